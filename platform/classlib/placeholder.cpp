@@ -1,0 +1,1 @@
+int classlibPlaceholder() { return 0; }

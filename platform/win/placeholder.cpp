@@ -1,0 +1,1 @@
+int platwinPlaceholder() { return 0; }
