@@ -1,1 +1,0 @@
-int platwinPlaceholder() { return 0; }
