@@ -65,6 +65,7 @@ function(toolset_test name)
   target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_TEST_BIN}
+    BUILD_WITH_INSTALL_RPATH OFF
     BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
   set(env ${A_ENV})
   if(A_GUI)

@@ -1,0 +1,96 @@
+// The design workspace: the node store that holds the records of one design
+// (a node space), the chain operations over those records and the queries of
+// records that the DDS compiler and the design model share.
+//
+// Memory: every block and node record comes zero-filled from the node space
+// of its file, or from the process heap when the file has no node space. A
+// request that cannot be met gives null (or a non-zero code) and never ends
+// the process; the node space records the reason in `lastError`.
+#pragma once
+
+#include "forms/formmodel/nodes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Reasons the node store gives for a refused request. */
+enum nd_store_rc {
+  ND_RC_OK = 0,
+  ND_RC_NO_MEMORY = 1,   /* the system refused the memory */
+  ND_RC_SPACE_FULL = 2,  /* the node space has no room for the request */
+  ND_RC_BAD_REQUEST = 3  /* unknown node type, unknown block, missing argument */
+};
+
+/* The node space of one design. */
+typedef struct ND_WrkSpc {
+  ND_File* file;           /* the file node created with the space */
+  uint32_t capacity;       /* bytes the space may hold: twice the size asked for */
+  uint32_t used;           /* bytes held by its blocks, block headers included */
+  uint32_t lastError;      /* nd_store_rc of the last refused request */
+  uint16_t requestResult;  /* result of the running request (GetRequestResult) */
+  uint8_t abortFlag;       /* non-zero asks a running compile to stop */
+  uint8_t reserved;
+  void* blocks;            /* the store's own bookkeeping */
+} ND_WrkSpc;
+
+/* Node spaces. `SP_Crt` empties both buffers, creates a space of `size`
+ * bytes with its file node and makes it the current workspace; it returns
+ * the file node, or null with `*returnCode` set to a non-zero nd_store_rc.
+ * `window` is the owner window of the request (unused here). */
+ND_File* SP_Crt(unsigned long size, unsigned long* returnCode, char* buffer1, char* buffer2,
+                int, int, void* window);
+void SP_Fre(ND_File* file);
+ND_WrkSpc* QryCurWrkSpc(void);
+void WSAbortProcess(ND_File* file);
+unsigned short GetRequestResult(ND_File* file);
+
+/* File node set-up. */
+int InitFileNd(ND_File* file, char* name, char* system, char* host, unsigned char listLevel,
+               int dbcsA, int dbcsB, int dbcsC);
+void SetFileType(ND_File* file, src_typ type);
+
+/* Blocks and node records. */
+void* ND_Crt(ND_File* file, unsigned short size);
+void* ND_Add(ND_File* file, void* after, unsigned short nodeType);
+void ND_Rmv(ND_File* file, void* node, void* previous);
+void ND_Dlt(ND_File* file, void* block);
+void* ND_Rsz(ND_File* file, void* block, unsigned short newSize);
+
+/* Chains. */
+void* NodeLink(void* node, void* after, unsigned short nodeType);
+void* CH_End(void* first);
+void* CH_Cpy(ND_File* file, void* node);
+void CH_Dlt(ND_File* file, void* node, void* previous, int flag);
+void LL_Dlt(ND_File* file, void* first, void* owner);
+void Dlt_Kwd(ND_File* file, anynode* owner, ND_Keyword* keyword, ND_Keyword* previous,
+             ND_Keyword** next);
+
+/* Record queries. */
+ND_Field* QryFldPtr(ND_Record* record, const char* name);
+int QryWdwInfo(ND_Record* record, _wdw_info_* info, unsigned short displaySize);
+void SetWdwInfo(ND_Record* record, _wdw_info_* info, unsigned short displaySize);
+unsigned short QryEdtKwds(ND_Field* field, int, char* editCode, char* option,
+                          ND_Keyword** edtwrd, ND_Keyword** edtcde);
+int QryFilDSZs(ND_File* file, int* sizes);
+unsigned short QryFilDftDSZ(ND_File* file, _ROWCOL* rowcol);
+short MapRowWdwToScr(short row, unsigned short windowRow);
+short MapColWdwToScr(short column, unsigned short windowColumn);
+short MapRowScrToWdw(short row, unsigned short windowRow);
+short MapColScrToWdw(short column, unsigned short windowColumn);
+
+/* The token of the same keyword in the vocabulary of the file's kind; the
+ * kind's UNKNOWN keyword when it has no such keyword; values and tokens of
+ * kinds without a vocabulary of their own are given back unchanged. */
+unsigned short MapKwdID(ND_File* file, tokens token);
+
+/* Text helpers. */
+short str2int(const char* text, short count);
+unsigned short StripTrailingBlanks(char* text);
+
+/* Display size that stands for every display size of a file. */
+#define ND_ALL_DSZ 99
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,272 @@
+// Node spaces and the blocks in them.
+//
+// Every block carries a small header in front of it (its node space and its
+// size). A registry per node space knows every live block, so that a block is
+// freed once only and a pointer that is not a block of the store is never
+// handed to free(). Blocks of a file without a node space are kept in one
+// registry of the process heap. One lock guards the registries, so that
+// designs of different threads may share the process; the records of one
+// design are used by one thread at a time.
+#include "forms/formworkspace/allocator.h"
+#include "forms/formworkspace/store.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+ND_AllocFunction gAlloc = nullptr;  // null: malloc
+
+void* rawAlloc(size_t size) {
+  ND_AllocFunction f = gAlloc;
+  return f ? f(size) : std::malloc(size);
+}
+
+// Allocator of the registries: their memory comes from the same source as
+// the blocks, so running out of memory there is a refusal too.
+template <class T>
+struct HookAllocator {
+  using value_type = T;
+  HookAllocator() = default;
+  template <class U>
+  HookAllocator(const HookAllocator<U>&) {}
+  T* allocate(size_t n) {
+    void* p = rawAlloc(n * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <class U>
+  bool operator==(const HookAllocator<U>&) const { return true; }
+};
+
+using Registry = std::unordered_set<void*, std::hash<void*>, std::equal_to<void*>, HookAllocator<void*>>;
+
+struct alignas(std::max_align_t) BlockHeader {
+  ND_WrkSpc* space;
+  size_t size;
+};
+
+BlockHeader* headerOf(void* block) { return static_cast<BlockHeader*>(block) - 1; }
+
+ND_WrkSpc* gCurrent = nullptr;
+
+// The live node spaces, and the blocks of files without a node space.
+struct Store {
+  std::mutex lock;
+  Registry heapBlocks;
+  std::vector<ND_WrkSpc*, HookAllocator<ND_WrkSpc*>> spaces;
+};
+Store& store() {
+  static Store* s = new Store;  // lives as long as the process
+  return *s;
+}
+
+ND_WrkSpc* spaceOf(ND_File* file) { return file ? file->workspace : nullptr; }
+Registry& registryOf(ND_WrkSpc* space) { return *static_cast<Registry*>(space->blocks); }
+
+uint32_t blockBytes(size_t size) { return static_cast<uint32_t>(sizeof(BlockHeader) + size); }
+
+// A zero-filled block of `size` bytes in `space` (the heap when null).
+void* allocBlock(ND_WrkSpc* space, size_t size, uint32_t* error) {
+  if (space && blockBytes(size) > space->capacity - space->used) {
+    *error = ND_RC_SPACE_FULL;
+    return nullptr;
+  }
+  auto* raw = static_cast<BlockHeader*>(rawAlloc(sizeof(BlockHeader) + size));
+  if (!raw) {
+    *error = ND_RC_NO_MEMORY;
+    return nullptr;
+  }
+  std::memset(raw, 0, sizeof(BlockHeader) + size);
+  raw->space = space;
+  raw->size = size;
+  void* block = raw + 1;
+  try {
+    std::lock_guard<std::mutex> guard(store().lock);
+    (space ? registryOf(space) : store().heapBlocks).insert(block);
+  } catch (...) {
+    std::free(raw);
+    *error = ND_RC_NO_MEMORY;
+    return nullptr;
+  }
+  if (space) space->used += blockBytes(size);
+  return block;
+}
+
+// Finds the live block `block`: first in the file's own node space, then on
+// the heap, then in the other node spaces (a copy may cross spaces). Gives
+// the registry that holds it, or null when it is no block of the store.
+Registry* findBlock(ND_File* file, const void* block) {
+  void* key = const_cast<void*>(block);
+  if (!key) return nullptr;
+  std::lock_guard<std::mutex> guard(store().lock);
+  if (ND_WrkSpc* own = spaceOf(file))
+    if (registryOf(own).count(key)) return &registryOf(own);
+  if (store().heapBlocks.count(key)) return &store().heapBlocks;
+  for (ND_WrkSpc* space : store().spaces)
+    if (registryOf(space).count(key)) return &registryOf(space);
+  return nullptr;
+}
+
+void releaseBlock(Registry* registry, void* block) {
+  {
+    std::lock_guard<std::mutex> guard(store().lock);
+    registry->erase(block);
+  }
+  BlockHeader* h = headerOf(block);
+  if (h->space) h->space->used -= blockBytes(h->size);
+  std::free(h);
+}
+
+void destroySpace(ND_WrkSpc* space) {
+  std::lock_guard<std::mutex> guard(store().lock);
+  auto& spaces = store().spaces;
+  for (auto it = spaces.begin(); it != spaces.end(); ++it)
+    if (*it == space) {
+      spaces.erase(it);
+      break;
+    }
+  if (space->blocks) {
+    Registry* blocks = static_cast<Registry*>(space->blocks);
+    for (void* block : *blocks) std::free(headerOf(block));
+    blocks->~Registry();
+    std::free(blocks);
+  }
+  std::free(space);
+}
+
+}  // namespace
+
+namespace nodestore {
+
+void setLastError(ND_File* file, uint32_t code) {
+  if (ND_WrkSpc* space = spaceOf(file)) space->lastError = code;
+}
+
+bool isBlock(ND_File* file, const void* block) {
+  try {
+    return findBlock(file, block) != nullptr;
+  } catch (...) {
+    return false;
+  }
+}
+
+size_t blockSize(const void* block) { return headerOf(const_cast<void*>(block))->size; }
+
+}  // namespace nodestore
+
+extern "C" {
+
+ND_AllocFunction ND_SetAllocator(ND_AllocFunction alloc) {
+  ND_AllocFunction previous = gAlloc ? gAlloc : &std::malloc;
+  gAlloc = alloc;
+  return previous;
+}
+
+ND_File* SP_Crt(unsigned long size, unsigned long* returnCode, char* buffer1, char* buffer2, int, int,
+                void*) {
+  if (buffer1) buffer1[0] = '\0';
+  if (buffer2) buffer2[0] = '\0';
+  if (returnCode) *returnCode = ND_RC_OK;
+  uint32_t error = ND_RC_NO_MEMORY;
+  ND_WrkSpc* space = nullptr;
+  try {
+    space = static_cast<ND_WrkSpc*>(rawAlloc(sizeof(ND_WrkSpc)));
+    if (space) {
+      std::memset(space, 0, sizeof(ND_WrkSpc));
+      // Sizes are asked in the measure of records with 32-bit pointers; with
+      // 64-bit pointers and block headers a record takes up to twice that.
+      space->capacity = size > UINT32_MAX / 2 ? UINT32_MAX : static_cast<uint32_t>(size * 2);
+      if (void* memory = rawAlloc(sizeof(Registry))) space->blocks = new (memory) Registry();
+      if (space->blocks) {
+        auto* file = static_cast<ND_File*>(allocBlock(space, sizeof(ND_File), &error));
+        if (file) {
+          {
+            std::lock_guard<std::mutex> guard(store().lock);
+            store().spaces.push_back(space);  // may refuse: then no space
+          }
+          file->nodeType = NT_FILE;
+          file->workspace = space;
+          space->file = file;
+          gCurrent = space;
+          return file;
+        }
+      }
+    }
+  } catch (...) {
+    error = ND_RC_NO_MEMORY;
+  }
+  if (space) destroySpace(space);
+  // A refusal always carries a reason, so that no caller takes it for success.
+  if (returnCode) *returnCode = error;
+  return nullptr;
+}
+
+void SP_Fre(ND_File* file) {
+  ND_WrkSpc* space = spaceOf(file);
+  if (!space) return;
+  if (gCurrent == space) gCurrent = nullptr;
+  destroySpace(space);
+}
+
+ND_WrkSpc* QryCurWrkSpc(void) { return gCurrent; }
+
+void WSAbortProcess(ND_File* file) {
+  if (ND_WrkSpc* space = spaceOf(file)) space->abortFlag = 1;
+}
+
+unsigned short GetRequestResult(ND_File* file) {
+  ND_WrkSpc* space = spaceOf(file);
+  return space ? space->requestResult : 0;
+}
+
+void* ND_Crt(ND_File* file, unsigned short size) {
+  uint32_t error = ND_RC_OK;
+  void* block = allocBlock(spaceOf(file), size, &error);
+  if (!block) nodestore::setLastError(file, error);
+  return block;
+}
+
+void ND_Dlt(ND_File* file, void* block) {
+  try {
+    if (Registry* registry = findBlock(file, block)) releaseBlock(registry, block);
+  } catch (...) {
+  }
+}
+
+void* ND_Rsz(ND_File* file, void* block, unsigned short newSize) {
+  if (!block) return ND_Crt(file, newSize);
+  try {
+    Registry* registry = findBlock(file, block);
+    if (!registry) {
+      nodestore::setLastError(file, ND_RC_BAD_REQUEST);
+      return nullptr;
+    }
+    // The block stays in its own space; the old block stays in place until
+    // the new one is had, so a refusal leaves the caller's data as it was.
+    BlockHeader* old = headerOf(block);
+    ND_WrkSpc* space = old->space;
+    uint32_t error = ND_RC_OK;
+    if (space) space->capacity += blockBytes(old->size);  // the new block may use the old one's room
+    void* moved = allocBlock(space, newSize, &error);
+    if (space) space->capacity -= blockBytes(old->size);
+    if (!moved) {
+      nodestore::setLastError(file, error);
+      return nullptr;
+    }
+    std::memcpy(moved, block, old->size < newSize ? old->size : newSize);
+    releaseBlock(registry, block);
+    return moved;
+  } catch (...) {
+    nodestore::setLastError(file, ND_RC_NO_MEMORY);
+    return nullptr;
+  }
+}
+
+}  // extern "C"

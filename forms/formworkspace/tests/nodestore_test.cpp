@@ -1,0 +1,165 @@
+#include "forms/formworkspace/tests/treefixture.h"
+
+#include <vector>
+
+namespace {
+
+using nodetest::RefusingAllocator;
+
+TEST(NodeSpace, CreateEmptiesBuffersAndBecomesCurrent) {
+  char b1[8] = "junk", b2[8] = "junk";
+  unsigned long rc = 77;
+  ND_File* file = SP_Crt(4096, &rc, b1, b2, 0, 0, nullptr);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(rc, 0u);
+  EXPECT_STREQ(b1, "");
+  EXPECT_STREQ(b2, "");
+  EXPECT_EQ(file->nodeType, NT_FILE);
+  ASSERT_NE(file->workspace, nullptr);
+  EXPECT_EQ(file->workspace->file, file);
+  EXPECT_EQ(file->workspace->capacity, 8192u);  // room for records with 64-bit pointers
+  EXPECT_EQ(QryCurWrkSpc(), file->workspace);
+  SP_Fre(file);
+  EXPECT_EQ(QryCurWrkSpc(), nullptr);
+  SP_Fre(nullptr);  // nothing to free
+}
+
+TEST(NodeSpace, FreeingAnotherSpaceKeepsTheCurrentOne) {
+  unsigned long rc = 0;
+  ND_File* first = SP_Crt(4096, &rc, nullptr, nullptr, 0, 0, nullptr);
+  ND_File* second = SP_Crt(4096, &rc, nullptr, nullptr, 0, 0, nullptr);
+  ASSERT_TRUE(first && second);
+  SP_Fre(first);
+  EXPECT_EQ(QryCurWrkSpc(), second->workspace);
+  SP_Fre(second);
+}
+
+TEST(NodeSpace, RefusalAlwaysCarriesANonZeroCode) {
+  unsigned long rc = 0;
+  // Too small for the file node itself.
+  EXPECT_EQ(SP_Crt(16, &rc, nullptr, nullptr, 0, 0, nullptr), nullptr);
+  EXPECT_EQ(rc, static_cast<unsigned long>(ND_RC_SPACE_FULL));
+  // Memory refused at each of the first steps of the creation.
+  for (int grants = 0; grants < 6; ++grants) {
+    SCOPED_TRACE(grants);
+    rc = 0;
+    ND_File* file = nullptr;
+    {
+      RefusingAllocator refuse(grants);
+      file = SP_Crt(1 << 16, &rc, nullptr, nullptr, 0, 0, nullptr);
+    }
+    if (file) {
+      EXPECT_EQ(rc, 0u);
+      SP_Fre(file);
+    } else {
+      EXPECT_EQ(rc, static_cast<unsigned long>(ND_RC_NO_MEMORY));
+    }
+  }
+}
+
+TEST(NodeSpace, BlocksAreZeroFilledAndCountedAgainstTheSpace) {
+  nodetest::Tree t;
+  uint32_t before = t.used();
+  auto* block = static_cast<unsigned char*>(ND_Crt(t.file, 100));
+  ASSERT_NE(block, nullptr);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(block[i], 0) << i;
+  EXPECT_GT(t.used(), before + 100);
+  ND_Dlt(t.file, block);
+  EXPECT_EQ(t.used(), before);
+}
+
+TEST(NodeSpace, FullSpaceRefusesWithSpaceFull) {
+  unsigned long rc = 0;
+  ND_File* file = SP_Crt(sizeof(ND_File) + 600, &rc, nullptr, nullptr, 0, 0, nullptr);
+  ASSERT_NE(file, nullptr);
+  std::vector<void*> blocks;
+  while (void* b = ND_Crt(file, 100)) blocks.push_back(b);
+  EXPECT_FALSE(blocks.empty());
+  EXPECT_EQ(file->workspace->lastError, static_cast<uint32_t>(ND_RC_SPACE_FULL));
+  EXPECT_LE(file->workspace->used, file->workspace->capacity);
+  // Growing past the space is refused and leaves the block.
+  static_cast<char*>(blocks.front())[0] = 'X';
+  EXPECT_EQ(ND_Rsz(file, blocks.front(), 5000), nullptr);
+  EXPECT_EQ(static_cast<char*>(blocks.front())[0], 'X');
+  // Room comes back when a block goes.
+  ND_Dlt(file, blocks.back());
+  EXPECT_NE(ND_Crt(file, 100), nullptr);
+  SP_Fre(file);
+}
+
+TEST(NodeSpace, RefusedMemoryGivesNullAndTheCode) {
+  nodetest::Tree t;
+  RefusingAllocator refuse(0);
+  EXPECT_EQ(ND_Crt(t.file, 10), nullptr);
+  EXPECT_EQ(t.file->workspace->lastError, static_cast<uint32_t>(ND_RC_NO_MEMORY));
+  EXPECT_EQ(ND_Add(t.file, t.recB, NT_RECORD), nullptr);
+  EXPECT_EQ(t.recB->next, nullptr);  // nothing was linked
+}
+
+TEST(NodeSpace, UnknownAndFreedBlocksAreIgnored) {
+  nodetest::Tree t;
+  uint32_t before = t.used();
+  char local[32];
+  ND_Dlt(t.file, local);  // not a block of the store
+  void* block = ND_Crt(t.file, 20);
+  ND_Dlt(t.file, block);
+  ND_Dlt(t.file, block);  // freed already
+  ND_Dlt(t.file, nullptr);
+  EXPECT_EQ(t.used(), before);
+}
+
+TEST(NodeSpace, ResizeKeepsTheContentsAndZeroFillsTheGrowth) {
+  nodetest::Tree t;
+  auto* block = static_cast<char*>(ND_Crt(t.file, 8));
+  std::memcpy(block, "ABCDEFG", 8);
+  auto* grown = static_cast<char*>(ND_Rsz(t.file, block, 508));
+  ASSERT_NE(grown, nullptr);
+  EXPECT_STREQ(grown, "ABCDEFG");
+  for (int i = 8; i < 508; ++i) ASSERT_EQ(grown[i], 0) << i;
+  auto* shrunk = static_cast<char*>(ND_Rsz(t.file, grown, 4));
+  ASSERT_NE(shrunk, nullptr);
+  EXPECT_EQ(std::memcmp(shrunk, "ABCD", 4), 0);
+  // A null block is a new one.
+  EXPECT_NE(ND_Rsz(t.file, nullptr, 10), nullptr);
+}
+
+TEST(NodeSpace, RefusedResizeLeavesTheBlockAsItWas) {
+  nodetest::Tree t;
+  auto* block = static_cast<char*>(ND_Crt(t.file, 8));
+  std::memcpy(block, "KEEPME", 7);
+  uint32_t used = t.used();
+  {
+    RefusingAllocator refuse(0);
+    EXPECT_EQ(ND_Rsz(t.file, block, 400), nullptr);
+  }
+  EXPECT_EQ(t.file->workspace->lastError, static_cast<uint32_t>(ND_RC_NO_MEMORY));
+  EXPECT_STREQ(block, "KEEPME");
+  EXPECT_EQ(t.used(), used);
+  char local[8];
+  EXPECT_EQ(ND_Rsz(t.file, local, 10), nullptr);
+  EXPECT_EQ(t.file->workspace->lastError, static_cast<uint32_t>(ND_RC_BAD_REQUEST));
+}
+
+TEST(NodeSpace, FileWithoutSpaceUsesTheHeap) {
+  ND_File loose{};
+  void* block = ND_Crt(&loose, 64);
+  ASSERT_NE(block, nullptr);
+  void* grown = ND_Rsz(&loose, block, 128);
+  ASSERT_NE(grown, nullptr);
+  ND_Dlt(&loose, grown);
+  ND_Dlt(nullptr, ND_Crt(nullptr, 8));
+  RefusingAllocator refuse(0);
+  EXPECT_EQ(ND_Crt(&loose, 8), nullptr);
+}
+
+TEST(NodeSpace, AbortAndRequestResult) {
+  nodetest::Tree t;
+  EXPECT_EQ(t.file->workspace->abortFlag, 0);
+  WSAbortProcess(t.file);
+  EXPECT_NE(t.file->workspace->abortFlag, 0);
+  t.file->workspace->requestResult = 65535;
+  EXPECT_EQ(GetRequestResult(t.file), 65535);
+  EXPECT_EQ(GetRequestResult(nullptr), 0);
+}
+
+}  // namespace

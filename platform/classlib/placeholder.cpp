@@ -1,1 +1,0 @@
-int classlibPlaceholder() { return 0; }

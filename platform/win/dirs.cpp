@@ -1,0 +1,86 @@
+#include "platform/win/dirs.h"
+
+#include "platform/win/error.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+std::string envOrEmpty(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+// Creates the directory (and its parents) and makes sure only its user can
+// enter it. A folder that belongs to somebody else is refused: objects in it
+// could be read or replaced by that user.
+std::filesystem::path ensurePrivateDir(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir.parent_path(), ec);
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    throwSystemError("cannot create directory " + dir.string(), errno);
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) throwSystemError("cannot inspect " + dir.string(), errno);
+  if (!S_ISDIR(st.st_mode)) throw Error(dir.string() + " is not a directory");
+  if (st.st_uid != ::geteuid()) throw Error(dir.string() + " belongs to another user");
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
+    throwSystemError("cannot restrict " + dir.string(), errno);
+  return dir;
+}
+
+}  // namespace
+
+std::filesystem::path runtimeDir() {
+  std::string dir = envOrEmpty("OSTRIN_RUNTIME_DIR");
+  if (dir.empty()) {
+    std::string xdg = envOrEmpty("XDG_RUNTIME_DIR");
+    dir = xdg.empty() ? "/tmp/ostrin-" + std::to_string(::geteuid()) : xdg + "/ostrin";
+  }
+  return ensurePrivateDir(dir);
+}
+
+std::filesystem::path configDir() {
+  std::string dir = envOrEmpty("OSTRIN_CONFIG_DIR");
+  if (dir.empty()) {
+    std::string xdg = envOrEmpty("XDG_CONFIG_HOME");
+    if (!xdg.empty()) {
+      dir = xdg + "/ostrin";
+    } else {
+      std::string home = envOrEmpty("HOME");
+      if (home.empty()) {
+        if (const passwd* pw = ::getpwuid(::geteuid())) home = pw->pw_dir;
+      }
+      if (home.empty()) throw Error("no home directory for the configuration directory");
+      dir = home + "/.config/ostrin";
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ec);
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    throwSystemError("cannot create directory " + dir, errno);
+  return dir;
+}
+
+std::filesystem::path runtimeObjectPath(std::string_view kind, std::string_view name) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string file(kind);
+  file += '.';
+  for (unsigned char c : name) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+        c == '_' || c == '-') {
+      file += static_cast<char>(c);
+    } else {
+      file += '%';
+      file += hex[c >> 4];
+      file += hex[c & 15];
+    }
+  }
+  return runtimeDir() / file;
+}
+
+}  // namespace plat

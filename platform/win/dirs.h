@@ -1,0 +1,27 @@
+// Per-user directories of the tool set: where run-time objects (shared
+// memory, events, mutexes, sockets) and configuration (registry, profiles)
+// live on this machine.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// $OSTRIN_RUNTIME_DIR, else $XDG_RUNTIME_DIR/ostrin, else /tmp/ostrin-<uid>.
+// Created with mode 0700 when missing; throws plat::Error when it belongs to
+// another user or others may enter it.
+std::filesystem::path runtimeDir();
+
+// $OSTRIN_CONFIG_DIR, else $XDG_CONFIG_HOME/ostrin, else ~/.config/ostrin.
+// Created (0700) when missing.
+std::filesystem::path configDir();
+
+// The file in the run-time directory that stands for the named object of the
+// given kind ("shm", "mutex", "event"): kind, a dot and the name with every
+// character outside [A-Za-z0-9._-] written as %XX, so "\" and "/" in a name
+// never reach the file system as separators. Names keep their case.
+std::filesystem::path runtimeObjectPath(std::string_view kind, std::string_view name);
+
+}  // namespace plat

@@ -1,0 +1,27 @@
+// The install tree: the parent of the lib/ folder that holds libplatwin.so
+// (the staging tree when run from the build), or $OSTRIN_HOME when set.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace plat {
+
+enum class InstallDir { Bin, Lib, Res, Help, System, Samples };
+
+std::filesystem::path installDir();
+
+// installDir() / "bin", "lib", "res", "help", "system" or "samples".
+std::filesystem::path installDir(InstallDir which);
+
+// The folder of the running program (beside which a program may keep its
+// own resource libraries and message files).
+std::filesystem::path programDir();
+
+// A data file of the tool set (resource library, message file) by its name,
+// matched without case: with a path, in that folder only; else in res/,
+// then beside the running program. Nothing when it is in neither.
+std::optional<std::filesystem::path> findDataFile(std::string_view name);
+
+}  // namespace plat

@@ -1,0 +1,141 @@
+#include "platform/win/library.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/win/error.h"
+#include "platform/win/install.h"
+#include "platform/win/paths.h"
+
+namespace plat {
+
+namespace {
+
+std::string lastLoaderError() {
+  const char* text = dlerror();
+  return text ? text : "unknown error";
+}
+
+bool isSharedObjectName(std::string_view name) {
+  return name.ends_with(".so") || name.find(".so.") != std::string_view::npos;
+}
+
+std::vector<std::filesystem::path> searchDirs() {
+  std::vector<std::filesystem::path> dirs{installDir(InstallDir::Lib)};
+  if (const char* env = std::getenv("LD_LIBRARY_PATH")) {
+    std::string_view rest = env;
+    while (!rest.empty()) {
+      const size_t colon = rest.find(':');
+      const std::string_view dir = rest.substr(0, colon);
+      if (!dir.empty()) dirs.emplace_back(std::string(dir));
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+  }
+  return dirs;
+}
+
+ModuleHandle openFile(const std::string& file, std::string_view asked) {
+  dlerror();
+  ModuleHandle h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!h) throw Error("cannot load library \"" + std::string(asked) + "\": " + lastLoaderError());
+  return h;
+}
+
+link_map* linkMapOf(ModuleHandle module) {
+  link_map* map = nullptr;
+  if (!module || dlinfo(module, RTLD_DI_LINKMAP, &map) != 0) return nullptr;
+  return map;
+}
+
+std::string describe(ModuleHandle module) {
+  const link_map* map = linkMapOf(module);
+  return map && map->l_name && *map->l_name ? map->l_name : "(unknown library)";
+}
+
+}  // namespace
+
+ModuleHandle loadLibrary(std::string_view name) {
+  const std::string path = toLinuxPath(name);
+  const std::string dir = directoryOf(path);
+  std::string base = fileNameOf(path);
+  if (equalsNoCase(extensionOf(base), ".dll")) base = withoutExtension(base);
+  if (base.empty()) throw Error("cannot load library \"" + std::string(name) + "\": no name given");
+  const std::string file = isSharedObjectName(base) ? base : "lib" + toLower(base) + ".so";
+
+  if (!dir.empty()) {
+    const auto found = findFileNoCase(dir, file);
+    return openFile(found ? found->string() : joinPath(dir, file), name);
+  }
+  for (const auto& d : searchDirs()) {
+    if (const auto found = findFileNoCase(d, file)) return openFile(found->string(), name);
+  }
+  return openFile(file, name);  // the system loader's own search
+}
+
+bool freeLibrary(ModuleHandle module) { return module && dlclose(module) == 0; }
+
+void* procAddress(ModuleHandle module, std::string_view entry) {
+  if (!module)
+    throw Error("entry point \"" + std::string(entry) + "\" not found: no library loaded");
+  dlerror();
+  void* address = dlsym(module, std::string(entry).c_str());
+  if (!address) {
+    throw Error("entry point \"" + std::string(entry) + "\" not found in " + describe(module) +
+                ": " + lastLoaderError());
+  }
+  // dlsym also searches the libraries this one links; those entries are not
+  // this library's exports.
+  Dl_info info{};
+  link_map* owner = nullptr;
+  if (dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0 ||
+      owner != linkMapOf(module)) {
+    throw Error("entry point \"" + std::string(entry) + "\" not found in " + describe(module) +
+                ": the library does not export it");
+  }
+  return address;
+}
+
+void* procAddress(ModuleHandle module, std::uint32_t ordinal) {
+  const std::string asked = "ordinal " + std::to_string(ordinal);
+  const OrdinalEntry* table = nullptr;
+  try {
+    table = static_cast<const OrdinalEntry*>(procAddress(module, "plat_ordinals"));
+  } catch (const Error&) {
+    throw Error("entry point " + asked + " not found in " + describe(module) +
+                ": the library declares no ordinals");
+  }
+  for (; table->name; ++table) {
+    if (table->ordinal == ordinal) return procAddress(module, table->name);
+  }
+  throw Error("entry point " + asked + " not found in " + describe(module));
+}
+
+std::string moduleFileName(ModuleHandle module) {
+  const link_map* map = linkMapOf(module);
+  if (!map) throw Error("not a loaded library");
+  return map->l_name ? map->l_name : "";
+}
+
+Library::Library(std::string_view name) : name_(name), handle_(loadLibrary(name)) {}
+
+Library::~Library() { freeLibrary(handle_); }
+
+Library::Library(Library&& other) noexcept
+    : name_(std::move(other.name_)), handle_(std::exchange(other.handle_, nullptr)) {}
+
+Library& Library::operator=(Library&& other) noexcept {
+  if (this != &other) {
+    freeLibrary(handle_);
+    name_ = std::move(other.name_);
+    handle_ = std::exchange(other.handle_, nullptr);
+  }
+  return *this;
+}
+
+}  // namespace plat

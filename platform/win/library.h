@@ -1,0 +1,64 @@
+// Dynamic libraries loaded by name, as the tool set loaded its DLLs.
+//
+// A name is a Windows or deliverable name, matched without case, with or
+// without ".DLL" and with or without a path ("KAPENB", "kapenb.dll",
+// "C:\dir\KapeNB.DLL"). The file on disk is lib<name>.so (the deliverable's
+// target name in lower case; a name ending in ".so" is taken as the file
+// name). Without a path it is looked up in the install tree's lib/ folder,
+// then in the folders of LD_LIBRARY_PATH, then by the system loader's own
+// search. Every load adds a reference and every free drops one, as on
+// Windows. Failures throw plat::Error with the system loader's text and the
+// name asked for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/win/exports.h"
+
+namespace plat {
+
+using ModuleHandle = void*;
+
+ModuleHandle loadLibrary(std::string_view name);
+// Drops one reference; false when the handle was not a loaded library.
+bool freeLibrary(ModuleHandle module);
+
+// Address of an entry point the library itself exports (entries of the
+// libraries it links are not its own, as on Windows).
+void* procAddress(ModuleHandle module, std::string_view entry);
+// Entry point by ordinal, through the library's PLAT_ORDINAL_TABLE.
+void* procAddress(ModuleHandle module, std::uint32_t ordinal);
+
+// Full file name of a loaded library.
+std::string moduleFileName(ModuleHandle module);
+
+// Owns one reference to a library.
+class Library {
+public:
+  explicit Library(std::string_view name);
+  ~Library();
+  Library(Library&& other) noexcept;
+  Library& operator=(Library&& other) noexcept;
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+
+  ModuleHandle handle() const { return handle_; }
+  const std::string& name() const { return name_; }
+  std::string fileName() const { return moduleFileName(handle_); }
+
+  void* proc(std::string_view entry) const { return procAddress(handle_, entry); }
+  void* proc(std::uint32_t ordinal) const { return procAddress(handle_, ordinal); }
+  // The entry point as a function pointer type: lib.proc<int (*)(int)>("f").
+  template <class F, class Key>
+  F proc(Key key) const {
+    return reinterpret_cast<F>(proc(key));
+  }
+
+private:
+  std::string name_;
+  ModuleHandle handle_;
+};
+
+}  // namespace plat

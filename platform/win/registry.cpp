@@ -1,0 +1,442 @@
+// File format, one line each:
+//   # comment                      (also blank lines)
+//   [SOFTWARE\Maker\Product]       a key; the values below belong to it
+//   "Name" = string "text"         text with \\ \" \n \r \t and \xHH escapes
+//   "Count" = number 42            32-bit unsigned, decimal
+//   "Blob" = binary 0a ff 00       bytes in hex
+//   @ = string "text"              the key's default (unnamed) value
+#include "platform/win/registry.h"
+
+#include "platform/win/dirs.h"
+#include "platform/win/error.h"
+#include "platform/win/lockfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+struct NamedValue {
+  std::string name;
+  RegValue value;
+};
+
+struct KeyEntry {
+  std::string path;
+  std::vector<NamedValue> values;
+};
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// "\a\b\" -> "a\b"; an empty name inside the path is refused.
+std::string normalizePath(const std::string& path) {
+  std::size_t first = path.find_first_not_of('\\');
+  if (first == std::string::npos) return std::string();
+  std::size_t last = path.find_last_not_of('\\');
+  std::string p = path.substr(first, last - first + 1);
+  if (p.find("\\\\") != std::string::npos) throw Error("registry key path \"" + path + "\" has an empty name");
+  if (p.find_first_of("\r\n") != std::string::npos)
+    throw Error("registry key path \"" + path + "\" has a line end");
+  return p;
+}
+
+std::string parentOf(const std::string& path) {
+  const std::size_t cut = path.rfind('\\');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+// registry/<root><extension> in the configuration directory; the folder is
+// made when missing.
+std::string registryFile(RegRoot root, const char* extension) {
+  const auto dir = configDir() / "registry";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return (dir / ((root == RegRoot::LocalMachine ? "local-machine" : "current-user") +
+                 std::string(extension)))
+      .string();
+}
+
+// The registry of one root as it is in its file.
+class Hive {
+public:
+  explicit Hive(RegRoot root) : file_(registryFile(root, ".reg")) { load(); }
+
+  KeyEntry* find(const std::string& path) {
+    for (KeyEntry& k : keys_)
+      if (sameName(k.path, path)) return &k;
+    return nullptr;
+  }
+
+  // Finds or adds the key and every key above it.
+  KeyEntry& ensure(const std::string& path) {
+    if (KeyEntry* k = find(path)) return *k;
+    if (!path.empty()) ensure(parentOf(path));
+    // The name of the new key as written, below its parent as stored.
+    const std::string parent = path.empty() ? std::string() : find(parentOf(path))->path;
+    const std::size_t cut = path.rfind('\\');
+    const std::string leaf = cut == std::string::npos ? path : path.substr(cut + 1);
+    keys_.push_back(KeyEntry{parent.empty() ? leaf : parent + "\\" + leaf, {}});
+    return keys_.back();
+  }
+
+  std::vector<std::string> children(const std::string& path) const {
+    std::vector<std::string> names;
+    for (const KeyEntry& k : keys_) {
+      if (k.path.empty() || !sameName(parentOf(k.path), path)) continue;
+      names.push_back(k.path.substr(path.empty() ? 0 : path.size() + 1));
+    }
+    return names;
+  }
+
+  void erase(const KeyEntry* key) {
+    keys_.erase(std::remove_if(keys_.begin(), keys_.end(),
+                               [key](const KeyEntry& k) { return &k == key; }),
+                keys_.end());
+  }
+
+  void save() const;
+
+  const std::string& file() const { return file_; }
+
+private:
+  void load();
+  [[noreturn]] void fail(int line, const std::string& what) const {
+    throw Error(file_ + ":" + std::to_string(line) + ": " + what);
+  }
+  std::string parseQuoted(const std::string& text, std::size_t& pos, int line) const;
+  void parseValue(const std::string& text, int line, KeyEntry& key) const;
+
+  std::string file_;
+  std::vector<KeyEntry> keys_;
+};
+
+std::string quote(std::string_view s) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          out += "\\x";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = lower(c);
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string Hive::parseQuoted(const std::string& text, std::size_t& pos, int line) const {
+  if (pos >= text.size() || text[pos] != '"') fail(line, "expected a quoted text");
+  std::string out;
+  for (++pos; pos < text.size(); ++pos) {
+    char c = text[pos];
+    if (c == '"') {
+      ++pos;
+      return out;
+    }
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (++pos >= text.size()) break;
+    switch (text[pos]) {
+      case '\\': out += '\\'; break;
+      case '"': out += '"'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'x': {
+        const int hi = pos + 1 < text.size() ? hexDigit(text[pos + 1]) : -1;
+        const int lo = pos + 2 < text.size() ? hexDigit(text[pos + 2]) : -1;
+        if (hi < 0 || lo < 0) fail(line, "bad \\x escape");
+        out += static_cast<char>(hi * 16 + lo);
+        pos += 2;
+        break;
+      }
+      default:
+        fail(line, std::string("unknown escape \\") + text[pos]);
+    }
+  }
+  fail(line, "unterminated quoted text");
+}
+
+void Hive::parseValue(const std::string& text, int line, KeyEntry& key) const {
+  std::size_t pos = 0;
+  std::string name;
+  if (text[0] == '@') {
+    pos = 1;
+  } else {
+    name = parseQuoted(text, pos, line);
+  }
+  auto skipBlanks = [&] {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  };
+  skipBlanks();
+  if (pos >= text.size() || text[pos] != '=') fail(line, "expected \"=\" after the value name");
+  ++pos;
+  skipBlanks();
+  const std::size_t typeEnd = text.find_first_of(" \t", pos);
+  const std::string type = text.substr(pos, typeEnd == std::string::npos ? std::string::npos : typeEnd - pos);
+  pos = typeEnd == std::string::npos ? text.size() : typeEnd;
+  skipBlanks();
+  RegValue value;
+  if (type == "string") {
+    value = parseQuoted(text, pos, line);
+  } else if (type == "number") {
+    std::uint32_t n = 0;
+    const char* begin = text.data() + pos;
+    const char* end = text.data() + text.size();
+    while (end > begin && (end[-1] == ' ' || end[-1] == '\t')) --end;
+    const auto [ptr, ec] = std::from_chars(begin, end, n);
+    if (ec != std::errc() || ptr != end || begin == end) fail(line, "bad number");
+    value = n;
+    pos = text.size();
+  } else if (type == "binary") {
+    std::vector<std::uint8_t> bytes;
+    for (;;) {
+      skipBlanks();
+      if (pos >= text.size()) break;
+      const int hi = hexDigit(text[pos]);
+      const int lo = pos + 1 < text.size() ? hexDigit(text[pos + 1]) : -1;
+      if (hi < 0 || lo < 0 || (pos + 2 < text.size() && text[pos + 2] != ' ' && text[pos + 2] != '\t'))
+        fail(line, "bad byte in binary value");
+      bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+      pos += 2;
+    }
+    value = std::move(bytes);
+  } else {
+    fail(line, "unknown value type \"" + type + "\"");
+  }
+  skipBlanks();
+  if (pos != text.size()) fail(line, "unexpected text after the value");
+  for (const NamedValue& v : key.values)
+    if (sameName(v.name, name)) fail(line, "value " + quote(name) + " given twice");
+  key.values.push_back(NamedValue{name, std::move(value)});
+}
+
+void Hive::load() {
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) {
+    if (errno == ENOENT || !std::filesystem::exists(file_)) return;
+    throwSystemError("cannot read " + file_, errno);
+  }
+  std::string text;
+  int line = 0;
+  KeyEntry* current = nullptr;
+  std::vector<std::string> declared;
+  while (std::getline(in, text)) {
+    ++line;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '#') continue;
+    text = text.substr(first);
+    if (text[0] == '[') {
+      const std::size_t close = text.find_last_not_of(" \t");
+      if (text[close] != ']') fail(line, "key line without \"]\"");
+      std::string path;
+      try {
+        path = normalizePath(text.substr(1, close - 1));
+      } catch (const Error& e) {
+        fail(line, e.what());
+      }
+      // A key may come after its subkeys, which made it already; only a
+      // second line for the same key is wrong.
+      for (const std::string& seen : declared)
+        if (sameName(seen, path)) fail(line, "key [" + path + "] given twice");
+      declared.push_back(path);
+      current = &ensure(path);
+    } else if (text[0] == '"' || text[0] == '@') {
+      if (!current) fail(line, "value before the first key");
+      parseValue(text, line, *current);
+    } else {
+      fail(line, "neither a key nor a value");
+    }
+  }
+  if (in.bad()) throwSystemError("cannot read " + file_, errno);
+}
+
+void Hive::save() const {
+  std::ostringstream out;
+  out << "# registry of this user's tool set; keys in [], one value a line\n";
+  for (const KeyEntry& k : keys_) {
+    if (k.path.empty() && k.values.empty()) continue;
+    out << '[' << k.path << "]\n";
+    for (const NamedValue& v : k.values) {
+      out << (v.name.empty() ? std::string("@") : quote(v.name)) << " = ";
+      if (const auto* s = std::get_if<std::string>(&v.value)) {
+        out << "string " << quote(*s);
+      } else if (const auto* n = std::get_if<std::uint32_t>(&v.value)) {
+        out << "number " << *n;
+      } else {
+        out << "binary";
+        static const char hex[] = "0123456789abcdef";
+        for (std::uint8_t b : std::get<std::vector<std::uint8_t>>(v.value))
+          out << ' ' << hex[b >> 4] << hex[b & 15];
+      }
+      out << '\n';
+    }
+  }
+  const std::string data = out.str();
+  const std::string tmp = file_ + ".tmp." + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) throwSystemError("cannot write " + tmp, errno);
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      throwSystemError("cannot write " + tmp, err);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    throwSystemError("cannot write " + tmp, err);
+  }
+  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    throwSystemError("cannot replace " + file_, err);
+  }
+}
+
+// Holds the root's lock file for one read-change-write.
+class WriteLock : public LockFile {
+public:
+  explicit WriteLock(RegRoot root) : LockFile(registryFile(root, ".lock")) {}
+};
+
+KeyEntry& existingKey(Hive& hive, const std::string& path) {
+  KeyEntry* key = hive.find(path);
+  if (!key) throw Error("registry key [" + path + "] no longer exists");
+  return *key;
+}
+
+}  // namespace
+
+std::optional<RegKey> RegKey::open(RegRoot root, const std::string& path) {
+  const std::string p = normalizePath(path);
+  Hive hive(root);
+  if (p.empty()) return RegKey(root, p);
+  const KeyEntry* key = hive.find(p);
+  if (!key) return std::nullopt;
+  return RegKey(root, key->path);
+}
+
+RegKey RegKey::create(RegRoot root, const std::string& path) {
+  const std::string p = normalizePath(path);
+  WriteLock lock(root);
+  Hive hive(root);
+  if (p.empty()) return RegKey(root, p);
+  if (const KeyEntry* key = hive.find(p)) return RegKey(root, key->path);
+  const std::string stored = hive.ensure(p).path;
+  hive.save();
+  return RegKey(root, stored);
+}
+
+RegDeleteResult RegKey::deleteKey(RegRoot root, const std::string& path) {
+  const std::string p = normalizePath(path);
+  if (p.empty()) throw Error("the registry root cannot be deleted");
+  WriteLock lock(root);
+  Hive hive(root);
+  const KeyEntry* key = hive.find(p);
+  if (!key) return RegDeleteResult::NotFound;
+  if (!hive.children(key->path).empty()) return RegDeleteResult::HasSubkeys;
+  hive.erase(key);
+  hive.save();
+  return RegDeleteResult::Deleted;
+}
+
+std::optional<RegValue> RegKey::queryValue(const std::string& name) const {
+  Hive hive(root_);
+  const KeyEntry* key = hive.find(path_);
+  if (!key) return std::nullopt;
+  for (const NamedValue& v : key->values)
+    if (sameName(v.name, name)) return v.value;
+  return std::nullopt;
+}
+
+std::optional<std::string> RegKey::queryString(const std::string& name) const {
+  auto v = queryValue(name);
+  if (!v || !std::holds_alternative<std::string>(*v)) return std::nullopt;
+  return std::get<std::string>(*v);
+}
+
+std::optional<std::uint32_t> RegKey::queryNumber(const std::string& name) const {
+  auto v = queryValue(name);
+  if (!v || !std::holds_alternative<std::uint32_t>(*v)) return std::nullopt;
+  return std::get<std::uint32_t>(*v);
+}
+
+void RegKey::setValue(const std::string& name, const RegValue& value) {
+  WriteLock lock(root_);
+  Hive hive(root_);
+  KeyEntry& key = path_.empty() ? hive.ensure(path_) : existingKey(hive, path_);
+  auto it = std::find_if(key.values.begin(), key.values.end(),
+                         [&](const NamedValue& v) { return sameName(v.name, name); });
+  if (it != key.values.end()) {
+    it->value = value;
+  } else {
+    key.values.push_back(NamedValue{name, value});
+  }
+  hive.save();
+}
+
+bool RegKey::deleteValue(const std::string& name) {
+  WriteLock lock(root_);
+  Hive hive(root_);
+  KeyEntry* key = hive.find(path_);
+  if (!key) return false;
+  auto it = std::find_if(key->values.begin(), key->values.end(),
+                         [&](const NamedValue& v) { return sameName(v.name, name); });
+  if (it == key->values.end()) return false;
+  key->values.erase(it);
+  hive.save();
+  return true;
+}
+
+std::vector<std::string> RegKey::subkeys() const {
+  Hive hive(root_);
+  return hive.children(path_);
+}
+
+std::vector<std::string> RegKey::valueNames() const {
+  Hive hive(root_);
+  std::vector<std::string> names;
+  if (const KeyEntry* key = hive.find(path_))
+    for (const NamedValue& v : key->values) names.push_back(v.name);
+  return names;
+}
+
+}  // namespace plat

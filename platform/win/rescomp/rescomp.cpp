@@ -1,0 +1,104 @@
+// rescomp: the resource compiler.
+//
+//   rescomp SCRIPT.rc [-o LIBRARY.res] [--list]   compile a resource script
+//   rescomp --messages FILE.msg [-o OUT] [--list] check a message file (and copy it)
+//   rescomp --list LIBRARY.res                    list a compiled library
+//
+// Errors in an input are printed as "file:line: message"; the exit code is
+// then 1 (2 for a wrong command line).
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "platform/win/filedata.h"
+#include "platform/win/messagefile.h"
+#include "platform/win/paths.h"
+#include "platform/win/resourcefile.h"
+#include "platform/win/resourcescript.h"
+
+namespace {
+
+constexpr int kBadInput = 1;
+constexpr int kBadCommandLine = 2;
+
+const char kUsage[] =
+    "usage: rescomp SCRIPT.rc [-o LIBRARY.res] [--list]\n"
+    "       rescomp --messages FILE.msg [-o OUT] [--list]\n"
+    "       rescomp --list LIBRARY.res\n";
+
+void listResources(const std::string& title, const plat::ResourceSet& resources) {
+  std::cout << title << ": " << resources.size() << (resources.size() == 1 ? " resource\n" : " resources\n");
+  bool inStrings = false;
+  for (const auto& [key, payload] : resources) {
+    if (key.first == plat::ResourceType::String) {
+      if (!inStrings) std::cout << "STRINGTABLE\n";
+      inStrings = true;
+      std::cout << "  " << key.second << ' ' << plat::quoteScriptString(payload) << '\n';
+    } else {
+      inStrings = false;
+      std::cout << plat::resourceTypeName(key.first) << ' ' << key.second << " (" << payload.size()
+                << " bytes)\n";
+    }
+  }
+}
+
+void listMessages(const std::string& title, const plat::MessageTable& messages) {
+  std::cout << title << ": " << messages.size() << (messages.size() == 1 ? " message\n" : " messages\n");
+  for (const auto& [id, text] : messages) std::cout << "  " << id << ' ' << plat::quoteScriptString(text) << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string input, output;
+  bool list = false, messages = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--list") {
+      list = true;
+    } else if (arg == "--messages") {
+      messages = true;
+    } else if (arg == "-o" && i + 1 < argc) {
+      output = argv[++i];
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
+      input = arg;
+    } else {
+      std::cerr << "rescomp: unexpected argument \"" << arg << "\"\n" << kUsage;
+      return kBadCommandLine;
+    }
+  }
+  if (input.empty()) {
+    std::cerr << kUsage;
+    return kBadCommandLine;
+  }
+
+  try {
+    if (messages) {
+      const std::string source = plat::readFileBytes(input);
+      const plat::MessageTable table = plat::parseMessageFile(source, input);
+      if (!output.empty()) plat::replaceFile(output, source);
+      if (list) listMessages(input, table);
+      return 0;
+    }
+    if (plat::equalsNoCase(plat::extensionOf(input), ".res")) {
+      if (!output.empty()) {
+        std::cerr << "rescomp: " << input << " is compiled already\n";
+        return kBadCommandLine;
+      }
+      listResources(input, plat::readResourceFile(input));
+      return 0;
+    }
+    const plat::ResourceSet resources = plat::compileResourceScript(input);
+    if (output.empty()) output = plat::withoutExtension(input) + ".res";
+    plat::writeResourceFile(output, resources);
+    if (list) listResources(input + " -> " + output, resources);
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << '\n';
+    return kBadInput;
+  }
+}

@@ -1,0 +1,57 @@
+// Named shared memory: a block of bytes that several processes of one user
+// map under one name. The block lives while any process has it open; when the
+// last user closes it (or ends, also by a crash) it is gone, and the next
+// create makes a new zero-filled block.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+class SharedMemory {
+public:
+  // Creates the block, or opens it when a live block of that name exists
+  // (then its size is the existing size, not `size`). A fresh block is
+  // zero-filled; `initialize`, when given, runs on a fresh block before any
+  // other process can open it. An empty name makes a block of this process
+  // only. Throws plat::Error when the block cannot be made or mapped.
+  static SharedMemory create(const std::string& name, std::size_t size,
+                             const std::function<void(void*, std::size_t)>& initialize = {});
+  // Opens a live block; nothing when no process has one of that name open.
+  static std::optional<SharedMemory> open(const std::string& name);
+
+  SharedMemory(SharedMemory&& other) noexcept;
+  SharedMemory& operator=(SharedMemory&& other) noexcept;
+  SharedMemory(const SharedMemory&) = delete;
+  SharedMemory& operator=(const SharedMemory&) = delete;
+  ~SharedMemory();
+
+  void* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  const std::string& name() const { return name_; }
+  // True when create() found a live block of that name.
+  bool alreadyExisted() const { return alreadyExisted_; }
+
+private:
+  friend class Mutex;
+  friend class Event;
+  // The same for other kinds of named object, each kind with names of its own.
+  static SharedMemory createKind(const char* kind, const std::string& name, std::size_t size,
+                                 const std::function<void(void*, std::size_t)>& initialize);
+  static std::optional<SharedMemory> openKind(const char* kind, const std::string& name);
+  SharedMemory() = default;
+  void attachLive();
+  void close() noexcept;
+
+  std::string name_;
+  std::string path_;
+  void* data_ = nullptr;
+  std::size_t size_ = 0;
+  int fd_ = -1;
+  bool alreadyExisted_ = false;
+};
+
+}  // namespace plat

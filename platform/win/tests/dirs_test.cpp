@@ -1,0 +1,89 @@
+#include "platform/win/dirs.h"
+
+#include "servicesfixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+class DirsTest : public ServicesTest {};
+
+mode_t modeOf(const std::filesystem::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 0777;
+}
+
+TEST_F(DirsTest, SettingsChooseTheDirectoriesInOrder) {
+  struct Case {
+    const char* own;  // OSTRIN_RUNTIME_DIR / OSTRIN_CONFIG_DIR, relative to the test folder
+    const char* xdg;  // XDG_RUNTIME_DIR / XDG_CONFIG_HOME
+    const char* home;
+    const char* runtime;  // expected; "" for /tmp/ostrin-<uid>
+    const char* config;
+  };
+  const Case cases[] = {
+      {"own", "xdg", "home", "own", "own"},
+      {"", "xdg", "home", "xdg/ostrin", "xdg/ostrin"},
+      {"", "", "home", "", "home/.config/ostrin"},
+  };
+  // The last case falls back to this user's real run-time folder; leave it
+  // as it was found.
+  const std::filesystem::path userRuntime = "/tmp/ostrin-" + std::to_string(::geteuid());
+  const bool hadUserRuntime = std::filesystem::exists(userRuntime);
+  struct Restore {
+    const std::filesystem::path& dir;
+    bool keep;
+    ~Restore() {
+      std::error_code ignored;
+      if (!keep) std::filesystem::remove(dir, ignored);
+    }
+  } restore{userRuntime, hadUserRuntime};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.own) + "|" + c.xdg);
+    auto at = [&](const char* rel) { return *rel ? (root_ / rel).string() : std::string(); };
+    ScopedEnv r("OSTRIN_RUNTIME_DIR", at(c.own)), cfg("OSTRIN_CONFIG_DIR", at(c.own));
+    ScopedEnv xr("XDG_RUNTIME_DIR", at(c.xdg)), xc("XDG_CONFIG_HOME", at(c.xdg));
+    ScopedEnv home("HOME", at(c.home));
+    const auto runtime = *c.runtime ? root_ / c.runtime : userRuntime;
+    EXPECT_EQ(plat::runtimeDir(), runtime);
+    EXPECT_EQ(modeOf(runtime), 0700u);
+    EXPECT_EQ(plat::configDir(), root_ / c.config);
+    EXPECT_TRUE(std::filesystem::is_directory(root_ / c.config));
+  }
+}
+
+TEST_F(DirsTest, RuntimeDirectoryIsMadePrivate) {
+  const auto dir = root_ / "open";
+  std::filesystem::create_directories(dir);
+  ::chmod(dir.c_str(), 0755);
+  ScopedEnv r("OSTRIN_RUNTIME_DIR", dir.string());
+  EXPECT_EQ(plat::runtimeDir(), dir);
+  EXPECT_EQ(modeOf(dir), 0700u);
+
+  std::ofstream(root_ / "plain-file") << "x";
+  ScopedEnv f("OSTRIN_RUNTIME_DIR", (root_ / "plain-file").string());
+  EXPECT_THROW(plat::runtimeDir(), plat::Error);
+}
+
+TEST_F(DirsTest, ObjectNamesBecomeSingleSafeFileNames) {
+  struct Case {
+    const char* name;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"VANTRELMERROWLUMOSHAREDMEMORY", "shm.VANTRELMERROWLUMOSHAREDMEMORY"},
+      {"/SHAREMEM/MerrowDaemon/Unique", "shm.%2FSHAREMEM%2FMerrowDaemon%2FUnique"},
+      {"Local\\a b", "shm.Local%5Ca%20b"},
+      {"..", "shm..."},
+      {"%", "shm.%25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto p = plat::runtimeObjectPath("shm", c.name);
+    EXPECT_EQ(p.filename().string(), c.file);
+    EXPECT_EQ(p.parent_path(), plat::runtimeDir());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+// The platform trace: where messages meant for the developer go.
+#pragma once
+
+#include <string_view>
+
+namespace plat {
+
+// Writes one entry: a line with the local time, the process id and the text
+// (line ends inside the text become blanks). The destination is the setting
+// OSTRIN_TRACE: a file path to append to, or "stderr"; unset or empty means
+// standard error. Never throws; an entry that cannot be written is dropped.
+void trace(std::string_view text);
+
+}  // namespace plat
