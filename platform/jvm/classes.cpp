@@ -10,6 +10,9 @@
 namespace jvm {
 namespace {
 
+// States of a class's static initialisation (ClassClass::init_state).
+enum : uint32_t { kInitNone = 0, kInitRunning = 1, kInitDone = 2, kInitFailed = 3 };
+
 bool readFile(const std::string& path, std::vector<uint8_t>* bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -144,7 +147,9 @@ bool linkClass(ExecEnv* ee, ClassClass* cb) {
   cb->instance_size = uint16_t(size);
   for (int i = 0; i < cb->methods_count; ++i) {
     methodblock* mb = &cb->methods[i];
-    if (mb->fb.access & ACC_NATIVE) mb->code = reinterpret_cast<uint8_t*>(lookupNative(cb, mb));
+    // A native of the boot library keeps its function of the machine's own
+    // convention; its JNI entry (the native code) is made when it is bound.
+    if (mb->fb.access & ACC_NATIVE) mb->vm_private = reinterpret_cast<void*>(lookupNative(cb, mb));
     mb->invoker = &jvm_interpreter_invoker;
   }
   buildMethodTable(cb, interfaces);
@@ -172,7 +177,7 @@ ClassClass* makeArrayClass(const std::string& name, ClassClass* elem, int typeCo
   for (size_t i = 0; i < interfaces.size(); ++i) t->itable[i].classdescriptor = interfaces[i];
   cb->imethodtable = t;
   cb->flags = CCF_Initialized;
-  cb->init_state = 2;
+  cb->init_state = kInitDone;
   finishClass(cb);
   return cb;
 }
@@ -427,17 +432,24 @@ bool resolveConstant(ExecEnv* ee, ClassClass* current, int index, uint32_t mask)
 }
 
 // Static initialisation: the superclass first, then the constant values,
-// then <clinit>. A class whose initialiser failed stays unusable.
+// then <clinit>. A class whose initialiser failed stays unusable. Each class
+// has its own state: a thread that finds another thread initialising the
+// class waits for that one class, and runs no lock while it initialises, so
+// that an initialiser may wait for threads that initialise other classes.
 bool initClass(ExecEnv* ee, ClassClass* cb) {
   if (cb->flags & CCF_Initialized) return true;
-  std::lock_guard<std::recursive_mutex> lock(gVm->initLock);
-  if (cb->init_state == 2 || cb->init_thread == ee) return true;
-  if (cb->init_state == 3) {
-    raiseByName(ee, "java/lang/NoClassDefFoundError", (std::string("Could not initialize class ") + cb->name).c_str());
-    return false;
+  {
+    std::unique_lock<std::mutex> lock(gVm->initLock);
+    while (cb->init_state == kInitRunning && cb->init_thread != ee) gVm->initDone.wait(lock);
+    if (cb->init_state == kInitDone || cb->init_thread == ee) return true;
+    if (cb->init_state == kInitFailed) {
+      lock.unlock();
+      raiseByName(ee, "java/lang/NoClassDefFoundError", (std::string("Could not initialize class ") + cb->name).c_str());
+      return false;
+    }
+    cb->init_thread = ee;
+    cb->init_state = kInitRunning;
   }
-  cb->init_thread = ee;
-  cb->init_state = 1;
   bool ok = !cb->superclass || initClass(ee, cb->superclass);
   for (int i = 0; ok && i < cb->fields_count; ++i) {
     fieldblock& fb = cb->fields[i];
@@ -481,9 +493,13 @@ bool initClass(ExecEnv* ee, ClassClass* cb) {
       }
     }
   }
-  cb->init_thread = nullptr;
-  cb->init_state = ok ? 2 : 3;
-  if (ok) cb->flags |= CCF_Initialized;
+  {
+    std::lock_guard<std::mutex> lock(gVm->initLock);
+    cb->init_thread = nullptr;
+    cb->init_state = ok ? kInitDone : kInitFailed;
+    if (ok) cb->flags |= CCF_Initialized;
+  }
+  gVm->initDone.notify_all();
   return ok;
 }
 

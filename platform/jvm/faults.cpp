@@ -43,7 +43,7 @@ void toContext(const mcontext_t& m, x86_context* c) {
   c->Ebp = uint32_t(m.gregs[REG_EBP]);
   c->Eip = uint32_t(m.gregs[REG_EIP]);
   c->EFlags = uint32_t(m.gregs[REG_EFL]);
-  c->Esp = uint32_t(m.gregs[REG_UESP]);
+  c->Esp = uint32_t(m.gregs[REG_ESP]);
 }
 
 void fromContext(const x86_context& c, mcontext_t* m) {
@@ -56,6 +56,8 @@ void fromContext(const x86_context& c, mcontext_t* m) {
   m->gregs[REG_EBP] = greg_t(c.Ebp);
   m->gregs[REG_EIP] = greg_t(c.Eip);
   m->gregs[REG_EFL] = greg_t(c.EFlags);
+  // The stack pointer is restored from REG_ESP; REG_UESP only reports it.
+  m->gregs[REG_ESP] = greg_t(c.Esp);
   m->gregs[REG_UESP] = greg_t(c.Esp);
 }
 

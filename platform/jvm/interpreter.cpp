@@ -2,6 +2,7 @@
 // machine's object layout. Operand-stack and local slots are 32-bit words; a
 // long or double takes two, the high word in the lower slot.
 #include "platform/jvm/invokers.h"
+#include "platform/jvm/linkvector.h"
 #include "platform/jvm/vm.h"
 
 #include <alloca.h>
@@ -101,6 +102,22 @@ bool checkArray(ExecEnv* ee, void* array, int32_t index) {
   return true;
 }
 
+bool transferWanted(const methodblock* mb) {
+  return (mb->fb.access & ACC_MACHINE_COMPILED) && (mb->CompiledCodeFlags & kCompiledTransferPoint) &&
+         compilerHooks().written[XV_TRANSFER];
+}
+
+bool transferToCompiled(ExecEnv* ee, methodblock* mb, const uint8_t* pc, const uint32_t* locals, void* lockObject,
+                        JavaFrame* frame, uint64_t* result) {
+  void* transfer = reinterpret_cast<void*>(uintptr_t(compilerHooks().written[XV_TRANSFER]));
+  frame->lastpc = const_cast<uint8_t*>(pc);
+  uint32_t mode = ee->jit_ee.exec_mode;
+  bool transferred = jvm_interpreter_transfer(transfer, mb, pc, locals, mb->nlocals, mb->exception_table_length != 0,
+                                              lockObject, ee, frame, result, mb->return_kind) != 0;
+  ee->jit_ee.exec_mode = mode;  // back in the interpreter either way
+  return transferred;
+}
+
 }  // namespace
 
 // A method runs by its invoker when a compiler gave it one of its own (the
@@ -133,13 +150,8 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
     monitorEnter(ee, lockObject);
   }
   if (mb->fb.access & ACC_NATIVE) {
-    auto fn = reinterpret_cast<native_fn>(mb->code);
-    uint64_t r = 0;
-    if (!fn) {
-      raiseByName(ee, "java/lang/UnsatisfiedLinkError", (externalName(cb->name) + "." + mb->fb.name + mb->fb.signature).c_str());
-    } else {
-      r = fn(ee, args);
-    }
+    auto fn = reinterpret_cast<native_fn>(mb->vm_private);
+    uint64_t r = fn ? fn(ee, args) : callJniNative(ee, mb, args);
     if (lockObject) {
       void* pending = ee->exc;
       uint8_t kind = ee->exceptionKind;
@@ -193,6 +205,18 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
   if (exceptionOccurred(ee)) goto exception
 #define RESOLVE(index, mask) \
   if (!resolveConstant(ee, cb, index, mask)) goto exception
+  // A taken branch; at a backward one with an empty operand stack the
+  // invocation is offered to compiled code that asks for it.
+#define BRANCH(offset)                                                                    \
+  do {                                                                                  \
+    int32_t offset_ = (offset);                                                         \
+    if (offset_ < 0 && sp == stack && transferWanted(mb) &&                             \
+        transferToCompiled(ee, mb, pc, locals, lockObject, &frame, &result)) {          \
+      lockObject = nullptr; /* the compiled code released it */                         \
+      goto done;                                                                        \
+    }                                                                                   \
+    pc += offset_;                                                                      \
+  } while (0)
 
   for (;;) {
     frame.lastpc = const_cast<uint8_t*>(pc);
@@ -377,21 +401,24 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
       case 0x99: case 0x9a: case 0x9b: case 0x9c: case 0x9d: case 0x9e: {  // if<cond>
         int32_t v = int32_t(POP());
         bool take = op == 0x99 ? v == 0 : op == 0x9a ? v != 0 : op == 0x9b ? v < 0 : op == 0x9c ? v >= 0 : op == 0x9d ? v > 0 : v <= 0;
-        pc += take ? s2(pc + 1) : 3;
+        if (take) BRANCH(s2(pc + 1));
+        else pc += 3;
         break;
       }
       case 0x9f: case 0xa0: case 0xa1: case 0xa2: case 0xa3: case 0xa4: {  // if_icmp<cond>
         int32_t b = int32_t(POP()), a = int32_t(POP());
         bool take = op == 0x9f ? a == b : op == 0xa0 ? a != b : op == 0xa1 ? a < b : op == 0xa2 ? a >= b : op == 0xa3 ? a > b : a <= b;
-        pc += take ? s2(pc + 1) : 3;
+        if (take) BRANCH(s2(pc + 1));
+        else pc += 3;
         break;
       }
       case 0xa5: case 0xa6: {  // if_acmpeq if_acmpne
         uint32_t b = POP(), a = POP();
-        pc += ((a == b) == (op == 0xa5)) ? s2(pc + 1) : 3;
+        if ((a == b) == (op == 0xa5)) BRANCH(s2(pc + 1));
+        else pc += 3;
         break;
       }
-      case 0xa7: pc += s2(pc + 1); break;  // goto
+      case 0xa7: BRANCH(s2(pc + 1)); break;  // goto
       case 0xa8: PUSH(uint32_t(pc + 3 - code)); pc += s2(pc + 1); break;  // jsr
       case 0xa9: pc = code + locals[pc[1]]; break;  // ret
       case 0xaa: {  // tableswitch
@@ -584,10 +611,11 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
       }
       case 0xc6: case 0xc7: {  // ifnull ifnonnull
         uint32_t v = POP();
-        pc += ((v == 0) == (op == 0xc6)) ? s2(pc + 1) : 3;
+        if ((v == 0) == (op == 0xc6)) BRANCH(s2(pc + 1));
+        else pc += 3;
         break;
       }
-      case 0xc8: pc += s4(pc + 1); break;  // goto_w
+      case 0xc8: BRANCH(s4(pc + 1)); break;  // goto_w
       case 0xc9: PUSH(uint32_t(pc + 5 - code)); pc += s4(pc + 1); break;  // jsr_w
       default:
         THROW("java/lang/VerifyError", ("unknown bytecode " + std::to_string(op)).c_str());
@@ -641,6 +669,7 @@ done:
 #undef THROW
 #undef CHECK_PENDING
 #undef RESOLVE
+#undef BRANCH
 }
 
 }  // namespace jvm

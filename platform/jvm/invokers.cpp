@@ -73,11 +73,37 @@ int jvm_gate_to_interpreter(methodblock* mb, const uint32_t* lastWord, const uin
   return mb->return_kind;
 }
 
+// What jvm_call_compiled needs to make its machine frame, and what the
+// resumption routine leaves there when a compiler's exception dispatch
+// resumes the interpreter in it.
+struct GlueCall {
+  ExecEnv* ee;             //  0
+  methodblock* caller;     //  4 the interpreted method making the call, or null
+  void* position;          //  8 its bytecode address of the call
+  JavaFrame* javaFrame;    // 12
+  void* handler;           // 16 the compiler's handler of compiled frames, or null
+  void* resumePosition;    // 20 set on resumption
+  void* exception;         // 24 set on resumption
+};
+static_assert(offsetof(GlueCall, resumePosition) == 20);
+
 // Calls machine code: copies `image` (nwords words, lowest address first) to
 // the stack, loads EAX, EDX, ECX, EBX from regs, calls entry and stores the
-// result as its kind (the return_kind character) says.
+// result as its kind (the return_kind character) says. The call runs inside
+// a machine frame of the interpreter (below) whose registration record, when
+// call->handler is set, the compiler's exception dispatch recognises.
+// Answers 0 when the code returned, 1 when an exception was dispatched to
+// this frame (GlueCall has the exception).
+int jvm_call_compiled(void* entry, const uint32_t* image, uint32_t nwords, const uint32_t* regs, uint64_t* result,
+                      int kind, GlueCall* call);
+
+// jvm_call_compiled without a registration record.
 void jvm_call_machine_code(void* entry, const uint32_t* image, uint32_t nwords, const uint32_t* regs, uint64_t* result,
-                           int kind);
+                           int kind) {
+  GlueCall call{};
+  call.ee = currentEE();
+  jvm_call_compiled(entry, image, nwords, regs, result, kind, &call);
+}
 
 // Calls a compiler's compile entry: EAX the method block, ESI the second
 // argument; answers 1 when it set the zero flag (compiled).
@@ -186,16 +212,65 @@ jvm_compiled_gate:
     ret
     .size jvm_compiled_gate, .-jvm_compiled_gate
 
-    .globl jvm_call_machine_code
-    .type jvm_call_machine_code, @function
-jvm_call_machine_code:
-    # (entry, image, nwords, regs, result, kind)
+    # Stores a result of compiled code (EDX:EAX, or the x87 stack top for
+    # float and double) at ECX as the kind in ESI (a return_kind character)
+    # says.
+jvm_store_result:
+    cmp esi, 'F'
+    je 1f
+    cmp esi, 'D'
+    je 2f
+    mov [ecx], eax
+    mov [ecx+4], edx
+    ret
+1:  mov dword ptr [ecx+4], 0
+    fstp dword ptr [ecx]
+    ret
+2:  fstp qword ptr [ecx]
+    ret
+
+    # The interpreter's machine frame around a call of compiled code, F its
+    # lowest address and EBP = F + 48 while the compiled code runs:
+    #   F+4 environment, F+8 registration record {next, handler}, F+16 head
+    #   of the synchronized-frame chain (0), F+20 the frame record: try
+    #   identity -2, the calling method, its position; F+36 this routine's
+    #   own EBP; F+48 0xDEADBEEF (entered from the interpreter); F+76 the
+    #   Java frame. The record is linked only when a compiler registered its
+    #   handler of compiled frames.
+    .globl jvm_call_compiled
+    .type jvm_call_compiled, @function
+jvm_call_compiled:
+    # (entry, image, nwords, regs, result, kind, call)
     push ebp
     mov ebp, esp
     push ebx
     push esi
     push edi
-    mov ecx, [ebp+16]
+    sub esp, 80
+    mov ebx, esp
+    mov esi, [ebp+32]
+    mov [ebx], ebx
+    mov eax, [esi]
+    mov [ebx+4], eax
+    mov dword ptr [ebx+16], 0
+    mov dword ptr [ebx+20], -2
+    mov eax, [esi+4]
+    mov [ebx+24], eax
+    mov eax, [esi+8]
+    mov [ebx+28], eax
+    mov [ebx+36], ebp
+    mov dword ptr [ebx+48], 0xDEADBEEF
+    mov eax, [esi+12]
+    mov [ebx+76], eax
+    mov eax, [esi+16]
+    mov [ebx+12], eax
+    mov eax, fs:[0]
+    mov [ebx+8], eax
+    cmp dword ptr [ebx+12], 0
+    je 1f
+    lea eax, [ebx+8]
+    mov fs:[0], eax
+1:  mov ecx, [ebp+16]
     lea eax, [ecx*4]
     sub esp, eax
     and esp, -16
@@ -203,32 +278,124 @@ jvm_call_machine_code:
     mov edi, esp
     cld
     rep movsd
+    mov esi, [ebp+8]
     mov eax, [ebp+20]
     mov edx, [eax+4]
     mov ecx, [eax+8]
     mov ebx, [eax+12]
     mov eax, [eax]
-    call dword ptr [ebp+8]
+    lea ebp, [ebp-44]
+    call esi
+    lea ebx, [ebp-48]
+    mov ebp, [ebx+36]
     mov ecx, [ebp+24]
-    mov ebx, [ebp+28]
-    cmp ebx, 'F'
-    je 1f
-    cmp ebx, 'D'
-    je 2f
-    mov [ecx], eax
-    mov [ecx+4], edx
-    jmp 3f
-1:  mov dword ptr [ecx+4], 0
-    fstp dword ptr [ecx]
-    jmp 3f
-2:  fstp qword ptr [ecx]
-3:  lea esp, [ebp-12]
+    mov esi, [ebp+28]
+    call jvm_store_result
+    mov eax, [ebx+8]
+    mov fs:[0], eax
+    xor eax, eax
+4:  lea esp, [ebp-12]
     pop edi
     pop esi
     pop ebx
     pop ebp
     ret
-    .size jvm_call_machine_code, .-jvm_call_machine_code
+    .size jvm_call_compiled, .-jvm_call_compiled
+
+    # The interpreter's resumption routine: a compiler's exception dispatch
+    # enters it with ESP = F, EBP = F + 48, ESI = the position the catch
+    # lookup answered and EAX = the exception, all compiled frames above F
+    # abandoned. It hands both to jvm_call_compiled's caller.
+    .globl jvm_interpreter_resume
+    .type jvm_interpreter_resume, @function
+jvm_interpreter_resume:
+    mov ebx, esp
+    mov ebp, [ebx+36]
+    mov ecx, [ebp+32]
+    mov [ecx+20], esi
+    mov [ecx+24], eax
+    mov eax, [ebx+8]
+    mov fs:[0], eax
+    mov eax, 1
+    jmp 4b
+    .size jvm_interpreter_resume, .-jvm_interpreter_resume
+
+    .globl jvm_interpreter_transfer
+    .type jvm_interpreter_transfer, @function
+jvm_interpreter_transfer:
+    # (transfer, mb, pc, locals, nlocals, hasExceptionTable, monitor object,
+    #  ee, java frame, result, kind)
+    push ebp
+    mov ebp, esp
+    push ebx
+    push esi
+    push edi
+    mov ecx, [ebp+24]
+    lea eax, [ecx*4]
+    sub esp, eax
+    mov esi, [ebp+20]
+    xor edx, edx
+1:  cmp edx, ecx
+    jae 2f
+    mov eax, [esi+edx*4]
+    mov ebx, ecx
+    sub ebx, edx
+    mov [esp+ebx*4-4], eax
+    inc edx
+    jmp 1b
+2:  lea edi, [esp+ecx*4-4]
+    call 3f
+    # Compiled code that took the invocation over returns here with this
+    # routine's EBP.
+    lea esp, [ebp-12]
+    mov ecx, [ebp+44]
+    mov esi, [ebp+48]
+    call jvm_store_result
+    mov eax, 1
+8:  lea esp, [ebp-12]
+    pop edi
+    pop esi
+    pop ebx
+    pop ebp
+    ret
+    # The invocation's frame: the record below the frame pointer.
+3:  push ebp
+    mov ebp, esp
+    sub esp, 28
+    mov ecx, [ebp]
+    mov dword ptr [ebp-28], -2
+    mov eax, [ecx+12]
+    mov [ebp-24], eax
+    mov eax, [ecx+16]
+    mov [ebp-20], eax
+    mov eax, [ecx+40]
+    mov [ebp-16], eax
+    mov dword ptr [ebp-12], 0
+    mov eax, [ecx+32]
+    mov [ebp-8], eax
+    mov eax, [ecx+36]
+    mov [ebp-4], eax
+    cmp dword ptr [ecx+28], 0
+    je 4f
+    sub esp, 20
+    mov dword ptr [ebp-48], 0
+    mov eax, [ecx+36]
+    mov [ebp-44], eax
+    mov eax, fs:[0]
+    mov [ebp-40], eax
+    mov dword ptr [ebp-36], 0
+    mov dword ptr [ebp-32], 0
+4:  mov eax, [ecx+12]
+    mov esi, [ecx+16]
+    mov ecx, [ecx+8]
+    call ecx
+    # Declined: back to the interpreter.
+    mov esp, ebp
+    pop ebp
+    add esp, 4
+    xor eax, eax
+    jmp 8b
+    .size jvm_interpreter_transfer, .-jvm_interpreter_transfer
 
     .globl jvm_call_compile_entry
     .type jvm_call_compile_entry, @function
@@ -257,6 +424,13 @@ jvm_invokers_end:
 )");
 
 uint64_t callCompiled(ExecEnv* ee, methodblock* mb, const uint32_t* args) {
+  JavaFrame* frame = ee->current_frame;
+  GlueCall call{};
+  call.ee = ee;
+  call.caller = frame ? frame->current_method : nullptr;
+  call.position = frame ? frame->lastpc : nullptr;
+  call.javaFrame = frame;
+  call.handler = reinterpret_cast<void*>(compilerHooks().compiledFrameHandler);
   uint32_t nwords = mb->args_size;
   uint32_t mask = registerWordMask(mb);
   uint32_t regs[4] = {0, 0, 0, 0};
@@ -267,7 +441,19 @@ uint64_t callCompiled(ExecEnv* ee, methodblock* mb, const uint32_t* args) {
     if (mask & (1u << k)) regs[reg++] = args[k];
   }
   uint64_t result = 0;
-  jvm_call_machine_code(mb->CompiledCode, image, nwords, regs, &result, mb->return_kind);
+  // The execution mode tells a compiler's stack walk and exception dispatch
+  // that the thread runs compiled code.
+  uint32_t mode = ee->jit_ee.exec_mode;
+  ee->jit_ee.exec_mode = EXECMODE_COMPILED;
+  int resumed = jvm_call_compiled(mb->CompiledCode, image, nwords, regs, &result, mb->return_kind, &call);
+  ee->jit_ee.exec_mode = mode;
+  if (resumed) {
+    // The compiled frames were left by an exception: it is raised again at
+    // the call, where the interpreter looks for its handler.
+    ee->current_frame = frame;
+    throwObject(ee, call.exception);
+    return 0;
+  }
   return exceptionOccurred(ee) ? 0 : result;
 }
 

@@ -24,6 +24,24 @@ void jvm_compile_invoker();
 // jump with the method block on top of the stack and the caller's return
 // address below it, otherwise as a compiled method is entered.
 void jvm_compiled_gate();
+// The interpreter's resumption routine (extended link word 38): a
+// compiler's exception dispatch resumes a machine frame of the interpreter
+// here with ESP = the frame's base F, EBP = F + 48, ESI = the position the
+// catch lookup answered and EAX = the exception object.
+void jvm_interpreter_resume();
+
+// Offers a running interpreted invocation to the interpreter-to-compiled
+// transfer that a compiler wrote (extended link word 46), at a backward jump
+// with an empty operand stack: builds the invocation's machine frame
+// (mmi_interp_frame, with a copy of the locals) and calls the transfer with
+// EAX = the method block, ESI = the bytecode address of the jump, EDI = the
+// address of local 0 and ESP = the record (20 bytes lower for a method with
+// an exception table). Answers 0 when the transfer declined (it returned);
+// 1 when the compiled code finished the invocation, its result stored as
+// `kind` (the return_kind character) says.
+int jvm_interpreter_transfer(void* transfer, jvm::methodblock* mb, const uint8_t* pc, const uint32_t* locals,
+                             uint32_t nlocals, uint32_t hasExceptionTable, void* monitorObject, jvm::ExecEnv* ee,
+                             jvm::JavaFrame* javaFrame, uint64_t* result, int kind);
 }
 
 namespace jvm {

@@ -349,6 +349,36 @@ static_assert(offsetof(JavaFrame, optop) == 8);
 static_assert(offsetof(JavaFrame, ostack) == 20);
 static_assert(offsetof(JavaFrame, jni_refs) == 40);
 
+// CompiledCodeFlags of a method block: bit 0 compiled; this bit: the
+// compiled code has an entry for a transfer from a running interpreted
+// invocation at a backward jump.
+constexpr uint32_t kCompiledTransferPoint = 0x2000000;
+
+// The interpreter's frame record of an invocation that may move into
+// compiled code at a backward jump. The record lies 28 bytes below the frame
+// pointer (EBP) of the machine frame the interpreter makes for the transfer:
+// the caller's EBP and return address follow it, the invocation's local
+// variables lie above them (local 0 highest, at EBP + 4 + 4 * nlocals). For
+// a method with an exception table the 20 bytes below the record hold the
+// environment word and the interpreter's registration record {next,
+// handler, synchronized-frame chain}, and the try number is the record's
+// first word.
+struct mmi_interp_frame {
+  int32_t try_id;              // 0x00 -2
+  methodblock* method;         // 0x04
+  uint8_t* position;           // 0x08 bytecode address of the backward jump
+  JavaFrame* java_frame;       // 0x0C
+  void* monitor_link;          // 0x10 monitor record of a synchronized method:
+  void* monitor_object;        // 0x14   {link, the object held}
+  ExecEnv* ee;                 // 0x18
+  void* caller_ebp;            // 0x1C
+  void* return_address;        // 0x20
+};
+static_assert(offsetof(mmi_interp_frame, monitor_link) == 16);
+static_assert(offsetof(mmi_interp_frame, caller_ebp) == 0x1C);
+static_assert(offsetof(mmi_interp_frame, return_address) == 0x20);
+static_assert(sizeof(mmi_interp_frame) == 36);
+
 // A thread's newest compiled frame that calls out of compiled code; the
 // link in the environment points at the record's second word.
 struct jit_last_frame {

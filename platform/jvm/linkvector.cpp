@@ -4,6 +4,7 @@
 
 #include "platform/jvm/execmem.h"
 #include "platform/jvm/invokers.h"
+#include "platform/jvm/jvmnative.h"
 #include "platform/jvm/vm.h"
 
 #include <unistd.h>
@@ -88,13 +89,7 @@ void* lvAllocMultiArray(int dims, ClassClass* arrayClass, int32_t* lengths) {
   return allocMultiArray(currentEE(), arrayClass, dims, lengths);
 }
 uint32_t lvArrayBodySize(int type, int length) { return arrayBodySize(type, length); }
-// The boot library's natives are the machine's own functions, not of the
-// calling convention compiled glue would use: none can be linked that way,
-// and native methods run through the machine's native invoker.
-void* lvLinkNative(methodblock*, uint32_t* result) {
-  if (result) *result = 0;
-  return nullptr;
-}
+void* lvLinkNative(methodblock* mb, uint32_t* result) { return linkNativeMethod(mb, result); }
 void lvMonitorEnter(ExecEnv* ee, void* obj) { monitorEnter(ee, obj); }
 int lvMonitorExit(ExecEnv* ee, void* obj) { return monitorExit(ee, obj) ? 1 : 0; }
 uint32_t lvSysmonSize() { return sizeof(SysMonitor); }
@@ -114,6 +109,11 @@ void lvThreadName(ExecEnv* ee, char* buffer, int size) {
   snprintf(buffer, size_t(size), "%s", name.c_str());
 }
 void lvReportCompiled(const uint32_t*) { ++gHooks.compiledReports; }
+void lvReportException(ExecEnv*, methodblock*, void*) { ++gHooks.exceptionReports; }
+void lvReportMethodExit(ExecEnv*, methodblock* mb) {
+  ++gHooks.methodExitReports;
+  gHooks.lastMethodExit = mb;
+}
 void lvReportEvent(const uint32_t* record) { gHooks.lastEvent = record ? record[0] : 0; }
 
 // An entry the compiler copies but whose service this machine does not give.
@@ -147,6 +147,13 @@ void xvInterpreterRange(ExecEnv*, void** range) {
 }
 invoker_t xvNativeInvokerLookup(ExecEnv*, methodblock*, int) { return &jvm_interpreter_invoker; }
 void xvRegisterHandler(ExecEnv*, exception_handler_t handler) { gHooks.compiledFrameHandler = handler; }
+void* xvCatchLookup(ExecEnv* ee, void* position, methodblock*, ClassClass*, int* mustMake) {
+  if (mustMake) *mustMake = ee->exc ? 0 : 1;
+  return position ? position : reinterpret_cast<void*>(1);
+}
+void* foFrameAddress(const FrameTraverser* t) {
+  return t->current.frameAddress ? t->current.frameAddress : static_cast<void*>(t->current.javaFrame);
+}
 
 }  // namespace
 
@@ -179,6 +186,23 @@ jvm_cached_alloc:
 )");
 
 CompilerHooks& compilerHooks() { return gHooks; }
+
+std::vector<methodblock*> stackMethods(ExecEnv* ee, size_t limit) {
+  std::vector<methodblock*> methods;
+  if (gFrameOperations[FO_INIT]) {
+    auto init = reinterpret_cast<void (*)(ExecEnv*, FrameTraverser*)>(uintptr_t(gFrameOperations[FO_INIT]));
+    auto prev = reinterpret_cast<void (*)(FrameTraverser*)>(uintptr_t(gFrameOperations[FO_PREV]));
+    auto more = reinterpret_cast<int (*)(FrameTraverser*)>(uintptr_t(gFrameOperations[FO_MORE]));
+    auto method = reinterpret_cast<methodblock* (*)(FrameTraverser*)>(uintptr_t(gFrameOperations[FO_METHOD]));
+    FrameTraverser t{};
+    for (init(ee, &t); more(&t) && methods.size() < limit; prev(&t))
+      if (methodblock* mb = method(&t)) methods.push_back(mb);
+    return methods;
+  }
+  for (JavaFrame* f = ee->current_frame; f && methods.size() < limit; f = f->prev)
+    if (f->current_method) methods.push_back(f->current_method);
+  return methods;
+}
 
 void setupLinkVectors() {
   memset(gLink, 0, sizeof gLink);
@@ -232,17 +256,21 @@ void setupLinkVectors() {
   gLink[LV_THREAD_NAME] = entry(&lvThreadName);
   gLink[LV_PROFILING_FLAGS] = pointer(gProfilingFlags);
   gLink[LV_FRONT_END_WORD] = pointer(&gFrontEndWord);
+  gLink[LV_REPORT_EXCEPTION] = entry(&lvReportException);
+  gLink[LV_REPORT_METHOD_EXIT] = entry(&lvReportMethodExit);
   gLink[LV_REPORT_COMPILED] = entry(&lvReportCompiled);
   gLink[LV_REPORT_EVENT] = entry(&lvReportEvent);
   gLink[LV_EXTENDED] = pointer(gExtended);
 
   gExtended[XV_VERSION] = kExtendedVersion;
   gExtended[XV_FRAME_OPERATIONS] = pointer(gFrameOperations);
+  gFrameOperations[FO_FRAME_ADDRESS] = entry(&foFrameAddress);
   gExtended[XV_FREE_CODE] = entry(&xvFreeCode);
   gExtended[XV_IS_SPECIAL_SUPER_CALL] = entry(&xvIsSpecialSuperCall);
   gExtended[XV_ALLOC_CODE] = entry(&xvAllocCode);
   gExtended[XV_STRING_TEXT] = entry(&xvStringText);
   gExtended[XV_MONITOR_FLAT_EXIT] = entry(&xvMonitorFlatExit);
+  gExtended[XV_MONITOR_FLAT_EXIT_ALIAS] = entry(&xvMonitorFlatExit);
   gExtended[XV_IS_ASSIGNABLE] = entry(&xvIsAssignable);
   gCachedAllocator.allocate = reinterpret_cast<void*>(&jvm_cached_alloc);
   gCachedAllocator.allocateSeparate = reinterpret_cast<void*>(&jvm_cached_alloc);
@@ -259,6 +287,8 @@ void setupLinkVectors() {
   for (int w = XV_COMPILE_INVOKER; w < XV_COMPILE_INVOKER + 4; ++w) gExtended[w] = entry(&jvm_compile_invoker);
   gExtended[XV_NATIVE_INVOKER_LOOKUP] = entry(&xvNativeInvokerLookup);
   gExtended[XV_REGISTER_HANDLER] = entry(&xvRegisterHandler);
+  gExtended[XV_INTERPRETER_RESUME] = entry(&jvm_interpreter_resume);
+  gExtended[XV_CATCH_LOOKUP] = entry(&xvCatchLookup);
   for (int w = XV_COMPILE_ENTRY_A; w <= XV_COMPILE_LOCK_LEAVE; ++w) gExtended[w] = pointer(&gHooks.written[w]);
 }
 

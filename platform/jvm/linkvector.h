@@ -7,6 +7,8 @@
 
 #include "platform/jvm/jvmrecords.h"
 
+#include <vector>
+
 namespace jvm {
 
 // Version words.
@@ -50,7 +52,7 @@ enum LinkWord : int {
   LV_ALLOC_ARRAY = 51,          // void* (ExecEnv*, int type code, int length)
   LV_ALLOC_MULTI_ARRAY = 52,    // void* (int dims, ClassClass* array class, int32_t* lengths), see below
   LV_ARRAY_BODY_SIZE = 53,      // uint32_t (int type code, int length)
-  LV_LINK_NATIVE = 54,          // void* (methodblock*, uint32_t* result): always 0 here (natives run in the machine)
+  LV_LINK_NATIVE = 54,          // void* (methodblock*, uint32_t* isJni): the JNI function or 0 (jvmnative.h)
   LV_INVOKER = 57,              // invokers (register contract, invoker_t): 57 plain, 58 synchronized,
   LV_INVOKER_SYNC = 58,         //   60 lazy native, 64 native, 65 synchronized native
   LV_LAZY_NATIVE_INVOKER = 60,
@@ -65,8 +67,8 @@ enum LinkWord : int {
   LV_THREAD_NAME = 82,          // void (ExecEnv*, char* buffer, int size): the Java thread's name
   LV_PROFILING_FLAGS = 85,      // pointer to two words
   LV_FRONT_END_WORD = 88,       // pointer to a word (0)
-  // 89 and 90 (exception helpers of an interpreter with machine frames) are
-  // not provided: they abort when called.
+  LV_REPORT_EXCEPTION = 89,     // void (ExecEnv*, methodblock*, void* exception): a frame's exception, to the profiler
+  LV_REPORT_METHOD_EXIT = 90,   // void (ExecEnv*, methodblock*): a frame left by an exception, to the profiler
   LV_REPORT_COMPILED = 91,      // void (const uint32_t record[5])
   LV_REPORT_EVENT = 93,         // void (const uint32_t* record): record[0] the event code
   LV_WRITTEN_94 = 94,
@@ -86,14 +88,16 @@ enum ExtendedWord : int {
   XV_IS_SPECIAL_SUPER_CALL = 5, // int (ClassClass* current, methodblock*)
   XV_ALLOC_CODE = 6,            // void* (uint32_t size): executable memory, null when exhausted
   XV_STRING_TEXT = 7,           // const char* (void* String object): NUL-terminated copy
-  XV_MONITOR_FLAT_EXIT = 14,    // void (ExecEnv*, void* obj): wakes threads waiting for a thin lock
+  XV_MONITOR_FLAT_EXIT_ALIAS = 14,  // the same service as XV_MONITOR_FLAT_EXIT (word 20)
   XV_IS_ASSIGNABLE = 15,        // int (void* ref, ClassClass* element class, ExecEnv*)
   XV_CACHED_ALLOCATOR = 16,     // pointer to the cached allocator record (below)
   XV_SYSMON_INIT = 17,          // void (void* monitor)
   XV_METHOD_ENTRY_HOOK = 18,    // void (ExecEnv*, void* receiver or class, methodblock*)
   XV_METHOD_EXIT_HOOK = 19,     // void (ExecEnv*, methodblock*)
-  XV_HOOK_FLAGS = 20,           // pointer to a word; bit 0 enables the hooks (0 here)
+  XV_MONITOR_FLAT_EXIT = 20,    // void (ExecEnv*, void* obj): wakes threads waiting for a thin lock
+                                //   released while its contention flag was set
   XV_CODE_REWRITE_LOCK = 21,    // pointer to a system monitor
+  XV_HOOK_FLAGS = 22,           // pointer to a word; bit 0 enables the hooks (0 here)
   XV_WALK_CLASSES = 23,         // void (ExecEnv*, int (*callback)(void* arg, ClassClass*), void* arg)
   XV_PROCESSORS = 25,           // int (): at least 1
   XV_INTERPRETER_RANGE = 27,    // void (ExecEnv*, void* range[2]): [start, end)
@@ -104,9 +108,8 @@ enum ExtendedWord : int {
   XV_NATIVE_INVOKER = 35,
   XV_NATIVE_INVOKER_SYNC = 36,
   XV_NATIVE_INVOKER_LOOKUP = 37,  // invoker_t (ExecEnv*, methodblock*, int)
-  // 38 (resumption routine of the interpreter) and 39 (catch lookup in an
-  // interpreted frame) belong to an interpreter with machine frames; this
-  // machine's interpreter has none, and the words abort when called.
+  XV_INTERPRETER_RESUME = 38,   // code address: jvm_interpreter_resume (invokers.h)
+  XV_CATCH_LOOKUP = 39,         // void* (ExecEnv*, void* position, methodblock*, ClassClass*, int* mustMake), below
   XV_REGISTER_HANDLER = 42,     // void (ExecEnv*, exception_handler_t): a handler for faults in compiled code
   XV_COMPILE_ENTRY_A = 44,      // 44..48: pointers to variables the compiler writes: the compile
   XV_COMPILE_ENTRY_B = 45,      //   entry (twice), the interpreter-to-compiled transfer, and the
@@ -114,6 +117,21 @@ enum ExtendedWord : int {
   XV_COMPILE_LOCK_ENTER = 47,
   XV_COMPILE_LOCK_LEAVE = 48,
 };
+
+// The interpreter's machine frames: every call of compiled code from the
+// interpreter runs inside a frame whose registration record carries the
+// handler that the compiler registered (XV_REGISTER_HANDLER), the calling
+// method and its position (the address of the call's bytecode). The catch
+// lookup answers, for such a frame, the position at which the interpreter
+// takes the exception: the interpreter takes every exception at its frame
+// and raises it again at the call, where its own exception table decides.
+// The answer is never 0 (not taken): the call's position, or 1 for a call
+// made by the machine itself rather than by an interpreted method. *mustMake
+// becomes 1 when the environment holds no exception object yet.
+//
+// Slot kFrameOperations of the frame operations table is the machine's:
+// (traverser) -> the address of the traverser's current frame: the compiled
+// or machine frame address, else the Java frame's own address.
 
 // The cached allocator record: entries at byte offsets 12 and 16 take two
 // stack arguments (the size in bytes of the whole block, allocation word and
@@ -134,7 +152,39 @@ struct CompilerHooks {
   uint32_t compiledReports;            // calls of LV_REPORT_COMPILED
   uint32_t lastEvent;                  // code of the last LV_REPORT_EVENT
   exception_handler_t compiledFrameHandler;
+  uint32_t exceptionReports;           // calls of LV_REPORT_EXCEPTION
+  uint32_t methodExitReports;          // calls of LV_REPORT_METHOD_EXIT
+  methodblock* lastMethodExit;
 };
+
+// A frame description of a traverser, and the traverser (the compiler's
+// frame operations fill and read it).
+struct FrameDescription {
+  JavaFrame* javaFrame;
+  void* frameAddress;    // compiled or machine frame, 0 for a Java frame
+  void* committedCode;   // the compiler's record of a compiled frame, else 0
+  void* framePointer;
+};
+struct FrameTraverser {
+  FrameDescription current;
+  FrameDescription previous;
+};
+static_assert(sizeof(FrameTraverser) == 32);
+
+// Slots of the frame operations table that the machine calls.
+enum FrameOperation : int {
+  FO_INIT = 0,         // void (ExecEnv*, FrameTraverser*)
+  FO_PREV = 2,         // void (FrameTraverser*)
+  FO_MORE = 3,         // int (FrameTraverser*)
+  FO_METHOD = 4,       // methodblock* (FrameTraverser*)
+  FO_PC = 5,           // void* (FrameTraverser*)
+  FO_FRAME_ADDRESS = 18,
+};
+
+// The methods of a thread's frames, newest first: walked through the
+// compiler's frame operations when a compiler filled the table, else
+// through the interpreter's Java frames. At most `limit` entries.
+std::vector<methodblock*> stackMethods(ExecEnv* ee, size_t limit = 1024);
 CompilerHooks& compilerHooks();
 
 }  // namespace jvm

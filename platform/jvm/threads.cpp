@@ -2,6 +2,7 @@
 // block that its fs segment addresses. The local descriptor table gets one
 // entry per thread block when the first machine starts, on the thread that
 // makes it, before any other thread runs; a thread later only loads fs.
+#include "platform/jvm/jvmnative.h"
 #include "platform/jvm/vm.h"
 
 #include <asm/ldt.h>
@@ -32,6 +33,9 @@ struct ThreadSlot {
   ExecEnv* eeWord;
   exception_registration base;
   ExecEnv ee;
+  // The thread's base Java frame: compiled code and native glue always find
+  // a current frame (its reference list and stack words) in the environment.
+  JavaFrame baseFrame;
   SysThread* sys;
   std::atomic<bool> used;
 };
@@ -87,6 +91,8 @@ ExecEnv* attachThread(int slot) {
   ThreadSlot& s = gSlots[slot];
   s.tb = thread_block{};
   s.ee = ExecEnv{};
+  s.baseFrame = JavaFrame{};
+  s.ee.current_frame = &s.baseFrame;
   s.tb.Self = &s.tb;
   s.tb.ExceptionList = &s.base;
   s.base.prev = kRegistrationEnd;
@@ -94,6 +100,7 @@ ExecEnv* attachThread(int slot) {
   s.eeWord = &s.ee;
   s.ee.lock_id = uint32_t(slot + 1) << 16;  // never 0 (free) nor 0xFFFF (inflated)
   s.ee.jit_ee.exec_mode = EXECMODE_BYTECODE;
+  s.ee.jni_env = const_cast<JniFunctions*>(jniFunctionTable());
   if (!s.sys) s.sys = new SysThread{slot};
   s.ee.sys_thread = s.sys;
   // The stack's bounds, and a stack of its own for the fault handlers, so

@@ -5,6 +5,7 @@
 #include "platform/jvm/jvmrecords.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -33,7 +34,11 @@ struct VmState {
   void* stackOverflow = nullptr;  // made at start: a full stack cannot run a constructor
   // Classes.
   std::recursive_mutex classLock;
-  std::recursive_mutex initLock;
+  // Static initialisation: the state of every class (init_state,
+  // init_thread) changes under initLock; initDone wakes the threads that wait
+  // for another thread's initialiser.
+  std::mutex initLock;
+  std::condition_variable initDone;
   std::unordered_map<std::string, ClassClass*> classes;
   ClassClass* classList = nullptr;
   ClassClass* primitiveArrays[12] = {};
@@ -106,6 +111,9 @@ uint64_t callCompiled(ExecEnv* ee, methodblock* mb, const uint32_t* args);
 // Calls a method's invoker under the invoker contract.
 uint64_t callInvoker(ExecEnv* ee, methodblock* mb, const uint32_t* args);
 native_fn lookupNative(ClassClass* cb, methodblock* mb);
+// Runs a native method by its JNI function, binding it first; raises
+// UnsatisfiedLinkError when no function can be found.
+uint64_t callJniNative(ExecEnv* ee, methodblock* mb, uint32_t* args);
 void registerNatives();
 
 // ---------------------------------------------------------------- monitors

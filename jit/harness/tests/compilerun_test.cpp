@@ -37,7 +37,7 @@ TEST_P(CompileRunCompare, StubCompiledProgramPrintsAsInterpreted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CompileRunCompare,
-                         ::testing::Values("IntArith", "FloatArith", "Arrays", "Strings", "Objects", "Threads"),
+                         ::testing::Values("IntArith", "FloatArith", "Arrays", "Strings", "Objects", "Threads", "ClassInit"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(CompileRunCompareHarness, RequestReachesTheCompilerAndRefusedMethodsStayInterpreted) {

@@ -28,7 +28,7 @@ TEST_P(FixtureTest, OutputMatchesTheJavaRuntime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest,
-                         ::testing::Values("IntArith", "FloatArith", "Arrays", "Strings", "Objects", "Threads"),
+                         ::testing::Values("IntArith", "FloatArith", "Arrays", "Strings", "Objects", "Threads", "ClassInit"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

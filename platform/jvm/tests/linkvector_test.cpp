@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -147,6 +148,54 @@ TEST_F(LinkVectorTest, InvokersAreTheInterpreters) {
   word<void(jvm::ExecEnv*, void**)>(xv, jvm::XV_INTERPRETER_RANGE)(vm.env(), range);
   EXPECT_LE(uintptr_t(range[0]), uintptr_t(&jvm_interpreter_invoker));
   EXPECT_GT(uintptr_t(range[1]), uintptr_t(&jvm_interpreter_invoker));
+  // The machine's frame resumption lies in that range: compiled frames whose
+  // return address is there have an interpreter's machine frame as caller.
+  EXPECT_EQ(xv[jvm::XV_INTERPRETER_RESUME], uint32_t(uintptr_t(&jvm_interpreter_resume)));
+  EXPECT_LE(uintptr_t(range[0]), uintptr_t(&jvm_interpreter_resume));
+  EXPECT_GT(uintptr_t(range[1]), uintptr_t(&jvm_interpreter_resume));
+}
+
+// A compiler's frame operations over three frames of its own: the frame
+// descriptions' frame addresses count down from 3 and name methods.
+jvm::methodblock gWalked[3];
+void fakeInit(jvm::ExecEnv*, jvm::FrameTraverser* t) {
+  *t = jvm::FrameTraverser{};
+  t->current.frameAddress = reinterpret_cast<void*>(3);
+}
+void fakePrev(jvm::FrameTraverser* t) {
+  t->current.frameAddress = reinterpret_cast<void*>(uintptr_t(t->current.frameAddress) - 1);
+}
+int fakeMore(jvm::FrameTraverser* t) { return t->current.frameAddress != nullptr; }
+jvm::methodblock* fakeMethod(jvm::FrameTraverser* t) { return &gWalked[3 - uintptr_t(t->current.frameAddress)]; }
+
+TEST_F(LinkVectorTest, TheMachineWalksFramesThroughTheCompilersFrameOperations) {
+  // Without a compiler's table the machine walks its Java frames.
+  EXPECT_TRUE(jvm::stackMethods(vm.env()).empty());
+  auto* ops = word<uint32_t>(xv, jvm::XV_FRAME_OPERATIONS);
+  auto frameAddress = reinterpret_cast<void* (*)(const jvm::FrameTraverser*)>(uintptr_t(ops[jvm::FO_FRAME_ADDRESS]));
+  ASSERT_NE(frameAddress, nullptr);
+  jvm::JavaFrame javaFrame{};
+  jvm::FrameTraverser t{};
+  t.current.javaFrame = &javaFrame;
+  EXPECT_EQ(frameAddress(&t), &javaFrame);  // a Java frame is its own address
+  t.current.frameAddress = &t;
+  EXPECT_EQ(frameAddress(&t), &t);          // a compiled or machine frame's address first
+
+  ops[jvm::FO_INIT] = uint32_t(uintptr_t(&fakeInit));
+  ops[jvm::FO_PREV] = uint32_t(uintptr_t(&fakePrev));
+  ops[jvm::FO_MORE] = uint32_t(uintptr_t(&fakeMore));
+  ops[jvm::FO_METHOD] = uint32_t(uintptr_t(&fakeMethod));
+  std::vector<jvm::methodblock*> walked = jvm::stackMethods(vm.env());
+  EXPECT_EQ(walked, (std::vector<jvm::methodblock*>{&gWalked[0], &gWalked[1], &gWalked[2]}));
+  EXPECT_EQ(jvm::stackMethods(vm.env(), 2).size(), 2u);
+  for (int slot : {jvm::FO_INIT, jvm::FO_PREV, jvm::FO_MORE, jvm::FO_METHOD}) ops[slot] = 0;
+
+  // The profiler reports of exception dispatch.
+  word<void(jvm::ExecEnv*, jvm::methodblock*, void*)>(lv, jvm::LV_REPORT_EXCEPTION)(vm.env(), &gWalked[0], nullptr);
+  word<void(jvm::ExecEnv*, jvm::methodblock*)>(lv, jvm::LV_REPORT_METHOD_EXIT)(vm.env(), &gWalked[1]);
+  EXPECT_EQ(jvm::compilerHooks().exceptionReports, 1u);
+  EXPECT_EQ(jvm::compilerHooks().methodExitReports, 1u);
+  EXPECT_EQ(jvm::compilerHooks().lastMethodExit, &gWalked[1]);
 }
 
 }  // namespace

@@ -463,3 +463,190 @@ TEST_F(InvokerTest, TheCompiledGateRunsAMethodInTheInterpreter) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a compiler's exception dispatch does with the registration record of
+// an interpreter's machine frame: ask the machine's catch lookup, make the
+// exception object when asked to, and resume in the machine's resumption
+// routine.
+int gDispatches = 0;
+void* gLookupPosition = nullptr;
+jvm::methodblock* gLookupMethod = nullptr;
+uint32_t* gLinkVector = nullptr;
+
+int testCompiledFrameHandler(jvm::exception_record* record, void* establisher, jvm::x86_context* context, void*) {
+  if (record->ExceptionFlags) return jvm::ExceptionContinueSearch;
+  ++gDispatches;
+  EXPECT_EQ(jvm::currentEE()->jit_ee.exec_mode, jvm::EXECMODE_COMPILED);
+  auto* f = reinterpret_cast<uint32_t*>(static_cast<char*>(establisher) - 8);
+  auto* ee = reinterpret_cast<jvm::ExecEnv*>(uintptr_t(f[1]));
+  auto* xv = reinterpret_cast<uint32_t*>(uintptr_t(gLinkVector[jvm::LV_EXTENDED]));
+  if (f[5] != uint32_t(-2)) return jvm::ExceptionContinueSearch;  // try identity of a machine frame
+  gLookupMethod = reinterpret_cast<jvm::methodblock*>(uintptr_t(f[6]));
+  gLookupPosition = reinterpret_cast<void*>(uintptr_t(f[7]));
+  using Lookup = void* (*)(jvm::ExecEnv*, void*, jvm::methodblock*, jvm::ClassClass*, int*);
+  int mustMake = 0;
+  void* position = reinterpret_cast<Lookup>(uintptr_t(xv[jvm::XV_CATCH_LOOKUP]))(ee, gLookupPosition, gLookupMethod,
+                                                                                   nullptr, &mustMake);
+  if (!position) return jvm::ExceptionContinueSearch;
+  if (mustMake) {
+    using Raise = void (*)(jvm::ExecEnv*, const char*, const char*);
+    reinterpret_cast<Raise>(uintptr_t(gLinkVector[jvm::LV_RAISE_ERROR]))(ee, "java/lang/NullPointerException", nullptr);
+  }
+  void* exc = ee->exc;
+  ee->exceptionKind = 0;
+  context->Eip = xv[jvm::XV_INTERPRETER_RESUME];
+  context->Esi = uint32_t(uintptr_t(position));
+  context->Ebp = uint32_t(uintptr_t(f)) + 48;
+  context->Esp = uint32_t(uintptr_t(f));
+  context->Eax = uint32_t(uintptr_t(exc));
+  return jvm::ExceptionContinueExecution;
+}
+
+TEST_F(InvokerTest, ExceptionsInCompiledCodeResumeTheInterpreterInItsMachineFrame) {
+  ASSERT_NE(calls, nullptr);
+  gLinkVector = vm.linkVector();
+  uint32_t* xv = vm.extendedLinkVector();
+  using Register = void (*)(jvm::ExecEnv*, jvm::exception_handler_t);
+  reinterpret_cast<Register>(uintptr_t(xv[jvm::XV_REGISTER_HANDLER]))(vm.env(), &testCompiledFrameHandler);
+  // faulty: xor eax, eax; mov eax, [eax]; ret
+  jvm::methodblock* faulty = method("faulty", "(I)I");
+  installCompiled(faulty, {0x31, 0xC0, 0x8B, 0x00, 0xC3});
+  jvm::exception_registration* chain = jvm::currentThreadBlock()->ExceptionList;
+  gDispatches = 0;
+
+  // Caught by the interpreted caller's handler.
+  jvm::methodblock* catcher = method("catchFault", "()I");
+  EXPECT_EQ(uint32_t(vm.invoke(catcher, {})), 77u);
+  EXPECT_EQ(gDispatches, 1);
+  EXPECT_EQ(gLookupMethod, catcher);
+  ASSERT_NE(gLookupPosition, nullptr);
+  EXPECT_EQ(*static_cast<uint8_t*>(gLookupPosition), 0xB8);  // the position is the call's invokestatic
+  EXPECT_EQ(vm.takePendingException(), "");
+
+  // Not caught there: it leaves the interpreted method as any exception does.
+  EXPECT_EQ(uint32_t(vm.invoke(method("passFault", "()I"), {})), 0u);
+  EXPECT_EQ(vm.takePendingException(), "java.lang.NullPointerException");
+  // A call from the machine itself: the exception comes back pending.
+  vm.invoke(faulty, {3});
+  EXPECT_EQ(vm.takePendingException(), "java.lang.NullPointerException");
+  EXPECT_EQ(gLookupMethod, nullptr);
+  EXPECT_EQ(gDispatches, 3);
+
+  // Every machine frame was unlinked again.
+  EXPECT_EQ(jvm::currentThreadBlock()->ExceptionList, chain);
+  EXPECT_EQ(vm.env()->jit_ee.exec_mode, jvm::EXECMODE_BYTECODE);
+  EXPECT_EQ(vm.env()->current_frame->prev, nullptr);  // back at the thread's base frame
+  EXPECT_EQ(uint32_t(vm.invoke(catcher, {})), 77u);
+}
+
+}  // namespace
+
+namespace {
+
+// A stand-in for a compiler's interpreter-to-compiled transfer: it records
+// what the interpreter handed it, declines the first offers and then
+// finishes the invocation as the transferred compiled code would (returning
+// local 1 + 1000 * local 2 to the frame's caller, releasing the monitor of a
+// synchronized method).
+struct TransferSeen {
+  int offers = 0;
+  int acceptAt = 0;
+  jvm::methodblock* mb = nullptr;
+  const uint8_t* pc = nullptr;
+  uint32_t stackWords = 0;
+  uint32_t locals[3] = {};
+  jvm::mmi_interp_frame record{};
+};
+TransferSeen gTransfer;
+
+extern "C" int32_t test_transfer_c(jvm::methodblock* mb, const uint8_t* pc, const uint32_t* local0,
+                                   uintptr_t stackBottom, uintptr_t ebp) {
+  ++gTransfer.offers;
+  gTransfer.mb = mb;
+  gTransfer.pc = pc;
+  gTransfer.stackWords = uint32_t((uintptr_t(local0) + 4 - stackBottom) / 4);
+  for (int i = 0; i < 3; ++i) gTransfer.locals[i] = local0[-i];  // local i lies 4 * i below local 0
+  memcpy(&gTransfer.record, reinterpret_cast<void*>(ebp - 28), sizeof gTransfer.record);
+  if (gTransfer.offers != gTransfer.acceptAt) return -1;
+  if (gTransfer.record.monitor_object) jvm::monitorExit(gTransfer.record.ee, gTransfer.record.monitor_object);
+  return int32_t(local0[-1] + 1000 * local0[-2]);
+}
+
+extern "C" void test_transfer();
+asm(R"(
+    .text
+    .intel_syntax noprefix
+test_transfer:
+    lea ecx, [esp+4]
+    push ebp
+    push ecx
+    push edi
+    push esi
+    push eax
+    call test_transfer_c
+    add esp, 20
+    cmp eax, -1
+    jne 1f
+    ret
+1:  mov ecx, [ebp+4]
+    mov ebp, [ebp]
+    jmp ecx
+    .att_syntax prefix
+)");
+
+TEST_F(InvokerTest, ALoopMovesIntoCompiledCodeAtABackwardJumpWhenAsked) {
+  ASSERT_NE(calls, nullptr);
+  uint32_t* xv = vm.extendedLinkVector();
+  jvm::ExecEnv* ee = vm.env();
+  jvm::methodblock* loop = method("loopSum", "(I)I");
+  uint32_t n = 10;
+  // Not compiled with a transfer entry: the interpreter runs the loop.
+  *reinterpret_cast<uint32_t*>(uintptr_t(xv[jvm::XV_TRANSFER])) = uint32_t(uintptr_t(&test_transfer));
+  gTransfer = TransferSeen{};
+  EXPECT_EQ(uint32_t(jvm::interpretMethod(ee, loop, &n)), 45u);
+  EXPECT_EQ(gTransfer.offers, 0);
+
+  // Compiled with one: every taken backward jump is offered; declined offers
+  // leave the interpreter going.
+  loop->fb.access |= jvm::ACC_MACHINE_COMPILED;
+  loop->CompiledCodeFlags |= jvm::kCompiledTransferPoint;
+  gTransfer.acceptAt = 1000;
+  EXPECT_EQ(uint32_t(jvm::interpretMethod(ee, loop, &n)), 45u);
+  EXPECT_EQ(gTransfer.offers, 10);
+  EXPECT_EQ(gTransfer.mb, loop);
+  EXPECT_EQ(*gTransfer.pc, 0xA7);  // goto, the loop's backward jump
+  EXPECT_EQ(gTransfer.stackWords, loop->nlocals + 9u);
+  EXPECT_EQ(gTransfer.locals[0], n);
+  EXPECT_EQ(gTransfer.record.try_id, -2);
+  EXPECT_EQ(gTransfer.record.method, loop);
+  EXPECT_EQ(gTransfer.record.position, gTransfer.pc);
+  EXPECT_EQ(gTransfer.record.ee, ee);
+  void* range[2] = {};
+  reinterpret_cast<void (*)(jvm::ExecEnv*, void**)>(uintptr_t(xv[jvm::XV_INTERPRETER_RANGE]))(ee, range);
+  EXPECT_GE(uintptr_t(gTransfer.record.return_address), uintptr_t(range[0]));
+  EXPECT_LT(uintptr_t(gTransfer.record.return_address), uintptr_t(range[1]));
+
+  // Taken over at the third offer: the compiled code's result is the call's.
+  gTransfer = TransferSeen{};
+  gTransfer.acceptAt = 3;
+  EXPECT_EQ(uint32_t(jvm::interpretMethod(ee, loop, &n)), 3003u);  // s = 0 + 1 + 2, i = 3
+  EXPECT_EQ(gTransfer.offers, 3);
+  EXPECT_EQ(ee->current_frame->prev, nullptr);  // back at the thread's base frame
+
+  // A synchronized method hands its monitor over in the frame record.
+  jvm::methodblock* locked = method("lockedLoopSum", "(I)I");
+  locked->fb.access |= jvm::ACC_MACHINE_COMPILED;
+  locked->CompiledCodeFlags |= jvm::kCompiledTransferPoint;
+  gTransfer = TransferSeen{};
+  gTransfer.acceptAt = 2;
+  EXPECT_EQ(uint32_t(jvm::interpretMethod(ee, locked, &n)), 2001u);  // s = 0 + 1, i = 2
+  EXPECT_EQ(gTransfer.record.monitor_object, calls);
+  EXPECT_FALSE(jvm::monitorExit(ee, calls));  // released once, by the compiled side
+  EXPECT_EQ(vm.takePendingException(), "java.lang.IllegalMonitorStateException: current thread is not owner");
+
+  *reinterpret_cast<uint32_t*>(uintptr_t(xv[jvm::XV_TRANSFER])) = 0;
+}
+
+}  // namespace
