@@ -66,6 +66,8 @@ std::filesystem::path configDir() {
   return dir;
 }
 
+std::filesystem::path privateDirectory(const std::filesystem::path& dir) { return ensurePrivateDir(dir); }
+
 std::filesystem::path runtimeObjectPath(std::string_view kind, std::string_view name) {
   static const char hex[] = "0123456789ABCDEF";
   std::string file(kind);

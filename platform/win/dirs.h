@@ -24,4 +24,9 @@ std::filesystem::path configDir();
 // never reach the file system as separators. Names keep their case.
 std::filesystem::path runtimeObjectPath(std::string_view kind, std::string_view name);
 
+// A folder only its user may enter: created (with its parents) when missing,
+// made 0700; throws plat::Error when it is not a folder or belongs to
+// another user.
+std::filesystem::path privateDirectory(const std::filesystem::path& dir);
+
 }  // namespace plat

@@ -119,7 +119,7 @@ TEST(ResourceScript, ErrorsNameFileAndLine) {
       {"STRINGTABLE {\n -1 \"a\" }", "x.rc:2: a string id out of range"},
       {"STRINGTABLE {\n 0x1G \"a\" }", "x.rc:2: bad number \"0x1G\""},
       {"STRINGTABLE {\n 99999999999 \"a\" }", "x.rc:2: number too large"},
-      {"# only\n\n42", "x.rc:3: expected a block keyword (STRINGTABLE, BITMAP, ICON), found number 42"},
+      {"# only\n\n42", "x.rc:3: expected a block keyword (STRINGTABLE, BITMAP, ICON, DIALOG, MENU, ACCELERATORS), found number 42"},
       {"STRINGTABLE\n 1 \"a\"", "x.rc:2: expected \"{\", found number 1"},
       {"\nBITMAP 3 \"nothere.bmp\"", "x.rc:2: cannot read \"nothere.bmp\": no such file"},
       {"STRINGTABLE { 1 \"a\" } @", "x.rc:1: expected a block keyword"},

@@ -1,0 +1,30 @@
+// What the pieces of the utilities share among themselves.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "base/toolbase.h"
+
+namespace toolbase {
+
+// Date and time as the message headers show them: national date, two
+// blanks, national time (which ends in two blanks on the 24-hour clock).
+std::string nlsDateTime(const std::tm& local);
+std::string nlsDate(const std::tm& local);
+std::string nlsTime(const std::tm& local);
+std::tm localNow();
+
+// Appends one line to the print device "PRN"; false when it cannot be
+// opened or written.
+enum class PrintResult { Written, CannotOpen, WriteFailed };
+PrintResult appendToPrintDevice(const std::string& line);
+
+// A file name without a directory is placed in the temporary directory.
+std::string placeInTmpDir(const std::string& fileName);
+
+// Appends one line to a file; false when it cannot be opened.
+enum class AppendResult { Written, CannotOpen, WriteFailed };
+AppendResult appendLine(const std::string& path, const std::string& line);
+
+}  // namespace toolbase

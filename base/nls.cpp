@@ -1,0 +1,208 @@
+#include "base/internal.h"
+#include "base/text.h"
+#include "base/toolbase.h"
+
+#include "platform/classlib/idate.h"
+#include "platform/classlib/itime.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+using namespace toolbase;
+
+namespace {
+
+// Strings of the default message library: the morning and afternoon marks.
+constexpr unsigned long kMsgBeforeNoon = 28;
+constexpr unsigned long kMsgAfterNoon = 29;
+constexpr int kSecondsPerDay = 86400;
+
+// The user's locale, from the environment; null when it cannot be loaded.
+class UserLocale {
+public:
+  UserLocale() : locale_(::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr))) {}
+  ~UserLocale() {
+    if (locale_) ::freelocale(locale_);
+  }
+  UserLocale(const UserLocale&) = delete;
+  UserLocale& operator=(const UserLocale&) = delete;
+  explicit operator bool() const { return locale_ != nullptr; }
+  std::string item(nl_item which) const {
+    const char* value = ::nl_langinfo_l(which, locale_);
+    return value ? value : "";
+  }
+  std::intptr_t number(nl_item which) const {
+    return reinterpret_cast<std::intptr_t>(::nl_langinfo_l(which, locale_));
+  }
+
+private:
+  locale_t locale_;
+};
+
+// A date or time format with its composite directives spelled out.
+std::string expandFormat(const std::string& format, const UserLocale& locale) {
+  std::string out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 >= format.size()) {
+      out += format[i];
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < format.size() && std::string("EO#-_0^").find(format[j]) != std::string::npos) ++j;
+    if (j >= format.size()) break;
+    switch (format[j]) {
+      case 'D': out += "%m/%d/%y"; break;
+      case 'F': out += "%Y-%m-%d"; break;
+      case 'T': out += "%H:%M:%S"; break;
+      case 'R': out += "%H:%M"; break;
+      case 'r': out += expandFormat(locale.item(T_FMT_AMPM), locale); break;
+      case 'x': out += expandFormat(locale.item(D_FMT), locale); break;
+      case 'X': out += expandFormat(locale.item(T_FMT), locale); break;
+      default: out += '%'; out += format[j];
+    }
+    i = j;
+  }
+  return out;
+}
+
+// The directive letters of a format in order, and its first literal character.
+void scanFormat(const std::string& format, std::string& directives, char& separator) {
+  separator = '\0';
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      directives += format[++i];
+    } else if (separator == '\0') {
+      separator = format[i];
+    }
+  }
+}
+
+bool isPlainSeparator(char c) {
+  return c != '\0' && static_cast<unsigned char>(c) < 0x80;
+}
+
+std::string formatted(const char* format, const std::tm& when) {
+  char buffer[64];
+  std::size_t n = std::strftime(buffer, sizeof buffer, format, &when);
+  return std::string(buffer, n);
+}
+
+}  // namespace
+
+int getCountryInfo(_CTRYINFO& info) {
+  UserLocale locale;
+  if (!locale) return 0;
+  bool all = true;
+
+  info.country = std::atoi(locale.item(_NL_TELEPHONE_INT_PREFIX).c_str());
+  info.localeId = static_cast<std::uint32_t>(locale.number(_NL_ADDRESS_COUNTRY_NUM));
+
+  std::string directives;
+  char separator;
+  scanFormat(expandFormat(locale.item(D_FMT), locale), directives, separator);
+  const std::size_t day = directives.find_first_of("de");
+  const std::size_t month = directives.find_first_of("mbB");
+  const std::size_t year = directives.find_first_of("yYC");
+  if (day != std::string::npos && month != std::string::npos && year != std::string::npos) {
+    if (month < day && day < year) info.dateFormat = 0;
+    else if (day < month && month < year) info.dateFormat = 1;
+    else if (year < month && month < day) info.dateFormat = 2;
+    else all = false;
+  } else {
+    all = false;
+  }
+  if (isPlainSeparator(separator)) info.dateSeparator = separator;
+  else all = false;
+
+  directives.clear();
+  scanFormat(expandFormat(locale.item(T_FMT), locale), directives, separator);
+  info.timeFormat = directives.find_first_of("Ilp") != std::string::npos ? 0 : 1;
+  if (isPlainSeparator(separator)) info.timeSeparator = separator;
+  else all = false;
+
+  // The currency string starts with where the symbol goes (+ - .).
+  const std::string currency = locale.item(CRNCYSTR);
+  info.currencySymbol = currency.size() > 1 ? currency[1] : '\0';
+  info.thousandsSeparator = locale.item(THOUSEP).c_str()[0];
+  info.decimalSeparator = locale.item(RADIXCHAR).c_str()[0];
+  return all ? 1 : 0;
+}
+
+namespace toolbase {
+
+std::tm localNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return local;
+}
+
+std::string nlsDate(const std::tm& date) {
+  _CTRYINFO info{};
+  if (!getCountryInfo(info)) return formatted("%m-%d-%Y", date);
+  std::string text;
+  switch (info.dateFormat) {
+    case 0:
+    case 1:
+      text = formatted(info.dateFormat == 0 ? "%m-%d-%Y" : "%d-%m-%Y", date);
+      if (text.size() >= 6) text[2] = text[5] = info.dateSeparator;
+      return text;
+    case 2:
+      text = formatted("%Y-%m-%d", date);
+      if (text.size() >= 8) text[4] = text[7] = info.dateSeparator;
+      return text;
+    default:
+      return std::string();
+  }
+}
+
+std::string nlsTime(const std::tm& time) {
+  _CTRYINFO info{};
+  if (!getCountryInfo(info)) return formatted("%H:%M:%S", time) + "  ";
+  std::string text = formatted(info.timeFormat == 1 ? "%H:%M:%S" : "%I:%M:%S", time);
+  if (text.size() >= 6) text[2] = text[5] = info.timeSeparator;
+  if (info.timeFormat == 1) return text + "  ";
+  // Noon is afternoon.
+  const bool morning = time.tm_hour < 12;
+  try {
+    DynamicLinkLibrary messages(kUtilityMessages, 0);
+    return text + str(messages.loadString(morning ? kMsgBeforeNoon : kMsgAfterNoon));
+  } catch (...) {
+    return text + (morning ? "am" : "pm");
+  }
+}
+
+std::string nlsDateTime(const std::tm& local) { return nlsDate(local) + "  " + nlsTime(local); }
+
+}  // namespace toolbase
+
+IString getNLSDate(const IDate& date) {
+  std::tm when = localNow();
+  if (date.julianDate() != 0) {
+    when = std::tm{};
+    when.tm_year = date.year() - 1900;
+    when.tm_mon = static_cast<int>(date.monthOfYear()) - 1;
+    when.tm_mday = date.dayOfMonth();
+  }
+  return istr(nlsDate(when));
+}
+
+IString getNLSTime(const ITime& time) {
+  std::tm when = localNow();
+  if (time.asSeconds() != 0) {
+    when = std::tm{};
+    when.tm_hour = static_cast<int>(time.hours());
+    when.tm_min = static_cast<int>(time.minutes());
+    when.tm_sec = static_cast<int>(time.seconds());
+  }
+  return istr(nlsTime(when));
+}
+
+IString getNLSDateTime(const IDate& date, const ITime& time) {
+  return getNLSDate(date) + "  " + getNLSTime(time);
+}

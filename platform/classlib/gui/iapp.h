@@ -1,0 +1,60 @@
+// The application object, its event loop, and timers.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "platform/classlib/istring.h"
+
+class IResourceLibrary;
+
+class IApplication {
+public:
+  // The application of this process, made on first use on the GUI thread.
+  static IApplication& current();
+
+  // Hands the program's arguments to the application (before any window).
+  IApplication& setArgs(int argc, char** argv);
+  int argc() const;
+  IString argv(int index) const;
+
+  // Runs the event loop until exit() or until the last frame window closes.
+  IApplication& run();
+  // Ends the innermost running loop of run().
+  IApplication& exit(int code = 0);
+  // The resource library that dialogs, menus and strings come from when no
+  // other is named; IAccessError from userResourceLibrary() when none is set.
+  IApplication& setUserResourceLibrary(const char* name);
+  const IResourceLibrary& userResourceLibrary() const;
+
+  // Delivers every event that is waiting, then returns.
+  IApplication& dispatchEventsFromQueue();
+  // Runs the loop for about the given time (tests, busy pauses).
+  IApplication& dispatchEventsFor(unsigned long milliseconds);
+  // Runs the loop until the condition holds or the time is up; answers it.
+  bool waitUntil(const std::function<bool()>& condition, unsigned long milliseconds);
+
+private:
+  IApplication() = default;
+};
+using ICurrentApplication = IApplication;
+
+// A timer on the GUI thread: calls its function every interval until stopped.
+class ITimer {
+public:
+  ITimer();
+  ITimer(const std::function<void()>& fn, unsigned long milliseconds);
+  ~ITimer();
+  ITimer(const ITimer&) = delete;
+  ITimer& operator=(const ITimer&) = delete;
+
+  ITimer& start(const std::function<void()>& fn, unsigned long milliseconds);
+  ITimer& start();  // again, with the last function and interval
+  ITimer& stop();
+  bool isStarted() const;
+  unsigned long interval() const;
+  ITimer& setInterval(unsigned long milliseconds);
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,592 @@
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/windowimpl.h"
+
+namespace {
+
+template <class W>
+W* widgetOf(const IWindow* w) {
+  return static_cast<W*>(w->impl().widget.data());
+}
+
+// Creates the widget of a control and registers the window.
+template <class W, class... Args>
+W* makeControl(IWindow& self, WindowKind kind, unsigned long id, IWindow* parent, IWindow* owner,
+               const IRectangle& rect, Args&&... args) {
+  auto* w = new W(std::forward<Args>(args)..., WindowAccess::containerFor(parent));
+  WindowAccess::attach(self, w, kind, id, parent, owner, rect);
+  if (parent) w->show();
+  return w;
+}
+
+// Called from the widgets' signals.
+void notify(IWindow& self, unsigned short code) {
+  guarded("a control notification", [&] { return WindowAccess::notifyOwners(self, code); });
+}
+
+QListWidget* listOf(const IBaseListControl* c) {
+  QWidget* w = c->impl().widget;
+  if (auto* list = qobject_cast<QListWidget*>(w)) return list;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- canvases ---------------------------------------------------------------------
+
+ICanvas::ICanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
+  makeControl<QWidget>(*this, WindowKind::canvas, id, parent, owner, rect);
+}
+
+IMultiCellCanvas::IMultiCellCanvas(unsigned long id, IWindow* parent, IWindow* owner,
+                                   const IRectangle& rect) {
+  auto* w = makeControl<QWidget>(*this, WindowKind::multiCellCanvas, id, parent, owner, rect);
+  auto* grid = new QGridLayout(w);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+}
+
+namespace {
+QGridLayout* gridOf(const IWindow* w) { return static_cast<QGridLayout*>(w->impl().widget->layout()); }
+
+// Every row and column up to the last one used is at least one default cell.
+void fillDefaultCells(QGridLayout* grid) {
+  for (int c = 1; c < grid->columnCount(); ++c)
+    if (grid->columnMinimumWidth(c) == 0)
+      grid->setColumnMinimumWidth(c, IMultiCellCanvas::defaultCellWidth);
+  for (int r = 1; r < grid->rowCount(); ++r)
+    if (grid->rowMinimumHeight(r) == 0)
+      grid->setRowMinimumHeight(r, IMultiCellCanvas::defaultCellHeight);
+}
+}  // namespace
+
+IMultiCellCanvas& IMultiCellCanvas::addToCell(IWindow* window, unsigned long column,
+                                              unsigned long row, unsigned long columnCount,
+                                              unsigned long rowCount) {
+  if (!window || !window->impl().widget || column == 0 || row == 0 || columnCount == 0 ||
+      rowCount == 0)
+    ITHROW(IInvalidParameter("IMultiCellCanvas::addToCell: window and cell must be given"));
+  QGridLayout* grid = gridOf(this);
+  grid->addWidget(window->impl().widget, int(row), int(column), int(rowCount), int(columnCount));
+  window->impl().widget->show();
+  fillDefaultCells(grid);
+  return *this;
+}
+
+IMultiCellCanvas& IMultiCellCanvas::removeFromCell(IWindow* window) {
+  if (window && window->impl().widget) gridOf(this)->removeWidget(window->impl().widget);
+  return *this;
+}
+
+IMultiCellCanvas& IMultiCellCanvas::setColumnWidth(unsigned long column, unsigned long width,
+                                                   bool expandable) {
+  QGridLayout* grid = gridOf(this);
+  grid->setColumnMinimumWidth(int(column), int(width));
+  grid->setColumnStretch(int(column), expandable ? 1 : 0);
+  fillDefaultCells(grid);
+  return *this;
+}
+
+IMultiCellCanvas& IMultiCellCanvas::setRowHeight(unsigned long row, unsigned long height,
+                                                 bool expandable) {
+  QGridLayout* grid = gridOf(this);
+  grid->setRowMinimumHeight(int(row), int(height));
+  grid->setRowStretch(int(row), expandable ? 1 : 0);
+  fillDefaultCells(grid);
+  return *this;
+}
+
+// ---- static text -------------------------------------------------------------------
+
+IStaticText::IStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                         const IString& text) {
+  makeControl<QLabel>(*this, WindowKind::staticText, id, parent, owner, rect, toQ(text));
+}
+IString IStaticText::text() const { return fromQ(widgetOf<QLabel>(this)->text()); }
+IStaticText& IStaticText::setText(const IString& text) {
+  QString t = toQ(text);
+  if (limit_ > 0 && t.size() > qsizetype(limit_)) t.truncate(qsizetype(limit_));
+  widgetOf<QLabel>(this)->setText(t);
+  notifyObservers(textId);
+  return *this;
+}
+IStaticText& IStaticText::setAlignment(Alignment a) {
+  const Qt::Alignment h = a == left ? Qt::AlignLeft : a == center ? Qt::AlignHCenter : Qt::AlignRight;
+  widgetOf<QLabel>(this)->setAlignment(h | Qt::AlignVCenter);
+  return *this;
+}
+IStaticText& IStaticText::setLimit(unsigned long limit) {
+  limit_ = limit;
+  return *this;
+}
+unsigned long IStaticText::limit() const { return limit_; }
+IStaticText& IStaticText::setMultiLine(bool multiLine) {
+  widgetOf<QLabel>(this)->setWordWrap(multiLine);
+  return *this;
+}
+
+// ---- entry field, multi-line edit ------------------------------------------------------
+
+IEntryField::IEntryField(unsigned long id, IWindow* parent, IWindow* owner,
+                         const IRectangle& rect) {
+  auto* w = makeControl<QLineEdit>(*this, WindowKind::entryField, id, parent, owner, rect);
+  QObject::connect(w, &QLineEdit::textChanged, [this] { notify(*this, IControlEvent::edit); });
+}
+IString IEntryField::text() const { return fromQ(widgetOf<QLineEdit>(this)->text()); }
+IEntryField& IEntryField::setText(const IString& text) {
+  widgetOf<QLineEdit>(this)->setText(toQ(text));
+  return *this;
+}
+IEntryField& IEntryField::setLimit(unsigned long limit) {
+  widgetOf<QLineEdit>(this)->setMaxLength(limit ? int(limit) : 32767);
+  return *this;
+}
+unsigned long IEntryField::limit() const { return widgetOf<QLineEdit>(this)->maxLength(); }
+IEntryField& IEntryField::setReadOnly(bool readOnly) {
+  widgetOf<QLineEdit>(this)->setReadOnly(readOnly);
+  return *this;
+}
+bool IEntryField::isReadOnly() const { return widgetOf<QLineEdit>(this)->isReadOnly(); }
+unsigned long IEntryField::cursorPosition() const {
+  return widgetOf<QLineEdit>(this)->cursorPosition();
+}
+IEntryField& IEntryField::setCursorPosition(unsigned long position) {
+  widgetOf<QLineEdit>(this)->setCursorPosition(int(position));
+  return *this;
+}
+IEntryField& IEntryField::selectRange(unsigned long start, unsigned long length) {
+  widgetOf<QLineEdit>(this)->setSelection(int(start), int(length));
+  return *this;
+}
+
+IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow* owner,
+                               const IRectangle& rect) {
+  auto* w = makeControl<QPlainTextEdit>(*this, WindowKind::multiLineEdit, id, parent, owner, rect);
+  QObject::connect(w, &QPlainTextEdit::textChanged, [this] { notify(*this, IControlEvent::edit); });
+}
+IString IMultiLineEdit::text() const { return fromQ(widgetOf<QPlainTextEdit>(this)->toPlainText()); }
+IMultiLineEdit& IMultiLineEdit::setText(const IString& text) {
+  widgetOf<QPlainTextEdit>(this)->setPlainText(toQ(text));
+  return *this;
+}
+IMultiLineEdit& IMultiLineEdit::addLineAsLast(const IString& line) {
+  widgetOf<QPlainTextEdit>(this)->appendPlainText(toQ(line));
+  return *this;
+}
+unsigned long IMultiLineEdit::numberOfLines() const {
+  return widgetOf<QPlainTextEdit>(this)->document()->blockCount();
+}
+IMultiLineEdit& IMultiLineEdit::setReadOnly(bool readOnly) {
+  widgetOf<QPlainTextEdit>(this)->setReadOnly(readOnly);
+  return *this;
+}
+bool IMultiLineEdit::isReadOnly() const { return widgetOf<QPlainTextEdit>(this)->isReadOnly(); }
+IMultiLineEdit& IMultiLineEdit::setWordWrap(bool wrap) {
+  widgetOf<QPlainTextEdit>(this)->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth
+                                                       : QPlainTextEdit::NoWrap);
+  return *this;
+}
+
+// ---- buttons -------------------------------------------------------------------------
+
+IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                         const IString& text) {
+  auto* w = makeControl<QPushButton>(*this, WindowKind::pushButton, id, parent, owner, rect, toQ(text));
+  w->setAutoDefault(false);
+  QObject::connect(w, &QPushButton::clicked, [this] { notify(*this, IControlEvent::clicked); });
+}
+IString IPushButton::text() const { return fromQ(widgetOf<QPushButton>(this)->text()); }
+IPushButton& IPushButton::setText(const IString& text) {
+  widgetOf<QPushButton>(this)->setText(toQ(text));
+  return *this;
+}
+IPushButton& IPushButton::click() {
+  widgetOf<QPushButton>(this)->click();
+  return *this;
+}
+
+IRadioButton::IRadioButton(unsigned long id, IWindow* parent, IWindow* owner,
+                           const IRectangle& rect, const IString& text) {
+  auto* w = makeControl<QRadioButton>(*this, WindowKind::radioButton, id, parent, owner, rect, toQ(text));
+  // Only the button that becomes selected tells its owner.
+  QObject::connect(w, &QRadioButton::toggled, [this](bool on) {
+    if (on) notify(*this, IControlEvent::clicked);
+  });
+}
+IString IRadioButton::text() const { return fromQ(widgetOf<QRadioButton>(this)->text()); }
+IRadioButton& IRadioButton::setText(const IString& text) {
+  widgetOf<QRadioButton>(this)->setText(toQ(text));
+  return *this;
+}
+IRadioButton& IRadioButton::select(bool selected) {
+  auto* w = widgetOf<QRadioButton>(this);
+  if (!selected && w->isChecked()) {
+    // Auto-exclusive buttons cannot be cleared one by one.
+    w->setAutoExclusive(false);
+    w->setChecked(false);
+    w->setAutoExclusive(true);
+  } else {
+    w->setChecked(selected);
+  }
+  return *this;
+}
+bool IRadioButton::isSelected() const { return widgetOf<QRadioButton>(this)->isChecked(); }
+IRadioButton& IRadioButton::click() {
+  widgetOf<QRadioButton>(this)->click();
+  return *this;
+}
+
+ICheckBox::ICheckBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                     const IString& text) {
+  auto* w = makeControl<QCheckBox>(*this, WindowKind::checkBox, id, parent, owner, rect, toQ(text));
+  QObject::connect(w, &QCheckBox::toggled, [this] { notify(*this, IControlEvent::clicked); });
+}
+IString ICheckBox::text() const { return fromQ(widgetOf<QCheckBox>(this)->text()); }
+ICheckBox& ICheckBox::setText(const IString& text) {
+  widgetOf<QCheckBox>(this)->setText(toQ(text));
+  return *this;
+}
+ICheckBox& ICheckBox::select(bool selected) {
+  widgetOf<QCheckBox>(this)->setChecked(selected);
+  return *this;
+}
+bool ICheckBox::isSelected() const { return widgetOf<QCheckBox>(this)->isChecked(); }
+ICheckBox& ICheckBox::click() {
+  widgetOf<QCheckBox>(this)->click();
+  return *this;
+}
+
+IGroupBox::IGroupBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                     const IString& text) {
+  makeControl<QGroupBox>(*this, WindowKind::groupBox, id, parent, owner, rect, toQ(text));
+}
+IString IGroupBox::text() const { return fromQ(widgetOf<QGroupBox>(this)->title()); }
+IGroupBox& IGroupBox::setText(const IString& text) {
+  widgetOf<QGroupBox>(this)->setTitle(toQ(text));
+  return *this;
+}
+
+// ---- list box and combination box ----------------------------------------------------------
+// Both keep their items in a QListWidget (the combination box as its model's view).
+
+namespace {
+QComboBox* comboOf(const IBaseListControl* c) { return qobject_cast<QComboBox*>(c->impl().widget.data()); }
+// The entry field of a combination box (null for a list box or a read-only one).
+QObject* editorOf(const IBaseListControl* c) {
+  QComboBox* combo = comboOf(c);
+  return combo ? combo->lineEdit() : nullptr;
+}
+}  // namespace
+
+unsigned long IBaseListControl::count() const {
+  if (auto* l = listOf(this)) return l->count();
+  return comboOf(this)->count();
+}
+
+// Adding and removing items changes no selection on its own and tells the
+// owner nothing; only select() and the user do.
+unsigned long IBaseListControl::add(unsigned long index, const IString& text) {
+  const int at = int(std::min(index, count()));
+  const QSignalBlocker quiet(impl().widget);
+  const QSignalBlocker quietEntry(editorOf(this));
+  if (auto* l = listOf(this)) {
+    l->insertItem(at, toQ(text));
+  } else {
+    QComboBox* c = comboOf(this);
+    const int before = c->currentIndex();
+    const QString editText = c->currentText();
+    c->insertItem(at, toQ(text));
+    if (before < 0) {
+      c->setCurrentIndex(-1);
+      if (c->isEditable()) c->setEditText(editText);
+    }
+  }
+  return at;
+}
+unsigned long IBaseListControl::addAsLast(const IString& text) { return add(count(), text); }
+unsigned long IBaseListControl::addAsFirst(const IString& text) { return add(0, text); }
+
+static void checkIndex(const IBaseListControl* c, unsigned long index) {
+  if (index >= c->count())
+    ITHROW(IInvalidParameter(std::string("list item " + std::to_string(index) + " does not exist").c_str()));
+}
+
+IBaseListControl& IBaseListControl::remove(unsigned long index) {
+  checkIndex(this, index);
+  const QSignalBlocker quiet(impl().widget);
+  const QSignalBlocker quietEntry(editorOf(this));
+  if (auto* l = listOf(this))
+    delete l->takeItem(int(index));
+  else
+    comboOf(this)->removeItem(int(index));
+  return *this;
+}
+
+IBaseListControl& IBaseListControl::removeAll() {
+  const QSignalBlocker quiet(impl().widget);
+  const QSignalBlocker quietEntry(editorOf(this));
+  if (auto* l = listOf(this)) {
+    l->clear();
+  } else {
+    // Keep the entry field's text: only the list goes.
+    QComboBox* c = comboOf(this);
+    const QString text = c->currentText();
+    c->clear();
+    if (c->isEditable()) c->setEditText(text);
+  }
+  return *this;
+}
+
+IString IBaseListControl::itemText(unsigned long index) const {
+  checkIndex(this, index);
+  if (auto* l = listOf(this)) return fromQ(l->item(int(index))->text());
+  return fromQ(comboOf(this)->itemText(int(index)));
+}
+
+IBaseListControl& IBaseListControl::setItemText(unsigned long index, const IString& text) {
+  checkIndex(this, index);
+  if (auto* l = listOf(this))
+    l->item(int(index))->setText(toQ(text));
+  else
+    comboOf(this)->setItemText(int(index), toQ(text));
+  return *this;
+}
+
+IBaseListControl& IBaseListControl::select(unsigned long index, bool selected) {
+  checkIndex(this, index);
+  if (auto* l = listOf(this)) {
+    if (selected)
+      l->setCurrentRow(int(index));
+    else
+      l->item(int(index))->setSelected(false);
+  } else if (selected) {
+    comboOf(this)->setCurrentIndex(int(index));
+  } else if (comboOf(this)->currentIndex() == int(index)) {
+    comboOf(this)->setCurrentIndex(-1);
+  }
+  return *this;
+}
+
+IBaseListControl& IBaseListControl::deselectAll() {
+  if (auto* l = listOf(this)) {
+    l->clearSelection();
+    l->setCurrentRow(-1);
+  } else {
+    comboOf(this)->setCurrentIndex(-1);
+  }
+  return *this;
+}
+
+bool IBaseListControl::isSelected(unsigned long index) const {
+  checkIndex(this, index);
+  if (auto* l = listOf(this)) return l->item(int(index))->isSelected();
+  return comboOf(this)->currentIndex() == int(index);
+}
+
+unsigned long IBaseListControl::selection() const {
+  int row = -1;
+  if (auto* l = listOf(this)) {
+    const auto items = l->selectedItems();
+    if (!items.isEmpty()) row = l->row(items.first());
+  } else {
+    row = comboOf(this)->currentIndex();
+  }
+  return row < 0 ? notFound : static_cast<unsigned long>(row);
+}
+
+unsigned long IBaseListControl::locateText(const IString& text, bool caseSensitive,
+                                           unsigned long startIndex) const {
+  const QString wanted = toQ(text);
+  const auto cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  for (unsigned long i = startIndex; i < count(); ++i)
+    if (toQ(itemText(i)).compare(wanted, cs) == 0) return i;
+  return notFound;
+}
+
+IListBox::IListBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
+  auto* w = makeControl<QListWidget>(*this, WindowKind::listBox, id, parent, owner, rect);
+  w->setSelectionMode(QAbstractItemView::SingleSelection);
+  QObject::connect(w, &QListWidget::currentRowChanged, [this](int row) {
+    if (row >= 0) notify(*this, IControlEvent::select);
+  });
+  QObject::connect(w, &QListWidget::itemActivated, [this] { notify(*this, IControlEvent::enter); });
+}
+
+IListBox& IListBox::enterItem(unsigned long index) {
+  select(index);
+  notify(*this, IControlEvent::enter);
+  return *this;
+}
+
+IComboBox::IComboBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                     Kind kind) {
+  auto* w = makeControl<QComboBox>(*this, WindowKind::comboBox, id, parent, owner, rect);
+  w->setEditable(kind != readOnlyDropDown);
+  w->setInsertPolicy(QComboBox::NoInsert);
+  w->setCurrentIndex(-1);
+  QObject::connect(w, &QComboBox::currentIndexChanged, [this](int index) {
+    if (index >= 0) notify(*this, IControlEvent::select);
+  });
+  if (w->lineEdit()) {
+    QObject::connect(w->lineEdit(), &QLineEdit::textChanged,
+                     [this] { notify(*this, IControlEvent::edit); });
+    QObject::connect(w->lineEdit(), &QLineEdit::returnPressed,
+                     [this] { notify(*this, IControlEvent::enter); });
+  }
+}
+IString IComboBox::text() const { return fromQ(comboOf(this)->currentText()); }
+IComboBox& IComboBox::setText(const IString& text) {
+  QComboBox* c = comboOf(this);
+  if (c->isEditable())
+    c->setEditText(toQ(text));
+  else
+    c->setCurrentIndex(c->findText(toQ(text)));
+  return *this;
+}
+IComboBox& IComboBox::setLimit(unsigned long limit) {
+  if (QLineEdit* e = comboOf(this)->lineEdit()) e->setMaxLength(limit ? int(limit) : 32767);
+  return *this;
+}
+unsigned long IComboBox::cursorPosition() const {
+  QLineEdit* e = comboOf(this)->lineEdit();
+  return e ? e->cursorPosition() : 0;
+}
+IComboBox& IComboBox::setCursorPosition(unsigned long position) {
+  if (QLineEdit* e = comboOf(this)->lineEdit()) e->setCursorPosition(int(position));
+  return *this;
+}
+IComboBox& IComboBox::enter() {
+  notify(*this, IControlEvent::enter);
+  return *this;
+}
+
+// ---- spin button, slider, progress indicator -----------------------------------------------
+
+ISpinButton::ISpinButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
+  auto* w = makeControl<QSpinBox>(*this, WindowKind::spinButton, id, parent, owner, rect);
+  QObject::connect(w, &QSpinBox::valueChanged, [this] { notify(*this, IControlEvent::edit); });
+}
+ISpinButton& ISpinButton::setRange(long lower, long upper) {
+  widgetOf<QSpinBox>(this)->setRange(int(lower), int(upper));
+  return *this;
+}
+long ISpinButton::lower() const { return widgetOf<QSpinBox>(this)->minimum(); }
+long ISpinButton::upper() const { return widgetOf<QSpinBox>(this)->maximum(); }
+long ISpinButton::value() const { return widgetOf<QSpinBox>(this)->value(); }
+ISpinButton& ISpinButton::spinTo(long value) {
+  widgetOf<QSpinBox>(this)->setValue(int(value));
+  return *this;
+}
+
+ISlider::ISlider(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                 unsigned long numberOfTicks) {
+  auto* w = makeControl<QSlider>(*this, WindowKind::slider, id, parent, owner, rect, Qt::Horizontal);
+  w->setRange(0, int(numberOfTicks ? numberOfTicks - 1 : 0));
+  w->setTickPosition(QSlider::TicksBelow);
+  QObject::connect(w, &QSlider::valueChanged, [this] { notify(*this, IControlEvent::select); });
+}
+unsigned long ISlider::numberOfTicks() const { return widgetOf<QSlider>(this)->maximum() + 1; }
+unsigned long ISlider::armTickOffset() const { return widgetOf<QSlider>(this)->value(); }
+ISlider& ISlider::moveArmToTick(unsigned long tick) {
+  widgetOf<QSlider>(this)->setValue(int(tick));
+  return *this;
+}
+
+IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner,
+                                       const IRectangle& rect, unsigned long maximum) {
+  auto* w = makeControl<QProgressBar>(*this, WindowKind::progressBar, id, parent, owner, rect);
+  w->setRange(0, int(maximum));
+  w->setValue(0);
+}
+IProgressIndicator& IProgressIndicator::setMaximum(unsigned long maximum) {
+  widgetOf<QProgressBar>(this)->setMaximum(int(maximum));
+  return *this;
+}
+unsigned long IProgressIndicator::maximum() const { return widgetOf<QProgressBar>(this)->maximum(); }
+IProgressIndicator& IProgressIndicator::setValue(unsigned long value) {
+  widgetOf<QProgressBar>(this)->setValue(int(std::min(value, maximum())));
+  return *this;
+}
+unsigned long IProgressIndicator::value() const { return widgetOf<QProgressBar>(this)->value(); }
+
+// ---- notebook --------------------------------------------------------------------------
+
+INotebook::INotebook(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
+  auto* w = makeControl<QTabWidget>(*this, WindowKind::notebook, id, parent, owner, rect);
+  QObject::connect(w, &QTabWidget::currentChanged, [this](int index) {
+    if (index >= 0) notify(*this, IControlEvent::select);
+  });
+}
+
+unsigned long INotebook::addLastPage(const PageSettings& settings, IWindow* page) {
+  auto* tabs = widgetOf<QTabWidget>(this);
+  QWidget* content = page && page->impl().widget ? page->impl().widget.data() : new QWidget;
+  const int index = tabs->addTab(content, toQ(settings.tabText));
+  if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(index, toQ(settings.statusText));
+  pages_.push_back(page);
+  return static_cast<unsigned long>(index);
+}
+
+INotebook& INotebook::setPageWindow(unsigned long index, IWindow* page) {
+  if (index >= pages_.size()) ITHROW(IInvalidParameter("notebook page does not exist"));
+  auto* tabs = widgetOf<QTabWidget>(this);
+  const QString text = tabs->tabText(int(index));
+  QWidget* old = tabs->widget(int(index));
+  tabs->removeTab(int(index));
+  if (!pages_[index]) delete old;
+  QWidget* content = page && page->impl().widget ? page->impl().widget.data() : new QWidget;
+  tabs->insertTab(int(index), content, text);
+  pages_[index] = page;
+  return *this;
+}
+
+IWindow* INotebook::pageWindow(unsigned long index) const {
+  return index < pages_.size() ? pages_[index] : nullptr;
+}
+
+INotebook& INotebook::removePage(unsigned long index) {
+  if (index >= pages_.size()) ITHROW(IInvalidParameter("notebook page does not exist"));
+  auto* tabs = widgetOf<QTabWidget>(this);
+  QWidget* old = tabs->widget(int(index));
+  tabs->removeTab(int(index));
+  if (pages_[index]) {
+    old->hide();
+  } else {
+    delete old;
+  }
+  pages_.erase(pages_.begin() + long(index));
+  return *this;
+}
+
+unsigned long INotebook::totalPages() const { return pages_.size(); }
+
+INotebook& INotebook::turnToPage(unsigned long index) {
+  if (index >= pages_.size()) ITHROW(IInvalidParameter("notebook page does not exist"));
+  widgetOf<QTabWidget>(this)->setCurrentIndex(int(index));
+  return *this;
+}
+
+unsigned long INotebook::topPage() const {
+  const int i = widgetOf<QTabWidget>(this)->currentIndex();
+  return i < 0 ? 0 : static_cast<unsigned long>(i);
+}
+
+IString INotebook::tabText(unsigned long index) const {
+  return fromQ(widgetOf<QTabWidget>(this)->tabText(int(index)));
+}

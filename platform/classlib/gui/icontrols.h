@@ -1,0 +1,226 @@
+// The common controls and canvases. A control tells its owner (the parent
+// when no owner is given, and so on up) of what the user did through command
+// events: a push button gives a command, the other controls give
+// notifications that the select and edit handlers turn into calls.
+#pragma once
+#include <vector>
+
+#include "platform/classlib/gui/iwindow.h"
+
+class IControl : public IWindow {
+public:
+  // The owner of a control is its parent unless another owner is given.
+  IWindow* owner() const { return IWindow::owner() ? IWindow::owner() : parent(); }
+protected:
+  IControl() : IWindow(NoWidget{}) {}
+};
+
+// A plain area that holds child windows at the places they were given.
+class ICanvas : public IControl {
+public:
+  ICanvas(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+          const IRectangle& rect = IRectangle());
+};
+
+// A grid of cells, counted from 1. Rows and columns that hold no window and
+// have no size of their own are one default cell (10 by 10 pixels) big.
+class IMultiCellCanvas : public IControl {
+public:
+  static constexpr long defaultCellWidth = 10, defaultCellHeight = 10;
+  IMultiCellCanvas(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+                   const IRectangle& rect = IRectangle());
+  IMultiCellCanvas& addToCell(IWindow* window, unsigned long column, unsigned long row,
+                              unsigned long columnCount = 1, unsigned long rowCount = 1);
+  IMultiCellCanvas& removeFromCell(IWindow* window);
+  IMultiCellCanvas& setColumnWidth(unsigned long column, unsigned long width,
+                                   bool expandable = false);
+  IMultiCellCanvas& setRowHeight(unsigned long row, unsigned long height, bool expandable = false);
+  ISize defaultCell() const { return {defaultCellWidth, defaultCellHeight}; }
+};
+
+class IStaticText : public IControl {
+public:
+  enum Alignment { left, center, right };
+  IStaticText(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+              const IRectangle& rect = IRectangle(), const IString& text = IString());
+  IString text() const override;
+  IStaticText& setText(const IString& text) override;
+  IStaticText& setAlignment(Alignment alignment);
+  // Longest text kept (0: no limit); a longer text is cut.
+  IStaticText& setLimit(unsigned long limit);
+  unsigned long limit() const;
+  // More than one line: the text wraps.
+  IStaticText& setMultiLine(bool multiLine = true);
+private:
+  unsigned long limit_ = 0;
+};
+
+class IEntryField : public IControl {
+public:
+  IEntryField(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+              const IRectangle& rect = IRectangle());
+  IString text() const override;
+  IEntryField& setText(const IString& text) override;
+  IEntryField& setLimit(unsigned long limit);
+  unsigned long limit() const;
+  IEntryField& setReadOnly(bool readOnly = true);
+  bool isReadOnly() const;
+  unsigned long cursorPosition() const;
+  IEntryField& setCursorPosition(unsigned long position);
+  IEntryField& selectRange(unsigned long start, unsigned long length);
+};
+
+class IMultiLineEdit : public IControl {
+public:
+  IMultiLineEdit(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+                 const IRectangle& rect = IRectangle());
+  IString text() const override;
+  IMultiLineEdit& setText(const IString& text) override;
+  IMultiLineEdit& addLineAsLast(const IString& line);
+  unsigned long numberOfLines() const;
+  IMultiLineEdit& setReadOnly(bool readOnly = true);
+  bool isReadOnly() const;
+  IMultiLineEdit& setWordWrap(bool wrap = true);
+};
+
+class IPushButton : public IControl {
+public:
+  IPushButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+              const IRectangle& rect = IRectangle(), const IString& text = IString());
+  IString text() const override;
+  IPushButton& setText(const IString& text) override;
+  // As if the user pressed it.
+  IPushButton& click();
+};
+
+class IRadioButton : public IControl {
+public:
+  // Radio buttons with the same parent form one group.
+  IRadioButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+               const IRectangle& rect = IRectangle(), const IString& text = IString());
+  IString text() const override;
+  IRadioButton& setText(const IString& text) override;
+  IRadioButton& select(bool selected = true);
+  IRadioButton& deselect() { return select(false); }
+  bool isSelected() const;
+  IRadioButton& click();
+};
+
+class ICheckBox : public IControl {
+public:
+  ICheckBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+            const IRectangle& rect = IRectangle(), const IString& text = IString());
+  IString text() const override;
+  ICheckBox& setText(const IString& text) override;
+  ICheckBox& select(bool selected = true);
+  ICheckBox& deselect() { return select(false); }
+  bool isSelected() const;
+  ICheckBox& click();
+};
+
+class IGroupBox : public IControl {
+public:
+  IGroupBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+            const IRectangle& rect = IRectangle(), const IString& text = IString());
+  IString text() const override;
+  IGroupBox& setText(const IString& text) override;
+};
+
+// Shared list operations of list boxes and combination boxes.
+class IBaseListControl : public IControl {
+public:
+  static constexpr unsigned long notFound = 0xFFFFFFFFul;
+  unsigned long addAsLast(const IString& text);
+  unsigned long addAsFirst(const IString& text);
+  unsigned long add(unsigned long index, const IString& text);
+  IBaseListControl& remove(unsigned long index);
+  IBaseListControl& removeAll();
+  unsigned long count() const;
+  IString itemText(unsigned long index) const;
+  IBaseListControl& setItemText(unsigned long index, const IString& text);
+  // Selecting an item notifies the owner as the user's choice would.
+  IBaseListControl& select(unsigned long index, bool selected = true);
+  IBaseListControl& deselectAll();
+  bool isSelected(unsigned long index) const;
+  // The selected item, or notFound.
+  unsigned long selection() const;
+  // The first item from startIndex whose text equals text, or notFound.
+  unsigned long locateText(const IString& text, bool caseSensitive = true,
+                           unsigned long startIndex = 0) const;
+};
+
+class IListBox : public IBaseListControl {
+public:
+  IListBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+           const IRectangle& rect = IRectangle());
+  // The user confirms an item (double click or Enter): an enter notification.
+  IListBox& enterItem(unsigned long index);
+};
+
+class IComboBox : public IBaseListControl {
+public:
+  enum Kind { simple, dropDown, readOnlyDropDown };
+  IComboBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+            const IRectangle& rect = IRectangle(), Kind kind = dropDown);
+  // The text of the entry field.
+  IString text() const override;
+  IComboBox& setText(const IString& text) override;
+  IComboBox& setLimit(unsigned long limit);
+  unsigned long cursorPosition() const;
+  IComboBox& setCursorPosition(unsigned long position);
+  // The user presses Enter in the entry field: an enter notification.
+  IComboBox& enter();
+};
+
+class ISpinButton : public IControl {
+public:
+  ISpinButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+              const IRectangle& rect = IRectangle());
+  ISpinButton& setRange(long lower, long upper);
+  long lower() const;
+  long upper() const;
+  long value() const;
+  ISpinButton& spinTo(long value);
+};
+
+class ISlider : public IControl {
+public:
+  ISlider(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+          const IRectangle& rect = IRectangle(), unsigned long numberOfTicks = 11);
+  unsigned long numberOfTicks() const;
+  unsigned long armTickOffset() const;
+  ISlider& moveArmToTick(unsigned long tick);
+};
+
+class IProgressIndicator : public IControl {
+public:
+  IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+                     const IRectangle& rect = IRectangle(), unsigned long maximum = 100);
+  IProgressIndicator& setMaximum(unsigned long maximum);
+  unsigned long maximum() const;
+  IProgressIndicator& setValue(unsigned long value);
+  unsigned long value() const;
+};
+
+// Pages with tabs, counted from 0. Turning to a page notifies the owner with
+// a select notification.
+class INotebook : public IControl {
+public:
+  struct PageSettings {
+    IString tabText;
+    IString statusText;
+  };
+  INotebook(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+            const IRectangle& rect = IRectangle());
+  // The page window shows on the page; without one the page is empty.
+  unsigned long addLastPage(const PageSettings& settings, IWindow* page = nullptr);
+  INotebook& setPageWindow(unsigned long index, IWindow* page);
+  IWindow* pageWindow(unsigned long index) const;
+  INotebook& removePage(unsigned long index);
+  unsigned long totalPages() const;
+  INotebook& turnToPage(unsigned long index);
+  unsigned long topPage() const;
+  IString tabText(unsigned long index) const;
+private:
+  std::vector<IWindow*> pages_;
+};

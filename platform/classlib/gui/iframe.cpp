@@ -1,0 +1,339 @@
+#include <QApplication>
+#include <QBoxLayout>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+
+#include "platform/classlib/gui/headlessimpl.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/win/resourcetemplates.h"
+#include "platform/classlib/gui/windowimpl.h"
+
+namespace {
+IFrameWindow::Style currentDefaultStyle = IFrameWindow::titleBar | IFrameWindow::systemMenu |
+                                          IFrameWindow::minimizeButton |
+                                          IFrameWindow::maximizeButton |
+                                          IFrameWindow::sizingBorder;
+std::vector<IFrameWindow*> liveFrames;
+constexpr unsigned long cancelCommand = 2;
+}  // namespace
+
+struct IFrameWindow::FrameData {
+  Style style = 0;
+  QMainWindow* window = nullptr;
+  QWidget* area = nullptr;
+  QVBoxLayout* above = nullptr;
+  QVBoxLayout* below = nullptr;
+  QHBoxLayout* left = nullptr;
+  QHBoxLayout* right = nullptr;
+  QVBoxLayout* clientSlot = nullptr;
+  IWindow* client = nullptr;
+  QEventLoop* modalLoop = nullptr;
+  std::vector<std::unique_ptr<IWindow>> owned;  // client and controls of a dialog template
+  unsigned long result = 0;
+};
+
+IFrameWindow::Style IFrameWindow::defaultStyle() { return currentDefaultStyle; }
+void IFrameWindow::setDefaultStyle(Style style) { currentDefaultStyle = style; }
+
+IFrameWindow::IFrameWindow(unsigned long id, IWindow* parent, IWindow* owner,
+                           const IRectangle& rect, Style style, const IString& title)
+    : IFrameWindow(FrameTag{}, id, parent, owner, rect, style, title) {}
+
+IFrameWindow::IFrameWindow(const IString& title, unsigned long id, Style style)
+    : IFrameWindow(FrameTag{}, id, nullptr, nullptr, IRectangle(), style, title) {}
+
+IFrameWindow::IFrameWindow(FrameTag, unsigned long id, IWindow* parent, IWindow* owner,
+                           const IRectangle& rect, Style style, const IString& title)
+    : IWindow(NoWidget{}), frame_(std::make_unique<FrameData>()) {
+  ensureApplication();
+  FrameData& f = *frame_;
+  f.style = style;
+  QWidget* parentWidget = WindowAccess::containerFor(parent);
+  f.window = new QMainWindow(parentWidget);
+  if (!parentWidget) {
+    Qt::WindowFlags flags = (style & dialogBorder) ? Qt::Dialog : Qt::Window;
+    flags |= Qt::CustomizeWindowHint;
+    if (style & titleBar) flags |= Qt::WindowTitleHint;
+    if (style & systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & minimizeButton) flags |= Qt::WindowMinimizeButtonHint;
+    if (style & maximizeButton) flags |= Qt::WindowMaximizeButtonHint;
+    f.window->setWindowFlags(flags);
+  }
+  f.area = new QWidget(f.window);
+  auto* outer = new QVBoxLayout(f.area);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  f.above = new QVBoxLayout;
+  f.below = new QVBoxLayout;
+  auto* middle = new QHBoxLayout;
+  f.left = new QHBoxLayout;
+  f.right = new QHBoxLayout;
+  f.clientSlot = new QVBoxLayout;
+  for (QBoxLayout* l : {static_cast<QBoxLayout*>(f.above), static_cast<QBoxLayout*>(f.below),
+                        static_cast<QBoxLayout*>(middle), static_cast<QBoxLayout*>(f.left),
+                        static_cast<QBoxLayout*>(f.right), static_cast<QBoxLayout*>(f.clientSlot)}) {
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+  }
+  middle->addLayout(f.left);
+  middle->addLayout(f.clientSlot, 1);
+  middle->addLayout(f.right);
+  outer->addLayout(f.above);
+  outer->addLayout(middle, 1);
+  outer->addLayout(f.below);
+  f.window->setCentralWidget(f.area);
+  impl().childContainer = f.area;
+  WindowAccess::attach(*this, f.window, WindowKind::frame, id, parent, owner, rect);
+  if (!title.empty()) IWindow::setText(title);
+  liveFrames.push_back(this);
+  if (style & dialogBorder) {
+    // Esc in a dialog gives the cancel command, as the system's dialogs do.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), f.window);
+    QObject::connect(escape, &QShortcut::activated, [this] {
+      IEvent ev(this, IMessageId::command, IEventData(static_cast<unsigned short>(cancelCommand), 0), 0);
+      guarded("the cancel key", [&] { return dispatch(ev); });
+    });
+  }
+  if (style & visible) show();
+}
+
+IFrameWindow::~IFrameWindow() {
+  std::erase(liveFrames, this);
+  if (frame_->modalLoop) frame_->modalLoop->exit(0);
+  while (!frame_->owned.empty()) frame_->owned.pop_back();  // controls before their canvas
+}
+
+// ---- dialogs from templates ---------------------------------------------------------
+
+plat::DialogTemplate IFrameWindow::loadDialog(const IResourceId& dialogId) {
+  const IResourceLibrary& library = dialogId.resourceLibrary();
+  const std::string& payload = library.resource(plat::ResourceType::Dialog, dialogId.id());
+  try {
+    return plat::decodeDialog(payload);
+  } catch (const plat::Error& e) {
+    ITHROW(IAccessError((std::string(e.what()) + " (dialog " + std::to_string(dialogId.id()) +
+                         " of " + std::string(library.fileName()) + ")").c_str()));
+  }
+}
+
+IFrameWindow::IFrameWindow(const IResourceId& dialogId, IWindow* owner, Style style)
+    : IFrameWindow(loadDialog(dialogId), dialogId.id(), owner, style) {}
+
+namespace {
+std::unique_ptr<IWindow> makeTemplateControl(const plat::DialogControl& c, IWindow* canvas) {
+  const IRectangle r(IPoint(c.x, c.y), ISize(c.width, c.height));
+  const IString text(c.text);
+  const std::string& t = c.type;
+  if (t == "STATIC") return std::make_unique<IStaticText>(c.id, canvas, nullptr, r, text);
+  if (t == "PUSHBUTTON" || t == "DEFPUSHBUTTON")
+    return std::make_unique<IPushButton>(c.id, canvas, nullptr, r, text);
+  if (t == "RADIOBUTTON") return std::make_unique<IRadioButton>(c.id, canvas, nullptr, r, text);
+  if (t == "CHECKBOX") return std::make_unique<ICheckBox>(c.id, canvas, nullptr, r, text);
+  if (t == "GROUPBOX") return std::make_unique<IGroupBox>(c.id, canvas, nullptr, r, text);
+  if (t == "ENTRYFIELD") {
+    auto e = std::make_unique<IEntryField>(c.id, canvas, nullptr, r);
+    e->setText(text);
+    return e;
+  }
+  if (t == "MLE") {
+    auto e = std::make_unique<IMultiLineEdit>(c.id, canvas, nullptr, r);
+    e->setText(text);
+    return e;
+  }
+  if (t == "LISTBOX") return std::make_unique<IListBox>(c.id, canvas, nullptr, r);
+  if (t == "COMBOBOX") {
+    auto e = std::make_unique<IComboBox>(c.id, canvas, nullptr, r);
+    e->setText(text);
+    return e;
+  }
+  if (t == "SPINBUTTON") return std::make_unique<ISpinButton>(c.id, canvas, nullptr, r);
+  if (t == "SLIDER") return std::make_unique<ISlider>(c.id, canvas, nullptr, r);
+  if (t == "PROGRESS") return std::make_unique<IProgressIndicator>(c.id, canvas, nullptr, r);
+  if (t == "NOTEBOOK") return std::make_unique<INotebook>(c.id, canvas, nullptr, r);
+  if (t == "CANVAS") return std::make_unique<ICanvas>(c.id, canvas, nullptr, r);
+  ITHROW(IAccessError(("unknown control type " + t + " in a dialog template").c_str()));
+}
+}  // namespace
+
+IFrameWindow::IFrameWindow(const plat::DialogTemplate& dialog, unsigned long id, IWindow* owner,
+                           Style style)
+    : IFrameWindow(FrameTag{}, id, nullptr, owner, IRectangle(), style, IString(dialog.title)) {
+  auto canvas = std::make_unique<ICanvas>(0, this);
+  canvas->setMinimumSize(ISize(dialog.width, dialog.height));
+  for (const plat::DialogControl& c : dialog.controls) {
+    auto control = makeTemplateControl(c, canvas.get());
+    if (c.type == "DEFPUSHBUTTON") setDefaultButton(control.get());
+    frame_->owned.push_back(std::move(control));
+  }
+  setClient(canvas.get());
+  frame_->owned.insert(frame_->owned.begin(), std::move(canvas));
+  moveSizeToClient(IRectangle(IPoint(dialog.x, dialog.y), ISize(dialog.width, dialog.height)));
+}
+
+IFrameWindow::Style IFrameWindow::style() const { return frame_->style; }
+
+IWindow* IFrameWindow::setClient(IWindow* client) {
+  IWindow* old = frame_->client;
+  if (old == client) return old;
+  if (old && old->impl().widget) {
+    frame_->clientSlot->removeWidget(old->impl().widget);
+    old->impl().widget->hide();
+  }
+  frame_->client = client;
+  if (client && client->impl().widget) {
+    frame_->clientSlot->addWidget(client->impl().widget);
+    client->impl().widget->show();
+  }
+  return old;
+}
+
+IWindow* IFrameWindow::client() const { return frame_->client; }
+
+IFrameWindow& IFrameWindow::addExtension(IWindow* extension, Location location,
+                                         unsigned long size) {
+  if (!extension || !extension->impl().widget)
+    ITHROW(IInvalidParameter("IFrameWindow::addExtension: extension != 0"));
+  QWidget* w = extension->impl().widget;
+  switch (location) {
+    case aboveClient: frame_->above->addWidget(w); break;
+    case belowClient: frame_->below->addWidget(w); break;
+    case leftOfClient: frame_->left->addWidget(w); break;
+    case rightOfClient: frame_->right->addWidget(w); break;
+  }
+  if (size > 0) {
+    if (location == aboveClient || location == belowClient)
+      w->setFixedHeight(int(size));
+    else
+      w->setFixedWidth(int(size));
+  }
+  w->show();
+  return *this;
+}
+
+IFrameWindow& IFrameWindow::removeExtension(IWindow* extension) {
+  if (!extension || !extension->impl().widget) return *this;
+  for (QBoxLayout* l : {static_cast<QBoxLayout*>(frame_->above),
+                        static_cast<QBoxLayout*>(frame_->below),
+                        static_cast<QBoxLayout*>(frame_->left),
+                        static_cast<QBoxLayout*>(frame_->right)})
+    l->removeWidget(extension->impl().widget);
+  extension->impl().widget->hide();
+  return *this;
+}
+
+unsigned long IFrameWindow::showModally() {
+  QEventLoop loop;
+  QEventLoop* outer = frame_->modalLoop;
+  frame_->modalLoop = &loop;
+  frame_->result = 0;
+  QPointer<QWidget> widget = impl().widget;
+  widget->setWindowModality(Qt::ApplicationModal);
+  widget->show();
+  widget->raise();
+  scheduleModalAnswer(*this);
+  loop.exec(QEventLoop::DialogExec);
+  if (widget) widget->setWindowModality(Qt::NonModal);
+  frame_->modalLoop = outer;
+  return frame_->result;
+}
+
+IFrameWindow& IFrameWindow::dismiss(unsigned long result) {
+  frame_->result = result;
+  if (impl().widget) impl().widget->hide();
+  if (frame_->modalLoop) frame_->modalLoop->exit(0);
+  return *this;
+}
+
+bool IFrameWindow::isModal() const { return frame_->modalLoop != nullptr; }
+unsigned long IFrameWindow::result() const { return frame_->result; }
+IFrameWindow& IFrameWindow::setResult(unsigned long result) {
+  frame_->result = result;
+  return *this;
+}
+
+IFrameWindow& IFrameWindow::close() {
+  postEvent(IMessageId::close);
+  return *this;
+}
+
+void IFrameWindow::closeWindow() {
+  if (frame_->modalLoop) {
+    dismiss(cancelCommand);
+    return;
+  }
+  const bool topLevel = impl().widget && impl().widget->isWindow();
+  IWindow::closeWindow();
+  if (!topLevel) return;
+  // The loop of run() ends when the last visible frame window closes.
+  for (IFrameWindow* f : liveFrames)
+    if (f != this && f->isVisible() && f->impl().widget->isWindow()) return;
+  QCoreApplication::exit(0);
+}
+
+IFrameWindow& IFrameWindow::moveSizeToClient(const IRectangle& r) {
+  FrameData& f = *frame_;
+  int extraHeight = 0, extraWidth = 0;
+  if (f.window->menuWidget() && f.window->menuWidget()->isVisibleTo(f.window))
+    extraHeight += f.window->menuWidget()->sizeHint().height();
+  for (QBoxLayout* l : {static_cast<QBoxLayout*>(f.above), static_cast<QBoxLayout*>(f.below)})
+    for (int i = 0; i < l->count(); ++i)
+      if (QWidget* w = l->itemAt(i)->widget()) extraHeight += std::max(w->height(), w->sizeHint().height());
+  for (QBoxLayout* l : {static_cast<QBoxLayout*>(f.left), static_cast<QBoxLayout*>(f.right)})
+    for (int i = 0; i < l->count(); ++i)
+      if (QWidget* w = l->itemAt(i)->widget()) extraWidth += std::max(w->width(), w->sizeHint().width());
+  f.window->setGeometry(int(r.minX()), int(r.minY()), int(r.width()) + extraWidth,
+                        int(r.height()) + extraHeight);
+  return *this;
+}
+
+IRectangle IFrameWindow::clientRect() const {
+  if (frame_->client) return frame_->client->rect();
+  const QRect g = frame_->area->geometry();
+  return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+IFrameWindow& IFrameWindow::setDefaultButton(IWindow* button) {
+  if (button && button->impl().kind == WindowKind::pushButton)
+    if (auto* b = qobject_cast<QPushButton*>(button->impl().widget.data())) {
+      b->setDefault(true);
+      b->setAutoDefault(true);
+    }
+  return *this;
+}
+
+// ---- ITitle ------------------------------------------------------------------------
+
+ITitle::ITitle(IWindow* frame, const IString& objectText, const IString& viewText)
+    : frame_(frame), object_(objectText), view_(viewText) {
+  if (!objectText.empty() || !viewText.empty()) apply();
+}
+ITitle& ITitle::setObjectText(const IString& text) {
+  object_ = text;
+  apply();
+  return *this;
+}
+ITitle& ITitle::setViewText(const IString& text) {
+  view_ = text;
+  apply();
+  return *this;
+}
+ITitle& ITitle::setTitleText(const IString& objectText, const IString& viewText) {
+  object_ = objectText;
+  view_ = viewText;
+  apply();
+  return *this;
+}
+IString ITitle::text() const {
+  if (view_.empty()) return object_;
+  if (object_.empty()) return view_;
+  return IString(std::string(object_) + " - " + std::string(view_));
+}
+void ITitle::apply() {
+  if (frame_) frame_->setText(text());
+}

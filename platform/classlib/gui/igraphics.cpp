@@ -1,0 +1,70 @@
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+
+#include "platform/classlib/gui/fontdata.h"
+#include "platform/classlib/gui/windowimpl.h"
+
+IColor::IColor(Color c) {
+  static const unsigned char table[][3] = {
+      {255, 255, 255}, {0, 0, 0},     {0, 0, 255},   {255, 0, 0},     {255, 0, 255},
+      {0, 255, 0},     {0, 255, 255}, {255, 255, 0}, {128, 128, 128}, {0, 0, 128},
+      {128, 0, 0},     {128, 0, 128}, {0, 128, 0},   {0, 128, 128},   {128, 128, 0},
+      {204, 204, 204}};
+  r_ = table[c][0];
+  g_ = table[c][1];
+  b_ = table[c][2];
+}
+
+IFont::IFont() : data_(std::make_unique<Data>()) {
+  ensureApplication();
+  data_->font = QApplication::font();
+}
+
+IFont::IFont(const IString& name, unsigned long pointSize) : IFont() {
+  data_->font.setFamily(toQ(name));
+  data_->font.setPointSize(int(pointSize));
+  // Names of the old fixed-pitch faces keep their pitch on any system.
+  if (data_->font.family().compare("Courier", Qt::CaseInsensitive) == 0 ||
+      data_->font.family().startsWith("System Mono", Qt::CaseInsensitive))
+    data_->font.setStyleHint(QFont::Monospace);
+}
+
+IFont::IFont(const IFont& o) : data_(std::make_unique<Data>(*o.data_)) {}
+IFont& IFont::operator=(const IFont& o) {
+  *data_ = *o.data_;
+  return *this;
+}
+IFont::~IFont() = default;
+
+IString IFont::name() const { return fromQ(data_->font.family()); }
+unsigned long IFont::pointSize() const { return std::max(0, data_->font.pointSize()); }
+bool IFont::isBold() const { return data_->font.bold(); }
+bool IFont::isItalic() const { return data_->font.italic(); }
+bool IFont::isFixed() const { return QFontInfo(data_->font).fixedPitch(); }
+IFont& IFont::setName(const IString& name) {
+  data_->font.setFamily(toQ(name));
+  return *this;
+}
+IFont& IFont::setPointSize(unsigned long size) {
+  data_->font.setPointSize(int(size));
+  return *this;
+}
+IFont& IFont::setBold(bool bold) {
+  data_->font.setBold(bold);
+  return *this;
+}
+IFont& IFont::setItalic(bool italic) {
+  data_->font.setItalic(italic);
+  return *this;
+}
+unsigned long IFont::avgCharWidth() const {
+  return std::max(1, QFontMetrics(data_->font).averageCharWidth());
+}
+unsigned long IFont::maxCharHeight() const {
+  return std::max(1, QFontMetrics(data_->font).height());
+}
+unsigned long IFont::textWidth(const IString& text) const {
+  return std::max(0, QFontMetrics(data_->font).horizontalAdvance(toQ(text)));
+}

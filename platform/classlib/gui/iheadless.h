@@ -1,0 +1,33 @@
+// Helpers for running windows without a person: pictures of windows, and
+// automatic answers to modal message boxes and dialogs.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/classlib/gui/imsgbox.h"
+
+class IFrameWindow;
+
+// What a message box asks, as its answerer sees it.
+struct IMessageBoxRequest {
+  IString title;
+  IString text;
+  std::vector<IMessageBox::Response> buttons;  // in the order shown
+  IMessageBox::Response defaultButton = IMessageBox::unknown;
+  IMessageBox::Style icon = IMessageBox::noIcon;
+  unsigned long helpId = 0;
+  bool hasHelpButton = false;
+};
+
+// From now on every message box is answered by fn (the box is shown and the
+// chosen button pressed); an answer that is not one of its buttons closes the
+// box with IMessageBox::unknown. An empty fn lets a person answer again.
+void setMessageBoxAnswer(std::function<IMessageBox::Response(const IMessageBoxRequest&)> fn);
+
+// From now on fn runs inside every modal display of a frame window, once the
+// frame is showing; it typically presses a button or calls dismiss().
+void setModalAnswer(std::function<void(IFrameWindow&)> fn);
+
+// Saves what the window shows (with its children) as a PNG file; false when
+// the file cannot be written.
+bool saveWindowAsPng(const IWindow& window, const IString& path);

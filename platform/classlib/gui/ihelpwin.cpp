@@ -1,0 +1,210 @@
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihelpwin.h"
+#include "platform/classlib/gui/windowimpl.h"
+#include "platform/win/install.h"
+#include "platform/win/paths.h"
+
+namespace {
+
+// A window and its help window; the window object that helpWindow() hands
+// out is made on first use.
+struct Association {
+  IWindow* window;
+  std::shared_ptr<IHTMLHelpWindow::Impl> impl;
+  std::unique_ptr<IHTMLHelpWindow> resident;
+};
+std::vector<Association> associations;
+
+void dropAssociations(const IHTMLHelpWindow::Impl* impl, IWindow* window) {
+  std::vector<Association> gone;  // destroyed after the list is consistent again
+  for (auto it = associations.begin(); it != associations.end();) {
+    if ((impl && it->impl.get() == impl) || (window && it->window == window)) {
+      gone.push_back(std::move(*it));
+      it = associations.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+struct Panel {
+  std::string title;
+  std::string html;
+};
+
+// Reads the panels of a help library; throws IAccessError naming the file.
+std::map<unsigned long, Panel> readHelpLibrary(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) ITHROW(IAccessError(("cannot read help library " + file.string()).c_str()));
+  std::map<unsigned long, Panel> panels;
+  Panel* current = nullptr;
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(".panel", 0) == 0) {
+      std::istringstream words(line.substr(6));
+      unsigned long id = 0;
+      if (!(words >> id) || id == 0)
+        ITHROW(IAccessError((file.string() + ":" + std::to_string(lineNumber) +
+                             ": .panel needs a panel number above 0").c_str()));
+      std::string title;
+      std::getline(words >> std::ws, title);
+      current = &panels[id];
+      *current = Panel{title, ""};
+      continue;
+    }
+    if (current) current->html += line + "\n";
+  }
+  return panels;
+}
+
+std::filesystem::path locateLibrary(const std::string& name) {
+  const std::filesystem::path asked = plat::toLinuxPath(name);
+  if (std::filesystem::exists(asked)) return asked;
+  if (asked.has_parent_path()) {
+    if (auto f = plat::findFileNoCase(asked.parent_path(), asked.filename().string())) return *f;
+  } else if (auto f = plat::findFileNoCase(plat::installDir(plat::InstallDir::Help), name)) {
+    return *f;
+  }
+  ITHROW(IAccessError(("help library " + name + " not found").c_str()));
+}
+
+}  // namespace
+
+struct IHTMLHelpWindow::Impl : IObserver {
+  std::unique_ptr<IFrameWindow> frame;
+  std::unique_ptr<IWindow> client;
+  QTextBrowser* browser = nullptr;
+  IWindow* associated = nullptr;
+  std::map<unsigned long, Panel> panels;
+  unsigned long shown = 0;
+  IString title = "Help";
+
+  Impl() {
+    frame = std::make_unique<IFrameWindow>(IString("Help"), 0);
+    client = std::make_unique<IWindow>(1, frame.get());
+    auto* layout = new QVBoxLayout(client->impl().widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    browser = new QTextBrowser;
+    browser->setOpenLinks(false);
+    layout->addWidget(browser);
+    frame->setClient(client.get());
+    frame->sizeTo(ISize(500, 400));
+  }
+
+  // The associated window goes away: so does the association (and with it
+  // this help window, unless an object still holds it).
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override {
+    if (event.notificationId() == INotifier::deleteId) {
+      associated = nullptr;
+      dropAssociations(this, nullptr);
+    }
+    return *this;
+  }
+};
+
+IHTMLHelpWindow::IHTMLHelpWindow(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+IHTMLHelpWindow::IHTMLHelpWindow(IFrameWindow* associatedFrame, const Style&)
+    : impl_(std::make_shared<Impl>()) {
+  if (associatedFrame) setAssociatedWindow(associatedFrame);
+}
+
+IHTMLHelpWindow::IHTMLHelpWindow(const Settings& settings, IFrameWindow* associatedFrame,
+                                 const Style& style)
+    : IHTMLHelpWindow(associatedFrame, style) {
+  if (!settings.title.empty()) setTitle(settings.title);
+  if (!settings.libraries.empty()) addLibraries(settings.libraries.c_str());
+}
+
+IHTMLHelpWindow::IHTMLHelpWindow(const IWindowHandle& handle) {
+  IWindow* window = IWindow::windowWithHandle(handle);
+  for (const Association& a : associations)
+    if (window && a.window == window) impl_ = a.impl;
+  if (impl_) return;
+  impl_ = std::make_shared<Impl>();
+  if (window) setAssociatedWindow(window);
+}
+
+IHTMLHelpWindow::~IHTMLHelpWindow() = default;
+
+IHTMLHelpWindow& IHTMLHelpWindow::addLibraries(const char* names) {
+  std::istringstream words(names ? names : "");
+  std::string name;
+  while (words >> name) {
+    for (auto& [id, panel] : readHelpLibrary(locateLibrary(name))) impl_->panels[id] = panel;
+  }
+  return *this;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::setTitle(const IString& title) {
+  impl_->title = title;
+  impl_->frame->setText(title);
+  return *this;
+}
+IString IHTMLHelpWindow::title() const { return impl_->title; }
+
+IHTMLHelpWindow& IHTMLHelpWindow::setAssociatedWindow(IWindow* window) {
+  const auto keep = impl_;
+  if (impl_->associated) impl_->stopHandlingNotificationsFor(*impl_->associated);
+  dropAssociations(impl_.get(), window);  // a window has one help window
+  impl_->associated = window;
+  if (window) {
+    associations.push_back({window, impl_, nullptr});
+    impl_->handleNotificationsFor(*window);
+  }
+  return *this;
+}
+
+bool IHTMLHelpWindow::hasPanel(unsigned long panelId) const {
+  return impl_->panels.count(panelId) != 0;
+}
+
+IString IHTMLHelpWindow::panelText(unsigned long panelId) const {
+  auto it = impl_->panels.find(panelId);
+  if (it == impl_->panels.end())
+    ITHROW(IInvalidParameter(("no help panel " + std::to_string(panelId)).c_str()));
+  return it->second.html;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::show(unsigned long panelId) {
+  auto it = impl_->panels.find(panelId);
+  if (it == impl_->panels.end())
+    ITHROW(IInvalidParameter(("no help panel " + std::to_string(panelId)).c_str()));
+  impl_->browser->setHtml(toQ(it->second.html));
+  impl_->frame->setText(it->second.title.empty()
+                            ? impl_->title
+                            : IString(std::string(impl_->title) + " - " + it->second.title));
+  impl_->shown = panelId;
+  impl_->frame->show();
+  return *this;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::hide() {
+  impl_->frame->hide();
+  return *this;
+}
+bool IHTMLHelpWindow::isVisible() const { return impl_->frame->isVisible(); }
+unsigned long IHTMLHelpWindow::shownPanel() const { return impl_->shown; }
+IWindow& IHTMLHelpWindow::window() { return *impl_->frame; }
+
+IHTMLHelpWindow* IHTMLHelpWindow::helpWindow(const IWindow* window) {
+  for (const IWindow* w = window; w; w = w->owner() ? w->owner() : w->parent()) {
+    for (auto it = associations.rbegin(); it != associations.rend(); ++it) {
+      if (it->window != w) continue;
+      if (!it->resident) it->resident.reset(new IHTMLHelpWindow(it->impl));
+      return it->resident.get();
+    }
+  }
+  return nullptr;
+}

@@ -1,0 +1,68 @@
+// The help window: shows help panels by number from help libraries.
+//
+// A help library is a text file of panels; a line ".panel <number> [title]"
+// starts a panel and the lines up to the next such line are its HTML body.
+// Libraries can be joined by plain concatenation. A library is named by a
+// path, or by a bare name that is looked up (without case) in the help
+// folder of the install tree.
+#pragma once
+#include <memory>
+
+#include "platform/classlib/istring.h"
+#include "platform/classlib/gui/iwindow.h"
+
+class IFrameWindow;
+
+class IHTMLHelpWindow {
+public:
+  using Style = unsigned long;
+  static Style defaultStyle() { return 0; }
+  struct Settings {
+    IString title;
+    IString libraries;  // blank-separated
+  };
+
+  // A help window for the frame (none: a window of its own). While the frame
+  // lives, its help window stays with it, also after this object is gone:
+  // IHTMLHelpWindow(frame handle) and helpWindow(frame) reach it again.
+  explicit IHTMLHelpWindow(IFrameWindow* associatedFrame = nullptr,
+                           const Style& style = defaultStyle());
+  IHTMLHelpWindow(const Settings& settings, IFrameWindow* associatedFrame = nullptr,
+                  const Style& style = defaultStyle());
+  // The help window associated with the window of that handle (a new one
+  // associated with it when it has none).
+  explicit IHTMLHelpWindow(const IWindowHandle& window);
+  virtual ~IHTMLHelpWindow();
+  IHTMLHelpWindow(const IHTMLHelpWindow&) = delete;
+  IHTMLHelpWindow& operator=(const IHTMLHelpWindow&) = delete;
+
+  // Adds blank-separated libraries; IAccessError when one cannot be read or
+  // is not a help library (the ones before it stay added).
+  virtual IHTMLHelpWindow& addLibraries(const char* names);
+  IHTMLHelpWindow& setTitle(const IString& title);
+  IString title() const;
+  IHTMLHelpWindow& setAssociatedWindow(IWindow* window);
+
+  bool hasPanel(unsigned long panelId) const;
+  // The HTML of a panel; IInvalidParameter when no library has it.
+  IString panelText(unsigned long panelId) const;
+  // Shows the panel in the help window; IInvalidParameter when unknown.
+  IHTMLHelpWindow& show(unsigned long panelId);
+  IHTMLHelpWindow& hide();
+  bool isVisible() const;
+  // The panel shown last (0 before any).
+  unsigned long shownPanel() const;
+  // The window that shows the panels (for pictures of it).
+  IWindow& window();
+
+  // The help window of a window: the one associated with it, its frame or
+  // one of its owners; null when there is none.
+  static IHTMLHelpWindow* helpWindow(const IWindow* window);
+
+  struct Impl;
+
+private:
+  explicit IHTMLHelpWindow(std::shared_ptr<Impl> impl);
+  std::shared_ptr<Impl> impl_;
+};
+using IHelpWindow = IHTMLHelpWindow;

@@ -1,0 +1,74 @@
+// Menus of a frame window. Choosing an item sends the frame a command event
+// with the item's id (menu source); moving through the menu sends menu-select
+// events (item id and flags; both all ones when the menu closes), and opening
+// a submenu sends IMessageId::initMenuPopup with the submenu's id.
+#pragma once
+#include <memory>
+
+#include "platform/classlib/istring.h"
+#include "platform/classlib/gui/iresourceid.h"
+
+class IFrameWindow;
+class IWindow;
+
+class IMenu {
+public:
+  virtual ~IMenu();
+  IMenu(const IMenu&) = delete;
+  IMenu& operator=(const IMenu&) = delete;
+
+  // Items go into the submenu with id intoSubmenu, or the top level for 0.
+  IMenu& addText(unsigned long id, const IString& text, unsigned long intoSubmenu = 0);
+  IMenu& addSubmenu(unsigned long id, const IString& text, unsigned long intoSubmenu = 0);
+  IMenu& addSeparator(unsigned long intoSubmenu = 0);
+  IMenu& deleteItem(unsigned long id);
+  bool containsItem(unsigned long id) const;
+
+  IMenu& enableItem(unsigned long id, bool enabled = true);
+  IMenu& disableItem(unsigned long id) { return enableItem(id, false); }
+  bool isItemEnabled(unsigned long id) const;
+  IMenu& checkItem(unsigned long id, bool checked = true);
+  IMenu& uncheckItem(unsigned long id) { return checkItem(id, false); }
+  bool isItemChecked(unsigned long id) const;
+  IMenu& setItemText(unsigned long id, const IString& text);
+  IString itemText(unsigned long id) const;
+
+  // Acts as if the user chose the item (when it is enabled).
+  IMenu& selectItem(unsigned long id);
+  // Acts as if the pointer moved onto the item, or the menu closed.
+  IMenu& highlightItem(unsigned long id);
+  IMenu& endMenu();
+
+  struct Impl;
+  Impl& impl() const { return *impl_; }
+
+protected:
+  IMenu();
+  std::unique_ptr<Impl> impl_;
+};
+
+class IMenuBar : public IMenu {
+public:
+  explicit IMenuBar(IFrameWindow* frame);
+  // The menu of a resource library; IAccessError when missing or damaged.
+  IMenuBar(const IResourceId& menuId, IFrameWindow* frame);
+  ~IMenuBar() override;
+};
+
+// The accelerator table of a resource library on a window: each key gives
+// the window a command event (accelerator source) with its command id.
+class IAccelerator {
+public:
+  IAccelerator(const IResourceId& tableId, IWindow* window);
+  ~IAccelerator();
+  IAccelerator(const IAccelerator&) = delete;
+  IAccelerator& operator=(const IAccelerator&) = delete;
+  // The command of a key as written in the table ("Ctrl+O"), 0 when none.
+  unsigned long commandFor(const IString& key) const;
+  unsigned long count() const;
+  // Acts as if the key was pressed; false when the table has no such key.
+  bool press(const IString& key);
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,251 @@
+// Controls, canvases, frames, menus and pictures of windows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/classlib/gui/classlibgui.h"
+#include "recorders.h"
+
+namespace {
+
+std::filesystem::path tempDir(const char* name) {
+  auto dir = std::filesystem::path(::testing::TempDir()) /
+             (std::string("classgui_") + name + "_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+bool isPng(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, 8);
+  return in && std::string(magic + 1, 3) == "PNG" && std::filesystem::file_size(file) > 100;
+}
+
+TEST(Controls, ListAndComboBoxesKeepTheirItemsAndTellTheirSelection) {
+  IFrameWindow frame(IString("lists"), 1);
+  IMultiCellCanvas canvas(2, &frame);
+  frame.setClient(&canvas);
+  IListBox list(200, &canvas);
+  IComboBox combo(8006, &canvas);
+  canvas.addToCell(&list, 2, 2).addToCell(&combo, 2, 4);
+
+  struct Selections : ISelectHandler {
+    std::vector<std::pair<unsigned long, std::string>> seen;
+    bool selected(IControlEvent& e) override {
+      seen.emplace_back(e.controlId(), "select");
+      return true;
+    }
+    bool enter(IControlEvent& e) override {
+      seen.emplace_back(e.controlId(), "enter");
+      return true;
+    }
+  } selections;
+  selections.handleEventsFor(&frame);  // notifications reach the frame through the owners
+
+  for (IBaseListControl* c : {static_cast<IBaseListControl*>(&list), static_cast<IBaseListControl*>(&combo)}) {
+    SCOPED_TRACE(c->id());
+    EXPECT_EQ(c->addAsLast(IString("SRV1")), 0u);
+    EXPECT_EQ(c->addAsLast(IString("SRV2")), 1u);
+    EXPECT_EQ(c->addAsFirst(IString("LOCAL")), 0u);
+    EXPECT_EQ(c->count(), 3u);
+    EXPECT_EQ(c->locateText(IString("srv2"), false), 2u);
+    EXPECT_EQ(c->locateText(IString("srv2")), IBaseListControl::notFound);
+    EXPECT_EQ(c->selection(), IBaseListControl::notFound);
+    c->select(1);
+    EXPECT_EQ(c->selection(), 1u);
+    EXPECT_EQ(std::string(c->itemText(1)), "SRV1");
+    c->remove(1);
+    EXPECT_EQ(c->count(), 2u);
+    EXPECT_THROW(c->itemText(5), IInvalidParameter);
+  }
+  list.enterItem(0);
+  combo.setText(IString("typed"));
+  combo.enter();
+  EXPECT_EQ(std::string(combo.text()), "typed");
+  const std::vector<std::pair<unsigned long, std::string>> expected{
+      {200, "select"}, {8006, "select"}, {200, "select"}, {200, "enter"}, {8006, "enter"}};
+  EXPECT_EQ(selections.seen, expected);
+}
+
+TEST(Controls, EditHandlerHearsEntryFieldChanges) {
+  IFrameWindow frame(IString("edit"), 1);
+  IEntryField field(8010, &frame);
+  field.setLimit(10);
+  struct Edits : IEditHandler {
+    int count = 0;
+    bool edit(IControlEvent& e) override {
+      ++count;
+      return true;
+    }
+  } edits;
+  edits.handleEventsFor(&field);
+  field.setText(IString("QPGMR"));
+  EXPECT_EQ(edits.count, 1);
+  field.setText(IString("ABCDEFGHIJKLMNOP"));
+  EXPECT_EQ(std::string(field.text()), "ABCDEFGHIJ") << "the limit cuts the text";
+  edits.disable();
+  field.setText(IString("X"));
+  EXPECT_EQ(edits.count, 2);
+}
+
+TEST(Controls, ButtonsRadioGroupsAndValueControls) {
+  IFrameWindow frame(IString("buttons"), 1);
+  IMultiCellCanvas canvas(2, &frame);
+  frame.setClient(&canvas);
+  IRadioButton host(8004, &canvas, nullptr, IRectangle(), IString("Host Name:"));
+  IRadioButton ip(8005, &canvas, nullptr, IRectangle(), IString("IP Address:"));
+  ICheckBox save(8016, &canvas, nullptr, IRectangle(), IString("Save User ID and Password"));
+  ISpinButton spin(30, &canvas);
+  ISlider slider(31, &canvas, nullptr, IRectangle(), 5);
+  IProgressIndicator progress(32, &canvas);
+
+  host.select();
+  ip.select();
+  EXPECT_FALSE(host.isSelected()) << "radio buttons of one parent are one group";
+  EXPECT_TRUE(ip.isSelected());
+  ip.deselect();
+  EXPECT_FALSE(ip.isSelected());
+  save.select();
+  EXPECT_TRUE(save.isSelected());
+
+  spin.setRange(1, 10).spinTo(20);
+  EXPECT_EQ(spin.value(), 10);
+  slider.moveArmToTick(3);
+  EXPECT_EQ(slider.armTickOffset(), 3u);
+  EXPECT_EQ(slider.numberOfTicks(), 5u);
+  progress.setValue(150);
+  EXPECT_EQ(progress.value(), 100u);
+
+  EXPECT_EQ(frame.windowWithId(8016), &save);
+  EXPECT_EQ(canvas.windowWithId(31), &slider);
+  EXPECT_EQ(frame.windowWithId(999), nullptr);
+}
+
+TEST(Controls, NotebookTurnsPagesAndTellsItsOwner) {
+  IFrameWindow frame(IString("notebook"), 1);
+  INotebook book(40, &frame);
+  frame.setClient(&book);
+  IMultiCellCanvas page1(41, &book), page2(42, &book);
+  IStaticText label(43, &page2, nullptr, IRectangle(), IString("second page"));
+  page2.addToCell(&label, 2, 2);
+  EXPECT_EQ(book.addLastPage({IString("General"), IString()}, &page1), 0u);
+  EXPECT_EQ(book.addLastPage({IString("Details"), IString("more")}, &page2), 1u);
+  book.addLastPage({IString("Empty"), IString()});
+  EXPECT_EQ(book.totalPages(), 3u);
+
+  struct Turns : ISelectHandler {
+    int count = 0;
+    bool selected(IControlEvent& e) override {
+      ++count;
+      return true;
+    }
+  } turns;
+  turns.handleEventsFor(&book);
+  book.turnToPage(1);
+  EXPECT_EQ(book.topPage(), 1u);
+  EXPECT_EQ(turns.count, 1);
+  EXPECT_EQ(book.pageWindow(1), &page2);
+  EXPECT_EQ(std::string(book.tabText(1)), "Details");
+  book.removePage(2);
+  EXPECT_EQ(book.totalPages(), 2u);
+  EXPECT_THROW(book.turnToPage(5), IInvalidParameter);
+}
+
+TEST(Frames, MenuCommandsMenuSelectAndInformationArea) {
+  IFrameWindow frame(IString("menus"), 100);
+  IMenuBar menu(&frame);
+  menu.addSubmenu(10, IString("File"));
+  menu.addText(11, IString("Open"), 10);
+  menu.addSeparator(10);
+  menu.addText(12, IString("Exit"), 10);
+  menu.disableItem(12);
+  IStaticText info(12, &frame, nullptr, IRectangle(), IString("Ready"));
+  frame.addExtension(&info, IFrameWindow::belowClient);
+
+  struct Menus : IMenuHandler {
+    std::vector<std::pair<unsigned long, unsigned short>> selected;
+    int ended = 0;
+    bool menuSelected(IMenuEvent& e) override {
+      selected.emplace_back(e.menuItemId(), e.flags());
+      return true;
+    }
+    bool menuEnded(IMenuEvent&) override {
+      ++ended;
+      return true;
+    }
+  } menus;
+  CommandRecorder commands;
+  menus.handleEventsFor(&frame);
+  commands.handleEventsFor(&frame);
+
+  menu.highlightItem(11);
+  menu.highlightItem(12);
+  menu.endMenu();
+  menu.selectItem(11);
+  menu.selectItem(12);  // disabled: nothing
+  EXPECT_EQ(commands.ids, std::vector<unsigned long>{11});
+  ASSERT_EQ(menus.selected.size(), 2u);
+  EXPECT_EQ(menus.selected[0].second & IMenuEvent::disabled, 0);
+  EXPECT_NE(menus.selected[1].second & IMenuEvent::disabled, 0);
+  EXPECT_EQ(menus.ended, 1);
+  EXPECT_THROW(menu.enableItem(99), IInvalidParameter);
+}
+
+TEST(Frames, ModalDisplayEndsWithDismissResultAndCloseGivesCancel) {
+  IFrameWindow dialog(8500, nullptr, nullptr, IRectangle(0, 0, 200, 100), IFrameWindow::dialogStyle);
+  IPushButton ok(8504, &dialog, nullptr, IRectangle(10, 10, 80, 40), IString("OK"));
+  struct Dismisser : ICommandHandler {
+    IFrameWindow* frame = nullptr;
+    bool command(ICommandEvent& e) override {
+      if (e.commandId() != 8504) return false;
+      frame->dismiss(7);
+      return true;
+    }
+  } dismisser;
+  dismisser.frame = &dialog;
+  dismisser.handleEventsFor(&dialog);
+
+  setModalAnswer([](IFrameWindow& f) {
+    if (auto* b = dynamic_cast<IPushButton*>(f.windowWithId(8504))) b->click();
+  });
+  EXPECT_EQ(dialog.showModally(), 7u);
+  EXPECT_FALSE(dialog.isVisible());
+
+  setModalAnswer([](IFrameWindow& f) { f.close(); });
+  EXPECT_EQ(dialog.showModally(), 2u);
+  setModalAnswer(nullptr);
+}
+
+TEST(Frames, DesktopIsTheParentOfTopLevelFrames) {
+  IWindow* desktop = IWindow::desktopWindow();
+  ASSERT_NE(desktop, nullptr);
+  EXPECT_EQ(desktop, IWindow::desktopWindow());
+  EXPECT_EQ(desktop->rect(), IWindow::desktopRect());
+  EXPECT_GT(desktop->rect().width(), 0);
+  IFrameWindow frame(100, desktop, nullptr, IRectangle(-1, -1, 99, 49));
+  EXPECT_EQ(frame.parent(), desktop);
+  frame.show();
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_EQ(frame.size(), ISize(100, 50));
+}
+
+TEST(Frames, AWindowIsSavedAsAPicture) {
+  const auto dir = tempDir("png");
+  IFrameWindow frame(8500, nullptr, nullptr, IRectangle(0, 0, 320, 160), IFrameWindow::dialogStyle,
+                     IString("Picture"));
+  IMultiCellCanvas canvas(8501, &frame);
+  frame.setClient(&canvas);
+  IStaticText text(8502, &canvas, nullptr, IRectangle(), IString("A message worth reading."));
+  IPushButton ok(8504, &canvas, nullptr, IRectangle(), IString("OK"));
+  canvas.addToCell(&text, 2, 2, 3).addToCell(&ok, 3, 4).setColumnWidth(5, 10);
+  frame.show();
+  const auto file = dir / "frame.png";
+  ASSERT_TRUE(saveWindowAsPng(frame, IString(file.string())));
+  EXPECT_TRUE(isPng(file));
+  EXPECT_FALSE(saveWindowAsPng(frame, IString((dir / "no" / "such" / "x.png").string())));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

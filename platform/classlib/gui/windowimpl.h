@@ -1,0 +1,105 @@
+// Inside of a window object: its widget, handlers, posted-event queue and
+// timers, and the process-wide table of window handles.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/iwindow.h"
+
+enum class WindowKind {
+  plain, frame, canvas, multiCellCanvas, staticText, entryField, multiLineEdit, pushButton,
+  radioButton, checkBox, groupBox, listBox, comboBox, spinButton, slider, progressBar,
+  notebook, desktop
+};
+
+struct PostedEvent {
+  unsigned long id;
+  uintptr_t p1, p2;
+};
+
+// Turns the widget's events into window events and carries the window timers.
+class WindowBridge : public QObject {
+public:
+  explicit WindowBridge(IWindow& window) : window_(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
+protected:
+  void timerEvent(QTimerEvent* event) override;
+private:
+  bool translate(QObject* watched, QEvent* event);
+  IWindow& window_;
+};
+
+struct IWindow::Impl {
+  IWindow* self = nullptr;
+  QPointer<QWidget> widget;
+  // Where the widgets of child windows go (a frame's client area container).
+  QPointer<QWidget> childContainer;
+  WindowBridge* bridge = nullptr;
+  WindowKind kind = WindowKind::plain;
+  IWindowHandle::Value handle = 0;
+  unsigned long id = 0;
+  IWindow* parent = nullptr;
+  IWindow* owner = nullptr;
+  std::vector<IWindow*> children;
+  std::vector<IHandler*> handlers;  // in the order attached
+  std::deque<PostedEvent> posted;   // guarded by the handle table's mutex
+  std::map<int, unsigned long> timers;  // Qt timer id -> window timer id
+  bool autoDelete = false;
+  bool closing = false;
+};
+
+// Access for the library's own window kinds.
+struct WindowAccess {
+  // Gives a window made with IWindow(NoWidget) its widget and registers it.
+  static void attach(IWindow& window, QWidget* widget, WindowKind kind, unsigned long id,
+                     IWindow* parent, IWindow* owner, const IRectangle& rect);
+  // The widget that child windows of this window get as their parent.
+  static QWidget* containerFor(IWindow* parent);
+  // A control notification: to the control's handlers, then to its owners.
+  static bool notifyOwners(IWindow& control, unsigned short code);
+  static bool notifyOwners(IWindow& control, unsigned long eventId, const IEventData& p1,
+                           const IEventData& p2);
+};
+
+inline QString toQ(const IString& s) {
+  const std::string& str = s;
+  return QString::fromUtf8(str.data(), static_cast<qsizetype>(str.size()));
+}
+inline IString fromQ(const QString& s) { return IString(s.toUtf8().toStdString()); }
+
+// Runs the paint handlers of a window with a painter on its widget.
+bool paintThroughHandlers(IWindow& window, IEvent& event);
+
+// To a window of this process from any thread: post (false when there is no
+// such window) and send (found tells whether there was one).
+bool postToWindow(IWindowHandle::Value handle, unsigned long id, uintptr_t p1, uintptr_t p2);
+IEventResult sendToWindow(IWindowHandle::Value handle, unsigned long id, const IEventData& p1,
+                          const IEventData& p2, bool& found);
+
+// Runs code that Qt calls back (event filters, signals, timers, queued
+// calls): an exception a handler throws must not unwind through Qt, so it
+// is written to the platform trace and the event counts as not handled.
+bool guarded(const char* where, const std::function<bool()>& fn);
+
+// True on the thread that runs the windows.
+bool isGuiThread();
+// On the GUI thread: runs the functions other threads queued with
+// postToGuiThread or runOnGuiThread (sends that wait for this thread), and
+// nothing else.
+void deliverPendingSends();
+
+// Runs fn later on the GUI thread, in its event loop.
+void postToGuiThread(std::function<void()> fn);
+
+// Makes sure the application object exists (windows need one).
+void ensureApplication();
+// Runs fn on the GUI thread and waits for it (at once when already there).
+void runOnGuiThread(const std::function<void()>& fn);
