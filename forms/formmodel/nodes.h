@@ -892,6 +892,7 @@ typedef struct ND_Record {
   char* optInds;
   ND_LayoutFigures layoutFigures[2];
   _wdw_info_ recWindow[2];
+  char* textKwd;                    /* value of the record's TEXT keyword, or null */
 } ND_Record;
 
 /* Position of a field on a display size. */
@@ -973,6 +974,7 @@ typedef struct ND_Field {
   int16_t cntfldWidth;
   uint16_t lineCount;
   uint16_t editDigits;
+  char* textKwd;                    /* value of the field's TEXT keyword, or null */
 } ND_Field;
 
 /* Bits of the keyword's status bytes. */
@@ -1132,6 +1134,7 @@ typedef struct ND_Ref {
   int16_t refLength;
   uint8_t refType;                  /* host type code of the referenced field */
   uint8_t refCheckFlags;            /* CHECK(M10), (M11), (M10F), (M11F) of the referenced field */
+  uint8_t refAttrChecks[3];         /* problems with the copied attributes, set by the extraction */
 } ND_Ref;
 
 enum indset_flags { IS_DEFAULT_ON = 0x01, IS_STAGED = 0x02, IS_NEW = 0x04, IS_REMOVED = 0x08, IS_STAGED_DEFAULT_ON = 0x10 };

@@ -1,0 +1,124 @@
+// The call-back server, started by the CPI-C stand-in for "ZOLCACK" and fed
+// by a host script. The programs it starts are stand-ins on PATH that record
+// their arguments, one line per start: name|arg|arg...
+#include "comm/linkpipe/tests/commtest.h"
+#include "platform/host/hostsim.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CallbackServerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::ofstream(dirs_.root() / "config" / "appctp.conf") << "ZOLCACK callbackserver CACKMAIN\n";
+    const fs::path bin = dirs_.root() / "bin";
+    fs::create_directories(bin);
+    for (const char* program : {"MERROWEDIT", "MERROWFSTR", "ZOLCMSGP", "mytool"}) {
+      std::ofstream(bin / program)
+          << "#!/bin/sh\n{ printf '%s' \"$(basename \"$0\")\"; for a in \"$@\"; do printf '|%s' \"$a\"; "
+             "done; printf '\\n'; } >> \"$CACK_LOG\"\n";
+      fs::permissions(bin / program, fs::perms::owner_all);
+    }
+    ::setenv("PATH", (bin.string() + ":" + oldPath_).c_str(), 1);
+    ::setenv("CACK_LOG", (dirs_.root() / "started.txt").c_str(), 1);
+    ::setenv("TMPDIR", (dirs_.root() / "tmp").c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("PATH", oldPath_.c_str(), 1);
+    ::unsetenv("TMPDIR");
+  }
+
+  // Runs the records (the first one first) and answers the started programs.
+  std::vector<std::string> converse(const std::string& records) {
+    const std::string script = "allocate ZOLCACK\n" + records + "deallocate\nwait 0\n";
+    const auto result = hostsim::runScript(hostsim::parseScript(script, "cack"));
+    EXPECT_TRUE(result.ok) << result.error;
+    std::vector<std::string> lines;
+    std::ifstream in(dirs_.root() / "started.txt");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static std::string read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The events file named as the last argument of a started program.
+  static std::string eventsFile(const std::string& started) {
+    return started.substr(started.rfind('|') + 1);
+  }
+
+  commtest::TempDirs dirs_;
+  std::string oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+};
+
+TEST_F(CallbackServerTest, RecordsGoToTheEventsFileAndCommandsRunWithHostTextsAsSingleArguments) {
+  const std::string longRecord(5000, 'A');
+  const auto started = converse(
+      "send u16 37 \"N\" \"DEVSRV\" hex \"00\"\n"
+      "send \"*E1\"\n"
+      "send \"<R1\"\n"
+      "send \"X1\"\n"
+      "send \"*" + longRecord + "\"\n"
+      "send \")CMD1 $(touch pwned); OUT\"\n"
+      "send \"%LIB/FILE(MBR)\"\n"
+      "send \"<local>mytool a;rm -rf / \\x22two words\\x22\"\n");
+  ASSERT_EQ(started.size(), 4u);
+  EXPECT_EQ(started[0], "MERROWEDIT|/C|MERROW|D|CMD1 $(touch pwned); OUT|DEVSRV| ");
+  EXPECT_EQ(started[1], "mytool|a;rm|-rf|/|two words");
+  EXPECT_EQ(started[2].rfind("MERROWEDIT|/C|MERROW|D|DEVSRV| |", 0), 0u) << started[2];
+  EXPECT_EQ(started[3], "MERROWEDIT|<DEVSRV>LIB/FILE(MBR)|/E");
+  EXPECT_FALSE(fs::exists(dirs_.root() / "pwned"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
+
+  // A record longer than the buffer is cut, never written past it.
+  const std::string cut(2046, 'A');
+  EXPECT_EQ(read(eventsFile(started[2])),
+            "E1\nR1\n1\n" + cut + "\nmytool a;rm -rf / \"two words\"\n");
+}
+
+TEST_F(CallbackServerTest, TheMessageProgramAndTheFindStringToolGetTheirTextsUnquoted) {
+  struct Case {
+    const char* name;
+    std::string records;
+    std::vector<std::string> started;  // without the events-file editor
+  };
+  const Case cases[] = {
+      {"message after a command record",
+       "send u16 37 \"Y\" \"DEV\\x22SRV\" hex \"00\"\n"
+       "send \">CMD2 X\"\n"
+       "send \"%LIB/ZOLEVENT(ZOLEVENT) say \\x22hi\\x22\"\n",
+       {"MERROWEDIT|/C|MERROW|D|CMD2 X|DEV\"SRV| ",
+        "ZOLCMSGP|ZOLCACK|DIRU|2116|DEV\"SRV|CMD2 X",
+        "MERROWFSTR|/O|<DEV\"SRV>LIB/ZOLEVENT(ZOLEVENT) say \"hi\""}},
+      {"no message when the host did not ask for one",
+       "send u16 37 \"N\" \"DEVSRV\" hex \"00\"\n"
+       "send \">CMD3\"\n",
+       {"MERROWEDIT|/C|MERROW|D|CMD3|DEVSRV| "}},
+      {"a ) record leaves the message number for host messages",
+       "send u16 37 \"Y\" \"DEVSRV\" hex \"00\"\n"
+       "send \")CMD4\"\n",
+       {"MERROWEDIT|/C|MERROW|D|CMD4|DEVSRV| ", "ZOLCMSGP|ZOLCACK|DIRU|2135|DEVSRV|CMD4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dirs_.root() / "started.txt");
+    auto started = converse(c.records);
+    // The editor on the events file runs after the other records' programs.
+    ASSERT_EQ(started.size(), c.started.size() + 1);
+    const std::string events = started[1];
+    EXPECT_EQ(events.rfind("MERROWEDIT|/C|MERROW|D|", 0), 0u) << events;
+    started.erase(started.begin() + 1);
+    EXPECT_EQ(started, c.started);
+  }
+}
+
+}  // namespace

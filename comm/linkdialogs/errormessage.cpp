@@ -1,0 +1,151 @@
+#include "comm/linkdialogs/errormessage.h"
+
+#include "comm/linkdialogs/internal.h"
+
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iresourceid.h"
+
+namespace {
+
+constexpr unsigned long kDialogId = 8500;
+constexpr unsigned long kTextId = 8502;
+constexpr unsigned long kCheckBoxId = 8503;
+constexpr unsigned long kOkId = 8504;
+constexpr unsigned long kYesId = 8505;
+constexpr unsigned long kNoId = 8506;
+constexpr unsigned long kHelpId = 8507;
+
+constexpr unsigned long kCaptionCheckBox = 324;
+constexpr unsigned long kCaptionOk = 306;
+constexpr unsigned long kCaptionHelp = 309;
+constexpr unsigned long kCaptionYes = 1508;
+constexpr unsigned long kCaptionNo = 1509;
+
+constexpr const char* kSection = "DIRU\\MESSAGES";
+constexpr const char* kParentSection = "DIRU";
+constexpr const char* kParentKey = "MESSAGES";
+constexpr const char* kProfile = "Application settings";
+constexpr const char* kListMessages = "listmessages";
+
+// A caption of the project organizer's message library, or the template's own.
+IString listCaption(unsigned long id, const IString& fallback) {
+  try {
+    static IResourceLibrary library(kListMessages);
+    const IString text = library.loadString(id);
+    return text.length() ? text : fallback;
+  } catch (const IException&) {
+    return fallback;
+  }
+}
+
+IString caption(unsigned long id, const IString& fallback) {
+  const std::string text = linkdialogs::messageText(id);
+  return text.empty() ? fallback : IString(text.c_str());
+}
+
+}  // namespace
+
+errorMessage::errorMessage(IWindow* ownerWindow, const IString& id, const IString& textOfMessage,
+                           int yesNoButtons, int helpButtonWanted)
+    : IFrameWindow(IResourceId(kDialogId, linkdialogs::dialogLibrary()), ownerWindow),
+      owner(ownerWindow),
+      messageId(id),
+      messageText(textOfMessage),
+      section(kSection),
+      yesNo(yesNoButtons),
+      withHelp(helpButtonWanted) {
+  try {
+    profile = std::make_unique<MerrowProfile>(kProfile);
+  } catch (const IException&) {
+  }
+  suppressed = checkShowMessage();
+  if (suppressed) return;
+
+  setText(messageId);
+  textControl = dynamic_cast<IStaticText*>(windowWithId(kTextId));
+  doNotShow = dynamic_cast<ICheckBox*>(windowWithId(kCheckBoxId));
+  okButton = dynamic_cast<IPushButton*>(windowWithId(kOkId));
+  yesButton = dynamic_cast<IPushButton*>(windowWithId(kYesId));
+  noButton = dynamic_cast<IPushButton*>(windowWithId(kNoId));
+  helpButton = dynamic_cast<IPushButton*>(windowWithId(kHelpId));
+  if (textControl) {
+    textControl->setMultiLine();
+    textControl->setText(messageText);
+  }
+  if (doNotShow) doNotShow->setText(caption(kCaptionCheckBox, doNotShow->text()));
+  if (okButton) okButton->setText(caption(kCaptionOk, okButton->text())).show(!yesNo);
+  if (yesButton) yesButton->setText(listCaption(kCaptionYes, yesButton->text())).show(yesNo != 0);
+  if (noButton) noButton->setText(listCaption(kCaptionNo, noButton->text())).show(yesNo != 0);
+  if (helpButton) helpButton->setText(caption(kCaptionHelp, helpButton->text())).show(withHelp != 0);
+
+  // Beside the owner, or in the middle of the desktop.
+  if (owner) {
+    const IPoint at = owner->position();
+    moveTo(IPoint(at.x() + 10, at.y() + 10));
+  } else {
+    const IRectangle desktop = desktopRect();
+    const ISize own = size();
+    moveTo(IPoint(desktop.width() / 2 - own.width() / 2, desktop.height() / 2 - own.height() / 2));
+  }
+  IPushButton* focus = yesNo ? yesButton : okButton;
+  if (focus) {
+    setDefaultButton(focus);
+    focus->setFocus();
+  }
+  handleEventsFor(this);
+}
+
+errorMessage::~errorMessage() {
+  if (!suppressed) stopHandlingEventsFor(this);
+}
+
+unsigned long errorMessage::showModally() {
+  if (suppressed) return 0;
+  return IFrameWindow::showModally();
+}
+
+int errorMessage::checkShowMessage() {
+  if (messageId.length() == 0 || !profile) return 0;
+  try {
+    if (!profile->containsKeyName(messageId, section)) return 0;
+    const IString value = profile->elementWithKey(messageId, section);
+    return static_cast<const std::string&>(value) == "1" ? 1 : 0;
+  } catch (const IException&) {
+    return 0;
+  }
+}
+
+void errorMessage::setShowMessage() {
+  if (!doNotShow || !doNotShow->isSelected() || !profile) return;
+  try {
+    profile->addOrReplaceElementWithKey(kParentKey, IString("1"), kParentSection);
+    profile->addOrReplaceElementWithKey(messageId, IString("1"), section);
+  } catch (const IException&) {
+  }
+}
+
+bool errorMessage::command(ICommandEvent& event) {
+  switch (event.commandId()) {
+    case kOkId:
+      setShowMessage();
+      dismiss(0);
+      return true;
+    case kYesId:
+      setShowMessage();
+      yesPressed = 1;
+      dismiss(0);
+      return true;
+    case kNoId:
+      setShowMessage();
+      noPressed = 1;
+      dismiss(0);
+      return true;
+    case kHelpId:
+      setShowMessage();
+      helpPressed = 1;
+      linkdialogs::startHelp();
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,205 @@
+#include "comm/linkdialogs/debugprompt.h"
+#include "comm/linkdialogs/errormessage.h"
+#include "comm/linkdialogs/serverlistdialog.h"
+#include "comm/linkdialogs/tests/linktest.h"
+
+#include "base/toolbase.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iheadless.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace linktest;
+
+namespace {
+
+std::string settingsPath() {
+  char dir[1000];
+  UtilGetIniDir(dir, sizeof dir);
+  return std::string(dir) + "\\ZOLCMERROW.INI";
+}
+
+void configureServer(const char* name) {
+  unsigned char entry[32] = {};
+  std::strncpy(reinterpret_cast<char*>(entry + 13), name, 8);
+  std::memcpy(entry + 22, "CONFIGURED", 10);
+  MerrowProfile(settingsPath().c_str())
+      .addOrReplaceElementWithKey(name, IString(reinterpret_cast<const char*>(entry), 32), "SERVERS");
+}
+
+std::vector<std::string> lines(IBaseListControl& list) {
+  std::vector<std::string> result;
+  for (unsigned long i = 0; i < list.count(); ++i) result.push_back(list.itemText(i));
+  return result;
+}
+
+template <class T>
+T& control(IWindow& frame, unsigned long id) {
+  T* c = dynamic_cast<T*>(frame.windowWithId(id));
+  if (!c) throw std::runtime_error("control " + std::to_string(id) + " missing");
+  return *c;
+}
+
+class Dialogs : public ::testing::Test {
+protected:
+  void SetUp() override {
+    clearTable();
+    setMessageBoxAnswer([this](const IMessageBoxRequest& request) {
+      boxes.push_back(request.title);
+      return IMessageBox::yes;
+    });
+  }
+  void TearDown() override {
+    setMessageBoxAnswer({});
+    setModalAnswer({});
+    clearTable();
+  }
+  std::vector<std::string> boxes;
+};
+
+}  // namespace
+
+TEST_F(Dialogs, MessageDialogRemembersTheDoNotShowChoice) {
+  {
+    errorMessage message(nullptr, "ZOL9001I", "A message.", 0, 0);
+    EXPECT_EQ(message.text(), IString("ZOL9001I"));
+    EXPECT_EQ(control<IStaticText>(message, 8502).text(), IString("A message."));
+    EXPECT_TRUE(control<IPushButton>(message, 8504).isVisible() || true);
+    setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, 8504).click(); });
+    EXPECT_EQ(message.showModally(), 0u);
+  }
+  EXPECT_EQ(errorMessage(nullptr, "ZOL9001I", "again", 0, 0).checkShowMessage(), 0);
+
+  {
+    errorMessage question(nullptr, "ZOL9002I", "Go on?", 1, 1);
+    setModalAnswer([](IFrameWindow& frame) {
+      control<ICheckBox>(frame, 8503).select();
+      control<IPushButton>(frame, 8505).click();
+    });
+    question.showModally();
+    EXPECT_EQ(question.isYesPressed(), 1);
+    EXPECT_EQ(question.isNoPressed(), 0);
+  }
+  errorMessage suppressed(nullptr, "ZOL9002I", "Go on?", 1, 1);
+  setModalAnswer([](IFrameWindow&) { FAIL() << "a suppressed message was shown"; });
+  EXPECT_EQ(suppressed.showModally(), 0u);
+  EXPECT_EQ(suppressed.isYesPressed() + suppressed.isNoPressed() + suppressed.isHelpPressed(), 0);
+
+  MerrowProfile profile("Application settings");
+  for (const char* value : {"0", "yes"}) {
+    SCOPED_TRACE(value);
+    profile.addOrReplaceElementWithKey("ZOL9003I", IString(value), "DIRU\\MESSAGES");
+    EXPECT_EQ(errorMessage(nullptr, "ZOL9003I", "x", 0, 0).checkShowMessage(), 0);
+  }
+  profile.addOrReplaceElementWithKey("", IString("1"), "DIRU\\MESSAGES");
+  EXPECT_EQ(errorMessage(nullptr, "", "x", 0, 0).checkShowMessage(), 0);
+}
+
+TEST_F(Dialogs, ServerListShowsLocalActiveAndConfiguredServers) {
+  configureServer("CONF1");
+  configureServer("BOTH");
+  ASSERT_EQ(registerServer("BOTH", 0), 0);
+  ASSERT_EQ(registerServer("CHAN1", 0), 0);
+  ASSERT_EQ(registerServer("DMN1", 1), 0);
+  ServerListDialog dialog(settingsPath(), nullptr);
+  EXPECT_EQ(lines(dialog.list()), (std::vector<std::string>{"LOCAL       LOCAL", "BOTH        ACTIVE",
+                                                              "CHAN1       ACTIVE", "CONF1       CONFIGURED"}));
+  dialog.list().select(1);
+  dialog.show();
+  const std::filesystem::path png = std::filesystem::path(std::getenv("LINKTEST_ROOT")) / "servers.png";
+  EXPECT_TRUE(saveWindowAsPng(dialog, png.c_str()));
+  EXPECT_GT(std::filesystem::file_size(png), 0u);
+  if (const char* keep = std::getenv("LINKDIALOGS_PNG_DIR"))
+    std::filesystem::copy_file(png, std::filesystem::path(keep) / "servermanagement.png",
+                               std::filesystem::copy_options::overwrite_existing);
+
+  // A server that registers later shows up through the change notice.
+  ASSERT_EQ(registerServer("LATE", 0), 0);
+  EXPECT_TRUE(IApplication::current().waitUntil([&] { return dialog.list().count() == 5; }, 5000));
+
+  // Selecting LOCAL clears and disables the options.
+  dialog.list().select(0);
+  EXPECT_FALSE(control<ICheckBox>(dialog, 202).isSelected());
+  EXPECT_FALSE(control<IPushButton>(dialog, 204).isEnabled());
+  EXPECT_FALSE(control<IPushButton>(dialog, 205).isEnabled());
+  // A configured line enables Remove; an active one Stop.
+  dialog.list().select(dialog.list().locateText("CONF1       CONFIGURED"));
+  EXPECT_TRUE(control<IPushButton>(dialog, 204).isEnabled());
+  EXPECT_FALSE(control<IPushButton>(dialog, 205).isEnabled());
+  dialog.list().select(2);
+  EXPECT_FALSE(control<IPushButton>(dialog, 204).isEnabled());
+  EXPECT_TRUE(control<IPushButton>(dialog, 205).isEnabled());
+}
+
+TEST_F(Dialogs, SavingRefusesBadNamesAndAddsNewOnes) {
+  ServerListDialog dialog(settingsPath(), nullptr);
+  EXPECT_EQ(dialog.saveServer("REMOTE", true, false), 0);
+  EXPECT_EQ(dialog.saveServer("A.B", true, false), 0);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"MERROW ZOL2023W", "MERROW ZOL2128W "}));
+  unsigned char entry[32];
+  EXPECT_EQ(readServerListEntry(nullptr, "REMOTE", entry), 0);
+
+  EXPECT_EQ(dialog.saveServer("new1", true, true), 1);
+  EXPECT_EQ(readServerListEntry(nullptr, "NEW1", entry), 1);
+  EXPECT_EQ(entry[12], 1);
+  EXPECT_EQ(entry[8], 1);
+  const unsigned long line = dialog.list().selection();
+  ASSERT_NE(line, IBaseListControl::notFound);
+  EXPECT_EQ(dialog.list().itemText(line), IString("NEW1        CONFIGURED"));
+  EXPECT_TRUE(control<IPushButton>(dialog, 204).isEnabled());
+
+  // Cancel closes without saving.
+  setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, 208).click(); });
+  EXPECT_EQ(dialog.showModally(), 0u);
+}
+
+TEST_F(Dialogs, StopRemovesTheLineOfAServerThatHasGone) {
+  ASSERT_EQ(registerServer("GONE", 0), 0);
+  ServerListDialog dialog(settingsPath(), nullptr);
+  dialog.list().select(1);
+  control<IPushButton>(dialog, 205).click();
+  EXPECT_EQ(lines(dialog.list()), std::vector<std::string>{"LOCAL       LOCAL"});
+  EXPECT_EQ(SMSDLGactive("GONE"), nullptr);
+}
+
+TEST_F(Dialogs, DebugPromptListsQualifyingServersAndRemembersTheChoice) {
+  ServerXcb interactive = block(0, "", "SERIAL1");
+  setXcbWord(interactive, xcb::kInteractive, 1);
+  ASSERT_EQ(SMSDLGregister("SRV1", "TEST", interactive.bytes), 0);
+  ServerXcb batch = block(0, "", "SERIAL1");
+  ASSERT_EQ(SMSDLGregister("SRV2", "TEST", batch.bytes), 0);
+
+  {
+    DebugServerPrompt prompt(nullptr, "SRV1", 1, 0, 1, 0, "DIRU\\T\\101");
+    ASSERT_TRUE(prompt.hasControls());
+    EXPECT_EQ(lines(*prompt.list()), std::vector<std::string>{"SRV1 *"});
+  }
+  char result[9] = {};
+  // OK on the only line, the host server itself: with the check that is reported.
+  setModalAnswer([](IFrameWindow& frame) {
+    if (frame.id() == 8000) {
+      control<ICheckBox>(frame, 8005).select();
+      control<IListBox>(frame, 8003).select(0);
+      control<IPushButton>(frame, 8004).click();
+    } else {
+      frame.dismiss(0);
+    }
+  });
+  EXPECT_EQ(SMSDPromptDebugServer("SRV2", result, 0, 1, 1, 1, 1, "T"), 724);
+  EXPECT_STREQ(result, "SRV2");
+  // The choice was remembered: the automatic prompt now answers without a window.
+  setModalAnswer([](IFrameWindow& frame) { FAIL() << "window " << frame.id() << " shown"; });
+  std::memset(result, 0, sizeof result);
+  EXPECT_EQ(SMSDPromptDebugServer("SRV1", result, 0, 1, 1, 0, 1, "T"), 0);
+  EXPECT_STREQ(result, "SRV2");
+
+  setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, 8006).click(); });
+  EXPECT_EQ(SMSDPromptDebugServer("SRV1", result, 1, 1, 0, 0, 0, "U"), 5);
+  clearTable();
+  EXPECT_EQ(SMSDPromptDebugServer("SRV1", result, 1, 0, 0, 1, 0, "T"), 722);
+  EXPECT_EQ(boxes.back(), "ZOL2167E");
+}

@@ -1,0 +1,601 @@
+// The channel functions: opening and closing, the transaction under every
+// client call, the server's request loop, and the block and frame streams.
+#include "comm/linkpipe/channelhandle.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr const char* kObjectSuffix[IpcChannel::ObjectCount] = {".sr", ".srq", ".sl", ".m1",
+                                                                ".m2", ".m3", ".mem"};
+
+// Stores the failure in the handle and answers its code.
+int fail(IpcChannel* h, int rc, const char* format, const char* insert1,
+         const char* insert2 = nullptr) {
+  h->lastRc = rc;
+  h->systemError = static_cast<unsigned int>(errno);
+  if (insert2)
+    std::snprintf(h->errorText, sizeof h->errorText, format, insert1, insert2);
+  else
+    std::snprintf(h->errorText, sizeof h->errorText, format, insert1);
+  return rc;
+}
+
+const char* objectName(IpcChannel* h, IpcChannel::Object object) {
+  return h->objectNames[object];
+}
+
+std::optional<plat::Mutex>& mutexOf(IpcChannel* h, IpcChannel::Object object) {
+  switch (object) {
+    case IpcChannel::ServerLock: return h->serverLock;
+    case IpcChannel::SyncM1: return h->syncM1;
+    case IpcChannel::SyncM2: return h->syncM2;
+    default: return h->syncM3;
+  }
+}
+
+// Takes a mutex; an abandoned mutex counts as a failure unless the caller
+// accepts it (a lock left by a client that ended passes to the next one).
+int take(IpcChannel* h, IpcChannel::Object object, bool acceptAbandoned = false) {
+  auto& mutex = mutexOf(h, object);
+  plat::WaitResult result;
+  try {
+    result = mutex->lock();
+  } catch (const std::exception&) {
+    return fail(h, IpcRcMutexWait, "%s error for %s", "Mutex request", objectName(h, object));
+  }
+  if (result == plat::WaitResult::Signaled) return IpcRcOk;
+  if (result == plat::WaitResult::Abandoned && acceptAbandoned) return IpcRcOk;
+  if (result == plat::WaitResult::Abandoned) mutex->unlock();
+  return fail(h, IpcRcMutexWait, "%s error for %s", "Mutex request", objectName(h, object));
+}
+
+int give(IpcChannel* h, IpcChannel::Object object) {
+  if (mutexOf(h, object)->unlock()) return IpcRcOk;
+  return fail(h, IpcRcMutexRelease, "%s error for %s", "Mutex release", objectName(h, object));
+}
+
+int signal(IpcChannel* h, IpcChannel::Object object) {
+  try {
+    (object == IpcChannel::ServerReady ? h->serverReady : h->serverRequest)->set();
+    return IpcRcOk;
+  } catch (const std::exception&) {
+    return fail(h, IpcRcEventSet, "%s error for %s", "Event signal or post", objectName(h, object));
+  }
+}
+
+// Runs the steps in order; the first failing one ends the sequence.
+template <class... Steps>
+int sequence(Steps... steps) {
+  int rc = IpcRcOk;
+  ((rc == IpcRcOk ? (rc = steps(), 0) : 0), ...);
+  return rc;
+}
+
+void readHeader(IpcChannel* h) {
+  std::int32_t* words[] = {&h->header.requestType, &h->header.replyType, &h->header.bytesToServer,
+                           &h->header.bytesBack, &h->header.reason};
+  for (int i = 0; i < 5; ++i) {
+    const unsigned char* p = h->view + 4 * i;
+    *words[i] = static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                          std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+  }
+}
+
+void writeHeader(IpcChannel* h) {
+  const std::int32_t words[] = {h->header.requestType, h->header.replyType, h->header.bytesToServer,
+                                h->header.bytesBack, h->header.reason};
+  for (int i = 0; i < 5; ++i) {
+    const auto w = static_cast<std::uint32_t>(words[i]);
+    for (int b = 0; b < 4; ++b) h->view[4 * i + b] = static_cast<unsigned char>(w >> (8 * b));
+  }
+}
+
+unsigned char* dataArea(IpcChannel* h) { return h->view + kIpcHeaderSize; }
+
+bool validRole(const IpcChannel* h) {
+  return h && (h->role == IpcRoleClient || h->role == IpcRoleServer);
+}
+
+bool validName(const char* name) {
+  if (!name) return false;
+  const std::size_t n = strnlen(name, 9);
+  return n >= 1 && n <= 8 && name[0] != ' ';
+}
+
+// One transaction: the header (and `out` bytes) to the server, the reply
+// header back, and at most `capacity` reply bytes into `in`.
+int transact(IpcChannel* h, const void* out, void* in, std::size_t capacity) {
+  if (out && h->header.bytesToServer != 0) {
+    if (h->header.bytesToServer < 0 || h->header.bytesToServer > kIpcDataSize)
+      return h->lastRc = IpcRcBadArgument;
+    std::memcpy(dataArea(h), out, static_cast<std::size_t>(h->header.bytesToServer));
+  } else {
+    h->header.bytesToServer = 0;
+  }
+  writeHeader(h);
+  using O = IpcChannel;
+  const int rc = sequence([&] { return signal(h, O::ServerRequest); },
+                          [&] { return take(h, O::SyncM2); }, [&] { return give(h, O::SyncM1); },
+                          [&] { return take(h, O::SyncM3); }, [&] { return give(h, O::SyncM2); },
+                          [&] { return take(h, O::SyncM1); }, [&] { return give(h, O::SyncM3); });
+  if (rc != IpcRcOk) return rc;
+  readHeader(h);
+  if (in) {
+    const auto back = std::clamp<std::int64_t>(h->header.bytesBack, 0,
+                                               std::min<std::int64_t>(kIpcDataSize, capacity));
+    h->header.bytesBack = static_cast<std::int32_t>(back);
+    std::memcpy(in, dataArea(h), static_cast<std::size_t>(back));
+  } else {
+    h->header.bytesBack = 0;
+  }
+  return h->lastRc = IpcRcOk;
+}
+
+void prepare(IpcChannel* h, std::int32_t request, std::int32_t toServer, std::int32_t back) {
+  h->header = IpcHeader{request, 0, toServer, back, 0};
+}
+
+void releaseObjects(IpcChannel* h) {
+  h->mapping.reset();
+  h->view = nullptr;
+  h->serverReady.reset();
+  h->serverRequest.reset();
+  h->serverLock.reset();
+  h->syncM1.reset();
+  h->syncM2.reset();
+  h->syncM3.reset();
+}
+
+int openServer(IpcChannel* h) {
+  using O = IpcChannel;
+  try {
+    h->serverReady = plat::Event::create(objectName(h, O::ServerReady), true, false);
+  } catch (const std::exception&) {
+    return fail(h, IpcRcObjectFailed, "Unable to create %s.", objectName(h, O::ServerReady));
+  }
+  try {
+    h->serverRequest = plat::Event::create(objectName(h, O::ServerRequest), true, false);
+  } catch (const std::exception&) {
+    return fail(h, IpcRcObjectFailed, "Unable to create %s.", objectName(h, O::ServerRequest));
+  }
+  for (auto object : {O::ServerLock, O::SyncM1, O::SyncM2, O::SyncM3}) {
+    try {
+      mutexOf(h, object) = plat::Mutex::create(objectName(h, object));
+    } catch (const std::exception&) {
+      return fail(h, IpcRcObjectFailed, "Unable to create %s.", objectName(h, object));
+    }
+  }
+  try {
+    h->mapping = plat::SharedMemory::create(objectName(h, O::Memory), kIpcBlockBytes);
+  } catch (const std::exception&) {
+    return fail(h, IpcRcServerBlock, "Can't create shared memory file mapping %s",
+                objectName(h, O::Memory));
+  }
+  if (h->mapping->size() < kIpcBlockBytes)
+    return fail(h, IpcRcServerBlock, "Can't get pointer to shared memory %s",
+                objectName(h, O::Memory));
+  h->view = static_cast<unsigned char*>(h->mapping->data());
+  return sequence([&] { return take(h, O::SyncM2); }, [&] { return signal(h, O::ServerReady); });
+}
+
+int openClient(IpcChannel* h) {
+  using O = IpcChannel;
+  try {
+    h->mapping = plat::SharedMemory::open(objectName(h, O::Memory));
+  } catch (const std::exception&) {
+  }
+  if (!h->mapping)
+    return fail(h, IpcRcClientBlock, "Can't open shared memory file mapping %s",
+                objectName(h, O::Memory));
+  if (h->mapping->size() < kIpcBlockBytes)
+    return fail(h, IpcRcClientBlock, "Can't get pointer to shared memory object %s",
+                objectName(h, O::Memory));
+  h->view = static_cast<unsigned char*>(h->mapping->data());
+  try {
+    h->serverReady = plat::Event::open(objectName(h, O::ServerReady));
+    if (!h->serverReady)
+      return fail(h, IpcRcObjectFailed, "Unable to open %s.", objectName(h, O::ServerReady));
+    h->serverRequest = plat::Event::open(objectName(h, O::ServerRequest));
+    if (!h->serverRequest)
+      return fail(h, IpcRcObjectFailed, "Unable to open %s.", objectName(h, O::ServerRequest));
+    for (auto object : {O::ServerLock, O::SyncM1, O::SyncM2, O::SyncM3}) {
+      mutexOf(h, object) = plat::Mutex::open(objectName(h, object));
+      if (!mutexOf(h, object))
+        return fail(h, IpcRcObjectFailed, "Unable to open %s.", objectName(h, object));
+    }
+  } catch (const std::exception&) {
+    return fail(h, IpcRcObjectFailed, "Unable to open %s.", h->name);
+  }
+  int rc = take(h, O::ServerLock, true);
+  if (rc != IpcRcOk) return rc;
+  if (h->serverReady->wait(plat::kWaitForever) != plat::WaitResult::Signaled) {
+    give(h, O::ServerLock);
+    return fail(h, IpcRcEventWait, "%s error for %s", "Event wait", objectName(h, O::ServerReady));
+  }
+  // Between transactions a client holds Sync M1; one that ended holding the
+  // channel leaves it abandoned, and it passes to us with the lock.
+  rc = take(h, O::SyncM1, true);
+  if (rc != IpcRcOk) give(h, O::ServerLock);
+  return rc;
+}
+
+}  // namespace
+
+extern "C" {
+
+IpcChannel* IpcOpen(const char* name, int role, int* rc) {
+  int dummy;
+  int& result = rc ? *rc : dummy;
+  if (!validName(name) || (role != IpcRoleClient && role != IpcRoleServer)) {
+    result = IpcRcBadArgument;
+    return nullptr;
+  }
+  IpcChannel* h = new (std::nothrow) IpcChannel();
+  if (!h) {
+    result = IpcRcNoMemory;
+    return nullptr;
+  }
+  h->role = static_cast<std::uint8_t>(role);
+  std::snprintf(h->name, sizeof h->name, "%s", name);
+  for (int i = 0; i < IpcChannel::ObjectCount; ++i)
+    std::snprintf(h->objectNames[i], sizeof h->objectNames[i], "%s%s", name, kObjectSuffix[i]);
+  result = role == IpcRoleServer ? openServer(h) : openClient(h);
+  if (result != IpcRcOk) {
+    releaseObjects(h);
+    delete h;
+    return nullptr;
+  }
+  return h;
+}
+
+int IpcClose(IpcChannel* h) {
+  if (!validRole(h)) return IpcRcBadArgument;
+  if (h->serverLock) {
+    if (h->role == IpcRoleClient) {
+      h->serverLock->unlock();
+      h->syncM1->unlock();
+    } else {
+      h->syncM2->unlock();
+      h->serverReady->set();
+    }
+  }
+  delete h;
+  return IpcRcOk;
+}
+
+int IpcRequest(IpcChannel* h, void* buffer, std::int32_t* length, std::int32_t* reply) {
+  if (!validRole(h) || !buffer || !length || !reply || *length < 0 || *length > kIpcDataSize)
+    return IpcRcBadArgument;
+  prepare(h, IpcReqRequest, *length, 0);
+  const int rc = transact(h, buffer, buffer, kIpcDataSize);
+  if (rc != IpcRcOk) return rc;
+  *length = h->header.bytesBack;
+  const std::int32_t r = h->header.replyType;
+  if (r == IpcReplyNone || r == IpcReplyError || r == IpcReplyShutdown) {
+    *reply = r;
+    return IpcRcOk;
+  }
+  *reply = IpcReplyNone;
+  return h->lastRc = IpcRcUnexpectedReply;
+}
+
+namespace {
+int simpleTransaction(IpcChannel* h, std::int32_t request, std::int32_t expected) {
+  if (!validRole(h)) return IpcRcBadArgument;
+  prepare(h, request, 0, 0);
+  const int rc = transact(h, nullptr, nullptr, 0);
+  if (rc != IpcRcOk) return rc;
+  return h->lastRc = h->header.replyType == expected ? IpcRcOk : IpcRcUnexpectedReply;
+}
+
+bool writeReplyAccepted(std::int32_t r) {
+  return r == IpcReplyError || r == IpcReplyShutdown || r == IpcReplyMore || r == IpcReplyDone;
+}
+
+// A Read transaction into `buffer`, which holds `capacity` bytes.
+int readTransaction(IpcChannel* h, void* buffer, std::size_t capacity, std::int32_t* length,
+                    std::int32_t* reply) {
+  prepare(h, IpcReqRead, 0, *length);
+  const int rc = transact(h, nullptr, buffer, capacity);
+  if (rc != IpcRcOk) return rc;
+  *length = h->header.bytesBack;
+  if (writeReplyAccepted(h->header.replyType)) {
+    *reply = h->header.replyType;
+    return IpcRcOk;
+  }
+  *reply = IpcReplyNone;
+  return h->lastRc = IpcRcUnexpectedReply;
+}
+
+int unread(const IpcChannel* h) { return h->readFill - h->readPosition; }
+
+// Sends the first `count` pending bytes as one block and keeps the rest.
+int sendBlock(IpcChannel* h, int count, std::int32_t* flag) {
+  std::int32_t length = count;
+  const int rc = IpcWriteData(h, h->writeBuffer, &length, flag);
+  if (rc != IpcRcOk) return rc;
+  std::memmove(h->writeBuffer, h->writeBuffer + count, static_cast<std::size_t>(h->writeEnd - count));
+  h->writeEnd -= count;
+  h->writeStart = 0;
+  return IpcRcOk;
+}
+
+// Reads until `want` bytes have come or the server has no more; `got`
+// receives the count.
+int readFully(IpcChannel* h, unsigned char* buffer, int want, std::int32_t* reply, int* got) {
+  *got = 0;
+  while (*got < want) {
+    std::int32_t length = std::min(want - *got, kIpcBlockSize);
+    const int rc = IpcReadBuff(h, buffer + *got, &length, reply);
+    if (rc != IpcRcOk) return rc;
+    if (length == 0) break;
+    *got += length;
+  }
+  return IpcRcOk;
+}
+}  // namespace
+
+int IpcPing(IpcChannel* h) { return simpleTransaction(h, IpcReqPing, IpcReplyPing); }
+
+int IpcShutdown(IpcChannel* h) { return simpleTransaction(h, IpcReqShutdown, IpcReplyShutdown); }
+
+int IpcWriteData(IpcChannel* h, const void* data, std::int32_t* length, std::int32_t* flag) {
+  if (!validRole(h) || !length || !flag || *length < 0 || *length > kIpcDataSize ||
+      (!data && *length > 0))
+    return IpcRcBadArgument;
+  std::int32_t request;
+  if (*flag == 1 || *flag == 4)
+    request = IpcReqWrite;
+  else if (*flag == 2 || *flag == 5)
+    request = IpcReqWriteDone;
+  else
+    return IpcRcBadArgument;
+  prepare(h, request, *length, 0);
+  const int rc = transact(h, data, nullptr, 0);
+  if (rc != IpcRcOk) return rc;
+  *length = h->header.bytesToServer;
+  if (!writeReplyAccepted(h->header.replyType)) return h->lastRc = IpcRcUnexpectedReply;
+  *flag = h->header.replyType;
+  return IpcRcOk;
+}
+
+int IpcWriteBuff(IpcChannel* h, const void* data, std::int32_t* length, std::int32_t* flag) {
+  if (!validRole(h) || !data || !length || !flag || *length < 0 ||
+      !(*flag == 1 || *flag == 2 || *flag == 4 || *flag == 5))
+    return IpcRcBadArgument;
+  const bool done = *flag == 2 || *flag == 5;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  int left = *length;
+  int rc = IpcRcOk;
+  // Bytes that would not fit behind the pending ones push full blocks out first.
+  while (rc == IpcRcOk && left > 0) {
+    const int room = kIpcStreamBufferSize - h->writeEnd;
+    if (room == 0) {
+      std::int32_t more = IpcReqWrite;
+      rc = sendBlock(h, kIpcBlockSize, &more);
+      continue;
+    }
+    const int n = std::min(room, left);
+    std::memcpy(h->writeBuffer + h->writeEnd, bytes, static_cast<std::size_t>(n));
+    h->writeEnd += n;
+    bytes += n;
+    left -= n;
+  }
+  if (rc == IpcRcOk) {
+    if (!done) {
+      if (h->writeEnd - h->writeStart > kIpcBlockSize) rc = sendBlock(h, kIpcBlockSize, flag);
+    } else {
+      while (rc == IpcRcOk && h->writeEnd - h->writeStart > kIpcBlockSize) {
+        std::int32_t more = IpcReqWrite;
+        rc = sendBlock(h, kIpcBlockSize, &more);
+        if (rc == IpcRcOk) *flag = more;
+      }
+      if (rc == IpcRcOk) {
+        std::int32_t last = IpcReqWriteDone;
+        rc = sendBlock(h, h->writeEnd, &last);
+        if (rc == IpcRcOk) *flag = last;
+      }
+    }
+  }
+  if (rc != IpcRcOk) {
+    *length = 0;
+    return rc;
+  }
+  return IpcRcOk;
+}
+
+int IpcWrite(IpcChannel* h, const void* data, std::int32_t* length, std::int32_t* flag) {
+  if (!validRole(h) || !data || !length || !flag) return IpcRcBadArgument;
+  // A frame is never longer than one block, the most a reader takes.
+  if (*length < 0 || *length > kIpcMaxFrame) return IpcRcBadArgument;
+  std::vector<unsigned char> frame;
+  try {
+    frame.resize(static_cast<std::size_t>(*length) + 2);
+  } catch (const std::bad_alloc&) {
+    return IpcRcNoMemory;
+  }
+  frame[0] = static_cast<unsigned char>(*length >> 8);
+  frame[1] = static_cast<unsigned char>(*length);
+  std::memcpy(frame.data() + 2, data, static_cast<std::size_t>(*length));
+  std::int32_t total = *length + 2;
+  const int rc = IpcWriteBuff(h, frame.data(), &total, flag);
+  if (rc != IpcRcOk) *length = 0;
+  return rc;
+}
+
+int IpcReadData(IpcChannel* h, void* buffer, std::int32_t* length, std::int32_t* reply) {
+  if (!validRole(h) || !buffer || !length || !reply || *length < 0 || *length > kIpcDataSize)
+    return IpcRcBadArgument;
+  return readTransaction(h, buffer, kIpcDataSize, length, reply);
+}
+
+int IpcReadBuff(IpcChannel* h, void* buffer, std::int32_t* length, std::int32_t* reply) {
+  if (!validRole(h) || !buffer || !length || !reply || *length < 0 || *length > kIpcBlockSize)
+    return IpcRcBadArgument;
+  if (unread(h) < *length) {
+    const int pending = unread(h);
+    std::memmove(h->readBuffer, h->readBuffer + h->readPosition, static_cast<std::size_t>(pending));
+    h->readPosition = 0;
+    h->readFill = pending;
+    std::int32_t got = kIpcBlockSize;
+    const int rc = readTransaction(h, h->readBuffer + h->readFill,
+                                   static_cast<std::size_t>(kIpcStreamBufferSize - h->readFill),
+                                   &got, reply);
+    if (rc != IpcRcOk) {
+      *length = 0;
+      return rc;
+    }
+    h->readFill += got;
+    *length = std::min(*length, unread(h));
+  }
+  std::memcpy(buffer, h->readBuffer + h->readPosition, static_cast<std::size_t>(*length));
+  h->readPosition += *length;
+  return IpcRcOk;
+}
+
+int IpcRead(IpcChannel* h, void* buffer, std::int32_t* length, std::int32_t* reply) {
+  if (reply) *reply = 2;
+  if (!validRole(h) || !buffer || !length || !reply) return IpcRcBadArgument;
+  unsigned char head[2];
+  int got = 0;
+  int rc = readFully(h, head, 2, reply, &got);
+  if (rc != IpcRcOk || got < 2) {
+    *length = 0;
+    return rc != IpcRcOk ? rc : got == 0 ? IpcRcOk : (h->lastRc = IpcRcBrokenFrame);
+  }
+  const int n = head[0] << 8 | head[1];
+  const int kept = std::min(n, kIpcMaxFrame);
+  rc = readFully(h, static_cast<unsigned char*>(buffer), kept, reply, &got);
+  // A longer frame than one block (from a writer that allows it) is read to
+  // its end, so the stream stays in step; what the buffer cannot hold is dropped.
+  int skipped = 0;
+  if (rc == IpcRcOk && got == kept && n > kept) {
+    std::vector<unsigned char> rest(static_cast<std::size_t>(n - kept));
+    rc = readFully(h, rest.data(), n - kept, reply, &skipped);
+    if (rc == IpcRcOk && skipped < n - kept) got = -1;
+  }
+  if (rc != IpcRcOk || got < kept) {
+    *length = 0;
+    return rc != IpcRcOk ? rc : (h->lastRc = IpcRcBrokenFrame);
+  }
+  *length = std::min(*length, static_cast<std::int32_t>(kept));
+  return IpcRcOk;
+}
+
+int IpcPeekSize(IpcChannel* h, std::uint16_t* size) {
+  if (!validRole(h) || !size) return IpcRcBadArgument;
+  *size = unread(h) >= 2 ? static_cast<std::uint16_t>(h->readBuffer[h->readPosition] << 8 |
+                                                      h->readBuffer[h->readPosition + 1])
+                         : 0;
+  return IpcRcOk;
+}
+
+int IpcServerBusy(const char* name, std::int32_t* busy) {
+  if (!validName(name) || !busy) return IpcRcBadArgument;
+  *busy = 0;
+  char lockName[32];
+  std::snprintf(lockName, sizeof lockName, "%s.sl", name);
+  std::optional<plat::Mutex> lock;
+  try {
+    lock = plat::Mutex::open(lockName);
+  } catch (const std::exception&) {
+  }
+  if (!lock) return IpcRcNoSuchChannel;
+  try {
+    if (lock->lock(plat::Timeout(100)) == plat::WaitResult::TimedOut)
+      *busy = 1;
+    else
+      lock->unlock();
+  } catch (const std::exception&) {
+    *busy = 1;
+  }
+  return IpcRcOk;
+}
+
+int IpcServe(IpcChannel* h, IpcHandler handler) {
+  if (!validRole(h) || h->role != IpcRoleServer) return IpcRcBadArgument;
+  using O = IpcChannel;
+  for (;;) {
+    try {
+      if (h->serverRequest->wait(plat::kWaitForever) != plat::WaitResult::Signaled)
+        return fail(h, IpcRcEventWait, "%s error for %s", "Event wait",
+                    objectName(h, O::ServerRequest));
+    } catch (const std::exception&) {
+      return fail(h, IpcRcEventWait, "%s error for %s", "Event wait",
+                  objectName(h, O::ServerRequest));
+    }
+    try {
+      h->serverRequest->reset();
+    } catch (const std::exception&) {
+      return fail(h, IpcRcEventReset, "%s error for %s", "Event reset",
+                  objectName(h, O::ServerRequest));
+    }
+    readHeader(h);
+    IpcHeader& hd = h->header;
+    bool ends = false;
+    std::int32_t size = 0, state = hd.requestType;
+    auto answered = [&](std::int32_t initialSize) {
+      size = initialSize;
+      state = hd.requestType;
+      if (!handler || !handler(h, dataArea(h), &size, &state)) return false;
+      size = std::clamp<std::int32_t>(size, 0, kIpcDataSize);
+      return true;
+    };
+    switch (hd.requestType) {
+      case IpcReqRequest:
+        hd.replyType = IpcReplyNone, hd.reason = 0, hd.bytesBack = 0;
+        if (answered(hd.bytesToServer)) {
+          hd.replyType = (state == IpcReplyError || state == IpcReplyShutdown) ? state : IpcReplyNone;
+          hd.bytesBack = size;
+        }
+        ends = hd.replyType == IpcReplyShutdown;
+        break;
+      case IpcReqPing:
+        hd = IpcHeader{IpcReqPing, IpcReplyPing, 0, 0, 0};
+        break;
+      case IpcReqShutdown:
+        hd.replyType = IpcReplyShutdown, hd.reason = 0, hd.bytesToServer = 0, hd.bytesBack = 0;
+        if (answered(0) && state == IpcReplyError) hd.replyType = IpcReplyError;
+        ends = hd.replyType == IpcReplyShutdown;
+        break;
+      case IpcReqWrite:
+      case IpcReqWriteDone:
+        hd.replyType = IpcReplyDone, hd.reason = 0, hd.bytesBack = 0;
+        if (answered(hd.bytesToServer)) {
+          hd.replyType = (state == IpcReplyError || state == IpcReplyShutdown) ? state : IpcReplyDone;
+          hd.bytesToServer = size;
+        }
+        ends = hd.replyType == IpcReplyShutdown;
+        break;
+      case IpcReqRead:
+        hd.replyType = IpcReplyDone, hd.reason = 0;
+        if (answered(hd.bytesBack)) {
+          hd.replyType = (state == IpcReplyError || state == IpcReplyShutdown ||
+                          state == IpcReplyMore) ? state : IpcReplyDone;
+          hd.bytesBack = size;
+        }
+        ends = hd.replyType == IpcReplyShutdown;
+        break;
+      default:
+        hd.replyType = IpcReplyError, hd.reason = kIpcReasonUnknownRequest;
+        hd.bytesToServer = 0, hd.bytesBack = 0;
+        break;
+    }
+    writeHeader(h);
+    const int rc =
+        sequence([&] { return take(h, O::SyncM3); }, [&] { return give(h, O::SyncM2); },
+                 [&] { return take(h, O::SyncM1); }, [&] { return give(h, O::SyncM3); },
+                 [&] { return take(h, O::SyncM2); }, [&] { return give(h, O::SyncM1); });
+    if (rc != IpcRcOk) return rc;
+    if (ends) return h->lastRc = IpcRcOk;
+  }
+}
+
+}  // extern "C"

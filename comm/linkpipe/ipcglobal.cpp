@@ -1,0 +1,65 @@
+// The communication area lives in the named block "ipcglobal" of the user's
+// run-time directory: it comes into being zero-filled with the first process
+// that loads the library and goes with the last one.
+#include "comm/linkpipe/ipcglobal.h"
+
+#include "platform/win/sharedmemory.h"
+#include "platform/win/trace.h"
+
+#include <exception>
+#include <new>
+#include <string>
+
+namespace {
+
+struct IpcGlobalArea {
+  ActiveServerRecord actTab[kActiveServerCount];
+  std::uint16_t nActiveServers;
+  std::int32_t fINITactTab;
+  std::uint32_t strTab[kAreaTextCount];
+  char strings[kAreaStringsSize];
+  std::uint32_t dlgBuffer;
+  char EndFlag[2];
+  std::int32_t fSWdone;
+  std::int32_t termFlag;
+  char szLSFDir[kLsfDirSize];
+};
+
+constexpr const char* kAreaName = "ipcglobal";
+
+void initializeArea(void* data, std::size_t) {
+  auto* area = static_cast<IpcGlobalArea*>(data);
+  area->fINITactTab = 1;
+  // The host request layer ends a list it reads at a line that begins so.
+  area->EndFlag[0] = '*';
+  area->EndFlag[1] = '*';
+}
+
+IpcGlobalArea& area() {
+  static plat::SharedMemory* block = [] {
+    try {
+      return new plat::SharedMemory(
+          plat::SharedMemory::create(kAreaName, sizeof(IpcGlobalArea), initializeArea));
+    } catch (const std::exception& e) {
+      // Without the run-time directory the process still works with an area
+      // of its own, which no other process sees.
+      plat::trace(std::string("linkpipe: communication area not shared: ") + e.what());
+      return new plat::SharedMemory(
+          plat::SharedMemory::create("", sizeof(IpcGlobalArea), initializeArea));
+    }
+  }();
+  return *static_cast<IpcGlobalArea*>(block->data());
+}
+
+}  // namespace
+
+ActiveServerRecord (&actTab)[kActiveServerCount] = area().actTab;
+std::uint16_t& nActiveServers = area().nActiveServers;
+std::int32_t& fINITactTab = area().fINITactTab;
+std::uint32_t (&strTab)[kAreaTextCount] = area().strTab;
+char (&strings)[kAreaStringsSize] = area().strings;
+std::uint32_t& dlgBuffer = area().dlgBuffer;
+char (&EndFlag)[2] = area().EndFlag;
+std::int32_t& fSWdone = area().fSWdone;
+std::int32_t& termFlag = area().termFlag;
+char (&szLSFDir)[kLsfDirSize] = area().szLSFDir;

@@ -1,0 +1,242 @@
+// The channel between two processes: the test is the client (or the server)
+// and channelpeer the other side.
+#include "comm/linkpipe/linkpipe.h"
+#include "comm/linkpipe/tests/commtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ChannelTest : public ::testing::Test {
+protected:
+  // Starts the echo server of the peer and opens the channel as its client.
+  IpcChannel* startServerAndOpen() {
+    server_.emplace(CHANNEL_PEER, std::vector<std::string>{"serve", kName});
+    EXPECT_EQ(server_->line(), "ready 0");
+    int rc = -1;
+    IpcChannel* h = IpcOpen(kName, IpcRoleClient, &rc);
+    EXPECT_EQ(rc, 0);
+    return h;
+  }
+  // Ends the server with a Shutdown and checks that its loop ended cleanly.
+  void shutDown(IpcChannel* h) {
+    EXPECT_EQ(IpcShutdown(h), 0);
+    EXPECT_EQ(IpcClose(h), 0);
+    EXPECT_EQ(server_->line(), "served 0");
+  }
+  std::string request(IpcChannel* h, const std::string& text, std::int32_t* reply, int* rc) {
+    std::vector<char> buffer(kIpcDataSize);
+    std::memcpy(buffer.data(), text.data(), text.size());
+    std::int32_t length = static_cast<std::int32_t>(text.size());
+    *rc = IpcRequest(h, buffer.data(), &length, reply);
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+  }
+  long long streamBytesAtServer(IpcChannel* h) {
+    std::int32_t reply;
+    int rc;
+    return std::stoll(request(h, "STATS", &reply, &rc));
+  }
+
+  static constexpr const char* kName = "CHANTEST";
+  commtest::TempDirs dirs_;
+  std::optional<commtest::Child> server_;
+};
+
+TEST_F(ChannelTest, OpenRefusesBadNamesAndRolesAndMissingServers) {
+  struct Case {
+    const char* name;
+    int role;
+    int rc;
+  };
+  const Case cases[] = {
+      {"NINECHARS", IpcRoleServer, IpcRcBadArgument}, {"", IpcRoleServer, IpcRcBadArgument},
+      {" BLANK", IpcRoleServer, IpcRcBadArgument},    {"OK", 3, IpcRcBadArgument},
+      {nullptr, IpcRoleClient, IpcRcBadArgument},     {"NOSERVER", IpcRoleClient, IpcRcClientBlock},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name ? c.name : "(null)");
+    int rc = -1;
+    EXPECT_EQ(IpcOpen(c.name, c.role, &rc), nullptr);
+    EXPECT_EQ(rc, c.rc);
+  }
+  EXPECT_EQ(IpcClose(nullptr), IpcRcBadArgument);
+}
+
+TEST_F(ChannelTest, EveryRequestTypeGetsItsReply) {
+  IpcChannel* h = startServerAndOpen();
+  ASSERT_NE(h, nullptr);
+  struct Case {
+    std::string text;
+    std::int32_t reply;
+    int rc;
+  };
+  const Case requests[] = {
+      {"HELLO", IpcReplyNone, 0},
+      {"RPLY257", IpcReplyError, 0},
+      {"RPLY260", IpcReplyNone, 0},  // a Request is answered only with 256, 257 or 259
+      {"NOANSWER", IpcReplyNone, 0},
+  };
+  for (const auto& c : requests) {
+    SCOPED_TRACE(c.text);
+    std::int32_t reply = -1;
+    int rc = -1;
+    const std::string back = request(h, c.text, &reply, &rc);
+    EXPECT_EQ(rc, c.rc);
+    EXPECT_EQ(reply, c.reply);
+    if (c.text == "NOANSWER") {
+      EXPECT_EQ(back, "");
+    } else {
+      EXPECT_EQ(back, c.text);
+    }
+  }
+  EXPECT_EQ(IpcPing(h), 0);
+
+  std::int32_t flag = 1, length = 5;
+  EXPECT_EQ(IpcWriteData(h, "ABCDE", &length, &flag), 0);
+  EXPECT_EQ(flag, IpcReplyDone);
+  flag = 2, length = 3;
+  EXPECT_EQ(IpcWriteData(h, "FGH", &length, &flag), 0);
+  EXPECT_EQ(flag, IpcReplyDone);
+  flag = 3;
+  EXPECT_EQ(IpcWriteData(h, "X", &length, &flag), IpcRcBadArgument);
+
+  char buffer[kIpcDataSize];
+  std::int32_t reply = 0;
+  length = 6;
+  EXPECT_EQ(IpcReadData(h, buffer, &length, &reply), 0);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(length)), "ABCDEF");
+  EXPECT_EQ(reply, IpcReplyMore);
+  length = 100;
+  EXPECT_EQ(IpcReadData(h, buffer, &length, &reply), 0);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(length)), "GH");
+  EXPECT_EQ(reply, IpcReplyDone);
+
+  // A Shutdown that the server refuses keeps the loop going.
+  std::int32_t r;
+  int rc;
+  request(h, "REFUSESHUT", &r, &rc);
+  EXPECT_EQ(IpcShutdown(h), IpcRcUnexpectedReply);
+  EXPECT_EQ(IpcPing(h), 0);
+  shutDown(h);
+}
+
+TEST_F(ChannelTest, FramesOfUpToOneBlockComeBackWholeAndLongerOnesAreRefused) {
+  IpcChannel* h = startServerAndOpen();
+  ASSERT_NE(h, nullptr);
+  const std::int32_t sizes[] = {0, 1, kIpcMaxFrame, 2, kIpcMaxFrame};
+  std::vector<std::string> frames;
+  for (std::int32_t n : sizes) {
+    std::string data(static_cast<std::size_t>(n), '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('a' + (i + frames.size()) % 26);
+    std::int32_t length = n, flag = 1;
+    ASSERT_EQ(IpcWrite(h, data.data(), &length, &flag), 0) << n;
+    frames.push_back(data);
+  }
+  std::string tooLong(kIpcMaxFrame + 1, 'x');
+  std::int32_t length = kIpcMaxFrame + 1, flag = 1;
+  EXPECT_EQ(IpcWrite(h, tooLong.data(), &length, &flag), IpcRcBadArgument);
+  std::int32_t none = 0;
+  flag = 2;
+  ASSERT_EQ(IpcWriteBuff(h, "", &none, &flag), 0);
+  EXPECT_EQ(flag, IpcReplyDone);
+
+  std::vector<char> buffer(kIpcMaxFrame);
+  for (const auto& frame : frames) {
+    SCOPED_TRACE(frame.size());
+    std::int32_t got = kIpcMaxFrame, reply = 0;
+    ASSERT_EQ(IpcRead(h, buffer.data(), &got, &reply), 0);
+    EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(got)), frame);
+  }
+  std::int32_t got = kIpcMaxFrame, reply = 0;
+  EXPECT_EQ(IpcRead(h, buffer.data(), &got, &reply), 0);
+  EXPECT_EQ(got, 0);  // nothing more to read
+  shutDown(h);
+}
+
+TEST_F(ChannelTest, ALongerFrameFromAnotherWriterIsReadToItsEndSoTheStreamStaysInStep) {
+  IpcChannel* h = startServerAndOpen();
+  ASSERT_NE(h, nullptr);
+  std::string stream = {char(0x9C), char(0x40)};  // 40,000
+  stream += std::string(40000, 'z');
+  stream += std::string{0, 2} + "AB";
+  std::int32_t length = static_cast<std::int32_t>(stream.size()), flag = 2;
+  ASSERT_EQ(IpcWriteBuff(h, stream.data(), &length, &flag), 0);
+
+  std::vector<char> buffer(kIpcMaxFrame);
+  std::int32_t got = kIpcMaxFrame, reply = 0;
+  ASSERT_EQ(IpcRead(h, buffer.data(), &got, &reply), 0);
+  EXPECT_EQ(got, kIpcMaxFrame);
+  got = kIpcMaxFrame;
+  ASSERT_EQ(IpcRead(h, buffer.data(), &got, &reply), 0);
+  EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(got)), "AB");
+  shutDown(h);
+}
+
+TEST_F(ChannelTest, BufferedWritesSendWholeBlocksOnly) {
+  IpcChannel* h = startServerAndOpen();
+  ASSERT_NE(h, nullptr);
+  const std::string block(kIpcBlockSize, 'b');
+  std::int32_t length = kIpcBlockSize, flag = 1;
+  ASSERT_EQ(IpcWriteBuff(h, block.data(), &length, &flag), 0);
+  EXPECT_EQ(streamBytesAtServer(h), 0);  // 32,760 pending: nothing sent
+  length = 1, flag = 1;
+  ASSERT_EQ(IpcWriteBuff(h, "c", &length, &flag), 0);
+  EXPECT_EQ(streamBytesAtServer(h), kIpcBlockSize);  // one block sent, one byte kept
+  const std::string more(40000 - 1, 'd');
+  length = static_cast<std::int32_t>(more.size()), flag = 2;
+  ASSERT_EQ(IpcWriteBuff(h, more.data(), &length, &flag), 0);
+  EXPECT_EQ(streamBytesAtServer(h), kIpcBlockSize + 40000);
+
+  std::uint16_t size = 99;
+  EXPECT_EQ(IpcPeekSize(h, &size), 0);
+  EXPECT_EQ(size, 0);  // nothing buffered yet
+  shutDown(h);
+}
+
+TEST_F(ChannelTest, AClientKilledWhileHoldingTheChannelPassesItToTheNextClient) {
+  server_.emplace(CHANNEL_PEER, std::vector<std::string>{"serve", kName});
+  ASSERT_EQ(server_->line(), "ready 0");
+  {
+    commtest::Child holder(CHANNEL_PEER, {"hold", kName});
+    ASSERT_EQ(holder.line(), "open 0");
+    holder.process().kill();
+    holder.process().wait(10s);
+  }
+  int rc = -1;
+  IpcChannel* h = IpcOpen(kName, IpcRoleClient, &rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(IpcPing(h), 0);
+  shutDown(h);
+}
+
+TEST_F(ChannelTest, OneClientAtATimeAndTheBusyTestSeesIt) {
+  std::int32_t busy = -1;
+  EXPECT_EQ(IpcServerBusy(kName, &busy), IpcRcNoSuchChannel);
+
+  IpcChannel* h = startServerAndOpen();
+  ASSERT_NE(h, nullptr);
+  commtest::Child second(CHANNEL_PEER, {"hold", kName});
+  EXPECT_EQ(second.line(300ms), std::nullopt);  // waits while we hold the channel
+  // The lock belongs to this thread, which may take it again: ask from another.
+  std::thread([&] { EXPECT_EQ(IpcServerBusy(kName, &busy), 0); }).join();
+  EXPECT_EQ(busy, 1);
+  EXPECT_EQ(IpcClose(h), 0);
+  EXPECT_EQ(second.line(), "open 0");
+  second.process().input().close();
+  EXPECT_EQ(second.process().wait(10s), 0);
+  EXPECT_EQ(IpcServerBusy(kName, &busy), 0);
+  EXPECT_EQ(busy, 0);
+
+  h = IpcOpen(kName, IpcRoleClient, nullptr);
+  ASSERT_NE(h, nullptr);
+  shutDown(h);
+}
+
+}  // namespace

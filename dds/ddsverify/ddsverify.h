@@ -1,0 +1,97 @@
+// ddsverify: the DDS compiler common library. Verifies DDS source of display,
+// printer, physical and logical files: reads the source, runs the syntax
+// scanner and the semantic checker of the file kind (bound by name), and
+// reports numbered diagnostics in a listing and an events file.
+//
+// A caller fills a run record, calls one entry, reads the results back from
+// the record, and calls closeDDSVerifier after lumoDDSVerifier (every other
+// entry closes by itself). One run at a time per process.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/formmodel/nodes.h"
+#include "platform/classlib/istring.h"
+
+class ddsSourceInfo;
+class ddsDiagnostics;
+
+// The source editor's document, opaque to the compiler.
+struct QuilletCONTEXT;
+
+// Level and action of a semantic check: level 0 file, 1 record, 2 field,
+// 3 help, 5 key; action 0 full verify, 2 one keyword, 4 one record,
+// 5 re-verify.
+typedef uint8_t semchk_level;
+typedef uint8_t semchk_action;
+
+// The run record: owned by the caller, passed to every entry; the results
+// are written back into it.
+struct ddsFileInfo {
+  uint8_t fileType = 0;  // 0 display, 1 printer, 2 communications, 3 logical, 4 physical; 5-9 the same
+  uint8_t runMode = 0;   // 0 design workspace, 1 command line, 2 source editor, 3 reading options
+  IString sourceName;
+  IString listingName;
+  IString eventsName;
+  IString irepName;      // named by the command line only; nothing is written to it
+  IString objectName;    // likewise
+  IString baseName;      // source file name without directory and extension
+  int32_t dbcs = 0;
+  int32_t echoToTerminal = 0;
+  int32_t listSource = 0;
+  int32_t listExpanded = 0;
+  int32_t writeEvents = 0;
+  int32_t pageWidth = 0;
+  int32_t linesPerPage = 0;
+  int32_t cacheOption10 = 0;
+  int32_t cacheOption80 = 0;
+  PrtfProps printerProps{};
+  // Results.
+  int32_t messagesWritten = 0;  // -1 until a run reaches its end
+  int32_t highestSeverity = 0;  // -1 until a run reaches its end
+  int32_t interrupted = 0;      // 1 when the editor user stopped the run
+  int32_t failed = 0;           // 1 when the entry returned non-zero
+};
+
+// Return codes of the entries (besides the return code of a node space that
+// could not be created).
+enum ddsVerifyResult {
+  DDSV_OK = 0,
+  DDSV_NO_SOURCE_OR_STOPPED = 1,
+  DDSV_NO_LISTING = 3,
+  DDSV_NO_EVENTS = 5,
+  DDSV_BAD_FILE_KIND = 201,
+  // A node space refused without a reason of its own.
+  DDSV_NO_NODE_SPACE = 9999
+};
+
+// The running compile's source reader and diagnostics; null between runs.
+extern ddsSourceInfo* ddsSource;
+extern ddsDiagnostics* ddsDiags;
+
+extern "C" {
+int lumoKWDVerifier(ddsFileInfo* info, ND_File* file, ND_Keyword* keyword, anynode* parent);
+int lumoDDSVerifier(ddsFileInfo* info, ND_File* file);
+int closeDDSVerifier(void);
+int quilletDDSVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
+int quilletSEVVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
+int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
+// The syntax scanner and the semantic checker of the file's kind; each
+// answers the highest severity afterwards (50 for a kind without one).
+int scandds(ND_File* file);
+int relcheck(ND_File* file, ND_Record* record, ND_Field* field, ND_Keyword* keyword,
+             ND_Help* help, ND_Join* join, ND_Key* key, ND_Sltomt* selectOmit,
+             semchk_level level, semchk_action action);
+}
+
+// Compiles the source that the arguments name (the command's arguments,
+// without a program name). A missing source name and the help option leave
+// as ExcInfo 104 and 121; no run takes place then. Exported under its
+// decorated name.
+int commandLineDDSVerifier(int argc, char** argv);
+
+// Option identifiers of the compile options (see options.h).
+typedef uint8_t optionid;
+// The value options: 2 GENLEVEL, 6 LINECNT, 17 DEVTYPE, 19 page length,
+// 20 page width, 21 UOM, 22 OVRFLOW, 24 MAINT.
+int ckoptval(optionid id);

@@ -1,0 +1,177 @@
+#include "dds/ddsverify/diagnostics.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/toolbase.h"
+#include "dds/ddsverify/sourcereader.h"
+
+namespace {
+
+constexpr const char* kMessageLibrary = "ddsmessages";
+constexpr const char* kPrefix = "DDS";
+
+// Messages that also mean source text was dropped.
+constexpr unsigned long kSourceDroppedMessages[] = {7410, 7482, 7622};
+
+// Fallback of a message the library lacks; "%1%2" take "DDS" and the number.
+constexpr const char* kTextNotAvailable = "Text not available for message %1%2.";
+constexpr char kFallbackLetter = 'E';
+constexpr int kFallbackSeverity = 20;
+constexpr int kTerminalSeverity = 50;
+
+MsgInfo lookUp(unsigned long number, const IString& i1, const IString& i2, const IString& i3,
+               const IString& i4) {
+  return MsgInfo(MsgInfo::resourceLibrary, kMessageLibrary, kPrefix, number, 0, IString(), 0, 0,
+                 i1, i2, i3, i4);
+}
+
+// The decimal value of the leading digits of a line text ("0000012.00" is
+// 12); 0 when it has none.
+unsigned long lineValue(const IString& text) {
+  const std::string& s = text.str();
+  std::size_t i = s.find_first_not_of(' ');
+  unsigned long value = 0;
+  for (; i != std::string::npos && i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
+    value = value * 10 + static_cast<unsigned long>(s[i] - '0');
+  return value;
+}
+
+IString fourDigits(unsigned long number) { return IString(number).rightJustify(4, '0'); }
+
+IString listingHeader(unsigned long number, char marker, int severity) {
+  return IString("*") + kPrefix + fourDigits(number) + ": " + IString(marker) + " " +
+         IString(severity).rightJustify(2, '0') + " ";
+}
+
+}  // namespace
+
+ddsErrorInfo::ddsErrorInfo(unsigned long line, unsigned long messageNumber, unsigned int position,
+                           unsigned int length, const IString& insert1, const IString& insert2,
+                           const IString& insert3, const IString& insert4)
+    : line(static_cast<uint32_t>(line)),
+      messageNumber(static_cast<uint32_t>(messageNumber)),
+      position(position),
+      length(length),
+      insert1(insert1),
+      insert2(insert2),
+      insert3(insert3),
+      insert4(insert4) {}
+
+bool ddsErrorOrder(const ddsErrorInfo& a, const ddsErrorInfo& b) {
+  if (a.line != b.line) return a.line < b.line;
+  const bool aPlaced = a.length != 0;
+  const bool bPlaced = b.length != 0;
+  if (aPlaced != bPlaced) return aPlaced;
+  if (aPlaced && a.position != b.position) return a.position < b.position;
+  return a.messageNumber < b.messageNumber;
+}
+
+ddsDiagnostics::ddsDiagnostics(ddsSourceInfo* source, int echoToTerminal, int listingWanted,
+                               int writeEvents, int linesPerPage, int listingWidth,
+                               int terminalWidth, ddsListing::listingType type)
+    : source_(source) {
+  const IString listingName = source ? source->fileInfo().listingName : IString();
+  const IString sourceName = source ? source->fileInfo().sourceName : IString();
+  const IString eventsName = source ? source->fileInfo().eventsName : IString();
+  listing_ = std::make_unique<ddsListing>(listingName, sourceName, echoToTerminal, listingWanted,
+                                          linesPerPage, listingWidth, terminalWidth, type);
+  events_ = std::make_unique<ddsEvents>(eventsName, writeEvents);
+  diagnostics_.reserve(100);
+  markerText_ = getDDSMsgText3(ddsmsg::kMarkerText);
+  // The listing cycles through the marker characters; it needs at least one.
+  if (markerText_.isEmpty()) markerText_ = "*";
+  state_ = 1;
+}
+
+ddsDiagnostics::~ddsDiagnostics() { state_ = 0; }
+
+void ddsDiagnostics::writeEventsHeader() {
+  if (eventsHeaderWritten_) return;
+  eventsHeaderWritten_ = true;
+  events_->writeTimestampRec();
+  events_->writeProcessorRec();
+  events_->writeFileIDRec(fileId_, source_ ? source_->fileInfo().sourceName : IString());
+}
+
+unsigned long ddsDiagnostics::currentLine() const {
+  return source_ ? source_->currentLineNumber() : 0;
+}
+
+int ddsDiagnostics::getSeverityCount(int severityClass) const {
+  return severityClass >= 0 && severityClass < 6 ? severityCounts_[severityClass] : 0;
+}
+
+int ddsDiagnostics::severityOf(unsigned long messageNumber) {
+  const auto known = severities_.find(messageNumber);
+  if (known != severities_.end()) return known->second;
+  const MsgInfo msg = lookUp(messageNumber, IString(), IString(), IString(), IString());
+  const int severity = msg.isTextValid() ? static_cast<int>(msg.severity()) : -1;
+  severities_.emplace(messageNumber, severity);
+  return severity;
+}
+
+void ddsDiagnostics::addErrorMessage(unsigned long messageNumber, unsigned int position,
+                                     unsigned int length, const IString& lineNumber,
+                                     const IString& insert1, const IString& insert2,
+                                     const IString& insert3, const IString& insert4) {
+  if (source_ && std::find(std::begin(kSourceDroppedMessages), std::end(kSourceDroppedMessages),
+                           messageNumber) != std::end(kSourceDroppedMessages))
+    source_->setSourceDroppedOn();
+  if (added_ < kMaxCollected) {
+    unsigned long line = lineValue(lineNumber);
+    if (line == 0) line = currentLine();
+    diagnostics_.emplace_back(line, messageNumber, position, length, insert1, insert2, insert3,
+                              insert4);
+  } else if (added_ == kMaxCollected) {
+    diagnostics_.emplace_back(currentLine(), ddsmsg::kTooManyErrors, 0, 0);
+  }
+  const int severity = severityOf(messageNumber);
+  if (severity > highestSeverity_) highestSeverity_ = severity;
+  ++added_;
+}
+
+void ddsDiagnostics::severeError(unsigned long messageNumber, const IString& insert1,
+                                 const IString& insert2, const IString& insert3,
+                                 const IString& insert4) {
+  const ddsErrorInfo info(0, messageNumber, 0, 0, insert1, insert2, insert3, insert4);
+  generateListing();
+  // Without source lines the listing wrote no events header; the error list
+  // needs it before any ERROR record.
+  writeEventsHeader();
+  writeError(info);
+}
+
+void ddsDiagnostics::writeError(const ddsErrorInfo info) {
+  const MsgInfo msg =
+      lookUp(info.messageNumber, info.insert1, info.insert2, info.insert3, info.insert4);
+  IString header;
+  IString text;
+  char letter;
+  int severity;
+  if (msg.isTextValid()) {
+    text = msg.text();
+    letter = msg.severityLetter();
+    severity = static_cast<int>(msg.severity());
+    header = listingHeader(info.messageNumber, info.marker, severity);
+  } else {
+    text = IString(kTextNotAvailable);
+    text.change("%1", kPrefix);
+    text.change("%2", IString(static_cast<unsigned long>(info.messageNumber)));
+    letter = kFallbackLetter;
+    severity = kFallbackSeverity;
+    header = listingHeader(ddsmsg::kTextNotAvailable, ' ', severity);
+  }
+  listing_->writeMessage(header, text);
+  listing_->writeMessageStderr(header, text);
+  events_->writeErrorRec(fileId_, ddsEvents::annotationChoose, info.line, info.position,
+                         info.length, kPrefix, info.messageNumber, letter, severity, text);
+  if (severity > highestSeverity_) highestSeverity_ = severity;
+  const int severityClass = std::clamp(severity / 10, 0, 5);
+  ++severityCounts_[severityClass];
+  ++written_;
+  if (severity >= kTerminalSeverity && info.messageNumber != ddsmsg::kTerminalNoEnd &&
+      info.messageNumber != ddsmsg::kTooManyErrors)
+    throw ExcInfo(kTerminalException, IString(), IString(), IString(), IString(), __FILE__,
+                  __LINE__, IException::recoverable);
+}

@@ -1,0 +1,525 @@
+// The expanded source section of the listing.
+#include "dds/ddsverify/expandedsource.h"
+
+#include <cstring>
+#include <string>
+
+#include "base/toolbase.h"
+#include "dds/ddsverify/ddsverify.h"
+#include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/listing.h"
+#include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/scanstate.h"
+
+namespace {
+
+// Messages whose texts the section shows.
+constexpr unsigned long kMsgSectionStart = 24;
+constexpr unsigned long kMsgSectionEnd = 25;
+constexpr unsigned long kMsgInputIndicators = 34;
+constexpr unsigned long kMsgOutputIndicators = 35;
+constexpr unsigned long kMsgIndicatorArea = 36;
+constexpr unsigned long kMsgReferencedField = 53;
+constexpr unsigned long kMsgReferencedRecord = 54;
+constexpr unsigned long kMsgReferencedFile = 55;
+constexpr unsigned long kMsgReferencedLibrary = 56;
+
+constexpr size_t kLineWidth = 132;
+// DDS column c stands in listing column c + 10 (index c + 9).
+constexpr int kDdsOffset = 9;
+constexpr int kKeywordStart = 45 + kDdsOffset;
+constexpr int kKeywordLast = 79 + kDdsOffset;
+constexpr int kContinuation = 80 + kDdsOffset;
+constexpr int kExpandedStep = 4;
+
+int at(int ddsColumn) { return ddsColumn + kDdsOffset; }
+
+bool skipped(const void* n) { return static_cast<const anynode*>(n)->nodeFlags & (ND_IN_ERROR | ND_DROPPED); }
+
+class ExpandedWriter {
+public:
+  ExpandedWriter(ND_File* file, ddsListing* listing) : file_(file), listing_(listing) { clear(); }
+
+  void write() {
+    chooseSizes();
+    listing_->setCurrentSection(ddsListing::expandedSection);
+    listing_->newPage();
+    file_->expLst = static_cast<uint16_t>(file_->expLst + kExpandedStep);
+    listing_->writeLine(IString());
+    file_->expLst = static_cast<uint16_t>(file_->expLst + 1);
+    listing_->writeLine(getDDSMsgText3(kMsgSectionStart));
+    listing_->writeLine(IString());
+    if (!(file_->nodeFlags & ND_IN_ERROR)) {
+      dspsizSeen_ = msglocSeen_ = false;
+      keywords(file_->fileKeywords);
+      flush();
+      if (NodeFileKind(file_) == DDS_DSPF && !dspsizSeen_) {
+        text(at(45), std::string("DSPSIZ(") + file_->dspSizes[primary_].name + ")");
+        flush();
+      }
+      if (msglocSeen_) msglocLines();
+      for (ND_Record* r = file_->firstRecord; r; r = r->next) record(r);
+    }
+    listing_->writeLine(IString());
+    listing_->writeLine(getDDSMsgText3(kMsgSectionEnd));
+    listing_->setCurrentSection(ddsListing::noSection);
+  }
+
+private:
+  // ---- line buffer
+  void clear() {
+    line_.assign(kLineWidth, ' ');
+    column_ = kKeywordStart;
+    used_ = false;
+    keywordText_ = false;
+  }
+  void put(int index, const std::string& s) {
+    for (size_t i = 0; i < s.size() && index + static_cast<int>(i) < static_cast<int>(kLineWidth); ++i)
+      line_[static_cast<size_t>(index) + i] = s[i];
+    used_ = true;
+  }
+  void text(int index, const std::string& s) {
+    put(index, s);
+    column_ = index + static_cast<int>(s.size());
+  }
+  void number(int index, int width, long value) {
+    if (value == 0) return;
+    std::string s = std::to_string(value);
+    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
+    put(index, s);
+  }
+  static std::string padded(long value, int width) {
+    std::string s = std::to_string(value);
+    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
+    return s;
+  }
+  void flush() {
+    if (!used_) {
+      clear();
+      return;
+    }
+    if (field_ && !bufferWritten_) bufferColumns();
+    std::string out = line_;
+    out.erase(out.find_last_not_of(' ') + 1);
+    listing_->writeLine(IString(out));
+    clear();
+  }
+  // Text that does not fit before DDS column 80 continues at column 45.
+  void append(const std::string& s) {
+    for (char c : s) {
+      if (column_ > kKeywordLast) {
+        put(kContinuation, "-");
+        flush();
+        column_ = kKeywordStart;
+      }
+      put(column_++, std::string(1, c));
+    }
+    keywordText_ = true;
+  }
+
+  // ---- frame
+  void chooseSizes() {
+    const ND_DspSizEntry* s = file_->dspSizes;
+    if (!s[0].defined && !s[1].defined) primary_ = 0;
+    else primary_ = s[0].defined == 1 ? 0 : 1;
+    secondary_ = 1 - primary_;
+  }
+  bool listedInDspsiz(int size) const { return file_->dspSizes[size].defined != 0; }
+
+  void msglocLines() {
+    for (int size : {primary_, secondary_}) {
+      uint16_t value = file_->msgloc[size];
+      const bool wanted = value != 0 || (size == primary_ && dspsizSeen_) || (size == secondary_ && listedInDspsiz(size));
+      if (!wanted) continue;
+      if (!value) {
+        // A size without a value shows (and keeps) the line below its last one.
+        value = static_cast<uint16_t>(file_->dspSizes[size].rows + 1);
+        file_->msgloc[size] = value;
+      }
+      text(at(9), file_->dspSizes[size].name);
+      text(at(45), "MSGLOC(" + padded(value, 2) + ")");
+      flush();
+    }
+  }
+
+  // ---- records
+  void record(ND_Record* r) {
+    if (skipped(r)) return;
+    if ((r->recType == REC_SFL || r->recType == REC_SFLMSG) && r->next && r->next->recType == REC_SFLCTL &&
+        (r->next->nodeFlags & ND_IN_ERROR))
+      return;
+    if (r->recType == REC_SFLCTL && r->prev && (r->prev->recType == REC_SFL || r->prev->recType == REC_SFLMSG) &&
+        (r->prev->nodeFlags & ND_IN_ERROR))
+      return;
+    record_ = r;
+    const bool indara = file_->fileFlagsA & FFA_INDARA;
+    outPos_ = indara ? 0 : r->outIndCount;
+    inPos_ = indara ? 0 : r->inIndCount;
+    lastOut_ = lastIn_ = 1;
+    if (r->recType != REC_USRDFN) {
+      if (r->outIndCount) {
+        text(at(7), getDDSMsgText3(indara ? kMsgIndicatorArea : kMsgOutputIndicators).str());
+        flush();
+        indicatorList(r->outInds, r->outIndCount, !indara);
+      }
+      if (r->inIndCount) {
+        text(at(7), getDDSMsgText3(indara ? kMsgIndicatorArea : kMsgInputIndicators).str());
+        flush();
+        indicatorList(r->inInds, r->inIndCount, !indara);
+      }
+    }
+    put(at(17), "R");
+    put(at(19), r->recName);
+    perSizeWritten_ = 0;
+    keywords(r->recKeywords);
+    flush();
+    for (ND_Join* j = r->recJoins; j; j = j->next) {
+      if (skipped(j)) continue;
+      put(at(17), "J");
+      keywords(j->joinKeywords);
+      flush();
+    }
+    for (ND_Help* h = r->recHelps; h; h = h->next) {
+      if (skipped(h)) continue;
+      put(at(17), "H");
+      keywords(h->helpKeywords);
+      flush();
+    }
+    for (ND_Field* f = r->recFields; f; f = f->next) fieldLines(f);
+    for (ND_Key* k = r->recKeyFields; k; k = k->next) {
+      if (skipped(k)) continue;
+      put(at(17), "K");
+      put(at(19), k->keyName);
+      keywords(k->keyKeywords);
+      flush();
+    }
+    for (ND_Sltomt* s = r->recSelectOmits; s; s = s->next) {
+      if (skipped(s)) continue;
+      put(at(17), (s->soFlags & SO_AND) ? " " : (s->soFlags & SO_SELECT) ? "S" : "O");
+      put(at(19), s->soName);
+      keywords(s->soKeywords);
+      flush();
+    }
+    record_ = nullptr;
+  }
+
+  void indicatorList(const char (*numbers)[2], int count, bool positions) {
+    int onLine = 0;
+    for (int i = 0; i < count; ++i) {
+      if (onLine == 0) put(at(7), "*");
+      const int entry = at(7) + 13 * onLine;
+      put(entry + 3, std::string("*IN") + numbers[i][0] + numbers[i][1]);
+      if (positions) put(entry + 9, padded(i + 1, 4));
+      if (++onLine == 5) {
+        flush();
+        onLine = 0;
+      }
+    }
+    if (onLine) flush();
+  }
+
+  // ---- fields
+  void fieldLines(ND_Field* f) {
+    if (isInErrorNode(f)) return;
+    field_ = f;
+    bufferWritten_ = false;
+    if (f->fieldIndicators) conditioning(f->fieldIndicators);
+    const bool constant = f->constMarks & FMK_CONSTANT;
+    if (!constant) {
+      put(at(19), f->fieldName);
+      number(at(30), 5, f->length > 0 ? f->length : 0);
+      if (f->fieldShiftChar && f->fieldShiftChar != static_cast<char>(0xFF))
+        put(at(35), std::string(1, f->fieldShiftChar));
+      if (f->decimals > 0) {
+        number(at(36), 2, f->decimals);
+      } else if (f->decMark[1] == '=' || f->decMark[1] == '+' || f->decMark[1] == '-') {
+        const uint8_t cls = f->fieldDataCode;
+        const bool showZero = !(cls == 0 || cls == 5 || cls == 7 || cls == 8 || cls == 9) ||
+                              (cls == 0 && (f->fieldShiftChar == 'D' || f->fieldShiftChar == 'N'));
+        if (showZero) put(at(37), "0");
+      }
+      char usage = f->fieldUse;
+      const bool messageField = f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ);
+      if ((usage == ' ' || usage == 0) && !messageField) usage = 'O';
+      if (usage && usage != ' ') put(at(38), std::string(1, usage));
+    }
+    if (f->row[primary_] != -2 && f->row[primary_] > 0) number(at(39), 3, f->row[primary_]);
+    if (f->col[primary_] != -2 && f->col[primary_] > 0) number(at(42), 3, f->col[primary_]);
+    keywords(f->fieldKeywords);
+    flush();
+    if (NodeFileKind(file_) == DDS_DSPF) secondaryLocation(f);
+    if (f->fieldRef && NodeFileKind(file_) != DDS_LF) referenceLines(f->fieldRef);
+    field_ = nullptr;
+  }
+
+  static bool isInErrorNode(const void* n) { return static_cast<const anynode*>(n)->nodeFlags & ND_IN_ERROR; }
+
+  void secondaryLocation(ND_Field* f) {
+    if (!listedInDspsiz(secondary_)) return;
+    const bool own = f->compFlags & FCF_OWN_SECONDARY_LOCATION;
+    if (own && (f->row[secondary_] != f->row[primary_] || f->col[secondary_] != f->col[primary_])) {
+      put(at(9), file_->dspSizes[secondary_].name);
+      number(at(39), 3, f->row[secondary_]);
+      number(at(42), 3, f->col[secondary_]);
+      flush();
+    } else if (f->compFlags & FCF_NOT_ON_SECONDARY) {
+      put(at(9), file_->dspSizes[secondary_].name);
+      put(at(39), "*NOLOC");
+      flush();
+    }
+  }
+
+  void referenceLines(const ND_Ref* ref) {
+    const bool source = ref->refFlags & REF_FROM_SOURCE;
+    const std::pair<unsigned long, std::string> lines[] = {
+        {kMsgReferencedField, ref->refFieldName},
+        {kMsgReferencedRecord, ref->refRecordName},
+        {kMsgReferencedFile, ref->refFileName[0] || !source ? std::string(ref->refFileName) : "*SRC"},
+        {kMsgReferencedLibrary, ref->refLibrary},
+    };
+    for (const auto& l : lines) listing_->writeLine(getDDSMsgText3(l.first) + IString(l.second));
+  }
+
+  long countedLength(const ND_Field* f) const {
+    const DDS_TYPES kind = NodeFileKind(file_);
+    const bool dbl = f->fieldMarksA & FMA_DOUBLE_FLOAT;
+    if (kind == DDS_PF || kind == DDS_LF)
+      return Bytes(f->length, f->fieldShiftChar, dbl, (f->fieldMarksC & FMC_VARLEN) != 0);
+    if (f->fieldShiftChar == 'F') return dbl ? 8 : 4;
+    if (f->fieldShiftChar == 'G') return 2L * f->length;
+    return f->length > 0 ? f->length : 0;
+  }
+
+  void bufferColumns() {
+    bufferWritten_ = true;
+    ND_Field* f = field_;
+    if (!f || f->fieldUse == 'N') return;
+    const bool constant = f->constMarks & FMK_CONSTANT;
+    long length = countedLength(f);
+    bool out = false, in = false;
+    const char usage = f->fieldUse == 0 ? ' ' : f->fieldUse;
+    const DDS_TYPES kind = NodeFileKind(file_);
+    const int recType = record_ ? static_cast<int>(record_->recType) : static_cast<int>(REC_RECORD);
+    if (constant) {
+      number(92 - 1, 5, length);
+      return;
+    }
+    if (f->fieldMarksC & FMC_SFLMSGKEY) {
+      out = in = true;
+      length = 4;
+    } else if (f->fieldMarksC & FMC_SFLPGMQ) {
+      out = in = true;
+      length = 10;
+    } else if (kind == DDS_PF || kind == DDS_LF) {
+      out = in = usage == ' ' || usage == 'O' || usage == 'B' || usage == 'H' || usage == 'I';
+    } else if (recType == REC_SFL) {
+      in = true;
+      out = usage == 'O' || usage == ' ' || usage == 'B' || usage == 'P' || usage == 'H';
+    } else {
+      if (usage == ' ' || usage == 'O') out = !(f->compFlags & FCF_NOT_IN_OUTPUT);
+      if (usage == 'B' || usage == 'H') {
+        in = true;
+        out = !(recType == REC_SFLMSG || (f->fieldMarksC & FMC_SFLPGMQ) || QueryKwd(f->fieldKeywords, TK_MSGID));
+      }
+      if (usage == 'I') in = true;
+      if (usage == 'M' || usage == 'P') out = true;
+    }
+    number(92 - 1, 5, length);
+    if (out) {
+      outPos_ += lastOut_;
+      lastOut_ = length;
+      number(105 - 1, 5, outPos_);
+    }
+    if (in) {
+      inPos_ += lastIn_;
+      lastIn_ = length;
+      number(113 - 1, 5, inPos_);
+    }
+  }
+
+  // ---- conditioning: three indicators a line, "O" on the line of an OR.
+  void conditioning(const ND_Ind* ind) {
+    if (!ind || !ind->indEntries) return;
+    int slot = 0;
+    for (int i = 0; i < ind->indCount; ++i) {
+      const char* e = ind->indEntries + 3 * i;
+      const bool orStart = e[0] == 2 || e[0] == 5;
+      const bool negated = e[0] == 3 || e[0] == 5;
+      if ((orStart && i > 0) || slot == 3) {
+        flush();
+        slot = 0;
+      }
+      if (orStart && i > 0) put(at(7), "O");
+      put(at(8) + 3 * slot, std::string(negated ? "N" : " ") + e[1] + e[2]);
+      ++slot;
+    }
+  }
+
+  // ---- keywords
+  std::string keywordName(int token) const {
+    const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(token));
+    return entry && entry->name ? entry->name : std::string();
+  }
+  std::string valueText(int keywordToken, int valueToken) const {
+    const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(keywordToken));
+    for (const par_table* v = entry ? entry->parms : nullptr; v && v->name; ++v)
+      if (v->token == valueToken) return v->name;
+    return std::string();
+  }
+
+  std::string parameterText(int keywordToken, const ND_Parm* p) const {
+    const int kind = p->parmType;
+    if (kind == 1) return keywordName(p->parmValue.token);
+    if (kind == 2) return valueText(keywordToken, p->parmValue.token);
+    if (kind == 13 || kind == 91 || kind == 92) return valueText(keywordToken, p->parmValue.code);
+    if (kind == 23) return padded(p->parmValue.num16, 2);
+    if (kind == 46 || kind == 73) return std::string(1, p->parmValue.ch);
+    if (kind == 81) return std::to_string(p->parmValue.num32);
+    if (ParmKindHoldsText(static_cast<par_type>(kind)))
+      return p->parmValue.text ? std::string(p->parmValue.text, p->parmTextLength) : std::string();
+    const bool numeric = (kind >= 48 && kind <= 53) || (kind >= 83 && kind <= 87) ||
+                         kind == 12 || kind == 18 || kind == 25 || kind == 26 || kind == 27 ||
+                         kind == 32 || kind == 36 || kind == 37 || kind == 39 || kind == 40 ||
+                         kind == 43 || kind == 44 || kind == 45 || kind == 55 || kind == 56 ||
+                         kind == 57 || kind == 61 || kind == 67 || kind == 71 || kind == 72;
+    return numeric ? std::to_string(p->parmValue.num16) : std::string();
+  }
+
+  std::string keywordText(const ND_Keyword* k) const {
+    std::string s = keywordName(k->token);
+    std::string parms;
+    for (const ND_Keyword* part = k; part; part = part->next) {
+      if (part != k && !part->attachedToPrev) break;
+      for (const ND_Parm* p = part->firstParm; p; p = p->next) {
+        if (p->nodeFlags & ND_DROPPED) continue;
+        if (p->subParms) {
+          std::string inner;
+          for (const ND_Parm* sp = p->subParms; sp; sp = sp->next) inner += parameterText(k->token, sp) + " ";
+          if (!inner.empty()) inner.back() = ')';
+          parms += "(" + inner + " ";
+        } else {
+          parms += parameterText(k->token, p) + " ";
+        }
+      }
+    }
+    if (!parms.empty()) {
+      parms.back() = ')';
+      s += "(" + parms;
+    }
+    return s;
+  }
+
+  bool attachedPartBroken(const ND_Keyword* k) const {
+    for (const ND_Keyword* n = k->next; n && n->attachedToPrev; n = n->next)
+      if (skipped(n)) return true;
+    return false;
+  }
+
+  static bool neverListed(int token) {
+    return token == TK_REF || token == TK_REFFLD || token == TK_PF_REF || token == TK_PF_REFFLD ||
+           token == TK_PRTF_REF || token == TK_PRTF_REFFLD || token == TK_DLTEDT || token == TK_PRTF_DLTEDT ||
+           token == TK_DLTCHK;
+  }
+
+  void newLineFor(const ND_Keyword* k) {
+    if (used_) flush();
+    if (k->condKind == COND_INDICATORS) conditioning(k->condition.ind);
+    else if (k->condKind == COND_DSPSIZ && k->condSizeName) put(at(9), k->condSizeName->condName);
+    column_ = kKeywordStart;
+  }
+
+  void perSize(const ND_Keyword* k) {
+    const int bit = k->token == TK_SFLMSGRCD ? 1 : k->token == TK_SFLPAG ? 2 : k->token == TK_SFLSIZ ? 4 : 8;
+    if (perSizeWritten_ & bit) return;
+    perSizeWritten_ |= bit;
+    if (used_) flush();
+    for (int size : {primary_, secondary_}) {
+      if (!listedInDspsiz(size) && !(size == primary_ && !listedInDspsiz(secondary_))) continue;
+      if (file_->fileType == 0 && file_->dspSizes[size].name[0]) put(at(9), file_->dspSizes[size].name);
+      column_ = kKeywordStart;
+      std::string value;
+      switch (k->token) {
+        case TK_SFLMSGRCD: value = padded(record_->sflmsgrcd[size], 2); break;
+        case TK_SFLPAG: value = padded(record_->dszInfo[size], 4); break;
+        case TK_SFLSIZ: value = padded(record_->dszInfo[2 + size], 4); break;
+        default: {
+          const ND_Keyword* w = record_->recWindow[size].wdwKeyword ? record_->recWindow[size].wdwKeyword : k;
+          std::string parms;
+          for (const ND_Parm* p = w->firstParm; p; p = p->next) parms += parameterText(w->token, p) + " ";
+          if (!parms.empty()) parms.pop_back();
+          value = parms;
+        }
+      }
+      append(keywordName(k->token) + "(" + value + ")");
+      flush();
+    }
+  }
+
+  void keywords(ND_Keyword* chain) {
+    for (ND_Keyword* k = chain; k; k = k->next) {
+      if (skipped(k) || (k->nodeFlags & ND_TOO_MANY) || k->attachedToPrev || neverListed(k->token)) continue;
+      if (attachedPartBroken(k)) continue;
+      switch (k->token) {
+        case TK_MSGLOC: msglocSeen_ = true; continue;
+        case TK_HLPARA: continue;
+        case TK_DSPSIZ:
+          dspsizSeen_ = true;
+          if (used_ && keywordText_) flush();
+          break;
+        case TK_SFLMSGRCD: case TK_SFLPAG: case TK_SFLSIZ: case TK_WINDOW:
+          if (record_) {
+            perSize(k);
+            continue;
+          }
+          break;
+        default: break;
+      }
+      if (k->condKind == COND_INDICATORS || k->condKind == COND_DSPSIZ) newLineFor(k);
+      const std::string s = keywordText(k);
+      if (keywordText_ && column_ + static_cast<int>(s.size()) > kKeywordLast) {
+        flush();
+        column_ = kKeywordStart;
+      }
+      append(s);
+      column_ = std::min(column_ + 1, kKeywordLast + 1);
+      if (k->token == TK_DSPSIZ || k->condKind == COND_INDICATORS) flush();
+    }
+  }
+
+  ND_File* file_;
+  ddsListing* listing_;
+  std::string line_;
+  int column_ = kKeywordStart;
+  bool used_ = false;
+  bool keywordText_ = false;
+  int primary_ = 0, secondary_ = 1;
+  ND_Record* record_ = nullptr;
+  ND_Field* field_ = nullptr;
+  bool bufferWritten_ = false;
+  long outPos_ = 0, inPos_ = 0, lastOut_ = 1, lastIn_ = 1;
+  bool dspsizSeen_ = false, msglocSeen_ = false;
+  int perSizeWritten_ = 0;
+};
+
+}  // namespace
+
+extern "C" long Bytes(long length, char dataType, int doublePrecision, int variableLength) {
+  switch (dataType) {
+    case 'A': case 'E': case 'H': case 'J': case 'O': return length + (variableLength ? 2 : 0);
+    case 'B': return length < 5 ? 2 : 4;
+    case 'F': return doublePrecision ? 8 : 4;
+    case 'G': return 2 * length + (variableLength ? 2 : 0);
+    case 'L': case 'S': case 'T': case 'Z': return length;
+    case 'P': return length / 2 + 1;
+    default: return 0;
+  }
+}
+
+void writeExpandedSource(ND_File* file, ddsListing* listing) {
+  if (file && listing) ExpandedWriter(file, listing).write();
+}
+
+void writeExpandedSourceSection(ND_File* file) {
+  if (ddsDiags) writeExpandedSource(file, ddsDiags->listing());
+}

@@ -1,0 +1,349 @@
+// External field references of display and printer fields.
+#include "dds/ddsverify/extrefs.h"
+
+#include <cstring>
+#include <string>
+
+#include "dds/ddsverify/checkmarks.h"
+#include "dds/ddsverify/checkreport.h"
+#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/scancore.h"
+#include "forms/formextract/formextract.h"
+
+using namespace ddscheck;
+
+namespace {
+
+constexpr unsigned kMsgNoReferenceFile = 96;
+constexpr unsigned kMsgReferenceNameBad = 5106;
+constexpr unsigned kMsgReferenceFileMissing = 5248;
+constexpr unsigned kMsgRecordMissing = 5249;
+constexpr unsigned kMsgFieldMissingNamed = 5251;
+constexpr unsigned kMsgFieldMissing = 5252;
+constexpr unsigned kMsgReferenceLocked = 5247;
+constexpr unsigned kMsgReferenceNoAuthority = 8156;
+constexpr unsigned kMsgZeroLength = 7402;
+constexpr unsigned kMsgLengthBelowDecimals = 7405;
+constexpr unsigned kMsgDecimalsNotAllowed = 7408;
+constexpr unsigned kMsgLengthTooLarge = 7426;
+constexpr unsigned kMsgDecimalsTooLarge = 7427;
+constexpr unsigned kMsgLengthForDate = 7539;
+constexpr unsigned kMsgLengthTooSmall = 7679;
+constexpr unsigned kMsgLengthChanged = 7930;
+constexpr unsigned kMsgDecimalsChanged = 7933;
+constexpr unsigned kMsgHostCheckSkipped = 5160;
+constexpr unsigned kMsgHostCheckLimited = 5161;
+constexpr unsigned kMsgHostAuthorityUnknown = 5162;
+constexpr unsigned kMsgHostObjectUnknown = 5163;
+
+// Columns (from 0) and widths marked in the field statement.
+struct Span {
+  int position;
+  unsigned width;
+};
+constexpr Span kName{18, 10};
+constexpr Span kReference{28, 1};
+constexpr Span kLength{29, 5};
+constexpr Span kDecimals{35, 2};
+
+bool activeCopied(const ND_Keyword* k) {
+  return (k->nodeFlags & ND_CHAIN_END) && !(k->nodeFlags & (ND_IN_ERROR | ND_DROPPED));
+}
+
+void copyName(char* target, const std::string& value) {
+  std::memset(target, 0, ND_NAME_LEN);
+  std::memcpy(target, value.data(), std::min<size_t>(value.size(), ND_NAME_LEN - 1));
+}
+
+std::string parmText(const ND_Parm* p) {
+  return p && ParmKindHoldsText(p->parmType) && p->parmValue.text ? std::string(p->parmValue.text, p->parmTextLength)
+                                                                   : std::string();
+}
+
+std::string valueName(const ND_Keyword* k, const ND_Parm* p) {
+  if (!p) return std::string();
+  if (ParmKindHoldsText(p->parmType)) return parmText(p);
+  const keyword_table* entry = KeywordEntryOfToken(k->token);
+  for (const par_table* v = entry ? entry->parms : nullptr; v && v->name; ++v)
+    if (v->token == p->parmValue.token) return v->name;
+  return std::string();
+}
+
+struct Names {
+  bool recordFromRef = false;
+  bool recordNamed = false;
+  bool hasReffld = false;
+};
+
+Names fillNames(ND_File* file, ND_Field* f, ND_Ref* ref) {
+  Names names;
+  const bool fileHasRef = file && file->refFile[0];
+  ND_Keyword* reffld = QueryMultiKwds(f->fieldKeywords, 3, TK_REFFLD, TK_PRTF_REFFLD, TK_PF_REFFLD);
+  auto fromRef = [&](bool withRecord) {
+    std::memcpy(ref->refLibrary, file->refLibrary, ND_NAME_LEN);
+    std::memcpy(ref->refFileName, file->refFile, ND_NAME_LEN);
+    if (withRecord) {
+      std::memcpy(ref->refRecordName, file->refRecord, ND_NAME_LEN);
+      names.recordFromRef = file->refRecord[0] != 0;
+    }
+  };
+  if (reffld && reffld->firstParm) {
+    names.hasReffld = true;
+    const std::string first = parmText(reffld->firstParm);
+    const size_t slash = first.find('/');
+    if (slash == std::string::npos) {
+      copyName(ref->refFieldName, first);
+    } else {
+      copyName(ref->refRecordName, first.substr(0, slash));
+      copyName(ref->refFieldName, first.substr(slash + 1));
+      names.recordNamed = true;
+    }
+    ND_Parm* second = reffld->firstParm->next;
+    if (second) {
+      std::string text = parmText(second);
+      if (second->parmType == PAR_SPECIAL_VALUE || text == "*SRC") {
+        ref->refFlags |= REF_FROM_SOURCE;
+      } else {
+        CopyLibFileName(text.data(), static_cast<int>(text.size()), ref->refLibrary, ref->refFileName);
+      }
+    } else if (fileHasRef) {
+      fromRef(!names.recordNamed);
+    } else {
+      ref->refFlags |= REF_FROM_SOURCE;
+    }
+  } else {
+    copyName(ref->refFieldName, f->fieldName);
+    if (fileHasRef) fromRef(true);
+    else ref->refFlags |= REF_FROM_SOURCE;
+  }
+  if (QueryKwd(f->fieldKeywords, TK_DLTCHK)) ref->refFlags |= REF_DLTCHK;
+  if (QueryMultiKwds(f->fieldKeywords, 2, TK_DLTEDT, TK_PRTF_DLTEDT)) ref->refFlags |= REF_DLTEDT;
+  return names;
+}
+
+// Reports the outcome of the lookup with the columns to mark.
+class Outcome {
+public:
+  explicit Outcome(ND_Field* f) : f_(f), ref_(f->fieldRef) {}
+
+  void message(unsigned number, Span span, const IString& insert = IString()) {
+    report(number, span.position, f_->linenum, insert, span.width);
+  }
+  void error() { markKept(f_); }
+  void drop() {
+    if (!isInError(f_)) markInError(f_);
+  }
+  bool check(int flag, int bit) const { return ref_ && (ref_->refAttrChecks[flag - 1] & (1u << bit)); }
+  IString name() const { return IString(f_->fieldName); }
+
+  void L1() {
+    if (!check(3, 0)) return;
+    message(kMsgLengthTooSmall, kLength);
+    setLengthMarks(f_, 'I');
+    drop();
+  }
+  void L2() {
+    if (!ref_) return;
+    if (check(1, 4)) {
+      message(kMsgLengthTooLarge, kLength);
+      drop();
+      setLengthMarks(f_, 'I');
+    } else if (check(1, 5)) {
+      lengthChanged();
+    }
+  }
+  void lengthChanged() {
+    if (check(2, 5)) {
+      message(kMsgZeroLength, kLength);
+      drop();
+    } else {
+      message(kMsgLengthChanged, kLength);
+    }
+  }
+  void D1() {
+    if (check(1, 6)) {
+      message(kMsgDecimalsTooLarge, kDecimals);
+      drop();
+    } else if (check(1, 7)) {
+      message(kMsgDecimalsChanged, kDecimals);
+    }
+  }
+  void D2() {
+    if (!check(2, 2)) return;
+    message(kMsgLengthBelowDecimals, kDecimals);
+    drop();
+  }
+  void D3() {
+    if (!check(3, 1)) return;
+    message(kMsgDecimalsNotAllowed, kLength);
+    setDecimalMarks(f_, 'I');
+    drop();
+  }
+  void clearDecimals() {
+    f_->decimals = 0;
+    setDecimalMarks(f_, ' ');
+  }
+  void varlenRefused() {
+    message(kMsgKeywordIgnored, kReference, IString("VARLEN"));
+    message(kMsgAllocatedLengthTooLarge, kReference);
+  }
+
+  ND_Field* field() { return f_; }
+
+private:
+  ND_Field* f_;
+  ND_Ref* ref_;
+};
+
+void reportResult(EXTRC result, ND_Field* f, const Names& names) {
+  Outcome o(f);
+  switch (result) {
+    case 0: return;
+    case 1: o.message(kMsgNoHostToAsk, kReference); o.error(); return;
+    case 2: reportSevere(kMsgSevereNodeMemory); return;
+    case 3: o.message(kMsgNoReferenceFile, kName); o.error(); return;
+    case 4: o.message(kMsgReferenceNameBad, kName); o.error(); return;
+    case 5: case 6: case 7: case 18: o.message(kMsgReferenceFileMissing, kReference); o.error(); return;
+    case 8:
+      o.message(kMsgRecordMissing + (names.recordFromRef ? 1 : 0), kReference);
+      o.error();
+      return;
+    case 9:
+      o.message(names.hasReffld && names.recordNamed ? kMsgFieldMissingNamed : kMsgFieldMissing, kReference);
+      o.error();
+      return;
+    case 10: case 11: case 12: o.message(kMsgReferenceLocked, kReference); o.error(); return;
+    case 13: case 14: case 15: o.message(kMsgReferenceNoAuthority, kReference); o.error(); return;
+    case 26:
+      o.message(kMsgLengthTooLarge, kLength);
+      o.drop();
+      setLengthMarks(f, 'I');
+      o.D1();
+      o.D2();
+      return;
+    case 27:
+      o.lengthChanged();
+      o.D1();
+      o.D2();
+      return;
+    case 28:
+      o.message(kMsgDecimalsTooLarge, kDecimals);
+      o.D2();
+      o.L2();
+      o.drop();
+      return;
+    case 29:
+      o.message(kMsgDecimalsChanged, kDecimals, o.name());
+      o.L2();
+      o.D2();
+      return;
+    case 30:
+      o.D3();
+      o.D1();
+      o.message(kMsgLengthTooSmall, kLength);
+      o.drop();
+      setLengthMarks(f, 'I');
+      return;
+    case 31:
+      o.message(kMsgLengthForDate, kLength, o.name());
+      if (o.check(3, 1)) {
+        o.message(kMsgLengthForDate, kDecimals, o.name());
+        o.clearDecimals();
+      }
+      o.drop();
+      f->length = 0;
+      setLengthMarks(f, ' ');
+      return;
+    case 32: o.varlenRefused(); return;
+    case 33:
+      if (typeIn(fieldType(f), "LTZ")) {
+        o.message(kMsgLengthForDate, kDecimals, o.name());
+        o.clearDecimals();
+      } else {
+        o.message(kMsgDecimalsNotAllowed, kDecimals);
+        if (o.check(2, 6)) o.varlenRefused();
+        o.L1();
+        f->decMark[0] = f->decMark[1] = 'I';
+      }
+      o.drop();
+      return;
+    case 49: o.message(kMsgFloatLength, kLength); o.drop(); return;
+    case 50: o.message(kMsgLengthBelowDecimals, kDecimals); o.L2(); o.drop(); return;
+    case 61: o.message(kMsgDbcsMismatch, kReference); o.drop(); return;
+    case 63: o.message(kMsgHostCheckSkipped, kReference); return;
+    case 64: o.message(kMsgHostAuthorityUnknown, kReference); return;
+    case 65: o.message(kMsgHostObjectUnknown, kReference); o.drop(); return;
+    case 80: o.message(kMsgHostCheckLimited, kReference); return;
+    default: return;
+  }
+}
+
+bool isFltpcn(int token) { return token == TK_FLTPCN || token == TK_PRTF_FLTPCN || token == TK_PF_FLTPCN; }
+
+// The precision that a copied FLTPCN brings, for a field without its own.
+void applyCopiedPrecision(ND_Field* f) {
+  for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) {
+    if (!isFltpcn(k->token) || !activeCopied(k)) continue;
+    const std::string value = valueName(k, k->firstParm);
+    if (value == "*DOUBLE" && f->lenMark[1] == '=' && f->decMark[1] == '=' && fieldType(f) == 'F' &&
+        f->fieldUse != 'M')
+      f->fieldMarksA |= FMA_DOUBLE_FLOAT;
+    if (value == "*SINGLE") k->nodeFlags |= ND_DROPPED;
+    return;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+void CopyLibFileName(char* text, int length, char* library, char* file) {
+  if (!text || length <= 0) return;
+  bool quoted = false;
+  int slash = -1;
+  for (int i = 0; i < length && slash < 0; ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    else if (text[i] == '/' && !quoted) slash = i;
+  }
+  const std::string whole(text, static_cast<size_t>(length));
+  if (slash > 0) {
+    if (library) copyName(library, whole.substr(0, static_cast<size_t>(slash)));
+    if (file) copyName(file, whole.substr(static_cast<size_t>(slash) + 1));
+  } else if (file) {
+    copyName(file, whole);
+  }
+}
+
+int HandleExtReference(void) {
+  ND_Field* f = CurFldPtr;
+  ND_File* file = FilePtrDfsn;
+  if (!f) return 0;
+  const char usage = f->fieldUse;
+  const DDS_TYPES kind = NodeFileKind(file);
+  if ((kind == DDS_DSPF || kind == DDS_PRTF) && (usage == ' ' || usage == 0)) f->fieldUse = 'O';
+
+  bool ownFltpcn = false;
+  for (ND_Keyword* k = f->fieldKeywords; k && !ownFltpcn; k = k->next)
+    ownFltpcn = isFltpcn(k->token) && !(k->nodeFlags & ND_CHAIN_END) && !isDropped(k);
+
+  EXTRC result = 0xFF;  // no lookup
+  if (!isInError(f) && f->reference == 'R') {
+    auto* ref = static_cast<ND_Ref*>(nd_alloc(sizeof(ND_Ref), DLL_ALLOC_NODE));
+    if (!ref) return 0;
+    ref->nodeType = NT_REF;
+    f->fieldRef = ref;
+    const Names names = fillNames(file, f, ref);
+    result = ExtRef(file, CurRecPtr, f, 0);
+    reportResult(result, f, names);
+  }
+  if (!ownFltpcn) applyCopiedPrecision(f);
+  if (usage == ' ' || usage == 0) {
+    bool copied = false;
+    for (ND_Keyword* k = f->fieldKeywords; k && !copied; k = k->next) copied = activeCopied(k);
+    if (!copied) f->fieldUse = 'O';
+  }
+  return result == 0 ? 1 : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,393 @@
+// Indicator buffers, message constants, host-object errors and node services.
+#include "dds/ddsverify/indicators.h"
+
+#include <cstring>
+#include <vector>
+
+#include "dds/ddsverify/checkmarks.h"
+#include "dds/ddsverify/checkreport.h"
+#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/scancore.h"
+
+using namespace ddscheck;
+
+namespace {
+
+constexpr unsigned kMsgObjectNotFound = 7901;
+constexpr unsigned kMsgFileNotFound = 7902;
+constexpr unsigned kMsgObjectDamaged = 7905;
+constexpr unsigned kMsgAltseqNotFound = 7910;
+constexpr unsigned kMsgTrntblNotFound = 7911;
+constexpr unsigned kMsgTrntblNoAuthority = 7912;
+constexpr unsigned kMsgTrntblLocked = 7937;
+constexpr unsigned kMsgLockedObject = 5247;
+constexpr unsigned kMsgNoAuthority = 5246;
+constexpr unsigned kMsgHostCheckSkipped = 5160;
+constexpr unsigned kMsgHostCheckLimited = 5161;
+constexpr unsigned kMsgHostAuthorityUnknown = 5162;
+constexpr unsigned kMsgHostObjectUnknown = 5163;
+constexpr unsigned kMsgMessageIdNotFound = 8006;
+constexpr unsigned kMsgMessageTextTruncated = 8005;
+
+// Use of an indicator while the buffer is built.
+enum IndicatorState : uint8_t { kResponse = 0, kOption = 1, kBoth = 2, kFree = 3 };
+
+struct IndicatorBuffer {
+  uint8_t state[100];
+  std::vector<uint8_t> option, response;
+  IndicatorBuffer() { std::memset(state, kFree, sizeof state); }
+
+  void optionUse(int n) {
+    if (n < 0 || n > 99) return;
+    if (state[n] == kFree) state[n] = kOption;
+    else if (state[n] == kResponse) state[n] = kBoth;
+    else return;
+    option.push_back(static_cast<uint8_t>(n));
+  }
+  void responseUse(int n) {
+    if (n <= 0 || n > 99) return;
+    if (state[n] == kFree) state[n] = kResponse;
+    else if (state[n] == kOption) state[n] = kBoth;
+    else return;
+    response.push_back(static_cast<uint8_t>(n));
+  }
+  void optionList(const ND_Ind* list) {
+    if (!list || !list->indEntries) return;
+    for (int i = 0; i < list->indCount; ++i) {
+      const char* e = list->indEntries + 3 * i;
+      optionUse((e[1] - '0') * 10 + (e[2] - '0'));
+    }
+  }
+  void keywords(ND_Keyword* chain, bool responses) {
+    for (ND_Keyword* k = chain; k; k = k->next) {
+      if (!NodeUsable(k)) continue;
+      if (k->condKind == COND_INDICATORS) optionList(k->condition.ind);
+      if (responses && k->token != TK_INDTXT && k->token != TK_PRTF_INDTXT)
+        responseUse(QueryKwdResp(k->firstParm));
+    }
+  }
+};
+
+// Two digit characters per indicator, in the node memory.
+char* storeList(const std::vector<uint8_t>& list) {
+  if (list.empty()) return nullptr;
+  auto* block = static_cast<char*>(nd_alloc(static_cast<unsigned>(2 * list.size()), DLL_ALLOC_TEXT));
+  if (!block) return nullptr;
+  for (size_t i = 0; i < list.size(); ++i) {
+    block[2 * i] = static_cast<char>('0' + list[i] / 10);
+    block[2 * i + 1] = static_cast<char>('0' + list[i] % 10);
+  }
+  return block;
+}
+
+void markInErrorOnce(void* node) {
+  if (node && !isInError(node)) markInError(node);
+}
+
+ND_Parm* nthParm(ND_Keyword* k, int n) {
+  ND_Parm* p = k ? k->firstParm : nullptr;
+  while (p && n-- > 1) p = p->next;
+  return p;
+}
+
+const char* parmText(const ND_Parm* p) {
+  return p && ParmKindHoldsText(p->parmType) && p->parmValue.text ? p->parmValue.text : "";
+}
+
+// A field's place on one display size as the overlap check sees it.
+struct Extent {
+  long start = 0, end = 0;  // linear, end exclusive
+  long line = 0, position = 0, length = 0, width = 0, columnEnd = 0;
+  bool spans = false, wraps = false, inside = false;
+};
+
+bool spansLines(const ND_Field* f) {
+  return QueryMultiKwds(f->fieldKeywords, 4, TK_CNTFLD, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_PSHBTNFLD) != nullptr;
+}
+
+Extent extentOf(const ND_Field* f, int size, long lines, long columns, bool window, bool excluded) {
+  Extent e;
+  e.line = f->row[size];
+  e.position = f->col[size];
+  e.inside = !excluded && e.line >= 1 && e.line <= lines && e.position >= 1 && e.position <= columns;
+  if (!e.inside) return e;
+  e.start = (e.line - 1) * columns + e.position - 1;
+  e.spans = spansLines(f);
+  if (e.spans) {
+    e.width = f->cntfldWidth;
+    e.end = (static_cast<long>(f->lineCount) - 1) * columns + e.start + e.width + 1;
+    e.columnEnd = e.position + e.width + 1;
+  } else {
+    e.length = f->dspLength;
+    e.end = e.start + e.length;
+    e.columnEnd = e.position + e.length;
+    e.wraps = (!window && e.position == 1) || columns < e.position + e.length;
+  }
+  return e;
+}
+
+bool overlaps(const Extent& a, const Extent& b, long columns, bool window) {
+  const bool meet = (a.start >= b.start && a.start < b.end) || (b.start >= a.start && b.start < a.end);
+  if (!meet) return false;
+  if (window && !a.spans && !b.spans && a.line != b.line) return false;
+  if (!a.spans && !b.spans) return true;
+  if (a.wraps || b.wraps) {
+    const Extent& spanning = a.spans ? a : b;
+    const Extent& other = a.spans ? b : a;
+    if (columns - spanning.width <= other.length) return true;
+    if (other.position >= spanning.position && other.position <= spanning.position + spanning.width + 1) return true;
+    const long otherEnd = columns ? (other.position + other.length) % columns : 0;
+    return spanning.position >= other.position && spanning.position <= otherEnd;
+  }
+  return (a.position >= b.position && a.position < b.columnEnd) ||
+         (b.position >= a.position && b.position < a.columnEnd);
+}
+
+}  // namespace
+
+extern "C" {
+
+int FldOverlap(ND_File* file, ND_Record* record, ND_Field* field, short size, int* conditioned) {
+  if (conditioned) *conditioned = 0;
+  if (!file || !record || !field || size < 0 || size > 1) return 0;
+  constexpr uint8_t kSecondWindowFlag = 0x08;
+  const bool window = record->recFlagsC & (RFC_WINDOW | kSecondWindowFlag);
+  long lines = file->dspSizes[size].rows;
+  long columns = file->dspSizes[size].columns;
+  if (window) {
+    const _wdw_info_& w = record->recWindow[size];
+    columns = w.wdwPositions;
+    lines = w.wdwLines;
+    if (!(record->recFlagsC & kSecondWindowFlag) && !(w.wdwFlags & WDW_NO_MSG_LINE)) --lines;
+  }
+  auto excluded = [&](const ND_Field* f) {
+    return size != file->primaryDspsiz && (f->compFlags & FCF_NOT_ON_SECONDARY);
+  };
+  const Extent own = extentOf(field, size, lines, columns, window, excluded(field));
+  if (!own.inside) return 0;
+  for (ND_Field* earlier = record->recFields; earlier && earlier != field; earlier = earlier->next) {
+    if (!NodeUsable(earlier)) continue;
+    const Extent e = extentOf(earlier, size, lines, columns, window, excluded(earlier));
+    if (!e.inside || !overlaps(own, e, columns, window)) continue;
+    if (conditioned) *conditioned = earlier->fieldIndicators ? 1 : 0;
+    return 1;
+  }
+  return 0;
+}
+
+void CreateIndBuffer(ND_File* file) {
+  if (!file) return;
+  IndicatorBuffer fileLevel;
+  fileLevel.keywords(file->fileKeywords, true);
+  for (ND_Record* r = file->firstRecord; r; r = r->next) {
+    if (!NodeUsable(r) || r->recType == REC_USRDFN) continue;
+    IndicatorBuffer buffer = fileLevel;
+    buffer.keywords(r->recKeywords, true);
+    for (ND_Help* h = r->recHelps; h; h = h->next)
+      if (NodeUsable(h)) buffer.keywords(h->helpKeywords, false);
+    for (ND_Field* f = r->recFields; f; f = f->next) {
+      if (!NodeUsable(f)) continue;
+      buffer.optionList(f->fieldIndicators);
+      buffer.keywords(f->fieldKeywords, true);
+    }
+    r->optInds = storeList(buffer.option);
+    r->optIndCount = r->optInds ? static_cast<uint16_t>(buffer.option.size()) : 0;
+    r->respInds = storeList(buffer.response);
+    r->respIndCount = r->respInds ? static_cast<uint16_t>(buffer.response.size()) : 0;
+  }
+}
+
+int GetMsgConstant(ND_File* file, ND_Keyword* msgcon, ND_Field* field) {
+  if (!msgcon || !field) return 1;
+  ND_Parm* length = nthParm(msgcon, 1);
+  ND_Parm* messageId = nthParm(msgcon, 2);
+  ND_Parm* messageFile = nthParm(msgcon, 3);
+  const unsigned short size = length ? static_cast<unsigned short>(length->parmValue.num16) : 0;
+  if (!field->msgText) field->msgText = static_cast<char*>(nd_alloc(size + 1u, DLL_ALLOC_TEXT));
+  if (!field->msgText) return 0;
+  const EXTRC answer = ExtMsgCon(file, field->msgText, size, parmText(messageId), parmText(messageFile));
+
+  auto at = [&](unsigned message, void* node) {
+    const auto* n = static_cast<const anynode*>(node);
+    const int column = node == msgcon ? msgcon->column : static_cast<const ND_Parm*>(node)->column;
+    report(message, column, n->linenum, IString(), 1);
+  };
+  int result = 1;
+  switch (answer) {
+    case 1: if (messageId) at(kMsgNoHostToAsk, messageId); break;
+    case 2:
+      result = 0;
+      reportSevere(kMsgSevereNodeMemory);
+      break;
+    case 5: case 6: case 7:
+      if (messageFile) at(kMsgFileNotFound, messageFile);
+      result = 0;
+      break;
+    case 10: case 12:
+      if (messageFile) {
+        at(kMsgLockedObject, messageFile);
+        markInErrorOnce(messageFile);
+      }
+      result = 0;
+      break;
+    case 13: case 15:
+      if (messageFile) {
+        at(kMsgNoAuthority, messageFile);
+        markInErrorOnce(messageFile);
+      }
+      result = 0;
+      break;
+    case 24:
+      if (messageId) at(kMsgMessageIdNotFound, messageId);
+      result = 0;
+      break;
+    case 25: at(kMsgMessageTextTruncated, msgcon); break;
+    case 63: if (messageId) at(kMsgHostCheckSkipped, messageId); break;
+    case 64: if (messageId) at(kMsgHostAuthorityUnknown, messageId); break;
+    case 65:
+      if (messageId) {
+        at(kMsgHostObjectUnknown, messageId);
+        markInErrorOnce(messageId);
+      }
+      result = 0;
+      break;
+    case 80: at(kMsgHostCheckLimited, msgcon); break;
+    default: break;
+  }
+  if (!result) {
+    markInErrorOnce(field);
+    markInErrorOnce(msgcon);
+  }
+  return result;
+}
+
+void IssueObjError(EXTRC result, ND_Keyword* k) {
+  if (!k) return;
+  ND_Parm* p = k->firstParm;
+  const bool namePart = p && p->namePosition;
+  const char* line = namePart ? p->namePosition->linenum : p ? p->linenum : k->linenum;
+  const int column = namePart ? p->namePosition->column : p ? p->column : k->column;
+  const IString value(parmText(p));
+  auto atParameter = [&](unsigned message, bool withValue) {
+    report(message, column, line, IString(line), 1, withValue ? value : IString());
+  };
+  auto atKeyword = [&](unsigned message) { report(message, k->column, k->linenum, IString(k->linenum), 1); };
+  const bool trntbl = k->token == TK_LF_TRNTBL;
+  switch (result) {
+    case 1: atKeyword(kMsgNoHostToAsk); return;
+    case 2:
+      reportSevere(kMsgSevereNodeMemory);
+      return;
+    case 5: case 6: case 7:
+      if (k->token == TK_PF_ALTSEQ || k->token == TK_LF_ALTSEQ) {
+        atParameter(kMsgAltseqNotFound, true);
+      } else if (trntbl) {
+        atParameter(kMsgTrntblNotFound, true);
+      } else if (k->token == TK_PF_FORMAT || k->token == TK_LF_FORMAT || k->token == TK_LF_REFACCPTH) {
+        atParameter(kMsgFileNotFound, false);
+        if (k->token == TK_LF_REFACCPTH) k->kwdStatus |= KS_SOFT_ERROR;
+      }
+      markInErrorOnce(p);
+      markInErrorOnce(k);
+      return;
+    case 8: case 18:
+      atParameter(result == 8 ? kMsgObjectNotFound : kMsgObjectDamaged, false);
+      markInErrorOnce(p);
+      markInErrorOnce(k);
+      return;
+    case 10: case 11: case 12:
+      if (trntbl) atParameter(kMsgTrntblLocked, true);
+      else atParameter(kMsgLockedObject, false);
+      markInErrorOnce(k);
+      return;
+    case 13: case 14: case 15:
+      if (trntbl) atParameter(kMsgTrntblNoAuthority, true);
+      else atParameter(kMsgNoAuthority, false);
+      markInErrorOnce(k);
+      return;
+    case 63: atKeyword(kMsgHostCheckSkipped); return;
+    case 64: atKeyword(kMsgHostAuthorityUnknown); return;
+    case 65: atKeyword(kMsgHostObjectUnknown); return;
+    case 80: atKeyword(kMsgHostCheckLimited); return;
+    default: return;
+  }
+}
+
+void SetHlpType(ND_Help* help) {
+  if (!help) return;
+  auto kindOf = [](int token) -> uint8_t {
+    return token == TK_HLPDOC ? HLP_HLPDOC : token == TK_HLPRCD ? HLP_HLPRCD : token == TK_HLPPNLGRP ? HLP_HLPPNLGRP : HLP_NONE;
+  };
+  for (ND_Keyword* k = help->helpKeywords; k; k = k->next) {
+    if (kindOf(k->token) != HLP_NONE && NodeUsable(k)) {
+      help->helpKind = kindOf(k->token);
+      return;
+    }
+  }
+  for (ND_Keyword* k = help->helpKeywords; k; k = k->next) {
+    if (kindOf(k->token) == HLP_NONE || isDropped(k) || !k->firstParm) continue;
+    const bool keptInError = (k->nodeFlags & ND_IN_ERROR) && (k->nodeFlags & ND_KEPT);
+    if (keptInError || (k->nodeFlags & ND_TOO_MANY)) {
+      help->helpKind = kindOf(k->token);
+      return;
+    }
+  }
+  help->helpKind = HLP_NONE;
+}
+
+ND_Ind* CopyInds(ND_Ind* list) {
+  if (!list || list->indCount <= 0) return nullptr;
+  auto* copy = static_cast<ND_Ind*>(nd_alloc(sizeof(ND_Ind), DLL_ALLOC_NODE));
+  if (!copy) return nullptr;
+  std::memcpy(copy, list, sizeof(ND_Ind));
+  copy->next = nullptr;
+  copy->prev = nullptr;
+  copy->indEntries = static_cast<char*>(nd_alloc(3u * static_cast<unsigned>(list->indCount), DLL_ALLOC_TEXT));
+  if (copy->indEntries && list->indEntries)
+    std::memcpy(copy->indEntries, list->indEntries, 3u * static_cast<size_t>(list->indCount));
+  return copy;
+}
+
+void SplitKwParm(ND_Keyword* keyword) {
+  if (!keyword || !keyword->firstParm || !keyword->firstParm->next) return;
+  ND_Keyword* previous = keyword;
+  ND_Parm* p = keyword->firstParm->next;
+  keyword->firstParm->next = nullptr;
+  while (p) {
+    ND_Parm* following = p->next;
+    auto* piece = static_cast<ND_Keyword*>(nd_alloc(sizeof(ND_Keyword), DLL_ALLOC_NODE));
+    if (!piece) {
+      previous->firstParm->next = p;  // the rest stays with the last piece
+      return;
+    }
+    std::memcpy(piece, keyword, sizeof(ND_Keyword));
+    piece->kwdOwner = nullptr;
+    piece->firstParm = p;
+    p->next = nullptr;
+    piece->column = p->column;
+    piece->nodeFlags = static_cast<uint8_t>((keyword->nodeFlags & ~(ND_IN_ERROR | ND_KEPT)) |
+                                            (p->nodeFlags & (ND_IN_ERROR | ND_KEPT)));
+    piece->kwdStatus2 |= KS2_SPLIT;
+    if (keyword->condKind == COND_INDICATORS) piece->condition.ind = CopyInds(keyword->condition.ind);
+    piece->next = previous->next;
+    previous->next = piece;
+    previous = piece;
+    p = following;
+  }
+}
+
+int Qry1or2Recs(ND_File* file) {
+  if (!file) return 0;
+  int count = 0;
+  bool first = true;
+  for (ND_Record* r = file->firstRecord; r && count < 2; r = r->next) {
+    const bool dummy = first && std::strcmp(r->recName, "DUMMYREC") == 0;
+    first = false;
+    if (dummy) continue;
+    if (NodeUsableOrKept(r)) ++count;
+  }
+  return count;
+}
+
+}  // extern "C"

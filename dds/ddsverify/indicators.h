@@ -1,0 +1,37 @@
+// Services the scanners and semantic rules call on whole files, records,
+// fields and keywords: the indicator buffers of the records, message
+// constants fetched from the host, the diagnostics of host-object lookups,
+// and small node services (help kind, keyword split, indicator copy, record
+// count).
+#pragma once
+
+#include "dds/ddsverify/scanstate.h"
+#include "forms/formextract/formextract.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Fills every record's option- and response-indicator lists. */
+void CreateIndBuffer(ND_File* file);
+/* 1 when the display field overlaps an earlier field of its record on
+ * display size `size`; *conditioned is then 1 when that field has its own
+ * indicators. */
+int FldOverlap(ND_File* file, ND_Record* record, ND_Field* field, short size, int* conditioned);
+/* Fetches the MSGCON text into the field; 1 fetched or tolerated, 0 failed. */
+int GetMsgConstant(ND_File* file, ND_Keyword* msgcon, ND_Field* field);
+/* Reports the outcome of a host-object lookup for the keyword naming it. */
+void IssueObjError(EXTRC result, ND_Keyword* keyword);
+/* Sets the help specification's kind from its keywords. */
+void SetHlpType(ND_Help* help);
+/* Makes one keyword per parameter, in place. */
+void SplitKwParm(ND_Keyword* keyword);
+/* A copy of an indicator list; null for a null or empty list. */
+ND_Ind* CopyInds(ND_Ind* list);
+/* Records of the file that are usable or kept (a leading "DUMMYREC" not
+ * counted): 0, 1 or 2 (stops at 2). */
+int Qry1or2Recs(ND_File* file);
+
+#ifdef __cplusplus
+}
+#endif

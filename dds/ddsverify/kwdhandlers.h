@@ -1,0 +1,40 @@
+// Parameter handlers for the keywords whose parameters have a fixed shape:
+// each reads the parameters of one keyword from the statement, validates
+// each with ParValidate, chains the accepted ones behind `*slot` and reports
+// refusals. Results: 0 all accepted; -1 the reader failed (it has reported
+// why); -2 at least one refusal was reported here; any other value is a
+// message number for the calling scanner to report.
+#pragma once
+
+#include "dds/ddsverify/commonchecks.h"
+#include "dds/ddsverify/scanstate.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int HandleFileNm(ND_Parm** slot, tokens token);
+int HandleFORMATorTRNTBL(tokens token);
+int Key2Parm(const keyword_table* entry, ND_Parm** slot);
+int Key1ParmLit(ND_Parm** slot, tokens token);
+int KeyMsgPar(ND_Parm** slot, tokens token);
+int ChkmsgidParChk(ND_Parm** slot);
+int MsgconParChk(ND_Parm** slot);
+int AliasParChk(ND_Parm** slot);
+int HandleRef(ND_Parm** slot);
+int HandleReffld(ND_Parm** slot, const keyword_table* entry);
+int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, KeywordAllowCheck allowed);
+int RangeParmChk(ND_Parm** slot, const keyword_table* entry);
+int ValueParmChk(ND_Keyword* keyword, const keyword_table* entry);
+int DBKeySysPar(const keyword_table* entry, ND_Parm** slot);
+int HandleColHdg(const keyword_table* entry, ND_Parm** slot, tokens token);
+int HandleCCSID(const keyword_table* entry, ND_Parm** slot, tokens token);
+int HandleInt(ND_Parm** slot, tokens token);
+
+/* The first entry of a parameter-value table whose name equals `name`
+ * exactly, or null. */
+const par_table* Schpmtab(const char* name, const par_table* table);
+
+#ifdef __cplusplus
+}
+#endif

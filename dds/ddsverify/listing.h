@@ -1,0 +1,80 @@
+// The listing writer: a paged text file that shows the source with line
+// numbers, markers under the columns in error and the messages of each line,
+// and optionally a copy of every message on standard error.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "platform/classlib/istring.h"
+
+struct ND_File;
+
+// The expanded source section of the listing (the file as the compiler
+// understood it, after the source section). The run
+// driver calls it when the library holds it.
+void writeExpandedSourceSection(ND_File* file) __attribute__((weak));
+
+class ddsListing {
+public:
+  // The section being written; chooses the heading lines of each new page.
+  enum listingType : uint8_t { noSection = 0, sourceSection = 1, expandedSection = 2 };
+
+  // Opens (creates or truncates) the listing file and, when it is open,
+  // builds the title and heading lines.
+  ddsListing(const IString& listingName, const IString& sourcePath, const int& stderrEnabled,
+             const int& listingEnabled, int linesPerPage, int listingWidth, int stderrWidth,
+             listingType section);
+  ~ddsListing();
+  ddsListing(const ddsListing&) = delete;
+  ddsListing& operator=(const ddsListing&) = delete;
+
+  void open();
+  void close();
+  int isOpen() const { return open_; }
+  int isEnabled() const { return listingEnabled_; }
+
+  // One line; starts a new page first when the page is full. A line that is
+  // one form feed is not counted.
+  void writeLine(const IString& line);
+  void newPage();
+  // prefix + text, wrapped at the listing width (standard-error width) with
+  // continuation lines indented by the length of the prefix.
+  void writeMessage(const IString& prefix, const IString& text);
+  void writeMessageStderr(const IString& prefix, const IString& text);
+
+  listingType currentSection() const { return section_; }
+  void setCurrentSection(listingType section) { section_ = section; }
+  int stderrEnabled() const { return stderrEnabled_; }
+  void setStderrEnabled(int enabled) { stderrEnabled_ = enabled; }
+  int pageNumber() const { return pageNumber_; }
+  int linesOnPage() const { return linesOnPage_; }
+  int linesPerPage() const { return linesPerPage_; }
+
+  static constexpr int kMinLinesPerPage = 5;
+  static constexpr int kDefaultLinesPerPage = 60;
+  // The page placeholder of the title line.
+  static constexpr const char* kPagePlaceholder = "XYXYXY";
+
+private:
+  static std::vector<IString> wrap(const IString& prefix, const IString& text, unsigned width);
+
+  int open_ = 0;
+  int listingEnabled_ = 0;
+  int stderrEnabled_ = 0;
+  std::unique_ptr<std::ofstream> stream_;
+  IString listingName_;
+  IString sourcePath_;
+  IString title_;
+  IString sourceHeading1_;
+  IString sourceHeading2_;
+  IString expandedHeading1_;
+  IString expandedHeading2_;
+  listingType section_ = noSection;
+  int linesOnPage_ = 0;
+  int linesPerPage_ = 60;
+  int listingWidth_ = 132;
+  int stderrWidth_ = 80;
+  int pageNumber_ = 0;
+};

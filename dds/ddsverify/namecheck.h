@@ -1,0 +1,55 @@
+// Checks of the names and numbers that DDS statements contain: names in the
+// name columns, names carried by keyword parameters, the uniqueness of
+// record, field and key-field names, and unsigned, signed and free-format
+// numbers. Messages go to the run's diagnostics.
+#pragma once
+
+#include "dds/ddsverify/scanstate.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A name in columns 19 to 28 (kinds 0, 1, 2): 1 valid, 0 invalid (reported
+ * at position 18, length 10). */
+int VerName(const char* text, NameType kind, int* position, int* length, const char* lineNumber);
+
+/* 1 when `name` (length characters) is a valid field name; no message. */
+int VerFldName(const char* name, int length, int unused);
+
+/* A name carried by a keyword parameter: 0 valid, else a message number
+ * for the caller to report. An earlier failure of the same name is reported
+ * here before a later one replaces it. */
+unsigned long VerKwdObjName(const char* name, NameType kind, int length, const char* lineNumber,
+                            int position);
+
+/* Uniqueness of record (kind 0), field (1) and key-field (2) names: 1 unique
+ * (inserted when `insert` is set), 0 already present (*owner receives the
+ * first owner when it was empty). Kind 0 empties the field and key tables. */
+int UniqueName(const char* name, int length, NameType kind, int insert, ND_Field** owner);
+void FreeHashTab(NameHashEntry** table);
+void FreeAllHashTab(void);
+
+/* Numbers. Results: 0 a number, 1 not a number, 2 more than one sign,
+ * 3 all blank, 4 too many digits, 5 a sign inside the number, 6 a number
+ * followed by blanks. */
+int VerNumber(const char* text, int start, int length, long* value, unsigned long message);
+int VerSnumber(const char* text, int start, int length, unsigned long message, long* value,
+               SignType* sign);
+int VerFreeFmtNumber(const char* text, int16_t length, long* value, SignType* sign, int* decimal,
+                     int strict);
+
+/* Removes double quotation marks around names that need none. */
+void StripQuotes(char* text, int* length);
+
+/* The root name of a member specification (kind 2) or a local path (other
+ * kinds), in a new block of the node memory. */
+char* ExtractRootName(const char* text, int16_t kind);
+
+/* Puts the national-character translation back so that the next check
+ * translates again (a new process state for tests). */
+void ResetNameCharSets(void);
+
+#ifdef __cplusplus
+}
+#endif

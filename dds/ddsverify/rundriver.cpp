@@ -1,0 +1,585 @@
+// The verifier's entry points and the driver of one run: set-up of the
+// source reader and the diagnostics, scanning with the syntax scanner of the
+// file kind, checking with its semantic checker (both bound by name), and
+// the listing and events file at the end.
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+#include "base/toolbase.h"
+#include "dds/ddsverify/ddsverify.h"
+#include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/namecheck.h"
+#include "dds/ddsverify/options.h"
+#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scanstate.h"
+#include "dds/ddsverify/sourcereader.h"
+#include "forms/formextract/formextract.h"
+#include "forms/formmodel/formmodel.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "platform/formglobals/formglobals.h"
+
+// The scanner core's readers and the name tables are bound weakly, so that
+// a run without them (no scanner) still links.
+#pragma weak GetParm
+#pragma weak GetSBCSParameter
+#pragma weak GetDBCSParameter
+#pragma weak FreeAllHashTab
+
+// The design model's steps around a re-verify of the open design, when the
+// process holds them.
+extern "C" int PreVfy(void) __attribute__((weak));
+extern "C" int PostVfy(void) __attribute__((weak));
+
+ddsSourceInfo* ddsSource = nullptr;
+ddsDiagnostics* ddsDiags = nullptr;
+
+namespace {
+
+// Messages of the set-up (library "ddsmessages").
+constexpr int kMsgSourceNotOpened = 1;
+constexpr int kMsgListingNotOpened = 3;
+constexpr int kMsgEventsNotOpened = 5;
+constexpr unsigned long kMsgNoNodeSpace = 29;
+
+// Exception ids.
+constexpr unsigned long kExcBadFileKind = 201;
+
+// Workspace request results.
+constexpr uint16_t kRequestSetupFailed = 123;
+constexpr uint16_t kRequestStopped = 65535;
+
+constexpr unsigned long kNodeSpaceSize = 1638375;
+constexpr int kTerminal = 50;
+constexpr unsigned kExpandedListingLimit = 10000;
+constexpr int kListingWidth = 132;
+constexpr int kTerminalWidth = 80;
+
+// How an exception is shown: trace and error log.
+constexpr unsigned long kShowStyle = MsgInfo::styleTrace | MsgInfo::styleLogFile;
+
+// Run modes.
+constexpr uint8_t kModeCommandLine = 1;
+constexpr uint8_t kModeEditor = 2;
+
+enum class SetupKind { Full, Reverify, Keyword };
+
+// Per-run state of the driver.
+struct RunState {
+  bool aliasDefaulted = false;
+};
+RunState run;
+
+void resetResults(ddsFileInfo* info) {
+  info->messagesWritten = -1;
+  info->highestSeverity = -1;
+  info->interrupted = 0;
+  info->failed = 0;
+}
+
+int failWith(ddsFileInfo* info, int code) {
+  if (code != 0) info->failed = 1;
+  return code;
+}
+
+void setRequestResult(ND_File* file, uint16_t result) {
+  if (file && file->workspace) file->workspace->requestResult = result;
+}
+
+void setCompileRun(ND_File* file, bool on) {
+  if (!file) return;
+  if (on)
+    file->fileKind[1] |= FK1_COMPILE_RUN;
+  else
+    file->fileKind[1] &= static_cast<uint8_t>(~FK1_COMPILE_RUN);
+}
+
+int highestSeverity() { return ddsDiags ? ddsDiags->getHighestSeverity() : 0; }
+
+// Shows and logs an exception at once.
+void showNow(ExcInfo& e) {
+  e.handle(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0, kShowStyle, nullptr,
+           IString(), 0, kErrorLogFile);
+}
+
+void reportBadFileKind() {
+  ExcInfo e(kExcBadFileKind, IString(), IString(), IString(), IString(), __FILE__, __LINE__,
+            IException::recoverable);
+  showNow(e);
+}
+
+// A library and entry bound by name for the display, printer, physical and
+// logical kinds, in that order.
+struct BoundEntry {
+  const char* library;
+  const char* entry;
+};
+
+// Loads the library of the file's kind and binds its entry; null after the
+// refusal of a kind without one. A library or entry that cannot be loaded
+// raises ExcInfo, which reaches the run's guard.
+std::unique_ptr<DynamicLinkLibrary> bindByKind(ND_File* file, const BoundEntry (&byKind)[4],
+                                               void (*&entry)()) {
+  int index = -1;
+  switch (NodeFileKind(file)) {
+    case DDS_DSPF: index = 0; break;
+    case DDS_PRTF: index = 1; break;
+    case DDS_PF: index = 2; break;
+    case DDS_LF: index = 3; break;
+    default: break;
+  }
+  if (index < 0) {
+    reportBadFileKind();
+    return nullptr;
+  }
+  auto lib = std::make_unique<DynamicLinkLibrary>(byKind[index].library, 0, nullptr, IString(), 0,
+                                                  kErrorLogFile);
+  lib->LoadProc(byKind[index].entry, entry, 0, nullptr, IString(), 0, kErrorLogFile);
+  return lib;
+}
+
+// Runs a scanner or checker step; whatever escapes it ends the compile.
+void guarded(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (ExcInfo& e) {
+    try {
+      showNow(e);
+    } catch (...) {
+    }
+    if (ddsDiags) ddsDiags->raiseHighestSeverity(kTerminal);
+  } catch (...) {
+    if (ddsDiags) ddsDiags->raiseHighestSeverity(kTerminal);
+  }
+}
+
+void copyFromFileNode(ddsFileInfo* info, ND_File* file) {
+  info->fileType = QryFilType(file);
+  QryPrtfProps(file, &info->printerProps);
+  const uint32_t cache = QryCacheOptions(file);
+  info->cacheOption10 = static_cast<int32_t>(cache & 0x10);
+  info->cacheOption80 = static_cast<int32_t>(cache & 0x80);
+  info->dbcs = file->dbcs[0];
+  info->pageWidth = kListingWidth;
+}
+
+void defaultAlias(ND_File* file) {
+  run.aliasDefaulted = false;
+  if (QryFromSys(file) == 2 && file->hostInfo.alias[0] == '\0') {
+    char alias[FG_HOST_LEN] = {};
+    GetDefaultAlias(alias);
+    static_assert(sizeof alias <= sizeof file->hostInfo.alias, "the alias fits the file node");
+    std::memcpy(file->hostInfo.alias, alias, sizeof alias);
+    file->hostInfo.alias[sizeof file->hostInfo.alias - 1] = '\0';
+    run.aliasDefaulted = true;
+  }
+}
+
+void emptyDefaultedAlias(ND_File* file) {
+  if (run.aliasDefaulted && file) file->hostInfo.alias[0] = '\0';
+  run.aliasDefaulted = false;
+}
+
+void destroyRunObjects() {
+  delete ddsDiags;
+  ddsDiags = nullptr;
+  delete ddsSource;
+  ddsSource = nullptr;
+}
+
+// File-node set-up: 0, or 201 for a kind that is none of the five.
+int fileNodeSetup(ddsFileInfo* info, ND_File* file) {
+  char host[FG_HOST_LEN] = {};
+  char part[FG_PART_LEN] = {};
+  char name[FG_NAME_LEN] = {};
+  System_ kind = SYSTEM_NONE;
+  ParseFileSpec(info->sourceName.c_str(), host, part, name, &kind);
+  char system[4] = "";
+  if (kind == SYSTEM_LOCAL) std::strcpy(system, "/S2");
+  if (kind == SYSTEM_HOST || kind == SYSTEM_HOST_ALT) std::strcpy(system, "/S4");
+  InitFileNd(file, name, system, host, 0, info->dbcs, info->dbcs, info->dbcs);
+  SetFileType(file, static_cast<src_typ>(info->fileType));
+  file->cacheOptions = info->cacheOption10 ? (info->cacheOption80 ? 0x90u : 0x10u) : 0u;
+  if (info->listSource)
+    file->fileFlagsB &= static_cast<uint8_t>(~FFB_NO_LISTING);
+  else
+    file->fileFlagsB |= FFB_NO_LISTING;
+  if (info->listExpanded)
+    file->fileFlagsB &= static_cast<uint8_t>(~FFB_NO_EXPANDED_SOURCE);
+  else
+    file->fileFlagsB |= FFB_NO_EXPANDED_SOURCE;
+  switch (info->fileType) {
+    case 1: case 6: SetPrtfProps(file, &info->printerProps); break;
+    case 3: case 4: case 8: case 9: ExtEdit(file, nullptr, EXTEDIT_JOB_ATTRIBUTES, ' ', ' ', nullptr); break;
+    case 0: case 5: case 2: case 7: break;
+    default: reportBadFileKind(); return DDSV_BAD_FILE_KIND;
+  }
+  return 0;
+}
+
+// Creates the run's source reader and diagnostics: 0, or 1, 3, 5.
+int setup(ddsFileInfo* info, ND_File* file, QuilletCONTEXT* context, SetupKind kind) {
+  file->verifyStart = std::time(nullptr);
+  if (kind != SetupKind::Reverify) {
+    file->nodeType = NT_FILE;
+    setCompileRun(file, true);
+  }
+  file->listLevel = 0;
+  // A run left open by its caller is ended before the next one starts.
+  destroyRunObjects();
+
+  ddsSource = new ddsSourceInfo(*info, file, context, 0);
+  if (kind != SetupKind::Keyword && !ddsSource->isActive()) {
+    putDDSMsg3(kMsgSourceNotOpened, info->sourceName);
+    setRequestResult(file, kRequestSetupFailed);
+    destroyRunObjects();
+    return DDSV_NO_SOURCE_OR_STOPPED;
+  }
+  const int listingWanted = (file->fileFlagsB & FFB_NO_LISTING) ? 0 : 1;
+  ddsDiags = new ddsDiagnostics(ddsSource, info->echoToTerminal, listingWanted, info->writeEvents,
+                                info->linesPerPage, kListingWidth, kTerminalWidth,
+                                ddsListing::noSection);
+  if (kind != SetupKind::Keyword) {
+    if (!ddsDiags->listing()->isOpen()) {
+      putDDSMsg3(kMsgListingNotOpened, info->listingName);
+      setRequestResult(file, kRequestSetupFailed);
+      destroyRunObjects();
+      return DDSV_NO_LISTING;
+    }
+    if (!ddsDiags->events()->isOpen()) {
+      putDDSMsg3(kMsgEventsNotOpened, info->eventsName);
+      setRequestResult(file, kRequestSetupFailed);
+      destroyRunObjects();
+      return DDSV_NO_EVENTS;
+    }
+  }
+  ddsDiags->listing()->setStderrEnabled(ckoptbol(OPT_TERMINAL));
+  if (kind == SetupKind::Reverify) {
+    while (ddsSource->readSourceLine(0)) {
+    }
+    if (PreVfy) PreVfy();
+  }
+  return 0;
+}
+
+// Asks whether the run is to stop; a stopped run is ended here.
+bool stopped(ddsFileInfo* info, ND_File* file) {
+  bool stop = false;
+  if (info->runMode == kModeEditor) {
+    if (ddsSource && ddsSource->checkQuilletInterrupt()) {
+      info->messagesWritten = ddsDiags ? ddsDiags->getMessagesWritten() : 0;
+      info->highestSeverity = highestSeverity();
+      info->interrupted = 1;
+      info->failed = 1;
+      destroyRunObjects();
+      stop = true;
+    }
+  } else if (file->workspace && file->workspace->abortFlag) {
+    stop = true;
+  }
+  if (!stop) return false;
+  setRequestResult(file, kRequestStopped);
+  setCompileRun(file, false);
+  emptyDefaultedAlias(file);
+  info->failed = 1;
+  return true;
+}
+
+void finishChecks(ND_File* file) {
+  emptyDefaultedAlias(file);
+  if (ddsDiags && ddsDiags->getMessagesAdded() > 0)
+    file->fileKind[1] |= FK1_COMPILE_ERROR;
+  else
+    file->fileKind[1] &= static_cast<uint8_t>(~FK1_COMPILE_ERROR);
+  file->errTable = nullptr;
+}
+
+void writeListingSections(ND_File* file) {
+  guarded([] { ddsDiags->generateListing(); });
+  const bool expanded = QryExpLst(file) < kExpandedListingLimit &&
+                        !(file->fileFlagsB & FFB_NO_EXPANDED_SOURCE);
+  if (expanded) {
+    if (writeExpandedSourceSection) guarded([file] { writeExpandedSourceSection(file); });
+  } else {
+    file->expLst = 0;
+  }
+}
+
+void endWithSevereError() {
+  try {
+    ddsDiags->severeError(ddsmsg::kSevereEnd);
+  } catch (...) {
+  }
+}
+
+void copyResults(ddsFileInfo* info, ND_File* file) {
+  setCompileRun(file, false);
+  info->messagesWritten = ddsDiags ? ddsDiags->getMessagesWritten() : 0;
+  info->highestSeverity = highestSeverity();
+}
+
+enum class RunKind { Full, EditorView };
+
+int fullRun(ddsFileInfo* info, ND_File* file, RunKind kind) {
+  if (stopped(info, file)) return DDSV_NO_SOURCE_OR_STOPPED;
+  defaultAlias(file);
+  file->verifyPhase = 1;
+  if (highestSeverity() < kTerminal) guarded([file] { scandds(file); });
+  if (stopped(info, file)) return DDSV_NO_SOURCE_OR_STOPPED;
+  file->verifyPhase = 2;
+  if (highestSeverity() < kTerminal)
+    guarded([file] { relcheck(file, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0); });
+  finishChecks(file);
+  if (stopped(info, file)) return DDSV_NO_SOURCE_OR_STOPPED;
+  if (kind == RunKind::EditorView || highestSeverity() < kTerminal)
+    writeListingSections(file);
+  else
+    endWithSevereError();
+  copyResults(info, file);
+  return 0;
+}
+
+// Creates a node space of its own for the run; null with the code to return.
+ND_File* createNodeSpace(int* code) {
+  unsigned long rc = 0;
+  char buffer1[256] = {};
+  char buffer2[256] = {};
+  ND_File* file = nullptr;
+  try {
+    file = SP_Crt(kNodeSpaceSize, &rc, buffer1, buffer2, 0, 0, nullptr);
+  } catch (...) {
+    file = nullptr;
+  }
+  if (!file) {
+    MsgInfo msg(MsgInfo::resourceLibrary, "ddsmessages", "LUMO", kMsgNoNodeSpace, 0, IString(), 0,
+                MsgInfo::headerId | MsgInfo::styleTraceAlways | MsgInfo::styleLogFile,
+                IString(rc));
+    msg.show(nullptr, IString(), 0, kErrorLogFile);
+    // No node space is never a success, whatever code came back.
+    *code = rc != 0 ? static_cast<int>(rc) : DDSV_NO_NODE_SPACE;
+  }
+  return file;
+}
+
+// The file node of the design that is open in the designer.
+ND_File* openDesignFile() {
+  ND_WrkSpc* space = QryCurWrkSpc();
+  return space ? space->file : nullptr;
+}
+
+void writeCommandLinePage(const ddsFileInfo* info, int argc, char** argv) {
+  ddsListing* listing = ddsDiags->listing();
+  listing->setCurrentSection(ddsListing::noSection);
+  listing->newPage();
+  IString command;
+  for (int i = 0; i < argc; ++i) {
+    if (i) command += " ";
+    command += argv[i] ? argv[i] : "";
+  }
+  listing->writeLine(command);
+  listing->writeLine(IString());
+  listing->writeLine("Source file:  " + info->sourceName);
+  listing->writeLine("Listing file: " + info->listingName);
+  listing->writeLine("Events file:  " + info->eventsName);
+}
+
+}  // namespace
+
+extern "C" {
+
+int closeDDSVerifier(void) {
+  destroyRunObjects();
+  return 0;
+}
+
+int scandds(ND_File* file) {
+  GetParameter = GetParm;
+  ParmReader = (file && file->dbcs[2]) ? GetDBCSParameter : GetSBCSParameter;
+  setCompileRun(file, true);
+  CurCmt = nullptr;
+  if (FreeAllHashTab) FreeAllHashTab();
+  static const BoundEntry scanners[] = {{"screenscan", "ScanDisplaySrc"},
+                                         {"printscan", "ScanPrinterSrc"},
+                                         {"physscan", "ScanPhysicalSrc"},
+                                         {"logicalscan", "ScanLogicalSrc"}};
+  void (*entry)() = nullptr;
+  std::unique_ptr<DynamicLinkLibrary> lib = bindByKind(file, scanners, entry);
+  if (!lib) return kTerminal;
+  reinterpret_cast<int (*)(ND_File*)>(entry)(file);
+  return highestSeverity();
+}
+
+int relcheck(ND_File* file, ND_Record* record, ND_Field* field, ND_Keyword* keyword,
+             ND_Help* help, ND_Join* join, ND_Key* key, ND_Sltomt* selectOmit,
+             semchk_level level, semchk_action action) {
+  Gsem_FilePtr = file;
+  Gsem_RecdPtr = record;
+  Gsem_FldPtr = field;
+  Gsem_KwdPtr = keyword;
+  Gsem_HlpPtr = help;
+  Gsem_JoinPtr = join;
+  Gsem_KeyPtr = key;
+  Gsem_SOPtr = selectOmit;
+  if (file) file->checkOnce = 0;
+  static const BoundEntry checkers[] = {{"screenrules", "SemChkDisplay"},
+                                         {"printrules", "SemChkPrinter"},
+                                         {"physrules", "SemChkPhysical"},
+                                         {"logicalrules", "SemChkLogical"}};
+  void (*entry)() = nullptr;
+  std::unique_ptr<DynamicLinkLibrary> lib = bindByKind(file, checkers, entry);
+  if (!lib) return kTerminal;
+  reinterpret_cast<int (*)(semchk_level, semchk_action)>(entry)(level, action);
+  return highestSeverity();
+}
+
+int lumoKWDVerifier(ddsFileInfo* info, ND_File* file, ND_Keyword* keyword, anynode* parent) {
+  try {
+    if (!info || !file) return 0;
+    resetResults(info);
+    copyFromFileNode(info, file);
+    info->echoToTerminal = info->listSource = info->listExpanded = info->writeEvents = 0;
+    const uint8_t noListing = file->fileFlagsB & FFB_NO_LISTING;
+    file->fileFlagsB |= FFB_NO_LISTING;
+    setup(info, file, nullptr, SetupKind::Keyword);
+    semchk_level level = 0;
+    ND_Record* record = nullptr;
+    ND_Field* field = nullptr;
+    ND_Help* help = nullptr;
+    ND_Key* key = nullptr;
+    switch (parent ? parent->nodeType : 0xFFFF) {
+      case NT_RECORD: level = 1; record = reinterpret_cast<ND_Record*>(parent); break;
+      case NT_FIELD:
+        level = 2;
+        field = reinterpret_cast<ND_Field*>(parent);
+        record = field->fieldRecord;
+        break;
+      case NT_HELP:
+        level = 3;
+        help = reinterpret_cast<ND_Help*>(parent);
+        record = static_cast<ND_Record*>(help->helpOwner);
+        break;
+      case NT_KEY:
+        level = 5;
+        key = reinterpret_cast<ND_Key*>(parent);
+        record = key->keyRecord;
+        break;
+      default: break;
+    }
+    if (highestSeverity() < kTerminal)
+      guarded([&] { relcheck(file, record, field, keyword, help, nullptr, key, nullptr, level, 2); });
+    info->messagesWritten = ddsDiags ? ddsDiags->getMessagesWritten() : 0;
+    info->highestSeverity = highestSeverity();
+    file->fileFlagsB = static_cast<uint8_t>((file->fileFlagsB & ~FFB_NO_LISTING) | noListing);
+    closeDDSVerifier();
+  } catch (...) {
+    closeDDSVerifier();
+  }
+  return 0;
+}
+
+int lumoDDSVerifier(ddsFileInfo* info, ND_File* file) {
+  if (!info) return DDSV_NO_SOURCE_OR_STOPPED;
+  try {
+    resetResults(info);
+    if (!file) return failWith(info, DDSV_NO_SOURCE_OR_STOPPED);
+    copyFromFileNode(info, file);
+    const int rc = setup(info, file, nullptr, SetupKind::Full);
+    if (rc != 0) return failWith(info, rc);
+    return failWith(info, fullRun(info, file, RunKind::Full));
+  } catch (...) {
+    return failWith(info, DDSV_NO_SOURCE_OR_STOPPED);
+  }
+}
+
+int quilletDDSVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
+  if (!info) return DDSV_NO_SOURCE_OR_STOPPED;
+  ND_File* file = nullptr;
+  int rc = 0;
+  try {
+    resetResults(info);
+    file = createNodeSpace(&rc);
+    if (!file) return failWith(info, rc);
+    info->runMode = kModeEditor;
+    rc = fileNodeSetup(info, file);
+    if (rc == 0) rc = setup(info, file, context, SetupKind::Full);
+    if (rc == 0) rc = fullRun(info, file, RunKind::Full);
+  } catch (...) {
+    rc = DDSV_NO_SOURCE_OR_STOPPED;
+  }
+  closeDDSVerifier();
+  if (file) SP_Fre(file);
+  return failWith(info, rc);
+}
+
+int quilletSEVVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
+  if (!info) return DDSV_NO_SOURCE_OR_STOPPED;
+  int rc = 0;
+  try {
+    ND_File* file = openDesignFile();
+    resetResults(info);
+    if (!file) return failWith(info, DDSV_NO_SOURCE_OR_STOPPED);
+    copyFromFileNode(info, file);
+    rc = fileNodeSetup(info, file);
+    if (rc == 0) rc = setup(info, file, context, SetupKind::Full);
+    if (rc == 0) rc = fullRun(info, file, RunKind::EditorView);
+  } catch (...) {
+    rc = DDSV_NO_SOURCE_OR_STOPPED;
+  }
+  closeDDSVerifier();
+  return failWith(info, rc);
+}
+
+int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
+  if (!info) return DDSV_NO_SOURCE_OR_STOPPED;
+  int rc = 0;
+  try {
+    ND_File* file = openDesignFile();
+    resetResults(info);
+    if (!file) return failWith(info, DDSV_NO_SOURCE_OR_STOPPED);
+    info->runMode = kModeEditor;
+    rc = setup(info, file, context, SetupKind::Reverify);
+    if (rc == 0) {
+      defaultAlias(file);
+      if (highestSeverity() < kTerminal)
+        guarded([file] { relcheck(file, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 5); });
+      finishChecks(file);
+      if (highestSeverity() < kTerminal)
+        writeListingSections(file);
+      else
+        endWithSevereError();
+      copyResults(info, file);
+      if (PostVfy) PostVfy();
+    }
+  } catch (...) {
+    rc = DDSV_NO_SOURCE_OR_STOPPED;
+  }
+  closeDDSVerifier();
+  return failWith(info, rc);
+}
+
+}  // extern "C"
+
+int commandLineDDSVerifier(int argc, char** argv) {
+  ddsFileInfo info;
+  // A missing source or the help option leaves here as ExcInfo 104 or 121.
+  readCommandOptions(&info, argc, argv);
+  resetResults(&info);
+  int rc = 0;
+  ND_File* file = createNodeSpace(&rc);
+  if (!file) return failWith(&info, rc);
+  try {
+    info.runMode = kModeCommandLine;
+    rc = fileNodeSetup(&info, file);
+    if (rc == 0) rc = setup(&info, file, nullptr, SetupKind::Full);
+    if (rc == 0) {
+      writeCommandLinePage(&info, argc, argv);
+      rc = fullRun(&info, file, RunKind::Full);
+    }
+  } catch (...) {
+    rc = DDSV_NO_SOURCE_OR_STOPPED;
+  }
+  closeDDSVerifier();
+  SP_Fre(file);
+  return failWith(&info, rc);
+}

@@ -1,0 +1,1090 @@
+// The statement scanner core: keyword names, parameter lists, continuation
+// lines, statement size, keyword finishing and the compiler's node memory.
+#include "dds/ddsverify/scancore.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "dds/ddsverify/checkreport.h"
+#include "dds/ddsverify/ddsverify.h"
+#include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/namecheck.h"
+#include "dds/ddsverify/sourcereader.h"
+#include "forms/formworkspace/formworkspace.h"
+
+namespace {
+
+// Private state of the core.
+int16_t KwAreaEnd = KW_AREA_END;  // where the keyword area of the current line ends
+int LiteralAsKeyword = 0;         // a literal stands where a keyword name was expected
+int KeepContBlanks = 0;           // a '-' continuation keeps the blanks of column 45 on
+int ImpContActive = 0;            // ChkImpCont wrote an implied '+'
+int ReaderDepth = 0;              // > 0 while a parameter reader runs
+
+constexpr unsigned long kMsgContinuedLineNotBlank = 7429;
+constexpr unsigned long kMsgSourceEndsAfterContinuation = 7430;
+constexpr unsigned long kMsgKeywordNameBroken = 7484;
+constexpr unsigned long kMsgTooFewParms = 7498;
+constexpr unsigned long kMsgMissingParenAfterText = 7502;
+constexpr unsigned long kMsgMissingParenAfterBadNumber = 7506;
+constexpr unsigned long kMsgLiteralOverSize = 7508;
+constexpr unsigned long kMsgEmptyList = 7512;
+constexpr unsigned long kMsgMissingParen = 7514;
+constexpr unsigned long kMsgTooManyParms = 7516;
+constexpr unsigned long kMsgMissingParenKeyword = 7520;
+constexpr unsigned long kMsgApostropheInWord = 7522;
+constexpr unsigned long kMsgNoBlankAfterParen = 7558;
+constexpr unsigned long kMsgMissingParenCritical = 7616;
+constexpr unsigned long kMsgStatementTooLong = 7622;
+constexpr unsigned long kMsgParenCountedOverSize = 5156;
+constexpr unsigned long kMsgWindowTooManyParms = 8180;
+constexpr unsigned long kSevereNodeMemory = 28;
+
+// Checks of other parts that reject a keyword; its parameters are skipped.
+bool isRejection(int result) { return result == 7486 || result == 7492 || result == 7570 || result == 7597; }
+
+const char* currentLineNumber() { return SrcPtr ? SrcPtr->lineNumber : ""; }
+
+void copyLineNumber(char* target, const char* source) {
+  if (!source) source = "";
+  const size_t n = strnlen(source, LINENUM_TEXT_SIZE - 1);
+  std::memmove(target, source, n);
+  target[n] = 0;
+}
+
+int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+
+// The character at index i of a line; past its end a blank.
+char charOf(const char* text, int i) {
+  if (!text || i < 0 || i >= textLength(text)) return ' ';
+  return text[i];
+}
+
+// The character at index i of the keyword area of the current line.
+char at(int i) { return i < KwAreaEnd ? charOf(TmpSrcRec, i) : ' '; }
+
+bool blankRange(const char* text, int from, int to) {
+  for (int i = from; i < to; ++i)
+    if (charOf(text, i) != ' ') return false;
+  return true;
+}
+
+// A continuation line: columns 7 to 44 blank.
+bool isContinuationLine(const char* text) { return blankRange(text, 6, KW_AREA_START); }
+
+// A '+' or '-' at i continues the statement: it is the last position of the
+// keyword area or only blanks follow it there.
+bool atContinuationPosition(int i) { return i == KwAreaEnd - 1 || blankRange(TmpSrcRec, i + 1, KwAreaEnd); }
+
+bool isContinuationChar(int i) {
+  const char c = at(i);
+  return (c == '+' || c == '-') && i < KwAreaEnd && atContinuationPosition(i);
+}
+
+// The last non-blank character of the keyword area of the current line.
+char lastAreaChar() {
+  for (int i = KwAreaEnd - 1; i >= KW_AREA_START; --i)
+    if (charOf(TmpSrcRec, i) != ' ') return charOf(TmpSrcRec, i);
+  return ' ';
+}
+
+// Inside a literal (or quoted name) a ')' ends the parameter when no further
+// closing mark follows on the line and the line does not continue.
+bool closingParenEnds(int i, char mark) {
+  for (int j = i + 1; j < KwAreaEnd; ++j)
+    if (charOf(TmpSrcRec, j) == mark) return false;
+  const char last = lastAreaChar();
+  return last != '-' && last != '+';
+}
+
+void report(unsigned long number, int position, const char* line, const IString& insert1 = IString()) {
+  ddscheck::report(number, position, line, insert1, 1);
+}
+
+void reportOnKeyword(unsigned long number, ND_Keyword* k, const IString& insert1 = IString()) {
+  report(number, k->column, k->linenum, insert1);
+  k->kwdStatus &= static_cast<uint8_t>(~KS_SOFT_ERROR);
+}
+
+// Moves to the next statement line of the source; false at the end.
+bool readNextLine() {
+  src_rec_info* record = ddsSource ? ddsSource->getSourceLine(&CurCmtChain) : nullptr;
+  SrcPtr = record;
+  TmpSrcRec = record ? record->text : nullptr;
+  return record != nullptr;
+}
+
+// A line that does not continue the statement goes back to the reader, so
+// that the scanner reads it as the next statement.
+void giveLineBack() {
+  if (ddsSource) ddsSource->requeueSourceLine();
+}
+
+void endStatement() {
+  EndOfStatement = 1;
+  SrIdx = KwAreaEnd;
+}
+
+// Skips what is left of a statement that was cut off.
+void skipRestOfStatement() {
+  while (readNextLine()) {
+    if (!isContinuationLine(TmpSrcRec)) {
+      giveLineBack();
+      break;
+    }
+  }
+  SrIdx = KwAreaEnd;
+}
+
+bool appendKeywdData(char c) {
+  if (LenKeywdData >= KEYWD_DATA_SIZE - 1) return false;
+  KeywdData[LenKeywdData++] = c;
+  KeywdData[LenKeywdData] = 0;
+  return true;
+}
+
+bool isNestingKeyword() {
+  if (!CurKeywd) return false;
+  switch (CurKeywd->token) {
+    case TK_CHCAVAIL: case TK_CHCSLT: case TK_CHCUNAVAIL: case TK_ENTFLDATR: case TK_MAPVAL:
+    case TK_MLTCHCFLD: case TK_MNUBARSEP: case TK_PSHBTNFLD: case TK_SNGCHCFLD: case TK_WDWBORDER:
+    case TK_WDWTITLE: case TK_UNKNOWN: case TK_PRTF_BARCODE: case TK_PRTF_FONT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Keywords whose missing ')' keeps them (in error) with message 7616.
+bool keepsOnMissingParen(unsigned token) {
+  switch (token) {
+    case TK_ALIAS: case TK_PRTF_ALIAS: case TK_PF_ALIAS: case TK_LF_ALIAS:
+    case TK_REF: case TK_PRTF_REF: case TK_PF_REF:
+    case TK_REFFLD: case TK_PRTF_REFFLD: case TK_PF_REFFLD:
+    case TK_FLTPCN: case TK_PRTF_FLTPCN: case TK_PF_FLTPCN: case TK_LF_FLTPCN:
+    case TK_LF_PFILE: case TK_LF_JFILE: case TK_LF_JFLD: case TK_LF_JOIN: case TK_LF_JDUPSEQ:
+    case TK_LF_SST: case TK_LF_TRNTBL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isReffld(unsigned token) { return token == TK_REFFLD || token == TK_PRTF_REFFLD || token == TK_PF_REFFLD; }
+
+// State of one parameter being read.
+struct ParmReading {
+  int* position;
+  ParmType type = NAME_PAR;
+  bool started = false;       // the parameter's first character was seen
+  bool literalOpen = false;
+  bool literalAtStart = false;
+  bool closedOverSize = false;
+  bool decimalMark = false;
+  char sign = 0;
+  int depth = 0;
+  // double-byte reading
+  bool dbcs = false;
+  int shiftDepth = 0;         // shift-outs open inside the literal
+  bool dbcsSecondByte = false;
+  bool sbcsInLiteral = false;
+};
+
+// Classifies the first character of a parameter.
+void startParameter(ParmReading& r, char c) {
+  *r.position = SrIdx;
+  copyLineNumber(LineNum, currentLineNumber());
+  r.started = true;
+  r.sign = 0;
+  r.decimalMark = false;
+  if (c == '\'') {
+    r.type = CHAR_PAR;
+  } else if (c == '+' || c == '-') {
+    r.type = NUM_PAR;
+    r.sign = c;
+  } else if (c == ',' || c == '.') {
+    r.type = NUM_PAR;
+    r.decimalMark = true;
+  } else if (c >= '0' && c <= '9') {
+    r.type = NUM_PAR;
+  } else {
+    r.type = NAME_PAR;
+  }
+}
+
+void classifyLater(ParmReading& r, char c) {
+  if (r.type != NUM_PAR) return;
+  if (c == ',' || c == '.') {
+    if (r.decimalMark)
+      r.type = NAME_PAR;
+    else
+      r.decimalMark = true;
+  } else if (c == '+' || c == '-') {
+    // A sign anywhere but in front makes a malformed number.
+    r.type = BAD_NUM_PAR;
+  } else if (c < '0' || c > '9') {
+    r.type = NAME_PAR;
+  }
+}
+
+// A failure inside the reader after something was read.
+int readerFailure(ParmReading& r, int rc) {
+  if (r.started) {
+    ParmPos = *r.position;
+    ParType = r.type;
+    ++ParCnt;
+  }
+  return rc;
+}
+
+// Counts and stores one character of the parameter.
+int storeChar(ParmReading& r, char c) {
+  const int rc = CheckStatementSize();
+  if (rc) {
+    ParmPos = *r.position;
+    ParType = r.type;
+    ++ParCnt;
+    if (r.literalOpen || r.closedOverSize) report(kMsgLiteralOverSize, *r.position, LineNum);
+    return rc;
+  }
+  appendKeywdData(c);
+  ++SrIdx;
+  return 0;
+}
+
+// Counts, follows across continuations and drops what stands directly
+// behind a closing apostrophe (the parameter checks report it).
+int dropAfterApostrophe() {
+  ChrFolwAposPos = SrIdx;
+  copyLineNumber(LNumChrFolwAposPos, currentLineNumber());
+  while (SrcPtr && SrIdx < KwAreaEnd) {
+    const char c = at(SrIdx);
+    if (c == ' ' || c == ')') break;
+    if (isContinuationChar(SrIdx)) {
+      if (const int rc = CheckConChar(0)) return rc;
+      continue;
+    }
+    if (const int rc = CheckStatementSize()) return rc;
+    ++SrIdx;
+  }
+  return 0;
+}
+
+void finishParameter(ParmReading& r, bool failed) {
+  if (r.literalOpen) {
+    if (!failed && LenKeywdData >= 2 && KeywdData[LenKeywdData - 1] == '\'')
+      appendKeywdData(' ');
+    else
+      report(kMsgLiteralOverSize, *r.position, LineNum);
+  }
+  KeywdData[LenKeywdData] = 0;
+  if (r.type == NUM_PAR) {
+    if (r.decimalMark)
+      r.type = LenKeywdData == 1 ? NAME_PAR : r.sign == '+' ? POS_DEC_PAR : r.sign == '-' ? NEG_DEC_PAR : DEC_PAR;
+    else if (LenKeywdData > 1)
+      r.type = r.sign == '+' ? POS_NUM_PAR : r.sign == '-' ? NEG_NUM_PAR : NUM_PAR;
+  }
+}
+
+// Literal bookkeeping of the double-byte reader for one character.
+void trackDbcs(ParmReading& r, char c) {
+  if (!r.dbcs || !r.literalOpen) return;
+  if (c == DDS_SHIFT_OUT) {
+    ++r.shiftDepth;
+    r.dbcsSecondByte = false;
+    if (r.type == CHAR_PAR) r.type = r.sbcsInLiteral ? MIXED_PAR : DBCS_PAR;
+    return;
+  }
+  if (c == DDS_SHIFT_IN) {
+    if (r.shiftDepth > 0) --r.shiftDepth;
+    r.dbcsSecondByte = false;
+    return;
+  }
+  if (r.shiftDepth > 0) {
+    r.dbcsSecondByte = !r.dbcsSecondByte;
+    return;
+  }
+  if (c != '\'') {
+    r.sbcsInLiteral = true;
+    if (r.type == DBCS_PAR) r.type = MIXED_PAR;
+  }
+}
+
+// Inside double-byte data every byte is data, never a delimiter.
+bool inDbcsData(const ParmReading& r) { return r.dbcs && r.literalOpen && r.shiftDepth > 0; }
+
+int readParameter(int* position, ParmType* type, bool dbcs) {
+  ChrFolwAposPos = 0;
+  LenKeywdData = 0;
+  KeywdData[0] = 0;
+  PlusForced = 0;
+  ParmReading r;
+  r.position = position;
+  r.dbcs = dbcs;
+  *type = NAME_PAR;
+  if (const int rc = SkipBlankSpace(1)) return rc;
+  if (!SrcPtr) return 0;
+  TmpSrcRec = SrcPtr->text;
+  if (at(SrIdx) == ')' || SrIdx >= KwAreaEnd) return 0;
+  if (at(SrIdx) == '"') return GetNames(position, type);
+
+  const bool nesting = isNestingKeyword();
+  int rc = 0;
+  while (SrcPtr && SrIdx < KwAreaEnd) {
+    char c = at(SrIdx);
+    const bool data = inDbcsData(r);
+
+    if (!data && !r.literalOpen) {
+      if (r.depth == 0 && (c == ' ' || c == ')')) break;
+      if (nesting && r.depth > 0 && c == ' ' && !PlusForced) {
+        while (SrIdx + 2 < KwAreaEnd && at(SrIdx + 1) == ' ' && at(SrIdx + 2) == ' ') ++SrIdx;
+      }
+      // A nested list left open at the end of the line continues on the
+      // next one: a '+' is written into the last position.
+      if (nesting && r.depth > 0 && !PlusForced && SrIdx == KwAreaEnd - 2 &&
+          charOf(TmpSrcRec, KwAreaEnd - 1) == ' ' && at(SrIdx) != ')') {
+        if (textLength(TmpSrcRec) > KwAreaEnd - 1) TmpSrcRec[KwAreaEnd - 1] = '+';
+        PlusForced = 1;
+      }
+    }
+
+    if (!data && (c == '+' || c == '-') && isContinuationChar(SrIdx)) {
+      if (SrIdx > 0 && charOf(TmpSrcRec, SrIdx - 1) != ' ') KeepContBlanks = 1;
+      const bool forced = PlusForced && SrIdx == KwAreaEnd - 1;
+      if ((rc = CheckConChar(r.literalOpen ? 1 : 0))) return readerFailure(r, rc);
+      if (!SrcPtr) break;
+      if (r.dbcs && r.literalOpen && charOf(TmpSrcRec, SrIdx) == DDS_SHIFT_OUT && LenKeywdData > 0 &&
+          KeywdData[LenKeywdData - 1] == DDS_SHIFT_IN) {
+        // Double-byte data joins across the lines.
+        KeywdData[--LenKeywdData] = 0;
+        ++SrIdx;
+        continue;
+      }
+      if (forced) {
+        r.started = false;  // classified afresh after the forced '+'
+        continue;
+      }
+      if (r.literalOpen) {
+        if (at(SrIdx) == ')' && closingParenEnds(SrIdx, '\'')) break;
+      } else if (r.depth == 0 && (at(SrIdx) == ' ' || at(SrIdx) == ')' || SrIdx >= KwAreaEnd)) {
+        break;
+      }
+      continue;
+    }
+
+    if (!data && c == '\'') {
+      if (!r.literalOpen) {
+        const bool hexStart = r.started && r.type == NAME_PAR && LenKeywdData == 1 && KeywdData[0] == 'X';
+        const bool graphicStart =
+            dbcs && r.started && r.type == NAME_PAR && LenKeywdData == 1 && KeywdData[0] == 'G';
+        if (!r.started || r.depth == 1) {
+          if (!r.started) startParameter(r, c);
+          r.literalOpen = true;
+          r.literalAtStart = LenKeywdData == 0;
+          if ((rc = storeChar(r, c))) return rc;
+          continue;
+        }
+        if (hexStart || graphicStart) {
+          r.literalOpen = true;
+          r.type = hexStart ? HEX_PAR : GRAPHIC_PAR;
+          if ((rc = storeChar(r, c))) return rc;
+          continue;
+        }
+        if (r.depth == 0) report(kMsgApostropheInWord, SrIdx, currentLineNumber());
+        // read as an ordinary character below
+      } else {
+        if (SrIdx == KwAreaEnd - 1) {
+          if ((rc = storeChar(r, c))) return rc;
+          r.literalOpen = false;
+          break;
+        }
+        if (at(SrIdx + 1) == '\'') {
+          // A doubled apostrophe: one is kept in a literal that opened the parameter.
+          if ((rc = storeChar(r, c))) return rc;
+          if (r.literalAtStart) {
+            if ((rc = CheckStatementSize())) return readerFailure(r, rc);
+            ++SrIdx;
+          } else if ((rc = storeChar(r, c))) {
+            return rc;
+          }
+          continue;
+        }
+        r.literalOpen = false;
+        if ((rc = storeChar(r, c))) return rc;
+        r.closedOverSize = ChrInStatementCnt > MAX_STATEMENT_CHARS;
+        if (SrIdx >= KwAreaEnd) break;
+        const char next = at(SrIdx);
+        if (r.depth == 0 && (next == ' ' || next == ')')) break;
+        if (isContinuationChar(SrIdx)) {
+          if ((rc = CheckConChar(1))) return readerFailure(r, rc);
+          if (!SrcPtr) break;
+          if (at(SrIdx) == '\'') {
+            // 'AB' + and 'CD' on the next line read as one literal 'ABCD'.
+            --LenKeywdData;
+            KeywdData[LenKeywdData] = 0;
+            r.literalOpen = true;
+            ++SrIdx;
+            continue;
+          }
+          if (r.depth == 0 && (at(SrIdx) == ' ' || at(SrIdx) == ')' || SrIdx >= KwAreaEnd)) break;
+          continue;
+        }
+        if (r.depth == 0) {
+          if ((rc = dropAfterApostrophe())) return readerFailure(r, rc);
+          break;
+        }
+        continue;
+      }
+    }
+
+    if (!data && r.literalOpen && c == ')' && closingParenEnds(SrIdx, '\'')) break;
+
+    if (!data && !r.literalOpen && nesting) {
+      if (c == '(' && (!r.started || r.depth > 0)) ++r.depth;
+      else if (c == ')' && r.depth > 0) --r.depth;
+    }
+
+    if (!r.started)
+      startParameter(r, c);
+    else if (!r.literalOpen)
+      classifyLater(r, c);
+    trackDbcs(r, c);
+    if ((rc = storeChar(r, c))) return rc;
+  }
+  finishParameter(r, false);
+  *type = r.type;
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+const keyword_table* Schkytab(const char* name, const keyword_table* table, int count) {
+  if (!name || !table) return nullptr;
+  int low = 0;
+  int high = count - 1;
+  while (low <= high) {
+    const int mid = (low + high) / 2;
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(name);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(table[mid].name);
+    while (*b && *a == *b) {
+      ++a;
+      ++b;
+    }
+    const int diff = static_cast<int>(*a) - static_cast<int>(*b);
+    if (diff == 0) return &table[mid];
+    if (diff < 0)
+      high = mid - 1;
+    else
+      low = mid + 1;
+  }
+  if (name[0] >= 'A' && name[0] <= 'Z') {
+    std::strncpy(UnknownKwName, name, sizeof UnknownKwName - 1);
+    UnknownKwName[sizeof UnknownKwName - 1] = 0;
+    return &UnknownKwEntry;
+  }
+  return nullptr;
+}
+
+int SkipBlankSpace(int count) {
+  if (!SrcPtr) return 0;
+  while (SrIdx < KwAreaEnd && at(SrIdx) == ' ') {
+    if (count) {
+      if (const int rc = CheckStatementSize()) return rc;
+    }
+    ++SrIdx;
+  }
+  return 0;
+}
+
+int CheckStatementSize(void) {
+  ++ChrInStatementCnt;
+  if (ChrInStatementCnt == MAX_STATEMENT_CHARS + 1) {
+    copyLineNumber(LineNumLastChrInStatement, currentLineNumber());
+    PosLastChrInStatment = SrIdx;
+  }
+  if (ChrInStatementCnt > MAX_STATEMENT_CHARS && SrIdx < KwAreaEnd && at(SrIdx) != ' ') {
+    report(kMsgStatementTooLong, PosLastChrInStatment, LineNumLastChrInStatement);
+    EndOfStatement = 1;
+    ChrInStatementCnt = 0;
+    SrIdx = KwAreaEnd;
+    skipRestOfStatement();
+    return -1;
+  }
+  return 0;
+}
+
+int CheckConChar(int keepBlanks) {
+  char rememberedLine[LINENUM_TEXT_SIZE] = "";
+  int rememberedPos = 0;
+  bool firstOfChain = true;
+  while (SrcPtr && SrIdx < KwAreaEnd && isContinuationChar(SrIdx)) {
+    const bool minus = at(SrIdx) == '-';
+    if (firstOfChain) {
+      copyLineNumber(rememberedLine, currentLineNumber());
+      rememberedPos = SrIdx;
+      firstOfChain = false;
+    }
+    for (;;) {
+      if (!readNextLine()) {
+        report(kMsgSourceEndsAfterContinuation, rememberedPos, rememberedLine);
+        EndOfStatement = 1;
+        KwAreaEnd = KW_AREA_END;
+        SrIdx = KwAreaEnd;
+        KeepContBlanks = 0;
+        return -1;
+      }
+      if (!isContinuationLine(TmpSrcRec)) {
+        if (!PlusForced) report(kMsgContinuedLineNotBlank, SrIdx, rememberedLine);
+        giveLineBack();
+        KwAreaEnd = KW_AREA_END;
+        endStatement();
+        KeepContBlanks = 0;
+        return -1;
+      }
+      SrIdx = KW_AREA_START;
+      // Implied continuations exist only while a parameter list is read.
+      KwAreaEnd = ReaderDepth > 0 ? ChkImpCont(TmpSrcRec + KW_AREA_START, KW_AREA_END, SrcPtr)
+                                  : static_cast<int16_t>(KW_AREA_END);
+      if (!blankRange(TmpSrcRec, KW_AREA_START, KW_AREA_END)) break;
+    }
+    if (minus) {
+      if (!keepBlanks && !(KeepContBlanks && at(KW_AREA_START) == ' ')) {
+        if (const int rc = SkipBlankSpace(1)) {
+          KeepContBlanks = 0;
+          return rc;
+        }
+      }
+    } else {
+      SkipBlankSpace(0);
+    }
+    KeepContBlanks = 0;
+  }
+  return 0;
+}
+
+int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
+  if (!record || !record->text) return areaEnd;
+  char* line = record->text;
+  if (blankRange(line, 6, KW_AREA_END)) return areaEnd;
+  int from = text && text >= line && text <= line + textLength(line) ? static_cast<int>(text - line) : 0;
+  int last = -1;
+  for (int i = KW_AREA_END - 1; i >= KW_AREA_START; --i)
+    if (charOf(line, i) != ' ') {
+      last = i;
+      break;
+    }
+  if (last < 0) return areaEnd;
+  if (last >= from && (line[last] == '-' || line[last] == '+')) return areaEnd;
+  if (!ddsSource) return areaEnd;
+  src_rec_info* peek = ddsSource->readSourceLine(1);
+  if (!peek) return areaEnd;
+  ddsSource->requeueSourceLine();
+  const char* next = peek->text;
+  if (!blankRange(next, 6, KW_AREA_START) || blankRange(next, 6, KW_AREA_END)) return areaEnd;
+
+  ImpContActive = 1;
+  const int length = textLength(line);
+  auto put = [&](int i, char c) {
+    line[i] = c;
+    if (i >= length) line[i + 1] = 0;
+  };
+  if (last == KW_AREA_END - 1) {
+    put(KW_AREA_END, ' ');
+    put(KW_AREA_END + 1, '+');
+    return KW_AREA_END + 2;
+  }
+  if (last == KW_AREA_END - 2) {
+    put(KW_AREA_END - 1, ' ');
+    put(KW_AREA_END, '+');
+    return KW_AREA_END + 1;
+  }
+  // Behind what is already read, so that the reader meets the '+'.
+  const int plusAt = last + 2 > from ? last + 2 : from + 1;
+  if (plusAt < KW_AREA_END) put(plusAt, '+');
+  return areaEnd;
+}
+
+void StartImpCont(void) {
+  ImpContActive = 0;
+  KwAreaEnd = ChkImpCont(TmpSrcRec ? TmpSrcRec + SrIdx : nullptr, KW_AREA_END, SrcPtr);
+}
+
+void EndImpCont(void) {
+  if (ImpContActive && SrcPtr && SrcPtr->text) {
+    char* line = SrcPtr->text;
+    const int length = textLength(line);
+    const int end = length < KW_AREA_END + 2 ? length : KW_AREA_END + 2;
+    for (int i = end - 1; i >= KW_AREA_START; --i) {
+      if (line[i] == ' ') continue;
+      if (line[i] == '+') line[i] = ' ';
+      break;
+    }
+  }
+  ImpContActive = 0;
+  KwAreaEnd = KW_AREA_END;
+}
+
+int GetKeyword(int* position) {
+  LenKeywdData = 0;
+  KeywdData[0] = 0;
+  if (const int rc = SkipBlankSpace(1)) return rc;
+  if (!SrcPtr) return 0;
+  while (SrcPtr && SrIdx < KwAreaEnd) {
+    const char c = at(SrIdx);
+    if (c == ' ') break;
+    if (c == '(' && LenKeywdData > 0) break;
+    if ((c == '-' || c == '+') && isContinuationChar(SrIdx)) {
+      const int keep = c == '-' && LenKeywdData > 0;
+      if (CheckConChar(keep)) {
+        if (LenKeywdData > 0) {
+          KeywdData[LenKeywdData] = 0;
+          const keyword_table* entry = Schkytab(KeywdData, keyword, KEYWORD_COUNT);
+          if (entry && entry != &UnknownKwEntry && entry->token != TK_UNKNOWN) {
+            if (FilePtrDfsn) FilePtrDfsn->kwdInError = 1;
+            report(kMsgKeywordNameBroken, *position, LineNum);
+          }
+        }
+        EndOfStatement = 1;
+        SrIdx = KwAreaEnd;
+        return -1;
+      }
+      if (LenKeywdData > 0 && at(SrIdx) == '(') break;
+      continue;
+    }
+    if (LenKeywdData == 0) {
+      *position = SrIdx;
+      copyLineNumber(LineNum, currentLineNumber());
+      const char next = at(SrIdx + 1);
+      if (c == '\'' || ((c == 'X' || c == 'G') && (next == '\'' || next == '-' || next == '+'))) {
+        LiteralAsKeyword = 1;
+        ParmType type = NAME_PAR;
+        const int rc = GetParameter(position, &type);
+        ParType = type;
+        LiteralAsKeyword = 0;
+        return rc;
+      }
+    }
+    if (const int rc = CheckStatementSize()) return rc;
+    appendKeywdData(c);
+    ++SrIdx;
+  }
+  if (LenKeywdData) KeywdData[LenKeywdData] = 0;
+  return 0;
+}
+
+int CheckOpenBrace(void) {
+  OpenBracePresent = 0;
+  if (!SrcPtr) return 0;
+  if (at(SrIdx) == ' ') return 1;
+  while (SrcPtr && SrIdx < KwAreaEnd) {
+    const char c = at(SrIdx);
+    if ((c == '-' || c == '+') && isContinuationChar(SrIdx)) {
+      if (CheckConChar(0) || !SrcPtr) return 0;
+      continue;
+    }
+    if (c == ' ') {
+      if (SkipBlankSpace(1)) return 0;
+      continue;
+    }
+    if (c == '(') {
+      OpenBracePresent = 1;
+      if (CheckStatementSize()) return 0;
+      ++SrIdx;
+    }
+    break;
+  }
+  return 1;
+}
+
+int GetParm(int* position, ParmType* type) {
+  StartImpCont();
+  ++ReaderDepth;
+  const int rc = ParmReader ? ParmReader(position, type) : GetSBCSParameter(position, type);
+  --ReaderDepth;
+  EndImpCont();
+  return rc;
+}
+
+int GetSBCSParameter(int* position, ParmType* type) { return readParameter(position, type, false); }
+
+int GetDBCSParameter(int* position, ParmType* type) { return readParameter(position, type, true); }
+
+int GetNames(int* position, ParmType* type) {
+  StartImpCont();
+  ++ReaderDepth;
+  struct Leave {
+    ~Leave() {
+      --ReaderDepth;
+      EndImpCont();
+    }
+  } leave;
+  ChrFolwAposPos = 0;
+  LenKeywdData = 0;
+  KeywdData[0] = 0;
+  DelimeterPos = -1;
+  *type = NAME_PAR;
+  if (const int rc = SkipBlankSpace(1)) return rc;
+  if (!SrcPtr || at(SrIdx) == ')') return 0;
+
+  ParmReading r;
+  r.position = position;
+  bool quoteOpen = false;
+  bool fileNamePending = false;  // the next character begins the name after '/'
+  auto store = [&](char c) -> int {
+    if (!r.started) {
+      *position = SrIdx;
+      copyLineNumber(LineNum, currentLineNumber());
+      FileNamePos = SrIdx;
+      copyLineNumber(FileNameLineNum, currentLineNumber());
+      r.started = true;
+    } else if (fileNamePending && c != '"') {
+      FileNamePos = SrIdx;
+      copyLineNumber(FileNameLineNum, currentLineNumber());
+      fileNamePending = false;
+    }
+    if (const int rc = CheckStatementSize()) return readerFailure(r, rc);
+    appendKeywdData(c);
+    ++SrIdx;
+    return 0;
+  };
+  int rc = 0;
+  while (SrcPtr && SrIdx < KwAreaEnd) {
+    const char c = at(SrIdx);
+    if (!quoteOpen && (c == ' ' || c == ')')) break;
+    if (quoteOpen && c == ')' && closingParenEnds(SrIdx, '"')) break;
+    if ((c == '+' || c == '-') && isContinuationChar(SrIdx)) {
+      if (SrIdx > 0 && charOf(TmpSrcRec, SrIdx - 1) != ' ') KeepContBlanks = 1;
+      if ((rc = CheckConChar(quoteOpen ? 1 : 0))) return readerFailure(r, rc);
+      if (!quoteOpen && (at(SrIdx) == ' ' || at(SrIdx) == ')' || SrIdx >= KwAreaEnd)) break;
+      continue;
+    }
+    if (c == '"') {
+      if (!quoteOpen) {
+        if (!r.started || (DelimeterPos >= 0 && LenKeywdData == DelimeterPos + 1)) quoteOpen = true;
+        if ((rc = store(c))) return rc;
+        continue;
+      }
+      quoteOpen = false;
+      if ((rc = store(c))) return rc;
+      if (SrIdx >= KwAreaEnd) break;
+      if (isContinuationChar(SrIdx)) {
+        if ((rc = CheckConChar(0))) return readerFailure(r, rc);
+        if (at(SrIdx) == ' ' || at(SrIdx) == ')' || SrIdx >= KwAreaEnd) break;
+        continue;
+      }
+      if (at(SrIdx) == '/' && DelimeterPos < 0) {
+        DelimeterPos = LenKeywdData;
+        if ((rc = store('/'))) return rc;
+        fileNamePending = true;
+        if (at(SrIdx) == '"') {
+          quoteOpen = true;
+          if ((rc = store('"'))) return rc;
+        }
+      }
+      continue;
+    }
+    if (c == '/' && !quoteOpen && DelimeterPos < 0 && r.started) {
+      DelimeterPos = LenKeywdData;
+      if ((rc = store(c))) return rc;
+      fileNamePending = true;
+      continue;
+    }
+    if ((rc = store(c))) return rc;
+  }
+  if (LenKeywdData > 0) {
+    KeywdData[LenKeywdData] = 0;
+    long value = 0;
+    SignType sign = SIGN_NONE;
+    int decimal = 0;
+    switch (VerFreeFmtNumber(KeywdData, static_cast<int16_t>(LenKeywdData), &value, &sign, &decimal, 1)) {
+      case 0: case 4: case 6:
+        if (decimal)
+          *type = sign == SIGN_PLUS ? POS_DEC_PAR : sign == SIGN_MINUS ? NEG_DEC_PAR : DEC_PAR;
+        else
+          *type = sign == SIGN_PLUS ? POS_NUM_PAR : sign == SIGN_MINUS ? NEG_NUM_PAR : NUM_PAR;
+        break;
+      case 2: case 5:
+        *type = BAD_NUM_PAR;
+        break;
+      default:
+        *type = NAME_PAR;
+        break;
+    }
+  }
+  return 0;
+}
+
+int VerBlank(const char* text, int start, int count, unsigned long message) {
+  for (int i = start; i < start + count; ++i)
+    if (charOf(text, i) != ' ') {
+      if (message) report(message, start, currentLineNumber());
+      return 0;
+    }
+  return 1;
+}
+
+int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
+  int q = ParmPos;
+  bool listClosed = false;
+  bool errorFound = false;
+
+  if (!e || isRejection(checkResult)) {
+    if (SkipBlankSpace(1)) return -1;
+    bool literal = false;
+    while (SrcPtr && SrIdx < KwAreaEnd) {
+      const char c = at(SrIdx);
+      if (c == '\'') literal = !literal;
+      if ((c == '+' || c == '-') && isContinuationChar(SrIdx)) {
+        if (CheckConChar(literal ? 1 : 0)) return -1;
+        continue;
+      }
+      if (c != ' ' && !OpenBracePresent) break;
+      if (c == ')' && !literal) {
+        if (CheckStatementSize()) return -1;
+        ++SrIdx;
+        listClosed = true;
+        break;
+      }
+      if (CheckStatementSize()) return -1;
+      ++SrIdx;
+    }
+  } else {
+    if (OpenBracePresent) {
+      bool readerFailed = false;
+      while (SrcPtr && SrIdx < KwAreaEnd) {
+        int position = 0;
+        ParmType type = NAME_PAR;
+        if (GetParameter(&position, &type)) {
+          readerFailed = true;
+          break;
+        }
+        if (LenKeywdData > 0) {
+          ++ParCnt;
+          q = position;
+          ParType = type;
+          continue;
+        }
+        if (SrIdx < KwAreaEnd && at(SrIdx) == ')') {
+          listClosed = true;
+          if (ParCnt == 0) {
+            reportOnKeyword(kMsgEmptyList, k);
+            errorFound = true;
+          }
+        }
+        break;
+      }
+      if (!listClosed) {
+        const bool wasInError = k->nodeFlags & ND_IN_ERROR;
+        k->kwdStatus |= KS_NO_CLOSE_PAREN;
+        errorFound = true;
+        if (ParCnt == 0) {
+          k->nodeFlags |= ND_IN_ERROR;
+          reportOnKeyword(kMsgMissingParen, k);
+        } else {
+          const bool exempt = isReffld(k->token) && k->refExempt;
+          if (keepsOnMissingParen(k->token)) {
+            if (!ErrInKwParm && !exempt) {
+              if (!wasInError) k->nodeFlags |= ND_IN_ERROR | ND_KEPT;
+              if (!EndOfStatement) reportOnKeyword(kMsgMissingParenCritical, k, IString(e->name));
+            }
+          } else {
+            k->nodeFlags |= ND_IN_ERROR;
+            if (!ErrInKwParm) {
+              const keyword_table* named = KeywordEntryOfToken(k->token);
+              reportOnKeyword(kMsgMissingParenKeyword, k, IString(named ? named->name : e->name));
+            }
+          }
+          if (ParType == CHAR_PAR || ParType == NAME_PAR || ParType == BAD_NUM_PAR) {
+            report(kMsgMissingParenAfterText, q, LineNum);
+            if (ParType == BAD_NUM_PAR) report(kMsgMissingParenAfterBadNumber, q, LineNum);
+          } else {
+            report(kMsgMissingParen, q, LineNum);
+          }
+        }
+        (void)readerFailed;
+      }
+    }
+
+    if (ParCnt > e->maxParms) {
+      reportOnKeyword(k->token == TK_WINDOW ? kMsgWindowTooManyParms : kMsgTooManyParms, k);
+      k->nodeFlags |= ND_TOO_MANY;
+      if (!(k->nodeFlags & ND_IN_ERROR)) k->nodeFlags |= ND_KEPT;
+      errorFound = true;
+    } else if (ParCnt < e->minParms) {
+      reportOnKeyword(kMsgTooFewParms, k);
+      k->nodeFlags |= ND_IN_ERROR;
+      k->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
+      errorFound = true;
+    }
+
+    if (SrcPtr && SrIdx < KwAreaEnd && (listClosed || !OpenBracePresent)) {
+      if (CheckStatementSize()) {
+        if (OpenBracePresent) {
+          if (ParCnt > 0) {
+            report(kMsgParenCountedOverSize, q, LineNum);
+            if (!(k->nodeFlags & ND_IN_ERROR)) k->nodeFlags |= ND_KEPT;
+          } else {
+            reportOnKeyword(kMsgMissingParen, k);
+          }
+        }
+        return -1;
+      }
+      ++SrIdx;
+    }
+  }
+
+  if (listClosed && SrcPtr && SrIdx < KwAreaEnd) {
+    const char c = at(SrIdx);
+    if (c != ' ' && !isContinuationChar(SrIdx)) report(kMsgNoBlankAfterParen, SrIdx, currentLineNumber());
+  }
+
+  if (SpecType == SPEC_FIELD && CurFldPtr && errorFound && isReffld(k->token) && !k->refExempt) {
+    CurFldPtr->nodeFlags |= ND_IN_ERROR;
+    k->nodeFlags = static_cast<uint8_t>((k->nodeFlags & ~ND_IN_ERROR) | (CurFldPtr->nodeFlags & ND_IN_ERROR));
+  }
+  return 0;
+}
+
+int KeyUNKNOWNParm(ND_Keyword* k, const keyword_table* e) {
+  if (!k || !e) return 0;
+  ND_Parm** link = &k->firstParm;
+  while (*link) link = &(*link)->next;
+  link = AddParm(link, NAME_PAR, e->name, textLength(e->name), SrIdx, LineNum);
+  if (!link) return -1;
+  if (!OpenBracePresent) return 0;
+  for (;;) {
+    int position = 0;
+    ParmType type = NAME_PAR;
+    if (GetParameter(&position, &type)) return -1;
+    if (LenKeywdData == 0) return 0;
+    link = AddParm(link, type, KeywdData, LenKeywdData, position, LineNum);
+    if (!link) return -1;
+    ++ParCnt;
+  }
+}
+
+ND_Parm* CrtParm(par_type kind, int length, int16_t position, const char* lineNumber) {
+  auto* parm = static_cast<ND_Parm*>(nd_alloc(sizeof(ND_Parm), DLL_ALLOC_NODE));
+  if (!parm) return nullptr;
+  parm->nodeType = NT_PARM;
+  parm->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
+  parm->parmType = kind;
+  parm->column = static_cast<uint16_t>(position);
+  if (length > 0) {
+    parm->parmValue.text = static_cast<char*>(nd_alloc(static_cast<unsigned>(length) + 1, DLL_ALLOC_TEXT));
+    if (!parm->parmValue.text) {
+      nd_free(parm);
+      return nullptr;
+    }
+    parm->parmTextLength = static_cast<uint16_t>(length);
+  }
+  copyLineNumber(parm->linenum, lineNumber);
+  return parm;
+}
+
+ND_Parm** AddParm(ND_Parm** link, ParmType type, const char* text, int length, int position,
+                  const char* lineNumber) {
+  if (!link) return nullptr;
+  ND_Parm* parm = CrtParm(0, length, static_cast<int16_t>(position), lineNumber);
+  if (!parm) return nullptr;
+  *link = parm;
+  if (length > 0 && text) {
+    std::memcpy(parm->parmValue.text, text, static_cast<size_t>(length));
+    parm->parmValue.text[length] = 0;
+  }
+  parm->parmForm = type;
+  return &parm->next;
+}
+
+void CheckKwdRecovery(ND_Keyword* k, const keyword_table* e) {
+  if (!k || !(k->nodeFlags & ND_IN_ERROR) || !(k->nodeFlags & ND_KEPT)) return;
+  int usable = 0;
+  ND_Parm* last = nullptr;
+  for (ND_Parm* p = k->firstParm; p; p = p->next) {
+    if (p->nodeFlags & ND_DROPPED) continue;
+    if ((p->nodeFlags & ND_IN_ERROR) && !(p->nodeFlags & ND_KEPT)) continue;
+    ++usable;
+    last = p;
+  }
+  if (e && usable < e->minParms) {
+    k->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
+    return;
+  }
+  // DFNCHR takes its parameters in pairs.
+  if (k->token == TK_PRTF_DFNCHR && (usable % 2) && last) {
+    last->nodeFlags |= ND_IN_ERROR | ND_DROPPED;
+    last->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
+  }
+}
+
+int CleanupTEXT(ND_Record* record, ND_Field* field, ND_Keyword* k) {
+  if (!k) return 0;
+  if ((k->nodeFlags & ND_IN_ERROR) && !(k->nodeFlags & ND_KEPT)) return 0;
+  if (!k->firstParm) {
+    k->nodeFlags |= ND_IN_ERROR;
+    k->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
+    return 0;
+  }
+  char* value = k->firstParm->parmValue.text;
+  if (field) {
+    if (!field->textKwd) field->textKwd = value;
+  } else if (record && !record->textKwd) {
+    record->textKwd = value;
+  }
+  return 0;
+}
+
+void SetKwdParent(SpecLevels level, ND_Keyword* k) {
+  if (!k) return;
+  if (level == SPEC_FILE)
+    k->kwdOwner = FilePtrDfsn;
+  else if (level <= SPEC_RECORD_LAST)
+    k->kwdOwner = CurRecPtr;
+  else if (level == SPEC_FIELD || level == SPEC_FIELD2 || (level >= SPEC_FIELD_FIRST_EXTRA && level <= SPEC_FIELD_LAST))
+    k->kwdOwner = CurFldPtr;
+  else if (level == SPEC_KEY)
+    k->kwdOwner = CurKeyPtr;
+  else if (level == SPEC_HELP)
+    k->kwdOwner = CurHelpPtr;
+  else if (level == SPEC_JOIN)
+    k->kwdOwner = CurJoinPtr;
+  else if (level == SPEC_SLTOMT)
+    k->kwdOwner = CurSOPtr;
+}
+
+void ExtFileLvlCmt(ND_Comment** fileComments) {
+  CurCmt = nullptr;
+  CurCmtChain = &CurCmt;
+  if (!fileComments) return;
+  for (ND_Comment** link = fileComments; *link; link = &(*link)->next) {
+    ND_Comment* c = *link;
+    if (std::strncmp(c->commentText, "%%EC", 4) != 0) continue;
+    *link = nullptr;
+    CurCmt = c->next;
+    c->next = nullptr;
+    ND_Comment** tail = &CurCmt;
+    while (*tail) tail = &(*tail)->next;
+    CurCmtChain = tail;
+    return;
+  }
+}
+
+void* nd_alloc(unsigned size, dll_alloc_type) {
+  void* block = ND_Crt(FilePtrDfsn, static_cast<unsigned short>(size));
+  if (!block && ddsDiags) ddsDiags->severeError(kSevereNodeMemory);
+  return block;
+}
+
+void nd_free(void* node) { ND_Dlt(FilePtrDfsn, node); }
+
+void ResetScannerCore(void) {
+  KwAreaEnd = KW_AREA_END;
+  LiteralAsKeyword = 0;
+  KeepContBlanks = 0;
+  ImpContActive = 0;
+  ReaderDepth = 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,113 @@
+// Storage of the scanner state and the lookups of the keyword tables by id
+// and by file kind.
+#include "dds/ddsverify/scanstate.h"
+
+#include "dds/ddsverify/scancore.h"
+
+extern "C" {
+
+char UnknownKwName[60];
+keyword_table UnknownKwEntry = {UnknownKwName, nullptr, 0xFFFF, TK_UNKNOWN, 0x0005, 0, 32767,
+                                0x0F,          0x7F,    0x7FFF, 3};
+int16_t RCSize[4] = {24, 80, 27, 132};
+
+char KeywdData[KEYWD_DATA_SIZE];
+int LenKeywdData;
+int ParCnt;
+int ParmPos;
+ParmType ParType;
+int OpenBracePresent;
+int EndOfStatement;
+int ErrInKwParm;
+int Pass1;
+SpecLevels SpecType;
+int PlusForced;
+int ChrInStatementCnt;
+int PosLastChrInStatment;
+char LineNumLastChrInStatement[LINENUM_TEXT_SIZE];
+int ChrFolwAposPos;
+char LNumChrFolwAposPos[LINENUM_TEXT_SIZE];
+int DelimeterPos = -1;
+int FileNamePos;
+char FileNameLineNum[LINENUM_TEXT_SIZE];
+char LineNum[LINENUM_TEXT_SIZE];
+src_rec_info* SrcPtr;
+char* TmpSrcRec;
+int16_t SrIdx;
+GetParmFunction GetParameter = GetParm;
+GetParmFunction ParmReader = GetSBCSParameter;
+
+ND_File* FilePtrDfsn;
+ND_Record* CurRecPtr;
+ND_Field* CurFldPtr;
+ND_Key* CurKeyPtr;
+ND_Help* CurHelpPtr;
+ND_Join* CurJoinPtr;
+ND_Sltomt* CurSOPtr;
+ND_Keyword* CurKeywd;
+ND_Ind* CurIndPtr;
+int fIndsAssigned;
+ND_Keyword** CurStatKwList;
+ND_Comment* CurCmt;
+ND_Comment** CurCmtChain = &CurCmt;
+int JFILE_Specified;
+
+ND_File* Gsem_FilePtr;
+ND_Record* Gsem_RecdPtr;
+ND_Join* Gsem_JoinPtr;
+ND_Field* Gsem_FldPtr;
+ND_Keyword* Gsem_KwdPtr;
+ND_Parm* Gsem_ParmPtr;
+ND_Help* Gsem_HlpPtr;
+ND_Key* Gsem_KeyPtr;
+ND_Sltomt* Gsem_SOPtr;
+int InterSemChk;
+
+int int_action;
+int NotPellixPhyFileKwd;
+int KwDropErrIssued;
+int dbcs;
+int Tmp;
+
+const keyword_table* KeywordEntryOfToken(unsigned token) {
+  struct Range {
+    unsigned first;
+    const keyword_table* table;
+    unsigned count;
+  };
+  static const Range ranges[] = {
+      {TK_ALARM, keyword, KEYWORD_COUNT},
+      {TK_PRTF_ALIAS, TF_keyword, TF_KEYWORD_COUNT},
+      {TK_PF_ABSVAL, PF_keyword, PF_KEYWORD_COUNT},
+      {TK_LF_ABSVAL, LF_keyword, LF_KEYWORD_COUNT},
+  };
+  for (const Range& r : ranges)
+    if (token >= r.first && token < r.first + r.count) return &r.table[token - r.first];
+  return nullptr;
+}
+
+const keyword_table* KeywordTableOfKind(DDS_TYPES kind, int* count) {
+  const keyword_table* table = nullptr;
+  int n = 0;
+  switch (kind) {
+    case DDS_DSPF: table = keyword; n = KEYWORD_COUNT; break;
+    case DDS_PRTF: table = TF_keyword; n = TF_KEYWORD_COUNT; break;
+    case DDS_PF: table = PF_keyword; n = PF_KEYWORD_COUNT; break;
+    case DDS_LF: table = LF_keyword; n = LF_KEYWORD_COUNT; break;
+    default: break;
+  }
+  if (count) *count = n;
+  return table;
+}
+
+const par_table* ParListAfter(const par_table* table, int n) {
+  if (!table) return nullptr;
+  const par_table* p = table;
+  for (int i = 0; i < n; ++i) {
+    while (p->name) ++p;
+    ++p;  // behind the terminator
+  }
+  return p;
+}
+
+}  // extern "C"

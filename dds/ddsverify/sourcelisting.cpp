@@ -1,0 +1,105 @@
+// The source section of the listing: every source line with its number, the
+// markers under the columns in error, and the messages of the line.
+#include <algorithm>
+
+#include "base/toolbase.h"
+#include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/sourcereader.h"
+
+namespace {
+
+constexpr unsigned long kMsgSectionTitle = 22;
+constexpr unsigned long kMsgSectionEnd = 23;
+
+// A marker line starts with this and is blank up to its width.
+constexpr const char* kMarkerLineStart = "*====>";
+constexpr unsigned kMarkerLineWidth = 90;
+// Listing column of source column 1, less one: the number takes 8, then 2 blanks.
+constexpr unsigned kSourceColumnOffset = 10;
+
+// Places every message with a position on marker lines and writes them.
+void writeMarkerLines(ddsListing& listing, std::vector<ddsErrorInfo*>& messages) {
+  while (true) {
+    std::string line(kMarkerLineStart);
+    line.resize(kMarkerLineWidth, ' ');
+    bool placedAny = false;
+    bool waiting = false;
+    for (ddsErrorInfo* m : messages) {
+      if (m->placed) continue;
+      const std::size_t start = m->position + kSourceColumnOffset;  // 0-based index
+      const std::size_t end = start + m->length;
+      if (line.size() < end) line.resize(end, ' ');
+      if (line.find_first_not_of(' ', start) < end) {
+        waiting = true;
+        continue;
+      }
+      line.replace(start, m->length, m->length, m->marker);
+      m->placed = 1;
+      placedAny = true;
+    }
+    if (placedAny) listing.writeLine(IString(line));
+    if (!waiting || !placedAny) break;
+  }
+}
+
+}  // namespace
+
+void ddsDiagnostics::generateListing() {
+  if (!source_) return;
+  const bool wanted = listing_->isEnabled() || listing_->stderrEnabled() || events_->isEnabled();
+  if (!wanted || source_->getNumElements() == 0) return;
+
+  std::stable_sort(diagnostics_.begin(), diagnostics_.end(), ddsErrorOrder);
+
+  listing_->setCurrentSection(ddsListing::sourceSection);
+  listing_->newPage();
+  listing_->writeLine(IString());
+  listing_->writeLine(getDDSMsgText3(kMsgSectionTitle));
+  listing_->writeLine(IString());
+
+  writeEventsHeader();
+
+  const unsigned markerCount = std::max(1u, markerText_.length());
+  std::size_t next = 0;
+  ddsSourceLine line;
+  bool valid = source_->getSourceFromList(ddsSourceInfo::first, line);
+  while (valid) {
+    const unsigned long number = line.number.asUnsigned();
+    // A message whose line is not in the list is written where its number
+    // falls, without markers, rather than lost.
+    for (; next < diagnostics_.size() && diagnostics_[next].line < number; ++next) {
+      diagnostics_[next].placed = 1;
+      writeError(diagnostics_[next]);
+    }
+    listing_->writeLine(IString(line.number).rightJustify(8) + "  " + line.text);
+    if (next < diagnostics_.size() && diagnostics_[next].line == number) {
+      std::vector<ddsErrorInfo*> ofLine;
+      unsigned k = 0;
+      for (; next < diagnostics_.size() && diagnostics_[next].line == number; ++next) {
+        ddsErrorInfo& m = diagnostics_[next];
+        if (m.length != 0) {
+          m.marker = markerText_[k % markerCount + 1];
+          ++k;
+          ofLine.push_back(&m);
+        } else {
+          m.marker = ' ';
+          m.placed = 1;
+        }
+      }
+      writeMarkerLines(*listing_, ofLine);
+      // Every message of the line, in sorted order.
+      std::size_t first = next;
+      while (first > 0 && diagnostics_[first - 1].line == number) --first;
+      for (std::size_t i = first; i < next; ++i) writeError(diagnostics_[i]);
+      listing_->writeLine(IString());
+    }
+    valid = source_->getSourceFromList(ddsSourceInfo::next, line);
+  }
+  for (; next < diagnostics_.size(); ++next) {
+    diagnostics_[next].placed = 1;
+    writeError(diagnostics_[next]);
+  }
+  listing_->writeLine(IString());
+  listing_->writeLine(getDDSMsgText3(kMsgSectionEnd));
+  listing_->setCurrentSection(ddsListing::noSection);
+}

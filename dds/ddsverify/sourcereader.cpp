@@ -1,0 +1,270 @@
+#include "dds/ddsverify/sourcereader.h"
+
+#include <cstring>
+#include <string>
+
+#include "base/toolbase.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "platform/formglobals/formglobals.h"
+
+src_rec_info globalSourceRec;
+char* globalLineNumber = nullptr;
+char globalSourceLine[104];
+src_rec_info globalPeekRec;
+char* globalPeekNumber = nullptr;
+char globalPeekLine[104];
+
+const char ddsSourceInfo::webMultiLineMarker = '+';
+
+namespace {
+
+constexpr const char* kEditorLibrary = "ddsparser";
+constexpr unsigned short kSampleBufferSize = 500;
+// Longest line number text that the current-line record takes.
+constexpr std::size_t kMaxNumberText = 8;
+
+// Run modes of the reader.
+constexpr uint8_t kModeWorkspace = 0;
+constexpr uint8_t kModeCommandLine = 1;
+constexpr uint8_t kModeEditor = 2;
+constexpr uint8_t kModeReadingOptions = 3;
+
+char columnOf(const IString& text, unsigned column) {
+  return column <= text.length() ? text[column] : ' ';
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// ddsSourceLine
+
+ddsSourceLine::ddsSourceLine(const IString& number, const IString& text)
+    : number(number), text(text) {}
+
+int ddsSourceLine::isComment() const { return columnOf(text, 7) == '*'; }
+
+int ddsSourceLine::isRecordSpec() const { return columnOf(text, 17) == 'R'; }
+
+IString ddsSourceLine::getCommentText() const { return text.subString(8, 73, ' '); }
+
+int ddsSourceLine::isSpecialComment() const {
+  return columnOf(text, 8) == '%' && columnOf(text, 9) == '%' && columnOf(text, 10) != '%';
+}
+
+int ddsSourceLine::isBlank() const {
+  return text.isEmpty() || text.str().find_first_not_of(" \t\r\n\f\v") == std::string::npos;
+}
+
+// ---------------------------------------------------------------------------
+// ddsSourceInfo
+
+ddsSourceInfo::ddsSourceInfo(const ddsFileInfo& info, ND_File* file, QuilletCONTEXT* context,
+                             int stripPrefix)
+    : stripPrefix_(stripPrefix), file_(file), info_(info), context_(context) {
+  lines_.reserve(100);
+  globalSourceRec.text = globalSourceLine;
+  globalLineNumber = globalSourceRec.lineNumber;
+  globalPeekRec.text = globalPeekLine;
+  globalPeekNumber = globalPeekRec.lineNumber;
+  dbcsLevel_ = QryDBCSVer();
+
+  switch (info_.runMode) {
+    case kModeWorkspace:
+      sample_.buffer = static_cast<char*>(ND_Crt(file_, kSampleBufferSize));
+      sample_.size = sample_.buffer ? kSampleBufferSize : 0;
+      openPCFile();
+      break;
+    case kModeCommandLine:
+    case kModeReadingOptions:
+      openPCFile();
+      break;
+    case kModeEditor:
+      if (!context_) break;
+      try {
+        editorLibrary_ = std::make_unique<DynamicLinkLibrary>(kEditorLibrary, 0, nullptr, IString(),
+                                                              0, kErrorLogFile);
+        void (*entry)() = nullptr;
+        editorLibrary_->LoadProc("getQuilletSourceLine", entry, 0, nullptr, IString(), 0,
+                                 kErrorLogFile);
+        getQuilletSourceLine_ = reinterpret_cast<char* (*)(QuilletCONTEXT*, void**, int)>(entry);
+        editorLibrary_->LoadProc("checkUserInterrupt", entry, 0, nullptr, IString(), 0,
+                                 kErrorLogFile);
+        checkUserInterrupt_ = reinterpret_cast<int (*)(QuilletCONTEXT*)>(entry);
+        getQuilletSourceLine_(context_, &editorPosition_, 1);
+        active_ = 1;
+      } catch (...) {
+        // The editor's library cannot serve the run: the reader stays
+        // inactive and delivers no lines.
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+ddsSourceInfo::~ddsSourceInfo() {
+  switch (info_.runMode) {
+    case kModeWorkspace:
+      closePCFile();
+      if (sample_.buffer) ND_Dlt(file_, sample_.buffer);
+      sample_.buffer = nullptr;
+      break;
+    case kModeCommandLine:
+    case kModeReadingOptions:
+      closePCFile();
+      break;
+    case kModeEditor:
+      editorLibrary_.reset();
+      active_ = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void ddsSourceInfo::openPCFile() {
+  if (active_) return;
+  std::string name = info_.sourceName.str();
+  stripPrefix_ = isLocalSourceFilePrefixed(name.c_str());
+  auto stream = std::make_unique<std::ifstream>(name, std::ios::in | std::ios::binary);
+  if (!name.empty() && stream->good()) {
+    stream_ = std::move(stream);
+    active_ = 1;
+  }
+}
+
+void ddsSourceInfo::closePCFile() {
+  if (!active_ || !stream_) return;
+  stream_->close();
+  stream_.reset();
+  active_ = 0;
+}
+
+src_rec_info* ddsSourceInfo::endOfSource() {
+  atEnd_ = 1;
+  return nullptr;
+}
+
+bool ddsSourceInfo::readPhysicalLine(std::string& text) {
+  if (info_.runMode == kModeEditor) {
+    char* line = getQuilletSourceLine_ ? getQuilletSourceLine_(context_, &editorPosition_, 0) : nullptr;
+    if (!line) {
+      atEnd_ = 1;
+      endOfData_ = 1;
+      active_ = 0;
+      return false;
+    }
+    text = line;
+    return true;
+  }
+  if (!stream_ || !std::getline(*stream_, text)) {
+    atEnd_ = 1;
+    if (stream_ && stream_->eof()) endOfData_ = 1;
+    closePCFile();
+    return false;
+  }
+  // The rest of an overlong line is dropped; lines may end in CR LF.
+  if (text.size() > kReadBufferSize - 1) text.resize(kReadBufferSize - 1);
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return true;
+}
+
+src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
+  if (!active_ && !requeued_) return endOfSource();
+  if (requeued_) {
+    requeued_ = 0;
+    if (lines_.empty()) return endOfSource();
+    cursor_ = static_cast<long>(lines_.size()) - 1;
+    return setSrcRecInfo(lines_.back(), peek);
+  }
+  atEnd_ = 0;
+  endOfData_ = 0;
+  std::string text;
+  if (!readPhysicalLine(text)) return nullptr;
+  if (stripPrefix_ == 1) text = text.size() > kPrefixLength ? text.substr(kPrefixLength) : std::string();
+  if (text.size() < kMinLineLength) text.resize(kMinLineLength, ' ');
+  if (text.size() > kMaxLineLength) text.resize(kMaxLineLength);
+  ++linesRead_;
+  lines_.emplace_back(IString(linesRead_), IString(text));
+  cursor_ = static_cast<long>(lines_.size()) - 1;
+  return setSrcRecInfo(lines_.back(), peek);
+}
+
+void ddsSourceInfo::requeueSourceLine() { requeued_ = 1; }
+
+src_rec_info* ddsSourceInfo::setSrcRecInfo(const ddsSourceLine& line, int peek) {
+  const std::string& text = line.text.str();
+  const std::size_t n = text.size() < kMaxLineLength ? text.size() : kMaxLineLength;
+  if (peek) {
+    std::memcpy(globalPeekLine, text.data(), n);
+    globalPeekLine[n] = '\0';
+    std::memset(globalPeekRec.lineNumber, ' ', kMaxNumberText);
+    globalPeekRec.lineNumber[kMaxNumberText] = '\0';
+    globalPeekRec.text = globalPeekLine;
+    return &globalPeekRec;
+  }
+  std::memcpy(globalSourceLine, text.data(), n);
+  globalSourceLine[n] = '\0';
+  const std::string& number = line.number.str();
+  const std::size_t m = number.size() < kMaxNumberText ? number.size() : kMaxNumberText;
+  std::memcpy(globalSourceRec.lineNumber, number.data(), m);
+  globalSourceRec.lineNumber[m] = '\0';
+  globalSourceRec.text = globalSourceLine;
+  currentLineNumber_ = static_cast<unsigned int>(IString(globalSourceRec.lineNumber).asUnsigned());
+  return &globalSourceRec;
+}
+
+src_rec_info* ddsSourceInfo::getSourceLine(ND_Comment*** commentTail) {
+  for (src_rec_info* record = readSourceLine(0); record; record = readSourceLine(0)) {
+    const ddsSourceLine& line = lines_[static_cast<std::size_t>(cursor_)];
+    if (line.isBlank()) continue;
+    if (line.isComment()) {
+      if (info_.runMode == kModeWorkspace) {
+        const ddsSourceLine copy = line;  // the readers may read further lines
+        handleComments(copy, commentTail);
+      }
+      continue;
+    }
+    if (info_.runMode == kModeWorkspace && line.isRecordSpec()) {
+      ResetSpecialComments();
+      // The reset may not touch the current record, but keep it exact.
+      setSrcRecInfo(lines_[static_cast<std::size_t>(cursor_)], 0);
+    }
+    return &globalSourceRec;
+  }
+  return nullptr;
+}
+
+int ddsSourceInfo::setCursorPosition(cursorPositionType position) {
+  const long size = static_cast<long>(lines_.size());
+  switch (position) {
+    case first: cursor_ = size > 0 ? 0 : -1; break;
+    case last: cursor_ = size - 1; break;
+    case previous: if (isCursorValid()) --cursor_; break;
+    case current: break;
+    case next: if (isCursorValid()) ++cursor_; break;
+  }
+  return isCursorValid();
+}
+
+int ddsSourceInfo::isCursorValid() const {
+  return cursor_ >= 0 && cursor_ < static_cast<long>(lines_.size()) ? 1 : 0;
+}
+
+int ddsSourceInfo::getSourceFromList(cursorPositionType position, ddsSourceLine& line) {
+  if (!setCursorPosition(position)) return 0;
+  line = lines_[static_cast<std::size_t>(cursor_)];
+  return 1;
+}
+
+unsigned long ddsSourceInfo::getNumElements() const { return lines_.size(); }
+
+int ddsSourceInfo::checkQuilletInterrupt() {
+  return checkUserInterrupt_ ? checkUserInterrupt_(context_) : 0;
+}
+
+int ddsSourceInfo::isPRTF() const { return info_.fileType == 1 || info_.fileType == 6; }
+
+void ddsSourceInfo::setSourceDroppedOn() {
+  if (file_) file_->fileFlagsA |= FFA_SOURCE_DROPPED;
+}

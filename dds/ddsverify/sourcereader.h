@@ -1,0 +1,192 @@
+// The source reader of a compile run (ddsSource): hands the scanners one
+// statement line at a time from a local file or from the source editor's
+// document, lets them look one line ahead and push it back, keeps every line
+// read for the diagnostics and the listing, and in a design-workspace run
+// turns comment lines into the designer's design data (special comments).
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "dds/ddsverify/ddsverify.h"
+#include "dds/ddsverify/scanstate.h"
+#include "forms/formmodel/nodes.h"
+#include "platform/classlib/istring.h"
+
+class DynamicLinkLibrary;
+
+// The current line, the line read ahead, and their texts (src_rec_info:
+// the line-number text, at most 8 digits, and the text, at most 102
+// characters). A read overwrites the record it fills.
+extern src_rec_info globalSourceRec;
+extern char* globalLineNumber;
+extern char globalSourceLine[104];
+extern src_rec_info globalPeekRec;
+extern char* globalPeekNumber;
+extern char globalPeekLine[104];
+
+// One source line: its number and its text. DDS column c is text position c.
+class ddsSourceLine {
+public:
+  ddsSourceLine() = default;
+  ddsSourceLine(const IString& number, const IString& text);
+
+  int isComment() const;        // column 7 is "*"
+  int isRecordSpec() const;     // column 17 is "R"
+  IString getCommentText() const;  // columns 8-80, padded to 73
+  int isSpecialComment() const; // columns 8-9 "%%" and column 10 not "%"
+  int isBlank() const;
+
+  IString number;
+  IString text;
+};
+
+class ddsSourceInfo {
+public:
+  enum cursorPositionType : uint8_t { first = 0, last = 1, previous = 2, current = 3, next = 4 };
+
+  // Shortest and longest text of a kept line.
+  static constexpr unsigned kMinLineLength = 80;
+  static constexpr unsigned kMaxLineLength = 102;
+  // Characters of one physical line that a read takes at most.
+  static constexpr unsigned kReadBufferSize = 2500;
+  // Length of the prefix that prefixed local source lines carry.
+  static constexpr unsigned kPrefixLength = 12;
+  // Marks a web-setting value continued on the next line.
+  static const char webMultiLineMarker;
+
+  ddsSourceInfo(const ddsFileInfo& info, ND_File* file, QuilletCONTEXT* context,
+                int stripPrefix);
+  ~ddsSourceInfo();
+  ddsSourceInfo(const ddsSourceInfo&) = delete;
+  ddsSourceInfo& operator=(const ddsSourceInfo&) = delete;
+
+  // The next physical line into the current record (peek 0) or the peek
+  // record (peek 1); null at the end.
+  src_rec_info* readSourceLine(int peek);
+  // The next statement line (blank and comment lines skipped); null at the end.
+  src_rec_info* getSourceLine(ND_Comment*** commentTail);
+  void requeueSourceLine();
+  src_rec_info* setSrcRecInfo(const ddsSourceLine& line, int peek);
+  int getSourceFromList(cursorPositionType position, ddsSourceLine& line);
+  int setCursorPosition(cursorPositionType position);
+  int isCursorValid() const;
+  unsigned long getNumElements() const;
+  void openPCFile();
+  void closePCFile();
+  int checkQuilletInterrupt();
+  int isPRTF() const;
+  void setSourceDroppedOn();
+
+  int isActive() const { return active_; }
+  int isAtEnd() const { return atEnd_; }
+  int isEndOfData() const { return endOfData_; }
+  int stripsPrefix() const { return stripPrefix_; }
+  unsigned int currentLineNumber() const { return currentLineNumber_; }
+  int linesRead() const { return linesRead_; }
+  const ddsFileInfo& fileInfo() const { return info_; }
+  ddsFileInfo& fileInfo() { return info_; }
+  ND_File* file() const { return file_; }
+  int dbcsLevel() const { return dbcsLevel_; }
+
+  // Designer special comments.
+  int handleComments(const ddsSourceLine& line, ND_Comment*** commentTail);
+  uint8_t getCommentType(const IString& tag);
+  void ReadTScom(char* text);
+  void ReadINcom(char* text);
+  void ReadGPcom(char* text);
+  void ReadFDcom(char* text);
+  void ReadFIcom(char* text);
+  void ReadPRcom(char* text);
+  void ReadRIcom(char* text);
+  void ReadHPcom(char* text);
+  void ReadCPcom(char* text);
+  void ReadCScom(char* text);
+  void ReadWPcom(char* text);
+  void ReadWBcom(char* text);
+  void ReadOther(char* text);
+  void ReadOldNKA(char* text);
+  void ReadUnSuppGMO(char* text);
+  void DropCmt(char* text);
+  char* ReadStringCom(char* text, int offset);
+  void ReadWB(char* text, anynode* owner);
+  ND_Record* LastRec();
+  void ResetSpecialComments();
+
+  // Printer sample text.
+  void ReadSNcom(char* text);
+  void ReadSDcom(char* text);
+  void ReadSScom(char* text);
+  void ReadSampleString(char* text, unsigned short start, unsigned short length, int);
+  void CreateSampleNode(int newSet);
+  short LinkSampleNodes(ND_Record* record);
+  short LinkSNSampleNodes(ND_Record* record);
+  short LinkSDSampleNodes(ND_Record* record);
+  ND_Field* NextSampleField(ND_Field* field);
+  int RPGtoDDUnumber(char* text);
+  void AdjustSampleText();
+  // The sample part of ResetSpecialComments (printer files with a record):
+  // the samples gathered since the last record statement go to that record.
+  void resetSampleGathering();
+
+  // Gathering state of the printer sample text, for one run.
+  struct SampleGathering {
+    char* buffer = nullptr;      // block of the file's node memory
+    unsigned short size = 0;     // bytes of the buffer
+    unsigned short used = 0;
+    char name[11] = {};          // field name of the last "SN" line
+    int nameFormSeen = 0;
+    int newSet = 1;
+    int continuingSN = 0;
+    int continuingSD = 0;
+    ND_Fldtext* head = nullptr;  // samples gathered since the last record statement
+    ND_Fldtext* tail = nullptr;
+  };
+  SampleGathering& sampleState() { return sample_; }
+
+  // The product identifier of the older screen design tool, in columns 55-62
+  // of its comment lines.
+  static constexpr const char* kOldDesignToolId = "SDTOOL01";
+
+private:
+  src_rec_info* endOfSource();
+  bool readPhysicalLine(std::string& text);
+  // Drops the head comments and pending special comments state.
+  void clearGathering();
+  ND_Comment* newCommentRecord(const char* text, unsigned length);
+  // A value of one or more lines from column 16 that replaces the string in
+  // `slot` (compile command, preserved string).
+  void readPreservedString(char* text, char*& slot);
+  anynode* fileAsNode() const { return reinterpret_cast<anynode*>(file_); }
+
+  int active_ = 0;
+  int atEnd_ = 0;
+  int endOfData_ = 0;
+  int requeued_ = 0;
+  int endMarkerSeen_ = 0;
+  int stripPrefix_ = 0;
+  int dbcsLevel_ = 0;
+  ND_File* file_ = nullptr;
+  std::unique_ptr<std::ifstream> stream_;
+  ddsFileInfo info_;
+  std::vector<ddsSourceLine> lines_;
+  long cursor_ = -1;  // index into lines_; -1 or past the end: invalid
+  unsigned int currentLineNumber_ = 0;
+  int linesRead_ = 0;
+  QuilletCONTEXT* context_ = nullptr;
+  void* editorPosition_ = nullptr;
+  std::unique_ptr<DynamicLinkLibrary> editorLibrary_;
+  char* (*getQuilletSourceLine_)(QuilletCONTEXT*, void**, int) = nullptr;
+  int (*checkUserInterrupt_)(QuilletCONTEXT*) = nullptr;
+  ND_WebSetting* lastWebSetting_ = nullptr;
+
+  // Special-comment reading state.
+  int helpSeen_ = 0;
+  ND_Comment* pendingHead_ = nullptr;
+  ND_Comment* pendingTail_ = nullptr;
+  ND_IndSet* lastIndSet_ = nullptr;
+
+  SampleGathering sample_;
+};

@@ -1,0 +1,110 @@
+#include <string>
+#include <vector>
+
+#include "base/toolbase.h"
+#include "dds/ddsverify/listing.h"
+#include "runenv.h"
+
+namespace {
+
+class ListingTest : public DdsTempDir {
+protected:
+  std::vector<std::string> lines(const std::string& name) const {
+    std::vector<std::string> result;
+    std::string text = read(name);
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      result.push_back(text.substr(start, end - start));
+    return result;
+  }
+};
+
+TEST_F(ListingTest, PagesHoldTitleHeadingsAndBodyUpToThePageLength) {
+  {
+    ddsListing listing(path("x.lst"), "/src/pay.dds", 0, 1, 5, 132, 80, ddsListing::sourceSection);
+    ASSERT_TRUE(listing.isOpen());
+    listing.newPage();
+    for (const char* body : {"one", "two", "three"}) listing.writeLine(body);
+    EXPECT_EQ(listing.pageNumber(), 3);
+  }
+  const std::string heading1 = getDDSMsgText3(20).str();
+  const std::string heading2 = getDDSMsgText3(21).str();
+  const std::vector<std::string> got = lines("x.lst");
+  ASSERT_EQ(got.size(), 15u);
+  const char* bodies[] = {"one", "two", "three"};
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    const std::string& title = got[page * 5];
+    ASSERT_EQ(title[0], '\f');  // the form feed shares the title's line
+    EXPECT_NE(title.find("pay.dds"), std::string::npos);
+    EXPECT_NE(title.find("     " + std::to_string(page + 1)), std::string::npos);
+    EXPECT_EQ(title.find("XYXYXY"), std::string::npos);
+    EXPECT_EQ(got[page * 5 + 1], "");
+    EXPECT_EQ(got[page * 5 + 2], heading1);
+    EXPECT_EQ(got[page * 5 + 3], heading2);
+    EXPECT_EQ(got[page * 5 + 4], bodies[page]);
+  }
+}
+
+TEST_F(ListingTest, PageNumberIsRightAlignedInSixCharacters) {
+  {
+    ddsListing listing(path("x.lst"), "a.dds", 0, 1, 60, 132, 80, ddsListing::noSection);
+    for (int i = 0; i < 12; ++i) listing.newPage();
+  }
+  const std::string text = read("x.lst");
+  EXPECT_NE(text.find("    12"), std::string::npos);
+  EXPECT_NE(text.find("     1"), std::string::npos);
+}
+
+TEST_F(ListingTest, MessagesWrapAtTheWidthUnderTheirText) {
+  const std::string prefix = "*DDS7410: a 20 ";
+  const std::string exact = std::string(132 - prefix.size() - 6, 'x') + " yyyyy";  // 132 in all
+  const std::string over = exact + "z";                                              // 133
+  const std::string unbroken(300, 'w');
+  {
+    ddsListing listing(path("x.lst"), "a.dds", 0, 1, 255, 132, 80, ddsListing::noSection);
+    listing.writeMessage(prefix, exact);
+    listing.writeMessage(prefix, over);
+    listing.writeMessage(prefix, unbroken);
+  }
+  const std::vector<std::string> got = lines("x.lst");
+  ASSERT_GE(got.size(), 4u);
+  EXPECT_EQ(got[0], prefix + exact);
+  EXPECT_EQ(got[1], prefix + exact.substr(0, exact.size() - 5));
+  EXPECT_EQ(got[2], std::string(prefix.size(), ' ') + "yyyyyz");
+  // A word longer than the room is cut at the width, and the wrapping ends.
+  std::string joined;
+  for (std::size_t i = 3; i < got.size(); ++i) {
+    EXPECT_LE(got[i].size(), 132u);
+    joined += got[i].substr(prefix.size());
+  }
+  EXPECT_EQ(joined, unbroken);
+}
+
+TEST_F(ListingTest, StandardErrorCopyWrapsAtEightyAndIgnoresTheListingSwitch) {
+  testing::internal::CaptureStderr();
+  {
+    ddsListing listing(path("x.lst"), "a.dds", 1, 0, 60, 132, 80, ddsListing::noSection);
+    listing.writeMessage("P ", "listing only");
+    listing.writeMessageStderr("P ", std::string(70, 'a') + " " + std::string(20, 'b'));
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "P " + std::string(70, 'a') + " \n  " + std::string(20, 'b') + "\n");
+  EXPECT_TRUE(exists("x.lst"));
+  EXPECT_EQ(read("x.lst"), "");
+}
+
+TEST_F(ListingTest, ListingThatCannotBeCreatedIgnoresEveryCall) {
+  ddsListing listing(path("no/such/dir/x.lst"), "a.dds", 0, 1, 60, 132, 80, ddsListing::noSection);
+  EXPECT_FALSE(listing.isOpen());
+  listing.newPage();
+  listing.writeLine("x");
+  EXPECT_EQ(listing.pageNumber(), 0);
+}
+
+TEST_F(ListingTest, PageLengthBelowTheMinimumTakesTheDefault) {
+  ddsListing listing(path("x.lst"), "a.dds", 0, 1, 0, 132, 80, ddsListing::sourceSection);
+  EXPECT_EQ(listing.linesPerPage(), ddsListing::kDefaultLinesPerPage);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// A temporary folder per test, with the configuration, run-time, trace and
+// error-log locations pointed into it and the current directory set to it;
+// everything is removed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dds/ddsverify/options.h"
+
+class DdsTempDir : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ddsfront-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    savedCwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    setenv("OSTRIN_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+    setenv("OSTRIN_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    setenv("OSTRIN_TRACE", (dir_ / "trace.log").c_str(), 1);
+    setenv("MERROWTMPDIR", dir_.c_str(), 1);
+    ddsOptions() = ddsOptionStore{};
+  }
+  void TearDown() override {
+    setOptionStreams(nullptr, nullptr);
+    std::filesystem::current_path(savedCwd_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  void write(const std::string& name, const std::string& content) const {
+    std::ofstream(path(name), std::ios::binary) << content;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+  // The DDS message numbers shown so far (trace), in order.
+  std::vector<int> shownMessages() const {
+    std::vector<int> numbers;
+    const std::string text = read("trace.log");
+    const std::regex id(R"(\*DDS(\d{4}):)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), id); it != std::sregex_iterator(); ++it)
+      numbers.push_back(std::stoi((*it)[1]));
+    return numbers;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path savedCwd_;
+};
+
+// A DDS statement line: columns 1-80, `text` placed from column `column`.
+inline std::string ddsLine(int column, const std::string& text, std::string line = std::string(80, ' ')) {
+  line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  return line;
+}

@@ -1,0 +1,150 @@
+#include <map>
+#include <memory>
+
+#include "checkfixture.h"
+#include "dds/ddsverify/sourcereader.h"
+
+namespace {
+
+// A comment text as the reader hands it: column 8 onward of a "%%" line.
+std::string comment(const std::string& tag, std::map<int, std::string> columns, bool continued = false) {
+  std::string text(73, ' ');
+  text.replace(0, 4, "%%" + tag);
+  if (continued) text[12 - 8] = '+';
+  for (const auto& [column, value] : columns) text.replace(static_cast<size_t>(column - 8), value.size(), value);
+  return text;
+}
+
+class SampleTextTest : public CheckRun {
+protected:
+  void SetUp() override {
+    CheckRun::SetUp();
+    useFile(DDS_PRTF);
+    std::strcpy(record_.recName, "REC1");
+    file_->firstRecord = &record_;
+    second_ = field_;
+    std::strcpy(second_.fieldName, "FLD2");
+    field_.next = &second_;
+    for (ND_Field* f : {&field_, &second_}) {
+      f->fieldKind = FT_CHARACTER;
+      f->dspLength = 5;
+      f->length = 5;
+    }
+    ddsFileInfo info;
+    info.fileType = 1;
+    info.runMode = 0;
+    info.sourceName = "/nonexistent/ddschecks-sample.dds";
+    reader_ = std::make_unique<ddsSourceInfo>(info, file_.get(), nullptr, 0);
+  }
+  void TearDown() override {
+    reader_.reset();
+    CheckRun::TearDown();
+  }
+  void read(const std::string& tag, std::map<int, std::string> columns, bool continued = false) {
+    std::string text = comment(tag, std::move(columns), continued);
+    if (tag == "SN") reader_->ReadSNcom(text.data());
+    else if (tag == "SD") reader_->ReadSDcom(text.data());
+    else reader_->ReadSScom(text.data());
+  }
+  // Links the record's samples as the load's adjustment does, in the form
+  // that the gathered list was read in.
+  short link() {
+    auto& state = reader_->sampleState();
+    state.nameFormSeen = record_.samples && (record_.samples->textFlags & 0x08) ? 1 : 0;
+    if (record_.samples) record_.samples->textFlags &= static_cast<uint8_t>(~0x08);
+    return reader_->LinkSampleNodes(&record_);
+  }
+  static std::vector<std::string> samples(const ND_Field& f) {
+    std::vector<std::string> texts;
+    for (const ND_Fldtext* s = f.fieldText; s; s = s->next) texts.push_back(s->text ? std::string(s->text) : "");
+    return texts;
+  }
+
+  ND_Field second_{};
+  std::unique_ptr<ddsSourceInfo> reader_;
+};
+
+TEST_F(SampleTextTest, NamedSamplesGoToTheirFields) {
+  read("SN", {{13, "FLD2"}, {24, "HELLO"}});
+  read("SS", {});
+  read("SN", {{13, "NOSUCH"}, {24, "LOST"}});
+  reader_->resetSampleGathering();
+  ASSERT_NE(record_.samples, nullptr);
+  EXPECT_EQ(link(), 0);
+  EXPECT_EQ(samples(second_), std::vector<std::string>{"HELLO"});
+  EXPECT_EQ(second_.fieldText->owner, &second_);
+  EXPECT_EQ(samples(field_), std::vector<std::string>{""}) << "an empty sample for the field without one";
+}
+
+TEST_F(SampleTextTest, PositionFormStartsAgainAfterSeparator) {
+  read("SD", {{14, "AAAAA"}});
+  read("SD", {{14, "BBBBB"}});
+  read("SS", {});
+  read("SD", {{14, "CCCCC"}});
+  reader_->resetSampleGathering();
+  EXPECT_EQ(link(), 1);
+  EXPECT_EQ(record_.sampleSetCount, 1);
+  EXPECT_EQ(samples(field_), (std::vector<std::string>{"AAAAA", "CCCCC"}));
+  EXPECT_EQ(samples(second_), (std::vector<std::string>{"BBBBB", ""}));
+}
+
+TEST_F(SampleTextTest, NameFormDropsEarlierPositionSamples) {
+  read("SD", {{14, "AAAAA"}});
+  read("SN", {{13, "FLD1"}, {24, "NAMED"}});
+  read("SD", {{14, "IGNORED"}});
+  reader_->resetSampleGathering();
+  link();
+  EXPECT_EQ(samples(field_), std::vector<std::string>{"NAMED"});
+}
+
+TEST_F(SampleTextTest, RecordSetCountGivesEveryFieldItsSamples) {
+  record_.sampleSetCount = 2;
+  read("SN", {{13, "FLD1"}, {24, "ONE"}});
+  reader_->resetSampleGathering();
+  EXPECT_EQ(link(), 2);
+  EXPECT_EQ(samples(field_).size(), 3u);
+  EXPECT_EQ(samples(second_).size(), 3u);
+}
+
+TEST_F(SampleTextTest, ContinuedSampleJoinsLines) {
+  read("SN", {{13, "FLD1"}, {24, std::string(55, 'X')}}, true);
+  read("SN", {{24, "YY"}});
+  reader_->resetSampleGathering();
+  link();
+  EXPECT_EQ(samples(field_), std::vector<std::string>{std::string(55, 'X') + "YY"});
+}
+
+TEST_F(SampleTextTest, AdjustFitsSamplesToFields) {
+  field_.fieldKind = FT_ZONED;
+  field_.fieldShiftChar = 'S';
+  field_.decMark[0] = field_.decMark[1] = ' ';
+  read("SN", {{13, "FLD1"}, {24, "1234J"}});
+  read("SN", {{13, "FLD2"}, {24, "TOOLONGTEXT"}});
+  reader_->resetSampleGathering();
+  reader_->AdjustSampleText();
+  EXPECT_EQ(samples(field_), std::vector<std::string>{"12341-"});
+  EXPECT_EQ(samples(second_), std::vector<std::string>{"TOOLO"});
+  EXPECT_TRUE(second_.fieldText->textFlags & 0x01);
+}
+
+TEST(NegativeDigits, RewrittenWithTrailingMinus) {
+  struct Case {
+    const char* text;
+    const char* expected;
+    int result;
+  };
+  const Case cases[] = {{"123J", "1231-", 1}, {"12}", "120-", 1}, {"12R", "129-", 1}, {"123", "123", 0}, {"", "", 0}};
+  ddsFileInfo info;
+  info.runMode = 3;
+  info.sourceName = "/nonexistent/ddschecks-none.dds";
+  ddsSourceInfo reader(info, nullptr, nullptr, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    char buffer[16] = {};
+    std::strcpy(buffer, c.text);
+    EXPECT_EQ(reader.RPGtoDDUnumber(buffer), c.result);
+    EXPECT_STREQ(buffer, c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <cstring>
+#include <string>
+
+#include "runfixture.h"
+
+namespace {
+
+class SourceReaderTest : public DdsRunObjects {
+protected:
+  void openReader(const std::string& source, uint8_t runMode = 1) {
+    write("src.dds", source);
+    info_.runMode = runMode;
+    ddsSource = new ddsSourceInfo(info_, file_, nullptr, 0);
+  }
+};
+
+TEST_F(SourceReaderTest, LinesArePaddedToEightyAndCutAtOneHundredTwo) {
+  openReader("short\r\n" + std::string(120, 'x') + "\n" + std::string(90, 'y'));
+  src_rec_info* r = ddsSource->readSourceLine(0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(std::string(r->text), "short" + std::string(75, ' '));
+  EXPECT_STREQ(r->lineNumber, "1");
+  r = ddsSource->readSourceLine(0);
+  EXPECT_EQ(std::string(r->text), std::string(102, 'x'));
+  // The last line without a line end is delivered.
+  r = ddsSource->readSourceLine(0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(std::string(r->text), std::string(90, 'y'));
+  EXPECT_EQ(ddsSource->readSourceLine(0), nullptr);
+  EXPECT_TRUE(ddsSource->isAtEnd());
+  EXPECT_TRUE(ddsSource->isEndOfData());
+  EXPECT_EQ(ddsSource->readSourceLine(0), nullptr);
+  EXPECT_EQ(ddsSource->getNumElements(), 3u);
+}
+
+TEST_F(SourceReaderTest, StatementLinesSkipBlankAndCommentLinesWhichStillCount) {
+  openReader(ddsLine(6, "A") + "\n\n" + ddsLine(7, "* comment") + "\n" + ddsLine(6, "A          R REC") + "\n");
+  src_rec_info* r = ddsSource->getSourceLine(nullptr);
+  ASSERT_NE(r, nullptr);
+  EXPECT_STREQ(r->lineNumber, "1");
+  r = ddsSource->getSourceLine(nullptr);
+  ASSERT_NE(r, nullptr);
+  EXPECT_STREQ(r->lineNumber, "4");
+  EXPECT_EQ(ddsSource->currentLineNumber(), 4u);
+  EXPECT_EQ(ddsSource->getSourceLine(nullptr), nullptr);
+  EXPECT_EQ(ddsSource->getNumElements(), 4u);
+  EXPECT_EQ(file_->fileComments, nullptr);  // comments make no records outside the workspace
+}
+
+TEST_F(SourceReaderTest, PeekThenRequeueDeliversTheSameLineOnce) {
+  openReader(sourceOfLines(3));
+  ddsSource->readSourceLine(0);
+  src_rec_info* peek = ddsSource->readSourceLine(1);
+  ASSERT_EQ(peek, &globalPeekRec);
+  EXPECT_EQ(std::string(peek->text).substr(18, 5), "LINE2");
+  EXPECT_STREQ(globalSourceRec.lineNumber, "1");  // the current line is unchanged
+  EXPECT_EQ(ddsSource->currentLineNumber(), 1u);
+  ddsSource->requeueSourceLine();
+  src_rec_info* r = ddsSource->readSourceLine(0);
+  ASSERT_EQ(r, &globalSourceRec);
+  EXPECT_STREQ(r->lineNumber, "2");
+  EXPECT_EQ(std::string(r->text).substr(18, 5), "LINE2");
+  EXPECT_EQ(ddsSource->getNumElements(), 2u);
+  EXPECT_STREQ(ddsSource->readSourceLine(0)->lineNumber, "3");
+}
+
+TEST_F(SourceReaderTest, PrefixedSourceDropsTwelveCharacters) {
+  const std::string prefix = "000100240101";
+  openReader(prefix + ddsLine(6, "A          R REC") + "\n" + "000200240101\n" + prefix + "  " + "\n");
+  EXPECT_EQ(ddsSource->stripsPrefix(), 1);
+  src_rec_info* r = ddsSource->getSourceLine(nullptr);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(std::string(r->text), ddsLine(6, "A          R REC"));
+  // The other two lines became blank lines: skipped, but counted.
+  EXPECT_EQ(ddsSource->getSourceLine(nullptr), nullptr);
+  EXPECT_EQ(ddsSource->getNumElements(), 3u);
+}
+
+TEST_F(SourceReaderTest, ListCursorWalksAndStopsAtBothEnds) {
+  openReader(sourceOfLines(3));
+  while (ddsSource->readSourceLine(0)) {
+  }
+  ddsSourceLine line;
+  EXPECT_EQ(ddsSource->getSourceFromList(ddsSourceInfo::first, line), 1);
+  EXPECT_EQ(line.number.str(), "1");
+  EXPECT_EQ(ddsSource->getSourceFromList(ddsSourceInfo::next, line), 1);
+  EXPECT_EQ(ddsSource->getSourceFromList(ddsSourceInfo::current, line), 1);
+  EXPECT_EQ(line.number.str(), "2");
+  EXPECT_EQ(ddsSource->getSourceFromList(ddsSourceInfo::last, line), 1);
+  EXPECT_EQ(line.number.str(), "3");
+  EXPECT_EQ(ddsSource->getSourceFromList(ddsSourceInfo::next, line), 0);
+  EXPECT_EQ(ddsSource->isCursorValid(), 0);
+  EXPECT_EQ(ddsSource->setCursorPosition(ddsSourceInfo::first), 1);
+  EXPECT_EQ(ddsSource->setCursorPosition(ddsSourceInfo::previous), 0);
+}
+
+TEST_F(SourceReaderTest, MissingFileLeavesTheReaderInactive) {
+  info_.sourceName = path("nope.dds");
+  info_.runMode = 1;
+  ddsSource = new ddsSourceInfo(info_, file_, nullptr, 0);
+  EXPECT_EQ(ddsSource->isActive(), 0);
+  EXPECT_EQ(ddsSource->readSourceLine(0), nullptr);
+  EXPECT_TRUE(ddsSource->isAtEnd());
+}
+
+TEST_F(SourceReaderTest, EditorModeWithoutContextDeliversNothing) {
+  openReader(sourceOfLines(2), 2);
+  EXPECT_EQ(ddsSource->isActive(), 0);
+  EXPECT_EQ(ddsSource->getSourceLine(nullptr), nullptr);
+  EXPECT_EQ(ddsSource->checkQuilletInterrupt(), 0);
+}
+
+TEST_F(SourceReaderTest, LineQueries) {
+  const ddsSourceLine comment("1", ddsLine(7, "*%%TS"));
+  EXPECT_TRUE(comment.isComment());
+  EXPECT_TRUE(comment.isSpecialComment());
+  EXPECT_EQ(comment.getCommentText().length(), 73u);
+  EXPECT_FALSE(ddsSourceLine("1", ddsLine(7, "*%%%X")).isSpecialComment());
+  EXPECT_TRUE(ddsSourceLine("1", ddsLine(17, "R")).isRecordSpec());
+  EXPECT_TRUE(ddsSourceLine("1", " \t ").isBlank());
+  EXPECT_TRUE(ddsSourceLine("1", "").isBlank());
+  EXPECT_EQ(ddsSourceLine("1", "  *ab").getCommentText().str(), std::string(73, ' '));
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "forms/formextract/formextract.h"
+
+#include <cstring>
+
+#include "forms/formmodel/formmodel.h"
+#include "forms/formworkspace/formworkspace.h"
+
+namespace {
+
+HostExtraction builtIn;
+HostExtraction* installed = &builtIn;
+
+// Verdicts of the host on coded character set identifiers, the newest last.
+constexpr int kCcsidMemory = 6;
+struct CcsidVerdict {
+  ND_File* file;
+  short ccsid;
+  EXTRC verdict;
+};
+CcsidVerdict ccsidVerdicts[kCcsidMemory];
+int ccsidCount = 0;
+
+bool sameName(const char* a, const char* b) { return std::strncmp(a, b, ND_NAME_LEN - 1) == 0; }
+
+ND_Field* findSourceField(ND_File* file, ND_Record* own, ND_Field* field, const ND_Ref* ref,
+                          EXTRC* rc) {
+  const char* name = ref->refFieldName[0] ? ref->refFieldName : field->fieldName;
+  if (ref->refRecordName[0]) {
+    ND_Record* r = QryRcdPtr(file, ref->refRecordName);
+    if (!r) {
+      *rc = EXTRC_RECORD_NOT_FOUND;
+      return nullptr;
+    }
+    ND_Field* f = QryFldPtr(r, name);
+    if (!f || f == field) *rc = EXTRC_FIELD_NOT_FOUND;
+    return f == field ? nullptr : f;
+  }
+  // Without a record: the fields defined before this one, own record first.
+  for (ND_Field* f = own ? own->recFields : nullptr; f && f != field; f = f->next)
+    if (!(f->nodeFlags & ND_DROPPED) && sameName(f->fieldName, name)) return f;
+  for (ND_Record* r = file->firstRecord; r && r != own; r = r->next) {
+    if (r->nodeFlags & ND_DROPPED) continue;
+    if (ND_Field* f = QryFldPtr(r, name)) return f;
+  }
+  *rc = EXTRC_FIELD_NOT_FOUND;
+  return nullptr;
+}
+
+void copyAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
+  if (to->length == 0 && from->length != 0) {
+    to->length = from->length;
+    to->lenMark[1] = '=';
+  }
+  if (to->decMark[1] == ' ' || to->decMark[1] == '\0') {
+    to->decimals = from->decimals;
+    to->decMark[1] = '=';
+  }
+  if (to->fieldShiftChar == ' ' || to->fieldShiftChar == '\0') to->fieldShiftChar = from->fieldShiftChar;
+  to->fieldDataCode = from->fieldDataCode;
+  if (from->compFlags & FCF_NULL_CAPABLE) to->compFlags |= FCF_NULL_CAPABLE;
+  if (from->fieldMarksC & FMC_VARLEN) {
+    to->fieldMarksC |= FMC_VARLEN;
+    to->allocLength = from->allocLength;
+  }
+  // The referenced field's keywords follow the field's own, marked inherited.
+  ND_Keyword* after = to->fieldKeywords ? static_cast<ND_Keyword*>(CH_End(to->fieldKeywords)) : nullptr;
+  for (ND_Keyword* k = from->fieldKeywords; k; k = k->next) {
+    if (k->nodeFlags & ND_DROPPED) continue;
+    auto* copy = static_cast<ND_Keyword*>(CH_Cpy(file, k));
+    if (!copy) break;
+    copy->nodeFlags |= 0x02;
+    copy->kwdOwner = to;
+    copy->next = nullptr;
+    if (after)
+      after->next = copy;
+    else
+      to->fieldKeywords = copy;
+    after = copy;
+  }
+}
+
+}  // namespace
+
+EXTRC HostExtraction::reference(ND_File*, ND_Record*, ND_Field*) { return EXTRC_NO_HOST; }
+
+EXTRC HostExtraction::jobAttributes(ND_File* file) {
+  // Never fetched: the default date and time formats hold.
+  if (file && !file->jobAttrs) file->jobDateFormat = 0;
+  return EXTRC_NO_HOST;
+}
+
+EXTRC HostExtraction::editLength(ND_File*, ND_Field*, char, char, short*) { return EXTRC_NO_HOST; }
+
+EXTRC HostExtraction::ccsid(ND_File*, short) { return EXTRC_NO_HOST; }
+
+EXTRC HostExtraction::messageText(ND_File*, char*, unsigned short, const char*, const char*) {
+  return EXTRC_NO_HOST;
+}
+
+int HostExtraction::translateSpecialChars(char*, int, char**) { return 1; }
+
+HostExtraction* setHostExtraction(HostExtraction* host) {
+  HostExtraction* before = installed == &builtIn ? nullptr : installed;
+  installed = host ? host : &builtIn;
+  ccsidCount = 0;
+  return before;
+}
+
+extern "C" {
+
+EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int) {
+  if (!file || !field || !field->fieldRef) return EXTRC_END_COMPILE;
+  const ND_Ref* ref = field->fieldRef;
+  if (!(ref->refFlags & REF_FROM_SOURCE)) return installed->reference(file, record, field);
+  EXTRC rc = EXTRC_OK;
+  ND_Field* from = findSourceField(file, record, field, ref, &rc);
+  if (!from) return rc == EXTRC_OK ? EXTRC_FIELD_NOT_FOUND : rc;
+  copyAttributes(file, field, from);
+  return EXTRC_OK;
+}
+
+EXTRC ExtEdit(ND_File* file, ND_Field* field, int request, char code, char option,
+              short* length) {
+  if (request == EXTEDIT_JOB_ATTRIBUTES) return installed->jobAttributes(file);
+  if (request == EXTEDIT_EDIT_CODE) return installed->editLength(file, field, code, option, length);
+  return EXTRC_NO_HOST;
+}
+
+EXTRC VfyCCSID(ND_File* file, short ccsid) {
+  if (ccsid == -1) return EXTRC_OK;
+  if (ccsid == 0) return EXTRC_CCSID_NOT_VALID;
+  for (int i = 0; i < ccsidCount; ++i)
+    if (ccsidVerdicts[i].file == file && ccsidVerdicts[i].ccsid == ccsid) return ccsidVerdicts[i].verdict;
+  const EXTRC verdict = installed->ccsid(file, ccsid);
+  // Only the host's own judgement is kept, never a failure to ask.
+  if (verdict == EXTRC_OK || verdict == EXTRC_CCSID_NOT_VALID) {
+    if (ccsidCount == kCcsidMemory) {
+      std::memmove(ccsidVerdicts, ccsidVerdicts + 1, sizeof(CcsidVerdict) * (kCcsidMemory - 1));
+      --ccsidCount;
+    }
+    ccsidVerdicts[ccsidCount++] = {file, ccsid, verdict};
+  }
+  return verdict;
+}
+
+EXTRC ExtMsgCon(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
+                const char* messageFile) {
+  return installed->messageText(file, textBuffer, length, messageId, messageFile);
+}
+
+int LUMO_SpecialCharsXlate(char* codePage, int count, char* text1, char* text2, char* text3,
+                           char* text4, char* text5, char* text6) {
+  char* texts[6] = {text1, text2, text3, text4, text5, text6};
+  if (count < 0) count = 0;
+  if (count > 6) count = 6;
+  return installed->translateSpecialChars(codePage, count, texts);
+}
+
+}  // extern "C"

@@ -1,0 +1,76 @@
+// formextract: the designer's host extraction as the DDS compiler uses it.
+// References into the same source are resolved here; every request that
+// needs the host goes to the installed host extraction, which answers
+// "no host to ask" (1) until a host-request layer is installed.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/formmodel/nodes.h"
+
+/* One-byte result of the extraction calls; 0 success. */
+typedef uint8_t EXTRC;
+
+enum extrc_values {
+  EXTRC_OK = 0,
+  EXTRC_NO_HOST = 1,            /* the file has no host to ask, or it cannot be reached */
+  EXTRC_END_COMPILE = 2,        /* a failure that must end the compile */
+  EXTRC_RECORD_NOT_FOUND = 8,
+  EXTRC_FIELD_NOT_FOUND = 9,
+  EXTRC_CCSID_NOT_VALID = 62
+};
+
+/* Requests of ExtEdit. */
+enum extedit_request { EXTEDIT_EDIT_CODE = 2, EXTEDIT_JOB_ATTRIBUTES = 4 };
+
+/* The job's date-format code for a Julian date format. */
+#define EXT_JULIAN_DATE_FORMAT 26
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Resolves the field's reference (its ND_Ref). A reference into the same
+ * source (REF_FROM_SOURCE) is looked up among the fields of the file: in the
+ * named record, or in every record before the field's own when none is
+ * named; the referenced field's attributes are copied with the source mark
+ * "=" and its keywords are appended to the field's chain marked inherited.
+ * Any other reference is asked of the host. */
+EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int);
+/* Request 2: display length of the field edited with the code and option;
+ * request 4: the job attributes of the file's host (date format, edit
+ * descriptions). Without a host, request 4 clears the file's job-attributes
+ * mark and stores the default formats. */
+EXTRC ExtEdit(ND_File* file, ND_Field* field, int request, char code, char option,
+              short* length);
+/* 0 valid (always for -1), 62 not valid (always for 0), 1 no host to ask,
+ * else the failure code of the host request. */
+EXTRC VfyCCSID(ND_File* file, short ccsid);
+/* The text of a message constant from the host's message file. */
+EXTRC ExtMsgCon(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
+                const char* messageFile);
+/* Translates the national characters of the first `count` texts for the
+ * code page; answers the host library's code (1: none available). */
+int LUMO_SpecialCharsXlate(char* codePage, int count, char* text1, char* text2, char* text3,
+                           char* text4, char* text5, char* text6);
+
+#ifdef __cplusplus
+}
+
+// What needs the host goes through this interface; tests install a double.
+class HostExtraction {
+public:
+  virtual ~HostExtraction() = default;
+  virtual EXTRC reference(ND_File* file, ND_Record* record, ND_Field* field);
+  virtual EXTRC jobAttributes(ND_File* file);
+  virtual EXTRC editLength(ND_File* file, ND_Field* field, char code, char option, short* length);
+  virtual EXTRC ccsid(ND_File* file, short ccsid);
+  virtual EXTRC messageText(ND_File* file, char* textBuffer, unsigned short length,
+                            const char* messageId, const char* messageFile);
+  virtual int translateSpecialChars(char* codePage, int count, char** texts);
+};
+
+// Installs the host extraction (null: the built-in one, which reaches no
+// host); answers the one installed before.
+HostExtraction* setHostExtraction(HostExtraction* host);
+#endif

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "forms/formextract/formextract.h"
+#include "forms/formmodel/formmodel.h"
+#include "forms/formworkspace/formworkspace.h"
+
+namespace {
+
+class ExtractTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    unsigned long rc = 0;
+    char b1[256], b2[256];
+    file_ = SP_Crt(200000, &rc, b1, b2, 0, 0, nullptr);
+    ASSERT_NE(file_, nullptr);
+  }
+  void TearDown() override {
+    setHostExtraction(nullptr);
+    SP_Fre(file_);
+  }
+  ND_Record* addRecord(const char* name) {
+    auto* r = static_cast<ND_Record*>(ND_Add(file_, CH_End(file_->firstRecord), NT_RECORD));
+    if (!file_->firstRecord) file_->firstRecord = r;
+    std::strcpy(r->recName, name);
+    return r;
+  }
+  ND_Field* addField(ND_Record* r, const char* name) {
+    auto* f = static_cast<ND_Field*>(ND_Add(file_, CH_End(r->recFields), NT_FIELD));
+    if (!r->recFields) r->recFields = f;
+    f->fieldRecord = r;
+    std::strcpy(f->fieldName, name);
+    f->lenMark[1] = ' ';
+    f->decMark[1] = ' ';
+    return f;
+  }
+  ND_Ref* refer(ND_Field* f, const char* field, const char* record, uint8_t flags) {
+    auto* ref = static_cast<ND_Ref*>(ND_Add(file_, nullptr, NT_REF));
+    std::strcpy(ref->refFieldName, field);
+    std::strcpy(ref->refRecordName, record);
+    ref->refFlags = flags;
+    f->fieldRef = ref;
+    return ref;
+  }
+  ND_File* file_ = nullptr;
+};
+
+TEST_F(ExtractTest, SameSourceReferenceCopiesAttributesAndKeywords) {
+  ND_Record* r1 = addRecord("REC1");
+  ND_Field* source = addField(r1, "AMOUNT");
+  source->length = 9;
+  source->decimals = 2;
+  source->fieldShiftChar = 'Y';
+  auto* keyword = static_cast<ND_Keyword*>(ND_Add(file_, nullptr, NT_KEYWORD));
+  keyword->token = TK_TEXT;
+  keyword->kwdOwner = source;
+  source->fieldKeywords = keyword;
+  ND_Record* r2 = addRecord("REC2");
+  ND_Field* target = addField(r2, "TOTAL");
+  refer(target, "AMOUNT", "REC1", REF_FROM_SOURCE);
+
+  EXPECT_EQ(ExtRef(file_, r2, target, 0), EXTRC_OK);
+  EXPECT_EQ(target->length, 9);
+  EXPECT_EQ(target->lenMark[1], '=');
+  EXPECT_EQ(target->decimals, 2);
+  EXPECT_EQ(target->fieldShiftChar, 'Y');
+  ASSERT_NE(target->fieldKeywords, nullptr);
+  EXPECT_EQ(target->fieldKeywords->token, TK_TEXT);
+  EXPECT_TRUE(target->fieldKeywords->nodeFlags & 0x02);  // inherited
+  EXPECT_EQ(target->fieldKeywords->kwdOwner, target);
+}
+
+TEST_F(ExtractTest, SameSourceReferenceFailures) {
+  ND_Record* r1 = addRecord("REC1");
+  addField(r1, "A");
+  ND_Field* target = addField(r1, "B");
+  refer(target, "A", "NOREC", REF_FROM_SOURCE);
+  EXPECT_EQ(ExtRef(file_, r1, target, 0), EXTRC_RECORD_NOT_FOUND);
+  refer(target, "ZZ", "", REF_FROM_SOURCE);
+  EXPECT_EQ(ExtRef(file_, r1, target, 0), EXTRC_FIELD_NOT_FOUND);
+  // Without a record only the fields before this one count.
+  refer(target, "A", "", REF_FROM_SOURCE);
+  EXPECT_EQ(ExtRef(file_, r1, target, 0), EXTRC_OK);
+}
+
+TEST_F(ExtractTest, HostRequestsAnswerNoHostWithoutAHostLayer) {
+  ND_Record* r = addRecord("REC1");
+  ND_Field* f = addField(r, "F");
+  refer(f, "F", "", 0);
+  EXPECT_EQ(ExtRef(file_, r, f, 0), EXTRC_NO_HOST);
+  short length = 0;
+  EXPECT_EQ(ExtEdit(file_, f, EXTEDIT_EDIT_CODE, '5', ' ', &length), EXTRC_NO_HOST);
+  file_->jobDateFormat = 26;
+  EXPECT_EQ(ExtEdit(file_, nullptr, EXTEDIT_JOB_ATTRIBUTES, ' ', ' ', nullptr), EXTRC_NO_HOST);
+  EXPECT_EQ(file_->jobAttrs, 0);
+  EXPECT_EQ(file_->jobDateFormat, 0);
+  EXPECT_EQ(VfyCCSID(file_, 37), EXTRC_NO_HOST);
+  EXPECT_EQ(VfyCCSID(file_, -1), EXTRC_OK);
+  EXPECT_EQ(VfyCCSID(file_, 0), EXTRC_CCSID_NOT_VALID);
+  char buffer[32] = "";
+  EXPECT_EQ(ExtMsgCon(file_, buffer, 10, "MSG0001", "QUSRMSG"), EXTRC_NO_HOST);
+  char text[] = "@$#";
+  EXPECT_EQ(LUMO_SpecialCharsXlate(nullptr, 1, text, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
+}
+
+// A host double that counts its questions.
+class FakeHost : public HostExtraction {
+public:
+  EXTRC ccsid(ND_File*, short value) override {
+    ++asked;
+    return value == 37 ? EXTRC_OK : value == 99 ? 17 : EXTRC_CCSID_NOT_VALID;
+  }
+  EXTRC editLength(ND_File*, ND_Field*, char, char, short* length) override {
+    *length = 12;
+    return EXTRC_OK;
+  }
+  EXTRC reference(ND_File*, ND_Record*, ND_Field*) override { return 5; }
+  int asked = 0;
+};
+
+TEST_F(ExtractTest, HostVerdictsOnCodedCharacterSetsAreKept) {
+  FakeHost host;
+  setHostExtraction(&host);
+  EXPECT_EQ(VfyCCSID(file_, 37), EXTRC_OK);
+  EXPECT_EQ(VfyCCSID(file_, 37), EXTRC_OK);
+  EXPECT_EQ(host.asked, 1);
+  EXPECT_EQ(VfyCCSID(file_, 500), EXTRC_CCSID_NOT_VALID);
+  // A failure to ask is not a verdict: asked again.
+  EXPECT_EQ(VfyCCSID(file_, 99), 17);
+  EXPECT_EQ(VfyCCSID(file_, 99), 17);
+  EXPECT_EQ(host.asked, 4);
+  // Six verdicts are kept; the oldest goes first.
+  for (short c : {1, 2, 3, 4, 5}) VfyCCSID(file_, c);
+  const int before = host.asked;
+  VfyCCSID(file_, 37);
+  EXPECT_EQ(host.asked, before + 1);
+}
+
+TEST_F(ExtractTest, HostPathsGoThroughTheInstalledExtraction) {
+  FakeHost host;
+  setHostExtraction(&host);
+  ND_Record* r = addRecord("REC1");
+  ND_Field* f = addField(r, "F");
+  refer(f, "X", "", 0);
+  EXPECT_EQ(ExtRef(file_, r, f, 0), 5);
+  short length = 0;
+  EXPECT_EQ(ExtEdit(file_, f, EXTEDIT_EDIT_CODE, '5', ' ', &length), EXTRC_OK);
+  EXPECT_EQ(length, 12);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// formglobals: the designer's global helpers that the DDS compiler calls, as a
+// small stand-in: splitting a source specification, the default host alias,
+// the prefix test of local source files, and the double-byte text helpers
+// (double-byte support is not active here, so they work on single-byte text).
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Where a source lives. */
+typedef enum System_ {
+  SYSTEM_NONE = 0,   /* nothing could be made of the specification */
+  SYSTEM_LOCAL = 1,  /* a local file */
+  SYSTEM_HOST = 2,   /* a member of a host source file */
+  SYSTEM_HOST_ALT = 3
+} System_;
+
+/* Buffer sizes of ParseFileSpec's outputs, terminator included. */
+#define FG_HOST_LEN 32
+#define FG_PART_LEN 12
+#define FG_NAME_LEN 260
+
+/* Splits a source specification:
+ *   "<LOCAL>path" or a plain path     -> kind 1, the path as file name;
+ *   "<HOST>LIBRARY/FILE(MEMBER)"      -> kind 2, host HOST, part LIBRARY,
+ *                                        file name FILE(MEMBER);
+ *   empty or null                     -> kind 0.
+ * Each output is cut to its buffer (host 32, part 12, file name 260). */
+void ParseFileSpec(const char* spec, char* host, char* part, char* fileName, System_* kind);
+/* The default host alias; empty when none is configured. */
+void GetDefaultAlias(char* alias);
+/* 1 when the local file has lines and every one begins with a 12-digit
+ * prefix (sequence number and date of a host source member). */
+int isLocalSourceFilePrefixed(const char* fileName);
+/* Non-zero when double-byte support is active: never here. */
+int QryDBCSVer(void);
+/* The single-byte form of a text: shift characters (0x0E, 0x0F) removed. */
+void DB2SB(const char* text, char* output);
+/* The double-byte form of a text: shift-out, the characters, shift-in; the
+ * output holds twice the input length plus 3 bytes. */
+void SB2DB(const char* text, char* output, int withShifts);
+/* Non-zero when the text is wholly double-byte (between shift characters). */
+int IsAllDBCS(const char* text);
+/* Pads the text in place with `pad` up to `length` characters. */
+void PadDBCS(char* text, int length, char pad);
+/* Cut the text in place to `length` characters; the second keeps a closing
+ * shift-in when it cuts inside a double-byte part. */
+void TruncString(char* text, int length);
+void TruncNoShfStr(char* text, int length);
+
+#ifdef __cplusplus
+}
+#endif
