@@ -28,11 +28,14 @@ constexpr const char* kShrDirVariable = "MERROWSHRDIR";
 constexpr const char* kFileSettings = "File Settings";
 constexpr const char* kNoCrLf = "NOCRLF";
 
-// The product family's key in the machine's registry.
-constexpr const char* kProductKey = "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin";
 constexpr const char* kDefaultLanguage = "2924";
 constexpr const char* kDefaultServicePack = "0";
 constexpr const char* kDefaultLevel = "V3R2M3";
+
+// A key below the product family's key in the machine's registry.
+std::string productKey(const char* subKey) {
+  return std::string("SOFTWARE\\") + kProductFamily + "\\" + subKey;
+}
 
 // A setting of "Environment" in the base profile, when there is one.
 std::optional<std::string> environmentSetting(const char* name) {
@@ -238,7 +241,7 @@ int UtilShowURL(int page) {
 IString UtilGetInstalledComponents(IString name) {
   try {
     std::optional<plat::RegKey> key =
-        plat::RegKey::open(plat::RegRoot::LocalMachine, std::string(kProductKey) + "\\Components");
+        plat::RegKey::open(plat::RegRoot::LocalMachine, productKey("Components"));
     if (!key) return IString();
     const std::vector<std::string> components = key->subkeys();
     if (!name.isEmpty()) {
@@ -269,7 +272,7 @@ IString UtilGetCurrentVersionInfo(unsigned int which) {
   std::string value = fallback;
   try {
     std::optional<plat::RegKey> key = plat::RegKey::open(
-        plat::RegRoot::LocalMachine, std::string(kProductKey) + "\\CurrentVersion");
+        plat::RegRoot::LocalMachine, productKey("CurrentVersion"));
     if (key) {
       if (std::optional<plat::RegValue> v = key->queryValue(valueName)) {
         if (const std::string* s = std::get_if<std::string>(&*v)) value = *s;

@@ -8,6 +8,10 @@
 
 namespace toolbase {
 
+// The product family's name: its key under SOFTWARE in the machine's
+// registry, and the profile that all profiles of the tool set live under.
+constexpr const char* kProductFamily = "Vantrel\\Ostrin Client Server for Tarsin";
+
 // Date and time as the message headers show them: national date, two
 // blanks, national time (which ends in two blanks on the 24-hour clock).
 std::string nlsDateTime(const std::tm& local);

@@ -1,3 +1,4 @@
+#include "base/internal.h"
 #include "base/text.h"
 #include "base/toolbase.h"
 
@@ -7,8 +8,6 @@ using namespace toolbase;
 
 namespace {
 
-// All profiles of the tool set live under the product family's name.
-constexpr const char* kProductProfile = "Vantrel\\Ostrin Client Server for Tarsin";
 constexpr const char* kApplicationSettings = "Application settings";
 
 // The marker of the associations' level, a setting of "Environment".
@@ -18,7 +17,7 @@ constexpr const char* kLevelV4R2 = "V3R2M1";
 constexpr const char* kLevelCurrent = "V3R2M3";
 
 std::string profileName(const char* subProfile) {
-  std::string name = kProductProfile;
+  std::string name = kProductFamily;
   if (subProfile && *subProfile) name += std::string("\\") + subProfile;
   return name;
 }

@@ -62,7 +62,7 @@ endfunction()
 function(toolset_test name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;LINKS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${A_LINKS} testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_TEST_BIN}
     BUILD_WITH_INSTALL_RPATH OFF

@@ -28,7 +28,7 @@ protected:
     }
     return lines;
   }
-  TempDir dir;
+  testsupport::TempDir dir{"toolbase"};
 };
 
 TEST_F(InFileTest, DropsBlankLinesAndCountsEveryPhysicalLine) {

@@ -18,7 +18,7 @@ class NlsTest : public ToolbaseTest {
 protected:
   // Compiles the locale (language_TERRITORY) unless it is there; false when it cannot be.
   static bool buildLocale(const std::string& name) {
-    if (!locales_) locales_ = new TempDir;
+    if (!locales_) locales_ = new testsupport::TempDir("toolbase");
     const std::filesystem::path target = locales_->path() / (name + ".UTF-8");
     if (std::filesystem::exists(target)) return true;
     const std::string command =
@@ -38,10 +38,10 @@ protected:
     return true;
   }
 
-  static TempDir* locales_;
+  static testsupport::TempDir* locales_;
 };
 
-TempDir* NlsTest::locales_ = nullptr;
+testsupport::TempDir* NlsTest::locales_ = nullptr;
 
 TEST_F(NlsTest, GermanDayMonthYearAnd24Hours) {
   if (!useLocale("de_DE")) GTEST_SKIP() << "localedef cannot build de_DE";

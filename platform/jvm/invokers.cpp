@@ -3,6 +3,7 @@
 // compiled code.
 #include "platform/jvm/invokers.h"
 
+#include "platform/jvm/asmframe.h"
 #include "platform/jvm/linkvector.h"
 #include "platform/jvm/vm.h"
 
@@ -124,7 +125,7 @@ int jvm_compile_then_invoke(methodblock* mb, uint32_t nwords, const uint32_t* la
 }
 }
 
-asm(R"(
+asm(ASM_FRAME_MACROS R"(
     .text
     .intel_syntax noprefix
 
@@ -138,11 +139,7 @@ jvm_invokers_begin:
     .globl \name
     .type \name, @function
 \name:
-    push ebp
-    mov ebp, esp
-    push ebx
-    push esi
-    push edi
+    FRAME_ENTER
     sub esp, 8
     lea esi, [ebp-20]
     push esi
@@ -153,11 +150,7 @@ jvm_invokers_begin:
     call \target
     add esp, 16
     call jvm_load_result
-    lea esp, [ebp-12]
-    pop edi
-    pop esi
-    pop ebx
-    pop ebp
+    FRAME_LEAVE
     ret
     .size \name, .-\name
     .endm
@@ -184,11 +177,7 @@ jvm_load_result:
     .type jvm_compiled_gate, @function
 jvm_compiled_gate:
     # [esp] method block, [esp+4] return address, [esp+8] last argument word
-    push ebp
-    mov ebp, esp
-    push ebx
-    push esi
-    push edi
+    FRAME_ENTER
     sub esp, 8
     push ecx
     push edx
@@ -203,11 +192,7 @@ jvm_compiled_gate:
     call jvm_gate_to_interpreter
     add esp, 16
     call jvm_load_result
-    lea esp, [ebp-12]
-    pop edi
-    pop esi
-    pop ebx
-    pop ebp
+    FRAME_LEAVE
     add esp, 4
     ret
     .size jvm_compiled_gate, .-jvm_compiled_gate
@@ -241,11 +226,7 @@ jvm_store_result:
     .type jvm_call_compiled, @function
 jvm_call_compiled:
     # (entry, image, nwords, regs, result, kind, call)
-    push ebp
-    mov ebp, esp
-    push ebx
-    push esi
-    push edi
+    FRAME_ENTER
     sub esp, 80
     mov ebx, esp
     mov esi, [ebp+32]
@@ -294,11 +275,7 @@ jvm_call_compiled:
     mov eax, [ebx+8]
     mov fs:[0], eax
     xor eax, eax
-4:  lea esp, [ebp-12]
-    pop edi
-    pop esi
-    pop ebx
-    pop ebp
+4:  FRAME_LEAVE
     ret
     .size jvm_call_compiled, .-jvm_call_compiled
 
@@ -325,11 +302,7 @@ jvm_interpreter_resume:
 jvm_interpreter_transfer:
     # (transfer, mb, pc, locals, nlocals, hasExceptionTable, monitor object,
     #  ee, java frame, result, kind)
-    push ebp
-    mov ebp, esp
-    push ebx
-    push esi
-    push edi
+    FRAME_ENTER
     mov ecx, [ebp+24]
     lea eax, [ecx*4]
     sub esp, eax
@@ -352,11 +325,7 @@ jvm_interpreter_transfer:
     mov esi, [ebp+48]
     call jvm_store_result
     mov eax, 1
-8:  lea esp, [ebp-12]
-    pop edi
-    pop esi
-    pop ebx
-    pop ebp
+8:  FRAME_LEAVE
     ret
     # The invocation's frame: the record below the frame pointer.
 3:  push ebp
@@ -401,20 +370,13 @@ jvm_interpreter_transfer:
     .type jvm_call_compile_entry, @function
 jvm_call_compile_entry:
     # (entry, method block, second argument)
-    push ebp
-    mov ebp, esp
-    push ebx
-    push esi
-    push edi
+    FRAME_ENTER
     mov eax, [ebp+12]
     mov esi, [ebp+16]
     call dword ptr [ebp+8]
     setz al
     movzx eax, al
-    pop edi
-    pop esi
-    pop ebx
-    pop ebp
+    FRAME_LEAVE
     ret
     .size jvm_call_compile_entry, .-jvm_call_compile_entry
     .globl jvm_invokers_end

@@ -147,21 +147,30 @@ jobject JVM_JNICALL jniAllocObject(JNIEnv* env, jobject cls) {
   return newLocalRef(ee, allocObject(ee, cb));
 }
 
-fieldblock* findField(ExecEnv* ee, jobject cls, const char* name, const char* signature, bool isStatic) {
+uint16_t accessOf(const fieldblock* fb) { return fb->access; }
+uint16_t accessOf(const methodblock* mb) { return mb->fb.access; }
+
+// The field or method of the class by name and signature, found only when it
+// is static as asked (a static one initialises its class first); else the
+// error is raised.
+template <class Block>
+Block* findMember(JNIEnv* env, jobject cls, const char* name, const char* signature, bool isStatic,
+                  Block* (*lookup)(ClassClass*, const char*, const char*), const char* error) {
+  ExecEnv* ee = eeOf(env);
   ClassClass* cb = classOf(cls);
   if (isStatic && !initClass(ee, cb)) return nullptr;
-  fieldblock* fb = lookupField(cb, name, signature);
-  if (!fb || ((fb->access & ACC_STATIC) != 0) != isStatic) {
-    raiseByName(ee, "java/lang/NoSuchFieldError", name);
+  Block* member = lookup(cb, name, signature);
+  if (!member || ((accessOf(member) & ACC_STATIC) != 0) != isStatic) {
+    raiseByName(ee, error, name);
     return nullptr;
   }
-  return fb;
+  return member;
 }
 fieldblock* JVM_JNICALL jniGetFieldID(JNIEnv* env, jobject cls, const char* name, const char* signature) {
-  return findField(eeOf(env), cls, name, signature, false);
+  return findMember(env, cls, name, signature, false, lookupField, "java/lang/NoSuchFieldError");
 }
 fieldblock* JVM_JNICALL jniGetStaticFieldID(JNIEnv* env, jobject cls, const char* name, const char* signature) {
-  return findField(eeOf(env), cls, name, signature, true);
+  return findMember(env, cls, name, signature, true, lookupField, "java/lang/NoSuchFieldError");
 }
 void* fieldAddress(jobject obj, fieldblock* fb) { return static_cast<char*>(deref(obj)) + kObjectHeaderSize + fb->u.offset; }
 int32_t JVM_JNICALL jniGetIntField(JNIEnv*, jobject obj, fieldblock* fb) { return *static_cast<int32_t*>(fieldAddress(obj, fb)); }
@@ -177,21 +186,11 @@ void JVM_JNICALL jniSetObjectField(JNIEnv*, jobject obj, fieldblock* fb, jobject
 int32_t JVM_JNICALL jniGetStaticIntField(JNIEnv*, jobject, fieldblock* fb) { return int32_t(fb->u.static_value); }
 void JVM_JNICALL jniSetStaticIntField(JNIEnv*, jobject, fieldblock* fb, int32_t value) { fb->u.static_value = uint32_t(value); }
 
-methodblock* findJniMethod(ExecEnv* ee, jobject cls, const char* name, const char* signature, bool isStatic) {
-  ClassClass* cb = classOf(cls);
-  if (isStatic && !initClass(ee, cb)) return nullptr;
-  methodblock* mb = lookupMethod(cb, name, signature);
-  if (!mb || ((mb->fb.access & ACC_STATIC) != 0) != isStatic) {
-    raiseByName(ee, "java/lang/NoSuchMethodError", name);
-    return nullptr;
-  }
-  return mb;
-}
 methodblock* JVM_JNICALL jniGetMethodID(JNIEnv* env, jobject cls, const char* name, const char* signature) {
-  return findJniMethod(eeOf(env), cls, name, signature, false);
+  return findMember(env, cls, name, signature, false, lookupMethod, "java/lang/NoSuchMethodError");
 }
 methodblock* JVM_JNICALL jniGetStaticMethodID(JNIEnv* env, jobject cls, const char* name, const char* signature) {
-  return findJniMethod(eeOf(env), cls, name, signature, true);
+  return findMember(env, cls, name, signature, true, lookupMethod, "java/lang/NoSuchMethodError");
 }
 jvalue JVM_JNICALL jniCallMethodA(JNIEnv* env, jobject obj, methodblock* mb, const jvalue* args) {
   ExecEnv* ee = eeOf(env);

@@ -4,6 +4,7 @@
 #include "jit/harness/compilerun.h"
 
 #include "platform/jvm/execmem.h"
+#include "platform/jvm/tests/fixturerun.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-std::vector<std::string> classPath() { return {jvm::bootClassFolder(), std::string(JVM_FIXTURE_DIR) + "/fixtures"}; }
+std::vector<std::string> classPath() { return fixtureVmOptions().classPath; }
 
 std::string expectedOutput(const std::string& name) {
   std::ifstream in(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt", std::ios::binary);

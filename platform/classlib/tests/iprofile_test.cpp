@@ -2,50 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
+#include "platform/testsupport/testsupport.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
 
-// Points the configuration directory (where the user's store lives) at a
-// fresh temporary folder for one test.
+// Points the configuration directory (where the user's store lives) and the
+// run-time directory at a fresh temporary folder for one test.
 class IProfileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "classlib-profile-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    if (const char* old = getenv("OSTRIN_CONFIG_DIR"))
-      oldConfig_ = old;
-    setenv("OSTRIN_CONFIG_DIR", root_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (oldConfig_)
-      setenv("OSTRIN_CONFIG_DIR", oldConfig_->c_str(), 1);
-    else
-      unsetenv("OSTRIN_CONFIG_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
+  std::filesystem::path storeFile() const { return dirs_.configDir() / "registry" / "current-user.reg"; }
 
-  std::filesystem::path storeFile() const { return root_ / "registry" / "current-user.reg"; }
-
-  static std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  std::filesystem::path root_;
-  std::optional<std::string> oldConfig_;
+  testsupport::UserDirs dirs_{"classlib-profile"};
 };
 
 std::vector<IString> namesOf(IProfile::Cursor cursor, const IProfile& profile) {
@@ -197,6 +171,6 @@ TEST_F(IProfileTest, ACorruptStoreIsReportedWithItsLineAndNeverOverwritten) {
     }
     EXPECT_THROW(profile.addOrReplaceElementWithKey("k2", "v2", "App"), IAccessError);
     EXPECT_THROW(profile.deleteElementWithApplication("App"), IAccessError);
-    EXPECT_EQ(readFile(storeFile()), c.text);
+    EXPECT_EQ(testsupport::readFile(storeFile()), c.text);
   }
 }

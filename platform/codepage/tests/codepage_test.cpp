@@ -1,6 +1,7 @@
 #include "platform/codepage/codepage.h"
 
 #include "platform/win/error.h"
+#include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@
 
 namespace {
 
-std::string bytes(std::initializer_list<unsigned> values) {
-  std::string s;
-  for (unsigned v : values) s += static_cast<char>(v);
-  return s;
-}
+using testsupport::bytes;
 
 // Texts of the host's handshake and call-back records, with their bytes in
 // CCSID 37 as the host sends them.

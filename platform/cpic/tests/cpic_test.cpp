@@ -165,13 +165,13 @@ TEST_P(CpicConversation, PartnerThatEndsAbnormallyOrDiesGivesDeallocatedAbend) {
 TEST_P(CpicConversation, AcceptingProgramSeesTheAllocatorEndAbnormallyOrDie) {
   // Ended abnormally by the allocator.
   {
-    std::ofstream(env.dir() / "config" / "appctp.conf", std::ios::app)
-        << "WATCH1 " << GetParam() << " WATCHMAIN " << (env.dir() / "abend.txt").string() << "\n"
-        << "WATCH2 " << GetParam() << " WATCHMAIN " << (env.dir() / "died.txt").string() << "\n";
+    std::ofstream(env.path() / "config" / "appctp.conf", std::ios::app)
+        << "WATCH1 " << GetParam() << " WATCHMAIN " << (env.path() / "abend.txt").string() << "\n"
+        << "WATCH2 " << GetParam() << " WATCHMAIN " << (env.path() / "died.txt").string() << "\n";
     Conversation c;
     ASSERT_EQ(c.allocate("WATCH1"), CM_OK);
     EXPECT_EQ(c.deallocate(CM_DEALLOCATE_ABEND), CM_OK);
-    EXPECT_EQ(waitForFile(env.dir() / "abend.txt"), std::to_string(CM_DEALLOCATED_ABEND));
+    EXPECT_EQ(waitForFile(env.path() / "abend.txt"), std::to_string(CM_DEALLOCATED_ABEND));
   }
   // The allocating process dies without ending the conversation.
   const pid_t child = ::fork();
@@ -184,7 +184,7 @@ TEST_P(CpicConversation, AcceptingProgramSeesTheAllocatorEndAbnormallyOrDie) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(waitForFile(env.dir() / "died.txt"), std::to_string(CM_DEALLOCATED_ABEND));
+  EXPECT_EQ(waitForFile(env.path() / "died.txt"), std::to_string(CM_DEALLOCATED_ABEND));
 }
 
 TEST_P(CpicConversation, ReceiveWaitsNoLongerThanItsLimit) {
@@ -284,7 +284,7 @@ TEST_F(CpicErrors, AllocationFailuresNameWhatWentWrong) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tp);
     if (std::string(c.tp) == "BROKEN")
-      std::ofstream(env.dir() / "config" / "appctp.conf", std::ios::app) << "BROKEN\n";
+      std::ofstream(env.path() / "config" / "appctp.conf", std::ios::app) << "BROKEN\n";
     Conversation conv;
     EXPECT_EQ(conv.allocate(c.tp), c.rc);
     EXPECT_EQ(conv.state(), CM_INITIALIZE_STATE);  // may be tried again or ended
@@ -305,9 +305,9 @@ namespace {
 
 TEST(CpicRuntimeDirectory, LongerPathThanASocketAddressHoldsStillWorks) {
   cpictest::TempEnvironment env(std::string("ECHOTP ") + CPICPROV_TESTTP + " ECHOMAIN\n");
-  const auto longDir = env.dir() / std::string(60, 'r') / std::string(60, 's');
+  const auto longDir = env.path() / std::string(60, 'r') / std::string(60, 's');
   std::filesystem::create_directories(longDir);
-  ::setenv("OSTRIN_RUNTIME_DIR", longDir.c_str(), 1);
+  testsupport::ScopedEnv runtime("OSTRIN_RUNTIME_DIR", longDir.string());
   Conversation c;
   ASSERT_EQ(c.allocate("ECHOTP"), CM_OK);
   ASSERT_EQ(c.send("END", CM_SEND_AND_PREP_TO_RECEIVE), CM_OK);

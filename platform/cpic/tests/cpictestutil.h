@@ -4,35 +4,24 @@
 
 #include "platform/cpic/cpic.h"
 #include "platform/cpic/standin.h"
+#include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace cpictest {
 
-class TempEnvironment {
+// The table is written as the configuration's appctp.conf.
+class TempEnvironment : public testsupport::UserDirs {
 public:
-  explicit TempEnvironment(const std::string& table) {
-    char pattern[] = "/tmp/cpicXXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    std::filesystem::create_directory(dir_ / "config");
-    std::filesystem::create_directory(dir_ / "run");
-    ::setenv("OSTRIN_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    ::setenv("OSTRIN_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
-    std::ofstream(dir_ / "config" / "appctp.conf") << table;
+  explicit TempEnvironment(const std::string& table) : UserDirs("cpic") {
+    std::filesystem::create_directory(configDir());
+    std::filesystem::create_directory(runtimeDir());
+    std::ofstream(configDir() / "appctp.conf") << table;
   }
-  ~TempEnvironment() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& dir() const { return dir_; }
-
-private:
-  std::filesystem::path dir_;
 };
 
 struct Received {

@@ -33,12 +33,9 @@ TEST(ProgramTable, BadLineIsReportedWithFileAndLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      cpic::parseProgramTable(c.text, "t.conf");
-      ADD_FAILURE() << "accepted";
-    } catch (const plat::Error& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.where, 0), 0u) << e.what();
-    }
+    const std::string error =
+        testsupport::errorOf<plat::Error>([&] { cpic::parseProgramTable(c.text, "t.conf"); });
+    EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
   }
 }
 

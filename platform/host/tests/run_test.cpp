@@ -17,7 +17,7 @@ using std::chrono::milliseconds;
 class HostRun : public ::testing::Test {
 protected:
   std::filesystem::path writeScript(const std::string& text) {
-    const auto file = env_.dir() / "session.txt";
+    const auto file = env_.path() / "session.txt";
     std::ofstream(file) << text;
     return file;
   }

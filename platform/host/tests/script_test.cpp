@@ -1,16 +1,13 @@
 #include "platform/codepage/codepage.h"
 #include "platform/host/hostsim.h"
+#include "platform/testsupport/testsupport.h"
 #include "platform/win/scriptlexer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string bytes(std::initializer_list<unsigned> values) {
-  std::string s;
-  for (unsigned v : values) s += static_cast<char>(v);
-  return s;
-}
+using testsupport::bytes;
 
 TEST(HostScript, RecordItemsMakeTheBytesOfOneRecord) {
   struct Case {
@@ -91,12 +88,9 @@ TEST(HostScript, MistakesAreReportedWithTheirLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    try {
-      hostsim::parseScript(c.text, "t");
-      ADD_FAILURE() << "accepted";
-    } catch (const plat::ScriptError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-    }
+    const std::string error =
+        testsupport::errorOf<plat::ScriptError>([&] { hostsim::parseScript(c.text, "t"); });
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
   }
 }
 

@@ -12,10 +12,16 @@ struct FixtureRun {
 
 inline std::string fixtureClassFolder() { return std::string(JVM_FIXTURE_DIR) + "/fixtures"; }
 
-inline FixtureRun runFixture(const char* name, uint32_t heapSize = 32u << 20) {
-  FixtureRun r;
+// A machine's options that find the boot classes and the fixture programs.
+inline jvm::VmOptions fixtureVmOptions() {
   jvm::VmOptions options;
   options.classPath = {jvm::bootClassFolder(), fixtureClassFolder()};
+  return options;
+}
+
+inline FixtureRun runFixture(const char* name, uint32_t heapSize = 32u << 20) {
+  FixtureRun r;
+  jvm::VmOptions options = fixtureVmOptions();
   options.heapSize = heapSize;
   options.output = [&r](int fd, const std::string& text) { (fd == 2 ? r.err : r.out) += text; };
   jvm::Vm vm(options);

@@ -2,10 +2,12 @@
 // structured exceptions, and the invoker contracts, each exercised with a few
 // hand-assembled instructions.
 #include "platform/jvm/execmem.h"
+#include "platform/jvm/asmframe.h"
 #include "platform/jvm/invokers.h"
 #include "platform/jvm/jvm.h"
 #include "platform/jvm/linkvector.h"
 #include "platform/jvm/seh.h"
+#include "platform/jvm/tests/fixturerun.h"
 #include "platform/jvm/vm.h"
 
 #include <gtest/gtest.h>
@@ -253,11 +255,7 @@ TEST_F(MachineCodeTest, ThinLockWordIsSharedWithCompiledCode) {
 
 class InvokerTest : public ::testing::Test {
  protected:
-  jvm::Vm vm{[] {
-    jvm::VmOptions o;
-    o.classPath = {jvm::bootClassFolder(), std::string(JVM_FIXTURE_DIR) + "/fixtures"};
-    return o;
-  }()};
+  jvm::Vm vm{fixtureVmOptions()};
   jvm::ClassClass* calls = vm.findClass("Calls");
   jvm::methodblock* method(const char* name, const char* sig) { return vm.findMethod(calls, name, sig); }
 };
@@ -268,22 +266,12 @@ class InvokerTest : public ::testing::Test {
 // from the x87 stack into *real.
 extern "C" uint64_t test_call_invoker(jvm::methodblock* mb, void* receiver, uint32_t n, uint32_t isStatic,
                                       const uint32_t* image, double* real, int kind);
-asm(R"(
+asm(ASM_FRAME_MACROS R"(
     .text
     .intel_syntax noprefix
 test_call_invoker:
-    push ebp
-    mov ebp, esp
-    push ebx
-    push esi
-    push edi
-    mov ecx, [ebp+16]
-    lea eax, [ecx*4]
-    sub esp, eax
-    mov esi, [ebp+24]
-    mov edi, esp
-    cld
-    rep movsd
+    FRAME_ENTER
+    PUSH_WORDS [ebp+16], [ebp+24]
     mov eax, [ebp+8]
     mov edx, [ebp+12]
     mov ecx, [ebp+16]
@@ -296,11 +284,7 @@ test_call_invoker:
     jne 2f
 1:  mov ecx, [ebp+28]
     fstp qword ptr [ecx]
-2:  lea esp, [ebp-12]
-    pop edi
-    pop esi
-    pop ebx
-    pop ebp
+2:  FRAME_LEAVE
     ret
     .att_syntax prefix
 )");

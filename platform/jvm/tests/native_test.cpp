@@ -4,8 +4,10 @@
 // binder hands a compiler's glue.
 #include "platform/jvm/jvmnative.h"
 
+#include "platform/jvm/asmframe.h"
 #include "platform/jvm/jvm.h"
 #include "platform/jvm/linkvector.h"
+#include "platform/jvm/tests/fixturerun.h"
 
 #include <gtest/gtest.h>
 
@@ -67,33 +69,19 @@ JVM_JNICALL int32_t registeredTimesTen(JNIEnv*, jobject, int32_t x) { return 10 
 // Calls a JNI-convention function with the words given (lowest address
 // first) and reports how many bytes of arguments the callee removed.
 extern "C" uint64_t test_call_jni(void* fn, const uint32_t* words, uint32_t n, uint32_t* popped);
-asm(R"(
+asm(ASM_FRAME_MACROS R"(
     .text
     .intel_syntax noprefix
 test_call_jni:
-    push ebp
-    mov ebp, esp
-    push ebx
-    push esi
-    push edi
-    mov ecx, [ebp+16]
-    lea eax, [ecx*4]
-    sub esp, eax
-    mov esi, [ebp+12]
-    mov edi, esp
-    cld
-    rep movsd
+    FRAME_ENTER
+    PUSH_WORDS [ebp+16], [ebp+12]
     mov ebx, esp
     call [ebp+8]
     mov ecx, esp
     sub ecx, ebx
     mov ebx, [ebp+20]
     mov [ebx], ecx
-    lea esp, [ebp-12]
-    pop edi
-    pop esi
-    pop ebx
-    pop ebp
+    FRAME_LEAVE
     ret
     .att_syntax prefix
 )");
@@ -102,11 +90,7 @@ uint32_t word(const void* p) { return uint32_t(uintptr_t(p)); }
 
 class NativeTest : public ::testing::Test {
  protected:
-  jvm::Vm vm{[] {
-    jvm::VmOptions o;
-    o.classPath = {jvm::bootClassFolder(), std::string(JVM_FIXTURE_DIR) + "/fixtures"};
-    return o;
-  }()};
+  jvm::Vm vm{fixtureVmOptions()};
   jvm::ClassClass* natives = vm.findClass("Natives");
   JNIEnv* env = reinterpret_cast<JNIEnv*>(vm.env());
   jvm::methodblock* method(const char* name, const char* sig) { return vm.findMethod(natives, name, sig); }

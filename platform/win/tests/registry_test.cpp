@@ -138,14 +138,9 @@ TEST_F(RegistryTest, CorruptFileIsReportedWithLineAndLeftAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     writeUserFile(c.text);
-    try {
-      RegKey::create(RegRoot::CurrentUser, "Key").setValue("new", std::uint32_t{1});
-      ADD_FAILURE() << "no error";
-    } catch (const plat::Error& e) {
-      EXPECT_NE(std::string(e.what()).find(userFile().string() + ":" + std::to_string(c.line) + ":"),
-                std::string::npos)
-          << e.what();
-    }
+    const std::string error =
+        errorOf([] { RegKey::create(RegRoot::CurrentUser, "Key").setValue("new", std::uint32_t{1}); });
+    EXPECT_NE(error.find(userFile().string() + ":" + std::to_string(c.line) + ":"), std::string::npos) << error;
     EXPECT_EQ(read(userFile()), c.text) << "the file was changed";
   }
 }

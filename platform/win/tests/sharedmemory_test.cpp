@@ -25,6 +25,16 @@ bool allZero(const SharedMemory& block) {
   return true;
 }
 
+// The block of that name has gone: opening finds nothing, and creating makes
+// a new block of the size asked, all zero.
+void expectGoneThenFresh(const std::string& name, std::size_t size) {
+  EXPECT_FALSE(SharedMemory::open(name));
+  auto fresh = SharedMemory::create(name, size);
+  EXPECT_FALSE(fresh.alreadyExisted());
+  EXPECT_EQ(fresh.size(), size);
+  EXPECT_TRUE(allZero(fresh));
+}
+
 TEST_F(SharedMemoryTest, BlockWrittenByOneProcessIsReadByAnother) {
   // Windows names may hold both separators; they must not split the path.
   const std::string name = uniqueName("/SHAREMEM/Prog\\Unique");
@@ -67,11 +77,7 @@ TEST_F(SharedMemoryTest, AlreadyExistedFollowsTheLifeOfTheBlock) {
     EXPECT_EQ(static_cast<char*>(third->data())[99], 'x');
   }
   // The last user has gone: the block has gone with it.
-  EXPECT_FALSE(SharedMemory::open(name));
-  auto again = SharedMemory::create(name, 50);
-  EXPECT_FALSE(again.alreadyExisted());
-  EXPECT_EQ(again.size(), 50u);
-  EXPECT_TRUE(allZero(again));
+  expectGoneThenFresh(name, 50);
 }
 
 TEST_F(SharedMemoryTest, BlockOfAKilledOnlyUserIsFreshOnNextCreate) {
@@ -84,12 +90,7 @@ TEST_F(SharedMemoryTest, BlockOfAKilledOnlyUserIsFreshOnNextCreate) {
   }
   holder.kill();
   holder.wait();
-
-  EXPECT_FALSE(SharedMemory::open(name));
-  auto fresh = SharedMemory::create(name, 256);
-  EXPECT_FALSE(fresh.alreadyExisted());
-  EXPECT_EQ(fresh.size(), 256u);
-  EXPECT_TRUE(allZero(fresh));
+  expectGoneThenFresh(name, 256);
 }
 
 TEST_F(SharedMemoryTest, ObjectsAreOwnerOnlyFilesInTheRuntimeDirectory) {

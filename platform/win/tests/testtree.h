@@ -3,64 +3,28 @@
 // of the plat::Error a call throws.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "platform/testsupport/testsupport.h"
 #include "platform/win/error.h"
 
 // The text of the plat::Error that call throws, or "(no error)".
-std::string errorOf(auto&& call) {
-  try {
-    call();
-  } catch (const plat::Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+std::string errorOf(auto&& call) { return testsupport::errorOf<plat::Error>(call); }
 
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 // <tmp>/plat-XXXXXX with res/ and lib/ folders; removed at the end.
-class TestTree {
+class TestTree : public testsupport::TempDir {
 public:
-  TestTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "plat-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    std::filesystem::create_directories(root_ / "res");
-    std::filesystem::create_directories(root_ / "lib");
+  TestTree() : TempDir("plat") {
+    std::filesystem::create_directories(res());
+    std::filesystem::create_directories(lib());
   }
-  ~TestTree() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TestTree(const TestTree&) = delete;
-  TestTree& operator=(const TestTree&) = delete;
 
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path res() const { return root_ / "res"; }
-  std::filesystem::path lib() const { return root_ / "lib"; }
-
-private:
-  std::filesystem::path root_;
+  const std::filesystem::path& root() const { return path(); }
+  std::filesystem::path res() const { return root() / "res"; }
+  std::filesystem::path lib() const { return root() / "lib"; }
 };
 
 // A TestTree that is the install directory for the test.

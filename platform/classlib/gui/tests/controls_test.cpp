@@ -5,16 +5,10 @@
 #include <fstream>
 
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/testsupport/testsupport.h"
 #include "recorders.h"
 
 namespace {
-
-std::filesystem::path tempDir(const char* name) {
-  auto dir = std::filesystem::path(::testing::TempDir()) /
-             (std::string("classgui_") + name + "_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir;
-}
 
 bool isPng(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -232,7 +226,8 @@ TEST(Frames, DesktopIsTheParentOfTopLevelFrames) {
 }
 
 TEST(Frames, AWindowIsSavedAsAPicture) {
-  const auto dir = tempDir("png");
+  const testsupport::TempDir temp("classgui_png");
+  const auto& dir = temp.path();
   IFrameWindow frame(8500, nullptr, nullptr, IRectangle(0, 0, 320, 160), IFrameWindow::dialogStyle,
                      IString("Picture"));
   IMultiCellCanvas canvas(8501, &frame);
@@ -245,7 +240,6 @@ TEST(Frames, AWindowIsSavedAsAPicture) {
   ASSERT_TRUE(saveWindowAsPng(frame, IString(file.string())));
   EXPECT_TRUE(isPng(file));
   EXPECT_FALSE(saveWindowAsPng(frame, IString((dir / "no" / "such" / "x.png").string())));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

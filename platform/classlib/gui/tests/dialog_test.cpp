@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/testsupport/testsupport.h"
 #include "platform/win/resourcefile.h"
 #include "platform/win/resourcescript.h"
 #include "recorders.h"
@@ -41,14 +42,11 @@ ACCELERATORS 100 {
 class ResourceDialogs : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("classgui_dialogs_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    library_ = dir_ / "GUITEST.res";
     plat::writeResourceFile(library_, plat::compileResourceScript(kScript, "GUITEST.rc", dir_));
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_, library_;
+  testsupport::TempDir tempDir_{"classgui_dialogs"};
+  const std::filesystem::path& dir_ = tempDir_.path();
+  const std::filesystem::path library_ = dir_ / "GUITEST.res";
 };
 
 TEST_F(ResourceDialogs, DialogShowsItsControlsWithTheirIdsAndTexts) {
@@ -150,12 +148,9 @@ TEST_F(ResourceDialogs, FaultyScriptsNameTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    try {
-      plat::compileResourceScript(c.script, "t.rc", dir_);
-      ADD_FAILURE() << "no error";
-    } catch (const plat::Error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-    }
+    const std::string error =
+        testsupport::errorOf<plat::Error>([&] { plat::compileResourceScript(c.script, "t.rc", dir_); });
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 }
 

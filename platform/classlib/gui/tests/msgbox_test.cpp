@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ TEST_F(MessageBoxes, DefaultButtonAndHelpButtonAreShown) {
   EXPECT_EQ(asked.defaultButton, IMessageBox::no);
   EXPECT_FALSE(asked.hasHelpButton) << "no help window: no Help button";
 
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("classgui_help_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testsupport::TempDir temp("classgui_help");
+  const auto& dir = temp.path();
   const auto lib = dir / "test.hlp";
   std::ofstream(lib) << ".panel 49032 Answers\n<p>Choose <b>No</b> to keep the file.</p>\n"
                         ".panel 7\n<p>seven</p>\n";
@@ -97,7 +98,6 @@ TEST_F(MessageBoxes, DefaultButtonAndHelpButtonAreShown) {
   EXPECT_THROW(help.show(12345), IInvalidParameter);
   EXPECT_THROW(help.addLibraries((dir / "missing.hlp").string().c_str()), IAccessError);
   EXPECT_TRUE(saveWindowAsPng(help.window(), IString((dir / "help.png").string())));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/imsgbus.h"
+#include "platform/testsupport/testsupport.h"
 #include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"
 
@@ -16,18 +17,14 @@ namespace {
 class MessageBus : public ::testing::Test {
 protected:
   void SetUp() override {
-    runtime_ = std::filesystem::path(::testing::TempDir()) /
-               ("classgui_bus_" + std::to_string(::getpid()));
     std::filesystem::create_directories(runtime_);
     std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
-    ::setenv("OSTRIN_RUNTIME_DIR", runtime_.c_str(), 1);
     block_ = "/SHAREMEM/classgui" + std::to_string(::getpid());
     IMessageBus::setSendTimeout(5000);
   }
   void TearDown() override {
     if (peer_ && peer_->running()) peer_->kill();
     peer_.reset();
-    std::filesystem::remove_all(runtime_);
   }
   // Starts the peer in a mode and waits until it said "ready" (server modes).
   void startPeer(const std::string& mode, bool waitReady) {
@@ -50,7 +47,8 @@ protected:
     return IWindowHandle(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
                          uint32_t(p[3]) << 24);
   }
-  std::filesystem::path runtime_;
+  testsupport::UserDirs dirs_{"classgui_bus"};
+  const std::filesystem::path runtime_ = dirs_.runtimeDir();
   std::string block_;
   std::optional<plat::Process> peer_;
 };

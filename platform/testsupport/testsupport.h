@@ -1,0 +1,112 @@
+// Helpers that tests of every folder share: a temporary directory removed at
+// the end even when the test fails, environment variables set for one test
+// and restored after it, the per-user configuration and run-time directories
+// pointed into a temporary directory of the test's own, and the text of the
+// error a call throws.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace testsupport {
+
+// Sets (or removes) an environment variable for the life of the object, then
+// restores what was there before.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name) {
+    ::setenv(name, value.c_str(), 1);
+  }
+  // Removes the variable.
+  explicit ScopedEnv(const char* name) : name_(name) {
+    if (const char* old = ::getenv(name)) old_ = old;
+    ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// <tmp>/<prefix>-XXXXXX, made for this object alone and removed with all it
+// holds when the object ends.
+class TempDir {
+public:
+  explicit TempDir(const std::string& prefix = "test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+      throw std::system_error(errno, std::generic_category(), "cannot make a folder like " + pattern);
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+private:
+  std::filesystem::path path_;
+};
+
+// A TempDir with OSTRIN_CONFIG_DIR at its config/ and OSTRIN_RUNTIME_DIR at
+// its run/ (made by the code under test when first used; child processes
+// inherit both), restored before the folder is removed.
+class UserDirs : public TempDir {
+public:
+  explicit UserDirs(const std::string& prefix = "test")
+      : TempDir(prefix),
+        config_("OSTRIN_CONFIG_DIR", configDir().string()),
+        runtime_("OSTRIN_RUNTIME_DIR", runtimeDir().string()) {}
+
+  std::filesystem::path configDir() const { return path() / "config"; }
+  std::filesystem::path runtimeDir() const { return path() / "run"; }
+
+private:
+  ScopedEnv config_, runtime_;
+};
+
+// The text of the exception of type E that call throws, or "(no error)" when
+// it throws none (any other exception goes on to fail the test).
+template <class E>
+std::string errorOf(auto&& call) {
+  try {
+    call();
+  } catch (const E& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// The whole content of a file; "" when it cannot be read.
+inline std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A byte string written as numbers, e.g. bytes({0xC1, 0x40}).
+inline std::string bytes(std::initializer_list<unsigned> values) {
+  std::string s;
+  for (unsigned v : values) s += static_cast<char>(v);
+  return s;
+}
+
+}  // namespace testsupport
