@@ -322,7 +322,7 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
   ddsOptionStore& o = ddsOptions();
   const OptionEntry* e = findOption(option.text);
   if (!e) {
-    issue(kMsgUnsupported);
+    issue(kMsgUnsupported, option.text);
     return nextOptionToken();
   }
   const uint8_t kind = info->fileType;
@@ -430,7 +430,7 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
       return choose("MAINT", {"IMMED", "REBLD", "DLY"}, o.MAINT,
                     [](const std::string&) { issue(kMsgMaint); });
     }
-    default: issue(kMsgUnsupported); break;
+    default: issue(kMsgUnsupported, option.text); break;
   }
   return nextOptionToken();
 }

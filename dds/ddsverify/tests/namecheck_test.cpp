@@ -197,7 +197,9 @@ TEST_F(NameChecks, Numbers) {
     value = -99;
     EXPECT_EQ(VerFreeFmtNumber(c.text, static_cast<int16_t>(std::strlen(c.text)), &value, &sign, &decimal, c.strict),
               c.result);
-    if (c.result == 0) EXPECT_EQ(value, c.value);
+    if (c.result == 0) {
+      EXPECT_EQ(value, c.value);
+    }
     EXPECT_EQ(decimal, c.decimal);
   }
 }

@@ -41,8 +41,11 @@ TEST(HandleTable, SlotIsRetiredWhenItsGenerationsAreUsedUp) {
   const plat::Handle next = table.add(std::make_shared<std::string>("y"));
   EXPECT_TRUE(seen.insert(next).second);
   EXPECT_NE(next & Table::kSlotMask, 0u) << "the worn-out slot is not used again";
-  for (plat::Handle old : seen)
-    if (old != next) EXPECT_EQ(table.resolve(old), nullptr);
+  for (plat::Handle old : seen) {
+    if (old != next) {
+      EXPECT_EQ(table.resolve(old), nullptr);
+    }
+  }
 }
 
 TEST(HandleTable, ThreadsAddAndReleaseWithoutMixingObjects) {
