@@ -2,6 +2,7 @@
 #include "comm/linkconfig/internal.h"
 
 #include "comm/linkdialogs/errormessage.h"
+#include "platform/classlib/gui/iapp.h"
 
 #include "platform/win/process.h"
 #include "platform/win/resourcelibrary.h"
@@ -25,7 +26,7 @@ std::string messageText(unsigned long id) {
 bool showMessage(const char* messageId, const std::string& text, bool yesNo) {
   // A process without a desktop (a server started by the host) has nobody to
   // ask: the message goes to the trace and a question counts as answered No.
-  if (!plat::getEnv("DISPLAY") && !plat::getEnv("WAYLAND_DISPLAY") && !plat::getEnv("QT_QPA_PLATFORM")) {
+  if (!IApplication::hasDesktop()) {
     plat::trace(std::string(messageId) + " " + text);
     return false;
   }

@@ -1,5 +1,6 @@
 #include "comm/linkpipe/serverlinks.h"
 
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/win/library.h"
 #include "platform/win/resourcelibrary.h"
@@ -88,9 +89,7 @@ bool showMessage(int number, const char* serverName, bool yesNo, const char* giv
   plat::trace(title + " " + text);
   // A server started without a desktop has nobody to show a box to: the
   // trace line is all.
-  const bool desktop = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
-                       std::getenv("QT_QPA_PLATFORM");
-  if (!desktop) return false;
+  if (!IApplication::hasDesktop()) return false;
   try {
     IMessageBox box;
     box.setTitle(title.c_str());

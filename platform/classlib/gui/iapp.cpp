@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -32,6 +33,14 @@ const IResourceLibrary& IApplication::userResourceLibrary() const {
 
 const IResourceLibrary& IResourceId::resourceLibrary() const {
   return library_ ? *library_ : IApplication::current().userResourceLibrary();
+}
+
+bool IApplication::hasDesktop() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
 }
 
 IApplication& IApplication::current() {

@@ -11,6 +11,10 @@ class IApplication {
 public:
   // The application of this process, made on first use on the GUI thread.
   static IApplication& current();
+  // True when the process can show windows: a display server is named, or
+  // a Qt platform is chosen (tests run offscreen). A server started without
+  // one has nobody to show a box to.
+  static bool hasDesktop();
 
   // Hands the program's arguments to the application (before any window).
   IApplication& setArgs(int argc, char** argv);
