@@ -152,6 +152,12 @@ IMerrowHelpWindow::IMerrowHelpWindow(const IHTMLHelpWindow::Settings& settings,
   start();
 }
 
+IMerrowHelpWindow::IMerrowHelpWindow(const IResourceId& helpTable, IFrameWindow* frame,
+                                     const IHTMLHelpWindow::Style& style)
+    : IHTMLHelpWindow(helpTable, frame, style) {
+  start();
+}
+
 IMerrowHelpWindow::IMerrowHelpWindow(IFrameWindow* frame, const IHTMLHelpWindow::Style& style)
     : IHTMLHelpWindow(frame, style) {
   start();

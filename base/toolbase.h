@@ -508,6 +508,8 @@ public:
   explicit IMerrowHelpWindow(const IWindowHandle& window);
   IMerrowHelpWindow(const IHTMLHelpWindow::Settings& settings, IFrameWindow* frame,
                     const IHTMLHelpWindow::Style& style = IHTMLHelpWindow::defaultStyle());
+  IMerrowHelpWindow(const IResourceId& helpTable, IFrameWindow* frame,
+                    const IHTMLHelpWindow::Style& style = IHTMLHelpWindow::defaultStyle());
   explicit IMerrowHelpWindow(IFrameWindow* frame,
                              const IHTMLHelpWindow::Style& style = IHTMLHelpWindow::defaultStyle());
   IMerrowHelpWindow(char* helpViewerFile, IFrameWindow* frame,

@@ -53,6 +53,18 @@ TEST_F(HelpWindowTest, LibrariesAreGatheredIntoOneCombinedFile) {
   EXPECT_TRUE(help.hasPanel(100));
 }
 
+TEST_F(HelpWindowTest, HelpTableWindowShowsTheFramesPanel) {
+  IResourceLibrary lib("TBTESTRC");
+  IMerrowHelpWindow help(IResourceId(8001, lib), &frame);
+  EXPECT_FALSE(help.combinedLibraryFile().str().empty());
+  EXPECT_TRUE(help.hasPanel(100));  // the workbench's own library
+  help.addLibraries("mine.idm");
+  EXPECT_EQ(help.helpPanelFor(frame), 500u);
+  help.showActiveHelp();
+  EXPECT_EQ(help.shownPanel(), 500u);
+  EXPECT_THROW(IMerrowHelpWindow(IResourceId(8002, lib), &frame), IAccessError);
+}
+
 TEST_F(HelpWindowTest, BlankListMakesTheNameButNoFileAndTheFileGoesWithTheWindow) {
   set("OSTRIN_HOME", (dir.path() / "no-install").string());  // no merrowhelp.idm anywhere
   std::string combined;

@@ -5,6 +5,8 @@
 
 #include "comm/hostquery/hostquery.h"
 
+#include "base/toolbase.h"
+
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/imsgbox.h"
@@ -28,6 +30,9 @@ constexpr unsigned long kStopId = 205;
 constexpr unsigned long kOkId = 206;
 constexpr unsigned long kApplyId = 207;
 constexpr unsigned long kCancelId = 208;
+constexpr unsigned long kHelpId = 209;
+constexpr unsigned long kHelpTable = 900;
+constexpr const char* kHelpLibrary = "ZOLHLP40.hlp";
 constexpr unsigned long kSystemCancelId = 2;
 constexpr unsigned long kTitleText = 300;
 constexpr unsigned long kTextInvalidName = 12128;
@@ -100,13 +105,19 @@ ServerListDialog::ServerListDialog(const std::string& settingsPath, IWindow* own
   removeButton_ = dynamic_cast<IPushButton*>(windowWithId(kRemoveId));
   stopButton_ = dynamic_cast<IPushButton*>(windowWithId(kStopId));
   applyButton_ = dynamic_cast<IPushButton*>(windowWithId(kApplyId));
-  if (!list_ || !kindBox_ || !daemonBox_ || !removeButton_ || !stopButton_ || !applyButton_)
+  helpButton_ = dynamic_cast<IPushButton*>(windowWithId(kHelpId));
+  if (!list_ || !kindBox_ || !daemonBox_ || !removeButton_ || !stopButton_ || !applyButton_ ||
+      !helpButton_)
     ITHROW(IAccessError("the server list dialog template lacks a control"));
   // Captions by number, where the message library has them.
   for (unsigned long id = 202; id <= 209; ++id) {
     const std::string caption = messageText(id + 100);
     if (IWindow* control = windowWithId(id); control && !caption.empty()) control->setText(caption.c_str());
   }
+  // Made before anything is published, so that a missing help table fails
+  // a dialog that has nothing to undo yet.
+  help_ = std::make_unique<IMerrowHelpWindow>(IResourceId(kHelpTable, dialogLibrary()), this);
+  helpButton_->setHelpButton();
   list_->setLimit(kMaxNameLength);
   list_->setFont(IFont("Courier", 10));
 
@@ -132,6 +143,14 @@ ServerListDialog::ServerListDialog(const std::string& settingsPath, IWindow* own
   removeButton_->disable();
   stopButton_->disable();
   applyButton_->disable();
+
+  // Without its help library the dialog still works, only Help goes.
+  try {
+    help_->addLibrary(kHelpLibrary);
+  } catch (const IException& e) {
+    helpButton_->disable();
+    IMessageBox(this).show(e.text(0), IMessageBox::okButton | IMessageBox::errorIcon);
+  }
   moveTo(IPoint(50, 50));
 }
 

@@ -12,6 +12,7 @@
 
 class ICheckBox;
 class IComboBox;
+class IMerrowHelpWindow;
 class IPushButton;
 
 class ServerListDialog : public IFrameWindow {
@@ -25,6 +26,7 @@ public:
   int saveServer(std::string name, bool connectionKind, bool daemonFlag);
 
   IComboBox& list() const { return *list_; }
+  IMerrowHelpWindow& helpWindow() const { return *help_; }
 
 private:
   friend class ServerListHandlers;
@@ -45,6 +47,8 @@ private:
   IPushButton* removeButton_ = nullptr;
   IPushButton* stopButton_ = nullptr;
   IPushButton* applyButton_ = nullptr;
+  IPushButton* helpButton_ = nullptr;
+  std::unique_ptr<IMerrowHelpWindow> help_;
   std::unique_ptr<class ServerListHandlers> handlers_;
   void* namedMemory_ = nullptr;
   int pendingChange_ = 0;

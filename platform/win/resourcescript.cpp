@@ -44,6 +44,7 @@ const Block kBlocks[] = {
     {"DIALOG", parseDialogBlock},
     {"MENU", parseMenuBlock},
     {"ACCELERATORS", parseAcceleratorsBlock},
+    {"HELPTABLE", parseHelpTableBlock},
 };
 
 std::string blockKeywords() {

@@ -237,6 +237,29 @@ std::vector<AcceleratorEntry> decodeAccelerators(std::string_view payload) {
   return table;
 }
 
+std::string encodeHelpTable(const std::vector<HelpTableEntry>& table) {
+  Writer w;
+  w.u32(kFormat);
+  w.u32(static_cast<std::uint32_t>(table.size()));
+  for (const HelpTableEntry& e : table) {
+    w.u32(e.window);
+    w.u32(e.panel);
+  }
+  return w.take();
+}
+
+std::vector<HelpTableEntry> decodeHelpTable(std::string_view payload) {
+  Reader r(payload, "help table");
+  r.format();
+  std::vector<HelpTableEntry> table(r.count(8));
+  for (HelpTableEntry& e : table) {
+    e.window = r.u32();
+    e.panel = r.u32();
+  }
+  r.end();
+  return table;
+}
+
 void parseDialogBlock(ScriptContext& context, int line) {
   ScriptLexer& lex = context.lexer();
   const std::uint32_t id = lex.expectId("a dialog id");
@@ -286,6 +309,28 @@ void parseAcceleratorsBlock(ScriptContext& context, int line) {
     table.push_back(std::move(e));
   }
   context.add(ResourceType::Accelerators, id, encodeAccelerators(table), line);
+}
+
+// A window has one help panel, and panels are numbered from 1.
+void parseHelpTableBlock(ScriptContext& context, int line) {
+  ScriptLexer& lex = context.lexer();
+  const std::uint32_t id = lex.expectId("a help table id");
+  std::vector<HelpTableEntry> table;
+  lex.expectPunct('{');
+  while (!lex.accept('}')) {
+    if (lex.atEnd()) lex.failHere("missing \"}\" at the end of HELPTABLE");
+    const int entryLine = lex.peek().line;
+    HelpTableEntry e;
+    e.window = lex.expectId("a window id");
+    for (const HelpTableEntry& other : table)
+      if (other.window == e.window)
+        lex.fail(entryLine, "window id " + std::to_string(e.window) + " is listed twice in help table " +
+                                std::to_string(id));
+    e.panel = lex.expectId("a help panel id");
+    if (e.panel == 0) lex.fail(entryLine, "help panel ids start at 1");
+    table.push_back(e);
+  }
+  context.add(ResourceType::HelpTable, id, encodeHelpTable(table), line);
 }
 
 }  // namespace plat

@@ -1,4 +1,5 @@
-// Dialog templates, menus and accelerator tables of resource libraries: the
+// Dialog templates, menus, accelerator tables and help tables of resource
+// libraries: the
 // script blocks that define them and the payloads they are stored as.
 //
 //   DIALOG 8500 "Title" 0, 0, 320, 160 {    # id, title, position and client size
@@ -16,6 +17,10 @@
 //   ACCELERATORS 100 {
 //     "Ctrl+O" 11                       # key as written on a menu, command id
 //     "F3"     12
+//   }
+//   HELPTABLE 900 {
+//     199 9000                          # window id, help panel id
+//     209 9001
 //   }
 //
 // Control types: STATIC, ENTRYFIELD, MLE, PUSHBUTTON, DEFPUSHBUTTON,
@@ -62,6 +67,12 @@ struct AcceleratorEntry {
   std::uint32_t command = 0;
 };
 
+// A help table names the help panel of a window by the window's id.
+struct HelpTableEntry {
+  std::uint32_t window = 0;
+  std::uint32_t panel = 0;
+};
+
 // The control types a dialog template may hold.
 const std::vector<std::string>& dialogControlTypes();
 
@@ -73,10 +84,13 @@ std::string encodeMenu(const MenuTemplate& menu);
 MenuTemplate decodeMenu(std::string_view payload);
 std::string encodeAccelerators(const std::vector<AcceleratorEntry>& table);
 std::vector<AcceleratorEntry> decodeAccelerators(std::string_view payload);
+std::string encodeHelpTable(const std::vector<HelpTableEntry>& table);
+std::vector<HelpTableEntry> decodeHelpTable(std::string_view payload);
 
 // Script block handlers (the keyword has been read).
 void parseDialogBlock(ScriptContext& context, int line);
 void parseMenuBlock(ScriptContext& context, int line);
 void parseAcceleratorsBlock(ScriptContext& context, int line);
+void parseHelpTableBlock(ScriptContext& context, int line);
 
 }  // namespace plat

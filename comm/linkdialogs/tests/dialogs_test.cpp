@@ -7,6 +7,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/win/install.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +134,60 @@ TEST_F(Dialogs, ServerListShowsLocalActiveAndConfiguredServers) {
   dialog.list().select(2);
   EXPECT_FALSE(control<IPushButton>(dialog, 204).isEnabled());
   EXPECT_TRUE(control<IPushButton>(dialog, 205).isEnabled());
+}
+
+TEST_F(Dialogs, ServerListHelpShowsThePanelOfTheFocusControl) {
+  ServerListDialog dialog(settingsPath(), nullptr);
+  EXPECT_TRUE(boxes.empty());
+  IPushButton& help = control<IPushButton>(dialog, 209);
+  ASSERT_TRUE(help.isEnabled());
+  dialog.show();
+  struct Case {
+    unsigned long focus;
+    unsigned long panel;
+  };
+  // The combination box's own entry field holds the focus for it; the Help
+  // button takes none, so it leaves the focus where it was.
+  const Case cases[] = {{200, 4002}, {208, 4009}, {209, 4009}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focus);
+    if (c.focus != 209) control<IWindow>(dialog, c.focus).setFocus();
+    help.click();
+    EXPECT_EQ(dialog.helpWindow().shownPanel(), c.panel);
+    EXPECT_TRUE(dialog.helpWindow().isVisible());
+  }
+  EXPECT_EQ(dialog.helpWindow().helpPanelFor(dialog), 4001u);
+  EXPECT_NE(std::string(dialog.helpWindow().panelText(4001)).find("Host Servers"), std::string::npos);
+  dialog.helpWindow().hide();
+}
+
+TEST_F(Dialogs, ServerListWithoutItsHelpLibraryDisablesHelpAndSaysWhy) {
+  // An install tree like the real one, only without its help folder.
+  const std::filesystem::path home = std::filesystem::path(std::getenv("LINKTEST_ROOT")) / "nohelp";
+  std::filesystem::create_directories(home);
+  for (const auto& entry : std::filesystem::directory_iterator(plat::installDir()))
+    if (entry.path().filename() != "help")
+      std::filesystem::create_directory_symlink(entry.path(), home / entry.path().filename());
+  const char* before = std::getenv("OSTRIN_HOME");
+  const std::string saved = before ? before : "";
+  ::setenv("OSTRIN_HOME", home.c_str(), 1);
+  std::vector<IMessageBoxRequest> asked;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
+    asked.push_back(r);
+    return IMessageBox::ok;
+  });
+  {
+    ServerListDialog dialog(settingsPath(), nullptr);
+    EXPECT_FALSE(control<IPushButton>(dialog, 209).isEnabled());
+    EXPECT_EQ(lines(dialog.list()).front(), "LOCAL       LOCAL");  // construction went on
+  }
+  if (before)
+    ::setenv("OSTRIN_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("OSTRIN_HOME");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(std::string(asked[0].text).find("ZOLHLP40.hlp"), std::string::npos) << asked[0].text;
+  EXPECT_EQ(asked[0].icon, IMessageBox::errorIcon);
 }
 
 TEST_F(Dialogs, SavingRefusesBadNamesAndAddsNewOnes) {

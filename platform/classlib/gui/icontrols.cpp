@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/windowimpl.h"
 
 namespace {
@@ -209,7 +210,14 @@ IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, cons
                          const IString& text) {
   auto* w = makeControl<QPushButton>(*this, WindowKind::pushButton, id, parent, owner, rect, toQ(text));
   w->setAutoDefault(false);
-  QObject::connect(w, &QPushButton::clicked, [this] { notify(*this, IControlEvent::clicked); });
+  QObject::connect(w, &QPushButton::clicked, [this] {
+    notify(*this, IControlEvent::clicked);
+    if (!helpButton_) return;
+    guarded("help button", [this] {
+      if (IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(this)) help->showActiveHelp();
+      return true;
+    });
+  });
 }
 IString IPushButton::text() const { return fromQ(widgetOf<QPushButton>(this)->text()); }
 IPushButton& IPushButton::setText(const IString& text) {
@@ -218,6 +226,11 @@ IPushButton& IPushButton::setText(const IString& text) {
 }
 IPushButton& IPushButton::click() {
   widgetOf<QPushButton>(this)->click();
+  return *this;
+}
+IPushButton& IPushButton::setHelpButton(bool help) {
+  helpButton_ = help;
+  widgetOf<QPushButton>(this)->setFocusPolicy(help ? Qt::NoFocus : Qt::StrongFocus);
   return *this;
 }
 

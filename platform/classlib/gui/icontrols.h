@@ -91,6 +91,14 @@ public:
   IPushButton& setText(const IString& text) override;
   // As if the user pressed it.
   IPushButton& click();
+  // A help button takes no focus, and pressing it (after its command has
+  // gone to the owner) shows the help for the active window through the
+  // help window of its frame.
+  IPushButton& setHelpButton(bool help = true);
+  bool isHelpButton() const { return helpButton_; }
+
+private:
+  bool helpButton_ = false;
 };
 
 class IRadioButton : public IControl {

@@ -9,6 +9,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/win/resourcetemplates.h"
 #include "platform/win/install.h"
 #include "platform/win/paths.h"
 
@@ -87,6 +88,7 @@ struct IHTMLHelpWindow::Impl : IObserver {
   QTextBrowser* browser = nullptr;
   IWindow* associated = nullptr;
   std::map<unsigned long, Panel> panels;
+  std::map<unsigned long, unsigned long> helpTable;  // window id -> panel
   unsigned long shown = 0;
   IString title = "Help";
 
@@ -127,6 +129,12 @@ IHTMLHelpWindow::IHTMLHelpWindow(const Settings& settings, IFrameWindow* associa
   if (!settings.libraries.empty()) addLibraries(settings.libraries.c_str());
 }
 
+IHTMLHelpWindow::IHTMLHelpWindow(const IResourceId& helpTable, IFrameWindow* associatedFrame,
+                                 const Style& style)
+    : IHTMLHelpWindow(associatedFrame, style) {
+  setHelpTable(helpTable);
+}
+
 IHTMLHelpWindow::IHTMLHelpWindow(const IWindowHandle& handle) {
   IWindow* window = IWindow::windowWithHandle(handle);
   for (const Association& a : associations)
@@ -164,6 +172,68 @@ IHTMLHelpWindow& IHTMLHelpWindow::setAssociatedWindow(IWindow* window) {
     impl_->handleNotificationsFor(*window);
   }
   return *this;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::setHelpTable(const IResourceId& helpTable) {
+  const std::string& payload =
+      helpTable.resourceLibrary().resource(plat::ResourceType::HelpTable, helpTable.id());
+  std::map<unsigned long, unsigned long> table;
+  try {
+    for (const plat::HelpTableEntry& e : plat::decodeHelpTable(payload)) table[e.window] = e.panel;
+  } catch (const plat::Error& error) {
+    ITHROW(IAccessError(error.what()));
+  }
+  impl_->helpTable = std::move(table);
+  return *this;
+}
+
+unsigned long IHTMLHelpWindow::helpPanelFor(const IWindow& window) const {
+  for (const IWindow* w = &window; w; w = w->parent()) {
+    auto it = impl_->helpTable.find(w->id());
+    if (it != impl_->helpTable.end()) return it->second;
+  }
+  return 0;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::showHelpFor(const IWindow& window) {
+  const unsigned long panel = helpPanelFor(window);
+  if (panel == 0)
+    ITHROW(IInvalidParameter(("no help panel for window " + std::to_string(window.id())).c_str()));
+  return show(panel);
+}
+
+namespace {
+
+// The window among root and its descendants whose widget holds the focus
+// (or held it last: a window need not be active to remember it); null when
+// none of them does.
+const IWindow* focusWindowIn(const IWindow& root) {
+  QWidget* top = root.impl().widget ? root.impl().widget->window() : nullptr;
+  QWidget* focus = top ? top->focusWidget() : nullptr;
+  if (!focus) return nullptr;
+  std::map<const QWidget*, const IWindow*> byWidget;
+  std::vector<const IWindow*> pending{&root};
+  while (!pending.empty()) {
+    const IWindow* w = pending.back();
+    pending.pop_back();
+    if (w->impl().widget) byWidget[w->impl().widget.data()] = w;
+    for (const IWindow* child : w->children()) pending.push_back(child);
+  }
+  // A control may be made of several widgets (the entry field of a
+  // combination box): the nearest widget that is a window counts.
+  for (const QWidget* q = focus; q; q = q->parentWidget())
+    if (auto it = byWidget.find(q); it != byWidget.end()) return it->second;
+  return nullptr;
+}
+
+}  // namespace
+
+IHTMLHelpWindow& IHTMLHelpWindow::showActiveHelp() {
+  if (!impl_->associated)
+    ITHROW(IInvalidParameter("the help window belongs to no window"));
+  const IWindow* focus = focusWindowIn(*impl_->associated);
+  if (focus && helpPanelFor(*focus) != 0) return showHelpFor(*focus);
+  return showHelpFor(*impl_->associated);
 }
 
 bool IHTMLHelpWindow::hasPanel(unsigned long panelId) const {

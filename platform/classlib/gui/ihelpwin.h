@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/classlib/istring.h"
+#include "platform/classlib/gui/iresourceid.h"
 #include "platform/classlib/gui/iwindow.h"
 
 class IFrameWindow;
@@ -29,6 +30,10 @@ public:
                            const Style& style = defaultStyle());
   IHTMLHelpWindow(const Settings& settings, IFrameWindow* associatedFrame = nullptr,
                   const Style& style = defaultStyle());
+  // A help window whose help table (window id -> help panel) is that
+  // HELPTABLE resource; IAccessError when the library or table is missing.
+  IHTMLHelpWindow(const IResourceId& helpTable, IFrameWindow* associatedFrame = nullptr,
+                  const Style& style = defaultStyle());
   // The help window associated with the window of that handle (a new one
   // associated with it when it has none).
   explicit IHTMLHelpWindow(const IWindowHandle& window);
@@ -42,6 +47,19 @@ public:
   IHTMLHelpWindow& setTitle(const IString& title);
   IString title() const;
   IHTMLHelpWindow& setAssociatedWindow(IWindow* window);
+
+  // Replaces the help table; IAccessError as for the constructor.
+  IHTMLHelpWindow& setHelpTable(const IResourceId& helpTable);
+  // The panel the help table gives the window, else its nearest parent
+  // that has one; 0 when none does.
+  unsigned long helpPanelFor(const IWindow& window) const;
+  // Shows the panel of that window (helpPanelFor); IInvalidParameter when
+  // it has none or no library holds it.
+  IHTMLHelpWindow& showHelpFor(const IWindow& window);
+  // Help for the active window: the panel of the window in the associated
+  // window that has the focus (or had it last), else of the associated
+  // window itself.
+  IHTMLHelpWindow& showActiveHelp();
 
   bool hasPanel(unsigned long panelId) const;
   // The HTML of a panel; IInvalidParameter when no library has it.

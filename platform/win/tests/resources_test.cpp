@@ -10,6 +10,7 @@
 #include "platform/win/resourcefile.h"
 #include "platform/win/resourcelibrary.h"
 #include "platform/win/resourcescript.h"
+#include "platform/win/resourcetemplates.h"
 #include "platform/win/tests/testtree.h"
 
 namespace {
@@ -119,16 +120,37 @@ TEST(ResourceScript, ErrorsNameFileAndLine) {
       {"STRINGTABLE {\n -1 \"a\" }", "x.rc:2: a string id out of range"},
       {"STRINGTABLE {\n 0x1G \"a\" }", "x.rc:2: bad number \"0x1G\""},
       {"STRINGTABLE {\n 99999999999 \"a\" }", "x.rc:2: number too large"},
-      {"# only\n\n42", "x.rc:3: expected a block keyword (STRINGTABLE, BITMAP, ICON, DIALOG, MENU, ACCELERATORS), found number 42"},
+      {"# only\n\n42", "x.rc:3: expected a block keyword (STRINGTABLE, BITMAP, ICON, DIALOG, MENU, ACCELERATORS, HELPTABLE), found number 42"},
       {"STRINGTABLE\n 1 \"a\"", "x.rc:2: expected \"{\", found number 1"},
       {"\nBITMAP 3 \"nothere.bmp\"", "x.rc:2: cannot read \"nothere.bmp\": no such file"},
       {"STRINGTABLE { 1 \"a\" } @", "x.rc:1: expected a block keyword"},
+      {"HELPTABLE 9 {\n 1 5\n\n 1 6 }", "x.rc:4: window id 1 is listed twice in help table 9"},
+      {"HELPTABLE 9 {\n 1 0 }", "x.rc:2: help panel ids start at 1"},
+      {"HELPTABLE 9 {\n 1 \"x\" }", "x.rc:2: expected a help panel id, found a string"},
+      {"HELPTABLE 9 {\n 1 5\n", "x.rc:3: missing \"}\" at the end of HELPTABLE"},
+      {"HELPTABLE 9 {}\nHELPTABLE 9 {}", "x.rc:2: HELPTABLE id 9 is defined twice (first at line 1)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     const std::string error = errorOf([&] { plat::compileResourceScript(c.source, "x.rc", "/nonexistent"); });
     EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
   }
+}
+
+TEST(ResourceScript, HelpTableMapsWindowIdsToPanels) {
+  const plat::ResourceSet set = plat::compileResourceScript(
+      "HELPTABLE 900 {\n  199 9000  # the frame\n  0xD1 9001\n}\nhelptable 901 {}\n", "x.rc", "/nonexistent");
+  const auto table = plat::decodeHelpTable(set.at({plat::ResourceType::HelpTable, 900}));
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[0].window, 199u);
+  EXPECT_EQ(table[0].panel, 9000u);
+  EXPECT_EQ(table[1].window, 209u);
+  EXPECT_EQ(table[1].panel, 9001u);
+  EXPECT_TRUE(plat::decodeHelpTable(set.at({plat::ResourceType::HelpTable, 901})).empty());
+
+  const std::string payload = set.at({plat::ResourceType::HelpTable, 900});
+  const std::string damaged = errorOf([&] { plat::decodeHelpTable(payload.substr(0, payload.size() - 2)); });
+  EXPECT_NE(damaged.find("help table"), std::string::npos) << damaged;
 }
 
 TEST_F(ResourceTest, RescompCompilesListsAndFailsWithTheLineNumber) {

@@ -1,0 +1,87 @@
+// Help tables: the help window finds the panel of a window by its id.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/classlib/gui/classlibgui.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/resourcefile.h"
+#include "platform/win/resourcescript.h"
+
+namespace {
+
+constexpr unsigned long kFrame = 199, kCanvas = 201, kEntry = 200, kLabel = 202, kHelp = 209;
+
+class HelpTables : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // The label has no entry of its own: it gets the canvas's panel.
+    plat::writeResourceFile(dir_ / "HELPTEST.res",
+                            plat::compileResourceScript("HELPTABLE 900 {\n"
+                                                        "  199 9000\n"
+                                                        "  201 9001\n"
+                                                        "  200 9002\n"
+                                                        "}\n",
+                                                        "HELPTEST.rc", dir_));
+    std::ofstream(dir_ / "test.hlp") << ".panel 9000 Frame\n<p>the frame</p>\n"
+                                        ".panel 9001 Canvas\n<p>the canvas</p>\n"
+                                        ".panel 9002 Entry\n<p>the entry field</p>\n";
+  }
+  testsupport::TempDir tempDir_{"classgui_helptable"};
+  const std::filesystem::path& dir_ = tempDir_.path();
+  IResourceLibrary lib_{(dir_ / "HELPTEST.res").c_str()};
+};
+
+TEST_F(HelpTables, PanelOfAWindowIsItsOwnOrItsNearestParents) {
+  IFrameWindow frame(IString("dialog"), kFrame);
+  ICanvas canvas(kCanvas, &frame, &frame);
+  IEntryField entry(kEntry, &canvas, &frame);
+  IStaticText label(kLabel, &canvas, &frame);
+  IWindow stray(77, nullptr);
+  IHTMLHelpWindow help(IResourceId(900, lib_), &frame);
+
+  EXPECT_EQ(help.helpPanelFor(frame), 9000u);
+  EXPECT_EQ(help.helpPanelFor(entry), 9002u);
+  EXPECT_EQ(help.helpPanelFor(label), 9001u);
+  EXPECT_EQ(help.helpPanelFor(stray), 0u);
+  EXPECT_THROW(help.showHelpFor(stray), IInvalidParameter);
+
+  help.addLibraries((dir_ / "test.hlp").string().c_str());
+  help.showHelpFor(label);
+  EXPECT_EQ(help.shownPanel(), 9001u);
+  EXPECT_TRUE(help.isVisible());
+}
+
+TEST_F(HelpTables, HelpButtonShowsThePanelOfTheFocusWindow) {
+  IFrameWindow frame(IString("dialog"), kFrame);
+  ICanvas canvas(kCanvas, &frame, &frame);
+  frame.setClient(&canvas);
+  IEntryField entry(kEntry, &canvas, &frame);
+  IPushButton helpButton(kHelp, &canvas, &frame);
+  helpButton.setHelpButton();
+  EXPECT_TRUE(helpButton.isHelpButton());
+  IHTMLHelpWindow help(IResourceId(900, lib_), &frame);
+  help.addLibraries((dir_ / "test.hlp").string().c_str());
+  frame.show();
+
+  // Nothing has the focus yet: help for the frame.
+  help.showActiveHelp();
+  EXPECT_EQ(help.shownPanel(), 9000u);
+
+  entry.setFocus();
+  helpButton.click();  // takes no focus, so the entry field keeps it
+  EXPECT_EQ(help.shownPanel(), 9002u);
+  EXPECT_TRUE(help.isVisible());
+}
+
+TEST_F(HelpTables, MissingOrDamagedHelpTableIsAnAccessError) {
+  IFrameWindow frame(IString("dialog"), kFrame);
+  EXPECT_THROW(IHTMLHelpWindow(IResourceId(901, lib_), &frame), IAccessError);
+  plat::writeResourceFile(dir_ / "BROKEN.res",
+                          {{{plat::ResourceType::HelpTable, 900}, std::string("\1\0\0\0\5\0\0\0", 8)}});
+  IResourceLibrary broken((dir_ / "BROKEN.res").c_str());
+  EXPECT_THROW(IHTMLHelpWindow(IResourceId(900, broken), &frame), IAccessError);
+}
+
+}  // namespace
