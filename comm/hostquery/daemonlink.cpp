@@ -20,9 +20,7 @@
 namespace {
 
 constexpr uint32_t kFlagNoDaemon = 512;
-constexpr const char* kDaemonMemory = "/SHAREMEM/MerrowDaemon/Unique";
 constexpr const char* kDaemonInitEvent = "DAEMON.COMM.INIT";
-constexpr const char* kDaemonProgram = "hostdaemon";
 constexpr auto kDaemonStartLimit = std::chrono::seconds(30);
 constexpr std::size_t kHeadSize = 8;
 
@@ -55,12 +53,12 @@ void* remember(plat::SharedMemory memory, bool created) {
 
 extern "C" int16_t NylInit(int, uint32_t flags) {
   if (flags & kFlagNoDaemon) return 0;
-  if (plat::SharedMemory::open(kDaemonMemory)) return 0;
+  if (plat::SharedMemory::open(kNylDaemonMemory)) return 0;
   try {
     plat::Event ready = plat::Event::create(kDaemonInitEvent, true);
     plat::ProcessOptions options;
     options.hidden = true;
-    plat::Process daemon = plat::Process::start(kDaemonProgram, {}, options);
+    plat::Process daemon = plat::Process::start(kNylDaemonProgram, {}, options);
     if (ready.wait(kDaemonStartLimit) == plat::WaitResult::Signaled) return 0;
     plat::trace("NylInit: the communication daemon did not come up");
   } catch (const std::exception& e) {

@@ -7,6 +7,10 @@
 #include <cstdint>
 
 constexpr int16_t kNylNoHostLink = 1053;
+// The communication daemon's program, and the named memory that exists while
+// it runs.
+constexpr const char* kNylDaemonProgram = "hostdaemon";
+constexpr const char* kNylDaemonMemory = "/SHAREMEM/MerrowDaemon/Unique";
 
 extern "C" {
 

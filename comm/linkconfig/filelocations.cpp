@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* kRequirementsFile = "KAPIREQU.XML";
 constexpr const char* kErrorLog = "KAPCERRS.LOG";
-constexpr const char* kDaemonMemory = "/SHAREMEM/MerrowDaemon/Unique";
-constexpr const char* kDaemonProgram = "hostdaemon";
 constexpr auto kDaemonPoll = std::chrono::milliseconds(15);
 constexpr auto kDaemonPause = std::chrono::milliseconds(10);
 // Bound on each wait for the daemon to end or to come up.
@@ -32,7 +30,7 @@ bool startDaemon(const std::vector<std::string>& arguments) {
   try {
     plat::ProcessOptions options;
     options.hidden = true;
-    plat::Process::start(kDaemonProgram, arguments, options);
+    plat::Process::start(kNylDaemonProgram, arguments, options);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -40,7 +38,7 @@ bool startDaemon(const std::vector<std::string>& arguments) {
 }
 
 bool daemonPresent() {
-  void* memory = NylGetNamedSharedMem(kDaemonMemory);
+  void* memory = NylGetNamedSharedMem(kNylDaemonMemory);
   if (!memory) return false;
   NylFreeNamedSharedMem(memory);
   return true;

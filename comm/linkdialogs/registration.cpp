@@ -36,7 +36,6 @@ constexpr int16_t kShutdownUnknown = -9;
 constexpr auto kShutdownWait = std::chrono::milliseconds(250);
 constexpr int kShutdownWaits = 4;
 
-constexpr const char* kDaemonMemory = "/SHAREMEM/MerrowDaemon/Unique";
 constexpr unsigned long kDaemonReorderEvent = 5008;
 constexpr int kOrderBufferSize = 180;
 
@@ -317,7 +316,7 @@ extern "C" int SMSDLGinactive(const char* typeFilter, char* buffer, int* size, i
 
 extern "C" int SMSDLGrefreshServers(void) {
   // Let the communication daemon bring its own servers up to date first.
-  if (void* memory = NylGetNamedSharedMem(kDaemonMemory)) {
+  if (void* memory = NylGetNamedSharedMem(kNylDaemonMemory)) {
     const unsigned long handle = std::strtoul(static_cast<const char*>(memory), nullptr, 10);
     NylFreeNamedSharedMem(memory);
     try {

@@ -539,7 +539,6 @@ int IpcServe(IpcChannel* h, IpcHandler handler) {
     }
     readHeader(h);
     IpcHeader& hd = h->header;
-    bool ends = false;
     std::int32_t size = 0, state = hd.requestType;
     auto answered = [&](std::int32_t initialSize) {
       size = initialSize;
@@ -548,14 +547,20 @@ int IpcServe(IpcChannel* h, IpcHandler handler) {
       size = std::clamp<std::int32_t>(size, 0, kIpcDataSize);
       return true;
     };
+    // A data request: the reply is `normal` unless the handler ends with an
+    // error, a shutdown or, where `moreAllowed`, more data to come.
+    auto settled = [&](std::int32_t initialSize, std::int32_t normal, bool moreAllowed) {
+      hd.replyType = normal, hd.reason = 0;
+      if (!answered(initialSize)) return false;
+      const bool passed = state == IpcReplyError || state == IpcReplyShutdown ||
+                          (moreAllowed && state == IpcReplyMore);
+      hd.replyType = passed ? state : normal;
+      return true;
+    };
     switch (hd.requestType) {
       case IpcReqRequest:
-        hd.replyType = IpcReplyNone, hd.reason = 0, hd.bytesBack = 0;
-        if (answered(hd.bytesToServer)) {
-          hd.replyType = (state == IpcReplyError || state == IpcReplyShutdown) ? state : IpcReplyNone;
-          hd.bytesBack = size;
-        }
-        ends = hd.replyType == IpcReplyShutdown;
+        hd.bytesBack = 0;
+        if (settled(hd.bytesToServer, IpcReplyNone, false)) hd.bytesBack = size;
         break;
       case IpcReqPing:
         hd = IpcHeader{IpcReqPing, IpcReplyPing, 0, 0, 0};
@@ -563,31 +568,21 @@ int IpcServe(IpcChannel* h, IpcHandler handler) {
       case IpcReqShutdown:
         hd.replyType = IpcReplyShutdown, hd.reason = 0, hd.bytesToServer = 0, hd.bytesBack = 0;
         if (answered(0) && state == IpcReplyError) hd.replyType = IpcReplyError;
-        ends = hd.replyType == IpcReplyShutdown;
         break;
       case IpcReqWrite:
       case IpcReqWriteDone:
-        hd.replyType = IpcReplyDone, hd.reason = 0, hd.bytesBack = 0;
-        if (answered(hd.bytesToServer)) {
-          hd.replyType = (state == IpcReplyError || state == IpcReplyShutdown) ? state : IpcReplyDone;
-          hd.bytesToServer = size;
-        }
-        ends = hd.replyType == IpcReplyShutdown;
+        hd.bytesBack = 0;
+        if (settled(hd.bytesToServer, IpcReplyDone, false)) hd.bytesToServer = size;
         break;
       case IpcReqRead:
-        hd.replyType = IpcReplyDone, hd.reason = 0;
-        if (answered(hd.bytesBack)) {
-          hd.replyType = (state == IpcReplyError || state == IpcReplyShutdown ||
-                          state == IpcReplyMore) ? state : IpcReplyDone;
-          hd.bytesBack = size;
-        }
-        ends = hd.replyType == IpcReplyShutdown;
+        if (settled(hd.bytesBack, IpcReplyDone, true)) hd.bytesBack = size;
         break;
       default:
         hd.replyType = IpcReplyError, hd.reason = kIpcReasonUnknownRequest;
         hd.bytesToServer = 0, hd.bytesBack = 0;
         break;
     }
+    const bool ends = hd.replyType == IpcReplyShutdown;
     writeHeader(h);
     const int rc =
         sequence([&] { return take(h, O::SyncM3); }, [&] { return give(h, O::SyncM2); },

@@ -6,6 +6,13 @@
 
 namespace ddscheck {
 
+// The columns of a statement that a diagnostic marks: the first (from 0) and
+// how many.
+struct SourceSpan {
+  int position;
+  unsigned width;
+};
+
 // Records message `number` at `position` (counted from 0) of the source line
 // whose line-number text is `line` (empty: the reader's current line).
 // Does nothing outside a run.

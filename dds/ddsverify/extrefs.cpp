@@ -38,14 +38,10 @@ constexpr unsigned kMsgHostAuthorityUnknown = 5162;
 constexpr unsigned kMsgHostObjectUnknown = 5163;
 
 // Columns (from 0) and widths marked in the field statement.
-struct Span {
-  int position;
-  unsigned width;
-};
-constexpr Span kName{18, 10};
-constexpr Span kReference{28, 1};
-constexpr Span kLength{29, 5};
-constexpr Span kDecimals{35, 2};
+constexpr SourceSpan kName{18, 10};
+constexpr SourceSpan kReference{28, 1};
+constexpr SourceSpan kLength{29, 5};
+constexpr SourceSpan kDecimals{35, 2};
 
 bool activeCopied(const ND_Keyword* k) {
   return (k->nodeFlags & ND_CHAIN_END) && !(k->nodeFlags & (ND_IN_ERROR | ND_DROPPED));
@@ -127,7 +123,7 @@ class Outcome {
 public:
   explicit Outcome(ND_Field* f) : f_(f), ref_(f->fieldRef) {}
 
-  void message(unsigned number, Span span, const IString& insert = IString()) {
+  void message(unsigned number, SourceSpan span, const IString& insert = IString()) {
     report(number, span.position, f_->linenum, insert, span.width);
   }
   void error() { markKept(f_); }

@@ -36,24 +36,20 @@ constexpr unsigned kMsgKeywordNeedsCharacter = 5146;
 constexpr unsigned kSevereBadDataType = 13;
 
 // Columns (from 0) and widths of the field statement's parts.
-struct Place {
-  int position;
-  unsigned width;
-};
-constexpr Place kIndicators{6, 10};
-constexpr Place kConditionName{8, 8};
-constexpr Place kLength{29, 5};
-constexpr Place kDecimals{35, 2};
-constexpr Place kUsage{37, 1};
-constexpr Place kLineAndPosition{38, 6};
-constexpr Place kPosition{41, 3};
-constexpr Place kKeywordArea{44, 1};
+constexpr SourceSpan kIndicators{6, 10};
+constexpr SourceSpan kConditionName{8, 8};
+constexpr SourceSpan kLength{29, 5};
+constexpr SourceSpan kDecimals{35, 2};
+constexpr SourceSpan kUsage{37, 1};
+constexpr SourceSpan kLineAndPosition{38, 6};
+constexpr SourceSpan kPosition{41, 3};
+constexpr SourceSpan kKeywordArea{44, 1};
 
 constexpr int kRunFromCommandLine = 1;
 
 bool compileRun(const ND_File* file) { return file && (file->fileKind[1] & FK1_COMPILE_RUN); }
 
-void reportField(unsigned message, Place where, const ND_Field* f, const IString& insert = IString()) {
+void reportField(unsigned message, SourceSpan where, const ND_Field* f, const IString& insert = IString()) {
   report(message, where.position, f->linenum, insert, where.width);
 }
 

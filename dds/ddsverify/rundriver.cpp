@@ -368,6 +368,23 @@ ND_File* openDesignFile() {
   return space ? space->file : nullptr;
 }
 
+// A run on the file that is open in the designer: no file, or a run that
+// throws, ends as stopped; the verifier is closed after every run that began.
+int runOnDesignFile(ddsFileInfo* info, const std::function<int(ND_File*)>& body) {
+  if (!info) return DDSV_NO_SOURCE_OR_STOPPED;
+  int rc = 0;
+  try {
+    ND_File* file = openDesignFile();
+    resetResults(info);
+    if (!file) return failWith(info, DDSV_NO_SOURCE_OR_STOPPED);
+    rc = body(file);
+  } catch (...) {
+    rc = DDSV_NO_SOURCE_OR_STOPPED;
+  }
+  closeDDSVerifier();
+  return failWith(info, rc);
+}
+
 void writeCommandLinePage(const ddsFileInfo* info, int argc, char** argv) {
   ddsListing* listing = ddsDiags->listing();
   listing->setCurrentSection(ddsListing::noSection);
@@ -513,32 +530,19 @@ int quilletDDSVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
 }
 
 int quilletSEVVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
-  if (!info) return DDSV_NO_SOURCE_OR_STOPPED;
-  int rc = 0;
-  try {
-    ND_File* file = openDesignFile();
-    resetResults(info);
-    if (!file) return failWith(info, DDSV_NO_SOURCE_OR_STOPPED);
+  return runOnDesignFile(info, [&](ND_File* file) {
     copyFromFileNode(info, file);
-    rc = fileNodeSetup(info, file);
+    int rc = fileNodeSetup(info, file);
     if (rc == 0) rc = setup(info, file, context, SetupKind::Full);
     if (rc == 0) rc = fullRun(info, file, RunKind::EditorView);
-  } catch (...) {
-    rc = DDSV_NO_SOURCE_OR_STOPPED;
-  }
-  closeDDSVerifier();
-  return failWith(info, rc);
+    return rc;
+  });
 }
 
 int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
-  if (!info) return DDSV_NO_SOURCE_OR_STOPPED;
-  int rc = 0;
-  try {
-    ND_File* file = openDesignFile();
-    resetResults(info);
-    if (!file) return failWith(info, DDSV_NO_SOURCE_OR_STOPPED);
+  return runOnDesignFile(info, [&](ND_File* file) {
     info->runMode = kModeEditor;
-    rc = setup(info, file, context, SetupKind::Reverify);
+    const int rc = setup(info, file, context, SetupKind::Reverify);
     if (rc == 0) {
       defaultAlias(file);
       if (highestSeverity() < kTerminal)
@@ -551,11 +555,8 @@ int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
       copyResults(info, file);
       if (PostVfy) PostVfy();
     }
-  } catch (...) {
-    rc = DDSV_NO_SOURCE_OR_STOPPED;
-  }
-  closeDDSVerifier();
-  return failWith(info, rc);
+    return rc;
+  });
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
 
 #include <cstdlib>
@@ -168,23 +169,17 @@ TEST_F(Dialogs, ServerListWithoutItsHelpLibraryDisablesHelpAndSaysWhy) {
   for (const auto& entry : std::filesystem::directory_iterator(plat::installDir()))
     if (entry.path().filename() != "help")
       std::filesystem::create_directory_symlink(entry.path(), home / entry.path().filename());
-  const char* before = std::getenv("OSTRIN_HOME");
-  const std::string saved = before ? before : "";
-  ::setenv("OSTRIN_HOME", home.c_str(), 1);
   std::vector<IMessageBoxRequest> asked;
   setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
     asked.push_back(r);
     return IMessageBox::ok;
   });
   {
+    const testsupport::ScopedEnv noHelp("OSTRIN_HOME", home.string());
     ServerListDialog dialog(settingsPath(), nullptr);
     EXPECT_FALSE(control<IPushButton>(dialog, 209).isEnabled());
     EXPECT_EQ(lines(dialog.list()).front(), "LOCAL       LOCAL");  // construction went on
   }
-  if (before)
-    ::setenv("OSTRIN_HOME", saved.c_str(), 1);
-  else
-    ::unsetenv("OSTRIN_HOME");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_NE(std::string(asked[0].text).find("ZOLHLP40.hlp"), std::string::npos) << asked[0].text;
   EXPECT_EQ(asked[0].icon, IMessageBox::errorIcon);

@@ -8,39 +8,34 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <vector>
+
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
 constexpr const char* kIsolated = "LINKTEST_ROOT";
 
 int runIsolated(char** argv) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "linktest-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return 2;
-  const std::filesystem::path root = pattern;
+  std::optional<testsupport::TempDir> folder;
+  try {
+    folder.emplace("linktest");
+  } catch (const std::exception&) {
+    return 2;
+  }
+  const std::filesystem::path& root = folder->path();
   for (const char* sub : {"run", "config", "tmp"}) std::filesystem::create_directories(root / sub);
   // This process mapped its blocks under the folders it was started with and
   // closes them there as it ends; only the child uses the private ones.
-  struct Saved {
-    const char* name;
-    std::optional<std::string> value;
-  };
-  std::vector<Saved> saved;
-  for (const char* name : {"OSTRIN_RUNTIME_DIR", "OSTRIN_CONFIG_DIR", "MERROWTMPDIR", "MERROWINIDIR",
-                           "MERROWCCSID", "MERROW_OPEN_SCAN"}) {
-    const char* value = std::getenv(name);
-    saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-  }
-  ::setenv(kIsolated, root.c_str(), 1);
-  ::setenv("OSTRIN_RUNTIME_DIR", (root / "run").c_str(), 1);
-  ::setenv("OSTRIN_CONFIG_DIR", (root / "config").c_str(), 1);
-  ::setenv("MERROWTMPDIR", (root / "tmp").c_str(), 1);
-  ::setenv("MERROWINIDIR", (root / "config").c_str(), 1);
-  ::unsetenv("MERROWCCSID");
-  ::unsetenv("MERROW_OPEN_SCAN");
+  const testsupport::ScopedEnv isolated(kIsolated, root.string());
+  const testsupport::ScopedEnv runtime("OSTRIN_RUNTIME_DIR", (root / "run").string());
+  const testsupport::ScopedEnv config("OSTRIN_CONFIG_DIR", (root / "config").string());
+  const testsupport::ScopedEnv work("MERROWTMPDIR", (root / "tmp").string());
+  const testsupport::ScopedEnv ini("MERROWINIDIR", (root / "config").string());
+  const testsupport::ScopedEnv ccsid("MERROWCCSID");
+  const testsupport::ScopedEnv openScan("MERROW_OPEN_SCAN");
   const pid_t child = ::fork();
   if (child == 0) {
     ::execv("/proc/self/exe", argv);
@@ -49,14 +44,6 @@ int runIsolated(char** argv) {
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
   }
-  for (const Saved& v : saved) {
-    if (v.value)
-      ::setenv(v.name, v.value->c_str(), 1);
-    else
-      ::unsetenv(v.name);
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

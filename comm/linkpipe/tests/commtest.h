@@ -3,12 +3,12 @@
 // reads of a child's output lines.
 #pragma once
 
+#include "platform/testsupport/testsupport.h"
 #include "platform/win/process.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -18,25 +18,16 @@
 
 namespace commtest {
 
-class TempDirs {
+// The per-user directories of the test (see testsupport::UserDirs) made at
+// once, with a tmp/ beside them for the servers' work files.
+class TempDirs : public testsupport::UserDirs {
 public:
-  TempDirs() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "commtest-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    std::filesystem::create_directories(root_ / "config");
-    std::filesystem::create_directories(root_ / "run");
-    std::filesystem::create_directories(root_ / "tmp");
-    ::setenv("OSTRIN_CONFIG_DIR", (root_ / "config").c_str(), 1);
-    ::setenv("OSTRIN_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+  TempDirs() : UserDirs("commtest") {
+    std::filesystem::create_directories(configDir());
+    std::filesystem::create_directories(runtimeDir());
+    std::filesystem::create_directories(root() / "tmp");
   }
-  ~TempDirs() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  const std::filesystem::path& root() const { return root_; }
-
-private:
-  std::filesystem::path root_;
+  const std::filesystem::path& root() const { return path(); }
 };
 
 // A child with its standard input and output in pipes; killed at the end of

@@ -35,12 +35,17 @@ protected:
     CurRecPtr = nullptr;
     CurFldPtr = nullptr;
     CurKeywd = nullptr;
-    Pass1 = 0;
+    setScanFlags(0, 0);
+  }
+
+  // The scanner flags the checks read, with the pass and parameter count given.
+  static void setScanFlags(int pass1, int parCnt) {
+    Pass1 = pass1;
     ChrFolwAposPos = 0;
     DelimeterPos = -1;
     PlusForced = 0;
     ErrInKwParm = 0;
-    ParCnt = 0;
+    ParCnt = parCnt;
   }
 
   // Starts afresh on a file of `kind`.
@@ -75,12 +80,7 @@ protected:
     CurFldPtr = &field_;
     CurKeywd = &keyword_;
     SpecType = SPEC_FIELD;
-    Pass1 = 1;
-    ChrFolwAposPos = 0;
-    DelimeterPos = -1;
-    PlusForced = 0;
-    ErrInKwParm = 0;
-    ParCnt = 1;
+    setScanFlags(1, 1);
     std::strcpy(LineNum, "3");
   }
 

@@ -6,6 +6,7 @@
 
 #include "checkfixture.h"
 #include "dds/ddsverify/listing.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -13,10 +14,6 @@ class ExpandedSourceTest : public CheckRun {
 protected:
   void SetUp() override {
     CheckRun::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ddschecks-expanded-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     std::strcpy(file_->dspSizes[0].name, "*DS3");
     file_->dspSizes[0].rows = 24;
     file_->dspSizes[0].columns = 80;
@@ -28,14 +25,9 @@ protected:
     field_.row[0] = 5;
     field_.col[0] = 10;
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-    CheckRun::TearDown();
-  }
 
   std::vector<std::string> expanded() {
-    const std::string path = (dir_ / "listing.lst").string();
+    const std::string path = (dir_.path() / "listing.lst").string();
     {
       ddsListing listing(IString(path), IString("src.dds"), noTerminal_, enabled_, 60, 132, 80,
                          ddsListing::noSection);
@@ -53,7 +45,7 @@ protected:
     return nullptr;
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_{"ddschecks-expanded"};
   int noTerminal_ = 0;
   int enabled_ = 1;
 };

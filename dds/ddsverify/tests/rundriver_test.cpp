@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,12 @@ protected:
     std::filesystem::create_directory_symlink(stage / "res", home / "res");
     for (const char* name : {"libscreenscan.so", "libscreenrules.so", "libddsparser.so"})
       std::filesystem::create_symlink(DDS_TEST_SCANNER, home / "lib" / name);
-    setenv("OSTRIN_HOME", home.c_str(), 1);
+    home_.emplace("OSTRIN_HOME", home.string());
   }
   void TearDown() override {
     closeDDSVerifier();
     if (file_) SP_Fre(file_);
-    unsetenv("OSTRIN_HOME");
+    home_.reset();
     DdsTempDir::TearDown();
   }
 
@@ -67,6 +68,7 @@ protected:
   }
 
   ND_File* file_ = nullptr;
+  std::optional<testsupport::ScopedEnv> home_;
 };
 
 const std::string kSource = ddsLine(6, "A          R REC1") + "\n" +

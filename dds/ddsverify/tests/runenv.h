@@ -1,39 +1,38 @@
 // A temporary folder per test, with the configuration, run-time, trace and
 // error-log locations pointed into it and the current directory set to it;
-// everything is removed afterwards.
+// everything is removed and restored afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dds/ddsverify/options.h"
+#include "platform/testsupport/testsupport.h"
 
 class DdsTempDir : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ddsfront-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dirs_.emplace("ddsfront");
+    dir_ = dirs_->path();
     savedCwd_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    setenv("OSTRIN_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    setenv("OSTRIN_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
-    setenv("OSTRIN_TRACE", (dir_ / "trace.log").c_str(), 1);
-    setenv("MERROWTMPDIR", dir_.c_str(), 1);
+    trace_.emplace("OSTRIN_TRACE", (dir_ / "trace.log").string());
+    workDir_.emplace("MERROWTMPDIR", dir_.string());
     ddsOptions() = ddsOptionStore{};
   }
   void TearDown() override {
     setOptionStreams(nullptr, nullptr);
     std::filesystem::current_path(savedCwd_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    workDir_.reset();
+    trace_.reset();
+    dirs_.reset();
   }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
@@ -59,6 +58,10 @@ protected:
 
   std::filesystem::path dir_;
   std::filesystem::path savedCwd_;
+
+private:
+  std::optional<testsupport::UserDirs> dirs_;
+  std::optional<testsupport::ScopedEnv> trace_, workDir_;
 };
 
 // A DDS statement line: columns 1-80, `text` placed from column `column`.

@@ -17,6 +17,7 @@
 #include "dds/ddsverify/scancore.h"
 #include "dds/ddsverify/sourcereader.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -49,10 +50,6 @@ protected:
   void SetUp() override {
     savedDiags_ = ddsDiags;
     savedSource_ = ddsSource;
-    dir_ = fs::temp_directory_path() /
-           ("scancore_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
     unsigned long rc = 0;
     char buffer1[64] = "";
     char buffer2[64] = "";
@@ -60,8 +57,7 @@ protected:
     ASSERT_NE(file_, nullptr);
     SetFileType(file_, SRC_DSPF);
     FilePtrDfsn = file_;
-    diags_ = std::make_unique<ddsDiagnostics>(nullptr, 0, 0, 0, 60, 132, 80, ddsListing::noSection);
-    ddsDiags = diags_.get();
+    freshDiagnostics();
     ResetScannerCore();
     GetParameter = GetParm;
     ParmReader = GetSBCSParameter;
@@ -83,13 +79,17 @@ protected:
     CurCmtChain = &CurCmt;
     FilePtrDfsn = nullptr;
     if (file_) SP_Fre(file_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+  }
+
+  // Starts collecting the run's diagnostics anew.
+  void freshDiagnostics() {
+    diags_ = std::make_unique<ddsDiagnostics>(nullptr, 0, 0, 0, 60, 132, 80, ddsListing::noSection);
+    ddsDiags = diags_.get();
   }
 
   // Opens a source of these lines and makes the first statement current.
   void open(const std::vector<std::string>& lines) {
-    const fs::path path = dir_ / "SOURCE.dds";
+    const fs::path path = dir_.path() / "SOURCE.dds";
     {
       std::ofstream out(path);
       for (const auto& l : lines) out << l << "\n";
@@ -166,7 +166,7 @@ protected:
     return nullptr;
   }
 
-  fs::path dir_;
+  testsupport::TempDir dir_{"scancore"};
   ND_File* file_ = nullptr;
   std::unique_ptr<ddsSourceInfo> source_;
   std::unique_ptr<ddsDiagnostics> diags_;
@@ -196,8 +196,7 @@ TEST_F(ScanCore, ParametersOnOneLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keywords);
-    diags_ = std::make_unique<ddsDiagnostics>(nullptr, 0, 0, 0, 60, 132, 80, ddsListing::noSection);
-    ddsDiags = diags_.get();
+    freshDiagnostics();
     open({statement(c.keywords)});
     const ScannedKeyword s = scanKeyword();
     EXPECT_EQ(s.result, 0);
@@ -305,8 +304,7 @@ TEST_F(ScanCore, KeywordErrorsWithPositions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keywords);
-    diags_ = std::make_unique<ddsDiagnostics>(nullptr, 0, 0, 0, 60, 132, 80, ddsListing::noSection);
-    ddsDiags = diags_.get();
+    freshDiagnostics();
     open({statement(c.keywords)});
     const ScannedKeyword s = scanKeyword();
     EXPECT_EQ(reported(), c.messages);
@@ -337,8 +335,7 @@ TEST_F(ScanCore, ContinuationIntoTheEndOfTheSource) {
   EXPECT_EQ(diags_->diagnostics()[0].position, 49u);
   EXPECT_EQ(EndOfStatement, 1);
 
-  diags_ = std::make_unique<ddsDiagnostics>(nullptr, 0, 0, 0, 60, 132, 80, ddsListing::noSection);
-  ddsDiags = diags_.get();
+  freshDiagnostics();
   open({statement("TEXT-")});
   EXPECT_EQ(GetKeyword(&position), -1);
   EXPECT_EQ(reported(), (Numbers{7430, 7484}));
