@@ -12,8 +12,32 @@
 namespace codepage {
 namespace {
 
-// ICU's name for a CCSID. Most pages are known as "ibm-<n>"; the workstation
-// pages whose IBM tables differ from the Windows ones take the Windows table.
+// ICU names its host code-page tables "<maker>-<number>_<version>" (e.g. the
+// table behind the alias "cp037"). Maps each such number to its first table,
+// skipping variants (names with a comma), once per process.
+const std::map<int, std::string>& numberedTables() {
+  static const std::map<int, std::string> tables = [] {
+    std::map<int, std::string> found;
+    const int32_t count = ucnv_countAvailable();
+    for (int32_t i = 0; i < count; ++i) {
+      const std::string name = ucnv_getAvailableName(i);
+      const auto dash = name.find('-');
+      const auto underscore = name.find('_');
+      if (dash == std::string::npos || underscore == std::string::npos || underscore < dash + 2 ||
+          name.find(',') != std::string::npos)
+        continue;
+      const std::string digits = name.substr(dash + 1, underscore - dash - 1);
+      if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      found.emplace(std::stoi(digits), name);
+    }
+    return found;
+  }();
+  return tables;
+}
+
+// ICU's name for a CCSID. The workstation pages whose host tables differ from
+// the ones the workstation uses take the workstation's table; the others take
+// the numbered host table.
 std::string converterName(int ccsid) {
   switch (ccsid) {
     case 1252: return "windows-1252";
@@ -21,7 +45,11 @@ std::string converterName(int ccsid) {
     case 819: return "ISO-8859-1";
     case 1200:
     case 13488: return "UTF-16BE";
-    default: return "ibm-" + std::to_string(ccsid);
+    default: {
+      const auto& tables = numberedTables();
+      const auto it = tables.find(ccsid);
+      return it != tables.end() ? it->second : "cp" + std::to_string(ccsid);
+    }
   }
 }
 
