@@ -1,8 +1,10 @@
 // The expanded source section of the listing.
 #include "dds/ddsverify/expandedsource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsverify.h"
@@ -32,6 +34,9 @@ constexpr int kKeywordStart = 45 + kDdsOffset;
 constexpr int kKeywordLast = 79 + kDdsOffset;
 constexpr int kContinuation = 80 + kDdsOffset;
 constexpr int kExpandedStep = 4;
+// Marks around a double-byte run in a literal.
+constexpr char kShiftOut = 0x1E;
+constexpr char kShiftIn = 0x1F;
 
 int at(int ddsColumn) { return ddsColumn + kDdsOffset; }
 
@@ -106,16 +111,43 @@ private:
     clear();
   }
   // Text that does not fit before DDS column 80 continues at column 45.
+  // In a double-byte file a double-byte run (0x1E ... 0x1F) is never split
+  // inside a character: the line ends the run with 0x1F before the "-" and
+  // the next line opens it again with 0x1E.
   void append(const std::string& s) {
-    for (char c : s) {
-      if (column_ > kKeywordLast) {
-        put(kContinuation, "-");
-        flush();
-        column_ = kKeywordStart;
+    const bool dbcs = file_->dbcs[0] != 0;
+    bool inRun = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+      const char c = s[i];
+      if (dbcs && c == kShiftOut) {
+        // The opening mark, one character and the closing mark need 4 positions.
+        if (kKeywordLast + 1 - column_ < 4) continueLine();
+        put(column_++, std::string(1, c));
+        inRun = true;
+        continue;
       }
+      if (dbcs && inRun && c != kShiftIn) {
+        const std::string pair = s.substr(i, 2);
+        if (column_ + static_cast<int>(pair.size()) > kKeywordLast) {
+          put(column_, std::string(1, kShiftIn));
+          continueLine();
+          put(column_++, std::string(1, kShiftOut));
+        }
+        put(column_, pair);
+        column_ += static_cast<int>(pair.size());
+        ++i;
+        continue;
+      }
+      if (c == kShiftIn) inRun = false;
+      if (column_ > kKeywordLast) continueLine();
       put(column_++, std::string(1, c));
     }
     keywordText_ = true;
+  }
+  void continueLine() {
+    put(kContinuation, "-");
+    flush();
+    column_ = kKeywordStart;
   }
 
   // ---- frame
@@ -183,8 +215,10 @@ private:
     for (ND_Help* h = r->recHelps; h; h = h->next) {
       if (skipped(h)) continue;
       put(at(17), "H");
+      hlparaSeen_ = false;
       keywords(h->helpKeywords);
       flush();
+      if (hlparaSeen_) helpAreaLines(h);
     }
     for (ND_Field* f = r->recFields; f; f = f->next) fieldLines(f);
     for (ND_Key* k = r->recKeyFields; k; k = k->next) {
@@ -202,6 +236,40 @@ private:
       flush();
     }
     record_ = nullptr;
+  }
+
+  // ---- help areas: one HLPARA line for each display size shown.
+  void helpAreaLines(const ND_Help* h) {
+    const ND_Keyword* primaryArea = h->helpAreaKwd[primary_];
+    for (const ND_Keyword* k = h->helpKeywords; k && !primaryArea; k = k->next)
+      if (k->token == TK_HLPARA && !skipped(k)) primaryArea = k;
+    for (int size : {primary_, secondary_}) {
+      if (!sizeShown(size)) continue;
+      const ND_Keyword* own = h->helpAreaKwd[size];
+      const bool borrowed = !own || (size == secondary_ && own == h->helpAreaKwd[primary_]);
+      const ND_Keyword* area = borrowed ? primaryArea : own;
+      put(at(9), file_->dspSizes[size].name);
+      column_ = kKeywordStart;
+      append("HLPARA(" + helpAreaText(area, borrowed ? &file_->dspSizes[size] : nullptr) + ")");
+      flush();
+    }
+  }
+
+  // The area as listed: a value token with its further parameters, or the
+  // line and column numbers. An area borrowed from the primary size that does
+  // not fit on `size` shows *NONE.
+  std::string helpAreaText(const ND_Keyword* area, const ND_DspSizEntry* size) const {
+    if (!area) return std::string();
+    std::vector<const ND_Parm*> parms;
+    for (const ND_Parm* p = area->firstParm; p; p = p->next)
+      if (!(p->nodeFlags & ND_DROPPED)) parms.push_back(p);
+    const bool byNumbers = !parms.empty() && parms[0]->parmType != 2;
+    if (byNumbers && size && parms.size() >= 4 &&
+        (parms[2]->parmValue.num16 > size->rows || parms[3]->parmValue.num16 > size->columns))
+      return "*NONE";
+    std::string text;
+    for (const ND_Parm* p : parms) text += (text.empty() ? "" : " ") + parameterText(TK_HLPARA, p);
+    return text;
   }
 
   void indicatorList(const char (*numbers)[2], int count, bool positions) {
@@ -410,6 +478,39 @@ private:
     return s;
   }
 
+  // The length a keyword is expected to take on the line: its name, the
+  // parentheses and separating blanks, and each parameter's length by kind.
+  int estimatedLength(const ND_Keyword* k) const {
+    int length = static_cast<int>(keywordName(k->token).size());
+    int count = 0, parmsLength = 0;
+    for (const ND_Keyword* part = k; part; part = part->next) {
+      if (part != k && !part->attachedToPrev) break;
+      for (const ND_Parm* p = part->firstParm; p; p = p->next) {
+        if (p->nodeFlags & ND_DROPPED) continue;
+        ++count;
+        if (p->subParms) parmsLength += 2;
+        parmsLength += estimatedParameterLength(k->token, p);
+      }
+    }
+    return count ? length + count + 1 + parmsLength : length;
+  }
+  static int decimalDigits(long value) { return static_cast<int>(std::to_string(value).size()); }
+  int estimatedParameterLength(int keywordToken, const ND_Parm* p) const {
+    static constexpr int kTextLength[] = {0,  3,  4,  5,  6,  7,  8,  9,  10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 24,
+                                          28, 29, 30, 31, 33, 34, 35, 38, 42, 47, 54, 60, 68, 69, 70, 74, 75, 76, 78, 79};
+    static constexpr int kDigits[] = {12, 25, 26, 27, 32, 36, 37, 39, 40, 41, 43, 44, 45, 48, 49, 50, 51,
+                                      52, 53, 55, 56, 57, 61, 67, 71, 72, 83, 84, 85, 86, 87};
+    const int kind = p->parmType;
+    auto in = [kind](const auto& list) { return std::find(std::begin(list), std::end(list), kind) != std::end(list); };
+    if (in(kTextLength)) return p->parmTextLength;
+    if (kind == 1) return static_cast<int>(keywordName(p->parmValue.token).size());
+    if (kind == 2) return static_cast<int>(valueText(keywordToken, p->parmValue.token).size());
+    if (in(kDigits)) return decimalDigits(p->parmValue.num16);
+    if (kind == 13 || kind == 23) return 2;
+    if (kind == 46 || kind == 62 || kind == 73) return 1;
+    return 0;
+  }
+
   bool attachedPartBroken(const ND_Keyword* k) const {
     for (const ND_Keyword* n = k->next; n && n->attachedToPrev; n = n->next)
       if (skipped(n)) return true;
@@ -429,29 +530,70 @@ private:
     column_ = kKeywordStart;
   }
 
+  // A per-size line is shown for the sizes listed in DSPSIZ; a file without
+  // DSPSIZ still shows its one (assumed) size.
+  bool sizeShown(int size) const {
+    return listedInDspsiz(size) || (size == primary_ && !listedInDspsiz(secondary_));
+  }
+
+  // The display size a WINDOW keyword belongs to: its own size when it is
+  // conditioned on one, else the file's default size (the one listed first).
+  int windowSize(const ND_Keyword* w) const {
+    return w->condKind == COND_DSPSIZ && w->condition.dsz < 2 ? w->condition.dsz : primary_;
+  }
+
+  // The record's WINDOW keyword for each display size: the first two usable
+  // ones in chain order, the first one found for a size wins, and a size
+  // without one takes the other size's.
+  void chooseWindows(const ND_Keyword* fallback, const ND_Keyword* chosen[2]) const {
+    chosen[0] = chosen[1] = nullptr;
+    int taken = 0;
+    for (const ND_Keyword* w = record_->recKeywords; w && taken < 2; w = w->next) {
+      if (w->token != TK_WINDOW || (w->nodeFlags & ND_DROPPED)) continue;
+      if ((w->nodeFlags & ND_IN_ERROR) && !(w->nodeFlags & ND_KEPT)) continue;
+      ++taken;
+      const int size = windowSize(w);
+      if (!chosen[size]) chosen[size] = w;
+    }
+    if (!chosen[0]) chosen[0] = chosen[1];
+    if (!chosen[1]) chosen[1] = chosen[0];
+    if (!chosen[0]) chosen[0] = chosen[1] = fallback;
+  }
+
+  // One WINDOW parameter as the per-size line shows it.
+  std::string windowParameter(const ND_Parm* p) const {
+    switch (p->parmType) {
+      case 2: return valueText(TK_WINDOW, p->parmValue.token);
+      case 34: case 68:
+        return p->parmValue.text ? std::string(p->parmValue.text, p->parmTextLength) : std::string();
+      case 50: case 51: case 83: case 84: return std::to_string(p->parmValue.num16);
+      default: return std::string();
+    }
+  }
+
   void perSize(const ND_Keyword* k) {
     const int bit = k->token == TK_SFLMSGRCD ? 1 : k->token == TK_SFLPAG ? 2 : k->token == TK_SFLSIZ ? 4 : 8;
     if (perSizeWritten_ & bit) return;
     perSizeWritten_ |= bit;
     if (used_) flush();
+    const ND_Keyword* windows[2] = {};
+    if (k->token == TK_WINDOW) chooseWindows(k, windows);
     for (int size : {primary_, secondary_}) {
-      if (!listedInDspsiz(size) && !(size == primary_ && !listedInDspsiz(secondary_))) continue;
+      if (!sizeShown(size)) continue;
       if (file_->fileType == 0 && file_->dspSizes[size].name[0]) put(at(9), file_->dspSizes[size].name);
       column_ = kKeywordStart;
       std::string value;
       switch (k->token) {
-        case TK_SFLMSGRCD: value = padded(record_->sflmsgrcd[size], 2); break;
-        case TK_SFLPAG: value = padded(record_->dszInfo[size], 4); break;
-        case TK_SFLSIZ: value = padded(record_->dszInfo[2 + size], 4); break;
-        default: {
-          const ND_Keyword* w = record_->recWindow[size].wdwKeyword ? record_->recWindow[size].wdwKeyword : k;
-          std::string parms;
-          for (const ND_Parm* p = w->firstParm; p; p = p->next) parms += parameterText(w->token, p) + " ";
-          if (!parms.empty()) parms.pop_back();
-          value = parms;
-        }
+        case TK_SFLMSGRCD: value = padded(record_->sflmsgrcd[size], 2) + " "; break;
+        case TK_SFLPAG: value = padded(record_->dszInfo[size], 4) + " "; break;
+        case TK_SFLSIZ: value = padded(record_->dszInfo[2 + size], 4) + " "; break;
+        default:
+          for (const ND_Parm* p = windows[size]->firstParm; p; p = p->next)
+            if (!(p->nodeFlags & ND_DROPPED)) value += windowParameter(p) + " ";
       }
-      append(keywordName(k->token) + "(" + value + ")");
+      if (!value.empty()) value.back() = ')';
+      else value = ")";
+      append(keywordName(k->token) + "(" + value);
       flush();
     }
   }
@@ -462,7 +604,7 @@ private:
       if (attachedPartBroken(k)) continue;
       switch (k->token) {
         case TK_MSGLOC: msglocSeen_ = true; continue;
-        case TK_HLPARA: continue;
+        case TK_HLPARA: hlparaSeen_ = true; continue;
         case TK_DSPSIZ:
           dspsizSeen_ = true;
           if (used_ && keywordText_) flush();
@@ -477,7 +619,7 @@ private:
       }
       if (k->condKind == COND_INDICATORS || k->condKind == COND_DSPSIZ) newLineFor(k);
       const std::string s = keywordText(k);
-      if (keywordText_ && column_ + static_cast<int>(s.size()) > kKeywordLast) {
+      if (keywordText_ && estimatedLength(k) > kKeywordLast + 1 - column_) {
         flush();
         column_ = kKeywordStart;
       }
@@ -498,7 +640,7 @@ private:
   ND_Field* field_ = nullptr;
   bool bufferWritten_ = false;
   long outPos_ = 0, inPos_ = 0, lastOut_ = 1, lastIn_ = 1;
-  bool dspsizSeen_ = false, msglocSeen_ = false;
+  bool dspsizSeen_ = false, msglocSeen_ = false, hlparaSeen_ = false;
   int perSizeWritten_ = 0;
 };
 

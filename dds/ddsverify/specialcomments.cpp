@@ -8,8 +8,12 @@
 
 #include "dds/ddsverify/scanstate.h"
 #include "dds/ddsverify/sourcereader.h"
+#include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/groupnode.h"
+#include "forms/formmodel/websettingsnode.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/classlib/iexception.h"
 
 namespace {
 
@@ -44,8 +48,8 @@ std::string cols(const char* text, int first, int last) {
   return std::string(text + (first - kFirstColumn), static_cast<std::size_t>(last - first + 1));
 }
 
-std::string stripTrailing(std::string s) {
-  const std::size_t end = s.find_last_not_of(' ');
+std::string stripTrailing(std::string s, const char* blanks = " ") {
+  const std::size_t end = s.find_last_not_of(blanks);
   s.erase(end == std::string::npos ? 0 : end + 1);
   return s;
 }
@@ -82,17 +86,6 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     text.replace(pos, from.size(), to);
 }
 
-// The web settings chain of a node that can carry them.
-ND_WebSetting** webSettingsOf(anynode* owner) {
-  switch (owner->nodeType) {
-    case NT_FILE: return &reinterpret_cast<ND_File*>(owner)->webSettings;
-    case NT_RECORD: return &reinterpret_cast<ND_Record*>(owner)->webSettings;
-    case NT_FIELD: return &reinterpret_cast<ND_Field*>(owner)->webSettings;
-    case NT_GROUP: return &reinterpret_cast<ND_Group*>(owner)->webSettings;
-    default: return nullptr;
-  }
-}
-
 // A text block of the file's node memory.
 char* newText(ND_File* file, const std::string& text) {
   if (text.size() >= 0xFFFF) return nullptr;
@@ -105,6 +98,19 @@ void replaceText(ND_File* file, char*& slot, char* value) {
   if (slot) ND_Dlt(file, slot);
   slot = value;
 }
+
+// Makes the file being loaded the design that node objects work on, for the
+// time of one reader, and puts back the one before.
+class LoadingDesign {
+ public:
+  explicit LoadingDesign(ND_File* file) : saved_(AnyNode::currentFile()) { AnyNode::setCurrentFile(file); }
+  ~LoadingDesign() { AnyNode::setCurrentFile(saved_); }
+  LoadingDesign(const LoadingDesign&) = delete;
+  LoadingDesign& operator=(const LoadingDesign&) = delete;
+
+ private:
+  ND_File* saved_;
+};
 
 }  // namespace
 
@@ -289,12 +295,12 @@ void ddsSourceInfo::ReadGPcom(char* text) {
     std::memcpy(group->grpName, name, ND_NAME_LEN);
   }
   if (position == 0) {
-    const std::string line = stripTrailing(cols(text, 26, 79));
-    auto* end = static_cast<ND_Comment*>(CH_End(group->grpCmtChain));
-    auto* comment = static_cast<ND_Comment*>(ND_Add(file_, end, NT_COMMENT));
-    if (!comment) return;
-    std::memcpy(comment->commentText, line.c_str(), line.size() + 1);
-    if (!end) group->grpCmtChain = comment;
+    // One line of the group's description; a line that cannot be stored is lost.
+    LoadingDesign design(file_);
+    try {
+      GroupNode(group).addComment(IString(stripTrailing(cols(text, 26, 79))));
+    } catch (const IException&) {
+    }
     return;
   }
   ND_RecLst* entry = group->grpRecords;
@@ -314,9 +320,12 @@ void ddsSourceInfo::ReadGPcom(char* text) {
 }
 
 void ddsSourceInfo::ReadFDcom(char* text) {
-  // The file node has no place of its own for the description: it is kept
-  // as a stored special comment and written back unchanged.
-  ReadOther(text);
+  // A description present already stays.
+  LoadingDesign design(file_);
+  FileNode fileNode(file_);
+  if (!fileNode.description().isEmpty()) return;
+  IString description(stripTrailing(cols(text, 13, 62), " \t\r\n\f\v"));
+  fileNode.setDescription(description, 1);
 }
 
 void ddsSourceInfo::ReadFIcom(char* text) {
@@ -410,12 +419,18 @@ void ddsSourceInfo::ReadWB(char* text, anynode* owner) {
   replaceAll(rest, "\\r\\n", "\r\n");
   replaceAll(rest, "\\t", "\t");
 
+  LoadingDesign design(file_);
   if (rest[0] == webMultiLineMarker) {
     if (!lastWebSetting_) return;
-    std::string value = lastWebSetting_->wsValue ? lastWebSetting_->wsValue : "";
+    WebSettingsNode setting(lastWebSetting_);
+    std::string value = setting.getValue().str();
     if (!value.empty()) value.pop_back();
     value += rest.substr(1);
-    if (char* block = newText(file_, value)) replaceText(file_, lastWebSetting_->wsValue, block);
+    try {
+      setting.setValue(IString(value));
+    } catch (const IException&) {
+      // The continuation is lost; the value read so far stays.
+    }
     return;
   }
   const std::string typeWord = wordAt(rest, 1);
@@ -427,24 +442,20 @@ void ddsSourceInfo::ReadWB(char* text, anynode* owner) {
     }
     type = type * 10 + (c - '0');
   }
-  ND_WebSetting** head = webSettingsOf(owner);
-  if (type < 1 || type > kMaxWebType || !head) {
-    lastWebSetting_ = nullptr;
-    return;
-  }
+  lastWebSetting_ = nullptr;
+  if (type < 1 || type > kMaxWebType) return;
   std::size_t valueStart = 0;
   std::string value;
   if (!wordAt(rest, 3, &valueStart).empty()) value = rest.substr(valueStart);
-  auto* setting = static_cast<ND_WebSetting*>(ND_Add(file_, CH_End(*head), NT_WEBSETTING));
-  if (!setting) {
-    lastWebSetting_ = nullptr;
-    return;
+  try {
+    // An owner that cannot carry web settings, or a setting that cannot be
+    // created, loses the line.
+    WebSettingsNode setting(owner);
+    setting.setType(static_cast<unsigned>(type));
+    lastWebSetting_ = static_cast<ND_WebSetting*>(setting);
+    setting.setValue(IString(value));
+  } catch (const IException&) {
   }
-  if (!*head) *head = setting;
-  setting->wsOwner = owner;
-  setting->wsType = static_cast<uint32_t>(type);
-  setting->wsValue = newText(file_, value);
-  lastWebSetting_ = setting;
 }
 
 void ddsSourceInfo::ReadOther(char* text) {

@@ -753,6 +753,9 @@ enum file_flags_b {
   FFB_AFPDS = 0x08
 };
 
+/* Longest description of a file. */
+#define ND_FILE_DESC_LEN 50
+
 typedef struct ND_File {
   ND_HEADER(struct ND_File);
   struct ND_WrkSpc* workspace;      /* null for a file outside a node space */
@@ -817,6 +820,7 @@ typedef struct ND_File {
   void* fileHandle;
   void* specialComments;            /* stored special comments */
   struct ND_WebSetting* webSettings;
+  char fileDescription[ND_FILE_DESC_LEN + 1]; /* the file's description, empty when none */
 } ND_File;
 
 /* Extent of a record on the screen for one display size. */

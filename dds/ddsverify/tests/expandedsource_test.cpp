@@ -1,5 +1,6 @@
 #include "dds/ddsverify/expandedsource.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -103,6 +104,206 @@ TEST_F(ExpandedSourceTest, FieldsInErrorAndNeitherUsageAreLeftOut) {
   const std::string* field = lineWith(lines, 28, "FLD1");
   ASSERT_NE(field, nullptr);
   EXPECT_LE(field->size(), 91u) << "no buffer columns for usage N";
+}
+
+// A listing line: `name` in listing columns 19-26 and `keyword` from DDS column 45.
+std::string sizeLine(const std::string& name, const std::string& keyword) {
+  std::string line(18, ' ');
+  line += name;
+  line.resize(54, ' ');
+  return line + keyword;
+}
+
+class ExpandedTwoSizes : public ExpandedSourceTest {
+protected:
+  void SetUp() override {
+    ExpandedSourceTest::SetUp();
+    file_->dspSizes[0].defined = 1;
+    file_->dspSizes[1].defined = 2;
+    file_->dspSizes[1].rows = 27;
+    file_->dspSizes[1].columns = 132;
+    record_.recFields = nullptr;
+  }
+  // The lines that follow the record's name line.
+  std::vector<std::string> afterRecord() {
+    auto lines = expanded();
+    auto it = std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.size() > 28 && l.compare(28, 4, "REC1") == 0; });
+    EXPECT_NE(it, lines.end());
+    if (it == lines.end()) return {};
+    EXPECT_EQ(*it, std::string(26, ' ') + "R REC1") << "the name line is written alone";
+    return std::vector<std::string>(it + 1, lines.end());
+  }
+  ND_Keyword* window(std::initializer_list<ND_Parm*> parms, int size = -1) {
+    ND_Keyword* k = addKeyword(&record_.recKeywords, TK_WINDOW, parms);
+    if (size >= 0) {
+      k->condKind = COND_DSPSIZ;
+      k->condition.dsz = static_cast<uint16_t>(size);
+    }
+    return k;
+  }
+};
+
+TEST_F(ExpandedTwoSizes, SubfileKeywordsShowEachSizesValueOnce) {
+  record_.dszInfo[0] = 12;
+  record_.dszInfo[1] = 6;
+  record_.dszInfo[2] = 48;
+  record_.dszInfo[3] = 120;
+  record_.sflmsgrcd[0] = 24;
+  record_.sflmsgrcd[1] = 27;
+  addKeyword(&record_.recKeywords, TK_SFLPAG, {numberParm(50, 12)});
+  addKeyword(&record_.recKeywords, TK_SFLSIZ, {numberParm(50, 48)});
+  addKeyword(&record_.recKeywords, TK_SFLPAG, {numberParm(50, 6)})->condKind = COND_DSPSIZ;
+  addKeyword(&record_.recKeywords, TK_SFLMSGRCD, {numberParm(50, 24)});
+  const auto lines = afterRecord();
+  const std::vector<std::string> expected = {
+      sizeLine("*DS3", "SFLPAG(0012)"),    sizeLine("*DS4", "SFLPAG(0006)"),
+      sizeLine("*DS3", "SFLSIZ(0048)"),    sizeLine("*DS4", "SFLSIZ(0120)"),
+      sizeLine("*DS3", "SFLMSGRCD(24)"),   sizeLine("*DS4", "SFLMSGRCD(27)"),
+  };
+  ASSERT_GE(lines.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+}
+
+TEST_F(ExpandedTwoSizes, WindowOfEachSizeChosenFromTheChain) {
+  struct Case {
+    const char* name;
+    int firstSize, secondSize;  // -1: unconditioned
+    uint8_t firstFlags;
+    const char* ds3;
+    const char* ds4;
+  };
+  const Case cases[] = {
+      {"conditioned one for DS4, unconditioned for the default size", 1, -1, 0, "WINDOW(2 2 8 30 *NOMSGLIN)",
+       "WINDOW(3 5 10 40)"},
+      {"the first found for a size wins", -1, -1, 0, "WINDOW(3 5 10 40)", "WINDOW(3 5 10 40)"},
+      {"a keyword in error is passed over and not counted", -1, 1, ND_IN_ERROR, "WINDOW(9)",
+       "WINDOW(2 2 8 30 *NOMSGLIN)"},
+      {"a keyword in error but kept is used", -1, 1, ND_IN_ERROR | ND_KEPT, "WINDOW(3 5 10 40)",
+       "WINDOW(2 2 8 30 *NOMSGLIN)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    record_.recKeywords = nullptr;
+    ND_Keyword* first = window({numberParm(50, 3), numberParm(50, 5), numberParm(50, 10),
+                                numberParm(50, 40)},
+                               c.firstSize);
+    for (ND_Parm* p = first->firstParm; p; p = p->next) p->parmType = static_cast<par_type>(50);
+    first->nodeFlags = c.firstFlags;
+    ND_Keyword* second = window({numberParm(50, 2), numberParm(50, 2), numberParm(50, 8),
+                                 numberParm(50, 30), tokenParm(static_cast<par_type>(2), TK_STAR_NOMSGLIN)},
+                                c.secondSize);
+    for (ND_Parm* p = second->firstParm; p->next; p = p->next) p->parmType = static_cast<par_type>(83);
+    // A third one is taken only when one of the first two is passed over.
+    window({numberParm(static_cast<par_type>(50), 9)}, 0);
+    const auto lines = afterRecord();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], sizeLine("*DS3", c.ds3));
+    EXPECT_EQ(lines[1], sizeLine("*DS4", c.ds4));
+    for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].find("WINDOW"), std::string::npos) << "written once";
+  }
+}
+
+TEST_F(ExpandedTwoSizes, HelpAreaLinePerSizeAndNoneWhereTheAreaDoesNotFit) {
+  // The wide size is listed first: its area does not fit the narrow one.
+  file_->dspSizes[0].defined = 2;
+  file_->dspSizes[1].defined = 1;
+  ND_Help rectangle{}, record{};
+  rectangle.nodeType = record.nodeType = NT_HELP;
+  rectangle.next = &record;
+  record_.recHelps = &rectangle;
+  ND_Keyword* area = addKeyword(&rectangle.helpKeywords, TK_HLPARA,
+                                {numberParm(static_cast<par_type>(86), 1), numberParm(static_cast<par_type>(86), 1),
+                                 numberParm(static_cast<par_type>(86), 26), numberParm(static_cast<par_type>(86), 132)});
+  rectangle.helpAreaKwd[0] = rectangle.helpAreaKwd[1] = area;
+  ND_Keyword* rcd = addKeyword(&record.helpKeywords, TK_HLPARA, {tokenParm(static_cast<par_type>(2), TK_STAR_RCD)});
+  record.helpAreaKwd[1] = rcd;
+
+  const auto lines = afterRecord();
+  const std::vector<std::string> expected = {
+      std::string(26, ' ') + "H",     sizeLine("*DS4", "HLPARA(1 1 26 132)"), sizeLine("*DS3", "HLPARA(*NONE)"),
+      std::string(26, ' ') + "H",     sizeLine("*DS4", "HLPARA(*RCD)"),       sizeLine("*DS3", "HLPARA(*RCD)"),
+  };
+  ASSERT_GE(lines.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+}
+
+TEST_F(ExpandedSourceTest, ContinuedSelectOmitGroupHasBlankType) {
+  useFile(DDS_LF);
+  std::strcpy(record_.recName, "REC1");
+  file_->firstRecord = &record_;
+  record_.recFields = nullptr;
+  ND_Sltomt s[3]{};
+  const struct {
+    const char* name;
+    uint8_t flags;
+  } specs[] = {{"CUST", SO_SELECT}, {"REGION", SO_SELECT | SO_AND}, {"STATUS", 0}};
+  for (int i = 0; i < 3; ++i) {
+    s[i].nodeType = NT_SLTOMT;
+    std::strcpy(s[i].soName, specs[i].name);
+    s[i].soFlags = specs[i].flags;
+    if (i < 2) s[i].next = &s[i + 1];
+  }
+  record_.recSelectOmits = s;
+  const auto lines = expanded();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(26, ' ') + "S CUST"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(28, ' ') + "REGION"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(26, ' ') + "O STATUS"), lines.end());
+}
+
+TEST_F(ExpandedSourceTest, KeywordMovesToNextLineOnlyWhenItsEstimateDoesNotFit) {
+  file_->fileFlagsA |= FFA_INDARA;
+  field_.fieldUse = 'N';
+  // "TEXT('AAAA') " leaves DDS columns 58-79 (22 positions) for the next keyword.
+  struct Case {
+    size_t literal;
+    bool sameLine;
+  };
+  for (const Case c : {Case{16, true}, Case{17, false}}) {
+    SCOPED_TRACE(c.literal);
+    field_.fieldKeywords = nullptr;
+    addKeyword(&field_.fieldKeywords, TK_TEXT, {textParm(6, "'AAAA'", CHAR_PAR)});
+    const std::string second = "'" + std::string(c.literal - 2, 'B') + "'";
+    addKeyword(&field_.fieldKeywords, TK_TEXT, {textParm(6, second, CHAR_PAR)});
+    const auto lines = expanded();
+    const std::string* field = lineWith(lines, 28, "FLD1");
+    ASSERT_NE(field, nullptr);
+    if (c.sameLine) {
+      EXPECT_EQ(field->substr(54), "TEXT('AAAA') TEXT(" + second + ")");
+    } else {
+      EXPECT_EQ(field->substr(54), "TEXT('AAAA')");
+      EXPECT_NE(lineWith(lines, 54, "TEXT(" + second + ")"), nullptr);
+    }
+  }
+}
+
+TEST_F(ExpandedSourceTest, DoubleByteRunIsSplitBetweenCharacters) {
+  file_->dbcs[0] = 1;
+  file_->fileFlagsA |= FFA_INDARA;
+  field_.fieldUse = 'N';
+  std::string run;
+  for (char c = 'A'; c < 'A' + 20; ++c) run += std::string(2, c);
+  addKeyword(&field_.fieldKeywords, TK_TEXT, {textParm(7, "'\x1E" + run + "\x1F'", CHAR_PAR)});
+  const auto lines = expanded();
+  const std::string* field = lineWith(lines, 28, "FLD1");
+  ASSERT_NE(field, nullptr);
+  // Thirteen characters fit before the closing mark in DDS column 78.
+  EXPECT_EQ(field->substr(54), "TEXT('\x1E" + run.substr(0, 26) + "\x1F -");
+  EXPECT_NE(lineWith(lines, 54, "\x1E" + run.substr(26) + "\x1F')"), nullptr);
+}
+
+TEST_F(ExpandedSourceTest, DoubleByteRunStartsOnNextLineWhenTooFewPositionsAreLeft) {
+  file_->dbcs[0] = 1;
+  file_->fileFlagsA |= FFA_INDARA;
+  field_.fieldUse = 'N';
+  // The opening mark would fall on DDS column 77, three positions before the end.
+  const std::string single(26, 'X');
+  addKeyword(&field_.fieldKeywords, TK_TEXT, {textParm(8, "'" + single + "\x1E" "AABB\x1F'", CHAR_PAR)});
+  const auto lines = expanded();
+  const std::string* field = lineWith(lines, 28, "FLD1");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->substr(54), "TEXT('" + single + "   -");
+  EXPECT_NE(lineWith(lines, 54, "\x1E" "AABB\x1F')"), nullptr);
 }
 
 TEST(DatabaseBytes, ByDataType) {

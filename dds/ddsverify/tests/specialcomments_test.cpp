@@ -111,6 +111,19 @@ TEST_F(SpecialCommentsTest, GroupsWithDescriptionAndRecordPlaces) {
   EXPECT_EQ(commentTexts(g->grpCmtChain), std::vector<std::string>{"First line"});
 }
 
+TEST_F(SpecialCommentsTest, FileDescriptionIsTakenOnce) {
+  load({special("FD", "Customer inquiry screens" + std::string(26, ' ') + "cut off"),
+        special("FD", "A second description"), record("REC1")});
+  EXPECT_STREQ(file_->fileDescription, "Customer inquiry screens");
+  // Taken as the description, not kept as a stored comment.
+  EXPECT_EQ(file_->specialComments, nullptr);
+}
+
+TEST_F(SpecialCommentsTest, BlankFileDescriptionLeavesRoomForALaterOne) {
+  load({special("FD", ""), special("FD", "Order entry\t"), record("REC1")});
+  EXPECT_STREQ(file_->fileDescription, "Order entry");
+}
+
 TEST_F(SpecialCommentsTest, PrinterSettings) {
   file_->prtfProps.pageLength = 66;
   load({special("PR", "3000132I"), special("FI", "1   preserved", true), special("FI", "    more"),

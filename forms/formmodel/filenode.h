@@ -1,0 +1,37 @@
+// The node class of a design's file: its records, groups and description.
+#pragma once
+
+#include "forms/formmodel/anynode.h"
+
+class FileNode : public AnyNodeWithDescription {
+ public:
+  // Over a null record the node stands for the current file (the design of
+  // the open or loading document); over a file, that file becomes current.
+  explicit FileNode(ND_File* file = nullptr, AnynodeObserver* observer = nullptr,
+                    UndoStack* undo = nullptr, int autoDelete = 0);
+
+  operator ND_File*() const { return file(); }
+  anynode* pnode() const override { return reinterpret_cast<anynode*>(file()); }
+  short nodeType() override { return NT_FILE; }
+  anynode* parentNode() override { return pnode(); }
+  ND_Comment* cmtPtr() override;
+  void setCmtPtr(ND_Comment* first) override;
+
+  // The description, at most 50 characters; empty when there is none.
+  IString description() override;
+  void setDescription(IString& text, int notify) override;
+
+  DDS_TYPES ddsType();
+  unsigned long numberOfRecords();
+  int isEmpty();
+  // Records and groups by place (0-based, live ones only) or by exact name.
+  ND_Record* record(unsigned long n);
+  ND_Record* record(char* name);
+  IString recordName(unsigned long n);
+  ND_Group* group(unsigned long n);
+  IString groupName(unsigned long n);
+  ND_Group* findGroup(char* name);
+
+ private:
+  ND_File* file() const { return currentFile(); }
+};

@@ -1,0 +1,36 @@
+// The node class of a record group: a named set of records that one design
+// page shows together, with description lines of its own.
+#pragma once
+
+#include "forms/formmodel/anynode.h"
+
+class GroupNode : public AnyNodeWithComments {
+ public:
+  explicit GroupNode(ND_Group* group, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
+                     int autoDelete = 0);
+
+  operator ND_Group*() const { return group(); }
+  short nodeType() override { return NT_GROUP; }
+  IString name() override;
+  anynode* parentNode() override { return reinterpret_cast<anynode*>(currentFile()); }
+  // A group's description lines are shorter than other comment lines.
+  unsigned commentLength() override { return kGroupCommentLength; }
+  ND_Comment* cmtPtr() override;
+  void setCmtPtr(ND_Comment* first) override;
+
+  // 1 when no entry has a record that is not logically deleted.
+  int isEmpty();
+  // The group's entry for the record, or null; with `rawChain` the plain
+  // chain (deleted entries included), otherwise the live entries.
+  ND_RecLst* findRecord(ND_Record* record, int rawChain);
+  // The record of the n-th entry (0-based) whose record is live, or null.
+  ND_Record* record(unsigned long n);
+  // The first such record of exactly that name, or null.
+  ND_Record* record(char* name);
+  IString recordName(unsigned long n);
+
+  static constexpr unsigned kGroupCommentLength = 54;
+
+ private:
+  ND_Group* group() const { return reinterpret_cast<ND_Group*>(pnode()); }
+};
