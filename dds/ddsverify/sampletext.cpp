@@ -209,6 +209,17 @@ int chainLength(const ND_Fldtext* sample) {
   return n;
 }
 
+// The field's default display text fitted to the target length.
+std::string defaultDisplayText(ND_File* file, ND_Field* field, long target) {
+  std::string text;
+  if (char* block = CrtFldDspText(file, field)) {
+    text = block;
+    ND_Dlt(file, block);
+  }
+  text.resize(static_cast<size_t>(target), ' ');
+  return text;
+}
+
 }  // namespace
 
 short ddsSourceInfo::LinkSNSampleNodes(ND_Record* record) {
@@ -297,13 +308,16 @@ void ddsSourceInfo::AdjustSampleText() {
       QryEdtKwds(f, 0, &code, &option, &edtwrd, &edtcde);
       const bool digitsTarget = edtwrd || edtcde || f->fieldKind == kKindZoned;
       const bool decimals = ddscheck::hasDecimals(f);
+      const char* valid = QryValidInpChrs(f);
+      long fieldTarget = digitsTarget ? f->length : f->dspLength;
+      if (fieldTarget < 0) fieldTarget = 0;
+      const std::string dflt = defaultDisplayText(file_, f, fieldTarget);
       for (ND_Fldtext* s = f->fieldText; s; s = s->next) {
-        long target = digitsTarget ? f->length : f->dspLength;
-        if (target < 0) target = 0;
+        long target = fieldTarget;
         s->owner = f;
         if (decimals) s->textFlags |= kHasDecimals;
-        std::string text = s->text ? std::string(s->text, s->length) : std::string();
-        const bool defaulted = !s->text;
+        bool defaulted = !s->text;
+        std::string text = defaulted ? dflt : std::string(s->text, s->length);
         if (f->fieldKind == kKindGraphic && !text.empty() && text[0] == ddscheck::kShiftOut && text.size() >= 2)
           text = text.substr(1, text.size() - 2);
         if (static_cast<long>(text.size()) > target) text.resize(static_cast<size_t>(target));
@@ -318,6 +332,13 @@ void ddsSourceInfo::AdjustSampleText() {
             ++target;
           }
         }
+        // A sample holding a character the field does not accept shows the
+        // default text instead.
+        if (!defaulted && valid && strnchr(stored.c_str(), valid)) {
+          defaulted = true;
+          target = fieldTarget;
+          stored = dflt;
+        }
         if (!defaulted && decimals && f->fieldKind != FT_FLOAT_SINGLE && f->fieldKind != FT_FLOAT_DOUBLE) {
           const long integer = f->length - f->decimals;
           if (integer >= 0 && integer <= static_cast<long>(stored.size())) {
@@ -330,9 +351,10 @@ void ddsSourceInfo::AdjustSampleText() {
         s->text = newText(file_, stored, static_cast<size_t>(target) + 3);
         s->length = static_cast<uint16_t>(target);
         s->allocLength = static_cast<uint16_t>(target + 2);
-        if (defaulted) s->textFlags &= static_cast<uint8_t>(~kDiffersFromDefault);
+        if (defaulted || stored == dflt) s->textFlags &= static_cast<uint8_t>(~kDiffersFromDefault);
         else s->textFlags |= kDiffersFromDefault;
       }
+      EditField(file_, f);
     }
   }
 }

@@ -114,7 +114,7 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int) {
   if (!(ref->refFlags & REF_FROM_SOURCE)) return installed->reference(file, record, field);
   EXTRC rc = EXTRC_OK;
   ND_Field* from = findSourceField(file, record, field, ref, &rc);
-  if (!from) return rc == EXTRC_OK ? EXTRC_FIELD_NOT_FOUND : rc;
+  if (!from) return rc == EXTRC_OK ? EXTRC{EXTRC_FIELD_NOT_FOUND} : rc;
   copyAttributes(file, field, from);
   return EXTRC_OK;
 }

@@ -88,6 +88,35 @@ unsigned short MapKwdID(ND_File* file, tokens token);
 short str2int(const char* text, short count);
 unsigned short StripTrailingBlanks(char* text);
 
+/* Field text: default display text, valid input characters and editing.
+ * `_sysinfo` holds the system values editing uses; a null pointer stands
+ * for "." decimal point, "," thousands separator, "$" currency and "/" date
+ * separator. `Apply_EDTCDE` and `Apply_EDTWRD` edit the digits of `value`
+ * (digits, blanks, separators and a "-" sign) into `out`, which must have
+ * room for twice the length plus the edit word; they return the edited
+ * length, negative when the code or word cannot be applied. */
+typedef struct _sysinfo {
+  char decimalPoint;
+  char thousandsSeparator;
+  char currency;
+  char dateSeparator;
+} _sysinfo;
+int Apply_EDTCDE(char* value, short length, short decimals, char code, char modifier, char* out,
+                 _sysinfo* info);
+int Apply_EDTWRD(char* value, short length, short decimals, char* editWord, char* out, _sysinfo* info);
+/* The characters valid for the field, or null when any character is. */
+const char* QryValidInpChrs(ND_Field* field);
+/* The first character of `text` outside `set` (shift characters skipped), or
+ * null when all are in the set or either is null. */
+char* strnchr(const char* text, const char* set);
+/* A new block of the file's node memory holding the field's default display
+ * text, or null. */
+char* CrtFldDspText(ND_File* file, ND_Field* field);
+/* Gives every sample of the field its edited form (`altText`) from the
+ * field's edit code or edit word, sets `dspLength` to the edited length and
+ * returns it; a field without an edit keyword keeps its display length. */
+short EditField(ND_File* file, ND_Field* field);
+
 /* Display size that stands for every display size of a file. */
 #define ND_ALL_DSZ 99
 

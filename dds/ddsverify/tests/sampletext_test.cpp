@@ -127,6 +127,59 @@ TEST_F(SampleTextTest, AdjustFitsSamplesToFields) {
   EXPECT_TRUE(second_.fieldText->textFlags & 0x01);
 }
 
+TEST_F(SampleTextTest, AdjustReplacesUnacceptedAndMissingSamplesWithTheDefault) {
+  struct Case {
+    const char* name;
+    uint8_t kind;
+    char shift;
+    const char* sample;  // null: no sample line
+    const char* expected;
+    bool differs;
+  };
+  const Case cases[] = {
+      {"letters in a numeric field", FT_ZONED, 'S', "12A45", "99999", false},
+      {"digits only refuse a sign", FT_CHARACTER, 'D', "12-45", "XXXXX", false},
+      {"accepted digits stay", FT_CHARACTER, 'D', "12345", "12345", true},
+      {"the default text itself", FT_CHARACTER, 'A', "XXXXX", "XXXXX", false},
+      {"no sample at all", FT_CHARACTER, 'A', nullptr, "XXXXX", false},
+      {"a short numeric sample", FT_ZONED, 'S', "12", "12666", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    field_.fieldText = nullptr;
+    second_.fieldText = nullptr;
+    record_.sampleSetCount = 0;
+    field_.fieldKind = c.kind;
+    field_.fieldShiftChar = c.shift;
+    field_.decMark[0] = field_.decMark[1] = ' ';
+    if (c.sample) read("SN", {{13, "FLD1"}, {24, c.sample}});
+    else read("SN", {{13, "FLD2"}, {24, "OTHER"}});
+    reader_->resetSampleGathering();
+    reader_->AdjustSampleText();
+    ASSERT_NE(field_.fieldText, nullptr);
+    EXPECT_EQ(samples(field_), std::vector<std::string>{c.expected});
+    EXPECT_EQ((field_.fieldText->textFlags & 0x01) != 0, c.differs);
+  }
+}
+
+TEST_F(SampleTextTest, AdjustEditsSamplesOfAnEditedField) {
+  field_.fieldKind = FT_ZONED;
+  field_.fieldShiftChar = 'S';
+  field_.length = 7;
+  field_.decimals = 2;
+  field_.dspLength = 7;
+  field_.decMark[0] = field_.decMark[1] = '=';
+  addKeyword(&field_.fieldKeywords, TK_PRTF_EDTCDE, {charParm(PAR_EDIT_CODE, 'J')});
+  read("SN", {{13, "FLD1"}, {24, "1234567"}});
+  reader_->resetSampleGathering();
+  reader_->AdjustSampleText();
+  ASSERT_NE(field_.fieldText, nullptr);
+  EXPECT_EQ(samples(field_), std::vector<std::string>{"12345.67"});
+  ASSERT_NE(field_.fieldText->altText, nullptr);
+  EXPECT_STREQ(field_.fieldText->altText, "12,345.67 ");
+  EXPECT_EQ(field_.dspLength, 10);
+}
+
 TEST(NegativeDigits, RewrittenWithTrailingMinus) {
   struct Case {
     const char* text;
