@@ -12,6 +12,10 @@ namespace toolbase {
 // registry, and the profile that all profiles of the tool set live under.
 constexpr const char* kProductFamily = "Vantrel\\Ostrin Client Server for Tarsin";
 
+// The usual style of a message that the user must see: box, trace unless
+// informational, identifier header, help.
+constexpr unsigned long kUserStyle = 0x200029;
+
 // Date and time as the message headers show them: national date, two
 // blanks, national time (which ends in two blanks on the 24-hour clock).
 std::string nlsDateTime(const std::tm& local);

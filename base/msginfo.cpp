@@ -19,10 +19,6 @@ constexpr unsigned long kMsgLibraryMissing = 112;
 constexpr unsigned long kMsgOutputFileFailed = 110;
 constexpr unsigned long kMsgPrintDeviceFailed = 114;
 
-// The usual style of a message that the user must see: box, trace unless
-// informational, identifier header, help.
-constexpr unsigned long kUserStyle = 0x200029;
-
 struct SeverityRule {
   char letter;
   std::int32_t severity;

@@ -16,7 +16,6 @@ constexpr const char* kBuiltInElapsedLabel = "ELAPSED TIME : ";
 constexpr const char* kBuiltInClose = "CLOSE";
 constexpr const char* kBuiltInStop = "STOP";
 
-constexpr unsigned long kUserStyle = 0x200029;
 constexpr unsigned long kSecondsPerDay = 86400;
 
 unsigned long secondsOfDayNow() {
