@@ -674,6 +674,16 @@ enum wdw_flags {
   WDW_DEFAULT_POS = 0x20,     /* *DFT */
   WDW_NO_MSG_LINE = 0x40      /* *NOMSGLIN: the last line counts for overlaps */
 };
+/* The same bits as the compiler's scanner and rules set them for a record's
+ * WINDOW keyword: defined, positioned, start line given, start position
+ * given, taken from this record's own WINDOW keyword. */
+enum wdw_compile_flags {
+  WDW_DEFINED = 0x01,
+  WDW_POSITIONED = 0x02,
+  WDW_START_LINE_GIVEN = 0x04,
+  WDW_START_POS_GIVEN = 0x08,
+  WDW_FROM_OWN_KEYWORD = 0x10
+};
 enum wdw_flags2 {
   WDW_NO_RESTORE_CURSOR = 0x01 /* *NORSTCSR */
 };
@@ -840,6 +850,15 @@ enum rec_flags_b { RFB_OMIT_ALL = 0x20, RFB_SELECT_ALL = 0x40, RFB_BRAND_NEW = 0
 enum rec_flags_c { RFC_WINDOW = 0x02, RFC_PULLDOWN = 0x08, RFC_AFP = 0x10 };
 enum rec_flags { RF_ASSUME = 0x02, RF_SLNO = 0x04, RF_CHECK_RL = 0x08 };
 enum rec_h_flags { RH_H = 0x04 };
+/* Bits of ND_Record::recCheckFlags: logical files use the first two,
+ * display files the others. */
+enum rec_check_flags {
+  RCK_BASED_ON_ERROR = 0x01,   /* logical: the based-on file is in error */
+  RCK_PLACEHOLDER = 0x02,      /* logical: placeholder record */
+  RCK_RULE_ERR_PENDING = 0x02, /* display: a rule error is pending */
+  RCK_CHGINPDFT = 0x10,        /* display: CHGINPDFT at record level */
+  RCK_REFERENCED = 0x20        /* display: another record refers to it */
+};
 
 #define ND_MAX_INDICATORS 99
 
@@ -931,6 +950,16 @@ enum fld_comp_flags {
   FCF_OVERLAP_REPORTED = 0x4000
 };
 
+enum fld_type_flags { FDT_OMITTED_ON_SECONDARY = 0x02, FDT_NOT_COUNTED = 0x08 };
+enum fld_flags2 {
+  FF2_NOT_ALLOWED = 0x01,      /* logical: the field is not allowed */
+  FF2_NAME_INVALID = 0x02,     /* logical: the name is not valid */
+  FF2_REL_NO_PREVIOUS = 0x02,  /* printer: relative position without a previous field */
+  FF2_USAGE_DEFAULT = 0x10,    /* usage not given */
+  FF2_CHGINPDFT = 0x40,        /* CHGINPDFT at field level */
+  FF2_GRAPHIC_LITERAL = 0x80   /* constant written as a graphic literal */
+};
+
 typedef struct ND_Field {
   ND_HEADER(struct ND_Field);
   char fieldName[ND_NAME_LEN];      /* empty or "*..." for an unnamed field */
@@ -946,8 +975,8 @@ typedef struct ND_Field {
   uint8_t shiftMarks;
   uint8_t miscMarks;
   uint8_t fldFlags;                 /* 0x01 has a secondary location */
-  uint8_t dataTypeFlags;            /* 0x02 omitted on secondary, 0x08 type does not count */
-  uint8_t fldFlags2;
+  uint8_t dataTypeFlags;            /* fld_type_flags */
+  uint8_t fldFlags2;                /* fld_flags2 */
   uint16_t compFlags;               /* fld_comp_flags */
   struct ND_Record* fieldRecord;
   struct ND_Field* fieldPrevious;   /* previous field in display order */
@@ -988,6 +1017,7 @@ enum kwd_status {
   KS_REFUSED = 0x10,
   KS_NO_CLOSE_PAREN = 0x20,
   KS_SOFT_ERROR = 0x40,     /* cleared when an error is reported */
+  KS_CHECKABLE = 0x40,      /* the same bit: still usable by the later checks */
   KS_PRINTER_TYPE_ERROR = 0x80
 };
 enum kwd_status2 { KS2_SPLIT = 0x40, KS2_MSG7520 = 0x80 };

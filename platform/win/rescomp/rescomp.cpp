@@ -1,6 +1,8 @@
 // rescomp: the resource compiler.
 //
-//   rescomp SCRIPT.rc [-o LIBRARY.res] [--list]   compile a resource script
+//   rescomp SCRIPT.rc [MORE.rc...] [-o LIBRARY.res] [--list]
+//                                                 compile resource scripts
+//                                                 into one library
 //   rescomp --messages FILE.msg [-o OUT] [--list] check a message file (and copy it)
 //   rescomp --list LIBRARY.res                    list a compiled library
 //
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/win/filedata.h"
 #include "platform/win/messagefile.h"
@@ -23,7 +26,7 @@ constexpr int kBadInput = 1;
 constexpr int kBadCommandLine = 2;
 
 const char kUsage[] =
-    "usage: rescomp SCRIPT.rc [-o LIBRARY.res] [--list]\n"
+    "usage: rescomp SCRIPT.rc [MORE.rc...] [-o LIBRARY.res] [--list]\n"
     "       rescomp --messages FILE.msg [-o OUT] [--list]\n"
     "       rescomp --list LIBRARY.res\n";
 
@@ -52,6 +55,7 @@ void listMessages(const std::string& title, const plat::MessageTable& messages) 
 
 int main(int argc, char** argv) {
   std::string input, output;
+  std::vector<std::string> moreScripts;
   bool list = false, messages = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -66,6 +70,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
       input = arg;
+    } else if (!arg.empty() && arg[0] != '-') {
+      moreScripts.push_back(arg);
     } else {
       std::cerr << "rescomp: unexpected argument \"" << arg << "\"\n" << kUsage;
       return kBadCommandLine;
@@ -77,6 +83,10 @@ int main(int argc, char** argv) {
   }
 
   try {
+    if (!moreScripts.empty() && (messages || plat::equalsNoCase(plat::extensionOf(input), ".res"))) {
+      std::cerr << "rescomp: only resource scripts can be combined\n" << kUsage;
+      return kBadCommandLine;
+    }
     if (messages) {
       const std::string source = plat::readFileBytes(input);
       const plat::MessageTable table = plat::parseMessageFile(source, input);
@@ -92,7 +102,18 @@ int main(int argc, char** argv) {
       listResources(input, plat::readResourceFile(input));
       return 0;
     }
-    const plat::ResourceSet resources = plat::compileResourceScript(input);
+    plat::ResourceSet resources = plat::compileResourceScript(input);
+    // Further scripts add to the same library; an id given twice is an error.
+    for (const std::string& more : moreScripts) {
+      for (auto& [key, payload] : plat::compileResourceScript(more)) {
+        if (resources.count(key)) {
+          std::cerr << more << ": " << plat::resourceTypeName(key.first) << ' ' << key.second
+                    << " is defined in " << input << " already\n";
+          return kBadInput;
+        }
+        resources.emplace(key, std::move(payload));
+      }
+    }
     if (output.empty()) output = plat::withoutExtension(input) + ".res";
     plat::writeResourceFile(output, resources);
     if (list) listResources(input + " -> " + output, resources);
