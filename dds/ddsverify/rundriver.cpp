@@ -27,11 +27,6 @@
 #pragma weak GetDBCSParameter
 #pragma weak FreeAllHashTab
 
-// The design model's steps around a re-verify of the open design, when the
-// process holds them.
-extern "C" int PreVfy(void) __attribute__((weak));
-extern "C" int PostVfy(void) __attribute__((weak));
-
 ddsSourceInfo* ddsSource = nullptr;
 ddsDiagnostics* ddsDiags = nullptr;
 
@@ -258,7 +253,7 @@ int setup(ddsFileInfo* info, ND_File* file, QuilletCONTEXT* context, SetupKind k
   if (kind == SetupKind::Reverify) {
     while (ddsSource->readSourceLine(0)) {
     }
-    if (PreVfy) PreVfy();
+    PreVfy();
   }
   return 0;
 }
@@ -553,7 +548,7 @@ int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
       else
         endWithSevereError();
       copyResults(info, file);
-      if (PostVfy) PostVfy();
+      PostVfy();
     }
     return rc;
   });

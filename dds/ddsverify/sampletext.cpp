@@ -1,11 +1,14 @@
 // Printer sample text: the "SN", "SD" and "SS" special comments gathered
 // into sample records, handed to the record's fields and fitted to them.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "dds/ddsverify/checkmarks.h"
+#include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/sourcereader.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/formglobals/formglobals.h"
 
 namespace {
 
@@ -312,15 +315,31 @@ void ddsSourceInfo::AdjustSampleText() {
       long fieldTarget = digitsTarget ? f->length : f->dspLength;
       if (fieldTarget < 0) fieldTarget = 0;
       const std::string dflt = defaultDisplayText(file_, f, fieldTarget);
+      // Double-byte conversion: the reader runs with double-byte support and
+      // the field asks for alphanumeric-to-double-byte conversion.
+      const bool convert = dbcsLevel_ != 0 && QueryKwd(f->fieldKeywords, TK_PRTF_IGCANKCNV);
+      const bool graphic = f->fieldKind == kKindGraphic;
+      const bool wantsDbcs = f->fieldShiftChar == 'J' || f->fieldShiftChar == 'G';
       for (ND_Fldtext* s = f->fieldText; s; s = s->next) {
         long target = fieldTarget;
         s->owner = f;
         if (decimals) s->textFlags |= kHasDecimals;
         bool defaulted = !s->text;
         std::string text = defaulted ? dflt : std::string(s->text, s->length);
-        if (f->fieldKind == kKindGraphic && !text.empty() && text[0] == ddscheck::kShiftOut && text.size() >= 2)
+        if (!defaulted && convert && !text.empty() && text[0] == ddscheck::kShiftOut) {
+          std::string single(text.size() + 1, '\0');
+          DB2SB(text.c_str(), single.data());
+          text = single.c_str();
+        }
+        if (graphic && !text.empty() && text[0] == ddscheck::kShiftOut && text.size() >= 2)
           text = text.substr(1, text.size() - 2);
-        if (static_cast<long>(text.size()) > target) text.resize(static_cast<size_t>(target));
+        if (static_cast<long>(text.size()) > target) {
+          // A double-byte text is cut so that it keeps its closing shift.
+          std::string cut = text;
+          if (graphic) TruncNoShfStr(cut.data(), static_cast<int>(target));
+          else TruncString(cut.data(), static_cast<int>(target));
+          text = cut.c_str();
+        }
         if (static_cast<long>(text.size()) < target)
           text.append(static_cast<size_t>(target) - text.size(), f->fieldKind == kKindZoned && !defaulted ? '6' : ' ');
         std::string stored = text;
@@ -332,9 +351,9 @@ void ddsSourceInfo::AdjustSampleText() {
             ++target;
           }
         }
-        // A sample holding a character the field does not accept shows the
-        // default text instead.
-        if (!defaulted && valid && strnchr(stored.c_str(), valid)) {
+        // A sample that a double-byte field cannot show, or that holds a
+        // character the field does not accept, shows the default text instead.
+        if (!defaulted && ((wantsDbcs && !IsAllDBCS(stored.c_str())) || (valid && strnchr(stored.c_str(), valid)))) {
           defaulted = true;
           target = fieldTarget;
           stored = dflt;
@@ -347,13 +366,23 @@ void ddsSourceInfo::AdjustSampleText() {
           }
           s->textFlags |= kHasDecimals;
         }
+        const bool differs = !defaulted && stored != dflt;
+        size_t room = static_cast<size_t>(target) + 3;
+        if (convert && !IsAllDBCS(stored.c_str())) {
+          std::string wide(2 * std::max(stored.size(), static_cast<size_t>(target)) + 3, '\0');
+          SB2DB(stored.c_str(), wide.data(), 1);
+          stored = wide.c_str();
+          room = 2 * static_cast<size_t>(target) + 3;
+          target = static_cast<long>(stored.size());
+        }
         if (s->text) ND_Dlt(file_, s->text);
-        s->text = newText(file_, stored, static_cast<size_t>(target) + 3);
+        s->text = newText(file_, stored, std::max(room, stored.size() + 1));
         s->length = static_cast<uint16_t>(target);
         s->allocLength = static_cast<uint16_t>(target + 2);
-        if (defaulted || stored == dflt) s->textFlags &= static_cast<uint8_t>(~kDiffersFromDefault);
-        else s->textFlags |= kDiffersFromDefault;
+        if (differs) s->textFlags |= kDiffersFromDefault;
+        else s->textFlags &= static_cast<uint8_t>(~kDiffersFromDefault);
       }
+      if (convert && f->fieldText) f->dspLength = static_cast<int16_t>(f->fieldText->length);
       EditField(file_, f);
     }
   }

@@ -86,6 +86,13 @@ void SetPrtfProps(ND_File* file, PrtfProps* props);
 unsigned short QryPageWidth(ND_File* file);
 void SetPageWidth(ND_File* file, unsigned short width);
 
+/* Around a re-verify of the open design (AnyNode::currentFile): PreVfy clears
+ * the error and overlap marks and layout figures the last verify left;
+ * PostVfy clears record error marks that nothing in the record backs any
+ * more. Both return 1 plus what the record steps return. */
+int PreVfy(void);
+int PostVfy(void);
+
 #ifdef __cplusplus
 }
 #endif

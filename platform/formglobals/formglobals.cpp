@@ -1,15 +1,19 @@
 #include "platform/formglobals/formglobals.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
 namespace {
 
-constexpr char kShiftOut = 0x0E;
-constexpr char kShiftIn = 0x0F;
+// The shift characters of double-byte text inside the compiler.
+constexpr char kShiftOut = FG_SHIFT_OUT;
+constexpr char kShiftIn = FG_SHIFT_IN;
 constexpr unsigned kPrefixLength = 12;
+// First byte of the double-byte form of a single-byte character.
+constexpr char kBlankRow = 0x42;
 
 void copyCut(char* out, std::size_t size, const std::string& value) {
   if (!out) return;
@@ -78,13 +82,26 @@ int isLocalSourceFilePrefixed(const char* fileName) {
   return any ? 1 : 0;
 }
 
-int QryDBCSVer(void) { return 0; }
+int QryDBCSVer(void) {
+  // Double-byte support is a setting of the workstation: OSTRIN_DBCS.
+  const char* setting = std::getenv("OSTRIN_DBCS");
+  return setting && *setting && std::strcmp(setting, "0") != 0 ? 1 : 0;
+}
 
 void DB2SB(const char* text, char* output) {
   if (!output) return;
+  // Inside the shifts each double-byte pair made by SB2DB gives back its
+  // single-byte character; other pairs and text outside stay as they are.
   std::size_t n = 0;
-  for (const char* p = text ? text : ""; *p; ++p)
-    if (*p != kShiftOut && *p != kShiftIn) output[n++] = *p;
+  bool inside = false;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == kShiftOut || *p == kShiftIn) {
+      inside = *p == kShiftOut;
+      continue;
+    }
+    if (inside && *p == kBlankRow && p[1] && p[1] != kShiftIn) ++p;
+    output[n++] = *p;
+  }
   output[n] = '\0';
 }
 
@@ -94,7 +111,7 @@ void SB2DB(const char* text, char* output, int withShifts) {
   if (withShifts) output[n++] = kShiftOut;
   for (const char* p = text ? text : ""; *p; ++p) {
     // Each character becomes a pair: the double-byte blank row and the character.
-    output[n++] = 0x42;
+    output[n++] = kBlankRow;
     output[n++] = *p;
   }
   if (withShifts) output[n++] = kShiftIn;

@@ -33,9 +33,14 @@ void GetDefaultAlias(char* alias);
 /* 1 when the local file has lines and every one begins with a 12-digit
  * prefix (sequence number and date of a host source member). */
 int isLocalSourceFilePrefixed(const char* fileName);
-/* Non-zero when double-byte support is active: never here. */
+/* Non-zero when double-byte support is active (the setting OSTRIN_DBCS is
+ * set and not "0"). */
 int QryDBCSVer(void);
-/* The single-byte form of a text: shift characters (0x0E, 0x0F) removed. */
+/* Shift-out and shift-in around double-byte text, as the compiler keeps it. */
+#define FG_SHIFT_OUT 0x1E
+#define FG_SHIFT_IN 0x1F
+
+/* The single-byte form of a text: the shift characters removed. */
 void DB2SB(const char* text, char* output);
 /* The double-byte form of a text: shift-out, the characters, shift-in; the
  * output holds twice the input length plus 3 bytes. */

@@ -1,8 +1,10 @@
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "checkfixture.h"
 #include "dds/ddsverify/sourcereader.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -178,6 +180,53 @@ TEST_F(SampleTextTest, AdjustEditsSamplesOfAnEditedField) {
   ASSERT_NE(field_.fieldText->altText, nullptr);
   EXPECT_STREQ(field_.fieldText->altText, "12,345.67 ");
   EXPECT_EQ(field_.dspLength, 10);
+}
+
+// Double-byte fields: a "J" or "G" field shows only wholly double-byte
+// samples; with double-byte support and IGCANKCNV a sample is kept in its
+// double-byte form and the field's display length follows it.
+TEST_F(SampleTextTest, AdjustHandlesDoubleByteSamples) {
+  const std::string dbcsAB = "\x1e\x42" "A\x42" "B\x1f";
+  struct Case {
+    const char* name;
+    bool support;       // double-byte support and IGCANKCNV on the field
+    char shift;
+    std::string sample;
+    std::string expected;
+    int16_t dspLength;  // afterwards
+  };
+  const Case cases[] = {
+      {"single-byte text in a J field shows the default", false, 'J', "AB", "XXXX", 4},
+      {"double-byte text in a J field stays", false, 'J', dbcsAB, dbcsAB, 4},
+      {"converted to double-byte form", true, 'A', "AB", "\x1e\x42" "A\x42" "B\x42 \x42 \x1f", 10},
+      {"double-byte text read back and converted again", true, 'A', dbcsAB + "  ",
+       "\x1e\x42" "A\x42" "B\x42 \x42 \x1f", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<testsupport::ScopedEnv> dbcs;
+    if (c.support) dbcs.emplace("OSTRIN_DBCS", "1");
+    else dbcs.emplace("OSTRIN_DBCS");
+    ddsFileInfo info;
+    info.fileType = 1;
+    info.sourceName = "/nonexistent/ddschecks-sample.dds";
+    reader_ = std::make_unique<ddsSourceInfo>(info, file_.get(), nullptr, 0);
+    field_.fieldText = nullptr;
+    second_.fieldText = nullptr;
+    field_.fieldKeywords = nullptr;
+    record_.sampleSetCount = 0;
+    field_.fieldKind = FT_CHARACTER;
+    field_.fieldShiftChar = c.shift;
+    field_.length = field_.dspLength = 4;
+    field_.decMark[0] = field_.decMark[1] = ' ';
+    if (c.support) addKeyword(&field_.fieldKeywords, TK_PRTF_IGCANKCNV, {});
+    read("SN", {{13, "FLD1"}, {24, c.sample}});
+    reader_->resetSampleGathering();
+    reader_->AdjustSampleText();
+    ASSERT_NE(field_.fieldText, nullptr);
+    EXPECT_EQ(samples(field_), std::vector<std::string>{c.expected});
+    EXPECT_EQ(field_.dspLength, c.dspLength);
+  }
 }
 
 TEST(NegativeDigits, RewrittenWithTrailingMinus) {

@@ -1,3 +1,4 @@
+#include "forms/formmodel/anynode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formworkspace/tests/treefixture.h"
 
@@ -69,6 +70,38 @@ TEST(ModelFileQueries, PrinterPropertiesAndPageWidth) {
     SetPageWidth(t.file, c.width);
     EXPECT_EQ(QryPageWidth(t.file), c.stored) << c.width;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The re-verify steps work on the open design: marks of the last verify go
+// before it, and a record mark that no field or keyword backs goes after it.
+TEST(ModelVerifySteps, ClearMarksAroundAReverify) {
+  Tree t;
+  EXPECT_EQ(PreVfy(), 1);  // no open design: nothing to do
+  AnyNode::setCurrentFile(t.file);
+  t.recA->nodeFlags |= ND_IN_ERROR | ND_KEPT;
+  t.recA->layoutFigures[0].firstLine = 3;
+  t.fldB->nodeFlags |= ND_IN_ERROR;
+  t.fldB->compFlags = FCF_OVERLAP | FCF_OVERLAP_REPORTED | FCF_MSGID;
+  t.check->nodeFlags |= ND_IN_ERROR | ND_DROPPED;
+  EXPECT_EQ(PreVfy(), 1);
+  EXPECT_EQ(t.recA->nodeFlags & (ND_IN_ERROR | ND_KEPT), 0);
+  EXPECT_EQ(t.recA->layoutFigures[0].firstLine, 0);
+  EXPECT_EQ(t.fldB->nodeFlags & ND_IN_ERROR, 0);
+  EXPECT_EQ(t.fldB->compFlags, FCF_MSGID);
+  EXPECT_EQ(t.check->nodeFlags & ND_DROPPED, ND_DROPPED);  // only the verify's marks go
+
+  // After the verify: a record mark backed by a field stays, a bare one goes.
+  t.recA->nodeFlags |= ND_IN_ERROR;
+  t.fldC->nodeFlags |= ND_IN_ERROR;
+  t.recB->nodeFlags |= ND_IN_ERROR | ND_KEPT;
+  EXPECT_EQ(PostVfy(), 1);
+  EXPECT_NE(t.recA->nodeFlags & ND_IN_ERROR, 0);
+  EXPECT_EQ(t.recB->nodeFlags & (ND_IN_ERROR | ND_KEPT), 0);
+  AnyNode::setCurrentFile(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/formglobals/formglobals.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -76,22 +77,31 @@ TEST(FormGlobals, TextHelpers) {
   char alias[FG_HOST_LEN] = "old";
   GetDefaultAlias(alias);
   EXPECT_STREQ(alias, "");
-  EXPECT_EQ(QryDBCSVer(), 0);
+  {
+    testsupport::ScopedEnv off("OSTRIN_DBCS");
+    EXPECT_EQ(QryDBCSVer(), 0);
+    testsupport::ScopedEnv zero("OSTRIN_DBCS", "0");
+    EXPECT_EQ(QryDBCSVer(), 0);
+    testsupport::ScopedEnv on("OSTRIN_DBCS", "1");
+    EXPECT_NE(QryDBCSVer(), 0);
+  }
   char db[16];
   SB2DB("ab", db, 1);
-  EXPECT_EQ(std::string(db), std::string("\x0e\x42" "a\x42" "b\x0f"));
+  EXPECT_EQ(std::string(db), std::string("\x1e\x42" "a\x42" "b\x1f"));
   EXPECT_TRUE(IsAllDBCS(db));
   char sb[16];
-  DB2SB("\x0e" "ab\x0f", sb);
+  DB2SB("\x1e" "ab\x1f", sb);
+  EXPECT_STREQ(sb, "ab");
+  DB2SB(db, sb);  // the single-byte form of SB2DB's result is the text again
   EXPECT_STREQ(sb, "ab");
   char text[16] = "abc";
   PadDBCS(text, 6, '.');
   EXPECT_STREQ(text, "abc...");
   TruncString(text, 2);
   EXPECT_STREQ(text, "ab");
-  char mixed[16] = "x\x0e" "ABCD\x0f";
+  char mixed[16] = "x\x1e" "ABCD\x1f";
   TruncNoShfStr(mixed, 4);
-  EXPECT_EQ(std::string(mixed), std::string("x\x0e" "A\x0f"));
+  EXPECT_EQ(std::string(mixed), std::string("x\x1e" "A\x1f"));
 }
 
 }  // namespace
