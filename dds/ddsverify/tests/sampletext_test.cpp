@@ -191,15 +191,16 @@ TEST_F(SampleTextTest, AdjustHandlesDoubleByteSamples) {
     const char* name;
     bool support;       // double-byte support and IGCANKCNV on the field
     char shift;
+    int16_t length;
     std::string sample;
     std::string expected;
     int16_t dspLength;  // afterwards
   };
   const Case cases[] = {
-      {"single-byte text in a J field shows the default", false, 'J', "AB", "XXXX", 4},
-      {"double-byte text in a J field stays", false, 'J', dbcsAB, dbcsAB, 4},
-      {"converted to double-byte form", true, 'A', "AB", "\x1e\x42" "A\x42" "B\x42 \x42 \x1f", 10},
-      {"double-byte text read back and converted again", true, 'A', dbcsAB + "  ",
+      {"single-byte text in a J field shows the default", false, 'J', 4, "AB", "XXXX", 4},
+      {"double-byte text in a J field stays", false, 'J', 6, dbcsAB, dbcsAB, 6},
+      {"converted to double-byte form", true, 'A', 4, "AB", "\x1e\x42" "A\x42" "B\x42 \x42 \x1f", 10},
+      {"double-byte text read back and converted again", true, 'A', 4, dbcsAB,
        "\x1e\x42" "A\x42" "B\x42 \x42 \x1f", 10},
   };
   for (const Case& c : cases) {
@@ -217,7 +218,7 @@ TEST_F(SampleTextTest, AdjustHandlesDoubleByteSamples) {
     record_.sampleSetCount = 0;
     field_.fieldKind = FT_CHARACTER;
     field_.fieldShiftChar = c.shift;
-    field_.length = field_.dspLength = 4;
+    field_.length = field_.dspLength = c.length;
     field_.decMark[0] = field_.decMark[1] = ' ';
     if (c.support) addKeyword(&field_.fieldKeywords, TK_PRTF_IGCANKCNV, {});
     read("SN", {{13, "FLD1"}, {24, c.sample}});
