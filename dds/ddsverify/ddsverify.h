@@ -89,6 +89,9 @@ int relcheck(ND_File* file, ND_Record* record, ND_Field* field, ND_Keyword* keyw
 // as ExcInfo 104 and 121; no run takes place then. Exported under its
 // decorated name.
 int commandLineDDSVerifier(int argc, char** argv);
+// The same run; afterwards `results` (when not null) holds the run record:
+// the file names and the results (messages written, highest severity).
+int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results);
 
 // Option identifiers of the compile options (see options.h).
 typedef uint8_t optionid;

@@ -389,7 +389,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       if (!line || DspCondLineUsed(f->fieldKeywords, k, k->condKind, line)) continue;
       if (k->condKind == COND_INDICATORS) {
         reportOrphanIndicatorLine(file, line);
-      } else if (k->condKind == COND_DSPSIZ && k->condValue != idx) {
+      } else if (k->condKind == COND_DSPSIZ && k->condition.dsz != idx) {
         report(kMsgConditionName, kConditionName.position, line, IString(), kConditionName.width);
         markInError(f);
       }

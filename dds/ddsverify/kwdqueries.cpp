@@ -109,7 +109,7 @@ int QueryDupKwd(ND_Keyword* first, ND_Keyword* stop, tokens token) {
 int ChkDupCondKeywd(ND_Keyword* first, ND_Keyword* current, short defaultCondition) {
   if (!current) return 0;
   auto conditionOf = [defaultCondition](const ND_Keyword* k) {
-    return k->condKind == COND_DSPSIZ ? static_cast<short>(k->condValue) : defaultCondition;
+    return k->condKind == COND_DSPSIZ ? static_cast<short>(k->condition.dsz) : defaultCondition;
   };
   const short mine = conditionOf(current);
   for (ND_Keyword* k = first; k && k != current; k = k->next)

@@ -1083,6 +1083,7 @@ char* copyText(const char* text, int length) {
 }  // namespace
 
 bool ParmKindHoldsText(par_type kind) { return storedAs(kind) == Stored::Text; }
+bool ParmKindHoldsNumber(par_type kind) { return isKeywordNumberKind(kind); }
 
 extern "C" {
 

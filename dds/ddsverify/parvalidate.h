@@ -37,4 +37,7 @@ int StrNumCmp(char* a, char* b);
 
 /* Whether a parameter validated as `kind` keeps its value as text. */
 bool ParmKindHoldsText(par_type kind);
+// Whether a parameter validated as `kind` keeps a 16-bit number (any of the
+// keyword number kinds, such as 12, 58 SFLPAG or 59 SFLSIZ).
+bool ParmKindHoldsNumber(par_type kind);
 #endif

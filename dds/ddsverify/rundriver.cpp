@@ -556,8 +556,18 @@ int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
 
 }  // extern "C"
 
-int commandLineDDSVerifier(int argc, char** argv) {
+int commandLineDDSVerifier(int argc, char** argv) { return commandLineDDSVerifierResults(argc, argv, nullptr); }
+
+int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results) {
   ddsFileInfo info;
+  // The caller sees the names and results of the run, whatever its end.
+  struct ResultCopy {
+    ddsFileInfo& info;
+    ddsFileInfo* results;
+    ~ResultCopy() {
+      if (results) *results = info;
+    }
+  } copy{info, results};
   // A missing source or the help option leaves here as ExcInfo 104 or 121.
   readCommandOptions(&info, argc, argv);
   resetResults(&info);

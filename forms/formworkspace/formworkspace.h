@@ -112,6 +112,9 @@ char* strnchr(const char* text, const char* set);
 /* A new block of the file's node memory holding the field's default display
  * text, or null. */
 char* CrtFldDspText(ND_File* file, ND_Field* field);
+/* A field-text node holding the field's default display text and pointing
+ * back to the field, not linked anywhere; null when no text can be made. */
+ND_Fldtext* CrtFldText(ND_File* file, ND_Field* field);
 /* Gives every sample of the field its edited form (`altText`) from the
  * field's edit code or edit word, sets `dspLength` to the edited length and
  * returns it; a field without an edit keyword keeps its display length. */

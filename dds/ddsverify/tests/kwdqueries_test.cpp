@@ -188,10 +188,10 @@ TEST(KeywordQueries, ConditionsOfRepeatedKeywords) {
   Chain c;
   ND_Keyword* a = c.keyword(TK_SFLPAG);
   a->condKind = COND_DSPSIZ;
-  a->condValue = 1;
+  a->condition.dsz = 1;
   ND_Keyword* b = c.keyword(TK_SFLPAG);
   b->condKind = COND_DSPSIZ;
-  b->condValue = 2;
+  b->condition.dsz = 2;
   ND_Keyword* d = c.keyword(TK_SFLPAG);
   EXPECT_EQ(ChkDupCondKeywd(c.first(), b, 0), 0);
   EXPECT_EQ(ChkDupCondKeywd(c.first(), d, 2), 1);  // the default condition is that of b

@@ -2,6 +2,7 @@
 // one kind (DDS_FUZZ_KIND: "DSPF", "PRTF" or "LF"), so the syntax scanner of
 // that kind and, for display files, the semantic rules see it. Any crash,
 // sanitizer report or time-out is a fault.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -34,6 +35,11 @@ void prepareFolder() {
   setenv("MERROWTMPDIR", (dir / "tmp").c_str(), 1);
   setenv("OSTRIN_TRACE", (dir / "trace.log").c_str(), 1);
   std::filesystem::current_path(dir);
+  // The verifier loads and unloads its scanner and rule libraries on every
+  // run; the fuzzer keeps counters inside them, so they must stay mapped.
+  const std::filesystem::path lib = std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "lib";
+  for (const char* name : {"libscreenscan.so", "libscreenrules.so", "libprintscan.so", "liblogicalscan.so"})
+    dlopen((lib / name).c_str(), RTLD_NOW | RTLD_NODELETE);
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+// Field statements of a logical record format: one field node per statement,
+// its columns checked, its keywords scanned, and the keywords held against
+// the field's attributes.
+#include <cstring>
+
+#include "dds/ddsverify/checkmarks.h"
+#include "dds/ddsverify/commonchecks.h"
+#include "dds/ddsverify/fieldchecks.h"
+#include "dds/ddsverify/kwdhandlers.h"
+#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/namecheck.h"
+#include "dds/ddsverify/scancore.h"
+#include "dds/logicalscan/lfscanner.h"
+
+namespace lfscan {
+
+namespace {
+
+// Float fields of this many digits need double precision.
+constexpr int kFirstDoubleDigits = 10;
+constexpr int kLastDoubleDigits = 17;
+constexpr int kChainBound = 65535;
+
+bool isFieldStatement() {
+  const char c = column(17);
+  return c != 'R' && c != 'K' && c != 'S' && c != 'O' && c != 'J';
+}
+
+// A keyword that takes part in the cross-checks: found by QueryKeywd and
+// either not in error or still checkable.
+ND_Keyword* presentKeyword(ND_Field* field, tokens token) {
+  ND_Keyword* k = QueryKeywd(field->fieldKeywords, token);
+  if (k && (!(k->nodeFlags & ND_IN_ERROR) || (k->kwdStatus & KS_CHECKABLE))) return k;
+  return nullptr;
+}
+
+void flagConflict(ND_Keyword* keyword) {
+  setSoftError(keyword);
+  keyword->kwdStatus |= KS_CHECKABLE;
+}
+
+// Copies the statement's line and columns so that they outlive the keyword
+// area's continuation lines.
+void saveFieldColumns() {
+  std::strncpy(scan.savedField.lineNumber, SrcPtr->lineNumber, LINENUM_TEXT_SIZE - 1);
+  scan.savedField.lineNumber[LINENUM_TEXT_SIZE - 1] = 0;
+  std::memcpy(scan.savedFieldText, SrcPtr->text, 80);
+  scan.savedFieldText[80] = 0;
+  scan.savedField.text = scan.savedFieldText;
+}
+
+bool savedBlank(int from, int to) {
+  for (int c = from; c <= to; ++c)
+    if (scan.savedFieldText[c - 1] != ' ') return false;
+  return true;
+}
+
+// A CONCAT field takes its attributes from the fields it joins: its own
+// length, data type and decimal positions must be blank.
+void clearConcatAttributes(ND_Field* field) {
+  ddscheck::setLengthMarks(field, ' ');
+  ddscheck::setDecimalMarks(field, ' ');
+  field->length = 0;
+  field->decimals = 0;
+  field->fieldShiftChar = ' ';
+  const char* line = scan.savedField.lineNumber;
+  if (!savedBlank(30, 34)) reportAt(kMsgPositionalEntries, 30, 5, line);
+  if (!savedBlank(35, 35)) reportAt(kMsgPositionalEntries, 35, 1, line);
+  if (!savedBlank(36, 37)) reportAt(kMsgPositionalEntries, 36, 2, line);
+}
+
+// Every usable keyword of the field against its data type.
+void checkKeywordsAgainstType(ND_Field* field) {
+  int count = 0;
+  for (ND_Keyword* k = field->fieldKeywords; k && count < kChainBound; k = k->next, ++count) {
+    if (k->nodeFlags & (ND_IN_ERROR | ND_DROPPED | ND_CHAIN_END)) continue;
+    if (const unsigned rc = ChkShift(static_cast<tokens>(k->token), static_cast<tokens>(0), 0)) {
+      reportAt(rc, k->column + 1, 1, k->linenum);
+      k->nodeFlags |= ND_IN_ERROR;
+      k->kwdStatus |= KS_CHECKABLE;
+    }
+  }
+}
+
+// A float field of 10 to 17 digits needs FLTPCN(*DOUBLE).
+void checkFloatPrecision(ND_Field* field) {
+  if (field->fieldShiftChar != 'F' || field->lenMark[1] != '=') return;
+  if (field->length < kFirstDoubleDigits || field->length > kLastDoubleDigits) return;
+  const ND_Keyword* precision = QueryKwd(field->fieldKeywords, TK_LF_FLTPCN);
+  const par_table* single = Schpmtab("*SINGLE", LF_fltpcn_par);
+  const bool isSingle = precision && precision->firstParm && single &&
+                        precision->firstParm->parmValue.token == single->token;
+  if (!precision || isSingle) field->nodeFlags |= ND_IN_ERROR;
+}
+
+// One field statement; false when no node could be made.
+bool scanFieldStatement(bool notAllowed) {
+  bool statementInError = false;
+  checkConditioning();
+  if (column(17) != ' ') {
+    reportAt(kMsgBadCharacter, 17, 1);
+    statementInError = true;
+  }
+  if (column(18) != ' ') reportAt(kMsgColumn18, 18, 1);
+
+  auto* field = static_cast<ND_Field*>(newNode(sizeof(ND_Field), NT_FIELD));
+  if (!field) return false;
+  *scan.fieldLink = field;
+  // The chain is doubly linked: a key field in between has cleared
+  // CurFldPtr, so the record's last field is taken.
+  field->prev = scan.lastField;
+  scan.lastField = field;
+  CurFldPtr = field;
+  field->fieldRecord = CurRecPtr;
+  scan.fieldLink = &field->next;
+  if (scan.sequenceError || notAllowed) field->fldFlags2 |= FF2_NOT_ALLOWED;
+
+  int position = 18;
+  int length = 10;
+  if (!VerName(SrcPtr->text, NAME_FIELD, &position, &length, "")) {
+    field->fldFlags2 |= FF2_NAME_INVALID;
+    statementInError = true;
+  }
+  if (statementInError || notAllowed || scan.sequenceError) field->nodeFlags |= ND_IN_ERROR;
+  takeComments(&field->fieldComments);
+
+  if (column(29) == ' ' || column(29) == 'R')
+    field->reference = 'R';
+  else
+    reportAt(kMsgBadCharacter, 29, 1);
+  ChkUsageAndLoc(SrcPtr->text + 37, " BIN");
+  saveFieldColumns();
+  if (length > 0 && length < ND_NAME_LEN && position >= 0 && position + length <= 80)
+    std::memcpy(field->fieldName, SrcPtr->text + position, static_cast<size_t>(length));
+
+  CurKeywd = nullptr;
+  Pass1 = 1;
+  ScanLogicalKeywordArea(SPEC_FIELD, &field->fieldKeywords);
+  Pass1 = 0;
+  if (scan.stopped) return false;
+  CurFldPtr = field;
+  field->fieldShiftChar = ' ';
+
+  ND_Keyword* concat = presentKeyword(field, TK_LF_CONCAT);
+  if (concat && presentKeyword(field, TK_LF_SST)) flagConflict(concat);
+  if (ND_Keyword* rename = presentKeyword(field, TK_LF_RENAME); rename && presentKeyword(field, TK_LF_CONCAT))
+    flagConflict(rename);
+
+  if (QueryKeywd(field->fieldKeywords, TK_LF_CONCAT))
+    clearConcatAttributes(field);
+  else if (ChkFldDataAndDec(scan.savedField) == 1)
+    field->nodeFlags |= ND_IN_ERROR;
+
+  if (field->fieldShiftChar != ' ' && field->fieldShiftChar != '\0') checkKeywordsAgainstType(field);
+  checkFloatPrecision(field);
+  ++scan.fieldCount;
+  return true;
+}
+
+}  // namespace
+
+int ScanLogicalFields() {
+  SpecType = SPEC_FIELD;
+  bool notAllowed = false;
+  // Fields of a record that takes its format from FORMAT: reported once for
+  // the run of field statements.
+  if (scan.formatRecord && !scan.sequenceError && SrcPtr && isFieldStatement()) {
+    reportAt(kMsgFieldsNotAllowed, 17, 12);
+    notAllowed = true;
+  }
+  while (SrcPtr && !scan.stopped && isFieldStatement()) {
+    if (scan.fieldCount >= kMaxFieldsPerRecord) {
+      reportAt(kMsgFieldLimit, 17, 1);
+      while (nextStatement() && column(17) != 'R') {
+      }
+      return scan.fieldCount;
+    }
+    if (!scanFieldStatement(notAllowed)) break;
+  }
+  return scan.fieldCount;
+}
+
+}  // namespace lfscan

@@ -1,0 +1,274 @@
+// Parameter handlers of the logical-file keywords that the compiler's shared
+// handlers do not serve: SST, RENAME, JREF, JOIN, JFLD, PFILE and JFILE,
+// JDUPSEQ, CONCAT. Each reads its parameters, stores every accepted value as
+// a parameter node through ParValidate and returns 0, -1 (the reader
+// failed), -2 (errors reported here) or a message number for the keyword
+// area to report.
+#include <cstring>
+
+#include "dds/ddsverify/kwdhandlers.h"
+#include "dds/ddsverify/namecheck.h"
+#include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/sourcereader.h"
+#include "dds/logicalscan/lfscanner.h"
+
+namespace lfscan {
+
+namespace {
+
+// Kinds of value given to ParValidate.
+constexpr par_type kSpecialValue = 2;
+constexpr par_type kQualifiedName = 31;
+constexpr par_type kJoinNumber = 32;
+constexpr par_type kFieldName = 35;
+constexpr par_type kSubstringStart = 36;
+constexpr par_type kSubstringLength = 37;
+// Most names a file list may be given before the reader is stopped.
+constexpr int kMaxListValues = 32767;
+
+struct Read {
+  int rc = 0;
+  int position = 0;
+  ParmType kind = NAME_PAR;
+  bool empty() const { return LenKeywdData == 0; }
+};
+
+Read readParameter() {
+  Read r;
+  r.rc = GetParameter ? GetParameter(&r.position, &r.kind) : 1;
+  return r;
+}
+
+Read readNames() {
+  Read r;
+  r.rc = GetNames(&r.position, &r.kind);
+  return r;
+}
+
+// The slot after the last parameter of a list.
+ND_Parm** tailOf(ND_Parm** slot) {
+  for (int n = 0; *slot && n < kMaxListValues; ++n) slot = &(*slot)->next;
+  return slot;
+}
+
+// Counts and validates the value just read; an accepted one is chained.
+unsigned take(ND_Parm**& slot, par_type kind, const Read& r, int token, ParmType syntax) {
+  ++ParCnt;
+  const unsigned rc = ParValidate(kind, slot, r.position, token, syntax);
+  if (!rc) slot = tailOf(slot);
+  return rc;
+}
+
+void reportHere(unsigned message) { reportAtPosition(message, ParmPos, LineNum); }
+
+// A literal or number where a name is required.
+int refuseNotName(const Read& r) {
+  ParmPos = r.position;
+  ErrInKwParm = 1;
+  ParType = r.kind;
+  reportHere(kMsgWrongValueKind);
+  return kReported;
+}
+
+// The next character of the list on this line, blanks passed over.
+char nextCharacter() {
+  if (!SrcPtr) return ')';
+  for (int i = SrIdx; i < KW_AREA_END; ++i)
+    if (SrcPtr->text[i] != ' ') return SrcPtr->text[i];
+  return ' ';
+}
+
+// A join-file number (unsigned or signed, no decimal positions): its
+// syntax class for ParValidate, or 0 when the value is no such number.
+ParmType joinNumberSyntax() {
+  long value = 0;
+  SignType sign = SIGN_NONE;
+  int decimals = 0;
+  const int rc = VerFreeFmtNumber(KeywdData, static_cast<int16_t>(LenKeywdData), &value, &sign, &decimals, 0);
+  if ((rc != 0 && rc != 4 && rc != 5) || decimals) return 0;
+  return sign == SIGN_PLUS ? POS_NUM_PAR : sign == SIGN_MINUS ? NEG_NUM_PAR : NUM_PAR;
+}
+
+// A file number or file name of JREF or JOIN.
+unsigned takeFileReference(ND_Parm**& slot, const Read& r, int token, ParmType nameSyntax,
+                           bool* isNumber) {
+  if (const ParmType syntax = joinNumberSyntax()) {
+    *isNumber = true;
+    return take(slot, kJoinNumber, r, token, syntax);
+  }
+  *isNumber = false;
+  DelimeterPos = -1;
+  return take(slot, kQualifiedName, r, token, nameSyntax);
+}
+
+// One field name of a list; a refusal is reported here.
+int takeFieldName(ND_Parm**& slot, const Read& r, int token, ParmType syntax) {
+  if (const unsigned rc = take(slot, kFieldName, r, token, syntax)) {
+    reportHere(rc);
+    return kReported;
+  }
+  return 0;
+}
+
+// A field name; a literal or number is refused (counted, reported).
+int takeNameOrRefuse(ND_Parm**& slot, const Read& r, int token) {
+  if (r.kind == NAME_PAR) return takeFieldName(slot, r, token, NAME_PAR);
+  ++ParCnt;
+  return refuseNotName(r);
+}
+
+// The field names of JFLD (names only) and CONCAT, up to the keyword's
+// maximum or the closing parenthesis; the result is that of the last value.
+int takeFieldNameList(const keyword_table* entry, ND_Parm** parms, int token, bool namesOnly) {
+  if (!OpenBracePresent) return kMsgParameterMissing;
+  ND_Parm** slot = tailOf(parms);
+  int result = 0;
+  while (ParCnt < entry->maxParms && ParCnt < kMaxListValues && nextCharacter() != ')') {
+    const Read r = readParameter();
+    if (r.rc) return kReaderFailed;
+    if (r.empty()) break;
+    result = namesOnly ? takeNameOrRefuse(slot, r, token) : takeFieldName(slot, r, token, r.kind);
+  }
+  return result;
+}
+
+}  // namespace
+
+int HandleSST(ND_Parm** parms) {
+  if (!OpenBracePresent) return kMsgParameterMissing;
+  ND_Parm** slot = tailOf(parms);
+  int result = 0;
+  const par_type kinds[] = {kFieldName, kSubstringStart, kSubstringLength};
+  for (int i = 0; i < 3; ++i) {
+    const Read r = readParameter();
+    if (r.rc) return kReaderFailed;
+    if (r.empty()) {
+      if (i < 2) return kMsgParameterMissing;
+      break;
+    }
+    if (const unsigned rc = take(slot, kinds[i], r, TK_LF_SST, r.kind)) {
+      if (CurFldPtr) CurFldPtr->nodeFlags |= ND_IN_ERROR;
+      reportHere(rc);
+      result = kReported;
+    }
+  }
+  return result;
+}
+
+int HandleRENAME(ND_Parm** parms) {
+  if (!OpenBracePresent) return kMsgParameterMissing;
+  ND_Parm** slot = tailOf(parms);
+  const Read r = readParameter();
+  if (r.rc) return kReaderFailed;
+  if (r.empty()) return kMsgParameterMissing;
+  return static_cast<int>(take(slot, kFieldName, r, TK_LF_RENAME, r.kind));
+}
+
+int HandleJREF(ND_Parm** parms) {
+  if (!OpenBracePresent) return kMsgParameterMissing;
+  ND_Parm** slot = tailOf(parms);
+  const Read r = readNames();
+  if (r.rc) return kReaderFailed;
+  if (r.empty()) return kMsgParameterMissing;
+  bool number = false;
+  const unsigned rc = takeFileReference(slot, r, TK_LF_JREF, r.kind, &number);
+  if (rc) return static_cast<int>(rc);
+  const Read more = readParameter();
+  if (!more.empty()) {
+    ++ParCnt;
+    ParmPos = more.position;
+    ParType = more.kind;
+    return kMsgParameterTooMany;
+  }
+  if (!SrcPtr || SrIdx >= KW_AREA_END) return kMsgStatementEnded;
+  return 0;
+}
+
+int HandleJOIN(const keyword_table* entry, ND_Parm** parms) {
+  if (!OpenBracePresent) return kMsgParameterMissing;
+  ND_Parm** slot = tailOf(parms);
+  int result = 0;
+  bool allNumbers = true;
+  ND_Parm* values[2] = {nullptr, nullptr};
+  int stored = 0;
+  while (ParCnt < entry->maxParms && ParCnt < kMaxListValues && nextCharacter() != ')') {
+    const Read r = readNames();
+    if (r.rc) return kReaderFailed;
+    if (r.empty()) break;
+    bool number = false;
+    ND_Parm** before = slot;
+    const unsigned rc = takeFileReference(slot, r, TK_LF_JOIN, NAME_PAR, &number);
+    if (!number) allNumbers = false;
+    if (rc == 0) {
+      if (stored < 2) values[stored] = *before;
+      ++stored;
+    } else if (static_cast<int>(rc) != kReported) {
+      reportHere(rc);
+      result = kReported;
+    }
+  }
+  // Join-file numbers go from the lower to the higher file.
+  if (!ErrInKwParm && allNumbers && stored == 2 && values[0] && values[1] &&
+      values[1]->parmValue.num16 <= values[0]->parmValue.num16) {
+    reportAtPosition(kMsgJoinNotAscending, values[0]->column, values[0]->linenum);
+    ErrInKwParm = 1;
+    if (CurKeywd) setSoftError(CurKeywd);
+    result = kReported;
+  }
+  return result;
+}
+
+int HandleJFLD(const keyword_table* entry, ND_Parm** parms) {
+  return takeFieldNameList(entry, parms, 0, true);
+}
+
+int HandlePFILEorJFILE(const keyword_table* entry, ND_Parm** parms) {
+  ND_Parm** slot = tailOf(parms);
+  int last = 0;
+  for (int n = 0; n < kMaxListValues; ++n) {
+    const int index = SrIdx;
+    const int lines = ddsSource ? ddsSource->linesRead() : 0;
+    last = HandleFileNm(slot, static_cast<tokens>(0));
+    slot = tailOf(slot);
+    if (last == kMsgEmptyList || last == kMsgParameterMissing || last == kReaderFailed) break;
+    if (last != 0 && last != kReported) reportHere(static_cast<unsigned>(last));
+    // A reader that no longer moves ends the list.
+    if (SrIdx == index && (ddsSource ? ddsSource->linesRead() : 0) == lines) break;
+  }
+  if (ParCnt < entry->minParms || ParCnt > entry->maxParms || last == kReaderFailed || ErrInKwParm ||
+      !SrcPtr || SrIdx >= KW_AREA_END) {
+    if (CurRecPtr) CurRecPtr->nodeFlags |= ND_IN_ERROR;
+  }
+  if (ErrInKwParm && last != kReaderFailed) return kReported;
+  return last;
+}
+
+int HandleJDUPSEQ(ND_Parm** parms) {
+  if (!OpenBracePresent) return kMsgParameterMissing;
+  ND_Parm** slot = tailOf(parms);
+  const Read r = readParameter();
+  if (r.rc) return kReaderFailed;
+  if (r.empty()) return kMsgParameterMissing;
+  int result = takeNameOrRefuse(slot, r, TK_LF_JDUPSEQ);
+  const Read order = readParameter();
+  if (order.rc) return kReaderFailed;
+  if (!order.empty()) {
+    const par_table* descend = Schpmtab("*DESCEND", LF_jdupseq_par);
+    if (order.kind == NAME_PAR && descend && std::strcmp(KeywdData, descend->name) == 0) {
+      take(slot, kSpecialValue, order, descend->token, order.kind);
+    } else {
+      ++ParCnt;
+      ParmPos = order.position;
+      ErrInKwParm = 1;
+      result = order.kind == NAME_PAR ? kMsgValueNotAllowed : kMsgWrongValueKind;
+    }
+  }
+  return result;
+}
+
+int HandleCONCAT(const keyword_table* entry, ND_Parm** parms) {
+  return takeFieldNameList(entry, parms, TK_LF_CONCAT, false);
+}
+
+}  // namespace lfscan

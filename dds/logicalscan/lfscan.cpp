@@ -1,0 +1,257 @@
+// The scan entry of logical files: the order of the statements (file-level
+// keywords, record formats, and in each record its join specifications,
+// fields, key fields and select/omit specifications), and the helpers the
+// scanner's files share.
+#include <cstring>
+
+#include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/namecheck.h"
+#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/sourcereader.h"
+#include "dds/logicalscan/lfscanner.h"
+#include "dds/logicalscan/logicalscan.h"
+
+namespace lfscan {
+
+ScanState scan;
+
+namespace {
+
+// Run modes of the source reader above which no host is asked.
+constexpr int kLastExtractingMode = 2;
+// The severity that ends a compile.
+constexpr int kTerminalSeverity = 50;
+// The placeholder record of statements before the first record statement.
+constexpr const char* kPlaceholderName = "DUMMYREC";
+
+bool isNameType(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
+
+// Statements before the first record statement: a placeholder record, in
+// error, takes them.
+void scanPlaceholderRecord(ND_File* file) {
+  reportAt(kMsgNoRecordFirst, 17, 1);
+  scan.sequenceError = true;
+  auto* record = static_cast<ND_Record*>(newNode(sizeof(ND_Record), NT_RECORD));
+  if (!record) return;
+  linkRecord(record);
+  record->nodeFlags |= ND_IN_ERROR;
+  record->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
+  std::strcpy(record->recName, kPlaceholderName);
+  record->recCheckFlags |= RCK_PLACEHOLDER | RCK_BASED_ON_ERROR;
+  CurKeywd = nullptr;
+  file->fileKind[0] &= static_cast<uint8_t>(~(FK0_JOIN_FILE | FK0_MULTI_FORMAT));
+  file->fileKind[0] |= FK0_SINGLE_FORMAT;
+  startRecordCounts();
+  scan.keysAllowed = false;
+  ScanLogicalRecordContents();
+  scan.firstGroup = true;
+  scan.keysAllowed = true;
+  scan.fieldSeen = scan.keySeen = scan.selectOmitSeen = false;
+  scan.sequenceError = false;
+}
+
+// One record statement and everything up to the next.
+void scanRecordStatement(ND_File* file) {
+  Pass1 = 1;
+  int position = 18;
+  int length = 10;
+  int valid = VerName(SrcPtr->text, NAME_RECORD, &position, &length, "");
+  if (valid) {
+    const char* name = SrcPtr->text + position;
+    if (scan.rootLength > 0 && length == scan.rootLength && std::memcmp(name, scan.rootName, length) == 0)
+      reportAt(kMsgRecordNameIsSource, 19, 10);
+    ND_Field* owner = nullptr;
+    if (!UniqueName(name, length, NAME_RECORD, 1, &owner)) {
+      reportAt(kMsgDuplicateRecord, position + 1, static_cast<unsigned>(length));
+      scan.duplicateName = true;
+      valid = 0;
+    }
+  }
+  ScanLogicalRecord(position, length, valid);
+  if (!(file->fileKind[0] & FK0_JOIN_FILE)) scan.firstGroup = true;
+  scan.keysAllowed = true;
+  scan.formatRecord = scan.fieldSeen = scan.keySeen = scan.selectOmitSeen = false;
+  scan.sequenceError = false;
+}
+
+void scanSource(ND_File* file) {
+  scan = ScanState{};
+  scan.keysAllowed = scan.firstGroup = true;
+  Pass1 = 1;
+  scan.savedField.text = scan.savedFieldText;
+  FilePtrDfsn = file;
+  CurRecPtr = nullptr;
+  CurKeyPtr = nullptr;
+  CurFldPtr = nullptr;
+  CurJoinPtr = nullptr;
+  CurSOPtr = nullptr;
+  CurKeywd = nullptr;
+
+  CurCmtChain = &CurCmt;
+  nextStatement();
+  file->fileComments = CurCmt;
+  ExtFileLvlCmt(&file->fileComments);
+  if (!SrcPtr) {
+    file->nodeFlags |= ND_IN_ERROR;
+  } else {
+    if (const char* root = ExtractRootName(file->sourceName, file->sourceNameKind)) {
+      scan.rootName = root;
+      scan.rootLength = static_cast<int>(std::strlen(root));
+    }
+    scan.recordLink = &file->firstRecord;
+    while (*scan.recordLink) scan.recordLink = &(*scan.recordLink)->next;
+    CurRecPtr = nullptr;
+    if (columnsBlank(17, 44)) ScanLogicalKeywordArea(SPEC_FILE, &file->fileKeywords);
+    if (SrcPtr && !scan.stopped && column(17) != 'R') scanPlaceholderRecord(file);
+    while (SrcPtr && !scan.stopped && column(17) == 'R') scanRecordStatement(file);
+  }
+  file->trailingComments = CurCmt;
+  CurCmt = nullptr;
+  CurCmtChain = &CurCmt;
+}
+
+}  // namespace
+
+char column(int c) {
+  if (!SrcPtr || !SrcPtr->text || c < 1 || c > 80) return ' ';
+  // The reader pads every statement to 80 columns; a NUL inside counts as
+  // a character that is not blank.
+  return SrcPtr->text[c - 1];
+}
+
+bool columnsBlank(int from, int to) {
+  for (int c = from; c <= to; ++c)
+    if (column(c) != ' ') return false;
+  return true;
+}
+
+void reportAt(unsigned message, int c, unsigned width, const char* line, const char* insert1) {
+  if (!ddsDiags) return;
+  ddsDiags->addErrorMessage(message, c > 0 ? static_cast<unsigned>(c - 1) : 0u, width,
+                            IString(line ? line : ""), insert1 ? IString(insert1) : IString());
+}
+
+void reportAtPosition(unsigned message, int position, const char* line) {
+  reportAt(message, position + 1, 1, line);
+}
+
+void checkConditioning() {
+  if (!columnsBlank(7, 16)) reportAt(kMsgConditioning, 7, 10);
+}
+
+bool nextStatement() {
+  SrcPtr = ddsSource ? ddsSource->getSourceLine(&CurCmtChain) : nullptr;
+  TmpSrcRec = SrcPtr ? SrcPtr->text : nullptr;
+  return SrcPtr != nullptr;
+}
+
+void* newNode(unsigned size, uint16_t type) {
+  auto* node = static_cast<anynode*>(nd_alloc(size, DLL_ALLOC_NODE));
+  if (!node) {
+    // nd_alloc has reported the severe error; nothing more is built.
+    scan.stopped = true;
+    return nullptr;
+  }
+  node->nodeType = type;
+  if (SrcPtr) {
+    std::strncpy(node->linenum, SrcPtr->lineNumber, ND_LINENUM_LEN - 1);
+    node->linenum[ND_LINENUM_LEN - 1] = 0;
+  }
+  return node;
+}
+
+void takeComments(ND_Comment** slot) {
+  if (slot) *slot = CurCmt;
+  CurCmt = nullptr;
+  CurCmtChain = &CurCmt;
+}
+
+void setHardError(void* node) {
+  auto* n = static_cast<anynode*>(node);
+  n->nodeFlags |= ND_IN_ERROR;
+  n->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
+}
+
+void setSoftError(void* node) {
+  auto* n = static_cast<anynode*>(node);
+  if (!(n->nodeFlags & ND_IN_ERROR)) n->nodeFlags |= ND_IN_ERROR | ND_KEPT;
+}
+
+void startRecordCounts() {
+  // The limits of a record format count its own files and fields.
+  scan.basedOnCount = 0;
+  scan.fieldCount = 0;
+}
+
+void linkRecord(ND_Record* record) {
+  *scan.recordLink = record;
+  record->prev = CurRecPtr;
+  CurRecPtr = record;
+  scan.recordLink = &record->next;
+  scan.joinLink = &record->recJoins;
+  scan.fieldLink = &record->recFields;
+  scan.keyLink = &record->recKeyFields;
+  scan.selectOmitLink = &record->recSelectOmits;
+  scan.lastField = nullptr;
+}
+
+bool hostExtractionRuns() {
+  const int mode = ddsSource ? ddsSource->fileInfo().runMode : 0;
+  return mode <= kLastExtractingMode;
+}
+
+void ScanLogicalRecordContents() {
+  ND_File* file = FilePtrDfsn;
+  while (SrcPtr && !scan.stopped && column(17) != 'R') {
+    if (column(17) == 'J') {
+      if ((scan.fieldSeen || scan.keySeen || scan.selectOmitSeen) && !scan.sequenceError) {
+        reportAt(kMsgOutOfOrder, 17, 1);
+        scan.sequenceError = true;
+        CurRecPtr->nodeFlags |= ND_IN_ERROR;
+      }
+      ScanLogicalJoins();
+    }
+    if (!isNameType(column(17), "KSO")) {
+      if ((scan.keySeen || scan.selectOmitSeen) && !scan.sequenceError) {
+        scan.sequenceError = true;
+        reportAt(kMsgOutOfOrder, 17, 1);
+        CurRecPtr->nodeFlags |= ND_IN_ERROR;
+      }
+      ScanLogicalFields();
+      scan.fieldSeen = true;
+    }
+    if (!CurRecPtr->recFields && scan.firstGroup && (file->fileKind[0] & FK0_JOIN_FILE)) {
+      scan.keysAllowed = false;
+      setSoftError(CurRecPtr);
+    }
+    scan.firstGroup = false;
+    if (column(17) == 'K') {
+      if (scan.selectOmitSeen && !scan.sequenceError) {
+        scan.sequenceError = true;
+        setSoftError(CurRecPtr);
+        reportAt(kMsgOutOfOrder, 17, 1);
+      }
+      ScanLogicalKeyFields();
+      scan.keySeen = true;
+    }
+    scan.keysAllowed = false;
+    if (isNameType(column(17), "SO")) {
+      ScanLogicalSelectOmits();
+      scan.selectOmitSeen = true;
+    }
+  }
+}
+
+}  // namespace lfscan
+
+extern "C" ND_File* ScanLogicalSrc(ND_File* file) {
+  if (!file) return file;
+  try {
+    lfscan::scanSource(file);
+  } catch (...) {
+    // A terminal diagnostic (a full node store) ends the scan; the
+    // compile reads the outcome from the diagnostics.
+    if (ddsDiags) ddsDiags->raiseHighestSeverity(lfscan::kTerminalSeverity);
+  }
+  return file;
+}

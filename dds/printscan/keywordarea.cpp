@@ -1,0 +1,572 @@
+// The keyword-area scanner of the printer-file scanner: the keywords of
+// columns 45-80 of a statement and of the keyword statements that follow
+// it, with their option indicators, become keyword nodes; each keyword is
+// checked for its level, indicators, field kind and usage and handed to its
+// parameter handler, whose result decides the messages and node flags.
+#include <cstring>
+#include <string>
+
+#include "dds/ddsverify/ddsverify.h"
+#include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/fieldchecks.h"
+#include "dds/ddsverify/indicators.h"
+#include "dds/ddsverify/kwdhandlers.h"
+#include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/sourcereader.h"
+#include "dds/printscan/prtmessages.h"
+#include "dds/printscan/prtscanner.h"
+
+using namespace prtmsg;
+
+using prtscan::blankColumns;
+using prtscan::column;
+using prtscan::fileHasIndara;
+using prtscan::flagHard;
+using prtscan::flagKept;
+using prtscan::keywordArea;
+using prtscan::nextStatement;
+using prtscan::reportAt;
+using prtscan::statementText;
+
+namespace {
+
+constexpr int kConditioningAt = 6, kConditioningWidth = 10;
+constexpr int kNameTypeAt = 16;
+
+// The keyword being scanned.
+struct CurrentKeyword {
+  bool done = false;               // its end-of-statement error marking ran
+  bool indicatorsDropped = false;  // the usage check refused its indicators
+};
+CurrentKeyword current;
+
+void markFileNotTaken() {
+  if (FilePtrDfsn) FilePtrDfsn->fileFlagsA |= FFA_SOURCE_DROPPED;
+}
+
+void clearStatus(ND_Keyword* k, uint8_t bits) { k->kwdStatus &= static_cast<uint8_t>(~bits); }
+
+// Option indicators that condition nothing.
+void reportUnusedIndicators() {
+  reportAt(fileHasIndara() ? kMsgIndicatorsUnusedIndara : kMsgIndicatorsUnused, kConditioningAt,
+           kConditioningWidth, CurIndPtr ? CurIndPtr->linenum : "");
+}
+
+// The rules of a keyword or value that the usage check reads.
+struct UsageRules {
+  uint16_t levels;
+  uint16_t options;
+  uint8_t fieldKinds;
+  uint8_t usages;
+};
+
+unsigned checkUsage(const UsageRules& rules, int conditioned) {
+  uint16_t levelBit = 0;
+  switch (keywordArea.level) {
+    case SPEC_FILE: levelBit = LVL_PRT_FILE; break;
+    case SPEC_RECORD: levelBit = LVL_PRT_RECORD; break;
+    case SPEC_FIELD: levelBit = LVL_PRT_FIELD; break;
+    default: break;
+  }
+  if (!(rules.levels & levelBit)) return kMsgLevel;
+
+  ND_Keyword* k = CurKeywd;
+  if (conditioned == 1 && !(rules.options & KWO_OPTION_INDICATORS) && k) {
+    reportAt(kMsgNoIndicators, k->column, 1, k->linenum);
+    flagKept(k);
+    if (k->condKind == COND_INDICATORS && k->condition.ind) {
+      if (k->condition.ind == CurIndPtr)
+        fIndsAssigned = 0;
+      else
+        nd_free(k->condition.ind);
+    }
+    k->condition.ind = nullptr;
+    k->condKind = COND_NONE;
+    current.indicatorsDropped = true;
+    markFileNotTaken();
+  }
+
+  const ND_Field* field = CurFldPtr;
+  if (!field) return 0;
+  if (field->constMarks & FMK_CONSTANT) return (rules.fieldKinds & KFK_CONSTANT) ? 0 : kMsgUsage;
+  const bool isDft = k && k->token == TK_PRTF_DFT;
+  if (!isDft && !(rules.fieldKinds & KFK_NAMED)) return kMsgDataType;
+  switch (field->fieldUse) {
+    case 'O': return (rules.usages & (KU_BLANK | KU_OUTPUT)) ? 0 : kMsgUsage;
+    case 'P': return 0;
+    default: return (rules.usages & KU_BLANK) ? 0 : kMsgUsage;
+  }
+}
+
+// The name a message gives a keyword: an unknown keyword keeps the name it
+// was written with as its first parameter.
+IString keywordName(const ND_Keyword* k) {
+  if (k->token == TK_PRTF_UNKNOWN && k->firstParm && k->firstParm->parmValue.text)
+    return IString(k->firstParm->parmValue.text);
+  const keyword_table* e = prtscan::prtKeywordEntry(k->token);
+  return IString(e ? e->name : "");
+}
+
+// Creates the keyword node at the end of the chain and makes it current.
+ND_Keyword* buildKeyword(ND_Keyword**& chain, const keyword_table* entry, int position) {
+  auto* k = static_cast<ND_Keyword*>(prtscan::newNode(sizeof(ND_Keyword), NT_KEYWORD));
+  *chain = k;
+  chain = &k->next;
+  CurKeywd = k;
+  ParCnt = 0;
+  current = CurrentKeyword{};
+  SetKwdParent(keywordArea.level, k);
+  k->kwdComments = CurCmt;
+  CurCmt = nullptr;
+  CurCmtChain = &CurCmt;
+  k->token = entry->token;
+  k->column = static_cast<uint16_t>(position);
+  ParmPos = position;
+  prtscan::copyLineNumber(k->linenum, LineNum);
+  k->condKind = static_cast<uint8_t>(keywordArea.conditioned);
+  if (CurIndPtr) {
+    k->condition.ind = fIndsAssigned ? CopyInds(CurIndPtr) : CurIndPtr;
+    fIndsAssigned = 1;
+  }
+  return k;
+}
+
+bool isLiteralStart() {
+  if (LenKeywdData == 0) return false;
+  if (KeywdData[0] == '\'') return true;
+  return (KeywdData[0] == 'X' || KeywdData[0] == 'G') && LenKeywdData > 1 && KeywdData[1] == '\'';
+}
+
+// A literal in the keyword area is the value of an implicit DFT keyword.
+// Returns false when the keyword loop has to end.
+bool takeLiteral(ND_Keyword**& chain, int position, bool parametersDone, bool& keywordTaken) {
+  const keyword_table* entry = Schkytab("DFT", TF_keyword, TF_KEYWORD_COUNT);
+  ND_Keyword* k = buildKeyword(chain, entry, position);
+  if (!parametersDone) {
+    int result = static_cast<int>(checkUsage(
+        {entry->levels, entry->options, entry->fieldKinds, entry->usages}, keywordArea.conditioned));
+    if (result == 0) {
+      par_type kind = 6;
+      ParmType syntax = ParType;
+      if (KeywdData[0] == 'G') {
+        kind = 0;
+        syntax = GRAPHIC_PAR;
+      } else if (KeywdData[0] == 'X') {
+        kind = 0;
+        syntax = HEX_PAR;
+      } else if (ParType == MIXED_PAR) {
+        kind = 8;
+      } else if (ParType == GRAPHIC_PAR) {
+        kind = 9;
+      } else if (ParType == DBCS_PAR) {
+        kind = 7;
+      }
+      result = static_cast<int>(ParValidate(kind, &k->firstParm, position, TK_PRTF_DFT, syntax));
+      if (result == 0 && k->firstParm) ParCnt = 1;
+    }
+    if (result == 0) {
+      keywordTaken = true;
+      if (!current.indicatorsDropped) k->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
+    } else if (result != -2) {
+      reportAt(static_cast<unsigned long>(result), position, 1, LineNum);
+      k->nodeFlags |= ND_IN_ERROR;
+    }
+  }
+  if (SrIdx < KW_AREA_END && column(TmpSrcRec, SrIdx) != ' ') reportAt(kMsgBlankAfterLiteral, SrIdx, 1);
+  if (EndOfStatement && !current.done) {
+    FlagPrtKwdParmError(&current.done);
+    return false;
+  }
+  return true;
+}
+
+// The keyword becomes the file's, record's or field's SKIPA, SKIPB, SPACEA
+// or SPACEB.
+void attachSpacing(ND_Keyword* k) {
+  const SpecLevels level = keywordArea.level;
+  const bool before = k->token == TK_PRTF_SKIPB || k->token == TK_PRTF_SPACEB;
+  const bool skip = k->token == TK_PRTF_SKIPA || k->token == TK_PRTF_SKIPB;
+  ND_Keyword** target = nullptr;
+  if (level == SPEC_FILE && FilePtrDfsn && skip) {
+    target = before ? &FilePtrDfsn->skipB : &FilePtrDfsn->skipA;
+  } else if (level == SPEC_RECORD && CurRecPtr) {
+    target = skip ? (before ? &CurRecPtr->recSkipBefore : &CurRecPtr->recSkipAfter)
+                  : (before ? &CurRecPtr->recSpaceBefore : &CurRecPtr->recSpaceAfter);
+  } else if (level == SPEC_FIELD && CurFldPtr) {
+    target = skip ? (before ? &CurFldPtr->skipB : &CurFldPtr->skipA)
+                  : (before ? &CurFldPtr->spaceB : &CurFldPtr->spaceA);
+  }
+  if (target) *target = k;
+}
+
+// Keywords of other printer devices: their parameters are kept as written
+// and the keyword is kept as an unknown one.
+bool isKeptAsUnknown(unsigned token) {
+  switch (token) {
+    case TK_PRTF_BOX:
+    case TK_PRTF_CDEFNT:
+    case TK_PRTF_FNTCHRSET:
+    case TK_PRTF_GDF:
+    case TK_PRTF_IGCCDEFNT:
+    case TK_PRTF_LINE:
+    case TK_PRTF_OVERLAY:
+    case TK_PRTF_PAGSEG:
+    case TK_PRTF_POSITION: return true;
+    default: return false;
+  }
+}
+
+// Runs the parameter handling of the keyword; `result` is the usage check's
+// result and becomes the handler's.
+int handleParameters(ND_Keyword* k, const keyword_table* entry, keyword_table* ownEntry, int result) {
+  ND_Parm** parms = &k->firstParm;
+  const int cond = keywordArea.conditioned;
+  const tokens id = static_cast<tokens>(k->token);
+  const bool first = result == 0;  // a first-check handler runs only then
+  auto failed = [](int rc) { return rc != 0; };
+
+  if (entry == &UnknownKwEntry) {
+    reportAt(kMsgUnknownKeyword, k->column, 1, k->linenum);
+    markFileNotTaken();
+    const int rc = KeyUNKNOWNParm(k, entry);
+    k->token = TK_PRTF_UNKNOWN;
+    return rc == 0 ? -2 : rc;
+  }
+  if (isKeptAsUnknown(id)) {
+    const int rc = KeyUNKNOWNParm(k, entry);
+    k->token = TK_PRTF_UNKNOWN;
+    return rc;
+  }
+  switch (id) {
+    case TK_PRTF_ALIAS: return first ? AliasParChk(parms) : result;
+    case TK_PRTF_BARCODE: return first ? HandlePrtBARCODE(entry, parms) : result;
+    case TK_PRTF_CHRSIZ:
+      if (!first) return result;
+      ownEntry->minParms = 2;
+      result = HandlePrtCHRSIZ(ownEntry, parms);
+      if (failed(result)) k->kwdStatus |= KS_CHECKABLE;
+      return result;
+    case TK_PRTF_COLOR:
+      if (!first) return result;
+      result = HandlePrtTableParm(entry, parms, id, cond);
+      if (result == 0 && k->firstParm && k->firstParm->parmValue.token == TK_VAL_WHT) {
+        ErrInKwParm = 1;
+        ParmPos = k->firstParm->column;
+        result = static_cast<int>(kMsgWhite);
+      }
+      if (failed(result)) {
+        flagHard(k);
+        k->kwdStatus |= KS_CHECKABLE;
+      }
+      return result;
+    case TK_PRTF_CPI:
+    case TK_PRTF_LPI:
+    case TK_PRTF_PAGRTT:
+    case TK_PRTF_TXTRTT:
+      if (!first) return result;
+      result = HandlePrtNumParm(entry, parms, id);
+      if (failed(result)) k->kwdStatus |= KS_CHECKABLE;
+      return result;
+    case TK_PRTF_DATE:
+    case TK_PRTF_DATFMT:
+    case TK_PRTF_DATSEP:
+    case TK_PRTF_FLTPCN:
+    case TK_PRTF_PRTQLTY:
+    case TK_PRTF_TIMFMT:
+    case TK_PRTF_TIMSEP: return first ? HandlePrtTableParm(entry, parms, id, cond) : result;
+    case TK_PRTF_DFNCHR:
+      if (!first) return result;
+      result = HandlePrtDFNCHR(entry, parms);
+      if (failed(result)) {
+        k->kwdStatus |= KS_CHECKABLE;
+        flagKept(k);
+        ND_Parm* p = k->firstParm;
+        if (p && !(p->nodeFlags & ND_IN_ERROR)) p->nodeFlags |= ND_IN_ERROR | ND_KEPT;
+      }
+      return result;
+    case TK_PRTF_DFNLIN: return first ? HandlePrtDFNLIN(entry, parms) : result;
+    case TK_PRTF_DFT:
+      if (!first) return result;
+      result = HandlePrtDFT(entry, parms);
+      if (failed(result)) {
+        ParCnt = entry->minParms;
+        if (result > 0) {
+          reportAt(static_cast<unsigned long>(result), k->column, 1, k->linenum);
+          result = -2;
+        }
+      }
+      return result;
+    case TK_PRTF_DLTEDT:
+      if (!first || !CurFldPtr) return result;
+      if (CurFldPtr->fieldShiftChar == 'O' || CurFldPtr->fieldShiftChar == 'G')
+        return static_cast<int>(kMsgDataType);
+      if (!(CurFldPtr->constMarks & FMK_CONSTANT) && CurFldPtr->reference != 'R')
+        return static_cast<int>(kMsgNeedsReference);
+      return 0;
+    case TK_PRTF_DRAWER: return first ? HandlePrtDRAWER(entry, parms, cond) : result;
+    case TK_PRTF_EDTCDE: return first ? KeyMsgPar(parms, id) : result;
+    case TK_PRTF_EDTWRD:
+    case TK_PRTF_TEXT: return first ? Key1ParmLit(parms, id) : result;
+    case TK_PRTF_FONT: return first ? HandlePrtFONT(entry, parms, cond) : result;
+    case TK_PRTF_INDARA:
+      if (first && FilePtrDfsn) FilePtrDfsn->fileFlagsA |= FFA_INDARA;
+      return result;
+    case TK_PRTF_INDTXT: return first ? Key2Parm(entry, parms) : result;
+    case TK_PRTF_MSGCON: return first ? MsgconParChk(parms) : result;
+    case TK_PRTF_PAGNBR:
+    case TK_PRTF_TIME: return first && OpenBracePresent ? static_cast<int>(kMsgTooMany) : result;
+    case TK_PRTF_REF: return first ? HandleRef(parms) : result;
+    case TK_PRTF_REFFLD:
+      if (!first) return result;
+      result = HandleReffld(parms, entry);
+      if (result == 0 && CurFldPtr && CurFldPtr->reference != 'R') {
+        reportAt(kMsgNeedsReference, k->column, 1, k->linenum);
+        ErrInKwParm = 0;
+        result = -2;
+      }
+      return result;
+    case TK_PRTF_SKIPA:
+    case TK_PRTF_SKIPB:
+    case TK_PRTF_SPACEA:
+    case TK_PRTF_SPACEB:
+      if (!first) return result;
+      result = HandlePrtNumParm(entry, parms, id);
+      if (result == 0) attachSpacing(k);
+      return result;
+    case TK_PRTF_TRNSPY:
+      if (failed(result)) k->kwdStatus |= KS_CHECKABLE;
+      return result;
+    default: return result;
+  }
+}
+
+// Maps the handler's result to messages and flags.
+void handleResult(ND_Keyword* k, int result) {
+  switch (result) {
+    case 0:
+      if (!current.indicatorsDropped) k->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
+      break;
+    case -2: k->nodeFlags |= ND_IN_ERROR; break;
+    case -1:
+      k->nodeFlags |= ND_IN_ERROR;
+      EndOfStatement = 1;
+      break;
+    case kMsgMissingParm:
+    case kMsgMissingParen:
+    case kMsgListMissing:
+    case kMsgEmpty:
+    case kMsgNoCloseParen:
+    case kMsgTooMany:
+      // The keyword's clean-up reports what the parameter list lacks.
+      if (k->token == TK_PRTF_REFFLD && CurFldPtr) CurFldPtr->nodeFlags |= ND_IN_ERROR;
+      clearStatus(k, KS_CHECKABLE);
+      flagKept(k);
+      break;
+    default:
+      reportAt(static_cast<unsigned long>(result), ParmPos, 1, LineNum);
+      switch (result) {
+        case kMsgOnce:
+          flagKept(k);
+          clearStatus(k, KS_CHECKABLE);
+          break;
+        case kMsgLevel:
+        case kMsgValue:
+        case kMsgValueKind:
+        case kMsgRange: flagKept(k); break;
+        case kMsgUsage:
+        case kMsgDataType:
+          if (k->token == TK_PRTF_DATE || k->token == TK_PRTF_TIME || k->token == TK_PRTF_PAGNBR)
+            flagHard(k);
+          else
+            flagKept(k);
+          break;
+        default: flagHard(k); break;
+      }
+      break;
+  }
+  if (ErrInKwParm && !current.done && result != static_cast<int>(kMsgOnce))
+    FlagPrtKwdParmError(&current.done);
+}
+
+// One keyword of the keyword area. Returns false when the keyword loop has
+// to end.
+bool scanKeyword(ND_Keyword**& chain, bool& keywordTaken) {
+  int position = SrIdx;
+  OpenBracePresent = 0;
+  ErrInKwParm = 0;
+  const bool parametersDone = GetKeyword(&position) != 0;
+  CurKeywd = nullptr;
+
+  if (isLiteralStart()) return takeLiteral(chain, position, parametersDone, keywordTaken);
+  if (LenKeywdData > 10) {
+    reportAt(kMsgNameTooLong, position, 1, LineNum);
+    return true;
+  }
+  if (!CheckOpenBrace()) return false;
+
+  const keyword_table* entry = LenKeywdData ? Schkytab(KeywdData, TF_keyword, TF_KEYWORD_COUNT) : nullptr;
+  int result = 0;
+  keyword_table ownEntry{};
+  if (!entry) {
+    if (!EndOfStatement) {
+      markFileNotTaken();
+      reportAt(kMsgUnknownKeyword, position, 1, LineNum);
+    }
+  } else {
+    ownEntry = *entry;
+    ND_Keyword* k = buildKeyword(chain, entry, position);
+    k->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
+    ErrInKwParm = 0;
+    result = static_cast<int>(ChkPrtKwdUsage(entry, keywordArea.conditioned));
+    result = handleParameters(k, entry, &ownEntry, result);
+    handleResult(k, result);
+  }
+
+  // Clean-up of the keyword (or of an unknown word without a node).
+  ND_Keyword* k = CurKeywd;
+  if (k && EndOfStatement && !current.done) FlagPrtKwdParmError(&current.done);
+  const keyword_table* cleanupEntry = k ? &ownEntry : nullptr;
+  CleanupKwEntry(result, k, cleanupEntry);
+  if (k) {
+    if (k->token == TK_PRTF_TEXT) CleanupTEXT(CurRecPtr, CurFldPtr, k);
+    if (!(k->nodeFlags & (ND_IN_ERROR | ND_DROPPED))) keywordTaken = true;
+    CheckKwdRecovery(k, cleanupEntry);
+  }
+  return true;
+}
+
+// Whether the keyword area of the current statement has more to read.
+bool keywordsRemain() {
+  return SrcPtr && SrIdx < KW_AREA_END && !blankColumns(TmpSrcRec, SrIdx, KW_AREA_END - SrIdx);
+}
+
+}  // namespace
+
+unsigned ChkPrtKwdUsage(const keyword_table* entry, int conditioned) {
+  return checkUsage({entry->levels, entry->options, entry->fieldKinds, entry->usages}, conditioned);
+}
+
+unsigned ChkPrtKwdUsage(const par_table* value, int conditioned) {
+  return checkUsage({value->levels, value->options, value->fieldKinds, value->usages}, conditioned);
+}
+
+void FlagPrtKwdParmError(bool* done) {
+  ErrInKwParm = 1;
+  if (done) *done = true;
+  ND_Keyword* k = CurKeywd;
+  if (!k) return;
+  if (k->token != TK_PRTF_DFNCHR && k->token != TK_PRTF_UNKNOWN) flagHard(k);
+  switch (k->token) {
+    case TK_PRTF_DFT:
+      reportAt(kMsgKeywordInError, k->column, 1, k->linenum, IString("DFT"));
+      if (CurFldPtr && !CurFldPtr->constText) {
+        flagKept(CurFldPtr);
+        if (CurRecPtr) flagKept(CurRecPtr);
+      }
+      break;
+    case TK_PRTF_REFFLD:
+      reportAt(kMsgKeywordInError, k->column, 1, k->linenum, IString("REFFLD"));
+      if (CurRecPtr) flagKept(CurRecPtr);
+      if (CurFldPtr) flagKept(CurFldPtr);
+      break;
+    case TK_PRTF_ALIAS:
+    case TK_PRTF_FLTPCN:
+    case TK_PRTF_REF: reportAt(kMsgKeywordInError, k->column, 1, k->linenum, keywordName(k)); break;
+    default: reportAt(kMsgIgnored, k->column, 1, k->linenum, keywordName(k)); break;
+  }
+  clearStatus(k, KS_CHECKABLE);
+}
+
+void ScanPrtKeywordArea(SpecLevels level, ND_Keyword** chain) {
+  // New keywords go behind those the owner has already.
+  while (*chain) chain = &(*chain)->next;
+  keywordArea.level = level;
+  SpecType = level;
+  TmpSrcRec = statementText();
+  CurIndPtr = nullptr;
+  fIndsAssigned = 0;
+  ChrInStatementCnt = 0;
+  EndOfStatement = 0;
+  bool scanConditioning = level == SPEC_FILE;
+
+  while (SrcPtr) {
+    // One statement of the keyword area.
+    SrIdx = KW_AREA_START;
+    keywordArea.conditioned = 0;
+    CurIndPtr = nullptr;
+    fIndsAssigned = 0;
+    prtscan::takeLineNumber();
+    int more = 0;
+    if (!blankColumns(statementText(), kConditioningAt, kConditioningWidth) && scanConditioning) {
+      ChrInStatementCnt = 0;
+      EndOfStatement = 0;
+      int indicatorError = 0;
+      CurIndPtr = ScanInd(&SrcPtr, &indicatorError, &more);
+      TmpSrcRec = statementText();
+      fIndsAssigned = 0;
+      if (indicatorError) {
+        if (level == SPEC_RECORD && CurRecPtr) CurRecPtr->nodeFlags |= ND_IN_ERROR;
+        if (level == SPEC_FIELD) {
+          if (CurFldPtr) CurFldPtr->nodeFlags |= ND_IN_ERROR;
+          if (CurRecPtr) CurRecPtr->nodeFlags |= ND_IN_ERROR;
+        }
+      }
+      if (CurIndPtr) keywordArea.conditioned = 1;
+      if (!SrcPtr) {
+        if (keywordArea.conditioned) reportUnusedIndicators();
+        return;
+      }
+      prtscan::takeLineNumber();
+      SrIdx = KW_AREA_START;
+    }
+    // Conditioning in front of a field statement belongs to that field.
+    if (!blankColumns(statementText(), kNameTypeAt, KW_AREA_START - kNameTypeAt) && (CurIndPtr || more))
+      return;
+
+    bool keywordTaken = false;
+    std::string lastLine;
+    int lastIndex = -1;
+    while (keywordsRemain()) {
+      // Every keyword moves the reading position on; a reader that does not
+      // would make the loop spin.
+      if (SrIdx == lastIndex && lastLine == SrcPtr->lineNumber) break;
+      lastLine = SrcPtr->lineNumber;
+      lastIndex = SrIdx;
+      if (!scanKeyword(chain, keywordTaken)) break;
+    }
+
+    if (!EndOfStatement) {
+      if (!keywordTaken && keywordArea.conditioned) {
+        reportUnusedIndicators();
+        keywordArea.conditioned = 0;
+      }
+      if (SrcPtr && (ChrInStatementCnt != 0 ||
+                     !blankColumns(statementText(), KW_AREA_START, KW_AREA_END - KW_AREA_START)))
+        SkipBlankSpace(1);
+    }
+    // A line that the readers looked at and gave back comes again here.
+    if (SrcPtr) nextStatement();
+    if (!SrcPtr) {
+      if (!keywordTaken && keywordArea.conditioned) reportUnusedIndicators();
+      return;
+    }
+    scanConditioning = true;
+    if (!blankColumns(statementText(), kNameTypeAt, KW_AREA_START - kNameTypeAt)) break;
+  }
+  CurIndPtr = nullptr;
+  fIndsAssigned = 0;
+}
+
+extern "C" {
+
+void ProcessPrtKwd(SpecLevels level, ND_Keyword** chain) {
+  if (!chain) return;
+  try {
+    ScanPrtKeywordArea(level, chain);
+  } catch (...) {
+    if (ddsDiags) ddsDiags->raiseHighestSeverity(50);
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,281 @@
+// Parameter handlers of the printer keywords with numbers, special values
+// and a font or line description: CPI, LPI, PAGRTT, TXTRTT, SKIPA, SKIPB,
+// SPACEA, SPACEB, DFT, the value-list keywords, DRAWER, FONT, CHRSIZ and
+// DFNLIN. Each reads its parameters through the compiler's parameter reader
+// and stores every accepted value with ParValidate.
+#include <cstdlib>
+#include <cstring>
+
+#include "dds/ddsverify/kwdhandlers.h"
+#include "dds/ddsverify/namecheck.h"
+#include "dds/ddsverify/parvalidate.h"
+#include "dds/printscan/parmreading.h"
+#include "dds/printscan/prtmessages.h"
+#include "dds/printscan/prtscanner.h"
+
+using namespace prtmsg;
+
+using prtscan::reportAt;
+
+namespace {
+
+// Value kinds (par_type) of the numeric printer parameters.
+constexpr par_type kKindDfnlinLine = 25;
+constexpr par_type kKindDfnlinPosition = 26;
+constexpr par_type kKindDfnlinLength = 27;
+constexpr par_type kKindDrawer = 67;
+constexpr par_type kKindFontSize = 80;
+constexpr par_type kKindFontId = 41;
+constexpr par_type kKindFontName = 42;
+constexpr par_type kKindCharSizeWidth = 65;
+constexpr par_type kKindCharSizeHeight = 66;
+// Syntax class given to a font name.
+constexpr ParmType kFontNameSyntax = 13;
+
+// Longest lines DFNLIN may draw: down a page and across it.
+constexpr long kMaxVerticalLength = 255;
+constexpr long kMaxVerticalEnd = 256;
+constexpr long kMaxHorizontalLength = 378;
+constexpr long kMaxHorizontalEnd = 379;
+
+par_type numberKindOf(tokens id) {
+  switch (id) {
+    case TK_PRTF_CPI: return 45;
+    case TK_PRTF_LPI: return 40;
+    case TK_PRTF_PAGRTT:
+    case TK_PRTF_TXTRTT: return 39;
+    case TK_PRTF_SPACEA:
+    case TK_PRTF_SPACEB: return 43;
+    default: return 44;  // SKIPA, SKIPB
+  }
+}
+
+bool isSpacing(tokens id) {
+  return id == TK_PRTF_SKIPA || id == TK_PRTF_SKIPB || id == TK_PRTF_SPACEA || id == TK_PRTF_SPACEB;
+}
+
+// A number of a parameter text ("+12", "7"); 0 when there is none.
+long numberOf(const char* text, int length) {
+  long value = 0;
+  SignType sign = SIGN_NONE;
+  int decimals = 0;
+  VerFreeFmtNumber(text, static_cast<int16_t>(length), &value, &sign, &decimals, 0);
+  return sign == SIGN_MINUS ? -value : value;
+}
+
+bool isFontName(const char* text, int length) {
+  static const char kFirst[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ@#$_";
+  static const char kOthers[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ@#$_1234567890";
+  if (length < 1 || !std::strchr(kFirst, text[0])) return false;
+  for (int i = 1; i < length; ++i)
+    if (!std::strchr(kOthers, text[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+int HandlePrtNumParm(const keyword_table* entry, ND_Parm** slot, tokens id) {
+  ParCnt = 0;
+  if (!OpenBracePresent) return prtparm::noList(entry);
+  prtparm::Parameter p;
+  if (prtparm::read(p)) return -1;
+  if (LenKeywdData == 0) return prtparm::empty(p);
+  ++ParCnt;
+  const unsigned rc = ParValidate(numberKindOf(id), slot, p.position, id, p.type);
+  if (!rc) return 0;
+  if (isSpacing(id) && CurKeywd) prtscan::flagHard(CurKeywd);
+  ErrInKwParm = 1;
+  reportAt(rc, ParmPos, 1, LineNum);
+  return -2;
+}
+
+int HandlePrtDFT(const keyword_table* entry, ND_Parm** slot) {
+  if (!OpenBracePresent) return prtparm::noList(entry);
+  prtparm::Parameter p;
+  if (prtparm::read(p)) return -1;
+  if (LenKeywdData == 0) return prtparm::empty(p);
+  ++ParCnt;
+  par_type kind = 6;
+  switch (p.type) {
+    case DBCS_PAR: kind = 7; break;
+    case MIXED_PAR: kind = 8; break;
+    case HEX_PAR: kind = 0; break;
+    case GRAPHIC_PAR: kind = 9; break;
+    default: break;
+  }
+  if (const unsigned rc = ParValidate(kind, slot, p.position, TK_PRTF_DFT, p.type))
+    return static_cast<int>(rc);
+  return ErrInKwParm ? -2 : 0;
+}
+
+int HandlePrtTableParm(const keyword_table* entry, ND_Parm** slot, tokens id, int conditioned) {
+  ParCnt = 0;
+  if (!OpenBracePresent) return prtparm::noList(entry);
+  ND_Parm* const* head = slot;
+  int result = 0;
+  while (prtparm::listContinues(entry->maxParms)) {
+    prtparm::Parameter p;
+    if (prtparm::read(p)) return -1;
+    if (LenKeywdData == 0) break;
+    ++ParCnt;
+    const bool quotedSeparator =
+        (id == TK_PRTF_DATSEP || id == TK_PRTF_TIMSEP) && p.type == CHAR_PAR && LenKeywdData == 3;
+    if (p.type != NAME_PAR && !quotedSeparator) {
+      result = prtparm::refuse(kMsgValueKind, p);
+      break;
+    }
+    const par_table* value = Schpmtab(KeywdData, entry->parms);
+    if (!value) {
+      result = prtparm::refuse(kMsgValue, p);
+      break;
+    }
+    const unsigned usage = ChkPrtKwdUsage(value, conditioned);
+    if (usage && !(usage == 7554 && id == TK_PRTF_DATE)) {
+      result = prtparm::refuse(usage, p);
+      break;
+    }
+    if (usage) result = static_cast<int>(usage);
+    if (prtparm::valueStored(*head, value->token)) {
+      result = prtparm::refuse(kMsgTwice, p);
+      break;
+    }
+    if (const unsigned rc = ParValidate(prtparm::kKindSpecialValue, slot, p.position, value->token, p.type)) {
+      result = static_cast<int>(rc);
+      break;
+    }
+    slot = prtparm::next(slot);
+  }
+  if (ErrInKwParm && CurKeywd) CurKeywd->kwdStatus |= KS_CHECKABLE;
+  if (ParCnt == 0) return static_cast<int>(kMsgMissingParm);
+  return result;
+}
+
+int HandlePrtDRAWER(const keyword_table* entry, ND_Parm** slot, int conditioned) {
+  if (!OpenBracePresent) return static_cast<int>(kMsgMissingParm);
+  prtparm::Parameter p;
+  if (prtparm::read(p)) return -1;
+  if (LenKeywdData == 0) return static_cast<int>(kMsgMissingParm);
+  ++ParCnt;
+  if (const par_table* value = Schpmtab(KeywdData, entry->parms)) {
+    if (const unsigned usage = ChkPrtKwdUsage(value, conditioned)) return prtparm::refuse(usage, p);
+    return static_cast<int>(ParValidate(prtparm::kKindSpecialValue, slot, p.position, value->token, p.type));
+  }
+  return static_cast<int>(ParValidate(kKindDrawer, slot, p.position, TK_PRTF_DRAWER, p.type));
+}
+
+int HandlePrtFONT(const keyword_table* entry, ND_Parm** slot, int conditioned) {
+  if (!OpenBracePresent) return prtparm::noList(entry);
+  prtparm::Parameter p;
+  if (prtparm::read(p)) return -1;
+  if (LenKeywdData == 0) return static_cast<int>(kMsgMissingParm);
+  ++ParCnt;
+  const uint16_t pointSize = prtscan::prtValueToken(entry->parms, "*POINTSIZE");
+  const par_table* value = Schpmtab(KeywdData, entry->parms);
+  unsigned rc = 0;
+  if (value && value->token != pointSize) {
+    if (const unsigned usage = ChkPrtKwdUsage(value, conditioned)) return prtparm::refuse(usage, p);
+    rc = ParValidate(prtparm::kKindSpecialValue, slot, p.position, value->token, p.type);
+  } else if (p.type == NUM_PAR || p.type == POS_NUM_PAR) {
+    // A plus sign after the first digit makes the number malformed.
+    const bool signInside = LenKeywdData > 1 && std::strchr(KeywdData + 1, '+');
+    rc = ParValidate(kKindFontId, slot, p.position, TK_PRTF_FONT, signInside ? BAD_NUM_PAR : NUM_PAR);
+  } else if (isFontName(KeywdData, LenKeywdData)) {
+    rc = ParValidate(kKindFontName, slot, p.position, TK_PRTF_FONT, kFontNameSyntax);
+  } else {
+    rc = ParValidate(kKindFontId, slot, p.position, TK_PRTF_FONT, p.type);
+  }
+  if (rc) return static_cast<int>(rc);
+  slot = prtparm::next(slot);
+
+  if (!prtparm::listContinues(entry->maxParms)) return 0;
+  if (prtparm::read(p)) return -1;
+  if (LenKeywdData == 0) return 0;
+  ++ParCnt;
+  if (KeywdData[0] != '(') return prtparm::refuse(kMsgRange, p);
+  if (LenKeywdData < 2 || KeywdData[1] != '*') return prtparm::refuse(kMsgBadDecimal, p);
+  const std::string word = prtparm::firstWord(KeywdData + 1);
+  const par_table* size = Schpmtab(word.c_str(), entry->parms);
+  if (!size || size->token != pointSize) return prtparm::refuse(kMsgBadDecimal, p);
+  return static_cast<int>(ParValidate(kKindFontSize, slot, p.position, size->token, p.type));
+}
+
+int HandlePrtCHRSIZ(keyword_table* entry, ND_Parm** slot) {
+  ParCnt = 0;
+  if (!OpenBracePresent) return prtparm::noList(entry);
+  while (prtparm::listContinues(entry->maxParms)) {
+    prtparm::Parameter p;
+    if (prtparm::read(p)) return -1;
+    if (LenKeywdData == 0) break;
+    ++ParCnt;
+    const char last = KeywdData[LenKeywdData - 1];
+    ParmType type = p.type;
+    if (type == DEC_PAR && (last == '.' || last == ','))
+      type = NUM_PAR;
+    else if (type == NUM_PAR && (last == '+' || last == '-'))
+      type = BAD_NUM_PAR;
+    const par_type kind = ParCnt == 1 ? kKindCharSizeWidth : kKindCharSizeHeight;
+    if (const unsigned rc = ParValidate(kind, slot, p.position, TK_PRTF_CHRSIZ, type)) {
+      reportAt(rc, ParmPos, 1, LineNum);
+      ErrInKwParm = 1;
+      continue;
+    }
+    slot = prtparm::next(slot);
+    if (ParCnt == 1 && (type == POS_NUM_PAR || type == NUM_PAR)) {
+      const long value = std::strtol(KeywdData, nullptr, 10);
+      if (value == 1 || value == 2) entry->minParms = 1;
+    }
+  }
+  if (ParCnt < entry->minParms) return static_cast<int>(kMsgMissingParm);
+  return ErrInKwParm ? -2 : 0;
+}
+
+int HandlePrtDFNLIN(const keyword_table* entry, ND_Parm** slot) {
+  ParCnt = 0;
+  if (!OpenBracePresent) return prtparm::noList(entry);
+  bool vertical = false;
+  long start[2] = {0, 0};  // line, position
+  long length = 0;
+  bool lengthRead = false;
+  prtparm::Parameter lengthParm;
+  while (prtparm::listContinues(entry->maxParms)) {
+    prtparm::Parameter p;
+    if (prtparm::read(p)) return -1;
+    if (LenKeywdData == 0) break;
+    ++ParCnt;
+    if (ParCnt == 1) {
+      const par_table* value = p.type == NAME_PAR ? Schpmtab(KeywdData, entry->parms) : nullptr;
+      if (!value) return prtparm::refuse(kMsgValueKind, p);
+      vertical = value->token == prtscan::prtValueToken(entry->parms, "*VRT");
+      if (const unsigned rc = ParValidate(prtparm::kKindSpecialValue, slot, p.position, value->token, p.type))
+        return static_cast<int>(rc);
+    } else if (ParCnt <= 3) {
+      const par_type kind = ParCnt == 2 ? kKindDfnlinLine : kKindDfnlinPosition;
+      if (const unsigned rc = ParValidate(kind, slot, p.position, TK_PRTF_DFNLIN, p.type)) {
+        reportAt(rc, ParmPos, 1, LineNum);
+        ErrInKwParm = 1;
+        continue;
+      }
+      start[ParCnt - 2] = numberOf(KeywdData, LenKeywdData);
+    } else {
+      if (const unsigned rc = ParValidate(kKindDfnlinLength, slot, p.position, TK_PRTF_DFNLIN, p.type))
+        return static_cast<int>(rc);
+      length = numberOf(KeywdData, LenKeywdData);
+      lengthRead = true;
+      lengthParm = p;
+    }
+    slot = prtparm::next(slot);
+  }
+
+  if (lengthRead) {
+    const long from = vertical ? start[0] : start[1];
+    const long maxLength = vertical ? kMaxVerticalLength : kMaxHorizontalLength;
+    const long maxEnd = vertical ? kMaxVerticalEnd : kMaxHorizontalEnd;
+    if (length > maxLength || from + length > maxEnd) return prtparm::refuse(kMsgRange, lengthParm);
+    // The page size is known only when the compile was given it.
+    const long page =
+        FilePtrDfsn ? (vertical ? FilePtrDfsn->prtfProps.pageLength : FilePtrDfsn->prtfProps.pageWidth) : 0;
+    if (page > 0 && from + length > page + 1 && CurKeywd)
+      reportAt(kMsgOffPage, CurKeywd->column, 1, CurKeywd->linenum);
+  }
+  return ParCnt > 0 ? 0 : static_cast<int>(kMsgMissingParm);
+}

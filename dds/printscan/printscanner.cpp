@@ -1,0 +1,354 @@
+// The printer-file scan entry: file-level keywords, statements before the
+// first record format, record statements and the field statements of each
+// record. Keyword areas go to the keyword-area scanner, the positional
+// columns of a named field to the positional scan.
+#include <cstring>
+
+#include "dds/ddsverify/ddsverify.h"
+#include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/extrefs.h"
+#include "dds/ddsverify/fieldchecks.h"
+#include "dds/ddsverify/fldposchecks.h"
+#include "dds/ddsverify/namecheck.h"
+#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/sourcereader.h"
+#include "dds/printscan/prtmessages.h"
+#include "dds/printscan/prtscanner.h"
+
+using namespace prtmsg;
+
+using prtscan::blankColumns;
+using prtscan::column;
+using prtscan::copyLineNumber;
+using prtscan::fileHasIndara;
+using prtscan::flagKept;
+using prtscan::nextStatement;
+using prtscan::reportAt;
+using prtscan::statementText;
+
+namespace {
+
+// Offsets (column - 1) of the statement entries.
+constexpr int kConditioningAt = 6, kConditioningWidth = 10;
+constexpr int kIndicatorsAt = 8, kIndicatorsWidth = 8;
+constexpr int kNameTypeAt = 16;
+constexpr int kReservedAt = 17;
+constexpr int kNameAt = 18, kNameWidth = 10;
+constexpr int kReferenceAt = 28;
+
+// The source reader's mode in which references are not resolved.
+constexpr int kModeNoHost = 3;
+
+constexpr const char kPlaceholderRecord[] = "DUMMYREC";
+
+// Private state of one scan.
+struct ScanState {
+  ND_Record** recordLink = nullptr;
+  ND_Field** fieldLink = nullptr;
+  int indicatorError = 0;
+  const char* rootName = nullptr;
+  int rootLength = -1;
+};
+ScanState scan;
+
+char nameType() { return column(statementText(), kNameTypeAt); }
+
+bool atRecordStatement() { return SrcPtr && nameType() == 'R'; }
+
+// Hands the pending comments to a new node and starts a new pending chain.
+ND_Comment* takePendingComments() {
+  ND_Comment* pending = CurCmt;
+  CurCmt = nullptr;
+  CurCmtChain = &CurCmt;
+  return pending;
+}
+
+// Copies a name of the statement (offset and length as the name check gave
+// them) without trailing blanks.
+void copyName(char* target, const char* text, int position, int length) {
+  if (length > ND_NAME_LEN - 1) length = ND_NAME_LEN - 1;
+  while (length > 0 && column(text, position + length - 1) == ' ') --length;
+  for (int i = 0; i < length; ++i) target[i] = column(text, position + i);
+  target[length < 0 ? 0 : length] = 0;
+}
+
+void scanKeywords(SpecLevels level, ND_Keyword** chain) {
+  Pass1 = 1;
+  ScanPrtKeywordArea(level, chain);
+}
+
+ND_Record* newRecord() {
+  auto* record = static_cast<ND_Record*>(prtscan::newNode(sizeof(ND_Record), NT_RECORD));
+  *scan.recordLink = record;
+  record->prev = CurRecPtr;
+  CurRecPtr = record;
+  scan.recordLink = &record->next;
+  record->recType = REC_RECORD;
+  return record;
+}
+
+ND_Field* newField() {
+  auto* field = static_cast<ND_Field*>(prtscan::newNode(sizeof(ND_Field), NT_FIELD));
+  *scan.fieldLink = field;
+  field->prev = CurFldPtr;
+  CurFldPtr = field;
+  field->fieldRecord = CurRecPtr;
+  scan.fieldLink = &field->next;
+  field->fieldComments = takePendingComments();
+  copyLineNumber(field->linenum, SrcPtr->lineNumber);
+  field->reference = ' ';
+  return field;
+}
+
+void setErrorFlag(anynode* node, int inError) {
+  if (inError)
+    node->nodeFlags |= ND_IN_ERROR;
+  else
+    node->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
+}
+
+// Statement kinds of the field loop.
+enum class FieldStatement { Named, Constant, End };
+
+// Reads the conditioning of the statement (when none is pending) and tells
+// a named field from a constant.
+FieldStatement ClassifyPrtFieldStatement() {
+  if (!blankColumns(statementText(), kConditioningAt, kConditioningWidth) && !CurIndPtr) {
+    int more = 0;
+    CurIndPtr = ScanInd(&SrcPtr, &scan.indicatorError, &more);
+    TmpSrcRec = statementText();
+    if (!SrcPtr) return FieldStatement::End;
+  }
+  return blankColumns(statementText(), kReservedAt, 39 - kReservedAt) ? FieldStatement::Constant
+                                                                      : FieldStatement::Named;
+}
+
+void buildNamedField() {
+  const char* text = statementText();
+  bool unique = false;
+  int position = kNameAt;
+  int length = kNameWidth;
+  if (VerName(text, NAME_FIELD, &position, &length, nullptr)) {
+    if (UniqueName(text + position, length, NAME_FIELD, 1, nullptr))
+      unique = true;
+    else
+      reportAt(kMsgDuplicateField, kNameAt, kNameWidth);
+  }
+  ND_Field* field = newField();
+  const char reference = column(text, kReferenceAt);
+  if (reference == 'R')
+    field->reference = 'R';
+  else if (reference != ' ')
+    reportAt(kMsgBadCharacter, kReferenceAt, 1);
+
+  setErrorFlag(reinterpret_cast<anynode*>(field), ScanPrtFieldPositions(field, SrcPtr));
+  SetPrtLocationKinds(field);
+  if (!(field->nodeFlags & ND_IN_ERROR) && CurIndPtr) CurRecPtr->hasCondFields = 1;
+  if (!unique) prtscan::flagHard(field);
+
+  field->fieldIndicators = CurIndPtr;
+  if (CurIndPtr && (field->nodeFlags & ND_IN_ERROR))
+    reportAt(fileHasIndara() ? kMsgIndicatorsOnErrorFieldIndara : kMsgIndicatorsUnused, kIndicatorsAt,
+             kIndicatorsWidth, CurIndPtr->linenum);
+  copyName(field->fieldName, text, position, length);
+}
+
+void buildConstant(ND_File* file) {
+  ND_Field* field = newField();
+  setErrorFlag(reinterpret_cast<anynode*>(field), HandleCnstFld(field, SrcPtr, file));
+  field->constMarks |= FMK_CONSTANT;
+  SetPrtLocationKinds(field);
+  field->fieldIndicators = CurIndPtr;
+  CurIndPtr = nullptr;
+}
+
+// A reference field takes its attributes from the field it names; without a
+// host (reader mode 3) it is only marked.
+void resolveReference() {
+  ND_Field* field = CurFldPtr;
+  if (field->reference != 'R' || (field->nodeFlags & ND_IN_ERROR)) return;
+  const int mode = ddsSource ? ddsSource->fileInfo().runMode : 0;
+  if (mode >= 0 && mode < kModeNoHost) {
+    HandleExtReference();
+  } else if (mode == kModeNoHost) {
+    reportAt(kMsgHostNotAvailable, kReferenceAt, 1, field->linenum);
+    if (!(field->nodeFlags & ND_IN_ERROR)) field->nodeFlags |= ND_KEPT;
+  }
+}
+
+// The field statements of the current record, up to the next record
+// statement or the end of the source; returns the number of fields built.
+int ScanPrtFieldStatements(ND_File* file) {
+  int count = 0;
+  while (SrcPtr) {
+    char* text = SrcPtr->text;
+    if (nameType() == 'R') return count;
+    if (nameType() != ' ') {
+      reportAt(kMsgBadCharacter, kNameTypeAt, 1);
+      if (std::strlen(text) > static_cast<std::size_t>(kNameTypeAt)) text[kNameTypeAt] = ' ';
+    }
+    if (column(text, kReservedAt) != ' ') reportAt(kMsgColumn18, kReservedAt, 1);
+    if (blankColumns(text, kNameAt, 64)) {
+      nextStatement();
+      continue;
+    }
+    const FieldStatement kind = ClassifyPrtFieldStatement();
+    if (kind == FieldStatement::End) return count;
+    // Conditioning lines may have led to a record statement.
+    if (atRecordStatement()) return count;
+    if (kind == FieldStatement::Named)
+      buildNamedField();
+    else
+      buildConstant(file);
+    ++count;
+
+    ND_Field* field = CurFldPtr;
+    CurKeywd = nullptr;
+    scanKeywords(SPEC_FIELD, &field->fieldKeywords);
+    CurFldPtr = field;
+    resolveReference();
+    PRTChkKwAgaintFldPosEntry(file, CurFldPtr);
+    if (!(CurRecPtr->nodeFlags & ND_IN_ERROR) && (CurFldPtr->nodeFlags & ND_IN_ERROR)) flagKept(CurRecPtr);
+  }
+  return count;
+}
+
+void clearCurrentNodes() {
+  CurFldPtr = nullptr;
+  CurKeywd = nullptr;
+  CurIndPtr = nullptr;
+}
+
+// Statements before the first record statement get a placeholder record:
+// record-level keyword statements attach to it at level 17, field
+// statements become its fields.
+void ScanBeforeFirstRecord(ND_File* file) {
+  reportAt(kMsgNoRecordStatement, kNameTypeAt, 1);
+  ND_Record* record = newRecord();
+  std::strcpy(record->recName, kPlaceholderRecord);
+  record->nodeFlags |= ND_IN_ERROR;
+  clearCurrentNodes();
+  scan.fieldLink = &record->recFields;
+  while (SrcPtr && nameType() != 'R') {
+    const char* text = SrcPtr->text;
+    if (blankColumns(text, kNameAt, 44 - kNameAt)) {
+      if (column(text, kReservedAt) != ' ') reportAt(kMsgColumn18, kReservedAt, 1);
+      if (nameType() != ' ') reportAt(kMsgBadCharacter, kNameTypeAt, 1);
+      scanKeywords(SPEC_NONE, &record->recKeywords);
+    } else {
+      ScanPrtFieldStatements(file);
+    }
+  }
+}
+
+// One record statement and everything up to the next one.
+void ScanPrtRecord(ND_File* file, int namePosition, int nameLength, bool unique) {
+  const char* text = SrcPtr->text;
+  ND_Record* record = newRecord();
+  if (!unique) record->nodeFlags |= ND_IN_ERROR;
+  record->recComments = takePendingComments();
+  copyName(record->recName, text, namePosition, nameLength);
+  copyLineNumber(record->linenum, SrcPtr->lineNumber);
+
+  struct Entry {
+    int position, width;
+    unsigned long message;
+  };
+  static const Entry kEntries[] = {{kConditioningAt, kConditioningWidth, kMsgEntryOnRecord},
+                                   {kReservedAt, 1, kMsgColumn18},
+                                   {kReferenceAt, 1, kMsgBadCharacter},
+                                   {29, 5, kMsgEntryOnRecord},
+                                   {34, 1, kMsgEntryOnRecord},
+                                   {35, 2, kMsgEntryOnRecord},
+                                   {37, 1, kMsgEntryOnRecord},
+                                   {38, 3, kMsgEntryOnRecord},
+                                   {41, 3, kMsgEntryOnRecord}};
+  for (const Entry& e : kEntries)
+    if (!blankColumns(text, e.position, e.width)) reportAt(e.message, e.position, e.width);
+
+  clearCurrentNodes();
+  scanKeywords(SPEC_RECORD, &record->recKeywords);
+  if (SrcPtr) {
+    scan.indicatorError = 0;
+    scan.fieldLink = &record->recFields;
+    ScanPrtFieldStatements(file);
+    if (scan.indicatorError) record->nodeFlags |= ND_IN_ERROR;
+  }
+  while (SrcPtr && !atRecordStatement()) nextStatement();
+}
+
+void ScanRecordStatements(ND_File* file) {
+  while (atRecordStatement()) {
+    const char* text = SrcPtr->text;
+    int position = kNameAt;
+    int length = kNameWidth;
+    bool unique = false;
+    if (VerName(text, NAME_RECORD, &position, &length, nullptr)) {
+      if (scan.rootLength == length && std::strncmp(scan.rootName, text + position, length) == 0)
+        reportAt(kMsgRecordNameIsMember, kNameAt, kNameWidth);
+      if (UniqueName(text + position, length, NAME_RECORD, 1, nullptr))
+        unique = true;
+      else
+        reportAt(kMsgDuplicateRecord, position, length);
+    }
+    ScanPrtRecord(file, position, length, unique);
+  }
+}
+
+void scanSource(ND_File* file) {
+  FilePtrDfsn = file;
+  CurRecPtr = nullptr;
+  clearCurrentNodes();
+  MakeVisible();
+  scan = ScanState{};
+  file->scanValue = 0;
+
+  if (file->sourceName) {
+    scan.rootName = ExtractRootName(file->sourceName, file->sourceNameKind);
+    scan.rootLength = scan.rootName ? static_cast<int>(std::strlen(scan.rootName)) : 0;
+  }
+
+  CurCmt = nullptr;
+  CurCmtChain = &CurCmt;
+  nextStatement();
+  file->fileComments = CurCmt;
+  ExtFileLvlCmt(&file->fileComments);
+
+  if (!SrcPtr) {
+    file->nodeFlags |= ND_IN_ERROR;
+  } else {
+    file->nodeType = NT_FILE;
+    scan.recordLink = &file->firstRecord;
+    CurRecPtr = nullptr;
+    if (blankColumns(SrcPtr->text, kNameTypeAt, 44 - kNameTypeAt))
+      scanKeywords(SPEC_FILE, &file->fileKeywords);
+    else
+      file->fileKeywords = nullptr;
+    if (SrcPtr && !atRecordStatement()) ScanBeforeFirstRecord(file);
+    ScanRecordStatements(file);
+  }
+
+  if (!file->firstRecord) {
+    reportAt(kMsgNoRecord, 0, 0);
+    flagKept(file);
+  }
+  file->trailingComments = CurCmt;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ScanPrinterSrc(ND_File* file) {
+  if (!file) return 0;
+  try {
+    scanSource(file);
+  } catch (...) {
+    // A refused node allocation or a terminal diagnostic ends the scan; the
+    // compiler's diagnostics already hold the severe error.
+    if (ddsDiags) ddsDiags->raiseHighestSeverity(50);
+  }
+  return 0;
+}
+
+}  // extern "C"

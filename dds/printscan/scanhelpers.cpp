@@ -1,0 +1,85 @@
+// Small services that every part of the printer-file scanner uses.
+#include <cstring>
+
+#include "dds/ddsverify/ddsverify.h"
+#include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/kwdhandlers.h"
+#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/sourcereader.h"
+#include "dds/printscan/prtscanner.h"
+
+namespace prtscan {
+
+KeywordAreaState keywordArea;
+
+void* newNode(std::size_t size, uint16_t nodeType) {
+  auto* node = static_cast<anynode*>(nd_alloc(static_cast<unsigned>(size), DLL_ALLOC_NODE));
+  if (!node) throw ScanAborted{};
+  node->nodeType = nodeType;
+  return node;
+}
+
+void flagKept(void* node) {
+  auto* n = static_cast<anynode*>(node);
+  if (n && !(n->nodeFlags & ND_IN_ERROR)) n->nodeFlags |= ND_IN_ERROR | ND_KEPT;
+}
+
+void flagHard(void* node) {
+  auto* n = static_cast<anynode*>(node);
+  if (!n) return;
+  n->nodeFlags |= ND_IN_ERROR;
+  n->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
+}
+
+char column(const char* text, int index) {
+  if (!text || index < 0) return ' ';
+  // The reader ends every statement with a NUL; nothing is read past it.
+  for (int i = 0; i < index; ++i)
+    if (!text[i]) return ' ';
+  return text[index] ? text[index] : ' ';
+}
+
+bool blankColumns(const char* text, int from, int count) {
+  for (int i = from; i < from + count; ++i)
+    if (column(text, i) != ' ') return false;
+  return true;
+}
+
+void reportAt(unsigned long message, int position, int width, const char* line, const IString& insert) {
+  if (!ddsDiags) return;
+  ddsDiags->addErrorMessage(message, position < 0 ? 0u : static_cast<unsigned>(position),
+                            static_cast<unsigned>(width), IString(line ? line : ""), insert);
+}
+
+void copyLineNumber(char* target, const char* source) {
+  if (!source) source = "";
+  // Node and scanner buffers hold the same 12 characters.
+  static_assert(ND_LINENUM_LEN == LINENUM_TEXT_SIZE, "line-number buffers differ");
+  const std::size_t n = strnlen(source, LINENUM_TEXT_SIZE - 1);
+  std::memmove(target, source, n);
+  target[n] = 0;
+}
+
+void takeLineNumber() { copyLineNumber(LineNum, SrcPtr ? SrcPtr->lineNumber : ""); }
+
+char* statementText() { return SrcPtr ? SrcPtr->text : nullptr; }
+
+void nextStatement() {
+  SrcPtr = ddsSource ? ddsSource->getSourceLine(&CurCmtChain) : nullptr;
+  TmpSrcRec = statementText();
+}
+
+bool fileHasIndara() { return FilePtrDfsn && (FilePtrDfsn->fileFlagsA & FFA_INDARA); }
+
+const keyword_table* prtKeywordEntry(unsigned token) {
+  for (const keyword_table& e : TF_keyword)
+    if (e.token == token) return &e;
+  return nullptr;
+}
+
+uint16_t prtValueToken(const par_table* table, const char* name) {
+  const par_table* v = Schpmtab(name, table);
+  return v ? v->token : 0;
+}
+
+}  // namespace prtscan

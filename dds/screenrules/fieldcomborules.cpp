@@ -1,0 +1,183 @@
+// Combinations of keywords and values that a field or file refuses: the
+// cursor and word-wrap keywords against right-to-left, mandatory-fill and
+// similar options, an edit mask against other editing keywords and its own
+// form, a continued-entry field against incompatible keywords,
+// ENTFLDATR(*NOCURSOR) against the data type, and SFLCSRPRG in a subfile
+// with conditioned fields.
+#include <algorithm>
+#include <initializer_list>
+
+#include "dds/ddsverify/fieldchecks.h"
+#include "dds/ddsverify/kwdqueries.h"
+#include "dds/screenrules/ruleforms.h"
+#include "dds/screenrules/rules.h"
+
+using namespace ruleforms;
+
+namespace {
+
+constexpr unsigned long kMsgSflCsrPrgConditioned = 5320;
+constexpr unsigned long kMsgNoCursorDataType = 7432;
+constexpr unsigned long kMsgMaskInColumnOne = 7461;
+constexpr unsigned long kMsgCntfldTooNarrow = 7467;
+constexpr unsigned long kMsgMaskLength = 7468;
+constexpr unsigned long kMsgNotWithKeyword = 7669;
+constexpr unsigned long kMsgMaskNeedsEditing = 7670;
+constexpr unsigned long kMsgRightToLeftOrWrap = 7739;
+constexpr unsigned kDataTypeColumn = 34;  // column 35: the data type
+
+bool hasAnyValue(ND_Keyword* k, std::initializer_list<uint16_t> values) {
+  for (uint16_t v : values)
+    if (QuerySysParm(k->firstParm, static_cast<tokens>(v))) return true;
+  return false;
+}
+
+void reportRightToLeftOrWrap(ND_Keyword* k) { reportOnKeywordAndFlag(kMsgRightToLeftOrWrap, k, kwdName(k->token)); }
+
+// Every error-free keyword `id` of the chain that has one of the values.
+void reportKeywordsWithValue(ND_Keyword* chain, unsigned id, std::initializer_list<uint16_t> values) {
+  for (ND_Keyword* k = chain; k; k = k->next)
+    if (errorFree(k) && k->token == id && hasAnyValue(k, values)) reportRightToLeftOrWrap(k);
+}
+
+// The keywords of one field that refuse right-to-left and word wrap.
+void rightToLeftOrWrapOnField(ND_Field* field) {
+  ND_Keyword* from = field->fieldKeywords;
+  while (from) {
+    ND_Keyword* k = QueryMultiKwdsIE(from, 6, TK_AUTO, TK_CHECK, TK_CHGINPDFT, TK_DSPATR, TK_DUP, TK_FLTFIXDEC);
+    if (!k) k = QueryKwd(from, TK_IGCALTTYP);
+    if (!k) break;
+    bool refused = false;
+    switch (k->token) {
+      case TK_AUTO: refused = hasAnyValue(k, {kValRAB, kValRAZ}); break;
+      case TK_CHECK:
+        refused = hasAnyValue(k, {TK_VAL_M10F, TK_VAL_M11F, TK_VAL_MF, TK_VAL_RB, TK_VAL_RZ, kValRL, kValRLTB});
+        break;
+      case TK_CHGINPDFT: refused = hasAnyValue(k, {TK_VAL_MF}); break;
+      case TK_DSPATR: refused = hasAnyValue(k, {TK_VAL_OID, TK_VAL_SP}); break;
+      default: refused = true; break;  // DUP, FLTFIXDEC, IGCALTTYP
+    }
+    if (refused) reportRightToLeftOrWrap(k);
+    from = k->next;
+  }
+}
+
+// The keywords an edit mask or a continued-entry field refuses: fill and
+// mandatory values (on their first parameter) and whole keywords (on the
+// keyword). `ids` lists the keywords looked for.
+void refuseAlongside(ND_Field* field, std::initializer_list<unsigned> ids) {
+  auto listed = [&](unsigned id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (isDropped(k) || (isInError(k) && !(k->nodeFlags & ND_KEPT)) || !listed(k->token)) continue;
+    bool onParm = false;
+    switch (k->token) {
+      case TK_AUTO: onParm = hasAnyValue(k, {kValRAB, kValRAZ}); break;
+      case TK_CHECK: onParm = hasAnyValue(k, {TK_VAL_AB, TK_VAL_MF, TK_VAL_RB, TK_VAL_RZ, kValRLTB}); break;
+      case TK_DSPATR: onParm = hasAnyValue(k, {TK_VAL_OID, TK_VAL_SP}); break;
+      default:
+        reportOnKeywordAndFlag(kMsgNotWithKeyword, k, kwdName(k->token), field->fieldName);
+        continue;
+    }
+    if (onParm && k->firstParm) {
+      reportOnParm(kMsgNotWithKeyword, k->firstParm, kwdName(k->token), field->fieldName);
+      softFlag(k);
+    }
+  }
+}
+
+// An edit mask may not start in column 1 of a screen (a window or pull-down
+// record has its border there).
+bool maskInColumnOne(ND_Keyword* cur, ND_Field* field) {
+  const ND_File* file = Gsem_FilePtr;
+  const ND_Record* record = Gsem_RecdPtr;
+  if (!file || !record || (record->recFlagsC & (RFC_WINDOW | RFC_PULLDOWN))) return false;
+  const int primary = file->primaryDspsiz & 1;
+  const int other = 1 - primary;
+  if (field->col[primary] == 1) {
+    reportOnLocation(kMsgMaskInColumnOne, field->linenum, field->fieldName);
+  } else if (file->dspSizes[other].defined && field->col[other] == 1) {
+    const char* line = fullVerify() && field->altLocation ? field->altLocation->linenum : "";
+    reportOnLocation(kMsgMaskInColumnOne, line, field->fieldName);
+  } else {
+    return false;
+  }
+  softFlag(cur);
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+void Rule271(void) {
+  if (!Gsem_KwdPtr || !Gsem_FilePtr || levelGuardSkips()) return;
+  reportKeywordsWithValue(fileKeywords(), TK_CHGINPDFT, {TK_VAL_MF});
+  reportKeywordsWithValue(fileKeywords(), TK_CHECK, {kValRLTB, kValRL});
+  for (ND_Record* r = Gsem_FilePtr->firstRecord; r; r = r->next) {
+    if (isDropped(r)) continue;
+    reportKeywordsWithValue(r->recKeywords, TK_CHGINPDFT, {TK_VAL_MF});
+    reportKeywordsWithValue(r->recKeywords, TK_CHECK, {kValRL});
+  }
+  if (!Gsem_RecdPtr || !Gsem_RecdPtr->recFields) return;
+  if (Gsem_FldPtr) {
+    rightToLeftOrWrapOnField(Gsem_FldPtr);
+    return;
+  }
+  for (ND_Field* f = Gsem_RecdPtr->recFields; f; f = f->next) rightToLeftOrWrapOnField(f);
+}
+
+void Rule265(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Field* field = Gsem_FldPtr;
+  if (!cur || !field || field->fieldShiftChar == 'I') return;
+  for (ND_Parm* p = cur->firstParm; p; p = p->next) {
+    if (!isToken(p, kStarNOCURSOR)) continue;
+    reportAt(kMsgNoCursorDataType, kDataTypeColumn, 1, field->linenum, std::string(1, field->fieldShiftChar),
+             field->fieldName);
+    softFlag(cur);
+    return;
+  }
+}
+
+void Rule264(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Field* field = Gsem_FldPtr;
+  if (!cur || !field) return;
+  refuseAlongside(field, {TK_AUTO, TK_CHECK, TK_CHOICE, TK_CNTFLD, TK_DSPATR});
+  if (!QueryMultiKwds(fieldKeywords(), 2, TK_EDTCDE, TK_EDTWRD)) {
+    reportOnKeywordAndFlag(kMsgMaskNeedsEditing, cur, field->fieldName);
+    return;
+  }
+  if (maskInColumnOne(cur, field) || !cur->firstParm) return;
+  const std::string mask = parmText(cur->firstParm);
+  const long shown = fullVerify() ? field->dspLength : QryDispLen(field);
+  const long positions = static_cast<long>(std::count_if(mask.begin(), mask.end(), [](char c) { return c != '\''; }));
+  const long ampersands = static_cast<long>(std::count(mask.begin(), mask.end(), '&'));
+  if (positions != shown || ampersands != shown - field->length) {
+    reportOnParm(kMsgMaskLength, cur->firstParm, field->fieldName);
+    softFlag(cur);
+  }
+}
+
+void Rule259(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Field* field = Gsem_FldPtr;
+  if (!cur || !field) return;
+  if (cur->firstParm && field->length < cur->firstParm->parmValue.num16) {
+    reportOnParm(kMsgCntfldTooNarrow, cur->firstParm, field->fieldName);
+    softFlag(cur);
+  }
+  refuseAlongside(field, {TK_AUTO, TK_CHECK, TK_CHOICE, TK_DSPATR, TK_EDTMSK, TK_FLDCSRPRG});
+}
+
+void Rule256(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Record* record = Gsem_RecdPtr;
+  if (!cur || !record || !errorFree(cur)) return;
+  const ND_Record* subfile = record->prev;
+  if (!subfile || subfile->recType != REC_SFL || subfile->hasCondFields != 1) return;
+  reportOnKeyword(kMsgSflCsrPrgConditioned, cur, kwdName(cur->token));
+  softFlagAndStop(cur);
+}
+
+}  // extern "C"

@@ -1,0 +1,245 @@
+// Record rules of records and keywords that hand values between the display
+// and the program through hidden fields: the message subfile record, the
+// cursor-return, relative-record-number and subfile-mode keywords, the
+// selection count of a multiple-choice subfile, and the menu-bar display.
+#include <string>
+
+#include "dds/ddsverify/kwdqueries.h"
+#include "dds/screenrules/fieldparm.h"
+#include "dds/screenrules/recordrulekit.h"
+#include "dds/screenrules/ruleforms.h"
+#include "dds/screenrules/rules.h"
+
+using namespace ruleforms;
+
+namespace {
+
+constexpr unsigned long kMsgFieldNotInRecord = 8002;
+constexpr unsigned long kMsgNeedsSubfileRecord = 7566;
+constexpr unsigned long kMsgNeedsControlRecordNext = 7836;
+constexpr unsigned long kMsgNoMessageKeyField = 7838;
+constexpr unsigned long kMsgNoQueueField = 7839;
+constexpr unsigned long kMsgExtraMessageField = 5136;
+constexpr unsigned long kMsgParameterMissing = 7498;
+constexpr unsigned long kMsgRowColumnFieldWrong = 5321;
+constexpr unsigned long kMsgRecordNameFieldWrong = 5101;
+constexpr unsigned long kMsgFieldNameFieldWrong = 5104;
+constexpr unsigned long kMsgPositionFieldWrong = 5105;
+constexpr unsigned long kMsgRrnFieldWrong = 5102;
+constexpr unsigned long kMsgModeFieldWrong = 5103;
+constexpr unsigned long kMsgSelectionCountFieldWrong = 5331;
+constexpr unsigned long kMsgNotInWindowRecord = 7660;
+constexpr unsigned long kMsgMnubardspFormWrong = 7600;
+constexpr unsigned long kMsgNotMenuBarRecord = 5311;
+constexpr unsigned long kMsgChoiceFieldWrong = 5317;
+constexpr unsigned long kMsgPulldownFieldWrong = 5302;
+
+// Values of RTNCSRLOC's first parameter.
+constexpr uint16_t kStarWindow = 329;
+constexpr uint16_t kStarMouse = 330;
+
+// What a hidden or program-to-system field parameter must be.
+struct FieldNeed {
+  char usage;
+  char type;
+  int32_t length;
+  unsigned long message;
+};
+
+constexpr FieldNeed kRowOrColumn{'H', 'S', 3, kMsgRowColumnFieldWrong};
+constexpr FieldNeed kRecordName{'H', 'A', 10, kMsgRecordNameFieldWrong};
+constexpr FieldNeed kFieldName{'H', 'A', 10, kMsgFieldNameFieldWrong};
+constexpr FieldNeed kCursorPosition{'H', 'S', 4, kMsgPositionFieldWrong};
+constexpr FieldNeed kRelativeRecord{'H', 'S', 5, kMsgRrnFieldWrong};
+constexpr FieldNeed kSubfileMode{'H', 'A', 1, kMsgModeFieldWrong};
+
+// Checks a usable field parameter of the current keyword; a field that
+// differs is reported with its name and the keyword is flagged (the row
+// goes on).
+void checkField(ND_Parm* p, const FieldNeed& need) {
+  if (!p || !errorFree(p) || p->parmType == PAR_SPECIAL_VALUE) return;
+  const std::string name = fieldparm::refName(p);
+  if (VfyFldAttrs(name.c_str(), need.usage, need.type, need.length, 0, p)) return;
+  reportOnParm(need.message, p, IString(name));
+  if (Gsem_KwdPtr) softFlag(Gsem_KwdPtr);
+}
+
+void reportMissingParameter(ND_Keyword* k) {
+  reportOnKeyword(kMsgParameterMissing, k);
+  softFlag(k);
+}
+
+void markRuleError(ND_Record* r) {
+  softFlag(r);
+  r->recCheckFlags |= RCK_RULE_ERR_PENDING;
+}
+
+bool firstKeywordIs(const ND_Field* f, unsigned id) { return f->fieldKeywords && f->fieldKeywords->token == id; }
+
+// A field named on MNUBARDSP must be a hidden field of two digits of the
+// given type; `message` reports one that is not.
+void checkMenuBarField(ND_Parm* p, char type, unsigned long message) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  const std::string text = parmText(p);
+  ND_Field* f = fieldparm::refField(p);
+  if (!f || isInError(f)) {
+    reportOnParm(kMsgFieldNotInRecord, p, IString(text), IString(k ? kwdName(k->token) : ""));
+  } else if (f->fieldShiftChar != type || f->fieldUse != 'H' || f->length != 2 || f->decimals != 0) {
+    reportOnParm(message, p, IString(text));
+  } else {
+    return;
+  }
+  softFlag(p);
+  if (k) softFlag(k);
+}
+
+}  // namespace
+
+// SFLMSGRCD of a message subfile record: the record is a subfile record
+// followed by its control record, and holds exactly the message-key field
+// and the program-queue field.
+extern "C" void Rule142(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Record* record = Gsem_RecdPtr;
+  if (!k || !record || record->recType != REC_SFLMSG) return;
+  if (!QueryKwd(record->recKeywords, TK_SFL)) {
+    reportOnKeyword(kMsgNeedsSubfileRecord, k, IString("SFLMSGRCD"));
+    softFlagAndStop(k);
+    markRuleError(record);
+  } else if (ND_Record* next = record->next) {
+    if (next->recType != REC_SFLCTL) {
+      recrules::reportAtName(kMsgNeedsControlRecordNext, record);
+      markRuleError(record);
+      markRuleError(next);
+    }
+  } else {
+    recrules::reportAtName(kMsgNeedsControlRecordNext, record);
+    markRuleError(record);
+  }
+
+  bool keyField = false, queueField = false, extraField = false;
+  int number = 0;
+  for (ND_Field* f = record->recFields; f; f = f->next) {
+    ++number;
+    if (isDropped(f)) continue;
+    if (number == 1) {
+      keyField = firstKeywordIs(f, TK_SFLMSGKEY);
+    } else if (number == 2) {
+      queueField = firstKeywordIs(f, TK_SFLPGMQ);
+    } else {
+      f->nodeFlags |= ND_IN_ERROR;
+      extraField = true;
+    }
+  }
+  if (!keyField) {
+    recrules::reportAtName(kMsgNoMessageKeyField, record);
+    softFlag(record);
+  }
+  if (!queueField) {
+    recrules::reportAtName(kMsgNoQueueField, record);
+    softFlag(record);
+  }
+  if (extraField) {
+    recrules::reportAtName(kMsgExtraMessageField, record);
+    hardFlag(record);
+  }
+}
+
+// RTNCSRLOC, SFLCSRRRN, SFLMODE: the hidden fields that receive the cursor
+// location, the relative record number and the subfile mode.
+extern "C" void Rule169(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!k) return;
+  ND_Parm* first = k->firstParm;
+  switch (k->token) {
+    case TK_RTNCSRLOC: {
+      if (first && errorFree(first) && (isToken(first, kStarWindow) || isToken(first, kStarMouse))) {
+        ND_Parm* row = first->next;
+        checkField(row, kRowOrColumn);
+        ND_Parm* column = row ? row->next : nullptr;
+        if (!column) {
+          reportMissingParameter(k);
+          return;
+        }
+        checkField(column, kRowOrColumn);
+        if (ND_Parm* secondRow = column->next) {
+          checkField(secondRow, kRowOrColumn);
+          checkField(secondRow->next, kRowOrColumn);
+        }
+        return;
+      }
+      ND_Parm* recordField = first;
+      if (first && errorFree(first) && isToken(first, TK_STAR_RECNAME)) recordField = first->next;
+      checkField(recordField, kRecordName);
+      ND_Parm* fieldField = recordField ? recordField->next : nullptr;
+      if (!fieldField) {
+        reportMissingParameter(k);
+        return;
+      }
+      checkField(fieldField, kFieldName);
+      checkField(fieldField->next, kCursorPosition);
+      return;
+    }
+    case TK_SFLCSRRRN: checkField(first, kRelativeRecord); return;
+    case TK_SFLMODE: checkField(first, kSubfileMode); return;
+    default: return;
+  }
+}
+
+// SFLMLTCHC: the field that receives the number of selected choices.
+extern "C" void Rule172(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!k) return;
+  ND_Parm* p = k->firstParm;
+  while (p && p->parmType != kParmFieldRef) p = p->next;
+  if (!p || !errorFree(p)) return;
+  const std::string name = fieldparm::refName(p);
+  if (VfyFldAttrs(name.c_str(), 'H', 'Y', 4, 0, p)) return;
+  reportOnParm(kMsgSelectionCountFieldWrong, p, IString(name));
+  softFlag(p);
+  softFlag(k);
+}
+
+extern "C" void ChkMnuBarDspField(ND_Parm* parm) {
+  if (parm) checkMenuBarField(parm, 'S', kMsgPulldownFieldWrong);
+}
+
+// MNUBARDSP: not in a window record; in a menu-bar record only the field
+// form, elsewhere a menu-bar record, its choice field and the pull-down
+// input field.
+extern "C" void Rule168(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Record* record = Gsem_RecdPtr;
+  if (!k || !record) return;
+  const bool menuBar = record->recType == REC_MNUBAR;
+  if (!menuBar && QueryKwd(record->recKeywords, TK_WINDOW)) {
+    reportOnKeyword(kMsgNotInWindowRecord, k, IString(kwdName(k->token)));
+    softFlag(k);
+    return;
+  }
+  ND_Parm* first = k->firstParm;
+  const bool fieldForm = first && first->parmType == kParmFieldRef;
+  if (fieldForm && menuBar) {
+    ChkMnuBarDspField(first);
+    return;
+  }
+  // Without parameters only a menu-bar record; the field form only there;
+  // the record-name form never there.
+  if ((!first && !menuBar) || fieldForm || (first && menuBar)) {
+    reportOnKeyword(kMsgMnubardspFormWrong, k);
+    softFlag(k);
+    return;
+  }
+  if (!first) return;
+  const std::string recordName = parmText(first);
+  ND_Record* bar = QueryRecName(Gsem_FilePtr ? Gsem_FilePtr->firstRecord : nullptr, nullptr, recordName.c_str());
+  if (!bar || bar->recType != REC_MNUBAR) {
+    reportOnParm(kMsgNotMenuBarRecord, first, IString(recordName));
+    softFlag(first);
+    softFlag(k);
+  }
+  ND_Parm* choice = first->next;
+  if (!choice) return;
+  checkMenuBarField(choice, 'Y', kMsgChoiceFieldWrong);
+  if (choice->next) ChkMnuBarDspField(choice->next);
+}

@@ -1,0 +1,240 @@
+// Record-level rules of where a record is shown: SLNO shifts the record's
+// fields down, ALWROL and CLRL roll or clear lines, ASSUME records must show
+// something and not share lines, DSPMOD names the other display size, and
+// CSRLOC names the hidden fields that place the cursor.
+#include <cstring>
+
+#include "dds/ddsverify/parvalidate.h"
+#include "dds/screenrules/recordrulekit.h"
+
+using namespace recrules;
+
+namespace {
+
+constexpr unsigned long kMsgNotWithAssume = 7626;
+constexpr unsigned long kMsgNotWithKeep = 7627;
+constexpr unsigned long kMsgNotInWindow = 7660;
+constexpr unsigned long kMsgNotInPassrcdRecord = 7890;
+constexpr unsigned long kMsgSlnoVarAtFirstPosition = 7824;
+constexpr unsigned long kMsgSlnoOneAtFirstPosition = 7831;
+constexpr unsigned long kMsgLineBeyondScreen = 7888;
+constexpr unsigned long kMsgFieldBeyondScreen = 7889;
+constexpr unsigned long kMsgAssumeNothingShown = 7819;
+constexpr unsigned long kMsgAssumeOverlap = 7818;
+constexpr unsigned long kMsgNoSecondarySize = 8014;
+constexpr unsigned long kMsgDspmodPrimaryConditioned = 8030;
+constexpr unsigned long kMsgDspmodUnknownSize = 8016;
+constexpr unsigned long kMsgSameCursorField = 7883;
+constexpr unsigned long kMsgCursorFieldKind = 7880;
+constexpr unsigned long kMsgFieldNotFound = 8002;
+
+// Bit of ND_Field::fldFlags: the field has a location of its own on the
+// secondary display size.
+constexpr uint8_t kHasSecondaryLocation = 0x01;
+
+// Rows and columns of the screen area a record's fields may use on one
+// display size.
+struct ScreenArea {
+  int rows = 0;
+  int columns = 0;
+};
+
+ScreenArea screenArea(const ND_File* file, const ND_Record* r, int i) {
+  const _wdw_info_& w = r->recWindow[i];
+  if (r->recFlagsC & RFC_PULLDOWN) return {w.wdwLines - 3, w.wdwPositions - 6};
+  if (r->recFlagsC & RFC_WINDOW)
+    return {(w.wdwFlags & WDW_NO_MSG_LINE) ? w.wdwLines : w.wdwLines - 1, w.wdwPositions};
+  return {file->dspSizes[i].rows, file->dspSizes[i].columns};
+}
+
+// The SLNO finding of field f shifted by n lines on display size i, or 0.
+unsigned long slnoFinding(const ND_Field* f, int n, int i, const ScreenArea& area, bool multi) {
+  int line = f->row[i] + n - 1;
+  if (line < 0) line = 0;
+  if (static_cast<uint16_t>(line) > static_cast<uint16_t>(area.rows)) return kMsgLineBeyondScreen;
+  const long first = static_cast<long>(line > 0 ? line - 1 : 0) * area.columns + f->col[i];
+  const long extent = multi ? static_cast<long>(f->lineCount - 1) * area.columns + f->cntfldWidth - 1
+                            : f->dspLength - 1;
+  if (first + extent > static_cast<long>(area.rows) * area.columns) return kMsgFieldBeyondScreen;
+  return 0;
+}
+
+unsigned slnoMarkWidth(unsigned long finding) {
+  return finding == kMsgLineBeyondScreen ? kLineWidth : kLocationWidth;
+}
+
+// One CSRLOC field: a hidden 3-digit zoned field without decimals.
+void checkCursorField(ND_Record* r, ND_Keyword* k, ND_Parm* p) {
+  const ND_Field* f = QueryFldName(r->recFields, nullptr, parmText(p));
+  if (f) {
+    if (f->fieldUse == 'H' && f->fieldDataCode == 1 && f->length == 3 && f->decimals == 0) return;
+    reportOnParm(kMsgCursorFieldKind, p, parmText(p));
+  } else {
+    reportOnParm(kMsgFieldNotFound, p, parmText(p), keywordName(k->token));
+  }
+  softFlag(p);
+  softFlag(k);
+}
+
+}  // namespace
+
+extern "C" {
+
+// ALWROL, CLRL, SLNO: not with ASSUME or KEEP, ALWROL not in a window, not in
+// the record that PASSRCD names.
+void Rule102(void) {
+  ND_File* file = Gsem_FilePtr;
+  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!file || !r || !k) return;
+  unsigned long finding = 0;
+  if (QueryKwd(r->recKeywords, TK_ASSUME)) {
+    finding = kMsgNotWithAssume;
+  } else if (QueryKwd(r->recKeywords, TK_KEEP)) {
+    finding = kMsgNotWithKeep;
+  } else if (k->token == TK_ALWROL && QueryKwd(r->recKeywords, TK_WINDOW)) {
+    finding = kMsgNotInWindow;
+  } else {
+    const ND_Keyword* passrcd = fullVerify(file) ? QueryKwd(file->fileKeywords, TK_PASSRCD)
+                                                 : QueryKeywd(file->fileKeywords, TK_PASSRCD);
+    if (passrcd && passrcd->firstParm && std::strcmp(parmText(passrcd->firstParm), r->recName) == 0)
+      finding = kMsgNotInPassrcdRecord;
+  }
+  if (!finding) return;
+  reportOnKeyword(finding, k, keywordName(k->token));
+  softFlagAndStop(k);
+}
+
+// SLNO must not move the record's fields off the screen.
+void Rule131(void) {
+  ND_File* file = Gsem_FilePtr;
+  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!file || !r || !k || !k->firstParm) return;
+  const ND_Parm* value = k->firstParm;
+  const bool isNumber = ParmKindHoldsNumber(value->parmType);
+  const int n = isNumber ? value->parmValue.num16 : 0;
+  const int p = primaryIndex(file);
+  const bool full = fullVerify(file);
+  const bool windowPullDown = (r->recFlagsC & RFC_WINDOW) && (r->recFlagsC & RFC_PULLDOWN);
+  ScreenArea area[2];
+  for (int i = 0; i < 2; ++i)
+    if (sizeDefined(file, i)) area[i] = screenArea(file, r, i);
+
+  for (ND_Field* f = r->recFields; f; f = f->next) {
+    if (isDropped(f)) continue;
+    if (!windowPullDown && f->row[p] == 1 && f->col[p] == 1) {
+      if (value->parmType == PAR_SPECIAL_VALUE) {
+        reportAt(kMsgSlnoVarAtFirstPosition, kLocationColumn, kLocationWidth, f->linenum);
+        softFlag(f);
+      } else if (isNumber && n == 1) {
+        reportAt(kMsgSlnoOneAtFirstPosition, kLocationColumn, kLocationWidth, f->linenum);
+        softFlag(f);
+        softFlag(r);
+      }
+      continue;
+    }
+    if (isInError(f) || !isNumber) continue;
+    const bool multi = QueryMultiKwds(f->fieldKeywords, 3, TK_CNTFLD, TK_SNGCHCFLD, TK_MLTCHCFLD) != nullptr;
+    for (int i = 0; i < 2; ++i) {
+      if (!sizeDefined(file, i)) continue;
+      const unsigned long finding = slnoFinding(f, n, i, area[i], multi);
+      if (!finding) continue;
+      if (i != p) {
+        // On the other display size only a field with a location of its own
+        // there is reported; any other field is just not shown there.
+        const bool ownLocation = full ? f->altLocation != nullptr : (f->fldFlags & kHasSecondaryLocation) != 0;
+        if (!ownLocation) {
+          markOmittedOnSecondary(f);
+          continue;
+        }
+        reportAt(finding, kLocationColumn, slnoMarkWidth(finding), full ? f->altLocation->linenum : "");
+      } else {
+        reportAt(finding, kLocationColumn, slnoMarkWidth(finding), f->linenum);
+      }
+      softFlag(f);
+      softFlag(r);
+    }
+  }
+}
+
+// ASSUME: not in a window, and the record must show something.
+void Rule123(void) {
+  ND_File* file = Gsem_FilePtr;
+  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!file || !r || !k || levelGuardHolds(file, 30)) return;
+  if (QueryKwd(r->recKeywords, TK_WINDOW)) {
+    reportOnKeyword(kMsgNotInWindow, k, keywordName(k->token));
+    softFlagAndStop(k);
+    return;
+  }
+  if (QueryKwd(r->recKeywords, TK_USRDFN)) return;
+  for (const ND_Field* f = r->recFields; f; f = f->next)
+    if (!isDropped(f) && isDisplayable(f)) return;
+  reportAtName(kMsgAssumeNothingShown, r);
+  softFlag(r);
+}
+
+// Two ASSUME records must not share screen lines; the first overlap found
+// is a warning on the record.
+void Rule106(void) {
+  ND_File* file = Gsem_FilePtr;
+  ND_Record* r = Gsem_RecdPtr;
+  if (!file || !r || levelGuardHolds(file, 20)) return;
+  for (ND_Record* other = file->firstRecord; other; other = other->next) {
+    if (other == r || !isUsable(other) || !QueryKwd(other->recKeywords, TK_ASSUME)) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (!sizeDefined(file, i)) continue;
+      const int c1 = r->layoutFigures[i].firstLine;
+      const int c2 = r->layoutFigures[i].lastLine;
+      const int r1 = other->layoutFigures[i].firstLine;
+      const int r2 = other->layoutFigures[i].lastLine;
+      if (c1 <= 0 || c2 <= 0 || r1 <= 0 || r2 <= 0) continue;
+      if ((c1 >= r1 && c1 <= r2) || (r1 >= c1 && r1 <= c2)) {
+        reportAtName(kMsgAssumeOverlap, r, r->recName, other->recName);
+        if (!isInError(r)) r->nodeFlags |= ND_KEPT;
+        return;
+      }
+    }
+  }
+}
+
+// DSPMOD names the other display size of a file that has two.
+void Rule140(void) {
+  ND_File* file = Gsem_FilePtr;
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!file || !k || !k->firstParm) return;
+  ND_Parm* value = k->firstParm;
+  const int p = primaryIndex(file);
+  const int o = otherIndex(file);
+  unsigned long finding = 0;
+  if (!sizeDefined(file, o))
+    finding = kMsgNoSecondarySize;
+  else if (std::strcmp(parmText(value), file->dspSizes[p].name) == 0)
+    finding = k->condKind == COND_INDICATORS ? kMsgDspmodPrimaryConditioned : 0;
+  else if (std::strcmp(parmText(value), file->dspSizes[o].name) != 0)
+    finding = kMsgDspmodUnknownSize;
+  if (!finding) return;
+  reportOnParm(finding, value);
+  softFlag(k);
+}
+
+// CSRLOC names two different hidden 3-digit fields of the record.
+void Rule108(void) {
+  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!r || !k || !k->firstParm) return;
+  ND_Parm* first = k->firstParm;
+  ND_Parm* second = first->next;
+  const bool same = second && std::strcmp(parmText(first), parmText(second)) == 0;
+  if (same) {
+    reportOnParm(kMsgSameCursorField, second);
+    softFlag(second);
+    softFlag(k);
+  }
+  checkCursorField(r, k, first);
+  if (second && !same) checkCursorField(r, k, second);
+}
+
+}  // extern "C"

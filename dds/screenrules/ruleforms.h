@@ -1,0 +1,196 @@
+// The forms that the display-file rules share: how a finding is placed
+// (keyword, parameter, conditioning and location marks), how nodes are
+// flagged, the quiet keyword, the conditioning note, the level guard, the
+// keyword families and the value tokens the rules compare with. Internal to
+// the library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dds/ddsverify/ddsverify.h"
+#include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/scanstate.h"
+#include "platform/classlib/istring.h"
+
+namespace ruleforms {
+
+// Parameter values the rules compare with that the model does not name.
+enum ValueToken : uint16_t {
+  kValRA = 229,
+  kValRAB = 230,
+  kValRAZ = 231,
+  kValRL = 247,
+  kValRLTB = 248,
+  kStarJOB = 289,
+  kStarSYS = 290,
+  kStarY = 291,
+  kStarYY = 292,
+  kStarAUTOENT = 332,
+  kStarNOAUTOENT = 333,
+  kStarAUTOENTNN = 334,
+  kStarNOCURSOR = 353,
+  kStarNOSLTIND = 355
+};
+
+// Parameter kinds the rules read.
+enum ParmKind : uint8_t {
+  kParmNumber = 12,
+  kParmMsgPrefix = 20,
+  kParmQualifiedFile = 33,
+  kParmFieldRef = 68,
+  kParmChoiceNumber = 87
+};
+
+// ---- node states --------------------------------------------------------
+
+inline uint8_t flagsOf(const void* node) { return static_cast<const anynode*>(node)->nodeFlags; }
+inline bool isDropped(const void* n) { return flagsOf(n) & ND_DROPPED; }
+inline bool isInError(const void* n) { return flagsOf(n) & ND_IN_ERROR; }
+inline bool isOutOfChain(const void* n) { return flagsOf(n) & ND_CHAIN_END; }
+// Neither in error nor dropped.
+inline bool errorFree(const void* n) { return !(flagsOf(n) & (ND_IN_ERROR | ND_DROPPED)); }
+// Not dropped, and not in error unless recoverable.
+inline bool usable(const void* n) {
+  const uint8_t f = flagsOf(n);
+  return !(f & ND_DROPPED) && (!(f & ND_IN_ERROR) || (f & ND_KEPT));
+}
+
+// In error and recoverable, unless already in error.
+inline void softFlag(void* node) {
+  auto* n = static_cast<anynode*>(node);
+  if (!(n->nodeFlags & ND_IN_ERROR)) n->nodeFlags |= ND_IN_ERROR | ND_KEPT;
+}
+// In error for good.
+inline void hardFlag(void* node) {
+  auto* n = static_cast<anynode*>(node);
+  n->nodeFlags = static_cast<uint8_t>((n->nodeFlags | ND_IN_ERROR) & ~ND_KEPT);
+}
+// Ends the rest of the keyword's dispatch row.
+inline void stopRow(ND_Keyword* k) { k->kwdStatus = static_cast<uint8_t>(k->kwdStatus & ~KS_CHECKABLE); }
+inline void softFlagAndStop(ND_Keyword* k) {
+  softFlag(k);
+  stopRow(k);
+}
+inline void hardFlagAndStop(ND_Keyword* k) {
+  hardFlag(k);
+  stopRow(k);
+}
+inline bool isCheckable(const ND_Keyword* k) { return k->kwdStatus & KS_CHECKABLE; }
+
+// ---- the file ------------------------------------------------------------
+
+inline bool fullVerify() { return Gsem_FilePtr && (Gsem_FilePtr->fileKind[1] & FK1_FULL_VERIFY); }
+inline int nameCountLevel() { return Gsem_FilePtr ? Gsem_FilePtr->listLevel : 0; }
+// Rules under the level guard do nothing in a full verify of a file whose
+// name-count level is above 20.
+inline bool levelGuardSkips() { return fullVerify() && nameCountLevel() > 20; }
+
+// ---- findings ------------------------------------------------------------
+
+// The keyword-table name of a keyword id ("" for an unknown id).
+const char* kwdName(unsigned id);
+// A number as decimal text.
+std::string numText(int value);
+
+// One finding at a column and width of a line.
+void reportAt(unsigned long number, unsigned column, unsigned width, const char* linenum,
+              const IString& i1 = IString(), const IString& i2 = IString(),
+              const IString& i3 = IString(), const IString& i4 = IString());
+// Keyword mark: the keyword's column, width 1, its line.
+void reportOnKeyword(unsigned long number, const ND_Keyword* k, const IString& i1 = IString(),
+                     const IString& i2 = IString());
+// Parameter mark: the parameter's column, width 1, its line.
+void reportOnParm(unsigned long number, const ND_Parm* p, const IString& i1 = IString(),
+                  const IString& i2 = IString());
+// A finding on a parameter that soft-flags the parameter and its keyword.
+inline void reportOnParmAndFlag(unsigned long number, ND_Parm* p, ND_Keyword* k,
+                                const IString& i1 = IString(), const IString& i2 = IString()) {
+  reportOnParm(number, p, i1, i2);
+  softFlag(p);
+  softFlag(k);
+}
+// A finding on a keyword that soft-flags it.
+inline void reportOnKeywordAndFlag(unsigned long number, ND_Keyword* k, const IString& i1 = IString(),
+                                   const IString& i2 = IString()) {
+  reportOnKeyword(number, k, i1, i2);
+  softFlag(k);
+}
+// Location mark: columns 39-44 of a field's statement line.
+void reportOnLocation(unsigned long number, const char* linenum, const IString& i1 = IString());
+
+// When the keyword's option indicators stand on its own statement: the
+// conditioning note (7428, or 5208 when the file has INDARA) on columns 7-16.
+void conditioningNote(const ND_Keyword* k);
+
+// ---- parameters and keywords --------------------------------------------
+
+// The text of a parameter as a string ("" when it has none).
+std::string parmText(const ND_Parm* p);
+// The field a parameter names ("&name" or a plain name) among the current
+// record's fields (found whatever its error flags, not when dropped), or null.
+ND_Field* referencedField(const ND_Parm* p);
+// The same for a name given as text.
+ND_Field* fieldNamed(const std::string& name);
+// A field that can be relied on: found, and not in error unless recoverable.
+inline bool usableField(const ND_Field* f) { return f && usable(f); }
+// The text between the quotes of a quoted literal (the text itself when it
+// is not quoted).
+std::string unquoted(const std::string& text);
+// A token-value parameter with that token.
+inline bool isToken(const ND_Parm* p, uint16_t token) {
+  return p->parmType == PAR_SPECIAL_VALUE && p->parmValue.token == token;
+}
+// The relational operator code of a CMP or COMP keyword's first parameter
+// (0 EQ), or -1 when it has none.
+int compOperator(const ND_Keyword* k);
+
+// Keyword families: the display id and the database-file ids of one keyword.
+bool isCheckFamily(unsigned id);
+bool isCmpFamily(unsigned id);
+bool isCompFamily(unsigned id);
+bool isRangeFamily(unsigned id);
+bool isValuesFamily(unsigned id);
+
+// The current field's and record's keyword chains (null when none).
+inline ND_Keyword* fieldKeywords() { return Gsem_FldPtr ? Gsem_FldPtr->fieldKeywords : nullptr; }
+inline ND_Keyword* recordKeywords() { return Gsem_RecdPtr ? Gsem_RecdPtr->recKeywords : nullptr; }
+inline ND_Keyword* fileKeywords() { return Gsem_FilePtr ? Gsem_FilePtr->fileKeywords : nullptr; }
+inline ND_Field* recordFields() { return Gsem_RecdPtr ? Gsem_RecdPtr->recFields : nullptr; }
+
+// The first error-free keyword `id` of the current field that has the token
+// value; the value's parameter goes to `found` when given.
+ND_Keyword* fieldKeywordWithValue(unsigned id, uint16_t value, ND_Parm** found = nullptr);
+
+// A CHECK keyword with the value at file, record or field level.
+bool checkValueAtAnyLevel(uint16_t value);
+
+// A blank data-type letter (column 35 left empty).
+inline bool blankType(char c) { return c == ' ' || c == 0; }
+// A character-like field that right-to-left entry applies to: character or
+// hexadecimal, data type blank, A or W.
+inline bool rightToLeftCapable(const ND_Field* f) {
+  const char t = f->fieldShiftChar;
+  return (f->fieldDataCode == 0 || f->fieldDataCode == 5) && (blankType(t) || t == 'A' || t == 'W');
+}
+// A character program-to-system field: character, data type blank or A,
+// usage P.
+inline bool isProgramCharField(const ND_Field* f) {
+  return f->fieldDataCode == 0 && (blankType(f->fieldShiftChar) || f->fieldShiftChar == 'A') && f->fieldUse == 'P';
+}
+// Checks a "&name" parameter of `k` that must name a character
+// program-to-system field: 8002 (the parameter's text, the keyword's name)
+// when the field is missing or unusable, `wrongKind` (the text) when it is
+// another field; each soft-flags `k` only.
+void checkProgramCharFieldParm(ND_Keyword* k, ND_Parm* p, unsigned long wrongKind);
+// A token-value parameter of the keyword with that value (usable values only).
+bool hasValue(ND_Keyword* k, uint16_t value);
+
+// The text of a CHECK code that a field with IGCALTTYP refuses (RZ, M10,
+// M10F, M11, M11F, VN, VNE, RL), or null for any other parameter.
+const char* igcRefusedCode(const ND_Parm* p);
+// Reports 7599 on every usable CHECK code of `k` that IGCALTTYP refuses and
+// soft-flags `k` when one was reported.
+void reportIgcRefusedCodes(ND_Keyword* k);
+
+}  // namespace ruleforms

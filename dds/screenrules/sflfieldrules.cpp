@@ -1,0 +1,126 @@
+// The fields that carry a subfile value: SFLRCDNBR (relative record number
+// of the page to show), SFLROLVAL (records to roll), SFLMSGKEY and SFLPGMQ
+// (message key and program message queue of a message subfile). The rules
+// check the record and field such a keyword stands on and settle the field's
+// data type.
+#include "dds/ddsverify/kwdqueries.h"
+#include "dds/screenrules/ruleforms.h"
+#include "dds/screenrules/rules.h"
+
+using namespace ruleforms;
+
+namespace {
+
+constexpr unsigned long kMsgSflNumberField = 5158;
+constexpr unsigned long kMsgOnlyInSflctl = 7571;
+constexpr unsigned long kMsgNotWithMsgKeyOrQueue = 7584;
+constexpr unsigned long kMsgRcdNbrWithRolVal = 7613;
+constexpr unsigned long kMsgNeedsSflmsgrcd = 7837;
+constexpr unsigned long kMsgNoLocationWithoutSflmsgrcd = 7840;
+constexpr unsigned long kMsgRolValPageIsSize = 7885;
+constexpr int32_t kSflNumberMaxDigits = 4;
+constexpr int16_t kNoLocation = -2;
+
+bool inSubfileControl() { return Gsem_RecdPtr && Gsem_RecdPtr->recType == REC_SFLCTL; }
+
+// The field holds a number: a blank data type becomes "S".
+void defaultToZoned(ND_Keyword* cur, ND_Field* field) {
+  if (errorFree(cur) && blankType(field->fieldShiftChar)) field->fieldShiftChar = 'S';
+}
+
+// SFLPAG equal to SFLSIZ on a display size (SFLPAG given).
+bool pageEqualsSize(const ND_Record* r) {
+  for (int i = 0; i < 2; ++i) {
+    const uint16_t page = r->dszInfo[i];
+    if (page != 0 && r->dszInfo[2 + i] == page) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+void Rule250(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Field* field = Gsem_FldPtr;
+  if (!cur || !field || fullVerify()) return;
+  const bool decimalsRejected = field->decMark[1] == 'I';
+  if (field->length > kSflNumberMaxDigits || (field->decimals != 0 && !decimalsRejected)) {
+    reportOnKeyword(kMsgSflNumberField, cur);
+    hardFlag(cur);
+  }
+}
+
+void Rule216(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Field* field = Gsem_FldPtr;
+  if (!cur || !field) return;
+  if (!inSubfileControl()) {
+    reportOnKeyword(kMsgOnlyInSflctl, cur, "SFLRCDNBR");
+    softFlagAndStop(cur);
+  }
+  if (ND_Keyword* rolval = QueryKwd(fieldKeywords(), TK_SFLROLVAL)) {
+    reportOnKeyword(kMsgRcdNbrWithRolVal, rolval);
+    softFlag(rolval);
+  }
+  defaultToZoned(cur, field);
+}
+
+void Rule223(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Field* field = Gsem_FldPtr;
+  ND_Record* record = Gsem_RecdPtr;
+  if (!cur || !field || !record) return;
+  if (QueryKwd(fieldKeywords(), TK_SFLRCDNBR)) {
+    reportOnKeyword(kMsgRcdNbrWithRolVal, cur);
+    softFlagAndStop(cur);
+    return;
+  }
+  defaultToZoned(cur, field);
+  if (errorFree(record) && record->recType != REC_SFLCTL) {
+    reportOnKeyword(kMsgOnlyInSflctl, cur, "SFLROLVAL");
+    softFlagAndStop(cur);
+    return;
+  }
+  if (pageEqualsSize(record)) {
+    reportOnKeyword(kMsgRolValPageIsSize, cur, "SFLROLVAL");
+    softFlagAndStop(cur);
+  }
+}
+
+void Rule218(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Field* field = Gsem_FldPtr;
+  ND_Record* record = Gsem_RecdPtr;
+  if (!cur || !field || !record || QueryKwd(recordKeywords(), TK_SFLMSGRCD)) return;
+  const int primary = Gsem_FilePtr ? (Gsem_FilePtr->primaryDspsiz & 1) : 0;
+  if (field->row[primary] != kNoLocation || field->col[primary] != kNoLocation) {
+    reportOnLocation(kMsgNoLocationWithoutSflmsgrcd, field->linenum);
+    softFlag(field);
+  }
+  reportOnKeyword(kMsgNeedsSflmsgrcd, cur, "SFLMSGKEY");
+  softFlagAndStop(cur);
+  softFlag(record);
+}
+
+void Rule227(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  ND_Field* field = Gsem_FldPtr;
+  if (!cur || !field) return;
+  const unsigned partner = cur->token == TK_SFLPGMQ ? TK_SFLMSGKEY : TK_SFLPGMQ;
+  for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
+    if (k->token == TK_DATE) continue;
+    const bool isPartner = k->token == partner;
+    const bool other = errorFree(k) && k->token != TK_SFLPGMQ && k->token != TK_SFLMSGKEY;
+    if (!isPartner && !other) continue;
+    reportOnKeyword(kMsgNotWithMsgKeyOrQueue, k, kwdName(k->token));
+    softFlag(k);
+  }
+  if (errorFree(cur)) {
+    field->fieldShiftChar = ' ';
+    field->fieldUse = ' ';
+  }
+}
+
+}  // extern "C"

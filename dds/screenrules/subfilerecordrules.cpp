@@ -1,0 +1,209 @@
+// Rules of a subfile pair: the subfile record (SFL) must be followed by its
+// control record (SFLCTL), which names it and carries the keywords that
+// govern the list; the control record's subfile keywords must agree with the
+// subfile record before it.
+#include <cstring>
+
+#include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/scancore.h"
+#include "dds/screenrules/recordrulekit.h"
+
+using namespace recrules;
+
+namespace {
+
+constexpr unsigned long kMsgDropFoldKeysDiffer = 5107;
+constexpr unsigned long kMsgKeywordIgnored = 7520;
+constexpr unsigned long kMsgSflctlNeedsSubfile = 7835;
+constexpr unsigned long kMsgSubfilePairIncomplete = 7836;
+constexpr unsigned long kMsgSubfileNoDisplayableField = 7851;
+constexpr unsigned long kMsgControlLacksKeywords = 7564;
+constexpr unsigned long kMsgNeedsSflKeyword = 7566;
+constexpr unsigned long kMsgSflinzNeedsSflpgmq = 7878;
+constexpr unsigned long kMsgSubfileHasCondFields = 7863;
+constexpr unsigned long kMsgSflsizBelowSflpag = 7813;
+constexpr unsigned long kMsgSflsizNotSflpag = 7814;
+constexpr unsigned long kMsgPageEqualsSize = 7885;
+constexpr unsigned long kMsgDropFoldCondFields = 7854;
+constexpr unsigned long kMsgDropFoldOneLine = 7855;
+
+// Kind of a parameter that names a field of the record ("&name").
+constexpr par_type kParmFieldName = 68;
+
+bool isSubfileWithCondFields(const ND_Record* r) {
+  return r && r->recType == REC_SFL && r->hasCondFields;
+}
+
+// Gives the control record's SFLCTL parameter the name of the subfile record
+// before it. The new text is made before the old one is freed, so a failed
+// allocation (reported by nd_alloc) leaves the old name in place.
+void repairSubfileName(ND_Parm* p, const ND_Record* subfile) {
+  const size_t length = std::strlen(subfile->recName);
+  auto* text = static_cast<char*>(nd_alloc(static_cast<unsigned>(length + 1), DLL_ALLOC_TEXT));
+  if (!text) return;
+  std::memcpy(text, subfile->recName, length + 1);
+  if (p->parmValue.text) nd_free(p->parmValue.text);
+  p->parmValue.text = text;
+  p->parmTextLength = static_cast<uint16_t>(length);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The subfile record: followed by its control record, with a field to show.
+void Rule113(void) {
+  ND_Record* r = Gsem_RecdPtr;
+  if (!r || r->recType != REC_SFL) return;
+
+  ND_Record* next = r->next;
+  if (next && next->recType != REC_SFLCTL) {
+    if (!isInError(r)) {
+      reportAtName(kMsgSubfilePairIncomplete, next);
+      hardFlag(next);
+      hardFlag(r);
+    }
+    next->recCheckFlags |= RCK_RULE_ERR_PENDING;
+    r->recCheckFlags |= RCK_RULE_ERR_PENDING;
+  }
+  if (!next) {
+    reportAtName(kMsgSubfilePairIncomplete, r);
+    softFlag(r);
+    r->recCheckFlags |= RCK_RULE_ERR_PENDING;
+  }
+
+  for (const ND_Field* f = r->recFields; f; f = f->next)
+    if (!isDropped(f) && isDisplayable(f) && !omittedOnSecondary(f)) return;
+  reportAtName(kMsgSubfileNoDisplayableField, r);
+  softFlag(r);
+}
+
+// The control record: after its subfile record, naming it, with the three
+// keywords every subfile needs.
+void Rule116(void) {
+  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!r || !k || r->recType != REC_SFLCTL) return;
+
+  ND_Record* subfile = r->prev;
+  if (!subfile || !QueryKwd(subfile->recKeywords, TK_SFL)) {
+    reportOnKeyword(kMsgSflctlNeedsSubfile, k);
+    hardFlag(r);
+    r->recCheckFlags |= RCK_RULE_ERR_PENDING;
+  } else if (ND_Parm* p = k->firstParm;
+             p && !isInError(p) && std::strcmp(parmText(p), subfile->recName) != 0) {
+    reportOnKeyword(kMsgSflctlNeedsSubfile, k);
+    softFlag(r);
+    if (fullVerify(Gsem_FilePtr)) repairSubfileName(p, subfile);
+  }
+
+  if (!QueryKwd(r->recKeywords, TK_SFLSIZ) || !QueryKwd(r->recKeywords, TK_SFLPAG) ||
+      !QueryKwd(r->recKeywords, TK_SFLDSP)) {
+    reportOnKeyword(kMsgControlLacksKeywords, k);
+    softFlagAndStop(k);
+    reportAtName(kMsgSubfilePairIncomplete, r);
+    hardFlag(r);
+  }
+}
+
+// A subfile keyword (SFLNXTCHG, SFLCSRPRG) in a record without SFL.
+void Rule104(void) {
+  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!r || !k || QueryKwd(r->recKeywords, TK_SFL)) return;
+  reportOnKeyword(kMsgNeedsSflKeyword, k, keywordName(k->token));
+  softFlagAndStop(k);
+}
+
+// SFLINZ of a message subfile needs a field with SFLPGMQ.
+void Rule141(void) {
+  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!r || !k || !r->prev || r->prev->recType != REC_SFLMSG) return;
+  for (ND_Field* f = r->recFields; f; f = f->next)
+    if (!isDropped(f) && QueryKwd(f->fieldKeywords, TK_SFLPGMQ)) return;
+  reportOnKeyword(kMsgSflinzNeedsSflpgmq, k, keywordName(k->token));
+  softFlagAndStop(k);
+}
+
+// Keywords that a subfile with conditioned fields cannot use.
+void Rule135(void) {
+  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!r || !k || !isUsable(k) || !isSubfileWithCondFields(r->prev)) return;
+  reportOnKeyword(kMsgSubfileHasCondFields, k, keywordName(k->token));
+  softFlagAndStop(k);
+}
+
+// SFLSIZ against SFLPAG of the same display size.
+void Rule120(void) {
+  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!r || !k) return;
+  ND_Parm* p = k->firstParm;
+  if (!p || isInError(p)) return;
+
+  const int d = keywordSizeIndex(Gsem_FilePtr, k);
+  const uint16_t page = r->dszInfo[d];
+  const uint16_t size = r->dszInfo[2 + d];
+  bool sizeRaised = false;
+  if (page > size && size != 0) {
+    reportOnKeyword(kMsgSflsizBelowSflpag, k);
+    softFlag(k);
+    sizeRaised = true;
+  }
+  if (isSubfileWithCondFields(r->prev) && page != size) {
+    reportOnKeyword(kMsgSflsizNotSflpag, k);
+    softFlagAndStop(k);
+    softFlag(r);
+  }
+  if (sizeRaised && fullVerify(Gsem_FilePtr)) {
+    // The size becomes the page. A size given by a field ("&name") keeps its
+    // text: only a number is overwritten.
+    if (ParmKindHoldsNumber(p->parmType)) p->parmValue.num16 = static_cast<int16_t>(page);
+    r->dszInfo[2 + d] = page;
+  }
+}
+
+// SFLDROP and SFLFOLD: the same key for both, a subfile that can fold.
+void Rule132(void) {
+  ND_File* file = Gsem_FilePtr;
+  ND_Record* r = Gsem_RecdPtr;
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!file || !r || !k) return;
+  const int p = primaryIndex(file);
+  const int o = otherIndex(file);
+  const unsigned partner = k->token == TK_SFLDROP ? TK_SFLFOLD : TK_SFLDROP;
+
+  for (ND_Keyword* w = r->recKeywords; w && w != k; w = w->next) {
+    if (w->token != partner || !NodeUsableOrKept(w)) continue;
+    if (QueryKwdCmd(w) == QueryKwdCmd(k)) continue;
+    if (k->firstParm)
+      reportOnParm(kMsgDropFoldKeysDiffer, k->firstParm);
+    else
+      reportOnKeyword(kMsgDropFoldKeysDiffer, k);
+    if (isUsable(k)) reportOnKeyword(kMsgKeywordIgnored, k, keywordName(k->token));
+    softFlag(k);
+    return;
+  }
+
+  if (r->dszInfo[p] != 0 && r->dszInfo[p] == r->dszInfo[2 + p]) {
+    reportOnKeyword(kMsgPageEqualsSize, k, keywordName(k->token));
+    softFlagAndStop(k);
+  }
+
+  const ND_Record* s = r->prev;
+  if (isSubfileWithCondFields(s)) {
+    reportOnKeyword(kMsgDropFoldCondFields, k);
+    softFlagAndStop(k);
+    return;
+  }
+  if (!s) return;
+  const ND_LayoutFigures& primary = s->layoutFigures[p];
+  const ND_LayoutFigures& other = s->layoutFigures[o];
+  if (s->recType == REC_SFLMSG || primary.firstLine == primary.lastLine ||
+      (other.firstLine != 0 && other.firstLine == other.lastLine))
+    reportOnKeyword(kMsgDropFoldOneLine, k);
+}
+
+}  // extern "C"

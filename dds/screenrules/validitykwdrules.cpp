@@ -1,0 +1,98 @@
+// The validity-check keywords of a field besides CHECK (CMP, COMP, RANGE,
+// VALUES, CHKMSGID) against each other and against CHECK(VN), and the
+// double-byte alternative type IGCALTTYP against the keywords and CHECK
+// codes it refuses.
+#include "dds/ddsverify/kwdqueries.h"
+#include "dds/screenrules/ruleforms.h"
+#include "dds/screenrules/rules.h"
+
+using namespace ruleforms;
+
+namespace {
+
+constexpr unsigned long kMsgNameCheckConflict = 7574;
+constexpr unsigned long kMsgCompConflict = 7575;
+constexpr unsigned long kMsgIgcAltTypConflict = 7599;
+constexpr unsigned long kMsgNeedsValidityCheck = 7619;
+constexpr unsigned long kMsgM10F = 7654;
+constexpr unsigned long kMsgM11F = 7655;
+
+// The first error-free CHECK-family keyword of the field with the value.
+ND_Keyword* checkWithValue(uint16_t value) {
+  for (ND_Keyword* k = fieldKeywords(); k; k = k->next)
+    if (errorFree(k) && isCheckFamily(k->token) && hasValue(k, value)) return k;
+  return nullptr;
+}
+
+// A keyword that IGCALTTYP refuses on the same field (display ids only).
+bool refusedWithIgcAltTyp(unsigned id) {
+  return id == TK_BLKFOLD || id == TK_COMP || id == TK_CMP || id == TK_DUP || id == TK_RANGE || id == TK_VALUES;
+}
+
+}  // namespace
+
+extern "C" {
+
+void Rule217(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  if (!cur || !Gsem_FldPtr) return;
+  if ((cur->token == TK_CMP || isCompFamily(cur->token)) && cur->firstParm && errorFree(cur) &&
+      compOperator(cur) == 0)
+    ChkValuesCheckModulus();
+  if (!errorFree(cur) || !checkWithValue(TK_VAL_VN)) return;
+  if (!isOutOfChain(cur)) reportOnKeyword(kMsgNameCheckConflict, cur, kwdName(MapKwdToken(static_cast<tokens>(cur->token))));
+  softFlag(cur);
+}
+
+void Rule244(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  if (!cur || !Gsem_FldPtr || levelGuardSkips() || !errorFree(cur)) return;
+  if (ND_Keyword* r = QueryMultiKwds(fieldKeywords(), 3, TK_RANGE, TK_PF_RANGE, TK_LF_RANGE)) {
+    if (!isOutOfChain(r)) reportOnKeyword(kMsgCompConflict, r, "RANGE");
+    softFlag(r);
+  }
+  if (ND_Keyword* v = QueryMultiKwds(fieldKeywords(), 3, TK_VALUES, TK_PF_VALUES, TK_LF_VALUES)) {
+    if (!isOutOfChain(v)) reportOnKeyword(kMsgCompConflict, v, "VALUES");
+    softFlag(v);
+  }
+}
+
+void Rule242(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  if (!cur || !Gsem_FldPtr) return;
+  const unsigned long fillMessage = checkWithValue(TK_VAL_M10F)   ? kMsgM10F
+                                    : checkWithValue(TK_VAL_M11F) ? kMsgM11F
+                                                                  : 0;
+  if (fillMessage) {
+    if (!isOutOfChain(cur)) reportOnKeyword(fillMessage, cur, "CHKMSGID");
+    softFlag(cur);
+  }
+  if (errorFree(cur) && !QueryValChkKwd(fieldKeywords())) {
+    if (!isOutOfChain(cur)) reportOnKeyword(kMsgNeedsValidityCheck, cur, "CHKMSGID");
+    softFlag(cur);
+  }
+}
+
+void Rule247(void) {
+  if (!Gsem_KwdPtr || !Gsem_FldPtr || levelGuardSkips()) return;
+  for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
+    if (!errorFree(k)) continue;
+    if (refusedWithIgcAltTyp(k->token)) {
+      reportOnKeyword(kMsgIgcAltTypConflict, k, kwdName(k->token));
+      softFlag(k);
+    } else if (k->token == TK_CHECK) {
+      reportIgcRefusedCodes(k);
+    }
+  }
+}
+
+void Rule248(void) {
+  ND_Keyword* cur = Gsem_KwdPtr;
+  if (!cur || !Gsem_FldPtr) return;
+  ND_Keyword* igc = QueryKwd(fieldKeywords(), TK_IGCALTTYP);
+  if (!igc) return;
+  reportOnKeyword(kMsgIgcAltTypConflict, cur, kwdName(cur->token));
+  softFlag(igc);
+}
+
+}  // extern "C"

@@ -1,0 +1,232 @@
+// Field rules for keywords that give a field its value (DFT, DFTVAL, MSGCON,
+// MSGID, DATE, TIME, SYSNAME, USER) or its editing and validity checking
+// (EDTCDE, EDTWRD, FLTFIXDEC, FLTPCN, CHECK, VALUES, RANGE, CHGINPDFT, DUP)
+// where one excludes another: the keyword that loses is reported and flagged.
+#include <initializer_list>
+
+#include "dds/ddsverify/ddsverify.h"
+#include "dds/ddsverify/indicators.h"
+#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/sourcereader.h"
+#include "dds/screenrules/recordrulekit.h"
+#include "dds/screenrules/ruleforms.h"
+#include "dds/screenrules/rules.h"
+
+using namespace ruleforms;
+
+namespace {
+
+constexpr unsigned long kMsgNotWithMsgid = 7707;
+constexpr unsigned long kMsgNotWithDft = 7577;
+constexpr unsigned long kMsgNotWithMsgcon = 7628;
+constexpr unsigned long kMsgMsgidNeedsCondition = 8155;
+constexpr unsigned long kMsgLastMsgidConditioned = 8146;
+constexpr unsigned long kMsgValuesWithRange = 7576;
+constexpr unsigned long kMsgWithCheckM10 = 7572;
+constexpr unsigned long kMsgWithCheckM11 = 7573;
+constexpr unsigned long kMsgWithCheckM10F = 7654;
+constexpr unsigned long kMsgWithCheckM11F = 7655;
+constexpr unsigned long kMsgWithCheckVN = 7574;
+constexpr unsigned long kMsgNotWithDftval = 7709;
+constexpr unsigned long kMsgNotWithChrid = 7691;
+constexpr unsigned long kMsgFillWithMandatoryFill = 7891;
+
+// Source modes in which message texts are fetched from the host.
+constexpr uint8_t kLastFetchingSourceMode = 2;
+
+bool isOneOf(unsigned id, std::initializer_list<unsigned> ids) {
+  for (unsigned i : ids)
+    if (i == id) return true;
+  return false;
+}
+
+bool guardHolds(unsigned guard) { return recrules::levelGuardHolds(Gsem_FilePtr, guard); }
+
+bool fieldHas(tokens id) { return QueryKwd(fieldKeywords(), id) != nullptr; }
+
+// Reports `number` on every usable keyword of the field whose id is among
+// `ids`, with that keyword's name, and flags it softly or hard.
+void reportEachOf(std::initializer_list<unsigned> ids, unsigned long number, bool hard) {
+  for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
+    if (!errorFree(k) || !isOneOf(k->token, ids)) continue;
+    reportOnKeyword(number, k, IString(kwdName(k->token)));
+    if (hard) hardFlag(k);
+    else softFlag(k);
+  }
+}
+
+ND_Parm* sysParm(ND_Keyword* k, uint16_t token) { return QuerySysParm(k->firstParm, static_cast<tokens>(token)); }
+
+// The message of the first modulus code among a CHECK keyword's usable
+// values (M10 before M11, M10F, M11F), or 0.
+unsigned long modulusMessage(ND_Keyword* check) {
+  struct Code { uint16_t token; unsigned long message; };
+  static const Code codes[] = {{TK_VAL_M10, kMsgWithCheckM10}, {TK_VAL_M11, kMsgWithCheckM11},
+                               {TK_VAL_M10F, kMsgWithCheckM10F}, {TK_VAL_M11F, kMsgWithCheckM11F}};
+  for (const Code& c : codes)
+    if (sysParm(check, c.token)) return c.message;
+  return 0;
+}
+
+bool sourceFetchesTexts() { return ddsSource && ddsSource->fileInfo().runMode <= kLastFetchingSourceMode; }
+
+}  // namespace
+
+extern "C" void ChkValuesCheckModulus(void) {
+  ND_Keyword* current = Gsem_KwdPtr;
+  if (!current) return;
+  for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
+    if (!isCheckFamily(k->token) || !errorFree(k)) continue;
+    const unsigned long message = modulusMessage(k);
+    if (!message) continue;
+    if (!isOutOfChain(current))
+      reportOnKeyword(message, current, IString(isValuesFamily(current->token) ? "VALUES" : "COMP(EQ)"));
+    softFlag(current);
+    return;
+  }
+}
+
+// MSGID: a value keyword of the field other than MSGID loses.
+extern "C" void Rule201(void) {
+  if (!Gsem_FldPtr || guardHolds(20)) return;
+  reportEachOf({TK_DFT, TK_DFTVAL, TK_FLTFIXDEC, TK_FLTPCN}, kMsgNotWithMsgid, false);
+}
+
+// MSGCON: not with DFT; the message text is fetched during a full verify;
+// DATE, TIME, EDTCDE, SYSNAME, USER and EDTWRD lose against it.
+extern "C" void Rule202(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Field* field = Gsem_FldPtr;
+  if (!k || !field) return;
+  if (fieldHas(TK_DFT)) {
+    reportOnKeyword(kMsgNotWithDft, k, IString("MSGCON"));
+    hardFlagAndStop(k);
+    return;
+  }
+  if (InterSemChk == 0 && sourceFetchesTexts() && !GetMsgConstant(Gsem_FilePtr, k, field)) {
+    softFlag(k);
+    softFlag(field);
+    if (Gsem_RecdPtr) softFlag(Gsem_RecdPtr);
+  }
+  reportEachOf({TK_DATE, TK_TIME, TK_EDTCDE, TK_SYSNAME, TK_USER, TK_EDTWRD}, kMsgNotWithMsgcon, true);
+}
+
+// MSGID: every MSGID but the last must be conditioned, the last one not.
+extern "C" void Rule203(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!k || !Gsem_FldPtr) return;
+  const bool later = QueryKwd(k->next, TK_MSGID) != nullptr;
+  const bool conditioned = k->condKind == COND_INDICATORS;
+  if (later && !conditioned) {
+    reportOnKeyword(kMsgMsgidNeedsCondition, k);
+    softFlagAndStop(k);
+  } else if (!later && conditioned) {
+    reportAt(kMsgLastMsgidConditioned, recrules::kCondColumn, recrules::kCondWidth, k->linenum);
+    softFlag(k);
+    softFlag(Gsem_FldPtr);
+  }
+}
+
+// VALUES and RANGE exclude each other, and a value list excludes the
+// modulus and name checks of CHECK.
+extern "C" void Rule204(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!k || !Gsem_FldPtr || !errorFree(k)) return;
+  if (isRangeFamily(k->token)) {
+    ND_Keyword* values = QueryMultiKwds(fieldKeywords(), 3, TK_VALUES, TK_PF_VALUES, TK_LF_VALUES);
+    if (values) {
+      if (!isOutOfChain(values)) reportOnKeyword(kMsgValuesWithRange, values);
+      softFlag(values);
+    }
+    return;
+  }
+  if (!isValuesFamily(k->token)) return;
+  if (QueryMultiKwds(fieldKeywords(), 3, TK_RANGE, TK_PF_RANGE, TK_LF_RANGE)) {
+    if (!isOutOfChain(k)) reportOnKeyword(kMsgValuesWithRange, k);
+    softFlag(k);
+  } else {
+    ChkValuesCheckModulus();
+  }
+  if (!errorFree(k)) return;
+  for (ND_Keyword* c = fieldKeywords(); c; c = c->next) {
+    if (!isCheckFamily(c->token) || !errorFree(c) || !sysParm(c, TK_VAL_VN)) continue;
+    if (!isOutOfChain(k)) reportOnKeyword(kMsgWithCheckVN, k, IString("VALUES"));
+    softFlag(k);
+    return;
+  }
+}
+
+// DFTVAL: not with MSGID; DFT, EDTCDE and EDTWRD lose against it.
+extern "C" void Rule205(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!k || !Gsem_FldPtr || guardHolds(20)) return;
+  if (fieldHas(TK_MSGID)) {
+    reportOnKeyword(kMsgNotWithMsgid, k, IString("DFTVAL"));
+    softFlagAndStop(k);
+    return;
+  }
+  reportEachOf({TK_DFT, TK_EDTCDE, TK_EDTWRD}, kMsgNotWithDftval, false);
+}
+
+// DUP: not with CHRID.
+extern "C" void Rule207(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!k || !Gsem_FldPtr || !fieldHas(TK_CHRID)) return;
+  reportOnKeyword(kMsgNotWithChrid, k, IString("DUP"));
+  softFlagAndStop(k);
+}
+
+// CHGINPDFT(MF): blank or zero fill of CHECK or AUTO loses.
+extern "C" void Rule208(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!k || !Gsem_FldPtr || guardHolds(20) || !sysParm(k, TK_VAL_MF)) return;
+  for (ND_Keyword* c = fieldKeywords(); c; c = c->next) {
+    if (!errorFree(c) || (c->token != TK_CHECK && c->token != TK_AUTO)) continue;
+    ND_Parm* fill = nullptr;
+    for (uint16_t t : {uint16_t(TK_VAL_RB), uint16_t(TK_VAL_RZ), uint16_t(kValRAB), uint16_t(kValRAZ)})
+      if (!fill) fill = sysParm(c, t);
+    if (!fill) continue;
+    reportOnKeyword(kMsgFillWithMandatoryFill, c);
+    softFlag(fill);
+    softFlag(c);
+  }
+}
+
+// DFT: not with MSGID or DFTVAL; DATE, MSGCON, TIME, SYSNAME, USER, EDTCDE
+// and EDTWRD lose against it.
+extern "C" void Rule210(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Field* field = Gsem_FldPtr;
+  if (!k || !field || guardHolds(30)) return;
+  if (fieldHas(TK_MSGID)) {
+    reportOnKeyword(kMsgNotWithMsgid, k, IString("DFT"));
+    softFlagAndStop(k);
+    return;
+  }
+  if (fieldHas(TK_DFTVAL)) {
+    reportOnKeyword(kMsgNotWithDftval, k, IString("DFT"));
+    softFlagAndStop(k);
+    return;
+  }
+  for (ND_Keyword* c = fieldKeywords(); c; c = c->next) {
+    if (!errorFree(c) ||
+        !isOneOf(c->token, {TK_DATE, TK_MSGCON, TK_TIME, TK_SYSNAME, TK_USER, TK_EDTCDE, TK_EDTWRD}))
+      continue;
+    if (!isOutOfChain(c)) {
+      reportOnKeyword(kMsgNotWithDft, c, IString(kwdName(c->token)));
+      hardFlag(c);
+    } else {
+      // Taken over from a referenced field: marked at the reference.
+      reportAt(kMsgNotWithDft, recrules::kReferenceColumn, 1, field->linenum, IString(kwdName(c->token)));
+      softFlag(c);
+    }
+  }
+}
+
+// FLTFIXDEC, FLTPCN: not with MSGID.
+extern "C" void Rule211(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  if (!k || !Gsem_FldPtr || !fieldHas(TK_MSGID)) return;
+  if (!isOutOfChain(k)) reportOnKeyword(kMsgNotWithMsgid, k, IString(kwdName(k->token)));
+  softFlag(k);
+}

@@ -1,0 +1,268 @@
+// The field statements of a display record: classifying each statement
+// (named field, constant, secondary location), building and chaining the
+// field nodes, and handing on their positional entries and keyword areas.
+#include <cstring>
+
+#include "dds/ddsverify/extrefs.h"
+#include "dds/ddsverify/fieldchecks.h"
+#include "dds/ddsverify/fldposchecks.h"
+#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/namecheck.h"
+#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/sourcereader.h"
+#include "dds/screenscan/displayscan.h"
+#include "forms/formmodel/formmodel.h"
+
+namespace dspscan {
+namespace {
+
+constexpr unsigned long kMsgNoHost = 95;
+constexpr unsigned long kMsgDuplicateField = 5237;
+constexpr unsigned long kMsgDspsizCondNotAllowed = 7407;
+constexpr unsigned long kMsgAndOrWithDspsiz = 7409;
+constexpr unsigned long kMsgBadCharacter = 7410;
+constexpr unsigned long kMsgColumn18 = 7415;
+constexpr unsigned long kMsgIndicatorsOnBadConstant = 7428;
+constexpr unsigned long kMsgLocationNotAllowed = 7447;
+constexpr unsigned long kMsgConstantInMessageRecord = 7849;
+constexpr unsigned long kMsgIndicatorsOnBadConstantIndara = 7892;
+constexpr unsigned long kMsgHelpAfterFields = 7913;
+
+constexpr unsigned char kUncheckedNamesLevel = 30;
+// The source-reader mode without a host to resolve references.
+constexpr int kModeReadingOptions = 3;
+
+enum class StatementKind { EndOfSource, Named, Constant, SecondaryLocation };
+
+StatementKind classify() {
+  if (!blank(TmpSrcRec, kColAndOr, 10) && at(TmpSrcRec, kColCond) != '*' && !CurIndPtr) {
+    int error = 0;
+    int more = 0;
+    CurIndPtr = ScanInd(&SrcPtr, &error, &more);
+    TmpSrcRec = SrcPtr ? SrcPtr->text : nullptr;
+    if (!SrcPtr) return StatementKind::EndOfSource;
+  }
+  const bool starred = at(TmpSrcRec, kColCond) == '*';
+  if (blank(TmpSrcRec, kColName, 10) && (!blank(TmpSrcRec, kColLine, 6) || starred))
+    return starred ? StatementKind::SecondaryLocation : StatementKind::Constant;
+  if (starred) report(kMsgDspsizCondNotAllowed, kColCond, 8, SrcPtr->lineNumber);
+  return StatementKind::Named;
+}
+
+// A new field node chained at the field link and made current.
+ND_Field* startField() {
+  auto* field = newNode<ND_Field>(NT_FIELD);
+  *gScan.fieldLink = field;
+  field->prev = CurFldPtr;
+  CurFldPtr = field;
+  field->fieldRecord = CurRecPtr;
+  gScan.fieldLink = &field->next;
+  takeComments(&field->fieldComments);
+  copyLineNumber(field->linenum, SrcPtr->lineNumber);
+  return field;
+}
+
+void setErrorBit(ND_Field* field, int inError) {
+  if (inError)
+    field->nodeFlags |= ND_IN_ERROR;
+  else
+    field->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
+}
+
+void copyPrimaryToSecondary(ND_Field* field) {
+  const ND_File* file = FilePtrDfsn;
+  if (!hasSecondarySize(file)) return;
+  const int p = primaryIndex(file);
+  const int s = secondaryIndex(file);
+  field->row[s] = field->row[p];
+  field->col[s] = field->col[p];
+}
+
+int sourceMode() { return ddsSource ? ddsSource->fileInfo().runMode : 1; }
+
+void scanNamedField() {
+  int position = kColName;
+  int length = 10;
+  bool unique = false;
+  bool duplicate = false;
+  ND_File* file = FilePtrDfsn;
+  if (VerName(TmpSrcRec, NAME_FIELD, &position, &length, SrcPtr->lineNumber)) {
+    if ((file->fileKind[1] & FK1_FULL_VERIFY) && QryFilLstLvl(file) > kUncheckedNamesLevel) {
+      unique = true;
+    } else if (ND_Field* owner = nullptr;
+               UniqueName(TmpSrcRec + kColName, length, NAME_FIELD, 1, &owner)) {
+      unique = true;
+    } else {
+      report(kMsgDuplicateField, kColName, 10, SrcPtr->lineNumber);
+      duplicate = true;
+    }
+  }
+  ND_Field* field = startField();
+  const char reference = at(TmpSrcRec, kColReference);
+  if (reference == 'R')
+    field->reference = 'R';
+  else if (reference != ' ')
+    report(kMsgBadCharacter, kColReference, 1, SrcPtr->lineNumber);
+
+  setErrorBit(field, ScanFieldPositions(field, SrcPtr, file));
+  if (!(field->nodeFlags & ND_IN_ERROR) && CurIndPtr) CurRecPtr->hasCondFields = 1;
+  if (!unique && !duplicate) {
+    flagHard(field);
+  } else if (duplicate) {
+    flagSoft(field);
+  }
+  field->fieldIndicators = CurIndPtr;
+  if (length > 0 && length <= 10) std::memcpy(field->fieldName, TmpSrcRec + kColName, static_cast<size_t>(length));
+  copyPrimaryToSecondary(field);
+}
+
+void scanConstant() {
+  ND_File* file = FilePtrDfsn;
+  ND_Field* field = startField();
+  field->decMark[0] = field->decMark[1] = ' ';
+  const int inError = HandleCnstFld(field, SrcPtr, file);
+  field->constMarks |= FMK_CONSTANT;
+  setErrorBit(field, inError);
+  field->fieldIndicators = CurIndPtr;
+  if (CurIndPtr && (field->nodeFlags & ND_IN_ERROR))
+    report((file->fileFlagsA & FFA_INDARA) ? kMsgIndicatorsOnBadConstantIndara : kMsgIndicatorsOnBadConstant,
+           kColCond, 8, SrcPtr->lineNumber);
+  if (CurRecPtr->recType == REC_SFLMSG) {
+    report(kMsgConstantInMessageRecord, kColLine, 6, field->linenum);
+    field->nodeFlags |= ND_IN_ERROR;
+  }
+  copyPrimaryToSecondary(field);
+}
+
+void scanSecondaryLocation() {
+  ND_File* file = FilePtrDfsn;
+  if (!CurFldPtr) StartPlaceholderField();
+  ND_Field* field = CurFldPtr;
+  const char* text = TmpSrcRec;
+  char column8 = at(text, kColNot);
+  if (column8 != 'N' && column8 != ' ') {
+    report(kMsgBadCharacter, kColNot, 1, SrcPtr->lineNumber);
+    column8 = ' ';
+  }
+  const char column7 = at(text, kColAndOr);
+  if (column7 == 'A' || column7 == 'O')
+    report(kMsgAndOrWithDspsiz, kColAndOr, 1, SrcPtr->lineNumber);
+  else if (column7 != ' ')
+    report(kMsgBadCharacter, kColAndOr, 1, SrcPtr->lineNumber);
+
+  SavedStatement saved;
+  saved.save(SrcPtr);
+
+  ND_Keyword* chain = nullptr;
+  Pass1 = 1;
+  ScanKeywordArea(SPEC_FIELD2, &chain);
+  SpecType = SPEC_FIELD;
+
+  bool keywordsPresent = false;
+  if (chain) {
+    ND_Keyword** end = &field->fieldKeywords;
+    while (*end) end = &(*end)->next;
+    *end = chain;
+    for (ND_Keyword* k = chain; k; k = k->next) {
+      if (!(k->nodeFlags & (ND_IN_ERROR | ND_DROPPED))) keywordsPresent = true;
+      flagHard(k);
+    }
+  }
+
+  // The location statement can put the field in error, never take an
+  // earlier error away.
+  if (ScanSecondaryLocation(field, &saved.record, file, column8, keywordsPresent))
+    field->nodeFlags |= ND_IN_ERROR;
+
+  const char usage = field->fieldUse;
+  if (usage == 'P' || usage == 'H' || usage == 'M' ||
+      (field->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ)) || CurRecPtr->recType == REC_SFLMSG) {
+    report(kMsgLocationNotAllowed, kColCond, 8, saved.record.lineNumber);
+    if (field->altLocation) {
+      nd_free(field->altLocation);
+      field->altLocation = nullptr;
+    }
+  }
+  if (field->altLocation && hasSecondarySize(file)) {
+    const int s = secondaryIndex(file);
+    field->row[s] = field->altLocation->row;
+    field->col[s] = field->altLocation->column;
+    field->fldFlags |= 0x01;
+  }
+  if (KeywordAreaContinues()) ScanKeywordArea(SPEC_FIELD, &field->fieldKeywords);
+}
+
+// Keyword area, reference and internal type of a named field or constant.
+void finishFieldOrConstant() {
+  ND_Field* field = CurFldPtr;
+  CurKeywd = nullptr;
+  Pass1 = 1;
+  ScanKeywordArea(SPEC_FIELD, &field->fieldKeywords);
+  Pass1 = 0;
+
+  if (field->reference == 'R' && !(field->nodeFlags & ND_IN_ERROR)) {
+    if (sourceMode() != kModeReadingOptions) {
+      HandleExtReference();
+    } else {
+      report(kMsgNoHost, kColReference, 1, field->linenum);
+      if (!(field->nodeFlags & ND_IN_ERROR)) field->nodeFlags |= ND_KEPT;
+    }
+  }
+  switch (field->fieldShiftChar) {
+    case 'L': field->fieldDataCode = 7; field->fieldKind = FT_DATE; break;
+    case 'T': field->fieldDataCode = 8; field->fieldKind = FT_TIME; break;
+    case 'Z': field->fieldDataCode = 9; field->fieldKind = FT_TIMESTAMP; break;
+    default: field->fieldDataCode = field->decMark[1] == ' ' ? 0 : 1; break;
+  }
+  if (field->fieldKind == FT_DATE || field->fieldKind == FT_TIME || field->fieldKind == FT_TIMESTAMP)
+    field->length = QryDispLen(field);
+}
+
+}  // namespace
+
+void StartPlaceholderField() {
+  auto* field = newNode<ND_Field>(NT_FIELD);
+  field->nodeFlags |= ND_IN_ERROR;
+  std::strcpy(field->fieldName, "DUMMYFLD");
+  field->fieldRecord = CurRecPtr;
+  field->prev = CurFldPtr;
+  field->lenMark[0] = field->lenMark[1] = 'I';
+  field->decMark[0] = field->decMark[1] = 'I';
+  *gScan.fieldLink = field;
+  CurFldPtr = field;
+  gScan.fieldLink = &field->next;
+}
+
+void ScanFieldStatements() {
+  while (SrcPtr && at(TmpSrcRec, kColNameType) != 'R') {
+    if (at(TmpSrcRec, kColNameType) == 'H') {
+      report(kMsgHelpAfterFields, kColNameType, 1, SrcPtr->lineNumber);
+      ScanHelpStatements(true);
+      continue;
+    }
+    if (at(TmpSrcRec, kColNameType) != ' ') {
+      report(kMsgBadCharacter, kColNameType, 1, SrcPtr->lineNumber);
+      TmpSrcRec[kColNameType] = ' ';
+    }
+    if (at(TmpSrcRec, kColReserved) != ' ') report(kMsgColumn18, kColReserved, 1, SrcPtr->lineNumber);
+    if (blank(TmpSrcRec, kColName, 64)) {
+      nextStatement();
+      continue;
+    }
+    const StatementKind kind = classify();
+    if (kind == StatementKind::EndOfSource) break;
+    if (kind == StatementKind::Named) scanNamedField();
+    if (kind == StatementKind::Constant) scanConstant();
+    if (kind == StatementKind::SecondaryLocation)
+      scanSecondaryLocation();
+    else
+      finishFieldOrConstant();
+
+    ND_Field* field = CurFldPtr;
+    DSPChkKwAgaintFldPosEntry(FilePtrDfsn, CurRecPtr, field);
+    if (!(CurRecPtr->nodeFlags & ND_IN_ERROR) && (field->nodeFlags & ND_IN_ERROR))
+      CurRecPtr->nodeFlags |= ND_IN_ERROR | ND_KEPT;
+  }
+}
+
+}  // namespace dspscan

@@ -1,0 +1,60 @@
+// Parameter faults found by the handlers, seen through the whole verifier:
+// message, line, marked column and severity in the events file.
+#include "dds/ddsverify/tests/verifyrun.h"
+
+namespace {
+
+// A display-file statement: name from column 19, column 17 kind, keyword
+// text from column 45, and further entries at given columns.
+std::string statement(const std::string& name, char kind, const std::string& keywords,
+                      std::initializer_list<std::pair<int, std::string>> more = {}) {
+  std::string line = ddsLine(6, "A");
+  if (kind != ' ') line = ddsLine(17, std::string(1, kind), line);
+  if (!name.empty()) line = ddsLine(19, name, line);
+  for (const auto& [column, text] : more) line = ddsLine(column, text, line);
+  if (!keywords.empty()) line = ddsLine(45, keywords, line);
+  return line + "\n";
+}
+
+struct EndToEndCase {
+  const char* what;
+  std::string source;
+  int id;
+  int line;
+  int startColumn;  // 1-based, as the events file gives it
+  int severity;
+};
+
+class HandlerFindings : public DdsVerifyRun {};
+
+TEST_F(HandlerFindings, ParameterFaultsReachTheEventsFile) {
+  const std::string field = statement("FLD1", ' ', "", {{30, "   10"}, {38, "B"}, {39, "  2"}, {42, "  2"}});
+  const EndToEndCase cases[] = {
+      {"window lines", statement("", ' ', "DSPSIZ(*DS3)") + statement("WIN1", 'R', "WINDOW(1 1 26 40)") + field,
+       8169, 2, 56, 20},
+      {"attribute twice", statement("REC1", 'R', "") + field + statement("", ' ', "DSPATR(HI HI)"), 7518, 3, 55,
+       20},
+      {"same size twice", statement("", ' ', "DSPSIZ(24 80 24 80)") + statement("REC1", 'R', "") + field, 7540, 1,
+       58, 20},
+      {"value mapping", statement("REC1", 'R', "") + field + statement("", ' ', "MAPVAL(X)"), 7494, 3, 52, 20},
+      {"border length", statement("WIN1", 'R', "WINDOW(1 1 10 40)") + statement("", ' ', "WDWBORDER((*CHAR '++'))") +
+           field,
+       8178, 2, 62, 20},
+      {"choice number", statement("REC1", 'R', "") +
+           statement("FLD1", ' ', "SNGCHCFLD", {{30, "    2"}, {35, "Y"}, {36, " 0"}, {38, "B"}, {39, "  2"}, {42, "  2"}}) +
+           statement("", ' ', "CHOICE(100 'x')"),
+       7453, 3, 52, 20},
+  };
+  for (const EndToEndCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    verify(c.source);
+    const DdsFinding* f = finding(c.id);
+    ASSERT_NE(f, nullptr) << events();
+    EXPECT_EQ(f->line, c.line);
+    EXPECT_EQ(f->startColumn, c.startColumn);
+    EXPECT_EQ(f->severity, c.severity);
+    EXPECT_FALSE(f->text.empty());
+  }
+}
+
+}  // namespace
