@@ -86,10 +86,8 @@ std::string valueOf(const ND_Keyword* k) {
   const ND_Parm* p = k ? k->firstParm : nullptr;
   if (!p) return std::string();
   if (ParmKindHoldsText(p->parmType)) return p->parmValue.text ? p->parmValue.text : "";
-  const keyword_table* entry = KeywordEntryOfToken(k->token);
-  for (const par_table* v = entry ? entry->parms : nullptr; v && v->name; ++v)
-    if (v->token == p->parmValue.token) return v->name;
-  return std::string();
+  const char* name = KeywordValueName(k->token, p->parmValue.token);
+  return name ? name : std::string();
 }
 
 bool standardFormat(const std::string& value) {

@@ -430,10 +430,8 @@ private:
     return entry && entry->name ? entry->name : std::string();
   }
   std::string valueText(int keywordToken, int valueToken) const {
-    const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(keywordToken));
-    for (const par_table* v = entry ? entry->parms : nullptr; v && v->name; ++v)
-      if (v->token == valueToken) return v->name;
-    return std::string();
+    const char* name = KeywordValueName(static_cast<unsigned>(keywordToken), valueToken);
+    return name ? name : std::string();
   }
 
   std::string parameterText(int keywordToken, const ND_Parm* p) const {

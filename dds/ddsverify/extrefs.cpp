@@ -60,10 +60,8 @@ std::string parmText(const ND_Parm* p) {
 std::string valueName(const ND_Keyword* k, const ND_Parm* p) {
   if (!p) return std::string();
   if (ParmKindHoldsText(p->parmType)) return parmText(p);
-  const keyword_table* entry = KeywordEntryOfToken(k->token);
-  for (const par_table* v = entry ? entry->parms : nullptr; v && v->name; ++v)
-    if (v->token == p->parmValue.token) return v->name;
-  return std::string();
+  const char* name = KeywordValueName(k->token, p->parmValue.token);
+  return name ? name : std::string();
 }
 
 struct Names {

@@ -123,10 +123,8 @@ ND_File* currentFile() {
 std::string specialValueName(const ND_Keyword* k, const ND_Parm* p) {
   if (!p) return std::string();
   if (ParmKindHoldsTextOrNull(p)) return p->parmValue.text ? std::string(p->parmValue.text) : std::string();
-  const keyword_table* entry = KeywordEntryOfToken(k->token);
-  for (const par_table* v = entry ? entry->parms : nullptr; v && v->name; ++v)
-    if (v->token == p->parmValue.token) return v->name;
-  return std::string();
+  const char* name = KeywordValueName(k->token, p->parmValue.token);
+  return name ? name : std::string();
 }
 
 }  // namespace

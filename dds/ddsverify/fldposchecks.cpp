@@ -126,15 +126,8 @@ void setDoublePrecision(ND_Field* f, tokens token) {
 }
 
 std::string valueName(const par_table* table, uint16_t token) {
-  for (const par_table* v = table; v && v->name; ++v)
-    if (v->token == token) return v->name;
-  return std::string();
-}
-
-const par_table* valueEntry(const par_table* table, uint16_t token) {
-  for (const par_table* v = table; v && v->name; ++v)
-    if (v->token == token) return v;
-  return nullptr;
+  const par_table* v = ValueEntryOfToken(table, token);
+  return v ? v->name : std::string();
 }
 
 // The printer keyword entry of a token: a forward scan that stops at the
@@ -227,7 +220,7 @@ unsigned ChkPrtKwdOnFld(tokens keyword, tokens value) {
   const keyword_table entry = GetPrtKwdEntry(keyword);
   uint16_t mask = entry.dataTypes;
   if (value) {
-    if (const par_table* v = valueEntry(entry.parms, value)) {
+    if (const par_table* v = ValueEntryOfToken(entry.parms, value)) {
       if (!(v->fieldKinds & (isConstantField(f) ? KFK_CONSTANT : KFK_NAMED))) return kMsgDbcsMismatch;
       mask = v->dataTypes;
     }

@@ -15,6 +15,20 @@
 
 using namespace ddscheck;
 
+ParmRead ReadNextParm(ParmType type) {
+  ParmRead r;
+  r.type = type;
+  r.rc = GetParameter ? GetParameter(&r.position, &r.type) : 1;
+  return r;
+}
+
+ParmRead ReadNextNames(ParmType type) {
+  ParmRead r;
+  r.type = type;
+  r.rc = GetNames(&r.position, &r.type);
+  return r;
+}
+
 namespace {
 
 constexpr int kReaderFailed = -1;
@@ -24,27 +38,8 @@ constexpr int kLastKeywordColumn = 79;
 // The relational operators of CMP and COMP in table order; the index is stored.
 constexpr int kOperatorCount = 8;
 
-struct Read {
-  int rc = 0;
-  int position = 0;
-  ParmType type = 0;
-  bool empty() const { return LenKeywdData == 0; }
-};
-
-Read readParameter() {
-  Read r;
-  r.rc = GetParameter ? GetParameter(&r.position, &r.type) : 1;
-  return r;
-}
-
-Read readNames() {
-  Read r;
-  r.rc = GetNames(&r.position, &r.type);
-  return r;
-}
-
 // Validates the parameter just read; an accepted one moves the slot on.
-unsigned take(ND_Parm**& slot, par_type kind, const Read& r, int token, ParmType syntax) {
+unsigned take(ND_Parm**& slot, par_type kind, const ParmRead& r, int token, ParmType syntax) {
   ++ParCnt;
   const unsigned rc = ParValidate(kind, slot, r.position, token, syntax);
   if (!rc && *slot) slot = &(*slot)->next;
@@ -54,7 +49,7 @@ unsigned take(ND_Parm**& slot, par_type kind, const Read& r, int token, ParmType
 // Reads one required parameter and validates it: 0 when accepted, else the
 // handler's result (reader failure, 7498 when missing, or the refusal).
 int required(ND_Parm**& slot, par_type kind, int token, bool names) {
-  const Read r = names ? readNames() : readParameter();
+  const ParmRead r = names ? ReadNextNames() : ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(kMsgParameterMissing);
   return static_cast<int>(take(slot, kind, r, token, r.type));
@@ -65,7 +60,7 @@ void reportRefusal(unsigned rc) {
   ErrInKwParm = 1;
 }
 
-unsigned emptyParameter(const Read& r) {
+unsigned emptyParameter(const ParmRead& r) {
   ParmPos = std::min(r.position - 1, kLastKeywordColumn);
   return kMsgEmptyParameter;
 }
@@ -109,7 +104,7 @@ const par_table* Schpmtab(const char* name, const par_table* table) {
 
 int HandleFileNm(ND_Parm** slot, tokens token) {
   if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
-  const Read r = readNames();
+  const ParmRead r = ReadNextNames();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(kMsgParameterMissing);
   return static_cast<int>(take(slot, 31, r, token, NAME_PAR));
@@ -119,7 +114,7 @@ int HandleFORMATorTRNTBL(tokens token) {
   if (!CurKeywd) return static_cast<int>(kMsgParameterMissing);
   const int rc = HandleFileNm(&CurKeywd->firstParm, token);
   if (rc) return rc;
-  const Read r = readParameter();
+  const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (!r.empty()) {
     ParmPos = r.position;
@@ -133,7 +128,7 @@ int HandleFORMATorTRNTBL(tokens token) {
 int Key2Parm(const keyword_table* entry, ND_Parm** slot) {
   if (!OpenBracePresent) return entry && entry->minParms != 0 ? static_cast<int>(kMsgParameterMissing) : 0;
   int result = 0;
-  Read r = readParameter();
+  ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(emptyParameter(r));
   const unsigned indicator = take(slot, 23, r, 0, r.type);
@@ -141,7 +136,7 @@ int Key2Parm(const keyword_table* entry, ND_Parm** slot) {
     reportRefusal(indicator);
     result = kReported;
   }
-  r = readParameter();
+  r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) {
     if (entry && entry->minParms == 2 && !indicator) return static_cast<int>(kMsgParameterMissing);
@@ -157,7 +152,7 @@ int Key2Parm(const keyword_table* entry, ND_Parm** slot) {
 
 int Key1ParmLit(ND_Parm** slot, tokens token) {
   if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
-  const Read r = readParameter();
+  const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(kMsgParameterMissing);
   par_type kind = 6;
@@ -180,7 +175,7 @@ int KeyMsgPar(ND_Parm** slot, tokens token) {
   *slot = nullptr;
   if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
   const bool editCode = isOneOf(token, {TK_EDTCDE, TK_PF_EDTCDE, TK_LF_EDTCDE, TK_PRTF_EDTCDE});
-  Read r = readParameter();
+  ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(kMsgParameterMissing);
   ND_Parm** first = slot;
@@ -188,7 +183,7 @@ int KeyMsgPar(ND_Parm** slot, tokens token) {
   if (rc) return static_cast<int>(rc);
   const char code = editCode && *first ? (*first)->parmValue.ch : 0;
 
-  r = readParameter();
+  r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return 0;
   ND_Parm** second = slot;
@@ -209,7 +204,7 @@ int ChkmsgidParChk(ND_Parm** slot) {
   const int token = keywordToken();
   if (const int rc = required(slot, 19, token, false)) return rc;
   if (const int rc = required(slot, 31, token, true)) return rc;
-  const Read r = readParameter();
+  const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return 0;
   return static_cast<int>(take(slot, 68, r, token, r.type));
@@ -225,7 +220,7 @@ int MsgconParChk(ND_Parm** slot) {
 
 int AliasParChk(ND_Parm** slot) {
   if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
-  const Read r = readParameter();
+  const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(kMsgParameterMissing);
   if (r.type != NAME_PAR) {
@@ -240,7 +235,7 @@ int AliasParChk(ND_Parm** slot) {
 int HandleRef(ND_Parm** slot) {
   if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
   const int token = keywordToken();
-  Read r = readNames();
+  ParmRead r = ReadNextNames();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(kMsgParameterMissing);
   ND_Parm** fileSlot = slot;
@@ -249,7 +244,7 @@ int HandleRef(ND_Parm** slot) {
     reportRefusal(rc);
     result = kReported;
   }
-  r = readParameter();
+  r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   ND_Parm** recordSlot = slot;
   if (!r.empty()) {
@@ -291,11 +286,11 @@ int HandleReffld(ND_Parm** slot, const keyword_table* entry) {
   ParCnt = 0;
   if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
   const int token = entry ? entry->token : keywordToken();
-  Read r = readNames();
+  ParmRead r = ReadNextNames();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(kMsgParameterMissing);
   if (const unsigned rc = take(slot, 28, r, token, r.type)) return static_cast<int>(rc);
-  r = readNames();
+  r = ReadNextNames();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return 0;
   if (const par_table* special = Schpmtab(KeywdData, entry ? entry->parms : nullptr))
@@ -305,7 +300,7 @@ int HandleReffld(ND_Parm** slot, const keyword_table* entry) {
 
 int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, KeywordAllowCheck allowed) {
   if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
-  Read r = readParameter();
+  ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(kMsgParameterMissing);
   const par_table* op = Schpmtab(KeywdData, entry ? entry->parms : nullptr);
@@ -324,7 +319,7 @@ int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, Key
   if (index < kOperatorCount) {
     if (const unsigned rc = take(slot, 13, r, index, r.type)) return static_cast<int>(rc);
   }
-  r = readParameter();
+  r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(kMsgParameterMissing);
   const int token = entry ? entry->token : keywordToken();
@@ -340,7 +335,7 @@ int RangeParmChk(ND_Parm** slot, const keyword_table* entry) {
   std::vector<int> syntaxes;
   int result = 0;
   for (int i = 0; i < count; ++i) {
-    const Read r = readParameter();
+    const ParmRead r = ReadNextParm();
     if (r.rc) return kReaderFailed;
     if (r.empty()) return static_cast<int>(kMsgParameterMissing);
     syntaxes.push_back(r.type);
@@ -366,7 +361,7 @@ int ValueParmChk(ND_Keyword* keyword, const keyword_table* entry) {
   bool refused = false;
   int read = 0;
   for (; read < count; ++read) {
-    const Read r = readParameter();
+    const ParmRead r = ReadNextParm();
     if (r.rc) return kReaderFailed;
     if (r.empty()) break;
     syntaxes.push_back(r.type);
@@ -391,7 +386,7 @@ int DBKeySysPar(const keyword_table* entry, ND_Parm** slot) {
   ND_Parm** const first = slot;
   int result = 0, read = 0;
   for (; read < count; ++read) {
-    const Read r = readParameter();
+    const ParmRead r = ReadNextParm();
     if (r.rc) return kReaderFailed;
     if (r.empty()) break;
     const bool lookUp = r.type == NAME_PAR ||
@@ -425,7 +420,7 @@ int HandleColHdg(const keyword_table* entry, ND_Parm** slot, tokens token) {
   const int count = entry ? std::max<int>(entry->maxParms, 1) : 3;
   int result = 0, read = 0;
   for (; read < count; ++read) {
-    const Read r = readParameter();
+    const ParmRead r = ReadNextParm();
     if (r.rc) return kReaderFailed;
     if (r.empty()) break;
     if (const unsigned rc = take(slot, textKind(r.type), r, token, r.type)) {
@@ -442,7 +437,7 @@ int HandleCCSID(const keyword_table* entry, ND_Parm** slot, tokens token) {
   if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
   const int count = entry ? std::max<int>(entry->maxParms, 1) : 1;
   for (int i = 0; i < count; ++i) {
-    const Read r = readParameter();
+    const ParmRead r = ReadNextParm();
     if (r.rc) return kReaderFailed;
     if (r.empty()) return i == 0 ? static_cast<int>(kMsgParameterMissing) : 0;
     if (const unsigned rc = take(slot, i == 0 ? 82 : 37, r, token, r.type)) return static_cast<int>(rc);
@@ -452,7 +447,7 @@ int HandleCCSID(const keyword_table* entry, ND_Parm** slot, tokens token) {
 
 int HandleInt(ND_Parm** slot, tokens token) {
   if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
-  const Read r = readParameter();
+  const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) return static_cast<int>(kMsgParameterMissing);
   return static_cast<int>(take(slot, token == TK_PF_VARLEN ? 81 : 82, r, token, r.type));

@@ -37,4 +37,17 @@ const par_table* Schpmtab(const char* name, const par_table* table);
 
 #ifdef __cplusplus
 }
+
+/* One read of the keyword's next parameter or name list: the reader's
+ * result, the parameter's position and its syntax type. */
+struct ParmRead {
+  int rc = 0;
+  int position = 0;
+  ParmType type = 0;
+  bool empty() const { return LenKeywdData == 0; }
+};
+/* Reads the next parameter (rc 1 when no reader is set) or the next name
+ * list; `type` stands when the reader gives none. */
+ParmRead ReadNextParm(ParmType type = 0);
+ParmRead ReadNextNames(ParmType type = 0);
 #endif

@@ -106,14 +106,6 @@ void reportOnKeyword(unsigned long number, ND_Keyword* k, const IString& insert1
   k->kwdStatus &= static_cast<uint8_t>(~KS_SOFT_ERROR);
 }
 
-// Moves to the next statement line of the source; false at the end.
-bool readNextLine() {
-  src_rec_info* record = ddsSource ? ddsSource->getSourceLine(&CurCmtChain) : nullptr;
-  SrcPtr = record;
-  TmpSrcRec = record ? record->text : nullptr;
-  return record != nullptr;
-}
-
 // A line that does not continue the statement goes back to the reader, so
 // that the scanner reads it as the next statement.
 void giveLineBack() {
@@ -127,7 +119,7 @@ void endStatement() {
 
 // Skips what is left of a statement that was cut off.
 void skipRestOfStatement() {
-  while (readNextLine()) {
+  while (NextSourceStatement()) {
     if (!isContinuationLine(TmpSrcRec)) {
       giveLineBack();
       break;
@@ -460,6 +452,27 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
 
 extern "C" {
 
+int NextSourceStatement(void) {
+  src_rec_info* record = ddsSource ? ddsSource->getSourceLine(&CurCmtChain) : nullptr;
+  SrcPtr = record;
+  TmpSrcRec = record ? record->text : nullptr;
+  return record != nullptr;
+}
+
+void TakeComments(ND_Comment** slot) {
+  if (slot) *slot = CurCmt;
+  CurCmt = nullptr;
+  CurCmtChain = &CurCmt;
+}
+
+int ReadFirstStatement(ND_File* file) {
+  CurCmtChain = &CurCmt;
+  NextSourceStatement();
+  file->fileComments = CurCmt;
+  ExtFileLvlCmt(&file->fileComments);
+  return SrcPtr != nullptr;
+}
+
 const keyword_table* Schkytab(const char* name, const keyword_table* table, int count) {
   if (!name || !table) return nullptr;
   int low = 0;
@@ -527,7 +540,7 @@ int CheckConChar(int keepBlanks) {
       firstOfChain = false;
     }
     for (;;) {
-      if (!readNextLine()) {
+      if (!NextSourceStatement()) {
         report(kMsgSourceEndsAfterContinuation, rememberedPos, rememberedLine);
         EndOfStatement = 1;
         KwAreaEnd = KW_AREA_END;

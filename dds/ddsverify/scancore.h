@@ -73,6 +73,16 @@ int CleanupTEXT(ND_Record* record, ND_Field* field, ND_Keyword* keyword);
 void SetKwdParent(SpecLevels level, ND_Keyword* keyword);
 /* Splits the file-level comments at the "%%EC" comment. */
 void ExtFileLvlCmt(ND_Comment** fileComments);
+/* Moves to the next statement of the source (SrcPtr, TmpSrcRec); the
+ * comments before it join the pending chain. 0 at the end of the source. */
+int NextSourceStatement(void);
+/* Hands the pending comments to `slot` (when given) and starts a new
+ * pending chain. */
+void TakeComments(ND_Comment** slot);
+/* Starts the pending comment chain and reads the first statement of the
+ * source; the comments before it become the file's comments, split at the
+ * "%%EC" comment. 0 when the source has no statement. */
+int ReadFirstStatement(ND_File* file);
 
 /* Node memory of the run's file (FilePtrDfsn). */
 typedef enum dll_alloc_type { DLL_ALLOC_NODE = 0, DLL_ALLOC_TEXT = 1 } dll_alloc_type;

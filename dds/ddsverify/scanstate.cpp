@@ -86,6 +86,18 @@ const keyword_table* KeywordEntryOfToken(unsigned token) {
   return nullptr;
 }
 
+const par_table* ValueEntryOfToken(const par_table* table, int token) {
+  for (const par_table* v = table; v && v->name; ++v)
+    if (v->token == token) return v;
+  return nullptr;
+}
+
+const char* KeywordValueName(unsigned keywordToken, int valueToken) {
+  const keyword_table* entry = KeywordEntryOfToken(keywordToken);
+  const par_table* v = ValueEntryOfToken(entry ? entry->parms : nullptr, valueToken);
+  return v ? v->name : nullptr;
+}
+
 const keyword_table* KeywordTableOfKind(DDS_TYPES kind, int* count) {
   const keyword_table* table = nullptr;
   int n = 0;

@@ -237,6 +237,12 @@ extern NameHashTable FldHashTab;
 /* The keyword entry of a token of any file kind, or null when the token is
  * no keyword. */
 const keyword_table* KeywordEntryOfToken(unsigned token);
+/* The entry of value `token` in a value table (ended by a null name), or
+ * null. */
+const par_table* ValueEntryOfToken(const par_table* table, int token);
+/* The name of value `valueToken` in the value table of keyword
+ * `keywordToken`, or null when the keyword has no such value. */
+const char* KeywordValueName(unsigned keywordToken, int valueToken);
 
 /* The keyword table of a file kind and its entry count; null for a kind
  * without a table. */

@@ -122,7 +122,7 @@ bool scanFieldStatement(bool notAllowed) {
     statementInError = true;
   }
   if (statementInError || notAllowed || scan.sequenceError) field->nodeFlags |= ND_IN_ERROR;
-  takeComments(&field->fieldComments);
+  TakeComments(&field->fieldComments);
 
   if (column(29) == ' ' || column(29) == 'R')
     field->reference = 'R';
@@ -171,7 +171,7 @@ int ScanLogicalFields() {
   while (SrcPtr && !scan.stopped && isFieldStatement()) {
     if (scan.fieldCount >= kMaxFieldsPerRecord) {
       reportAt(kMsgFieldLimit, 17, 1);
-      while (nextStatement() && column(17) != 'R') {
+      while (NextSourceStatement() && column(17) != 'R') {
       }
       return scan.fieldCount;
     }

@@ -27,25 +27,6 @@ constexpr par_type kSubstringLength = 37;
 // Most names a file list may be given before the reader is stopped.
 constexpr int kMaxListValues = 32767;
 
-struct Read {
-  int rc = 0;
-  int position = 0;
-  ParmType kind = NAME_PAR;
-  bool empty() const { return LenKeywdData == 0; }
-};
-
-Read readParameter() {
-  Read r;
-  r.rc = GetParameter ? GetParameter(&r.position, &r.kind) : 1;
-  return r;
-}
-
-Read readNames() {
-  Read r;
-  r.rc = GetNames(&r.position, &r.kind);
-  return r;
-}
-
 // The slot after the last parameter of a list.
 ND_Parm** tailOf(ND_Parm** slot) {
   for (int n = 0; *slot && n < kMaxListValues; ++n) slot = &(*slot)->next;
@@ -53,7 +34,7 @@ ND_Parm** tailOf(ND_Parm** slot) {
 }
 
 // Counts and validates the value just read; an accepted one is chained.
-unsigned take(ND_Parm**& slot, par_type kind, const Read& r, int token, ParmType syntax) {
+unsigned take(ND_Parm**& slot, par_type kind, const ParmRead& r, int token, ParmType syntax) {
   ++ParCnt;
   const unsigned rc = ParValidate(kind, slot, r.position, token, syntax);
   if (!rc) slot = tailOf(slot);
@@ -63,10 +44,10 @@ unsigned take(ND_Parm**& slot, par_type kind, const Read& r, int token, ParmType
 void reportHere(unsigned message) { reportAtPosition(message, ParmPos, LineNum); }
 
 // A literal or number where a name is required.
-int refuseNotName(const Read& r) {
+int refuseNotName(const ParmRead& r) {
   ParmPos = r.position;
   ErrInKwParm = 1;
-  ParType = r.kind;
+  ParType = r.type;
   reportHere(kMsgWrongValueKind);
   return kReported;
 }
@@ -91,7 +72,7 @@ ParmType joinNumberSyntax() {
 }
 
 // A file number or file name of JREF or JOIN.
-unsigned takeFileReference(ND_Parm**& slot, const Read& r, int token, ParmType nameSyntax,
+unsigned takeFileReference(ND_Parm**& slot, const ParmRead& r, int token, ParmType nameSyntax,
                            bool* isNumber) {
   if (const ParmType syntax = joinNumberSyntax()) {
     *isNumber = true;
@@ -103,7 +84,7 @@ unsigned takeFileReference(ND_Parm**& slot, const Read& r, int token, ParmType n
 }
 
 // One field name of a list; a refusal is reported here.
-int takeFieldName(ND_Parm**& slot, const Read& r, int token, ParmType syntax) {
+int takeFieldName(ND_Parm**& slot, const ParmRead& r, int token, ParmType syntax) {
   if (const unsigned rc = take(slot, kFieldName, r, token, syntax)) {
     reportHere(rc);
     return kReported;
@@ -112,8 +93,8 @@ int takeFieldName(ND_Parm**& slot, const Read& r, int token, ParmType syntax) {
 }
 
 // A field name; a literal or number is refused (counted, reported).
-int takeNameOrRefuse(ND_Parm**& slot, const Read& r, int token) {
-  if (r.kind == NAME_PAR) return takeFieldName(slot, r, token, NAME_PAR);
+int takeNameOrRefuse(ND_Parm**& slot, const ParmRead& r, int token) {
+  if (r.type == NAME_PAR) return takeFieldName(slot, r, token, NAME_PAR);
   ++ParCnt;
   return refuseNotName(r);
 }
@@ -125,10 +106,10 @@ int takeFieldNameList(const keyword_table* entry, ND_Parm** parms, int token, bo
   ND_Parm** slot = tailOf(parms);
   int result = 0;
   while (ParCnt < entry->maxParms && ParCnt < kMaxListValues && nextCharacter() != ')') {
-    const Read r = readParameter();
+    const ParmRead r = ReadNextParm(NAME_PAR);
     if (r.rc) return kReaderFailed;
     if (r.empty()) break;
-    result = namesOnly ? takeNameOrRefuse(slot, r, token) : takeFieldName(slot, r, token, r.kind);
+    result = namesOnly ? takeNameOrRefuse(slot, r, token) : takeFieldName(slot, r, token, r.type);
   }
   return result;
 }
@@ -141,13 +122,13 @@ int HandleSST(ND_Parm** parms) {
   int result = 0;
   const par_type kinds[] = {kFieldName, kSubstringStart, kSubstringLength};
   for (int i = 0; i < 3; ++i) {
-    const Read r = readParameter();
+    const ParmRead r = ReadNextParm(NAME_PAR);
     if (r.rc) return kReaderFailed;
     if (r.empty()) {
       if (i < 2) return kMsgParameterMissing;
       break;
     }
-    if (const unsigned rc = take(slot, kinds[i], r, TK_LF_SST, r.kind)) {
+    if (const unsigned rc = take(slot, kinds[i], r, TK_LF_SST, r.type)) {
       if (CurFldPtr) CurFldPtr->nodeFlags |= ND_IN_ERROR;
       reportHere(rc);
       result = kReported;
@@ -159,26 +140,26 @@ int HandleSST(ND_Parm** parms) {
 int HandleRENAME(ND_Parm** parms) {
   if (!OpenBracePresent) return kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
-  const Read r = readParameter();
+  const ParmRead r = ReadNextParm(NAME_PAR);
   if (r.rc) return kReaderFailed;
   if (r.empty()) return kMsgParameterMissing;
-  return static_cast<int>(take(slot, kFieldName, r, TK_LF_RENAME, r.kind));
+  return static_cast<int>(take(slot, kFieldName, r, TK_LF_RENAME, r.type));
 }
 
 int HandleJREF(ND_Parm** parms) {
   if (!OpenBracePresent) return kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
-  const Read r = readNames();
+  const ParmRead r = ReadNextNames(NAME_PAR);
   if (r.rc) return kReaderFailed;
   if (r.empty()) return kMsgParameterMissing;
   bool number = false;
-  const unsigned rc = takeFileReference(slot, r, TK_LF_JREF, r.kind, &number);
+  const unsigned rc = takeFileReference(slot, r, TK_LF_JREF, r.type, &number);
   if (rc) return static_cast<int>(rc);
-  const Read more = readParameter();
+  const ParmRead more = ReadNextParm(NAME_PAR);
   if (!more.empty()) {
     ++ParCnt;
     ParmPos = more.position;
-    ParType = more.kind;
+    ParType = more.type;
     return kMsgParameterTooMany;
   }
   if (!SrcPtr || SrIdx >= KW_AREA_END) return kMsgStatementEnded;
@@ -193,7 +174,7 @@ int HandleJOIN(const keyword_table* entry, ND_Parm** parms) {
   ND_Parm* values[2] = {nullptr, nullptr};
   int stored = 0;
   while (ParCnt < entry->maxParms && ParCnt < kMaxListValues && nextCharacter() != ')') {
-    const Read r = readNames();
+    const ParmRead r = ReadNextNames(NAME_PAR);
     if (r.rc) return kReaderFailed;
     if (r.empty()) break;
     bool number = false;
@@ -247,21 +228,21 @@ int HandlePFILEorJFILE(const keyword_table* entry, ND_Parm** parms) {
 int HandleJDUPSEQ(ND_Parm** parms) {
   if (!OpenBracePresent) return kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
-  const Read r = readParameter();
+  const ParmRead r = ReadNextParm(NAME_PAR);
   if (r.rc) return kReaderFailed;
   if (r.empty()) return kMsgParameterMissing;
   int result = takeNameOrRefuse(slot, r, TK_LF_JDUPSEQ);
-  const Read order = readParameter();
+  const ParmRead order = ReadNextParm(NAME_PAR);
   if (order.rc) return kReaderFailed;
   if (!order.empty()) {
     const par_table* descend = Schpmtab("*DESCEND", LF_jdupseq_par);
-    if (order.kind == NAME_PAR && descend && std::strcmp(KeywdData, descend->name) == 0) {
-      take(slot, kSpecialValue, order, descend->token, order.kind);
+    if (order.type == NAME_PAR && descend && std::strcmp(KeywdData, descend->name) == 0) {
+      take(slot, kSpecialValue, order, descend->token, order.type);
     } else {
       ++ParCnt;
       ParmPos = order.position;
       ErrInKwParm = 1;
-      result = order.kind == NAME_PAR ? kMsgValueNotAllowed : kMsgWrongValueKind;
+      result = order.type == NAME_PAR ? kMsgValueNotAllowed : kMsgWrongValueKind;
     }
   }
   return result;

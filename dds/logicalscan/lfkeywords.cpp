@@ -145,7 +145,7 @@ Next scanKeyword(SpecLevels level, ND_Keyword**& link, ND_Keyword*& first) {
   k->condKind = COND_NONE;
   k->condition.dsz = 0;
   SetKwdParent(level, k);
-  takeComments(&k->kwdComments);
+  TakeComments(&k->kwdComments);
   k->column = static_cast<uint16_t>(start);
   ParmPos = start;
   std::memcpy(k->linenum, LineNum, ND_LINENUM_LEN);
@@ -238,11 +238,11 @@ void ScanLogicalKeywordArea(SpecLevels level, ND_Keyword** head) {
     }
     // A following statement blank in the continuation columns carries more
     // keywords of the same area.
-    if (!nextStatement() || !columnsBlank(continuationFrom, 44)) break;
+    if (!NextSourceStatement() || !columnsBlank(continuationFrom, 44)) break;
   }
   // A statement ended inside its keywords is done: the scan goes on with
   // the next statement.
-  if (endedEarly && SrcPtr) nextStatement();
+  if (endedEarly && SrcPtr) NextSourceStatement();
   if (level == SPEC_FIELD) splitCheckKeywords(first);
 }
 

@@ -163,7 +163,7 @@ void ScanLogicalRecord(int namePosition, int nameLength, int nameValid) {
     scan.duplicateName = false;
   }
   record->recType = REC_RECORD;
-  takeComments(&record->recComments);
+  TakeComments(&record->recComments);
   if (nameLength > 0 && nameLength < ND_NAME_LEN && namePosition >= 0 && namePosition + nameLength <= 80)
     std::memcpy(record->recName, SrcPtr->text + namePosition, static_cast<size_t>(nameLength));
   startRecordCounts();

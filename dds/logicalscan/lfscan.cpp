@@ -87,10 +87,7 @@ void scanSource(ND_File* file) {
   CurSOPtr = nullptr;
   CurKeywd = nullptr;
 
-  CurCmtChain = &CurCmt;
-  nextStatement();
-  file->fileComments = CurCmt;
-  ExtFileLvlCmt(&file->fileComments);
+  ReadFirstStatement(file);
   if (!SrcPtr) {
     file->nodeFlags |= ND_IN_ERROR;
   } else {
@@ -105,9 +102,7 @@ void scanSource(ND_File* file) {
     if (SrcPtr && !scan.stopped && column(17) != 'R') scanPlaceholderRecord(file);
     while (SrcPtr && !scan.stopped && column(17) == 'R') scanRecordStatement(file);
   }
-  file->trailingComments = CurCmt;
-  CurCmt = nullptr;
-  CurCmtChain = &CurCmt;
+  TakeComments(&file->trailingComments);
 }
 
 }  // namespace
@@ -139,12 +134,6 @@ void checkConditioning() {
   if (!columnsBlank(7, 16)) reportAt(kMsgConditioning, 7, 10);
 }
 
-bool nextStatement() {
-  SrcPtr = ddsSource ? ddsSource->getSourceLine(&CurCmtChain) : nullptr;
-  TmpSrcRec = SrcPtr ? SrcPtr->text : nullptr;
-  return SrcPtr != nullptr;
-}
-
 void* newNode(unsigned size, uint16_t type) {
   auto* node = static_cast<anynode*>(nd_alloc(size, DLL_ALLOC_NODE));
   if (!node) {
@@ -158,12 +147,6 @@ void* newNode(unsigned size, uint16_t type) {
     node->linenum[ND_LINENUM_LEN - 1] = 0;
   }
   return node;
-}
-
-void takeComments(ND_Comment** slot) {
-  if (slot) *slot = CurCmt;
-  CurCmt = nullptr;
-  CurCmtChain = &CurCmt;
 }
 
 void setHardError(void* node) {

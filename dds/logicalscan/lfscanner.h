@@ -101,13 +101,9 @@ void reportAtPosition(unsigned message, int position, const char* line);
 // Columns 7-16 (conditioning) must be blank on every logical-file
 // statement: 7416 over them.
 void checkConditioning();
-// The next statement (comments collected as pending); false at the end.
-bool nextStatement();
 // A zero-filled node of `size` bytes of type `type` carrying the current
 // statement's line; null (and the scan stopped) when the store is full.
 void* newNode(unsigned size, uint16_t type);
-// Moves the pending comments to `slot`.
-void takeComments(ND_Comment** slot);
 // Flag helpers: in error without recoverable; in error and recoverable
 // unless already in error.
 void setHardError(void* node);

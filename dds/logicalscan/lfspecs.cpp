@@ -49,7 +49,7 @@ void ScanLogicalJoins() {
     }
     if (column(18) != ' ') reportAt(kMsgColumn18, 18, 1);
     if (!columnsBlank(19, 28)) reportAt(kMsgJoinPositional, 19, 10);
-    takeComments(&join->joinComments);
+    TakeComments(&join->joinComments);
     HandleDBCols29to44(kMsgJoinPositional);
     CurKeywd = nullptr;
     Pass1 = 1;
@@ -77,7 +77,7 @@ void ScanLogicalKeyFields() {
       key->keyFlags |= kKeyNameInvalid | kKeyNotUsable;
     else if (!scan.keysAllowed || !markedKey)
       key->keyFlags |= kKeyNotUsable;
-    takeComments(&key->keyComments);
+    TakeComments(&key->keyComments);
     HandleDBCols29to44(kMsgKeyPositional);
     if (key->keyFlags & kKeyNotUsable)
       key->nodeFlags |= ND_IN_ERROR;
@@ -119,7 +119,7 @@ void ScanLogicalSelectOmits() {
     }
     if (select) spec->soFlags |= SO_SELECT;
     if (column(18) != ' ') reportAt(kMsgColumn18, 18, 1);
-    takeComments(&spec->soComments);
+    TakeComments(&spec->soComments);
     std::memcpy(spec->soName, SrcPtr->text + 18, 10);
     spec->soName[10] = 0;
     HandleDBCols29to44(kMsgPositionalEntries);

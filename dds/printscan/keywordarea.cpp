@@ -25,7 +25,6 @@ using prtscan::fileHasIndara;
 using prtscan::flagHard;
 using prtscan::flagKept;
 using prtscan::keywordArea;
-using prtscan::nextStatement;
 using prtscan::reportAt;
 using prtscan::statementText;
 
@@ -546,7 +545,7 @@ void ScanPrtKeywordArea(SpecLevels level, ND_Keyword** chain) {
         SkipBlankSpace(1);
     }
     // A line that the readers looked at and gave back comes again here.
-    if (SrcPtr) nextStatement();
+    if (SrcPtr) NextSourceStatement();
     if (!SrcPtr) {
       if (!keywordTaken && keywordArea.conditioned) reportUnusedIndicators();
       return;

@@ -22,7 +22,6 @@ using prtscan::column;
 using prtscan::copyLineNumber;
 using prtscan::fileHasIndara;
 using prtscan::flagKept;
-using prtscan::nextStatement;
 using prtscan::reportAt;
 using prtscan::statementText;
 
@@ -189,7 +188,7 @@ int ScanPrtFieldStatements(ND_File* file) {
     }
     if (column(text, kReservedAt) != ' ') reportAt(kMsgColumn18, kReservedAt, 1);
     if (blankColumns(text, kNameAt, 64)) {
-      nextStatement();
+      NextSourceStatement();
       continue;
     }
     const FieldStatement kind = ClassifyPrtFieldStatement();
@@ -274,7 +273,7 @@ void ScanPrtRecord(ND_File* file, int namePosition, int nameLength, bool unique)
     ScanPrtFieldStatements(file);
     if (scan.indicatorError) record->nodeFlags |= ND_IN_ERROR;
   }
-  while (SrcPtr && !atRecordStatement()) nextStatement();
+  while (SrcPtr && !atRecordStatement()) NextSourceStatement();
 }
 
 void ScanRecordStatements(ND_File* file) {
@@ -309,10 +308,7 @@ void scanSource(ND_File* file) {
   }
 
   CurCmt = nullptr;
-  CurCmtChain = &CurCmt;
-  nextStatement();
-  file->fileComments = CurCmt;
-  ExtFileLvlCmt(&file->fileComments);
+  ReadFirstStatement(file);
 
   if (!SrcPtr) {
     file->nodeFlags |= ND_IN_ERROR;

@@ -41,8 +41,6 @@ void copyLineNumber(char* target, const char* source);
 
 // The text of the current statement, or null at the end of the source.
 char* statementText();
-// Reads the next statement into SrcPtr and TmpSrcRec (null at the end).
-void nextStatement();
 // Whether the file has INDARA (some messages have a variant then).
 bool fileHasIndara();
 

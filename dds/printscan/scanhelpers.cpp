@@ -64,11 +64,6 @@ void takeLineNumber() { copyLineNumber(LineNum, SrcPtr ? SrcPtr->lineNumber : ""
 
 char* statementText() { return SrcPtr ? SrcPtr->text : nullptr; }
 
-void nextStatement() {
-  SrcPtr = ddsSource ? ddsSource->getSourceLine(&CurCmtChain) : nullptr;
-  TmpSrcRec = statementText();
-}
-
 bool fileHasIndara() { return FilePtrDfsn && (FilePtrDfsn->fileFlagsA & FFA_INDARA); }
 
 const keyword_table* prtKeywordEntry(unsigned token) {

@@ -63,7 +63,7 @@ void fillOptionCheck(ND_Keyword* cur, ND_Parm* p, const char* code) {
 // MF against every blank or zero fill of the field; each is reported.
 void mandatoryFillCheck() {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
-    if (!errorFree(k)) continue;
+    if (!isUsable(k)) continue;
     for (ND_Parm* q = k->firstParm; q; q = q->next) {
       if (k->token == TK_CHECK && (isToken(q, TK_VAL_RB) || isToken(q, TK_VAL_RZ))) {
         reportOnParm(kMsgMandatoryFillConflict, q, isToken(q, TK_VAL_RB) ? "CHECK(RB)" : "CHECK(RZ)");
@@ -79,7 +79,7 @@ void mandatoryFillCheck() {
 // RL with DSPATR(OID): warned once per DSPATR, outside a full verify.
 void rightToLeftCheck() {
   ND_Field* field = Gsem_FldPtr;
-  if (fullVerify() || field->fieldDataCode != 0 || !rightToLeftCapable(field)) return;
+  if (fullVerify(Gsem_FilePtr) || field->fieldDataCode != 0 || !rightToLeftCapable(field)) return;
   ND_Keyword* d = QueryKwd(fieldKeywords(), TK_DSPATR);
   if (!d || !hasValue(d, TK_VAL_OID) || (d->nodeFlags & ND_REPORTED) || !d->firstParm) return;
   reportOnParm(kMsgRightToLeftNoEffect, d->firstParm, "DSPATR", field->fieldName);
@@ -107,7 +107,7 @@ void Rule215(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr) return;
   for (ND_Parm* p = cur->firstParm; p; p = p->next) {
-    if (!errorFree(p) || p->parmType != PAR_SPECIAL_VALUE) continue;
+    if (!isUsable(p) || p->parmType != PAR_SPECIAL_VALUE) continue;
     switch (p->parmValue.token) {
       case TK_VAL_AB:
         if (!QueryValChkKwd(fieldKeywords())) {
@@ -133,7 +133,7 @@ void Rule215(void) {
       case TK_VAL_M11F: Gsem_ParmPtr = p; ChkModulus11Fill(p); break;
       case TK_VAL_VN: Gsem_ParmPtr = p; ChkNameCheck(); break;
       case TK_VAL_VNE:
-        if (errorFree(cur)) ChkNameCheckExtended(p);
+        if (isUsable(cur)) ChkNameCheckExtended(p);
         break;
       case kValRL:
         rightToLeftCheck();

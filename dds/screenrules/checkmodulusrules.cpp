@@ -21,8 +21,6 @@ constexpr unsigned long kMsgVNE = 7724;
 constexpr unsigned long kMsgVNETooLong = 7725;
 constexpr int32_t kVNEMaxLength = 255;
 
-bool pOk(const ND_Parm* p) { return errorFree(p); }
-
 const char* checkCodeInsert(uint16_t token) {
   switch (token) {
     case TK_VAL_M10: return "CHECK(M10)";
@@ -87,7 +85,7 @@ bool usrDspMgtStep(ND_Keyword* cur, ND_Parm* p, const char* insert, bool quietCu
     softFlag(p);
     softFlag(cur);
   }
-  return errorFree(cur);
+  return isUsable(cur);
 }
 
 // Step 3 of the fill-code handlers: COMP(EQ), VALUES and CHKMSGID get the
@@ -99,7 +97,7 @@ void fillCodeFieldWalk(ND_Keyword* cur, ND_Parm* p, unsigned long ownMessage, co
     if (k->token == TK_CHKMSGID) {
       quietOnKeyword(ownMessage, k, k, "CHKMSGID");
       softFlag(k);
-    } else if (isCheckFamily(k->token) && pOk(p) && hasValue(k, TK_VAL_M10)) {
+    } else if (isCheckFamily(k->token) && isUsable(p) && hasValue(k, TK_VAL_M10)) {
       quietOnParm(kMsgM10, cur, p, insert);
       softFlag(p);
       softFlag(cur);
@@ -110,7 +108,7 @@ void fillCodeFieldWalk(ND_Keyword* cur, ND_Parm* p, unsigned long ownMessage, co
 // While p is usable: every CHECK-family keyword (not dropped) with `code`
 // gives `number` on p.
 void codeOnP(ND_Keyword* cur, ND_Parm* p, uint16_t code, unsigned long number, const char* insert) {
-  for (ND_Keyword* k = fieldKeywords(); k && pOk(p); k = k->next) {
+  for (ND_Keyword* k = fieldKeywords(); k && isUsable(p); k = k->next) {
     if (isDropped(k) || !isCheckFamily(k->token) || !hasValue(k, code)) continue;
     quietOnParm(number, cur, p, insert);
     softFlag(p);
@@ -121,11 +119,11 @@ void codeOnP(ND_Keyword* cur, ND_Parm* p, uint16_t code, unsigned long number, c
 // While p is usable: every usable parameter q among `codes` of a CHECK-family
 // keyword (not dropped) gives `number` on q.
 void codesOnQ(ND_Parm* p, std::initializer_list<uint16_t> codes, unsigned long number, const char* fixedInsert) {
-  if (!pOk(p)) return;
+  if (!isUsable(p)) return;
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (isDropped(k) || !isCheckFamily(k->token)) continue;
     for (ND_Parm* q = k->firstParm; q; q = q->next) {
-      if (!errorFree(q) || !isModulusOrNameCode(q, codes)) continue;
+      if (!isUsable(q) || !isModulusOrNameCode(q, codes)) continue;
       quietOnParm(number, k, q, fixedInsert ? fixedInsert : checkCodeInsert(q->parmValue.token));
       softFlag(q);
       softFlag(k);
@@ -146,7 +144,7 @@ void ChkModulus10(ND_Parm* p) {
     if (refusedValueKeyword(k, kMsgM10, false)) continue;
     if (isCheckFamily(k->token)) {
       for (ND_Parm* q = k->firstParm; q; q = q->next) {
-        if (!errorFree(q) || !isModulusOrNameCode(q, {TK_VAL_M11, TK_VAL_M10F, TK_VAL_M11F, TK_VAL_VN})) continue;
+        if (!isUsable(q) || !isModulusOrNameCode(q, {TK_VAL_M11, TK_VAL_M10F, TK_VAL_M11F, TK_VAL_VN})) continue;
         quietOnParm(kMsgM10, k, q, checkCodeInsert(q->parmValue.token));
         softFlag(q);
         softFlag(k);
@@ -162,7 +160,7 @@ void ChkModulus11(ND_Parm* p) {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (!visitedByFieldWalk(k)) continue;
     if (refusedValueKeyword(k, kMsgM11, false)) continue;
-    if (isCheckFamily(k->token) && pOk(p) && hasValue(k, TK_VAL_M10)) {
+    if (isCheckFamily(k->token) && isUsable(p) && hasValue(k, TK_VAL_M10)) {
       quietOnParm(kMsgM10, cur, p, "CHECK(M11)");
       softFlag(p);
       softFlag(cur);
@@ -189,7 +187,7 @@ void ChkModulus11Fill(ND_Parm* p) {
   fillCodeFieldWalk(cur, p, kMsgM11F, "CHECK(M11F)");
   codeOnP(cur, p, TK_VAL_M11, kMsgM11, "CHECK(M11F)");
   codeOnP(cur, p, TK_VAL_M10F, kMsgM10F, "CHECK(M11F)");
-  if (!pOk(p)) return;
+  if (!isUsable(p)) return;
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (isDropped(k) || !isCheckFamily(k->token)) continue;
     if (ND_Parm* q = QuerySysParm(k->firstParm, TK_VAL_VN)) {
@@ -208,8 +206,8 @@ void ChkNameCheck(void) {
     uint16_t code;
     unsigned long number;
   } kFirstOf[] = {{TK_VAL_M10, kMsgM10}, {TK_VAL_M11, kMsgM11}, {TK_VAL_M10F, kMsgM10F}, {TK_VAL_M11F, kMsgM11F}};
-  for (ND_Keyword* k = fieldKeywords(); k && errorFree(cur); k = k->next) {
-    if (!errorFree(k) || !isCheckFamily(k->token)) continue;
+  for (ND_Keyword* k = fieldKeywords(); k && isUsable(cur); k = k->next) {
+    if (!isUsable(k) || !isCheckFamily(k->token)) continue;
     for (const auto& c : kFirstOf) {
       if (!hasValue(k, c.code)) continue;
       quietOnParm(c.number, cur, p, "CHECK(VN)");
@@ -218,7 +216,7 @@ void ChkNameCheck(void) {
       break;
     }
   }
-  if (errorFree(cur)) {
+  if (isUsable(cur)) {
     if (ND_Keyword* c = QueryMultiKwds(fieldKeywords(), 3, TK_COMP, TK_PF_COMP, TK_LF_COMP)) {
       quietOnKeyword(kMsgVN, c, c, "COMP");
       softFlag(c);
@@ -243,10 +241,10 @@ void ChkNameCheckExtended(ND_Parm* p) {
     softFlag(cur);
   }
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
-    if (!errorFree(k)) continue;
+    if (!isUsable(k)) continue;
     if (isCheckFamily(k->token)) {
       for (ND_Parm* q = k->firstParm; q; q = q->next) {
-        if (!errorFree(q) ||
+        if (!isUsable(q) ||
             !isModulusOrNameCode(q, {TK_VAL_M10, TK_VAL_M11, TK_VAL_M10F, TK_VAL_M11F, TK_VAL_VN}))
           continue;
         quietOnParm(kMsgVNE, k, q);

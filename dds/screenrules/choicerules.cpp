@@ -34,14 +34,12 @@ constexpr unsigned long kMsgNeedsChoice = 7729;
 constexpr unsigned long kMsgNeedsMnubarchc = 7730;
 constexpr unsigned long kMsgFieldNotInRecord = 8002;
 
-constexpr unsigned kNameColumn = 18;  // columns 19-28: the field name
-constexpr unsigned kNameWidth = 10;
 constexpr int kMinChoice = 1;
 constexpr int kMaxChoice = 99;
 
-// The choice-text width limit and the size it stands for.
-int widthLimit() { return Gsem_FilePtr && Gsem_FilePtr->dspSizes[0].defined ? 76 : 128; }
-const char* sizeText() { return Gsem_FilePtr && Gsem_FilePtr->dspSizes[0].defined ? "24x80" : "27x132"; }
+// The display size the choice-text width limit stands for, and the limit.
+int limitSize() { return Gsem_FilePtr && Gsem_FilePtr->dspSizes[0].defined ? 0 : 1; }
+int widthLimit() { return limitSize() == 0 ? 76 : 128; }
 
 ND_Parm* nthParm(ND_Keyword* k, int n) {
   ND_Parm* p = k->firstParm;
@@ -61,13 +59,9 @@ bool isProgramTextField(const ND_Field* f, int32_t length) {
 void checkProgramTextField(ND_Keyword* k, ND_Parm* p, const std::string& name, int32_t length) {
   ND_Field* f = fieldNamed(name);
   if (!usableField(f))
-    reportOnParmAndFlag(kMsgFieldNotInRecord, p, k, name, kwdName(k->token));
+    reportOnParmAndFlag(kMsgFieldNotInRecord, p, k, name, keywordName(k->token));
   else if (!isProgramTextField(f, length))
     reportOnParmAndFlag(kMsgProgramField, p, k, name);
-}
-
-std::string withoutAmpersand(const std::string& text) {
-  return !text.empty() && text[0] == '&' ? text.substr(1) : text;
 }
 
 enum MnemonicState { kNoMark = 0, kAfterMark = 1, kMnemonicFound = 2, kMarkAfterMnemonic = 3, kBad = 4 };
@@ -117,7 +111,7 @@ void ChkChoiceText(ND_Parm* choiceText, int n) {
     }
     const int width = ChoiceTextWidth(quoted.c_str());
     if (width > widthLimit()) {
-      reportOnParmAndFlag(kMsgChoiceTooWide, choiceText, k, nt, sizeText());
+      reportOnParmAndFlag(kMsgChoiceTooWide, choiceText, k, nt, sizeText(limitSize()));
       return;
     }
     k->choiceTextLength = static_cast<uint16_t>(width);
@@ -125,11 +119,11 @@ void ChkChoiceText(ND_Parm* choiceText, int n) {
   }
   ND_Field* f = referencedField(choiceText);
   if (!usableField(f)) {
-    reportOnParmAndFlag(kMsgFieldNotInRecord, choiceText, k, parmText(choiceText), kwdName(k->token));
+    reportOnParmAndFlag(kMsgFieldNotInRecord, choiceText, k, parmText(choiceText), keywordName(k->token));
   } else if (f->fieldShiftChar != 'A' || f->fieldUse != 'P') {
     reportOnParmAndFlag(kMsgChoiceTextField, choiceText, k, parmText(choiceText));
   } else if (f->length > widthLimit()) {
-    reportOnParmAndFlag(kMsgChoiceTooWide, choiceText, k, nt, sizeText());
+    reportOnParmAndFlag(kMsgChoiceTooWide, choiceText, k, nt, sizeText(limitSize()));
   } else {
     k->choiceTextLength = static_cast<uint16_t>(f->length);
   }
@@ -137,7 +131,7 @@ void ChkChoiceText(ND_Parm* choiceText, int n) {
 
 void Rule272(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || levelGuardSkips()) return;
+  if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
   if (!QuerySysParm(cur->firstParm, static_cast<tokens>(kStarNOAUTOENT)) &&
       !QuerySysParm(cur->firstParm, static_cast<tokens>(kStarAUTOENT)) &&
       !QuerySysParm(cur->firstParm, static_cast<tokens>(kStarAUTOENTNN)))
@@ -156,7 +150,7 @@ void Rule270(void) {
   if (!p2 || p2->parmType != kParmFieldRef) return;
   ND_Field* f = referencedField(p2);
   if (!f || isInError(f))
-    reportOnParmAndFlag(kMsgFieldNotInRecord, p2, cur, parmText(p2), kwdName(cur->token));
+    reportOnParmAndFlag(kMsgFieldNotInRecord, p2, cur, parmText(p2), keywordName(cur->token));
   else if (f->fieldUse != 'P' || f->fieldShiftChar != 'A')
     reportOnParmAndFlag(kMsgPushButtonField, p2, cur, parmText(p2));
 }
@@ -166,7 +160,7 @@ void Rule268(void) {
   if (!cur || !Gsem_FldPtr) return;
   bool missing = !QueryKeywd(fieldKeywords(), TK_CHOICE);
   if (cur->token == TK_CHCUNAVAIL) missing = missing && !QueryKeywd(fieldKeywords(), TK_PSHBTNCHC);
-  if (missing) reportOnKeywordAndFlag(kMsgNeedsChoice, cur, kwdName(cur->token), Gsem_FldPtr->fieldName);
+  if (missing) reportOnKeywordAndFlag(kMsgNeedsChoice, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
 }
 
 void Rule267(void) {
@@ -180,7 +174,7 @@ void Rule266(void) {
   ND_Record* record = Gsem_RecdPtr;
   if (!cur || !Gsem_FldPtr || !record || record->recType == REC_MNUBAR) return;
   for (ND_Keyword* k = recordKeywords(); k; k = k->next)
-    if (errorFree(k) && k->token == TK_PULLDOWN && k->firstParm && isToken(k->firstParm, kStarNOSLTIND)) return;
+    if (isUsable(k) && k->token == TK_PULLDOWN && k->firstParm && isToken(k->firstParm, kStarNOSLTIND)) return;
   reportOnKeywordAndFlag(kMsgChcsltNeedsNoSltInd, cur, Gsem_FldPtr->fieldName);
 }
 
@@ -190,7 +184,7 @@ void Rule263(void) {
   const bool hasChoice = cur->token == TK_CHCAVAIL
                              ? QueryMultiKwdsIE(fieldKeywords(), 3, TK_CHOICE, TK_MNUBARCHC, TK_PSHBTNCHC)
                              : QueryMultiKwdsIE(fieldKeywords(), 2, TK_CHOICE, TK_MNUBARCHC);
-  if (!hasChoice) reportOnKeywordAndFlag(kMsgNeedsChoiceKeyword, cur, kwdName(cur->token), Gsem_FldPtr->fieldName);
+  if (!hasChoice) reportOnKeywordAndFlag(kMsgNeedsChoiceKeyword, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
 }
 
 void Rule262(void) {
@@ -203,7 +197,7 @@ void Rule262(void) {
   const int n = choiceNumber(cur);
   if (!QueryKwdTokPrmVal(fieldKeywords(), nullptr, TK_CHOICE, 1, n) &&
       !QueryKwdTokPrmVal(fieldKeywords(), nullptr, TK_PSHBTNCHC, 1, n))
-    reportOnKeywordAndFlag(kMsgChoiceNotFound, cur, kwdName(cur->token));
+    reportOnKeywordAndFlag(kMsgChoiceNotFound, cur, keywordName(cur->token));
 }
 
 void Rule261(void) {
@@ -214,7 +208,7 @@ void Rule261(void) {
   if (n < kMinChoice || n > kMaxChoice) reportOnParmAndFlag(kMsgChoiceNumberRange, p1, cur, numText(n));
   const ND_Keyword* before = cur->prevSorted;
   if (before && before->firstParm && before->firstParm->parmValue.num16 == n)
-    reportOnParmAndFlag(kMsgChoiceNumberTwice, p1, cur, numText(n), kwdName(cur->token));
+    reportOnParmAndFlag(kMsgChoiceNumberTwice, p1, cur, numText(n), keywordName(cur->token));
 }
 
 void Rule260(void) {
@@ -223,13 +217,13 @@ void Rule260(void) {
   if (!cur || !field || QueryKeywd(fieldKeywords(), TK_CHOICE)) return;
   reportAt(kMsgNoChoice, kNameColumn, kNameWidth, field->linenum, field->fieldName);
   softFlag(field);
-  reportOnKeywordAndFlag(kMsgNeedsChoice, cur, kwdName(cur->token), field->fieldName);
+  reportOnKeywordAndFlag(kMsgNeedsChoice, cur, keywordName(cur->token), field->fieldName);
 }
 
 void Rule258(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr || QueryKeywd(fieldKeywords(), TK_MNUBARCHC)) return;
-  reportOnKeywordAndFlag(kMsgNeedsMnubarchc, cur, kwdName(cur->token), Gsem_FldPtr->fieldName);
+  reportOnKeywordAndFlag(kMsgNeedsMnubarchc, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
 }
 
 void Rule257(void) {
@@ -243,8 +237,8 @@ void Rule257(void) {
   ND_Parm* p2 = nthParm(cur, 2);
   if (p2) {
     ND_Record* pulldown =
-        Gsem_FilePtr ? QueryRecName(Gsem_FilePtr->firstRecord, nullptr, parmText(p2).c_str()) : nullptr;
-    if (!pulldown || !usable(pulldown) || !(pulldown->recFlagsC & RFC_PULLDOWN))
+        Gsem_FilePtr ? QueryRecName(Gsem_FilePtr->firstRecord, nullptr, parmText(p2)) : nullptr;
+    if (!pulldown || !isUsableOrKept(pulldown) || !(pulldown->recFlagsC & RFC_PULLDOWN))
       reportOnParmAndFlag(kMsgNotPulldownRecord, p2, cur, parmText(p2));
   }
   if (ND_Parm* p3 = nthParm(cur, 3)) ChkChoiceText(p3, choiceNumber(cur));
@@ -252,7 +246,7 @@ void Rule257(void) {
   if (!p4) return;
   ND_Field* f = referencedField(p4);
   if (!usableField(f)) {
-    reportOnParmAndFlag(kMsgFieldNotInRecord, p4, cur, parmText(p4), kwdName(cur->token));
+    reportOnParmAndFlag(kMsgFieldNotInRecord, p4, cur, parmText(p4), keywordName(cur->token));
     return;
   }
   if (f->fieldShiftChar != 'Y' || f->fieldUse != 'H' || f->length != 2 || f->decimals != 0)
@@ -265,7 +259,7 @@ void Rule255(void) {
   bool controlFieldSeen = cur->token != TK_CHCCTL;
   for (ND_Parm* p = cur->firstParm; p; p = p->next) {
     if (p->parmType == kParmFieldRef) {
-      const std::string name = withoutAmpersand(parmText(p));
+      const std::string name = refName(p);
       if (!controlFieldSeen) {
         controlFieldSeen = true;
         ND_Field* f = fieldNamed(name);
@@ -293,7 +287,7 @@ void Rule254(void) {
   ND_Field* field = Gsem_FldPtr;
   if (!cur || !field) return;
   if (QueryKwd(fieldKeywords(), TK_MLTCHCFLD)) {
-    reportOnKeywordAndFlag(kMsgNotWithMltchcfld, cur, kwdName(cur->token));
+    reportOnKeywordAndFlag(kMsgNotWithMltchcfld, cur, keywordName(cur->token));
     softFlag(field);
   }
   for (ND_Parm* p = cur->firstParm; p; p = p->next)

@@ -100,7 +100,7 @@ void Rule122(void) {
     reportOnKeyword(otherFamily ? kMsgKeyOfOtherFamily : kMsgKeyNamedTwice, k);
     softFlagAndStop(k);
   }
-  reportOwnConditioning(k);
+  ruleforms::conditioningNote(k);
 }
 
 // RETCMDKEY and RETKEY: keys that cannot be retained, and INDARA.
@@ -172,7 +172,7 @@ void Rule109(void) {
   for (ND_Help* h = r->recHelps; h; h = h->next) {
     if (isDropped(h)) continue;
     reportAt(kMsgHelpAreaUnused, kNameTypeColumn, 1, h->linenum, " ");
-    if (!isInError(h)) h->nodeFlags |= ND_KEPT;
+    warnFlag(h);
   }
 }
 

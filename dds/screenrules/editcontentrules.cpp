@@ -49,10 +49,10 @@ bool refusedConstant(ND_Keyword* cur, const char* name, bool dateRefuses) {
 // is hard-flagged.
 void refuseOthers(ND_Keyword* cur, std::initializer_list<unsigned> ids, unsigned long number) {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
-    if (k == cur || !errorFree(k)) continue;
+    if (k == cur || !isUsable(k)) continue;
     for (unsigned id : ids) {
       if (k->token != id) continue;
-      reportOnKeyword(number, k, kwdName(k->token));
+      reportOnKeyword(number, k, keywordName(k->token));
       hardFlag(k);
     }
   }
@@ -133,7 +133,7 @@ void Rule241(void) {
   ND_Keyword* k = onField(TK_SYSNAME);
   if (!k) k = onField(TK_EDTCDE);
   if (!k) return;
-  reportOnKeyword(kMsgWithUser, k, kwdName(k->token));
+  reportOnKeyword(kMsgWithUser, k, keywordName(k->token));
   hardFlag(k);
 }
 
@@ -145,14 +145,14 @@ void Rule245(void) {
     hardFlagAndStop(cur);
   }
   if (ND_Keyword* edit = onField(TK_EDTCDE)) {
-    reportOnKeyword(kMsgEditWithSysValue, edit, kwdName(edit->token));
+    reportOnKeyword(kMsgEditWithSysValue, edit, keywordName(edit->token));
     softFlag(edit);
   }
 }
 
 void Rule240(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || levelGuardSkips()) return;
+  if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
   editingRefused(cur, "EDTCDE", false);
 }
 
@@ -172,10 +172,10 @@ void Rule234(void) {
 
 void Rule226(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || levelGuardSkips()) return;
+  if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
   if (editingRefused(cur, "EDTWRD", true)) return;
   if (ND_Keyword* k = QueryMultiKwds(fieldKeywords(), 4, TK_EDTCDE, TK_BLKFOLD, TK_USER, TK_SYSNAME)) {
-    if (!isOutOfChain(k)) reportOnKeyword(kMsgWithEdtwrd, k, kwdName(k->token));
+    if (!isOutOfChain(k)) reportOnKeyword(kMsgWithEdtwrd, k, keywordName(k->token));
     softFlag(k);
   }
 }

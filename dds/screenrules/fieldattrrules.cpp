@@ -3,7 +3,6 @@
 // DSPATR rule: attribute fields, OID against right-to-left checking, and SP
 // against OID on one field.
 #include "dds/ddsverify/kwdqueries.h"
-#include "dds/screenrules/fieldparm.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
@@ -29,17 +28,13 @@ bool rightToLeftApplies(ND_Field* field) {
 void checkOidAgainstRightToLeft(ND_Keyword* dspatr, ND_Parm* oid, ND_Field* field) {
   const char type = field->fieldShiftChar;
   if (field->fieldDataCode != 0) return;
-  if (!fieldparm::blankType(type) && type != 'A' && type != 'W') return;
+  if (!blankType(type) && type != 'A' && type != 'W') return;
   if (!rightToLeftApplies(field)) return;
-  if (!fullVerify()) {
+  if (!fullVerify(Gsem_FilePtr)) {
     if (dspatr->nodeFlags & ND_REPORTED) return;
     dspatr->nodeFlags |= ND_REPORTED;
   }
   reportOnParm(kMsgOidWithRightToLeft, oid, IString("DSPATR"), IString(field->fieldName));
-}
-
-ND_Parm* sysParmOf(ND_Keyword* k, uint16_t token) {
-  return QuerySysParm(k->firstParm, static_cast<tokens>(token));
 }
 
 }  // namespace
@@ -54,7 +49,7 @@ extern "C" int VfyFldAttrs(const char* name, char usage, char dataType, int32_t 
   }
   ND_Keyword* k = Gsem_KwdPtr;
   if (parm) {
-    reportOnParm(kMsgFieldNotInRecord, parm, IString(name ? name : ""), IString(k ? kwdName(k->token) : ""));
+    reportOnParm(kMsgFieldNotInRecord, parm, IString(name ? name : ""), IString(k ? keywordName(k->token) : ""));
     softFlag(parm);
   }
   if (k) softFlag(k);
@@ -69,7 +64,7 @@ extern "C" void ChkSpOidConflict(void) {
   if (isToken(p, TK_VAL_OID)) {
     // Every usable DSPATR of the field with a usable SP loses.
     for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
-      if (k->token != TK_DSPATR || !errorFree(k)) continue;
+      if (k->token != TK_DSPATR || !isUsable(k)) continue;
       ND_Parm* sp = sysParmOf(k, TK_VAL_SP);
       if (!sp) continue;
       reportOnParm(kMsgSpWithOid, sp, IString("DSPATR(SP)"));
@@ -78,7 +73,7 @@ extern "C" void ChkSpOidConflict(void) {
     }
   } else if (isToken(p, TK_VAL_SP)) {
     for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
-      if (k->token != TK_DSPATR || !errorFree(k) || !sysParmOf(k, TK_VAL_OID)) continue;
+      if (k->token != TK_DSPATR || !isUsable(k) || !sysParmOf(k, TK_VAL_OID)) continue;
       reportOnParm(kMsgSpWithOid, p, IString("DSPATR(SP)"));
       softFlag(p);
       softFlag(current);
@@ -92,13 +87,13 @@ extern "C" void Rule214(void) {
   ND_Field* field = Gsem_FldPtr;
   if (!k || !field) return;
   for (ND_Parm* p = k->firstParm; p; p = p->next) {
-    if (!errorFree(p)) continue;
+    if (!isUsable(p)) continue;
     if (isToken(p, TK_VAL_OID) || isToken(p, TK_VAL_SP)) {
       Gsem_ParmPtr = p;
       if (isToken(p, TK_VAL_OID)) checkOidAgainstRightToLeft(k, p, field);
       ChkSpOidConflict();
     } else if (p->parmType == kParmFieldRef) {
-      const std::string name = fieldparm::refName(p);
+      const std::string name = refName(p);
       if (!VfyFldAttrs(name.c_str(), 'P', 'A', 1, 0, p)) {
         reportOnParm(kMsgAttributeFieldWrong, p, IString(name.c_str()));
         softFlag(k);

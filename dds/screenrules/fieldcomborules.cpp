@@ -32,12 +32,12 @@ bool hasAnyValue(ND_Keyword* k, std::initializer_list<uint16_t> values) {
   return false;
 }
 
-void reportRightToLeftOrWrap(ND_Keyword* k) { reportOnKeywordAndFlag(kMsgRightToLeftOrWrap, k, kwdName(k->token)); }
+void reportRightToLeftOrWrap(ND_Keyword* k) { reportOnKeywordAndFlag(kMsgRightToLeftOrWrap, k, keywordName(k->token)); }
 
 // Every error-free keyword `id` of the chain that has one of the values.
 void reportKeywordsWithValue(ND_Keyword* chain, unsigned id, std::initializer_list<uint16_t> values) {
   for (ND_Keyword* k = chain; k; k = k->next)
-    if (errorFree(k) && k->token == id && hasAnyValue(k, values)) reportRightToLeftOrWrap(k);
+    if (isUsable(k) && k->token == id && hasAnyValue(k, values)) reportRightToLeftOrWrap(k);
 }
 
 // The keywords of one field that refuse right-to-left and word wrap.
@@ -68,18 +68,18 @@ void rightToLeftOrWrapOnField(ND_Field* field) {
 void refuseAlongside(ND_Field* field, std::initializer_list<unsigned> ids) {
   auto listed = [&](unsigned id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
   for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
-    if (isDropped(k) || (isInError(k) && !(k->nodeFlags & ND_KEPT)) || !listed(k->token)) continue;
+    if (!isUsableOrKept(k) || !listed(k->token)) continue;
     bool onParm = false;
     switch (k->token) {
       case TK_AUTO: onParm = hasAnyValue(k, {kValRAB, kValRAZ}); break;
       case TK_CHECK: onParm = hasAnyValue(k, {TK_VAL_AB, TK_VAL_MF, TK_VAL_RB, TK_VAL_RZ, kValRLTB}); break;
       case TK_DSPATR: onParm = hasAnyValue(k, {TK_VAL_OID, TK_VAL_SP}); break;
       default:
-        reportOnKeywordAndFlag(kMsgNotWithKeyword, k, kwdName(k->token), field->fieldName);
+        reportOnKeywordAndFlag(kMsgNotWithKeyword, k, keywordName(k->token), field->fieldName);
         continue;
     }
     if (onParm && k->firstParm) {
-      reportOnParm(kMsgNotWithKeyword, k->firstParm, kwdName(k->token), field->fieldName);
+      reportOnParm(kMsgNotWithKeyword, k->firstParm, keywordName(k->token), field->fieldName);
       softFlag(k);
     }
   }
@@ -91,12 +91,12 @@ bool maskInColumnOne(ND_Keyword* cur, ND_Field* field) {
   const ND_File* file = Gsem_FilePtr;
   const ND_Record* record = Gsem_RecdPtr;
   if (!file || !record || (record->recFlagsC & (RFC_WINDOW | RFC_PULLDOWN))) return false;
-  const int primary = file->primaryDspsiz & 1;
+  const int primary = primaryIndex(file);
   const int other = 1 - primary;
   if (field->col[primary] == 1) {
     reportOnLocation(kMsgMaskInColumnOne, field->linenum, field->fieldName);
   } else if (file->dspSizes[other].defined && field->col[other] == 1) {
-    const char* line = fullVerify() && field->altLocation ? field->altLocation->linenum : "";
+    const char* line = fullVerify(Gsem_FilePtr) && field->altLocation ? field->altLocation->linenum : "";
     reportOnLocation(kMsgMaskInColumnOne, line, field->fieldName);
   } else {
     return false;
@@ -110,7 +110,7 @@ bool maskInColumnOne(ND_Keyword* cur, ND_Field* field) {
 extern "C" {
 
 void Rule271(void) {
-  if (!Gsem_KwdPtr || !Gsem_FilePtr || levelGuardSkips()) return;
+  if (!Gsem_KwdPtr || !Gsem_FilePtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
   reportKeywordsWithValue(fileKeywords(), TK_CHGINPDFT, {TK_VAL_MF});
   reportKeywordsWithValue(fileKeywords(), TK_CHECK, {kValRLTB, kValRL});
   for (ND_Record* r = Gsem_FilePtr->firstRecord; r; r = r->next) {
@@ -150,7 +150,7 @@ void Rule264(void) {
   }
   if (maskInColumnOne(cur, field) || !cur->firstParm) return;
   const std::string mask = parmText(cur->firstParm);
-  const long shown = fullVerify() ? field->dspLength : QryDispLen(field);
+  const long shown = fullVerify(Gsem_FilePtr) ? field->dspLength : QryDispLen(field);
   const long positions = static_cast<long>(std::count_if(mask.begin(), mask.end(), [](char c) { return c != '\''; }));
   const long ampersands = static_cast<long>(std::count(mask.begin(), mask.end(), '&'));
   if (positions != shown || ampersands != shown - field->length) {
@@ -173,10 +173,10 @@ void Rule259(void) {
 void Rule256(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   ND_Record* record = Gsem_RecdPtr;
-  if (!cur || !record || !errorFree(cur)) return;
+  if (!cur || !record || !isUsable(cur)) return;
   const ND_Record* subfile = record->prev;
   if (!subfile || subfile->recType != REC_SFL || subfile->hasCondFields != 1) return;
-  reportOnKeyword(kMsgSflCsrPrgConditioned, cur, kwdName(cur->token));
+  reportOnKeyword(kMsgSflCsrPrgConditioned, cur, keywordName(cur->token));
   softFlagAndStop(cur);
 }
 

@@ -73,7 +73,7 @@ void Rule253(void) {
   if (!cur || !field) return;
   ND_Keyword* selection = QueryMultiKwds(fieldKeywords(), 2, TK_SNGCHCFLD, TK_MLTCHCFLD);
   if (!selection) {
-    reportOnKeywordAndFlag(kMsgNeedsSelectionField, cur, kwdName(cur->token), field->fieldName);
+    reportOnKeywordAndFlag(kMsgNeedsSelectionField, cur, keywordName(cur->token), field->fieldName);
     return;
   }
   ND_Parm* numberParm = nullptr;
@@ -148,7 +148,7 @@ void Rule231(void) {
 void Rule251(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   ND_Field* field = Gsem_FldPtr;
-  if (!cur || !field || !cur->firstParm || levelGuardSkips()) return;
+  if (!cur || !field || !cur->firstParm || levelGuardHolds(Gsem_FilePtr, 20)) return;
   const int v = cur->firstParm->parmValue.num16;
   if (HasEarlierHlpid(recordFields(), field, v)) reportOnParmAndFlag(kMsgHelpIdRepeated, cur->firstParm, cur);
 }

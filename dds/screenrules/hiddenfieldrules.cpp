@@ -5,7 +5,6 @@
 #include <string>
 
 #include "dds/ddsverify/kwdqueries.h"
-#include "dds/screenrules/fieldparm.h"
 #include "dds/screenrules/recordrulekit.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
@@ -57,8 +56,8 @@ constexpr FieldNeed kSubfileMode{'H', 'A', 1, kMsgModeFieldWrong};
 // differs is reported with its name and the keyword is flagged (the row
 // goes on).
 void checkField(ND_Parm* p, const FieldNeed& need) {
-  if (!p || !errorFree(p) || p->parmType == PAR_SPECIAL_VALUE) return;
-  const std::string name = fieldparm::refName(p);
+  if (!p || !isUsable(p) || p->parmType == PAR_SPECIAL_VALUE) return;
+  const std::string name = refName(p);
   if (VfyFldAttrs(name.c_str(), need.usage, need.type, need.length, 0, p)) return;
   reportOnParm(need.message, p, IString(name));
   if (Gsem_KwdPtr) softFlag(Gsem_KwdPtr);
@@ -81,9 +80,9 @@ bool firstKeywordIs(const ND_Field* f, unsigned id) { return f->fieldKeywords &&
 void checkMenuBarField(ND_Parm* p, char type, unsigned long message) {
   ND_Keyword* k = Gsem_KwdPtr;
   const std::string text = parmText(p);
-  ND_Field* f = fieldparm::refField(p);
+  ND_Field* f = referencedField(p);
   if (!f || isInError(f)) {
-    reportOnParm(kMsgFieldNotInRecord, p, IString(text), IString(k ? kwdName(k->token) : ""));
+    reportOnParm(kMsgFieldNotInRecord, p, IString(text), IString(k ? keywordName(k->token) : ""));
   } else if (f->fieldShiftChar != type || f->fieldUse != 'H' || f->length != 2 || f->decimals != 0) {
     reportOnParm(message, p, IString(text));
   } else {
@@ -153,7 +152,7 @@ extern "C" void Rule169(void) {
   ND_Parm* first = k->firstParm;
   switch (k->token) {
     case TK_RTNCSRLOC: {
-      if (first && errorFree(first) && (isToken(first, kStarWindow) || isToken(first, kStarMouse))) {
+      if (first && isUsable(first) && (isToken(first, kStarWindow) || isToken(first, kStarMouse))) {
         ND_Parm* row = first->next;
         checkField(row, kRowOrColumn);
         ND_Parm* column = row ? row->next : nullptr;
@@ -169,7 +168,7 @@ extern "C" void Rule169(void) {
         return;
       }
       ND_Parm* recordField = first;
-      if (first && errorFree(first) && isToken(first, TK_STAR_RECNAME)) recordField = first->next;
+      if (first && isUsable(first) && isToken(first, TK_STAR_RECNAME)) recordField = first->next;
       checkField(recordField, kRecordName);
       ND_Parm* fieldField = recordField ? recordField->next : nullptr;
       if (!fieldField) {
@@ -192,8 +191,8 @@ extern "C" void Rule172(void) {
   if (!k) return;
   ND_Parm* p = k->firstParm;
   while (p && p->parmType != kParmFieldRef) p = p->next;
-  if (!p || !errorFree(p)) return;
-  const std::string name = fieldparm::refName(p);
+  if (!p || !isUsable(p)) return;
+  const std::string name = refName(p);
   if (VfyFldAttrs(name.c_str(), 'H', 'Y', 4, 0, p)) return;
   reportOnParm(kMsgSelectionCountFieldWrong, p, IString(name));
   softFlag(p);
@@ -213,7 +212,7 @@ extern "C" void Rule168(void) {
   if (!k || !record) return;
   const bool menuBar = record->recType == REC_MNUBAR;
   if (!menuBar && QueryKwd(record->recKeywords, TK_WINDOW)) {
-    reportOnKeyword(kMsgNotInWindowRecord, k, IString(kwdName(k->token)));
+    reportOnKeyword(kMsgNotInWindowRecord, k, IString(keywordName(k->token)));
     softFlag(k);
     return;
   }

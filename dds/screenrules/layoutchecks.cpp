@@ -129,7 +129,7 @@ void Rule402(void) {
 void Rule403(ND_Record* record) {
   ND_File* file = Gsem_FilePtr;
   if (!record || !file) return;
-  const int secondary = file->primaryDspsiz ? 0 : 1;
+  const int secondary = otherIndex(file);
   if (!sizeDefined(file, secondary)) return;
   const ND_DspSizEntry& size = file->dspSizes[secondary];
   for (ND_Field* f = record->recFields; f; f = f->next) {

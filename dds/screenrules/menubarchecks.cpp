@@ -32,16 +32,8 @@ constexpr int kMaxMenuBarRows = 12;
 // Library and prefix of the error-log entries of an inconsistent node tree.
 void logInconsistency(const char* text) { LogMessage(IString("VEZIVIZE"), IString("DDS"), IString(text)); }
 
-bool isDisplayable(const ND_Field* f) {
-  if (f->constMarks & FMK_CONSTANT) return true;
-  const char u = f->fieldUse;
-  return u == ' ' || u == 0 || u == 'B' || u == 'I' || u == 'O';
-}
-
-const char* textOf(const ND_Parm* p) { return p && p->parmValue.text ? p->parmValue.text : ""; }
-
 ND_Record* recordNamed(const ND_Parm* p) {
-  return Gsem_FilePtr ? QueryRecName(Gsem_FilePtr->firstRecord, nullptr, textOf(p)) : nullptr;
+  return Gsem_FilePtr ? QueryRecName(Gsem_FilePtr->firstRecord, nullptr, parmText(p)) : nullptr;
 }
 
 ND_Parm* secondParm(const ND_Keyword* k) { return k->firstParm ? k->firstParm->next : nullptr; }
@@ -130,7 +122,7 @@ void MbFldVfy(ND_Field* f, ND_Record* r) {
       const int wrap = size.columns < column[d] + k->choiceTextLength - 1 ? 1 : 0;
       int16_t& lines = r->recWindow[d].wdwLines;
       if (lines + wrap + pulldown->recWindow[d].wdwLines - 2 > size.rows) {
-        reportAt(kMsgPulldownTooHigh, p2->column, 1, p2->linenum, textOf(p2));
+        reportAt(kMsgPulldownTooHigh, p2->column, 1, p2->linenum, parmText(p2));
         softFlag(p2);
         softFlag(k);
         break;
@@ -163,7 +155,7 @@ void CleanUpMenuBarDsp(ND_Record* r) {
       return;
     }
     if (isInError(menuBar)) {
-      reportOnParm(kMsgMenuBarInError, p1, textOf(p1));
+      reportOnParm(kMsgMenuBarInError, p1, parmText(p1));
       softFlag(p1);
       softFlag(k);
     }
@@ -172,7 +164,7 @@ void CleanUpMenuBarDsp(ND_Record* r) {
       if (!isUsable(f) || !isDisplayable(f)) continue;
       for (int d = 0; d < 2 && !reported; ++d) {
         if (!sizeDefined(file, d) || menuBar->recWindow[d].wdwLines < f->row[d]) continue;
-        reportOnParm(kMsgFieldOnMenuBarRows, p1, textOf(p1), r->recName);
+        reportOnParm(kMsgFieldOnMenuBarRows, p1, parmText(p1), r->recName);
         softFlag(p1);
         softFlag(k);
         reported = true;

@@ -95,7 +95,7 @@ void Rule128(void) {
   if (!earlierUnconditioned && !(earlier && k->condKind == COND_NONE)) return;
   reportOnKeyword(kMsgOnceUnconditioned, k, keywordName(k->token));
   softFlag(k);
-  reportOwnConditioning(k);
+  ruleforms::conditioningNote(k);
 }
 
 // GETRETAIN needs UNLOCK without values.

@@ -38,10 +38,10 @@ bool isCfKey(unsigned id) { return id >= TK_CF01 && id <= TK_CF24; }
 // Reports `number` on each usable record keyword among `ids`, with its name.
 void reportRecordKeywords(std::initializer_list<unsigned> ids, unsigned long number) {
   for (ND_Keyword* k = recordKeywords(); k; k = k->next) {
-    if (!errorFree(k)) continue;
+    if (!isUsable(k)) continue;
     for (unsigned id : ids) {
       if (k->token != id) continue;
-      reportOnKeyword(number, k, IString(kwdName(k->token)));
+      reportOnKeyword(number, k, IString(keywordName(k->token)));
       softFlag(k);
     }
   }
@@ -65,7 +65,7 @@ bool chainHolds(ND_Keyword* chain, const ND_Keyword* k) {
 template <typename Test>
 bool anyUsableHelp(ND_Record* record, Test test) {
   for (ND_Help* h = record->recHelps; h; h = h->next)
-    if (errorFree(h) && test(h)) return true;
+    if (isUsable(h) && test(h)) return true;
   return false;
 }
 
@@ -84,7 +84,7 @@ extern "C" void Rule144(void) {
     if (file->fileFlagsA & FFA_IGCCNV_REPORTED) {
       reportOnKeyword(kMsgKeyUsedTwin, k);
     } else {
-      reportOnKeyword(kMsgKeyIsConversionKey, k, IString(kwdName(own)));
+      reportOnKeyword(kMsgKeyIsConversionKey, k, IString(keywordName(own)));
       file->fileFlagsA |= FFA_IGCCNV_REPORTED;
     }
     softFlag(k);
@@ -107,7 +107,7 @@ extern "C" void Rule148(void) { reportRecordKeywords({TK_ALWROL, TK_CLRL, TK_SLN
 
 // KEEP: ALWROL, CLRL and SLNO lose.
 extern "C" void Rule149(void) {
-  if (recrules::levelGuardHolds(Gsem_FilePtr, 20)) return;
+  if (levelGuardHolds(Gsem_FilePtr, 20)) return;
   reportRecordKeywords({TK_ALWROL, TK_CLRL, TK_SLNO}, kMsgNotWithKeep);
 }
 
@@ -176,7 +176,7 @@ extern "C" void Rule159(void) {
   for (ND_Keyword* e = chain; e && e != k; e = e->next) {
     if (e->token != k->token) continue;
     ++count;
-    if (!errorFree(e)) continue;
+    if (!isUsable(e)) continue;
     active = true;
     if (e->condKind == COND_NONE) activeUnconditioned = true;
   }

@@ -193,7 +193,7 @@ void Rule106(void) {
       if (c1 <= 0 || c2 <= 0 || r1 <= 0 || r2 <= 0) continue;
       if ((c1 >= r1 && c1 <= r2) || (r1 >= c1 && r1 <= c2)) {
         reportAtName(kMsgAssumeOverlap, r, r->recName, other->recName);
-        if (!isInError(r)) r->nodeFlags |= ND_KEPT;
+        warnFlag(r);
         return;
       }
     }

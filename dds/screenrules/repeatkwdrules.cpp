@@ -21,7 +21,7 @@ constexpr unsigned long kMsgNoEffectWithDspmod = 8018;
 // A conditioned attribute of the field that OVRATR can change.
 bool hasChangeableAttribute() {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
-    if (!errorFree(k) || k->condKind != COND_INDICATORS) continue;
+    if (!isUsable(k) || k->condKind != COND_INDICATORS) continue;
     switch (k->token) {
       case TK_COLOR:
       case TK_DUP:
@@ -34,7 +34,7 @@ bool hasChangeableAttribute() {
         break;
       case TK_DSPATR:
         for (ND_Parm* p = k->firstParm; p; p = p->next)
-          if (errorFree(p) && !isToken(p, TK_VAL_OID) && !isToken(p, TK_VAL_SP)) return true;
+          if (isUsable(p) && !isToken(p, TK_VAL_OID) && !isToken(p, TK_VAL_SP)) return true;
         break;
       default:
         break;
@@ -53,7 +53,7 @@ void Rule237(void) {
   bool found = false;
   bool unconditionedFound = false;
   for (ND_Keyword* k = fieldKeywords(); k && k != cur; k = k->next) {
-    if (!errorFree(k) || k->token != cur->token) continue;
+    if (!isUsable(k) || k->token != cur->token) continue;
     found = true;
     if (k->condKind == COND_NONE) {
       unconditionedFound = true;
@@ -61,17 +61,17 @@ void Rule237(void) {
     }
   }
   if (!unconditionedFound && !(found && cur->condKind == COND_NONE)) return;
-  reportOnKeywordAndFlag(kMsgRepeatedUnconditioned, cur, kwdName(cur->token));
+  reportOnKeywordAndFlag(kMsgRepeatedUnconditioned, cur, keywordName(cur->token));
   conditioningNote(cur);
 }
 
 void Rule228(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || !errorFree(cur)) return;
+  if (!cur || !Gsem_FldPtr || !isUsable(cur)) return;
   bool found = false;
   bool otherUnconditioned = false;
   for (ND_Keyword* k = fieldKeywords(); k && k != cur; k = k->next) {
-    if (!errorFree(k) || k->token != cur->token) continue;
+    if (!isUsable(k) || k->token != cur->token) continue;
     found = true;
     if (k->firstParm && cur->firstParm && k->firstParm->parmValue.token == cur->firstParm->parmValue.token) {
       reportOnParm(kMsgColorRepeated, cur->firstParm, "COLOR");
@@ -81,7 +81,7 @@ void Rule228(void) {
     }
     if (k->condKind != COND_INDICATORS) otherUnconditioned = true;
   }
-  if (errorFree(cur) && found && (otherUnconditioned || cur->condKind != COND_INDICATORS)) {
+  if (isUsable(cur) && found && (otherUnconditioned || cur->condKind != COND_INDICATORS)) {
     reportOnKeyword(kMsgRepeatedUnconditioned, cur, "COLOR");
     softFlagAndStop(cur);
   }
@@ -89,9 +89,9 @@ void Rule228(void) {
 
 void Rule221(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || levelGuardSkips()) return;
+  if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
   if (!QueryKwd(recordKeywords(), TK_PUTOVR)) {
-    reportOnKeyword(kMsgNeedsPutovr, cur, kwdName(cur->token));
+    reportOnKeyword(kMsgNeedsPutovr, cur, keywordName(cur->token));
     softFlagAndStop(cur);
     return;
   }
@@ -110,7 +110,7 @@ void Rule224(void) {
 void Rule233(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || (cur->nodeFlags & ND_REPORTED) || !QueryKwd(recordKeywords(), TK_DSPMOD)) return;
-  reportOnKeyword(kMsgNoEffectWithDspmod, cur, kwdName(cur->token));
+  reportOnKeyword(kMsgNoEffectWithDspmod, cur, keywordName(cur->token));
   cur->nodeFlags |= ND_REPORTED;
 }
 

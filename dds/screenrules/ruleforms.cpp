@@ -7,32 +7,9 @@ namespace ruleforms {
 namespace {
 constexpr unsigned long kMsgCondOwnStatement = 7428;
 constexpr unsigned long kMsgCondOwnStatementIndara = 5208;
-constexpr unsigned kCondColumn = 6;  // columns 7-16
-constexpr unsigned kCondWidth = 10;
-constexpr unsigned kLocationColumn = 38;  // columns 39-44
-constexpr unsigned kLocationWidth = 6;
 }  // namespace
 
-const char* kwdName(unsigned id) {
-  const keyword_table* entry = KeywordEntryOfToken(id);
-  return entry && entry->name ? entry->name : "";
-}
-
 std::string numText(int value) { return std::to_string(value); }
-
-void reportAt(unsigned long number, unsigned column, unsigned width, const char* linenum,
-              const IString& i1, const IString& i2, const IString& i3, const IString& i4) {
-  if (!ddsDiags) return;
-  ddsDiags->addErrorMessage(number, column, width, IString(linenum ? linenum : ""), i1, i2, i3, i4);
-}
-
-void reportOnKeyword(unsigned long number, const ND_Keyword* k, const IString& i1, const IString& i2) {
-  reportAt(number, k->column, 1, k->linenum, i1, i2);
-}
-
-void reportOnParm(unsigned long number, const ND_Parm* p, const IString& i1, const IString& i2) {
-  reportAt(number, p->column, 1, p->linenum, i1, i2);
-}
 
 void reportOnLocation(unsigned long number, const char* linenum, const IString& i1) {
   reportAt(number, kLocationColumn, kLocationWidth, linenum, i1);
@@ -41,13 +18,13 @@ void reportOnLocation(unsigned long number, const char* linenum, const IString& 
 void conditioningNote(const ND_Keyword* k) {
   if (k->condKind != COND_INDICATORS || !k->condition.ind) return;
   if (std::string(k->linenum) != std::string(k->condition.ind->linenum)) return;
-  const bool indara = Gsem_FilePtr && (Gsem_FilePtr->fileFlagsA & FFA_INDARA);
-  reportAt(indara ? kMsgCondOwnStatementIndara : kMsgCondOwnStatement, kCondColumn, kCondWidth, k->linenum);
+  reportAt(hasIndara(Gsem_FilePtr) ? kMsgCondOwnStatementIndara : kMsgCondOwnStatement, kCondColumn, kCondWidth,
+           k->linenum);
 }
 
-std::string parmText(const ND_Parm* p) {
-  if (!p || !p->parmValue.text) return std::string();
-  return std::string(p->parmValue.text);
+std::string refName(const ND_Parm* p) {
+  const std::string text = parmText(p);
+  return !text.empty() && text[0] == '&' ? text.substr(1) : text;
 }
 
 ND_Field* fieldNamed(const std::string& name) {
@@ -55,10 +32,7 @@ ND_Field* fieldNamed(const std::string& name) {
   return QueryFldName(recordFields(), nullptr, name.c_str());
 }
 
-ND_Field* referencedField(const ND_Parm* p) {
-  const std::string text = parmText(p);
-  return fieldNamed(!text.empty() && text[0] == '&' ? text.substr(1) : text);
-}
+ND_Field* referencedField(const ND_Parm* p) { return fieldNamed(refName(p)); }
 
 std::string unquoted(const std::string& text) {
   if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') return text.substr(1, text.size() - 2);
@@ -78,7 +52,7 @@ bool isValuesFamily(unsigned id) { return id == TK_VALUES || id == TK_PF_VALUES 
 
 ND_Keyword* fieldKeywordWithValue(unsigned id, uint16_t value, ND_Parm** found) {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
-    if (!errorFree(k) || k->token != id) continue;
+    if (!isUsable(k) || k->token != id) continue;
     if (ND_Parm* q = QuerySysParm(k->firstParm, static_cast<tokens>(value))) {
       if (found) *found = q;
       return k;
@@ -112,7 +86,7 @@ void reportIgcRefusedCodes(ND_Keyword* k) {
   constexpr unsigned long kMsgIgcAltTypConflict = 7599;
   bool reported = false;
   for (ND_Parm* q = k->firstParm; q; q = q->next) {
-    if (!errorFree(q)) continue;
+    if (!isUsable(q)) continue;
     if (const char* code = igcRefusedCode(q)) {
       reportOnParm(kMsgIgcAltTypConflict, q, code);
       reported = true;
@@ -125,7 +99,7 @@ void checkProgramCharFieldParm(ND_Keyword* k, ND_Parm* p, unsigned long wrongKin
   constexpr unsigned long kMsgFieldNotInRecord = 8002;
   ND_Field* f = referencedField(p);
   if (!usableField(f))
-    reportOnParm(kMsgFieldNotInRecord, p, parmText(p), kwdName(k->token));
+    reportOnParm(kMsgFieldNotInRecord, p, parmText(p), keywordName(k->token));
   else if (!isProgramCharField(f))
     reportOnParm(wrongKind, p, parmText(p));
   else
@@ -133,8 +107,8 @@ void checkProgramCharFieldParm(ND_Keyword* k, ND_Parm* p, unsigned long wrongKin
   softFlag(k);
 }
 
-bool hasValue(ND_Keyword* k, uint16_t value) {
-  return QuerySysParm(k->firstParm, static_cast<tokens>(value)) != nullptr;
-}
+ND_Parm* sysParmOf(ND_Keyword* k, uint16_t value) { return QuerySysParm(k->firstParm, static_cast<tokens>(value)); }
+
+bool hasValue(ND_Keyword* k, uint16_t value) { return sysParmOf(k, value) != nullptr; }
 
 }  // namespace ruleforms

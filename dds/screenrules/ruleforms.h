@@ -1,8 +1,7 @@
-// The forms that the display-file rules share: how a finding is placed
-// (keyword, parameter, conditioning and location marks), how nodes are
-// flagged, the quiet keyword, the conditioning note, the level guard, the
-// keyword families and the value tokens the rules compare with. Internal to
-// the library.
+// What the field- and keyword-level rules add to the library's shared forms
+// (rules.h): findings that flag, the location mark, the conditioning note,
+// "&name" field parameters, the keyword families and the value tokens the
+// rules compare with. Internal to the library.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +10,13 @@
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/diagnostics.h"
 #include "dds/ddsverify/scanstate.h"
+#include "dds/screenrules/rules.h"
 #include "platform/classlib/istring.h"
 
 namespace ruleforms {
+
+// The node states, flags, findings and display-size forms of rules.h.
+using namespace screenrules;
 
 // Parameter values the rules compare with that the model does not name.
 enum ValueToken : uint16_t {
@@ -42,67 +45,11 @@ enum ParmKind : uint8_t {
   kParmChoiceNumber = 87
 };
 
-// ---- node states --------------------------------------------------------
-
-inline uint8_t flagsOf(const void* node) { return static_cast<const anynode*>(node)->nodeFlags; }
-inline bool isDropped(const void* n) { return flagsOf(n) & ND_DROPPED; }
-inline bool isInError(const void* n) { return flagsOf(n) & ND_IN_ERROR; }
-inline bool isOutOfChain(const void* n) { return flagsOf(n) & ND_CHAIN_END; }
-// Neither in error nor dropped.
-inline bool errorFree(const void* n) { return !(flagsOf(n) & (ND_IN_ERROR | ND_DROPPED)); }
-// Not dropped, and not in error unless recoverable.
-inline bool usable(const void* n) {
-  const uint8_t f = flagsOf(n);
-  return !(f & ND_DROPPED) && (!(f & ND_IN_ERROR) || (f & ND_KEPT));
-}
-
-// In error and recoverable, unless already in error.
-inline void softFlag(void* node) {
-  auto* n = static_cast<anynode*>(node);
-  if (!(n->nodeFlags & ND_IN_ERROR)) n->nodeFlags |= ND_IN_ERROR | ND_KEPT;
-}
-// In error for good.
-inline void hardFlag(void* node) {
-  auto* n = static_cast<anynode*>(node);
-  n->nodeFlags = static_cast<uint8_t>((n->nodeFlags | ND_IN_ERROR) & ~ND_KEPT);
-}
-// Ends the rest of the keyword's dispatch row.
-inline void stopRow(ND_Keyword* k) { k->kwdStatus = static_cast<uint8_t>(k->kwdStatus & ~KS_CHECKABLE); }
-inline void softFlagAndStop(ND_Keyword* k) {
-  softFlag(k);
-  stopRow(k);
-}
-inline void hardFlagAndStop(ND_Keyword* k) {
-  hardFlag(k);
-  stopRow(k);
-}
-inline bool isCheckable(const ND_Keyword* k) { return k->kwdStatus & KS_CHECKABLE; }
-
-// ---- the file ------------------------------------------------------------
-
-inline bool fullVerify() { return Gsem_FilePtr && (Gsem_FilePtr->fileKind[1] & FK1_FULL_VERIFY); }
-inline int nameCountLevel() { return Gsem_FilePtr ? Gsem_FilePtr->listLevel : 0; }
-// Rules under the level guard do nothing in a full verify of a file whose
-// name-count level is above 20.
-inline bool levelGuardSkips() { return fullVerify() && nameCountLevel() > 20; }
-
 // ---- findings ------------------------------------------------------------
 
-// The keyword-table name of a keyword id ("" for an unknown id).
-const char* kwdName(unsigned id);
 // A number as decimal text.
 std::string numText(int value);
 
-// One finding at a column and width of a line.
-void reportAt(unsigned long number, unsigned column, unsigned width, const char* linenum,
-              const IString& i1 = IString(), const IString& i2 = IString(),
-              const IString& i3 = IString(), const IString& i4 = IString());
-// Keyword mark: the keyword's column, width 1, its line.
-void reportOnKeyword(unsigned long number, const ND_Keyword* k, const IString& i1 = IString(),
-                     const IString& i2 = IString());
-// Parameter mark: the parameter's column, width 1, its line.
-void reportOnParm(unsigned long number, const ND_Parm* p, const IString& i1 = IString(),
-                  const IString& i2 = IString());
 // A finding on a parameter that soft-flags the parameter and its keyword.
 inline void reportOnParmAndFlag(unsigned long number, ND_Parm* p, ND_Keyword* k,
                                 const IString& i1 = IString(), const IString& i2 = IString()) {
@@ -125,15 +72,16 @@ void conditioningNote(const ND_Keyword* k);
 
 // ---- parameters and keywords --------------------------------------------
 
-// The text of a parameter as a string ("" when it has none).
-std::string parmText(const ND_Parm* p);
+// The field name a "&name" parameter gives, without its "&" (the whole text
+// when it has none).
+std::string refName(const ND_Parm* p);
 // The field a parameter names ("&name" or a plain name) among the current
 // record's fields (found whatever its error flags, not when dropped), or null.
 ND_Field* referencedField(const ND_Parm* p);
 // The same for a name given as text.
 ND_Field* fieldNamed(const std::string& name);
 // A field that can be relied on: found, and not in error unless recoverable.
-inline bool usableField(const ND_Field* f) { return f && usable(f); }
+inline bool usableField(const ND_Field* f) { return isUsableOrKept(f); }
 // The text between the quotes of a quoted literal (the text itself when it
 // is not quoted).
 std::string unquoted(const std::string& text);
@@ -167,6 +115,8 @@ bool checkValueAtAnyLevel(uint16_t value);
 
 // A blank data-type letter (column 35 left empty).
 inline bool blankType(char c) { return c == ' ' || c == 0; }
+// How the findings name display-size entry 0 and 1.
+inline const char* sizeText(int index) { return index == 0 ? "24x80" : "27x132"; }
 // A character-like field that right-to-left entry applies to: character or
 // hexadecimal, data type blank, A or W.
 inline bool rightToLeftCapable(const ND_Field* f) {
@@ -185,6 +135,8 @@ inline bool isProgramCharField(const ND_Field* f) {
 void checkProgramCharFieldParm(ND_Keyword* k, ND_Parm* p, unsigned long wrongKind);
 // A token-value parameter of the keyword with that value (usable values only).
 bool hasValue(ND_Keyword* k, uint16_t value);
+// The token-value parameter of the keyword with that value, or null.
+ND_Parm* sysParmOf(ND_Keyword* k, uint16_t value);
 
 // The text of a CHECK code that a field with IGCALTTYP refuses (RZ, M10,
 // M10F, M11, M11F, VN, VNE, RL), or null for any other parameter.

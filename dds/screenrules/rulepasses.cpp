@@ -116,7 +116,7 @@ void ChkRecLayout(ND_Record* record) {
   if (record->recType != REC_SFLMSG && record->recType != REC_USRDFN) {
     Rule403(record);
     const bool twoFields = record->recFields && record->recFields->next;
-    if (twoFields && (!fullVerify(file) || file->listLevel <= 10)) Rule400();
+    if (twoFields && !levelGuardHolds(file, 10)) Rule400();
     for (int d = 0; d < 2; ++d)
       if (d != file->primaryDspsiz && sizeDefined(file, d)) ChkSecondaryDspsiz(d);
   }

@@ -257,9 +257,18 @@ inline void softFlagAndStop(ND_Keyword* k) {
   softFlag(k);
   stopRow(k);
 }
+inline void hardFlagAndStop(ND_Keyword* k) {
+  hardFlag(k);
+  stopRow(k);
+}
+/* The rest of the keyword's dispatch row still runs. */
+inline bool isCheckable(const ND_Keyword* k) { return k->kwdStatus & KS_CHECKABLE; }
 
-/* The keyword-table name of a display keyword id ("" for none). */
+/* The keyword-table name of a keyword id, display or database-file ("" for
+ * an unknown id). */
 const char* keywordName(unsigned token);
+/* The text of a parameter ("" when it holds none). */
+inline const char* parmText(const ND_Parm* p) { return p && p->parmValue.text ? p->parmValue.text : ""; }
 
 /* Statement columns the rules mark (0-based column, width). */
 constexpr unsigned kNameColumn = 18, kNameWidth = 10;          /* positions 19-28 */
@@ -287,6 +296,24 @@ uint16_t keywordSizeIndex(const ND_File* file, const ND_Keyword* k);
 inline bool fullVerify(const ND_File* file) { return file && (file->fileKind[1] & FK1_FULL_VERIFY); }
 inline bool sizeDefined(const ND_File* file, int index) {
   return file && index >= 0 && index < 2 && file->dspSizes[index].defined != 0;
+}
+/* The primary display-size index (0 or 1) and the other one. */
+inline int primaryIndex(const ND_File* file) { return file && file->primaryDspsiz == 1 ? 1 : 0; }
+inline int otherIndex(const ND_File* file) { return primaryIndex(file) == 0 ? 1 : 0; }
+inline bool hasIndara(const ND_File* file) { return file && (file->fileFlagsA & FFA_INDARA); }
+/* A rule with a level guard stands back during a full verify of a file whose
+ * name-count level exceeds the guard. */
+inline bool levelGuardHolds(const ND_File* file, unsigned guard) {
+  return fullVerify(file) && file->listLevel > guard;
+}
+
+/* A constant, or a field of usage blank, B, I or O. */
+inline bool isDisplayable(const ND_Field* f) {
+  if (f->constMarks & FMK_CONSTANT) return true;
+  switch (f->fieldUse) {
+    case ' ': case 'B': case 'I': case 'O': case 0: return true;
+    default: return false;
+  }
 }
 
 /* "Omitted on the secondary display size": the field is not shown there.

@@ -5,9 +5,8 @@
 namespace screenrules {
 
 const char* keywordName(unsigned token) {
-  if (token < 1 || token > KEYWORD_COUNT) return "";
-  const char* name = keyword[token - 1].name;
-  return name ? name : "";
+  const keyword_table* entry = KeywordEntryOfToken(token);
+  return entry && entry->name ? entry->name : "";
 }
 
 void reportAt(unsigned long number, unsigned column, unsigned width, const char* line,

@@ -25,7 +25,7 @@ bool inSubfileControl() { return Gsem_RecdPtr && Gsem_RecdPtr->recType == REC_SF
 
 // The field holds a number: a blank data type becomes "S".
 void defaultToZoned(ND_Keyword* cur, ND_Field* field) {
-  if (errorFree(cur) && blankType(field->fieldShiftChar)) field->fieldShiftChar = 'S';
+  if (isUsable(cur) && blankType(field->fieldShiftChar)) field->fieldShiftChar = 'S';
 }
 
 // SFLPAG equal to SFLSIZ on a display size (SFLPAG given).
@@ -44,7 +44,7 @@ extern "C" {
 void Rule250(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   ND_Field* field = Gsem_FldPtr;
-  if (!cur || !field || fullVerify()) return;
+  if (!cur || !field || fullVerify(Gsem_FilePtr)) return;
   const bool decimalsRejected = field->decMark[1] == 'I';
   if (field->length > kSflNumberMaxDigits || (field->decimals != 0 && !decimalsRejected)) {
     reportOnKeyword(kMsgSflNumberField, cur);
@@ -78,7 +78,7 @@ void Rule223(void) {
     return;
   }
   defaultToZoned(cur, field);
-  if (errorFree(record) && record->recType != REC_SFLCTL) {
+  if (isUsable(record) && record->recType != REC_SFLCTL) {
     reportOnKeyword(kMsgOnlyInSflctl, cur, "SFLROLVAL");
     softFlagAndStop(cur);
     return;
@@ -94,7 +94,7 @@ void Rule218(void) {
   ND_Field* field = Gsem_FldPtr;
   ND_Record* record = Gsem_RecdPtr;
   if (!cur || !field || !record || QueryKwd(recordKeywords(), TK_SFLMSGRCD)) return;
-  const int primary = Gsem_FilePtr ? (Gsem_FilePtr->primaryDspsiz & 1) : 0;
+  const int primary = primaryIndex(Gsem_FilePtr);
   if (field->row[primary] != kNoLocation || field->col[primary] != kNoLocation) {
     reportOnLocation(kMsgNoLocationWithoutSflmsgrcd, field->linenum);
     softFlag(field);
@@ -112,12 +112,12 @@ void Rule227(void) {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (k->token == TK_DATE) continue;
     const bool isPartner = k->token == partner;
-    const bool other = errorFree(k) && k->token != TK_SFLPGMQ && k->token != TK_SFLMSGKEY;
+    const bool other = isUsable(k) && k->token != TK_SFLPGMQ && k->token != TK_SFLMSGKEY;
     if (!isPartner && !other) continue;
-    reportOnKeyword(kMsgNotWithMsgKeyOrQueue, k, kwdName(k->token));
+    reportOnKeyword(kMsgNotWithMsgKeyOrQueue, k, keywordName(k->token));
     softFlag(k);
   }
-  if (errorFree(cur)) {
+  if (isUsable(cur)) {
     field->fieldShiftChar = ' ';
     field->fieldUse = ' ';
   }

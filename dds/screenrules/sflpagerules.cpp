@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "dds/ddsverify/kwdqueries.h"
-#include "dds/screenrules/fieldparm.h"
 #include "dds/screenrules/recordrulekit.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/ddsverify/parvalidate.h"
@@ -47,9 +46,9 @@ extern "C" void Rule143(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   ND_Record* record = Gsem_RecdPtr;
   if (!k || !record || QueryKwd(record->recKeywords, TK_SFLCTL)) return;
-  reportOnKeyword(kMsgNeedsSubfileControl, k, IString(kwdName(k->token)));
+  reportOnKeyword(kMsgNeedsSubfileControl, k, IString(keywordName(k->token)));
   if (k->condKind == COND_DSPSIZ)
-    reportAt(kMsgNoDspsizCondition, recrules::kCondColumn, recrules::kCondWidth, k->linenum);
+    reportAt(kMsgNoDspsizCondition, kCondColumn, kCondWidth, k->linenum);
   else
     conditioningNote(k);
   softFlagAndStop(k);
@@ -65,15 +64,15 @@ extern "C" void Rule146(void) {
     softFlagAndStop(k);
   }
   if (record->prev && QueryKwd(record->prev->recKeywords, TK_SFLMSGRCD))
-    reportOnKeyword(kMsgNoEffectForMessageSubfile, k, IString(kwdName(k->token)));
+    reportOnKeyword(kMsgNoEffectForMessageSubfile, k, IString(keywordName(k->token)));
 }
 
 // SFLSIZ(&field): a five-digit zoned program-to-system field.
 extern "C" void Rule171(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   ND_Parm* p = k ? k->firstParm : nullptr;
-  if (!p || !errorFree(p) || p->parmType != kParmFieldRef) return;
-  const std::string name = fieldparm::refName(p);
+  if (!p || !isUsable(p) || p->parmType != kParmFieldRef) return;
+  const std::string name = refName(p);
   if (VfyFldAttrs(name.c_str(), 'P', 'S', 5, 0, p)) return;
   reportOnParm(kMsgSizeFieldWrong, p, IString(name));
   softFlag(k);
@@ -83,15 +82,15 @@ extern "C" void Rule171(void) {
 extern "C" void Rule147(void) {
   ND_Record* control = Gsem_RecdPtr;
   ND_File* file = Gsem_FilePtr;
-  if (!control || !file || !usable(control) || control->recType != REC_SFLCTL) return;
+  if (!control || !file || !isUsableOrKept(control) || control->recType != REC_SFLCTL) return;
   if (sflpag(control, 0) == 0 || sflsiz(control, 0) == 0) return;
   ND_Record* subfile = control->prev;
-  const int p = recrules::primaryIndex(file);
+  const int p = primaryIndex(file);
   for (int i = 0; i < 2; ++i) {
     int page = sflpag(control, i) ? sflpag(control, i) : sflpag(control, p);
     const int size = sflsiz(control, i) ? sflsiz(control, i) : sflsiz(control, p);
-    if (!recrules::sizeDefined(file, i) || figures(control, i).firstLine == 0 || !subfile ||
-        !errorFree(subfile) || figures(subfile, i).firstLine == 0)
+    if (!sizeDefined(file, i) || figures(control, i).firstLine == 0 || !subfile ||
+        !isUsable(subfile) || figures(subfile, i).firstLine == 0)
       continue;
     if (figures(subfile, i).recordsPerLine > 0) page = divideRoundingUp(page, figures(subfile, i).recordsPerLine);
     const int16_t first = figures(subfile, i).firstLine;
@@ -117,15 +116,15 @@ extern "C" void Rule145(void) {
   if (!k || !control || !file) return;
   ND_Record* subfile = control->prev;
   if (!subfile || isInError(subfile) || !isSubfileKind(subfile)) return;
-  const int p = recrules::primaryIndex(file);
-  const int o = recrules::otherIndex(file);
+  const int p = primaryIndex(file);
+  const int o = otherIndex(file);
   const bool pulldown = control->recFlagsC & RFC_PULLDOWN;
   const bool window = control->recFlagsC & RFC_WINDOW;
 
   int available[2] = {0, 0};  // rows the page may use
   int needed[2] = {0, 0};     // last line the page needs
   for (int i = 0; i < 2; ++i) {
-    if (!recrules::sizeDefined(file, i)) continue;
+    if (!sizeDefined(file, i)) continue;
     const int rows = file->dspSizes[i].rows;
     const _wdw_info_& w = control->recWindow[i];
     if (pulldown)
@@ -147,10 +146,10 @@ extern "C" void Rule145(void) {
       needed[i] = 0;
   }
 
-  const int d = recrules::keywordSizeIndex(file, k);
-  if (!recrules::sizeDefined(file, d)) return;
+  const int d = keywordSizeIndex(file, k);
+  if (!sizeDefined(file, d)) return;
   const ND_LayoutFigures& s = figures(subfile, d);
-  const bool takeOverForOther = d == p && recrules::sizeDefined(file, o) && sflpag(control, o) == 0;
+  const bool takeOverForOther = d == p && sizeDefined(file, o) && sflpag(control, o) == 0;
   if (!subfile->hasCondFields) {
     if (s.recordsPerLine <= sflpag(control, d) && needed[d] > available[d]) {
       reportOnKeyword(kMsgPageDoesNotFit, k);
@@ -200,23 +199,23 @@ extern "C" void Rule155(void) {
   ND_File* file = Gsem_FilePtr;
   if (!k || !control || !file) return;
   if (k->firstParm && isInError(k->firstParm)) return;
-  const int d = recrules::keywordSizeIndex(file, k);
+  const int d = keywordSizeIndex(file, k);
   ND_Keyword* size = QueryKwd(control->recKeywords, TK_SFLSIZ);
-  if (size && recrules::keywordSizeIndex(file, size) != d) size = QueryKwd(size->next, TK_SFLSIZ);
+  if (size && keywordSizeIndex(file, size) != d) size = QueryKwd(size->next, TK_SFLSIZ);
   bool raised = false;
-  if (sflpag(control, d) > sflsiz(control, d) && sflsiz(control, d) != 0 && size && errorFree(size)) {
+  if (sflpag(control, d) > sflsiz(control, d) && sflsiz(control, d) != 0 && size && isUsable(size)) {
     reportOnKeyword(kMsgSizeBelowPage, size);
     softFlag(size);
     raised = true;
   }
   ND_Record* subfile = control->prev;
   if (subfile && subfile->recType == REC_SFL && subfile->hasCondFields && sflpag(control, d) != sflsiz(control, d) &&
-      size && errorFree(size)) {
+      size && isUsable(size)) {
     reportOnKeyword(kMsgSizeMustEqualPage, size);
     softFlag(size);
     softFlag(control);
   }
-  if (raised && fullVerify()) {
+  if (raised && fullVerify(Gsem_FilePtr)) {
     // The size becomes the page; only a number is rewritten, never the text
     // of a field-name parameter.
     if (size->firstParm && ParmKindHoldsNumber(size->firstParm->parmType))

@@ -55,7 +55,7 @@ extern "C" void Rule200(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   ND_Field* field = Gsem_FldPtr;
   ND_Record* record = Gsem_RecdPtr;
-  if (!k || !field || !record || recrules::levelGuardHolds(Gsem_FilePtr, 30)) return;
+  if (!k || !field || !record || levelGuardHolds(Gsem_FilePtr, 30)) return;
   ND_Parm* p = k->firstParm;
   const char* alias = aliasOf(k);
   if (p && alias && *alias) {
@@ -83,7 +83,7 @@ extern "C" void Rule200(void) {
     ND_Keyword* theirs = sameAlias(f, k, alias);
     if (!theirs) continue;
     if (!isOutOfChain(theirs)) reportOnParm(kMsgNameNotUnique, theirs->firstParm);
-    else reportAt(kMsgNameNotUnique, recrules::kReferenceColumn, 1, f->linenum);
+    else reportAt(kMsgNameNotUnique, kReferenceColumn, 1, f->linenum);
     softFlag(theirs);
   }
 }
@@ -94,7 +94,7 @@ extern "C" void Rule209(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   ND_Field* field = Gsem_FldPtr;
   ND_Record* record = Gsem_RecdPtr;
-  if (!k || !field || recrules::levelGuardHolds(Gsem_FilePtr, 30)) return;
+  if (!k || !field || levelGuardHolds(Gsem_FilePtr, 30)) return;
   unsigned long message = 0;
   switch (k->token) {
     case TK_SFLPGMQ: message = kMsgSflpgmqTwiceOrNoSflinz; break;
@@ -103,9 +103,9 @@ extern "C" void Rule209(void) {
     default: return;
   }
   for (ND_Field* f = field->next; f; f = f->next) {
-    if (!errorFree(f)) continue;
+    if (!isUsable(f)) continue;
     for (ND_Keyword* other = f->fieldKeywords; other; other = other->next) {
-      if (other->token != k->token || !errorFree(other)) continue;
+      if (other->token != k->token || !isUsable(other)) continue;
       reportOnKeyword(message, other);
       softFlag(other);
       if (k->token == TK_SFLPGMQ) {
@@ -154,7 +154,7 @@ extern "C" void Rule206(void) {
     return;
   }
   if (QueryKwd(record->recKeywords, TK_SFLMSGRCD)) return;
-  const int p = recrules::primaryIndex(Gsem_FilePtr);
+  const int p = primaryIndex(Gsem_FilePtr);
   if (field->row[p] != -2 || field->col[p] != -2) {
     reportOnLocation(kMsgSflpgmqFieldLocated, field->linenum);
     softFlag(field);

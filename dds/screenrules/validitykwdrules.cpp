@@ -20,7 +20,7 @@ constexpr unsigned long kMsgM11F = 7655;
 // The first error-free CHECK-family keyword of the field with the value.
 ND_Keyword* checkWithValue(uint16_t value) {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next)
-    if (errorFree(k) && isCheckFamily(k->token) && hasValue(k, value)) return k;
+    if (isUsable(k) && isCheckFamily(k->token) && hasValue(k, value)) return k;
   return nullptr;
 }
 
@@ -36,17 +36,17 @@ extern "C" {
 void Rule217(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr) return;
-  if ((cur->token == TK_CMP || isCompFamily(cur->token)) && cur->firstParm && errorFree(cur) &&
+  if ((cur->token == TK_CMP || isCompFamily(cur->token)) && cur->firstParm && isUsable(cur) &&
       compOperator(cur) == 0)
     ChkValuesCheckModulus();
-  if (!errorFree(cur) || !checkWithValue(TK_VAL_VN)) return;
-  if (!isOutOfChain(cur)) reportOnKeyword(kMsgNameCheckConflict, cur, kwdName(MapKwdToken(static_cast<tokens>(cur->token))));
+  if (!isUsable(cur) || !checkWithValue(TK_VAL_VN)) return;
+  if (!isOutOfChain(cur)) reportOnKeyword(kMsgNameCheckConflict, cur, keywordName(MapKwdToken(static_cast<tokens>(cur->token))));
   softFlag(cur);
 }
 
 void Rule244(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
-  if (!cur || !Gsem_FldPtr || levelGuardSkips() || !errorFree(cur)) return;
+  if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20) || !isUsable(cur)) return;
   if (ND_Keyword* r = QueryMultiKwds(fieldKeywords(), 3, TK_RANGE, TK_PF_RANGE, TK_LF_RANGE)) {
     if (!isOutOfChain(r)) reportOnKeyword(kMsgCompConflict, r, "RANGE");
     softFlag(r);
@@ -67,18 +67,18 @@ void Rule242(void) {
     if (!isOutOfChain(cur)) reportOnKeyword(fillMessage, cur, "CHKMSGID");
     softFlag(cur);
   }
-  if (errorFree(cur) && !QueryValChkKwd(fieldKeywords())) {
+  if (isUsable(cur) && !QueryValChkKwd(fieldKeywords())) {
     if (!isOutOfChain(cur)) reportOnKeyword(kMsgNeedsValidityCheck, cur, "CHKMSGID");
     softFlag(cur);
   }
 }
 
 void Rule247(void) {
-  if (!Gsem_KwdPtr || !Gsem_FldPtr || levelGuardSkips()) return;
+  if (!Gsem_KwdPtr || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
-    if (!errorFree(k)) continue;
+    if (!isUsable(k)) continue;
     if (refusedWithIgcAltTyp(k->token)) {
-      reportOnKeyword(kMsgIgcAltTypConflict, k, kwdName(k->token));
+      reportOnKeyword(kMsgIgcAltTypConflict, k, keywordName(k->token));
       softFlag(k);
     } else if (k->token == TK_CHECK) {
       reportIgcRefusedCodes(k);
@@ -91,7 +91,7 @@ void Rule248(void) {
   if (!cur || !Gsem_FldPtr) return;
   ND_Keyword* igc = QueryKwd(fieldKeywords(), TK_IGCALTTYP);
   if (!igc) return;
-  reportOnKeyword(kMsgIgcAltTypConflict, cur, kwdName(cur->token));
+  reportOnKeyword(kMsgIgcAltTypConflict, cur, keywordName(cur->token));
   softFlag(igc);
 }
 

@@ -40,22 +40,18 @@ bool isOneOf(unsigned id, std::initializer_list<unsigned> ids) {
   return false;
 }
 
-bool guardHolds(unsigned guard) { return recrules::levelGuardHolds(Gsem_FilePtr, guard); }
-
 bool fieldHas(tokens id) { return QueryKwd(fieldKeywords(), id) != nullptr; }
 
 // Reports `number` on every usable keyword of the field whose id is among
 // `ids`, with that keyword's name, and flags it softly or hard.
 void reportEachOf(std::initializer_list<unsigned> ids, unsigned long number, bool hard) {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
-    if (!errorFree(k) || !isOneOf(k->token, ids)) continue;
-    reportOnKeyword(number, k, IString(kwdName(k->token)));
+    if (!isUsable(k) || !isOneOf(k->token, ids)) continue;
+    reportOnKeyword(number, k, IString(keywordName(k->token)));
     if (hard) hardFlag(k);
     else softFlag(k);
   }
 }
-
-ND_Parm* sysParm(ND_Keyword* k, uint16_t token) { return QuerySysParm(k->firstParm, static_cast<tokens>(token)); }
 
 // The message of the first modulus code among a CHECK keyword's usable
 // values (M10 before M11, M10F, M11F), or 0.
@@ -64,7 +60,7 @@ unsigned long modulusMessage(ND_Keyword* check) {
   static const Code codes[] = {{TK_VAL_M10, kMsgWithCheckM10}, {TK_VAL_M11, kMsgWithCheckM11},
                                {TK_VAL_M10F, kMsgWithCheckM10F}, {TK_VAL_M11F, kMsgWithCheckM11F}};
   for (const Code& c : codes)
-    if (sysParm(check, c.token)) return c.message;
+    if (sysParmOf(check, c.token)) return c.message;
   return 0;
 }
 
@@ -76,7 +72,7 @@ extern "C" void ChkValuesCheckModulus(void) {
   ND_Keyword* current = Gsem_KwdPtr;
   if (!current) return;
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
-    if (!isCheckFamily(k->token) || !errorFree(k)) continue;
+    if (!isCheckFamily(k->token) || !isUsable(k)) continue;
     const unsigned long message = modulusMessage(k);
     if (!message) continue;
     if (!isOutOfChain(current))
@@ -88,7 +84,7 @@ extern "C" void ChkValuesCheckModulus(void) {
 
 // MSGID: a value keyword of the field other than MSGID loses.
 extern "C" void Rule201(void) {
-  if (!Gsem_FldPtr || guardHolds(20)) return;
+  if (!Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
   reportEachOf({TK_DFT, TK_DFTVAL, TK_FLTFIXDEC, TK_FLTPCN}, kMsgNotWithMsgid, false);
 }
 
@@ -121,7 +117,7 @@ extern "C" void Rule203(void) {
     reportOnKeyword(kMsgMsgidNeedsCondition, k);
     softFlagAndStop(k);
   } else if (!later && conditioned) {
-    reportAt(kMsgLastMsgidConditioned, recrules::kCondColumn, recrules::kCondWidth, k->linenum);
+    reportAt(kMsgLastMsgidConditioned, kCondColumn, kCondWidth, k->linenum);
     softFlag(k);
     softFlag(Gsem_FldPtr);
   }
@@ -131,7 +127,7 @@ extern "C" void Rule203(void) {
 // modulus and name checks of CHECK.
 extern "C" void Rule204(void) {
   ND_Keyword* k = Gsem_KwdPtr;
-  if (!k || !Gsem_FldPtr || !errorFree(k)) return;
+  if (!k || !Gsem_FldPtr || !isUsable(k)) return;
   if (isRangeFamily(k->token)) {
     ND_Keyword* values = QueryMultiKwds(fieldKeywords(), 3, TK_VALUES, TK_PF_VALUES, TK_LF_VALUES);
     if (values) {
@@ -147,9 +143,9 @@ extern "C" void Rule204(void) {
   } else {
     ChkValuesCheckModulus();
   }
-  if (!errorFree(k)) return;
+  if (!isUsable(k)) return;
   for (ND_Keyword* c = fieldKeywords(); c; c = c->next) {
-    if (!isCheckFamily(c->token) || !errorFree(c) || !sysParm(c, TK_VAL_VN)) continue;
+    if (!isCheckFamily(c->token) || !isUsable(c) || !sysParmOf(c, TK_VAL_VN)) continue;
     if (!isOutOfChain(k)) reportOnKeyword(kMsgWithCheckVN, k, IString("VALUES"));
     softFlag(k);
     return;
@@ -159,7 +155,7 @@ extern "C" void Rule204(void) {
 // DFTVAL: not with MSGID; DFT, EDTCDE and EDTWRD lose against it.
 extern "C" void Rule205(void) {
   ND_Keyword* k = Gsem_KwdPtr;
-  if (!k || !Gsem_FldPtr || guardHolds(20)) return;
+  if (!k || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
   if (fieldHas(TK_MSGID)) {
     reportOnKeyword(kMsgNotWithMsgid, k, IString("DFTVAL"));
     softFlagAndStop(k);
@@ -179,12 +175,12 @@ extern "C" void Rule207(void) {
 // CHGINPDFT(MF): blank or zero fill of CHECK or AUTO loses.
 extern "C" void Rule208(void) {
   ND_Keyword* k = Gsem_KwdPtr;
-  if (!k || !Gsem_FldPtr || guardHolds(20) || !sysParm(k, TK_VAL_MF)) return;
+  if (!k || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20) || !sysParmOf(k, TK_VAL_MF)) return;
   for (ND_Keyword* c = fieldKeywords(); c; c = c->next) {
-    if (!errorFree(c) || (c->token != TK_CHECK && c->token != TK_AUTO)) continue;
+    if (!isUsable(c) || (c->token != TK_CHECK && c->token != TK_AUTO)) continue;
     ND_Parm* fill = nullptr;
     for (uint16_t t : {uint16_t(TK_VAL_RB), uint16_t(TK_VAL_RZ), uint16_t(kValRAB), uint16_t(kValRAZ)})
-      if (!fill) fill = sysParm(c, t);
+      if (!fill) fill = sysParmOf(c, t);
     if (!fill) continue;
     reportOnKeyword(kMsgFillWithMandatoryFill, c);
     softFlag(fill);
@@ -197,7 +193,7 @@ extern "C" void Rule208(void) {
 extern "C" void Rule210(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   ND_Field* field = Gsem_FldPtr;
-  if (!k || !field || guardHolds(30)) return;
+  if (!k || !field || levelGuardHolds(Gsem_FilePtr, 30)) return;
   if (fieldHas(TK_MSGID)) {
     reportOnKeyword(kMsgNotWithMsgid, k, IString("DFT"));
     softFlagAndStop(k);
@@ -209,15 +205,15 @@ extern "C" void Rule210(void) {
     return;
   }
   for (ND_Keyword* c = fieldKeywords(); c; c = c->next) {
-    if (!errorFree(c) ||
+    if (!isUsable(c) ||
         !isOneOf(c->token, {TK_DATE, TK_MSGCON, TK_TIME, TK_SYSNAME, TK_USER, TK_EDTCDE, TK_EDTWRD}))
       continue;
     if (!isOutOfChain(c)) {
-      reportOnKeyword(kMsgNotWithDft, c, IString(kwdName(c->token)));
+      reportOnKeyword(kMsgNotWithDft, c, IString(keywordName(c->token)));
       hardFlag(c);
     } else {
       // Taken over from a referenced field: marked at the reference.
-      reportAt(kMsgNotWithDft, recrules::kReferenceColumn, 1, field->linenum, IString(kwdName(c->token)));
+      reportAt(kMsgNotWithDft, kReferenceColumn, 1, field->linenum, IString(keywordName(c->token)));
       softFlag(c);
     }
   }
@@ -227,6 +223,6 @@ extern "C" void Rule210(void) {
 extern "C" void Rule211(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   if (!k || !Gsem_FldPtr || !fieldHas(TK_MSGID)) return;
-  if (!isOutOfChain(k)) reportOnKeyword(kMsgNotWithMsgid, k, IString(kwdName(k->token)));
+  if (!isOutOfChain(k)) reportOnKeyword(kMsgNotWithMsgid, k, IString(keywordName(k->token)));
   softFlag(k);
 }

@@ -7,7 +7,6 @@
 
 #include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/kwdqueries.h"
-#include "dds/screenrules/fieldparm.h"
 #include "dds/screenrules/recordrulekit.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
@@ -59,9 +58,9 @@ struct WindowParms {
 // A start field must be a program-to-system field of up to three digits.
 void checkStartField(ND_Keyword* k, ND_Parm* p) {
   const std::string text = parmText(p);
-  ND_Field* f = fieldparm::refField(p);
+  ND_Field* f = referencedField(p);
   if (!f) {
-    reportOnParm(kMsgFieldNotInRecord, p, IString(text), IString(kwdName(k->token)));
+    reportOnParm(kMsgFieldNotInRecord, p, IString(text), IString(keywordName(k->token)));
     softFlag(k);
   } else if (f->length > kStartFieldDigits || f->fieldUse != 'P' || f->fieldShiftChar != 'S' || f->decimals != 0) {
     reportOnParm(kMsgStartFieldWrong, p, IString(text));
@@ -131,7 +130,7 @@ void checkAxis(ND_Keyword* k, const Axis& a, bool placedByDefault, const char* s
 extern "C" ND_Record* FindWdwRecord(ND_File* file, const char* name, uint16_t index, uint16_t* foundIndex) {
   if (!file || !name || index > 1) return nullptr;
   ND_Record* r = file->firstRecord;
-  while (r && !(usable(r) && std::strcmp(r->recName, name) == 0)) r = r->next;
+  while (r && !(isUsableOrKept(r) && std::strcmp(r->recName, name) == 0)) r = r->next;
   if (!r) return nullptr;
   const uint16_t other = index == 0 ? 1 : 0;
   uint16_t found;
@@ -149,15 +148,15 @@ extern "C" void Rule165(void) {
   ND_Record* record = Gsem_RecdPtr;
   ND_File* file = Gsem_FilePtr;
   if (!k || !record || !file) return;
-  const int d = recrules::keywordSizeIndex(file, k);
+  const int d = keywordSizeIndex(file, k);
   int rows = file->dspSizes[d].rows;
   int columns = file->dspSizes[d].columns;
-  const char* sizeText = fieldparm::sizeText(d);
-  if (recrules::sizeDefined(file, 0) && recrules::sizeDefined(file, 1) &&
+  const char* sizeText = ruleforms::sizeText(d);
+  if (sizeDefined(file, 0) && sizeDefined(file, 1) &&
       defined(record->recWindow[0]) != defined(record->recWindow[1])) {
     rows = 24;
     columns = 80;
-    sizeText = fieldparm::sizeText(0);
+    sizeText = ruleforms::sizeText(0);
   }
 
   const bool duplicate = ChkDupCondKeywd(record->recKeywords, k, static_cast<short>(file->primaryDspsiz)) != 0;
@@ -167,7 +166,7 @@ extern "C" void Rule165(void) {
     softFlagAndStop(k);
   }
   ND_Keyword* passrcd = QueryKwd(file->fileKeywords, TK_PASSRCD);
-  if (passrcd && passrcd->firstParm && parmText(passrcd->firstParm) == record->recName) {
+  if (passrcd && passrcd->firstParm && std::strcmp(parmText(passrcd->firstParm), record->recName) == 0) {
     reportOnKeyword(kMsgOnPasswordRecord, k, IString("WINDOW"));
     ddscheck::markKept(k);
   }
@@ -179,8 +178,8 @@ extern "C" void Rule165(void) {
     char refName[sizeof own.refName + 1] = {};
     std::memcpy(refName, own.refName, sizeof own.refName);
     if (FindWdwRecord(file, refName, static_cast<uint16_t>(d), &found)) return;
-    if (k->firstParm) reportOnParm(kMsgNoWindowToReferTo, k->firstParm, IString(refName), IString(fieldparm::sizeText(d)));
-    else reportOnKeyword(kMsgNoWindowToReferTo, k, IString(refName), IString(fieldparm::sizeText(d)));
+    if (k->firstParm) reportOnParm(kMsgNoWindowToReferTo, k->firstParm, IString(refName), IString(ruleforms::sizeText(d)));
+    else reportOnKeyword(kMsgNoWindowToReferTo, k, IString(refName), IString(ruleforms::sizeText(d)));
     softFlagAndStop(k);
     return;
   }
@@ -204,7 +203,7 @@ extern "C" void Rule165(void) {
 extern "C" void Rule166(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   if (!k || !Gsem_RecdPtr || windowRecord(Gsem_RecdPtr)) return;
-  reportOnKeyword(kMsgNeedsWindowRecord, k, IString(kwdName(k->token)));
+  reportOnKeyword(kMsgNeedsWindowRecord, k, IString(keywordName(k->token)));
   softFlagAndStop(k);
 }
 
@@ -216,7 +215,7 @@ extern "C" void Rule167(void) {
   if (!k || !record || !windowRecord(record)) return;
   for (int i = 0; i < 2; ++i) {
     const _wdw_info_& w = record->recWindow[i];
-    if (!recrules::sizeDefined(Gsem_FilePtr, i) || !defined(w) || (w.wdwFlags & WDW_POSITIONED)) continue;
+    if (!sizeDefined(Gsem_FilePtr, i) || !defined(w) || (w.wdwFlags & WDW_POSITIONED)) continue;
     reportOnKeyword(kMsgWindowFromOtherRecord, k);
     ddscheck::markKept(k);
     return;
@@ -229,7 +228,7 @@ extern "C" void Rule170(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   ND_Record* record = Gsem_RecdPtr;
   if (!k || !record) return;
-  const _wdw_info_& w = record->recWindow[recrules::primaryIndex(Gsem_FilePtr)];
+  const _wdw_info_& w = record->recWindow[primaryIndex(Gsem_FilePtr)];
   if (!ownWindow(w)) {
     reportOnKeyword(kMsgTitleNeedsOwnWindow, k);
     softFlag(k);
@@ -241,13 +240,13 @@ extern "C" void Rule170(void) {
   const int width = w.wdwPositions;
   const std::string text = parmText(v);
   if (v->parmType == kParmFieldRef) {
-    ND_Field* f = fieldparm::refField(v);
+    ND_Field* f = referencedField(v);
     if (!f || isInError(f)) {
-      reportOnParm(kMsgFieldNotInRecord, v, IString(text), IString(kwdName(k->token)));
+      reportOnParm(kMsgFieldNotInRecord, v, IString(text), IString(keywordName(k->token)));
       softFlag(v);
       softFlag(k);
     } else if (f->fieldUse != 'P' || f->fieldShiftChar != 'A') {
-      reportOnParm(kMsgTitleFieldWrong, v, IString(text), IString(kwdName(k->token)));
+      reportOnParm(kMsgTitleFieldWrong, v, IString(text), IString(keywordName(k->token)));
       softFlag(k);
     } else if (f->length > width) {
       reportOnParm(kMsgTitleTooWide, v);

@@ -30,7 +30,7 @@ void copyPlacement(_wdw_info_& to, const _wdw_info_& from) {
 // that window.
 void takeReferencedWindow(ND_File* file, ND_Record* r, int i, const ND_Parm* p, const bool (&used)[2]) {
   _wdw_info_& entry = r->recWindow[i];
-  std::strncpy(entry.refName, p->parmValue.text ? p->parmValue.text : "", sizeof entry.refName - 1);
+  std::strncpy(entry.refName, parmText(p), sizeof entry.refName - 1);
   entry.refName[sizeof entry.refName - 1] = 0;
   uint16_t found = 0;
   if (ND_Record* w = FindWdwRecord(file, entry.refName, static_cast<uint16_t>(i), &found); w && found < 2) {

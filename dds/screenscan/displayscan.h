@@ -57,10 +57,6 @@ T* newNode(uint16_t nodeType) {
   return static_cast<T*>(newNode(sizeof(T), nodeType));
 }
 
-// Reads the next statement into SrcPtr and TmpSrcRec (null at the end).
-void nextStatement();
-// Hands the pending comments to `slot` and starts a new pending chain.
-void takeComments(ND_Comment** slot);
 // Copies a line-number text into a node's or the scanner's buffer.
 void copyLineNumber(char* target, const char* source);
 

@@ -57,7 +57,7 @@ ND_Field* startField() {
   CurFldPtr = field;
   field->fieldRecord = CurRecPtr;
   gScan.fieldLink = &field->next;
-  takeComments(&field->fieldComments);
+  TakeComments(&field->fieldComments);
   copyLineNumber(field->linenum, SrcPtr->lineNumber);
   return field;
 }
@@ -246,7 +246,7 @@ void ScanFieldStatements() {
     }
     if (at(TmpSrcRec, kColReserved) != ' ') report(kMsgColumn18, kColReserved, 1, SrcPtr->lineNumber);
     if (blank(TmpSrcRec, kColName, 64)) {
-      nextStatement();
+      NextSourceStatement();
       continue;
     }
     const StatementKind kind = classify();

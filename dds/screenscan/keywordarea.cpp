@@ -141,7 +141,7 @@ ND_Keyword* createKeyword(Area& area, uint16_t id, int start) {
   area.nextLink = &k->next;
   area.endedReported = false;
   SetKwdParent(area.level, k);
-  takeComments(&k->kwdComments);
+  TakeComments(&k->kwdComments);
   k->column = static_cast<uint16_t>(start);
   ParmPos = start;
   k->token = id;
@@ -411,13 +411,13 @@ void ScanKeywordArea(SpecLevels level, ND_Keyword** head) {
     if (!EndOfStatement && SrcPtr &&
         (ChrInStatementCnt || !blank(TmpSrcRec, kColKeywords, kStatementEnd - kColKeywords))) {
       if (SkipBlankSpace(1)) {
-        if (SrcPtr) nextStatement();
+        if (SrcPtr) NextSourceStatement();
         break;
       }
     }
     // The next statement; after an area that ended early this is the line
     // that the statement reader gave back.
-    if (SrcPtr) nextStatement();
+    if (SrcPtr) NextSourceStatement();
     EndOfStatement = 0;
     conditioningTaken = true;
     gScan.condState = COND_NONE;

@@ -115,7 +115,7 @@ void scanRecordStatement(int nameLength, bool unique, bool duplicate) {
     record->nodeFlags |= ND_IN_ERROR;
     if (duplicate) record->nodeFlags |= ND_KEPT;
   }
-  takeComments(&record->recComments);
+  TakeComments(&record->recComments);
   record->recType = REC_RECORD;
   const char* text = TmpSrcRec;
   if (nameLength > 0) std::memcpy(record->recName, text + kColName, static_cast<size_t>(nameLength));
@@ -143,7 +143,7 @@ void scanRecordStatement(int nameLength, bool unique, bool duplicate) {
     gScan.fieldLink = &record->recFields;
     ScanFieldStatements();
   }
-  while (SrcPtr && at(TmpSrcRec, kColNameType) != 'R') nextStatement();
+  while (SrcPtr && at(TmpSrcRec, kColNameType) != 'R') NextSourceStatement();
 }
 
 // The statements between the file-level keywords and the first record.
@@ -189,7 +189,7 @@ void ScanHelpStatements(bool outOfPlace) {
     help->helpKind = HLP_NONE;
     help->helpOwner = CurRecPtr;
     if (outOfPlace) help->nodeFlags |= ND_IN_ERROR;
-    takeComments(&help->helpCmt);
+    TakeComments(&help->helpCmt);
 
     CurFldPtr = nullptr;
     CurKeywd = nullptr;
@@ -224,10 +224,7 @@ void scanSource(ND_File* file) {
     gScan.rootLength = gScan.rootName ? static_cast<int>(std::strlen(gScan.rootName)) : -1;
   }
 
-  CurCmtChain = &CurCmt;
-  nextStatement();
-  file->fileComments = CurCmt;
-  ExtFileLvlCmt(&file->fileComments);
+  ReadFirstStatement(file);
 
   auto setDefaultSize = [file] {
     if (file->dspSizes[primaryIndex(file)].name[0] == 0 || !QueryKwd(file->fileKeywords, TK_DSPSIZ)) {
@@ -290,9 +287,7 @@ void scanSource(ND_File* file) {
     report(kMsgNoRecord, 0, 0, "");
     if (!(file->nodeFlags & ND_IN_ERROR)) file->nodeFlags |= ND_IN_ERROR | ND_KEPT;
   }
-  file->trailingComments = CurCmt;
-  CurCmt = nullptr;
-  CurCmtChain = &CurCmt;
+  TakeComments(&file->trailingComments);
 }
 
 }  // namespace

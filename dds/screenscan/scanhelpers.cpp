@@ -61,17 +61,6 @@ void* newNode(unsigned size, uint16_t nodeType) {
   return node;
 }
 
-void nextStatement() {
-  SrcPtr = ddsSource ? ddsSource->getSourceLine(&CurCmtChain) : nullptr;
-  TmpSrcRec = SrcPtr ? SrcPtr->text : nullptr;
-}
-
-void takeComments(ND_Comment** slot) {
-  if (slot) *slot = CurCmt;
-  CurCmt = nullptr;
-  CurCmtChain = &CurCmt;
-}
-
 void copyLineNumber(char* target, const char* source) {
   const size_t n = source ? strnlen(source, ND_LINENUM_LEN - 1) : 0;
   if (n) std::memcpy(target, source, n);

@@ -672,12 +672,9 @@ enum wdw_flags {
   WDW_LINE_IS_NUMBER = 0x04,
   WDW_POS_IS_NUMBER = 0x08,
   WDW_DEFAULT_POS = 0x20,     /* *DFT */
-  WDW_NO_MSG_LINE = 0x40      /* *NOMSGLIN: the last line counts for overlaps */
-};
-/* The same bits as the compiler's scanner and rules set them for a record's
- * WINDOW keyword: defined, positioned, start line given, start position
- * given, taken from this record's own WINDOW keyword. */
-enum wdw_compile_flags {
+  WDW_NO_MSG_LINE = 0x40,     /* *NOMSGLIN: the last line counts for overlaps */
+  /* The same bits as the compiler's scanner and rules set them for a
+   * record's WINDOW keyword. */
   WDW_DEFINED = 0x01,
   WDW_POSITIONED = 0x02,
   WDW_START_LINE_GIVEN = 0x04,

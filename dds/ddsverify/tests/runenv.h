@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dds/ddsverify/options.h"
@@ -68,4 +70,21 @@ private:
 inline std::string ddsLine(int column, const std::string& text, std::string line = std::string(80, ' ')) {
   line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
   return line;
+}
+// A statement line of form type "A" (column 6), then each text at its
+// 1-based column, in order.
+inline std::string ddsStatement(std::initializer_list<std::pair<int, std::string>> parts) {
+  std::string line = ddsLine(6, "A");
+  for (const auto& [column, text] : parts) line = ddsLine(column, text, line);
+  return line;
+}
+// Source text of the statement lines, each ended by a line end.
+inline std::string ddsSourceText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+// A number entry right-aligned in `width` columns ("" stays blank).
+inline std::string rightAligned(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }

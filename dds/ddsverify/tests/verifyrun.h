@@ -88,6 +88,15 @@ protected:
       if (f.id == id) return &f;
     return nullptr;
   }
+  // Checks that finding `id` was reported on `line` from `column` (1-based)
+  // with the severity letter.
+  void expectFindingAt(int id, int line, int column, char severityLetter) const {
+    const DdsFinding* f = finding(id);
+    ASSERT_NE(f, nullptr) << events();
+    EXPECT_EQ(f->line, line);
+    EXPECT_EQ(f->startColumn, column);
+    EXPECT_EQ(f->severityLetter, severityLetter);
+  }
   const std::string& events() const { return events_; }
   const std::string& listing() const { return listing_; }
 

@@ -55,9 +55,7 @@ TEST_F(LogicalVerify, FindingsOfSmallSources) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string text;
-    for (const std::string& l : c.lines) text += l + "\n";
-    verify(text, "LF");
+    verify(ddsSourceText(c.lines), "LF");
     std::vector<Expected> got;
     for (const DdsFinding& f : findings())
       if (f.line > 0) got.push_back({f.id, f.line, f.startColumn, f.severityLetter});

@@ -57,11 +57,7 @@ inline std::ostream& operator<<(std::ostream& out, const Reported& r) {
 
 // A statement line: name type in column 17, name from 19, keywords from 45.
 inline std::string lfLine(char nameType, const std::string& name, const std::string& keywords = "") {
-  std::string line(80, ' ');
-  line[16] = nameType;
-  line.replace(18, name.size(), name);
-  if (!keywords.empty()) line.replace(44, keywords.size(), keywords);
-  return line;
+  return ddsLine(45, keywords, ddsLine(19, name, ddsLine(17, std::string(1, nameType))));
 }
 inline std::string lfKeywords(const std::string& keywords) { return lfLine(' ', "", keywords); }
 
@@ -104,11 +100,9 @@ protected:
 
   // Scans the lines as a logical file (run mode 1: the host is asked).
   void scan(const std::vector<std::string>& lines, int runMode = 1) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
     info_.runMode = static_cast<uint8_t>(runMode);
     info_.fileType = 3;
-    openRun(text, false);
+    openRun(ddsSourceText(lines), false);
     SetFileType(file_, SRC_LF);
     if (!sourceName_.empty()) {
       file_->sourceName = sourceName_.data();

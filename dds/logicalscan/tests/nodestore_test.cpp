@@ -36,11 +36,7 @@ TEST_F(LogicalScan, NullNodeEndsTheScanWithoutDiagnostics) {
   for (int f = 1; f <= 200; ++f) lines.push_back(lfLine(' ', "F" + std::to_string(f), "TEXT('t')"));
   info_.runMode = 1;
   info_.fileType = 3;
-  openRun([&] {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
-    return text;
-  }(), false);
+  openRun(ddsSourceText(lines), false);
   ddsDiagnostics* diags = ddsDiags;
   ddsDiags = nullptr;
   SetFileType(file_, SRC_LF);

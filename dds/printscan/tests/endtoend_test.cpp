@@ -19,14 +19,8 @@ class PrinterVerify : public DdsVerifyRun {
   }
 };
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
-
 TEST_F(PrinterVerify, FindingsReachTheEventsFileWithTheirColumns) {
-  verify(joined({recordLine("INVOICE", "SKIPB(3)"), fieldLine("CUSTNO", "6", "2", "5"),
+  verify(ddsSourceText({recordLine("INVOICE", "SKIPB(3)"), fieldLine("CUSTNO", "6", "2", "5"),
                  fieldLine("AMOUNT", "9", "", "+2", "COLOR(WHT)"), recordLine("INVOICE")}),
          "PRTF");
   struct Expected {
@@ -48,7 +42,7 @@ TEST_F(PrinterVerify, FindingsReachTheEventsFileWithTheirColumns) {
 
 TEST_F(PrinterVerify, TheScannersOwnMessagesHaveTextsAndSeverities) {
   const std::string definition = "X'000000000000000000'";
-  verify(joined({recordLine("REC1", "DFNLIN(*VRT 60 5 10)"), recordLine("REC2", "DFNCHR(X'C1' X'C2' +"),
+  verify(ddsSourceText({recordLine("REC1", "DFNLIN(*VRT 60 5 10)"), recordLine("REC2", "DFNCHR(X'C1' X'C2' +"),
                  keywordLine(definition + ")"), recordLine("REC3", "DFNCHR(" + definition + " +"),
                  keywordLine("X'C1' " + definition + ")"), recordLine("REC4"),
                  fieldLine("F1", "5", "1", "1", "COLOR(WHT) DLTEDT"),

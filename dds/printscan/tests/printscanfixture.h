@@ -34,11 +34,7 @@ inline std::ostream& operator<<(std::ostream& out, const Reported& r) {
 }
 
 // A printer statement: "A" in column 6, then each text at its column.
-inline std::string prt(std::initializer_list<std::pair<int, std::string>> parts) {
-  std::string line = ddsLine(6, "A");
-  for (const auto& p : parts) line = ddsLine(p.first, p.second, line);
-  return line;
-}
+inline std::string prt(std::initializer_list<std::pair<int, std::string>> parts) { return ddsStatement(parts); }
 
 // Common statement shapes.
 inline std::string recordLine(const std::string& name, const std::string& keywords = "") {
@@ -49,14 +45,11 @@ inline std::string recordLine(const std::string& name, const std::string& keywor
 inline std::string fieldLine(const std::string& name, const std::string& length, const std::string& line,
                              const std::string& position, const std::string& keywords = "",
                              const std::string& type = " ") {
-  auto right = [](const std::string& s, std::size_t width) {
-    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-  };
   return prt({{19, name},
-              {30, right(length, 5)},
+              {30, rightAligned(length, 5)},
               {35, type},
-              {39, right(line, 3)},
-              {42, right(position, 3)},
+              {39, rightAligned(line, 3)},
+              {42, rightAligned(position, 3)},
               {45, keywords}});
 }
 // A statement of keywords only; `conditioning` is written from column 8
@@ -87,10 +80,8 @@ class PrinterScan : public DdsRunObjects {
 
   // Scans the statements as the compiler would; `mode` is the reader's mode.
   void scan(const std::vector<std::string>& lines, int mode = 1) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
     info_.runMode = static_cast<uint8_t>(mode);
-    openRun(text, false);
+    openRun(ddsSourceText(lines), false);
     FilePtrDfsn = file_;
     GetParameter = GetParm;
     ParmReader = GetSBCSParameter;

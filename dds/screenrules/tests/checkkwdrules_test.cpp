@@ -1,7 +1,7 @@
 // The CHECK row of a field: repeated values, the fill, mandatory-fill,
 // allow-blank and right-to-left codes, the modulus and name codes and the
 // codes that IGCALTTYP refuses.
-#include "dds/screenrules/tests/rulefixture.h"
+#include "dds/screenrules/tests/fieldrulerun.h"
 
 namespace {
 
@@ -9,10 +9,10 @@ constexpr uint16_t kRL = 247;
 constexpr uint16_t kRAB = 230;
 constexpr uint16_t kRAZ = 231;
 
-class CheckRow : public RuleRun {
+class CheckRow : public FieldRuleRun {
 protected:
   void SetUp() override {
-    RuleRun::SetUp();
+    FieldRuleRun::SetUp();
     record = addRecord("REC");
     field = addField(record, "AMOUNT", 3, 10, 7, 'B', 'A');
   }
@@ -40,11 +40,6 @@ protected:
     return p;
   }
 
-  // Runs the rule for keyword k of the field.
-  void run(void (*rule)(), ND_Keyword* k) {
-    at(record, field, k);
-    rule();
-  }
 
   // Expects exactly one finding, with that id and first insert; when
   // `id` is 0, none.
@@ -61,8 +56,6 @@ protected:
     return f[0];
   }
 
-  ND_Record* record = nullptr;
-  ND_Field* field = nullptr;
 };
 
 // ---- Rule229: values repeated in two keywords of one id -------------------

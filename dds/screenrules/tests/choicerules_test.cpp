@@ -1,6 +1,6 @@
 // Selection fields, choices, push buttons and menu bars: choice numbers,
 // mnemonics, choice texts and the fields and records the keywords name.
-#include "dds/screenrules/tests/rulefixture.h"
+#include "dds/screenrules/tests/fieldrulerun.h"
 
 namespace {
 
@@ -10,22 +10,16 @@ constexpr uint16_t kNOSLTIND = 355;
 constexpr uint16_t kAUTOENT = 332;
 constexpr uint16_t kRA = 229;
 
-class ChoiceRules : public RuleRun {
+class ChoiceRules : public FieldRuleRun {
 protected:
   void SetUp() override {
-    RuleRun::SetUp();
+    FieldRuleRun::SetUp();
     record = addRecord("REC");
     field = addField(record, "SEL", 3, 10, 1, 'B', 'Y');
   }
   ND_Parm* number(int n) { return numberParm(kChoiceNumber, static_cast<int16_t>(n)); }
   ND_Parm* text(const std::string& t) { return textParm(PAR_CHAR_LITERAL, t, CHAR_PAR); }
   ND_Keyword* choice(int n, const std::string& t = "'Save'") { return kwd(field, TK_CHOICE, {number(n), text(t)}); }
-  void run(void (*rule)(), ND_Keyword* k) {
-    at(record, field, k);
-    rule();
-  }
-  ND_Record* record = nullptr;
-  ND_Field* field = nullptr;
 };
 
 TEST(Mnemonic, StateMachineOverChoiceTexts) {

@@ -50,9 +50,7 @@ TEST_F(ConflictRulesVerify, FindingsOfTheRulesReachTheEventsFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string source;
-    for (const std::string& line : c.lines) source += line + "\n";
-    verify(source, "DSPF");
+    verify(ddsSourceText(c.lines), "DSPF");
     const std::vector<DdsFinding> found = findings();
     ASSERT_EQ(found.size(), 1u) << events();
     EXPECT_EQ(found[0].id, c.expected.id);

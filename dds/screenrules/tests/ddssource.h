@@ -14,9 +14,7 @@ namespace ddssource {
 // One statement from (1-based column, text) pairs; column 6 holds the form
 // type "A".
 inline std::string stmt(std::initializer_list<std::pair<int, std::string>> parts) {
-  std::string line = ddsLine(6, "A");
-  for (const auto& [column, text] : parts) line = ddsLine(column, text, line);
-  return line + "\n";
+  return ddsStatement(parts) + "\n";
 }
 // A record statement with its first keyword.
 inline std::string rec(const std::string& name, const std::string& keyword = "") {

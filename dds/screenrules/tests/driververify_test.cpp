@@ -4,16 +4,8 @@
 
 namespace {
 
-std::string source(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
 std::string statement(const std::string& nameArea, const std::string& keywords = "") {
-  std::string line = ddsLine(6, "A");
-  if (!nameArea.empty()) line = ddsLine(17, nameArea, line);
-  if (!keywords.empty()) line = ddsLine(45, keywords, line);
-  return line;
+  return ddsStatement({{17, nameArea}, {45, keywords}});
 }
 
 class DriverVerify : public DdsVerifyRun {};
@@ -29,32 +21,28 @@ TEST_F(DriverVerify, FindingsOfThePassesReachTheEventsFile) {
   };
   const Case cases[] = {
       {"mouse event twice in a record",
-       source({statement("R REC1"), statement("", "MOUBTN(*ULP CF01)"), statement("", "MOUBTN(*ULP CF02)"),
-               statement("  FLD1          10A  B  2  2")}),
+       ddsSourceText({statement("R REC1"), statement("", "MOUBTN(*ULP CF01)"), statement("", "MOUBTN(*ULP CF02)"),
+                      statement("  FLD1          10A  B  2  2")}),
        5324, 3, 45, 'E'},
       {"window title without text",
-       source({statement("R WDW1", "WINDOW(5 10 8 30)"), statement("", "WDWTITLE((*COLOR BLU))"),
-               statement("  FLD1          10A  B  2  2")}),
+       ddsSourceText({statement("R WDW1", "WINDOW(5 10 8 30)"), statement("", "WDWTITLE((*COLOR BLU))"),
+                      statement("  FLD1          10A  B  2  2")}),
        7476, 2, 45, 'E'},
       {"menu bar that nothing shows",
-       source({statement("R MENUBAR1", "MNUBAR"), statement("  MNUFLD         2Y 0B  1  2"),
-               statement("", "MNUBARCHC(1 PD1 'File')"), statement("R PD1", "PULLDOWN"),
-               statement("  FLD1          10A  B  1  2")}),
+       ddsSourceText({statement("R MENUBAR1", "MNUBAR"), statement("  MNUFLD         2Y 0B  1  2"),
+                      statement("", "MNUBARCHC(1 PD1 'File')"), statement("R PD1", "PULLDOWN"),
+                      statement("  FLD1          10A  B  1  2")}),
        7474, 1, 19, 'W'},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     verify(c.dds);
-    const DdsFinding* f = finding(c.id);
-    ASSERT_NE(f, nullptr) << events();
-    EXPECT_EQ(f->line, c.line);
-    EXPECT_EQ(f->startColumn, c.column);
-    EXPECT_EQ(f->severityLetter, c.severity);
+    expectFindingAt(c.id, c.line, c.column, c.severity);
   }
 }
 
 TEST_F(DriverVerify, ACleanFileHasNoFindings) {
-  verify(source({statement("R REC1"), statement("", "MOUBTN(*ULP CF01)"), statement("  FLD1          10A  B  2  2")}));
+  verify(ddsSourceText({statement("R REC1"), statement("", "MOUBTN(*ULP CF01)"), statement("  FLD1          10A  B  2  2")}));
   EXPECT_TRUE(findings().empty()) << events();
 }
 

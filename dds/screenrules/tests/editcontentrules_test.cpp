@@ -1,6 +1,6 @@
 // Which keywords may together define what a field shows: system-value
 // constants, MSGCON, DFT, editing keywords, BLKFOLD, MAPVAL and CHRID.
-#include "dds/screenrules/tests/rulefixture.h"
+#include "dds/screenrules/tests/fieldrulerun.h"
 #include "forms/formworkspace/formworkspace.h"
 
 namespace {
@@ -9,21 +9,15 @@ constexpr uint16_t kJOB = 289;
 constexpr uint16_t kSYS = 290;
 constexpr uint16_t kYY = 292;
 
-class ContentRules : public RuleRun {
+class ContentRules : public FieldRuleRun {
 protected:
   void SetUp() override {
-    RuleRun::SetUp();
+    FieldRuleRun::SetUp();
     record = addRecord("REC");
     field = addField(record, "FLD", 3, 10, 8, 'O', 'A');
   }
   ND_Keyword* add(int id, std::initializer_list<ND_Parm*> parms = {}) { return kwd(field, id, parms); }
   ND_Keyword* edtcde() { return add(TK_EDTCDE, {charParm(46, 'Y')}); }
-  void run(void (*rule)(), ND_Keyword* k) {
-    at(record, field, k);
-    rule();
-  }
-  ND_Record* record = nullptr;
-  ND_Field* field = nullptr;
 };
 
 TEST_F(ContentRules, DateParametersRepeatingAGroupAreRefusedFromThereOn) {

@@ -1,6 +1,6 @@
 // Keywords that name other fields of the record: CHOICE, FLDCSRPRG, MSGID
 // and HLPID.
-#include "dds/screenrules/tests/rulefixture.h"
+#include "dds/screenrules/tests/fieldrulerun.h"
 
 namespace {
 
@@ -8,22 +8,16 @@ constexpr par_type kChoiceNumber = 87;
 constexpr par_type kMsgPrefix = 20;
 constexpr par_type kQualifiedFile = 33;
 
-class FieldRefRules : public RuleRun {
+class FieldRefRules : public FieldRuleRun {
 protected:
   void SetUp() override {
-    RuleRun::SetUp();
+    FieldRuleRun::SetUp();
     record = addRecord("REC");
     field = addField(record, "SEL", 3, 10, 1, 'B', 'Y');
   }
   ND_Keyword* choice(int n, ND_Parm* text) {
     return kwd(field, TK_CHOICE, {numberParm(kChoiceNumber, static_cast<int16_t>(n)), text});
   }
-  void run(void (*rule)(), ND_Keyword* k, ND_Field* f = nullptr) {
-    at(record, f ? f : field, k);
-    rule();
-  }
-  ND_Record* record = nullptr;
-  ND_Field* field = nullptr;
 };
 
 TEST_F(FieldRefRules, ChoiceWithoutSelectionFieldIsReportedAlone) {

@@ -54,11 +54,7 @@ TEST_F(RecordRulesVerify, FindingsOfTheRecordRulesReachTheEventsFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     verify(c.source);
-    const DdsFinding* f = finding(c.id);
-    ASSERT_NE(f, nullptr) << events();
-    EXPECT_EQ(f->line, c.line);
-    EXPECT_EQ(f->startColumn, c.column);
-    EXPECT_EQ(f->severityLetter, c.severity);
+    expectFindingAt(c.id, c.line, c.column, c.severity);
   }
 }
 

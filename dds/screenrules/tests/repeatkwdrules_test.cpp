@@ -1,13 +1,13 @@
 // Repeated ERRMSG, ERRMSGID and COLOR keywords, the override keywords, CHANGE
 // under USRDSPMGT and the DSPMOD warning.
-#include "dds/screenrules/tests/rulefixture.h"
+#include "dds/screenrules/tests/fieldrulerun.h"
 
 namespace {
 
-class RepeatRules : public RuleRun {
+class RepeatRules : public FieldRuleRun {
 protected:
   void SetUp() override {
-    RuleRun::SetUp();
+    FieldRuleRun::SetUp();
     record = addRecord("REC");
     field = addField(record, "FLD", 3, 10, 5, 'B', 'A');
   }
@@ -21,12 +21,6 @@ protected:
     if (conditioned) conditionByIndicators(k);
     return k;
   }
-  void run(void (*rule)(), ND_Keyword* k) {
-    at(record, field, k);
-    rule();
-  }
-  ND_Record* record = nullptr;
-  ND_Field* field = nullptr;
 };
 
 TEST_F(RepeatRules, ErrorMessagesRepeatOnlyWhenAllAreConditioned) {

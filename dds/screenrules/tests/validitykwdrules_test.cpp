@@ -1,6 +1,6 @@
 // The validity-check keywords besides CHECK (CMP, COMP, RANGE, VALUES,
 // CHKMSGID) and IGCALTTYP against the keywords and codes they refuse.
-#include "dds/screenrules/tests/rulefixture.h"
+#include "dds/screenrules/tests/fieldrulerun.h"
 
 namespace {
 
@@ -8,10 +8,10 @@ constexpr par_type kRelational = 13;
 constexpr uint8_t kEQ = 0;
 constexpr uint8_t kGT = 4;
 
-class ValidityRules : public RuleRun {
+class ValidityRules : public FieldRuleRun {
 protected:
   void SetUp() override {
-    RuleRun::SetUp();
+    FieldRuleRun::SetUp();
     record = addRecord("REC");
     field = addField(record, "CODE", 3, 10, 5, 'B', 'A');
   }
@@ -21,12 +21,6 @@ protected:
   ND_Keyword* values() { return kwd(field, TK_VALUES, {textParm(0, "'1'", CHAR_PAR)}); }
   ND_Keyword* range() { return kwd(field, TK_RANGE, {textParm(0, "'1'", CHAR_PAR), textParm(0, "'9'", CHAR_PAR)}); }
   ND_Keyword* check(uint16_t code) { return kwd(field, TK_CHECK, {specialParm(code)}); }
-  void run(void (*rule)(), ND_Keyword* k) {
-    at(record, field, k);
-    rule();
-  }
-  ND_Record* record = nullptr;
-  ND_Field* field = nullptr;
 };
 
 TEST_F(ValidityRules, ComparisonOrRangeWithNameCheck) {

@@ -8,12 +8,9 @@ namespace {
 // text from column 45, and further entries at given columns.
 std::string statement(const std::string& name, char kind, const std::string& keywords,
                       std::initializer_list<std::pair<int, std::string>> more = {}) {
-  std::string line = ddsLine(6, "A");
-  if (kind != ' ') line = ddsLine(17, std::string(1, kind), line);
-  if (!name.empty()) line = ddsLine(19, name, line);
+  std::string line = ddsStatement({{17, std::string(1, kind)}, {19, name}});
   for (const auto& [column, text] : more) line = ddsLine(column, text, line);
-  if (!keywords.empty()) line = ddsLine(45, keywords, line);
-  return line + "\n";
+  return ddsLine(45, keywords, line) + "\n";
 }
 
 struct EndToEndCase {

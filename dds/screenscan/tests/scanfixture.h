@@ -35,37 +35,29 @@ inline std::ostream& operator<<(std::ostream& out, const ScanFinding& f) {
 }
 
 // A statement line: "A" in column 6, then each text at its column (1-based).
-inline std::string dds(std::initializer_list<std::pair<int, std::string>> parts) {
-  std::string line = ddsLine(6, "A");
-  for (const auto& p : parts) line = ddsLine(p.first, p.second, line);
-  return line;
-}
+inline std::string dds(std::initializer_list<std::pair<int, std::string>> parts) { return ddsStatement(parts); }
 // Common shapes: a record statement, a keyword line, a field.
 inline std::string rec(const std::string& name, const std::string& keywords = "") {
   return dds({{17, "R"}, {19, name}, {45, keywords}});
 }
 inline std::string kwd(const std::string& keywords) { return dds({{45, keywords}}); }
-// Right-justifies a number entry in its columns ("" stays blank).
-inline std::string rjust(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
 // A field statement: name, length, data type, usage, line, position and
 // keywords, each in its columns; decimal positions last (rarely given).
 inline std::string fld(const std::string& name, const std::string& length, const std::string& type,
                        const std::string& usage, const std::string& line, const std::string& position,
                        const std::string& keywords = "", const std::string& decimals = "") {
   return dds({{19, name},
-              {30, rjust(length, 5)},
+              {30, rightAligned(length, 5)},
               {35, type},
-              {36, rjust(decimals, 2)},
+              {36, rightAligned(decimals, 2)},
               {38, usage},
-              {39, rjust(line, 3)},
-              {42, rjust(position, 3)},
+              {39, rightAligned(line, 3)},
+              {42, rightAligned(position, 3)},
               {45, keywords}});
 }
 // A constant: its text at a location.
 inline std::string cnst(const std::string& line, const std::string& position, const std::string& text) {
-  return dds({{39, rjust(line, 3)}, {42, rjust(position, 3)}, {45, text}});
+  return dds({{39, rightAligned(line, 3)}, {42, rightAligned(position, 3)}, {45, text}});
 }
 
 class DisplayScan : public DdsRunObjects {
@@ -84,9 +76,7 @@ protected:
 
   // Scans the lines as a display file and returns the file node.
   ND_File* scan(const std::vector<std::string>& lines) {
-    std::string source;
-    for (const std::string& l : lines) source += l + "\n";
-    openRun(source, false, 0, 0, 0);
+    openRun(ddsSourceText(lines), false, 0, 0, 0);
     SetFileType(file_, SRC_DSPF);
     file_->fileKind[1] |= FK1_DISPLAY | FK1_COMPILE_RUN;
     GetParameter = GetParm;

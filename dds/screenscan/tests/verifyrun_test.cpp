@@ -18,12 +18,6 @@ protected:
   }
 };
 
-std::string source(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
-
 TEST_F(DisplayVerify, ScannerFindingsInTheEventsFile) {
   struct Case {
     const char* what;
@@ -41,18 +35,18 @@ TEST_F(DisplayVerify, ScannerFindingsInTheEventsFile) {
   };
   const Case cases[] = {
       {"duplicate record and field names",
-       source({rec("REC1"), fld("F", "1", "A", "B", "1", "2"), fld("F", "1", "A", "B", "1", "5"), rec("REC1")}),
+       ddsSourceText({rec("REC1"), fld("F", "1", "A", "B", "1", "2"), fld("F", "1", "A", "B", "1", "5"), rec("REC1")}),
        {finding(5237, 3, 19, 28, 20), finding(5236, 4, 19, 28, 20)}},
-      {"field before the first record", source({fld("F", "1", "A", "B", "1", "2"), rec("REC1")}),
+      {"field before the first record", ddsSourceText({fld("F", "1", "A", "B", "1", "2"), rec("REC1")}),
        {finding(7420, 1, 17, 17, 20)}},
-      {"no record format", source({kwd("INDARA")}), {finding(5234, 1, 0, 0, 20)}},
-      {"help after fields", source({rec("REC1"), fld("F", "1", "A", "B", "1", "2"), dds({{17, "H"}, {45, "HLPRCD(H1)"}})}),
+      {"no record format", ddsSourceText({kwd("INDARA")}), {finding(5234, 1, 0, 0, 20)}},
+      {"help after fields", ddsSourceText({rec("REC1"), fld("F", "1", "A", "B", "1", "2"), dds({{17, "H"}, {45, "HLPRCD(H1)"}})}),
        {finding(7913, 3, 17, 17, 20)}},
       {"second secondary location",
-       source({twoSizes(), rec("REC1"), fld("F", "1", "A", "B", "1", "2"), dds({{9, "*DS4"}, {39, "  3"}, {42, "  4"}}),
-               dds({{9, "*DS4"}, {39, "  5"}, {42, "  6"}})}),
+       ddsSourceText({twoSizes(), rec("REC1"), fld("F", "1", "A", "B", "1", "2"), dds({{9, "*DS4"}, {39, "  3"}, {42, "  4"}}),
+                      dds({{9, "*DS4"}, {39, "  5"}, {42, "  6"}})}),
        {finding(7446, 5, 9, 16, 20)}},
-      {"keyword name too long", source({rec("REC1", "OVERLAYOVERLAY")}), {finding(7482, 1, 45, 45, 20)}},
+      {"keyword name too long", ddsSourceText({rec("REC1", "OVERLAYOVERLAY")}), {finding(7482, 1, 45, 45, 20)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

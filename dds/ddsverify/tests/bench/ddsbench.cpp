@@ -1,7 +1,9 @@
 // ddsbench: how many source lines per second the verifier gets through.
 // Generates a display file of 20,000 lines (records with fields, constants,
 // keywords and conditioning), verifies it with the libraries of the build,
-// and prints the time, the rate and the diagnostics written.
+// and prints the time, the rate and the diagnostics written. The run goes
+// through the designer's entry with a node space of the benchmark's own,
+// since a file this large does not fit the command line's fixed node space.
 //
 //   ddsbench [LINES] [RUNS]
 #include <unistd.h>
@@ -15,8 +17,12 @@
 #include <vector>
 
 #include "dds/ddsverify/ddsverify.h"
+#include "forms/formworkspace/formworkspace.h"
 
 namespace {
+
+// Room for every node of the generated file.
+constexpr unsigned long kNodeSpace = 256ul << 20;
 
 // One 80-column statement: text placed at 1-based columns.
 class Statement {
@@ -91,21 +97,37 @@ int main(int argc, char** argv) {
 
   double best = 0;
   for (int run = 0; run < runs; ++run) {
-    std::vector<std::string> arguments{"-DSPF", "-NOTERM", "bench.dds;"};
-    std::vector<char*> args;
-    for (std::string& a : arguments) args.push_back(a.data());
+    unsigned long spaceRc = 0;
+    char b1[256], b2[256];
+    ND_File* file = SP_Crt(kNodeSpace, &spaceRc, b1, b2, 0, 0, nullptr);
+    if (!file) {
+      std::fprintf(stderr, "ddsbench: no node space (%lu)\n", spaceRc);
+      return 1;
+    }
+    SetFileType(file, SRC_DSPF);
+    ddsFileInfo info;
+    info.sourceName = (dir / "bench.dds").string();
+    info.listingName = (dir / "bench.LST").string();
+    info.eventsName = (dir / "bench.EVT").string();
+    info.writeEvents = 1;
+    info.linesPerPage = 60;
     const auto start = std::chrono::steady_clock::now();
-    const int rc = commandLineDDSVerifier(static_cast<int>(args.size()), args.data());
+    const int rc = lumoDDSVerifier(&info, file);
+    closeDDSVerifier();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SP_Fre(file);
     const double rate = lines / seconds;
     if (rate > best) best = rate;
     std::ifstream events("bench.EVT");
-    std::string line;
+    std::string line, first;
     int diagnostics = 0;
-    while (std::getline(events, line))
-      if (line.rfind("ERROR ", 0) == 0) ++diagnostics;
+    while (std::getline(events, line)) {
+      if (line.rfind("ERROR ", 0) != 0) continue;
+      if (++diagnostics == 1) first = line.substr(line.find("DDS"));
+    }
     std::printf("run %d: %d lines in %.3f s = %.0f lines/s (result %d, %d diagnostics)\n", run + 1, lines, seconds,
                 rate, rc, diagnostics);
+    if (!first.empty()) std::printf("  first: %s\n", first.c_str());
   }
   std::printf("best: %.0f lines/s\n", best);
   std::filesystem::current_path("/");
