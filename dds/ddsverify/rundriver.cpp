@@ -20,13 +20,6 @@
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/formglobals/formglobals.h"
 
-// The scanner core's readers and the name tables are bound weakly, so that
-// a run without them (no scanner) still links.
-#pragma weak GetParm
-#pragma weak GetSBCSParameter
-#pragma weak GetDBCSParameter
-#pragma weak FreeAllHashTab
-
 ddsSourceInfo* ddsSource = nullptr;
 ddsDiagnostics* ddsDiags = nullptr;
 
@@ -410,7 +403,7 @@ int scandds(ND_File* file) {
   ParmReader = (file && file->dbcs[2]) ? GetDBCSParameter : GetSBCSParameter;
   setCompileRun(file, true);
   CurCmt = nullptr;
-  if (FreeAllHashTab) FreeAllHashTab();
+  FreeAllHashTab();
   static const BoundEntry scanners[] = {{"screenscan", "ScanDisplaySrc"},
                                          {"printscan", "ScanPrinterSrc"},
                                          {"physscan", "ScanPhysicalSrc"},

@@ -198,7 +198,9 @@ TEST(KeywordLookup, FindsKnownNamesAndStandsInForUnknownOnes) {
     }
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->token, c.token);
-    if (e == &UnknownKwEntry) EXPECT_STREQ(UnknownKwName, c.name);
+    if (e == &UnknownKwEntry) {
+      EXPECT_STREQ(UnknownKwName, c.name);
+    }
   }
 }
 

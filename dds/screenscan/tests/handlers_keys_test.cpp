@@ -41,7 +41,9 @@ TEST_F(KeyHandlers, CommandKeyMustSuitTheKeyword) {
     } else {
       EXPECT_TRUE(parms().empty());
     }
-    if (c.result == -2) EXPECT_EQ(ErrInKwParm, 1);
+    if (c.result == -2) {
+      EXPECT_EQ(ErrInKwParm, 1);
+    }
   }
 }
 
@@ -108,7 +110,9 @@ TEST_F(KeyHandlers, MouseButtonValuesByPosition) {
     keyword_table* e = statement(c.text, TK_MOUBTN, SPEC_RECORD);
     e->maxParms = 4;  // two events, a key and a queue value
     EXPECT_EQ(HandleMOUBTN(&keyword_, e), c.result);
-    if (c.result) EXPECT_EQ(ParmPos, c.parmPos);
+    if (c.result) {
+      EXPECT_EQ(ParmPos, c.parmPos);
+    }
     EXPECT_EQ(parmKinds(), c.kinds);
   }
   statement("MOUBTN(*ULP CF03 *QUEUE)", TK_MOUBTN, SPEC_RECORD);
@@ -188,7 +192,9 @@ TEST_F(KeyHandlers, TableValues) {
     }
     EXPECT_EQ(stored, std::vector<std::string>(c.stored.begin(), c.stored.end()));
     EXPECT_EQ(keyword_.nodeFlags & (ND_IN_ERROR | ND_KEPT), c.keywordFlags);
-    if (c.result == -2) EXPECT_TRUE(keyword_.kwdStatus & KS_CHECKABLE);
+    if (c.result == -2) {
+      EXPECT_TRUE(keyword_.kwdStatus & KS_CHECKABLE);
+    }
   }
 }
 

@@ -39,7 +39,9 @@ TEST_F(NameHandlers, OneNumberOrNameWithTheKeywordsRange) {
     const auto stored = parms();
     if (c.parmType < 0) {
       EXPECT_TRUE(stored.empty());
-      if (c.result != 7498) EXPECT_EQ(ErrInKwParm, 1);
+      if (c.result != 7498) {
+        EXPECT_EQ(ErrInKwParm, 1);
+      }
       continue;
     }
     ASSERT_EQ(stored.size(), 1u);

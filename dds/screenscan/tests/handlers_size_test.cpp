@@ -50,8 +50,12 @@ TEST_F(SizeHandlers, DisplaySizesFillTheFilesTable) {
     EXPECT_EQ(file_->dspSizes[1].defined, c.code1);
     if (c.count) {
       EXPECT_EQ(file_->primaryDspsiz, c.primary);
-      if (c.code0) EXPECT_EQ(file_->dspSizes[0].rows * 1000 + file_->dspSizes[0].columns, 24080);
-      if (c.code1) EXPECT_EQ(file_->dspSizes[1].rows * 1000 + file_->dspSizes[1].columns, 27132);
+      if (c.code0) {
+        EXPECT_EQ(file_->dspSizes[0].rows * 1000 + file_->dspSizes[0].columns, 24080);
+      }
+      if (c.code1) {
+        EXPECT_EQ(file_->dspSizes[1].rows * 1000 + file_->dspSizes[1].columns, 27132);
+      }
     }
   }
 }
