@@ -1,9 +1,9 @@
 // ddsverify: verifies DDS source from a shell.
 //   ddsverify <source>,<irep>,<object>,<listing>,<events> ; [-options]
 // Prints a summary of the run. The exit status is the verifier's result: 0
-// when the run reached its end
-// (see the listing and events file for its diagnostics), else the failure
-// code; 104 when no source was named; 0 after the help text.
+// when the run reached its end (see the listing and events file for its
+// diagnostics), else the failure code; 104 when no source was named; 0 after
+// the help text.
 #include <iostream>
 
 #include "base/toolbase.h"

@@ -131,7 +131,6 @@ TEST_F(WindowRules, WindowForOneOfTwoSizesIsMeasuredAgainst24x80) {
   ownWindow(record, 1);
   ND_Keyword* k = window(1, 2, 23, 75);
   conditionBySize(k, 1);
-  k->condValue = 1;
   run(k, Rule165);
   ASSERT_EQ(ids(), Ids{8169});
   EXPECT_EQ(findings()[0].insert2, "24x80");
@@ -201,7 +200,6 @@ TEST_F(WindowRules, RepeatedWindowEndsTheChecks) {
     for (auto [k, size] : {std::pair{first, c.size1}, std::pair{second, c.size2}}) {
       if (size >= 0) {
         conditionBySize(k, static_cast<uint16_t>(size));
-        k->condValue = static_cast<uint16_t>(size);
       }
     }
     second->kwdStatus |= KS_CHECKABLE;
