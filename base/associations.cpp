@@ -1,8 +1,6 @@
 #include "base/text.h"
 #include "base/toolbase.h"
 
-#include "platform/classlib/gui/icontrols.h"
-
 #include <string>
 
 using namespace toolbase;
@@ -100,12 +98,6 @@ const Upgrade kV4R5[] = {
     {"CENDRIX_PATTERN_ASSOC", "*/QCPPSRC(*)", "CPPLE"},
 };
 
-std::string withBackslashes(std::string s) {
-  for (char& c : s)
-    if (c == '/') c = '\\';
-  return s;
-}
-
 // "*.LIB\*.FILE\*.MBR" (either separator): library/file(member), or empty.
 std::string memberOfIfsPath(const std::string& name) {
   const std::string path = withBackslashes(name);
@@ -194,28 +186,4 @@ IString MerrowProfile::getSourceTypesFromProfile() {
     list += '\0';
   }
   return istr(list);
-}
-
-int MerrowProfile::_loadSourceTypes(IListBox* list, IComboBox* combo) {
-  if (list) list->removeAll();
-  if (combo) combo->removeAll();
-  if (!containsApplication(applSourceTypeAssoc)) return 0;
-  for (const IString& key : keysOf(applSourceTypeAssoc)) {
-    if (list) list->addAsLast(key);
-    if (combo) combo->addAsLast(key);
-  }
-  return 1;
-}
-
-int MerrowProfile::_loadFilePatterns(IListBox* list, IComboBox* combo) {
-  if (list) list->removeAll();
-  if (combo) combo->removeAll();
-  auto add = [&](const IString& key) {
-    if (list) list->addAsLast(key);
-    if (combo) combo->addAsLast(key);
-  };
-  for (const IString& key : keysOf(applCendrixPatternAssoc)) add(key);
-  for (const IString& key : keysOf(applPLXPatternAssoc)) add(key);
-  for (const IString& key : keysOf(applLocalPatternAssoc)) add(istr(withBackslashes(str(key))));
-  return 0;
 }

@@ -1,6 +1,12 @@
 #include "base/text.h"
 #include "base/toolbase.h"
 
+#include "platform/win/paths.h"
+
+#include <link.h>
+
+#include <string>
+
 using namespace toolbase;
 
 namespace {
@@ -82,4 +88,27 @@ void DynamicLinkLibrary::fail(unsigned long id, const IString& insert1, const IS
   }
   failure.handle(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0, style, owner,
                  helpLibraries, helpPanel, logFile);
+}
+
+bool isModuleLoaded(const char* name) {
+  if (!name || !*name) return false;
+  // A library of the tool set is lib<name>.so on disk; ".DLL" is optional.
+  std::string wanted = plat::toLower(plat::fileNameOf(name));
+  if (plat::extensionOf(wanted) == ".dll") wanted = plat::withoutExtension(wanted);
+  struct Search {
+    std::string wanted;
+    bool found = false;
+  } search{wanted};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) -> int {
+        auto* s = static_cast<Search*>(data);
+        const std::string file = plat::toLower(plat::fileNameOf(info->dlpi_name ? info->dlpi_name : ""));
+        if (file == s->wanted || file == "lib" + s->wanted + ".so" || file == s->wanted + ".so") {
+          s->found = true;
+          return 1;
+        }
+        return 0;
+      },
+      &search);
+  return search.found;
 }

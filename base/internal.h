@@ -35,4 +35,25 @@ std::string placeInTmpDir(const std::string& fileName);
 enum class AppendResult { Written, CannotOpen, WriteFailed };
 AppendResult appendLine(const std::string& path, const std::string& line);
 
+// The windows of the utilities (message box, help, information area,
+// progress) live in a library of their own, so that a program without
+// windows never loads the window system. The message box is bound from it by
+// name when a message first asks for one.
+constexpr const char* kWindowsLibrary = "toolbasegui";
+constexpr const char* kMessageBoxEntry = "toolbaseShowMessageBox";
+
+// What the message box shows and how.
+struct MessageBoxRequest {
+  IWindow* owner;
+  IString title;
+  IString text;
+  unsigned long style;    // the message's style bits (buttons, help)
+  char severityLetter;
+  bool severityKnown;     // the text began with a known severity letter
+  IString helpLibraries;
+  unsigned long helpPanel;
+};
+// Shows the box modally; answers the response code.
+using MessageBoxEntry = int (*)(const MessageBoxRequest& request);
+
 }  // namespace toolbase

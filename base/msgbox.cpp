@@ -50,13 +50,14 @@ IFrameWindow* frameOf(IWindow* window) {
   return nullptr;
 }
 
-}  // namespace
-
-int MsgInfo::showDialog(IWindow* owner, const IString& helpLibraries, unsigned long helpPanel) {
+int showMessageBox(const MessageBoxRequest& request) {
+  IWindow* const owner = request.owner;
+  const IString& helpLibraries = request.helpLibraries;
+  const unsigned long helpPanel = request.helpPanel;
   unsigned long panel = 0;
   // A help window made only for this box lives while the box is shown.
   std::unique_ptr<IMerrowHelpWindow> madeHere;
-  if ((style_ & styleHelp) && !IString::strip(helpLibraries).isEmpty() && owner) {
+  if ((request.style & MsgInfo::styleHelp) && !IString::strip(helpLibraries).isEmpty() && owner) {
     try {
       IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(owner);
       if (!help) {
@@ -69,15 +70,27 @@ int MsgInfo::showDialog(IWindow* owner, const IString& helpLibraries, unsigned l
     } catch (const std::exception&) {
       ExcInfo failure(kMsgHelpLibrariesFailed, helpLibraries, IString(), IString(), IString(),
                       __FILE__, __LINE__);
-      failure.handle(resourceLibrary, kUtilityMessages, kUtilityPrefix, 0, styleTrace, nullptr,
-                     IString(), 0, kErrorLogFile);
+      failure.handle(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0,
+                     MsgInfo::styleTrace, nullptr, IString(), 0, kErrorLogFile);
       panel = 0;
     }
   }
   IMessageBox box(owner);
-  box.setTitle(header_);
-  const IMessageBox::Style style = buttonsFor(style_, helpPanel) |
-                                   iconFor(severityLetter_, severityKnown_) |
+  box.setTitle(request.title);
+  const IMessageBox::Style style = buttonsFor(request.style, helpPanel) |
+                                   iconFor(request.severityLetter, request.severityKnown) |
                                    IMessageBox::applicationModal | IMessageBox::moveable;
-  return box.show(text_, style, panel);
+  return box.show(request.text, style, panel);
+}
+
+}  // namespace
+
+// The message box of MsgInfo::showDialog, bound by name from the utilities;
+// a box that cannot be shown answers no response.
+extern "C" int toolbaseShowMessageBox(const MessageBoxRequest& request) {
+  try {
+    return showMessageBox(request);
+  } catch (...) {
+    return MsgInfo::noResponse;
+  }
 }

@@ -4,10 +4,14 @@
 
 #include "platform/win/messagefile.h"
 #include "platform/win/paths.h"
+#include "platform/win/resourcelibrary.h"
 #include "platform/win/trace.h"
 
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 using namespace toolbase;
 
@@ -46,7 +50,71 @@ bool namesDefaultLibrary(const IString& library) {
   return plat::equalsNoCase(str(library).substr(0, 8), kUtilityMessages);
 }
 
+// The message libraries held by MsgLibraryHold, by the name that finds
+// them: without case and without ".DLL" or ".res".
+struct HeldLibrary {
+  std::string key;
+  int holds = 0;
+  std::shared_ptr<const plat::ResourceLibrary> texts;
+};
+
+struct HeldLibraries {
+  std::mutex lock;
+  std::vector<HeldLibrary> libraries;
+};
+
+HeldLibraries& heldLibraries() {
+  static HeldLibraries* held = new HeldLibraries;  // outlives every static MsgInfo user
+  return *held;
+}
+
+std::string libraryKey(const std::string& name) {
+  std::string key = plat::toLower(plat::toLinuxPath(name));
+  const std::string ext = plat::extensionOf(key);
+  if (ext == ".dll" || ext == ".res") key = plat::withoutExtension(key);
+  return key;
+}
+
+// The held texts of the library; null when it is not held.
+std::shared_ptr<const plat::ResourceLibrary> heldTexts(const IString& library) {
+  HeldLibraries& held = heldLibraries();
+  std::lock_guard<std::mutex> guard(held.lock);
+  if (held.libraries.empty()) return nullptr;
+  const std::string key = libraryKey(str(library));
+  for (const HeldLibrary& h : held.libraries)
+    if (h.key == key) return h.texts;
+  return nullptr;
+}
+
 }  // namespace
+
+MsgLibraryHold::MsgLibraryHold(const IString& library) : key_(libraryKey(str(library))) {
+  HeldLibraries& held = heldLibraries();
+  std::lock_guard<std::mutex> guard(held.lock);
+  for (HeldLibrary& h : held.libraries)
+    if (h.key == key_) {
+      ++h.holds;
+      held_ = true;
+      return;
+    }
+  try {
+    held.libraries.push_back({key_, 1, std::make_shared<const plat::ResourceLibrary>(str(library))});
+    held_ = true;
+  } catch (...) {
+    held_ = false;
+  }
+}
+
+MsgLibraryHold::~MsgLibraryHold() {
+  if (!held_) return;
+  HeldLibraries& held = heldLibraries();
+  std::lock_guard<std::mutex> guard(held.lock);
+  for (auto it = held.libraries.begin(); it != held.libraries.end(); ++it)
+    if (it->key == key_) {
+      if (--it->holds == 0) held.libraries.erase(it);
+      return;
+    }
+}
 
 MsgInfo::MsgInfo(MsgInfoUsage usage, const IString& library, const IString& prefix,
                  unsigned long id, unsigned long base, const IString& sourceFile,
@@ -104,6 +172,8 @@ void MsgInfo::formatText(MsgInfoUsage usage, const IString& library, const IStri
         text_ = istr(plat::getMessage(str(library), messageId_,
                                       {str(insert1), str(insert2), str(insert3), str(insert4),
                                        "", "", "", "", ""}));
+      } else if (const auto texts = heldTexts(library)) {
+        text_ = istr(texts->loadString(messageId_));
       } else {
         DynamicLinkLibrary lib(library.c_str(), 0, nullptr, IString(), 0, kErrorLogFile);
         text_ = lib.loadString(messageId_);
@@ -162,6 +232,36 @@ void MsgInfo::formatHeader() {
 void MsgInfo::setStyle(unsigned long style) {
   style_ = static_cast<std::uint32_t>(style);
   formatHeader();
+}
+
+namespace {
+
+// The message box of the windows library, bound on the first box; null when
+// the library or its entry is missing (reported once to the trace).
+MessageBoxEntry messageBoxEntry() {
+  static const MessageBoxEntry entry = []() -> MessageBoxEntry {
+    try {
+      static DynamicLinkLibrary windows(kWindowsLibrary, 0);
+      void (*proc)() = nullptr;
+      windows.LoadProc(kMessageBoxEntry, proc, 0);
+      return reinterpret_cast<MessageBoxEntry>(proc);
+    } catch (ExcInfo& failure) {
+      failure.handle(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0,
+                     MsgInfo::styleTrace, nullptr, IString(), 0, kErrorLogFile);
+    } catch (...) {
+    }
+    return nullptr;
+  }();
+  return entry;
+}
+
+}  // namespace
+
+int MsgInfo::showDialog(IWindow* owner, const IString& helpLibraries, unsigned long helpPanel) {
+  const MessageBoxEntry show = messageBoxEntry();
+  if (!show) return noResponse;
+  return show({owner, header_, text_, style_, severityLetter_, severityKnown_, helpLibraries,
+               helpPanel});
 }
 
 int MsgInfo::show(IWindow* owner, const IString& helpLibraries, unsigned long helpPanel,

@@ -12,6 +12,12 @@ std::string strip(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+std::string withBackslashes(std::string s) {
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
 std::string upper(std::string_view s) {
   std::string r(s);
   for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

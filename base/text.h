@@ -20,6 +20,8 @@ inline bool isWhite(char c) {
 // White space removed at both ends.
 std::string strip(std::string_view s);
 std::string upper(std::string_view s);
+// Every "/" turned into "\\" (the form the settings store keeps paths in).
+std::string withBackslashes(std::string s);
 
 // "*" any run of characters (also none), "?" exactly one; case counts.
 bool matchesPattern(std::string_view text, std::string_view pattern);

@@ -6,6 +6,13 @@
 // source-type associations, environment, directory, process and installation
 // queries, national date and time formats, command lines (CmdLine), the line
 // reader (InFile), and the information area, help and progress windows.
+//
+// The library toolbase holds all but the windows; the windows (message box,
+// information area, help and progress windows, the associations' list
+// boxes, the server menu, the dialog font and MerrowProcess) are in
+// toolbasegui, which programs with windows link. A message that asks for a
+// box binds it from toolbasegui by name, so a program without windows never
+// loads the window system.
 #pragma once
 
 #include <cstdint>
@@ -133,6 +140,26 @@ protected:
   // The first character of the text was a known severity letter (the box
   // then shows its icon).
   bool severityKnown_ = false;
+};
+
+// Keeps the texts of a message library loaded while it lives: every MsgInfo
+// that takes its text from that library meanwhile reads the texts loaded
+// once, in place of loading the library again for each message (a compile
+// run holds its message library for the run). Holds of one library nest; a
+// library that cannot be loaded is not held, and its messages then load and
+// fail as they would without a hold.
+class MsgLibraryHold {
+public:
+  explicit MsgLibraryHold(const IString& library);
+  MsgLibraryHold(const MsgLibraryHold&) = delete;
+  MsgLibraryHold& operator=(const MsgLibraryHold&) = delete;
+  ~MsgLibraryHold();
+
+  bool isHeld() const { return held_; }
+
+private:
+  std::string key_;
+  bool held_ = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 
 #include "base/tests/testdirs.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/win/resourcelibrary.h"
 
 namespace {
 
@@ -123,6 +126,50 @@ TEST_F(MsgInfoTest, LoadsFromResourceLibraryAndMessageFile) {
   MsgInfo fourInserts(MsgInfo::resourceLibraryPlain, "tbtestrc", "ZOL", 4, 0, "", 0, 0, "L",
                       "10", "2", "one");
   EXPECT_EQ(fourInserts.text().str(), "Library L holds 10 members, 2 of them in use; one is yours.");
+}
+
+TEST_F(MsgInfoTest, HeldLibraryGivesTheSameTextsFromOneRead) {
+  // A copy of the tests' message library that the test may take away.
+  const std::optional<std::filesystem::path> original = plat::findResourceLibrary("TBTESTRC");
+  ASSERT_TRUE(original);
+  const std::filesystem::path copy = tmpDir() / "TBHELD.res";
+  std::filesystem::copy_file(*original, copy);
+  const IString library = (tmpDir() / "TBHELD").string();
+  struct Case {
+    unsigned long id;
+    const char* inserts[4];
+    const char* text;
+    char letter;
+  };
+  const Case cases[] = {
+      {1, {"M1", "QRPGSRC", "JOE", ""}, "Member M1 of file QRPGSRC is locked by JOE.", 'W'},
+      {2, {"A", "", "", ""}, "A y  z", 'I'},
+      {4, {"L", "10", "2", "one"}, "Library L holds 10 members, 2 of them in use; one is yours.", 'E'},
+  };
+  auto load = [&](const Case& c) {
+    return MsgInfo(MsgInfo::resourceLibrary, library, "ZOL", c.id, 0, "", 0, MsgInfo::headerId,
+                   c.inserts[0], c.inserts[1], c.inserts[2], c.inserts[3]);
+  };
+  {
+    MsgLibraryHold hold(library);
+    ASSERT_TRUE(hold.isHeld());
+    {
+      MsgLibraryHold nested(library.str() + ".DLL");  // the same library by another spelling
+      EXPECT_TRUE(nested.isHeld());
+    }
+    std::filesystem::remove(copy);  // what is held was read already
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.id);
+      const MsgInfo msg = load(c);
+      ASSERT_TRUE(msg.isTextValid());
+      EXPECT_EQ(msg.text().str(), c.text);
+      EXPECT_EQ(msg.severityLetter(), c.letter);
+      EXPECT_EQ(msg.header().str(), "ZOL000" + std::to_string(c.id) + c.letter + "  ");
+    }
+  }
+  // Released, the library is looked for again, and is gone.
+  EXPECT_FALSE(load(cases[0]).isTextValid());
+  EXPECT_FALSE(MsgLibraryHold(library).isHeld());
 }
 
 TEST_F(MsgInfoTest, MissingLibraryOrStringOnlyReachesTheTrace) {

@@ -6,6 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -17,36 +20,19 @@
 namespace {
 
 constexpr const char* kLogonFile = "KAPCSEC.TXT";
-constexpr const char* kKeyFile = "logon.key";
-constexpr std::size_t kKeySize = 32;
 constexpr std::size_t kMaxUserId = 10;
 constexpr std::size_t kMaxPassword = 256;
-// The protected form: a marker, then hex of (length, password, padding) mixed
-// with the user's key, so every protected text is longer than 10 characters
-// and tells nothing of the password's length.
-constexpr char kScrambleMarker = '*';
-constexpr std::size_t kScramblePad = 32;
 
-// The user's protection key in the configuration folder (mode 0600), made on
-// first use.
-std::string protectionKey() {
-  const std::filesystem::path file = plat::configDir() / kKeyFile;
-  std::string key;
-  try {
-    key = plat::readFileBytes(file);
-  } catch (const std::exception&) {
+// Writes the file whole or not at all (a temporary file renamed over it),
+// owner-only from its first byte. Throws IAccessError when it cannot.
+void writeOwnerOnly(const std::string& path, const std::string& bytes) {
+  plat::ReplacingFile out(path);
+  const bool written = out.isOpen() && ::fchmod(::fileno(out.stream()), 0600) == 0 &&
+                       std::fwrite(bytes.data(), 1, bytes.size(), out.stream()) == bytes.size() && out.commit();
+  if (!written) {
+    const int error = out.error() ? out.error() : errno;
+    ITHROW(IAccessError(("The logon file " + path + " cannot be written: " + std::strerror(error) + ".").c_str()));
   }
-  if (key.size() == kKeySize) return key;
-  std::random_device random;
-  key.resize(kKeySize);
-  for (char& c : key) c = static_cast<char>(random() & 0xFF);
-  plat::replaceFile(file, key);
-  ::chmod(file.c_str(), 0600);
-  return key;
-}
-
-unsigned char keyByte(const std::string& key, std::size_t i) {
-  return static_cast<unsigned char>(key[i % key.size()] ^ static_cast<unsigned char>(i * 167 + 13));
 }
 
 std::string clean(std::string text) {
@@ -77,48 +63,6 @@ std::string fileStamp(const std::string& path) {
 
 SecurityManager::SecurityManager() = default;
 SecurityManager::~SecurityManager() = default;
-
-std::string SecurityManager::NewScramble(const char* password) {
-  const std::string plain(password ? password : "");
-  const std::string key = protectionKey();
-  std::string data(1, static_cast<char>(std::min(plain.size(), kMaxPassword) & 0xFF));
-  data += plain.substr(0, kMaxPassword);
-  std::random_device random;
-  while (data.size() < kScramblePad || data.size() % 8 != 0)
-    data += static_cast<char>(random() & 0xFF);
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out(1, kScrambleMarker);
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    const unsigned char b = static_cast<unsigned char>(data[i]) ^ keyByte(key, i);
-    out += hex[b >> 4];
-    out += hex[b & 15];
-  }
-  return out;
-}
-
-std::string SecurityManager::NewDescramble(const char* scrambled) {
-  const std::string text(scrambled ? scrambled : "");
-  if (text.size() < 3 || text[0] != kScrambleMarker || (text.size() - 1) % 2 != 0) return std::string();
-  const std::string key = protectionKey();
-  std::string data;
-  for (std::size_t i = 1; i + 1 < text.size(); i += 2) {
-    const unsigned long b = std::strtoul(text.substr(i, 2).c_str(), nullptr, 16);
-    data += static_cast<char>(static_cast<unsigned char>(b) ^ keyByte(key, data.size()));
-  }
-  const std::size_t length = static_cast<unsigned char>(data[0]);
-  if (length + 1 > data.size()) return std::string();
-  return data.substr(1, length);
-}
-
-std::string SecurityManager::NylDescramble(const char* scrambled) {
-  // The older form moves each character by its position within printable ASCII.
-  std::string text(scrambled ? scrambled : "");
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 32 && c < 127) text[i] = static_cast<char>(32 + (c - 32 + 95 - (i + 1) % 95) % 95);
-  }
-  return text;
-}
 
 void SecurityManager::loadIfChanged() {
   const std::string path = sharedFilePath(kLogonFile);
@@ -162,13 +106,37 @@ void SecurityManager::saveLogonFile() {
     out << '\t' << clean(e.text) << '\t' << (e.noPassword ? 1 : 0) << "\r\n";
   }
   const std::string path = sharedFilePath(kLogonFile);
-  try {
-    plat::replaceFile(path, out.str());
-    ::chmod(path.c_str(), 0600);
-  } catch (const std::exception& e) {
-    ITHROW(IAccessError(e.what()));
-  }
+  writeOwnerOnly(path, out.str());
   loadedStamp_ = fileStamp(path);
+}
+
+bool SecurityManager::RequestUidPwd(const std::string& server, std::string& userId, std::string& password) {
+  loadIfChanged();
+  for (const SMelement& e : entries_) {
+    if (e.location != server) continue;
+    userId = e.userId.substr(0, kMaxUserId);
+    password = e.password;
+    setCurrPwd(server, password);
+    return true;
+  }
+  return false;
+}
+
+bool SecurityManager::retryRequestUidPwd(const std::string&, std::string&, std::string&) { return false; }
+
+std::string SecurityManager::getCurrPwd(const std::string& server) const {
+  for (const auto& [name, password] : currentPasswords_)
+    if (name == server) return password;
+  return std::string();
+}
+
+void SecurityManager::setCurrPwd(const std::string& server, const std::string& password) {
+  for (auto& [name, current] : currentPasswords_)
+    if (name == server) {
+      current = password;
+      return;
+    }
+  currentPasswords_.emplace_back(server, password);
 }
 
 namespace DdmGlobal {

@@ -1,23 +1,19 @@
 #include "comm/recordlink/recordlink.h"
 
+#include "comm/recordlink/link/errorlog.h"
+#include "comm/recordlink/link/hostsystem.h"
+#include "comm/recordlink/link/protocolmanager.h"
 #include "platform/win/dirs.h"
-#include "platform/win/process.h"
 
 #include <sys/stat.h>
 
-#include <chrono>
-#include <ctime>
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 
 namespace {
 
-constexpr const char* kErrorLog = "KAPCERRS.LOG";
-constexpr const char* kServerTable = "KAPCTCP.TBL";
 constexpr const char* kServerTableShared = "KAPCTCP.TXT";
-// The workstation's ANSI code page.
-constexpr uint16_t kWorkstationCcsid = 1252;
 
 }  // namespace
 
@@ -26,28 +22,54 @@ std::string sharedFilePath(const std::string& fileName) {
   const std::filesystem::path dir = plat::configDir() / "Shared Files";
   std::error_code ec;
   if (std::filesystem::create_directories(dir, ec)) ::chmod(dir.c_str(), 0700);
-  const std::string name = fileName == kServerTable ? std::string(kServerTableShared) : fileName;
+  const std::string name = fileName == kServerTableName ? std::string(kServerTableShared) : fileName;
   return (dir / name).string();
 }
 
 extern "C" int HVNR_Log_Error_Message(const char* text) {
-  static std::mutex lock;
-  const std::lock_guard<std::mutex> hold(lock);
-  const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  std::ofstream log(sharedFilePath(kErrorLog), std::ios::app | std::ios::binary);
-  log << stamp << " [" << plat::currentProcessId() << "] " << (text ? text : "") << "\r\n";
+  DdmGlobal::errorLog().log(text ? text : "");
   return 0;
 }
 
-extern "C" int HVNR_Get_Workstation_Ccsid(uint16_t* ccsid) {
-  if (ccsid) *ccsid = kWorkstationCcsid;
+extern "C" int HVNC_Shutdown_Server_TCP(const char* server) {
+  DdmGlobal::systemMgr().remove(server ? server : "");
   return 0;
 }
 
-extern "C" int HVNC_Set_Server_Protocol(const char*, const char*) { return 0; }
+namespace {
+// The APPC path of the host calls is not part of this library yet.
+int withoutAppc(const char* server) {
+  DdmGlobal::errorLog().log(std::string("The server '") + (server ? server : "") +
+                            "' is reached over APPC, which host commands and program calls cannot use yet.");
+  return 3;
+}
+bool overTcp(const char* server) {
+  return DdmGlobal::protocolMgr().getNetworkType(server ? server : "") != ServerProtocolManager::kSna;
+}
+}  // namespace
 
-extern "C" int HVNC_Shutdown_Server_TCP(const char*) { return 0; }
+extern "C" int HVNC_Run_Host_Cmd(const char* server, const char* command, void* messageBuffer) {
+  if (!overTcp(server)) return withoutAppc(server);
+  return runHostCmdTcp(server, command, static_cast<HostMessageBuffer*>(messageBuffer));
+}
+
+extern "C" int HVNC_Run_Server_Pgm(const char* program, const char* server, void* parameterList, void* dataArea,
+                                   void* messageBuffer) {
+  if (!overTcp(server)) return withoutAppc(server);
+  return runServerPgmTcp(program, server, static_cast<ProgramParameterList*>(parameterList),
+                         static_cast<unsigned char*>(dataArea), static_cast<HostMessageBuffer*>(messageBuffer));
+}
+
+extern "C" int HVNC_Get_Server_CCSID(const char* server, uint16_t* ccsid) {
+  if (!overTcp(server)) return withoutAppc(server);
+  return getServerCcsidTcp(server, ccsid);
+}
+
+extern "C" int HVNC_Get_Last_Error_Text(char* buffer, int* bufferLength, int* textLength) {
+  const std::string text = DdmGlobal::errorLog().lastErrorText();
+  const int length = static_cast<int>(text.size());
+  if (textLength) *textLength = length;
+  if (buffer && bufferLength && *bufferLength > 0 && length > 0)
+    std::memcpy(buffer, text.data(), static_cast<std::size_t>(std::min(*bufferLength, length)));
+  return 0;
+}

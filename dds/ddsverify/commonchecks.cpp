@@ -8,6 +8,7 @@
 
 #include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/checkreport.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/parvalidate.h"
 #include "dds/ddsverify/sourcereader.h"
@@ -144,7 +145,7 @@ int checkDefault(ND_Keyword* k, ND_Parm** at) {
   else if (KeywdData[0] == '\'')
     tooLong = size - 2 > f->length + extra;
   if (!tooLong) return 0;
-  report(kMsgDefaultTooLong, p->column, p->linenum, insertName(k->token));
+  report(ddsmsg::kMsgDefaultTooLong, p->column, p->linenum, insertName(k->token));
   markInError(f);
   return kReported;
 }
@@ -156,7 +157,7 @@ int checkComparison(ND_Keyword* k, ND_Parm** at) {
   *at = value;
   const unsigned rc = checkComparisonValue(k, value);
   if (rc == kValueSkipped) return 0;
-  if (rc == kMsgGraphicNotForCharType || rc == kMsgDbcsMismatch) {
+  if (rc == ddsmsg::kMsgGraphicNotForCharType || rc == ddsmsg::kMsgDbcsMismatch) {
     reportAtParm(rc, value, k->token);
     return kReported;
   }
@@ -177,7 +178,7 @@ int checkRange(ND_Keyword* k) {
     }
     if (!rc) continue;
     reportAtParm(rc, p, k->token);
-    if (rc == kMsgValueLongerThanField) {
+    if (rc == ddsmsg::kMsgValueLongerThanField) {
       markInError(p);
     } else {
       result = kReported;
@@ -187,7 +188,7 @@ int checkRange(ND_Keyword* k) {
   // Only numeric ranges are ordered.
   if (comparable && decimalMark(CurFldPtr) == '=' && low->parmValue.text && high->parmValue.text &&
       StrNumCmp(low->parmValue.text, high->parmValue.text) >= 0)
-    report(kMsgRangeLowNotBelowHigh, low->column, low->linenum, insertName(k->token));
+    report(ddsmsg::kMsgRangeLowNotBelowHigh, low->column, low->linenum, insertName(k->token));
   return result;
 }
 
@@ -215,14 +216,14 @@ int checkValues(ND_Keyword* k) {
                                     p->parmTextLength) == 0;
     }
     if (repeat) {
-      report(kMsgValueRepeated, p->column, p->linenum, insertName(k->token));
+      report(ddsmsg::kMsgValueRepeated, p->column, p->linenum, insertName(k->token));
       markInError(p);
       repeated = true;
     } else {
       accepted[acceptedCount++] = p;
     }
   }
-  if (refused && !repeated) report(kMsgKeywordIgnored, k->column, k->linenum, insertName(k->token));
+  if (refused && !repeated) report(ddsmsg::kMsgKeywordIgnored, k->column, k->linenum, insertName(k->token));
   return 0;
 }
 
@@ -234,7 +235,7 @@ void checkEditCodeLength(ND_Keyword* k) {
   const bool bad = (code == 'Y' && (f->length < 3 || f->length > 8)) ||
                    (code == 'W' && (f->length < 5 || f->length > 8));
   if (!bad) return;
-  report(kMsgEditCodeLength, p->column, p->linenum, insertName(k->token));
+  report(ddsmsg::kMsgEditCodeLength, p->column, p->linenum, insertName(k->token));
   markInError(k);
 }
 
@@ -253,7 +254,7 @@ int checkEditWord(ND_Keyword* k, ND_Parm** at) {
 // keyword's parameters were split into.
 void reportKeywordIgnoredOnce(ND_Keyword* k) {
   if (k->kwdStatus2 & KS2_MSG7520) return;
-  report(kMsgKeywordIgnored, k->column, k->linenum, insertName(k->token));
+  report(ddsmsg::kMsgKeywordIgnored, k->column, k->linenum, insertName(k->token));
   k->kwdStatus2 |= KS2_MSG7520;
   if (!(k->kwdStatus2 & KS2_SPLIT)) return;
   for (ND_Keyword* n = k->next; n && (n->kwdStatus2 & KS2_SPLIT) && n->token == k->token; n = n->next)
@@ -326,9 +327,9 @@ void checkEachValue(ND_Keyword* k, ND_Field* f) {
   for (ND_Parm* p = nextLive(k->firstParm); p; p = nextLive(p->next)) {
     unsigned rc = ChkShift(static_cast<tokens>(token), static_cast<tokens>(p->parmValue.token), 1);
     if (!rc && refshift && p->parmValue.token == kTokenShiftD && decimalsExplicit(f) && f->decimals != 0)
-      rc = kMsgShiftWithDecimals;
+      rc = ddsmsg::kMsgShiftWithDecimals;
     if (!rc && !refshift && p->parmValue.token == kTokenCheckVNE && f->length > 255)
-      rc = kMsgVneTooLong;
+      rc = ddsmsg::kMsgVneTooLong;
     if (rc) {
       report(rc, p->column, p->linenum, insertName(token));
       markInError(k);
@@ -348,7 +349,7 @@ void checkVarlenAgain(ND_Keyword* k) {
   const unsigned rc = ParValidate(81, &slot, p->column, k->token, p->parmForm);
   if (!rc) return;
   report(rc, p->column, p->linenum, insertName(k->token));
-  report(kMsgKeywordIgnored, k->column, k->linenum, insertName(k->token));
+  report(ddsmsg::kMsgKeywordIgnored, k->column, k->linenum, insertName(k->token));
   markInError(k);
   k->kwdStatus |= KS_SOFT_ERROR;
 }
@@ -366,7 +367,9 @@ void ChkCommonKwdParms(ND_Keyword* k) {
   int result = 0;
   ND_Parm* at = nullptr;
   const int token = k->token;
-  if (isOneOf(token, {TK_DFT, TK_DFTVAL})) {
+  if (referenceUnresolved(CurFldPtr)) {
+    // Nothing of the field is known to hold the values against.
+  } else if (isOneOf(token, {TK_DFT, TK_DFTVAL})) {
     result = checkDefault(k, &at);
   } else if (isOneOf(token, {TK_CMP, TK_COMP, TK_PF_CMP, TK_PF_COMP, TK_LF_CMP, TK_LF_COMP})) {
     result = checkComparison(k, &at);
@@ -404,16 +407,16 @@ unsigned ChkShift(tokens keyword, tokens value, int checkDecimals) {
   unsigned rc = 0;
   if (checkDecimals && decimalMark(f) != 'I') {
     if (!hasDecimals(f) && !(m.fieldKinds & KFK_CHARACTER))
-      rc = value ? kMsgDbcsMismatch : kMsgKeywordNeedsDecimals;
+      rc = value ? ddsmsg::kMsgDbcsMismatch : ddsmsg::kMsgKeywordNeedsDecimals;
     else if (hasDecimals(f) && !(m.fieldKinds & KFK_NUMERIC))
-      rc = !value ? kMsgKeywordNeedsNoDecimals
-                  : (keyword == TK_LF_CHECK ? kMsgKeywordNeedsNoDecimals : kMsgDbcsMismatch);
+      rc = !value ? ddsmsg::kMsgKeywordNeedsNoDecimals
+                  : (keyword == TK_LF_CHECK ? ddsmsg::kMsgKeywordNeedsNoDecimals : ddsmsg::kMsgDbcsMismatch);
   }
   const char type = fieldType(f);
-  if (!rc && !(mask & dataTypeBit(type))) rc = value ? kMsgDbcsMismatch : kMsgTypeNotAllowed;
+  if (!rc && !(mask & dataTypeBit(type))) rc = value ? ddsmsg::kMsgDbcsMismatch : ddsmsg::kMsgTypeNotAllowed;
   if (!rc && type == 'S') {
-    if (keyword == TK_LF_DATFMT && referencedType(f) != 'L') rc = kMsgTypeNotAllowed;
-    if (keyword == TK_LF_TIMFMT && referencedType(f) != 'T') rc = kMsgTypeNotAllowed;
+    if (keyword == TK_LF_DATFMT && referencedType(f) != 'L') rc = ddsmsg::kMsgTypeNotAllowed;
+    if (keyword == TK_LF_TIMFMT && referencedType(f) != 'T') rc = ddsmsg::kMsgTypeNotAllowed;
   }
   if (rc && k) markInError(k);
   return rc;
@@ -430,7 +433,7 @@ unsigned ChkUsage(tokens keyword, tokens value) {
     case 'N': bit = KU_NEITHER; break;
     default: return 0;
   }
-  return (m.usages & bit) ? 0 : kMsgUsageNotAllowed;
+  return (m.usages & bit) ? 0 : ddsmsg::kMsgUsageNotAllowed;
 }
 
 unsigned ChkKeyWthDataType(short mask, char dataType, tokens keyword) {
@@ -438,13 +441,13 @@ unsigned ChkKeyWthDataType(short mask, char dataType, tokens keyword) {
   if (bits & dataTypeBit(dataType)) return 0;
   const bool signedOrAbsval = isOneOf(keyword, {TK_PF_SIGNED, TK_LF_SIGNED, TK_PF_ABSVAL, TK_LF_ABSVAL});
   switch (dataType) {
-    case 'A': case 'H': return kMsgKeywordNeedsDecimals;
-    case 'B': case 'F': case 'P': return kMsgTypeNeedsOther;
+    case 'A': case 'H': return ddsmsg::kMsgKeywordNeedsDecimals;
+    case 'B': case 'F': case 'P': return ddsmsg::kMsgTypeNeedsOther;
     case 'E': case 'G': case 'J': case 'O':
       if (bits & (KT_J | KT_E | KT_O | KT_G)) return 0;
-      return signedOrAbsval ? kMsgKeywordNeedsDecimals : kMsgTypeNeedsOther;
+      return signedOrAbsval ? ddsmsg::kMsgKeywordNeedsDecimals : ddsmsg::kMsgTypeNeedsOther;
     case 'L': case 'T': case 'Z':
-      return isOneOf(keyword, {TK_LF_SIGNED, TK_LF_ABSVAL}) ? kMsgKeywordNeedsDecimals : kMsgTypeNeedsOther;
+      return isOneOf(keyword, {TK_LF_SIGNED, TK_LF_ABSVAL}) ? ddsmsg::kMsgKeywordNeedsDecimals : ddsmsg::kMsgTypeNeedsOther;
     default: return 0;
   }
 }
@@ -470,13 +473,18 @@ unsigned CheckDBKeywordAllow(void* entry, TableType kind, kwd_intyp*) {
     case SPEC_SLTOMT: bit = LVL_DB_SLTOMT; break;
     default: return 0;
   }
-  if (!(levels & bit)) return kMsgWrongLevel;
+  if (!(levels & bit)) return ddsmsg::kMsgWrongLevel;
   if (kind != KEYWORD_TABLE_ENTRY || !(options & KWO_ONCE_PER_NODE)) return 0;
   for (ND_Keyword* k = keywordChainOfLevel(); k && k != CurKeywd; k = k->next) {
     if (k->nodeFlags & (ND_DROPPED | ND_CHAIN_END)) continue;
-    if (k->token == token) return kMsgKeywordTwice;
+    if (k->token == token) return ddsmsg::kMsgKeywordTwice;
   }
   return 0;
+}
+
+int EditCodesAskHost(void) {
+  constexpr int kRunFromCommandLine = 1;
+  return ddsRunMode() != kRunFromCommandLine;
 }
 
 int ChkEdtCdeHost(ND_File* file, ND_Keyword* edtcde, ND_Field* field) {
@@ -497,14 +505,14 @@ int ChkEdtCdeHost(ND_File* file, ND_Keyword* edtcde, ND_Field* field) {
   unsigned rc = 0;
   switch (answer) {
     case 0: field->dspLength = length; return 1;
-    case 1: rc = kMsgNoHostToAsk; break;
+    case 1: rc = ddsmsg::kMsgNoHostToAsk; break;
     case 2:
       markInError(edtcde);
-      reportSevere(kMsgSevereNodeMemory);
+      reportSevere(ddsmsg::kMsgSevereErrorEnded);
       return 0;
-    case 20: rc = kMsgBadEditCode; break;
-    case 22: rc = kMsgEditWordLength; break;
-    case 23: rc = kMsgEditCodeOption; break;
+    case 20: rc = ddsmsg::kMsgBadEditCode; break;
+    case 22: rc = ddsmsg::kMsgEditWordLength; break;
+    case 23: rc = ddsmsg::kMsgEditCodeOption; break;
     default: return 1;
   }
   report(rc, edtcde->column, edtcde->linenum, insertName(edtcde->token));
@@ -548,20 +556,20 @@ void ChkKwAllowWithPosEntries(void) {
 
   if (logicalFile() && typeIn(type, "AH") && referencedType(f) == 'S' && !(f->compFlags & FCF_CONVERSION)) {
     if (ND_Keyword* varlen = QueryKwd(f->fieldKeywords, TK_LF_VARLEN)) {
-      report(kMsgVarlenNeedsPhysicalChar, varlen->column, varlen->linenum, insertName(TK_LF_VARLEN));
+      report(ddsmsg::kMsgVarlenNeedsPhysicalChar, varlen->column, varlen->linenum, insertName(TK_LF_VARLEN));
       markInError(varlen);
     }
   }
   const tokens edtcdeToken = logicalFile() ? TK_LF_EDTCDE : TK_PF_EDTCDE;
   if (ND_Keyword* edtcde = QueryKwd(f->fieldKeywords, edtcdeToken)) {
     ND_Parm* code = nextLive(edtcde->firstParm);
-    const int runMode = ddsSource ? ddsSource->fileInfo().runMode : 0;
+    const int runMode = ddsRunMode(0);
     if (code && code->parmValue.ch != 'X' && runMode < 3) ChkEdtCdeHost(FilePtrDfsn, edtcde, f);
   }
   if (type == 'F' && lengthExplicit(f) && f->length >= 10 && f->length <= 17 &&
       !(f->fieldMarksA & FMA_DOUBLE_FLOAT)) {
     // The length columns 30 to 34.
-    report(kMsgFloatLength, 29, f->linenum, IString(), 5);
+    report(ddsmsg::kMsgFloatLength, 29, f->linenum, IString(), 5);
     setLengthMarks(f, 'I');
     f->nodeFlags |= ND_IN_ERROR;
   }

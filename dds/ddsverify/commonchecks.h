@@ -50,6 +50,10 @@ unsigned CheckDBKeywordAllow(void* entry, TableType kind, kwd_intyp* info);
  * code is accepted or not checked, 0 when a refusal was reported. */
 int ChkEdtCdeHost(ND_File* file, ND_Keyword* edtcde, ND_Field* field);
 
+/* Whether the edited length of a display or printer field is asked of the
+ * host: not in a run started from the command line, which has none. */
+int EditCodesAskHost(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -6,26 +6,13 @@
 
 #include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/checkreport.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/parvalidate.h"
 
 using namespace ddscheck;
 
 namespace {
-
-constexpr unsigned kMsgLengthTooLarge = 7426;
-constexpr unsigned kMsgEmptyDefault = 7530;
-constexpr unsigned kMsgNullWithoutAlwnull = 7532;
-constexpr unsigned kMsgSeparatorNeedsFormat = 7549;
-constexpr unsigned kMsgVarlenWithoutLength = 7553;
-constexpr unsigned kMsgValueCheckWithComp = 7575;
-constexpr unsigned kMsgEditKeywordConflict = 7580;
-constexpr unsigned kMsgWithAbsval = 7586;
-constexpr unsigned kMsgWithDigit = 7589;
-constexpr unsigned kMsgWithSigned = 7592;
-constexpr unsigned kMsgNullDefaultDate = 7920;
-constexpr unsigned kMsgDateNeedsDefault = 7949;
-constexpr unsigned kMsgNullDefaultFormat = 7977;
 
 constexpr int kReferenceColumn = 28;
 constexpr int kLengthColumn = 29;
@@ -136,9 +123,9 @@ const std::pair<int, int> kZone{TK_PF_ZONE, TK_LF_ZONE};
 void separatorRule(char type, const int (&formats)[4], const char* insert) {
   ND_Keyword* current = Gsem_KwdPtr;
   ND_Field* f = Gsem_FldPtr;
-  if (!current || !f) return;
+  if (!current || !f || referenceUnresolved(f)) return;
   if (fieldType(f) != type) {
-    atKeyword(kMsgTypeNotAllowed, current);
+    atKeyword(ddsmsg::kMsgTypeNotAllowed, current);
     keptInError(current);
     return;
   }
@@ -148,13 +135,13 @@ void separatorRule(char type, const int (&formats)[4], const char* insert) {
     if (inherited(current)) {
       current->nodeFlags |= ND_DROPPED;
     } else {
-      atKeyword(kMsgSeparatorNeedsFormat, current, fieldName());
+      atKeyword(ddsmsg::kMsgSeparatorNeedsFormat, current, fieldName());
       keptInError(current);
     }
   }
   ND_Parm* p = current->firstParm;
   if (!isDropped(current) && p && p->parmType == PAR_CHAR_LITERAL && p->parmTextLength != 3) {
-    report(kMsgValueNotAllowed, p->column, p->linenum, IString(insert), 1);
+    report(ddsmsg::kMsgValueNotAllowed, p->column, p->linenum, IString(insert), 1);
     keptInError(current);
   }
 }
@@ -207,7 +194,7 @@ void RevalPFDftParm() {
     keptInError(d);
     return;
   }
-  atPlace(kMsgKeywordIgnored, d, IString("DFT"));
+  atPlace(ddsmsg::kMsgKeywordIgnored, d, IString("DFT"));
   if (inherited(d)) {
     keptInError(d);
   } else {
@@ -223,14 +210,14 @@ extern "C" {
 void PFRule301(void) {
   ND_Keyword* e = find(fieldKeywords(), TK_PF_EDTCDE, TK_LF_EDTCDE);
   if (!e) return;
-  if (!inherited(e)) atKeyword(kMsgEditKeywordConflict, e, IString("EDTCDE"));
+  if (!inherited(e)) atKeyword(ddsmsg::kMsgEditKeywordConflict, e, IString("EDTCDE"));
   keptInError(e);
 }
 
 void PFRule302(void) {
   ND_Keyword* current = Gsem_KwdPtr;
   if (!current || !find(fieldKeywords(), TK_PF_EDTWRD, TK_LF_EDTWRD, current)) return;
-  atKeyword(kMsgEditKeywordConflict, current, IString("EDTCDE"));
+  atKeyword(ddsmsg::kMsgEditKeywordConflict, current, IString("EDTCDE"));
   keptInError(current);
   clearSoft(current);
 }
@@ -239,19 +226,19 @@ void PFRule303(void) {
   ND_Keyword* current = Gsem_KwdPtr;
   if (!current || !find(fieldKeywords(), TK_PF_COMP, TK_LF_COMP, current)) return;
   const bool values = current->token == TK_PF_VALUES || current->token == TK_LF_VALUES;
-  atKeyword(kMsgValueCheckWithComp, current, IString(values ? "VALUES" : "RANGE"));
+  atKeyword(ddsmsg::kMsgValueCheckWithComp, current, IString(values ? "VALUES" : "RANGE"));
   keptInError(current);
 }
 
-void PFRule401(void) { keyConflict({{kAbsval, kMsgWithAbsval}}); }
-void PFRule402(void) { keyEach({kDigit, kSigned, kZone, kUnsigned}, kMsgWithAbsval); }
-void PFRule403(void) { keyConflict({{kAbsval, kMsgWithAbsval}, {kDigit, kMsgWithDigit}}); }
-void PFRule404(void) { keyEach({kSigned, kZone}, kMsgWithDigit); }
+void PFRule401(void) { keyConflict({{kAbsval, ddsmsg::kMsgWithAbsval}}); }
+void PFRule402(void) { keyEach({kDigit, kSigned, kZone, kUnsigned}, ddsmsg::kMsgWithAbsval); }
+void PFRule403(void) { keyConflict({{kAbsval, ddsmsg::kMsgWithAbsval}, {kDigit, ddsmsg::kMsgWithDigit}}); }
+void PFRule404(void) { keyEach({kSigned, kZone}, ddsmsg::kMsgWithDigit); }
 void PFRule405(void) {
-  keyConflict({{kAbsval, kMsgWithAbsval}, {kDigit, kMsgWithDigit}, {kSigned, kMsgWithSigned}});
+  keyConflict({{kAbsval, ddsmsg::kMsgWithAbsval}, {kDigit, ddsmsg::kMsgWithDigit}, {kSigned, ddsmsg::kMsgWithSigned}});
 }
-void PFRule406(void) { keyEach({kUnsigned, kZone}, kMsgWithSigned); }
-void PFRule407(void) { keyConflict({{kAbsval, kMsgWithAbsval}, {kSigned, kMsgWithSigned}}); }
+void PFRule406(void) { keyEach({kUnsigned, kZone}, ddsmsg::kMsgWithSigned); }
+void PFRule407(void) { keyConflict({{kAbsval, ddsmsg::kMsgWithAbsval}, {kSigned, ddsmsg::kMsgWithSigned}}); }
 
 void PFRule309(void) {
   ND_Keyword* dft = Gsem_KwdPtr;
@@ -266,10 +253,10 @@ void PFRule309(void) {
       if (inherited(dft)) {
         keptInError(dft);
       } else {
-        atKeyword(kMsgKeywordIgnored, dft, nameOf(dft));
+        atKeyword(ddsmsg::kMsgKeywordIgnored, dft, nameOf(dft));
         keptInError(dft);
         clearSoft(dft);
-        atKeyword(kMsgEmptyDefault, dft, fieldName());
+        atKeyword(ddsmsg::kMsgEmptyDefault, dft, fieldName());
       }
     }
   } else if (isNullValue(p)) {
@@ -278,24 +265,24 @@ void PFRule309(void) {
       ignoredReported = true;
       if (inherited(dft)) {
         keptInError(dft);
-        atReferenceColumn(kMsgKeywordIgnored, nameOf(dft));
-        atReferenceColumn(kMsgNullWithoutAlwnull, fieldName());
+        atReferenceColumn(ddsmsg::kMsgKeywordIgnored, nameOf(dft));
+        atReferenceColumn(ddsmsg::kMsgNullWithoutAlwnull, fieldName());
       } else {
-        atKeyword(kMsgKeywordIgnored, dft, nameOf(dft));
+        atKeyword(ddsmsg::kMsgKeywordIgnored, dft, nameOf(dft));
         keptInError(dft);
         clearSoft(dft);
-        atKeyword(kMsgNullWithoutAlwnull, dft, fieldName());
+        atKeyword(ddsmsg::kMsgNullWithoutAlwnull, dft, fieldName());
       }
     }
     ND_Keyword* datfmt = findAny(f->fieldKeywords, kDatfmt);
     if (datfmt && !standardFormat(valueOf(datfmt))) {
       if (inherited(dft)) {
         keptInError(dft);
-        if (!ignoredReported) atReferenceColumn(kMsgKeywordIgnored, nameOf(dft));
-        atReferenceColumn(kMsgNullDefaultFormat, fieldName());
+        if (!ignoredReported) atReferenceColumn(ddsmsg::kMsgKeywordIgnored, nameOf(dft));
+        atReferenceColumn(ddsmsg::kMsgNullDefaultFormat, fieldName());
       } else {
-        if (!ignoredReported) atKeyword(kMsgKeywordIgnored, dft, nameOf(dft));
-        report(kMsgNullDefaultFormat, p->column, p->linenum, fieldName(), 1);
+        if (!ignoredReported) atKeyword(ddsmsg::kMsgKeywordIgnored, dft, nameOf(dft));
+        report(ddsmsg::kMsgNullDefaultFormat, p->column, p->linenum, fieldName(), 1);
         keptInError(dft);
       }
     }
@@ -303,7 +290,7 @@ void PFRule309(void) {
   if (!compileRun() && varlen && !varlen->firstParm) {
     keptInError(varlen);
     f->fieldMarksC &= static_cast<uint8_t>(~FMC_VARLEN);
-    atPlace(kMsgVarlenWithoutLength, varlen, fieldName());
+    atPlace(ddsmsg::kMsgVarlenWithoutLength, varlen, fieldName());
   }
   if (NodeUsable(dft)) RevalPFDftParm();
 }
@@ -316,7 +303,7 @@ void PFRule310(void) {
   if (lengthExplicit(f) && f->length > limit) {
     keptInError(current);
     f->compFlags &= static_cast<uint16_t>(~FCF_NULL_CAPABLE);
-    atLength(kMsgLengthTooLarge);
+    atLength(ddsmsg::kMsgLengthTooLarge);
     keptInError(f);
     f->lenMark[1] = 'I';
   }
@@ -324,7 +311,7 @@ void PFRule310(void) {
   if (NodeUsable(current) && physical && !compileRun()) {
     ND_Keyword* datfmt = findAny(f->fieldKeywords, kDatfmt);
     if (datfmt && !standardFormat(valueOf(datfmt)) && !QueryKwd(f->fieldKeywords, TK_PF_DFT)) {
-      atPlace(kMsgDateNeedsDefault, datfmt, fieldName());
+      atPlace(ddsmsg::kMsgDateNeedsDefault, datfmt, fieldName());
       keptInError(datfmt);
       f->length = 10;
     }
@@ -338,11 +325,11 @@ void DBRule308(void) {
   const int32_t limit = (f->compFlags & FCF_NULL_CAPABLE) ? kVarlenNullLimit : kVarlenLimit;
   if (lengthExplicit(f) && f->length > limit) {
     keptInError(current);
-    atLength(kMsgLengthTooLarge);
+    atLength(ddsmsg::kMsgLengthTooLarge);
     keptInError(f);
     f->lenMark[1] = 'I';
   } else if (!current->firstParm && QueryKwdBon(f->fieldKeywords, TK_PF_DFT)) {
-    atPlace(kMsgVarlenWithoutLength, current, fieldName());
+    atPlace(ddsmsg::kMsgVarlenWithoutLength, current, fieldName());
     keptInError(current);
   }
   if (current->nodeFlags & (ND_IN_ERROR | ND_KEPT))
@@ -358,9 +345,9 @@ void DBRule306(void) { separatorRule('T', kTimfmt, "TIMSEP"); }
 void DBRule305(void) {
   ND_Keyword* current = Gsem_KwdPtr;
   ND_Field* f = Gsem_FldPtr;
-  if (!current || !f) return;
+  if (!current || !f || referenceUnresolved(f)) return;
   if (fieldType(f) != 'L') {
-    atKeyword(kMsgTypeNotAllowed, current);
+    atKeyword(ddsmsg::kMsgTypeNotAllowed, current);
     keptInError(current);
     return;
   }
@@ -371,7 +358,7 @@ void DBRule305(void) {
       if (inherited(datsep)) {
         datsep->nodeFlags |= ND_DROPPED;
       } else {
-        atKeyword(kMsgSeparatorNeedsFormat, datsep, fieldName());
+        atKeyword(ddsmsg::kMsgSeparatorNeedsFormat, datsep, fieldName());
         keptInError(datsep);
       }
     }
@@ -379,18 +366,18 @@ void DBRule305(void) {
     ND_Keyword* dft = QueryKwd(f->fieldKeywords, TK_PF_DFT);
     if (!dft) {
       if (QueryKwd(f->fieldKeywords, TK_PF_ALWNULL)) {
-        atPlace(kMsgDateNeedsDefault, current, fieldName());
+        atPlace(ddsmsg::kMsgDateNeedsDefault, current, fieldName());
         keptInError(current);
         if (!inherited(current)) clearSoft(current);
         f->length = 10;
       }
     } else if (!compileRun() && isNullValue(dft->firstParm)) {
       if (inherited(dft)) {
-        atReferenceColumn(kMsgNullDefaultDate);
-        atReferenceColumn(kMsgNullDefaultFormat, fieldName());
+        atReferenceColumn(ddsmsg::kMsgEntryNotAllowedHere);
+        atReferenceColumn(ddsmsg::kMsgNullDefaultFormat, fieldName());
       } else {
-        atKeyword(kMsgNullDefaultDate, dft);
-        report(kMsgNullDefaultFormat, dft->firstParm->column, dft->firstParm->linenum, fieldName(), 1);
+        atKeyword(ddsmsg::kMsgEntryNotAllowedHere, dft);
+        report(ddsmsg::kMsgNullDefaultFormat, dft->firstParm->column, dft->firstParm->linenum, fieldName(), 1);
       }
       keptInError(dft);
     }
@@ -402,22 +389,22 @@ void DBRule305(void) {
     else f->length = 10;
   }
   if (format == "*JOB" && Gsem_FilePtr && !Gsem_FilePtr->jobAttrs && !inherited(current))
-    report(kMsgNoHostToAsk, current->column, current->linenum, IString(), 1);
+    report(ddsmsg::kMsgNoHostToAsk, current->column, current->linenum, IString(), 1);
 }
 
 void DBRule307(void) {
   ND_Keyword* current = Gsem_KwdPtr;
   ND_Field* f = Gsem_FldPtr;
-  if (!current || !f) return;
+  if (!current || !f || referenceUnresolved(f)) return;
   if (fieldType(f) != 'T') {
-    atKeyword(kMsgTypeNotAllowed, current);
+    atKeyword(ddsmsg::kMsgTypeNotAllowed, current);
     keptInError(current);
     return;
   }
   if (!standardFormat(valueOf(current))) return;
   if (ND_Keyword* timsep = findAny(f->fieldKeywords, kTimsep)) {
     if (inherited(timsep)) timsep->nodeFlags |= ND_DROPPED;
-    else atKeyword(kMsgSeparatorNeedsFormat, timsep, fieldName());
+    else atKeyword(ddsmsg::kMsgSeparatorNeedsFormat, timsep, fieldName());
   }
 }
 

@@ -93,6 +93,10 @@ int commandLineDDSVerifier(int argc, char** argv);
 // the file names and the results (messages written, highest severity).
 int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results);
 
+// The run mode of the running compile (ddsFileInfo::runMode), as its run
+// record gives it; `betweenRuns` when no compile is running.
+int ddsRunMode(int betweenRuns = -1);
+
 // Option identifiers of the compile options (see options.h).
 typedef uint8_t optionid;
 // The value options: 2 GENLEVEL, 6 LINECNT, 17 DEVTYPE, 19 page length,

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/toolbase.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/sourcereader.h"
 
 namespace {
@@ -12,7 +13,8 @@ constexpr const char* kMessageLibrary = "ddsmessages";
 constexpr const char* kPrefix = "DDS";
 
 // Messages that also mean source text was dropped.
-constexpr unsigned long kSourceDroppedMessages[] = {7410, 7482, 7622};
+constexpr ddsmsg::MessageNumber kSourceDroppedMessages[] = {
+    ddsmsg::kMsgBadCharacter, ddsmsg::kMsgKeywordTooLong, ddsmsg::kMsgStatementTooLong};
 
 // Fallback of a message the library lacks; "%1%2" take "DDS" and the number.
 constexpr const char* kTextNotAvailable = "Text not available for message %1%2.";
@@ -70,15 +72,24 @@ bool ddsErrorOrder(const ddsErrorInfo& a, const ddsErrorInfo& b) {
 ddsDiagnostics::ddsDiagnostics(ddsSourceInfo* source, int echoToTerminal, int listingWanted,
                                int writeEvents, int linesPerPage, int listingWidth,
                                int terminalWidth, ddsListing::listingType type)
-    : source_(source) {
-  const IString listingName = source ? source->fileInfo().listingName : IString();
-  const IString sourceName = source ? source->fileInfo().sourceName : IString();
-  const IString eventsName = source ? source->fileInfo().eventsName : IString();
-  listing_ = std::make_unique<ddsListing>(listingName, sourceName, echoToTerminal, listingWanted,
-                                          linesPerPage, listingWidth, terminalWidth, type);
-  events_ = std::make_unique<ddsEvents>(eventsName, writeEvents);
+    : ddsDiagnostics(source ? source->fileInfo() : ddsFileInfo{}, source, echoToTerminal,
+                     listingWanted, writeEvents, linesPerPage, listingWidth, terminalWidth, type) {
+  hasRunRecord_ = source != nullptr;
+}
+
+ddsDiagnostics::ddsDiagnostics(const ddsFileInfo& run, ddsSourceInfo* source, int echoToTerminal,
+                               int listingWanted, int writeEvents, int linesPerPage,
+                               int listingWidth, int terminalWidth, ddsListing::listingType type)
+    : run_(run),
+      hasRunRecord_(true),
+      messageTexts_(std::make_unique<MsgLibraryHold>(kMessageLibrary)),
+      source_(source) {
+  listing_ = std::make_unique<ddsListing>(run.listingName, run.sourceName, echoToTerminal,
+                                          listingWanted, linesPerPage, listingWidth, terminalWidth,
+                                          type);
+  events_ = std::make_unique<ddsEvents>(run.eventsName, writeEvents);
   diagnostics_.reserve(100);
-  markerText_ = getDDSMsgText3(ddsmsg::kMarkerText);
+  markerText_ = getDDSMsgText3(ddsmsg::kMsgMarkerText);
   // The listing cycles through the marker characters; it needs at least one.
   if (markerText_.isEmpty()) markerText_ = "*";
   state_ = 1;
@@ -91,7 +102,7 @@ void ddsDiagnostics::writeEventsHeader() {
   eventsHeaderWritten_ = true;
   events_->writeTimestampRec();
   events_->writeProcessorRec();
-  events_->writeFileIDRec(fileId_, source_ ? source_->fileInfo().sourceName : IString());
+  events_->writeFileIDRec(fileId_, run_.sourceName);
 }
 
 unsigned long ddsDiagnostics::currentLine() const {
@@ -124,7 +135,7 @@ void ddsDiagnostics::addErrorMessage(unsigned long messageNumber, unsigned int p
     diagnostics_.emplace_back(line, messageNumber, position, length, insert1, insert2, insert3,
                               insert4);
   } else if (added_ == kMaxCollected) {
-    diagnostics_.emplace_back(currentLine(), ddsmsg::kTooManyErrors, 0, 0);
+    diagnostics_.emplace_back(currentLine(), ddsmsg::kMsgTooManyErrors, 0, 0);
   }
   const int severity = severityOf(messageNumber);
   if (severity > highestSeverity_) highestSeverity_ = severity;
@@ -160,7 +171,7 @@ void ddsDiagnostics::writeError(const ddsErrorInfo info) {
     text.change("%2", IString(static_cast<unsigned long>(info.messageNumber)));
     letter = kFallbackLetter;
     severity = kFallbackSeverity;
-    header = listingHeader(ddsmsg::kTextNotAvailable, ' ', severity);
+    header = listingHeader(ddsmsg::kMsgTextNotAvailable, ' ', severity);
   }
   listing_->writeMessage(header, text);
   listing_->writeMessageStderr(header, text);
@@ -170,8 +181,12 @@ void ddsDiagnostics::writeError(const ddsErrorInfo info) {
   const int severityClass = std::clamp(severity / 10, 0, 5);
   ++severityCounts_[severityClass];
   ++written_;
-  if (severity >= kTerminalSeverity && info.messageNumber != ddsmsg::kTerminalNoEnd &&
-      info.messageNumber != ddsmsg::kTooManyErrors)
-    throw ExcInfo(kTerminalException, IString(), IString(), IString(), IString(), __FILE__,
-                  __LINE__, IException::recoverable);
+  if (severity >= kTerminalSeverity && info.messageNumber != ddsmsg::kMsgTerminalNoEnd &&
+      info.messageNumber != ddsmsg::kMsgTooManyErrors && info.messageNumber != ddsmsg::kMsgSevereEnd)
+    throwTerminal();
+}
+
+void ddsDiagnostics::throwTerminal() {
+  throw ExcInfo(kTerminalException, IString(), IString(), IString(), IString(), __FILE__, __LINE__,
+                IException::recoverable);
 }

@@ -12,20 +12,13 @@
 #include <memory>
 #include <vector>
 
+#include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/eventsfile.h"
 #include "dds/ddsverify/listing.h"
 #include "platform/classlib/istring.h"
 
 class ddsSourceInfo;
-
-// Message numbers the diagnostics themselves use.
-namespace ddsmsg {
-constexpr unsigned long kTextNotAvailable = 8;  // header number of a message the library lacks
-constexpr unsigned long kMarkerText = 9;        // the marker characters of the listing
-constexpr unsigned long kSevereEnd = 13;        // the compile ended with a terminal error
-constexpr unsigned long kTooManyErrors = 30;    // stands for every diagnostic after 1,000
-constexpr unsigned long kTerminalNoEnd = 4;     // terminal, yet written without ending the run
-}  // namespace ddsmsg
+class MsgLibraryHold;
 
 // One collected diagnostic.
 class ddsErrorInfo {
@@ -54,6 +47,12 @@ bool ddsErrorOrder(const ddsErrorInfo& a, const ddsErrorInfo& b);
 
 class ddsDiagnostics {
 public:
+  // The run record gives the listing, events and source names and the run
+  // mode; `source` is the run's reader.
+  ddsDiagnostics(const ddsFileInfo& run, ddsSourceInfo* source, int echoToTerminal,
+                 int listingWanted, int writeEvents, int linesPerPage, int listingWidth,
+                 int terminalWidth, ddsListing::listingType type);
+  // The same with the run record of the reader (none without a reader).
   ddsDiagnostics(ddsSourceInfo* source, int echoToTerminal, int listingWanted, int writeEvents,
                  int linesPerPage, int listingWidth, int terminalWidth,
                  ddsListing::listingType type);
@@ -72,7 +71,8 @@ public:
                    const IString& insert2 = IString(), const IString& insert3 = IString(),
                    const IString& insert4 = IString());
   // Writes one diagnostic to the listing, standard error and the events file
-  // and counts it; raises ExcInfo 200 for a terminal one (not messages 4, 30).
+  // and counts it; raises ExcInfo 200 for a terminal one (not messages 4, 13
+  // and 30, which stand for the end itself).
   void writeError(const ddsErrorInfo info);
   // Sorts the collection, writes the source section of the listing with its
   // markers and messages, and the events file's header and ERROR records.
@@ -88,6 +88,17 @@ public:
   // outside the diagnostics ends the compile with 50).
   void raiseHighestSeverity(int severity) {
     if (severity > highestSeverity_) highestSeverity_ = severity;
+  }
+
+  // The run record the diagnostics were built for; false when they were
+  // built without one.
+  bool hasRunRecord() const { return hasRunRecord_; }
+  const ddsFileInfo& runRecord() const { return run_; }
+  // Closes the listing and the events file, which then take their names'
+  // places.
+  void closeOutputs() {
+    listing_->close();
+    events_->close();
   }
 
   ddsListing* listing() { return listing_.get(); }
@@ -106,11 +117,19 @@ private:
   unsigned long currentLine() const;
   // TIMESTAMP, PROCESSOR and FILEID, once per run.
   void writeEventsHeader();
+  // writeError for a collected diagnostic of the listing: a terminal one
+  // sets `terminal` instead of leaving at once.
+  void writeCollected(const ddsErrorInfo& info, bool& terminal);
+  [[noreturn]] static void throwTerminal();
 
   // The severity of a message by number (-1: not in the library), looked up
   // once per run.
   int severityOf(unsigned long messageNumber);
 
+  ddsFileInfo run_;
+  bool hasRunRecord_ = false;
+  // The message library stays loaded for the run: each text is then a look-up.
+  std::unique_ptr<MsgLibraryHold> messageTexts_;
   std::map<unsigned long, int> severities_;
   std::unique_ptr<ddsListing> listing_;
   std::unique_ptr<ddsEvents> events_;
@@ -124,4 +143,8 @@ private:
   int added_ = 0;
   short fileId_ = 1;
   bool eventsHeaderWritten_ = false;
+  // Diagnostics written by the listing so far; a second listing (after a
+  // terminal error wrote the first) writes only those collected since.
+  std::size_t listed_ = 0;
+  bool listingGenerated_ = false;
 };

@@ -3,6 +3,9 @@
 #include <ctime>
 #include <string>
 
+#include "dds/ddsverify/scanstate.h"
+#include "platform/codepage/codepage.h"
+
 namespace {
 
 std::FILE* sharedStream = nullptr;
@@ -35,8 +38,10 @@ void ddsEvents::open() {
   if (sharedStream) {
     file_ = sharedStream;
     shared_ = true;
-  } else {
-    file_ = name_.isEmpty() ? nullptr : std::fopen(name_.c_str(), "wb");
+  } else if (!name_.isEmpty()) {
+    own_ = std::make_unique<plat::ReplacingFile>(name_.str());
+    file_ = own_->stream();
+    if (!file_) own_.reset();
     shared_ = false;
   }
   open_ = file_ ? 1 : 0;
@@ -44,8 +49,11 @@ void ddsEvents::open() {
 
 void ddsEvents::close() {
   if (!open_) return;
-  std::fflush(file_);
-  if (!shared_) std::fclose(file_);
+  if (shared_)
+    std::fflush(file_);
+  else
+    own_->commit();
+  own_.reset();
   file_ = nullptr;
   open_ = 0;
 }
@@ -53,10 +61,15 @@ void ddsEvents::close() {
 void ddsEvents::writeLine(const IString& line) {
   if (!open_) return;
   std::fwrite(line.data(), 1, line.length(), file_);
-  if (std::ferror(file_))
-    close();
-  else
-    std::fflush(file_);
+  if (!std::ferror(file_)) {
+    if (shared_) std::fflush(file_);  // other runs append to the same stream
+    return;
+  }
+  // A file that cannot be written whole is dropped, not left half written.
+  if (own_) own_->discard();
+  own_.reset();
+  file_ = nullptr;
+  open_ = 0;
 }
 
 void ddsEvents::writeTimestampRec() {
@@ -108,16 +121,24 @@ void ddsEvents::writeErrorRec(short fileId, annotationType type, unsigned long l
   const long endColumn = length != 0 ? startColumn + static_cast<long>(length) - 1 : startColumn;
   char number[16];
   std::snprintf(number, sizeof number, "%04lu", messageNumber);
-  // The text is the rest of the line; one that would not fit is cut so the
-  // record still ends with its line end.
-  std::string message = text.str();
+  // The text is the rest of the line; one that would not fit is cut (at a
+  // character's start) so the record still ends with its line end. It is held
+  // in the workstation code page; the file is UTF-8, and its length field
+  // counts characters.
+  std::string message = codepage::workstationToUtf8(text.str(), DDS_SHIFT_OUT, DDS_SHIFT_IN);
   const std::size_t room = kLineBufferSize - 200;
-  if (message.size() > room) message.resize(room);
+  if (message.size() > room) {
+    message.resize(room);
+    while (!message.empty() && (static_cast<unsigned char>(message.back()) & 0xC0) == 0x80) message.pop_back();
+    if (!message.empty() && static_cast<unsigned char>(message.back()) >= 0xC0) message.pop_back();
+  }
+  int characters = 0;
+  for (char c : message) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   char buffer[kLineBufferSize];
   std::snprintf(buffer, sizeof buffer, "%s %d %d %d %ld %ld %d %ld %d %s%s %c %d %d %s\r\n",
                 "ERROR", 1, fileId, static_cast<int>(type), static_cast<long>(line),
                 static_cast<long>(line), static_cast<int>(startColumn), static_cast<long>(line),
                 static_cast<int>(endColumn), prefix.c_str(), number, severityLetter, severity,
-                static_cast<int>(message.size()), message.c_str());
+                characters, message.c_str());
   writeLine(buffer);
 }

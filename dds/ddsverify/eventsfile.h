@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/filedata.h"
 
 class ddsEvents {
 public:
@@ -19,7 +21,9 @@ public:
   // when its severity is 25 or more and 2 when it is lower.
   enum annotationType { annotation0 = 0, annotation1 = 1, annotation2 = 2, annotationChoose = 3 };
 
-  // Keeps the name and the flag and opens (creates or empties) the file.
+  // Keeps the name and the flag and opens the file. It is written under a
+  // temporary name and takes the named file's place when it is closed, so
+  // whatever the name held stays intact until then.
   ddsEvents(const IString& name, const int& enabled);
   ~ddsEvents();
   ddsEvents(const ddsEvents&) = delete;
@@ -56,5 +60,6 @@ private:
   int enabled_ = 0;
   std::FILE* file_ = nullptr;
   bool shared_ = false;
+  std::unique_ptr<plat::ReplacingFile> own_;  // the writer's own file, unless shared
   IString name_;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/toolbase.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/diagnostics.h"
 #include "dds/ddsverify/kwdqueries.h"
@@ -15,17 +16,6 @@
 #include "dds/ddsverify/scanstate.h"
 
 namespace {
-
-// Messages whose texts the section shows.
-constexpr unsigned long kMsgSectionStart = 24;
-constexpr unsigned long kMsgSectionEnd = 25;
-constexpr unsigned long kMsgInputIndicators = 34;
-constexpr unsigned long kMsgOutputIndicators = 35;
-constexpr unsigned long kMsgIndicatorArea = 36;
-constexpr unsigned long kMsgReferencedField = 53;
-constexpr unsigned long kMsgReferencedRecord = 54;
-constexpr unsigned long kMsgReferencedFile = 55;
-constexpr unsigned long kMsgReferencedLibrary = 56;
 
 constexpr size_t kLineWidth = 132;
 // DDS column c stands in listing column c + 10 (index c + 9).
@@ -53,7 +43,7 @@ public:
     file_->expLst = static_cast<uint16_t>(file_->expLst + kExpandedStep);
     listing_->writeLine(IString());
     file_->expLst = static_cast<uint16_t>(file_->expLst + 1);
-    listing_->writeLine(getDDSMsgText3(kMsgSectionStart));
+    listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgExpandedSectionTitle));
     listing_->writeLine(IString());
     if (!(file_->nodeFlags & ND_IN_ERROR)) {
       dspsizSeen_ = msglocSeen_ = false;
@@ -67,7 +57,7 @@ public:
       for (ND_Record* r = file_->firstRecord; r; r = r->next) record(r);
     }
     listing_->writeLine(IString());
-    listing_->writeLine(getDDSMsgText3(kMsgSectionEnd));
+    listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgExpandedSectionEnd));
     listing_->setCurrentSection(ddsListing::noSection);
   }
 
@@ -191,12 +181,12 @@ private:
     lastOut_ = lastIn_ = 1;
     if (r->recType != REC_USRDFN) {
       if (r->outIndCount) {
-        text(at(7), getDDSMsgText3(indara ? kMsgIndicatorArea : kMsgOutputIndicators).str());
+        text(at(7), getDDSMsgText3(indara ? ddsmsg::kMsgIndicatorArea : ddsmsg::kMsgOutputIndicators).str());
         flush();
         indicatorList(r->outInds, r->outIndCount, !indara);
       }
       if (r->inIndCount) {
-        text(at(7), getDDSMsgText3(indara ? kMsgIndicatorArea : kMsgInputIndicators).str());
+        text(at(7), getDDSMsgText3(indara ? ddsmsg::kMsgIndicatorArea : ddsmsg::kMsgInputIndicators).str());
         flush();
         indicatorList(r->inInds, r->inIndCount, !indara);
       }
@@ -341,10 +331,10 @@ private:
   void referenceLines(const ND_Ref* ref) {
     const bool source = ref->refFlags & REF_FROM_SOURCE;
     const std::pair<unsigned long, std::string> lines[] = {
-        {kMsgReferencedField, ref->refFieldName},
-        {kMsgReferencedRecord, ref->refRecordName},
-        {kMsgReferencedFile, ref->refFileName[0] || !source ? std::string(ref->refFileName) : "*SRC"},
-        {kMsgReferencedLibrary, ref->refLibrary},
+        {ddsmsg::kMsgReferencedField, ref->refFieldName},
+        {ddsmsg::kMsgReferencedRecord, ref->refRecordName},
+        {ddsmsg::kMsgReferencedFile, ref->refFileName[0] || !source ? std::string(ref->refFileName) : "*SRC"},
+        {ddsmsg::kMsgReferencedLibrary, ref->refLibrary},
     };
     for (const auto& l : lines) listing_->writeLine(getDDSMsgText3(l.first) + IString(l.second));
   }
@@ -460,7 +450,10 @@ private:
       for (const ND_Parm* p = part->firstParm; p; p = p->next) {
         if (p->nodeFlags & ND_DROPPED) continue;
         if (p->subParms) {
-          std::string inner;
+          // A group: its own value (a MAPVAL program value, *COLOR ...)
+          // followed by the values it holds.
+          std::string inner = parameterText(k->token, p);
+          if (!inner.empty()) inner += " ";
           for (const ND_Parm* sp = p->subParms; sp; sp = sp->next) inner += parameterText(k->token, sp) + " ";
           if (!inner.empty()) inner.back() = ')';
           parms += "(" + inner + " ";

@@ -6,6 +6,7 @@
 
 #include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/checkreport.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/parvalidate.h"
 #include "dds/ddsverify/scancore.h"
@@ -14,28 +15,6 @@
 using namespace ddscheck;
 
 namespace {
-
-constexpr unsigned kMsgNoReferenceFile = 96;
-constexpr unsigned kMsgReferenceNameBad = 5106;
-constexpr unsigned kMsgReferenceFileMissing = 5248;
-constexpr unsigned kMsgRecordMissing = 5249;
-constexpr unsigned kMsgFieldMissingNamed = 5251;
-constexpr unsigned kMsgFieldMissing = 5252;
-constexpr unsigned kMsgReferenceLocked = 5247;
-constexpr unsigned kMsgReferenceNoAuthority = 8156;
-constexpr unsigned kMsgZeroLength = 7402;
-constexpr unsigned kMsgLengthBelowDecimals = 7405;
-constexpr unsigned kMsgDecimalsNotAllowed = 7408;
-constexpr unsigned kMsgLengthTooLarge = 7426;
-constexpr unsigned kMsgDecimalsTooLarge = 7427;
-constexpr unsigned kMsgLengthForDate = 7539;
-constexpr unsigned kMsgLengthTooSmall = 7679;
-constexpr unsigned kMsgLengthChanged = 7930;
-constexpr unsigned kMsgDecimalsChanged = 7933;
-constexpr unsigned kMsgHostCheckSkipped = 5160;
-constexpr unsigned kMsgHostCheckLimited = 5161;
-constexpr unsigned kMsgHostAuthorityUnknown = 5162;
-constexpr unsigned kMsgHostObjectUnknown = 5163;
 
 // Columns (from 0) and widths marked in the field statement.
 constexpr SourceSpan kName{18, 10};
@@ -133,14 +112,14 @@ public:
 
   void L1() {
     if (!check(3, 0)) return;
-    message(kMsgLengthTooSmall, kLength);
+    message(ddsmsg::kMsgLengthTooSmall, kLength);
     setLengthMarks(f_, 'I');
     drop();
   }
   void L2() {
     if (!ref_) return;
     if (check(1, 4)) {
-      message(kMsgLengthTooLarge, kLength);
+      message(ddsmsg::kMsgLengthTooLarge, kLength);
       drop();
       setLengthMarks(f_, 'I');
     } else if (check(1, 5)) {
@@ -149,28 +128,28 @@ public:
   }
   void lengthChanged() {
     if (check(2, 5)) {
-      message(kMsgZeroLength, kLength);
+      message(ddsmsg::kMsgZeroNotValid, kLength);
       drop();
     } else {
-      message(kMsgLengthChanged, kLength);
+      message(ddsmsg::kMsgLengthChanged, kLength);
     }
   }
   void D1() {
     if (check(1, 6)) {
-      message(kMsgDecimalsTooLarge, kDecimals);
+      message(ddsmsg::kMsgDecimalsTooLarge, kDecimals);
       drop();
     } else if (check(1, 7)) {
-      message(kMsgDecimalsChanged, kDecimals);
+      message(ddsmsg::kMsgDecimalsChanged, kDecimals);
     }
   }
   void D2() {
     if (!check(2, 2)) return;
-    message(kMsgLengthBelowDecimals, kDecimals);
+    message(ddsmsg::kMsgLengthBelowDecimals, kDecimals);
     drop();
   }
   void D3() {
     if (!check(3, 1)) return;
-    message(kMsgDecimalsNotAllowed, kLength);
+    message(ddsmsg::kMsgLengthNotForType, kLength);
     setDecimalMarks(f_, 'I');
     drop();
   }
@@ -179,8 +158,8 @@ public:
     setDecimalMarks(f_, ' ');
   }
   void varlenRefused() {
-    message(kMsgKeywordIgnored, kReference, IString("VARLEN"));
-    message(kMsgAllocatedLengthTooLarge, kReference);
+    message(ddsmsg::kMsgKeywordIgnored, kReference, IString("VARLEN"));
+    message(ddsmsg::kMsgAllocatedLengthTooLarge, kReference);
   }
 
   ND_Field* field() { return f_; }
@@ -194,23 +173,23 @@ void reportResult(EXTRC result, ND_Field* f, const Names& names) {
   Outcome o(f);
   switch (result) {
     case 0: return;
-    case 1: o.message(kMsgNoHostToAsk, kReference); o.error(); return;
-    case 2: reportSevere(kMsgSevereNodeMemory); return;
-    case 3: o.message(kMsgNoReferenceFile, kName); o.error(); return;
-    case 4: o.message(kMsgReferenceNameBad, kName); o.error(); return;
-    case 5: case 6: case 7: case 18: o.message(kMsgReferenceFileMissing, kReference); o.error(); return;
+    case 1: o.message(ddsmsg::kMsgNoHostToAsk, kReference); o.error(); return;
+    case 2: reportSevere(ddsmsg::kMsgSevereErrorEnded); return;
+    case 3: o.message(ddsmsg::kMsgNoReferenceFile, kName); o.error(); return;
+    case 4: o.message(ddsmsg::kMsgReferenceNameBad, kName); o.error(); return;
+    case 5: case 6: case 7: case 18: o.message(ddsmsg::kMsgReferenceFileMissing, kReference); o.error(); return;
     case 8:
-      o.message(kMsgRecordMissing + (names.recordFromRef ? 1 : 0), kReference);
+      o.message(ddsmsg::kMsgRecordMissing + (names.recordFromRef ? 1 : 0), kReference);
       o.error();
       return;
     case 9:
-      o.message(names.hasReffld && names.recordNamed ? kMsgFieldMissingNamed : kMsgFieldMissing, kReference);
+      o.message(names.hasReffld && names.recordNamed ? ddsmsg::kMsgFieldMissingNamed : ddsmsg::kMsgFieldMissing, kReference);
       o.error();
       return;
-    case 10: case 11: case 12: o.message(kMsgReferenceLocked, kReference); o.error(); return;
-    case 13: case 14: case 15: o.message(kMsgReferenceNoAuthority, kReference); o.error(); return;
+    case 10: case 11: case 12: o.message(ddsmsg::kMsgReferenceLocked, kReference); o.error(); return;
+    case 13: case 14: case 15: o.message(ddsmsg::kMsgReferenceNoAuthority, kReference); o.error(); return;
     case 26:
-      o.message(kMsgLengthTooLarge, kLength);
+      o.message(ddsmsg::kMsgLengthTooLarge, kLength);
       o.drop();
       setLengthMarks(f, 'I');
       o.D1();
@@ -222,27 +201,27 @@ void reportResult(EXTRC result, ND_Field* f, const Names& names) {
       o.D2();
       return;
     case 28:
-      o.message(kMsgDecimalsTooLarge, kDecimals);
+      o.message(ddsmsg::kMsgDecimalsTooLarge, kDecimals);
       o.D2();
       o.L2();
       o.drop();
       return;
     case 29:
-      o.message(kMsgDecimalsChanged, kDecimals, o.name());
+      o.message(ddsmsg::kMsgDecimalsChanged, kDecimals, o.name());
       o.L2();
       o.D2();
       return;
     case 30:
       o.D3();
       o.D1();
-      o.message(kMsgLengthTooSmall, kLength);
+      o.message(ddsmsg::kMsgLengthTooSmall, kLength);
       o.drop();
       setLengthMarks(f, 'I');
       return;
     case 31:
-      o.message(kMsgLengthForDate, kLength, o.name());
+      o.message(ddsmsg::kMsgLengthForDate, kLength, o.name());
       if (o.check(3, 1)) {
-        o.message(kMsgLengthForDate, kDecimals, o.name());
+        o.message(ddsmsg::kMsgLengthForDate, kDecimals, o.name());
         o.clearDecimals();
       }
       o.drop();
@@ -252,23 +231,23 @@ void reportResult(EXTRC result, ND_Field* f, const Names& names) {
     case 32: o.varlenRefused(); return;
     case 33:
       if (typeIn(fieldType(f), "LTZ")) {
-        o.message(kMsgLengthForDate, kDecimals, o.name());
+        o.message(ddsmsg::kMsgLengthForDate, kDecimals, o.name());
         o.clearDecimals();
       } else {
-        o.message(kMsgDecimalsNotAllowed, kDecimals);
+        o.message(ddsmsg::kMsgLengthNotForType, kDecimals);
         if (o.check(2, 6)) o.varlenRefused();
         o.L1();
         f->decMark[0] = f->decMark[1] = 'I';
       }
       o.drop();
       return;
-    case 49: o.message(kMsgFloatLength, kLength); o.drop(); return;
-    case 50: o.message(kMsgLengthBelowDecimals, kDecimals); o.L2(); o.drop(); return;
-    case 61: o.message(kMsgDbcsMismatch, kReference); o.drop(); return;
-    case 63: o.message(kMsgHostCheckSkipped, kReference); return;
-    case 64: o.message(kMsgHostAuthorityUnknown, kReference); return;
-    case 65: o.message(kMsgHostObjectUnknown, kReference); o.drop(); return;
-    case 80: o.message(kMsgHostCheckLimited, kReference); return;
+    case 49: o.message(ddsmsg::kMsgFloatLength, kLength); o.drop(); return;
+    case 50: o.message(ddsmsg::kMsgLengthBelowDecimals, kDecimals); o.L2(); o.drop(); return;
+    case 61: o.message(ddsmsg::kMsgDbcsMismatch, kReference); o.drop(); return;
+    case 63: o.message(ddsmsg::kMsgHostCheckSkipped, kReference); return;
+    case 64: o.message(ddsmsg::kMsgHostAuthorityUnknown, kReference); return;
+    case 65: o.message(ddsmsg::kMsgHostObjectUnknown, kReference); o.drop(); return;
+    case 80: o.message(ddsmsg::kMsgHostCheckLimited, kReference); return;
     default: return;
   }
 }
@@ -330,6 +309,9 @@ int HandleExtReference(void) {
     const Names names = fillNames(file, f, ref);
     result = ExtRef(file, CurRecPtr, f, 0);
     reportResult(result, f, names);
+    // Up to this answer the lookup failed before any attribute was copied.
+    constexpr EXTRC kLastLookupFailure = 18;
+    if (result != 0 && result <= kLastLookupFailure) f->compFlags |= FCF_REFERENCE_UNRESOLVED;
   }
   if (!ownFltpcn) applyCopiedPrecision(f);
   if (usage == ' ' || usage == 0) {

@@ -8,6 +8,7 @@
 #include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/checkreport.h"
 #include "dds/ddsverify/commonchecks.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/namecheck.h"
 #include "dds/ddsverify/parvalidate.h"
@@ -18,34 +19,6 @@
 using namespace ddscheck;
 
 namespace {
-
-// Messages of the column checks.
-constexpr unsigned kMsgNoPosition = 7401;
-constexpr unsigned kMsgZero = 7402;
-constexpr unsigned kMsgNegative = 7403;
-constexpr unsigned kMsgPlus = 7404;
-constexpr unsigned kMsgPositionWithoutLine = 7406;
-constexpr unsigned kMsgLengthForDate = 7408;
-constexpr unsigned kMsgBadCharacter = 7410;
-constexpr unsigned kMsgRelativeWithLine = 7411;
-constexpr unsigned kMsgNWithoutIndicator = 7413;
-constexpr unsigned kMsgLocationForDb = 7416;
-constexpr unsigned kMsgReferenceOnConstant = 7417;
-constexpr unsigned kMsgTypeNotAllowedHere = 7419;
-constexpr unsigned kMsgTwoSigns = 7421;
-constexpr unsigned kMsgNotRightAligned = 7422;
-constexpr unsigned kMsgSignedZero = 7423;
-constexpr unsigned kMsgOrphanConditioning = 7428;
-constexpr unsigned kMsgOrphanConditioningAlt = 5208;
-constexpr unsigned kMsgAttributeOnConstant = 7434;
-constexpr unsigned kMsgLengthForDbDate = 7539;
-constexpr unsigned kMsgIndicatorBadDigits = 7606;
-constexpr unsigned kMsgIndicatorZero = 5137;
-constexpr unsigned kMsgAndOrFirst = 7821;
-constexpr unsigned kMsgTooManyIndicators = 7822;
-constexpr unsigned kMsgNotOrLine = 7823;
-constexpr unsigned kMsgNoPreviousField = 7829;
-constexpr unsigned kSevereBadDataType = 13;
 
 constexpr int kNoLength = -9998;
 constexpr int kBadLength = -9999;
@@ -74,10 +47,10 @@ Number readNumber(const src_rec_info* line, int start, int length) {
 // a sign where none may stand, two signs, digits not right-aligned, or
 // other characters.
 unsigned entryFault(const Number& n) {
-  if (n.rc == 0) return n.value == 0 ? kMsgSignedZero : n.sign == SIGN_PLUS ? kMsgPlus : kMsgNegative;
-  if (n.twoSignsOrSignAlone()) return kMsgTwoSigns;
-  if (n.rc == 6) return kMsgNotRightAligned;
-  return kMsgBadCharacter;
+  if (n.rc == 0) return n.value == 0 ? ddsmsg::kMsgSignedZero : n.sign == SIGN_PLUS ? ddsmsg::kMsgRelativeNotAllowed : ddsmsg::kMsgNegativeValue;
+  if (n.twoSignsOrSignAlone()) return ddsmsg::kMsgTwoSigns;
+  if (n.rc == 6) return ddsmsg::kMsgNotRightAligned;
+  return ddsmsg::kMsgBadCharacter;
 }
 
 // The character at a position; blank beyond the end of the line.
@@ -183,14 +156,14 @@ ND_Ind* ScanInd(src_rec_info** linePtr, int* error, int* orphan) {
     static const char kAndOr[] = {' ', 'A', 'O', '*', '\0'};
     char andOr = ' ';
     int index = 0;
-    if (VerField(text, 6, 1, kAndOr, 5, kMsgBadCharacter, &index) == 0) andOr = at(line, 6);
+    if (VerField(text, 6, 1, kAndOr, 5, ddsmsg::kMsgBadCharacter, &index) == 0) andOr = at(line, 6);
     if (andOr == '*') andOr = ' ';
     if (andOr != ' ' && groupCount == 0 && closedGroups == 0) {
-      reportLine(kMsgAndOrFirst, 6, 1, line);
+      reportLine(ddsmsg::kMsgAndOrFirst, 6, 1, line);
       andOr = ' ';
     }
     if (andOr != 'O' && groupCount == 0 && closedGroups != 0) {
-      if (excessReporting) reportLine(kMsgNotOrLine, 6, 1, line);
+      if (excessReporting) reportLine(ddsmsg::kMsgNotOrLine, 6, 1, line);
       excessReporting = recording = false;
     }
     if (recording) nextKind = 1;
@@ -198,7 +171,7 @@ ND_Ind* ScanInd(src_rec_info** linePtr, int* error, int* orphan) {
       if (!groupJustFilled) ++closedGroups;
       groupCount = 0;
       if (closedGroups == kMaxGroups) {
-        if (excessReporting) reportLine(kMsgTooManyIndicators, 6, 1, line);
+        if (excessReporting) reportLine(ddsmsg::kMsgTooManyIndicators, 6, 1, line);
         excessReporting = recording = false;
       }
       if (recording) nextKind = 2;
@@ -209,23 +182,23 @@ ND_Ind* ScanInd(src_rec_info** linePtr, int* error, int* orphan) {
       const int nPos = 7 + 3 * slot;
       const int indPos = nPos + 1;
       static const char kNot[] = {' ', 'N', '\0'};
-      const bool negated = VerField(text, nPos, 1, kNot, 3, kMsgBadCharacter, &index) == 0 && at(line, nPos) == 'N';
+      const bool negated = VerField(text, nPos, 1, kNot, 3, ddsmsg::kMsgBadCharacter, &index) == 0 && at(line, nPos) == 'N';
       if (blankColumns(line, indPos, 2)) {
-        if (negated) reportLine(kMsgNWithoutIndicator, nPos, 1, line);
+        if (negated) reportLine(ddsmsg::kMsgNWithoutIndicator, nPos, 1, line);
         continue;
       }
       if (groupJustFilled && excessReporting) {
-        reportLine(kMsgTooManyIndicators, 6, 1, line);
+        reportLine(ddsmsg::kMsgTooManyIndicators, 6, 1, line);
         excessReporting = recording = false;
       }
       const char d1 = at(line, indPos), d2 = at(line, indPos + 1);
       if (!std::isdigit(static_cast<unsigned char>(d1)) || !std::isdigit(static_cast<unsigned char>(d2))) {
-        reportLine(kMsgIndicatorBadDigits, indPos, 2, line);
+        reportLine(ddsmsg::kMsgBadResponseIndicator, indPos, 2, line);
         if (error) *error = 1;
         continue;
       }
       if (d1 == '0' && d2 == '0') {
-        reportLine(kMsgIndicatorZero, indPos, 2, line);
+        reportLine(ddsmsg::kMsgIndicatorZero, indPos, 2, line);
         if (error) *error = 1;
         continue;
       }
@@ -252,7 +225,7 @@ ND_Ind* ScanInd(src_rec_info** linePtr, int* error, int* orphan) {
     if (!line) break;
     if (count > 0 && blankColumns(line, 6, 10)) {
       const bool alternative = FilePtrDfsn && FilePtrDfsn->useMsg5208;
-      report(alternative ? kMsgOrphanConditioningAlt : kMsgOrphanConditioning, 6, remembered,
+      report(alternative ? ddsmsg::kMsgOrphanConditioningIndara : ddsmsg::kMsgOrphanConditioning, 6, remembered,
              IString(remembered), 10);
       if (orphan) *orphan = 1;
       reset();
@@ -283,7 +256,7 @@ int ChkLocationLine(src_rec_info* line, short* row) {
       *row = static_cast<short>(n.value);
       return 1;
     }
-    message = kMsgZero;
+    message = ddsmsg::kMsgZeroNotValid;
   } else {
     message = entryFault(n);
   }
@@ -296,7 +269,8 @@ int ChkLocationPos(int relativeAllowed, src_rec_info* line, ND_File* file, short
                    ND_Field* field, int) {
   const bool printer = isPrinterFile(file);
   const int idx = primaryIndex(file);
-  ND_Field* previous = field ? field->fieldPrevious : nullptr;
+  // The scanners chain each field to the one before it in its record.
+  ND_Field* previous = field ? field->prev : nullptr;
   const Number n = readNumber(line, 41, 3);
   auto refuse = [&](unsigned message) {
     reportWithLine(message, 41, 3, line);
@@ -308,48 +282,48 @@ int ChkLocationPos(int relativeAllowed, src_rec_info* line, ND_File* file, short
   };
 
   if (n.blank()) {
-    if (printer && field && field->row[idx] != kNotGiven) return refuse(kMsgNoPosition);
+    if (printer && field && field->row[idx] != kNotGiven) return refuse(ddsmsg::kMsgMissingEntry);
     *column = kNotGiven;
     return 1;
   }
-  if (n.twoSignsOrSignAlone()) return refuse(kMsgTwoSigns);
-  if (n.rc == 6) return refuse(kMsgNotRightAligned);
-  if (n.rc != 0) return refuse(kMsgBadCharacter);
+  if (n.twoSignsOrSignAlone()) return refuse(ddsmsg::kMsgTwoSigns);
+  if (n.rc == 6) return refuse(ddsmsg::kMsgNotRightAligned);
+  if (n.rc != 0) return refuse(ddsmsg::kMsgBadCharacter);
 
   if (n.sign == SIGN_NONE) {
-    if (n.value == 0) return refuse(kMsgZero);
+    if (n.value == 0) return refuse(ddsmsg::kMsgZeroNotValid);
     if (row == kNotGiven) {
-      if (!printer) return refuse(kMsgPositionWithoutLine);
-      if (previous && (previous->row[idx] > 0 || isInError(previous))) return refuse(kMsgPositionWithoutLine);
+      if (!printer) return refuse(ddsmsg::kMsgPositionWithoutLine);
+      if (previous && (previous->row[idx] > 0 || isInError(previous))) return refuse(ddsmsg::kMsgPositionWithoutLine);
     }
     *column = static_cast<short>(n.value);
     return 1;
   }
   if (n.sign == SIGN_MINUS) {
-    if (n.value != 0) return refuse(kMsgNegative);
-    if (!printer) return refuse(kMsgSignedZero);
+    if (n.value != 0) return refuse(ddsmsg::kMsgNegativeValue);
+    if (!printer) return refuse(ddsmsg::kMsgSignedZero);
     relativePrinterRow();
     *column = 0;
     return 1;
   }
   // A plus sign: a position relative to the previous field.
   if (n.value == 0) {
-    if (!printer) return refuse(kMsgSignedZero);
+    if (!printer) return refuse(ddsmsg::kMsgSignedZero);
     relativePrinterRow();
     return 1;
   }
   if (row != kNotGiven && row != -1) {
-    reportWithLine(kMsgRelativeWithLine, 38, 3, line);
+    reportWithLine(ddsmsg::kMsgRelativeWithLine, 38, 3, line);
     return 0;
   }
-  if (!relativeAllowed) return refuse(kMsgPlus);
+  if (!relativeAllowed) return refuse(ddsmsg::kMsgRelativeNotAllowed);
   if (row == -1) {
     *column = static_cast<short>(n.value);
     relativePrinterRow();
     return 1;
   }
   if (!previous || isInError(previous) || (printer && isDropped(previous))) {
-    reportWithLine(kMsgNoPreviousField, 38, 6, line);
+    reportWithLine(ddsmsg::kMsgNoPreviousField, 38, 6, line);
     if (!printer || !previous) {
       *column = -1;
       return 0;
@@ -368,22 +342,22 @@ int HandleCnstFld(ND_Field* field, src_rec_info* line, ND_File* file) {
   int failed = 0;
   const char reference = at(line, 28);
   if (reference == 'R') {
-    reportLine(kMsgReferenceOnConstant, 28, 1, line);
+    reportLine(ddsmsg::kMsgReferenceOnConstant, 28, 1, line);
     failed = 1;
   } else if (reference != ' ') {
-    reportLine(kMsgBadCharacter, 28, 1, line);
+    reportLine(ddsmsg::kMsgBadCharacter, 28, 1, line);
     failed = 1;
   }
   const struct { int position, width; } attributes[] = {{29, 5}, {34, 1}, {35, 2}};
   for (const auto& a : attributes) {
     if (!blankColumns(line, a.position, a.width)) {
-      reportLine(kMsgAttributeOnConstant, a.position, static_cast<unsigned>(a.width), line);
+      reportLine(ddsmsg::kMsgAttributeOnConstant, a.position, static_cast<unsigned>(a.width), line);
       failed = 1;
     }
   }
   const char usage = at(line, 37);
   if (usage != ' ' && usage != 'O') {
-    reportLine(kMsgBadCharacter, 37, 1, line);
+    reportLine(ddsmsg::kMsgBadCharacter, 37, 1, line);
     failed = 1;
   }
   const int idx = primaryIndex(file);
@@ -403,9 +377,9 @@ int ChkFieldLength(ND_Field* field, src_rec_info* line) {
   }
   if (n.rc == 0 && n.sign == SIGN_NONE) {
     if (n.value == 0) {
-      message = kMsgZero;
+      message = ddsmsg::kMsgZeroNotValid;
     } else if (typeIn(at(line, 34), "LTZ")) {
-      message = kMsgLengthForDate;
+      message = ddsmsg::kMsgLengthNotForType;
     } else {
       field->length = static_cast<int32_t>(n.value);
       setLengthMarks(field, '=');
@@ -431,7 +405,7 @@ int ChkDataTypeAndDecPos(ND_Field* field, src_rec_info* line, const char* allowe
   if (VerField(line->text, 34, 1, allowedTypes, count, 0, &index) != 0) {
     field->fieldShiftChar = static_cast<char>(0xFF);
     result = 0;
-    if (reportIt) reportWithLine(kMsgTypeNotAllowedHere, 34, 1, line);
+    if (reportIt) reportWithLine(ddsmsg::kMsgTypeNotAllowedHere, 34, 1, line);
   } else {
     field->fieldShiftChar = allowedTypes[index];
     if (allowedTypes[index] == ' ') field->compFlags |= FCF_DATA_TYPE_BLANK;
@@ -464,7 +438,7 @@ int ChkDataTypeAndDecPos(ND_Field* field, src_rec_info* line, const char* allowe
 void HandleDBCols29to44(int message) {
   const src_rec_info* line = SrcPtr;
   if (!line) return;
-  if (at(line, 28) != ' ') reportLine(kMsgBadCharacter, 28, 1, line);
+  if (at(line, 28) != ' ') reportLine(ddsmsg::kMsgBadCharacter, 28, 1, line);
   const struct { int position, width; } columns[] = {{29, 5}, {34, 1}, {35, 2}, {37, 1}, {38, 3}, {41, 3}};
   for (const auto& c : columns)
     if (!blankColumns(line, c.position, c.width))
@@ -478,7 +452,7 @@ void ChkUsageAndLoc(const char* fromColumn38, const char* allowedUsages) {
   int index = 0;
   const int count = allowedUsages ? static_cast<int>(std::strlen(allowedUsages)) : 0;
   if (VerField(fromColumn38, 0, 1, allowedUsages, count, 0, &index) != 0) {
-    reportLine(kMsgBadCharacter, 37, 1, line);
+    reportLine(ddsmsg::kMsgBadCharacter, 37, 1, line);
     f->fieldUse = static_cast<char>(0xFF);
   } else {
     f->fieldUse = allowedUsages[index];
@@ -489,9 +463,9 @@ void ChkUsageAndLoc(const char* fromColumn38, const char* allowedUsages) {
       if (!fromColumn38[i]) return true;
     return fromColumn38[offset] == ' ' && fromColumn38[offset + 1] == ' ' && fromColumn38[offset + 2] == ' ';
   };
-  if (!blankFrom(1)) reportLine(kMsgLocationForDb, 38, 3, line);
+  if (!blankFrom(1)) reportLine(ddsmsg::kMsgNotInDatabaseFile, 38, 3, line);
   f->row[0] = kNotGiven;
-  if (!blankFrom(4)) reportLine(kMsgLocationForDb, 41, 3, line);
+  if (!blankFrom(4)) reportLine(ddsmsg::kMsgNotInDatabaseFile, 41, 3, line);
   f->col[0] = kNotGiven;
 }
 
@@ -508,11 +482,11 @@ int ChkFldDataAndDec(src_rec_info line) {
     if (NodeFileKind(FilePtrDfsn) != DDS_PF) {
       if (CurRecPtr && CurRecPtr->basedOnUnavailable) setLengthMarks(f, 'I');
     } else if (!referenced && !typeIn(fieldType(f), "LTZ")) {
-      reportWithLine(kMsgNoPosition, 29, 5, &line);
+      reportWithLine(ddsmsg::kMsgMissingEntry, 29, 5, &line);
       result = 1;
     }
   } else if (!referenced && dateType && f->lenMark[1] != 'I') {
-    report(kMsgLengthForDbDate, 29, line.lineNumber, IString(line.lineNumber), 5, IString(f->fieldName));
+    report(ddsmsg::kMsgLengthForDate, 29, line.lineNumber, IString(line.lineNumber), 5, IString(f->fieldName));
     f->lenMark[1] = 'I';
     f->lenMark[0] = ' ';
     if (!isInError(f)) markInError(f);
@@ -536,7 +510,7 @@ void SetDataType(void) {
     case 'Z': f->fieldDataCode = 9; break;
     case static_cast<char>(0xFF): case ' ': case 0: break;
     default:
-      reportSevere(kSevereBadDataType);
+      reportSevere(ddsmsg::kMsgSevereEnd);
       break;
   }
 }
@@ -560,6 +534,22 @@ short EditCodeLength(short length, short decimals, char code) {
     return static_cast<short>(length + added);
   }
   return length;
+}
+
+void SetFieldKind(ND_Field* field) {
+  if (!field || isConstantField(field)) return;
+  switch (fieldType(field)) {
+    case 'L': field->fieldKind = FT_DATE; break;
+    case 'T': field->fieldKind = FT_TIME; break;
+    case 'Z': field->fieldKind = FT_TIMESTAMP; break;
+    case 'F': field->fieldKind = (field->fieldMarksA & FMA_DOUBLE_FLOAT) ? FT_FLOAT_DOUBLE : FT_FLOAT_SINGLE; break;
+    case 'G': field->fieldKind = FT_GRAPHIC; break;
+    case 'J': case 'E': case 'O': field->fieldKind = FT_DBCS_CAPABLE; break;
+    case 'P': field->fieldKind = FT_PACKED; break;
+    case 'B': field->fieldKind = FT_BINARY; break;
+    case 'H': field->fieldKind = FT_HEXADECIMAL; break;
+    default: field->fieldKind = field->fieldDataCode == 1 ? FT_ZONED : FT_CHARACTER; break;
+  }
 }
 
 unsigned short QryDispLen(ND_Field* field) {
@@ -673,12 +663,12 @@ unsigned short QryDispLen(ND_Field* field) {
     if (word && word[0] && word[1] == '0' && field->editDigits == expected + 1)
       field->editDigits = static_cast<uint16_t>(expected);
     if (field->editDigits != expected) {
-      if (p) report(kMsgEditWordLength, p->column, p->linenum, IString(), 1);
-      report(kMsgKeywordIgnored, edtwrd->column, edtwrd->linenum, IString("EDTWRD"), 1);
+      if (p) report(ddsmsg::kMsgEditWordLength, p->column, p->linenum, IString(), 1);
+      report(ddsmsg::kMsgKeywordIgnored, edtwrd->column, edtwrd->linenum, IString("EDTWRD"), 1);
       markInError(edtwrd);
     }
   } else if (edtcde && code != 'X') {
-    if (code >= '5' && code <= '9') {
+    if (code >= '5' && code <= '9' && EditCodesAskHost()) {
       ChkEdtCdeHost(file, edtcde, field);
       display = field->dspLength;
     } else {

@@ -33,6 +33,10 @@ void ChkUsageAndLoc(const char* fromColumn38, const char* allowedUsages);
 int ChkFldDataAndDec(src_rec_info line);
 void SetDataType(void);
 
+/* Gives a complete named display or printer field its field kind from its
+ * data type and data class; constants keep theirs. */
+void SetFieldKind(ND_Field* field);
+
 /* Screen or print positions that the field occupies. */
 unsigned short QryDispLen(ND_Field* field);
 /* The length plus the punctuation that the edit code adds. */

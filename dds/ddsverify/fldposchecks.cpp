@@ -7,6 +7,7 @@
 #include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/checkreport.h"
 #include "dds/ddsverify/commonchecks.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/fieldchecks.h"
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/parvalidate.h"
@@ -15,25 +16,6 @@
 using namespace ddscheck;
 
 namespace {
-
-constexpr unsigned kMsgNoLocation = 7401;
-constexpr unsigned kMsgLengthBelowDecimals = 7405;
-constexpr unsigned kMsgDecimalsNotAllowed = 7408;
-constexpr unsigned kMsgLengthTooLarge = 7426;
-constexpr unsigned kMsgDecimalsTooLarge = 7427;
-constexpr unsigned kMsgOrphanLine = 7428;
-constexpr unsigned kMsgOrphanLineAlt = 5208;
-constexpr unsigned kMsgConditionName = 7444;
-constexpr unsigned kMsgLengthForDate = 7539;
-constexpr unsigned kMsgConstantWithoutValue = 7596;
-constexpr unsigned kMsgDefaultRefused = 7616;
-constexpr unsigned kMsgLengthTooSmall = 7679;
-constexpr unsigned kMsgLengthForType = 7680;
-constexpr unsigned kMsgBarcodeDecimals = 7697;
-constexpr unsigned kMsgMessageFieldInSubfile = 7852;
-constexpr unsigned kMsgSubfileNumberField = 5158;
-constexpr unsigned kMsgKeywordNeedsCharacter = 5146;
-constexpr unsigned kSevereBadDataType = 13;
 
 // Columns (from 0) and widths of the field statement's parts.
 constexpr SourceSpan kIndicators{6, 10};
@@ -44,8 +26,6 @@ constexpr SourceSpan kUsage{37, 1};
 constexpr SourceSpan kLineAndPosition{38, 6};
 constexpr SourceSpan kPosition{41, 3};
 constexpr SourceSpan kKeywordArea{44, 1};
-
-constexpr int kRunFromCommandLine = 1;
 
 bool compileRun(const ND_File* file) { return file && (file->fileKind[1] & FK1_COMPILE_RUN); }
 
@@ -102,7 +82,7 @@ int PrtCondLineUsed(ND_Keyword* first, const char* line) {
 }
 
 void reportOrphanIndicatorLine(const ND_File* file, const char* line) {
-  const unsigned message = file && file->useMsg5208 ? kMsgOrphanLineAlt : kMsgOrphanLine;
+  const unsigned message = file && file->useMsg5208 ? ddsmsg::kMsgOrphanConditioningIndara : ddsmsg::kMsgOrphanConditioning;
   report(message, kIndicators.position, line, IString(line), kIndicators.width);
 }
 
@@ -114,8 +94,7 @@ void checkEditCode(ND_File* file, ND_Field* f, tokens token) {
     f->compFlags |= FCF_EDIT_CODE_X;
     return;
   }
-  const int runMode = ddsSource ? ddsSource->fileInfo().runMode : 0;
-  if (runMode != kRunFromCommandLine) ChkEdtCdeHost(file, k, f);
+  if (EditCodesAskHost()) ChkEdtCdeHost(file, k, f);
 }
 
 void setDoublePrecision(ND_Field* f, tokens token) {
@@ -174,7 +153,7 @@ void RevalPrtDftParm(ND_Keyword* k) {
   const unsigned rc = ParValidate(kind, &slot, p->column, TK_PRTF_DFT, p->parmForm);
   if (rc) {
     report(rc, p->column, p->linenum, IString(), 1);
-    reportKeyword(kMsgDefaultRefused, k, IString("DFT"));
+    reportKeyword(ddsmsg::kMsgKeywordInError, k, IString("DFT"));
     k->kwdStatus &= static_cast<uint8_t>(~KS_SOFT_ERROR);
     if (f) markInError(f);
     markInError(k);
@@ -221,29 +200,30 @@ unsigned ChkPrtKwdOnFld(tokens keyword, tokens value) {
   uint16_t mask = entry.dataTypes;
   if (value) {
     if (const par_table* v = ValueEntryOfToken(entry.parms, value)) {
-      if (!(v->fieldKinds & (isConstantField(f) ? KFK_CONSTANT : KFK_NAMED))) return kMsgDbcsMismatch;
+      if (!(v->fieldKinds & (isConstantField(f) ? KFK_CONSTANT : KFK_NAMED))) return ddsmsg::kMsgDbcsMismatch;
       mask = v->dataTypes;
     }
   }
+  if (referenceUnresolved(f)) return 0;
   const uint16_t bit = printerShiftBit(fieldType(f));
-  if (bit && !(mask & bit)) return value ? kMsgDbcsMismatch : kMsgTypeNotAllowed;
+  if (bit && !(mask & bit)) return value ? ddsmsg::kMsgDbcsMismatch : ddsmsg::kMsgTypeNotAllowed;
   if (namedField(f) && decimalMark(f) != 'I') {
     if (!hasDecimals(f) && !(entry.fieldKinds & KFK_CHARACTER))
-      return value ? kMsgDbcsMismatch : kMsgKeywordNeedsCharacter;
+      return value ? ddsmsg::kMsgDbcsMismatch : ddsmsg::kMsgKeywordNeedsCharacter;
     if (hasDecimals(f) && !(entry.fieldKinds & KFK_NUMERIC))
-      return value ? kMsgDbcsMismatch : kMsgKeywordNeedsNoDecimals;
+      return value ? ddsmsg::kMsgDbcsMismatch : ddsmsg::kMsgKeywordNeedsNoDecimals;
   }
   return 0;
 }
 
 unsigned ChkBarcodeTypeOnFld(tokens value) {
   ND_Field* f = CurFldPtr;
-  if (!f) return 0;
+  if (!f || referenceUnresolved(f)) return 0;
   const bool decimalsGiven = givenMark(decimalMark(f));
   const std::string name = valueName(TF_barcode_par, value);
   if (namedField(f) && decimalsGiven && (name == "CODEABAR" || name == "CODE128" || name == "CODE3OF9"))
-    return kMsgDbcsMismatch;
-  if (decimalsGiven && f->decimals != 0) return kMsgBarcodeDecimals;
+    return ddsmsg::kMsgDbcsMismatch;
+  if (decimalsGiven && f->decimals != 0) return ddsmsg::kMsgBarcodeDecimals;
   return 0;
 }
 
@@ -253,25 +233,25 @@ int ChkDBFldLength(void) {
   const long n = f->length;
   unsigned message = 0;
   switch (fieldType(f)) {
-    case 'A': case 'H': if (n > 32766) message = kMsgLengthTooLarge; break;
-    case 'B': if (n > 9) message = kMsgLengthTooLarge; break;
+    case 'A': case 'H': if (n > 32766) message = ddsmsg::kMsgLengthTooLarge; break;
+    case 'B': if (n > 9) message = ddsmsg::kMsgLengthTooLarge; break;
     case 'E': case 'J':
-      if (n > 32766) message = kMsgLengthTooLarge;
-      else if (n < 4 || n % 2) message = kMsgLengthTooSmall;
+      if (n > 32766) message = ddsmsg::kMsgLengthTooLarge;
+      else if (n < 4 || n % 2) message = ddsmsg::kMsgLengthTooSmall;
       break;
-    case 'F': if (n > 17) message = kMsgLengthTooLarge; break;
+    case 'F': if (n > 17) message = ddsmsg::kMsgLengthTooLarge; break;
     case 'G':
-      if (n > 16383) message = kMsgLengthTooLarge;
-      else if (n < 1) message = kMsgLengthTooSmall;
+      if (n > 16383) message = ddsmsg::kMsgLengthTooLarge;
+      else if (n < 1) message = ddsmsg::kMsgLengthTooSmall;
       break;
     case 'O':
-      if (n > 32766) message = kMsgLengthTooLarge;
-      else if (n < 4) message = kMsgLengthTooSmall;
+      if (n > 32766) message = ddsmsg::kMsgLengthTooLarge;
+      else if (n < 4) message = ddsmsg::kMsgLengthTooSmall;
       break;
-    case 'P': case 'S': if (n > 31) message = kMsgLengthTooLarge; break;
+    case 'P': case 'S': if (n > 31) message = ddsmsg::kMsgLengthTooLarge; break;
     case 'L': case 'T': case 'Z': break;
     default:
-      reportSevere(kSevereBadDataType);
+      reportSevere(ddsmsg::kMsgSevereEnd);
       return 0;
   }
   if (!message) return 1;
@@ -287,6 +267,9 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   Pass1 = 0;
   const bool compile = compileRun(file);
   const int idx = primaryIndex(file);
+  // Without its referenced attributes a field keeps its columns as written
+  // and the checks that need its type, length or decimals pass it over.
+  const bool attributesKnown = !referenceUnresolved(f);
 
   // Message-key and program-queue fields.
   f->fieldMarksC &= static_cast<uint8_t>(~(FMC_SFLMSGKEY | FMC_SFLPGMQ));
@@ -296,7 +279,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
     ND_Keyword* k = QueryKwd(f->fieldKeywords, m.token);
     if (!k) continue;
     if (f->fieldUse == 'H') f->fieldShiftChar = 'N';
-    else if (f->fieldUse == 'O') DropKwdPosChk(kMsgUsageNotAllowed, k->column, k->linenum, k);
+    else if (f->fieldUse == 'O') DropKwdPosChk(ddsmsg::kMsgUsageNotAllowed, k->column, k->linenum, k);
     if (compile && (k->kwdStatus & KS_NO_CLOSE_PAREN))
       DropKwdPosChk(0, k->column, k->linenum, k);
     else
@@ -307,7 +290,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   if (usageWasBlank) f->fieldUse = 'H';
 
   // Default keyboard shift.
-  if (namedField(f) && !messageField && f->fieldShiftChar == ' ') {
+  if (attributesKnown && namedField(f) && !messageField && f->fieldShiftChar == ' ') {
     if (!givenMark(decimalMark(f)) && decimalMark(f) != 'I') {
       f->fieldShiftChar = 'A';
     } else {
@@ -329,12 +312,12 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
 
   // Decimal positions against the keyboard shift.
   const char shift = fieldType(f);
-  if (namedField(f) && !messageField && decimalMark(f) != 'I') {
+  if (attributesKnown && namedField(f) && !messageField && decimalMark(f) != 'I') {
     const bool given = givenMark(decimalMark(f));
     unsigned message = 0;
-    if (typeIn(shift, "FSY") && !given && f->fieldUse != 'M') message = kMsgDecimalsNotAllowed;
-    else if (typeIn(shift, "AEGJLMOTWXZ") && given) message = kMsgDecimalsNotAllowed;
-    else if (shift == 'D' && given && f->decimals != 0) message = kMsgDecimalsTooLarge;
+    if (typeIn(shift, "FSY") && !given && f->fieldUse != 'M') message = ddsmsg::kMsgLengthNotForType;
+    else if (typeIn(shift, "AEGJLMOTWXZ") && given) message = ddsmsg::kMsgLengthNotForType;
+    else if (shift == 'D' && given && f->decimals != 0) message = ddsmsg::kMsgDecimalsTooLarge;
     if (message) {
       reportField(message, kDecimals, f);
       markInError(f);
@@ -344,15 +327,15 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   }
 
   // Length against the keyboard shift.
-  if (givenMark(lengthMark(f))) {
+  if (attributesKnown && givenMark(lengthMark(f))) {
     const long n = f->length;
     unsigned message = 0;
     if ((shift == 'O' && n > 32763) || (typeIn(shift, "JE") && n > 32762) || (shift == 'G' && n > 16381))
-      message = kMsgLengthTooLarge;
+      message = ddsmsg::kMsgLengthTooLarge;
     else if ((shift == 'O' && n < 4) || (typeIn(shift, "JE") && (n < 4 || n % 2)) || (shift == 'G' && n < 1))
-      message = kMsgLengthTooSmall;
+      message = ddsmsg::kMsgLengthTooSmall;
     else if (QueryKwd(f->fieldKeywords, TK_IGCALTTYP) && n < 4)
-      message = kMsgLengthForType;
+      message = ddsmsg::kMsgLengthForType;
     if (message) {
       reportField(message, kLength, f);
       markInError(f);
@@ -369,8 +352,8 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       ChkCommonKwdParms(k);
   }
   setDoublePrecision(f, TK_FLTPCN);
-  if (QueryKwd(f->fieldKeywords, TK_FLTFIXDEC) && f->length >= 1 && f->length <= 5) {
-    reportField(kMsgLengthForType, kLength, f);
+  if (attributesKnown && QueryKwd(f->fieldKeywords, TK_FLTFIXDEC) && f->length >= 1 && f->length <= 5) {
+    reportField(ddsmsg::kMsgLengthForType, kLength, f);
     markInError(f);
   }
 
@@ -383,7 +366,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       if (k->condKind == COND_INDICATORS) {
         reportOrphanIndicatorLine(file, line);
       } else if (k->condKind == COND_DSPSIZ && k->condition.dsz != idx) {
-        report(kMsgConditionName, kConditionName.position, line, IString(), kConditionName.width);
+        report(ddsmsg::kMsgNoDspsizCondition, kConditionName.position, line, IString(), kConditionName.width);
         markInError(f);
       }
     }
@@ -391,12 +374,12 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   if (usageWasBlank) f->fieldUse = ' ';
 
   // Float lengths.
-  if (shift == 'F' && f->length < 32) {
+  if (attributesKnown && shift == 'F' && f->length < 32) {
     if (f->length >= 18) {
-      reportField(kMsgLengthTooLarge, kLength, f);
+      reportField(ddsmsg::kMsgLengthTooLarge, kLength, f);
       markInError(f);
     } else if (!(f->fieldMarksA & FMA_DOUBLE_FLOAT) && f->length >= 10) {
-      reportField(kMsgFloatLength, kLength, f);
+      reportField(ddsmsg::kMsgFloatLength, kLength, f);
       markInError(f);
     }
   }
@@ -409,20 +392,20 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       f->col[idx] = -1;
       markInError(f);
       const bool first = record && record->recFields == f && f->row[idx] == -2;
-      reportField(kMsgNoLocation, first ? kLineAndPosition : kPosition, f);
+      reportField(ddsmsg::kMsgMissingEntry, first ? kLineAndPosition : kPosition, f);
     }
     // Constants carry no length; only a named field needs one.
     if (namedField(f) && (lengthMark(f) == ' ' || lengthMark(f) == 0) && f->reference != 'R' &&
         !typeIn(fieldType(f), "LTZ")) {
       markInError(f);
       setLengthMarks(f, 'I');
-      reportField(kMsgNoLocation, kLength, f);
+      reportField(ddsmsg::kMsgMissingEntry, kLength, f);
     }
   }
   if (compile && isConstantField(f) &&
       !QueryMultiKwds(f->fieldKeywords, 6, TK_MSGCON, TK_DATE, TK_TIME, TK_USER, TK_SYSNAME, TK_DFT) &&
       f->row[idx] != -1 && f->col[idx] != -1) {
-    reportField(kMsgConstantWithoutValue, kKeywordArea, f);
+    reportField(ddsmsg::kMsgConstantWithoutValue, kKeywordArea, f);
     markInError(f);
   }
 
@@ -432,16 +415,16 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   for (const auto& n : numberFields) {
     ND_Keyword* k = QueryKwd(f->fieldKeywords, n.token);
     if (!k) continue;
-    if (f->length < 5 && (decimalMark(f) == 'I' || f->decimals == 0)) {
+    if (!attributesKnown || (f->length < 5 && (decimalMark(f) == 'I' || f->decimals == 0))) {
       f->compFlags |= n.flag;
     } else {
-      reportKeyword(kMsgSubfileNumberField, k);
+      reportKeyword(ddsmsg::kMsgSubfileNumberField, k);
       markInError(k);
     }
   }
   if (namedField(f) && f->fieldUse == 'M' && record &&
       (record->recType == REC_SFL || record->recType == REC_SFLMSG)) {
-    reportField(kMsgMessageFieldInSubfile, kUsage, f);
+    reportField(ddsmsg::kMsgMessageFieldInSubfile, kUsage, f);
     markInError(f);
   }
   if (compile && f->fieldUse == 'M') {
@@ -458,38 +441,40 @@ void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {
   FilePtrDfsn = file;
   Pass1 = 0;
   const bool compile = compileRun(file);
+  const bool attributesKnown = !referenceUnresolved(f);
 
   // Defaults the columns leave open.
-  if (typeIn(fieldType(f), "SF") && (decimalMark(f) == ' ' || decimalMark(f) == 0)) {
+  if (attributesKnown && typeIn(fieldType(f), "SF") && (decimalMark(f) == ' ' || decimalMark(f) == 0)) {
     f->decimals = 0;
     setDecimalMarks(f, '=');
   }
   if (f->fieldUse == ' ' || f->fieldUse == 0) f->fieldUse = 'O';
-  if (namedField(f) && f->fieldShiftChar == ' ') f->fieldShiftChar = hasDecimals(f) ? 'S' : 'A';
+  if (attributesKnown && namedField(f) && f->fieldShiftChar == ' ')
+    f->fieldShiftChar = hasDecimals(f) ? 'S' : 'A';
 
   // Column entries against each other.
   const char type = fieldType(f);
-  const bool lengthGiven = givenMark(lengthMark(f));
-  const bool decimalsGiven = givenMark(decimalMark(f));
+  const bool lengthGiven = attributesKnown && givenMark(lengthMark(f));
+  const bool decimalsGiven = attributesKnown && givenMark(decimalMark(f));
   bool lengthError = false, decimalsError = false;
   if (lengthGiven && ((type == 'S' && f->length > 31) || f->length > 32767)) {
-    reportField(kMsgLengthTooLarge, kLength, f);
+    reportField(ddsmsg::kMsgLengthTooLarge, kLength, f);
     lengthError = true;
   }
   if (lengthGiven && decimalsGiven && f->reference != 'R' && f->length < f->decimals) {
-    reportField(kMsgLengthBelowDecimals, kDecimals, f);
+    reportField(ddsmsg::kMsgLengthBelowDecimals, kDecimals, f);
     decimalsError = true;
   }
   if (lengthGiven && type == 'O' && f->length < 4) {
-    reportField(kMsgLengthTooSmall, kLength, f);
+    reportField(ddsmsg::kMsgLengthTooSmall, kLength, f);
     lengthError = true;
   }
-  if (decimalMark(f) == '=' && f->decimals > 31) {
-    reportField(kMsgDecimalsTooLarge, kDecimals, f);
+  if (attributesKnown && decimalMark(f) == '=' && f->decimals > 31) {
+    reportField(ddsmsg::kMsgDecimalsTooLarge, kDecimals, f);
     decimalsError = true;
   }
   if (decimalsGiven && namedField(f) && typeIn(type, "AOEGJ")) {
-    reportField(kMsgDecimalsNotAllowed, kDecimals, f);
+    reportField(ddsmsg::kMsgLengthNotForType, kDecimals, f);
     decimalsError = true;
   }
   if (lengthError || decimalsError) {
@@ -507,7 +492,7 @@ void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {
       reportKeyword(rc, k);
       markInError(k);
       k->kwdStatus |= KS_PARM_ERROR;
-      if (rc == kMsgDbcsMismatch || rc == kMsgTypeNotAllowed || rc == kMsgKeywordNeedsNoDecimals)
+      if (rc == ddsmsg::kMsgDbcsMismatch || rc == ddsmsg::kMsgTypeNotAllowed || rc == ddsmsg::kMsgKeywordNeedsNoDecimals)
         k->kwdStatus |= KS_PRINTER_TYPE_ERROR;
       if (k->token == TK_PRTF_IGCALTTYP || k->token == TK_PRTF_FLTFIXDEC || k->token == TK_PRTF_BARCODE)
         k->kwdStatus |= KS_SOFT_ERROR;
@@ -521,10 +506,10 @@ void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {
         report(prc, p->column, p->linenum, IString(), 1);
         markInErrorNotKept(p);
         k->kwdStatus |= KS_PARM_ERROR;
-        if (fromFirst && prc == kMsgDbcsMismatch) k->kwdStatus |= KS_PRINTER_TYPE_ERROR;
+        if (fromFirst && prc == ddsmsg::kMsgDbcsMismatch) k->kwdStatus |= KS_PRINTER_TYPE_ERROR;
       }
       if (usableKeyword(k) && (k->kwdStatus & KS_PARM_ERROR)) {
-        reportKeyword(kMsgKeywordIgnored, k, IString("BARCODE"));
+        reportKeyword(ddsmsg::kMsgKeywordIgnored, k, IString("BARCODE"));
         markInErrorNotKept(k);
         k->kwdStatus &= static_cast<uint8_t>(~KS_SOFT_ERROR);
       }
@@ -542,12 +527,12 @@ void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {
   setDoublePrecision(f, TK_PRTF_FLTPCN);
 
   // Float lengths.
-  if (type == 'F' && givenMark(lengthMark(f))) {
+  if (type == 'F' && lengthGiven) {
     const bool tooLong = f->length >= 18;
     const bool notDouble = !(f->fieldMarksA & FMA_DOUBLE_FLOAT) && f->length >= 10 && f->length <= 17;
-    if (tooLong) reportField(kMsgLengthTooLarge, kLength, f);
+    if (tooLong) reportField(ddsmsg::kMsgLengthTooLarge, kLength, f);
     if (tooLong || notDouble) {
-      reportField(kMsgFloatLength, kLength, f);
+      reportField(ddsmsg::kMsgFloatLength, kLength, f);
       setLengthMarks(f, 'I');
       markInError(f);
     }
@@ -627,22 +612,22 @@ void RelChkAndSetDef(int applyDefaults) {
   }
   if (givenMark(d)) {
     unsigned message = 0;
-    if (typeIn(t, "AHEJOG")) message = kMsgDecimalsNotAllowed;
-    else if (typeIn(t, "LTZ")) message = kMsgLengthForDate;
+    if (typeIn(t, "AHEJOG")) message = ddsmsg::kMsgLengthNotForType;
+    else if (typeIn(t, "LTZ")) message = ddsmsg::kMsgLengthForDate;
     if (message) {
-      reportField(message, kDecimals, f, message == kMsgLengthForDate ? IString(f->fieldName) : IString());
+      reportField(message, kDecimals, f, message == ddsmsg::kMsgLengthForDate ? IString(f->fieldName) : IString());
       d = 'I';
       f->decMark[0] = ' ';
       markInError(f);
     } else if ((t == 'B' && f->decimals > 9) || (t == 'F' && f->decimals > 17) ||
                (typeIn(t, "PS") && f->decimals > 31)) {
-      reportField(kMsgDecimalsTooLarge, kDecimals, f);
+      reportField(ddsmsg::kMsgDecimalsTooLarge, kDecimals, f);
       d = 'I';
       markInErrorNotKept(f);
     }
   }
   if (givenMark(lengthMark(f)) && givenMark(d) && f->length < f->decimals) {
-    reportField(kMsgLengthBelowDecimals, kDecimals, f);
+    reportField(ddsmsg::kMsgLengthBelowDecimals, kDecimals, f);
     d = 'I';
     markInError(f);
   }

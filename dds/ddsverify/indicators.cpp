@@ -1,11 +1,13 @@
 // Indicator buffers, message constants, host-object errors and node services.
 #include "dds/ddsverify/indicators.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/checkreport.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/parvalidate.h"
 #include "dds/ddsverify/scancore.h"
@@ -13,22 +15,6 @@
 using namespace ddscheck;
 
 namespace {
-
-constexpr unsigned kMsgObjectNotFound = 7901;
-constexpr unsigned kMsgFileNotFound = 7902;
-constexpr unsigned kMsgObjectDamaged = 7905;
-constexpr unsigned kMsgAltseqNotFound = 7910;
-constexpr unsigned kMsgTrntblNotFound = 7911;
-constexpr unsigned kMsgTrntblNoAuthority = 7912;
-constexpr unsigned kMsgTrntblLocked = 7937;
-constexpr unsigned kMsgLockedObject = 5247;
-constexpr unsigned kMsgNoAuthority = 5246;
-constexpr unsigned kMsgHostCheckSkipped = 5160;
-constexpr unsigned kMsgHostCheckLimited = 5161;
-constexpr unsigned kMsgHostAuthorityUnknown = 5162;
-constexpr unsigned kMsgHostObjectUnknown = 5163;
-constexpr unsigned kMsgMessageIdNotFound = 8006;
-constexpr unsigned kMsgMessageTextTruncated = 8005;
 
 // Use of an indicator while the buffer is built.
 enum IndicatorState : uint8_t { kResponse = 0, kOption = 1, kBoth = 2, kFree = 3 };
@@ -69,16 +55,27 @@ struct IndicatorBuffer {
   }
 };
 
-// Two digit characters per indicator, in the node memory.
+// Writes the indicators as two digit characters each.
+void writeDigits(const std::vector<uint8_t>& list, size_t count, char* out) {
+  for (size_t i = 0; i < count; ++i) {
+    out[2 * i] = static_cast<char>('0' + list[i] / 10);
+    out[2 * i + 1] = static_cast<char>('0' + list[i] % 10);
+  }
+}
+
+// The indicators in the node memory; none for an empty list.
 char* storeList(const std::vector<uint8_t>& list) {
   if (list.empty()) return nullptr;
   auto* block = static_cast<char*>(nd_alloc(static_cast<unsigned>(2 * list.size()), DLL_ALLOC_TEXT));
-  if (!block) return nullptr;
-  for (size_t i = 0; i < list.size(); ++i) {
-    block[2 * i] = static_cast<char>('0' + list[i] / 10);
-    block[2 * i + 1] = static_cast<char>('0' + list[i] % 10);
-  }
+  if (block) writeDigits(list, list.size(), block);
   return block;
+}
+
+// The indicators of a record buffer; returns their count.
+uint16_t copyDigits(const std::vector<uint8_t>& list, char (*digits)[2]) {
+  const size_t count = std::min<size_t>(list.size(), ND_MAX_INDICATORS);
+  writeDigits(list, count, digits[0]);
+  return static_cast<uint16_t>(count);
 }
 
 void markInErrorOnce(void* node) {
@@ -195,6 +192,10 @@ void CreateIndBuffer(ND_File* file) {
     r->optIndCount = r->optInds ? static_cast<uint16_t>(buffer.option.size()) : 0;
     r->respInds = storeList(buffer.response);
     r->respIndCount = r->respInds ? static_cast<uint16_t>(buffer.response.size()) : 0;
+    // The option indicators travel in the record's output buffer, the
+    // response indicators in its input buffer.
+    r->outIndCount = copyDigits(buffer.option, r->outInds);
+    r->inIndCount = copyDigits(buffer.response, r->inInds);
   }
 }
 
@@ -215,44 +216,44 @@ int GetMsgConstant(ND_File* file, ND_Keyword* msgcon, ND_Field* field) {
   };
   int result = 1;
   switch (answer) {
-    case 1: if (messageId) at(kMsgNoHostToAsk, messageId); break;
+    case 1: if (messageId) at(ddsmsg::kMsgNoHostToAsk, messageId); break;
     case 2:
       result = 0;
-      reportSevere(kMsgSevereNodeMemory);
+      reportSevere(ddsmsg::kMsgSevereErrorEnded);
       break;
     case 5: case 6: case 7:
-      if (messageFile) at(kMsgFileNotFound, messageFile);
+      if (messageFile) at(ddsmsg::kMsgFileNotFound, messageFile);
       result = 0;
       break;
     case 10: case 12:
       if (messageFile) {
-        at(kMsgLockedObject, messageFile);
+        at(ddsmsg::kMsgReferenceLocked, messageFile);
         markInErrorOnce(messageFile);
       }
       result = 0;
       break;
     case 13: case 15:
       if (messageFile) {
-        at(kMsgNoAuthority, messageFile);
+        at(ddsmsg::kMsgNoAuthority, messageFile);
         markInErrorOnce(messageFile);
       }
       result = 0;
       break;
     case 24:
-      if (messageId) at(kMsgMessageIdNotFound, messageId);
+      if (messageId) at(ddsmsg::kMsgMessageIdNotFound, messageId);
       result = 0;
       break;
-    case 25: at(kMsgMessageTextTruncated, msgcon); break;
-    case 63: if (messageId) at(kMsgHostCheckSkipped, messageId); break;
-    case 64: if (messageId) at(kMsgHostAuthorityUnknown, messageId); break;
+    case 25: at(ddsmsg::kMsgMessageTextTruncated, msgcon); break;
+    case 63: if (messageId) at(ddsmsg::kMsgHostCheckSkipped, messageId); break;
+    case 64: if (messageId) at(ddsmsg::kMsgHostAuthorityUnknown, messageId); break;
     case 65:
       if (messageId) {
-        at(kMsgHostObjectUnknown, messageId);
+        at(ddsmsg::kMsgHostObjectUnknown, messageId);
         markInErrorOnce(messageId);
       }
       result = 0;
       break;
-    case 80: at(kMsgHostCheckLimited, msgcon); break;
+    case 80: at(ddsmsg::kMsgHostCheckLimited, msgcon); break;
     default: break;
   }
   if (!result) {
@@ -275,41 +276,41 @@ void IssueObjError(EXTRC result, ND_Keyword* k) {
   auto atKeyword = [&](unsigned message) { report(message, k->column, k->linenum, IString(k->linenum), 1); };
   const bool trntbl = k->token == TK_LF_TRNTBL;
   switch (result) {
-    case 1: atKeyword(kMsgNoHostToAsk); return;
+    case 1: atKeyword(ddsmsg::kMsgNoHostToAsk); return;
     case 2:
-      reportSevere(kMsgSevereNodeMemory);
+      reportSevere(ddsmsg::kMsgSevereErrorEnded);
       return;
     case 5: case 6: case 7:
       if (k->token == TK_PF_ALTSEQ || k->token == TK_LF_ALTSEQ) {
-        atParameter(kMsgAltseqNotFound, true);
+        atParameter(ddsmsg::kMsgAltseqNotFound, true);
       } else if (trntbl) {
-        atParameter(kMsgTrntblNotFound, true);
+        atParameter(ddsmsg::kMsgTrntblNotFound, true);
       } else if (k->token == TK_PF_FORMAT || k->token == TK_LF_FORMAT || k->token == TK_LF_REFACCPTH) {
-        atParameter(kMsgFileNotFound, false);
+        atParameter(ddsmsg::kMsgFileNotFound, false);
         if (k->token == TK_LF_REFACCPTH) k->kwdStatus |= KS_SOFT_ERROR;
       }
       markInErrorOnce(p);
       markInErrorOnce(k);
       return;
     case 8: case 18:
-      atParameter(result == 8 ? kMsgObjectNotFound : kMsgObjectDamaged, false);
+      atParameter(result == 8 ? ddsmsg::kMsgObjectNotFound : ddsmsg::kMsgObjectDamaged, false);
       markInErrorOnce(p);
       markInErrorOnce(k);
       return;
     case 10: case 11: case 12:
-      if (trntbl) atParameter(kMsgTrntblLocked, true);
-      else atParameter(kMsgLockedObject, false);
+      if (trntbl) atParameter(ddsmsg::kMsgTrntblLocked, true);
+      else atParameter(ddsmsg::kMsgReferenceLocked, false);
       markInErrorOnce(k);
       return;
     case 13: case 14: case 15:
-      if (trntbl) atParameter(kMsgTrntblNoAuthority, true);
-      else atParameter(kMsgNoAuthority, false);
+      if (trntbl) atParameter(ddsmsg::kMsgTrntblNoAuthority, true);
+      else atParameter(ddsmsg::kMsgNoAuthority, false);
       markInErrorOnce(k);
       return;
-    case 63: atKeyword(kMsgHostCheckSkipped); return;
-    case 64: atKeyword(kMsgHostAuthorityUnknown); return;
-    case 65: atKeyword(kMsgHostObjectUnknown); return;
-    case 80: atKeyword(kMsgHostCheckLimited); return;
+    case 63: atKeyword(ddsmsg::kMsgHostCheckSkipped); return;
+    case 64: atKeyword(ddsmsg::kMsgHostAuthorityUnknown); return;
+    case 65: atKeyword(ddsmsg::kMsgHostObjectUnknown); return;
+    case 80: atKeyword(ddsmsg::kMsgHostCheckLimited); return;
     default: return;
   }
 }

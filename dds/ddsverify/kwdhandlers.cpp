@@ -9,6 +9,7 @@
 
 #include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/checkreport.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/parvalidate.h"
 #include "dds/ddsverify/scancore.h"
@@ -51,7 +52,7 @@ unsigned take(ND_Parm**& slot, par_type kind, const ParmRead& r, int token, Parm
 int required(ND_Parm**& slot, par_type kind, int token, bool names) {
   const ParmRead r = names ? ReadNextNames() : ReadNextParm();
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return static_cast<int>(kMsgParameterMissing);
+  if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   return static_cast<int>(take(slot, kind, r, token, r.type));
 }
 
@@ -62,7 +63,7 @@ void reportRefusal(unsigned rc) {
 
 unsigned emptyParameter(const ParmRead& r) {
   ParmPos = std::min(r.position - 1, kLastKeywordColumn);
-  return kMsgEmptyParameter;
+  return ddsmsg::kMsgEmptyParameter;
 }
 
 par_type textKind(ParmType syntax) {
@@ -88,7 +89,7 @@ unsigned kindsDiffer() {
     std::memcpy(LineNum, CurKeywd->linenum, sizeof(LineNum));
     LineNum[sizeof(LineNum) - 1] = 0;
   }
-  return kMsgValueKindsDiffer;
+  return ddsmsg::kMsgValueKindsDiffer;
 }
 
 }  // namespace
@@ -103,15 +104,15 @@ const par_table* Schpmtab(const char* name, const par_table* table) {
 }
 
 int HandleFileNm(ND_Parm** slot, tokens token) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const ParmRead r = ReadNextNames();
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return static_cast<int>(kMsgParameterMissing);
+  if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   return static_cast<int>(take(slot, 31, r, token, NAME_PAR));
 }
 
 int HandleFORMATorTRNTBL(tokens token) {
-  if (!CurKeywd) return static_cast<int>(kMsgParameterMissing);
+  if (!CurKeywd) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int rc = HandleFileNm(&CurKeywd->firstParm, token);
   if (rc) return rc;
   const ParmRead r = ReadNextParm();
@@ -119,14 +120,14 @@ int HandleFORMATorTRNTBL(tokens token) {
   if (!r.empty()) {
     ParmPos = r.position;
     ParType = r.type;
-    return static_cast<int>(kMsgParameterTooMany);
+    return static_cast<int>(ddsmsg::kMsgParameterTooMany);
   }
-  if (!SrcPtr || SrIdx >= KW_AREA_END) return static_cast<int>(kMsgStatementEnded);
+  if (!SrcPtr || SrIdx >= KW_AREA_END) return static_cast<int>(ddsmsg::kMsgStatementEnded);
   return 0;
 }
 
 int Key2Parm(const keyword_table* entry, ND_Parm** slot) {
-  if (!OpenBracePresent) return entry && entry->minParms != 0 ? static_cast<int>(kMsgParameterMissing) : 0;
+  if (!OpenBracePresent) return entry && entry->minParms != 0 ? static_cast<int>(ddsmsg::kMsgParameterMissing) : 0;
   int result = 0;
   ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
@@ -139,7 +140,7 @@ int Key2Parm(const keyword_table* entry, ND_Parm** slot) {
   r = ReadNextParm();
   if (r.rc) return kReaderFailed;
   if (r.empty()) {
-    if (entry && entry->minParms == 2 && !indicator) return static_cast<int>(kMsgParameterMissing);
+    if (entry && entry->minParms == 2 && !indicator) return static_cast<int>(ddsmsg::kMsgParameterMissing);
     return result;
   }
   const unsigned text = take(slot, textKind(r.type), r, entry ? entry->token : 0, r.type);
@@ -151,13 +152,13 @@ int Key2Parm(const keyword_table* entry, ND_Parm** slot) {
 }
 
 int Key1ParmLit(ND_Parm** slot, tokens token) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return static_cast<int>(kMsgParameterMissing);
+  if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   par_type kind = 6;
   if (Pass1) {
-    if (isOneOf(token, {TK_DFT, TK_DFTVAL, TK_PRTF_DFT})) {
+    if (isOneOf(token, {TK_DFT, TK_DFTVAL, TK_PRTF_DFT, TK_PF_DFT})) {
       if (r.type == MIXED_PAR) kind = 8;
       else if (r.type == DBCS_PAR) kind = 7;
       else if (r.type == GRAPHIC_PAR) kind = 9;
@@ -173,11 +174,11 @@ int Key1ParmLit(ND_Parm** slot, tokens token) {
 
 int KeyMsgPar(ND_Parm** slot, tokens token) {
   *slot = nullptr;
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const bool editCode = isOneOf(token, {TK_EDTCDE, TK_PF_EDTCDE, TK_LF_EDTCDE, TK_PRTF_EDTCDE});
   ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return static_cast<int>(kMsgParameterMissing);
+  if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   ND_Parm** first = slot;
   const unsigned rc = take(slot, editCode ? 46 : textKind(r.type), r, token, r.type);
   if (rc) return static_cast<int>(rc);
@@ -190,7 +191,7 @@ int KeyMsgPar(ND_Parm** slot, tokens token) {
   const unsigned rc2 = take(slot, editCode ? 73 : 23, r, token, r.type);
   if (rc2) return static_cast<int>(rc2);
   if (editCode && code && std::strchr("XYZ56789", code) && *second) {
-    report(kMsgEditCodeTakesNoOption, (*second)->column, (*second)->linenum);
+    report(ddsmsg::kMsgEditCodeTakesNoOption, (*second)->column, (*second)->linenum);
     (*second)->nodeFlags |= ND_IN_ERROR;
     (*second)->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
     ErrInKwParm = 1;
@@ -200,7 +201,7 @@ int KeyMsgPar(ND_Parm** slot, tokens token) {
 }
 
 int ChkmsgidParChk(ND_Parm** slot) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = keywordToken();
   if (const int rc = required(slot, 19, token, false)) return rc;
   if (const int rc = required(slot, 31, token, true)) return rc;
@@ -211,7 +212,7 @@ int ChkmsgidParChk(ND_Parm** slot) {
 }
 
 int MsgconParChk(ND_Parm** slot) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = keywordToken();
   if (const int rc = required(slot, 56, token, false)) return rc;
   if (const int rc = required(slot, 19, token, false)) return rc;
@@ -219,25 +220,25 @@ int MsgconParChk(ND_Parm** slot) {
 }
 
 int AliasParChk(ND_Parm** slot) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return static_cast<int>(kMsgParameterMissing);
+  if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   if (r.type != NAME_PAR) {
     ParmPos = r.position;
     ParType = r.type;
     ErrInKwParm = 1;
-    return static_cast<int>(kMsgWrongValueKind);
+    return static_cast<int>(ddsmsg::kMsgWrongValueKind);
   }
   return static_cast<int>(take(slot, 3, r, keywordToken(), NAME_PAR));
 }
 
 int HandleRef(ND_Parm** slot) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = keywordToken();
   ParmRead r = ReadNextNames();
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return static_cast<int>(kMsgParameterMissing);
+  if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   ND_Parm** fileSlot = slot;
   int result = 0;
   if (const unsigned rc = take(slot, 31, r, token, NAME_PAR)) {
@@ -284,11 +285,11 @@ int HandleRef(ND_Parm** slot) {
 
 int HandleReffld(ND_Parm** slot, const keyword_table* entry) {
   ParCnt = 0;
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = entry ? entry->token : keywordToken();
   ParmRead r = ReadNextNames();
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return static_cast<int>(kMsgParameterMissing);
+  if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   if (const unsigned rc = take(slot, 28, r, token, r.type)) return static_cast<int>(rc);
   r = ReadNextNames();
   if (r.rc) return kReaderFailed;
@@ -299,16 +300,16 @@ int HandleReffld(ND_Parm** slot, const keyword_table* entry) {
 }
 
 int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, KeywordAllowCheck allowed) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return static_cast<int>(kMsgParameterMissing);
+  if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const par_table* op = Schpmtab(KeywdData, entry ? entry->parms : nullptr);
   ParType = r.type;
   ParmPos = r.position;
   if (!op) {
     ErrInKwParm = 1;
-    return static_cast<int>(r.type == NAME_PAR ? kMsgValueNotAllowed : kMsgWrongValueKind);
+    return static_cast<int>(r.type == NAME_PAR ? ddsmsg::kMsgValueNotAllowed : ddsmsg::kMsgWrongValueKind);
   }
   if (std::strcmp(op->name, "*NULL") == 0) return 0;
   if (allowed) {
@@ -321,7 +322,7 @@ int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, Key
   }
   r = ReadNextParm();
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return static_cast<int>(kMsgParameterMissing);
+  if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = entry ? entry->token : keywordToken();
   if (SpecType == SPEC_SLTOMT && NodeFileKind(FilePtrDfsn) == DDS_LF && std::strcmp(KeywdData, "*NULL") == 0)
     return static_cast<int>(take(slot, 2, r, TK_LF_STAR_NULL, r.type));
@@ -329,7 +330,7 @@ int CompParmChk(const keyword_table* entry, ND_Parm** slot, kwd_intyp* info, Key
 }
 
 int RangeParmChk(ND_Parm** slot, const keyword_table* entry) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = entry ? entry->token : keywordToken();
   const int count = entry ? std::max<int>(entry->maxParms, 0) : 2;
   std::vector<int> syntaxes;
@@ -337,7 +338,7 @@ int RangeParmChk(ND_Parm** slot, const keyword_table* entry) {
   for (int i = 0; i < count; ++i) {
     const ParmRead r = ReadNextParm();
     if (r.rc) return kReaderFailed;
-    if (r.empty()) return static_cast<int>(kMsgParameterMissing);
+    if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
     syntaxes.push_back(r.type);
     if (const unsigned rc = take(slot, 0, r, token, r.type)) {
       reportRefusal(rc);
@@ -351,8 +352,8 @@ int RangeParmChk(ND_Parm** slot, const keyword_table* entry) {
 }
 
 int ValueParmChk(ND_Keyword* keyword, const keyword_table* entry) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
-  if (!keyword) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
+  if (!keyword) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int token = entry ? entry->token : keyword->token;
   const int count = entry ? std::max<int>(entry->maxParms, 0) : 100;
   ND_Parm** slot = &keyword->firstParm;
@@ -370,7 +371,7 @@ int ValueParmChk(ND_Keyword* keyword, const keyword_table* entry) {
       refused = true;
     }
   }
-  if (read == 0) return static_cast<int>(kMsgParameterMissing);
+  if (read == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   if (refused) return kReported;
   for (size_t i = 1; i < syntaxes.size(); ++i)
     for (size_t j = 0; j < i; ++j)
@@ -379,7 +380,7 @@ int ValueParmChk(ND_Keyword* keyword, const keyword_table* entry) {
 }
 
 int DBKeySysPar(const keyword_table* entry, ND_Parm** slot) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int keywordTok = entry ? entry->token : keywordToken();
   const bool separators = isOneOf(keywordTok, {TK_PF_DATSEP, TK_PF_TIMSEP, TK_LF_DATSEP, TK_LF_TIMSEP});
   const int count = entry ? std::max<int>(entry->maxParms, 0) : 0;
@@ -395,8 +396,8 @@ int DBKeySysPar(const keyword_table* entry, ND_Parm** slot) {
     if (!value) {
       ++ParCnt;
       ParmPos = r.position;
-      reportRefusal(!lookUp ? (r.type == BAD_NUM_PAR ? kMsgSignInsideNumber : kMsgWrongValueKind)
-                            : kMsgValueNotAllowed);
+      reportRefusal(!lookUp ? (r.type == BAD_NUM_PAR ? ddsmsg::kMsgSignInsideNumber : ddsmsg::kMsgWrongValueKind)
+                            : ddsmsg::kMsgValueNotAllowed);
       result = kReported;
       continue;
     }
@@ -404,19 +405,19 @@ int DBKeySysPar(const keyword_table* entry, ND_Parm** slot) {
     const bool duplicate = QuerySysParm(*first, static_cast<tokens>(value->token)) != nullptr;
     if (duplicate) {
       ParmPos = r.position;
-      reportRefusal(kMsgValueTwice);
+      reportRefusal(ddsmsg::kMsgValueTwice);
       result = kReported;
     }
     ND_Parm** at = slot;
     if (!take(slot, 2, r, value->token, r.type) && duplicate && *at) (*at)->nodeFlags |= ND_IN_ERROR;
   }
-  if (read == 0) return static_cast<int>(kMsgParameterMissing);
+  if (read == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   return result;
 }
 
 int HandleColHdg(const keyword_table* entry, ND_Parm** slot, tokens token) {
   ParCnt = 0;
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int count = entry ? std::max<int>(entry->maxParms, 1) : 3;
   int result = 0, read = 0;
   for (; read < count; ++read) {
@@ -428,28 +429,28 @@ int HandleColHdg(const keyword_table* entry, ND_Parm** slot, tokens token) {
       result = kReported;
     }
   }
-  if (read == 0) return static_cast<int>(kMsgParameterMissing);
+  if (read == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   return result;
 }
 
 int HandleCCSID(const keyword_table* entry, ND_Parm** slot, tokens token) {
   ParCnt = 0;
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const int count = entry ? std::max<int>(entry->maxParms, 1) : 1;
   for (int i = 0; i < count; ++i) {
     const ParmRead r = ReadNextParm();
     if (r.rc) return kReaderFailed;
-    if (r.empty()) return i == 0 ? static_cast<int>(kMsgParameterMissing) : 0;
+    if (r.empty()) return i == 0 ? static_cast<int>(ddsmsg::kMsgParameterMissing) : 0;
     if (const unsigned rc = take(slot, i == 0 ? 82 : 37, r, token, r.type)) return static_cast<int>(rc);
   }
   return 0;
 }
 
 int HandleInt(ND_Parm** slot, tokens token) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgParameterMissing);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   const ParmRead r = ReadNextParm();
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return static_cast<int>(kMsgParameterMissing);
+  if (r.empty()) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   return static_cast<int>(take(slot, token == TK_PF_VARLEN ? 81 : 82, r, token, r.type));
 }
 

@@ -4,6 +4,9 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "dds/ddsverify/checkmarks.h"
+#include "dds/ddsverify/ddsmessages.h"
+
 namespace {
 
 // A keyword built from a referenced host field rather than written in the
@@ -295,18 +298,19 @@ unsigned long ChkUsageAndShift(ND_Keyword* keyword, tokens parmToken, ND_Field* 
     case 'P': usageAllowed = usages & KU_PROGRAM; break;
     default: break;
   }
-  if (!usageAllowed) return 7552;
+  if (!usageAllowed) return ddsmsg::kMsgUsageNotAllowed;
+  if (ddscheck::referenceUnresolved(field)) return 0;
 
   static const char kShiftLetters[] = "ANSXYWIFDMJEOG ";
   if (const char* at = std::strchr(kShiftLetters, field->fieldShiftChar); at && field->fieldShiftChar) {
     const uint16_t bit = static_cast<uint16_t>(1u << (at - kShiftLetters));
-    if (!(shifts & bit)) return 7554;
+    if (!(shifts & bit)) return ddsmsg::kMsgTypeNotAllowed;
   }
 
   const bool constant = field->constMarks & FMK_CONSTANT;
   if (field->decMark[1] != 'I' && !constant) {
     const uint8_t needed = field->fieldDataCode == 0 ? KFK_CHARACTER : KFK_NUMERIC;
-    if (!(kinds & needed)) return 7554;
+    if (!(kinds & needed)) return ddsmsg::kMsgTypeNotAllowed;
   }
   return 0;
 }

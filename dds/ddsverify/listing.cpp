@@ -1,23 +1,27 @@
 #include "dds/ddsverify/listing.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/toolbase.h"
+#include "dds/ddsverify/ddsmessages.h"
+#include "dds/ddsverify/scanstate.h"
+#include "platform/codepage/codepage.h"
 #include "platform/classlib/idate.h"
 #include "platform/classlib/itime.h"
 #include "platform/win/paths.h"
 
 namespace {
 
-// Message numbers of the listing's fixed texts.
-constexpr unsigned long kMsgTitle = 7;
-constexpr unsigned long kMsgSourceHeading1 = 20;
-constexpr unsigned long kMsgSourceHeading2 = 21;
-constexpr unsigned long kMsgExpandedHeading1 = 26;
-constexpr unsigned long kMsgExpandedHeading2 = 27;
-
 constexpr const char* kProductAndRelease = "Dovrane Hexlo V5.1";
+
+// Text of the run is held in the workstation code page; the files and the
+// terminal of this platform take UTF-8.
+std::string toUtf8(const IString& text) {
+  return codepage::workstationToUtf8(text.str(), DDS_SHIFT_OUT, DDS_SHIFT_IN);
+}
 constexpr char kFormFeed = '\f';
 
 // The text of a DDS message with up to four inserts, severity letter removed.
@@ -47,30 +51,29 @@ ddsListing::ddsListing(const IString& listingName, const IString& sourcePath,
   open();
   if (!open_) return;
   const IString fileName(plat::fileNameOf(sourcePath_.str()));
-  title_ = messageText(kMsgTitle, fileName, getNLSDateTime(IDate(), ITime()), kPagePlaceholder,
+  title_ = messageText(ddsmsg::kMsgListingTitle, fileName, getNLSDateTime(IDate(), ITime()), kPagePlaceholder,
                        kProductAndRelease);
-  sourceHeading1_ = messageText(kMsgSourceHeading1);
-  sourceHeading2_ = messageText(kMsgSourceHeading2);
-  expandedHeading1_ = messageText(kMsgExpandedHeading1);
-  expandedHeading2_ = messageText(kMsgExpandedHeading2);
+  sourceHeading1_ = messageText(ddsmsg::kMsgSourceHeading1);
+  sourceHeading2_ = messageText(ddsmsg::kMsgSourceHeading2);
+  expandedHeading1_ = messageText(ddsmsg::kMsgExpandedHeading1);
+  expandedHeading2_ = messageText(ddsmsg::kMsgExpandedHeading2);
 }
 
 ddsListing::~ddsListing() { close(); }
 
 void ddsListing::open() {
-  if (open_) return;
-  auto stream = std::make_unique<std::ofstream>(listingName_.str(),
-                                                std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!listingName_.isEmpty() && stream->good()) {
-    stream_ = std::move(stream);
+  if (open_ || listingName_.isEmpty()) return;
+  auto file = std::make_unique<plat::ReplacingFile>(listingName_.str());
+  if (file->isOpen()) {
+    file_ = std::move(file);
     open_ = 1;
   }
 }
 
 void ddsListing::close() {
   if (!open_) return;
-  stream_->close();
-  stream_.reset();
+  file_->commit();
+  file_.reset();
   open_ = 0;
 }
 
@@ -78,15 +81,21 @@ void ddsListing::writeLine(const IString& line) {
   if (!listingEnabled_ || !open_) return;
   if (linesOnPage_ >= linesPerPage_) newPage();
   if (!open_) return;
-  if (!line.isEmpty()) stream_->write(line.data(), line.length());
+  std::FILE* out = file_->stream();
+  if (!line.isEmpty()) {
+    const std::string text = toUtf8(line);
+    std::fwrite(text.data(), 1, text.size(), out);
+  }
   if (!(line.length() == 1 && line[1] == kFormFeed)) {
-    stream_->put('\n');
+    std::fputc('\n', out);
     ++linesOnPage_;
   }
-  if (!stream_->good())
-    close();
-  else
-    stream_->flush();
+  // A listing that cannot be written whole is dropped, not left half written.
+  if (std::ferror(out)) {
+    file_->discard();
+    file_.reset();
+    open_ = 0;
+  }
 }
 
 void ddsListing::newPage() {
@@ -139,7 +148,8 @@ void ddsListing::writeMessage(const IString& prefix, const IString& text) {
 void ddsListing::writeMessageStderr(const IString& prefix, const IString& text) {
   if (!stderrEnabled_) return;
   for (const IString& line : wrap(prefix, text, static_cast<unsigned>(stderrWidth_))) {
-    std::fwrite(line.data(), 1, line.length(), stderr);
+    const std::string utf8 = toUtf8(line);
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
     std::fputc('\n', stderr);
   }
   std::fflush(stderr);

@@ -3,11 +3,11 @@
 // and optionally a copy of every message on standard error.
 #pragma once
 
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/filedata.h"
 
 struct ND_File;
 
@@ -21,8 +21,10 @@ public:
   // The section being written; chooses the heading lines of each new page.
   enum listingType : uint8_t { noSection = 0, sourceSection = 1, expandedSection = 2 };
 
-  // Opens (creates or truncates) the listing file and, when it is open,
-  // builds the title and heading lines.
+  // Opens the listing file and, when it is open, builds the title and
+  // heading lines. The listing is written under a temporary name and takes
+  // the listing file's place when it is closed, so an earlier listing (or
+  // whatever the name held) stays intact until then.
   ddsListing(const IString& listingName, const IString& sourcePath, const int& stderrEnabled,
              const int& listingEnabled, int linesPerPage, int listingWidth, int stderrWidth,
              listingType section);
@@ -31,6 +33,7 @@ public:
   ddsListing& operator=(const ddsListing&) = delete;
 
   void open();
+  // Closes the file and puts it in the listing file's place.
   void close();
   int isOpen() const { return open_; }
   int isEnabled() const { return listingEnabled_; }
@@ -63,7 +66,7 @@ private:
   int open_ = 0;
   int listingEnabled_ = 0;
   int stderrEnabled_ = 0;
-  std::unique_ptr<std::ofstream> stream_;
+  std::unique_ptr<plat::ReplacingFile> file_;
   IString listingName_;
   IString sourcePath_;
   IString title_;

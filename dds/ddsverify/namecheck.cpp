@@ -2,11 +2,13 @@
 // uniqueness check.
 #include "dds/ddsverify/namecheck.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "dds/ddsverify/checkreport.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/diagnostics.h"
 #include "dds/ddsverify/scancore.h"
@@ -28,26 +30,6 @@ const char kHexDigits[] = "0123456789ABCDEF";
 const char kUpperLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 const char kDocumentSet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/_";
 const char kLongNameSet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
-
-constexpr unsigned long kMsgNameBlank = 7418;
-constexpr unsigned long kMsgFirstChar = 7424;
-constexpr unsigned long kMsgNameChar = 7425;
-constexpr unsigned long kMsgBadFileValue = 7494;
-constexpr unsigned long kMsgNoClosingApostrophe = 7508;
-constexpr unsigned long kMsgTooLong = 7534;
-constexpr unsigned long kMsgObjFirstChar = 7542;
-constexpr unsigned long kMsgObjChar = 7544;
-constexpr unsigned long kMsgEmptyQuoted = 7604;
-constexpr unsigned long kMsgWrongLength = 7633;
-constexpr unsigned long kMsgSlashOrUnderscore = 8114;
-constexpr unsigned long kMsgBadMessageId = 8118;
-constexpr unsigned long kMsgUnquotedFirst = 8126;
-constexpr unsigned long kMsgUnquotedChar = 8128;
-constexpr unsigned long kMsgQuotedChar = 8130;
-constexpr unsigned long kMsgQuotedNotClosed = 8132;
-constexpr unsigned long kMsgQuotedEmpty = 8134;
-constexpr unsigned long kMsgStartsWithStar = 8142;
-constexpr unsigned long kSevereUnknownKind = 13;
 
 void translateSetsOnce() {
   if (gSetsTranslated || !FilePtrDfsn) return;
@@ -101,11 +83,11 @@ std::string unquote(const std::string& text, bool* quoted, Failures& failures) {
   *quoted = !text.empty() && text[0] == '\'';
   if (!*quoted) return text;
   if (text.size() < 2 || text.back() != '\'') {
-    failures.fail(kMsgNoClosingApostrophe);
+    failures.fail(ddsmsg::kMsgUnclosedLiteral);
     return text.substr(1);
   }
   std::string inner = text.substr(1, text.size() - 2);
-  if (inner.empty()) failures.fail(kMsgEmptyQuoted);
+  if (inner.empty()) failures.fail(ddsmsg::kMsgEmptyLiteral);
   return inner;
 }
 
@@ -116,25 +98,25 @@ bool hasParentheses(const std::string& text) {
 void checkObjectName(const std::string& name, Failures& f) {
   if (!name.empty() && name[0] == '"') {
     if (name.size() < 2 || name.back() != '"') {
-      f.fail(kMsgQuotedNotClosed);
+      f.fail(ddsmsg::kMsgQuotedNotClosed);
       return;
     }
     const std::string inner = name.substr(1, name.size() - 2);
     if (inner.empty()) {
-      f.fail(kMsgQuotedEmpty);
+      f.fail(ddsmsg::kMsgQuotedEmpty);
       return;
     }
-    if (inner.size() > 8) f.fail(kMsgTooLong);
+    if (inner.size() > 8) f.fail(ddsmsg::kMsgTooLong);
     for (char c : inner)
       if (static_cast<unsigned char>(c) < 0x21 || std::strchr("*? '\"", c)) {
-        f.fail(kMsgQuotedChar);
+        f.fail(ddsmsg::kMsgQuotedChar);
         break;
       }
     return;
   }
-  if (name.size() > 10) f.fail(kMsgTooLong);
-  if (name.empty() || !inSet(name[0], gFirstSet)) f.fail(kMsgUnquotedFirst);
-  if (!allIn(name, 1, name.size(), gDottedSet)) f.fail(kMsgUnquotedChar);
+  if (name.size() > 10) f.fail(ddsmsg::kMsgTooLong);
+  if (name.empty() || !inSet(name[0], gFirstSet)) f.fail(ddsmsg::kMsgUnquotedFirst);
+  if (!allIn(name, 1, name.size(), gDottedSet)) f.fail(ddsmsg::kMsgUnquotedChar);
 }
 
 NameHashTable gRecordTable;
@@ -176,13 +158,13 @@ int VerName(const char* text, NameType kind, int* position, int* length, const c
   int blanks = 0;
   while (blanks < len && text[start + blanks] == ' ') ++blanks;
   if (blanks == len) {
-    report(kMsgNameBlank);
+    report(ddsmsg::kMsgNameBlank);
     return 0;
   }
   while (len > 0 && text[start + len - 1] == ' ') --len;
   *length = len;
   if (kind > NAME_KEY) {
-    severe(kSevereUnknownKind);
+    severe(ddsmsg::kMsgSevereEnd);
     return 1;
   }
   translateSetsOnce();
@@ -190,12 +172,12 @@ int VerName(const char* text, NameType kind, int* position, int* length, const c
       len - blanks == 5)
     return 1;
   if (!inSet(text[start], gFirstSet)) {
-    report(kMsgFirstChar);
+    report(ddsmsg::kMsgNameFirstChar);
     return 0;
   }
   for (int i = 1; i < len; ++i)
     if (!inSet(text[start + i], gNameSet)) {
-      report(kMsgNameChar);
+      report(ddsmsg::kMsgNameChar);
       return 0;
     }
   return 1;
@@ -218,43 +200,43 @@ unsigned long VerKwdObjName(const char* name, NameType kind, int length, const c
   switch (kind) {
     case NAME_RECORD:
     case NAME_FIELD:
-      if (text.size() > 10) f.fail(kMsgTooLong);
-      if (text.empty() || !inSet(text[0], gFirstSet)) f.fail(kMsgObjFirstChar);
-      if (!allIn(text, 1, text.size(), gNameSet)) f.fail(kMsgObjChar);
+      if (text.size() > 10) f.fail(ddsmsg::kMsgTooLong);
+      if (text.empty() || !inSet(text[0], gFirstSet)) f.fail(ddsmsg::kMsgParmNameFirstChar);
+      if (!allIn(text, 1, text.size(), gNameSet)) f.fail(ddsmsg::kMsgParmNameChar);
       break;
     case NAME_LOCAL_PATH: {
       bool quoted;
       const std::string inner = unquote(text, &quoted, f);
-      if (!quoted && hasParentheses(inner)) f.fail(kMsgBadFileValue);
+      if (!quoted && hasParentheses(inner)) f.fail(ddsmsg::kMsgValueNotAllowed);
       const char* set = quoted ? gQuotedFileSet : gFileSet;
       size_t from = 0;
       for (;;) {
         const size_t slash = inner.find('/', from);
         const std::string piece = inner.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
         if (!isFileName(piece, set)) {
-          f.fail(kMsgBadFileValue);
+          f.fail(ddsmsg::kMsgValueNotAllowed);
           break;
         }
         if (slash == std::string::npos) break;
         from = slash + 1;
       }
-      if (inner.size() > 63) f.fail(kMsgBadFileValue);
+      if (inner.size() > 63) f.fail(ddsmsg::kMsgValueNotAllowed);
       break;
     }
     case NAME_LOCAL_FILE: {
       bool quoted;
       const std::string inner = unquote(text, &quoted, f);
-      if (!quoted && hasParentheses(inner)) f.fail(kMsgBadFileValue);
-      if (!isFileName(inner, quoted ? gQuotedFileSet : gFileSet)) f.fail(kMsgBadFileValue);
+      if (!quoted && hasParentheses(inner)) f.fail(ddsmsg::kMsgValueNotAllowed);
+      if (!isFileName(inner, quoted ? gQuotedFileSet : gFileSet)) f.fail(ddsmsg::kMsgValueNotAllowed);
       break;
     }
     case NAME_SHORT_VALUE: {
       bool quoted;
       const std::string inner = unquote(text, &quoted, f);
-      if (!quoted && hasParentheses(inner)) f.fail(kMsgBadFileValue);
-      if (inner.size() >= 11) f.fail(kMsgBadFileValue);
-      if (inner.empty() || !inSet(inner[0], gFirstSet)) f.fail(kMsgBadFileValue);
-      if (inner.find_first_of(quoted ? ", " : ", '", 1) != std::string::npos) f.fail(kMsgBadFileValue);
+      if (!quoted && hasParentheses(inner)) f.fail(ddsmsg::kMsgValueNotAllowed);
+      if (inner.size() >= 11) f.fail(ddsmsg::kMsgValueNotAllowed);
+      if (inner.empty() || !inSet(inner[0], gFirstSet)) f.fail(ddsmsg::kMsgValueNotAllowed);
+      if (inner.find_first_of(quoted ? ", " : ", '", 1) != std::string::npos) f.fail(ddsmsg::kMsgValueNotAllowed);
       break;
     }
     case NAME_LIBRARY:
@@ -267,47 +249,47 @@ unsigned long VerKwdObjName(const char* name, NameType kind, int length, const c
     case NAME_MSGID:
       if (text.size() != 7 || !inSet(text[0], gFirstSet) || !allIn(text, 1, 3, gNameSet) ||
           !allIn(text, 3, 7, kHexDigits))
-        f.fail(kMsgBadMessageId);
+        f.fail(ddsmsg::kMsgBadMessageId);
       break;
     case NAME_MSG_PREFIX:
       if (text.size() != 3)
-        f.fail(kMsgBadFileValue);
+        f.fail(ddsmsg::kMsgValueNotAllowed);
       else if (!inSet(text[0], gFirstSet) || !allIn(text, 1, 3, gNameSet))
-        f.fail(kMsgBadMessageId);
+        f.fail(ddsmsg::kMsgBadMessageId);
       break;
     case NAME_DOCUMENT: {
       bool quoted;
       const std::string inner = unquote(text, &quoted, f);
-      if (f.result() == kMsgEmptyQuoted) break;
-      if (inner.empty() || !inSet(inner[0], kUpperLetters)) f.fail(kMsgObjFirstChar);
-      if (!allIn(inner, 0, 32, kDocumentSet)) f.fail(kMsgObjChar);
-      if (!quoted && inner.find_first_of("/_") != std::string::npos) f.fail(kMsgSlashOrUnderscore);
-      if (inner.size() > 32) f.fail(kMsgTooLong);
+      if (f.result() == ddsmsg::kMsgEmptyLiteral) break;
+      if (inner.empty() || !inSet(inner[0], kUpperLetters)) f.fail(ddsmsg::kMsgParmNameFirstChar);
+      if (!allIn(inner, 0, 32, kDocumentSet)) f.fail(ddsmsg::kMsgParmNameChar);
+      if (!quoted && inner.find_first_of("/_") != std::string::npos) f.fail(ddsmsg::kMsgSlashOrUnderscore);
+      if (inner.size() > 32) f.fail(ddsmsg::kMsgTooLong);
       break;
     }
     case NAME_HEX4:
       if (text.size() != 4)
-        f.fail(kMsgBadFileValue);
+        f.fail(ddsmsg::kMsgValueNotAllowed);
       else if (!allIn(text, 0, 4, kHexDigits))
-        f.fail(kMsgBadMessageId);
+        f.fail(ddsmsg::kMsgBadMessageId);
       break;
     case NAME_LONG:
-      if (text.empty() || !inSet(text[0], kUpperLetters)) f.fail(kMsgObjFirstChar);
-      if (!allIn(text, 0, 30, kLongNameSet)) f.fail(kMsgObjChar);
-      if (text.size() > 30) f.fail(kMsgTooLong);
+      if (text.empty() || !inSet(text[0], kUpperLetters)) f.fail(ddsmsg::kMsgParmNameFirstChar);
+      if (!allIn(text, 0, 30, kLongNameSet)) f.fail(ddsmsg::kMsgParmNameChar);
+      if (text.size() > 30) f.fail(ddsmsg::kMsgTooLong);
       break;
     case NAME_NOT_SPECIAL:
-      if (!text.empty() && text[0] == '*') f.fail(kMsgStartsWithStar);
-      if (text.size() > 8) f.fail(kMsgTooLong);
+      if (!text.empty() && text[0] == '*') f.fail(ddsmsg::kMsgStartsWithStar);
+      if (text.size() > 8) f.fail(ddsmsg::kMsgTooLong);
       break;
     case NAME_SHORT_PREFIXED:
-      if (text.size() < 2 || text.size() > 8) f.fail(kMsgWrongLength);
-      if (text.size() >= 2 && !inSet(text[1], gFirstSet)) f.fail(kMsgFirstChar);
-      if (!allIn(text, 2, 8, gNameSet)) f.fail(kMsgNameChar);
+      if (text.size() < 2 || text.size() > 8) f.fail(ddsmsg::kMsgSizeNameLength);
+      if (text.size() >= 2 && !inSet(text[1], gFirstSet)) f.fail(ddsmsg::kMsgNameFirstChar);
+      if (!allIn(text, 2, 8, gNameSet)) f.fail(ddsmsg::kMsgNameChar);
       break;
     default:
-      severe(kSevereUnknownKind);
-      return kSevereUnknownKind;
+      severe(ddsmsg::kMsgSevereEnd);
+      return ddsmsg::kMsgSevereEnd;
   }
   return f.result();
 }
@@ -512,6 +494,9 @@ char* ExtractRootName(const char* text, int16_t kind) {
     const size_t dot = root.rfind('.');
     if (dot != std::string::npos) root.resize(dot);
   }
+  // Member names are upper case on the host, whatever case the file's name
+  // has here; record names are compared with that.
+  for (char& c : root) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   auto* block = static_cast<char*>(nd_alloc(static_cast<unsigned>(root.size()) + 1, DLL_ALLOC_TEXT));
   if (!block) return nullptr;
   std::memcpy(block, root.c_str(), root.size() + 1);

@@ -43,7 +43,8 @@ int VerFreeFmtNumber(const char* text, int16_t length, long* value, SignType* si
 void StripQuotes(char* text, int* length);
 
 /* The root name of a member specification (kind 2) or a local path (other
- * kinds), in a new block of the node memory. */
+ * kinds) in upper case, as the host names members, in a new block of the
+ * node memory. */
 char* ExtractRootName(const char* text, int16_t kind);
 
 /* Puts the national-character translation back so that the next check

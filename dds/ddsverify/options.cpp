@@ -8,28 +8,13 @@
 #include <string>
 
 #include "base/toolbase.h"
+#include "dds/ddsverify/ddsmessages.h"
 
 namespace {
 
-// Messages of the option reading.
-constexpr int kMsgPageLength = 81;
-constexpr int kMsgPageWidth = 82;
-constexpr int kMsgDevType = 83;
-constexpr int kMsgExcessName = 84;
-constexpr int kMsgNoSource = 85;
-constexpr int kMsgNoColon = 86;
-constexpr int kMsgNoComma = 87;
-constexpr int kMsgGenLevel = 88;
-constexpr int kMsgLineCount = 89;
-constexpr int kMsgOverflow = 90;
-constexpr int kMsgUnsupported = 91;
-constexpr int kMsgMaint = 92;
-// Prompt texts.
-constexpr unsigned long kMsgPromptSource = 71;
-constexpr unsigned long kMsgPromptObject = 72;
-constexpr unsigned long kMsgPromptListing = 73;
-constexpr unsigned long kMsgPromptIrep = 74;
-constexpr unsigned long kMsgPromptEvents = 75;
+// An argument of its own that ends the options: every later argument is one
+// whole file name.
+constexpr const char* kEndOfOptions = "--";
 
 // Ids of the exceptions that end option reading.
 constexpr unsigned long kExcNoSource = 104;
@@ -117,13 +102,32 @@ Token nextOptionToken() {
     case ';': ++p; t.kind = TokenKind::Semicolon; t.text = ";"; return t;
     default: break;
   }
+  if (*p == '"' || *p == '\'') {
+    // A quoted name is taken as it is, blanks, commas, semicolons and
+    // parentheses included; a doubled quote stands for one.
+    const char quote = *p++;
+    while (*p) {
+      if (*p == quote && p[1] == quote) {
+        t.text += quote;
+        p += 2;
+        continue;
+      }
+      if (*p == quote) {
+        ++p;
+        break;
+      }
+      t.text += *p++;
+    }
+    t.kind = TokenKind::Word;
+    return t;
+  }
   if (*p == '-' || *p == '/') {
     char* q = p + 1;
     while (!endsOption(*q)) ++q;
     const std::string name = upper(std::string(p + 1, q));
-    // "-NAME" is always an option; "/NAME" only when the table has NAME,
-    // otherwise it begins a file name.
-    if (*p == '-' || findOption(name)) {
+    // "-NAME" is always an option; "/NAME" only when the table has NAME and
+    // no "/" follows it, otherwise it begins a file name ("/src/pay.dds").
+    if (*p == '-' || (findOption(name) && *q != '/')) {
       *p = '/';
       for (char* c = p + 1; c < q; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
       p = q;
@@ -161,7 +165,7 @@ void issue(int number, const std::string& insert = std::string()) {
 }
 
 [[noreturn]] void noSource() {
-  issue(kMsgNoSource);
+  issue(ddsmsg::kMsgNoSource);
   throw ExcInfo(kExcNoSource, IString(), IString(), IString(), IString(), __FILE__, __LINE__,
                 IException::recoverable);
 }
@@ -215,7 +219,7 @@ void takeName(ddsFileInfo* info, const std::string& name) {
     case posObject: info->objectName = withDefaultExtension(name, ".OBJ"); parser.position = posListing; break;
     case posListing: info->listingName = withDefaultExtension(name, ".LST"); parser.position = posEvents; break;
     case posEvents: info->eventsName = withDefaultExtension(name, ".EVT"); parser.position = posDone; break;
-    default: issue(kMsgExcessName, name); break;
+    default: issue(ddsmsg::kMsgExcessName, name); break;
   }
   parser.nameSeen = 1;
 }
@@ -303,7 +307,7 @@ void printHelp(uint8_t fileType) {
 Token valueOf(const char* optionName) {
   Token t = nextOptionToken();
   if (t.kind == TokenKind::Colon) return nextOptionToken();
-  issue(kMsgNoColon, optionName);
+  issue(ddsmsg::kMsgNoColon, optionName);
   return t;
 }
 
@@ -322,12 +326,12 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
   ddsOptionStore& o = ddsOptions();
   const OptionEntry* e = findOption(option.text);
   if (!e) {
-    issue(kMsgUnsupported, option.text);
+    issue(ddsmsg::kMsgUnsupported, option.text);
     return nextOptionToken();
   }
   const uint8_t kind = info->fileType;
   auto refusedForKind = [&](const char* name) {
-    issue(kMsgUnsupported, name);
+    issue(ddsmsg::kMsgUnsupported, name);
     return skipRefusedValue();
   };
   auto afterValue = [&](const Token& value, bool accepted) {
@@ -357,7 +361,7 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
     case OPT_GENLEVEL: {
       const Token v = valueOf("GENLEVEL");
       const bool ok = numeric(v) && numberOf(v) <= 50;
-      if (ok) o.GENLEVEL = static_cast<int32_t>(numberOf(v)); else issue(kMsgGenLevel);
+      if (ok) o.GENLEVEL = static_cast<int32_t>(numberOf(v)); else issue(ddsmsg::kMsgGenLevelValue);
       return afterValue(v, ok);
     }
     case OPT_LIST: o.LIST = e->value; break;
@@ -368,10 +372,10 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
     case OPT_LINECNT: {
       const Token v = valueOf("LINECOUNT");
       const bool ok = numeric(v) && numberOf(v) >= 5 && numberOf(v) <= 255;
-      if (ok) o.LINECNT = static_cast<int32_t>(numberOf(v)); else issue(kMsgLineCount);
+      if (ok) o.LINECNT = static_cast<int32_t>(numberOf(v)); else issue(ddsmsg::kMsgLineCountValue);
       return afterValue(v, ok);
     }
-    case OPT_SECLEVEL: issue(kMsgUnsupported, "SECLVL"); break;
+    case OPT_SECLEVEL: issue(ddsmsg::kMsgUnsupported, "SECLVL"); break;
     case OPT_SOURCE: o.SOURCE = e->value; break;
     case OPT_TERMINAL: o.TERMINAL = 0; break;
     case OPT_DBCS: o.DBCS = 1; break;
@@ -395,42 +399,42 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
     case OPT_DEVTYPE: {
       if (!isPrinter(kind)) return refusedForKind("DEVTYPE");
       return choose("DEVTYPE", {"SCS", "IPDS", "AFPDS"}, o.DEVTYPE,
-                    [](const std::string&) { issue(kMsgDevType); });
+                    [](const std::string&) { issue(ddsmsg::kMsgDevTypeValue); });
     }
     case OPT_PAGESIZE: {
       if (!isPrinter(kind)) return refusedForKind("PAGESIZE");
       const Token length = valueOf("PAGESIZE");
       const bool lengthOk = numeric(length) && numberOf(length) >= 1 && numberOf(length) <= 255;
-      if (lengthOk) o.PAGESIZE[0] = static_cast<int32_t>(numberOf(length)); else issue(kMsgPageLength);
+      if (lengthOk) o.PAGESIZE[0] = static_cast<int32_t>(numberOf(length)); else issue(ddsmsg::kMsgPageLengthValue);
       if (!lengthOk && mustStay(length)) return length;
       Token width = nextOptionToken();
       if (width.kind == TokenKind::Comma) {
         width = nextOptionToken();
       } else {
-        issue(kMsgNoComma, "PAGESIZE");
+        issue(ddsmsg::kMsgNoComma, "PAGESIZE");
       }
       const bool widthOk = numeric(width) && numberOf(width) >= 1 && numberOf(width) <= 378;
-      if (widthOk) o.PAGESIZE[1] = static_cast<int32_t>(numberOf(width)); else issue(kMsgPageWidth);
+      if (widthOk) o.PAGESIZE[1] = static_cast<int32_t>(numberOf(width)); else issue(ddsmsg::kMsgPageWidthValue);
       return afterValue(width, widthOk);
     }
     case OPT_UOM: {
       if (!isPrinter(kind)) return refusedForKind("UOM");
       return choose("UOM", {"ROWCOL", "INCH", "CM"}, o.UOM,
-                    [](const std::string& value) { issue(kMsgUnsupported, value); });
+                    [](const std::string& value) { issue(ddsmsg::kMsgUnsupported, value); });
     }
     case OPT_OVRFLOW: {
       if (!isPrinter(kind)) return refusedForKind("OVRFLW");
       const Token v = valueOf("OVRFLW");
       const bool ok = numeric(v);
-      if (ok) o.OVRFLOW = static_cast<int32_t>(numberOf(v)); else issue(kMsgOverflow);
+      if (ok) o.OVRFLOW = static_cast<int32_t>(numberOf(v)); else issue(ddsmsg::kMsgOverflowValue);
       return afterValue(v, ok);
     }
     case OPT_MAINT: {
       if (!isPhysical(kind) || !o.TARSIN) return refusedForKind("MAINT");
       return choose("MAINT", {"IMMED", "REBLD", "DLY"}, o.MAINT,
-                    [](const std::string&) { issue(kMsgMaint); });
+                    [](const std::string&) { issue(ddsmsg::kMsgMaintValue); });
     }
-    default: issue(kMsgUnsupported, option.text); break;
+    default: issue(ddsmsg::kMsgUnsupported, option.text); break;
   }
   return nextOptionToken();
 }
@@ -442,6 +446,20 @@ bool ask(const IString& text, const std::string& suffix, std::string& answer) {
   if (!std::getline(in(), answer)) return false;
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
   return true;
+}
+
+// The arguments after "--": each one whole is the name of the next open
+// position, whatever characters it holds; an empty one takes the position's
+// default. The command ends with them, as with a ";".
+void takeWholeNames(ddsFileInfo* info, int count, char** names) {
+  for (int i = 0; i < count; ++i) {
+    const std::string name = names[i] ? names[i] : "";
+    if (!name.empty())
+      takeName(info, name);
+    else if (parser.position != posDone)
+      takeDefault(info);
+  }
+  while (parser.position != posSource && parser.position != posDone) takeDefault(info);
 }
 
 }  // namespace
@@ -475,7 +493,7 @@ int parseOptionText(ddsFileInfo* info, char* text) {
         break;
       case TokenKind::Option: t = handleOption(info, t); break;
       default:
-        takeName(info, t.text);
+        if (!t.text.empty()) takeName(info, t.text);
         t = nextOptionToken();
         break;
     }
@@ -496,7 +514,7 @@ void readOptionFile(ddsFileInfo* info) {
 void promptForNames(ddsFileInfo* info) {
   std::string answer;
   while (parser.position == posSource) {
-    if (!ask(getDDSMsgText3(kMsgPromptSource), " [.DDS]: ", answer)) return;
+    if (!ask(getDDSMsgText3(ddsmsg::kMsgPromptSource), " [.DDS]: ", answer)) return;
     if (answer.empty()) continue;
     if (parseOptionText(info, answer.data()) == 0) parser.position = posDone;
   }
@@ -505,10 +523,10 @@ void promptForNames(ddsFileInfo* info) {
     unsigned long message;
     IString ddsFileInfo::*name;
   };
-  const Prompt prompts[] = {{posIrep, kMsgPromptIrep, &ddsFileInfo::irepName},
-                            {posObject, kMsgPromptObject, &ddsFileInfo::objectName},
-                            {posListing, kMsgPromptListing, &ddsFileInfo::listingName},
-                            {posEvents, kMsgPromptEvents, &ddsFileInfo::eventsName}};
+  const Prompt prompts[] = {{posIrep, ddsmsg::kMsgPromptIrep, &ddsFileInfo::irepName},
+                            {posObject, ddsmsg::kMsgPromptObject, &ddsFileInfo::objectName},
+                            {posListing, ddsmsg::kMsgPromptListing, &ddsFileInfo::listingName},
+                            {posEvents, ddsmsg::kMsgPromptEvents, &ddsFileInfo::eventsName}};
   for (const Prompt& p : prompts) {
     if (parser.position != p.position) continue;
     const bool answered = ask(getDDSMsgText3(p.message), " [" + (info->*p.name).str() + "]: ", answer);
@@ -528,8 +546,13 @@ void readCommandOptions(ddsFileInfo* info, int argc, char** argv) {
   parser.position = posSource;
   parser.nameSeen = 0;
   readOptionFile(info);
-  for (int i = 0; i < argc; ++i)
+  for (int i = 0; i < argc; ++i) {
+    if (argv[i] && std::strcmp(argv[i], kEndOfOptions) == 0) {
+      takeWholeNames(info, argc - i - 1, argv + i + 1);
+      break;
+    }
     if (parseOptionText(info, argv[i]) == 0) break;
+  }
   promptForNames(info);
   if (parser.position == posSource) noSource();
 

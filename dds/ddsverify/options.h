@@ -4,8 +4,12 @@
 //   <source>,<irep>,<object>,<listing>,<events> ;
 // (printer and communications files have no object position) with options
 // "-NAME[:value]" anywhere between the names. "/NAME[:value]" is an option
-// only when NAME is one of the table; any other word, "/" included, is part
-// of a file name, and names keep their case.
+// only when NAME is one of the table and no "/" follows it; any other word,
+// "/" included ("/src/pay.dds"), is part of a file name, and names keep their
+// case. A name in double or single quotes is taken as it is (blanks, commas,
+// semicolons and parentheses included; a doubled quote stands for one). An
+// argument "--" ends the options: each later argument, whole, names the next
+// file (an empty one takes the default), and the command ends with them.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 
 #include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/checkreport.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/namecheck.h"
 #include "dds/ddsverify/scancore.h"
@@ -174,53 +175,53 @@ unsigned checkHexLiteral(int token) {
   const size_t open = t.find('\'');
   if (open == std::string::npos) {
     keywordKept();
-    return kMsgWrongValueKind;
+    return ddsmsg::kMsgWrongValueKind;
   }
   if (open == t.size() - 1 && open > 1) {
     keywordKept();
-    return kMsgApostropheOnlyAtEnd;
+    return ddsmsg::kMsgApostropheOnlyAtEnd;
   }
   if (t.size() < open + 2 || t.back() != '\'') {
     keywordKept();
-    return kMsgUnclosedLiteral;
+    return ddsmsg::kMsgUnclosedLiteral;
   }
   const std::string digits = t.substr(open + 1, t.size() - open - 2);
   if (digits.empty()) {
     keywordKept();
-    return kMsgEmptyLiteral;
+    return ddsmsg::kMsgEmptyLiteral;
   }
   for (char c : digits) {
     if (!std::isdigit(static_cast<unsigned char>(c)) && !(c >= 'A' && c <= 'F')) {
       keywordKept();
-      return kMsgBadHexLiteral;
+      return ddsmsg::kMsgBadHexLiteral;
     }
   }
   if (digits.size() % 2) {
     keywordKept();
-    return kMsgBadHexLiteral;
+    return ddsmsg::kMsgBadHexLiteral;
   }
   if (fileKind() == DDS_PRTF || !field()) return 0;
 
   const char type = fieldType(field());
   if (typeIn(type, "JEOG")) {
     keywordInErrorSoft();
-    return kMsgHexNotForDbcsType;
+    return ddsmsg::kMsgHexNotForDbcsType;
   }
   const bool untyped = type == 0 || type == ' ' || type == static_cast<char>(0xFF);
   if (!untyped && !typeIn(type, "AHLTZ")) {
     keywordInErrorSoft();
-    return kMsgValueNotForNumericType;
+    return ddsmsg::kMsgValueNotForNumericType;
   }
   const long bytes = static_cast<long>(digits.size() / 2);
   const long allocated = (token == TK_PF_DFT && !typeIn(type, "LTZ")) ? varlenAllocated() : -1;
   if (allocated >= 0) {
     if (allocated != bytes) {
       keywordInErrorSoft();
-      return kMsgValueLongerThanField;
+      return ddsmsg::kMsgValueLongerThanField;
     }
   } else if (lengthExplicit(field()) && field()->length != bytes) {
     keywordInErrorSoft();
-    return kMsgValueLongerThanField;
+    return ddsmsg::kMsgValueLongerThanField;
   }
   return 0;
 }
@@ -230,20 +231,20 @@ unsigned checkHexLiteral(int token) {
 unsigned selectOmitNumber(const std::string& t) {
   if (!t.empty() && std::isalpha(static_cast<unsigned char>(t[0]))) return 0;
   const auto separators = std::count_if(t.begin(), t.end(), [](char c) { return c == '.' || c == ','; });
-  if (separators > 1) return kMsgTwoSeparators;
+  if (separators > 1) return ddsmsg::kMsgTwoSeparators;
   if (t.size() == 1 && std::strchr(".,+-", t[0])) {
     keywordKept();
-    return kMsgWrongValueKind;
+    return ddsmsg::kMsgWrongValueKind;
   }
   for (size_t i = 1; i < t.size(); ++i) {
-    if (t[i] == '+' || t[i] == '-') return kMsgSignInsideNumber;
+    if (t[i] == '+' || t[i] == '-') return ddsmsg::kMsgSignInsideNumber;
   }
   for (size_t i = 0; i < t.size(); ++i) {
     const char c = t[i];
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == ',') continue;
     if (i == 0 && (c == '+' || c == '-')) continue;
     keywordKept();
-    return kMsgWrongValueKind;
+    return ddsmsg::kMsgWrongValueKind;
   }
   return 0;
 }
@@ -251,14 +252,14 @@ unsigned selectOmitNumber(const std::string& t) {
 // Kind 0: a value literal (default values and comparison values).
 unsigned checkValueLiteral(int token, int syntax) {
   const std::string t = text();
-  if (quoted(t) && !properlyQuoted(t)) return kMsgUnclosedLiteral;
+  if (quoted(t) && !properlyQuoted(t)) return ddsmsg::kMsgUnclosedLiteral;
   if (t.size() >= 2 && t[0] == 'G' && t[1] == '\'' && (t.size() < 3 || t.back() != '\''))
-    return kMsgUnclosedLiteral;
+    return ddsmsg::kMsgUnclosedLiteral;
   if (syntax == HEX_PAR && (inSelectOmit() || token == TK_PF_DFT)) return checkHexLiteral(token);
   if (syntax == GRAPHIC_PAR) return 0;
   if (!isValueCheckKeyword(token) && token != TK_PF_DFT) return 0;
   if (token == TK_PF_DFT && (t == "*NULL" || t == "''")) return 0;
-  if (t == "''") return kMsgEmptyLiteral;
+  if (t == "''") return ddsmsg::kMsgEmptyLiteral;
   if (quoted(t)) return 0;
   std::string number = t;
   std::replace(number.begin(), number.end(), ',', '.');
@@ -266,7 +267,7 @@ unsigned checkValueLiteral(int token, int syntax) {
   if (c.rc == 0 || c.rc == 4) return 0;
   if (isOneOf(token, {TK_LF_CMP, TK_LF_COMP}) && inSelectOmit()) return selectOmitNumber(t);
   keywordKept();
-  return kMsgWrongValueKind;
+  return ddsmsg::kMsgWrongValueKind;
 }
 
 // The checks by keyword that the double-byte and mixed literals share.
@@ -279,10 +280,10 @@ unsigned dbcsKeywordChecks(int token, int syntax, bool withDefaults) {
       return rc;
   }
   if (isShortTextKeyword(token) && innerLength(t) > 50) {
-    report(kMsgTextOver50, ParmPos, LineNum);
+    report(ddsmsg::kMsgTextOver50, ParmPos, LineNum);
     keywordInError();
   }
-  if (isOneOf(token, {TK_PF_COLHDG, TK_LF_COLHDG}) && innerLength(t) > 20) return kMsgTooLong;
+  if (isOneOf(token, {TK_PF_COLHDG, TK_LF_COLHDG}) && innerLength(t) > 20) return ddsmsg::kMsgTooLong;
   ND_Field* f = field();
   if (!f) return 0;
   const char type = fieldType(f);
@@ -291,20 +292,20 @@ unsigned dbcsKeywordChecks(int token, int syntax, bool withDefaults) {
   if (valueKeyword && !decimalsExplicit(f) && (syntax == DBCS_PAR || syntax == MIXED_PAR)) {
     if (isOneOf(token, {TK_VALUES, TK_PF_VALUES, TK_LF_VALUES, TK_RANGE, TK_PF_RANGE,
                         TK_LF_RANGE, TK_COMP, TK_PF_COMP, TK_LF_COMP})) {
-      if (!typeIn(type, "ANEO")) result = kMsgDbcsMismatch;
+      if (!typeIn(type, "ANEO")) result = ddsmsg::kMsgDbcsMismatch;
     } else if (token == TK_DFTVAL) {
-      if (type == 'G') result = kMsgGraphicMismatch;
+      if (type == 'G') result = ddsmsg::kMsgGraphicMismatch;
     } else if (!typeIn(type, "ANJEO")) {  // CMP
-      result = type == 'G' ? kMsgGraphicMismatch : kMsgGraphicNotForCharType;
+      result = type == 'G' ? ddsmsg::kMsgGraphicMismatch : ddsmsg::kMsgGraphicNotForCharType;
     }
     if (!result && lengthExplicit(f) && f->length < innerLength(t)) {
       keywordInError();
-      result = kMsgValueLongerThanField;
+      result = ddsmsg::kMsgValueLongerThanField;
     }
   }
   if (!result && withDefaults && token == TK_DFT && !isConstantField(f) && !hasDecimals(f) &&
       syntax == DBCS_PAR && !typeIn(type, "ANJEO"))
-    result = kMsgWrongValueKind;
+    result = ddsmsg::kMsgWrongValueKind;
   return result;
 }
 
@@ -313,7 +314,7 @@ unsigned checkDbcsLiteral(int token, int syntax) {
   const std::string t = text();
   if (!properlyQuoted(t) || t.size() <= 3 || (t.size() % 2) || t[1] != kShiftOut ||
       t[t.size() - 2] != kShiftIn || !shiftsBalanced(t.substr(1, t.size() - 2), nullptr))
-    return kMsgUnbalancedShift;
+    return ddsmsg::kMsgUnbalancedShift;
   return dbcsKeywordChecks(token, syntax, true);
 }
 
@@ -323,7 +324,7 @@ unsigned checkMixedLiteral(int token, int syntax) {
   bool even = true;
   if (!properlyQuoted(t) || t.size() <= 3 || !shiftsBalanced(t.substr(1, t.size() - 2), &even) ||
       !even)
-    return kMsgUnbalancedShift;
+    return ddsmsg::kMsgUnbalancedShift;
   return dbcsKeywordChecks(token, syntax, false);
 }
 
@@ -333,28 +334,28 @@ unsigned checkGraphicLiteral(int token) {
   const bool shapeOnly = token == TK_PF_DFT && field() && QueryKwd(field()->fieldKeywords, TK_PF_VARLEN);
   const bool gForm = t.size() >= 3 && t[0] == 'G' && t[1] == '\'' && t.back() == '\'';
   if (shapeOnly) {
-    if (!gForm) return kMsgGraphicMismatch;
+    if (!gForm) return ddsmsg::kMsgGraphicMismatch;
   } else {
     if (!gForm || t.size() == 4 || t.size() < 6 || t[2] != kShiftOut || t[t.size() - 2] != kShiftIn)
-      return kMsgGraphicMismatch;
+      return ddsmsg::kMsgGraphicMismatch;
     const std::string run = t.substr(3, t.size() - 5);
-    if (run.empty() || run.size() % 2) return kMsgGraphicMismatch;
+    if (run.empty() || run.size() % 2) return ddsmsg::kMsgGraphicMismatch;
     if (run.find(kShiftOut) != std::string::npos || run.find(kShiftIn) != std::string::npos)
-      return kMsgGraphicMismatch;
+      return ddsmsg::kMsgGraphicMismatch;
   }
   const bool checked = isValueCheckKeyword(token) || isOneOf(token, {TK_DFT, TK_DFTVAL, TK_PF_DFT});
   ND_Field* f = field();
   if (!checked || !f) return 0;
   const char type = fieldType(f);
   if (!hasDecimals(f)) {
-    if (typeIn(type, "AH")) return kMsgGraphicNotForCharType;
-    if (type != 'G' && (token != TK_DFT || !isConstantField(f))) return kMsgDbcsMismatch;
+    if (typeIn(type, "AH")) return ddsmsg::kMsgGraphicNotForCharType;
+    if (type != 'G' && (token != TK_DFT || !isConstantField(f))) return ddsmsg::kMsgDbcsMismatch;
   } else if (type != 'G') {
-    return kMsgValueNotForNumericType;
+    return ddsmsg::kMsgValueNotForNumericType;
   }
   if (lengthExplicit(f) && 2 * f->length < static_cast<long>(t.size()) - 5) {
     keywordInError();
-    return kMsgValueLongerThanField;
+    return ddsmsg::kMsgValueLongerThanField;
   }
   return 0;
 }
@@ -371,24 +372,24 @@ unsigned checkCharLiteral(int token, int syntax) {
                         TK_PF_VALUES, TK_LF_RANGE, TK_LF_VALUES});
     if (dspOrPhysValue) {
       if (syntax == NAME_PAR || (syntax == HEX_PAR && !inSelectOmit()))
-        rc = kMsgWrongValueKind;
+        rc = ddsmsg::kMsgWrongValueKind;
       else
-        rc = type == 'G' ? kMsgGraphicMismatch : kMsgValueNotForCharType;
+        rc = type == 'G' ? ddsmsg::kMsgGraphicMismatch : ddsmsg::kMsgValueNotForCharType;
     } else if (isOneOf(token, {TK_LF_CMP, TK_LF_COMP})) {
-      rc = (syntax == HEX_PAR && !inSelectOmit()) ? kMsgWrongValueKind : kMsgValueNotForCharType;
+      rc = (syntax == HEX_PAR && !inSelectOmit()) ? ddsmsg::kMsgWrongValueKind : ddsmsg::kMsgValueNotForCharType;
     } else {
-      rc = (!t.empty() && t.back() == '\'') ? kMsgApostropheOnlyAtEnd : kMsgWrongValueKind;
+      rc = (!t.empty() && t.back() == '\'') ? ddsmsg::kMsgApostropheOnlyAtEnd : ddsmsg::kMsgWrongValueKind;
     }
     keywordKept();
     return rc;
   }
-  if (!properlyQuoted(t)) return kMsgUnclosedLiteral;
+  if (!properlyQuoted(t)) return ddsmsg::kMsgUnclosedLiteral;
   if (t == "''" && token != TK_PF_DFT) {
     keywordKept();
-    return kMsgEmptyLiteral;
+    return ddsmsg::kMsgEmptyLiteral;
   }
   unsigned result = 0;
-  if ((isValueCheckKeyword(token) || token == TK_DFT) && type == 'G') result = kMsgGraphicMismatch;
+  if ((isValueCheckKeyword(token) || token == TK_DFT) && type == 'G') result = ddsmsg::kMsgGraphicMismatch;
   const int inner = innerLength(t);
 
   if (token == TK_ALTNAME) {
@@ -397,38 +398,38 @@ unsigned checkCharLiteral(int token, int syntax) {
   }
   if (isShortTextKeyword(token)) {
     if (inner > 50) {
-      report(kMsgTextOver50, ParmPos, LineNum);
+      report(ddsmsg::kMsgTextOver50, ParmPos, LineNum);
       keywordInError();
     }
     return result;
   }
-  if (token == TK_HLPTITLE) return inner > 55 ? kMsgTooLong : result;
-  if (isOneOf(token, {TK_PF_COLHDG, TK_LF_COLHDG})) return inner > 20 ? kMsgTooLong : result;
+  if (token == TK_HLPTITLE) return inner > 55 ? ddsmsg::kMsgTooLong : result;
+  if (isOneOf(token, {TK_PF_COLHDG, TK_LF_COLHDG})) return inner > 20 ? ddsmsg::kMsgTooLong : result;
   if (isEditWordKeyword(token)) {
-    return isOneOf(syntax, {DBCS_PAR, MIXED_PAR, GRAPHIC_PAR}) ? kMsgWrongValueKind : result;
+    return isOneOf(syntax, {DBCS_PAR, MIXED_PAR, GRAPHIC_PAR}) ? ddsmsg::kMsgWrongValueKind : result;
   }
   if (isValueCheckKeyword(token) && f && lengthExplicit(f)) {
     const bool dbcsRules =
         fileKind() == DDS_DSPF || (fileKind() == DDS_LF && inSelectOmit() && syntax == CHAR_PAR);
-    if (dbcsRules && type == 'G') return kMsgGraphicMismatch;
-    if (dbcsRules && type == 'J') return kMsgDbcsMismatch;
+    if (dbcsRules && type == 'G') return ddsmsg::kMsgGraphicMismatch;
+    if (dbcsRules && type == 'J') return ddsmsg::kMsgDbcsMismatch;
     if ((typeIn(type, "AHXMWIDNJEO") && f->length < inner) ||
         (type == 'G' && 2 * f->length < static_cast<long>(t.size()) - 5)) {
       keywordInError();
-      return kMsgValueLongerThanField;
+      return ddsmsg::kMsgValueLongerThanField;
     }
     return result;
   }
   if (token == TK_PF_DFT && t != "''" && f) {
     if (typeIn(type, "SPBF")) {
       keywordInErrorSoft();
-      return kMsgValueNotForNumericType;
+      return ddsmsg::kMsgValueNotForNumericType;
     }
     if (!typeIn(type, "LTZ")) {
       const long allocated = varlenAllocated();
       const long size = static_cast<long>(t.size());
       bool tooLong = false;
-      unsigned rc = kMsgValueLongerThanField;
+      unsigned rc = ddsmsg::kMsgValueLongerThanField;
       if (allocated >= 0) {
         tooLong = type == 'G' ? allocated < (size - 5) / 2 : allocated < inner;
       } else if (lengthExplicit(f)) {
@@ -436,7 +437,7 @@ unsigned checkCharLiteral(int token, int syntax) {
           tooLong = f->length < inner;
         } else if (t[1] != kShiftOut || 2 * f->length < (size - 5) / 2) {
           tooLong = true;
-          rc = kMsgGraphicMismatch;
+          rc = ddsmsg::kMsgGraphicMismatch;
         }
       }
       if (tooLong) {
@@ -452,14 +453,14 @@ unsigned checkCharLiteral(int token, int syntax) {
 unsigned checkHexByte() {
   const std::string t = text();
   const std::string rest = t.size() > 1 ? t.substr(1) : std::string();
-  if (rest.empty() || rest[0] != '\'') return kMsgValueNotAllowed;
-  if (rest.size() < 2 || rest.back() != '\'') return kMsgUnclosedLiteral;
+  if (rest.empty() || rest[0] != '\'') return ddsmsg::kMsgValueNotAllowed;
+  if (rest.size() < 2 || rest.back() != '\'') return ddsmsg::kMsgUnclosedLiteral;
   const std::string digits = rest.substr(1, rest.size() - 2);
-  if (digits.empty()) return kMsgEmptyLiteral;
+  if (digits.empty()) return ddsmsg::kMsgEmptyLiteral;
   for (char c : digits)
-    if (!std::isdigit(static_cast<unsigned char>(c)) && !(c >= 'A' && c <= 'F')) return kMsgBadHexLiteral;
-  if (digits.size() % 2) return kMsgBadHexLiteral;
-  if (digits.size() > 2 || digits == "FF") return kMsgHexByteTooLarge;
+    if (!std::isdigit(static_cast<unsigned char>(c)) && !(c >= 'A' && c <= 'F')) return ddsmsg::kMsgBadHexLiteral;
+  if (digits.size() % 2) return ddsmsg::kMsgBadHexLiteral;
+  if (digits.size() > 2 || digits == "FF") return ddsmsg::kMsgHexByteTooLarge;
   return 0;
 }
 
@@ -477,72 +478,72 @@ struct NumberRule {
 constexpr long kNoLimit = 0x7fffffffL;
 
 unsigned checkKeywordNumber(par_type kind, int token, int syntax) {
-  if (isLiteralSyntax(syntax)) return kMsgWrongValueKind;
+  if (isLiteralSyntax(syntax)) return ddsmsg::kMsgWrongValueKind;
   const Converted c = convert(KeywdData, LenKeywdData);
   const bool sst = token == TK_LF_SST;
   auto refuse = [&](unsigned rc) {
     if (sst) keywordKept();
     return rc;
   };
-  if (c.rc == 5) return refuse(kMsgSignInsideNumber);
-  if (c.rc == 1) return refuse(kMsgWrongValueKind);
+  if (c.rc == 5) return refuse(ddsmsg::kMsgSignInsideNumber);
+  if (c.rc == 1) return refuse(ddsmsg::kMsgWrongValueKind);
 
-  NumberRule rule{-kNoLimit, kNoLimit, 0, {}, kMsgValueNotAllowed, 0, 0, kMsgValueNotAllowed};
+  NumberRule rule{-kNoLimit, kNoLimit, 0, {}, ddsmsg::kMsgValueNotAllowed, 0, 0, ddsmsg::kMsgValueNotAllowed};
   bool anyNumber = false;
   switch (token) {
     case TK_CHCACCEL: case TK_CHCCTL: case TK_CHOICE: case TK_MNUBARCHC:
-      rule = {1, 99, 0, {}, kMsgChoiceNumberRange, 0, kMsgWrongValueKind, kMsgValueNotAllowed}; break;
+      rule = {1, 99, 0, {}, ddsmsg::kMsgChoiceNumberRange, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_CLRL: case TK_SLNO:
-      rule = {1, 27, 0, {}, kMsgLineNumberRange, kMsgValueNotAllowed, kMsgLineNumberRange, kMsgValueNotAllowed}; break;
+      rule = {1, 27, 0, {}, ddsmsg::kMsgLineNumberRange, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgLineNumberRange, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_CNTFLD:
-      rule = {1, 132, 0, {}, kMsgValueNotAllowed, 0, kMsgWrongValueKind, kMsgValueNotAllowed}; break;
+      rule = {1, 132, 0, {}, ddsmsg::kMsgValueNotAllowed, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_HLPARA:
-      if (kind == 86) rule = {1, 999, 0, {}, kMsgValueNotAllowed, 0, kMsgWrongValueKind, kMsgValueNotAllowed};
-      else if (kind == 87) rule = {1, 99, 0, {}, kMsgValueNotAllowed, 0, kMsgWrongValueKind, kMsgValueNotAllowed};
-      else rule = {-kNoLimit, kNoLimit, 0, {}, kMsgValueNotAllowed, 0, kMsgWrongValueKind, kMsgValueNotAllowed};
+      if (kind == 86) rule = {1, 999, 0, {}, ddsmsg::kMsgValueNotAllowed, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed};
+      else if (kind == 87) rule = {1, 99, 0, {}, ddsmsg::kMsgValueNotAllowed, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed};
+      else rule = {-kNoLimit, kNoLimit, 0, {}, ddsmsg::kMsgValueNotAllowed, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed};
       break;
     case TK_HLPID:
-      rule = {1, 999, 0, {}, kMsgValueNotAllowed, 0, kMsgWrongValueKind, kMsgValueNotAllowed}; break;
+      rule = {1, 999, 0, {}, ddsmsg::kMsgValueNotAllowed, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_HLPSEQ:
-      rule = {0, 99, 0, {}, kMsgNumberRange, 0, kMsgWrongValueKind, kMsgWrongValueKind}; break;
+      rule = {0, 99, 0, {}, ddsmsg::kMsgNumberRange, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgWrongValueKind}; break;
     case TK_IGCCNV:
-      rule = {1, 24, 0, {}, kMsgLineNumberRange, kMsgValueNotAllowed, kMsgLineNumberRange, kMsgValueNotAllowed}; break;
+      rule = {1, 24, 0, {}, ddsmsg::kMsgLineNumberRange, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgLineNumberRange, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_MLTCHCFLD: case TK_PSHBTNFLD: case TK_SNGCHCFLD: case TK_WINDOW:
-      rule = {1, kNoLimit, 0, {}, kMsgLineNumberRange, 0, kMsgWrongValueKind, kMsgValueNotAllowed}; break;
+      rule = {1, kNoLimit, 0, {}, ddsmsg::kMsgLineNumberRange, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_MSGLOC:
-      rule = {0, 99, 0, {}, kMsgLineNumberRange, kMsgValueNotAllowed, kMsgLineNumberRange, kMsgValueNotAllowed}; break;
+      rule = {0, 99, 0, {}, ddsmsg::kMsgLineNumberRange, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgLineNumberRange, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_SFLLIN:
-      rule = {1, kNoLimit, 0, {}, kMsgNumberRange, 0, kMsgWrongValueKind, kMsgWrongValueKind}; break;
+      rule = {1, kNoLimit, 0, {}, ddsmsg::kMsgNumberRange, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgWrongValueKind}; break;
     case TK_SFLMSGRCD:
-      rule = {1, kNoLimit, 0, {}, kMsgNumberRange, 0, kMsgWrongValueKind, kMsgSflmsgrcdDigits}; break;
+      rule = {1, kNoLimit, 0, {}, ddsmsg::kMsgNumberRange, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgSflmsgrcdDigits}; break;
     case TK_SFLPAG:
-      rule = {1, kNoLimit, 0, {}, kMsgNumberRange, 0, kMsgWrongValueKind, kMsgNumberRange}; break;
+      rule = {1, kNoLimit, 0, {}, ddsmsg::kMsgNumberRange, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgNumberRange}; break;
     case TK_SFLPGMQ:
-      rule = {0, 0, 2, {10, 276}, kMsgValueNotAllowed, kMsgValueNotAllowed, kMsgWrongValueKind, kMsgValueNotAllowed}; break;
+      rule = {0, 0, 2, {10, 276}, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_SFLSIZ:
-      rule = {1, 9999, 0, {}, kMsgNumberRange, 0, kMsgWrongValueKind, kMsgNumberRange}; break;
+      rule = {1, 9999, 0, {}, ddsmsg::kMsgNumberRange, 0, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgNumberRange}; break;
     case TK_LF_SST:
-      rule = {1, 32766, 0, {}, kMsgValueNotAllowed, kMsgValueNotAllowed, kMsgWrongValueKind,
-              c.decimal ? kMsgWrongValueKind : kMsgValueNotAllowed};
+      rule = {1, 32766, 0, {}, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgWrongValueKind,
+              c.decimal ? ddsmsg::kMsgWrongValueKind : ddsmsg::kMsgValueNotAllowed};
       break;
     case TK_PRTF_BARCODE:
-      rule = {1, 9, 0, {}, kMsgNumberRange, kMsgNumberRange, kMsgNumberRange, kMsgValueNotAllowed}; break;
+      rule = {1, 9, 0, {}, ddsmsg::kMsgNumberRange, ddsmsg::kMsgNumberRange, ddsmsg::kMsgNumberRange, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_PRTF_CPI:
-      rule = {0, 0, 2, {10, 15}, kMsgValueNotAllowed, kMsgValueNotAllowed, kMsgWrongValueKind, kMsgValueNotAllowed}; break;
+      rule = {0, 0, 2, {10, 15}, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_PRTF_DFNLIN:
-      rule = {1, kind == 26 ? 378 : 255, 0, {}, kMsgNumberRange, kMsgValueNotAllowed, kMsgWrongValueKind,
-              kMsgValueNotAllowed};
+      rule = {1, kind == 26 ? 378 : 255, 0, {}, ddsmsg::kMsgNumberRange, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgWrongValueKind,
+              ddsmsg::kMsgValueNotAllowed};
       break;
     case TK_PRTF_DRAWER:
-      rule = {1, 255, 0, {}, kMsgValueNotAllowed, kMsgValueNotAllowed, kMsgWrongValueKind, kMsgValueNotAllowed}; break;
+      rule = {1, 255, 0, {}, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_PRTF_LPI:
-      rule = {0, 0, 5, {4, 6, 8, 9, 12}, kMsgValueNotAllowed, kMsgValueNotAllowed, kMsgWrongValueKind, kMsgValueNotAllowed}; break;
+      rule = {0, 0, 5, {4, 6, 8, 9, 12}, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_PRTF_PAGRTT: case TK_PRTF_TXTRTT:
-      rule = {0, 0, 4, {0, 90, 180, 270}, kMsgValueNotAllowed, kMsgValueNotAllowed, kMsgWrongValueKind, kMsgValueNotAllowed}; break;
+      rule = {0, 0, 4, {0, 90, 180, 270}, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_PRTF_SKIPA: case TK_PRTF_SKIPB:
-      rule = {1, 255, 0, {}, kMsgNumberRange, kMsgValueNotAllowed, kMsgWrongValueKind, kMsgValueNotAllowed}; break;
+      rule = {1, 255, 0, {}, ddsmsg::kMsgNumberRange, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed}; break;
     case TK_PRTF_SPACEA: case TK_PRTF_SPACEB:
-      rule = {0, 255, 0, {}, kMsgNumberRange, kMsgValueNotAllowed, kMsgWrongValueKind, kMsgValueNotAllowed}; break;
+      rule = {0, 255, 0, {}, ddsmsg::kMsgNumberRange, ddsmsg::kMsgValueNotAllowed, ddsmsg::kMsgWrongValueKind, ddsmsg::kMsgValueNotAllowed}; break;
     default:
       anyNumber = true;
       break;
@@ -558,51 +559,51 @@ unsigned checkKeywordNumber(par_type kind, int token, int syntax) {
   if (!inRange) return refuse(rule.outOfRange);
   if (token == TK_PRTF_DFNLIN && FilePtrDfsn) {
     const long limit = kind == 26 ? FilePtrDfsn->prtfProps.pageWidth : FilePtrDfsn->prtfProps.pageLength;
-    if (limit > 0 && v > limit) report(kMsgBeyondPage, ParmPos, LineNum);
+    if (limit > 0 && v > limit) report(ddsmsg::kMsgBeyondPage, ParmPos, LineNum);
   }
   return 0;
 }
 
 unsigned checkResponseIndicator(int syntax) {
-  if (LenKeywdData != 2) return isOneOf(syntax, {1, 2, 3}) ? kMsgBadResponseIndicator : kMsgWrongValueKind;
-  if (std::strchr(KeywdData, '.') || std::strchr(KeywdData, ',')) return kMsgWrongValueKind;
-  if (KeywdData[0] == '+' || KeywdData[0] == '-') return kMsgBadResponseIndicator;
+  if (LenKeywdData != 2) return isOneOf(syntax, {1, 2, 3}) ? ddsmsg::kMsgBadResponseIndicator : ddsmsg::kMsgWrongValueKind;
+  if (std::strchr(KeywdData, '.') || std::strchr(KeywdData, ',')) return ddsmsg::kMsgWrongValueKind;
+  if (KeywdData[0] == '+' || KeywdData[0] == '-') return ddsmsg::kMsgBadResponseIndicator;
   const Converted c = convert(KeywdData, LenKeywdData);
-  if (c.rc == 5) return kMsgSignInsideNumber;
-  if (c.rc != 0) return kMsgWrongValueKind;
-  if (c.value == 0) return kMsgBadResponseIndicator;
+  if (c.rc == 5) return ddsmsg::kMsgSignInsideNumber;
+  if (c.rc != 0) return ddsmsg::kMsgWrongValueKind;
+  if (c.value == 0) return ddsmsg::kMsgBadResponseIndicator;
   gNumber = c.value;
   return 0;
 }
 
 unsigned checkDisplaySize(par_type kind) {
   const Converted c = convert(KeywdData, LenKeywdData);
-  if (c.rc == 4) return kMsgDisplaySizeValue;
-  if (c.rc != 0 || c.sign == SIGN_MINUS || c.decimal) return kMsgDisplaySizeNotNumber;
+  if (c.rc == 4) return ddsmsg::kMsgDisplaySizeValue;
+  if (c.rc != 0 || c.sign == SIGN_MINUS || c.decimal) return ddsmsg::kMsgDisplaySizeNotValidHere;
   const bool ok = kind == 48 ? (c.value == 24 || c.value == 27) : (c.value == 80 || c.value == 132);
-  if (!ok) return kMsgDisplaySizeValue;
+  if (!ok) return ddsmsg::kMsgDisplaySizeValue;
   gNumber = c.value;
   return 0;
 }
 
 unsigned checkLineOrPosition(par_type kind) {
-  const unsigned range = (kind == 50 || kind == 52) ? kMsgLineNumberRange : kMsgPositionNumberRange;
+  const unsigned range = (kind == 50 || kind == 52) ? ddsmsg::kMsgLineNumberRange : ddsmsg::kMsgPositionNumberRange;
   const Converted c = convert(KeywdData, LenKeywdData);
-  if (c.rc == 5) return kMsgSignInsideNumber;
-  if (c.rc == 1) return kMsgWrongValueKind;
+  if (c.rc == 5) return ddsmsg::kMsgSignInsideNumber;
+  if (c.rc == 1) return ddsmsg::kMsgWrongValueKind;
   if (c.rc == 4 || c.sign == SIGN_MINUS) return range;
-  if (c.decimal) return kMsgWrongValueKind;
+  if (c.decimal) return ddsmsg::kMsgWrongValueKind;
   gNumber = c.value;
   return 0;
 }
 
 unsigned checkMessageLength(int syntax) {
-  if (isLiteralSyntax(syntax)) return kMsgWrongValueKind;
+  if (isLiteralSyntax(syntax)) return ddsmsg::kMsgWrongValueKind;
   const Converted c = convert(KeywdData, LenKeywdData);
-  if (c.rc == 5) return kMsgSignInsideNumber;
-  if (c.rc == 1) return kMsgWrongValueKind;
-  if (c.decimal) return kMsgWrongValueKind;
-  if (c.rc == 4 || c.sign == SIGN_MINUS || c.value < 1 || c.value > 132) return kMsgValueNotAllowed;
+  if (c.rc == 5) return ddsmsg::kMsgSignInsideNumber;
+  if (c.rc == 1) return ddsmsg::kMsgWrongValueKind;
+  if (c.decimal) return ddsmsg::kMsgWrongValueKind;
+  if (c.rc == 4 || c.sign == SIGN_MINUS || c.value < 1 || c.value > 132) return ddsmsg::kMsgValueNotAllowed;
   gNumber = c.value;
   return 0;
 }
@@ -610,10 +611,10 @@ unsigned checkMessageLength(int syntax) {
 unsigned checkAllocatedLength(ND_Parm** parm) {
   if (Pass1) {
     const Converted c = convert(KeywdData, LenKeywdData);
-    if (c.rc == 5) return kMsgSignInsideNumber;
-    if (c.rc == 1) return kMsgWrongValueKind;
-    if (c.decimal) return kMsgWrongValueKind;
-    if (c.rc == 4 || c.sign == SIGN_MINUS || c.value < 1 || c.value > 99999) return kMsgValueNotAllowed;
+    if (c.rc == 5) return ddsmsg::kMsgSignInsideNumber;
+    if (c.rc == 1) return ddsmsg::kMsgWrongValueKind;
+    if (c.decimal) return ddsmsg::kMsgWrongValueKind;
+    if (c.rc == 4 || c.sign == SIGN_MINUS || c.value < 1 || c.value > 99999) return ddsmsg::kMsgValueNotAllowed;
     gNumber = c.value;
     return 0;
   }
@@ -629,28 +630,28 @@ unsigned checkAllocatedLength(ND_Parm** parm) {
   ND_Field* f = field();
   if (!f) return 0;
   const char type = fieldType(f);
-  if (lengthExplicit(f) && f->length < allocated) return kMsgAllocatedLengthTooLarge;
+  if (lengthExplicit(f) && f->length < allocated) return ddsmsg::kMsgAllocatedLengthTooLarge;
   if (typeIn(type, "OEJG") && lengthMark(f) == 'I' && f->length >= 1 && f->length < allocated)
-    return kMsgAllocatedLengthTooLarge;
-  if (typeIn(type, "OEJ") && allocated < 4) return kMsgAllocatedLengthForType;
-  if (typeIn(type, "EJ") && (allocated % 2)) return kMsgAllocatedLengthForType;
-  if (type == 'G' && allocated < 1) return kMsgAllocatedLengthForType;
+    return ddsmsg::kMsgAllocatedLengthTooLarge;
+  if (typeIn(type, "OEJ") && allocated < 4) return ddsmsg::kMsgAllocatedLengthForType;
+  if (typeIn(type, "EJ") && (allocated % 2)) return ddsmsg::kMsgAllocatedLengthForType;
+  if (type == 'G' && allocated < 1) return ddsmsg::kMsgAllocatedLengthForType;
   return 0;
 }
 
 unsigned checkCcsid(int syntax) {
-  if (!isOneOf(syntax, {POS_NUM_PAR, NEG_NUM_PAR, NUM_PAR})) return kMsgWrongValueKind;
+  if (!isOneOf(syntax, {POS_NUM_PAR, NEG_NUM_PAR, NUM_PAR})) return ddsmsg::kMsgWrongValueKind;
   const Converted c = convert(KeywdData, LenKeywdData);
-  if (c.rc == 1 || c.rc == 5) return kMsgWrongValueKind;
-  if (c.sign == SIGN_MINUS || c.rc == 4) return kMsgValueNotAllowed;
+  if (c.rc == 1 || c.rc == 5) return ddsmsg::kMsgWrongValueKind;
+  if (c.sign == SIGN_MINUS || c.rc == 4) return ddsmsg::kMsgValueNotAllowed;
   // An identifier is a 16-bit value; a larger one would reach the host cut
   // to its low 16 bits and be judged as another identifier.
-  if (c.value > 65535) return kMsgValueNotAllowed;
+  if (c.value > 65535) return ddsmsg::kMsgValueNotAllowed;
   const EXTRC answer = VfyCCSID(FilePtrDfsn, static_cast<short>(c.value));
-  if (answer == EXTRC_CCSID_NOT_VALID) return kMsgValueNotAllowed;
+  if (answer == EXTRC_CCSID_NOT_VALID) return ddsmsg::kMsgValueNotAllowed;
   if (answer == EXTRC_NO_HOST) {
     ND_Keyword* k = curKeyword();
-    report(kMsgNoHostToAsk, k ? k->column : ParmPos, k ? k->linenum : LineNum);
+    report(ddsmsg::kMsgNoHostToAsk, k ? k->column : ParmPos, k ? k->linenum : LineNum);
   }
   gNumber = c.value;
   return 0;
@@ -660,7 +661,7 @@ unsigned checkJoinNumber(int token) {
   const Converted c = convert(KeywdData, LenKeywdData);
   if (c.rc != 0 || c.sign == SIGN_MINUS || c.decimal) {
     keywordKept();
-    return kMsgWrongValueKind;
+    return ddsmsg::kMsgWrongValueKind;
   }
   long low = 1, high = 32;
   if (token == TK_LF_JOIN) {
@@ -670,7 +671,7 @@ unsigned checkJoinNumber(int token) {
   }
   if (c.value < low || c.value > high) {
     keywordInError();
-    return kMsgNumberRange;
+    return ddsmsg::kMsgNumberRange;
   }
   gNumber = c.value;
   return 0;
@@ -681,22 +682,22 @@ unsigned checkFieldNumber(par_type kind, int token, int syntax) {
   const bool valueKeyword = isValueCheckKeyword(token);
   if (syntax == NAME_PAR) {
     keywordKept();
-    return kMsgWrongValueKind;
+    return ddsmsg::kMsgWrongValueKind;
   }
   if (syntax == HEX_PAR && !inSelectOmit()) {
     keywordKept();
-    return kMsgWrongValueKind;
+    return ddsmsg::kMsgWrongValueKind;
   }
-  if (isLiteralSyntax(syntax) || syntax == HEX_PAR) return kMsgValueNotForNumericType;
+  if (isLiteralSyntax(syntax) || syntax == HEX_PAR) return ddsmsg::kMsgValueNotForNumericType;
   std::string t = text();
   if (kind == 17 && !t.empty() && t[0] == '+') {
     if (curKeyword()) {
       curKeyword()->nodeFlags |= ND_IN_ERROR;
       curKeyword()->nodeFlags &= ~ND_KEPT;
     }
-    return kMsgPlusNotAllowed;
+    return ddsmsg::kMsgBadCharacter;
   }
-  if (t.size() == 1 && (t[0] == '+' || t[0] == '-')) return kMsgWrongValueKind;
+  if (t.size() == 1 && (t[0] == '+' || t[0] == '-')) return ddsmsg::kMsgWrongValueKind;
 
   size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
   const size_t signLength = i;
@@ -707,12 +708,12 @@ unsigned checkFieldNumber(par_type kind, int token, int syntax) {
     const char c = t[j];
     if (c == '.' || c == ',') {
       if (separator != std::string::npos)
-        return (valueKeyword || token == TK_PF_DFT) ? kMsgValueNotForNumericType : kMsgPlusNotAllowed;
+        return (valueKeyword || token == TK_PF_DFT) ? ddsmsg::kMsgValueNotForNumericType : ddsmsg::kMsgBadCharacter;
       separator = j;
     } else if (std::isdigit(static_cast<unsigned char>(c))) {
       (separator == std::string::npos ? integerDigits : fractionDigits)++;
     } else {
-      return (valueKeyword || token == TK_PF_DFT) ? kMsgValueNotForNumericType : kMsgPlusNotAllowed;
+      return (valueKeyword || token == TK_PF_DFT) ? ddsmsg::kMsgValueNotForNumericType : ddsmsg::kMsgBadCharacter;
     }
   }
   if (!valueKeyword && token != TK_PF_DFT) return 0;
@@ -723,21 +724,21 @@ unsigned checkFieldNumber(par_type kind, int token, int syntax) {
     if (!f) return 0;
     const char type = fieldType(f);
     unsigned rc = 0;
-    if (typeIn(type, "AHLTZ")) rc = kMsgValueNotForCharType;
-    else if (type == 'G') rc = kMsgGraphicMismatch;
-    else if (decimalsExplicit(f) && fractionDigits > f->decimals) rc = kMsgDefaultTooManyDigits;
+    if (typeIn(type, "AHLTZ")) rc = ddsmsg::kMsgValueNotForCharType;
+    else if (type == 'G') rc = ddsmsg::kMsgGraphicMismatch;
+    else if (decimalsExplicit(f) && fractionDigits > f->decimals) rc = ddsmsg::kMsgDefaultTooManyDigits;
     else if (decimalsExplicit(f) && lengthExplicit(f) && integerDigits > f->length - f->decimals)
-      rc = kMsgDefaultTooManyDigits;
+      rc = ddsmsg::kMsgDefaultTooManyDigits;
     if (rc) keywordInErrorSoft();
     return rc;
   }
-  if (!anyDigit) return kMsgWrongValueKind;
+  if (!anyDigit) return ddsmsg::kMsgWrongValueKind;
   if (!f) return 0;
   if (decimalsExplicit(f) && fractionDigits > f->decimals) {
     const char* name = isOneOf(token, {TK_RANGE, TK_PF_RANGE, TK_LF_RANGE})     ? "RANGE"
                        : isOneOf(token, {TK_VALUES, TK_PF_VALUES, TK_LF_VALUES}) ? "VALUES"
                                                                                 : "COMP";
-    report(kMsgDecimalsCut, ParmPos, LineNum, IString(name));
+    report(ddsmsg::kMsgDecimalsCut, ParmPos, LineNum, IString(name));
     if (curKeyword()) curKeyword()->nodeFlags |= ND_REPORTED;
     // Keep as many fraction digits as the field has (no separator for none).
     const size_t keep = separator + (f->decimals > 0 ? 1 + static_cast<size_t>(f->decimals) : 0);
@@ -748,7 +749,7 @@ unsigned checkFieldNumber(par_type kind, int token, int syntax) {
   if (lengthExplicit(f) &&
       (f->length < integerDigits + fractionDigits || f->length < integerDigits + f->decimals)) {
     keywordInError();
-    return kMsgValueLongerThanField;
+    return ddsmsg::kMsgValueLongerThanField;
   }
   return 0;
 }
@@ -777,17 +778,17 @@ unsigned checkCharacterSize(int syntax) {
   std::string t = text();
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
   if (std::count_if(t.begin(), t.end(), [](char c) { return c == '.' || c == ','; }) > 1)
-    return kMsgTwoSeparators;
-  if (syntax == BAD_NUM_PAR) return kMsgSignInsideNumber;
-  if (syntax == NAME_PAR) return kMsgWrongValueKind;
-  if (!isOneOf(syntax, {POS_NUM_PAR, NUM_PAR, POS_DEC_PAR, DEC_PAR})) return kMsgValueNotAllowed;
+    return ddsmsg::kMsgTwoSeparators;
+  if (syntax == BAD_NUM_PAR) return ddsmsg::kMsgSignInsideNumber;
+  if (syntax == NAME_PAR) return ddsmsg::kMsgWrongValueKind;
+  if (!isOneOf(syntax, {POS_NUM_PAR, NUM_PAR, POS_DEC_PAR, DEC_PAR})) return ddsmsg::kMsgValueNotAllowed;
   const Decimal d = splitDecimal(t);
-  if (d.fractionText.size() > 1) return kMsgValueNotAllowed;
+  if (d.fractionText.size() > 1) return ddsmsg::kMsgValueNotAllowed;
   if (d.integerText.size() > 2 &&
       d.integerText.find_first_not_of('0') < d.integerText.size() - 2)
-    return kMsgNumberRange;
+    return ddsmsg::kMsgNumberRange;
   const long v = d.thousandths();
-  if (v < 1000 || v > 20000) return kMsgNumberRange;
+  if (v < 1000 || v > 20000) return ddsmsg::kMsgNumberRange;
   return 0;
 }
 
@@ -806,33 +807,33 @@ unsigned checkDecimalValue(par_type kind) {
   };
   std::string value;
   for (size_t i = start; i < t.size() && t[i] != ')'; ++i) {
-    if (!std::strchr("0123456789+-.,) ", t[i])) return refuse(kMsgBadDecimalChar);
+    if (!std::strchr("0123456789+-.,) ", t[i])) return refuse(ddsmsg::kMsgBadDecimalChar);
     value += t[i];
   }
   while (!value.empty() && value.back() == ' ') value.pop_back();
-  if (value.find(' ') != std::string::npos) return refuse(kMsgBadDecimalChar);
+  if (value.find(' ') != std::string::npos) return refuse(ddsmsg::kMsgBadDecimalChar);
   if (!value.empty() && value[0] == '+') value.erase(0, 1);
   if (std::count_if(value.begin(), value.end(), [](char c) { return c == '.' || c == ','; }) > 1)
-    return refuse(kMsgTwoSeparators);
+    return refuse(ddsmsg::kMsgTwoSeparators);
   for (size_t i = 1; i < value.size(); ++i)
-    if (value[i] == '+' || value[i] == '-') return refuse(kMsgSignInsideNumber);
-  if (!value.empty() && value[0] == '-') return refuse(kMsgNumberRange);
+    if (value[i] == '+' || value[i] == '-') return refuse(ddsmsg::kMsgSignInsideNumber);
+  if (!value.empty() && value[0] == '-') return refuse(ddsmsg::kMsgNumberRange);
   if (value.empty() || value.find_first_not_of("0123456789.,") != std::string::npos)
-    return refuse(kMsgBadDecimalChar);
+    return refuse(ddsmsg::kMsgBadDecimalChar);
   const Decimal d = splitDecimal(value);
   const long v = d.thousandths();
   if (kind == 63) {  // *WIDTH
     const size_t sep = value.find_first_of(".,");
     if (d.integerText.find_first_not_of('0') != std::string::npos || sep == std::string::npos || sep >= 6)
-      return refuse(kMsgNumberRange);
-    if (d.fractionText.size() > 3) return refuse(kMsgTooLong);
-    if (v < 7 || v > 208) return refuse(kMsgNumberRange);
+      return refuse(ddsmsg::kMsgNumberRange);
+    if (d.fractionText.size() > 3) return refuse(ddsmsg::kMsgTooLong);
+    if (v < 7 || v > 208) return refuse(ddsmsg::kMsgNumberRange);
   } else if (kind == 64) {  // *RATIO
-    if (d.fractionText.size() > 2) return refuse(kMsgTooLong);
-    if (v < 2000 || v > 3000) return refuse(kMsgNumberRange);
+    if (d.fractionText.size() > 2) return refuse(ddsmsg::kMsgTooLong);
+    if (v < 2000 || v > 3000) return refuse(ddsmsg::kMsgNumberRange);
   } else {  // FONT point size
-    if (d.fractionText.size() > 1) return refuse(kMsgTooLong);
-    if (v < 100 || v > 999900) return refuse(kMsgNumberRange);
+    if (d.fractionText.size() > 1) return refuse(ddsmsg::kMsgTooLong);
+    if (v < 100 || v > 999900) return refuse(ddsmsg::kMsgNumberRange);
   }
   return 0;
 }
@@ -845,10 +846,10 @@ unsigned checkName(const char* name, NameType kind, int length, const char* line
 }
 
 unsigned checkRecordOrFieldName(par_type kind, int token, int syntax) {
-  if (isNumberSyntax(syntax) && syntax <= NUM_PAR) return kMsgWrongValueKind;
-  if (isLiteralSyntax(syntax) || syntax == HEX_PAR) return kMsgWrongValueKind;
+  if (isNumberSyntax(syntax) && syntax <= NUM_PAR) return ddsmsg::kMsgWrongValueKind;
+  if (isLiteralSyntax(syntax) || syntax == HEX_PAR) return ddsmsg::kMsgWrongValueKind;
   if (token == TK_LF_COMP)
-    return VerFldName(KeywdData, LenKeywdData, 0) ? 0u : static_cast<unsigned>(kMsgBadCompFieldName);
+    return VerFldName(KeywdData, LenKeywdData, 0) ? 0u : static_cast<unsigned>(ddsmsg::kMsgBadCompFieldName);
   return checkName(KeywdData, static_cast<NameType>(kind == 35 ? NAME_FIELD : NAME_RECORD), LenKeywdData,
                    LineNum, ParmPos);
 }
@@ -865,12 +866,12 @@ unsigned checkPlainName(par_type kind, int syntax) {
     default: break;
   }
   if (isOneOf(kind, {19, 20, 21, 29}) && isOneOf(syntax, {DBCS_PAR, MIXED_PAR, GRAPHIC_PAR}))
-    return kMsgWrongValueKind;
+    return ddsmsg::kMsgWrongValueKind;
   return checkName(KeywdData, nameKind, LenKeywdData, LineNum, ParmPos);
 }
 
 unsigned checkHelpDocumentName(par_type kind, int syntax) {
-  if (kind == 74 && syntax != NAME_PAR && syntax != CHAR_PAR) return kMsgWrongValueKind;
+  if (kind == 74 && syntax != NAME_PAR && syntax != CHAR_PAR) return ddsmsg::kMsgWrongValueKind;
   const NameType nameKind = static_cast<NameType>(
       kind == 74 ? NAME_SHORT_VALUE : kind == 75 ? NAME_LOCAL_FILE : NAME_LOCAL_PATH);
   const unsigned rc = checkName(KeywdData, nameKind, LenKeywdData, LineNum, ParmPos);
@@ -882,8 +883,8 @@ unsigned checkHelpDocumentName(par_type kind, int syntax) {
 }
 
 unsigned checkProgramField(int syntax) {
-  if (isLiteralSyntax(syntax) || syntax == HEX_PAR || isNumberSyntax(syntax)) return kMsgWrongValueKind;
-  if (KeywdData[0] != '&' || LenKeywdData < 2) return kMsgValueNotAllowed;
+  if (isLiteralSyntax(syntax) || syntax == HEX_PAR || isNumberSyntax(syntax)) return ddsmsg::kMsgWrongValueKind;
+  if (KeywdData[0] != '&' || LenKeywdData < 2) return ddsmsg::kMsgValueNotAllowed;
   return checkName(KeywdData + 1, NAME_FIELD, LenKeywdData - 1, LineNum, ParmPos + 1);
 }
 
@@ -910,7 +911,7 @@ ND_NamePos* makeNamePosition(int column, const char* line) {
 }
 
 unsigned checkQualifiedName(par_type kind, int syntax) {
-  if (kind == 28 && (syntax < HEX_PAR || syntax == GRAPHIC_PAR)) return kMsgWrongValueKind;
+  if (kind == 28 && (syntax < HEX_PAR || syntax == GRAPHIC_PAR)) return ddsmsg::kMsgWrongValueKind;
   std::string t = text();
   unsigned rc = 0;
   if (DelimeterPos < 0) {
@@ -918,11 +919,11 @@ unsigned checkQualifiedName(par_type kind, int syntax) {
   } else if (t.size() > 1) {
     bool behindSlashOnly = false;
     if (t[0] == '/') {
-      report(kMsgStraySlash, ParmPos, LineNum);
+      report(ddsmsg::kMsgStraySlash, ParmPos, LineNum);
       t.erase(0, 1);
       behindSlashOnly = true;
     } else if (t.back() == '/') {
-      report(kMsgStraySlash, ParmPos + static_cast<int>(t.size()) - 1, LineNum);
+      report(ddsmsg::kMsgStraySlash, ParmPos + static_cast<int>(t.size()) - 1, LineNum);
       t.pop_back();
       FileNamePos = ParmPos;
       std::memcpy(FileNameLineNum, LineNum, sizeof(FileNameLineNum));
@@ -932,7 +933,7 @@ unsigned checkQualifiedName(par_type kind, int syntax) {
     if (!behindSlashOnly) {
       const size_t slash = static_cast<size_t>(DelimeterPos);
       const std::string before = t.substr(0, slash);
-      if (slash + 1 < t.size() && t[slash + 1] == '/') return kMsgTwoSlashes;
+      if (slash + 1 < t.size() && t[slash + 1] == '/') return ddsmsg::kMsgTwoSlashes;
       rc = checkNamePart(kind, true, before, LineNum, ParmPos);
       if (rc) return rc;
       behind = t.substr(slash + 1);
@@ -953,33 +954,33 @@ unsigned checkQualifiedName(par_type kind, int syntax) {
 }
 
 unsigned checkShortName(int syntax) {
-  if (LenKeywdData > 10) return kMsgTooLong;
+  if (LenKeywdData > 10) return ddsmsg::kMsgTooLong;
   if (syntax == POS_NUM_PAR || syntax == NUM_PAR) return 0;
-  if (syntax == BAD_NUM_PAR) return kMsgSignInsideNumber;
-  if (isOneOf(syntax, {NEG_NUM_PAR, POS_DEC_PAR, NEG_DEC_PAR, DEC_PAR})) return kMsgValueNotAllowed;
+  if (syntax == BAD_NUM_PAR) return ddsmsg::kMsgSignInsideNumber;
+  if (isOneOf(syntax, {NEG_NUM_PAR, POS_DEC_PAR, NEG_DEC_PAR, DEC_PAR})) return ddsmsg::kMsgValueNotAllowed;
   const std::string t = text();
   if (t.empty() || t.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ@#$_1234567890") != std::string::npos ||
       t[0] == '_')
-    return kMsgValueNotAllowed;
+    return ddsmsg::kMsgValueNotAllowed;
   if (std::isdigit(static_cast<unsigned char>(t[0])) && t.find_first_not_of("0123456789") != std::string::npos)
-    return kMsgValueNotAllowed;
+    return ddsmsg::kMsgValueNotAllowed;
   return 0;
 }
 
 unsigned checkEditCode(int syntax) {
   std::string t = text();
-  if (isLiteralSyntax(syntax) || (!t.empty() && (t[0] == '.' || t[0] == ','))) return kMsgWrongValueKind;
-  if (syntax == BAD_NUM_PAR) return kMsgSignInsideNumber;
+  if (isLiteralSyntax(syntax) || (!t.empty() && (t[0] == '.' || t[0] == ','))) return ddsmsg::kMsgWrongValueKind;
+  if (syntax == BAD_NUM_PAR) return ddsmsg::kMsgSignInsideNumber;
   if (isNumberSyntax(syntax)) {
     if (!t.empty() && t[0] == '+') t.erase(0, 1);
     const size_t first = t.find_first_not_of('0');
     t = first == std::string::npos ? std::string("0") : t.substr(first);
     setText(t);
-    if (t.size() != 1) return kMsgTooLong;
-    if (t[0] < '1' || t[0] > '9') return kMsgBadEditCode;
+    if (t.size() != 1) return ddsmsg::kMsgTooLong;
+    if (t[0] < '1' || t[0] > '9') return ddsmsg::kMsgBadEditCode;
   } else {
-    if (t.size() > 1) return kMsgTooLong;
-    if (t.size() != 1 || !std::strchr("123456789ABCDJKLMNOPQWXYZ", t[0])) return kMsgBadEditCode;
+    if (t.size() > 1) return ddsmsg::kMsgTooLong;
+    if (t.size() != 1 || !std::strchr("123456789ABCDJKLMNOPQWXYZ", t[0])) return ddsmsg::kMsgBadEditCode;
   }
   gCharacter = t[0];
   return 0;
@@ -1013,7 +1014,7 @@ unsigned checkEditWord() {
   if (!word.empty() && word[0] == '0' && count == length + 1) --count;
   if (!f) return 0;
   f->editDigits = static_cast<uint16_t>(count);
-  if (!isConstantField(f) && lengthExplicit(f) && count != length) return kMsgEditWordLength;
+  if (!isConstantField(f) && lengthExplicit(f) && count != length) return ddsmsg::kMsgEditWordLength;
   return 0;
 }
 
@@ -1062,7 +1063,7 @@ unsigned checkKind(par_type kind, ND_Parm** parm, int token, int syntax) {
     case 65: case 66: return checkCharacterSize(syntax);
     case 68: return checkProgramField(syntax);
     case 73:
-      if (LenKeywdData != 1) return kMsgTooLong;
+      if (LenKeywdData != 1) return ddsmsg::kMsgTooLong;
       gCharacter = KeywdData[0];
       return 0;
     case 74: case 75: case 78: return checkHelpDocumentName(kind, syntax);
@@ -1097,16 +1098,16 @@ unsigned ParValidate(par_type kind, ND_Parm** parm, int column, int token, ParmT
 
   if (Pass1 && syntax == BAD_NUM_PAR) {
     ErrInKwParm = 1;
-    return kMsgSignInsideNumber;
+    return ddsmsg::kMsgSignInsideNumber;
   }
 
   const unsigned result = checkKind(kind, parm, token, syntax);
   if (result) {
     if (ChrFolwAposPos) {
-      report(kMsgCharAfterApostrophe, ChrFolwAposPos, LNumChrFolwAposPos);
+      report(ddsmsg::kMsgCharAfterApostrophe, ChrFolwAposPos, LNumChrFolwAposPos);
       ChrFolwAposPos = 0;
     }
-    if ((result == kMsgBadHexLiteral || result == kMsgValueNotForNumericType) && curKeyword() &&
+    if ((result == ddsmsg::kMsgBadHexLiteral || result == ddsmsg::kMsgValueNotForNumericType) && curKeyword() &&
         !(curKeyword()->nodeFlags & ND_IN_ERROR))
       markInError(curKeyword());
     ErrInKwParm = 1;
@@ -1148,7 +1149,7 @@ unsigned ParValidate(par_type kind, ND_Parm** parm, int column, int token, ParmT
           ParmPos = ChrFolwAposPos;
           node->nodeFlags |= ND_KEPT;
           ErrInKwParm = 1;
-          return kMsgCharAfterApostrophe;
+          return ddsmsg::kMsgCharAfterApostrophe;
         }
       } else if (heldText && node->parmValue.text && LenKeywdData < node->parmTextLength) {
         // A later check cut the value (decimal positions): the node keeps the cut text.

@@ -2,12 +2,17 @@
 // source reader and the diagnostics, scanning with the syntax scanner of the
 // file kind, checking with its semantic checker (both bound by name), and
 // the listing and events file at the end.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "base/toolbase.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/diagnostics.h"
 #include "dds/ddsverify/namecheck.h"
@@ -25,12 +30,6 @@ ddsDiagnostics* ddsDiags = nullptr;
 
 namespace {
 
-// Messages of the set-up (library "ddsmessages").
-constexpr int kMsgSourceNotOpened = 1;
-constexpr int kMsgListingNotOpened = 3;
-constexpr int kMsgEventsNotOpened = 5;
-constexpr unsigned long kMsgNoNodeSpace = 29;
-
 // Exception ids.
 constexpr unsigned long kExcBadFileKind = 201;
 
@@ -39,6 +38,9 @@ constexpr uint16_t kRequestSetupFailed = 123;
 constexpr uint16_t kRequestStopped = 65535;
 
 constexpr unsigned long kNodeSpaceSize = 1638375;
+// Node space a source line may take at most: a statement with its keywords
+// and parameters takes about 250 bytes on average.
+constexpr unsigned long kNodeSpacePerLine = 1024;
 constexpr int kTerminal = 50;
 constexpr unsigned kExpandedListingLimit = 10000;
 constexpr int kListingWidth = 132;
@@ -56,6 +58,10 @@ enum class SetupKind { Full, Reverify, Keyword };
 // Per-run state of the driver.
 struct RunState {
   bool aliasDefaulted = false;
+  // The library of the kind that could not be loaded, and the message that
+  // says what was therefore not checked.
+  IString missingLibrary;
+  unsigned long missingMessage = 0;
 };
 RunState run;
 
@@ -108,7 +114,7 @@ struct BoundEntry {
 // refusal of a kind without one. A library or entry that cannot be loaded
 // raises ExcInfo, which reaches the run's guard.
 std::unique_ptr<DynamicLinkLibrary> bindByKind(ND_File* file, const BoundEntry (&byKind)[4],
-                                               void (*&entry)()) {
+                                               unsigned long notLoadedMessage, void (*&entry)()) {
   int index = -1;
   switch (NodeFileKind(file)) {
     case DDS_DSPF: index = 0; break;
@@ -121,10 +127,20 @@ std::unique_ptr<DynamicLinkLibrary> bindByKind(ND_File* file, const BoundEntry (
     reportBadFileKind();
     return nullptr;
   }
-  auto lib = std::make_unique<DynamicLinkLibrary>(byKind[index].library, 0, nullptr, IString(), 0,
-                                                  kErrorLogFile);
-  lib->LoadProc(byKind[index].entry, entry, 0, nullptr, IString(), 0, kErrorLogFile);
-  return lib;
+  try {
+    auto lib = std::make_unique<DynamicLinkLibrary>(byKind[index].library, 0, nullptr, IString(), 0,
+                                                    kErrorLogFile);
+    lib->LoadProc(byKind[index].entry, entry, 0, nullptr, IString(), 0, kErrorLogFile);
+    return lib;
+  } catch (...) {
+    // The loader's message goes to the terminal and the log; the listing and
+    // the events file say what was not checked (the first missing library).
+    if (run.missingLibrary.isEmpty()) {
+      run.missingLibrary = byKind[index].library;
+      run.missingMessage = notLoadedMessage;
+    }
+    throw;
+  }
 }
 
 // Runs a scanner or checker step; whatever escapes it ends the compile.
@@ -176,6 +192,40 @@ void destroyRunObjects() {
   ddsSource = nullptr;
 }
 
+// True when the two names are one file: the same file on disk, or the same
+// path once resolved (for files that do not exist yet).
+bool sameFile(const IString& a, const IString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  struct stat sa {};
+  struct stat sb {};
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  std::error_code ea;
+  std::error_code eb;
+  const std::filesystem::path pa = std::filesystem::weakly_canonical(a.str(), ea);
+  const std::filesystem::path pb = std::filesystem::weakly_canonical(b.str(), eb);
+  return !ea && !eb && pa == pb;
+}
+
+// An output that would replace the source (or the other output) is refused
+// before anything is written: message and code, or 0.
+int refuseOutputOverSource(const ddsFileInfo* info) {
+  if (info->runMode == kModeEditor) return 0;  // the source is the editor's document
+  if (sameFile(info->listingName, info->sourceName)) {
+    putDDSMsg3(ddsmsg::kMsgListingIsSource, info->listingName);
+    return DDSV_NO_LISTING;
+  }
+  if (sameFile(info->eventsName, info->sourceName)) {
+    putDDSMsg3(ddsmsg::kMsgEventsIsSource, info->eventsName);
+    return DDSV_NO_EVENTS;
+  }
+  if (sameFile(info->eventsName, info->listingName)) {
+    putDDSMsg3(ddsmsg::kMsgEventsIsListing, info->eventsName);
+    return DDSV_NO_EVENTS;
+  }
+  return 0;
+}
+
 // File-node set-up: 0, or 201 for a kind that is none of the five.
 int fileNodeSetup(ddsFileInfo* info, ND_File* file) {
   char host[FG_HOST_LEN] = {};
@@ -217,26 +267,35 @@ int setup(ddsFileInfo* info, ND_File* file, QuilletCONTEXT* context, SetupKind k
   // A run left open by its caller is ended before the next one starts.
   destroyRunObjects();
 
+  run.missingLibrary = IString();
+  run.missingMessage = 0;
   ddsSource = new ddsSourceInfo(*info, file, context, 0);
   if (kind != SetupKind::Keyword && !ddsSource->isActive()) {
-    putDDSMsg3(kMsgSourceNotOpened, info->sourceName);
+    putDDSMsg3(ddsmsg::kMsgSourceNotOpened, info->sourceName, ddsSource->openFailure());
     setRequestResult(file, kRequestSetupFailed);
     destroyRunObjects();
     return DDSV_NO_SOURCE_OR_STOPPED;
   }
+  if (kind != SetupKind::Keyword) {
+    if (const int refused = refuseOutputOverSource(info)) {
+      setRequestResult(file, kRequestSetupFailed);
+      destroyRunObjects();
+      return refused;
+    }
+  }
   const int listingWanted = (file->fileFlagsB & FFB_NO_LISTING) ? 0 : 1;
-  ddsDiags = new ddsDiagnostics(ddsSource, info->echoToTerminal, listingWanted, info->writeEvents,
-                                info->linesPerPage, kListingWidth, kTerminalWidth,
-                                ddsListing::noSection);
+  ddsDiags = new ddsDiagnostics(*info, ddsSource, info->echoToTerminal, listingWanted,
+                                info->writeEvents, info->linesPerPage, kListingWidth,
+                                kTerminalWidth, ddsListing::noSection);
   if (kind != SetupKind::Keyword) {
     if (!ddsDiags->listing()->isOpen()) {
-      putDDSMsg3(kMsgListingNotOpened, info->listingName);
+      putDDSMsg3(ddsmsg::kMsgListingNotOpened, info->listingName);
       setRequestResult(file, kRequestSetupFailed);
       destroyRunObjects();
       return DDSV_NO_LISTING;
     }
     if (!ddsDiags->events()->isOpen()) {
-      putDDSMsg3(kMsgEventsNotOpened, info->eventsName);
+      putDDSMsg3(ddsmsg::kMsgEventsNotOpened, info->eventsName);
       setRequestResult(file, kRequestSetupFailed);
       destroyRunObjects();
       return DDSV_NO_EVENTS;
@@ -294,17 +353,27 @@ void writeListingSections(ND_File* file) {
   }
 }
 
+// Writes what was collected and the terminal end; when a library of the kind
+// could not be loaded, says first what was therefore not checked.
 void endWithSevereError() {
   try {
-    ddsDiags->severeError(ddsmsg::kSevereEnd);
+    if (run.missingMessage != 0) {
+      ddsDiags->severeError(run.missingMessage, run.missingLibrary);
+      ddsDiags->writeError(ddsErrorInfo(0, ddsmsg::kMsgSevereEnd, 0, 0));
+    } else {
+      ddsDiags->severeError(ddsmsg::kMsgSevereEnd);
+    }
   } catch (...) {
   }
 }
 
+// The run's results into the run record; the listing and the events file
+// are complete now and take their names' places.
 void copyResults(ddsFileInfo* info, ND_File* file) {
   setCompileRun(file, false);
   info->messagesWritten = ddsDiags ? ddsDiags->getMessagesWritten() : 0;
   info->highestSeverity = highestSeverity();
+  if (ddsDiags) ddsDiags->closeOutputs();
 }
 
 enum class RunKind { Full, EditorView };
@@ -328,19 +397,38 @@ int fullRun(ddsFileInfo* info, ND_File* file, RunKind kind) {
   return 0;
 }
 
+// Node space for a source file: the default, and room for its lines beyond
+// what the default holds.
+unsigned long nodeSpaceFor(const IString& sourceName) {
+  // Only a regular file can be read twice; a pipe keeps the default.
+  struct stat st {};
+  if (sourceName.isEmpty() || ::stat(sourceName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return kNodeSpaceSize;
+  std::FILE* in = std::fopen(sourceName.c_str(), "rb");
+  if (!in) return kNodeSpaceSize;
+  unsigned long lines = 0;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+    for (std::size_t i = 0; i < n; ++i) lines += buffer[i] == '\n';
+  std::fclose(in);
+  const unsigned long most = 0x7FFFFFFFul;  // what a node space can count
+  return lines > (most - kNodeSpaceSize) / kNodeSpacePerLine ? most
+                                                             : kNodeSpaceSize + lines * kNodeSpacePerLine;
+}
+
 // Creates a node space of its own for the run; null with the code to return.
-ND_File* createNodeSpace(int* code) {
+ND_File* createNodeSpace(int* code, unsigned long size = kNodeSpaceSize) {
   unsigned long rc = 0;
   char buffer1[256] = {};
   char buffer2[256] = {};
   ND_File* file = nullptr;
   try {
-    file = SP_Crt(kNodeSpaceSize, &rc, buffer1, buffer2, 0, 0, nullptr);
+    file = SP_Crt(size, &rc, buffer1, buffer2, 0, 0, nullptr);
   } catch (...) {
     file = nullptr;
   }
   if (!file) {
-    MsgInfo msg(MsgInfo::resourceLibrary, "ddsmessages", "LUMO", kMsgNoNodeSpace, 0, IString(), 0,
+    MsgInfo msg(MsgInfo::resourceLibrary, "ddsmessages", "LUMO", ddsmsg::kMsgNoNodeSpace, 0, IString(), 0,
                 MsgInfo::headerId | MsgInfo::styleTraceAlways | MsgInfo::styleLogFile,
                 IString(rc));
     msg.show(nullptr, IString(), 0, kErrorLogFile);
@@ -409,7 +497,7 @@ int scandds(ND_File* file) {
                                          {"physscan", "ScanPhysicalSrc"},
                                          {"logicalscan", "ScanLogicalSrc"}};
   void (*entry)() = nullptr;
-  std::unique_ptr<DynamicLinkLibrary> lib = bindByKind(file, scanners, entry);
+  std::unique_ptr<DynamicLinkLibrary> lib = bindByKind(file, scanners, ddsmsg::kMsgScannerNotLoaded, entry);
   if (!lib) return kTerminal;
   reinterpret_cast<int (*)(ND_File*)>(entry)(file);
   return highestSeverity();
@@ -432,7 +520,7 @@ int relcheck(ND_File* file, ND_Record* record, ND_Field* field, ND_Keyword* keyw
                                          {"physrules", "SemChkPhysical"},
                                          {"logicalrules", "SemChkLogical"}};
   void (*entry)() = nullptr;
-  std::unique_ptr<DynamicLinkLibrary> lib = bindByKind(file, checkers, entry);
+  std::unique_ptr<DynamicLinkLibrary> lib = bindByKind(file, checkers, ddsmsg::kMsgCheckerNotLoaded, entry);
   if (!lib) return kTerminal;
   reinterpret_cast<int (*)(semchk_level, semchk_action)>(entry)(level, action);
   return highestSeverity();
@@ -549,6 +637,10 @@ int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
 
 }  // extern "C"
 
+int ddsRunMode(int betweenRuns) {
+  return ddsDiags && ddsDiags->hasRunRecord() ? ddsDiags->runRecord().runMode : betweenRuns;
+}
+
 int commandLineDDSVerifier(int argc, char** argv) { return commandLineDDSVerifierResults(argc, argv, nullptr); }
 
 int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results) {
@@ -565,7 +657,8 @@ int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results) {
   readCommandOptions(&info, argc, argv);
   resetResults(&info);
   int rc = 0;
-  ND_File* file = createNodeSpace(&rc);
+  // The space grows with the source, so that files of any length verify.
+  ND_File* file = createNodeSpace(&rc, nodeSpaceFor(info.sourceName));
   if (!file) return failWith(&info, rc);
   try {
     info.runMode = kModeCommandLine;

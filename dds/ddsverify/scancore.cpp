@@ -2,10 +2,12 @@
 // lines, statement size, keyword finishing and the compiler's node memory.
 #include "dds/ddsverify/scancore.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
 #include "dds/ddsverify/checkreport.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/diagnostics.h"
 #include "dds/ddsverify/namecheck.h"
@@ -21,27 +23,9 @@ int KeepContBlanks = 0;           // a '-' continuation keeps the blanks of colu
 int ImpContActive = 0;            // ChkImpCont wrote an implied '+'
 int ReaderDepth = 0;              // > 0 while a parameter reader runs
 
-constexpr unsigned long kMsgContinuedLineNotBlank = 7429;
-constexpr unsigned long kMsgSourceEndsAfterContinuation = 7430;
-constexpr unsigned long kMsgKeywordNameBroken = 7484;
-constexpr unsigned long kMsgTooFewParms = 7498;
-constexpr unsigned long kMsgMissingParenAfterText = 7502;
-constexpr unsigned long kMsgMissingParenAfterBadNumber = 7506;
-constexpr unsigned long kMsgLiteralOverSize = 7508;
-constexpr unsigned long kMsgEmptyList = 7512;
-constexpr unsigned long kMsgMissingParen = 7514;
-constexpr unsigned long kMsgTooManyParms = 7516;
-constexpr unsigned long kMsgMissingParenKeyword = 7520;
-constexpr unsigned long kMsgApostropheInWord = 7522;
-constexpr unsigned long kMsgNoBlankAfterParen = 7558;
-constexpr unsigned long kMsgMissingParenCritical = 7616;
-constexpr unsigned long kMsgStatementTooLong = 7622;
-constexpr unsigned long kMsgParenCountedOverSize = 5156;
-constexpr unsigned long kMsgWindowTooManyParms = 8180;
-constexpr unsigned long kSevereNodeMemory = 28;
-
 // Checks of other parts that reject a keyword; its parameters are skipped.
-bool isRejection(int result) { return result == 7486 || result == 7492 || result == 7570 || result == 7597; }
+bool isRejection(int result) { return result == ddsmsg::kMsgWrongLevel || result == ddsmsg::kMsgKeywordTwice ||
+                                        result == ddsmsg::kMsgCommandKeyUsed || result == ddsmsg::kMsgAlsoAtFileLevel; }
 
 const char* currentLineNumber() { return SrcPtr ? SrcPtr->lineNumber : ""; }
 
@@ -64,8 +48,10 @@ char charOf(const char* text, int i) {
 char at(int i) { return i < KwAreaEnd ? charOf(TmpSrcRec, i) : ' '; }
 
 bool blankRange(const char* text, int from, int to) {
-  for (int i = from; i < to; ++i)
-    if (charOf(text, i) != ' ') return false;
+  // Past the end of the line every position is blank.
+  const int end = std::min(to, textLength(text));
+  for (int i = std::max(from, 0); i < end; ++i)
+    if (text[i] != ' ') return false;
   return true;
 }
 
@@ -141,6 +127,11 @@ bool isNestingKeyword() {
     case TK_CHCAVAIL: case TK_CHCSLT: case TK_CHCUNAVAIL: case TK_ENTFLDATR: case TK_MAPVAL:
     case TK_MLTCHCFLD: case TK_MNUBARSEP: case TK_PSHBTNFLD: case TK_SNGCHCFLD: case TK_WDWBORDER:
     case TK_WDWTITLE: case TK_UNKNOWN: case TK_PRTF_BARCODE: case TK_PRTF_FONT:
+    // Printer keywords kept as written, whose optional values come in groups
+    // such as (*COLOR RED) or (*POINTSIZE 10).
+    case TK_PRTF_BOX: case TK_PRTF_CDEFNT: case TK_PRTF_FNTCHRSET: case TK_PRTF_GDF:
+    case TK_PRTF_IGCCDEFNT: case TK_PRTF_LINE: case TK_PRTF_OVERLAY: case TK_PRTF_PAGSEG:
+    case TK_PRTF_POSITION: case TK_PRTF_UNKNOWN:
       return true;
     default:
       return false;
@@ -236,7 +227,7 @@ int storeChar(ParmReading& r, char c) {
     ParmPos = *r.position;
     ParType = r.type;
     ++ParCnt;
-    if (r.literalOpen || r.closedOverSize) report(kMsgLiteralOverSize, *r.position, LineNum);
+    if (r.literalOpen || r.closedOverSize) report(ddsmsg::kMsgUnclosedLiteral, *r.position, LineNum);
     return rc;
   }
   appendKeywdData(c);
@@ -267,7 +258,7 @@ void finishParameter(ParmReading& r, bool failed) {
     if (!failed && LenKeywdData >= 2 && KeywdData[LenKeywdData - 1] == '\'')
       appendKeywdData(' ');
     else
-      report(kMsgLiteralOverSize, *r.position, LineNum);
+      report(ddsmsg::kMsgUnclosedLiteral, *r.position, LineNum);
   }
   KeywdData[LenKeywdData] = 0;
   if (r.type == NUM_PAR) {
@@ -382,7 +373,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
           if ((rc = storeChar(r, c))) return rc;
           continue;
         }
-        if (r.depth == 0) report(kMsgApostropheInWord, SrIdx, currentLineNumber());
+        if (r.depth == 0) report(ddsmsg::kMsgApostropheInWord, SrIdx, currentLineNumber());
         // read as an ordinary character below
       } else {
         if (SrIdx == KwAreaEnd - 1) {
@@ -502,7 +493,10 @@ const keyword_table* Schkytab(const char* name, const keyword_table* table, int 
 
 int SkipBlankSpace(int count) {
   if (!SrcPtr) return 0;
-  while (SrIdx < KwAreaEnd && at(SrIdx) == ' ') {
+  // The line does not change while its blanks are skipped (a statement
+  // that grows too long returns at once), so its length is taken once.
+  const int length = textLength(TmpSrcRec);
+  while (SrIdx < KwAreaEnd && (SrIdx < 0 || SrIdx >= length || TmpSrcRec[SrIdx] == ' ')) {
     if (count) {
       if (const int rc = CheckStatementSize()) return rc;
     }
@@ -518,7 +512,7 @@ int CheckStatementSize(void) {
     PosLastChrInStatment = SrIdx;
   }
   if (ChrInStatementCnt > MAX_STATEMENT_CHARS && SrIdx < KwAreaEnd && at(SrIdx) != ' ') {
-    report(kMsgStatementTooLong, PosLastChrInStatment, LineNumLastChrInStatement);
+    report(ddsmsg::kMsgStatementTooLong, PosLastChrInStatment, LineNumLastChrInStatement);
     EndOfStatement = 1;
     ChrInStatementCnt = 0;
     SrIdx = KwAreaEnd;
@@ -541,7 +535,7 @@ int CheckConChar(int keepBlanks) {
     }
     for (;;) {
       if (!NextSourceStatement()) {
-        report(kMsgSourceEndsAfterContinuation, rememberedPos, rememberedLine);
+        report(ddsmsg::kMsgSourceEndsAfterContinuation, rememberedPos, rememberedLine);
         EndOfStatement = 1;
         KwAreaEnd = KW_AREA_END;
         SrIdx = KwAreaEnd;
@@ -549,7 +543,7 @@ int CheckConChar(int keepBlanks) {
         return -1;
       }
       if (!isContinuationLine(TmpSrcRec)) {
-        if (!PlusForced) report(kMsgContinuedLineNotBlank, SrIdx, rememberedLine);
+        if (!PlusForced) report(ddsmsg::kMsgContinuedLineNotBlank, SrIdx, rememberedLine);
         giveLineBack();
         KwAreaEnd = KW_AREA_END;
         endStatement();
@@ -583,8 +577,9 @@ int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
   if (blankRange(line, 6, KW_AREA_END)) return areaEnd;
   int from = text && text >= line && text <= line + textLength(line) ? static_cast<int>(text - line) : 0;
   int last = -1;
-  for (int i = KW_AREA_END - 1; i >= KW_AREA_START; --i)
-    if (charOf(line, i) != ' ') {
+  const int lineLength = textLength(line);
+  for (int i = std::min(KW_AREA_END, lineLength) - 1; i >= KW_AREA_START; --i)
+    if (line[i] != ' ') {
       last = i;
       break;
     }
@@ -656,7 +651,7 @@ int GetKeyword(int* position) {
           const keyword_table* entry = Schkytab(KeywdData, keyword, KEYWORD_COUNT);
           if (entry && entry != &UnknownKwEntry && entry->token != TK_UNKNOWN) {
             if (FilePtrDfsn) FilePtrDfsn->kwdInError = 1;
-            report(kMsgKeywordNameBroken, *position, LineNum);
+            report(ddsmsg::kMsgNotAKeyword, *position, LineNum);
           }
         }
         EndOfStatement = 1;
@@ -882,7 +877,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
         if (SrIdx < KwAreaEnd && at(SrIdx) == ')') {
           listClosed = true;
           if (ParCnt == 0) {
-            reportOnKeyword(kMsgEmptyList, k);
+            reportOnKeyword(ddsmsg::kMsgEmptyParameter, k);
             errorFound = true;
           }
         }
@@ -894,26 +889,26 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
         errorFound = true;
         if (ParCnt == 0) {
           k->nodeFlags |= ND_IN_ERROR;
-          reportOnKeyword(kMsgMissingParen, k);
+          reportOnKeyword(ddsmsg::kMsgStatementEnded, k);
         } else {
           const bool exempt = isReffld(k->token) && k->refExempt;
           if (keepsOnMissingParen(k->token)) {
             if (!ErrInKwParm && !exempt) {
               if (!wasInError) k->nodeFlags |= ND_IN_ERROR | ND_KEPT;
-              if (!EndOfStatement) reportOnKeyword(kMsgMissingParenCritical, k, IString(e->name));
+              if (!EndOfStatement) reportOnKeyword(ddsmsg::kMsgKeywordInError, k, IString(e->name));
             }
           } else {
             k->nodeFlags |= ND_IN_ERROR;
             if (!ErrInKwParm) {
               const keyword_table* named = KeywordEntryOfToken(k->token);
-              reportOnKeyword(kMsgMissingParenKeyword, k, IString(named ? named->name : e->name));
+              reportOnKeyword(ddsmsg::kMsgKeywordIgnored, k, IString(named ? named->name : e->name));
             }
           }
           if (ParType == CHAR_PAR || ParType == NAME_PAR || ParType == BAD_NUM_PAR) {
-            report(kMsgMissingParenAfterText, q, LineNum);
-            if (ParType == BAD_NUM_PAR) report(kMsgMissingParenAfterBadNumber, q, LineNum);
+            report(ddsmsg::kMsgMissingParenAfterText, q, LineNum);
+            if (ParType == BAD_NUM_PAR) report(ddsmsg::kMsgSignInsideNumber, q, LineNum);
           } else {
-            report(kMsgMissingParen, q, LineNum);
+            report(ddsmsg::kMsgStatementEnded, q, LineNum);
           }
         }
         (void)readerFailed;
@@ -921,12 +916,12 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
     }
 
     if (ParCnt > e->maxParms) {
-      reportOnKeyword(k->token == TK_WINDOW ? kMsgWindowTooManyParms : kMsgTooManyParms, k);
+      reportOnKeyword(k->token == TK_WINDOW ? ddsmsg::kMsgWindowTooManyParms : ddsmsg::kMsgParameterTooMany, k);
       k->nodeFlags |= ND_TOO_MANY;
       if (!(k->nodeFlags & ND_IN_ERROR)) k->nodeFlags |= ND_KEPT;
       errorFound = true;
     } else if (ParCnt < e->minParms) {
-      reportOnKeyword(kMsgTooFewParms, k);
+      reportOnKeyword(ddsmsg::kMsgParameterMissing, k);
       k->nodeFlags |= ND_IN_ERROR;
       k->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
       errorFound = true;
@@ -936,10 +931,10 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
       if (CheckStatementSize()) {
         if (OpenBracePresent) {
           if (ParCnt > 0) {
-            report(kMsgParenCountedOverSize, q, LineNum);
+            report(ddsmsg::kMsgParenCountedOverSize, q, LineNum);
             if (!(k->nodeFlags & ND_IN_ERROR)) k->nodeFlags |= ND_KEPT;
           } else {
-            reportOnKeyword(kMsgMissingParen, k);
+            reportOnKeyword(ddsmsg::kMsgStatementEnded, k);
           }
         }
         return -1;
@@ -950,7 +945,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
 
   if (listClosed && SrcPtr && SrIdx < KwAreaEnd) {
     const char c = at(SrIdx);
-    if (c != ' ' && !isContinuationChar(SrIdx)) report(kMsgNoBlankAfterParen, SrIdx, currentLineNumber());
+    if (c != ' ' && !isContinuationChar(SrIdx)) report(ddsmsg::kMsgNoBlankAfterParen, SrIdx, currentLineNumber());
   }
 
   if (SpecType == SPEC_FIELD && CurFldPtr && errorFound && isReffld(k->token) && !k->refExempt) {
@@ -1086,7 +1081,7 @@ void ExtFileLvlCmt(ND_Comment** fileComments) {
 
 void* nd_alloc(unsigned size, dll_alloc_type) {
   void* block = ND_Crt(FilePtrDfsn, static_cast<unsigned short>(size));
-  if (!block && ddsDiags) ddsDiags->severeError(kSevereNodeMemory);
+  if (!block && ddsDiags) ddsDiags->severeError(ddsmsg::kMsgSevereErrorEnded);
   return block;
 }
 

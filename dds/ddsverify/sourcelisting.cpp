@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "base/toolbase.h"
+#include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/diagnostics.h"
 #include "dds/ddsverify/sourcereader.h"
 
 namespace {
-
-constexpr unsigned long kMsgSectionTitle = 22;
-constexpr unsigned long kMsgSectionEnd = 23;
 
 // A marker line starts with this and is blank up to its width.
 constexpr const char* kMarkerLineStart = "*====>";
@@ -47,14 +45,29 @@ void writeMarkerLines(ddsListing& listing, std::vector<ddsErrorInfo*>& messages)
 void ddsDiagnostics::generateListing() {
   if (!source_) return;
   const bool wanted = listing_->isEnabled() || listing_->stderrEnabled() || events_->isEnabled();
-  if (!wanted || source_->getNumElements() == 0) return;
+  // An empty source has no source section, unless it drew diagnostics (a
+  // source without records): they are written all the same.
+  if (!wanted || (source_->getNumElements() == 0 && diagnostics_.empty())) return;
+  if (listingGenerated_) {
+    // The source section is written once: a terminal error during the scan
+    // wrote it already, so only what was collected since follows.
+    bool terminal = false;
+    for (; listed_ < diagnostics_.size(); ++listed_) writeCollected(diagnostics_[listed_], terminal);
+    if (terminal) throwTerminal();
+    return;
+  }
+  // A terminal diagnostic ends the compile once everything is written, so
+  // that nothing collected after it is lost.
+  bool terminal = false;
+  listingGenerated_ = true;
+  listed_ = diagnostics_.size();
 
   std::stable_sort(diagnostics_.begin(), diagnostics_.end(), ddsErrorOrder);
 
   listing_->setCurrentSection(ddsListing::sourceSection);
   listing_->newPage();
   listing_->writeLine(IString());
-  listing_->writeLine(getDDSMsgText3(kMsgSectionTitle));
+  listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgSourceSectionTitle));
   listing_->writeLine(IString());
 
   writeEventsHeader();
@@ -69,7 +82,7 @@ void ddsDiagnostics::generateListing() {
     // falls, without markers, rather than lost.
     for (; next < diagnostics_.size() && diagnostics_[next].line < number; ++next) {
       diagnostics_[next].placed = 1;
-      writeError(diagnostics_[next]);
+      writeCollected(diagnostics_[next], terminal);
     }
     listing_->writeLine(IString(line.number).rightJustify(8) + "  " + line.text);
     if (next < diagnostics_.size() && diagnostics_[next].line == number) {
@@ -90,16 +103,26 @@ void ddsDiagnostics::generateListing() {
       // Every message of the line, in sorted order.
       std::size_t first = next;
       while (first > 0 && diagnostics_[first - 1].line == number) --first;
-      for (std::size_t i = first; i < next; ++i) writeError(diagnostics_[i]);
+      for (std::size_t i = first; i < next; ++i) writeCollected(diagnostics_[i], terminal);
       listing_->writeLine(IString());
     }
     valid = source_->getSourceFromList(ddsSourceInfo::next, line);
   }
   for (; next < diagnostics_.size(); ++next) {
     diagnostics_[next].placed = 1;
-    writeError(diagnostics_[next]);
+    writeCollected(diagnostics_[next], terminal);
   }
   listing_->writeLine(IString());
-  listing_->writeLine(getDDSMsgText3(kMsgSectionEnd));
+  listing_->writeLine(getDDSMsgText3(ddsmsg::kMsgSourceSectionEnd));
   listing_->setCurrentSection(ddsListing::noSection);
+  if (terminal) throwTerminal();
+}
+
+void ddsDiagnostics::writeCollected(const ddsErrorInfo& info, bool& terminal) {
+  try {
+    writeError(info);
+  } catch (const ExcInfo& e) {
+    if (e.errorId() != kTerminalException) throw;
+    terminal = true;
+  }
 }

@@ -1,10 +1,16 @@
 #include "dds/ddsverify/sourcereader.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "base/toolbase.h"
+#include "dds/ddsverify/ddsmessages.h"
+#include "dds/ddsverify/diagnostics.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/codepage/codepage.h"
 #include "platform/formglobals/formglobals.h"
 
 src_rec_info globalSourceRec;
@@ -22,6 +28,9 @@ constexpr const char* kEditorLibrary = "ddsparser";
 constexpr unsigned short kSampleBufferSize = 500;
 // Longest line number text that the current-line record takes.
 constexpr std::size_t kMaxNumberText = 8;
+
+// A character of a UTF-8 source that the workstation code page lacks (once a run).
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
 // Run modes of the reader.
 constexpr uint8_t kModeWorkspace = 0;
@@ -79,7 +88,10 @@ ddsSourceInfo::ddsSourceInfo(const ddsFileInfo& info, ND_File* file, QuilletCONT
       openPCFile();
       break;
     case kModeEditor:
-      if (!context_) break;
+      if (!context_) {
+        openFailure_ = "no editor document was given";
+        break;
+      }
       try {
         editorLibrary_ = std::make_unique<DynamicLinkLibrary>(kEditorLibrary, 0, nullptr, IString(),
                                                               0, kErrorLogFile);
@@ -95,9 +107,11 @@ ddsSourceInfo::ddsSourceInfo(const ddsFileInfo& info, ND_File* file, QuilletCONT
       } catch (...) {
         // The editor's library cannot serve the run: the reader stays
         // inactive and delivers no lines.
+        openFailure_ = "the editor's document cannot be read";
       }
       break;
     default:
+      openFailure_ = "the run mode reads no source";
       break;
   }
 }
@@ -125,11 +139,25 @@ ddsSourceInfo::~ddsSourceInfo() {
 void ddsSourceInfo::openPCFile() {
   if (active_) return;
   std::string name = info_.sourceName.str();
+  // A directory "opens" as a stream that reads nothing, and would pass for
+  // an empty source.
+  struct stat st {};
+  if (name.empty() || ::stat(name.c_str(), &st) != 0) {
+    openFailure_ = name.empty() ? "no name was given" : std::strerror(errno);
+    return;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    openFailure_ = "it is a directory";
+    return;
+  }
   stripPrefix_ = isLocalSourceFilePrefixed(name.c_str());
   auto stream = std::make_unique<std::ifstream>(name, std::ios::in | std::ios::binary);
-  if (!name.empty() && stream->good()) {
+  if (stream->good()) {
     stream_ = std::move(stream);
     active_ = 1;
+    openFailure_ = IString();
+  } else {
+    openFailure_ = std::strerror(errno);
   }
 }
 
@@ -166,7 +194,26 @@ bool ddsSourceInfo::readPhysicalLine(std::string& text) {
   // The rest of an overlong line is dropped; lines may end in CR LF.
   if (text.size() > kReadBufferSize - 1) text.resize(kReadBufferSize - 1);
   if (!text.empty() && text.back() == '\r') text.pop_back();
+  toWorkstation(text);
   return true;
+}
+
+// Local files are UTF-8 on this platform, as a rule: a byte-order mark before
+// the first line is dropped, and each line is read into the workstation code
+// page one byte per character, so that DDS columns count characters. Double-
+// byte text goes between shift characters when double-byte support is on. A
+// character that has no form there is read as "?" and reported once a run,
+// where it stands; a line that is not UTF-8 is taken as workstation text.
+void ddsSourceInfo::toWorkstation(std::string& text) {
+  if (linesRead_ == 0 && text.compare(0, 3, kByteOrderMark) == 0) text.erase(0, 3);
+  codepage::WorkstationLine line =
+      codepage::utf8ToWorkstation(text, dbcsLevel_ != 0, DDS_SHIFT_OUT, DDS_SHIFT_IN);
+  if (line.badCount > 0 && !notConvertedReported_ && ddsDiags) {
+    notConvertedReported_ = true;
+    ddsDiags->addErrorMessage(ddsmsg::kMsgNotConverted, static_cast<unsigned>(line.badColumn - 1), 1,
+                              IString(linesRead_ + 1), IString(line.badColumn));
+  }
+  text = std::move(line.text);
 }
 
 src_rec_info* ddsSourceInfo::readSourceLine(int peek) {

@@ -81,6 +81,8 @@ public:
   void setSourceDroppedOn();
 
   int isActive() const { return active_; }
+  // Why the local source file could not be opened (empty when it was).
+  const IString& openFailure() const { return openFailure_; }
   int isAtEnd() const { return atEnd_; }
   int isEndOfData() const { return endOfData_; }
   int stripsPrefix() const { return stripPrefix_; }
@@ -153,6 +155,8 @@ public:
 private:
   src_rec_info* endOfSource();
   bool readPhysicalLine(std::string& text);
+  // A line of a local file in the workstation code page (see the .cpp).
+  void toWorkstation(std::string& text);
   // Drops the head comments and pending special comments state.
   void clearGathering();
   ND_Comment* newCommentRecord(const char* text, unsigned length);
@@ -162,6 +166,8 @@ private:
   anynode* fileAsNode() const { return reinterpret_cast<anynode*>(file_); }
 
   int active_ = 0;
+  IString openFailure_;
+  bool notConvertedReported_ = false;
   int atEnd_ = 0;
   int endOfData_ = 0;
   int requeued_ = 0;
@@ -187,6 +193,7 @@ private:
   ND_Comment* pendingHead_ = nullptr;
   ND_Comment* pendingTail_ = nullptr;
   ND_IndSet* lastIndSet_ = nullptr;
+  ND_Record* lastRecord_ = nullptr;  // where LastRec() found the end
 
   SampleGathering sample_;
 };

@@ -3,13 +3,7 @@
 // the field's attributes.
 #include <cstring>
 
-#include "dds/ddsverify/checkmarks.h"
-#include "dds/ddsverify/commonchecks.h"
-#include "dds/ddsverify/fieldchecks.h"
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/kwdqueries.h"
-#include "dds/ddsverify/namecheck.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/logicalscan/lfscanner.h"
 
 namespace lfscan {
@@ -19,7 +13,6 @@ namespace {
 // Float fields of this many digits need double precision.
 constexpr int kFirstDoubleDigits = 10;
 constexpr int kLastDoubleDigits = 17;
-constexpr int kChainBound = 65535;
 
 bool isFieldStatement() {
   const char c = column(17);
@@ -64,22 +57,9 @@ void clearConcatAttributes(ND_Field* field) {
   field->decimals = 0;
   field->fieldShiftChar = ' ';
   const char* line = scan.savedField.lineNumber;
-  if (!savedBlank(30, 34)) reportAt(kMsgPositionalEntries, 30, 5, line);
-  if (!savedBlank(35, 35)) reportAt(kMsgPositionalEntries, 35, 1, line);
-  if (!savedBlank(36, 37)) reportAt(kMsgPositionalEntries, 36, 2, line);
-}
-
-// Every usable keyword of the field against its data type.
-void checkKeywordsAgainstType(ND_Field* field) {
-  int count = 0;
-  for (ND_Keyword* k = field->fieldKeywords; k && count < kChainBound; k = k->next, ++count) {
-    if (k->nodeFlags & (ND_IN_ERROR | ND_DROPPED | ND_CHAIN_END)) continue;
-    if (const unsigned rc = ChkShift(static_cast<tokens>(k->token), static_cast<tokens>(0), 0)) {
-      reportAt(rc, k->column + 1, 1, k->linenum);
-      k->nodeFlags |= ND_IN_ERROR;
-      k->kwdStatus |= KS_CHECKABLE;
-    }
-  }
+  if (!savedBlank(30, 34)) reportAt(ddsmsg::kMsgPositionalEntries, 30, 5, line);
+  if (!savedBlank(35, 35)) reportAt(ddsmsg::kMsgPositionalEntries, 35, 1, line);
+  if (!savedBlank(36, 37)) reportAt(ddsmsg::kMsgPositionalEntries, 36, 2, line);
 }
 
 // A float field of 10 to 17 digits needs FLTPCN(*DOUBLE).
@@ -95,13 +75,7 @@ void checkFloatPrecision(ND_Field* field) {
 
 // One field statement; false when no node could be made.
 bool scanFieldStatement(bool notAllowed) {
-  bool statementInError = false;
-  checkConditioning();
-  if (column(17) != ' ') {
-    reportAt(kMsgBadCharacter, 17, 1);
-    statementInError = true;
-  }
-  if (column(18) != ' ') reportAt(kMsgColumn18, 18, 1);
+  bool statementInError = !dbscan::checkFieldStatementStart();
 
   auto* field = static_cast<ND_Field*>(newNode(sizeof(ND_Field), NT_FIELD));
   if (!field) return false;
@@ -127,7 +101,7 @@ bool scanFieldStatement(bool notAllowed) {
   if (column(29) == ' ' || column(29) == 'R')
     field->reference = 'R';
   else
-    reportAt(kMsgBadCharacter, 29, 1);
+    reportAt(ddsmsg::kMsgBadCharacter, 29, 1);
   ChkUsageAndLoc(SrcPtr->text + 37, " BIN");
   saveFieldColumns();
   if (length > 0 && length < ND_NAME_LEN && position >= 0 && position + length <= 80)
@@ -165,12 +139,12 @@ int ScanLogicalFields() {
   // Fields of a record that takes its format from FORMAT: reported once for
   // the run of field statements.
   if (scan.formatRecord && !scan.sequenceError && SrcPtr && isFieldStatement()) {
-    reportAt(kMsgFieldsNotAllowed, 17, 12);
+    reportAt(ddsmsg::kMsgEntryNotAllowedHere, 17, 12);
     notAllowed = true;
   }
   while (SrcPtr && !scan.stopped && isFieldStatement()) {
     if (scan.fieldCount >= kMaxFieldsPerRecord) {
-      reportAt(kMsgFieldLimit, 17, 1);
+      reportAt(ddsmsg::kMsgFieldLimit, 17, 1);
       while (NextSourceStatement() && column(17) != 'R') {
       }
       return scan.fieldCount;

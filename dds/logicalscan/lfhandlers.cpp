@@ -6,11 +6,7 @@
 // area to report.
 #include <cstring>
 
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/namecheck.h"
-#include "dds/ddsverify/parvalidate.h"
-#include "dds/ddsverify/scancore.h"
-#include "dds/ddsverify/sourcereader.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/logicalscan/lfscanner.h"
 
 namespace lfscan {
@@ -48,7 +44,7 @@ int refuseNotName(const ParmRead& r) {
   ParmPos = r.position;
   ErrInKwParm = 1;
   ParType = r.type;
-  reportHere(kMsgWrongValueKind);
+  reportHere(ddsmsg::kMsgWrongValueKind);
   return kReported;
 }
 
@@ -102,7 +98,7 @@ int takeNameOrRefuse(ND_Parm**& slot, const ParmRead& r, int token) {
 // The field names of JFLD (names only) and CONCAT, up to the keyword's
 // maximum or the closing parenthesis; the result is that of the last value.
 int takeFieldNameList(const keyword_table* entry, ND_Parm** parms, int token, bool namesOnly) {
-  if (!OpenBracePresent) return kMsgParameterMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   int result = 0;
   while (ParCnt < entry->maxParms && ParCnt < kMaxListValues && nextCharacter() != ')') {
@@ -117,7 +113,7 @@ int takeFieldNameList(const keyword_table* entry, ND_Parm** parms, int token, bo
 }  // namespace
 
 int HandleSST(ND_Parm** parms) {
-  if (!OpenBracePresent) return kMsgParameterMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   int result = 0;
   const par_type kinds[] = {kFieldName, kSubstringStart, kSubstringLength};
@@ -125,7 +121,7 @@ int HandleSST(ND_Parm** parms) {
     const ParmRead r = ReadNextParm(NAME_PAR);
     if (r.rc) return kReaderFailed;
     if (r.empty()) {
-      if (i < 2) return kMsgParameterMissing;
+      if (i < 2) return ddsmsg::kMsgParameterMissing;
       break;
     }
     if (const unsigned rc = take(slot, kinds[i], r, TK_LF_SST, r.type)) {
@@ -138,20 +134,20 @@ int HandleSST(ND_Parm** parms) {
 }
 
 int HandleRENAME(ND_Parm** parms) {
-  if (!OpenBracePresent) return kMsgParameterMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   const ParmRead r = ReadNextParm(NAME_PAR);
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return kMsgParameterMissing;
+  if (r.empty()) return ddsmsg::kMsgParameterMissing;
   return static_cast<int>(take(slot, kFieldName, r, TK_LF_RENAME, r.type));
 }
 
 int HandleJREF(ND_Parm** parms) {
-  if (!OpenBracePresent) return kMsgParameterMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   const ParmRead r = ReadNextNames(NAME_PAR);
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return kMsgParameterMissing;
+  if (r.empty()) return ddsmsg::kMsgParameterMissing;
   bool number = false;
   const unsigned rc = takeFileReference(slot, r, TK_LF_JREF, r.type, &number);
   if (rc) return static_cast<int>(rc);
@@ -160,14 +156,14 @@ int HandleJREF(ND_Parm** parms) {
     ++ParCnt;
     ParmPos = more.position;
     ParType = more.type;
-    return kMsgParameterTooMany;
+    return ddsmsg::kMsgParameterTooMany;
   }
-  if (!SrcPtr || SrIdx >= KW_AREA_END) return kMsgStatementEnded;
+  if (!SrcPtr || SrIdx >= KW_AREA_END) return ddsmsg::kMsgStatementEnded;
   return 0;
 }
 
 int HandleJOIN(const keyword_table* entry, ND_Parm** parms) {
-  if (!OpenBracePresent) return kMsgParameterMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   int result = 0;
   bool allNumbers = true;
@@ -192,7 +188,7 @@ int HandleJOIN(const keyword_table* entry, ND_Parm** parms) {
   // Join-file numbers go from the lower to the higher file.
   if (!ErrInKwParm && allNumbers && stored == 2 && values[0] && values[1] &&
       values[1]->parmValue.num16 <= values[0]->parmValue.num16) {
-    reportAtPosition(kMsgJoinNotAscending, values[0]->column, values[0]->linenum);
+    reportAtPosition(ddsmsg::kMsgJoinNotAscending, values[0]->column, values[0]->linenum);
     ErrInKwParm = 1;
     if (CurKeywd) setSoftError(CurKeywd);
     result = kReported;
@@ -212,7 +208,7 @@ int HandlePFILEorJFILE(const keyword_table* entry, ND_Parm** parms) {
     const int lines = ddsSource ? ddsSource->linesRead() : 0;
     last = HandleFileNm(slot, static_cast<tokens>(0));
     slot = tailOf(slot);
-    if (last == kMsgEmptyList || last == kMsgParameterMissing || last == kReaderFailed) break;
+    if (last == ddsmsg::kMsgEmptyParameter || last == ddsmsg::kMsgParameterMissing || last == kReaderFailed) break;
     if (last != 0 && last != kReported) reportHere(static_cast<unsigned>(last));
     // A reader that no longer moves ends the list.
     if (SrIdx == index && (ddsSource ? ddsSource->linesRead() : 0) == lines) break;
@@ -226,11 +222,11 @@ int HandlePFILEorJFILE(const keyword_table* entry, ND_Parm** parms) {
 }
 
 int HandleJDUPSEQ(ND_Parm** parms) {
-  if (!OpenBracePresent) return kMsgParameterMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = tailOf(parms);
   const ParmRead r = ReadNextParm(NAME_PAR);
   if (r.rc) return kReaderFailed;
-  if (r.empty()) return kMsgParameterMissing;
+  if (r.empty()) return ddsmsg::kMsgParameterMissing;
   int result = takeNameOrRefuse(slot, r, TK_LF_JDUPSEQ);
   const ParmRead order = ReadNextParm(NAME_PAR);
   if (order.rc) return kReaderFailed;
@@ -242,7 +238,7 @@ int HandleJDUPSEQ(ND_Parm** parms) {
       ++ParCnt;
       ParmPos = order.position;
       ErrInKwParm = 1;
-      result = order.type == NAME_PAR ? kMsgValueNotAllowed : kMsgWrongValueKind;
+      result = order.type == NAME_PAR ? ddsmsg::kMsgValueNotAllowed : ddsmsg::kMsgWrongValueKind;
     }
   }
   return result;

@@ -4,10 +4,7 @@
 // classifies the file as single-format, multiple-format or join file.
 #include <cstring>
 
-#include "dds/ddsverify/fieldchecks.h"
-#include "dds/ddsverify/indicators.h"
-#include "dds/ddsverify/kwdqueries.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/logicalscan/lfscanner.h"
 #include "platform/formextractlf/formextractlf.h"
 
@@ -15,14 +12,6 @@ namespace lfscan {
 
 namespace {
 
-constexpr unsigned kMsgFileNotFound = 7902;
-constexpr unsigned kMsgNotAvailable = 5247;
-constexpr unsigned kMsgNoAccess = 5246;
-constexpr unsigned kMsgFileNotUsable = 7962;
-constexpr unsigned kMsgHostNotChecked = 5160;
-constexpr unsigned kMsgHostPartly = 5161;
-constexpr unsigned kMsgHostNotConfirmedWarning = 5162;
-constexpr unsigned kMsgHostNotConfirmed = 5163;
 // Extraction codes that only warn: the record stays free of error.
 constexpr EXTRC kWarnNotChecked = 63;
 constexpr EXTRC kWarnNotConfirmed = 64;
@@ -49,14 +38,14 @@ void reportFileStatus(ND_Keyword* keyword, ND_Parm* file) {
   bool error = true;
   switch (file->extractStatus) {
     case 0: ++scan.basedOnCount; return;
-    case 5: case 6: case 7: message = kMsgFileNotFound; break;
-    case 10: case 11: case 12: message = kMsgNotAvailable; break;
-    case 13: case 14: case 15: message = kMsgNoAccess; break;
-    case 18: message = kMsgFileNotUsable; break;
-    case 63: message = kMsgHostNotChecked; error = false; break;
-    case 64: message = kMsgHostNotConfirmedWarning; error = false; break;
-    case 65: message = kMsgHostNotConfirmed; break;
-    case 80: message = kMsgHostPartly; break;
+    case 5: case 6: case 7: message = ddsmsg::kMsgFileNotFound; break;
+    case 10: case 11: case 12: message = ddsmsg::kMsgReferenceLocked; break;
+    case 13: case 14: case 15: message = ddsmsg::kMsgNoAuthority; break;
+    case 18: message = ddsmsg::kMsgFileNotUsable; break;
+    case 63: message = ddsmsg::kMsgHostCheckSkipped; error = false; break;
+    case 64: message = ddsmsg::kMsgHostAuthorityUnknown; error = false; break;
+    case 65: message = ddsmsg::kMsgHostObjectUnknown; break;
+    case 80: message = ddsmsg::kMsgHostCheckLimited; break;
     default: return;
   }
   reportAt(message, position + 1, 1, line);
@@ -68,7 +57,7 @@ void CheckBasedOnFiles(ND_Keyword* keyword, char kind, int usable) {
   if (hostExtractionRuns()) {
     if (ExtPJFile(FilePtrDfsn, CurRecPtr, keyword, kind, usable) == EXTRC_LF_UNRESOLVED) {
       flagBasedOnError(keyword);
-      reportAt(kMsgNoHostForList, keyword->column + 1, 1, keyword->linenum);
+      reportAt(ddsmsg::kMsgNoHostToAsk, keyword->column + 1, 1, keyword->linenum);
     } else {
       int count = 0;
       for (ND_Parm* p = keyword->firstParm; p && count < kChainBound; p = p->next, ++count)
@@ -91,7 +80,7 @@ ND_Parm** parameterTail(ND_Keyword* keyword) {
 }
 
 void reportTooManyFiles(ND_Keyword* keyword) {
-  reportAt(kMsgTooManyFiles, keyword->column + 1, 1, keyword->linenum);
+  reportAt(ddsmsg::kMsgTooManyFiles, keyword->column + 1, 1, keyword->linenum);
   keyword->nodeFlags |= ND_IN_ERROR;
   keyword->kwdStatus |= KS_CHECKABLE;
 }
@@ -169,8 +158,8 @@ void ScanLogicalRecord(int namePosition, int nameLength, int nameValid) {
   startRecordCounts();
 
   checkConditioning();
-  if (column(18) != ' ') reportAt(kMsgColumn18, 18, 1);
-  HandleDBCols29to44(kMsgPositionalEntries);
+  if (column(18) != ' ') reportAt(ddsmsg::kMsgColumn18, 18, 1);
+  HandleDBCols29to44(ddsmsg::kMsgPositionalEntries);
 
   CurFldPtr = nullptr;
   CurKeywd = nullptr;
@@ -218,7 +207,7 @@ void ScanLogicalRecord(int namePosition, int nameLength, int nameValid) {
     }
   }
   if (!JFILE_Specified && !scan.pfileTaken) {
-    if (!joinRefused) reportAt(kMsgNoBasedOnFile, 17, 1, record->linenum);
+    if (!joinRefused) reportAt(ddsmsg::kMsgNoBasedOnFile, 17, 1, record->linenum);
     setHardError(record);
     record->recCheckFlags |= RCK_BASED_ON_ERROR;
     file->fileKind[0] &= static_cast<uint8_t>(~FK0_JOIN_FILE);

@@ -4,10 +4,7 @@
 // scanner's files share.
 #include <cstring>
 
-#include "dds/ddsverify/diagnostics.h"
-#include "dds/ddsverify/namecheck.h"
-#include "dds/ddsverify/scancore.h"
-#include "dds/ddsverify/sourcereader.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/logicalscan/lfscanner.h"
 #include "dds/logicalscan/logicalscan.h"
 
@@ -29,7 +26,7 @@ bool isNameType(char c, const char* set) { return c != '\0' && std::strchr(set, 
 // Statements before the first record statement: a placeholder record, in
 // error, takes them.
 void scanPlaceholderRecord(ND_File* file) {
-  reportAt(kMsgNoRecordFirst, 17, 1);
+  reportAt(ddsmsg::kMsgNoRecordFirst, 17, 1);
   scan.sequenceError = true;
   auto* record = static_cast<ND_Record*>(newNode(sizeof(ND_Record), NT_RECORD));
   if (!record) return;
@@ -53,21 +50,9 @@ void scanPlaceholderRecord(ND_File* file) {
 // One record statement and everything up to the next.
 void scanRecordStatement(ND_File* file) {
   Pass1 = 1;
-  int position = 18;
-  int length = 10;
-  int valid = VerName(SrcPtr->text, NAME_RECORD, &position, &length, "");
-  if (valid) {
-    const char* name = SrcPtr->text + position;
-    if (scan.rootLength > 0 && length == scan.rootLength && std::memcmp(name, scan.rootName, length) == 0)
-      reportAt(kMsgRecordNameIsSource, 19, 10);
-    ND_Field* owner = nullptr;
-    if (!UniqueName(name, length, NAME_RECORD, 1, &owner)) {
-      reportAt(kMsgDuplicateRecord, position + 1, static_cast<unsigned>(length));
-      scan.duplicateName = true;
-      valid = 0;
-    }
-  }
-  ScanLogicalRecord(position, length, valid);
+  const dbscan::RecordName name = dbscan::checkRecordName(scan.rootName, scan.rootLength);
+  if (name.duplicate) scan.duplicateName = true;
+  ScanLogicalRecord(name.position, name.length, name.valid ? 1 : 0);
   if (!(file->fileKind[0] & FK0_JOIN_FILE)) scan.firstGroup = true;
   scan.keysAllowed = true;
   scan.formatRecord = scan.fieldSeen = scan.keySeen = scan.selectOmitSeen = false;
@@ -77,24 +62,8 @@ void scanRecordStatement(ND_File* file) {
 void scanSource(ND_File* file) {
   scan = ScanState{};
   scan.keysAllowed = scan.firstGroup = true;
-  Pass1 = 1;
   scan.savedField.text = scan.savedFieldText;
-  FilePtrDfsn = file;
-  CurRecPtr = nullptr;
-  CurKeyPtr = nullptr;
-  CurFldPtr = nullptr;
-  CurJoinPtr = nullptr;
-  CurSOPtr = nullptr;
-  CurKeywd = nullptr;
-
-  ReadFirstStatement(file);
-  if (!SrcPtr) {
-    file->nodeFlags |= ND_IN_ERROR;
-  } else {
-    if (const char* root = ExtractRootName(file->sourceName, file->sourceNameKind)) {
-      scan.rootName = root;
-      scan.rootLength = static_cast<int>(std::strlen(root));
-    }
+  if (dbscan::startScan(file, &scan.rootName, &scan.rootLength)) {
     scan.recordLink = &file->firstRecord;
     while (*scan.recordLink) scan.recordLink = &(*scan.recordLink)->next;
     CurRecPtr = nullptr;
@@ -107,57 +76,15 @@ void scanSource(ND_File* file) {
 
 }  // namespace
 
-char column(int c) {
-  if (!SrcPtr || !SrcPtr->text || c < 1 || c > 80) return ' ';
-  // The reader pads every statement to 80 columns; a NUL inside counts as
-  // a character that is not blank.
-  return SrcPtr->text[c - 1];
-}
-
-bool columnsBlank(int from, int to) {
-  for (int c = from; c <= to; ++c)
-    if (column(c) != ' ') return false;
-  return true;
-}
-
-void reportAt(unsigned message, int c, unsigned width, const char* line, const char* insert1) {
-  if (!ddsDiags) return;
-  ddsDiags->addErrorMessage(message, c > 0 ? static_cast<unsigned>(c - 1) : 0u, width,
-                            IString(line ? line : ""), insert1 ? IString(insert1) : IString());
-}
-
 void reportAtPosition(unsigned message, int position, const char* line) {
   reportAt(message, position + 1, 1, line);
 }
 
-void checkConditioning() {
-  if (!columnsBlank(7, 16)) reportAt(kMsgConditioning, 7, 10);
-}
-
 void* newNode(unsigned size, uint16_t type) {
-  auto* node = static_cast<anynode*>(nd_alloc(size, DLL_ALLOC_NODE));
-  if (!node) {
-    // nd_alloc has reported the severe error; nothing more is built.
-    scan.stopped = true;
-    return nullptr;
-  }
-  node->nodeType = type;
-  if (SrcPtr) {
-    std::strncpy(node->linenum, SrcPtr->lineNumber, ND_LINENUM_LEN - 1);
-    node->linenum[ND_LINENUM_LEN - 1] = 0;
-  }
+  void* node = dbscan::newNode(size, type);
+  // nd_alloc has reported the severe error; nothing more is built.
+  if (!node) scan.stopped = true;
   return node;
-}
-
-void setHardError(void* node) {
-  auto* n = static_cast<anynode*>(node);
-  n->nodeFlags |= ND_IN_ERROR;
-  n->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
-}
-
-void setSoftError(void* node) {
-  auto* n = static_cast<anynode*>(node);
-  if (!(n->nodeFlags & ND_IN_ERROR)) n->nodeFlags |= ND_IN_ERROR | ND_KEPT;
 }
 
 void startRecordCounts() {
@@ -179,7 +106,7 @@ void linkRecord(ND_Record* record) {
 }
 
 bool hostExtractionRuns() {
-  const int mode = ddsSource ? ddsSource->fileInfo().runMode : 0;
+  const int mode = ddsRunMode(0);
   return mode <= kLastExtractingMode;
 }
 
@@ -188,7 +115,7 @@ void ScanLogicalRecordContents() {
   while (SrcPtr && !scan.stopped && column(17) != 'R') {
     if (column(17) == 'J') {
       if ((scan.fieldSeen || scan.keySeen || scan.selectOmitSeen) && !scan.sequenceError) {
-        reportAt(kMsgOutOfOrder, 17, 1);
+        reportAt(ddsmsg::kMsgHelpAfterFields, 17, 1);
         scan.sequenceError = true;
         CurRecPtr->nodeFlags |= ND_IN_ERROR;
       }
@@ -197,7 +124,7 @@ void ScanLogicalRecordContents() {
     if (!isNameType(column(17), "KSO")) {
       if ((scan.keySeen || scan.selectOmitSeen) && !scan.sequenceError) {
         scan.sequenceError = true;
-        reportAt(kMsgOutOfOrder, 17, 1);
+        reportAt(ddsmsg::kMsgHelpAfterFields, 17, 1);
         CurRecPtr->nodeFlags |= ND_IN_ERROR;
       }
       ScanLogicalFields();
@@ -212,7 +139,7 @@ void ScanLogicalRecordContents() {
       if (scan.selectOmitSeen && !scan.sequenceError) {
         scan.sequenceError = true;
         setSoftError(CurRecPtr);
-        reportAt(kMsgOutOfOrder, 17, 1);
+        reportAt(ddsmsg::kMsgHelpAfterFields, 17, 1);
       }
       ScanLogicalKeyFields();
       scan.keySeen = true;

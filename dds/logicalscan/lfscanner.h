@@ -4,45 +4,17 @@
 
 #include <cstdint>
 
-#include "dds/ddsverify/scanstate.h"
+#include "dds/ddsverify/scannerapi.h"
 
 namespace lfscan {
-
-// Messages the scanner reports.
-constexpr unsigned kMsgFieldLimit = 94;
-constexpr unsigned kMsgNoHostForList = 95;
-constexpr unsigned kMsgRecordNameIsSource = 5235;
-constexpr unsigned kMsgDuplicateRecord = 5236;
-constexpr unsigned kMsgJoinNotAscending = 5257;
-constexpr unsigned kMsgBadCharacter = 7410;
-constexpr unsigned kMsgColumn18 = 7415;
-constexpr unsigned kMsgConditioning = 7416;
-constexpr unsigned kMsgNoRecordFirst = 7420;
-constexpr unsigned kMsgPositionalEntries = 7440;
-constexpr unsigned kMsgKeyPositional = 7442;
-constexpr unsigned kMsgKeywordTooLong = 7482;
-constexpr unsigned kMsgNoKeyword = 7484;
-constexpr unsigned kMsgValueNotAllowed = 7494;
-constexpr unsigned kMsgParameterMissing = 7498;
-constexpr unsigned kMsgWrongValueKind = 7510;
-constexpr unsigned kMsgEmptyList = 7512;
-constexpr unsigned kMsgStatementEnded = 7514;
-constexpr unsigned kMsgParameterTooMany = 7516;
-constexpr unsigned kMsgKeywordIgnored = 7520;
-constexpr unsigned kMsgNoBasedOnFile = 7529;
-constexpr unsigned kMsgKeywordInError = 7616;
-constexpr unsigned kMsgJoinPositional = 7683;
-constexpr unsigned kMsgOutOfOrder = 7913;
-constexpr unsigned kMsgFieldsNotAllowed = 7920;
-constexpr unsigned kMsgTooManyFiles = 7961;
 
 // Limits, counted per record format.
 constexpr int kMaxFieldsPerRecord = 8000;
 constexpr int kMaxBasedOnFiles = 32;
 
 // Handler results besides message numbers.
-constexpr int kReaderFailed = -1;
-constexpr int kReported = -2;
+constexpr int kReaderFailed = kDbAreaReaderFailed;
+constexpr int kReported = kDbAreaReported;
 
 // The keyword table of logical files (46 entries sorted by name, UNKNOWN
 // last) and its count.
@@ -79,35 +51,26 @@ struct ScanState {
   // its keyword area reads further lines.
   src_rec_info savedField{};
   char savedFieldText[81] = {};
-  // The table entry of the keyword being scanned.
-  const keyword_table* entry = nullptr;
   // A node could not be allocated: the scan ends.
   bool stopped = false;
 };
 extern ScanState scan;
 
-// The character of 1-based `column` of the current statement (blank when
-// there is none).
-char column(int column);
-// Whether 1-based columns from..to of the current statement are blank.
-bool columnsBlank(int from, int to);
-// Reports `message` over `width` columns from 1-based `column`, on the line
-// `line` (empty: the current statement).
-void reportAt(unsigned message, int column, unsigned width, const char* line = "",
-              const char* insert1 = nullptr);
+// Columns of the current statement, reports at them, marks and the
+// keywords held against the data type: shared with the physical-file scanner.
+using dbscan::checkConditioning;
+using dbscan::checkKeywordsAgainstType;
+using dbscan::column;
+using dbscan::columnsBlank;
+using dbscan::reportAt;
+using dbscan::setHardError;
+using dbscan::setSoftError;
 // Reports `message` at the 0-based position `position` (one column) on the
 // line `line`, as handlers report at ParmPos on LineNum.
 void reportAtPosition(unsigned message, int position, const char* line);
-// Columns 7-16 (conditioning) must be blank on every logical-file
-// statement: 7416 over them.
-void checkConditioning();
 // A zero-filled node of `size` bytes of type `type` carrying the current
 // statement's line; null (and the scan stopped) when the store is full.
 void* newNode(unsigned size, uint16_t type);
-// Flag helpers: in error without recoverable; in error and recoverable
-// unless already in error.
-void setHardError(void* node);
-void setSoftError(void* node);
 // Starts the per-record counts (based-on files, field statements).
 void startRecordCounts();
 // Links a new record at the record link, makes it current and points the

@@ -3,10 +3,7 @@
 // keywords scanned.
 #include <cstring>
 
-#include "dds/ddsverify/fieldchecks.h"
-#include "dds/ddsverify/kwdqueries.h"
-#include "dds/ddsverify/namecheck.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/logicalscan/lfscanner.h"
 
 namespace lfscan {
@@ -45,12 +42,12 @@ void ScanLogicalJoins() {
     checkConditioning();
     if (column(17) != 'J') {
       join->nodeFlags |= ND_IN_ERROR;
-      reportAt(kMsgBadCharacter, 17, 1);
+      reportAt(ddsmsg::kMsgBadCharacter, 17, 1);
     }
-    if (column(18) != ' ') reportAt(kMsgColumn18, 18, 1);
-    if (!columnsBlank(19, 28)) reportAt(kMsgJoinPositional, 19, 10);
+    if (column(18) != ' ') reportAt(ddsmsg::kMsgColumn18, 18, 1);
+    if (!columnsBlank(19, 28)) reportAt(ddsmsg::kMsgJoinPositional, 19, 10);
     TakeComments(&join->joinComments);
-    HandleDBCols29to44(kMsgJoinPositional);
+    HandleDBCols29to44(ddsmsg::kMsgJoinPositional);
     CurKeywd = nullptr;
     Pass1 = 1;
     ScanLogicalKeywordArea(SPEC_JOIN, &join->joinKeywords);
@@ -69,8 +66,8 @@ void ScanLogicalKeyFields() {
     if (scan.sequenceError) key->keyFlags |= kKeyOutOfOrder;
     checkConditioning();
     const bool markedKey = column(17) == 'K';
-    if (!markedKey) reportAt(kMsgBadCharacter, 17, 1);
-    if (column(18) != ' ') reportAt(kMsgColumn18, 18, 1);
+    if (!markedKey) reportAt(ddsmsg::kMsgBadCharacter, 17, 1);
+    if (column(18) != ' ') reportAt(ddsmsg::kMsgColumn18, 18, 1);
     int position = 18;
     int length = 10;
     if (!VerName(SrcPtr->text, NAME_KEY, &position, &length, ""))
@@ -78,7 +75,7 @@ void ScanLogicalKeyFields() {
     else if (!scan.keysAllowed || !markedKey)
       key->keyFlags |= kKeyNotUsable;
     TakeComments(&key->keyComments);
-    HandleDBCols29to44(kMsgKeyPositional);
+    HandleDBCols29to44(ddsmsg::kMsgKeyPositional);
     if (key->keyFlags & kKeyNotUsable)
       key->nodeFlags |= ND_IN_ERROR;
     else
@@ -113,16 +110,16 @@ void ScanLogicalSelectOmits() {
       case ' ': spec->soFlags |= SO_AND; break;
       default:
         spec->nodeFlags |= ND_IN_ERROR;
-        reportAt(kMsgBadCharacter, 17, 1);
+        reportAt(ddsmsg::kMsgBadCharacter, 17, 1);
         spec->soFlags |= SO_AND;
         break;
     }
     if (select) spec->soFlags |= SO_SELECT;
-    if (column(18) != ' ') reportAt(kMsgColumn18, 18, 1);
+    if (column(18) != ' ') reportAt(ddsmsg::kMsgColumn18, 18, 1);
     TakeComments(&spec->soComments);
     std::memcpy(spec->soName, SrcPtr->text + 18, 10);
     spec->soName[10] = 0;
-    HandleDBCols29to44(kMsgPositionalEntries);
+    HandleDBCols29to44(ddsmsg::kMsgPositionalEntries);
     Pass1 = 1;
     ScanLogicalKeywordArea(SPEC_SLTOMT, &spec->soKeywords);
     if (scan.stopped) return;

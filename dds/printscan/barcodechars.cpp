@@ -3,14 +3,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/parvalidate.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/printscan/parmreading.h"
-#include "dds/printscan/prtmessages.h"
 #include "dds/printscan/prtscanner.h"
-
-using namespace prtmsg;
 
 using prtscan::flagKept;
 using prtscan::prtValueToken;
@@ -37,7 +32,7 @@ constexpr int kKindCode = 1;
 // A character found directly after a closing apostrophe: reported once.
 bool reportCharAfterApostrophe() {
   if (!ChrFolwAposPos) return false;
-  reportAt(kMsgAfterApostrophe, ChrFolwAposPos, 1, LNumChrFolwAposPos);
+  reportAt(ddsmsg::kMsgCharAfterApostrophe, ChrFolwAposPos, 1, LNumChrFolwAposPos);
   ChrFolwAposPos = 0;
   ErrInKwParm = 1;
   return true;
@@ -76,13 +71,13 @@ bool conflicts(const BarcodeTokens& t, const ND_Parm* chain, uint16_t token) {
 // A parameter "(*WIDTH n)" or "(*RATIO n)".
 int takeParenthesized(const par_table* table, const BarcodeTokens& t, ND_Parm**& slot,
                       const prtparm::Parameter& p, bool seen[2]) {
-  if (LenKeywdData < 2 || KeywdData[1] != '*') return prtparm::refuse(kMsgBadDecimal, p);
+  if (LenKeywdData < 2 || KeywdData[1] != '*') return prtparm::refuse(ddsmsg::kMsgBadDecimalChar, p);
   const std::string word = prtparm::firstWord(KeywdData + 1);
   const par_table* value = Schpmtab(word.c_str(), table);
   if (!value || (value->token != t.width && value->token != t.ratio))
-    return prtparm::refuse(kMsgBadDecimal, p);
+    return prtparm::refuse(ddsmsg::kMsgBadDecimalChar, p);
   const int which = value->token == t.width ? 0 : 1;
-  if (seen[which]) return prtparm::refuse(kMsgTwice, p);
+  if (seen[which]) return prtparm::refuse(ddsmsg::kMsgValueTwice, p);
   seen[which] = true;
   const par_type kind = which == 0 ? kKindBarWidth : kKindBarRatio;
   if (const unsigned rc = ParValidate(kind, slot, p.position, value->token, p.type))
@@ -114,22 +109,22 @@ int HandlePrtBARCODE(const keyword_table* entry, ND_Parm** slot) {
       if (const int rc = takeParenthesized(table, t, slot, p, parenthesizedSeen)) return rc;
     } else if (const par_table* value = Schpmtab(KeywdData, table)) {
       const uint16_t token = value->token;
-      if (place == 1 && token > t.postnet) return prtparm::refuse(kMsgValue, p);
-      if (place >= 3 && (token == t.width || token == t.ratio)) return prtparm::refuse(kMsgValue, p);
+      if (place == 1 && token > t.postnet) return prtparm::refuse(ddsmsg::kMsgValueNotAllowed, p);
+      if (place >= 3 && (token == t.width || token == t.ratio)) return prtparm::refuse(ddsmsg::kMsgValueNotAllowed, p);
       if (token == t.code39) code39 = true;
-      if (token == t.ast && !code39) return prtparm::refuse(kMsgAsteriskWithoutCode39, p);
-      if (token == t.noast && !code39) reportAt(kMsgNoAsteriskWithoutCode39, p.position, 1, LineNum);
-      if (conflicts(t, *head, token)) return prtparm::refuse(kMsgConflict, p);
-      if (prtparm::valueStored(*head, token)) return prtparm::refuse(kMsgTwice, p);
+      if (token == t.ast && !code39) return prtparm::refuse(ddsmsg::kMsgAsteriskWithoutCode39, p);
+      if (token == t.noast && !code39) reportAt(ddsmsg::kMsgNoAsteriskWithoutCode39, p.position, 1, LineNum);
+      if (conflicts(t, *head, token)) return prtparm::refuse(ddsmsg::kMsgBarCodeOptionsConflict, p);
+      if (prtparm::valueStored(*head, token)) return prtparm::refuse(ddsmsg::kMsgValueTwice, p);
       if (const unsigned rc = ParValidate(prtparm::kKindSpecialValue, slot, p.position, token, p.type))
         return static_cast<int>(rc);
       slot = prtparm::next(slot);
     } else if (place == 1) {
-      return prtparm::refuse(kMsgValue, p);
+      return prtparm::refuse(ddsmsg::kMsgValueNotAllowed, p);
     } else if (KeywdData[0] == 'X' && LenKeywdData > 1 && KeywdData[1] == '\'') {
       // The check-digit option; in the second place it stands for an
       // omitted height.
-      if (hexSeen) return prtparm::refuse(kMsgTwice, p);
+      if (hexSeen) return prtparm::refuse(ddsmsg::kMsgValueTwice, p);
       hexSeen = true;
       if (place == 2) {
         checkDigitForHeight = true;
@@ -146,20 +141,20 @@ int HandlePrtBARCODE(const keyword_table* entry, ND_Parm** slot) {
       ErrInKwParm = 1;
       if (CurKeywd) flagKept(CurKeywd);
       if (LenKeywdData < 2 || KeywdData[LenKeywdData - 1] != '\'') {
-        reportAt(kMsgUnclosedLiteral, p.position, 1, LineNum);
+        reportAt(ddsmsg::kMsgUnclosedLiteral, p.position, 1, LineNum);
       } else if (LenKeywdData == 2) {
-        reportAt(kMsgEmptyLiteral, p.position, 1, LineNum);
-        return prtparm::refuse(kMsgValueKind, p);
+        reportAt(ddsmsg::kMsgEmptyLiteral, p.position, 1, LineNum);
+        return prtparm::refuse(ddsmsg::kMsgWrongValueKind, p);
       } else {
-        return prtparm::refuse(kMsgValue, p);
+        return prtparm::refuse(ddsmsg::kMsgValueNotAllowed, p);
       }
     } else {
-      return prtparm::refuse(kMsgValue, p);
+      return prtparm::refuse(ddsmsg::kMsgValueNotAllowed, p);
     }
     reportCharAfterApostrophe();
   }
   if (checkDigitForHeight) --ParCnt;
-  return ParCnt > 0 ? 0 : static_cast<int>(kMsgMissingParm);
+  return ParCnt > 0 ? 0 : static_cast<int>(ddsmsg::kMsgParameterMissing);
 }
 
 unsigned ChkDfnchrHexLiteral(const char* text, int position, int* kind) {
@@ -169,18 +164,18 @@ unsigned ChkDfnchrHexLiteral(const char* text, int position, int* kind) {
     reportAt(message, position, 1, LineNum);
     return static_cast<unsigned>(message);
   };
-  if (length < 2 || text[0] != 'X' || text[1] != '\'') return fail(kMsgValueKind);
-  if (length < 3 || text[length - 1] != '\'') return fail(kMsgUnclosedLiteral);
+  if (length < 2 || text[0] != 'X' || text[1] != '\'') return fail(ddsmsg::kMsgWrongValueKind);
+  if (length < 3 || text[length - 1] != '\'') return fail(ddsmsg::kMsgUnclosedLiteral);
   if (length == kCodeLiteralLength) *kind = kKindCode;
   if (length == kDefinitionLiteralLength) *kind = kKindDefinition;
   const int digits = length - 3;
   for (int i = 2; i < length - 1; ++i)
-    if (!std::strchr("0123456789ABCDEF", text[i])) return fail(kMsgBadHex);
-  if (digits == 0) return fail(kMsgEmptyLiteral);
-  if (digits % 2) return fail(kMsgBadHex);
-  if (digits == kCodeDigits) return std::strncmp(text + 2, "00", 2) == 0 ? fail(kMsgValue) : 0;
+    if (!std::strchr("0123456789ABCDEF", text[i])) return fail(ddsmsg::kMsgBadHexLiteral);
+  if (digits == 0) return fail(ddsmsg::kMsgEmptyLiteral);
+  if (digits % 2) return fail(ddsmsg::kMsgBadHexLiteral);
+  if (digits == kCodeDigits) return std::strncmp(text + 2, "00", 2) == 0 ? fail(ddsmsg::kMsgValueNotAllowed) : 0;
   if (digits == kDefinitionDigits) return 0;
-  return fail(kMsgWrongLength);
+  return fail(ddsmsg::kMsgTooLong);
 }
 
 int HandlePrtDFNCHR(const keyword_table* entry, ND_Parm** slot) {
@@ -208,7 +203,7 @@ int HandlePrtDFNCHR(const keyword_table* entry, ND_Parm** slot) {
     }
     ++ParCnt;
     if (LenKeywdData == 2) {
-      reportAt(kMsgEmptyLiteral, p.position, 1, LineNum);
+      reportAt(ddsmsg::kMsgEmptyLiteral, p.position, 1, LineNum);
       ErrInKwParm = 1;
       if (CurKeywd) flagKept(CurKeywd);
       continue;
@@ -228,12 +223,12 @@ int HandlePrtDFNCHR(const keyword_table* entry, ND_Parm** slot) {
     };
     if (previous.kind == kKindDefinition && kind == kKindDefinition) {
       if (passed)
-        reportAt(kMsgDefinitionWithoutCode, p.position, 1, LineNum);
+        reportAt(ddsmsg::kMsgDefinitionWithoutCode, p.position, 1, LineNum);
       else
-        reportAt(kMsgDefinitionWithoutCode, previous.position, 1, previous.line);
+        reportAt(ddsmsg::kMsgDefinitionWithoutCode, previous.position, 1, previous.line);
       ErrInKwParm = 1;
     } else if (previous.kind == kKindCode && kind == kKindCode) {
-      reportAt(kMsgCodeWithoutDefinition, previous.position, 1, previous.line);
+      reportAt(ddsmsg::kMsgCodeWithoutDefinition, previous.position, 1, previous.line);
       ErrInKwParm = 1;
       if (previous.node) previous.node->nodeFlags |= ND_IN_ERROR;
       if (passed) store();
@@ -251,7 +246,7 @@ int HandlePrtDFNCHR(const keyword_table* entry, ND_Parm** slot) {
   }
 
   if (previous.kind == kKindCode && ParCnt > 0 && !charAfterApostrophe) {
-    reportAt(kMsgCodeWithoutDefinition, previous.position, 1, previous.line);
+    reportAt(ddsmsg::kMsgCodeWithoutDefinition, previous.position, 1, previous.line);
     ErrInKwParm = 1;
     if (previous.node) prtscan::flagHard(previous.node);
   }

@@ -1,11 +1,7 @@
 // Positional entries of a named printer field: length, data type, decimal
 // positions, usage, print line and print position (columns 30-44).
-#include "dds/ddsverify/fieldchecks.h"
-#include "dds/ddsverify/namecheck.h"
-#include "dds/printscan/prtmessages.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/printscan/prtscanner.h"
-
-using namespace prtmsg;
 
 using prtscan::column;
 using prtscan::reportAt;
@@ -56,12 +52,12 @@ int ScanPrtPosition(src_rec_info* statement, ND_Field* field) {
   };
 
   if (outcome == kNumber && sign == SIGN_NONE) {
-    if (value == 0) return refuse(kMsgZero);
+    if (value == 0) return refuse(ddsmsg::kMsgZeroNotValid);
     const ND_Record* record = field->fieldRecord;
     const ND_Field* first = record ? record->recFields : nullptr;
     if (row == kNotGiven && field->prev && first && !(first->nodeFlags & ND_IN_ERROR) &&
         hasLine(first->row[0]))
-      return refuse(kMsgPositionWithoutLine);
+      return refuse(ddsmsg::kMsgPositionWithoutLine);
     col = static_cast<int16_t>(value);
     return 1;
   }
@@ -72,13 +68,13 @@ int ScanPrtPosition(src_rec_info* statement, ND_Field* field) {
       return 1;
     }
     if (hasLine(row) && !(field->constMarks & FMK_CONSTANT)) {
-      reportAt(kMsgRelativeWithLine, kLineAt, kLineWidth);
+      reportAt(ddsmsg::kMsgRelativeWithLine, kLineAt, kLineWidth);
       row = kInvalid;
       return 0;
     }
     int result = 1;
     if (row == kNotGiven && !usablePrevious(field->prev)) {
-      reportAt(kMsgRelativeWithoutPrevious, kLineAt, kLineWidth + kPositionWidth);
+      reportAt(ddsmsg::kMsgNoPreviousField, kLineAt, kLineWidth + kPositionWidth);
       if (!field->prev) {
         field->fldFlags2 |= FF2_REL_NO_PREVIOUS;
         col = kInvalid;
@@ -98,19 +94,19 @@ int ScanPrtPosition(src_rec_info* statement, ND_Field* field) {
       return 1;
     }
     if (!(field->nodeFlags & ND_IN_ERROR)) field->nodeFlags |= ND_KEPT;
-    return refuse(kMsgNegative);
+    return refuse(ddsmsg::kMsgNegativeValue);
   }
   if (outcome == kBlank) {
-    if (sign != SIGN_NONE) return refuse(kMsgTwoSigns);
+    if (sign != SIGN_NONE) return refuse(ddsmsg::kMsgTwoSigns);
     if (row == kNotGiven) {
       col = kNotGiven;
       return 1;
     }
-    return refuse(kMsgMissingEntry);
+    return refuse(ddsmsg::kMsgMissingEntry);
   }
-  if (outcome == kSigns) return refuse(kMsgTwoSigns);
-  if (outcome == kSignInside || outcome == kFollowedByBlanks) return refuse(kMsgNotRightAligned);
-  return refuse(kMsgBadCharacter);
+  if (outcome == kSigns) return refuse(ddsmsg::kMsgTwoSigns);
+  if (outcome == kSignInside || outcome == kFollowedByBlanks) return refuse(ddsmsg::kMsgNotRightAligned);
+  return refuse(ddsmsg::kMsgBadCharacter);
 }
 
 int ScanPrtFieldPositions(ND_Field* field, src_rec_info* statement) {
@@ -125,7 +121,7 @@ int ScanPrtFieldPositions(ND_Field* field, src_rec_info* statement) {
   if (VerField(text, kUsageAt, 1, " OP", 4, 0, &index) == 0) {
     field->fieldUse = column(text, kUsageAt);
   } else {
-    reportAt(kMsgBadCharacter, kUsageAt, 1);
+    reportAt(ddsmsg::kMsgBadCharacter, kUsageAt, 1);
     field->fieldUse = ' ';
   }
 
@@ -136,12 +132,12 @@ int ScanPrtFieldPositions(ND_Field* field, src_rec_info* statement) {
   if (field->lenMark[1] == ' ' && field->reference != 'R' && !isDateTimeType(type)) {
     field->lenMark[0] = field->lenMark[1] = 'I';
     failed = 1;
-    reportAt(kMsgMissingEntry, kLengthAt, kLengthWidth);
+    reportAt(ddsmsg::kMsgMissingEntry, kLengthAt, kLengthWidth);
   }
   if (field->col[0] == kNotGiven && field->fieldUse != 'P') {
     field->col[0] = kInvalid;
     failed = 1;
-    reportAt(kMsgMissingEntry, kPositionAt, kPositionWidth);
+    reportAt(ddsmsg::kMsgMissingEntry, kPositionAt, kPositionWidth);
   }
 
   struct DateTimeKind {

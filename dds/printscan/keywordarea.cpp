@@ -6,18 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "dds/ddsverify/ddsverify.h"
-#include "dds/ddsverify/diagnostics.h"
-#include "dds/ddsverify/fieldchecks.h"
-#include "dds/ddsverify/indicators.h"
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/parvalidate.h"
-#include "dds/ddsverify/scancore.h"
-#include "dds/ddsverify/sourcereader.h"
-#include "dds/printscan/prtmessages.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/printscan/prtscanner.h"
-
-using namespace prtmsg;
 
 using prtscan::blankColumns;
 using prtscan::column;
@@ -48,7 +38,7 @@ void clearStatus(ND_Keyword* k, uint8_t bits) { k->kwdStatus &= static_cast<uint
 
 // Option indicators that condition nothing.
 void reportUnusedIndicators() {
-  reportAt(fileHasIndara() ? kMsgIndicatorsUnusedIndara : kMsgIndicatorsUnused, kConditioningAt,
+  reportAt(fileHasIndara() ? ddsmsg::kMsgOrphanConditioningIndara : ddsmsg::kMsgOrphanConditioning, kConditioningAt,
            kConditioningWidth, CurIndPtr ? CurIndPtr->linenum : "");
 }
 
@@ -68,11 +58,11 @@ unsigned checkUsage(const UsageRules& rules, int conditioned) {
     case SPEC_FIELD: levelBit = LVL_PRT_FIELD; break;
     default: break;
   }
-  if (!(rules.levels & levelBit)) return kMsgLevel;
+  if (!(rules.levels & levelBit)) return ddsmsg::kMsgWrongLevel;
 
   ND_Keyword* k = CurKeywd;
   if (conditioned == 1 && !(rules.options & KWO_OPTION_INDICATORS) && k) {
-    reportAt(kMsgNoIndicators, k->column, 1, k->linenum);
+    reportAt(ddsmsg::kMsgIndicatorsNotAllowed, k->column, 1, k->linenum);
     flagKept(k);
     if (k->condKind == COND_INDICATORS && k->condition.ind) {
       if (k->condition.ind == CurIndPtr)
@@ -88,13 +78,13 @@ unsigned checkUsage(const UsageRules& rules, int conditioned) {
 
   const ND_Field* field = CurFldPtr;
   if (!field) return 0;
-  if (field->constMarks & FMK_CONSTANT) return (rules.fieldKinds & KFK_CONSTANT) ? 0 : kMsgUsage;
+  if (field->constMarks & FMK_CONSTANT) return (rules.fieldKinds & KFK_CONSTANT) ? 0 : ddsmsg::kMsgUsageNotAllowed;
   const bool isDft = k && k->token == TK_PRTF_DFT;
-  if (!isDft && !(rules.fieldKinds & KFK_NAMED)) return kMsgDataType;
+  if (!isDft && !(rules.fieldKinds & KFK_NAMED)) return ddsmsg::kMsgTypeNotAllowed;
   switch (field->fieldUse) {
-    case 'O': return (rules.usages & (KU_BLANK | KU_OUTPUT)) ? 0 : kMsgUsage;
+    case 'O': return (rules.usages & (KU_BLANK | KU_OUTPUT)) ? 0 : ddsmsg::kMsgUsageNotAllowed;
     case 'P': return 0;
-    default: return (rules.usages & KU_BLANK) ? 0 : kMsgUsage;
+    default: return (rules.usages & KU_BLANK) ? 0 : ddsmsg::kMsgUsageNotAllowed;
   }
 }
 
@@ -172,7 +162,7 @@ bool takeLiteral(ND_Keyword**& chain, int position, bool parametersDone, bool& k
       k->nodeFlags |= ND_IN_ERROR;
     }
   }
-  if (SrIdx < KW_AREA_END && column(TmpSrcRec, SrIdx) != ' ') reportAt(kMsgBlankAfterLiteral, SrIdx, 1);
+  if (SrIdx < KW_AREA_END && column(TmpSrcRec, SrIdx) != ' ') reportAt(ddsmsg::kMsgNoBlankAfterParen, SrIdx, 1);
   if (EndOfStatement && !current.done) {
     FlagPrtKwdParmError(&current.done);
     return false;
@@ -226,7 +216,7 @@ int handleParameters(ND_Keyword* k, const keyword_table* entry, keyword_table* o
   auto failed = [](int rc) { return rc != 0; };
 
   if (entry == &UnknownKwEntry) {
-    reportAt(kMsgUnknownKeyword, k->column, 1, k->linenum);
+    reportAt(ddsmsg::kMsgNotAKeyword, k->column, 1, k->linenum);
     markFileNotTaken();
     const int rc = KeyUNKNOWNParm(k, entry);
     k->token = TK_PRTF_UNKNOWN;
@@ -252,7 +242,7 @@ int handleParameters(ND_Keyword* k, const keyword_table* entry, keyword_table* o
       if (result == 0 && k->firstParm && k->firstParm->parmValue.token == TK_VAL_WHT) {
         ErrInKwParm = 1;
         ParmPos = k->firstParm->column;
-        result = static_cast<int>(kMsgWhite);
+        result = static_cast<int>(ddsmsg::kMsgColorWhiteOnPrinter);
       }
       if (failed(result)) {
         flagHard(k);
@@ -299,9 +289,9 @@ int handleParameters(ND_Keyword* k, const keyword_table* entry, keyword_table* o
     case TK_PRTF_DLTEDT:
       if (!first || !CurFldPtr) return result;
       if (CurFldPtr->fieldShiftChar == 'O' || CurFldPtr->fieldShiftChar == 'G')
-        return static_cast<int>(kMsgDataType);
+        return static_cast<int>(ddsmsg::kMsgTypeNotAllowed);
       if (!(CurFldPtr->constMarks & FMK_CONSTANT) && CurFldPtr->reference != 'R')
-        return static_cast<int>(kMsgNeedsReference);
+        return static_cast<int>(ddsmsg::kMsgDeleteNeedsReference);
       return 0;
     case TK_PRTF_DRAWER: return first ? HandlePrtDRAWER(entry, parms, cond) : result;
     case TK_PRTF_EDTCDE: return first ? KeyMsgPar(parms, id) : result;
@@ -314,13 +304,13 @@ int handleParameters(ND_Keyword* k, const keyword_table* entry, keyword_table* o
     case TK_PRTF_INDTXT: return first ? Key2Parm(entry, parms) : result;
     case TK_PRTF_MSGCON: return first ? MsgconParChk(parms) : result;
     case TK_PRTF_PAGNBR:
-    case TK_PRTF_TIME: return first && OpenBracePresent ? static_cast<int>(kMsgTooMany) : result;
+    case TK_PRTF_TIME: return first && OpenBracePresent ? static_cast<int>(ddsmsg::kMsgParameterTooMany) : result;
     case TK_PRTF_REF: return first ? HandleRef(parms) : result;
     case TK_PRTF_REFFLD:
       if (!first) return result;
       result = HandleReffld(parms, entry);
       if (result == 0 && CurFldPtr && CurFldPtr->reference != 'R') {
-        reportAt(kMsgNeedsReference, k->column, 1, k->linenum);
+        reportAt(ddsmsg::kMsgDeleteNeedsReference, k->column, 1, k->linenum);
         ErrInKwParm = 0;
         result = -2;
       }
@@ -351,12 +341,12 @@ void handleResult(ND_Keyword* k, int result) {
       k->nodeFlags |= ND_IN_ERROR;
       EndOfStatement = 1;
       break;
-    case kMsgMissingParm:
-    case kMsgMissingParen:
-    case kMsgListMissing:
-    case kMsgEmpty:
-    case kMsgNoCloseParen:
-    case kMsgTooMany:
+    case ddsmsg::kMsgParameterMissing:
+    case ddsmsg::kMsgMissingParenAfterText:
+    case ddsmsg::kMsgListMissing:
+    case ddsmsg::kMsgEmptyParameter:
+    case ddsmsg::kMsgStatementEnded:
+    case ddsmsg::kMsgParameterTooMany:
       // The keyword's clean-up reports what the parameter list lacks.
       if (k->token == TK_PRTF_REFFLD && CurFldPtr) CurFldPtr->nodeFlags |= ND_IN_ERROR;
       clearStatus(k, KS_CHECKABLE);
@@ -365,16 +355,16 @@ void handleResult(ND_Keyword* k, int result) {
     default:
       reportAt(static_cast<unsigned long>(result), ParmPos, 1, LineNum);
       switch (result) {
-        case kMsgOnce:
+        case ddsmsg::kMsgKeywordTwice:
           flagKept(k);
           clearStatus(k, KS_CHECKABLE);
           break;
-        case kMsgLevel:
-        case kMsgValue:
-        case kMsgValueKind:
-        case kMsgRange: flagKept(k); break;
-        case kMsgUsage:
-        case kMsgDataType:
+        case ddsmsg::kMsgWrongLevel:
+        case ddsmsg::kMsgValueNotAllowed:
+        case ddsmsg::kMsgWrongValueKind:
+        case ddsmsg::kMsgNumberRange: flagKept(k); break;
+        case ddsmsg::kMsgUsageNotAllowed:
+        case ddsmsg::kMsgTypeNotAllowed:
           if (k->token == TK_PRTF_DATE || k->token == TK_PRTF_TIME || k->token == TK_PRTF_PAGNBR)
             flagHard(k);
           else
@@ -384,7 +374,7 @@ void handleResult(ND_Keyword* k, int result) {
       }
       break;
   }
-  if (ErrInKwParm && !current.done && result != static_cast<int>(kMsgOnce))
+  if (ErrInKwParm && !current.done && result != static_cast<int>(ddsmsg::kMsgKeywordTwice))
     FlagPrtKwdParmError(&current.done);
 }
 
@@ -399,7 +389,7 @@ bool scanKeyword(ND_Keyword**& chain, bool& keywordTaken) {
 
   if (isLiteralStart()) return takeLiteral(chain, position, parametersDone, keywordTaken);
   if (LenKeywdData > 10) {
-    reportAt(kMsgNameTooLong, position, 1, LineNum);
+    reportAt(ddsmsg::kMsgKeywordTooLong, position, 1, LineNum);
     return true;
   }
   if (!CheckOpenBrace()) return false;
@@ -410,7 +400,7 @@ bool scanKeyword(ND_Keyword**& chain, bool& keywordTaken) {
   if (!entry) {
     if (!EndOfStatement) {
       markFileNotTaken();
-      reportAt(kMsgUnknownKeyword, position, 1, LineNum);
+      reportAt(ddsmsg::kMsgNotAKeyword, position, 1, LineNum);
     }
   } else {
     ownEntry = *entry;
@@ -458,21 +448,21 @@ void FlagPrtKwdParmError(bool* done) {
   if (k->token != TK_PRTF_DFNCHR && k->token != TK_PRTF_UNKNOWN) flagHard(k);
   switch (k->token) {
     case TK_PRTF_DFT:
-      reportAt(kMsgKeywordInError, k->column, 1, k->linenum, IString("DFT"));
+      reportAt(ddsmsg::kMsgKeywordInError, k->column, 1, k->linenum, IString("DFT"));
       if (CurFldPtr && !CurFldPtr->constText) {
         flagKept(CurFldPtr);
         if (CurRecPtr) flagKept(CurRecPtr);
       }
       break;
     case TK_PRTF_REFFLD:
-      reportAt(kMsgKeywordInError, k->column, 1, k->linenum, IString("REFFLD"));
+      reportAt(ddsmsg::kMsgKeywordInError, k->column, 1, k->linenum, IString("REFFLD"));
       if (CurRecPtr) flagKept(CurRecPtr);
       if (CurFldPtr) flagKept(CurFldPtr);
       break;
     case TK_PRTF_ALIAS:
     case TK_PRTF_FLTPCN:
-    case TK_PRTF_REF: reportAt(kMsgKeywordInError, k->column, 1, k->linenum, keywordName(k)); break;
-    default: reportAt(kMsgIgnored, k->column, 1, k->linenum, keywordName(k)); break;
+    case TK_PRTF_REF: reportAt(ddsmsg::kMsgKeywordInError, k->column, 1, k->linenum, keywordName(k)); break;
+    default: reportAt(ddsmsg::kMsgKeywordIgnored, k->column, 1, k->linenum, keywordName(k)); break;
   }
   clearStatus(k, KS_CHECKABLE);
 }

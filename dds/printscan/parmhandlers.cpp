@@ -6,14 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/namecheck.h"
-#include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/printscan/parmreading.h"
-#include "dds/printscan/prtmessages.h"
 #include "dds/printscan/prtscanner.h"
-
-using namespace prtmsg;
 
 using prtscan::reportAt;
 
@@ -121,22 +116,22 @@ int HandlePrtTableParm(const keyword_table* entry, ND_Parm** slot, tokens id, in
     const bool quotedSeparator =
         (id == TK_PRTF_DATSEP || id == TK_PRTF_TIMSEP) && p.type == CHAR_PAR && LenKeywdData == 3;
     if (p.type != NAME_PAR && !quotedSeparator) {
-      result = prtparm::refuse(kMsgValueKind, p);
+      result = prtparm::refuse(ddsmsg::kMsgWrongValueKind, p);
       break;
     }
     const par_table* value = Schpmtab(KeywdData, entry->parms);
     if (!value) {
-      result = prtparm::refuse(kMsgValue, p);
+      result = prtparm::refuse(ddsmsg::kMsgValueNotAllowed, p);
       break;
     }
     const unsigned usage = ChkPrtKwdUsage(value, conditioned);
-    if (usage && !(usage == 7554 && id == TK_PRTF_DATE)) {
+    if (usage && !(usage == ddsmsg::kMsgTypeNotAllowed && id == TK_PRTF_DATE)) {
       result = prtparm::refuse(usage, p);
       break;
     }
     if (usage) result = static_cast<int>(usage);
     if (prtparm::valueStored(*head, value->token)) {
-      result = prtparm::refuse(kMsgTwice, p);
+      result = prtparm::refuse(ddsmsg::kMsgValueTwice, p);
       break;
     }
     if (const unsigned rc = ParValidate(prtparm::kKindSpecialValue, slot, p.position, value->token, p.type)) {
@@ -146,15 +141,15 @@ int HandlePrtTableParm(const keyword_table* entry, ND_Parm** slot, tokens id, in
     slot = prtparm::next(slot);
   }
   if (ErrInKwParm && CurKeywd) CurKeywd->kwdStatus |= KS_CHECKABLE;
-  if (ParCnt == 0) return static_cast<int>(kMsgMissingParm);
+  if (ParCnt == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   return result;
 }
 
 int HandlePrtDRAWER(const keyword_table* entry, ND_Parm** slot, int conditioned) {
-  if (!OpenBracePresent) return static_cast<int>(kMsgMissingParm);
+  if (!OpenBracePresent) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   prtparm::Parameter p;
   if (prtparm::read(p)) return -1;
-  if (LenKeywdData == 0) return static_cast<int>(kMsgMissingParm);
+  if (LenKeywdData == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   ++ParCnt;
   if (const par_table* value = Schpmtab(KeywdData, entry->parms)) {
     if (const unsigned usage = ChkPrtKwdUsage(value, conditioned)) return prtparm::refuse(usage, p);
@@ -167,7 +162,7 @@ int HandlePrtFONT(const keyword_table* entry, ND_Parm** slot, int conditioned) {
   if (!OpenBracePresent) return prtparm::noList(entry);
   prtparm::Parameter p;
   if (prtparm::read(p)) return -1;
-  if (LenKeywdData == 0) return static_cast<int>(kMsgMissingParm);
+  if (LenKeywdData == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   ++ParCnt;
   const uint16_t pointSize = prtscan::prtValueToken(entry->parms, "*POINTSIZE");
   const par_table* value = Schpmtab(KeywdData, entry->parms);
@@ -191,11 +186,11 @@ int HandlePrtFONT(const keyword_table* entry, ND_Parm** slot, int conditioned) {
   if (prtparm::read(p)) return -1;
   if (LenKeywdData == 0) return 0;
   ++ParCnt;
-  if (KeywdData[0] != '(') return prtparm::refuse(kMsgRange, p);
-  if (LenKeywdData < 2 || KeywdData[1] != '*') return prtparm::refuse(kMsgBadDecimal, p);
+  if (KeywdData[0] != '(') return prtparm::refuse(ddsmsg::kMsgNumberRange, p);
+  if (LenKeywdData < 2 || KeywdData[1] != '*') return prtparm::refuse(ddsmsg::kMsgBadDecimalChar, p);
   const std::string word = prtparm::firstWord(KeywdData + 1);
   const par_table* size = Schpmtab(word.c_str(), entry->parms);
-  if (!size || size->token != pointSize) return prtparm::refuse(kMsgBadDecimal, p);
+  if (!size || size->token != pointSize) return prtparm::refuse(ddsmsg::kMsgBadDecimalChar, p);
   return static_cast<int>(ParValidate(kKindFontSize, slot, p.position, size->token, p.type));
 }
 
@@ -225,7 +220,7 @@ int HandlePrtCHRSIZ(keyword_table* entry, ND_Parm** slot) {
       if (value == 1 || value == 2) entry->minParms = 1;
     }
   }
-  if (ParCnt < entry->minParms) return static_cast<int>(kMsgMissingParm);
+  if (ParCnt < entry->minParms) return static_cast<int>(ddsmsg::kMsgParameterMissing);
   return ErrInKwParm ? -2 : 0;
 }
 
@@ -244,7 +239,7 @@ int HandlePrtDFNLIN(const keyword_table* entry, ND_Parm** slot) {
     ++ParCnt;
     if (ParCnt == 1) {
       const par_table* value = p.type == NAME_PAR ? Schpmtab(KeywdData, entry->parms) : nullptr;
-      if (!value) return prtparm::refuse(kMsgValueKind, p);
+      if (!value) return prtparm::refuse(ddsmsg::kMsgWrongValueKind, p);
       vertical = value->token == prtscan::prtValueToken(entry->parms, "*VRT");
       if (const unsigned rc = ParValidate(prtparm::kKindSpecialValue, slot, p.position, value->token, p.type))
         return static_cast<int>(rc);
@@ -270,12 +265,12 @@ int HandlePrtDFNLIN(const keyword_table* entry, ND_Parm** slot) {
     const long from = vertical ? start[0] : start[1];
     const long maxLength = vertical ? kMaxVerticalLength : kMaxHorizontalLength;
     const long maxEnd = vertical ? kMaxVerticalEnd : kMaxHorizontalEnd;
-    if (length > maxLength || from + length > maxEnd) return prtparm::refuse(kMsgRange, lengthParm);
+    if (length > maxLength || from + length > maxEnd) return prtparm::refuse(ddsmsg::kMsgNumberRange, lengthParm);
     // The page size is known only when the compile was given it.
     const long page =
         FilePtrDfsn ? (vertical ? FilePtrDfsn->prtfProps.pageLength : FilePtrDfsn->prtfProps.pageWidth) : 0;
     if (page > 0 && from + length > page + 1 && CurKeywd)
-      reportAt(kMsgOffPage, CurKeywd->column, 1, CurKeywd->linenum);
+      reportAt(ddsmsg::kMsgDfnlinBeyondPage, CurKeywd->column, 1, CurKeywd->linenum);
   }
-  return ParCnt > 0 ? 0 : static_cast<int>(kMsgMissingParm);
+  return ParCnt > 0 ? 0 : static_cast<int>(ddsmsg::kMsgParameterMissing);
 }

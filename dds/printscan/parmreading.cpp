@@ -1,10 +1,8 @@
 // The parameter-reading steps that the printer keyword handlers share.
 #include "dds/printscan/parmreading.h"
 
-#include "dds/printscan/prtmessages.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/printscan/prtscanner.h"
-
-using namespace prtmsg;
 
 namespace prtparm {
 
@@ -25,13 +23,13 @@ int refuse(unsigned long message, const Parameter& p) {
 }
 
 int empty(const Parameter& p) {
-  const int result = refuse(kMsgEmpty, p);
+  const int result = refuse(ddsmsg::kMsgEmptyParameter, p);
   ParmPos = p.position >= KW_AREA_END ? KW_AREA_END - 1 : p.position - 1;
   return result;
 }
 
 int noList(const keyword_table* entry) {
-  return entry && entry->minParms ? static_cast<int>(kMsgMissingParm) : 0;
+  return entry && entry->minParms ? static_cast<int>(ddsmsg::kMsgParameterMissing) : 0;
 }
 
 bool listContinues(int maxParms) {

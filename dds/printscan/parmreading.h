@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dds/ddsverify/scanstate.h"
+#include "dds/ddsverify/scannerapi.h"
 
 namespace prtparm {
 

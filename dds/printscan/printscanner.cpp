@@ -4,18 +4,8 @@
 // columns of a named field to the positional scan.
 #include <cstring>
 
-#include "dds/ddsverify/ddsverify.h"
-#include "dds/ddsverify/diagnostics.h"
-#include "dds/ddsverify/extrefs.h"
-#include "dds/ddsverify/fieldchecks.h"
-#include "dds/ddsverify/fldposchecks.h"
-#include "dds/ddsverify/namecheck.h"
-#include "dds/ddsverify/scancore.h"
-#include "dds/ddsverify/sourcereader.h"
-#include "dds/printscan/prtmessages.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/printscan/prtscanner.h"
-
-using namespace prtmsg;
 
 using prtscan::blankColumns;
 using prtscan::column;
@@ -131,14 +121,14 @@ void buildNamedField() {
     if (UniqueName(text + position, length, NAME_FIELD, 1, nullptr))
       unique = true;
     else
-      reportAt(kMsgDuplicateField, kNameAt, kNameWidth);
+      reportAt(ddsmsg::kMsgDuplicateField, kNameAt, kNameWidth);
   }
   ND_Field* field = newField();
   const char reference = column(text, kReferenceAt);
   if (reference == 'R')
     field->reference = 'R';
   else if (reference != ' ')
-    reportAt(kMsgBadCharacter, kReferenceAt, 1);
+    reportAt(ddsmsg::kMsgBadCharacter, kReferenceAt, 1);
 
   setErrorFlag(reinterpret_cast<anynode*>(field), ScanPrtFieldPositions(field, SrcPtr));
   SetPrtLocationKinds(field);
@@ -147,7 +137,7 @@ void buildNamedField() {
 
   field->fieldIndicators = CurIndPtr;
   if (CurIndPtr && (field->nodeFlags & ND_IN_ERROR))
-    reportAt(fileHasIndara() ? kMsgIndicatorsOnErrorFieldIndara : kMsgIndicatorsUnused, kIndicatorsAt,
+    reportAt(fileHasIndara() ? ddsmsg::kMsgIndicatorsOnBadConstantIndara : ddsmsg::kMsgOrphanConditioning, kIndicatorsAt,
              kIndicatorsWidth, CurIndPtr->linenum);
   copyName(field->fieldName, text, position, length);
 }
@@ -166,12 +156,13 @@ void buildConstant(ND_File* file) {
 void resolveReference() {
   ND_Field* field = CurFldPtr;
   if (field->reference != 'R' || (field->nodeFlags & ND_IN_ERROR)) return;
-  const int mode = ddsSource ? ddsSource->fileInfo().runMode : 0;
+  const int mode = ddsRunMode(0);
   if (mode >= 0 && mode < kModeNoHost) {
     HandleExtReference();
   } else if (mode == kModeNoHost) {
-    reportAt(kMsgHostNotAvailable, kReferenceAt, 1, field->linenum);
+    reportAt(ddsmsg::kMsgNoHostToAsk, kReferenceAt, 1, field->linenum);
     if (!(field->nodeFlags & ND_IN_ERROR)) field->nodeFlags |= ND_KEPT;
+    field->compFlags |= FCF_REFERENCE_UNRESOLVED;
   }
 }
 
@@ -183,10 +174,10 @@ int ScanPrtFieldStatements(ND_File* file) {
     char* text = SrcPtr->text;
     if (nameType() == 'R') return count;
     if (nameType() != ' ') {
-      reportAt(kMsgBadCharacter, kNameTypeAt, 1);
+      reportAt(ddsmsg::kMsgBadCharacter, kNameTypeAt, 1);
       if (std::strlen(text) > static_cast<std::size_t>(kNameTypeAt)) text[kNameTypeAt] = ' ';
     }
-    if (column(text, kReservedAt) != ' ') reportAt(kMsgColumn18, kReservedAt, 1);
+    if (column(text, kReservedAt) != ' ') reportAt(ddsmsg::kMsgColumn18, kReservedAt, 1);
     if (blankColumns(text, kNameAt, 64)) {
       NextSourceStatement();
       continue;
@@ -207,6 +198,9 @@ int ScanPrtFieldStatements(ND_File* file) {
     CurFldPtr = field;
     resolveReference();
     PRTChkKwAgaintFldPosEntry(file, CurFldPtr);
+    // Field kind and print positions, once the keywords are checked.
+    SetFieldKind(CurFldPtr);
+    CurFldPtr->dspLength = static_cast<int16_t>(QryDispLen(CurFldPtr));
     if (!(CurRecPtr->nodeFlags & ND_IN_ERROR) && (CurFldPtr->nodeFlags & ND_IN_ERROR)) flagKept(CurRecPtr);
   }
   return count;
@@ -222,7 +216,7 @@ void clearCurrentNodes() {
 // record-level keyword statements attach to it at level 17, field
 // statements become its fields.
 void ScanBeforeFirstRecord(ND_File* file) {
-  reportAt(kMsgNoRecordStatement, kNameTypeAt, 1);
+  reportAt(ddsmsg::kMsgNoRecordFirst, kNameTypeAt, 1);
   ND_Record* record = newRecord();
   std::strcpy(record->recName, kPlaceholderRecord);
   record->nodeFlags |= ND_IN_ERROR;
@@ -231,8 +225,8 @@ void ScanBeforeFirstRecord(ND_File* file) {
   while (SrcPtr && nameType() != 'R') {
     const char* text = SrcPtr->text;
     if (blankColumns(text, kNameAt, 44 - kNameAt)) {
-      if (column(text, kReservedAt) != ' ') reportAt(kMsgColumn18, kReservedAt, 1);
-      if (nameType() != ' ') reportAt(kMsgBadCharacter, kNameTypeAt, 1);
+      if (column(text, kReservedAt) != ' ') reportAt(ddsmsg::kMsgColumn18, kReservedAt, 1);
+      if (nameType() != ' ') reportAt(ddsmsg::kMsgBadCharacter, kNameTypeAt, 1);
       scanKeywords(SPEC_NONE, &record->recKeywords);
     } else {
       ScanPrtFieldStatements(file);
@@ -253,15 +247,15 @@ void ScanPrtRecord(ND_File* file, int namePosition, int nameLength, bool unique)
     int position, width;
     unsigned long message;
   };
-  static const Entry kEntries[] = {{kConditioningAt, kConditioningWidth, kMsgEntryOnRecord},
-                                   {kReservedAt, 1, kMsgColumn18},
-                                   {kReferenceAt, 1, kMsgBadCharacter},
-                                   {29, 5, kMsgEntryOnRecord},
-                                   {34, 1, kMsgEntryOnRecord},
-                                   {35, 2, kMsgEntryOnRecord},
-                                   {37, 1, kMsgEntryOnRecord},
-                                   {38, 3, kMsgEntryOnRecord},
-                                   {41, 3, kMsgEntryOnRecord}};
+  static const Entry kEntries[] = {{kConditioningAt, kConditioningWidth, ddsmsg::kMsgRecordEntries},
+                                   {kReservedAt, 1, ddsmsg::kMsgColumn18},
+                                   {kReferenceAt, 1, ddsmsg::kMsgBadCharacter},
+                                   {29, 5, ddsmsg::kMsgRecordEntries},
+                                   {34, 1, ddsmsg::kMsgRecordEntries},
+                                   {35, 2, ddsmsg::kMsgRecordEntries},
+                                   {37, 1, ddsmsg::kMsgRecordEntries},
+                                   {38, 3, ddsmsg::kMsgRecordEntries},
+                                   {41, 3, ddsmsg::kMsgRecordEntries}};
   for (const Entry& e : kEntries)
     if (!blankColumns(text, e.position, e.width)) reportAt(e.message, e.position, e.width);
 
@@ -284,11 +278,11 @@ void ScanRecordStatements(ND_File* file) {
     bool unique = false;
     if (VerName(text, NAME_RECORD, &position, &length, nullptr)) {
       if (scan.rootLength == length && std::strncmp(scan.rootName, text + position, length) == 0)
-        reportAt(kMsgRecordNameIsMember, kNameAt, kNameWidth);
+        reportAt(ddsmsg::kMsgRecordNameIsSource, kNameAt, kNameWidth);
       if (UniqueName(text + position, length, NAME_RECORD, 1, nullptr))
         unique = true;
       else
-        reportAt(kMsgDuplicateRecord, position, length);
+        reportAt(ddsmsg::kMsgDuplicateRecord, position, length);
     }
     ScanPrtRecord(file, position, length, unique);
   }
@@ -325,7 +319,7 @@ void scanSource(ND_File* file) {
   }
 
   if (!file->firstRecord) {
-    reportAt(kMsgNoRecord, 0, 0);
+    reportAt(ddsmsg::kMsgNoRecord, 0, 0);
     flagKept(file);
   }
   file->trailingComments = CurCmt;

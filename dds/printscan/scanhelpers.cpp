@@ -1,11 +1,7 @@
 // Small services that every part of the printer-file scanner uses.
 #include <cstring>
 
-#include "dds/ddsverify/ddsverify.h"
-#include "dds/ddsverify/diagnostics.h"
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/scancore.h"
-#include "dds/ddsverify/sourcereader.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/printscan/prtscanner.h"
 
 namespace prtscan {

@@ -3,7 +3,7 @@
 // zero-fill, mandatory-fill, allow-blank and right-to-left codes, and the
 // codes that a field with IGCALTTYP refuses. The modulus and name codes go
 // to their handlers.
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
@@ -11,17 +11,10 @@ using namespace ruleforms;
 
 namespace {
 
-constexpr unsigned long kMsgValueTwice = 7518;
-constexpr unsigned long kMsgRightToLeftNoEffect = 7612;
-constexpr unsigned long kMsgNeedsValidityCheck = 7619;
-constexpr unsigned long kMsgMandatoryFillConflict = 7621;
-constexpr unsigned long kMsgZeroFillConflict = 7623;
-constexpr unsigned long kMsgChgInpDftMandatoryFill = 7891;
-
 // RZ against a blank fill (CHECK(RB) or AUTO(RAB)) of the field.
 void zeroFillConflict(ND_Keyword* cur, ND_Parm* p) {
   if (fieldKeywordWithValue(TK_CHECK, TK_VAL_RB) || fieldKeywordWithValue(TK_AUTO, kValRAB)) {
-    reportOnParm(kMsgZeroFillConflict, p, "CHECK(RZ)");
+    reportOnParm(ddsmsg::kMsgZeroFillConflict, p, "CHECK(RZ)");
     softFlag(p);
     softFlag(cur);
   }
@@ -33,7 +26,7 @@ void blankFillConflict() {
   ND_Keyword* k = fieldKeywordWithValue(TK_CHECK, TK_VAL_RZ, &q);
   if (!k) k = fieldKeywordWithValue(TK_AUTO, kValRAZ, &q);
   if (!k) return;
-  reportOnParm(kMsgZeroFillConflict, q, "CHECK(RZ)");
+  reportOnParm(ddsmsg::kMsgZeroFillConflict, q, "CHECK(RZ)");
   softFlag(q);
   softFlag(k);
 }
@@ -42,19 +35,19 @@ void blankFillConflict() {
 void fillOptionCheck(ND_Keyword* cur, ND_Parm* p, const char* code) {
   ND_Field* field = Gsem_FldPtr;
   if (rightToLeftCapable(field) && checkValueAtAnyLevel(kValRL))
-    reportOnParm(kMsgRightToLeftNoEffect, p, code, field->fieldName);
+    reportOnParm(ddsmsg::kMsgRightToLeftNoEffect, p, code, field->fieldName);
 
   ND_Keyword* chg = QueryKwd(fieldKeywords(), TK_CHGINPDFT);
   if (!chg) chg = QueryKwd(recordKeywords(), TK_CHGINPDFT);
   if (!chg) chg = QueryKwd(fileKeywords(), TK_CHGINPDFT);
   if (chg && hasValue(chg, TK_VAL_MF)) {
-    reportOnKeyword(kMsgChgInpDftMandatoryFill, cur);
+    reportOnKeyword(ddsmsg::kMsgChgInpDftMandatoryFill, cur);
     softFlagAndStop(cur);
     softFlag(p);
     return;
   }
   if (fieldKeywordWithValue(TK_CHECK, TK_VAL_MF)) {
-    reportOnParm(kMsgMandatoryFillConflict, p, code);
+    reportOnParm(ddsmsg::kMsgMandatoryFillConflict, p, code);
     softFlag(p);
     softFlag(cur);
   }
@@ -66,10 +59,10 @@ void mandatoryFillCheck() {
     if (!isUsable(k)) continue;
     for (ND_Parm* q = k->firstParm; q; q = q->next) {
       if (k->token == TK_CHECK && (isToken(q, TK_VAL_RB) || isToken(q, TK_VAL_RZ))) {
-        reportOnParm(kMsgMandatoryFillConflict, q, isToken(q, TK_VAL_RB) ? "CHECK(RB)" : "CHECK(RZ)");
+        reportOnParm(ddsmsg::kMsgMandatoryFillConflict, q, isToken(q, TK_VAL_RB) ? "CHECK(RB)" : "CHECK(RZ)");
         softFlag(k);
       } else if (k->token == TK_AUTO && (isToken(q, kValRAZ) || isToken(q, kValRAB))) {
-        reportOnParm(kMsgMandatoryFillConflict, q);
+        reportOnParm(ddsmsg::kMsgMandatoryFillConflict, q);
         softFlag(k);
       }
     }
@@ -82,7 +75,7 @@ void rightToLeftCheck() {
   if (fullVerify(Gsem_FilePtr) || field->fieldDataCode != 0 || !rightToLeftCapable(field)) return;
   ND_Keyword* d = QueryKwd(fieldKeywords(), TK_DSPATR);
   if (!d || !hasValue(d, TK_VAL_OID) || (d->nodeFlags & ND_REPORTED) || !d->firstParm) return;
-  reportOnParm(kMsgRightToLeftNoEffect, d->firstParm, "DSPATR", field->fieldName);
+  reportOnParm(ddsmsg::kMsgRightToLeftNoEffect, d->firstParm, "DSPATR", field->fieldName);
   d->nodeFlags |= ND_REPORTED;
 }
 
@@ -95,7 +88,7 @@ void Rule229(void) {
   if (!cur || !Gsem_FldPtr) return;
   ND_Parm* q = FlagDupSysParm(fieldKeywords(), cur);
   if (!q) return;
-  reportOnParm(kMsgValueTwice, q);
+  reportOnParm(ddsmsg::kMsgValueTwice, q);
   if (!isCheckable(cur)) softFlag(q);
   softFlag(cur);
   conditioningNote(cur);
@@ -111,7 +104,7 @@ void Rule215(void) {
     switch (p->parmValue.token) {
       case TK_VAL_AB:
         if (!QueryValChkKwd(fieldKeywords())) {
-          if (!isOutOfChain(cur)) reportOnParm(kMsgNeedsValidityCheck, p, "CHECK(AB)");
+          if (!isOutOfChain(cur)) reportOnParm(ddsmsg::kMsgNeedsValidityCheck, p, "CHECK(AB)");
           softFlag(p);
           softFlag(cur);
         }

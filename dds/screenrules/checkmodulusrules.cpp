@@ -2,7 +2,7 @@
 // M11F, VN, VNE) against each other, against COMP(EQ), VALUES, RANGE and
 // CHKMSGID, against USRDSPMGT on the file and right-to-left entry. The
 // message number tells which code a finding is about.
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
@@ -10,15 +10,6 @@ using namespace ruleforms;
 
 namespace {
 
-constexpr unsigned long kMsgM10 = 7572;
-constexpr unsigned long kMsgM11 = 7573;
-constexpr unsigned long kMsgVN = 7574;
-constexpr unsigned long kMsgRightToLeftNoEffect = 7612;
-constexpr unsigned long kMsgM10F = 7654;
-constexpr unsigned long kMsgM11F = 7655;
-constexpr unsigned long kMsgUsrDspMgt = 7713;
-constexpr unsigned long kMsgVNE = 7724;
-constexpr unsigned long kMsgVNETooLong = 7725;
 constexpr int32_t kVNEMaxLength = 255;
 
 const char* checkCodeInsert(uint16_t token) {
@@ -74,14 +65,14 @@ bool refusedValueKeyword(ND_Keyword* k, unsigned long number, bool cmpDisplayIdO
 void rightToLeftWarning(ND_Keyword* cur, ND_Parm* p, const char* insert) {
   ND_Field* field = Gsem_FldPtr;
   if (rightToLeftCapable(field) && !isOutOfChain(cur) && checkValueAtAnyLevel(kValRL))
-    reportOnParm(kMsgRightToLeftNoEffect, p, insert, field->fieldName);
+    reportOnParm(ddsmsg::kMsgRightToLeftNoEffect, p, insert, field->fieldName);
 }
 
 // USRDSPMGT on the file refuses the fill codes. Returns false when the
 // handler ends (the current keyword is in error or dropped).
 bool usrDspMgtStep(ND_Keyword* cur, ND_Parm* p, const char* insert, bool quietCur) {
   if (QueryKwd(fileKeywords(), TK_USRDSPMGT)) {
-    if (!quietCur || !isOutOfChain(cur)) reportOnParm(kMsgUsrDspMgt, p, insert);
+    if (!quietCur || !isOutOfChain(cur)) reportOnParm(ddsmsg::kMsgUsrDspMgt, p, insert);
     softFlag(p);
     softFlag(cur);
   }
@@ -98,7 +89,7 @@ void fillCodeFieldWalk(ND_Keyword* cur, ND_Parm* p, unsigned long ownMessage, co
       quietOnKeyword(ownMessage, k, k, "CHKMSGID");
       softFlag(k);
     } else if (isCheckFamily(k->token) && isUsable(p) && hasValue(k, TK_VAL_M10)) {
-      quietOnParm(kMsgM10, cur, p, insert);
+      quietOnParm(ddsmsg::kMsgWithCheckM10, cur, p, insert);
       softFlag(p);
       softFlag(cur);
     }
@@ -141,11 +132,11 @@ void ChkModulus10(ND_Parm* p) {
   rightToLeftWarning(cur, p, "CHECK(M10)");
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (!visitedByFieldWalk(k)) continue;
-    if (refusedValueKeyword(k, kMsgM10, false)) continue;
+    if (refusedValueKeyword(k, ddsmsg::kMsgWithCheckM10, false)) continue;
     if (isCheckFamily(k->token)) {
       for (ND_Parm* q = k->firstParm; q; q = q->next) {
         if (!isUsable(q) || !isModulusOrNameCode(q, {TK_VAL_M11, TK_VAL_M10F, TK_VAL_M11F, TK_VAL_VN})) continue;
-        quietOnParm(kMsgM10, k, q, checkCodeInsert(q->parmValue.token));
+        quietOnParm(ddsmsg::kMsgWithCheckM10, k, q, checkCodeInsert(q->parmValue.token));
         softFlag(q);
         softFlag(k);
       }
@@ -159,14 +150,14 @@ void ChkModulus11(ND_Parm* p) {
   rightToLeftWarning(cur, p, "CHECK(M11)");
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (!visitedByFieldWalk(k)) continue;
-    if (refusedValueKeyword(k, kMsgM11, false)) continue;
+    if (refusedValueKeyword(k, ddsmsg::kMsgWithCheckM11, false)) continue;
     if (isCheckFamily(k->token) && isUsable(p) && hasValue(k, TK_VAL_M10)) {
-      quietOnParm(kMsgM10, cur, p, "CHECK(M11)");
+      quietOnParm(ddsmsg::kMsgWithCheckM10, cur, p, "CHECK(M11)");
       softFlag(p);
       softFlag(cur);
     }
   }
-  codesOnQ(p, {TK_VAL_M10F, TK_VAL_VN, TK_VAL_M11F}, kMsgM11, nullptr);
+  codesOnQ(p, {TK_VAL_M10F, TK_VAL_VN, TK_VAL_M11F}, ddsmsg::kMsgWithCheckM11, nullptr);
 }
 
 void ChkModulus10Fill(ND_Parm* p) {
@@ -174,9 +165,9 @@ void ChkModulus10Fill(ND_Parm* p) {
   if (!cur || !p || !Gsem_FldPtr) return;
   if (!usrDspMgtStep(cur, p, "CHECK(M10F)", false)) return;
   rightToLeftWarning(cur, p, "CHECK(M10F)");
-  fillCodeFieldWalk(cur, p, kMsgM10F, "CHECK(M10F)");
-  codeOnP(cur, p, TK_VAL_M11, kMsgM11, "CHECK(M10F)");
-  codesOnQ(p, {TK_VAL_M11F, TK_VAL_VN}, kMsgM10F, "CHECK(M11F), CHECK(VN)");
+  fillCodeFieldWalk(cur, p, ddsmsg::kMsgWithCheckM10F, "CHECK(M10F)");
+  codeOnP(cur, p, TK_VAL_M11, ddsmsg::kMsgWithCheckM11, "CHECK(M10F)");
+  codesOnQ(p, {TK_VAL_M11F, TK_VAL_VN}, ddsmsg::kMsgWithCheckM10F, "CHECK(M11F), CHECK(VN)");
 }
 
 void ChkModulus11Fill(ND_Parm* p) {
@@ -184,14 +175,14 @@ void ChkModulus11Fill(ND_Parm* p) {
   if (!cur || !p || !Gsem_FldPtr) return;
   if (!usrDspMgtStep(cur, p, "CHECK(M11F)", true)) return;
   rightToLeftWarning(cur, p, "CHECK(M11F)");
-  fillCodeFieldWalk(cur, p, kMsgM11F, "CHECK(M11F)");
-  codeOnP(cur, p, TK_VAL_M11, kMsgM11, "CHECK(M11F)");
-  codeOnP(cur, p, TK_VAL_M10F, kMsgM10F, "CHECK(M11F)");
+  fillCodeFieldWalk(cur, p, ddsmsg::kMsgWithCheckM11F, "CHECK(M11F)");
+  codeOnP(cur, p, TK_VAL_M11, ddsmsg::kMsgWithCheckM11, "CHECK(M11F)");
+  codeOnP(cur, p, TK_VAL_M10F, ddsmsg::kMsgWithCheckM10F, "CHECK(M11F)");
   if (!isUsable(p)) return;
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (isDropped(k) || !isCheckFamily(k->token)) continue;
     if (ND_Parm* q = QuerySysParm(k->firstParm, TK_VAL_VN)) {
-      quietOnParm(kMsgM11F, k, q, "CHECK(VN)");
+      quietOnParm(ddsmsg::kMsgWithCheckM11F, k, q, "CHECK(VN)");
       softFlag(q);
       softFlag(k);
     }
@@ -205,7 +196,7 @@ void ChkNameCheck(void) {
   static const struct {
     uint16_t code;
     unsigned long number;
-  } kFirstOf[] = {{TK_VAL_M10, kMsgM10}, {TK_VAL_M11, kMsgM11}, {TK_VAL_M10F, kMsgM10F}, {TK_VAL_M11F, kMsgM11F}};
+  } kFirstOf[] = {{TK_VAL_M10, ddsmsg::kMsgWithCheckM10}, {TK_VAL_M11, ddsmsg::kMsgWithCheckM11}, {TK_VAL_M10F, ddsmsg::kMsgWithCheckM10F}, {TK_VAL_M11F, ddsmsg::kMsgWithCheckM11F}};
   for (ND_Keyword* k = fieldKeywords(); k && isUsable(cur); k = k->next) {
     if (!isUsable(k) || !isCheckFamily(k->token)) continue;
     for (const auto& c : kFirstOf) {
@@ -218,16 +209,16 @@ void ChkNameCheck(void) {
   }
   if (isUsable(cur)) {
     if (ND_Keyword* c = QueryMultiKwds(fieldKeywords(), 3, TK_COMP, TK_PF_COMP, TK_LF_COMP)) {
-      quietOnKeyword(kMsgVN, c, c, "COMP");
+      quietOnKeyword(ddsmsg::kMsgWithCheckVN, c, c, "COMP");
       softFlag(c);
     }
   }
   if (ND_Keyword* v = QueryMultiKwds(fieldKeywords(), 3, TK_VALUES, TK_PF_VALUES, TK_LF_VALUES)) {
-    quietOnKeyword(kMsgVN, v, v, "VALUES");
+    quietOnKeyword(ddsmsg::kMsgWithCheckVN, v, v, "VALUES");
     softFlag(v);
   }
   if (ND_Keyword* r = QueryMultiKwds(fieldKeywords(), 3, TK_RANGE, TK_PF_RANGE, TK_LF_RANGE)) {
-    quietOnKeyword(kMsgVN, r, r, "RANGE");
+    quietOnKeyword(ddsmsg::kMsgWithCheckVN, r, r, "RANGE");
     softFlag(r);
   }
 }
@@ -237,7 +228,7 @@ void ChkNameCheckExtended(ND_Parm* p) {
   ND_Field* field = Gsem_FldPtr;
   if (!cur || !p || !field) return;
   if (field->length > kVNEMaxLength) {
-    reportOnParm(kMsgVNETooLong, p);
+    reportOnParm(ddsmsg::kMsgVneTooLong, p);
     softFlag(cur);
   }
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
@@ -247,14 +238,14 @@ void ChkNameCheckExtended(ND_Parm* p) {
         if (!isUsable(q) ||
             !isModulusOrNameCode(q, {TK_VAL_M10, TK_VAL_M11, TK_VAL_M10F, TK_VAL_M11F, TK_VAL_VN}))
           continue;
-        quietOnParm(kMsgVNE, k, q);
+        quietOnParm(ddsmsg::kMsgWithCheckVNE, k, q);
         softFlag(q);
         softFlag(k);
         break;
       }
     } else if (isCmpFamily(k->token) || isCompFamily(k->token) || isRangeFamily(k->token) ||
                isValuesFamily(k->token)) {
-      if (!isOutOfChain(k)) reportOnKeyword(kMsgVNE, k);
+      if (!isOutOfChain(k)) reportOnKeyword(ddsmsg::kMsgWithCheckVNE, k);
       softFlag(k);
     }
   }

@@ -3,36 +3,13 @@
 // CHCCTL, SFLCHCCTL, PSHBTNCHC, MNUBARCHC and MNUBARSEP; the choice texts and
 // their mnemonics. MNUBARCHC keeps the width of its choice text for the
 // menu-bar layout.
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgChoiceTextField = 5306;
-constexpr unsigned long kMsgChoiceNotFound = 5305;
-constexpr unsigned long kMsgAccelOnlyInPulldown = 5307;
-constexpr unsigned long kMsgReturnField = 5308;
-constexpr unsigned long kMsgControlField = 5309;
-constexpr unsigned long kMsgProgramField = 5310;
-constexpr unsigned long kMsgNoChoice = 5312;
-constexpr unsigned long kMsgChoiceTooWide = 5314;
-constexpr unsigned long kMsgAccelField = 5316;
-constexpr unsigned long kMsgPushButtonField = 5323;
-constexpr unsigned long kMsgAutoEnterConflict = 5326;
-constexpr unsigned long kMsgBadMnemonic = 7449;
-constexpr unsigned long kMsgChoiceNumberTwice = 7451;
-constexpr unsigned long kMsgChoiceNumberRange = 7453;
-constexpr unsigned long kMsgNotPulldownRecord = 7456;
-constexpr unsigned long kMsgOnlyInMenuBar = 7462;
-constexpr unsigned long kMsgChcsltNeedsNoSltInd = 7472;
-constexpr unsigned long kMsgNotWithMltchcfld = 7668;
-constexpr unsigned long kMsgNeedsChoiceKeyword = 7728;
-constexpr unsigned long kMsgNeedsChoice = 7729;
-constexpr unsigned long kMsgNeedsMnubarchc = 7730;
-constexpr unsigned long kMsgFieldNotInRecord = 8002;
 
 constexpr int kMinChoice = 1;
 constexpr int kMaxChoice = 99;
@@ -59,9 +36,9 @@ bool isProgramTextField(const ND_Field* f, int32_t length) {
 void checkProgramTextField(ND_Keyword* k, ND_Parm* p, const std::string& name, int32_t length) {
   ND_Field* f = fieldNamed(name);
   if (!usableField(f))
-    reportOnParmAndFlag(kMsgFieldNotInRecord, p, k, name, keywordName(k->token));
+    reportOnParmAndFlag(ddsmsg::kMsgFieldNotInRecord, p, k, name, keywordName(k->token));
   else if (!isProgramTextField(f, length))
-    reportOnParmAndFlag(kMsgProgramField, p, k, name);
+    reportOnParmAndFlag(ddsmsg::kMsgProgramField, p, k, name);
 }
 
 enum MnemonicState { kNoMark = 0, kAfterMark = 1, kMnemonicFound = 2, kMarkAfterMnemonic = 3, kBad = 4 };
@@ -106,12 +83,12 @@ void ChkChoiceText(ND_Parm* choiceText, int n) {
     const std::string quoted = parmText(choiceText);
     const std::string inner = unquoted(quoted);
     if (!ChkMnemonic(inner.data(), static_cast<int>(inner.size()))) {
-      reportOnParmAndFlag(kMsgBadMnemonic, choiceText, k, nt);
+      reportOnParmAndFlag(ddsmsg::kMsgBadMnemonic, choiceText, k, nt);
       return;
     }
     const int width = ChoiceTextWidth(quoted.c_str());
     if (width > widthLimit()) {
-      reportOnParmAndFlag(kMsgChoiceTooWide, choiceText, k, nt, sizeText(limitSize()));
+      reportOnParmAndFlag(ddsmsg::kMsgChoiceTooWide, choiceText, k, nt, sizeText(limitSize()));
       return;
     }
     k->choiceTextLength = static_cast<uint16_t>(width);
@@ -119,11 +96,11 @@ void ChkChoiceText(ND_Parm* choiceText, int n) {
   }
   ND_Field* f = referencedField(choiceText);
   if (!usableField(f)) {
-    reportOnParmAndFlag(kMsgFieldNotInRecord, choiceText, k, parmText(choiceText), keywordName(k->token));
+    reportOnParmAndFlag(ddsmsg::kMsgFieldNotInRecord, choiceText, k, parmText(choiceText), keywordName(k->token));
   } else if (f->fieldShiftChar != 'A' || f->fieldUse != 'P') {
-    reportOnParmAndFlag(kMsgChoiceTextField, choiceText, k, parmText(choiceText));
+    reportOnParmAndFlag(ddsmsg::kMsgChoiceTextFieldTypeA, choiceText, k, parmText(choiceText));
   } else if (f->length > widthLimit()) {
-    reportOnParmAndFlag(kMsgChoiceTooWide, choiceText, k, nt, sizeText(limitSize()));
+    reportOnParmAndFlag(ddsmsg::kMsgChoiceTooWide, choiceText, k, nt, sizeText(limitSize()));
   } else {
     k->choiceTextLength = static_cast<uint16_t>(f->length);
   }
@@ -139,7 +116,7 @@ void Rule272(void) {
   ND_Keyword* k = fieldKeywordWithValue(TK_CHECK, TK_VAL_ER);
   if (!k) k = fieldKeywordWithValue(TK_AUTO, kValRA);
   if (!k) return;
-  reportAt(kMsgAutoEnterConflict, 0, 0, k->linenum);
+  reportAt(ddsmsg::kMsgAutoEnterConflict, 0, 0, k->linenum);
   softFlag(k);
 }
 
@@ -150,9 +127,9 @@ void Rule270(void) {
   if (!p2 || p2->parmType != kParmFieldRef) return;
   ND_Field* f = referencedField(p2);
   if (!f || isInError(f))
-    reportOnParmAndFlag(kMsgFieldNotInRecord, p2, cur, parmText(p2), keywordName(cur->token));
+    reportOnParmAndFlag(ddsmsg::kMsgFieldNotInRecord, p2, cur, parmText(p2), keywordName(cur->token));
   else if (f->fieldUse != 'P' || f->fieldShiftChar != 'A')
-    reportOnParmAndFlag(kMsgPushButtonField, p2, cur, parmText(p2));
+    reportOnParmAndFlag(ddsmsg::kMsgPushButtonField, p2, cur, parmText(p2));
 }
 
 void Rule268(void) {
@@ -160,13 +137,13 @@ void Rule268(void) {
   if (!cur || !Gsem_FldPtr) return;
   bool missing = !QueryKeywd(fieldKeywords(), TK_CHOICE);
   if (cur->token == TK_CHCUNAVAIL) missing = missing && !QueryKeywd(fieldKeywords(), TK_PSHBTNCHC);
-  if (missing) reportOnKeywordAndFlag(kMsgNeedsChoice, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
+  if (missing) reportOnKeywordAndFlag(ddsmsg::kMsgNeedsChoice, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
 }
 
 void Rule267(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr) return;
-  if (QueryKwd(fieldKeywords(), TK_MLTCHCFLD)) reportOnKeywordAndFlag(kMsgNotWithMltchcfld, cur, "SNGCHCFLD");
+  if (QueryKwd(fieldKeywords(), TK_MLTCHCFLD)) reportOnKeywordAndFlag(ddsmsg::kMsgNotWithMltchcfld, cur, "SNGCHCFLD");
 }
 
 void Rule266(void) {
@@ -175,7 +152,7 @@ void Rule266(void) {
   if (!cur || !Gsem_FldPtr || !record || record->recType == REC_MNUBAR) return;
   for (ND_Keyword* k = recordKeywords(); k; k = k->next)
     if (isUsable(k) && k->token == TK_PULLDOWN && k->firstParm && isToken(k->firstParm, kStarNOSLTIND)) return;
-  reportOnKeywordAndFlag(kMsgChcsltNeedsNoSltInd, cur, Gsem_FldPtr->fieldName);
+  reportOnKeywordAndFlag(ddsmsg::kMsgChcsltNeedsNoSltInd, cur, Gsem_FldPtr->fieldName);
 }
 
 void Rule263(void) {
@@ -184,20 +161,20 @@ void Rule263(void) {
   const bool hasChoice = cur->token == TK_CHCAVAIL
                              ? QueryMultiKwdsIE(fieldKeywords(), 3, TK_CHOICE, TK_MNUBARCHC, TK_PSHBTNCHC)
                              : QueryMultiKwdsIE(fieldKeywords(), 2, TK_CHOICE, TK_MNUBARCHC);
-  if (!hasChoice) reportOnKeywordAndFlag(kMsgNeedsChoiceKeyword, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
+  if (!hasChoice) reportOnKeywordAndFlag(ddsmsg::kMsgNeedsChoiceKeyword, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
 }
 
 void Rule262(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr || !Gsem_RecdPtr) return;
   if (cur->token == TK_CHCACCEL && !(Gsem_RecdPtr->recFlagsC & RFC_PULLDOWN)) {
-    reportOnKeywordAndFlag(kMsgAccelOnlyInPulldown, cur);
+    reportOnKeywordAndFlag(ddsmsg::kMsgAccelOnlyInPulldown, cur);
     return;
   }
   const int n = choiceNumber(cur);
   if (!QueryKwdTokPrmVal(fieldKeywords(), nullptr, TK_CHOICE, 1, n) &&
       !QueryKwdTokPrmVal(fieldKeywords(), nullptr, TK_PSHBTNCHC, 1, n))
-    reportOnKeywordAndFlag(kMsgChoiceNotFound, cur, keywordName(cur->token));
+    reportOnKeywordAndFlag(ddsmsg::kMsgChoiceNotFound, cur, keywordName(cur->token));
 }
 
 void Rule261(void) {
@@ -205,25 +182,25 @@ void Rule261(void) {
   if (!cur || !cur->firstParm) return;
   ND_Parm* p1 = cur->firstParm;
   const int n = p1->parmValue.num16;
-  if (n < kMinChoice || n > kMaxChoice) reportOnParmAndFlag(kMsgChoiceNumberRange, p1, cur, numText(n));
+  if (n < kMinChoice || n > kMaxChoice) reportOnParmAndFlag(ddsmsg::kMsgChoiceNumberRange, p1, cur, numText(n));
   const ND_Keyword* before = cur->prevSorted;
   if (before && before->firstParm && before->firstParm->parmValue.num16 == n)
-    reportOnParmAndFlag(kMsgChoiceNumberTwice, p1, cur, numText(n), keywordName(cur->token));
+    reportOnParmAndFlag(ddsmsg::kMsgChoiceNumberTwice, p1, cur, numText(n), keywordName(cur->token));
 }
 
 void Rule260(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   ND_Field* field = Gsem_FldPtr;
   if (!cur || !field || QueryKeywd(fieldKeywords(), TK_CHOICE)) return;
-  reportAt(kMsgNoChoice, kNameColumn, kNameWidth, field->linenum, field->fieldName);
+  reportAt(ddsmsg::kMsgNoChoice, kNameColumn, kNameWidth, field->linenum, field->fieldName);
   softFlag(field);
-  reportOnKeywordAndFlag(kMsgNeedsChoice, cur, keywordName(cur->token), field->fieldName);
+  reportOnKeywordAndFlag(ddsmsg::kMsgNeedsChoice, cur, keywordName(cur->token), field->fieldName);
 }
 
 void Rule258(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr || QueryKeywd(fieldKeywords(), TK_MNUBARCHC)) return;
-  reportOnKeywordAndFlag(kMsgNeedsMnubarchc, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
+  reportOnKeywordAndFlag(ddsmsg::kMsgNeedsMnubarchc, cur, keywordName(cur->token), Gsem_FldPtr->fieldName);
 }
 
 void Rule257(void) {
@@ -231,7 +208,7 @@ void Rule257(void) {
   ND_Record* record = Gsem_RecdPtr;
   if (!cur || !Gsem_FldPtr || !record) return;
   if (record->recType != REC_MNUBAR) {
-    reportOnKeywordAndFlag(kMsgOnlyInMenuBar, cur);
+    reportOnKeywordAndFlag(ddsmsg::kMsgOnlyInMenuBar, cur);
     return;
   }
   ND_Parm* p2 = nthParm(cur, 2);
@@ -239,18 +216,18 @@ void Rule257(void) {
     ND_Record* pulldown =
         Gsem_FilePtr ? QueryRecName(Gsem_FilePtr->firstRecord, nullptr, parmText(p2)) : nullptr;
     if (!pulldown || !isUsableOrKept(pulldown) || !(pulldown->recFlagsC & RFC_PULLDOWN))
-      reportOnParmAndFlag(kMsgNotPulldownRecord, p2, cur, parmText(p2));
+      reportOnParmAndFlag(ddsmsg::kMsgNotPulldownRecord, p2, cur, parmText(p2));
   }
   if (ND_Parm* p3 = nthParm(cur, 3)) ChkChoiceText(p3, choiceNumber(cur));
   ND_Parm* p4 = nthParm(cur, 4);
   if (!p4) return;
   ND_Field* f = referencedField(p4);
   if (!usableField(f)) {
-    reportOnParmAndFlag(kMsgFieldNotInRecord, p4, cur, parmText(p4), keywordName(cur->token));
+    reportOnParmAndFlag(ddsmsg::kMsgFieldNotInRecord, p4, cur, parmText(p4), keywordName(cur->token));
     return;
   }
   if (f->fieldShiftChar != 'Y' || f->fieldUse != 'H' || f->length != 2 || f->decimals != 0)
-    reportOnParmAndFlag(kMsgReturnField, p4, cur, parmText(p4));
+    reportOnParmAndFlag(ddsmsg::kMsgReturnField, p4, cur, parmText(p4));
 }
 
 void Rule255(void) {
@@ -264,10 +241,10 @@ void Rule255(void) {
         controlFieldSeen = true;
         ND_Field* f = fieldNamed(name);
         if (!usableField(f))
-          reportOnParmAndFlag(kMsgFieldNotInRecord, p, cur, name, "CHCCTL");
+          reportOnParmAndFlag(ddsmsg::kMsgFieldNotInRecord, p, cur, name, "CHCCTL");
         else if (f->length != 1 || f->fieldDataCode != 1 || f->decimals != 0 || f->fieldShiftChar != 'Y' ||
                  f->fieldUse != 'H')
-          reportOnParmAndFlag(kMsgControlField, p, cur, name);
+          reportOnParmAndFlag(ddsmsg::kMsgControlField, p, cur, name);
       } else {
         checkProgramTextField(cur, p, name, 7);
       }
@@ -287,11 +264,11 @@ void Rule254(void) {
   ND_Field* field = Gsem_FldPtr;
   if (!cur || !field) return;
   if (QueryKwd(fieldKeywords(), TK_MLTCHCFLD)) {
-    reportOnKeywordAndFlag(kMsgNotWithMltchcfld, cur, keywordName(cur->token));
+    reportOnKeywordAndFlag(ddsmsg::kMsgNotWithMltchcfld, cur, keywordName(cur->token));
     softFlag(field);
   }
   for (ND_Parm* p = cur->firstParm; p; p = p->next)
-    if (p->parmType == kParmFieldRef) checkProgramCharFieldParm(cur, p, kMsgAccelField);
+    if (p->parmType == kParmFieldRef) checkProgramCharFieldParm(cur, p, ddsmsg::kMsgAccelField);
 }
 
 }  // extern "C"

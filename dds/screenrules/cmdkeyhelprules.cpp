@@ -3,27 +3,12 @@
 // help sequences shared between records, PRINT against OPENPRT and RETKEY.
 #include <cstring>
 
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 
 using namespace recrules;
 
 namespace {
-
-constexpr unsigned long kMsgKeywordIgnored = 7520;
-constexpr unsigned long kMsgKeyOfOtherFamily = 7570;
-constexpr unsigned long kMsgKeyNamedTwice = 8159;
-constexpr unsigned long kMsgRetkeyConflict = 7702;
-constexpr unsigned long kMsgRetcmdkeyConflict = 7703;
-constexpr unsigned long kMsgRetainNeedsIndara = 7705;
-constexpr unsigned long kMsgHelpKeyHasResponse = 8162;
-constexpr unsigned long kMsgNoUnconditionedKey = 8161;
-constexpr unsigned long kMsgHelpHasResponse = 7711;
-constexpr unsigned long kMsgHlprtnNeedsHelp = 7712;
-constexpr unsigned long kMsgHlprtnWithRetkey = 7650;
-constexpr unsigned long kMsgHelpAreaUnused = 7715;
-constexpr unsigned long kMsgHlpclrWithoutHelp = 8045;
-constexpr unsigned long kMsgHelpSequenceUsed = 8036;
-constexpr unsigned long kMsgPrintWithOpenprt = 7648;
 
 bool isDropFoldPair(unsigned a, unsigned b) {
   return (a == TK_SFLDROP && b == TK_SFLFOLD) || (a == TK_SFLFOLD && b == TK_SFLDROP);
@@ -87,17 +72,17 @@ void Rule122(void) {
 
   if (k->firstParm) {
     if (otherFamily) {
-      reportOnParm(kMsgKeyOfOtherFamily, k->firstParm);
+      reportOnParm(ddsmsg::kMsgCommandKeyUsed, k->firstParm);
     } else {
       // SFLDROP and SFLFOLD may share their key.
       if (isDropFoldPair(k->token, earlier->token)) return;
-      reportOnParm(kMsgKeyNamedTwice, k->firstParm);
+      reportOnParm(ddsmsg::kMsgKeyNamedTwice, k->firstParm);
       k->kwdStatus |= KS_CHECKABLE;
     }
-    reportOnKeyword(kMsgKeywordIgnored, k, keywordName(k->token));
+    reportOnKeyword(ddsmsg::kMsgKeywordIgnored, k, keywordName(k->token));
     softFlag(k);
   } else {
-    reportOnKeyword(otherFamily ? kMsgKeyOfOtherFamily : kMsgKeyNamedTwice, k);
+    reportOnKeyword(otherFamily ? ddsmsg::kMsgCommandKeyUsed : ddsmsg::kMsgKeyNamedTwice, k);
     softFlagAndStop(k);
   }
   ruleforms::conditioningNote(k);
@@ -110,7 +95,7 @@ void Rule110(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   if (!file || !r || !k || levelGuardHolds(file, 30)) return;
   const bool retkey = k->token == TK_RETKEY;
-  const unsigned long conflict = retkey ? kMsgRetkeyConflict : kMsgRetcmdkeyConflict;
+  const unsigned long conflict = retkey ? ddsmsg::kMsgRetkeyConflict : ddsmsg::kMsgRetcmdkeyConflict;
 
   ND_Keyword* w = firstConflict(file->fileKeywords, retkey, fileKeyConflicts);
   if (!w) w = firstConflict(r->recKeywords, retkey, recordKeyConflicts);
@@ -120,7 +105,7 @@ void Rule110(void) {
     return;
   }
   if (!hasIndara(file) && isUsable(k)) {
-    reportOnKeyword(kMsgRetainNeedsIndara, k, keywordName(k->token));
+    reportOnKeyword(ddsmsg::kMsgRetainNeedsIndara, k, keywordName(k->token));
     softFlagAndStop(k);
   }
 }
@@ -138,9 +123,9 @@ void Rule134(void) {
   for (ND_Keyword* w = r->recKeywords; w; w = w->next) {
     if (!isUsable(w) || !isCommandKey(w->token)) continue;
     if (w->condKind == COND_NONE) unconditionedKey = true;
-    if (w->firstParm) reportOnParm(kMsgHelpKeyHasResponse, w->firstParm, keywordName(w->token));
+    if (w->firstParm) reportOnParm(ddsmsg::kMsgHelpKeyHasResponse, w->firstParm, keywordName(w->token));
   }
-  if (!unconditionedKey) reportOnKeyword(kMsgNoUnconditionedKey, k, "HLPCMDKEY");
+  if (!unconditionedKey) reportOnKeyword(ddsmsg::kMsgNoUnconditionedKey, k, "HLPCMDKEY");
 }
 
 // HLPRTN needs HELP without a response indicator; the record's help areas
@@ -153,25 +138,25 @@ void Rule109(void) {
 
   if (ND_Keyword* help = QueryKwd(file->fileKeywords, TK_HELP)) {
     if (help->firstParm) {
-      reportOnKeyword(kMsgHelpHasResponse, k, "HLPRTN");
+      reportOnKeyword(ddsmsg::kMsgHelpHasResponse, k, "HLPRTN");
       softFlagAndStop(k);
     }
   } else if (ND_Keyword* recordHelp = QueryKwd(r->recKeywords, TK_HELP)) {
     if (recordHelp->firstParm && !isDropped(recordHelp->firstParm)) {
-      reportOnKeyword(kMsgHelpHasResponse, k, "HLPRTN");
+      reportOnKeyword(ddsmsg::kMsgHelpHasResponse, k, "HLPRTN");
       softFlagAndStop(k);
     }
   } else if (QueryKwd(r->recKeywords, TK_RETKEY)) {
-    reportOnKeyword(kMsgHlprtnWithRetkey, k);
+    reportOnKeyword(ddsmsg::kMsgHlprtnWithRetkey, k);
   } else {
-    reportOnKeyword(kMsgHlprtnNeedsHelp, k, "HLPRTN");
+    reportOnKeyword(ddsmsg::kMsgHlprtnNeedsHelp, k, "HLPRTN");
     softFlagAndStop(k);
   }
 
   if (!isUsable(k) || k->condKind == COND_INDICATORS) return;
   for (ND_Help* h = r->recHelps; h; h = h->next) {
     if (isDropped(h)) continue;
-    reportAt(kMsgHelpAreaUnused, kNameTypeColumn, 1, h->linenum, " ");
+    reportAt(ddsmsg::kMsgHelpAreaUnused, kNameTypeColumn, 1, h->linenum, " ");
     warnFlag(h);
   }
 }
@@ -183,7 +168,7 @@ void Rule115(void) {
   if (!r || !k || isDropped(r)) return;
   for (const ND_Help* h = r->recHelps; h; h = h->next)
     if (!isDropped(h)) return;
-  reportOnKeyword(kMsgHlpclrWithoutHelp, k, "HLPCLR");
+  reportOnKeyword(ddsmsg::kMsgHlpclrWithoutHelp, k, "HLPCLR");
   softFlagAndStop(k);
 }
 
@@ -203,7 +188,7 @@ void Rule117(void) {
     if (!other || !other->firstParm || !other->firstParm->next) continue;
     if (std::strcmp(parmText(other->firstParm), parmText(group)) != 0) continue;
     if (other->firstParm->next->parmValue.num16 != sequence->parmValue.num16) continue;
-    reportOnParm(kMsgHelpSequenceUsed, sequence);
+    reportOnParm(ddsmsg::kMsgHelpSequenceUsed, sequence);
     softFlag(sequence);
     softFlag(k);
     return;
@@ -217,12 +202,12 @@ void Rule133(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   if (!file || !r || !k) return;
   if (QueryKeywd(file->fileKeywords, TK_OPENPRT)) {
-    reportOnKeyword(kMsgPrintWithOpenprt, k);
+    reportOnKeyword(ddsmsg::kMsgPrintWithOpenprt, k);
     softFlagAndStop(k);
     return;
   }
   if (ND_Keyword* retkey = QueryKwd(r->recKeywords, TK_RETKEY)) {
-    reportOnKeyword(kMsgRetkeyConflict, retkey, "PRINT");
+    reportOnKeyword(ddsmsg::kMsgRetkeyConflict, retkey, "PRINT");
     softFlag(retkey);
   }
 }

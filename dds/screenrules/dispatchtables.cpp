@@ -3,7 +3,7 @@
 // that is not listed has no rules at that level.
 #include <array>
 
-#include "dds/ddsverify/dbrules.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruledriver.h"
 
 namespace {

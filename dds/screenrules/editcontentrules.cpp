@@ -3,7 +3,7 @@
 // EDTCDE and EDTWRD, BLKFOLD, DFTVAL, MAPVAL, CHRID and DUP.
 #include <initializer_list>
 
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 #include "forms/formworkspace/formworkspace.h"
@@ -11,20 +11,6 @@
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgValueNotAllowed = 7494;
-constexpr unsigned long kMsgEditCodeOnConstant = 7533;
-constexpr unsigned long kMsgWithDft = 7577;
-constexpr unsigned long kMsgWithDate = 7579;
-constexpr unsigned long kMsgWithEdtwrd = 7580;
-constexpr unsigned long kMsgWithTime = 7581;
-constexpr unsigned long kMsgDftNeedsOvrdta = 7620;
-constexpr unsigned long kMsgWithMsgcon = 7628;
-constexpr unsigned long kMsgWithUser = 7651;
-constexpr unsigned long kMsgEditWithSysValue = 7653;
-constexpr unsigned long kMsgWithChrid = 7691;
-constexpr unsigned long kMsgWithDftval = 7709;
-constexpr unsigned long kMsgBlkfoldFits = 7828;
 
 ND_Keyword* onField(tokens id) { return QueryKwd(fieldKeywords(), id); }
 
@@ -34,11 +20,11 @@ ND_Keyword* onField(tokens id) { return QueryKwd(fieldKeywords(), id); }
 bool refusedConstant(ND_Keyword* cur, const char* name, bool dateRefuses) {
   unsigned long number = 0;
   if (onField(TK_MSGCON))
-    number = kMsgWithMsgcon;
+    number = ddsmsg::kMsgWithMsgcon;
   else if (onField(TK_DFT))
-    number = kMsgWithDft;
+    number = ddsmsg::kMsgWithDft;
   else if (dateRefuses && onField(TK_DATE))
-    number = kMsgWithDate;
+    number = ddsmsg::kMsgWithDate;
   if (!number) return false;
   reportOnKeyword(number, cur, name);
   hardFlagAndStop(cur);
@@ -74,7 +60,7 @@ void checkDateParameters(ND_Keyword* cur) {
       }
     }
     if (failing) {
-      reportOnParm(kMsgValueNotAllowed, p);
+      reportOnParm(ddsmsg::kMsgValueNotAllowed, p);
       hardFlag(p);
     }
   }
@@ -83,12 +69,12 @@ void checkDateParameters(ND_Keyword* cur) {
 // The editing keywords against MSGCON and DFTVAL; true when one was found.
 bool editingRefused(ND_Keyword* cur, const char* name, bool quietMsgcon) {
   if (onField(TK_MSGCON)) {
-    if (!quietMsgcon || !isOutOfChain(cur)) reportOnKeyword(kMsgWithMsgcon, cur, name);
+    if (!quietMsgcon || !isOutOfChain(cur)) reportOnKeyword(ddsmsg::kMsgWithMsgcon, cur, name);
     softFlag(cur);
     return true;
   }
   if (onField(TK_DFTVAL)) {
-    if (!isOutOfChain(cur)) reportOnKeyword(kMsgWithDftval, cur, name);
+    if (!isOutOfChain(cur)) reportOnKeyword(ddsmsg::kMsgWithDftval, cur, name);
     softFlag(cur);
     return true;
   }
@@ -117,14 +103,14 @@ extern "C" {
 void Rule232(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr || refusedConstant(cur, "DATE", false)) return;
-  refuseOthers(cur, {TK_TIME, TK_SYSNAME, TK_USER}, kMsgWithDate);
+  refuseOthers(cur, {TK_TIME, TK_SYSNAME, TK_USER}, ddsmsg::kMsgWithDate);
   checkDateParameters(cur);
 }
 
 void Rule243(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr || refusedConstant(cur, "TIME", true)) return;
-  refuseOthers(cur, {TK_SYSNAME, TK_USER}, kMsgWithTime);
+  refuseOthers(cur, {TK_SYSNAME, TK_USER}, ddsmsg::kMsgWithTime);
 }
 
 void Rule241(void) {
@@ -133,7 +119,7 @@ void Rule241(void) {
   ND_Keyword* k = onField(TK_SYSNAME);
   if (!k) k = onField(TK_EDTCDE);
   if (!k) return;
-  reportOnKeyword(kMsgWithUser, k, keywordName(k->token));
+  reportOnKeyword(ddsmsg::kMsgWithUser, k, keywordName(k->token));
   hardFlag(k);
 }
 
@@ -141,11 +127,11 @@ void Rule245(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr) return;
   if (onField(TK_MSGCON)) {
-    reportOnKeyword(kMsgWithMsgcon, cur, "SYSNAME");
+    reportOnKeyword(ddsmsg::kMsgWithMsgcon, cur, "SYSNAME");
     hardFlagAndStop(cur);
   }
   if (ND_Keyword* edit = onField(TK_EDTCDE)) {
-    reportOnKeyword(kMsgEditWithSysValue, edit, keywordName(edit->token));
+    reportOnKeyword(ddsmsg::kMsgEditWithSysValue, edit, keywordName(edit->token));
     softFlag(edit);
   }
 }
@@ -163,9 +149,9 @@ void Rule234(void) {
   if (QueryMultiKwds(fieldKeywords(), 5, TK_DATE, TK_TIME, TK_SYSNAME, TK_USER, TK_DFT)) return;
   if (!isOutOfChain(cur)) {
     if (cur->firstParm)
-      reportOnParm(kMsgEditCodeOnConstant, cur->firstParm);
+      reportOnParm(ddsmsg::kMsgEditCodeOnConstant, cur->firstParm);
     else
-      reportOnKeyword(kMsgEditCodeOnConstant, cur);
+      reportOnKeyword(ddsmsg::kMsgEditCodeOnConstant, cur);
   }
   softFlag(cur);
 }
@@ -175,7 +161,7 @@ void Rule226(void) {
   if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
   if (editingRefused(cur, "EDTWRD", true)) return;
   if (ND_Keyword* k = QueryMultiKwds(fieldKeywords(), 4, TK_EDTCDE, TK_BLKFOLD, TK_USER, TK_SYSNAME)) {
-    if (!isOutOfChain(k)) reportOnKeyword(kMsgWithEdtwrd, k, keywordName(k->token));
+    if (!isOutOfChain(k)) reportOnKeyword(ddsmsg::kMsgEditKeywordConflict, k, keywordName(k->token));
     softFlag(k);
   }
 }
@@ -185,10 +171,10 @@ void Rule235(void) {
   ND_Field* field = Gsem_FldPtr;
   if (!cur || !field) return;
   if (onField(TK_EDTWRD)) {
-    reportOnKeyword(kMsgWithEdtwrd, cur, "BLKFOLD");
+    reportOnKeyword(ddsmsg::kMsgEditKeywordConflict, cur, "BLKFOLD");
     softFlagAndStop(cur);
   } else if (fitsOnItsLine(field)) {
-    reportOnKeyword(kMsgBlkfoldFits, cur);
+    reportOnKeyword(ddsmsg::kMsgBlkfoldFits, cur);
     softFlagAndStop(cur);
   }
 }
@@ -200,7 +186,7 @@ void Rule222(void) {
   const char use = field->fieldUse;
   if (use != 'O' && use != 'B' && !blankType(use)) return;
   if (onField(TK_OVRDTA) || QueryKwd(recordKeywords(), TK_OVRDTA)) return;
-  reportOnKeyword(kMsgDftNeedsOvrdta, cur);
+  reportOnKeyword(ddsmsg::kMsgDftNeedsOvrdta, cur);
   softFlagAndStop(cur);
 }
 
@@ -219,7 +205,7 @@ void Rule238(void) {
       CheckMapvalValue(p->subParms);
       CheckMapvalValue(p);
     } else {
-      reportOnParm(kMsgValueNotAllowed, p);
+      reportOnParm(ddsmsg::kMsgValueNotAllowed, p);
       softFlag(p);
     }
   }
@@ -232,7 +218,7 @@ void Rule238(void) {
 void Rule239(void) {
   if (!Gsem_KwdPtr || !Gsem_FldPtr) return;
   if (ND_Keyword* dup = onField(TK_DUP)) {
-    reportOnKeyword(kMsgWithChrid, dup, "DUP");
+    reportOnKeyword(ddsmsg::kMsgWithChrid, dup, "DUP");
     softFlag(dup);
   }
 }

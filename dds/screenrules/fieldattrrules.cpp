@@ -2,18 +2,13 @@
 // through which the program hands a value at run time) and the field-level
 // DSPATR rule: attribute fields, OID against right-to-left checking, and SP
 // against OID on one field.
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgFieldNotInRecord = 8002;
-constexpr unsigned long kMsgAttributeFieldWrong = 5109;
-constexpr unsigned long kMsgOidWithRightToLeft = 7612;
-constexpr unsigned long kMsgSpWithOid = 7614;
 
 // CHECK(RL) at file level, record level, or on the field's first usable CHECK.
 bool rightToLeftApplies(ND_Field* field) {
@@ -34,7 +29,7 @@ void checkOidAgainstRightToLeft(ND_Keyword* dspatr, ND_Parm* oid, ND_Field* fiel
     if (dspatr->nodeFlags & ND_REPORTED) return;
     dspatr->nodeFlags |= ND_REPORTED;
   }
-  reportOnParm(kMsgOidWithRightToLeft, oid, IString("DSPATR"), IString(field->fieldName));
+  reportOnParm(ddsmsg::kMsgRightToLeftNoEffect, oid, IString("DSPATR"), IString(field->fieldName));
 }
 
 }  // namespace
@@ -43,13 +38,15 @@ extern "C" int VfyFldAttrs(const char* name, char usage, char dataType, int32_t 
                            ND_Parm* parm) {
   ND_Field* field = QueryFldName(recordFields(), nullptr, name ? name : "");
   if (field && name && *name) {
-    if (field->fieldUse != usage || field->fieldShiftChar != dataType || field->length != length) return 0;
+    if (field->fieldUse != usage) return 0;
+    if (ddscheck::referenceUnresolved(field)) return 1;
+    if (field->fieldShiftChar != dataType || field->length != length) return 0;
     if ((dataType == 'S' || dataType == 'Y') && field->decimals != decimals) return 0;
     return 1;
   }
   ND_Keyword* k = Gsem_KwdPtr;
   if (parm) {
-    reportOnParm(kMsgFieldNotInRecord, parm, IString(name ? name : ""), IString(k ? keywordName(k->token) : ""));
+    reportOnParm(ddsmsg::kMsgFieldNotInRecord, parm, IString(name ? name : ""), IString(k ? keywordName(k->token) : ""));
     softFlag(parm);
   }
   if (k) softFlag(k);
@@ -67,14 +64,14 @@ extern "C" void ChkSpOidConflict(void) {
       if (k->token != TK_DSPATR || !isUsable(k)) continue;
       ND_Parm* sp = sysParmOf(k, TK_VAL_SP);
       if (!sp) continue;
-      reportOnParm(kMsgSpWithOid, sp, IString("DSPATR(SP)"));
+      reportOnParm(ddsmsg::kMsgNotWithOid, sp, IString("DSPATR(SP)"));
       softFlag(sp);
       softFlag(k);
     }
   } else if (isToken(p, TK_VAL_SP)) {
     for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
       if (k->token != TK_DSPATR || !isUsable(k) || !sysParmOf(k, TK_VAL_OID)) continue;
-      reportOnParm(kMsgSpWithOid, p, IString("DSPATR(SP)"));
+      reportOnParm(ddsmsg::kMsgNotWithOid, p, IString("DSPATR(SP)"));
       softFlag(p);
       softFlag(current);
       return;
@@ -95,7 +92,7 @@ extern "C" void Rule214(void) {
     } else if (p->parmType == kParmFieldRef) {
       const std::string name = refName(p);
       if (!VfyFldAttrs(name.c_str(), 'P', 'A', 1, 0, p)) {
-        reportOnParm(kMsgAttributeFieldWrong, p, IString(name.c_str()));
+        reportOnParm(ddsmsg::kMsgAttributeFieldWrong, p, IString(name.c_str()));
         softFlag(k);
       }
     }

@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "dds/ddsverify/fieldchecks.h"
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
@@ -16,14 +15,6 @@ using namespace ruleforms;
 
 namespace {
 
-constexpr unsigned long kMsgSflCsrPrgConditioned = 5320;
-constexpr unsigned long kMsgNoCursorDataType = 7432;
-constexpr unsigned long kMsgMaskInColumnOne = 7461;
-constexpr unsigned long kMsgCntfldTooNarrow = 7467;
-constexpr unsigned long kMsgMaskLength = 7468;
-constexpr unsigned long kMsgNotWithKeyword = 7669;
-constexpr unsigned long kMsgMaskNeedsEditing = 7670;
-constexpr unsigned long kMsgRightToLeftOrWrap = 7739;
 constexpr unsigned kDataTypeColumn = 34;  // column 35: the data type
 
 bool hasAnyValue(ND_Keyword* k, std::initializer_list<uint16_t> values) {
@@ -32,7 +23,7 @@ bool hasAnyValue(ND_Keyword* k, std::initializer_list<uint16_t> values) {
   return false;
 }
 
-void reportRightToLeftOrWrap(ND_Keyword* k) { reportOnKeywordAndFlag(kMsgRightToLeftOrWrap, k, keywordName(k->token)); }
+void reportRightToLeftOrWrap(ND_Keyword* k) { reportOnKeywordAndFlag(ddsmsg::kMsgRightToLeftOrWrap, k, keywordName(k->token)); }
 
 // Every error-free keyword `id` of the chain that has one of the values.
 void reportKeywordsWithValue(ND_Keyword* chain, unsigned id, std::initializer_list<uint16_t> values) {
@@ -75,11 +66,11 @@ void refuseAlongside(ND_Field* field, std::initializer_list<unsigned> ids) {
       case TK_CHECK: onParm = hasAnyValue(k, {TK_VAL_AB, TK_VAL_MF, TK_VAL_RB, TK_VAL_RZ, kValRLTB}); break;
       case TK_DSPATR: onParm = hasAnyValue(k, {TK_VAL_OID, TK_VAL_SP}); break;
       default:
-        reportOnKeywordAndFlag(kMsgNotWithKeyword, k, keywordName(k->token), field->fieldName);
+        reportOnKeywordAndFlag(ddsmsg::kMsgNotWithKeyword, k, keywordName(k->token), field->fieldName);
         continue;
     }
     if (onParm && k->firstParm) {
-      reportOnParm(kMsgNotWithKeyword, k->firstParm, keywordName(k->token), field->fieldName);
+      reportOnParm(ddsmsg::kMsgNotWithKeyword, k->firstParm, keywordName(k->token), field->fieldName);
       softFlag(k);
     }
   }
@@ -94,10 +85,10 @@ bool maskInColumnOne(ND_Keyword* cur, ND_Field* field) {
   const int primary = primaryIndex(file);
   const int other = 1 - primary;
   if (field->col[primary] == 1) {
-    reportOnLocation(kMsgMaskInColumnOne, field->linenum, field->fieldName);
+    reportOnLocation(ddsmsg::kMsgMaskInColumnOne, field->linenum, field->fieldName);
   } else if (file->dspSizes[other].defined && field->col[other] == 1) {
     const char* line = fullVerify(Gsem_FilePtr) && field->altLocation ? field->altLocation->linenum : "";
-    reportOnLocation(kMsgMaskInColumnOne, line, field->fieldName);
+    reportOnLocation(ddsmsg::kMsgMaskInColumnOne, line, field->fieldName);
   } else {
     return false;
   }
@@ -132,7 +123,7 @@ void Rule265(void) {
   if (!cur || !field || field->fieldShiftChar == 'I') return;
   for (ND_Parm* p = cur->firstParm; p; p = p->next) {
     if (!isToken(p, kStarNOCURSOR)) continue;
-    reportAt(kMsgNoCursorDataType, kDataTypeColumn, 1, field->linenum, std::string(1, field->fieldShiftChar),
+    reportAt(ddsmsg::kMsgNoCursorDataType, kDataTypeColumn, 1, field->linenum, std::string(1, field->fieldShiftChar),
              field->fieldName);
     softFlag(cur);
     return;
@@ -145,16 +136,18 @@ void Rule264(void) {
   if (!cur || !field) return;
   refuseAlongside(field, {TK_AUTO, TK_CHECK, TK_CHOICE, TK_CNTFLD, TK_DSPATR});
   if (!QueryMultiKwds(fieldKeywords(), 2, TK_EDTCDE, TK_EDTWRD)) {
-    reportOnKeywordAndFlag(kMsgMaskNeedsEditing, cur, field->fieldName);
+    reportOnKeywordAndFlag(ddsmsg::kMsgMaskNeedsEditing, cur, field->fieldName);
     return;
   }
   if (maskInColumnOne(cur, field) || !cur->firstParm) return;
+  // Without the referenced length there is nothing to hold the mask against.
+  if (ddscheck::referenceUnresolved(field)) return;
   const std::string mask = parmText(cur->firstParm);
   const long shown = fullVerify(Gsem_FilePtr) ? field->dspLength : QryDispLen(field);
   const long positions = static_cast<long>(std::count_if(mask.begin(), mask.end(), [](char c) { return c != '\''; }));
   const long ampersands = static_cast<long>(std::count(mask.begin(), mask.end(), '&'));
   if (positions != shown || ampersands != shown - field->length) {
-    reportOnParm(kMsgMaskLength, cur->firstParm, field->fieldName);
+    reportOnParm(ddsmsg::kMsgMaskLength, cur->firstParm, field->fieldName);
     softFlag(cur);
   }
 }
@@ -163,8 +156,9 @@ void Rule259(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   ND_Field* field = Gsem_FldPtr;
   if (!cur || !field) return;
-  if (cur->firstParm && field->length < cur->firstParm->parmValue.num16) {
-    reportOnParm(kMsgCntfldTooNarrow, cur->firstParm, field->fieldName);
+  if (cur->firstParm && !ddscheck::referenceUnresolved(field) &&
+      field->length < cur->firstParm->parmValue.num16) {
+    reportOnParm(ddsmsg::kMsgCntfldTooNarrow, cur->firstParm, field->fieldName);
     softFlag(cur);
   }
   refuseAlongside(field, {TK_AUTO, TK_CHECK, TK_CHOICE, TK_DSPATR, TK_EDTMSK, TK_FLDCSRPRG});
@@ -176,7 +170,7 @@ void Rule256(void) {
   if (!cur || !record || !isUsable(cur)) return;
   const ND_Record* subfile = record->prev;
   if (!subfile || subfile->recType != REC_SFL || subfile->hasCondFields != 1) return;
-  reportOnKeyword(kMsgSflCsrPrgConditioned, cur, keywordName(cur->token));
+  reportOnKeyword(ddsmsg::kMsgSflCsrPrgConditioned, cur, keywordName(cur->token));
   softFlagAndStop(cur);
 }
 

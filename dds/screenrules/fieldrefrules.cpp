@@ -3,22 +3,13 @@
 // field), FLDCSRPRG (the field the cursor moves to), MSGID (identifier,
 // library and message file from fields) and HLPID (unique within the
 // record's constants).
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgChoiceTextField = 5304;
-constexpr unsigned long kMsgNoChoiceControl = 5318;
-constexpr unsigned long kMsgCursorField = 5319;
-constexpr unsigned long kMsgBadMnemonic = 7449;
-constexpr unsigned long kMsgHelpIdRepeated = 7470;
-constexpr unsigned long kMsgNeedsSelectionField = 7727;
-constexpr unsigned long kMsgFieldNotInRecord = 8002;
-constexpr unsigned long kMsgMsgidField = 8032;
 
 constexpr int32_t kMsgIdLength = 7;
 constexpr int32_t kMsgIdNumberLength = 4;  // with a prefix given
@@ -55,9 +46,9 @@ void checkMsgidField(ND_Keyword* cur, const std::string& name, const std::string
                      const char* linenum, int32_t length, int32_t otherLength) {
   ND_Field* f = fieldNamed(name);
   if (!f)
-    reportAt(kMsgFieldNotInRecord, column, 1, linenum, insert, "MSGID");
+    reportAt(ddsmsg::kMsgFieldNotInRecord, column, 1, linenum, insert, "MSGID");
   else if (!isMsgidField(f, length, otherLength))
-    reportAt(kMsgMsgidField, column, 1, linenum, insert);
+    reportAt(ddsmsg::kMsgMsgidField, column, 1, linenum, insert);
   else
     return;
   softFlag(cur);
@@ -73,7 +64,7 @@ void Rule253(void) {
   if (!cur || !field) return;
   ND_Keyword* selection = QueryMultiKwds(fieldKeywords(), 2, TK_SNGCHCFLD, TK_MLTCHCFLD);
   if (!selection) {
-    reportOnKeywordAndFlag(kMsgNeedsSelectionField, cur, keywordName(cur->token), field->fieldName);
+    reportOnKeywordAndFlag(ddsmsg::kMsgNeedsSelectionField, cur, keywordName(cur->token), field->fieldName);
     return;
   }
   ND_Parm* numberParm = nullptr;
@@ -85,13 +76,13 @@ void Rule253(void) {
     } else if (p->parmType == PAR_CHAR_LITERAL) {
       const std::string inner = unquoted(parmText(p));
       if (!ChkMnemonic(inner.data(), static_cast<int>(inner.size())))
-        reportOnParmAndFlag(kMsgBadMnemonic, p, cur, numText(n));
+        reportOnParmAndFlag(ddsmsg::kMsgBadMnemonic, p, cur, numText(n));
     } else if (p->parmType == kParmFieldRef) {
-      checkProgramCharFieldParm(cur, p, kMsgChoiceTextField);
+      checkProgramCharFieldParm(cur, p, ddsmsg::kMsgChoiceTextFieldCharacter);
     }
   }
   if (selection->token == TK_MLTCHCFLD && numberParm && !hasChoiceControl(n))
-    reportOnParmAndFlag(kMsgNoChoiceControl, numberParm, cur, numText(n));
+    reportOnParmAndFlag(ddsmsg::kMsgNoChoiceControl, numberParm, cur, numText(n));
 }
 
 void Rule252(void) {
@@ -100,10 +91,10 @@ void Rule252(void) {
   ND_Parm* p = cur->firstParm;
   ND_Field* f = referencedField(p);
   if (!usableField(f)) {
-    reportOnParm(kMsgFieldNotInRecord, p, parmText(p), "FLDCSRPRG");
+    reportOnParm(ddsmsg::kMsgFieldNotInRecord, p, parmText(p), "FLDCSRPRG");
     softFlag(cur);
   } else if (f->fieldUse != 'I' && f->fieldUse != 'B') {
-    reportOnParm(kMsgCursorField, p, parmText(p));
+    reportOnParm(ddsmsg::kMsgCursorField, p, parmText(p));
     softFlag(cur);
   }
 }
@@ -150,7 +141,7 @@ void Rule251(void) {
   ND_Field* field = Gsem_FldPtr;
   if (!cur || !field || !cur->firstParm || levelGuardHolds(Gsem_FilePtr, 20)) return;
   const int v = cur->firstParm->parmValue.num16;
-  if (HasEarlierHlpid(recordFields(), field, v)) reportOnParmAndFlag(kMsgHelpIdRepeated, cur->firstParm, cur);
+  if (HasEarlierHlpid(recordFields(), field, v)) reportOnParmAndFlag(ddsmsg::kMsgHelpIdRepeated, cur->firstParm, cur);
 }
 
 }  // extern "C"

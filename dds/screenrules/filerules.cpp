@@ -2,7 +2,7 @@
 // them have no check of their own in this library yet: they run in their
 // rows and report nothing. The CHECK rule records a file-level CHECK(RL),
 // which the record-level CHECK rule reads.
-#include "dds/ddsverify/kwdhandlers.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/rules.h"
 
 using namespace screenrules;

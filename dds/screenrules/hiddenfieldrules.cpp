@@ -4,7 +4,7 @@
 // selection count of a multiple-choice subfile, and the menu-bar display.
 #include <string>
 
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
@@ -12,30 +12,6 @@
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgFieldNotInRecord = 8002;
-constexpr unsigned long kMsgNeedsSubfileRecord = 7566;
-constexpr unsigned long kMsgNeedsControlRecordNext = 7836;
-constexpr unsigned long kMsgNoMessageKeyField = 7838;
-constexpr unsigned long kMsgNoQueueField = 7839;
-constexpr unsigned long kMsgExtraMessageField = 5136;
-constexpr unsigned long kMsgParameterMissing = 7498;
-constexpr unsigned long kMsgRowColumnFieldWrong = 5321;
-constexpr unsigned long kMsgRecordNameFieldWrong = 5101;
-constexpr unsigned long kMsgFieldNameFieldWrong = 5104;
-constexpr unsigned long kMsgPositionFieldWrong = 5105;
-constexpr unsigned long kMsgRrnFieldWrong = 5102;
-constexpr unsigned long kMsgModeFieldWrong = 5103;
-constexpr unsigned long kMsgSelectionCountFieldWrong = 5331;
-constexpr unsigned long kMsgNotInWindowRecord = 7660;
-constexpr unsigned long kMsgMnubardspFormWrong = 7600;
-constexpr unsigned long kMsgNotMenuBarRecord = 5311;
-constexpr unsigned long kMsgChoiceFieldWrong = 5317;
-constexpr unsigned long kMsgPulldownFieldWrong = 5302;
-
-// Values of RTNCSRLOC's first parameter.
-constexpr uint16_t kStarWindow = 329;
-constexpr uint16_t kStarMouse = 330;
 
 // What a hidden or program-to-system field parameter must be.
 struct FieldNeed {
@@ -45,12 +21,12 @@ struct FieldNeed {
   unsigned long message;
 };
 
-constexpr FieldNeed kRowOrColumn{'H', 'S', 3, kMsgRowColumnFieldWrong};
-constexpr FieldNeed kRecordName{'H', 'A', 10, kMsgRecordNameFieldWrong};
-constexpr FieldNeed kFieldName{'H', 'A', 10, kMsgFieldNameFieldWrong};
-constexpr FieldNeed kCursorPosition{'H', 'S', 4, kMsgPositionFieldWrong};
-constexpr FieldNeed kRelativeRecord{'H', 'S', 5, kMsgRrnFieldWrong};
-constexpr FieldNeed kSubfileMode{'H', 'A', 1, kMsgModeFieldWrong};
+constexpr FieldNeed kRowOrColumn{'H', 'S', 3, ddsmsg::kMsgRowColumnFieldWrong};
+constexpr FieldNeed kRecordName{'H', 'A', 10, ddsmsg::kMsgRecordNameFieldWrong};
+constexpr FieldNeed kFieldName{'H', 'A', 10, ddsmsg::kMsgFieldNameFieldWrong};
+constexpr FieldNeed kCursorPosition{'H', 'S', 4, ddsmsg::kMsgPositionFieldWrong};
+constexpr FieldNeed kRelativeRecord{'H', 'S', 5, ddsmsg::kMsgRrnFieldWrong};
+constexpr FieldNeed kSubfileMode{'H', 'A', 1, ddsmsg::kMsgModeFieldWrong};
 
 // Checks a usable field parameter of the current keyword; a field that
 // differs is reported with its name and the keyword is flagged (the row
@@ -64,7 +40,7 @@ void checkField(ND_Parm* p, const FieldNeed& need) {
 }
 
 void reportMissingParameter(ND_Keyword* k) {
-  reportOnKeyword(kMsgParameterMissing, k);
+  reportOnKeyword(ddsmsg::kMsgParameterMissing, k);
   softFlag(k);
 }
 
@@ -82,8 +58,9 @@ void checkMenuBarField(ND_Parm* p, char type, unsigned long message) {
   const std::string text = parmText(p);
   ND_Field* f = referencedField(p);
   if (!f || isInError(f)) {
-    reportOnParm(kMsgFieldNotInRecord, p, IString(text), IString(k ? keywordName(k->token) : ""));
-  } else if (f->fieldShiftChar != type || f->fieldUse != 'H' || f->length != 2 || f->decimals != 0) {
+    reportOnParm(ddsmsg::kMsgFieldNotInRecord, p, IString(text), IString(k ? keywordName(k->token) : ""));
+  } else if (f->fieldUse != 'H' ||
+             (!ddscheck::referenceUnresolved(f) && (f->fieldShiftChar != type || f->length != 2 || f->decimals != 0))) {
     reportOnParm(message, p, IString(text));
   } else {
     return;
@@ -102,17 +79,17 @@ extern "C" void Rule142(void) {
   ND_Record* record = Gsem_RecdPtr;
   if (!k || !record || record->recType != REC_SFLMSG) return;
   if (!QueryKwd(record->recKeywords, TK_SFL)) {
-    reportOnKeyword(kMsgNeedsSubfileRecord, k, IString("SFLMSGRCD"));
+    reportOnKeyword(ddsmsg::kMsgNeedsSubfileRecord, k, IString("SFLMSGRCD"));
     softFlagAndStop(k);
     markRuleError(record);
   } else if (ND_Record* next = record->next) {
     if (next->recType != REC_SFLCTL) {
-      recrules::reportAtName(kMsgNeedsControlRecordNext, record);
+      recrules::reportAtName(ddsmsg::kMsgNeedsControlRecordNext, record);
       markRuleError(record);
       markRuleError(next);
     }
   } else {
-    recrules::reportAtName(kMsgNeedsControlRecordNext, record);
+    recrules::reportAtName(ddsmsg::kMsgNeedsControlRecordNext, record);
     markRuleError(record);
   }
 
@@ -131,15 +108,15 @@ extern "C" void Rule142(void) {
     }
   }
   if (!keyField) {
-    recrules::reportAtName(kMsgNoMessageKeyField, record);
+    recrules::reportAtName(ddsmsg::kMsgNoMessageKeyField, record);
     softFlag(record);
   }
   if (!queueField) {
-    recrules::reportAtName(kMsgNoQueueField, record);
+    recrules::reportAtName(ddsmsg::kMsgNoQueueField, record);
     softFlag(record);
   }
   if (extraField) {
-    recrules::reportAtName(kMsgExtraMessageField, record);
+    recrules::reportAtName(ddsmsg::kMsgExtraMessageField, record);
     hardFlag(record);
   }
 }
@@ -152,7 +129,7 @@ extern "C" void Rule169(void) {
   ND_Parm* first = k->firstParm;
   switch (k->token) {
     case TK_RTNCSRLOC: {
-      if (first && isUsable(first) && (isToken(first, kStarWindow) || isToken(first, kStarMouse))) {
+      if (isCursorPositionForm(k)) {
         ND_Parm* row = first->next;
         checkField(row, kRowOrColumn);
         ND_Parm* column = row ? row->next : nullptr;
@@ -194,13 +171,13 @@ extern "C" void Rule172(void) {
   if (!p || !isUsable(p)) return;
   const std::string name = refName(p);
   if (VfyFldAttrs(name.c_str(), 'H', 'Y', 4, 0, p)) return;
-  reportOnParm(kMsgSelectionCountFieldWrong, p, IString(name));
+  reportOnParm(ddsmsg::kMsgSelectionCountFieldWrong, p, IString(name));
   softFlag(p);
   softFlag(k);
 }
 
 extern "C" void ChkMnuBarDspField(ND_Parm* parm) {
-  if (parm) checkMenuBarField(parm, 'S', kMsgPulldownFieldWrong);
+  if (parm) checkMenuBarField(parm, 'S', ddsmsg::kMsgPulldownFieldWrong);
 }
 
 // MNUBARDSP: not in a window record; in a menu-bar record only the field
@@ -212,7 +189,7 @@ extern "C" void Rule168(void) {
   if (!k || !record) return;
   const bool menuBar = record->recType == REC_MNUBAR;
   if (!menuBar && QueryKwd(record->recKeywords, TK_WINDOW)) {
-    reportOnKeyword(kMsgNotInWindowRecord, k, IString(keywordName(k->token)));
+    reportOnKeyword(ddsmsg::kMsgNotInWindowRecord, k, IString(keywordName(k->token)));
     softFlag(k);
     return;
   }
@@ -225,7 +202,7 @@ extern "C" void Rule168(void) {
   // Without parameters only a menu-bar record; the field form only there;
   // the record-name form never there.
   if ((!first && !menuBar) || fieldForm || (first && menuBar)) {
-    reportOnKeyword(kMsgMnubardspFormWrong, k);
+    reportOnKeyword(ddsmsg::kMsgMnubardspFormWrong, k);
     softFlag(k);
     return;
   }
@@ -233,12 +210,12 @@ extern "C" void Rule168(void) {
   const std::string recordName = parmText(first);
   ND_Record* bar = QueryRecName(Gsem_FilePtr ? Gsem_FilePtr->firstRecord : nullptr, nullptr, recordName.c_str());
   if (!bar || bar->recType != REC_MNUBAR) {
-    reportOnParm(kMsgNotMenuBarRecord, first, IString(recordName));
+    reportOnParm(ddsmsg::kMsgNotMenuBarRecord, first, IString(recordName));
     softFlag(first);
     softFlag(k);
   }
   ND_Parm* choice = first->next;
   if (!choice) return;
-  checkMenuBarField(choice, 'Y', kMsgChoiceFieldWrong);
+  checkMenuBarField(choice, 'Y', ddsmsg::kMsgChoiceFieldWrong);
   if (choice->next) ChkMnuBarDspField(choice->next);
 }

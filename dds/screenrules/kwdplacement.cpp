@@ -2,29 +2,12 @@
 // table allows it at this level, in this kind of record, on this kind of
 // field, more than once, with or without option indicators, and for CHECK,
 // CHGINPDFT and DSPATR whether each of its values may stand there.
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruledriver.h"
 
 using namespace screenrules;
 
 namespace {
-
-constexpr unsigned kMsgNotAtRecordLevel = 7486;
-constexpr unsigned kMsgNeedsIndicators = 7490;
-constexpr unsigned kMsgOncePerOwner = 7492;
-constexpr unsigned kMsgUsage = 7552;
-constexpr unsigned kMsgDataType = 7554;
-constexpr unsigned kMsgNotInUserDefined = 7561;
-constexpr unsigned kMsgNotInSubfile = 7562;
-constexpr unsigned kMsgNotInSubfileValue = 7708;
-constexpr unsigned kMsgNotInControl = 7563;
-constexpr unsigned kMsgNotInMessageSubfile = 7565;
-constexpr unsigned kMsgAlsoAtFileLevel = 7597;
-constexpr unsigned kMsgNotInMenuBarRecord = 7665;
-constexpr unsigned kMsgNotOnMenuBarField = 7666;
-constexpr unsigned kMsgNotInPulldown = 7667;
-constexpr unsigned kMsgNotOnSelectionField = 7668;
-constexpr unsigned kMsgDbcsValue = 7678;
-constexpr unsigned kMsgValueNeedsNoIndicators = 7864;
 
 // Bits of a keyword-table entry's `levels`.
 constexpr uint16_t kLvlOrdinaryRecord = 0x0002;
@@ -84,14 +67,14 @@ bool checkRecordKind(semchk_level level, ND_Keyword* k, const keyword_table& e, 
   switch (r->recType) {
     case REC_RECORD:
       if (atRecord && !(e.levels & kLvlOrdinaryRecord)) {
-        reportOnKeyword(kMsgNotAtRecordLevel, k);
+        reportOnKeyword(ddsmsg::kMsgWrongLevel, k);
         hardFlagKeyword(k);
         return false;
       }
       break;
     case REC_USRDFN:
       if (!(e.levels & kLvlUserDefined)) {
-        reportOnKeyword(kMsgNotInUserDefined, k, e.name);
+        reportOnKeyword(ddsmsg::kMsgNotInUserDefined, k, e.name);
         hardFlagKeyword(k);
         return false;
       }
@@ -99,28 +82,28 @@ bool checkRecordKind(semchk_level level, ND_Keyword* k, const keyword_table& e, 
     case REC_SFL:
       if (lacks(kLvlSubfileRecord, kLvlSubfileField)) {
         const bool value = k->token == TK_DFTVAL || k->token == TK_MSGID;
-        reportOnKeyword(value ? kMsgNotInSubfileValue : kMsgNotInSubfile, k, e.name);
+        reportOnKeyword(value ? ddsmsg::kMsgNotInSubfileValue : ddsmsg::kMsgNotInSubfile, k, e.name);
         *misplaced = true;
       }
       break;
     case REC_SFLCTL:
       if (lacks(kLvlControlRecord, kLvlControlField)) {
-        reportOnKeyword(kMsgNotInControl, k, e.name);
+        reportOnKeyword(ddsmsg::kMsgNotInControl, k, e.name);
         *misplaced = true;
       }
       break;
     case REC_SFLMSG:
       if (lacks(kLvlMessageRecord, kLvlMessageField)) {
-        reportOnKeyword(kMsgNotInMessageSubfile, k, e.name);
+        reportOnKeyword(ddsmsg::kMsgNotInMessageSubfile, k, e.name);
         *misplaced = true;
       }
       break;
     case REC_MNUBAR:
       if (atRecord && !(e.levels & kLvlMenuBarRecord)) {
-        reportOnKeyword(kMsgNotInMenuBarRecord, k, e.name);
+        reportOnKeyword(ddsmsg::kMsgNotInMenuBarRecord, k, e.name);
         *misplaced = true;
       } else if (atField && !(e.levels & kLvlMenuBarField)) {
-        reportOnKeyword(kMsgNotOnMenuBarField, k, e.name);
+        reportOnKeyword(ddsmsg::kMsgNotOnMenuBarField, k, e.name);
         *misplaced = true;
       }
       break;
@@ -157,23 +140,36 @@ void checkValues(semchk_level level, ND_Keyword* k, const keyword_table& e) {
     }
     unsigned m = 0;
     if (k->condKind == COND_INDICATORS && !(v->options & kValAllowsIndicators)) {
-      reportOnParm(kMsgValueNeedsNoIndicators, p, e.name);
+      reportOnParm(ddsmsg::kMsgValueNeedsNoIndicators, p, e.name);
       softFlag(p);
     } else if (f && (m = ChkUsageAndShift(k, static_cast<tokens>(v->token), f)) != 0) {
-      reportOnParm(m == kMsgDataType ? kMsgDbcsValue : m, p);
+      reportOnParm(m == ddsmsg::kMsgTypeNotAllowed ? ddsmsg::kMsgDbcsMismatch : m, p);
       softFlag(p);
     } else if (f && isConstant(f) && !(v->fieldKinds & kKindConstant)) {
-      reportOnParm(kMsgUsage, p);
+      reportOnParm(ddsmsg::kMsgUsageNotAllowed, p);
       softFlag(p);
     } else if (f && !(v->levels & kLvlSelectionField) && r && r->recType != REC_MNUBAR &&
                r->recType != REC_USRDFN && hasSelectionFieldKeyword(f)) {
-      reportOnParm(kMsgNotOnSelectionField, p, e.name);
+      reportOnParm(ddsmsg::kMsgNotWithMltchcfld, p, e.name);
       softFlag(p);
     } else {
       allBad = false;
     }
   }
   if (k->firstParm && allBad) softFlag(k);
+}
+
+// An earlier keyword of the same id in the owner's chain; RTNCSRLOC counts
+// only an earlier one of its own form.
+bool isDuplicate(semchk_level level, ND_Keyword* k) {
+  ND_Keyword* chain = ownerChain(level);
+  if (k->token != TK_RTNCSRLOC) return QueryDupKwd(chain, k, static_cast<tokens>(k->token));
+  const bool positionForm = isCursorPositionForm(k);
+  for (ND_Keyword* other = chain; other && other != k; other = other->next)
+    if (other->token == TK_RTNCSRLOC && isUsable(other) && !isOutOfChain(other) &&
+        isCursorPositionForm(other) == positionForm)
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -189,12 +185,18 @@ void ChkKwdPlacement(semchk_level level) {
   if (!checkRecordKind(level, k, e, &misplaced)) return;
 
   if ((e.options & kOptMustBeConditioned) && k->condKind != COND_INDICATORS) {
-    reportOnKeyword(kMsgNeedsIndicators, k);
+    reportOnKeyword(ddsmsg::kMsgNeedsIndicators, k);
     softFlag(k);
   }
 
-  if ((e.options & kOptOncePerOwner) && QueryDupKwd(ownerChain(level), k, static_cast<tokens>(k->token))) {
-    reportOnKeyword(kMsgOncePerOwner, k);
+  if ((e.options & kOptOncePerOwner) && isDuplicate(level, k)) {
+    // A keyword copied from a referenced field gives way to the field's own
+    // one without a message.
+    if (isOutOfChain(k)) {
+      softFlagAndStop(k);
+      return;
+    }
+    reportOnKeyword(ddsmsg::kMsgKeywordTwice, k);
     softFlagAndStop(k);
     if ((level == SEMCHK_FILE && k->token == TK_REF) || (level == SEMCHK_RECORD && k->token == TK_SLNO)) {
       hardFlagKeyword(k);
@@ -205,13 +207,13 @@ void ChkKwdPlacement(semchk_level level) {
   if (level == SEMCHK_RECORD) {
     if ((e.options & kOptNotWithFileLevel) && Gsem_FilePtr &&
         QueryDupKwd(Gsem_FilePtr->fileKeywords, k, static_cast<tokens>(k->token))) {
-      reportOnKeyword(kMsgAlsoAtFileLevel, k, e.name);
+      reportOnKeyword(ddsmsg::kMsgAlsoAtFileLevel, k, e.name);
       softFlagAndStop(k);
     }
     const ND_Record* r = Gsem_RecdPtr;
     if (r && (r->recType == REC_RECORD || r->recType == REC_SFLCTL) && isPulldown(r) &&
         (e.levels & kLvlNotInPulldown)) {
-      reportOnKeyword(kMsgNotInPulldown, k, e.name);
+      reportOnKeyword(ddsmsg::kMsgNotInPulldown, k, e.name);
       if (k->token == TK_WINDOW)
         hardFlagKeyword(k);
       else
@@ -229,7 +231,7 @@ void ChkKwdPlacement(semchk_level level) {
     } else if (!(k->kwdStatus2 & KS2_SPLIT)) {
       const bool constant = isConstant(f);
       if (constant ? !(e.fieldKinds & kKindConstant) : !(e.fieldKinds & kKindNamed)) {
-        reportOnKeyword(constant ? kMsgUsage : kMsgDataType, k);
+        reportOnKeyword(constant ? ddsmsg::kMsgUsageNotAllowed : ddsmsg::kMsgTypeNotAllowed, k);
         softFlagAndStop(k);
         misplaced = true;
       }
@@ -237,7 +239,7 @@ void ChkKwdPlacement(semchk_level level) {
     const ND_Record* r = Gsem_RecdPtr;
     if (!(e.levels & kLvlSelectionField) && r && r->recType != REC_MNUBAR && r->recType != REC_USRDFN &&
         hasSelectionFieldKeyword(f)) {
-      reportOnKeyword(kMsgNotOnSelectionField, k, e.name);
+      reportOnKeyword(ddsmsg::kMsgNotWithMltchcfld, k, e.name);
       misplaced = true;
     }
   }

@@ -7,7 +7,7 @@
 // yet run and report nothing.
 #include <algorithm>
 
-#include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/rules.h"
 
 using namespace screenrules;

@@ -3,23 +3,12 @@
 // the menu-bar rows, fields of other records kept off those rows, and
 // warnings for pull-down and menu-bar records that nothing refers to.
 #include "base/toolbase.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruledriver.h"
 
 using namespace screenrules;
 
 namespace {
-
-constexpr unsigned kMsgMenuBarTooManyRows = 5315;
-constexpr unsigned kMsgMenuBarInError = 5311;
-constexpr unsigned kMsgFieldOnMenuBarRows = 7455;
-constexpr unsigned kMsgPulldownTooHigh = 7457;
-constexpr unsigned kMsgSecondMenuBarField = 7458;
-constexpr unsigned kMsgNoMenuBarField = 7459;
-constexpr unsigned kMsgNoChoices = 7460;
-constexpr unsigned kMsgMenuBarFieldPlace = 7463;
-constexpr unsigned kMsgMenuBarFieldLength = 7466;
-constexpr unsigned kMsgPulldownUnused = 7473;
-constexpr unsigned kMsgMenuBarUnused = 7474;
 
 constexpr unsigned kLengthColumn = 29, kLengthWidth = 5;  // positions 30-34
 constexpr unsigned kUsageColumn = 16;                     // position 17
@@ -59,12 +48,12 @@ void ChkMenuBarFlds(ND_Record* r) {
       first = false;
       if (MbFldPosVfy(f)) MbFldVfy(f, r);
     } else {
-      reportAt(kMsgSecondMenuBarField, kNameColumn, kNameWidth, f->linenum);
+      reportAt(ddsmsg::kMsgSecondMenuBarField, kNameColumn, kNameWidth, f->linenum);
       softFlag(f);
     }
   }
   if (!anyChoices) {
-    reportAt(kMsgNoMenuBarField, kUsageColumn, 1, r->linenum);
+    reportAt(ddsmsg::kMsgNoMenuBarField, kUsageColumn, 1, r->linenum);
     warnFlag(r);
   }
 }
@@ -73,14 +62,14 @@ int MbFldPosVfy(ND_Field* f) {
   const ND_File* file = Gsem_FilePtr;
   if (!f || !file) return 0;
   if (f->length != kMenuBarFieldLength) {
-    reportAt(kMsgMenuBarFieldLength, kLengthColumn, kLengthWidth, f->linenum, f->fieldName);
+    reportAt(ddsmsg::kMsgMenuBarFieldLength, kLengthColumn, kLengthWidth, f->linenum, f->fieldName);
     softFlag(f);
     return 0;
   }
   for (int d = 0; d < 2; ++d) {
     if (!sizeDefined(file, d)) continue;
     if (f->row[d] == 1 && f->col[d] == kMenuBarFieldColumn) continue;
-    reportAt(kMsgMenuBarFieldPlace, kLocationColumn, kLocationWidth, locationLine(f, d), f->fieldName);
+    reportAt(ddsmsg::kMsgMenuBarFieldPlace, kLocationColumn, kLocationWidth, locationLine(f, d), f->fieldName);
     softFlag(f);
     return 0;
   }
@@ -92,7 +81,7 @@ void MbFldVfy(ND_Field* f, ND_Record* r) {
   if (!f || !r || !file) return;
   ND_Keyword* any = QueryKeywd(f->fieldKeywords, TK_MNUBARCHC);
   if (!any) {
-    reportAt(kMsgNoChoices, kNameColumn, kNameWidth, f->linenum, f->fieldName);
+    reportAt(ddsmsg::kMsgNoChoices, kNameColumn, kNameWidth, f->linenum, f->fieldName);
     softFlag(f);
     softFlag(r);
     return;
@@ -122,7 +111,7 @@ void MbFldVfy(ND_Field* f, ND_Record* r) {
       const int wrap = size.columns < column[d] + k->choiceTextLength - 1 ? 1 : 0;
       int16_t& lines = r->recWindow[d].wdwLines;
       if (lines + wrap + pulldown->recWindow[d].wdwLines - 2 > size.rows) {
-        reportAt(kMsgPulldownTooHigh, p2->column, 1, p2->linenum, parmText(p2));
+        reportAt(ddsmsg::kMsgPulldownTooHigh, p2->column, 1, p2->linenum, parmText(p2));
         softFlag(p2);
         softFlag(k);
         break;
@@ -136,7 +125,7 @@ void MbFldVfy(ND_Field* f, ND_Record* r) {
     }
     const int d = sizeDefined(file, 0) ? 0 : 1;
     if (r->recWindow[d].wdwLines > kMaxMenuBarRows) {
-      reportAt(kMsgMenuBarTooManyRows, kNameColumn, kNameWidth, r->linenum);
+      reportAt(ddsmsg::kMsgMenuBarTooManyRows, kNameColumn, kNameWidth, r->linenum);
       softFlag(r);
       return;
     }
@@ -155,7 +144,7 @@ void CleanUpMenuBarDsp(ND_Record* r) {
       return;
     }
     if (isInError(menuBar)) {
-      reportOnParm(kMsgMenuBarInError, p1, parmText(p1));
+      reportOnParm(ddsmsg::kMsgNotMenuBarRecord, p1, parmText(p1));
       softFlag(p1);
       softFlag(k);
     }
@@ -164,7 +153,7 @@ void CleanUpMenuBarDsp(ND_Record* r) {
       if (!isUsable(f) || !isDisplayable(f)) continue;
       for (int d = 0; d < 2 && !reported; ++d) {
         if (!sizeDefined(file, d) || menuBar->recWindow[d].wdwLines < f->row[d]) continue;
-        reportOnParm(kMsgFieldOnMenuBarRows, p1, parmText(p1), r->recName);
+        reportOnParm(ddsmsg::kMsgFieldOnMenuBarRows, p1, parmText(p1), r->recName);
         softFlag(p1);
         softFlag(k);
         reported = true;
@@ -204,12 +193,12 @@ void MarkReferencedRecs() {
 void ChkUnusedPullDown(ND_Record* r) {
   if (!r || !isPulldown(r) || isDropped(r) || (r->recCheckFlags & RCK_REFERENCED)) return;
   if (r->recType == REC_SFL || r->recType == REC_SFLMSG) return;
-  reportAt(kMsgPulldownUnused, kNameColumn, kNameWidth, r->linenum, r->recName);
+  reportAt(ddsmsg::kMsgPulldownUnused, kNameColumn, kNameWidth, r->linenum, r->recName);
   warnFlag(r);
 }
 
 void ChkUnusedMenuBar(ND_Record* r) {
   if (!r || r->recType != REC_MNUBAR || isDropped(r) || (r->recCheckFlags & RCK_REFERENCED)) return;
-  reportAt(kMsgMenuBarUnused, kNameColumn, kNameWidth, r->linenum, r->recName);
+  reportAt(ddsmsg::kMsgMenuBarUnused, kNameColumn, kNameWidth, r->linenum, r->recName);
   warnFlag(r);
 }

@@ -1,22 +1,12 @@
 // Record-level rules of writing over the screen: keywords that need OVERLAY
 // or PUTOVR, the retain and unlock keywords, keywords allowed only once
 // without indicators, and the records that ERASE and PASSRCD name.
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 
 using namespace recrules;
 
 namespace {
-
-constexpr unsigned long kMsgNeedsOverlay = 7567;
-constexpr unsigned long kMsgNeedsPutovr = 7615;
-constexpr unsigned long kMsgNotWithPutovr = 7585;
-constexpr unsigned long kMsgUnconditionedOverride = 5132;
-constexpr unsigned long kMsgInzinpNeeds = 7693;
-constexpr unsigned long kMsgOnceUnconditioned = 5231;
-constexpr unsigned long kMsgGetretainNeedsUnlock = 7568;
-constexpr unsigned long kMsgUnlockHasValues = 7886;
-constexpr unsigned long kMsgUnlockWithRtndta = 7624;
-constexpr unsigned long kMsgRecordNotFound = 8007;
 
 // Whether the current record has an error-free keyword of the id.
 bool recordHas(tokens token) { return Gsem_RecdPtr && QueryKwd(Gsem_RecdPtr->recKeywords, token); }
@@ -38,13 +28,13 @@ void requireKeyword(tokens token, bool needed, unsigned long number, bool withNa
 extern "C" {
 
 // ERASE, ERASEINP, MDTOFF, PROTECT, PUTRETAIN need OVERLAY.
-void Rule111(void) { requireKeyword(TK_OVERLAY, true, kMsgNeedsOverlay, true); }
+void Rule111(void) { requireKeyword(TK_OVERLAY, true, ddsmsg::kMsgNeedsOverlay, true); }
 
 // OVRATR and OVRDTA need PUTOVR.
-void Rule119(void) { requireKeyword(TK_PUTOVR, true, kMsgNeedsPutovr, true); }
+void Rule119(void) { requireKeyword(TK_PUTOVR, true, ddsmsg::kMsgNeedsPutovr, true); }
 
 // PUTRETAIN does not go with PUTOVR.
-void Rule130(void) { requireKeyword(TK_PUTOVR, false, kMsgNotWithPutovr, false); }
+void Rule130(void) { requireKeyword(TK_PUTOVR, false, ddsmsg::kMsgNotWithPutovr, false); }
 
 // Unconditioned PUTOVR and PUTRETAIN of the record.
 void Rule139(void) {
@@ -52,7 +42,7 @@ void Rule139(void) {
   for (ND_Keyword* w = Gsem_RecdPtr->recKeywords; w; w = w->next) {
     if (!isUsable(w) || (w->token != TK_PUTOVR && w->token != TK_PUTRETAIN)) continue;
     if (w->condKind != COND_NONE) continue;
-    reportOnKeyword(kMsgUnconditionedOverride, w, keywordName(w->token));
+    reportOnKeyword(ddsmsg::kMsgUnconditionedOverride, w, keywordName(w->token));
     softFlag(w);
   }
 }
@@ -73,7 +63,7 @@ void Rule127(void) {
       eraseAll = true;
   }
   if (putovr && overlay && eraseAll) return;
-  reportOnKeyword(kMsgInzinpNeeds, k, "INZINP");
+  reportOnKeyword(ddsmsg::kMsgInzinpNeeds, k, "INZINP");
   softFlagAndStop(k);
 }
 
@@ -93,7 +83,7 @@ void Rule128(void) {
     }
   }
   if (!earlierUnconditioned && !(earlier && k->condKind == COND_NONE)) return;
-  reportOnKeyword(kMsgOnceUnconditioned, k, keywordName(k->token));
+  reportOnKeyword(ddsmsg::kMsgOnceUnconditioned, k, keywordName(k->token));
   softFlag(k);
   ruleforms::conditioningNote(k);
 }
@@ -104,9 +94,9 @@ void Rule126(void) {
   if (!Gsem_RecdPtr || !k) return;
   if (ND_Keyword* unlock = QueryKwd(Gsem_RecdPtr->recKeywords, TK_UNLOCK)) {
     if (!unlock->firstParm || isDropped(unlock->firstParm)) return;
-    reportOnKeyword(kMsgUnlockHasValues, k);
+    reportOnKeyword(ddsmsg::kMsgUnlockHasValues, k);
   } else {
-    reportOnKeyword(kMsgGetretainNeedsUnlock, k);
+    reportOnKeyword(ddsmsg::kMsgGetretainNeedsUnlock, k);
   }
   softFlagAndStop(k);
 }
@@ -116,13 +106,13 @@ void Rule138(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   if (!Gsem_RecdPtr || !k) return;
   if (recordHas(TK_RTNDTA)) {
-    reportOnKeyword(kMsgUnlockWithRtndta, k);
+    reportOnKeyword(ddsmsg::kMsgUnlockWithRtndta, k);
     softFlagAndStop(k);
     return;
   }
   ND_Keyword* getretain = QueryKwd(Gsem_RecdPtr->recKeywords, TK_GETRETAIN);
   if (getretain && k->firstParm) {
-    reportOnKeyword(kMsgUnlockHasValues, getretain);
+    reportOnKeyword(ddsmsg::kMsgUnlockHasValues, getretain);
     softFlag(getretain);
   }
 }
@@ -134,7 +124,7 @@ void Rule124(void) {
   if (!file || !k || levelGuardHolds(file, 20)) return;
   for (ND_Parm* p = k->firstParm; p; p = p->next) {
     if (isDropped(p) || QueryRecName(file->firstRecord, nullptr, parmText(p))) continue;
-    reportOnParm(kMsgRecordNotFound, p, parmText(p));
+    reportOnParm(ddsmsg::kMsgRecordNotFound, p, parmText(p));
     softFlag(p);
     softFlag(k);
   }

@@ -4,8 +4,7 @@
 // that another keyword of the same record excludes.
 #include <initializer_list>
 
-#include "dds/ddsverify/checkmarks.h"
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
@@ -13,21 +12,6 @@
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgKeyIsConversionKey = 8012;
-constexpr unsigned long kMsgKeyUsedTwin = 7570;
-constexpr unsigned long kMsgKeyUsedSame = 8153;
-constexpr unsigned long kMsgNotWithAssume = 7626;
-constexpr unsigned long kMsgNotWithKeep = 7627;
-constexpr unsigned long kMsgNotWithHelpResponse = 7711;
-constexpr unsigned long kMsgPutretainWithPutovr = 7585;
-constexpr unsigned long kMsgUnlockWithRtndta = 7624;
-constexpr unsigned long kMsgNotWithRightToLeft = 7610;
-constexpr unsigned long kMsgLockWithoutFrcdta = 8111;
-constexpr unsigned long kMsgTitleNeedsHelp = 8045;
-constexpr unsigned long kMsgTitleNeedsPanelGroup = 8043;
-constexpr unsigned long kMsgTitleUnconditionedTwice = 5231;
-constexpr unsigned long kMsgTooManyTitles = 8116;
 
 // The most help titles one level may hold.
 constexpr int kMaxTitles = 15;
@@ -82,9 +66,9 @@ extern "C" void Rule144(void) {
   ND_Keyword* igccnv = QueryKwd(file->fileKeywords, TK_IGCCNV);
   if (igccnv && igccnv->firstParm && !isInError(igccnv->firstParm) && igccnv->firstParm->parmValue.token == key) {
     if (file->fileFlagsA & FFA_IGCCNV_REPORTED) {
-      reportOnKeyword(kMsgKeyUsedTwin, k);
+      reportOnKeyword(ddsmsg::kMsgCommandKeyUsed, k);
     } else {
-      reportOnKeyword(kMsgKeyIsConversionKey, k, IString(keywordName(own)));
+      reportOnKeyword(ddsmsg::kMsgKeyIsConversionKey, k, IString(keywordName(own)));
       file->fileFlagsA |= FFA_IGCCNV_REPORTED;
     }
     softFlag(k);
@@ -97,31 +81,31 @@ extern "C" void Rule144(void) {
   // The alternative help and paging keywords may name a key of the other family.
   if (isCfKey(own) && earlier->token == TK_ALTHELP) return;
   if (isCaKey(own) && (earlier->token == TK_ALTPAGEDWN || earlier->token == TK_ALTPAGEUP)) return;
-  reportOnKeyword(twin == 1 ? kMsgKeyUsedTwin : kMsgKeyUsedSame, k);
+  reportOnKeyword(twin == 1 ? ddsmsg::kMsgCommandKeyUsed : ddsmsg::kMsgKeyUsedSame, k);
   softFlagAndStop(k);
   conditioningNote(k);
 }
 
 // ASSUME: ALWROL, CLRL and SLNO lose.
-extern "C" void Rule148(void) { reportRecordKeywords({TK_ALWROL, TK_CLRL, TK_SLNO}, kMsgNotWithAssume); }
+extern "C" void Rule148(void) { reportRecordKeywords({TK_ALWROL, TK_CLRL, TK_SLNO}, ddsmsg::kMsgNotWithAssume); }
 
 // KEEP: ALWROL, CLRL and SLNO lose.
 extern "C" void Rule149(void) {
   if (levelGuardHolds(Gsem_FilePtr, 20)) return;
-  reportRecordKeywords({TK_ALWROL, TK_CLRL, TK_SLNO}, kMsgNotWithKeep);
+  reportRecordKeywords({TK_ALWROL, TK_CLRL, TK_SLNO}, ddsmsg::kMsgNotWithKeep);
 }
 
 // HELP with a response indicator: HLPRTN loses.
 extern "C" void Rule150(void) {
   if (Gsem_KwdPtr && Gsem_KwdPtr->firstParm)
-    reportRecordKeyword(TK_HLPRTN, kMsgNotWithHelpResponse, IString("HLPRTN"));
+    reportRecordKeyword(TK_HLPRTN, ddsmsg::kMsgHelpHasResponse, IString("HLPRTN"));
 }
 
 // PUTOVR: PUTRETAIN loses.
-extern "C" void Rule151(void) { reportRecordKeyword(TK_PUTRETAIN, kMsgPutretainWithPutovr); }
+extern "C" void Rule151(void) { reportRecordKeyword(TK_PUTRETAIN, ddsmsg::kMsgNotWithPutovr); }
 
 // RTNDTA: UNLOCK loses.
-extern "C" void Rule152(void) { reportRecordKeyword(TK_UNLOCK, kMsgUnlockWithRtndta); }
+extern "C" void Rule152(void) { reportRecordKeyword(TK_UNLOCK, ddsmsg::kMsgUnlockWithRtndta); }
 
 // CHECK(RL) or CHECK(RLTB) at record level: USRDFN loses.
 extern "C" void Rule153(void) {
@@ -130,7 +114,7 @@ extern "C" void Rule153(void) {
   if (!QuerySysParm(k->firstParm, static_cast<tokens>(kValRL)) &&
       !QuerySysParm(k->firstParm, static_cast<tokens>(kValRLTB)))
     return;
-  reportRecordKeyword(TK_USRDFN, kMsgNotWithRightToLeft, IString("USRDFN"));
+  reportRecordKeyword(TK_USRDFN, ddsmsg::kMsgNotWithRightToLeft, IString("USRDFN"));
 }
 
 // LOCK without FRCDTA: a warning on the record's name.
@@ -138,7 +122,7 @@ extern "C" void Rule164(void) {
   ND_Record* record = Gsem_RecdPtr;
   if (!record || isInError(record) || record->recType == REC_SFLMSG) return;
   if (QueryKwd(record->recKeywords, TK_FRCDTA)) return;
-  recrules::reportAtName(kMsgLockWithoutFrcdta, record);
+  recrules::reportAtName(ddsmsg::kMsgLockWithoutFrcdta, record);
   ddscheck::markKept(record);
 }
 
@@ -147,7 +131,7 @@ extern "C" void Rule160(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   ND_Record* record = Gsem_RecdPtr;
   if (!k || !record || anyUsableHelp(record, [](ND_Help*) { return true; })) return;
-  reportOnKeyword(kMsgTitleNeedsHelp, k, IString("HLPTITLE"));
+  reportOnKeyword(ddsmsg::kMsgHlpclrWithoutHelp, k, IString("HLPTITLE"));
   softFlagAndStop(k);
 }
 
@@ -157,7 +141,7 @@ extern "C" void Rule161(void) {
   ND_Record* record = Gsem_RecdPtr;
   if (!k || !record || QueryKwd(fileKeywords(), TK_HLPPNLGRP)) return;
   if (anyUsableHelp(record, [](ND_Help* h) { return QueryKwd(h->helpKeywords, TK_HLPPNLGRP) != nullptr; })) return;
-  reportOnKeyword(kMsgTitleNeedsPanelGroup, k, IString("HLPTITLE"));
+  reportOnKeyword(ddsmsg::kMsgTitleNeedsPanelGroup, k, IString("HLPTITLE"));
   softFlagAndStop(k);
 }
 
@@ -181,9 +165,9 @@ extern "C" void Rule159(void) {
     if (e->condKind == COND_NONE) activeUnconditioned = true;
   }
   if (activeUnconditioned || (active && k->condKind == COND_NONE)) {
-    reportOnKeyword(kMsgTitleUnconditionedTwice, k, IString("HLPTITLE"));
+    reportOnKeyword(ddsmsg::kMsgOnceUnconditioned, k, IString("HLPTITLE"));
   } else if (count >= kMaxTitles) {
-    reportOnKeyword(kMsgTooManyTitles, k);
+    reportOnKeyword(ddsmsg::kMsgTooManyTitles, k);
   } else {
     return;
   }

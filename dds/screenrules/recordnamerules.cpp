@@ -5,17 +5,12 @@
 // message-identifier keyword must be a character field of usage P.
 #include <cstring>
 
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 
 using namespace recrules;
 
 namespace {
-
-constexpr unsigned long kMsgAlternativeNameUsed = 8021;
-constexpr unsigned long kMsgUserDefinedHasFields = 7834;
-constexpr unsigned long kMsgRightToLeftNotAllowed = 7610;
-constexpr unsigned long kMsgFieldNotFound = 8002;
-constexpr unsigned long kMsgMessageDataFieldKind = 8107;
 
 // Bit of ND_File::fileCheckFlags: the file level has CHECK(RL).
 constexpr uint8_t kFileLevelRightToLeft = 0x80;
@@ -64,7 +59,7 @@ void Rule114(void) {
   ND_Record* rec = file->firstRecord;
   for (; rec; rec = rec->next) {
     if (isUsable(rec) && sameName(rec->recName, name)) {
-      reportOnKeyword(kMsgAlternativeNameUsed, k, literal);
+      reportOnKeyword(ddsmsg::kMsgAlternativeNameUsed, k, literal);
       softFlagAndStop(k);
     }
     if (rec == r) break;
@@ -74,13 +69,13 @@ void Rule114(void) {
   for (rec = rec->next; rec; rec = rec->next) {
     if (isDropped(rec)) continue;
     if (!isInError(rec) && sameName(rec->recName, name)) {
-      reportAt(kMsgAlternativeNameUsed, kNameColumn, 1, rec->linenum, " ");
+      reportAt(ddsmsg::kMsgAlternativeNameUsed, kNameColumn, 1, rec->linenum, " ");
       softFlag(rec);
     }
     for (ND_Keyword* w = rec->recKeywords; w; w = w->next) {
       if (w == k || !isUsable(w) || w->token != TK_ALTNAME || !w->firstParm) continue;
       if (!sameQuotedName(quotedName(w->firstParm), name)) continue;
-      reportOnKeyword(kMsgAlternativeNameUsed, w, parmText(w->firstParm));
+      reportOnKeyword(ddsmsg::kMsgAlternativeNameUsed, w, parmText(w->firstParm));
       softFlag(w);
     }
   }
@@ -92,7 +87,7 @@ void Rule125(void) {
   if (!r || r->recType != REC_USRDFN) return;
   for (ND_Field* f = r->recFields; f; f = f->next) {
     if (!isUsable(f)) continue;
-    reportAtName(kMsgUserDefinedHasFields, f);
+    reportAtName(ddsmsg::kMsgUserDefinedHasFields, f);
     softFlag(f);
     softFlag(r);
   }
@@ -112,7 +107,7 @@ void Rule101(void) {
                                (fileCheck && QuerySysParm(fileCheck->firstParm, rltb));
   const bool recordRightToLeft = recordCheck && QuerySysParm(recordCheck->firstParm, rl);
   if (!fileRightToLeft && !recordRightToLeft) return;
-  reportOnKeyword(kMsgRightToLeftNotAllowed, k, "USRDFN");
+  reportOnKeyword(ddsmsg::kMsgNotWithRightToLeft, k, "USRDFN");
   softFlagAndStop(k);
 }
 
@@ -140,9 +135,9 @@ void Rule121(void) {
     const ND_Field* f = QueryFldName(r->recFields, nullptr, *text ? text + 1 : text);
     unsigned long finding = 0;
     if (!f)
-      finding = kMsgFieldNotFound;
+      finding = ddsmsg::kMsgFieldNotInRecord;
     else if (f->fieldDataCode != 0 || f->fieldUse != 'P' || f->fieldShiftChar != 'A')
-      finding = kMsgMessageDataFieldKind;
+      finding = ddsmsg::kMsgMessageDataFieldKind;
     if (!finding) continue;
     if (!isOutOfChain(k))
       reportOnParm(finding, p, text, keywordName(k->token));

@@ -4,29 +4,12 @@
 // CSRLOC names the hidden fields that place the cursor.
 #include <cstring>
 
-#include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 
 using namespace recrules;
 
 namespace {
-
-constexpr unsigned long kMsgNotWithAssume = 7626;
-constexpr unsigned long kMsgNotWithKeep = 7627;
-constexpr unsigned long kMsgNotInWindow = 7660;
-constexpr unsigned long kMsgNotInPassrcdRecord = 7890;
-constexpr unsigned long kMsgSlnoVarAtFirstPosition = 7824;
-constexpr unsigned long kMsgSlnoOneAtFirstPosition = 7831;
-constexpr unsigned long kMsgLineBeyondScreen = 7888;
-constexpr unsigned long kMsgFieldBeyondScreen = 7889;
-constexpr unsigned long kMsgAssumeNothingShown = 7819;
-constexpr unsigned long kMsgAssumeOverlap = 7818;
-constexpr unsigned long kMsgNoSecondarySize = 8014;
-constexpr unsigned long kMsgDspmodPrimaryConditioned = 8030;
-constexpr unsigned long kMsgDspmodUnknownSize = 8016;
-constexpr unsigned long kMsgSameCursorField = 7883;
-constexpr unsigned long kMsgCursorFieldKind = 7880;
-constexpr unsigned long kMsgFieldNotFound = 8002;
 
 // Bit of ND_Field::fldFlags: the field has a location of its own on the
 // secondary display size.
@@ -51,26 +34,28 @@ ScreenArea screenArea(const ND_File* file, const ND_Record* r, int i) {
 unsigned long slnoFinding(const ND_Field* f, int n, int i, const ScreenArea& area, bool multi) {
   int line = f->row[i] + n - 1;
   if (line < 0) line = 0;
-  if (static_cast<uint16_t>(line) > static_cast<uint16_t>(area.rows)) return kMsgLineBeyondScreen;
+  if (static_cast<uint16_t>(line) > static_cast<uint16_t>(area.rows)) return ddsmsg::kMsgLineBeyondScreen;
   const long first = static_cast<long>(line > 0 ? line - 1 : 0) * area.columns + f->col[i];
   const long extent = multi ? static_cast<long>(f->lineCount - 1) * area.columns + f->cntfldWidth - 1
                             : f->dspLength - 1;
-  if (first + extent > static_cast<long>(area.rows) * area.columns) return kMsgFieldBeyondScreen;
+  if (first + extent > static_cast<long>(area.rows) * area.columns) return ddsmsg::kMsgFieldBeyondScreen;
   return 0;
 }
 
 unsigned slnoMarkWidth(unsigned long finding) {
-  return finding == kMsgLineBeyondScreen ? kLineWidth : kLocationWidth;
+  return finding == ddsmsg::kMsgLineBeyondScreen ? kLineWidth : kLocationWidth;
 }
 
 // One CSRLOC field: a hidden 3-digit zoned field without decimals.
 void checkCursorField(ND_Record* r, ND_Keyword* k, ND_Parm* p) {
   const ND_Field* f = QueryFldName(r->recFields, nullptr, parmText(p));
   if (f) {
-    if (f->fieldUse == 'H' && f->fieldDataCode == 1 && f->length == 3 && f->decimals == 0) return;
-    reportOnParm(kMsgCursorFieldKind, p, parmText(p));
+    if (f->fieldUse == 'H' &&
+        (ddscheck::referenceUnresolved(f) || (f->fieldDataCode == 1 && f->length == 3 && f->decimals == 0)))
+      return;
+    reportOnParm(ddsmsg::kMsgCursorFieldKind, p, parmText(p));
   } else {
-    reportOnParm(kMsgFieldNotFound, p, parmText(p), keywordName(k->token));
+    reportOnParm(ddsmsg::kMsgFieldNotInRecord, p, parmText(p), keywordName(k->token));
   }
   softFlag(p);
   softFlag(k);
@@ -89,16 +74,16 @@ void Rule102(void) {
   if (!file || !r || !k) return;
   unsigned long finding = 0;
   if (QueryKwd(r->recKeywords, TK_ASSUME)) {
-    finding = kMsgNotWithAssume;
+    finding = ddsmsg::kMsgNotWithAssume;
   } else if (QueryKwd(r->recKeywords, TK_KEEP)) {
-    finding = kMsgNotWithKeep;
+    finding = ddsmsg::kMsgNotWithKeep;
   } else if (k->token == TK_ALWROL && QueryKwd(r->recKeywords, TK_WINDOW)) {
-    finding = kMsgNotInWindow;
+    finding = ddsmsg::kMsgNotInWindowRecord;
   } else {
     const ND_Keyword* passrcd = fullVerify(file) ? QueryKwd(file->fileKeywords, TK_PASSRCD)
                                                  : QueryKeywd(file->fileKeywords, TK_PASSRCD);
     if (passrcd && passrcd->firstParm && std::strcmp(parmText(passrcd->firstParm), r->recName) == 0)
-      finding = kMsgNotInPassrcdRecord;
+      finding = ddsmsg::kMsgNotInPassrcdRecord;
   }
   if (!finding) return;
   reportOnKeyword(finding, k, keywordName(k->token));
@@ -125,10 +110,10 @@ void Rule131(void) {
     if (isDropped(f)) continue;
     if (!windowPullDown && f->row[p] == 1 && f->col[p] == 1) {
       if (value->parmType == PAR_SPECIAL_VALUE) {
-        reportAt(kMsgSlnoVarAtFirstPosition, kLocationColumn, kLocationWidth, f->linenum);
+        reportAt(ddsmsg::kMsgSlnoVarAtFirstPosition, kLocationColumn, kLocationWidth, f->linenum);
         softFlag(f);
       } else if (isNumber && n == 1) {
-        reportAt(kMsgSlnoOneAtFirstPosition, kLocationColumn, kLocationWidth, f->linenum);
+        reportAt(ddsmsg::kMsgSlnoOneAtFirstPosition, kLocationColumn, kLocationWidth, f->linenum);
         softFlag(f);
         softFlag(r);
       }
@@ -165,14 +150,14 @@ void Rule123(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   if (!file || !r || !k || levelGuardHolds(file, 30)) return;
   if (QueryKwd(r->recKeywords, TK_WINDOW)) {
-    reportOnKeyword(kMsgNotInWindow, k, keywordName(k->token));
+    reportOnKeyword(ddsmsg::kMsgNotInWindowRecord, k, keywordName(k->token));
     softFlagAndStop(k);
     return;
   }
   if (QueryKwd(r->recKeywords, TK_USRDFN)) return;
   for (const ND_Field* f = r->recFields; f; f = f->next)
     if (!isDropped(f) && isDisplayable(f)) return;
-  reportAtName(kMsgAssumeNothingShown, r);
+  reportAtName(ddsmsg::kMsgAssumeNothingShown, r);
   softFlag(r);
 }
 
@@ -192,7 +177,7 @@ void Rule106(void) {
       const int r2 = other->layoutFigures[i].lastLine;
       if (c1 <= 0 || c2 <= 0 || r1 <= 0 || r2 <= 0) continue;
       if ((c1 >= r1 && c1 <= r2) || (r1 >= c1 && r1 <= c2)) {
-        reportAtName(kMsgAssumeOverlap, r, r->recName, other->recName);
+        reportAtName(ddsmsg::kMsgAssumeOverlap, r, r->recName, other->recName);
         warnFlag(r);
         return;
       }
@@ -210,11 +195,11 @@ void Rule140(void) {
   const int o = otherIndex(file);
   unsigned long finding = 0;
   if (!sizeDefined(file, o))
-    finding = kMsgNoSecondarySize;
+    finding = ddsmsg::kMsgNoSecondarySize;
   else if (std::strcmp(parmText(value), file->dspSizes[p].name) == 0)
-    finding = k->condKind == COND_INDICATORS ? kMsgDspmodPrimaryConditioned : 0;
+    finding = k->condKind == COND_INDICATORS ? ddsmsg::kMsgDspmodPrimaryConditioned : 0;
   else if (std::strcmp(parmText(value), file->dspSizes[o].name) != 0)
-    finding = kMsgDspmodUnknownSize;
+    finding = ddsmsg::kMsgNameWithoutAsterisk;
   if (!finding) return;
   reportOnParm(finding, value);
   softFlag(k);
@@ -229,7 +214,7 @@ void Rule108(void) {
   ND_Parm* second = first->next;
   const bool same = second && std::strcmp(parmText(first), parmText(second)) == 0;
   if (same) {
-    reportOnParm(kMsgSameCursorField, second);
+    reportOnParm(ddsmsg::kMsgSameCursorField, second);
     softFlag(second);
     softFlag(k);
   }

@@ -4,8 +4,7 @@
 
 #include <cstring>
 
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 

@@ -3,20 +3,13 @@
 // OVRATR and OVRDTA, which need PUTOVR on the record; CHANGE under
 // user-defined display management; and the warning for keywords that DSPMOD
 // makes meaningless.
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgRepeatedUnconditioned = 5231;
-constexpr unsigned long kMsgNeedsPutovr = 7615;
-constexpr unsigned long kMsgOvratrNoEffect = 7618;
-constexpr unsigned long kMsgChangeUnderUsrDspMgt = 7647;
-constexpr unsigned long kMsgColorRepeated = 7882;
-constexpr unsigned long kMsgNoEffectWithDspmod = 8018;
 
 // A conditioned attribute of the field that OVRATR can change.
 bool hasChangeableAttribute() {
@@ -61,7 +54,7 @@ void Rule237(void) {
     }
   }
   if (!unconditionedFound && !(found && cur->condKind == COND_NONE)) return;
-  reportOnKeywordAndFlag(kMsgRepeatedUnconditioned, cur, keywordName(cur->token));
+  reportOnKeywordAndFlag(ddsmsg::kMsgOnceUnconditioned, cur, keywordName(cur->token));
   conditioningNote(cur);
 }
 
@@ -74,7 +67,7 @@ void Rule228(void) {
     if (!isUsable(k) || k->token != cur->token) continue;
     found = true;
     if (k->firstParm && cur->firstParm && k->firstParm->parmValue.token == cur->firstParm->parmValue.token) {
-      reportOnParm(kMsgColorRepeated, cur->firstParm, "COLOR");
+      reportOnParm(ddsmsg::kMsgColorRepeated, cur->firstParm, "COLOR");
       softFlag(cur);
       conditioningNote(cur);
       break;
@@ -82,7 +75,7 @@ void Rule228(void) {
     if (k->condKind != COND_INDICATORS) otherUnconditioned = true;
   }
   if (isUsable(cur) && found && (otherUnconditioned || cur->condKind != COND_INDICATORS)) {
-    reportOnKeyword(kMsgRepeatedUnconditioned, cur, "COLOR");
+    reportOnKeyword(ddsmsg::kMsgOnceUnconditioned, cur, "COLOR");
     softFlagAndStop(cur);
   }
 }
@@ -91,11 +84,11 @@ void Rule221(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
   if (!QueryKwd(recordKeywords(), TK_PUTOVR)) {
-    reportOnKeyword(kMsgNeedsPutovr, cur, keywordName(cur->token));
+    reportOnKeyword(ddsmsg::kMsgNeedsPutovr, cur, keywordName(cur->token));
     softFlagAndStop(cur);
     return;
   }
-  if (cur->token == TK_OVRATR && !hasChangeableAttribute()) reportOnKeyword(kMsgOvratrNoEffect, cur);
+  if (cur->token == TK_OVRATR && !hasChangeableAttribute()) reportOnKeyword(ddsmsg::kMsgOvratrNoEffect, cur);
 }
 
 void Rule224(void) {
@@ -103,14 +96,14 @@ void Rule224(void) {
   if (!cur) return;
   const bool responseIndicator = cur->firstParm && cur->firstParm->parmType == PAR_RESPONSE_IND;
   if (responseIndicator || !QueryKwd(fileKeywords(), TK_USRDSPMGT)) return;
-  reportOnKeyword(kMsgChangeUnderUsrDspMgt, cur);
+  reportOnKeyword(ddsmsg::kMsgChangeUnderUsrDspMgt, cur);
   softFlagAndStop(cur);
 }
 
 void Rule233(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || (cur->nodeFlags & ND_REPORTED) || !QueryKwd(recordKeywords(), TK_DSPMOD)) return;
-  reportOnKeyword(kMsgNoEffectWithDspmod, cur, keywordName(cur->token));
+  reportOnKeyword(ddsmsg::kMsgNoEffectWithDspmod, cur, keywordName(cur->token));
   cur->nodeFlags |= ND_REPORTED;
 }
 

@@ -1,13 +1,8 @@
 #include "dds/screenrules/ruleforms.h"
 
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 
 namespace ruleforms {
-
-namespace {
-constexpr unsigned long kMsgCondOwnStatement = 7428;
-constexpr unsigned long kMsgCondOwnStatementIndara = 5208;
-}  // namespace
 
 std::string numText(int value) { return std::to_string(value); }
 
@@ -18,7 +13,7 @@ void reportOnLocation(unsigned long number, const char* linenum, const IString& 
 void conditioningNote(const ND_Keyword* k) {
   if (k->condKind != COND_INDICATORS || !k->condition.ind) return;
   if (std::string(k->linenum) != std::string(k->condition.ind->linenum)) return;
-  reportAt(hasIndara(Gsem_FilePtr) ? kMsgCondOwnStatementIndara : kMsgCondOwnStatement, kCondColumn, kCondWidth,
+  reportAt(hasIndara(Gsem_FilePtr) ? ddsmsg::kMsgOrphanConditioningIndara : ddsmsg::kMsgOrphanConditioning, kCondColumn, kCondWidth,
            k->linenum);
 }
 
@@ -83,12 +78,11 @@ const char* igcRefusedCode(const ND_Parm* p) {
 }
 
 void reportIgcRefusedCodes(ND_Keyword* k) {
-  constexpr unsigned long kMsgIgcAltTypConflict = 7599;
   bool reported = false;
   for (ND_Parm* q = k->firstParm; q; q = q->next) {
     if (!isUsable(q)) continue;
     if (const char* code = igcRefusedCode(q)) {
-      reportOnParm(kMsgIgcAltTypConflict, q, code);
+      reportOnParm(ddsmsg::kMsgIgcAltTypConflict, q, code);
       reported = true;
     }
   }
@@ -96,10 +90,9 @@ void reportIgcRefusedCodes(ND_Keyword* k) {
 }
 
 void checkProgramCharFieldParm(ND_Keyword* k, ND_Parm* p, unsigned long wrongKind) {
-  constexpr unsigned long kMsgFieldNotInRecord = 8002;
   ND_Field* f = referencedField(p);
   if (!usableField(f))
-    reportOnParm(kMsgFieldNotInRecord, p, parmText(p), keywordName(k->token));
+    reportOnParm(ddsmsg::kMsgFieldNotInRecord, p, parmText(p), keywordName(k->token));
   else if (!isProgramCharField(f))
     reportOnParm(wrongKind, p, parmText(p));
   else

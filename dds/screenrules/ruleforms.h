@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dds/ddsverify/ddsverify.h"
-#include "dds/ddsverify/diagnostics.h"
-#include "dds/ddsverify/scanstate.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/rules.h"
 #include "platform/classlib/istring.h"
 
@@ -25,7 +23,7 @@ enum ValueToken : uint16_t {
   kValRAZ = 231,
   kValRL = 247,
   kValRLTB = 248,
-  kStarJOB = 289,
+  kStarJOB = TK_STAR_JOB,
   kStarSYS = 290,
   kStarY = 291,
   kStarYY = 292,

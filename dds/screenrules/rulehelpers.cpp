@@ -2,7 +2,7 @@
 // translation, the walk along a keyword's sorted twins, the rectangle of a
 // continued-entry field and the double-byte wrap test; and the two rules that
 // need no more than that (SLNO's starting line and the empty help rule).
-#include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/rules.h"
 
 using namespace screenrules;

@@ -5,15 +5,13 @@
 // fields of a record).
 #include <cstring>
 
-#include "dds/ddsverify/fldposchecks.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruledriver.h"
 
 using namespace screenrules;
 
 namespace {
 
-constexpr unsigned kMsgMouseEventTwice = 5324;
-constexpr unsigned kMsgWindowTitleNoText = 7476;
 constexpr int kMouseEvents = 18;
 // Walks of chains that a damaged node tree could make endless stop here.
 constexpr int kWalkLimit = 1000000;
@@ -26,7 +24,7 @@ void markMouseEvents(ND_Keyword* chain, bool (&taken)[kMouseEvents]) {
     const unsigned event = p->parmValue.token & 0xFF;
     if (event < 1 || event > kMouseEvents) continue;
     if (taken[event - 1]) {
-      reportOnKeyword(kMsgMouseEventTwice, k);
+      reportOnKeyword(ddsmsg::kMsgMouseEventTwice, k);
       softFlag(k);
     } else {
       taken[event - 1] = true;
@@ -198,7 +196,7 @@ void ChkWdwTitleText(ND_Record* record) {
   if (!first) return;
   for (ND_Keyword* k = first; k; k = QueryKwd(k->next, TK_WDWTITLE))
     if (QuerySysParm(k->firstParm, TK_STAR_TEXT)) return;
-  reportOnKeyword(kMsgWindowTitleNoText, first);
+  reportOnKeyword(ddsmsg::kMsgWindowTitleNoText, first);
   softFlag(first);
 }
 

@@ -13,10 +13,7 @@
 
 #include <stdint.h>
 
-#include "dds/ddsverify/ddsverify.h"
-#include "dds/ddsverify/indicators.h"
-#include "dds/ddsverify/kwdqueries.h"
-#include "dds/ddsverify/scanstate.h"
+#include "dds/ddsverify/scannerapi.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -206,7 +203,6 @@ void ChkSpOidConflict(void);
 /* One field parameter of MNUBARDSP. */
 void ChkMnuBarDspField(ND_Parm* parm);
 
-
 #ifdef __cplusplus
 }
 
@@ -263,6 +259,16 @@ inline void hardFlagAndStop(ND_Keyword* k) {
 }
 /* The rest of the keyword's dispatch row still runs. */
 inline bool isCheckable(const ND_Keyword* k) { return k->kwdStatus & KS_CHECKABLE; }
+
+// RTNCSRLOC comes in two forms, each allowed once in a record: the cursor's
+// record and field, or (first value *WINDOW or *MOUSE) its row and column.
+inline bool isCursorPositionForm(const ND_Keyword* k) {
+  constexpr uint16_t kStarWindow = 329;
+  constexpr uint16_t kStarMouse = 330;
+  const ND_Parm* first = k ? k->firstParm : nullptr;
+  return first && isUsable(first) && first->parmType == PAR_SPECIAL_VALUE &&
+         (first->parmValue.token == kStarWindow || first->parmValue.token == kStarMouse);
+}
 
 /* The keyword-table name of a keyword id, display or database-file ("" for
  * an unknown id). */

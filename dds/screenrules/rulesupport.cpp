@@ -1,5 +1,5 @@
 // Reporting and keyword-name helpers that every rule of the library shares.
-#include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/rules.h"
 
 namespace screenrules {

@@ -3,7 +3,7 @@
 // (message key and program message queue of a message subfile). The rules
 // check the record and field such a keyword stands on and settle the field's
 // data type.
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
@@ -11,13 +11,6 @@ using namespace ruleforms;
 
 namespace {
 
-constexpr unsigned long kMsgSflNumberField = 5158;
-constexpr unsigned long kMsgOnlyInSflctl = 7571;
-constexpr unsigned long kMsgNotWithMsgKeyOrQueue = 7584;
-constexpr unsigned long kMsgRcdNbrWithRolVal = 7613;
-constexpr unsigned long kMsgNeedsSflmsgrcd = 7837;
-constexpr unsigned long kMsgNoLocationWithoutSflmsgrcd = 7840;
-constexpr unsigned long kMsgRolValPageIsSize = 7885;
 constexpr int32_t kSflNumberMaxDigits = 4;
 constexpr int16_t kNoLocation = -2;
 
@@ -47,7 +40,7 @@ void Rule250(void) {
   if (!cur || !field || fullVerify(Gsem_FilePtr)) return;
   const bool decimalsRejected = field->decMark[1] == 'I';
   if (field->length > kSflNumberMaxDigits || (field->decimals != 0 && !decimalsRejected)) {
-    reportOnKeyword(kMsgSflNumberField, cur);
+    reportOnKeyword(ddsmsg::kMsgSubfileNumberField, cur);
     hardFlag(cur);
   }
 }
@@ -57,11 +50,11 @@ void Rule216(void) {
   ND_Field* field = Gsem_FldPtr;
   if (!cur || !field) return;
   if (!inSubfileControl()) {
-    reportOnKeyword(kMsgOnlyInSflctl, cur, "SFLRCDNBR");
+    reportOnKeyword(ddsmsg::kMsgOnlyInSflctl, cur, "SFLRCDNBR");
     softFlagAndStop(cur);
   }
   if (ND_Keyword* rolval = QueryKwd(fieldKeywords(), TK_SFLROLVAL)) {
-    reportOnKeyword(kMsgRcdNbrWithRolVal, rolval);
+    reportOnKeyword(ddsmsg::kMsgRcdNbrWithRolVal, rolval);
     softFlag(rolval);
   }
   defaultToZoned(cur, field);
@@ -73,18 +66,18 @@ void Rule223(void) {
   ND_Record* record = Gsem_RecdPtr;
   if (!cur || !field || !record) return;
   if (QueryKwd(fieldKeywords(), TK_SFLRCDNBR)) {
-    reportOnKeyword(kMsgRcdNbrWithRolVal, cur);
+    reportOnKeyword(ddsmsg::kMsgRcdNbrWithRolVal, cur);
     softFlagAndStop(cur);
     return;
   }
   defaultToZoned(cur, field);
   if (isUsable(record) && record->recType != REC_SFLCTL) {
-    reportOnKeyword(kMsgOnlyInSflctl, cur, "SFLROLVAL");
+    reportOnKeyword(ddsmsg::kMsgOnlyInSflctl, cur, "SFLROLVAL");
     softFlagAndStop(cur);
     return;
   }
   if (pageEqualsSize(record)) {
-    reportOnKeyword(kMsgRolValPageIsSize, cur, "SFLROLVAL");
+    reportOnKeyword(ddsmsg::kMsgRolValPageIsSize, cur, "SFLROLVAL");
     softFlagAndStop(cur);
   }
 }
@@ -96,10 +89,10 @@ void Rule218(void) {
   if (!cur || !field || !record || QueryKwd(recordKeywords(), TK_SFLMSGRCD)) return;
   const int primary = primaryIndex(Gsem_FilePtr);
   if (field->row[primary] != kNoLocation || field->col[primary] != kNoLocation) {
-    reportOnLocation(kMsgNoLocationWithoutSflmsgrcd, field->linenum);
+    reportOnLocation(ddsmsg::kMsgNoLocationWithoutSflmsgrcd, field->linenum);
     softFlag(field);
   }
-  reportOnKeyword(kMsgNeedsSflmsgrcd, cur, "SFLMSGKEY");
+  reportOnKeyword(ddsmsg::kMsgNeedsSflmsgrcd, cur, "SFLMSGKEY");
   softFlagAndStop(cur);
   softFlag(record);
 }
@@ -114,7 +107,7 @@ void Rule227(void) {
     const bool isPartner = k->token == partner;
     const bool other = isUsable(k) && k->token != TK_SFLPGMQ && k->token != TK_SFLMSGKEY;
     if (!isPartner && !other) continue;
-    reportOnKeyword(kMsgNotWithMsgKeyOrQueue, k, keywordName(k->token));
+    reportOnKeyword(ddsmsg::kMsgNotWithMsgKeyOrQueue, k, keywordName(k->token));
     softFlag(k);
   }
   if (isUsable(cur)) {

@@ -4,27 +4,14 @@
 // does not overlap the subfile area, and SFLSIZ is not less than SFLPAG.
 #include <algorithm>
 
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 #include "dds/screenrules/ruleforms.h"
-#include "dds/ddsverify/parvalidate.h"
 #include "dds/screenrules/rules.h"
 
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgNeedsSubfileControl = 7571;
-constexpr unsigned long kMsgNoDspsizCondition = 7444;
-constexpr unsigned long kMsgNeedsSflinz = 7578;
-constexpr unsigned long kMsgNoEffectForMessageSubfile = 7565;
-constexpr unsigned long kMsgSizeFieldWrong = 5327;
-constexpr unsigned long kMsgControlOverlapsSubfile = 7812;
-constexpr unsigned long kMsgPageDoesNotFit = 7817;
-constexpr unsigned long kMsgPageEndsAtLastPosition = 8008;
-constexpr unsigned long kMsgRecordTallerThanPage = 7884;
-constexpr unsigned long kMsgSizeBelowPage = 7813;
-constexpr unsigned long kMsgSizeMustEqualPage = 7814;
 
 // A pull-down window takes three lines of its height for the border and the
 // menu bar.
@@ -46,9 +33,9 @@ extern "C" void Rule143(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   ND_Record* record = Gsem_RecdPtr;
   if (!k || !record || QueryKwd(record->recKeywords, TK_SFLCTL)) return;
-  reportOnKeyword(kMsgNeedsSubfileControl, k, IString(keywordName(k->token)));
+  reportOnKeyword(ddsmsg::kMsgOnlyInSflctl, k, IString(keywordName(k->token)));
   if (k->condKind == COND_DSPSIZ)
-    reportAt(kMsgNoDspsizCondition, kCondColumn, kCondWidth, k->linenum);
+    reportAt(ddsmsg::kMsgNoDspsizCondition, kCondColumn, kCondWidth, k->linenum);
   else
     conditioningNote(k);
   softFlagAndStop(k);
@@ -60,11 +47,11 @@ extern "C" void Rule146(void) {
   ND_Record* record = Gsem_RecdPtr;
   if (!k || !record) return;
   if (!QueryKwd(record->recKeywords, TK_SFLINZ)) {
-    reportOnKeyword(kMsgNeedsSflinz, k, IString("SFLRNA"));
+    reportOnKeyword(ddsmsg::kMsgNeedsSflinz, k, IString("SFLRNA"));
     softFlagAndStop(k);
   }
   if (record->prev && QueryKwd(record->prev->recKeywords, TK_SFLMSGRCD))
-    reportOnKeyword(kMsgNoEffectForMessageSubfile, k, IString(keywordName(k->token)));
+    reportOnKeyword(ddsmsg::kMsgNotInMessageSubfile, k, IString(keywordName(k->token)));
 }
 
 // SFLSIZ(&field): a five-digit zoned program-to-system field.
@@ -74,7 +61,7 @@ extern "C" void Rule171(void) {
   if (!p || !isUsable(p) || p->parmType != kParmFieldRef) return;
   const std::string name = refName(p);
   if (VfyFldAttrs(name.c_str(), 'P', 'S', 5, 0, p)) return;
-  reportOnParm(kMsgSizeFieldWrong, p, IString(name));
+  reportOnParm(ddsmsg::kMsgSizeFieldWrong, p, IString(name));
   softFlag(k);
 }
 
@@ -100,7 +87,7 @@ extern "C" void Rule147(void) {
     const int16_t controlFirst = figures(control, i).firstLine;
     const int16_t controlLast = figures(control, i).lastLine;
     if ((first <= controlFirst && controlFirst <= last) || (controlFirst <= first && first <= controlLast)) {
-      recrules::reportAtName(kMsgControlOverlapsSubfile, control);
+      recrules::reportAtName(ddsmsg::kMsgControlOverlapsSubfile, control);
       softFlag(control);
       return;
     }
@@ -152,17 +139,17 @@ extern "C" void Rule145(void) {
   const bool takeOverForOther = d == p && sizeDefined(file, o) && sflpag(control, o) == 0;
   if (!subfile->hasCondFields) {
     if (s.recordsPerLine <= sflpag(control, d) && needed[d] > available[d]) {
-      reportOnKeyword(kMsgPageDoesNotFit, k);
+      reportOnKeyword(ddsmsg::kMsgPageDoesNotFit, k);
       softFlagAndStop(k);
       softFlag(control);
     } else if (needed[d] == available[d] && sflpag(control, d) >= s.recordsPerLine && s.endsAtLineEnd) {
-      reportOnKeyword(kMsgPageEndsAtLastPosition, k);
+      reportOnKeyword(ddsmsg::kMsgPageEndsAtLastPosition, k);
       softFlagAndStop(k);
       softFlag(control);
     }
     if (takeOverForOther) {
       if (needed[o] > available[o]) {
-        recrules::reportAtName(kMsgPageDoesNotFit, control);
+        recrules::reportAtName(ddsmsg::kMsgPageDoesNotFit, control);
         softFlag(control);
       } else {
         sflpag(control, o) = sflpag(control, p);
@@ -172,18 +159,18 @@ extern "C" void Rule145(void) {
   }
   if (sflpag(control, d) + s.firstLine - 1 >= available[d] && s.recordsPerLine <= sflpag(control, d) &&
       s.endsAtLineEnd) {
-    reportOnKeyword(kMsgPageEndsAtLastPosition, k);
+    reportOnKeyword(ddsmsg::kMsgPageEndsAtLastPosition, k);
     softFlagAndStop(k);
     softFlag(control);
   } else if (sflsiz(control, d) != 0 && sflsiz(control, d) == sflpag(control, d) && s.lineCount > sflpag(control, d)) {
-    reportOnKeyword(kMsgRecordTallerThanPage, k);
+    reportOnKeyword(ddsmsg::kMsgRecordTallerThanPage, k);
     softFlagAndStop(k);
     softFlag(control);
   }
   if (takeOverForOther && sflsiz(control, p) != 0 && sflsiz(control, p) == sflpag(control, p) &&
       sflsiz(control, o) == sflsiz(control, p)) {
     if (figures(subfile, o).lineCount > sflpag(control, p)) {
-      recrules::reportAtName(kMsgRecordTallerThanPage, control);
+      recrules::reportAtName(ddsmsg::kMsgRecordTallerThanPage, control);
       softFlag(control);
     } else {
       sflpag(control, o) = sflpag(control, p);
@@ -204,14 +191,14 @@ extern "C" void Rule155(void) {
   if (size && keywordSizeIndex(file, size) != d) size = QueryKwd(size->next, TK_SFLSIZ);
   bool raised = false;
   if (sflpag(control, d) > sflsiz(control, d) && sflsiz(control, d) != 0 && size && isUsable(size)) {
-    reportOnKeyword(kMsgSizeBelowPage, size);
+    reportOnKeyword(ddsmsg::kMsgSizeBelowPage, size);
     softFlag(size);
     raised = true;
   }
   ND_Record* subfile = control->prev;
   if (subfile && subfile->recType == REC_SFL && subfile->hasCondFields && sflpag(control, d) != sflsiz(control, d) &&
       size && isUsable(size)) {
-    reportOnKeyword(kMsgSizeMustEqualPage, size);
+    reportOnKeyword(ddsmsg::kMsgSizeMustEqualPage, size);
     softFlag(size);
     softFlag(control);
   }

@@ -1,19 +1,12 @@
 // SFLLIN (spacing of one-line subfile records shown side by side) and
 // SFLMSGRCD (first line of a message subfile): once per display size, kept
 // on the record per display size and measured against the screen or window.
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 
 using namespace recrules;
 
 namespace {
-
-constexpr unsigned long kMsgDuplicateUnconditioned = 5153;
-constexpr unsigned long kMsgDuplicateForSize = 7550;
-constexpr unsigned long kMsgSubfileSpansLines = 7816;
-constexpr unsigned long kMsgColumnsDoNotFit = 7844;
-constexpr unsigned long kMsgSfllinOnMessageSubfile = 7845;
-constexpr unsigned long kMsgNoPrimarySflmsgrcd = 7846;
-constexpr unsigned long kMsgSflmsgrcdOutside = 7847;
 
 bool isWindow(const ND_Record* r) { return r->recFlagsC & RFC_WINDOW; }
 bool isPullDown(const ND_Record* r) { return r->recFlagsC & RFC_PULLDOWN; }
@@ -52,7 +45,7 @@ void Rule137(void) {
 
   const int d = keywordSizeIndex(file, k);
   if (isDuplicate(file, r, k, r->sfllin, d)) {
-    reportOnKeyword(k->condKind == COND_NONE ? kMsgDuplicateUnconditioned : kMsgDuplicateForSize, k,
+    reportOnKeyword(k->condKind == COND_NONE ? ddsmsg::kMsgDuplicateUnconditioned : ddsmsg::kMsgDuplicateForSize, k,
                     "SFLLIN");
     softFlagAndStop(k);
     return;
@@ -66,7 +59,7 @@ void Rule137(void) {
   if (s->recType == REC_SFL) {
     const ND_LayoutFigures& lf = s->layoutFigures[d];
     if (lf.lastLine != lf.firstLine) {
-      reportOnKeyword(kMsgSubfileSpansLines, k);
+      reportOnKeyword(ddsmsg::kMsgSubfileSpansLines, k);
       softFlag(k);
       return;
     }
@@ -77,13 +70,13 @@ void Rule137(void) {
     const int length = static_cast<uint16_t>(lf.lastPos - lf.firstPos + 1);
     const int startColumn = lf.firstPos % width;
     if (spacing + 2 * length + startColumn - 1 > width) {
-      reportOnKeyword(kMsgColumnsDoNotFit, k);
+      reportOnKeyword(ddsmsg::kMsgColumnsDoNotFit, k);
       softFlagAndStop(k);
     }
     return;
   }
   if (s->recType == REC_SFLMSG) {
-    reportOnKeyword(kMsgSfllinOnMessageSubfile, k);
+    reportOnKeyword(ddsmsg::kMsgSfllinOnMessageSubfile, k);
     softFlagAndStop(k);
   }
 }
@@ -107,7 +100,7 @@ void Rule136(void) {
     if (!quiet) {
       const bool twiceUnconditioned =
           k->condKind == COND_NONE && DftCondSpecified(r->recKeywords, k);
-      reportOnKeyword(twiceUnconditioned ? kMsgDuplicateUnconditioned : kMsgDuplicateForSize, k,
+      reportOnKeyword(twiceUnconditioned ? ddsmsg::kMsgDuplicateUnconditioned : ddsmsg::kMsgDuplicateForSize, k,
                       "SFLMSGRCD");
       softFlagAndStop(k);
     }
@@ -117,7 +110,7 @@ void Rule136(void) {
     r->sflmsgrcd[d] = static_cast<uint16_t>(line);
     r->layoutFigures[d].lineCount = 1;
     if (sizeDefined(file, d) && line > usable[d] && !quiet) {
-      reportOnKeyword(kMsgSflmsgrcdOutside, k);
+      reportOnKeyword(ddsmsg::kMsgSflmsgrcdDigits, k);
       softFlag(r);
     }
   }
@@ -126,7 +119,7 @@ void Rule136(void) {
   if (QueryKwd(k->next, TK_SFLMSGRCD)) return;
   if (r->sflmsgrcd[p] == 0) {
     if (!quiet) {
-      reportAtName(kMsgNoPrimarySflmsgrcd, r);
+      reportAtName(ddsmsg::kMsgNoPrimarySflmsgrcd, r);
       softFlag(r);
     }
     return;
@@ -138,7 +131,7 @@ void Rule136(void) {
     r->sflmsgrcd[o] = static_cast<uint16_t>(r->layoutFigures[p].firstLine);
     r->layoutFigures[o].lineCount = 1;
   } else if (!quiet) {
-    reportAtName(kMsgSflmsgrcdOutside, r);
+    reportAtName(ddsmsg::kMsgSflmsgrcdDigits, r);
     softFlag(r);
   }
 }

@@ -4,28 +4,12 @@
 // subfile record before it.
 #include <cstring>
 
-#include "dds/ddsverify/parvalidate.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 
 using namespace recrules;
 
 namespace {
-
-constexpr unsigned long kMsgDropFoldKeysDiffer = 5107;
-constexpr unsigned long kMsgKeywordIgnored = 7520;
-constexpr unsigned long kMsgSflctlNeedsSubfile = 7835;
-constexpr unsigned long kMsgSubfilePairIncomplete = 7836;
-constexpr unsigned long kMsgSubfileNoDisplayableField = 7851;
-constexpr unsigned long kMsgControlLacksKeywords = 7564;
-constexpr unsigned long kMsgNeedsSflKeyword = 7566;
-constexpr unsigned long kMsgSflinzNeedsSflpgmq = 7878;
-constexpr unsigned long kMsgSubfileHasCondFields = 7863;
-constexpr unsigned long kMsgSflsizBelowSflpag = 7813;
-constexpr unsigned long kMsgSflsizNotSflpag = 7814;
-constexpr unsigned long kMsgPageEqualsSize = 7885;
-constexpr unsigned long kMsgDropFoldCondFields = 7854;
-constexpr unsigned long kMsgDropFoldOneLine = 7855;
 
 // Kind of a parameter that names a field of the record ("&name").
 constexpr par_type kParmFieldName = 68;
@@ -59,7 +43,7 @@ void Rule113(void) {
   ND_Record* next = r->next;
   if (next && next->recType != REC_SFLCTL) {
     if (!isInError(r)) {
-      reportAtName(kMsgSubfilePairIncomplete, next);
+      reportAtName(ddsmsg::kMsgNeedsControlRecordNext, next);
       hardFlag(next);
       hardFlag(r);
     }
@@ -67,14 +51,14 @@ void Rule113(void) {
     r->recCheckFlags |= RCK_RULE_ERR_PENDING;
   }
   if (!next) {
-    reportAtName(kMsgSubfilePairIncomplete, r);
+    reportAtName(ddsmsg::kMsgNeedsControlRecordNext, r);
     softFlag(r);
     r->recCheckFlags |= RCK_RULE_ERR_PENDING;
   }
 
   for (const ND_Field* f = r->recFields; f; f = f->next)
     if (!isDropped(f) && isDisplayable(f) && !omittedOnSecondary(f)) return;
-  reportAtName(kMsgSubfileNoDisplayableField, r);
+  reportAtName(ddsmsg::kMsgSubfileNoDisplayableField, r);
   softFlag(r);
 }
 
@@ -87,21 +71,21 @@ void Rule116(void) {
 
   ND_Record* subfile = r->prev;
   if (!subfile || !QueryKwd(subfile->recKeywords, TK_SFL)) {
-    reportOnKeyword(kMsgSflctlNeedsSubfile, k);
+    reportOnKeyword(ddsmsg::kMsgSflctlNeedsSubfile, k);
     hardFlag(r);
     r->recCheckFlags |= RCK_RULE_ERR_PENDING;
   } else if (ND_Parm* p = k->firstParm;
              p && !isInError(p) && std::strcmp(parmText(p), subfile->recName) != 0) {
-    reportOnKeyword(kMsgSflctlNeedsSubfile, k);
+    reportOnKeyword(ddsmsg::kMsgSflctlNeedsSubfile, k);
     softFlag(r);
     if (fullVerify(Gsem_FilePtr)) repairSubfileName(p, subfile);
   }
 
   if (!QueryKwd(r->recKeywords, TK_SFLSIZ) || !QueryKwd(r->recKeywords, TK_SFLPAG) ||
       !QueryKwd(r->recKeywords, TK_SFLDSP)) {
-    reportOnKeyword(kMsgControlLacksKeywords, k);
+    reportOnKeyword(ddsmsg::kMsgControlLacksKeywords, k);
     softFlagAndStop(k);
-    reportAtName(kMsgSubfilePairIncomplete, r);
+    reportAtName(ddsmsg::kMsgNeedsControlRecordNext, r);
     hardFlag(r);
   }
 }
@@ -111,7 +95,7 @@ void Rule104(void) {
   ND_Record* r = Gsem_RecdPtr;
   ND_Keyword* k = Gsem_KwdPtr;
   if (!r || !k || QueryKwd(r->recKeywords, TK_SFL)) return;
-  reportOnKeyword(kMsgNeedsSflKeyword, k, keywordName(k->token));
+  reportOnKeyword(ddsmsg::kMsgNeedsSubfileRecord, k, keywordName(k->token));
   softFlagAndStop(k);
 }
 
@@ -122,7 +106,7 @@ void Rule141(void) {
   if (!r || !k || !r->prev || r->prev->recType != REC_SFLMSG) return;
   for (ND_Field* f = r->recFields; f; f = f->next)
     if (!isDropped(f) && QueryKwd(f->fieldKeywords, TK_SFLPGMQ)) return;
-  reportOnKeyword(kMsgSflinzNeedsSflpgmq, k, keywordName(k->token));
+  reportOnKeyword(ddsmsg::kMsgSflinzNeedsSflpgmq, k, keywordName(k->token));
   softFlagAndStop(k);
 }
 
@@ -131,7 +115,7 @@ void Rule135(void) {
   ND_Record* r = Gsem_RecdPtr;
   ND_Keyword* k = Gsem_KwdPtr;
   if (!r || !k || !isUsable(k) || !isSubfileWithCondFields(r->prev)) return;
-  reportOnKeyword(kMsgSubfileHasCondFields, k, keywordName(k->token));
+  reportOnKeyword(ddsmsg::kMsgSubfileHasCondFields, k, keywordName(k->token));
   softFlagAndStop(k);
 }
 
@@ -148,12 +132,12 @@ void Rule120(void) {
   const uint16_t size = r->dszInfo[2 + d];
   bool sizeRaised = false;
   if (page > size && size != 0) {
-    reportOnKeyword(kMsgSflsizBelowSflpag, k);
+    reportOnKeyword(ddsmsg::kMsgSizeBelowPage, k);
     softFlag(k);
     sizeRaised = true;
   }
   if (isSubfileWithCondFields(r->prev) && page != size) {
-    reportOnKeyword(kMsgSflsizNotSflpag, k);
+    reportOnKeyword(ddsmsg::kMsgSizeMustEqualPage, k);
     softFlagAndStop(k);
     softFlag(r);
   }
@@ -179,22 +163,22 @@ void Rule132(void) {
     if (w->token != partner || !NodeUsableOrKept(w)) continue;
     if (QueryKwdCmd(w) == QueryKwdCmd(k)) continue;
     if (k->firstParm)
-      reportOnParm(kMsgDropFoldKeysDiffer, k->firstParm);
+      reportOnParm(ddsmsg::kMsgDropFoldKeysDiffer, k->firstParm);
     else
-      reportOnKeyword(kMsgDropFoldKeysDiffer, k);
-    if (isUsable(k)) reportOnKeyword(kMsgKeywordIgnored, k, keywordName(k->token));
+      reportOnKeyword(ddsmsg::kMsgDropFoldKeysDiffer, k);
+    if (isUsable(k)) reportOnKeyword(ddsmsg::kMsgKeywordIgnored, k, keywordName(k->token));
     softFlag(k);
     return;
   }
 
   if (r->dszInfo[p] != 0 && r->dszInfo[p] == r->dszInfo[2 + p]) {
-    reportOnKeyword(kMsgPageEqualsSize, k, keywordName(k->token));
+    reportOnKeyword(ddsmsg::kMsgRolValPageIsSize, k, keywordName(k->token));
     softFlagAndStop(k);
   }
 
   const ND_Record* s = r->prev;
   if (isSubfileWithCondFields(s)) {
-    reportOnKeyword(kMsgDropFoldCondFields, k);
+    reportOnKeyword(ddsmsg::kMsgDropFoldCondFields, k);
     softFlagAndStop(k);
     return;
   }
@@ -203,7 +187,7 @@ void Rule132(void) {
   const ND_LayoutFigures& other = s->layoutFigures[o];
   if (s->recType == REC_SFLMSG || primary.firstLine == primary.lastLine ||
       (other.firstLine != 0 && other.firstLine == other.lastLine))
-    reportOnKeyword(kMsgDropFoldOneLine, k);
+    reportOnKeyword(ddsmsg::kMsgDropFoldOneLine, k);
 }
 
 }  // extern "C"

@@ -3,7 +3,7 @@
 // keywords allowed on one field only, and where an SFLPGMQ field may stand.
 #include <cstring>
 
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
@@ -11,14 +11,6 @@
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgNameNotUnique = 5237;
-constexpr unsigned long kMsgSflpgmqTwiceOrNoSflinz = 7848;
-constexpr unsigned long kMsgSflrcdnbrTwice = 7841;
-constexpr unsigned long kMsgSflrolvalTwice = 7843;
-constexpr unsigned long kMsgNeedsMessageSubfile = 7837;
-constexpr unsigned long kMsgSflpgmqLengthDiffers = 8195;
-constexpr unsigned long kMsgSflpgmqFieldLocated = 7840;
 
 // The SFLPGMQ length when the keyword gives none, and the length of a
 // message subfile record without an SFLPGMQ field (never a valid length).
@@ -61,12 +53,12 @@ extern "C" void Rule200(void) {
   if (p && alias && *alias) {
     if (ND_Field* named = QueryFldName(record->recFields, field->next, alias)) {
       if (!exempt(named) && !exempt(field)) {
-        reportOnParm(kMsgNameNotUnique, p);
+        reportOnParm(ddsmsg::kMsgDuplicateField, p);
         softFlag(k);
       }
     } else if (ND_Field* later = QueryFldName(field->next, nullptr, alias)) {
       if (!exempt(later) && !exempt(field)) {
-        recrules::reportAtName(kMsgNameNotUnique, later);
+        recrules::reportAtName(ddsmsg::kMsgDuplicateField, later);
         softFlag(later);
         if (!databaseFile(Gsem_FilePtr)) softFlag(record);
       }
@@ -74,7 +66,7 @@ extern "C" void Rule200(void) {
   }
   for (ND_Field* f = record->recFields; f && f != field; f = f->next) {
     if (isDropped(f) || exempt(f) || exempt(field) || !sameAlias(f, k, alias)) continue;
-    reportOnParm(kMsgNameNotUnique, p);
+    reportOnParm(ddsmsg::kMsgDuplicateField, p);
     softFlag(k);
     break;
   }
@@ -82,8 +74,8 @@ extern "C" void Rule200(void) {
     if (isDropped(f) || exempt(f) || exempt(field)) continue;
     ND_Keyword* theirs = sameAlias(f, k, alias);
     if (!theirs) continue;
-    if (!isOutOfChain(theirs)) reportOnParm(kMsgNameNotUnique, theirs->firstParm);
-    else reportAt(kMsgNameNotUnique, kReferenceColumn, 1, f->linenum);
+    if (!isOutOfChain(theirs)) reportOnParm(ddsmsg::kMsgDuplicateField, theirs->firstParm);
+    else reportAt(ddsmsg::kMsgDuplicateField, kReferenceColumn, 1, f->linenum);
     softFlag(theirs);
   }
 }
@@ -97,9 +89,9 @@ extern "C" void Rule209(void) {
   if (!k || !field || levelGuardHolds(Gsem_FilePtr, 30)) return;
   unsigned long message = 0;
   switch (k->token) {
-    case TK_SFLPGMQ: message = kMsgSflpgmqTwiceOrNoSflinz; break;
-    case TK_SFLRCDNBR: message = kMsgSflrcdnbrTwice; break;
-    case TK_SFLROLVAL: case TK_SFLSCROLL: message = kMsgSflrolvalTwice; break;
+    case TK_SFLPGMQ: message = ddsmsg::kMsgSflpgmqTwiceOrNoSflinz; break;
+    case TK_SFLRCDNBR: message = ddsmsg::kMsgSflrcdnbrTwice; break;
+    case TK_SFLROLVAL: case TK_SFLSCROLL: message = ddsmsg::kMsgSflrolvalTwice; break;
     default: return;
   }
   for (ND_Field* f = field->next; f; f = f->next) {
@@ -127,7 +119,7 @@ extern "C" void Rule206(void) {
   if (record->recType == REC_SFLCTL) {
     ND_Record* subfile = record->prev;
     if (subfile && !QueryKwd(subfile->recKeywords, TK_SFLMSGRCD)) {
-      reportOnKeyword(kMsgNeedsMessageSubfile, k, IString("SFLPGMQ"));
+      reportOnKeyword(ddsmsg::kMsgNeedsSflmsgrcd, k, IString("SFLPGMQ"));
       softFlagAndStop(k);
       softFlag(record);
     }
@@ -140,13 +132,13 @@ extern "C" void Rule206(void) {
         }
       }
       if (theirs != queueLength(k)) {
-        reportOnKeyword(kMsgSflpgmqLengthDiffers, k);
+        reportOnKeyword(ddsmsg::kMsgSflpgmqLengthDiffers, k);
         softFlagAndStop(k);
         softFlag(record);
       }
     }
     if (!QueryKwd(record->recKeywords, TK_SFLINZ)) {
-      reportOnKeyword(kMsgSflpgmqTwiceOrNoSflinz, k);
+      reportOnKeyword(ddsmsg::kMsgSflpgmqTwiceOrNoSflinz, k);
       softFlagAndStop(k);
       softFlag(field);
       softFlag(record);
@@ -156,10 +148,10 @@ extern "C" void Rule206(void) {
   if (QueryKwd(record->recKeywords, TK_SFLMSGRCD)) return;
   const int p = primaryIndex(Gsem_FilePtr);
   if (field->row[p] != -2 || field->col[p] != -2) {
-    reportOnLocation(kMsgSflpgmqFieldLocated, field->linenum);
+    reportOnLocation(ddsmsg::kMsgNoLocationWithoutSflmsgrcd, field->linenum);
     softFlag(field);
   }
   softFlag(record);
-  reportOnKeyword(kMsgNeedsMessageSubfile, k, IString("SFLPGMQ"));
+  reportOnKeyword(ddsmsg::kMsgNeedsSflmsgrcd, k, IString("SFLPGMQ"));
   softFlagAndStop(k);
 }

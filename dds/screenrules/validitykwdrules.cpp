@@ -2,20 +2,13 @@
 // VALUES, CHKMSGID) against each other and against CHECK(VN), and the
 // double-byte alternative type IGCALTTYP against the keywords and CHECK
 // codes it refuses.
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgNameCheckConflict = 7574;
-constexpr unsigned long kMsgCompConflict = 7575;
-constexpr unsigned long kMsgIgcAltTypConflict = 7599;
-constexpr unsigned long kMsgNeedsValidityCheck = 7619;
-constexpr unsigned long kMsgM10F = 7654;
-constexpr unsigned long kMsgM11F = 7655;
 
 // The first error-free CHECK-family keyword of the field with the value.
 ND_Keyword* checkWithValue(uint16_t value) {
@@ -40,7 +33,7 @@ void Rule217(void) {
       compOperator(cur) == 0)
     ChkValuesCheckModulus();
   if (!isUsable(cur) || !checkWithValue(TK_VAL_VN)) return;
-  if (!isOutOfChain(cur)) reportOnKeyword(kMsgNameCheckConflict, cur, keywordName(MapKwdToken(static_cast<tokens>(cur->token))));
+  if (!isOutOfChain(cur)) reportOnKeyword(ddsmsg::kMsgWithCheckVN, cur, keywordName(MapKwdToken(static_cast<tokens>(cur->token))));
   softFlag(cur);
 }
 
@@ -48,11 +41,11 @@ void Rule244(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20) || !isUsable(cur)) return;
   if (ND_Keyword* r = QueryMultiKwds(fieldKeywords(), 3, TK_RANGE, TK_PF_RANGE, TK_LF_RANGE)) {
-    if (!isOutOfChain(r)) reportOnKeyword(kMsgCompConflict, r, "RANGE");
+    if (!isOutOfChain(r)) reportOnKeyword(ddsmsg::kMsgValueCheckWithComp, r, "RANGE");
     softFlag(r);
   }
   if (ND_Keyword* v = QueryMultiKwds(fieldKeywords(), 3, TK_VALUES, TK_PF_VALUES, TK_LF_VALUES)) {
-    if (!isOutOfChain(v)) reportOnKeyword(kMsgCompConflict, v, "VALUES");
+    if (!isOutOfChain(v)) reportOnKeyword(ddsmsg::kMsgValueCheckWithComp, v, "VALUES");
     softFlag(v);
   }
 }
@@ -60,15 +53,15 @@ void Rule244(void) {
 void Rule242(void) {
   ND_Keyword* cur = Gsem_KwdPtr;
   if (!cur || !Gsem_FldPtr) return;
-  const unsigned long fillMessage = checkWithValue(TK_VAL_M10F)   ? kMsgM10F
-                                    : checkWithValue(TK_VAL_M11F) ? kMsgM11F
+  const unsigned long fillMessage = checkWithValue(TK_VAL_M10F)   ? ddsmsg::kMsgWithCheckM10F
+                                    : checkWithValue(TK_VAL_M11F) ? ddsmsg::kMsgWithCheckM11F
                                                                   : 0;
   if (fillMessage) {
     if (!isOutOfChain(cur)) reportOnKeyword(fillMessage, cur, "CHKMSGID");
     softFlag(cur);
   }
   if (isUsable(cur) && !QueryValChkKwd(fieldKeywords())) {
-    if (!isOutOfChain(cur)) reportOnKeyword(kMsgNeedsValidityCheck, cur, "CHKMSGID");
+    if (!isOutOfChain(cur)) reportOnKeyword(ddsmsg::kMsgNeedsValidityCheck, cur, "CHKMSGID");
     softFlag(cur);
   }
 }
@@ -78,7 +71,7 @@ void Rule247(void) {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (!isUsable(k)) continue;
     if (refusedWithIgcAltTyp(k->token)) {
-      reportOnKeyword(kMsgIgcAltTypConflict, k, keywordName(k->token));
+      reportOnKeyword(ddsmsg::kMsgIgcAltTypConflict, k, keywordName(k->token));
       softFlag(k);
     } else if (k->token == TK_CHECK) {
       reportIgcRefusedCodes(k);
@@ -91,7 +84,7 @@ void Rule248(void) {
   if (!cur || !Gsem_FldPtr) return;
   ND_Keyword* igc = QueryKwd(fieldKeywords(), TK_IGCALTTYP);
   if (!igc) return;
-  reportOnKeyword(kMsgIgcAltTypConflict, cur, keywordName(cur->token));
+  reportOnKeyword(ddsmsg::kMsgIgcAltTypConflict, cur, keywordName(cur->token));
   softFlag(igc);
 }
 

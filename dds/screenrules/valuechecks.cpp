@@ -4,14 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/rules.h"
 
 using namespace screenrules;
 
 namespace {
-
-constexpr unsigned kMsgValueForm = 5117;   // the value does not match the pattern's form
-constexpr unsigned kMsgValueRange = 5118;  // a part of the value is out of range
 
 std::string trimmed(const char* text) {
   std::string s = text ? text : "";
@@ -42,31 +40,55 @@ long numberAt(const std::string& value, size_t at, size_t count) {
 
 bool inRange(long n, long low, long high) { return n >= low && n <= high; }
 
+bool leapYear(long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Days in `month` (1-12) of `year`; a year of 0 (not in the value) allows 29
+// days in February.
+long daysInMonth(long month, long year) {
+  static const long days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && (year == 0 || leapYear(year))) return 29;
+  return days[month - 1];
+}
+
 // A date, time or timestamp value against the field's display pattern
 // (letters of the format and separators): 0 when it fits, 5117 when its form
-// differs, 5118 when a part is out of range.
+// differs, 5118 when a part is out of range. Dates run from 0001-01-01 to
+// 9999-12-31 and must exist (no 30 February, day 366 only in a leap year);
+// times run from 00:00:00 to 24:00:00.
 unsigned ChkDateTimeValue(const std::string& value, const std::string& pattern) {
   if (value == "*BLANK" || value == "*CUR") return 0;
-  if (value.size() != pattern.size()) return kMsgValueForm;
+  if (value.size() != pattern.size()) return ddsmsg::kMsgDateValueForm;
   unsigned err = 0;
-  auto check = [&](const char* letters, long low, long high) {
+  // The number where the pattern holds `letters`, or -1 when it has none.
+  auto part = [&](const char* letters) -> long {
     const size_t at = pattern.find(letters);
-    if (at == std::string::npos) return false;
-    if (!inRange(numberAt(value, at, std::strlen(letters)), low, high)) err = kMsgValueRange;
-    return true;
+    return at == std::string::npos ? -1 : numberAt(value, at, std::strlen(letters));
   };
-  if (!check("DDD", 1, 365)) check("DD", 1, 31);
-  if (!check("YYYY", 1, 3000)) check("YY", 0, 99);
-  long hourLow = 0, hourHigh = 23;
+  auto require = [&](bool ok) {
+    if (!ok) err = ddsmsg::kMsgDateValueRange;
+  };
+  // The year for the leap-day checks: a two-digit year stands for 1940-2039,
+  // where every year divisible by 4 is a leap year.
+  long year = 0;
+  if (const long yyyy = part("YYYY"); yyyy >= 0) {
+    require(inRange(yyyy, 1, 9999));
+    year = yyyy;
+  } else if (const long yy = part("YY"); yy >= 0) {
+    require(inRange(yy, 0, 99));
+    year = yy < 40 ? 2000 + yy : 1900 + yy;
+  }
+  long hourLow = 0, hourHigh = 24;
   const size_t am = pattern.find("AM");
   if (am != std::string::npos) {
     const std::string mark = value.substr(am, 2);
-    if (mark != "AM" && mark != "PM") err = kMsgValueRange;
+    if (mark != "AM" && mark != "PM") err = ddsmsg::kMsgDateValueRange;
     hourLow = 1;
     hourHigh = 12;
   }
-  check("HH", hourLow, hourHigh);
-  check("MMMMMM", 0, 999999);
+  const long hour = part("HH");
+  if (hour >= 0) require(inRange(hour, hourLow, hourHigh));
+  const long micro = part("MMMMMM");
+  if (micro >= 0) require(inRange(micro, 0, 999999));
   // MM is a month or minutes: with three or more, the first two runs are a
   // month and then minutes; otherwise minutes when there is an hour.
   size_t mmCount = 0;
@@ -74,21 +96,33 @@ unsigned ChkDateTimeValue(const std::string& value, const std::string& pattern) 
   const long ranges[2][2] = {{1, 12}, {0, 60}};
   int range = mmCount < 3 && pattern.find("HH") != std::string::npos ? 1 : 0;
   const int fields = mmCount >= 3 ? 2 : 1;
+  long month = 0, minutes = 0;
   size_t from = 0;
   for (int i = 0; i < fields && range < 2; ++i, ++range) {
     const size_t mm = pattern.find("MM", from);
     const size_t mmm = pattern.find("MMM", from);
     if (mm == std::string::npos) break;
-    if (mm != mmm && !inRange(numberAt(value, mm, 2), ranges[range][0], ranges[range][1]))
-      err = kMsgValueRange;
+    if (mm != mmm) {
+      const long n = numberAt(value, mm, 2);
+      require(inRange(n, ranges[range][0], ranges[range][1]));
+      (range == 0 ? month : minutes) = n;
+    }
     from = mm;
     while (from < pattern.size() && pattern[from] == 'M') ++from;
   }
-  check("SS", 0, 60);
+  const long seconds = part("SS");
+  if (seconds >= 0) require(inRange(seconds, 0, 60));
+  // 24 o'clock is the end of the day, not an hour of it.
+  if (hour == 24 && (minutes != 0 || seconds > 0 || micro > 0)) err = ddsmsg::kMsgDateValueRange;
+  if (const long ddd = part("DDD"); ddd >= 0) {
+    require(inRange(ddd, 1, year != 0 && !leapYear(year) ? 365 : 366));
+  } else if (const long dd = part("DD"); dd >= 0) {
+    require(inRange(dd, 1, inRange(month, 1, 12) ? daysInMonth(month, year) : 31));
+  }
   if (err == 0) {
     static const char separators[] = ":-/ .,";
     for (size_t i = 0; i < pattern.size(); ++i)
-      if (std::strchr(separators, pattern[i]) && value[i] != pattern[i]) return kMsgValueForm;
+      if (std::strchr(separators, pattern[i]) && value[i] != pattern[i]) return ddsmsg::kMsgDateValueForm;
   }
   return err;
 }
@@ -133,9 +167,9 @@ int HasEarlierHlpid(ND_Field* first, ND_Field* stop, int value) {
 
 unsigned CheckMapvalValue(ND_Parm* value) {
   if (!value) return 0;
-  unsigned message = kMsgValueRange;
+  unsigned message = ddsmsg::kMsgDateValueRange;
   if (value->parmType == PAR_SPECIAL_VALUE) {
-    message = value->parmValue.token == TK_STAR_BLANK || value->parmValue.token == TK_STAR_CUR ? 0 : kMsgValueRange;
+    message = value->parmValue.token == TK_STAR_BLANK || value->parmValue.token == TK_STAR_CUR ? 0 : ddsmsg::kMsgDateValueRange;
   } else if (value->parmType == PAR_CHAR_LITERAL) {
     const std::string pattern = patternOf(Gsem_FldPtr);
     message = pattern.empty() ? 0 : ChkDateTimeValue(unquoted(value->parmValue.text), pattern);

@@ -4,10 +4,7 @@
 // where one excludes another: the keyword that loses is reported and flagged.
 #include <initializer_list>
 
-#include "dds/ddsverify/ddsverify.h"
-#include "dds/ddsverify/indicators.h"
-#include "dds/ddsverify/kwdqueries.h"
-#include "dds/ddsverify/sourcereader.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
@@ -15,21 +12,6 @@
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgNotWithMsgid = 7707;
-constexpr unsigned long kMsgNotWithDft = 7577;
-constexpr unsigned long kMsgNotWithMsgcon = 7628;
-constexpr unsigned long kMsgMsgidNeedsCondition = 8155;
-constexpr unsigned long kMsgLastMsgidConditioned = 8146;
-constexpr unsigned long kMsgValuesWithRange = 7576;
-constexpr unsigned long kMsgWithCheckM10 = 7572;
-constexpr unsigned long kMsgWithCheckM11 = 7573;
-constexpr unsigned long kMsgWithCheckM10F = 7654;
-constexpr unsigned long kMsgWithCheckM11F = 7655;
-constexpr unsigned long kMsgWithCheckVN = 7574;
-constexpr unsigned long kMsgNotWithDftval = 7709;
-constexpr unsigned long kMsgNotWithChrid = 7691;
-constexpr unsigned long kMsgFillWithMandatoryFill = 7891;
 
 // Source modes in which message texts are fetched from the host.
 constexpr uint8_t kLastFetchingSourceMode = 2;
@@ -57,14 +39,17 @@ void reportEachOf(std::initializer_list<unsigned> ids, unsigned long number, boo
 // values (M10 before M11, M10F, M11F), or 0.
 unsigned long modulusMessage(ND_Keyword* check) {
   struct Code { uint16_t token; unsigned long message; };
-  static const Code codes[] = {{TK_VAL_M10, kMsgWithCheckM10}, {TK_VAL_M11, kMsgWithCheckM11},
-                               {TK_VAL_M10F, kMsgWithCheckM10F}, {TK_VAL_M11F, kMsgWithCheckM11F}};
+  static const Code codes[] = {{TK_VAL_M10, ddsmsg::kMsgWithCheckM10}, {TK_VAL_M11, ddsmsg::kMsgWithCheckM11},
+                               {TK_VAL_M10F, ddsmsg::kMsgWithCheckM10F}, {TK_VAL_M11F, ddsmsg::kMsgWithCheckM11F}};
   for (const Code& c : codes)
     if (sysParmOf(check, c.token)) return c.message;
   return 0;
 }
 
-bool sourceFetchesTexts() { return ddsSource && ddsSource->fileInfo().runMode <= kLastFetchingSourceMode; }
+bool sourceFetchesTexts() {
+  const int mode = ddsRunMode();
+  return mode >= 0 && mode <= kLastFetchingSourceMode;
+}
 
 }  // namespace
 
@@ -85,7 +70,7 @@ extern "C" void ChkValuesCheckModulus(void) {
 // MSGID: a value keyword of the field other than MSGID loses.
 extern "C" void Rule201(void) {
   if (!Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
-  reportEachOf({TK_DFT, TK_DFTVAL, TK_FLTFIXDEC, TK_FLTPCN}, kMsgNotWithMsgid, false);
+  reportEachOf({TK_DFT, TK_DFTVAL, TK_FLTFIXDEC, TK_FLTPCN}, ddsmsg::kMsgNotWithMsgid, false);
 }
 
 // MSGCON: not with DFT; the message text is fetched during a full verify;
@@ -95,7 +80,7 @@ extern "C" void Rule202(void) {
   ND_Field* field = Gsem_FldPtr;
   if (!k || !field) return;
   if (fieldHas(TK_DFT)) {
-    reportOnKeyword(kMsgNotWithDft, k, IString("MSGCON"));
+    reportOnKeyword(ddsmsg::kMsgWithDft, k, IString("MSGCON"));
     hardFlagAndStop(k);
     return;
   }
@@ -104,7 +89,7 @@ extern "C" void Rule202(void) {
     softFlag(field);
     if (Gsem_RecdPtr) softFlag(Gsem_RecdPtr);
   }
-  reportEachOf({TK_DATE, TK_TIME, TK_EDTCDE, TK_SYSNAME, TK_USER, TK_EDTWRD}, kMsgNotWithMsgcon, true);
+  reportEachOf({TK_DATE, TK_TIME, TK_EDTCDE, TK_SYSNAME, TK_USER, TK_EDTWRD}, ddsmsg::kMsgWithMsgcon, true);
 }
 
 // MSGID: every MSGID but the last must be conditioned, the last one not.
@@ -114,10 +99,10 @@ extern "C" void Rule203(void) {
   const bool later = QueryKwd(k->next, TK_MSGID) != nullptr;
   const bool conditioned = k->condKind == COND_INDICATORS;
   if (later && !conditioned) {
-    reportOnKeyword(kMsgMsgidNeedsCondition, k);
+    reportOnKeyword(ddsmsg::kMsgMsgidNeedsCondition, k);
     softFlagAndStop(k);
   } else if (!later && conditioned) {
-    reportAt(kMsgLastMsgidConditioned, kCondColumn, kCondWidth, k->linenum);
+    reportAt(ddsmsg::kMsgLastMsgidConditioned, kCondColumn, kCondWidth, k->linenum);
     softFlag(k);
     softFlag(Gsem_FldPtr);
   }
@@ -131,14 +116,14 @@ extern "C" void Rule204(void) {
   if (isRangeFamily(k->token)) {
     ND_Keyword* values = QueryMultiKwds(fieldKeywords(), 3, TK_VALUES, TK_PF_VALUES, TK_LF_VALUES);
     if (values) {
-      if (!isOutOfChain(values)) reportOnKeyword(kMsgValuesWithRange, values);
+      if (!isOutOfChain(values)) reportOnKeyword(ddsmsg::kMsgValuesWithRange, values);
       softFlag(values);
     }
     return;
   }
   if (!isValuesFamily(k->token)) return;
   if (QueryMultiKwds(fieldKeywords(), 3, TK_RANGE, TK_PF_RANGE, TK_LF_RANGE)) {
-    if (!isOutOfChain(k)) reportOnKeyword(kMsgValuesWithRange, k);
+    if (!isOutOfChain(k)) reportOnKeyword(ddsmsg::kMsgValuesWithRange, k);
     softFlag(k);
   } else {
     ChkValuesCheckModulus();
@@ -146,7 +131,7 @@ extern "C" void Rule204(void) {
   if (!isUsable(k)) return;
   for (ND_Keyword* c = fieldKeywords(); c; c = c->next) {
     if (!isCheckFamily(c->token) || !isUsable(c) || !sysParmOf(c, TK_VAL_VN)) continue;
-    if (!isOutOfChain(k)) reportOnKeyword(kMsgWithCheckVN, k, IString("VALUES"));
+    if (!isOutOfChain(k)) reportOnKeyword(ddsmsg::kMsgWithCheckVN, k, IString("VALUES"));
     softFlag(k);
     return;
   }
@@ -157,18 +142,18 @@ extern "C" void Rule205(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   if (!k || !Gsem_FldPtr || levelGuardHolds(Gsem_FilePtr, 20)) return;
   if (fieldHas(TK_MSGID)) {
-    reportOnKeyword(kMsgNotWithMsgid, k, IString("DFTVAL"));
+    reportOnKeyword(ddsmsg::kMsgNotWithMsgid, k, IString("DFTVAL"));
     softFlagAndStop(k);
     return;
   }
-  reportEachOf({TK_DFT, TK_EDTCDE, TK_EDTWRD}, kMsgNotWithDftval, false);
+  reportEachOf({TK_DFT, TK_EDTCDE, TK_EDTWRD}, ddsmsg::kMsgWithDftval, false);
 }
 
 // DUP: not with CHRID.
 extern "C" void Rule207(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   if (!k || !Gsem_FldPtr || !fieldHas(TK_CHRID)) return;
-  reportOnKeyword(kMsgNotWithChrid, k, IString("DUP"));
+  reportOnKeyword(ddsmsg::kMsgWithChrid, k, IString("DUP"));
   softFlagAndStop(k);
 }
 
@@ -182,7 +167,7 @@ extern "C" void Rule208(void) {
     for (uint16_t t : {uint16_t(TK_VAL_RB), uint16_t(TK_VAL_RZ), uint16_t(kValRAB), uint16_t(kValRAZ)})
       if (!fill) fill = sysParmOf(c, t);
     if (!fill) continue;
-    reportOnKeyword(kMsgFillWithMandatoryFill, c);
+    reportOnKeyword(ddsmsg::kMsgChgInpDftMandatoryFill, c);
     softFlag(fill);
     softFlag(c);
   }
@@ -195,12 +180,12 @@ extern "C" void Rule210(void) {
   ND_Field* field = Gsem_FldPtr;
   if (!k || !field || levelGuardHolds(Gsem_FilePtr, 30)) return;
   if (fieldHas(TK_MSGID)) {
-    reportOnKeyword(kMsgNotWithMsgid, k, IString("DFT"));
+    reportOnKeyword(ddsmsg::kMsgNotWithMsgid, k, IString("DFT"));
     softFlagAndStop(k);
     return;
   }
   if (fieldHas(TK_DFTVAL)) {
-    reportOnKeyword(kMsgNotWithDftval, k, IString("DFT"));
+    reportOnKeyword(ddsmsg::kMsgWithDftval, k, IString("DFT"));
     softFlagAndStop(k);
     return;
   }
@@ -209,11 +194,11 @@ extern "C" void Rule210(void) {
         !isOneOf(c->token, {TK_DATE, TK_MSGCON, TK_TIME, TK_SYSNAME, TK_USER, TK_EDTCDE, TK_EDTWRD}))
       continue;
     if (!isOutOfChain(c)) {
-      reportOnKeyword(kMsgNotWithDft, c, IString(keywordName(c->token)));
+      reportOnKeyword(ddsmsg::kMsgWithDft, c, IString(keywordName(c->token)));
       hardFlag(c);
     } else {
       // Taken over from a referenced field: marked at the reference.
-      reportAt(kMsgNotWithDft, kReferenceColumn, 1, field->linenum, IString(keywordName(c->token)));
+      reportAt(ddsmsg::kMsgWithDft, kReferenceColumn, 1, field->linenum, IString(keywordName(c->token)));
       softFlag(c);
     }
   }
@@ -223,6 +208,6 @@ extern "C" void Rule210(void) {
 extern "C" void Rule211(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   if (!k || !Gsem_FldPtr || !fieldHas(TK_MSGID)) return;
-  if (!isOutOfChain(k)) reportOnKeyword(kMsgNotWithMsgid, k, IString(keywordName(k->token)));
+  if (!isOutOfChain(k)) reportOnKeyword(ddsmsg::kMsgNotWithMsgid, k, IString(keywordName(k->token)));
   softFlag(k);
 }

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "dds/ddsverify/checkmarks.h"
-#include "dds/ddsverify/kwdqueries.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/recordrulekit.h"
 #include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
@@ -14,22 +13,6 @@
 using namespace ruleforms;
 
 namespace {
-
-constexpr unsigned long kMsgFieldNotInRecord = 8002;
-constexpr unsigned long kMsgUnconditionedTwice = 5153;
-constexpr unsigned long kMsgTwiceForSize = 7550;
-constexpr unsigned long kMsgOnPasswordRecord = 7890;
-constexpr unsigned long kMsgNoWindowToReferTo = 8184;
-constexpr unsigned long kMsgStartFieldWrong = 8183;
-constexpr unsigned long kMsgTooManyLines = 8169;
-constexpr unsigned long kMsgTooManyPositions = 8171;
-constexpr unsigned long kMsgWindowBeyondDisplay = 8182;
-constexpr unsigned long kMsgWindowAtCorner = 8173;
-constexpr unsigned long kMsgNeedsWindowRecord = 7657;
-constexpr unsigned long kMsgWindowFromOtherRecord = 8175;
-constexpr unsigned long kMsgTitleNeedsOwnWindow = 7475;
-constexpr unsigned long kMsgTitleFieldWrong = 8107;
-constexpr unsigned long kMsgTitleTooWide = 7477;
 
 // A window takes two lines and four positions of the display for its
 // border; it may end at most one line and three positions before the edge.
@@ -60,10 +43,10 @@ void checkStartField(ND_Keyword* k, ND_Parm* p) {
   const std::string text = parmText(p);
   ND_Field* f = referencedField(p);
   if (!f) {
-    reportOnParm(kMsgFieldNotInRecord, p, IString(text), IString(keywordName(k->token)));
+    reportOnParm(ddsmsg::kMsgFieldNotInRecord, p, IString(text), IString(keywordName(k->token)));
     softFlag(k);
   } else if (f->length > kStartFieldDigits || f->fieldUse != 'P' || f->fieldShiftChar != 'S' || f->decimals != 0) {
-    reportOnParm(kMsgStartFieldWrong, p, IString(text));
+    reportOnParm(ddsmsg::kMsgStartFieldWrong, p, IString(text));
     softFlag(k);
   }
 }
@@ -120,7 +103,7 @@ void checkAxis(ND_Keyword* k, const Axis& a, bool placedByDefault, const char* s
     reportOnParmWith4(a.tooMany, a.countParm, IString(std::to_string(a.count)), IString(sizeText));
     softFlag(k);
   } else if (!a.startFromField && !placedByDefault && a.startParm && a.start + a.count > a.limit - a.margin) {
-    reportOnParmWith4(kMsgWindowBeyondDisplay, a.startParm, IString(sizeText), IString("0"), IString("0"));
+    reportOnParmWith4(ddsmsg::kMsgWindowBeyondDisplay, a.startParm, IString(sizeText), IString("0"), IString("0"));
     softFlag(k);
   }
 }
@@ -162,12 +145,12 @@ extern "C" void Rule165(void) {
   const bool duplicate = ChkDupCondKeywd(record->recKeywords, k, static_cast<short>(file->primaryDspsiz)) != 0;
   if (duplicate) {
     const bool unconditioned = k->condKind == COND_NONE && DftCondSpecified(record->recKeywords, k);
-    reportOnKeyword(unconditioned ? kMsgUnconditionedTwice : kMsgTwiceForSize, k, IString("WINDOW"));
+    reportOnKeyword(unconditioned ? ddsmsg::kMsgDuplicateUnconditioned : ddsmsg::kMsgDuplicateForSize, k, IString("WINDOW"));
     softFlagAndStop(k);
   }
   ND_Keyword* passrcd = QueryKwd(file->fileKeywords, TK_PASSRCD);
   if (passrcd && passrcd->firstParm && std::strcmp(parmText(passrcd->firstParm), record->recName) == 0) {
-    reportOnKeyword(kMsgOnPasswordRecord, k, IString("WINDOW"));
+    reportOnKeyword(ddsmsg::kMsgNotInPassrcdRecord, k, IString("WINDOW"));
     ddscheck::markKept(k);
   }
   if (duplicate) return;
@@ -178,8 +161,8 @@ extern "C" void Rule165(void) {
     char refName[sizeof own.refName + 1] = {};
     std::memcpy(refName, own.refName, sizeof own.refName);
     if (FindWdwRecord(file, refName, static_cast<uint16_t>(d), &found)) return;
-    if (k->firstParm) reportOnParm(kMsgNoWindowToReferTo, k->firstParm, IString(refName), IString(ruleforms::sizeText(d)));
-    else reportOnKeyword(kMsgNoWindowToReferTo, k, IString(refName), IString(ruleforms::sizeText(d)));
+    if (k->firstParm) reportOnParm(ddsmsg::kMsgNoWindowToReferTo, k->firstParm, IString(refName), IString(ruleforms::sizeText(d)));
+    else reportOnKeyword(ddsmsg::kMsgNoWindowToReferTo, k, IString(refName), IString(ruleforms::sizeText(d)));
     softFlagAndStop(k);
     return;
   }
@@ -187,14 +170,14 @@ extern "C" void Rule165(void) {
   const WindowParms w = readWindowParms(k);
   const bool placedByDefault = own.wdwFlags & WDW_DEFAULT_POS;
   checkAxis(k, {w.lines, w.linesParm, w.startLine, w.startLineParm, w.lineFromField, rows, kBorderLines,
-                kLastLineMargin, kMsgTooManyLines},
+                kLastLineMargin, ddsmsg::kMsgWindowLines},
             placedByDefault, sizeText);
   checkAxis(k, {w.positions, w.positionsParm, w.startPos, w.startPosParm, w.posFromField, columns, kBorderPositions,
-                kLastPositionMargin, kMsgTooManyPositions},
+                kLastPositionMargin, ddsmsg::kMsgWindowPositions},
             placedByDefault, sizeText);
   if (!w.lineFromField && !w.posFromField && !placedByDefault && w.startLineParm && w.startPosParm &&
       w.startLine == 1 && w.startPos == 1) {
-    reportOnParmWith4(kMsgWindowAtCorner, w.startLineParm, IString(record->recName), IString(sizeText));
+    reportOnParmWith4(ddsmsg::kMsgWindowAtCorner, w.startLineParm, IString(record->recName), IString(sizeText));
     softFlag(k);
   }
 }
@@ -203,7 +186,7 @@ extern "C" void Rule165(void) {
 extern "C" void Rule166(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   if (!k || !Gsem_RecdPtr || windowRecord(Gsem_RecdPtr)) return;
-  reportOnKeyword(kMsgNeedsWindowRecord, k, IString(keywordName(k->token)));
+  reportOnKeyword(ddsmsg::kMsgNeedsWindowRecord, k, IString(keywordName(k->token)));
   softFlagAndStop(k);
 }
 
@@ -216,7 +199,7 @@ extern "C" void Rule167(void) {
   for (int i = 0; i < 2; ++i) {
     const _wdw_info_& w = record->recWindow[i];
     if (!sizeDefined(Gsem_FilePtr, i) || !defined(w) || (w.wdwFlags & WDW_POSITIONED)) continue;
-    reportOnKeyword(kMsgWindowFromOtherRecord, k);
+    reportOnKeyword(ddsmsg::kMsgWindowFromOtherRecord, k);
     ddscheck::markKept(k);
     return;
   }
@@ -230,7 +213,7 @@ extern "C" void Rule170(void) {
   if (!k || !record) return;
   const _wdw_info_& w = record->recWindow[primaryIndex(Gsem_FilePtr)];
   if (!ownWindow(w)) {
-    reportOnKeyword(kMsgTitleNeedsOwnWindow, k);
+    reportOnKeyword(ddsmsg::kMsgTitleNeedsOwnWindow, k);
     softFlag(k);
     return;
   }
@@ -242,20 +225,20 @@ extern "C" void Rule170(void) {
   if (v->parmType == kParmFieldRef) {
     ND_Field* f = referencedField(v);
     if (!f || isInError(f)) {
-      reportOnParm(kMsgFieldNotInRecord, v, IString(text), IString(keywordName(k->token)));
+      reportOnParm(ddsmsg::kMsgFieldNotInRecord, v, IString(text), IString(keywordName(k->token)));
       softFlag(v);
       softFlag(k);
     } else if (f->fieldUse != 'P' || f->fieldShiftChar != 'A') {
-      reportOnParm(kMsgTitleFieldWrong, v, IString(text), IString(keywordName(k->token)));
+      reportOnParm(ddsmsg::kMsgMessageDataFieldKind, v, IString(text), IString(keywordName(k->token)));
       softFlag(k);
     } else if (f->length > width) {
-      reportOnParm(kMsgTitleTooWide, v);
+      reportOnParm(ddsmsg::kMsgTitleTooWide, v);
       softFlag(k);
     }
     return;
   }
   if (!text.empty() && text[0] == '\'' && static_cast<int>(text.size()) - 2 > width) {
-    reportOnParm(kMsgTitleTooWide, v);
+    reportOnParm(ddsmsg::kMsgTitleTooWide, v);
     softFlag(k);
   }
 }

@@ -7,9 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/parvalidate.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/handlers.h"
 #include "dds/screenscan/handlerutil.h"
 
@@ -17,9 +15,6 @@ using namespace dsphandlers;
 
 namespace {
 
-constexpr unsigned kMsgGroupWithoutValue = 8167;
-constexpr unsigned kMsgGroupTooManyValues = 8176;
-constexpr unsigned kMsgCharLength = 8178;
 constexpr int kMostDspatrValues = 6;
 
 // Where a keyword's lists start in its value table, and its *CHAR/*TEXT
@@ -143,12 +138,12 @@ private:
   bool openGroup(ND_Parm* group, size_t& index, bool& seen, const char* groupName) {
     if (seen) {
       hardFlag(group);
-      return fail(group, kMsgValueNotValid, group->column);
+      return fail(group, ddsmsg::kMsgValueNotAllowed, group->column);
     }
     seen = true;
     if (!MoreGroupItems(raw_, index, 1)) {
       hardFlag(group);
-      return fail(group, kMsgGroupWithoutValue, group->column, keywordName(keyword_->token), IString(groupName));
+      return fail(group, ddsmsg::kMsgGroupWithoutValue, group->column, keywordName(keyword_->token), IString(groupName));
     }
     return true;
   }
@@ -161,7 +156,7 @@ private:
   // name outside the table.
   unsigned notFoundNumber(const std::string& value) const {
     const char c = value.empty() ? ' ' : value[0];
-    return (c >= '0' && c <= '9') || std::strchr("+-.,)'", c) ? kMsgWrongKind : kMsgValueNotValid;
+    return (c >= '0' && c <= '9') || std::strchr("+-.,)'", c) ? ddsmsg::kMsgWrongValueKind : ddsmsg::kMsgValueNotAllowed;
   }
 
   ND_Keyword* keyword_;
@@ -202,7 +197,7 @@ bool GroupReader::readColor(ND_Parm* group, size_t index) {
   index = end + 1;
   if (MoreGroupItems(raw_, index, 1)) {
     softFlag(group);
-    return fail(group, kMsgGroupTooManyValues, group->column, name, IString("*COLOR"));
+    return fail(group, ddsmsg::kMsgGroupTooManyValues, group->column, name, IString("*COLOR"));
   }
   return true;
 }
@@ -231,13 +226,13 @@ bool GroupReader::readDspatr(ND_Parm* group, size_t index) {
     } else if (findSpecialValue(group->subParms, found->token) != sub) {
       hardFlag(sub);
       softFlag(group);
-      if (ok) fail(group, kMsgGroupWithoutValue, group->column, name, IString(value));
+      if (ok) fail(group, ddsmsg::kMsgGroupWithoutValue, group->column, name, IString(value));
       ok = false;
     }
   }
   if (MoreGroupItems(raw_, index, 1)) {
     softFlag(group);
-    if (ok) fail(group, kMsgGroupTooManyValues, group->column, name, IString("*DSPATR"));
+    if (ok) fail(group, ddsmsg::kMsgGroupTooManyValues, group->column, name, IString("*DSPATR"));
     ok = false;
   }
   return ok;
@@ -274,14 +269,14 @@ bool GroupReader::readLiteral(ND_Parm* group, size_t index, const char* groupNam
       group->subParms = sub;
       hardFlag(group);
       hardFlag(sub);
-      return fail(group, kMsgWrongKind, subColumn);
+      return fail(group, ddsmsg::kMsgWrongValueKind, subColumn);
     }
     CollapseQuotes(literal);
     std::string inner = literal.substr(1, literal.size() - 2);
     const size_t wanted = static_cast<size_t>(layout_.literalLength);
     const bool isChar = !std::strcmp(groupName, "*CHAR");
     if (isChar && inner.size() != wanted) {
-      report(kMsgCharLength, subColumn, group->linenum, name);
+      report(ddsmsg::kMsgCharLength, subColumn, group->linenum, name);
       ok = false;
     }
     if (inner.size() > wanted) inner.resize(wanted);
@@ -303,7 +298,7 @@ bool GroupReader::readLiteral(ND_Parm* group, size_t index, const char* groupNam
   size_t after = end + 1;
   if (MoreGroupItems(raw_, after, 1)) {
     softFlag(group);
-    if (ok) fail(group, kMsgGroupTooManyValues, group->column, name, IString(groupName));
+    if (ok) fail(group, ddsmsg::kMsgGroupTooManyValues, group->column, name, IString(groupName));
     ok = false;
   }
   return ok;
@@ -322,7 +317,7 @@ bool GroupReader::takeApart(ND_Parm* group, int firstValueColumn) {
   }
   if (!found) {
     hardFlag(group);
-    return fail(group, kMsgValueNotValid, firstValueColumn);
+    return fail(group, ddsmsg::kMsgValueNotAllowed, firstValueColumn);
   }
   // The group node becomes the group's code; its raw text is not kept.
   if (group->parmValue.text) nd_free(group->parmValue.text);
@@ -340,7 +335,7 @@ bool GroupReader::takeApart(ND_Parm* group, int firstValueColumn) {
     case TK_STAR_TEXT: return readLiteral(group, index, "*TEXT");
     default:
       hardFlag(group);
-      return fail(group, kMsgValueNotValid, group->column);
+      return fail(group, ddsmsg::kMsgValueNotAllowed, group->column);
   }
 }
 
@@ -350,7 +345,7 @@ extern "C" {
 
 int HandleAttrKwds(ND_Keyword* keyword, keyword_table* entry) {
   GroupLayout layout{};
-  if (!keyword || !entry || !layoutOf(keyword->token, &layout)) return kMsgParmMissing;
+  if (!keyword || !entry || !layoutOf(keyword->token, &layout)) return ddsmsg::kMsgParameterMissing;
   const int savedPass1 = Pass1;
   struct RestorePass1 {
     int value;
@@ -371,7 +366,7 @@ int HandleAttrKwds(ND_Keyword* keyword, keyword_table* entry) {
     if (family >= 0) {
       const par_table* option = Schpmtab(KeywdData, layout.table);
       if (!option || familyGiven[family]) {
-        report(kMsgValueNotValid, v.pos);
+        report(ddsmsg::kMsgValueNotAllowed, v.pos);
         result = kReported;
       } else {
         Pass1 = 1;

@@ -1,7 +1,7 @@
 // Chain walkers and the state-visibility block of the DDS syntax scanners.
 #include "dds/screenscan/chainwalkers.h"
 
-#include "dds/ddsverify/scanstate.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "forms/formmodel/nodes.h"
 
 extern "C" {

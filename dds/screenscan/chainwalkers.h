@@ -1,6 +1,6 @@
 // Chain walkers and the state-visibility block that every DDS syntax scanner
-// library (display, printer, logical) exports besides its scan entry. The
-// same source is compiled into each of those libraries. The design model
+// library (display, printer, logical) exports besides its scan entry. One
+// object library (scanwalkers) is linked into each of them. The design model
 // exports walkers of the same names (formmodel.h), so this header is never
 // included together with it, and callers bind these by name from the
 // scanner library they loaded (the loader keeps a library's names local).

@@ -4,8 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/handlers.h"
 #include "dds/screenscan/handlerutil.h"
 
@@ -18,7 +17,7 @@ namespace {
 int storeChoiceNumber(ND_Parm**& slot, const Value& v, int id) {
   const unsigned rc = store(87, slot, v, id);
   if (!rc) return 0;
-  if (rc == kMsgChoiceNumber)
+  if (rc == ddsmsg::kMsgChoiceNumberRange)
     report(rc, v.pos, nullptr, IString(std::string(KeywdData, static_cast<size_t>(LenKeywdData))));
   else
     report(rc, v.pos);
@@ -43,7 +42,7 @@ int storeClearingError(par_type kind, ND_Parm**& slot, const Value& v) {
 
 // Reads a value that must be there: 0, or the handler's 7498.
 int readRequired(Value& v, bool qualified = false) {
-  if (readValue(v, qualified) || listEnded()) return kMsgParmMissing;
+  if (readValue(v, qualified) || listEnded()) return ddsmsg::kMsgParameterMissing;
   ++ParCnt;
   return 0;
 }
@@ -70,7 +69,7 @@ unsigned readSelectionGroup(ND_Parm**& slot, const Value& v, const keyword_table
   const std::string name = text.substr(i, end - i);
   *reportColumn = v.pos;
   const par_table* group = Schpmtab(name.c_str(), ParListAfter(entry->parms, 1));
-  if (!group) return kMsgValueNotValid;
+  if (!group) return ddsmsg::kMsgValueNotAllowed;
 
   ND_Parm* groupNode = nullptr;
   Value groupValue = v;
@@ -88,7 +87,7 @@ unsigned readSelectionGroup(ND_Parm**& slot, const Value& v, const keyword_table
   *reportColumn = number.pos > KW_AREA_END - 1 ? KW_AREA_END - 1 : number.pos;
   if (numberAt >= text.size()) {
     hardFlag(groupNode);
-    return kMsgValueNotValid;
+    return ddsmsg::kMsgValueNotAllowed;
   }
   setValueText(text.substr(numberAt, numberEnd - numberAt));
   ND_Parm* numberNode = nullptr;
@@ -113,12 +112,12 @@ unsigned readSelectionGroup(ND_Parm**& slot, const Value& v, const keyword_table
 extern "C" {
 
 int HandleSelectionFld(ND_Keyword* keyword, keyword_table* entry) {
-  if (!keyword || !entry) return kMsgParmMissing;
-  if (!OpenBracePresent) return entry->minParms == 0 ? 0 : kMsgParmMissing;
+  if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
+  if (!OpenBracePresent) return entry->minParms == 0 ? 0 : ddsmsg::kMsgParameterMissing;
   ParCnt = 0;
   Value v;
   if (readValue(v)) return kStatementEnded;
-  if (listEnded()) return kMsgParmMissing;
+  if (listEnded()) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = chainEnd(&keyword->firstParm);
   int result = 0;
   for (int guard = 0; !listEnded() && ParCnt < entry->maxParms && guard < KEYWD_DATA_SIZE; ++guard) {
@@ -129,13 +128,13 @@ int HandleSelectionFld(ND_Keyword* keyword, keyword_table* entry) {
         number = store(PAR_SPECIAL_VALUE, slot, v, option->token);
         if (!number) ++ParCnt;
       } else {
-        number = kMsgValueNotValid;
+        number = ddsmsg::kMsgValueNotAllowed;
       }
     } else if (startsWith('(')) {
       number = readSelectionGroup(slot, v, entry, &column);
     } else {
       ++ParCnt;
-      number = kMsgValueNotValid;
+      number = ddsmsg::kMsgValueNotAllowed;
     }
     if (number) {
       report(number, column);
@@ -150,12 +149,12 @@ int HandleSelectionFld(ND_Keyword* keyword, keyword_table* entry) {
 
 int HandleChoices(ND_Parm** slot, keyword_table* entry) {
   ErrInKwParm = 1;
-  if (!entry || !OpenBracePresent) return kMsgParmMissing;
+  if (!entry || !OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ParCnt = 0;
   Value v;
-  if (readRequired(v)) return kMsgParmMissing;
+  if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   int result = storeChoiceNumber(slot, v, entry->token);
-  if (readRequired(v)) return kMsgParmMissing;
+  if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   if (storeClearingError(choiceTextKind(), slot, v)) result = kReported;
   for (int guard = 0; guard < KEYWD_DATA_SIZE; ++guard) {
     if (readValue(v)) return result;
@@ -163,7 +162,7 @@ int HandleChoices(ND_Parm** slot, keyword_table* entry) {
     ++ParCnt;
     const par_table* value = Schpmtab(KeywdData, entry->parms);
     if (!value) {
-      report(kMsgValueNotValid, v.pos);
+      report(ddsmsg::kMsgValueNotAllowed, v.pos);
       result = kReported;
       continue;
     }
@@ -174,18 +173,18 @@ int HandleChoices(ND_Parm** slot, keyword_table* entry) {
 }
 
 int HandleCHCCTLorSFLCHCCTL(ND_Keyword* keyword, keyword_table* entry) {
-  if (!keyword || !entry) return kMsgParmMissing;
+  if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
   const bool chcctl = entry->token == TK_CHCCTL;
   if (chcctl) ErrInKwParm = 1;
-  if (!OpenBracePresent) return kMsgParmMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ParCnt = 0;
   Value v;
-  if (readRequired(v)) return kMsgParmMissing;
+  if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = chainEnd(&keyword->firstParm);
   int result = 0;
   if (chcctl) {
     result = storeChoiceNumber(slot, v, TK_CHCCTL);
-    if (readRequired(v)) return kMsgParmMissing;
+    if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
     if (storeClearingError(68, slot, v)) result = kReported;
     if (readValue(v) || listEnded()) return result;
     ++ParCnt;
@@ -196,7 +195,7 @@ int HandleCHCCTLorSFLCHCCTL(ND_Keyword* keyword, keyword_table* entry) {
   if (readValue(v, true)) return kStatementEnded;
   if (listEnded()) {
     hardFlag(identifier);
-    report(kMsgNoMessageFile, identifierColumn);
+    report(ddsmsg::kMsgNoMessageFile, identifierColumn);
     return kReported;
   }
   ++ParCnt;
@@ -209,14 +208,14 @@ int HandleCHCCTLorSFLCHCCTL(ND_Keyword* keyword, keyword_table* entry) {
 
 int HandleMNUBARCHC(ND_Parm** slot, keyword_table* entry) {
   ErrInKwParm = 1;
-  if (!OpenBracePresent) return kMsgParmMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   ParCnt = 0;
   Value v;
-  if (readRequired(v)) return kMsgParmMissing;
+  if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   int result = storeChoiceNumber(slot, v, TK_MNUBARCHC);
-  if (readRequired(v)) return kMsgParmMissing;
+  if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   if (storeOrReport(PAR_REF_RECORD_NAME, slot, v, 0)) result = kReported;
-  if (readRequired(v)) return kMsgParmMissing;
+  if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   if (storeClearingError(choiceTextKind(), slot, v)) result = kReported;
   (void)entry;
   if (readValue(v)) return kStatementEnded;
@@ -227,20 +226,20 @@ int HandleMNUBARCHC(ND_Parm** slot, keyword_table* entry) {
 }
 
 int HandleMNUBARDSP(ND_Parm** slot, keyword_table* entry) {
-  if (!entry) return kMsgParmMissing;
+  if (!entry) return ddsmsg::kMsgParameterMissing;
   entry->minParms = 0;
   entry->maxParms = 3;
   if (!OpenBracePresent) return 0;
   ParCnt = 0;
   Value v;
-  if (readRequired(v)) return kMsgParmMissing;
+  if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   if (startsWith('&')) {
     entry->maxParms = 1;
     return static_cast<int>(store(68, slot, v, 0));
   }
   entry->minParms = 2;
   int result = storeOrReport(PAR_REF_RECORD_NAME, slot, v, 0);
-  if (readRequired(v)) return kMsgParmMissing;
+  if (readRequired(v)) return ddsmsg::kMsgParameterMissing;
   if (storeOrReport(68, slot, v, 0)) result = kReported;
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) return result;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "dds/ddsverify/scanstate.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "platform/classlib/istring.h"
 
 namespace dspscan {

@@ -3,30 +3,12 @@
 // field nodes, and handing on their positional entries and keyword areas.
 #include <cstring>
 
-#include "dds/ddsverify/extrefs.h"
-#include "dds/ddsverify/fieldchecks.h"
-#include "dds/ddsverify/fldposchecks.h"
-#include "dds/ddsverify/kwdqueries.h"
-#include "dds/ddsverify/namecheck.h"
-#include "dds/ddsverify/scancore.h"
-#include "dds/ddsverify/sourcereader.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/displayscan.h"
 #include "forms/formmodel/formmodel.h"
 
 namespace dspscan {
 namespace {
-
-constexpr unsigned long kMsgNoHost = 95;
-constexpr unsigned long kMsgDuplicateField = 5237;
-constexpr unsigned long kMsgDspsizCondNotAllowed = 7407;
-constexpr unsigned long kMsgAndOrWithDspsiz = 7409;
-constexpr unsigned long kMsgBadCharacter = 7410;
-constexpr unsigned long kMsgColumn18 = 7415;
-constexpr unsigned long kMsgIndicatorsOnBadConstant = 7428;
-constexpr unsigned long kMsgLocationNotAllowed = 7447;
-constexpr unsigned long kMsgConstantInMessageRecord = 7849;
-constexpr unsigned long kMsgIndicatorsOnBadConstantIndara = 7892;
-constexpr unsigned long kMsgHelpAfterFields = 7913;
 
 constexpr unsigned char kUncheckedNamesLevel = 30;
 // The source-reader mode without a host to resolve references.
@@ -45,7 +27,7 @@ StatementKind classify() {
   const bool starred = at(TmpSrcRec, kColCond) == '*';
   if (blank(TmpSrcRec, kColName, 10) && (!blank(TmpSrcRec, kColLine, 6) || starred))
     return starred ? StatementKind::SecondaryLocation : StatementKind::Constant;
-  if (starred) report(kMsgDspsizCondNotAllowed, kColCond, 8, SrcPtr->lineNumber);
+  if (starred) report(ddsmsg::kMsgDspsizCondNotAllowed, kColCond, 8, SrcPtr->lineNumber);
   return StatementKind::Named;
 }
 
@@ -78,7 +60,7 @@ void copyPrimaryToSecondary(ND_Field* field) {
   field->col[s] = field->col[p];
 }
 
-int sourceMode() { return ddsSource ? ddsSource->fileInfo().runMode : 1; }
+int sourceMode() { return ddsRunMode(1); }
 
 void scanNamedField() {
   int position = kColName;
@@ -93,7 +75,7 @@ void scanNamedField() {
                UniqueName(TmpSrcRec + kColName, length, NAME_FIELD, 1, &owner)) {
       unique = true;
     } else {
-      report(kMsgDuplicateField, kColName, 10, SrcPtr->lineNumber);
+      report(ddsmsg::kMsgDuplicateField, kColName, 10, SrcPtr->lineNumber);
       duplicate = true;
     }
   }
@@ -102,7 +84,7 @@ void scanNamedField() {
   if (reference == 'R')
     field->reference = 'R';
   else if (reference != ' ')
-    report(kMsgBadCharacter, kColReference, 1, SrcPtr->lineNumber);
+    report(ddsmsg::kMsgBadCharacter, kColReference, 1, SrcPtr->lineNumber);
 
   setErrorBit(field, ScanFieldPositions(field, SrcPtr, file));
   if (!(field->nodeFlags & ND_IN_ERROR) && CurIndPtr) CurRecPtr->hasCondFields = 1;
@@ -125,10 +107,10 @@ void scanConstant() {
   setErrorBit(field, inError);
   field->fieldIndicators = CurIndPtr;
   if (CurIndPtr && (field->nodeFlags & ND_IN_ERROR))
-    report((file->fileFlagsA & FFA_INDARA) ? kMsgIndicatorsOnBadConstantIndara : kMsgIndicatorsOnBadConstant,
+    report((file->fileFlagsA & FFA_INDARA) ? ddsmsg::kMsgIndicatorsOnBadConstantIndara : ddsmsg::kMsgOrphanConditioning,
            kColCond, 8, SrcPtr->lineNumber);
   if (CurRecPtr->recType == REC_SFLMSG) {
-    report(kMsgConstantInMessageRecord, kColLine, 6, field->linenum);
+    report(ddsmsg::kMsgConstantInMessageRecord, kColLine, 6, field->linenum);
     field->nodeFlags |= ND_IN_ERROR;
   }
   copyPrimaryToSecondary(field);
@@ -141,14 +123,14 @@ void scanSecondaryLocation() {
   const char* text = TmpSrcRec;
   char column8 = at(text, kColNot);
   if (column8 != 'N' && column8 != ' ') {
-    report(kMsgBadCharacter, kColNot, 1, SrcPtr->lineNumber);
+    report(ddsmsg::kMsgBadCharacter, kColNot, 1, SrcPtr->lineNumber);
     column8 = ' ';
   }
   const char column7 = at(text, kColAndOr);
   if (column7 == 'A' || column7 == 'O')
-    report(kMsgAndOrWithDspsiz, kColAndOr, 1, SrcPtr->lineNumber);
+    report(ddsmsg::kMsgAndOrWithDspsiz, kColAndOr, 1, SrcPtr->lineNumber);
   else if (column7 != ' ')
-    report(kMsgBadCharacter, kColAndOr, 1, SrcPtr->lineNumber);
+    report(ddsmsg::kMsgBadCharacter, kColAndOr, 1, SrcPtr->lineNumber);
 
   SavedStatement saved;
   saved.save(SrcPtr);
@@ -177,7 +159,7 @@ void scanSecondaryLocation() {
   const char usage = field->fieldUse;
   if (usage == 'P' || usage == 'H' || usage == 'M' ||
       (field->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ)) || CurRecPtr->recType == REC_SFLMSG) {
-    report(kMsgLocationNotAllowed, kColCond, 8, saved.record.lineNumber);
+    report(ddsmsg::kMsgLocationNotAllowed, kColCond, 8, saved.record.lineNumber);
     if (field->altLocation) {
       nd_free(field->altLocation);
       field->altLocation = nullptr;
@@ -204,8 +186,9 @@ void finishFieldOrConstant() {
     if (sourceMode() != kModeReadingOptions) {
       HandleExtReference();
     } else {
-      report(kMsgNoHost, kColReference, 1, field->linenum);
+      report(ddsmsg::kMsgNoHostToAsk, kColReference, 1, field->linenum);
       if (!(field->nodeFlags & ND_IN_ERROR)) field->nodeFlags |= ND_KEPT;
+      field->compFlags |= FCF_REFERENCE_UNRESOLVED;
     }
   }
   switch (field->fieldShiftChar) {
@@ -236,15 +219,15 @@ void StartPlaceholderField() {
 void ScanFieldStatements() {
   while (SrcPtr && at(TmpSrcRec, kColNameType) != 'R') {
     if (at(TmpSrcRec, kColNameType) == 'H') {
-      report(kMsgHelpAfterFields, kColNameType, 1, SrcPtr->lineNumber);
+      report(ddsmsg::kMsgHelpAfterFields, kColNameType, 1, SrcPtr->lineNumber);
       ScanHelpStatements(true);
       continue;
     }
     if (at(TmpSrcRec, kColNameType) != ' ') {
-      report(kMsgBadCharacter, kColNameType, 1, SrcPtr->lineNumber);
+      report(ddsmsg::kMsgBadCharacter, kColNameType, 1, SrcPtr->lineNumber);
       TmpSrcRec[kColNameType] = ' ';
     }
-    if (at(TmpSrcRec, kColReserved) != ' ') report(kMsgColumn18, kColReserved, 1, SrcPtr->lineNumber);
+    if (at(TmpSrcRec, kColReserved) != ' ') report(ddsmsg::kMsgColumn18, kColReserved, 1, SrcPtr->lineNumber);
     if (blank(TmpSrcRec, kColName, 64)) {
       NextSourceStatement();
       continue;
@@ -260,6 +243,12 @@ void ScanFieldStatements() {
 
     ND_Field* field = CurFldPtr;
     DSPChkKwAgaintFldPosEntry(FilePtrDfsn, CurRecPtr, field);
+    // Field kind and the positions the field takes on its line, once its
+    // attributes and keywords are final; a full verify's rules read them.
+    if (kind != StatementKind::SecondaryLocation) {
+      SetFieldKind(field);
+      field->dspLength = static_cast<int16_t>(QryDispLen(field));
+    }
     if (!(CurRecPtr->nodeFlags & ND_IN_ERROR) && (field->nodeFlags & ND_IN_ERROR))
       CurRecPtr->nodeFlags |= ND_IN_ERROR | ND_KEPT;
   }

@@ -3,27 +3,11 @@
 // of a display-size condition name against the file's display sizes.
 #include <cstring>
 
-#include "dds/ddsverify/fieldchecks.h"
-#include "dds/ddsverify/namecheck.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/displayscan.h"
 
 namespace dspscan {
 namespace {
-
-constexpr unsigned long kMsgMissingEntry = 7401;
-constexpr unsigned long kMsgLengthBelowDecimals = 7405;
-constexpr unsigned long kMsgBadCharacter = 7410;
-constexpr unsigned long kMsgUnknownDspsiz = 7412;
-constexpr unsigned long kMsgReferenceOnLocation = 7417;
-constexpr unsigned long kMsgLengthOver31 = 7426;
-constexpr unsigned long kMsgDecimalsOver31 = 7427;
-constexpr unsigned long kMsgEntryOnLocation = 7435;
-constexpr unsigned long kMsgEntryForMessageField = 7436;
-constexpr unsigned long kMsgLocationForHidden = 7443;
-constexpr unsigned long kMsgDspsizNotValid = 7445;
-constexpr unsigned long kMsgSecondLocation = 7446;
-constexpr unsigned long kMsgKeywordsOnLocation = 7595;
 
 constexpr int kMaxDigits = 31;
 constexpr int16_t kNotGiven = -2;
@@ -77,14 +61,14 @@ int ScanFieldPositions(ND_Field* field, src_rec_info* statement, ND_File* file) 
   if (field->decMark[1] == '=' && !reference && usageColumn != 'M') {
     if (field->decimals > kMaxDigits) {
       field->decMark[0] = field->decMark[1] = 'I';
-      report(kMsgDecimalsOver31, kColDecimals, 2, line);
+      report(ddsmsg::kMsgDecimalsTooLarge, kColDecimals, 2, line);
       error = 1;
     } else if (field->lenMark[1] == '=') {
       if (field->length > kMaxDigits) {
-        report(kMsgLengthOver31, kColLength, 5, line);
+        report(ddsmsg::kMsgLengthTooLarge, kColLength, 5, line);
         error = 1;
       } else if (field->length < field->decimals) {
-        report(kMsgLengthBelowDecimals, kColDecimals, 2, line);
+        report(ddsmsg::kMsgLengthBelowDecimals, kColDecimals, 2, line);
         error = 1;
       }
     }
@@ -94,7 +78,7 @@ int ScanFieldPositions(ND_Field* field, src_rec_info* statement, ND_File* file) 
   if (VerField(text, kColUsage, 1, kUsages, static_cast<int>(sizeof kUsages - 1), 0, &index) == 0) {
     field->fieldUse = usageColumn;
   } else {
-    report(kMsgBadCharacter, kColUsage, 1, line);
+    report(ddsmsg::kMsgBadCharacter, kColUsage, 1, line);
     field->fieldUse = ' ';
   }
   if (field->fieldUse == ' ') field->fldFlags2 |= FF2_USAGE_DEFAULT;
@@ -103,7 +87,7 @@ int ScanFieldPositions(ND_Field* field, src_rec_info* statement, ND_File* file) 
   const bool lengthMissing = field->lenMark[1] == ' ';
   auto reportMissingLength = [&] {
     field->lenMark[0] = field->lenMark[1] = 'I';
-    report(kMsgMissingEntry, kColLength, 5, line);
+    report(ddsmsg::kMsgMissingEntry, kColLength, 5, line);
     error = 1;
   };
   const int primary = primaryIndex(file);
@@ -111,11 +95,11 @@ int ScanFieldPositions(ND_Field* field, src_rec_info* statement, ND_File* file) 
   if (usage == 'H' || usage == 'P') {
     if (lengthMissing && !reference && !isDateTimeType(field->fieldShiftChar)) reportMissingLength();
     if (!blank(text, kColLine, 3)) {
-      report(kMsgLocationForHidden, kColLine, 3, line);
+      report(ddsmsg::kMsgLocationForHidden, kColLine, 3, line);
       error = 1;
     }
     if (!blank(text, kColPos, 3)) {
-      report(kMsgLocationForHidden, kColPos, 3, line);
+      report(ddsmsg::kMsgLocationForHidden, kColPos, 3, line);
       error = 1;
     }
     return error;
@@ -125,15 +109,15 @@ int ScanFieldPositions(ND_Field* field, src_rec_info* statement, ND_File* file) 
     if (lengthMissing && !reference) reportMissingLength();
     field->row[primary] = 0;
     field->col[primary] = 0;
-    if (messageFieldEntry(text, kColLine, 3)) report(kMsgEntryForMessageField, kColLine, 3, line);
-    if (messageFieldEntry(text, kColPos, 3)) report(kMsgEntryForMessageField, kColPos, 3, line);
+    if (messageFieldEntry(text, kColLine, 3)) report(ddsmsg::kMsgEntryForMessageField, kColLine, 3, line);
+    if (messageFieldEntry(text, kColPos, 3)) report(ddsmsg::kMsgEntryForMessageField, kColPos, 3, line);
     field->fieldShiftChar = ' ';
     if (messageFieldEntry(text, kColDataType, 1))
-      report(kMsgEntryForMessageField, kColDataType, 1, line);
+      report(ddsmsg::kMsgEntryForMessageField, kColDataType, 1, line);
     field->decimals = 0;
     field->decMark[0] = field->decMark[1] = 'I';
     if (messageFieldEntry(text, kColDecimals, 2))
-      report(kMsgEntryForMessageField, kColDecimals, 2, line);
+      report(ddsmsg::kMsgEntryForMessageField, kColDecimals, 2, line);
     else
       field->decMark[0] = field->decMark[1] = ' ';
     return error;
@@ -148,9 +132,9 @@ int ScanFieldPositions(ND_Field* field, src_rec_info* statement, ND_File* file) 
       field->col[primary] = kPositionMissing;
       error = 1;
       if (!field->prev && field->row[primary] == kNotGiven)
-        report(kMsgMissingEntry, kColLine, 6, field->linenum);
+        report(ddsmsg::kMsgMissingEntry, kColLine, 6, field->linenum);
       else
-        report(kMsgMissingEntry, kColPos, 3, field->linenum);
+        report(ddsmsg::kMsgMissingEntry, kColPos, 3, field->linenum);
     }
   }
   return error;
@@ -163,7 +147,7 @@ int MatchDspsizCondition(char column8, const char* text, ND_File* file, int* ind
   const int secondary = secondaryIndex(file);
   if (length > 0 && nameEquals(text, length, file->dspSizes[primary].name)) {
     if (column8 == 'N' && !hasSecondarySize(file)) {
-      if (reportIt) report(kMsgDspsizNotValid, kColCond, 8, line);
+      if (reportIt) report(ddsmsg::kMsgDspsizNotValid, kColCond, 8, line);
       return 0;
     }
     *index = primary;
@@ -173,7 +157,7 @@ int MatchDspsizCondition(char column8, const char* text, ND_File* file, int* ind
     *index = secondary;
     return 1;
   }
-  if (reportIt) report(unknownAs7445 ? kMsgDspsizNotValid : kMsgUnknownDspsiz, kColCond, 8, line);
+  if (reportIt) report(unknownAs7445 ? ddsmsg::kMsgDspsizNotValid : ddsmsg::kMsgUnknownDspsiz, kColCond, 8, line);
   return 0;
 }
 
@@ -185,18 +169,18 @@ int ScanSecondaryLocation(ND_Field* field, src_rec_info* statement, ND_File* fil
 
   const char reference = at(text, kColReference);
   if (reference == 'R') {
-    report(kMsgReferenceOnLocation, kColReference, 1, line);
+    report(ddsmsg::kMsgReferenceOnConstant, kColReference, 1, line);
     error = 1;
   } else if (reference != ' ') {
-    report(kMsgBadCharacter, kColReference, 1, line);
+    report(ddsmsg::kMsgBadCharacter, kColReference, 1, line);
     error = 1;
   }
-  reportEntries(text, kMsgEntryOnLocation, kColLength, kColUsage, line);
+  reportEntries(text, ddsmsg::kMsgEntryOnLocation, kColLength, kColUsage, line);
 
   short row = kNotGiven;
   bool locationFailed = !ChkLocationLine(statement, &row);
   if (row == kNotGiven) {
-    report(kMsgMissingEntry, kColLine, 3, line);
+    report(ddsmsg::kMsgMissingEntry, kColLine, 3, line);
     // A location without a line is no location: the statement is in error.
     error = 1;
   }
@@ -207,13 +191,13 @@ int ScanSecondaryLocation(ND_Field* field, src_rec_info* statement, ND_File* fil
   if (!ChkLocationPos(index == primary, statement, file, &position, row, field, index != primary))
     locationFailed = true;
   if (position == kNotGiven) {
-    report(kMsgMissingEntry, kColPos, 3, line);
+    report(ddsmsg::kMsgMissingEntry, kColPos, 3, line);
     error = 1;
   }
   if (locationFailed) error = 1;
 
   if (keywordsPresent) {
-    report(kMsgKeywordsOnLocation, kColCond, 8, line);
+    report(ddsmsg::kMsgKeywordsOnLocation, kColCond, 8, line);
     dropSource();
     return 1;
   }
@@ -227,12 +211,12 @@ int ScanSecondaryLocation(ND_Field* field, src_rec_info* statement, ND_File* fil
   const bool negated = column8 == 'N';
   const bool selectsPrimary = (index == primary) != negated;
   if (selectsPrimary) {
-    report(kMsgDspsizNotValid, kColCond, 8, line);
+    report(ddsmsg::kMsgDspsizNotValid, kColCond, 8, line);
     dropSource();
     return 1;
   }
   if (field->altLocation) {
-    report(kMsgSecondLocation, kColCond, 8, line);
+    report(ddsmsg::kMsgSecondLocation, kColCond, 8, line);
     dropSource();
     return 1;
   }

@@ -23,7 +23,7 @@
 
 #include <stdint.h>
 
-#include "dds/ddsverify/scanstate.h"
+#include "dds/ddsverify/scannerapi.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -3,9 +3,7 @@
 
 #include <cstring>
 
-#include "dds/ddsverify/checkreport.h"
-#include "dds/ddsverify/parvalidate.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 
 namespace dsphandlers {
 
@@ -22,16 +20,16 @@ int readValue(Value& v, bool qualified) {
 }
 
 int openList(Value& v, bool count) {
-  if (!OpenBracePresent) return kMsgParmMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   if (readValue(v)) return kStatementEnded;
-  if (listEnded()) return kMsgParmMissing;
+  if (listEnded()) return ddsmsg::kMsgParameterMissing;
   if (count) ++ParCnt;
   return 0;
 }
 
 int readRequiredValue(Value& v, bool qualified) {
   if (readValue(v, qualified)) return kStatementEnded;
-  if (listEnded()) return kMsgParmMissing;
+  if (listEnded()) return ddsmsg::kMsgParameterMissing;
   ++ParCnt;
   return 0;
 }

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "dds/ddsverify/scanstate.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "platform/classlib/istring.h"
 
 namespace dsphandlers {
@@ -12,18 +12,6 @@ namespace dsphandlers {
 // Handler results besides 0 and message numbers.
 constexpr int kStatementEnded = -1;
 constexpr int kReported = -2;
-
-// Message numbers the handlers return or report.
-constexpr unsigned kMsgEntryMustBeBlank = 7433;
-constexpr unsigned kMsgChoiceNumber = 7453;
-constexpr unsigned kMsgNoMessageFile = 7464;
-constexpr unsigned kMsgNotAllowedHere = 7486;
-constexpr unsigned kMsgValueNotValid = 7494;
-constexpr unsigned kMsgParmMissing = 7498;
-constexpr unsigned kMsgWrongKind = 7510;
-constexpr unsigned kMsgEmptyList = 7512;
-constexpr unsigned kMsgTooMany = 7516;
-constexpr unsigned kMsgSameValueTwice = 7518;
 
 // Keyword-node flag bits of the second flag byte.
 constexpr uint8_t kKwdCheckable = KS_CHECKABLE;

@@ -2,19 +2,13 @@
 // HLPSHELF, HLPPNLGRP, HLPRCD and HLPARA, and of PRINT.
 #include <cstring>
 
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/namecheck.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/handlers.h"
 #include "dds/screenscan/handlerutil.h"
 
 using namespace dsphandlers;
 
 namespace {
-
-constexpr unsigned kMsgLineRange = 7629;
-constexpr unsigned kMsgPositionRange = 8101;
-constexpr unsigned kMsgHelpArea = 8103;
 
 // One value of a fixed-form help keyword.
 struct FixedValue {
@@ -27,13 +21,13 @@ struct FixedValue {
 // Reads the values in order; each refused value is reported and the rest
 // still read.
 int readFixedForm(ND_Parm** slot, std::initializer_list<FixedValue> values, bool countFromZero) {
-  if (!OpenBracePresent) return kMsgParmMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   if (countFromZero) ParCnt = 0;
   int result = 0;
   for (const FixedValue& value : values) {
     Value v;
     if (readValue(v, value.qualified)) return kStatementEnded;
-    if (listEnded()) return value.optional ? result : static_cast<int>(kMsgParmMissing);
+    if (listEnded()) return value.optional ? result : static_cast<int>(ddsmsg::kMsgParameterMissing);
     ++ParCnt;
     if (storeOrReport(value.kind, slot, v, value.id)) result = kReported;
   }
@@ -50,7 +44,7 @@ ParmType numberKind(SignType sign, int decimals) {
 
 // Wrong area: the help keyword is refused as a whole.
 int refuseHelpArea(const ND_Keyword* keyword) {
-  report(kMsgHelpArea, keyword->column, keyword->linenum);
+  report(ddsmsg::kMsgHelpArea, keyword->column, keyword->linenum);
   ErrInKwParm = 1;
   return kReported;
 }
@@ -62,7 +56,7 @@ int readHelpAreaSpecial(ND_Keyword* keyword, keyword_table* entry, ND_Parm** slo
   if (!value) {
     ErrInKwParm = 1;
     ParmPos = v.pos;
-    return static_cast<int>(kMsgValueNotValid);
+    return static_cast<int>(ddsmsg::kMsgValueNotAllowed);
   }
   if (const unsigned rc = store(PAR_SPECIAL_VALUE, slot, v, value->token)) return static_cast<int>(rc);
   if (value->token == TK_STAR_FLD) {
@@ -74,7 +68,7 @@ int readHelpAreaSpecial(ND_Keyword* keyword, keyword_table* entry, ND_Parm** slo
     if (listEnded()) return 0;
     ++ParCnt;
     if (store(87, slot, v, TK_HLPARA)) {
-      report(kMsgHelpArea, v.pos);
+      report(ddsmsg::kMsgHelpArea, v.pos);
       --ParCnt;
     }
     return 0;
@@ -116,7 +110,7 @@ int readHelpAreaBox(ND_Keyword* keyword, keyword_table* entry, ND_Parm** slot, V
     entry->minParms = 4;
     const bool wordOrLiteral = firstKind == NAME_PAR || firstKind == CHAR_PAR || firstKind == DBCS_PAR ||
                                firstKind == GRAPHIC_PAR || firstKind == MIXED_PAR;
-    return wordOrLiteral ? static_cast<int>(firstRc) : static_cast<int>(kMsgParmMissing);
+    return wordOrLiteral ? static_cast<int>(firstRc) : static_cast<int>(ddsmsg::kMsgParameterMissing);
   }
   entry->minParms = 4;
   entry->maxParms = 4;
@@ -128,7 +122,7 @@ int readHelpAreaBox(ND_Keyword* keyword, keyword_table* entry, ND_Parm** slot, V
   for (int i = 1; i < 4; ++i) {
     if (i > 1) {
       if (readValue(v)) return kStatementEnded;
-      if (listEnded()) return kMsgParmMissing;
+      if (listEnded()) return ddsmsg::kMsgParameterMissing;
     }
     ++ParCnt;
     if (const unsigned rc = store(kinds[i], slot, v, 0, &box[i])) {
@@ -141,10 +135,10 @@ int readHelpAreaBox(ND_Keyword* keyword, keyword_table* entry, ND_Parm** slot, V
   for (ND_Parm* p : box)
     if (!p) return 0;  // the node memory has reported the failure
   bool ranges = true;
-  ranges &= inRange(box[0], 27, kMsgLineRange);
-  ranges &= inRange(box[1], 132, kMsgPositionRange);
-  ranges &= inRange(box[2], 27, kMsgLineRange);
-  ranges &= inRange(box[3], 132, kMsgPositionRange);
+  ranges &= inRange(box[0], 27, ddsmsg::kMsgLineNumberRange);
+  ranges &= inRange(box[1], 132, ddsmsg::kMsgPositionNumberRange);
+  ranges &= inRange(box[2], 27, ddsmsg::kMsgLineNumberRange);
+  ranges &= inRange(box[3], 132, ddsmsg::kMsgPositionNumberRange);
   if (!ranges) return refuseHelpArea(keyword);
   if (box[0]->parmValue.num16 > box[2]->parmValue.num16 || box[1]->parmValue.num16 > box[3]->parmValue.num16)
     return refuseHelpArea(keyword);
@@ -174,7 +168,7 @@ int HandleHLPRCD(ND_Parm** slot) {
 }
 
 int HandleHLPSHELF(ND_Keyword* keyword, keyword_table* entry) {
-  if (!keyword) return kMsgParmMissing;
+  if (!keyword) return ddsmsg::kMsgParameterMissing;
   Value v;
   if (const int rc = openList(v, false)) return rc;
   const par_table* value = Schpmtab(KeywdData, entry ? entry->parms : nullptr);
@@ -192,7 +186,7 @@ int HandleHLPSHELF(ND_Keyword* keyword, keyword_table* entry) {
 int HandleHLPARA(ND_Keyword* keyword, keyword_table* entry, char column8, const src_rec_info* savedLine) {
   (void)column8;
   (void)savedLine;
-  if (!keyword || !entry) return kMsgParmMissing;
+  if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
   Value v;
   if (const int rc = openList(v)) return rc;
   ND_Parm** slot = chainEnd(&keyword->firstParm);
@@ -207,7 +201,7 @@ int HandlePRINT(keyword_table* entry, ND_Parm** slot, uint8_t condState) {
   if (!OpenBracePresent) return 0;
   Value v;
   if (readValue(v, true)) return kStatementEnded;
-  if (listEnded()) return kMsgEmptyList;
+  if (listEnded()) return ddsmsg::kMsgEmptyParameter;
   ++ParCnt;
   entry->minParms = 1;
   entry->maxParms = 1;

@@ -4,30 +4,12 @@
 // constants, and how far the area reaches.
 #include <cstring>
 
-#include "dds/ddsverify/fieldchecks.h"
-#include "dds/ddsverify/indicators.h"
-#include "dds/ddsverify/parvalidate.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/displayscan.h"
 #include "dds/screenscan/handlers.h"
 
 namespace dspscan {
 namespace {
-
-constexpr unsigned long kMsgOrphanIndicatorsIndara = 5208;
-constexpr unsigned long kMsgAndOrWithDspsiz = 7409;
-constexpr unsigned long kMsgBadCharacter = 7410;
-constexpr unsigned long kMsgOrphanIndicators = 7428;
-constexpr unsigned long kMsgEntryOnConditionedLine = 7431;
-constexpr unsigned long kMsgDspsizWithoutKeyword = 7448;
-constexpr unsigned long kMsgNameTooLong = 7482;
-constexpr unsigned long kMsgNotAKeyword = 7484;
-constexpr unsigned long kMsgWrongLevel = 7486;
-constexpr unsigned long kMsgKeywordTwice = 7492;
-constexpr unsigned long kMsgKeywordIgnored = 7520;
-constexpr unsigned long kMsgBlankAfterParen = 7558;
-constexpr unsigned long kMsgKeywordInError = 7616;
-constexpr unsigned long kMsgDspsizEnded = 7636;
 
 constexpr int kMaxKeywordName = 10;
 
@@ -82,24 +64,24 @@ void reportEndedKeyword(Area& area) {
   if (!k) return;
   ErrInKwParm = 1;
   area.endedReported = true;
-  unsigned long message = kMsgKeywordIgnored;
+  unsigned long message = ddsmsg::kMsgKeywordIgnored;
   switch (k->token) {
     case TK_DFT:
     case TK_MSGCON:
     case TK_MSGID:
     case TK_REFFLD:
       if (CurFldPtr) flagSoft(CurFldPtr);
-      message = kMsgKeywordInError;
+      message = ddsmsg::kMsgKeywordInError;
       break;
     case TK_ALIAS: case TK_WINDOW: case TK_FLTPCN: case TK_HLPARA: case TK_HLPDOC:
     case TK_HLPPNLGRP: case TK_HLPRCD: case TK_IGCCNV: case TK_REF: case TK_SFLCTL:
     case TK_SFLPAG: case TK_SFLSIZ:
-      message = kMsgKeywordInError;
+      message = ddsmsg::kMsgKeywordInError;
       break;
-    case TK_DSPSIZ: message = kMsgDspsizEnded; break;
+    case TK_DSPSIZ: message = ddsmsg::kMsgDspsizEnded; break;
     default: break;
   }
-  if (message == kMsgDspsizEnded)
+  if (message == ddsmsg::kMsgDspsizEnded)
     report(message, k->column, 1, k->linenum);
   else
     report(message, k->column, 1, k->linenum, IString(keywordName(k->token)));
@@ -167,7 +149,7 @@ void scanLiteral(Area& area, int start, bool ended) {
   const bool unterminated = LenKeywdData == 1 || KeywdData[LenKeywdData - 1] != '\'';
   if (unterminated && !ended) {
     // The parameter reader has reported the open literal (7508) itself.
-    report(kMsgKeywordIgnored, start, 1, LineNum, IString("DFT"));
+    report(ddsmsg::kMsgKeywordIgnored, start, 1, LineNum, IString("DFT"));
     return;
   }
   const keyword_table* entry = Schkytab("DFT", keyword, KEYWORD_COUNT);
@@ -190,13 +172,13 @@ void scanLiteral(Area& area, int start, bool ended) {
     }
   }
   if (SrIdx < kStatementEnd && at(TmpSrcRec, SrIdx) != ' ')
-    report(kMsgBlankAfterParen, SrIdx, 1, SrcPtr ? SrcPtr->lineNumber : LineNum);
+    report(ddsmsg::kMsgNoBlankAfterParen, SrIdx, 1, SrcPtr ? SrcPtr->lineNumber : LineNum);
 }
 
 // A keyword name and its parameter list.
 void scanKeyword(Area& area, int start, bool& ended) {
   if (LenKeywdData > kMaxKeywordName) {
-    report(kMsgNameTooLong, start, 1, LineNum);
+    report(ddsmsg::kMsgKeywordTooLong, start, 1, LineNum);
     return;
   }
   if (!CheckOpenBrace()) {
@@ -208,7 +190,7 @@ void scanKeyword(Area& area, int start, bool& ended) {
   keyword_table work{};
   keyword_table* entry = nullptr;
   if (!found) {
-    if (!EndOfStatement) report(kMsgNotAKeyword, start, 1, LineNum);
+    if (!EndOfStatement) report(ddsmsg::kMsgNotAKeyword, start, 1, LineNum);
   } else {
     work = WorkingEntry(found);
     entry = &work;
@@ -223,11 +205,13 @@ void scanKeyword(Area& area, int start, bool& ended) {
         flagHard(k);
         EndOfStatement = 1;
         break;
-      case kMsgWrongLevel:
-        report(kMsgWrongLevel, k->column, 1, k->linenum);
+      case ddsmsg::kMsgWrongLevel:
+        report(ddsmsg::kMsgWrongLevel, k->column, 1, k->linenum);
         flagHard(k);
         break;
-      case 7498: case 7502: case 7504: case 7512: case 7514: case 7516:
+      case ddsmsg::kMsgParameterMissing: case ddsmsg::kMsgMissingParenAfterText:
+      case ddsmsg::kMsgListMissing: case ddsmsg::kMsgEmptyParameter:
+      case ddsmsg::kMsgStatementEnded: case ddsmsg::kMsgParameterTooMany:
         if (k->token == TK_REFFLD && CurFldPtr) flagSoft(CurFldPtr);
         break;
       default:
@@ -235,7 +219,7 @@ void scanKeyword(Area& area, int start, bool& ended) {
         flagSoft(k);
         break;
     }
-    if (ErrInKwParm && CurKeywd && !area.endedReported && result != static_cast<int>(kMsgKeywordTwice))
+    if (ErrInKwParm && CurKeywd && !area.endedReported && result != static_cast<int>(ddsmsg::kMsgKeywordTwice))
       reportEndedKeyword(area);
   }
   if (EndOfStatement) ended = true;
@@ -284,7 +268,7 @@ bool takeConditioning(Area& area, bool& leaveIndicators) {
     gScan.condState = COND_DSPSIZ;
     char column8 = at(text, kColNot);
     if (column8 != 'N' && column8 != ' ') {
-      report(kMsgBadCharacter, kColNot, 8, SrcPtr->lineNumber);
+      report(ddsmsg::kMsgBadCharacter, kColNot, 8, SrcPtr->lineNumber);
       column8 = ' ';
     }
     gScan.column8 = column8;
@@ -292,9 +276,9 @@ bool takeConditioning(Area& area, bool& leaveIndicators) {
     gScan.dspsizLineSaved = true;
     const char column7 = at(text, kColAndOr);
     if (column7 == 'A' || column7 == 'O')
-      report(kMsgAndOrWithDspsiz, kColAndOr, 1, SrcPtr->lineNumber);
+      report(ddsmsg::kMsgAndOrWithDspsiz, kColAndOr, 1, SrcPtr->lineNumber);
     else if (column7 != ' ')
-      report(kMsgBadCharacter, kColAndOr, 1, SrcPtr->lineNumber);
+      report(ddsmsg::kMsgBadCharacter, kColAndOr, 1, SrcPtr->lineNumber);
     if (!fileHasDisplaySize()) {
       char name[ND_NAME_LEN] = {};
       conditionName(text, name);
@@ -312,7 +296,7 @@ bool takeConditioning(Area& area, bool& leaveIndicators) {
     if (!SrcPtr) {
       if (gScan.condState == COND_INDICATORS) {
         const bool indara = FilePtrDfsn && (FilePtrDfsn->fileFlagsA & FFA_INDARA);
-        report(indara ? kMsgOrphanIndicatorsIndara : kMsgOrphanIndicators, kColAndOr, 10,
+        report(indara ? ddsmsg::kMsgOrphanConditioningIndara : ddsmsg::kMsgOrphanConditioning, kColAndOr, 10,
                CurIndPtr->linenum);
       }
       return false;
@@ -360,8 +344,8 @@ bool KeywordAreaContinues() {
   const char* text = TmpSrcRec;
   if (blank(text, kColNameType, 28)) return true;
   if (at(text, kColCond) == '*' && !isFieldLevel(SpecType) && blank(text, kColName, 10)) {
-    if (at(text, kColReference) != ' ') report(kMsgBadCharacter, kColReference, 1, SrcPtr->lineNumber);
-    reportEntries(text, kMsgEntryOnConditionedLine, kColLength, kColPos, SrcPtr->lineNumber);
+    if (at(text, kColReference) != ' ') report(ddsmsg::kMsgBadCharacter, kColReference, 1, SrcPtr->lineNumber);
+    reportEntries(text, ddsmsg::kMsgEntryOnConditionedLine, kColLength, kColPos, SrcPtr->lineNumber);
     return true;
   }
   return false;
@@ -404,7 +388,7 @@ void ScanKeywordArea(SpecLevels level, ND_Keyword** head) {
         if (!(k->nodeFlags & (ND_IN_ERROR | ND_DROPPED)) && k->condKind != COND_NONE) conditioned = true;
       if (!conditioned) {
         if (gScan.condState == COND_DSPSIZ && !area.keywordOnLine)
-          report(kMsgDspsizWithoutKeyword, kColCond, 8, gScan.dspsizLine.record.lineNumber);
+          report(ddsmsg::kMsgDspsizWithoutKeyword, kColCond, 8, gScan.dspsizLine.record.lineNumber);
         gScan.condState = COND_NONE;
       }
     }

@@ -2,28 +2,12 @@
 // stand at the current level with the line's conditioning, which parameter
 // handler reads its parameters, the extra marks some keywords leave, and the
 // order of choice keywords on their field.
-#include "dds/ddsverify/commonchecks.h"
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/kwdqueries.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/displayscan.h"
 #include "dds/screenscan/handlers.h"
 
 namespace dspscan {
 namespace {
-
-constexpr unsigned long kMsgDspsizCondNotAllowed = 7444;
-constexpr unsigned long kMsgNotAKeyword = 7484;
-constexpr unsigned long kMsgWrongLevel = 7486;
-constexpr unsigned long kMsgIndicatorsNotAllowed = 7488;
-constexpr unsigned long kMsgKeywordTwice = 7492;
-constexpr unsigned long kMsgParameterMissing = 7498;
-constexpr unsigned long kMsgWrongValueKind = 7510;
-constexpr unsigned long kMsgEmptyParameter = 7512;
-constexpr unsigned long kMsgParameterTooMany = 7516;
-constexpr unsigned long kMsgUsageNotAllowed = 7552;
-constexpr unsigned long kMsgTypeNotAllowed = 7554;
-constexpr unsigned long kMsgDeleteNeedsReference = 7593;
 
 // The DSPSIZ minimum after a malformed DSPSIZ parameter list.
 constexpr int16_t kDspsizMinAfterError = 6;
@@ -104,16 +88,16 @@ int DispatchKeyword(keyword_table* entry, char column8) {
       Pass1 = 0;
       if (precheck == 0) {
         result = HandleAttrKwds(k, entry);
-      } else if (precheck == static_cast<int>(kMsgWrongLevel)) {
+      } else if (precheck == static_cast<int>(ddsmsg::kMsgWrongLevel)) {
         HandleAttrKwds(k, entry);
-        report(kMsgWrongLevel, k->column, 1, k->linenum);
+        report(ddsmsg::kMsgWrongLevel, k->column, 1, k->linenum);
         flagHard(k);
         result = -2;
       }
       Pass1 = 1;
       return result;
     case TK_UNKNOWN: {
-      report(kMsgNotAKeyword, k->column, 1, k->linenum);
+      report(ddsmsg::kMsgNotAKeyword, k->column, 1, k->linenum);
       const int rc = KeyUNKNOWNParm(k, entry);
       return rc == 0 ? -2 : rc;
     }
@@ -131,7 +115,7 @@ int DispatchKeyword(keyword_table* entry, char column8) {
       if (rc == 0) return 0;
       ParCnt = entry->minParms;
       if (rc != -1)
-        report(static_cast<unsigned long>(rc), rc == static_cast<int>(kMsgWrongValueKind) ? ParmPos : k->column, 1,
+        report(static_cast<unsigned long>(rc), rc == static_cast<int>(ddsmsg::kMsgWrongValueKind) ? ParmPos : k->column, 1,
                LineNum);
       return -2;
     }
@@ -154,7 +138,7 @@ int DispatchKeyword(keyword_table* entry, char column8) {
       return 0;
     case TK_DLTCHK: case TK_DLTEDT:
       if (CurFldPtr && !(CurFldPtr->constMarks & FMK_CONSTANT) && CurFldPtr->reference != 'R')
-        return static_cast<int>(kMsgDeleteNeedsReference);
+        return static_cast<int>(ddsmsg::kMsgDeleteNeedsReference);
       return 0;
     case TK_SFLMSGKEY: case TK_SFLPGMQ:
       return HandleSFLMSGKEYorSFLPGMQ(SpecType, k, entry, condState);
@@ -187,9 +171,9 @@ int DispatchKeyword(keyword_table* entry, char column8) {
     }
     case TK_AUTO: case TK_CHECK: case TK_CHGINPDFT: case TK_DSPATR:
       result = HandleTableParms(entry, parms, static_cast<tokens>(id), condState);
-      if (ParCnt == 1 && (result == static_cast<int>(kMsgWrongLevel) ||
-                          result == static_cast<int>(kMsgUsageNotAllowed) ||
-                          result == static_cast<int>(kMsgTypeNotAllowed))) {
+      if (ParCnt == 1 && (result == static_cast<int>(ddsmsg::kMsgWrongLevel) ||
+                          result == static_cast<int>(ddsmsg::kMsgUsageNotAllowed) ||
+                          result == static_cast<int>(ddsmsg::kMsgTypeNotAllowed))) {
         ParmPos = k->column;
         ErrInKwParm = 0;
       }
@@ -223,11 +207,11 @@ int DispatchKeyword(keyword_table* entry, char column8) {
     case TK_DSPSIZ:
       if (FilePtrDfsn && FilePtrDfsn->dspSizes[primaryIndex(FilePtrDfsn)].name[0] != 0) {
         k->nodeFlags |= ND_KEPT;
-        return static_cast<int>(kMsgKeywordTwice);
+        return static_cast<int>(ddsmsg::kMsgKeywordTwice);
       }
       result = HandleDSPSIZ(parms, entry);
-      if (result == static_cast<int>(kMsgParameterTooMany) || result == static_cast<int>(kMsgParameterMissing) ||
-          result == static_cast<int>(kMsgEmptyParameter)) {
+      if (result == static_cast<int>(ddsmsg::kMsgParameterTooMany) || result == static_cast<int>(ddsmsg::kMsgParameterMissing) ||
+          result == static_cast<int>(ddsmsg::kMsgEmptyParameter)) {
         entry->minParms = kDspsizMinAfterError;
         SetKeptMinParms(TK_DSPSIZ, kDspsizMinAfterError);
       } else if (result != 0) {
@@ -256,7 +240,7 @@ int DispatchKeyword(keyword_table* entry, char column8) {
       result = HandleReffld(parms, entry);
       if (result == 0 && CurFldPtr && CurFldPtr->reference != 'R' &&
           !QueryKwd(CurFldPtr->fieldKeywords, TK_SFLMSGKEY) && !QueryKwd(CurFldPtr->fieldKeywords, TK_SFLPGMQ)) {
-        report(kMsgDeleteNeedsReference, k->column, 1, k->linenum);
+        report(ddsmsg::kMsgDeleteNeedsReference, k->column, 1, k->linenum);
         ErrInKwParm = 0;
         return -2;
       }
@@ -287,13 +271,13 @@ extern "C" unsigned KwdPreCheck(const void* entry, int mode, uint8_t condState) 
   }
   if (!(levels & levelMask(SpecType))) {
     dropSource();
-    return kMsgWrongLevel;
+    return ddsmsg::kMsgWrongLevel;
   }
   ND_Keyword* k = CurKeywd;
   if (mode != 0 || !k) return 0;
   if (condState == COND_INDICATORS) {
     if (!(attributes & KWO_OPTION_INDICATORS) || (id == TK_HLPTITLE && SpecType == SPEC_FILE)) {
-      report(kMsgIndicatorsNotAllowed, k->column, 1, k->linenum);
+      report(ddsmsg::kMsgIndicatorsNotAllowed, k->column, 1, k->linenum);
       flagSoft(k);
       if (k->condKind == COND_INDICATORS && k->condition.ind) {
         if (k->condition.ind == CurIndPtr)
@@ -307,7 +291,7 @@ extern "C" unsigned KwdPreCheck(const void* entry, int mode, uint8_t condState) 
     }
   } else if (condState == COND_DSPSIZ) {
     if (!(attributes & KWO_DSPSIZ_CONDITION)) {
-      report(kMsgDspsizCondNotAllowed, kColCond, 8, k->linenum);
+      report(ddsmsg::kMsgNoDspsizCondition, kColCond, 8, k->linenum);
       flagSoft(k);
       if (k->condKind == COND_INDICATORS && k->condition.ind && k->condition.ind != CurIndPtr)
         nd_free(k->condition.ind);

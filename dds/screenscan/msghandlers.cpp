@@ -3,8 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/handlers.h"
 #include "dds/screenscan/handlerutil.h"
 
@@ -82,7 +81,7 @@ unsigned storePairItem(ND_Parm**& slot, const PairItem& item, int pairColumn, co
 extern "C" {
 
 int HandleMSGID(keyword_table* entry, ND_Parm** slot) {
-  if (!entry) return kMsgParmMissing;
+  if (!entry) return ddsmsg::kMsgParameterMissing;
   Value v;
   if (const int rc = openList(v)) return rc;
   if (const par_table* none = Schpmtab(KeywdData, entry->parms)) {
@@ -110,7 +109,7 @@ int HandleMSGID(keyword_table* entry, ND_Parm** slot) {
 }
 
 int HandleERRMSGIDorSFLMSGID(ND_Parm** slot, keyword_table* entry) {
-  if (!entry) return kMsgParmMissing;
+  if (!entry) return ddsmsg::kMsgParameterMissing;
   entry->maxParms = 4;
   Value v;
   if (const int rc = openList(v)) return rc;
@@ -135,10 +134,10 @@ int HandleERRMSGIDorSFLMSGID(ND_Parm** slot, keyword_table* entry) {
 
 int HandleSFLMSGKEYorSFLPGMQ(SpecLevels level, ND_Keyword* keyword, keyword_table* entry,
                              uint8_t condState) {
-  if (level != SPEC_FIELD) return kMsgNotAllowedHere;
-  if (!keyword || !entry) return kMsgParmMissing;
+  if (level != SPEC_FIELD) return ddsmsg::kMsgWrongLevel;
+  if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
   if (keyword->token == TK_SFLMSGKEY) {
-    if (OpenBracePresent) return kMsgTooMany;
+    if (OpenBracePresent) return ddsmsg::kMsgParameterTooMany;
   } else if (OpenBracePresent) {
     Value v;
     if (const int rc = readRequiredValue(v)) return rc;
@@ -151,36 +150,36 @@ int HandleSFLMSGKEYorSFLPGMQ(SpecLevels level, ND_Keyword* keyword, keyword_tabl
   const char* line = f->linenum;
   int result = 0;
   if (f->reference == 'R') {
-    reportSpan(kMsgEntryMustBeBlank, 28, 1, line);
+    reportSpan(ddsmsg::kMsgEntryMustBeBlank, 28, 1, line);
     f->reference = ' ';
   }
   const char usage = f->fieldUse;
   if (usage == 'B' || usage == 'I' || usage == 'O') {
-    reportSpan(kMsgEntryMustBeBlank, 37, 1, line);
+    reportSpan(ddsmsg::kMsgEntryMustBeBlank, 37, 1, line);
     result = kReported;
   } else if (blankUsage(usage)) {
     const int size = FilePtrDfsn && FilePtrDfsn->primaryDspsiz <= 1 ? FilePtrDfsn->primaryDspsiz : 0;
     const char dataType = f->fieldShiftChar;
     if (f->length > 0) {
-      reportSpan(kMsgEntryMustBeBlank, 29, 5, line);
+      reportSpan(ddsmsg::kMsgEntryMustBeBlank, 29, 5, line);
       result = kReported;
     }
     if (dataType != ' ' && dataType != 0 && dataType != static_cast<char>(0xff) &&
         !(f->dataTypeFlags & FDT_NOT_COUNTED)) {
-      reportSpan(kMsgEntryMustBeBlank, 34, 1, line);
+      reportSpan(ddsmsg::kMsgEntryMustBeBlank, 34, 1, line);
       result = kReported;
     }
     if (f->row[size] != -1 && f->row[size] != -2) {
-      reportSpan(kMsgEntryMustBeBlank, 38, 3, line);
+      reportSpan(ddsmsg::kMsgEntryMustBeBlank, 38, 3, line);
       result = kReported;
     }
     if (f->col[size] != -1 && f->col[size] != -2) {
-      reportSpan(kMsgEntryMustBeBlank, 41, 3, line);
+      reportSpan(ddsmsg::kMsgEntryMustBeBlank, 41, 3, line);
       result = kReported;
     }
   }
   if (f->decMark[1] != ' ' && f->decMark[1] != 'I' && f->decMark[1] != 0) {
-    reportSpan(kMsgEntryMustBeBlank, 35, 2, line);
+    reportSpan(ddsmsg::kMsgEntryMustBeBlank, 35, 2, line);
     result = kReported;
   }
 
@@ -201,7 +200,7 @@ int HandleSFLMSGKEYorSFLPGMQ(SpecLevels level, ND_Keyword* keyword, keyword_tabl
 }
 
 int HandleMAPVAL(ND_Keyword* keyword, keyword_table* entry) {
-  if (!keyword || !entry) return kMsgParmMissing;
+  if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
   ParCnt = 0;
   Value v;
   if (const int rc = openList(v, false)) return rc;
@@ -215,10 +214,15 @@ int HandleMAPVAL(ND_Keyword* keyword, keyword_table* entry) {
       const std::string raw(KeywdData, static_cast<size_t>(LenKeywdData));
       if (splitPair(raw, &first, &second)) {
         ND_Parm* firstNode = nullptr;
-        // Without a good first item the second is not kept, so that the
-        // values stay in pairs.
+        // Each pair is one parameter, the program value, whose sub-parameter
+        // is the system value. Without a good first item the second is not
+        // kept, so that the values stay in pairs.
         const unsigned rcFirst = storePairItem(slot, first, v.pos, table, &firstNode);
-        const unsigned rcSecond = rcFirst ? rcFirst : storePairItem(slot, second, v.pos, table, nullptr);
+        unsigned rcSecond = rcFirst;
+        if (!rcFirst) {
+          ND_Parm** subSlot = firstNode ? &firstNode->subParms : slot;
+          rcSecond = storePairItem(subSlot, second, v.pos, table, nullptr);
+        }
         if (!rcFirst && !rcSecond) {
           ++ParCnt;
           bad = false;
@@ -228,7 +232,7 @@ int HandleMAPVAL(ND_Keyword* keyword, keyword_table* entry) {
       }
     }
     if (bad) {
-      report(kMsgValueNotValid, v.pos);
+      report(ddsmsg::kMsgValueNotAllowed, v.pos);
       result = kReported;
     }
     // A pair beyond the maximum is left for the count check.

@@ -1,9 +1,7 @@
 // Parameter handlers of the display keywords whose values are plain names or
 // numbers: CNTFLD, HLPID, MSGLOC, SFLLIN, SFLMSGRCD, SFLPAG, SFLCTL, SFLSIZ,
 // CSRLOC, ERASE, FLDCSRPRG, PASSRCD, RTNCSRLOC, SFLCSRRRN and SFLMODE.
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/parvalidate.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/handlers.h"
 #include "dds/screenscan/handlerutil.h"
 
@@ -75,19 +73,19 @@ int HandleSFLSIZ(ND_Parm** slot) {
 }
 
 int HandleNameParms(ND_Parm** slot, keyword_table* entry) {
-  if (!OpenBracePresent) return kMsgParmMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   const bool csrloc = entry && entry->token == TK_CSRLOC;
   int result = readNameList(
       slot, entry,
       [csrloc](int, int*) { return static_cast<par_type>(csrloc ? PAR_FIELD_NAME : PAR_REF_RECORD_NAME); },
       nullptr);
-  if (result == 0 && entry && ParCnt < entry->minParms) result = kMsgParmMissing;
+  if (result == 0 && entry && ParCnt < entry->minParms) result = ddsmsg::kMsgParameterMissing;
   return result;
 }
 
 int HandleReturnFlds(ND_Keyword* keyword, keyword_table* entry) {
-  if (!OpenBracePresent) return kMsgParmMissing;
-  if (!keyword) return kMsgParmMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!keyword) return ddsmsg::kMsgParameterMissing;
   const bool rtncsrloc = entry && entry->token == TK_RTNCSRLOC;
   const par_table* table = entry ? entry->parms : nullptr;
   int accepted = 0;

@@ -3,29 +3,13 @@
 // record and help statements themselves.
 #include <cstring>
 
-#include "dds/ddsverify/ddsverify.h"
-#include "dds/ddsverify/diagnostics.h"
-#include "dds/ddsverify/indicators.h"
-#include "dds/ddsverify/kwdqueries.h"
-#include "dds/ddsverify/namecheck.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/displayscan.h"
 #include "dds/screenscan/screenscan.h"
 #include "forms/formmodel/formmodel.h"
 
 namespace dspscan {
 namespace {
-
-constexpr unsigned long kMsgNoRecord = 5234;
-constexpr unsigned long kMsgRecordNamedLikeSource = 5235;
-constexpr unsigned long kMsgDuplicateRecord = 5236;
-constexpr unsigned long kMsgDspsizCondNotAllowed = 7407;
-constexpr unsigned long kMsgAndOrWithDspsiz = 7409;
-constexpr unsigned long kMsgBadCharacter = 7410;
-constexpr unsigned long kMsgColumn18 = 7415;
-constexpr unsigned long kMsgNoRecordFirst = 7420;
-constexpr unsigned long kMsgRecordEntries = 7438;
-constexpr unsigned long kMsgHelpEntries = 7531;
 
 // Above this list level of a whole-file compile the names are not checked
 // for uniqueness.
@@ -37,12 +21,12 @@ const char* currentLine() { return SrcPtr ? SrcPtr->lineNumber : ""; }
 // display-size condition.
 void reportDspsizColumns(const char* text) {
   const char c8 = at(text, kColNot);
-  if (c8 != 'N' && c8 != ' ') report(kMsgBadCharacter, kColNot, 1, currentLine());
+  if (c8 != 'N' && c8 != ' ') report(ddsmsg::kMsgBadCharacter, kColNot, 1, currentLine());
   const char c7 = at(text, kColAndOr);
   if (c7 == 'A' || c7 == 'O')
-    report(kMsgAndOrWithDspsiz, kColAndOr, 1, currentLine());
+    report(ddsmsg::kMsgAndOrWithDspsiz, kColAndOr, 1, currentLine());
   else if (c7 != ' ')
-    report(kMsgBadCharacter, kColAndOr, 1, currentLine());
+    report(ddsmsg::kMsgBadCharacter, kColAndOr, 1, currentLine());
 }
 
 // Columns 7-16 of a record or help statement: a display-size condition is
@@ -50,7 +34,7 @@ void reportDspsizColumns(const char* text) {
 void checkConditioning(const char* text, unsigned long message) {
   if (blank(text, kColAndOr, 10)) return;
   if (at(text, kColCond) == '*') {
-    report(kMsgDspsizCondNotAllowed, kColCond, 8, currentLine());
+    report(ddsmsg::kMsgDspsizCondNotAllowed, kColCond, 8, currentLine());
     reportDspsizColumns(text);
   } else {
     report(message, kColAndOr, 10, currentLine());
@@ -121,10 +105,10 @@ void scanRecordStatement(int nameLength, bool unique, bool duplicate) {
   if (nameLength > 0) std::memcpy(record->recName, text + kColName, static_cast<size_t>(nameLength));
   copyLineNumber(record->linenum, SrcPtr->lineNumber);
 
-  checkConditioning(text, kMsgRecordEntries);
-  if (at(text, kColReserved) != ' ') report(kMsgColumn18, kColReserved, 1, currentLine());
-  if (at(text, kColReference) != ' ') report(kMsgBadCharacter, kColReference, 1, currentLine());
-  reportEntries(text, kMsgRecordEntries, kColLength, kColPos, currentLine());
+  checkConditioning(text, ddsmsg::kMsgRecordEntries);
+  if (at(text, kColReserved) != ' ') report(ddsmsg::kMsgColumn18, kColReserved, 1, currentLine());
+  if (at(text, kColReference) != ' ') report(ddsmsg::kMsgBadCharacter, kColReference, 1, currentLine());
+  reportEntries(text, ddsmsg::kMsgRecordEntries, kColLength, kColPos, currentLine());
 
   CurHelpPtr = nullptr;
   CurFldPtr = nullptr;
@@ -148,7 +132,7 @@ void scanRecordStatement(int nameLength, bool unique, bool duplicate) {
 
 // The statements between the file-level keywords and the first record.
 void scanStatementsBeforeFirstRecord() {
-  report(kMsgNoRecordFirst, kColNameType, 1, currentLine());
+  report(ddsmsg::kMsgNoRecordFirst, kColNameType, 1, currentLine());
   startPlaceholderRecord();
   gScan.helpLink = &CurRecPtr->recHelps;
   while (SrcPtr && at(TmpSrcRec, kColNameType) != 'R') {
@@ -156,8 +140,8 @@ void scanStatementsBeforeFirstRecord() {
     if (at(text, kColNameType) == 'H') {
       ScanHelpStatements(true);
     } else if (blank(text, kColName, 26)) {
-      if (at(text, kColReserved) != ' ') report(kMsgColumn18, kColReserved, 1, currentLine());
-      if (at(text, kColNameType) != ' ') report(kMsgBadCharacter, kColNameType, 1, currentLine());
+      if (at(text, kColReserved) != ' ') report(ddsmsg::kMsgColumn18, kColReserved, 1, currentLine());
+      if (at(text, kColNameType) != ' ') report(ddsmsg::kMsgBadCharacter, kColNameType, 1, currentLine());
       Pass1 = 1;
       ScanKeywordArea(SPEC_NONE, &CurRecPtr->recKeywords);
       noteSlno(CurRecPtr);
@@ -175,9 +159,9 @@ void ScanHelpStatements(bool outOfPlace) {
   if (gScan.helpLink) *gScan.helpLink = nullptr;
   while (SrcPtr && at(TmpSrcRec, kColNameType) == 'H') {
     const char* text = TmpSrcRec;
-    checkConditioning(text, kMsgHelpEntries);
-    if (at(text, kColReserved) != ' ') report(kMsgColumn18, kColReserved, 1, currentLine());
-    reportEntries(text, kMsgHelpEntries, kColName, kColPos, currentLine());
+    checkConditioning(text, ddsmsg::kMsgHelpEntries);
+    if (at(text, kColReserved) != ' ') report(ddsmsg::kMsgColumn18, kColReserved, 1, currentLine());
+    reportEntries(text, ddsmsg::kMsgHelpEntries, kColName, kColPos, currentLine());
 
     auto* help = newNode<ND_Help>(NT_HELP);
     if (gScan.helpLink) {
@@ -265,13 +249,13 @@ void scanSource(ND_File* file) {
       if (VerName(TmpSrcRec, NAME_RECORD, &position, &length, SrcPtr->lineNumber)) {
         const char* name = TmpSrcRec + kColName;
         if (gScan.rootLength == length && std::strncmp(name, gScan.rootName, static_cast<size_t>(length)) == 0)
-          report(kMsgRecordNamedLikeSource, kColName, 10, SrcPtr->lineNumber);
+          report(ddsmsg::kMsgRecordNameIsSource, kColName, 10, SrcPtr->lineNumber);
         if ((file->fileKind[1] & FK1_FULL_VERIFY) && QryFilLstLvl(file) > kUncheckedNamesLevel) {
           unique = true;
         } else if (ND_Field* owner = nullptr; UniqueName(name, length, NAME_RECORD, 1, &owner)) {
           unique = true;
         } else {
-          report(kMsgDuplicateRecord, kColName, 10, SrcPtr->lineNumber);
+          report(ddsmsg::kMsgDuplicateRecord, kColName, 10, SrcPtr->lineNumber);
           duplicate = true;
         }
       } else {
@@ -284,7 +268,7 @@ void scanSource(ND_File* file) {
   }
 
   if (!file->firstRecord) {
-    report(kMsgNoRecord, 0, 0, "");
+    report(ddsmsg::kMsgNoRecord, 0, 0, "");
     if (!(file->nodeFlags & ND_IN_ERROR)) file->nodeFlags |= ND_IN_ERROR | ND_KEPT;
   }
   TakeComments(&file->trailingComments);

@@ -1,10 +1,9 @@
 // Statement helpers, node creation and the private state of the display-file
 // scanner.
+#include <algorithm>
 #include <cstring>
 
-#include "dds/ddsverify/diagnostics.h"
-#include "dds/ddsverify/scancore.h"
-#include "dds/ddsverify/sourcereader.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/displayscan.h"
 
 namespace dspscan {
@@ -30,8 +29,14 @@ char at(const char* text, int index) {
 }
 
 bool blank(const char* text, int index, int count) {
-  for (int i = index; i < index + count; ++i)
-    if (at(text, i) != ' ') return false;
+  // As at() for each position, with the text's end found once.
+  if (!text) return true;
+  const int from = std::max(index, 0);
+  const int to = std::min(index + count, kMaxText);
+  if (from >= to) return true;
+  const int end = std::min(to, static_cast<int>(strnlen(text, static_cast<size_t>(to))));
+  for (int i = from; i < end; ++i)
+    if (text[i] != ' ') return false;
   return true;
 }
 

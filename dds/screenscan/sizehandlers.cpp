@@ -3,28 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/handlers.h"
 #include "dds/screenscan/handlerutil.h"
 
 using namespace dsphandlers;
 
 namespace {
-
-constexpr unsigned kMsgConditionNameLength = 7534;
-constexpr unsigned kMsgBadSizeValue = 7538;
-constexpr unsigned kMsgSizeTwice = 7540;
-constexpr unsigned kMsgSecondValueMissing = 7542;
-constexpr unsigned kMsgLineRange = 7629;
-constexpr unsigned kMsgLoneAsterisk = 7633;
-constexpr unsigned kMsgSizeNotValid = 7634;
-constexpr unsigned kMsgValueAfterSecondSize = 7638;
-constexpr unsigned kMsgNameWithoutAsterisk = 8016;
-constexpr unsigned kMsgPositionRange = 8101;
-constexpr unsigned kMsgWindowLines = 8169;
-constexpr unsigned kMsgWindowPositions = 8171;
-constexpr unsigned kMsgWindowValueMissing = 8180;
 
 constexpr int kSmallRows = 24;
 constexpr int kSmallColumns = 80;
@@ -90,19 +75,19 @@ int readSpecialSizes(ND_File* f, ND_Parm** slot, keyword_table* entry, Value v) 
       return 0;
     }
     ParmPos = v.pos;
-    return static_cast<int>(valueIs(defaultSizeName(first)) ? kMsgSizeTwice : kMsgBadSizeValue);
+    return static_cast<int>(valueIs(defaultSizeName(first)) ? ddsmsg::kMsgSizeTwice : ddsmsg::kMsgBadSizeValue);
   }
   if (LenKeywdData == 1) {
-    report(kMsgLoneAsterisk, v.pos);
+    report(ddsmsg::kMsgSizeNameLength, v.pos);
   } else {
-    report(kMsgBadSizeValue, v.pos);
+    report(ddsmsg::kMsgBadSizeValue, v.pos);
     ErrInKwParm = 1;
   }
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) return kReported;
   ++ParCnt;
   if (!valueIs("*DS3") && !valueIs("*DS4")) {
-    report(kMsgBadSizeValue, v.pos);
+    report(ddsmsg::kMsgBadSizeValue, v.pos);
     ErrInKwParm = 1;
   }
   return kReported;
@@ -137,7 +122,7 @@ int readNumericSizes(ND_File* f, ND_Parm** slot, Value v) {
     size.rowsPos = v.pos;
     copyLine(size.rowsLine, LineNum);
     unsigned rc = store(48, slot, v, 0);
-    if (rc == kMsgSizeNotValid) {
+    if (rc == ddsmsg::kMsgDisplaySizeValue) {
       report(rc, v.pos);
       result = kReported;
     } else if (rc) {
@@ -148,13 +133,13 @@ int readNumericSizes(ND_File* f, ND_Parm** slot, Value v) {
     if (const int rc = readRequiredValue(v)) return rc;
     size.columns = numberOfValue();
     rc = store(49, slot, v, 0);
-    if (rc == kMsgSizeNotValid) {
+    if (rc == ddsmsg::kMsgDisplaySizeValue) {
       report(rc, v.pos);
       result = kReported;
     } else if (rc) {
       return static_cast<int>(rc);
     } else if (size.columns != expectedColumns) {
-      report(kMsgSizeNotValid, v.pos);
+      report(ddsmsg::kMsgDisplaySizeValue, v.pos);
       result = kReported;
     }
 
@@ -178,7 +163,7 @@ int readNumericSizes(ND_File* f, ND_Parm** slot, Value v) {
       ++ParCnt;
     }
     if (s == 1) {
-      report(kMsgValueAfterSecondSize, v.pos);
+      report(ddsmsg::kMsgDisplaySizeNotValidHere, v.pos);
       result = kReported;
       break;
     }
@@ -194,13 +179,13 @@ int readNumericSizes(ND_File* f, ND_Parm** slot, Value v) {
   const WrittenSize& second = sizes[1];
   if (second.rows == sizes[0].rows && second.columns == sizes[0].columns) {
     ErrInKwParm = 1;
-    report(kMsgSizeTwice, second.rowsPos, second.rowsLine);
+    report(ddsmsg::kMsgSizeTwice, second.rowsPos, second.rowsLine);
     clearSizes(f);
     return kReported;
   }
   if (sizes[0].named && second.named && !std::strcmp(sizes[0].name, second.name)) {
     hardFlag(second.nameNode);
-    report(kMsgSizeTwice, second.namePos, second.nameLine);
+    report(ddsmsg::kMsgSizeTwice, second.namePos, second.nameLine);
     clearSizes(f);
     return kReported;
   }
@@ -209,7 +194,7 @@ int readNumericSizes(ND_File* f, ND_Parm** slot, Value v) {
   f->dspsizCount = 2;
   if (!std::strcmp(f->dspSizes[0].name, f->dspSizes[1].name)) {
     // Without a name of its own the second size is marked at its rows.
-    report(kMsgSizeTwice, second.named ? second.namePos : second.rowsPos,
+    report(ddsmsg::kMsgSizeTwice, second.named ? second.namePos : second.rowsPos,
            second.named ? second.nameLine : second.rowsLine);
     clearSizes(f);
     return kReported;
@@ -235,14 +220,14 @@ unsigned checkWindowValue(const ND_Parm* p, int sizeIndex) {
   const int value = p->parmValue.num16;
   unsigned number = 0;
   switch (p->parmType) {
-    case PAR_WINDOW_LINE: if (value < 1 || value > 27) number = kMsgLineRange; break;
-    case PAR_WINDOW_POS: if (value < 1 || value > 132) number = kMsgPositionRange; break;
-    case PAR_WINDOW_LINES: if (value < 1 || value > 25) number = kMsgWindowLines; break;
-    case PAR_WINDOW_POSITIONS: if (value < 1 || value > 128) number = kMsgWindowPositions; break;
+    case PAR_WINDOW_LINE: if (value < 1 || value > 27) number = ddsmsg::kMsgLineNumberRange; break;
+    case PAR_WINDOW_POS: if (value < 1 || value > 132) number = ddsmsg::kMsgPositionNumberRange; break;
+    case PAR_WINDOW_LINES: if (value < 1 || value > 25) number = ddsmsg::kMsgWindowLines; break;
+    case PAR_WINDOW_POSITIONS: if (value < 1 || value > 128) number = ddsmsg::kMsgWindowPositions; break;
     default: return 0;
   }
   if (!number) return 0;
-  if (number == kMsgWindowLines || number == kMsgWindowPositions)
+  if (number == ddsmsg::kMsgWindowLines || number == ddsmsg::kMsgWindowPositions)
     report(number, p->column, p->linenum, IString(value), IString(sizeIndex == 0 ? "24x80" : "27x132"));
   else
     report(number, p->column, p->linenum);
@@ -255,13 +240,13 @@ unsigned checkWindowValue(const ND_Parm* p, int sizeIndex) {
 extern "C" {
 
 int HandleDSPSIZ(ND_Parm** slot, keyword_table* entry) {
-  if (!entry) return kMsgParmMissing;
+  if (!entry) return ddsmsg::kMsgParameterMissing;
   entry->minParms = 1;
   entry->maxParms = 6;
   Value v;
   if (const int rc = openList(v)) return rc;
   ND_File* f = FilePtrDfsn;
-  if (!f) return kMsgParmMissing;
+  if (!f) return ddsmsg::kMsgParameterMissing;
   if (startsWith('*')) return readSpecialSizes(f, slot, entry, v);
   return readNumericSizes(f, slot, v);
 }
@@ -272,21 +257,21 @@ int HandleDSPMOD(ND_Parm** slot) {
   if (startsWith('*')) {
     if (LenKeywdData < 2 || LenKeywdData > 8) {
       ParmPos = v.pos;
-      return static_cast<int>(kMsgConditionNameLength);
+      return static_cast<int>(ddsmsg::kMsgTooLong);
     }
     return static_cast<int>(store(11, slot, v, 0));
   }
   ParmPos = v.pos;
   if (isLiteralOrNumber(v.kind, true)) {
     ErrInKwParm = 1;
-    return static_cast<int>(kMsgWrongKind);
+    return static_cast<int>(ddsmsg::kMsgWrongValueKind);
   }
-  report(kMsgNameWithoutAsterisk, v.pos);
+  report(ddsmsg::kMsgNameWithoutAsterisk, v.pos);
   return kReported;
 }
 
 int HandleWINDOW(ND_Keyword* keyword, keyword_table* entry) {
-  if (!keyword || !entry) return kMsgParmMissing;
+  if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
   const int sizeIndex = windowSizeIndex(FilePtrDfsn, keyword);
   entry->minParms = 4;
   entry->maxParms = 6;
@@ -317,7 +302,7 @@ int HandleWINDOW(ND_Keyword* keyword, keyword_table* entry) {
     entry->minParms = 3;
     entry->maxParms = 5;
   } else if (c0 == '*') {
-    rc = kMsgValueNotValid;
+    rc = ddsmsg::kMsgValueNotAllowed;
   } else {
     // WINDOW(record): the window of another record.
     entry->minParms = 1;
@@ -334,7 +319,7 @@ int HandleWINDOW(ND_Keyword* keyword, keyword_table* entry) {
     const int readRc = readValue(v);
     if (readRc || listEnded()) {
       if (position <= entry->minParms) {
-        report(position == 2 ? kMsgSecondValueMissing : kMsgWindowValueMissing, keyword->column,
+        report(position == 2 ? ddsmsg::kMsgParmNameFirstChar : ddsmsg::kMsgWindowTooManyParms, keyword->column,
                keyword->linenum);
         entry->minParms = static_cast<int16_t>(ParCnt);
         ErrInKwParm = 1;
@@ -364,7 +349,7 @@ int HandleWINDOW(ND_Keyword* keyword, keyword_table* entry) {
         [[fallthrough]];
       default: {
         const par_table* option = windowOption(entry);
-        rc = option ? store(PAR_SPECIAL_VALUE, slot, v, option->token, &node) : kMsgValueNotValid;
+        rc = option ? store(PAR_SPECIAL_VALUE, slot, v, option->token, &node) : ddsmsg::kMsgValueNotAllowed;
         break;
       }
     }

@@ -5,8 +5,7 @@
 // CHECK, CHGINPDFT, DSPATR, COLOR, DATE, DATFMT, DATSEP, TIMFMT, TIMSEP ...).
 #include <cstring>
 
-#include "dds/ddsverify/kwdhandlers.h"
-#include "dds/ddsverify/scancore.h"
+#include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/handlers.h"
 #include "dds/screenscan/handlerutil.h"
 
@@ -44,17 +43,17 @@ int readCommandKey(Value& v, unsigned* key, bool markUnknown) {
   if (readValue(v)) return kStatementEnded;
   if (listEnded()) {
     ParmPos = endOfListPos(v.pos);
-    return kMsgEmptyList;
+    return ddsmsg::kMsgEmptyParameter;
   }
   ++ParCnt;
   if (isLiteralOrNumber(v.kind)) {
-    report(kMsgWrongKind, v.pos);
+    report(ddsmsg::kMsgWrongValueKind, v.pos);
     ErrInKwParm = 1;
     return kReported;
   }
   *key = keywordOfValue();
   if (!*key) {
-    report(kMsgValueNotValid, v.pos);
+    report(ddsmsg::kMsgValueNotAllowed, v.pos);
     if (markUnknown) ErrInKwParm = 1;
     return kReported;
   }
@@ -87,8 +86,8 @@ enum class TableRule { Plain, SflEnd };
 
 // The common loop of HandleTableParms and HandleSFLEND.
 int readTableValues(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t condState, TableRule rule) {
-  if (!entry) return kMsgParmMissing;
-  if (!OpenBracePresent) return entry->minParms ? kMsgParmMissing : 0;
+  if (!entry) return ddsmsg::kMsgParameterMissing;
+  if (!OpenBracePresent) return entry->minParms ? ddsmsg::kMsgParameterMissing : 0;
   ND_Parm** const head = slot;
   const bool separator = rule == TableRule::Plain && (id == TK_DATSEP || id == TK_TIMSEP);
   const bool fieldsAllowed = rule == TableRule::Plain && (id == TK_DSPATR || id == TK_SFLMLTCHC);
@@ -105,11 +104,11 @@ int readTableValues(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t con
     const bool separatorLiteral =
         separator && LenKeywdData == 3 && KeywdData[0] == '\'' && KeywdData[2] == '\'';
     if (!separatorLiteral && v.kind != NAME_PAR) {
-      refuseTableValue(kMsgWrongKind, v);
+      refuseTableValue(ddsmsg::kMsgWrongValueKind, v);
       continue;
     }
     if (id == TK_DSPATR && fieldGiven) {
-      refuseTableValue(kMsgTooMany, v);
+      refuseTableValue(ddsmsg::kMsgParameterTooMany, v);
       continue;
     }
     if (fieldsAllowed && startsWith('&')) {
@@ -122,14 +121,14 @@ int readTableValues(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t con
         fieldGiven = true;
         if (valuesRead > 1) {
           flagKeywordKept();
-          report(kMsgValueNotValid, v.pos);
+          report(ddsmsg::kMsgValueNotAllowed, v.pos);
         }
       }
       continue;
     }
     const par_table* value = Schpmtab(KeywdData, entry->parms);
     if (!value) {
-      refuseTableValue(kMsgValueNotValid, v);
+      refuseTableValue(ddsmsg::kMsgValueNotAllowed, v);
       continue;
     }
     if (const unsigned rc = KwdPreCheck(value, 1, condState)) {
@@ -145,21 +144,21 @@ int readTableValues(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t con
         if ((!std::strcmp(p->name, "*PLUS") || !std::strcmp(p->name, "*MORE")) && findSpecialValue(*head, p->token))
           plusOrMoreGiven = true;
       if ((plusOrMore || scrbar) && plusOrMoreGiven) {
-        report(kMsgValueNotValid, v.pos);
+        report(ddsmsg::kMsgValueNotAllowed, v.pos);
         flagKeywordRepeated();
         result = kReported;
         continue;
       }
     }
     if (findSpecialValue(*head, value->token)) {
-      report(kMsgSameValueTwice, v.pos);
+      report(ddsmsg::kMsgValueTwice, v.pos);
       flagKeywordRepeated();
       result = kReported;
       continue;
     }
     if (const unsigned rc = store(PAR_SPECIAL_VALUE, slot, v, value->token)) refuseTableValue(rc, v);
   }
-  if (ParCnt == 0) return kMsgParmMissing;
+  if (ParCnt == 0) return ddsmsg::kMsgParameterMissing;
   return result;
 }
 
@@ -168,13 +167,13 @@ int readTableValues(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t con
 extern "C" {
 
 int HandleCmdKeys(ND_Parm** slot, keyword_table* entry) {
-  if (!entry) return kMsgParmMissing;
-  if (!OpenBracePresent) return entry->minParms ? kMsgParmMissing : 0;
+  if (!entry) return ddsmsg::kMsgParameterMissing;
+  if (!OpenBracePresent) return entry->minParms ? ddsmsg::kMsgParameterMissing : 0;
   Value v;
   unsigned key = 0;
   if (const int rc = readCommandKey(v, &key, true)) return rc;
   if (!keySuitsKeyword(entry->token, key)) {
-    report(kMsgValueNotValid, columnAtMost79(v.pos));
+    report(ddsmsg::kMsgValueNotAllowed, columnAtMost79(v.pos));
     ErrInKwParm = 1;
     return kReported;
   }
@@ -197,12 +196,12 @@ int HandleCmdKeys(ND_Parm** slot, keyword_table* entry) {
 }
 
 int HandleIGCCNV(ND_Parm** slot, tokens id) {
-  if (!OpenBracePresent) return kMsgParmMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
   Value v;
   unsigned key = 0;
   if (const int rc = readCommandKey(v, &key, false)) return rc;
   if (!isCfKey(key)) {
-    report(kMsgValueNotValid, columnAtMost79(v.pos));
+    report(ddsmsg::kMsgValueNotAllowed, columnAtMost79(v.pos));
     return kReported;
   }
   if (const unsigned rc = store(PAR_TOKEN, slot, v, static_cast<int>(key))) {
@@ -210,14 +209,14 @@ int HandleIGCCNV(ND_Parm** slot, tokens id) {
     return static_cast<int>(rc);
   }
   if (readValue(v)) return kStatementEnded;
-  if (listEnded()) return kMsgEmptyList;
+  if (listEnded()) return ddsmsg::kMsgEmptyParameter;
   ++ParCnt;
   return static_cast<int>(store(PAR_NUMBER, slot, v, id));
 }
 
 int HandleMOUBTN(ND_Keyword* keyword, keyword_table* entry) {
-  if (!OpenBracePresent) return kMsgParmMissing;
-  if (!keyword || !entry) return kMsgParmMissing;
+  if (!OpenBracePresent) return ddsmsg::kMsgParameterMissing;
+  if (!keyword || !entry) return ddsmsg::kMsgParameterMissing;
   ND_Parm** slot = chainEnd(&keyword->firstParm);
   int result = 0;
   bool twoEvents = false;
@@ -230,7 +229,7 @@ int HandleMOUBTN(ND_Keyword* keyword, keyword_table* entry) {
     }
     const par_table* value = Schpmtab(KeywdData, entry->parms);
     if (!value) {
-      result = kMsgValueNotValid;
+      result = ddsmsg::kMsgValueNotAllowed;
       ParmPos = v.pos;
       // A complete list with a stray value after it keeps its parameters.
       if (ParCnt != (twoEvents ? 4 : 3)) ErrInKwParm = 1;
@@ -242,10 +241,10 @@ int HandleMOUBTN(ND_Keyword* keyword, keyword_table* entry) {
     const int keyPosition = twoEvents ? 3 : 2;
     unsigned rc = 0;
     if (ParCnt == 1) {
-      rc = event ? store(91, slot, v, value->token) : kMsgValueNotValid;
+      rc = event ? store(91, slot, v, value->token) : ddsmsg::kMsgValueNotAllowed;
     } else if (ParCnt == 2) {
       if (queue) {
-        rc = kMsgValueNotValid;
+        rc = ddsmsg::kMsgValueNotAllowed;
       } else if (event) {
         rc = store(91, slot, v, value->token);
         twoEvents = true;
@@ -253,11 +252,11 @@ int HandleMOUBTN(ND_Keyword* keyword, keyword_table* entry) {
         rc = store(92, slot, v, value->token);
       }
     } else if (ParCnt == keyPosition) {
-      rc = value->name[0] == '*' ? kMsgValueNotValid : store(92, slot, v, value->token);
+      rc = value->name[0] == '*' ? ddsmsg::kMsgValueNotAllowed : store(92, slot, v, value->token);
     } else if (ParCnt == keyPosition + 1) {
-      rc = queue ? store(PAR_SPECIAL_VALUE, slot, v, value->token) : kMsgValueNotValid;
+      rc = queue ? store(PAR_SPECIAL_VALUE, slot, v, value->token) : ddsmsg::kMsgValueNotAllowed;
     } else {
-      rc = kMsgValueNotValid;
+      rc = ddsmsg::kMsgValueNotAllowed;
     }
     if (rc) {
       ParmPos = v.pos;

@@ -46,15 +46,26 @@ ND_Field* findSourceField(ND_File* file, ND_Record* own, ND_Field* field, const 
   return nullptr;
 }
 
+bool markBlank(char mark) { return mark == ' ' || mark == '\0'; }
+
+// A length or decimal-positions entry of the referencing field: blank takes
+// the referenced value with the referenced field's mark, "+n" and "-n" are
+// relative to it, anything else stays as written.
+template <typename Value>
+void takeEntry(Value& value, char (&marks)[2], Value referenced, char referencedMark) {
+  const char mark = marks[1];
+  if (mark == '+' || mark == '-') {
+    value = static_cast<Value>(mark == '+' ? referenced + value : referenced - value);
+  } else if (markBlank(mark)) {
+    value = referenced;
+    marks[0] = marks[1] = referencedMark;
+  }
+}
+
 void copyAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
-  if (to->length == 0 && from->length != 0) {
-    to->length = from->length;
-    to->lenMark[1] = '=';
-  }
-  if (to->decMark[1] == ' ' || to->decMark[1] == '\0') {
-    to->decimals = from->decimals;
-    to->decMark[1] = '=';
-  }
+  // A referenced field's length always counts as given.
+  takeEntry(to->length, to->lenMark, from->length, '=');
+  takeEntry(to->decimals, to->decMark, from->decimals, markBlank(from->decMark[1]) ? ' ' : '=');
   if (to->fieldShiftChar == ' ' || to->fieldShiftChar == '\0') to->fieldShiftChar = from->fieldShiftChar;
   to->fieldDataCode = from->fieldDataCode;
   if (from->compFlags & FCF_NULL_CAPABLE) to->compFlags |= FCF_NULL_CAPABLE;

@@ -301,6 +301,23 @@ typedef enum tokens {
   TK_STAR_LIST = 299,  /* "*LIST" */
   TK_STAR_BLANK = 300,  /* "*BLANK" */
   TK_STAR_CUR = 301,  /* "*CUR" */
+  /* Date and time formats and separators (DATFMT, DATSEP, TIMFMT, TIMSEP). */
+  TK_STAR_JOB = 289,  /* "*JOB" */
+  TK_STAR_DMY = 337,  /* "*DMY" */
+  TK_STAR_EUR = 338,  /* "*EUR" */
+  TK_STAR_JIS = 339,  /* "*JIS" */
+  TK_STAR_JUL = 340,  /* "*JUL" */
+  TK_STAR_MDY = 341,  /* "*MDY" */
+  TK_STAR_ISO = 342,  /* "*ISO" */
+  TK_STAR_USA = 343,  /* "*USA" */
+  TK_STAR_YMD = 344,  /* "*YMD" */
+  TK_VAL_SLASH = 345,  /* "'/'" */
+  TK_VAL_DASH = 346,  /* "'-'" */
+  TK_VAL_PERIOD = 347,  /* "'.'" */
+  TK_VAL_COMMA = 348,  /* "','" */
+  TK_VAL_BLANKSEP = 349,  /* "' '" */
+  TK_STAR_HMS = 350,  /* "*HMS" */
+  TK_VAL_COLON = 351,  /* "':'" */
   TK_STAR_NOSEPARATOR = 309,  /* "*NOSEPARATOR" */
   TK_STAR_QUEUE = 310,  /* "*QUEUE" */
   TK_STAR_NOQUEUE = 311,  /* "*NOQUEUE" */
@@ -944,7 +961,8 @@ enum fld_comp_flags {
   FCF_CONVERSION = 0x0800,
   FCF_NULL_CAPABLE = 0x1000,
   FCF_OVERLAP = 0x2000,
-  FCF_OVERLAP_REPORTED = 0x4000
+  FCF_OVERLAP_REPORTED = 0x4000,
+  FCF_REFERENCE_UNRESOLVED = 0x8000  /* "R" field whose referenced attributes could not be had */
 };
 
 enum fld_type_flags { FDT_OMITTED_ON_SECONDARY = 0x02, FDT_NOT_COUNTED = 0x08 };

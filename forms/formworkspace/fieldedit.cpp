@@ -172,6 +172,57 @@ int editOneText(ND_File* file, const ND_Field* field, ND_Fldtext* text, const Ed
   return edited;
 }
 
+// The first parameter's value token of the field's keyword, or 0.
+unsigned keywordValue(const ND_Field* field, unsigned token) {
+  for (const ND_Keyword* k = field->fieldKeywords; k; k = k->next)
+    if (k->token == token && !(k->nodeFlags & ND_DROPPED) && k->firstParm &&
+        k->firstParm->parmType == 2 /* special value */)
+      return k->firstParm->parmValue.token;
+  return 0;
+}
+
+// The separator a DATSEP or TIMSEP value stands for; `fallback` for none
+// and for *JOB.
+char separatorOf(unsigned value, char fallback) {
+  switch (value) {
+    case TK_VAL_SLASH: return '/';
+    case TK_VAL_DASH: return '-';
+    case TK_VAL_PERIOD: return '.';
+    case TK_VAL_COMMA: return ',';
+    case TK_VAL_BLANKSEP: return ' ';
+    case TK_VAL_COLON: return ':';
+    default: return fallback;
+  }
+}
+
+// A date field shows the letters of its format with its separator
+// (MM/DD/YY); without DATFMT the format is *ISO.
+std::string datePattern(const ND_Field* field) {
+  const char sep = separatorOf(keywordValue(field, TK_DATSEP), '/');
+  const std::string s(1, sep);
+  switch (keywordValue(field, TK_DATFMT)) {
+    case TK_STAR_MDY:
+    case TK_STAR_JOB: return "MM" + s + "DD" + s + "YY";
+    case TK_STAR_DMY: return "DD" + s + "MM" + s + "YY";
+    case TK_STAR_YMD: return "YY" + s + "MM" + s + "DD";
+    case TK_STAR_JUL: return "YY" + s + "DDD";
+    case TK_STAR_USA: return "MM/DD/YYYY";
+    case TK_STAR_EUR: return "DD.MM.YYYY";
+    default: return "YYYY-MM-DD";  // *ISO, *JIS
+  }
+}
+
+// A time field likewise (HH:MM:SS); without TIMFMT the format is *ISO.
+std::string timePattern(const ND_Field* field) {
+  const std::string s(1, separatorOf(keywordValue(field, TK_TIMSEP), ':'));
+  switch (keywordValue(field, TK_TIMFMT)) {
+    case TK_STAR_HMS: return "HH" + s + "MM" + s + "SS";
+    case TK_STAR_USA: return "HH:MM AM";
+    case TK_STAR_JIS: return "HH:MM:SS";
+    default: return "HH.MM.SS";  // *ISO, *EUR
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -321,10 +372,10 @@ char* CrtFldDspText(ND_File* file, ND_Field* field) {
   QryEdtKwds(field, 0, nullptr, nullptr, &edtwrd, &edtcde);
   switch (field->fieldKind) {
     case FT_DATE:
-      text = "YYYY-MM-DD";
+      text = datePattern(field);
       break;
     case FT_TIME:
-      text = "HH.MM.SS";
+      text = timePattern(field);
       break;
     case FT_TIMESTAMP:
       text = "YYYY-MM-DD-HH.MM.SS.MMMMMM";

@@ -11,11 +11,11 @@
 #include "forms/formworkspace/store.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -45,7 +45,87 @@ struct HookAllocator {
   bool operator==(const HookAllocator<U>&) const { return true; }
 };
 
-using Registry = std::unordered_set<void*, std::hash<void*>, std::equal_to<void*>, HookAllocator<void*>>;
+// The live blocks of a registry: a set of pointers held in one table (open
+// addressing with linear probing; an erase shifts the entries behind it
+// back), whose memory comes from the same source as the blocks. Inserting
+// may throw std::bad_alloc and then leaves the set as it was.
+class BlockSet {
+public:
+  BlockSet() = default;
+  BlockSet(const BlockSet&) = delete;
+  BlockSet& operator=(const BlockSet&) = delete;
+  ~BlockSet() { std::free(slots_); }
+
+  void insert(void* block) {
+    if ((size_ + 1) * 4 > capacity_ * 3) grow();
+    size_t i = home(block);
+    while (slots_[i]) {
+      if (slots_[i] == block) return;
+      i = next(i);
+    }
+    slots_[i] = block;
+    ++size_;
+  }
+  size_t count(const void* block) const { return find(block) != kNone ? 1 : 0; }
+  void erase(const void* block) {
+    size_t hole = find(block);
+    if (hole == kNone) return;
+    // Each entry behind the hole whose probe path runs through the hole
+    // moves into it, so that every entry stays reachable from its home.
+    for (size_t j = next(hole); slots_[j]; j = next(j)) {
+      const size_t mask = capacity_ - 1;
+      if (((j - home(slots_[j])) & mask) >= ((j - hole) & mask)) {
+        slots_[hole] = slots_[j];
+        hole = j;
+      }
+    }
+    slots_[hole] = nullptr;
+    --size_;
+  }
+  template <class F>
+  void forEach(F f) const {
+    for (size_t i = 0; i < capacity_; ++i)
+      if (slots_[i]) f(slots_[i]);
+  }
+
+private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t home(const void* block) const {
+    // Fibonacci hashing of the address (blocks are aligned: the low bits say little).
+    const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(block) >> 4);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  size_t next(size_t i) const { return (i + 1) & (capacity_ - 1); }
+  size_t find(const void* block) const {
+    if (!size_ || !block) return kNone;
+    for (size_t i = home(block); slots_[i]; i = next(i))
+      if (slots_[i] == block) return i;
+    return kNone;
+  }
+  void grow() {
+    const size_t capacity = capacity_ ? capacity_ * 2 : 64;
+    auto** slots = static_cast<void**>(rawAlloc(capacity * sizeof(void*)));
+    if (!slots) throw std::bad_alloc();
+    std::memset(slots, 0, capacity * sizeof(void*));
+    void** old = slots_;
+    const size_t oldCapacity = capacity_;
+    slots_ = slots;
+    capacity_ = capacity;
+    shift_ = 64;
+    for (size_t c = capacity; c > 1; c >>= 1) --shift_;
+    size_ = 0;
+    for (size_t i = 0; i < oldCapacity; ++i)
+      if (old[i]) insert(old[i]);
+    std::free(old);
+  }
+
+  void** slots_ = nullptr;
+  size_t capacity_ = 0;  // a power of two, or 0
+  size_t size_ = 0;
+  unsigned shift_ = 64;
+};
+
+using Registry = BlockSet;
 
 struct alignas(std::max_align_t) BlockHeader {
   ND_WrkSpc* space;
@@ -134,7 +214,7 @@ void destroySpace(ND_WrkSpc* space) {
     }
   if (space->blocks) {
     Registry* blocks = static_cast<Registry*>(space->blocks);
-    for (void* block : *blocks) std::free(headerOf(block));
+    blocks->forEach([](void* block) { std::free(headerOf(block)); });
     blocks->~Registry();
     std::free(blocks);
   }

@@ -35,6 +35,28 @@ private:
   std::unique_ptr<Impl> impl_;
 };
 
+// The double-byte page of workstation text: Japanese PC mixed (943). Its
+// double-byte characters are two bytes each, neither of them a control
+// character.
+constexpr int kDoubleByteCcsid = 943;
+
+// One line of a UTF-8 file in the workstation's ANSI code page, one byte for
+// each character, so that columns counted in characters stay where they
+// were. With `doubleByte`, a run of characters that the ANSI page lacks but
+// the double-byte page has is kept in double-byte form: `shiftOut`, two
+// bytes a character, `shiftIn`. Any other character becomes `substitute`.
+// A line that is not valid UTF-8 is taken to be in the ANSI page already and
+// kept as it is.
+struct WorkstationLine {
+  std::string text;
+  int badColumn = 0;  // column (1-based, in characters) of the first character not converted
+  int badCount = 0;   // characters not converted
+};
+WorkstationLine utf8ToWorkstation(std::string_view line, bool doubleByte, char shiftOut,
+                                  char shiftIn, char substitute = '?');
+// Workstation text (double-byte runs between the shift characters) as UTF-8.
+std::string workstationToUtf8(std::string_view text, char shiftOut, char shiftIn);
+
 // Host bytes in `hostCcsid` to workstation text (ANSI code page) and back.
 std::string fromHost(std::string_view bytes, int hostCcsid = kDefaultHostCcsid);
 std::string toHost(std::string_view text, int hostCcsid = kDefaultHostCcsid);

@@ -7,10 +7,10 @@ LogicalFileExtraction* installed = &builtIn;
 
 }  // namespace
 
-EXTRC LogicalFileExtraction::format(ND_File*, ND_Record*, ND_Keyword*) { return EXTRC_LF_FILE_NOT_FOUND; }
+EXTRC LogicalFileExtraction::format(ND_File*, ND_Record*, ND_Keyword*) { return EXTRC_LF_NOT_CHECKED; }
 
 EXTRC LogicalFileExtraction::basedOnFile(ND_File*, ND_Record*, ND_Keyword*, char, ND_Parm*) {
-  return EXTRC_LF_FILE_NOT_FOUND;
+  return EXTRC_LF_NOT_CHECKED;
 }
 
 LogicalFileExtraction* setLogicalFileExtraction(LogicalFileExtraction* extraction) {

@@ -1,8 +1,9 @@
 // formextractlf: resolves what a logical file's record format is built on.
 // ExtFormat takes the record format named by a FORMAT keyword; ExtPJFile
 // looks up each file that a PFILE or JFILE keyword names and sets its
-// parameter node's extractStatus. Until a host-request layer is installed,
-// both answer as the host does for a file that cannot be found.
+// parameter node's extractStatus. Until a host-request layer is installed
+// there is no host to ask: both answer that the host did not check the name,
+// which the scanner reports as a warning and accepts as given.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,8 @@ typedef uint8_t EXTRC;
 enum extrc_lf_values {
   EXTRC_LF_OK = 0,
   EXTRC_LF_UNRESOLVED = 1,    /* ExtPJFile: the file list could not be resolved at all */
-  EXTRC_LF_FILE_NOT_FOUND = 5 /* the file named was not found */
+  EXTRC_LF_FILE_NOT_FOUND = 5, /* the file named was not found */
+  EXTRC_LF_NOT_CHECKED = 63    /* no host checked the name; it is taken as given */
 };
 
 #ifdef __cplusplus

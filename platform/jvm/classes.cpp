@@ -1,5 +1,6 @@
 // Loading, linking, resolution and initialisation of classes.
 #include "platform/jvm/invokers.h"
+#include "platform/jvm/linkvector.h"
 #include "platform/jvm/vm.h"
 
 #include <cstdio>
@@ -157,7 +158,7 @@ bool linkClass(ExecEnv* ee, ClassClass* cb) {
 }
 
 ClassClass* makeArrayClass(const std::string& name, ClassClass* elem, int typeCode) {
-  auto* cb = static_cast<ClassClass*>(vmAlloc(sizeof(ClassClass)));
+  auto* cb = newClassBlock();
   cb->name = vmStrdup(name.c_str());
   cb->super_name = const_cast<char*>("java/lang/Object");
   cb->superclass = gVm->classObject;
@@ -242,6 +243,10 @@ ClassClass* findClass(ExecEnv* ee, const char* name) {
     return nullptr;
   }
   finishClass(cb);
+  // A compiler that attached prepares every class loaded after it (the
+  // callback it wrote behind link word 101).
+  if (uint32_t prepare = compilerHooks().written[LV_CLASS_PREPARE])
+    reinterpret_cast<void (*)(ClassClass*)>(uintptr_t(prepare))(cb);
   return cb;
 }
 

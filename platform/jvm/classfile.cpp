@@ -266,7 +266,7 @@ struct Parser {
     uint16_t major = in.u2();
     if (major < kMinMajor || major > kMaxMajor)
       throw FormatError(fmt("unsupported class-file version %u.%u (45 to 52 are read)", major, minor));
-    cb = static_cast<ClassClass*>(vmAlloc(sizeof(ClassClass)));
+    cb = newClassBlock();
     cb->major_version = major;
     cb->minor_version = minor;
     readConstantPool();

@@ -28,6 +28,13 @@ void* vmAlloc(size_t size) {
   return p;
 }
 
+ClassClass* newClassBlock() {
+  auto* block = static_cast<char*>(vmAlloc(8 + sizeof(ClassClass)));
+  auto* cb = reinterpret_cast<ClassClass*>(block + 8);
+  *obj_alloc_word(cb) = uint32_t(sizeof(ClassClass));
+  return cb;
+}
+
 char* vmStrdup(const char* text) {
   size_t n = strlen(text) + 1;
   char* copy = static_cast<char*>(vmAlloc(n));
@@ -130,6 +137,11 @@ ClassClass* objectClass(void* obj) {
   if (!obj_is_array(obj)) return static_cast<MethodTable*>(static_cast<HObject*>(obj)->methods)->classdescriptor;
   int type = obj_type_code(obj);
   if (type == T_CLASS) return arrayClassOf(nullptr, array_elem_class(obj));
+  // An array allocated before anything named its class makes the class now.
+  if (!gVm->primitiveArrays[type] && type >= T_BOOLEAN && type <= T_LONG) {
+    static const char* const names[] = {"[Z", "[C", "[F", "[D", "[B", "[S", "[I", "[J"};
+    findClass(nullptr, names[type - T_BOOLEAN]);
+  }
   return gVm->primitiveArrays[type];
 }
 

@@ -61,6 +61,10 @@ extern VmState* gVm;
 // ---------------------------------------------------------------- arena, heap
 void* vmAlloc(size_t size);  // zeroed, 8-byte aligned
 char* vmStrdup(const char* text);
+// A zeroed class block in the arena. A class block is also its Class
+// object, so it has the allocation word of an object before it (the thin
+// lock's contention flag lives there).
+ClassClass* newClassBlock();
 void* heapAllocate(ExecEnv* ee, uint64_t bytes);  // ee null: no exception on failure
 void* allocObject(ExecEnv* ee, ClassClass* cb);
 void* allocArray(ExecEnv* ee, int typeCode, int32_t length);

@@ -1,8 +1,10 @@
 #include "platform/win/filedata.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/win/error.h"
@@ -29,23 +31,63 @@ std::string readFileBytes(const std::filesystem::path& file) {
   return data;
 }
 
+ReplacingFile::ReplacingFile(const std::filesystem::path& target) : target_(target) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target_, ec)) {
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target_, ec);
+    if (!ec) target_ = resolved;
+  }
+  struct stat existing {};
+  const bool exists = ::stat(target_.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) {
+    error_ = EISDIR;
+    return;
+  }
+  static std::atomic<unsigned> serial{0};
+  temp_ = target_;
+  temp_ += ".tmp" + std::to_string(::getpid()) + "." + std::to_string(serial++);
+  // 0666 less the umask, as a new file gets; an existing file's mode stays.
+  const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error_ = errno;
+    return;
+  }
+  if (exists) (void)::fchmod(fd, existing.st_mode & 07777);
+  stream_ = ::fdopen(fd, "wb");
+  if (!stream_) {
+    error_ = errno;
+    ::close(fd);
+    ::unlink(temp_.c_str());
+  }
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+bool ReplacingFile::commit() {
+  if (!stream_) return false;
+  if (std::ferror(stream_) && error_ == 0) error_ = EIO;
+  if (std::fclose(stream_) != 0 && error_ == 0) error_ = errno;
+  stream_ = nullptr;
+  if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = errno;
+  if (error_ != 0) {
+    ::unlink(temp_.c_str());
+    return false;
+  }
+  return true;
+}
+
+void ReplacingFile::discard() {
+  if (!stream_) return;
+  std::fclose(stream_);
+  stream_ = nullptr;
+  ::unlink(temp_.c_str());
+}
+
 void replaceFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throwSystemError("cannot write " + file.string(), errno);
-  int err = 0;
-  for (size_t done = 0; done < bytes.size() && err == 0;) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno != EINTR) err = errno;
-    if (n > 0) done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), file.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    throwSystemError("cannot write " + file.string(), err);
-  }
+  ReplacingFile out(file);
+  if (!out.isOpen()) throwSystemError("cannot write " + file.string(), out.error());
+  std::fwrite(bytes.data(), 1, bytes.size(), out.stream());
+  if (!out.commit()) throwSystemError("cannot write " + file.string(), out.error());
 }
 
 }  // namespace plat

@@ -106,7 +106,26 @@ TEST_F(DiagnosticsTest, SevereErrorWritesTheCollectedDiagnosticsFirst) {
   ddsDiags->severeError(13);
   const std::vector<std::pair<int, int>> expected = {{2, 84}, {0, 13}};
   EXPECT_EQ(errorRecords(), expected);
-  EXPECT_NE(read("src.evt").find("ERROR 1 1 0 0 0 0 0 0 DDS0013 T 40 "), std::string::npos);
+  EXPECT_NE(read("src.evt").find("ERROR 1 1 0 0 0 0 0 0 DDS0013 T 50 "), std::string::npos);
+}
+
+// A terminal diagnostic in the middle of the listing still ends the compile,
+// but only after every line and diagnostic is written; the end of the run
+// then adds its own message without writing the source section again.
+TEST_F(DiagnosticsTest, TerminalDiagnosticLosesNothingAndTheSectionIsWrittenOnce) {
+  openRun(sourceOfLines(4));
+  ddsDiags->addErrorMessage(88, 0, 0, "3");
+  ddsDiags->addErrorMessage(28, 0, 0, "2");  // terminal (B)
+  ddsDiags->addErrorMessage(84, 0, 0, "4");
+  EXPECT_THROW(ddsDiags->generateListing(), ExcInfo);
+  ddsDiags->addErrorMessage(85, 0, 0, "4");  // collected after the first listing
+  ddsDiags->severeError(13);
+  const std::vector<std::pair<int, int>> expected = {{2, 28}, {3, 88}, {4, 84}, {4, 85}, {0, 13}};
+  EXPECT_EQ(errorRecords(), expected);
+  const std::string listing = read("src.lst");
+  const std::string title = getDDSMsgText3(22).str();
+  EXPECT_NE(listing.find("LINE4"), std::string::npos);
+  EXPECT_EQ(listing.find(title), listing.rfind(title));
 }
 
 TEST_F(DiagnosticsTest, ListingShowsMarkersAndMessagesUnderTheirLine) {
@@ -155,12 +174,19 @@ TEST_F(DiagnosticsTest, MarkersRepeatWhenALineHasMoreMessagesThanMarkerCharacter
   EXPECT_EQ(ddsDiags->diagnostics().back().marker, ddsDiags->markerText()[1]);
 }
 
-TEST_F(DiagnosticsTest, NothingIsWrittenForAnEmptySource) {
+TEST_F(DiagnosticsTest, EmptySourceWritesOnlyItsDiagnostics) {
   openRun("");
-  ddsDiags->addErrorMessage(88, 0, 0, "1");
   ddsDiags->generateListing();
   EXPECT_EQ(read("src.lst"), "");
   EXPECT_EQ(read("src.evt"), "");
+  closeRun();
+  // A diagnostic of the empty source (no record format) is written, not lost.
+  openRun("");
+  ddsDiags->addErrorMessage(88, 0, 0, "1");
+  ddsDiags->generateListing();
+  EXPECT_EQ(ddsDiags->getMessagesWritten(), 1);
+  EXPECT_NE(read("src.lst").find("*DDS0088"), std::string::npos);
+  EXPECT_EQ(errorRecords(), (std::vector<std::pair<int, int>>{{1, 88}}));
 }
 
 TEST_F(DiagnosticsTest, StandardErrorCopyAndEventsWithoutListing) {

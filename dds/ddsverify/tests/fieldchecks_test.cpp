@@ -60,12 +60,12 @@ TEST_F(FieldChecksTest, RelativePositionNeedsAUsablePreviousField) {
   StatementLine line({{42, " +3"}});
   short column = 0;
 
-  field_.fieldPrevious = &previous;
+  field_.prev = &previous;
   EXPECT_EQ(ChkLocationPos(1, line.get(), file_.get(), &column, -2, &field_, 0), 1);
   EXPECT_EQ(column, 3);
   EXPECT_TRUE(reported().empty());
 
-  field_.fieldPrevious = nullptr;
+  field_.prev = nullptr;
   EXPECT_EQ(ChkLocationPos(1, line.get(), file_.get(), &column, -2, &field_, 0), 0);
   EXPECT_EQ(column, -1);
   EXPECT_EQ(reported(), std::vector<unsigned long>{7829});

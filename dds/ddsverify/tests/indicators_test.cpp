@@ -57,6 +57,11 @@ TEST_F(IndicatorsTest, OptionAndResponseListsPerRecord) {
   EXPECT_EQ(second->respInds, nullptr);
   EXPECT_EQ(userDefined->optIndCount, 0);
   EXPECT_EQ(userDefined->optInds, nullptr);
+  // The record buffers carry the same indicators: options out, responses in.
+  EXPECT_EQ(list(record_.outInds[0], record_.outIndCount), "0107");
+  EXPECT_EQ(list(record_.inInds[0], record_.inIndCount), "01");
+  EXPECT_EQ(second->inIndCount, 0);
+  EXPECT_EQ(userDefined->outIndCount, 0);
 }
 
 TEST_F(IndicatorsTest, ObjectErrorGoesToTheFileNamePart) {

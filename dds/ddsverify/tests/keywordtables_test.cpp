@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "dds/ddsverify/scancore.h"
 #include "dds/ddsverify/scanstate.h"
@@ -201,6 +203,330 @@ TEST(KeywordLookup, FindsKnownNamesAndStandsInForUnknownOnes) {
     if (e == &UnknownKwEntry) {
       EXPECT_STREQ(UnknownKwName, c.name);
     }
+  }
+}
+
+
+// ---- Where each keyword may stand ------------------------------------------
+//
+// The rows of the tables against what DDS says of each keyword and where the
+// scanners and the display-file rules use it. A row edit that contradicts a
+// line here turns into a false report (or a missed one) on real sources.
+
+// Display-file level bits.
+constexpr uint16_t kFile = 0x0001, kRecord = 0x0002, kField = 0x0004, kHelp = 0x0008;
+constexpr uint16_t kSflRecord = 0x0010, kCtlRecord = 0x0020, kMsgRecord = 0x0040, kUserRecord = 0x0080;
+constexpr uint16_t kMenuRecord = 0x0100, kSflField = 0x0200, kCtlField = 0x0400, kMsgField = 0x0800;
+constexpr uint16_t kMenuField = 0x1000, kNotInPulldown = 0x2000, kSelectionField = 0x4000;
+constexpr uint16_t kAnyRecord = kRecord | kSflRecord | kCtlRecord | kMsgRecord | kUserRecord | kMenuRecord;
+constexpr uint16_t kAnyField = kField | kSflField | kCtlField | kMsgField | kMenuField;
+constexpr uint16_t kFields = kField | kSflField | kCtlField;  // fields of records that show fields
+// Field kinds and usages.
+constexpr uint8_t kNamed = 0x01, kConst = 0x02, kNumeric = 0x04, kChar = 0x08;
+constexpr uint8_t kInput = 0x01, kBlank = 0x02, kOutput = 0x04, kBoth = 0x08, kHidden = 0x10;
+
+struct Placement {
+  const char* name;
+  uint16_t allowed;  // level bits that must all be set
+  uint16_t refused;  // level bits that must be clear
+  int indicators;    // 1 option indicators allowed, 0 refused, -1 either
+  int16_t minParms, maxParms;
+  uint8_t kinds;   // field-kind bits that must be set
+  uint8_t usages;  // usage bits that must be set
+};
+
+const Placement kDisplayPlacements[] = {
+    // The override keywords of PUTOVR stand on the fields they override.
+    {"OVRATR", kRecord | kCtlRecord | kFields, 0, 1, 0, 0, kNamed | kConst | kNumeric | kChar, kInput | kOutput | kBoth},
+    {"OVRDTA", kRecord | kCtlRecord | kFields, 0, 1, 0, 0, kNamed | kConst | kNumeric | kChar, kOutput | kBoth | kBlank},
+    {"SFLCSRPRG", kSflField, 0, -1, 0, 0, kNamed | kNumeric | kChar, kInput | kOutput | kBoth},
+    // The identifier that HLPARA(*CNST n) names stands on a constant.
+    {"HLPID", kField | kSflField | kCtlField, kFile | kRecord, -1, 1, 1, kConst, kBlank},
+    {"WRDWRAP", kFile | kRecord | kSflRecord | kCtlRecord | kFields, 0, -1, 0, 0, kNamed | kChar, kInput | kBoth},
+    {"HLPFULL", kFile | kHelp, 0, -1, 0, 0, 0, 0},
+    // Push buttons and selection fields are numeric (Y) fields.
+    {"CHCAVAIL", kFields | kSelectionField, 0, 1, 1, 2, kNamed | kNumeric, kInput | kBoth},
+    {"CHCSLT", kFields | kSelectionField, 0, 1, 1, 2, kNamed | kNumeric, kInput | kBoth},
+    {"CHCUNAVAIL", kFields | kSelectionField, 0, 1, 1, 2, kNamed | kNumeric, kInput | kBoth},
+    {"RTNCSRLOC", kRecord | kCtlRecord, 0, 0, 2, 5, 0, 0},
+    {"TEXT", kFile | kAnyRecord | kAnyField | kSelectionField, kNotInPulldown | kHelp, 0, 1, 1,
+     kNamed | kConst | kNumeric | kChar, kInput | kBlank | kOutput | kBoth | kHidden},
+    // The control field of a selection-list subfile, and the scroll field of
+    // its control record, are hidden fields without parameters.
+    {"SFLCHCCTL", kSflField, 0, 0, 0, 2, kNamed | kNumeric, kHidden},
+    {"SFLSCROLL", kCtlField, 0, -1, 0, 0, kNamed | kNumeric, kHidden},
+    // Date (L) and time (T) fields are of a non-character data class, and
+    // may be hidden.
+    {"DATFMT", kFields, 0, 0, 1, 1, kNamed | kNumeric | kChar, kInput | kOutput | kBoth | kHidden},
+    {"DATSEP", kFields, 0, 0, 1, 1, kNamed | kNumeric | kChar, kInput | kOutput | kBoth | kHidden},
+    {"TIMFMT", kFields, 0, 0, 1, 1, kNamed | kNumeric | kChar, kInput | kOutput | kBoth | kHidden},
+    {"TIMSEP", kFields, 0, 0, 1, 1, kNamed | kNumeric | kChar, kInput | kOutput | kBoth | kHidden},
+    {"MAPVAL", kFields, 0, -1, 1, 100, kNamed | kNumeric | kChar, kInput | kOutput | kBoth},
+    // Parameters a user may leave out, or add.
+    {"DUP", kFields, 0, 1, 0, 2, kNamed, kInput | kBoth},
+    {"HOME", kFile | kRecord | kCtlRecord, 0, 1, 0, 2, 0, 0},
+    {"CLEAR", kFile | kRecord | kCtlRecord, 0, 1, 0, 2, 0, 0},
+    {"SETOF", kRecord | kCtlRecord, 0, 1, 1, 2, 0, 0},
+    {"SETOFF", kRecord | kCtlRecord, 0, 1, 1, 2, 0, 0},
+    {"CHKMSGID", kFields, 0, -1, 2, 3, kNamed, kInput | kBoth},
+    {"PRINT", kFile | kRecord | kCtlRecord, 0, 1, 0, 2, 0, 0},
+    {"DSPRL", kFile, kAnyField, -1, 0, 0, 0, 0},
+    {"INDTXT", kFile | kRecord | kSflRecord | kCtlRecord | kFields, 0, 0, 2, 2, kNamed | kConst, 0},
+    {"CHRID", kFile | kRecord | kSflRecord | kCtlRecord | kFields, 0, -1, 0, 0, kNamed | kChar, 0},
+    {"NOCCSID", kFile | kRecord | kSflRecord | kCtlRecord | kFields, 0, -1, 0, 0, kNamed | kChar, 0},
+    {"ENTFLDATR", kFile | kRecord | kCtlRecord | kFields, 0, 1, 0, 3, kNamed, kInput | kBoth},
+    // Subfile, message-subfile, user-defined and menu-bar keywords.
+    {"SFL", kRecord, 0, -1, 0, 0, 0, 0},
+    {"SFLEND", kCtlRecord, kRecord | kSflRecord, 1, 0, 2, 0, 0},
+    {"SFLMSGRCD", kMsgRecord, kRecord | kCtlRecord, 0, 1, 1, 0, 0},
+    {"SFLNXTCHG", kSflField, 0, 1, 0, 0, kNamed, kInput | kBoth},
+    {"USRDFN", kRecord | kUserRecord, 0, -1, 0, 0, 0, 0},
+    {"MNUBAR", kMenuRecord, kRecord, -1, 0, 1, 0, 0},
+    {"MNUBARCHC", kMenuField, 0, 1, 3, 4, kNamed | kNumeric, kInput | kBoth},
+    {"MNUBARSEP", kMenuField, 0, 1, 0, 3, kNamed | kNumeric, kInput | kBoth},
+    {"SNGCHCFLD", kField | kCtlField | kSelectionField, 0, -1, 0, 6, kNamed | kNumeric, kInput | kBoth},
+    {"MLTCHCFLD", kField | kCtlField | kSelectionField, 0, -1, 0, 4, kNamed | kNumeric, kInput | kBoth},
+    {"PSHBTNFLD", kField | kCtlField | kSelectionField, 0, -1, 0, 3, kNamed | kNumeric, kInput | kBoth},
+    {"PSHBTNCHC", kField | kCtlField | kSelectionField, 0, 1, 2, 3, kNamed | kNumeric, kInput | kBoth},
+};
+
+const keyword_table* displayEntry(const char* name) {
+  const keyword_table* e = Schkytab(name, keyword, KEYWORD_COUNT);
+  return e == &UnknownKwEntry ? nullptr : e;
+}
+
+TEST(KeywordTables, DisplayRowsAllowWhereTheKeywordStands) {
+  for (const Placement& p : kDisplayPlacements) {
+    SCOPED_TRACE(p.name);
+    const keyword_table* e = displayEntry(p.name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->levels & p.allowed, p.allowed) << std::hex << e->levels;
+    EXPECT_EQ(e->levels & p.refused, 0) << std::hex << e->levels;
+    if (p.indicators >= 0) EXPECT_EQ((e->options & 0x0001) != 0, p.indicators == 1);
+    EXPECT_EQ(e->minParms, p.minParms);
+    EXPECT_EQ(e->maxParms, p.maxParms);
+    EXPECT_EQ(e->fieldKinds & p.kinds, p.kinds) << std::hex << int(e->fieldKinds);
+    EXPECT_EQ(e->usages & p.usages, p.usages) << std::hex << int(e->usages);
+  }
+}
+
+// The keywords the display-file rules check at each level: the table must
+// let the scanner take them there (file 0x0001; record any of 0x01F2; field
+// any of 0x1E04; help 0x0008).
+TEST(KeywordTables, DisplayRowsAllowEveryLevelTheRulesCheck) {
+  struct Level {
+    const char* what;
+    uint16_t anyOf;
+    std::vector<const char*> names;
+  };
+  const Level levels[] = {
+      {"file", kFile,
+       {
+    "ALTHELP", "ALTPAGEDWN", "ALTPAGEUP", "ALWGPH", "CA01", "CA24", "CF01", "CF24", "CHECK",
+    "CHGINPDFT", "CLEAR", "CSRINPONLY", "DSPRL", "DSPSIZ", "ERRSFL", "HELP", "HLPDOC", "HLPFULL",
+    "HLPPNLGRP", "HLPRCD", "HLPRTN", "HLPSCHIDX", "HLPSHELF", "HLPTITLE", "HOME", "IGCCNV",
+    "INDARA", "INVITE", "MNUBARSW", "MNUCNL", "MOUBTN", "MSGALARM", "MSGLOC", "OPENPRT", "PAGEDOWN",
+    "PAGEUP", "PASSRCD", "PRINT", "REF", "ROLLDOWN", "ROLLUP", "USRDSPMGT", "VALNUM", "VLDCMDKEY",
+    "WDWBORDER", "WRDWRAP"
+       }},
+      {"record", kAnyRecord,
+       {
+    "ALARM", "ALTNAME", "ALWGPH", "ALWROL", "ASSUME", "BLINK", "CA01", "CA24", "CF01", "CF24",
+    "CHANGE", "CHECK", "CHGINPDFT", "CLEAR", "CLRL", "CSRINPONLY", "CSRLOC", "DSPMOD", "ERASE",
+    "ERASEINP", "FRCDTA", "GETRETAIN", "HELP", "HLPCLR", "HLPCMDKEY", "HLPRTN", "HLPSEQ",
+    "HLPTITLE", "HOME", "INDTXT", "INVITE", "INZINP", "INZRCD", "KEEP", "LOCK", "LOGINP", "LOGOUT",
+    "MDTOFF", "MNUBAR", "MNUBARDSP", "MNUBARSW", "MNUCNL", "MOUBTN", "MSGALARM", "OVERLAY",
+    "OVRATR", "OVRDTA", "PAGEDOWN", "PAGEUP", "PRINT", "PROTECT", "PULLDOWN", "PUTOVR", "PUTRETAIN",
+    "RETCMDKEY", "RETKEY", "RETLCKSTS", "RMVWDW", "ROLLDOWN", "ROLLUP", "RTNCSRLOC", "RTNDTA",
+    "SETOF", "SETOFF", "SFL", "SFLCLR", "SFLCSRRRN", "SFLCTL", "SFLDLT", "SFLDROP", "SFLDSP",
+    "SFLDSPCTL", "SFLEND", "SFLENTER", "SFLFOLD", "SFLINZ", "SFLLIN", "SFLMLTCHC", "SFLMODE",
+    "SFLMSG", "SFLMSGID", "SFLMSGRCD", "SFLNXTCHG", "SFLPAG", "SFLRNA", "SFLRTNSEL", "SFLSIZ",
+    "SFLSNGCHC", "SLNO", "TEXT", "UNLOCK", "USRDFN", "USRRSTDSP", "VALNUM", "VLDCMDKEY",
+    "WDWBORDER", "WDWTITLE", "WINDOW", "WRDWRAP"
+       }},
+      {"field", kField | kSflField | kCtlField | kMsgField | kMenuField,
+       {
+    "ALIAS", "BLANKS", "BLKFOLD", "CHANGE", "CHCACCEL", "CHCAVAIL", "CHCCTL", "CHCSLT",
+    "CHCUNAVAIL", "CHECK", "CHGINPDFT", "CHKMSGID", "CHOICE", "CHRID", "CMP", "CNTFLD", "COLOR",
+    "COMP", "DATE", "DATFMT", "DATSEP", "DFT", "DFTVAL", "DLTCHK", "DLTEDT", "DSPATR", "DUP",
+    "EDTCDE", "EDTMSK", "EDTWRD", "ENTFLDATR", "ERRMSG", "ERRMSGID", "FLDCSRPRG", "FLTFIXDEC",
+    "FLTPCN", "HLPID", "IGCALTTYP", "INDTXT", "MAPVAL", "MLTCHCFLD", "MNUBARCHC", "MNUBARSEP",
+    "MSGCON", "MSGID", "NOCCSID", "OVRATR", "OVRDTA", "PSHBTNCHC", "PSHBTNFLD", "PUTRETAIN",
+    "RANGE", "REFFLD", "SFLCHCCTL", "SFLCSRPRG", "SFLMSGKEY", "SFLPGMQ", "SFLRCDNBR", "SFLROLVAL",
+    "SFLSCROLL", "SNGCHCFLD", "SYSNAME", "TEXT", "TIME", "TIMFMT", "TIMSEP", "USER", "VALNUM",
+    "VALUES", "WRDWRAP"
+       }},
+      {"help", kHelp, {
+    "HLPARA", "HLPBDY", "HLPDOC", "HLPEXCLD", "HLPPNLGRP", "HLPRCD"
+       }},
+  };
+  for (const Level& l : levels)
+    for (const char* name : l.names) {
+      SCOPED_TRACE(std::string(l.what) + " " + name);
+      const keyword_table* e = displayEntry(name);
+      ASSERT_NE(e, nullptr);
+      EXPECT_NE(e->levels & l.anyOf, 0) << std::hex << e->levels;
+    }
+}
+
+// Printer bits: file, record and field level; option indicators.
+constexpr uint16_t kPFile = 0x0001, kPRecord = 0x0002, kPField = 0x0004;
+
+struct PrinterRow {
+  const char* name;
+  uint16_t levels;
+  int indicators;
+  int16_t minParms, maxParms;
+  uint8_t kinds;   // named 0x01, constant 0x02
+  uint8_t usages;  // blank and O
+};
+
+// Every printer keyword as the printer scanner relies on it.
+const PrinterRow kPrinterRows[] = {
+    {"ALIAS", kPField, 0, 1, 1, kNamed, kBlank|kOutput},
+    {"BARCODE", kPField, 0, 1, 8, kNamed|kConst, kBlank|kOutput},
+    {"BLKFOLD", kPField, 0, 0, 0, kNamed, kBlank|kOutput},
+    {"BOX", kPRecord, 1, 5, 6, 0, 0},  // the line colour is optional
+    {"CDEFNT", kPRecord|kPField, 1, 1, 1, kNamed|kConst, kBlank|kOutput},
+    {"CHRID", kPField, 0, 0, 0, kNamed, kBlank|kOutput},
+    {"CHRSIZ", kPRecord|kPField, 0, 2, 2, kNamed|kConst, kBlank|kOutput},
+    {"COLOR", kPField, 1, 1, 1, kNamed|kConst, kBlank|kOutput},
+    {"CPI", kPRecord|kPField, 1, 1, 1, kNamed|kConst, kBlank|kOutput},
+    {"CVTDTA", kPField, 0, 0, 0, kNamed, kBlank|kOutput},
+    {"DATE", kPField, 0, 0, 2, kConst, kBlank|kOutput},
+    {"DATFMT", kPField, 0, 1, 1, kNamed, kBlank|kOutput},
+    {"DATSEP", kPField, 0, 1, 1, kNamed, kBlank|kOutput},
+    {"DFNCHR", kPFile|kPRecord, 1, 2, 100, 0, 0},
+    {"DFNLIN", kPRecord, 1, 4, 4, 0, 0},
+    {"DFT", kPField, 0, 1, 1, kConst, kBlank|kOutput},
+    {"DLTEDT", kPField, 0, 0, 0, kNamed, kBlank|kOutput},
+    {"DRAWER", kPRecord, 1, 1, 1, 0, 0},
+    {"EDTCDE", kPField, 0, 1, 2, kNamed|kConst, kBlank|kOutput},
+    {"EDTWRD", kPField, 0, 1, 1, kNamed|kConst, kBlank|kOutput},
+    {"ENDPAGE", kPRecord, 1, 0, 0, 0, 0},
+    {"FLTFIXDEC", kPField, 0, 0, 0, kNamed, kBlank|kOutput},
+    {"FLTPCN", kPField, 0, 1, 1, kNamed, kBlank|kOutput},
+    {"FNTCHRSET", kPRecord|kPField, 0, 2, 2, kNamed|kConst, kBlank|kOutput},
+    {"FONT", kPRecord|kPField, 1, 1, 2, kNamed|kConst, kBlank|kOutput},
+    {"GDF", kPRecord, 1, 7, 7, 0, 0},
+    {"HIGHLIGHT", kPRecord|kPField, 1, 0, 0, kNamed|kConst, kBlank|kOutput},
+    {"IGCALTTYP", kPField, 0, 0, 0, kNamed, kBlank|kOutput},
+    {"IGCANKCNV", kPField, 0, 0, 0, kNamed, kBlank|kOutput},
+    {"IGCCDEFNT", kPRecord|kPField, 1, 1, 1, kNamed, kBlank|kOutput},
+    {"IGCCHRRTT", kPRecord|kPField, 0, 0, 0, kNamed|kConst, kBlank|kOutput},
+    {"INDARA", kPFile, 0, 0, 0, 0, 0},
+    {"INDTXT", kPFile|kPRecord|kPField, 0, 2, 2, kNamed|kConst, kBlank|kOutput},
+    {"LINE", kPRecord, 1, 5, 6, 0, 0},  // the line colour is optional
+    {"LPI", kPRecord, 0, 1, 1, 0, 0},
+    {"MAPVAL", kPField, 0, 1, 100, kNamed, kBlank|kOutput},
+    {"MSGCON", kPField, 0, 3, 3, kConst, kBlank|kOutput},
+    {"OVERLAY", kPRecord, 1, 3, 3, 0, 0},
+    {"PAGNBR", kPField, 1, 0, 0, kConst, kBlank|kOutput},
+    {"PAGRTT", kPRecord, 1, 1, 1, 0, 0},
+    {"PAGSEG", kPRecord, 1, 3, 3, 0, 0},
+    {"POSITION", kPField, 1, 2, 2, kNamed, kBlank|kOutput},
+    {"PRTQLTY", kPRecord|kPField, 1, 1, 1, kNamed|kConst, kBlank|kOutput},
+    {"REF", kPFile, 0, 1, 2, 0, 0},
+    {"REFFLD", kPField, 0, 1, 2, kNamed, kBlank|kOutput},
+    {"SKIPA", kPFile|kPRecord|kPField, 1, 1, 1, kNamed|kConst, kBlank|kOutput},
+    {"SKIPB", kPFile|kPRecord|kPField, 1, 1, 1, kNamed|kConst, kBlank|kOutput},
+    {"SPACEA", kPRecord|kPField, 1, 1, 1, kNamed|kConst, kBlank|kOutput},
+    {"SPACEB", kPRecord|kPField, 1, 1, 1, kNamed|kConst, kBlank|kOutput},
+    {"TEXT", kPRecord|kPField, 0, 1, 1, kNamed|kConst, kBlank|kOutput},
+    {"TIME", kPField, 0, 0, 0, kConst, kBlank|kOutput},
+    {"TIMFMT", kPField, 0, 1, 1, kNamed, kBlank|kOutput},
+    {"TIMSEP", kPField, 0, 1, 1, kNamed, kBlank|kOutput},
+    {"TRNSPY", kPField, 0, 0, 0, kNamed|kConst, kBlank|kOutput},
+    {"TXTRTT", kPField, 1, 1, 1, kNamed, kBlank|kOutput},
+    {"UNDERLINE", kPField, 1, 0, 0, kNamed|kConst, kBlank|kOutput},
+};
+
+TEST(KeywordTables, PrinterRowsAsTheScannerReliesOnThem) {
+  ASSERT_EQ(std::size(kPrinterRows), static_cast<size_t>(TF_KEYWORD_COUNT - 1));
+  for (const PrinterRow& r : kPrinterRows) {
+    SCOPED_TRACE(r.name);
+    const keyword_table* e = Schkytab(r.name, TF_keyword, TF_KEYWORD_COUNT);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e, &UnknownKwEntry);
+    EXPECT_EQ(e->levels & 0x0007, r.levels);
+    EXPECT_EQ((e->options & 0x0001) != 0, r.indicators == 1);
+    EXPECT_EQ(e->minParms, r.minParms);
+    EXPECT_EQ(e->maxParms, r.maxParms);
+    EXPECT_EQ(e->fieldKinds & 0x03, r.kinds);
+    EXPECT_EQ(e->usages & r.usages, r.usages);
+  }
+}
+
+// Logical-file bits: file, record, field, key field, join, select/omit.
+constexpr uint16_t kLFile = 0x0001, kLRecord = 0x0002, kLField = 0x0004, kLKey = 0x0008, kLJoin = 0x0010,
+                   kLSelect = 0x0020;
+
+struct LogicalRow {
+  const char* name;
+  uint16_t levels;
+  uint16_t options;
+  int16_t minParms, maxParms;
+};
+
+const LogicalRow kLogicalRows[] = {
+    {"ABSVAL", kLKey, 0x0010, 0, 0},
+    {"ALIAS", kLField, 0x0010, 1, 1},
+    {"ALL", kLSelect, 0x0010, 0, 0},
+    {"ALTSEQ", kLFile, 0x0010, 1, 2},
+    {"CHECK", kLField, 0x0000, 1, 4},
+    {"CHKMSGID", kLField, 0x0010, 2, 3},
+    {"CMP", kLField|kLSelect, 0x3D7F, 2, 2},
+    {"COLHDG", kLField, 0x0010, 1, 3},
+    {"COMP", kLField|kLSelect, 0x3D7F, 2, 2},
+    {"CONCAT", kLField, 0x0010, 2, 32766},
+    {"DATFMT", kLField, 0x0010, 1, 1},
+    {"DATSEP", kLField, 0x0010, 1, 1},
+    {"DESCEND", kLKey, 0x0010, 0, 0},
+    {"DIGIT", kLKey, 0x0010, 0, 0},
+    {"DYNSLT", kLFile, 0x0010, 0, 0},
+    {"EDTCDE", kLField, 0x0010, 1, 2},
+    {"EDTWRD", kLField, 0x0010, 1, 1},
+    {"FCFO", kLFile, 0x0010, 0, 0},
+    {"FIFO", kLFile, 0x0010, 0, 0},
+    {"FLTPCN", kLField, 0x0010, 1, 1},
+    {"FORMAT", kLRecord, 0x0010, 1, 1},
+    {"JDFTVAL", kLFile, 0x0010, 0, 0},
+    {"JDUPSEQ", kLJoin, 0x0000, 1, 2},
+    {"JFILE", kLRecord, 0x0010, 2, 32},
+    {"JFLD", kLJoin, 0x0000, 2, 2},
+    {"JOIN", kLJoin, 0x0010, 2, 2},
+    {"JREF", kLField, 0x0010, 1, 1},
+    {"LIFO", kLFile, 0x0010, 0, 0},
+    {"NOALTSEQ", kLKey, 0x0010, 0, 0},
+    {"PFILE", kLRecord, 0x0000, 1, 32},
+    {"RANGE", kLField|kLSelect, 0x3D7F, 2, 2},
+    {"REFACCPTH", kLFile, 0x0010, 1, 1},
+    {"REFSHIFT", kLField, 0x0010, 1, 1},
+    {"RENAME", kLField, 0x0010, 1, 1},
+    {"SIGNED", kLKey, 0x0010, 0, 0},
+    {"SST", kLField, 0x0010, 2, 3},
+    {"TEXT", kLRecord|kLField, 0x0010, 1, 1},
+    {"TIMFMT", kLField, 0x0010, 1, 1},
+    {"TIMSEP", kLField, 0x0010, 1, 1},
+    {"TRNTBL", kLField, 0x0010, 1, 1},
+    {"UNIQUE", kLFile, 0x0010, 0, 1},
+    {"UNSIGNED", kLKey, 0x0010, 0, 0},
+    {"VALUES", kLField|kLSelect, 0x3D7F, 1, 100},
+    {"VARLEN", kLField, 0x0010, 0, 0},
+    {"ZONE", kLKey, 0x0010, 0, 0},
+};
+
+TEST(KeywordTables, LogicalRowsAsTheScannerReliesOnThem) {
+  ASSERT_EQ(std::size(kLogicalRows), static_cast<size_t>(LF_KEYWORD_COUNT - 1));
+  for (const LogicalRow& r : kLogicalRows) {
+    SCOPED_TRACE(r.name);
+    const keyword_table* e = Schkytab(r.name, LF_keyword, LF_KEYWORD_COUNT);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e, &UnknownKwEntry);
+    EXPECT_EQ(e->levels, r.levels);
+    EXPECT_EQ(e->options, r.options);
+    EXPECT_EQ(e->minParms, r.minParms);
+    EXPECT_EQ(e->maxParms, r.maxParms);
   }
 }
 

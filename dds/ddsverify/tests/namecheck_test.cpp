@@ -230,8 +230,9 @@ TEST_F(NameChecks, StripQuotesAndRootNames) {
   root = ExtractRootName("C:\\work\\screens\\ORDERS.DSPF", 0);
   EXPECT_STREQ(root, "ORDERS");
   nd_free(root);
+  // Member names are upper case on the host, whatever the local file's case.
   root = ExtractRootName("/home/dev/src/Orders.dds", 0);
-  EXPECT_STREQ(root, "Orders");
+  EXPECT_STREQ(root, "ORDERS");
   nd_free(root);
 }
 

@@ -8,8 +8,11 @@
 
 namespace {
 
+struct NamesCase;
+
 class OptionsTest : public DdsTempDir {
 protected:
+  void expectNames(const NamesCase& c);
   // Reads the options of one command; the arguments are split at "|".
   void readCommand(const std::vector<std::string>& arguments, const std::string& answers = "") {
     args_ = arguments;
@@ -47,6 +50,20 @@ struct NamesCase {
   std::vector<int> messages;
 };
 
+// Reads the case's command and checks the names and messages it gave.
+void OptionsTest::expectNames(const NamesCase& c) {
+  info_ = ddsFileInfo{};
+  write("trace.log", "");
+  readCommand(c.arguments, c.answers);
+  EXPECT_EQ(info_.sourceName.str(), c.source);
+  EXPECT_EQ(info_.irepName.str(), c.irep);
+  EXPECT_EQ(info_.objectName.str(), c.object);
+  EXPECT_EQ(info_.listingName.str(), c.listing);
+  EXPECT_EQ(info_.eventsName.str(), c.events);
+  EXPECT_EQ(shownMessages(), c.messages);
+  EXPECT_EQ(info_.runMode, 3);
+}
+
 TEST_F(OptionsTest, NamesFromArgumentsPromptsAndDefaults) {
   const NamesCase cases[] = {
       {{"x"}, "\n\n\n\n", "x.DDS", "x.EXR", "x.OBJ", "x.LST", "x.EVT", {}},
@@ -66,16 +83,7 @@ TEST_F(OptionsTest, NamesFromArgumentsPromptsAndDefaults) {
   };
   for (const NamesCase& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? std::string("(prompts)") : c.arguments.front());
-    info_ = ddsFileInfo{};
-    write("trace.log", "");
-    readCommand(c.arguments, c.answers);
-    EXPECT_EQ(info_.sourceName.str(), c.source);
-    EXPECT_EQ(info_.irepName.str(), c.irep);
-    EXPECT_EQ(info_.objectName.str(), c.object);
-    EXPECT_EQ(info_.listingName.str(), c.listing);
-    EXPECT_EQ(info_.eventsName.str(), c.events);
-    EXPECT_EQ(shownMessages(), c.messages);
-    EXPECT_EQ(info_.runMode, 3);
+    expectNames(c);
   }
 }
 
@@ -168,6 +176,28 @@ TEST_F(OptionsTest, SlashWordsThatAreNoOptionsAreFileNames) {
   EXPECT_EQ(ddsOptions().LIST, 0);
   EXPECT_EQ(info_.irepName.str(), "/dumpopt.lst");
   EXPECT_TRUE(shownMessages().empty());
+}
+
+TEST_F(OptionsTest, AbsolutePathsQuotedNamesAndNamesAfterTheEndOfOptions) {
+  const NamesCase cases[] = {
+      // A path that begins with an option's name is a path.
+      {{"/src/pay.dds;"}, "", "/src/pay.dds", "pay.EXR", "pay.OBJ", "pay.LST", "pay.EVT", {}},
+      {{"-prtf", "/pf/a.dds,/lf/i,/list/l;"}, "", "/pf/a.dds", "/lf/i.EXR", "a.OBJ", "/list/l.LST", "a.EVT", {}},
+      {{"\"my file.dds\",,,'a, (b);c.lst';"}, "", "my file.dds", "my file.EXR", "my file.OBJ", "a, (b);c.lst",
+       "my file.EVT", {}},
+      {{"'it''s.dds';"}, "", "it's.dds", "it's.EXR", "it's.OBJ", "it's.LST", "it's.EVT", {}},
+      // After "--" each argument is one name; an empty one takes the default.
+      {{"-nolist", "--", "-x, y;.dds", "", "", "/lc:5"}, "", "-x, y;.dds", "-x, y;.EXR", "-x, y;.OBJ", "/lc:5.LST",
+       "-x, y;.EVT", {}},
+      {{"--", "a.dds", "b", "c", "d", "e", "f"}, "", "a.dds", "b.EXR", "c.OBJ", "d.LST", "e.EVT", {84}},
+  };
+  for (const NamesCase& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    ddsOptions() = ddsOptionStore{};
+    expectNames(c);
+    EXPECT_EQ(output_.str(), "");  // no prompts: every name was given or defaulted
+    EXPECT_EQ(ddsOptions().LINECNT, 60);
+  }
 }
 
 TEST_F(OptionsTest, ArgumentsAreRewrittenInPlace) {

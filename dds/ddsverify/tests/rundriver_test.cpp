@@ -148,11 +148,13 @@ TEST_F(RunDriverTest, ScannerExceptionEndsTheCompileWithSevereError13) {
   EXPECT_EQ(info.highestSeverity, 50);
   const std::string events = read("src.evt");
   EXPECT_NE(events.find("DDS0084"), std::string::npos);  // written before the end
-  EXPECT_NE(events.find("ERROR 1 1 0 0 0 0 0 0 DDS0013 T 40"), std::string::npos);
+  EXPECT_NE(events.find("ERROR 1 1 0 0 0 0 0 0 DDS0013 T 50"), std::string::npos);
 }
 
 TEST_F(RunDriverTest, PrinterFileWithoutItsScannerEndsWithSeverity50) {
   write("src.dds", kSource);
+  // A printer scanner library that cannot be loaded.
+  write("home/lib/libprintscan.so", "");
   ddsFileInfo info = workspaceRecord();
   EXPECT_EQ(lumoDDSVerifier(&info, workspaceFile(1)), 0);
   EXPECT_EQ(info.highestSeverity, 50);
@@ -160,7 +162,7 @@ TEST_F(RunDriverTest, PrinterFileWithoutItsScannerEndsWithSeverity50) {
   const std::string events = read("src.evt");
   EXPECT_EQ(events.rfind("TIMESTAMP 0 ", 0), 0u);
   EXPECT_NE(events.find("FILEID 1 1 0 "), std::string::npos);
-  EXPECT_NE(events.find("ERROR 1 1 0 0 0 0 0 0 DDS0013 T 40"), std::string::npos);
+  EXPECT_NE(events.find("ERROR 1 1 0 0 0 0 0 0 DDS0013 T 50"), std::string::npos);
 }
 
 TEST_F(RunDriverTest, CommunicationsFileHasNoScanner) {
@@ -261,10 +263,11 @@ int runProgram(const std::string& dir, const std::string& arguments) {
 
 TEST_F(RunDriverTest, ProgramExitStatusIsTheResult) {
   write("src.dds", kSource);
-  EXPECT_EQ(runProgram(dir_.string(), "'src.dds;'"), 0);
+  // 0 clean, 1 errors (the source draws an E 20), 2 no run; help is clean.
+  EXPECT_EQ(runProgram(dir_.string(), "'src.dds;'"), 1);
   EXPECT_NE(read("src.EVT").find("DDS0088"), std::string::npos);
-  EXPECT_EQ(runProgram(dir_.string(), "'other.dds;'"), 1);
-  EXPECT_EQ(runProgram(dir_.string(), ""), 104);
+  EXPECT_EQ(runProgram(dir_.string(), "'other.dds;'"), 2);
+  EXPECT_EQ(runProgram(dir_.string(), ""), 2);
   EXPECT_EQ(runProgram(dir_.string(), "-?"), 0);
 }
 

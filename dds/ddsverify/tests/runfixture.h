@@ -34,13 +34,19 @@ protected:
                int events = 1, int linesPerPage = 60) {
     write("src.dds", source);
     ddsSource = new ddsSourceInfo(info_, file_, nullptr, 0);
-    ddsDiags = new ddsDiagnostics(ddsSource, echo, listing, events, linesPerPage, 132, 80,
+    ddsDiags = new ddsDiagnostics(info_, ddsSource, echo, listing, events, linesPerPage, 132, 80,
                                   ddsListing::noSection);
     if (readAll)
       while (ddsSource->readSourceLine(0)) {
       }
   }
   void closeRun() { closeDDSVerifier(); }
+  // A file of the folder. The run's listing and events file take their
+  // names' places when they are closed, so they are closed first.
+  std::string read(const std::string& name) const {
+    if (ddsDiags) ddsDiags->closeOutputs();
+    return DdsTempDir::read(name);
+  }
 
   ND_File* file_ = nullptr;
   ddsFileInfo info_;

@@ -69,16 +69,17 @@ TEST_F(LogicalVerify, FindingsOfSmallSources) {
   }
 }
 
-// Without a host, the stand-in answers as the host does for a file that
-// cannot be found.
-TEST_F(LogicalVerify, BuiltInExtractionFindsNoFile) {
+// Without a host, each based-on file gets one warning that no host checked
+// it, and nothing in error follows from it.
+TEST_F(LogicalVerify, BuiltInExtractionWarnsThatNoHostChecked) {
   setLogicalFileExtraction(nullptr);
   verify(lfLine('R', "R1", "PFILE(LIB/A)") + "\n" + lfLine(' ', "F1") + "\n", "LF");
-  const DdsFinding* notFound = finding(7902);
-  ASSERT_NE(notFound, nullptr) << events();
-  EXPECT_EQ(notFound->line, 1);
-  EXPECT_EQ(notFound->startColumn, 55);
-  EXPECT_EQ(notFound->severityLetter, 'E');
+  const DdsFinding* notChecked = finding(5160);
+  ASSERT_NE(notChecked, nullptr) << events();
+  EXPECT_EQ(notChecked->line, 1);
+  EXPECT_EQ(notChecked->startColumn, 55);
+  EXPECT_EQ(notChecked->severityLetter, 'W');
+  for (const DdsFinding& f : findings()) EXPECT_LT(f.severity, 20) << f.id;
 }
 
 }  // namespace

@@ -10,11 +10,12 @@ namespace {
 
 class PrinterVerify : public DdsVerifyRun {
  protected:
-  // The scanner's findings; the run's own end message is left out.
+  // The scanner's findings; the run's own end messages (the printer rules
+  // are not loaded, the verify ended) are left out.
   std::vector<DdsFinding> scannerFindings() const {
     std::vector<DdsFinding> out;
     for (const DdsFinding& f : findings())
-      if (f.id != 13) out.push_back(f);
+      if (f.id != 13 && f.id != 15) out.push_back(f);
     return out;
   }
 };

@@ -131,7 +131,7 @@ TEST_F(LayoutChecks, ContinuedEntryFieldsGetTheirRectangle) {
   CleanUpRectFlds(r);
   EXPECT_EQ(cnt->lineCount, 4);
   EXPECT_EQ(cnt->cntfldWidth, 30);
-  EXPECT_EQ(plain->lineCount, 1);
+  EXPECT_EQ(plain->lineCount, 0) << "a field on one line keeps no rectangle";
   EXPECT_EQ(plain->cntfldWidth, 0);
 
   // Its figures cover the whole rectangle.

@@ -278,13 +278,10 @@ private:
     numberLine(f->linenum);
     f->row[0] = f->row[1] = static_cast<int16_t>(row);
     f->col[0] = f->col[1] = static_cast<int16_t>(column);
-    f->posMarks[0].rowMark = f->posMarks[1].rowMark = '=';
-    f->posMarks[0].colMark = f->posMarks[1].colMark = '=';
     f->length = length;
     f->dspLength = static_cast<int16_t>(length);
     f->lenMark[0] = f->lenMark[1] = '=';
-    f->lineCount = 1;
-    f->prev = f->fieldPrevious = append(&record->recFields, f);
+    f->prev = append(&record->recFields, f);
     return f;
   }
 

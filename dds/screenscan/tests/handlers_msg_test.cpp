@@ -124,15 +124,19 @@ TEST_F(MsgHandlers, ValueMappingPairs) {
   keyword_table* e = statement("MAPVAL((' ' *BLANK) ('X' 'Y'))", TK_MAPVAL);
   EXPECT_EQ(HandleMAPVAL(&keyword_, e), 0);
   EXPECT_TRUE(findings().empty());
+  // One parameter per pair: the program value, holding the system value.
   const auto stored = parms();
-  ASSERT_EQ(stored.size(), 4u);
+  ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0]->parmType, PAR_CHAR_LITERAL);
   EXPECT_EQ(textOf(stored[0]), "' '");
-  EXPECT_EQ(stored[1]->parmType, PAR_SPECIAL_VALUE);
-  EXPECT_EQ(stored[1]->parmValue.token, TK_STAR_BLANK);
-  EXPECT_EQ(textOf(stored[2]), "'X'");
-  EXPECT_EQ(textOf(stored[3]), "'Y'");
-  EXPECT_EQ(stored[3]->column, 69u);
+  ASSERT_NE(stored[0]->subParms, nullptr);
+  EXPECT_EQ(stored[0]->subParms->parmType, PAR_SPECIAL_VALUE);
+  EXPECT_EQ(stored[0]->subParms->parmValue.token, TK_STAR_BLANK);
+  EXPECT_EQ(textOf(stored[1]), "'X'");
+  ASSERT_NE(stored[1]->subParms, nullptr);
+  EXPECT_EQ(textOf(stored[1]->subParms), "'Y'");
+  EXPECT_EQ(stored[1]->subParms->column, 69u);
+  EXPECT_EQ(stored[1]->subParms->next, nullptr);
   EXPECT_EQ(ParCnt, 2);
 
   struct {
@@ -142,7 +146,7 @@ TEST_F(MsgHandlers, ValueMappingPairs) {
   } bad[] = {
       {"MAPVAL(X)", {{7494, 51, 1, "", ""}}, 0},
       {"MAPVAL(('A'))", {{7494, 51, 1, "", ""}}, 0},
-      {"MAPVAL(('A' 'B') Z)", {{7494, 61, 1, "", ""}}, 2},
+      {"MAPVAL(('A' 'B') Z)", {{7494, 61, 1, "", ""}}, 1},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.text);

@@ -71,6 +71,40 @@ TEST_F(ExtractTest, SameSourceReferenceCopiesAttributesAndKeywords) {
   EXPECT_EQ(target->fieldKeywords->kwdOwner, target);
 }
 
+TEST_F(ExtractTest, SameSourceReferenceKeepsWhatTheStatementGives) {
+  ND_Record* r = addRecord("REC1");
+  ND_Field* name = addField(r, "CUSTNM");
+  name->length = 30;
+  name->fieldShiftChar = 'A';
+  name->lenMark[0] = name->lenMark[1] = '=';
+  ND_Field* amount = addField(r, "AMOUNT");
+  amount->length = 7;
+  amount->decimals = 2;
+  amount->fieldShiftChar = 'Y';
+  amount->lenMark[0] = amount->lenMark[1] = amount->decMark[0] = amount->decMark[1] = '=';
+
+  // As the scanner leaves a reference field: length not given (-9998).
+  ND_Field* shipName = addField(r, "SHPNAM");
+  shipName->length = -9998;
+  refer(shipName, "CUSTNM", "", REF_FROM_SOURCE);
+  EXPECT_EQ(ExtRef(file_, r, shipName, 0), EXTRC_OK);
+  EXPECT_EQ(shipName->length, 30);
+  EXPECT_EQ(shipName->lenMark[0], '=');
+  EXPECT_EQ(shipName->decMark[1], ' ') << "a character field brings no decimal positions";
+
+  // "+2" in the length columns and "-1" in the decimal positions.
+  ND_Field* total = addField(r, "TOTAL");
+  total->length = 2;
+  total->lenMark[0] = total->lenMark[1] = '+';
+  total->decimals = 1;
+  total->decMark[0] = total->decMark[1] = '-';
+  refer(total, "AMOUNT", "", REF_FROM_SOURCE);
+  EXPECT_EQ(ExtRef(file_, r, total, 0), EXTRC_OK);
+  EXPECT_EQ(total->length, 9);
+  EXPECT_EQ(total->decimals, 1);
+  EXPECT_EQ(total->fieldShiftChar, 'Y');
+}
+
 TEST_F(ExtractTest, SameSourceReferenceFailures) {
   ND_Record* r1 = addRecord("REC1");
   addField(r1, "A");

@@ -1,3 +1,4 @@
+#include "forms/formworkspace/store.h"
 #include "forms/formworkspace/tests/treefixture.h"
 
 #include <vector>
@@ -55,6 +56,25 @@ TEST(NodeSpace, RefusalAlwaysCarriesANonZeroCode) {
       EXPECT_EQ(rc, static_cast<unsigned long>(ND_RC_NO_MEMORY));
     }
   }
+}
+
+TEST(NodeSpace, EveryLiveBlockStaysKnownAcrossScatteredDeletions) {
+  nodetest::Tree t;
+  const uint32_t before = t.used();
+  std::vector<void*> blocks;
+  for (int i = 0; i < 3000; ++i) {
+    void* block = ND_Crt(t.file, static_cast<unsigned short>(16 + i % 50));
+    ASSERT_NE(block, nullptr) << i;
+    blocks.push_back(block);
+  }
+  // Two of every three go, in an order that jumps about the registry.
+  const size_t n = blocks.size();
+  for (size_t k = 0, i = 0; k < n; ++k, i = (i + 1237) % n)
+    if (i % 3 != 1) ND_Dlt(t.file, blocks[i]);
+  for (size_t i = 0; i < n; ++i)
+    ASSERT_EQ(nodestore::isBlock(t.file, blocks[i]), i % 3 == 1) << i;
+  for (size_t i = 1; i < n; i += 3) ND_Dlt(t.file, blocks[i]);
+  EXPECT_EQ(t.used(), before);
 }
 
 TEST(NodeSpace, BlocksAreZeroFilledAndCountedAgainstTheSpace) {

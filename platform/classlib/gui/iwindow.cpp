@@ -210,6 +210,16 @@ IWindow::IWindow(unsigned long id, IWindow* parent, IWindow* owner, const IRecta
                        WindowKind::plain, id, parent, owner, rect);
 }
 
+IWindow::IWindow(const std::function<QWidget*(QWidget* container)>& makeWidget, unsigned long id, IWindow* parent,
+                 IWindow* owner, const IRectangle& rect)
+    : IWindow(NoWidget{}) {
+  QWidget* widget = makeWidget(WindowAccess::containerFor(parent));
+  if (!widget) throw IInvalidParameter("IWindow: no widget to make a window of");
+  WindowAccess::attach(*this, widget, WindowKind::plain, id, parent, owner, rect);
+}
+
+QWidget* IWindow::ownWidget() const { return impl_->widget.data(); }
+
 void WindowAccess::attach(IWindow& window, QWidget* widget, WindowKind kind, unsigned long id,
                           IWindow* parent, IWindow* owner, const IRectangle& rect) {
   IWindow::Impl& d = *window.impl_;

@@ -4,6 +4,7 @@
 // posted events that can be inspected and thinned out before they arrive.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 class IWindow;
 class IHandler;
+class QWidget;
 
 // Event ids of the platform that the window library produces or understands.
 namespace IMessageId {
@@ -222,6 +224,13 @@ protected:
   // For the library's own window kinds: the widget is made by the subclass.
   struct NoWidget {};
   explicit IWindow(NoWidget);
+  // For window kinds of other libraries that bring a widget of their own:
+  // makeWidget makes it once the application exists, given the parent's
+  // client area (null without a parent: a program places the widget itself);
+  // the window owns the widget, which ownWidget gives back.
+  IWindow(const std::function<QWidget*(QWidget* container)>& makeWidget, unsigned long id, IWindow* parent,
+          IWindow* owner = nullptr, const IRectangle& rect = IRectangle());
+  QWidget* ownWidget() const;
   // Handlers did not take the event: what the window does on its own.
   virtual bool defaultProcessing(IEvent& event);
   // Closing: hides the window (a frame also ends its modal display).

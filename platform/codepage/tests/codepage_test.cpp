@@ -99,4 +99,32 @@ TEST(Codepage, OneConverterServesSeveralThreads) {
   for (int b : bad) EXPECT_EQ(b, 0);
 }
 
+TEST(Codepage, Utf8LinesComeToTheAnsiPageOneByteACharacter) {
+  struct Case {
+    const char* utf8;
+    bool doubleByte;
+    const char* ansi;
+    int badColumn;
+    int badCount;
+  };
+  const Case cases[] = {
+      {"plain ASCII", false, "plain ASCII", 0, 0},
+      {"caf\xC3\xA9 \xE2\x82\xAC", false, "caf\xE9 \x80", 0, 0},            // é and € of the ANSI page
+      {"a\xD0\x96" "b\xD0\x96", false, "a?b?", 2, 2},                        // Cyrillic: no form
+      {"\xE6\x97\xA5\xE6\x9C\xAC!", true, "\x1E\x93\xFA\x96\x7B\x1F!", 0, 0},  // double-byte run
+      {"\xE6\x97\xA5", false, "?", 1, 1},                                   // without double-byte support
+      {"caf\xE9", false, "caf\xE9", 0, 0},                                  // not UTF-8: kept
+      {"\xC0\xAF", false, "\xC0\xAF", 0, 0},                                // overlong: not UTF-8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    const codepage::WorkstationLine line = codepage::utf8ToWorkstation(c.utf8, c.doubleByte, 0x1E, 0x1F);
+    EXPECT_EQ(line.text, c.ansi);
+    EXPECT_EQ(line.badColumn, c.badColumn);
+    EXPECT_EQ(line.badCount, c.badCount);
+    if (c.badCount == 0 && std::string(c.utf8) != "caf\xE9" && std::string(c.utf8) != "\xC0\xAF")
+      EXPECT_EQ(codepage::workstationToUtf8(line.text, 0x1E, 0x1F), c.utf8);
+  }
+}
+
 }  // namespace

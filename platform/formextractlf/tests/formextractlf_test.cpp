@@ -25,11 +25,11 @@ struct Nodes {
   }
 };
 
-TEST(FormExtractLf, WithoutAHostNoFileIsFound) {
+TEST(FormExtractLf, WithoutAHostNothingIsChecked) {
   Nodes n;
   EXPECT_EQ(ExtPJFile(&n.file, &n.record, &n.keyword, 'P', 1), EXTRC_LF_OK);
-  for (const ND_Parm& p : n.parms) EXPECT_EQ(p.extractStatus, EXTRC_LF_FILE_NOT_FOUND);
-  EXPECT_EQ(ExtFormat(&n.file, &n.record, &n.keyword), EXTRC_LF_FILE_NOT_FOUND);
+  for (const ND_Parm& p : n.parms) EXPECT_EQ(p.extractStatus, EXTRC_LF_NOT_CHECKED);
+  EXPECT_EQ(ExtFormat(&n.file, &n.record, &n.keyword), EXTRC_LF_NOT_CHECKED);
 }
 
 TEST(FormExtractLf, BadArgumentsAreUnresolved) {

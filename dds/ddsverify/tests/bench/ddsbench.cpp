@@ -1,13 +1,15 @@
-// ddsbench: how many source lines per second the verifier gets through.
-// Generates a display file of 20,000 lines (records with fields, constants,
-// keywords and conditioning), verifies it with the libraries of the build,
-// and prints the time, the rate and the diagnostics written. The run goes
-// through the designer's entry with a node space of the benchmark's own,
-// since a file this large does not fit the command line's fixed node space.
+// ddsbench: how many source lines per second the verifier gets through, and
+// how many diagnostics per second it writes. Generates a display file of
+// 20,000 lines (records with fields, constants, keywords and conditioning)
+// and a message-heavy one (every field with a faulty display attribute, as
+// many as one run collects), verifies each with the libraries of the build,
+// and prints the time, the rates and the diagnostics written. The runs go
+// through the designer's entry with a node space of the benchmark's own.
 //
 //   ddsbench [LINES] [RUNS]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,63 +19,80 @@
 #include <vector>
 
 #include "dds/ddsverify/ddsverify.h"
+#include "dds/ddsverify/tests/bench/benchsource.h"
 #include "forms/formworkspace/formworkspace.h"
 
 namespace {
 
 // Room for every node of the generated file.
 constexpr unsigned long kNodeSpace = 256ul << 20;
+// Faulty fields of the message-heavy file: their diagnostics (three each
+// today) stay within the 1,000 that one run collects.
+constexpr int kFaultyFields = 300;
 
-// One 80-column statement: text placed at 1-based columns.
-class Statement {
-public:
-  Statement() : text_(80, ' ') { put(6, "A"); }
-  Statement& put(int column, const std::string& value) {
-    text_.replace(static_cast<size_t>(column - 1), value.size(), value);
-    return *this;
+// The message-heavy file: one record after another, each field carrying an
+// unknown display attribute.
+std::string generateFaulty(int fields) {
+  std::string text = ddsbench::Statement().put(45, "DSPSIZ(24 80 *DS3)").str() + "\n";
+  for (int n = 0; n < fields; ++n) {
+    const int row = n % 20 + 1;
+    if (row == 1) {
+      char name[16];
+      std::snprintf(name, sizeof name, "BAD%05d", n / 20 + 1);
+      text += ddsbench::Statement().put(17, "R").put(19, name).str() + "\n";
+    }
+    char field[16];
+    std::snprintf(field, sizeof field, "E%07d", n);
+    text += ddsbench::Statement().put(19, field).right(30, 5, 10).put(35, "A").put(38, "B")
+                .right(39, 3, row).right(42, 3, 2).put(45, "DSPATR(ZZ)").str() + "\n";
   }
-  Statement& right(int column, int width, int value) {
-    std::string number = std::to_string(value);
-    return put(column + width - static_cast<int>(number.size()), number);
-  }
-  std::string str() const {
-    const size_t end = text_.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text_.substr(0, end + 1);
-  }
+  return text;
+}
 
-private:
-  std::string text_;
+struct Verified {
+  double seconds = 0;
+  int result = 0;
+  int diagnostics = 0;  // ERROR records of the events file
+  std::string first;    // the first of them
 };
 
-std::string generate(int lines) {
-  std::vector<std::string> out;
-  out.push_back(Statement().put(45, "DSPSIZ(24 80 *DS3 27 132 *DS4)").str());
-  out.push_back(Statement().put(45, "CA03(03 'Exit')").str());
-  int record = 0;
-  while (static_cast<int>(out.size()) < lines) {
-    ++record;
-    char name[16];
-    std::snprintf(name, sizeof name, "REC%05d", record);
-    out.push_back(Statement().put(17, "R").put(19, name).put(45, "OVERLAY").str());
-    out.push_back(Statement().put(45, "CF05(05 'Refresh')").str());
-    for (int row = 1; row <= 20 && static_cast<int>(out.size()) < lines; ++row) {
-      if (row % 2) {
-        out.push_back(Statement().right(39, 3, row).right(42, 3, 2).put(45, "'Label of the field'").str());
-        continue;
-      }
-      char field[16];
-      std::snprintf(field, sizeof field, "F%03d%04d", row, record % 10000);
-      Statement s;
-      s.put(19, field).right(30, 5, 10 + row).put(35, row % 4 ? "A" : "S").put(38, "B");
-      if (row % 4 == 0) s.right(36, 2, 2);
-      s.right(39, 3, row).right(42, 3, 30);
-      if (row % 6 == 0) s.put(8, " 40").put(45, "DSPATR(HI)");
-      out.push_back(s.str());
-    }
+// Verifies the display file `name` in `dir` once, timing the verifier's
+// entry and its close.
+bool verify(const std::filesystem::path& dir, const std::string& name, Verified& out) {
+  unsigned long spaceRc = 0;
+  char b1[256], b2[256];
+  ND_File* file = SP_Crt(kNodeSpace, &spaceRc, b1, b2, 0, 0, nullptr);
+  if (!file) {
+    std::fprintf(stderr, "ddsbench: no node space (%lu)\n", spaceRc);
+    return false;
   }
-  std::string text;
-  for (const std::string& l : out) text += l + "\n";
-  return text;
+  SetFileType(file, SRC_DSPF);
+  ddsFileInfo info;
+  info.sourceName = (dir / (name + ".dds")).string();
+  info.listingName = (dir / (name + ".LST")).string();
+  info.eventsName = (dir / (name + ".EVT")).string();
+  info.writeEvents = 1;
+  info.linesPerPage = 60;
+  const auto start = std::chrono::steady_clock::now();
+  out.result = lumoDDSVerifier(&info, file);
+  closeDDSVerifier();
+  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SP_Fre(file);
+  std::ifstream events(dir / (name + ".EVT"));
+  std::string line;
+  out.diagnostics = 0;
+  out.first.clear();
+  while (std::getline(events, line)) {
+    if (line.rfind("ERROR ", 0) != 0) continue;
+    if (++out.diagnostics == 1) out.first = line.substr(line.find("DDS"));
+  }
+  return true;
+}
+
+std::size_t lineCount(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
 }
 
 }  // namespace
@@ -93,43 +112,27 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = pattern;
   std::filesystem::current_path(dir);
   setenv("MERROWTMPDIR", dir.c_str(), 1);
-  { std::ofstream("bench.dds") << generate(lines); }
+  { std::ofstream("bench.dds") << ddsbench::generate(lines); }
+  const std::string faulty = generateFaulty(kFaultyFields);
+  { std::ofstream("faulty.dds") << faulty; }
+  const std::size_t faultyLines = lineCount(faulty);
 
-  double best = 0;
+  double bestLines = 0, bestMessages = 0;
   for (int run = 0; run < runs; ++run) {
-    unsigned long spaceRc = 0;
-    char b1[256], b2[256];
-    ND_File* file = SP_Crt(kNodeSpace, &spaceRc, b1, b2, 0, 0, nullptr);
-    if (!file) {
-      std::fprintf(stderr, "ddsbench: no node space (%lu)\n", spaceRc);
-      return 1;
-    }
-    SetFileType(file, SRC_DSPF);
-    ddsFileInfo info;
-    info.sourceName = (dir / "bench.dds").string();
-    info.listingName = (dir / "bench.LST").string();
-    info.eventsName = (dir / "bench.EVT").string();
-    info.writeEvents = 1;
-    info.linesPerPage = 60;
-    const auto start = std::chrono::steady_clock::now();
-    const int rc = lumoDDSVerifier(&info, file);
-    closeDDSVerifier();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    SP_Fre(file);
-    const double rate = lines / seconds;
-    if (rate > best) best = rate;
-    std::ifstream events("bench.EVT");
-    std::string line, first;
-    int diagnostics = 0;
-    while (std::getline(events, line)) {
-      if (line.rfind("ERROR ", 0) != 0) continue;
-      if (++diagnostics == 1) first = line.substr(line.find("DDS"));
-    }
-    std::printf("run %d: %d lines in %.3f s = %.0f lines/s (result %d, %d diagnostics)\n", run + 1, lines, seconds,
-                rate, rc, diagnostics);
-    if (!first.empty()) std::printf("  first: %s\n", first.c_str());
+    Verified clean, heavy;
+    if (!verify(dir, "bench", clean) || !verify(dir, "faulty", heavy)) return 1;
+    const double rate = lines / clean.seconds;
+    const double messageRate = heavy.diagnostics / heavy.seconds;
+    bestLines = std::max(bestLines, rate);
+    bestMessages = std::max(bestMessages, messageRate);
+    std::printf("run %d: %d lines in %.3f s = %.0f lines/s (result %d, %d diagnostics)\n", run + 1, lines,
+                clean.seconds, rate, clean.result, clean.diagnostics);
+    if (!clean.first.empty()) std::printf("  first: %s\n", clean.first.c_str());
+    std::printf("       %d messages from %zu lines in %.3f s = %.0f messages/s, %.0f lines/s (result %d)\n",
+                heavy.diagnostics, faultyLines, heavy.seconds, messageRate, faultyLines / heavy.seconds,
+                heavy.result);
   }
-  std::printf("best: %.0f lines/s\n", best);
+  std::printf("best: %.0f lines/s, %.0f messages/s\n", bestLines, bestMessages);
   std::filesystem::current_path("/");
   std::filesystem::remove_all(dir);
   return 0;

@@ -1,0 +1,72 @@
+// One conversation with a host server program, over TCP/IP through the
+// conversation library "TCPCONV.DLL" or over APPC through "APPCCONV.DLL"
+// (both loaded by name once per process). A request item is composed and
+// written; a reply is read whole and decomposed into a reply item.
+#pragma once
+
+#include "comm/recordlink/items/dsitem.h"
+
+#include <string>
+
+// Codes of a send or receive besides the conversation library's own.
+constexpr int kRcMalformedReply = static_cast<int>(kMalformedReplyId);
+// The partner closed the connection before a reply was complete.
+constexpr int kRcZeroLength = 1053;
+
+class Conversation {
+public:
+  // Length forms of a TCP/IP reply: the first 2 bytes (the LL of a DDM
+  // object) or the first 4 bytes (a host-server data stream) give its length.
+  static constexpr U1 kLength2 = 1;
+  static constexpr U1 kLength4 = 0;
+
+  // Throws HvncCommException (188) when the conversation library cannot be
+  // loaded.
+  explicit Conversation(const char* serverName);
+  // A conversation of a given network type (the host servers that only
+  // speak TCP/IP), whatever the protocol table says of the server.
+  Conversation(const char* serverName, int networkType);
+  virtual ~Conversation();
+  Conversation(const Conversation&) = delete;
+  Conversation& operator=(const Conversation&) = delete;
+
+  virtual U2 dataStreamCcsid() { return 0; }
+  virtual U2 jobCcsid() { return 0; }
+
+  int networkType() const { return networkType_; }
+  const std::string& serverName() const { return serverName_; }
+
+  int openTcp(const std::string& hostName, U2 port);
+  int endTcp();
+  int closeSocket();
+  int listenTcp(const std::string& address, const std::string& port);
+  int acceptTcp();
+  // Composes and writes one request of at most 32,767 bytes (4 when longer).
+  int sendTcp(DsItem& request);
+  int sendBytesTcp(const unsigned char* data, U4 length);
+  // Reads one reply whole and lets the item decompose it; a reply that does
+  // not decompose into exactly its own bytes gives kRcMalformedReply.
+  int receiveTcp(DsItem& reply, U1 lengthForm);
+  // Reads one reply whole: its length field and the rest. Bytes that came
+  // beyond it are kept for the next receive.
+  int receiveRecordTcp(std::string& record, U1 lengthForm);
+
+  // A server's port: the number in the environment variable when it holds
+  // one (a stand-in host that cannot take the real port), else the default.
+  static U2 portSetting(const char* variable, U2 defaultPort);
+
+  // The conversation at work on this thread (innermost), or none.
+  static Conversation* currentConversation();
+
+protected:
+  int networkType_ = 0;
+
+private:
+  class Current;
+  int readMore();
+
+  std::string serverName_;
+  int socket_ = -1;
+  int listenSocket_ = -1;
+  std::string held_;  // received bytes not yet handed out
+};

@@ -1,0 +1,308 @@
+#include "comm/recordlink/link/ddmconnection.h"
+
+#include "comm/recordlink/items/connectionops.h"
+#include "comm/recordlink/link/converter.h"
+#include "comm/recordlink/link/errorlog.h"
+#include "comm/recordlink/link/exceptions.h"
+#include "comm/recordlink/link/hostsystem.h"
+#include "comm/recordlink/link/messagetext.h"
+#include "comm/recordlink/link/passwordsubstitute.h"
+#include "comm/recordlink/link/signonclient.h"
+#include "comm/recordlink/recordlink.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr U2 kDdmServerPort = 446;
+constexpr U4 kFirstDdmServerVersion = 0x40200;    // V4R2M0: a DDM server on port 446
+constexpr U4 kFirstSubstituteVersion = 0x40400;   // V4R4M0: the password substitute
+constexpr U2 kDownlevelJobCcsid = 37;
+constexpr U1 kCheckPasswordExpired = 14;
+constexpr unsigned long kManagerLevelId = 500;
+
+const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+std::string message(unsigned long number, int code) {
+  return AMessageText(number, kRecordMessageFile, {std::to_string(code)}).str();
+}
+
+}  // namespace
+
+DdmConnection::DdmConnection(const char* serverName) : Conversation(serverName) {}
+
+DdmConnection::~DdmConnection() = default;
+
+U2 DdmConnection::ddmPort() { return portSetting("OSTRIN_DDM_PORT", kDdmServerPort); }
+
+bool DdmConnection::releaseAtLeast(int v, int r, int m) const {
+  // "VvvRrrMmm": version at characters 2-3, release 5-6, modification 8-9.
+  auto part = [&](std::size_t at) {
+    return releaseLevel_.size() < at + 2 ? 0 : std::atoi(releaseLevel_.substr(at, 2).c_str());
+  };
+  const int version = part(1), release = part(4), modification = part(7);
+  return version > v || (version == v && (release > r || (release == r && modification >= m)));
+}
+
+U2 DdmConnection::jobCcsid() {
+  // The host's answer is taken at the sign-on; a server below version 3
+  // (or one that has not told its release) works in CCSID 37.
+  if (jobCcsid_ == 0xFFFF && !releaseAtLeast(3, 0, 0)) jobCcsid_ = kDownlevelJobCcsid;
+  return jobCcsid_;
+}
+
+int DdmConnection::exchangeServerAttributes() {
+  DdmChain request(this);
+  request.addExchangeServerAttributes();
+  DdmChain reply(this);
+  if (const int rc = exchange(request, reply); rc != 0) return rc;
+  if (const auto level = reply.getSrvrlslv()) {
+    std::string text = level->payloadBytes();
+    releaseLevel_ = DdmGlobal::converter().fromHost(text, kDataStreamCcsid);
+    if (!releaseAtLeast(3, 0, 0)) {
+      const std::string text = AMessageText(kMsgDownlevelHost, kRecordMessageFile, {releaseLevel_}).str();
+      DdmGlobal::errorLog().log(text);
+      ITHROW(DdmDownlevelHost(text.c_str(), kMsgDownlevelHost));
+    }
+  }
+  if (const auto name = reply.getExtnam()) externalName_ = name->payloadBytes();
+  if (networkType() != 0 && hostVersion_ >= kFirstDdmServerVersion && reply.hasMgrlvlls()) {
+    const auto list = reply.getMgrlvlls();
+    const std::vector<U2> values = list ? list->values() : std::vector<U2>();
+    for (std::size_t i = 0; i + 1 < values.size(); ++i)
+      if (values[i] == kSecurityManager) return values[i + 1] == kSecurityManagerLevel ? 0 : kManagerLevelFailed;
+    return kManagerLevelFailed;
+  }
+  return 0;
+}
+
+int DdmConnection::accessSecurity(const std::string& token, bool encrypted) {
+  DdmChain request(this);
+  request.addAccessSecurity(token.data(), encrypted ? 1 : 0);
+  DdmChain reply(this);
+  if (const int rc = exchange(request, reply); rc != 0) return rc;
+  if (reply.hasSecmec() && reply.getSecmec() != (encrypted ? kSecmecSubstitute : kSecmecPassword))
+    return kAccessSecurityFailed;
+  if (encrypted) {
+    const std::string seed = reply.hasSectkn() ? reply.getSectkn() : std::string();
+    if (seed.size() < 8) return kAccessSecurityFailed;
+    serverSeed_ = seed.substr(0, 8);
+  }
+  return 0;
+}
+
+int DdmConnection::checkSecurity(const std::string& userId, const std::string& password, bool encrypted) {
+  DdmChain request(this);
+  request.addSecurityCheck(userId, password, encrypted ? 1 : 0);
+  DdmChain reply(this);
+  if (const int rc = exchange(request, reply); rc != 0) return rc;
+  if (!reply.hasSvrcod() || !reply.hasSecchkcd()) return kSecurityCheckFailed;
+  const U2 severity = reply.getSvrcod();
+  const U1 check = reply.getSecchkcd();
+  if (severity == 0 && check == 0) return 0;
+  if (severity == kSeverityError && check == kCheckPasswordExpired)
+    DdmGlobal::errorLog().log("TCP: Error during DDM security check, password expired.");
+  return kRetrySignon;
+}
+
+int DdmConnection::connectOnce(const std::string& userIdGiven, const std::string& passwordGiven,
+                               unsigned long& failedStep) {
+  failedStep = kMsgConnectFailed;
+  const std::string userId = userIdGiven.empty() ? std::string(" ") : userIdGiven;
+  HostSystem& host = DdmGlobal::systemMgr().hostSystem(serverName(), userId, passwordGiven);
+  const std::string password = DdmGlobal::securMgr().getCurrPwd(serverName());
+  hostVersion_ = host.hostVersion();
+  if (hostVersion_ < kFirstDdmServerVersion) {
+    const std::string text = "The host '" + serverName() + "' has no DDM server on its own port and the DDM redirector is not available.";
+    DdmGlobal::errorLog().log(text);
+    ITHROW(HvncCommException(text.c_str(), kMsgConnectFailed));
+  }
+  if (const int rc = openTcp(serverName(), ddmPort()); rc != 0) return rc;
+
+  failedStep = kMsgAttributesFailed;
+  if (const int rc = exchangeServerAttributes(); rc != 0) return rc;
+  const U2 ccsid = host.jobCcsid();
+  if (releaseAtLeast(3, 0, 0)) jobCcsid_ = ccsid;
+  if (hostVersion_ >= kFirstSubstituteVersion) {
+    const std::string userField = signonField(userId, true, ccsid);
+    const std::string passwordField = signonField(password, true, ccsid);
+    PasswordSubstitute substitute(bytes(userField), bytes(passwordField));
+    failedStep = kMsgAccessSecurityFailed;
+    const std::string clientSeed(reinterpret_cast<const char*>(substitute.clientSeed()), 8);
+    if (const int rc = accessSecurity(clientSeed, true); rc != 0) return rc;
+    substitute.setServerSeed(bytes(serverSeed_));
+    failedStep = kMsgSecurityCheckFailed;
+    return checkSecurity(userField, std::string(reinterpret_cast<const char*>(substitute.substitute()), 8), true);
+  }
+  failedStep = kMsgAccessSecurityFailed;
+  if (const int rc = accessSecurity(std::string(8, '\0'), false); rc != 0) return rc;
+  std::string userText = userId;
+  std::string passwordText = password;
+  DdmGlobal::converter().toHost(userText, ccsid);
+  DdmGlobal::converter().toHost(passwordText, ccsid);
+  failedStep = kMsgSecurityCheckFailed;
+  return checkSecurity(userText, passwordText, false);
+}
+
+void DdmConnection::failSignOn(int outcome, unsigned long failedStep) {
+  endTcp();
+  std::string text;
+  unsigned long errorId = failedStep;
+  auto tcpText = [&](const char* what, unsigned long id) {
+    text = std::string("TCP: Error during DDM ") + what + ", RC = " + std::to_string(outcome) + ".";
+    errorId = id;
+  };
+  switch (outcome) {
+    case kSecurityCheckFailed: tcpText("security checking", kMsgSecurityCheckFailed); break;
+    case kAccessSecurityFailed: tcpText("access security", kMsgAccessSecurityFailed); break;
+    case kManagerLevelFailed: tcpText("security manager level checking", kManagerLevelId); break;
+    default:
+      text = message(failedStep, outcome);
+      // A conversation that could not be opened over TCP/IP reports its own code.
+      if (failedStep == kMsgConnectFailed) errorId = static_cast<unsigned long>(outcome);
+  }
+  DdmGlobal::errorLog().log(text);
+  ITHROW(HvncCommException(text.c_str(), errorId));
+}
+
+void DdmConnection::signOn() {
+  if (networkType() == 0) {
+    const std::string text = message(kMsgConnectFailed, 0) + " APPC conversations are not available.";
+    DdmGlobal::errorLog().log(text);
+    ITHROW(HvncCommException(text.c_str(), kMsgConnectFailed));
+  }
+  SecurityManager& logon = DdmGlobal::securMgr();
+  std::string userId, password;
+  if (!logon.RequestUidPwd(serverName(), userId, password)) {
+    const std::string text = "No user ID and password are known for the server '" + serverName() + "'.";
+    DdmGlobal::errorLog().log(text);
+    ITHROW(HvncCommException(text.c_str(), kMsgSecurityCheckFailed));
+  }
+  for (;;) {
+    unsigned long failedStep = kMsgConnectFailed;
+    int outcome = 0;
+    try {
+      outcome = connectOnce(userId, password, failedStep);
+    } catch (const HvncCommException& e) {
+      if (e.errorId() != kRetrySignonId) throw;
+      outcome = kRetrySignon;
+      failedStep = kMsgSecurityCheckFailed;
+    }
+    if (outcome == 0) return;
+    if (outcome == kRetrySignon) {
+      endTcp();
+      if (logon.retryRequestUidPwd(serverName(), userId, password)) continue;
+    }
+    failSignOn(outcome, failedStep);
+  }
+}
+
+int DdmConnection::sendPiece(const unsigned char* data, U4 length, bool) { return sendBytesTcp(data, length); }
+
+int DdmConnection::receiveRecord(std::string& record) { return receiveRecordTcp(record, kLength2); }
+
+int DdmConnection::exchange(DdmChain& request, DdmChain& reply) {
+  const int rc = send(request);
+  return rc != 0 ? rc : receive(reply);
+}
+
+int DdmConnection::sendWhole(DsItem& item, bool last) {
+  std::vector<unsigned char> buffer(item.getLength());
+  U4 offset = 0;
+  item.compose(buffer.data(), offset);
+  return sendPiece(buffer.data(), offset, last);
+}
+
+int DdmConnection::send(DdmChain& chain) {
+  if (chain.getLength() <= kLargestPiece) return sendWhole(chain, true);
+  for (U4 i = 0; i < chain.count(); ++i) {
+    DsItem& envelope = *chain.at(i);
+    const bool last = i + 1 == chain.count();
+    const int rc = envelope.getLength() > kLargestPiece ? sendSegmented(envelope, last) : sendWhole(envelope, last);
+    if (rc != 0) return rc;
+  }
+  return 0;
+}
+
+int DdmConnection::sendSegmented(DsItem& envelope, bool last) {
+  const U4 length = envelope.getLength();
+  std::vector<unsigned char> buffer(length);
+  U4 composed = 0;
+  envelope.compose(buffer.data(), composed);
+  // The envelope's own LL is not sent: the first segment's header stands in
+  // its place, and its "more follows" bit is the envelope's continued bit.
+  U4 offset = kSegmentHeaderSize;
+  while (length - offset > kSegmentData) {
+    DssContinuationDsItem segment(buffer.data() + offset, kSegmentData);
+    segment.setMoreFollows();
+    if (const int rc = sendWhole(segment, false); rc != 0) return rc;
+    offset += kSegmentData;
+  }
+  DssContinuationDsItem segment(buffer.data() + offset, length - offset);
+  return sendWhole(segment, last);
+}
+
+int DdmConnection::receiveInto(DsItem& item) {
+  std::string record;
+  if (const int rc = receiveRecord(record); rc != 0) return rc;
+  try {
+    const DsInput in(record);
+    U4 offset = 0;
+    item.decompose(in, offset);
+    if (offset != in.size())
+      throwMalformed("a record of " + std::to_string(in.size()) + " bytes holds " + std::to_string(offset) +
+                     " bytes of data");
+  } catch (const HvncCommException& e) {
+    if (e.errorId() != kMalformedReplyId) throw;
+    return kRcMalformedReply;
+  }
+  return 0;
+}
+
+int DdmConnection::receive(DdmChain& reply) {
+  for (;;) {
+    auto envelope = std::make_unique<DssDsItem>();
+    if (const int rc = receiveInto(*envelope); rc != 0) return rc;
+    // The host answers with reply and object envelopes only.
+    if (envelope->isRequest() || (envelope->format() & kDssTypeMask) == 0) {
+      reportMalformed("a request envelope stands in a reply");
+      return kRcMalformedReply;
+    }
+    DssDsItem& received = *envelope;
+    reply.addReply(envelope.release());
+    if (received.isContinued())
+      if (const int rc = receiveContinuation(received); rc != 0) return rc;
+    if (!received.isChained()) return 0;
+  }
+}
+
+int DdmConnection::receiveContinuation(DssDsItem& envelope) {
+  for (;;) {
+    DssContinuationDsItem segment;
+    if (const int rc = receiveInto(segment); rc != 0) return rc;
+    try {
+      envelope.appendContinuation(segment);
+    } catch (const HvncCommException& e) {
+      if (e.errorId() != kMalformedReplyId) throw;
+      return kRcMalformedReply;
+    }
+    if (!segment.moreFollows()) return 0;
+  }
+}
+
+DdmConnection& DdmConnectionManager::connection(const std::string& serverName) {
+  const auto found = connections_.find(serverName);
+  if (found != connections_.end()) return *found->second;
+  auto connection = std::make_unique<DdmConnection>(serverName.c_str());
+  connection->signOn();
+  return *connections_.emplace(serverName, std::move(connection)).first->second;
+}
+
+namespace DdmGlobal {
+DdmConnectionManager& connMgr() {
+  static DdmConnectionManager manager;
+  return manager;
+}
+}  // namespace DdmGlobal

@@ -1,0 +1,118 @@
+#include "comm/recordlink/link/errorlog.h"
+
+#include "comm/recordlink/link/messagetext.h"
+#include "comm/recordlink/recordlink.h"
+#include "platform/classlib/iexception.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr const char* kErrorLogFile = "KAPCERRS.LOG";
+constexpr const char* kUnknownProgram = "<UNKNOWN>.EXE";
+constexpr const char* kLogBegins = "** Error logging begins **";
+constexpr const char* kLogEnds = "*** Error logging ends ***";
+
+// The local time as asctime gives it, without its line end.
+std::string timeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64] = {};
+  if (!asctime_r(&local, text)) return std::string();
+  std::string stamp(text);
+  while (!stamp.empty() && (stamp.back() == '\n' || stamp.back() == '\r')) stamp.pop_back();
+  return stamp;
+}
+
+std::string executableName() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.filename().empty()) return kUnknownProgram;
+  return exe.filename().string();
+}
+
+}  // namespace
+
+DdmErrorLog::DdmErrorLog() : programName_(executableName()) {}
+
+// The shared folder is looked up for every entry, so that a process whose
+// configuration folder changes keeps logging where the others look.
+std::string DdmErrorLog::fileName() const { return sharedFilePath(kErrorLogFile); }
+
+DdmErrorLog::~DdmErrorLog() {
+  if (logStarted_) writeLine(timeStamp(), kLogEnds);
+}
+
+void DdmErrorLog::writeLine(const std::string& stamp, const std::string& text) {
+  std::ofstream out(fileName(), std::ios::app | std::ios::binary);
+  if (!out) return;
+  out << programName_ << ' ' << stamp << ' ' << text << '\n';
+}
+
+void DdmErrorLog::log(const std::string& text) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  {
+    std::ofstream probe(fileName(), std::ios::app | std::ios::binary);
+    if (!probe) return;
+  }
+  const std::string stamp = timeStamp();
+  if (!logStarted_) {
+    writeLine(stamp, kLogBegins);
+    logStarted_ = true;
+  }
+  writeLine(stamp, text);
+}
+
+void DdmErrorLog::logMessage(const AMessageText& message) { log(message.str()); }
+
+void DdmErrorLog::logException(const IException& e) {
+  if (e.locationCount() == 0) {
+    log(recordMessage(kMsgExceptionNoLocation, {e.name()}));
+    return;
+  }
+  for (unsigned long i = 0; i < e.locationCount(); ++i) {
+    const IExceptionLocation* where = e.locationAtIndex(i);
+    log(recordMessage(i == 0 ? kMsgExceptionFirst : kMsgExceptionFurther,
+                      {e.name(), where->fileName(), where->functionName(), std::to_string(where->lineNumber())}));
+  }
+}
+
+void DdmErrorLog::logUnknownException(const char* functionName) {
+  log(recordMessage(kMsgUnknownException, {functionName ? functionName : ""}));
+}
+
+std::string DdmErrorLog::lastErrorText() const {
+  const std::lock_guard<std::mutex> hold(lock_);
+  return lastErrorText_;
+}
+
+void DdmErrorLog::setLastErrorText(const std::string& text) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  lastErrorText_ = text;
+}
+
+void DdmErrorLog::setMessageHandler(MessageHandler handler) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  messageHandler_ = handler;
+}
+
+int DdmErrorLog::callMessageHandler(const char* messageId) {
+  MessageHandler handler;
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    handler = messageHandler_;
+  }
+  return handler ? handler(messageId) : 1;
+}
+
+namespace DdmGlobal {
+DdmErrorLog& errorLog() {
+  static DdmErrorLog log;
+  return log;
+}
+}  // namespace DdmGlobal
+
+void reportError(const std::string& text) { DdmGlobal::errorLog().log(text); }

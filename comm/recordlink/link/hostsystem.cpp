@@ -1,0 +1,228 @@
+#include "comm/recordlink/link/hostsystem.h"
+
+#include "comm/recordlink/link/errorlog.h"
+#include "comm/recordlink/link/exceptions.h"
+#include "comm/recordlink/link/hostserver.h"
+#include "comm/recordlink/link/passwordsubstitute.h"
+#include "comm/recordlink/link/converter.h"
+#include "comm/recordlink/link/messagetext.h"
+#include "comm/recordlink/link/protocolmanager.h"
+#include "comm/recordlink/link/rcmapper.h"
+#include "comm/recordlink/recordlink.h"
+#include "comm/recordlink/link/signonclient.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr U2 kSignonCcsid = 500;
+constexpr U2 kEndServerId = 0x1004;
+
+const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+}  // namespace
+
+namespace {
+
+constexpr U4 kLargestParameterData = 60000;
+constexpr U2 kMostParameters = 25;
+constexpr int kRcTooManyParameters = 103;
+constexpr int kRcParameterDataTooLong = 104;
+constexpr int kRcUnsupportedCcsid = 8;
+constexpr int kRcFailure = 3;
+constexpr int kRcLogonCancelled = 10;
+
+// Runs one host-server exchange of a routine and turns every outcome into
+// the routine's code.
+template <class Body>
+int guarded(Body body) {
+  try {
+    return body();
+  } catch (const DdmSmgrLogonCancel&) {
+    return kRcLogonCancelled;
+  } catch (const HvncCommException& e) {
+    return HvncRcMapper::mapExceptionId(e.errorId());
+  } catch (const DdmUnsupportedCcsid&) {
+    return kRcUnsupportedCcsid;
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+    return kRcFailure;
+  } catch (...) {
+    return kRcFailure;
+  }
+}
+
+int exchangeWith(HostSystem& host, HostServerRequest& request, HostMessagesReply& reply) {
+  int rc = host.sendTcp(request);
+  if (rc == 0) rc = host.receiveTcp(reply, Conversation::kLength4);
+  return rc != 0 ? HvncRcMapper::mapSendRc(rc) : static_cast<int>(reply.status());
+}
+
+}  // namespace
+
+U2 HostSystem::remoteCommandPort() { return portSetting("OSTRIN_REMOTE_COMMAND_PORT", kRemoteCommandServerPort); }
+
+void HostSystem::fail(const std::string& text, unsigned long errorId) {
+  endTcp();
+  DdmGlobal::errorLog().log(text);
+  ITHROW(HvncCommException(text.c_str(), errorId));
+}
+
+HostSystem::HostSystem(const std::string& serverName, const std::string& userId, const std::string& password)
+    : Conversation(serverName.c_str(), ServerProtocolManager::kTcp) {
+  const U2 port = remoteCommandPort();
+  auto where = [&](const char* what, int rc) {
+    return "Error return code '" + std::to_string(rc) + "' received when " + what + " host '" + serverName +
+           "' port '" + std::to_string(port) + "'.";
+  };
+  if (const int rc = openTcp(serverName, port); rc != 0) fail(where("connecting to", rc), static_cast<unsigned long>(rc));
+
+  // The password never travels: a substitute made with both seeds does.
+  const std::string userField = signonField(userId, true, kSignonCcsid);
+  const std::string passwordField = signonField(password, true, kSignonCcsid);
+  PasswordSubstitute substitute(bytes(userField), bytes(passwordField));
+  SeedExchangeRequest seeds(substitute.clientSeed(), kRemoteCommandServerId);
+  SeedExchangeReply seedsReply;
+  int rc = sendTcp(seeds);
+  if (rc == 0) rc = receiveTcp(seedsReply, kLength4);
+  if (rc != 0) fail(where("exchanging seeds with", rc), static_cast<unsigned long>(rc));
+  substitute.setServerSeed(seedsReply.serverSeed());
+  StartServerRequest start(userField, std::string(reinterpret_cast<const char*>(substitute.substitute()), 8),
+                           kRemoteCommandServerId);
+  StartServerReply started;
+  rc = sendTcp(start);
+  if (rc == 0) rc = receiveTcp(started, kLength4);
+  if (rc != 0) fail(where("signing on to", rc), static_cast<unsigned long>(rc));
+  if (started.status() != StartServerReply::kSignedOn)
+    fail("The host '" + serverName + "' refused the sign-on with return codes '" + std::to_string(started.returnCode()) +
+             "' and '" + std::to_string(started.secondaryCode()) + "'.",
+         started.status() == StartServerReply::kOtherFailure ? started.returnCode() : kRetrySignonId);
+
+  CommandExchangeAttributesRequest attributes;
+  CommandExchangeAttributesReply attributesReply;
+  rc = sendTcp(attributes);
+  if (rc == 0) rc = receiveTcp(attributesReply, kLength4);
+  if (rc != 0) fail(where("exchanging attributes with", rc), static_cast<unsigned long>(rc));
+  hostVersion_ = attributesReply.hostVersion();
+  hostCcsid_ = attributesReply.hostCcsid();
+}
+
+HostSystem::~HostSystem() {
+  HeaderOnlyRequest end(kRemoteCommandServerId, kEndServerId);
+  sendTcp(end);
+  endTcp();
+}
+
+U2 HostSystem::jobCcsid() {
+  if (jobCcsid_ == 0) {
+    JobInfoRequest request(static_cast<U2>(hostCcsid_));
+    JobInfoReply reply;
+    int rc = sendTcp(request);
+    if (rc == 0) rc = receiveTcp(reply, kLength4);
+    if (rc == 0 && reply.returnCode() == 0) jobCcsid_ = reply.jobCcsid();
+  }
+  return static_cast<U2>(jobCcsid_ != 0 ? jobCcsid_ : hostCcsid_);
+}
+
+HostSystem& HostSystemManager::hostSystem(const std::string& serverName, const std::string& userId,
+                                          const std::string& password) {
+  auto it = systems_.find(serverName);
+  if (it == systems_.end())
+    it = systems_.emplace(serverName, std::make_unique<HostSystem>(serverName, userId, password)).first;
+  return *it->second;
+}
+
+HostSystem& HostSystemManager::hostSystem(const std::string& serverName) {
+  if (const auto it = systems_.find(serverName); it != systems_.end()) return *it->second;
+  std::string userId, password;
+  if (!DdmGlobal::securMgr().RequestUidPwd(serverName, userId, password)) {
+    const std::string text = "No user ID and password are known for the server '" + serverName + "'.";
+    DdmGlobal::errorLog().log(text);
+    ITHROW(HvncCommException(text.c_str(), kMsgSecurityCheckFailed));
+  }
+  for (;;) {
+    try {
+      return hostSystem(serverName, userId.empty() ? std::string(" ") : userId, password);
+    } catch (const HvncCommException& e) {
+      if (e.errorId() != kRetrySignonId) throw;
+      // Refused: new values, or the sign-on ends as a cancelled prompt does.
+      if (!DdmGlobal::securMgr().retryRequestUidPwd(serverName, userId, password))
+        ITHROW(DdmSmgrLogonCancel(e.text(), kRetrySignonId));
+    }
+  }
+}
+
+int HostSystem::runCommand(std::string command, HostMessageBuffer* buffer) {
+  const U2 ccsid = jobCcsid();
+  // The command text may hold a password: it is converted and sent, never
+  // logged, and wiped afterwards.
+  DdmGlobal::converter().toHost(command, ccsid);
+  RunCommandRequest request(command);
+  std::fill(command.begin(), command.end(), '\0');
+  RunCommandReply reply(buffer, ccsid);
+  return exchangeWith(*this, request, reply);
+}
+
+std::string quotedForCommand(const std::string& value) {
+  std::string out = "'";
+  for (const char c : value) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+int HostSystem::runRedirectorProgram(const std::string& first, const std::string& second) {
+  constexpr U2 kMessageCapacity = 200;
+  return guarded([&] {
+    std::vector<HostMessageBuffer> messages(kMessageCapacity, 0);
+    std::memcpy(messages.data(), &kMessageCapacity, sizeof kMessageCapacity);
+    std::string command =
+        "CALL PGM(QSYS/QCNSKSVR) PARM(" + quotedForCommand(first) + " " + quotedForCommand(second) + ")";
+    const int rc = runCommand(command, messages.data());
+    std::fill(command.begin(), command.end(), '\0');
+    return rc;
+  });
+}
+
+int runHostCmdTcp(const char* server, const char* command, HostMessageBuffer* buffer) {
+  return guarded([&] { return DdmGlobal::systemMgr().hostSystem(server ? server : "").runCommand(command ? command : "", buffer); });
+}
+
+int runServerPgmTcp(const char* program, const char* server, ProgramParameterList* list, unsigned char* data,
+                    HostMessageBuffer* buffer) {
+  if (list && list[0] > kLargestParameterData) return kRcParameterDataTooLong;
+  if (list && list[1] > kMostParameters) return kRcTooManyParameters;
+  return guarded([&] {
+    HostSystem& host = DdmGlobal::systemMgr().hostSystem(server ? server : "");
+    const U2 ccsid = host.jobCcsid();
+    const std::string name = program ? program : "";
+    const std::size_t slash = name.find('/');
+    std::string library = slash == std::string::npos ? std::string("*LIBL") : name.substr(0, slash);
+    std::string object = slash == std::string::npos ? name : name.substr(slash + 1);
+    library = (library + std::string(10, ' ')).substr(0, 10);
+    object = (object + std::string(10, ' ')).substr(0, 10);
+    DdmGlobal::converter().toHost(library, ccsid);
+    DdmGlobal::converter().toHost(object, ccsid);
+    CallProgramRequest request(object, library, list, data);
+    CallProgramReply reply(list, data, buffer, ccsid);
+    return exchangeWith(host, request, reply);
+  });
+}
+
+int getServerCcsidTcp(const char* server, U2* ccsid) {
+  return guarded([&] {
+    const U2 value = DdmGlobal::systemMgr().hostSystem(server ? server : "").jobCcsid();
+    if (ccsid) *ccsid = value;
+    return 0;
+  });
+}
+
+namespace DdmGlobal {
+HostSystemManager& systemMgr() {
+  static HostSystemManager manager;
+  return manager;
+}
+}  // namespace DdmGlobal

@@ -1,0 +1,83 @@
+// The host systems of a process: for each server name one sign-on to the
+// host's remote-command server, which tells the host's version and the
+// CCSID of the server job. The DDM connection asks it before it opens its
+// own conversation.
+#pragma once
+
+#include "comm/recordlink/link/conversation.h"
+#include "comm/recordlink/link/hostcommands.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+constexpr U2 kRemoteCommandServerPort = 8475;
+// Error id of a sign-on the host refused (wrong user ID or password, or an
+// expired password): the caller may ask for new sign-on values.
+constexpr unsigned long kRetrySignonId = 7;
+
+class HostSystem : public Conversation {
+public:
+  // Signs on to the remote-command server of the host. Throws
+  // HvncCommException: with kRetrySignonId when the host refused the user
+  // ID or password, else with the transport's code.
+  HostSystem(const std::string& serverName, const std::string& userId, const std::string& password);
+  ~HostSystem() override;
+
+  // Version, release and modification as 0xVVRRMM (0x40200 for V4R2M0).
+  U4 hostVersion() const { return hostVersion_; }
+  U4 hostCcsid() const { return hostCcsid_; }
+  // The CCSID of the server job (asked of the host once).
+  U2 jobCcsid() override;
+
+  // Runs a CL command (workstation text) with its messages into the buffer
+  // (may be null): 0, the reply's status, or a mapped transport code.
+  // Throws as the sign-on does.
+  int runCommand(std::string command, HostMessageBuffer* buffer);
+  // Starts the host side of the DDM redirector: calls QSYS/QCNSKSVR with the
+  // two values as quoted parameters. The command, which holds a password,
+  // is never logged or kept. Answers the code of an exported function.
+  int runRedirectorProgram(const std::string& first, const std::string& second);
+
+  // The remote-command server's port ($OSTRIN_REMOTE_COMMAND_PORT overrides it).
+  static U2 remoteCommandPort();
+
+private:
+  [[noreturn]] void fail(const std::string& text, unsigned long errorId);
+
+  U4 hostVersion_ = 0;
+  U4 hostCcsid_ = 0;
+  U4 jobCcsid_ = 0;
+};
+
+// A value as a quoted string of the host's command language: in
+// apostrophes, with each apostrophe inside doubled.
+std::string quotedForCommand(const std::string& value);
+
+class HostSystemManager {
+public:
+  // The host system of the server; signed on with the values given when the
+  // table has none yet.
+  HostSystem& hostSystem(const std::string& serverName, const std::string& userId, const std::string& password);
+  // The same with the user ID and password the logon manager keeps for
+  // the server; throws HvncCommException when it keeps none, and
+  // DdmSmgrLogonCancel when the host refused them and no new ones came.
+  HostSystem& hostSystem(const std::string& serverName);
+  // Ends the host system of the server (nothing for a name not signed on).
+  void remove(const std::string& serverName) { systems_.erase(serverName); }
+  void deleteAll() { systems_.clear(); }
+
+private:
+  std::map<std::string, std::unique_ptr<HostSystem>> systems_;
+};
+
+namespace DdmGlobal {
+HostSystemManager& systemMgr();
+}
+
+// Host commands, program calls and the job CCSID over TCP/IP through the
+// host system of the server; each answers the exported function's code.
+int runHostCmdTcp(const char* server, const char* command, HostMessageBuffer* buffer);
+int runServerPgmTcp(const char* program, const char* server, ProgramParameterList* list, unsigned char* data,
+                    HostMessageBuffer* buffer);
+int getServerCcsidTcp(const char* server, U2* ccsid);

@@ -1,0 +1,137 @@
+#include "comm/recordlink/link/signonclient.h"
+
+#include "comm/recordlink/link/converter.h"
+#include "comm/recordlink/link/errorlog.h"
+#include "comm/recordlink/link/hostserver.h"
+#include "comm/recordlink/link/passwordsubstitute.h"
+#include "comm/recordlink/link/protocolmanager.h"
+#include "platform/classlib/iexception.h"
+#include "platform/win/resourcelibrary.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr const char* kRecordTexts = "recordtexts";
+constexpr U2 kSignonCcsid = 500;
+
+// The text of a transport failure: a string of the resource library.
+unsigned long transportTextId(int code) {
+  switch (code) {
+    case 1050: return 5664;
+    case 1051: return 5665;
+    case 1052: return 5666;
+    case 1054: return 5667;
+    case 1060: return 5668;
+    case 1061: return 5669;
+    case 1064: return 5670;
+    case 1065: return 5671;
+    case 2001: return 5672;
+    default: return 5673;
+  }
+}
+
+std::string hostField(const std::string& text, bool upper) { return signonField(text, upper, kSignonCcsid); }
+
+const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+std::string block(const unsigned char* b) { return std::string(reinterpret_cast<const char*>(b), 8); }
+
+}  // namespace
+
+std::string signonField(std::string text, bool upper, U2 ccsid) {
+  text += std::string(10, ' ');
+  text.resize(10);
+  if (upper) std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  DdmGlobal::converter().toHost(text, ccsid);
+  text.resize(10, '\x40');
+  return text;
+}
+
+SignonClient::SignonClient(const std::string& serverName, const std::string& userId, const std::string& password)
+    : Conversation(serverName.c_str(), ServerProtocolManager::kTcp), server_(serverName), userId_(userId), password_(password) {}
+
+SignonClient::~SignonClient() = default;
+
+U2 SignonClient::signonPort() { return portSetting("OSTRIN_SIGNON_PORT", kSignonServerPort); }
+
+void SignonClient::reportTransportError(int code) {
+  std::string text;
+  try {
+    text = plat::ResourceLibrary(kRecordTexts).loadString(transportTextId(code));
+  } catch (const std::exception&) {
+    text = "Communication with the sign-on server of %s failed (" + std::to_string(code) + ").";
+  }
+  text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+  for (std::size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + server_.size()))
+    text.replace(at, 2, server_);
+  DdmGlobal::errorLog().setLastErrorText(text);
+  reportError(text);
+}
+
+bool SignonClient::connect() {
+  const int rc = openTcp(server_, signonPort());
+  if (rc == 0) return true;
+  reportTransportError(rc);
+  primary_ = kTransportFailure;
+  secondary_ = static_cast<U4>(rc);
+  return false;
+}
+
+void SignonClient::endSession() {
+  HeaderOnlyRequest end(kSignonServerId, kSignonEndId);
+  sendTcp(end);
+  endTcp();
+}
+
+int SignonClient::verify() { return run(false); }
+
+int SignonClient::changePassword(const std::string& newPassword) {
+  newPassword_ = newPassword;
+  return run(true);
+}
+
+int SignonClient::run(bool change) {
+  try {
+    if (!connect()) return 0;
+    // A check upper-cases user ID and password; a change leaves that to its callers.
+    const std::string user = hostField(userId_, !change);
+    const std::string password = hostField(password_, !change);
+    const std::string newField = change ? hostField(newPassword_, false) : std::string();
+    auto substitute = change ? std::make_unique<PasswordSubstitute>(bytes(user), bytes(password), bytes(newField))
+                             : std::make_unique<PasswordSubstitute>(bytes(user), bytes(password));
+    SignonAttributesRequest attributes(substitute->clientSeed());
+    SignonAttributesReply attributesReply;
+    int rc = sendTcp(attributes);
+    if (rc == 0) rc = receiveTcp(attributesReply, kLength4);
+    SignonInfoReply reply;
+    if (rc == 0) {
+      substitute->setServerSeed(attributesReply.serverSeed());
+      std::unique_ptr<HostServerRequest> request;
+      if (change) {
+        substitute->computeChangeValues();
+        request = std::make_unique<ChangePasswordRequest>(user, block(substitute->oldSubstitute()),
+                                                          block(substitute->protectedOldPassword()),
+                                                          block(substitute->protectedNewPassword()));
+      } else {
+        request = std::make_unique<SignonInfoRequest>(user, block(substitute->substitute()));
+      }
+      rc = sendTcp(*request);
+      if (rc == 0) rc = receiveTcp(reply, kLength4);
+    }
+    if (rc != 0) {
+      reportTransportError(rc);
+      primary_ = kTransportFailure;
+      secondary_ = static_cast<U4>(rc);
+    } else {
+      primary_ = reply.returnCode();
+      secondary_ = reply.secondaryCode();
+    }
+    endSession();
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+  }
+  return 0;
+}

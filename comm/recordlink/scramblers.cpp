@@ -1,0 +1,161 @@
+// The two scrambled forms of a password in the logon file. The current form
+// is a 137-byte record (time stamp, tick count and the password block mixed
+// with both) mixed once more with the outer keys and written as hex; the
+// older form substitutes each printable character through a table.
+#include "comm/recordlink/recordlink.h"
+
+#include "platform/win/registry.h"
+
+#include <sys/random.h>
+
+#include <array>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr std::size_t kRecordSize = 137;
+constexpr std::size_t kBlockOffset = 8;
+constexpr std::size_t kBlockSize = 129;
+constexpr std::size_t kOldFormLength = 10;
+constexpr int kPrintables = 95;
+
+// Where the installation may set its own outer keys (binary values of 7 and
+// 8 bytes); every program that reads or writes logon files takes them from
+// there, so they agree.
+constexpr const char* kKeySetting = "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin\\Record Access";
+constexpr const char* kXorKeyValue = "LogonXorKey";
+constexpr const char* kAddKeyValue = "LogonAddKey";
+constexpr std::array<unsigned char, 7> kBuiltInXorKey = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB1, 0x2D};
+constexpr std::array<unsigned char, 8> kBuiltInAddKey = {0x93, 0x2F, 0xD6, 0x41, 0x7C, 0xE8, 0x05, 0xBA};
+
+template <std::size_t N>
+std::array<unsigned char, N> outerKey(const char* valueName, const std::array<unsigned char, N>& builtIn) {
+  try {
+    if (const auto key = plat::RegKey::open(plat::RegRoot::LocalMachine, kKeySetting))
+      if (const auto value = key->queryValue(valueName))
+        if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&*value); bytes && bytes->size() == N) {
+          std::array<unsigned char, N> out{};
+          std::memcpy(out.data(), bytes->data(), N);
+          return out;
+        }
+  } catch (const std::exception&) {
+    // An unreadable settings store leaves the built-in key in force.
+  }
+  return builtIn;
+}
+
+// The older form's table: printable character k (code k + 32) becomes
+// table[k] + 32; 37 is prime to 95, so every entry is taken once.
+int oldScramble(int k) { return (k * 37 + 11) % kPrintables; }
+int oldDescramble(int k) {
+  for (int i = 0; i < kPrintables; ++i)
+    if (oldScramble(i) == k) return i;
+  return k;
+}
+
+std::string oldForm(const char* text, int (*table)(int)) {
+  std::string out(text ? text : "");
+  if (out.size() > kOldFormLength) out.resize(kOldFormLength);
+  for (char& c : out) {
+    const unsigned char code = static_cast<unsigned char>(c);
+    if (code >= 32 && code <= 126) c = static_cast<char>(table(code - 32) + 32);
+  }
+  return out;
+}
+
+std::uint32_t tickCount() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+}  // namespace
+
+void SecurityManager::encode(const unsigned char* xorKey, const unsigned char* addKey, const unsigned char* in,
+                             unsigned char* out, unsigned int n) {
+  for (unsigned int i = 0; i < n; ++i) out[i] = static_cast<unsigned char>((in[i] + addKey[i % 8]) ^ xorKey[i % 7]);
+}
+
+void SecurityManager::decode(const unsigned char* xorKey, const unsigned char* addKey, const unsigned char* in,
+                             unsigned char* out, unsigned int n) {
+  for (unsigned int i = 0; i < n; ++i) out[i] = static_cast<unsigned char>((in[i] ^ xorKey[i % 7]) - addKey[i % 8]);
+}
+
+void SecurityManager::encodePassword(const char* password, unsigned char* out) {
+  const std::uint32_t t = static_cast<std::uint32_t>(std::time(nullptr));
+  const std::uint32_t c = tickCount();
+  std::array<unsigned char, kBlockSize> block{};
+  (void)::getrandom(block.data(), block.size(), 0);  // filler
+  const std::size_t length = password ? std::min(std::strlen(password), kBlockSize - 1) : 0;
+  if (length) std::memcpy(block.data(), password, length);
+  block[length] = 0;
+  unsigned char xorKey[8], addKey[8];
+  std::memcpy(xorKey, &t, 4);
+  std::memcpy(xorKey + 4, &c, 4);
+  std::memcpy(addKey, &c, 4);
+  std::memcpy(addKey + 4, &t, 4);
+  std::memcpy(out, &t, 4);
+  std::memcpy(out + 4, &c, 4);
+  encode(xorKey, addKey, block.data(), out + kBlockOffset, kBlockSize);
+  const auto outerXor = outerKey(kXorKeyValue, kBuiltInXorKey);
+  const auto outerAdd = outerKey(kAddKeyValue, kBuiltInAddKey);
+  encode(outerXor.data(), outerAdd.data(), out, out, kRecordSize);
+}
+
+void SecurityManager::decodePassword(const unsigned char* record, char* out) {
+  std::array<unsigned char, kRecordSize> plain{};
+  const auto outerXor = outerKey(kXorKeyValue, kBuiltInXorKey);
+  const auto outerAdd = outerKey(kAddKeyValue, kBuiltInAddKey);
+  decode(outerXor.data(), outerAdd.data(), record, plain.data(), kRecordSize);
+  unsigned char xorKey[8], addKey[8];
+  std::memcpy(xorKey, plain.data(), 8);
+  std::memcpy(addKey, plain.data() + 4, 4);
+  std::memcpy(addKey + 4, plain.data(), 4);
+  unsigned char* block = plain.data() + kBlockOffset;
+  decode(xorKey, addKey, block, block, kBlockSize);
+  // A block without its zero byte gives its first 128 characters.
+  std::size_t length = 0;
+  while (length < kBlockSize - 1 && block[length] != 0) ++length;
+  std::memcpy(out, block, length);
+  out[length] = '\0';
+}
+
+std::string SecurityManager::convertToStr(const unsigned char* bytes, int n) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    out += digits[bytes[i] >> 4];
+    out += digits[bytes[i] & 15];
+  }
+  return out;
+}
+
+int SecurityManager::convertToIntFromHex(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return 0;
+}
+
+void SecurityManager::convertToHex(const std::string& text, unsigned char* out, int n) {
+  auto at = [&](std::size_t i) { return i < text.size() ? text[i] : ' '; };
+  for (int i = 0; i < n; ++i)
+    out[i] = static_cast<unsigned char>(16 * convertToIntFromHex(at(2 * i)) + convertToIntFromHex(at(2 * i + 1)));
+}
+
+std::string SecurityManager::NewScramble(const char* password) {
+  std::array<unsigned char, kRecordSize> record{};
+  encodePassword(password, record.data());
+  return convertToStr(record.data(), static_cast<int>(kRecordSize));
+}
+
+std::string SecurityManager::NewDescramble(const char* scrambled) {
+  std::array<unsigned char, kRecordSize> record{};
+  convertToHex(scrambled ? scrambled : "", record.data(), static_cast<int>(kRecordSize));
+  char out[kBlockSize];
+  decodePassword(record.data(), out);
+  return out;
+}
+
+std::string SecurityManager::NylScramble(const char* text) { return oldForm(text, oldScramble); }
+std::string SecurityManager::NylDescramble(const char* scrambled) { return oldForm(scrambled, oldDescramble); }

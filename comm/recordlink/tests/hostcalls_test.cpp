@@ -1,0 +1,153 @@
+// Host commands, program calls and the job CCSID through the exported
+// functions, against the stand-in host's remote-command server.
+#include "comm/recordlink/link/hostcommands.h"
+#include "comm/recordlink/recordlink.h"
+#include "comm/recordlink/tests/standinhost.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+using namespace rltest;
+
+namespace {
+
+// The caller's message buffer and what came back in it.
+struct Messages {
+  explicit Messages(U2 capacity = 1024) : bytes(capacity, 0) { std::memcpy(bytes.data(), &capacity, 2); }
+  U2 word(std::size_t at) const {
+    U2 value;
+    std::memcpy(&value, bytes.data() + at, 2);
+    return value;
+  }
+  U2 count() const { return word(4); }
+  // Entry k: "ID severity text".
+  std::string entry(int k) const {
+    std::size_t at = 6;
+    for (int i = 0; i < k; ++i) at += word(at);
+    const U2 length = word(at);
+    return std::string(reinterpret_cast<const char*>(bytes.data()) + at + 6, 7) + " " +
+           std::to_string(word(at + 2)) + " " +
+           std::string(reinterpret_cast<const char*>(bytes.data()) + at + 13, length - 13);
+  }
+  std::vector<unsigned char> bytes;
+};
+
+class HostCalls : public StandInHost {
+protected:
+  HostCalls() {
+    startHost({{"usera", "secret"}}, {{"usera", "secret"}});
+    logon("usera", "secret");
+  }
+};
+
+TEST_F(HostCalls, CommandsRunAndBringBackTheirMessages) {
+  Messages created;
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "CRTLIB LIB(ORDERS)", created.bytes.data()), 0);
+  ASSERT_EQ(created.count(), 1);
+  EXPECT_EQ(created.entry(0), "CPC2102 0 Library ORDERS created.");
+  EXPECT_EQ(commands_->libraries(), std::vector<std::string>{"ORDERS"});
+
+  Messages again;
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "CRTLIB LIB(ORDERS)", again.bytes.data()), static_cast<int>(kHostMessageStatus));
+  EXPECT_EQ(again.entry(0), "CPF2111 40 Library ORDERS already exists.");
+
+  Messages unknown;
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "NOSUCHCMD", unknown.bytes.data()), static_cast<int>(kHostMessageStatus));
+  EXPECT_EQ(unknown.count(), 2);
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "DLTLIB LIB(ORDERS)", nullptr), 0);
+  EXPECT_TRUE(commands_->libraries().empty());
+  // One sign-on served every call.
+  EXPECT_EQ(commands_->signons(), 1);
+}
+
+TEST_F(HostCalls, ACommandTextIsSentButNeverLogged) {
+  const char* command = "SNDMSG MSG('pw is Hidden1') TOUSR(QSYSOPR)";
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, command, nullptr), 0);
+  EXPECT_EQ(commands_->lastCommand(), command);
+  EXPECT_EQ(logText().find("Hidden1"), std::string::npos);
+}
+
+TEST_F(HostCalls, TheRedirectorsHostProgramGetsQuotedValuesThatAreNeverLogged) {
+  struct Case {
+    const char* user;
+    const char* password;
+    const char* command;
+  };
+  const Case cases[] = {
+      {"USERA", "Secret1", "CALL PGM(QSYS/QCNSKSVR) PARM('USERA' 'Secret1')"},
+      {"O'BRIEN", "it's') X(", "CALL PGM(QSYS/QCNSKSVR) PARM('O''BRIEN' 'it''s'') X(')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(DdmGlobal::systemMgr().hostSystem(kServer).runRedirectorProgram(c.user, c.password), 0);
+    EXPECT_EQ(commands_->lastCommand(), c.command);
+    EXPECT_EQ(logText().find(c.password), std::string::npos);
+  }
+  EXPECT_EQ(quotedForCommand(""), "''");
+}
+
+TEST_F(HostCalls, ProgramCallsAndTheJobCcsid) {
+  U2 ccsid = 0;
+  EXPECT_EQ(HVNC_Get_Server_CCSID(kServer, &ccsid), 0);
+  EXPECT_EQ(ccsid, 273);
+
+  // One input parameter of 4 bytes that the stand-in echoes back.
+  unsigned char data[16] = {1, 2, 3, 4};
+  U2 list[5] = {sizeof data, 1, 0, 4, 3};
+  EXPECT_EQ(HVNC_Run_Server_Pgm("QGPL/ECHO", kServer, list, data, nullptr), 0);
+  EXPECT_EQ(list[1], 1);
+  EXPECT_EQ(list[3], 4);
+  EXPECT_EQ(std::vector<unsigned char>(data, data + 4), (std::vector<unsigned char>{1, 2, 3, 4}));
+}
+
+TEST_F(HostCalls, ParameterListsBeyondTheLimitsAreRefusedBeforeAnyConnection) {
+  struct Case {
+    U2 dataLength, count;
+    int rc;
+  };
+  const Case cases[] = {{60001, 1, 104}, {100, 26, 103}};
+  for (const Case& c : cases) {
+    U2 list[2] = {c.dataLength, c.count};
+    EXPECT_EQ(HVNC_Run_Server_Pgm("PGM", kServer, list, nullptr, nullptr), c.rc);
+  }
+  EXPECT_EQ(commands_->signons(), 0);
+}
+
+TEST_F(HostCalls, AWrongPasswordOrALostHostGivesTheCommunicationCode) {
+  logon("usera", "wrong");
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "SNDMSG MSG(X) TOUSR(QSYSOPR)", nullptr), 10);
+  EXPECT_EQ(logText().find("wrong"), std::string::npos);
+  logon("usera", "secret");
+  commands_.reset();
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "SNDMSG MSG(X) TOUSR(QSYSOPR)", nullptr), 1051);
+}
+
+}  // namespace
+
+namespace {
+
+class ServerTable : public LogFixture {};
+
+TEST_F(ServerTable, ListsTheFirstWordOfEachLineAndRecordsThemAsTcp) {
+  std::ofstream(sharedFilePath(kServerTableName))
+      << "SYSA\n\n# a comment\nSYSB   # the second\nSYSC#x\nSYSD more words\n";
+  EXPECT_EQ(HVNC_Get_Network_Type("SYSB"), 0);
+  EXPECT_EQ(HVNC_Get_TCP_Server_List(), "SYSA SYSB SYSC SYSD");
+  for (const char* server : {"SYSA", "SYSB", "SYSC", "SYSD"}) EXPECT_EQ(HVNC_Get_Network_Type(server), 1) << server;
+  EXPECT_EQ(HVNC_Set_Server_Protocol("SYSA", "*sna"), 0);
+  EXPECT_EQ(HVNC_Get_Network_Type("SYSA"), 0);
+  std::filesystem::remove(sharedFilePath(kServerTableName));
+  EXPECT_EQ(HVNC_Get_TCP_Server_List(), "");
+}
+
+TEST_F(HostCalls, ShutdownEndsTheSignOnAndTheNextCallSignsOnAgain) {
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "SNDMSG MSG(X) TOUSR(QSYSOPR)", nullptr), 0);
+  EXPECT_EQ(HVNC_Shutdown_Server_TCP(kServer), 0);
+  EXPECT_EQ(HVNC_Shutdown_Server_TCP("NEVERSEEN"), 0);
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "SNDMSG MSG(X) TOUSR(QSYSOPR)", nullptr), 0);
+  EXPECT_EQ(commands_->signons(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The logon file and its scrambled passwords.
+#include "comm/recordlink/recordlink.h"
+#include "comm/recordlink/tests/itemtest.h"
+#include "platform/classlib/iexception.h"
+#include "platform/win/registry.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+using namespace rltest;
+
+namespace {
+
+class LogonFile : public LogFixture {};
+
+TEST_F(LogonFile, CurrentFormComesBackAndDiffersAtEverySave) {
+  const std::string passwords[] = {"", "pw", "Secret 10!", "with\ttab and ÄÖ", std::string(128, 'x')};
+  for (const std::string& password : passwords) {
+    SCOPED_TRACE(password);
+    const std::string first = SecurityManager::NewScramble(password.c_str());
+    EXPECT_EQ(first.size(), 274u);
+    EXPECT_EQ(first.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(SecurityManager::NewDescramble(first.c_str()), password);
+    // A later tick count makes a later save differ.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_NE(SecurityManager::NewScramble(password.c_str()), first);
+  }
+  // A password past the record's room keeps its first 128 characters.
+  EXPECT_EQ(SecurityManager::NewDescramble(SecurityManager::NewScramble(std::string(200, 'y').c_str()).c_str()),
+            std::string(128, 'y'));
+}
+
+TEST_F(LogonFile, HexAndOldFormRules) {
+  const unsigned char bytes[] = {0x00, 0xAB};
+  EXPECT_EQ(SecurityManager::convertToStr(bytes, 2), "00AB");
+  unsigned char back[2] = {9, 9};
+  SecurityManager::convertToHex("00ab", back, 2);  // lower-case digits count as 0
+  EXPECT_EQ(back[0], 0);
+  EXPECT_EQ(back[1], 0);
+  unsigned char shortText[3] = {9, 9, 9};
+  SecurityManager::convertToHex("1F2", shortText, 3);  // missing digits count as 0
+  EXPECT_EQ(shortText[0], 0x1F);
+  EXPECT_EQ(shortText[1], 0x20);
+  EXPECT_EQ(shortText[2], 0x00);
+
+  const std::string old = SecurityManager::NylScramble("abcdefghijkl");
+  EXPECT_EQ(old.size(), 10u);
+  EXPECT_NE(old, "abcdefghij");
+  EXPECT_EQ(SecurityManager::NylDescramble(old.c_str()), "abcdefghij");
+  // Every printable character comes back; others pass unchanged.
+  std::string printable;
+  for (int c = 32; c <= 126; ++c) printable += static_cast<char>(c);
+  for (std::size_t at = 0; at < printable.size(); at += 10) {
+    const std::string part = printable.substr(at, 10);
+    EXPECT_EQ(SecurityManager::NylDescramble(SecurityManager::NylScramble(part.c_str()).c_str()), part);
+  }
+  EXPECT_EQ(SecurityManager::NylScramble("\x7F\x01"), "\x7F\x01");
+}
+
+TEST_F(LogonFile, OuterKeysComeFromTheSetting) {
+  const std::string builtIn = SecurityManager::NewScramble("pw");
+  auto key = plat::RegKey::create(plat::RegRoot::LocalMachine,
+                                  "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin\\Record Access");
+  key.setValue("LogonXorKey", std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7});
+  key.setValue("LogonAddKey", std::vector<std::uint8_t>{8, 7, 6, 5, 4, 3, 2, 1});
+  const std::string own = SecurityManager::NewScramble("pw");
+  EXPECT_EQ(SecurityManager::NewDescramble(own.c_str()), "pw");
+  // A text made under the built-in keys no longer reads back.
+  EXPECT_NE(SecurityManager::NewDescramble(builtIn.c_str()), "pw");
+  key.deleteValue("LogonXorKey");
+  key.deleteValue("LogonAddKey");
+  EXPECT_EQ(SecurityManager::NewDescramble(builtIn.c_str()), "pw");
+}
+
+TEST_F(LogonFile, SavedWholeOwnerOnlyAndReadBack) {
+  SecurityManager& manager = DdmGlobal::securMgr();
+  manager.resetSetofEntries({{"SYSA", "USERA", "secret", "text", 0}, {"SYSB", "USERB", "", " ", 1}});
+  manager.saveLogonFile();
+  const std::string path = sharedFilePath("KAPCSEC.TXT");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  const std::string text = testsupport::readFile(path);
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+  // Nothing else lies beside it (no temporary file left).
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    files += entry.path().filename().string().rfind("KAPCSEC.TXT", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(files, 1);
+
+  SecurityManager reader;
+  const std::vector<SMelement> entries = reader.requestSetofEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].password, "secret");
+  EXPECT_EQ(entries[1].password, "");
+  EXPECT_EQ(entries[1].noPassword, 1u);
+}
+
+TEST_F(LogonFile, AWriteErrorIsReportedAndTheOldFileStays) {
+  SecurityManager& manager = DdmGlobal::securMgr();
+  manager.resetSetofEntries({{"SYSA", "USERA", "secret", " ", 0}});
+  manager.saveLogonFile();
+  const std::string path = sharedFilePath("KAPCSEC.TXT");
+  const std::string before = testsupport::readFile(path);
+  // A file-size limit makes the write of the new file fail part way.
+  manager.resetSetofEntries({{"SYSA", "USERA", "changed", std::string(4000, 't'), 0}});
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const std::string error = testsupport::errorOf<IAccessError>([&] { manager.saveLogonFile(); });
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_NE(error.find("KAPCSEC.TXT"), std::string::npos) << error;
+  EXPECT_EQ(testsupport::readFile(path), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+}  // namespace

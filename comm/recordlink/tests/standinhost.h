@@ -1,0 +1,60 @@
+// A stand-in host on the loopback address (its remote-command and DDM
+// servers, reached through the port settings) and a logon entry for it.
+#pragma once
+
+#include "comm/recordlink/link/ddmconnection.h"
+#include "comm/recordlink/link/exceptions.h"
+#include "comm/recordlink/link/hostsystem.h"
+#include "comm/recordlink/recordlink.h"
+#include "comm/recordlink/tests/itemtest.h"
+#include "platform/host/commandserver.h"
+#include "platform/host/ddmserver.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace rltest {
+
+inline constexpr const char* kServer = "127.0.0.1";
+
+class StandInHost : public LogFixture {
+protected:
+  void startHost(const std::map<std::string, std::string>& commandUsers,
+                 const std::map<std::string, std::string>& ddmUsers, U4 version = 0x050400,
+                 const std::string& release = "V05R04M00", U2 jobCcsid = 273) {
+    // The old settings go back first, so the new ones stay.
+    commandPort_.reset();
+    ddmPort_.reset();
+    commands_ = std::make_unique<hostsim::CommandServer>(commandUsers, version, jobCcsid);
+    ddm_ = std::make_unique<hostsim::DdmServer>(ddmUsers, release, jobCcsid);
+    commandPort_ = std::make_unique<testsupport::ScopedEnv>("OSTRIN_REMOTE_COMMAND_PORT",
+                                                            std::to_string(commands_->port()));
+    ddmPort_ = std::make_unique<testsupport::ScopedEnv>("OSTRIN_DDM_PORT", std::to_string(ddm_->port()));
+  }
+  void logon(const char* user, const char* password) {
+    DdmGlobal::protocolMgr().setNetworkProtocol(kServer, "*TCP");
+    HVNC_Set_UserID_and_Password(kServer, user, password);
+    DdmGlobal::securMgr().saveLogonFile();
+  }
+  // The error id of the exception the first connection throws, or 0.
+  unsigned long failure() {
+    try {
+      DdmGlobal::connMgr().connection(kServer);
+    } catch (const IException& e) {
+      return e.errorId();
+    }
+    return 0;
+  }
+  ~StandInHost() override {
+    DdmGlobal::connMgr().deleteAllConnections();
+    DdmGlobal::systemMgr().deleteAll();
+  }
+
+  testsupport::ScopedEnv wait_{"OSTRIN_TCP_WAIT", "5"};
+  std::unique_ptr<hostsim::CommandServer> commands_;
+  std::unique_ptr<hostsim::DdmServer> ddm_;
+  std::unique_ptr<testsupport::ScopedEnv> commandPort_, ddmPort_;
+};
+
+}  // namespace rltest

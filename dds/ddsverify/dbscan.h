@@ -1,0 +1,86 @@
+// What the syntax scanners of physical and logical files share: the columns
+// of the current statement, reports at them, node making and marks, and the
+// keyword area (columns 45-80 and the continuation statements that follow).
+// In the keyword area each keyword becomes a keyword node, is checked
+// against its level, and its parameters go to the scanner's handler; what
+// the handler returns decides the keyword's state and message.
+#pragma once
+
+#include <cstdint>
+
+#include "dds/ddsverify/scanstate.h"
+
+namespace dbscan {
+
+// The character of 1-based `column` of the current statement (blank when
+// there is none).
+char column(int column);
+// Whether 1-based columns from..to of the current statement are blank.
+bool columnsBlank(int from, int to);
+// Reports `message` over `width` columns from 1-based `column`, on the line
+// `line` (empty: the current statement).
+void reportAt(unsigned long message, int column, unsigned width, const char* line = "",
+              const char* insert1 = nullptr);
+// Columns 7-16 (conditioning) must be blank on every database-file
+// statement: 7416 over them.
+void checkConditioning();
+// Columns 7-18 of a field statement: no conditioning, a blank name type
+// (7410 otherwise) and a blank column 18 (7415); false when the name type
+// is not blank.
+bool checkFieldStatementStart();
+// A zero-filled node of `size` bytes of type `type` carrying the current
+// statement's line; null when the node store is full (reported already).
+void* newNode(unsigned size, uint16_t type);
+// In error without kept; in error and kept unless already in error.
+void setHardError(void* node);
+void setSoftError(void* node);
+// Every usable keyword of the field against the field's data type.
+void checkKeywordsAgainstType(ND_Field* field);
+
+// Starts the scan of `file`: the scanner's current nodes cleared and the
+// first statement read. False (the file in error) for a source without
+// statements; else `rootName` and `rootLength` give the source member's name
+// (null and 0 when it has none).
+bool startScan(ND_File* file, const char** rootName, int* rootLength);
+// The name of the current record statement (columns 19-28), checked: a
+// valid name, not the source member's name (5235), not given before (5236).
+struct RecordName {
+  int position = 18;
+  int length = 10;
+  bool valid = false;
+  bool duplicate = false;  // reported; the record stays recoverable
+};
+RecordName checkRecordName(const char* rootName, int rootLength);
+
+}  // namespace dbscan
+
+// Handler results besides 0 (accepted) and a message number to report.
+constexpr int kDbAreaReaderFailed = -1;  // the parameter reader failed: the statement ends
+constexpr int kDbAreaReported = -2;      // the handler reported its own message
+
+// What a scanner gives the keyword area.
+struct DbKeywordArea {
+  const keyword_table* table;  // sorted by name, UNKNOWN last
+  int count;
+  unsigned unknownToken;
+  unsigned textToken;   // TEXT: its text is cut to the field or record
+  unsigned checkToken;  // CHECK: one keyword per value afterwards (field level)
+  // The parameter handler of the keyword `k` of table entry `e`.
+  int (*runHandler)(ND_Keyword* k, const keyword_table* e);
+  // A result the area reports nowhere (the count check of the clean-up
+  // reports what is missing); may mark what the keyword leaves unusable.
+  void (*onQuietResult)(ND_Keyword* k);
+  // A keyword whose statement ended inside its parameters: marks and
+  // reports it. `entry` is the table entry being scanned.
+  void (*reportUnended)(ND_Keyword* k, const keyword_table* entry);
+  // A zero-filled node carrying the current line; null ends the scan.
+  void* (*newNode)(unsigned size, uint16_t type);
+  // The scan has ended (a node could not be made).
+  bool (*stopped)();
+};
+
+// Scans the keyword area of the current statement at `level` into the
+// chain `head` (appending).
+void ScanDbKeywordArea(const DbKeywordArea& area, SpecLevels level, ND_Keyword** head);
+// Reports the current keyword as unended, once per keyword.
+void ReportUnendedDbKeyword();

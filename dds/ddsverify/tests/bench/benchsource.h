@@ -1,0 +1,64 @@
+// The generated display file of the benchmark: records with fields,
+// constants, keywords and conditioning, as many lines as asked for. The
+// large-file tests verify the same file through the program.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ddsbench {
+
+// One 80-column statement: text placed at 1-based columns.
+class Statement {
+public:
+  Statement() : text_(80, ' ') { put(6, "A"); }
+  Statement& put(int column, const std::string& value) {
+    text_.replace(static_cast<size_t>(column - 1), value.size(), value);
+    return *this;
+  }
+  Statement& right(int column, int width, int value) {
+    std::string number = std::to_string(value);
+    return put(column + width - static_cast<int>(number.size()), number);
+  }
+  std::string str() const {
+    const size_t end = text_.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text_.substr(0, end + 1);
+  }
+
+private:
+  std::string text_;
+};
+
+inline std::string generate(int lines) {
+  std::vector<std::string> out;
+  out.push_back(Statement().put(45, "DSPSIZ(24 80 *DS3 27 132 *DS4)").str());
+  out.push_back(Statement().put(45, "CA03(03 'Exit')").str());
+  int record = 0;
+  while (static_cast<int>(out.size()) < lines) {
+    ++record;
+    char name[16];
+    std::snprintf(name, sizeof name, "REC%05d", record);
+    out.push_back(Statement().put(17, "R").put(19, name).put(45, "OVERLAY").str());
+    out.push_back(Statement().put(45, "CF05(05 'Refresh')").str());
+    for (int row = 1; row <= 20 && static_cast<int>(out.size()) < lines; ++row) {
+      if (row % 2) {
+        out.push_back(Statement().right(39, 3, row).right(42, 3, 2).put(45, "'Label of the field'").str());
+        continue;
+      }
+      char field[16];
+      std::snprintf(field, sizeof field, "F%03d%04d", row, record % 10000);
+      Statement s;
+      s.put(19, field).right(30, 5, 10 + row).put(35, row % 4 ? "A" : "S").put(38, "B");
+      if (row % 4 == 0) s.right(36, 2, 2);
+      s.right(39, 3, row).right(42, 3, 30);
+      if (row % 6 == 0) s.put(8, " 40").put(45, "DSPATR(HI)");
+      out.push_back(s.str());
+    }
+  }
+  std::string text;
+  for (const std::string& l : out) text += l + "\n";
+  return text;
+}
+
+}  // namespace ddsbench

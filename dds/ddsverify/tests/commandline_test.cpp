@@ -1,0 +1,352 @@
+// The ddsverify program as a user runs it from a shell: what it refuses to
+// write over, the file names it takes, how large a source it verifies, how it
+// reads UTF-8 sources, and its exit status.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "dds/ddsverify/tests/bench/benchsource.h"
+#include "platform/win/install.h"
+#include "verifyrun.h"
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;  // exit status; -1 when the program did not exit
+  std::string out;
+  std::string err;
+};
+
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class CommandLineTest : public DdsTempDir {
+protected:
+  // Runs the program in the test's folder with the arguments (each passed
+  // as one word) and `environment` ("NAME=value ..." or empty) before it.
+  ProgramRun run(const std::vector<std::string>& arguments, const std::string& environment = "") {
+    std::string command = "cd " + shellQuoted(dir_.string()) + " && " + environment + " " +
+                          shellQuoted(DDS_PROGRAM);
+    for (const std::string& a : arguments) command += " " + shellQuoted(a);
+    command += " </dev/null >.out 2>.err";
+    const int status = std::system(command.c_str());
+    ProgramRun result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = read(".out");
+    result.err = read(".err");
+    return result;
+  }
+  // The ERROR records of an events file of the folder.
+  std::vector<DdsFinding> findingsOf(const std::string& events) const {
+    return exists(events) ? parseEventsErrors(read(events)) : std::vector<DdsFinding>{};
+  }
+  static std::vector<int> idsOf(const std::vector<DdsFinding>& findings) {
+    std::vector<int> ids;
+    for (const DdsFinding& f : findings) ids.push_back(f.id);
+    return ids;
+  }
+  // "OSTRIN_HOME=..." for a run in which the libraries of these names are
+  // files that cannot be loaded; the other libraries and the message texts
+  // are the staged ones.
+  std::string unloadable(std::initializer_list<const char*> libraries) const {
+    const std::filesystem::path home = dir_ / "home";
+    std::filesystem::create_directories(home / "lib");
+    if (!std::filesystem::exists(home / "res"))
+      std::filesystem::create_directory_symlink(plat::installDir() / "res", home / "res");
+    for (const char* name : libraries) std::ofstream(home / "lib" / ("lib" + std::string(name) + ".so"));
+    return "OSTRIN_HOME=" + shellQuoted(home.string());
+  }
+  // Names in the folder that a run left behind under a temporary name.
+  std::vector<std::string> leftoverTemporaries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      if (entry.path().filename().string().find(".tmp") != std::string::npos)
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
+};
+
+// A small valid display file: one record with a constant and a field.
+const std::string kValid = ddsSourceText({
+    ddsStatement({{45, "DSPSIZ(24 80 *DS3)"}}),
+    ddsStatement({{17, "R"}, {19, "PANEL"}}),
+    ddsStatement({{39, "  1"}, {42, "  2"}, {45, "'Customer'"}}),
+    ddsStatement({{19, "CUSTNO"}, {30, "    6"}, {35, "A"}, {38, "B"}, {39, "  1"}, {42, " 12"}}),
+});
+
+// The same with an error: an unknown display attribute.
+const std::string kFaulty = ddsSourceText({
+    ddsStatement({{17, "R"}, {19, "PANEL"}}),
+    ddsStatement({{19, "CUSTNO"}, {30, "    6"}, {35, "A"}, {38, "B"}, {39, "  1"}, {42, " 12"},
+                  {45, "DSPATR(ZZ)"}}),
+});
+
+TEST_F(CommandLineTest, OutputNamingTheSourceIsRefusedAndTheSourceKept) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"a.dds", {"a.dds,,,a.dds,a.evt ;"}},
+      {"b.dds", {"b.dds,,,b.lst,b.dds ;"}},
+      {"cust.LST", {"cust.LST;"}},  // its default listing is its own name
+      {"c.dds", {"c.dds,,,hard.lst;"}},  // another name of the same file
+      {"d.dds", {"d.dds,,,./sub/../d.dds;"}},
+      {"e.dds", {"-prtf", "--", "e.dds", "", "x.lst", "e.dds"}},
+  };
+  std::filesystem::create_directory(path("sub"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    write(c.source, kValid);
+    if (std::string(c.source) == "c.dds") std::filesystem::create_hard_link(path("c.dds"), path("hard.lst"));
+    const ProgramRun r = run(c.arguments);
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_EQ(read(c.source), kValid);
+    EXPECT_NE(read("trace.log").find("is the source file"), std::string::npos);
+    EXPECT_TRUE(leftoverTemporaries().empty());
+  }
+}
+
+TEST_F(CommandLineTest, OutputsReplaceEarlierFilesOnlyWhenTheRunWritesThem) {
+  write("old.lst", "earlier listing\n");
+  write("old.evt", "earlier events\n");
+  // No source: nothing is written, the earlier files stay.
+  EXPECT_EQ(run({"nope.dds,,,old.lst,old.evt;"}).status, 2);
+  EXPECT_EQ(read("old.lst"), "earlier listing\n");
+  EXPECT_EQ(read("old.evt"), "earlier events\n");
+  // A run writes both whole, in the files' places, with their permissions.
+  ::chmod(path("old.lst").c_str(), 0640);
+  write("src.dds", kFaulty);
+  EXPECT_EQ(run({"src.dds,,,old.lst,old.evt;"}).status, 1);
+  EXPECT_NE(read("old.lst").find("DDS"), std::string::npos);
+  EXPECT_FALSE(findingsOf("old.evt").empty());
+  struct stat st {};
+  ASSERT_EQ(::stat(path("old.lst").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_TRUE(leftoverTemporaries().empty());
+}
+
+TEST_F(CommandLineTest, AnyFileNameCanBeGiven) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> arguments;
+    const char* listing;
+  };
+  const Case cases[] = {
+      {"my screen.dds", {"\"my screen.dds\";"}, "my screen.LST"},
+      {"a,b;c(1).dds", {"'a,b;c(1).dds',,,'out, (1).lst';"}, "out, (1).lst"},
+      {"it's.dds", {"'it''s.dds';"}, "it's.LST"},
+      {"-dash (2).dds", {"--", "-dash (2).dds"}, "-dash (2).LST"},
+      {"x.dds", {"-nolist", "--", "x.dds", "", "", "x list.lst", "x events"}, "x list.lst"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write(c.file, kValid);
+    const ProgramRun r = run(c.arguments);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(std::string(c.file) + ": 0 messages"), std::string::npos) << r.out;
+    EXPECT_TRUE(exists(c.listing));
+  }
+  EXPECT_TRUE(exists("x events.EVT"));
+}
+
+TEST_F(CommandLineTest, EmptySourceAndDirectoryAreErrors) {
+  write("empty.dds", "");
+  ProgramRun r = run({"empty.dds;"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  // The display scanner's "no record format" is written, not only counted.
+  EXPECT_EQ(idsOf(findingsOf("empty.EVT")), std::vector<int>{5234});
+  EXPECT_NE(r.out.find("1 message, highest severity 20"), std::string::npos) << r.out;
+  EXPECT_NE(read("empty.LST").find("DDS5234"), std::string::npos);
+
+  std::filesystem::create_directory(path("dir.dds"));
+  r = run({"dir.dds;"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(read("trace.log").find("dir.dds cannot be opened: it is a directory"), std::string::npos);
+  EXPECT_FALSE(exists("dir.LST"));
+  EXPECT_FALSE(exists("dir.EVT"));
+}
+
+TEST_F(CommandLineTest, ExitStatusFollowsTheHighestSeverity) {
+  write("clean.dds", kValid);
+  write("faulty.dds", kFaulty);
+  write("rec.dds", ddsSourceText({ddsStatement({{17, "R"}, {19, "REC"}})}));
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* summary;
+    std::string environment;
+  };
+  const Case cases[] = {
+      {{"clean.dds;"}, 0, "clean.dds: 0 messages, highest severity 0", ""},
+      {{"faulty.dds;"}, 1, "messages, highest severity 20\n", ""},
+      // A physical-file scanner that cannot be loaded: a terminal end, whose
+      // summary and events file agree on severity 50.
+      {{"-pf", "rec.dds;"}, 2, "rec.dds: 2 messages, highest severity 50 (ended by a terminal error)",
+       unloadable({"physscan"})},
+      {{}, 2, "", ""},  // no source named
+      {{"-?"}, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.summary);
+    const ProgramRun r = run(c.arguments, c.environment);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_NE(r.out.find(c.summary), std::string::npos) << r.out;
+  }
+  int highest = 0;
+  for (const DdsFinding& f : findingsOf("rec.EVT")) highest = std::max(highest, f.severity);
+  EXPECT_EQ(highest, 50);
+}
+
+// The cause of a terminal end that the loader shows on the terminal is also
+// in the listing and the events file.
+TEST_F(CommandLineTest, MissingLibrarySaysWhatWasNotChecked) {
+  write("rec.dds", ddsSourceText({ddsStatement({{17, "R"}, {19, "REC"}})}));
+  const std::string environment = unloadable({"physscan", "printrules"});
+  struct Case {
+    const char* kind;
+    int message;
+    const char* library;
+  };
+  for (const Case& c : {Case{"-pf", 14, "physscan"}, Case{"-prtf", 15, "printrules"}}) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(run({c.kind, "rec.dds;"}, environment).status, 2);
+    const std::vector<DdsFinding> findings = findingsOf("rec.EVT");
+    ASSERT_GE(findings.size(), 2u) << read("rec.EVT");
+    const DdsFinding& cause = findings[findings.size() - 2];
+    EXPECT_EQ(cause.id, c.message);
+    EXPECT_EQ(cause.line, 0);
+    EXPECT_NE(cause.text.find(c.library), std::string::npos);
+    EXPECT_EQ(findings.back().id, 13);
+    EXPECT_NE(read("rec.LST").find(cause.text.substr(0, 40)), std::string::npos);
+  }
+}
+
+TEST_F(CommandLineTest, RecordNamedLikeTheMemberWhateverTheFileNameCase) {
+  write("panel.dds", kValid);  // member PANEL, record PANEL
+  EXPECT_EQ(run({"panel.dds;"}).status, 1);
+  ASSERT_EQ(idsOf(findingsOf("panel.EVT")), std::vector<int>{5235});
+  EXPECT_EQ(findingsOf("panel.EVT")[0].line, 2);
+  write("other.dds", kValid);
+  EXPECT_EQ(run({"other.dds;"}).status, 0);
+}
+
+// A display file far beyond the default node space (about 6,700 lines)
+// verifies whole: no node-space message, no terminal end. About two seconds.
+TEST_F(CommandLineTest, LargeDisplayFileVerifies) {
+  constexpr int kLines = 100000;
+  write("big.dds", ddsbench::generate(kLines));
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramRun r = run({"big.dds;"});
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("big.dds: 0 messages, highest severity 0"), std::string::npos) << r.out;
+  EXPECT_TRUE(findingsOf("big.EVT").empty());
+  // The listing holds every line.
+  EXPECT_NE(read("big.LST").find(rightAligned(std::to_string(kLines), 8) + "  "), std::string::npos);
+  RecordProperty("seconds", std::to_string(seconds));
+}
+
+// The line with every "#" replaced by `character` (UTF-8): as many columns,
+// more bytes.
+std::string withCharacter(std::string line, const std::string& character) {
+  for (std::size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + character.size()))
+    line.replace(at, 1, character);
+  return line;
+}
+
+// UTF-8 sources: a byte-order mark and characters of several bytes leave
+// every column where it is counted in characters; a comment line stays one.
+TEST_F(CommandLineTest, Utf8SourceKeepsItsColumns) {
+  const std::vector<std::string> lines = {
+      ddsStatement({{17, "R"}, {19, "SCREEN"}}),
+      ddsLine(1, "##", ddsStatement({{7, "*"}, {9, "Note about the fields #"}})),
+      ddsStatement({{39, "  1"}, {42, "  2"}, {45, "'Pr#nom'"}, {54, "DSPATR(ZZ)"}}),
+  };
+  std::vector<std::string> plain;
+  std::vector<std::string> utf8;
+  for (const std::string& l : lines) {
+    plain.push_back(withCharacter(l, "e"));
+    utf8.push_back(withCharacter(l, "\xC3\xA9"));
+  }
+  write("plain.dds", ddsSourceText(plain));
+  ASSERT_EQ(run({"plain.dds;"}).status, 1);
+  const std::vector<DdsFinding> expected = findingsOf("plain.EVT");
+  ASSERT_FALSE(expected.empty());
+  for (const DdsFinding& f : expected) EXPECT_EQ(f.line, 3) << f;
+
+  write("utf8.dds", "\xEF\xBB\xBF" + ddsSourceText(utf8));
+  ASSERT_EQ(run({"utf8.dds;"}).status, 1);
+  const std::vector<DdsFinding> found = findingsOf("utf8.EVT");
+  ASSERT_EQ(found.size(), expected.size()) << read("utf8.EVT");
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    EXPECT_EQ(found[i].id, expected[i].id);
+    EXPECT_EQ(found[i].line, expected[i].line);
+    EXPECT_EQ(found[i].startColumn, expected[i].startColumn);
+  }
+  // The listing shows the text as it was written.
+  EXPECT_NE(read("utf8.LST").find("'Pr\xC3\xA9nom'"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, CharacterWithoutWorkstationFormIsReportedOnce) {
+  // Cyrillic has no form in the workstation code page: one warning where the
+  // first such character stands, and otherwise the findings of "?" there.
+  const std::vector<std::string> lines = {
+      ddsStatement({{17, "R"}, {19, "SCREEN"}}),
+      ddsStatement({{39, "  1"}, {42, "  2"}, {45, "'##'"}, {50, "DSPATR(ZZ)"}}),
+      ddsStatement({{39, "  2"}, {42, "  2"}, {45, "'#'"}}),
+  };
+  std::vector<std::string> substituted;
+  std::vector<std::string> cyrillic;
+  for (const std::string& l : lines) {
+    substituted.push_back(withCharacter(l, "?"));
+    cyrillic.push_back(withCharacter(l, "\xD0\x96"));
+  }
+  write("subst.dds", ddsSourceText(substituted));
+  run({"subst.dds;"});
+  std::vector<DdsFinding> expected = findingsOf("subst.EVT");
+  write("cyr.dds", ddsSourceText(cyrillic));
+  EXPECT_EQ(run({"cyr.dds;"}).status, 1);
+  std::vector<DdsFinding> found = findingsOf("cyr.EVT");
+  int warnings = 0;
+  for (auto it = found.begin(); it != found.end();) {
+    if (it->id != 11) {
+      ++it;
+      continue;
+    }
+    ++warnings;
+    EXPECT_EQ(it->line, 2);
+    EXPECT_EQ(it->startColumn, 46);
+    EXPECT_EQ(it->severity, 10);
+    it = found.erase(it);
+  }
+  EXPECT_EQ(warnings, 1) << read("cyr.EVT");
+  ASSERT_EQ(found.size(), expected.size()) << read("cyr.EVT");
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    EXPECT_EQ(found[i].id, expected[i].id);
+    EXPECT_EQ(found[i].startColumn, expected[i].startColumn);
+  }
+
+  // With double-byte support on, Japanese text goes in double-byte form and
+  // comes back in the listing as written.
+  write("jp.dds", ddsSourceText({
+                      ddsStatement({{17, "R"}, {19, "SCREEN"}}),
+                      ddsStatement({{39, "  1"}, {42, "  2"}, {45, "'\xE6\x97\xA5\xE6\x9C\xAC'"}}),
+                  }));
+  const ProgramRun r = run({"-dbcs", "jp.dds;"}, "OSTRIN_DBCS=1");
+  EXPECT_EQ(idsOf(findingsOf("jp.EVT")), std::vector<int>{}) << read("jp.EVT");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(read("jp.LST").find("'\xE6\x97\xA5\xE6\x9C\xAC'"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// Trace channels and trace output: six process-wide channels (debug, IL,
+// code, gen, RT, map), the debug level and status words, the class, method
+// and thread filters, and the printf family every part of the compiler
+// writes through. Each write applies the thread filter and is flushed.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace torvane {
+
+struct methodinformation;
+struct instgenattribute;
+
+enum TraceChannel : int { CH_DEBUG, CH_IL, CH_CODE, CH_GEN, CH_RT, CH_MAP, kTraceChannels };
+
+// Status words (DARU_DEBUGSTATUS and the control file).
+constexpr uint32_t DEBUG_STATUS_BASE = 0x80000000u;
+constexpr uint32_t DEBUG_STATUS_NTTL = 0x200u;
+constexpr uint32_t DEBUG_STATUS_FRMI = 0x2000u;
+constexpr uint32_t DEBUG_STATUS_FIXB = 0x8000u;
+
+constexpr int kTraceFilterMax = 1023;  // characters of the class and method filters
+
+struct jit_debug_settings {
+  int32_t level = 0;
+  uint32_t status = DEBUG_STATUS_BASE;
+  int16_t passLimit = 32767;
+  bool useMethodCallTrace = false;
+};
+extern jit_debug_settings gDebug;
+
+// The current stream of a channel (null when the channel is off).
+FILE* jit_channel(int channel);
+const char* jit_channel_name(int channel);
+
+// Closes a trace file; every channel that wrote to it is left without one.
+void jit_debug_close_stream(FILE* stream);
+// Sets a channel's current stream (the log decision of the control file).
+void jit_debug_set_channel(int channel, FILE* stream);
+
+// Cuts an option text into items at ';': blanks, tabs, line feeds and ';'
+// before an item are skipped, an item runs to the next ';' (blanks inside
+// or after it belong to it). Calls fn(item, length) for each.
+template <typename F>
+void forEachOptionItem(const char* text, F&& fn) {
+  const char* p = text ? text : "";
+  while (*p) {
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == ';') ++p;
+    if (!*p) break;
+    const char* end = p;
+    while (*end && *end != ';') ++end;
+    fn(p, size_t(end - p));
+    p = end;
+  }
+}
+
+// Set-up, called by attachment in this order (the fallbacks between the
+// channels depend on it) and by the debug control file.
+void jit_debug_set_pass(const char* text);
+void jit_debug_open_debugfile(const char* name);
+void jit_debug_open_genfile(const char* name);
+void jit_debug_open_ilfile(const char* name);
+void jit_debug_open_codefile(const char* name);
+void jit_debug_open_rtfile(const char* name);
+void jit_debug_open_mapfile(const char* name);
+void jit_debug_set_filters(const char* classFilter, const char* methodFilter, const char* threadName);
+void jit_debug_open_mtrace_files(const char* name, const char* bname);
+void jit_debug_init();
+void jit_debug_parse_status(const char* text);
+// Closes every trace file and returns every setting to its load-time value
+// (a new attachment to a fresh machine starts from here).
+void jit_debug_reset();
+
+// Method selection by the class and method filters; a given method
+// information receives copies of the six current channels.
+void jit_debug_select_method(methodinformation* minfo, const char* className, const char* methodName);
+int jit_debug_class_matches(const char* className, const char* pattern);
+
+// Whether the calling thread passes the thread filter.
+bool jit_thread_filter_passes();
+
+// The printf family.
+void jit_fprintf(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_method_fprintf(methodinformation* minfo, FILE* stream, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+void jit_debug_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void jit_method_debug_printf(methodinformation* minfo, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_gen_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void jit_method_gen_printf(methodinformation* minfo, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_code_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void jit_method_code_printf(methodinformation* minfo, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_map_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void jit_method_map_printf(methodinformation* minfo, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_rt_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Members of the code generator: nothing is written in its first pass
+// unless the pass limit (DARU_DEBUGPASS) is 1 or less.
+void jit_pass_fprintf(instgenattribute* state, FILE* stream, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+void jit_pass_debug_printf(instgenattribute* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_pass_gen_printf(instgenattribute* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_pass_code_printf(instgenattribute* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void jit_pass_map_printf(instgenattribute* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void dump_bitvector(const uint32_t* words, int bits, FILE* stream);
+
+// Places for a debugger's breakpoint.
+void jit_debug_point();
+void jit_debug_hook();
+void jit_debug_minfo_hook(methodinformation* minfo);
+
+// Reports a part of an option's value that is not known and is ignored
+// (at most 200 characters of it are shown).
+void jit_warn_ignored(const char* option, const char* text, size_t length);
+
+// Reads a decimal option value (an optional sign and digits); a value of
+// any other form is reported and the default kept.
+int jit_decimal_option(const char* option, const char* text, int defaultValue);
+
+// Internal consistency failure: reports the expression, file and line and
+// ends the process.
+[[noreturn]] void jit_internal_error(const char* expression, const char* file, int line);
+#define JIT_CHECK(expr) ((expr) ? (void)0 : ::torvane::jit_internal_error(#expr, __FILE__, __LINE__))
+
+}  // namespace torvane

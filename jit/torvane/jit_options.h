@@ -1,0 +1,53 @@
+// Compile options (DARU_COMPILEOPT, DARU_DEVOPT), the skip filters and the
+// compile history.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace torvane {
+
+// Bits of the option words read by compile control and the driver.
+constexpr uint32_t OPT1_NBCOPT = 0x1;
+constexpr uint32_t OPT1_COMPILING = 0x80000000u;
+constexpr uint32_t OPT2_NMMI2JIT = 0x400;
+constexpr uint32_t OPT2_NSEPARATE_RARE_PATH = 0x20000;
+constexpr uint32_t OPT2_UNWIND_STACK = 0x100000;
+constexpr uint32_t OPT3_NBUILTIN = 0x10;
+
+// Skip levels (positions in the DARU_SKIPSUBOPT list).
+constexpr int SKIP_NBUILTIN = 1;
+constexpr int SKIP_OFF = 3;
+constexpr int SKIP_NBCOPT = 4;
+
+struct jit_options {
+  uint32_t compileOpt[3] = {0, 0, 0};  // words 1 to 3
+  uint32_t devOpt = 0;
+  int skipLevel = 0;
+  FILE* history = nullptr;
+};
+extern jit_options gOptions;
+
+inline uint32_t compileOptWord(int word) { return gOptions.compileOpt[word - 1]; }
+
+// Parses an option text into the option words / the developer word.
+void parseCompileOpt(const char* text);
+void parseDevOpt(const char* text);
+// Writes "OPTIONS:" and the state of every name to the code trace.
+void echoCompileOpt();
+
+// Skip filters: the patterns of DARU_SKIPCBNAME/DARU_SKIPMBNAME and
+// DARU_STOPCBNAME/DARU_STOPMBNAME, and the level of DARU_SKIPSUBOPT.
+void setSkipFilters(const char* skipClass, const char* skipMethod, const char* stopClass, const char* stopMethod);
+void setSkipLevel(const char* text);
+bool skipPatternMatches(const char* pattern, const char* name);
+// Whether a filter pair selects the method.
+bool skipFilterMatches(const char* className, const char* methodName);
+
+// Opens the compile history named by DARU_COMPILING ('+' appends).
+void openCompileHistory(const char* value);
+
+// Back to the load-time values (closes the history).
+void resetOptions();
+
+}  // namespace torvane

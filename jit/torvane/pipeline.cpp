@@ -1,0 +1,122 @@
+// The code generation pipeline's entries in their smallest form (see
+// pipeline.h).
+#include "jit/torvane/pipeline.h"
+
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_resolver.h"
+
+#include <cstdlib>
+
+namespace torvane {
+namespace {
+
+// Inlining limits; only a value above 0 replaces the built-in one.
+int gInlineLimits[4] = {3, 2, 2, 40};
+
+}  // namespace
+
+int has_cpuid() {
+  uint32_t before, after;
+  __asm__ volatile(
+      "pushfl\n\t"
+      "popl %0\n\t"
+      "movl %0, %1\n\t"
+      "xorl $0x200000, %1\n\t"
+      "pushl %1\n\t"
+      "popfl\n\t"
+      "pushfl\n\t"
+      "popl %1\n\t"
+      "pushl %0\n\t"
+      "popfl\n\t"
+      : "=&r"(before), "=&r"(after)
+      :
+      : "cc");
+  return ((before ^ after) & 0x200000) ? 1 : 0;
+}
+
+uint32_t cpu_signature() {
+  uint32_t eax = 1, ebx, ecx = 0, edx;
+  __asm__ volatile("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
+  return (eax & 0xFF0) | (edx & ((1u << 23) | (1u << 15)));
+}
+
+void init_quadruple_properties() {}
+void init_emitter_tables() {}
+void cha_init_lock() {}
+
+void read_inline_limits() {
+  const char* names[4] = {"DARU_INLINEDEPTH", "DARU_EMPTYDEPTH", "DARU_SMCDEPTH", "DARU_SMCBCSIZE"};
+  for (int i = 0; i < 4; ++i)
+    if (const char* v = getenv(names[i]); v && atoi(v) > 0) gInlineLimits[i] = atoi(v);
+}
+
+void cha_register_class(ClassClass*, int) {}
+void cha_forget_class(ClassClass*) {}
+
+void classify_methods_by_size(ClassClass* cb) {
+  for (int i = 0; i < cb->methods_count; ++i) {
+    methodblock* mb = &cb->methods[i];
+    if (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) continue;
+    mb->CompiledCodeFlags &= ~0xF0u;
+  }
+}
+
+void make_entry_stub(methodblock*) {}
+void install_interpreter_gate(methodblock*) {}
+// Length of the instruction at pc (tableswitch, lookupswitch and wide
+// measured from the code), 0 for an opcode that does not exist.
+int instructionLength(const uint8_t* code, uint32_t pc, uint32_t length) {
+  static const uint8_t kLengths[256] = {
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 2, 3, 3, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1,  //   0
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1,  //  32
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  //  64
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  //  96
+      1, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3,  // 128
+      3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 0, 0, 1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3, 5, 5, 3, 2, 3, 1, 1,  // 160
+      3, 3, 1, 1, 0, 4, 3, 3, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 192
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 224
+  };
+  auto word = [&](uint32_t at) -> int32_t {
+    if (at + 4 > length) return -1;
+    return int32_t(uint32_t(code[at]) << 24 | uint32_t(code[at + 1]) << 16 | uint32_t(code[at + 2]) << 8 | code[at + 3]);
+  };
+  uint8_t op = code[pc];
+  if (op == 170 || op == 171) {  // tableswitch, lookupswitch
+    uint32_t base = (pc + 4) & ~3u;
+    int64_t entries = op == 170 ? int64_t(word(base + 8)) - word(base + 4) + 1 : int64_t(word(base + 4)) * 2;
+    if (entries < 0 || entries > 65536) return 0;
+    return int(base - pc + 12 + 4 * entries - (op == 171 ? 4 : 0));
+  }
+  if (op == 196) return pc + 1 < length && code[pc + 1] == 132 ? 6 : 4;  // wide
+  return kLengths[op];
+}
+
+void prescan_constant_pool(methodblock* mb, prt_table* prt, ExecEnv* ee) {
+  ClassClass* cb = mb->fb.clazz;
+  if ((mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) || !mb->code) return;
+  const uint8_t* code = mb->code;
+  uint32_t length = mb->code_length;
+  for (uint32_t pc = 0; pc < length;) {
+    uint8_t op = code[pc];
+    int n = instructionLength(code, pc, length);
+    if (n <= 0 || pc + uint32_t(n) > length) return;  // the machine verified the code; stop at anything else
+    if (op >= 178 && op <= 185) {
+      int index = code[pc + 1] << 8 | code[pc + 2];
+      if (index >= 1 && index < cb->constantpool_count && !jvm::cp_resolved(cb->constantpool, index)) {
+        if (op <= 181) {
+          prescan_fieldref(cb, ee, index, prt);
+        } else {
+          const char *className, *name, *signature;
+          prescan_methodref(cb, ee, index, prt, &className, &name, &signature);
+        }
+      }
+    }
+    pc += uint32_t(n);
+  }
+}
+void new_inline_analysis(methodinformation*, ExecEnv*) {}
+int first_path(methodinformation*, ExecEnv*, int) { return 1; }
+int JITGenNativeCode_glue(methodblock*, methodinformation**) { return 1; }
+void make_frame_descriptions(compile_context*, void*, void*, int) {}
+
+}  // namespace torvane

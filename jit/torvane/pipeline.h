@@ -1,0 +1,49 @@
+// What attachment, compile control and the driver call of the code
+// generation pipeline (front end, optimiser, quadruple generation, register
+// mapping and x86 emission) and of the invocation gates. Until those stages
+// exist these are their smallest forms: the front end refuses every method,
+// so that each compile attempt fails cleanly and the method keeps running in
+// the interpreter.
+#pragma once
+
+#include "jit/torvane/jit_interface.h"
+
+namespace torvane {
+
+struct methodinformation;
+struct prt_table;
+struct compile_context;
+
+// The emitter's code generation state, as far as the trace reads it: the
+// method information it generates code for (or none) and its pass (the
+// first pass is 1).
+struct instgenattribute {
+  methodinformation* minfo;
+  int16_t pass;
+};
+
+// Processor identification.
+int has_cpuid();
+uint32_t cpu_signature();
+
+// Start-up tables and locks.
+void init_quadruple_properties();
+void init_emitter_tables();
+void cha_init_lock();
+void read_inline_limits();
+
+// Classes.
+void cha_register_class(ClassClass* cb, int atStart);
+void cha_forget_class(ClassClass* cb);
+void classify_methods_by_size(ClassClass* cb);
+
+// Methods.
+void make_entry_stub(methodblock* mb);
+void install_interpreter_gate(methodblock* mb);
+void prescan_constant_pool(methodblock* mb, prt_table* prt, ExecEnv* ee);
+void new_inline_analysis(methodinformation* minfo, ExecEnv* ee);
+int first_path(methodinformation* minfo, ExecEnv* ee, int flag);
+int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo);
+void make_frame_descriptions(compile_context* ctx, void* codeStart, void* codeEnd, int count);
+
+}  // namespace torvane

@@ -1,0 +1,145 @@
+// Compile control with the pipeline as it stands: every attempt fails at
+// each level, the machine's own invoker is put back and the programs run
+// interpreted with the same output as the installed Java runtime.
+#include "jit/harness/compilerun.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/register_committed_code.h"
+#include "jit/torvane/torvane.h"
+#include "platform/jvm/invokers.h"
+#include "platform/jvm/linkvector.h"
+#include "torvane_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace torvane_test;
+
+// Attaches the compiler to the machine of the compiled run; every method is
+// then compiled (or not) through the compile entry on its first call.
+int attachOnly(jvm::Vm& vm, jvm::methodblock*, const jit_harness::compile_request&) {
+  if (jvm::compilerHooks().written[jvm::LV_COMPILE_ENTRY] == 0) java_lang_Compiler_start(vm.linkVector());
+  return 1;
+}
+
+std::vector<std::string> fixtureNames() {
+  std::vector<std::string> names;
+  std::string list = JVM_FIXTURE_NAMES;
+  for (size_t start = 0; start < list.size();) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    names.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
+  TempDir dir;
+  // The run-time trace shares the gen file.
+  ScopedEnv env{{"DARU_RTFILE", dir.file("rt.txt")}, {"DARU_XGENFILE", dir.file("gen.txt")}};
+  for (const std::string& name : fixtureNames()) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+    EXPECT_EQ(r.compiled_count(), 0);
+  }
+  // Each compile tried the levels 2, 1 and 0 and failed cleanly.
+  std::string gen = readText(dir.file("gen.txt"));
+  EXPECT_NE(gen.find("Exitting PASS 1 of JITGenNativeCode (opt=2)\n"), std::string::npos);
+  EXPECT_NE(gen.find("Exitting PASS 1 of JITGenNativeCode (opt=1)\n"), std::string::npos);
+  EXPECT_NE(gen.find("Exitting PASS 1 of JITGenNativeCode (opt=0)\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("rt.txt")));
+  EXPECT_NE(gen.find("ret=FAIL, exception=NoExc by Thread EE="), std::string::npos);
+  EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
+  // Only the replaced String.equals stays registered.
+  EXPECT_EQ(torvane::registry_count(), 1);
+}
+
+TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
+  std::string output;
+  jvm::Vm vm(machineOptions(&output));
+  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+  int registered = torvane::registry_count();
+  jvm::ClassClass* cb = vm.findClass("IntArith");
+  ASSERT_NE(cb, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vm.runMain("IntArith"), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Start compilation IntArith/main with opt=1\n"), std::string::npos);
+  EXPECT_NE(err.find("Start compilation IntArith/main with opt=0\n"), std::string::npos);
+  jvm::methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->invoker, main->exception_table_length ? reinterpret_cast<jvm::invoker_t>(uintptr_t(
+                                                              vm.extendedLinkVector()[jvm::XV_INVOKER_EXC]))
+                                                        : &jvm_interpreter_invoker);
+  EXPECT_FALSE(main->fb.access & jvm::ACC_MACHINE_COMPILED);
+  EXPECT_EQ(vm.env()->jit_ee.exec_mode, jvm::EXECMODE_BYTECODE);
+  EXPECT_EQ(vm.env()->last_frame, nullptr);
+  EXPECT_EQ(torvane::registry_count(), registered);
+  EXPECT_EQ(torvane::threadMemory().pools, nullptr);
+  testing::internal::CaptureStderr();
+  torvane::mem_dump();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(CompileControl, SkipLevelOffReportsAndRunsInterpreted) {
+  ScopedEnv env{{"DARU_SKIPSUBOPT", "OFF"}, {"DARU_SKIPCBNAME", "IntAr*"}, {"DARU_SKIPMBNAME", "main"}};
+  std::string output;
+  jvm::Vm vm(machineOptions(&output));
+  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vm.runMain("IntArith"), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(out.find("Skipped Compiling [IntArith][main]\n"), std::string::npos);
+  EXPECT_EQ(err.find("Start compilation IntArith/main "), std::string::npos);
+  EXPECT_EQ(output, readText(std::string(JVM_FIXTURE_DIR) + "/expected/IntArith.txt"));
+}
+
+TEST(CompileControl, CompileHistoryListsEveryMethodOffered) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_COMPILING", dir.file("history.txt")}, {"DARU_COMPILEOPT", "COMPILING"}};
+  jvm::Vm vm(machineOptions());
+  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vm.runMain("IntArith"), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(out.find("Compiling [IntArith][main]\n"), std::string::npos);
+  std::string history = readText(dir.file("history.txt"));
+  EXPECT_EQ(history.rfind("\n**** DARU Compile History **** ", 0), 0u);
+  EXPECT_NE(history.find(" [IntArith][main] ([Ljava/lang/String;)V\n"), std::string::npos);
+}
+
+TEST(CompileControl, ExhaustedWorkMemoryFallsThroughEveryLevel) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_RTFILE", dir.file("rt.txt")}};
+  std::string output;
+  jvm::Vm vm(machineOptions(&output));
+  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+  // No room in the work region, and a heap that gives no more.
+  torvane::jit_mem_set_heap_limit(torvane::jit_mem_heap_used());
+  std::vector<void*> filler;
+  for (uint32_t size : {60000u, 4000u, 200u, 8u})
+    while (void* p = torvane::jit_mem_alloc(size, torvane::MEM_ATTACH)) filler.push_back(p);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vm.runMain("IntArith"), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  for (void* p : filler) torvane::jit_mem_free(p);
+  torvane::jit_mem_set_heap_limit(0);
+  // Methods with references to pre-scan are given up at the pre-scan, the
+  // others in the driver's set-up; all of them run interpreted.
+  EXPECT_NE(err.find("JIT ERROR:gencode_driver_setup,1,out of memory\n"), std::string::npos);
+  EXPECT_NE(readText(dir.file("rt.txt")).find("Failed preresolve longjmp=-1, by Thread EE="), std::string::npos);
+  EXPECT_EQ(torvane::threadMemory().pools, nullptr);
+  EXPECT_EQ(output, readText(std::string(JVM_FIXTURE_DIR) + "/expected/IntArith.txt"));
+}
+
+}  // namespace

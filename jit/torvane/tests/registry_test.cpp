@@ -1,0 +1,161 @@
+// The registry of compiled code: look-ups by address, empty marker ranges,
+// the balanced tree under many changes, the cache and catch matching.
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/register_committed_code.h"
+#include "torvane_fixture.h"
+
+#include <map>
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace torvane;
+
+class RegistryTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    cls.name = const_cast<char*>("Fake");
+    gStart.processorType = GetParam();
+    resetOptions();
+    registry_init();
+  }
+  jvm::methodblock* method() {
+    auto& mb = methods.emplace_back(std::make_unique<jvm::methodblock>());
+    mb->fb.clazz = &cls;
+    mb->fb.name = const_cast<char*>("m");
+    mb->fb.signature = const_cast<char*>("()V");
+    return mb.get();
+  }
+  committed_code* record() { return records.emplace_back(std::make_unique<committed_code>()).get(); }
+  void* at(uintptr_t a) { return reinterpret_cast<void*>(a); }
+
+  jvm::ClassClass cls{};
+  std::vector<std::unique_ptr<jvm::methodblock>> methods;
+  std::vector<std::unique_ptr<committed_code>> records;
+};
+
+TEST_P(RegistryTest, RangesIncludeTheirEnd) {
+  committed_code* cc = record();
+  jvm::methodblock* mb = method();
+  register_committed_code0(cc, mb, at(0x1000), at(0x1040), nullptr);
+  struct Case {
+    uintptr_t address;
+    bool inside;
+  };
+  const Case cases[] = {{0xFFF, false}, {0x1000, true}, {0x1020, true}, {0x1040, true}, {0x1041, false}};
+  for (int round = 0; round < 2; ++round) {  // the second round answers from the cache
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.address);
+      EXPECT_EQ(find_committed_code(at(c.address)), c.inside ? cc : nullptr);
+      EXPECT_EQ(find_method_of_code(at(c.address)), c.inside ? mb : nullptr);
+    }
+  }
+  deregister_committed_code(cc);
+  EXPECT_EQ(find_committed_code(at(0x1020)), nullptr);
+  EXPECT_EQ(registry_count(), 0);
+}
+
+TEST_P(RegistryTest, AMissIsForgottenWhenARangeArrives) {
+  EXPECT_EQ(find_committed_code(at(0x2010)), nullptr);
+  committed_code* cc = record();
+  register_committed_code0(cc, method(), at(0x2000), at(0x2100), nullptr);
+  EXPECT_EQ(find_committed_code(at(0x2010)), cc);
+}
+
+TEST_P(RegistryTest, EmptyMarkersShareAStart) {
+  jvm::methodblock* mb = method();
+  committed_code* first = record();
+  committed_code* second = record();
+  register_committed_code0(first, mb, mb, mb, nullptr);
+  register_committed_code0(second, mb, mb, mb, nullptr);
+  EXPECT_EQ(first->count, 2);
+  EXPECT_EQ(find_committed_code(mb), first);
+  deregister_committed_code(first);
+  EXPECT_EQ(find_committed_code(mb), second);
+  EXPECT_EQ(second->count, 1);
+  deregister_committed_code(second);
+  EXPECT_EQ(find_committed_code(mb), nullptr);
+}
+
+TEST_P(RegistryTest, StaysBalancedAndCorrectUnderManyChanges) {
+  std::mt19937 random(7);
+  std::map<uintptr_t, committed_code*> live;
+  jvm::methodblock* mb = method();
+  for (int step = 0; step < 3000; ++step) {
+    uintptr_t start = 0x10000 + (random() % 2000) * 0x40;
+    auto it = live.find(start);
+    if (it == live.end()) {
+      committed_code* cc = record();
+      register_committed_code0(cc, mb, at(start), at(start + 0x30), nullptr);
+      live[start] = cc;
+    } else {
+      deregister_committed_code(it->second);
+      live.erase(it);
+    }
+    if (step % 100 == 0) {
+      for (int probe = 0; probe < 50; ++probe) {
+        uintptr_t a = 0x10000 + random() % (2000 * 0x40);
+        auto found = live.upper_bound(a);
+        committed_code* expected = nullptr;
+        if (found != live.begin() && a <= std::prev(found)->first + 0x30) expected = std::prev(found)->second;
+        ASSERT_EQ(find_committed_code(at(a)), expected) << a;
+      }
+    }
+  }
+  EXPECT_EQ(registry_count(), int(live.size()));
+}
+
+TEST_P(RegistryTest, CatchMatchingByClassNameAndFinally) {
+  jvm::ClassClass object{}, throwable{}, exception{}, mine{};
+  object.name = const_cast<char*>("java/lang/Object");
+  throwable.name = const_cast<char*>("java/lang/Throwable");
+  throwable.superclass = &object;
+  exception.name = const_cast<char*>("java/lang/Exception");
+  exception.superclass = &throwable;
+  mine.name = const_cast<char*>("My");
+  mine.superclass = &exception;
+  int handlerA = 0, handlerB = 0;
+  catcher region0[] = {{0, "java/lang/RuntimeException", &handlerA, 0}, {0, "java/lang/Throwable", &handlerB, 1}};
+  catcher region1[] = {{0, nullptr, &handlerA, 0}};
+  compiled_catch_frame frames[] = {{2, region0}, {1, region1}};
+  jvm::CatchFrame table[2] = {};
+  table[0].compiled_CatchFrame = frames;
+  int useObject = -1;
+  EXPECT_EQ(testCatcher(-1, table, 2, &mine, &useObject), nullptr);
+  EXPECT_EQ(testCatcher(0, table, 2, &mine, &useObject), &handlerB);
+  EXPECT_EQ(useObject, 1);
+  EXPECT_EQ(testCatcher(1, table, 2, &mine, &useObject), &handlerA);
+  EXPECT_EQ(useObject, 0);
+  // The search stops before the class without superclass.
+  catcher onlyObject[] = {{0, "java/lang/Object", &handlerA, 0}};
+  compiled_catch_frame objectFrame[] = {{1, onlyObject}};
+  table[0].compiled_CatchFrame = objectFrame;
+  EXPECT_EQ(testCatcher(0, table, 1, &mine, &useObject), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookups, RegistryTest,
+                         ::testing::Values(int(PROCESSOR_PENTIUM_PRO), int(PROCESSOR_I486)),
+                         [](const auto& info) { return info.param == PROCESSOR_I486 ? "Plain" : "Cached"; });
+
+TEST(Registry, CacheOnlyOnPentiumClassWithoutNsccCache) {
+  struct Case {
+    int processor;
+    const char* options;
+    bool cached;
+  };
+  const Case cases[] = {{PROCESSOR_PENTIUM, "", true},
+                        {PROCESSOR_PENTIUM_PRO, "", true},
+                        {PROCESSOR_PENTIUM_PRO, "NSCC_CACHE", false},
+                        {PROCESSOR_I486, "", false}};
+  for (const Case& c : cases) {
+    resetOptions();
+    parseCompileOpt(c.options);
+    gStart.processorType = c.processor;
+    registry_init();
+    EXPECT_EQ(registry_uses_cache(), c.cached) << c.processor << c.options;
+  }
+  resetOptions();
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Compile-time constant-pool resolution: references read from the pool,
+// the pre-scan table, signature helpers and the well-known classes.
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jit_resolver.h"
+#include "jit/torvane/pipeline.h"
+#include "jit/torvane/torvane.h"
+#include "torvane_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+TEST(Signatures, ArgumentWordsAndReturnType) {
+  struct Case {
+    const char* signature;
+    uint32_t words;
+    char returns;
+  };
+  const Case cases[] = {
+      {"(JI[JLjava/lang/String;D)V", 7, 'V'},
+      {"()[I", 0, '['},
+      {"([[Ljava/lang/Object;F)Ljava/lang/String;", 2, 'L'},
+      {"(ZBCSIJFD)J", 10, 'J'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signature);
+    EXPECT_EQ(sig_args_size(nullptr, c.signature), c.words);
+    EXPECT_EQ(char(sig_return_type(c.signature)), c.returns);
+  }
+}
+
+class ResolverTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0); }
+  jvm::Vm vm{machineOptions()};
+};
+
+TEST_F(ResolverTest, WellKnownClassesAndSuperclasses) {
+  struct Case {
+    const char* name;
+    bool known;
+  };
+  const Case cases[] = {{"java/lang/String", true},   {"java/lang/Object", true}, {"java/lang/ClassX", false},
+                        {"java/lang/Class", true},    {"java/util/Vector", false}, {"java/lang/RuntimeException", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClassClass* cb = well_known_class(c.name);
+    EXPECT_EQ(cb != nullptr, c.known);
+    if (cb) EXPECT_STREQ(cb->name, c.name);
+  }
+  ClassClass* object = vm.findClass("java/lang/Object");
+  ClassClass* throwable = vm.findClass("java/lang/Throwable");
+  ClassClass* exception = vm.findClass("java/lang/Exception");
+  EXPECT_EQ(cb_is_superclass_of(object, exception), 0);
+  EXPECT_EQ(cb_is_superclass_of(throwable, exception), 1);
+  EXPECT_EQ(cb_is_superclass_of(exception, throwable), 0);
+  EXPECT_EQ(cb_is_superclass_of(exception, exception), 1);
+}
+
+TEST_F(ResolverTest, PrescanAnswersEveryUnresolvedReferenceOfAMethod) {
+  ClassClass* cb = vm.findClass("Objects");
+  ASSERT_NE(cb, nullptr);
+  ExecEnv* ee = vm.env();
+  jmp_buf guard;
+  threadMemory().longJumpTarget = &guard;
+  int checked = 0;
+  for (int m = 0; m < cb->methods_count; ++m) {
+    prt_table prt;
+    preresolve_table_clear(&prt);
+    prescan_constant_pool(&cb->methods[m], &prt, ee);
+    for (int i = 1; i < cb->constantpool_count; ++i) {
+      uint8_t tag = jvm::cp_tag(cb->constantpool, i);
+      if (jvm::cp_resolved(cb->constantpool, i)) continue;
+      if (tag == jvm::CONSTANT_Methodref || tag == jvm::CONSTANT_InterfaceMethodref) {
+        const char *name, *signature, *className;
+        if (resolver_get_method_names(cb, i, &prt, true, &name, &signature, &className) != 0) continue;
+        const char *n2, *s2, *c2;
+        cp_methodref_names(cb, ee, i, &c2, &n2, &s2);
+        EXPECT_STREQ(name, n2);
+        EXPECT_STREQ(signature, s2);
+        EXPECT_STREQ(className, c2);
+        ++checked;
+      } else if (tag == jvm::CONSTANT_Fieldref) {
+        const char* signature = resolver_get_field_signature(cb, i, &prt, true);
+        if (!signature) continue;
+        EXPECT_STREQ(signature, cp_field_signature(cb, ee, i));
+        EXPECT_EQ(resolver_get_field_sigtype(cb, i, &prt, true), signature[0]);
+        EXPECT_EQ(cp_field_may_be_volatile(cb, i), 1);
+        ++checked;
+      }
+    }
+    preresolve_table_free(&prt);
+  }
+  threadMemory().longJumpTarget = nullptr;
+  EXPECT_GT(checked, 5);
+}
+
+TEST_F(ResolverTest, AMissingEntryIsUnknownDuringThePrescan) {
+  ClassClass* cb = vm.findClass("Objects");
+  prt_table empty;
+  preresolve_table_clear(&empty);
+  for (int i = 1; i < cb->constantpool_count; ++i) {
+    if (jvm::cp_tag(cb->constantpool, i) != jvm::CONSTANT_Methodref || jvm::cp_resolved(cb->constantpool, i)) continue;
+    const char *name = "x", *signature = "x", *className = "x";
+    EXPECT_EQ(resolver_get_method_names(cb, i, &empty, true, &name, &signature, &className), 1);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(className, nullptr);
+    return;
+  }
+  FAIL() << "no unresolved method reference";
+}
+
+TEST_F(ResolverTest, MethodsOfWellKnownClassesResolveOnTheSpot) {
+  ClassClass* cb = vm.findClass("Objects");
+  ExecEnv* ee = vm.env();
+  int objectInit = 0;
+  for (int i = 1; i < cb->constantpool_count && !objectInit; ++i) {
+    if (jvm::cp_tag(cb->constantpool, i) != jvm::CONSTANT_Methodref || jvm::cp_resolved(cb->constantpool, i)) continue;
+    const char *className, *name, *signature;
+    cp_methodref_names(cb, ee, i, &className, &name, &signature);
+    if (strcmp(className, "java/lang/Object") == 0 && strcmp(name, "<init>") == 0) objectInit = i;
+  }
+  ASSERT_GT(objectInit, 0);
+  EXPECT_EQ(cp_is_method_of(cb, objectInit, "java/lang/Object", "<init>", "()V", ee), 1);
+  EXPECT_TRUE(jvm::cp_resolved(cb->constantpool, objectInit));
+  EXPECT_STREQ(cb->constantpool[objectInit].mb->fb.name, "<init>");
+  EXPECT_EQ(cp_is_method_of(cb, objectInit, "java/util/Vector", "x", "()V", ee), 1);  // resolved now
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Revocation of a freed class's compiled code and its deferred release by
+// a later allocator call.
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_compctrl.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/register_committed_code.h"
+#include "jit/torvane/revoke.h"
+#include "jit/torvane/torvane.h"
+#include "torvane_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+class RevokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.set("DARU_CODEFILE", dir.file("code.txt"));
+    ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+    baseline = registry_count();
+  }
+  // Gives the first n methods of cb compiled code as a successful compile
+  // leaves it: a committed-code record heading the method's chain of
+  // blocks, the code in a block of that chain, the range registered.
+  void compileFirst(ClassClass* cb, int n) {
+    for (int i = 0, done = 0; i < cb->methods_count && done < n; ++i) {
+      methodblock* mb = &cb->methods[i];
+      if (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) continue;
+      methodinformation owner{};
+      void* cc = nullptr;
+      void* code = nullptr;
+      cc_block_alloc(&cc, &owner, sizeof_struct_committed_code());
+      cc_block_alloc(&code, &owner, 64);
+      ASSERT_TRUE(cc && code);
+      register_committed_code0(static_cast<committed_code*>(cc), mb, code, static_cast<char*>(code) + 60, nullptr);
+      mb->CompiledCode = code;
+      mb->CompiledCodeFlags |= CCF_COMPILED;
+      mb->fb.access |= jvm::ACC_MACHINE_COMPILED;
+      ++done;
+    }
+  }
+  std::string codeTrace() { return readText(dir.file("code.txt")); }
+
+  TempDir dir;
+  ScopedEnv env;
+  jvm::Vm vm{machineOptions()};
+  int baseline = 0;
+};
+
+TEST_F(RevokeTest, FreedCodeIsReleasedByTheNextAllocation) {
+  ClassClass* string = vm.findClass("java/lang/String");
+  compileFirst(string, 17);
+  EXPECT_EQ(registry_count(), baseline + 17);
+  class_free_callback(string);
+  // Revoked but still registered until the release.
+  EXPECT_EQ(registry_count(), baseline + 17);
+  EXPECT_EQ(string->methods[0].CompiledCode, nullptr);
+  std::string trace = codeTrace();
+  EXPECT_NE(trace.find("revoke_committed_codes: class=java/lang/String\n"), std::string::npos);
+  EXPECT_NE(trace.find("<JIT: switch dual buffer1>\n"), std::string::npos);
+  EXPECT_NE(trace.find("<JIT: switch dual buffer2>\n"), std::string::npos);
+
+  jit_mem_free(jit_mem_alloc(8, MEM_ATTACH));
+  EXPECT_EQ(registry_count(), baseline);
+  trace = codeTrace();
+  EXPECT_NE(trace.find("<JIT: (1) done. 17 methods ("), std::string::npos);
+  EXPECT_NE(trace.find("<JIT: (2) done. 1 classes ("), std::string::npos);
+  testing::internal::CaptureStderr();
+  mem_dump();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  // Nothing is left to release.
+  EXPECT_EQ(jit_release_revoked(), 0u);
+}
+
+TEST_F(RevokeTest, LaterRevocationsWaitOnTheBackSlot) {
+  ClassClass* first = vm.findClass("IntArith");
+  ClassClass* second = vm.findClass("FloatArith");
+  ClassClass* third = vm.findClass("Arrays");
+  compileFirst(first, 2);
+  compileFirst(second, 3);
+  class_free_callback(first);   // queued and switched to the front
+  class_free_callback(second);  // waits behind: the front is still full
+  EXPECT_GT(jit_release_revoked(), 0u);
+  EXPECT_EQ(registry_count(), baseline + 3);
+  EXPECT_NE(codeTrace().find("<JIT: (1) done. 2 methods ("), std::string::npos);
+  EXPECT_EQ(jit_release_revoked(), 0u);  // the second class is still on the back slot
+  class_free_callback(third);            // no compiled methods: switches the lists
+  EXPECT_GT(jit_release_revoked(), 0u);
+  EXPECT_EQ(registry_count(), baseline);
+  EXPECT_NE(codeTrace().find("<JIT: (1) done. 3 methods ("), std::string::npos);
+}
+
+TEST_F(RevokeTest, AClassWithoutCompiledMethodsQueuesOnlyItsRecords) {
+  ClassClass* cb = vm.findClass("IntArith");
+  void* records = cb->methods[0].CompiledCodeInfo;
+  ASSERT_NE(records, nullptr);
+  class_free_callback(cb);
+  std::string trace = codeTrace();
+  EXPECT_EQ(trace.find("revoke_committed_codes: \tmb="), std::string::npos);
+  char line[64];
+  snprintf(line, sizeof line, "revoke_committed_codes: \tnccb=%x\n", unsigned(uintptr_t(records)));
+  EXPECT_NE(trace.find(line), std::string::npos);
+  jit_release_revoked();
+  EXPECT_NE(codeTrace().find("<JIT: (2) done. 1 classes ("), std::string::npos);
+  EXPECT_EQ(codeTrace().find("<JIT: (1) done."), std::string::npos);
+}
+
+}  // namespace

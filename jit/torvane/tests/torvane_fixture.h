@@ -1,0 +1,84 @@
+// Shared set-up of the compiler's tests: a machine with the fixture
+// programs on its class path, environment options set for one test and
+// removed after it, and reading trace files back.
+#pragma once
+
+#include "jit/torvane/torvane.h"
+#include "platform/jvm/jvm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace torvane_test {
+
+inline std::string fixtureClassFolder() { return std::string(JVM_FIXTURE_DIR) + "/fixtures"; }
+
+inline std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Environment options of one test, unset again when it ends.
+class ScopedEnv {
+ public:
+  ScopedEnv() = default;
+  ScopedEnv(std::initializer_list<std::pair<const char*, std::string>> values) {
+    for (const auto& [name, value] : values) set(name, value);
+  }
+  ~ScopedEnv() {
+    for (const std::string& name : names_) unsetenv(name.c_str());
+  }
+  void set(const char* name, const std::string& value) {
+    setenv(name, value.c_str(), 1);
+    names_.push_back(name);
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// A temporary folder removed with the test.
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/torvane-test-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline jvm::VmOptions machineOptions(std::string* output = nullptr) {
+  jvm::VmOptions options;
+  options.classPath = {jvm::bootClassFolder(), fixtureClassFolder()};
+  if (output) options.output = [output](int fd, const std::string& text) { *output += (fd == 2 ? "[err] " : "") + text; };
+  return options;
+}
+
+// A machine with the compiler attached and its run-time trace in a
+// temporary folder. Options a test needs at attachment go into env before
+// this SetUp runs.
+class AttachedMachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.set("DARU_RTFILE", dir.file("rt.txt"));
+    ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+  }
+  TempDir dir;
+  ScopedEnv env;
+  jvm::Vm vm{machineOptions()};
+};
+
+}  // namespace torvane_test

@@ -1,0 +1,40 @@
+// The edit area of the editor's windows: one document's text lines with
+// the styles its plug-in set, each message painted beside its line. Blocks
+// are the document's text lines, one to one; what the user types goes into
+// the document as user edits, and moving to another line runs the element
+// change.
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace editor {
+class View;
+}
+
+namespace merrowedit {
+
+class EditArea : public QPlainTextEdit {
+  Q_OBJECT
+public:
+  explicit EditArea(QWidget* parent = nullptr);
+  // Loads the view's lines (null: nothing), or refreshes texts and styles.
+  void showView(editor::View* view);
+  void refresh();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  // Does what a command asked of the view's window ("SET WINDOW ACTIVATED",
+  // "MIN", "VISIBLE") and shows the block that commands marked.
+  void followView();
+  void textChanged(int position, int removed, int added);
+  void cursorMoved();
+  void applyStyles();
+
+  editor::View* view_ = nullptr;
+  bool syncing_ = false;
+};
+
+}  // namespace merrowedit

@@ -1,0 +1,258 @@
+#include "platform/editor/merrowedit/editwindow.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "platform/editor/editor.h"
+#include "platform/editor/iquillet.h"
+
+namespace merrowedit {
+
+using editor::Editor;
+using editor::Line;
+
+// ---------------------------------------------------------------------------
+// EditWindow
+
+EditWindow::EditWindow() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(2, 2, 2, 2);
+  quillet_ = std::make_unique<IQuilletWindow>(1, nullptr);
+  area_ = quillet_->area();
+  area_->setParent(central);
+  commandLine_ = new QLineEdit(central);
+  commandLine_->setPlaceholderText(tr("Command"));
+  layout->addWidget(area_, 1);
+  layout->addWidget(commandLine_);
+  setCentralWidget(central);
+  messageLine_ = new QLabel(this);
+  statusBar()->addWidget(messageLine_, 1);
+  connect(commandLine_, &QLineEdit::returnPressed, this, [this] {
+    if (runCommand(commandLine_->text()) >= 0) commandLine_->clear();  // LX answers 1 or 2
+  });
+  buildMenus();
+  resize(900, 560);
+  listener_ = Editor::instance().addListener([this] {
+    if (!refreshing_) QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+  });
+  refresh();
+}
+
+EditWindow::~EditWindow() {
+  Editor::instance().removeListener(listener_);
+  quillet_.reset();  // the edit area goes with it
+}
+
+void EditWindow::buildMenus() {
+  QMenu* file = fileMenu_ = menuBar()->addMenu(tr("&File"));
+  file->addAction(tr("&Open..."), QKeySequence::Open, this, [this] {
+    const QString name = QFileDialog::getOpenFileName(this, tr("Open"));
+    if (!name.isEmpty()) runCommand("LX \"" + name + "\"");
+  });
+  file->addAction(tr("&Save"), QKeySequence::Save, this, [this] { runCommand("SAVE"); });
+  file->addSeparator();
+  file->addAction(tr("&Close"), QKeySequence::Close, this, [this] { runCommand("QUIT"); });
+  file->addAction(tr("E&xit"), QKeySequence::Quit, this, [this] { close(); });
+  QMenu* edit = editMenu_ = menuBar()->addMenu(tr("&Edit"));
+  edit->addAction(tr("&Find..."), QKeySequence::Find, this, [this] {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, tr("Find"), tr("Text:"), QLineEdit::Normal, {}, &ok);
+    if (ok && !text.isEmpty()) runCommand("FIND " + text);
+  });
+  edit->addAction(tr("&Go to line..."), QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] {
+    bool ok = false;
+    const int n = QInputDialog::getInt(this, tr("Go to line"), tr("Line:"), 1, 1, 9999999, 1, &ok);
+    if (ok) runCommand("FIND LINE " + QString::number(n));
+  });
+  edit->addAction(tr("Co&mmand line"), QKeySequence(Qt::Key_Escape | Qt::CTRL), this,
+                  [this] { commandLine_->setFocus(); });
+  // The pop-up menu: the editor runs its "POPUPINIT" command first.
+  area_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(area_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const std::string init = Editor::instance().query(nullptr, nullptr, "POPUPINIT");
+    if (!init.empty()) runCommand(QString::fromStdString(init));
+    QMenu popup(this);
+    fillMenu(&popup, "POPUPMENU.");
+    if (!popup.isEmpty()) popup.exec(area_->mapToGlobal(at));
+  });
+}
+
+namespace {
+
+// "LP_OPTIONS" -> "Options", "Open_host_file" -> "Open host file".
+QString menuText(std::string name) {
+  if (name.rfind("LP_", 0) == 0) {
+    name = name.substr(3);
+    for (std::size_t i = 1; i < name.size(); ++i) name[i] = static_cast<char>(std::tolower(name[i]));
+  }
+  for (char& c : name)
+    if (c == '_') c = ' ';
+  return QString::fromStdString(name);
+}
+
+// "F4", "C-S", "A-X", "S-F3" as the editor names keys.
+QKeySequence keyOf(const std::string& name) {
+  std::string k = name;
+  QString out;
+  while (k.size() > 2 && k[1] == '-') {
+    out += k[0] == 'C' ? "Ctrl+" : k[0] == 'A' ? "Alt+" : k[0] == 'S' ? "Shift+" : "";
+    k = k.substr(2);
+  }
+  return QKeySequence(out + QString::fromStdString(k));
+}
+
+}  // namespace
+
+void EditWindow::fillMenu(QMenu* menu, const std::string& prefix) {
+  std::vector<editor::MenuEntry> entries;
+  for (const editor::MenuEntry& m : Editor::instance().menus) {
+    const std::string path = editor::upper(m.path);
+    if (path.rfind(editor::upper(prefix), 0) == 0 && path.find('.', prefix.size()) == std::string::npos)
+      entries.push_back(m);
+  }
+  for (const editor::MenuEntry& m : entries) {
+    const std::string item = m.path.substr(prefix.size());
+    QAction* before = nullptr;
+    const QList<QAction*> existing = menu->actions();
+    if (m.position >= 0 && m.position < existing.size()) before = existing[m.position];
+    QAction* action;
+    if (editor::upper(item) == "SEPARATOR") {
+      action = new QAction(menu);
+      action->setSeparator(true);
+    } else if (m.command == ";") {
+      auto* cascade = new QMenu(menuText(item), menu);
+      fillMenu(cascade, m.path + ".");
+      const std::string init = Editor::instance().query(nullptr, nullptr, "SUBMENUINIT.");
+      if (!init.empty())
+        connect(cascade, &QMenu::aboutToShow, this, [this, init] { runCommand(QString::fromStdString(init)); });
+      action = cascade->menuAction();
+      extensionObjects_ << cascade;
+    } else {
+      action = new QAction(menuText(item), menu);
+      const QString command = QString::fromStdString(m.command);
+      connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+      if (m.checked) {
+        action->setCheckable(true);
+        action->setChecked(true);
+      }
+    }
+    menu->insertAction(before, action);
+    if (!action->menu()) extensionObjects_ << action;
+  }
+}
+
+void EditWindow::buildExtensionMenus() {
+  Editor& e = Editor::instance();
+  std::string state;
+  for (const editor::MenuEntry& m : e.menus)
+    state += m.path + '\n' + std::to_string(m.position) + m.command + (m.checked ? "+" : "-") + '\n';
+  for (const auto& [key, command] : e.keys) state += key + '=' + command + '\n';
+  if (state == menuState_) return;
+  menuState_ = state;
+  // Newest first, so a cascade goes before the menu that holds it.
+  for (auto it = extensionObjects_.rbegin(); it != extensionObjects_.rend(); ++it) delete it->data();
+  extensionObjects_.clear();
+  // Top menus: the File and Edit menus are the editor's own; others are made.
+  std::vector<std::string> tops;
+  for (const editor::MenuEntry& m : e.menus) {
+    if (editor::upper(m.path).rfind("ACTIONBAR.", 0) != 0) continue;
+    const std::string rest = m.path.substr(10);
+    const std::string top = rest.substr(0, rest.find('.'));
+    if (std::find(tops.begin(), tops.end(), top) == tops.end()) tops.push_back(top);
+  }
+  for (const std::string& top : tops) {
+    QMenu* menu;
+    if (editor::upper(top) == "LP_FILE") {
+      menu = fileMenu_;
+    } else if (editor::upper(top) == "LP_EDIT") {
+      menu = editMenu_;
+    } else {
+      menu = menuBar()->addMenu(menuText(top));
+      extensionObjects_ << menu;
+    }
+    fillMenu(menu, "ACTIONBAR." + top + ".");
+  }
+  for (const auto& [key, command] : e.keys) {
+    auto* shortcut = new QShortcut(keyOf(key), this);
+    const QString text = QString::fromStdString(command);
+    connect(shortcut, &QShortcut::activated, this, [this, text] { runCommand(text); });
+    extensionObjects_ << shortcut;
+  }
+}
+
+int EditWindow::runCommand(const QString& text) {
+  Editor& e = Editor::instance();
+  int rc;
+  {
+    std::lock_guard<std::recursive_mutex> hold(e.lock());
+    e.runPending(e.current());
+    rc = e.command(text.toStdString());
+  }
+  refresh();
+  return rc;
+}
+
+void EditWindow::refresh() {
+  refreshing_ = true;
+  Editor& e = Editor::instance();
+  editor::View* v = e.current();
+  const bool hadView = shown_ != nullptr;
+  if (v != shown_) {
+    shown_ = v;
+    quillet_->showEditorView(v);
+  } else {
+    area_->refresh();
+    if (v && v->cursor) {  // follow a cursor that a command moved
+      const int block = static_cast<int>(v->doc->lineNumber(v->cursor)) - 1;
+      if (area_->textCursor().blockNumber() != block) quillet_->showEditorView(v);
+    }
+  }
+  if (v) windowRequests(v);
+  const auto shownUnlessOff = [&](const char* setting) { return e.query(v, nullptr, setting) != "OFF"; };
+  commandLine_->setVisible(shownUnlessOff("COMMANDLINE"));
+  messageLine_->setVisible(shownUnlessOff("MESSAGELINE"));
+  statusBar()->setVisible(shownUnlessOff("MESSAGELINE") || shownUnlessOff("STATUSLINE"));
+  buildExtensionMenus();
+  area_->setReadOnly(!v || v->doc->readOnly || v->doc->locks > 0);
+  setWindowTitle(v ? QString("MERROWEDIT - ") + QString::fromStdString(v->doc->name) : QString("MERROWEDIT"));
+  messageLine_->setText(QString::fromStdString(e.messageLine()));
+  refreshing_ = false;
+  // Quitting the last document ends the window; starting without one does not.
+  if (!v && hadView && e.views().empty() && isVisible()) close();
+}
+
+void EditWindow::windowRequests(editor::View* v) {
+  // The edit area does the rest; the command line is this window's.
+  if (v->windowRequest != "COMMAND") return;
+  v->windowRequest.clear();
+  if (commandLine_->hasFocus())
+    area_->setFocus();
+  else
+    commandLine_->setFocus();
+}
+
+void EditWindow::closeEvent(QCloseEvent* event) {
+  Editor& e = Editor::instance();
+  std::lock_guard<std::recursive_mutex> hold(e.lock());
+  for (const auto& v : e.views())
+    if (v->doc->modified) {
+      e.setCurrent(v.get());
+      e.fail(v.get(), kEditModified, v->doc->name);
+      refresh();
+      event->ignore();
+      return;
+    }
+  event->accept();
+}
+
+}  // namespace merrowedit

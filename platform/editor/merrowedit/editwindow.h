@@ -1,0 +1,57 @@
+// The editing window of "MERROWEDIT": the current document in an edit area,
+// the message line, a command line, the File and Edit menus and the menus
+// and keys that extensions define. The edit area is that of an
+// IQuilletWindow, so plug-ins find the view's window as in a designer.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+#include "platform/editor/editarea.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QShortcut;
+class IQuilletWindow;
+
+namespace merrowedit {
+
+class EditWindow : public QMainWindow {
+  Q_OBJECT
+public:
+  EditWindow();
+  ~EditWindow() override;
+  // Shows the editor's current view and message line again.
+  void refresh();
+  EditArea* area() const { return area_; }
+  IQuilletWindow* quilletWindow() const { return quillet_.get(); }
+  // Runs a command as if typed on the command line.
+  int runCommand(const QString& text);
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void buildMenus();
+  // The entries and keys that extensions defined, made again when they change.
+  void buildExtensionMenus();
+  void fillMenu(QMenu* menu, const std::string& prefix);
+
+  std::unique_ptr<IQuilletWindow> quillet_;
+  EditArea* area_;
+  QMenu* fileMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QList<QPointer<QObject>> extensionObjects_;  // actions, menus and keys, in the order made
+  std::string menuState_;
+  int listener_ = 0;
+  QLineEdit* commandLine_;
+  QLabel* messageLine_;
+  editor::View* shown_ = nullptr;
+  bool refreshing_ = false;
+  // Moves the focus between text and command line ("PRIMITIVE TOGGLECOMMAND").
+  void windowRequests(editor::View* view);
+};
+
+}  // namespace merrowedit

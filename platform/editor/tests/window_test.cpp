@@ -1,0 +1,237 @@
+// The window of "MERROWEDIT", offscreen: a document coloured by the test
+// plug-in with a message, typing that reaches the plug-in, and a picture.
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTextBlock>
+
+#include "platform/editor/iquillet.h"
+#include "platform/editor/merrowedit/editwindow.h"
+#include "platform/editor/tests/editorfixture.h"
+
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "editorwindow_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* a = new QApplication(argc, argv);
+  return *a;
+}
+
+bool hasColour(const QImage& image, QRgb wanted, int tolerance = 40) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(wanted)) + std::abs(qGreen(p) - qGreen(wanted)) +
+              std::abs(qBlue(p) - qBlue(wanted)) <
+          tolerance)
+        return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+class WindowTest : public EditorTest {
+protected:
+  void SetUp() override {
+    app();
+    EditorTest::SetUp();
+  }
+};
+
+TEST_F(WindowTest, ShowsStylesAndMessagesAndSavesAPicture) {
+  const auto file = dirs.path() / "PAYROLL.IRP";  // source type RPGLE by its pattern
+  std::ofstream(file) << "* Payroll run\n"
+                         "  EVAL total = hours * rate\n"
+                         "  ERROR in this line\n"
+                         "  DSPLY total\n";
+  merrowedit::EditWindow window;
+  ASSERT_EQ(window.runCommand(QString::fromStdString("LX " + file.string())), kEditLoaded);
+  editor::View* v = ed().current();
+  ASSERT_NE(v->doc->plugin, nullptr) << v->messageLine;
+  window.refresh();
+  window.show();
+  QApplication::processEvents();
+
+  EXPECT_EQ(window.windowTitle().toStdString(), "MERROWEDIT - " + file.string());
+  EXPECT_EQ(window.area()->document()->blockCount(), 4);
+  EXPECT_EQ(window.statusBar()->findChild<QLabel*>()->text(), "Opened as RPGLE400");
+  // The plug-in's styles are the blocks' formats.
+  const QTextBlock second = window.area()->document()->findBlockByNumber(1);
+  ASSERT_FALSE(second.layout()->formats().isEmpty());
+  EXPECT_EQ(second.layout()->formats()[0].start, 2);
+  EXPECT_EQ(second.layout()->formats()[0].length, 4);
+  EXPECT_TRUE(second.layout()->formats()[0].format.font().bold());
+
+  const QImage image = window.grab().toImage();
+  const auto png = std::filesystem::path(TEST_OUTPUT_DIR) / "merrowedit.png";
+  ASSERT_TRUE(image.save(QString::fromStdString(png.string())));
+  EXPECT_TRUE(hasColour(image, qRgb(0xfd, 0xe2, 0xe2), 6));  // the message's box
+  EXPECT_TRUE(hasColour(image, qRgb(0x1f, 0x4e, 0xb4)));     // a key word
+}
+
+TEST_F(WindowTest, TypingReachesTheModelAndThePlugin) {
+  merrowedit::EditWindow window;
+  ed().open((dirs.path() / "T.IRP").string(), {"  EVAL a = b", "  DSPLY a"}, "RPGLE");
+  window.refresh();
+  editor::View* v = ed().current();
+  ASSERT_NE(v->doc->plugin, nullptr);
+
+  // Type on the first line: a new line with an error, then move down.
+  QTextCursor c(window.area()->document()->findBlockByNumber(0));
+  c.movePosition(QTextCursor::EndOfBlock);
+  c.insertText("\n  ERROR typed");
+  EXPECT_EQ(texts(v), (std::vector<std::string>{"  EVAL a = b", "  ERROR typed", "  DSPLY a"}));
+  EXPECT_EQ(v->doc->textLine(2)->pending, "INSERT");
+  QTextCursor down(window.area()->document()->findBlockByNumber(2));
+  window.area()->setTextCursor(down);
+  ASSERT_EQ(ed().messages(v).size(), 1u);
+  EXPECT_EQ(ed().messages(v)[0].line, 2);
+  EXPECT_EQ(ed().query(v, nullptr, "DOCVAR.LASTLINE"), "3");  // the element-change exit ran
+
+  // Removing the line takes its message.
+  QTextCursor del(window.area()->document()->findBlockByNumber(1));
+  del.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  del.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+  del.removeSelectedText();
+  EXPECT_EQ(texts(v), (std::vector<std::string>{"  EVAL a = b", "  DSPLY a"}));
+  EXPECT_TRUE(ed().messages(v).empty());
+
+  // A selection is the editor's; read-only stops typing.
+  QTextCursor sel(window.area()->document()->findBlockByNumber(0));
+  sel.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+  sel.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+  sel.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 3);
+  window.area()->setTextCursor(sel);
+  tele* first = nullptr;
+  tele* last = nullptr;
+  unsigned short firstColumn = 0, lastColumn = 0;
+  ASSERT_EQ(EditQueryTextSelection(&v->ctx, &first, &firstColumn, &last, &lastColumn), 0);
+  EXPECT_EQ(first, v->doc->textLine(1));
+  EXPECT_EQ(last, v->doc->textLine(2));
+  EXPECT_EQ(firstColumn, 3);
+  EXPECT_EQ(lastColumn, 5);
+  EXPECT_EQ(window.runCommand("READONLY ON"), kEditOk);
+  EXPECT_TRUE(window.area()->isReadOnly());
+  EXPECT_EQ(window.runCommand("READONLY OFF"), kEditOk);
+
+  // A command from the command line.
+  EXPECT_EQ(window.runCommand("FIND LINE 2"), kEditOk);
+  EXPECT_EQ(window.area()->textCursor().blockNumber(), 1);
+  EXPECT_EQ(window.runCommand("NOSUCH"), kEditUnknownCommand);
+  EXPECT_EQ(window.statusBar()->findChild<QLabel*>()->text(), "EDT0001E Unknown command: NOSUCH");
+}
+
+TEST_F(WindowTest, MenusAndKeysThatExtensionsDefine) {
+  merrowedit::EditWindow window;
+  ed().open("/tmp/m.txt", {"one", "two"}, "");
+  // As an extension defines them through the editor.
+  const char* settings[] = {
+      "ACTIONBAR.LP_FILE.Open_host_file 0", "MERROW O",
+      "ACTIONBAR.LP_OPTIONS.Quiet_exit", "MSG toggled",
+      "ACTIONBAR.LP_OPTIONS.Host_systems.", ";",
+      "ACTIONBAR.LP_OPTIONS.Host_systems.LOCAL", "MERROW < LOCAL",
+      "ACTION.F4", "MSG F4 pressed",
+      "SYNONYM.BYE", "MSG bye",
+  };
+  for (std::size_t i = 0; i < std::size(settings); i += 2)
+    ASSERT_EQ(EditInvokeCommand(nullptr, nullptr, (std::string("SET ") + settings[i]).c_str(), settings[i + 1]),
+              kEditOk);
+  char buffer[kEditParameterBuffer];
+  const std::string id = EditQueryParameter(nullptr, nullptr, "ACTIONBARID.LP_OPTIONS.Quiet_exit", buffer);
+  ASSERT_FALSE(id.empty());
+  ASSERT_EQ(EditInvokeCommand(nullptr, nullptr, ("SET MENUCHECK." + id).c_str(), "ON"), kEditOk);
+  EXPECT_STREQ(EditQueryParameter(nullptr, nullptr, "action.f4", buffer), "MSG F4 pressed");
+  EXPECT_STREQ(EditQueryParameter(nullptr, nullptr, "ACTIONBAR.LP_OPTIONS.Host_systems", buffer), "LOCAL");
+  window.refresh();
+
+  // File gains its entry first; Options is a new menu with a checked item and a cascade.
+  QMenuBar* bar = window.menuBar();
+  ASSERT_EQ(bar->actions().size(), 3);
+  EXPECT_EQ(bar->actions()[2]->text(), "Options");
+  EXPECT_EQ(bar->actions()[0]->menu()->actions()[0]->text(), "Open host file");
+  QMenu* options = bar->actions()[2]->menu();
+  ASSERT_EQ(options->actions().size(), 2);
+  EXPECT_TRUE(options->actions()[0]->isChecked());
+  ASSERT_NE(options->actions()[1]->menu(), nullptr);
+  EXPECT_EQ(options->actions()[1]->menu()->actions()[0]->text(), "LOCAL");
+  options->actions()[0]->trigger();
+  EXPECT_EQ(ed().messageLine(), "toggled");
+  EXPECT_EQ(ed().command("BYE"), kEditOk);
+  EXPECT_EQ(ed().messageLine(), "bye");
+
+  // Taking the entries away takes them off the window.
+  ed().command("SET ACTIONBAR.LP_OPTIONS.Quiet_exit");
+  ed().command("SET ACTIONBAR.LP_OPTIONS.Host_systems.LOCAL");
+  ed().command("SET ACTIONBAR.LP_OPTIONS.Host_systems");
+  window.refresh();
+  EXPECT_EQ(bar->actions().size(), 2);
+  EXPECT_EQ(window.findChildren<QShortcut*>().size(), 1);
+}
+
+TEST_F(WindowTest, TheViewsWindowIsAClassLibraryWindowPlugInsFind) {
+  merrowedit::EditWindow window;
+  ed().open((dirs.path() / "W.IRP").string(), {"     A          R RECORD", "     A            FIELD1"}, "");
+  window.refresh();
+  editor::View* v = ed().current();
+
+  // The handle EditQueryCurrentView answers names the program's IQuilletWindow,
+  // the query WINDOWID gives it in decimal, and the view entries take it.
+  void* handle = EditQueryCurrentView(nullptr);
+  ASSERT_NE(handle, nullptr);
+  IWindow* found = IWindow::windowWithHandle(IWindowHandle(static_cast<IWindowHandle::Value>(
+      reinterpret_cast<std::uintptr_t>(handle))));
+  EXPECT_EQ(found, window.quilletWindow());
+  EXPECT_EQ(ed().query(v, nullptr, "WINDOWID"), std::to_string(reinterpret_cast<std::uintptr_t>(handle)));
+  EXPECT_NE(lexinsert2("     A            FIELD2", handle, v->doc->textLine(2), 0, 0, 0), nullptr);
+  EXPECT_EQ(lexscra(handle, v->doc->textLine(3)), 0);
+  EXPECT_EQ(texts(v).size(), 2u);
+
+  // A plug-in gives the focus back to the view's window.
+  IQuilletView* view = IQuilletView::currentView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->quilletWindow(), window.quilletWindow());
+  EXPECT_EQ(view->editorView(), v);
+  IString value;
+  EXPECT_EQ(std::string(view->query("LINES", value)), "2");
+  EXPECT_EQ(view->doit("FIND LINE 2").lasterror(), kEditOk);
+
+  // A block marked by commands is the area's selection; CLEAR takes it away.
+  window.show();
+  ASSERT_EQ(window.runCommand("SET CURSORPOS 13"), kEditOk);
+  ASSERT_EQ(window.runCommand("BLOCK MARK STREAM"), kEditOk);
+  ASSERT_EQ(window.runCommand("SET CURSORPOS 7"), kEditOk);
+  ASSERT_EQ(window.runCommand("BLOCK MARK STREAM"), kEditOk);
+  EXPECT_EQ(window.area()->textCursor().selectedText(), "      ");
+  EXPECT_EQ(window.area()->textCursor().blockNumber(), 1);
+  ASSERT_EQ(window.runCommand("BLOCK MARK ELEMENT"), kEditOk);
+  EXPECT_EQ(window.area()->textCursor().selectedText(), "     A            FIELD1");
+  QApplication::processEvents();
+  const auto png = std::filesystem::path(TEST_OUTPUT_DIR) / "merrowedit-block.png";
+  EXPECT_TRUE(window.grab().toImage().save(QString::fromStdString(png.string())));
+  ASSERT_EQ(window.runCommand("CLEAR"), kEditOk);
+  EXPECT_FALSE(window.area()->textCursor().hasSelection());
+
+  // Window settings the designer sends.
+  ASSERT_EQ(window.runCommand("SET COMMANDLINE OFF"), kEditOk);
+  EXPECT_TRUE(window.findChild<QLineEdit*>()->isHidden());
+  ASSERT_EQ(window.runCommand("SET COMMANDLINE ON"), kEditOk);
+  EXPECT_FALSE(window.findChild<QLineEdit*>()->isHidden());
+  ASSERT_EQ(window.runCommand("SET WINDOW MIN"), kEditOk);
+  EXPECT_TRUE(window.isMinimized());
+  ASSERT_EQ(window.runCommand("SET WINDOW ACTIVATED"), kEditOk);
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_TRUE(v->windowRequest.empty());
+
+  // A view no window shows has no window handle.
+  ed().open("/tmp/hidden.txt", {"x"}, "");
+  EditInvokeCommand(nullptr, nullptr, "GODOC NOACT FIND", "/tmp/hidden.txt");
+  EXPECT_EQ(EditQueryCurrentView(&ed().current()->ctx), nullptr);
+}

@@ -1,0 +1,95 @@
+// Helpers the stand-in host's TCP/IP servers share: big-endian numbers,
+// whole reads and writes on a socket, the loopback listener, host text
+// fields and the check of a password substitute.
+#pragma once
+
+#include "comm/recordlink/link/passwordsubstitute.h"
+
+#include <cstdint>
+#include <string>
+
+namespace hostsim {
+
+using Block = PasswordSubstitute::Block;
+
+std::uint32_t number(const std::string& bytes, std::size_t at, std::size_t width);
+std::string bigEndian(std::uint32_t value, int width);
+std::string upper(std::string text);
+// A workstation text as the 10-byte host field (upper-cased, blank-padded).
+std::string hostField(const std::string& text, int ccsid);
+// A host field back as workstation text without its trailing blanks.
+std::string fromHostField(const std::string& field, int ccsid);
+bool readAll(int fd, std::string& out, std::size_t n);
+void writeAll(int fd, const std::string& bytes);
+// Reads one request of the host-server data stream (a 20-byte header, at
+// most 4,096 bytes) for the server; false when the workstation closed or
+// the request is malformed or meant for another server.
+bool readHostRequest(int fd, std::uint16_t serverId, std::string& request);
+// A reply of the host-server data stream: the header, then `body`.
+std::string hostReply(std::uint16_t serverId, std::uint16_t replyId, const std::string& body);
+Block toBlock(const std::string& bytes, std::size_t at);
+std::string fromBlock(const Block& block);
+Block randomSeed();
+
+// True when `sent` is the substitute of the stored password for the user
+// field under the two seeds.
+bool substituteMatches(const std::string& userField, const std::string& storedField, const Block& clientSeed,
+                       const Block& serverSeed, const Block& sent);
+
+// A listening socket on 127.0.0.1 (port 0: a free one) and the port it got;
+// throws std::runtime_error naming `what` when it cannot listen.
+int listenLoopback(std::uint16_t port, std::uint16_t& actual, const char* what);
+// The next connection (with a read timeout set); -1 once the listener is
+// shut down.
+int acceptOne(int listenFd);
+void closeConnection(int fd);
+
+// Hands each connection to `converse` until the listener is shut down.
+template <class Converse>
+void acceptEach(int listenFd, Converse converse) {
+  for (;;) {
+    const int fd = acceptOne(listenFd);
+    if (fd < 0) return;
+    converse(fd);
+    closeConnection(fd);
+  }
+}
+
+}  // namespace hostsim
+
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace hostsim {
+
+// A server of the stand-in host: the users it knows and a thread that
+// serves one connection at a time on the loopback address.
+class LoopbackServer {
+public:
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+  std::uint16_t port() const { return port_; }
+  // The stored password of a user (workstation text, upper-cased), or "".
+  std::string password(const std::string& user) const;
+
+protected:
+  // Users and passwords are workstation texts, compared upper-cased.
+  explicit LoopbackServer(const std::map<std::string, std::string>& users);
+  virtual ~LoopbackServer();
+  // Listens and starts serving; called by the derived constructor.
+  void start(std::uint16_t port, const char* what);
+  // Stops serving; called by the derived destructor.
+  void stop();
+  virtual void converse(int fd) = 0;
+  void setPassword(const std::string& user, const std::string& password);
+
+private:
+  mutable std::mutex lock_;
+  std::map<std::string, std::string> users_;
+  int listen_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace hostsim
