@@ -60,6 +60,18 @@ void* newNode(unsigned size, uint16_t type) {
   return node;
 }
 
+ND_Key* startKeyNode(ND_Key**& link, bool outOfOrder) {
+  auto* key = static_cast<ND_Key*>(newNode(sizeof(ND_Key), NT_KEY));
+  if (!key) return nullptr;
+  *link = key;
+  link = &key->next;
+  CurKeyPtr = key;
+  key->keyRecord = CurRecPtr;
+  if (outOfOrder) key->keyFlags |= kKeyOutOfOrder;
+  checkConditioning();
+  return key;
+}
+
 void setHardError(void* node) {
   auto* n = static_cast<anynode*>(node);
   n->nodeFlags |= ND_IN_ERROR;

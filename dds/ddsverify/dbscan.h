@@ -31,6 +31,15 @@ bool checkFieldStatementStart();
 // A zero-filled node of `size` bytes of type `type` carrying the current
 // statement's line; null when the node store is full (reported already).
 void* newNode(unsigned size, uint16_t type);
+// Key-field flag bits of a database file's key node.
+constexpr uint8_t kKeyNameInvalid = 0x01;
+constexpr uint8_t kKeyOutOfOrder = 0x08;
+constexpr uint8_t kKeyNotUsable = 0x20;
+// Starts the key-field node of the current statement: made, linked at
+// `*link` (which moves on to the new node's next link), owned by the current
+// record, marked out of order when `outOfOrder`, and its conditioning
+// columns checked. Null when the node store is full (reported already).
+ND_Key* startKeyNode(ND_Key**& link, bool outOfOrder);
 // In error without kept; in error and kept unless already in error.
 void setHardError(void* node);
 void setSoftError(void* node);

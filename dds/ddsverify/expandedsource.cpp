@@ -74,15 +74,25 @@ private:
       line_[static_cast<size_t>(index) + i] = s[i];
     used_ = true;
   }
+  void put(int index, char c) {
+    if (index < static_cast<int>(kLineWidth)) line_[static_cast<size_t>(index)] = c;
+    used_ = true;
+  }
   void text(int index, const std::string& s) {
     put(index, s);
     column_ = index + static_cast<int>(s.size());
   }
+  // The value right-aligned in `width` positions; nothing for zero.
   void number(int index, int width, long value) {
     if (value == 0) return;
-    std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
-    put(index, s);
+    char digits[24];
+    int n = 0;
+    unsigned long rest = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    do digits[n++] = static_cast<char>('0' + rest % 10);
+    while (rest /= 10);
+    if (value < 0) digits[n++] = '-';
+    for (int i = n; i < width; ++i) put(index++, ' ');
+    while (n > 0) put(index++, digits[--n]);
   }
   static std::string padded(long value, int width) {
     std::string s = std::to_string(value);
@@ -95,9 +105,7 @@ private:
       return;
     }
     if (field_ && !bufferWritten_) bufferColumns();
-    std::string out = line_;
-    out.erase(out.find_last_not_of(' ') + 1);
-    listing_->writeLine(IString(out));
+    listing_->writeLine(IString(line_.substr(0, line_.find_last_not_of(' ') + 1)));
     clear();
   }
   // Text that does not fit before DDS column 80 continues at column 45.
@@ -112,16 +120,16 @@ private:
       if (dbcs && c == kShiftOut) {
         // The opening mark, one character and the closing mark need 4 positions.
         if (kKeywordLast + 1 - column_ < 4) continueLine();
-        put(column_++, std::string(1, c));
+        put(column_++, c);
         inRun = true;
         continue;
       }
       if (dbcs && inRun && c != kShiftIn) {
         const std::string pair = s.substr(i, 2);
         if (column_ + static_cast<int>(pair.size()) > kKeywordLast) {
-          put(column_, std::string(1, kShiftIn));
+          put(column_, kShiftIn);
           continueLine();
-          put(column_++, std::string(1, kShiftOut));
+          put(column_++, kShiftOut);
         }
         put(column_, pair);
         column_ += static_cast<int>(pair.size());
@@ -130,7 +138,7 @@ private:
       }
       if (c == kShiftIn) inRun = false;
       if (column_ > kKeywordLast) continueLine();
-      put(column_++, std::string(1, c));
+      put(column_++, c);
     }
     keywordText_ = true;
   }

@@ -57,8 +57,7 @@ unsigned entryFault(const Number& n) {
 char at(const src_rec_info* line, int position) {
   const char* text = line ? line->text : nullptr;
   if (!text) return ' ';
-  for (int i = 0; i <= position; ++i)
-    if (!text[i]) return ' ';
+  if (position >= 0 && std::memchr(text, 0, static_cast<size_t>(position) + 1)) return ' ';
   return text[position];
 }
 
@@ -123,8 +122,7 @@ int VerField(const char* text, int position, int length, const char* values, int
     }
     if (text) {
       // A line that ends before the position stops the comparison there.
-      bool ended = false;
-      for (int i = 0; i < position && !ended; ++i) ended = !text[i];
+      const bool ended = position > 0 && std::memchr(text, 0, static_cast<size_t>(position));
       if (ended && !value[0]) {
         if (index) *index = v;
         return 0;

@@ -1,8 +1,6 @@
 #include "dds/ddsverify/listing.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "base/toolbase.h"
@@ -83,8 +81,14 @@ void ddsListing::writeLine(const IString& line) {
   if (!open_) return;
   std::FILE* out = file_->stream();
   if (!line.isEmpty()) {
-    const std::string text = toUtf8(line);
-    std::fwrite(text.data(), 1, text.size(), out);
+    // Plain ASCII (most lines) is the same in UTF-8: written as it stands.
+    const std::string& raw = line.str();
+    if (codepage::sameInUtf8(raw, DDS_SHIFT_OUT)) {
+      std::fwrite(raw.data(), 1, raw.size(), out);
+    } else {
+      const std::string text = toUtf8(line);
+      std::fwrite(text.data(), 1, text.size(), out);
+    }
   }
   if (!(line.length() == 1 && line[1] == kFormFeed)) {
     std::fputc('\n', out);

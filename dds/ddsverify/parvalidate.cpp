@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 #include "dds/ddsverify/checkmarks.h"
@@ -32,8 +31,12 @@ char gCharacter = 0;
 ND_NamePos* gPendingNamePos = nullptr;
 bool gLiteralMark = false;
 
-bool isOneOf(int value, std::initializer_list<int> list) {
-  return std::find(list.begin(), list.end(), value) != list.end();
+// A fixed list of constants, so that each call compiles to plain compares.
+template <std::size_t N>
+constexpr bool isOneOf(int value, const int (&list)[N]) {
+  for (int item : list)
+    if (item == value) return true;
+  return false;
 }
 
 DDS_TYPES fileKind() { return NodeFileKind(FilePtrDfsn); }
@@ -472,7 +475,7 @@ struct NumberRule {
   long low, high;  // accepted range when no values are listed
   int valueCount;  // accepted values listed; 0: the range decides
   long values[5];
-  unsigned outOfRange, minus, decimal, tooManyDigits;
+  ddsmsg::MessageNumber outOfRange, minus, decimal, tooManyDigits;
 };
 
 constexpr long kNoLimit = 0x7fffffffL;
@@ -1021,20 +1024,35 @@ unsigned checkEditWord() {
 // ---------------------------------------------------------------------------
 // Catalogue
 
+// Switches, not lists: both run for every parameter stored.
 bool isKeywordNumberKind(int kind) {
-  return isOneOf(kind, {12, 18, 25, 26, 27, 36, 37, 39, 40, 43, 44, 45, 58, 59, 61, 67, 72, 83, 84,
-                        85, 86, 87});
+  switch (kind) {
+    case 12: case 18: case 25: case 26: case 27: case 36: case 37: case 39: case 40: case 43: case 44:
+    case 45: case 58: case 59: case 61: case 67: case 72: case 83: case 84: case 85: case 86: case 87:
+      return true;
+    default:
+      return false;
+  }
 }
 
 Stored storedAs(int kind) {
-  if (isKeywordNumberKind(kind) || isOneOf(kind, {23, 32, 48, 49, 50, 51, 52, 53, 56})) return Stored::Number16;
-  if (kind == 81) return Stored::Number32;
-  if (kind == 1 || kind == 2) return Stored::Token16;
-  if (isOneOf(kind, {13, 91, 92})) return Stored::Token8;
-  if (kind == 46 || kind == 73) return Stored::Character;
-  if (kind == 47 || isOneOf(kind, {10, 22, 38, 55, 57, 60, 70, 71, 79, 88, 90})) return Stored::Nothing;
-  if (kind > 92) return Stored::Nothing;
-  return Stored::Text;
+  if (isKeywordNumberKind(kind)) return Stored::Number16;
+  switch (kind) {
+    case 23: case 32: case 48: case 49: case 50: case 51: case 52: case 53: case 56:
+      return Stored::Number16;
+    case 81:
+      return Stored::Number32;
+    case 1: case 2:
+      return Stored::Token16;
+    case 13: case 91: case 92:
+      return Stored::Token8;
+    case 46: case 73:
+      return Stored::Character;
+    case 10: case 22: case 38: case 47: case 55: case 57: case 60: case 70: case 71: case 79: case 88: case 90:
+      return Stored::Nothing;
+    default:
+      return kind > 92 ? Stored::Nothing : Stored::Text;
+  }
 }
 
 unsigned checkKind(par_type kind, ND_Parm** parm, int token, int syntax) {

@@ -84,7 +84,15 @@ void ddsDiagnostics::generateListing() {
       diagnostics_[next].placed = 1;
       writeCollected(diagnostics_[next], terminal);
     }
-    listing_->writeLine(IString(line.number).rightJustify(8) + "  " + line.text);
+    // The number right-aligned in 8 positions, two blanks, the text: built once.
+    const std::string& digits = line.number.str();
+    std::string text;
+    text.reserve(10 + line.text.length());
+    if (digits.size() < 8) text.append(8 - digits.size(), ' ');
+    text.append(digits, digits.size() > 8 ? digits.size() - 8 : 0);
+    text += "  ";
+    text += line.text.str();
+    listing_->writeLine(IString(std::move(text)));
     if (next < diagnostics_.size() && diagnostics_[next].line == number) {
       std::vector<ddsErrorInfo*> ofLine;
       unsigned k = 0;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsmessages.h"
@@ -47,8 +48,8 @@ char columnOf(const IString& text, unsigned column) {
 // ---------------------------------------------------------------------------
 // ddsSourceLine
 
-ddsSourceLine::ddsSourceLine(const IString& number, const IString& text)
-    : number(number), text(text) {}
+ddsSourceLine::ddsSourceLine(IString number, IString text)
+    : number(std::move(number)), text(std::move(text)) {}
 
 int ddsSourceLine::isComment() const { return columnOf(text, 7) == '*'; }
 
@@ -232,7 +233,7 @@ src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
   if (text.size() < kMinLineLength) text.resize(kMinLineLength, ' ');
   if (text.size() > kMaxLineLength) text.resize(kMaxLineLength);
   ++linesRead_;
-  lines_.emplace_back(IString(linesRead_), IString(text));
+  lines_.emplace_back(IString(linesRead_), IString(std::move(text)));
   cursor_ = static_cast<long>(lines_.size()) - 1;
   return setSrcRecInfo(lines_.back(), peek);
 }

@@ -31,7 +31,7 @@ extern char globalPeekLine[104];
 class ddsSourceLine {
 public:
   ddsSourceLine() = default;
-  ddsSourceLine(const IString& number, const IString& text);
+  ddsSourceLine(IString number, IString text);
 
   int isComment() const;        // column 7 is "*"
   int isRecordSpec() const;     // column 17 is "R"

@@ -179,8 +179,15 @@ int ddsSourceInfo::handleComments(const ddsSourceLine& line, ND_Comment*** comme
   return 1;
 }
 
+// Records are only ever appended while the source is read, so the walk to
+// the last one goes on from where the previous call ended.
 ND_Record* ddsSourceInfo::LastRec() {
-  return file_ ? static_cast<ND_Record*>(CH_End(file_->firstRecord)) : nullptr;
+  if (!file_ || !file_->firstRecord) {
+    lastRecord_ = nullptr;
+    return nullptr;
+  }
+  lastRecord_ = static_cast<ND_Record*>(CH_End(lastRecord_ ? lastRecord_ : file_->firstRecord));
+  return lastRecord_;
 }
 
 void ddsSourceInfo::ReadTScom(char* text) {

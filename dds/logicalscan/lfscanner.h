@@ -65,6 +65,9 @@ using dbscan::columnsBlank;
 using dbscan::reportAt;
 using dbscan::setHardError;
 using dbscan::setSoftError;
+using dbscan::startKeyNode;
+using dbscan::kKeyNameInvalid;
+using dbscan::kKeyNotUsable;
 // Reports `message` at the 0-based position `position` (one column) on the
 // line `line`, as handlers report at ParmPos on LineNum.
 void reportAtPosition(unsigned message, int position, const char* line);

@@ -10,11 +10,8 @@ namespace lfscan {
 
 namespace {
 
-// Bits of ND_Join::joinFlags and ND_Key::keyFlags.
+// Bits of ND_Join::joinFlags.
 constexpr uint8_t kJoinOutOfOrder = 0x04;
-constexpr uint8_t kKeyNameInvalid = 0x01;
-constexpr uint8_t kKeyOutOfOrder = 0x08;
-constexpr uint8_t kKeyNotUsable = 0x20;
 
 bool nameTypeIs(const char* set) {
   const char c = column(17);
@@ -57,14 +54,11 @@ void ScanLogicalJoins() {
 void ScanLogicalKeyFields() {
   CurKeyPtr = nullptr;
   while (SrcPtr && !scan.stopped && !nameTypeIs("R SOJ")) {
-    auto* key = static_cast<ND_Key*>(newNode(sizeof(ND_Key), NT_KEY));
-    if (!key) return;
-    *scan.keyLink = key;
-    CurKeyPtr = key;
-    key->keyRecord = CurRecPtr;
-    scan.keyLink = &key->next;
-    if (scan.sequenceError) key->keyFlags |= kKeyOutOfOrder;
-    checkConditioning();
+    ND_Key* key = startKeyNode(scan.keyLink, scan.sequenceError);
+    if (!key) {  // the node store is full: nothing more is built
+      scan.stopped = true;
+      return;
+    }
     const bool markedKey = column(17) == 'K';
     if (!markedKey) reportAt(ddsmsg::kMsgBadCharacter, 17, 1);
     if (column(18) != ' ') reportAt(ddsmsg::kMsgColumn18, 18, 1);

@@ -56,6 +56,9 @@ WorkstationLine utf8ToWorkstation(std::string_view line, bool doubleByte, char s
                                   char shiftIn, char substitute = '?');
 // Workstation text (double-byte runs between the shift characters) as UTF-8.
 std::string workstationToUtf8(std::string_view text, char shiftOut, char shiftIn);
+// True when workstationToUtf8 would give `text` back unchanged (plain ASCII,
+// no double-byte run), so that a writer can take it as it stands.
+bool sameInUtf8(std::string_view text, char shiftOut);
 
 // Host bytes in `hostCcsid` to workstation text (ANSI code page) and back.
 std::string fromHost(std::string_view bytes, int hostCcsid = kDefaultHostCcsid);

@@ -159,8 +159,12 @@ WorkstationLine utf8ToWorkstation(std::string_view line, bool doubleByte, char s
   return result;
 }
 
+bool sameInUtf8(std::string_view text, char shiftOut) {
+  return isAscii(text) && text.find(shiftOut) == std::string_view::npos;
+}
+
 std::string workstationToUtf8(std::string_view text, char shiftOut, char shiftIn) {
-  if (isAscii(text) && text.find(shiftOut) == std::string_view::npos) return std::string(text);
+  if (sameInUtf8(text, shiftOut)) return std::string(text);
   static const Converter* fromDouble = [] () -> const Converter* {
     try {
       return new Converter(kDoubleByteCcsid, 1208);

@@ -15,10 +15,6 @@ using namespace ddsmsg;
 
 // Field usages a physical file allows (blank and B, both).
 constexpr const char* kUsages = " B";
-// Bits of ND_Key::keyFlags.
-constexpr uint8_t kKeyNameInvalid = 0x01;
-constexpr uint8_t kKeyOutOfOrder = 0x08;
-constexpr uint8_t kKeyNotUsable = 0x20;
 constexpr int kTerminalSeverity = 50;
 // Run modes of the source reader in which a reference is looked up.
 constexpr int kLastReferenceMode = 2;
@@ -195,14 +191,11 @@ void scanFields() {
 void scanKeyFields() {
   CurKeyPtr = nullptr;
   while (SrcPtr && !scan.stopped && column(17) == 'K') {
-    auto* key = static_cast<ND_Key*>(newNode(sizeof(ND_Key), NT_KEY));
-    if (!key) return;
-    *scan.keyLink = key;
-    CurKeyPtr = key;
-    key->keyRecord = CurRecPtr;
-    scan.keyLink = &key->next;
-    if (scan.sequenceError) key->keyFlags |= kKeyOutOfOrder;
-    checkConditioning();
+    ND_Key* key = startKeyNode(scan.keyLink, scan.sequenceError);
+    if (!key) {  // the node store is full: nothing more is built
+      scan.stopped = true;
+      return;
+    }
     if (column(18) != ' ') reportAt(ddsmsg::kMsgColumn18, 18, 1);
     int position = 18;
     int length = 10;

@@ -38,7 +38,8 @@ void prepareFolder() {
   // The verifier loads and unloads its scanner and rule libraries on every
   // run; the fuzzer keeps counters inside them, so they must stay mapped.
   const std::filesystem::path lib = std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "lib";
-  for (const char* name : {"libscreenscan.so", "libscreenrules.so", "libprintscan.so", "liblogicalscan.so"})
+  for (const char* name : {"libscreenscan.so", "libscreenrules.so", "libprintscan.so", "libprintrules.so",
+                           "liblogicalscan.so", "liblogicalrules.so"})
     dlopen((lib / name).c_str(), RTLD_NOW | RTLD_NODELETE);
 }
 
