@@ -36,7 +36,25 @@ void copyLineNumber(char* target, const char* source) {
   target[n] = 0;
 }
 
-int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+// The length of the current line (TmpSrcRec), measured once: the reader
+// refills the same buffer for every line, so the key is the text together
+// with the reader's generation. Writes that lengthen the line forget it.
+const char* LengthText = nullptr;
+unsigned LengthGeneration = 0;
+int LengthValue = 0;
+
+void forgetLineLength() { LengthText = nullptr; }
+
+int textLength(const char* text) {
+  if (!text) return 0;
+  if (text != TmpSrcRec) return static_cast<int>(std::strlen(text));
+  if (text != LengthText || LengthGeneration != SrcLineGeneration) {
+    LengthText = text;
+    LengthGeneration = SrcLineGeneration;
+    LengthValue = static_cast<int>(std::strlen(text));
+  }
+  return LengthValue;
+}
 
 // The character at index i of a line; past its end a blank.
 char charOf(const char* text, int i) {
@@ -45,7 +63,20 @@ char charOf(const char* text, int i) {
 }
 
 // The character at index i of the keyword area of the current line.
-char at(int i) { return i < KwAreaEnd ? charOf(TmpSrcRec, i) : ' '; }
+char at(int i) {
+  if (i >= KwAreaEnd || i < 0 || !TmpSrcRec) return ' ';
+  return i < textLength(TmpSrcRec) ? TmpSrcRec[i] : ' ';
+}
+
+// Counts one character of the statement and notes where it first grew
+// past its limit.
+void noteStatementChar() {
+  ++ChrInStatementCnt;
+  if (ChrInStatementCnt == MAX_STATEMENT_CHARS + 1) {
+    copyLineNumber(LineNumLastChrInStatement, currentLineNumber());
+    PosLastChrInStatment = SrIdx;
+  }
+}
 
 bool blankRange(const char* text, int from, int to) {
   // Past the end of the line every position is blank.
@@ -112,6 +143,21 @@ void skipRestOfStatement() {
     }
   }
   SrIdx = KwAreaEnd;
+}
+
+// Counts the character at SrIdx; a statement that grows past its limit is
+// reported and skipped (-1).
+int statementSize() {
+  noteStatementChar();
+  if (ChrInStatementCnt > MAX_STATEMENT_CHARS && SrIdx < KwAreaEnd && at(SrIdx) != ' ') {
+    report(ddsmsg::kMsgStatementTooLong, PosLastChrInStatment, LineNumLastChrInStatement);
+    EndOfStatement = 1;
+    ChrInStatementCnt = 0;
+    SrIdx = KwAreaEnd;
+    skipRestOfStatement();
+    return -1;
+  }
+  return 0;
 }
 
 bool appendKeywdData(char c) {
@@ -222,7 +268,7 @@ int readerFailure(ParmReading& r, int rc) {
 
 // Counts and stores one character of the parameter.
 int storeChar(ParmReading& r, char c) {
-  const int rc = CheckStatementSize();
+  const int rc = statementSize();
   if (rc) {
     ParmPos = *r.position;
     ParType = r.type;
@@ -247,7 +293,7 @@ int dropAfterApostrophe() {
       if (const int rc = CheckConChar(0)) return rc;
       continue;
     }
-    if (const int rc = CheckStatementSize()) return rc;
+    if (const int rc = statementSize()) return rc;
     ++SrIdx;
   }
   return 0;
@@ -385,7 +431,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
           // A doubled apostrophe: one is kept in a literal that opened the parameter.
           if ((rc = storeChar(r, c))) return rc;
           if (r.literalAtStart) {
-            if ((rc = CheckStatementSize())) return readerFailure(r, rc);
+            if ((rc = statementSize())) return readerFailure(r, rc);
             ++SrIdx;
           } else if ((rc = storeChar(r, c))) {
             return rc;
@@ -443,6 +489,8 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
 
 extern "C" {
 
+int SourceTextLength(const char* text) { return textLength(text); }
+
 int NextSourceStatement(void) {
   src_rec_info* record = ddsSource ? ddsSource->getSourceLine(&CurCmtChain) : nullptr;
   SrcPtr = record;
@@ -497,30 +545,14 @@ int SkipBlankSpace(int count) {
   // that grows too long returns at once), so its length is taken once.
   const int length = textLength(TmpSrcRec);
   while (SrIdx < KwAreaEnd && (SrIdx < 0 || SrIdx >= length || TmpSrcRec[SrIdx] == ' ')) {
-    if (count) {
-      if (const int rc = CheckStatementSize()) return rc;
-    }
+    // A blank counts toward the size but never ends the statement.
+    if (count) noteStatementChar();
     ++SrIdx;
   }
   return 0;
 }
 
-int CheckStatementSize(void) {
-  ++ChrInStatementCnt;
-  if (ChrInStatementCnt == MAX_STATEMENT_CHARS + 1) {
-    copyLineNumber(LineNumLastChrInStatement, currentLineNumber());
-    PosLastChrInStatment = SrIdx;
-  }
-  if (ChrInStatementCnt > MAX_STATEMENT_CHARS && SrIdx < KwAreaEnd && at(SrIdx) != ' ') {
-    report(ddsmsg::kMsgStatementTooLong, PosLastChrInStatment, LineNumLastChrInStatement);
-    EndOfStatement = 1;
-    ChrInStatementCnt = 0;
-    SrIdx = KwAreaEnd;
-    skipRestOfStatement();
-    return -1;
-  }
-  return 0;
-}
+int CheckStatementSize(void) { return statementSize(); }
 
 int CheckConChar(int keepBlanks) {
   char rememberedLine[LINENUM_TEXT_SIZE] = "";
@@ -597,6 +629,7 @@ int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
   auto put = [&](int i, char c) {
     line[i] = c;
     if (i >= length) line[i + 1] = 0;
+    forgetLineLength();
   };
   if (last == KW_AREA_END - 1) {
     put(KW_AREA_END, ' ');
@@ -674,7 +707,7 @@ int GetKeyword(int* position) {
         return rc;
       }
     }
-    if (const int rc = CheckStatementSize()) return rc;
+    if (const int rc = statementSize()) return rc;
     appendKeywdData(c);
     ++SrIdx;
   }
@@ -698,7 +731,7 @@ int CheckOpenBrace(void) {
     }
     if (c == '(') {
       OpenBracePresent = 1;
-      if (CheckStatementSize()) return 0;
+      if (statementSize()) return 0;
       ++SrIdx;
     }
     break;
@@ -752,7 +785,7 @@ int GetNames(int* position, ParmType* type) {
       copyLineNumber(FileNameLineNum, currentLineNumber());
       fileNamePending = false;
     }
-    if (const int rc = CheckStatementSize()) return readerFailure(r, rc);
+    if (const int rc = statementSize()) return readerFailure(r, rc);
     appendKeywdData(c);
     ++SrIdx;
     return 0;
@@ -850,12 +883,12 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
       }
       if (c != ' ' && !OpenBracePresent) break;
       if (c == ')' && !literal) {
-        if (CheckStatementSize()) return -1;
+        if (statementSize()) return -1;
         ++SrIdx;
         listClosed = true;
         break;
       }
-      if (CheckStatementSize()) return -1;
+      if (statementSize()) return -1;
       ++SrIdx;
     }
   } else {
@@ -928,7 +961,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
     }
 
     if (SrcPtr && SrIdx < KwAreaEnd && (listClosed || !OpenBracePresent)) {
-      if (CheckStatementSize()) {
+      if (statementSize()) {
         if (OpenBracePresent) {
           if (ParCnt > 0) {
             report(ddsmsg::kMsgParenCountedOverSize, q, LineNum);

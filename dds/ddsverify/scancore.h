@@ -73,6 +73,9 @@ int CleanupTEXT(ND_Record* record, ND_Field* field, ND_Keyword* keyword);
 void SetKwdParent(SpecLevels level, ND_Keyword* keyword);
 /* Splits the file-level comments at the "%%EC" comment. */
 void ExtFileLvlCmt(ND_Comment** fileComments);
+/* The length of `text`; that of the current line (TmpSrcRec) is measured
+ * once for each line the reader gives. */
+int SourceTextLength(const char* text);
 /* Moves to the next statement of the source (SrcPtr, TmpSrcRec); the
  * comments before it join the pending chain. 0 at the end of the source. */
 int NextSourceStatement(void);

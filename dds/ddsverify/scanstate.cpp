@@ -34,6 +34,7 @@ char LineNum[LINENUM_TEXT_SIZE];
 src_rec_info* SrcPtr;
 char* TmpSrcRec;
 int16_t SrIdx;
+unsigned SrcLineGeneration;
 GetParmFunction GetParameter = GetParm;
 GetParmFunction ParmReader = GetSBCSParameter;
 

@@ -302,6 +302,7 @@ extern char LineNum[LINENUM_TEXT_SIZE];   /* line of the current keyword or para
 extern src_rec_info* SrcPtr;              /* the current source record */
 extern char* TmpSrcRec;                   /* its text; index n is column n + 1 */
 extern int16_t SrIdx;                     /* next character of TmpSrcRec to read */
+extern unsigned SrcLineGeneration;        /* counts refills of the reader's line buffers */
 extern GetParmFunction GetParameter;      /* GetParm during a run */
 
 extern ND_File* FilePtrDfsn;              /* the file being built */

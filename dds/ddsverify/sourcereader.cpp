@@ -243,6 +243,8 @@ void ddsSourceInfo::requeueSourceLine() { requeued_ = 1; }
 src_rec_info* ddsSourceInfo::setSrcRecInfo(const ddsSourceLine& line, int peek) {
   const std::string& text = line.text.str();
   const std::size_t n = text.size() < kMaxLineLength ? text.size() : kMaxLineLength;
+  // The buffers are reused: lengths cached for the old text are stale.
+  ++SrcLineGeneration;
   if (peek) {
     std::memcpy(globalPeekLine, text.data(), n);
     globalPeekLine[n] = '\0';
@@ -258,7 +260,11 @@ src_rec_info* ddsSourceInfo::setSrcRecInfo(const ddsSourceLine& line, int peek) 
   std::memcpy(globalSourceRec.lineNumber, number.data(), m);
   globalSourceRec.lineNumber[m] = '\0';
   globalSourceRec.text = globalSourceLine;
-  currentLineNumber_ = static_cast<unsigned int>(IString(globalSourceRec.lineNumber).asUnsigned());
+  // The reader numbers its lines itself: the number is plain digits.
+  unsigned int lineNumber = 0;
+  for (const char* c = globalSourceRec.lineNumber; *c >= '0' && *c <= '9'; ++c)
+    lineNumber = lineNumber * 10 + static_cast<unsigned int>(*c - '0');
+  currentLineNumber_ = lineNumber;
   return &globalSourceRec;
 }
 

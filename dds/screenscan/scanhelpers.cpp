@@ -19,12 +19,18 @@ struct Limits {
   int16_t maxParms;
 };
 Limits gLimits[KEYWORD_COUNT];
+
+// The length of text up to limit; the current line's is measured once a line.
+int lengthWithin(const char* text, int limit) {
+  if (text == TmpSrcRec) return SourceTextLength(text);
+  return static_cast<int>(strnlen(text, static_cast<size_t>(limit)));
+}
 }  // namespace
 
 char at(const char* text, int index) {
   if (!text || index < 0 || index >= kMaxText) return ' ';
-  // Stop at a NUL before the index: the rest counts as blank.
-  if (static_cast<int>(strnlen(text, static_cast<size_t>(index) + 1)) <= index) return ' ';
+  // Past the end of the text every position counts as blank.
+  if (lengthWithin(text, index + 1) <= index) return ' ';
   return text[index];
 }
 
@@ -34,7 +40,7 @@ bool blank(const char* text, int index, int count) {
   const int from = std::max(index, 0);
   const int to = std::min(index + count, kMaxText);
   if (from >= to) return true;
-  const int end = std::min(to, static_cast<int>(strnlen(text, static_cast<size_t>(to))));
+  const int end = std::min(to, lengthWithin(text, to));
   for (int i = from; i < end; ++i)
     if (text[i] != ' ') return false;
   return true;
