@@ -88,12 +88,14 @@ int Editor::execute(View* view, Line* element, const std::string& text) {
   const std::string word = upper(t.substr(0, blank));
   const std::string rest = blank == std::string::npos ? std::string() : trim(t.substr(blank + 1));
   ++depth_;
+  beginUndoGroup();  // a command's edits undo together
   int rc;
   try {
     rc = executeWord(view, element, word, rest, t);
   } catch (const std::exception& e) {
     rc = fail(view, kEditBadOperand, word, e.what());
   }
+  endUndoGroup();
   --depth_;
   runPosted();
   if (depth_ == 0) stopFlag_ = 0;  // a stop asked for ends with the command it stopped
@@ -174,6 +176,7 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     Line* line = at;
     for (long i = 0; i < *c; ++i) {
       Line* to = word == "NEXT" ? nextText(line) : prevText(line);
+      while (to && !view->shows(to)) to = word == "NEXT" ? nextText(to) : prevText(to);  // filtered out
       if (!to) return fail(view, kEditNotFound, word == "NEXT" ? "a line below" : "a line above");
       line = to;
     }
@@ -202,23 +205,10 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
       return kEditOk;
     }
     // A text: forward from the cursor, without case, round the end.
-    const std::string wanted = upper(rest.front() == '"' && w.size() == 1 ? w[0] : rest);
-    std::vector<Line*> lines = view->doc->textLines();
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i] == at) start = i;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      const std::size_t i = (start + k) % lines.size();
-      std::size_t from = 0;
-      if (k == 0) from = view->column;  // past the cursor on its own line
-      const std::size_t hit = upper(lines[i]->text).find(wanted, std::min(from, lines[i]->text.size()));
-      if (hit != std::string::npos) {
-        view->cursor = lines[i];
-        view->column = static_cast<unsigned short>(std::min<std::size_t>(hit + 1, 65535));
-        return kEditOk;
-      }
-    }
-    return fail(view, kEditNotFound, rest);
+    lastFind_ = rest.front() == '"' && w.size() == 1 ? w[0] : rest;
+    if (at != view->cursor) view->column = 1;
+    view->cursor = at;
+    return findText(view, lastFind_, false);
   }
   if (word == "GODOC") {
     std::vector<std::string> w = splitWords(rest);
@@ -364,11 +354,15 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     view->cursor = word == "TOP" ? lines.front() : lines.back();
     return kEditOk;
   }
-  if (word.rfind("QV_", 0) == 0) {  // the editor's menu actions: those over the block
-    static const std::map<std::string, std::string> block = {
-        {"QV_MARKLINE", "MARK ELEMENT"}, {"QV_MARKCHAR", "MARK STREAM"}, {"QV_UNMARK", "CLEAR"}, {"QV_DELETE", "DELETE"}};
-    if (auto it = block.find(word); it != block.end()) return blockCommand(view, at, it->second);
-    return fail(view, kEditNotAvailable, word, "this editor has no such action");
+  if (word.rfind("QV_", 0) == 0) {  // the editor's menu actions
+    if (!rest.empty()) return fail(view, kEditBadOperand, word, "no operand expected");
+    return actionCommand(view, at, word);
+  }
+  if (word == "DIALOG") {  // DIALOG FILTERDATE: the window asks for the date
+    if (!needView()) return fail(view, kEditNoDocument);
+    if (upper(rest) != "FILTERDATE") return fail(view, kEditBadOperand, "DIALOG", "FILTERDATE expected");
+    view->windowRequest = "FILTERDATE";
+    return kEditOk;
   }
   if (word == "CHECK" || word == "ALARM") return kEditOk;  // nothing to check; no sound here
   if (word == "OPENLINE") {  // a new line below the cursor line, the cursor on it
@@ -429,6 +423,7 @@ int Editor::setCommand(View* view, Line* element, Line* at, const std::string& r
     return kEditOk;
   }
   if (name == "READONLY" || name == "BROWSE") return executeWord(view, element, "READONLY", value, text);
+  if (name == "INCLUDE") return includeCommand(view, value);
   // Settings with a fixed set of values, kept for the whole editor.
   struct Choice {
     const char* name;

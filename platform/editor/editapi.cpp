@@ -397,11 +397,35 @@ EDITCORE_API int EditSetFileDataPtr(QuilletCONTEXT* context, void* pointer) {
   });
 }
 
-EDITCORE_API int EditIsDBCSSystem(void) { return 0; }
-EDITCORE_API int EditIsCharDBCS(unsigned char) { return 0; }
+// A double-byte system only when the editor profile names lead-byte ranges.
+EDITCORE_API int EditIsDBCSSystem(void) {
+  return guarded(0, [] {
+    std::lock_guard<std::recursive_mutex> hold(Editor::instance().lock());
+    return Editor::instance().dbcs().empty() ? 0 : 1;
+  });
+}
+EDITCORE_API int EditIsCharDBCS(unsigned char character) {
+  return guarded(0, [character] {
+    std::lock_guard<std::recursive_mutex> hold(Editor::instance().lock());
+    for (const auto& [low, high] : Editor::instance().dbcs())
+      if (character >= low && character <= high) return 1;
+    return 0;
+  });
+}
+// The ranges as (low, high) pairs ended by (0, 0): at most 9 pairs and the
+// end, the 20 bytes callers give.
 EDITCORE_API int EditQueryDBCSRange(unsigned char* buffer) {
-  if (buffer) buffer[0] = buffer[1] = 0;
-  return 0;
+  if (!buffer) return 1;
+  return guarded(1, [buffer] {
+    std::lock_guard<std::recursive_mutex> hold(Editor::instance().lock());
+    std::size_t n = 0;
+    for (const auto& [low, high] : Editor::instance().dbcs()) {
+      buffer[n++] = low;
+      buffer[n++] = high;
+    }
+    buffer[n] = buffer[n + 1] = 0;
+    return 0;
+  });
 }
 
 EDITCORE_API void* MemAllocate(void* storage, unsigned long size) {

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <map>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
 
@@ -57,18 +58,92 @@ std::vector<std::string> blockTexts(const QTextDocument* doc) {
   return out;
 }
 
+// The strip left of the text that shows the prefix area.
+class PrefixArea : public QWidget {
+public:
+  explicit PrefixArea(EditArea* area) : QWidget(area), area_(area) {}
+  QSize sizeHint() const override { return QSize(area_->prefixAreaWidth(), 0); }
+
+protected:
+  void paintEvent(QPaintEvent* event) override { area_->paintPrefixArea(event); }
+
+private:
+  EditArea* area_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // EditArea
 
-EditArea::EditArea(QWidget* parent) : QPlainTextEdit(parent) {
+EditArea::EditArea(QWidget* parent) : QPlainTextEdit(parent), prefixArea_(new PrefixArea(this)) {
   QFont mono("Monospace");
   mono.setStyleHint(QFont::TypeWriter);
   setFont(mono);
   setLineWrapMode(QPlainTextEdit::NoWrap);
   connect(document(), &QTextDocument::contentsChange, this, &EditArea::textChanged);
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, &EditArea::cursorMoved);
+  // The editor keeps the undo journal ("QV_UNDO"), not the widget.
+  setUndoRedoEnabled(false);
+  connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+    if (dy) prefixArea_->scroll(0, dy);
+    else prefixArea_->update(0, rect.y(), prefixArea_->width(), rect.height());
+  });
+  placePrefixArea();
+}
+
+int EditArea::prefixAreaWidth() const {
+  if (!view_ || !view_->doc->prefixed || Editor::instance().query(view_, nullptr, "PREFIXSHOW") != "ON") return 0;
+  return fontMetrics().horizontalAdvance(QString(14, '0'));
+}
+
+void EditArea::placePrefixArea() {
+  const int width = prefixAreaWidth();
+  setViewportMargins(width, 0, 0, 0);
+  const QRect r = contentsRect();
+  prefixArea_->setGeometry(QRect(r.left(), r.top(), width, r.height()));
+  prefixArea_->setVisible(width > 0);
+}
+
+void EditArea::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  placePrefixArea();
+}
+
+void EditArea::paintPrefixArea(QPaintEvent* event) {
+  QPainter p(prefixArea_);
+  p.fillRect(event->rect(), QColor(0xee, 0xee, 0xe8));
+  if (!view_) return;
+  const std::vector<Line*> lines = view_->doc->textLines();
+  p.setPen(QColor(0x50, 0x50, 0x50));
+  for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+    const QRectF r = blockBoundingGeometry(b).translated(contentOffset());
+    if (r.top() > event->rect().bottom()) break;
+    if (!b.isVisible() || b.blockNumber() >= static_cast<int>(lines.size())) continue;
+    const std::string& prefix = lines[static_cast<std::size_t>(b.blockNumber())]->prefix;
+    const QString text = prefix.size() == 12 ? QString::fromStdString(prefix.substr(0, 6) + " " + prefix.substr(6)) : QString();
+    p.drawText(QRect(2, static_cast<int>(r.top()), prefixArea_->width() - 4, fontMetrics().height()),
+               Qt::AlignLeft | Qt::AlignVCenter, text);
+  }
+}
+
+bool EditArea::applyFilters() {
+  if (!view_) return false;
+  const std::vector<Line*> lines = view_->doc->textLines();
+  bool changed = false;
+  QTextBlock b = document()->begin();
+  for (std::size_t i = 0; i < lines.size() && b.isValid(); ++i, b = b.next()) {
+    const bool shown = view_->shows(lines[i]);
+    if (b.isVisible() != shown) {
+      b.setVisible(shown);
+      changed = true;
+    }
+  }
+  if (changed) {
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
+  }
+  return changed;
 }
 
 void EditArea::showView(editor::View* view) {
@@ -130,7 +205,8 @@ void EditArea::followView() {
   } else if (request == "VISIBLE") {
     top->showNormal();
   }
-  if (request != "COMMAND") view_->windowRequest.clear();  // the command line is the program's
+  // The others (command line, dialogs) are the program window's.
+  if (request == "ACTIVATED" || request == "MIN" || request == "VISIBLE") view_->windowRequest.clear();
   // The block becomes the selection, without running the element change.
   QTextCursor c = textCursor();
   if (view_->selFirst && view_->selLast && view_->selFirst->linked && view_->selLast->linked) {
@@ -176,6 +252,9 @@ void EditArea::applyStyles() {
     }
     b.layout()->setFormats(ranges);
   }
+  applyFilters();
+  if (prefixArea_->isVisible() != (prefixAreaWidth() > 0)) placePrefixArea();
+  prefixArea_->update();
   viewport()->update();
 }
 
@@ -195,10 +274,12 @@ void EditArea::textChanged(int, int, int) {
     ++tail;
   const std::size_t oldMiddle = lines.size() - head - tail, newMiddle = now.size() - head - tail;
   const std::size_t common = std::min(oldMiddle, newMiddle);
+  e.beginUndoGroup();  // one edit of the window undoes as one
   for (std::size_t i = 0; i < common; ++i) e.userSetText(view_, lines[head + i], now[head + i]);
   Line* after = head + common > 0 ? lines[head + common - 1] : nullptr;
   for (std::size_t i = common; i < newMiddle; ++i) after = e.userInsertLine(view_, after, now[head + i]);
   for (std::size_t i = common; i < oldMiddle; ++i) e.userDeleteLine(view_, lines[head + i]);
+  e.endUndoGroup();
 }
 
 void EditArea::cursorMoved() {
@@ -231,6 +312,15 @@ void EditArea::cursorMoved() {
 
 void EditArea::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) Editor::instance().requestStop();
+  if (event->matches(QKeySequence::Undo) && view_) {
+    Editor& e = Editor::instance();
+    {
+      std::lock_guard<std::recursive_mutex> hold(e.lock());
+      e.execute(view_, nullptr, "QV_UNDO");
+    }
+    refresh();
+    return;
+  }
   QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -20,10 +20,15 @@ public:
   // Loads the view's lines (null: nothing), or refreshes texts and styles.
   void showView(editor::View* view);
   void refresh();
+  // The prefix area (sequence numbers and dates of host member lines) left
+  // of the text, while "PREFIXSHOW" is ON in a document that has them.
+  int prefixAreaWidth() const;
+  void paintPrefixArea(QPaintEvent* event);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   // Does what a command asked of the view's window ("SET WINDOW ACTIVATED",
@@ -32,9 +37,13 @@ private:
   void textChanged(int position, int removed, int added);
   void cursorMoved();
   void applyStyles();
+  // Hides the lines the view's filters leave out; true when any changed.
+  bool applyFilters();
+  void placePrefixArea();
 
   editor::View* view_ = nullptr;
   bool syncing_ = false;
+  QWidget* prefixArea_;
 };
 
 }  // namespace merrowedit

@@ -301,8 +301,15 @@ void Editor::attachPlugin(View* view) {
   if (rc != 0) {
     d->plugin = nullptr;
     fail(view, kEditPluginFailed, row->library, "open returned " + std::to_string(rc));
-  } else if (!row->openCommand.empty()) {
-    callPlugin(view, plugin, &d->pluginSlot, kLScompCommand, view->cursor, row->openCommand);
+  } else {
+    // The commands after open, one after the other ("1;A").
+    std::size_t from = 0;
+    while (from < row->openCommand.size() && d->plugin) {
+      const std::size_t semicolon = std::min(row->openCommand.find(';', from), row->openCommand.size());
+      const std::string command = row->openCommand.substr(from, semicolon - from);
+      if (!command.empty()) callPlugin(view, plugin, &d->pluginSlot, kLScompCommand, view->cursor, command);
+      from = semicolon + 1;
+    }
   }
 }
 
@@ -403,7 +410,9 @@ int Editor::userSetText(View* view, Line* line, const std::string& text) {
   if (line->text == text) return kEditOk;
   if (line->classes & d->classBits(d->protect))
     return fail(view, kEditReadOnly, d->name + " line " + std::to_string(d->lineNumber(line)));
+  journal(d, {Document::UndoStep::Text, line, nullptr, line->text, line->prefix, 0});
   line->text = text;
+  if (d->prefixed && line->prefix.size() == 12) line->prefix = line->prefix.substr(0, 6) + today();
   if (line->pending.empty()) line->pending = "CHANGE";
   d->touch();
   for (auto& [id, label] : d->labels) {
@@ -455,6 +464,7 @@ Line* Editor::userInsertLine(View* view, Line* after, const std::string& text) {
   Line* l = d->insertAfter(after, text);
   l->pending = "INSERT";
   if (d->prefixed) l->prefix = "000000" + today();
+  journal(d, {Document::UndoStep::Inserted, l, nullptr, {}, {}, 0});
   d->touch();
   notify();
   return l;
@@ -492,6 +502,7 @@ int Editor::userDeleteLine(View* view, Line* line) {
       break;
     }
   Line* prev = above;
+  journal(d, {Document::UndoStep::Removed, line, above, {}, {}, 0});
   d->unlink(line);
   d->touch();
   if (view->cursor == line) view->cursor = next ? next : prev;
@@ -772,6 +783,7 @@ void Editor::readProfile() {
   profileRead_ = true;
   languages_.clear();
   extensions_.clear();
+  dbcsRanges.clear();
   std::vector<fs::path> candidates;
   if (profileFile_) {
     candidates.push_back(*profileFile_);
@@ -806,6 +818,25 @@ void Editor::readProfile() {
           if (ch == ',') ch = ' ';
         const std::vector<std::string> all = splitWords(list);
         for (const std::string& w : all) extensions_[w] = {b, c, all.front(), upper(flag) == "TYPED"};
+      } else if (kind == "DBCS") {
+        // DBCS LL-HH ...: the lead-byte ranges of a double-byte system (hex).
+        std::vector<std::pair<unsigned char, unsigned char>> ranges;
+        bool good = true;
+        for (std::string r; words >> r;) {
+          unsigned low = 0, high = 0;
+          char dash = 0;
+          std::istringstream in(r);
+          if (!(in >> std::hex >> low >> dash >> high) || dash != '-' || low == 0 || low > high || high > 0xFF ||
+              ranges.size() == 9) {
+            good = false;
+            break;
+          }
+          ranges.emplace_back(static_cast<unsigned char>(low), static_cast<unsigned char>(high));
+        }
+        if (good)
+          dbcsRanges = ranges;
+        else
+          plat::trace(file.string() + ":" + std::to_string(number) + ": double-byte ranges not understood");
       } else {
         plat::trace(file.string() + ":" + std::to_string(number) + ": editor profile line not understood");
       }

@@ -130,6 +130,18 @@ public:
   std::map<std::string, Mark> marks;
   std::string lastMark;
   int nextMark = 1;
+  // What the user's edits did, oldest first, for "QV_UNDO": a step restores
+  // a line's text, removes an inserted line or puts a deleted one back. The
+  // steps of one command or one window edit share a group and go together.
+  struct UndoStep {
+    enum Kind { Text, Inserted, Removed } kind;
+    Line* line;
+    Line* after;  // Removed: the text line it followed (null: the top)
+    std::string text;
+    std::string prefix;
+    long group;
+  };
+  std::vector<UndoStep> undo;
 
   Line* first() const { return static_cast<Line*>(rec.head.next); }
   void touch() {
@@ -141,6 +153,8 @@ public:
   // A new element after `after` (null: at the top).
   Line* insertAfter(Line* after, std::string text, bool show = false);
   void unlink(Line* line);
+  // Puts a removed element back after `after` (null: at the top).
+  void relink(Line* line, Line* after);
   // Text lines only, in order.
   std::vector<Line*> textLines() const;
   Line* textLine(long number) const;  // 1-based, null when out of range
@@ -177,9 +191,23 @@ public:
   // the window did it.
   std::uint32_t window = 0;
   std::string windowRequest;
+  // A rectangle block ("QV_MARKRECT"): the block's columns on each of its lines.
+  bool rectangle = false;
+  // The quick mark ("QV_SETQUICK", "QV_JUMP").
+  Line* quick = nullptr;
+  unsigned short quickColumn = 1;
+  // Filters: the view shows only the text lines of these classes ("SET
+  // INCLUDE"), holding this text ("QV_FILTERSEL") and changed on or after
+  // this date, yymmdd ("DIALOG FILTERDATE"); an empty filter shows all.
+  std::vector<std::string> include;
+  std::string includeText;
+  std::string includeDate;
+  bool filtered() const { return !include.empty() || !includeText.empty() || !includeDate.empty(); }
+  bool shows(const Line* line) const;
   void clearBlock() {
     selFirst = selLast = blockAnchor = nullptr;
     selFirstColumn = selLastColumn = blockAnchorColumn = 0;
+    rectangle = false;
   }
 };
 
@@ -227,6 +255,19 @@ public:
   Line* userInsertLine(View* view, Line* after, const std::string& text);
   int userDeleteLine(View* view, Line* line);
   void moveCursor(View* view, Line* line, unsigned short column);
+  // The user edits between these two calls undo together (the window's
+  // edits of one key press); commands group their own edits.
+  void beginUndoGroup();
+  void endUndoGroup();
+  // Undoes the document's last group of user edits: kEditNotFound when there is none.
+  int undo(View* view);
+  // Filters of the view (see View); "" clears one.
+  void setTextFilter(View* view, const std::string& text);
+  int setDateFilter(View* view, const std::string& yymmdd);
+  // Changes the next `find` (without case) from the cursor to `to`; with
+  // `all` every one on the lines the view shows. The number changed.
+  int changeText(View* view, const std::string& find, const std::string& to, bool all);
+  std::string clipboard;  // what "QV_CLIPCOPY" and "QV_CLIPCUT" took, lines joined by newlines
 
   // Messages: the message line of the view (or of the editor with no view).
   void showMessage(View* view, const std::string& text);
@@ -263,6 +304,13 @@ public:
   std::vector<MenuEntry> menus;                // in the order defined
   std::map<std::string, std::string> keys;     // "SET ACTION.F4 MERROW 1": key name -> command
   std::vector<std::unique_ptr<Plugin>> plugins;
+  // The lead-byte ranges of a double-byte system (profile "DBCS 81-9F ...");
+  // none: a single-byte system.
+  const std::vector<std::pair<unsigned char, unsigned char>>& dbcs() {
+    readProfile();
+    return dbcsRanges;
+  }
+  std::vector<std::pair<unsigned char, unsigned char>> dbcsRanges;
 
 private:
   Editor() = default;
@@ -279,6 +327,17 @@ private:
   int blockCommand(View* view, Line* at, const std::string& rest);
   int primitiveCommand(View* view, Line* at, const std::string& rest);
   int macroCommand(View* view, Line* element, const std::string& rest);
+  // The menu actions "QV_...": clipboard, block copy and move, find, quick
+  // mark, filters, undo.
+  int actionCommand(View* view, Line* at, const std::string& word);
+  int includeCommand(View* view, const std::string& value);
+  int findText(View* view, const std::string& text, bool backwards);
+  // The block's text: its lines, or its columns of each line for a stream
+  // part or a rectangle, joined by newlines.
+  std::string blockText(View* view) const;
+  int pasteText(View* view, Line* at, const std::string& text);
+  int overlayText(View* view, Line* at, const std::string& text);
+  void journal(Document* d, Document::UndoStep step);
   // The document's source type (given, else from the file-name patterns) and
   // language profile (given, else that of the source type).
   void setTypes(Document* d, const std::string& sourceType, const std::string& docType);
@@ -293,6 +352,9 @@ private:
   std::string editorMessage_;
   std::deque<std::function<void()>> posted_;
   int depth_ = 0;  // commands and plug-in calls in progress
+  long undoGroup_ = 0;
+  int grouping_ = 0;  // open undo groups
+  std::string lastFind_;
   volatile long stopFlag_ = 0;
   std::optional<std::filesystem::path> profileFile_;
   bool profileRead_ = false;

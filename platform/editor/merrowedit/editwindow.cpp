@@ -1,7 +1,14 @@
 #include "platform/editor/merrowedit/editwindow.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QToolBar>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +39,12 @@ EditWindow::EditWindow() {
   area_->setParent(central);
   commandLine_ = new QLineEdit(central);
   commandLine_->setPlaceholderText(tr("Command"));
+  ruler_ = new QLabel(central);
+  ruler_->setFont(area_->font());
+  ruler_->setTextFormat(Qt::PlainText);
+  ruler_->setStyleSheet("QLabel { background: #f0f0e0; color: #404040; }");
+  ruler_->hide();
+  layout->addWidget(ruler_);
   layout->addWidget(area_, 1);
   layout->addWidget(commandLine_);
   setCentralWidget(central);
@@ -64,16 +77,43 @@ void EditWindow::buildMenus() {
   file->addAction(tr("&Close"), QKeySequence::Close, this, [this] { runCommand("QUIT"); });
   file->addAction(tr("E&xit"), QKeySequence::Quit, this, [this] { close(); });
   QMenu* edit = editMenu_ = menuBar()->addMenu(tr("&Edit"));
-  edit->addAction(tr("&Find..."), QKeySequence::Find, this, [this] {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, tr("Find"), tr("Text:"), QLineEdit::Normal, {}, &ok);
-    if (ok && !text.isEmpty()) runCommand("FIND " + text);
+  QAction* undo = edit->addAction(tr("&Undo"), QKeySequence::Undo, this, [this] { runCommand("QV_UNDO"); });
+  edit->addSeparator();
+  QAction* cut = edit->addAction(tr("Cu&t"), QKeySequence::Cut, this, [this] { clipboardAction("QV_CLIPCUT"); });
+  QAction* copy = edit->addAction(tr("&Copy"), QKeySequence::Copy, this, [this] { clipboardAction("QV_CLIPCOPY"); });
+  QAction* paste = edit->addAction(tr("&Paste"), QKeySequence::Paste, this, [this] { clipboardAction("QV_CLIPPASTE"); });
+  edit->addSeparator();
+  QAction* find = edit->addAction(tr("&Find and change..."), QKeySequence::Find, this, [this] { runCommand("QV_FINDCHANGE"); });
+  edit->addAction(tr("Find &next"), QKeySequence::FindNext, this, [this] { runCommand("QV_FINDNEXT"); });
+  edit->addAction(tr("Find pre&vious"), QKeySequence::FindPrevious, this, [this] { runCommand("QV_FINDPREV"); });
+  edit->addAction(tr("&Go to line..."), QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] { runCommand("QV_LINE"); });
+  edit->addSeparator();
+  edit->addAction(tr("F&ilter..."), this, [this] { runCommand("QV_FILTER"); });
+  edit->addAction(tr("Filter by &date..."), this, [this] { runCommand("DIALOG FILTERDATE"); });
+  edit->addAction(tr("&Show all lines"), this, [this] {
+    Editor& e = Editor::instance();
+    {
+      std::lock_guard<std::recursive_mutex> hold(e.lock());
+      if (editor::View* v = e.current()) {
+        e.setTextFilter(v, {});
+        e.setDateFilter(v, {});
+        e.execute(v, nullptr, "SET INCLUDE");
+      }
+    }
+    refresh();
   });
-  edit->addAction(tr("&Go to line..."), QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] {
-    bool ok = false;
-    const int n = QInputDialog::getInt(this, tr("Go to line"), tr("Line:"), 1, 1, 9999999, 1, &ok);
-    if (ok) runCommand("FIND LINE " + QString::number(n));
+  edit->addAction(tr("Sequence numbers and d&ates"), this, [this] { runCommand("QV_DATE"); });
+  // Cut, copy and paste of the window's keys go through the editor as well.
+  for (QAction* a : {undo, cut, copy, paste}) a->setShortcutContext(Qt::WindowShortcut);
+  toolBar_ = addToolBar(tr("Tools"));
+  toolBar_->setMovable(false);
+  toolBar_->addAction(tr("Open"), this, [this] {
+    const QString name = QFileDialog::getOpenFileName(this, tr("Open"));
+    if (!name.isEmpty()) runCommand("LX \"" + name + "\"");
   });
+  toolBar_->addAction(tr("Save"), this, [this] { runCommand("SAVE"); });
+  toolBar_->addSeparator();
+  for (QAction* a : {undo, cut, copy, paste, find}) toolBar_->addAction(a);
   edit->addAction(tr("Co&mmand line"), QKeySequence(Qt::Key_Escape | Qt::CTRL), this,
                   [this] { commandLine_->setFocus(); });
   // The pop-up menu: the editor runs its "POPUPINIT" command first.
@@ -218,6 +258,7 @@ void EditWindow::refresh() {
     }
   }
   if (v) windowRequests(v);
+  showRuler(v);
   const auto shownUnlessOff = [&](const char* setting) { return e.query(v, nullptr, setting) != "OFF"; };
   commandLine_->setVisible(shownUnlessOff("COMMANDLINE"));
   messageLine_->setVisible(shownUnlessOff("MESSAGELINE"));
@@ -232,13 +273,127 @@ void EditWindow::refresh() {
 }
 
 void EditWindow::windowRequests(editor::View* v) {
-  // The edit area does the rest; the command line is this window's.
-  if (v->windowRequest != "COMMAND") return;
+  // The edit area does the rest; the command line and the dialogs are this window's.
+  const std::string request = v->windowRequest;
+  if (request == "COMMAND") {
+    v->windowRequest.clear();
+    if (commandLine_->hasFocus())
+      area_->setFocus();
+    else
+      commandLine_->setFocus();
+    return;
+  }
+  if (request != "FINDCHANGE" && request != "LINE" && request != "FILTER" && request != "FILTERDATE") return;
   v->windowRequest.clear();
-  if (commandLine_->hasFocus())
-    area_->setFocus();
-  else
-    commandLine_->setFocus();
+  if (dialog_) return;  // one at a time
+  Editor& e = Editor::instance();
+  if (request == "FINDCHANGE") {
+    findChangeDialog();
+  } else if (request == "LINE") {
+    askText(tr("Go to line"), tr("Line:"), {}, [this](const QString& text) { runCommand("FIND LINE " + text.trimmed()); });
+  } else if (request == "FILTER") {
+    askText(tr("Filter"), tr("Show the lines holding:"), QString::fromStdString(v->includeText), [this](const QString& text) {
+      Editor& ed = Editor::instance();
+      {
+        std::lock_guard<std::recursive_mutex> hold(ed.lock());
+        ed.setTextFilter(ed.current(), text.toStdString());
+      }
+      refresh();
+    });
+  } else {
+    askText(tr("Filter by date"), tr("Show the lines changed on or after (yymmdd):"),
+            QString::fromStdString(v->includeDate), [this](const QString& text) {
+              Editor& ed = Editor::instance();
+              {
+                std::lock_guard<std::recursive_mutex> hold(ed.lock());
+                ed.setDateFilter(ed.current(), text.trimmed().toStdString());
+              }
+              refresh();
+            });
+  }
+  (void)e;
+}
+
+void EditWindow::askText(const QString& title, const QString& label, const QString& preset,
+                         std::function<void(const QString&)> done) {
+  auto* d = new QInputDialog(this);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->setWindowTitle(title);
+  d->setLabelText(label);
+  d->setTextValue(preset);
+  dialog_ = d;
+  connect(d, &QInputDialog::textValueSelected, this, [done](const QString& text) { done(text); });
+  connect(d, &QObject::destroyed, this, [this] { dialog_ = nullptr; });
+  d->open();
+}
+
+void EditWindow::findChangeDialog() {
+  auto* d = new QDialog(this);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->setWindowTitle(tr("Find and change"));
+  auto* form = new QFormLayout(d);
+  auto* find = new QLineEdit(d);
+  find->setObjectName("find");
+  auto* to = new QLineEdit(d);
+  to->setObjectName("change");
+  form->addRow(tr("Find:"), find);
+  form->addRow(tr("Change to:"), to);
+  auto* buttons = new QDialogButtonBox(d);
+  QPushButton* next = buttons->addButton(tr("&Find"), QDialogButtonBox::ActionRole);
+  QPushButton* one = buttons->addButton(tr("&Change"), QDialogButtonBox::ActionRole);
+  QPushButton* all = buttons->addButton(tr("Change &all"), QDialogButtonBox::ActionRole);
+  buttons->addButton(QDialogButtonBox::Close);
+  next->setObjectName("findButton");
+  one->setObjectName("changeButton");
+  all->setObjectName("changeAllButton");
+  form->addRow(buttons);
+  connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
+  auto change = [this, find, to](bool everywhere) {
+    if (find->text().isEmpty()) return;
+    Editor& e = Editor::instance();
+    int n;
+    {
+      std::lock_guard<std::recursive_mutex> hold(e.lock());
+      n = e.changeText(e.current(), find->text().toStdString(), to->text().toStdString(), everywhere);
+      e.showMessage(e.current(), std::to_string(n) + (n == 1 ? " change" : " changes"));
+    }
+    refresh();
+  };
+  connect(next, &QPushButton::clicked, this, [this, find] {
+    if (!find->text().isEmpty()) runCommand("FIND \"" + find->text() + "\"");
+  });
+  connect(one, &QPushButton::clicked, this, [change] { change(false); });
+  connect(all, &QPushButton::clicked, this, [change] { change(true); });
+  connect(d, &QObject::destroyed, this, [this] { dialog_ = nullptr; });
+  dialog_ = d;
+  d->open();
+}
+
+void EditWindow::clipboardAction(const char* command) {
+  Editor& e = Editor::instance();
+  QClipboard* system = QGuiApplication::clipboard();
+  {
+    std::lock_guard<std::recursive_mutex> hold(e.lock());
+    // Text copied elsewhere is what a paste brings.
+    if (std::string(command) == "QV_CLIPPASTE" && system && !system->text().isEmpty()) {
+      const std::string text = system->text().toStdString();
+      if (text != e.clipboard && text + "\n" != e.clipboard) e.clipboard = text;
+    }
+  }
+  runCommand(command);
+  if (std::string(command) != "QV_CLIPPASTE" && system) system->setText(QString::fromStdString(Editor::instance().clipboard));
+}
+
+void EditWindow::showRuler(editor::View* v) {
+  Editor& e = Editor::instance();
+  const bool on = v && e.query(v, nullptr, "RULER") == "ON";
+  const std::string text = on ? e.query(v, nullptr, "RULERTEXT") : std::string();
+  ruler_->setVisible(on && !text.empty());
+  if (!ruler_->isVisible()) return;
+  // Over the text columns: past the frame, the prefix area and the document margin.
+  const int indent = area_->frameWidth() + area_->prefixAreaWidth() + static_cast<int>(area_->document()->documentMargin());
+  ruler_->setIndent(indent);
+  ruler_->setText(QString::fromStdString(text));
 }
 
 void EditWindow::closeEvent(QCloseEvent* event) {

@@ -6,14 +6,17 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "platform/editor/editarea.h"
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QShortcut;
+class QToolBar;
 class IQuilletWindow;
 
 namespace merrowedit {
@@ -29,6 +32,11 @@ public:
   IQuilletWindow* quilletWindow() const { return quillet_.get(); }
   // Runs a command as if typed on the command line.
   int runCommand(const QString& text);
+  // The dialog a window request opened (find and change, go to line, filter,
+  // filter by date), while it is up; null otherwise.
+  QDialog* openDialog() const { return dialog_; }
+  QLabel* ruler() const { return ruler_; }
+  QToolBar* toolBar() const { return toolBar_; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -48,6 +56,16 @@ private:
   int listener_ = 0;
   QLineEdit* commandLine_;
   QLabel* messageLine_;
+  QLabel* ruler_;  // "SET RULERTEXT ..." while "RULER" is ON
+  QToolBar* toolBar_ = nullptr;
+  QDialog* dialog_ = nullptr;
+  void showRuler(editor::View* view);
+  // Clipboard actions: the editor's clipboard follows the system's.
+  void clipboardAction(const char* command);
+  void findChangeDialog();
+  // A one-field dialog whose accepted text goes to `done`.
+  void askText(const QString& title, const QString& label, const QString& preset,
+               std::function<void(const QString&)> done);
   editor::View* shown_ = nullptr;
   bool refreshing_ = false;
   // Moves the focus between text and command line ("PRIMITIVE TOGGLECOMMAND").

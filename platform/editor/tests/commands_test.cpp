@@ -321,7 +321,7 @@ TEST_F(EditorTest, BlocksMarkedByCommandsAreTheSelection) {
   EXPECT_EQ(ed().query(v, nullptr, "BLOCKLENGTH"), "21");  // line 1 whole: the far mark is at column 1 of line 2
   ASSERT_EQ(ed().command("QV_UNMARK"), kEditOk);
   EXPECT_EQ(ed().query(v, nullptr, "BLOCKLENGTH"), "0");
-  EXPECT_EQ(ed().command("QV_UNDO"), kEditNotAvailable);
+  EXPECT_EQ(ed().command("QV_UNDO"), kEditNotFound);  // nothing changed yet
   EXPECT_EQ(ed().command("BLOCK DELETE"), kEditNotFound);
   // A new stream starts after a clear.
   ASSERT_EQ(ed().command("SET CURSORPOS 2"), kEditOk);

@@ -1,6 +1,7 @@
 // Plug-ins and extensions loaded by name: the test plug-in colours an RPG
 // document (source type RPGLE, language profile RPGLE400 of the settings'
 // associations) and the test "LIST" extension answers its verbs.
+#include <fstream>
 #include "platform/editor/tests/editorfixture.h"
 
 using editor::Line;
@@ -33,6 +34,16 @@ TEST_F(EditorTest, PluginOfTheSourceTypeColoursTheDocument) {
   EXPECT_EQ(messages[0].lastColumn, 7);
   EXPECT_EQ(ed().commandLog, (Lines{"SET CLASSES COMMENT CODE", "SET ELEMENTCHANGEEXIT TESTLEX Q",
                                     "MSG Opened as RPGLE400"}));
+}
+
+TEST_F(EditorTest, SeveralCommandsAfterOpenRunInTheirOrder) {
+  const auto profile = dirs.path() / "two.profile";
+  std::ofstream(profile) << "language RPGLE400 " << EDITTESTPLUGIN_DIR << "/edittestplugin TESTLEX A;;Q\n";
+  ed().setProfileFile(profile);
+  View* v = open({"* a comment", "  EVAL x = 1"}, "RPGLE");
+  ASSERT_NE(v->doc->plugin, nullptr) << v->messageLine;
+  EXPECT_EQ(stylesOf(v->doc->textLine(1)), "CCCCCCCCCCC");          // A coloured the lines
+  EXPECT_EQ(ed().query(v, nullptr, "DOCVAR.LASTLINE"), "1");        // then Q ran
 }
 
 TEST_F(EditorTest, ChangedLinesGoToThePluginAndTheExitFollowsTheCursor) {

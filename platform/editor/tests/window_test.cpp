@@ -1,6 +1,12 @@
 // The window of "MERROWEDIT", offscreen: a document coloured by the test
 // plug-in with a message, typing that reaches the plug-in, and a picture.
 #include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolBar>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,4 +240,105 @@ TEST_F(WindowTest, TheViewsWindowIsAClassLibraryWindowPlugInsFind) {
   ed().open("/tmp/hidden.txt", {"x"}, "");
   EditInvokeCommand(nullptr, nullptr, "GODOC NOACT FIND", "/tmp/hidden.txt");
   EXPECT_EQ(EditQueryCurrentView(&ed().current()->ctx), nullptr);
+}
+
+TEST_F(WindowTest, RulerPrefixAreaFiltersAndTheFindAndChangeDialog) {
+  const auto file = dirs.path() / "ORDERS.DSPF";
+  std::ofstream(file) << "000100250101     A          R ORDER\n"
+                         "000200250102     A*  order entry\n"
+                         "000300250103     A            ORDNBR         6  0\n"
+                         "000400250104     A            CUSNBR         6  0\n";
+  merrowedit::EditWindow window;
+  ASSERT_EQ(window.runCommand(QString::fromStdString("LX " + file.string())), kEditLoaded);
+  editor::View* v = ed().current();
+  window.show();
+  QApplication::processEvents();
+
+  // The ruler a parser sets stands above the text while RULER is ON.
+  ASSERT_EQ(window.runCommand("SET RULERTEXT .....AAN01N02N03T.Name++++++RLen++TDpBLinPosFunctions"), kEditOk);
+  EXPECT_FALSE(window.ruler()->isVisible());
+  ASSERT_EQ(window.runCommand("SET RULER ON"), kEditOk);
+  EXPECT_TRUE(window.ruler()->isVisible());
+  EXPECT_TRUE(window.ruler()->text().startsWith(".....AAN01"));
+  // The prefix area: sequence numbers and dates beside the lines.
+  EXPECT_EQ(window.area()->prefixAreaWidth(), 0);
+  ASSERT_EQ(window.runCommand("QV_DATE"), kEditOk);
+  EXPECT_GT(window.area()->prefixAreaWidth(), 0);
+
+  // A class filter hides the blocks of the other lines.
+  ASSERT_EQ(window.runCommand("SET CLASSES REC COMMENT FLD"), kEditOk);
+  const char* classes[] = {"REC", "COMMENT", "FLD", "FLD"};
+  for (int i = 0; i < 4; ++i) ed().execute(v, v->doc->textLine(i + 1), std::string("SET CLASS ") + classes[i]);
+  ASSERT_EQ(window.runCommand("set include REC FLD"), kEditOk);
+  EXPECT_FALSE(window.area()->document()->findBlockByNumber(1).isVisible());
+  EXPECT_TRUE(window.area()->document()->findBlockByNumber(2).isVisible());
+  QApplication::processEvents();
+  const auto png = std::filesystem::path(TEST_OUTPUT_DIR) / "merrowedit-ruler.png";
+  EXPECT_TRUE(window.grab().toImage().save(QString::fromStdString(png.string())));
+  ASSERT_EQ(window.runCommand("set include "), kEditOk);
+  EXPECT_TRUE(window.area()->document()->findBlockByNumber(1).isVisible());
+
+  // Find and change: the dialog the action asks for, "Change all" through it.
+  ASSERT_EQ(window.runCommand("QV_FINDCHANGE"), kEditOk);
+  QDialog* dialog = window.openDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QLineEdit*>("find")->setText("NBR");
+  dialog->findChild<QLineEdit*>("change")->setText("NO ");
+  dialog->findChild<QPushButton*>("changeAllButton")->click();
+  EXPECT_EQ(texts(v)[2], "     A            ORDNO          6  0");
+  EXPECT_EQ(texts(v)[3], "     A            CUSNO          6  0");
+  dialog->reject();
+  QApplication::processEvents();
+  EXPECT_EQ(window.openDialog(), nullptr);
+  // The tool bar's undo takes the change back as one.
+  QAction* undo = nullptr;
+  for (QAction* a : window.toolBar()->actions())
+    if (a->text() == "&Undo") undo = a;
+  ASSERT_NE(undo, nullptr);
+  undo->trigger();
+  EXPECT_EQ(texts(v)[2], "     A            ORDNBR         6  0");
+  EXPECT_EQ(window.area()->document()->findBlockByNumber(2).text().toStdString(), texts(v)[2]);
+  // Go to line through its dialog.
+  ASSERT_EQ(window.runCommand("QV_LINE"), kEditOk);
+  auto* ask = qobject_cast<QInputDialog*>(window.openDialog());
+  ASSERT_NE(ask, nullptr);
+  ask->setTextValue("4");
+  ask->accept();
+  EXPECT_EQ(ed().query(v, nullptr, "LINENUMBER"), "4");
+  ASSERT_EQ(window.runCommand("QQUIT"), kEditOk);
+}
+
+TEST_F(WindowTest, MiscExtensionResequencesAndAsksForItsOptions) {
+  const auto profile = dirs.path() / "misc.profile";
+  std::ofstream(profile) << "extension MISC " << MISCDIALOGS_DIR << "/miscdialogs LScompCall\n";
+  ed().setProfileFile(profile);
+  const auto file = dirs.path() / "MEMBER.RPG";
+  std::ofstream(file) << "000100260101     H DEBUG\n"
+                         "000150260102     C   SETON\n"
+                         "000170260103     C   RETURN\n";
+  merrowedit::EditWindow window;
+  ASSERT_EQ(window.runCommand(QString::fromStdString("LX " + file.string())), kEditLoaded);
+  editor::View* v = ed().current();
+  window.show();
+
+  // Options through the dialog: start 10, increment 5.
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* d = qobject_cast<QDialog*>(w);
+      if (!d || !d->isVisible() || d->windowTitle() != "Resequence options") continue;
+      d->findChild<QSpinBox*>("start")->setValue(10);
+      d->findChild<QSpinBox*>("increment")->setValue(5);
+      d->accept();
+    }
+  });
+  ASSERT_EQ(window.runCommand("MISC RESEQOPT 12345"), kEditOk);
+  EXPECT_EQ(ed().query(v, nullptr, "GLOBAL.RESEQOPT_START"), "10");
+  EXPECT_EQ(ed().query(v, nullptr, "GLOBAL.RESEQOPT_AUTO"), "0");
+  ASSERT_EQ(window.runCommand("MISC RESEQNOW"), kEditOk);
+  EXPECT_EQ(v->doc->textLine(1)->prefix, "001000260101");
+  EXPECT_EQ(v->doc->textLine(3)->prefix, "002000260103");
+  // What this editor does not offer says so.
+  EXPECT_NE(window.runCommand("MISC ASAVDLG"), kEditOk);
+  EXPECT_NE(window.runCommand("MISC NOSUCH"), kEditOk);
+  ASSERT_EQ(window.runCommand("QQUIT"), kEditOk);
 }
