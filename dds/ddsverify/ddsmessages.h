@@ -489,7 +489,65 @@ constexpr MessageNumber kMsgStartFieldWrong = 8183;
 constexpr MessageNumber kMsgNoWindowToReferTo = 8184;
 constexpr MessageNumber kMsgSflpgmqLengthDiffers = 8195;
 
+// File-level, layout and double-byte rules of display files (messages_rulesrec.rc,
+// messages_rulesdrv.rc).
+constexpr MessageNumber kMsgMessageLineOffScreen = 5152;
+constexpr MessageNumber kMsgTooManyRecords = 5157;
+constexpr MessageNumber kMsgNoUsableRecord = 5238;
+constexpr MessageNumber kMsgOpenprtNeedsPrint = 7594;
+constexpr MessageNumber kMsgModulusWithRightToLeft = 7611;
+constexpr MessageNumber kMsgHelpResponseUnderUsrDspMgt = 7649;
+constexpr MessageNumber kMsgHelpNotWithOtherHelp = 7706;
+constexpr MessageNumber kMsgMessageLineOffWideScreen = 7820;
+constexpr MessageNumber kMsgMessageLineWithErrsfl = 7827;
+constexpr MessageNumber kMsgConditioningLost = 7850;
+constexpr MessageNumber kMsgFieldOrderDiffers = 7858;
+constexpr MessageNumber kMsgIndicatorTextTwice = 7861;
+constexpr MessageNumber kMsgOverlapConditioned = 7865;
+constexpr MessageNumber kMsgOverlap = 7866;
+constexpr MessageNumber kMsgIndicatorOnlyRejected = 7867;
+constexpr MessageNumber kMsgRightToLeftTooWide = 7869;
+constexpr MessageNumber kMsgRightToLeftShiftW = 7873;
+constexpr MessageNumber kMsgBufferTooLong = 7879;
+constexpr MessageNumber kMsgNeedsMenuBarRecord = 7881;
+constexpr MessageNumber kMsgConversionWithoutInput = 8009;
+constexpr MessageNumber kMsgDbcsSplitAtLineEnd = 8010;
+constexpr MessageNumber kMsgOnConversionPromptLine = 8011;
+constexpr MessageNumber kMsgConversionNeeds24x80 = 8013;
+constexpr MessageNumber kMsgPanelGroupNeedsHelpSpec = 8044;
+constexpr MessageNumber kMsgProgramFieldUnused = 8049;
+constexpr MessageNumber kMsgAlthelpNeedsHelp = 8147;
+constexpr MessageNumber kMsgAltKeyNeedsPaging = 8150;
+constexpr MessageNumber kMsgResponseUnderUsrDspMgt = 8158;
+// Field placement of display files (messages_rulesrec.rc).
+constexpr MessageNumber kMsgNoSflsiz = 7809;
+constexpr MessageNumber kMsgNoSflpag = 7811;
+constexpr MessageNumber kMsgRectanglePastRightEdge = 5303;
+constexpr MessageNumber kMsgRectanglePastBottom = 5313;
+constexpr MessageNumber kMsgFieldPastAreaEnd = 7832;
+constexpr MessageNumber kMsgStartsPastWindowEdge = 8185;
+constexpr MessageNumber kMsgEndsPastWindowEdge = 8186;
+// Help specifications of display files (messages_rulesdrv.rc).
+constexpr MessageNumber kMsgHelpInMessageSubfile = 5155;
+constexpr MessageNumber kMsgExcludeNeedsPanelGroup = 7641;
+constexpr MessageNumber kMsgHelpFieldNotShown = 7469;
+constexpr MessageNumber kMsgHelpChoiceMissing = 7471;
+constexpr MessageNumber kMsgHelpNoPrimaryArea = 8034;
+constexpr MessageNumber kMsgHelpAreaOffDisplay = 8035;
+constexpr MessageNumber kMsgHelpRecordAreaEmpty = 8037;
+constexpr MessageNumber kMsgHelpRecordAreaNotHere = 8038;
+constexpr MessageNumber kMsgHelpRecordNotInFile = 8046;
+constexpr MessageNumber kMsgHelpInMessageSubfileControl = 8047;
+constexpr MessageNumber kMsgHelpSpecIncomplete = 8108;
+constexpr MessageNumber kMsgHelpInSubfile = 8109;
+
 // Reported without a text of its own in any message library.
 constexpr MessageNumber kMsgListMissing = 7504;
+
+// Column checks of the DDS editor parser (texts in ddsparser/messages_ddsparser.rc).
+constexpr MessageNumber kMsgIndicatorNotN = 5108;
+constexpr MessageNumber kMsgRelativePositionTooLarge = 7806;
+constexpr MessageNumber kMsgLineBeyondDisplay = 7830;
+constexpr MessageNumber kMsgLocationAbove255 = 7874;
 
 }  // namespace ddsmsg

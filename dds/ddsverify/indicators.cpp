@@ -99,8 +99,18 @@ struct Extent {
   bool spans = false, wraps = false, inside = false;
 };
 
+// A plain walk rather than QueryMultiKwds: the overlap check asks this for
+// every pair of fields of a record.
 bool spansLines(const ND_Field* f) {
-  return QueryMultiKwds(f->fieldKeywords, 4, TK_CNTFLD, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_PSHBTNFLD) != nullptr;
+  for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) {
+    switch (k->token) {
+      case TK_CNTFLD: case TK_SNGCHCFLD: case TK_MLTCHCFLD: case TK_PSHBTNFLD:
+        if (NodeUsable(k)) return true;
+        break;
+      default: break;
+    }
+  }
+  return false;
 }
 
 Extent extentOf(const ND_Field* f, int size, long lines, long columns, bool window, bool excluded) {
@@ -122,6 +132,26 @@ Extent extentOf(const ND_Field* f, int size, long lines, long columns, bool wind
     e.wraps = (!window && e.position == 1) || columns < e.position + e.length;
   }
   return e;
+}
+
+// Whether field `f` surely does not overlap `own` (a field inside the
+// display), judged from its place alone: outside the display, or wholly
+// behind or wholly before `own` whatever its length or line span. The full
+// extent (a walk of the field's keywords) is then not needed; every field of
+// the record is set against every earlier one.
+bool surelyApart(const Extent& own, const ND_Field* f, int size, long lines, long columns, bool excluded) {
+  const long line = f->row[size];
+  const long position = f->col[size];
+  if (excluded || line < 1 || line > lines || position < 1 || position > columns) return true;
+  const long start = (line - 1) * columns + position - 1;
+  if (start > own.start) return start >= own.end;
+  if (start < own.start) {
+    // The end of the field as a plain field and as one spanning lines.
+    const long plainEnd = start + f->dspLength;
+    const long spanEnd = (static_cast<long>(f->lineCount) - 1) * columns + start + f->cntfldWidth + 1;
+    return own.start >= std::max(plainEnd, spanEnd);
+  }
+  return false;
 }
 
 bool overlaps(const Extent& a, const Extent& b, long columns, bool window) {
@@ -164,7 +194,7 @@ int FldOverlap(ND_File* file, ND_Record* record, ND_Field* field, short size, in
   const Extent own = extentOf(field, size, lines, columns, window, excluded(field));
   if (!own.inside) return 0;
   for (ND_Field* earlier = record->recFields; earlier && earlier != field; earlier = earlier->next) {
-    if (!NodeUsable(earlier)) continue;
+    if (!NodeUsable(earlier) || surelyApart(own, earlier, size, lines, columns, excluded(earlier))) continue;
     const Extent e = extentOf(earlier, size, lines, columns, window, excluded(earlier));
     if (!e.inside || !overlaps(own, e, columns, window)) continue;
     if (conditioned) *conditioned = earlier->fieldIndicators ? 1 : 0;

@@ -87,6 +87,7 @@ ND_Keyword* QueryKwdBon(ND_Keyword* chain, tokens token) {
 }
 
 ND_Keyword* QueryMultiKwds(ND_Keyword* chain, unsigned short count, ...) {
+  if (!chain) return nullptr;  // most fields have no keywords: skip reading the list
   va_list args;
   va_start(args, count);
   ND_Keyword* k = firstOfTokens(chain, count, args, [](ND_Keyword* n) { return NodeUsable(n) != 0; });
@@ -95,6 +96,7 @@ ND_Keyword* QueryMultiKwds(ND_Keyword* chain, unsigned short count, ...) {
 }
 
 ND_Keyword* QueryMultiKwdsIE(ND_Keyword* chain, unsigned short count, ...) {
+  if (!chain) return nullptr;
   va_list args;
   va_start(args, count);
   ND_Keyword* k =

@@ -284,8 +284,13 @@ int setup(ddsFileInfo* info, ND_File* file, QuilletCONTEXT* context, SetupKind k
     }
   }
   const int listingWanted = (file->fileFlagsB & FFB_NO_LISTING) ? 0 : 1;
+  // The editor's verify options choose a listing width of 40 to 132; any
+  // other run (or value) keeps the full width.
+  const int listingWidth =
+      info->runMode == kModeEditor && info->pageWidth >= 40 && info->pageWidth <= kListingWidth ? info->pageWidth
+                                                                                               : kListingWidth;
   ddsDiags = new ddsDiagnostics(*info, ddsSource, info->echoToTerminal, listingWanted,
-                                info->writeEvents, info->linesPerPage, kListingWidth,
+                                info->writeEvents, info->linesPerPage, listingWidth,
                                 kTerminalWidth, ddsListing::noSection);
   if (kind != SetupKind::Keyword) {
     if (!ddsDiags->listing()->isOpen()) {

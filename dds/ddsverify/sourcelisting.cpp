@@ -74,9 +74,9 @@ void ddsDiagnostics::generateListing() {
 
   const unsigned markerCount = std::max(1u, markerText_.length());
   std::size_t next = 0;
-  ddsSourceLine line;
-  bool valid = source_->getSourceFromList(ddsSourceInfo::first, line);
-  while (valid) {
+  for (const ddsSourceLine* at = source_->sourceFromList(ddsSourceInfo::first); at;
+       at = source_->sourceFromList(ddsSourceInfo::next)) {
+    const ddsSourceLine& line = *at;
     const unsigned long number = line.number.asUnsigned();
     // A message whose line is not in the list is written where its number
     // falls, without markers, rather than lost.
@@ -114,7 +114,6 @@ void ddsDiagnostics::generateListing() {
       for (std::size_t i = first; i < next; ++i) writeCollected(diagnostics_[i], terminal);
       listing_->writeLine(IString());
     }
-    valid = source_->getSourceFromList(ddsSourceInfo::next, line);
   }
   for (; next < diagnostics_.size(); ++next) {
     diagnostics_[next].placed = 1;

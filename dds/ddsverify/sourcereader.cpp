@@ -62,7 +62,12 @@ int ddsSourceLine::isSpecialComment() const {
 }
 
 int ddsSourceLine::isBlank() const {
-  return text.isEmpty() || text.str().find_first_not_of(" \t\r\n\f\v") == std::string::npos;
+  // A plain loop: every line read passes here, and most end the test at
+  // column 6.
+  for (const char c : text.str()) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v') return 0;
+  }
+  return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -207,6 +212,8 @@ bool ddsSourceInfo::readPhysicalLine(std::string& text) {
 // where it stands; a line that is not UTF-8 is taken as workstation text.
 void ddsSourceInfo::toWorkstation(std::string& text) {
   if (linesRead_ == 0 && text.compare(0, 3, kByteOrderMark) == 0) text.erase(0, 3);
+  // Plain ASCII (most lines) reads as it stands: no copy.
+  if (codepage::sameInUtf8(text, DDS_SHIFT_OUT)) return;
   codepage::WorkstationLine line =
       codepage::utf8ToWorkstation(text, dbcsLevel_ != 0, DDS_SHIFT_OUT, DDS_SHIFT_IN);
   if (line.badCount > 0 && !notConvertedReported_ && ddsDiags) {
@@ -305,9 +312,14 @@ int ddsSourceInfo::isCursorValid() const {
   return cursor_ >= 0 && cursor_ < static_cast<long>(lines_.size()) ? 1 : 0;
 }
 
+const ddsSourceLine* ddsSourceInfo::sourceFromList(cursorPositionType position) {
+  return setCursorPosition(position) ? &lines_[static_cast<std::size_t>(cursor_)] : nullptr;
+}
+
 int ddsSourceInfo::getSourceFromList(cursorPositionType position, ddsSourceLine& line) {
-  if (!setCursorPosition(position)) return 0;
-  line = lines_[static_cast<std::size_t>(cursor_)];
+  const ddsSourceLine* found = sourceFromList(position);
+  if (!found) return 0;
+  line = *found;
   return 1;
 }
 

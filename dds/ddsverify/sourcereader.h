@@ -71,6 +71,9 @@ public:
   void requeueSourceLine();
   src_rec_info* setSrcRecInfo(const ddsSourceLine& line, int peek);
   int getSourceFromList(cursorPositionType position, ddsSourceLine& line);
+  // As getSourceFromList, without copying: the line at the moved cursor, or
+  // null. Valid until the reader reads a further line.
+  const ddsSourceLine* sourceFromList(cursorPositionType position);
   int setCursorPosition(cursorPositionType position);
   int isCursorValid() const;
   unsigned long getNumElements() const;

@@ -48,5 +48,8 @@ TEST_P(GoldenEvents, MatchesGoldenCopy) {
 INSTANTIATE_TEST_SUITE_P(RecordKinds, GoldenEvents,
                          ::testing::Values("ordinary", "subfile", "msgsubfile", "window", "menubar",
                                            "userdefined"));
+// Files whose findings come from the file-level rules: help offered in ways
+// that exclude each other, and double-byte fields against the screen's lines.
+INSTANTIATE_TEST_SUITE_P(FileRules, GoldenEvents, ::testing::Values("filehelp", "dbcs"));
 
 }  // namespace

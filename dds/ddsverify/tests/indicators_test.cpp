@@ -199,6 +199,42 @@ TEST_F(IndicatorsTest, FieldOverlapOnOneDisplaySize) {
   EXPECT_EQ(FldOverlap(file_.get(), &record_, &later, 0, &conditioned), 0);
 }
 
+// An earlier field before, after or on the same place as the field checked,
+// on its line or wrapping into it from the line above.
+TEST_F(IndicatorsTest, FieldOverlapAcrossLinesInBothDirections) {
+  file_->dspSizes[0].rows = 24;
+  file_->dspSizes[0].columns = 80;
+  ND_Field later{};
+  later.nodeType = NT_FIELD;
+  field_.next = &later;
+  auto place = [](ND_Field& f, int row, int col, int length) {
+    f.row[0] = static_cast<int16_t>(row);
+    f.col[0] = static_cast<int16_t>(col);
+    f.dspLength = static_cast<int16_t>(length);
+  };
+  struct Case {
+    const char* what;
+    int row, column, length;
+    int expected;
+  };
+  const Case cases[] = {
+      {"wraps into its first column", 3, 78, 10, 1},
+      {"ends at the end of the line above", 3, 78, 3, 0},
+      {"ends just before it", 4, 1, 2, 0},
+      {"same place", 4, 3, 1, 1},
+      {"starts inside it", 4, 7, 3, 1},
+      {"starts just behind it", 4, 8, 3, 0},
+      {"on the line below", 5, 3, 5, 0},
+      {"below the display", 25, 3, 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    place(later, 4, 3, 5);  // columns 3 to 7 of line 4
+    place(field_, c.row, c.column, c.length);
+    EXPECT_EQ(FldOverlap(file_.get(), &record_, &later, 0, nullptr), c.expected);
+  }
+}
+
 TEST_F(IndicatorsTest, HelpKindAndRecordCount) {
   ND_Help help{};
   help.nodeType = NT_HELP;

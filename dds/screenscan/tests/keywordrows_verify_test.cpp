@@ -34,6 +34,7 @@ std::string orderEntryDisplay() {
   return ddsSourceText({
       kwd("DSPSIZ(24 80 *DS3)"),
       kwd("CA03(03 'Exit')"),
+      kwd("HELP"),
       kwd("HLPFULL"),
       kwd("HLPPNLGRP(MAIN ORDHLP)"),
       rec("ORDHDR", "PUTOVR"),

@@ -1,0 +1,193 @@
+// The parser's windows, offscreen: the prompt window edits a line field by
+// field, the ruler selection and the verify options dialog.
+#include "dds/ddsparser/promptwindow.h"
+#include "dds/ddsparser/tests/parserfixture.h"
+#include "dds/ddsparser/windows.h"
+#include "platform/classlib/gui/iheadless.h"
+
+using namespace ddsparser;
+using editor::Line;
+using editor::View;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const Lines kScreen = {
+    dds({{6, "A"}, {17, "R"}, {19, "MAIN"}}),
+    dds({{6, "A"}, {19, "CUSNO"}, {30, "    5Y"}, {36, " 0"}, {38, "B"}, {39, "  3"}, {42, "  2"}}),
+    dds({{6, "A"}, {7, "*"}, {9, "a comment"}}),
+};
+
+DocumentState* stateOf(View* v) { return static_cast<DocumentState*>(v->doc->pluginSlot); }
+
+template <class T>
+T* fieldOf(PromptWindow* w, unsigned long id) {
+  return dynamic_cast<T*>(w->field(id));
+}
+
+}  // namespace
+
+TEST_F(ParserTest, ThePromptWindowEditsALineFieldByField) {
+  ed().setVariable(nullptr, "GLOBAL.DDS_AUTO_SYNTAX", "1");
+  View* v = open(kScreen);
+  ASSERT_NE(v->doc->plugin, nullptr);
+  EXPECT_EQ(run(v, "P", v->doc->textLine(2)), 1);
+  PromptWindow* w = stateOf(v)->prompter;
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->statementMode());
+  EXPECT_EQ(fieldOf<PromptTextField>(w, 1066)->text().str(), "CUSNO     ");
+  EXPECT_EQ(fieldOf<PromptTextField>(w, 1072)->text().str(), "    5");
+  EXPECT_EQ(fieldOf<PromptCharField>(w, 1075)->text().str(), "Y");
+  EXPECT_EQ(fieldOf<PromptTextField>(w, 1085)->text().str(), "  3");
+  EXPECT_EQ(sent("MARK"), (Lines{"MARK ELEMENT"}));
+  const auto picture = std::filesystem::path(TEST_OUTPUT_DIR) / "promptwindow.png";
+  EXPECT_TRUE(saveWindowAsPng(*w, IString(picture.string())));
+  // The line and the ruler above it use one fixed font, so that columns align.
+  EXPECT_TRUE(w->field(1091)->font().isFixed());
+  EXPECT_EQ(w->field(1091)->font().name(), w->field(1090)->font().name());
+  EXPECT_EQ(w->field(1091)->font().pointSize(), w->field(1090)->font().pointSize());
+
+  // Typed values take their line form when the field reformats.
+  struct Case {
+    unsigned long field;
+    const char* typed;
+    int column;
+    const char* inLine;
+  };
+  const Case cases[] = {
+      {1081, "o", 38, "O"},          // usage, upper-cased
+      {1078, "2", 36, " 2"},         // decimals, right-justified
+      {1066, " custno", 19, "CUSTNO    "},
+      {1056, "n1", 8, "N01"},        // a negated indicator
+      {1058, "4", 11, " 04"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    IWindow* f = w->field(c.field);
+    f->setText(c.typed);
+    if (auto* t = dynamic_cast<PromptTextField*>(f)) t->reformat(0);
+    if (auto* ch = dynamic_cast<PromptCharField*>(f)) ch->reformat(0);
+    EXPECT_EQ(w->lineFieldText().substr(c.column - 1, std::strlen(c.inLine)), c.inLine);
+  }
+  // A value the column check refuses shows its message in the window.
+  fieldOf<PromptTextField>(w, 1085)->setText(" 28");
+  fieldOf<PromptTextField>(w, 1085)->reformat(1);
+  EXPECT_EQ(w->messageText().rfind("DDS7830", 0), 0u) << w->messageText();
+
+  // OK writes the line, checks it and moves on to the next line.
+  Line* second = v->doc->textLine(2);
+  ASSERT_TRUE(w->okCommand());
+  EXPECT_EQ(second->text.substr(0, 44), dds({{6, "A"}, {8, "N01"}, {11, " 04"}, {19, "CUSTNO"}, {30, "    5Y"}, {36, " 2"},
+                                             {38, "O"}, {39, " 28"}, {42, "  2"}}));
+  EXPECT_EQ(second->text.size(), 102u);
+  ASSERT_FALSE(ed().messages(v).empty());
+  EXPECT_EQ(ed().messages(v)[0].id, "DDS7830");
+  EXPECT_EQ(w->element(), v->doc->textLine(3));
+  EXPECT_FALSE(w->statementMode());  // the comment line
+
+  // OK on the last line appends a line and prompts it; Cancel removes it.
+  ASSERT_TRUE(w->okCommand());
+  EXPECT_TRUE(w->insertMode());
+  EXPECT_EQ(v->doc->textLines().size(), 4u);
+  ASSERT_TRUE(w->cancelCommand());
+  EXPECT_EQ(v->doc->textLines().size(), 3u);
+}
+
+TEST_F(ParserTest, TypingAStarIntoTheConditionSwitchesToCommentMode) {
+  View* v = open(kScreen);
+  ASSERT_NE(v->doc->plugin, nullptr);
+  run(v, "P", v->doc->textLine(2));
+  PromptWindow* w = stateOf(v)->prompter;
+  ASSERT_NE(w, nullptr);
+  auto* condition = fieldOf<PromptCharField>(w, 1053);
+  condition->setText("*");
+  w->storeFieldInLine(condition);
+  EXPECT_FALSE(w->statementMode());
+  EXPECT_EQ(fieldOf<PromptCharField>(w, 1075)->text().str(), " ");
+  EXPECT_FALSE(w->field(1066)->isEnabled());
+  condition->setText(" ");
+  w->storeFieldInLine(condition);
+  EXPECT_TRUE(w->statementMode());
+  EXPECT_EQ(fieldOf<PromptCharField>(w, 1075)->text().str(), "Y");
+  // "I" then Cancel leaves the document as it was.
+  ASSERT_TRUE(w->cancelCommand());
+  EXPECT_EQ(run(v, "I", v->doc->textLine(1)), 1);
+  EXPECT_EQ(v->doc->textLines().size(), 4u);
+  ASSERT_TRUE(w->cancelCommand());
+  EXPECT_EQ(v->doc->textLines().size(), 3u);
+  EXPECT_EQ(v->doc->textLine(2)->text, kScreen[1]);
+}
+
+TEST_F(ParserTest, TheRulerDialogShowsTheChosenRuler) {
+  View* v = open(kScreen);
+  ASSERT_NE(v->doc->plugin, nullptr);
+  int selectedFirst = -1;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto* dialog = dynamic_cast<RulerDialog*>(&frame);
+    ASSERT_NE(dialog, nullptr);
+    selectedFirst = dialog->control<IRadioButton>(1023)->isSelected();
+    dialog->control<IRadioButton>(1024)->select();
+    dialog->control<IPushButton>(1000)->click();
+  });
+  ed().commandLog.clear();
+  EXPECT_EQ(run(v, "O"), 1);
+  EXPECT_EQ(selectedFirst, 1);  // the field ruler was shown
+  const auto rulers = sent("SET RULERTEXT");
+  ASSERT_EQ(rulers.size(), 1u);
+  EXPECT_NE(rulers[0].find("T.Name++++++.."), std::string::npos) << rulers[0];
+  EXPECT_EQ(stateOf(v)->ruler->shownKind, 5);
+
+  // Cancel shows nothing; the same dialog is used again.
+  RulerDialog* first = stateOf(v)->ruler->dialog;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto* dialog = dynamic_cast<RulerDialog*>(&frame);
+    EXPECT_TRUE(dialog->control<IRadioButton>(1024)->isSelected());
+    dialog->control<IPushButton>(1001)->click();
+  });
+  ed().commandLog.clear();
+  EXPECT_EQ(run(v, "O"), 0);
+  EXPECT_TRUE(sent("SET RULERTEXT").empty());
+  EXPECT_EQ(stateOf(v)->ruler->dialog, first);
+}
+
+TEST_F(ParserTest, TheVerifyOptionsDialogKeepsAndSubmitsTheOptions) {
+  View* v = open(kScreen);
+  ASSERT_NE(v->doc->plugin, nullptr);
+  bool enabledOff = true, enabledOn = false;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto* d = dynamic_cast<VerifyOptionsDialog*>(&frame);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->control<ICheckBox>(1121)->isSelected());
+    enabledOff = d->control<ISpinButton>(1106)->isEnabled();  // listing is off by default
+    d->control<ICheckBox>(1104)->click();
+    enabledOn = d->control<ISpinButton>(1106)->isEnabled();
+    d->control<ISpinButton>(1106)->spinTo(100);
+    d->control<IEntryField>(1113)->setText(IString((dirs.path() / "tmp").string() + " // "));
+    d->control<ICheckBox>(1121)->select();
+    const auto picture = std::filesystem::path(TEST_OUTPUT_DIR) / "verifyoptions.png";
+    EXPECT_TRUE(saveWindowAsPng(frame, IString(picture.string())));
+    d->control<IPushButton>(1003)->click();
+  });
+  ed().commandLog.clear();
+  EXPECT_EQ(run(v, "W"), 1);
+  EXPECT_FALSE(enabledOff);
+  EXPECT_TRUE(enabledOn);
+  const VerifySettings& s = *stateOf(v)->verifySettings;
+  EXPECT_EQ(s.listing, 1);
+  EXPECT_EQ(s.lineWidth, 100);
+  EXPECT_EQ(std::string(s.directory), tmp().string() + "/");
+  EXPECT_EQ(sent("SUBMIT"), (Lines{"SUBMIT READ STOP \"Verifying...\" ZOLSLX X"}));
+  VerifySettings stored{};
+  ASSERT_EQ(loadVerifySettings(&stored), 1);
+  EXPECT_EQ(stored.lineWidth, 100);
+
+  // Defaults then Cancel leaves the options as they were.
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto* d = dynamic_cast<VerifyOptionsDialog*>(&frame);
+    d->control<IPushButton>(1005)->click();
+    EXPECT_EQ(d->control<ISpinButton>(1106)->value(), 80);
+    d->control<IPushButton>(1001)->click();
+  });
+  EXPECT_EQ(run(v, "W"), 0);
+  EXPECT_EQ(stateOf(v)->verifySettings->lineWidth, 100);
+}

@@ -1,0 +1,80 @@
+// The parser's dialogs: the common frame (texts, help, placement), the ruler
+// selection and the verify options of general and printer files.
+#pragma once
+
+#include <memory>
+
+#include "dds/ddsparser/parserstate.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
+
+namespace ddsparser {
+
+// The frame every parser window is built on: a dialog of the parser's
+// resource library whose commands go to `command`.
+class ParserDialog : public IFrameWindow {
+public:
+  ParserDialog(unsigned long windowId, IWindow* owner, DynamicLinkLibrary* resources);
+  ~ParserDialog() override;
+  // Moves a frame that does not lie wholly on the desktop to its centre.
+  virtual void placeFrame();
+  virtual void focusInitial() { setFocus(); }
+  virtual bool command(unsigned long id) = 0;
+  virtual bool isValid() { return true; }
+  unsigned long showDialog();
+
+  template <class T>
+  T* control(unsigned long id) const {
+    return dynamic_cast<T*>(windowWithId(id));
+  }
+
+protected:
+  DynamicLinkLibrary* resources_;
+
+private:
+  struct Commands : ICommandHandler {
+    explicit Commands(ParserDialog& d) : dialog(d) {}
+    bool command(ICommandEvent& event) override;
+    bool systemCommand(ICommandEvent& event) override;
+    ParserDialog& dialog;
+  } commands_;
+};
+
+class RulerDialog : public ParserDialog {
+public:
+  RulerDialog(IWindow* owner, DynamicLinkLibrary* resources);
+  void selectRuler(int shownKind);
+  void chosenRuler();
+  int chosen() const { return chosen_; }
+  bool command(unsigned long id) override;
+
+private:
+  std::int16_t chosen_ = -1;
+};
+
+class VerifyOptionsDialog : public ParserDialog {
+public:
+  VerifyOptionsDialog(IWindow* owner, DynamicLinkLibrary* resources, QuilletCONTEXT* context, bool printerFile);
+  ~VerifyOptionsDialog() override;
+  void fillFromSettings(const VerifySettings& settings, bool keepCopy);
+  void copyOut(VerifySettings& settings) const { settings = copy_; }
+  int validateOptions();
+  void readBack();
+  void applyEnabling();
+  bool command(unsigned long id) override;
+  void focusInitial() override;
+  bool printerFile() const { return printerFile_; }
+
+private:
+  struct Selections : ISelectHandler {
+    explicit Selections(VerifyOptionsDialog& d) : dialog(d) {}
+    bool selected(IControlEvent& event) override;
+    VerifyOptionsDialog& dialog;
+  } selections_;
+  QuilletCONTEXT* context_;
+  bool printerFile_;
+  VerifySettings copy_{};
+};
+
+}  // namespace ddsparser
