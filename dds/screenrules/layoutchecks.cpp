@@ -1,10 +1,7 @@
-// Record-layout and finishing checks that the rule driver runs at fixed
-// points of a check: the subfile page and size values of a control record,
-// the layout figures of a record (where its fields begin and end on each
-// display size), the fields not shown on the secondary display size, the
-// rectangles of continued-entry fields and the window size of a pull-down
-// record. The finishing checks without a check of their own in this library
-// yet run and report nothing.
+// Record-layout checks that the rule driver runs at fixed points of a
+// check: the subfile page and size values of a control record and the
+// layout figures of a record (where its fields begin and end on each display
+// size).
 #include <algorithm>
 
 #include "dds/ddsverify/scannerapi.h"
@@ -75,11 +72,19 @@ uint16_t spacingOfControl(const ND_Record* sfl, int d) {
 
 extern "C" {
 
-void Rule400(void) {}
-
 void Rule401(void) {
   ND_Record* r = Gsem_RecdPtr;
-  if (!r || r->recType != REC_SFLCTL) return;
+  ND_File* file = Gsem_FilePtr;
+  if (!r || !file || r->recType != REC_SFLCTL) return;
+  // A second SFLPAG or SFLSIZ for the same display size.
+  for (ND_Keyword* k = r->recKeywords; k; k = k->next) {
+    if ((k->token != TK_SFLPAG && k->token != TK_SFLSIZ) || !isUsable(k)) continue;
+    if (!ChkDupCondKeywd(r->recKeywords, k, static_cast<short>(primaryIndex(file)))) continue;
+    const bool unconditioned = k->condKind == COND_NONE && DftCondSpecified(r->recKeywords, k);
+    reportOnKeyword(unconditioned ? ddsmsg::kMsgDuplicateUnconditioned : ddsmsg::kMsgDuplicateForSize, k,
+                    keywordName(k->token));
+    softFlag(k);
+  }
   uint16_t values[2];
   valuesPerSize(r, TK_SFLPAG, values);
   r->dszInfo[0] = values[0];
@@ -87,6 +92,15 @@ void Rule401(void) {
   valuesPerSize(r, TK_SFLSIZ, values);
   r->dszInfo[2] = values[0];
   r->dszInfo[3] = values[1];
+  const int p = primaryIndex(file);
+  if (r->dszInfo[p] == 0) {
+    reportAt(ddsmsg::kMsgNoSflpag, kNameColumn, kNameWidth, r->linenum);
+    softFlag(r);
+  }
+  if (fullVerify(file) && r->dszInfo[2 + p] == 0) {
+    reportAt(ddsmsg::kMsgNoSflsiz, kNameColumn, kNameWidth, r->linenum);
+    softFlag(r);
+  }
 }
 
 void Rule402(void) {
@@ -123,65 +137,6 @@ void Rule402(void) {
       }
     }
     if (!(r->recFlagsC & (RFC_WINDOW | RFC_PULLDOWN))) fig.endsAtLineEnd = last % width == 0 ? 1 : 0;
-  }
-}
-
-void Rule403(ND_Record* record) {
-  ND_File* file = Gsem_FilePtr;
-  if (!record || !file) return;
-  const int secondary = otherIndex(file);
-  if (!sizeDefined(file, secondary)) return;
-  const ND_DspSizEntry& size = file->dspSizes[secondary];
-  for (ND_Field* f = record->recFields; f; f = f->next) {
-    if (isDropped(f)) continue;
-    if (f->row[secondary] > size.rows || f->col[secondary] > size.columns) markOmittedOnSecondary(f);
-  }
-}
-
-void Rule406(ND_Field*) {}
-void Rule500(ND_File*) {}
-void Rule503(void) {}
-void Rule504(ND_Record*) {}
-void Rule505(void) {}
-void Rule506(ND_Record*, int) {}
-void Rule507(void) {}
-void Rule508(ND_Field*) {}
-
-void HandleIndicators(ND_Record*, int) {}
-void ChkSecondaryDspsiz(int) {}
-
-void CleanUpRectFlds(ND_Record* record) {
-  if (!record) return;
-  for (ND_Field* f = record->recFields; f; f = f->next) {
-    if (isDropped(f)) continue;
-    const uint16_t width = numberOf(QueryKwd(f->fieldKeywords, TK_CNTFLD));
-    if (width == 0) continue;
-    const int32_t length = f->dspLength > 0 ? f->dspLength : f->length;
-    if (length <= 0) continue;
-    uint16_t rows = 0, columns = 0;
-    CalcCntFldRect(static_cast<uint16_t>(std::min<int32_t>(length, UINT16_MAX)), width, &rows, &columns);
-    f->cntfldWidth = static_cast<int16_t>(columns);
-    f->lineCount = rows;
-  }
-}
-
-void CalcPulldownDim(ND_Record* record, int) {
-  ND_File* file = Gsem_FilePtr;
-  if (!record || !file) return;
-  for (int d = 0; d < 2; ++d) {
-    if (!sizeDefined(file, d)) continue;
-    long lines = 0, positions = 0;
-    for (const ND_Field* f = record->recFields; f; f = f->next) {
-      if (!locatedOn(file, f, d)) continue;
-      const long height = f->cntfldWidth > 0 && f->lineCount > 1 ? f->lineCount : 1;
-      const long across = f->cntfldWidth > 0 && f->lineCount > 1
-                              ? f->cntfldWidth
-                              : (f->dspLength > 0 ? f->dspLength : std::max<long>(f->length, 1));
-      lines = std::max(lines, f->row[d] + height - 1);
-      positions = std::max(positions, f->col[d] + across - 1);
-    }
-    record->recWindow[d].wdwLines = static_cast<int16_t>(lines);
-    record->recWindow[d].wdwPositions = static_cast<int16_t>(positions);
   }
 }
 

@@ -15,23 +15,8 @@ namespace {
 // secondary display size.
 constexpr uint8_t kHasSecondaryLocation = 0x01;
 
-// Rows and columns of the screen area a record's fields may use on one
-// display size.
-struct ScreenArea {
-  int rows = 0;
-  int columns = 0;
-};
-
-ScreenArea screenArea(const ND_File* file, const ND_Record* r, int i) {
-  const _wdw_info_& w = r->recWindow[i];
-  if (r->recFlagsC & RFC_PULLDOWN) return {w.wdwLines - 3, w.wdwPositions - 6};
-  if (r->recFlagsC & RFC_WINDOW)
-    return {(w.wdwFlags & WDW_NO_MSG_LINE) ? w.wdwLines : w.wdwLines - 1, w.wdwPositions};
-  return {file->dspSizes[i].rows, file->dspSizes[i].columns};
-}
-
 // The SLNO finding of field f shifted by n lines on display size i, or 0.
-unsigned long slnoFinding(const ND_Field* f, int n, int i, const ScreenArea& area, bool multi) {
+unsigned long slnoFinding(const ND_Field* f, int n, int i, const RecordArea& area, bool multi) {
   int line = f->row[i] + n - 1;
   if (line < 0) line = 0;
   if (static_cast<uint16_t>(line) > static_cast<uint16_t>(area.rows)) return ddsmsg::kMsgLineBeyondScreen;
@@ -102,9 +87,9 @@ void Rule131(void) {
   const int p = primaryIndex(file);
   const bool full = fullVerify(file);
   const bool windowPullDown = (r->recFlagsC & RFC_WINDOW) && (r->recFlagsC & RFC_PULLDOWN);
-  ScreenArea area[2];
+  RecordArea area[2];
   for (int i = 0; i < 2; ++i)
-    if (sizeDefined(file, i)) area[i] = screenArea(file, r, i);
+    if (sizeDefined(file, i)) area[i] = recordArea(file, r, i);
 
   for (ND_Field* f = r->recFields; f; f = f->next) {
     if (isDropped(f)) continue;

@@ -43,6 +43,8 @@ void checkWholeFile(ND_File* file) {
     if (isPulldown(r) || (r->recType == REC_SFL && isPulldown(r->next))) CalcPulldownDim(r, 1);
   });
   forEachRecord(file->firstRecord, [](ND_Record* r) { ChkRecLayout(r); });
+  // A full verify takes the message lines from the MSGLOC keywords it meets.
+  if (fullVerify(file)) file->msgloc[0] = file->msgloc[1] = 0;
   ChkFileKwds();
   forEachRecord(file->firstRecord, [](ND_Record* r) { ChkRecordKwds(r); });
   FinishRecordChecks();

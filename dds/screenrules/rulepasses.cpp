@@ -92,6 +92,8 @@ void ChkHelpSpecs(ND_Record* record) {
   for (ND_Help* h = record->recHelps; h && guard-- > 0; h = h->next) {
     if (isDropped(h)) continue;
     Gsem_HlpPtr = h;
+    // A full verify takes the help areas from the HLPARA keywords it meets.
+    if (fullVerify(Gsem_FilePtr)) h->helpAreaKwd[0] = h->helpAreaKwd[1] = nullptr;
     Rule308();
     ChkHelpKwds(h);
   }

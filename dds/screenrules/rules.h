@@ -147,10 +147,20 @@ void Rule508(ND_Field* field);
 /* Helpers shared by the rules                                              */
 /* ------------------------------------------------------------------------ */
 
-/* Window lines and positions of a pull-down record from its fields. */
+/* Window lines and positions of a pull-down record from its fields, for
+ * both display sizes: three lines and six columns more than its fields
+ * reach, at most the display's. */
 void CalcPulldownDim(ND_Record* record, int flag);
-/* Rebuilds the rectangles of the record's fields. */
+/* Rebuilds the rectangles of the record's fields (rows in lineCount, width
+ * in cntfldWidth): selection and continued-entry fields get theirs, every
+ * other field 0 by 0. A selection field whose length is not 2 or that has
+ * decimal positions is reported and keeps its former rectangle. */
 void CleanUpRectFlds(ND_Record* record);
+/* The rectangle of the selection field with keyword chain `chain` of the
+ * record; with `skipErrors`, choices and fields in error do not count. */
+void CalcSelFldRect(ND_Record* record, ND_Keyword* chain, int skipErrors, uint16_t* rows, uint16_t* width);
+/* Displayed length of a quoted choice text (see ChoiceTextWidth). */
+int CalcChcTextLen(const char* quotedText);
 /* Option-indicator use of the record (oneRecord 1) or of the record and every
  * record after it (0). */
 void HandleIndicators(ND_Record* record, int oneRecord);
@@ -166,6 +176,10 @@ int HasEarlierHlpid(ND_Field* first, ND_Field* stop, int value);
 /* Checks one MAPVAL value parameter of the current field; reports and flags
  * it. Returns the message number reported, or 0. */
 unsigned CheckMapvalValue(ND_Parm* value);
+
+/* 1 when a parameter of the keyword names the field `name` (without its
+ * "&"): a field-name parameter, or either part of a qualified name. */
+int KwdRefersToFld(ND_Keyword* keyword, const char* name);
 
 /* The first keyword after `keyword` along nextSorted that is not dropped. */
 ND_Keyword* NextSortedKwd(ND_Keyword* keyword);
@@ -322,10 +336,38 @@ inline bool isDisplayable(const ND_Field* f) {
   }
 }
 
+/* Rows and columns of the screen area the fields of a record may use on
+ * display size `d`: a pull-down's window less its border (three lines, six
+ * columns), a window less its message line (unless *NOMSGLIN), else the
+ * display. */
+struct RecordArea {
+  int rows = 0;
+  int columns = 0;
+  long size() const { return static_cast<long>(rows) * columns; }
+};
+inline RecordArea recordArea(const ND_File* file, const ND_Record* r, int d) {
+  const _wdw_info_& w = r->recWindow[d];
+  if (r->recFlagsC & RFC_PULLDOWN) return {w.wdwLines - 3, w.wdwPositions - 6};
+  if (r->recFlagsC & RFC_WINDOW) return {(w.wdwFlags & WDW_NO_MSG_LINE) ? w.wdwLines : w.wdwLines - 1, w.wdwPositions};
+  return {file->dspSizes[d].rows, file->dspSizes[d].columns};
+}
+
 /* "Omitted on the secondary display size": the field is not shown there.
  * The compiler's overlap test reads the same mark. */
 inline bool omittedOnSecondary(const ND_Field* f) {
   return f && ((f->compFlags & FCF_NOT_ON_SECONDARY) || (f->dataTypeFlags & FDT_OMITTED_ON_SECONDARY));
+}
+/* A field with a position of its own for the secondary display size: in a
+ * full verify it carries the node of that position, in an interactive check
+ * the mark that it has one. */
+inline bool hasOwnSecondaryPosition(const ND_File* file, const ND_Field* f) {
+  constexpr uint8_t kHasSecondaryLocation = 0x01;
+  return fullVerify(file) ? f->altLocation != nullptr : (f->fldFlags & kHasSecondaryLocation) != 0;
+}
+/* The line a finding on the field's secondary position is reported on: that
+ * position's own line in a full verify, the current line otherwise. */
+inline const char* secondaryPositionLine(const ND_File* file, const ND_Field* f) {
+  return fullVerify(file) && f->altLocation ? f->altLocation->linenum : "";
 }
 inline void markOmittedOnSecondary(ND_Field* f) {
   if (!f) return;

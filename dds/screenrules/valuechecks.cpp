@@ -6,6 +6,7 @@
 
 #include "dds/ddsverify/scannerapi.h"
 #include "dds/screenrules/rules.h"
+#include "forms/formworkspace/formworkspace.h"
 
 using namespace screenrules;
 
@@ -179,6 +180,38 @@ unsigned CheckMapvalValue(ND_Parm* value) {
     softFlag(value);
   }
   return message;
+}
+
+// DFT and DFTVAL of a date, time or timestamp field: the literal must fit the
+// pattern the field shows. The field's text is built for the check when it
+// has none, and removed again afterwards.
+void Rule269(void) {
+  ND_Keyword* k = Gsem_KwdPtr;
+  ND_Field* field = Gsem_FldPtr;
+  ND_File* file = Gsem_FilePtr;
+  if (!k || !field || (k->token != TK_DFT && k->token != TK_DFTVAL)) return;
+  if (hasFlag(k, ND_CHAIN_END | ND_IN_ERROR) || (field->constMarks & FMK_CONSTANT)) return;
+  if (field->fieldKind != FT_DATE && field->fieldKind != FT_TIME && field->fieldKind != FT_TIMESTAMP) return;
+  ND_Parm* p = k->firstParm;
+  if (!p || p->parmType != PAR_CHAR_LITERAL) return;
+  ND_Fldtext* built = nullptr;
+  if (!field->fieldText) {
+    built = CrtFldText(file, field);
+    field->fieldText = built;
+    if (built) EditField(file, field);
+  }
+  // Without a pattern (the field's text could not be built) nothing is known
+  // to compare with.
+  const std::string pattern = patternOf(field);
+  const unsigned message = pattern.empty() ? 0 : ChkDateTimeValue(unquoted(p->parmValue.text), pattern);
+  if (message != 0) {
+    reportOnParm(message, p);
+    softFlag(p);
+  }
+  if (built) {
+    field->fieldText = nullptr;
+    CH_Dlt(file, built, nullptr, 1);
+  }
 }
 
 }  // extern "C"

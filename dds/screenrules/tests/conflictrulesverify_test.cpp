@@ -51,7 +51,10 @@ TEST_F(ConflictRulesVerify, FindingsOfTheRulesReachTheEventsFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     verify(ddsSourceText(c.lines), "DSPF");
-    const std::vector<DdsFinding> found = findings();
+    // A file whose every record is in error also gets the file-level 5238.
+    std::vector<DdsFinding> found;
+    for (const DdsFinding& f : findings())
+      if (f.id != 5238) found.push_back(f);
     ASSERT_EQ(found.size(), 1u) << events();
     EXPECT_EQ(found[0].id, c.expected.id);
     EXPECT_EQ(found[0].line, c.expected.line);

@@ -100,7 +100,40 @@ TEST_F(LayoutChecks, SubfilePageAndSizeValuesPerDisplaySize) {
   Rule401();
   EXPECT_EQ(ctl2->dszInfo[2], 0);
   EXPECT_EQ(plain->dszInfo[0], 0);
-  EXPECT_TRUE(ids().empty());
+  // The second control record lacks SFLPAG (its record name is marked).
+  ASSERT_EQ(ids(), (std::vector<unsigned long>{7811}));
+  EXPECT_EQ(findings()[0].line, lineOf(ctl2));
+  EXPECT_EQ(findings()[0].position, 18u);
+}
+
+TEST_F(LayoutChecks, SubfilePageAndSizeAreGivenOncePerDisplaySize) {
+  useSizes(2);
+  setFullVerify(true);
+  ND_Record* ctl = addRecord("CTL", REC_SFLCTL);
+  kwd(ctl, TK_SFLSIZ, {numberParm(PAR_NUMBER, 50)});
+  ND_Keyword* first = kwd(ctl, TK_SFLPAG, {numberParm(PAR_NUMBER, 10)});
+  conditionBySize(first, 1);
+  ND_Keyword* again = kwd(ctl, TK_SFLPAG, {numberParm(PAR_NUMBER, 12)});
+  conditionBySize(again, 1);
+  at(ctl);
+  Rule401();
+  // The second SFLPAG for *DS4, and no SFLPAG at all for the primary *DS3.
+  EXPECT_EQ(ids(), (std::vector<unsigned long>{7550, 7811}));
+  EXPECT_EQ(findings()[0].line, lineOf(again));
+  EXPECT_EQ(findings()[0].insert1, "SFLPAG");
+  EXPECT_TRUE(softFlagged(again));
+  EXPECT_FALSE(inError(first));
+
+  ND_Record* noSize = addRecord("CTL2", REC_SFLCTL);
+  kwd(noSize, TK_SFLPAG, {numberParm(PAR_NUMBER, 10)});
+  at(noSize);
+  Rule401();
+  EXPECT_EQ(ids().back(), 7809u) << "a full verify needs SFLSIZ";
+  setFullVerify(false);
+  const size_t before = ids().size();
+  noSize->nodeFlags = 0;
+  Rule401();
+  EXPECT_EQ(ids().size(), before) << "an interactive check does not";
 }
 
 TEST_F(LayoutChecks, FieldsBeyondTheSecondaryDisplaySizeAreNotShownThere) {
@@ -148,8 +181,9 @@ TEST_F(LayoutChecks, APulldownIsAsLargeAsItsFields) {
   addConstant(pd, 6, 3, 9);
   at(pd);
   CalcPulldownDim(pd, 1);
-  EXPECT_EQ(pd->recWindow[0].wdwLines, 6);
-  EXPECT_EQ(pd->recWindow[0].wdwPositions, 20);
+  // Its border takes three lines and six columns more than the fields.
+  EXPECT_EQ(pd->recWindow[0].wdwLines, 9);
+  EXPECT_EQ(pd->recWindow[0].wdwPositions, 26);
 }
 
 TEST_F(LayoutChecks, OnlyAFileLevelCheckRlMarksTheFile) {

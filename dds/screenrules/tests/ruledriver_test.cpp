@@ -151,7 +151,7 @@ TEST_F(RuleDriver, FileLevelCheckOfOneKeywordRunsItsRow) {
   EXPECT_TRUE(ids().empty());
 }
 
-TEST_F(RuleDriver, PassrcdNamesItsRecordOnlyWhenCheckedAloneOrInItsChain) {
+TEST_F(RuleDriver, PassrcdNamingNoRecordIsReportedAloneInItsChainAndInAFullVerify) {
   addRecord("REC");
   ND_Keyword* passrcd = kwd(file(), TK_PASSRCD, {nameParm("NOSUCHREC")});
   at(nullptr, nullptr, passrcd);
@@ -166,7 +166,7 @@ TEST_F(RuleDriver, PassrcdNamesItsRecordOnlyWhenCheckedAloneOrInItsChain) {
   passrcd->nodeFlags = 0;
   passrcd->firstParm->nodeFlags = 0;
   SemChkDisplay(SEMCHK_FILE, FullVerify);
-  EXPECT_EQ(ids(), (std::vector<unsigned long>{8007, 8007}));
+  EXPECT_EQ(ids(), (std::vector<unsigned long>{8007, 8007, 8007}));
 }
 
 TEST_F(RuleDriver, AKeywordChainIsWalkedFromTheCurrentKeywordOn) {

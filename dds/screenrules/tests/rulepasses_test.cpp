@@ -95,6 +95,8 @@ TEST_F(RulePasses, LayoutFiguresAreKeptForSubfilesAndAssumedRecordsOnly) {
     SCOPED_TRACE(c.name);
     ND_Record* r = addRecord("REC", c.kind);
     if (c.assume) kwd(r, TK_ASSUME);
+    // A control record without SFLPAG would be in error.
+    if (c.kind == REC_SFLCTL) kwd(r, TK_SFLPAG, {numberParm(PAR_NUMBER, 5)});
     addField(r, "FLD", 4, 10, 20);
     r->nodeFlags = c.flags;
     ChkRecLayout(r);

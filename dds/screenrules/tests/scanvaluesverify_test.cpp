@@ -109,7 +109,8 @@ TEST_F(ScanValuesVerify, SlnoMovesALongFieldPastTheEndOfTheScreen) {
   // Line 20 + 5 - 1 = 24; the field starts at 23 x 80 + 75 = 1915 and its
   // ten positions end beyond 24 x 80 = 1920. At position 70 it still fits.
   verify(rec("TRAILER", "SLNO(5)") + kw("OVERLAY") + fld("TOTAL", "   10A", 'O', 20, 75));
-  ASSERT_EQ(ids(), std::vector<int>{7889}) << events();
+  // The only record is in error, so the file has none usable (5238).
+  ASSERT_EQ(ids(), (std::vector<int>{7889, 5238})) << events();
   EXPECT_EQ(findings()[0].line, 3);
   EXPECT_EQ(findings()[0].startColumn, 39);
 

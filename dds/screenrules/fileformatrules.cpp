@@ -1,0 +1,180 @@
+// Rules over the file as a whole and over fields across both display sizes:
+// a usable record format, the record PASSRCD names, the buffer of a record
+// and the number of records, right-to-left fields against the display width
+// and their keyboard shift, modulus checks taken over by reference, and the
+// order of the fields on the secondary display size.
+#include <bitset>
+#include <cstring>
+
+#include "dds/ddsverify/scannerapi.h"
+#include "dds/screenrules/recordrulekit.h"
+
+using namespace recrules;
+
+namespace {
+
+// A record's buffer may hold this many bytes; the file this many records.
+constexpr long kMaxBufferBytes = 32763;
+constexpr int kMaxRecords = 1024;
+
+// Distinct indicators of a list of two-digit entries.
+int distinctIndicators(const char* list, int count) {
+  if (!list) return 0;
+  std::bitset<100> seen;
+  for (int i = 0; i < count; ++i) {
+    const char a = list[2 * i], b = list[2 * i + 1];
+    if (a >= '0' && a <= '9' && b >= '0' && b <= '9') seen.set((a - '0') * 10 + (b - '0'));
+  }
+  return static_cast<int>(seen.count());
+}
+
+// CHECK(RL) at the file, the record or the field level.
+bool rightToLeftAtAnyLevel(const ND_File* file, const ND_Record* r, const ND_Field* f) {
+  auto has = [](ND_Keyword* chain) {
+    return QuerySysDefParm(chain, TK_CHECK, static_cast<tokens>(ruleforms::kValRL)) != 0;
+  };
+  return has(file->fileKeywords) || has(r->recKeywords) || has(f->fieldKeywords);
+}
+
+bool isMessageKeyOrQueue(const ND_Field* f) { return f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ); }
+
+}  // namespace
+
+extern "C" {
+
+void Rule500(ND_File* file) {
+  // A file without any record has had its own message from the scanner.
+  if (!file || !file->firstRecord) return;
+  for (ND_Record* r = file->firstRecord; r; r = r->next) {
+    const bool subfile = r->recType == REC_SFL || r->recType == REC_SFLMSG;
+    if (subfile && !isDropped(r)) {
+      // A subfile record is usable only beside a usable control record.
+      const ND_Record* after = r->next;
+      if (after && !isInError(after) && !(isInError(r) && after->recType == REC_SFLCTL)) return;
+    } else if (!isInError(r)) {
+      return;
+    }
+  }
+  reportAt(ddsmsg::kMsgNoUsableRecord, 0, 0, "");
+}
+
+void Rule505(void) {
+  ND_File* file = Gsem_FilePtr;
+  if (!file) return;
+  ND_Keyword* k = QueryKwd(file->fileKeywords, TK_PASSRCD);
+  ND_Parm* p = k ? k->firstParm : nullptr;
+  if (!p) return;
+  const ND_Record* r = QueryRecName(file->firstRecord, nullptr, parmText(p));
+  if (r && !isInError(r)) return;
+  reportOnParm(ddsmsg::kMsgRecordNotFound, p, parmText(p));
+  softFlag(k);
+}
+
+void Rule503(void) {
+  ND_File* file = Gsem_FilePtr;
+  if (!file) return;
+  const bool indara = hasIndara(file) || QueryKwd(file->fileKeywords, TK_INDARA);
+  int records = 0;
+  for (ND_Record* r = file->firstRecord; r; r = r->next) {
+    if (!isUsableOrKept(r)) continue;
+    ++records;
+    long size = distinctIndicators(r->respInds, r->respIndCount);
+    if (!indara) size += distinctIndicators(r->optInds, r->optIndCount);
+    for (ND_Field* f = r->recFields; f; f = f->next) {
+      if (isUsableOrKept(f) && f->length > 0 && size <= kMaxBufferBytes)
+        size += f->fieldShiftChar == 'G' ? 2L * f->length : f->length;
+      if (size > kMaxBufferBytes) {
+        if (!isInError(f) && !isDropped(f)) reportAtName(ddsmsg::kMsgBufferTooLong, f);
+        softFlag(f);
+        softFlag(r);
+      }
+    }
+  }
+  if (records > kMaxRecords) {
+    reportAt(ddsmsg::kMsgTooManyRecords, 0, 0, "");
+    softFlag(file);
+  }
+}
+
+void Rule504(ND_Record* record) {
+  ND_File* file = Gsem_FilePtr;
+  if (!record || !file) return;
+  const int p = primaryIndex(file);
+  const int s = otherIndex(file);
+  const bool full = fullVerify(file);
+  static const tokens rltb = static_cast<tokens>(ruleforms::kValRLTB);
+  for (ND_Field* f = record->recFields; f && !isInError(record); f = f->next) {
+    if (f->fieldDataCode != 0 || isInError(f) || isDropped(f)) continue;
+    const bool rl = rightToLeftAtAnyLevel(file, record, f);
+    if (rl) {
+      const bool ownSecondary = hasOwnSecondaryPosition(file, f);
+      const long last = f->col[p] + f->dspLength - 1L;
+      const bool fails = last > file->dspSizes[p].columns ||
+                         (!ownSecondary && sizeDefined(file, s) && last > file->dspSizes[s].columns);
+      const bool input = f->fieldUse == 'I' || f->fieldUse == 'B';
+      const bool reported = fails && input;
+      if (reported) reportAt(ddsmsg::kMsgRightToLeftTooWide, kLocationColumn, kLocationWidth, f->linenum);
+      const bool secondOnOwnLine = !ownSecondary || (full && std::strcmp(f->altLocation->linenum, f->linenum) == 0);
+      if (!(reported && secondOnOwnLine) && !omittedOnSecondary(f) && sizeDefined(file, s) && ownSecondary &&
+          f->col[s] + f->dspLength - 1L > file->dspSizes[s].columns)
+        reportAt(ddsmsg::kMsgRightToLeftTooWide, kLocationColumn, kLocationWidth, secondaryPositionLine(file, f));
+    }
+    if ((rl || QuerySysDefParm(file->fileKeywords, TK_CHECK, rltb)) && f->fieldShiftChar == 'W') {
+      reportAt(ddsmsg::kMsgRightToLeftShiftW, 34, 1, f->linenum);
+      f->fieldShiftChar = 'A';
+    }
+  }
+}
+
+void Rule506(ND_Record* record, int oneRecord) {
+  ND_File* file = Gsem_FilePtr;
+  if (!file) return;
+  constexpr uint8_t kModulusChecks = 0x0F;  // M10, M11, M10F, M11F
+  for (ND_Record* r = record; r; r = oneRecord ? nullptr : r->next) {
+    if (isDropped(r)) continue;
+    for (ND_Field* f = r->recFields; f; f = f->next) {
+      if (f->reference != 'R' || !f->fieldRef || !(f->fieldRef->refCheckFlags & kModulusChecks)) continue;
+      if (f->fieldDataCode != 0 && f->fieldDataCode != 5) continue;
+      const char shift = f->fieldShiftChar;
+      if (!(ruleforms::blankType(shift) || shift == 'A' || shift == 'W')) continue;
+      if (!rightToLeftAtAnyLevel(file, r, f)) continue;
+      reportAt(ddsmsg::kMsgModulusWithRightToLeft, kReferenceColumn, 1, f->linenum, f->fieldName);
+      warnFlag(f);
+    }
+  }
+}
+
+void ChkSecondaryDspsiz(int index) {
+  ND_File* file = Gsem_FilePtr;
+  ND_Record* r = Gsem_RecdPtr;
+  if (!file || !r || index < 0 || index > 1) return;
+  const int p = primaryIndex(file);
+  const int s = index;
+  const bool windowed = r->recFlagsC & (RFC_WINDOW | RFC_PULLDOWN);
+  const long colsP = windowed ? r->recWindow[p].wdwPositions : file->dspSizes[p].columns;
+  const long colsS = windowed ? r->recWindow[s].wdwPositions : file->dspSizes[s].columns;
+  // Positions compare as the 16-bit unsigned numbers the model keeps.
+  auto linear = [](const ND_Field* f, int d, long columns) {
+    return static_cast<uint16_t>(f->col[d] + columns * (f->row[d] - 1L));
+  };
+  auto visible = [](const ND_Field* f) { return isDisplayable(f); };
+  for (ND_Field* f = r->recFields; f; f = f->next) {
+    if (isInError(f) || isDropped(f) || (f->compFlags & FCF_OVERLAP_REPORTED) || isMessageKeyOrQueue(f) ||
+        !visible(f))
+      continue;
+    if ((f->row[p] == f->row[s] && f->col[p] == f->col[s]) || omittedOnSecondary(f)) continue;
+    const uint16_t fp = linear(f, p, colsP), fs = linear(f, s, colsS);
+    for (ND_Field* g = r->recFields; g; g = g->next) {
+      if (g == f || isInError(g) || omittedOnSecondary(g) || isDropped(g) || !visible(g)) continue;
+      const uint16_t gp = linear(g, p, colsP), gs = linear(g, s, colsS);
+      if ((gp < fp) == (gs < fs)) continue;
+      const char* line = hasOwnSecondaryPosition(file, f) ? secondaryPositionLine(file, f) : f->linenum;
+      reportAt(ddsmsg::kMsgFieldOrderDiffers, kLocationColumn, kLocationWidth, line);
+      softFlag(f);
+      softFlag(r);
+      break;
+    }
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,238 @@
+// The file-level, help, indicator, buffer, placement and double-byte rules end
+// to end: small display files through the real verifier, with the findings
+// read back from the events file. Each table holds the faults a rule must
+// report and, beside it, the near-identical source it must leave alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dds/ddsverify/tests/verifyrun.h"
+#include "dds/screenrules/tests/ddssource.h"
+
+namespace {
+
+using namespace ddssource;
+
+// A help specification with its first keyword.
+std::string hlp(const std::string& keyword) { return stmt({{17, "H"}, {45, keyword}}); }
+// A constant at a line and position.
+std::string cnst(int line, int pos, const std::string& text) {
+  char location[8];
+  std::snprintf(location, sizeof location, "%3d%3d", line, pos);
+  return stmt({{39, location}, {45, text}});
+}
+// A field without a location (usage H or P).
+std::string hidden(const std::string& name, const std::string& lengthAndType, char usage) {
+  return stmt({{19, name}, {30, lengthAndType}, {38, std::string(1, usage)}});
+}
+// An ordinary record with one output field: the least a file needs.
+std::string plainRecord(const std::string& name = "R1", const std::string& keyword = "") {
+  return rec(name, keyword) + fld("F1", "   10A", 'O', 2, 2);
+}
+
+struct Case {
+  const char* what;
+  std::string source;
+  int id;
+  int line;
+  int column;  // 1-based first column of the marked area
+  char severity;
+  std::string text = "";  // a piece of the message text (its insert), when it matters
+};
+
+// A source the rules must leave without the finding.
+struct Clean {
+  const char* what;
+  std::string source;
+  std::vector<int> absent;
+};
+
+class FileRulesVerify : public DdsVerifyRun {
+protected:
+  void expectFindings(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      verify(c.source);
+      expectFindingAt(c.id, c.line, c.column, c.severity);
+      if (!c.text.empty() && finding(c.id)) {
+        EXPECT_NE(finding(c.id)->text.find(c.text), std::string::npos) << finding(c.id)->text;
+      }
+    }
+  }
+  void expectNone(const std::vector<Clean>& cases) {
+    for (const Clean& c : cases) {
+      SCOPED_TRACE(c.what);
+      verify(c.source);
+      for (int id : c.absent) EXPECT_EQ(finding(id), nullptr) << "DDS" << id << "\n" << events();
+    }
+  }
+};
+
+TEST_F(FileRulesVerify, CommandKeysPagingAndMenuBarKeywords) {
+  expectFindings({
+      {"ALTPAGEUP without paging keywords", kw("ALTPAGEUP") + plainRecord(), 8150, 1, 45, 'E', "ALTPAGEUP"},
+      {"ALTPAGEDWN without paging keywords", kw("ALTPAGEDWN") + plainRecord(), 8150, 1, 45, 'E', "ALTPAGEDWN"},
+      {"CF03 after CA03", kw("CA03(03)") + kw("CF03(04)") + plainRecord(), 7570, 2, 45, 'E'},
+      {"CA03 after ALTHELP took it", kw("HELP") + kw("ALTHELP(CA03)") + kw("CA03(03)") + plainRecord(), 8153, 3,
+       45, 'E'},
+      {"ALTPAGEDWN whose default key CF08 is taken",
+       kw("CF08(08)") + kw("PAGEDOWN(25)") + kw("ALTPAGEDWN") + plainRecord(), 8153, 3, 45, 'E'},
+      {"ALTHELP whose default key CA01 is taken", kw("CA01(01)") + kw("HELP") + kw("ALTHELP") + plainRecord(),
+       8153, 3, 45, 'E'},
+      {"ALTHELP without HELP", kw("ALTHELP(CA01)") + plainRecord(), 8147, 1, 45, 'E'},
+      {"MNUBARSW without a menu-bar record", kw("MNUBARSW") + plainRecord(), 7881, 1, 45, 'E', "MNUBARSW"},
+  });
+  expectNone({
+      {"ALTPAGEUP beside a subfile",
+       kw("ALTPAGEUP") + rec("SFL1", "SFL") + fld("S1", "   10A", 'O', 5, 2) + rec("CTL1", "SFLCTL(SFL1)") +
+           kw("SFLSIZ(20)") + kw("SFLPAG(10)") + kw("SFLDSP") + kw("SFLDSPCTL") + fld("T1", "   10A", 'O', 2, 2),
+       {8150}},
+      {"ALTPAGEUP beside PAGEUP", kw("ALTPAGEUP") + kw("PAGEUP(25)") + plainRecord(), {8150}},
+      {"CA03 and CF04", kw("CA03(03)") + kw("CF04(04)") + plainRecord(), {7570, 8153}},
+      {"ALTHELP on its own key with HELP", kw("CA03(03)") + kw("HELP") + kw("ALTHELP(CA01)") + plainRecord(),
+       {8147, 8153, 7570}},
+  });
+}
+
+TEST_F(FileRulesVerify, UserDisplayManagementMessageLineAndPrinting) {
+  expectFindings({
+      {"response indicator under USRDSPMGT", kw("USRDSPMGT") + kw("CA03(03)") + plainRecord(), 8158, 2, 50, 'E',
+       "CA03"},
+      {"ERRSFL under USRDSPMGT", kw("USRDSPMGT") + kw("ERRSFL") + plainRecord(), 7713, 2, 45, 'E', "ERRSFL"},
+      {"SFL record under USRDSPMGT",
+       kw("USRDSPMGT") + rec("SFL1", "SFL") + fld("S1", "   10A", 'O', 5, 2) + rec("CTL1", "SFLCTL(SFL1)") +
+           kw("SFLSIZ(20)") + kw("SFLPAG(10)") + kw("SFLDSP") + fld("T1", "   10A", 'O', 2, 2),
+       7713, 2, 45, 'E', "SFL"},
+      {"message line below the screen", kw("MSGLOC(26)") + plainRecord(), 5152, 1, 45, 'E'},
+      {"message line 0 is refused by the scanner or the rule", kw("MSGLOC(0)") + plainRecord(), 5152, 1, 45, 'E'},
+      {"message line 25 beside ERRSFL", kw("MSGLOC(25)") + kw("ERRSFL") + plainRecord(), 7827, 1, 45, 'W'},
+      {"two message lines", kw("MSGLOC(20)") + kw("MSGLOC(22)") + plainRecord(), 5153, 2, 45, 'E', "MSGLOC"},
+      {"CHECK(RL) twice", kw("CHECK(RL)") + kw("CHECK(RL)") + plainRecord(), 7518, 2, 51, 'E'},
+      {"OPENPRT without PRINT", kw("OPENPRT") + plainRecord(), 7594, 1, 45, 'E', "OPENPRT"},
+  });
+  expectNone({
+      {"message line 25 on 24 lines", kw("MSGLOC(25)") + plainRecord(), {5152, 7820, 7827}},
+      {"USRDSPMGT with keys without indicators", kw("USRDSPMGT") + kw("CA03") + plainRecord(), {8158, 7713}},
+      {"OPENPRT with a printer file", kw("OPENPRT") + kw("PRINT(QSYSPRT)") + plainRecord(), {7594}},
+      {"CHECK(RL) once", kw("CHECK(RL)") + plainRecord(), {7518}},
+  });
+}
+
+TEST_F(FileRulesVerify, FileLevelHelpKeywords) {
+  expectFindings({
+      {"HLPPNLGRP without help specifications or HLPTITLE", kw("HELP") + kw("HLPPNLGRP(MAIN MAINHLP)") + plainRecord(),
+       8044, 2, 45, 'W'},
+      {"HLPDOC beside HLPRCD", kw("HELP") + kw("HLPRCD(HELPREC)") + kw("HLPDOC(LABEL DOC1 FOLDER1)") +
+                                   plainRecord("HELPREC"),
+       7706, 2, 45, 'E', "HLPRCD"},
+      {"HLPRCD without HELP", kw("HLPRCD(HELPREC)") + plainRecord("HELPREC"), 7712, 1, 45, 'E', "HLPRCD"},
+      {"HLPTITLE without HLPPNLGRP", kw("HLPTITLE('Orders')") + plainRecord(), 8043, 1, 45, 'E', "HLPTITLE"},
+      {"HLPSHELF named with a digit", kw("HELP") + kw("HLPPNLGRP(MAIN MAINHLP)") + kw("HLPTITLE('Orders')") +
+                                          kw("HLPSHELF(1SHELF)") + plainRecord(),
+       7510, 4, 54, 'E'},
+  });
+  expectNone({
+      {"HLPPNLGRP with a file-level HLPTITLE",
+       kw("HELP") + kw("HLPTITLE('Orders')") + kw("HLPPNLGRP(MAIN MAINHLP)") + plainRecord(), {8044, 7706, 8043}},
+      {"HLPRCD with HELP", kw("HELP") + kw("HLPRCD(HELPREC)") + plainRecord("HELPREC"), {7706, 7711, 7712}},
+  });
+}
+
+TEST_F(FileRulesVerify, HelpSpecifications) {
+  const std::string withHelp = kw("HELP");
+  expectFindings({
+      {"help area below the screen",
+       withHelp + rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(1 1 25 80)") + fld("F1", "   10A", 'O', 2, 2), 8035, 4,
+       45, 'E'},
+      {"help specification without help content",
+       withHelp + rec("R1") + hlp("HLPARA(1 1 5 80)") + fld("F1", "   10A", 'O', 2, 2), 8108, 3, 17, 'E'},
+      {"help area naming a constant without HLPID",
+       withHelp + rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(*CNST 5)") + fld("F1", "   10A", 'O', 2, 2), 8002, 4,
+       58, 'E'},
+      {"help specification without HELP", rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(1 1 5 80)") +
+                                               fld("F1", "   10A", 'O', 2, 2),
+       7712, 2, 17, 'E'},
+      {"HLPARA(*RCD) in a subfile-control record",
+       withHelp + rec("SFL1", "SFL") + fld("S1", "   10A", 'O', 5, 2) + rec("CTL1", "SFLCTL(SFL1)") +
+           kw("SFLSIZ(20)") + kw("SFLPAG(10)") + kw("SFLDSP") + hlp("HLPRCD(CTL1)") + kw("HLPARA(*RCD)") +
+           fld("T1", "   10A", 'O', 2, 2),
+       8038, 9, 45, 'E'},
+  });
+  expectNone({
+      {"help area inside the screen",
+       withHelp + rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(1 1 24 80)") + fld("F1", "   10A", 'O', 2, 2),
+       {8035, 8108, 7712, 8034}},
+      {"help area below the screen moved by SLNO within it",
+       withHelp + rec("R1", "SLNO(3)") + kw("OVERLAY") + hlp("HLPRCD(R1)") + kw("HLPARA(1 1 22 80)") +
+           fld("F1", "   10A", 'O', 2, 2),
+       {8035}},
+      {"help area naming a constant with HLPID",
+       withHelp + rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(*CNST 5)") + cnst(3, 2, "'Orders'") + kw("HLPID(5)") +
+           fld("F1", "   10A", 'O', 2, 2),
+       {8002}},
+  });
+}
+
+TEST_F(FileRulesVerify, IndicatorsRecordsAndBuffers) {
+  std::string fourLong = rec("R1");
+  for (const char* name : {"H1", "H2", "H3", "H4"}) fourLong += hidden(name, " 9000A", 'H');
+  expectFindings({
+      {"an indicator with two texts", kw("INDTXT(50 'Change')") + kw("INDTXT(50 'Again')") + plainRecord(), 7861, 2,
+       45, 'E'},
+      {"PASSRCD naming no record", kw("PASSRCD(NOSUCH)") + plainRecord(), 8007, 1, 53, 'E', "NOSUCH"},
+      {"a record buffer above 32763 bytes", fourLong + plainRecord("R2"), 7879, 5, 19, 'E'},
+      {"program-to-system field no keyword uses",
+       rec("R1") + hidden("PFLD", "    1A", 'P') + fld("F1", "   10A", 'O', 2, 2), 8049, 2, 19, 'W', "PFLD"},
+  });
+  expectNone({
+      {"an indicator with one text", kw("INDTXT(50 'Change')") + kw("CA03(50)") + plainRecord(), {7861}},
+      {"PASSRCD naming a record", kw("PASSRCD(R1)") + plainRecord(), {8007}},
+      {"program-to-system field named by DSPATR",
+       rec("R1") + hidden("PFLD", "    1A", 'P') + fld("F1", "   10A", 'O', 2, 2, "DSPATR(&PFLD)"), {8049}},
+  });
+}
+
+TEST_F(FileRulesVerify, FieldsAcrossDisplaySizes) {
+  expectFindings({
+      {"overlapping fields", rec("R1") + fld("F1", "   10A", 'O', 2, 2) + fld("F2", "   10A", 'O', 2, 5), 7866, 3,
+       39, 'E', "F2"},
+      {"overlapping fields one of them conditioned",
+       rec("R1") + fld("F1", "   10A", 'O', 2, 2) + stmt({{9, "03"}, {19, "F2"}, {30, "   10A"}, {38, "O"}, {39, "  2  5"}}),
+       7865, 3, 39, 'W', "F2"},
+      {"right-to-left input field wider than the secondary size",
+       kw("DSPSIZ(*DS4 *DS3)") + kw("CHECK(RL)") + rec("R1") + fld("F1", "   10A", 'B', 2, 100), 7869, 4, 39, 'E'},
+      {"right-to-left field with shift W", kw("CHECK(RL)") + rec("R1") + fld("F1", "   10W", 'B', 2, 2), 7873, 3,
+       35, 'W'},
+  });
+  expectNone({
+      {"fields side by side", rec("R1") + fld("F1", "   10A", 'O', 2, 2) + fld("F2", "   10A", 'O', 2, 13),
+       {7866, 7865}},
+      {"right-to-left output field wider than the secondary size",
+       kw("DSPSIZ(*DS4 *DS3)") + kw("CHECK(RL)") + rec("R1") + fld("F1", "   10A", 'O', 2, 100), {7869}},
+  });
+}
+
+TEST_F(FileRulesVerify, DateAndTimeDefaults) {
+  auto dateField = [](const std::string& dft) {
+    return rec("R1") + fld("D1", "     L", 'B', 2, 2, "DATFMT(*MDY)") + kw("DFT(" + dft + ")");
+  };
+  struct Value {
+    const char* value;
+    int id;  // 0: fits
+  };
+  const Value values[] = {{"'12/31/99'", 0}, {"'13/31/99'", 5118}, {"'12-31-99'", 5117}, {"'1/31/99'", 5117}};
+  for (const Value& v : values) {
+    SCOPED_TRACE(v.value);
+    verify(dateField(v.value));
+    for (int id : {5117, 5118}) {
+      if (id == v.id) {
+        expectFindingAt(id, 3, 49, 'E');
+      } else {
+        EXPECT_EQ(finding(id), nullptr) << events();
+      }
+    }
+  }
+}
+
+}  // namespace
