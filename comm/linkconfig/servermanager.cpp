@@ -62,7 +62,8 @@ JNIEXPORT jint JNICALL Java_com_vantrel_devkit_systems_tarsin_MerrowServerManage
   setXcbText(*block, xcb::kDaemonServerName, kMaxName + 1, name.c_str());
   setXcbText(*block, xcb::kPartnerName, kMaxHost + 1, shortHost.c_str());
   setXcbText(*block, xcb::kUserId, kMaxUserId + 1, userId.substr(0, kMaxUserId).c_str());
-  setXcbText(*block, xcb::kPassword, kMaxPassword + 1, secret.substr(0, kMaxPassword).c_str());
+  // The shared table keeps the password only in its protected form.
+  NylProtectPassword(name.c_str(), secret.substr(0, kMaxPassword).c_str(), block->bytes + xcb::kPassword);
   const int16_t rc = SMSDLGregister(name.c_str(), "400", block->bytes);
   std::memset(block->bytes, 0, sizeof block->bytes);
   return static_cast<jint>(static_cast<uint16_t>(rc));

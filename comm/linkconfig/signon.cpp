@@ -26,7 +26,7 @@ std::string lookup(const char* server, bool password) {
   int transport = 0;
   if (ccIsSTRMERROWServer(server, &transport) == kSuccess && transport) {
     const ActiveServerRecord* r = SMSDLGactive(server);
-    return r ? (password ? linkdialogs::xcbString(*r, xcb::kPassword, xcb::kPasswordSize)
+    return r ? (password ? storedPassword(*r)
                          : linkdialogs::xcbString(*r, xcb::kUserId, xcb::kUserIdSize))
              : std::string();
   }
@@ -51,14 +51,14 @@ int setTemporarySignon(const char* server, const char* userId, const char* passw
   if (!r) return kNoSuchServer;
   if (r->xcb.bytes[xcb::kUserId] != '\0') return kUserIdPresent;
   linkdialogs::writeText(r->xcb.bytes + xcb::kUserId, xcb::kUserIdSize, userId ? userId : "");
-  linkdialogs::writeText(r->xcb.bytes + xcb::kPassword, xcb::kPasswordSize, password ? password : "");
+  NylProtectPassword(r->name, password ? password : "", r->xcb.bytes + xcb::kPassword);
   return kSuccess;
 }
 
 std::optional<std::string> signonValue(const char* server, bool password) {
   const ActiveServerRecord* r = server ? SMSDLGactive(server) : nullptr;
   if (!r) return std::nullopt;
-  const std::string own = password ? linkdialogs::xcbString(*r, xcb::kPassword, xcb::kPasswordSize)
+  const std::string own = password ? storedPassword(*r)
                                    : linkdialogs::xcbString(*r, xcb::kUserId, xcb::kUserIdSize);
   if (!own.empty()) return own;
   if (linkdialogs::isDaemonPath(*r)) {

@@ -413,18 +413,25 @@ int IpcWriteBuff(IpcChannel* h, const void* data, std::int32_t* length, std::int
 
 int IpcWrite(IpcChannel* h, const void* data, std::int32_t* length, std::int32_t* flag) {
   if (!validRole(h) || !data || !length || !flag) return IpcRcBadArgument;
-  // A frame is never longer than one block, the most a reader takes.
   if (*length < 0 || *length > kIpcMaxFrame) return IpcRcBadArgument;
+  // A length the 2-byte field cannot hold goes behind the mark FF FF as 4 bytes.
+  const bool extended = *length >= kIpcExtendedFrameMark;
+  const std::size_t head = extended ? 6 : 2;
   std::vector<unsigned char> frame;
   try {
-    frame.resize(static_cast<std::size_t>(*length) + 2);
+    frame.resize(static_cast<std::size_t>(*length) + head);
   } catch (const std::bad_alloc&) {
     return IpcRcNoMemory;
   }
-  frame[0] = static_cast<unsigned char>(*length >> 8);
-  frame[1] = static_cast<unsigned char>(*length);
-  std::memcpy(frame.data() + 2, data, static_cast<std::size_t>(*length));
-  std::int32_t total = *length + 2;
+  if (extended) {
+    frame[0] = frame[1] = 0xFF;
+    for (int i = 0; i < 4; ++i) frame[2 + i] = static_cast<unsigned char>(*length >> (24 - 8 * i));
+  } else {
+    frame[0] = static_cast<unsigned char>(*length >> 8);
+    frame[1] = static_cast<unsigned char>(*length);
+  }
+  std::memcpy(frame.data() + head, data, static_cast<std::size_t>(*length));
+  std::int32_t total = *length + static_cast<std::int32_t>(head);
   const int rc = IpcWriteBuff(h, frame.data(), &total, flag);
   if (rc != IpcRcOk) *length = 0;
   return rc;
@@ -462,19 +469,33 @@ int IpcReadBuff(IpcChannel* h, void* buffer, std::int32_t* length, std::int32_t*
 
 int IpcRead(IpcChannel* h, void* buffer, std::int32_t* length, std::int32_t* reply) {
   if (reply) *reply = 2;
-  if (!validRole(h) || !buffer || !length || !reply) return IpcRcBadArgument;
-  unsigned char head[2];
+  if (!validRole(h) || !buffer || !length || !reply || *length < 0) return IpcRcBadArgument;
+  unsigned char head[4];
   int got = 0;
   int rc = readFully(h, head, 2, reply, &got);
   if (rc != IpcRcOk || got < 2) {
     *length = 0;
     return rc != IpcRcOk ? rc : got == 0 ? IpcRcOk : (h->lastRc = IpcRcBrokenFrame);
   }
-  const int n = head[0] << 8 | head[1];
-  const int kept = std::min(n, kIpcMaxFrame);
+  int n = head[0] << 8 | head[1];
+  if (n == kIpcExtendedFrameMark) {
+    rc = readFully(h, head, 4, reply, &got);
+    if (rc != IpcRcOk || got < 4) {
+      *length = 0;
+      return rc != IpcRcOk ? rc : (h->lastRc = IpcRcBrokenFrame);
+    }
+    const std::uint32_t wide = std::uint32_t(head[0]) << 24 | std::uint32_t(head[1]) << 16 |
+                               std::uint32_t(head[2]) << 8 | head[3];
+    if (wide > static_cast<std::uint32_t>(kIpcMaxFrame)) {
+      *length = 0;
+      return h->lastRc = IpcRcBrokenFrame;
+    }
+    n = static_cast<int>(wide);
+  }
+  // The caller's buffer holds `*length` bytes; the rest of a longer frame is
+  // read and dropped, so the stream stays in step.
+  const int kept = std::min(n, *length);
   rc = readFully(h, static_cast<unsigned char*>(buffer), kept, reply, &got);
-  // A longer frame than one block (from a writer that allows it) is read to
-  // its end, so the stream stays in step; what the buffer cannot hold is dropped.
   int skipped = 0;
   if (rc == IpcRcOk && got == kept && n > kept) {
     std::vector<unsigned char> rest(static_cast<std::size_t>(n - kept));
@@ -485,7 +506,7 @@ int IpcRead(IpcChannel* h, void* buffer, std::int32_t* length, std::int32_t* rep
     *length = 0;
     return rc != IpcRcOk ? rc : (h->lastRc = IpcRcBrokenFrame);
   }
-  *length = std::min(*length, static_cast<std::int32_t>(kept));
+  *length = kept;
   return IpcRcOk;
 }
 

@@ -34,6 +34,17 @@ constexpr std::size_t kClearedAt48 = 48;
 constexpr std::size_t kClearedAt52 = 52;
 constexpr std::size_t kClearedByte68 = 68;     // byte
 constexpr std::size_t kLevelCode = 69;         // byte
+// Fields of the host request layer and the communication daemon, inside the
+// bytes that a registration leaves zero.
+constexpr std::size_t kServerWindow = 8;       // window handle of the server, 0 = none
+constexpr std::size_t kCheckDone = 56;         // prerequisite host-object check ran
+constexpr std::size_t kCheckRunning = 60;      // that check is running now
+constexpr std::size_t kStatus = 64;            // last return code the daemon reported
+constexpr std::size_t kBusy = 68;              // byte: a daemon request is under way
+constexpr std::size_t kReleaseIndex = 69;      // byte: host level / release index
+constexpr std::size_t kPending = 70;           // byte: pending return code of a transfer
+constexpr std::size_t kUpload = 71;            // byte: a file upload is running
+constexpr std::size_t kNameIsLocation = 72;    // the server name is the remote location
 constexpr std::size_t kDaemonServerName = 78;  // 9
 constexpr std::size_t kPartnerName = 86;       // 256
 constexpr std::size_t kPartnerNameSize = 256;

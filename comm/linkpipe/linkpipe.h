@@ -2,8 +2,9 @@
 // process at a time. The client writes a request into a shared block, wakes
 // the server and waits until the server has written the reply into the same
 // block. Above these transactions the framed functions carry a byte stream of
-// frames (a 2-byte big-endian length, then the data) in blocks of at most
-// 32,760 bytes.
+// frames (a 2-byte big-endian length, then the data; FF FF and a 4-byte
+// length for frames of 65,535 bytes and more) in blocks of at most 32,760
+// bytes.
 //
 // Every call on a handle must be made on the thread that opened it. Every
 // function answers an IpcRc code, 0 for success.
@@ -50,8 +51,11 @@ enum IpcRc : int {
 // Longest request or reply of one transaction, and of one stream block.
 constexpr int kIpcDataSize = 65536;
 constexpr int kIpcBlockSize = 32760;
-// Longest frame of IpcWrite and IpcRead: one block, so both sides agree.
-constexpr int kIpcMaxFrame = kIpcBlockSize;
+// Longest frame of IpcWrite and IpcRead: one whole message of the host
+// request layer. A frame of 65,535 bytes or more has the length FF FF and
+// then its length as 4 big-endian bytes; shorter ones the 2-byte length.
+constexpr int kIpcMaxFrame = kIpcDataSize;
+constexpr int kIpcExtendedFrameMark = 0xFFFF;
 
 // Called by IpcServe for each request: `state` holds the request type on
 // entry and the reply type on return, `size` the byte count (bytes to the
@@ -74,13 +78,13 @@ int IpcShutdown(IpcChannel* handle);
 // Flag 1 or 4: Write (more follows); 2 or 5: Write-Done (the last data).
 int IpcWriteData(IpcChannel* handle, const void* data, std::int32_t* length, std::int32_t* flag);
 int IpcWriteBuff(IpcChannel* handle, const void* data, std::int32_t* length, std::int32_t* flag);
-// One frame of 0 to 32,760 bytes.
+// One frame of 0 to 65,536 bytes.
 int IpcWrite(IpcChannel* handle, const void* data, std::int32_t* length, std::int32_t* flag);
 
 int IpcReadData(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
 int IpcReadBuff(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
-// The next frame's data; `buffer` holds 32,760 bytes, `length` is the
-// caller's size in and the bytes delivered out (0 with rc 0: nothing more).
+// The next frame's data; `length` is the size of `buffer` in and the bytes
+// delivered out (0 with rc 0: nothing more). What does not fit is dropped.
 int IpcRead(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
 // The length of the next frame when its header is already buffered, else 0.
 int IpcPeekSize(IpcChannel* handle, std::uint16_t* size);

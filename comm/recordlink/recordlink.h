@@ -27,8 +27,9 @@ public:
   // A copy of the entries, in file order (the file is read again when it changed).
   std::vector<SMelement> requestSetofEntries();
   void resetSetofEntries(const std::vector<SMelement>& entries);
-  // Writes the entries; passwords in the protected form, none for an entry
-  // whose no-password flag is set. Throws IAccessError when it cannot.
+  // Writes the entries (DEFINE_USER entries after the last user's line);
+  // passwords in the protected form, none for an entry whose no-password
+  // flag is set. Throws IAccessError when it cannot.
   void saveLogonFile();
 
   // The user ID and password of the server from the logon file; false when
@@ -37,6 +38,8 @@ public:
   // After the host refused them: new values would need the logon dialog,
   // which this library does not show; false.
   bool retryRequestUidPwd(const std::string& server, std::string& userId, std::string& password);
+  // The location of the current sign-on ("" before any).
+  const std::string& getCurrRmtLoc() const { return currentLocation_; }
   // The password of the last sign-on to the server (in memory only).
   std::string getCurrPwd(const std::string& server) const;
   void setCurrPwd(const std::string& server, const std::string& password);
@@ -66,11 +69,17 @@ public:
   static void convertToHex(const std::string& text, unsigned char* out, int n);
   static int convertToIntFromHex(char digit);
 
+  // The user ID of the last sign-on, kept in the logon file's first line.
+  const std::string& lastUser() const { return lastUser_; }
+  void setLastUser(const std::string& user) { lastUser_ = user; }
+
 private:
   void loadIfChanged();
   std::vector<SMelement> entries_;
+  std::string lastUser_;
   std::string loadedStamp_;
   std::vector<std::pair<std::string, std::string>> currentPasswords_;
+  std::string currentLocation_;
 };
 
 namespace DdmGlobal {
@@ -81,9 +90,53 @@ SecurityManager& securMgr();
 // the shared directory (created when missing) and the name; the server table
 // "KAPCTCP.TBL" is kept as "KAPCTCP.TXT" there.
 std::string sharedFilePath(const std::string& fileName);
+
+// A setting of the library: the "Environment" section of its settings
+// profile first, then the process environment; trailing ";", "/" and "\"
+// removed.
+std::string HVNR_getEnv(const char* name);
 inline constexpr const char* kServerTableName = "KAPCTCP.TBL";
 
 extern "C" {
+// The record-level file API over a caller's file control block (`_UFCB_T`:
+// 32 bytes of the library's 32-bit fields, then the host part sent with
+// the open). The fields at offsets 0-16 point to the library's areas and
+// buffers, which lie below 4 GB; offset 20 holds the open file's handle.
+// Return codes: 0, 1 communication, 2 the host refused (or a needed reply
+// object is missing), 3 unexpected (logged), 10 sign-on cancelled, 12 the
+// message handler refused a host message, 17 host too old; other codes of
+// the connection pass through.
+int HVNR_Open(unsigned char* controlBlock, uint16_t length, const char* serverName);
+int HVNR_Close(unsigned char* controlBlock);
+int HVNR_Register_Msg_Handler(int (*handler)(char*));
+int HVNR_Get(unsigned char* controlBlock, unsigned char* options, unsigned char* control, uint16_t length);
+int HVNR_Getd(unsigned char* controlBlock, unsigned char* options, unsigned char* control, uint16_t length);
+int HVNR_Getk(unsigned char* controlBlock, unsigned char* options, unsigned char* control, uint16_t length);
+int HVNR_Put(unsigned char* controlBlock, unsigned char* control, uint16_t length);
+int HVNR_Putdr(unsigned char* controlBlock, unsigned char* options, unsigned char* control, uint16_t length);
+int HVNR_Upd(unsigned char* controlBlock, unsigned char* options);
+int HVNR_Del(unsigned char* controlBlock);
+int HVNR_Rlsrcd(unsigned char* controlBlock, unsigned char* options);
+int HVNR_Feod(unsigned char* controlBlock, unsigned char* options);
+// Commitment control: started once per process from the commitment-control
+// entry of a server alias file (13: already started with another server or
+// lock level; 15 no default server; 16 no such alias file), then commit and
+// rollback on that connection (13 when not started).
+int HVNR_Start_Commitment_Control(const char* aliasFile);
+int HVNR_Comit(void);
+int HVNR_Rollback(void);
+
+// An alias of a server alias file resolved: type 0 file, 1 data area, 2
+// user space, 3 program (name and location), 4 server, 5 the sort sequence
+// table entry (location only). 7 when a result does not fit its buffer
+// (nothing written), 14 for another type, 15 no default server, 16 no file.
+int HVNR_Get_Alias_Info(const char* alias, const char* rstFile, uint8_t type, char* name, int nameSize,
+                        char* location, int locationSize);
+// Reads the alias file, or reads it again when it changed on disk: 0, 16, 3.
+int HVNR_Load_RST_File(const char* rstFile);
+// The version (0xVVRRMM) the host server reported at its sign-on.
+int HVNR_Get_Server_Version(const char* server, uint32_t* version);
+
 // Appends one dated line to the error log "KAPCERRS.LOG". Answers 0.
 int HVNR_Log_Error_Message(const char* text);
 // The workstation's CCSID (its ANSI code page). Answers 0.
@@ -122,6 +175,20 @@ int HVNR_Swap_Float8_Bytes(const void* in, void* out);
 // none), or -1 with an empty user ID. The buffers hold at least 11 and 257
 // bytes; longer values are cut there.
 int HVNC_GetUidPwd(const char* server, char* userId, char* password);
+// The user ID kept for the server: 0, -1 none (empty text), 23 unexpected.
+int HVNC_GetUsrId(const char* server, char* userId);
+// Checks the sign-on at the host's sign-on server and keeps the values when
+// the host took them; a password change there (the kept password stays).
+// The strings are upper-cased in place. 0; 1 an empty argument; 101 no
+// sign-on server; 200 + c or 300 + c for the host's refusal of class 2 or 3.
+int PLENVO_Set_Signon_Info(char* server, char* userId, char* password);
+int PLENVO_Change_Password(char* server, char* userId, char* oldPassword, char* newPassword);
+// Starts the host side of the DDM redirector for older hosts.
+int HVNR_Run_Redirector_Pgm(const char* server, const char* userId, const char* password);
+// Downloads the conversion table of two CCSIDs from the host of the current
+// sign-on into its table file: 0, 3 when the download failed, 21 before any
+// sign-on.
+int HVNC_Get_ConvTable(int ccsid1, int ccsid2);
 // Replaces or adds the server's logon entry (the file itself is not written).
 int HVNC_Set_UserID_and_Password(const char* server, const char* userId, const char* password);
 // Records the network protocol of a server ("*TCP" or "*SNA", any case;
@@ -142,6 +209,15 @@ int HVNC_Run_Server_Pgm(const char* program, const char* server, void* parameter
                         void* messageBuffer);
 // The CCSID of the server's host job.
 int HVNC_Get_Server_CCSID(const char* server, uint16_t* ccsid);
+// The same through a server alias file: the alias names the server (or the
+// program and its server); 15 no server and no default server, 16 no such file.
+int HVNC_Run_Host_Cmd_Alias(const char* serverAlias, const char* rstFile, const char* command, void* messageBuffer);
+int HVNC_Get_Server_CCSID_Alias(const char* serverAlias, const char* rstFile, uint16_t* ccsid);
+int HVNC_Run_Server_Pgm_Alias(const char* programAlias, const char* rstFile, void* parameterList, void* dataBuffer,
+                              void* messageBuffer);
+// Submits the command's first `commandLength` bytes through the server's DDM
+// conversation: 0, 2 for a refusal of severity 8 or more, else as the record API.
+int HVNR_Ddm_Submit_Remote_Cmd(const char* server, const char* command, int commandLength);
 // Ends this process's sign-on to the server's host (its host system).
 // Answers 0.
 int HVNC_Shutdown_Server_TCP(const char* server);

@@ -1,4 +1,7 @@
 #include "comm/recordlink/recordlink.h"
+#include "comm/recordlink/aliases/aliasfile.h"
+#include "comm/recordlink/link/errorlog.h"
+#include "comm/recordlink/link/messagetext.h"
 
 #include "platform/classlib/iexception.h"
 #include "platform/win/dirs.h"
@@ -22,6 +25,7 @@ namespace {
 constexpr const char* kLogonFile = "KAPCSEC.TXT";
 constexpr std::size_t kMaxUserId = 10;
 constexpr std::size_t kMaxPassword = 256;
+constexpr unsigned long kMsgLogonNotRead = 105, kMsgLogonIncomplete = 107, kMsgLogonDuplicate = 194;
 
 // Writes the file whole or not at all (a temporary file renamed over it),
 // owner-only from its first byte. Throws IAccessError when it cannot.
@@ -35,26 +39,35 @@ void writeOwnerOnly(const std::string& path, const std::string& bytes) {
   }
 }
 
+// A value as the file holds it: line ends would split the entry.
 std::string clean(std::string text) {
   for (char& c : text)
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
   return text;
 }
 
-std::vector<std::string> splitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
-  }
+// The logon file through the entry-file reader.
+class LogonFileReader : public EntryFileServers {
+public:
+  explicit LogonFileReader(std::string path) : path_(std::move(path)) {}
+  std::string locateInputFile() override { return path_; }
+
+private:
+  std::string path_;
+};
+
+// A stored password: empty is one blank, up to 10 characters the older
+// form, longer the current one.
+std::string storedPassword(const std::string& value) {
+  if (value.empty()) return " ";
+  return value.size() > 10 ? SecurityManager::NewDescramble(value.c_str()) : SecurityManager::NylDescramble(value.c_str());
 }
 
+// The file's state; "-" when there is none, so that entries set in memory
+// are not dropped at each look while no logon file exists.
 std::string fileStamp(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::string();
+  if (::stat(path.c_str(), &st) != 0) return "-";
   return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "/" +
          std::to_string(st.st_size);
 }
@@ -70,21 +83,38 @@ void SecurityManager::loadIfChanged() {
   if (!loadedStamp_.empty() && stamp == loadedStamp_) return;
   entries_.clear();
   loadedStamp_ = stamp;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    std::vector<std::string> f = splitTabs(line);
-    f.resize(5);
+  LogonFileReader file(path);
+  if (!file.loadInputFile()) {
+    DdmGlobal::errorLog().log(recordMessage(kMsgLogonNotRead));
+    DdmGlobal::errorLog().log(recordMessage(104));
+    return;
+  }
+  lastUser_ = file.lastUser();
+  // Every entry is a logon entry, whatever its DEFINE_ word; the first
+  // field holding one of the four keywords names the value.
+  for (std::string keyword = file.getNextEntryKeyword(); !keyword.empty(); keyword = file.getNextEntryKeyword()) {
     SMelement e;
-    e.location = f[0];
-    e.userId = f[1];
-    e.noPassword = std::strtoul(f[4].c_str(), nullptr, 10);
-    if (!e.noPassword && !f[2].empty())
-      e.password = f[2].size() > 10 ? NewDescramble(f[2].c_str()) : NylDescramble(f[2].c_str());
-    e.text = f[3];
-    entries_.push_back(std::move(e));
+    e.noPassword = 1;
+    for (std::string field = file.getNextValueField(); !field.empty(); field = file.getNextValueField()) {
+      const std::string value = EntryFileServers::getNextValue(field);
+      if (field.find("REMOTE_USER_NAME") != std::string::npos) {
+        e.userId = value;
+      } else if (field.find("REMOTE_LOGON_PASSWORD") != std::string::npos) {
+        e.password = storedPassword(value);
+        e.noPassword = 0;
+      } else if (field.find("REMOTE_LOCATION_NAME") != std::string::npos) {
+        e.location = value;
+      } else if (field.find("TEXT") != std::string::npos) {
+        e.text = value;
+      }
+    }
+    if (e.location.empty() || e.userId.empty()) {
+      DdmGlobal::errorLog().log(recordMessage(kMsgLogonIncomplete));
+    } else if (std::any_of(entries_.begin(), entries_.end(), [&](const SMelement& o) { return o.location == e.location; })) {
+      DdmGlobal::errorLog().log(recordMessage(kMsgLogonDuplicate, {e.location}));
+    } else {
+      entries_.push_back(std::move(e));
+    }
   }
 }
 
@@ -100,10 +130,13 @@ void SecurityManager::resetSetofEntries(const std::vector<SMelement>& entries) {
 
 void SecurityManager::saveLogonFile() {
   std::ostringstream out;
+  if (!lastUser_.empty()) out << "DEFINE_LAST_USER(" << clean(lastUser_) << ")\r\n\r\n";
+  const std::string indent(13, ' ');
   for (const SMelement& e : entries_) {
-    out << clean(e.location) << '\t' << clean(e.userId.substr(0, kMaxUserId)) << '\t';
-    if (!e.noPassword && !e.password.empty()) out << NewScramble(e.password.c_str());
-    out << '\t' << clean(e.text) << '\t' << (e.noPassword ? 1 : 0) << "\r\n";
+    out << "DEFINE_USER  REMOTE_USER_NAME(" << clean(e.userId.substr(0, kMaxUserId)) << ")\r\n";
+    if (!e.noPassword) out << indent << "REMOTE_LOGON_PASSWORD(" << NewScramble(e.password.c_str()) << ")\r\n";
+    out << indent << "REMOTE_LOCATION_NAME(" << clean(e.location) << ")\r\n";
+    out << indent << "TEXT(" << clean(e.text) << ")\r\n\r\n";
   }
   const std::string path = sharedFilePath(kLogonFile);
   writeOwnerOnly(path, out.str());
@@ -117,6 +150,7 @@ bool SecurityManager::RequestUidPwd(const std::string& server, std::string& user
     userId = e.userId.substr(0, kMaxUserId);
     password = e.password;
     setCurrPwd(server, password);
+    currentLocation_ = server;
     return true;
   }
   return false;

@@ -127,7 +127,7 @@ TEST_F(ChannelTest, EveryRequestTypeGetsItsReply) {
   shutDown(h);
 }
 
-TEST_F(ChannelTest, FramesOfUpToOneBlockComeBackWholeAndLongerOnesAreRefused) {
+TEST_F(ChannelTest, FramesOfUpToOneMessageComeBackWholeAndLongerOnesAreRefused) {
   IpcChannel* h = startServerAndOpen();
   ASSERT_NE(h, nullptr);
   const std::int32_t sizes[] = {0, 1, kIpcMaxFrame, 2, kIpcMaxFrame};
@@ -160,7 +160,7 @@ TEST_F(ChannelTest, FramesOfUpToOneBlockComeBackWholeAndLongerOnesAreRefused) {
   shutDown(h);
 }
 
-TEST_F(ChannelTest, ALongerFrameFromAnotherWriterIsReadToItsEndSoTheStreamStaysInStep) {
+TEST_F(ChannelTest, AFrameLongerThanTheReadersBufferIsReadToItsEndSoTheStreamStaysInStep) {
   IpcChannel* h = startServerAndOpen();
   ASSERT_NE(h, nullptr);
   std::string stream = {char(0x9C), char(0x40)};  // 40,000
@@ -169,11 +169,11 @@ TEST_F(ChannelTest, ALongerFrameFromAnotherWriterIsReadToItsEndSoTheStreamStaysI
   std::int32_t length = static_cast<std::int32_t>(stream.size()), flag = 2;
   ASSERT_EQ(IpcWriteBuff(h, stream.data(), &length, &flag), 0);
 
-  std::vector<char> buffer(kIpcMaxFrame);
-  std::int32_t got = kIpcMaxFrame, reply = 0;
+  std::vector<char> buffer(kIpcBlockSize);
+  std::int32_t got = kIpcBlockSize, reply = 0;
   ASSERT_EQ(IpcRead(h, buffer.data(), &got, &reply), 0);
-  EXPECT_EQ(got, kIpcMaxFrame);
-  got = kIpcMaxFrame;
+  EXPECT_EQ(got, kIpcBlockSize);
+  got = kIpcBlockSize;
   ASSERT_EQ(IpcRead(h, buffer.data(), &got, &reply), 0);
   EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(got)), "AB");
   shutDown(h);

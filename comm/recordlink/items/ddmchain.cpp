@@ -50,6 +50,12 @@ void DdmChain::addRequest(DssDsItem* envelope) {
   add(envelope);
 }
 
+void DdmChain::addRecordData(const unsigned char* bytes, U4 count) {
+  auto envelope = std::make_unique<DssObjectDsItem>(true);
+  envelope->add(new DdmRecordDataParm(bytes, count));
+  addRequest(envelope.release());
+}
+
 void DdmChain::decompose(const DsInput&, U4&) {
   reportError("Cannot decompose a DdmChain object; they can only be sent.\n");
 }

@@ -48,6 +48,9 @@ public:
   void addPutRequest(const ScalarDsItem& name, const unsigned char* control, U2 length);
   void addRlsrcdRequest(const ScalarDsItem& name, const unsigned char* options);
   void addUpdRequest(const ScalarDsItem& name, const unsigned char* options);
+  // Records for the command just added: a record-data object in an object
+  // envelope that keeps the command's correlation id.
+  void addRecordData(const unsigned char* bytes, U4 count);
 
   // Connection requests, each in its own envelope.
   void addExchangeServerAttributes();

@@ -1,5 +1,12 @@
 #include "comm/recordlink/link/conversation.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/messagetext.h"
@@ -144,10 +151,26 @@ int Conversation::listenTcp(const std::string& address, const std::string& port)
   return reported(tcpEntries().ready(address.c_str(), &listenSocket_, port.c_str()));
 }
 
-int Conversation::acceptTcp() {
+int Conversation::acceptTcp(int waitSeconds) {
   const Current current(this);
   held_.clear();
+  // A partner that never calls back is not waited for forever.
+  if (waitSeconds > 0 && listenSocket_ >= 0) {
+    pollfd ready{listenSocket_, POLLIN, 0};
+    int n;
+    do n = ::poll(&ready, 1, waitSeconds * 1000);
+    while (n < 0 && errno == EINTR);
+    constexpr int kAcceptFailed = 1056;  // the transport's code for a failed accept
+    if (n <= 0) return reported(kAcceptFailed);
+  }
   return reported(tcpEntries().accept(&listenSocket_, &socket_));
+}
+
+std::string Conversation::listenPort() const {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  if (listenSocket_ < 0 || ::getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
+  return std::to_string(ntohs(address.sin_port));
 }
 
 int Conversation::sendBytesTcp(const unsigned char* data, U4 length) {

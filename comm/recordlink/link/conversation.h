@@ -40,7 +40,10 @@ public:
   int endTcp();
   int closeSocket();
   int listenTcp(const std::string& address, const std::string& port);
-  int acceptTcp();
+  // Waits at most `waitSeconds` (0: as long as it takes) for the partner.
+  int acceptTcp(int waitSeconds = 0);
+  // The port listenTcp listens on, as text ("" when it does not listen).
+  std::string listenPort() const;
   // Composes and writes one request of at most 32,767 bytes (4 when longer).
   int sendTcp(DsItem& request);
   int sendBytesTcp(const unsigned char* data, U4 length);

@@ -9,8 +9,14 @@
 #include "comm/recordlink/link/passwordsubstitute.h"
 #include "comm/recordlink/link/signonclient.h"
 #include "comm/recordlink/recordlink.h"
+#include "platform/win/error.h"
+#include "platform/win/install.h"
+#include "platform/win/paths.h"
+#include "platform/win/process.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -33,7 +39,10 @@ std::string message(unsigned long number, int code) {
 
 DdmConnection::DdmConnection(const char* serverName) : Conversation(serverName) {}
 
-DdmConnection::~DdmConnection() = default;
+DdmConnection::~DdmConnection() {
+  // The redirector's copy of the sign-on values goes with the connection.
+  if (signonBlock_ && signonBlock_->data()) std::memset(signonBlock_->data(), 0, signonBlock_->size());
+}
 
 U2 DdmConnection::ddmPort() { return portSetting("OSTRIN_DDM_PORT", kDdmServerPort); }
 
@@ -107,6 +116,41 @@ int DdmConnection::checkSecurity(const std::string& userId, const std::string& p
   return kRetrySignon;
 }
 
+// The redirector calls back on a local port; it finds the user ID and
+// password in a block named after the server, readable by this user only,
+// which is wiped when the connection ends. Only the loopback address is
+// listened on: the redirector runs on this workstation.
+int DdmConnection::openThroughRedirector(const std::string& userId, const std::string& password) {
+  const char* port = std::getenv("OSTRIN_REDIRECTOR_PORT");
+  const std::string portText = port && *port ? port : "1025";
+  if (const int rc = listenTcp("127.0.0.1 ", portText); rc != 0) {
+    const std::string text = "ready to accept failed with return code " + std::to_string(rc);
+    DdmGlobal::errorLog().log(text);
+    ITHROW(HvncCommException(text.c_str(), kMsgConnectFailed));
+  }
+  try {
+    signonBlock_ = std::make_unique<plat::SharedMemory>(plat::SharedMemory::create(serverName(), 21));
+    if (!signonBlock_->alreadyExisted()) {
+      const std::string fields = (userId + std::string(10, ' ')).substr(0, 10) + (password + std::string(10, ' ')).substr(0, 10);
+      std::memcpy(signonBlock_->data(), fields.data(), 20);
+      static_cast<char*>(signonBlock_->data())[20] = '\0';
+    }
+  } catch (const plat::Error&) {
+    DdmGlobal::errorLog().log("Cannot create file mapping");
+  }
+  try {
+    const std::filesystem::path bin = plat::installDir(plat::InstallDir::Bin);
+    const auto program = plat::findFileNoCase(bin, kRedirectorProgram);
+    plat::ProcessOptions hidden;
+    hidden.hidden = true;
+    plat::Process::start(program ? program->string() : std::string(kRedirectorProgram),
+                         {serverName(), "0.0.0.0 ", listenPort()}, hidden);
+  } catch (const plat::Error& e) {
+    DdmGlobal::errorLog().log(std::string("The DDM redirector could not be started: ") + e.what());
+  }
+  return acceptTcp(kRedirectorWaitSeconds);
+}
+
 int DdmConnection::connectOnce(const std::string& userIdGiven, const std::string& passwordGiven,
                                unsigned long& failedStep) {
   failedStep = kMsgConnectFailed;
@@ -115,11 +159,11 @@ int DdmConnection::connectOnce(const std::string& userIdGiven, const std::string
   const std::string password = DdmGlobal::securMgr().getCurrPwd(serverName());
   hostVersion_ = host.hostVersion();
   if (hostVersion_ < kFirstDdmServerVersion) {
-    const std::string text = "The host '" + serverName() + "' has no DDM server on its own port and the DDM redirector is not available.";
-    DdmGlobal::errorLog().log(text);
-    ITHROW(HvncCommException(text.c_str(), kMsgConnectFailed));
+    // No DDM server on its own port: through the redirector.
+    if (const int rc = openThroughRedirector(userId, password); rc != 0) return rc;
+  } else if (const int rc = openTcp(serverName(), ddmPort()); rc != 0) {
+    return rc;
   }
-  if (const int rc = openTcp(serverName(), ddmPort()); rc != 0) return rc;
 
   failedStep = kMsgAttributesFailed;
   if (const int rc = exchangeServerAttributes(); rc != 0) return rc;

@@ -9,6 +9,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/win/sharedmemory.h"
+
+class DdmOpenFile;
 
 // The DDM connection of one server. Codes of send and receive: 0 success,
 // kRcMalformedReply, or the conversation library's own.
@@ -39,6 +44,16 @@ public:
   // refused password asks for new values. Throws HvncCommException or
   // DdmDownlevelHost.
   void signOn();
+
+  // The files opened on this connection, in the order they were opened
+  // (the record API's per-open state; not owned).
+  void addOpenFile(DdmOpenFile* file) { openFiles_.push_back(file); }
+  void removeOpenFile(DdmOpenFile* file) { std::erase(openFiles_, file); }
+  template <class F>
+  void forEachOpenFile(F f) const {
+    const std::vector<DdmOpenFile*> files = openFiles_;
+    for (DdmOpenFile* file : files) f(*file);
+  }
 
   // Known after the attribute exchange: the release level text
   // ("V05R04M00") and the external name of the server job.
@@ -74,11 +89,19 @@ private:
   int connectOnce(const std::string& userId, const std::string& password, unsigned long& failedStep);
   [[noreturn]] void failSignOn(int outcome, unsigned long failedStep);
 
+  std::vector<DdmOpenFile*> openFiles_;
   std::string releaseLevel_;
   std::string externalName_;
   std::string serverSeed_;
   U4 hostVersion_ = 0;
   U2 jobCcsid_ = 0xFFFF;
+
+  // The outside redirector program for hosts without a DDM server of their
+  // own, and how long its call back is waited for.
+  static constexpr const char* kRedirectorProgram = "DERUVIZA";
+  static constexpr int kRedirectorWaitSeconds = 30;
+  int openThroughRedirector(const std::string& userId, const std::string& password);
+  std::unique_ptr<plat::SharedMemory> signonBlock_;
 
   int sendWhole(DsItem& item, bool last);
   // Reads one record into the item; a malformed one gives kRcMalformedReply.
@@ -92,10 +115,17 @@ public:
   // when that throws, nothing is kept and the next request tries again.
   DdmConnection& connection(const std::string& serverName);
   // Ends every connection.
-  void deleteAllConnections() { connections_.clear(); }
+  void deleteAllConnections() {
+    connections_.clear();
+    ++generation_;
+  }
+  // Counts the times every connection was ended: state kept about a
+  // connection (commitment control) is void once it changed.
+  unsigned generation() const { return generation_; }
 
 private:
   std::map<std::string, std::unique_ptr<DdmConnection>> connections_;
+  unsigned generation_ = 0;
 };
 
 namespace DdmGlobal {

@@ -27,5 +27,11 @@ RECORDLINK_EXCEPTION(DdmTranslationFailure)
 RECORDLINK_EXCEPTION(DdmInvalidSignZone)
 RECORDLINK_EXCEPTION(DdmDownlevelHost)
 RECORDLINK_EXCEPTION(DdmSmgrLogonCancel)
+// The records a get returned do not fit the file's input buffer.
+RECORDLINK_EXCEPTION(HvncInputBufferOverflow)
+// The server alias file cannot be found; an alias has no server and the
+// file no default server.
+RECORDLINK_EXCEPTION(HvncRstFileNotFound)
+RECORDLINK_EXCEPTION(HvncNoDefaultServer)
 
 #undef RECORDLINK_EXCEPTION

@@ -10,9 +10,11 @@
 #include "comm/recordlink/link/rcmapper.h"
 #include "comm/recordlink/recordlink.h"
 #include "comm/recordlink/link/signonclient.h"
+#include "platform/win/sharedmemory.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -61,6 +63,17 @@ int exchangeWith(HostSystem& host, HostServerRequest& request, HostMessagesReply
 }
 
 }  // namespace
+
+bool HostSystem::readSignonBlock(const std::string& serverName, std::string& userId, std::string& password) {
+  std::optional<plat::SharedMemory> block = plat::SharedMemory::open(serverName);
+  if (!block || block->size() < 21) return false;
+  const char* data = static_cast<const char*>(block->data());
+  const std::string text(data, strnlen(data, 20));
+  userId = (text.substr(0, std::min<std::size_t>(10, text.size())) + std::string(10, ' ')).substr(0, 10);
+  password = (text.size() > 10 ? text.substr(10) : std::string()) + std::string(10, ' ');
+  password.resize(10);
+  return true;
+}
 
 U2 HostSystem::remoteCommandPort() { return portSetting("OSTRIN_REMOTE_COMMAND_PORT", kRemoteCommandServerPort); }
 
@@ -221,8 +234,11 @@ int getServerCcsidTcp(const char* server, U2* ccsid) {
 }
 
 namespace DdmGlobal {
+// Never destroyed: a host system still signed on when the process ends would
+// say goodbye from a static destructor, after the conversation state it
+// needs is gone; the system closes its sockets anyway.
 HostSystemManager& systemMgr() {
-  static HostSystemManager manager;
-  return manager;
+  static HostSystemManager* manager = new HostSystemManager;
+  return *manager;
 }
 }  // namespace DdmGlobal

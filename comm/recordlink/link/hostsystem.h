@@ -41,6 +41,10 @@ public:
 
   // The remote-command server's port ($OSTRIN_REMOTE_COMMAND_PORT overrides it).
   static U2 remoteCommandPort();
+  // The sign-on block the DDM connection leaves for the redirector under the
+  // server's name: 10 characters of user ID, 10 of password, a zero byte.
+  // False when there is none.
+  static bool readSignonBlock(const std::string& serverName, std::string& userId, std::string& password);
 
 private:
   [[noreturn]] void fail(const std::string& text, unsigned long errorId);

@@ -31,7 +31,9 @@ enum RecordMessage : unsigned long {
   kMsgUnknownRocCodePoint = 178,  // %1 the code point in decimal
   kMsgHostMessageNotConverted = 179,
   kMsgHostMessageNotStored = 180,
+  kMsgInputBufferOverflow = 184,  // %1 bytes received, %2 the input buffer's length
   kMsgUnknownException = 185,     // %1 the exported function
+  kMsgInvalidLockLevel = 187,     // %1 the lock level as given, upper case
   kMsgLibraryNotLoaded = 188,     // %1 the library's file name
   kMsgSeverityWithoutId = 190,    // %1 the severity code
   kMsgConversionFailed = 200,     // %1 error count, %2 error position

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace rltest;
@@ -124,6 +125,47 @@ TEST_F(LogonFile, AWriteErrorIsReportedAndTheOldFileStays) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LogonFile, ReadsTheEntriesUsersHaveAndWritesThemBack) {
+  const std::string path = sharedFilePath("KAPCSEC.TXT");
+  const std::string old = SecurityManager::NylScramble("pass1");
+  {
+    std::ofstream file(path);
+    file << "DEFINE_LAST_USER(JOE)\n\n"
+         << "DEFINE_USER  REMOTE_USER_NAME(JOE)\n"
+         << "             REMOTE_LOGON_PASSWORD(" << SecurityManager::NewScramble("newpw") << ")\n"
+         << "             REMOTE_LOCATION_NAME(SYSA)  TEXT(main  host)\n\n"
+         << "// a location without a stored password\n"
+         << "DEFINE_USER REMOTE_LOCATION_NAME(SYSB) REMOTE_USER_NAME(ANN)\n"
+         << "DEFINE_USER REMOTE_LOCATION_NAME(SYSC) REMOTE_USER_NAME(OLD) REMOTE_LOGON_PASSWORD(" << old << ")\n"
+         << "DEFINE_USER REMOTE_LOCATION_NAME(SYSA) REMOTE_USER_NAME(TWICE)\n"
+         << "DEFINE_USER REMOTE_USER_NAME(NOWHERE)\n";
+  }
+  SecurityManager reader;
+  const std::vector<SMelement> entries = reader.requestSetofEntries();
+  ASSERT_EQ(entries.size(), 3u);  // the second SYSA and the one without location are dropped
+  EXPECT_EQ(reader.lastUser(), "JOE");
+  EXPECT_EQ(entries[0].password, "newpw");
+  EXPECT_EQ(entries[0].text, "main host");
+  EXPECT_EQ(entries[1].noPassword, 1u);
+  EXPECT_EQ(entries[2].password, "pass1");
+  EXPECT_NE(logText().find("SYSA has a second entry"), std::string::npos);
+
+  reader.saveLogonFile();
+  const std::string text = testsupport::readFile(path);
+  EXPECT_EQ(text.rfind("DEFINE_LAST_USER(JOE)\r\n\r\nDEFINE_USER  REMOTE_USER_NAME(JOE)\r\n"
+                       "             REMOTE_LOGON_PASSWORD(", 0), 0u) << text;
+  EXPECT_NE(text.find("DEFINE_USER  REMOTE_USER_NAME(ANN)\r\n"
+                      "             REMOTE_LOCATION_NAME(SYSB)\r\n"
+                      "             TEXT()\r\n\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find(old), std::string::npos);
+  SecurityManager again;
+  EXPECT_EQ(again.requestSetofEntries()[2].password, "pass1");  // now in the current form
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 #include "comm/recordlink/link/signonclient.h"
 #include "comm/recordlink/recordlink.h"
 #include "comm/recordlink/tests/itemtest.h"
+#include "comm/recordlink/link/convtable.h"
+#include "platform/host/centralserver.h"
 #include "platform/host/signonserver.h"
+#include "platform/win/registry.h"
+
+#include <filesystem>
 
 #include <cstring>
 
@@ -341,6 +346,62 @@ TEST_F(CommandRecords, OutputParametersStayInsideTheCallersArea) {
   const std::string many = replyOf(0x8003, 2, parameter("A") + parameter("B"));
   offset = 0;
   EXPECT_NE(testsupport::errorOf<HvncCommException>([&] { tooMany.decompose(DsInput(many), offset); }), "(no error)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Signon, SignonInfoIsKeptOnlyWhenTheHostTookIt) {
+  char server[] = "127.0.0.1", user[] = "usera", good[] = "secret", bad[] = "wrong", none[] = "";
+  EXPECT_EQ(PLENVO_Set_Signon_Info(server, user, none), 1);
+  EXPECT_STREQ(user, "usera");  // refused before anything changed
+  const int refused = PLENVO_Set_Signon_Info(server, user, bad);
+  EXPECT_EQ(refused, 300 + hostsim::SignonServer::kWrongPasswordDetail);  // class 3, code 11
+  char userId[11] = "x";
+  EXPECT_EQ(HVNC_GetUsrId("127.0.0.1", userId), -1);
+  EXPECT_STREQ(userId, "");
+  ASSERT_EQ(PLENVO_Set_Signon_Info(server, user, good), 0);
+  EXPECT_STREQ(user, "USERA");
+  ASSERT_EQ(HVNC_GetUsrId("127.0.0.1", userId), 0);
+  EXPECT_STREQ(userId, "USERA");
+  // A password change keeps the password already kept.
+  char oldPassword[] = "secret", newPassword[] = "renewed";
+  EXPECT_EQ(PLENVO_Change_Password(server, user, oldPassword, newPassword), 0);
+  EXPECT_EQ(host_.password("usera"), "RENEWED");
+  char uid[11], pwd[257];
+  ASSERT_EQ(HVNC_GetUidPwd("127.0.0.1", uid, pwd), 0);
+  EXPECT_STREQ(pwd, "SECRET");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Signon, ConversionTableComesFromTheCentralServer) {
+  EXPECT_EQ(HVNC_Get_ConvTable(37, 850), 21);  // nobody signed on yet
+  EXPECT_NE(logText().find("Conversion table cannot be downloaded"), std::string::npos);
+  EXPECT_EQ(conversionTableName(37, 850), "00370850.tbl");
+  EXPECT_EQ(conversionTableName(1140, 13488), "114013488.tbl");
+
+  hostsim::CentralServer central(std::map<std::string, std::string>{{"usera", "secret"}});
+  testsupport::ScopedEnv port("OSTRIN_CENTRAL_PORT", std::to_string(central.port()));
+  auto key = plat::RegKey::create(plat::RegRoot::LocalMachine, "SOFTWARE\\Vantrel\\Brightloom for RPG Applications\\Run-Time");
+  key.setValue("Data", (dirs_.path() / "runtime").string() + "  ");
+  std::filesystem::create_directories(dirs_.path() / "runtime" / "TSNTBL");
+  HVNC_Set_UserID_and_Password("127.0.0.1", "usera", "secret");
+  std::string user, password;
+  ASSERT_TRUE(DdmGlobal::securMgr().RequestUidPwd("127.0.0.1", user, password));  // the current sign-on
+  ASSERT_EQ(HVNC_Get_ConvTable(37, 850), 0);
+  const std::string table = testsupport::readFile(dirs_.path() / "runtime" / "TSNTBL" / "00370850.tbl");
+  ASSERT_EQ(table.size(), 262u);
+  EXPECT_EQ(table.substr(0, 6), std::string("\x06\x01\x00\x00\x04\x00", 6));  // 262 and the code point, low byte first
+  EXPECT_EQ(table[6 + 0xC1], 'A');  // EBCDIC A is A in the PC code page
+  // A refused password ends without a file.
+  HVNC_Set_UserID_and_Password("127.0.0.1", "usera", "wrong");
+  ASSERT_TRUE(DdmGlobal::securMgr().RequestUidPwd("127.0.0.1", user, password));
+  EXPECT_EQ(HVNC_Get_ConvTable(37, 500), 3);
+  EXPECT_FALSE(std::filesystem::exists(dirs_.path() / "runtime" / "TSNTBL" / "00370500.tbl"));
 }
 
 }  // namespace

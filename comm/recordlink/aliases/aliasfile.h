@@ -1,0 +1,169 @@
+// Server alias files (".RST"): the entry-file reader they share with the
+// logon file, their entry records, one alias file in memory and the
+// process's register of loaded alias files.
+#pragma once
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+// ---- entry-file reader ------------------------------------------------------
+
+// Reads a whole entry file into words and hands them out again as entry
+// keywords (the DEFINE_ words that open an entry), value fields
+// (KEYWORD(value)) and values. "//" starts a comment to the end of its line.
+class EntryFileServers {
+public:
+  EntryFileServers() = default;
+  virtual ~EntryFileServers() = default;
+
+  // The full path of the file to read.
+  virtual std::string locateInputFile() = 0;
+  // Reads the file; false only after a read error (logged). A missing file
+  // is no error: the words stay as they were.
+  bool loadInputFile();
+  // The next entry keyword, stray words before it joined by blanks; "" at the end.
+  std::string getNextEntryKeyword();
+  // The next value field of the current entry; "" when the entry ended.
+  std::string getNextValueField();
+  // The text between the field's first "(" and last ")", trimmed.
+  static std::string getNextValue(const std::string& field);
+
+  const std::string& lastUser() const { return lastUser_; }
+
+protected:
+  std::vector<std::string> tokens_;
+  std::size_t cursor_ = 0;
+  bool positioned_ = false;
+  std::string lastUser_;
+  std::string loadedLastUser_;
+};
+
+// ---- entry records ----------------------------------------------------------
+
+struct AmServElem {
+  std::string netProtocol = "*SNA", srvAlias, rmtLoc, text;
+  bool isComplete() const { return !srvAlias.empty() && !rmtLoc.empty(); }
+};
+struct AmFileElem {
+  std::string fileAlias, rmtFileName, srvAlias, text;
+  bool isComplete() const { return !fileAlias.empty() && !rmtFileName.empty() && !srvAlias.empty(); }
+};
+struct AmDataElem {
+  std::string dataAreaAlias, rmtDataAreaName, srvAlias, text;
+  bool isComplete() const { return !dataAreaAlias.empty() && !rmtDataAreaName.empty() && !srvAlias.empty(); }
+};
+struct AmProgElem {
+  std::string progAlias, rmtProgName, srvAlias, text;
+  bool isComplete() const { return !progAlias.empty() && !rmtProgName.empty() && !srvAlias.empty(); }
+};
+struct AmUserElem {
+  std::string userSpaceAlias, rmtUserSpaceName, srvAlias, text;
+  bool isComplete() const { return !userSpaceAlias.empty() && !rmtUserSpaceName.empty() && !srvAlias.empty(); }
+};
+struct AmCCtlElem {
+  std::string srvAlias, lockLevel, text;
+  bool isComplete() const { return !srvAlias.empty() && !lockLevel.empty(); }
+};
+struct AmNlssElem {
+  std::string srvAlias, text;
+  bool isComplete() const { return !srvAlias.empty(); }
+};
+
+// ---- one alias file -----------------------------------------------------------
+
+class DdmRstFile : public EntryFileServers {
+public:
+  explicit DdmRstFile(std::string fileName);
+
+  // The name itself when it holds a directory, else the first of that name
+  // along PATH, else the name in the current directory.
+  std::string locateInputFile() override;
+  const std::string& fileName() const { return fileName_; }
+
+  // True when the file was not modified since the last load or save;
+  // HvncRstFileNotFound when it does not exist.
+  bool isRstFileUnchanged() const;
+  void updateRstFileStatus();
+  void load();
+  void loadDataFromFile() {
+    if (!isRstFileUnchanged()) load();
+  }
+  // Rewrites an existing file in the file layout; the copies beside it and
+  // in the test folders that exist are refreshed.
+  void save();
+  void saveDataToFile() { save(); }
+
+  std::vector<AmServElem> requestSetofAmSEntries() const { return servEntries_; }
+  std::vector<AmFileElem> requestSetofAmFEntries() const { return fileEntries_; }
+  std::vector<AmDataElem> requestSetofAmDEntries() const { return dataEntries_; }
+  std::vector<AmProgElem> requestSetofAmPEntries() const { return progEntries_; }
+  std::vector<AmUserElem> requestSetofAmUEntries() const { return userEntries_; }
+  AmCCtlElem requestAmCEntry() const { return ccEntry_; }
+  AmNlssElem requestAmNlssEntry() const { return nlssEntry_; }
+  void resetSetofAmSEntries(const std::vector<AmServElem>& list) { servEntries_ = list; }
+  void resetSetofAmFEntries(const std::vector<AmFileElem>& list) { fileEntries_ = list; }
+  void resetSetofAmDEntries(const std::vector<AmDataElem>& list) { dataEntries_ = list; }
+  void resetSetofAmPEntries(const std::vector<AmProgElem>& list) { progEntries_ = list; }
+  void resetSetofAmUEntries(const std::vector<AmUserElem>& list) { userEntries_ = list; }
+  void resetAmCEntry(const AmCCtlElem& e) { ccEntry_ = e; }
+  void resetAmNlssEntry(const AmNlssElem& e) { nlssEntry_ = {e.srvAlias, e.text}; }
+
+  // Resolutions; HvncNoDefaultServer when neither the alias nor a default
+  // server is known. A file on server "*CLIENT" is on the workstation.
+  std::string requestRemLoc(const std::string& srvAlias) const;
+  void requestRfnRloc(const std::string& fileAlias, std::string& rmtFileName, std::string& rmtLoc) const;
+  void requestRdnRloc(const std::string& dataAreaAlias, std::string& rmtDataAreaName, std::string& rmtLoc) const;
+  void requestRpnRloc(const std::string& progAlias, std::string& rmtProgName, std::string& rmtLoc) const;
+  void requestRunRloc(const std::string& userSpaceAlias, std::string& rmtUserSpaceName, std::string& rmtLoc) const;
+  void requestCommitControlInfo(std::string& rmtLoc, std::string& lockLevel) const;
+  void requestNlssTableInfo(std::string& rmtLoc) const;
+
+private:
+  template <class E>
+  void resolve(const std::vector<E>& list, const std::string& alias, std::string& rmtName, std::string& rmtLoc,
+               bool clientFiles) const;
+
+  std::string fileName_;
+  std::string filePath_;
+  std::time_t modified_ = 0;
+  std::vector<AmServElem> servEntries_;
+  std::vector<AmFileElem> fileEntries_;
+  std::vector<AmDataElem> dataEntries_;
+  std::vector<AmProgElem> progEntries_;
+  std::vector<AmUserElem> userEntries_;
+  AmCCtlElem ccEntry_;
+  AmNlssElem nlssEntry_;
+  bool hasDefaultServer_ = false;
+  std::string defaultRmtLoc_;
+};
+
+// ---- the register of loaded alias files -----------------------------------------
+
+class AliasManager {
+public:
+  // Upper case, ".RST" when the name has no dot.
+  static void prepareRstFileName(std::string& name);
+  // Loads the file, or reads a loaded one again when it changed on disk.
+  void loadRstFile(std::string name);
+  // Rewrites a loaded file; nothing for one never loaded.
+  void saveRstFile(std::string name);
+  // The loaded file (loaded now when it was not).
+  DdmRstFile& file(std::string name);
+  void requestCommitControlInfo(std::string name, std::string& rmtLoc, std::string& lockLevel) {
+    file(std::move(name)).requestCommitControlInfo(rmtLoc, lockLevel);
+  }
+  void requestRemLoc(std::string name, const std::string& srvAlias, std::string& rmtLoc) {
+    rmtLoc = file(std::move(name)).requestRemLoc(srvAlias);
+  }
+
+private:
+  std::map<std::string, DdmRstFile> loaded_;
+};
+
+namespace DdmGlobal {
+AliasManager& aliasMgr();
+}

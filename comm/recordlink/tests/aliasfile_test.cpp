@@ -1,0 +1,192 @@
+// Server alias files: what the reader makes of the texts users write, the
+// resolutions of aliases, the layout a save writes, and the register of
+// loaded files.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "comm/recordlink/aliases/aliasfile.h"
+#include "comm/recordlink/link/exceptions.h"
+#include "comm/recordlink/link/protocolmanager.h"
+#include "comm/recordlink/recordlink.h"
+#include "comm/recordlink/tests/itemtest.h"
+
+using namespace rltest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AliasFile : public LogFixture {
+protected:
+  std::string write(const std::string& name, const std::string& text) {
+    const fs::path p = dirs_.path() / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+};
+
+std::vector<std::string> serverAliases(const DdmRstFile& f) {
+  std::vector<std::string> out;
+  for (const AmServElem& s : f.requestSetofAmSEntries()) out.push_back(s.srvAlias + "=" + s.rmtLoc + "/" + s.netProtocol);
+  return out;
+}
+
+TEST_F(AliasFile, ReadsWhatUsersWrite) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> servers;
+    std::vector<std::string> files;  // alias=remote@server
+  };
+  const Case cases[] = {
+      {"entries over several lines, comments, blank before the parenthesis",
+       "// the order system\n"
+       "DEFINE_SERVER SERVER_ALIAS_NAME (PROD) REMOTE_LOCATION_NAME(sys1.example)\n"
+       "              NETWORK_PROTOCOL(*tcp) TEXT(the   production  host) // trailing note\n"
+       "DEFINE_FILE  FILE_ALIAS_NAME(ORDERS) REMOTE_FILE_NAME(APPLIB/ORDERS) SERVER_ALIAS_NAME(PROD)\n",
+       {"PROD=sys1.example/*TCP"},
+       {"ORDERS=APPLIB/ORDERS@PROD"}},
+      {"an unknown protocol keeps *SNA; a lower-case keyword is ignored",
+       "DEFINE_SERVER SERVER_ALIAS_NAME(A) REMOTE_LOCATION_NAME(LOCA) NETWORK_PROTOCOL(TCP)\n"
+       "DEFINE_FILE file_alias_name(X) REMOTE_FILE_NAME(LIB/X) SERVER_ALIAS_NAME(A)\n",
+       {"A=LOCA/*SNA"},
+       {}},
+      {"a second definition of an alias is skipped; the first server stays the default",
+       "DEFINE_SERVER SERVER_ALIAS_NAME(A) REMOTE_LOCATION_NAME(ONE)\n"
+       "DEFINE_SERVER SERVER_ALIAS_NAME(A) REMOTE_LOCATION_NAME(TWO)\n"
+       "DEFINE_SERVER SERVER_ALIAS_NAME(B) REMOTE_LOCATION_NAME(THREE)\n",
+       {"A=ONE/*SNA", "B=THREE/*SNA"},
+       {}},
+      {"an incomplete entry is skipped; an entry word inside a text starts a new entry",
+       "DEFINE_SERVER SERVER_ALIAS_NAME(A)\n"
+       "DEFINE_SERVER SERVER_ALIAS_NAME(B) REMOTE_LOCATION_NAME(LOCB) TEXT(see DEFINE_FILE later)\n"
+       "DEFINE_FILE FILE_ALIAS_NAME(F) REMOTE_FILE_NAME(L/F) SERVER_ALIAS_NAME(*CLIENT)\n",
+       {"B=LOCB/*SNA"},
+       {"F=L/F@*CLIENT"}},
+      {"only comments", "// nothing here\n\n   // at all\n", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DdmRstFile f(write("APP.RST", c.text));
+    f.load();
+    EXPECT_EQ(serverAliases(f), c.servers);
+    std::vector<std::string> files;
+    for (const AmFileElem& o : f.requestSetofAmFEntries()) files.push_back(o.fileAlias + "=" + o.rmtFileName + "@" + o.srvAlias);
+    EXPECT_EQ(files, c.files);
+  }
+  EXPECT_NE(logText().find("defined a second time"), std::string::npos);
+}
+
+TEST_F(AliasFile, ResolvesAliasesToRemoteNamesAndLocations) {
+  DdmRstFile f(write("APP.RST",
+                     "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS1)\n"
+                     "DEFINE_SERVER SERVER_ALIAS_NAME(TEST) REMOTE_LOCATION_NAME(SYS2)\n"
+                     "DEFINE_FILE FILE_ALIAS_NAME(ORDERS) REMOTE_FILE_NAME(APPLIB/ORDERS) SERVER_ALIAS_NAME(TEST)\n"
+                     "DEFINE_FILE FILE_ALIAS_NAME(LOCAL) REMOTE_FILE_NAME(C/X) SERVER_ALIAS_NAME(*CLIENT)\n"
+                     "DEFINE_PROGRAM PROGRAM_ALIAS_NAME(CALC) REMOTE_PROGRAM_NAME(PGMLIB/CALC) SERVER_ALIAS_NAME(NONE)\n"
+                     "DEFINE_COMMITMENT_CONTROL SERVER_ALIAS_NAME(PROD) LOCK_LEVEL(*CHG)\n"));
+  f.load();
+  std::string name, location;
+  f.requestRfnRloc("ORDERS", name, location);
+  EXPECT_EQ(name + "@" + location, "APPLIB/ORDERS@SYS2");
+  f.requestRfnRloc("LOCAL", name, location);
+  EXPECT_EQ(location, "*CLIENT");
+  // An undefined server alias, and an undefined object alias, mean the default server.
+  f.requestRpnRloc("CALC", name, location);
+  EXPECT_EQ(name + "@" + location, "PGMLIB/CALC@SYS1");
+  f.requestRfnRloc("CUSTOMER", name, location);
+  EXPECT_EQ(name + "@" + location, "CUSTOMER@SYS1");
+  std::string lockLevel;
+  f.requestCommitControlInfo(location, lockLevel);
+  EXPECT_EQ(location + " " + lockLevel, "SYS1 *CHG");
+
+  DdmRstFile empty(write("EMPTY.RST", "// no servers\n"));
+  empty.load();
+  EXPECT_THROW(empty.requestRemLoc("PROD"), HvncNoDefaultServer);
+  DdmRstFile missing((dirs_.path() / "NOSUCH.RST").string());
+  EXPECT_THROW(missing.load(), HvncRstFileNotFound);
+}
+
+TEST_F(AliasFile, SaveWritesTheLayoutAndRefreshesOnlyExistingCopies) {
+  const std::string path = write("APP.RST",
+                                 "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS1) TEXT(main)\n"
+                                 "DEFINE_FILE FILE_ALIAS_NAME(ORDERS) REMOTE_FILE_NAME(APPLIB/ORDERS) SERVER_ALIAS_NAME(PROD)\n"
+                                 "DEFINE_COMMITMENT_CONTROL SERVER_ALIAS_NAME(PROD) LOCK_LEVEL(*ALL)\n");
+  fs::create_directories(dirs_.path() / "RT_WIN32");
+  std::ofstream(dirs_.path() / "RT_WIN32" / "APP.RST") << "old copy";
+  testsupport::ScopedEnv root("TOLQADIR", (dirs_.path() / "tolqa/").string());
+  DdmRstFile f(path);
+  f.load();
+  f.save();
+  const std::string expected =
+      "DEFINE_SERVER  SERVER_ALIAS_NAME(PROD)\n"
+      "               REMOTE_LOCATION_NAME(SYS1)\n"
+      "               NETWORK_PROTOCOL(*SNA)\n"
+      "               TEXT(main)\n"
+      "\n"
+      "DEFINE_FILE  FILE_ALIAS_NAME(ORDERS)\n"
+      "             REMOTE_FILE_NAME(APPLIB/ORDERS)\n"
+      "             SERVER_ALIAS_NAME(PROD)\n"
+      "             TEXT()\n"
+      "\n"
+      "DEFINE_COMMITMENT_CONTROL  SERVER_ALIAS_NAME(PROD)\n"
+      "                           LOCK_LEVEL(*ALL)\n"
+      "                           TEXT()\n"
+      "\n";
+  EXPECT_EQ(testsupport::readFile(path), expected);
+  EXPECT_EQ(testsupport::readFile(dirs_.path() / "RT_WIN32" / "APP.RST"), expected);
+  EXPECT_FALSE(fs::exists(dirs_.path() / "RT_JAVA" / "APP.RST"));
+  // What a save writes reads back the same.
+  DdmRstFile again(path);
+  again.load();
+  EXPECT_EQ(serverAliases(again), serverAliases(f));
+  // A file deleted after loading is not created by a save.
+  fs::remove(path);
+  EXPECT_THROW(f.save(), HvncRstFileNotFound);
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(AliasFile, TheRegisterFindsAFileWhateverTheCaseOfItsName) {
+  write("orders.rst", "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS1)\n");
+  const std::string bare = (dirs_.path() / "orders").string();
+  AliasManager manager;
+  std::string location;
+  manager.requestRemLoc(bare, "PROD", location);
+  EXPECT_EQ(location, "SYS1");
+  // Changes on disk are seen only when the file is loaded again.
+  write("orders.rst", "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS9)\n");
+  fs::last_write_time(dirs_.path() / "orders.rst", fs::file_time_type::clock::now() + std::chrono::seconds(5));
+  manager.requestRemLoc(bare + ".rst", "PROD", location);
+  EXPECT_EQ(location, "SYS1");
+  manager.loadRstFile(bare);
+  manager.requestRemLoc(bare, "PROD", location);
+  EXPECT_EQ(location, "SYS9");
+  EXPECT_THROW(manager.loadRstFile((dirs_.path() / "NOSUCH").string()), HvncRstFileNotFound);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AliasFile, AliasInformationFitsItsBuffersOrSaysSo) {
+  const std::string file = write("INFO.RST",
+                                 "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS1)\n"
+                                 "DEFINE_FILE FILE_ALIAS_NAME(ORD) REMOTE_FILE_NAME(ORDERSFILE) SERVER_ALIAS_NAME(PROD)\n"
+                                 "DEFINE_NLSS_TABLE SERVER_ALIAS_NAME(PROD)\n");
+  char name[11] = "untouched", location[8] = "x";
+  ASSERT_EQ(HVNR_Get_Alias_Info("ORD", file.c_str(), 0, name, 11, location, 8), 0);
+  EXPECT_STREQ(name, "ORDERSFILE");
+  EXPECT_STREQ(location, "SYS1");
+  std::strcpy(name, "untouched");
+  EXPECT_EQ(HVNR_Get_Alias_Info("ORD", file.c_str(), 0, name, 10, location, 8), 7);  // no room for the NUL
+  EXPECT_STREQ(name, "untouched");
+  EXPECT_NE(logText().find("'ORDERSFILE' specified in the RST file is too long. If it is data area"), std::string::npos);
+  ASSERT_EQ(HVNR_Get_Alias_Info("ignored", file.c_str(), 5, nullptr, 0, location, 8), 0);
+  EXPECT_STREQ(location, "SYS1");
+  EXPECT_EQ(HVNR_Get_Alias_Info("PROD", file.c_str(), 4, nullptr, 0, location, 4), 7);
+  EXPECT_EQ(HVNR_Get_Alias_Info("PROD", "/no/such/file", 6, name, 11, location, 8), 14);
+  EXPECT_EQ(HVNR_Get_Alias_Info("PROD", (dirs_.path() / "NOSUCH").c_str(), 4, name, 11, location, 8), 16);
+  EXPECT_EQ(HVNR_Load_RST_File(file.c_str()), 0);
+}
+
+}  // namespace
