@@ -1,0 +1,31 @@
+// The local operations behind the pseudo-server "LOCAL". Internal.
+#pragma once
+
+#include "comm/hostquery/hostquery.h"
+
+#include <cstdint>
+
+namespace hq {
+
+// The editor's command interface that runs a command of the workstation.
+constexpr const char* kLocalCommandProgram = "merrowedit";
+
+// A list of the files (flag 0x200: directories) a path pattern matches; the
+// byte 01 and a type behind the pattern keep only files of that type.
+int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block);
+// A file opened for reading records (lines ended by CR LF; 1A ends the data).
+int16_t openLocalInput(const char* name, uint32_t flags, void* stamp, QRECB* block);
+// A file created or replaced; flag 0x8000 first checks its stamp.
+int16_t openLocalFile(const char* name, uint32_t flags, const void* expectedStamp, QRECB* block);
+int16_t readLocalRecords(QRECB* block, char* buffer, uint16_t size, uint16_t* count);
+int16_t writeLocalFile(QRECB* block, const void* data, uint16_t length, uint16_t* written);
+// Closes the file (an output file ends with the byte 1A).
+int16_t closeLocalRequest(QRECB* block);
+int16_t closeLocalOutput(QRECB* block, void* stamp);
+// No lock is taken: the file's stamp comes back.
+int16_t lockLocalFile(const char* name, void* stamp);
+int16_t getLocalFileInfo(const char* name, uint32_t flags, void* buffer, uint16_t size);
+// Starts the editor's command interface with the command, without a shell.
+int16_t runLocalCommand(const char* command);
+
+}  // namespace hq

@@ -1,0 +1,282 @@
+// The pseudo-server "LOCAL": the workstation's own files answer the member,
+// list, lock and information requests, and its commands run as programs.
+#include "comm/hostquery/local.h"
+
+#include "comm/hostquery/request.h"
+#include "comm/hostquery/requestitems.h"
+
+#include "platform/win/process.h"
+
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace hq {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kInfoStamp = 0x80000000, kInfoSize = 0x40000000, kInfoType = 0x08000000,
+                   kInfoSubject = 0x02000000, kInfoFullName = 0x00100000;
+constexpr uint32_t kListDirectories = 0x200;
+constexpr uint32_t kWantStamp = 0x8000;
+constexpr std::size_t kStampSize = 8;
+constexpr std::size_t kReadBufferSize = 4099;
+constexpr char kEndOfFile = 0x1A;
+constexpr char kTypeMark = 0x01;
+constexpr std::size_t kCommandLineMax = 254;
+
+int16_t mapErrno(int error) {
+  switch (error) {
+    case 0: return 0;
+    case ENOENT: return QRERC_FILE_NF;
+    case ENOTDIR: return QRERC_PATH_NF;
+    case EACCES:
+    case EPERM: return QRERC_FILE_AUTH;
+    case ENOMEM: return QRERC_MEMORY_STORAGE;
+    case ENOSPC: return QRERC_FILE_STORAGE;
+    case ENAMETOOLONG: return QRERC_FILE_NAME;
+    default: return QRERC_LOCAL_ERR;
+  }
+}
+
+// The file stamp: year (workstation order), month, day, hour, minute,
+// second of the last write (local time) and a zero byte.
+bool fileStamp(const fs::path& file, unsigned char stamp[kStampSize]) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return false;
+  std::tm t{};
+  localtime_r(&st.st_mtime, &t);
+  const uint16_t year = static_cast<uint16_t>(t.tm_year + 1900);
+  std::memcpy(stamp, &year, 2);
+  const int rest[] = {t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0};
+  for (int i = 0; i < 6; ++i) stamp[2 + i] = static_cast<unsigned char>(rest[i]);
+  return true;
+}
+
+// A stamp as the 10-byte field callers keep: length 8, then the stamp.
+void stampField(const unsigned char stamp[kStampSize], void* field) {
+  auto* p = static_cast<unsigned char*>(field);
+  putU2BigEndian(kStampSize, p);
+  std::memcpy(p + 2, stamp, kStampSize);
+}
+
+bool validName(const char* name) { return name && *name && std::strlen(name) < 260; }
+
+// The parts of a file that the flags select, in information-block order.
+int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::string& out) {
+  if (fullName) {
+    out += file.string();
+    out += '\0';
+  }
+  if (flags & kInfoStamp) {
+    unsigned char stamp[kStampSize];
+    if (!fileStamp(file, stamp)) return QRERC_LOCAL_ERR;
+    out.append(reinterpret_cast<const char*>(stamp), kStampSize);
+  }
+  if (flags & kInfoSize) {
+    std::error_code error;
+    const uint32_t size = static_cast<uint32_t>(fs::file_size(file, error));
+    if (error) return mapErrno(error.value());
+    out.append(reinterpret_cast<const char*>(&size), 4);
+  }
+  // Type and subject are kept as emulated attributes, which this store has
+  // not got: they read as empty values.
+  if (flags & kInfoType) out += '\0';
+  if (flags & kInfoSubject) out += '\0';
+  return 0;
+}
+
+}  // namespace
+
+int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
+  Request* r = findRequest(block);
+  if (!r || !pattern || !*pattern) return QRERC_BAD_FILTER;
+  std::string text = pattern;
+  std::string type;
+  if (const auto mark = text.rfind(kTypeMark); mark != std::string::npos) {
+    type = text.substr(mark + 1);
+    text.resize(mark);
+  }
+  // Entries are found now: the pattern's directory, its names in order.
+  const fs::path full = fs::absolute(text);
+  const fs::path dir = full.parent_path();
+  const std::string namePattern = full.filename().string();
+  std::error_code error;
+  std::vector<fs::path> found;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;  // hidden files are not listed
+    if (::fnmatch(namePattern.c_str(), name.c_str(), 0) != 0) continue;
+    const bool isDirectory = it->is_directory(error);
+    if ((flags & kListDirectories) ? !isDirectory : (isDirectory || !it->is_regular_file(error)))
+      continue;
+    found.push_back(it->path());
+  }
+  if (!type.empty()) found.clear();  // no file has a stored type here
+  std::sort(found.begin(), found.end());
+  if (found.empty()) return QRERC_FILE_NF;
+  for (const fs::path& file : found) {
+    std::string entry = file.filename().string();
+    entry += '\0';
+    if (!(flags & kListDirectories))
+      if (int16_t rc = describe(file, flags, false, entry)) return rc;
+    r->localRecords.push_back(std::move(entry));
+  }
+  r->localNext = 0;
+  return 0;
+}
+
+int16_t openLocalInput(const char* name, uint32_t flags, void* stamp, QRECB* block) {
+  Request* r = findRequest(block);
+  if (!r) return QRERC_PROG_ERR;
+  if (!validName(name)) return QRERC_FILE_NAME;
+  r->cb.carryLength = 0;
+  r->cb.requestLength = 0;
+  r->localStream = std::fopen(name, "rb");
+  if (!r->localStream) return QRERC_LOCAL_ERR;
+  if ((flags & kWantStamp) && stamp) {
+    unsigned char bytes[kStampSize];
+    if (!fileStamp(name, bytes)) return QRERC_LOCAL_ERR;
+    stampField(bytes, stamp);
+  }
+  r->io.assign(kReadBufferSize, 0);
+  return 0;
+}
+
+int16_t openLocalFile(const char* name, uint32_t flags, const void* expectedStamp, QRECB* block) {
+  Request* r = findRequest(block);
+  if (!r) return QRERC_PROG_ERR;
+  if (!validName(name)) return QRERC_FILE_NAME;
+  if (flags & kWantStamp) {
+    if (!expectedStamp) return QRERC_PROG_ERR;
+    unsigned char now[kStampSize];
+    const auto* field = static_cast<const unsigned char*>(expectedStamp);
+    if (!fileStamp(name, now)) return QRERC_LOCAL_ERR;
+    const uint16_t n = getU2BigEndian(field);
+    if (n != kStampSize || std::memcmp(field + 2, now, kStampSize) != 0) return QRERC_CHANGED;
+  }
+  r->localStream = std::fopen(name, "wb");
+  if (!r->localStream) return QRERC_LOCAL_ERR;
+  std::strncpy(r->cb.localFile, name, sizeof r->cb.localFile - 1);
+  return 0;
+}
+
+int16_t readLocalRecords(QRECB* block, char* buffer, uint16_t size, uint16_t* count) {
+  Request* r = findRequest(block);
+  if (!r) return QRERC_PROG_ERR;
+  *count = 0;
+  if (r->cb.opcode == kQreOpenList) {
+    if (r->localNext >= r->localRecords.size()) return QRERC_EOF;
+    const std::string& entry = r->localRecords[r->localNext];
+    if (entry.size() > size) return QRERC_BUFFER_SMALL;
+    std::memcpy(buffer, entry.data(), entry.size());
+    *count = static_cast<uint16_t>(entry.size());
+    ++r->localNext;
+    return 0;
+  }
+  if (!r->localStream) return QRERC_EOF;
+  // One record per call: the bytes up to CR LF or the end-of-file byte; a
+  // last line without a line end is a record too.
+  std::string record;
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(r->localStream)) != EOF) {
+    any = true;
+    if (c == kEndOfFile) {
+      std::fclose(r->localStream);
+      r->localStream = nullptr;
+      break;
+    }
+    if (c == '\n') {
+      if (!record.empty() && record.back() == '\r') record.pop_back();
+      break;
+    }
+    record += static_cast<char>(c);
+  }
+  if (!any || (!r->localStream && record.empty())) return QRERC_EOF;
+  const std::size_t kept = std::min<std::size_t>(record.size(), size);
+  std::memcpy(buffer, record.data(), kept);
+  *count = static_cast<uint16_t>(kept);
+  return kept < record.size() ? int16_t{QRERC_TRUNCATED} : int16_t{0};
+}
+
+int16_t writeLocalFile(QRECB* block, const void* data, uint16_t length, uint16_t* written) {
+  Request* r = findRequest(block);
+  if (!r || r->cb.opcode != kQreOpenPut || !r->localStream) return QRERC_PROG_ERR;
+  if (written) *written = 0;
+  // An empty record is an empty line: it is written, not dropped.
+  std::string line(static_cast<const char*>(data), length);
+  const bool ended = !line.empty() && (line.back() == '\n' ||
+                                       (line.size() >= 2 && line[line.size() - 2] == '\r'));
+  if (!ended) line += "\r\n";
+  if (std::fwrite(line.data(), 1, line.size(), r->localStream) != line.size()) return QRERC_LOCAL_ERR;
+  if (written) *written = static_cast<uint16_t>(line.size());
+  return 0;
+}
+
+int16_t closeLocalRequest(QRECB* block) {
+  Request* r = findRequest(block);
+  if (!r || !r->localStream) return 0;
+  int16_t rc = 0;
+  if (r->cb.opcode == kQreOpenPut && std::fputc(kEndOfFile, r->localStream) == EOF)
+    rc = QRERC_LOCAL_ERR;
+  if (std::fclose(r->localStream) != 0 && rc == 0) rc = QRERC_LOCAL_ERR;
+  r->localStream = nullptr;
+  return rc;
+}
+
+int16_t closeLocalOutput(QRECB* block, void* stamp) {
+  Request* r = findRequest(block);
+  if (!r) return 0;
+  const std::string name = r->cb.localFile;
+  const int16_t rc = closeLocalRequest(block);
+  if ((rc == 0 || rc == QRERC_CHANGED) && stamp) {
+    unsigned char bytes[kStampSize];
+    if (fileStamp(name, bytes)) stampField(bytes, stamp);
+  }
+  return rc;
+}
+
+int16_t lockLocalFile(const char* name, void* stamp) {
+  if (!validName(name)) return QRERC_FILE_NAME;
+  unsigned char bytes[kStampSize];
+  if (!fileStamp(name, bytes)) return mapErrno(errno);
+  if (stamp) stampField(bytes, stamp);
+  return 0;
+}
+
+int16_t getLocalFileInfo(const char* name, uint32_t flags, void* buffer, uint16_t size) {
+  if (!validName(name)) return QRERC_FILE_NAME;
+  std::error_code error;
+  const fs::path file = fs::absolute(name, error);
+  if (error) return QRERC_LOCAL_ERR;
+  if (!fs::exists(file, error)) return QRERC_FILE_NF;
+  std::string info;
+  if (int16_t rc = describe(file, flags, flags & kInfoFullName, info)) return rc;
+  if (info.size() > size) return QRERC_BUFFER_SMALL;
+  std::memcpy(buffer, info.data(), info.size());
+  return 0;
+}
+
+int16_t runLocalCommand(const char* command) {
+  if (!command) return QRERC_PARM_MISSING;
+  // The command goes to the editor's command interface as one argument:
+  // no shell ever sees it, so nothing in it can change what runs.
+  std::string text = command;
+  if (text.size() > kCommandLineMax) text.resize(kCommandLineMax);
+  try {
+    plat::Process::start(kLocalCommandProgram, {"/C", "MERROW", "D", "LOCAL", text}, {});
+    return 0;
+  } catch (const std::exception& e) {
+    logError(std::string("runLocalCommand: ") + e.what());
+    return QRERC_SYS_ERR;
+  }
+}
+
+}  // namespace hq

@@ -1,0 +1,96 @@
+// The life of a request: its control block and what hangs from it (the
+// channel, buffers, local streams, the type filter), the connection step,
+// and the error log. Internal to the request layer.
+#pragma once
+
+#include "comm/hostquery/hostquery.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct IpcChannel;
+struct ServerXcb;
+struct ActiveServerRecord;
+
+namespace hq {
+
+constexpr std::size_t kIoBufferSize = 4098;
+
+// What a request owns beside its 505-byte block. The block is the first
+// member, so the handle callers keep (the block's address) finds it.
+struct Request {
+  QRECB cb{};
+  IpcChannel* channel = nullptr;
+  std::vector<unsigned char> io;  // ioBuffer
+  std::string typeFilter;
+  std::FILE* cacheFile = nullptr;
+  std::FILE* localStream = nullptr;
+  QRECB* localCopy = nullptr;
+  // Local pseudo-server: the records of a list or command answer still due.
+  std::vector<std::string> localRecords;
+  std::size_t localNext = 0;
+  bool streamEnded = false;  // stream form: the end marker came
+  bool daemon = false;       // server path: the communication daemon carries it
+};
+
+// A new request with a zeroed block; its handle is the block's address.
+QRECB* newRequest(uint8_t opcode, uint32_t flags, const char* server, const char* program);
+// The request of a handle, or null for a handle this layer did not give out
+// (or has released).
+Request* findRequest(const void* handle);
+// Releases everything the request holds, then the request.
+void endRequest(QRECB* block);
+
+// The local pseudo-server: null, empty, "LOCAL" or "local" (exactly).
+bool isLocalServer(const char* server);
+
+// The active record of a server (case ignored), or null.
+ActiveServerRecord* activeServer(const char* server);
+ServerXcb* connectionOf(const QRECB* block);
+
+// Prepares the server for a request (channel path): 0 and the open channel,
+// or a QRERC_ code. Bit 0x01 of `options`: do not wait for a busy server.
+int16_t connectServer(const char* server, uint8_t options, IpcChannel** channel);
+
+// Prepares the request's server: the server path (`serverPath`: the
+// communication daemon; sets `daemon`) or a channel. 0 or a code.
+int16_t prepareServer(Request& request, const char* server, uint8_t options, bool serverPath);
+// Sends a message: the reply is read next (`replyNext`), or more follows.
+int16_t sendMessage(Request& request, const void* data, int length, bool replyNext);
+// Sends one record of an upload that its request follows (server path).
+int16_t sendUpload(Request& request, const void* data, int length);
+// Reads the reply and gives its code.
+int16_t readReply(Request& request, void* buffer, uint16_t capacity);
+// The next unit of the answer: 0 and its length (0: nothing more), or a code.
+int16_t readUnit(Request& request, void* buffer, std::size_t capacity, int* length,
+                 std::int32_t* replyType);
+// A request that lives for one call: released with the object.
+class OneShotRequest {
+public:
+  OneShotRequest(const char* server, const char* program, uint32_t options, bool serverPath);
+  ~OneShotRequest();
+  OneShotRequest(const OneShotRequest&) = delete;
+  OneShotRequest& operator=(const OneShotRequest&) = delete;
+  Request& operator*() { return *request_; }
+  Request* operator->() { return request_; }
+  int16_t prepared() const { return prepared_; }
+
+private:
+  Request* request_;
+  int16_t prepared_;
+};
+
+// Appends one line to the request error log.
+void logError(const std::string& text);
+
+// Writes a whole message to the channel (`kind` 1: held back, 2: send all).
+int16_t writeMessage(IpcChannel* channel, const void* data, int length, int kind);
+
+bool typeFilterMatches(const QRECB* block, std::string_view type);
+
+}  // namespace hq
+
+using hq::typeFilterMatches;

@@ -1,0 +1,404 @@
+// Sign-on of a daemon-path server, the user ID and password that the
+// active-server table holds for it (the password only in protected form),
+// the job's current library, and the end of a remote location's server.
+#include "comm/hostquery/daemonlink.h"
+#include "comm/hostquery/request.h"
+
+#include "comm/linkpipe/ipcglobal.h"
+#include "comm/recordlink/recordlink.h"
+
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/iresourcelibrary.h"
+#include "platform/hostdaemon/hostapi.h"
+#include "platform/win/dirs.h"
+#include "platform/win/library.h"
+#include "platform/win/sharedmemory.h"
+
+#include <fcntl.h>
+#include <nettle/sha2.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using daemonlink::kSharedPrefix;
+
+constexpr auto kSignonLockPause = std::chrono::milliseconds(2000);
+constexpr uint16_t kUserIdPwdBufferSize = 268;
+constexpr uint16_t kWithLocationAbove = 524;
+constexpr std::size_t kPasswordInBuffer = 11;
+constexpr std::size_t kCurrentLibraryAt = 11;
+constexpr int16_t kUserCancelled = 10;  // of a host command whose sign-on prompt was cancelled
+constexpr std::size_t kConfiguredLibrarySize = 20;
+constexpr const char* kSignonLockPrefix = "/SHAREMEM/SIGNON/";
+
+// ---- the protected form of a password ------------------------------------------------
+// The whole field (the password padded with zeros) mixed with a key stream
+// made from the user's key and the server's name; an empty password leaves
+// the field zero. The key is a file of the configuration folder that only
+// the user may read, made on first use.
+constexpr std::size_t kKeySize = 32;
+
+std::string userKey() {
+  static std::mutex lock;
+  static std::string key;
+  const std::lock_guard<std::mutex> hold(lock);
+  if (!key.empty()) return key;
+  const std::string path = (plat::configDir() / "hostquery.key").string();
+  // Create-if-absent: of two processes only one writes the key.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    std::string fresh(kKeySize, '\0');
+    if (::getrandom(fresh.data(), kKeySize, 0) != ssize_t(kKeySize) ||
+        ::write(fd, fresh.data(), kKeySize) != ssize_t(kKeySize)) {
+      ::close(fd);
+      ::unlink(path.c_str());
+      throw std::runtime_error("the password key " + path + " cannot be made");
+    }
+    ::close(fd);
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string read(kKeySize, '\0');
+    const ssize_t n = fd >= 0 ? ::read(fd, read.data(), kKeySize) : -1;
+    if (fd >= 0) ::close(fd);
+    if (n == ssize_t(kKeySize)) return key = read;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // its maker is still writing it
+  }
+  throw std::runtime_error("the password key " + path + " cannot be read");
+}
+
+void mix(unsigned char* data, std::size_t size, const std::string& server) {
+  const std::string key = userKey();
+  std::string name = server.substr(0, strnlen(server.c_str(), 8));
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  unsigned char stream[SHA256_DIGEST_SIZE];
+  for (std::size_t at = 0, counter = 0; at < size; ++counter) {
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, key.size(), reinterpret_cast<const uint8_t*>(key.data()));
+    sha256_update(&ctx, name.size() + 1, reinterpret_cast<const uint8_t*>(name.c_str()));
+    const unsigned char count[4] = {static_cast<unsigned char>(counter), 0, 0, 0};
+    sha256_update(&ctx, sizeof count, count);
+    sha256_digest(&ctx, sizeof stream, stream);
+    for (std::size_t i = 0; i < sizeof stream && at < size; ++i, ++at) data[at] ^= stream[i];
+  }
+}
+
+ActiveServerRecord* recordOf(const char* server) { return hq::activeServer(server); }
+
+void storePassword(ActiveServerRecord& record, const std::string& password) {
+  NylProtectPassword(record.name, password.c_str(), record.xcb.bytes + xcb::kPassword);
+}
+
+// The remote location of a server: its name, or the host name its record holds.
+std::string remoteLocation(const ActiveServerRecord& record, const char* server, bool setProtocol,
+                           const char* who) {
+  if (xcbWord(record.xcb, xcb::kNameIsLocation) != 0) return server;
+  const std::string location = xcbText(record.xcb, xcb::kPartnerName);
+  if (setProtocol) {
+    if (const int rc = HVNC_Set_Server_Protocol(location.c_str(), "*TCP"))
+      hq::logError(std::string(who) + ":Error setting server protocol to TCP errno=" + std::to_string(rc));
+  }
+  return location;
+}
+
+// The sign-on lock of a server: exists while one thread of one process signs
+// on. Taken by creating it; a block that was there already means someone else
+// signs on, and the caller waits and tries again (bounded).
+class SignonLock {
+public:
+  explicit SignonLock(const std::string& server) : name_(kSignonLockPrefix + server) {}
+  bool take() {
+    const auto deadline = std::chrono::steady_clock::now() + daemonlink::replyLimit();
+    for (;;) {
+      try {
+        plat::SharedMemory block = plat::SharedMemory::create(name_, 1);
+        if (!block.alreadyExisted()) {
+          held_.emplace(std::move(block));
+          return true;
+        }
+      } catch (const std::exception& e) {
+        hq::logError(std::string("signon:the sign-on lock cannot be made: ") + e.what());
+        return false;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        hq::logError("signon:the sign-on lock of " + name_ + " was not given back in time");
+        return false;
+      }
+      std::this_thread::sleep_for(kSignonLockPause);
+    }
+  }
+
+private:
+  std::string name_;
+  std::optional<plat::SharedMemory> held_;
+};
+
+// The job's current library as the daemon knows it; empty when the exchange
+// failed (the failure is logged, and no command is built from it).
+std::string getCurLib(const std::string& server) {
+  const std::optional<uint32_t> window = daemonlink::daemonWindow(server, true);
+  if (!window) return std::string();
+  const uint32_t thread = daemonlink::threadNumber();
+  const std::string threadName = kSharedPrefix + std::to_string(thread);
+  if (void* existing = NylGetNamedSharedMem(threadName.c_str())) {
+    NylFreeNamedSharedMem(existing);
+    hq::logError("getCurLib:Error allocating memory for alias " + server);
+    return std::string();
+  }
+  char* threadBlock = static_cast<char*>(NylAllocNamedSharedMem(threadName.c_str(), 9));
+  if (!threadBlock) return std::string();
+  std::strncpy(threadBlock, server.c_str(), 8);
+  const std::string serverName = kSharedPrefix + server;
+  if (void* existing = NylGetNamedSharedMem(serverName.c_str())) {
+    NylFreeNamedSharedMem(existing);
+    NylFreeNamedSharedMem(threadBlock);
+    hq::logError("getCurLib:Error allocating memory for curlib alias " + server);
+    return std::string();
+  }
+  char* answer = static_cast<char*>(NylAllocNamedSharedMem(serverName.c_str(), 11));
+  std::string library;
+  if (answer && daemonlink::sendDaemonEvent(*window, daemonlink::kEventCurrentLibrary, "getCurLib"))
+    library.assign(answer, strnlen(answer, 11));
+  NylFreeNamedSharedMem(threadBlock);
+  NylFreeNamedSharedMem(answer);
+  return library;
+}
+
+int16_t simpleGetCurLib(std::string& library) {
+  library.clear();
+  std::vector<unsigned char> receiver(1024, 0);
+  unsigned char errorCode[116] = {};
+  const uint32_t provided = sizeof errorCode;
+  std::memcpy(errorCode, &provided, 4);
+  const int rc = QSYRUSRI(receiver.data(), 1024, "USRI0300", "*CURRENT  ", errorCode);
+  const std::string current(reinterpret_cast<const char*>(receiver.data()) + 138, 10);
+  if (rc == 0 && current != "*CRTDFT   ") library = current;
+  return static_cast<int16_t>(rc);
+}
+
+}  // namespace
+
+extern "C" void NylProtectPassword(const char* server, const char* password, unsigned char* field) {
+  std::memset(field, 0, xcb::kPasswordSize);
+  const std::size_t length = password ? strnlen(password, xcb::kPasswordSize - 1) : 0;
+  if (length == 0) return;  // no password known: the field stays zero
+  std::memcpy(field, password, length);
+  mix(field, xcb::kPasswordSize, server ? server : "");
+}
+
+extern "C" int NylUnprotectPassword(const char* server, const unsigned char* field, char* password,
+                                    std::size_t size) {
+  if (!password || size == 0) return 0;
+  password[0] = '\0';
+  if (!field || std::all_of(field, field + xcb::kPasswordSize, [](unsigned char b) { return b == 0; })) return 0;
+  unsigned char clear[xcb::kPasswordSize];
+  std::memcpy(clear, field, sizeof clear);
+  mix(clear, sizeof clear, server ? server : "");
+  const std::size_t length = strnlen(reinterpret_cast<const char*>(clear), sizeof clear - 1);
+  const int rc = length + 1 > size ? QRERC_BUFFER_SMALL : 0;
+  const std::size_t n = std::min(length, size - 1);
+  std::memcpy(password, clear, n);
+  password[n] = '\0';
+  std::memset(clear, 0, sizeof clear);
+  return rc;
+}
+
+extern "C" int signon(const char* server) {
+  ActiveServerRecord* record = recordOf(server);
+  if (!record || xcbWord(record->xcb, xcb::kHostCcsid) == 0) return QRERC_PROG_ERR;
+  const std::string location = remoteLocation(*record, server, true, "hostquery:signon");
+
+  SignonLock lock(server);
+  if (!lock.take()) return QRERC_PROG_ERR;
+
+  std::string userId = xcbText(record->xcb, xcb::kUserId);
+  std::string password = storedPassword(*record);
+  bool prompted = false;
+  if (userId.empty() || password.empty()) {
+    // The security manager's prompt: here the logon file answers for the user.
+    prompted = true;
+    try {
+      if (!DdmGlobal::securMgr().RequestUidPwd(location, userId, password)) userId.clear(), password.clear();
+    } catch (const std::exception&) {
+      hq::logError("signon: catch uid null");
+      userId.clear();
+      password.clear();
+    }
+  }
+  if (!userId.empty() && !password.empty())
+    HVNC_Set_UserID_and_Password(location.c_str(), userId.c_str(), password.c_str());
+  SetServer(location.c_str());
+
+  std::string library = getCurLib(server);
+  if (library.empty()) library = daemonlink::configuredCurrentLibrary(server);
+  while (!library.empty() && library.back() == ' ') library.pop_back();
+  if (!library.empty() && library != "*USRPRF") {
+    if (!daemonlink::isHostObjectName(library)) {
+      hq::logError("signon:the current library \"" + library + "\" is not a host name; not set");
+    } else {
+      unsigned char messages[512] = {};
+      messages[0] = 140;
+      const std::string command = "CHGCURLIB " + library;
+      if (HVNC_Run_Host_Cmd(location.c_str(), command.c_str(), messages) == kUserCancelled) {
+        record->xcb.bytes[xcb::kBusy] = 0;
+        setXcbWord(record->xcb, xcb::kStatus, QRERC_CANCEL);
+        std::fill(password.begin(), password.end(), '\0');
+        return QRERC_CANCEL;
+      }
+    }
+  }
+  if (prompted) {
+    setXcbText(record->xcb, xcb::kUserId, xcb::kUserIdSize, userId.c_str());
+    storePassword(*record, password);
+  }
+  const bool complete = !userId.empty() && !password.empty();
+  std::fill(password.begin(), password.end(), '\0');
+  if (!complete) {
+    record->xcb.bytes[xcb::kBusy] = 0;
+    setXcbWord(record->xcb, xcb::kStatus, QRERC_CANCEL);
+    return QRERC_CANCEL;
+  }
+  setXcbWord(record->xcb, xcb::kStatus, 0);
+  return 0;
+}
+
+extern "C" void Signoff(const char* remoteLocation) {
+  if (const int rc = HVNC_Shutdown_Server_TCP(remoteLocation ? remoteLocation : ""))
+    hq::logError("Signoff: error shutting down server rc=" + std::to_string(rc));
+}
+
+extern "C" int NylUserIdPwd(const char* server, char* buffer, uint16_t length, int prompt) {
+  if (length < kUserIdPwdBufferSize) return QRERC_BUFFER_SMALL;
+  NylInit(nullptr, 0);
+  ActiveServerRecord* record = recordOf(server);
+  if (!record || !buffer) return QRERC_INACT;
+  const bool daemonPath = xcbWord(record->xcb, xcb::kPathFlag) != 0;
+  if (prompt && !daemonPath && storedPassword(*record).empty()) {
+    const std::string location = remoteLocation(*record, server, true, "hostquery:downloadUserSpace");
+    SignonLock lock(server);
+    if (!lock.take()) return QRERC_PROG_ERR;
+    std::string userId = xcbText(record->xcb, xcb::kUserId);
+    std::string password;
+    try {
+      if (!DdmGlobal::securMgr().RequestUidPwd(server, userId, password)) userId.clear(), password.clear();
+    } catch (const std::exception&) {
+      userId.clear();
+      password.clear();
+    }
+    setXcbText(record->xcb, xcb::kUserId, xcb::kUserIdSize, userId.c_str());
+    storePassword(*record, password);
+    const bool complete = !userId.empty() && !password.empty();
+    std::fill(password.begin(), password.end(), '\0');
+    if (!complete) return QRERC_CANCEL;
+  }
+  std::memset(buffer, 0, kUserIdPwdBufferSize);
+  std::memcpy(buffer, record->xcb.bytes + xcb::kUserId, xcb::kUserIdSize);
+  buffer[xcb::kUserIdSize - 1] = '\0';
+  NylUnprotectPassword(record->name, record->xcb.bytes + xcb::kPassword, buffer + kPasswordInBuffer,
+                       kUserIdPwdBufferSize - kPasswordInBuffer);
+  if (length > kWithLocationAbove) {
+    const std::size_t room = std::min<std::size_t>(xcb::kPartnerNameSize + 1, length - kUserIdPwdBufferSize);
+    std::memset(buffer + kUserIdPwdBufferSize, 0, room);
+    std::strncpy(buffer + kUserIdPwdBufferSize, xcbText(record->xcb, xcb::kPartnerName), room - 1);
+  }
+  return buffer[0] == '\0' ? QRERC_NULL_LIST : 0;
+}
+
+extern "C" int GetCurLib(QRECB* cb, char* library, int refresh) {
+  if (!cb || !library) return QRERC_PROG_ERR;
+  ActiveServerRecord* record = recordOf(cb->serverName);
+  if (!record) return QRERC_PROG_ERR;
+  const std::string cacheName = kSharedPrefix + std::string(xcbText(record->xcb, xcb::kPartnerName));
+  char* cache = static_cast<char*>(NylGetNamedSharedMem(cacheName.c_str()));
+  if (!cache) return QRERC_PROG_ERR;
+  if (!refresh) {
+    std::strcpy(library, cache + kCurrentLibraryAt);
+    NylFreeNamedSharedMem(cache);
+    return 0;
+  }
+  if (signon(cb->serverName) != 0) {
+    NylFreeNamedSharedMem(cache);
+    return QRERC_PROG_ERR;
+  }
+  std::string current;
+  if (simpleGetCurLib(current) == 0) {
+    std::strncpy(library, current.c_str(), 11);
+    std::strncpy(cache + kCurrentLibraryAt, current.c_str(), 10);
+    cache[kCurrentLibraryAt + 10] = '\0';
+  }
+  NylFreeNamedSharedMem(cache);
+  return 0;
+}
+
+extern "C" void resetResourceLibrary(char* name) {
+  if (!name) return;
+  try {
+    IApplication& application = IApplication::current();
+    std::string text = name;
+    try {
+      if (text == static_cast<const std::string&>(application.userResourceLibrary().fileName())) return;
+    } catch (const std::exception&) {
+    }
+    std::string upperText = text;
+    std::transform(upperText.begin(), upperText.end(), upperText.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::size_t at = upperText.find(".EXE");
+    if (at == std::string::npos) at = upperText.find(".DLL");
+    if (at == std::string::npos) return;
+    text.resize(std::min(text.size(), at + 5));
+    if (!text.empty() && text.front() == '"') text = text.substr(1, text.size() >= 2 ? text.size() - 2 : 0);
+    while (!text.empty() && text.back() == ' ') text.pop_back();  // an unquoted name keeps no blank
+    std::strcpy(name, text.c_str());
+    application.setUserResourceLibrary(text.c_str());
+  } catch (const std::exception& e) {
+    hq::logError(std::string("resetResourceLibrary: ") + e.what());
+  }
+}
+
+std::string storedPassword(const ActiveServerRecord& record) {
+  char clear[xcb::kPasswordSize] = {};
+  NylUnprotectPassword(record.name, record.xcb.bytes + xcb::kPassword, clear, sizeof clear);
+  std::string value(clear);
+  std::memset(clear, 0, sizeof clear);
+  return value;
+}
+
+namespace daemonlink {
+
+// A host object name as a command may take it: 1-10 characters, a letter
+// or $ # @ first, then letters, digits, $ # @ _ (the host's rule). Anything
+// else never goes into a command.
+bool isHostObjectName(const std::string& name) {
+  if (name.empty() || name.size() > 10) return false;
+  const auto special = [](char c) { return c == '$' || c == '#' || c == '@'; };
+  if (!(std::isupper(static_cast<unsigned char>(name[0])) || special(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(), [&](char c) {
+    return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+           special(c) || c == '_';
+  });
+}
+
+// The configured current library of a server (linkconfig is bound at run
+// time: it links this library itself). Empty when none is configured.
+std::string configuredCurrentLibrary(const char* server) {
+  using Fn = int (*)(const char*, char*, int);
+  try {
+    static plat::Library store("linkconfig");
+    auto fn = reinterpret_cast<Fn>(plat::procAddress(store.handle(), "ccGetCurrentLibrary"));
+    char buffer[kConfiguredLibrarySize] = {};
+    if (fn && fn(server, buffer, sizeof buffer) == 0) return std::string(buffer, strnlen(buffer, sizeof buffer));
+  } catch (const std::exception&) {
+  }
+  return std::string();
+}
+
+}  // namespace daemonlink

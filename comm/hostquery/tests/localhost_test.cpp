@@ -1,0 +1,154 @@
+// The pseudo-server "LOCAL" on a temporary directory: file lists, records
+// written and read back, stamps, file information and local commands.
+#include "comm/hostquery/hostquery.h"
+#include "platform/testsupport/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class LocalServerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::ofstream(dir_.path() / "a.txt") << "one\r\ntwo";
+    std::ofstream(dir_.path() / "b.txt") << "1234567890";
+    std::ofstream(dir_.path() / ".hidden.txt") << "x";
+    std::ofstream(dir_.path() / "c.dat") << "x";
+    fs::create_directories(dir_.path() / "sub.txt");
+  }
+  std::string path(const std::string& name) const { return (dir_.path() / name).string(); }
+  std::vector<std::string> readAll(void* handle, uint16_t size, int16_t* last) {
+    std::vector<std::string> out;
+    char buffer[512];
+    for (int i = 0; i < 100; ++i) {
+      uint16_t length = 0;
+      *last = QreRead(handle, buffer, size, &length);
+      if (*last != 0 && *last != QRERC_TRUNCATED) break;
+      out.emplace_back(buffer, length);
+    }
+    return out;
+  }
+  testsupport::TempDir dir_{"hqlocal"};
+};
+
+TEST_F(LocalServerTest, AListNamesTheMatchingFilesWithTheirSizes) {
+  std::string pattern = path("*.txt");
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpenList("LOCAL", pattern.data(), 0x40000000, &handle), 0);
+  int16_t last = 0;
+  const auto entries = readAll(handle, 256, &last);
+  EXPECT_EQ(last, QRERC_EOF);
+  const uint32_t eight = 8, ten = 10;
+  EXPECT_EQ(entries, (std::vector<std::string>{
+                         std::string("a.txt\0", 6) + std::string(reinterpret_cast<const char*>(&eight), 4),
+                         std::string("b.txt\0", 6) + std::string(reinterpret_cast<const char*>(&ten), 4)}));
+  EXPECT_EQ(QreClose(handle), 0);
+
+  std::string dirs = path("*");
+  ASSERT_EQ(QreOpenList("local", dirs.data(), 0x200, &handle), 0);
+  EXPECT_EQ(readAll(handle, 256, &last), (std::vector<std::string>{std::string("sub.txt\0", 8)}));
+  EXPECT_EQ(QreClose(handle), 0);
+
+  std::string none = path("*.none");
+  EXPECT_EQ(QreOpenList("LOCAL", none.data(), 0, &handle), QRERC_FILE_NF);
+  EXPECT_EQ(QreClose(handle), 0);
+}
+
+TEST_F(LocalServerTest, RecordsWrittenComeBackAndTheFileEndsWithItsEndByte) {
+  void* handle = nullptr;
+  ASSERT_EQ(QreBlockOpenPut("LOCAL", path("new.txt").c_str(), nullptr, 0, nullptr, nullptr, &handle), 0);
+  uint16_t written = 0;
+  for (const char* record : {"first", "", "third\r\n"})
+    ASSERT_EQ(QreWrite(handle, record, static_cast<uint16_t>(std::strlen(record)), &written), 0);
+  unsigned char stamp[16] = {};
+  ASSERT_EQ(QreClosePut(handle, stamp), 0);
+  EXPECT_EQ(slurp(path("new.txt")), "first\r\n\r\nthird\r\n\x1A");
+  EXPECT_EQ(stamp[1], 8);
+
+  ASSERT_EQ(QreOpenGet("LOCAL", path("new.txt").c_str(), nullptr, 0, nullptr, 0, nullptr, &handle), 0);
+  int16_t last = 0;
+  EXPECT_EQ(readAll(handle, 256, &last), (std::vector<std::string>{"first", "", "third"}));
+  EXPECT_EQ(last, QRERC_EOF);
+  EXPECT_EQ(QreClose(handle), 0);
+
+  // A last line without its line end is a record; a long one comes cut.
+  ASSERT_EQ(QreOpenGet("LOCAL", path("a.txt").c_str(), nullptr, 0, nullptr, 0, nullptr, &handle), 0);
+  EXPECT_EQ(readAll(handle, 2, &last), (std::vector<std::string>{"on", "tw"}));
+  EXPECT_EQ(last, QRERC_EOF);
+  EXPECT_EQ(QreClose(handle), 0);
+
+  // An output open that checks the stamp refuses a file changed since.
+  unsigned char old[16] = {0, 8};
+  ASSERT_EQ(QreLock("LOCAL", path("b.txt").c_str(), 0, old), 0);
+  old[9] ^= 0x7F;  // another second: the file changed after this stamp
+  ASSERT_EQ(QreBlockOpenPut("LOCAL", path("b.txt").c_str(), nullptr, 0x8000,
+                            reinterpret_cast<const char*>(old), nullptr, &handle),
+            QRERC_CHANGED);
+  QreClose(handle);
+  EXPECT_EQ(slurp(path("b.txt")), "1234567890");
+}
+
+TEST_F(LocalServerTest, LockAndInformationDescribeTheFile) {
+  unsigned char stamp[16] = {};
+  ASSERT_EQ(QreLock("LOCAL", path("b.txt").c_str(), 0xC000, stamp), 0);
+  EXPECT_EQ(stamp[0], 0);
+  EXPECT_EQ(stamp[1], 8);
+  uint16_t year = 0;
+  std::memcpy(&year, stamp + 2, 2);
+  EXPECT_GE(year, 2020);
+  EXPECT_EQ(QreLock("LOCAL", path("b.txt").c_str(), 0x10, stamp), QRERC_NOT_SUPPORTED);
+  EXPECT_EQ(QreLock("LOCAL", path("gone.txt").c_str(), 0, stamp), QRERC_FILE_NF);
+
+  char info[512] = {};
+  ASSERT_EQ(QreGetFileInfo("LOCAL", path("b.txt").c_str(), 0x40100000, info, sizeof info), 0);
+  const std::string name = fs::absolute(path("b.txt")).string();
+  EXPECT_EQ(std::string(info), name);
+  uint32_t size = 0;
+  std::memcpy(&size, info + name.size() + 1, 4);
+  EXPECT_EQ(size, 10u);
+  EXPECT_EQ(QreGetFileInfo("LOCAL", path("gone.txt").c_str(), 0x40000000, info, sizeof info),
+            QRERC_FILE_NF);
+  EXPECT_EQ(QreGetFileInfo("LOCAL", path("b.txt").c_str(), 0x40100000, info, 4), QRERC_BUFFER_SMALL);
+}
+
+TEST_F(LocalServerTest, ACommandRunsAsOneArgumentWithoutAShell) {
+  const fs::path bin = dir_.path() / "bin";
+  fs::create_directories(bin);
+  const fs::path seen = dir_.path() / "seen.txt";
+  std::ofstream(bin / "merrowedit") << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"" << seen.string()
+                                     << ".tmp\"\nmv \"" << seen.string() << ".tmp\" \"" << seen.string() << "\"\n";
+  fs::permissions(bin / "merrowedit", fs::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  testsupport::ScopedEnv path("PATH", bin.string() + ":" + (oldPath ? oldPath : "/usr/bin:/bin"));
+
+  const std::string command = "CRTPF FILE(X); touch " + (dir_.path() / "pwned").string();
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpen("LOCAL", kQreOpenCommand, 0, command.c_str(), &handle), 0);
+  QreClose(handle);
+  for (int i = 0; i < 100 && !fs::exists(seen); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(slurp(seen), "[/C]\n[MERROW]\n[D]\n[LOCAL]\n[" + command + "]\n");
+  EXPECT_FALSE(fs::exists(dir_.path() / "pwned"));
+
+  EXPECT_EQ(QreOpen("LOCAL", kQreOpenMember, 0, "x", &handle), QRERC_NOT_SUPPORTED);
+  QreClose(handle);
+  EXPECT_EQ(QreOpen("Local", kQreOpenMember, 0, "x", &handle), QRERC_UNKNOWN_SERVER);  // a server name
+  QreClose(handle);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The wire form of requests and replies: the control block's layout, the
+// request items, reply codes and the information-entry decoder.
+#include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/requestitems.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+namespace {
+
+std::string bytes(const unsigned char* p, std::size_t n) {
+  return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+TEST(RequestBlockTest, FieldsSitAtTheirFixedOffsets) {
+  struct Field {
+    std::size_t offset, expected;
+    const char* name;
+  };
+  const Field fields[] = {
+      {offsetof(QRECB, channel), 0, "channel"},         {offsetof(QRECB, flags), 4, "flags"},
+      {offsetof(QRECB, ioBuffer), 20, "ioBuffer"},      {offsetof(QRECB, carryLength), 36, "carryLength"},
+      {offsetof(QRECB, requestLength), 38, "requestLength"}, {offsetof(QRECB, fieldData), 40, "fieldData"},
+      {offsetof(QRECB, fillCache), 48, "fillCache"},    {offsetof(QRECB, opcode), 52, "opcode"},
+      {offsetof(QRECB, serverName), 53, "serverName"},  {offsetof(QRECB, plxName), 62, "plxName"},
+      {offsetof(QRECB, localFile), 194, "localFile"},   {offsetof(QRECB, localStream), 462, "localStream"},
+      {offsetof(QRECB, cacheFile), 466, "cacheFile"},   {offsetof(QRECB, program), 470, "program"},
+      {offsetof(QRECB, transferCount), 480, "transferCount"}, {offsetof(QRECB, transferSpace), 488, "transferSpace"},
+      {offsetof(QRECB, requestCopy), 492, "requestCopy"}, {offsetof(QRECB, typeFilter), 500, "typeFilter"},
+      {offsetof(QRECB, typeFilterActive), 504, "typeFilterActive"},
+  };
+  for (const Field& f : fields) EXPECT_EQ(f.offset, f.expected) << f.name;
+  EXPECT_EQ(sizeof(QRECB), 505u);
+}
+
+TEST(RequestItemsTest, HeaderNumbersAndTextsAreBigEndianAndEbcdic) {
+  unsigned char out[64] = {};
+  EXPECT_EQ(QrePutU2Pair(out, 128, 3), 4);
+  EXPECT_EQ(bytes(out, 4), std::string("\x00\x80\x00\x03", 4));
+
+  putU4BigEndian(0x12345678, out);
+  EXPECT_EQ(bytes(out, 4), "\x12\x34\x56\x78");
+  EXPECT_EQ(getU4BigEndian(out), 0x12345678u);
+
+  struct Case {
+    const char* text;
+    uint16_t count;
+    std::string wire;
+  };
+  const Case cases[] = {
+      {nullptr, 0, std::string("\0\0", 2)},
+      {"", 0, std::string("\0\0", 2)},
+      {"Ab1", 0, std::string("\0\3\xC1\x82\xF1", 5)},
+      {"MYLIB/QDDSSRC", 5, std::string("\0\5\xD4\xE8\xD3\xC9\xC2", 7)},  // count cuts the text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(null)");
+    EXPECT_EQ(QrePutHostText(c.text, out, c.count, nullptr), c.wire.size());
+    EXPECT_EQ(bytes(out, c.wire.size()), c.wire);
+  }
+
+  char text[16];
+  const unsigned char field[] = {0, 3, 0xC1, 0x82, 0xF1, 0xFF};
+  EXPECT_EQ(QreGetHostText(field, text, nullptr), 5);
+  EXPECT_STREQ(text, "Ab1");
+}
+
+TEST(RequestItemsTest, AMemberRequestHeadIsHeaderOptionsByteAndMemberText) {
+  unsigned char out[64] = {};
+  const uint16_t n = putMemberHead(out, 1, 0x00000400, 0x20, "MYLIB/F(M)", 0, nullptr);
+  const std::string wire("\x00\x01\x00\x01"         // group 1, function 1
+                         "\x00\x00\x04\x00"         // options word
+                         "\x20"                      // option byte
+                         "\x00\x0A\xD4\xE8\xD3\xC9\xC2\x61\xC6\x4D\xD4\x5D", 21);
+  EXPECT_EQ(bytes(out, n), wire);
+}
+
+TEST(RequestItemsTest, PrefixedDataIsCopiedWithItsLength) {
+  unsigned char out[300] = {0xEE, 0xEE};
+  EXPECT_EQ(QrePutPrefixedData(nullptr, out, 0), 2);
+  EXPECT_EQ(bytes(out, 2), std::string("\0\0", 2));
+  EXPECT_EQ(QrePutPrefixedData("XYZ", out, 3), 5);
+  EXPECT_EQ(bytes(out, 5), std::string("\0\3XYZ", 5));
+  // A field of 256 bytes and more keeps its whole length.
+  unsigned char field[260] = {1, 2};
+  for (int i = 0; i < 258; ++i) field[2 + i] = static_cast<unsigned char>(i);
+  unsigned char copy[300] = {};
+  EXPECT_EQ(QrePutPrefixedData(field, copy, 0), 260);
+  EXPECT_EQ(bytes(copy, 260), bytes(field, 260));
+}
+
+TEST(RequestItemsTest, ReplyCodesKeepAllTheirBits) {
+  struct Case {
+    unsigned char status, high, low;
+    int16_t code;
+  };
+  const Case cases[] = {
+      {0, 0x00, 0x00, 0},     {0, 0x01, 0x01, 257},    {0, 0x01, 0x00, 256},
+      {0, 0x02, 0x00, 512},   {0, 0xFE, 0xD4, -300},   {3, 0, 0, QRERC_BUSY},
+      {1, 0, 0, QRERC_PROG_ERR}, {9, 0, 5, QRERC_PROG_ERR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.high) * 256 + c.low);
+    const unsigned char reply[10] = {0, 0, 0, 0, c.status, 0, 0, 0, c.high, c.low};
+    EXPECT_EQ(replyCode(reply, 10), c.code);
+  }
+  const unsigned char shortReply[9] = {};
+  EXPECT_EQ(replyCode(shortReply, 9), QRERC_PROG_ERR);
+}
+
+// One list entry with name, size, record length, record format, type and text.
+std::string entry(uint32_t size) {
+  std::string e("\0\0\4\xC1\xC2\xC3\xC4\0\0", 9);  // skipped byte, "ABCD", empty second name
+  e += std::string{char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
+  e += std::string("\0\0\0\x5C", 4);  // record length 92
+  e += '\1';                          // fixed
+  e += std::string("\0\4\xC4\xE2\xD7\xC6", 6);  // "DSPF"
+  e += std::string("\0\2\xC8\xC9", 4);          // "HI"
+  return e;
+}
+constexpr uint32_t kFields = 0x00100000 | 0x40000000 | 0x20000000 | 0x10000000 | 0x08000000 | 0x02000000;
+
+TEST(RequestItemsTest, InformationEntriesUnpackInTextAndBinaryForm) {
+  struct Case {
+    uint32_t size;
+    std::string text;
+  };
+  const Case cases[] = {
+      {1234, "ABCD   1234     92 F DSPF HI "},
+      {0, "ABCD      0     92 F DSPF HI "},
+      {1234567, "ABCD 1234567     92 F DSPF HI "},  // a longer size keeps all its digits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string e = entry(c.size);
+    char out[128];
+    uint16_t length = 0;
+    ASSERT_EQ(QreUnpackFileInfo(kFields, reinterpret_cast<const unsigned char*>(e.data()), out,
+                                sizeof out, &length, nullptr, nullptr, 0),
+              0);
+    EXPECT_EQ(std::string(out, length), c.text);
+    EXPECT_EQ(out[length], '\0');
+  }
+
+  const std::string e = entry(7);
+  char out[128];
+  uint16_t length = 0;
+  ASSERT_EQ(QreUnpackFileInfo(kFields | 0x8, reinterpret_cast<const unsigned char*>(e.data()), out,
+                              sizeof out, &length, nullptr, nullptr, 0),
+            0);
+  const uint32_t seven = 7, ninetyTwo = 92;
+  const std::string binary = std::string("ABCD\0", 5) + std::string(reinterpret_cast<const char*>(&seven), 4) +
+                             std::string(reinterpret_cast<const char*>(&ninetyTwo), 4) + "F" +
+                             std::string("DSPF\0HI\0", 8);
+  EXPECT_EQ(std::string(out, length), binary);
+}
+
+TEST(RequestItemsTest, AnEntryThatDoesNotFitTheBufferIsRefused) {
+  const std::string e = entry(1);
+  char out[12];
+  uint16_t length = 99;
+  EXPECT_EQ(QreUnpackFileInfo(kFields, reinterpret_cast<const unsigned char*>(e.data()), out,
+                              sizeof out, &length, nullptr, nullptr, 0),
+            QRERC_BUFFER_SMALL);
+  EXPECT_EQ(length, 99);  // not set on failure
+  EXPECT_EQ(QreUnpackFileInfo(0x8, reinterpret_cast<const unsigned char*>(e.data()), out,
+                              sizeof out, &length, nullptr, nullptr, 0),
+            0);  // no field asked for: nothing written
+}
+
+TEST(RequestItemsTest, TypeFiltersMatchWordsWithWildcards) {
+  struct Case {
+    const char* type;
+    const char* filter;
+    bool match;
+  };
+  const Case cases[] = {
+      {"DSPF", "PF DSPF", true}, {"dspf", "DSPF", true},  {"PRTF", "PF DSPF", false},
+      {"RPGLE", "RPG*", true},   {"SQLRPGLE", "RPG*", false}, {"PF", "?F", true},
+      {"LF", "  ", false},       {"", "*", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " in '" + c.filter + "'");
+    EXPECT_EQ(typeMatchesFilter(c.type, c.filter), c.match);
+  }
+}
+
+TEST(ReturnCodeTextTest, CodesFindTheirTextsAndUnknownCodesTheGeneralOne) {
+  char text[256];
+  char expected[256];
+  ASSERT_EQ(QreRcText(QRERC_EOF, text, sizeof text), 0);
+  EXPECT_STREQ(text, "End of file.");
+  ASSERT_EQ(QreRcText(4, text, sizeof text), 0);  // not in the table
+  ASSERT_EQ(QreRcText(QRERC_SYNCHK_NA, expected, sizeof expected), 0);
+  EXPECT_STREQ(text, expected);
+  ASSERT_EQ(QreRcText(QRERC_INVALID_SYM, text, sizeof text), 0);
+  EXPECT_STREQ(text, "The edit word has an invalid symbol.");
+
+  // A buffer of one byte holds the terminator only; a short one the text's start.
+  text[0] = 'x';
+  ASSERT_EQ(QreRcText(QRERC_EOF, text, 1), 0);
+  EXPECT_STREQ(text, "");
+  ASSERT_EQ(QreRcText(QRERC_EOF, text, 4), 0);
+  EXPECT_STREQ(text, "End");
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The requests end to end over the server path: a daemon-path server, the
+// communication daemon started on demand, the stand-in host's sign-on server
+// and host programs over a host file system in a temporary directory.
+#include "comm/hostquery/hostquery.h"
+#include "comm/linkdialogs/linkdialogs.h"
+#include "comm/linkpipe/ipcglobal.h"
+#include "platform/host/commandserver.h"
+#include "platform/host/hostprograms.h"
+#include "platform/host/signonserver.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/sharedmemory.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using testsupport::ScopedEnv;
+constexpr const char* kServer = "DMNSRV";
+constexpr uint32_t kTakeLock = 0xC000;
+
+class ServerPathTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ServerXcb block{};
+    setXcbWord(block, xcb::kPathFlag, 1);
+    setXcbText(block, xcb::kDaemonServerName, 9, kServer);
+    setXcbText(block, xcb::kPartnerName, xcb::kPartnerNameSize, "localhost");
+    setXcbText(block, xcb::kUserId, xcb::kUserIdSize, "QUSER");
+    NylProtectPassword(kServer, "SECRET", block.bytes + xcb::kPassword);
+    ASSERT_EQ(SMSDLGregister(kServer, "400", block.bytes), 0);
+    library_.putMemberText("MYLIB", "QDDSSRC", "CUST", "DSPF", "     A          R REC\n\n     A            F1            10A", "250101");
+  }
+  void TearDown() override {
+    NylExitProc(kServer);
+    // The daemon this test started ends with it.
+    for (int i = 0; i < 250; ++i) {
+      std::optional<plat::SharedMemory> presence = plat::SharedMemory::open(kNylDaemonMemory);
+      if (!presence) break;
+      const auto* head = static_cast<const unsigned char*>(presence->data()) + 4;
+      ::kill(pid_t(head[0] | head[1] << 8 | head[2] << 16 | head[3] << 24), SIGKILL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  std::string slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::map<std::string, std::string> users_{{"QUSER", "SECRET"}};
+  testsupport::TempDir hostRoot_{"hqserver-host"};
+  testsupport::TempDir work_{"hqserver-work"};
+  ScopedEnv hostRootEnv_{"OSTRIN_HOST_ROOT", hostRoot_.path().string()};
+  hostsim::HostLibrary library_{hostRoot_.path()};
+  hostsim::SignonServer signonServer_{users_};
+  hostsim::CommandServer commandServer_{users_};
+  ScopedEnv signonPort_{"OSTRIN_SIGNON_PORT", std::to_string(signonServer_.port())};
+  ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
+  ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
+};
+
+TEST_F(ServerPathTest, AMemberOpenedThroughTheDaemonIsReadToItsEnd) {
+  void* handle = nullptr;
+  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, 0, "MYLIB/QDDSSRC(CUST)", &handle), 0);
+  std::vector<std::string> lines;
+  char buffer[256];
+  int16_t rc = 0;
+  for (int i = 0; i < 100; ++i) {
+    uint16_t length = 0;
+    rc = NylRead(handle, buffer, sizeof buffer, &length);
+    if (rc) break;
+    lines.emplace_back(buffer, length);
+  }
+  EXPECT_EQ(rc, QRERC_EOF);
+  EXPECT_EQ(lines, (std::vector<std::string>{"     A          R REC", "", "     A            F1            10A"}));
+  EXPECT_EQ(NylClose(handle), 0);
+  EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0);
+
+  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, 0, "MYLIB/QDDSSRC(NONE)", &handle), QRERC_MBR_NF);
+  EXPECT_EQ(NylClose(handle), 0);
+}
+
+TEST_F(ServerPathTest, ListsLocksAndInformationGoThroughTheDaemon) {
+  library_.putMemberText("MYLIB", "QDDSSRC", "PRT", "PRTF", "x");
+  library_.putMemberText("MYLIB", "QDDSSRC", "PHY", "PF", "x");
+  char text[] = "LIB(MYLIB) FILE(QDDSSRC) MBR(*ALL) MBRTYPE(DSPF PRTF)";
+  void* handle = nullptr;
+  ASSERT_EQ(NylOpenList(kServer, text, 0x08100000, &handle), 0);
+  std::vector<std::string> entries;
+  char buffer[256];
+  for (int i = 0; i < 20; ++i) {
+    uint16_t length = 0;
+    if (NylRead(handle, buffer, sizeof buffer, &length) != 0) break;
+    entries.emplace_back(buffer, length);
+  }
+  EXPECT_EQ(entries, (std::vector<std::string>{"CUST DSPF ", "PRT PRTF "}));
+  EXPECT_EQ(NylClose(handle), 0);
+
+  unsigned char stamp[16] = {};
+  ASSERT_EQ(NylLock(kServer, "MYLIB/QDDSSRC(CUST)", kTakeLock, stamp), 0);
+  EXPECT_EQ(library_.lockOwner("MYLIB/QDDSSRC(CUST)"), "QUSER");
+  EXPECT_EQ(NylLock(kServer, "MYLIB/QDDSSRC(CUST)", 0, stamp), 0);
+  EXPECT_EQ(library_.lockOwner("MYLIB/QDDSSRC(CUST)"), "");
+
+  char info[64] = {};
+  ASSERT_EQ(NylGetFileInfo(kServer, "MYLIB/QDDSSRC(CUST)", 0x48000000, info, sizeof info), 0);
+  EXPECT_STREQ(info, "     3 DSPF ");
+}
+
+TEST_F(ServerPathTest, WholeMembersTravelBothWaysThroughTheDaemon) {
+  char local[512];
+  std::snprintf(local, sizeof local, "%s", (work_.path() / "cust.txt").c_str());
+  ASSERT_EQ(NylGetFile(kServer, "MYLIB/QDDSSRC(CUST)", local, hostsim::kWithSequenceAndDate, nullptr), 0);
+  EXPECT_EQ(slurp(local), "000100250101     A          R REC\n000200250101\n"
+                          "000300250101     A            F1            10A");
+  library_.putMemberText("MYLIB", "QDDSSRC", "BACK", "DSPF", "");
+  char target[] = "MYLIB/QDDSSRC(BACK)";
+  unsigned char stamp[16] = {};
+  ASSERT_EQ(NylPutFile(kServer, local, target, hostsim::kWithSequenceAndDate, stamp), 0);
+  EXPECT_EQ(stamp[1], 8);
+  const auto back = library_.readMember("MYLIB", "QDDSSRC", "BACK");
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), 3u);
+  EXPECT_EQ((*back)[1].sequence, "000200");
+  EXPECT_EQ((*back)[2].text, "     A            F1            10A");
+}
+
+}  // namespace

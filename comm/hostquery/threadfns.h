@@ -1,0 +1,137 @@
+// The thread bodies of the request classes: each operation of a request
+// class packs its arguments into one of these, starts it on a thread of its
+// own and returns at once; run() calls the request function there and stores
+// its return code through the result address (the close stores nothing).
+// The objects copy addresses only: what they point to must outlive the thread.
+#pragma once
+
+#include "comm/hostquery/hostquery.h"
+
+#include "platform/classlib/ithread.h"
+
+// Starts the function object on a new thread and lets go of it; the thread
+// holds the last reference.
+void startRequestThread(IThreadFn* function);
+
+class DIRUOpenFn : public IThreadFn {
+public:
+  DIRUOpenFn(const char* server, uint8_t opcode, uint32_t options, const void* specification, void** handle,
+             int* result)
+      : server_(server), opcode_(opcode), options_(options), specification_(specification), handle_(handle),
+        result_(result) {}
+  void run() override { *result_ = QreOpen(server_, opcode_, options_, specification_, handle_); }
+
+private:
+  const char* server_;
+  uint8_t opcode_;
+  uint32_t options_;
+  const void* specification_;
+  void** handle_;
+  int* result_;
+};
+
+class DIRUReadFn : public IThreadFn {
+public:
+  DIRUReadFn(void* handle, void* buffer, uint16_t size, uint16_t* length, int* result)
+      : handle_(handle), buffer_(buffer), size_(size), length_(length), result_(result) {}
+  void run() override { *result_ = QreRead(handle_, buffer_, size_, length_); }
+
+private:
+  void* handle_;
+  void* buffer_;
+  uint16_t size_;
+  uint16_t* length_;
+  int* result_;
+};
+
+class DIRUWriteFn : public IThreadFn {
+public:
+  DIRUWriteFn(void* handle, const void* buffer, uint16_t size, uint16_t* length, int* result)
+      : handle_(handle), buffer_(buffer), size_(size), length_(length), result_(result) {}
+  void run() override { *result_ = QreWrite(handle_, buffer_, size_, length_); }
+
+private:
+  void* handle_;
+  const void* buffer_;
+  uint16_t size_;
+  uint16_t* length_;
+  int* result_;
+};
+
+class DIRUCloseFn : public IThreadFn {
+public:
+  explicit DIRUCloseFn(void* handle) : handle_(handle) {}
+  void run() override { QreClose(handle_); }
+
+private:
+  void* handle_;
+};
+
+class DIRUExecuteFn : public IThreadFn {
+public:
+  DIRUExecuteFn(const char* server, const char* command, int input, uint32_t options, void* out1, void* out2,
+                void* out3, int* result)
+      : server_(server), command_(command), input_(input), options_(options), out1_(out1), out2_(out2),
+        out3_(out3), result_(result) {}
+  void run() override { *result_ = NylExecute(server_, command_, input_, options_, out1_, out2_, out3_); }
+
+private:
+  const char* server_;
+  const char* command_;
+  int input_;
+  uint32_t options_;
+  void* out1_;
+  void* out2_;
+  void* out3_;
+  int* result_;
+};
+
+class DIRUListFn : public IThreadFn {
+public:
+  DIRUListFn(const char* server, char* listText, uint32_t options, void** handle, int* result)
+      : server_(server), listText_(listText), options_(options), handle_(handle), result_(result) {}
+  void run() override { *result_ = QreOpenList(server_, listText_, options_, handle_); }
+
+private:
+  const char* server_;
+  char* listText_;
+  uint32_t options_;
+  void** handle_;
+  int* result_;
+};
+
+// Whole-member transfers: get copies a member to a local file, put the
+// other way round.
+class DIRUGetFileFn : public IThreadFn {
+public:
+  DIRUGetFileFn(const char* server, const char* member, char* localName, uint32_t options, void* stamp,
+                int* result)
+      : server_(server), member_(member), localName_(localName), options_(options), stamp_(stamp),
+        result_(result) {}
+  void run() override { *result_ = QreGetFile(server_, member_, localName_, options_, stamp_); }
+
+private:
+  const char* server_;
+  const char* member_;
+  char* localName_;
+  uint32_t options_;
+  void* stamp_;
+  int* result_;
+};
+
+class DIRUPutFileFn : public IThreadFn {
+public:
+  DIRUPutFileFn(const char* server, const char* localName, char* member, uint32_t options, void* stamp,
+                int* result)
+      : server_(server), localName_(localName), member_(member), options_(options), stamp_(stamp),
+        result_(result) {}
+  void run() override { *result_ = QrePutFile(server_, localName_, member_, options_, stamp_); }
+
+private:
+  const char* server_;
+  const char* localName_;
+  char* member_;
+  uint32_t options_;
+  void* stamp_;
+  int* result_;
+};
