@@ -1,5 +1,8 @@
 #include "platform/host/commandserver.h"
 
+#include "platform/host/hostapis.h"
+#include "platform/host/hostprograms.h"
+
 #include "platform/codepage/codepage.h"
 
 #include <algorithm>
@@ -82,10 +85,11 @@ std::string CommandServer::runCommand(const std::string& text) {
                  hostMessage("CPF0006", 30, "Errors occurred in command.", jobCcsid_)});
 }
 
-std::string CommandServer::callProgram(const std::string& request) {
+std::string CommandServer::callProgram(const std::string& request, const std::string& user) {
   const std::string program = fromHostField(request.substr(20, 10), jobCcsid_);
   const std::uint32_t count = number(request, 41, 2);
-  std::string body = bigEndian(0, 2) + bigEndian(count, 2);
+  std::vector<std::string> parameters;
+  std::vector<std::uint32_t> usages;
   std::size_t at = 43;
   for (std::uint32_t k = 0; k < count; ++k) {
     if (request.size() - at < 12) throw std::runtime_error("a parameter past the request");
@@ -98,8 +102,17 @@ std::string CommandServer::callProgram(const std::string& request) {
     // The job information: the receiver carries the job's CCSID at 300.
     if (program == "QUSRJOBI" && k == 0 && dataLength >= kJobCcsidOffset - 36 + 4)
       data.replace(kJobCcsidOffset - 36, 4, bigEndian(jobCcsid_, 4));
-    body += bigEndian(12 + dataLength, 4) + bigEndian(0x1103, 2) + bigEndian(dataLength, 4) + bigEndian(usage, 2) + data;
+    parameters.push_back(std::move(data));
+    usages.push_back(usage);
     at += entry;
+  }
+  // The published APIs answer from the host's objects and user spaces.
+  callHostApi(program, user, jobCcsid_, defaultHostRoot(), parameters);
+  std::string body = bigEndian(0, 2) + bigEndian(count, 2);
+  for (std::size_t k = 0; k < parameters.size(); ++k) {
+    const auto dataLength = static_cast<std::uint32_t>(parameters[k].size());
+    body += bigEndian(12 + dataLength, 4) + bigEndian(0x1103, 2) + bigEndian(dataLength, 4) +
+            bigEndian(usages[k], 2) + parameters[k];
   }
   return body;
 }
@@ -119,6 +132,7 @@ void CommandServer::converse(int fd) {
   Block serverSeed{};
   bool seeded = false;
   bool signedOn = false;
+  std::string user;
   for (;;) {
     std::string request;
     if (!readHostRequest(fd, kServerId, request)) return;
@@ -150,6 +164,7 @@ void CommandServer::converse(int fd) {
           writeAll(fd, reply(0xF002, bigEndian(primary, 2) + bigEndian(secondary, 2)));
           if (primary != 0) return;
           signedOn = true;
+          user = fromHostField(userField, kSignonCcsid);
           break;
         }
         case 0x1001:  // attributes: return code, CCSID, language, version, level
@@ -164,7 +179,7 @@ void CommandServer::converse(int fd) {
           break;
         case 0x1003:  // call a program
           if (!signedOn || length < 43) return;
-          writeAll(fd, reply(0x8003, callProgram(request)));
+          writeAll(fd, reply(0x8003, callProgram(request, user)));
           break;
         default:
           return;

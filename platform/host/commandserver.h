@@ -2,7 +2,8 @@
 // with a password substitute, the attribute exchange (host CCSID and
 // version), a handful of host commands (CRTLIB, DLTLIB, SNDMSG, the call of
 // the redirector's host program QCNSKSVR) answered with host messages, and program calls (the job information of the server
-// job with its CCSID; other programs echo their input parameters back). A
+// job with its CCSID; the host APIs of hostapis.h (user spaces, object
+// descriptions); other programs echo their input parameters back). A
 // wrong password or a malformed request is refused as the host refuses it.
 #pragma once
 
@@ -33,7 +34,7 @@ private:
   void converse(int fd) override;
   // The reply of a command: its host messages.
   std::string runCommand(const std::string& command);
-  std::string callProgram(const std::string& request);
+  std::string callProgram(const std::string& request, const std::string& user);
 
   std::uint32_t hostVersion_;
   std::uint16_t jobCcsid_;

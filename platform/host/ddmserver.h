@@ -4,9 +4,21 @@
 // manager's level), access security with the seed exchange and the security
 // check of the user ID and the password substitute (or, with the plain
 // mechanism, the password). A wrong password is answered with the security
-// check's refusal; a malformed request, or any other command (record access
-// is not served yet), ends the connection.
+// check's refusal; a malformed request ends the connection.
+//
+// Signed on, it serves record access to the database files a test gives it
+// (fixed-length records, kept in memory): open, the three gets (next, by
+// relative record number, by key), put, put direct, update, delete, release,
+// end of data, close, and commit, rollback and start of commitment control.
+// The host part of the file control block (the open's control-block
+// parameter) names the file in its first 10 bytes and the library in the
+// next 10 (host text, blank-padded); byte 47 holds the input (0x20) and
+// output (0x10) bits, byte 56 the blocked bit (0x20). Records travel as
+// given, unconverted. A get past the last record answers "End of file"
+// with severity 4 and feedback counting no record.
 #pragma once
+
+#include <vector>
 
 #include "platform/host/wire.h"
 
@@ -38,6 +50,29 @@ public:
   void dropMidReply(bool drop) { dropMidReply_ = drop; }
   int refusedRequests() const { return refused_; }
 
+  // The database files served, by name (upper case): record length, records.
+  void addFile(const std::string& name, std::uint16_t recordLength, std::vector<std::string> records,
+               bool commitControlled = false);
+  std::vector<std::string> records(const std::string& name) const;
+  // Records a blocked open gets per block (8); a put of a block takes only
+  // this many of its records when it is below the block (0: all).
+  void setRecordsPerBlock(std::uint16_t n) { recordsPerBlock_ = n; }
+  void setPutLimit(std::uint16_t n) { putLimit_ = n; }
+  // The record commands served, by code point, in the order they came.
+  std::vector<std::uint16_t> commandsServed() const;
+  // Commands submitted through the conversation (as text), in order; a
+  // command whose text starts with "FAIL" is refused with severity 8.
+  std::vector<std::string> submitted() const;
+  // Units of work ended: commits and rollbacks served.
+  int commits() const { return commits_; }
+  int rollbacks() const { return rollbacks_; }
+
+  struct File {
+    std::uint16_t recordLength = 0;
+    std::vector<std::string> records;
+    bool commitControlled = false;
+  };
+
 private:
   void converse(int fd) override;
 
@@ -49,6 +84,13 @@ private:
   std::atomic<bool> dropMidReply_{false};
   mutable std::mutex userLock_;
   std::string lastUserField_;
+  std::map<std::string, File> files_;  // under userLock_
+  std::vector<std::uint16_t> served_;
+  std::vector<std::string> submitted_;
+  std::atomic<std::uint16_t> recordsPerBlock_{8};
+  std::atomic<std::uint16_t> putLimit_{0};
+  std::atomic<int> commits_{0};
+  std::atomic<int> rollbacks_{0};
 };
 
 }  // namespace hostsim

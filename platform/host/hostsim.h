@@ -28,6 +28,7 @@
 //   pad N         zero bytes up to offset N of the record
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -134,6 +135,15 @@ struct RunResult {
 // Runs the steps in order and stops at the first that fails. A conversation
 // still open at the end is ended abnormally.
 RunResult runScript(const Script& script);
+
+class HostLibrary;
+// The host end of the channel path: after the handshake, serves the host
+// programs on the conversation until the workstation ends it, `stop` is set,
+// or nothing comes for `idle`. Frames (a 2-byte length and the data; FF FF
+// and a 4-byte length for long ones) are joined across records.
+void serveRequests(HostConversation& conversation, HostLibrary& library, const std::string& user,
+                   const std::atomic<bool>* stop = nullptr,
+                   std::chrono::milliseconds idle = std::chrono::milliseconds(30000));
 
 // Record bytes for a transcript or message: hex, and the text in ANSI.
 std::string describeRecord(std::string_view bytes, int ccsid);

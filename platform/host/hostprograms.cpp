@@ -1,0 +1,713 @@
+// The host programs of the stand-in host over its file system.
+#include "platform/host/hostprograms.h"
+
+#include "platform/codepage/codepage.h"
+#include "platform/win/dirs.h"
+
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace hostsim {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Return codes the programs answer with.
+constexpr std::uint16_t kOk = 0, kLibraryNotFound = 287, kObjectLocked = 294,
+                        kMemberNotFound = 295, kMemberLocked = 298, kNullList = 302,
+                        kChanged = 286, kBadData = 319, kFileNotFound = 384, kBadOpcode = 135,
+                        kNotSupported = 7;
+// Information bits of lists and file information.
+constexpr std::uint32_t kInfoDate = 0x80000000, kInfoSize = 0x40000000,
+                        kInfoRecordLength = 0x20000000, kInfoRecordFormat = 0x10000000,
+                        kInfoType = 0x08000000, kInfoText = 0x02000000, kInfoName = 0x00100000;
+constexpr std::uint32_t kInfoSupported = kInfoDate | kInfoSize | kInfoRecordLength |
+                                         kInfoRecordFormat | kInfoType | kInfoText | kInfoName;
+constexpr std::uint32_t kListDefault = kInfoName | kInfoType | kInfoText;
+constexpr std::uint32_t kTakeLock = 0xC000;
+constexpr std::uint16_t kEndMarker = 0xFFFF;
+constexpr std::size_t kPrefixSize = 12;
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string trim(std::string text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::uint16_t u16(std::string_view bytes, std::size_t at) {
+  if (at + 2 > bytes.size()) throw std::out_of_range("short request");
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) << 8 |
+                                    static_cast<unsigned char>(bytes[at + 1]));
+}
+std::uint32_t u32(std::string_view bytes, std::size_t at) {
+  return std::uint32_t(u16(bytes, at)) << 16 | u16(bytes, at + 2);
+}
+void put16(std::string& out, std::uint32_t v) {
+  out += static_cast<char>(v >> 8 & 0xFF);
+  out += static_cast<char>(v & 0xFF);
+}
+void put32(std::string& out, std::uint32_t v) {
+  put16(out, v >> 16);
+  put16(out, v & 0xFFFF);
+}
+
+bool wildcard(const std::string& pattern, const std::string& text) {
+  return pattern == "*ALL" || ::fnmatch(pattern.c_str(), text.c_str(), 0) == 0;
+}
+
+// A host name: 1 to 10 characters of A-Z 0-9 $ # @ _ . (a leading * for
+// special values); anything else never reaches the file system.
+bool validName(const std::string& name) {
+  if (name.empty() || name.size() > 10) return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '$' || c == '#' || c == '@' ||
+          c == '_' || c == '.'))
+      return false;
+  return name != "." && name != "..";
+}
+
+struct MemberName {
+  std::string library, file, member;
+};
+
+// "LIB/FILE(MEMBER)", "FILE(MEMBER)" (library list) or "LIB/FILE".
+std::optional<MemberName> parseMemberName(const std::string& text) {
+  std::string spec = upper(trim(text));
+  MemberName m;
+  const auto slash = spec.find('/');
+  if (slash != std::string::npos) {
+    m.library = trim(spec.substr(0, slash));
+    spec = spec.substr(slash + 1);
+  }
+  const auto open = spec.find('(');
+  if (open != std::string::npos) {
+    const auto close = spec.find(')', open);
+    if (close == std::string::npos) return std::nullopt;
+    m.member = trim(spec.substr(open + 1, close - open - 1));
+    spec = spec.substr(0, open);
+  }
+  m.file = trim(spec);
+  if (!m.library.empty() && m.library != "*LIBL" && !validName(m.library)) return std::nullopt;
+  if (!validName(m.file) || (!m.member.empty() && !validName(m.member))) return std::nullopt;
+  if (m.library == "*LIBL") m.library.clear();
+  return m;
+}
+
+// The value of KEYWORD(value) in a list text, or "".
+std::string keywordValue(const std::string& text, const std::string& keyword) {
+  const std::string spec = upper(text);
+  std::size_t at = 0;
+  while ((at = spec.find(keyword + "(", at)) != std::string::npos) {
+    if (at == 0 || spec[at - 1] == ' ') {
+      const auto start = at + keyword.size() + 1;
+      const auto end = spec.find(')', start);
+      if (end == std::string::npos) return {};
+      return trim(spec.substr(start, end - start));
+    }
+    at += keyword.size();
+  }
+  return {};
+}
+
+std::string stampOf(const std::vector<std::string>* records) {
+  // FNV-1a over the records: it changes whenever the member does.
+  std::uint64_t hash = 1469598103934665603ull;
+  if (records)
+    for (const std::string& r : *records)
+      for (unsigned char c : r + '\n') hash = (hash ^ c) * 1099511628211ull;
+  std::string field;
+  put16(field, records ? 8 : 0);
+  if (records)
+    for (int i = 7; i >= 0; --i) field += static_cast<char>(hash >> (8 * i) & 0xFF);
+  return field;
+}
+
+std::string replyHeader(std::uint16_t code) {
+  std::string reply(4, '\0');
+  reply += '\0';  // status: processed
+  reply += std::string(3, '\0');
+  put16(reply, code);
+  return reply;
+}
+
+std::string endMarker(std::uint16_t code) {
+  std::string unit;
+  put16(unit, kEndMarker);
+  put16(unit, code);
+  return unit;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+HostLibrary::HostLibrary(std::filesystem::path root, int ccsid) : root_(std::move(root)), ccsid_(ccsid) {
+  fs::create_directories(root_);
+}
+
+fs::path HostLibrary::memberPath(const std::string& library, const std::string& file,
+                                 const std::string& member) const {
+  return root_ / upper(library) / upper(file) / (upper(member) + ".MBR");
+}
+
+std::optional<std::vector<std::string>> HostLibrary::records(const std::string& library,
+                                                             const std::string& file,
+                                                             const std::string& member) const {
+  std::ifstream in(memberPath(library, file, member), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::string> out;
+  for (;;) {
+    unsigned char head[2];
+    if (!in.read(reinterpret_cast<char*>(head), 2)) break;
+    std::string record(std::size_t(head[0] << 8 | head[1]), '\0');
+    if (!in.read(record.data(), static_cast<std::streamsize>(record.size())))
+      throw std::runtime_error("damaged member " + memberPath(library, file, member).string());
+    out.push_back(std::move(record));
+  }
+  return out;
+}
+
+void HostLibrary::storeRecords(const std::string& library, const std::string& file,
+                               const std::string& member, const std::vector<std::string>& records,
+                               const MemberDescription* description) {
+  const fs::path path = memberPath(library, file, member);
+  fs::create_directories(path.parent_path());
+  const fs::path temp = path.string() + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    for (const std::string& r : records) {
+      std::string head;
+      put16(head, static_cast<std::uint32_t>(r.size()));
+      out << head << r;
+    }
+    if (!out.flush()) throw std::runtime_error("cannot write " + temp.string());
+  }
+  fs::rename(temp, path);
+  if (description) {
+    const fs::path attr = path.parent_path() / (upper(member) + ".ATR");
+    std::ofstream out(attr.string() + ".new", std::ios::trunc);
+    out << "type=" << description->type << "\ntext=" << description->text
+        << "\nrecordLength=" << description->recordLength << "\n";
+    out.close();
+    fs::rename(attr.string() + ".new", attr);
+  }
+}
+
+void HostLibrary::putMember(const std::string& library, const std::string& file,
+                            const std::string& member, const MemberDescription& description,
+                            const std::vector<MemberLine>& lines) {
+  std::vector<std::string> out;
+  for (const MemberLine& line : lines)
+    out.push_back(codepage::toHost(line.sequence + line.date + line.text, ccsid_));
+  const std::lock_guard<std::mutex> hold(lock_);
+  storeRecords(library, file, member, out, &description);
+}
+
+void HostLibrary::putMemberText(const std::string& library, const std::string& file,
+                                const std::string& member, const std::string& type,
+                                const std::string& text, const std::string& date) {
+  std::vector<MemberLine> lines;
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    char sequence[16];
+    std::snprintf(sequence, sizeof sequence, "%04d00", ++number % 10000);
+    lines.push_back({sequence, date, line});
+  }
+  putMember(library, file, member, MemberDescription{type, "", 92}, lines);
+}
+
+std::optional<std::vector<MemberLine>> HostLibrary::readMember(const std::string& library,
+                                                               const std::string& file,
+                                                               const std::string& member) const {
+  std::optional<std::vector<std::string>> raw;
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    raw = records(library, file, member);
+  }
+  if (!raw) return std::nullopt;
+  std::vector<MemberLine> lines;
+  for (const std::string& r : *raw) {
+    const std::string text = codepage::fromHost(r, ccsid_);
+    MemberLine line;
+    line.sequence = text.substr(0, 6);
+    line.date = text.size() > 6 ? text.substr(6, 6) : "";
+    line.text = text.size() > kPrefixSize ? text.substr(kPrefixSize) : "";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::optional<MemberDescription> HostLibrary::describe(const std::string& library,
+                                                       const std::string& file,
+                                                       const std::string& member) const {
+  const fs::path path = memberPath(library, file, member);
+  if (!fs::exists(path)) return std::nullopt;
+  MemberDescription d;
+  std::ifstream in(path.parent_path() / (upper(member) + ".ATR"));
+  for (std::string line; std::getline(in, line);) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "type") d.type = value;
+    else if (key == "text") d.text = value;
+    else if (key == "recordLength") d.recordLength = std::atoi(value.c_str());
+  }
+  return d;
+}
+
+// Locks are files beside the members ("<root>/.locks/<key>"), so every
+// process that serves the same host file system sees them.
+fs::path HostLibrary::lockPath(const std::string& key) const {
+  std::string name;
+  for (char c : key) name += (c == '/' ? '%' : c);
+  return root_ / ".locks" / name;
+}
+
+bool HostLibrary::lock(const std::string& key, const std::string& owner) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  const fs::path path = lockPath(key);
+  fs::create_directories(path.parent_path());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd >= 0) {
+    const bool written = ::write(fd, owner.data(), owner.size()) == static_cast<ssize_t>(owner.size());
+    ::close(fd);
+    return written;
+  }
+  std::ifstream in(path);
+  std::string holder;
+  std::getline(in, holder);
+  return holder == owner;
+}
+
+bool HostLibrary::unlock(const std::string& key, const std::string& owner) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  const fs::path path = lockPath(key);
+  std::ifstream in(path);
+  if (!in) return true;
+  std::string holder;
+  std::getline(in, holder);
+  if (holder != owner) return false;
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  return true;
+}
+
+std::string HostLibrary::lockOwner(const std::string& key) const {
+  const std::lock_guard<std::mutex> hold(lock_);
+  std::ifstream in(lockPath(key));
+  std::string holder;
+  std::getline(in, holder);
+  return holder;
+}
+
+// ---------------------------------------------------------------------------
+
+struct HostSession::State {
+  HostLibrary& library;
+  std::string user;
+  std::deque<std::string> out;
+  // A put in progress: its member and the records gathered so far.
+  bool putOpen = false;
+  MemberName putMember;
+  std::string putStamp;  // the stamp the workstation expects, "" for none
+  bool putWithPrefix = false;
+  std::vector<std::string> putRecords;
+  std::vector<std::string> preloaded;  // server path: records sent before the request
+  bool uploadsDone = false;            // server path: the put's records came before it
+
+  State(HostLibrary& l, std::string u) : library(l), user(std::move(u)) {}
+
+  std::string host(const std::string& text) const { return codepage::toHost(text, library.ccsid()); }
+  std::string ws(std::string_view bytes) const {
+    return codepage::fromHost(bytes, library.ccsid());
+  }
+  std::string hostText(const std::string& text) const {
+    std::string field;
+    const std::string h = host(text);
+    put16(field, static_cast<std::uint32_t>(h.size()));
+    return field + h;
+  }
+  // Reads a host text at `at` and moves past it.
+  std::string readText(std::string_view message, std::size_t& at) const {
+    const std::uint16_t n = u16(message, at);
+    if (at + 2 + n > message.size()) throw std::out_of_range("short text");
+    std::string text = ws(message.substr(at + 2, n));
+    at += 2 + n;
+    return text;
+  }
+
+  // The library that holds the file (the library list is every library,
+  // in name order).
+  std::optional<std::string> findLibrary(const MemberName& m) const {
+    if (!m.library.empty()) {
+      if (!fs::is_directory(library.root() / m.library)) return std::nullopt;
+      return m.library;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(library.root()))
+      if (entry.is_directory() && entry.path().filename().string()[0] != '.')
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+      if (fs::is_directory(library.root() / name / m.file)) return name;
+    return std::nullopt;
+  }
+
+  // Resolves a member; the code says what is missing.
+  std::uint16_t resolve(const std::string& text, MemberName& m, bool memberMustExist) const {
+    std::optional<MemberName> parsed = parseMemberName(text);
+    if (!parsed || parsed->member.empty()) return kBadData;
+    m = *parsed;
+    std::optional<std::string> lib = findLibrary(m);
+    if (!lib) return m.library.empty() ? kFileNotFound : kLibraryNotFound;
+    m.library = *lib;
+    if (!fs::is_directory(library.root() / m.library / m.file)) return kFileNotFound;
+    if (memberMustExist && !fs::exists(library.memberPath(m.library, m.file, m.member)))
+      return kMemberNotFound;
+    return kOk;
+  }
+
+  static std::string lockKey(const MemberName& m) {
+    return m.library + "/" + m.file + "(" + m.member + ")";
+  }
+
+  void readMember(std::string_view message, std::size_t at) {
+    const std::uint32_t options = u32(message, at);
+    at += 5;
+    const std::string spec = readText(message, at);
+    MemberName m;
+    std::uint16_t code = resolve(spec, m, true);
+    std::optional<std::vector<std::string>> records;
+    if (code == kOk) records = library.records(m.library, m.file, m.member);
+    std::string reply = replyHeader(code);
+    put32(reply, 0);
+    reply += stampOf(records ? &*records : nullptr);
+    out.push_back(reply);
+    if (code != kOk) return;
+    const bool withPrefix = options & kWithSequenceAndDate;
+    for (const std::string& r : *records) {
+      const std::string data = withPrefix ? r : r.substr(std::min(r.size(), kPrefixSize));
+      std::string unit;
+      put16(unit, static_cast<std::uint32_t>(data.size()));
+      out.push_back(unit + data);
+    }
+    out.push_back(endMarker(kOk));
+  }
+
+  void beginPut(std::string_view message, std::size_t at) {
+    const std::uint32_t options = u32(message, at);
+    at += 5;
+    const std::string spec = readText(message, at);
+    if (at + 2 <= message.size()) readText(message, at);  // attributes text: kept as is
+    std::string expected;
+    if (at + 2 <= message.size()) {
+      const std::uint16_t n = u16(message, at);
+      if (n > 0) expected = std::string(message.substr(at, std::size_t(n) + 2));
+    }
+    putOpen = true;
+    putMember = MemberName{};
+    putStamp = expected;
+    putWithPrefix = options & kWithSequenceAndDate;
+    putRecords.clear();
+    const std::uint16_t code = resolve(spec, putMember, false);
+    if (code != kOk) putMember.member.clear();
+    putCode = code;
+    if (uploadsDone) {
+      putRecords = std::move(preloaded);
+      preloaded.clear();
+      uploadsDone = false;
+      finishPut();
+    }
+  }
+  std::uint16_t putCode = kOk;
+
+  void putRecord(std::string_view unit) {
+    if (unit.size() < 2) return;
+    if (u16(unit, 0) == kEndMarker) {
+      finishPut();
+      return;
+    }
+    putRecords.emplace_back(unit.substr(2, std::min<std::size_t>(u16(unit, 0), unit.size() - 2)));
+  }
+
+  void finishPut() {
+    if (!putOpen) return;
+    putOpen = false;
+    std::uint16_t code = putCode;
+    std::vector<std::string> stored;
+    if (code == kOk) {
+      const std::string owner = library.lockOwner(lockKey(putMember));
+      if (!owner.empty() && owner != user) code = kMemberLocked;
+    }
+    std::optional<std::vector<std::string>> current;
+    if (code == kOk) current = library.records(putMember.library, putMember.file, putMember.member);
+    if (code == kOk && !putStamp.empty() && putStamp != stampOf(current ? &*current : nullptr))
+      code = kChanged;
+    if (code == kOk) {
+      // Records without their own prefix are numbered 1.00, 2.00 ... and
+      // dated today.
+      char today[8];
+      const std::time_t now = std::time(nullptr);
+      std::strftime(today, sizeof today, "%y%m%d", std::localtime(&now));
+      int number = 0;
+      for (const std::string& r : putRecords) {
+        ++number;
+        if (putWithPrefix && r.size() >= kPrefixSize) {
+          stored.push_back(r);
+        } else {
+          char sequence[16];
+          std::snprintf(sequence, sizeof sequence, "%04d00", number % 10000);
+          stored.push_back(host(std::string(sequence) + today) + r);
+        }
+      }
+      std::optional<MemberDescription> d =
+          library.describe(putMember.library, putMember.file, putMember.member);
+      MemberDescription description = d ? *d : MemberDescription{};
+      library.storeRecords(putMember.library, putMember.file, putMember.member, stored,
+                           &description);
+    }
+    std::string reply = replyHeader(code);
+    put32(reply, 0);
+    reply += stampOf(code == kOk ? &stored : nullptr);
+    out.push_back(reply);
+    putRecords.clear();
+  }
+
+  // One entry of a list or the fields of file information, as the bits ask.
+  std::string entryFields(std::uint32_t bits, const std::string& name,
+                          const std::optional<MemberDescription>& d, const fs::path& path,
+                          std::size_t size) const {
+    std::string entry;
+    if (bits & kInfoName) {
+      entry += '\0';
+      entry += hostText(name);
+      put16(entry, 0);  // no change-management name
+    }
+    if (bits & kInfoDate) {
+      std::time_t when = 0;
+      struct stat st {};
+      if (::stat(path.c_str(), &st) == 0) when = st.st_mtime;
+      std::tm t{};
+      localtime_r(&when, &t);
+      put16(entry, static_cast<std::uint32_t>(t.tm_year + 1900));
+      for (int v : {t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0})
+        entry += static_cast<char>(v);
+    }
+    if (bits & kInfoSize) put32(entry, static_cast<std::uint32_t>(size));
+    if (bits & kInfoRecordLength) put32(entry, d ? static_cast<std::uint32_t>(d->recordLength) : 0);
+    if (bits & kInfoRecordFormat) entry += '\1';
+    if (bits & kInfoType) entry += hostText(d ? d->type : "");
+    if (bits & kInfoText) entry += hostText(d ? d->text : "");
+    return entry;
+  }
+
+  void fileInfo(std::string_view message, std::size_t at) {
+    const std::uint32_t asked = u32(message, at) & kInfoSupported;
+    at += 5;
+    const std::string spec = readText(message, at);
+    MemberName m;
+    const std::uint16_t code = resolve(spec, m, true);
+    std::string reply = replyHeader(code);
+    put32(reply, code == kOk ? asked : 0);
+    if (code == kOk) {
+      const auto records = library.records(m.library, m.file, m.member);
+      reply += entryFields(asked, m.member, library.describe(m.library, m.file, m.member),
+                           library.memberPath(m.library, m.file, m.member),
+                           records ? records->size() : 0);
+    }
+    out.push_back(reply);
+  }
+
+  void list(std::string_view message, std::size_t at) {
+    std::uint32_t bits = u32(message, at) & (kInfoSupported | kInfoType);
+    at += 4;
+    const std::string text = readText(message, at);
+    if (!(bits & ~kInfoName)) bits |= kListDefault;
+    bits |= kInfoName;
+    const std::string lib = keywordValue(text, "LIB"), file = keywordValue(text, "FILE");
+    std::string pattern = keywordValue(text, "MBR");
+    std::string types = keywordValue(text, "MBRTYPE");
+    if (pattern.empty()) pattern = "*ALL";
+    if (types.empty()) types = "*ALL";
+    std::vector<std::string> entries;
+    std::uint16_t code = kOk;
+    MemberName where{lib, file, ""};
+    if ((!lib.empty() && !validName(lib)) || !validName(file)) {
+      code = kBadData;
+    } else if (std::optional<std::string> found = findLibrary(where); !found) {
+      code = lib.empty() ? kFileNotFound : kLibraryNotFound;
+    } else if (!fs::is_directory(library.root() / *found / file)) {
+      code = kFileNotFound;
+    } else {
+      std::vector<std::string> members;
+      for (const auto& e : fs::directory_iterator(library.root() / *found / file))
+        if (e.path().extension() == ".MBR") members.push_back(e.path().stem().string());
+      std::sort(members.begin(), members.end());
+      for (const std::string& name : members) {
+        if (!wildcard(pattern, name)) continue;
+        const auto d = library.describe(*found, file, name);
+        if (types != "*ALL" && !wildcard(types, upper(d ? d->type : ""))) continue;
+        const auto records = library.records(*found, file, name);
+        entries.push_back(entryFields(bits, name, d, library.memberPath(*found, file, name),
+                                      records ? records->size() : 0));
+      }
+      if (entries.empty()) code = kNullList;
+    }
+    std::string reply = replyHeader(code);
+    put32(reply, bits);
+    out.push_back(reply);
+    for (std::string& e : entries) out.push_back(std::move(e));
+  }
+
+  void lockRequest(std::string_view message, std::size_t at) {
+    const std::uint32_t options = u32(message, at);
+    at += 5;
+    const std::string spec = readText(message, at);
+    MemberName m;
+    std::uint16_t code = resolve(spec, m, true);
+    std::string reply;
+    if (code == kOk && (options & kTakeLock)) {
+      if (!library.lock(lockKey(m), user)) code = kMemberLocked;
+      const auto records = library.records(m.library, m.file, m.member);
+      reply = replyHeader(code) + stampOf(code == kOk && records ? &*records : nullptr);
+    } else {
+      if (code == kOk && !library.unlock(lockKey(m), user)) code = kObjectLocked;
+      reply = replyHeader(code);
+    }
+    out.push_back(reply);
+  }
+
+  void deleteMember(std::string_view message, std::size_t at) {
+    at += 1;
+    const std::string spec = readText(message, at);
+    std::string expected;
+    if (at + 2 <= message.size() && u16(message, at) > 0)
+      expected = std::string(message.substr(at, std::size_t(u16(message, at)) + 2));
+    MemberName m;
+    std::uint16_t code = resolve(spec, m, true);
+    if (code == kOk) {
+      const std::string owner = library.lockOwner(lockKey(m));
+      if (!owner.empty() && owner != user) code = kMemberLocked;
+    }
+    if (code == kOk && !expected.empty()) {
+      const auto records = library.records(m.library, m.file, m.member);
+      if (expected != stampOf(records ? &*records : nullptr)) code = kChanged;
+    }
+    if (code == kOk) {
+      const fs::path path = library.memberPath(m.library, m.file, m.member);
+      std::error_code ignored;
+      fs::remove(path, ignored);
+      fs::remove(path.parent_path() / (m.member + ".ATR"), ignored);
+    }
+    out.push_back(replyHeader(code));
+  }
+
+  void request(std::string_view message) {
+    const std::uint16_t group = u16(message, 0), function = u16(message, 2);
+    if (group == 1) {
+      switch (function) {
+        case 1: return readMember(message, 4);
+        case 3: return beginPut(message, 4);
+        case 4: return fileInfo(message, 4);
+        case 5: return list(message, 4);
+        case 6: return deleteMember(message, 4);
+        case 9: return lockRequest(message, 4);
+        default: break;
+      }
+    }
+    out.push_back(replyHeader(group == 1 ? kBadOpcode : kNotSupported));
+  }
+};
+
+HostSession::HostSession(HostLibrary& library, std::string user)
+    : state_(std::make_unique<State>(library, upper(std::move(user)))) {}
+
+HostSession::~HostSession() = default;
+
+void HostSession::take(std::string_view unit, std::string_view /*program*/) {
+  if (unit.empty()) return;
+  try {
+    if (state_->putOpen)
+      state_->putRecord(unit);
+    else
+      state_->request(unit);
+  } catch (const std::exception&) {
+    // A message too short for its own fields.
+    state_->putOpen = false;
+    state_->out.push_back(replyHeader(kBadData));
+  }
+}
+
+std::vector<std::string> HostSession::endOfTurn() {
+  // The workstation's turn ends a put whose end marker did not come.
+  if (state_->putOpen) state_->finishPut();
+  return answer();
+}
+
+std::vector<std::string> HostSession::answer() {
+  std::vector<std::string> units(state_->out.begin(), state_->out.end());
+  state_->out.clear();
+  return units;
+}
+
+// ---------------------------------------------------------------------------
+
+HostJob::HostJob(std::filesystem::path root, std::string user, int ccsid)
+    : library_(std::make_unique<HostLibrary>(std::move(root), ccsid)),
+      session_(std::make_unique<HostSession>(*library_, std::move(user))) {}
+
+HostJob::~HostJob() = default;
+
+std::string HostJob::call(const std::string& program, const std::string& request, bool first,
+                          const std::string& uploaded) {
+  // Each upload is what the workstation handed over: an upload record, its
+  // own 2-byte length and the record; FF FF alone ends the records.
+  for (std::size_t at = 0; at + 2 <= uploaded.size();) {
+    const std::size_t n = u16(uploaded, at);
+    const std::string_view item = std::string_view(uploaded).substr(at + 2, n);
+    at += 2 + n;
+    if (item.size() < 2 || u16(item, 0) == kEndMarker) break;
+    session_->preloadRecord(item.substr(2, u16(item, 0)));
+  }
+  if (!uploaded.empty()) session_->uploadsComplete();
+  session_->take(request, program);
+  // "*NO" sends usually have nothing due; a put request after its uploads has.
+  (void)first;
+  std::string answer;
+  for (const std::string& unit : session_->answer()) {
+    put16(answer, static_cast<std::uint32_t>(unit.size()));
+    answer += unit;
+  }
+  return answer;
+}
+
+void HostSession::preloadRecord(std::string_view record) {
+  state_->preloaded.emplace_back(record);
+}
+
+void HostSession::uploadsComplete() { state_->uploadsDone = true; }
+
+fs::path defaultHostRoot() {
+  if (const char* root = std::getenv("OSTRIN_HOST_ROOT"); root && *root) return root;
+  return plat::runtimeDir() / "hostfs";
+}
+
+}  // namespace hostsim

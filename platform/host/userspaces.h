@@ -1,0 +1,26 @@
+// User spaces of the stand-in host: the reply spaces that the communication
+// daemon's host programs leave for the workstation, which reads their
+// attributes and contents with the host's user-space APIs. One file per
+// user and space: <run-time directory>/hostspaces/<USER>/<NAME>.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+// Replaces the space whole (a reader never sees half of it).
+void writeUserSpace(const std::string& user, const std::string& name, const std::string& bytes);
+void deleteUserSpace(const std::string& user, const std::string& name);
+std::optional<std::string> readUserSpace(const std::string& user, const std::string& name);
+
+// The host APIs on user spaces, as a remote program call gives them:
+// "QUSRUSAT" (attributes: receiver, its length, format, qualified name,
+// error code) and "QUSRTVUS" (qualified name, start from 1, length, receiver,
+// error code). The parameters are the call's data in host form; outputs are
+// written into them. False for any other program.
+bool callUserSpaceApi(const std::string& program, const std::string& user, int ccsid,
+                      std::vector<std::string>& parameters);
+
+}  // namespace hostsim
