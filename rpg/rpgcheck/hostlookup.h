@@ -1,0 +1,29 @@
+// The host look-ups the reader needs: the main source read from a local
+// file, and /COPY members. With a local run a member is looked for as a file
+// beside the sources; without a host link a host member cannot be had.
+#pragma once
+
+#include <string>
+
+#include "rpg/rpgcheck/rpgstate.h"
+
+namespace rpgcheck {
+
+// Status values of open_copy_member.
+constexpr int kCopyOpened = 0;
+constexpr int kCopyHostUnreachable = 1;
+constexpr int kCopyNotFound = 7;
+constexpr int kCopyOpenedWithNote = 14;
+
+// Opens the local file at path for the reader; false when it cannot be read.
+bool open_local_source(const std::string& path, open_source& source);
+// Reads the next physical line into out (at most max bytes kept, the rest of
+// a longer line dropped); false at the end or after an error.
+bool read_local_line(open_source& source, std::string& out, std::size_t max);
+void close_local_source(open_source& source);
+
+// Looks for a /COPY member and opens it into source (kind, path, names).
+int open_copy_member(const std::string& library, const std::string& file, const std::string& member,
+                     open_source& source);
+
+}  // namespace rpgcheck

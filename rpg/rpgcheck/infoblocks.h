@@ -1,0 +1,44 @@
+// Framed information blocks of the listing (a /COPY member that was
+// included, a data area, match fields, the alternate collating sequence, a
+// pair of names, a one-line note) and the table of /COPY members. Each block
+// first lists the messages pending under the current statement, and nothing
+// is written without a listing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rpgcheck {
+
+// The /COPY member block (only with *SHOWCPY).
+struct copy_member_info {
+  std::string name_entry;  // the member's 10-character name entry
+  std::string library, file, member;
+  std::string changed;     // change date and time fields
+  std::string text;        // the member's text, or blank
+  int source_id = 0;
+};
+void list_copy_member_block(const copy_member_info& member);
+void list_data_area_block(const std::string& name, int source_id);
+
+// Match fields M1-M9: length 0 when the level is not used; data_class 'D',
+// 'T' or 'Z' for a date, time or timestamp, else blank.
+struct match_field {
+  int length;
+  char data_class;
+};
+void list_match_fields_block(const match_field (&levels)[9], int source_id);
+
+// The alternate collating sequence (256-byte table), with its title when asked.
+void list_altseq_block(const unsigned char* table, bool with_title);
+// Two names of an item (kind 2 selects the second pair of labels).
+void list_name_pair_block(int kind, const std::string& first, const std::string& second);
+// A one-line note (RNT2500, RNT2501 or RNT2514).
+void list_note_block(std::uint32_t message);
+
+// The table of /COPY members (when more than one source was opened).
+void list_copy_member_table();
+
+constexpr std::uint32_t kMsgNoteControlKeywords = 866;  // RNT2514
+
+}  // namespace rpgcheck

@@ -1,0 +1,102 @@
+// Control specifications through the real entry: keyword checks at their
+// columns, the values they set for the rest of the run, and the default
+// control specification of the workstation.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "runfixture.h"
+
+namespace {
+
+using rpgtest::briefs;
+using rpgtest::cols;
+using rpgtest::lines;
+using rpgtest::verify_lines;
+
+std::string h(const std::string& keywords) { return cols({{6, "H"}, {7, keywords}}); }
+std::string d_inz(const std::string& name, const std::string& type, const std::string& value) {
+  return cols({{6, "D"}, {7, name}, {24, "S"}, {40, type}, {44, "INZ(" + value + ")"}});
+}
+
+struct control_case {
+  const char* name;
+  lines source;
+  briefs expected;
+};
+
+TEST(ControlKeywords, ParametersAreCheckedAtTheirColumns) {
+  const control_case cases[] = {
+      {"a clean control statement", {h("DFTACTGRP(*NO) ACTGRP('QILE') OPTION(*SRCSTMT:*NODEBUGIO)")}, {}},
+      {"second value of an OPTION pair", {h("OPTION(*SECLVL:*NOSECLVL)")}, {"RNF1331@1:22"}},
+      {"DATEDIT word too short", {h("DATEDIT(*MD)")}, {"RNF1008@1:15"}},
+      {"DATEDIT in lower case with a separator", {h("DATEDIT(*dmy.)")}, {}},
+      {"CURSYM of a reserved character", {h("CURSYM('C')")}, {"RNF1009@1:14"}},
+      {"CURSYM of two characters", {h("CURSYM('$$')")}, {"RNF1009@1:14"}},
+      {"COPYNEST of 0", {h("COPYNEST(0)")}, {"RNF1309@1:16"}},
+      {"COPYNEST of 4000", {h("COPYNEST(4000)")}, {"RNF1309@1:16"}},
+      {"CCSID *GRAPH twice", {h("CCSID(*GRAPH:*IGNORE)"), h("CCSID(*GRAPH:*IGNORE)")}, {"RNF1013@2:13"}},
+      {"CCSID *GRAPH:*SRC", {h("CCSID(*GRAPH:*SRC)")}, {"RNF1017@1:20"}},
+      {"CCSID *UCS2:0", {h("CCSID(*UCS2:0)")}, {"RNF1015@1:19"}},
+      {"TEXT(*BLANKS) is refused", {h("TEXT(*BLANKS)")}, {"RNF1339@1:12"}},
+      {"TEXT(*BLANK) is accepted", {h("TEXT(*BLANK)")}, {}},
+      {"a keyword twice in one statement", {h("DATFMT(*ISO) DATFMT(*YMD)")}, {"RNF1302@1:20"}},
+      {"a keyword on two statements", {h("DATFMT(*ISO)"), h("DATFMT(*YMD)")}, {}},
+      {"date format with a wrong separator", {h("DATFMT(*ISO.)")}, {"RNF0613@1:14"}},
+      {"date format of the century group", {h("DATFMT(*CYMD)")}, {"RNF0617@1:14"}},
+      {"date format without separators", {h("DATFMT(*ISO0)")}, {"RNF0619@1:14"}},
+      {"time format that is a date format", {h("TIMFMT(*MDY)")}, {"RNF0614@1:14"}},
+      {"no control keyword", {h("NOSUCH(1)")}, {"RNF1301@1:7"}},
+      {"DFTNAME not a name", {h("DFTNAME(1ABC)")}, {"RNF1257@1:15"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(verify_lines(c.source).brief(), c.expected);
+  }
+}
+
+TEST(ControlKeywords, DateAndTimeFormatsGovernTheLiteralsThatFollow) {
+  const control_case cases[] = {
+      {"*MDY accepts its own form", {h("DATFMT(*MDY)"), d_inz("D1", "D", "D'12/31/99'")}, {}},
+      {"*MDY refuses an ISO text", {h("DATFMT(*MDY)"), d_inz("D1", "D", "D'2000-01-01'")}, {"RNF0305@2:48"}},
+      {"*MDY- takes its separator", {h("DATFMT(*MDY-)"), d_inz("D1", "D", "D'12-31-99'")}, {}},
+      {"*HMS: takes its separator", {h("TIMFMT(*HMS:)"), d_inz("T1", "T", "T'13:45:00'")}, {}},
+      {"without a control statement *ISO", {d_inz("D1", "D", "D'12/31/99'")}, {"RNF0305@1:48"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(verify_lines(c.source).brief(), c.expected);
+  }
+}
+
+TEST(ControlKeywords, CopyNestingLimitComesFromCopynest) {
+  const std::string copy = cols({{7, "/COPY NEST"}});
+  const auto outcome = verify_lines({h("COPYNEST(1)"), copy}, {{"NEST.rpgle", {copy}}});
+  EXPECT_EQ(outcome.brief(), (briefs{"RNF0276@2/1:6"}));
+}
+
+TEST(ControlKeywords, DefaultControlSpecificationIsReadOnlyWithoutControlStatements) {
+  testsupport::UserDirs dirs("rpgcontrol");
+  const auto ini = dirs.path() / "ini";
+  std::filesystem::create_directories(ini);
+  {
+    std::ofstream out(ini / "ILEHSPEC.IRP");
+    out << "\n" << h("DATFMT(*YMD)") << "\n";
+  }
+  testsupport::ScopedEnv env("MERROWINIDIR", ini.string());
+  // The source's own definitions follow the default's date format.
+  EXPECT_EQ(verify_lines({d_inz("D1", "D", "D'99/12/31'")}).brief(), briefs{});
+  // A control statement of the source: the default file is not read.
+  EXPECT_EQ(verify_lines({h("OPTION(*SRCSTMT)"), d_inz("D1", "D", "D'99/12/31'")}).brief(),
+            (briefs{"RNF0305@2:48"}));
+  // Faults of the default file are reported against it as a source of its own.
+  {
+    std::ofstream out(ini / "ILEHSPEC.IRP");
+    out << h("CURSYM('C')") << "\n";
+  }
+  const auto outcome = verify_lines({d_inz("D1", "D", "D'2024-02-29'")});
+  EXPECT_EQ(outcome.brief(), (briefs{"RNF1009@2/1:14"}));
+  EXPECT_NE(outcome.events.find("ILEHSPEC.IRP"), std::string::npos);
+}
+
+}  // namespace

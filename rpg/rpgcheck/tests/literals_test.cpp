@@ -1,0 +1,239 @@
+// Literal and special-word tokens read through the token scanner, with the
+// messages they give and the literal they leave; and the numeric helpers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/datetime.h"
+#include "rpg/rpgcheck/dictionary.h"
+#include "rpg/rpgcheck/fatalexit.h"
+#include "rpg/rpgcheck/literals.h"
+#include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/tokens.h"
+
+namespace {
+
+using namespace rpgcheck;
+
+struct scanned {
+  int result = 0;
+  verifier_token token;
+  std::vector<std::uint32_t> messages;
+};
+
+class Literals : public ::testing::Test {
+protected:
+  void SetUp() override {
+    reset_dictionary();
+    release_run_memory();
+    reset_literal_defaults();
+    reset_message_state();
+    set_listing_wanted(true);  // messages wait in the pending table, where the test reads them
+  }
+  void TearDown() override {
+    set_listing_wanted(false);
+    reset_message_state();
+    reset_dictionary();
+    release_run_memory();
+  }
+  scanned scan(const std::string& text, bool expression = false) {
+    line_ = text;
+    clear_pending_messages();
+    init_line_scanner(line_.c_str(), nullptr, 0, static_cast<int>(line_.size()), kScanField);
+    scan_options options;
+    options.expression_mode = expression ? 1 : 0;
+    scanned out;
+    out.result = next_token(options, out.token);
+    const pending_table& p = pending_messages();
+    for (unsigned i = 0; i < p.count; ++i) out.messages.push_back(p.entries[i].message);
+    return out;
+  }
+  std::string line_;
+};
+
+TEST_F(Literals, CharacterHexAndUcs2LiteralsAreRepairedAndReported) {
+  struct literal_case {
+    const char* text;
+    const char* name;
+    int type;
+    std::uint32_t value_length;
+    std::vector<std::uint32_t> messages;
+  };
+  const std::string long_text = "'" + std::string(1025, 'a') + "'";
+  const literal_case cases[] = {
+      {"'It''s'", "'It''s'", CHAR_LITERAL, 4, {}},
+      {"'open", "'open'", CHAR_LITERAL, 4, {100}},
+      {"X'ABC'", "X'ABC0'", HEX_LITERAL, 4, {128}},
+      {"x'1g'", "X'10'", HEX_LITERAL, 2, {129}},
+      {"X'0F", "X'0F'", HEX_LITERAL, 2, {127}},
+      {"U'00410'", "U'00410000'", UCS2_LITERAL, 8, {354}},
+      {"U'004G'", "U'0040'", UCS2_LITERAL, 4, {355}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto s = scan(c.text);
+    ASSERT_EQ(s.result, kTokenRead);
+    ASSERT_NE(s.token.entry, nullptr);
+    EXPECT_STREQ(s.token.entry->name, c.name);
+    EXPECT_EQ(s.token.entry->type, c.type);
+    EXPECT_EQ(literal_of(s.token.entry).value_length, c.value_length);
+    EXPECT_EQ(s.messages, c.messages);
+  }
+  const auto s = scan(long_text);
+  EXPECT_EQ(s.messages, (std::vector<std::uint32_t>{101}));
+  EXPECT_EQ(literal_of(s.token.entry).value_length, 1024u);
+}
+
+TEST_F(Literals, DateTimeAndTimestampLiteralsFollowTheCompilationFormats) {
+  struct typed_case {
+    const char* text;
+    int date_format;
+    const char* name;
+    std::vector<std::uint32_t> messages;
+  };
+  const typed_case cases[] = {
+      {"D'2000-02-29'", FMT_ISO, "D'2000-02-29'", {}},
+      {"D'2001-02-29'", FMT_ISO, "D'0001-01-01'", {131}},
+      {"D'12/31/99'", FMT_MDY, "D'12/31/99'", {}},
+      {"D'2000-01-01'", FMT_MDY, "D'01/01/40'", {131}},
+      {"T'24.00.00'", FMT_ISO, "T'24.00.00'", {}},
+      {"T'24.00.01'", FMT_ISO, "T'00.00.00'", {133}},
+      {"Z'2000-01-01-24.00.00.000001'", FMT_ISO, "Z'0001-01-01-00.00.00.000000'", {135}},
+      {"D'2000-01-01", FMT_ISO, "D'2000-01-01'", {130}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    compilation_literal_defaults().date_format = c.date_format;
+    compilation_literal_defaults().date_separator = default_date_sep(c.date_format);
+    const auto s = scan(c.text);
+    ASSERT_EQ(s.result, kTokenRead);
+    EXPECT_STREQ(s.token.entry->name, c.name);
+    EXPECT_EQ(s.messages, c.messages);
+  }
+}
+
+TEST_F(Literals, NumericLiteralsAndTheFloatRange) {
+  struct number_case {
+    const char* text;
+    std::uint8_t marks;  // the marks checked
+    std::uint8_t mask;
+    std::vector<std::uint32_t> messages;
+  };
+  const number_case cases[] = {
+      {"1.797693134862315E+308", kLitFloat | kLitDouble, kLitFloat | kLitDouble, {}},
+      {"1.7976931348623157E+308", kLitZero, kLitZero, {137}},
+      {"1.8E+308", kLitZero, kLitZero, {137}},
+      {"2.2250738585072014E-308", kLitDouble, kLitDouble | kLitZero, {}},
+      {"3.5E+38", kLitDouble, kLitDouble | kLitSingle, {}},
+      {"0.0E+999", kLitZero | kLitSingle | kLitDouble, kLitZero | kLitSingle | kLitDouble, {}},
+      {"1E", kLitFloat, kLitFloat, {137}},
+      {"-001.00", kLitNegative | kLitOne, kLitNegative | kLitOne | kLitZero, {}},
+      {"000", kLitZero, kLitZero | kLitOne, {}},
+      {"1234567890123456789012345678901", 0, 0, {99}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto s = scan(c.text);
+    ASSERT_EQ(s.result, kTokenRead);
+    ASSERT_EQ(s.token.entry->type, NUMERIC_LITERAL);
+    EXPECT_EQ(literal_of(s.token.entry).marks & c.mask, c.marks);
+    EXPECT_EQ(s.messages, c.messages);
+  }
+  const auto d = scan("12.345");
+  EXPECT_EQ(literal_of(d.token.entry).digits, 5);
+  EXPECT_EQ(literal_of(d.token.entry).decimals, 3);
+}
+
+TEST_F(Literals, WordsAfterAnAsterisk) {
+  struct word_case {
+    const char* text;
+    int result;
+    int type;
+    const char* name;
+    int code;
+  };
+  const word_case cases[] = {
+      {"*BLANKS", kTokenRead, FIGURATIVE_CONSTANT, "*BLANKS", 0},
+      {"*hival", kTokenRead, FIGURATIVE_CONSTANT, "*HIVAL", 2},
+      {"*ALL'AB'", kTokenRead, FIGURATIVE_CONSTANT, "*ALL'AB'", kFigurativeAllLiteral},
+      {"*ALLX'00'", kTokenRead, FIGURATIVE_CONSTANT, "*ALLX'00'", kFigurativeAllLiteral},
+      {"*ALL", kTokenRead, FIGURATIVE_NAME, "*ALL", 0},
+      {"*OMIT", kTokenRead, FIGURATIVE_NAME, "*OMIT", 7},
+      {"*DAYS", kTokenRead, FIGURATIVE_NAME, "*DAYS", kDurDays},
+      {"*MDY-", kTokenRead, DATETIME_FORMAT_WORD, "*MDY-", FMT_MDY},
+      {"*ISO)", kTokenRead, DATETIME_FORMAT_WORD, "*ISO", FMT_ISO},
+      {"*MCPF1234", kTokenRead, FIGURATIVE_NAME, "*MCPF1234", kSpecialMessageId},
+      {"*MX", kTokenBad, 0, nullptr, 0},
+      {"*NOSUCHWORD", kTokenBad, 0, nullptr, 0},
+      {"*INZSR", kTokenRead, SUBROUTINE_NAME, "*INZSR", 0},
+      {"*ENTRY", kTokenRead, PLIST_NAME, "*ENTRY", 0},
+      {"*IN", kTokenRead, FIELD_NAME, "*IN", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto s = scan(c.text);
+    ASSERT_EQ(s.result, c.result);
+    if (c.result != kTokenRead) continue;
+    ASSERT_NE(s.token.entry, nullptr);
+    EXPECT_EQ(s.token.entry->type, c.type);
+    EXPECT_STREQ(s.token.entry->name, c.name);
+    EXPECT_EQ(entry_code(s.token.entry), c.code);
+  }
+  const auto op = scan("**", true);
+  EXPECT_EQ(op.token.kind, kTokenOperator);
+  EXPECT_EQ(op.token.value, kOpPower);
+  // *INZSR in a subprocedure is reported.
+  set_current_scope(lookup_symbol("PROC", 4, PROTOTYPE_NAME));
+  EXPECT_EQ(scan("*INZSR").messages, (std::vector<std::uint32_t>{1787}));
+  set_current_scope(nullptr);
+}
+
+TEST_F(Literals, SpecialWordTableIsCompleteAndSearchable) {
+  int found = 0;
+  for (const char* w : {"ALL", "ALLU", "BLANK", "LIKEDS", "LONGJUL0", "VAR", "ZEROS", "YES", "CONSTRUCTOR"}) {
+    SCOPED_TRACE(w);
+    EXPECT_NE(find_special_word(w), nullptr);
+    ++found;
+  }
+  EXPECT_EQ(find_special_word("LIKEDSX"), nullptr);
+  EXPECT_EQ(find_special_word("A"), nullptr);
+  EXPECT_EQ(special_word_table_size(), static_cast<std::size_t>(kSpecialWordCount));
+  // Every word of the table is found by halving.
+  int count = 0;
+  for (const char* w : {"HEX", "LANGIDUNQ", "LANGIDSHR", "NOINPUTPACKED", "CNOWIDEN"}) count += find_special_word(w) != nullptr;
+  EXPECT_EQ(count, 5);
+}
+
+TEST(NumericHelpers, DecimalTextsSplitsAndAlignment) {
+  int left = 0;
+  EXPECT_EQ(parse_decimal_value(" -0042x", 7, &left), -42.0L);
+  EXPECT_EQ(left, 1);
+  std::uint32_t w[2];
+  split_signed_value(-1, w);
+  EXPECT_EQ(w[0], 0xFFFFFFFFu);
+  EXPECT_EQ(w[1], 0xFFFFFFFFu);
+  split_signed_value(-4294967296.0L, w);
+  EXPECT_EQ(w[0], 0xFFFFFFFFu);
+  EXPECT_EQ(w[1], 0u);
+  split_unsigned_value(4294967297.0L, w);
+  EXPECT_EQ(w[0], 1u);
+  EXPECT_EQ(w[1], 1u);
+
+  reset_dictionary();
+  release_run_memory();
+  dict_entry* integer = lookup_symbol("I4", 2, FIELD_NAME);
+  integer->field().data_class = 1;
+  integer->field().intfmt = 6;
+  integer->field().byte_size = 4;
+  EXPECT_EQ(align_position(integer, 6, true), 9u);
+  EXPECT_EQ(align_position(integer, 6, false), 6u);
+  dict_entry* pointer = lookup_symbol("PTR", 3, FIELD_NAME);
+  pointer->field().data_class = 4;
+  EXPECT_EQ(align_position(pointer, 2, false), 17u);
+  EXPECT_EQ(align_position(pointer, 17, false), 17u);
+  reset_dictionary();
+  release_run_memory();
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "runfixture.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace rpgtest {
+
+std::vector<std::string> run_outcome::brief() const {
+  std::vector<std::string> out;
+  for (const auto& m : messages) {
+    std::string s = m.id + "@";
+    if (m.file != 1) s += std::to_string(m.file) + "/";
+    s += std::to_string(m.line) + ":" + std::to_string(m.start_column);
+    out.push_back(s);
+  }
+  return out;
+}
+
+fixture_dir::fixture_dir() : dir_("rpgfront") {}
+
+std::filesystem::path fixture_dir::write(const std::string& name, const std::vector<std::string>& lines) {
+  const auto file = dir_.path() / name;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  for (const auto& line : lines) out << line << '\n';
+  return file;
+}
+
+run_outcome fixture_dir::verify(const std::string& name, rpgcheck::verify_options* options,
+                                const std::string& system) {
+  rpgcheck::verify_options defaults;
+  if (!options) {
+    rpgcheck::set_default_options(defaults);
+    options = &defaults;
+  }
+  const std::string source = (dir_.path() / name).string();
+  const std::string events = (dir_.path() / "run.EVT").string();
+  std::filesystem::remove(events);
+  rpgcheck::verify_call_block block{system.c_str(), source.c_str(), events.c_str(), options};
+  run_outcome outcome;
+  outcome.result = LScompCall(nullptr, rpgcheck::kCallRunWithoutEditor, nullptr, nullptr,
+                              reinterpret_cast<void**>(&block));
+  outcome.events = testsupport::readFile(events);
+  outcome.messages = parse_events(outcome.events);
+  return outcome;
+}
+
+std::vector<event_message> parse_events(const std::string& text) {
+  std::vector<event_message> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("ERROR ", 0) != 0) continue;
+    std::istringstream fields(line);
+    std::string word, letter;
+    int revision = 0, annotation = 0, length = 0;
+    long stmt = 0, start_line = 0, end_line = 0;
+    event_message m;
+    fields >> word >> revision >> m.file >> annotation >> stmt >> start_line >> m.start_column >> end_line >>
+        m.end_column >> m.id >> letter >> m.severity >> length;
+    m.line = stmt;
+    std::getline(fields, m.text);
+    if (!m.text.empty() && m.text[0] == ' ') m.text.erase(0, 1);
+    while (!m.text.empty() && (m.text.back() == '\r' || m.text.back() == '\n')) m.text.pop_back();
+    out.push_back(m);
+  }
+  return out;
+}
+
+run_outcome verify_lines(const std::vector<std::string>& lines,
+                         const std::map<std::string, std::vector<std::string>>& members,
+                         const std::vector<std::string>& defines) {
+  fixture_dir dir;
+  dir.write("main.rpgle", lines);
+  for (const auto& [name, text] : members) dir.write(name, text);
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  for (std::size_t i = 0; i < defines.size(); ++i) {
+    char* slot = options.define_names + i * rpgcheck::kConditionNameSlot;
+    std::memset(slot, ' ', rpgcheck::kConditionNameSlot);
+    std::memcpy(slot, defines[i].data(), defines[i].size());
+  }
+  options.define_count = static_cast<std::uint16_t>(defines.size());
+  options.define_given = defines.empty() ? 0 : 1;
+  return dir.verify("main.rpgle", &options);
+}
+
+std::string cols(std::initializer_list<std::pair<int, std::string>> parts) {
+  std::string line;
+  for (const auto& [column, text] : parts) {
+    const std::size_t at = static_cast<std::size_t>(column - 1);
+    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+    line.replace(at, text.size(), text);
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+}  // namespace rpgtest

@@ -1,0 +1,69 @@
+// Runs small RPG sources through the verifier's entry (call type 911) in a
+// temporary folder and reads back the events file.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/rpgcheck.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace rpgtest {
+
+// One ERROR record of the events file.
+struct event_message {
+  int file = 0;
+  long line = 0;
+  long start_column = 0;
+  long end_column = 0;
+  std::string id;
+  int severity = 0;
+  std::string text;
+};
+
+struct run_outcome {
+  int result = -1;
+  std::vector<event_message> messages;
+  std::string events;  // the whole events file
+  // "ID@line:column" of each message, in order; file numbers other than 1
+  // are written "ID@file/line:column".
+  std::vector<std::string> brief() const;
+};
+
+class fixture_dir {
+public:
+  fixture_dir();
+  const std::filesystem::path& path() const { return dir_.path(); }
+  // Writes a file of the folder from lines (each ended by a line feed).
+  std::filesystem::path write(const std::string& name, const std::vector<std::string>& lines);
+  // Verifies the named file of the folder.
+  run_outcome verify(const std::string& name, rpgcheck::verify_options* options = nullptr,
+                     const std::string& system = "LOCAL");
+
+private:
+  testsupport::TempDir dir_;
+};
+
+// Verifies lines written as "main.rpgle" of a fresh folder, with members
+// beside it (name -> lines).
+run_outcome verify_lines(const std::vector<std::string>& lines,
+                         const std::map<std::string, std::vector<std::string>>& members = {},
+                         const std::vector<std::string>& defines = {});
+
+std::vector<event_message> parse_events(const std::string& text);
+
+// A fixed-form line built from texts placed at 1-based columns:
+// cols({{6, "P"}, {7, "Proc1"}, {24, "B"}}).
+std::string cols(std::initializer_list<std::pair<int, std::string>> parts);
+
+using lines = std::vector<std::string>;
+// Messages as run_outcome::brief gives them.
+using briefs = std::vector<std::string>;
+
+// Lines the tables use: a calculation that ends the program, and a
+// definition, which after a calculation reports RNF0257 wherever it is read.
+inline const std::string kCalcLine = cols({{6, "C"}, {26, "SETON"}, {71, "LR"}});
+inline const std::string kDefinitionLine = cols({{6, "D"}, {7, "Name"}, {24, "S"}, {40, "10A"}});
+
+}  // namespace rpgtest
