@@ -1,0 +1,353 @@
+// The prompt controls: a label and combination boxes, check boxes with a
+// third state, lists of such check items.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/classlib/iexception.h"
+#include "platform/promptkit/promptkit.h"
+
+namespace {
+
+QString toQ(const IString& s) { return QString::fromLocal8Bit(s.c_str()); }
+IString fromQ(const QString& s) { return IString(s.toLocal8Bit().toStdString()); }
+
+IString trimmed(IString s) { return s.strip(); }
+
+QWidget* makeComposite(QWidget* container) {
+  auto* w = new QWidget(container);
+  auto* grid = new QGridLayout(w);
+  grid->setContentsMargins(0, 2, 0, 2);
+  grid->setHorizontalSpacing(8);
+  // Labels of every control line up: one column width for all of them.
+  grid->setColumnMinimumWidth(0, 170);
+  return w;
+}
+
+QComboBox* makeCombo(QWidget* parent, MrwValueList values, uint32_t maxLength) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  for (MrwValueList v = values; v && *v; ++v) box->addItem(QString::fromLocal8Bit(*v));
+  if (maxLength && box->lineEdit()) box->lineEdit()->setMaxLength(int(maxLength));
+  box->setMinimumContentsLength(int(maxLength ? std::min<uint32_t>(maxLength, 24) : 12));
+  return box;
+}
+
+// A box starts at the command's default when its list offers it, else at
+// its first value.
+void selectDefault(QComboBox* box) {
+  const int i = box->findText(QString::fromLocal8Bit(kCommandDefault));
+  if (i >= 0)
+    box->setCurrentIndex(i);
+  else if (box->count())
+    box->setCurrentIndex(0);
+}
+
+Qt::CheckState qtState(MrwLabel3StateCheckBox::State s) {
+  return s == MrwLabel3StateCheckBox::selected      ? Qt::Checked
+         : s == MrwLabel3StateCheckBox::notSelected ? Qt::Unchecked
+                                                    : Qt::PartiallyChecked;
+}
+
+MrwLabel3StateCheckBox::State ourState(Qt::CheckState s) {
+  return s == Qt::Checked     ? MrwLabel3StateCheckBox::selected
+         : s == Qt::Unchecked ? MrwLabel3StateCheckBox::notSelected
+                              : MrwLabel3StateCheckBox::commandDefault;
+}
+
+}  // namespace
+
+struct UIparm::Widgets {
+  QWidget* root = nullptr;
+  QGridLayout* grid = nullptr;
+  QComboBox* combo1 = nullptr;
+  QComboBox* combo2 = nullptr;
+  std::vector<QCheckBox*> checks;
+};
+
+UIparm::UIparm(const char* keyword, uint32_t helpId, MrwPageNotebook* page, MrwNotebook* notebook)
+    : IWindow(makeComposite, 0, page, page),
+      keyword_(keyword),
+      helpId_(helpId),
+      notebook_(notebook),
+      w_(std::make_unique<Widgets>()) {
+  w_->root = ownWidget();
+  w_->grid = static_cast<QGridLayout*>(w_->root->layout());
+  page->place(this);
+}
+
+UIparm::~UIparm() = default;
+
+IString UIparm::label(uint32_t id) const {
+  if (!id || !notebook_ || !notebook_->mriDll()) return IString();
+  try {
+    return notebook_->mriDll()->loadString(id);
+  } catch (const IException&) {
+    return IString();
+  }
+}
+
+void UIparm::fitToContents() {
+  w_->root->ensurePolished();
+  for (QCheckBox* box : w_->checks) box->ensurePolished();
+  w_->grid->activate();
+  const QSize hint = w_->grid->sizeHint().expandedTo(w_->grid->minimumSize());
+  setMinimumSize(ISize(hint.width(), hint.height() + 4));
+}
+
+void UIparm::disableUip() { w_->root->setEnabled(false); }
+void UIparm::enableUip() { w_->root->setEnabled(true); }
+void UIparm::setUipFocus() { w_->root->setFocus(); }
+
+void UIparm::addDepUIparm(UIparm* dependent) {
+  dependents_.push_back(dependent);
+  updateDependents();
+}
+
+void UIparm::updateDependents() {
+  const bool off = dependentsDisabled() != 0;
+  for (UIparm* d : dependents_) off ? d->disableUip() : d->enableUip();
+}
+
+void UIparm::changed() { updateDependents(); }
+
+// ---------------------------------------------------------------------------
+
+MrwLabelComboBox::MrwLabelComboBox(const MRWLABELCOMBOBOX_DESC* d, MrwPageNotebook* page,
+                                   MrwNotebook* notebook)
+    : UIparm(d->keyword, d->helpId, page, notebook) {
+  name_ = label(d->labelId);
+  w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
+  w_->combo1 = makeCombo(w_->root, d->values, d->maxLength);
+  w_->grid->addWidget(w_->combo1, 0, 1);
+  w_->grid->setColumnStretch(1, 1);
+  QObject::connect(w_->combo1, &QComboBox::currentTextChanged, w_->root, [this] { changed(); });
+  setDefault();
+  fitToContents();
+}
+
+void MrwLabelComboBox::setDefault() { selectDefault(w_->combo1); }
+int MrwLabelComboBox::isDefault() {
+  const IString v = text();
+  return v.empty() || v == kCommandDefault;
+}
+IString MrwLabelComboBox::parmValue() { return isDefault() ? IString(" ") : text(); }
+void MrwLabelComboBox::setOptions(const IString& value) { setText(value); }
+IString MrwLabelComboBox::text() const { return trimmed(fromQ(w_->combo1->currentText())); }
+IWindow& MrwLabelComboBox::setText(const IString& text) {
+  w_->combo1->setEditText(toQ(text));
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
+
+MrwTwoLabelComboBox::MrwTwoLabelComboBox(const MRWTWOLABELCOMBOBOX_DESC* d, MrwPageNotebook* page,
+                                         MrwNotebook* notebook)
+    : UIparm(d->keyword, d->helpId, page, notebook) {
+  name_ = label(d->objectLabelId);
+  w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
+  w_->combo1 = makeCombo(w_->root, d->objectValues, d->objectMaxLength);
+  w_->grid->addWidget(w_->combo1, 0, 1);
+  w_->grid->addWidget(new QLabel(toQ(label(d->libraryLabelId)), w_->root), 1, 0);
+  w_->combo2 = makeCombo(w_->root, d->libraryValues, d->libraryMaxLength);
+  w_->grid->addWidget(w_->combo2, 1, 1);
+  w_->grid->setColumnStretch(1, 1);
+  setDefault();
+  fitToContents();
+}
+
+void MrwTwoLabelComboBox::setDefault() {
+  selectDefault(w_->combo1);
+  selectDefault(w_->combo2);
+}
+int MrwTwoLabelComboBox::isDefault() {
+  const IString lib = libraryText();
+  return objectText() == kCommandDefault && (lib.empty() || lib == kCommandDefault);
+}
+IString MrwTwoLabelComboBox::parmValue() {
+  if (isDefault()) return IString(" ");
+  const IString lib = libraryText();
+  return lib.empty() || lib == kCommandDefault ? objectText() : lib + "/" + objectText();
+}
+void MrwTwoLabelComboBox::setOptions(const IString& value) {
+  const unsigned slash = value.indexOf('/');
+  setLibraryText(slash ? trimmed(value.subString(1, slash - 1)) : IString());
+  setObjectText(trimmed(slash ? value.subString(slash + 1) : value));
+}
+IString MrwTwoLabelComboBox::objectText() const { return trimmed(fromQ(w_->combo1->currentText())); }
+IString MrwTwoLabelComboBox::libraryText() const { return trimmed(fromQ(w_->combo2->currentText())); }
+void MrwTwoLabelComboBox::setObjectText(const IString& t) { w_->combo1->setEditText(toQ(t)); }
+void MrwTwoLabelComboBox::setLibraryText(const IString& t) { w_->combo2->setEditText(toQ(t)); }
+
+// ---------------------------------------------------------------------------
+
+MrwMultiLineEdit::MrwMultiLineEdit(const MRWMULTILINEEDIT_DESC* d, MrwPageNotebook* page,
+                                   MrwNotebook* notebook)
+    : UIparm(d->keyword, d->helpId, page, notebook) {
+  name_ = label(d->labelId);
+  w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
+  w_->combo1 = makeCombo(w_->root, d->values, d->maxLength);
+  w_->combo1->setMinimumContentsLength(30);
+  w_->grid->addWidget(w_->combo1, 0, 1);
+  w_->grid->setColumnStretch(1, 1);
+  setDefault();
+  fitToContents();
+}
+
+void MrwMultiLineEdit::setDefault() { selectDefault(w_->combo1); }
+int MrwMultiLineEdit::isDefault() {
+  const IString v = text();
+  return v.empty() || v == kCommandDefault;
+}
+IString MrwMultiLineEdit::parmValue() {
+  if (isDefault()) return IString(" ");
+  const IString v = text();
+  if (v[1] == '*' && v.numWords() == 1) return v;
+  IString quoted = v;
+  quoted.change("'", "''");
+  return "'" + quoted + "'";
+}
+void MrwMultiLineEdit::setOptions(const IString& value) {
+  IString v = trimmed(value);
+  if (v.length() >= 2 && v[1] == '\'' && v[v.length()] == '\'') {
+    v = v.subString(2, v.length() - 2);
+    v.change("''", "'");
+  }
+  setText(v);
+}
+IString MrwMultiLineEdit::text() const { return trimmed(fromQ(w_->combo1->currentText())); }
+IWindow& MrwMultiLineEdit::setText(const IString& text) {
+  w_->combo1->setEditText(toQ(text));
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
+
+MrwLabel3StateCheckBox::MrwLabel3StateCheckBox(const MRWLABEL3STATECHECKBOX_DESC* d,
+                                               MrwPageNotebook* page, MrwNotebook* notebook)
+    : UIparm(d->keyword, d->helpId, page, notebook),
+      selectedValue_(d->selectedValue),
+      notSelectedValue_(d->notSelectedValue) {
+  name_ = label(d->labelId);
+  auto* box = new QCheckBox(toQ(name_), w_->root);
+  box->setTristate(true);
+  w_->checks.push_back(box);
+  w_->grid->addWidget(box, 0, 0);
+  QObject::connect(box, &QCheckBox::stateChanged, w_->root, [this](int s) {
+    const State state = ourState(Qt::CheckState(s));
+    valueText_ = state == selected ? selectedValue_ : state == notSelected ? notSelectedValue_
+                                                                        : IString(kCommandDefault);
+    changed();
+  });
+  setDefault();
+  fitToContents();
+}
+
+void MrwLabel3StateCheckBox::setDefault() { setState(commandDefault); }
+int MrwLabel3StateCheckBox::isDefault() { return state() == commandDefault; }
+IString MrwLabel3StateCheckBox::parmValue() { return isDefault() ? IString(" ") : trimmed(valueText_); }
+void MrwLabel3StateCheckBox::setOptions(const IString& value) {
+  const IString v = trimmed(value);
+  if (v == trimmed(selectedValue_))
+    setState(selected);
+  else if (v == trimmed(notSelectedValue_))
+    setState(notSelected);
+  else
+    setState(commandDefault);
+}
+MrwLabel3StateCheckBox::State MrwLabel3StateCheckBox::state() const {
+  return ourState(w_->checks[0]->checkState());
+}
+void MrwLabel3StateCheckBox::setState(State s) {
+  valueText_ = s == selected ? selectedValue_ : s == notSelected ? notSelectedValue_
+                                                                 : IString(kCommandDefault);
+  if (w_->checks[0]->checkState() != qtState(s))
+    w_->checks[0]->setCheckState(qtState(s));
+  else
+    changed();
+}
+
+// ---------------------------------------------------------------------------
+
+MrwNLabel3StateCheckBox::MrwNLabel3StateCheckBox(const MRWNLABEL3STATECHECKBOX_DESC* d,
+                                                 MrwPageNotebook* page, MrwNotebook* notebook, int)
+    : UIparm(d->keyword, d->helpId, page, notebook) {
+  const uint32_t n = std::min<uint32_t>(d->itemCount, 30);
+  for (uint32_t i = 0; i < n; ++i) {
+    const MRWCHECKITEM& item = d->items[i];
+    const IString text = label(item.labelId);
+    if (i == 0) name_ = text;
+    auto* box = new QCheckBox(toQ(text), w_->root);
+    box->setTristate(true);
+    w_->checks.push_back(box);
+    w_->grid->addWidget(box, int(i / 2), int(i % 2));
+    items_.push_back({item.selectedValue, item.notSelectedValue, IString(kCommandDefault)});
+    QObject::connect(box, &QCheckBox::stateChanged, w_->root, [this, i](int s) {
+      Item& it = items_[i];
+      const auto state = ourState(Qt::CheckState(s));
+      it.valueText = state == MrwLabel3StateCheckBox::selected      ? IString(it.selectedValue)
+                     : state == MrwLabel3StateCheckBox::notSelected ? IString(it.notSelectedValue)
+                                                                    : IString(kCommandDefault);
+      changed();
+    });
+  }
+  setDefault();
+  fitToContents();
+}
+
+bool MrwNLabel3StateCheckBox::isEventf(const char* value) {
+  return value && trimmed(IString(value)) == "*EVENTF";
+}
+
+void MrwNLabel3StateCheckBox::setDefault() {
+  for (int i = 0; i < itemCount(); ++i) setItemState(i, MrwLabel3StateCheckBox::commandDefault);
+}
+
+int MrwNLabel3StateCheckBox::isDefault() {
+  for (const Item& item : items_)
+    if (trimmed(item.valueText) != kCommandDefault) return 0;
+  return 1;
+}
+
+IString MrwNLabel3StateCheckBox::parmValue() {
+  if (isDefault()) return IString(" ");
+  IString value;
+  for (const Item& item : items_) {
+    const IString v = trimmed(item.valueText);
+    if (v == kCommandDefault || v.empty()) continue;
+    if (!value.empty()) value += " ";
+    value += v;
+  }
+  return value;
+}
+
+void MrwNLabel3StateCheckBox::setOptions(const IString& value) {
+  setDefault();
+  for (unsigned w = 1; w <= value.numWords(); ++w) {
+    const IString word = value.word(w);
+    for (int i = 0; i < itemCount(); ++i) {
+      if (word == trimmed(IString(items_[size_t(i)].selectedValue)))
+        setItemState(i, MrwLabel3StateCheckBox::selected);
+      else if (word == trimmed(IString(items_[size_t(i)].notSelectedValue)))
+        setItemState(i, MrwLabel3StateCheckBox::notSelected);
+    }
+  }
+}
+
+MrwLabel3StateCheckBox::State MrwNLabel3StateCheckBox::itemState(int index) const {
+  return ourState(w_->checks[size_t(index)]->checkState());
+}
+
+void MrwNLabel3StateCheckBox::setItemState(int index, MrwLabel3StateCheckBox::State state) {
+  Item& it = items_[size_t(index)];
+  it.valueText = state == MrwLabel3StateCheckBox::selected      ? IString(it.selectedValue)
+                 : state == MrwLabel3StateCheckBox::notSelected ? IString(it.notSelectedValue)
+                                                                : IString(kCommandDefault);
+  QCheckBox* box = w_->checks[size_t(index)];
+  const QSignalBlocker quiet(box);
+  box->setCheckState(qtState(state));
+  changed();
+}

@@ -1,0 +1,288 @@
+// promptkit: a stand-in for the workbench's prompt-control library. A
+// notebook of pages whose controls each edit one parameter of a command;
+// the notebook fills its controls from option texts ("KEYWORD(value) ...")
+// and composes them again when the user presses OK.
+//
+// Controls are built from descriptor records (help id, keyword, label text
+// ids, value lists); labels come from the notebook's resource library.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/iresourcelibrary.h"
+#include "platform/classlib/istring.h"
+
+class MrwNotebook;
+class MrwPageNotebook;
+
+// A value list: texts ended by the first null pointer.
+using MrwValueList = const char* const*;
+
+struct MRWLABELCOMBOBOX_DESC {
+  uint32_t helpId;
+  const char* keyword;
+  uint32_t labelId;
+  uint32_t maxLength;
+  MrwValueList values;
+};
+
+struct MRWTWOLABELCOMBOBOX_DESC {
+  uint32_t helpId;
+  const char* keyword;
+  uint32_t objectLabelId;
+  uint32_t objectMaxLength;
+  MrwValueList objectValues;
+  uint32_t libraryLabelId;
+  uint32_t libraryMaxLength;
+  MrwValueList libraryValues;
+  uint32_t qualified;  // 1: object and library form one qualified name
+};
+
+struct MRWLABEL3STATECHECKBOX_DESC {
+  uint32_t helpId;
+  const char* keyword;
+  uint32_t labelId;
+  const char* selectedValue;
+  const char* notSelectedValue;
+};
+
+struct MRWCHECKITEM {
+  uint32_t labelId;
+  const char* selectedValue;
+  const char* notSelectedValue;
+};
+
+struct MRWNLABEL3STATECHECKBOX_DESC {
+  uint32_t helpId;
+  const char* keyword;
+  uint32_t itemCount;  // at most 30
+  MRWCHECKITEM items[30];
+  uint8_t noComboBox;
+  uint8_t comboBoxesLessOne;
+  struct {
+    uint32_t labelId;
+    uint32_t maxLength;
+    MrwValueList values;
+  } comboBoxes[3];
+};
+
+struct MRWMULTILINEEDIT_DESC {
+  uint32_t helpId;
+  const char* keyword;
+  uint32_t labelId;
+  MrwValueList values;
+  uint32_t maxLength;
+};
+
+// The value that leaves a parameter at the command's default.
+constexpr const char* kCommandDefault = "*CMDDFT";
+
+// One parameter's control.
+class UIparm : public IWindow {
+public:
+  UIparm(const char* keyword, uint32_t helpId, MrwPageNotebook* page, MrwNotebook* notebook);
+  ~UIparm() override;
+
+  virtual void setDefault() = 0;
+  virtual int isDefault() = 0;
+  virtual void disableUip();
+  virtual void enableUip();
+  virtual int isValid() { return 1; }
+  // The value as it stands between the parentheses behind the keyword.
+  virtual IString parmValue() = 0;
+  // Takes the value read from an option text.
+  virtual void setOptions(const IString& value) = 0;
+  virtual int dependentsDisabled() { return 0; }
+  virtual void setUipFocus();
+
+  // Controls whose use depends on this one's value.
+  void addDepUIparm(UIparm* dependent);
+  // Enables or disables the dependents by dependentsDisabled().
+  void updateDependents();
+
+  const IString& keyword() const { return keyword_; }
+  // The text the control is known by in messages: its first label.
+  const IString& nameText() const { return name_; }
+  MrwNotebook* notebook() const { return notebook_; }
+  uint32_t helpId() const { return helpId_; }
+
+protected:
+  IString label(uint32_t id) const;
+  // Called by the controls when the user changed a value.
+  void changed();
+  // Takes the size the control's parts need as its minimum size.
+  void fitToContents();
+
+  IString keyword_;
+  IString name_;
+  uint32_t helpId_;
+  MrwNotebook* notebook_;
+  std::vector<UIparm*> dependents_;
+  struct Widgets;
+  std::unique_ptr<Widgets> w_;
+};
+
+class MrwLabelComboBox : public UIparm {
+public:
+  MrwLabelComboBox(const MRWLABELCOMBOBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
+  void setDefault() override;
+  int isDefault() override;
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  IString text() const override;
+  IWindow& setText(const IString& text) override;
+};
+
+class MrwTwoLabelComboBox : public UIparm {
+public:
+  MrwTwoLabelComboBox(const MRWTWOLABELCOMBOBOX_DESC* desc, MrwPageNotebook* page,
+                      MrwNotebook* notebook);
+  void setDefault() override;
+  int isDefault() override;
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  IString objectText() const;
+  IString libraryText() const;
+  void setObjectText(const IString& text);
+  void setLibraryText(const IString& text);
+};
+
+class MrwMultiLineEdit : public UIparm {
+public:
+  MrwMultiLineEdit(const MRWMULTILINEEDIT_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
+  void setDefault() override;
+  int isDefault() override;
+  // A special value as it is; any other text between apostrophes, each
+  // apostrophe in it doubled.
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  IString text() const override;
+  IWindow& setText(const IString& text) override;
+};
+
+// A check box with a third state, the command's default.
+class MrwLabel3StateCheckBox : public UIparm {
+public:
+  enum State { notSelected = 0, selected = 1, commandDefault = 2 };
+  MrwLabel3StateCheckBox(const MRWLABEL3STATECHECKBOX_DESC* desc, MrwPageNotebook* page,
+                         MrwNotebook* notebook);
+  void setDefault() override;
+  int isDefault() override;
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  State state() const;
+  void setState(State state);
+  // The value the box stands for now: either value, or "*CMDDFT".
+  const IString& valueText() const { return valueText_; }
+
+protected:
+  IString valueText_;
+  IString selectedValue_;
+  IString notSelectedValue_;
+};
+
+// A list of three-state check items (and optional combination boxes); the
+// value is the words of the items not at the command's default.
+class MrwNLabel3StateCheckBox : public UIparm {
+public:
+  MrwNLabel3StateCheckBox(const MRWNLABEL3STATECHECKBOX_DESC* desc, MrwPageNotebook* page,
+                          MrwNotebook* notebook, int);
+  void setDefault() override;
+  int isDefault() override;
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  static bool isEventf(const char* value);
+
+  int itemCount() const { return int(items_.size()); }
+  MrwLabel3StateCheckBox::State itemState(int index) const;
+  void setItemState(int index, MrwLabel3StateCheckBox::State state);
+  const IString& itemValueText(int index) const { return items_[size_t(index)].valueText; }
+  void setItemValueText(int index, const IString& text) { items_[size_t(index)].valueText = text; }
+  const char* itemSelectedValue(int index) const { return items_[size_t(index)].selectedValue; }
+
+protected:
+  struct Item {
+    const char* selectedValue;
+    const char* notSelectedValue;
+    IString valueText;
+  };
+  std::vector<Item> items_;
+};
+
+// One page of the notebook; its controls in creation order.
+class MrwPageNotebook : public IMultiCellCanvas {
+public:
+  static constexpr int kMaxControls = 20;
+  MrwPageNotebook(unsigned long pageId, IWindow* parent, MrwNotebook* notebook,
+                  unsigned long tabTextId);
+  ~MrwPageNotebook() override;
+
+  void initPageNotebook();
+  // A group box (titled unless the title is empty) around controls first to last.
+  void groupLayout(const char* title, int first, int last);
+  // Stores a control at the next index; the page owns it.
+  UIparm*& control(int index) { return controls_[index]; }
+  int controlCount() const;
+  MrwNotebook* notebook() const { return notebook_; }
+  const IString& groupTitle(int control) const;
+
+  UIparm* controls_[kMaxControls] = {};
+
+private:
+  friend class UIparm;
+  void place(UIparm* control);
+  MrwNotebook* notebook_;
+  int placed_ = 0;
+  std::vector<std::pair<IString, std::pair<int, int>>> groups_;
+  std::vector<std::unique_ptr<IWindow>> owned_;
+};
+
+class MrwNotebook : public IFrameWindow {
+public:
+  MrwNotebook(unsigned long id, IWindow* owner, const char* title, const char* command,
+              IResourceLibrary* resources, const ISize size, unsigned long helpId,
+              const char* helpFile, int);
+  ~MrwNotebook() override;
+
+  void initMrwNotebook(IString, int);
+  // Fills the controls from the two option texts, shows the notebook
+  // modally, and on OK writes the controls' parameters into `first` and
+  // every parameter that no control edits into `second`.
+  void showNotebook(IString& first, IString& second, IRectangle& rect, int mode);
+  IResourceLibrary* mriDll() const { return resources_; }
+  const IString& command() const { return command_; }
+  INotebook* pageArea() const { return pages_; }
+  // Adds a page (the page calls it).
+  void addPage(MrwPageNotebook* page, const IString& tabText);
+  std::vector<UIparm*> controls() const;
+  UIparm* controlFor(const char* keyword) const;
+  // Fills the controls from option texts, as showNotebook does.
+  void fill(const IString& first, const IString& second);
+  // The option texts the controls give now (what OK writes).
+  void compose(IString& first, IString& second) const;
+  int lastMode() const { return mode_; }
+
+  virtual IString sourceParameters() = 0;
+  virtual IString commandPlaceholder() = 0;
+
+private:
+  bool okPressed();
+  IResourceLibrary* resources_;
+  IString command_;
+  IString unclaimed_;
+  INotebook* pages_ = nullptr;
+  IWindow* buttonRow_ = nullptr;
+  std::vector<MrwPageNotebook*> pageList_;
+  std::vector<std::unique_ptr<IWindow>> owned_;
+  struct Buttons;
+  std::unique_ptr<Buttons> buttons_;
+  int mode_ = 0;
+};
+
+// The parameters of an option text: keyword and value, in order. Values
+// keep nested parentheses and quoted text.
+std::vector<std::pair<IString, IString>> splitOptionText(const IString& text);

@@ -1,0 +1,248 @@
+#include "workbench/itemhelpers/itemhost.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "base/toolbase.h"
+#include "platform/win/error.h"
+#include "platform/win/library.h"
+#include "platform/win/paths.h"
+
+namespace {
+
+constexpr const char* kFileSettings = "File settings";
+constexpr const char* kTypeAttribute = ".TYPE";
+constexpr const char* kSubjectAttribute = ".SUBJECT";
+
+ItemHost* installed = nullptr;
+
+// The host request layer's answer when it is not there at all.
+constexpr int16_t kNoHostLayer = 1053;
+
+// The host request layer, bound by name when a host server is first asked,
+// so that the workstation's requests never need it.
+struct HostLayer {
+  using Open = int16_t (*)(const char*, unsigned char, uint32_t, const char*, void**);
+  using Read = int16_t (*)(void*, void*, uint16_t, uint16_t*);
+  using Close = void (*)(void*);
+  using GetFileInfo = int16_t (*)(const char*, const char*, uint32_t, void*, uint16_t);
+  Open open = nullptr;
+  Read read = nullptr;
+  Close close = nullptr;
+  GetFileInfo getFileInfo = nullptr;
+
+  static const HostLayer& get() {
+    static const HostLayer layer = [] {
+      HostLayer l;
+      try {
+        static plat::Library library("hostquery");
+        l.open = library.proc<Open>("NylOpen");
+        l.read = library.proc<Read>("NylRead");
+        l.close = library.proc<Close>("NylClose");
+        l.getFileInfo = library.proc<GetFileInfo>("NylGetFileInfo");
+      } catch (const plat::Error&) {
+        l = HostLayer();
+      }
+      return l;
+    }();
+    return layer;
+  }
+};
+
+// The section of a local file's attributes: its absolute path, so that one
+// file has one section however it was named.
+std::string sectionOf(const char* path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? std::string(path) : p.lexically_normal().string();
+}
+
+std::string readAttribute(const char* path, const char* name) {
+  try {
+    MerrowProfile profile(kFileSettings);
+    const std::string section = sectionOf(path);
+    if (!profile.containsKeyName(name, section.c_str())) return std::string();
+    return profile.elementWithKey(name, section.c_str()).str();
+  } catch (const IException&) {
+    return std::string();
+  }
+}
+
+bool writeAttribute(const char* path, const char* name, const std::string& value) {
+  try {
+    MerrowProfile profile(kFileSettings);
+    profile.addOrReplaceElementWithKey(name, IString(value), sectionOf(path).c_str());
+    return true;
+  } catch (const IException&) {
+    return false;
+  }
+}
+
+void putText(char*& out, char* end, const std::string& text) {
+  const size_t n = std::min<size_t>(text.size(), size_t(end - out) > 0 ? size_t(end - out) - 1 : 0);
+  std::memcpy(out, text.data(), n);
+  out += n;
+  if (out < end) *out++ = '\0';
+}
+
+template <typename T>
+void putValue(char*& out, char* end, T value) {
+  if (end - out < long(sizeof value)) return;
+  std::memcpy(out, &value, sizeof value);
+  out += sizeof value;
+}
+
+}  // namespace
+
+bool isLocalServer(const char* server) {
+  if (!server || !*server) return true;
+  return plat::equalsNoCase(server, "LOCAL");
+}
+
+ItemHost::~ItemHost() = default;
+
+ItemHost& ItemHost::current() {
+  static ItemHost workstation;
+  return installed ? *installed : workstation;
+}
+
+void ItemHost::install(ItemHost* host) { installed = host; }
+
+int16_t ItemHost::getFileInfo(const char* server, const char* spec, uint32_t flags, void* buffer,
+                              uint32_t size) {
+  if (!isLocalServer(server)) {
+    const HostLayer& host = HostLayer::get();
+    if (!host.getFileInfo) return kNoHostLayer;
+    return host.getFileInfo(server, spec, flags, buffer, uint16_t(std::min<uint32_t>(size, 0xFFFF)));
+  }
+  struct stat st {};
+  if (!spec || ::stat(spec, &st) != 0 || !S_ISREG(st.st_mode)) return kHostRcNotFound;
+  std::memset(buffer, 0, size);
+  char* out = static_cast<char*>(buffer);
+  char* end = out + size;
+  std::tm tm{};
+  localtime_r(&st.st_mtime, &tm);
+  putValue<uint16_t>(out, end, uint16_t(tm.tm_year + 1900));
+  putValue<uint8_t>(out, end, uint8_t(tm.tm_mon + 1));
+  putValue<uint8_t>(out, end, uint8_t(tm.tm_mday));
+  putValue<uint8_t>(out, end, uint8_t(tm.tm_hour));
+  putValue<uint8_t>(out, end, uint8_t(tm.tm_min));
+  putValue<uint8_t>(out, end, uint8_t(tm.tm_sec));
+  putValue<uint8_t>(out, end, 0);
+  if (flags & kInfoSize) putValue<int32_t>(out, end, int32_t(st.st_size));
+  if (flags & kInfoLength) putValue<int32_t>(out, end, 0);
+  putText(out, end, readAttribute(spec, kTypeAttribute));
+  if (flags & kInfoAttribute) putText(out, end, std::string());
+  putText(out, end, readAttribute(spec, kSubjectAttribute));
+  return 0;
+}
+
+int16_t ItemHost::setFileInfo(const char* server, const char* file, const void* info,
+                              uint32_t flags) {
+  if (!isLocalServer(server)) return kNoHostLayer;
+  if (flags & 0x10) return kHostRcRefused;
+  if (!file || !*file) return kHostRcBadFileName;
+  const char* text = static_cast<const char*>(info);
+  if (flags & kInfoTypeText) {
+    if (!writeAttribute(file, kTypeAttribute, text ? text : "")) return 8;
+    if (text) text += std::strlen(text) + 1;
+  }
+  if (flags & kInfoSubjectText) {
+    if (!writeAttribute(file, kSubjectAttribute, text ? text : "")) return 8;
+  }
+  return 0;
+}
+
+int16_t ItemHost::deleteFile(const char* server, const char* file, uint32_t, const void*) {
+  if (!isLocalServer(server)) return kNoHostLayer;
+  std::error_code ec;
+  if (!file || !std::filesystem::remove(file, ec) || ec) return kHostRcCannotRemove;
+  try {
+    MerrowProfile profile(kFileSettings);
+    const std::string section = sectionOf(file);
+    if (profile.containsApplication(section.c_str()))
+      profile.deleteElementWithApplication(section.c_str());
+  } catch (const IException&) {
+  }
+  return 0;
+}
+
+uint16_t ItemHost::alias(const char*, int flags, char* buffer) {
+  // Only the workstation is known here; the servers of the connection
+  // configuration come from the host request layer once it lists them.
+  uint16_t count = 0;
+  if (!(flags & 0x100)) {
+    std::memcpy(buffer, "LOCAL   ", 8);
+    buffer[8] = '\0';
+    ++count;
+  }
+  buffer[9 * count] = '\0';
+  return count;
+}
+
+int16_t ItemHost::open(const char* server, unsigned long type, unsigned long flags,
+                       const void* request, void** handle) {
+  if (handle) *handle = nullptr;
+  const HostLayer& host = HostLayer::get();
+  if (!host.open) return kNoHostLayer;
+  return host.open(server, static_cast<unsigned char>(type), uint32_t(flags),
+                   static_cast<const char*>(request), handle);
+}
+
+int16_t ItemHost::openList2(const char*, const void*, void** handle) {
+  if (handle) *handle = nullptr;
+  return kNoHostLayer;
+}
+
+int16_t ItemHost::read(void* handle, void* buffer, unsigned long size, unsigned short* length) {
+  const HostLayer& host = HostLayer::get();
+  if (!handle || !host.read) return kHostRcEndOfReplies;
+  return host.read(handle, buffer, uint16_t(std::min<unsigned long>(size, 0xFFFF)), length);
+}
+
+void ItemHost::close(void* handle) {
+  const HostLayer& host = HostLayer::get();
+  if (handle && host.close) host.close(handle);
+}
+
+uint16_t ItemHost::getEA(const char* path, const char* name, char* buffer,
+                         unsigned short* length) {
+  if (!length || *length == 0) return 0;
+  const std::string value = readAttribute(path, name);
+  if (value.size() + 1 > *length) {
+    buffer[0] = '\0';
+    *length = 1;
+    return 8;
+  }
+  std::memcpy(buffer, value.c_str(), value.size() + 1);
+  *length = static_cast<unsigned short>(value.size() + 1);
+  return 0;
+}
+
+uint16_t ItemHost::setEAs(const char* path, const char* names[], const char* values[],
+                          const unsigned short lengths[], const unsigned short[]) {
+  if (!path || !*path) return kHostRcBadFileName;
+  for (int i = 0; names[i]; ++i) {
+    // Text values carry their closing zero in their length; it is not stored.
+    std::string value(values[i] ? values[i] : "", values[i] ? lengths[i] : 0);
+    while (!value.empty() && value.back() == '\0') value.pop_back();
+    if (!writeAttribute(path, names[i], value)) return 8;
+  }
+  return 0;
+}
+
+std::string ItemHost::rcText(int rc) {
+  switch (rc) {
+    case 0: return "The request completed.";
+    case kHostRcUnknownServer: return "The server is not defined.";
+    case kHostRcInactive: return "The server is not active.";
+    case kNoHostLayer: return "No connection to the host is available.";
+    case kHostRcNotFound: return "The file was not found.";
+    default: return "The request failed with return code " + std::to_string(rc) + ".";
+  }
+}

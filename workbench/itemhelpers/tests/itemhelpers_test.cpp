@@ -1,0 +1,298 @@
+// Item attributes read from the workstation and the host, written back, and
+// carried along by local copy and move; the copy date; the server choices.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/testsupport/testsupport.h"
+#include "workbench/itemhelpers/itemhelpers.h"
+#include "workbench/itemhelpers/tests/recordinghost.h"
+
+namespace fs = std::filesystem;
+using testsupport::readFile;
+
+namespace {
+
+class LocalItemTest : public ::testing::Test {
+protected:
+  std::string file(const char* name, const char* content = "      C   EVAL X = 1\n") {
+    const std::string path = (dirs_.path() / name).string();
+    std::ofstream(path) << content;
+    return path;
+  }
+  testsupport::UserDirs dirs_{"itemhelpers"};
+};
+
+// A local copy with every origin attribute set, saved and read back.
+TEST_F(LocalItemTest, LocalCopyAttributesRoundTrip) {
+  const std::string path = file("Calc.rpgle");
+  ItemAttributes saved(path, "<local>");
+  EXPECT_EQ(saved.isLocal, 1);
+  EXPECT_EQ(saved.spec, path);  // a workstation path keeps its case
+  saved.setType("RPGLE");
+  saved.setText("  Calculation member  ");
+  saved.origin = "MYLIB/QRPGLESRC(CALC)";
+  saved.hostNetName = "SYS1.EXAMPLE";
+  std::memcpy(saved.copyDate, "001050314153059", 16);
+  saved.hasCopyDate = 1;
+  saved.keepSequenceNumbers = 1;
+  saved.length = 112;
+  ASSERT_EQ(saved.saveAttributes(), 0);
+
+  ItemAttributes read(path, "LOCAL");
+  ASSERT_EQ(read.query(), 0);
+  EXPECT_EQ(read.type, "RPGLE");
+  EXPECT_EQ(read.text, "Calculation member");
+  EXPECT_EQ(read.origin, "MYLIB/QRPGLESRC(CALC)");
+  EXPECT_EQ(read.hostNetName, "SYS1.EXAMPLE");
+  EXPECT_EQ(read.hasCopyDate, 1);
+  EXPECT_EQ(std::string(read.copyDate, 15), "001050314153059");
+  EXPECT_EQ(read.keepSequenceNumbers, 1);
+  EXPECT_EQ(read.length, 112);
+  EXPECT_EQ(read.size, int(fs::file_size(path)));
+}
+
+TEST_F(LocalItemTest, FileNeverCopiedFromTheHost) {
+  const std::string path = file("notes.txt");
+  ItemAttributes item(path, "LOCAL");
+  ASSERT_EQ(item.query(), 0);
+  EXPECT_EQ(item.origin, "");
+  EXPECT_EQ(item.hasCopyDate, 0);
+  EXPECT_EQ(item.length, 0);
+  ASSERT_EQ(item.saveAttributes(), 0);
+  ItemAttributes again(path, "LOCAL");
+  ASSERT_EQ(again.query(), 0);
+  EXPECT_EQ(again.hasCopyDate, 0);
+  EXPECT_EQ(again.keepSequenceNumbers, 0);
+
+  ItemAttributes missing((dirs_.path() / "gone.txt").string(), "LOCAL");
+  EXPECT_NE(missing.query(), 0);
+}
+
+TEST_F(LocalItemTest, CopyAndMoveCarryTheAttributes) {
+  const std::string a = file("a.rpg");
+  ItemAttributes item(a, "LOCAL");
+  item.setType("RPG");
+  item.setText("Original");
+  ASSERT_EQ(item.saveAttributes(), 0);
+
+  const std::string existing = file("b.rpg", "other\n");
+  EXPECT_EQ(copyLocalFile(a, existing, 0), kLocalFileFailed);
+  EXPECT_EQ(readFile(existing), "other\n");
+
+  const std::string copy = (dirs_.path() / "copy.rpg").string();
+  ASSERT_EQ(copyLocalFile(a, copy, 0), kLocalFileOk);
+  ItemAttributes copied(copy, "LOCAL");
+  ASSERT_EQ(copied.query(), 0);
+  EXPECT_EQ(copied.text, "Original");
+
+  const std::string moved = (dirs_.path() / "moved.rpg").string();
+  EXPECT_EQ(moveLocalFile(a, existing), kLocalFileFailed);  // never over another file
+  ASSERT_EQ(moveLocalFile(a, moved), kLocalFileOk);
+  EXPECT_FALSE(fs::exists(a));
+  ItemAttributes after(moved, "LOCAL");
+  ASSERT_EQ(after.query(), 0);
+  EXPECT_EQ(after.type, "RPG");
+
+  EXPECT_EQ(deleteLocalFile(moved), kLocalFileOk);
+  EXPECT_EQ(deleteLocalFile(moved), kLocalFileFailed);
+}
+
+TEST(CopyDate, CenturyAndDigitsGiveDateAndTime) {
+  struct Case {
+    const char* field;
+    int year, month, day;
+    unsigned long seconds;
+  };
+  const Case cases[] = {
+      {"001050314153059", 2005, 3, 14, (15 * 60 + 30) * 60 + 59},
+      {"000050314000000", 1905, 3, 14, 0},
+      {"\x30\x30\xF1\xF9\xF9\xF1\xF2\xF3\xF1\xF2\xF3\xF5\xF9\xF5\xF9", 2099, 12, 31, 86399},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    ItemAttributes item("x", "LOCAL");
+    std::memcpy(item.copyDate, c.field, 15);
+    IDate date;
+    ITime time;
+    EXPECT_FALSE(hostDateToDateTime(item, date, time));
+    item.hasCopyDate = 1;
+    ASSERT_TRUE(hostDateToDateTime(item, date, time));
+    EXPECT_EQ(date.julianDate(), IDate(c.year, c.month, c.day).julianDate());
+    EXPECT_EQ(time.asSeconds(), c.seconds);
+  }
+}
+
+// The field description reply at its offsets.
+std::string fieldReply(uint16_t code, char precision, char display, char editCode, char modifier,
+                       const char* editWord) {
+  std::string r(0x1B8, '\0');
+  std::memcpy(&r[0], &code, 2);
+  const uint16_t length = 9, decimals = 2;
+  std::memcpy(&r[2], &length, 2);
+  std::memcpy(&r[4], &decimals, 2);
+  r[0x1E] = precision;
+  r[0x20] = display;
+  std::memcpy(&r[0x22], "ALTNAME", 7);
+  std::memcpy(&r[0x41], "Amount", 6);
+  std::memcpy(&r[0x80], "Invoice amount", 14);
+  r[0xB3] = editCode;
+  r[0xB4] = modifier;
+  if (editWord) {
+    std::memcpy(&r[0xB5], editWord, std::strlen(editWord));
+    const uint16_t present = 1;
+    std::memcpy(&r[0x1B6], &present, 2);
+  }
+  return r;
+}
+
+std::string validity(uint16_t code, const std::string& data) {
+  std::string r(6, '\0');
+  const uint16_t length = uint16_t(data.size());
+  std::memcpy(&r[0], &length, 2);
+  std::memcpy(&r[4], &code, 2);
+  return r + data;
+}
+
+TEST(FieldQuery, DescriptionComesFromTheReply) {
+  struct Case {
+    const char* what;
+    uint16_t code;
+    char precision, display, editCode, modifier;
+    const char* editWord;
+    const char* type;
+    const char* editing;
+  };
+  const Case cases[] = {
+      {"float double", 1, 'D', ' ', 'J', '$', nullptr, "Float double", "EDTCDE(J $)"},
+      {"unknown code", 20, ' ', ' ', ' ', ' ', "   0", "Uknown type", "EDTWRD(   0)"},
+      {"hex whatever the code", 2, ' ', 'H', '1', ' ', nullptr, "Hex", "EDTCDE(1)"},
+      {"packed", 3, ' ', ' ', '\0', '\0', nullptr, "Packed decimal", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingHost host;
+    host.fieldReply = fieldReply(c.code, c.precision, c.display, c.editCode, c.modifier, c.editWord);
+    host.openRc = 328;  // counts as success
+    host.replies = {validity(1, std::string("\0", 1)),
+                    validity(11, std::string("1\0" "99\0", 5)),
+                    validity(12, std::string("A\0B\0", 4))};
+    ItemAttributes item("mylib/invoices/invrec/amount", "<SYS1>");
+    EXPECT_EQ(item.isField, 1);
+    ASSERT_EQ(item.query(), 0);
+    EXPECT_EQ(item.type, c.type);
+    EXPECT_EQ(item.editing, c.editing);
+    EXPECT_EQ(item.text, "Invoice amount");
+    EXPECT_EQ(item.alias, "ALTNAME");
+    EXPECT_EQ(item.heading1, "Amount");
+    EXPECT_EQ(item.length, 9);
+    EXPECT_EQ(item.decimals, 2);
+    EXPECT_EQ(item.validityKeywords, "CHECK(AB) RANGE(1_99) VALUES(A_B) ");
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls[0].what, "open3");
+    EXPECT_EQ(host.calls[0].server, "SYS1");
+    EXPECT_EQ(host.calls[0].detail, std::string("MYLIB\0\0\0\0\0\0INVOICES\0\0\0INVREC\0\0\0\0\0AMOUNT\0\0\0\0\0\1", 45));
+  }
+}
+
+// Date, time, the type and the texts of a host information reply.
+std::string infoReply(const std::vector<std::string>& texts, bool withSize) {
+  std::string r;
+  const uint16_t year = 2024;
+  r.append(reinterpret_cast<const char*>(&year), 2);
+  r += std::string("\x05\x11\x0A\x14\x1E\x00", 6);
+  if (withSize) r += std::string("\x10\x00\x00\x00", 4);
+  r += std::string(4, '\0');  // length
+  for (const std::string& t : texts) r += t + '\0';
+  return r;
+}
+
+TEST(HostQuery, LibraryObjectAndMemberReplies) {
+  RecordingHost host;
+  host.fileInfo = infoReply({"PROD ", "*PROD", "Production library  "}, false);
+  ItemAttributes lib("mylib", "<SYS1>");
+  ASSERT_EQ(lib.query(), 0);
+  EXPECT_EQ(lib.type, "*LIB");
+  EXPECT_EQ(lib.attribute, "PROD");
+  EXPECT_EQ(lib.text, "Production library");
+  EXPECT_EQ(lib.changedDate.year, 2024);
+  EXPECT_EQ(lib.changedDate.month, 5);
+  EXPECT_EQ(host.calls.back().flags, 0x8A000009u | 0x24000000u);
+
+  host.fileInfo = infoReply({"RPGLE", "", "Invoice entry"}, true);
+  ItemAttributes mbr("mylib/qrpglesrc(inv01)", "SYS1");
+  EXPECT_EQ(mbr.isMember, 1);
+  ASSERT_EQ(mbr.query(), 0);
+  EXPECT_EQ(mbr.type, "RPGLE");
+  EXPECT_EQ(mbr.text, "Invoice entry");
+  EXPECT_EQ(mbr.size, 16);
+
+  // A plain object the host answers 291 for is listed instead.
+  host.fileInfoRc = 291;
+  host.replies = {std::string("INV01\0", 6) + infoReply({"*PGM", "RPGLE", "Invoice program"}, false)};
+  ItemAttributes obj("mylib/inv01", "SYS1");
+  ASSERT_EQ(obj.query(), 0);
+  EXPECT_EQ(host.calls[host.calls.size() - 2].what, "open2");
+  EXPECT_EQ(obj.type, "*PGM");
+  EXPECT_EQ(obj.attribute, "RPGLE");
+  EXPECT_EQ(obj.text, "Invoice program");
+}
+
+std::string texts(const std::vector<std::string>& t) {
+  std::string r;
+  for (const std::string& s : t) r += s + '\0';
+  return r;
+}
+
+TEST(HostQuery, ChangeManagementGroupAndPart) {
+  RecordingHost host;
+  host.replies = {texts({"PRJ1", "DEV", "TEST", "*PARENT", "x", "info", "Development"}),
+                  texts({"PRJ1", "FIX", "DEV", "*NONE", "x", "fix info", " Fixes "}),
+                  texts({"PRJ1", "PROD", "", "", "x", "", "Production"})};
+  ItemAttributes group("prj1/fix", "<SYS1/PLX>");
+  EXPECT_EQ(group.isChangeManagement, 1);
+  EXPECT_EQ(group.server, "SYS1");
+  ASSERT_EQ(group.query(), 0);
+  EXPECT_EQ(group.type, "*GRP");
+  EXPECT_EQ(group.parentGroup, "DEV");
+  EXPECT_EQ(group.text, "Fixes");
+  EXPECT_TRUE(host.replies.empty());  // the rest were read and dropped
+  EXPECT_EQ(host.calls.front().flags, 9u + 0x400u);
+
+  host.replies = {texts({"A", "DEV", "RPGSRC", "PARTA", "RPGLE", "KEY1", "2024-01-02", "10:11",
+                         "PRJ1", "LIST1", "A part"})};
+  ItemAttributes part("prj1/dev/rpgsrc/parta", "SYS1/PLX");
+  ASSERT_EQ(part.query(), 0);
+  EXPECT_EQ(part.type, "RPGSRC");
+  EXPECT_EQ(part.attribute, "RPGLE");
+  EXPECT_EQ(part.accKey, "KEY1");
+  EXPECT_EQ(part.cmChanged, "2024-01-02 10:11");
+  EXPECT_EQ(part.cmInfo, "PRJ1/LIST1(PARTA)");
+  EXPECT_EQ(part.text, "A part");
+}
+
+TEST(ServerChoices, FlagsChooseTheNames) {
+  RecordingHost host;
+  host.aliases = {"SYS1", "SYS2"};
+  struct Case {
+    int local, none, cm, cmOnly;
+    const char* names;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 0, "LOCAL SYS1 SYS2 "},
+      {0, 0, 0, 0, "SYS1 SYS2 "},
+      {0, 0, 1, 0, "SYS1 SYS1/PLX SYS2 SYS2/PLX "},
+      {0, 0, 1, 1, "SYS1/PLX SYS2/PLX "},
+  };
+  for (const Case& c : cases) {
+    ServerChoiceList list(c.local, c.none, c.cm, c.cmOnly);
+    EXPECT_EQ(list.names, c.names);
+    EXPECT_EQ(list.firstName, "SYS1");
+  }
+  EXPECT_EQ(host.calls.back().flags, 0x200u);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The confirmation list before the organizer removes items or runs the
+// resolved commands of an action.
+#include "base/toolbase.h"
+#include "workbench/listdialogs/listdialogs.h"
+
+namespace {
+
+constexpr unsigned long kTemplateRemove = 3215;
+constexpr unsigned long kTemplateRun = 3211;
+constexpr unsigned long kTitleRemove = 3219;
+constexpr unsigned long kTitleRun = 3220;
+constexpr unsigned long kInfoRemove = 1142;
+constexpr unsigned long kListId = 3221;
+constexpr unsigned long kCommandLabelId = 3309;
+constexpr unsigned long kCommandTextId = 3310;
+
+// The list's height, in multiples of its own minimum, by the number of commands.
+int heightFactor(const LinkedListOfPtrsToStringKeys* commands) {
+  if (!commands) return 5;
+  const int c = commands->count();
+  if (c <= 1) return 2;
+  if (c <= 9) return 3;
+  return 6;
+}
+
+}  // namespace
+
+WBXactionsDialog::WBXactionsDialog(ListWindow* owner, IFont* font, const BaseActionType action,
+                                   const IString& command, const IString& comment,
+                                   LinkedListOfPtrsToStringKeys* commands)
+    : PLMDialogBase(action == removeItems ? kTemplateRemove : kTemplateRun, owner, font, IString(),
+                    0, nullptr),
+      actionType_(action),
+      commandList_(commands) {
+  const bool running = action == runItemAction || action == runProjectAction;
+  unsigned long row = 5;
+  if (action == removeItems) {
+    setTitleText(kTitleRemove);
+    infoMessage(kInfoRemove);
+  } else if (running) {
+    setTitleText(kTitleRun);
+    infoArea().setInactiveText(comment);
+  }
+  selectedList_ = new selectedContainer(kListId, this, client_, action, font);
+  own(selectedList_);
+  if (running) {
+    commandLabel_ = new IStaticText(kCommandLabelId, client_, client_, IRectangle(),
+                                    dialogString(kCommandLabelId));
+    own(commandLabel_);
+    commandLabel_->setMinimumSize(ISize(long(IFont().textWidth(commandLabel_->text())) + 10,
+                                        commandLabel_->minimumSize().height()));
+    commandText_ = new IStaticText(kCommandTextId, client_, client_, IRectangle(), command);
+    own(commandText_);
+    client_->addToCell(commandLabel_, 2, 2);
+    client_->addToCell(commandText_, 3, 2, 2, 1);
+    row = 7;
+  }
+  if (commands) {
+    for (ByStringLinkedClass* entry = commands->first(); entry; entry = commands->next()) {
+      auto* item = static_cast<doActionItem*>(entry);
+      selectedList_->addObject(new selectedObject(selectedList_, item->key, item), true);
+    }
+    listFilled_ = 1;
+  }
+  heightFactor_ = heightFactor(commands);
+  const ISize listSize = selectedList_->minimumSize();
+  const long lineHeight = std::max<long>(listSize.height(), long(IFont().maxCharHeight()) + 6);
+  selectedList_->setMinimumSize(ISize(std::max<long>(10 * listSize.width(), 480),
+                                      heightFactor_ * lineHeight));
+  client_->addToCell(selectedList_, 2, row, 3, 1);
+  finishLayout(false, false);
+  client_->addToCell(buttonRow_, 2, row + 2, 3, 1);
+  // The grid keeps its outer margins; the list's last column takes the
+  // extra width, so the command template stays beside its label.
+  client_->setColumnWidth(1, 10);
+  client_->setColumnWidth(4, 0, true);
+  client_->setColumnWidth(5, 10);
+  client_->setRowHeight(1, 10);
+  client_->setRowHeight(row, 0, true);
+  client_->setRowHeight(row + 3, 10);
+  moveSizeToClient(IRectangle(IPoint(300, 100), client_->minimumSize()));
+}
+
+WBXactionsDialog::~WBXactionsDialog() = default;
+
+void WBXactionsDialog::addListItems() {
+  if (listFilled_) return;
+  if (owner_) owner_->sendEvent(IMessageId::command, IEventParameter1(kCmdFillSelection));
+  listFilled_ = 1;
+}
+
+bool WBXactionsDialog::handleOK(bool dismiss) {
+  if (dismiss) closeWith(kCmdOK);
+  return true;
+}

@@ -1,0 +1,309 @@
+// Project files: creation, rename, delete, and the filter lines.
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "base/toolbase.h"
+#include "platform/win/paths.h"
+#include "workbench/itemhelpers/itemhost.h"
+#include "workbench/itemhelpers/safefile.h"
+#include "workbench/projectapi/projectapi.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kKindWords[12] = {"UNK", "LOC", "LIB", "OBJ", "MBR", "REC",
+                                        "FLD", "PRJ", "GRP", "PRT", "PRL", "NEW"};
+constexpr unsigned kHostNameLimit = 10;
+constexpr unsigned kServerPrefixLimit = 10;
+constexpr unsigned char kKindLocal = 1, kKindLibrary = 2, kKindObject = 3, kKindMember = 4,
+                        kKindField = 6;
+
+std::string setting(const char* name) {
+  char buffer[256];
+  if (UtilGetEnv(name, buffer, sizeof buffer) != 0) return std::string();
+  return plat::toLinuxPath(buffer);
+}
+
+// The project directory, ending in a separator.
+std::string projectDirectory() {
+  std::string dir = setting("MERROWPRJDIR");
+  if (dir.empty()) dir = plat::joinPath(setting("MERROWINIDIR"), "PROJECTS/Merrow Projects");
+  if (!dir.empty() && dir.back() == ';') dir.pop_back();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string settingsDirectory() {
+  std::string dir = setting("MERROWINIDIR");
+  if (dir.empty()) dir = "/";
+  if (dir.back() == ';') dir.pop_back();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string projectPath(const char* name) {
+  std::string path = plat::toLinuxPath(name ? name : "");
+  const std::string dir = projectDirectory();
+  if (path.compare(0, dir.size(), dir) != 0) path = dir + path;
+  std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+  for (char& c : tail) c = char(std::toupper(static_cast<unsigned char>(c)));
+  if (tail != ".WPJ") path += ".WPJ";
+  return path;
+}
+
+bool hasLineEnd(const char* text) { return text && std::strpbrk(text, "\r\n"); }
+
+bool isBlank(const char* text) {
+  if (!text) return true;
+  for (; *text; ++text)
+    if (!std::isspace(static_cast<unsigned char>(*text))) return false;
+  return true;
+}
+
+std::string textOr(const char* value, const char* fallback) {
+  return isBlank(value) ? std::string(fallback) : std::string(value);
+}
+
+std::string charOr(char value, char fallback) {
+  return std::string(1, std::isspace(static_cast<unsigned char>(value)) || !value ? fallback : value);
+}
+
+std::string serverPrefix(const char* server) {
+  std::string prefix = server ? server : "";
+  if (prefix.empty() || prefix.front() != '<') prefix.insert(0, "<");
+  if (prefix.back() != '>') prefix += '>';
+  return prefix;
+}
+
+std::string upperOutsideQuotes(const std::string& text) {
+  return upperCaseFileName(IString(text)).str();
+}
+
+std::string optionLine(const char* key, const std::string& value) {
+  std::string line = "OPTION: ";
+  line += key;
+  line.resize(8 + 12, ' ');
+  return line + value + "\n";
+}
+
+// The lines of a file, blanks at both ends removed and empty lines dropped.
+std::vector<std::string> linesOf(const std::string& content) {
+  std::vector<std::string> lines;
+  std::istringstream in(content);
+  std::string line;
+  while (std::getline(in, line)) {
+    IString s(line);
+    s.strip();
+    if (!s.isWhiteSpace() && !s.empty()) lines.push_back(s.str());
+  }
+  return lines;
+}
+
+// The filter text of a filter line ("FILTER:", kind word, text), upper-cased
+// outside double quotes; nothing for any other line.
+bool filterTextOf(const std::string& line, std::string& text) {
+  const IString s(line);
+  if (s.numWords() < 3 || s.word(1) != "FILTER:") return false;
+  text = upperOutsideQuotes(s.subString(s.indexOfWord(3)).str());
+  return true;
+}
+
+bool tooLong(const char* text, unsigned limit) { return std::strlen(text ? text : "") > limit; }
+bool emptyOrTooLong(const char* text, unsigned limit) {
+  return !text || !*text || std::strlen(text) > limit;
+}
+
+}  // namespace
+
+extern "C" int CreateProject(const char* name, char useCache, const char* show, char batchComp,
+                             char batchRun, char replace, const char* localDir,
+                             const char* objectLib, const char* batchJob, const char* server,
+                             const char* buildScope, const char* searchPath, char refreshList) {
+  for (const char* value : {name, show, localDir, objectLib, batchJob, server, buildScope, searchPath})
+    if (hasLineEnd(value)) return kProjectLineEnd;
+  // The prefix is checked before anything is written, so a refused project
+  // leaves no empty file behind.
+  const std::string prefix = serverPrefix(server);
+  if (prefix.size() > kServerPrefixLimit) return kProjectServerTooLong;
+  const std::string path = projectPath(name);
+  std::string text = "TYPE: MERROW_PROJECT\n";
+  text += optionLine("USECACHE", std::string(1, useCache ? useCache : ' '));
+  text += optionLine("SHOW", textOr(show, "CURRENT"));
+  text += optionLine("BATCHCOMP", charOr(batchComp, 'Y'));
+  text += optionLine("BATCHRUN", charOr(batchRun, 'Y'));
+  text += optionLine("REPLACE", charOr(replace, 'Y'));
+  text += optionLine("LOCALDIR", textOr(localDir, (settingsDirectory() + "local").c_str()));
+  text += optionLine("OBJECTLIB", textOr(objectLib, "*SRCLIB"));
+  text += optionLine("BATCHJOB", textOr(batchJob, "*LIBL/QBATCH"));
+  text += optionLine("SERVER", prefix);
+  text += optionLine("BUILDSCOPE", textOr(buildScope, "NORMAL"));
+  text += optionLine("SEARCHPATH", textOr(searchPath, "*DFT"));
+  text += optionLine("REFRESHLIST", charOr(refreshList, 'Y'));
+  {
+    wbfile::UpdateLock lock(path);
+    if (!wbfile::writeWhole(path, text)) return kProjectCannotCreate;
+  }
+  static const char info[] = "WPJ\0Merrow Project";
+  ItemHost::current().setFileInfo("LOCAL", path.c_str(), info, 0x0A000001);
+  return kProjectOk;
+}
+
+extern "C" int RenameProject(const char* oldName, const char* newName) {
+  const std::string from = projectPath(oldName);
+  const std::string to = projectPath(newName);
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec) || fs::exists(to, ec)) return kProjectRenameFailed;
+  fs::rename(from, to, ec);
+  return ec ? kProjectRenameFailed : kProjectOk;
+}
+
+extern "C" int DeleteProject(const char* name) {
+  std::error_code ec;
+  return fs::remove(projectPath(name), ec) && !ec ? kProjectOk : kProjectRenameFailed;
+}
+
+extern "C" int AddGenFilter(const char* project, unsigned char kind, const char* text) {
+  if (kind > 11) return kProjectCannotAppend;
+  if (hasLineEnd(text)) return kProjectLineEnd;
+  const std::string path = projectPath(project);
+  const std::string wanted = upperOutsideQuotes(text ? text : "");
+  wbfile::UpdateLock lock(path);
+  std::string content;
+  std::error_code ec;
+  const bool exists = fs::exists(path, ec);
+  if (exists && !wbfile::readWhole(path, content)) return kProjectCannotAppend;
+  for (const std::string& line : linesOf(content)) {
+    std::string existing;
+    if (filterTextOf(line, existing) && existing == wanted) return kProjectFilterExists;
+  }
+  if (!content.empty() && content.back() != '\n') content += '\n';
+  content += std::string("FILTER: ") + kKindWords[kind] + " " + (text ? text : "") + "\n";
+  return wbfile::writeWhole(path, content) ? kProjectOk : kProjectCannotAppend;
+}
+
+extern "C" int RmvGenFilter(const char* project, unsigned char, const char* text) {
+  const std::string path = projectPath(project);
+  const std::string wanted = upperOutsideQuotes(text ? text : "");
+  wbfile::UpdateLock lock(path);
+  std::string content;
+  if (!wbfile::readWhole(path, content)) return kProjectCannotRewrite;
+  std::string kept;
+  bool dropped = false;
+  for (const std::string& line : linesOf(content)) {
+    std::string existing;
+    if (filterTextOf(line, existing) && existing == wanted) {
+      dropped = true;
+      continue;
+    }
+    kept += line + "\n";
+  }
+  if (!dropped) return kProjectNoSuchFilter;
+  return wbfile::writeWhole(path, kept) ? kProjectOk : kProjectCannotRewrite;
+}
+
+// ---------------------------------------------------------------------------
+// Typed filters
+
+namespace {
+
+using FilterCall = int (*)(const char*, unsigned char, const char*);
+
+int libFilter(FilterCall call, const char* project, const char* server, const char* library) {
+  const std::string prefix = serverPrefix(server);
+  if (prefix.size() > kServerPrefixLimit) return kProjectServerTooLong;
+  if (emptyOrTooLong(library, kHostNameLimit)) return kProjectBadLibrary;
+  return call(project, kKindLibrary, upperOutsideQuotes(prefix + library).c_str());
+}
+
+int objFilter(FilterCall call, const char* project, const char* server, const char* library,
+              const char* object, const char* type, const char* attribute) {
+  const std::string prefix = serverPrefix(server);
+  if (prefix.size() > kServerPrefixLimit) return kProjectServerTooLong;
+  if (emptyOrTooLong(library, kHostNameLimit)) return kProjectBadLibrary;
+  if (emptyOrTooLong(object, kHostNameLimit)) return kProjectBadObject;
+  if (tooLong(type, kHostNameLimit)) return kProjectBadObjectType;
+  if (tooLong(attribute, kHostNameLimit)) return kProjectBadObjectAttribute;
+  const std::string text = prefix + library + "/" + object + " OBJTYPE(" + (type ? type : "") +
+                           ") OBJATTR(" + (attribute ? attribute : "") + ")";
+  return call(project, kKindObject, upperOutsideQuotes(text).c_str());
+}
+
+int mbrFilter(FilterCall call, const char* project, const char* server, const char* library,
+              const char* file, const char* member, const char* type) {
+  const std::string prefix = serverPrefix(server);
+  if (prefix.size() > kServerPrefixLimit) return kProjectServerTooLong;
+  if (emptyOrTooLong(library, kHostNameLimit)) return kProjectBadLibrary;
+  if (emptyOrTooLong(file, kHostNameLimit)) return kProjectBadFile;
+  if (emptyOrTooLong(member, kHostNameLimit)) return kProjectBadMember;
+  if (tooLong(type, kHostNameLimit)) return kProjectBadMemberType;
+  const std::string text = prefix + library + "/" + file + "(" + member + ") MBRTYPE(" +
+                           (type ? type : "") + ")";
+  return call(project, kKindMember, upperOutsideQuotes(text).c_str());
+}
+
+int fldFilter(FilterCall call, const char* project, const char* server, const char* library,
+              const char* file, const char* record, const char* field) {
+  const std::string prefix = serverPrefix(server);
+  if (prefix.size() > kServerPrefixLimit) return kProjectServerTooLong;
+  if (emptyOrTooLong(library, kHostNameLimit)) return kProjectBadLibrary;
+  if (emptyOrTooLong(file, kHostNameLimit)) return kProjectBadFile;
+  if (emptyOrTooLong(record, kHostNameLimit)) return kProjectBadRecord;
+  if (emptyOrTooLong(field, kHostNameLimit)) return kProjectBadField;
+  const std::string text =
+      prefix + library + "/" + file + " RCDNAME(" + record + ") FLDNAME(" + field + ")";
+  return call(project, kKindField, upperOutsideQuotes(text).c_str());
+}
+
+// A local path: a drive letter and ":", or on this system an absolute path.
+int localFilter(FilterCall call, const char* project, const char* path) {
+  const char* p = path ? path : "";
+  const char* colon = std::strchr(p, ':');
+  const bool drive = colon == p + 1 && std::isalpha(static_cast<unsigned char>(p[0]));
+  if (!drive && p[0] != '/') return kProjectBadLocalPath;
+  return call(project, kKindLocal, p);
+}
+
+}  // namespace
+
+extern "C" int AddLibFilter(const char* project, const char* server, const char* library) {
+  return libFilter(AddGenFilter, project, server, library);
+}
+extern "C" int RmvLibFilter(const char* project, const char* server, const char* library) {
+  return libFilter(RmvGenFilter, project, server, library);
+}
+extern "C" int AddObjFilter(const char* project, const char* server, const char* library,
+                            const char* object, const char* type, const char* attribute) {
+  return objFilter(AddGenFilter, project, server, library, object, type, attribute);
+}
+extern "C" int RmvObjFilter(const char* project, const char* server, const char* library,
+                            const char* object, const char* type, const char* attribute) {
+  return objFilter(RmvGenFilter, project, server, library, object, type, attribute);
+}
+extern "C" int AddMbrFilter(const char* project, const char* server, const char* library,
+                            const char* file, const char* member, const char* type) {
+  return mbrFilter(AddGenFilter, project, server, library, file, member, type);
+}
+extern "C" int RmvMbrFilter(const char* project, const char* server, const char* library,
+                            const char* file, const char* member, const char* type) {
+  return mbrFilter(RmvGenFilter, project, server, library, file, member, type);
+}
+extern "C" int AddFldFilter(const char* project, const char* server, const char* library,
+                            const char* file, const char* record, const char* field) {
+  return fldFilter(AddGenFilter, project, server, library, file, record, field);
+}
+extern "C" int RmvFldFilter(const char* project, const char* server, const char* library,
+                            const char* file, const char* record, const char* field) {
+  return fldFilter(RmvGenFilter, project, server, library, file, record, field);
+}
+extern "C" int AddLocalFilter(const char* project, const char* path) {
+  return localFilter(AddGenFilter, project, path);
+}
+extern "C" int RmvLocalFilter(const char* project, const char* path) {
+  return localFilter(RmvGenFilter, project, path);
+}
