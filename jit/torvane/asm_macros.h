@@ -31,6 +31,32 @@
   "mov esp, esi\n"                                                             \
   "pop esi\n"                                                                  \
   ".endm\n"                                                                    \
+  /* A gate's frame: EBP points at its return-address slot R1, so the */    \
+  /* compiled caller's frame pointer is at EBP-4. */                          \
+  ".macro GATE_ENTER\n"                                                        \
+  "push ebp\n"                                                                 \
+  "lea ebp, [esp+4]\n"                                                         \
+  ".endm\n"                                                                    \
+  /* Throws the pending exception at the call that ends at R1. */             \
+  ".macro GATE_THROW\n"                                                        \
+  "lea esp, [ebp-4]\n"                                                         \
+  "pop ebp\n"                                                                  \
+  "jmp ofs_exc_thrown\n"                                                       \
+  ".endm\n"                                                                    \
+  /* Retargets the call ending at R1 to `target` with one locked exchange */  \
+  /* of its displacement; EAX and EDX are kept. */                            \
+  ".macro RETARGET target\n"                                                   \
+  "push eax\n"                                                                 \
+  "push edx\n"                                                                 \
+  "call 0f\n"                                                                  \
+  "0:  pop eax\n"                                                              \
+  "lea eax, [eax+(\\target-0b)]\n"                                            \
+  "mov edx, [ebp]\n"                                                           \
+  "sub eax, edx\n"                                                             \
+  "xchg [edx-4], eax\n"                                                        \
+  "pop edx\n"                                                                  \
+  "pop eax\n"                                                                  \
+  ".endm\n"                                                                    \
   /* A gate's failure at the compiled site whose call returns to [EBP+r2] */ \
   /* (taken back by 5 on entry): restores it, drops the gate's and stub's */   \
   /* words and throws the pending exception there, or (answer in EAX a */      \

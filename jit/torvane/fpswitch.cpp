@@ -120,6 +120,51 @@ ofs_expof:
     jmp torvane_pow2
     .size ofs_expof, .-ofs_expof
 
+    # ST0 x, ST1 y: the larger (max) or smaller (min) ends on top, the
+    # other below it, as Java orders them: a NaN wins, +0 is above -0. The
+    # caller's comparison flags are not needed: the values decide.
+    .macro MAX_MIN name, isMax
+    .globl \name
+    .type \name, @function
+\name:
+    push eax
+    fucom st(0)
+    fnstsw ax
+    sahf
+    jp 9f
+    fxch
+    fucom st(0)
+    fnstsw ax
+    fxch
+    sahf
+    jp 8f
+    fucom st(1)
+    fnstsw ax
+    sahf
+    .if \isMax
+    jb 8f
+    .else
+    ja 8f
+    .endif
+    jne 9f
+    # Equal: zeros of either sign; x's sign decides.
+    fxam
+    fnstsw ax
+    test ah, 2
+    .if \isMax
+    jz 9f
+    .else
+    jnz 9f
+    .endif
+8:  fxch
+9:  pop eax
+    ret
+    .size \name, .-\name
+    .endm
+
+    MAX_MIN ofs_maxof, 1
+    MAX_MIN ofs_minof, 0
+
     .macro ROUND_WITH control
     sub esp, 8
     fnstcw [esp]

@@ -20,6 +20,9 @@ void ofs_powerof();
 // ST0 x: ST0 = ln x / e to the power x / x rounded down / x rounded up.
 void ofs_logof();
 void ofs_expof();
+// ST0 x, ST1 y: ST0 the Java maximum / minimum, ST1 the other value.
+void ofs_maxof();
+void ofs_minof();
 void ofs_floorof();
 void ofs_ceilof();
 // ST0 a value whose conversion to an integer overflowed: EAX and EDX the

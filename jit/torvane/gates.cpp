@@ -65,32 +65,6 @@ jit_patch_clinit_site:
     ret
     .size jit_patch_clinit_site, .-jit_patch_clinit_site
 
-    .macro GATE_ENTER
-    push ebp
-    lea ebp, [esp+4]
-    .endm
-
-    # Throws the pending exception at the call that ends at R1.
-    .macro GATE_THROW
-    lea esp, [ebp-4]
-    pop ebp
-    jmp ofs_exc_thrown
-    .endm
-
-    # Retargets the call ending at R1 to `target`; EAX and EDX are kept.
-    .macro RETARGET target
-    push eax
-    push edx
-    call 0f
-0:  pop eax
-    lea eax, [eax+(\target-0b)]
-    mov edx, [ebp]
-    sub eax, edx
-    xchg [edx-4], eax
-    pop edx
-    pop eax
-    .endm
-
     .globl ofs_new
     .type ofs_new, @function
 ofs_new:

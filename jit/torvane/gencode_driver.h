@@ -9,7 +9,10 @@
 
 namespace torvane {
 
+struct bbattribute;
 struct committed_code;
+struct jsrinformation;
+struct loopinformation;
 struct prt_table;
 
 // method_attrib bits.
@@ -19,6 +22,22 @@ constexpr uint32_t MATTR_SETUP = 0x20000000;
 constexpr uint32_t MATTR_NBCOPT = 0x08000000;
 constexpr uint32_t MATTR_LEVEL0 = 0x80000000u;
 constexpr uint32_t MATTR_QUADRUPLE = 0x00400000;
+
+struct cins_entry {
+  cins_entry* next;
+  int32_t numbers[3];
+};
+// The transfer point of a mixed-mode transfer: seven words, the second and
+// third naming blocks.
+struct transfer_point {
+  uint32_t first;
+  bbattribute* bb1;
+  bbattribute* bb2;
+  uint32_t fourth;
+  uint32_t fifth;
+  uint32_t sixth;
+  uint32_t seventh;
+};
 
 struct methodinformation {
   methodinformation* owner;      // the record holding the recompilation record
@@ -37,6 +56,39 @@ struct methodinformation {
   void* committedCodeChain;      // the method's committed-code blocks
   void* attempt;                 // per-attempt pointer
   FILE* channels[kTraceChannels];
+  // The front end's tables (bb_access.h).
+  bbattribute** bb_table;
+  int32_t n_bb;
+  int32_t* dfs_list;
+  int32_t n_dfs_list;
+  jsrinformation* jsr_entry;
+  int32_t n_jsr_entry;
+  loopinformation** loop_table;
+  int32_t n_loops;
+  int32_t loop_table_size;
+  int32_t n_code;
+  int32_t max_nargments;
+  // Counts and anchors of the later phases, as the dumps show them.
+  int32_t bb_table_size;
+  uint16_t max_int_stack;
+  uint16_t max_fp_stack;
+  int32_t n_invoke;
+  int32_t n_tiles;
+  void* tile_table;
+  int32_t jsr_entry_size;
+  int32_t n_invoke_rec;
+  int32_t n_syncpairs;
+  int32_t n_unresolve;
+  void* backpatch_anchor;
+  int32_t n_objcache;
+  void* objcache_anchor;
+  void* test_and_throw_anchor;
+  void* invalid_fop_anchor;
+  cins_entry* cins_list;  // a chain of three-number entries
+  int32_t actual_code_size;
+  uint16_t double_vector_index;
+  uint8_t* double_vector;
+  transfer_point* transfer_point_info;
 };
 
 // Work-area fills for the phases: every 32-bit word of the area (size a

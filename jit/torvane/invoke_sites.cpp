@@ -2,10 +2,12 @@
 #include "jit/torvane/invoke_sites.h"
 
 #include "jit/torvane/asm_macros.h"
+#include "jit/torvane/catch.h"
 #include "jit/torvane/frame_operations.h"
 #include "jit/torvane/gates.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jitrt.h"
+#include "jit/torvane/pipeline.h"
 
 #include <cstring>
 
@@ -48,6 +50,81 @@ extern "C" uintptr_t _daru_ResolveClassConstant_invokestatic(uint32_t indexWord,
   return 1;
 }
 
+extern "C" uintptr_t _daru_ResolveClassConstant_invoke(uint32_t index, uint8_t* r1, methodblock* mb, void* frameValue,
+                                                       void* position) {
+  ExecEnv* ee = jit_current_env();
+  helper_frame frame(ee, frameValue, position);
+  jvm::cp_item_type* cp = mb->fb.clazz->constantpool;
+  jit_code_printf("Entering _daru_ResolveClassConstant_invoke index:%d cp:%8x mb:0x%x constpool:0x%x\n", int(index),
+                  unsigned(uintptr_t(r1)), unsigned(uintptr_t(mb)), unsigned(uintptr_t(cp)));
+  lvEntry<int(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(jvm::LV_RESOLVE_CONSTANT)(
+      cp, int(index), ee, 1u << jvm::CONSTANT_Methodref, 1);
+  if (jvm::exceptionOccurred(ee)) return 0;
+  // The method's class need not be initialised: the dispatch reads only the
+  // receiver's method table, and a site whose receiver is null resolves
+  // before its NullPointerException.
+  methodblock* target = cp[index].mb;
+  if (target->fb.access & jvm::ACC_STATIC) return uintptr_t(target);
+  uint8_t* header = r1 - (index == 0 ? 18 : 21);
+  if (header[-1] != 4) return 1;  // another thread bound the site
+  int16_t kind;
+  memcpy(&kind, header + 2, 2);
+  JIT_CHECK(kind == INVOKE_OP_VIRTUAL);
+  JIT_CHECK(!(target->fb.access & jvm::ACC_PRIVATE));
+  uint8_t* dispatch = r1 + 2;
+  jit_code_printf("----- Code Modification for INVOKEVIRTUAL %s/%s %s at %8x -----\n", target->fb.clazz->name,
+                  target->fb.name, target->fb.signature, unsigned(uintptr_t(dispatch)));
+  uint8_t code[kVirtualDispatchBytes + 16];
+  int n = emit_virtual_dispatch(code, header[1], header[0], target, mb);
+  JIT_CHECK(n <= kVirtualDispatchBytes);
+  if (kVirtualDispatchBytes - n > 2) {
+    code[n] = 0xEB;  // jmp A + 32
+    code[n + 1] = uint8_t(kVirtualDispatchBytes - (n + 2));
+    n += 2;
+  } else {
+    while (n < kVirtualDispatchBytes) code[n++] = 0x90;
+  }
+  // Racing resolvers write the same bytes, so a thread already running the
+  // dispatch never meets a changed byte.
+  memcpy(dispatch, code, size_t(n));
+  jit_code_printf("----- Code Modification End -----\n");
+  __atomic_store_n(header - 1, uint8_t(dispatch - header), __ATOMIC_RELEASE);
+  return 1;
+}
+
+extern "C" methodblock* jit_interface_target(void* receiver, methodblock* imb, uint8_t* guess) {
+  auto* mt = static_cast<jvm::MethodTable*>(static_cast<jvm::HObject*>(receiver)->methods);
+  const jvm::IMethodTable* table = mt->classdescriptor->imethodtable;
+  if (!table) return nullptr;
+  ClassClass* intf = imb->fb.clazz;
+  int found = *guess;
+  if (found >= table->icount || table->itable[found].classdescriptor != intf) {
+    found = table->icount - 1;
+    while (found >= 0 && table->itable[found].classdescriptor != intf) --found;
+    if (found < 0) return nullptr;
+    *guess = uint8_t(found);  // a racing writer leaves a valid guess or a checked one
+  }
+  return mt->methods[table->itable[found].offsets[imb->fb.u.offset]];
+}
+
+extern "C" methodblock* jit_lookup_interface_method(uint8_t* guess, void* receiver, methodblock* imb,
+                                                    void* frameValue, void* position) {
+  JIT_CHECK(position != 0);
+  ExecEnv* ee = jit_current_env();
+  helper_frame frame(ee, frameValue, position);
+  auto raise = lvEntry<void(ExecEnv*, const char*, const char*)>(jvm::LV_RAISE_ERROR);
+  if (!receiver) {
+    raise(ee, "java/lang/NullPointerException", nullptr);
+    return nullptr;
+  }
+  if (methodblock* target = jit_interface_target(receiver, imb, guess)) return target;
+  ClassClass* cb = static_cast<jvm::MethodTable*>(static_cast<jvm::HObject*>(receiver)->methods)->classdescriptor;
+  char message[kExceptionMessageBytes];
+  jit_interface_message(cb, imb->fb.clazz, message);
+  raise(ee, "java/lang/IncompatibleClassChangeError", message);
+  return nullptr;
+}
+
 }  // namespace torvane
 
 // EAX the index word, EBX the method block; EDX and ECX kept; R2 three
@@ -68,5 +145,32 @@ ofs_invokestatic:
     pop edx
     SITE_GATE_RESULT 12, 2, ofs_exc_incompatible_class_change_invokevirtual
     .size ofs_invokestatic, .-ofs_invokestatic
+
+    # EAX the index, EBX the method block; EDX and ECX kept. Failures are
+    # thrown at the call of the gate.
+    .globl ofs_invokevirtual
+    .type ofs_invokevirtual, @function
+ofs_invokevirtual:
+    GATE_ENTER
+    push edx
+    push ecx
+    push edi
+    mov edi, [ebp-4]
+    mov ecx, [ebp]
+    CALL_C _daru_ResolveClassConstant_invoke, eax, ecx, ebx, edi, ebp
+    pop edi
+    pop ecx
+    pop edx
+    cmp eax, 1
+    jb 8f
+    ja 9f
+    pop ebp
+    ret
+8:  GATE_THROW
+9:  mov edx, eax
+    mov ecx, 2
+    pop ebp
+    jmp ofs_exc_incompatible_class_change_invokevirtual
+    .size ofs_invokevirtual, .-ofs_invokevirtual
     .att_syntax prefix
 )");

@@ -3,6 +3,7 @@
 
 #include "jit/torvane/frame_operations.h"
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/invoke_binding.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_debug_control.h"
 #include "jit/torvane/jit_options.h"
@@ -313,7 +314,7 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
     lockHeld = true;
     JIT_CHECK(ee_daru == nullptr || ee_daru == ee);
     if (ee_daru == nullptr) JIT_CHECK(count_daru == 0);
-    ++count_daru;
+    count_daru = count_daru + 1;
     ee_daru = ee;
     if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) {
       answer = answerForCompiled(mb, transfer);
@@ -345,7 +346,8 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
       mb->invoker = failed_invoker(mb);
       install_interpreter_gate(mb);
     }
-    if (--count_daru == 0) ee_daru = nullptr;
+    count_daru = count_daru - 1;
+    if (count_daru == 0) ee_daru = nullptr;
     compile_lock_leave(ee);
   }
   // After a long jump every pool of the thread is freed below, this one too.
@@ -360,12 +362,13 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
   return answer;
 }
 
-// Called by the compile entry with the environment's compiled-frame record
-// pushed around the compile.
-extern "C" int jit_compile_entry_c(methodblock* mb, uint32_t transfer, void* retSlot) {
+// Called by the compile entry and the gate codes with the environment's
+// compiled-frame record pushed around the compile (the slot of the return
+// address into the caller and the caller's frame pointer).
+extern "C" int jit_compile_entry_c(methodblock* mb, uint32_t transfer, void* retSlot, void* frameValue) {
   ExecEnv* ee = jvmCurrentEnv();
   jit_last_frame record;
-  jlf_push(ee, &record, retSlot, nullptr);
+  jlf_push(ee, &record, retSlot, frameValue);
   int answer = ofs_jit_fast_compile(mb, ee, transfer);
   jlf_pop(ee, &record);
   return answer;
@@ -392,7 +395,7 @@ compile_entry:
     mov ecx, [esp-0x4000]
     and esp, -16
     lea ecx, [ebp+4]
-    push ecx
+    push dword ptr [ebp]
     push ecx
     push esi
     push eax

@@ -3,6 +3,7 @@
 #include "jit/torvane/torvane.h"
 
 #include "jit/torvane/frame_operations.h"
+#include "jit/torvane/invoke_binding.h"
 #include "jit/torvane/jit_compctrl.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_debug_control.h"
@@ -109,9 +110,7 @@ void writeExtendedVector(uint32_t* lv) {
   xvEntry<void(ExecEnv*, exception_handler_t)>(XV_REGISTER_HANDLER)(jvmCurrentEnv(), &compiled_frame_handler);
   *variableOf(xv, XV_COMPILE_ENTRY_A) = entry(&compile_entry);
   *variableOf(xv, XV_COMPILE_ENTRY_B) = entry(&compile_entry);
-  // The interpreter-to-compiled transfer needs compiled code with transfer
-  // points; until the emitter makes them no transfer is offered.
-  *variableOf(xv, XV_TRANSFER) = 0;
+  *variableOf(xv, XV_TRANSFER) = entry(&interpreter_to_compiled_transfer);
   *variableOf(xv, XV_COMPILE_LOCK_ENTER) = entry(&compile_lock_enter);
   *variableOf(xv, XV_COMPILE_LOCK_LEAVE) = entry(&compile_lock_leave);
 }
@@ -194,14 +193,24 @@ void prepareLoadedClasses() {
   walkClasses(ee, &countClass, &walk);
   int n = walk.count;
   walk.classes = static_cast<ClassClass**>(jvmAlloc(uint32_t(n > 0 ? n : 1) * sizeof(ClassClass*)));
-  walk.capacity = n;
+  walk.capacity = walk.classes ? n : 0;
   walk.count = 0;
   walkClasses(ee, &storeClass, &walk);
   n = walk.count;
   auto* state = static_cast<uint8_t*>(jvmAlloc(uint32_t(n > 0 ? n : 1)));
   auto* matrix = static_cast<uint8_t*>(jvmAlloc(uint32_t(n > 0 ? n * n : 1)));
-  memset(state, 0, size_t(n));
-  memset(matrix, 0, size_t(n) * size_t(n));
+  if (!walk.classes || !state || !matrix) {
+    // Without memory for the ordering the classes are prepared as the walk
+    // found them (none when not even the list could be had).
+    for (int r = 0; r < n; ++r) prepare_class(walk.classes[r], 1);
+    for (void* p : {static_cast<void*>(matrix), static_cast<void*>(state), static_cast<void*>(walk.classes)})
+      if (p) jvmFree(p);
+    jvmSysmonExit(ee, classTableLock);
+    return;
+  }
+  const size_t count = n > 0 ? size_t(n) : 0;
+  memset(state, 0, count);
+  memset(matrix, 0, count * count);
   for (int r = 0; r < n; ++r) {
     ClassClass* cb = walk.classes[r];
     if (cb->superclass) {

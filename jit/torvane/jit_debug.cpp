@@ -316,6 +316,39 @@ int jit_decimal_option(const char* option, const char* text, int defaultValue) {
   return atoi(text);
 }
 
+namespace {
+bool gCompilerInitTaken = false;
+uint32_t gCompilerInitEntry = 0;
+}  // namespace
+
+uint32_t jit_debug_toggle_compiler_init(int flag) {
+  auto* variable = reinterpret_cast<uint32_t*>(uintptr_t(gInterface.lv[jvm::LV_CLASS_PREPARE]));
+  if (flag == 0) {
+    JIT_CHECK(!gCompilerInitTaken);
+    gCompilerInitEntry = *variable;
+    *variable = 0;
+    gCompilerInitTaken = true;
+    return gCompilerInitEntry;
+  }
+  JIT_CHECK(gCompilerInitTaken);
+  *variable = gCompilerInitEntry;
+  gCompilerInitTaken = false;
+  const uint32_t entry = gCompilerInitEntry;
+  gCompilerInitEntry = 0;
+  return entry;
+}
+
+char* jit_debug_java_string(void* string) {
+  const int32_t length = string ? static_cast<jvm::HString*>(string)->count : 0;
+  auto* buffer = static_cast<char*>(jvmAlloc(uint32_t(length) + 1));
+  if (!buffer) return nullptr;
+  const char* text = string ? jvmStringText(string) : nullptr;
+  const size_t n = text ? strnlen(text, size_t(length)) : 0;
+  memcpy(buffer, text ? text : "", n);
+  buffer[n] = 0;
+  return buffer;
+}
+
 void jit_debug_point() {}
 void jit_debug_hook() {}
 void jit_debug_minfo_hook(methodinformation*) {}

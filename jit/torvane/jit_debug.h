@@ -104,6 +104,15 @@ void jit_pass_map_printf(instgenattribute* state, const char* format, ...) __att
 
 void dump_bitvector(const uint32_t* words, int bits, FILE* stream);
 
+// For a debugger: flag 0 takes the machine's compiler-initialisation entry
+// (the class-preparation callback the machine calls for every class it
+// loads) out of the machine and answers it; a non-zero flag puts the taken
+// entry back and answers it.
+uint32_t jit_debug_toggle_compiler_init(int flag);
+// A String's text in a buffer of the machine's memory (its length plus one
+// bytes), or none when the buffer cannot be had.
+char* jit_debug_java_string(void* string);
+
 // Places for a debugger's breakpoint.
 void jit_debug_point();
 void jit_debug_hook();

@@ -287,7 +287,7 @@ int cp_is_method_of(ClassClass* caller, int index, const char* className, const 
   if (!jvm::cp_resolved(cp, index)) {
     JIT_CHECK(cp[0].type != nullptr && index >= 0 && index <= 65535);
     cp[index].mb = found;
-    cp[0].type[index] |= jvm::CONSTANT_POOL_ENTRY_RESOLVED;
+    jvm::cp_mark_resolved(cp, index);
   }
   jvmMonitorExit(ee, caller);
   return 1;

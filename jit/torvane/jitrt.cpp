@@ -8,6 +8,7 @@
 #include "jit/torvane/field_sites.h"
 #include "jit/torvane/fpswitch.h"
 #include "jit/torvane/gates.h"
+#include "jit/torvane/invoke_binding.h"
 #include "jit/torvane/invoke_sites.h"
 #include "jit/torvane/longarith.h"
 #include "jit/torvane/monitors.h"
@@ -468,6 +469,8 @@ struct helper_table_setup {
     jit_helper_table[31] = helperAddress(&ofs_powerof);
     jit_helper_table[32] = helperAddress(&ofs_logof);
     jit_helper_table[33] = helperAddress(&ofs_expof);
+    jit_helper_table[34] = helperAddress(&ofs_maxof);
+    jit_helper_table[35] = helperAddress(&ofs_minof);
     jit_helper_table[36] = helperAddress(&ofs_floorof);
     jit_helper_table[37] = helperAddress(&ofs_ceilof);
     jit_helper_table[38] = helperAddress(&ofs_get_correct_f2i);
@@ -493,6 +496,16 @@ struct helper_table_setup {
     jit_helper_table[14] = helperAddress(&ofs_new_quick);
     jit_helper_table[15] = helperAddress(&ofs_checkcast_quick);
     jit_helper_table[16] = helperAddress(&ofs_instanceof_quick);
+    jit_helper_table[6] = helperAddress(&ofs_invokevirtual);
+    jit_helper_table[9] = helperAddress(&ofs_invokeinterface);
+    jit_helper_table[13] = helperAddress(&ofs_invokeinterface_quick);
+    jit_helper_table[39] = helperAddress(&ofs_get_invokeinterf_mb_and_set_guess);
+    jit_helper_table[147] = helperAddress(&ofs_gate_code);
+    jit_helper_table[148] = helperAddress(&ofs_bp_gate_code);
+    jit_helper_table[149] = helperAddress(&ofs_backpatch_invocation);
+    jit_helper_table[150] = helperAddress(&ofs_invokestatic_initial_target);
+    jit_helper_table[151] = helperAddress(&ofs_invokevirtual_initial_target);
+    jit_helper_table[152] = helperAddress(&ofs_correct_direct_binding);
     jit_helper_table[153] = helperAddress(&ofs_execute_clinit);
     jit_helper_table[154] = helperAddress(&ofs_checkcast_quick_quick);
     jit_helper_table[155] = helperAddress(&ofs_instanceof_quick_quick);

@@ -3,9 +3,12 @@
 #include "jit/torvane/pipeline.h"
 
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_resolver.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace torvane {
 namespace {
@@ -62,7 +65,6 @@ void classify_methods_by_size(ClassClass* cb) {
 }
 
 void make_entry_stub(methodblock*) {}
-void install_interpreter_gate(methodblock*) {}
 // Length of the instruction at pc (tableswitch, lookupswitch and wide
 // measured from the code), 0 for an opcode that does not exist.
 int instructionLength(const uint8_t* code, uint32_t pc, uint32_t length) {
@@ -118,5 +120,58 @@ void new_inline_analysis(methodinformation*, ExecEnv*) {}
 int first_path(methodinformation*, ExecEnv*, int) { return 1; }
 int JITGenNativeCode_glue(methodblock*, methodinformation**) { return 1; }
 void make_frame_descriptions(compile_context*, void*, void*, int) {}
+
+extern "C" void* transfer_builder(void*, void*, void*, void*, void*) { return nullptr; }
+
+extern "C" void* mmiGenerateJitFrame(methodblock*, void*, void*, void*, void*, void*) {
+  // transfer_builder never prepares a transfer, so nothing reaches here.
+  JIT_CHECK(!"a transfer frame without a transfer");
+  return nullptr;
+}
+
+namespace {
+
+constexpr int kRegEsp = 4;
+constexpr int kRegEbp = 5;
+
+// A memory operand [base + disp] after an opcode byte: the shortest form,
+// with the SIB byte ESP needs and the displacement EBP needs.
+uint8_t* memoryOperand(uint8_t* p, int reg, int base, int32_t disp) {
+  const bool byteDisp = disp >= -128 && disp <= 127;
+  const int mod = disp == 0 && base != kRegEbp ? 0 : byteDisp ? 1 : 2;
+  *p++ = uint8_t(mod << 6 | reg << 3 | base);
+  if (base == kRegEsp) *p++ = 0x24;
+  if (mod == 1) *p++ = uint8_t(int8_t(disp));
+  if (mod == 2) {
+    memcpy(p, &disp, 4);
+    p += 4;
+  }
+  return p;
+}
+
+}  // namespace
+
+int emit_virtual_dispatch(uint8_t* out, int receiver, int scratch, methodblock* mb, methodblock*) {
+  JIT_CHECK(scratch != receiver && scratch != kRegEsp);
+  uint8_t* p = out;
+  *p++ = 0x8B;  // mov scratch, [receiver]
+  p = memoryOperand(p, scratch, receiver, 0);
+  if (mb->fb.clazz == gStart.classJavaLangObject) {
+    *p++ = 0xF6;  // test byte ptr [receiver + 4], array bit
+    p = memoryOperand(p, 0, receiver, 4);
+    *p++ = uint8_t(jvm::kHeaderArrayBit);
+    *p++ = 0x74;  // jz over the next instruction
+    *p++ = 5;
+    *p++ = uint8_t(0xB8 + scratch);  // mov scratch, Object's method table
+    const uint32_t table = uint32_t(uintptr_t(gStart.classJavaLangObject->methodtable));
+    memcpy(p, &table, 4);
+    p += 4;
+  }
+  *p++ = 0x8B;  // mov scratch, [scratch + 4 + 4 * slot]
+  p = memoryOperand(p, scratch, scratch, int32_t(offsetof(jvm::MethodTable, methods) + 4 * mb->fb.u.offset));
+  *p++ = 0xFF;  // call [scratch + CompiledCode]
+  p = memoryOperand(p, 2, scratch, int32_t(offsetof(methodblock, CompiledCode)));
+  return int(p - out);
+}
 
 }  // namespace torvane

@@ -39,11 +39,30 @@ void classify_methods_by_size(ClassClass* cb);
 
 // Methods.
 void make_entry_stub(methodblock* mb);
-void install_interpreter_gate(methodblock* mb);
 void prescan_constant_pool(methodblock* mb, prt_table* prt, ExecEnv* ee);
 void new_inline_analysis(methodinformation* minfo, ExecEnv* ee);
 int first_path(methodinformation* minfo, ExecEnv* ee, int flag);
 int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo);
 void make_frame_descriptions(compile_context* ctx, void* codeStart, void* codeEnd, int count);
+
+// Virtual call sites: the site kind in a lazy virtual site's header, and the
+// dispatch through the receiver's method table (receiver and scratch are x86
+// register numbers) generated into out for code that will run at `at`:
+// `mov scratch, [receiver]` (for a method declared by java/lang/Object an
+// array receiver takes Object's method table), `mov scratch, [scratch + 4 +
+// 4 * slot]`, `call [scratch + CompiledCode]`. Answers the bytes written.
+constexpr int16_t INVOKE_OP_VIRTUAL = 6;
+
+extern "C" {
+// The transfer of a running interpreted invocation into compiled code: the
+// stack pointer prepared for it, or 0 when the invocation stays in the
+// interpreter (always, until the emitter makes transfer points).
+void* transfer_builder(void* eax, void* frameArea, void* edi, void* esi, void* callerStack);
+// The stack from which the transfer pops EBX, ESI, EDI, the registration
+// head and EBP before it enters the compiled code.
+void* mmiGenerateJitFrame(methodblock* mb, void* registrationHead, void* frameArea, void* argumentEnd, void* edi,
+                          void* esi);
+}
+int emit_virtual_dispatch(uint8_t* out, int receiver, int scratch, methodblock* mb, methodblock* caller);
 
 }  // namespace torvane

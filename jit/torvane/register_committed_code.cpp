@@ -6,6 +6,7 @@
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/string_equals.h"
+#include "jit/torvane/vector_random.h"
 
 #include <sched.h>
 
@@ -223,14 +224,14 @@ struct replacement_class_row {
   ClassClass* cb;
 };
 replacement_entry_row gStringEntries[] = {{"equals", "(Ljava/lang/Object;)Z", &string_equals_install, false, false}};
-replacement_entry_row gRandomEntries[] = {{"next", "(I)I", nullptr, true, false}};
+replacement_entry_row gRandomEntries[] = {{"next", "(I)I", &random_next_install, true, false}};
 replacement_entry_row gVectorEntries[] = {
-    {"elementAt", "(I)Ljava/lang/Object;", nullptr, false, false},
-    {"indexOf", "(Ljava/lang/Object;)I", nullptr, false, false},
-    {"indexOf", "(Ljava/lang/Object;I)I", nullptr, false, false},
-    {"removeElementAt", "(I)V", nullptr, false, false},
-    {"removeElement", "(Ljava/lang/Object;)Z", nullptr, false, false},
-    {"contains", "(Ljava/lang/Object;)Z", nullptr, false, false},
+    {"elementAt", "(I)Ljava/lang/Object;", &vector_element_at_install, false, false},
+    {"indexOf", "(Ljava/lang/Object;)I", &vector_index_of_install, false, false},
+    {"indexOf", "(Ljava/lang/Object;I)I", &vector_index_of_from_install, false, false},
+    {"removeElementAt", "(I)V", &vector_remove_element_at_install, false, false},
+    {"removeElement", "(Ljava/lang/Object;)Z", &vector_remove_element_install, false, false},
+    {"contains", "(Ljava/lang/Object;)Z", &vector_contains_install, false, false},
 };
 replacement_class_row gReplacements[] = {
     {"java/lang/String", 1, gStringEntries, nullptr},

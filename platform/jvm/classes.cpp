@@ -199,9 +199,25 @@ int primitiveTypeCode(char c) {
 
 }  // namespace
 
+namespace {
+
+// The word of an entry that is not resolved yet (name or class and
+// name-and-type indexes), read under the class lock: resolution overwrites
+// that word with its result, so an unlocked read racing another thread's
+// resolution could take a pointer for an index. False once resolved.
+bool unresolvedWord(cp_item_type* cp, int index, uint32_t* word) {
+  std::lock_guard<std::recursive_mutex> lock(gVm->classLock);
+  if (cp_resolved(cp, index)) return false;
+  *word = cp[index].u;
+  return true;
+}
+
+}  // namespace
+
 const char* cpClassName(cp_item_type* cp, int index) {
-  if (cp_resolved(cp, index)) return cp[index].clazz->name;
-  return cp[cp[index].u & 0xFFFF].cp;
+  uint32_t word;
+  if (!unresolvedWord(cp, index, &word)) return cp[index].clazz->name;
+  return cp[word & 0xFFFF].cp;
 }
 
 ClassClass* findClass(ExecEnv* ee, const char* name) {
@@ -369,26 +385,29 @@ bool resolveConstant(ExecEnv* ee, ClassClass* current, int index, uint32_t mask)
     raiseByName(ee, "java/lang/IncompatibleClassChangeError", "constant-pool entry of the wrong kind");
     return false;
   }
-  if (cp_resolved(cp, index)) return true;
+  uint32_t word;
+  if (!unresolvedWord(cp, index, &word)) return true;
   switch (tag) {
     case CONSTANT_Class: {
-      ClassClass* cb = findClass(ee, cp[cp[index].u & 0xFFFF].cp);
+      ClassClass* cb = findClass(ee, cp[word & 0xFFFF].cp);
       if (!cb) return false;
       std::lock_guard<std::recursive_mutex> lock(gVm->classLock);
-      cp[index].clazz = cb;
-      cp[0].type[index] |= CONSTANT_POOL_ENTRY_RESOLVED;
+      if (!cp_resolved(cp, index)) {
+        cp[index].clazz = cb;
+        cp_mark_resolved(cp, index);
+      }
       return true;
     }
     case CONSTANT_String: {
       // The interned string when there is one: a constant costs no heap twice.
-      std::u16string chars = decodeUtf8(cp[cp[index].u & 0xFFFF].cp);
+      std::u16string chars = decodeUtf8(cp[word & 0xFFFF].cp);
       void* s = findInterned(chars.data(), chars.size());
       if (!s) s = internString(ee, newString(ee, chars.data(), int32_t(chars.size())));
       if (!s) return false;
       std::lock_guard<std::recursive_mutex> lock(gVm->classLock);
       if (!cp_resolved(cp, index)) {
         cp[index].p = s;
-        cp[0].type[index] |= CONSTANT_POOL_ENTRY_RESOLVED;
+        cp_mark_resolved(cp, index);
       }
       return true;
     }
@@ -400,7 +419,6 @@ bool resolveConstant(ExecEnv* ee, ClassClass* current, int index, uint32_t mask)
     case CONSTANT_Fieldref:
     case CONSTANT_Methodref:
     case CONSTANT_InterfaceMethodref: {
-      uint32_t word = cp[index].u;
       int classIndex = int(word >> 16);
       if (!resolveConstant(ee, current, classIndex, 1u << CONSTANT_Class)) return false;
       ClassClass* cb = cp[classIndex].clazz;
@@ -426,8 +444,10 @@ bool resolveConstant(ExecEnv* ee, ClassClass* current, int index, uint32_t mask)
         }
       }
       std::lock_guard<std::recursive_mutex> lock(gVm->classLock);
-      cp[index].p = target;
-      cp[0].type[index] |= CONSTANT_POOL_ENTRY_RESOLVED;
+      if (!cp_resolved(cp, index)) {
+        cp[index].p = target;
+        cp_mark_resolved(cp, index);
+      }
       return true;
     }
     default:

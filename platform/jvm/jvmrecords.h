@@ -98,8 +98,13 @@ union cp_item_type {
 inline uint8_t cp_tag(const cp_item_type* cp, int index) {
   return cp[0].type[index] & CONSTANT_POOL_ENTRY_TAGMASK;
 }
+// The resolved flag is published after the entry's value (see
+// cp_mark_resolved), so a reader that sees it set reads the resolved value.
 inline bool cp_resolved(const cp_item_type* cp, int index) {
-  return (cp[0].type[index] & CONSTANT_POOL_ENTRY_RESOLVED) != 0;
+  return (__atomic_load_n(&cp[0].type[index], __ATOMIC_ACQUIRE) & CONSTANT_POOL_ENTRY_RESOLVED) != 0;
+}
+inline void cp_mark_resolved(cp_item_type* cp, int index) {
+  __atomic_fetch_or(&cp[0].type[index], CONSTANT_POOL_ENTRY_RESOLVED, __ATOMIC_RELEASE);
 }
 
 // ---------------------------------------------------------------- objects

@@ -3,6 +3,7 @@
 // interpreted with the same output as the installed Java runtime.
 #include "jit/harness/compilerun.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jit_interface.h"
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/torvane.h"
 #include "platform/jvm/invokers.h"
@@ -56,8 +57,11 @@ TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("rt.txt")));
   EXPECT_NE(gen.find("ret=FAIL, exception=NoExc by Thread EE="), std::string::npos);
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
-  // Only the replaced String.equals stays registered.
-  EXPECT_EQ(torvane::registry_count(), 1);
+  // Only the replaced library methods stay registered: String.equals, six
+  // of Vector and, on a Pentium-class processor, Random.next.
+  const bool pentium = torvane::gStart.processorType == torvane::PROCESSOR_PENTIUM ||
+                       torvane::gStart.processorType == torvane::PROCESSOR_PENTIUM_PRO;
+  EXPECT_EQ(torvane::registry_count(), pentium ? 8 : 7);
 }
 
 TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {

@@ -12,6 +12,7 @@ extern "C" {
 double torvane_test_fp1(void (*fn)(), double x, uint16_t control, uint16_t* controlAfter);
 double torvane_test_fp2(void (*fn)(), double base, double exponent);
 void torvane_test_f2i(double x, uint32_t* eaxEdx);
+void torvane_test_fp_pair(void (*fn)(), double x, double y, double* top, double* second);
 uint64_t torvane_test_lookupswitch(const void* pairs, int32_t pairsMinusOne, int32_t key);
 }
 
@@ -37,6 +38,17 @@ torvane_test_fp2:
     fld qword ptr [esp+8]
     fld qword ptr [esp+16]
     call dword ptr [esp+4]
+    ret
+    # (routine, x, y, top, second): ST0 x, ST1 y; both stored after.
+    .globl torvane_test_fp_pair
+torvane_test_fp_pair:
+    fld qword ptr [esp+16]
+    fld qword ptr [esp+8]
+    call dword ptr [esp+4]
+    mov eax, [esp+24]
+    fstp qword ptr [eax]
+    mov eax, [esp+28]
+    fstp qword ptr [eax]
     ret
     .globl torvane_test_f2i
 torvane_test_f2i:
@@ -103,6 +115,31 @@ TEST(FloatingPoint, FloorAndCeilingWhateverTheCallersRounding) {
       EXPECT_EQ(fp1(&ofs_floorof, c.x, control), c.floor);
       EXPECT_EQ(fp1(&ofs_ceilof, c.x, control), c.ceil);
     }
+  }
+}
+
+TEST(FloatingPoint, MaximumAndMinimumAsJavaOrdersThem) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double x, y, max, min;
+  };
+  const Case cases[] = {
+      {1, 2, 2, 1},        {2, 1, 2, 1},          {-3, -3, -3, -3},     {0.0, -0.0, 0.0, -0.0},
+      {-0.0, 0.0, 0.0, -0.0}, {nan, 1, nan, nan}, {1, nan, nan, nan},   {5, inf, inf, 5},
+      {-inf, 5, 5, -inf},  {-0.0, -0.0, -0.0, -0.0},
+  };
+  auto same = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
+    double top = 0, second = 0;
+    torvane_test_fp_pair(&ofs_maxof, c.x, c.y, &top, &second);
+    EXPECT_TRUE(same(top, c.max)) << top;
+    EXPECT_TRUE(same(top, c.x) ? same(second, c.y) : same(second, c.x)) << second;
+    torvane_test_fp_pair(&ofs_minof, c.x, c.y, &top, &second);
+    EXPECT_TRUE(same(top, c.min)) << top;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "jit/torvane/torvane.h"
 #include "platform/jvm/execmem.h"
 #include "platform/jvm/vm.h"
+#include "machine_code.h"
 #include "throw_harness.h"
 #include "torvane_fixture.h"
 
@@ -20,94 +21,11 @@
 #include <functional>
 #include <thread>
 
-extern "C" uint32_t torvane_test_run_code(const void* code);
-
-asm(R"(
-    .text
-    .globl torvane_test_run_code
-torvane_test_run_code:
-    push %ebx
-    push %esi
-    push %edi
-    push %ebp
-    call *20(%esp)
-    pop %ebp
-    pop %edi
-    pop %esi
-    pop %ebx
-    ret
-)");
-
 namespace {
 
 using namespace torvane_test;
 using torvane::jit_helper_table;
 
-// Machine code laid down in executable memory.
-class Code {
- public:
-  Code() : start_(static_cast<uint8_t*>(jvm::execAlloc(256))), p_(start_) {}
-  ~Code() { jvm::execFree(start_); }
-  Code(const Code&) = delete;
-  Code& operator=(const Code&) = delete;
-  uint8_t* here() const { return p_; }
-  uint8_t* start() const { return start_; }
-  void byte(uint8_t b) { *p_++ = b; }
-  void word(uint32_t w) {
-    memcpy(p_, &w, 4);
-    p_ += 4;
-  }
-  // mov reg, imm32 (0 EAX, 1 ECX, 2 EDX, 3 EBX)
-  void mov(int reg, uint32_t imm) {
-    byte(uint8_t(0xB8 + reg));
-    word(imm);
-  }
-  void mov(int reg, const void* p) { mov(reg, uint32_t(uintptr_t(p))); }
-  // A five-byte call; answers its address.
-  uint8_t* call(const void* target) {
-    uint8_t* at = p_;
-    byte(0xE8);
-    word(uint32_t(uintptr_t(target) - uintptr_t(p_ + 4)));
-    return at;
-  }
-  void fldDouble(const double* d) { byte(0xDD), byte(0x05), word(uint32_t(uintptr_t(d))); }
-  void fldFloat(const float* f) { byte(0xD9), byte(0x05), word(uint32_t(uintptr_t(f))); }
-  void fstpDouble(double* d) { byte(0xDD), byte(0x1D), word(uint32_t(uintptr_t(d))); }
-  void ret() { byte(0xC3); }
-  // Where the call at `site` leads now.
-  static const void* target(const uint8_t* site) {
-    int32_t disp;
-    memcpy(&disp, site + 1, 4);
-    return site + 5 + disp;
-  }
-
- private:
-  uint8_t* start_;
-  uint8_t* p_;
-};
-
-constexpr int EAX = 0, ECX = 1, EDX = 2, EBX = 3;
-
-// Runs the code on this thread and a second one released together; answers
-// each one's EAX.
-std::array<uint32_t, 2> raceThrough(const void* code) {
-  std::atomic<int> ready{0};
-  std::array<uint32_t, 2> answers{};
-  auto run = [&](int i) {
-    jvm::ExecEnv* ee = i ? jvm::attachThread() : nullptr;
-    ready.fetch_add(1);
-    while (ready.load() < 2) {
-    }
-    answers[size_t(i)] = torvane_test_run_code(code);
-    if (ee) jvm::detachThread(ee);
-  };
-  std::thread racer(run, 1);
-  run(0);
-  racer.join();
-  return answers;
-}
-
-void* helper(int slot) { return reinterpret_cast<void*>(uintptr_t(jit_helper_table[slot])); }
 
 class GateTest : public AttachedMachineTest {
  protected:
@@ -643,6 +561,17 @@ class InvokeSiteTest : public FieldSiteTest {
     ADD_FAILURE() << name;
     return 0;
   }
+  // Runs code whose site meets the static method of Objects' pool entry
+  // `index` where an instance method is due: the incompatible class change
+  // of an invocation (kind 2) with the resolved method block, raised at `at`.
+  void expectStaticMethodThrownAt(const Code& code, const void* at, int index) {
+    runCatching(code.start());
+    ASSERT_EQ(gSeen.calls, 1);
+    EXPECT_EQ(gSeen.record.ExceptionCode, 0xE0000007u);
+    EXPECT_EQ(gSeen.record.ExceptionAddress, at);
+    EXPECT_EQ(gSeen.context.Ecx, 2u);
+    EXPECT_EQ(gSeen.context.Edx, uint32_t(uintptr_t(objects->constantpool[index].mb)));
+  }
 };
 
 TEST_F(InvokeSiteTest, AStaticCallIsBoundToTheStubEntryOrTheCompiledCode) {
@@ -668,12 +597,93 @@ TEST_F(InvokeSiteTest, AStaticCallIsBoundToTheStubEntryOrTheCompiledCode) {
 TEST_F(InvokeSiteTest, AStaticMethodAtANonVirtualSiteIsAnIncompatibleClassChange) {
   const int index = methodEntry(objects, "tryFinally");
   InvokeSiteCode s(uint32_t(index), main);
-  runCatching(s.code.start());
-  ASSERT_EQ(gSeen.calls, 1);
-  EXPECT_EQ(gSeen.record.ExceptionCode, 0xE0000007u);
-  EXPECT_EQ(gSeen.record.ExceptionAddress, s.site);
-  EXPECT_EQ(gSeen.context.Ecx, 2u);
-  EXPECT_EQ(gSeen.context.Edx, uint32_t(uintptr_t(objects->constantpool[index].mb)));
+  expectStaticMethodThrownAt(s.code, s.site, index);
+}
+
+}  // namespace
+
+namespace {
+
+// A lazy virtual site (invoke_sites.h) with the receiver in EAX and ESI as
+// the dispatch's scratch register: the short jump and header, then `push
+// eax; push ebx; mov eax, index; mov ebx, method block; call
+// ofs_invokevirtual`, at R1 `pop ebx; pop eax`, the 32-byte dispatch area
+// and `ret`. The receiver comes from `receiver`.
+struct VirtualSiteCode {
+  VirtualSiteCode(uint32_t index, jvm::methodblock* mb, void* const* receiver) {
+    code.byte(0xA1), code.word(uint32_t(uintptr_t(receiver)));  // mov eax, [receiver]
+    code.byte(0xEB), code.byte(4);
+    header = code.here();
+    for (uint8_t b : {6, 0, 6, 0}) code.byte(b);
+    code.byte(0x50), code.byte(0x53);
+    code.mov(EAX, index);
+    code.mov(EBX, mb);
+    gateCall = code.call(helper(6));
+    r1 = code.here();
+    code.byte(0x5B), code.byte(0x58);
+    for (int i = 0; i < torvane::kVirtualDispatchBytes; ++i) code.byte(0xCC);
+    code.ret();
+  }
+  Code code;
+  uint8_t* header = nullptr;
+  uint8_t* gateCall = nullptr;
+  uint8_t* r1 = nullptr;
+};
+
+// Compiled code of a method for the time of a test: `mov eax, answer; ret`.
+class FakeCompiled {
+ public:
+  FakeCompiled(jvm::methodblock* mb, uint32_t answer) : mb_(mb), saved_(mb->CompiledCode) {
+    code_.mov(EAX, answer);
+    code_.ret();
+    mb->CompiledCode = code_.start();
+  }
+  ~FakeCompiled() { mb_->CompiledCode = saved_; }
+
+ private:
+  jvm::methodblock* mb_;
+  void* saved_;
+  Code code_;
+};
+
+class VirtualSiteTest : public InvokeSiteTest {};
+
+TEST_F(VirtualSiteTest, TheFirstPassWritesTheDispatchThenTheJumpLeadsStraightToIt) {
+  FakeCompiled squareWho(vm.findMethod(vm.findClass("Objects$Square"), "who", "()Ljava/lang/String;"), 1);
+  FakeCompiled baseWho(vm.findMethod(vm.findClass("Objects$Base"), "who", "()Ljava/lang/String;"), 2);
+  static void* receiver;
+  VirtualSiteCode s(uint32_t(methodEntry(objects, "who")), main, &receiver);
+  void* square = jvm::allocObject(vm.env(), vm.findClass("Objects$Square"));
+  void* circle = jvm::allocObject(vm.env(), vm.findClass("Objects$Circle"));
+  struct Case {
+    void* object;
+    uint32_t answer;
+  };
+  for (const Case& c : {Case{square, 1}, Case{circle, 2}, Case{square, 1}}) {
+    receiver = c.object;
+    EXPECT_EQ(torvane_test_run_code(s.code.start()), c.answer);
+    EXPECT_EQ(s.header[-1], s.r1 + 2 - s.header);
+  }
+  EXPECT_FALSE(jvm::exceptionOccurred(vm.env()));
+}
+
+TEST_F(VirtualSiteTest, AMethodOfObjectDispatchesArraysThroughObjectsTable) {
+  FakeCompiled getClass(vm.findMethod(vm.findClass("java/lang/Object"), "getClass", "()Ljava/lang/Class;"), 3);
+  static void* receiver;
+  VirtualSiteCode s(uint32_t(methodEntry(objects, "getClass")), main, &receiver);
+  for (void* object : {jvm::allocObjectArray(vm.env(), objects, 3),
+                       jvm::allocObject(vm.env(), vm.findClass("Objects$Square"))}) {
+    receiver = object;
+    EXPECT_EQ(torvane_test_run_code(s.code.start()), 3u);
+  }
+}
+
+TEST_F(VirtualSiteTest, AStaticMethodAtAVirtualSiteIsAnIncompatibleClassChange) {
+  static void* receiver;
+  const int index = methodEntry(objects, "tryFinally");
+  VirtualSiteCode s(uint32_t(index), main, &receiver);
+  expectStaticMethodThrownAt(s.code, s.gateCall, index);
+  EXPECT_EQ(s.header[-1], 4);
 }
 
 }  // namespace

@@ -100,7 +100,9 @@ TEST_F(TraceTest, ClassAndMethodFiltersHoldChannelsBack) {
 TEST_F(TraceTest, OverlongFiltersAreTruncated) {
   jit_debug_open_debugfile(dir.file("d").c_str());
   std::string huge(3000, 'c');
-  jit_debug_set_filters(huge.c_str(), huge.c_str(), huge.c_str());
+  // No thread filter: once an earlier test has attached a machine, the
+  // current thread has a name that a thread filter would hold back.
+  jit_debug_set_filters(huge.c_str(), huge.c_str(), nullptr);
   std::string text = readText(dir.file("d"));
   EXPECT_EQ(text, "DARU_FILECNAME=" + huge.substr(0, kTraceFilterMax) + "\nDARU_FILEMBNAME=" +
                       huge.substr(0, kTraceFilterMax) + "\n");

@@ -28,7 +28,8 @@ TEST_P(FixtureTest, OutputMatchesTheJavaRuntime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTest,
-                         ::testing::Values("IntArith", "FloatArith", "Arrays", "Strings", "Objects", "Threads", "ClassInit"),
+                         ::testing::Values("IntArith", "FloatArith", "Arrays", "Strings", "Objects", "Threads", "ClassInit",
+                                           "Containers"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

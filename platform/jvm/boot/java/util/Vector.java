@@ -1,0 +1,57 @@
+package java.util;
+
+// A growable array of objects whose methods are synchronized: the fields
+// are laid out as compiled code reads them (modification count, element
+// array, element count after the object header).
+public class Vector {
+    protected transient int modCount;
+    protected Object[] elementData;
+    protected int elementCount;
+
+    public Vector() { this(10); }
+    public Vector(int initialCapacity) { elementData = new Object[initialCapacity]; }
+
+    public synchronized int size() { return elementCount; }
+
+    public synchronized void addElement(Object obj) {
+        modCount++;
+        if (elementCount == elementData.length) {
+            Object[] bigger = new Object[elementData.length * 2 + 1];
+            System.arraycopy(elementData, 0, bigger, 0, elementCount);
+            elementData = bigger;
+        }
+        elementData[elementCount++] = obj;
+    }
+
+    public synchronized Object elementAt(int index) {
+        if (index < 0 || index >= elementCount) throw new ArrayIndexOutOfBoundsException(index);
+        return elementData[index];
+    }
+
+    public int indexOf(Object o) { return indexOf(o, 0); }
+
+    public synchronized int indexOf(Object o, int index) {
+        for (int i = index < 0 ? 0 : index; i < elementCount; i++) {
+            if (o == null ? elementData[i] == null : o.equals(elementData[i])) return i;
+        }
+        return -1;
+    }
+
+    public boolean contains(Object o) { return indexOf(o, 0) >= 0; }
+
+    public synchronized void removeElementAt(int index) {
+        modCount++;
+        if (index < 0 || index >= elementCount) throw new ArrayIndexOutOfBoundsException(index);
+        elementCount--;
+        for (int i = index; i < elementCount; i++) elementData[i] = elementData[i + 1];
+        elementData[elementCount] = null;
+    }
+
+    public synchronized boolean removeElement(Object obj) {
+        modCount++;
+        int i = indexOf(obj, 0);
+        if (i < 0) return false;
+        removeElementAt(i);
+        return true;
+    }
+}
