@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEventLoop>
@@ -126,8 +127,33 @@ IFrameWindow::IFrameWindow(const IResourceId& dialogId, IWindow* owner, Style st
     : IFrameWindow(loadDialog(dialogId), dialogId.id(), owner, style) {}
 
 namespace {
-std::unique_ptr<IWindow> makeTemplateControl(const plat::DialogControl& c, IWindow* canvas) {
-  const IRectangle r(IPoint(c.x, c.y), ISize(c.width, c.height));
+// Template units: the numbers of a template are pixels of the font the
+// templates are laid out for (an average character 6 pixels wide, a line 16
+// high). On a machine whose dialog font is larger they grow by the real
+// font's metrics, so every text still fits its control; they never shrink.
+struct TemplateScale {
+  double x = 1.0, y = 1.0;
+  static constexpr double kTemplateCharWidth = 6.0;
+  static constexpr double kTemplateLineHeight = 16.0;
+  static TemplateScale fromDialogFont() {
+    const IFont font;
+    TemplateScale s;
+    // The mean width of the letters, as dialog units are measured: the
+    // font's own average often comes out narrower than running text.
+    static const IString letters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double charWidth = double(font.textWidth(letters)) / letters.length();
+    s.x = std::max(1.0, charWidth / kTemplateCharWidth);
+    s.y = std::max(1.0, double(font.maxCharHeight()) / kTemplateLineHeight);
+    return s;
+  }
+  long h(long v) const { return long(v * x + 0.5); }
+  long v(long n) const { return long(n * y + 0.5); }
+};
+
+std::unique_ptr<IWindow> makeTemplateControl(const plat::DialogControl& c, IWindow* canvas,
+                                             const TemplateScale& scale) {
+  const IRectangle r(IPoint(scale.h(c.x), scale.v(c.y)),
+                     ISize(scale.h(c.width), scale.v(c.height)));
   const IString text(c.text);
   const std::string& t = c.type;
   if (t == "STATIC") return std::make_unique<IStaticText>(c.id, canvas, nullptr, r, text);
@@ -165,15 +191,17 @@ IFrameWindow::IFrameWindow(const plat::DialogTemplate& dialog, unsigned long id,
                            Style style)
     : IFrameWindow(FrameTag{}, id, nullptr, owner, IRectangle(), style, IString(dialog.title)) {
   auto canvas = std::make_unique<ICanvas>(0, this);
-  canvas->setMinimumSize(ISize(dialog.width, dialog.height));
+  const TemplateScale scale = TemplateScale::fromDialogFont();
+  const ISize clientSize(scale.h(dialog.width), scale.v(dialog.height));
+  canvas->setMinimumSize(clientSize);
   for (const plat::DialogControl& c : dialog.controls) {
-    auto control = makeTemplateControl(c, canvas.get());
+    auto control = makeTemplateControl(c, canvas.get(), scale);
     if (c.type == "DEFPUSHBUTTON") setDefaultButton(control.get());
     frame_->owned.push_back(std::move(control));
   }
   setClient(canvas.get());
   frame_->owned.insert(frame_->owned.begin(), std::move(canvas));
-  moveSizeToClient(IRectangle(IPoint(dialog.x, dialog.y), ISize(dialog.width, dialog.height)));
+  moveSizeToClient(IRectangle(IPoint(dialog.x, dialog.y), clientSize));
 }
 
 IFrameWindow::Style IFrameWindow::style() const { return frame_->style; }

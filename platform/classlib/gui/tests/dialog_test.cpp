@@ -76,7 +76,16 @@ TEST_F(ResourceDialogs, DialogShowsItsControlsWithTheirIdsAndTexts) {
   EXPECT_NE(dynamic_cast<IComboBox*>(dialog.windowWithId(8006)), nullptr);
   auto* ok = dynamic_cast<IPushButton*>(dialog.windowWithId(8504));
   ASSERT_NE(ok, nullptr);
-  EXPECT_EQ(ok->rect(), IRectangle(IPoint(10, 130), ISize(90, 28)));
+  // Template numbers are laid out for a font with 6-pixel letters; they grow
+  // with a wider dialog font and never shrink, so every text fits.
+  EXPECT_GE(ok->rect().minX(), 10);
+  EXPECT_GE(ok->rect().width(), 90);
+  EXPECT_NEAR(ok->rect().width() / 9.0, double(ok->rect().minX()), 1.0);  // 10 : 90 kept
+  for (unsigned long id : {8502ul, 8503ul, 8504ul}) {
+    SCOPED_TRACE(id);
+    IWindow* w = dialog.windowWithId(id);
+    EXPECT_GE(long(w->size().width()), long(IFont().textWidth(w->text())));
+  }
 
   // The buttons of the template reach the dialog's command handler.
   struct Commands : ICommandHandler {
