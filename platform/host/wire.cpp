@@ -157,13 +157,64 @@ LoopbackServer::~LoopbackServer() { stop(); }
 
 void LoopbackServer::start(std::uint16_t port, const char* what) {
   listen_ = listenLoopback(port, port_, what);
-  thread_ = std::thread([this] { acceptEach(listen_, [this](int fd) { converse(fd); }); });
+  thread_ = std::thread([this] { acceptLoop(); });
+}
+
+void LoopbackServer::reapFinished() {
+  for (auto it = connections_.begin(); it != connections_.end();) {
+    if (!it->done) {
+      ++it;
+      continue;
+    }
+    it->worker.join();
+    it = connections_.erase(it);
+  }
+}
+
+void LoopbackServer::acceptLoop() {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> hold(connectionLock_);
+      reapFinished();
+      connectionEnded_.wait(hold, [this] { return stopping_ || connections_.size() < kMaxConnections; });
+      if (stopping_) return;
+    }
+    const int fd = acceptOne(listen_);
+    if (fd < 0) return;
+    const std::lock_guard<std::mutex> hold(connectionLock_);
+    if (stopping_) {
+      closeConnection(fd);
+      return;
+    }
+    Connection& c = connections_.emplace_back();
+    c.fd = fd;
+    c.worker = std::thread([this, &c] {
+      converse(c.fd);
+      const std::lock_guard<std::mutex> done(connectionLock_);
+      closeConnection(c.fd);
+      c.fd = -1;
+      c.done = true;
+      connectionEnded_.notify_all();
+    });
+  }
 }
 
 void LoopbackServer::stop() {
   if (listen_ < 0) return;
+  {
+    // Ends the accept loop and every conversation still open: a blocked
+    // read returns at once on a connection that is shut down.
+    const std::lock_guard<std::mutex> hold(connectionLock_);
+    stopping_ = true;
+    for (const Connection& c : connections_)
+      if (c.fd >= 0) ::shutdown(c.fd, SHUT_RDWR);
+    connectionEnded_.notify_all();
+  }
   ::shutdown(listen_, SHUT_RDWR);
   if (thread_.joinable()) thread_.join();
+  for (Connection& c : connections_)
+    if (c.worker.joinable()) c.worker.join();
+  connections_.clear();
   ::close(listen_);
   listen_ = -1;
 }

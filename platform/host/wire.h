@@ -44,19 +44,10 @@ int listenLoopback(std::uint16_t port, std::uint16_t& actual, const char* what);
 int acceptOne(int listenFd);
 void closeConnection(int fd);
 
-// Hands each connection to `converse` until the listener is shut down.
-template <class Converse>
-void acceptEach(int listenFd, Converse converse) {
-  for (;;) {
-    const int fd = acceptOne(listenFd);
-    if (fd < 0) return;
-    converse(fd);
-    closeConnection(fd);
-  }
-}
-
 }  // namespace hostsim
 
+#include <condition_variable>
+#include <list>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -64,7 +55,9 @@ void acceptEach(int listenFd, Converse converse) {
 namespace hostsim {
 
 // A server of the stand-in host: the users it knows and a thread that
-// serves one connection at a time on the loopback address.
+// accepts connections on the loopback address, each served on a thread of
+// its own (a client may hold one connection open while it makes another, as
+// a program and the helper it starts do); at most kMaxConnections at once.
 class LoopbackServer {
 public:
   LoopbackServer(const LoopbackServer&) = delete;
@@ -90,6 +83,19 @@ private:
   int listen_ = -1;
   std::uint16_t port_ = 0;
   std::thread thread_;
+
+  static constexpr std::size_t kMaxConnections = 16;
+  struct Connection {
+    int fd = -1;
+    std::thread worker;
+    bool done = false;
+  };
+  void acceptLoop();
+  void reapFinished();  // under connectionLock_
+  std::mutex connectionLock_;
+  std::condition_variable connectionEnded_;
+  std::list<Connection> connections_;  // under connectionLock_
+  bool stopping_ = false;              // under connectionLock_
 };
 
 }  // namespace hostsim
