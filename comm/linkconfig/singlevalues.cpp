@@ -5,6 +5,8 @@
 #include "comm/linkdialogs/activetable.h"
 #include "comm/linkdialogs/linkdialogs.h"
 
+#include "platform/win/protect.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +33,46 @@ int storeText(std::size_t field, std::size_t width, std::size_t flag, const char
     if (text != upperCase(getText(field, width))) setInt(kSettingsChanged, 1);
   }
   setText(field, width, text);
+  return kSuccess;
+}
+
+// The password field holds the protected form of its whole width, so a
+// settings block left on disk shows no password; an all-zero field is "no
+// password".
+constexpr const char* kPasswordContext = "STRMERROW password";
+
+std::string readPassword() {
+  std::string field(reinterpret_cast<const char*>(settings() + kStrMerrowPassword), kPasswordWidth);
+  if (field.find_first_not_of('\0') == std::string::npos) return std::string();
+  plat::protectBytes(kPasswordContext, reinterpret_cast<unsigned char*>(field.data()), field.size());
+  std::string clear(field.c_str(), strnlen(field.c_str(), kPasswordWidth));
+  std::fill(field.begin(), field.end(), '\0');
+  return clear;
+}
+
+void writePassword(const std::string& text) {
+  std::string field(kPasswordWidth, '\0');
+  std::memcpy(field.data(), text.data(), std::min(text.size(), kPasswordWidth));
+  if (!text.empty())
+    plat::protectBytes(kPasswordContext, reinterpret_cast<unsigned char*>(field.data()), field.size());
+  std::memcpy(settings() + kStrMerrowPassword, field.data(), kPasswordWidth);
+  std::fill(field.begin(), field.end(), '\0');
+}
+
+// storeText's rules for the password, on its protected field.
+int storePassword(const char* value) {
+  std::string text = std::string(value ? value : "");
+  text = text.substr(0, std::min(text.size(), strnlen(text.c_str(), kPasswordWidth)));
+  if (getInt(kStrMerrowPasswordSet) == 0) {
+    setInt(kStrMerrowPasswordSet, 1);
+  } else {
+    text = upperCase(text);
+    std::string old = readPassword();
+    if (text != upperCase(old)) setInt(kSettingsChanged, 1);
+    std::fill(old.begin(), old.end(), '\0');
+  }
+  writePassword(text);
+  std::fill(text.begin(), text.end(), '\0');
   return kSuccess;
 }
 
@@ -112,13 +154,19 @@ int ccGetDefaultServer(char* buffer9) {
 
 int ccSetSTRMERROWPassword(const char* password) {
   return guarded("ccSetSTRMERROWPassword", [&] {
-    return storeText(kStrMerrowPassword, kPasswordWidth, kStrMerrowPasswordSet, password);
+    return storePassword(password);
   });
 }
 
 int ccGetSTRMERROWPassword(char* buffer, int length) {
-  return guarded("ccGetSTRMERROWPassword",
-                 [&] { return copyText(kStrMerrowPassword, kPasswordWidth, buffer, length); });
+  return guarded("ccGetSTRMERROWPassword", [&] {
+    if (!buffer || length <= 0) return kSuccess;
+    std::string clear = readPassword();
+    std::memset(buffer, 0, static_cast<std::size_t>(length));
+    std::memcpy(buffer, clear.data(), std::min<std::size_t>(static_cast<std::size_t>(length), clear.size()));
+    std::fill(clear.begin(), clear.end(), '\0');
+    return kSuccess;
+  });
 }
 
 int ccSetSTRMERROWUID(const char* userId) {

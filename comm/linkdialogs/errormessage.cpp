@@ -1,5 +1,7 @@
 #include "comm/linkdialogs/errormessage.h"
 
+#include <algorithm>
+
 #include "comm/linkdialogs/internal.h"
 
 #include "platform/classlib/gui/icontrols.h"
@@ -71,6 +73,7 @@ errorMessage::errorMessage(IWindow* ownerWindow, const IString& id, const IStrin
   if (textControl) {
     textControl->setMultiLine();
     textControl->setText(messageText);
+    fitTextArea();
   }
   if (doNotShow) doNotShow->setText(caption(kCaptionCheckBox, doNotShow->text()));
   if (okButton) okButton->setText(caption(kCaptionOk, okButton->text())).show(!yesNo);
@@ -93,6 +96,31 @@ errorMessage::errorMessage(IWindow* ownerWindow, const IString& id, const IStrin
     focus->setFocus();
   }
   handleEventsFor(this);
+}
+
+// The text area is 100 average characters of the dialog font wide and
+// (length / 100 + 2) lines high, so a long message (several servers listed)
+// is never clipped; the controls below it move down and the frame grows by
+// as much as the area did.
+void errorMessage::fitTextArea() {
+  const IFont font;
+  const IRectangle area = textControl->rect();
+  const long wantWidth = 100 * static_cast<long>(font.avgCharWidth());
+  const long wantHeight = (static_cast<long>(messageText.length()) / 100 + 2) * static_cast<long>(font.maxCharHeight());
+  const long wider = std::max(0L, wantWidth - static_cast<long>(area.width()));
+  const long taller = std::max(0L, wantHeight - static_cast<long>(area.height()));
+  if (wider == 0 && taller == 0) return;
+  const ISize grown(area.width() + wider, area.height() + taller);
+  textControl->setMinimumSize(grown);
+  textControl->sizeTo(grown);
+  for (unsigned long id : {kCheckBoxId, kOkId, kYesId, kNoId, kHelpId}) {
+    if (IWindow* w = windowWithId(id)) {
+      const IPoint at = w->position();
+      w->moveTo(IPoint(at.x(), at.y() + taller));
+    }
+  }
+  const ISize frame = size();
+  sizeTo(ISize(frame.width() + wider, frame.height() + taller));
 }
 
 errorMessage::~errorMessage() {
@@ -147,5 +175,18 @@ bool errorMessage::command(ICommandEvent& event) {
       return true;
     default:
       return false;
+  }
+}
+
+// A question through the message dialog, for programs that bind the library
+// by name: 1 when the user answered Yes; 0 for No, or when the stored
+// do-not-show choice keeps the question from being shown.
+extern "C" int errorMessageAsk(const char* id, const char* text) {
+  try {
+    errorMessage question(nullptr, id ? id : "", text ? text : "", 1, 0);
+    question.showModally();
+    return question.isYesPressed();
+  } catch (const std::exception&) {
+    return 0;
   }
 }

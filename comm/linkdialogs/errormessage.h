@@ -36,6 +36,7 @@ protected:
   bool command(ICommandEvent& event) override;
 
 private:
+  void fitTextArea();
   std::unique_ptr<MerrowProfile> profile;
   IWindow* owner;
   IStaticText* textControl = nullptr;
@@ -54,3 +55,5 @@ private:
   int noPressed = 0;
   int helpPressed = 0;
 };
+
+extern "C" int errorMessageAsk(const char* id, const char* text);

@@ -133,6 +133,7 @@ extern "C" int16_t SMSDLGregister(const char* serverName, const char* serverType
   if (name == "LOCAL" || name == "REMOTE") return kNoRoom;
   loadAreaTexts();
 
+  const IpcAreaLock hold;
   if (fINITactTab) {
     for (ActiveServerRecord& r : actTab) r.setOwnerId(0);
     nActiveServers = 0;
@@ -210,6 +211,7 @@ extern "C" int16_t SMSDLGshutdown(const char* serverName, int16_t mode) {
 
 extern "C" int ExitProc(uint32_t) {
   const uint32_t self = plat::currentProcessId();
+  const IpcAreaLock hold;
   for (int i = 0; i < kActiveServerCount; ++i) {
     if (actTab[i].ownerId() == self) {
       freeRecordAndCompact(i);
@@ -222,6 +224,7 @@ extern "C" int ExitProc(uint32_t) {
 extern "C" int NylExitProc(const char* serverName) {
   if (!serverName) return 1;
   const std::string name = std::string(serverName).substr(0, kMaxNameLength);
+  const IpcAreaLock hold;
   for (int i = 0; i < kActiveServerCount; ++i) {
     if (!actTab[i].inUse()) continue;
     const std::string blockName = xcbString(actTab[i], xcb::kDaemonServerName, kMaxNameLength);

@@ -130,10 +130,13 @@ extern "C" int removeActiveServer(const char* lineOrName) {
   }
   plat::sleep(kRemoveWait);
   // Free the record only when it still belongs to the server asked for: the
-  // server may have removed itself while it ended, and its place may have been
-  // taken by another server since.
-  if (actTab[index].ownerId() == owner && sameServerName(recordName(actTab[index]), name))
-    freeRecordAndCompact(index);
+  // server may have removed itself while it ended (records behind it then
+  // moved up), and its place may have been taken by another server since.
+  // The look and the removal are one step under the area's lock, so the
+  // ending server cannot free a record between them.
+  const IpcAreaLock hold;
+  const int now = findActive(name);
+  if (now >= 0 && actTab[now].ownerId() == owner) freeRecordAndCompact(now);
   return 1;
 }
 

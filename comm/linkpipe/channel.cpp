@@ -109,6 +109,23 @@ bool validName(const char* name) {
   return n >= 1 && n <= 8 && name[0] != ' ';
 }
 
+}  // namespace
+
+// Writes the header as it stands, wakes the server and reads its reply header.
+int ipcExchange(IpcChannel* h) {
+  writeHeader(h);
+  using O = IpcChannel;
+  const int rc = sequence([&] { return signal(h, O::ServerRequest); },
+                          [&] { return take(h, O::SyncM2); }, [&] { return give(h, O::SyncM1); },
+                          [&] { return take(h, O::SyncM3); }, [&] { return give(h, O::SyncM2); },
+                          [&] { return take(h, O::SyncM1); }, [&] { return give(h, O::SyncM3); });
+  if (rc != IpcRcOk) return rc;
+  readHeader(h);
+  return IpcRcOk;
+}
+
+namespace {
+
 // One transaction: the header (and `out` bytes) to the server, the reply
 // header back, and at most `capacity` reply bytes into `in`.
 int transact(IpcChannel* h, const void* out, void* in, std::size_t capacity) {
@@ -119,14 +136,8 @@ int transact(IpcChannel* h, const void* out, void* in, std::size_t capacity) {
   } else {
     h->header.bytesToServer = 0;
   }
-  writeHeader(h);
-  using O = IpcChannel;
-  const int rc = sequence([&] { return signal(h, O::ServerRequest); },
-                          [&] { return take(h, O::SyncM2); }, [&] { return give(h, O::SyncM1); },
-                          [&] { return take(h, O::SyncM3); }, [&] { return give(h, O::SyncM2); },
-                          [&] { return take(h, O::SyncM1); }, [&] { return give(h, O::SyncM3); });
+  const int rc = ipcExchange(h);
   if (rc != IpcRcOk) return rc;
-  readHeader(h);
   if (in) {
     const auto back = std::clamp<std::int64_t>(h->header.bytesBack, 0,
                                                std::min<std::int64_t>(kIpcDataSize, capacity));
@@ -561,6 +572,14 @@ int IpcServe(IpcChannel* h, IpcHandler handler) {
     readHeader(h);
     IpcHeader& hd = h->header;
     std::int32_t size = 0, state = hd.requestType;
+    // A count from the block that does not fit the data area is the mark
+    // of a broken or hostile client: refused before any handler sees it.
+    auto refuseBadCount = [&](std::int32_t count) {
+      if (count >= 0 && count <= kIpcDataSize) return false;
+      hd.replyType = IpcReplyError, hd.reason = kIpcReasonBadLength;
+      hd.bytesToServer = 0, hd.bytesBack = 0;
+      return true;
+    };
     auto answered = [&](std::int32_t initialSize) {
       size = initialSize;
       state = hd.requestType;
@@ -580,6 +599,7 @@ int IpcServe(IpcChannel* h, IpcHandler handler) {
     };
     switch (hd.requestType) {
       case IpcReqRequest:
+        if (refuseBadCount(hd.bytesToServer)) break;
         hd.bytesBack = 0;
         if (settled(hd.bytesToServer, IpcReplyNone, false)) hd.bytesBack = size;
         break;
@@ -592,10 +612,12 @@ int IpcServe(IpcChannel* h, IpcHandler handler) {
         break;
       case IpcReqWrite:
       case IpcReqWriteDone:
+        if (refuseBadCount(hd.bytesToServer)) break;
         hd.bytesBack = 0;
         if (settled(hd.bytesToServer, IpcReplyDone, false)) hd.bytesToServer = size;
         break;
       case IpcReqRead:
+        if (refuseBadCount(hd.bytesBack)) break;
         if (settled(hd.bytesBack, IpcReplyDone, true)) hd.bytesBack = size;
         break;
       default:

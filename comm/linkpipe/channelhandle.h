@@ -15,6 +15,8 @@ constexpr std::size_t kIpcBlockBytes = kIpcHeaderSize + kIpcDataSize;  // 65,556
 
 // The reason word when the server did not know the request type.
 constexpr std::int32_t kIpcReasonUnknownRequest = 2;
+// The reason word when a count in the block did not fit the data area.
+constexpr std::int32_t kIpcReasonBadLength = 3;
 
 struct IpcHeader {
   std::int32_t requestType = 0;
@@ -46,3 +48,8 @@ struct IpcChannel {
   unsigned char writeBuffer[kIpcStreamBufferSize] = {};
   int writeStart = 0, writeEnd = 0;
 };
+
+// One exchange with the server: the header as it stands in `h->header` goes
+// into the block, and the server's reply header comes back into it. The data
+// area is neither filled nor read.
+int ipcExchange(IpcChannel* h);

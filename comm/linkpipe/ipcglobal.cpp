@@ -4,9 +4,13 @@
 #include "comm/linkpipe/ipcglobal.h"
 
 #include "platform/win/sharedmemory.h"
+#include "platform/win/sync.h"
 #include "platform/win/trace.h"
 
+#include <chrono>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <new>
 #include <string>
 
@@ -63,3 +67,34 @@ char (&EndFlag)[2] = area().EndFlag;
 std::int32_t& fSWdone = area().fSWdone;
 std::int32_t& termFlag = area().termFlag;
 char (&szLSFDir)[kLsfDirSize] = area().szLSFDir;
+
+namespace {
+
+plat::Mutex* areaMutex() {
+  static std::once_flag once;
+  static std::optional<plat::Mutex> mutex;
+  std::call_once(once, [] {
+    try {
+      mutex = plat::Mutex::create("ipcglobal.lock");
+    } catch (const std::exception& e) {
+      plat::trace(std::string("linkpipe: communication area lock not available: ") + e.what());
+    }
+  });
+  return mutex ? &*mutex : nullptr;
+}
+
+}  // namespace
+
+IpcAreaLock::IpcAreaLock() {
+  plat::Mutex* m = areaMutex();
+  if (!m) return;
+  try {
+    held_ = m->lock(plat::Timeout(std::chrono::seconds(5))) != plat::WaitResult::TimedOut;
+  } catch (const std::exception&) {
+    held_ = false;
+  }
+}
+
+IpcAreaLock::~IpcAreaLock() {
+  if (held_) areaMutex()->unlock();
+}

@@ -5,7 +5,9 @@
 // has no lock: writers are short sequences of plain reads and writes.
 //
 // The area is a named block in the user's run-time directory (owner-only),
-// so it is never seen by another user. Passwords in a connection block are
+// so it is never seen by another user. Changes to the active-server table
+// are made while holding IpcAreaLock, so that a record is freed or moved by
+// one process at a time. Passwords in a connection block are
 // never to be written to a log, a trace or a file.
 #pragma once
 
@@ -114,3 +116,19 @@ extern char (&EndFlag)[2];
 extern std::int32_t& fSWdone;
 extern std::int32_t& termFlag;
 extern char (&szLSFDir)[kLsfDirSize];
+
+// Holds the area's cross-process mutex for its lifetime (waits at most a few
+// seconds; a mutex left by an ended holder is taken over). `held()` is false
+// when it could not be had; the caller then goes on unguarded rather than
+// hang, as the area did before it had a lock.
+class IpcAreaLock {
+public:
+  IpcAreaLock();
+  ~IpcAreaLock();
+  IpcAreaLock(const IpcAreaLock&) = delete;
+  IpcAreaLock& operator=(const IpcAreaLock&) = delete;
+  bool held() const { return held_; }
+
+private:
+  bool held_ = false;
+};

@@ -90,6 +90,12 @@ bool showMessage(int number, const char* serverName, bool yesNo, const char* giv
   // A server started without a desktop has nobody to show a box to: the
   // trace line is all.
   if (!IApplication::hasDesktop()) return false;
+  // A question goes through the message dialog, whose do-not-show-again
+  // choice the user may have made before.
+  if (yesNo) {
+    static auto ask = bound<int (*)(const char*, const char*)>("linkdialogs", "errorMessageAsk");
+    if (ask) return ask(title.c_str(), text.c_str()) == 1;
+  }
   try {
     IMessageBox box;
     box.setTitle(title.c_str());

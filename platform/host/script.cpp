@@ -10,6 +10,10 @@
 namespace hostsim {
 namespace {
 
+// The longest record a script may build: far more than one conversation
+// record, and small enough that a mistyped width or pad fails clearly.
+constexpr std::int64_t kMaxRecordBytes = 1 << 20;
+
 using plat::ScriptLexer;
 using plat::Token;
 
@@ -107,6 +111,9 @@ private:
     if (sameLine() && lex_.peek().kind == Token::Punct && lex_.peek().text == ":") {
       lex_.next();
       const auto width = number("a field width");
+      if (width > kMaxRecordBytes)
+        lex_.fail(line_, "a field width of " + std::to_string(width) + " is past the longest record (" +
+                             std::to_string(kMaxRecordBytes) + " bytes)");
       if (static_cast<std::int64_t>(bytes.size()) > width)
         lex_.fail(line_, "\"" + ansi + "\" is longer than " + std::to_string(width) + " bytes");
       bytes.append(static_cast<size_t>(width) - bytes.size(), text(" ")[0]);
@@ -131,6 +138,9 @@ private:
         for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) record += static_cast<char>((n >> shift) & 0xFF);
       } else if (t.kind == Token::Word && t.text == "pad") {
         const auto offset = number("an offset");
+        if (offset > kMaxRecordBytes)
+          lex_.fail(line_, "pad " + std::to_string(offset) + " is past the longest record (" +
+                               std::to_string(kMaxRecordBytes) + " bytes)");
         if (offset < static_cast<std::int64_t>(record.size()))
           lex_.fail(line_, "the record is already " + std::to_string(record.size()) + " bytes long, past pad " +
                                std::to_string(offset));
@@ -226,6 +236,9 @@ private:
 Script parseScript(std::string_view text, const std::string& origin) { return Parser(text, origin).run(); }
 
 Script loadScript(const std::filesystem::path& file) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored))
+    throw HostError("cannot read script " + file.string() + ": it is a directory");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw HostError("cannot read script " + file.string());
   std::stringstream s;

@@ -35,11 +35,19 @@ std::filesystem::path ensurePrivateDir(const std::filesystem::path& dir) {
 
 }  // namespace
 
+std::filesystem::path fallbackRuntimeDir() {
+  // Memory only where the machine has it, so blocks left by a crash never
+  // reach a disk.
+  std::error_code ignored;
+  const std::string base = std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm" : "/tmp";
+  return base + "/ostrin-" + std::to_string(::geteuid());
+}
+
 std::filesystem::path runtimeDir() {
   std::string dir = envOrEmpty("OSTRIN_RUNTIME_DIR");
   if (dir.empty()) {
     std::string xdg = envOrEmpty("XDG_RUNTIME_DIR");
-    dir = xdg.empty() ? "/tmp/ostrin-" + std::to_string(::geteuid()) : xdg + "/ostrin";
+    dir = xdg.empty() ? fallbackRuntimeDir().string() : xdg + "/ostrin";
   }
   return ensurePrivateDir(dir);
 }

@@ -9,10 +9,13 @@
 
 namespace plat {
 
-// $OSTRIN_RUNTIME_DIR, else $XDG_RUNTIME_DIR/ostrin, else /tmp/ostrin-<uid>.
+// $OSTRIN_RUNTIME_DIR, else $XDG_RUNTIME_DIR/ostrin, else fallbackRuntimeDir().
 // Created with mode 0700 when missing; throws plat::Error when it belongs to
 // another user or others may enter it.
 std::filesystem::path runtimeDir();
+// /dev/shm/ostrin-<uid> (memory only), or /tmp/ostrin-<uid> on a machine
+// without /dev/shm.
+std::filesystem::path fallbackRuntimeDir();
 
 // $OSTRIN_CONFIG_DIR, else $XDG_CONFIG_HOME/ostrin, else ~/.config/ostrin.
 // Created (0700) when missing.

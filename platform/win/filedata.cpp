@@ -14,9 +14,21 @@ namespace plat {
 std::string readFileBytes(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throwSystemError("cannot read " + file.string(), errno);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw Error("cannot read " + file.string() + ": it is a directory, not a file");
+  }
+  // A device or pipe has no end of its own: reading stops at a bound no
+  // input of the tool set comes near.
+  constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
   std::string data;
   char buf[65536];
   for (;;) {
+    if (data.size() > kMaxBytes) {
+      ::close(fd);
+      throw Error("cannot read " + file.string() + ": longer than " + std::to_string(kMaxBytes >> 20) + " MB");
+    }
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -11,6 +11,7 @@
 #include "platform/win/lockfile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -139,18 +140,27 @@ SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept {
 SharedMemory::~SharedMemory() { close(); }
 
 void SharedMemory::close() noexcept {
+  if (fd_ < 0) {
+    if (data_) ::munmap(data_, size_);
+    data_ = nullptr;
+    return;
+  }
+  try {
+    // The last user wipes the block and removes the file, as the block
+    // vanishes with its last handle: what it held (passwords among it) is not
+    // left in the file's pages. A failed try loses our shared lock, which we
+    // give up anyway.
+    GuardLock guard;
+    if (tryLock(fd_, LOCK_EX)) {
+      if (data_) std::memset(data_, 0, size_);
+      if (::ftruncate(fd_, 0) != 0) { /* the file goes anyway */ }
+      ::unlink(path_.c_str());
+    }
+  } catch (...) {
+  }
   if (data_) ::munmap(data_, size_);
   data_ = nullptr;
-  if (fd_ < 0) return;
-  try {
-    // The last user removes the file, as the block vanishes with its last
-    // handle. A failed try loses our shared lock, which we give up anyway.
-    GuardLock guard;
-    if (tryLock(fd_, LOCK_EX)) ::unlink(path_.c_str());
-    ::close(fd_);
-  } catch (...) {
-    ::close(fd_);
-  }
+  ::close(fd_);
   fd_ = -1;
 }
 

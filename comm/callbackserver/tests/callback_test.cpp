@@ -70,19 +70,22 @@ TEST_F(CallbackServerTest, RecordsGoToTheEventsFileAndCommandsRunWithHostTextsAs
       "send \"*" + longRecord + "\"\n"
       "send \")CMD1 $(touch pwned); OUT\"\n"
       "send \"%LIB/FILE(MBR)\"\n"
-      "send \"<local>mytool a;rm -rf / \\x22two words\\x22\"\n");
+      "send \"<local>mytool a;touch canary \\x22two words\\x22\"\n");
   ASSERT_EQ(started.size(), 4u);
   EXPECT_EQ(started[0], "MERROWEDIT|/C|MERROW|D|CMD1 $(touch pwned); OUT|DEVSRV| ");
-  EXPECT_EQ(started[1], "mytool|a;rm|-rf|/|two words");
+  EXPECT_EQ(started[1], "mytool|a;touch|canary|two words");
   EXPECT_EQ(started[2].rfind("MERROWEDIT|/C|MERROW|D|DEVSRV| |", 0), 0u) << started[2];
   EXPECT_EQ(started[3], "MERROWEDIT|<DEVSRV>LIB/FILE(MBR)|/E");
   EXPECT_FALSE(fs::exists(dirs_.root() / "pwned"));
   EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
+  // Had a shell run the local command, it would have made this file.
+  EXPECT_FALSE(fs::exists(dirs_.root() / "canary"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "canary"));
 
   // A record longer than the buffer is cut, never written past it.
   const std::string cut(2046, 'A');
   EXPECT_EQ(read(eventsFile(started[2])),
-            "E1\nR1\n1\n" + cut + "\nmytool a;rm -rf / \"two words\"\n");
+            "E1\nR1\n1\n" + cut + "\nmytool a;touch canary \"two words\"\n");
 }
 
 TEST_F(CallbackServerTest, TheMessageProgramAndTheFindStringToolGetTheirTextsUnquoted) {

@@ -104,6 +104,21 @@ TEST(SharedSettings, TextSettingsLoadOnceThenChangeInUpperCase) {
   }
 }
 
+// The block can outlive a crash in a file of the run-time folder: the
+// password lies there only in its protected form.
+TEST(SharedSettings, ThePasswordIsNotInTheBlockInTheClear) {
+  EXPECT_EQ(ccSetSTRMERROWPassword("Secret7"), 0);
+  const std::string raw(reinterpret_cast<const char*>(settings() + kStrMerrowPassword), kPasswordWidth);
+  EXPECT_EQ(raw.find("SECRET7"), std::string::npos);
+  EXPECT_EQ(raw.find("Secret7"), std::string::npos);
+  char back[300] = {};
+  EXPECT_EQ(ccGetSTRMERROWPassword(back, sizeof back), 0);
+  EXPECT_TRUE(std::string(back) == "Secret7" || std::string(back) == "SECRET7") << back;
+  EXPECT_EQ(ccSetSTRMERROWPassword(""), 0);
+  EXPECT_EQ(ccGetSTRMERROWPassword(back, sizeof back), 0);
+  EXPECT_STREQ(back, "");
+}
+
 TEST(SharedSettings, IntegerSettingsFollowTheirFlagRules) {
   struct Case {
     const char* name;

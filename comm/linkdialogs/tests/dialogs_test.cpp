@@ -65,12 +65,28 @@ protected:
 
 }  // namespace
 
+// A long message (several servers listed) gets a text area tall enough for
+// it, and nothing below the text overlaps it.
+TEST_F(Dialogs, MessageDialogSizesItsTextAreaToTheText) {
+  const IFont font;
+  for (std::size_t length : {20u, 250u, 1200u}) {
+    SCOPED_TRACE(length);
+    const std::string text(length, 'x');
+    errorMessage message(nullptr, "ZOL9003I", text.c_str(), 1, 1);
+    const IRectangle area = control<IStaticText>(message, 8502).rect();
+    EXPECT_GE(long(area.height()), long((length / 100 + 2) * font.maxCharHeight()));
+    EXPECT_GE(long(area.width()), long(100 * font.avgCharWidth()));
+    for (unsigned long id : {8503ul, 8505ul, 8506ul, 8507ul})
+      EXPECT_GE(long(control<IWindow>(message, id).position().y()), area.maxY()) << id;
+  }
+}
+
 TEST_F(Dialogs, MessageDialogRemembersTheDoNotShowChoice) {
   {
     errorMessage message(nullptr, "ZOL9001I", "A message.", 0, 0);
     EXPECT_EQ(message.text(), IString("ZOL9001I"));
     EXPECT_EQ(control<IStaticText>(message, 8502).text(), IString("A message."));
-    EXPECT_TRUE(control<IPushButton>(message, 8504).isVisible() || true);
+    EXPECT_FALSE(control<IPushButton>(message, 8505).isVisible()) << "OK only, without Yes and No";
     setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, 8504).click(); });
     EXPECT_EQ(message.showModally(), 0u);
   }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 using namespace linktest;
 
@@ -197,3 +198,26 @@ TEST_F(Registration, AnotherProcessSeesTheTableAndItsEndFreesItsRecord) {
   EXPECT_EQ(SMSDLGactive("PEER1"), nullptr);
   EXPECT_EQ(nActiveServers, 0);
 }
+
+namespace {
+
+// A tool stops server A while A, ending, frees its own record at about the
+// same moment; B, behind A in the table, must survive every interleaving.
+TEST_F(Registration, AStopRacingTheServersOwnEndNeverFreesAnotherServer) {
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    clearTable();
+    ASSERT_EQ(registerServer("RACEA", 0), 0);
+    ASSERT_EQ(registerServer("RACEB", 0), 0);
+    actTab[1].setOwnerId(plat::currentProcessId() + 1);  // B belongs to another process
+    std::thread tool([] { removeActiveServer("RACEA"); });
+    // The tool looks again after its wait of 250 ms; the server ends around then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(235 + 5 * round));
+    EXPECT_EQ(ExitProc(0), 1);
+    tool.join();
+    EXPECT_EQ(tableNames(), std::vector<std::string>{"RACEB"});
+    EXPECT_EQ(nActiveServers, 1);
+  }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The channel between two processes: the test is the client (or the server)
 // and channelpeer the other side.
+#include "comm/linkpipe/channelhandle.h"
 #include "comm/linkpipe/linkpipe.h"
 #include "comm/linkpipe/tests/commtest.h"
 
@@ -124,6 +125,34 @@ TEST_F(ChannelTest, EveryRequestTypeGetsItsReply) {
   request(h, "REFUSESHUT", &r, &rc);
   EXPECT_EQ(IpcShutdown(h), IpcRcUnexpectedReply);
   EXPECT_EQ(IpcPing(h), 0);
+  shutDown(h);
+}
+
+// A client that writes its own header into the block: counts that do not fit
+// the data area are refused with the channel's error and the server goes on.
+TEST_F(ChannelTest, CountsThatDoNotFitTheBlockAreRefusedAndTheServerLivesOn) {
+  IpcChannel* h = startServerAndOpen();
+  ASSERT_NE(h, nullptr);
+  struct Case {
+    std::int32_t request, toServer, back;
+  };
+  const Case cases[] = {
+      {IpcReqRequest, 10000000, 0}, {IpcReqRequest, -5, 0},   {IpcReqWrite, 10000000, 0},
+      {IpcReqWriteDone, -5, 0},     {IpcReqRead, 0, 10000000}, {IpcReqRead, 0, -5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.request << " " << c.toServer << " " << c.back);
+    h->header = IpcHeader{c.request, 0, c.toServer, c.back, 0};
+    ASSERT_EQ(ipcExchange(h), IpcRcOk);
+    EXPECT_EQ(h->header.replyType, IpcReplyError);
+    EXPECT_EQ(h->header.reason, kIpcReasonBadLength);
+    EXPECT_EQ(h->header.bytesToServer, 0);
+    EXPECT_EQ(h->header.bytesBack, 0);
+    EXPECT_EQ(IpcPing(h), 0);
+  }
+  std::int32_t reply = -1;
+  int rc = -1;
+  EXPECT_EQ(request(h, "HELLO", &reply, &rc), "HELLO");
   shutDown(h);
 }
 

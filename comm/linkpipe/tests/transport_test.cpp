@@ -105,6 +105,14 @@ TEST_F(TransportServerTest, ToolRequestsReachTheHostAndTheServerIsRegisteredUnti
   host.send(std::string("\0\2OK", 4), true);
   EXPECT_EQ(framer.line(), "frame 0 OK");
 
+  // A host frame that comes as two records is read whole.
+  commtest::Child splitFramer(LINKPIPE_CLIENT, {"frame", "DEVSRV", "XY"});
+  in = host.receive(10s);
+  ASSERT_EQ(in.kind, hostsim::HostConversation::Incoming::Record);
+  host.send(std::string("\0\x08HEL", 5), false);
+  host.send("LO, W", true);
+  EXPECT_EQ(splitFramer.line(), "frame 0 HELLO, W");
+
   // The host ends the session: the next request gets Shutdown, and the
   // server deregisters and ends.
   host.deallocate(true);

@@ -78,6 +78,8 @@ TEST(HostScript, MistakesAreReportedWithTheirLine) {
       {"send hex \"123\"\n", "t:1: odd number of hexadecimal digits"},
       {"send u8 256\n", "t:1: 256 does not fit u8"},
       {"\nsend \"AB\" pad 1\n", "t:2: the record is already 2 bytes long, past pad 1"},
+      {"send pad 99999999\n", "t:1: pad 99999999 is past the longest record (1048576 bytes)"},
+      {"send \"A\":4000000000\n", "t:1: a field width of 4000000000 is past the longest record"},
       {"allocate\nsend\n", "t:1: expected the transaction program name"},
       {"deallocate now\n", "t:1: expected abend or the end of the line"},
       {"ccsid 4711\n", "t:1: unknown CCSID 4711"},
@@ -131,3 +133,9 @@ TEST(HostHandshake, FieldsLieAtTheirOffsetsInEbcdic) {
 }
 
 }  // namespace
+
+TEST(HostScript, ADirectoryNamedAsTheScriptIsRefusedClearly) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::string error = testsupport::errorOf<hostsim::HostError>([&] { hostsim::loadScript(dir); });
+  EXPECT_NE(error.find("it is a directory"), std::string::npos) << error;
+}

@@ -19,7 +19,7 @@ TEST_F(DirsTest, SettingsChooseTheDirectoriesInOrder) {
     const char* own;  // OSTRIN_RUNTIME_DIR / OSTRIN_CONFIG_DIR, relative to the test folder
     const char* xdg;  // XDG_RUNTIME_DIR / XDG_CONFIG_HOME
     const char* home;
-    const char* runtime;  // expected; "" for /tmp/ostrin-<uid>
+    const char* runtime;  // expected; "" for the fallback folder
     const char* config;
   };
   const Case cases[] = {
@@ -29,7 +29,7 @@ TEST_F(DirsTest, SettingsChooseTheDirectoriesInOrder) {
   };
   // The last case falls back to this user's real run-time folder; leave it
   // as it was found.
-  const std::filesystem::path userRuntime = "/tmp/ostrin-" + std::to_string(::geteuid());
+  const std::filesystem::path userRuntime = plat::fallbackRuntimeDir();
   const bool hadUserRuntime = std::filesystem::exists(userRuntime);
   struct Restore {
     const std::filesystem::path& dir;

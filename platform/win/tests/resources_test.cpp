@@ -123,6 +123,7 @@ TEST(ResourceScript, ErrorsNameFileAndLine) {
       {"# only\n\n42", "x.rc:3: expected a block keyword (STRINGTABLE, BITMAP, ICON, DIALOG, MENU, ACCELERATORS, HELPTABLE), found number 42"},
       {"STRINGTABLE\n 1 \"a\"", "x.rc:2: expected \"{\", found number 1"},
       {"\nBITMAP 3 \"nothere.bmp\"", "x.rc:2: cannot read \"nothere.bmp\": no such file"},
+      {"\nBITMAP 3 \"/tmp\"", "x.rc:2: cannot read /tmp: it is a directory, not a file"},
       {"STRINGTABLE { 1 \"a\" } @", "x.rc:1: expected a block keyword"},
       {"HELPTABLE 9 {\n 1 5\n\n 1 6 }", "x.rc:4: window id 1 is listed twice in help table 9"},
       {"HELPTABLE 9 {\n 1 0 }", "x.rc:2: help panel ids start at 1"},

@@ -3,7 +3,9 @@
 #include "platform/win/dirs.h"
 #include "servicesfixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -108,6 +110,27 @@ TEST_F(SharedMemoryTest, ObjectsAreOwnerOnlyFilesInTheRuntimeDirectory) {
     EXPECT_EQ(st.st_mode & 0777, 0600u) << entry.path();
   }
   EXPECT_EQ(files, 1u) << "the name's separators made no sub-folders";
+}
+
+// What the block held does not stay in its file once the last user is gone:
+// a reader that kept the file open sees nothing of it.
+TEST_F(SharedMemoryTest, TheLastUserWipesTheBlock) {
+  const std::string name = uniqueName("wipe");
+  int fd = -1;
+  {
+    auto block = SharedMemory::create(name, 64);
+    std::memcpy(block.data(), "PASSWORD", 8);
+    fd = ::open(plat::runtimeObjectPath("shm", name).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char seen[8] = {};
+    ASSERT_EQ(::pread(fd, seen, sizeof seen, 0), 8);
+    EXPECT_EQ(std::string(seen, 8), "PASSWORD");
+  }
+  char after[8] = {};
+  const ssize_t n = ::pread(fd, after, sizeof after, 0);
+  ::close(fd);
+  EXPECT_TRUE(n <= 0 || std::string(after, 8) == std::string(8, '\0')) << std::string(after, 8);
+  EXPECT_FALSE(std::filesystem::exists(plat::runtimeObjectPath("shm", name)));
 }
 
 TEST_F(SharedMemoryTest, UnnamedBlockIsPrivateAndZeroed) {

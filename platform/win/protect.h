@@ -1,0 +1,22 @@
+// Protected memory: secrets kept in a block that other processes of the user
+// map are held there only mixed with a key that lives outside the block (a
+// file of the configuration folder only the user may read, made on first use
+// from the system's random source). A file left behind by a crash then shows
+// no secret in the clear.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Mixes `size` bytes in place with a key stream made from the user's key and
+// `context` (a server name, a setting's name); the same call undoes it.
+// Throws plat::Error when the key cannot be made or read.
+void protectBytes(std::string_view context, unsigned char* data, std::size_t size);
+
+// The user's key (32 bytes).
+std::string userSecretKey();
+
+}  // namespace plat
