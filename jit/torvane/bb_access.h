@@ -29,32 +29,193 @@ constexpr uint32_t BBATTR_FLAG_400000 = 0x400000;
 constexpr uint32_t BBATTR_FLAG_8000000 = 0x8000000;
 
 // One intermediate instruction: the operation code in the low byte of op.
-// Operation codes (the low byte of codeattribute::op) the checks and
-// dumps name; jit_opcode_names holds all 184.
+// Operation codes (the low byte of codeattribute::op), in the order of
+// jit_opcode_names.
 enum : uint32_t {
   OPC_OTHERS = 0,
   OPC_ILOAD = 1,
+  OPC_ICONST = 2,
   OPC_ISTORE = 3,
+  OPC_IOP2 = 4,
+  OPC_IOP1 = 5,
+  OPC_IALOAD = 6,
+  OPC_IASTORE = 7,
+  OPC_ICMP1 = 8,
+  OPC_ICMP2 = 9,
   OPC_LLOAD = 10,
+  OPC_LCONST = 11,
   OPC_LSTORE = 12,
+  OPC_LOP2 = 13,
+  OPC_LOP15 = 14,
+  OPC_LOP1 = 15,
+  OPC_LALOAD = 16,
+  OPC_LASTORE = 17,
+  OPC_LCMP2 = 18,
   OPC_FLOAD = 19,
+  OPC_FCONST = 20,
   OPC_FSTORE = 21,
+  OPC_FOP2 = 22,
+  OPC_FOP1 = 23,
+  OPC_FALOAD = 24,
+  OPC_FASTORE = 25,
+  OPC_FCMP2 = 26,
   OPC_DLOAD = 27,
+  OPC_DCONST = 28,
   OPC_DSTORE = 29,
+  OPC_DOP2 = 30,
+  OPC_DOP1 = 31,
+  OPC_DALOAD = 32,
+  OPC_DASTORE = 33,
+  OPC_DCMP2 = 34,
   OPC_ALOAD = 35,
+  OPC_ACONST = 36,
   OPC_ASTORE = 37,
+  OPC_ACMP1 = 38,
+  OPC_ACMP2 = 39,
+  OPC_AALOAD = 40,
+  OPC_AASTORE = 41,
   OPC_IINC = 42,
+  OPC_IRETURN = 43,
+  OPC_LRETURN = 44,
+  OPC_FRETURN = 45,
+  OPC_DRETURN = 46,
+  OPC_ARETURN = 47,
+  OPC_SWITCH = 48,
+  OPC_NEW = 49,
+  OPC_CHECKCAST = 50,
+  OPC_INSTANCEOF = 51,
+  OPC_MONITOR = 52,
   OPC_IINVOKE = 53,
+  OPC_LINVOKE = 54,
+  OPC_FINVOKE = 55,
+  OPC_DINVOKE = 56,
+  OPC_AINVOKE = 57,
+  OPC_VINVOKE = 58,
   OPC_ANYINVOKE = 59,
   OPC_IGETFIELD = 60,
+  OPC_LGETFIELD = 61,
+  OPC_FGETFIELD = 62,
+  OPC_DGETFIELD = 63,
+  OPC_AGETFIELD = 64,
+  OPC_IPUTFIELD = 65,
+  OPC_LPUTFIELD = 66,
+  OPC_FPUTFIELD = 67,
+  OPC_DPUTFIELD = 68,
   OPC_APUTFIELD = 69,
+  OPC_IGETSTATIC = 70,
+  OPC_LGETSTATIC = 71,
+  OPC_FGETSTATIC = 72,
+  OPC_DGETSTATIC = 73,
+  OPC_AGETSTATIC = 74,
+  OPC_IPUTSTATIC = 75,
+  OPC_LPUTSTATIC = 76,
+  OPC_FPUTSTATIC = 77,
+  OPC_DPUTSTATIC = 78,
+  OPC_APUTSTATIC = 79,
+  OPC_NEWARRAY = 80,
+  OPC_ANEWARRAY = 81,
+  OPC_MULTIANEWARRAY = 82,
+  OPC_ARRAYLENGTH = 83,
+  OPC_I2L = 84,
+  OPC_I2F = 85,
+  OPC_I2D = 86,
+  OPC_L2I = 87,
+  OPC_L2F = 88,
+  OPC_L2D = 89,
+  OPC_F2I = 90,
+  OPC_F2L = 91,
+  OPC_F2D = 92,
+  OPC_D2I = 93,
+  OPC_D2L = 94,
+  OPC_D2F = 95,
+  OPC_POP = 96,
+  OPC_POP2 = 97,
   OPC_DUP = 98,
+  OPC_DUP2 = 99,
+  OPC_DUPX1 = 100,
+  OPC_DUP2X1 = 101,
+  OPC_DUPX2 = 102,
+  OPC_DUP2X2 = 103,
   OPC_SWAP = 104,
+  OPC_SCONST = 105,
+  OPC_ATHROW = 106,
   OPC_JSR = 107,
+  OPC_POPN = 108,
+  OPC_GOTO = 109,
+  OPC_EADDR = 110,
+  OPC_ELOAD = 111,
   OPC_ESTORE = 112,
   OPC_EALOAD = 113,
   OPC_EASTORE = 114,
   OPC_STLD = 115,
+  OPC_LDCTABLE = 116,
+  OPC_MEMSET = 117,
+  OPC_MEMSYNCHWORD = 118,
+  OPC_ASOC_NVREGS = 119,
+  OPC_GRAB_NVREGS = 120,
+  OPC_CACHE_CTRL = 121,
+  OPC_IARGCOPY = 122,
+  OPC_FARGCOPY = 123,
+  OPC_LARGCOPY = 124,
+  OPC_DARGCOPY = 125,
+  OPC_ILOCALCOPY = 126,
+  OPC_FLOCALCOPY = 127,
+  OPC_LLOCALCOPY = 128,
+  OPC_DLOCALCOPY = 129,
+  OPC_ALOCALCOPY = 130,
+  OPC_CLASSFIELDLOAD = 131,
+  OPC_SLRESTORE_O = 132,
+  OPC_SDRESTORE_O = 133,
+  OPC_IMOVE = 134,
+  OPC_FMOVE = 135,
+  OPC_LMOVE = 136,
+  OPC_DMOVE = 137,
+  OPC_AARGCOPY = 138,
+  OPC_NULLCHECK = 139,
+  OPC_SIZELOAD = 140,
+  OPC_SIZECHECK = 141,
+  OPC_SIZECHECK_RANGE = 142,
+  OPC_TARGETTYPELOAD = 143,
+  OPC_OBJECTLINK = 144,
+  OPC_CLASSTYPECHECK = 145,
+  OPC_FCMP2_JMP = 146,
+  OPC_DCMP2_JMP = 147,
+  OPC_LCMP2_JMP = 148,
+  OPC_XOP2_FIELD = 149,
+  OPC_XOP2_STATIC = 150,
+  OPC_XOP2_ARRAY = 151,
+  OPC_SPSET = 152,
+  OPC_MEMCOPY = 153,
+  OPC_PINDOWN = 154,
+  OPC_CHA_PATCH = 155,
+  OPC_BASELOAD = 156,
+  OPC_METHODBLOCKLOAD = 157,
+  OPC_METHODTABLELOAD = 158,
+  OPC_OBJECTNULLIFY = 159,
+  OPC_LOADHIGHWORD = 160,
+  OPC_LOADLOWWORD = 161,
+  OPC_LOCKNFLAGS = 162,
+  OPC_ARRAYOBJ = 163,
+  OPC_MEMSYNC = 164,
+  OPC_METHODBLOCKCHECK = 165,
+  OPC_MTADDRESSCHECK = 166,
+  OPC_AMOVE = 167,
+  OPC_SYNCENTER = 168,
+  OPC_SYNCEXIT = 169,
+  OPC_SYNCCLSENTER_O = 170,
+  OPC_SYNCCLSEXIT_O = 171,
+  OPC_CLSINITIALIZE = 172,
+  OPC_AREGCOPY = 173,
+  OPC_IREGCOPY = 174,
+  OPC_LREGCOPY = 175,
+  OPC_FREGCOPY = 176,
+  OPC_DREGCOPY = 177,
+  OPC_CLSRESOLVE = 178,
+  OPC_ACMOVE_I = 179,
+  OPC_ICMOVE_I = 180,
+  OPC_LCMOVE_I = 181,
+  OPC_FCMOVE_I = 182,
+  OPC_DCMOVE_I = 183,
 };
 inline uint32_t Get_OPC(uint32_t op) { return op & 0xFF; }
 // The sub-operation or kind nibble (bits 16 to 19).
@@ -84,6 +245,64 @@ constexpr uint16_t OPERANDS_TWO = 2;
 constexpr uint16_t OPERANDS_LIST = 3;
 constexpr uint16_t CODEATTR_CHAIN_SKIP = 0x100;
 
+// One operand of a quadruple. tag: bits 0 to 3 the memory class, 4 to 7 the
+// type, 8 last use, 9 the second word of a long, 10, 12, 13 and 15 flags the
+// listing shows. In a source list, next links the following unit.
+struct unit {
+  uint16_t tag;
+  uint16_t data;        // d.data: local, argument, register, temporary or stack number, or a literal
+  uint8_t byte1, byte2;
+  int16_t meantime;     // -100 and 32767 are special
+  unit* next;
+};
+enum : uint16_t {
+  MC_NOT_USE = 0,
+  MC_LOCAL = 1,
+  MC_ARGUMENT = 2,
+  MC_POS_LITERAL = 3,
+  MC_NEG_LITERAL = 4,
+  MC_IdxLITERAL = 5,
+  MC_CONSTANT = 6,
+  MC_REGISTER = 7,
+  MC_TEMPORARY = 10,
+  MC_STACKTOP = 12,
+};
+enum : uint16_t {
+  TP_NOTYPE = 0,
+  TP_INT = 1,
+  TP_OBJECT = 2,
+  TP_LONG = 3,
+  TP_DOUBLE = 4,
+  TP_FLOAT = 5,
+  TP_EADDRESS = 6,
+  TP_SADDRESS = 7,
+};
+inline uint16_t unitClass(const unit& u) { return u.tag & 0xF; }
+inline uint16_t unitType(const unit& u) { return (u.tag >> 4) & 0xF; }
+inline bool Get_lastuse_tag(uint16_t tag) { return (tag & 0x100) != 0; }
+
+// The quadruple part of a code attribute. flags: bits 0 and 1 the source
+// form (OPERANDS_*), bit 8 removed, bits 12 to 15 shown by the listing;
+// flags2: bit 0 null check needed, bit 1 reuse of the stack top, bit 4 shown
+// on class initialisation. A source list (form 3) starts at list.
+struct quadruple {
+  uint16_t flags;
+  uint16_t flags2;
+  uint32_t imm;  // imm.imm32: a constant, or the address of one, or a block
+  unit destination;
+  unit work;
+  unit first;
+  unit second;
+  unit* list;
+  uint8_t number;
+};
+constexpr uint16_t QUAD_REMOVED = 0x100;
+
+// What an instruction's code came from: a method, or none.
+struct method_context {
+  methodblock* method;
+};
+
 struct codeattribute {
   uint32_t op;
   int32_t bc_offset;
@@ -98,6 +317,11 @@ struct codeattribute {
   int32_t n_operands;
   du_chain* operand_ud;  // use-def chains of an operand list
   stack_flush* flush;    // an invoke's stack-flush record, or none
+  uint16_t operand;       // local, constant-pool index, sub-operation, condition, count
+  uint16_t operand2;      // increment, offset, local, dimension count, top index
+  uint16_t cfield_offset; // of a class constant
+  method_context* mcontext;  // the instruction's method context, or none
+  quadruple q;
 };
 
 struct bbattribute {

@@ -89,7 +89,15 @@ struct methodinformation {
   uint16_t double_vector_index;
   uint8_t* double_vector;
   transfer_point* transfer_point_info;
+  uint8_t cattr_context;  // non-zero once every instruction carries its own method context
 };
+
+// Bits of method_attrib the listings read.
+constexpr uint32_t MATTR_NO_LIVEVAR = 0x40000;
+constexpr uint32_t MATTR_NO_MEANTIME = 0x200000;
+inline bool Is_quadruple_minfo(const methodinformation* m) { return (m->method_attrib & MATTR_QUADRUPLE) != 0; }
+inline bool Is_no_livevar_minfo(const methodinformation* m) { return (m->method_attrib & MATTR_NO_LIVEVAR) != 0; }
+inline bool Is_no_meantime_minfo(const methodinformation* m) { return (m->method_attrib & MATTR_NO_MEANTIME) != 0; }
 
 // Work-area fills for the phases: every 32-bit word of the area (size a
 // multiple of 4), and any number of bytes at any alignment.

@@ -322,7 +322,10 @@ uint32_t gCompilerInitEntry = 0;
 }  // namespace
 
 uint32_t jit_debug_toggle_compiler_init(int flag) {
-  auto* variable = reinterpret_cast<uint32_t*>(uintptr_t(gInterface.lv[jvm::LV_CLASS_PREPARE]));
+  // Word 101 is one the compiler writes into, so it is not in the copied
+  // table: the variable is reached through the machine's own vector.
+  JIT_CHECK(gStart.linkVector != nullptr);
+  auto* variable = reinterpret_cast<uint32_t*>(uintptr_t(gStart.linkVector[jvm::LV_CLASS_PREPARE]));
   if (flag == 0) {
     JIT_CHECK(!gCompilerInitTaken);
     gCompilerInitEntry = *variable;

@@ -2,6 +2,7 @@
 // pipeline.h).
 #include "jit/torvane/pipeline.h"
 
+#include "jit/torvane/bb_access.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_resolver.h"
@@ -44,6 +45,12 @@ uint32_t cpu_signature() {
 }
 
 void init_quadruple_properties() {}
+
+int is_call_quadruple(const codeattribute* cattr) {
+  const uint32_t opc = Get_OPC(cattr->op);
+  return opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE;
+}
+
 void init_emitter_tables() {}
 void cha_init_lock() {}
 

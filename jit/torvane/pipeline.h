@@ -28,6 +28,10 @@ uint32_t cpu_signature();
 
 // Start-up tables and locks.
 void init_quadruple_properties();
+// Whether an instruction's quadruple is a call (until the emitter exists,
+// the invoke family).
+struct codeattribute;
+int is_call_quadruple(const codeattribute* cattr);
 void init_emitter_tables();
 void cha_init_lock();
 void read_inline_limits();
