@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 #include "platform/classlib/iexception.h"
 #include "platform/promptkit/promptkit.h"
@@ -66,6 +68,8 @@ struct UIparm::Widgets {
   QComboBox* combo1 = nullptr;
   QComboBox* combo2 = nullptr;
   std::vector<QCheckBox*> checks;
+  std::vector<QComboBox*> combos;  // of the check lists
+  QListWidget* list = nullptr;
 };
 
 UIparm::UIparm(const char* keyword, uint32_t helpId, MrwPageNotebook* page, MrwNotebook* notebook)
@@ -181,6 +185,13 @@ IString MrwTwoLabelComboBox::objectText() const { return trimmed(fromQ(w_->combo
 IString MrwTwoLabelComboBox::libraryText() const { return trimmed(fromQ(w_->combo2->currentText())); }
 void MrwTwoLabelComboBox::setObjectText(const IString& t) { w_->combo1->setEditText(toQ(t)); }
 void MrwTwoLabelComboBox::setLibraryText(const IString& t) { w_->combo2->setEditText(toQ(t)); }
+void MrwTwoLabelComboBox::selectFirstEntries() {
+  for (QComboBox* box : {w_->combo1, w_->combo2}) {
+    if (!box->count()) continue;
+    box->setCurrentIndex(0);
+    box->setEditText(box->itemText(0));
+  }
+}
 
 // ---------------------------------------------------------------------------
 
@@ -294,6 +305,18 @@ MrwNLabel3StateCheckBox::MrwNLabel3StateCheckBox(const MRWNLABEL3STATECHECKBOX_D
       changed();
     });
   }
+  const int boxes = d->noComboBox ? 0 : std::min(3, int(d->comboBoxesLessOne) + 1);
+  const int firstRow = int((n + 1) / 2);
+  for (int b = 0; b < boxes; ++b) {
+    const auto& c = d->comboBoxes[b];
+    const IString text = label(c.labelId);
+    if (n == 0 && b == 0) name_ = text;
+    w_->grid->addWidget(new QLabel(toQ(text), w_->root), firstRow + b, 0);
+    QComboBox* box = makeCombo(w_->root, c.values, c.maxLength);
+    w_->combos.push_back(box);
+    w_->grid->addWidget(box, firstRow + b, 1);
+    QObject::connect(box, &QComboBox::currentTextChanged, w_->root, [this] { changed(); });
+  }
   setDefault();
   fitToContents();
 }
@@ -304,11 +327,16 @@ bool MrwNLabel3StateCheckBox::isEventf(const char* value) {
 
 void MrwNLabel3StateCheckBox::setDefault() {
   for (int i = 0; i < itemCount(); ++i) setItemState(i, MrwLabel3StateCheckBox::commandDefault);
+  for (QComboBox* box : w_->combos) selectDefault(box);
 }
 
 int MrwNLabel3StateCheckBox::isDefault() {
   for (const Item& item : items_)
     if (trimmed(item.valueText) != kCommandDefault) return 0;
+  for (int b = 1; b <= comboCount(); ++b) {
+    const IString v = trimmed(comboText(b));
+    if (!v.empty() && v != kCommandDefault) return 0;
+  }
   return 1;
 }
 
@@ -321,20 +349,60 @@ IString MrwNLabel3StateCheckBox::parmValue() {
     if (!value.empty()) value += " ";
     value += v;
   }
+  for (int b = 1; b <= comboCount(); ++b) {
+    const IString v = trimmed(comboText(b));
+    if (v == kCommandDefault || v.empty()) continue;
+    if (!value.empty()) value += " ";
+    value += v;
+  }
   return value;
 }
 
 void MrwNLabel3StateCheckBox::setOptions(const IString& value) {
   setDefault();
+  int nextBox = 1;  // words no item claims fill the boxes in order
   for (unsigned w = 1; w <= value.numWords(); ++w) {
     const IString word = value.word(w);
+    bool claimed = false;
     for (int i = 0; i < itemCount(); ++i) {
-      if (word == trimmed(IString(items_[size_t(i)].selectedValue)))
+      if (word == trimmed(IString(items_[size_t(i)].selectedValue))) {
         setItemState(i, MrwLabel3StateCheckBox::selected);
-      else if (word == trimmed(IString(items_[size_t(i)].notSelectedValue)))
+        claimed = true;
+      } else if (word == trimmed(IString(items_[size_t(i)].notSelectedValue))) {
         setItemState(i, MrwLabel3StateCheckBox::notSelected);
+        claimed = true;
+      }
+    }
+    if (!claimed && nextBox <= comboCount()) {
+      IString text = word;
+      if (text.length() >= 2 && text[1] == '\'' && text[text.length()] == '\'')
+        text = text.subString(2, text.length() - 2);
+      setComboText(nextBox++, text);
     }
   }
+}
+
+int MrwNLabel3StateCheckBox::comboCount() const { return int(w_->combos.size()); }
+IString MrwNLabel3StateCheckBox::comboText(int box) const {
+  return fromQ(w_->combos[size_t(box - 1)]->currentText());
+}
+void MrwNLabel3StateCheckBox::setComboText(int box, const IString& text) {
+  w_->combos[size_t(box - 1)]->setEditText(toQ(text));
+}
+void MrwNLabel3StateCheckBox::setComboLimit(int box, unsigned long limit) {
+  if (QLineEdit* edit = w_->combos[size_t(box - 1)]->lineEdit()) edit->setMaxLength(int(limit));
+}
+void MrwNLabel3StateCheckBox::enableCombo(int box, bool enabled) {
+  w_->combos[size_t(box - 1)]->setEnabled(enabled);
+}
+bool MrwNLabel3StateCheckBox::isComboEnabled(int box) const {
+  return w_->combos[size_t(box - 1)]->isEnabled();
+}
+void MrwNLabel3StateCheckBox::enableItem(int index, bool enabled) {
+  w_->checks[size_t(index)]->setEnabled(enabled);
+}
+bool MrwNLabel3StateCheckBox::isItemEnabled(int index) const {
+  return w_->checks[size_t(index)]->isEnabled();
 }
 
 MrwLabel3StateCheckBox::State MrwNLabel3StateCheckBox::itemState(int index) const {
@@ -351,3 +419,91 @@ void MrwNLabel3StateCheckBox::setItemState(int index, MrwLabel3StateCheckBox::St
   box->setCheckState(qtState(state));
   changed();
 }
+
+// ---------------------------------------------------------------------------
+
+MrwCheckBox::MrwCheckBox(const MRWCHECKBOX_DESC* d, MrwPageNotebook* page, MrwNotebook* notebook)
+    : UIparm(d->keyword, d->helpId, page, notebook) {
+  name_ = label(d->labelId);
+  auto* box = new QCheckBox(toQ(name_), w_->root);
+  w_->checks.push_back(box);
+  w_->grid->addWidget(box, 0, 0, 1, 2);
+  QObject::connect(box, &QCheckBox::stateChanged, w_->root, [this] { changed(); });
+  setDefault();
+  fitToContents();
+}
+
+void MrwCheckBox::setDefault() { select(false); }
+int MrwCheckBox::isDefault() { return !isSelected(); }
+IString MrwCheckBox::parmValue() { return isDefault() ? IString(" ") : IString("*YES"); }
+void MrwCheckBox::setOptions(const IString& value) { select(!trimmed(value).empty()); }
+bool MrwCheckBox::isSelected() const { return w_->checks[0]->isChecked(); }
+void MrwCheckBox::select(bool selected) { w_->checks[0]->setChecked(selected); }
+
+// ---------------------------------------------------------------------------
+
+MrwComboListBox::MrwComboListBox(const MRWCOMBOLISTBOX_DESC* d, MrwPageNotebook* page,
+                                 MrwNotebook* notebook)
+    : UIparm(d->keyword, d->helpId, page, notebook) {
+  name_ = label(d->labelId);
+  w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
+  w_->combo1 = makeCombo(w_->root, d->values, d->maxLength);
+  w_->combo1->setMinimumContentsLength(24);
+  w_->grid->addWidget(w_->combo1, 0, 1);
+  auto* addButton = new QPushButton(QStringLiteral("Add"), w_->root);
+  w_->grid->addWidget(addButton, 0, 2);
+  w_->list = new QListWidget(w_->root);
+  w_->list->setMaximumHeight(60);
+  w_->grid->addWidget(w_->list, 1, 1, 1, 2);
+  w_->grid->setColumnStretch(1, 1);
+  QObject::connect(addButton, &QPushButton::clicked, w_->root, [this] { add(); });
+  setDefault();
+  fitToContents();
+}
+
+void MrwComboListBox::setDefault() {
+  selectDefault(w_->combo1);
+  clearList();
+}
+int MrwComboListBox::isDefault() {
+  const IString v = comboText();
+  return listCount() == 0 && (v.empty() || v == kCommandDefault);
+}
+IString MrwComboListBox::parmValue() {
+  if (isDefault()) return IString(" ");
+  const IString v = comboText();
+  if (v[1] == '*' && listCount() == 0) return v;
+  IString value;
+  for (int i = 0; i < listCount(); ++i) value += " '" + listEntry(i) + "'";
+  return value.empty() ? IString(" ") : value;
+}
+void MrwComboListBox::setOptions(const IString& value) {
+  setDefault();
+  const IString v = trimmed(value);
+  if (v[1] == '*' && v.numWords() == 1) {
+    setComboText(v);
+    return;
+  }
+  for (unsigned w = 1; w <= v.numWords(); ++w) {
+    IString entry = v.word(w);
+    if (entry.length() >= 2 && entry[1] == '\'' && entry[entry.length()] == '\'')
+      entry = entry.subString(2, entry.length() - 2);
+    if (!entry.empty()) addListEntry(entry);
+  }
+  setComboText(IString());
+}
+void MrwComboListBox::add() {
+  const IString v = comboText();
+  if (!v.empty() && v[1] != '*') addListEntry(v);
+}
+IString MrwComboListBox::comboText() const { return trimmed(fromQ(w_->combo1->currentText())); }
+void MrwComboListBox::setComboText(const IString& text) { w_->combo1->setEditText(toQ(text)); }
+int MrwComboListBox::comboEntryCount() const { return w_->combo1->count(); }
+IString MrwComboListBox::comboEntry(int index) const { return fromQ(w_->combo1->itemText(index)); }
+int MrwComboListBox::listCount() const { return w_->list->count(); }
+IString MrwComboListBox::listEntry(int index) const { return fromQ(w_->list->item(index)->text()); }
+void MrwComboListBox::addListEntry(const IString& text) {
+  w_->list->addItem(toQ(text));
+  changed();
+}
+void MrwComboListBox::clearList() { w_->list->clear(); }

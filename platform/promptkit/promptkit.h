@@ -78,6 +78,21 @@ struct MRWMULTILINEEDIT_DESC {
   uint32_t maxLength;
 };
 
+struct MRWCHECKBOX_DESC {
+  uint32_t helpId;
+  const char* keyword;
+  uint32_t labelId;
+};
+
+struct MRWCOMBOLISTBOX_DESC {
+  uint32_t helpId;
+  const char* keyword;
+  uint32_t labelId;
+  uint32_t maxLength;  // of one entry
+  MrwValueList values;
+  uint32_t flag;
+};
+
 // The value that leaves a parameter at the command's default.
 constexpr const char* kCommandDefault = "*CMDDFT";
 
@@ -149,6 +164,8 @@ public:
   IString libraryText() const;
   void setObjectText(const IString& text);
   void setLibraryText(const IString& text);
+  // Shows the first entry of each box's list.
+  void selectFirstEntries();
 };
 
 class MrwMultiLineEdit : public UIparm {
@@ -197,6 +214,17 @@ public:
   void setOptions(const IString& value) override;
   static bool isEventf(const char* value);
 
+  // The combination boxes, numbered from 1 in record order; their text as
+  // it stands, blanks kept.
+  int comboCount() const;
+  IString comboText(int box) const;
+  void setComboText(int box, const IString& text);
+  void setComboLimit(int box, unsigned long limit);
+  void enableCombo(int box, bool enabled = true);
+  bool isComboEnabled(int box) const;
+  void enableItem(int index, bool enabled = true);
+  bool isItemEnabled(int index) const;
+
   int itemCount() const { return int(items_.size()); }
   MrwLabel3StateCheckBox::State itemState(int index) const;
   void setItemState(int index, MrwLabel3StateCheckBox::State state);
@@ -211,6 +239,41 @@ protected:
     IString valueText;
   };
   std::vector<Item> items_;
+};
+
+// A plain check box; selected gives "*YES".
+class MrwCheckBox : public UIparm {
+public:
+  MrwCheckBox(const MRWCHECKBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
+  void setDefault() override;
+  int isDefault() override;
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  bool isSelected() const;
+  void select(bool selected = true);
+};
+
+// A combination box over a list of entries: a special value of the box
+// stands alone, otherwise the value is the list's entries, each quoted.
+class MrwComboListBox : public UIparm {
+public:
+  MrwComboListBox(const MRWCOMBOLISTBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
+  void setDefault() override;
+  int isDefault() override;
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  // Adds the box's text to the list (the Add button).
+  virtual void add();
+  IString comboText() const;
+  void setComboText(const IString& text);
+  // The entries the box offers.
+  int comboEntryCount() const;
+  IString comboEntry(int index) const;
+  // The list's entries.
+  int listCount() const;
+  IString listEntry(int index) const;
+  void addListEntry(const IString& text);
+  void clearList();
 };
 
 // One page of the notebook; its controls in creation order.

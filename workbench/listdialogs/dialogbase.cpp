@@ -227,3 +227,69 @@ bool ProjDialogHandler::dispatchHandlerEvent(IEvent& event) {
   event.setResult(true);
   return true;
 }
+
+// ---------------------------------------------------------------------------
+// What the Add dialogs share: the server field and the host list.
+
+namespace {
+constexpr unsigned long kListTitle = 3013;
+constexpr unsigned long kNothingChosen = 1151;
+}  // namespace
+
+void listdialogs::selectEntry(IComboBox* box, unsigned long index) {
+  box->select(index);
+  box->setText(box->itemText(index));  // also when the entry was current already
+}
+
+int PLMDialogBase::fillServerField(bool offerPLX, bool plxOnly) {
+  ServerChoiceList list(0, 1, offerPLX, plxOnly);
+  const int added = fillServerBox(list, serverField_);
+  serverField_->setText(plxOnly ? "</PLX>" : "<>");
+  return added;
+}
+
+void PLMDialogBase::takeServerPrefix() {
+  if (initialText_.empty() || initialText_[1] != '<') return;
+  const unsigned p = initialText_.indexOf('>');
+  if (!p) return;
+  const unsigned long match = serverField_->locateText(initialText_.subString(1, p));
+  if (match != IBaseListControl::notFound) selectEntry(serverField_, match);
+  initialText_ = initialText_.subString(p + 1);
+}
+
+void PLMDialogBase::setFocusControl(IControl* control) {
+  focusControl_ = control;
+  if (control) control->setFocus();
+}
+
+bool PLMDialogBase::handleList() {
+  listSelection_ = IString();
+  IFileTarsinDialog::Settings fallback;
+  IFileTarsinDialog::Settings& settings = listSettings_ ? *listSettings_ : fallback;
+  settings.setTitleOptions().titleText(kListTitle, dialogLibrary());
+  std::unique_ptr<IFileTarsinDialog> list;
+  try {
+    list = std::make_unique<IFileTarsinDialog>(this, &settings, IFileTarsinDialog::DialogStyle(),
+                                               nullptr);
+  } catch (const std::exception&) {
+    infoText("Failed to create list dialog. Out of memory?");
+    return true;
+  }
+  list->showModally();
+  if (!list->pressedOK()) {
+    infoMessage(kNothingChosen);
+    return true;
+  }
+  listSelection_ = list->selection(0);
+  infoArea_->setInactiveText(listSelection_);
+  if (const unsigned p = listSelection_.indexOf('>')) {
+    const unsigned long match = serverField_->locateText(listSelection_.subString(1, p));
+    if (match != IBaseListControl::notFound) {
+      selectEntry(serverField_, match);
+      listSelection_ = listSelection_.subString(p + 1);
+    } else {
+      listSelection_ = IString();
+    }
+  }
+  return true;
+}

@@ -8,6 +8,8 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/iresourcelibrary.h"
 
+class myInfoArea;
+
 namespace listdialogs {
 
 using Owned = std::vector<std::unique_ptr<IWindow>>;
@@ -29,6 +31,35 @@ const IColor& pageColour();
 // Answers the row; `ok` receives the OK button.
 IMultiCellCanvas* addButtonRow(IFrameWindow* frame, unsigned long id, IFont* font, Owned& owned,
                                IPushButton** ok);
+
+// The frame of the properties and options dialogs: a notebook as the
+// client, the button row below it and the information line.
+struct NotebookFrame {
+  INotebook* notebook = nullptr;
+  IMultiCellCanvas* buttonRow = nullptr;
+  IPushButton* ok = nullptr;
+};
+NotebookFrame beginNotebookFrame(IFrameWindow* frame, unsigned long notebookId, IFont* font,
+                                 Owned& owned, std::unique_ptr<myInfoArea>& info);
+// Makes the notebook the client, in the dialog font, at `origin` with `size`.
+void placeNotebook(IFrameWindow* frame, INotebook* notebook, IFont* font, myInfoArea& info,
+                   const IPoint& origin, const ISize& size);
+// Deletes the information line, then the owned windows, children first.
+void dropWindows(std::unique_ptr<myInfoArea>& info, Owned& owned);
+
+// Selects an entry of a combination box and shows its text.
+void selectEntry(IComboBox* box, unsigned long index);
+
+// Local paths: the position of the last "\" or "/" (0: none), and the
+// separator to append to a directory: "/" for this system's paths (they
+// begin with "/"), "\" for paths written the other way.
+unsigned lastSeparator(const IString& path);
+const char* separatorFor(const IString& directory);
+bool endsWithSeparator(const IString& directory);
+
+// The fixed lists of change-management part types and of object attributes.
+extern const char* const kPartTypes[46];
+extern const char* const kObjectAttributes[60];
 
 // An entry field of a page, read-only ones on the page colour.
 IEntryField* addEntry(IMultiCellCanvas* page, unsigned long id, unsigned long limit,

@@ -132,6 +132,7 @@ private:
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/openhelper/openhelper.h"
 #include "workbench/actionfile/actionfile.h"
 
 class myInfoArea;
@@ -246,7 +247,10 @@ public:
   virtual bool handleOK(bool dismiss);
   virtual bool handleCancel();
   virtual bool handleBrowse() { return true; }
-  virtual bool handleList() { return true; }
+  // Runs the host list dialog with the settings a List handler prepared;
+  // the chosen name, without a server prefix the server field offers, is
+  // then in listSelection() (empty when nothing usable was chosen).
+  virtual bool handleList();
   virtual bool handleList2() { return true; }
   virtual bool handleNotice2(IEvent&) { return false; }
   virtual bool handleNotice1(IEvent& event) { return handleNotice2(event); }
@@ -254,6 +258,12 @@ public:
 
   // Closes the dialog with a result.
   void closeWith(unsigned long result);
+  // Fills the server field: "<>" unless plxOnly, "</PLX>" when offerPLX,
+  // then every host server S as <S> unless plxOnly and <S/PLX> when
+  // offerPLX; shows "</PLX>" or "<>". Answers the number of server words.
+  int fillServerField(bool offerPLX, bool plxOnly);
+  const IString& listSelection() const { return listSelection_; }
+  IString& initialText() { return initialText_; }
   IMultiCellCanvas* client() const { return client_; }
   PLMRowCanvas* buttonRow() const { return buttonRow_; }
   IComboBox* serverField() const { return serverField_; }
@@ -267,6 +277,12 @@ protected:
   void infoMessage(unsigned long stringId, IString insert1 = IString(), IString insert2 = IString(),
                    IString insert3 = IString(), IString insert4 = IString());
   void infoText(const char* text);
+  // Takes a leading "<...>" off the pre-fill text and selects the server
+  // entry equal to it, when the field has one.
+  void takeServerPrefix();
+  void setFocusControl(IControl* control);
+  // What a List handler prepares for handleList().
+  IFileTarsinDialog::Settings* listSettings_ = nullptr;
   // A string of the dialogs' resource library; empty when it is missing.
   static IString dialogString(unsigned long id);
 
@@ -507,3 +523,175 @@ private:
 
 // Appends `count` blanks (at most 59) to a label's text, to widen it.
 void widenLabel(IStaticText* label, unsigned count);
+
+// ---------------------------------------------------------------------------
+// Add dialogs: each builds the filter text of one kind of project item. The
+// filter argument is empty to add a filter, the filter's text to change one
+// (changeMode 1).
+
+// A filter typed as one text behind a server prefix of the user's choice.
+class AddQuickDialog : public PLMDialogBase {
+public:
+  AddQuickDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
+                 ProjDialogHandler* handler);
+  ~AddQuickDialog() override;
+  bool handleOK(bool dismiss) override;
+
+private:
+  IEntryField* text_ = nullptr;
+};
+
+// Local files: a workstation directory and a file pattern.
+class AddLocalDialog : public PLMDialogBase {
+public:
+  AddLocalDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
+                 ProjDialogHandler* handler);
+  ~AddLocalDialog() override;
+  FilterType filterType() override { return 1; }
+  bool handleOK(bool dismiss) override;
+  bool handleBrowse() override;
+
+private:
+  IEntryField* directory_ = nullptr;
+  IComboBox* pattern_ = nullptr;
+};
+
+// A host library, object, member or record field.
+class AddHostDialog : public PLMDialogBase {
+public:
+  ~AddHostDialog() override;
+  FilterType filterType() override { return kind_; }
+  bool handleOK(bool dismiss) override;
+  bool handleList() override;
+
+protected:
+  AddHostDialog(FilterType kind, ListWindow* owner, IFont* font, const IString filter,
+                const int changeMode, ProjDialogHandler* handler);
+
+private:
+  IComboBox* field(unsigned long id) const;
+  void preFill(IString text);
+  FilterType kind_;
+  std::vector<IComboBox*> fields_;
+};
+
+class AddLibraryDialog : public AddHostDialog {
+public:
+  AddLibraryDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
+                   ProjDialogHandler* handler);
+};
+class AddObjectDialog : public AddHostDialog {
+public:
+  AddObjectDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
+                  ProjDialogHandler* handler);
+};
+class AddMemberDialog : public AddHostDialog {
+public:
+  AddMemberDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
+                  ProjDialogHandler* handler);
+};
+class AddFieldDialog : public AddHostDialog {
+public:
+  AddFieldDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
+                 ProjDialogHandler* handler);
+};
+
+// A project, group, part or part list of the change-management product.
+class AddChangeManagementDialog : public PLMDialogBase {
+public:
+  ~AddChangeManagementDialog() override;
+  FilterType filterType() override { return kind_; }
+  bool handleOK(bool dismiss) override;
+  bool handleList() override;
+  bool handleList2() override;
+
+protected:
+  AddChangeManagementDialog(FilterType kind, ListWindow* owner, IFont* font, const IString filter,
+                            const int changeMode, ProjDialogHandler* handler);
+
+private:
+  struct Fields;
+  void preFill(IString text);
+  bool takeField(IControl* control, IString& value);
+  void startList(IFileTarsinDialog::Settings& settings);
+  FilterType kind_;
+  std::unique_ptr<Fields> f_;
+};
+
+class AddProjectDialog : public AddChangeManagementDialog {
+public:
+  AddProjectDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
+                   ProjDialogHandler* handler);
+};
+class AddGroupDialog : public AddChangeManagementDialog {
+public:
+  AddGroupDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
+                 ProjDialogHandler* handler);
+};
+class AddPartDialog : public AddChangeManagementDialog {
+public:
+  AddPartDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
+                ProjDialogHandler* handler);
+};
+class AddPartListDialog : public AddChangeManagementDialog {
+public:
+  AddPartListDialog(ListWindow* owner, IFont* font, const IString filter, const int changeMode,
+                    ProjDialogHandler* handler);
+};
+
+// ---------------------------------------------------------------------------
+// Copy, move or rename one local file of a project, with its descriptive
+// text; the file operation runs in the OK step.
+class localFileDialog : public PLMDialogBase {
+public:
+  localFileDialog(ListWindow* owner, IFont* font, BaseActionType operation, const IString fullName,
+                  const IString text);
+  ~localFileDialog() override;
+  bool handleOK(bool dismiss) override;
+  bool handleBrowse() override;
+
+  IString getNewFullName() const { return filterText_; }
+  IString getNewName() const;
+  IString getNewText() const;
+  IString getNewSubDir() const;
+
+private:
+  BaseActionType operation_;
+  IString text_;
+  IEntryField* directory_ = nullptr;
+  IEntryField* name_ = nullptr;
+  IEntryField* textField_ = nullptr;
+};
+
+// Names a project file to open, to create, or to save the project as.
+class openNewDialog : public PLMDialogBase {
+public:
+  openNewDialog(ListWindow* owner, IFont* font, const int newProject, const int saveAs,
+                const IString directory, const IString initialName);
+  ~openNewDialog() override;
+  bool handleOK(bool dismiss) override;
+  // The name accepted by OK, without directory and extension.
+  IString getName() const { return name_; }
+
+private:
+  // The project file of `name` in the directory, when it exists.
+  bool projectExists(const IString& name, IString& path) const;
+  IString projectDirectory_;
+  int newProject_;
+  int saveAs_;
+  IString name_;
+  IComboBox* nameField_ = nullptr;
+};
+
+// Asks for the text to search for in the project window.
+class FindDialog : public PLMDialogBase {
+public:
+  FindDialog(ListWindow* owner, IFont* font, const IString lastSearch);
+  ~FindDialog() override;
+  bool handleOK(bool dismiss) override;
+  IString findString() const { return searchText_; }
+
+private:
+  IEntryField* searchField_ = nullptr;
+  IString searchText_;
+};

@@ -74,12 +74,8 @@ OptionsDialog::OptionsDialog(ListWindow* owner, IFont* font, ProjectOptions* opt
       listA_(listA),
       listB_(listB),
       c_(std::make_unique<Controls>()) {
-  infoArea_ = std::make_unique<myInfoArea>(this, kDialogLibrary, 0);
   handler_ = std::make_unique<OptionsCommandHandler>(this);
-  c_->notebook = new INotebook(kNotebookId, this, this);
-  owned_.emplace_back(c_->notebook);
-
-  addButtonRow(this, kFrameButtonRowId, font_, owned_, nullptr);
+  c_->notebook = beginNotebookFrame(this, kNotebookId, font_, owned_, infoArea_).notebook;
 
   for (int i = 0; i < 3; ++i) {
     auto* page = new IMultiCellCanvas(kPage1 + unsigned(i), c_->notebook, c_->notebook);
@@ -214,9 +210,7 @@ OptionsDialog::OptionsDialog(ListWindow* owner, IFont* font, ProjectOptions* opt
     c_->pages[i]->setMinimumSize(c_->pages[i]->minimumSize());
     c_->notebook->addLastPage({dialogString(kPage1 + unsigned(i)), IString()}, c_->pages[i]);
   }
-  setClient(c_->notebook);
-  if (font_) c_->notebook->setFont(*font_);
-  moveSizeToClient(IRectangle(IPoint(300, 100), c_->notebook->minimumSize()));
+  placeNotebook(this, c_->notebook, font_, *infoArea_, IPoint(300, 100), c_->notebook->minimumSize());
   handler_->handleEventsFor(this);
   handler_->handleEventsFor(c_->jobGroup);
   handler_->handleEventsFor(c_->dirGroup);
@@ -226,8 +220,7 @@ OptionsDialog::~OptionsDialog() {
   handler_->stopHandlingEventsFor(this);
   handler_->stopHandlingEventsFor(c_->jobGroup);
   handler_->stopHandlingEventsFor(c_->dirGroup);
-  infoArea_.reset();
-  while (!owned_.empty()) owned_.pop_back();
+  dropWindows(infoArea_, owned_);
 }
 
 INotebook* OptionsDialog::notebook() const { return c_->notebook; }

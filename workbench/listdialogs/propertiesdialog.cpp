@@ -34,20 +34,6 @@ constexpr unsigned long kServerUnknownMessage = 1160;
 constexpr unsigned long kRenameFailedMessage = 1168;
 constexpr unsigned long kMissingEntry = 1153;
 
-const char* const kPartTypes[] = {
-    "*", "BLDOPT", "BNDDIR", "CBLINC", "CBLLESRC", "CBLSRC", "CBL36INC", "CBL36SRC", "CINC",
-    "CLDSRC", "CLLESRC", "CLPSRC", "CLSRC", "CMDSRC", "CSRC", "DDSSRC", "DSPF36SRC", "DTAARA",
-    "FILE", "JOBD", "JOBQ", "MNU36SRC", "MSGF", "MSGF36SRC", "MSGQ", "OCL36SRC", "OUTQ", "PARTL",
-    "PNLINC", "PNLSRC", "PRDDFN", "PRDLOD", "REXXSRC", "RPGINC", "RPGLEINC", "RPGLESRC", "RPGSRC",
-    "RPG36INC", "RPG36SRC", "RPT36SRC", "SCHIDX", "SCHPTH", "SRT36SRC", "SYSTEML", "TXTSRC",
-    "TXT36SRC"};
-const char* const kObjectAttributes[] = {
-    "*", "*BLANK", "BAS", "BAS36", "BAS38", "BSCF38", "C", "CBL", "CBLLE", "CBL36", "CBL38", "CLE",
-    "CLLE", "CLP", "CLP38", "CMD", "CMD38", "CMNF38", "CSPAE", "DDMF", "DFU", "DFUEXEC",
-    "DFUNOTEXC", "DKTF", "DSPF", "DSPF36", "DSPF38", "FTN", "ICFF", "LF", "LF38", "MXDF38", "PAS",
-    "PF-DTA", "PF-SRC", "PF38", "PLI", "PLI38", "PRTF", "PRTF38", "QRY38", "RMC", "RPG", "RPGLE",
-    "RPG36", "RPG38", "RPT", "RPT36", "RPT38", "SAVF", "SPADCT", "SQLC", "SQLCBL", "SQLCBLLE",
-    "SQLFTN", "SQLPLI", "SQLRPG", "SQLRPGLE", "TAPF", "TBL"};
 const char* const kLanguages[] = {
     "*NONE", "BND", "C", "CBL", "CBLLE", "CBL36", "CL", "CLD", "CLE", "CLLE", "CLP", "CMD", "DSPF",
     "DSPF36", "ICFF", "LF", "MENU", "MNU36", "MSGF36", "OCL36", "PF", "PNLGRP", "REXX", "RPG",
@@ -119,12 +105,11 @@ PropertiesDialog::PropertiesDialog(ListWindow* owner, IFont* font, projDetailsOb
       font_(font),
       kind_(kind),
       c_(std::make_unique<Controls>()) {
-  infoArea_ = std::make_unique<myInfoArea>(this, kDialogLibrary, 0);
   commandHandler_ = std::make_unique<PropertiesCommandHandler>(this);
-  c_->notebook = new INotebook(kNotebookId, this, this);
-  owned_.emplace_back(c_->notebook);
-
-  c_->buttonRow = addButtonRow(this, kFrameButtonRowId, font_, owned_, &c_->ok);
+  const NotebookFrame frame = beginNotebookFrame(this, kNotebookId, font_, owned_, infoArea_);
+  c_->notebook = frame.notebook;
+  c_->buttonRow = frame.buttonRow;
+  c_->ok = frame.ok;
 
   buildFirstPage();
   buildSecondPage();
@@ -136,23 +121,16 @@ PropertiesDialog::PropertiesDialog(ListWindow* owner, IFont* font, projDetailsOb
                                                                                    : kPlxPage;
     c_->notebook->addLastPage({dialogString(tab), IString()}, c_->secondPage);
   }
-  setClient(c_->notebook);
-  if (font_) {
-    c_->notebook->setFont(*font_);
-    infoArea_->setFont(*font_);
-  }
-  infoArea_->setBackgroundColor(pageColour());
   const ISize page = c_->firstPage->minimumSize();
   const ISize size = c_->secondPage ? c_->notebook->minimumSize()
                                     : ISize(page.width(), page.height() * 5 / 4);
-  moveSizeToClient(IRectangle(IPoint(100, 150), size));
+  placeNotebook(this, c_->notebook, font_, *infoArea_, IPoint(100, 150), size);
   commandHandler_->handleEventsFor(this);
 }
 
 PropertiesDialog::~PropertiesDialog() {
   commandHandler_->stopHandlingEventsFor(this);
-  infoArea_.reset();
-  while (!owned_.empty()) owned_.pop_back();
+  dropWindows(infoArea_, owned_);
 }
 
 void PropertiesDialog::buildFirstPage() {

@@ -1,3 +1,4 @@
+#include "base/toolbase.h"
 #include "platform/classlib/iexception.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
@@ -15,6 +16,34 @@ IString dialogString(unsigned long id) {
   } catch (const IException&) {
     return IString();
   }
+}
+
+const char* const kPartTypes[46] = {
+    "*", "BLDOPT", "BNDDIR", "CBLINC", "CBLLESRC", "CBLSRC", "CBL36INC", "CBL36SRC", "CINC",
+    "CLDSRC", "CLLESRC", "CLPSRC", "CLSRC", "CMDSRC", "CSRC", "DDSSRC", "DSPF36SRC", "DTAARA",
+    "FILE", "JOBD", "JOBQ", "MNU36SRC", "MSGF", "MSGF36SRC", "MSGQ", "OCL36SRC", "OUTQ", "PARTL",
+    "PNLINC", "PNLSRC", "PRDDFN", "PRDLOD", "REXXSRC", "RPGINC", "RPGLEINC", "RPGLESRC", "RPGSRC",
+    "RPG36INC", "RPG36SRC", "RPT36SRC", "SCHIDX", "SCHPTH", "SRT36SRC", "SYSTEML", "TXTSRC",
+    "TXT36SRC"};
+const char* const kObjectAttributes[60] = {
+    "*", "*BLANK", "BAS", "BAS36", "BAS38", "BSCF38", "C", "CBL", "CBLLE", "CBL36", "CBL38", "CLE",
+    "CLLE", "CLP", "CLP38", "CMD", "CMD38", "CMNF38", "CSPAE", "DDMF", "DFU", "DFUEXEC",
+    "DFUNOTEXC", "DKTF", "DSPF", "DSPF36", "DSPF38", "FTN", "ICFF", "LF", "LF38", "MXDF38", "PAS",
+    "PF-DTA", "PF-SRC", "PF38", "PLI", "PLI38", "PRTF", "PRTF38", "QRY38", "RMC", "RPG", "RPGLE",
+    "RPG36", "RPG38", "RPT", "RPT36", "RPT38", "SAVF", "SPADCT", "SQLC", "SQLCBL", "SQLCBLLE",
+    "SQLFTN", "SQLPLI", "SQLRPG", "SQLRPGLE", "TAPF", "TBL"};
+unsigned lastSeparator(const IString& path) {
+  return std::max(path.lastIndexOf('\\'), path.lastIndexOf('/'));
+}
+
+const char* separatorFor(const IString& directory) {
+  return !directory.empty() && directory[1] == '/' && !directory.includes('\\') ? "/" : "\\";
+}
+
+bool endsWithSeparator(const IString& directory) {
+  if (directory.empty()) return false;
+  const char last = directory[directory.length()];
+  return last == '\\' || last == '/';
 }
 
 const IColor& pageColour() {
@@ -49,6 +78,32 @@ IMultiCellCanvas* addButtonRow(IFrameWindow* frame, unsigned long id, IFont* fon
   if (font) row->setFont(*font);
   frame->addExtension(row, IFrameWindow::belowClient);
   return row;
+}
+
+NotebookFrame beginNotebookFrame(IFrameWindow* frame, unsigned long notebookId, IFont* font,
+                                 Owned& owned, std::unique_ptr<myInfoArea>& info) {
+  NotebookFrame parts;
+  info = std::make_unique<myInfoArea>(frame, kDialogLibrary, 0);
+  parts.notebook = new INotebook(notebookId, frame, frame);
+  owned.emplace_back(parts.notebook);
+  parts.buttonRow = addButtonRow(frame, kFrameButtonRowId, font, owned, &parts.ok);
+  return parts;
+}
+
+void placeNotebook(IFrameWindow* frame, INotebook* notebook, IFont* font, myInfoArea& info,
+                   const IPoint& origin, const ISize& size) {
+  frame->setClient(notebook);
+  if (font) {
+    notebook->setFont(*font);
+    info.setFont(*font);
+  }
+  info.setBackgroundColor(pageColour());
+  frame->moveSizeToClient(IRectangle(origin, size));
+}
+
+void dropWindows(std::unique_ptr<myInfoArea>& info, Owned& owned) {
+  info.reset();
+  while (!owned.empty()) owned.pop_back();
 }
 
 IEntryField* addEntry(IMultiCellCanvas* page, unsigned long id, unsigned long limit,

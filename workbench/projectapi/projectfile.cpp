@@ -214,49 +214,52 @@ namespace {
 
 using FilterCall = int (*)(const char*, unsigned char, const char*);
 
-int libFilter(FilterCall call, const char* project, const char* server, const char* library) {
-  const std::string prefix = serverPrefix(server);
-  if (prefix.size() > kServerPrefixLimit) return kProjectServerTooLong;
+// Every host filter begins with the server prefix and the library.
+int hostFilterStart(const char* server, const char* library, std::string& text) {
+  text = serverPrefix(server);
+  if (text.size() > kServerPrefixLimit) return kProjectServerTooLong;
   if (emptyOrTooLong(library, kHostNameLimit)) return kProjectBadLibrary;
-  return call(project, kKindLibrary, upperOutsideQuotes(prefix + library).c_str());
+  text += library;
+  return kProjectOk;
+}
+
+int libFilter(FilterCall call, const char* project, const char* server, const char* library) {
+  std::string text;
+  if (const int rc = hostFilterStart(server, library, text)) return rc;
+  return call(project, kKindLibrary, upperOutsideQuotes(text).c_str());
 }
 
 int objFilter(FilterCall call, const char* project, const char* server, const char* library,
               const char* object, const char* type, const char* attribute) {
-  const std::string prefix = serverPrefix(server);
-  if (prefix.size() > kServerPrefixLimit) return kProjectServerTooLong;
-  if (emptyOrTooLong(library, kHostNameLimit)) return kProjectBadLibrary;
+  std::string text;
+  if (const int rc = hostFilterStart(server, library, text)) return rc;
   if (emptyOrTooLong(object, kHostNameLimit)) return kProjectBadObject;
   if (tooLong(type, kHostNameLimit)) return kProjectBadObjectType;
   if (tooLong(attribute, kHostNameLimit)) return kProjectBadObjectAttribute;
-  const std::string text = prefix + library + "/" + object + " OBJTYPE(" + (type ? type : "") +
-                           ") OBJATTR(" + (attribute ? attribute : "") + ")";
+  text += std::string("/") + object + " OBJTYPE(" + (type ? type : "") + ") OBJATTR(" +
+          (attribute ? attribute : "") + ")";
   return call(project, kKindObject, upperOutsideQuotes(text).c_str());
 }
 
 int mbrFilter(FilterCall call, const char* project, const char* server, const char* library,
               const char* file, const char* member, const char* type) {
-  const std::string prefix = serverPrefix(server);
-  if (prefix.size() > kServerPrefixLimit) return kProjectServerTooLong;
-  if (emptyOrTooLong(library, kHostNameLimit)) return kProjectBadLibrary;
+  std::string text;
+  if (const int rc = hostFilterStart(server, library, text)) return rc;
   if (emptyOrTooLong(file, kHostNameLimit)) return kProjectBadFile;
   if (emptyOrTooLong(member, kHostNameLimit)) return kProjectBadMember;
   if (tooLong(type, kHostNameLimit)) return kProjectBadMemberType;
-  const std::string text = prefix + library + "/" + file + "(" + member + ") MBRTYPE(" +
-                           (type ? type : "") + ")";
+  text += std::string("/") + file + "(" + member + ") MBRTYPE(" + (type ? type : "") + ")";
   return call(project, kKindMember, upperOutsideQuotes(text).c_str());
 }
 
 int fldFilter(FilterCall call, const char* project, const char* server, const char* library,
               const char* file, const char* record, const char* field) {
-  const std::string prefix = serverPrefix(server);
-  if (prefix.size() > kServerPrefixLimit) return kProjectServerTooLong;
-  if (emptyOrTooLong(library, kHostNameLimit)) return kProjectBadLibrary;
+  std::string text;
+  if (const int rc = hostFilterStart(server, library, text)) return rc;
   if (emptyOrTooLong(file, kHostNameLimit)) return kProjectBadFile;
   if (emptyOrTooLong(record, kHostNameLimit)) return kProjectBadRecord;
   if (emptyOrTooLong(field, kHostNameLimit)) return kProjectBadField;
-  const std::string text =
-      prefix + library + "/" + file + " RCDNAME(" + record + ") FLDNAME(" + field + ")";
+  text += std::string("/") + file + " RCDNAME(" + record + ") FLDNAME(" + field + ")";
   return call(project, kKindField, upperOutsideQuotes(text).c_str());
 }
 
@@ -271,39 +274,28 @@ int localFilter(FilterCall call, const char* project, const char* path) {
 
 }  // namespace
 
-extern "C" int AddLibFilter(const char* project, const char* server, const char* library) {
-  return libFilter(AddGenFilter, project, server, library);
-}
-extern "C" int RmvLibFilter(const char* project, const char* server, const char* library) {
-  return libFilter(RmvGenFilter, project, server, library);
-}
-extern "C" int AddObjFilter(const char* project, const char* server, const char* library,
-                            const char* object, const char* type, const char* attribute) {
-  return objFilter(AddGenFilter, project, server, library, object, type, attribute);
-}
-extern "C" int RmvObjFilter(const char* project, const char* server, const char* library,
-                            const char* object, const char* type, const char* attribute) {
-  return objFilter(RmvGenFilter, project, server, library, object, type, attribute);
-}
-extern "C" int AddMbrFilter(const char* project, const char* server, const char* library,
-                            const char* file, const char* member, const char* type) {
-  return mbrFilter(AddGenFilter, project, server, library, file, member, type);
-}
-extern "C" int RmvMbrFilter(const char* project, const char* server, const char* library,
-                            const char* file, const char* member, const char* type) {
-  return mbrFilter(RmvGenFilter, project, server, library, file, member, type);
-}
-extern "C" int AddFldFilter(const char* project, const char* server, const char* library,
-                            const char* file, const char* record, const char* field) {
-  return fldFilter(AddGenFilter, project, server, library, file, record, field);
-}
-extern "C" int RmvFldFilter(const char* project, const char* server, const char* library,
-                            const char* file, const char* record, const char* field) {
-  return fldFilter(RmvGenFilter, project, server, library, file, record, field);
-}
-extern "C" int AddLocalFilter(const char* project, const char* path) {
-  return localFilter(AddGenFilter, project, path);
-}
-extern "C" int RmvLocalFilter(const char* project, const char* path) {
-  return localFilter(RmvGenFilter, project, path);
-}
+// Every filter kind has an add and a remove entry that differ only in the
+// call they make with the composed filter line.
+#define FILTER_ENTRIES(AddName, RmvName, compose, PARAMETERS, ...)                      \
+  extern "C" int AddName PARAMETERS { return compose(AddGenFilter, __VA_ARGS__); } \
+  extern "C" int RmvName PARAMETERS { return compose(RmvGenFilter, __VA_ARGS__); }
+
+FILTER_ENTRIES(AddLibFilter, RmvLibFilter, libFilter,
+               (const char* project, const char* server, const char* library),
+               project, server, library)
+FILTER_ENTRIES(AddObjFilter, RmvObjFilter, objFilter,
+               (const char* project, const char* server, const char* library, const char* object,
+                const char* type, const char* attribute),
+               project, server, library, object, type, attribute)
+FILTER_ENTRIES(AddMbrFilter, RmvMbrFilter, mbrFilter,
+               (const char* project, const char* server, const char* library, const char* file,
+                const char* member, const char* type),
+               project, server, library, file, member, type)
+FILTER_ENTRIES(AddFldFilter, RmvFldFilter, fldFilter,
+               (const char* project, const char* server, const char* library, const char* file,
+                const char* record, const char* field),
+               project, server, library, file, record, field)
+FILTER_ENTRIES(AddLocalFilter, RmvLocalFilter, localFilter, (const char* project, const char* path),
+               project, path)
+
+#undef FILTER_ENTRIES

@@ -1,0 +1,17 @@
+// cppoptions: the option notebooks of the C and C++ create commands. The
+// program generator loads the library by name and calls its one entry.
+#pragma once
+
+#include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/istring.h"
+
+class IWindow;
+
+// Shows the notebook of the command that the four flag bytes select
+// (CRTCMOD: byte 1 bit 0x10, CRTBNDC: byte 1 bit 0x20, CRTCPPMOD: byte 3
+// bit 0x04, CRTBNDCPP: byte 3 bit 0x08; the first in that order wins),
+// named by `command`, and returns the edited option texts in `first` and
+// `second`; with none of those bits set it returns at once.
+extern "C" void MrwEntryPoint(IWindow* owner, IString& unused, IString& command,
+                              const unsigned char* flags, unsigned long unusedNumber,
+                              IRectangle& rect, IString& first, IString& second);
