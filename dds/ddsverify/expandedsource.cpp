@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,9 +63,18 @@ public:
   }
 
 private:
+  // The text of a message without inserts, read once a listing: the same
+  // lines stand in every record.
+  const IString& messageText(unsigned long id) {
+    auto found = texts_.find(id);
+    if (found == texts_.end()) found = texts_.emplace(id, getDDSMsgText3(id)).first;
+    return found->second;
+  }
+
   // ---- line buffer
   void clear() {
     line_.assign(kLineWidth, ' ');
+    reach_ = 0;
     column_ = kKeywordStart;
     used_ = false;
     keywordText_ = false;
@@ -72,10 +82,14 @@ private:
   void put(int index, const std::string& s) {
     for (size_t i = 0; i < s.size() && index + static_cast<int>(i) < static_cast<int>(kLineWidth); ++i)
       line_[static_cast<size_t>(index) + i] = s[i];
+    if (index >= 0) reach_ = std::max(reach_, std::min(static_cast<size_t>(index) + s.size(), kLineWidth));
     used_ = true;
   }
   void put(int index, char c) {
-    if (index < static_cast<int>(kLineWidth)) line_[static_cast<size_t>(index)] = c;
+    if (index < static_cast<int>(kLineWidth)) {
+      line_[static_cast<size_t>(index)] = c;
+      reach_ = std::max(reach_, static_cast<size_t>(index) + 1);
+    }
     used_ = true;
   }
   void text(int index, const std::string& s) {
@@ -105,7 +119,10 @@ private:
       return;
     }
     if (field_ && !bufferWritten_) bufferColumns();
-    listing_->writeLine(IString(line_.substr(0, line_.find_last_not_of(' ') + 1)));
+    // Nothing stands behind the furthest position written.
+    size_t end = reach_;
+    while (end > 0 && line_[end - 1] == ' ') --end;
+    listing_->writeLine(IString(line_.substr(0, end)));
     clear();
   }
   // Text that does not fit before DDS column 80 continues at column 45.
@@ -114,6 +131,20 @@ private:
   // the next line opens it again with 0x1E.
   void append(const std::string& s) {
     const bool dbcs = file_->dbcs[0] != 0;
+    if (!dbcs) {
+      // Single-byte text goes on in pieces as long as the keyword area holds.
+      for (size_t i = 0; i < s.size();) {
+        if (column_ > kKeywordLast) continueLine();
+        const size_t take = std::min(s.size() - i, static_cast<size_t>(kKeywordLast + 1 - column_));
+        line_.replace(static_cast<size_t>(column_), take, s, i, take);
+        reach_ = std::max(reach_, static_cast<size_t>(column_) + take);
+        used_ = true;
+        column_ += static_cast<int>(take);
+        i += take;
+      }
+      keywordText_ = true;
+      return;
+    }
     bool inRun = false;
     for (size_t i = 0; i < s.size(); ++i) {
       const char c = s[i];
@@ -189,12 +220,12 @@ private:
     lastOut_ = lastIn_ = 1;
     if (r->recType != REC_USRDFN) {
       if (r->outIndCount) {
-        text(at(7), getDDSMsgText3(indara ? ddsmsg::kMsgIndicatorArea : ddsmsg::kMsgOutputIndicators).str());
+        text(at(7), messageText(indara ? ddsmsg::kMsgIndicatorArea : ddsmsg::kMsgOutputIndicators).str());
         flush();
         indicatorList(r->outInds, r->outIndCount, !indara);
       }
       if (r->inIndCount) {
-        text(at(7), getDDSMsgText3(indara ? ddsmsg::kMsgIndicatorArea : ddsmsg::kMsgInputIndicators).str());
+        text(at(7), messageText(indara ? ddsmsg::kMsgIndicatorArea : ddsmsg::kMsgInputIndicators).str());
         flush();
         indicatorList(r->inInds, r->inIndCount, !indara);
       }
@@ -344,7 +375,7 @@ private:
         {ddsmsg::kMsgReferencedFile, ref->refFileName[0] || !source ? std::string(ref->refFileName) : "*SRC"},
         {ddsmsg::kMsgReferencedLibrary, ref->refLibrary},
     };
-    for (const auto& l : lines) listing_->writeLine(getDDSMsgText3(l.first) + IString(l.second));
+    for (const auto& l : lines) listing_->writeLine(messageText(l.first) + IString(l.second));
   }
 
   long countedLength(const ND_Field* f) const {
@@ -462,17 +493,24 @@ private:
           // followed by the values it holds.
           std::string inner = parameterText(k->token, p);
           if (!inner.empty()) inner += " ";
-          for (const ND_Parm* sp = p->subParms; sp; sp = sp->next) inner += parameterText(k->token, sp) + " ";
+          for (const ND_Parm* sp = p->subParms; sp; sp = sp->next) {
+            inner += parameterText(k->token, sp);
+            inner += ' ';
+          }
           if (!inner.empty()) inner.back() = ')';
-          parms += "(" + inner + " ";
+          parms += '(';
+          parms += inner;
+          parms += ' ';
         } else {
-          parms += parameterText(k->token, p) + " ";
+          parms += parameterText(k->token, p);
+          parms += ' ';
         }
       }
     }
     if (!parms.empty()) {
       parms.back() = ')';
-      s += "(" + parms;
+      s += '(';
+      s += parms;
     }
     return s;
   }
@@ -630,7 +668,9 @@ private:
 
   ND_File* file_;
   ddsListing* listing_;
+  std::map<unsigned long, IString> texts_;
   std::string line_;
+  size_t reach_ = 0;  // one past the furthest position written since the line was cleared
   int column_ = kKeywordStart;
   bool used_ = false;
   bool keywordText_ = false;

@@ -62,8 +62,16 @@ char at(const src_rec_info* line, int position) {
 }
 
 bool blankColumns(const src_rec_info* line, int position, int width) {
-  for (int i = position; i < position + width; ++i)
-    if (at(line, i) != ' ') return false;
+  const char* text = line ? line->text : nullptr;
+  if (!text || position < 0 || width <= 0) {
+    for (int i = position; i < position + width; ++i)
+      if (at(line, i) != ' ') return false;
+    return true;
+  }
+  // As at() for each column, with the end of the text found once.
+  const int end = static_cast<int>(strnlen(text, static_cast<size_t>(position) + static_cast<size_t>(width)));
+  for (int i = position; i < end; ++i)
+    if (text[i] != ' ') return false;
   return true;
 }
 

@@ -413,8 +413,10 @@ unsigned long nodeSpaceFor(const IString& sourceName) {
   if (!in) return kNodeSpaceSize;
   unsigned long lines = 0;
   char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-    for (std::size_t i = 0; i < n; ++i) lines += buffer[i] == '\n';
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+    const char* end = buffer + n;
+    for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) ++lines;
+  }
   std::fclose(in);
   const unsigned long most = 0x7FFFFFFFul;  // what a node space can count
   return lines > (most - kNodeSpaceSize) / kNodeSpacePerLine ? most

@@ -360,6 +360,24 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
   const bool nesting = isNestingKeyword();
   int rc = 0;
   while (SrcPtr && SrIdx < KwAreaEnd) {
+    // Inside a single-byte literal a run of ordinary characters (no
+    // apostrophe, continuation mark or closing parenthesis) is taken at once,
+    // as the character loop below would take it, while the statement and the
+    // parameter text stay within their limits.
+    if (r.literalOpen && !r.dbcs && SrIdx >= 0 && TmpSrcRec) {
+      const int end = std::min(static_cast<int>(KwAreaEnd), textLength(TmpSrcRec));
+      int j = SrIdx;
+      while (j < end && TmpSrcRec[j] != '\'' && TmpSrcRec[j] != '+' && TmpSrcRec[j] != '-' && TmpSrcRec[j] != ')') ++j;
+      const int n = j - SrIdx;
+      if (n > 0 && ChrInStatementCnt + n <= MAX_STATEMENT_CHARS && LenKeywdData + n <= KEYWD_DATA_SIZE - 1) {
+        std::memcpy(KeywdData + LenKeywdData, TmpSrcRec + SrIdx, static_cast<size_t>(n));
+        LenKeywdData += n;
+        KeywdData[LenKeywdData] = 0;
+        ChrInStatementCnt += n;
+        SrIdx = j;
+        continue;
+      }
+    }
     char c = at(SrIdx);
     const bool data = inDbcsData(r);
 
@@ -544,11 +562,17 @@ int SkipBlankSpace(int count) {
   // The line does not change while its blanks are skipped (a statement
   // that grows too long returns at once), so its length is taken once.
   const int length = textLength(TmpSrcRec);
-  while (SrIdx < KwAreaEnd && (SrIdx < 0 || SrIdx >= length || TmpSrcRec[SrIdx] == ' ')) {
-    // A blank counts toward the size but never ends the statement.
-    if (count) noteStatementChar();
-    ++SrIdx;
+  int end = SrIdx;
+  while (end < KwAreaEnd && (end < 0 || end >= length || TmpSrcRec[end] == ' ')) ++end;
+  // A blank counts toward the size but never ends the statement; the run is
+  // counted at once unless it takes the statement past its limit, where the
+  // position of the first character over it is noted.
+  if (count && ChrInStatementCnt + (end - SrIdx) > MAX_STATEMENT_CHARS) {
+    for (; SrIdx < end; ++SrIdx) noteStatementChar();
+  } else if (count) {
+    ChrInStatementCnt += end - SrIdx;
   }
+  SrIdx = end;
   return 0;
 }
 

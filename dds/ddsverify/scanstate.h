@@ -190,13 +190,15 @@ typedef struct src_rec_info {
   char* text;
 } src_rec_info;
 
-/* One entry of a name hash table (record, field and key-field names). */
+/* One entry of a name hash table (record, field and key-field names). The
+   record table holds every record name of the file: enough buckets keep its
+   chains short in files of many thousand records. */
 typedef struct NameHashEntry {
   struct NameHashEntry* next;
   char* name;
   ND_Field* owner;
 } NameHashEntry;
-#define NAME_HASH_BUCKETS 5
+#define NAME_HASH_BUCKETS 256
 typedef NameHashEntry* NameHashTable[NAME_HASH_BUCKETS];
 
 /* The parameter reader entry: reads the next parameter into KeywdData and

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/toolbase.h"
@@ -234,11 +235,17 @@ src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
   }
   atEnd_ = 0;
   endOfData_ = 0;
+  // Lines are read into one buffer that keeps its room, and the kept text is
+  // allocated once at its final length.
+  static thread_local std::string raw;
+  if (!readPhysicalLine(raw)) return nullptr;
+  std::string_view kept(raw);
+  if (stripPrefix_ == 1) kept = kept.size() > kPrefixLength ? kept.substr(kPrefixLength) : std::string_view();
+  if (kept.size() > kMaxLineLength) kept = kept.substr(0, kMaxLineLength);
   std::string text;
-  if (!readPhysicalLine(text)) return nullptr;
-  if (stripPrefix_ == 1) text = text.size() > kPrefixLength ? text.substr(kPrefixLength) : std::string();
+  text.reserve(kept.size() > kMinLineLength ? kept.size() : kMinLineLength);
+  text.assign(kept);
   if (text.size() < kMinLineLength) text.resize(kMinLineLength, ' ');
-  if (text.size() > kMaxLineLength) text.resize(kMaxLineLength);
   ++linesRead_;
   lines_.emplace_back(IString(linesRead_), IString(std::move(text)));
   cursor_ = static_cast<long>(lines_.size()) - 1;

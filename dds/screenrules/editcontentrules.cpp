@@ -202,8 +202,8 @@ void Rule238(void) {
   }
   for (ND_Parm* p = cur->firstParm; p; p = p->next) {
     if (p->subParms) {
-      CheckMapvalValue(p->subParms);
-      CheckMapvalValue(p);
+      ChkMapValParm(p->subParms);
+      ChkMapValParm(p);
     } else {
       reportOnParm(ddsmsg::kMsgValueNotAllowed, p);
       softFlag(p);

@@ -141,7 +141,7 @@ void Rule251(void) {
   ND_Field* field = Gsem_FldPtr;
   if (!cur || !field || !cur->firstParm || levelGuardHolds(Gsem_FilePtr, 20)) return;
   const int v = cur->firstParm->parmValue.num16;
-  if (HasEarlierHlpid(recordFields(), field, v)) reportOnParmAndFlag(ddsmsg::kMsgHelpIdRepeated, cur->firstParm, cur);
+  if (ChkCnstHlpId(recordFields(), field, v)) reportOnParmAndFlag(ddsmsg::kMsgHelpIdRepeated, cur->firstParm, cur);
 }
 
 }  // extern "C"

@@ -226,12 +226,18 @@ void Rule002(void) {
   const int s = otherIndex(file);
   const long line = k->firstParm ? k->firstParm->parmValue.num16 : 0;
   KwdDspsizCond* cond = k->condKind == COND_DSPSIZ ? k->condSizeName : nullptr;
-  // A negated size condition names the other size.
+  // A negated size condition names the other size. Once renamed it names
+  // that size plainly: a later check of the same keyword must not turn it
+  // back.
   if (cond && cond->notFlag == 'N') {
+    bool renamed = true;
     if (file->dspSizes[0].defined && std::strcmp(cond->condName, file->dspSizes[0].name) == 0)
       std::strcpy(cond->condName, file->dspSizes[1].name);
     else if (file->dspSizes[1].defined && std::strcmp(cond->condName, file->dspSizes[1].name) == 0)
       std::strcpy(cond->condName, file->dspSizes[0].name);
+    else
+      renamed = false;
+    if (renamed) cond->notFlag = ' ';
   }
   if (cond && std::strcmp(cond->condName, file->dspSizes[p].name) != 0) {
     unsigned long id = 0;

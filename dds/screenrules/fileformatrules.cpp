@@ -144,7 +144,7 @@ void Rule506(ND_Record* record, int oneRecord) {
   }
 }
 
-void ChkSecondaryDspsiz(int index) {
+void ChkDspSizFldOrder(int index) {
   ND_File* file = Gsem_FilePtr;
   ND_Record* r = Gsem_RecdPtr;
   if (!file || !r || index < 0 || index > 1) return;

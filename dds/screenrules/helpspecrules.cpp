@@ -321,7 +321,7 @@ void Rule313(void) {
     ND_Parm* id = nthParm(k, 2);
     if (!id || id->parmType != kParmHelpId) return;
     const int number = id->parmValue.num16;
-    if (!HasEarlierHlpid(r->recFields, nullptr, number))
+    if (!ChkCnstHlpId(r->recFields, nullptr, number))
       reject(ddsmsg::kMsgFieldNotInRecord, id, IString(std::to_string(number).c_str()), kwName);
   }
 }

@@ -37,25 +37,35 @@ void valuesPerSize(ND_Record* record, tokens id, uint16_t out[2]) {
   }
 }
 
-// Whether the field counts for the layout of display size `d`.
+// Whether the field counts for the layout of display size `d`: present, shown
+// (a constant or of a visible usage), not a message key or program queue,
+// and on the secondary size only when it is shown there.
 bool locatedOn(const ND_File* file, const ND_Field* f, int d) {
-  if (!isUsableOrKept(f)) return false;
+  if (!isUsableOrKept(f) || !isDisplayable(f)) return false;
+  if (f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ)) return false;
   if (d != file->primaryDspsiz && omittedOnSecondary(f)) return false;
   return f->row[d] > 0 && f->col[d] > 0;
 }
 
-// The first and last linear positions a field occupies on a screen `width`
-// columns wide: a rectangle for a continued-entry field, else its display
-// length from its location on.
-void extentOf(const ND_Field* f, int d, long width, long* first, long* last) {
-  const long start = (f->row[d] - 1L) * width + f->col[d];
-  long length = f->dspLength > 0 ? f->dspLength : f->length;
-  if (length < 1) length = 1;
-  *first = start;
-  if (f->cntfldWidth > 0 && f->lineCount > 1)
-    *last = start + (f->lineCount - 1L) * width + f->cntfldWidth - 1;
-  else
-    *last = start + length - 1;
+// Height and width of a field on the screen: its rectangle for a selection
+// or continued-entry field, else one line of its display length.
+void measureOf(const ND_Field* f, long* height, long* width) {
+  if (QueryMultiKwds(f->fieldKeywords, 3, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_CNTFLD)) {
+    *height = f->lineCount;
+    *width = f->cntfldWidth;
+  } else {
+    *height = 1;
+    *width = f->dspLength;
+  }
+}
+
+// The screen area of a record for its figures: a pull-down's whole window,
+// a window less its message line (unless *NOMSGLIN), else the display.
+RecordArea figuresArea(const ND_File* file, const ND_Record* r, int d) {
+  const _wdw_info_& w = r->recWindow[d];
+  if (r->recFlagsC & RFC_PULLDOWN) return {w.wdwLines, w.wdwPositions};
+  if (r->recFlagsC & RFC_WINDOW) return {(w.wdwFlags & WDW_NO_MSG_LINE) ? w.wdwLines : w.wdwLines - 1, w.wdwPositions};
+  return {file->dspSizes[d].rows, file->dspSizes[d].columns};
 }
 
 // The first usable SFLLIN value of the subfile-control record that follows
@@ -106,37 +116,69 @@ void Rule401(void) {
 void Rule402(void) {
   ND_Record* r = Gsem_RecdPtr;
   ND_File* file = Gsem_FilePtr;
-  if (!r || !file) return;
+  if (!r || !file || r->recType == REC_SFLMSG) return;
+  const bool windowed = r->recFlagsC & (RFC_WINDOW | RFC_PULLDOWN);
   for (int d = 0; d < 2; ++d) {
     if (!sizeDefined(file, d)) continue;
-    const long width = file->dspSizes[d].columns;
-    if (width <= 0) continue;
-    long first = 0, last = 0;
+    const RecordArea area = figuresArea(file, r, d);
+    const long columns = area.columns;
+    if (columns <= 0) continue;
+    long firstRow = area.rows, lastRow = 1, leftmost = columns;
+    // The rightmost field on the last row: where it ends, starts, and its width.
+    long lastEnd = 1, lastStart = 1, lastLength = 1;
+    bool counted = false;
     for (const ND_Field* f = r->recFields; f; f = f->next) {
       if (!locatedOn(file, f, d)) continue;
-      long a, b;
-      extentOf(f, d, width, &a, &b);
-      if (first == 0 || a < first) first = a;
-      if (b > last) last = b;
-    }
-    ND_LayoutFigures& fig = r->layoutFigures[d];
-    if (first == 0) continue;
-    fig.firstPos = static_cast<int16_t>(first);
-    fig.lastPos = static_cast<int16_t>(last);
-    fig.firstLine = static_cast<int16_t>((first - 1) / width + 1);
-    fig.lastLine = static_cast<int16_t>((last - 1) / width + 1);
-    fig.lineCount = static_cast<int16_t>(fig.lastLine - fig.firstLine + 1);
-    fig.recordsPerLine = 0;
-    if (r->recType == REC_SFL && fig.lineCount == 1) {
-      const long spacing = spacingOfControl(r, d);
-      if (spacing > 0) {
-        const long length = last - first + 1;
-        const long startColumn = (first - 1) % width + 1;
-        const long fit = (width - (startColumn - 1) + spacing) / (length + spacing);
-        fig.recordsPerLine = static_cast<int16_t>(std::max(1L, fit));
+      counted = true;
+      long height, width;
+      measureOf(f, &height, &width);
+      const long row = f->row[d], col = f->col[d];
+      const long bottom = row + height - 1;
+      if (row < firstRow) {
+        // A new first row: its own leftmost column counts.
+        firstRow = row;
+        leftmost = columns;
+      }
+      if (bottom > lastRow && col <= columns) {
+        lastRow = bottom;
+        lastEnd = lastStart = lastLength = 1;
+      }
+      if (row == firstRow && col < leftmost) leftmost = col;
+      if (bottom == lastRow && col <= columns && col + width - 1 > lastEnd) {
+        lastEnd = col + width - 1;
+        lastStart = col;
+        lastLength = width;
       }
     }
-    if (!(r->recFlagsC & (RFC_WINDOW | RFC_PULLDOWN))) fig.endsAtLineEnd = last % width == 0 ? 1 : 0;
+    if (!counted) continue;
+    ND_LayoutFigures& fig = r->layoutFigures[d];
+    const long lastPos = (lastRow - 1) * columns + lastEnd;
+    const long lastLine = (lastPos + columns - 1) / columns;
+    // A field in column 1 of the first row has its attribute byte at the end
+    // of the line above, which the record then also takes.
+    const bool attributeAbove = leftmost == 1 && !windowed;
+    fig.firstLine = static_cast<int16_t>(attributeAbove ? firstRow - 1 : firstRow);
+    fig.firstPos = static_cast<int16_t>((firstRow - 1) * columns + leftmost - (attributeAbove ? 1 : 0));
+    fig.lineCount = static_cast<int16_t>(lastLine - firstRow + (attributeAbove ? 2 : 1));
+    fig.lastPos = static_cast<int16_t>(lastPos);
+    fig.lastLine = static_cast<int16_t>(lastLine);
+    if (!windowed && lastPos % columns == 0) fig.endsAtLineEnd = 1;
+    fig.recordsPerLine = 0;
+    // One-line subfile records stand side by side under the SFLLIN spacing
+    // of their control record.
+    const ND_Record* control = r->next;
+    if (r->recType != REC_SFL || !control || firstRow != lastRow || fig.firstLine != fig.lastLine ||
+        lastEnd > columns)
+      continue;
+    const long spacing = spacingOfControl(r, d);
+    if (spacing <= 0) continue;
+    const long available = columns - leftmost + 1;
+    const long recordWidth = lastLength + spacing + lastStart - leftmost;
+    if (recordWidth <= 0) continue;
+    long perLine = available / recordWidth;
+    if (available % recordWidth >= recordWidth - spacing) ++perLine;
+    fig.recordsPerLine = static_cast<int16_t>(perLine);
+    if (!windowed && (perLine - 1) * recordWidth + recordWidth - spacing == available) fig.endsAtLineEnd = 1;
   }
 }
 

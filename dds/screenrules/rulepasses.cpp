@@ -118,7 +118,7 @@ void ChkRecLayout(ND_Record* record) {
     const bool twoFields = record->recFields && record->recFields->next;
     if (twoFields && !levelGuardHolds(file, 10)) Rule400();
     for (int d = 0; d < 2; ++d)
-      if (d != file->primaryDspsiz && sizeDefined(file, d)) ChkSecondaryDspsiz(d);
+      if (d != file->primaryDspsiz && sizeDefined(file, d)) ChkDspSizFldOrder(d);
   }
   if (record->recType == REC_SFLCTL) Rule401();
   if (!isInError(record) && needsLayoutFigures(record)) {

@@ -166,16 +166,16 @@ int CalcChcTextLen(const char* quotedText);
 void HandleIndicators(ND_Record* record, int oneRecord);
 /* The current record's fields against the display size `index` that is not
  * the primary one. */
-void ChkSecondaryDspsiz(int index);
+void ChkDspSizFldOrder(int index);
 /* Display width of a quoted choice text (NUL-terminated, quotes included):
  * its length without the quotes, less one for each mnemonic mark ">". */
 int ChoiceTextWidth(const char* quotedText);
 /* 1 when a constant field from `first` up to, not including, `stop` is
  * usable and has an HLPID whose first parameter equals `value`. */
-int HasEarlierHlpid(ND_Field* first, ND_Field* stop, int value);
+int ChkCnstHlpId(ND_Field* first, ND_Field* stop, int value);
 /* Checks one MAPVAL value parameter of the current field; reports and flags
  * it. Returns the message number reported, or 0. */
-unsigned CheckMapvalValue(ND_Parm* value);
+unsigned ChkMapValParm(ND_Parm* value);
 
 /* 1 when a parameter of the keyword names the field `name` (without its
  * "&"): a field-name parameter, or either part of a qualified name. */
@@ -188,7 +188,7 @@ ND_Keyword* NextSortedKwd(ND_Keyword* keyword);
 void CalcCntFldRect(uint16_t length, uint16_t width, uint16_t* rows, uint16_t* columns);
 /* 1 when laying `text` out from `startColumn` on lines of `width` columns puts
  * the first half of a double-byte character into the last column of a line. */
-int ChkDbcsWrap(const char* text, int16_t length, int16_t startColumn, int16_t width);
+int ChkDBCSWrap(const char* text, int16_t length, int16_t startColumn, int16_t width);
 
 /* Choice texts: 1 when the mnemonic marks of `text` (the `length` bytes
  * between the quotes) are right, 0 when not. */

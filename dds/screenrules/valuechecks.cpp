@@ -158,7 +158,7 @@ int ChoiceTextWidth(const char* quotedText) {
   return width;
 }
 
-int HasEarlierHlpid(ND_Field* first, ND_Field* stop, int value) {
+int ChkCnstHlpId(ND_Field* first, ND_Field* stop, int value) {
   for (ND_Field* f = first; f && f != stop; f = f->next) {
     if (!(f->constMarks & FMK_CONSTANT) || !isUsable(f)) continue;
     if (QueryKwdTokPrmVal(f->fieldKeywords, nullptr, TK_HLPID, 1, value)) return 1;
@@ -166,7 +166,7 @@ int HasEarlierHlpid(ND_Field* first, ND_Field* stop, int value) {
   return 0;
 }
 
-unsigned CheckMapvalValue(ND_Parm* value) {
+unsigned ChkMapValParm(ND_Parm* value) {
   if (!value) return 0;
   unsigned message = ddsmsg::kMsgDateValueRange;
   if (value->parmType == PAR_SPECIAL_VALUE) {

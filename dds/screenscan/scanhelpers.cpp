@@ -1,6 +1,7 @@
 // Statement helpers, node creation and the private state of the display-file
 // scanner.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dds/ddsverify/scannerapi.h"
@@ -13,6 +14,13 @@ ScanState gScan;
 namespace {
 // Longest text a statement record holds.
 constexpr int kMaxText = 102;
+
+// A row of blanks as long as the longest text, to compare a range with.
+constexpr std::array<char, kMaxText> kBlanks = [] {
+  std::array<char, kMaxText> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
 
 struct Limits {
   int16_t minParms;
@@ -41,9 +49,7 @@ bool blank(const char* text, int index, int count) {
   const int to = std::min(index + count, kMaxText);
   if (from >= to) return true;
   const int end = std::min(to, lengthWithin(text, to));
-  for (int i = from; i < end; ++i)
-    if (text[i] != ' ') return false;
-  return true;
+  return end <= from || std::memcmp(text + from, kBlanks.data(), static_cast<size_t>(end - from)) == 0;
 }
 
 void report(unsigned long number, int position, int width, const char* line,

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dds/ddsverify/tests/verifyrun.h"
 #include "dds/screenrules/tests/ddssource.h"
+#include "dds/screenrules/tests/ruletable.h"
 
 namespace {
 
@@ -31,43 +31,9 @@ std::string plainRecord(const std::string& name = "R1", const std::string& keywo
   return rec(name, keyword) + fld("F1", "   10A", 'O', 2, 2);
 }
 
-struct Case {
-  const char* what;
-  std::string source;
-  int id;
-  int line;
-  int column;  // 1-based first column of the marked area
-  char severity;
-  std::string text = "";  // a piece of the message text (its insert), when it matters
-};
-
-// A source the rules must leave without the finding.
-struct Clean {
-  const char* what;
-  std::string source;
-  std::vector<int> absent;
-};
-
-class FileRulesVerify : public DdsVerifyRun {
-protected:
-  void expectFindings(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.what);
-      verify(c.source);
-      expectFindingAt(c.id, c.line, c.column, c.severity);
-      if (!c.text.empty() && finding(c.id)) {
-        EXPECT_NE(finding(c.id)->text.find(c.text), std::string::npos) << finding(c.id)->text;
-      }
-    }
-  }
-  void expectNone(const std::vector<Clean>& cases) {
-    for (const Clean& c : cases) {
-      SCOPED_TRACE(c.what);
-      verify(c.source);
-      for (int id : c.absent) EXPECT_EQ(finding(id), nullptr) << "DDS" << id << "\n" << events();
-    }
-  }
-};
+using FileRulesVerify = ruletable::RuleTableRun;
+using ruletable::Case;
+using ruletable::Clean;
 
 TEST_F(FileRulesVerify, CommandKeysPagingAndMenuBarKeywords) {
   expectFindings({
@@ -110,6 +76,8 @@ TEST_F(FileRulesVerify, UserDisplayManagementMessageLineAndPrinting) {
       {"two message lines", kw("MSGLOC(20)") + kw("MSGLOC(22)") + plainRecord(), 5153, 2, 45, 'E', "MSGLOC"},
       {"CHECK(RL) twice", kw("CHECK(RL)") + kw("CHECK(RL)") + plainRecord(), 7518, 2, 51, 'E'},
       {"OPENPRT without PRINT", kw("OPENPRT") + plainRecord(), 7594, 1, 45, 'E', "OPENPRT"},
+      {"user-defined record in a right-to-left file", kw("CHECK(RL)") + rec("U1", "USRDFN") + plainRecord(), 7610, 2,
+       45, 'E', "USRDFN"},
   });
   expectNone({
       {"message line 25 on 24 lines", kw("MSGLOC(25)") + plainRecord(), {5152, 7820, 7827}},
@@ -174,6 +142,60 @@ TEST_F(FileRulesVerify, HelpSpecifications) {
   });
 }
 
+TEST_F(FileRulesVerify, HelpSpecificationsAgainstTheirRecord) {
+  const std::string withHelp = kw("HELP");
+  const std::string subfile = rec("SFL1", "SFL") + hlp("HLPRCD(SFL1)") + kw("HLPARA(*RCD)") +
+                              fld("S1", "   10A", 'O', 5, 2) + rec("CTL1", "SFLCTL(SFL1)") + kw("SFLSIZ(20)") +
+                              kw("SFLPAG(10)") + kw("SFLDSP") + fld("T1", "   10A", 'O', 2, 2);
+  expectFindings({
+      {"help specification in a subfile record", withHelp + subfile, 8109, 3, 17, 'W'},
+      {"two unconditioned help areas",
+       withHelp + rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(1 1 5 80)") + kw("HLPARA(6 1 10 80)") +
+           fld("F1", "   10A", 'O', 2, 2),
+       5153, 5, 45, 'E', "HLPARA"},
+      {"help record that is not in the file",
+       withHelp + rec("R1") + hlp("HLPRCD(NOSUCH)") + kw("HLPARA(1 1 5 80)") + fld("F1", "   10A", 'O', 2, 2), 8046,
+       3, 52, 'W', "NOSUCH"},
+  });
+  expectNone({
+      {"help areas for each display size",
+       kw("DSPSIZ(*DS3 *DS4)") + withHelp + rec("R1") + hlp("HLPRCD(R1)") + stmt({{9, "*DS3"}, {45, "HLPARA(1 1 5 80)"}}) +
+           stmt({{9, "*DS4"}, {45, "HLPARA(1 1 5 132)"}}) + fld("F1", "   10A", 'O', 2, 2),
+       {5153, 7550, 8034, 8035}},
+  });
+}
+
+TEST_F(FileRulesVerify, HelpRoutineOverridesOtherHelp) {
+  const std::string helped = rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(1 1 5 80)") + fld("F1", "   10A", 'O', 2, 2);
+  expectFindings({
+      {"HLPRTN beside help specifications", kw("HELP") + kw("HLPRTN") + helped, 7715, 4, 17, 'W'},
+      {"HELP with a response indicator beside HLPRCD", kw("HELP(99)") + kw("HLPRCD(R1)") + plainRecord(), 7711, 2, 45,
+       'E', "HLPRCD"},
+  });
+  expectNone({
+      {"HLPRTN conditioned by an indicator", kw("HELP") + stmt({{9, "03"}, {45, "HLPRTN"}}) + helped, {7715}},
+  });
+
+  // Every help specification of every record is told once.
+  verify(kw("HELP") + kw("HLPRTN") + helped +
+         rec("R2") + hlp("HLPRCD(R2)") + kw("HLPARA(1 1 5 80)") + fld("F2", "   10A", 'O', 3, 2));
+  int told = 0;
+  for (const DdsFinding& f : findings()) told += f.id == 7715 && f.startColumn == 17;
+  EXPECT_EQ(told, 2) << events();
+}
+
+TEST_F(FileRulesVerify, IndicatorSetOnlyByKeywordsInError) {
+  // CHANGE(25 XYZ) is refused by the scanner, so nothing sets indicator 25.
+  const std::string refused = rec("R1") + fld("F1", "   10A", 'B', 2, 2, "CHANGE(25 XYZ)");
+  expectFindings({
+      {"indicator only a refused keyword sets", refused, 7867, 1, 19, 'E'},
+      {"the same with a separate indicator area", kw("INDARA") + refused, 7892, 2, 19, 'E'},
+  });
+  expectNone({
+      {"another keyword of the file sets the indicator", kw("CA03(25)") + refused, {7867, 7892}},
+  });
+}
+
 TEST_F(FileRulesVerify, IndicatorsRecordsAndBuffers) {
   std::string fourLong = rec("R1");
   for (const char* name : {"H1", "H2", "H3", "H4"}) fourLong += hidden(name, " 9000A", 'H');
@@ -183,7 +205,7 @@ TEST_F(FileRulesVerify, IndicatorsRecordsAndBuffers) {
       {"PASSRCD naming no record", kw("PASSRCD(NOSUCH)") + plainRecord(), 8007, 1, 53, 'E', "NOSUCH"},
       {"a record buffer above 32763 bytes", fourLong + plainRecord("R2"), 7879, 5, 19, 'E'},
       {"program-to-system field no keyword uses",
-       rec("R1") + hidden("PFLD", "    1A", 'P') + fld("F1", "   10A", 'O', 2, 2), 8049, 2, 19, 'W', "PFLD"},
+       rec("R1") + hidden("PFLD", "    1A", 'P') + fld("F1", "   10A", 'O', 2, 2), 8049, 2, 19, 'E', "PFLD"},
   });
   expectNone({
       {"an indicator with one text", kw("INDTXT(50 'Change')") + kw("CA03(50)") + plainRecord(), {7861}},
@@ -191,6 +213,18 @@ TEST_F(FileRulesVerify, IndicatorsRecordsAndBuffers) {
       {"program-to-system field named by DSPATR",
        rec("R1") + hidden("PFLD", "    1A", 'P') + fld("F1", "   10A", 'O', 2, 2, "DSPATR(&PFLD)"), {8049}},
   });
+}
+
+TEST_F(FileRulesVerify, AtMost1024RecordFormats) {
+  auto records = [](int n) {
+    std::string source;
+    for (int i = 1; i <= n; ++i) source += plainRecord("R" + std::to_string(i));
+    return source;
+  };
+  verify(records(1024));
+  EXPECT_EQ(finding(5157), nullptr) << events();
+  verify(records(1025));
+  EXPECT_EQ(count(5157), 1) << events();
 }
 
 TEST_F(FileRulesVerify, FieldsAcrossDisplaySizes) {
@@ -202,6 +236,10 @@ TEST_F(FileRulesVerify, FieldsAcrossDisplaySizes) {
        7865, 3, 39, 'W', "F2"},
       {"right-to-left input field wider than the secondary size",
        kw("DSPSIZ(*DS4 *DS3)") + kw("CHECK(RL)") + rec("R1") + fld("F1", "   10A", 'B', 2, 100), 7869, 4, 39, 'E'},
+      {"right-to-left field past the edge at its own second location",
+       kw("DSPSIZ(*DS3 *DS4)") + kw("CHECK(RL)") + rec("R1") + fld("F1", "   10A", 'B', 2, 2) +
+           stmt({{9, "*DS4"}, {39, "  2125"}}),
+       7869, 5, 39, 'E'},
       {"right-to-left field with shift W", kw("CHECK(RL)") + rec("R1") + fld("F1", "   10W", 'B', 2, 2), 7873, 3,
        35, 'W'},
   });

@@ -41,6 +41,8 @@ TEST_F(LayoutChecks, AFieldRunningOverTheLineEndEndsOnTheNextLine) {
 TEST_F(LayoutChecks, WindowRecordsGetNoLineEndMarkAndUnlocatedRecordsNoFigures) {
   ND_Record* w = addRecord("WDW");
   w->recFlagsC |= RFC_WINDOW;
+  w->recWindow[0].wdwLines = 10;
+  w->recWindow[0].wdwPositions = 80;
   addField(w, "F", 2, 71, 10);
   at(w);
   Rule402();
@@ -55,12 +57,15 @@ TEST_F(LayoutChecks, WindowRecordsGetNoLineEndMarkAndUnlocatedRecordsNoFigures) 
 }
 
 TEST_F(LayoutChecks, OneLineSubfileRecordsStandSideBySideUnderSfllin) {
-  struct Case { int column, length; int16_t spacing, perLine; };
+  struct Case { int column, length; int16_t spacing, perLine, endsAtLineEnd; };
   const Case cases[] = {
-      {1, 10, 5, 5},   // five records with four gaps take 70 of 80 columns
-      {1, 38, 4, 2},
-      {41, 30, 2, 1},
-      {1, 10, 0, 0},   // without SFLLIN one record per line
+      {2, 19, 3, 3, 0},   // 79 columns hold three records of 19 and their gaps, not a fourth
+      {2, 10, 5, 5, 0},
+      {2, 38, 4, 1, 0},   // two would need 80 columns
+      {41, 30, 2, 1, 0},
+      {3, 18, 2, 4, 1},   // four records and three gaps fill the line exactly
+      {2, 10, 0, 0, 0},   // without SFLLIN one record per line
+      {1, 10, 5, 0, 0},   // a field in column 1 takes the line above as well
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.column << "+" << c.length << " spacing " << c.spacing);
@@ -71,7 +76,20 @@ TEST_F(LayoutChecks, OneLineSubfileRecordsStandSideBySideUnderSfllin) {
     at(sfl);
     Rule402();
     EXPECT_EQ(sfl->layoutFigures[0].recordsPerLine, c.perLine);
+    EXPECT_EQ(sfl->layoutFigures[0].endsAtLineEnd, c.endsAtLineEnd);
   }
+}
+
+TEST_F(LayoutChecks, AFieldInColumnOneTakesTheLineAboveForItsAttribute) {
+  ND_Record* r = addRecord("REC");
+  addField(r, "F", 5, 1, 10);
+  at(r);
+  Rule402();
+  const ND_LayoutFigures& f = r->layoutFigures[0];
+  EXPECT_EQ(f.firstLine, 4);
+  EXPECT_EQ(f.firstPos, 320);
+  EXPECT_EQ(f.lineCount, 2);
+  EXPECT_EQ(f.lastLine, 5);
 }
 
 TEST_F(LayoutChecks, SubfilePageAndSizeValuesPerDisplaySize) {

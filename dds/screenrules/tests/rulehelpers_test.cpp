@@ -25,7 +25,7 @@ TEST(CalcCntFldRect, RoundsRowsUpAndNeverDividesByZero) {
   }
 }
 
-TEST(ChkDbcsWrap, FindsTheFirstHalfOfACharacterInTheLastColumn) {
+TEST(ChkDBCSWrap, FindsTheFirstHalfOfACharacterInTheLastColumn) {
   struct Case { const char* name; std::string text; int16_t start, width; int expected; };
   const std::string oneChar = std::string("\x1E") + "AB" + "\x1F";
   const Case cases[] = {
@@ -39,9 +39,9 @@ TEST(ChkDbcsWrap, FindsTheFirstHalfOfACharacterInTheLastColumn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ChkDbcsWrap(c.text.data(), static_cast<int16_t>(c.text.size()), c.start, c.width), c.expected);
+    EXPECT_EQ(ChkDBCSWrap(c.text.data(), static_cast<int16_t>(c.text.size()), c.start, c.width), c.expected);
   }
-  EXPECT_EQ(ChkDbcsWrap(nullptr, 4, 1, 10), 0);
+  EXPECT_EQ(ChkDBCSWrap(nullptr, 4, 1, 10), 0);
 }
 
 using RuleHelpers = RuleRun;
@@ -86,7 +86,7 @@ TEST(ChoiceTextWidth, CountsAMarkAndItsCharacterAsOnePosition) {
   EXPECT_EQ(ChoiceTextWidth(nullptr), 0);
 }
 
-TEST_F(RuleHelpers, HasEarlierHlpidLooksOnlyAtUsableConstantsBeforeTheStop) {
+TEST_F(RuleHelpers, ChkCnstHlpIdLooksOnlyAtUsableConstantsBeforeTheStop) {
   ND_Record* r = addRecord("REC");
   ND_Field* named = addField(r, "NAMED", 1, 2);
   kwd(named, TK_HLPID, {numberParm(PAR_NUMBER, 7)});
@@ -97,10 +97,10 @@ TEST_F(RuleHelpers, HasEarlierHlpidLooksOnlyAtUsableConstantsBeforeTheStop) {
   kwd(constant, TK_HLPID, {numberParm(PAR_NUMBER, 9)});
   ND_Field* current = addConstant(r, 4, 2);
 
-  EXPECT_EQ(HasEarlierHlpid(r->recFields, current, 9), 1);
-  EXPECT_EQ(HasEarlierHlpid(r->recFields, current, 7), 0);  // not a constant
-  EXPECT_EQ(HasEarlierHlpid(r->recFields, current, 8), 0);  // in error
-  EXPECT_EQ(HasEarlierHlpid(r->recFields, constant, 9), 0);  // the stop is not looked at
+  EXPECT_EQ(ChkCnstHlpId(r->recFields, current, 9), 1);
+  EXPECT_EQ(ChkCnstHlpId(r->recFields, current, 7), 0);  // not a constant
+  EXPECT_EQ(ChkCnstHlpId(r->recFields, current, 8), 0);  // in error
+  EXPECT_EQ(ChkCnstHlpId(r->recFields, constant, 9), 0);  // the stop is not looked at
   EXPECT_TRUE(ids().empty());
 }
 
@@ -158,7 +158,7 @@ TEST_F(MapvalValue, LiteralsAreCheckedAgainstTheFieldsPattern) {
     fieldShowing(c.pattern);
     ND_Parm* p = textParm(PAR_CHAR_LITERAL, c.literal, CHAR_PAR, 55);
     const size_t before = findings().size();
-    EXPECT_EQ(CheckMapvalValue(p), c.message);
+    EXPECT_EQ(ChkMapValParm(p), c.message);
     if (c.message) {
       ASSERT_EQ(findings().size(), before + 1);
       const RuleFinding f = findings().back();
@@ -175,13 +175,13 @@ TEST_F(MapvalValue, LiteralsAreCheckedAgainstTheFieldsPattern) {
 
 TEST_F(MapvalValue, SpecialValuesOtherThanBlankAndCurAreOutOfRange) {
   fieldShowing("MM/DD/YY");
-  EXPECT_EQ(CheckMapvalValue(specialParm(TK_STAR_CUR)), 0u);
-  EXPECT_EQ(CheckMapvalValue(specialParm(TK_STAR_BLANK)), 0u);
+  EXPECT_EQ(ChkMapValParm(specialParm(TK_STAR_CUR)), 0u);
+  EXPECT_EQ(ChkMapValParm(specialParm(TK_STAR_BLANK)), 0u);
   ND_Parm* other = specialParm(TK_STAR_DFT);
-  EXPECT_EQ(CheckMapvalValue(other), 5118u);
+  EXPECT_EQ(ChkMapValParm(other), 5118u);
   EXPECT_TRUE(softFlagged(other));
   ND_Parm* number = numberParm(PAR_NUMBER, 3);
-  EXPECT_EQ(CheckMapvalValue(number), 5118u);
+  EXPECT_EQ(ChkMapValParm(number), 5118u);
   EXPECT_EQ(ids(), (std::vector<unsigned long>{5118, 5118}));
 }
 
