@@ -394,6 +394,9 @@ void process_directive(int column) {
   if (d == kCopy || d == kInclude || d == kEject || d == kSpace) {
     if (st.pass == 0) st.pass = 1;
   } else {
+    // /ELSEIF, /ELSE and /ENDIF that reach here close an excluded range: the
+    // directive's own line is listed, not counted as excluded.
+    if (d == kElseIf || d == kElse || d == kEndIf) set_skipped_lines_state(false);
     list_error_markers();
     list_current_line();
   }

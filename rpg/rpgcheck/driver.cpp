@@ -7,10 +7,13 @@
 #include <cstring>
 
 #include "platform/editor/editorcore.h"
+#include "rpg/rpgcheck/calcpass.h"
 #include "rpg/rpgcheck/control.h"
+#include "rpg/rpgcheck/definitions.h"
 #include "rpg/rpgcheck/dictionary.h"
 #include "rpg/rpgcheck/eventsfile.h"
 #include "rpg/rpgcheck/extnames.h"
+#include "rpg/rpgcheck/procspec.h"
 #include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/literals.h"
@@ -62,10 +65,35 @@ void scan_definition_keywords() {
 // reach the whole source.
 void statement_passes() {
   run_state& st = state();
+  reset_definition_state();
+  reset_procedure_state();
+  bool calculations_open = false;
   while (!st.end_of_statements) {
     read_next_statement();
     if (!st.line_ready || st.kind == kLineCtdataHeader) continue;
     if (st.kind == kLineD && !st.free_form) {
+      definition_pass();
+      continue;
+    }
+    // The calculations of a procedure end at its end line, at the next
+    // procedure or at the output specifications.
+    if (st.kind == kLineC && !calculations_open) {
+      reset_calc_state();
+      calculations_open = true;
+    }
+    if (st.kind == kLineC) check_calc_statement();
+    if ((st.kind == kLineP || st.kind == kLineO) && calculations_open) {
+      finish_calc_pass();
+      calculations_open = false;
+    }
+    if (st.kind == kLineP && !st.free_form) {
+      // The keyword area may read ahead: a line after it that does not
+      // continue it stays ready.
+      const std::uint32_t statement = current_statement_number();
+      handle_procedure_statement();
+      if (current_statement_number() != statement) continue;
+    }
+    if (st.kind == kLineD) {
       // The keyword area of a definition, with its continuation lines, is
       // read token by token, so that its literals and special words are
       // checked. A line after it that does not continue it stays ready.
@@ -75,6 +103,9 @@ void statement_passes() {
     }
     take_statement();
   }
+  if (calculations_open) finish_calc_pass();
+  finish_procedures();
+  finish_definitions();
 }
 
 // The compile-time data after the last statement: read to the end of the

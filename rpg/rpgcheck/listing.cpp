@@ -402,6 +402,8 @@ void select_listing_headings(int set) {
   ls().heading_set = std::clamp(set, 0, 3);
 }
 
+int current_listing_headings() { return ls().heading_set; }
+
 void relist_column_headings() {
   listing_state& s = ls();
   if (!wanted() || s.heading_set >= 3) return;
@@ -488,7 +490,9 @@ void list_source_record(source_record& record, const char* line) {
 void set_exclusion_state(int excluded_state) {
   listing_state& s = ls();
   if (excluded_state == s.exclusion) return;
-  if (excluded_state != 0 && !s.options.showskp && wanted()) {
+  // A range that held no listed line (an empty branch, a member ended by
+  // /EOF) gets no note.
+  if (excluded_state != 0 && !s.options.showskp && wanted() && s.excluded_count != 0) {
     list_error_markers();
     blank(s.line);
     put(s.line, 13, "LINES EXCLUDED: " + std::to_string(s.excluded_count));

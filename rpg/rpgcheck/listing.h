@@ -64,6 +64,8 @@ void list_blank_line(int spacing);
 void list_text_line(int spacing, std::uint32_t message, const message_values* values);
 void list_line_paged(std::uint32_t message, int column);
 void select_listing_headings(int set);
+// The heading set the next page shows (0 to 3).
+int current_listing_headings();
 void relist_column_headings();
 void set_listing_title(const char* text);
 void list_section_title(std::uint32_t message);

@@ -149,6 +149,13 @@ void list_compile_options() {
   run_state& st = state();
   const run_options& o = st.opts;
   if (o.listing != '1' || !st.listing) return;
+  // The first prologue opens page 1 under the page heading alone; a prologue
+  // repeated later stays in the page body.
+  const int headings = current_listing_headings();
+  if (listing_page_number() == 0) {
+    select_listing_headings(3);
+    start_listing_page();
+  }
   const bool local_file = !st.sources.empty() && st.sources.front().kind == kInputLocal;
   prologue_line(kMsgPrologueMember, local_file ? st.sources.front().path : st.member_display);
   prologue_line(kMsgPrologueFile, st.file);
@@ -181,6 +188,7 @@ void list_compile_options() {
       write_listing_line(1);
     }
   }
+  select_listing_headings(headings);
 }
 
 }  // namespace rpgcheck

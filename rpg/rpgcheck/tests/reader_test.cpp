@@ -24,10 +24,10 @@ struct reader_case {
 };
 
 TEST(SourceReader, ClassifiesLinesAndChecksSpecificationOrder) {
-  const std::string long_def = kDef + std::string(200 - kDef.size(), 'x');
+  const std::string long_def = kDef + std::string(80 - kDef.size(), ' ') + std::string(120, 'x');
   const reader_case cases[] = {
       {"control, file, definition, calculation in order", {kCtl, kFile, kDef, kCalc}, {}},
-      {"lower-case type letters", {cols({{6, "h"}, {8, "OPTION(*NODEBUGIO)"}}), cols({{6, "d"}, {7, "X"}, {24, "S"}, {40, "1A"}})}, {}},
+      {"lower-case type letters", {cols({{6, "h"}, {8, "OPTION(*NODEBUGIO)"}}), cols({{6, "d"}, {7, "X"}, {24, "S"}, {39, "1"}, {40, "A"}})}, {}},
       {"file after definition", {kCtl, kDef, kFile}, {"RNF0257@3:6"}},
       {"definition after calculation", {kCalc, kDef, kDef}, {"RNF0257@2:6", "RNF0257@3:6"}},
       {"unknown type letter", {kCtl, cols({{6, "X"}, {7, "junk"}})}, {"RNF0257@2:6"}},
@@ -52,19 +52,21 @@ TEST(SourceReader, ClassifiesLinesAndChecksSpecificationOrder) {
 TEST(SourceReader, ProcedurePartAllowsDefinitionsAndCalculationsOnlyInsideAProcedure) {
   const lines source = {
       kCtl,
+      cols({{6, "D"}, {7, "Proc1"}, {24, "PR"}}),
+      cols({{6, "D"}, {7, "Proc2"}, {24, "PR"}}),
       kCalc,
       cols({{6, "P"}, {7, "Proc1"}, {24, "B"}}),
       kDef,
       kCalc,
-      kDef,  // 6: definition after calculation in the procedure
+      kDef,  // 8: definition after calculation in the procedure
       cols({{6, "P"}, {7, "Proc1"}, {24, "E"}}),
-      kCalc,  // 8: between procedures
-      cols({{6, "I"}, {7, "CUSTREC"}}),  // 9: no input specification in the procedure part
+      kCalc,  // 10: between procedures
+      cols({{6, "I"}, {7, "CUSTREC"}}),  // 11: no input specification in the procedure part
       cols({{6, "P"}, {7, "Proc2"}, {24, "B"}}),
       kDef,
       cols({{6, "P"}, {24, "E"}}),
   };
-  EXPECT_EQ(verify_lines(source).brief(), (briefs{"RNF0256@6:6", "RNF0256@8:6", "RNF0258@9:6"}));
+  EXPECT_EQ(verify_lines(source).brief(), (briefs{"RNF0256@8:6", "RNF0256@10:6", "RNF0258@11:6"}));
 }
 
 TEST(SourceReader, ReadsCrLfLinesAByteOrderMarkAndSingleByteUtf8) {

@@ -64,6 +64,6 @@ using briefs = std::vector<std::string>;
 // Lines the tables use: a calculation that ends the program, and a
 // definition, which after a calculation reports RNF0257 wherever it is read.
 inline const std::string kCalcLine = cols({{6, "C"}, {26, "SETON"}, {71, "LR"}});
-inline const std::string kDefinitionLine = cols({{6, "D"}, {7, "Name"}, {24, "S"}, {40, "10A"}});
+inline const std::string kDefinitionLine = cols({{6, "D"}, {7, "Name"}, {24, "S"}, {38, "10"}, {40, "A"}});
 
 }  // namespace rpgtest

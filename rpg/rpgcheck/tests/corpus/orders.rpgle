@@ -4,7 +4,8 @@
      DCount            S              5I 0 INZ(0)
      DTotal            S             11P 2
      DOrderTotal       PR            11P 2
-     D  lines                              LIKEDS(OrderLine_t) DIM(MAX_LINES) CONST
+     D  lines                              LIKEDS(OrderLine_t) DIM(MAX_LINES)
+     D                                     CONST
      D  count                         5I 0 VALUE
       /FREE
        Count = 1;
@@ -16,7 +17,8 @@
       /END-FREE
      POrderTotal       B
      DOrderTotal       PI            11P 2
-     D  lines                              LIKEDS(OrderLine_t) DIM(MAX_LINES) CONST
+     D  lines                              LIKEDS(OrderLine_t) DIM(MAX_LINES)
+     D                                     CONST
      D  count                         5I 0 VALUE
      Di                S              5I 0
      Dsum              S             11P 2 INZ(0)

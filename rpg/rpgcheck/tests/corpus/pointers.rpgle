@@ -1,6 +1,6 @@
      HDFTACTGRP(*NO)
      DBuffer           S           1000A
-     DPtr              S              *
+     DPtr              S               *
      DChunk            S             10A   BASED(Ptr)
      DOffset           S             10I 0
       /FREE

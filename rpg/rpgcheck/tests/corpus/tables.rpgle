@@ -3,7 +3,7 @@
      DTABNAM           S             12A   DIM(4) ALT(TABSTA)
      DState            S              2A   INZ('CA')
      DName             S             12A
-     C     LOOKUP        State     TABSTA        TABNAM                   50
+     C     State         LOOKUP    TABSTA        TABNAM                   50
      C                   IF        *IN50
      C                   MOVEL     TABNAM        Name
      C                   ENDIF

@@ -1,0 +1,43 @@
+// The built-in function table and the small services the built-in checks
+// share. Internal to rpgcheck.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace rpgcheck {
+
+constexpr int kBuiltinCount = 69;
+
+// One built-in function.
+struct builtin_entry {
+  const char* name;               // with its "%"
+  int number;
+  int name_argument;              // the argument is a name (file, structure, procedure)
+  int min_args;
+  int max_args;
+  std::uint32_t result_classes;   // type class bits; 0x20C: like the first argument
+  int usage_class;                // carried into the request that reads the arguments
+  bool element_argument;          // the first argument may be an array element name(index)
+};
+
+// The row of a "%" name (any case), or none.
+const builtin_entry* find_builtin(const char* name, std::size_t length);
+const builtin_entry* builtin_by_number(int number);
+
+// A statement number as the listing shows it: the last six digits as eight
+// with leading zeros; a statement of a /COPY member (1,000,000 and above)
+// starts with "+ " and gives its source number.
+std::string statement_text(std::uint32_t statement, int* source_number);
+std::size_t trailing_blanks_cut(const char* text, std::size_t length);
+// "X'" two upper-case hexadecimal digits per byte "'".
+std::string hex_literal_text(const unsigned char* bytes, std::size_t length);
+// 0 same, 1 length differs, 2 class differs, 3 decimals differ, 4 CCSID
+// differs; with the character form, a graphic or UCS-2 value may match a
+// character one of twice its length, a date, time or timestamp one of its length.
+int compare_type_attributes(int data_class, std::uint32_t length, int decimals, std::int32_t ccsid,
+                            int other_class, std::uint32_t other_length, int other_decimals,
+                            std::int32_t other_ccsid, bool character_form);
+
+}  // namespace rpgcheck

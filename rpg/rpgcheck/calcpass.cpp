@@ -1,0 +1,488 @@
+// The calculation statements' front end: the operation code of each
+// statement, the stack of open structured operations (IF, DO, SELECT,
+// MONITOR ... and their ends), subroutines, and the nesting marks of the
+// listing.
+#include "rpg/rpgcheck/calcpass.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "rpg/rpgcheck/calcfront.h"
+#include "rpg/rpgcheck/exprbuild.h"
+#include "rpg/rpgcheck/fieldparse.h"
+#include "rpg/rpgcheck/listing.h"
+#include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/procspec.h"
+#include "rpg/rpgcheck/rpgstate.h"
+
+namespace rpgcheck {
+
+namespace {
+
+// Names in alphabetical order; the index of a name is its place + 2.
+constexpr const char* kOperations[] = {
+    "ACQ",     "ADD",     "ADDDUR",  "ALLOC",   "ANDEQ",   "ANDGE",   "ANDGT",   "ANDLE",    "ANDLT",   "ANDNE",
+    "BEGSR",   "BITOFF",  "BITON",   "CAB",     "CABEQ",   "CABGE",   "CABGT",   "CABLE",    "CABLT",   "CABNE",
+    "CALL",    "CALLB",   "CALLP",   "CAS",     "CASEQ",   "CASGE",   "CASGT",   "CASLE",    "CASLT",   "CASNE",
+    "CAT",     "CHAIN",   "CHECK",   "CHECKR",  "CLEAR",   "CLOSE",   "COMMIT",  "COMP",     "DEALLOC", "DEBUG",
+    "DEFINE",  "DELETE",  "DIV",     "DO",      "DOU",     "DOUEQ",   "DOUGE",   "DOUGT",    "DOULE",   "DOULT",
+    "DOUNE",   "DOW",     "DOWEQ",   "DOWGE",   "DOWGT",   "DOWLE",   "DOWLT",   "DOWNE",    "DSPLY",   "DUMP",
+    "ELSE",    "ELSEIF",  "END",     "ENDCS",   "ENDDO",   "ENDFOR",  "ENDIF",   "ENDMON",   "ENDSL",   "ENDSR",
+    "EVAL",    "EVALR",   "EXCEPT",  "EXFMT",   "EXSR",    "EXTRCT",  "FEOD",    "FOR",      "FORCE",   "FREE",
+    "GOTO",    "IF",      "IFEQ",    "IFGE",    "IFGT",    "IFLE",    "IFLT",    "IFNE",     "IN",      "ITER",
+    "KFLD",    "KLIST",   "LEAVE",   "LEAVESR", "LOOKUP",  "MHHZO",   "MHLZO",   "MLHZO",    "MLLZO",   "MONITOR",
+    "MOVE",    "MOVEA",   "MOVEL",   "MULT",    "MVR",     "NEXT",    "OCCUR",   "ON-ERROR", "OPEN",    "OREQ",
+    "ORGE",    "ORGT",    "ORLE",    "ORLT",    "ORNE",    "OTHER",   "OUT",     "PARM",     "PLIST",   "POST",
+    "READ",    "READC",   "READE",   "READP",   "READPE",  "REALLOC", "REL",     "RESET",    "RETURN",  "ROLBK",
+    "SCAN",    "SELECT",  "SETGT",   "SETLL",   "SETOFF",  "SETON",   "SHTDN",   "SORTA",    "SQRT",    "SUB",
+    "SUBDUR",  "SUBST",   "TAG",     "TEST",    "TESTB",   "TESTN",   "TESTZ",   "TIME",     "UNLOCK",  "UPDATE",
+    "WHEN",    "WHENEQ",  "WHENGE",  "WHENGT",  "WHENLE",  "WHENLT",  "WHENNE",  "WRITE",    "XFOOT",   "XLATE",
+    "Z-ADD",   "Z-SUB",
+};
+static_assert(sizeof kOperations / sizeof kOperations[0] == kOpcLast - 1, "one name per operation index");
+
+constexpr int kMaxDepth = 100;
+// Positions counted from 0.
+constexpr int kLevelAt = 6;
+constexpr int kConditionAt = 8, kConditionWidth = 3;
+constexpr int kFactor1At = 11, kFactor1Width = 14;
+constexpr int kOperationAt = 25, kOperationWidth = 10;
+constexpr int kFactor2At = 35;
+constexpr int kLastColumn = 80;
+constexpr int kFreeAt = 7;
+
+struct open_structure {
+  int operation;
+  std::uint32_t statement;
+};
+
+struct calc_state {
+  int depth = 0;
+  open_structure stack[kMaxDepth];
+  bool in_subroutine = false;
+  std::string subroutine;
+  bool cas_group = false;
+  int previous = kOpcBad;           // operation of the previous statement
+  std::uint32_t previous_statement = 0;
+  int previous_column = 0, previous_length = 0;
+  bool subroutine_section = false;  // a BEGSR has been met
+  bool total_section = false;       // a level L1-L9, LR or L0 has been met before any BEGSR
+  bool previous_in_error = false;   // the previous condition-only line drew RNF5272
+  bool continues = false;          // the next line continues the previous statement
+};
+
+calc_state& cs() {
+  static calc_state s;
+  return s;
+}
+
+// Survives the end of the calculations: the procedure's end line asks it.
+bool g_return_value_given = false;
+
+bool begins_structure(int op) {
+  return op == kOpcDo || (op >= kOpcDou && op <= kOpcDowLast) || op == kOpcFor || (op >= kOpcIf && op <= kOpcIfLast) ||
+         op == kOpcMonitor || op == kOpcSelect;
+}
+
+bool ends_structure(int op) { return op == kOpcEnd || (op >= kOpcEndcs && op <= kOpcEndsr); }
+
+bool is_when(int op) { return op >= kOpcWhen && op <= kOpcWhenLast; }
+
+// Whether the structure opened by `opened` may be closed by `end`.
+bool end_matches(int end, int opened) {
+  switch (end) {
+    case kOpcEnd: return true;
+    case kOpcEnddo: return opened == kOpcDo || (opened >= kOpcDou && opened <= kOpcDowLast);
+    case kOpcEndif: return (opened >= kOpcIf && opened <= kOpcIfLast) || opened == kOpcElse;
+    case kOpcEndsl: return opened == kOpcSelect || opened == kOpcOther;
+    case kOpcEndmon: return opened == kOpcMonitor || opened == kOpcOnError;
+    case kOpcEndfor: return opened == kOpcFor;
+    default: return false;
+  }
+}
+
+void report(std::uint32_t message, int column, int length, unsigned count = 0, const char** values = nullptr) {
+  issue_message(message, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length),
+                current_statement_number(), static_cast<std::uint16_t>(count), values);
+}
+
+std::string statement_text(std::uint32_t statement) { return std::to_string(srcstmt_number(statement)); }
+
+// Pops the innermost structure at the end of the calculations or before a
+// section that cannot be inside it.
+void close_structure() {
+  calc_state& s = cs();
+  --s.depth;
+  const open_structure& e = s.stack[s.depth];
+  const std::string name = e.operation == kOpcOnError ? "MONITOR" : opcode_name(e.operation);
+  const std::string where = statement_text(e.statement);
+  const char* values[2] = {name.c_str(), where.c_str()};
+  report(calcmsg::kStructureNotEnded, 0, 0, 2, values);
+}
+
+void close_open_structures() {
+  while (cs().depth > 0) close_structure();
+}
+
+void report_open_subroutine() {
+  calc_state& s = cs();
+  if (!s.in_subroutine) return;
+  if (s.subroutine.empty()) {
+    report(calcmsg::kSubroutineNotEnded, 0, 0);
+  } else {
+    const char* value = s.subroutine.c_str();
+    report(calcmsg::kSubroutineNotEnded, 0, 0, 1, &value);
+  }
+  s.in_subroutine = false;
+}
+
+std::string trimmed_field(int at, int width) {
+  std::string text;
+  for (int i = 0; i < width; ++i) text += line_char(at + i);
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The nesting of one operation; column and length locate its name.
+void mark_nesting(int& op, bool end_prefix, int column, int length, const std::string& subroutine) {
+  calc_state& s = cs();
+  source_record& record = state().record;
+  record.role = ' ';
+  record.nesting_level = 0;
+  if (op == kOpcBegsr) {
+    close_open_structures();
+    report_open_subroutine();
+    s.in_subroutine = true;
+    s.subroutine = subroutine;
+    return;
+  }
+  if (op >= kOpcCas && op <= kOpcCasLast) {
+    s.cas_group = true;
+    return;
+  }
+  if (begins_structure(op)) {
+    if (s.depth >= kMaxDepth) {
+      report(calcmsg::kNestedTooDeep, column, length);
+      return;
+    }
+    s.stack[s.depth] = {op, current_statement_number()};
+    ++s.depth;
+    record.role = 'B';
+    record.nesting_level = static_cast<std::uint16_t>(s.depth);
+    return;
+  }
+  if (op == kOpcElse || op == kOpcElseif || op == kOpcOnError || op == kOpcOther || is_when(op)) {
+    if (s.depth > 0) {
+      open_structure& top = s.stack[s.depth - 1];
+      if ((op == kOpcElse && top.operation >= kOpcIf && top.operation <= kOpcIfLast) ||
+          (op == kOpcOnError && top.operation == kOpcMonitor) || (op == kOpcOther && top.operation == kOpcSelect))
+        top.operation = op;
+      record.role = 'X';
+      record.nesting_level = static_cast<std::uint16_t>(s.depth);
+    }
+    return;
+  }
+  if (!ends_structure(op)) return;
+  if (s.cas_group && op != kOpcEndsr) {
+    s.cas_group = false;
+    if (end_prefix) report(calcmsg::kUnknownEndTakenAsEnd, column + 3, std::max(length - 3, 1));
+    return;
+  }
+  if (op == kOpcEndsr) {
+    if (s.in_subroutine) close_open_structures();
+    else report(calcmsg::kEndsrWithoutBegsr, column, length);
+    s.in_subroutine = false;
+    s.subroutine.clear();
+    return;
+  }
+  if (s.depth == 0) {
+    report(calcmsg::kEndWithoutStructure, column, length);
+    return;
+  }
+  if (end_prefix) report(calcmsg::kUnknownEndTakenAsEnd, column + 3, std::max(length - 3, 1));
+  record.role = 'E';
+  record.nesting_level = static_cast<std::uint16_t>(s.depth);
+  --s.depth;
+  const open_structure& e = s.stack[s.depth];
+  if (!end_matches(op, e.operation)) {
+    report(calcmsg::kEndDoesNotMatch, column, length);
+    op = kOpcEnd;
+  }
+  if (e.operation == kOpcMonitor) {
+    const std::string where = statement_text(e.statement);
+    const char* value = where.c_str();
+    report(calcmsg::kMonitorWithoutOnError, column, length, 1, &value);
+  }
+}
+
+void report_at_previous(std::uint32_t message) {
+  const calc_state& s = cs();
+  issue_message(message, static_cast<std::uint16_t>(s.previous_column), static_cast<std::uint16_t>(s.previous_length),
+                s.previous_statement, 0, nullptr);
+}
+
+// KLIST must be followed by KFLD, PLIST by PARM, SELECT by WHEN, OTHER or
+// its end.
+void check_sequence(int op) {
+  calc_state& s = cs();
+  if (s.previous == kOpcKlist && op != kOpcKfld) report_at_previous(calcmsg::kKlistWithoutKfld);
+  if (s.previous == kOpcPlist && op != kOpcParm) report_at_previous(calcmsg::kPlistWithoutParm);
+  if (s.cas_group && !(op >= kOpcCas && op <= kOpcCasLast) && op != kOpcEnd && op != kOpcEndcs && op != kOpcNone) {
+    report(calcmsg::kCasGroupNotEnded, 0, 0);
+    s.cas_group = false;
+  }
+  if (s.previous == kOpcSelect && !(is_when(op) || op == kOpcOther || op == kOpcEnd || op == kOpcEndsl)) {
+    report_at_previous(calcmsg::kSelectWithoutWhen);
+    if (s.depth > 0) close_structure();
+  }
+}
+
+// AN and OR continue the conditions of a line without an operation; such a
+// line must be followed by one.
+void check_and_or() {
+  calc_state& s = cs();
+  const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
+  const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
+  const bool and_or = (first == 'A' && second == 'N') || (first == 'O' && second == 'R');
+  if (and_or && s.previous != kOpcNone) report(calcmsg::kAndOrAfterOperation, kLevelAt, 2);
+  if (!and_or && s.previous == kOpcNone && !s.previous_in_error) report(calcmsg::kConditionNotContinued, 0, 0);
+}
+
+// The control level of columns 7-8 of a fixed-form calculation.
+void check_control_level(int op) {
+  static const char kLevels[] = "  L1L2L3L4L5L6L7L8L9LRANORSRL0";
+  const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
+  const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
+  int level = -1;
+  for (int i = 0; i < 15; ++i)
+    if (kLevels[2 * i] == first && kLevels[2 * i + 1] == second) level = i;
+  if (level < 0) {
+    report(calcmsg::kUnknownLevel, kLevelAt, 2);
+    return;
+  }
+  const bool total_level = (level >= 1 && level <= 10) || level == 14;
+  calc_state& s = cs();
+  // The first level entry of the detail calculations starts the total
+  // calculations, which no structure of the detail ones may span.
+  if (total_level && !s.total_section && !s.subroutine_section && !inside_subprocedure()) {
+    close_open_structures();
+    s.total_section = true;
+  }
+  // In the total calculations every operation needs its level, except the
+  // declarative and group-continuing ones and the AND/OR forms.
+  const bool no_level_needed = op == kOpcNone || op == kOpcDefine || op == kOpcElse || op == kOpcKfld ||
+                               op == kOpcKlist || op == kOpcOnError || op == kOpcOther || op == kOpcParm ||
+                               op == kOpcPlist || op == kOpcTag || is_when(op) ||
+                               (op >= kOpcAndFirst && op <= kOpcAndLast) || (op >= kOpcOrFirst && op <= kOpcOrLast);
+  if (level == 0 && s.total_section && !s.subroutine_section && op != kOpcBegsr && !no_level_needed) {
+    report(calcmsg::kTotalWithoutLevel, kLevelAt, 2);
+    return;
+  }
+  if (level == 13 && !s.subroutine_section) {
+    report(calcmsg::kUnknownLevel, kLevelAt, 2);
+  } else if (total_level && (op == kOpcBegsr || op == kOpcEndsr || s.subroutine_section || inside_subprocedure())) {
+    report(calcmsg::kLevelNotAllowed, kLevelAt, 2);
+  }
+}
+
+// The extenders between "(" at open and ")": known letters, each once, not
+// M and R together. In fixed form the field ends at end and nothing may
+// follow ")" in it; a free-form word ends at a blank or ";".
+void parse_extenders(int open, int end, bool free_form) {
+  static const char kLetters[] = "DHNPTZMREA";
+  unsigned bits = 0;
+  bool given = false;
+  int i = open + 1;
+  for (; i < end; ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(i))));
+    if (c == ')') break;
+    if (free_form && c == ';') {
+      i = end;
+      break;
+    }
+    if (c == ' ') {
+      if (free_form) {
+        i = end;
+        break;
+      }
+      continue;
+    }
+    given = true;
+    const char* at = std::strchr(kLetters, c);
+    if (at == nullptr || c == '\0') {
+      report(calcmsg::kExtenderUnknown, i, 1);
+      continue;
+    }
+    const unsigned bit = 1u << (at - kLetters);
+    const unsigned m_or_r = (1u << 6) | (1u << 7);
+    if (bits & bit) report(calcmsg::kExtenderTwice, i, 1);
+    else if ((bit & m_or_r) && (bits & m_or_r)) report(calcmsg::kExtenderMAndR, i, 1);
+    else bits |= bit;
+  }
+  if (i >= end) {
+    report(calcmsg::kExtenderNotClosed, open, end - open);
+    return;
+  }
+  if (!given) report(calcmsg::kExtenderEmpty, open, i - open + 1);
+  if (!free_form && i + 1 < end && !columns_blank(i + 1, end - i - 1))
+    report(calcmsg::kExtenderTrailing, i + 1, end - i - 1);
+}
+
+// Whether a free-form line ends its statement: a ";" outside quotes and
+// before a "//" comment.
+bool ends_free_statement(int from) {
+  bool quoted = false;
+  for (int i = from; i < kLastColumn; ++i) {
+    const char c = line_char(i);
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '/' && line_char(i + 1) == '/') return false;
+    if (c == ';') return true;
+  }
+  return false;
+}
+
+void check_free_statement() {
+  calc_state& s = cs();
+  if (s.continues) {
+    s.continues = !ends_free_statement(kFreeAt);
+    return;
+  }
+  int at = kFreeAt;
+  while (at < kLastColumn && line_char(at) == ' ') ++at;
+  if (at >= kLastColumn || (line_char(at) == '/' && line_char(at + 1) == '/')) return;
+  std::string word;
+  int end = at;
+  while (end < kLastColumn) {
+    const char c = line_char(end);
+    if (!(std::isalpha(static_cast<unsigned char>(c)) || std::strchr("-_@#$", c) != nullptr)) break;
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ++end;
+  }
+  s.continues = !ends_free_statement(at);
+  bool end_prefix = false;
+  int op = word.empty() ? kOpcBad : lookup_opcode(word.c_str(), static_cast<int>(word.size()), &end_prefix);
+  // A name that is no free-form operation begins an assignment.
+  if (op == kOpcBad || (!end_prefix && !is_free_form_operation(word))) {
+    op = kOpcEval;
+  } else if (line_char(end) == '(') {
+    // Only letters up to ")" are extenders; "if(a = b);" opens an expression.
+    int stop = end + 1;
+    while (stop < kLastColumn && std::isalpha(static_cast<unsigned char>(line_char(stop)))) ++stop;
+    if (line_char(stop) == ')') parse_extenders(end, stop + 1, true);
+  }
+  check_sequence(op);
+  if (op == kOpcBegsr) s.subroutine_section = true;
+  // BEGSR names its subroutine in the next word.
+  std::string subroutine;
+  if (op == kOpcBegsr) {
+    int from = end;
+    while (from < kLastColumn && line_char(from) == ' ') ++from;
+    while (from < kLastColumn && line_char(from) != ' ' && line_char(from) != ';')
+      subroutine += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(from++))));
+  }
+  if (op == kOpcReturn) {
+    int from = end;
+    while (from < kLastColumn && line_char(from) == ' ') ++from;
+    if (from < kLastColumn && line_char(from) != ';') g_return_value_given = true;
+  }
+  mark_nesting(op, end_prefix, at, static_cast<int>(word.size()), subroutine);
+  s.previous = op;
+  s.previous_statement = current_statement_number();
+  s.previous_column = at;
+  s.previous_length = static_cast<int>(word.size());
+}
+
+void check_fixed_statement() {
+  calc_state& s = cs();
+  if (columns_blank(kLevelAt, kLastColumn - kLevelAt)) return;
+  int lead = 0;
+  while (lead < kOperationWidth && line_char(kOperationAt + lead) == ' ') ++lead;
+  std::string name;
+  int at = kOperationAt + lead;
+  while (at < kOperationAt + kOperationWidth && line_char(at) != ' ' && line_char(at) != '(') {
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(at))));
+    ++at;
+  }
+  if (name.empty()) {
+    // Further lines of an extended factor 2 leave columns 7-35 blank.
+    if (s.continues && columns_blank(kLevelAt, kOperationAt + kOperationWidth - kLevelAt)) return;
+    s.continues = false;
+    check_sequence(kOpcNone);
+    check_and_or();
+    check_control_level(kOpcNone);
+    s.previous_in_error = columns_blank(kConditionAt, kConditionWidth) != 0;
+    if (s.previous_in_error) report(calcmsg::kOperationMissing, 0, 0);
+    s.previous = kOpcNone;
+    return;
+  }
+  if (lead > 0) report(calcmsg::kNotLeftAdjusted, kOperationAt, kOperationWidth);
+  bool end_prefix = false;
+  int op = lookup_opcode(name.c_str(), static_cast<int>(name.size()), &end_prefix);
+  const int column = kOperationAt + lead;
+  const int length = static_cast<int>(name.size());
+  s.continues = op != kOpcBad && takes_extended_factor2(name);
+  if (op == kOpcBad) {
+    report(calcmsg::kUnknownOperation, column, length);
+    s.previous = op;
+    return;
+  }
+  if (line_char(at) == '(') parse_extenders(at, kOperationAt + kOperationWidth, false);
+  check_sequence(op);
+  check_and_or();
+  if (op == kOpcBegsr) s.subroutine_section = true;
+  check_control_level(op);
+  if (op == kOpcReturn && !columns_blank(kFactor2At, kLastColumn - kFactor2At)) g_return_value_given = true;
+  mark_nesting(op, end_prefix, column, length, op == kOpcBegsr ? trimmed_field(kFactor1At, kFactor1Width) : "");
+  s.previous = op;
+  s.previous_statement = current_statement_number();
+  s.previous_column = column;
+  s.previous_length = length;
+}
+
+}  // namespace
+
+int lookup_opcode(const char* name, int length, bool* end_prefix) {
+  if (end_prefix) *end_prefix = false;
+  if (length <= 0 || length > 11) return kOpcBad;
+  const std::string key(name, static_cast<std::size_t>(length));
+  const auto* first = std::begin(kOperations);
+  const auto* last = std::end(kOperations);
+  const auto* it = std::lower_bound(first, last, key, [](const char* a, const std::string& b) { return a < b; });
+  if (it != last && key == *it) return static_cast<int>(it - first) + 2;
+  if (length > 3 && key.compare(0, 3, "END") == 0) {
+    if (end_prefix) *end_prefix = true;
+    return kOpcEnd;
+  }
+  return kOpcBad;
+}
+
+const char* opcode_name(int index) {
+  if (index < 2 || index > kOpcLast) return "";
+  return kOperations[index - 2];
+}
+
+void reset_calc_state() { cs() = calc_state{}; }
+
+bool return_value_given() { return g_return_value_given; }
+void clear_return_value_given() { g_return_value_given = false; }
+
+void check_calc_statement() {
+  if (is_free_form_statement()) check_free_statement();
+  else check_fixed_statement();
+}
+
+void finish_calc_pass() {
+  const calc_state& s = cs();
+  if (s.previous == kOpcKlist) report_at_previous(calcmsg::kKlistWithoutKfld);
+  if (s.previous == kOpcPlist) report_at_previous(calcmsg::kPlistWithoutParm);
+  if (s.previous == kOpcNone && !s.previous_in_error) report(calcmsg::kConditionNotContinued, 0, 0);
+  close_open_structures();
+  report_open_subroutine();
+  cs() = calc_state{};
+}
+
+}  // namespace rpgcheck

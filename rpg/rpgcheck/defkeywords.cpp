@@ -1,0 +1,219 @@
+// The keyword area of a definition statement (columns 44-80 and its
+// continuation lines): which keywords each kind of definition accepts, and
+// the parameters the definition pass reads back.
+#include "rpg/rpgcheck/defkeywords.h"
+
+#include <cstring>
+#include <string>
+
+#include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/keywords.h"
+#include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/tokens.h"
+
+namespace rpgcheck {
+
+namespace {
+
+const char* const kKeywordNames[kDefinitionKeywordCount] = {
+    "ALIGN",  "ALT",     "ALTSEQ",  "ASCEND",  "BASED",  "CCSID",   "CLASS",   "CONST",  "CTDATA",  "DATFMT",
+    "DESCEND", "DIM",    "DTAARA",  "EXPORT",  "EXTFLD", "EXTFMT",  "EXTNAME", "EXTPGM", "EXTPROC", "FROMFILE",
+    "IMPORT", "INZ",     "LIKE",    "LIKEDS",  "NOOPT",  "OCCURS",  "OPDESC",  "OPTIONS", "OVERLAY", "PACKEVEN",
+    "PERRCD", "PREFIX",  "PROCPTR", "QUALIFIED", "STATIC", "TIMFMT", "TOFILE",  "VALUE",  "VARYING", "TEMPLATE",
+};
+
+// Which kinds accept each keyword: bit k for definition kind k (0 S, 1 DS,
+// 2 subfield, 3 external subfield, 4 named constant, 5 PR, 6 PI, 7 parameter).
+// TEMPLATE, and DIM on a data structure, are accepted as the host's later
+// releases accept them.
+constexpr std::uint8_t S = 1, DS = 2, SF = 4, EX = 8, C = 16, PR = 32, PI = 64, PA = 128;
+struct keyword_shape {
+  std::uint8_t kinds;
+  int min_params, max_params, param_kind;
+  std::uint32_t message;  // a parameter that cannot be read
+};
+const keyword_shape kShapes[kDefinitionKeywordCount] = {
+    {DS, 0, 0, kParamNone, 0},                                   // ALIGN
+    {S | SF | EX, 1, 1, kParamToken, 1048},                      // ALT
+    {S | DS | SF | EX | PR | PI | PA, 1, 1, kParamWord, 1072},   // ALTSEQ
+    {S | SF | EX | PA, 0, 0, kParamNone, 0},                     // ASCEND
+    {S | DS, 1, 1, kParamToken, 1063},                           // BASED
+    {S | SF | PR | PI | PA, 1, 1, kParamToken, 1298},            // CCSID
+    {S | PR | PI | PA, 2, 2, kParamToken, 1336},                 // CLASS
+    {C | PA, 0, 1, kParamToken, 1324},                           // CONST
+    {S | SF | EX, 0, 0, kParamNone, 0},                          // CTDATA
+    {S | SF | PR | PI | PA, 1, 1, kParamToken, 442},             // DATFMT
+    {S | SF | EX | PA, 0, 0, kParamNone, 0},                     // DESCEND
+    {S | DS | SF | EX | PR | PI | PA, 1, 1, kParamToken, 1061},  // DIM (on DS: an array of structures)
+    {S | DS | SF, 0, 1, kParamToken, 971},                       // DTAARA
+    {S | DS, 0, 1, kParamToken, 1289},                           // EXPORT
+    {EX, 1, 1, kParamText, 0},                                   // EXTFLD
+    {S | SF | EX, 1, 1, kParamToken, 1058},                      // EXTFMT
+    {DS, 1, 2, kParamText, 0},                                   // EXTNAME
+    {PR, 1, 1, kParamToken, 1218},                               // EXTPGM
+    {PR, 1, 3, kParamToken, 1216},                               // EXTPROC
+    {S | SF | EX, 1, 1, kParamToken, 1050},                      // FROMFILE
+    {S | DS, 0, 1, kParamToken, 1291},                           // IMPORT
+    {S | DS | SF | EX, 0, 1, kParamText, 1026},                  // INZ
+    {S | SF | PR | PI | PA, 1, 1, kParamToken, 1038},            // LIKE
+    {DS | PR | PI | PA, 1, 1, kParamToken, 1038},                // LIKEDS
+    {S | DS | PA, 0, 0, kParamNone, 0},                          // NOOPT
+    {DS, 1, 1, kParamToken, 1137},                               // OCCURS
+    {PR | PI, 0, 0, kParamNone, 0},                              // OPDESC
+    {PA, 1, 4, kParamWord, 1214},                                // OPTIONS
+    {SF, 1, 2, kParamToken, 1081},                               // OVERLAY
+    {SF, 0, 0, kParamNone, 0},                                   // PACKEVEN
+    {S | SF | EX, 1, 1, kParamToken, 1042},                      // PERRCD
+    {DS, 1, 2, kParamToken, 1152},                               // PREFIX
+    {S | SF | PR | PI | PA, 0, 0, kParamNone, 0},                // PROCPTR
+    {DS, 0, 0, kParamNone, 0},                                   // QUALIFIED
+    {S | DS | PR | PI, 0, 0, kParamNone, 0},                     // STATIC
+    {S | SF | PR | PI | PA, 1, 1, kParamToken, 444},             // TIMFMT
+    {S | SF | EX, 1, 1, kParamToken, 1055},                      // TOFILE
+    {PA, 0, 0, kParamNone, 0},                                   // VALUE
+    {S | SF | PR | PI | PA, 0, 0, kParamNone, 0},                // VARYING
+    {S | DS, 0, 0, kParamNone, 0},                               // TEMPLATE
+};
+
+const std::uint32_t kNotInSet[8] = {
+    defmsg::kKeywordStandalone, defmsg::kKeywordDs,        defmsg::kKeywordSubfield,  defmsg::kKeywordExtSubfield,
+    defmsg::kKeywordConstant,   defmsg::kKeywordPrototype, defmsg::kKeywordInterface, defmsg::kKeywordParameter,
+};
+
+constexpr std::uint32_t kMsgWordRepeated = 1215;  // RNF3745
+
+const char kAltseqWords[] = "*NONE";
+const char kOptionWords[] =
+    "*OMIT    "
+    "*NOPASS  "
+    "*VARSIZE "
+    "*STRING  "
+    "*RIGHTADJ";
+
+definition_keyword_state g_state;
+int g_kind = 0;
+
+void on_keyword(int keyword, const source_position& span) {
+  if (keyword < 0 || keyword >= kDefinitionKeywordCount) return;
+  definition_keyword_state& s = g_state;
+  if (s.met[keyword]) {
+    s.repeated[keyword] = 1;
+    return;
+  }
+  s.met[keyword] = 1;
+  s.positions[keyword] = span;
+  if (!(kShapes[keyword].kinds & (1u << g_kind))) {
+    issue_message(kNotInSet[g_kind], span.column, span.length, span.statement, 0, nullptr);
+    s.rejected[keyword] = 1;
+  }
+}
+
+void on_token(int keyword, int parameter, dict_entry* entry, const source_position& span) {
+  if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
+  if (g_state.repeated[keyword]) return;
+  g_state.values[keyword][parameter] = entry;
+  g_state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
+}
+
+void on_word(int keyword, int parameter, int word, const source_position& span) {
+  if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
+  if (g_state.words[keyword] & (1u << word)) {
+    // A word of the list given twice.
+    issue_message(kMsgWordRepeated, span.column, span.length, span.statement, 0, nullptr);
+    return;
+  }
+  g_state.words[keyword] |= 1u << word;
+  g_state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
+}
+
+// An initial value may be an expression of built-in calls: its text is
+// read token by token on its own, so that its literals are checked, and its
+// first operand is kept.
+dict_entry* scan_value_text(const source_position& span) {
+  const scanner_state saved = scanner();
+  init_line_scanner(nullptr, nullptr, span.column, span.length, kScanField);
+  scan_options options;
+  options.new_name_kind = PLACEHOLDER_NAME;
+  dict_entry* first = nullptr;
+  for (int guard = 0; guard < span.length + 1; ++guard) {
+    verifier_token token;
+    const int before = scanner().offset;
+    const int result = next_token(options, token);
+    if (result == kTokenRead && token.kind == kTokenEnd) break;
+    if (result == kTokenRead && token.kind == kTokenOperand && !first) first = token.entry;
+    if (scanner().offset == before) ++scanner().offset;
+  }
+  scanner() = saved;
+  return first;
+}
+
+void on_text(int keyword, int parameter, const source_position& span) {
+  if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
+  g_state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
+  if (keyword == kKwInz && !g_state.repeated[keyword]) g_state.values[keyword][parameter] = scan_value_text(span);
+}
+
+struct handler_tables {
+  parameter_descriptor params[kDefinitionKeywordCount];
+  keyword_descriptor descriptors[kDefinitionKeywordCount];
+  handler_tables() {
+    for (int k = 0; k < kDefinitionKeywordCount; ++k) {
+      parameter_descriptor& p = params[k];
+      p.new_name_kind = PLACEHOLDER_NAME;
+      p.message = kShapes[k].message;
+      p.on_token = on_token;
+      p.on_text = on_text;
+      p.on_word = on_word;
+      if (k == kKwAltseq) {
+        p.words = kAltseqWords;
+        p.word_count = 1;
+        p.word_width = 5;
+      } else if (k == kKwOptions) {
+        p.words = kOptionWords;
+        p.word_count = 5;
+        p.word_width = 9;
+      }
+      descriptors[k] = {k, on_keyword, kShapes[k].min_params, kShapes[k].max_params, kShapes[k].param_kind, 1,
+                        &params[k]};
+    }
+  }
+};
+
+}  // namespace
+
+const char* definition_keyword_name(int keyword) {
+  return keyword >= 0 && keyword < kDefinitionKeywordCount ? kKeywordNames[keyword] : "";
+}
+
+definition_keyword_state& definition_keywords() { return g_state; }
+
+void parse_definition_keywords(int kind) {
+  static const handler_tables tables;
+  g_state = definition_keyword_state{};
+  g_kind = kind;
+  constexpr int kKeywordStart = 43;  // column 44
+  constexpr int kKeywordWidth = 37;  // to column 80
+  init_line_scanner(nullptr, nullptr, kKeywordStart, kKeywordWidth, kScanContinued);
+  scanner().spec_letter = 'D';
+  static const keyword_set set{defmsg::kKeywordUnknown, 0, kKeywordStart, kKeywordWidth, kDefinitionKeywordCount,
+                               kKeywordNames};
+  // A named constant may give its value without the word CONST.
+  const keyword_handlers handlers{defmsg::kKeywordUnknown, kDefinitionKeywordCount,
+                                  kind == kKindConstant ? kKwConst : -1, tables.descriptors};
+  std::uint16_t seen[kDefinitionKeywordCount] = {};
+  std::uint16_t errors[kDefinitionKeywordCount] = {};
+  source_position spans[kDefinitionKeywordCount] = {};
+  parse_keyword_area(set, handlers, seen, errors, spans);
+  for (int k = 0; k < kDefinitionKeywordCount; ++k) {
+    if (errors[k]) g_state.rejected[k] = 1;
+    if (seen[k] && !g_state.met[k]) {
+      g_state.met[k] = 1;
+      g_state.positions[k] = spans[k];
+    }
+  }
+}
+
+}  // namespace rpgcheck

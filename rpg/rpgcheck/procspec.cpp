@@ -1,0 +1,167 @@
+// Procedure specifications: the begin (B) and end (E) lines of subprocedures,
+// their columns, their order, the name on an end line and the EXPORT keyword.
+#include "rpg/rpgcheck/procspec.h"
+
+#include <cctype>
+#include <set>
+#include <string>
+
+#include "rpg/rpgcheck/calcpass.h"
+#include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/dictionary.h"
+#include "rpg/rpgcheck/fieldparse.h"
+#include "rpg/rpgcheck/keywords.h"
+#include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/rpgstate.h"
+#include "rpg/rpgcheck/tokens.h"
+
+namespace rpgcheck {
+
+namespace {
+
+// Positions counted from 0.
+constexpr int kNameAt = 6, kNameWidth = 15;
+constexpr int kGapAt = 21, kGapWidth = 2;
+constexpr int kBeginEndAt = 23;
+constexpr int kReservedAt = 24, kReservedWidth = 19;
+constexpr int kKeywordsAt = 43, kKeywordsWidth = 37;
+
+struct procedure_state {
+  bool open = false;                // a subprocedure is open
+  std::uint32_t begin_statement = 0;
+  std::string name;                 // upper-case name of the open procedure; empty when unnamed
+  dict_entry* prototype = nullptr;  // of the open procedure, when its name was accepted
+  bool handling_end = false;        // the specification being handled is an E line
+  std::set<std::string> begun;      // names that began a procedure in this run
+};
+
+procedure_state& ps() {
+  static procedure_state s;
+  return s;
+}
+
+void report(std::uint32_t message, int column, int length) {
+  issue_message(message, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length),
+                current_statement_number(), 0, nullptr);
+}
+
+// The upper-cased name of columns 7-21: 1 a name, 2 blank, 3 anything else.
+// Text after the name in its field draws RNF0289.
+int read_procedure_name(std::string& name) {
+  name.clear();
+  int i = 0;
+  while (i < kNameWidth && line_char(kNameAt + i) == ' ') ++i;
+  if (i == kNameWidth) return 2;
+  const auto first = static_cast<unsigned char>(line_char(kNameAt + i));
+  if (!(std::isalpha(first) || first == '$' || first == '#' || first == '@')) return 3;
+  int j = i;
+  for (; j < kNameWidth; ++j) {
+    const auto c = static_cast<unsigned char>(line_char(kNameAt + j));
+    if (!(std::isalnum(c) || c == '$' || c == '#' || c == '@' || c == '_')) break;
+    name += static_cast<char>(std::toupper(c));
+  }
+  if (j < kNameWidth && !columns_blank(kNameAt + j, kNameWidth - j))
+    report(procmsg::kTextAfterName, kNameAt + j, kNameWidth - j);
+  return 1;
+}
+
+void on_export(int, const source_position& span) {
+  if (ps().handling_end) issue_message(procmsg::kExportOnEnd, span.column, span.length, span.statement, 0, nullptr);
+}
+
+void parse_procedure_keywords() {
+  static const char* const kNames[] = {"EXPORT"};
+  static const keyword_set set{procmsg::kNotProcedureKeyword, procmsg::kKeywordRepeated, kKeywordsAt,
+                               kKeywordsWidth, 1, kNames};
+  static const keyword_descriptor descriptors[] = {{0, on_export, 0, 0, kParamNone, 0, nullptr}};
+  static const keyword_handlers handlers{procmsg::kNotProcedureKeyword, 1, -1, descriptors};
+  if (columns_blank(kKeywordsAt, kKeywordsWidth)) return;
+  init_line_scanner(nullptr, nullptr, kKeywordsAt, kKeywordsWidth, kScanContinued);
+  std::uint16_t seen[1] = {0}, errors[1] = {0};
+  source_position spans[1] = {};
+  parse_keyword_area(set, handlers, seen, errors, spans);
+}
+
+void end_open_procedure() {
+  procedure_state& s = ps();
+  if (!s.open) return;
+  if (s.prototype != nullptr && prototype_return_value(s.prototype) != nullptr && !return_value_given())
+    issue_message(procmsg::kNoReturnValue, 0, 0, s.begin_statement, 0, nullptr);
+  s.prototype = nullptr;
+  close_procedure_scope();
+  s.open = false;
+  s.name.clear();
+}
+
+void begin_named_procedure(int name_kind, const std::string& name) {
+  procedure_state& s = ps();
+  s.open = true;
+  s.begin_statement = current_statement_number();
+  s.name.clear();
+  s.prototype = nullptr;
+  clear_return_value_given();
+  if (name_kind != 1) {
+    report(procmsg::kNoProcedureName, kNameAt, kNameWidth);
+    return;
+  }
+  if (!s.begun.insert(name).second) {
+    report(procmsg::kProcedureTwice, kNameAt, kNameWidth);
+    return;
+  }
+  s.name = name;
+  // A procedure is the body of a prototype defined before it.
+  dict_entry* e = find_global_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
+  if (e == nullptr || e->type != PROTOTYPE_NAME || (e->flags & DEFINED) == 0)
+    report(procmsg::kNotAPrototype, kNameAt, kNameWidth);
+  else
+    s.prototype = e;
+}
+
+}  // namespace
+
+void reset_procedure_state() { ps() = procedure_state{}; }
+
+bool inside_subprocedure() { return ps().open; }
+
+void handle_procedure_statement() {
+  procedure_state& s = ps();
+  std::string name;
+  const int name_kind = read_procedure_name(name);
+  if (!columns_blank(kGapAt, kGapWidth)) report(procmsg::kColumnsNotBlank, kGapAt, kGapWidth);
+  if (!columns_blank(kReservedAt, kReservedWidth)) report(procmsg::kColumnsNotBlank, kReservedAt, kReservedWidth);
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kBeginEndAt))));
+  bool begin = letter == 'B';
+  if (letter != 'B' && letter != 'E') {
+    report(procmsg::kBeginEndInvalid, kBeginEndAt, 1);
+    begin = !s.open;
+  }
+  s.handling_end = !begin;
+  if (begin) {
+    if (s.open) {
+      issue_message(procmsg::kProcedureNotEnded, 0, 0, s.begin_statement, 0, nullptr);
+      end_open_procedure();
+    }
+    begin_named_procedure(name_kind, name);
+    // The dictionary scope of the new procedure.
+    if (letter == 'B') note_procedure_statement();
+    parse_procedure_keywords();
+    return;
+  }
+  if (!s.open) {
+    report(procmsg::kEndWithoutBegin, kBeginEndAt, 1);
+    parse_procedure_keywords();
+    return;
+  }
+  if (name_kind != 2 && (name_kind != 1 || name != s.name)) report(procmsg::kEndNameDiffers, kNameAt, kNameWidth);
+  parse_procedure_keywords();
+  end_open_procedure();
+}
+
+void finish_procedures() {
+  procedure_state& s = ps();
+  if (!s.open) return;
+  issue_message(procmsg::kProcedureNotEnded, 0, 0, s.begin_statement, 0, nullptr);
+  end_open_procedure();
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,35 @@
+// Procedure specifications: begin and end lines of subprocedures.
+#pragma once
+
+#include <cstdint>
+
+namespace rpgcheck {
+
+namespace procmsg {
+constexpr std::uint32_t kTextAfterName = 119;        // RNF0289
+constexpr std::uint32_t kBeginEndInvalid = 545;      // RNF1501
+constexpr std::uint32_t kProcedureNotEnded = 546;    // RNF1502
+constexpr std::uint32_t kNotAPrototype = 547;       // RNF1503
+constexpr std::uint32_t kProcedureTwice = 548;       // RNF1504
+constexpr std::uint32_t kKeywordRepeated = 550;      // RNF1506
+constexpr std::uint32_t kNotProcedureKeyword = 551;  // RNF1507
+constexpr std::uint32_t kColumnsNotBlank = 552;      // RNF1508
+constexpr std::uint32_t kEndWithoutBegin = 553;      // RNF1509
+constexpr std::uint32_t kNoProcedureName = 554;      // RNF1510
+constexpr std::uint32_t kEndNameDiffers = 555;       // RNF1511
+constexpr std::uint32_t kExportOnEnd = 557;          // RNF1513
+constexpr std::uint32_t kNoReturnValue = 1777;       // RNF5415
+}  // namespace procmsg
+
+// Forgets the procedures of the previous run.
+void reset_procedure_state();
+// Handles the procedure specification that is the current statement: its
+// columns, B or E, the name on an end line and the EXPORT keyword; opens and
+// closes the procedure and its dictionary scope.
+void handle_procedure_statement();
+// At the end of the source: a procedure still open is reported at its begin
+// line and closed.
+void finish_procedures();
+bool inside_subprocedure();
+
+}  // namespace rpgcheck

@@ -1,0 +1,160 @@
+// Calculation statements through the entry: operation codes, structured
+// operations and their ends, subroutines, in fixed and in free form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "rpg/rpgcheck/calcpass.h"
+#include "runfixture.h"
+
+namespace {
+
+using rpgtest::briefs;
+using rpgtest::cols;
+using rpgtest::lines;
+using rpgtest::verify_lines;
+
+std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "") {
+  return cols({{6, "C"}, {12, factor1}, {26, op}, {36, factor2}});
+}
+std::string free_line(const std::string& text) { return cols({{8, text}}); }
+const std::string kFree = cols({{7, "/FREE"}});
+const std::string kEndFree = cols({{7, "/END-FREE"}});
+const std::string& kLr = rpgtest::kCalcLine;
+
+struct calc_case {
+  const char* name;
+  lines source;
+  briefs expected;
+};
+
+void run_cases(const calc_case* first, const calc_case* last) {
+  for (const calc_case* c = first; c != last; ++c) {
+    SCOPED_TRACE(c->name);
+    EXPECT_EQ(verify_lines(c->source).brief(), c->expected);
+  }
+}
+
+TEST(CalcStructures, FixedFormOperationsAndTheirEnds) {
+  lines deep;
+  for (int i = 0; i < 101; ++i) deep.push_back(c("DO"));
+  for (int i = 0; i < 100; ++i) deep.push_back(c("ENDDO"));
+  deep.push_back(kLr);
+  const calc_case cases[] = {
+      {"every structure closed by its own end",
+       {c("IF", "", "*IN01"), c("ELSE"), c("ENDIF"), c("DO", "", "5"), c("ENDDO"), c("SELECT"),
+        c("WHEN", "", "*IN02"), c("OTHER"), c("ENDSL"), c("MONITOR"), c("ON-ERROR"), c("ENDMON"),
+        c("IFEQ", "A", "B"), c("END"), c("EXSR", "", "SUB1"), kLr, c("BEGSR", "SUB1"), c("ENDSR")},
+       {}},
+      {"an unknown operation", {c("FROB"), kLr}, {"RNF5014@1:26"}},
+      {"an unknown name beginning with END is taken as END",
+       {c("IF", "", "*IN01"), c("ENDDOX"), kLr}, {"RNF5247@2:29"}},
+      {"ENDIF closing a DO group", {c("DO"), c("ENDIF"), kLr}, {"RNF5248@2:26"}},
+      {"a MONITOR group without ON-ERROR", {c("MONITOR"), c("ENDMON"), kLr}, {"RNF5296@2:26"}},
+      {"an end with nothing open", {c("ENDIF"), kLr}, {"RNF5141@1:26"}},
+      {"ENDSR without BEGSR", {kLr, c("ENDSR")}, {"RNF5016@2:26"}},
+      {"a structure left open", {c("IF", "", "*IN01"), kLr}, {"RNF5177@2:1"}},
+      {"a subroutine left open", {kLr, c("BEGSR", "SUB1"), c("EXSR", "", "SUB2")}, {"RNF5178@3:1"}},
+      {"a line without an operation", {c("", "A"), kLr}, {"RNF5272@1:1"}},
+      {"an operation that is not left-adjusted", {cols({{6, "C"}, {28, "SETON"}, {71, "LR"}})}, {"RNF0262@1:26"}},
+      {"a continued extended factor 2", {c("EVAL", "", "TOTAL = TOTAL +"), cols({{6, "C"}, {36, "1"}}), kLr}, {}},
+      {"the 101st nested DO", deep, {"RNF5068@101:26"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+std::string leveled(const std::string& level, const std::string& factor1, const std::string& op) {
+  return cols({{6, "C"}, {7, level}, {12, factor1}, {26, op}});
+}
+
+TEST(CalcSequence, ListsSelectGroupsAndControlLevels) {
+  const calc_case cases[] = {
+      {"lists, a subroutine with SR and a total calculation",
+       {c("KLIST", "KEY"), c("KFLD", "", "A"), c("PLIST", "*ENTRY"), c("PARM", "", "B"), c("EXSR", "", "SUB1"),
+        cols({{6, "C"}, {7, "LR"}, {26, "SETON"}, {71, "LR"}}), leveled("SR", "SUB1", "BEGSR"),
+        leveled("SR", "", "ENDSR")},
+       {}},
+      {"KLIST without KFLD", {c("KLIST", "KEY"), kLr}, {"RNF5165@1:26"}},
+      {"KLIST as the last calculation", {kLr, c("KLIST", "KEY")}, {"RNF5165@2:26"}},
+      {"PLIST without PARM", {c("PLIST", "*ENTRY"), kLr}, {"RNF5164@1:26"}},
+      {"SELECT followed by another operation closes the group",
+       {c("SELECT"), c("EVAL", "", "X = 1"), c("ENDSL"), kLr},
+       {"RNF5251@1:26", "RNF5177@2:1", "RNF5141@3:26"}},
+      {"an unknown control level", {cols({{6, "C"}, {7, "XX"}, {26, "SETON"}, {71, "LR"}})}, {"RNF5001@1:7"}},
+      {"SR outside the subroutines", {cols({{6, "C"}, {7, "SR"}, {26, "SETON"}, {71, "LR"}})}, {"RNF5001@1:7"}},
+      {"a total calculation without its level",
+       {cols({{6, "C"}, {7, "L1"}, {26, "SETON"}, {71, "LR"}}), cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})},
+       {"RNF5002@2:7"}},
+      {"a level break ends the detail structures",
+       {c("IF", "", "*IN01"), cols({{6, "C"}, {7, "LR"}, {26, "SETON"}, {71, "LR"}})}, {"RNF5177@2:1"}},
+      {"conditions continued by AN and OR",
+       {cols({{6, "C"}, {10, "01"}}), cols({{6, "C"}, {7, "AN"}, {10, "02"}}),
+        cols({{6, "C"}, {7, "OR"}, {10, "03"}, {26, "SETON"}, {71, "LR"}})},
+       {}},
+      {"conditions not continued", {cols({{6, "C"}, {10, "01"}}), kLr}, {"RNF5004@2:1"}},
+      {"conditions on the last line", {kLr, cols({{6, "C"}, {10, "01"}})}, {"RNF5004@2:1"}},
+      {"AN after an operation", {kLr, cols({{6, "C"}, {7, "AN"}, {10, "02"}, {26, "SETON"}, {71, "LR"}})},
+       {"RNF5003@2:7"}},
+      {"a level on BEGSR", {kLr, leveled("L1", "SUB1", "BEGSR"), c("ENDSR")}, {"RNF5175@2:7"}},
+      {"a level inside the subroutines",
+       {kLr, c("BEGSR", "SUB1"), cols({{6, "C"}, {7, "L2"}, {26, "SETON"}, {71, "LR"}}), c("ENDSR")},
+       {"RNF5175@3:7"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(CalcSequence, ExtendersAndCasGroups) {
+  const calc_case cases[] = {
+      {"valid extenders in both forms",
+       {c("EVAL(H)", "", "X = 1"), c("CHAIN(NE)", "KEY", "FILE"), kFree, free_line("eval(hm) x = 1;"),
+        free_line("if(x = 1);"), free_line("endif;"), free_line("*inlr = *on;"), kEndFree},
+       {}},
+      {"M and R together", {c("EVAL(MR)", "", "X = 1"), kLr}, {"RNF5341@1:32"}},
+      {"a letter given twice", {c("EVAL(HH)", "", "X = 1"), kLr}, {"RNF5372@1:32"}},
+      {"empty parentheses", {c("EVAL()", "", "X = 1"), kLr}, {"RNF5371@1:30"}},
+      {"no closing parenthesis", {c("EVAL(H", "", "X = 1"), kLr}, {"RNF5374@1:30"}},
+      {"text after the extender", {c("EVAL(H) X", "", "X = 1"), kLr}, {"RNF5373@1:33"}},
+      {"an unknown letter", {c("EVAL(Q)", "", "X = 1"), kLr}, {"RNF5048@1:31"}},
+      {"M and R together in free form", {kFree, free_line("eval(mr) x = 1;"), free_line("*inlr = *on;"), kEndFree},
+       {"RNF5341@2:14"}},
+      {"a CAS group with another operation inside",
+       {c("CASEQ", "A", "B"), c("EVAL", "", "X = 1"), c("ENDCS"), kLr}, {"RNF5094@2:1", "RNF5141@3:26"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(CalcStructures, FreeFormStatements) {
+  const calc_case cases[] = {
+      {"structures, a subroutine and a statement over two lines",
+       {kFree, free_line("if Count = 1 and"), free_line("   Total > 0;"), free_line("dow Count < 10;"),
+        free_line("Count = Count + 1;"), free_line("enddo;"), free_line("else;"), free_line("select;"),
+        free_line("when Count = 2;"), free_line("other;"), free_line("endsl;"), free_line("endif;"),
+        free_line("monitor;"), free_line("on-error;"), free_line("endmon;"), free_line("*inlr = *on;"),
+        free_line("begsr Sub1;"), free_line("endsr;"), kEndFree},
+       {}},
+      {"an end with nothing open", {kFree, free_line("endif;"), free_line("*inlr = *on;"), kEndFree},
+       {"RNF5141@2:8"}},
+      {"an unknown end word", {kFree, free_line("if *in01;"), free_line("endiff;"), kEndFree}, {"RNF5247@3:11"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(CalcStructures, EveryOperationNameFindsItsIndex) {
+  for (int index = 2; index <= rpgcheck::kOpcLast; ++index) {
+    const std::string name = rpgcheck::opcode_name(index);
+    SCOPED_TRACE(name);
+    bool end_prefix = true;
+    EXPECT_EQ(rpgcheck::lookup_opcode(name.c_str(), static_cast<int>(name.size()), &end_prefix), index);
+    EXPECT_FALSE(end_prefix);
+  }
+  bool end_prefix = false;
+  EXPECT_EQ(rpgcheck::lookup_opcode("ENDX", 4, &end_prefix), rpgcheck::kOpcEnd);
+  EXPECT_TRUE(end_prefix);
+  EXPECT_EQ(rpgcheck::lookup_opcode("ENDSELECT123", 12, &end_prefix), rpgcheck::kOpcBad);
+  EXPECT_EQ(rpgcheck::lookup_opcode("FROB", 4, &end_prefix), rpgcheck::kOpcBad);
+  EXPECT_STREQ(rpgcheck::opcode_name(rpgcheck::kOpcEval), "EVAL");
+  EXPECT_STREQ(rpgcheck::opcode_name(rpgcheck::kOpcSelect), "SELECT");
+  EXPECT_STREQ(rpgcheck::opcode_name(rpgcheck::kOpcOnError), "ON-ERROR");
+}
+
+}  // namespace

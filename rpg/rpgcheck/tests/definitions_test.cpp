@@ -1,0 +1,450 @@
+// Definition statements through the real entry: the fixed columns, the
+// statement types and their groups, the keywords each kind accepts, the
+// attributes with their limits, LIKE with later and circular sources, and
+// the layout of data structures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "runfixture.h"
+
+namespace {
+
+using rpgtest::briefs;
+using rpgtest::cols;
+using rpgtest::lines;
+using rpgtest::verify_lines;
+
+// A definition line: name, type (columns 24-25), From, To/Length, data
+// type, decimals and keywords at their columns; empty texts stay blank.
+std::string d(const std::string& name, const std::string& type, const std::string& from, const std::string& to,
+              const std::string& data_type = "", const std::string& decimals = "",
+              const std::string& keywords = "") {
+  std::string line = cols({{6, "D"}, {7, name}});
+  auto put = [&line](int column, const std::string& text, int right_to = 0) {
+    const std::size_t at = static_cast<std::size_t>(right_to ? right_to - static_cast<int>(text.size()) + 1 : column) - 1;
+    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+    line.replace(at, text.size(), text);
+  };
+  if (type.size() == 3) put(23, type);  // S or U in column 23, then DS
+  else if (!type.empty()) put(24, type);
+  if (!from.empty()) put(0, from, 32);
+  if (!to.empty()) put(0, to, 39);
+  if (!data_type.empty()) put(40, data_type);
+  if (!decimals.empty()) put(0, decimals, 42);
+  if (!keywords.empty()) put(44, keywords);
+  return line;
+}
+
+struct definition_case {
+  const char* name;
+  lines source;
+  briefs expected;
+};
+
+void run_cases(const definition_case* begin, const definition_case* end) {
+  for (const definition_case* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->name);
+    EXPECT_EQ(verify_lines(c->source).brief(), c->expected);
+  }
+}
+
+TEST(DefinitionColumns, TypesLengthsPositionsAndDecimals) {
+  const definition_case cases[] = {
+      {"valid fields of every type",
+       {d("Name", "S", "", "10", "A"), d("Amount", "S", "", "11", "P", "2"), d("Count", "S", "", "10", "I", "0"),
+        d("Flag", "S", "", "", "N"), d("When", "S", "", "", "D"), d("Stamp", "S", "", "", "Z"),
+        d("Ptr", "S", "", "", "*"), d("Ratio", "S", "", "8", "F")},
+       {}},
+      {"unknown data type", {d("Name", "S", "", "10", "X")}, {"RNF3302@1:40"}},
+      {"numeric type without length", {d("Amount", "S", "", "", "P", "2")},
+       {"RNF3310@1:33", "RNF3311@1:33", "RNF3438@1:7"}},
+      {"neither length nor LIKE", {d("Name", "S", "", "")}, {"RNF3438@1:7"}},
+      {"length zero", {d("Name", "S", "", "0", "A")}, {"RNF3402@1:33", "RNF3438@1:7"}},
+      {"adjustment on a date type", {d("When", "S", "", "+3", "D")}, {"RNF3402@1:33"}},
+      {"decimals on a character field", {d("Name", "S", "", "10", "A", "2")}, {"RNF3465@1:41"}},
+      {"numeric subfield without decimals",
+       {d("Rec", "DS", "", ""), d("  Amount", "", "1", "5", "S")}, {"RNF3466@2:41"}},
+      {"To below From", {d("Rec", "DS", "", ""), d("  Part", "", "10", "5", "A")}, {"RNF3716@2:33"}},
+      {"From beyond the stated length",
+       {d("Rec", "DS", "", "10"), d("  Part", "", "12", "14", "A")},
+       {"RNF3709@2:26", "RNF3713@2:33", "RNF7301@2:9"}},
+      {"pointer subfield off a 16-byte boundary",
+       {d("Rec", "DS", "", ""), d("  Ptr", "", "2", "17", "*")}, {"RNF3718@2:26", "RNF7433@2:9"}},
+      {"binary subfield of 6 bytes", {d("Rec", "DS", "", ""), d("  Num", "", "1", "6", "B", "0")},
+       {"RNF3730@2:26"}},
+      {"integer subfield of 4 bytes is 10 digits",
+       {d("Rec", "DS", "", "4"), d("  Num", "", "1", "4", "I", "0")}, {}},
+      {"special subfields of a program status structure",
+       {d("Pgm", "SDS", "", ""), d("  Proc", "", "*PROC", ""), d("  Stat", "", "*STATUS", "")}, {}},
+      {"a file-information word in a program status structure",
+       {d("Pgm", "SDS", "", ""), d("  File", "", "*FILE", "")}, {"RNF3720@2:26"}},
+      {"a special subfield in a plain structure",
+       {d("Rec", "DS", "", ""), d("  Stat", "", "*STATUS", "")}, {"RNF3719@2:26"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(DefinitionAttributes, LimitsAreReportedAndCorrected) {
+  const definition_case cases[] = {
+      {"integer of 4 digits", {d("Count", "S", "", "4", "I", "0")}, {"RNF0533@1:7"}},
+      {"integer with decimals", {d("Count", "S", "", "10", "I", "2")}, {"RNF0534@1:7"}},
+      {"packed of 31 digits", {d("Big", "S", "", "31", "P", "0")}, {"RNF0503@1:7"}},
+      {"binary of 10 digits", {d("Big", "S", "", "10", "B", "0")}, {"RNF0504@1:7"}},
+      {"decimals above the digits", {d("Amount", "S", "", "5", "P", "7")}, {"RNF0512@1:7"}},
+      {"float of 6 bytes", {d("Ratio", "S", "", "6", "F")}, {"RNF3358@1:7"}},
+      {"character of 70,000", {d("Text", "S", "", "70000", "A")}, {"RNF0501@1:7"}},
+      {"date of a wrong length", {d("When", "S", "", "8", "D")}, {"RNF0525@1:7"}},
+      {"an array of more than 16,773,104 bytes", {d("Big", "S", "", "65535", "A", "", "DIM(32767)")},
+       {"RNF0376@1:7"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(InitialValues, ValuesSuitTheirDefinitions) {
+  const definition_case cases[] = {
+      {"a small value in a 3-digit integer", {d("Small", "S", "", "3", "I", "0", "INZ(5)")}, {}},
+      {"a value too large for a 3-digit integer", {d("Small", "S", "", "3", "I", "0", "INZ(1000)")},
+       {"RNF3431@1:48"}},
+      {"-128 fits a 3-digit integer, 128 does not",
+       {d("A", "S", "", "3", "I", "0", "INZ(-128)"), d("B", "S", "", "3", "I", "0", "INZ(128)")}, {"RNF3431@2:48"}},
+      {"decimals in an integer value", {d("Small", "S", "", "5", "I", "0", "INZ(1.5)")}, {"RNF3458@1:48"}},
+      {"more decimals than the field has", {d("Amount", "S", "", "5", "P", "0", "INZ(1.5)")}, {"RNF3481@1:48"}},
+      {"a packed value with its decimals", {d("Amount", "S", "", "11", "P", "2", "INZ(-1234567.89)")}, {}},
+      {"a text longer than its field", {d("Code", "S", "", "1", "A", "", "INZ('AB')")}, {"RNF3431@1:48"}},
+      {"a text in a numeric field", {d("Amount", "S", "", "5", "P", "0", "INZ('AB')")}, {"RNF3430@1:48"}},
+      {"an indicator of '1' and of *ON", {d("A", "S", "", "", "N", "", "INZ('1')"), d("B", "S", "", "", "N", "", "INZ(*ON)")},
+       {}},
+      {"an indicator of '2'", {d("A", "S", "", "", "N", "", "INZ('2')")}, {"RNF3430@1:48"}},
+      {"*USER in 10 and in 9 characters",
+       {d("A", "S", "", "10", "A", "", "INZ(*USER)"), d("B", "S", "", "9", "A", "", "INZ(*USER)")}, {"RNF3430@2:48"}},
+      {"*SYS in an exported date", {d("When", "S", "", "", "D", "", "EXPORT INZ(*SYS)")}, {"RNF3433@1:55"}},
+      {"*ZERO, *BLANKS and *HIVAL",
+       {d("A", "S", "", "5", "P", "0", "INZ(*ZERO)"), d("B", "S", "", "5", "A", "", "INZ(*BLANKS)"),
+        d("C", "S", "", "5", "S", "0", "INZ(*HIVAL)")},
+       {}},
+      {"*NULL in a numeric field", {d("A", "S", "", "5", "P", "0", "INZ(*NULL)")}, {"RNF3430@1:48"}},
+      {"*EXTDFT on a program-described structure",
+       {d("Rec", "DS", "", "", "", "", "INZ(*EXTDFT)"), d("  A", "", "", "5", "A")}, {"RNF3494@1:48", "RNF3525@1:48"}},
+      {"*LIKEDS on a standalone field", {d("A", "S", "", "5", "A", "", "INZ(*LIKEDS)")}, {"RNF3504@1:48"}},
+      {"*LIKEDS on a structure without LIKEDS",
+       {d("Rec", "DS", "", "", "", "", "INZ(*LIKEDS)"), d("  A", "", "", "5", "A")}, {"RNF3505@1:48"}},
+      {"a named constant defined later is checked then",
+       {d("Small", "S", "", "3", "I", "0", "INZ(Big)"), d("Big", "C", "", "", "", "", "1000")}, {"RNF3431@1:48"}},
+      {"a subfield's value", {d("Rec", "DS", "", ""), d("  A", "", "", "2", "A", "", "INZ('ABC')")}, {"RNF3431@2:48"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(DefinitionKeywords, ParametersAreChecked) {
+  const definition_case cases[] = {
+      {"BASED on a name declared nowhere makes it a pointer",
+       {d("Chunk", "S", "", "10", "A", "", "BASED(Ptr)"), d("Rec", "DS", "", "10"),
+        d("  Copy", "", "", "", "", "", "LIKE(Ptr)")},
+       {"RNF7301@3:9"}},
+      {"BASED on a character field", {d("Name", "S", "", "5", "A"), d("Chunk", "S", "", "10", "A", "", "BASED(Name)")},
+       {"RNF3453@2:50"}},
+      {"BASED on the field itself", {d("Chunk", "S", "", "", "*", "", "BASED(Chunk)")}, {"RNF3460@1:50"}},
+      {"LIKE of the field itself", {d("Name", "S", "", "", "", "", "LIKE(Name)")}, {"RNF3459@1:49"}},
+      {"a named constant of a field", {d("Name", "S", "", "5", "A"), d("Max", "C", "", "", "", "", "CONST(Name)")},
+       {"RNF3904@2:50"}},
+      {"date formats on a date field",
+       {d("A", "S", "", "", "D", "", "DATFMT(*USA)"), d("B", "S", "", "", "D", "", "DATFMT(*ISO.)"),
+        d("C", "S", "", "", "D", "", "DATFMT(*CYMD)"), d("E", "S", "", "", "D", "", "DATFMT(*ISO0)")},
+       {"RNF0613@2:51", "RNF0617@3:51", "RNF0619@4:51"}},
+      {"a time format that is a date format", {d("A", "S", "", "", "T", "", "TIMFMT(*MDY)")}, {"RNF0614@1:51"}},
+      {"a date field takes the length of its format",
+       {d("A", "S", "", "", "D", "", "DATFMT(*MDY)"), d("Rec", "DS", "", "7"), d("  Copy", "", "", "", "", "", "LIKE(A)")},
+       {"RNF7301@3:9"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(DefinitionStatements, TypesGroupsAndNames) {
+  const definition_case cases[] = {
+      {"type X inside a data structure is a subfield",
+       {d("Rec", "DS", "", ""), d("  Part", "X", "", "5", "A")}, {"RNF3336@2:24"}},
+      {"type X elsewhere is a standalone field", {d("Part", "X", "", "5", "A")}, {"RNF3304@1:24"}},
+      {"blank type outside a group", {d("Part", "", "", "5", "A")}, {"RNF3703@1:24"}},
+      {"a named constant does not close a data structure",
+       {d("Rec", "DS", "", ""), d("  A", "", "", "5", "A"), d("Max", "C", "", "", "", "", "CONST(99)"),
+        d("  B", "", "", "5", "A")},
+       {}},
+      {"a standalone field closes a data structure",
+       {d("Rec", "DS", "", ""), d("  A", "", "", "5", "A"), d("Other", "S", "", "5", "A"),
+        d("  B", "", "", "5", "A")},
+       {"RNF3703@4:24"}},
+      {"a named constant with its value alone", {d("Max", "C", "", "", "", "", "99")}, {}},
+      {"a named constant without a value", {d("Max", "C", "", "", "", "", "")}, {"RNF3905@1:7"}},
+      {"a named constant with a length", {d("Max", "C", "", "5", "", "", "CONST(99)")}, {"RNF3902@1:26"}},
+      {"a second program status structure", {d("Pgm", "SDS", "", ""), d("  A", "", "", "5", "A"),
+                                               d("Pgm2", "SDS", "", ""), d("  B", "", "", "5", "A")},
+       {"RNF3511@3:23"}},
+      {"a data structure without subfields", {d("Rec", "DS", "", "10"), d("Other", "S", "", "5", "A")},
+       {"RNF3530@1:7"}},
+      {"a name defined twice", {d("Name", "S", "", "5", "A"), d("Name", "S", "", "5", "A")}, {"RNF3316@2:7"}},
+      {"a subfield defined twice", {d("Name", "S", "", "5", "A"), d("Rec", "DS", "", ""), d("  Name", "", "", "5", "A")},
+       {"RNF3315@3:9"}},
+      {"a standalone array continued as a subfield",
+       {d("Arr", "S", "", "10", "A", "", "DIM(5)"), d("Rec", "DS", "", ""), d("  Arr", "", "1", "50")}, {"RNF3313@3:9"}},
+      {"a continued array of other positions",
+       {d("Arr", "S", "", "10", "A", "", "DIM(5)"), d("Rec", "DS", "", ""), d("  Arr", "", "1", "40")},
+       {"RNF3313@3:9", "RNF0510@3:9"}},
+      {"subfields of a qualified structure keep their own names",
+       {d("Name", "S", "", "5", "A"), d("Rec", "DS", "", "", "", "", "QUALIFIED"), d("  Name", "", "", "5", "A")},
+       {}},
+      {"a standalone field with From", {d("Name", "S", "1", "5", "A")}, {"RNF3602@1:26"}},
+      {"a reserved name", {d("UDATE", "S", "", "6", "S", "0")}, {"RNF3314@1:7"}},
+      {"a standalone field without a name", {d("", "S", "", "5", "A")}, {"RNF3303@1:7"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(DefinitionKeywords, EachKindAcceptsItsOwnKeywords) {
+  const definition_case cases[] = {
+      {"OVERLAY on a standalone field", {d("Name", "S", "", "5", "A", "", "OVERLAY(X)")}, {"RNF3601@1:44"}},
+      {"QUALIFIED on a subfield", {d("Rec", "DS", "", ""), d("  A", "", "", "5", "A", "", "QUALIFIED")},
+       {"RNF3701@2:44"}},
+      {"VALUE on a standalone field", {d("Name", "S", "", "5", "A", "", "VALUE")}, {"RNF3601@1:44"}},
+      {"a word that is no keyword", {d("Name", "S", "", "5", "A", "", "NOSUCH")}, {"RNF3308@1:44"}},
+      {"keywords of a prototype and its parameters",
+       {d("SendMsg", "PR", "", "", "", "", "EXTPGM('SNDMSG')"), d("  Text", "", "", "80", "A", "", "CONST"),
+        d("  Count", "", "", "5", "I", "0", "CONST OPTIONS(*NOPASS)")},
+       {}},
+      {"a wrong OPTIONS word", {d("Proc", "PR", "", ""), d("  Text", "", "", "80", "A", "", "OPTIONS(*NONE)")},
+       {"RNF3744@2:52"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(DefinitionLike, LaterSourcesCirclesAndAdjustments) {
+  const definition_case cases[] = {
+      {"LIKE a field defined later takes its length",
+       {d("Rec", "DS", "", "3"), d("  Copy", "", "", "", "", "", "LIKE(Later)"), d("Later", "S", "", "5", "A")},
+       {"RNF7301@2:9"}},
+      {"two fields LIKE each other", {d("A", "S", "", "", "", "", "LIKE(B)"), d("B", "S", "", "", "", "", "LIKE(A)")},
+       {"RNF0519@2:7"}},
+      {"a length adjustment on a date source",
+       {d("When", "S", "", "", "D"), d("Later", "S", "", "+5", "", "", "LIKE(When)")}, {"RNF3479@2:44"}},
+      {"a length adjustment on a character source",
+       {d("Text", "S", "", "10", "A"), d("Longer", "S", "", "+5", "", "", "LIKE(Text)"),
+        d("Rec", "DS", "", "14"), d("  Copy", "", "", "", "", "", "LIKE(Longer)")},
+       {"RNF7301@4:9"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(DataStructureLayout, PlacementAlignmentAndOverlays) {
+  const definition_case cases[] = {
+      {"a subfield beyond the stated length",
+       {d("Rec", "DS", "", "10"), d("  A", "", "", "5", "A"), d("  B", "", "", "8", "A")}, {"RNF7301@3:9"}},
+      {"a pointer after 3 bytes starts at 17",
+       {d("Rec", "DS", "", "17"), d("  A", "", "", "3", "A"), d("  Ptr", "", "", "", "*")}, {"RNF7301@3:9"}},
+      {"a pointer fits a structure of 32", {d("Rec", "DS", "", "32"), d("  A", "", "", "3", "A"), d("  Ptr", "", "", "", "*")},
+       {}},
+      {"overlays within their subfield",
+       {d("Phone", "DS", "", ""), d("  Full", "", "", "10", "A"), d("  Area", "", "", "3", "A", "", "OVERLAY(Full)"),
+        d("  Exch", "", "", "3", "A", "", "OVERLAY(Full:4)"), d("  Line", "", "", "4", "A", "", "OVERLAY(Full:*NEXT)")},
+       {}},
+      {"an overlay longer than its subfield",
+       {d("Rec", "DS", "", ""), d("  Full", "", "", "10", "A"), d("  Part", "", "", "12", "A", "", "OVERLAY(Full)")},
+       {"RNF7303@3:9"}},
+      {"an overlay of a field outside the structure",
+       {d("Other", "S", "", "5", "A"), d("Rec", "DS", "", ""), d("  Part", "", "", "3", "A", "", "OVERLAY(Other)")},
+       {"RNF3467@3:52"}},
+      {"an overlay position of 0",
+       {d("Rec", "DS", "", ""), d("  Full", "", "", "10", "A"), d("  Part", "", "", "3", "A", "", "OVERLAY(Full:0)")},
+       {"RNF3468@3:57"}},
+      {"an overlay of the structure sets its length",
+       {d("Info", "DS", "", "368"), d("  Key", "", "", "1", "A", "", "OVERLAY(Info:369)")}, {"RNF7301@2:9"}},
+      {"a subfield LIKE a name the source never declares is not reported",
+       {d("Rec", "DS", "", ""), d("  Cust", "", "", "", "", "", "LIKE(CUSNO)")}, {}},
+      {"decimals without type: zoned in a structure",
+       {d("Rec", "DS", "", "3"), d("  Num", "", "", "5", "", "0")}, {"RNF7301@2:9"}},
+      {"decimals without type: packed standalone",
+       {d("Num", "S", "", "5", "", "0"), d("Rec", "DS", "", "3"), d("  Copy", "", "", "", "", "", "LIKE(Num)")}, {}},
+      {"LIKEDS copies the source's length",
+       {d("Cust_t", "DS", "", "", "", "", "QUALIFIED"), d("  Id", "", "", "7", "P", "0"), d("  Name", "", "", "40", "A"),
+        d("Cust", "DS", "", "", "", "", "LIKEDS(Cust_t)"), d("Rec", "DS", "", "43"),
+        d("  Copy", "", "", "", "", "", "LIKE(Cust)")},
+       {"RNF7301@6:9"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(Arrays, KeywordsDimensionsAndTables) {
+  const definition_case cases[] = {
+      {"compile-time arrays with an alternating array",
+       {d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA PERRCD(5)"), d("Names", "S", "", "20", "A", "", "DIM(5) ALT(Codes)")},
+       {}},
+      {"CTDATA without DIM", {d("Codes", "S", "", "3", "A", "", "CTDATA")}, {"RNF3422@1:44"}},
+      {"PERRCD on a run-time array", {d("Codes", "S", "", "3", "A", "", "DIM(5) PERRCD(5)")}, {"RNF3350@1:51"}},
+      {"PERRCD of 0", {d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA PERRCD(0)")}, {"RNF3439@1:65"}},
+      {"DIM of 0 and of 40,000", {d("A", "S", "", "1", "A", "", "DIM(0)"), d("B", "S", "", "1", "A", "", "DIM(40000)")},
+       {"RNF3452@1:48", "RNF3452@2:48"}},
+      {"DIM of 32,767", {d("A", "S", "", "1", "A", "", "DIM(32767)")}, {}},
+      {"ALT naming a run-time array",
+       {d("Codes", "S", "", "3", "A", "", "DIM(5)"), d("Names", "S", "", "20", "A", "", "DIM(5) ALT(Codes)")},
+       {"RNF3442@2:55"}},
+      {"ALT with another dimension",
+       {d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA"), d("Names", "S", "", "20", "A", "", "DIM(4) ALT(Codes)")},
+       {"RNF3736@2:55"}},
+      {"a based table", {d("Ptr", "S", "", "", "*"), d("TABX", "S", "", "3", "A", "", "DIM(5) BASED(Ptr)")},
+       {"RNF3482@2:7"}},
+      {"OCCURS of 0", {d("Rec", "DS", "", "", "", "", "OCCURS(0)"), d("  A", "", "", "5", "A")}, {"RNF3520@1:51"}},
+      {"the same EXPORT name twice",
+       {d("A", "S", "", "5", "A", "", "EXPORT('SHARED')"), d("B", "S", "", "5", "A", "", "EXPORT('SHARED')")},
+       {"RNF3815@2:51"}},
+      {"a dimension from a named constant defined later",
+       {d("Rec", "DS", "", "49"), d("  Arr", "", "", "5", "A", "", "DIM(Max)"), d("Max", "C", "", "", "", "", "10")},
+       {"RNF7301@2:9"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(CcsidKeyword, SchemesSuitTheirTypes) {
+  const definition_case cases[] = {
+      {"a UCS-2 field of 13488", {d("Text", "S", "", "10", "C", "", "CCSID(13488)")}, {}},
+      {"a UCS-2 field of a single-byte CCSID", {d("Text", "S", "", "10", "C", "", "CCSID(37)")}, {"RNF3818@1:50"}},
+      {"six digits, zero and a negative number",
+       {d("A", "S", "", "10", "C", "", "CCSID(123456)"), d("B", "S", "", "10", "C", "", "CCSID(0)"),
+        d("C", "S", "", "10", "C", "", "CCSID(-5)")},
+       {"RNF3818@1:50", "RNF3818@2:50", "RNF3818@3:50"}},
+      {"a field LIKE a character field", {d("Name", "S", "", "10", "A"), d("Copy", "S", "", "", "", "", "LIKE(Name) CCSID(37)")},
+       {"RNF3819@2:61"}},
+      {"*DFT on a field LIKE a graphic field defined later",
+       {cols({{6, "H"}, {7, "CCSID(*GRAPH:300)"}}), d("Copy", "S", "", "", "", "", "LIKE(Name) CCSID(*DFT)"),
+        d("Name", "S", "", "10", "G")},
+       {}},
+      {"*DFT on a graphic field while graphic CCSIDs are ignored",
+       {cols({{6, "H"}, {7, "CCSID(*GRAPH:*IGNORE)"}}), d("Name", "S", "", "10", "G", "", "CCSID(*DFT)")},
+       {"RNF0566@2:50"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+std::string p_line(const std::string& name, const std::string& begin_end) {
+  return cols({{6, "P"}, {7, name}, {24, begin_end}});
+}
+
+TEST(Prototypes, InterfacesAgreeWithTheirPrototypes) {
+  const lines prototype = {d("Calc", "PR", "", "11", "P", "2"), d("  Qty", "", "", "5", "I", "0", "VALUE"),
+                           d("  Price", "", "", "9", "P", "2", "CONST")};
+  auto with = [&prototype](const lines& body) {
+    lines out = prototype;
+    out.push_back(p_line("Calc", "B"));
+    out.insert(out.end(), body.begin(), body.end());
+    out.push_back(cols({{6, "C"}, {26, "RETURN"}, {36, "0"}}));  // a procedure with a return value returns one
+    out.push_back(p_line("Calc", "E"));
+    return out;
+  };
+  const definition_case cases[] = {
+      {"an interface that agrees",
+       with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "5", "I", "0", "VALUE"),
+             d("  Price", "", "", "9", "P", "2", "CONST")}),
+       {}},
+      {"VALUE missing on the interface",
+       with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "5", "I", "0"),
+             d("  Price", "", "", "9", "P", "2", "CONST")}),
+       {"RNF3774@6:7"}},
+      {"CONST only on the interface",
+       with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "5", "I", "0", "VALUE CONST"),
+             d("  Price", "", "", "9", "P", "2", "CONST")}),
+       {"RNF3907@6:50"}},
+      {"a parameter of another type",
+       with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "10", "I", "0", "VALUE"),
+             d("  Price", "", "", "9", "P", "2", "CONST")}),
+       {"RNF3764@6:9"}},
+      {"a return value of another length",
+       with({d("Calc", "PI", "", "9", "P", "2"), d("  Qty", "", "", "5", "I", "0", "VALUE"),
+             d("  Price", "", "", "9", "P", "2", "CONST")}),
+       {"RNF3761@5:7"}},
+      {"no return value on the interface",
+       with({d("Calc", "PI", "", ""), d("  Qty", "", "", "5", "I", "0", "VALUE"),
+             d("  Price", "", "", "9", "P", "2", "CONST")}),
+       {"RNF3763@5:24"}},
+      {"one parameter more",
+       with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "5", "I", "0", "VALUE"),
+             d("  Price", "", "", "9", "P", "2", "CONST"), d("  Extra", "", "", "1", "A")}),
+       {"RNF3766@8:7"}},
+      {"one parameter fewer",
+       with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "5", "I", "0", "VALUE")}), {"RNF3765@5:24"}},
+      {"an interface named after another procedure",
+       with({d("Other", "PI", "", "11", "P", "2")}), {"RNF3767@5:7"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(Prototypes, ParametersAndNames) {
+  const definition_case cases[] = {
+      {"VALUE on a program prototype",
+       {d("Pgm", "PR", "", "", "", "", "EXTPGM('PGM')"), d("  Code", "", "", "5", "A", "", "VALUE")},
+       {"RNF3754@2:44"}},
+      {"a return value on a program prototype", {d("Pgm", "PR", "", "5", "A", "", "EXTPGM('PGM')")}, {"RNF3755@1:44"}},
+      {"a parameter after *NOPASS without it",
+       {d("Proc", "PR", "", ""), d("  A", "", "", "5", "A", "", "OPTIONS(*NOPASS)"), d("  B", "", "", "5", "A")},
+       {"RNF3756@3:7"}},
+      {"*STRING by reference", {d("Proc", "PR", "", ""), d("  A", "", "", "", "*", "", "OPTIONS(*STRING)")},
+       {"RNF3359@2:44"}},
+      {"options repeated, *VARSIZE by value, *STRING on character",
+       {d("Proc", "PR", "", ""), d("  A", "", "", "5", "A", "", "OPTIONS(*NOPASS:*NOPASS)"),
+        d("  B", "", "", "5", "A", "", "VALUE OPTIONS(*VARSIZE:*NOPASS)"),
+        d("  C", "", "", "5", "A", "", "CONST OPTIONS(*NOPASS:*STRING)")},
+       {"RNF3745@2:60", "RNF3753@3:50", "RNF3360@4:50"}},
+      {"a prototype defined twice", {d("Proc", "PR", "", ""), d("Proc", "PR", "", "")}, {"RNF3316@2:7"}},
+      {"a main interface without a prototype", {d("Main", "PI", "", "")}, {"RNF3782@1:7"}},
+      {"a main interface with a VALUE parameter",
+       {d("Main", "PR", "", ""), d("  A", "", "", "5", "A", "", "VALUE"), d("Main", "PI", "", ""),
+        d("  A", "", "", "5", "A", "", "VALUE")},
+       {"RNF3769@3:7"}},
+      {"LIKE of a procedure takes its return value",
+       {d("Calc", "PR", "", "11", "P", "2"), d("Rec", "DS", "", "5"), d("  Copy", "", "", "", "", "", "LIKE(Calc)")},
+       {"RNF7301@3:9"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(DefinitionScopes, ProcedureLocalsAreTheirOwn) {
+  const std::string p_begin = cols({{6, "P"}, {7, "Calc"}, {24, "B"}});
+  const std::string p_end = cols({{6, "P"}, {7, "Calc"}, {24, "E"}});
+  const definition_case cases[] = {
+      {"a local with a global's name",
+       {d("Calc", "PR", "", "5", "P", "0"), d("  Value", "", "", "5", "P", "0", "CONST"),
+        d("Total", "S", "", "5", "P", "0"), p_begin,
+        d("Calc", "PI", "", "5", "P", "0"), d("  Value", "", "", "5", "P", "0", "CONST"),
+        d("Total", "S", "", "7", "P", "2"), cols({{6, "C"}, {26, "RETURN"}, {36, "0"}}), p_end},
+       {}},
+      {"a program status structure inside a procedure",
+       {d("Calc", "PR", "", ""), p_begin, d("Calc", "PI", "", ""), d("Pgm", "SDS", "", ""),
+        d("  A", "", "", "5", "A"), p_end},
+       {"RNF3759@4:23"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// The listing of a run: each definition's messages follow its own lines,
+// also when its keyword area read the next statement ahead.
+TEST(DefinitionListing, MessagesFollowTheirDefinition) {
+  rpgtest::fixture_dir folder;
+  folder.write("main.rpgle", {d("Count", "S", "", "4", "I", "0"), d("Name", "S", "", "10", "A", "", "INZ('ABCDEFGHIJK')"),
+                              d("Other", "S", "", "5", "A"), rpgtest::kCalcLine});
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  options.output_listing = 1;
+  options.listing_file[0] = '\0';
+  std::strcpy(options.listing_dir, folder.path().string().c_str());
+  folder.verify("main.rpgle", &options);
+  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
+  std::vector<std::string> order;  // source lines and message ids, as listed
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("SETON") != std::string::npos) break;  // the end of the definitions
+    if (line.find("*RNF") != std::string::npos) order.push_back(line.substr(line.find("*RNF") + 1, 7));
+    for (const char* name : {"DCount", "DName", "DOther"}) {
+      if (line.find(name) != std::string::npos) order.push_back(name);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"DCount", "RNF0533", "DName", "RNF3431", "DOther"}));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The listing of whole runs through the entry: the page headings and the
+// prologue page, and the notes on lines that conditional directives exclude.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runfixture.h"
+
+namespace {
+
+using rpgtest::cols;
+using rpgtest::lines;
+
+const std::string& kCalc = rpgtest::kCalcLine;
+const std::string& kMark = rpgtest::kDefinitionLine;
+const char* const kHeadingStart = "RPG source verification";
+
+std::string dir(const std::string& text) { return cols({{7, text}}); }
+
+std::vector<std::string> listing_lines(const lines& source,
+                                       const std::map<std::string, lines>& members = {}) {
+  rpgtest::fixture_dir folder;
+  folder.write("main.rpgle", source);
+  for (const auto& [name, text] : members) folder.write(name, text);
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  options.output_listing = 1;
+  options.listing_file[0] = '\0';
+  std::strcpy(options.listing_dir, folder.path().string().c_str());
+  folder.verify("main.rpgle", &options);
+  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+bool all_digits(const std::string& w) {
+  for (char c : w)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return !w.empty();
+}
+
+TEST(ListingPages, PrologueOpensPageOneAndEveryHeadingShowsItsPageNumberOnce) {
+  const auto listing = listing_lines({kCalc});
+  int page = 0;
+  std::size_t first_heading = listing.size(), second_heading = listing.size(), prologue = listing.size();
+  for (std::size_t i = 0; i < listing.size(); ++i) {
+    const std::string& line = listing[i];
+    if (line.find("Source member") != std::string::npos && prologue == listing.size()) prologue = i;
+    if (line.rfind(kHeadingStart, 0) != 0) continue;
+    ++page;
+    SCOPED_TRACE(line);
+    if (page == 1) first_heading = i;
+    if (page == 2) second_heading = i;
+    // The page number stands in columns 126 to 130 and nowhere else.
+    ASSERT_GE(line.size(), 130u);
+    EXPECT_EQ(std::stoi(line.substr(125, 5)), page);
+    int numbers = 0;
+    for (const auto& w : words(line)) numbers += all_digits(w) ? 1 : 0;
+    EXPECT_EQ(numbers, 1);
+  }
+  EXPECT_GE(page, 2);
+  EXPECT_LT(first_heading, prologue);
+  EXPECT_LT(prologue, second_heading);
+  // The prologue page carries no column headings.
+  for (std::size_t i = first_heading; i < second_heading; ++i)
+    EXPECT_EQ(listing[i].find("Source Specifications"), std::string::npos) << listing[i];
+}
+
+// The listed source lines (statement numbers) and the exclusion notes, in order.
+std::vector<std::string> source_and_notes(const std::vector<std::string>& listing) {
+  std::vector<std::string> out;
+  bool in_source = false;
+  for (const auto& line : listing) {
+    if (line.find("S o u r c e   L i s t i n g") != std::string::npos) in_source = true;
+    if (line.find("A d d i t i o n a l") != std::string::npos) break;
+    if (!in_source) continue;
+    const auto w = words(line);
+    if (w.size() >= 3 && w[0] == "LINES" && w[1] == "EXCLUDED:") out.push_back("x" + w[2]);
+    else if (w.size() >= 2 && all_digits(w[0])) out.push_back(w[0]);
+  }
+  return out;
+}
+
+TEST(ListingExclusions, ClosingDirectivesAreListedAndOnlySkippedLinesAreCounted) {
+  struct exclusion_case {
+    const char* name;
+    lines source;
+    std::map<std::string, lines> members;
+    std::vector<std::string> expected;
+  };
+  const exclusion_case cases[] = {
+      {"false branch then else",
+       {dir("/IF DEFINED(NOPE)"), kMark, kMark, dir("/ELSE"), kCalc, dir("/ENDIF")},
+       {},
+       {"1", "x2", "4", "5", "6"}},
+      {"empty false branch",
+       {dir("/IF DEFINED(NOPE)"), dir("/ENDIF"), kCalc},
+       {},
+       {"1", "2", "3"}},
+      {"true branch, skipped else",
+       {dir("/IF NOT DEFINED(NOPE)"), kCalc, dir("/ELSE"), kMark, dir("/ENDIF")},
+       {},
+       {"1", "2", "3", "x1", "5"}},
+      {"nested if inside a skipped branch",
+       {dir("/IF DEFINED(NOPE)"), dir("/IF DEFINED(OTHER)"), kMark, dir("/ENDIF"), dir("/ENDIF"), kCalc},
+       {},
+       {"1", "x3", "5", "6"}},
+      {"member ended by /EOF",
+       {dir("/COPY MBR"), kCalc},
+       {{"MBR.rpgle", {dir("/EOF"), kMark}}},
+       {"1", "3"}},  // the member's /EOF line is numbered 2 but not listed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto got = source_and_notes(listing_lines(c.source, c.members));
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// Procedure specifications through the entry: begin and end lines, their
+// columns and order, the name on the end line and the EXPORT keyword.
+#include <gtest/gtest.h>
+
+#include "runfixture.h"
+
+namespace {
+
+using rpgtest::briefs;
+using rpgtest::cols;
+using rpgtest::lines;
+using rpgtest::verify_lines;
+
+std::string proto(const std::string& name) { return cols({{6, "D"}, {7, name}, {24, "PR"}}); }
+std::string begin(const std::string& name, const std::string& keywords = "") {
+  return cols({{6, "P"}, {7, name}, {24, "B"}, {44, keywords}});
+}
+std::string end(const std::string& name = "", const std::string& keywords = "") {
+  return cols({{6, "P"}, {7, name}, {24, "E"}, {44, keywords}});
+}
+const std::string kReturn = cols({{6, "C"}, {26, "RETURN"}});
+const std::string& kMainCalc = rpgtest::kCalcLine;
+
+TEST(ProcedureSpecs, AProcedureWithAReturnValueNeedsAReturnThatGivesOne) {
+  const std::string proto_value = cols({{6, "D"}, {7, "NAME"}, {24, "PR"}, {38, "10"}, {40, "A"}});
+  const std::string pi_value = cols({{6, "D"}, {24, "PI"}, {38, "10"}, {40, "A"}});
+  const std::string calc_return = cols({{6, "C"}, {26, "RETURN"}, {36, "'X'"}});
+  const lines free_return = {cols({{7, "/FREE"}}), cols({{8, "return 'X';"}}), cols({{7, "/END-FREE"}})};
+  struct return_case {
+    const char* name;
+    lines body;
+    briefs expected;
+  };
+  const return_case cases[] = {
+      {"no RETURN", {}, {"RNF5415@3:1"}},
+      {"RETURN without a value", {kReturn}, {"RNF5415@3:1"}},
+      {"fixed-form RETURN with a value", {calc_return}, {}},
+      {"free-form RETURN with a value", free_return, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines source = {proto_value, kMainCalc, begin("NAME"), pi_value};
+    source.insert(source.end(), c.body.begin(), c.body.end());
+    source.push_back(end("NAME"));
+    EXPECT_EQ(verify_lines(source).brief(), c.expected);
+  }
+}
+
+TEST(ProcedureSpecs, BeginAndEndLinesInTheirOrder) {
+  struct procedure_case {
+    const char* name;
+    lines source;
+    briefs expected;
+  };
+  const procedure_case cases[] = {
+      {"two procedures, one exported",
+       {proto("ONE"), proto("TWO"), kMainCalc, begin("ONE", "EXPORT"), kReturn, end("ONE"), begin("Two"), kReturn,
+        end()},
+       {}},
+      {"a procedure without calculations", {proto("ONE"), kMainCalc, begin("ONE"), end("one")}, {}},
+      {"two begins in a row end the first at its begin line",
+       {proto("ONE"), proto("TWO"), kMainCalc, begin("ONE"), begin("TWO"), end("TWO")},
+       {"RNF1502@4:1"}},
+      {"an end line with another name", {proto("ONE"), kMainCalc, begin("ONE"), end("OTHER")}, {"RNF1511@4:7"}},
+      {"an end line with nothing open", {proto("ONE"), kMainCalc, begin("ONE"), end(), end()}, {"RNF1509@5:24"}},
+      {"neither B nor E", {proto("ONE"), kMainCalc, cols({{6, "P"}, {7, "ONE"}, {24, "X"}}), end()},
+       {"RNF1501@3:24"}},
+      {"entries where the columns must be blank",
+       {proto("ONE"), kMainCalc, cols({{6, "P"}, {7, "ONE"}, {22, "X"}, {24, "B"}, {30, "Y"}}), end()},
+       {"RNF1508@3:22", "RNF1508@3:25"}},
+      {"a begin line without a name", {kMainCalc, begin(""), end()}, {"RNF1510@2:7"}},
+      {"the same procedure twice", {proto("ONE"), kMainCalc, begin("ONE"), end(), begin("ONE"), end()},
+       {"RNF1504@5:7"}},
+      {"EXPORT on the end line, twice on a begin, and an unknown keyword",
+       {proto("ONE"), proto("TWO"), kMainCalc, begin("ONE"), end("", "EXPORT"), begin("TWO", "EXPORT EXPORT"),
+        end(), begin("THREE", "EXPORTS")},
+       {"RNF1513@5:44", "RNF1506@6:51", "RNF1503@8:7", "RNF1507@8:44", "RNF1502@8:1"}},
+      {"a procedure without a prototype", {rpgtest::kCalcLine, begin("NOPROTO"), end()}, {"RNF1503@2:7"}},
+      {"a procedure named like a field",
+       {cols({{6, "D"}, {7, "FLD"}, {24, "S"}, {38, "10"}, {40, "A"}}), kMainCalc, begin("FLD"), end()},
+       {"RNF1503@3:7"}},
+      {"a procedure left open at the end of the source", {proto("ONE"), kMainCalc, begin("ONE"), kReturn},
+       {"RNF1502@3:1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(verify_lines(c.source).brief(), c.expected);
+  }
+}
+
+}  // namespace
