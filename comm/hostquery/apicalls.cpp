@@ -11,6 +11,7 @@
 #include "platform/hostdaemon/hostapi.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -211,38 +212,214 @@ extern "C" int16_t QTQGRDC(const char* server, uint32_t first, uint32_t second, 
   return 0;
 }
 
-// The local cache of these answers (flag 0x10) is not kept: every query asks
-// the host.
+// ---- the local cache of the two queries -----------------------------------------------
+
+namespace {
+
+constexpr uint32_t kFlagRefresh = 0x80;
+constexpr uint8_t kCacheRelatedDefault = 9, kCacheElements = 10;
+constexpr std::size_t kRelatedRecordSize = 4 + kFeedbackSize;
+constexpr std::size_t kElementsRecordSize = 8 + kElementListSize + kFeedbackSize;
+constexpr int kCacheBadRecord = 0x1006, kCacheBadData = 0x1007;
+
+// The texts of one query's logged cache errors ("%s": the entry file).
+struct CacheTexts {
+  const char* openRead;
+  const char* badRecord;
+  const char* badData;
+  const char* badSize;
+  const char* openWrite;   // null: the file name alone
+  const char* notWritten;
+  const char* dataNotWritten;
+};
+constexpr CacheTexts kRelatedTexts = {
+    "NylGetRelatedDefaultCCSID: LSF FOPEN (READ) FAIL FOR %s.",
+    "NylGetRelatedDefaultCCSID: LSF FREAD, BAD RECORD FROM %s.",
+    "NylGetRelatedDefaultCCSID: LSF FREAD, BAD DATA FROM %s.",
+    "NylGetRelatedDefaultCCSID: LSF FREAD, BAD DATA SIZE FROM %s.",
+    "NylGetRelatedDefaultCCSID: LSF FOPEN (WRITE) FAIL FOR %s.",
+    "NylGetRelatedDefaultCCSID: LSF FWRITE ERROR, (CHKOUT) RECORD TO %s.",
+    "NylGetRelatedDefaultCCSID: LSF FWRITE ERROR, (CHKOUT) DATA TO %s.",
+};
+constexpr CacheTexts kElementsTexts = {
+    "NylGetESCSEPElements: LSF FOPEN (READ) FAIL FOR %s.",
+    "NylGetESCSEPElements: LSF FREAD, BAD RECORD FROM %s.",
+    "NylGetESCSEPElements: LSF FREAD, BAD DATA FROM %s.",
+    "NylGetESCSEPElements: LSF FREAD, BAD DATA SIZE FROM %s.",
+    nullptr, nullptr, nullptr,
+};
+
+void logCacheError(const char* text, const std::string& file) {
+  if (!text) {
+    hq::logError(file);
+    return;
+  }
+  std::string line = text;
+  line.replace(line.find("%s"), 2, file);
+  hq::logError(line);
+}
+
+// What the cache says of a query: whether the host is asked, and the code
+// the query ends with when it is not.
+struct CacheLookup {
+  bool used = false;     // flag 0x10 and a usable entry
+  bool refresh = false;  // ask the host and write the entry
+  int16_t code = 0;      // the cache code (709: just created)
+  std::string file;
+};
+
+// Looks the entry up; a lookup that fails with a code ends the query
+// (`stop`), unless the host is to be asked anyway.
+CacheLookup lookUp(const char* server, uint8_t kind, uint32_t flags, const uint32_t key[3], bool& stop) {
+  CacheLookup lookup;
+  stop = false;
+  if (!(flags & kFlagUseCache)) return lookup;
+  char path[1024] = {};
+  uint16_t code = 0;
+  const bool usable = QreCacheExist(server, kind, flags, nullptr, key, 0, path, sizeof path, &code) != 0;
+  const bool named = server && *server;
+  if (!usable) {
+    lookup.code = static_cast<int16_t>(code);
+    stop = code != 0 && !((flags & kFlagRefresh) && named);
+    return lookup;
+  }
+  lookup.used = true;
+  lookup.file = path;
+  lookup.code = static_cast<int16_t>(code);
+  lookup.refresh = ((flags & kFlagRefresh) || code == QRERC_CACHE_NF_CREATED) && named;
+  return lookup;
+}
+
+// Reads the entry's one record of `size` bytes; 0, 291 for an empty entry,
+// or 707 (logged) for anything else.
+int16_t readEntry(const CacheLookup& lookup, unsigned char* record, std::size_t size, const CacheTexts& texts) {
+  std::FILE* file = std::fopen(lookup.file.c_str(), "rb");
+  if (!file) {
+    logCacheError(texts.openRead, lookup.file);
+    return QRERC_CACHE_IOERROR;
+  }
+  unsigned char buffer[512] = {};
+  uint16_t length = sizeof buffer;
+  const int rc = cacheRecordIO(file, 0, buffer, &length);
+  std::fclose(file);
+  const char* problem = nullptr;
+  if (rc == QRERC_EOF) return QRERC_OBJ_NF;
+  if (rc == kCacheBadRecord) problem = texts.badRecord;
+  else if (rc == kCacheBadData) problem = texts.badData;
+  else if (rc != 0 || length != size) problem = texts.badSize;
+  if (problem) {
+    logCacheError(problem, lookup.file);
+    return QRERC_CACHE_IOERROR;
+  }
+  std::memcpy(record, buffer, size);
+  return 0;
+}
+
+// Writes the entry's record and saves the cache's control file; the code
+// the query ends with (`code` unless the write failed).
+int16_t writeEntry(const CacheLookup& lookup, const unsigned char* record, std::size_t size, const CacheTexts& texts,
+                   int16_t code) {
+  std::FILE* file = std::fopen(lookup.file.c_str(), "wb");
+  if (!file) {
+    logCacheError(texts.openWrite, lookup.file);
+    return QRERC_CACHE_IOERROR;
+  }
+  std::vector<unsigned char> copy(record, record + size);
+  uint16_t length = static_cast<uint16_t>(size);
+  const int rc = cacheRecordIO(file, 1, copy.data(), &length);
+  const bool closed = std::fclose(file) == 0;
+  if (rc == kCacheBadRecord || (rc == 0 && !closed)) {
+    logCacheError(texts.notWritten, lookup.file);
+    return QRERC_CACHE_IOERROR;
+  }
+  if (rc == kCacheBadData) {
+    logCacheError(texts.dataNotWritten, lookup.file);
+    return QRERC_CACHE_IOERROR;
+  }
+  if (rc != 0) return QRERC_PROG_ERR;
+  QreCacheCtlUpdate();
+  return code;
+}
+
+}  // namespace
+
 extern "C" int16_t NylGetRelatedDefaultCCSID(const char* server, uint32_t first, uint32_t second, uint32_t third,
-                                             uint32_t* ccsid, uint32_t) {
+                                             uint32_t* ccsid, uint32_t flags) {
   if (!ccsid) return QRERC_NULL_CCSIDR;
   if (IsNylServer(server) == 0) return QRERC_TOLQA_COMM_ONLY;
-  const ActiveServerRecord* record = hq::activeServer(server);
-  if (!record) return QRERC_PROG_ERR;
+  const uint32_t key[3] = {first, second, third};
+  bool stop = false;
+  const CacheLookup lookup = lookUp(server, kCacheRelatedDefault, flags, key, stop);
+  if (stop) return lookup.code;
+  unsigned char record[kRelatedRecordSize] = {};
+  if (lookup.used && !lookup.refresh) {
+    if (const int16_t rc = readEntry(lookup, record, sizeof record, kRelatedTexts)) {
+      *ccsid = 0;
+      return rc;
+    }
+    if (const int16_t code = feedbackCode(record + 4)) return code;
+    std::memcpy(ccsid, record, 4);
+    return 0;
+  }
+
+  const ActiveServerRecord* record0 = hq::activeServer(server);
+  if (!record0) return QRERC_PROG_ERR;
   if (const int rc = signon(server)) return static_cast<int16_t>(rc);
-  const std::string location = xcbText(record->xcb, xcb::kPartnerName);
-  unsigned char feedback[kFeedbackSize] = {};
-  const int16_t rc = QTQGRDC(server, first, second, third, ccsid, feedback);
+  const std::string location = xcbText(record0->xcb, xcb::kPartnerName);
+  unsigned char* feedback = record + 4;
+  if (const int16_t rc = QTQGRDC(server, first, second, third, ccsid, feedback)) {
+    Signoff(location.c_str());
+    return rc;
+  }
+  int16_t code = lookup.code;
+  if (const int16_t fed = feedbackCode(feedback)) code = fed;
+  if (lookup.refresh) {
+    std::memcpy(record, ccsid, 4);
+    code = writeEntry(lookup, record, sizeof record, kRelatedTexts, code);
+  }
   Signoff(location.c_str());
-  return rc != 0 ? rc : feedbackCode(feedback);
+  return code;
 }
 
 extern "C" int16_t NylGetESCSEPElements(const char* server, uint32_t first, uint32_t second, uint32_t* count,
-                                        uint32_t* fourth, void* list, uint32_t) {
+                                        uint32_t* fourth, void* list, uint32_t flags) {
   if (hq::isLocalServer(server)) return QRERC_INACT;
-  const ActiveServerRecord* record = hq::activeServer(server);
-  unsigned char feedback[kFeedbackSize] = {};
+  const uint32_t key[3] = {first, second, count ? *count : 0};
+  bool stop = false;
+  const CacheLookup lookup = lookUp(server, kCacheElements, flags, key, stop);
+  if (stop) return lookup.code;
+  // The record: element count, fourth value, the list, the feedback.
+  unsigned char record[kElementsRecordSize] = {};
+  unsigned char* feedback = record + 8 + kElementListSize;
+  if (lookup.used && !lookup.refresh) {
+    const int16_t rc = readEntry(lookup, record, sizeof record, kElementsTexts);
+    if (rc != 0) {
+      if (count) *count = 0;
+      if (fourth) *fourth = 0;
+      if (list) std::memset(list, 0, kElementListSize);
+      return rc;
+    }
+    if (const int16_t code = feedbackCode(feedback)) return code;
+    if (count) std::memcpy(count, record, 4);
+    if (fourth) std::memcpy(fourth, record + 4, 4);
+    if (list) std::memcpy(list, record + 8, kElementListSize);
+    return 0;
+  }
+
+  const ActiveServerRecord* active = hq::activeServer(server);
+  uint32_t answeredCount = count ? *count : 0, answeredFourth = 0;
+  unsigned char answeredList[kElementListSize] = {};
   if (IsNylServer(server) != 0) {
-    if (!record) return QRERC_PROG_ERR;
+    if (!active) return QRERC_PROG_ERR;
     if (const int rc = signon(server)) return static_cast<int16_t>(rc);
-    if (const int16_t rc = QTQGESP(server, first, second, count, fourth, list, feedback)) {
-      Signoff(xcbText(record->xcb, xcb::kPartnerName));
+    if (const int16_t rc = QTQGESP(server, first, second, &answeredCount, &answeredFourth, answeredList, feedback)) {
+      Signoff(xcbText(active->xcb, xcb::kPartnerName));
       return rc;
     }
   } else {
-    if (!record) return QRERC_PROG_ERR;
+    if (!active) return QRERC_PROG_ERR;
     // The channel serves this query from the host level that the object check learnt.
-    if (record->xcb.bytes[xcb::kReleaseIndex] < 7) return QRERC_NOT_SUPPORTED;
+    if (active->xcb.bytes[xcb::kReleaseIndex] < 7) return QRERC_NOT_SUPPORTED;
     IpcChannel* channel = nullptr;
     if (hq::connectServer(server, 0, &channel) != 0 || !channel) return QRERC_COMM_ERR;
     std::vector<unsigned char> buffer(1024, 0);
@@ -250,7 +427,7 @@ extern "C" int16_t NylGetESCSEPElements(const char* server, uint32_t first, uint
     putBig16(buffer.data() + 2, kElementsFunction);
     putBig32(buffer.data() + 4, first);
     putBig32(buffer.data() + 8, second);
-    putBig32(buffer.data() + 12, count ? *count : 0);
+    putBig32(buffer.data() + 12, answeredCount);
     if (const int16_t rc = hq::writeMessage(channel, buffer.data(), 16, 2)) {
       IpcClose(channel);
       return rc;
@@ -258,9 +435,20 @@ extern "C" int16_t NylGetESCSEPElements(const char* server, uint32_t first, uint
     const int16_t rc = QreReadReplyRc(channel, buffer.data(), uint16_t(buffer.size()));
     IpcClose(channel);
     if (rc != 0) return rc;
-    takeElements(buffer.data() + 8, count, fourth, list);
+    takeElements(buffer.data() + 8, &answeredCount, &answeredFourth, answeredList);
     takeFeedback(buffer.data() + 144, feedback);
   }
-  Signoff(xcbText(record->xcb, xcb::kPartnerName));
-  return feedbackCode(feedback);
+  if (count) *count = answeredCount;
+  if (fourth) *fourth = answeredFourth;
+  if (list) std::memcpy(list, answeredList, kElementListSize);
+  int16_t code = lookup.code;
+  if (const int16_t fed = feedbackCode(feedback)) code = fed;
+  if (lookup.refresh) {
+    std::memcpy(record, &answeredCount, 4);
+    std::memcpy(record + 4, &answeredFourth, 4);
+    std::memcpy(record + 8, answeredList, kElementListSize);
+    code = writeEntry(lookup, record, sizeof record, kElementsTexts, code);
+  }
+  Signoff(xcbText(active->xcb, xcb::kPartnerName));
+  return code;
 }

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 struct ActiveServerRecord;
+struct ServerXcb;
 
 constexpr int16_t kNylNoHostLink = 1053;
 // The communication daemon's program, and the named memory that exists while
@@ -215,10 +217,147 @@ int16_t QreDeleteFile(const char* server, const char* member, uint32_t options,
 int16_t NylDeleteFile(const char* server, const char* member, uint32_t options,
                       const void* stampField);
 
-int16_t NylExecute(const char* server, const char* command, int zero, uint32_t flags,
-                   void* out1, void* out2, void* out3);
-int16_t NylCheckObject(const char* server, const char* object, uint16_t a1, uint16_t a2,
-                       uint16_t a3, uint16_t a4, void* result184, int one);
+// ---- database queries, message texts, CCSID checks, edit words ----------------
+// The argument of the field query (kind kQreFieldQuery) and the file query
+// (kind kQreFileQuery): the key and the area the answer is written to.
+struct QueryRequest {
+  const char* key;
+  void* result;
+};
+// The field query key, 45 bytes: library, file, record format and field,
+// NUL-terminated in 11-byte fields, and one option character.
+constexpr std::size_t kFieldKeySize = 45;
+constexpr std::size_t kFieldKeyLibrary = 0, kFieldKeyFile = 11, kFieldKeyRecord = 22,
+                      kFieldKeyField = 33, kFieldKeyOption = 44;
+// The field query answer, 454 bytes, numbers in workstation order and
+// texts in the workstation's code page once the open has converted it.
+constexpr std::size_t kFieldResultSize = 454;
+namespace fieldresult {
+constexpr std::size_t kLength = 0;          // u16: length in characters or digits
+constexpr std::size_t kDecimals = 2;        // u16: decimal positions
+constexpr std::size_t kAllocated = 4;       // u16: allocated length of a VARLEN field
+constexpr std::size_t kDataCode = 6;        // 1 byte, not converted: the type code
+constexpr std::size_t kAttributes = 7;      // 58 characters, see the offsets below
+constexpr std::size_t kDataType = 7;        //   the data-type letter
+constexpr std::size_t kShift = 8;           //   the keyboard-shift letter, blank for none
+constexpr std::size_t kUsage = 9;           //   B, I, O
+constexpr std::size_t kEditCode = 10;       //   blank for none
+constexpr std::size_t kEditModifier = 11;   //   blank for none
+constexpr std::size_t kAttributesSize = 58;
+constexpr std::size_t kLibrary = 65;        // NUL-terminated, 21: the file's library
+constexpr std::size_t kFile = 86;           // NUL-terminated, 21
+constexpr std::size_t kRecord = 107;        // NUL-terminated, 21: the record format
+constexpr std::size_t kText = 128;          // NUL-terminated, 51: the field's text
+constexpr std::size_t kHeadings = 179;      // 258: three column headings of 60, then
+constexpr std::size_t kHeadingSize = 60;    //   the edit word from 359, 64 characters
+constexpr std::size_t kEditWord = 359;
+constexpr std::size_t kEditWordSize = 64;
+constexpr std::size_t kHeadingsSize = 258;
+constexpr std::size_t kFlags = 437;         // 1 byte, not converted: kFieldAllowNull ...
+constexpr std::size_t kNumbers = 438;       // eight u16; the first is the field's CCSID
+constexpr uint8_t kFieldAllowNull = 0x01, kFieldVarlen = 0x02;
+}  // namespace fieldresult
+
+// The texts of a host message. `message` is the message identifier, a
+// blank and the message file ("LIB/MSGF" or "MSGF"); the option bits
+// 0x10000000 identifier, 0x80000000 severity, 0x40000000 first-level and
+// 0x20000000 second-level text choose the lines delivered into `buffer`
+// (line feeds between them, NUL behind the last). `buffer` also carries the
+// request out, so `size` bounds both.
+int16_t QreMsgText(const char* server, const char* message, uint32_t options, char* buffer,
+                   uint16_t size);
+int16_t NylMsgText(const char* server, const char* message, uint32_t options, char* buffer,
+                   uint16_t size);
+// 0 when the host knows the coded character set identifier, 474 when not.
+int16_t QreCheckCCSID(const char* server, uint16_t ccsid, uint32_t flags);
+int16_t NylCheckCCSID(const char* server, uint16_t ccsid, uint32_t flags);
+
+// Edit word request: numbers in workstation order. Function "3" asks for the
+// job's edit descriptions (the long answer), any other for an edited text.
+#pragma pack(push, 1)
+struct EDIN {
+  uint16_t value;
+  int16_t first;
+  int16_t second;
+  char function;
+  char editCode;
+  char text[258];
+};
+struct EDOUT {
+  int16_t length;  // the short answer's length, or the long answer's count
+  char text[1104];
+};
+#pragma pack(pop)
+static_assert(sizeof(EDIN) == 266);
+constexpr std::size_t kEditShortAnswer = 258, kEditLongAnswer = 1106;
+constexpr std::size_t kEditDescriptionSize = 212, kEditAnswerHead = 43;
+// The head of the long answer (43 characters, before the descriptions):
+namespace editanswer {
+constexpr std::size_t kCurrency = 0;        // currency symbol
+constexpr std::size_t kDecimalFormat = 1;   // blank, I or J
+constexpr std::size_t kDateFormat = 2;      // 3 letters: MDY DMY YMD JUL
+constexpr std::size_t kDateSeparator = 5;
+constexpr std::size_t kTimeSeparator = 6;
+constexpr std::size_t kUser = 7;            // 10 characters
+constexpr std::size_t kJob = 17;            // 10 characters
+constexpr std::size_t kLibrary = 27;        // 10 characters: the current library
+// Each description: its code ("5" to "9") and the edit word, blank-padded.
+constexpr std::size_t kDescriptionCode = 0, kDescriptionWord = 1;
+}  // namespace editanswer
+int16_t QreEditWord(const char* server, EDIN* in, EDOUT* out, uint32_t options);
+int16_t NylEditWord(const char* server, EDIN* in, EDOUT* out, uint32_t options);
+
+// Runs one host command to its end: its messages go to the command window
+// log (flags 0x2000: nothing logged; 0x80: the window is not shown). The
+// command is sent upper-cased except between quotes. With `extraText` the
+// host also answers a value, a byte and a text (written into `extraText`).
+// `logged` becomes 1 once a line was written. 0 or 576 (the command failed
+// on the host), or a code.
+int16_t QreExecute(const char* server, const char* command, char* extraText, uint32_t flags,
+                   uint32_t* replyValue, uint32_t* replyByte, int* logged);
+int16_t NylExecute(const char* server, const char* command, char* extraText, uint32_t flags,
+                   uint32_t* replyValue, uint32_t* replyByte, int* logged);
+// Upper-cases the text in place, except between single and between double
+// quotes.
+void upperOutsideQuotes(char* text);
+// Object check: the four values go to the host; the third is a flag word
+// whose two lowest bits both set ask that the name names a member, checked
+// here first (295 when it does not). The answer describes the object.
+#pragma pack(push, 1)
+struct CHKIN {
+  uint16_t first;
+  uint16_t second;
+  uint16_t flags;
+  uint16_t fourth;
+};
+struct CHKOUT {
+  uint32_t bits;
+  char names[4][11];  // NUL-terminated: the library the object was found in, ...
+  char text[132];     // blank-padded
+  uint16_t first;
+  uint16_t second;
+};
+#pragma pack(pop)
+static_assert(sizeof(CHKOUT) == 184);
+// `objectName`: "LIB/OBJECT", optionally "(MEMBER)" or " OBJTYPE(*TYPE)".
+int16_t QreCheckObject(const char* server, const char* objectName, CHKIN* in, CHKOUT* out,
+                       uint32_t options);
+int16_t NylCheckObject(const char* server, const char* objectName, CHKIN* in, CHKOUT* out,
+                       uint32_t options);
+
+// ---- local file cache ------------------------------------------------------------
+// Looks up (or, for an active host server, creates) the cache entry of a
+// request: 1 and *rc 0 when a filled copy exists, 1 and *rc 709 when the
+// caller must fill it, 0 and *rc the reason otherwise. `path` receives the
+// entry file's name (kind 7: its value).
+int QreCacheExist(const char* server, uint8_t kind, uint32_t options, const char* hostFileName,
+                  const void* key, uint16_t unused, char* path, uint16_t pathCapacity, uint16_t* rc);
+// One cache record (a 2-byte length in workstation order and the data):
+// written, or read with *length the capacity on entry.
+int cacheRecordIO(std::FILE* stream, int write, void* buffer, uint16_t* length);
+// Saves the control file; 0 or an internal code.
+int QreCacheCtlUpdate(void);
+int QreCacheTEUpdate(uint8_t kind, const char* name, const char* value, uint16_t valueLength);
 
 // ---- daemon link ----------------------------------------------------------------
 // A request for a daemon-path server: the control block, the data and the
@@ -260,6 +399,10 @@ int16_t QTQGRDC(const char* server, uint32_t first, uint32_t second, uint32_t th
 // address, 721 for a server that is not a daemon server (the first), 32752
 // for no server or LOCAL (the second); 768 + 16 x first + second feedback
 // word when the host's feedback is not zero; a sign-on's or call's code.
+// Flags 0x10: the answer comes from the local cache when it holds one
+// (709 when the host's answer was just put into a new entry; 707 for an
+// entry that cannot be read or written); with 0x80 too the host is asked and
+// the entry rewritten.
 int16_t NylGetRelatedDefaultCCSID(const char* server, uint32_t first, uint32_t second, uint32_t third,
                                   uint32_t* ccsid, uint32_t flags);
 int16_t NylGetESCSEPElements(const char* server, uint32_t first, uint32_t second, uint32_t* count,
@@ -283,6 +426,31 @@ int16_t NylCheckPTFs(ActiveServerRecord* record);
 // 0 and the current library of the job; 133.
 int GetCurLib(QRECB* block, char* library, int refresh);
 void resetResourceLibrary(char* name);
+
+// ---- text translation ----------------------------------------------------------------
+// Translates `length` bytes (-1: the NUL-terminated text) between the host's
+// and the workstation's code page of the connection (options 1: from the
+// host, else to the host); NUL-separated pieces are converted one by one and
+// trailing NULs dropped. With the DBCS flag, 1E/1F stand beside the shift
+// bytes on the workstation side. `targetLength` is the target's capacity on
+// entry, the bytes written on return. 0 or the converter's code of the last
+// piece; 388 when the result is longer than the capacity (the part that fits
+// delivered, `targetLength` left alone); 333 when a daemon server cannot be
+// connected. Source and target may be the same buffer.
+int16_t NylXlate(uint16_t options, const char* source, char* target, int16_t length, uint16_t* targetLength,
+                 const ServerXcb* connection);
+int16_t QreXlate(uint16_t options, const char* source, char* target, int16_t length, uint16_t* targetLength,
+                 const ServerXcb* connection);
+// In place, within `length` bytes; the code is not kept.
+void QreXlateFromHost(char* buffer, uint16_t length, const ServerXcb* connection);
+void NylXlateFromHost(char* buffer, uint16_t length, const ServerXcb* connection);
+void QreXlateToHost(char* buffer, uint16_t length, const ServerXcb* connection);
+void NylXlateToHost(char* buffer, uint16_t length, const ServerXcb* connection);
+// Reverse the bytes of one 16- or 32-bit field in place.
+void reverseBytes2(void* field);
+void reverseBytes4(void* field);
+void swapU2InPlace(void* field);
+void swapU4InPlace(void* field);
 
 }  // extern "C"
 

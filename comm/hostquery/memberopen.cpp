@@ -1,4 +1,5 @@
 // Opening a member, a list or a put: QreOpen (channel path) and NylOpen.
+#include "comm/hostquery/dbrequests.h"
 #include "comm/hostquery/local.h"
 #include "comm/hostquery/request.h"
 #include "comm/hostquery/requestitems.h"
@@ -7,6 +8,7 @@
 #include "comm/linkpipe/linkpipe.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ constexpr uint32_t kOptionByte = 0x60;
 constexpr const char* kFieldDataMark = " FLDNAME(";
 constexpr const char* kTypeListMark = "MBRTYPE(";
 constexpr uint32_t kEntriesCarryType = 0x08000000;
+constexpr uint32_t kCacheOption = 0x10, kRefreshCache = 0x80;
 
 // A Cendrix host whose prerequisite check recorded level 3 or more keeps
 // change-management names beside its members.
@@ -57,15 +60,42 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   QRECB* block = hq::newRequest(opcode, flags, server, program);
   *handle = block;
   hq::Request* request = hq::findRequest(block);
+  if ((flags & kCacheOption) && opcode == kQreOpenList && argument) {
+    // A list the cache holds is served from it without the host.
+    uint16_t code = 0;
+    const int usable = QreCacheExist(server, opcode, flags, nullptr, argument, 0, block->localFile,
+                                     sizeof block->localFile, &code);
+    if (!usable && code) return static_cast<int16_t>(code);
+    if (usable) {
+      block->fillCache = !hq::isLocalServer(server) && ((flags & kRefreshCache) || code == QRERC_CACHE_NF_CREATED);
+      if (!block->fillCache) {
+        request->cacheFile = std::fopen(block->localFile, "rb");
+        if (!request->cacheFile) {
+          hq::logError(std::string("QREOPEN: OPCODE = 2, LSF FOPEN (READ) FAIL FOR ") + block->localFile + ".");
+          return QRERC_CACHE_IOERROR;
+        }
+        block->cacheFile = 1;
+        return 0;
+      }
+    }
+  }
   if (hq::isLocalServer(server)) {
     if (opcode == kQreOpenCommand) return hq::runLocalCommand(static_cast<const char*>(argument));
     if (opcode == kQreOpenList && argument)
       return hq::openLocalList(static_cast<const char*>(argument), flags, block);
     return QRERC_NOT_SUPPORTED;
   }
-  if (opcode != kQreOpenMember && opcode != kQreOpenList && opcode != kQreOpenPut)
+  if (opcode != kQreOpenMember && opcode != kQreOpenList && opcode != kQreOpenPut &&
+      opcode != kQreFieldQuery)
     return QRERC_BAD_OPCODE;
   if (!argument) return QRERC_PARM_MISSING;
+  if (opcode == kQreFieldQuery) {
+    if (const int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), serverPath))
+      return rc;
+    std::vector<unsigned char> data(kDataBufferSize);
+    return hq::fieldQuery(*request, *static_cast<const QueryRequest*>(argument), data.data(),
+                          data.size());
+  }
   const char* text = static_cast<const char*>(argument);
 
   std::string sent = text;
@@ -118,6 +148,15 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   if (opcode == kQreOpenList) {
     block->flags = (flags & 0xFF) | getU4BigEndian(data.data() + hqwire::kReplyBody);
     block->plxNamePresent = keepsPlxNames(server) ? 1 : 0;
+    if (block->fillCache) {
+      // Filled beside the entry file, which takes it when the list is whole.
+      request->cacheFile = std::fopen((std::string(block->localFile) + ".fill").c_str(), "wb");
+      if (!request->cacheFile) {
+        hq::logError(std::string("QREOPEN: OPCODE = 2, LSF FOPEN (WRITE) FAIL FOR ") + block->localFile + ".");
+        return QRERC_CACHE_IOERROR;
+      }
+      block->cacheFile = 1;
+    }
   }
   return rc;
 }

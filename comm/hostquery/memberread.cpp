@@ -6,6 +6,7 @@
 #include "comm/linkpipe/linkpipe.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -102,6 +103,48 @@ int16_t readListEntry(hq::Request& r, char* buffer, uint16_t size, uint16_t* len
   }
 }
 
+// An entry of a list the cache serves.
+int16_t readCachedEntry(hq::Request& r, char* buffer, uint16_t size, uint16_t* length) {
+  *length = size;
+  const int rc = cacheRecordIO(r.cacheFile, 0, buffer, length);
+  if (rc == 0x1006 || rc == 0x1007) {
+    hq::logError(std::string(rc == 0x1006 ? "QREREAD: LSF FREAD, BAD (LIST) RECORD FROM "
+                                          : "QREREAD: LSF FREAD, BAD (LIST) DATA FROM ") +
+                 r.cb.localFile + ".");
+    return QRERC_CACHE_IOERROR;
+  }
+  if (rc == 0 && *length < size) buffer[*length] = '\0';
+  return static_cast<int16_t>(rc);
+}
+
+// Copies a delivered entry into the cache; at the end of the list the filled
+// copy replaces the entry file and the control file is saved.
+int16_t fillCache(hq::Request& r, char* buffer, uint16_t* length, int16_t rc) {
+  if (rc == 0) {
+    uint16_t n = *length;
+    if (const int code = cacheRecordIO(r.cacheFile, 1, buffer, &n)) {
+      hq::logError(std::string("QREREAD: LSF FWRITE ERROR, (LIST) DATA TO ") + r.cb.localFile + ".");
+      std::fclose(r.cacheFile);
+      r.cacheFile = nullptr;
+      std::remove((std::string(r.cb.localFile) + ".fill").c_str());
+      return code == QRERC_PROG_ERR ? int16_t{QRERC_PROG_ERR} : int16_t{QRERC_CACHE_IOERROR};
+    }
+    return 0;
+  }
+  if (rc == QRERC_GETNONE || rc == QRERC_EOF) {
+    const bool closed = std::fclose(r.cacheFile) == 0;
+    r.cacheFile = nullptr;
+    const std::string filled = std::string(r.cb.localFile) + ".fill";
+    if (!closed || std::rename(filled.c_str(), r.cb.localFile) != 0) {
+      std::remove(filled.c_str());
+      hq::logError(std::string("QREREAD: LSF FWRITE ERROR, (LIST) DATA TO ") + r.cb.localFile + ".");
+    } else {
+      QreCacheCtlUpdate();
+    }
+  }
+  return rc;
+}
+
 }  // namespace
 
 extern "C" int16_t QreRead(void* handle, void* buffer, uint16_t size, uint16_t* length) {
@@ -109,6 +152,8 @@ extern "C" int16_t QreRead(void* handle, void* buffer, uint16_t size, uint16_t* 
   if (!r) return QRERC_EOF;
   if (!buffer || !length) return QRERC_PROG_ERR;
   char* out = static_cast<char*>(buffer);
+  const bool list = r->cb.opcode == kQreOpenList || r->cb.opcode == kQreOpenAttributes;
+  if (list && r->cacheFile && !r->cb.fillCache) return readCachedEntry(*r, out, size, length);
   if (r->cb.serverName[0] == '\0')
     return hq::readLocalRecords(&r->cb, out, size, length);
   if (!r->channel && !r->daemon) return QRERC_EOF;
@@ -127,7 +172,11 @@ extern "C" int16_t QreRead(void* handle, void* buffer, uint16_t size, uint16_t* 
     case kQreOpenList:
     case kQreOpenAttributes:
       rc = readListEntry(*r, out, size, length);
+      if (r->cb.fillCache && r->cacheFile) rc = fillCache(*r, out, length, rc);
       break;
+    case kQreFieldQuery:
+      // The host answers a field query whole with the open.
+      return QRERC_EOF;
     case kQreOpenEditor:
       return QRERC_NOT_SUPPORTED;
     default:

@@ -92,7 +92,11 @@ void endRequest(QRECB* block) {
   }
   if (request->channel) IpcClose(request->channel);
   if (request->localStream) std::fclose(request->localStream);
-  if (request->cacheFile) std::fclose(request->cacheFile);
+  if (request->cacheFile) {
+    std::fclose(request->cacheFile);
+    // A fill that did not reach the end of the answer is dropped.
+    if (request->cb.fillCache) std::remove((std::string(request->cb.localFile) + ".fill").c_str());
+  }
   if (request->localCopy) endRequest(request->localCopy);
 }
 

@@ -19,9 +19,10 @@ constexpr uint16_t kReadMember = 1, kReadNumbered = 2, kWriteMember = 3, kFileIn
                    kList = 5, kDeleteFile = 6, kSetFileInfo = 7, kOpenAttributes = 8, kLock = 9,
                    kGetDates = 10, kSetDates = 11;
 constexpr uint16_t kGroupCommands = 2;
-constexpr uint16_t kExecute = 2, kSyntaxCheck = 4, kMessageText = 5;
+constexpr uint16_t kExecute = 2, kExecuteWithText = 3, kSyntaxCheck = 4, kMessageText = 5;
 constexpr uint16_t kGroupDatabase = 128;
-constexpr uint16_t kFieldQuery = 1, kFileQuery = 3, kOpenRecord = 6;
+constexpr uint16_t kFieldQuery = 1, kEditWord = 2, kFileQuery = 3, kCheckObject = 4,
+                   kMemberInfo = 5, kOpenRecord = 6, kCheckCcsid = 7;
 
 // The reply header: status at 4, return code at 8, body from 10.
 constexpr std::size_t kReplyStatus = 4;

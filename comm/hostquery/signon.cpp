@@ -24,6 +24,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -142,6 +143,29 @@ private:
   std::optional<plat::SharedMemory> held_;
 };
 
+// The process's message library as it stood before a sign-on, put back
+// when the sign-on ends (its prompt may have changed it).
+class KeptResourceLibrary {
+public:
+  KeptResourceLibrary() {
+    try {
+      name_ = IApplication::current().userResourceLibrary().fileName().str();
+    } catch (const std::exception&) {
+    }
+  }
+  ~KeptResourceLibrary() {
+    if (name_.empty()) return;
+    std::vector<char> name(name_.begin(), name_.end());
+    name.push_back('\0');
+    resetResourceLibrary(name.data());
+  }
+  KeptResourceLibrary(const KeptResourceLibrary&) = delete;
+  KeptResourceLibrary& operator=(const KeptResourceLibrary&) = delete;
+
+private:
+  std::string name_;
+};
+
 // The job's current library as the daemon knows it; empty when the exchange
 // failed (the failure is logged, and no command is built from it).
 std::string getCurLib(const std::string& server) {
@@ -213,6 +237,7 @@ extern "C" int NylUnprotectPassword(const char* server, const unsigned char* fie
 }
 
 extern "C" int signon(const char* server) {
+  const KeptResourceLibrary keptLibrary;
   ActiveServerRecord* record = recordOf(server);
   if (!record || xcbWord(record->xcb, xcb::kHostCcsid) == 0) return QRERC_PROG_ERR;
   const std::string location = remoteLocation(*record, server, true, "hostquery:signon");
@@ -282,7 +307,11 @@ extern "C" int NylUserIdPwd(const char* server, char* buffer, uint16_t length, i
   ActiveServerRecord* record = recordOf(server);
   if (!record || !buffer) return QRERC_INACT;
   const bool daemonPath = xcbWord(record->xcb, xcb::kPathFlag) != 0;
-  if (prompt && !daemonPath && storedPassword(*record).empty()) {
+  if (prompt && daemonPath) {
+    // The daemon signs the user on as it connects the server.
+    if (const int16_t rc = NylConnectXCB(server)) return rc;
+  } else if (prompt && storedPassword(*record).empty()) {
+    const KeptResourceLibrary keptLibrary;
     const std::string location = remoteLocation(*record, server, true, "hostquery:downloadUserSpace");
     SignonLock lock(server);
     if (!lock.take()) return QRERC_PROG_ERR;
@@ -321,7 +350,11 @@ extern "C" int GetCurLib(QRECB* cb, char* library, int refresh) {
   char* cache = static_cast<char*>(NylGetNamedSharedMem(cacheName.c_str()));
   if (!cache) return QRERC_PROG_ERR;
   if (!refresh) {
-    std::strcpy(library, cache + kCurrentLibraryAt);
+    // A library name is 10 characters at most; the block's text is not
+    // trusted to end in time.
+    const std::size_t length = strnlen(cache + kCurrentLibraryAt, 10);
+    std::memcpy(library, cache + kCurrentLibraryAt, length);
+    library[length] = '\0';
     NylFreeNamedSharedMem(cache);
     return 0;
   }
@@ -330,10 +363,12 @@ extern "C" int GetCurLib(QRECB* cb, char* library, int refresh) {
     return QRERC_PROG_ERR;
   }
   std::string current;
-  if (simpleGetCurLib(current) == 0) {
-    std::strncpy(library, current.c_str(), 11);
-    std::strncpy(cache + kCurrentLibraryAt, current.c_str(), 10);
-    cache[kCurrentLibraryAt + 10] = '\0';
+  const bool known = simpleGetCurLib(current) == 0;
+  while (!current.empty() && current.back() == ' ') current.pop_back();
+  std::memcpy(library, current.c_str(), current.size() + 1);
+  if (known) {
+    std::memset(cache + kCurrentLibraryAt, 0, 11);
+    std::memcpy(cache + kCurrentLibraryAt, current.c_str(), current.size());
   }
   NylFreeNamedSharedMem(cache);
   return 0;

@@ -69,8 +69,8 @@ private:
 
 class DIRUExecuteFn : public IThreadFn {
 public:
-  DIRUExecuteFn(const char* server, const char* command, int input, uint32_t options, void* out1, void* out2,
-                void* out3, int* result)
+  DIRUExecuteFn(const char* server, const char* command, char* input, uint32_t options, uint32_t* out1,
+                uint32_t* out2, int* out3, int* result)
       : server_(server), command_(command), input_(input), options_(options), out1_(out1), out2_(out2),
         out3_(out3), result_(result) {}
   void run() override { *result_ = NylExecute(server_, command_, input_, options_, out1_, out2_, out3_); }
@@ -78,11 +78,11 @@ public:
 private:
   const char* server_;
   const char* command_;
-  int input_;
+  char* input_;
   uint32_t options_;
-  void* out1_;
-  void* out2_;
-  void* out3_;
+  uint32_t* out1_;
+  uint32_t* out2_;
+  int* out3_;
   int* result_;
 };
 

@@ -110,8 +110,9 @@ bool checkPTF(const std::string& server, const std::string& product, const std::
 bool hasPTFAuthority(const std::string& server) {
   const ActiveServerRecord* r = activeRecord(server);
   if (r && linkdialogs::isDaemonPath(*r)) return false;
-  unsigned char result[184] = {};
-  return NylCheckObject(server.c_str(), "QSYS/DSPPTF OBJTYPE(*CMD)", 1, 2, 0x0302, 1, result, 1) == 0;
+  CHKIN check{1, 2, 0x0302, 1};
+  CHKOUT result{};
+  return NylCheckObject(server.c_str(), "QSYS/DSPPTF OBJTYPE(*CMD)", &check, &result, 1) == 0;
 }
 
 bool checkFeature(const std::string& feature) {

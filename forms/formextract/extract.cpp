@@ -1,4 +1,5 @@
 #include "forms/formextract/formextract.h"
+#include "forms/formextract/hostextract.h"
 
 #include <cstring>
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-HostExtraction builtIn;
+RequestLayerExtraction builtIn;
 HostExtraction* installed = &builtIn;
 
 // Verdicts of the host on coded character set identifiers, the newest last.
@@ -62,7 +63,9 @@ void takeEntry(Value& value, char (&marks)[2], Value referenced, char referenced
   }
 }
 
-void copyAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
+}  // namespace
+
+void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
   // A referenced field's length always counts as given.
   takeEntry(to->length, to->lenMark, from->length, '=');
   takeEntry(to->decimals, to->decMark, from->decimals, markBlank(from->decMark[1]) ? ' ' : '=');
@@ -89,8 +92,6 @@ void copyAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
     after = copy;
   }
 }
-
-}  // namespace
 
 EXTRC HostExtraction::reference(ND_File*, ND_Record*, ND_Field*) { return EXTRC_NO_HOST; }
 
@@ -126,7 +127,7 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int) {
   EXTRC rc = EXTRC_OK;
   ND_Field* from = findSourceField(file, record, field, ref, &rc);
   if (!from) return rc == EXTRC_OK ? EXTRC{EXTRC_FIELD_NOT_FOUND} : rc;
-  copyAttributes(file, field, from);
+  copyReferencedAttributes(file, field, from);
   return EXTRC_OK;
 }
 

@@ -1,11 +1,14 @@
 #include "platform/host/commandserver.h"
 
+#include <cctype>
+
 #include "platform/host/hostapis.h"
 #include "platform/host/hostprograms.h"
 
 #include "platform/codepage/codepage.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 namespace hostsim {
@@ -53,7 +56,7 @@ std::string CommandServer::lastCommand() const {
   return lastCommand_;
 }
 
-std::string CommandServer::runCommand(const std::string& text) {
+std::string CommandServer::runCommand(const std::string& text, const std::string& user) {
   const std::lock_guard<std::mutex> hold(stateLock_);
   lastCommand_ = text;
   const std::string command = upper(text);
@@ -79,6 +82,20 @@ std::string CommandServer::runCommand(const std::string& text) {
     return answer({hostMessage("CPC2194", 0, "Library " + library + " deleted.", jobCcsid_)});
   }
   if (verb == "SNDMSG") return answer({});
+  if (verb == "CHGCURLIB") {
+    // The library follows the verb, positionally or as CURLIB(...).
+    std::string current = keyword(command, "CURLIB");
+    if (current.empty() && command.size() > verb.size()) current = command.substr(verb.size() + 1);
+    current = current.substr(0, current.find(' '));
+    std::error_code ec;
+    const bool created = std::find(libraries_.begin(), libraries_.end(), current) != libraries_.end();
+    const bool exists = current == "*CRTDFT" || created ||
+                        (!current.empty() && std::filesystem::is_directory(defaultHostRoot() / current, ec));
+    if (!exists)
+      return answer({hostMessage("CPF2110", 40, "Library " + current + " not found.", jobCcsid_)});
+    setJobCurrentLibrary(defaultHostRoot(), user, current == "*CRTDFT" ? std::string() : current);
+    return answer({});
+  }
   // The host side of the DDM redirector starts quietly.
   if (verb == "CALL" && keyword(command, "PGM") == "QSYS/QCNSKSVR") return answer({});
   return answer({hostMessage("CPD0030", 30, "Command " + verb + " not found.", jobCcsid_),
@@ -115,6 +132,28 @@ std::string CommandServer::callProgram(const std::string& request, const std::st
             bigEndian(usages[k], 2) + parameters[k];
   }
   return body;
+}
+
+bool CommandServer::isExpired(const std::string& user) const {
+  std::string upper = user;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::lock_guard<std::mutex> hold(stateLock_);
+  return expired_.count(upper) != 0;
+}
+
+void CommandServer::expirePassword(const std::string& user) {
+  std::string upper = user;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::lock_guard<std::mutex> hold(stateLock_);
+  expired_.insert(upper);
+}
+
+void CommandServer::setNewPassword(const std::string& user, const std::string& password) {
+  setPassword(user, password);
+  std::string upper = user;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::lock_guard<std::mutex> hold(stateLock_);
+  expired_.erase(upper);
 }
 
 CommandServer::CommandServer(const std::map<std::string, std::string>& users, std::uint32_t hostVersion,
@@ -160,6 +199,9 @@ void CommandServer::converse(int fd) {
                                         toBlock(request, 44))) {
             primary = 3;
             secondary = 11;
+          } else if (isExpired(fromHostField(userField, kSignonCcsid))) {
+            primary = 3;
+            secondary = 13;
           }
           writeAll(fd, reply(0xF002, bigEndian(primary, 2) + bigEndian(secondary, 2)));
           if (primary != 0) return;
@@ -175,7 +217,7 @@ void CommandServer::converse(int fd) {
         case 0x1002:  // run a command: the text after a byte and its parameter's header
           if (!signedOn || length < 27 || number(request, 21, 4) != length - 21 || number(request, 25, 2) != 0x1101)
             return;
-          writeAll(fd, reply(0x8002, runCommand(codepage::fromHost(request.substr(27), jobCcsid_))));
+          writeAll(fd, reply(0x8002, runCommand(codepage::fromHost(request.substr(27), jobCcsid_), user)));
           break;
         case 0x1003:  // call a program
           if (!signedOn || length < 43) return;

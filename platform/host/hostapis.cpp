@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kLevelAt = 390, kProgramAt = 424, kPtfAt = 440;
 constexpr std::size_t kObjectDescriptionSize = kPtfAt + 10;
 constexpr std::size_t kExceptionId = 8;
+constexpr std::size_t kCurrentLibraryAt = 138;
 
 std::filesystem::path descriptionPath(const std::filesystem::path& root, const std::string& library,
                                       const std::string& object, const std::string& type) {
@@ -103,7 +104,35 @@ void encodingElements(std::vector<std::string>& parameters) {
   parameters[5].replace(0, 12, feedback(found));
 }
 
+std::filesystem::path currentLibraryPath(const std::filesystem::path& root, const std::string& user) {
+  return root / ".jobs" / (upper(user) + ".CURLIB");
+}
+
+// QSYRUSRI: receiver, its length, format, user profile, error code.
+void userInformation(int ccsid, const std::filesystem::path& root, const std::string& user,
+                     std::vector<std::string>& parameters) {
+  if (parameters.empty() || parameters[0].size() < kCurrentLibraryAt + 10) return;
+  const std::string library = jobCurrentLibrary(root, user);
+  parameters[0].replace(kCurrentLibraryAt, 10, hostField(library.empty() ? "*CRTDFT" : library, ccsid));
+}
+
 }  // namespace
+
+std::string jobCurrentLibrary(const std::filesystem::path& root, const std::string& user) {
+  std::ifstream in(currentLibraryPath(root, user));
+  std::string library;
+  std::getline(in, library);
+  return library;
+}
+
+void setJobCurrentLibrary(const std::filesystem::path& root, const std::string& user, const std::string& library) {
+  const std::filesystem::path path = currentLibraryPath(root, user);
+  std::filesystem::create_directories(path.parent_path());
+  plat::ReplacingFile file(path);
+  const std::string text = upper(library) + "\n";
+  if (!file.isOpen() || std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size() || !file.commit())
+    throw std::runtime_error("the current library of " + user + " cannot be written");
+}
 
 bool callHostApi(const std::string& program, const std::string& user, int ccsid,
                  const std::filesystem::path& root, std::vector<std::string>& parameters) {
@@ -117,6 +146,10 @@ bool callHostApi(const std::string& program, const std::string& user, int ccsid,
   }
   if (program == "QTQGESP") {
     encodingElements(parameters);
+    return true;
+  }
+  if (program == "QSYRUSRI") {
+    userInformation(ccsid, root, user, parameters);
     return true;
   }
   return callUserSpaceApi(program, user, ccsid, parameters);

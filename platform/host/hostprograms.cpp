@@ -1,6 +1,9 @@
 // The host programs of the stand-in host over its file system.
 #include "platform/host/hostprograms.h"
 
+#include "comm/hostquery/hostquery.h"
+#include "platform/host/hostprogramsdb.h"
+
 #include "platform/codepage/codepage.h"
 #include "platform/win/dirs.h"
 
@@ -27,7 +30,9 @@ namespace fs = std::filesystem;
 constexpr std::uint16_t kOk = 0, kLibraryNotFound = 287, kObjectLocked = 294,
                         kMemberNotFound = 295, kMemberLocked = 298, kNullList = 302,
                         kChanged = 286, kBadData = 319, kFileNotFound = 384, kBadOpcode = 135,
-                        kNotSupported = 7;
+                        kNotSupported = 7, kObjectNotFound = 291, kRecordNotFound = 473, kFieldNotFound = 454,
+                        kCcsidNotFound = 474, kMessageNotFound = 318,
+                        kCommandFailed = 576;
 // Information bits of lists and file information.
 constexpr std::uint32_t kInfoDate = 0x80000000, kInfoSize = 0x40000000,
                         kInfoRecordLength = 0x20000000, kInfoRecordFormat = 0x10000000,
@@ -38,6 +43,7 @@ constexpr std::uint32_t kListDefault = kInfoName | kInfoType | kInfoText;
 constexpr std::uint32_t kTakeLock = 0xC000;
 constexpr std::uint16_t kEndMarker = 0xFFFF;
 constexpr std::size_t kPrefixSize = 12;
+constexpr std::size_t kReplyHeaderSize = 10;
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -332,6 +338,9 @@ struct HostSession::State {
   std::vector<std::string> putRecords;
   std::vector<std::string> preloaded;  // server path: records sent before the request
   bool uploadsDone = false;            // server path: the put's records came before it
+  // Server path: the daemon ends every answer itself; the channel path
+  // needs the empty unit that ends a list of result records.
+  bool viaDaemon = false;
 
   State(HostLibrary& l, std::string u) : library(l), user(std::move(u)) {}
 
@@ -620,8 +629,333 @@ struct HostSession::State {
     out.push_back(replyHeader(code));
   }
 
+  // A field of a database file: its library (the library list is every
+  // library in name order) and the DDS source that describes the file.
+  std::uint16_t databaseField(const std::string& lib, const std::string& file,
+                              const std::string& record, const std::string& name,
+                              std::string& foundLibrary, HostField& field) const {
+    if (!validName(file) || (!lib.empty() && lib != "*LIBL" && !validName(lib))) return kBadData;
+    std::vector<std::string> libraries;
+    if (lib.empty() || lib == "*LIBL") {
+      for (const auto& entry : fs::directory_iterator(library.root()))
+        if (entry.is_directory() && entry.path().filename().string()[0] != '.')
+          libraries.push_back(entry.path().filename().string());
+      std::sort(libraries.begin(), libraries.end());
+    } else {
+      if (!fs::is_directory(library.root() / lib)) return kLibraryNotFound;
+      libraries.push_back(lib);
+    }
+    for (const std::string& l : libraries) {
+      std::vector<std::string> sources;
+      for (const auto& entry : fs::directory_iterator(library.root() / l))
+        if (entry.is_directory()) sources.push_back(entry.path().filename().string());
+      std::sort(sources.begin(), sources.end(), [](const std::string& a, const std::string& b) {
+        return (a == "QDDSSRC") != (b == "QDDSSRC") ? a == "QDDSSRC" : a < b;
+      });
+      for (const std::string& source : sources) {
+        const auto d = library.describe(l, source, file);
+        if (!d || (upper(d->type) != "PF" && upper(d->type) != "LF")) continue;
+        const auto lines = library.readMember(l, source, file);
+        if (!lines) continue;
+        std::vector<std::string> text;
+        for (const MemberLine& line : *lines) text.push_back(line.text);
+        const auto fields = parseDatabaseSource(text);
+        if (!fields) continue;
+        foundLibrary = l;
+        const bool anyRecord = record.empty() || record == "*FIRST";
+        bool recordSeen = false;
+        for (const HostField& f : *fields) {
+          if (!anyRecord && f.record != record) continue;
+          recordSeen = true;
+          if (f.name == name) {
+            field = f;
+            return kOk;
+          }
+        }
+        return recordSeen ? kFieldNotFound : kRecordNotFound;
+      }
+    }
+    return kFileNotFound;
+  }
+
+  void fieldQuery(std::string_view message, std::size_t at) {
+    if (at + kFieldKeySize > message.size()) throw std::out_of_range("short key");
+    const std::string key = ws(message.substr(at, kFieldKeySize - 1));
+    auto part = [&](std::size_t from) {
+      const std::string text = key.substr(from, 11);
+      return upper(trim(text.substr(0, text.find('\0'))));
+    };
+    const std::string lib = part(kFieldKeyLibrary), file = part(kFieldKeyFile),
+                      record = part(kFieldKeyRecord), name = part(kFieldKeyField);
+    std::string foundLibrary;
+    HostField f;
+    const std::uint16_t code = databaseField(lib, file, record, name, foundLibrary, f);
+    std::string reply = replyHeader(code);
+    if (code != kOk) {
+      out.push_back(reply);
+      return;
+    }
+    namespace r = fieldresult;
+    std::string result(kFieldResultSize, '\0');
+    auto putNumber = [&](std::size_t offset, int v) {
+      result[offset] = static_cast<char>(v >> 8 & 0xFF);
+      result[offset + 1] = static_cast<char>(v & 0xFF);
+    };
+    auto putText = [&](std::size_t offset, const std::string& text, std::size_t room) {
+      const std::string h = host(text.substr(0, room));
+      result.replace(offset, h.size(), h);
+    };
+    putNumber(r::kLength, f.length);
+    putNumber(r::kDecimals, f.decimals);
+    putNumber(r::kAllocated, f.allocated);
+    putText(r::kAttributes, std::string(r::kAttributesSize, ' '), r::kAttributesSize);
+    putText(r::kDataType, std::string(1, f.type), 1);
+    putText(r::kShift, std::string(1, f.shift), 1);
+    putText(r::kUsage, std::string(1, f.usage), 1);
+    putText(r::kEditCode, std::string(1, f.editCode), 1);
+    putText(r::kEditModifier, std::string(1, f.editModifier), 1);
+    putText(r::kLibrary, foundLibrary, 20);
+    putText(r::kFile, file, 20);
+    putText(r::kRecord, f.record, 20);
+    putText(r::kText, f.text, 50);
+    putText(r::kHeadings, std::string(r::kHeadingsSize, ' '), r::kHeadingsSize);
+    for (int i = 0; i < 3; ++i) putText(r::kHeadings + i * r::kHeadingSize, f.headings[i], r::kHeadingSize);
+    putText(r::kEditWord, f.editWord, r::kEditWordSize);
+    result[r::kFlags] = static_cast<char>((f.allowNull ? r::kFieldAllowNull : 0) |
+                                          (f.varlen ? r::kFieldVarlen : 0));
+    putNumber(r::kNumbers, f.ccsid);
+    out.push_back(reply + result);
+  }
+
+  // An object: "LIB/OBJECT OBJTYPE(*TYPE)", "LIB/FILE(MEMBER)" or, for a
+  // library, "LIB". *LIBL and *ALLLIBL search the libraries in name order.
+  void checkObject(std::string_view message, std::size_t at) {
+    const std::string spec = upper(trim(readText(message, at)));
+    std::string type = keywordValue(spec, "OBJTYPE");
+    std::string name = trim(spec.substr(0, spec.find(" OBJTYPE(")));
+    std::string lib, object = name, member;
+    if (const auto slash = name.find('/'); slash != std::string::npos) {
+      lib = name.substr(0, slash);
+      object = name.substr(slash + 1);
+    }
+    if (const auto open = object.find('('); open != std::string::npos) {
+      const auto close = object.find(')', open);
+      member = object.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+      object = object.substr(0, open);
+      if (type.empty()) type = "*FILE";
+    }
+    if (lib.empty() && type == "*LIB") lib = object;
+    if (lib == "*LIBL" || lib == "*ALLLIBL" || lib == "*CURLIB") lib.clear();
+    std::uint16_t code = kOk;
+    std::string found, attribute;
+    bool fileSeen = false;  // the file exists, its member does not
+    auto has = [&](const std::string& l) {
+      if (type == "*LIB") return fs::is_directory(library.root() / l);
+      if (type == "*MSGF") return fs::exists(library.root() / l / (object + ".MSGF"));
+      if (type == "*CMD") return l == "QSYS" && knownCommand(object);
+      if (!fs::is_directory(library.root() / l / object)) return false;
+      fileSeen = true;
+      return member.empty() || member == "*" || fs::exists(library.memberPath(l, object, member));
+    };
+    if ((!lib.empty() && !validName(lib)) || !validName(object) ||
+        (!member.empty() && member != "*" && !validName(member))) {
+      code = kBadData;
+    } else if (!lib.empty()) {
+      if (!fs::is_directory(library.root() / lib) && lib != "QSYS") code = kLibraryNotFound;
+      else if (has(lib)) found = lib;
+    } else {
+      std::vector<std::string> libraries{"QSYS"};
+      for (const auto& entry : fs::directory_iterator(library.root()))
+        if (entry.is_directory() && entry.path().filename().string()[0] != '.')
+          libraries.push_back(entry.path().filename().string());
+      std::sort(libraries.begin() + 1, libraries.end());
+      for (const std::string& l : libraries)
+        if (has(l)) {
+          found = l;
+          break;
+        }
+    }
+    if (code == kOk && found.empty())
+      code = fileSeen ? kMemberNotFound : kObjectNotFound;
+    if (code == kOk && !member.empty() && member != "*")
+      if (const auto d = library.describe(found, object, member)) attribute = d->type;
+    std::string answer = replyHeader(code);
+    put32(answer, 0);
+    for (const std::string& field : {found, object, type, attribute}) {
+      std::string h = host(field.substr(0, 10));
+      h.resize(11, '\0');
+      answer += h;
+    }
+    answer += host(std::string(132, ' '));
+    put16(answer, 0);
+    put16(answer, 0);
+    out.push_back(answer);
+  }
+  static bool knownCommand(const std::string& name) {
+    for (const char* c : {"CRTLIB", "CRTSRCPF", "ADDLIBLE", "CHGCURLIB", "DLTSPLF", "DSPPTF"})
+      if (name == c) return true;
+    return false;
+  }
+
+  void checkCcsid(std::string_view message, std::size_t at) {
+    out.push_back(replyHeader(knownCcsid(u16(message, at)) ? kOk : kCcsidNotFound));
+  }
+
+  // Function "3": the job's edit values and its edit descriptions (none
+  // defined on this host). Edited texts are not produced here.
+  void editWord(std::string_view message, std::size_t at) {
+    if (at + sizeof(EDIN) > message.size()) throw std::out_of_range("short edit request");
+    const std::string function = ws(message.substr(at + 6, 1));
+    if (function != "3") {
+      out.push_back(replyHeader(kNotSupported));
+      return;
+    }
+    std::string head(kEditAnswerHead, ' ');
+    auto place = [&](std::size_t offset, const std::string& text, std::size_t room) {
+      head.replace(offset, std::min(text.size(), room), text.substr(0, room));
+    };
+    namespace e = editanswer;
+    place(e::kCurrency, "$", 1);
+    place(e::kDecimalFormat, " ", 1);
+    place(e::kDateFormat, "MDY", 3);
+    place(e::kDateSeparator, "/", 1);
+    place(e::kTimeSeparator, ":", 1);
+    place(e::kUser, user, 10);
+    place(e::kJob, "QPADEV0001", 10);
+    place(e::kLibrary, "QGPL", 10);
+    std::string answer = replyHeader(kOk);
+    put16(answer, 0);
+    answer += host(head);
+    answer.resize(kReplyHeaderSize + kEditLongAnswer, '\0');
+    out.push_back(answer);
+  }
+
+  void messageText(std::string_view message, std::size_t at) {
+    const std::uint32_t options = u32(message, at);
+    at += 4;
+    const std::string reference = upper(trim(readText(message, at)));
+    const auto blank = reference.find(' ');
+    const std::string id = reference.substr(0, blank);
+    const std::string fileText = blank == std::string::npos ? std::string() : trim(reference.substr(blank));
+    std::string lib, msgf = fileText;
+    if (const auto slash = fileText.find('/'); slash != std::string::npos) {
+      lib = trim(fileText.substr(0, slash));
+      msgf = trim(fileText.substr(slash + 1));
+    }
+    if (lib == "*LIBL" || lib == "*CURLIB") lib.clear();
+    if (!validName(msgf) || (!lib.empty() && !validName(lib)) || id.empty()) {
+      out.push_back(replyHeader(kBadData));
+      return;
+    }
+    std::vector<std::string> libraries;
+    if (lib.empty()) {
+      for (const auto& entry : fs::directory_iterator(library.root()))
+        if (entry.is_directory() && entry.path().filename().string()[0] != '.')
+          libraries.push_back(entry.path().filename().string());
+      std::sort(libraries.begin(), libraries.end());
+    } else if (!fs::is_directory(library.root() / lib)) {
+      out.push_back(replyHeader(kLibraryNotFound));
+      return;
+    } else {
+      libraries.push_back(lib);
+    }
+    std::uint16_t code = kObjectNotFound;
+    std::optional<HostMessage> found;
+    for (const std::string& l : libraries) {
+      const fs::path path = library.root() / l / (msgf + ".MSGF");
+      if (!fs::exists(path)) continue;
+      found = findMessage(path, id);
+      code = found ? kOk : kMessageNotFound;
+      break;
+    }
+    std::string reply = replyHeader(code);
+    if (found) {
+      if (options & 0x10000000) reply += hostText(found->id);
+      if (options & 0x80000000) put32(reply, found->severity);
+      if (options & 0x40000000) reply += hostText(found->first);
+      if (options & 0x20000000) reply += hostText(found->second);
+    }
+    out.push_back(reply);
+  }
+
+  // The commands this host runs. Every name is checked before it touches
+  // the file system; anything else is a command the host does not know.
+  void command(std::string_view message, std::size_t at, bool withText) {
+    at += 4;  // the options word
+    const std::string text = trim(readText(message, at));
+    if (withText) readText(message, at);
+    const std::string spec = upper(text);
+    const std::string verb = spec.substr(0, spec.find(' '));
+    std::vector<std::string> messages;
+    std::uint16_t code = kOk;
+    auto fail = [&](const std::string& line) {
+      messages.push_back(line);
+      code = kCommandFailed;
+    };
+    auto argument = [&](const std::string& keyword) {
+      std::string value = keywordValue(spec, keyword);
+      if (value.empty()) {
+        // The first positional value.
+        const std::string rest = trim(spec.substr(verb.size()));
+        value = rest.substr(0, rest.find(' '));
+        if (value.find('(') != std::string::npos) value.clear();
+      }
+      return value;
+    };
+    if (verb == "CRTLIB") {
+      const std::string lib = argument("LIB");
+      if (!validName(lib)) fail("CPD0078 Value '" + lib + "' for parameter LIB not a valid name.");
+      else if (fs::exists(library.root() / lib)) fail("CPF2111 Library " + lib + " already exists.");
+      else {
+        fs::create_directories(library.root() / lib);
+        messages.push_back("CPC2102 Library " + lib + " created.");
+      }
+    } else if (verb == "CRTSRCPF") {
+      const std::string file = argument("FILE");
+      std::optional<MemberName> name = parseMemberName(file);
+      if (!name || name->library.empty()) fail("CPD0078 Value '" + file + "' for parameter FILE not valid.");
+      else if (!fs::is_directory(library.root() / name->library))
+        fail("CPF2110 Library " + name->library + " not found.");
+      else if (fs::exists(library.root() / name->library / name->file))
+        fail("CPF5813 File " + name->file + " in library " + name->library + " already exists.");
+      else {
+        fs::create_directories(library.root() / name->library / name->file);
+        messages.push_back("CPC7301 File " + name->file + " created in library " + name->library + ".");
+      }
+    } else if (verb == "ADDLIBLE" || verb == "CHGCURLIB") {
+      const std::string lib = argument(verb == "ADDLIBLE" ? "LIB" : "CURLIB");
+      if (!validName(lib) || !fs::is_directory(library.root() / lib))
+        fail("CPF2110 Library " + lib + " not found.");
+      else if (verb == "ADDLIBLE")
+        messages.push_back("CPC2196 Library " + lib + " added to library list.");
+    } else if (verb == "DLTSPLF") {
+    } else {
+      fail("CPD0030 Command " + verb + " in library *LIBL not found.");
+    }
+    std::string reply = replyHeader(code);
+    if (withText) {
+      put32(reply, 0);
+      reply += '\0';
+    }
+    reply += hostText(text);
+    out.push_back(reply);
+    for (const std::string& m : messages) out.push_back(hostText(m));
+    if (!viaDaemon) out.push_back(std::string());
+  }
+
   void request(std::string_view message) {
     const std::uint16_t group = u16(message, 0), function = u16(message, 2);
+    if (group == 2 && (function == 2 || function == 3)) return command(message, 4, function == 3);
+    if (group == 128) {
+      switch (function) {
+        case 1: return fieldQuery(message, 4);
+        case 2: return editWord(message, 4);
+        case 4: return checkObject(message, 4);
+        case 7: return checkCcsid(message, 4);
+        default: break;
+      }
+    }
+    if (group == 2 && function == 5) return messageText(message, 4);
     if (group == 1) {
       switch (function) {
         case 1: return readMember(message, 4);
@@ -642,8 +976,9 @@ HostSession::HostSession(HostLibrary& library, std::string user)
 
 HostSession::~HostSession() = default;
 
-void HostSession::take(std::string_view unit, std::string_view /*program*/) {
+void HostSession::take(std::string_view unit, std::string_view program) {
   if (unit.empty()) return;
+  state_->viaDaemon = !program.empty();
   try {
     if (state_->putOpen)
       state_->putRecord(unit);

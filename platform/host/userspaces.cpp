@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t kReceiverSize = 24;
 constexpr std::size_t kErrorCodeSize = 116;
 constexpr std::size_t kExceptionId = 8;
+constexpr std::uint32_t kSizeAttribute = 1;
 
 std::filesystem::path spacePath(const std::string& user, const std::string& name) {
   const std::filesystem::path folder =
@@ -96,6 +97,24 @@ bool callUserSpaceApi(const std::string& program, const std::string& user, int c
     std::string& receiver = parameters[3];
     const std::size_t n = std::min<std::size_t>(length, receiver.size());
     receiver.replace(0, n, space->substr(start - 1, n));
+    return true;
+  }
+  if (program == "QUSCUSAT") {
+    if (parameters.size() < 2 || parameters[0].size() < 10 || parameters[1].size() < 20) return true;
+    std::string noError;
+    std::string& errorCode = parameters.size() >= 4 ? parameters[3] : noError;
+    const std::string name = spaceOf(parameters[1], ccsid);
+    std::optional<std::string> space = readUserSpace(user, name);
+    if (!space) {
+      raise(errorCode, "CPF9801", ccsid);
+      return true;
+    }
+    if (parameters.size() >= 3 && parameters[2].size() >= 16 && number(parameters[2], 0, 4) >= 1 &&
+        number(parameters[2], 4, 4) == kSizeAttribute) {
+      space->resize(number(parameters[2], 12, 4), '\0');
+      writeUserSpace(user, name, *space);
+    }
+    parameters[0].replace(0, 10, hostField("QTEMP", ccsid));
     return true;
   }
   return false;

@@ -17,8 +17,10 @@ std::optional<std::string> readUserSpace(const std::string& user, const std::str
 
 // The host APIs on user spaces, as a remote program call gives them:
 // "QUSRUSAT" (attributes: receiver, its length, format, qualified name,
-// error code) and "QUSRTVUS" (qualified name, start from 1, length, receiver,
-// error code). The parameters are the call's data in host form; outputs are
+// error code), "QUSRTVUS" (qualified name, start from 1, length, receiver,
+// error code) and "QUSCUSAT" (returned library, qualified name, attributes:
+// four words, a count, a key, a length and a value of which the key 1 sets the
+// space's size, error code). The parameters are the call's data in host form; outputs are
 // written into them. False for any other program.
 bool callUserSpaceApi(const std::string& program, const std::string& user, int ccsid,
                       std::vector<std::string>& parameters);

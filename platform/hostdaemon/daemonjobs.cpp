@@ -5,6 +5,7 @@
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/recordlink/link/signonclient.h"
 
+#include "platform/host/hostapis.h"
 #include "platform/host/hostprograms.h"
 #include "platform/host/userspaces.h"
 #include "platform/win/sync.h"
@@ -58,6 +59,8 @@ std::string trimmed(std::string text) {
 
 }  // namespace
 
+Daemon::Job::~Job() { NylFreeNamedSharedMem(libraryCache); }
+
 Daemon::Daemon() = default;
 Daemon::~Daemon() = default;
 
@@ -83,9 +86,22 @@ Daemon::Job* Daemon::jobFor(const std::string& server) {
     jobs_.erase(server);
     return nullptr;
   }
+  jobs_.erase(server);
   Job& job = jobs_[server];
   job.user = user;
   job.host = std::make_unique<hostsim::HostJob>(hostsim::defaultHostRoot(), user, kHostCcsid);
+  // The location's current-library cache, for the tools that ask without
+  // going to the host. A location already cached (another server of the same
+  // host) keeps its block.
+  const std::string cacheName = kSharedPrefix + host;
+  if (void* existing = NylGetNamedSharedMem(cacheName.c_str())) {
+    NylFreeNamedSharedMem(existing);
+  } else if (auto* cache = static_cast<char*>(NylAllocNamedSharedMem(cacheName.c_str(), kCacheSize))) {
+    std::memset(cache, 0, kCacheSize);
+    std::strncpy(cache, server.c_str(), kServerNameSize - 1);
+    std::strncpy(cache + kCacheLibraryAt, hostsim::jobCurrentLibrary(hostsim::defaultHostRoot(), user).c_str(), 10);
+    job.libraryCache = cache;
+  }
   setXcbWord(record->xcb, xcb::kHostCcsid, kHostCcsid);
   setXcbWord(record->xcb, xcb::kStatus, 0);
   return &job;
@@ -115,7 +131,8 @@ void Daemon::disconnect(uint32_t thread) {
 void Daemon::currentLibrary(uint32_t thread) {
   const std::string server = threadBlockText(thread, kServerNameSize);
   const auto job = jobs_.find(server);
-  const std::string library = job == jobs_.end() ? std::string() : job->second.currentLibrary;
+  const std::string library =
+      job == jobs_.end() ? std::string() : hostsim::jobCurrentLibrary(hostsim::defaultHostRoot(), job->second.user);
   const std::string name = kSharedPrefix + server;
   if (void* answer = NylGetNamedSharedMem(name.c_str())) {
     std::strncpy(static_cast<char*>(answer), library.c_str(), 10);

@@ -35,11 +35,21 @@ public:
   // 15016: the job's current library into "/SHAREMEM/" + server.
   void currentLibrary(uint32_t thread);
 
+  // The current-library cache of a connected server's remote location,
+  // "/SHAREMEM/" + location: the server name, then from byte 11 the job's
+  // current library as it stood at the connection. Kept while the job lives.
+  static constexpr std::size_t kCacheLibraryAt = 11;
+  static constexpr std::size_t kCacheSize = kCacheLibraryAt + 11;
+
 private:
   struct Job {
+    Job() = default;
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+    ~Job();
     std::unique_ptr<hostsim::HostJob> host;
     std::string user;
-    std::string currentLibrary;
+    void* libraryCache = nullptr;  // named memory of the current-library cache
   };
   struct Upload {
     std::string bytes;       // the blocks as they came

@@ -2,7 +2,9 @@
 // a conversation to the transport server, which registers the server and
 // carries this process's requests to the host programs over its file system.
 #include "comm/hostquery/hostquery.h"
+#include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
+#include "forms/formextract/formextract.h"
 #include "platform/cpic/standin.h"
 #include "platform/host/hostprograms.h"
 #include "platform/host/hostsim.h"
@@ -13,6 +15,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -393,6 +396,353 @@ TEST_F(ChannelPathTest, QueueEntriesTakeTurnsInTheOrderTheyWereSet) {
   for (void* e : entries) ASSERT_EQ(QreBlockClear(e), 0);
   void* none = nullptr;
   EXPECT_EQ(QreBlockSet("NOSUCH", 0, &none), QRERC_UNKNOWN_SERVER);
+}
+
+// A physical file whose DDS source lives on the host: the field query and
+// the designer's host extraction read its fields from there.
+const char* const kOrderSource =
+    "     A          R ORDREC                    TEXT('Orders')\n"
+    "     A            ORDNO          7S 0       TEXT('Order number')\n"
+    "     A            AMOUNT        11  2       EDTCDE(J)\n"
+    "     A            NOTE          40          COLHDG('Note')\n";
+const char* const kMessages = "ORD0001\t10\tOrder number not valid.\tType a number.\n";
+
+void putOrderFiles(hostsim::HostLibrary& library, const fs::path& root) {
+  library.putMemberText("ORDLIB", "QDDSSRC", "ORDERS", "PF", kOrderSource);
+  std::ofstream(root / "ORDLIB" / "ORDMSG.MSGF") << kMessages;
+}
+
+std::string key(const char* lib, const char* file, const char* record, const char* field) {
+  std::string k(kFieldKeySize, '\0');
+  std::strcpy(&k[kFieldKeyLibrary], lib);
+  std::strcpy(&k[kFieldKeyFile], file);
+  std::strcpy(&k[kFieldKeyRecord], record);
+  std::strcpy(&k[kFieldKeyField], field);
+  k[kFieldKeyOption] = ' ';
+  return k;
+}
+
+TEST_F(ChannelPathTest, AFieldQueryGivesTheFieldsDescriptionInWorkstationForm) {
+  putOrderFiles(*library_, work_->path() / "hostfs");
+  unsigned char result[kFieldResultSize] = {};
+  const std::string found = key("*LIBL", "ORDERS", "", "AMOUNT");
+  QueryRequest query{found.data(), result};
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpen(kServer, kQreFieldQuery, 0, &query, &handle), 0);
+  uint16_t length = 0;
+  char buffer[256];
+  EXPECT_EQ(QreRead(handle, buffer, sizeof buffer, &length), QRERC_EOF);
+  EXPECT_EQ(QreClose(handle), 0);
+  namespace f = fieldresult;
+  uint16_t digits = 0, decimals = 0;
+  std::memcpy(&digits, result + f::kLength, 2);
+  std::memcpy(&decimals, result + f::kDecimals, 2);
+  EXPECT_EQ(digits, 11);
+  EXPECT_EQ(decimals, 2);
+  EXPECT_EQ(result[f::kDataType], 'P');
+  EXPECT_EQ(result[f::kEditCode], 'J');
+  EXPECT_STREQ(reinterpret_cast<char*>(result + f::kLibrary), "ORDLIB");
+  EXPECT_STREQ(reinterpret_cast<char*>(result + f::kRecord), "ORDREC");
+
+  const std::string missing = key("ORDLIB", "ORDERS", "", "NOSUCH");
+  QueryRequest none{missing.data(), result};
+  EXPECT_EQ(QreOpen(kServer, kQreFieldQuery, 0, &none, &handle), QRERC_FIELD_NF);
+  EXPECT_EQ(QreClose(handle), 0);
+  EXPECT_EQ(QreOpen("LOCAL", kQreFieldQuery, 0, &query, &handle), QRERC_NOT_SUPPORTED);
+  EXPECT_EQ(QreClose(handle), 0);
+}
+
+TEST_F(ChannelPathTest, MessageTextsCcsidChecksAndJobEditValuesComeFromTheHost) {
+  putOrderFiles(*library_, work_->path() / "hostfs");
+  char text[256];
+  ASSERT_EQ(QreMsgText(kServer, "ORD0001 ORDLIB/ORDMSG", 0xF0000000, text, sizeof text), 0);
+  EXPECT_STREQ(text, "ORD0001\n 10\nOrder number not valid.\nType a number.");
+  ASSERT_EQ(QreMsgText(kServer, "ORD0001 ORDMSG", 0x40000000, text, sizeof text), 0);
+  EXPECT_STREQ(text, "Order number not valid.");
+  EXPECT_EQ(QreMsgText(kServer, "ORD0002 ORDLIB/ORDMSG", 0x40000000, text, sizeof text), QRERC_MSG_NF);
+  char small[12];
+  EXPECT_EQ(QreMsgText(kServer, "ORD0001 ORDMSG", 0x40000000, small, sizeof small), QRERC_TRUNCATED);
+  EXPECT_STREQ(small, "Order numbe") << "cut to the buffer, never past it";
+
+  EXPECT_EQ(QreCheckCCSID(kServer, 37, 0), 0);
+  EXPECT_EQ(QreCheckCCSID(kServer, 4711, 0), QRERC_CCSID_NF);
+
+  EDIN in{};
+  in.function = '3';
+  EDOUT out{};
+  ASSERT_EQ(QreEditWord(kServer, &in, &out, 0), 0);
+  EXPECT_EQ(out.length, 0) << "no user-defined edit descriptions on this host";
+  EXPECT_EQ(std::string(out.text + editanswer::kDateFormat, 3), "MDY");
+  EXPECT_EQ(std::string(out.text + editanswer::kUser, 10), "QUSER     ");
+}
+
+// The designer's extraction with the file's host alias naming this server.
+struct DesignFile {
+  explicit DesignFile(const char* server) {
+    std::strncpy(file.hostInfo.alias, server, sizeof file.hostInfo.alias - 1);
+    file.fileKind[1] = FK1_DISPLAY;
+  }
+  ND_Field referencing(const char* library, const char* name) {
+    ref = ND_Ref{};
+    ref.nodeType = NT_REF;
+    std::strcpy(ref.refLibrary, library);
+    std::strcpy(ref.refFileName, "ORDERS");
+    std::strcpy(ref.refFieldName, name);
+    ND_Field field{};
+    field.nodeType = NT_FIELD;
+    std::strcpy(field.fieldName, name);
+    field.lenMark[0] = field.lenMark[1] = ' ';
+    field.decMark[0] = field.decMark[1] = ' ';
+    field.fieldShiftChar = ' ';
+    field.fieldRef = &ref;
+    return field;
+  }
+  ND_File file{};
+  ND_Ref ref{};
+};
+
+TEST_F(ChannelPathTest, TheDesignersHostQuestionsAreAnsweredThroughTheRequestLayer) {
+  putOrderFiles(*library_, work_->path() / "hostfs");
+  DesignFile design(kServer);
+  ND_Field amount = design.referencing("", "AMOUNT");
+  ASSERT_EQ(ExtRef(&design.file, nullptr, &amount, 0), EXTRC_OK);
+  EXPECT_EQ(amount.length, 11);
+  EXPECT_EQ(amount.decimals, 2);
+  EXPECT_EQ(amount.fieldShiftChar, 'P');
+  EXPECT_STREQ(design.ref.refLibrary, "ORDLIB") << "the library the library list found";
+  EXPECT_EQ(design.ref.refLibMark, 0x01);
+  EXPECT_STREQ(design.ref.refRecordName, "ORDREC");
+
+  ND_Field missing = design.referencing("ORDLIB", "NOSUCH");
+  EXPECT_EQ(ExtRef(&design.file, nullptr, &missing, 0), EXTRC_FIELD_NOT_FOUND);
+  ND_Field noLibrary = design.referencing("NOLIB", "ORDNO");
+  EXPECT_EQ(ExtRef(&design.file, nullptr, &noLibrary, 0), 7) << "library not found";
+
+  EXPECT_EQ(VfyCCSID(&design.file, 273), EXTRC_OK);
+  EXPECT_EQ(VfyCCSID(&design.file, 4711), EXTRC_CCSID_NOT_VALID);
+
+  char text[16];
+  EXPECT_EQ(ExtMsgCon(&design.file, text, 15, "ORD0001", "ORDLIB/ORDMSG"), 25) << "longer than the constant";
+  EXPECT_STREQ(text, "Order number no");
+  char wide[31];
+  EXPECT_EQ(ExtMsgCon(&design.file, wide, 30, "ORD0001", "ORDLIB/ORDMSG"), EXTRC_OK);
+  EXPECT_STREQ(wide, "Order number not valid.       ");
+  EXPECT_EQ(ExtMsgCon(&design.file, wide, 5, "ORD0009", "ORDLIB/ORDMSG"), 24);
+  EXPECT_STREQ(wide, "MMMMM");
+
+  ASSERT_EQ(ExtEdit(&design.file, nullptr, EXTEDIT_JOB_ATTRIBUTES, ' ', ' ', nullptr), EXTRC_OK);
+  EXPECT_EQ(design.file.jobAttrs, 1);
+  short length = 0;
+  EXPECT_EQ(ExtEdit(&design.file, &amount, EXTEDIT_EDIT_CODE, '5', ' ', &length), 20)
+      << "the host defines no edit description 5";
+  EXPECT_EQ(ExtEdit(&design.file, &amount, EXTEDIT_EDIT_CODE, 'J', '$', &length), EXTRC_OK);
+  EXPECT_GT(length, 11);
+
+  // A design whose host is not active answers "no host", whatever it asks.
+  DesignFile elsewhere("NOSUCH");
+  ND_Field other = elsewhere.referencing("", "AMOUNT");
+  EXPECT_EQ(ExtRef(&elsewhere.file, nullptr, &other, 0), EXTRC_NO_HOST);
+  EXPECT_EQ(VfyCCSID(&elsewhere.file, 37), EXTRC_NO_HOST);
+}
+
+// The editor stand-in: records each start and copies the log it is shown.
+void installEditor(const fs::path& bin, const fs::path& capture) {
+  std::ofstream(bin / "merrowedit") << "#!/bin/sh\n"
+                                       "echo \"$4|$5|$6\" >> '" << (capture / "starts").string() << "'\n"
+                                       "if [ -f \"$6\" ]; then cat \"$6\" >> '" << (capture / "logs").string() << "'; fi\n";
+  fs::permissions(bin / "merrowedit", fs::perms::owner_all);
+}
+
+// Waits (bounded) until the file holds `lines` lines.
+std::string waitForLines(const fs::path& file, int lines) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    if (std::count(text.begin(), text.end(), '\n') >= lines) break;
+    std::this_thread::sleep_for(25ms);
+  }
+  return text;
+}
+
+TEST_F(ChannelPathTest, AHostCommandRunsToItsEndWithItsMessagesInTheCommandWindow) {
+  const fs::path capture = work_->path() / "editor";
+  fs::create_directories(capture);
+  installEditor(work_->path() / "bin", capture);
+
+  int logged = -1;
+  ASSERT_EQ(QreExecute(kServer, "crtlib lib(newlib) text('Mixed Case')", nullptr, 0, nullptr, nullptr, &logged), 0);
+  EXPECT_EQ(logged, 1);
+  EXPECT_TRUE(fs::is_directory(work_->path() / "hostfs" / "NEWLIB"));
+  const std::string starts = waitForLines(capture / "starts", 2);
+  EXPECT_NE(starts.find(std::string(kServer) + "|crtlib lib(newlib) text('Mixed Case')| "), std::string::npos)
+      << starts;
+  EXPECT_NE(starts.find(std::string(kServer) + "| |"), std::string::npos) << "the log is shown too: " << starts;
+  EXPECT_EQ(waitForLines(capture / "logs", 3),
+            "CRTLIB LIB(NEWLIB) TEXT('Mixed Case')\nCPC2102 Library NEWLIB created.\n\n");
+
+  // A command the host refuses: 576, its message logged all the same.
+  EXPECT_EQ(QreExecute(kServer, "CRTLIB NEWLIB", nullptr, 0x80, nullptr, nullptr, &logged), QRERC_CMD_ERR);
+  EXPECT_EQ(logged, 1);
+  EXPECT_EQ(QreExecute(kServer, "NOSUCHCMD", nullptr, 0x2000, nullptr, nullptr, &logged), QRERC_CMD_ERR);
+  EXPECT_EQ(logged, 0) << "0x2000 writes nothing";
+  // With an extra text the host's value and byte come back.
+  char extra[64] = "job";
+  uint32_t value = 7, byte = 7;
+  EXPECT_EQ(QreExecute(kServer, "DLTSPLF FILE(QSYSPRT)", extra, 0x2000, &value, &byte, &logged), 0);
+  EXPECT_EQ(value, 0u);
+  EXPECT_EQ(byte, 0u);
+  EXPECT_EQ(QreExecute("NOSUCH", "DLTSPLF FILE(QSYSPRT)", nullptr, 0x2000, nullptr, nullptr, &logged),
+            QRERC_COMM_ERR);
+}
+
+TEST(CommandText, UpperCasedOutsideQuotesOnly) {
+  struct Case {
+    const char* text;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {"crtlib lib(x) text('Mixed Case')", "CRTLIB LIB(X) TEXT('Mixed Case')"},
+      {"sndmsg msg(\"It's fine\") tousr(qsysopr)", "SNDMSG MSG(\"It's fine\") TOUSR(QSYSOPR)"},
+      {"chgvar 'a\"b' c", "CHGVAR 'a\"b' C"},
+      {"open 'never closed", "OPEN 'never closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string text = c.text;
+    upperOutsideQuotes(text.data());
+    EXPECT_EQ(text, c.sent);
+  }
+}
+
+TEST_F(ChannelPathTest, AnObjectCheckFindsTheObjectAndTheLibraryItIsIn) {
+  putOrderFiles(*library_, work_->path() / "hostfs");
+  struct Case {
+    const char* name;
+    uint16_t flags;
+    int16_t code;
+    const char* library;
+  };
+  const Case cases[] = {
+      {"*LIBL/QDDSSRC(ORDERS)", 3, 0, "ORDLIB"},
+      {"ORDLIB/QDDSSRC(NOSUCH)", 3, QRERC_MBR_NF, ""},
+      {"ORDLIB/QDDSSRC", 2, 0, "ORDLIB"},
+      {"ORDLIB/NOFILE", 2, QRERC_OBJ_NF, ""},
+      {"NOLIB/QDDSSRC", 2, QRERC_LIB_NF, ""},
+      {"QSYS/DSPPTF OBJTYPE(*CMD)", 0x0302, 0, "QSYS"},
+      {"ORDLIB OBJTYPE(*LIB)", 2, 0, "ORDLIB"},
+      {"ORDLIB/ORDMSG OBJTYPE(*MSGF)", 2, 0, "ORDLIB"},
+      // Checked here, never sent: no member part, or parentheses before the slash.
+      {"ORDLIB/QDDSSRC", 3, QRERC_MBR_NF, ""},
+      {"LIB(X)/QDDSSRC(ORDERS)", 3, QRERC_MBR_NF, ""},
+      {"ORDLIB/QDDSSRC(1BAD)", 3, QRERC_MBR_NF, ""},
+      {"\"A(B)\"/QDDSSRC(ORDERS)", 3, QRERC_BAD_DATA, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHKIN in{1, 1, c.flags, 1};
+    CHKOUT out{};
+    EXPECT_EQ(QreCheckObject(kServer, c.name, &in, &out, 0), c.code);
+    EXPECT_STREQ(out.names[0], c.library);
+  }
+}
+
+// Reads a list to its end.
+std::vector<std::string> listAll(void* handle) {
+  std::vector<std::string> entries;
+  char buffer[256];
+  for (int i = 0; i < 100; ++i) {
+    uint16_t length = 0;
+    if (QreRead(handle, buffer, sizeof buffer, &length) != 0) break;
+    entries.emplace_back(buffer, length);
+  }
+  return entries;
+}
+
+std::vector<std::string> openList(const char* text, uint32_t flags, int16_t* rc) {
+  std::string list = text;
+  void* handle = nullptr;
+  *rc = QreOpenList(kServer, list.data(), flags, &handle);
+  std::vector<std::string> entries = *rc == 0 ? listAll(handle) : std::vector<std::string>{};
+  QreClose(handle);
+  return entries;
+}
+
+TEST_F(ChannelPathTest, TheCacheServesAListItHoldsUntilARefreshAsksTheHostAgain) {
+  const fs::path dir = work_->path() / "cache";
+  fs::create_directories(dir);
+  // Entries of another process and another server, a line that is no entry,
+  // and an entry file another process holds without it being listed here.
+  std::ofstream(dir / "ZOLCACHE.") << "V3R6M0\n"
+                                      "009 02 013OTHER/SOMEKEY\n"
+                                      "not an entry line\n"
+                                      "00Z 01 018OTHER/MSG0001 MSGF\n"
+                                      "00A 12 001X\n";
+  std::ofstream(dir / "ZOLCACHE.010") << "held";
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
+
+  library_->putMemberText("CACHLIB", "QDDSSRC", "FIRST", "DSPF", "x");
+  const char* text = "LIB(CACHLIB) FILE(QDDSSRC) MBR(*ALL)";
+  int16_t rc = 0;
+  const std::vector<std::string> first = openList(text, 0x08100010, &rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(first, std::vector<std::string>{"FIRST DSPF "});
+  const std::string control = slurp(dir / "ZOLCACHE.");
+  EXPECT_NE(control.find("011 02 "), std::string::npos) << "010 is held, 00Z was the highest: " << control;
+  EXPECT_NE(control.find(kServerName + "/08100010." + text), std::string::npos) << control;
+  EXPECT_NE(control.find("009 02 013OTHER/SOMEKEY\n"), std::string::npos) << "entries of others are kept";
+  EXPECT_EQ(control.find("not an entry line"), std::string::npos);
+  EXPECT_EQ(slurp(dir / "ZOLCACHE.010"), "held");
+
+  // A member the host gains does not show while the cache serves the list.
+  library_->putMemberText("CACHLIB", "QDDSSRC", "SECOND", "DSPF", "x");
+  EXPECT_EQ(openList(text, 0x08100010, &rc), first);
+  EXPECT_EQ(rc, 0);
+  // Another process saves meanwhile; the refresh keeps what it saved.
+  std::ofstream(dir / "ZOLCACHE.", std::ios::app) << "012 01 018OTHER/MSG0002 MSGF\n";
+  EXPECT_EQ(openList(text, 0x08100090, &rc), (std::vector<std::string>{"FIRST DSPF ", "SECOND DSPF "}));
+  EXPECT_NE(slurp(dir / "ZOLCACHE.").find("012 01 018OTHER/MSG0002 MSGF\n"), std::string::npos);
+  EXPECT_EQ(openList(text, 0x08100010, &rc), (std::vector<std::string>{"FIRST DSPF ", "SECOND DSPF "}));
+
+  // Another server never takes this server's answers.
+  char path[260];
+  uint16_t code = 0;
+  EXPECT_EQ(QreCacheExist("NOSUCH", kQreOpenList, 0x08100010, nullptr, text, 0, path, sizeof path, &code), 0);
+  EXPECT_EQ(code, QRERC_CACHE_NOTHERE);
+  EXPECT_EQ(QreCacheExist(kServer, kQreOpenList, 0x08100010, nullptr, text, 0, path, 4, &code), 0);
+  EXPECT_EQ(code, QRERC_BUFFER_SMALL);
+}
+
+TEST(CacheRecords, RecordsTravelWholeAndBadOnesAreNamed) {
+  testsupport::TempDir dir("hqcache");
+  const fs::path file = dir.path() / "records";
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  char first[] = "first entry", second[] = "2nd";
+  uint16_t n = sizeof first - 1;
+  EXPECT_EQ(cacheRecordIO(out, 1, first, &n), 0);
+  n = sizeof second - 1;
+  EXPECT_EQ(cacheRecordIO(out, 1, second, &n), 0);
+  std::fputc(9, out);  // half a length field
+  std::fclose(out);
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  char buffer[32];
+  n = 5;
+  EXPECT_EQ(cacheRecordIO(in, 0, buffer, &n), QRERC_BUFFER_SMALL) << "a record longer than the room";
+  std::rewind(in);
+  n = sizeof buffer;
+  ASSERT_EQ(cacheRecordIO(in, 0, buffer, &n), 0);
+  EXPECT_EQ(std::string(buffer, n), "first entry");
+  n = sizeof buffer;
+  ASSERT_EQ(cacheRecordIO(in, 0, buffer, &n), 0);
+  EXPECT_EQ(std::string(buffer, n), "2nd");
+  n = sizeof buffer;
+  EXPECT_EQ(cacheRecordIO(in, 0, buffer, &n), 0x1006);
+  n = sizeof buffer;
+  EXPECT_EQ(cacheRecordIO(in, 0, buffer, &n), QRERC_EOF);
+  std::fclose(in);
 }
 
 }  // namespace

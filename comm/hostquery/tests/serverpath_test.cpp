@@ -134,4 +134,79 @@ TEST_F(ServerPathTest, WholeMembersTravelBothWaysThroughTheDaemon) {
   EXPECT_EQ((*back)[2].text, "     A            F1            10A");
 }
 
+TEST_F(ServerPathTest, FieldQueriesMessageTextsAndCcsidChecksGoThroughTheDaemon) {
+  library_.putMemberText("ORDLIB", "QDDSSRC", "ORDERS", "PF",
+                         "     A          R ORDREC\n"
+                         "     A            ORDNO          7S 0       TEXT('Order number')\n");
+  std::ofstream(hostRoot_.path() / "ORDLIB" / "ORDMSG.MSGF") << "ORD0001\t10\tOrder number not valid.\n";
+  char key[kFieldKeySize] = {};
+  std::strcpy(key + kFieldKeyLibrary, "ORDLIB");
+  std::strcpy(key + kFieldKeyFile, "ORDERS");
+  std::strcpy(key + kFieldKeyField, "ORDNO");
+  key[kFieldKeyOption] = ' ';
+  unsigned char result[kFieldResultSize] = {};
+  QueryRequest query{key, result};
+  void* handle = nullptr;
+  ASSERT_EQ(NylOpen(kServer, kQreFieldQuery, 0, reinterpret_cast<const char*>(&query), &handle), 0);
+  EXPECT_EQ(NylClose(handle), 0);
+  uint16_t digits = 0;
+  std::memcpy(&digits, result + fieldresult::kLength, 2);
+  EXPECT_EQ(digits, 7);
+  EXPECT_EQ(result[fieldresult::kDataType], 'S');
+  EXPECT_STREQ(reinterpret_cast<char*>(result + fieldresult::kText), "Order number");
+
+  char text[132];
+  ASSERT_EQ(NylMsgText(kServer, "ORD0001 ORDLIB/ORDMSG", 0xC0000000, text, sizeof text), 0);
+  EXPECT_STREQ(text, " 10\nOrder number not valid.");
+  EXPECT_EQ(NylCheckCCSID(kServer, 37, 0), 0);
+  EXPECT_EQ(NylCheckCCSID(kServer, 4711, 0), QRERC_CCSID_NF);
+  CHKIN check{1, 1, 3, 1};
+  CHKOUT found{};
+  EXPECT_EQ(NylCheckObject(kServer, "*LIBL/QDDSSRC(ORDERS)", &check, &found, 0), 0);
+  EXPECT_STREQ(found.names[0], "ORDLIB");
+  EXPECT_EQ(NylCheckObject(kServer, "ORDLIB/QDDSSRC(NOSUCH)", &check, &found, 0), QRERC_MBR_NF);
+  EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0);
+}
+
+TEST_F(ServerPathTest, AHostCommandAndItsMessagesComeBackThroughTheDaemon) {
+  int logged = -1;
+  EXPECT_EQ(NylExecute(kServer, "crtlib lib(dmnlib)", nullptr, 0x80, nullptr, nullptr, &logged), 0);
+  EXPECT_EQ(logged, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(hostRoot_.path() / "DMNLIB"));
+  EXPECT_EQ(NylExecute(kServer, "CRTLIB DMNLIB", nullptr, 0x2000, nullptr, nullptr, &logged), QRERC_CMD_ERR);
+  EXPECT_EQ(logged, 0);
+  EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0);
+}
+
+TEST_F(ServerPathTest, AListTheCacheHoldsIsServedWhenTheDaemonIsGone) {
+  const std::filesystem::path cache = work_.path() / "cache";
+  std::filesystem::create_directories(cache);
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", cache.c_str());
+  auto list = [&](uint32_t flags, int16_t* rc) {
+    char text[] = "LIB(MYLIB) FILE(QDDSSRC) MBR(*ALL)";
+    void* handle = nullptr;
+    std::vector<std::string> entries;
+    *rc = NylOpenList(kServer, text, flags, &handle);
+    char buffer[256];
+    for (int i = 0; *rc == 0 && i < 20; ++i) {
+      uint16_t length = 0;
+      if (NylRead(handle, buffer, sizeof buffer, &length) != 0) break;
+      entries.emplace_back(buffer, length);
+    }
+    NylClose(handle);
+    return entries;
+  };
+  int16_t rc = 0;
+  ASSERT_EQ(list(0x08100010, &rc), std::vector<std::string>{"CUST DSPF "});
+  ASSERT_EQ(rc, 0);
+  // The connection and the daemon end; the cached list still answers, a
+  // refresh cannot.
+  TearDown();
+  EXPECT_EQ(list(0x08100010, &rc), std::vector<std::string>{"CUST DSPF "});
+  EXPECT_EQ(rc, 0);
+  ScopedEnv shortWait{"OSTRIN_DAEMON_WAIT", "2"};
+  list(0x08100090, &rc);
+  EXPECT_NE(rc, 0);
+}
+
 }  // namespace

@@ -4,11 +4,13 @@
 // sign-on, and a daemon that dies under a request.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -28,7 +30,10 @@
 #include "platform/host/hostapis.h"
 #include "platform/host/hostprograms.h"
 #include "platform/host/signonserver.h"
+#include "platform/host/userspaces.h"
+#include "platform/classlib/istring.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/library.h"
 #include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"
 
@@ -110,6 +115,38 @@ TEST(NamedMemory, BlockGoesWhenTheLastViewIsFreed) {
   EXPECT_EQ(NylGetNamedSharedMem("/SHAREMEM/12345"), nullptr);
 }
 
+// ---- the message library of the sign-on -------------------------------------------
+
+TEST(ResourceLibrary, ResetTakesTheModuleOutOfACommandLine) {
+  struct Case {
+    const char* given;
+    const char* taken;  // the text afterwards, and the library set ("": none set)
+  };
+  const Case cases[] = {
+      {"\"/opt/tools/linkmessages.DLL\" -x", "/opt/tools/linkmessages.DLL"},
+      {"/opt/tools/zolutlrc.exe /nologo", "/opt/tools/zolutlrc.exe"},
+      {"/opt/tools/readme.txt", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    IApplication::current().setUserResourceLibrary("before");
+    char name[64];
+    std::snprintf(name, sizeof name, "%s", c.given);
+    resetResourceLibrary(name);
+    const std::string library = IApplication::current().userResourceLibrary().fileName().str();
+    if (*c.taken) {
+      EXPECT_STREQ(name, c.taken);
+      EXPECT_EQ(library, c.taken);
+    } else {
+      EXPECT_STREQ(name, c.given) << "no module: nothing changes";
+      EXPECT_EQ(library, "before");
+    }
+  }
+  char same[] = "before";
+  resetResourceLibrary(same);
+  EXPECT_EQ(IApplication::current().userResourceLibrary().fileName().str(), "before");
+}
+
 // ---- the daemon path ---------------------------------------------------------------
 
 class DaemonPath : public ::testing::Test {
@@ -185,10 +222,39 @@ TEST_F(DaemonPath, DaemonStartsOnDemandAndConnectsOnce) {
   EXPECT_EQ(signonServer_.signons(), 1) << "one sign-on per connection, not per request";
 }
 
+TEST_F(DaemonPath, MissingDaemonProgramGivesTheSystemsCodeAtOnce) {
+  testsupport::TempDir empty("hqnodaemon");
+  const ScopedEnv home("OSTRIN_HOME", empty.path().string());
+  const ScopedEnv path("PATH", empty.path().string());
+  registerServer();
+  const auto start = Clock::now();
+  EXPECT_EQ(NylInit(kServer, 0), ENOENT);
+  EXPECT_EQ(NylInit(kServer, 513), ENOENT) << "only flags of exactly 512 skip the look";
+  EXPECT_EQ(NylInit(kServer, 0x10200), ENOENT);
+  EXPECT_EQ(NylInit(kServer, 512), 0);
+  QRECB cb = newBlock(4, "NYLOPEN");
+  EXPECT_EQ(VSendRequest(&cb, "x", 1, "*YES      "), QRERC_PROG_ERR) << "no daemon: nothing is sent";
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << "nobody waits for a daemon that never started";
+  EXPECT_FALSE(daemonPid());
+}
+
 TEST_F(DaemonPath, ConnectWithAWrongPasswordLeavesTheStatus) {
   registerServer("WRONG");
   EXPECT_EQ(NylConnectXCB(kServer), QRERC_CANCEL);
   EXPECT_EQ(xcbWord(record().xcb, xcb::kHostCcsid), 0u);
+  char buffer[268] = {};
+  EXPECT_EQ(NylUserIdPwd(kServer, buffer, sizeof buffer, 1), QRERC_CANCEL)
+      << "asked to connect, the call reports the refused sign-on";
+  EXPECT_EQ(NylUserIdPwd(kServer, buffer, sizeof buffer, 0), 0) << "without the prompt it only copies out";
+}
+
+TEST_F(DaemonPath, UserIdAndPasswordWithPromptConnectADaemonServer) {
+  registerServer();
+  char buffer[268] = {};
+  EXPECT_EQ(NylUserIdPwd(kServer, buffer, sizeof buffer, 1), 0);
+  EXPECT_EQ(xcbWord(record().xcb, xcb::kHostCcsid), 37u) << "the daemon connected the server";
+  EXPECT_STREQ(buffer, "QUSER");
+  EXPECT_STREQ(buffer + 11, "SECRET");
 }
 
 TEST_F(DaemonPath, PasswordFieldNeverHoldsTheClearText) {
@@ -332,6 +398,129 @@ TEST_F(DaemonPath, SignonLockIsExclusive) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "the wait for the lock is bounded";
 }
 
+// ---- the job's current library ---------------------------------------------------
+
+TEST_F(DaemonPath, SignonSetsTheCurrentLibraryAndGetCurLibKeepsItsCache) {
+  hostsim::HostLibrary library(hostRoot_.path());
+  library.putMemberText("MYLIB", "QRPGSRC", "A", "RPG", "x\n");
+  library.putMemberText("OTHERLIB", "QRPGSRC", "A", "RPG", "x\n");
+  registerServer();
+  // The store tells the user once that a connected server takes the change
+  // at its next connection.
+  struct Answered {
+    Answered() { setModalAnswer([](IFrameWindow& frame) { frame.dismiss(0); }); }
+    ~Answered() { setModalAnswer({}); }
+  } answered;
+  plat::Library store("linkconfig");
+  const auto setCurrentLibrary = store.proc<int (*)(const char*, const char*)>("ccSetCurrentLibrary");
+  ASSERT_NE(setCurrentLibrary, nullptr);
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  ASSERT_EQ(signon(kServer), 0) << "nothing configured: no command";
+  unsigned char marks[512] = {};
+  const auto mark = [&] {
+    marks[0] = 140;
+    HVNC_Run_Host_Cmd("localhost", "SNDMSG MSG(MARK) TOUSR(QSYSOPR)", marks);
+  };
+
+  // The job has no current library yet: the configured one is set, when it
+  // is one the host takes as a name.
+  struct Case {
+    const char* configured;
+    const char* command;  // "": none is sent
+  };
+  const Case cases[] = {
+      {"*USRPRF", ""},
+      {"MYLIB; DLTLIB X", ""},
+      {"MYLIB", "CHGCURLIB MYLIB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.configured);
+    ASSERT_EQ(setCurrentLibrary(kServer, c.configured), 0);
+    mark();
+    EXPECT_EQ(signon(kServer), 0);
+    EXPECT_EQ(commandServer_.lastCommand(), *c.command ? c.command : "SNDMSG MSG(MARK) TOUSR(QSYSOPR)");
+  }
+  EXPECT_EQ(hostsim::jobCurrentLibrary(hostRoot_.path(), "QUSER"), "MYLIB");
+
+  // Once the job has one, the daemon's answer wins over the configuration.
+  ASSERT_EQ(setCurrentLibrary(kServer, "OTHERLIB"), 0);
+  EXPECT_EQ(signon(kServer), 0);
+  EXPECT_EQ(commandServer_.lastCommand(), "CHGCURLIB MYLIB");
+
+  // The location's cache holds the library as it stood at the connection
+  // (none); a refresh asks the host and fills the cache.
+  QRECB cb = newBlock(0, "NYLOPEN");
+  char current[11] = "garbage";
+  EXPECT_EQ(GetCurLib(&cb, current, 0), 0);
+  EXPECT_STREQ(current, "");
+  EXPECT_EQ(GetCurLib(&cb, current, 1), 0);
+  EXPECT_STREQ(current, "MYLIB");
+  std::strcpy(current, "garbage");
+  EXPECT_EQ(GetCurLib(&cb, current, 0), 0);
+  EXPECT_STREQ(current, "MYLIB");
+
+  QRECB unknown = cb;
+  std::strcpy(unknown.serverName, "NOSUCH");
+  EXPECT_EQ(GetCurLib(&unknown, current, 0), QRERC_PROG_ERR);
+}
+
+// ---- user spaces and server kinds ------------------------------------------------
+
+TEST_F(DaemonPath, UserSpaceAttributesAreChangedAndReadOnTheHost) {
+  registerServer();
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  ASSERT_EQ(signon(kServer), 0);
+  hostsim::writeUserSpace("QUSER", "REPLY", std::string(40, 'x'));
+  const char* qualified = "REPLY     *CURLIB   ";
+  const auto errorCode = [] {
+    std::vector<unsigned char> e(116, 0);
+    e[0] = 116;  // bytes provided, workstation order
+    return e;
+  };
+
+  // Attributes: one attribute, the size (key 1), 4 bytes long, 100.
+  const uint32_t attributes[4] = {1, 1, 4, 100};
+  char spaceLibrary[10] = {};
+  std::vector<unsigned char> error = errorCode();
+  ASSERT_EQ(QUSCUSAT(kServer, spaceLibrary, qualified, attributes, error.data()), 0);
+  EXPECT_EQ(std::string(spaceLibrary, 10), "QTEMP     ");
+  EXPECT_EQ(littleWord(error.data() + 4), 0u) << "no exception";
+  ASSERT_TRUE(hostsim::readUserSpace("QUSER", "REPLY"));
+  EXPECT_EQ(hostsim::readUserSpace("QUSER", "REPLY")->size(), 100u);
+
+  unsigned char receiver[24] = {};
+  error = errorCode();
+  ASSERT_EQ(QUSRUSAT(kServer, receiver, sizeof receiver, "SPCA0100", qualified, error.data()), 0);
+  EXPECT_EQ(littleWord(receiver + 8), 100u) << "the size, native";
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(receiver) + 14, 10), "QTEMP     ");
+
+  error = errorCode();
+  ASSERT_EQ(QUSCUSAT(kServer, spaceLibrary, "NOSPACE   *CURLIB   ", attributes, error.data()), 0);
+  EXPECT_NE(littleWord(error.data() + 4), 0u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(error.data()) + 8, 7), "CPF9801");
+  EXPECT_EQ(QUSCUSAT("NOSUCH", spaceLibrary, qualified, attributes, error.data()), QRERC_PROG_ERR);
+}
+
+TEST_F(DaemonPath, WhichServerFindsTheNameInTheTcpList) {
+  const std::string table = sharedFilePath(kServerTableName);
+  std::ofstream(table) << "SYSA\nDEVSRV # the daemon's server\n";
+  struct Case {
+    const char* name;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"SYSA", "*TCP"}, {"SYSA/QGPL", "*TCP"}, {"DEVSRV", "*TCP"},
+      {"sysa", "*MERROW"},  // the comparison keeps the case
+      {"SYS", "*MERROW"},   {"", "*MERROW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(static_cast<const std::string&>(WhichServer(IString(c.name))), c.kind);
+  }
+  std::filesystem::remove(table);
+  EXPECT_EQ(static_cast<const std::string&>(WhichServer(IString("SYSA"))), "*MERROW");
+}
+
 // ---- the check of the workbench's host objects -----------------------------------
 
 TEST_F(DaemonPath, HostObjectCheckComparesTheFixWithTheRelease) {
@@ -403,6 +592,66 @@ TEST_F(DaemonPath, CcsidQueriesAskTheHostAndMapItsFeedback) {
   EXPECT_EQ(list[0], 697u) << "the list's entries in the workstation's order";
   EXPECT_EQ(list[1], 37u);
   EXPECT_EQ(NylGetESCSEPElements(kServer, 61234, 32, &count, &fourth, list, 0), QRERC_NO_ENTRY);
+}
+
+TEST_F(DaemonPath, CcsidAnswersAreKeptInTheLocalCache) {
+  testsupport::TempDir cache("hqccsidcache");
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", cache.path().c_str());
+  registerServer();
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  const auto hostCalls = [&] { return commandServer_.signons(); };  // each query that goes out signs on
+  uint32_t ccsid = 0;
+
+  struct Step {
+    const char* what;
+    uint32_t ccsidAsked;
+    uint32_t flags;
+    int16_t rc;
+    uint32_t ccsid;
+    bool host;
+  };
+  const Step steps[] = {
+      {"a new entry is filled from the host", 37, 0x10, QRERC_CACHE_NF_CREATED, 37, true},
+      {"then it answers alone", 37, 0x10, 0, 37, false},
+      {"a refresh asks the host again", 37, 0x90, 0, 37, true},
+      {"the host's feedback is kept", 61234, 0x10, QRERC_NO_ENTRY, 0, true},
+      {"and given again without the host", 61234, 0x10, QRERC_NO_ENTRY, 0, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int before = hostCalls();
+    ccsid = 0;
+    EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, step.ccsidAsked, 0, 0, &ccsid, step.flags), step.rc);
+    if (step.rc != QRERC_NO_ENTRY) EXPECT_EQ(ccsid, step.ccsid);
+    EXPECT_EQ(hostCalls() > before, step.host);
+  }
+
+  uint32_t count = 32, fourth = 0;
+  uint32_t list[32] = {};
+  EXPECT_EQ(NylGetESCSEPElements(kServer, 37, 32, &count, &fourth, list, 0x10), QRERC_CACHE_NF_CREATED);
+  count = 32;
+  std::memset(list, 0, sizeof list);
+  const int before = hostCalls();
+  EXPECT_EQ(NylGetESCSEPElements(kServer, 37, 32, &count, &fourth, list, 0x10), 0);
+  EXPECT_EQ(hostCalls(), before);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(fourth, 0x1100u);
+  EXPECT_EQ(list[0], 697u);
+  EXPECT_EQ(list[1], 37u);
+
+  // A damaged entry is reported, not believed.
+  for (const auto& entry : std::filesystem::directory_iterator(cache.path()))
+    if (entry.path().extension() != ".") std::ofstream(entry.path(), std::ios::binary) << std::string("\x03\x00abc", 5);
+  ccsid = 99;
+  EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, 37, 0, 0, &ccsid, 0x10), QRERC_CACHE_IOERROR);
+  EXPECT_EQ(ccsid, 0u) << "no half answer";
+  count = 32;
+  EXPECT_EQ(NylGetESCSEPElements(kServer, 37, 32, &count, &fourth, list, 0x10), QRERC_CACHE_IOERROR);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, 37, 0, 0, &ccsid, 0x90), 0) << "a refresh mends it";
+  EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, 37, 0, 0, &ccsid, 0x10), 0);
+  EXPECT_EQ(ccsid, 37u);
+  szLSFDir[0] = '\0';
 }
 
 // ---- the daemon dies ---------------------------------------------------------------

@@ -1,0 +1,172 @@
+// Running one host command to its end: QreExecute (channel path) and
+// NylExecute, with the command and its messages in the command window.
+#include "comm/hostquery/cmdwindow.h"
+#include "comm/hostquery/local.h"
+#include "comm/hostquery/request.h"
+#include "comm/hostquery/requestitems.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kWorkBufferSize = 12368;
+constexpr std::size_t kReplyTextMax = 12287;
+constexpr uint32_t kNoWindow = 0x80, kNoLog = 0x2000, kTwoTexts = 0x10000000;
+constexpr uint32_t kExecuteMark = 0x8000, kOptionsSent = 0xFFFFFF00;
+// Result records are read until the empty one; a host that never sends it
+// still ends the loop.
+constexpr int kRecordLimit = 100000;
+
+struct Reader {
+  const std::vector<unsigned char>& bytes;
+  std::size_t length;
+  std::size_t at;
+  // The host text at the read position, converted; false past the end.
+  bool text(std::string& out, const ServerXcb* connection, bool* cut = nullptr) {
+    if (at + 2 > length) return false;
+    std::size_t n = getU2BigEndian(bytes.data() + at);
+    if (at + 2 + n > length) return false;
+    const std::size_t taken = std::min(n, kReplyTextMax);
+    if (cut) *cut = taken < n;
+    out = fromHostText(std::string_view(reinterpret_cast<const char*>(bytes.data() + at + 2), taken), connection);
+    at += 2 + n;
+    return true;
+  }
+};
+
+int16_t execute(const char* server, const char* command, char* extraText, uint32_t flags,
+                uint32_t* replyValue, uint32_t* replyByte, int* logged, bool serverPath) {
+  CmdWindowServer window(server, command);
+  if (logged) *logged = 0;
+  if (hq::isLocalServer(server)) return hq::runLocalCommand(command);
+  if (!command) return QRERC_PARM_MISSING;
+  std::string sent = command;
+  upperOutsideQuotes(sent.data());
+  if (extraText) upperOutsideQuotes(extraText);
+  const bool logging = !(flags & kNoLog);
+  auto logLine = [&](const std::string& line) {
+    if (!logging) return;
+    window.logCmdWindow(line.c_str(), 0, 0);
+    if (logged) *logged = 1;
+  };
+  auto failed = [&](int16_t rc, int16_t shown, const std::string& first) {
+    if (logging) {
+      logLine(first);
+      char text[256] = {};
+      QreRcText(shown, text, sizeof text);
+      logLine(std::strlen(text) > 2 ? text + 2 : "");
+      if (!(flags & kNoWindow)) window.showCmdWindow();
+    }
+    return rc;
+  };
+
+  hq::OneShotRequest call(server, "NYLEXECUTE", flags, serverPath);
+  if (call.prepared()) {
+    // The server path says nothing of a failed connection.
+    if (serverPath) return QRERC_COMM_ERR;
+    return failed(QRERC_COMM_ERR, QRERC_COMM_ERR, sent);
+  }
+  const ServerXcb* connection = hq::connectionOf(&call->cb);
+  const std::string commandText = toHostText(sent, connection);
+  const std::string extra = extraText ? toHostText(extraText, connection) : std::string();
+  const std::size_t length = 4 + 4 + 2 + commandText.size() + (extraText ? 2 + extra.size() : 0);
+  if (length > kWorkBufferSize) return QRERC_BUFFER_SMALL;
+
+  std::vector<unsigned char> buffer(kWorkBufferSize);
+  unsigned char* p = buffer.data();
+  p += QrePutU2Pair(p, hqwire::kGroupCommands, extraText ? hqwire::kExecuteWithText : hqwire::kExecute);
+  putU4BigEndian((flags | kExecuteMark) & kOptionsSent, p);
+  p += 4;
+  p += QrePutHostText(sent.c_str(), p, 0, connection);
+  if (extraText) p += QrePutHostText(extraText, p, 0, connection);
+  int16_t rc = hq::sendMessage(*call, buffer.data(), int(p - buffer.data()), true);
+  if (rc == 0) rc = hq::readReply(*call, buffer.data(), kWorkBufferSize);
+
+  if (rc != 0 && rc != QRERC_CMD_ERR) {
+    // A lost channel to a Cendrix host reads as a busy host to the user.
+    int16_t shown = rc;
+    char type[16] = {};
+    if (!serverPath && rc == QRERC_COMM_ERR && QreHostType(server, type) == 0 && std::strstr(type, "400"))
+      shown = QRERC_BUSY;
+    std::string first = sent;
+    if (extraText) {
+      Reader reply{buffer, kWorkBufferSize, hqwire::kReplyBody};
+      std::string text;
+      if (reply.text(text, connection) && !text.empty()) first = text;
+    }
+    return failed(rc, shown, first);
+  }
+
+  Reader reply{buffer, kWorkBufferSize, hqwire::kReplyBody};
+  if (extraText) {
+    if (replyValue) *replyValue = getU4BigEndian(buffer.data() + hqwire::kReplyBody);
+    if (replyByte) *replyByte = buffer[hqwire::kReplyBody + 4];
+    reply.at += 5;
+  }
+  std::string echo;
+  bool cut = false;
+  reply.text(echo, connection, &cut);
+  if (cut) rc = QRERC_TRUNCATED;
+  if (echo.empty()) {
+    echo = sent;
+  } else if (extraText) {
+    // What follows the first NUL answers the extra text.
+    if (const std::size_t nul = echo.find('\0'); nul != std::string::npos) {
+      std::strcpy(extraText, echo.c_str() + nul + 1);
+      echo.resize(nul);
+    }
+  }
+  logLine(echo);
+
+  int16_t readRc = 0;
+  bool ended = false;
+  for (int i = 0; i < kRecordLimit; ++i) {
+    int n = 0;
+    readRc = hq::readUnit(*call, buffer.data(), kWorkBufferSize, &n, nullptr);
+    if (readRc != 0) break;
+    if (n == 0) {
+      ended = true;
+      break;
+    }
+    Reader record{buffer, std::size_t(n), 0};
+    std::string line, second;
+    record.text(line, connection);
+    if ((flags & kTwoTexts) && record.text(second, connection)) line += " " + second;
+    logLine(line);
+  }
+  if (logging && !(flags & kNoWindow)) window.showCmdWindow();
+  if (!ended) return readRc ? readRc : int16_t{QRERC_PROG_ERR};
+  return rc;
+}
+
+}  // namespace
+
+extern "C" void upperOutsideQuotes(char* text) {
+  if (!text) return;
+  char quote = 0;
+  for (char* c = text; *c; ++c) {
+    if (quote) {
+      if (*c == quote) quote = 0;
+    } else if (*c == '\'' || *c == '"') {
+      quote = *c;
+    } else {
+      *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    }
+  }
+}
+
+extern "C" int16_t QreExecute(const char* server, const char* command, char* extraText, uint32_t flags,
+                              uint32_t* replyValue, uint32_t* replyByte, int* logged) {
+  return execute(server, command, extraText, flags, replyValue, replyByte, logged, false);
+}
+
+extern "C" int16_t NylExecute(const char* server, const char* command, char* extraText, uint32_t flags,
+                              uint32_t* replyValue, uint32_t* replyByte, int* logged) {
+  if (!hq::isLocalServer(server) && !IsNylServer(server))
+    return QreExecute(server, command, extraText, flags, replyValue, replyByte, logged);
+  return execute(server, command, extraText, flags, replyValue, replyByte, logged, true);
+}

@@ -1,0 +1,331 @@
+// The host extraction over the host request layer.
+#include "forms/formextract/hostextract.h"
+
+#include "comm/hostquery/hostquery.h"
+#include "comm/linkpipe/ipcglobal.h"
+#include "platform/win/library.h"
+#include "forms/formworkspace/formworkspace.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Options of the requests: do not wait for a busy server.
+constexpr uint32_t kRequestOptions = 0x41;
+constexpr uint32_t kFirstLevelText = 0x40000000;
+constexpr std::size_t kMessageAnswerSize = 132;
+
+// The server of the file, empty when it has none.
+std::string aliasOf(const ND_File* file) {
+  if (!file) return {};
+  return std::string(file->hostInfo.alias, strnlen(file->hostInfo.alias, sizeof file->hostInfo.alias));
+}
+
+// The host request layer and the connection store, loaded by name on the
+// first question for a host: a run that asks none loads neither (nor the
+// window libraries they bring along).
+struct RequestLayer {
+  plat::Library hostquery{"hostquery"};
+  plat::Library dialogs{"linkdialogs"};
+  ActiveServerRecord* (*active)(const char*) = dialogs.proc<ActiveServerRecord* (*)(const char*)>("SMSDLGactive");
+  decltype(&QreOpen) qreOpen = hostquery.proc<decltype(&QreOpen)>("QreOpen");
+  decltype(&NylOpen) nylOpen = hostquery.proc<decltype(&NylOpen)>("NylOpen");
+  decltype(&QreClose) qreClose = hostquery.proc<decltype(&QreClose)>("QreClose");
+  decltype(&NylClose) nylClose = hostquery.proc<decltype(&NylClose)>("NylClose");
+  decltype(&QreMsgText) qreMsgText = hostquery.proc<decltype(&QreMsgText)>("QreMsgText");
+  decltype(&NylMsgText) nylMsgText = hostquery.proc<decltype(&NylMsgText)>("NylMsgText");
+  decltype(&QreCheckCCSID) qreCheckCcsid = hostquery.proc<decltype(&QreCheckCCSID)>("QreCheckCCSID");
+  decltype(&NylCheckCCSID) nylCheckCcsid = hostquery.proc<decltype(&NylCheckCCSID)>("NylCheckCCSID");
+  decltype(&QreEditWord) qreEditWord = hostquery.proc<decltype(&QreEditWord)>("QreEditWord");
+  decltype(&NylEditWord) nylEditWord = hostquery.proc<decltype(&NylEditWord)>("NylEditWord");
+  bool complete() const {
+    return active && qreOpen && nylOpen && qreClose && nylClose && qreMsgText && nylMsgText && qreCheckCcsid &&
+           nylCheckCcsid && qreEditWord && nylEditWord;
+  }
+};
+
+const RequestLayer* requestLayer() {
+  static std::once_flag once;
+  static std::unique_ptr<RequestLayer> layer;
+  std::call_once(once, [] {
+    try {
+      auto loaded = std::make_unique<RequestLayer>();
+      if (loaded->complete()) layer = std::move(loaded);
+    } catch (const std::exception&) {
+      // No request layer: every question answers "no host".
+    }
+  });
+  return layer.get();
+}
+
+// How the file's server is reached: not at all while it is not active, else
+// through the communication daemon or over a channel. Choosing here keeps a
+// design on a channel server from starting the daemon.
+enum class Path { none, channel, daemon };
+Path pathOf(const std::string& alias) {
+  const RequestLayer* layer = alias.empty() ? nullptr : requestLayer();
+  const ActiveServerRecord* r = layer ? layer->active(alias.c_str()) : nullptr;
+  if (!r) return Path::none;
+  return xcbWord(r->xcb, xcb::kPathFlag) ? Path::daemon : Path::channel;
+}
+
+// A communication error is retried once.
+template <typename Call>
+int16_t withRetry(Call call) {
+  int16_t rc = call();
+  if (rc == QRERC_COMM_ERR) rc = call();
+  return rc;
+}
+
+void putKeyName(char* key, std::size_t at, const char* name) {
+  std::strncpy(key + at, name, 10);
+  key[at + 10] = '\0';
+}
+
+// The model's type code of a data-type letter.
+uint8_t dataCodeOf(char letter) {
+  switch (letter) {
+    case 'S': return 1;
+    case 'F': return 2;
+    case 'P': return 3;
+    case 'B': return 4;
+    case 'H': return 5;
+    case 'L': return 7;
+    case 'T': return 8;
+    case 'Z': return 9;
+    default: return 0;
+  }
+}
+
+bool hasDecimals(char letter) { return std::strchr("BFPS", letter) != nullptr; }
+
+uint16_t numberAt(const unsigned char* result, std::size_t at) {
+  uint16_t v;
+  std::memcpy(&v, result + at, 2);
+  return v;
+}
+
+}  // namespace
+
+extern "C" EXTRC MapRetCode(int16_t code) {
+  switch (code) {
+    case QRERC_OK: return 0;
+    case QRERC_RESERVED_SERVER: case QRERC_CACHE_BADENV: case QRERC_CACHE_NOTHERE:
+    case QRERC_CACHE_IOERROR: case QRERC_CACHE_ERROR: case QRERC_UNKNOWN_SERVER: case QRERC_INACT:
+      return 1;
+    case QRERC_MEMORY_STORAGE: return 2;
+    case QRERC_BUSY: return 3;
+    case QRERC_COMM_ERR: return 4;
+    case QRERC_FILE_NF: return 5;
+    case QRERC_OBJ_NF: return 6;
+    case QRERC_LIB_NF: return 7;
+    case QRERC_RECORD_NF: return 8;
+    case QRERC_FIELD_NF: return 9;
+    case QRERC_FILE_LOCKED: return 10;
+    case QRERC_OBJ_LOCKED: return 11;
+    case QRERC_LIB_LOCKED: return 12;
+    case QRERC_FILE_AUTH: return 13;
+    case QRERC_OBJ_AUTH: return 14;
+    case QRERC_LIB_AUTH: return 15;
+    case QRERC_OBJ_DAMAGED: return 16;
+    case QRERC_LIB_DAMAGED: return 17;
+    case QRERC_FILE_TYPE: return 18;
+    case QRERC_EDIT_NF: return 20;
+    case QRERC_EDIT_LONG: return 21;
+    case QRERC_EDIT_SHORT: return 22;
+    case QRERC_INVALID_SYM: return 23;
+    case QRERC_MSG_NF: return 24;
+    case QRERC_MBR_NF: return 59;
+    case QRERC_MBR_LOCKED: case QRERC_FILE_READONLY: return 60;
+    case QRERC_CCSID_NF: return 62;
+    case QRERC_SOFT_XLATE_ERR: return 63;
+    case QRERC_SUBSTITUTE_CHAR: return 64;
+    case QRERC_HARD_XLATE_ERR: return 65;
+    case QRERC_DEBUG_MODE: return 66;
+    case QRERC_FILE_STORAGE: return 80;
+    case QRERC_FILE_BASEDON: return 83;
+    default: return static_cast<EXTRC>(code + 200);
+  }
+}
+
+extern "C" int IsSoftError(EXTRC code) {
+  return code == 0 || code == 8 || code == 9 || code == 63 || code == 64;
+}
+
+EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record*, ND_Field* field) {
+  const std::string alias = aliasOf(file);
+  const Path path = pathOf(alias);
+  if (alias.empty() || path == Path::none) return EXTRC_NO_HOST;
+  ND_Ref* ref = field->fieldRef;
+  const bool libraryList = ref->refLibrary[0] == '\0' || std::strcmp(ref->refLibrary, "*LIBL") == 0;
+  const bool currentLibrary = std::strcmp(ref->refLibrary, "*CURLIB") == 0;
+  char key[kFieldKeySize] = {};
+  putKeyName(key, kFieldKeyLibrary, libraryList ? "*LIBL" : ref->refLibrary);
+  putKeyName(key, kFieldKeyFile, ref->refFileName);
+  putKeyName(key, kFieldKeyRecord, std::strcmp(ref->refRecordName, " ") == 0 ? "" : ref->refRecordName);
+  putKeyName(key, kFieldKeyField, ref->refFieldName[0] ? ref->refFieldName : field->fieldName);
+  key[kFieldKeyOption] = ' ';
+  unsigned char result[kFieldResultSize] = {};
+  QueryRequest query{key, result};
+  const int16_t rc = withRetry([&] {
+    void* handle = nullptr;
+    if (path == Path::channel) {
+      const int16_t code = requestLayer()->qreOpen(alias.c_str(), kQreFieldQuery, kRequestOptions, &query, &handle);
+      requestLayer()->qreClose(handle);
+      return code;
+    }
+    const int16_t code =
+        requestLayer()->nylOpen(alias.c_str(), kQreFieldQuery, kRequestOptions, reinterpret_cast<const char*>(&query), &handle);
+    requestLayer()->nylClose(handle);
+    return code;
+  });
+  const bool warning = rc == QRERC_SOFT_XLATE_ERR || rc == QRERC_SUBSTITUTE_CHAR;
+  if (rc != 0 && !warning) return MapRetCode(rc);
+
+  namespace f = fieldresult;
+  const char type = static_cast<char>(result[f::kDataType]);
+  const char shift = static_cast<char>(result[f::kShift]);
+  ND_Field from{};
+  from.nodeType = NT_FIELD;
+  from.length = numberAt(result, f::kLength);
+  from.decimals = static_cast<int16_t>(numberAt(result, f::kDecimals));
+  from.fieldShiftChar = shift != ' ' ? shift : type;
+  from.fieldDataCode = dataCodeOf(type);
+  from.decMark[0] = from.decMark[1] = hasDecimals(type) ? '=' : ' ';
+  if (result[f::kFlags] & f::kFieldAllowNull) from.compFlags |= FCF_NULL_CAPABLE;
+  if (result[f::kFlags] & f::kFieldVarlen) {
+    from.fieldMarksC |= FMC_VARLEN;
+    from.allocLength = numberAt(result, f::kAllocated);
+  }
+  if (libraryList || currentLibrary) {
+    std::strncpy(ref->refLibrary, reinterpret_cast<const char*>(result + f::kLibrary), ND_NAME_LEN - 1);
+    ref->refLibrary[ND_NAME_LEN - 1] = '\0';
+  }
+  ref->refLibMark = libraryList ? 0x01 : currentLibrary ? 0x02 : 0;
+  if (ref->refRecordName[0] == '\0' || std::strcmp(ref->refRecordName, "*FIRST") == 0) {
+    std::strncpy(ref->refRecordName, reinterpret_cast<const char*>(result + f::kRecord), ND_NAME_LEN - 1);
+    ref->refRecordName[ND_NAME_LEN - 1] = '\0';
+  }
+  ref->refLength = static_cast<int16_t>(from.length);
+  ref->refType = from.fieldDataCode;
+  copyReferencedAttributes(file, field, &from);
+  return warning ? MapRetCode(rc) : EXTRC{EXTRC_OK};
+}
+
+EXTRC RequestLayerExtraction::jobAttributes(ND_File* file) {
+  const std::string alias = aliasOf(file);
+  const Path path = pathOf(alias);
+  if (alias.empty() || path == Path::none) return HostExtraction::jobAttributes(file);
+  EDIN in{};
+  in.function = '3';
+  in.editCode = ' ';
+  EDOUT out{};
+  const int16_t rc = withRetry([&] {
+    return path == Path::daemon ? requestLayer()->nylEditWord(alias.c_str(), &in, &out, kRequestOptions)
+                                : requestLayer()->qreEditWord(alias.c_str(), &in, &out, kRequestOptions);
+  });
+  if (rc != 0 && rc != QRERC_SOFT_XLATE_ERR && rc != QRERC_SUBSTITUTE_CHAR) {
+    HostExtraction::jobAttributes(file);
+    return MapRetCode(rc);
+  }
+  namespace e = editanswer;
+  JobValues values;
+  values.currency = out.text[e::kCurrency];
+  const char format = out.text[e::kDecimalFormat];
+  if (format == 'I' || format == 'J') {
+    values.decimalPoint = ',';
+    values.thousands = '.';
+  }
+  values.dateSeparator = out.text[e::kDateSeparator];
+  const int count = std::clamp<int>(out.length, 0, (sizeof out.text - kEditAnswerHead) / kEditDescriptionSize);
+  for (int i = 0; i < count; ++i) {
+    const char code = out.text[kEditAnswerHead + i * kEditDescriptionSize + e::kDescriptionCode];
+    if (code >= '5' && code <= '9') values.descriptions[code - '5'] = true;
+  }
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    jobs_[alias] = values;
+  }
+  file->jobAttrs = 1;
+  file->jobDateFormat =
+      std::strncmp(out.text + e::kDateFormat, "JUL", 3) == 0 ? EXT_JULIAN_DATE_FORMAT : 0;
+  return rc == 0 ? EXTRC{EXTRC_OK} : MapRetCode(rc);
+}
+
+EXTRC RequestLayerExtraction::editLength(ND_File* file, ND_Field* field, char code, char option,
+                                         short* length) {
+  const std::string alias = aliasOf(file);
+  if (alias.empty() || pathOf(alias) == Path::none || !field || !length) return EXTRC_NO_HOST;
+  JobValues values;
+  bool known = false;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (auto it = jobs_.find(alias); it != jobs_.end()) {
+      values = it->second;
+      known = true;
+    }
+  }
+  if (!known) {
+    if (const EXTRC rc = jobAttributes(file); rc != EXTRC_OK) return rc;
+    std::lock_guard<std::mutex> guard(lock_);
+    values = jobs_[alias];
+  }
+  if (option == '\0') option = ' ';
+  const bool userDefined = code >= '5' && code <= '9';
+  if (!std::strchr("56789XYZ", code) && option != ' ' && option != '*' && option != values.currency)
+    return 23;
+  if (userDefined && !values.descriptions[code - '5']) return 20;
+  const short digits = static_cast<short>(std::clamp<int32_t>(field->length, 1, 63));
+  std::string value(std::size_t(digits), '9');
+  std::vector<char> out(std::size_t(digits) * 2 + 80, '\0');
+  _sysinfo info{values.decimalPoint, values.thousands, values.currency, values.dateSeparator};
+  const int edited = Apply_EDTCDE(value.data(), digits, field->decimals, code, option, out.data(), &info);
+  if (edited < 0) return 22;
+  *length = static_cast<short>(edited);
+  return EXTRC_OK;
+}
+
+EXTRC RequestLayerExtraction::ccsid(ND_File* file, short ccsid) {
+  const std::string alias = aliasOf(file);
+  const Path path = pathOf(alias);
+  if (alias.empty() || path == Path::none) return EXTRC_NO_HOST;
+  const int16_t rc = withRetry([&] {
+    const auto value = static_cast<uint16_t>(ccsid);
+    return path == Path::daemon ? requestLayer()->nylCheckCcsid(alias.c_str(), value, kRequestOptions)
+                                : requestLayer()->qreCheckCcsid(alias.c_str(), value, kRequestOptions);
+  });
+  return MapRetCode(rc);
+}
+
+EXTRC RequestLayerExtraction::messageText(ND_File* file, char* textBuffer, unsigned short length,
+                                          const char* messageId, const char* messageFile) {
+  const std::string alias = aliasOf(file);
+  const Path path = pathOf(alias);
+  if (alias.empty() || path == Path::none) return EXTRC_NO_HOST;
+  if (!textBuffer || !messageId) return EXTRC_END_COMPILE;
+  const std::string message = std::string(messageId) + " " + (messageFile ? messageFile : "");
+  char answer[kMessageAnswerSize] = {};
+  const int16_t rc = withRetry([&] {
+    const uint32_t options = kFirstLevelText | kRequestOptions;
+    return path == Path::daemon ? requestLayer()->nylMsgText(alias.c_str(), message.c_str(), options, answer, sizeof answer)
+                                : requestLayer()->qreMsgText(alias.c_str(), message.c_str(), options, answer, sizeof answer);
+  });
+  EXTRC result = rc == 0 ? EXTRC{EXTRC_OK} : MapRetCode(rc);
+  if (result != 0 && result != 63 && result != 64) {
+    // A usable text of the constant's length all the same.
+    std::memset(textBuffer, 'M', length);
+    textBuffer[length] = '\0';
+    return result;
+  }
+  const std::size_t n = strnlen(answer, sizeof answer);
+  if (n > length) result = 25;
+  std::memset(textBuffer, ' ', length);
+  std::memcpy(textBuffer, answer, std::min<std::size_t>(n, length));
+  textBuffer[length] = '\0';
+  return result;
+}

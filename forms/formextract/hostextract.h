@@ -1,0 +1,39 @@
+// The host extraction over the host request layer: what the DDS compiler
+// asks of the host goes to the server named by the file's host alias.
+// Internal to formextract.
+#pragma once
+
+#include "forms/formextract/formextract.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+// Copies a referenced field's attributes and keywords into `to` (the
+// length and decimal entries of `to` may be relative to them).
+void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from);
+
+// The host request code as an extraction result.
+extern "C" EXTRC MapRetCode(int16_t code);
+// 1 for the results that are warnings only (0, 8, 9, 63, 64).
+extern "C" int IsSoftError(EXTRC code);
+
+class RequestLayerExtraction : public HostExtraction {
+public:
+  EXTRC reference(ND_File* file, ND_Record* record, ND_Field* field) override;
+  EXTRC jobAttributes(ND_File* file) override;
+  EXTRC editLength(ND_File* file, ND_Field* field, char code, char option, short* length) override;
+  EXTRC ccsid(ND_File* file, short ccsid) override;
+  EXTRC messageText(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
+                    const char* messageFile) override;
+
+private:
+  // The job values of a host, once read.
+  struct JobValues {
+    char currency = '$', decimalPoint = '.', thousands = ',', dateSeparator = '/';
+    bool descriptions[5] = {};  // user-defined edit descriptions 5 to 9
+  };
+  std::mutex lock_;
+  std::map<std::string, JobValues> jobs_;
+};

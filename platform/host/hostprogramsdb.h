@@ -1,0 +1,46 @@
+// What the database-group and message programs of the stand-in host know:
+// field descriptions of database files, message files and coded character
+// set identifiers. Internal to the host programs.
+//
+// A database file LIB/FILE is described by the DDS source member FILE of
+// a source file in LIB (QDDSSRC first) whose type is PF or LF. A message
+// file LIB/MSGF is the text file "<root>/LIB/MSGF.MSGF": one message a line,
+// identifier, severity, first-level and second-level text, tab-separated.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+class HostLibrary;
+
+struct HostField {
+  std::string record, name;
+  char type = 'A';     // data-type letter
+  int length = 0, decimals = 0, allocated = 0, ccsid = 0;
+  char shift = ' ', usage = 'B';
+  std::string text, headings[3];
+  char editCode = ' ', editModifier = ' ';
+  std::string editWord;
+  bool allowNull = false, varlen = false;
+};
+
+// The fields of the database file as its DDS source describes them, every
+// record format in order; nullopt when no such source exists.
+std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std::string>& lines);
+
+struct HostMessage {
+  std::string id;
+  unsigned severity = 0;
+  std::string first, second;
+};
+// The message of a message file kept at `path`; nullopt when it has none.
+std::optional<HostMessage> findMessage(const std::filesystem::path& path, const std::string& id);
+
+// True for the coded character set identifiers the host knows.
+bool knownCcsid(unsigned ccsid);
+
+}  // namespace hostsim
