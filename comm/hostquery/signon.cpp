@@ -11,11 +11,11 @@
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/hostdaemon/hostapi.h"
 #include "platform/win/dirs.h"
+#include "platform/win/protect.h"
 #include "platform/win/library.h"
 #include "platform/win/sharedmemory.h"
 
 #include <fcntl.h>
-#include <nettle/sha2.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -40,57 +40,14 @@ constexpr std::size_t kConfiguredLibrarySize = 20;
 constexpr const char* kSignonLockPrefix = "/SHAREMEM/SIGNON/";
 
 // ---- the protected form of a password ------------------------------------------------
-// The whole field (the password padded with zeros) mixed with a key stream
-// made from the user's key and the server's name; an empty password leaves
-// the field zero. The key is a file of the configuration folder that only
-// the user may read, made on first use.
-constexpr std::size_t kKeySize = 32;
-
-std::string userKey() {
-  static std::mutex lock;
-  static std::string key;
-  const std::lock_guard<std::mutex> hold(lock);
-  if (!key.empty()) return key;
-  const std::string path = (plat::configDir() / "hostquery.key").string();
-  // Create-if-absent: of two processes only one writes the key.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    std::string fresh(kKeySize, '\0');
-    if (::getrandom(fresh.data(), kKeySize, 0) != ssize_t(kKeySize) ||
-        ::write(fd, fresh.data(), kKeySize) != ssize_t(kKeySize)) {
-      ::close(fd);
-      ::unlink(path.c_str());
-      throw std::runtime_error("the password key " + path + " cannot be made");
-    }
-    ::close(fd);
-  }
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::string read(kKeySize, '\0');
-    const ssize_t n = fd >= 0 ? ::read(fd, read.data(), kKeySize) : -1;
-    if (fd >= 0) ::close(fd);
-    if (n == ssize_t(kKeySize)) return key = read;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // its maker is still writing it
-  }
-  throw std::runtime_error("the password key " + path + " cannot be read");
-}
-
+// The whole field (the password padded with zeros) mixed with the user's key
+// and the server's name (upper case, at most 8 characters); an empty
+// password leaves the field zero.
 void mix(unsigned char* data, std::size_t size, const std::string& server) {
-  const std::string key = userKey();
   std::string name = server.substr(0, strnlen(server.c_str(), 8));
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  unsigned char stream[SHA256_DIGEST_SIZE];
-  for (std::size_t at = 0, counter = 0; at < size; ++counter) {
-    sha256_ctx ctx;
-    sha256_init(&ctx);
-    sha256_update(&ctx, key.size(), reinterpret_cast<const uint8_t*>(key.data()));
-    sha256_update(&ctx, name.size() + 1, reinterpret_cast<const uint8_t*>(name.c_str()));
-    const unsigned char count[4] = {static_cast<unsigned char>(counter), 0, 0, 0};
-    sha256_update(&ctx, sizeof count, count);
-    sha256_digest(&ctx, sizeof stream, stream);
-    for (std::size_t i = 0; i < sizeof stream && at < size; ++i, ++at) data[at] ^= stream[i];
-  }
+  plat::protectBytes(name, data, size);
 }
 
 ActiveServerRecord* recordOf(const char* server) { return hq::activeServer(server); }
