@@ -7,7 +7,7 @@
 
 #include "base/toolbase.h"
 #include "dds/ddsparser/ddsparser.h"
-#include "dds/ddsparser/designer.h"
+#include "forms/formshell/formshell.h"
 #include "dds/ddsparser/parserstate.h"
 #include "platform/classlib/gui/iwindow.h"
 
@@ -148,7 +148,7 @@ int selectionCheck(QuilletCONTEXT* context, tele* element, DocumentState* state)
 }
 
 void designerCommand(unsigned long command) {
-  if (IWindow* frame = CommonView::frame()) frame->sendEvent(IMessageId::command, command, 0);
+  if (insideDesigner()) CommonView::frame()->sendEvent(IMessageId::command, command, 0);
 }
 
 int dispatch(QuilletCONTEXT* context, tele* element, const char* command, DocumentState* state) {

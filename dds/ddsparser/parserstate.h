@@ -208,7 +208,11 @@ int showVerifyErrors(QuilletCONTEXT* context, const std::string& eventsFile);
 int showListing(QuilletCONTEXT* context, const std::string& listingFile);
 std::string listingFileName(QuilletCONTEXT* context, std::string& pattern);
 int verifyDocument(QuilletCONTEXT* context, DocumentState* state, int readSettings);
+// "D" re-verifies the design open in the display-file designer, "G" verifies
+// it from the designer's source view.
 int prepareDesignerVerify(QuilletCONTEXT* context, DocumentState* state, char driver);
+// The editor runs inside the display-file designer: its frame is registered.
+bool insideDesigner();
 void showMessageLine(QuilletCONTEXT* context, DynamicLinkLibrary* resources, unsigned long id,
                      const std::string& insert);
 // Loads the settings once per document (or the defaults).
@@ -216,6 +220,9 @@ void ensureSettingsLoaded(DocumentState* state);
 
 // ---- Messages of the parser's own resource library ----
 std::string resourceText(DynamicLinkLibrary* resources, unsigned long id);
+// The text of a message line: every "%1" replaced by a non-empty insert, and
+// then the text's leading severity letter and blank dropped.
+std::string messageText(DynamicLinkLibrary* resources, unsigned long id, const std::string& insert);
 // A message box of "ZOLSLXRC" (component "DDS", header 2000).
 void showParserMessage(IWindow* owner, unsigned long id, const char* source, unsigned long line,
                        const std::string& insert = {}, const std::string& insert2 = {});

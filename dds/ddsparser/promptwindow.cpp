@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "base/toolbase.h"
-#include "dds/ddsparser/designer.h"
+#include "dds/ddsparser/windows.h"
+#include "forms/formshell/formshell.h"
 #include "platform/classlib/gui/igraphics.h"
 
 namespace ddsparser {
@@ -107,7 +108,16 @@ std::string formOf(FieldForm form, const std::string& text, int width) {
 
 ISize fieldSize(int width) { return ISize(width * 9 + 18, 28); }
 
+// The overwrite switch of each field family (character fields, text fields):
+// on, the character at the cursor is selected so that typing replaces it.
+bool charFieldsOverwrite = false;
+bool textFieldsOverwrite = false;
+
+constexpr unsigned long kLineFeed = 10;
+
 }  // namespace
+
+bool overwriteSwitch(bool textFields) { return textFields ? textFieldsOverwrite : charFieldsOverwrite; }
 
 // ---------------------------------------------------------------------------
 // Fields
@@ -149,6 +159,8 @@ template class PromptField<IEntryField>;
 
 PromptCharField::PromptCharField(PromptWindow* window, const FieldSpec& spec, IWindow* parent, const char* vocabulary)
     : PromptField<IComboBox>(window, spec, parent) {
+  // A new field types in insert mode; the family follows the newest field.
+  charFieldsOverwrite = false;
   setLimit(1);
   setMinimumSize(ISize(64, 28));
   if (vocabulary)
@@ -162,6 +174,7 @@ void CheckedCharField::setVocabulary(const char* vocabulary) {
 
 PromptTextField::PromptTextField(PromptWindow* window, const FieldSpec& spec, IWindow* parent)
     : PromptField<IEntryField>(window, spec, parent) {
+  textFieldsOverwrite = false;
   setLimit(static_cast<unsigned long>(spec.form == FieldForm::WholeLine ? kShownWidth : spec.width));
   setMinimumSize(fieldSize(spec.form == FieldForm::WholeLine ? kLineWidth : spec.width));
 }
@@ -170,7 +183,7 @@ PromptTextField::PromptTextField(PromptWindow* window, const FieldSpec& spec, IW
 // Window
 
 struct PromptWindow::Handlers {
-  explicit Handlers(PromptWindow& w) : commands(w), edits(w), selections(w), focus(w) {}
+  explicit Handlers(PromptWindow& w) : commands(w), edits(w), selections(w), focus(w), keys(w) {}
   struct Commands : ICommandHandler {
     explicit Commands(PromptWindow& w) : window(w) {}
     bool command(ICommandEvent& event) override {
@@ -219,8 +232,15 @@ struct PromptWindow::Handlers {
   } selections;
   struct Focus : IFocusHandler {
     explicit Focus(PromptWindow& w) : window(w) {}
+    bool gotFocus(IControlEvent&) override {
+      // Entering a field leaves overwrite for both families.
+      charFieldsOverwrite = false;
+      textFieldsOverwrite = false;
+      window.setOverwriteMark(false);
+      return false;
+    }
     bool lostFocus(IControlEvent& event) override {
-      if (window.loading_) return false;
+      if (window.loading_ || event.controlId() == kLineField) return false;
       IWindow* control = window.windowWithId(event.controlId());
       if (auto* t = dynamic_cast<PromptTextField*>(control)) t->reformat(0);
       if (auto* c = dynamic_cast<PromptCharField*>(control); c && c->state().checkEnabled) c->reformat(0);
@@ -228,6 +248,45 @@ struct PromptWindow::Handlers {
     }
     PromptWindow& window;
   } focus;
+  // Line-feed flips the family's overwrite switch (a text field shows it in
+  // the window's mark); while it is on, the character at the cursor is
+  // selected before a character is typed, so that the character replaces it.
+  // Ctrl+Enter is the line-feed key; its character does not reach the
+  // handlers here, so the key itself counts.
+  struct Keys : IKeyboardHandler {
+    explicit Keys(PromptWindow& w) : window(w) {}
+    bool virtualKeyPress(IKeyboardEvent& event) override {
+      if (event.virtualKey() != IKeyboardEvent::newLine || !event.isCtrlDown()) return false;
+      return lineFeed(event.window());
+    }
+    bool characterKeyPress(IKeyboardEvent& event) override {
+      if (event.character() == kLineFeed) return lineFeed(event.window());
+      auto* text = dynamic_cast<PromptTextField*>(event.window());
+      if (text && text->state().overwrite && textFieldsOverwrite) {
+        const unsigned long limit = text->limit();
+        unsigned long at = text->cursorPosition();
+        if (limit && at >= limit) at = limit - 1;
+        if (at < text->text().length()) text->selectRange(at, 1);
+        else text->setCursorPosition(at);
+      }
+      return false;
+    }
+    bool lineFeed(IWindow* control) {
+      if (auto* text = dynamic_cast<PromptTextField*>(control)) {
+        if (text->state().overwrite) {
+          textFieldsOverwrite = !textFieldsOverwrite;
+          window.setOverwriteMark(textFieldsOverwrite);
+        }
+        return true;
+      }
+      if (auto* character = dynamic_cast<PromptCharField*>(control)) {
+        if (character->state().overwrite && control->id() != kLineField) charFieldsOverwrite = !charFieldsOverwrite;
+        return true;
+      }
+      return false;
+    }
+    PromptWindow& window;
+  } keys;
 };
 
 PromptWindow::PromptWindow(unsigned long windowId, DocumentState* state, int sourceType, const std::string& ruler)
@@ -237,6 +296,7 @@ PromptWindow::PromptWindow(unsigned long windowId, DocumentState* state, int sou
       doc_(state),
       sourceType_(sourceType),
       ruler_(paddedText(ruler, kLineWidth)) {
+  helpWindow_ = makeDialogHelp(this, state->resources);
   handlers_->commands.handleEventsFor(this);
 }
 
@@ -244,6 +304,7 @@ PromptWindow::~PromptWindow() { handlers_->commands.stopHandlingEventsFor(this);
 
 void PromptWindow::addField(IWindow* control, const FieldSpec&) {
   handlers_->edits.handleEventsFor(control);
+  handlers_->keys.handleEventsFor(control);
   handlers_->focus.handleEventsFor(control);
   if (dynamic_cast<IComboBox*>(control)) handlers_->selections.handleEventsFor(control);
 }
@@ -343,6 +404,8 @@ void PromptWindow::build() {
   lineField_ = new PromptTextField(this, FieldSpec{kLineField, 1, kLineWidth, FieldForm::WholeLine, nullptr}, main_);
   lineField_->setFont(fixed);
   handlers_->edits.handleEventsFor(lineField_);
+  handlers_->keys.handleEventsFor(lineField_);
+  handlers_->focus.handleEventsFor(lineField_);
   main_->addToCell(rulerField_, 1, 1);
   main_->addToCell(lineField_, 1, 2);
   for (int r = 0; r < 3; ++r) {
@@ -547,6 +610,8 @@ bool PromptWindow::cancelCommand() {
   insert_ = false;
   EditInvokeCommand(context_, nullptr, "CLEAR", "");
   EditInvokeCommand(context_, nullptr, "SSHOW", "");
+  // Inside the designer the editor's window gets the focus back.
+  if (insideDesigner() && doc_->ownerWindow) doc_->ownerWindow->setFocus();
   hide();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/toolbase.h"
 #include "dds/ddsparser/fieldchecks.h"
 #include "dds/ddsparser/parserstate.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -15,6 +16,9 @@
 namespace ddsparser {
 
 class PromptWindow;
+
+// The overwrite switch of the text fields (true) or the character fields.
+bool overwriteSwitch(bool textFields);
 
 // What a column field does with its text: the form it takes in the line and
 // the column check it must pass.
@@ -113,6 +117,7 @@ public:
   tele* element() const { return element_; }
   std::string messageText() const;
   IWindow* field(unsigned long id) const { return windowWithId(id); }
+  IHTMLHelpWindow* helpWindow() const { return helpWindow_.get(); }
 
 protected:
   // The groups of this window's class, in their rows (grid, column).
@@ -131,6 +136,7 @@ private:
 
   struct Handlers;
   std::unique_ptr<Handlers> handlers_;
+  std::unique_ptr<IMerrowHelpWindow> helpWindow_;
   DocumentState* doc_;
   int sourceType_;
   bool statement_ = true;

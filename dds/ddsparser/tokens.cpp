@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "base/toolbase.h"
-#include "dds/ddsparser/designer.h"
+#include "forms/formshell/formshell.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "dds/ddsparser/parserstate.h"
 #include "platform/classlib/iexception.h"
 
@@ -184,11 +185,16 @@ int helpOnToken(QuilletCONTEXT* context, tele* element, DocumentState* state) {
 }
 
 void showHelp(QuilletCONTEXT* context, const char* helpFile, unsigned long panelId) {
-  if (CommonView::frame()) {
-    // Inside the designer its own help window shows the panel; the designer
-    // is not part of this process, so the request goes to its frame.
-    IString text(("HELP " + std::to_string(panelId)).c_str());
-    CommonView::displayFrameMessage(text);
+  if (insideDesigner()) {
+    // Inside the designer its help window shows the panel from the
+    // designer's own help library.
+    if (IHTMLHelpWindow* help = LumoWindow::ptrToHelp()) {
+      try {
+        help->show(panelId);
+      } catch (...) {
+        // A panel the designer's library lacks shows nothing.
+      }
+    }
     return;
   }
   const std::string parameter = std::string(helpFile) + " " + std::to_string(panelId);

@@ -2,12 +2,17 @@
 // reads the document through getQuilletSourceLine and checkUserInterrupt, and
 // its outcome goes to the editor's message line, error list and listing view.
 #include <chrono>
+#include <memory>
 #include <mutex>
 
 #include "base/toolbase.h"
 #include "dds/ddsparser/ddsparser.h"
 #include "dds/ddsparser/parserstate.h"
 #include "dds/ddsparser/verifylock.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/nodes.h"
+#include "forms/formshell/formshell.h"
+#include "platform/classlib/gui/iwindow.h"
 
 namespace ddsparser {
 
@@ -106,12 +111,111 @@ int verifyDocument(QuilletCONTEXT* context, DocumentState* state, int readSettin
   return runDdsVerify(context, state);
 }
 
-int prepareDesignerVerify(QuilletCONTEXT* context, DocumentState* state, char) {
-  // Both drivers verify the design open in the display-file designer; with
-  // no designer in this process there is nothing to verify.
+namespace {
+
+// The re-verifier stays loaded for the life of the process once bound; a
+// failed bind forgets it so that the next re-verify loads it again.
+struct Reverifier {
+  std::unique_ptr<DynamicLinkLibrary> library;
+  VerifierEntry entry = nullptr;
+};
+
+Reverifier& reverifier() {
+  static Reverifier r;
+  return r;
+}
+
+bool callReverifier(DocumentState* state, QuilletCONTEXT* context) {
+  Reverifier& r = reverifier();
+  try {
+    if (!r.library) {
+      r.library = std::make_unique<DynamicLinkLibrary>("ddsverify", 0x200021, state->ownerWindow, IString(), 0,
+                                                       kErrorLog);
+      void (*proc)() = nullptr;
+      if (r.library->library()) r.library->LoadProc("quilletDDSreVerifier", proc, 0, nullptr, IString(), 0, kErrorLog);
+      r.entry = reinterpret_cast<VerifierEntry>(proc);
+    }
+    if (!r.library->library() || !r.entry) {
+      r.library.reset();
+      r.entry = nullptr;
+      return false;
+    }
+    return r.entry(state->verifyRequest, context) == 0;
+  } catch (...) {
+    r.library.reset();
+    r.entry = nullptr;
+    return false;
+  }
+}
+
+void showOutcomeInFrame(DynamicLinkLibrary* resources, unsigned long id, const std::string& insert) {
+  IString text(messageText(resources, id, insert).c_str());
+  CommonView::displayFrameMessage(text);
+}
+
+// The designer's drivers: "G" reads the source view and tells both the
+// editor and the frame, "D" re-verifies the design and tells the frame.
+int runDesignerDriver(QuilletCONTEXT* context, DocumentState* state, char driver) {
+  if (!takeVerifyLock(context, state)) return 0;
+  std::unique_lock<std::timed_mutex> hold(verifyLock(), std::adopt_lock);
+  const bool ok = driver == 'D' ? callReverifier(state, context)
+                                : callVerifier("quilletSEVVerifier", state, context);
+  if (ok) {
+    std::string insert;
+    const unsigned long id = outcomeMessage(state, insert);
+    if (driver != 'D') showMessageLine(context, state->resources, id, insert);
+    showOutcomeInFrame(state->resources, id, insert);
+  }
+  hold.unlock();
+  return finish(state, ok);
+}
+
+}  // namespace
+
+bool insideDesigner() {
+  IWindow* frame = CommonView::frame();
+  return frame && frame != IWindow::desktopWindow();
+}
+
+int prepareDesignerVerify(QuilletCONTEXT* context, DocumentState* state, char driver) {
   defaultVerifySettings(state->verifySettings);
-  showMessageLine(context, state->resources, text::kVerifyNoDesign, {});
-  return 0;
+  // The design open in the designer; without one there is nothing to verify.
+  FileNode node(nullptr);
+  ND_File* file = node;
+  if (!file) {
+    showMessageLine(context, state->resources, text::kVerifyNoDesign, {});
+    return 0;
+  }
+  VerifyRequest& r = *state->verifyRequest;
+  // The node names records and fields; a file's name is its source name.
+  r.sourceName = node.name();
+  if (r.sourceName.isEmpty() && file->sourceName) r.sourceName = IString(file->sourceName);
+  r.listSource = 1;
+  r.listExpanded = Settings::expandedListing();
+  if (r.listExpanded) file->fileFlagsB &= static_cast<std::uint8_t>(~FFB_NO_EXPANDED_SOURCE);
+  else file->fileFlagsB |= FFB_NO_EXPANDED_SOURCE;
+  r.pageWidth = state->verifySettings->lineWidth;
+  r.linesPerPage = state->verifySettings->linesPerPage;
+  const std::uint16_t options = Settings::cacheOptions();
+  r.cacheOption10 = options & 0x10;
+  r.cacheOption80 = options & 0x80;
+  file->cacheOptions = options;
+  r.messagesWritten = 0;
+  r.highestSeverity = 0;
+  r.interrupted = 0;
+  r.failed = 1;
+  if (DDSModel::isPRTF() == 1) {
+    r.printerProps.deviceType = Settings::PRTFdevtype();
+    r.printerProps.pageWidth = Settings::PRTFpagewidth();
+    r.printerProps.pageLength = Settings::PRTFpagelength();
+    r.printerProps.unitFlag = static_cast<std::uint32_t>(Settings::PRTFinches());
+  }
+  std::string listing = file->listingName ? file->listingName : "";
+  r.listingName = IString(listing.c_str());
+  for (auto at = listing.find("LST"); at != std::string::npos; at = listing.find("LST", at + 3))
+    listing.replace(at, 3, "EVT");
+  r.eventsName = IString(listing.c_str());
+  return runDesignerDriver(context, state, driver);
 }
 
 std::string resourceText(DynamicLinkLibrary* resources, unsigned long id) {
@@ -122,15 +226,19 @@ std::string resourceText(DynamicLinkLibrary* resources, unsigned long id) {
   return " ";
 }
 
-void showMessageLine(QuilletCONTEXT* context, DynamicLinkLibrary* resources, unsigned long id,
-                     const std::string& insert) {
+std::string messageText(DynamicLinkLibrary* resources, unsigned long id, const std::string& insert) {
   std::string text = resourceText(resources, id);
   if (!insert.empty()) {
     for (auto at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + insert.size()))
       text.replace(at, 2, insert);
     text = text.size() > 2 ? text.substr(2) : std::string();
   }
-  EditUpdateMessageLine(context, text.c_str());
+  return text;
+}
+
+void showMessageLine(QuilletCONTEXT* context, DynamicLinkLibrary* resources, unsigned long id,
+                     const std::string& insert) {
+  EditUpdateMessageLine(context, messageText(resources, id, insert).c_str());
 }
 
 void showParserMessage(IWindow* owner, unsigned long id, const char* source, unsigned long line,

@@ -11,7 +11,9 @@ namespace ddsparser {
 
 namespace {
 
-constexpr unsigned long kOk = 1000, kCancel = 1001;
+constexpr unsigned long kOk = 1000, kCancel = 1001, kHelpButton = 1002;
+constexpr unsigned long kHelpTable = 3000;
+constexpr const char* kDialogHelp = "ZOLSU400.IDM";
 constexpr unsigned long kFrameClose = 2;  // the result of a frame closed by the user
 
 IResourceId dialogId(unsigned long id, DynamicLinkLibrary* resources) {
@@ -36,8 +38,17 @@ constexpr std::size_t kEntryLimit = 258;
 // ---------------------------------------------------------------------------
 // ParserDialog
 
+std::unique_ptr<IMerrowHelpWindow> makeDialogHelp(IFrameWindow* frame, DynamicLinkLibrary* resources) {
+  if (!resources || !resources->library()) ITHROW(IAccessError("the parser's texts are not loaded", kHelpTable));
+  auto help = std::make_unique<IMerrowHelpWindow>(IResourceId(kHelpTable, *resources->library()), frame);
+  help->addLibraries(kDialogHelp);
+  return help;
+}
+
 ParserDialog::ParserDialog(unsigned long windowId, IWindow* owner, DynamicLinkLibrary* resources)
     : IFrameWindow(dialogId(windowId, resources), owner), resources_(resources), commands_(*this) {
+  helpWindow_ = makeDialogHelp(this, resources);
+  if (auto* help = dynamic_cast<IPushButton*>(windowWithId(kHelpButton))) help->setHelpButton();
   commands_.handleEventsFor(this);
 }
 

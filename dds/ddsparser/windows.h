@@ -4,12 +4,18 @@
 
 #include <memory>
 
+#include "base/toolbase.h"
 #include "dds/ddsparser/parserstate.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 
 namespace ddsparser {
+
+// The help window of a parser window: the panels of the user help of the
+// parser's dialogs, by the window ids of the parser's help table. Throws
+// when the help table cannot be read.
+std::unique_ptr<IMerrowHelpWindow> makeDialogHelp(IFrameWindow* frame, DynamicLinkLibrary* resources);
 
 // The frame every parser window is built on: a dialog of the parser's
 // resource library whose commands go to `command`.
@@ -29,10 +35,13 @@ public:
     return dynamic_cast<T*>(windowWithId(id));
   }
 
+  IHTMLHelpWindow* helpWindow() const { return helpWindow_.get(); }
+
 protected:
   DynamicLinkLibrary* resources_;
 
 private:
+  std::unique_ptr<IMerrowHelpWindow> helpWindow_;
   struct Commands : ICommandHandler {
     explicit Commands(ParserDialog& d) : dialog(d) {}
     bool command(ICommandEvent& event) override;

@@ -4,6 +4,11 @@
 #include "dds/ddsparser/tests/parserfixture.h"
 #include "dds/ddsparser/windows.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/ihelpwin.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 using namespace ddsparser;
 using editor::Line;
@@ -190,4 +195,110 @@ TEST_F(ParserTest, TheVerifyOptionsDialogKeepsAndSubmitsTheOptions) {
   });
   EXPECT_EQ(run(v, "W"), 0);
   EXPECT_EQ(stateOf(v)->verifySettings->lineWidth, 100);
+}
+
+namespace {
+
+// The line edit showing that text (the class library keeps its widgets to
+// itself; a test that types through Qt finds them by what they show).
+QLineEdit* lineEditShowing(const QString& text) {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->text() == text) return e;
+  return nullptr;
+}
+
+void typeKey(QWidget* widget, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(widget, &release);
+}
+
+}  // namespace
+
+TEST_F(ParserTest, LineFeedSwitchesAFieldFamilyToOverwriteAndFocusEndsIt) {
+  View* v = open(kScreen);
+  ASSERT_NE(v->doc->plugin, nullptr);
+  ASSERT_EQ(run(v, "P", v->doc->textLine(2)), 1);
+  PromptWindow* w = stateOf(v)->prompter;
+  ASSERT_NE(w, nullptr);
+  IWindow* mark = w->field(1092);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->text().str(), " ");
+  QLineEdit* name = lineEditShowing("CUSNO     ");
+  ASSERT_NE(name, nullptr);
+
+  // A full field in insert mode takes no more characters.
+  name->setCursorPosition(0);
+  typeKey(name, Qt::Key_X, "X");
+  EXPECT_EQ(name->text().toStdString(), "CUSNO     ");
+
+  // Ctrl+Enter (line feed) turns overwrite on: the mark shows it and a typed
+  // character replaces the one at the cursor.
+  typeKey(name, Qt::Key_Return, "\r", Qt::ControlModifier);
+  EXPECT_EQ(mark->text().str(), "^");
+  EXPECT_TRUE(overwriteSwitch(true));
+  name->setCursorPosition(0);
+  typeKey(name, Qt::Key_X, "X");
+  EXPECT_EQ(name->text().toStdString(), "XUSNO     ");
+  // At the field's end the last character is replaced, nothing is added.
+  name->setCursorPosition(10);
+  typeKey(name, Qt::Key_Z, "Z");
+  EXPECT_EQ(name->text().toStdString(), "XUSNO    Z");
+  typeKey(name, Qt::Key_Return, "\r", Qt::ControlModifier);
+  EXPECT_EQ(mark->text().str(), " ");
+  EXPECT_FALSE(overwriteSwitch(true));
+
+  // A character field switches its own family and leaves the mark alone.
+  IWindow* usage = w->field(1081);
+  usage->sendEvent(IMessageId::character, 10, 0);
+  EXPECT_TRUE(overwriteSwitch(false));
+  EXPECT_FALSE(overwriteSwitch(true));
+  EXPECT_EQ(mark->text().str(), " ");
+
+  // Entering another field ends overwrite for both families.
+  w->field(1091)->sendEvent(IMessageId::character, 10, 0);
+  EXPECT_EQ(mark->text().str(), "^");
+  w->field(1072)->sendEvent(IMessageId::setFocus, IEventData(1072, 0), 0);
+  EXPECT_EQ(mark->text().str(), " ");
+  EXPECT_FALSE(overwriteSwitch(true));
+  EXPECT_FALSE(overwriteSwitch(false));
+}
+
+TEST_F(ParserTest, TheHelpOfEachParserWindowShowsItsPanel) {
+  View* v = open(kScreen);
+  ASSERT_NE(v->doc->plugin, nullptr);
+  struct Case {
+    const char* command;
+    unsigned long window;
+  };
+  const Case cases[] = {{"O", 1020}, {"W", 1100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    unsigned long panelOfFrame = 0, shown = 0;
+    std::string text;
+    setModalAnswer([&](IFrameWindow& frame) {
+      IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(&frame);
+      ASSERT_NE(help, nullptr);
+      panelOfFrame = help->helpPanelFor(frame);
+      dynamic_cast<IPushButton*>(frame.windowWithId(1002))->click();
+      shown = help->shownPanel();
+      if (shown) text = help->panelText(shown).str();
+      dynamic_cast<IPushButton*>(frame.windowWithId(1001))->click();
+    });
+    EXPECT_EQ(run(v, c.command), 0);
+    EXPECT_EQ(panelOfFrame, c.window);
+    EXPECT_NE(shown, 0u);  // the frame's panel or the focused control's
+    EXPECT_NE(text.find("<h1>"), std::string::npos);
+  }
+
+  // The prompt window is not modal: its help button shows its panel.
+  ASSERT_EQ(run(v, "P", v->doc->textLine(2)), 1);
+  PromptWindow* w = stateOf(v)->prompter;
+  IHTMLHelpWindow* help = w->helpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->helpPanelFor(*w), 1033u);
+  EXPECT_NE(help->panelText(1033).str().find("overwrite"), std::string::npos);
+  dynamic_cast<IPushButton*>(w->field(1002))->click();
+  EXPECT_NE(help->shownPanel(), 0u);
 }

@@ -1,0 +1,38 @@
+#include "forms/formshell/formshell.h"
+
+namespace {
+// The designer's defaults: an expanded listing, no cache options, and a
+// printer file of an SCS printer on 66 x 132 paper in inches.
+struct DesignerSettings {
+  int expandedListing = 1;
+  std::uint16_t cacheOptions = 0;
+  char prtfDeviceType = '1';
+  std::uint16_t prtfPageWidth = 132;
+  std::uint16_t prtfPageLength = 66;
+  int prtfInches = 1;
+  int isPRTF = 0;
+};
+
+DesignerSettings& settings() {
+  static DesignerSettings s;
+  return s;
+}
+}  // namespace
+
+int Settings::expandedListing() { return settings().expandedListing; }
+void Settings::setExpandedListing(int on) { settings().expandedListing = on ? 1 : 0; }
+std::uint16_t Settings::cacheOptions() { return settings().cacheOptions; }
+void Settings::setCacheOptions(std::uint16_t options) { settings().cacheOptions = options; }
+char Settings::PRTFdevtype() { return settings().prtfDeviceType; }
+std::uint16_t Settings::PRTFpagewidth() { return settings().prtfPageWidth; }
+std::uint16_t Settings::PRTFpagelength() { return settings().prtfPageLength; }
+int Settings::PRTFinches() { return settings().prtfInches; }
+void Settings::setPRTF(char deviceType, std::uint16_t pageWidth, std::uint16_t pageLength, int inches) {
+  settings().prtfDeviceType = deviceType;
+  settings().prtfPageWidth = pageWidth;
+  settings().prtfPageLength = pageLength;
+  settings().prtfInches = inches;
+}
+
+int DDSModel::isPRTF() { return settings().isPRTF; }
+void DDSModel::setPRTF(int printerFile) { settings().isPRTF = printerFile ? 1 : 0; }
