@@ -119,7 +119,7 @@ int ccDeleteServer(const char* host) {
     SecurityManager& manager = DdmGlobal::securMgr();
     std::vector<SMelement> entries = manager.requestSetofEntries();
     auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const SMelement& e) { return e.location == name; });
+                           [&](const SMelement& e) { return e.rmtLoc == name; });
     if (it != entries.end()) entries.erase(it);
     manager.resetSetofEntries(entries);
     manager.saveLogonFile();

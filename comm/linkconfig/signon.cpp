@@ -31,7 +31,7 @@ std::string lookup(const char* server, bool password) {
              : std::string();
   }
   for (const SMelement& e : DdmGlobal::securMgr().requestSetofEntries())
-    if (e.location == server) return password ? e.password : e.userId;
+    if (e.rmtLoc == server) return password ? e.password : e.userName;
   return std::string();
 }
 
@@ -96,14 +96,14 @@ int ccSetUserIDPWD(const char* server, const char* userId, const char* password)
   const std::string pwd(password ? password : "");
   SecurityManager& manager = DdmGlobal::securMgr();
   std::vector<SMelement> entries = manager.requestSetofEntries();
-  const uint32_t noPassword = pwd.empty() ? 1 : 0;
+  const uint32_t pwdMissing = pwd.empty() ? 1 : 0;
   auto it = std::find_if(entries.begin(), entries.end(),
-                         [&](const SMelement& e) { return e.location == location; });
+                         [&](const SMelement& e) { return e.rmtLoc == location; });
   if (it != entries.end()) {
-    if (it->userId != uid || it->password != pwd)
-      *it = SMelement{location, upperCase(uid), pwd, it->text, noPassword};
+    if (it->userName != uid || it->password != pwd)
+      *it = SMelement{location, upperCase(uid), pwd, it->text, pwdMissing};
   } else {
-    entries.push_back(SMelement{location, uid, pwd, " ", noPassword});
+    entries.push_back(SMelement{location, uid, pwd, " ", pwdMissing});
   }
   manager.resetSetofEntries(entries);
   manager.saveLogonFile();

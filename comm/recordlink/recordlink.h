@@ -5,17 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 // One entry of the logon file. The password is held in clear in memory only;
 // the file keeps it in the protected form.
 struct SMelement {
-  std::string location;  // server or host name, compared exactly
-  std::string userId;
+  std::string rmtLoc;  // server or host name, compared exactly
+  std::string userName;
   std::string password;
   std::string text;
-  uint32_t noPassword = 0;  // nonzero: the file keeps no password for the entry
+  uint32_t pwdMissing = 0;  // nonzero: the file keeps no password for the entry
 };
 
 // The logon manager over the logon file "KAPCSEC.TXT" of the shared directory.
@@ -32,14 +33,20 @@ public:
   // flag is set. Throws IAccessError when it cannot.
   void saveLogonFile();
 
-  // The user ID and password of the server from the logon file; false when
-  // it keeps none. They become the server's current password.
+  // The user ID and password of the server from the logon file. When the
+  // file keeps none for it, or keeps the user ID without a password, the
+  // sign-on dialog asks (on the GUI thread of a program with a desktop); the
+  // entered values become the server's entry in memory. False when there is
+  // no entry and nobody can be asked; DdmSmgrLogonCancel when the user
+  // cancels. The values become the server's current password.
   bool RequestUidPwd(const std::string& server, std::string& userId, std::string& password);
-  // After the host refused them: new values would need the logon dialog,
-  // which this library does not show; false.
+  // After the host refused them: drops the server's entry and asks again,
+  // after a box saying so. False when nobody can be asked or after three
+  // refusals in a row; DdmSmgrLogonCancel when the user cancels.
   bool retryRequestUidPwd(const std::string& server, std::string& userId, std::string& password);
   // The location of the current sign-on ("" before any).
   const std::string& getCurrRmtLoc() const { return currentLocation_; }
+  void setCurrRmtLoc(const std::string& location) { currentLocation_ = location; }
   // The password of the last sign-on to the server (in memory only).
   std::string getCurrPwd(const std::string& server) const;
   void setCurrPwd(const std::string& server, const std::string& password);
@@ -75,6 +82,9 @@ public:
 
 private:
   void loadIfChanged();
+  void remember(const std::string& server, const std::string& userId, const std::string& password,
+                const std::string& text);
+  std::map<std::string, int> retries_;
   std::vector<SMelement> entries_;
   std::string lastUser_;
   std::string loadedStamp_;

@@ -1,7 +1,9 @@
 #include "comm/recordlink/recordlink.h"
 #include "comm/recordlink/aliases/aliasfile.h"
 #include "comm/recordlink/link/errorlog.h"
+#include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/messagetext.h"
+#include "comm/recordlink/link/signonprompt.h"
 
 #include "platform/classlib/iexception.h"
 #include "platform/win/dirs.h"
@@ -26,6 +28,9 @@ constexpr const char* kLogonFile = "KAPCSEC.TXT";
 constexpr std::size_t kMaxUserId = 10;
 constexpr std::size_t kMaxPassword = 256;
 constexpr unsigned long kMsgLogonNotRead = 105, kMsgLogonIncomplete = 107, kMsgLogonDuplicate = 194;
+constexpr unsigned long kMsgSignonCancelled = 129, kMsgNoLogonEntry = 182;
+// Refusals in a row after which a sign-on is given up without asking again.
+constexpr int kMaxSignonRetries = 3;
 
 // Writes the file whole or not at all (a temporary file renamed over it),
 // owner-only from its first byte. Throws IAccessError when it cannot.
@@ -94,24 +99,24 @@ void SecurityManager::loadIfChanged() {
   // field holding one of the four keywords names the value.
   for (std::string keyword = file.getNextEntryKeyword(); !keyword.empty(); keyword = file.getNextEntryKeyword()) {
     SMelement e;
-    e.noPassword = 1;
+    e.pwdMissing = 1;
     for (std::string field = file.getNextValueField(); !field.empty(); field = file.getNextValueField()) {
       const std::string value = EntryFileServers::getNextValue(field);
       if (field.find("REMOTE_USER_NAME") != std::string::npos) {
-        e.userId = value;
+        e.userName = value;
       } else if (field.find("REMOTE_LOGON_PASSWORD") != std::string::npos) {
         e.password = storedPassword(value);
-        e.noPassword = 0;
+        e.pwdMissing = 0;
       } else if (field.find("REMOTE_LOCATION_NAME") != std::string::npos) {
-        e.location = value;
+        e.rmtLoc = value;
       } else if (field.find("TEXT") != std::string::npos) {
         e.text = value;
       }
     }
-    if (e.location.empty() || e.userId.empty()) {
+    if (e.rmtLoc.empty() || e.userName.empty()) {
       DdmGlobal::errorLog().log(recordMessage(kMsgLogonIncomplete));
-    } else if (std::any_of(entries_.begin(), entries_.end(), [&](const SMelement& o) { return o.location == e.location; })) {
-      DdmGlobal::errorLog().log(recordMessage(kMsgLogonDuplicate, {e.location}));
+    } else if (std::any_of(entries_.begin(), entries_.end(), [&](const SMelement& o) { return o.rmtLoc == e.rmtLoc; })) {
+      DdmGlobal::errorLog().log(recordMessage(kMsgLogonDuplicate, {e.rmtLoc}));
     } else {
       entries_.push_back(std::move(e));
     }
@@ -133,9 +138,9 @@ void SecurityManager::saveLogonFile() {
   if (!lastUser_.empty()) out << "DEFINE_LAST_USER(" << clean(lastUser_) << ")\r\n\r\n";
   const std::string indent(13, ' ');
   for (const SMelement& e : entries_) {
-    out << "DEFINE_USER  REMOTE_USER_NAME(" << clean(e.userId.substr(0, kMaxUserId)) << ")\r\n";
-    if (!e.noPassword) out << indent << "REMOTE_LOGON_PASSWORD(" << NewScramble(e.password.c_str()) << ")\r\n";
-    out << indent << "REMOTE_LOCATION_NAME(" << clean(e.location) << ")\r\n";
+    out << "DEFINE_USER  REMOTE_USER_NAME(" << clean(e.userName.substr(0, kMaxUserId)) << ")\r\n";
+    if (!e.pwdMissing) out << indent << "REMOTE_LOGON_PASSWORD(" << NewScramble(e.password.c_str()) << ")\r\n";
+    out << indent << "REMOTE_LOCATION_NAME(" << clean(e.rmtLoc) << ")\r\n";
     out << indent << "TEXT(" << clean(e.text) << ")\r\n\r\n";
   }
   const std::string path = sharedFilePath(kLogonFile);
@@ -143,20 +148,95 @@ void SecurityManager::saveLogonFile() {
   loadedStamp_ = fileStamp(path);
 }
 
+namespace {
+
+// Ends a prompt the user cancelled: logged, then the cancel exception.
+[[noreturn]] void signonCancelled(const char* function) {
+  const std::string text = recordMessage(kMsgSignonCancelled);
+  DdmGlobal::errorLog().log(text);
+  DdmSmgrLogonCancel cancel(text.c_str(), kMsgSignonCancelled);
+  cancel.addLocation(IExceptionLocation("DDMSSERV", function, __LINE__));
+  throw cancel;
+}
+
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
 bool SecurityManager::RequestUidPwd(const std::string& server, std::string& userId, std::string& password) {
   loadIfChanged();
-  for (const SMelement& e : entries_) {
-    if (e.location != server) continue;
-    userId = e.userId.substr(0, kMaxUserId);
-    password = e.password;
+  retries_.erase(server);
+  const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SMelement& e) { return e.rmtLoc == server; });
+  if (it != entries_.end()) {
+    userId = it->userName.substr(0, kMaxUserId);
+    password = it->password;
+    if (blank(password) && it->pwdMissing) {
+      // The file keeps the user ID only: ask for the password.
+      std::string uid = userId, pwd;
+      switch (askForSignon(server, uid, pwd, it->text, false, false)) {
+        case SignonAnswer::cancelled:
+          signonCancelled("SecurityManager::RequestUidPwd(IString,IString&,IString&)");
+        case SignonAnswer::accepted:
+          *it = SMelement{server, uid, pwd, it->text, 0};
+          userId = uid.substr(0, kMaxUserId);
+          password = pwd;
+          std::fill(pwd.begin(), pwd.end(), '\0');
+          break;
+        case SignonAnswer::unavailable:
+          break;
+      }
+    }
     setCurrPwd(server, password);
     currentLocation_ = server;
     return true;
   }
-  return false;
+  // No entry: ask, offering the last user.
+  std::string uid = lastUser_, pwd;
+  switch (askForSignon(server, uid, pwd, std::string(), lastUser_.empty(), false)) {
+    case SignonAnswer::unavailable:
+      return false;
+    case SignonAnswer::cancelled:
+      signonCancelled("SecurityManager::RequestUidPwd(IString,IString&,IString&)");
+    case SignonAnswer::accepted:
+      break;
+  }
+  remember(server, uid, pwd, std::string());
+  userId = uid.substr(0, kMaxUserId);
+  password = pwd;
+  std::fill(pwd.begin(), pwd.end(), '\0');
+  return true;
 }
 
-bool SecurityManager::retryRequestUidPwd(const std::string&, std::string&, std::string&) { return false; }
+bool SecurityManager::retryRequestUidPwd(const std::string& server, std::string& userId, std::string& password) {
+  loadIfChanged();
+  // A host that keeps refusing is not asked about without end.
+  if (++retries_[server] > kMaxSignonRetries) return false;
+  std::string text;
+  const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SMelement& e) { return e.rmtLoc == server; });
+  if (it == entries_.end()) DdmGlobal::errorLog().log(recordMessage(kMsgNoLogonEntry));
+  std::string uid = userId, pwd;
+  const SignonAnswer answer = askForSignon(server, uid, pwd, it == entries_.end() ? std::string() : it->text, false, true);
+  if (answer == SignonAnswer::unavailable) return false;
+  if (it != entries_.end()) {
+    text = it->text;
+    entries_.erase(it);
+  }
+  if (answer == SignonAnswer::cancelled) signonCancelled("SecurityManager::retryRequestUidPwd(IString,IString&,IString&)");
+  remember(server, uid, pwd, text);
+  userId = uid.substr(0, kMaxUserId);
+  std::fill(password.begin(), password.end(), '\0');
+  password = pwd;
+  std::fill(pwd.begin(), pwd.end(), '\0');
+  return true;
+}
+
+void SecurityManager::remember(const std::string& server, const std::string& userId, const std::string& password,
+                               const std::string& text) {
+  lastUser_ = userId;
+  entries_.push_back(SMelement{server, userId, password, text, 0});
+  setCurrPwd(server, password);
+  currentLocation_ = server;
+}
 
 std::string SecurityManager::getCurrPwd(const std::string& server) const {
   for (const auto& [name, password] : currentPasswords_)
@@ -186,8 +266,8 @@ extern "C" int HVNC_GetUidPwd(const char* server, char* userId, char* password) 
   password[0] = '\0';
   try {
     for (const SMelement& e : DdmGlobal::securMgr().requestSetofEntries()) {
-      if (e.location != server) continue;
-      const std::string uid = e.userId.substr(0, kMaxUserId);
+      if (e.rmtLoc != server) continue;
+      const std::string uid = e.userName.substr(0, kMaxUserId);
       const std::string pwd = e.password.substr(0, kMaxPassword);
       std::memcpy(userId, uid.c_str(), uid.size() + 1);
       std::memcpy(password, pwd.c_str(), pwd.size() + 1);
@@ -204,9 +284,9 @@ extern "C" int HVNC_Set_UserID_and_Password(const char* server, const char* user
   SecurityManager& manager = DdmGlobal::securMgr();
   std::vector<SMelement> entries = manager.requestSetofEntries();
   SMelement entry{server, userId ? userId : "", password ? password : "", " ", 0};
-  entry.noPassword = entry.password.empty() ? 1 : 0;
+  entry.pwdMissing = entry.password.empty() ? 1 : 0;
   auto it = std::find_if(entries.begin(), entries.end(),
-                         [&](const SMelement& e) { return e.location == server; });
+                         [&](const SMelement& e) { return e.rmtLoc == server; });
   if (it != entries.end()) {
     entry.text = it->text;
     *it = entry;

@@ -3,6 +3,7 @@
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/hostsystem.h"
 #include "comm/recordlink/link/protocolmanager.h"
+#include "comm/recordlink/remote/remotecmdconnection.h"
 #include "platform/win/dirs.h"
 
 #include <sys/stat.h>
@@ -37,31 +38,27 @@ extern "C" int HVNC_Shutdown_Server_TCP(const char* server) {
 }
 
 namespace {
-// The APPC path of the host calls is not part of this library yet.
-int withoutAppc(const char* server) {
-  DdmGlobal::errorLog().log(std::string("The server '") + (server ? server : "") +
-                            "' is reached over APPC, which host commands and program calls cannot use yet.");
-  return 3;
-}
 bool overTcp(const char* server) {
   return DdmGlobal::protocolMgr().getNetworkType(server ? server : "") != ServerProtocolManager::kSna;
 }
 }  // namespace
 
 extern "C" int HVNC_Run_Host_Cmd(const char* server, const char* command, void* messageBuffer) {
-  if (!overTcp(server)) return withoutAppc(server);
+  if (!overTcp(server)) return runHostCmdSna(server, command, static_cast<HostMessageBuffer*>(messageBuffer));
   return runHostCmdTcp(server, command, static_cast<HostMessageBuffer*>(messageBuffer));
 }
 
 extern "C" int HVNC_Run_Server_Pgm(const char* program, const char* server, void* parameterList, void* dataArea,
                                    void* messageBuffer) {
-  if (!overTcp(server)) return withoutAppc(server);
+  if (!overTcp(server))
+    return runServerPgmSna(program, server, static_cast<ProgramParameterList*>(parameterList),
+                           static_cast<unsigned char*>(dataArea), static_cast<HostMessageBuffer*>(messageBuffer));
   return runServerPgmTcp(program, server, static_cast<ProgramParameterList*>(parameterList),
                          static_cast<unsigned char*>(dataArea), static_cast<HostMessageBuffer*>(messageBuffer));
 }
 
 extern "C" int HVNC_Get_Server_CCSID(const char* server, uint16_t* ccsid) {
-  if (!overTcp(server)) return withoutAppc(server);
+  if (!overTcp(server)) return getServerCcsidSna(server, ccsid);
   return getServerCcsidTcp(server, ccsid);
 }
 

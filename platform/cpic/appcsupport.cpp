@@ -186,7 +186,8 @@ int allocateConversation(Conversation& conversation) {
       return CM_TP_NOT_AVAILABLE_RETRY;
     }
   }
-  AttachNames names{tp->name, localLuName(), conversation.modeName};
+  AttachNames names{tp->name, localLuName(), conversation.modeName, conversation.securityUser,
+                    conversation.securityPassword};
   if (writeAll(partner.fd, encodeFrame(FrameKind::Attach, 0, encodeAttach(names))) != IoResult::Ok)
     return CM_TP_NOT_AVAILABLE_NO_RETRY;
   conversation.fd = partner.release();
@@ -230,6 +231,8 @@ int acceptConversation(Conversation& conversation) {
   conversation.tpName = names.tpName;
   conversation.partnerLu = names.partnerLu;
   conversation.modeName = names.modeName;
+  conversation.securityUser = names.securityUser;
+  conversation.securityPassword = names.securityPassword;
   conversation.fd = fd.release();
   conversation.state = State::Receive;
   return CM_OK;

@@ -92,6 +92,14 @@ int sendRecord(const unsigned char* conversationId, std::string_view record) {
   return rc;
 }
 
+std::optional<ConversationSecurity> conversationSecurity(const unsigned char* conversationId) {
+  auto c = findConversation(conversationId);
+  if (!c) return std::nullopt;
+  std::lock_guard<std::mutex> guard(c->lock);
+  if (c->securityUser.empty()) return std::nullopt;
+  return ConversationSecurity{c->securityUser, c->securityPassword};
+}
+
 int partnerProcessId(const unsigned char* conversationId) {
   auto c = findConversation(conversationId);
   if (!c) return 0;
@@ -139,6 +147,48 @@ void CMSTPN(const unsigned char* conversation_ID, const unsigned char* TP_name,
     if (c->state != State::Initialize) return CM_PROGRAM_STATE_CHECK;
     c->tpName.assign(reinterpret_cast<const char*>(TP_name), static_cast<size_t>(*TP_name_length));
     return CM_OK;
+  });
+}
+
+void CMSCST(const unsigned char* conversation_ID, const CM_INT32* security_type, CM_RETURN_CODE* return_code) {
+  guarded(return_code, [&] {
+    auto c = findConversation(conversation_ID);
+    if (!c || !security_type || (*security_type != CM_SECURITY_NONE && *security_type != CM_SECURITY_PROGRAM))
+      return CM_PROGRAM_PARAMETER_CHECK;
+    std::lock_guard<std::mutex> guard(c->lock);
+    if (c->state != State::Initialize) return CM_PROGRAM_STATE_CHECK;
+    c->securityType = *security_type;
+    if (c->securityType == CM_SECURITY_NONE) {
+      c->securityUser.clear();
+      c->securityPassword.clear();
+    }
+    return CM_OK;
+  });
+}
+
+namespace {
+// Sets one of the two security texts of a conversation of program security.
+int setSecurityText(const unsigned char* conversation_ID, const unsigned char* text, const CM_INT32* length,
+                    std::string Conversation::*field) {
+  auto c = findConversation(conversation_ID);
+  if (!c || !text || !length || *length < 0 || *length > CM_SECURITY_TEXT_SIZE) return CM_PROGRAM_PARAMETER_CHECK;
+  std::lock_guard<std::mutex> guard(c->lock);
+  if (c->state != State::Initialize || c->securityType != CM_SECURITY_PROGRAM) return CM_PROGRAM_STATE_CHECK;
+  ((*c).*field).assign(reinterpret_cast<const char*>(text), static_cast<size_t>(*length));
+  return CM_OK;
+}
+}  // namespace
+
+void CMSCSU(const unsigned char* conversation_ID, const unsigned char* user_ID, const CM_INT32* user_ID_length,
+            CM_RETURN_CODE* return_code) {
+  guarded(return_code,
+          [&] { return setSecurityText(conversation_ID, user_ID, user_ID_length, &Conversation::securityUser); });
+}
+
+void CMSCSP(const unsigned char* conversation_ID, const unsigned char* password, const CM_INT32* password_length,
+            CM_RETURN_CODE* return_code) {
+  guarded(return_code, [&] {
+    return setSecurityText(conversation_ID, password, password_length, &Conversation::securityPassword);
   });
 }
 

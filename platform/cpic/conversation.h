@@ -30,6 +30,11 @@ struct Conversation {
   std::string tpName;
   std::string partnerLu;
   std::string modeName;
+  // Conversation security: the allocator's user ID and password (CM_SECURITY_PROGRAM),
+  // carried to the partner with the attach; empty for CM_SECURITY_NONE.
+  CM_INT32 securityType = 0;
+  std::string securityUser;
+  std::string securityPassword;
 
   // Receiving: bytes read but not yet framed, and the record being delivered.
   std::string inbox;

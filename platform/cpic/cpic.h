@@ -114,6 +114,20 @@ CM_ENTRY CMINIT(unsigned char* conversation_ID, const unsigned char* sym_dest_na
 /* Set_TP_Name: the partner program to allocate (1 to 64 characters). */
 CM_ENTRY CMSTPN(const unsigned char* conversation_ID, const unsigned char* TP_name,
                 const CM_INT32* TP_name_length, CM_RETURN_CODE* return_code);
+/* conversation_security_type */
+#define CM_SECURITY_NONE 0
+#define CM_SECURITY_PROGRAM 2
+/* Longest security user ID and password. */
+#define CM_SECURITY_TEXT_SIZE 10
+
+/* Set_Conversation_Security_Type (before Allocate). */
+CM_ENTRY CMSCST(const unsigned char* conversation_ID, const CM_INT32* security_type,
+                CM_RETURN_CODE* return_code);
+/* Set_Conversation_Security_User_ID and _Password (program security only). */
+CM_ENTRY CMSCSU(const unsigned char* conversation_ID, const unsigned char* user_ID,
+                const CM_INT32* user_ID_length, CM_RETURN_CODE* return_code);
+CM_ENTRY CMSCSP(const unsigned char* conversation_ID, const unsigned char* password,
+                const CM_INT32* password_length, CM_RETURN_CODE* return_code);
 /* Allocate: starts the partner program; the conversation enters Send state. */
 CM_ENTRY CMALLC(const unsigned char* conversation_ID, CM_RETURN_CODE* return_code);
 /* Extract_Partner_LU_Name: up to 17 characters, not NUL-terminated. */

@@ -25,6 +25,15 @@ int setWaitLimit(const unsigned char* conversationId, std::chrono::milliseconds 
 // 32,767 bytes of one Send_Data), with the conversation's send type.
 int sendRecord(const unsigned char* conversationId, std::string_view record);
 
+// The user ID and password the allocator gave with program security, as the
+// accepting side (the partner LU that checks them) sees them; nothing for a
+// conversation without security.
+struct ConversationSecurity {
+  std::string user;
+  std::string password;
+};
+std::optional<ConversationSecurity> conversationSecurity(const unsigned char* conversationId);
+
 // The process that the APPC support started for an allocated conversation;
 // 0 when it started none.
 int partnerProcessId(const unsigned char* conversationId);

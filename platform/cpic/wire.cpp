@@ -96,7 +96,8 @@ IoResult readFrame(int fd, std::string& inbox, Frame& frame, int waitMs) {
 
 std::string encodeAttach(const AttachNames& names) {
   std::string out;
-  for (const std::string* s : {&names.tpName, &names.partnerLu, &names.modeName}) {
+  for (const std::string* s :
+       {&names.tpName, &names.partnerLu, &names.modeName, &names.securityUser, &names.securityPassword}) {
     const size_t n = std::min<size_t>(s->size(), 0xFFFF);
     out += static_cast<char>(n >> 8);
     out += static_cast<char>(n & 0xFF);
@@ -106,7 +107,12 @@ std::string encodeAttach(const AttachNames& names) {
 }
 
 bool decodeAttach(std::string_view payload, AttachNames& names) {
-  for (std::string* s : {&names.tpName, &names.partnerLu, &names.modeName}) {
+  names.securityUser.clear();
+  names.securityPassword.clear();
+  for (std::string* s :
+       {&names.tpName, &names.partnerLu, &names.modeName, &names.securityUser, &names.securityPassword}) {
+    // An attach without conversation security ends after the mode name.
+    if (payload.empty() && s == &names.securityUser) return true;
     if (payload.size() < 2) return false;
     const size_t n = (static_cast<unsigned char>(payload[0]) << 8) | static_cast<unsigned char>(payload[1]);
     payload.remove_prefix(2);

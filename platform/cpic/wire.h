@@ -52,6 +52,8 @@ struct AttachNames {
   std::string tpName;
   std::string partnerLu;  // the allocator's LU
   std::string modeName;
+  std::string securityUser;      // empty without conversation security
+  std::string securityPassword;
 };
 std::string encodeAttach(const AttachNames& names);
 bool decodeAttach(std::string_view payload, AttachNames& names);

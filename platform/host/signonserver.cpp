@@ -23,6 +23,11 @@ SignonServer::SignonServer(const std::map<std::string, std::string>& users, std:
 
 SignonServer::~SignonServer() { stop(); }
 
+void SignonServer::onPasswordChanged(std::function<void(const std::string&, const std::string&)> fn) {
+  std::lock_guard<std::mutex> hold(changedLock_);
+  changed_ = std::move(fn);
+}
+
 // One session: requests until the end request, a malformed request or the
 // workstation closing.
 void SignonServer::converse(int fd) {
@@ -77,7 +82,14 @@ void SignonServer::converse(int fd) {
               for (int i = 0; i < 8; ++i) newBlock[i] ^= sent[i];
               std::string newField(reinterpret_cast<const char*>(newBlock.data()), 8);
               newField.resize(10, '\x40');
-              setPassword(user, fromHostField(newField, kSignonCcsid));
+              const std::string newPassword = fromHostField(newField, kSignonCcsid);
+              setPassword(user, newPassword);
+              std::function<void(const std::string&, const std::string&)> changed;
+              {
+                std::lock_guard<std::mutex> hold(changedLock_);
+                changed = changed_;
+              }
+              if (changed) changed(user, newPassword);
             }
           }
           writeAll(fd, reply(change ? 0xF005 : 0xF004, primary, secondary));

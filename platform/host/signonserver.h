@@ -8,6 +8,8 @@
 #include "platform/host/wire.h"
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 
 namespace hostsim {
 
@@ -27,11 +29,16 @@ public:
 
   // Sign-on requests answered so far, accepted or not.
   int signons() const { return signons_; }
+  // Called (on the serving thread) with the user and the new password after
+  // each accepted password change: the host's other servers learn it so.
+  void onPasswordChanged(std::function<void(const std::string&, const std::string&)> fn);
 
 private:
   void converse(int fd) override;
 
   std::atomic<int> signons_{0};
+  std::mutex changedLock_;
+  std::function<void(const std::string&, const std::string&)> changed_;
 };
 
 }  // namespace hostsim

@@ -55,7 +55,7 @@ TEST(ServerTable, DeletingAHostDropsItsLogonEntry) {
   ASSERT_EQ(ccDeleteServer("SYSA"), 0);
   const std::vector<SMelement> entries = DdmGlobal::securMgr().requestSetofEntries();
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].location, "SYSB");
+  EXPECT_EQ(entries[0].rmtLoc, "SYSB");
 }
 
 TEST(SettingsBackups, KeepTheFirstCopyAndRestoreOnlyWhatWasSaved) {

@@ -33,16 +33,16 @@ TEST_F(Signon, LogonEntriesKeepTheirPasswordsProtectedOnDisk) {
   ASSERT_EQ(ccSetUserIDPWD("SYSA", "user1", "pass1"), 0);
   std::vector<SMelement> entries = DdmGlobal::securMgr().requestSetofEntries();
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].userId, "user1");
+  EXPECT_EQ(entries[0].userName, "user1");
   EXPECT_EQ(entries[0].text, " ");
   // The same values again, given in lower case, replace the entry in upper case.
   ASSERT_EQ(ccSetUserIDPWD("SYSA", "user1", "pass2"), 0);
   entries = DdmGlobal::securMgr().requestSetofEntries();
-  EXPECT_EQ(entries[0].userId, "USER1");
+  EXPECT_EQ(entries[0].userName, "USER1");
   EXPECT_EQ(entries[0].password, "pass2");
   ASSERT_EQ(ccSetUserIDPWD("SYSB", "user2", ""), 0);
   entries = DdmGlobal::securMgr().requestSetofEntries();
-  EXPECT_EQ(entries[1].noPassword, 1u);
+  EXPECT_EQ(entries[1].pwdMissing, 1u);
 
   std::ifstream file(sharedFilePath("KAPCSEC.TXT"), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -46,8 +46,8 @@ int HVNC_GetUsrId(const char* server, char* userId) {
   userId[0] = '\0';
   try {
     for (const SMelement& e : DdmGlobal::securMgr().requestSetofEntries())
-      if (server && e.location == server) {
-        const std::string uid = e.userId.substr(0, 10);
+      if (server && e.rmtLoc == server) {
+        const std::string uid = e.userName.substr(0, 10);
         std::memcpy(userId, uid.c_str(), uid.size() + 1);
         return 0;
       }

@@ -13,6 +13,9 @@
 #include "comm/recordlink/link/protocolmanager.h"
 #include "platform/win/library.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -22,11 +25,25 @@ namespace {
 
 constexpr const char* kTcpLibrary = "TCPCONV.DLL";
 constexpr const char* kAppcLibrary = "APPCCONV.DLL";
+constexpr const char* kAppcPcLibrary = "APPCCONVPC.DLL";
+constexpr const char* kPcSupportNodeLibrary = "GANTRY32.DLL";
+constexpr int kAppcMessageBase = 133;
+constexpr unsigned long kMsgSenseData = 127;
+// Codes of the APPC library's read: more data follows; nothing came, read again.
+constexpr int kAppcMoreData = 21;
+constexpr int kAppcReadAgain = 12;
+// A read that brings nothing is repeated this often before it fails.
+constexpr int kAppcReadRepeats = 100;
+constexpr std::uint32_t kAppcWaitMilliseconds = 600000;
 constexpr U4 kLargestRequest = 0x7FFF;
 constexpr U4 kReadChunk = 32 * 1024;
 // A reply of the 4-byte length form may not announce more than this.
 constexpr U4 kLargestLongReply = 16u * 1024 * 1024;
 constexpr int kRcTooLong = 4;
+// Codes of the APPC library the conversation relies on.
+constexpr int kAppcSecurityRefused = 6;
+constexpr int kAppcNoConversation = 24;
+constexpr int kAppcNotStarted = 28;
 
 using InitConv = int (*)(const char*, int*, U2);
 using ReadConv = int (*)(int, void*, U4, U4*);
@@ -73,16 +90,68 @@ const TcpEntries& tcpEntries() {
   return entries;
 }
 
-void loadAppcLibrary() {
+using AppcInit = int (*)(const char*, const char*, const char*, const char*, int, int, int, const char*, const char*,
+                        std::uint32_t*);
+using AppcRead = int (*)(std::uint32_t, void*, std::uint32_t, int, std::uint32_t*, std::int32_t*, std::int32_t*);
+using AppcWrite = int (*)(std::uint32_t, const void*, std::uint32_t, std::uint8_t, int);
+using AppcTerm = int (*)(std::uint32_t);
+using AppcWait = int (*)(std::uint32_t, std::uint32_t);
+using AppcSense = int (*)(std::uint32_t, std::uint32_t*);
+using AppcSideInfo = int (*)(const char*, const char*);
+using AppcStart = int (*)();
+
+struct AppcEntries {
+  bool pcSupport = false;  // the PC support's node library is on the path
+  AppcInit init = nullptr;
+  AppcRead read = nullptr;
+  AppcWrite write = nullptr;
+  AppcTerm term = nullptr;
+  AppcWait wait = nullptr;
+  AppcSense sense = nullptr;
+  AppcSideInfo sideInfo = nullptr;
+  AppcStart start = nullptr;
+};
+
+// The APPC library's entries, bound once per process: the PC support's
+// variant beside its node library, else the plain one. The library stays
+// loaded to the end: connections still open at exit end their conversations
+// from static destructors.
+const AppcEntries& appcEntries() {
   static std::mutex lock;
-  static std::unique_ptr<plat::Library> library;
+  static plat::Library* library = nullptr;
+  static AppcEntries entries;
   const std::lock_guard<std::mutex> hold(lock);
-  if (library) return;
-  try {
-    library = std::make_unique<plat::Library>(kAppcLibrary);
-  } catch (const std::exception&) {
-    libraryMissing(kAppcLibrary);
+  if (!library) {
+    try {
+      plat::Library node(kPcSupportNodeLibrary);
+      entries.pcSupport = true;
+    } catch (const std::exception&) {
+      entries.pcSupport = false;
+    }
+    const char* name = entries.pcSupport ? kAppcPcLibrary : kAppcLibrary;
+    try {
+      library = new plat::Library(name);
+      entries.init = library->proc<AppcInit>("CvccInitConv");
+      entries.read = library->proc<AppcRead>("CvccReadConv");
+      entries.write = library->proc<AppcWrite>("CvccWriteConv");
+      entries.term = library->proc<AppcTerm>("CvccTermConv");
+      entries.wait = library->proc<AppcWait>("CvccSetMaxWaitTime");
+      entries.sense = library->proc<AppcSense>("CvccGetSenseData");
+      entries.sideInfo = library->proc<AppcSideInfo>("CvccSetServiceSideInfo");
+      entries.start = library->proc<AppcStart>("CvccStartAppc");
+    } catch (const std::exception&) {
+      delete library;
+      library = nullptr;
+      libraryMissing(name);
+    }
   }
+  return entries;
+}
+
+// A failing call of the APPC library is logged as message 133 + its code.
+int reportedAppc(int rc) {
+  if (rc != 0) reportError(recordMessage(static_cast<unsigned long>(kAppcMessageBase + rc)));
+  return rc;
 }
 
 // A failing call of the TCP/IP library is logged as the message of its code.
@@ -115,10 +184,13 @@ Conversation::Conversation(const char* serverName, int networkType) : serverName
   if (networkType_ == ServerProtocolManager::kTcp)
     tcpEntries();
   else
-    loadAppcLibrary();
+    appcEntries();
 }
 
-Conversation::~Conversation() { closeSocket(); }
+Conversation::~Conversation() {
+  endAppc();
+  closeSocket();
+}
 
 U2 Conversation::portSetting(const char* variable, U2 defaultPort) {
   if (const char* text = std::getenv(variable); text && *text) {
@@ -195,6 +267,7 @@ int Conversation::sendTcp(DsItem& request) {
 }
 
 int Conversation::readMore() {
+  if (networkType_ != ServerProtocolManager::kTcp) return readMoreAppc();
   std::vector<unsigned char> chunk(kReadChunk);
   U4 count = 0;
   const int rc = tcpEntries().read(socket_, chunk.data(), kReadChunk, &count);
@@ -207,7 +280,11 @@ int Conversation::readMore() {
   return 0;
 }
 
-int Conversation::receiveRecordTcp(std::string& record, U1 lengthForm) {
+int Conversation::receiveRecordTcp(std::string& record, U1 lengthForm) { return receiveRecord(record, lengthForm); }
+
+int Conversation::receiveRecordAppc(std::string& record, U1 lengthForm) { return receiveRecord(record, lengthForm); }
+
+int Conversation::receiveRecord(std::string& record, U1 lengthForm) {
   const Current current(this);
   const U4 header = lengthForm == kLength2 ? 2 : 4;
   while (held_.size() < header)
@@ -238,6 +315,137 @@ int Conversation::receiveTcp(DsItem& reply, U1 lengthForm) {
     if (offset != in.size())
       throwMalformed(recordMessage(kMsgConsumedOverrun, {std::to_string(offset), std::to_string(in.size())}));
   } catch (const HvncCommException& e) {
+    if (e.errorId() != kMalformedReplyId) throw;
+    return kRcMalformedReply;
+  }
+  return 0;
+}
+
+std::string Conversation::appcModeName() { return appcEntries().pcSupport ? "QPCSUPP" : "#INTER"; }
+
+int Conversation::setServiceSideInfo(const std::string& tpName, const std::string& value) {
+  const Current current(this);
+  const AppcEntries& appc = appcEntries();
+  int rc = appc.sideInfo(tpName.c_str(), value.c_str());
+  if (rc == kAppcNotStarted && (rc = appc.start()) == 0) rc = appc.sideInfo(tpName.c_str(), value.c_str());
+  return rc;
+}
+
+int Conversation::startAppc(const std::string& tpName, const std::string& partnerName, const std::string& text3,
+                            int option1, int option2, int option3, std::string userId, std::string password) {
+  const Current current(this);
+  const AppcEntries& appc = appcEntries();
+  endAppc();
+  for (std::string* text : {&userId, &password})
+    for (char& c : *text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::uint32_t id = 0;
+  const std::string mode = appcModeName();
+  int rc = appc.init(tpName.c_str(), partnerName.c_str(), text3.c_str(), mode.c_str(), option1, option2, option3,
+                     userId.c_str(), password.c_str(), &id);
+  std::fill(password.begin(), password.end(), '\0');
+  if (rc != 0) {
+    reportedAppc(rc);
+    if (rc == kAppcSecurityRefused) {
+      std::uint32_t sense = 0;
+      if (const int r = appc.sense(id, &sense); r != 0) {
+        reportedAppc(r);
+      } else {
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%08X", sense);
+        reportError(recordMessage(kMsgSenseData, {hex}));
+      }
+    }
+    return rc;
+  }
+  appcId_ = id;
+  appcTurnPending_ = false;
+  held_.clear();
+  return reportedAppc(appc.wait(appcId_, kAppcWaitMilliseconds));
+}
+
+int Conversation::endAppc() {
+  if (appcId_ == 0) return 0;
+  const Current current(this);
+  const int rc = appcEntries().term(appcId_);
+  appcId_ = 0;
+  appcTurnPending_ = false;
+  held_.clear();
+  return reportedAppc(rc);
+}
+
+int Conversation::readMoreAppc() {
+  if (appcId_ == 0) return reportedAppc(kAppcNoConversation);
+  std::vector<unsigned char> chunk(kLargestRequest);
+  for (int repeats = 0;; ++repeats) {
+    std::uint32_t count = 0;
+    std::int32_t data = 0, status = 0;
+    const int rc = appcEntries().read(appcId_, chunk.data(), kLargestRequest, 2, &count, &data, &status);
+    if (rc == kAppcReadAgain) {
+      reportedAppc(rc);
+      if (repeats < kAppcReadRepeats) continue;
+      return rc;
+    }
+    if (rc != 0 && rc != kAppcMoreData) {
+      // The conversation is over: the library has forgotten it.
+      appcId_ = 0;
+      appcTurnPending_ = false;
+      return reportedAppc(rc);
+    }
+    appcTurnPending_ = rc == kAppcMoreData;
+    held_.append(reinterpret_cast<const char*>(chunk.data()), count);
+    if (count > 0) return 0;
+    if (!appcTurnPending_) {
+      // The partner gave the turn back without the rest of a reply.
+      reportError("Zero buffer length received");
+      return kRcZeroLength;
+    }
+  }
+}
+
+int Conversation::sendBytesAppc(const unsigned char* data, U4 length, U1 sendType) {
+  const Current current(this);
+  if (length > kLargestRequest) {
+    reportError(recordMessage(kMsgRequestTooLong));
+    return kRcTooLong;
+  }
+  if (appcId_ == 0) return reportedAppc(kAppcNoConversation);
+  // The partner still has the turn: what it still sends is kept for the
+  // next receive, and the turn comes back before this side writes.
+  while (appcTurnPending_)
+    if (const int rc = readMoreAppc(); rc != 0) return rc;
+  const int rc = appcEntries().write(appcId_, data, length, sendType, 0);
+  return reportedAppc(rc);
+}
+
+int Conversation::sendAppc(DsItem& request, U1 sendType) {
+  const U4 length = request.getLength();
+  if (length > kLargestRequest) {
+    reportError(recordMessage(kMsgRequestTooLong));
+    return kRcTooLong;
+  }
+  std::vector<unsigned char> buffer(length);
+  U4 offset = 0;
+  request.compose(buffer.data(), offset);
+  return sendBytesAppc(buffer.data(), length, sendType);
+}
+
+int Conversation::receiveAppc(DsItem& reply) {
+  const Current current(this);
+  if (held_.empty()) {
+    // One reply: everything the partner sends until it gives the turn.
+    do
+      if (const int rc = readMoreAppc(); rc != 0) return rc;
+    while (appcTurnPending_);
+  }
+  try {
+    const DsInput in(held_);
+    U4 offset = 0;
+    reply.decompose(in, offset);
+    // A reply that takes nothing would be read again and again.
+    if (offset == 0) throwMalformed("a reply of " + std::to_string(in.size()) + " bytes holds no item");
+    held_.erase(0, offset);
+  } catch (const HvncCommException& e) {
+    held_.clear();
     if (e.errorId() != kMalformedReplyId) throw;
     return kRcMalformedReply;
   }

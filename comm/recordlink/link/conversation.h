@@ -54,6 +54,31 @@ public:
   // beyond it are kept for the next receive.
   int receiveRecordTcp(std::string& record, U1 lengthForm);
 
+  // APPC, through the conversation library "APPCCONV.DLL". Failures are
+  // logged as message 133 + the library's code and answered with that code.
+  // Defines the side information of a transaction program; when the APPC
+  // support is not started yet, starts it and defines again.
+  int setServiceSideInfo(const std::string& tpName, const std::string& value);
+  // Allocates the conversation to the transaction program on the partner
+  // with the user ID and password (upper-cased). A refusal with sense data
+  // logs the sense data too.
+  int startAppc(const std::string& tpName, const std::string& partnerName, const std::string& text3, int option1,
+                int option2, int option3, std::string userId, std::string password);
+  int endAppc();
+  // Writes one piece of at most 32,767 bytes (4 when longer); send type 1
+  // ends this side's turn with it.
+  int sendBytesAppc(const unsigned char* data, U4 length, U1 sendType);
+  int sendAppc(DsItem& request, U1 sendType);
+  // Reads one reply whole (what the partner sent until it gave the turn,
+  // or the bytes still held from it) and lets the item decompose it; bytes
+  // the item leaves are held for the next receive.
+  int receiveAppc(DsItem& reply);
+  // As receiveRecordTcp, over the APPC conversation.
+  int receiveRecordAppc(std::string& record, U1 lengthForm);
+  // The mode name of APPC conversations ("#INTER", or "QPCSUPP" beside the
+  // PC support's node library).
+  static std::string appcModeName();
+
   // A server's port: the number in the environment variable when it holds
   // one (a stand-in host that cannot take the real port), else the default.
   static U2 portSetting(const char* variable, U2 defaultPort);
@@ -67,9 +92,13 @@ protected:
 private:
   class Current;
   int readMore();
+  int readMoreAppc();
+  int receiveRecord(std::string& record, U1 lengthForm);
 
   std::string serverName_;
   int socket_ = -1;
   int listenSocket_ = -1;
   std::string held_;  // received bytes not yet handed out
+  std::uint32_t appcId_ = 0;  // the APPC conversation, 0 when none
+  bool appcTurnPending_ = false;  // the partner still has the turn
 };

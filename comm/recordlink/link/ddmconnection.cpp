@@ -14,6 +14,7 @@
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -56,10 +57,35 @@ bool DdmConnection::releaseAtLeast(int v, int r, int m) const {
 }
 
 U2 DdmConnection::jobCcsid() {
-  // The host's answer is taken at the sign-on; a server below version 3
-  // (or one that has not told its release) works in CCSID 37.
+  // Over TCP/IP the host's answer is taken at the sign-on; a server below
+  // version 3 (or one that has not told its release) works in CCSID 37.
+  // Over APPC the server job is asked; a failed question is asked again
+  // the next time.
   if (jobCcsid_ == 0xFFFF && !releaseAtLeast(3, 0, 0)) jobCcsid_ = kDownlevelJobCcsid;
+  if (jobCcsid_ == 0xFFFF && networkType() == 0) jobCcsid_ = queryJobCcsid();
   return jobCcsid_;
+}
+
+U2 DdmConnection::queryJobCcsid() {
+  // The job information program, format JOBI0400, of the server job the
+  // attribute exchange named: receiver (512, out), its length, the format,
+  // the qualified job name (26) and the internal job identifier (16 blanks).
+  constexpr U2 kReceiver = 512, kTotal = 566;
+  std::vector<unsigned char> data(kTotal + 1, 0);
+  const U2 list[2 + 5 * 3] = {kTotal, 5, 0, kReceiver, 2, 512, 4, 1, 516, 8, 1, 524, 26, 1, 550, 16, 1};
+  data[512 + 2] = kReceiver >> 8;
+  std::string format = "JOBI0400";
+  DdmGlobal::converter().toHost(format, 37);
+  std::memcpy(data.data() + 516, format.data(), std::min<std::size_t>(format.size(), 8));
+  std::string job = externalName_;
+  job.resize(26, '\x40');
+  std::memcpy(data.data() + 524, job.data(), 26);
+  std::string blanks(16, ' ');
+  DdmGlobal::converter().toHost(blanks, 37);
+  std::memcpy(data.data() + 550, blanks.data(), std::min<std::size_t>(blanks.size(), 16));
+  if (HVNC_Run_Server_Pgm("QSYS/QUSRJOBI", serverName().c_str(), const_cast<U2*>(list), data.data(), nullptr) != 0)
+    return 0xFFFF;
+  return static_cast<U2>(data[372] << 24 | data[373] << 16 | data[374] << 8 | data[375]);
 }
 
 int DdmConnection::exchangeServerAttributes() {
@@ -190,7 +216,31 @@ int DdmConnection::connectOnce(const std::string& userIdGiven, const std::string
   return checkSecurity(userText, passwordText, false);
 }
 
+int DdmConnection::connectOnceAppc(const std::string& userId, const std::string& password,
+                                   unsigned long& failedStep) {
+  failedStep = kMsgConnectFailed;
+  if (const int rc = startAppc(kDdmProgram, serverName(), "", 2, 0, 3, userId, password); rc != 0) return rc;
+  // The conversation carried the user ID and password: no further flows.
+  failedStep = kMsgAttributesFailed;
+  return exchangeServerAttributes();
+}
+
+void DdmConnection::defineSideInformation() {
+  static bool defined = false;
+  if (defined) return;
+  defined = true;
+  static const char block[] = {7, '0', '0', '1', 0};
+  if (const int rc = setServiceSideInfo(kDdmProgram, block); rc != 0)
+    DdmGlobal::errorLog().log(message(kMsgSideInfoFailed, rc));
+}
+
 void DdmConnection::failSignOn(int outcome, unsigned long failedStep) {
+  if (networkType() == 0) {
+    endAppc();
+    const std::string text = message(failedStep, outcome);
+    DdmGlobal::errorLog().log(text);
+    ITHROW(HvncCommException(text.c_str(), failedStep));
+  }
   endTcp();
   std::string text;
   unsigned long errorId = failedStep;
@@ -212,11 +262,6 @@ void DdmConnection::failSignOn(int outcome, unsigned long failedStep) {
 }
 
 void DdmConnection::signOn() {
-  if (networkType() == 0) {
-    const std::string text = message(kMsgConnectFailed, 0) + " APPC conversations are not available.";
-    DdmGlobal::errorLog().log(text);
-    ITHROW(HvncCommException(text.c_str(), kMsgConnectFailed));
-  }
   SecurityManager& logon = DdmGlobal::securMgr();
   std::string userId, password;
   if (!logon.RequestUidPwd(serverName(), userId, password)) {
@@ -224,11 +269,13 @@ void DdmConnection::signOn() {
     DdmGlobal::errorLog().log(text);
     ITHROW(HvncCommException(text.c_str(), kMsgSecurityCheckFailed));
   }
+  if (networkType() == 0) defineSideInformation();
   for (;;) {
     unsigned long failedStep = kMsgConnectFailed;
     int outcome = 0;
     try {
-      outcome = connectOnce(userId, password, failedStep);
+      outcome = networkType() == 0 ? connectOnceAppc(userId, password, failedStep)
+                                   : connectOnce(userId, password, failedStep);
     } catch (const HvncCommException& e) {
       if (e.errorId() != kRetrySignonId) throw;
       outcome = kRetrySignon;
@@ -243,9 +290,15 @@ void DdmConnection::signOn() {
   }
 }
 
-int DdmConnection::sendPiece(const unsigned char* data, U4 length, bool) { return sendBytesTcp(data, length); }
+int DdmConnection::sendPiece(const unsigned char* data, U4 length, bool last) {
+  if (networkType() == 0) return sendBytesAppc(data, length, last ? 1 : 0);
+  return sendBytesTcp(data, length);
+}
 
-int DdmConnection::receiveRecord(std::string& record) { return receiveRecordTcp(record, kLength2); }
+int DdmConnection::receiveRecord(std::string& record) {
+  if (networkType() == 0) return receiveRecordAppc(record, kLength2);
+  return receiveRecordTcp(record, kLength2);
+}
 
 int DdmConnection::exchange(DdmChain& request, DdmChain& reply) {
   const int rc = send(request);

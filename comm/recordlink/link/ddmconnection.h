@@ -38,7 +38,7 @@ public:
   // the host's answer at the sign-on (0xFFFF while it has not answered).
   U2 jobCcsid() override;
 
-  // Signs on to the server's DDM server over TCP/IP: asks the logon manager
+  // Signs on to the server's DDM server (over TCP/IP or APPC): asks the logon manager
   // for the user ID and password, opens the conversation, exchanges
   // attributes and runs the security flows the host's release calls for; a
   // refused password asks for new values. Throws HvncCommException or
@@ -82,11 +82,20 @@ private:
   static constexpr int kManagerLevelFailed = 120;
 
   int exchangeServerAttributes();
+  // The server job's CCSID from the job information program (0xFFFF when
+  // the call fails).
+  U2 queryJobCcsid();
   int accessSecurity(const std::string& token, bool encrypted);
   int checkSecurity(const std::string& userId, const std::string& password, bool encrypted);
   // Opens the transport and runs the flows; the outcome code, and in
   // `failedStep` the message of the step that failed.
   int connectOnce(const std::string& userId, const std::string& password, unsigned long& failedStep);
+  // The same over APPC: the conversation to the DDM program carries the
+  // user ID and password; the attribute exchange follows.
+  int connectOnceAppc(const std::string& userId, const std::string& password, unsigned long& failedStep);
+  // Defines the side information of the DDM program, once per process.
+  void defineSideInformation();
+  static constexpr const char* kDdmProgram = "KAPCDDMW";
   [[noreturn]] void failSignOn(int outcome, unsigned long failedStep);
 
   std::vector<DdmOpenFile*> openFiles_;

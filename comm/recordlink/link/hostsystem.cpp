@@ -9,6 +9,7 @@
 #include "comm/recordlink/link/protocolmanager.h"
 #include "comm/recordlink/link/rcmapper.h"
 #include "comm/recordlink/recordlink.h"
+#include "comm/recordlink/link/signonchange.h"
 #include "comm/recordlink/link/signonclient.h"
 #include "platform/win/sharedmemory.h"
 
@@ -108,6 +109,12 @@ HostSystem::HostSystem(const std::string& serverName, const std::string& userId,
   rc = sendTcp(start);
   if (rc == 0) rc = receiveTcp(started, kLength4);
   if (rc != 0) fail(where("signing on to", rc), static_cast<unsigned long>(rc));
+  if (started.status() == StartServerReply::kPasswordExpired) {
+    const std::string text = "The password of the user on host '" + serverName + "' has expired.";
+    endTcp();
+    DdmGlobal::errorLog().log(text);
+    ITHROW(HvncPasswordExpired(text.c_str(), kRetrySignonId));
+  }
   if (started.status() != StartServerReply::kSignedOn)
     fail("The host '" + serverName + "' refused the sign-on with return codes '" + std::to_string(started.returnCode()) +
              "' and '" + std::to_string(started.secondaryCode()) + "'.",
@@ -158,6 +165,38 @@ HostSystem& HostSystemManager::hostSystem(const std::string& serverName) {
   for (;;) {
     try {
       return hostSystem(serverName, userId.empty() ? std::string(" ") : userId, password);
+    } catch (const HvncPasswordExpired& e) {
+      // Offer to change it; with a new one sign on again, else ask anew.
+      std::string newPassword;
+      int32_t savePassword = 0;
+      if (changeExpiredPassword(serverName, userId, password, newPassword, savePassword) == kPasswordChanged) {
+        std::fill(password.begin(), password.end(), '\0');
+        password = newPassword;
+        std::fill(newPassword.begin(), newPassword.end(), '\0');
+        SecurityManager& logon = DdmGlobal::securMgr();
+        logon.setCurrPwd(serverName, password);
+        // The old password is gone at the host: the entry takes the new one,
+        // and the logon file too when the user asked to save it.
+        std::vector<SMelement> entries = logon.requestSetofEntries();
+        for (SMelement& entry : entries)
+          if (entry.rmtLoc == serverName) {
+            entry.password = password;
+            entry.pwdMissing = 0;
+            logon.resetSetofEntries(entries);
+            if (savePassword) {
+              try {
+                logon.saveLogonFile();
+              } catch (const IException& saveError) {
+                DdmGlobal::errorLog().logException(saveError);
+              }
+            }
+            break;
+          }
+        for (SMelement& entry : entries) std::fill(entry.password.begin(), entry.password.end(), '\0');
+        continue;
+      }
+      if (!DdmGlobal::securMgr().retryRequestUidPwd(serverName, userId, password))
+        ITHROW(DdmSmgrLogonCancel(e.text(), kRetrySignonId));
     } catch (const HvncCommException& e) {
       if (e.errorId() != kRetrySignonId) throw;
       // Refused: new values, or the sign-on ends as a cancelled prompt does.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "comm/recordlink/link/conversation.h"
+#include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/hostcommands.h"
 
 #include <map>
@@ -15,6 +16,14 @@ constexpr U2 kRemoteCommandServerPort = 8475;
 // Error id of a sign-on the host refused (wrong user ID or password, or an
 // expired password): the caller may ask for new sign-on values.
 constexpr unsigned long kRetrySignonId = 7;
+
+// The host refused the sign-on because the password has expired (error id
+// kRetrySignonId, so that callers that only retry treat it as a refusal).
+class HvncPasswordExpired : public HvncCommException {
+public:
+  using HvncCommException::HvncCommException;
+  const char* name() const override { return "HvncPasswordExpired"; }
+};
 
 class HostSystem : public Conversation {
 public:

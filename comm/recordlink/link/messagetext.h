@@ -23,6 +23,7 @@ enum RecordMessage : unsigned long {
   kMsgNoBuffer = 138,
   kMsgHandlerRefused = 170,       // %1 the host message identifier
   kMsgConnectFailed = 171,        // %1 the transport's code
+  kMsgSideInfoFailed = 172,       // %1 the code
   kMsgAttributesFailed = 174,     // %1 the code
   kMsgDownlevelHost = 189,        // %1 the server's release level
   kMsgSecurityCheckFailed = 501,  // %1 the code

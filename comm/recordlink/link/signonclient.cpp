@@ -94,6 +94,8 @@ int SignonClient::changePassword(const std::string& newPassword) {
 }
 
 int SignonClient::run(bool change) {
+  primary_ = secondary_ = 0;
+  bool answered = false;
   try {
     if (!connect()) return 0;
     // A check upper-cases user ID and password; a change leaves that to its callers.
@@ -129,9 +131,15 @@ int SignonClient::run(bool change) {
       primary_ = reply.returnCode();
       secondary_ = reply.secondaryCode();
     }
+    answered = true;
     endSession();
   } catch (const IException& e) {
     DdmGlobal::errorLog().logException(e);
+    // An exchange that broke off is a failure, never an accepted sign-on.
+    if (!answered) {
+      primary_ = kTransportFailure;
+      secondary_ = 0;
+    }
   }
   return 0;
 }

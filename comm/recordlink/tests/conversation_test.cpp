@@ -3,6 +3,7 @@
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/protocolmanager.h"
 #include "comm/recordlink/link/rcmapper.h"
+#include "comm/recordlink/recordlink.h"
 #include "comm/recordlink/tests/itemtest.h"
 
 #include <arpa/inet.h>
@@ -185,10 +186,19 @@ TEST_F(Conversations, NobodyListeningGivesTheConnectCode) {
   EXPECT_EQ(connection.openTcp("127.0.0.1", static_cast<U2>(port)), 1051);
 }
 
-TEST_F(Conversations, SnaNeedsTheAppcLibrary) {
+TEST_F(Conversations, SnaGoesThroughTheAppcLibrary) {
+  // No DDM program is registered with the APPC support here: the allocation
+  // fails and the connection reports it as message 171.
   DdmGlobal::protocolMgr().setNetworkProtocol("SNAHOST", "*SNA");
-  const std::string text = testsupport::errorOf<HvncCommException>([] { DdmConnection connection("SNAHOST"); });
-  EXPECT_NE(text.find("APPCCONV.DLL"), std::string::npos);
+  HVNC_Set_UserID_and_Password("SNAHOST", "usera", "secret");
+  unsigned long id = 0;
+  try {
+    DdmGlobal::connMgr().connection("SNAHOST");
+  } catch (const HvncCommException& e) {
+    id = e.errorId();
+  }
+  EXPECT_EQ(id, 171u);
+  EXPECT_NE(logText().find("does not know the transaction program"), std::string::npos) << logText();
 }
 
 TEST_F(Conversations, ProtocolTable) {

@@ -100,7 +100,7 @@ TEST_F(LogonFile, SavedWholeOwnerOnlyAndReadBack) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].password, "secret");
   EXPECT_EQ(entries[1].password, "");
-  EXPECT_EQ(entries[1].noPassword, 1u);
+  EXPECT_EQ(entries[1].pwdMissing, 1u);
 }
 
 TEST_F(LogonFile, AWriteErrorIsReportedAndTheOldFileStays) {
@@ -152,7 +152,7 @@ TEST_F(LogonFile, ReadsTheEntriesUsersHaveAndWritesThemBack) {
   EXPECT_EQ(reader.lastUser(), "JOE");
   EXPECT_EQ(entries[0].password, "newpw");
   EXPECT_EQ(entries[0].text, "main host");
-  EXPECT_EQ(entries[1].noPassword, 1u);
+  EXPECT_EQ(entries[1].pwdMissing, 1u);
   EXPECT_EQ(entries[2].password, "pass1");
   EXPECT_NE(logText().find("SYSA has a second entry"), std::string::npos);
 

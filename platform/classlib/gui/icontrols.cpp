@@ -164,6 +164,13 @@ IEntryField& IEntryField::setReadOnly(bool readOnly) {
   return *this;
 }
 bool IEntryField::isReadOnly() const { return widgetOf<QLineEdit>(this)->isReadOnly(); }
+IEntryField& IEntryField::setUnreadable(bool unreadable) {
+  widgetOf<QLineEdit>(this)->setEchoMode(unreadable ? QLineEdit::Password : QLineEdit::Normal);
+  return *this;
+}
+bool IEntryField::isUnreadable() const {
+  return widgetOf<QLineEdit>(this)->echoMode() != QLineEdit::Normal;
+}
 unsigned long IEntryField::cursorPosition() const {
   return widgetOf<QLineEdit>(this)->cursorPosition();
 }

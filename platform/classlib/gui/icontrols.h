@@ -65,6 +65,9 @@ public:
   unsigned long limit() const;
   IEntryField& setReadOnly(bool readOnly = true);
   bool isReadOnly() const;
+  // A field for a password: what is typed shows as placeholders.
+  IEntryField& setUnreadable(bool unreadable = true);
+  bool isUnreadable() const;
   unsigned long cursorPosition() const;
   IEntryField& setCursorPosition(unsigned long position);
   IEntryField& selectRange(unsigned long start, unsigned long length);

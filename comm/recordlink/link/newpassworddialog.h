@@ -1,0 +1,54 @@
+// The modal dialog that takes a new password twice when the host reports an
+// expired one. Its template (5680) comes from the application's user
+// resource library. OK is enabled only while both entries hold text, and
+// closes the dialog only when they are equal.
+#pragma once
+
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/istring.h"
+
+#include <cstdint>
+
+class ICheckBox;
+class IEntryField;
+class IPushButton;
+class IStaticText;
+
+class NewPasswordDialog : public IFrameWindow, public ICommandHandler, public IEditHandler {
+public:
+  static constexpr unsigned long kTemplateId = 5680;
+  static constexpr unsigned long kServerTextId = 5682;
+  static constexpr unsigned long kUserTextId = 5684;
+  static constexpr unsigned long kNewPasswordId = 5686;
+  static constexpr unsigned long kConfirmationId = 5688;
+  static constexpr unsigned long kOk = 5696;
+  static constexpr unsigned long kCancel = 5697;
+  static constexpr unsigned long kThirdButtonId = 5698;
+  static constexpr unsigned long kSavePasswordId = 5699;
+  static constexpr unsigned long kMaxLength = 10;
+
+  // newPassword is written on OK (and already when the entries differ);
+  // savePassword is read now and written on a confirmed OK.
+  NewPasswordDialog(const IString& serverName, const IString& userId, IString& newPassword,
+                    int32_t& savePassword, IWindow* owner);
+  ~NewPasswordDialog() override;
+
+protected:
+  bool command(ICommandEvent& event) override;
+  bool edit(IControlEvent& event) override;
+
+private:
+  void updateOk();
+
+  IEntryField* newPasswordField_ = nullptr;
+  IEntryField* confirmationField_ = nullptr;
+  IStaticText* serverText_ = nullptr;
+  IStaticText* userText_ = nullptr;
+  IString& newPassword_;
+  int32_t& savePassword_;
+  IPushButton* okButton_ = nullptr;
+  IPushButton* cancelButton_ = nullptr;
+  IPushButton* thirdButton_ = nullptr;
+  ICheckBox* saveBox_ = nullptr;
+};

@@ -1,0 +1,20 @@
+// Changing an expired password while signing on: the user is asked whether
+// to change it, types the new one twice in the new-password dialog, and the
+// host's sign-on server changes it (password substitute with the protected
+// old and new passwords). A wrong old password lets the user try again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int kPasswordChanged = 2;
+inline constexpr int kPasswordNotChanged = 1;
+
+// Answers kPasswordChanged (newPassword holds it) or kPasswordNotChanged
+// (declined, cancelled, no dialog can be shown, or the seed exchange
+// failed). savePassword is handed to the dialog, which sets it from its
+// check box. Throws HvncCommException when the sign-on server cannot be
+// reached or refuses the change for any reason but a wrong password. User
+// ID and passwords go to the host as given, not upper-cased.
+int changeExpiredPassword(const std::string& serverName, const std::string& userId, const std::string& password,
+                          std::string& newPassword, int32_t& savePassword);
