@@ -272,6 +272,29 @@ int16_t NylMsgText(const char* server, const char* message, uint32_t options, ch
 int16_t QreCheckCCSID(const char* server, uint16_t ccsid, uint32_t flags);
 int16_t NylCheckCCSID(const char* server, uint16_t ccsid, uint32_t flags);
 
+// The parameters of the sort sequence table request. The receiver gets four
+// numbers (workstation order) at 0 and the host's data at 16, its first 47
+// bytes in the workstation code page (table name at 38, library at 48,
+// language identifier at 58); whenever the cache is used it must hold 320
+// bytes.
+#pragma pack(push, 1)
+struct RSSTPARM {
+  void* receiver;
+  uint32_t receiverLength;  // low 16 bits used
+  uint32_t ccsid;           // requested CCSID (65535: the job's)
+  char table[10];           // blank-padded, e.g. "*HEX"
+  char library[10];         // blanks for a special table name
+  char language[10];        // e.g. "*JOB"
+  char format[8];           // "RSST0100"
+};
+#pragma pack(pop)
+// 0 and the table in the receiver; 130 with the part that fits; 481 with the
+// host's message in the receiver. Flags 0x10: answered from the local cache
+// when it holds the table (709 never returned: a new entry is filled from the
+// host); with 0x80 too the host is asked and the entry rewritten.
+int16_t QreRSST(const char* server, uint32_t flags, RSSTPARM* record);
+int16_t NYLRSST(const char* server, uint32_t flags, RSSTPARM* record);
+
 // Edit word request: numbers in workstation order. Function "3" asks for the
 // job's edit descriptions (the long answer), any other for an edited text.
 #pragma pack(push, 1)
@@ -344,6 +367,27 @@ int16_t QreCheckObject(const char* server, const char* objectName, CHKIN* in, CH
                        uint32_t options);
 int16_t NylCheckObject(const char* server, const char* objectName, CHKIN* in, CHKOUT* out,
                        uint32_t options);
+
+// Device file information: the file's library and name, each blank-padded
+// to 10 characters and NUL-terminated; the answer in workstation order.
+#pragma pack(push, 1)
+struct DFIIN {
+  char library[11];
+  char name[11];
+};
+struct DFIOUT {
+  uint16_t lowestRespInd;
+  unsigned char reserved[2];  // as the host sent them
+  uint32_t bufferSize;
+};
+#pragma pack(pop)
+static_assert(sizeof(DFIIN) == 22 && sizeof(DFIOUT) == 8);
+// 0 and the answer; the host's code (291 no such device file) with the
+// answer cleared. Options 0x10: from the local cache when it holds the
+// answer (708 for a cached value that is no answer); with 0x80 too the host
+// is asked and the entry rewritten.
+int16_t QreDeviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t options);
+int16_t NylDeviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t options);
 
 // ---- local file cache ------------------------------------------------------------
 // Looks up (or, for an active host server, creates) the cache entry of a
@@ -426,6 +470,24 @@ int16_t NylCheckPTFs(ActiveServerRecord* record);
 // 0 and the current library of the job; 133.
 int GetCurLib(QRECB* block, char* library, int refresh);
 void resetResourceLibrary(char* name);
+
+// ---- emulator switch ----------------------------------------------------------------
+// 1 when a terminal emulator session showing "<server>" is known for the
+// active server (found now or before) and host notification was started on it.
+int setEmulation(char* server);
+// 1 when the host wrote to that session and its window was restored and
+// activated; 0 otherwise.
+int switchToEmulation(char* server);
+
+// ---- connection blocks --------------------------------------------------------------
+// The connection block of the active server (name cut at its first blank,
+// case ignored); null for the local pseudo-server, an empty name or a server
+// that is not active.
+ServerXcb* QreXCB(const char* server);
+// The same after making sure the communication daemon runs.
+ServerXcb* NYLXCB(const char* server);
+// Releases a block from NYLXCB: the table keeps it, so this does nothing.
+void NylFreeXCB(ServerXcb* block);
 
 // ---- text translation ----------------------------------------------------------------
 // Translates `length` bytes (-1: the NUL-terminated text) between the host's

@@ -31,7 +31,7 @@ constexpr std::uint16_t kOk = 0, kLibraryNotFound = 287, kObjectLocked = 294,
                         kMemberNotFound = 295, kMemberLocked = 298, kNullList = 302,
                         kChanged = 286, kBadData = 319, kFileNotFound = 384, kBadOpcode = 135,
                         kNotSupported = 7, kObjectNotFound = 291, kRecordNotFound = 473, kFieldNotFound = 454,
-                        kCcsidNotFound = 474, kMessageNotFound = 318,
+                        kCcsidNotFound = 474, kMessageNotFound = 318, kRsstFailed = 481,
                         kCommandFailed = 576;
 // Information bits of lists and file information.
 constexpr std::uint32_t kInfoDate = 0x80000000, kInfoSize = 0x40000000,
@@ -801,6 +801,99 @@ struct HostSession::State {
     out.push_back(replyHeader(knownCcsid(u16(message, at)) ? kOk : kCcsidNotFound));
   }
 
+  // A device file: a DSPF or PRTF member of that name in one of the
+  // library's source files stands for the compiled file. The answer: the
+  // lowest response indicator of its CAnn/CFnn keywords (0 when none), two
+  // zero bytes, and the buffer size, the sum of its field lengths.
+  void deviceFileInfo(std::string_view message, std::size_t at) {
+    if (at + 22 > message.size()) throw std::out_of_range("short device file request");
+    auto name = [&](std::size_t offset) {
+      std::string n = ws(message.substr(at + offset, 10));
+      n.erase(n.find_last_not_of(std::string(" \0", 2)) + 1);
+      return upper(n);
+    };
+    const std::string lib = name(0), file = name(11);
+    std::optional<std::vector<MemberLine>> lines;
+    if (validName(lib) && validName(file) && fs::is_directory(library.root() / lib))
+      for (const auto& entry : fs::directory_iterator(library.root() / lib)) {
+        if (!entry.is_directory()) continue;
+        const std::string source = entry.path().filename().string();
+        const auto description = library.describe(lib, source, file);
+        if (description && (description->type == "DSPF" || description->type == "PRTF")) {
+          lines = library.readMember(lib, source, file);
+          break;
+        }
+      }
+    std::string reply = replyHeader(lines ? kOk : kObjectNotFound);
+    std::uint32_t lowest = 0, size = 0;
+    for (const MemberLine& line : lines ? *lines : std::vector<MemberLine>{}) {
+      const std::string& t = line.text;
+      if (t.size() >= 34 && t[18] != ' ' && t[16] != 'R') {
+        try {
+          size += static_cast<std::uint32_t>(std::stoul(t.substr(29, 5)));
+        } catch (const std::exception&) {
+        }
+      }
+      for (const char* key : {"CA", "CF"})
+        for (std::size_t k = t.find(key); k != std::string::npos; k = t.find(key, k + 2)) {
+          const std::size_t open = k + 4;
+          if (open + 3 <= t.size() && t[open] == '(' && std::isdigit(static_cast<unsigned char>(t[open + 1])) &&
+              std::isdigit(static_cast<unsigned char>(t[open + 2]))) {
+            const std::uint32_t indicator = std::uint32_t((t[open + 1] - '0') * 10 + (t[open + 2] - '0'));
+            if (lowest == 0 || indicator < lowest) lowest = indicator;
+          }
+        }
+    }
+    put16(reply, lowest);
+    put16(reply, 0);
+    put32(reply, size);
+    out.push_back(reply);
+  }
+
+  // A sort sequence table: the built-in ones (the hexadecimal order and the
+  // language tables of the job's language). The answer's numbers: bytes
+  // returned, bytes available, the table's CCSID, the table's size; its data:
+  // 22 bytes of blanks, table name, library, language identifier, 2 blanks,
+  // then the 256 weights.
+  void sortSequence(std::string_view message, std::size_t at) {
+    if (at + 44 > message.size()) throw std::out_of_range("short sort sequence request");
+    const std::string fields = ws(message.substr(at + 6, 38));
+    auto field = [&](std::size_t offset, std::size_t size) {
+      std::string f = fields.substr(offset, size);
+      f.erase(f.find_last_not_of(' ') + 1);
+      return f;
+    };
+    const std::string table = field(0, 10), language = field(20, 10), format = field(30, 8);
+    const bool hexOrder = table == "*HEX";
+    if (format != "RSST0100" || (!hexOrder && table != "*LANGIDUNQ" && table != "*LANGIDSHR" && table != "*JOB")) {
+      std::string reply = replyHeader(kRsstFailed);
+      reply += hostText(format != "RSST0100" ? "CPF3C21 Format name " + format + " is not valid."
+                                              : "CPF2204 Sort sequence table " + table + " not found.");
+      out.push_back(reply);
+      return;
+    }
+    std::string head(22, ' ');
+    auto padded = [](std::string text, std::size_t size) {
+      text.resize(size, ' ');
+      return text;
+    };
+    head += padded(table, 10) + padded(hexOrder ? "" : "QSYS", 10) +
+            padded(language.empty() || language == "*JOB" ? "ENU" : language, 3) + "  ";
+    std::string data = host(head);
+    // Weights: the byte order itself, or upper and lower case letters equal.
+    for (int b = 0; b < 256; ++b) {
+      const bool lower = (b >= 0x81 && b <= 0x89) || (b >= 0x91 && b <= 0x99) || (b >= 0xA2 && b <= 0xA9);
+      data += static_cast<char>(!hexOrder && lower ? b + 0x40 : b);
+    }
+    std::string reply = replyHeader(kOk);
+    put32(reply, static_cast<std::uint32_t>(data.size() + 16));
+    put32(reply, static_cast<std::uint32_t>(data.size() + 16));
+    put32(reply, library.ccsid());
+    put32(reply, 256);
+    put16(reply, static_cast<std::uint32_t>(data.size()));
+    out.push_back(reply + data);
+  }
+
   // Function "3": the job's edit values and its edit descriptions (none
   // defined on this host). Edited texts are not produced here.
   void editWord(std::string_view message, std::size_t at) {
@@ -952,6 +1045,8 @@ struct HostSession::State {
         case 2: return editWord(message, 4);
         case 4: return checkObject(message, 4);
         case 7: return checkCcsid(message, 4);
+        case 8: return deviceFileInfo(message, 4);
+        case 10: return sortSequence(message, 4);
         default: break;
       }
     }

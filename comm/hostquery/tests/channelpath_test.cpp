@@ -715,6 +715,177 @@ TEST_F(ChannelPathTest, TheCacheServesAListItHoldsUntilARefreshAsksTheHostAgain)
   EXPECT_EQ(code, QRERC_BUFFER_SMALL);
 }
 
+// A sort sequence request for `table` with a receiver of `length` bytes.
+struct SortSequenceCall {
+  unsigned char receiver[400];
+  RSSTPARM record{};
+  SortSequenceCall(const char* table, uint32_t length) {
+    std::memset(receiver, 0x5A, sizeof receiver);
+    record.receiver = receiver;
+    record.receiverLength = length;
+    record.ccsid = 65535;
+    auto padded = [](char* field, std::size_t size, const char* text) {
+      std::memset(field, ' ', size);
+      std::memcpy(field, text, std::strlen(text));
+    };
+    padded(record.table, 10, table);
+    padded(record.library, 10, "");
+    padded(record.language, 10, "*JOB");
+    padded(record.format, 8, "RSST0100");
+  }
+  uint32_t number(int i) const {
+    uint32_t v;
+    std::memcpy(&v, receiver + 4 * i, 4);
+    return v;
+  }
+  std::string text(std::size_t at, std::size_t size) const {
+    return std::string(reinterpret_cast<const char*>(receiver + at), size);
+  }
+};
+
+TEST_F(ChannelPathTest, SortSequenceTablesComeWithWhatFitsOrTheHostsMessage) {
+  SortSequenceCall hex("*HEX", 400);
+  ASSERT_EQ(QreRSST(kServer, 0, &hex.record), 0);
+  EXPECT_EQ(hex.number(0), 319u);
+  EXPECT_EQ(hex.number(3), 256u);
+  EXPECT_EQ(hex.text(38, 10), "*HEX      ");
+  EXPECT_EQ(hex.text(58, 3), "ENU");
+  // Past the first 47 bytes of data the weights stay as the host sent them.
+  EXPECT_EQ(hex.receiver[63 + 0xC1], 0xC1);
+  EXPECT_EQ(hex.receiver[63 + 0x81], 0x81);
+  SortSequenceCall shared("*LANGIDSHR", 400);
+  ASSERT_EQ(QreRSST(kServer, 0, &shared.record), 0);
+  EXPECT_EQ(shared.receiver[63 + 0x81], 0xC1) << "lower case weighs as upper case";
+
+  struct Case {
+    uint32_t length;
+    int16_t rc;
+    int numbers;      // numbers stored
+    std::size_t data; // data bytes delivered
+  };
+  const Case cases[] = {{12, QRERC_BUFFER_SMALL, 3, 0}, {16, QRERC_BUFFER_SMALL, 4, 0},
+                        {40, QRERC_BUFFER_SMALL, 4, 24}, {0x10000 + 16, QRERC_BUFFER_SMALL, 4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    SortSequenceCall call("*HEX", c.length);
+    EXPECT_EQ(QreRSST(kServer, 0, &call.record), c.rc);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(call.number(i) != 0x5A5A5A5Au, i < c.numbers) << i;
+    EXPECT_EQ(call.receiver[16 + c.data], 0x5A) << "nothing past the receiver's length";
+    if (c.data) EXPECT_NE(call.receiver[16 + c.data - 1], 0x5A);
+  }
+
+  SortSequenceCall missing("NOSUCH", 400);
+  EXPECT_EQ(QreRSST(kServer, 0, &missing.record), QRERC_RSST_ERR);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(missing.receiver)), "CPF2204 Sort sequence table NOSUCH not found.");
+  SortSequenceCall cut("NOSUCH", 10);
+  EXPECT_EQ(QreRSST(kServer, 0, &cut.record), QRERC_RSST_ERR);
+  EXPECT_EQ(cut.text(0, 10), std::string("CPF2204 S\0", 10)) << "the message and its end fit the receiver";
+  EXPECT_EQ(cut.receiver[10], 0x5A);
+}
+
+TEST_F(ChannelPathTest, SortSequenceTablesAreServedFromTheCacheUntilARefresh) {
+  const fs::path dir = work_->path() / "rsstcache";
+  fs::create_directories(dir);
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
+  SortSequenceCall first("*HEX", 400);
+  ASSERT_EQ(QreRSST(kServer, 0x10, &first.record), 0);
+  // The one entry file: a 320-byte record behind its length.
+  fs::path entry;
+  for (const auto& f : fs::directory_iterator(dir))
+    if (f.path().filename() != "ZOLCACHE." && f.path().extension() != ".fill" && fs::file_size(f.path()) > 0) entry = f.path();
+  ASSERT_FALSE(entry.empty());
+  ASSERT_EQ(fs::file_size(entry), 322u);
+  EXPECT_EQ(slurp(entry).substr(2), std::string(reinterpret_cast<char*>(first.receiver), 320));
+
+  // An entry that says something else is what the cache answers: the host is not asked.
+  const uint16_t n = 320;
+  std::string planted(reinterpret_cast<const char*>(&n), 2);
+  planted += std::string(320, 'Q');
+  std::ofstream(entry, std::ios::binary | std::ios::trunc) << planted;
+  SortSequenceCall cached("*HEX", 400);
+  ASSERT_EQ(QreRSST(kServer, 0x10, &cached.record), 0);
+  EXPECT_EQ(cached.text(0, 320), std::string(320, 'Q'));
+  EXPECT_EQ(cached.receiver[320], 0x5A);
+
+  // A short entry is bad data, the host is not asked either.
+  std::ofstream(entry, std::ios::binary | std::ios::trunc) << planted.substr(0, 100);
+  SortSequenceCall shortEntry("*HEX", 400);
+  EXPECT_EQ(QreRSST(kServer, 0x10, &shortEntry.record), QRERC_CACHE_IOERROR);
+  EXPECT_EQ(shortEntry.receiver[40], 0x5A);
+
+  // A refresh asks the host and rewrites the entry.
+  SortSequenceCall refreshed("*HEX", 400);
+  ASSERT_EQ(QreRSST(kServer, 0x90, &refreshed.record), 0);
+  EXPECT_EQ(refreshed.text(38, 10), "*HEX      ");
+  EXPECT_EQ(slurp(entry).substr(2), std::string(reinterpret_cast<char*>(first.receiver), 320));
+
+  // No server name: the cache alone answers, and it holds nothing for it.
+  SortSequenceCall unnamed("*HEX", 400);
+  EXPECT_NE(QreRSST("", 0x10, &unnamed.record), 0);
+  EXPECT_EQ(unnamed.receiver[0], 0x5A);
+}
+
+// A DDS field line: name in columns 19-28, length in 30-34.
+std::string ddsField(const std::string& name, int length) {
+  char line[64];
+  std::snprintf(line, sizeof line, "     A            %-10s %5dA  B  3  2", name.c_str(), length);
+  return line;
+}
+
+DFIIN deviceFile(const char* library, const char* name) {
+  DFIIN in{};
+  std::snprintf(in.library, sizeof in.library, "%-10s", library);
+  std::snprintf(in.name, sizeof in.name, "%-10s", name);
+  return in;
+}
+
+TEST_F(ChannelPathTest, DeviceFileInformationComesFromTheHostOrTheCache) {
+  const fs::path dir = work_->path() / "dficache";
+  fs::create_directories(dir);
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
+  auto dds = [](bool withExit) {
+    return std::string("     A                                      ") + (withExit ? "CA03(03 'Exit')" : "") +
+           "\n     A                                      CF12(12 'Cancel')\n     A          R PANEL\n" +
+           ddsField("CUSTNO", 10) + "\n" + ddsField("NAME", 35);
+  };
+  library_->putMemberText("DEVLIB", "QDDSSRC", "SCREEN", "DSPF", dds(true));
+
+  DFIIN in = deviceFile("DEVLIB", "SCREEN");
+  const DFIIN asPassed = in;
+  DFIOUT out{};
+  ASSERT_EQ(QreDeviceFileInfo(kServer, &in, &out, 0), 0);
+  EXPECT_EQ(out.lowestRespInd, 3);
+  EXPECT_EQ(out.bufferSize, 45u);
+  EXPECT_EQ(std::memcmp(&in, &asPassed, sizeof in), 0) << "the caller's names stay in workstation text";
+
+  DFIIN missing = deviceFile("DEVLIB", "NOSUCH");
+  out.bufferSize = 7;
+  EXPECT_EQ(QreDeviceFileInfo(kServer, &missing, &out, 0), QRERC_OBJ_NF);
+  EXPECT_EQ(out.bufferSize, 0u);
+
+  // The cache keeps the answer; a refresh asks the host again.
+  ASSERT_EQ(QreDeviceFileInfo(kServer, &in, &out, 0x10), 0);
+  library_->putMemberText("DEVLIB", "QDDSSRC", "SCREEN", "DSPF", dds(false));
+  ASSERT_EQ(QreDeviceFileInfo(kServer, &in, &out, 0x10), 0);
+  EXPECT_EQ(out.lowestRespInd, 3) << "served from the cache";
+  ASSERT_EQ(QreDeviceFileInfo(kServer, &in, &out, 0x90), 0);
+  EXPECT_EQ(out.lowestRespInd, 12);
+  ASSERT_EQ(QreDeviceFileInfo(kServer, &in, &out, 0x10), 0);
+  EXPECT_EQ(out.lowestRespInd, 12);
+  EXPECT_EQ(out.bufferSize, 45u);
+
+  // A kept value that is no answer.
+  char name[323];
+  uint16_t code = 0;
+  ASSERT_EQ(QreCacheExist(kServer, 7, 0x90, nullptr, &in, 0, name, sizeof name, &code), 1);
+  for (const char* bad : {"12", "", "12 ", "x 45", "12 4x"}) {
+    SCOPED_TRACE(bad);
+    ASSERT_EQ(QreCacheTEUpdate(7, name, bad, static_cast<uint16_t>(std::strlen(bad))), 0);
+    EXPECT_EQ(QreDeviceFileInfo(kServer, &in, &out, 0x10), QRERC_CACHE_ERROR);
+  }
+}
+
 TEST(CacheRecords, RecordsTravelWholeAndBadOnesAreNamed) {
   testsupport::TempDir dir("hqcache");
   const fs::path file = dir.path() / "records";

@@ -209,4 +209,106 @@ TEST_F(ServerPathTest, AListTheCacheHoldsIsServedWhenTheDaemonIsGone) {
   EXPECT_NE(rc, 0);
 }
 
+TEST_F(ServerPathTest, ConnectionBlocksAreFoundByNameAndTranslateOnceConnected) {
+  ServerXcb* block = QreXCB(kServer);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(xcbWord(*block, xcb::kPathFlag), 1u);
+  struct Case {
+    const char* name;
+    bool found;
+  };
+  const Case cases[] = {
+      {"dmnsrv", true}, {"dmnSrv /PLX more", true}, {"DMNSR", false}, {"DMNSRVX", false},
+      {"LOCAL", false}, {"local", false},           {"", false},      {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name ? c.name : "(null)");
+    EXPECT_EQ(QreXCB(c.name), c.found ? block : nullptr);
+  }
+  NylFreeXCB(nullptr);
+
+  // The server-path look-up starts the daemon; the translation of a daemon
+  // server's text has the daemon connect it first.
+  ASSERT_EQ(NYLXCB(kServer), block);
+  NylFreeXCB(block);
+  char text[8] = "\xC8\xC9";
+  uint16_t n = sizeof text;
+  ASSERT_EQ(NylXlate(1, text, text, 2, &n, block), 0);
+  EXPECT_NE(xcbWord(*block, xcb::kHostCcsid), 0u);
+  EXPECT_EQ(std::string(text, n), "HI");
+}
+
+TEST_F(ServerPathTest, SortSequenceTablesComeThroughTheDaemon) {
+  unsigned char receiver[400] = {};
+  RSSTPARM record{};
+  record.receiver = receiver;
+  record.receiverLength = sizeof receiver;
+  record.ccsid = 65535;
+  std::memcpy(record.table, "*LANGIDUNQ", 10);
+  std::memcpy(record.library, "          ", 10);
+  std::memcpy(record.language, "*JOB      ", 10);
+  std::memcpy(record.format, "RSST0100", 8);
+  ASSERT_EQ(NYLRSST(kServer, 0, &record), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(receiver + 38), 23), "*LANGIDUNQQSYS      ENU");
+  std::memcpy(record.format, "RSST0200", 8);
+  EXPECT_EQ(NYLRSST(kServer, 0, &record), QRERC_RSST_ERR);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(receiver)), "CPF3C21 Format name RSST0200 is not valid.");
+}
+
+TEST_F(ServerPathTest, DeviceFileInformationComesThroughTheDaemon) {
+  library_.putMemberText("MYLIB", "QDDSSRC", "PANEL", "DSPF",
+                         "     A                                      CF05(05 'Refresh')\n"
+                         "     A            F1            12A  B  3  2");
+  DFIIN in{};
+  std::snprintf(in.library, sizeof in.library, "%-10s", "MYLIB");
+  std::snprintf(in.name, sizeof in.name, "%-10s", "PANEL");
+  DFIOUT out{};
+  ASSERT_EQ(NylDeviceFileInfo(kServer, &in, &out, 0), 0);
+  EXPECT_EQ(out.lowestRespInd, 5);
+  EXPECT_EQ(out.bufferSize, 12u);
+  std::snprintf(in.name, sizeof in.name, "%-10s", "CUST");  // no response keywords
+  EXPECT_EQ(NylDeviceFileInfo(kServer, &in, &out, 0), 0);
+  EXPECT_EQ(out.lowestRespInd, 0);
+  EXPECT_EQ(out.bufferSize, 10u);
+  std::snprintf(in.name, sizeof in.name, "%-10s", "NOSUCH");
+  EXPECT_EQ(NylDeviceFileInfo(kServer, &in, &out, 0), QRERC_OBJ_NF);
+}
+
+TEST_F(ServerPathTest, TheEmulatorSessionShowingTheServerIsFoundOnceAndBroughtToTheFront) {
+  const std::filesystem::path log = work_.path() / "hllapi.log";
+  ScopedEnv logEnv{"OSTRIN_HLLAPI_LOG", log.string()};
+  ScopedEnv sessions{"OSTRIN_HLLAPI_SESSIONS", "A=Sign on <OTHER>;B=Main menu <DMNSRV>;C=<DMNSRV> too"};
+  char server[] = "DMNSRV";
+  EXPECT_EQ(switchToEmulation(server), 0) << "nothing known yet";
+  char unknown[] = "NOSRV";
+  EXPECT_EQ(setEmulation(unknown), 0);
+  ASSERT_EQ(setEmulation(server), 1);
+  std::string calls = slurp(log);
+  EXPECT_EQ(calls, "10 336 .\n9 22 CONLOG NORESET SRCHALL\n1 4 A\n6 8 <DMNSRV>\n2 4 A\n"
+                   "1 4 B\n6 8 <DMNSRV>\n2 4 B\n23 16 B\n")
+      << "the first session showing the server is taken";
+  // Known now: only the notification starts again.
+  std::filesystem::remove(log);
+  ASSERT_EQ(setEmulation(server), 1);
+  EXPECT_EQ(slurp(log), "23 16 B\n");
+
+  struct Case {
+    const char* update;
+    int result;
+    const char* calls;
+  };
+  const Case cases[] = {
+      {"22", 1, "24 16 B\n101 4 B\n104 24 B\n102 4 B\n25 16 B\n"},
+      {"0", 1, "24 16 B\n101 4 B\n104 24 B\n102 4 B\n25 16 B\n"},
+      {"1", 0, "24 16 B\n"},  // the notification keeps running
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.update);
+    ScopedEnv update{"OSTRIN_HLLAPI_UPDATE", c.update};
+    std::filesystem::remove(log);
+    EXPECT_EQ(switchToEmulation(server), c.result);
+    EXPECT_EQ(slurp(log), c.calls);
+  }
+}
+
 }  // namespace
