@@ -36,42 +36,17 @@ CentralServer::CentralServer(const std::map<std::string, std::string>& users, st
 CentralServer::~CentralServer() { stop(); }
 
 void CentralServer::converse(int fd) {
-  Block clientSeed{};
-  Block serverSeed{};
-  bool seeded = false;
-  bool signedOn = false;
+  Signon signon;
   for (;;) {
     std::string request;
     if (!readHostRequest(fd, kServerId, request)) return;
     const std::size_t length = request.size();
     try {
+      const SignonStep step = answerSignon(fd, kServerId, kSignonCcsid, request, signon, signons_);
+      if (step == SignonStep::End) return;
+      if (step == SignonStep::Answered) continue;
+      const bool signedOn = signon.signedOn;
       switch (number(request, 18, 2)) {
-        case 0x7001:  // seed exchange
-          if (length != 28) return;
-          clientSeed = toBlock(request, 20);
-          serverSeed = randomSeed();
-          seeded = true;
-          writeAll(fd, reply(0xF001, bigEndian(0, 4) + fromBlock(serverSeed)));
-          break;
-        case 0x7002: {  // start server: user ID and substitute
-          if (!seeded || length != 52 || number(request, 26, 2) != 0x1104 || number(request, 42, 2) != 0x1105) return;
-          ++signons_;
-          const std::string userField = request.substr(28, 10);
-          const std::string stored = password(fromHostField(userField, kSignonCcsid));
-          std::uint16_t primary = 0, secondary = 0;
-          if (stored.empty()) {
-            primary = 2;
-            secondary = 1;
-          } else if (!substituteMatches(userField, hostField(stored, kSignonCcsid), clientSeed, serverSeed,
-                                        toBlock(request, 44))) {
-            primary = 3;
-            secondary = 11;
-          }
-          writeAll(fd, reply(0xF002, bigEndian(primary, 2) + bigEndian(secondary, 2)));
-          if (primary != 0) return;
-          signedOn = true;
-          break;
-        }
         case 0x1301:  // attributes
           if (!signedOn) return;
           writeAll(fd, reply(0x2301, bigEndian(0, 4) + bigEndian(0, 4) + bigEndian(1, 4)));

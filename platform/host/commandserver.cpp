@@ -167,48 +167,19 @@ CommandServer::~CommandServer() { stop(); }
 // One session: requests until a malformed request, a refused sign-on or
 // the workstation closing.
 void CommandServer::converse(int fd) {
-  Block clientSeed{};
-  Block serverSeed{};
-  bool seeded = false;
-  bool signedOn = false;
-  std::string user;
+  Signon signon;
   for (;;) {
     std::string request;
     if (!readHostRequest(fd, kServerId, request)) return;
     const std::size_t length = request.size();
     try {
+      const SignonStep step = answerSignon(fd, kServerId, kSignonCcsid, request, signon, signons_,
+                                           [this](const std::string& u) { return isExpired(u); });
+      if (step == SignonStep::End) return;
+      if (step == SignonStep::Answered) continue;
+      const bool signedOn = signon.signedOn;
+      const std::string& user = signon.user;
       switch (number(request, 18, 2)) {
-        case 0x7001:  // seed exchange
-          if (length != 28) return;
-          clientSeed = toBlock(request, 20);
-          serverSeed = randomSeed();
-          seeded = true;
-          writeAll(fd, reply(0xF001, bigEndian(0, 4) + fromBlock(serverSeed)));
-          break;
-        case 0x7002: {  // start server: user ID and substitute
-          if (!seeded || length != 52 || number(request, 26, 2) != 0x1104 || number(request, 42, 2) != 0x1105)
-            return;
-          ++signons_;
-          const std::string userField = request.substr(28, 10);
-          const std::string stored = password(fromHostField(userField, kSignonCcsid));
-          std::uint16_t primary = 0, secondary = 0;
-          if (stored.empty()) {
-            primary = 2;
-            secondary = 1;
-          } else if (!substituteMatches(userField, hostField(stored, kSignonCcsid), clientSeed, serverSeed,
-                                        toBlock(request, 44))) {
-            primary = 3;
-            secondary = 11;
-          } else if (isExpired(fromHostField(userField, kSignonCcsid))) {
-            primary = 3;
-            secondary = 13;
-          }
-          writeAll(fd, reply(0xF002, bigEndian(primary, 2) + bigEndian(secondary, 2)));
-          if (primary != 0) return;
-          signedOn = true;
-          user = fromHostField(userField, kSignonCcsid);
-          break;
-        }
         case 0x1001:  // attributes: return code, CCSID, language, version, level
           if (!signedOn) return;
           writeAll(fd, reply(0x8001, bigEndian(0, 2) + bigEndian(jobCcsid_, 4) + "\xF2\xF9\xF2\xF4" +

@@ -230,4 +230,48 @@ void LoopbackServer::setPassword(const std::string& user, const std::string& pas
   users_[upper(user)] = upper(password);
 }
 
+LoopbackServer::SignonStep LoopbackServer::answerSignon(int fd, std::uint16_t serverId, int userCcsid,
+                                                        const std::string& request, Signon& state,
+                                                        std::atomic<int>& signons,
+                                                        const std::function<bool(const std::string&)>& expired) const {
+  const std::size_t length = request.size();
+  auto reply = [&](std::uint16_t id, const std::string& body) { writeAll(fd, hostReply(serverId, id, body)); };
+  switch (number(request, 18, 2)) {
+    case 0x7001:  // seed exchange
+      if (length != 28) return SignonStep::End;
+      state.clientSeed = toBlock(request, 20);
+      state.serverSeed = randomSeed();
+      state.seeded = true;
+      reply(0xF001, bigEndian(0, 4) + fromBlock(state.serverSeed));
+      return SignonStep::Answered;
+    case 0x7002: {  // start server: user ID and substitute
+      if (!state.seeded || length != 52 || number(request, 26, 2) != 0x1104 || number(request, 42, 2) != 0x1105)
+        return SignonStep::End;
+      ++signons;
+      const std::string userField = request.substr(28, 10);
+      const std::string user = fromHostField(userField, userCcsid);
+      const std::string stored = password(user);
+      std::uint16_t primary = 0, secondary = 0;
+      if (stored.empty()) {
+        primary = 2;
+        secondary = 1;
+      } else if (!substituteMatches(userField, hostField(stored, userCcsid), state.clientSeed, state.serverSeed,
+                                    toBlock(request, 44))) {
+        primary = 3;
+        secondary = 11;
+      } else if (expired && expired(user)) {
+        primary = 3;
+        secondary = 13;
+      }
+      reply(0xF002, bigEndian(primary, 2) + bigEndian(secondary, 2));
+      if (primary != 0) return SignonStep::End;
+      state.signedOn = true;
+      state.user = user;
+      return SignonStep::Answered;
+    }
+    default:
+      return SignonStep::NotSignon;
+  }
+}
+
 }  // namespace hostsim

@@ -46,7 +46,9 @@ void closeConnection(int fd);
 
 }  // namespace hostsim
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <map>
 #include <mutex>
@@ -76,6 +78,24 @@ protected:
   void stop();
   virtual void converse(int fd) = 0;
   void setPassword(const std::string& user, const std::string& password);
+
+  // The opening of a conversation with a host server: the seed exchange
+  // (0x7001) and the start-server request (0x7002) with the user ID and the
+  // password substitute, user IDs in the server's CCSID `userCcsid`.
+  struct Signon {
+    Block clientSeed{};
+    Block serverSeed{};
+    bool seeded = false;
+    bool signedOn = false;
+    std::string user;  // workstation text, once signed on
+  };
+  enum class SignonStep { NotSignon, Answered, End };
+  // Answers `request` when it is one of the two; End when the conversation
+  // must end (a malformed or refused request). `expired` says whether a
+  // user's password has expired (primary 3, secondary 13).
+  SignonStep answerSignon(int fd, std::uint16_t serverId, int userCcsid, const std::string& request,
+                          Signon& state, std::atomic<int>& signons,
+                          const std::function<bool(const std::string&)>& expired = {}) const;
 
 private:
   mutable std::mutex lock_;
