@@ -171,6 +171,22 @@ bool overlaps(const Extent& a, const Extent& b, long columns, bool window) {
          (b.position >= a.position && b.position < a.columnEnd);
 }
 
+// The lines and columns a record's fields are placed in on display size
+// `size` (0 or 1): the display, or the record's window. True for a window.
+bool displayArea(const ND_File* file, const ND_Record* record, int size, long& lines, long& columns) {
+  constexpr uint8_t kSecondWindowFlag = 0x08;
+  const bool window = record->recFlagsC & (RFC_WINDOW | kSecondWindowFlag);
+  lines = file->dspSizes[size].rows;
+  columns = file->dspSizes[size].columns;
+  if (window) {
+    const _wdw_info_& w = record->recWindow[size];
+    columns = w.wdwPositions;
+    lines = w.wdwLines;
+    if (!(record->recFlagsC & kSecondWindowFlag) && !(w.wdwFlags & WDW_NO_MSG_LINE)) --lines;
+  }
+  return window;
+}
+
 }  // namespace
 
 extern "C" {
@@ -178,23 +194,16 @@ extern "C" {
 int FldOverlap(ND_File* file, ND_Record* record, ND_Field* field, short size, int* conditioned) {
   if (conditioned) *conditioned = 0;
   if (!file || !record || !field || size < 0 || size > 1) return 0;
-  constexpr uint8_t kSecondWindowFlag = 0x08;
-  const bool window = record->recFlagsC & (RFC_WINDOW | kSecondWindowFlag);
-  long lines = file->dspSizes[size].rows;
-  long columns = file->dspSizes[size].columns;
-  if (window) {
-    const _wdw_info_& w = record->recWindow[size];
-    columns = w.wdwPositions;
-    lines = w.wdwLines;
-    if (!(record->recFlagsC & kSecondWindowFlag) && !(w.wdwFlags & WDW_NO_MSG_LINE)) --lines;
-  }
+  long lines = 0, columns = 0;
+  const bool window = displayArea(file, record, size, lines, columns);
   auto excluded = [&](const ND_Field* f) {
     return size != file->primaryDspsiz && (f->compFlags & FCF_NOT_ON_SECONDARY);
   };
   const Extent own = extentOf(field, size, lines, columns, window, excluded(field));
   if (!own.inside) return 0;
+  // The place alone rules out most fields: it is judged before anything else.
   for (ND_Field* earlier = record->recFields; earlier && earlier != field; earlier = earlier->next) {
-    if (!NodeUsable(earlier) || surelyApart(own, earlier, size, lines, columns, excluded(earlier))) continue;
+    if (surelyApart(own, earlier, size, lines, columns, excluded(earlier)) || !NodeUsable(earlier)) continue;
     const Extent e = extentOf(earlier, size, lines, columns, window, excluded(earlier));
     if (!e.inside || !overlaps(own, e, columns, window)) continue;
     if (conditioned) *conditioned = earlier->fieldIndicators ? 1 : 0;
@@ -422,3 +431,50 @@ int Qry1or2Recs(ND_File* file) {
 }
 
 }  // extern "C"
+
+OverlapScreen::OverlapScreen(ND_File* file, ND_Record* record, short size) {
+  if (!file || !record || size < 0 || size > 1) return;
+  long lines = 0, columns = 0;
+  displayArea(file, record, size, lines, columns);
+  size_t count = 0;
+  for (const ND_Field* f = record->recFields; f; f = f->next) ++count;
+  places_.reserve(count);
+  for (const ND_Field* f = record->recFields; f; f = f->next) {
+    Place p{f, 0, 0, false};
+    const long line = f->row[size];
+    const long position = f->col[size];
+    p.inside = line >= 1 && line <= lines && position >= 1 && position <= columns;
+    if (p.inside) {
+      // The same ends as the overlap check takes: of a plain field and of a
+      // field spanning lines.
+      p.start = (line - 1) * columns + position - 1;
+      const long plainEnd = p.start + f->dspLength;
+      const long spanEnd = (static_cast<long>(f->lineCount) - 1) * columns + p.start + f->cntfldWidth + 1;
+      p.reach = std::max(plainEnd, spanEnd);
+    }
+    places_.push_back(p);
+  }
+}
+
+bool OverlapScreen::mayOverlap(const ND_Field* field) {
+  // Fields are asked in chain order, some passed over: look from the place
+  // after the last one asked, then from the start.
+  const size_t n = places_.size();
+  size_t i = next_;
+  while (i < n && places_[i].field != field) ++i;
+  if (i == n)
+    for (i = 0; i < next_ && i < n && places_[i].field != field; ++i) {
+    }
+  if (i >= n || places_[i].field != field) return true;  // not a field of the record when taken: ask
+  next_ = i + 1;
+  const Place& own = places_[i];
+  if (!own.inside) return false;
+  // An earlier field wholly behind the field's furthest end, or wholly before
+  // its start whatever its length or line span, cannot overlap it.
+  for (size_t j = 0; j < i; ++j) {
+    const Place& e = places_[j];
+    if (!e.inside) continue;
+    if (e.start > own.start ? e.start < own.reach : e.start < own.start ? own.start < e.reach : true) return true;
+  }
+  return false;
+}

@@ -35,3 +35,28 @@ int Qry1or2Recs(ND_File* file);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+#include <vector>
+
+// The places of a record's fields on one display size, taken once, so that
+// a check asking FldOverlap of every field need not set each field against
+// every earlier one. mayOverlap(field) false means FldOverlap surely answers
+// 0 for that field; true means it must be asked. Valid while the fields'
+// places, lengths and line spans stay as they were.
+class OverlapScreen {
+public:
+  OverlapScreen(ND_File* file, ND_Record* record, short size);
+  bool mayOverlap(const ND_Field* field);
+
+private:
+  struct Place {
+    const ND_Field* field;
+    long start;   // linear place on the display
+    long reach;   // the furthest its end may be, as a plain or a spanning field
+    bool inside;  // on the display
+  };
+  std::vector<Place> places_;  // in chain order
+  size_t next_ = 0;            // where the next field asked is looked for first
+};
+#endif

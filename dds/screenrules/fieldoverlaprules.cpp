@@ -59,13 +59,15 @@ void Rule400(void) {
   ND_Record* r = Gsem_RecdPtr;
   if (!file || !r) return;
   const int p = primaryIndex(file);
+  // Fields whose places rule out every earlier field need not be asked.
+  OverlapScreen screens[2] = {OverlapScreen(file, r, 0), OverlapScreen(file, r, 1)};
   for (ND_Field* f = r->recFields; f; f = f->next) {
     if (isInError(f) || isDropped(f) || !isDisplayable(f) || isMessageKeyOrQueue(f)) continue;
     f->compFlags &= static_cast<uint16_t>(~FCF_OVERLAP_REPORTED);
     for (int s = 0; s < 2; ++s) {
       int conditioned = 0;
       if (!sizeDefined(file, s) || f == r->recFields || f->row[s] == 0 || f->col[s] == 0 ||
-          !FldOverlap(file, r, f, static_cast<short>(s), &conditioned)) {
+          !screens[s].mayOverlap(f) || !FldOverlap(file, r, f, static_cast<short>(s), &conditioned)) {
         setOverlap(file, f, s, false);
         continue;
       }

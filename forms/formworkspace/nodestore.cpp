@@ -1,15 +1,27 @@
 // Node spaces and the blocks in them.
 //
 // Every block carries a small header in front of it (its node space and its
-// size). A registry per node space knows every live block, so that a block is
-// freed once only and a pointer that is not a block of the store is never
-// handed to free(). Blocks of a file without a node space are kept in one
-// registry of the process heap. One lock guards the registries, so that
-// designs of different threads may share the process; the records of one
-// design are used by one thread at a time.
+// size), and the store knows every live block, so that a block is freed once
+// only and a pointer that is not a block of the store is never handed to
+// free().
+//
+// A node space takes the memory of its small blocks a slab at a time and
+// hands it out in order; each slab marks where its live blocks begin. A freed
+// small block goes to a list of its size class and is handed out again from
+// there; the slabs go back together when the space is freed. The records of
+// one design are used by one thread at a time, so a small block is had
+// without a lock.
+//
+// Large blocks, blocks of files without a node space (the process heap), and
+// every block asked for while a host's allocation function is installed are
+// taken one at a time, so that such a function sees one request per block.
+// A registry per node space, and one of the heap, knows these; one lock
+// guards the registries and the lists of slabs, so that designs of different
+// threads may share the process.
 #include "forms/formworkspace/allocator.h"
 #include "forms/formworkspace/store.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -129,8 +141,65 @@ using Registry = BlockSet;
 
 struct alignas(std::max_align_t) BlockHeader {
   ND_WrkSpc* space;
-  size_t size;
+  uint32_t size;
 };
+
+// Small blocks: their room is rounded up to a multiple of kGrain and comes
+// from the slabs of the space.
+constexpr size_t kGrain = 16;
+constexpr size_t kSmallMax = 4096;
+constexpr size_t kClasses = kSmallMax / kGrain + 1;
+constexpr size_t kSlabBytes = 64 * 1024;  // also the alignment of a slab
+constexpr size_t kSlabWords = kSlabBytes / kGrain / 64;
+
+// At least one grain, so that a freed block has room for its list link.
+size_t classOf(size_t size) { return size ? (size + kGrain - 1) / kGrain : 1; }
+
+// One slab, aligned to its size: the list link and a bit per grain that is
+// set where a live block begins, then the blocks. The bits are atomic so that
+// a lookup of another thread (under the store's lock) may read them while the
+// owner of the space allocates.
+struct alignas(std::max_align_t) Slab {
+  Slab* next;
+  std::atomic<uint64_t> starts[kSlabWords];
+};
+
+Slab* slabOf(const void* block) {
+  return reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t{kSlabBytes} - 1));
+}
+size_t grainOf(const void* block) {
+  return (reinterpret_cast<uintptr_t>(block) & (kSlabBytes - 1)) / kGrain;
+}
+void markStart(const void* block, bool live) {
+  const size_t g = grainOf(block);
+  const uint64_t bit = uint64_t{1} << (g % 64);
+  if (live)
+    slabOf(block)->starts[g / 64].fetch_or(bit, std::memory_order_relaxed);
+  else
+    slabOf(block)->starts[g / 64].fetch_and(~bit, std::memory_order_relaxed);
+}
+
+// The bookkeeping of one node space: its live blocks with memory of their
+// own, its slabs and the freed small blocks by size class.
+struct SpaceBook {
+  BlockSet live;
+  Slab* slabs = nullptr;  // changed under the store's lock
+  char* cursor = nullptr;
+  char* limit = nullptr;
+  BlockHeader* freed[kClasses] = {};
+};
+
+// Whether `block` is a live block of the slabs of `book`.
+bool inSlabs(const SpaceBook& book, const void* block) {
+  if (reinterpret_cast<uintptr_t>(block) % kGrain) return false;
+  const Slab* slab = slabOf(block);
+  for (const Slab* s = book.slabs; s; s = s->next)
+    if (s == slab) {
+      const size_t g = grainOf(block);
+      return slab->starts[g / 64].load(std::memory_order_relaxed) >> (g % 64) & 1;
+    }
+  return false;
+}
 
 BlockHeader* headerOf(void* block) { return static_cast<BlockHeader*>(block) - 1; }
 
@@ -148,15 +217,65 @@ Store& store() {
 }
 
 ND_WrkSpc* spaceOf(ND_File* file) { return file ? file->workspace : nullptr; }
-Registry& registryOf(ND_WrkSpc* space) { return *static_cast<Registry*>(space->blocks); }
+SpaceBook& bookOf(ND_WrkSpc* space) { return *static_cast<SpaceBook*>(space->blocks); }
+Registry& registryOf(ND_WrkSpc* space) { return bookOf(space).live; }
+
+// Room for a small block of `size` bytes (header included) in the slabs of
+// `book`: a freed block of its class, or the next room of the last slab.
+// Null when the system refuses a new slab.
+BlockHeader* slabRoom(SpaceBook& book, size_t size) {
+  const size_t c = classOf(size);
+  if (BlockHeader* h = book.freed[c]) {
+    book.freed[c] = *reinterpret_cast<BlockHeader**>(h + 1);
+    return h;
+  }
+  const size_t bytes = sizeof(BlockHeader) + c * kGrain;
+  if (static_cast<size_t>(book.limit - book.cursor) < bytes) {
+    void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+    if (!memory) return nullptr;
+    auto* slab = new (memory) Slab{};
+    {
+      std::lock_guard<std::mutex> guard(store().lock);
+      slab->next = book.slabs;
+      book.slabs = slab;
+    }
+    book.cursor = reinterpret_cast<char*>(slab + 1);
+    book.limit = static_cast<char*>(memory) + kSlabBytes;
+  }
+  auto* h = reinterpret_cast<BlockHeader*>(book.cursor);
+  book.cursor += bytes;
+  return h;
+}
+
+// Puts the room of the small block `h` on the list of its size class.
+void giveBack(SpaceBook& book, BlockHeader* h) {
+  const size_t c = classOf(h->size);
+  *reinterpret_cast<BlockHeader**>(h + 1) = book.freed[c];
+  book.freed[c] = h;
+}
 
 uint32_t blockBytes(size_t size) { return static_cast<uint32_t>(sizeof(BlockHeader) + size); }
 
 // A zero-filled block of `size` bytes in `space` (the heap when null).
+// Small blocks of a node space come from its slabs and need no lock: the
+// space is used by one thread at a time.
 void* allocBlock(ND_WrkSpc* space, size_t size, uint32_t* error) {
   if (space && blockBytes(size) > space->capacity - space->used) {
     *error = ND_RC_SPACE_FULL;
     return nullptr;
+  }
+  if (space && size <= kSmallMax && !gAlloc) {
+    BlockHeader* raw = slabRoom(bookOf(space), size);
+    if (!raw) {
+      *error = ND_RC_NO_MEMORY;
+      return nullptr;
+    }
+    std::memset(raw + 1, 0, size);
+    raw->space = space;
+    raw->size = static_cast<uint32_t>(size);
+    markStart(raw + 1, true);
+    space->used += blockBytes(size);
+    return raw + 1;
   }
   auto* raw = static_cast<BlockHeader*>(rawAlloc(sizeof(BlockHeader) + size));
   if (!raw) {
@@ -165,7 +284,7 @@ void* allocBlock(ND_WrkSpc* space, size_t size, uint32_t* error) {
   }
   std::memset(raw, 0, sizeof(BlockHeader) + size);
   raw->space = space;
-  raw->size = size;
+  raw->size = static_cast<uint32_t>(size);
   void* block = raw + 1;
   try {
     std::lock_guard<std::mutex> guard(store().lock);
@@ -179,28 +298,59 @@ void* allocBlock(ND_WrkSpc* space, size_t size, uint32_t* error) {
   return block;
 }
 
+// Where a live block was found: the registry of a block with memory of its
+// own, or the book of the space whose slabs hold it.
+struct Found {
+  Registry* registry = nullptr;
+  SpaceBook* slabs = nullptr;
+  explicit operator bool() const { return registry || slabs; }
+};
+
 // Finds the live block `block`: first in the file's own node space, then on
-// the heap, then in the other node spaces (a copy may cross spaces). Gives
-// the registry that holds it, or null when it is no block of the store.
-Registry* findBlock(ND_File* file, const void* block) {
+// the heap, then in the other node spaces (a copy may cross spaces).
+Found findBlock(ND_File* file, const void* block) {
+  Found found;
   void* key = const_cast<void*>(block);
-  if (!key) return nullptr;
+  if (!key) return found;
+  ND_WrkSpc* own = spaceOf(file);
+  if (own && inSlabs(bookOf(own), key)) {
+    found.slabs = &bookOf(own);
+    return found;
+  }
   std::lock_guard<std::mutex> guard(store().lock);
-  if (ND_WrkSpc* own = spaceOf(file))
-    if (registryOf(own).count(key)) return &registryOf(own);
-  if (store().heapBlocks.count(key)) return &store().heapBlocks;
-  for (ND_WrkSpc* space : store().spaces)
-    if (registryOf(space).count(key)) return &registryOf(space);
-  return nullptr;
+  if (own && registryOf(own).count(key)) {
+    found.registry = &registryOf(own);
+  } else if (store().heapBlocks.count(key)) {
+    found.registry = &store().heapBlocks;
+  } else {
+    for (ND_WrkSpc* space : store().spaces) {
+      if (inSlabs(bookOf(space), key)) {
+        found.slabs = &bookOf(space);
+        break;
+      }
+      if (registryOf(space).count(key)) {
+        found.registry = &registryOf(space);
+        break;
+      }
+    }
+  }
+  return found;
 }
 
-void releaseBlock(Registry* registry, void* block) {
+void releaseBlock(const Found& where, void* block) {
+  BlockHeader* h = headerOf(block);
+  ND_WrkSpc* space = h->space;
+  if (where.slabs) {
+    markStart(block, false);
+    space->used -= blockBytes(h->size);
+    giveBack(*where.slabs, h);
+    return;
+  }
   {
     std::lock_guard<std::mutex> guard(store().lock);
-    registry->erase(block);
+    where.registry->erase(block);
   }
-  BlockHeader* h = headerOf(block);
-  if (h->space) h->space->used -= blockBytes(h->size);
+  if (space) space->used -= blockBytes(h->size);
   std::free(h);
 }
 
@@ -213,10 +363,15 @@ void destroySpace(ND_WrkSpc* space) {
       break;
     }
   if (space->blocks) {
-    Registry* blocks = static_cast<Registry*>(space->blocks);
-    blocks->forEach([](void* block) { std::free(headerOf(block)); });
-    blocks->~Registry();
-    std::free(blocks);
+    SpaceBook* book = static_cast<SpaceBook*>(space->blocks);
+    book->live.forEach([](void* block) { std::free(headerOf(block)); });
+    for (Slab* slab = book->slabs; slab;) {
+      Slab* next = slab->next;
+      std::free(slab);
+      slab = next;
+    }
+    book->~SpaceBook();
+    std::free(book);
   }
   std::free(space);
 }
@@ -231,7 +386,7 @@ void setLastError(ND_File* file, uint32_t code) {
 
 bool isBlock(ND_File* file, const void* block) {
   try {
-    return findBlock(file, block) != nullptr;
+    return static_cast<bool>(findBlock(file, block));
   } catch (...) {
     return false;
   }
@@ -263,7 +418,7 @@ ND_File* SP_Crt(unsigned long size, unsigned long* returnCode, char* buffer1, ch
       // Sizes are asked in the measure of records with 32-bit pointers; with
       // 64-bit pointers and block headers a record takes up to twice that.
       space->capacity = size > UINT32_MAX / 2 ? UINT32_MAX : static_cast<uint32_t>(size * 2);
-      if (void* memory = rawAlloc(sizeof(Registry))) space->blocks = new (memory) Registry();
+      if (void* memory = rawAlloc(sizeof(SpaceBook))) space->blocks = new (memory) SpaceBook();
       if (space->blocks) {
         auto* file = static_cast<ND_File*>(allocBlock(space, sizeof(ND_File), &error));
         if (file) {
@@ -315,7 +470,7 @@ void* ND_Crt(ND_File* file, unsigned short size) {
 
 void ND_Dlt(ND_File* file, void* block) {
   try {
-    if (Registry* registry = findBlock(file, block)) releaseBlock(registry, block);
+    if (const Found where = findBlock(file, block)) releaseBlock(where, block);
   } catch (...) {
   }
 }
@@ -323,8 +478,8 @@ void ND_Dlt(ND_File* file, void* block) {
 void* ND_Rsz(ND_File* file, void* block, unsigned short newSize) {
   if (!block) return ND_Crt(file, newSize);
   try {
-    Registry* registry = findBlock(file, block);
-    if (!registry) {
+    const Found where = findBlock(file, block);
+    if (!where) {
       nodestore::setLastError(file, ND_RC_BAD_REQUEST);
       return nullptr;
     }
@@ -341,7 +496,7 @@ void* ND_Rsz(ND_File* file, void* block, unsigned short newSize) {
       return nullptr;
     }
     std::memcpy(moved, block, old->size < newSize ? old->size : newSize);
-    releaseBlock(registry, block);
+    releaseBlock(where, block);
     return moved;
   } catch (...) {
     nodestore::setLastError(file, ND_RC_NO_MEMORY);

@@ -249,11 +249,11 @@ TEST_F(CommandLineTest, LargeDisplayFileVerifies) {
   const auto start = std::chrono::steady_clock::now();
   const ProgramRun r = run({"big.dds;"});
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // Its 4,500 records pass the limit of 1,024 record formats (5157), the
-  // one message it gets.
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("big.dds: 1 message, highest severity 20"), std::string::npos) << r.out;
-  EXPECT_EQ(idsOf(findingsOf("big.EVT")), std::vector<int>{5157});
+  // Its fields are spread over 1,000 records, within the limit of record
+  // formats: a valid file.
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("big.dds: 0 messages, highest severity 0"), std::string::npos) << r.out;
+  EXPECT_EQ(idsOf(findingsOf("big.EVT")), std::vector<int>{});
   // The listing holds every line.
   EXPECT_NE(read("big.LST").find(rightAligned(std::to_string(kLines), 8) + "  "), std::string::npos);
   RecordProperty("seconds", std::to_string(seconds));

@@ -183,6 +183,8 @@ TEST_F(IndicatorsTest, FieldOverlapOnOneDisplaySize) {
     int conditioned = -1;
     EXPECT_EQ(FldOverlap(file_.get(), &record_, &later, 0, &conditioned), c.expected);
     EXPECT_EQ(conditioned, 0);
+    // The screen taken of the places never hides an overlap.
+    if (c.expected) EXPECT_TRUE(OverlapScreen(file_.get(), &record_, 0).mayOverlap(&later));
   }
 
   // A field spanning three lines and a field on its second line.
@@ -195,6 +197,7 @@ TEST_F(IndicatorsTest, FieldOverlapOnOneDisplaySize) {
   int conditioned = 0;
   EXPECT_EQ(FldOverlap(file_.get(), &record_, &later, 0, &conditioned), 1);
   EXPECT_EQ(conditioned, 1) << "the earlier field is conditioned";
+  EXPECT_TRUE(OverlapScreen(file_.get(), &record_, 0).mayOverlap(&later)) << "on a line of the span";
   place(later, 7, 15, 5);
   EXPECT_EQ(FldOverlap(file_.get(), &record_, &later, 0, &conditioned), 0);
 }
@@ -232,6 +235,9 @@ TEST_F(IndicatorsTest, FieldOverlapAcrossLinesInBothDirections) {
     place(later, 4, 3, 5);  // columns 3 to 7 of line 4
     place(field_, c.row, c.column, c.length);
     EXPECT_EQ(FldOverlap(file_.get(), &record_, &later, 0, nullptr), c.expected);
+    OverlapScreen screen(file_.get(), &record_, 0);
+    EXPECT_TRUE(screen.mayOverlap(&field_) == false) << "the first field has no earlier one";
+    if (c.expected) EXPECT_TRUE(screen.mayOverlap(&later));
   }
 }
 

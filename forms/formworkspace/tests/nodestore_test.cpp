@@ -77,6 +77,35 @@ TEST(NodeSpace, EveryLiveBlockStaysKnownAcrossScatteredDeletions) {
   EXPECT_EQ(t.used(), before);
 }
 
+// Small blocks share memory: only the start of a live block counts as a
+// block, a freed block's room comes back zero-filled, and a block of one
+// space is found and freed through the file of another.
+TEST(NodeSpace, SharedMemoryBlocksAreKnownExactly) {
+  nodetest::Tree t;
+  nodetest::Tree other;
+  const uint32_t before = t.used();
+  auto* a = static_cast<char*>(ND_Crt(t.file, 40));
+  auto* b = static_cast<char*>(ND_Crt(t.file, 40));
+  auto* large = static_cast<char*>(ND_Crt(t.file, 20000));
+  ASSERT_TRUE(a && b && large);
+  EXPECT_FALSE(nodestore::isBlock(t.file, a + 16));  // inside a live block
+  EXPECT_FALSE(nodestore::isBlock(t.file, a + 40));  // just behind it
+  ND_Dlt(t.file, a + 16);
+  EXPECT_TRUE(nodestore::isBlock(t.file, a));
+  std::memset(a, 'A', 40);
+  ND_Dlt(t.file, a);
+  auto* again = static_cast<char*>(ND_Crt(t.file, 33));  // same size class
+  ASSERT_NE(again, nullptr);
+  for (int i = 0; i < 33; ++i) ASSERT_EQ(again[i], 0) << i;
+  EXPECT_TRUE(nodestore::isBlock(other.file, b));
+  ND_Dlt(other.file, b);
+  ND_Dlt(other.file, large);
+  EXPECT_FALSE(nodestore::isBlock(t.file, b));
+  EXPECT_FALSE(nodestore::isBlock(t.file, large));
+  ND_Dlt(t.file, again);
+  EXPECT_EQ(t.used(), before);
+}
+
 TEST(NodeSpace, BlocksAreZeroFilledAndCountedAgainstTheSpace) {
   nodetest::Tree t;
   uint32_t before = t.used();

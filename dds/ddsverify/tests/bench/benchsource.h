@@ -30,7 +30,15 @@ private:
   std::string text_;
 };
 
+// A record takes 22 lines: its name, a keyword and 20 screen lines of
+// constants and fields. A display file holds at most 1,000 records here
+// (the limit of record formats is 1,024), so a larger file gives each record
+// as many hidden fields besides as its share of the lines needs.
 inline std::string generate(int lines) {
+  constexpr int kRecordLines = 22;
+  constexpr int kMostRecords = 1000;
+  const int share = (lines - 2 + kMostRecords - 1) / kMostRecords;
+  const int hidden = share > kRecordLines ? share - kRecordLines : 0;
   std::vector<std::string> out;
   out.push_back(Statement().put(45, "DSPSIZ(24 80 *DS3 27 132 *DS4)").str());
   out.push_back(Statement().put(45, "CA03(03 'Exit')").str());
@@ -54,6 +62,11 @@ inline std::string generate(int lines) {
       s.right(39, 3, row).right(42, 3, 30);
       if (row % 6 == 0) s.put(8, " 40").put(45, "DSPATR(HI)");
       out.push_back(s.str());
+    }
+    for (int h = 1; h <= hidden && static_cast<int>(out.size()) < lines; ++h) {
+      char field[16];
+      std::snprintf(field, sizeof field, "H%05d", h);
+      out.push_back(Statement().put(19, field).right(30, 5, 10).put(35, "A").put(38, "H").str());
     }
   }
   std::string text;
