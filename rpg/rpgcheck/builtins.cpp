@@ -10,7 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/dictionary.h"
 #include "rpg/rpgcheck/exprbuild.h"
+#include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/tokens.h"
 
 namespace rpgcheck {
 
@@ -72,7 +76,207 @@ const record_table& records() {
   return table;
 }
 
+constexpr std::uint32_t kMsgInternal = 75;         // RNF0099
+constexpr std::uint32_t kMsgCallOpenExpected = 142;    // RNF0311
+constexpr std::uint32_t kMsgCallCloseExpected = 143;   // RNF0312
+constexpr std::uint32_t kMsgCallColonExpected = 144;   // RNF0313
+constexpr std::uint32_t kMsgEntryNotValid = 147;   // RNF0315
+constexpr std::uint32_t kMsgTooFewArguments = 148; // RNF0316
+constexpr std::uint32_t kMsgThisOutsideMethod = 237; // RNF0380
+constexpr int kBuiltinThis = 69;
+
+bool is_punct(const verifier_token& t, std::uint32_t value) { return t.kind == kTokenPunctuation && t.value == value; }
+
+void message_at(std::uint32_t message, const verifier_token& t) {
+  issue_message(message, t.position, t.length, t.statement, 0, nullptr);
+}
+
+// The token after an element of the call; a statement end of free form is
+// pushed back so that the statement parser still sees it.
+int next_builtin_token(const scan_options& options, verifier_token& token) {
+  token = verifier_token{};
+  return next_token(options, token);
+}
+
+void put_back(const verifier_token& token, int result) {
+  if (token.kind != kTokenEnd) push_back_token(token, result);
+}
+
 }  // namespace
+
+int analyse_builtin_call(const builtin_entry& row, const scan_options& request, verifier_token& token) {
+  std::string text = row.name;
+  scan_options options = request;
+  options.expression_mode = 0;  // arguments are operands
+  options.qualified_names = 1;
+  options.raw_names = 0;
+  options.keyword_list = 0;
+  const std::uint32_t call_statement = token.statement;
+  const std::uint16_t call_column = token.position;
+  std::uint16_t call_end = static_cast<std::uint16_t>(token.position + token.length);
+  int arguments = 0;
+  bool in_error = false;
+  // The call's span ends at its last token on the line of its name.
+  auto extend = [&](const verifier_token& last) {
+    if (last.statement == call_statement && last.position >= call_column) {
+      call_end = static_cast<std::uint16_t>(last.position + last.length);
+    }
+  };
+
+  verifier_token next;
+  int result = kTokenRead;
+  // Only a "(" on the same line opens the argument list; anything else is
+  // left for the caller to read in its own context (an operator word such as
+  // OR after %ERROR is an operator there, a name here).
+  scanner_state& s = scanner();
+  int peek = s.offset;
+  while (peek < s.length && scan_char(peek) == ' ') ++peek;
+  if (peek >= s.length || scan_char(peek) != '(') {
+    if (row.min_args >= 1) {
+      next.statement = s.statement;
+      next.position = static_cast<std::uint16_t>(std::max(0, s.start + std::min(peek, s.length)));
+      next.length = 1;
+      message_at(kMsgCallOpenExpected, next);
+      in_error = true;
+    }
+  } else {
+    result = next_builtin_token(options, next);  // the "("
+    text += '(';
+    bool closed = false;
+    bool expect_operand = true;
+    // Bounded: every turn reads a token of the statement.
+    for (int guard = 0; guard < 100000; ++guard) {
+      result = next_builtin_token(options, next);
+      if (next.kind == kTokenEnd || result != kTokenRead) break;
+      if (is_punct(next, kPunctClose)) {
+        closed = true;
+        extend(next);
+        break;
+      }
+      if (!expect_operand) break;
+      if (next.kind != kTokenOperand || next.entry == nullptr) {
+        if (arguments < row.min_args) {
+          token.statement = next.statement;
+          token.position = next.position;
+          token.length = next.length;
+          return kTokenBad;
+        }
+        message_at(kMsgEntryNotValid, next);
+        continue;
+      }
+      ++arguments;
+      next.entry->flags |= REFERENCED;
+      if (next.entry->namelen > 0) text.append(next.entry->name, next.entry->namelen);
+      extend(next);
+      if (arguments >= row.max_args) {
+        expect_operand = false;
+        continue;  // only ")" may follow
+      }
+      verifier_token separator;
+      const int separator_result = next_builtin_token(options, separator);
+      if (is_punct(separator, kPunctColon)) {
+        text += ':';
+        continue;
+      }
+      next = separator;
+      result = separator_result;
+      if (is_punct(separator, kPunctClose)) {
+        closed = true;
+        extend(separator);
+      }
+      break;
+    }
+    if (!closed) {
+      const bool operand_follows = next.kind == kTokenOperand && arguments < row.max_args;
+      message_at(operand_follows ? kMsgCallColonExpected : kMsgCallCloseExpected, next);
+      in_error = true;
+      put_back(next, result);
+    }
+    text += ')';
+  }
+  if (arguments < row.min_args && is_punct(next, kPunctClose)) {
+    issue_message(kMsgTooFewArguments, call_column, static_cast<std::uint16_t>(call_end - call_column),
+                  call_statement, 0, nullptr);
+    in_error = true;
+  }
+
+  dict_entry* call = lookup_symbol(text.c_str(), static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), 65535)),
+                                   BUILTIN_CALL);
+  if (call == nullptr || call->type != BUILTIN_CALL) {
+    const char* values[] = {"SSCN CC1"};
+    issue_message(kMsgInternal, call_column, static_cast<std::uint16_t>(call_end - call_column), call_statement, 1,
+                  values);
+    return kTokenBad;
+  }
+  if ((call->flags & ANALYSED) == 0) {
+    call->flags |= REFERENCED | DECLARED | ANALYSED | (in_error ? IN_ERROR : 0);
+    call->builtin().number = static_cast<std::int16_t>(row.number);
+    call->builtin().words[0] = static_cast<std::uint32_t>(arguments);
+    call->ref_stmt = call_statement;
+    call->ref_col = call_column;
+    call->ref_len = static_cast<std::uint16_t>(call_end - call_column);
+    if (!in_error) {
+      complete_definition(call);
+      call->def_stmt = call->ref_stmt;
+      call->def_col = call->ref_col;
+      call->def_len = call->ref_len;
+    }
+  }
+  // %THIS names the instance of a Java method: only inside a procedure whose
+  // prototype is such a method and not STATIC.
+  if (row.number == kBuiltinThis) {
+    dict_entry* scope = get_current_scope();
+    if (scope == nullptr || !prototype_is_java_instance_method(scope)) {
+      issue_message(kMsgThisOutsideMethod, call_column, static_cast<std::uint16_t>(call_end - call_column),
+                    call_statement, 0, nullptr);
+    }
+  }
+  token.kind = kTokenOperand;
+  token.entry = call;
+  token.statement = call_statement;
+  token.position = call_column;
+  token.length = static_cast<std::uint16_t>(call_end - call_column);
+  return kTokenRead;
+}
+
+// A "%" name: an unknown name is an error token; a built-in whose argument
+// is a name (file, structure, procedure) is read whole with its arguments,
+// so that the same call is one dictionary entry; any other built-in is an
+// entry named by the built-in's name whose arguments the statement parser reads.
+int scan_percent_token(const scan_options& options, verifier_token& token) {
+  scanner_state& s = scanner();
+  const int from = s.offset;
+  std::string name = "%";
+  ++s.offset;
+  while (s.offset < s.length) {
+    const char c = scan_char(s.offset);
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '@' || c == '$' || c == '#' || c == '_')) break;
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ++s.offset;
+  }
+  token.statement = s.statement;
+  token.position = static_cast<std::uint16_t>(std::max(0, s.start + from));
+  token.length = static_cast<std::uint16_t>(s.offset - from);
+  if (name.size() == 1) return kTokenBad;
+  const builtin_entry* row = find_builtin(name.data(), name.size());
+  if (row == nullptr) {
+    token.kind = kTokenEnd;
+    return kTokenBad;
+  }
+  if (row->name_argument != 0) return analyse_builtin_call(*row, options, token);
+  token.kind = kTokenOperand;
+  dict_entry* call = lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), BUILTIN_CALL);
+  if (call != nullptr && call->type == BUILTIN_CALL) {
+    call->builtin().number = static_cast<std::int16_t>(row->number);
+    if (call->ref_stmt == 0) {
+      call->ref_stmt = token.statement;
+      call->ref_col = token.position;
+      call->ref_len = token.length;
+    }
+  }
+  token.entry = call;
+  return kTokenRead;
+}
 
 const builtin_entry* find_builtin(const char* name, std::size_t length) {
   if (length < 2 || name[0] != '%') return nullptr;

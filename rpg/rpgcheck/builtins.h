@@ -26,6 +26,15 @@ struct builtin_entry {
 const builtin_entry* find_builtin(const char* name, std::size_t length);
 const builtin_entry* builtin_by_number(int number);
 
+struct scan_options;
+struct verifier_token;
+// Reads a call of the built-in whose name the scanner has just read (token
+// holds the name): its argument list, the call's messages, and the
+// BUILTIN_CALL entry named by the call's text, shared by equal calls of a
+// procedure. 1 with the token turned into an operand naming the entry, 3 when
+// the call is not valid (the token then holds the failing piece).
+int analyse_builtin_call(const builtin_entry& row, const scan_options& request, verifier_token& token);
+
 // A statement number as the listing shows it: the last six digits as eight
 // with leading zeros; a statement of a /COPY member (1,000,000 and above)
 // starts with "+ " and gives its source number.

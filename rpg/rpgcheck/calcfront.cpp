@@ -102,7 +102,13 @@ bool check_expression_statement(expression_context& context, bool return_value_k
   context.free_form = true;
   if (is_free_form_operation(op)) {
     if (!parsed_here(op, return_value_known)) return false;
-    scanner().offset = position + length;
+    // Only letters in parentheses are extenders: "if(a = b)" opens the
+    // expression with its "(".
+    const std::size_t open = word.find('(');
+    const bool extenders = open == std::string::npos ||
+        (word.back() == ')' && std::all_of(word.begin() + static_cast<long>(open) + 1, word.end() - 1,
+                                           [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }));
+    scanner().offset = position + (extenders ? length : static_cast<int>(open));
   } else {
     // No operation code: an assignment.
     op = "EVAL";

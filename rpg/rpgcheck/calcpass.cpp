@@ -10,6 +10,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/calcfront.h"
+#include "rpg/rpgcheck/control.h"
 #include "rpg/rpgcheck/exprbuild.h"
 #include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/listing.h"
@@ -50,6 +51,8 @@ constexpr int kConditionAt = 8, kConditionWidth = 3;
 constexpr int kFactor1At = 11, kFactor1Width = 14;
 constexpr int kOperationAt = 25, kOperationWidth = 10;
 constexpr int kFactor2At = 35;
+constexpr int kResultAt = 49, kResultWidth = 14;
+constexpr int kResultingAt = 70;
 constexpr int kLastColumn = 80;
 constexpr int kFreeAt = 7;
 
@@ -71,6 +74,7 @@ struct calc_state {
   bool total_section = false;       // a level L1-L9, LR or L0 has been met before any BEGSR
   bool previous_in_error = false;   // the previous condition-only line drew RNF5272
   bool continues = false;          // the next line continues the previous statement
+  int level = 0;                    // control level of the last statement with one (total calculations)
 };
 
 calc_state& cs() {
@@ -251,6 +255,53 @@ void check_and_or() {
   if (!and_or && s.previous == kOpcNone && !s.previous_in_error) report(calcmsg::kConditionNotContinued, 0, 0);
 }
 
+// The conditioning indicator of columns 9-11: N or blank, then an indicator
+// or blanks; AN and OR lines continue a condition and need one.
+void check_conditioning_indicator() {
+  const char n = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kConditionAt))));
+  if (n != ' ' && n != 'N') report(calcmsg::kNotColumnBadEntry, kConditionAt, 1);
+  int number = 0;
+  const int result = parse_indicator_at(kConditionAt + 1, number);
+  if (result == 3) report(calcmsg::kBadConditioningIndicator, kConditionAt + 1, 2);
+  if (result != 2) return;
+  if (n == 'N') report(calcmsg::kNotWithoutIndicator, kConditionAt, 1);
+  const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
+  const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
+  if ((first == 'A' && second == 'N') || (first == 'O' && second == 'R'))
+    report(calcmsg::kAndOrWithoutIndicator, kConditionAt, kConditionWidth);
+}
+
+// The resulting indicators of columns 71-76 (HI, LO, EQ) of an operation
+// without an extended factor 2.
+void check_resulting_indicators(int op) {
+  static const char* const kNeedOne[] = {"COMP", "LOOKUP", "SETOFF", "SETON", "TESTB", "TESTN", "TESTZ"};
+  const std::string name = opcode_name(op);
+  bool valid[3] = {};
+  bool given = false;
+  for (int k = 0; k < 3; ++k) {
+    const int at = kResultingAt + 2 * k;
+    int number = 0;
+    const int result = parse_indicator_at(at, number);
+    if (result == 2) continue;
+    given = true;
+    if (result != 1) {
+      report(calcmsg::kNotAnIndicator, at, 2);
+    } else if (indicator_table()[number].indicator_class == kIndicatorFunctionKey && name != "SETOFF") {
+      report(calcmsg::kFunctionKeyNotSet, at, 2);  // function keys are only turned off
+    } else {
+      valid[k] = true;
+    }
+  }
+  const bool needs_one =
+      std::any_of(std::begin(kNeedOne), std::end(kNeedOne), [&](const char* n) { return name == n; });
+  if (!given && needs_one) report(calcmsg::kResultingIndicatorNeeded, kResultingAt, 6);
+  if (name == "LOOKUP" && valid[0] && valid[1]) report(calcmsg::kHighAndLow, kResultingAt, 2);
+  // A CABxx that neither sets an indicator nor names a result does nothing.
+  if (name.compare(0, 3, "CAB") == 0 && !valid[0] && !valid[1] && !valid[2] &&
+      columns_blank(kResultAt, kResultWidth))
+    report(calcmsg::kCabWithoutResult, kResultingAt, 6);
+}
+
 // The control level of columns 7-8 of a fixed-form calculation.
 void check_control_level(int op) {
   static const char kLevels[] = "  L1L2L3L4L5L6L7L8L9LRANORSRL0";
@@ -271,6 +322,16 @@ void check_control_level(int op) {
     close_open_structures();
     s.total_section = true;
   }
+  // In the total calculations ANDxx and ORxx continue the level of the
+  // operation they extend.
+  const int prior = s.level;
+  if (level != 11 && level != 12 && (total_level || s.total_section)) s.level = level;
+  const bool and_or = (op >= kOpcAndFirst && op <= kOpcAndLast) || (op >= kOpcOrFirst && op <= kOpcOrLast);
+  if (and_or && s.total_section && !s.subroutine_section && level != prior) {
+    report(calcmsg::kAndOrLevelDiffers, kLevelAt, 2);
+    s.level = prior;
+    return;
+  }
   // In the total calculations every operation needs its level, except the
   // declarative and group-continuing ones and the AND/OR forms.
   const bool no_level_needed = op == kOpcNone || op == kOpcDefine || op == kOpcElse || op == kOpcKfld ||
@@ -288,11 +349,51 @@ void check_control_level(int op) {
   }
 }
 
-// The extenders between "(" at open and ")": known letters, each once, not
-// M and R together. In fixed form the field ends at end and nothing may
-// follow ")" in it; a free-form word ends at a blank or ";".
-void parse_extenders(int open, int end, bool free_form) {
-  static const char kLetters[] = "DHNPTZMREA";
+constexpr char kExtenderLetters[] = "DHNPTZMREA";
+
+// The extenders an operation allows; none for the operations not listed.
+struct extender_rule {
+  const char* operation;
+  const char* letters;
+};
+constexpr extender_rule kExtenderRules[] = {
+    {"ACQ", "E"},      {"ADD", "H"},      {"ADDDUR", "E"},  {"ALLOC", "E"},   {"CALL", "E"},     {"CALLB", "DE"},
+    {"CALLP", "EMR"},  {"CAT", "P"},      {"CHAIN", "EN"},  {"CHECK", "E"},   {"CHECKR", "E"},   {"CLOSE", "E"},
+    {"COMMIT", "E"},   {"DEALLOC", "EN"}, {"DELETE", "E"},  {"DIV", "H"},     {"DOU", "MR"},     {"DOW", "MR"},
+    {"DSPLY", "E"},    {"DUMP", "A"},     {"ELSEIF", "MR"}, {"EVAL", "HMR"},  {"EVALR", "MR"},   {"EXFMT", "E"},
+    {"EXTRCT", "E"},   {"FEOD", "EN"},    {"FREE", "E"},    {"IF", "MR"},     {"IN", "E"},       {"MOVE", "P"},
+    {"MOVEA", "P"},    {"MOVEL", "P"},    {"MULT", "H"},    {"NEXT", "E"},    {"OCCUR", "E"},    {"OPEN", "E"},
+    {"OUT", "E"},      {"POST", "E"},     {"READ", "EN"},   {"READC", "E"},   {"READE", "EN"},   {"READP", "EN"},
+    {"READPE", "EN"},  {"REALLOC", "E"},  {"REL", "E"},     {"RESET", "E"},   {"RETURN", "HMR"}, {"ROLBK", "E"},
+    {"SCAN", "E"},     {"SETGT", "E"},    {"SETLL", "E"},   {"SORTA", "AD"},  {"SQRT", "H"},     {"SUB", "H"},
+    {"SUBDUR", "E"},   {"SUBST", "EP"},   {"TEST", "EDTZ"}, {"UNLOCK", "E"},  {"UPDATE", "E"},   {"WHEN", "MR"},
+    {"WRITE", "E"},    {"XFOOT", "H"},    {"XLATE", "EP"},  {"Z-ADD", "H"},   {"Z-SUB", "H"},
+};
+
+unsigned extender_mask(int op) {
+  const char* name = opcode_name(op);
+  for (const extender_rule& r : kExtenderRules) {
+    if (std::strcmp(r.operation, name) != 0) continue;
+    unsigned mask = 0;
+    for (const char* l = r.letters; *l != '\0'; ++l) mask |= 1u << (std::strchr(kExtenderLetters, *l) - kExtenderLetters);
+    return mask;
+  }
+  return 0;
+}
+
+// The extenders between "(" at open and ")": known letters the operation
+// allows, each once, not M and R together. In fixed form the field ends at
+// end and nothing may follow ")" in it; a free-form word ends at a blank or
+// ";".
+void parse_extenders(int op, int open, int end, bool free_form) {
+  static const char* const kLetters = kExtenderLetters;
+  const unsigned allowed = extender_mask(op);
+  if (allowed == 0) {
+    int close = open + 1;
+    while (close < end && line_char(close) != ')') ++close;
+    report(calcmsg::kNoExtenderTaken, open, std::min(close + 1, end) - open);
+    return;
+  }
   unsigned bits = 0;
   bool given = false;
   int i = open + 1;
@@ -318,8 +419,10 @@ void parse_extenders(int open, int end, bool free_form) {
     }
     const unsigned bit = 1u << (at - kLetters);
     const unsigned m_or_r = (1u << 6) | (1u << 7);
-    if (bits & bit) report(calcmsg::kExtenderTwice, i, 1);
+    if ((allowed & bit) == 0) report(calcmsg::kExtenderNotAllowed, i, 1);
+    else if (bits & bit) report(calcmsg::kExtenderTwice, i, 1);
     else if ((bit & m_or_r) && (bits & m_or_r)) report(calcmsg::kExtenderMAndR, i, 1);
+    else if (c == 'H' && op == kOpcReturn && !procedure_returns_value()) report(calcmsg::kHalfAdjustNoValue, i, 1);
     else bits |= bit;
   }
   if (i >= end) {
@@ -343,6 +446,34 @@ bool ends_free_statement(int from) {
     if (c == ';') return true;
   }
   return false;
+}
+
+// Declarative operations: allowed outside the detail flow.
+bool is_declarative(int op) {
+  return op == kOpcBegsr || op == kOpcDefine || op == kOpcEndsr || op == kOpcKfld || op == kOpcKlist ||
+         op == kOpcParm || op == kOpcPlist;
+}
+
+// After the subroutines began, only declarations may stand outside a
+// subroutine; the main part of a NOMAIN module holds declarations only.
+void check_calc_section(int op, int column, int length) {
+  const calc_state& s = cs();
+  if (s.subroutine_section && !s.in_subroutine && !is_declarative(op)) {
+    report(calcmsg::kNotInSubroutineSection, column, length);
+  } else if (compile_options().nomain && !inside_subprocedure() && (!is_declarative(op) || op == kOpcBegsr)) {
+    report(calcmsg::kNotInNomainModule, column, length);
+  }
+}
+
+// Parses the expression of the statement (when its operation takes one).
+// The parse may read the statement's further lines; it then leaves the
+// statement's last line current, or the next statement's line ready.
+void check_statement_expression() {
+  calc_state& s = cs();
+  const std::uint32_t statement = current_statement_number();
+  expression_context context;
+  check_expression_statement(context, false);
+  if (current_statement_number() != statement) s.continues = false;
 }
 
 void check_free_statement() {
@@ -372,10 +503,17 @@ void check_free_statement() {
     // Only letters up to ")" are extenders; "if(a = b);" opens an expression.
     int stop = end + 1;
     while (stop < kLastColumn && std::isalpha(static_cast<unsigned char>(line_char(stop)))) ++stop;
-    if (line_char(stop) == ')') parse_extenders(end, stop + 1, true);
+    if (line_char(stop) == ')') parse_extenders(op, end, stop + 1, true);
   }
   check_sequence(op);
   if (op == kOpcBegsr) s.subroutine_section = true;
+  // An assignment is named by its target.
+  int name_length = static_cast<int>(word.size());
+  if (name_length == 0) {
+    while (at + name_length < kLastColumn && line_char(at + name_length) != ' ' && line_char(at + name_length) != ';')
+      ++name_length;
+  }
+  check_calc_section(op, at, name_length);
   // BEGSR names its subroutine in the next word.
   std::string subroutine;
   if (op == kOpcBegsr) {
@@ -394,6 +532,7 @@ void check_free_statement() {
   s.previous_statement = current_statement_number();
   s.previous_column = at;
   s.previous_length = static_cast<int>(word.size());
+  check_statement_expression();
 }
 
 void check_fixed_statement() {
@@ -414,7 +553,13 @@ void check_fixed_statement() {
     check_sequence(kOpcNone);
     check_and_or();
     check_control_level(kOpcNone);
+    check_conditioning_indicator();
     s.previous_in_error = columns_blank(kConditionAt, kConditionWidth) != 0;
+    if (s.previous_in_error && line_char(at) == '(') {
+      int close = at + 1;
+      while (close < kOperationAt + kOperationWidth && line_char(close) != ')') ++close;
+      report(calcmsg::kExtenderWithoutOperation, at, std::min(close + 1, kOperationAt + kOperationWidth) - at);
+    }
     if (s.previous_in_error) report(calcmsg::kOperationMissing, 0, 0);
     s.previous = kOpcNone;
     return;
@@ -426,21 +571,26 @@ void check_fixed_statement() {
   const int length = static_cast<int>(name.size());
   s.continues = op != kOpcBad && takes_extended_factor2(name);
   if (op == kOpcBad) {
+    check_calc_section(op, column, length);
     report(calcmsg::kUnknownOperation, column, length);
     s.previous = op;
     return;
   }
-  if (line_char(at) == '(') parse_extenders(at, kOperationAt + kOperationWidth, false);
+  if (line_char(at) == '(') parse_extenders(op, at, kOperationAt + kOperationWidth, false);
   check_sequence(op);
   check_and_or();
   if (op == kOpcBegsr) s.subroutine_section = true;
   check_control_level(op);
+  check_calc_section(op, column, length);
+  check_conditioning_indicator();
+  if (!s.continues) check_resulting_indicators(op);
   if (op == kOpcReturn && !columns_blank(kFactor2At, kLastColumn - kFactor2At)) g_return_value_given = true;
   mark_nesting(op, end_prefix, column, length, op == kOpcBegsr ? trimmed_field(kFactor1At, kFactor1Width) : "");
   s.previous = op;
   s.previous_statement = current_statement_number();
   s.previous_column = column;
   s.previous_length = length;
+  if (s.continues) check_statement_expression();
 }
 
 }  // namespace

@@ -114,6 +114,13 @@ int redefine_entry_kind(dict_entry*& entry, int kind, const source_position& at,
 
 // The unnamed field that describes a prototype's return value, or none.
 dict_entry* prototype_return_value(dict_entry* prototype);
+// What the procedure checks ask of a prototype: its parameter count,
+// whether a procedure interface for it was seen, whether it calls a program.
+std::size_t prototype_parameter_count(dict_entry* prototype);
+bool prototype_has_interface(dict_entry* prototype);
+bool prototype_is_program(dict_entry* prototype);
+// A prototype of a Java method that is not STATIC (one that has an instance).
+bool prototype_is_java_instance_method(dict_entry* prototype);
 
 // ---- Entry sizes ----------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "rpg/rpgcheck/dictionary.h"
 
@@ -35,7 +36,25 @@ struct definition_keyword_state {
   source_position value_positions[kDefinitionKeywordCount][kMaxKeywordParams];
   int counts[kDefinitionKeywordCount];
   std::uint32_t words[kDefinitionKeywordCount];  // bit per word of a word list
+  // What the DTAARA and PREFIX parameters gave.
+  dict_entry* data_area;       // the data area's entry ("!" and its name)
+  bool local_data_area;        // DTAARA(*LDA)
+  bool program_data_area;      // DTAARA(*PDA)
+  std::string prefix;
+  int prefix_replace;          // leading characters the prefix replaces (0-9)
+  // EXTPROC: 1 a procedure name, 2 *CL/*CWIDEN/*CNOWIDEN, 3 *JAVA; the
+  // linkage number (1 *JAVA, 2 *CNOWIDEN, 3 *CWIDEN, 4 *CL); a constructor.
+  int extproc_linkage;
+  int extproc_linkage_number;
+  bool extproc_constructor;
 };
+
+// Checks the DTAARA and PREFIX parameters of the current definition and
+// records what they give.
+void check_dtaara_prefix_parameters();
+// Checks the EXTPROC parameters of a prototype: the linkage word, the
+// procedure name, and a Java method's class and method names.
+void check_extproc_parameters();
 
 const char* definition_keyword_name(int keyword);
 definition_keyword_state& definition_keywords();

@@ -597,6 +597,7 @@ void define_standalone(std::uint32_t message) {
   parse_decimal_positions(false);
   parse_definition_keywords(kKindStandalone);
   check_self_reference(e);
+  check_dtaara_prefix_parameters();
   apply_type_defaults();
   setup_dimension(e);
   apply_basing(e);
@@ -693,6 +694,7 @@ void define_data_structure(std::uint32_t message) {
   }
   parse_definition_keywords(kKindDataStructure);
   check_self_reference(e);
+  check_dtaara_prefix_parameters();
   const definition_keyword_state& k = definition_keywords();
   if (keyword_given(k, kKwQualified)) i.ds_marks |= DS_QUALIFIED;
   if (keyword_given(k, kKwAlign)) i.ds_marks |= DS_ALIGN;
@@ -842,6 +844,7 @@ void define_program_subfield(dict_entry* ds) {
   parse_decimal_positions(true);
   parse_definition_keywords(kKindSubfield);
   check_self_reference(e);
+  check_dtaara_prefix_parameters();
   apply_type_defaults();
   setup_dimension(e);
   def_info& i = info_of(e);

@@ -23,6 +23,7 @@
 #include "rpg/rpgcheck/intermediate.h"
 #include "rpg/rpgcheck/interp.h"
 #include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/operandblocks.h"
 #include "rpg/rpgcheck/rpgstate.h"
 #include "rpg/rpgcheck/sourcestack.h"
 
@@ -81,7 +82,16 @@ void statement_passes() {
       reset_calc_state();
       calculations_open = true;
     }
-    if (st.kind == kLineC) check_calc_statement();
+    if (st.kind == kLineC) {
+      // An expression may run over further lines; a line after it that does
+      // not continue it stays ready.
+      const std::uint32_t statement = current_statement_number();
+      check_calc_statement();
+      if (current_statement_number() != statement && st.line_ready) {
+        list_error_markers();
+        continue;
+      }
+    }
     if ((st.kind == kLineP || st.kind == kLineO) && calculations_open) {
       finish_calc_pass();
       calculations_open = false;
@@ -227,6 +237,7 @@ void reset_run_state() {
   reset_external_groups();
   release_run_memory();
   reset_indicator_table();
+  reset_operand_blocks();
 }
 
 QuilletCONTEXT* current_editor_context() { return state().editor; }

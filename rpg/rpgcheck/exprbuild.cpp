@@ -400,6 +400,34 @@ int token_filter(const verifier_token& token) {
   return 0;
 }
 
+bool qualifier_start(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '@' || c == '#' || c == '$' || c == '_';
+}
+
+// Reads the statement's tokens. A subfield name after an index
+// ("Lines(1).item") qualifies the indexed name before it: it is taken with
+// the ")" so that the statement programs see one indexed operand. When the
+// subfield has an index of its own ("Orders(n).Lines(1).qty"), the ")" and
+// the subfield's "(" read as ":", so that both indexes are read as
+// arguments of the one operand.
+int read_expression_token(const scan_options& options, verifier_token& token) {
+  scanner_state& sc = scanner();
+  const bool fresh = !sc.has_pushed;
+  const int result = next_token(options, token);
+  if (!fresh || result != kTokenRead || token.kind != kTokenPunctuation || token.value != kPunctClose) return result;
+  while (scan_char(sc.offset) == '.' && qualifier_start(scan_char(sc.offset + 1))) {
+    ++sc.offset;
+    while (qualifier_start(scan_char(sc.offset)) || std::isdigit(static_cast<unsigned char>(scan_char(sc.offset))) != 0)
+      ++sc.offset;
+    if (scan_char(sc.offset) == '(') {
+      ++sc.offset;
+      token.value = kPunctColon;
+      break;
+    }
+  }
+  return result;
+}
+
 int program_for(std::string_view operation) {
   std::string op(operation.substr(0, operation.find('(')));
   while (!op.empty() && op.back() == ' ') op.pop_back();
@@ -434,6 +462,7 @@ void parse_expression_statement(std::string_view operation, expression_context& 
   routines.operand = &operand_sink;
   routines.error = &error_routine;
   routines.filter = &token_filter;
+  routines.read = &read_expression_token;
   std::vector<parse_frame> stack(kParseCallStackSize);
   run_parse_program(expression_programs(), program, stack.data(), kParseCallStackSize, routines);
   for (const operand_item& item : s.stream) append_operand_ref(item.usage, item.entry, item.span);

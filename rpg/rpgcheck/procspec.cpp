@@ -85,6 +85,10 @@ void parse_procedure_keywords() {
 void end_open_procedure() {
   procedure_state& s = ps();
   if (!s.open) return;
+  // Parameters or a return value are received through a procedure interface.
+  if (s.prototype != nullptr && !prototype_has_interface(s.prototype) &&
+      (prototype_parameter_count(s.prototype) > 0 || prototype_return_value(s.prototype) != nullptr))
+    issue_message(procmsg::kNoInterface, 0, 0, s.begin_statement, 0, nullptr);
   if (s.prototype != nullptr && prototype_return_value(s.prototype) != nullptr && !return_value_given())
     issue_message(procmsg::kNoReturnValue, 0, 0, s.begin_statement, 0, nullptr);
   s.prototype = nullptr;
@@ -113,6 +117,8 @@ void begin_named_procedure(int name_kind, const std::string& name) {
   dict_entry* e = find_global_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
   if (e == nullptr || e->type != PROTOTYPE_NAME || (e->flags & DEFINED) == 0)
     report(procmsg::kNotAPrototype, kNameAt, kNameWidth);
+  else if (prototype_is_program(e))
+    report(procmsg::kPrototypeForProgram, kNameAt, kNameWidth);  // the procedure still begins
   else
     s.prototype = e;
 }
@@ -122,6 +128,11 @@ void begin_named_procedure(int name_kind, const std::string& name) {
 void reset_procedure_state() { ps() = procedure_state{}; }
 
 bool inside_subprocedure() { return ps().open; }
+
+bool procedure_returns_value() {
+  const procedure_state& s = ps();
+  return s.open && s.prototype != nullptr && prototype_return_value(s.prototype) != nullptr;
+}
 
 void handle_procedure_statement() {
   procedure_state& s = ps();

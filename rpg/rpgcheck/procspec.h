@@ -19,6 +19,8 @@ constexpr std::uint32_t kNoProcedureName = 554;      // RNF1510
 constexpr std::uint32_t kEndNameDiffers = 555;       // RNF1511
 constexpr std::uint32_t kExportOnEnd = 557;          // RNF1513
 constexpr std::uint32_t kNoReturnValue = 1777;       // RNF5415
+constexpr std::uint32_t kPrototypeForProgram = 549;  // RNF1505
+constexpr std::uint32_t kNoInterface = 1261;         // RNF3787
 }  // namespace procmsg
 
 // Forgets the procedures of the previous run.
@@ -31,5 +33,7 @@ void handle_procedure_statement();
 // line and closed.
 void finish_procedures();
 bool inside_subprocedure();
+// Whether the open subprocedure has a return value (the main procedure has none).
+bool procedure_returns_value();
 
 }  // namespace rpgcheck

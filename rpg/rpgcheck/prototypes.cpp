@@ -79,7 +79,9 @@ struct prototype_record {
   bool program = false;      // EXTPGM
   bool opdesc = false;
   bool java = false;
+  bool is_static = false;    // STATIC: a Java method without an instance
   bool has_interface = false;
+  bool interface_given = false;  // a PI statement came in the procedure, even one refused
   bool closed = false;
 };
 
@@ -123,6 +125,7 @@ void read_columns(int kind) {
   parse_positions(false, nullptr);
   parse_decimal_positions(false);
   parse_definition_keywords(kind);
+  check_extproc_parameters();
   apply_type_defaults();
 }
 
@@ -296,6 +299,26 @@ dict_entry* prototype_return_value(dict_entry* prototype) {
   return r ? r->return_value : nullptr;
 }
 
+std::size_t prototype_parameter_count(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r ? r->parameters.size() : 0;
+}
+
+bool prototype_has_interface(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r != nullptr && (r->has_interface || r->interface_given);
+}
+
+bool prototype_is_java_instance_method(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r != nullptr && r->java && !r->is_static;
+}
+
+bool prototype_is_program(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r != nullptr && r->program;
+}
+
 void reset_prototype_state() {
   prototypes().clear();
   g_group = group_state{};
@@ -334,6 +357,7 @@ void define_prototype(std::uint32_t message) {
   rec.program = keyword_given(k, kKwExtpgm);
   rec.opdesc = keyword_given(k, kKwOpdesc);
   rec.java = keyword_given(k, kKwExtproc) && k.counts[kKwExtproc] == 3;
+  rec.is_static = keyword_given(k, kKwStatic);
   if (return_value_described()) {
     rec.return_value = make_return_value(at);
     if (rec.program) report_keyword(pmsg::kProgramReturnValue, kKwExtpgm);
@@ -412,6 +436,7 @@ void define_interface(std::uint32_t message) {
   dict_entry* scope = get_current_scope();
   dict_entry* prototype = nullptr;
   if (scope) {
+    if (prototype_record* given = record_of(scope)) given->interface_given = true;
     // In a subprocedure the interface belongs to the procedure's prototype.
     if (r == kNameGiven && name != name_text(scope)) {
       report_at(pmsg::kInterfaceName, column, width);

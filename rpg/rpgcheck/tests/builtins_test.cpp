@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "rpg/rpgcheck/builtins.h"
+#include "rpg/rpgcheck/dictionary.h"
+#include "rpg/rpgcheck/fatalexit.h"
+#include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/tokens.h"
+#include "runfixture.h"
 
 namespace {
 
@@ -71,3 +76,101 @@ TEST(BuiltinServices, StatementTextsAndTypeComparison) {
 }
 
 }  // namespace
+
+// Calls of the built-ins whose argument is a name are read whole by the
+// scanner: their syntax messages come at the failing token, and a valid call
+// is quiet wherever it stands in an expression.
+namespace calls {
+
+using rpgtest::briefs;
+using rpgtest::cols;
+using rpgtest::lines;
+using rpgtest::verify_lines;
+
+lines program(std::initializer_list<std::string> statements) {
+  lines out = {cols({{6, "D"}, {7, "Arr"}, {24, "S"}, {38, "10"}, {40, "A"}, {44, "DIM(5)"}}),
+               cols({{6, "D"}, {7, "N"}, {24, "S"}, {38, "10"}, {40, "I"}, {42, "0"}}),
+               cols({{7, "/FREE"}})};
+  for (const std::string& s : statements) out.push_back(cols({{8, s}}));
+  out.push_back(cols({{8, "*inlr = *on;"}}));
+  out.push_back(cols({{7, "/END-FREE"}}));
+  return out;
+}
+
+TEST(BuiltinCalls, NameArgumentCallsInExpressions) {
+  const auto run = verify_lines(program({
+      "n = %elem(Arr) + %size(Arr) + %size(Arr : *ALL);",
+      "if %error or %parms > 0 or %elem(Arr) = 5;",
+      "n = %status;",
+      "endif;",
+  }));
+  EXPECT_EQ(run.brief(), briefs{});
+}
+
+// Equal calls (in any case and spacing) are one entry named by the call's
+// text; the other built-ins are entries named by the built-in, with its number.
+TEST(BuiltinCalls, ScannedCallsShareOneEntry) {
+  using namespace rpgcheck;
+  reset_message_state();
+  reset_dictionary();
+  release_run_memory();
+  const std::string text = "%found(CUSTMAST) %FOUND( custmast ) %Subst %eof";
+  init_line_scanner(text.c_str(), nullptr, 0, static_cast<int>(text.size()), kScanField);
+  const scan_options options;
+  std::vector<dict_entry*> entries;
+  for (int i = 0; i < 4; ++i) {
+    verifier_token token;
+    ASSERT_EQ(next_token(options, token), kTokenRead) << i;
+    ASSERT_EQ(token.kind, kTokenOperand) << i;
+    entries.push_back(token.entry);
+  }
+  EXPECT_EQ(entries[0], entries[1]);
+  EXPECT_EQ(std::string(entries[0]->name, entries[0]->namelen), "%FOUND(CUSTMAST)");
+  EXPECT_EQ(entry_code(entries[0]), 31);
+  EXPECT_EQ(std::string(entries[2]->name, entries[2]->namelen), "%SUBST");
+  EXPECT_EQ(entry_code(entries[2]), 5);
+  EXPECT_EQ(std::string(entries[3]->name, entries[3]->namelen), "%EOF");
+  EXPECT_EQ(entry_code(entries[3]), 28);
+  EXPECT_EQ(pending_messages().count, 0u);
+  reset_dictionary();
+  release_run_memory();
+}
+
+// %THIS names the instance inside a Java method that is not STATIC.
+TEST(BuiltinCalls, ThisInsideAJavaMethod) {
+  const auto method = [](const std::string& static_word) {
+    return lines{cols({{6, "D"}, {7, "Meth"}, {24, "PR"}, {44, "EXTPROC(*JAVA:'C':'m') " + static_word}}),
+                 cols({{6, "P"}, {7, "Meth"}, {24, "B"}}),
+                 cols({{6, "D"}, {7, "Meth"}, {24, "PI"}}),
+                 cols({{7, "/FREE"}}),
+                 cols({{8, "if %this = *null;"}}),
+                 cols({{8, "endif;"}}),
+                 cols({{7, "/END-FREE"}}),
+                 cols({{6, "P"}, {7, "Meth"}, {24, "E"}})};
+  };
+  EXPECT_EQ(verify_lines(method("")).brief(), briefs{});
+  EXPECT_EQ(verify_lines(method("STATIC")).brief(), briefs{"RNF0380@5:11"});
+}
+
+TEST(BuiltinCalls, SyntaxFaultsOfACall) {
+  struct Case {
+    const char* name;
+    const char* statement;
+    briefs expected;
+  };
+  const Case cases[] = {
+      {"no argument list where one is needed", "n = %elem;", {"RNF0311@4:17"}},
+      {"list not closed", "n = %elem(Arr;", {"RNF0312@4:21"}},
+      {"colon missing between arguments", "n = %size(Arr N);", {"RNF0313@4:22", "RNF5377@4:22"}},
+      {"too few arguments", "n = %elem();", {"RNF0316@4:12"}},
+      {"unknown built-in", "n = %elm(Arr);", {"RNF0604@4:12"}},
+      {"%THIS outside a Java method", "n = %this;", {"RNF0380@4:12"}},
+      {"more arguments than the built-in takes", "n = %elem(Arr : N);", {"RNF0312@4:22", "RNF5377@4:22"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(verify_lines(program({c.statement})).brief(), c.expected);
+  }
+}
+
+}  // namespace calls

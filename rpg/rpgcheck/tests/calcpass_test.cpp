@@ -91,6 +91,28 @@ TEST(CalcSequence, ListsSelectGroupsAndControlLevels) {
        {cols({{6, "C"}, {10, "01"}}), cols({{6, "C"}, {7, "AN"}, {10, "02"}}),
         cols({{6, "C"}, {7, "OR"}, {10, "03"}, {26, "SETON"}, {71, "LR"}})},
        {}},
+      {"ANDxx with the level of its IFxx",
+       {cols({{6, "C"}, {7, "L1"}, {12, "A"}, {26, "IFEQ"}, {36, "B"}}), cols({{6, "C"}, {7, "L1"}, {12, "C"}, {26, "ANDEQ"}, {36, "D"}}), leveled("L1", "", "ENDIF")}, {}},
+      {"ANDxx with another level",
+       {cols({{6, "C"}, {7, "L1"}, {12, "A"}, {26, "IFEQ"}, {36, "B"}}), cols({{6, "C"}, {7, "L2"}, {12, "C"}, {26, "ANDEQ"}, {36, "D"}}), leveled("L1", "", "ENDIF")},
+       {"RNF5208@2:7"}},
+      {"conditioning indicators of every kind",
+       {cols({{6, "C"}, {9, "N"}, {10, "01"}, {26, "SETON"}, {71, "50"}}),
+        cols({{6, "C"}, {10, "KA"}, {26, "SETOFF"}, {71, "50"}}), kLr},
+       {}},
+      {"faulty conditioning entries",
+       {cols({{6, "C"}, {9, "X"}, {10, "01"}, {26, "SETON"}, {71, "50"}}),
+        cols({{6, "C"}, {10, "Q7"}, {26, "SETON"}, {71, "50"}}),
+        cols({{6, "C"}, {9, "N"}, {26, "SETON"}, {71, "50"}}), kLr},
+       {"RNF5006@1:9", "RNF5007@2:10", "RNF5257@3:9"}},
+      {"resulting indicators",
+       {cols({{6, "C"}, {26, "SETOFF"}, {71, "KA"}, {73, "LR"}}), cols({{6, "C"}, {26, "SETON"}, {71, "KB"}}),
+        cols({{6, "C"}, {26, "SETON"}, {71, "Z9"}}), c("SETON"),
+        cols({{6, "C"}, {12, "X"}, {26, "LOOKUP"}, {36, "ARR"}, {71, "10"}, {73, "11"}}),
+        cols({{6, "C"}, {12, "A"}, {26, "CABEQ"}, {36, "B"}}), kLr},
+       {"RNF5047@2:71", "RNF5051@3:71", "RNF5053@4:71", "RNF5114@5:71", "RNF5075@6:71"}},
+      {"an AN line without an indicator",
+       {cols({{6, "C"}, {10, "01"}}), cols({{6, "C"}, {7, "AN"}, {26, "SETON"}, {71, "LR"}})}, {"RNF5101@2:9"}},
       {"conditions not continued", {cols({{6, "C"}, {10, "01"}}), kLr}, {"RNF5004@2:1"}},
       {"conditions on the last line", {kLr, cols({{6, "C"}, {10, "01"}})}, {"RNF5004@2:1"}},
       {"AN after an operation", {kLr, cols({{6, "C"}, {7, "AN"}, {10, "02"}, {26, "SETON"}, {71, "LR"}})},
@@ -107,8 +129,18 @@ TEST(CalcSequence, ExtendersAndCasGroups) {
   const calc_case cases[] = {
       {"valid extenders in both forms",
        {c("EVAL(H)", "", "X = 1"), c("CHAIN(NE)", "KEY", "FILE"), kFree, free_line("eval(hm) x = 1;"),
-        free_line("if(x = 1);"), free_line("endif;"), free_line("*inlr = *on;"), kEndFree},
+        free_line("if(x = 1);"), free_line("endif;"), free_line("read(en) CustFile;"),
+        free_line("sorta(d) Names;"), free_line("callp(e) Total(x);"), free_line("*inlr = *on;"), kEndFree},
        {}},
+      {"fixed-form extenders each operation allows",
+       {c("ADD(H)", "A", "B"), c("MOVEL(P)", "", "NAME"), c("TEST(DE)", "*ISO", "DUE"), c("SUBST(P)", "3", "TEXT"), kLr},
+       {}},
+      {"an extender the operation does not allow", {c("CHAIN(H)", "KEY", "FILE"), kLr}, {"RNF5049@1:32"}},
+      {"an operation that takes no extender", {c("EXCEPT(E)"), kLr}, {"RNF5376@1:32"}},
+      {"an extender without an operation", {c("(H)"), kLr}, {"RNF5370@1:26", "RNF5272@1:1"}},
+      {"half adjust on a RETURN without a value", {kLr, c("RETURN(H)")}, {"RNF5380@2:33"}},
+      {"free form: a letter the operation does not allow", {kFree, free_line("write(n) Rec;"), free_line("*inlr = *on;"), kEndFree},
+       {"RNF5049@2:14"}},
       {"M and R together", {c("EVAL(MR)", "", "X = 1"), kLr}, {"RNF5341@1:32"}},
       {"a letter given twice", {c("EVAL(HH)", "", "X = 1"), kLr}, {"RNF5372@1:32"}},
       {"empty parentheses", {c("EVAL()", "", "X = 1"), kLr}, {"RNF5371@1:30"}},
@@ -119,6 +151,23 @@ TEST(CalcSequence, ExtendersAndCasGroups) {
        {"RNF5341@2:14"}},
       {"a CAS group with another operation inside",
        {c("CASEQ", "A", "B"), c("EVAL", "", "X = 1"), c("ENDCS"), kLr}, {"RNF5094@2:1", "RNF5141@3:26"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(CalcSequence, SectionsAllowOnlyDeclarations) {
+  const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
+  const calc_case cases[] = {
+      {"lists after the subroutines",
+       {kLr, c("BEGSR", "SUB1"), c("ENDSR"), c("KLIST", "KEY"), c("KFLD", "", "A")}, {}},
+      {"an operation after the subroutines", {kLr, c("BEGSR", "SUB1"), c("ENDSR"), c("EXSR", "", "SUB1")},
+       {"RNF5005@4:26"}},
+      {"free form after the subroutines",
+       {kFree, free_line("begsr Sub1;"), free_line("endsr;"), free_line("*inlr = *on;"), kEndFree},
+       {"RNF5005@4:8"}},
+      {"a calculation in the main part of a NOMAIN module", {nomain, c("EVAL", "", "X = 1")}, {"RNF5418@2:26"}},
+      {"a parameter list in the main part of a NOMAIN module", {nomain, c("PLIST", "PLIST1"), c("PARM", "", "A")},
+       {}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

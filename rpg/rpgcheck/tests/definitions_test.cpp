@@ -218,6 +218,76 @@ TEST(DefinitionKeywords, EachKindAcceptsItsOwnKeywords) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// Keywords that may not stand on one definition: the keyword met later is
+// refused with the message of the one given before it.
+TEST(DefinitionKeywords, ConflictingPairsAreRefused) {
+  const lines pointer = {d("Ptr", "S", "", "", "*")};
+  auto after_pointer = [&pointer](const std::string& line) {
+    lines out = pointer;
+    out.push_back(line);
+    return out;
+  };
+  const definition_case cases[] = {
+      {"INZ on a based field", after_pointer(d("Name", "S", "", "5", "A", "", "BASED(Ptr) INZ")), {"RNF3323@2:55"}},
+      {"IMPORT and EXPORT", {d("Total", "S", "", "9", "P", "2", "EXPORT IMPORT")}, {"RNF3327@1:51"}},
+      {"NOOPT after IMPORT", {d("Total", "S", "", "9", "P", "2", "IMPORT NOOPT")}, {"RNF3331@1:51"}},
+      {"IMPORT after NOOPT passes", {d("Total", "S", "", "9", "P", "2", "NOOPT IMPORT")}, {}},
+      {"a keyword refused for the kind is not a partner",
+       {d("Total", "S", "", "9", "P", "2", "OCCURS(2) DIM(2)")}, {"RNF3601@1:44"}},
+      {"LIKEDS refused on a QUALIFIED structure leaves it without subfields",
+       {d("Base", "DS", "", ""), d("  Id", "", "", "5", "A", ""),
+        d("Rec", "DS", "", "", "", "", "QUALIFIED OCCURS(2) LIKEDS(Base)")},
+       {"RNF3373@3:64", "RNF3530@3:7"}},
+      {"only the first conflicting partner is reported",
+       after_pointer(d("Codes", "S", "", "3", "A", "", "DIM(5) PERRCD(5) CTDATA BASED(Ptr)")), {"RNF3349@2:68"}},
+      {"keywords that go together",
+       {d("Rec", "DS", "", "", "", "", "QUALIFIED INZ"), d("  Id", "", "", "5", "A", ""),
+        d("Recs", "DS", "", "", "", "", "LIKEDS(Rec) DIM(10) INZ"),
+        d("Codes", "S", "", "3", "A", "", "DIM(5) ASCEND CTDATA PERRCD(5)")},
+       {}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(DefinitionKeywords, DataAreaNamesAndPrefixes) {
+  auto ds = [](const std::string& keywords) {
+    return lines{d("Rec", "DS", "", "", "", "", keywords), d("  Id", "", "", "5", "A", "")};
+  };
+  const definition_case cases[] = {
+      {"a data-area name", ds("DTAARA(NEXTNBR)"), {}},
+      {"the local data area", {d("", "DS", "", "", "", "", "DTAARA(*LDA)"), d("  Id", "", "", "5", "A", "")}, {}},
+      {"another special word", ds("DTAARA(*DATE)"), {"RNF3343@1:51"}},
+      {"a data-area name longer than 10", ds("DTAARA(NEXTNUMBER1)"), {"RNF3343@1:51"}},
+      {"a literal for the data area", ds("DTAARA('NEXTNBR')"), {"RNF3343@1:51"}},
+      {"a prefix replacing leading characters", ds("PREFIX('XY':3)"), {}},
+      {"a prefix with one period", ds("PREFIX('REC.')"), {"RNF3534@1:51"}},
+      {"a qualified prefix", ds("PREFIX('R.X_')"), {}},
+      {"a prefix given as a name", ds("PREFIX(IN_)"), {}},
+      {"a prefix in lower case", ds("PREFIX('xy')"), {"RNF3534@1:51"}},
+      {"a prefix with two periods", ds("PREFIX('A.B.C')"), {"RNF3534@1:51"}},
+      {"ten characters to replace", ds("PREFIX('XY':10)"), {"RNF3809@1:56"}},
+      {"a count with decimals", ds("PREFIX('XY':1.5)"), {"RNF3809@1:56"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(Prototypes, ExternalProcedureLinkage) {
+  auto pr = [](const std::string& keywords) { return lines{d("Proc", "PR", "", "", "", "", keywords)}; };
+  const definition_case cases[] = {
+      {"a procedure name", pr("EXTPROC('proc_name')"), {}},
+      {"CL linkage and its name", pr("EXTPROC(*CL:'PROC')"), {}},
+      {"C linkage with widening", pr("EXTPROC(*CWIDEN:'strlen')"), {}},
+      {"a Java constructor", pr("EXTPROC(*JAVA:'j.S':*CONSTRUCTOR)"), {}},
+      {"a Java method", pr("EXTPROC(*JAVA:'java.lang.S':'length')"), {}},
+      {"another special word", pr("EXTPROC(*DATE)"), {"RNF3825@1:52"}},
+      {"a second parameter after a name", pr("EXTPROC('PROC':'X')"), {"RNF3821@1:59"}},
+      {"a third parameter with C linkage", pr("EXTPROC(*CL:'PROC':'X')"), {"RNF3821@1:63"}},
+      {"a Java class that is no literal", pr("EXTPROC(*JAVA:Cls:'m')"), {"RNF3820@1:58"}},
+      {"a Java method given as a special word", pr("EXTPROC(*JAVA:'C':*DATE)"), {"RNF3746@1:62"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 TEST(DefinitionLike, LaterSourcesCirclesAndAdjustments) {
   const definition_case cases[] = {
       {"LIKE a field defined later takes its length",
@@ -348,10 +418,14 @@ TEST(Prototypes, InterfacesAgreeWithTheirPrototypes) {
        with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "5", "I", "0"),
              d("  Price", "", "", "9", "P", "2", "CONST")}),
        {"RNF3774@6:7"}},
-      {"CONST only on the interface",
+      {"VALUE and CONST together: CONST may not stand with VALUE",
        with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "5", "I", "0", "VALUE CONST"),
              d("  Price", "", "", "9", "P", "2", "CONST")}),
-       {"RNF3907@6:50"}},
+       {"RNF3740@6:50"}},
+      {"CONST only on the interface",
+       with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "5", "I", "0", "VALUE"),
+             d("  Price", "", "", "9", "P", "2", "VALUE")}),
+       {"RNF3774@7:44", "RNF3907@7:7"}},
       {"a parameter of another type",
        with({d("Calc", "PI", "", "11", "P", "2"), d("  Qty", "", "", "10", "I", "0", "VALUE"),
              d("  Price", "", "", "9", "P", "2", "CONST")}),

@@ -35,6 +35,7 @@ TEST(ProcedureSpecs, AProcedureWithAReturnValueNeedsAReturnThatGivesOne) {
       {"no RETURN", {}, {"RNF5415@3:1"}},
       {"RETURN without a value", {kReturn}, {"RNF5415@3:1"}},
       {"fixed-form RETURN with a value", {calc_return}, {}},
+      {"RETURN(H) of the return value", {cols({{6, "C"}, {26, "RETURN(H)"}, {36, "'X'"}})}, {}},
       {"free-form RETURN with a value", free_return, {}},
   };
   for (const auto& c : cases) {
@@ -43,6 +44,29 @@ TEST(ProcedureSpecs, AProcedureWithAReturnValueNeedsAReturnThatGivesOne) {
     source.insert(source.end(), c.body.begin(), c.body.end());
     source.push_back(end("NAME"));
     EXPECT_EQ(verify_lines(source).brief(), c.expected);
+  }
+}
+
+TEST(ProcedureSpecs, TheProcedureMustMatchItsPrototype) {
+  const std::string parm = cols({{6, "D"}, {7, "QTY"}, {39, "5"}, {40, "P"}, {42, "0"}});
+  const std::string pi = cols({{6, "D"}, {24, "PI"}});
+  const std::string program_proto = cols({{6, "D"}, {7, "NAME"}, {24, "PR"}, {44, "EXTPGM('NAME')"}});
+  struct interface_case {
+    const char* name;
+    lines source;
+    briefs expected;
+  };
+  const interface_case cases[] = {
+      {"parameters received through an interface", {proto("NAME"), parm, kMainCalc, begin("NAME"), pi, parm, end()},
+       {}},
+      {"parameters without an interface", {proto("NAME"), parm, kMainCalc, begin("NAME"), kReturn, end()},
+       {"RNF3787@4:1"}},
+      {"no parameters, no interface needed", {proto("NAME"), kMainCalc, begin("NAME"), kReturn, end()}, {}},
+      {"a program's prototype", {program_proto, kMainCalc, begin("NAME"), kReturn, end()}, {"RNF1505@3:7"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(verify_lines(c.source).brief(), c.expected);
   }
 }
 

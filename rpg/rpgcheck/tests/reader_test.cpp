@@ -99,7 +99,9 @@ TEST(DefinitionKeywords, LiteralsInTheKeywordAreaAndItsContinuationsAreChecked) 
       cols({{6, "D"}, {7, "Fmt"}, {24, "S"}, {40, "D"}, {44, "DATFMT(*MDY-) INZ(*HIVAL)"}}),
   };
   const auto outcome = verify_lines(source);
-  EXPECT_EQ(outcome.brief(), (briefs{"RNF0305@1:48", "RNF0303@2:51", "RNF0302@5:58", "RNF0308@6:48"}));
+  // INZ may not stand with CTDATA given before it.
+  EXPECT_EQ(outcome.brief(),
+            (briefs{"RNF0305@1:48", "RNF0303@2:51", "RNF3349@5:51", "RNF0302@5:58", "RNF0308@6:48"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
      D  subject                      80A   CONST
      D  body                       1024A   CONST OPTIONS(*VARSIZE)
       /FREE
-       callp SendMail('ops@example.com' : 'Nightly job done' : 'All steps ended normally.');
+       callp SendMail('ops@example.com' : 'Nightly job done' :
+                      'All steps ended normally.');
        *inlr = *on;
       /END-FREE
