@@ -35,7 +35,9 @@ TEST_F(ProgressTest, FlagsZeroShowsOnlyTheElapsedTime) {
   EXPECT_EQ(text(window, ProgressIndicator::text1Id), nullptr);
   EXPECT_EQ(button(window, ProgressIndicator::stopButtonId), nullptr);
   EXPECT_EQ(button(window, ProgressIndicator::closeButtonId), nullptr);
-  EXPECT_EQ(window.elapsedText().str(), "00:00:00");
+  // A slow machine may cross one second boundary while the window is built.
+  EXPECT_TRUE(window.elapsedText().str() == "00:00:00" || window.elapsedText().str() == "00:00:01")
+      << window.elapsedText().str();
   EXPECT_EQ(window.text().str(), "Transferring members");
 }
 
