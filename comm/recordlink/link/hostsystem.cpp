@@ -35,27 +35,7 @@ constexpr int kRcTooManyParameters = 103;
 constexpr int kRcParameterDataTooLong = 104;
 constexpr int kRcUnsupportedCcsid = 8;
 constexpr int kRcFailure = 3;
-constexpr int kRcLogonCancelled = 10;
 
-// Runs one host-server exchange of a routine and turns every outcome into
-// the routine's code.
-template <class Body>
-int guarded(Body body) {
-  try {
-    return body();
-  } catch (const DdmSmgrLogonCancel&) {
-    return kRcLogonCancelled;
-  } catch (const HvncCommException& e) {
-    return HvncRcMapper::mapExceptionId(e.errorId());
-  } catch (const DdmUnsupportedCcsid&) {
-    return kRcUnsupportedCcsid;
-  } catch (const IException& e) {
-    DdmGlobal::errorLog().logException(e);
-    return kRcFailure;
-  } catch (...) {
-    return kRcFailure;
-  }
-}
 
 int exchangeWith(HostSystem& host, HostServerRequest& request, HostMessagesReply& reply) {
   int rc = host.sendTcp(request);
@@ -228,7 +208,7 @@ std::string quotedForCommand(const std::string& value) {
 
 int HostSystem::runRedirectorProgram(const std::string& first, const std::string& second) {
   constexpr U2 kMessageCapacity = 200;
-  return guarded([&] {
+  return guardedRoutine([&] {
     std::vector<HostMessageBuffer> messages(kMessageCapacity, 0);
     std::memcpy(messages.data(), &kMessageCapacity, sizeof kMessageCapacity);
     std::string command =
@@ -240,14 +220,14 @@ int HostSystem::runRedirectorProgram(const std::string& first, const std::string
 }
 
 int runHostCmdTcp(const char* server, const char* command, HostMessageBuffer* buffer) {
-  return guarded([&] { return DdmGlobal::systemMgr().hostSystem(server ? server : "").runCommand(command ? command : "", buffer); });
+  return guardedRoutine([&] { return DdmGlobal::systemMgr().hostSystem(server ? server : "").runCommand(command ? command : "", buffer); });
 }
 
 int runServerPgmTcp(const char* program, const char* server, ProgramParameterList* list, unsigned char* data,
                     HostMessageBuffer* buffer) {
   if (list && list[0] > kLargestParameterData) return kRcParameterDataTooLong;
   if (list && list[1] > kMostParameters) return kRcTooManyParameters;
-  return guarded([&] {
+  return guardedRoutine([&] {
     HostSystem& host = DdmGlobal::systemMgr().hostSystem(server ? server : "");
     const U2 ccsid = host.jobCcsid();
     const std::string name = program ? program : "";
@@ -265,7 +245,7 @@ int runServerPgmTcp(const char* program, const char* server, ProgramParameterLis
 }
 
 int getServerCcsidTcp(const char* server, U2* ccsid) {
-  return guarded([&] {
+  return guardedRoutine([&] {
     const U2 value = DdmGlobal::systemMgr().hostSystem(server ? server : "").jobCcsid();
     if (ccsid) *ccsid = value;
     return 0;

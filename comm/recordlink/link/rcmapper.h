@@ -2,6 +2,9 @@
 // functions: most communication failures look alike (1); a few pass through.
 #pragma once
 
+#include "comm/recordlink/link/errorlog.h"
+#include "comm/recordlink/link/exceptions.h"
+
 class HvncRcMapper {
 public:
   // A non-zero code of DdmConnection::exchange.
@@ -10,3 +13,28 @@ public:
   static int mapCommError(unsigned long errorId);
   static int mapExceptionId(unsigned long errorId) { return mapCommError(errorId); }
 };
+
+// Codes of the host-server routines (host command, program call, CCSID).
+constexpr int kRoutineRcFailure = 3;
+constexpr int kRoutineRcUnsupportedCcsid = 8;
+constexpr int kRoutineRcLogonCancelled = 10;
+
+// Runs one host-server exchange of a routine and turns every outcome into
+// the routine's code.
+template <class Body>
+int guardedRoutine(Body body) {
+  try {
+    return body();
+  } catch (const DdmSmgrLogonCancel&) {
+    return kRoutineRcLogonCancelled;
+  } catch (const HvncCommException& e) {
+    return HvncRcMapper::mapExceptionId(e.errorId());
+  } catch (const DdmUnsupportedCcsid&) {
+    return kRoutineRcUnsupportedCcsid;
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+    return kRoutineRcFailure;
+  } catch (...) {
+    return kRoutineRcFailure;
+  }
+}

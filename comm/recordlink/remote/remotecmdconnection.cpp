@@ -18,7 +18,6 @@ constexpr unsigned long kMsgRemoteSideInfoFailed = 177;
 constexpr int kRcRefused = 4;
 constexpr int kRcSignonRefusedByLink = 7;
 constexpr int kRcFailure = 3;
-constexpr int kRcLogonCancelled = 10;
 constexpr int kRcUnsupportedCcsid = 8;
 constexpr int kRcTooManyParameters = 103;
 constexpr int kRcParameterDataTooLong = 104;
@@ -46,23 +45,6 @@ std::unique_ptr<RocEnvelopeDsItem> request(std::vector<DsItem*> body) {
   return envelope;
 }
 
-template <class Body>
-int guarded(Body body) {
-  try {
-    return body();
-  } catch (const DdmSmgrLogonCancel&) {
-    return kRcLogonCancelled;
-  } catch (const HvncCommException& e) {
-    return HvncRcMapper::mapExceptionId(e.errorId());
-  } catch (const DdmUnsupportedCcsid&) {
-    return kRcUnsupportedCcsid;
-  } catch (const IException& e) {
-    DdmGlobal::errorLog().logException(e);
-    return kRcFailure;
-  } catch (...) {
-    return kRcFailure;
-  }
-}
 
 // Sends the request on the server's connection and interprets the reply.
 int run(RemoteCmdConnection& connection, RocEnvelopeDsItem& envelope, RocEnvelopeDsItem& reply,
@@ -158,7 +140,7 @@ RemoteCmdConnectionManager& remoteCmdMgr() {
 }  // namespace DdmGlobal
 
 int runHostCmdSna(const char* server, const char* command, HostMessageBuffer* buffer) {
-  return guarded([&] {
+  return guardedRoutine([&] {
     RemoteCmdConnection& connection = DdmGlobal::remoteCmdMgr().connection(server ? server : "");
     U2 ccsid = 0;
     if (const int rc = connection.jobCcsid(ccsid); rc != 0) return rc;
@@ -181,7 +163,7 @@ int runServerPgmSna(const char* program, const char* server, const ProgramParame
   if (count > kMostParameters) return kRcTooManyParameters;
   // A request of a multiple of 512 bytes takes the byte after the data too.
   if ((6u * count + 54u + dataLength) % 512 == 0) ++dataLength;
-  return guarded([&] {
+  return guardedRoutine([&] {
     RemoteCmdConnection& connection = DdmGlobal::remoteCmdMgr().connection(server ? server : "");
     U2 ccsid = 0;
     if (const int rc = connection.jobCcsid(ccsid); rc != 0) return rc;
@@ -208,7 +190,7 @@ int runServerPgmSna(const char* program, const char* server, const ProgramParame
 }
 
 int getServerCcsidSna(const char* server, U2* ccsid) {
-  return guarded([&] {
+  return guardedRoutine([&] {
     U2 value = 0;
     const int rc = DdmGlobal::remoteCmdMgr().connection(server ? server : "").jobCcsid(value);
     if (rc == 0 && ccsid) *ccsid = value;
