@@ -25,6 +25,11 @@ constexpr std::size_t kInfoReplySize = 512;
 constexpr std::size_t kStampInLockReply = 10;
 constexpr std::size_t kInfoBits = 10;
 constexpr std::size_t kInfoFields = 14;
+constexpr uint32_t kInfoDate = 0x80000000;
+constexpr std::size_t kDateEntrySize = 10;
+using hq::Request;
+// The fields a set-information request carries, in the order they are sent.
+constexpr uint32_t kSetFields[] = {0x08000000, 0x02000000, 0x00200000};
 
 // Sends the request and reads its reply.
 int16_t exchange(hq::Request& r, const std::vector<unsigned char>& request, std::size_t length,
@@ -76,6 +81,121 @@ int16_t fileInformation(const char* server, const char* member, uint32_t options
   return rc;
 }
 
+// The member's type, text and third value (as the options' high bits name
+// them) from `values`, NUL-terminated texts one after the other.
+int16_t setInformation(const char* server, const char* member, const char* values,
+                       uint32_t options, bool serverPath) {
+  if (hq::isLocalServer(server))
+    // Local files carry no member type or text to set.
+    return QRERC_NOT_SUPPORTED;
+  if (!member || !values) return QRERC_PARM_MISSING;
+  std::vector<const char*> texts;
+  const char* next = values;
+  if (!(options & ~uint32_t{0xFFFF})) {
+    texts.push_back(next);
+  } else {
+    for (uint32_t bit : kSetFields) {
+      if (!(options & bit)) continue;
+      texts.push_back(next);
+      next += std::strlen(next) + 1;
+    }
+  }
+  std::size_t room = 1024 + 2 * std::strlen(member);
+  for (const char* t : texts) room += 2 + 2 * std::strlen(t);
+  if (room > std::size_t(hqwire::kMaxRequest)) return QRERC_PARM_INVALID;
+  hq::OneShotRequest call(server, "NYLSETFINF", options, serverPath);
+  if (int16_t rc = call.prepared()) return rc;
+  const ServerXcb* connection = hq::connectionOf(&call->cb);
+  std::vector<unsigned char> request(room), reply(kLockReplySize);
+  unsigned char* p = request.data();
+  p += putMemberHead(p, hqwire::kSetFileInfo, options & kOptionsSent, 0, member, 0, connection);
+  for (const char* t : texts) p += QrePutHostText(t, p, 0, connection);
+  return exchange(*call, request, std::size_t(p - request.data()), reply);
+}
+
+// Sends the head (`head`) and one item per name of `names` (NUL-terminated,
+// ended by an empty one) and reads the reply; `count` gets the names sent.
+int16_t datesRequest(Request& r, const unsigned char* head, int headLength, const char* names,
+                     bool serverPath, std::vector<unsigned char>& reply, std::size_t& count) {
+  const ServerXcb* connection = hq::connectionOf(&r.cb);
+  // The channel path sends the head first; the server path gathers the
+  // names in the transfer space and sends the head last.
+  if (!serverPath)
+    if (int16_t rc = hq::sendMessage(r, head, headLength, false)) return rc;
+  count = 0;
+  std::vector<unsigned char> item;
+  for (const char* name = names; *name; name += std::strlen(name) + 1, ++count) {
+    item.assign(3 + 2 * std::strlen(name) + 8, 0);
+    const std::size_t length = 1 + QrePutHostText(name, item.data() + 1, 0, connection);
+    if (int16_t rc = hq::sendUpload(r, item.data(), int(length))) return rc;
+  }
+  if (serverPath) {
+    // The end record hands the gathered names on to the daemon.
+    const unsigned char end[2] = {0xFF, 0xFF};
+    if (int16_t rc = hq::sendUpload(r, end, 2)) return rc;
+    if (int16_t rc = hq::sendMessage(r, head, headLength, false)) return rc;
+  } else if (int16_t rc = hq::writeMessage(r.channel, head, 0, 2)) {
+    return rc;
+  }
+  return hq::readReply(r, reply.data(), static_cast<uint16_t>(reply.size()));
+}
+
+// The date and time of the last change of each member of `names`: one
+// 10-byte entry per name.
+int16_t memberDates(const char* server, const char* names, uint32_t options, void* entries,
+                    bool serverPath) {
+  if (hq::isLocalServer(server))
+    // The local files' dates come from their own directory listing.
+    return QRERC_NOT_SUPPORTED;
+  if (!names || !entries) return QRERC_PARM_MISSING;
+  if (!*names) return 0;  // no names, nothing to ask
+  hq::OneShotRequest call(server, "NYLGETDTTM", options, serverPath);
+  if (int16_t rc = call.prepared()) return rc;
+  unsigned char head[8];
+  QrePutU2Pair(head, hqwire::kGroupFiles, hqwire::kGetDates);
+  putU4BigEndian((options & kOptionsSent) | kInfoDate, head + 4);
+  std::vector<unsigned char> reply(kInfoReplySize);
+  std::size_t count = 0;
+  if (int16_t rc = datesRequest(*call, head, sizeof head, names, serverPath, reply, count))
+    return rc;
+  auto* entry = static_cast<unsigned char*>(entries);
+  std::size_t at = kInfoFields;
+  for (std::size_t i = 0; i < count && at + 2 <= reply.size(); ++i, entry += kDateEntrySize) {
+    const auto code = static_cast<int16_t>(getU2BigEndian(reply.data() + at));
+    at += 2;
+    std::memcpy(entry, &code, 2);
+    if (code != 0) continue;
+    if (at + 8 > reply.size()) return QRERC_BUFFER_SMALL;
+    const uint16_t year = getU2BigEndian(reply.data() + at);
+    std::memcpy(entry + 2, &year, 2);
+    std::memcpy(entry + 4, reply.data() + at + 2, 6);
+    at += 8;
+  }
+  return 0;
+}
+
+// Sets the date and time of the last change of each member of `names`;
+// one code per name.
+int16_t setMemberDates(const char* server, const char* names, uint32_t options,
+                       HostDateTime dateTime, int16_t* codes, bool serverPath) {
+  if (hq::isLocalServer(server)) return QRERC_NOT_SUPPORTED;
+  if (!names || !codes) return QRERC_PARM_MISSING;
+  if (!*names) return 0;
+  hq::OneShotRequest call(server, "NYLSETDTTM", options, serverPath);
+  if (int16_t rc = call.prepared()) return rc;
+  unsigned char head[16];
+  QrePutU2Pair(head, hqwire::kGroupFiles, hqwire::kSetDates);
+  putU4BigEndian((options & kOptionsSent) | kInfoDate, head + 4);
+  std::memcpy(head + 8, dateTime.bytes, 8);
+  std::vector<unsigned char> reply(kInfoReplySize);
+  std::size_t count = 0;
+  if (int16_t rc = datesRequest(*call, head, sizeof head, names, serverPath, reply, count))
+    return rc;
+  for (std::size_t i = 0; i < count && kInfoFields + 2 * i + 2 <= reply.size(); ++i)
+    codes[i] = static_cast<int16_t>(getU2BigEndian(reply.data() + kInfoFields + 2 * i));
+  return 0;
+}
+
 int16_t deleteMember(const char* server, const char* member, uint32_t options, const void* stampField,
                      bool serverPath) {
   const auto* stamp = static_cast<const unsigned char*>(stampField);
@@ -114,6 +234,36 @@ extern "C" int16_t QreGetFileInfo(const char* server, const char* member, uint32
 extern "C" int16_t NylGetFileInfo(const char* server, const char* member, uint32_t options,
                                   void* buffer, uint16_t size) {
   return fileInformation(server, member, options, buffer, size, IsNylServer(server) != 0);
+}
+
+extern "C" int16_t QreSetFileInfo(const char* server, const char* member, const char* values,
+                                  uint32_t options) {
+  return setInformation(server, member, values, options, false);
+}
+
+extern "C" int16_t NylSetFileInfo(const char* server, const char* member, const char* values,
+                                  uint32_t options) {
+  return setInformation(server, member, values, options, IsNylServer(server) != 0);
+}
+
+extern "C" int16_t QreGetDateTime(const char* server, const char* names, uint32_t options,
+                                  void* entries) {
+  return memberDates(server, names, options, entries, false);
+}
+
+extern "C" int16_t NylGetDateTime(const char* server, const char* names, uint32_t options,
+                                  void* entries) {
+  return memberDates(server, names, options, entries, IsNylServer(server) != 0);
+}
+
+extern "C" int16_t QreSetDateTime(const char* server, const char* names, uint32_t options,
+                                  HostDateTime dateTime, int16_t* codes) {
+  return setMemberDates(server, names, options, dateTime, codes, false);
+}
+
+extern "C" int16_t NylSetDateTime(const char* server, const char* names, uint32_t options,
+                                  HostDateTime dateTime, int16_t* codes) {
+  return setMemberDates(server, names, options, dateTime, codes, IsNylServer(server) != 0);
 }
 
 extern "C" int16_t QreDeleteFile(const char* server, const char* member, uint32_t options,

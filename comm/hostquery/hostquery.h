@@ -152,6 +152,10 @@ int16_t QreRcText(int16_t code, char* text, uint16_t size);
 // The host type of a server ("400" ...; "LOCAL" for the workstation), cut
 // at its first blank; hostType holds 9 bytes.
 int16_t QreHostType(const char* server, char* hostType);
+// 0 when the server can take a request now, QRERC_BUSY while it serves
+// another, QRERC_SYS_ERR when that cannot be told, or QreHostType's code.
+int16_t QreHostBusy(const char* server);
+int16_t NylHostBusy(const char* server);
 
 // The process's request queue: entries take turns in the order they were
 // set (bit 0x01 of the options: answer 32753 rather than wait). Clearing
@@ -212,6 +216,31 @@ int16_t QreGetFileInfo(const char* server, const char* member, uint32_t options,
                        uint16_t size);
 int16_t NylGetFileInfo(const char* server, const char* object, uint32_t flags, void* buffer,
                        uint16_t length);
+// Sets the member's source type (0x08000000), text (0x02000000) and third
+// value (0x00200000) from `values`, one NUL-terminated text for each bit the
+// options name; with none of the high bits, `values`' first text alone.
+// The date and time of the last change of each member of `names` (NUL-
+// terminated specifications, ended by an empty one), one 10-byte entry per
+// name: code (workstation order; 0 when the date came), year (workstation
+// order), month, day, hour, minute, second and one byte as the host sends it.
+// An entry whose code is not 0 keeps its date bytes.
+int16_t QreGetDateTime(const char* server, const char* names, uint32_t options, void* entries);
+int16_t NylGetDateTime(const char* server, const char* names, uint32_t options, void* entries);
+// A date and time as the host reads it: year (big-endian), month, day,
+// hour, minute, second and one more byte.
+struct HostDateTime {
+  unsigned char bytes[8];
+};
+// Sets the date and time of the last change of each member of `names`;
+// `codes` gets one code per name (0: set).
+int16_t QreSetDateTime(const char* server, const char* names, uint32_t options,
+                       HostDateTime dateTime, int16_t* codes);
+int16_t NylSetDateTime(const char* server, const char* names, uint32_t options,
+                       HostDateTime dateTime, int16_t* codes);
+int16_t QreSetFileInfo(const char* server, const char* member, const char* values,
+                       uint32_t options);
+int16_t NylSetFileInfo(const char* server, const char* member, const char* values,
+                       uint32_t options);
 int16_t QreDeleteFile(const char* server, const char* member, uint32_t options,
                       const void* stampField);
 int16_t NylDeleteFile(const char* server, const char* member, uint32_t options,

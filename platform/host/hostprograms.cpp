@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +38,8 @@ constexpr std::uint16_t kOk = 0, kLibraryNotFound = 287, kObjectLocked = 294,
 constexpr std::uint32_t kInfoDate = 0x80000000, kInfoSize = 0x40000000,
                         kInfoRecordLength = 0x20000000, kInfoRecordFormat = 0x10000000,
                         kInfoType = 0x08000000, kInfoText = 0x02000000, kInfoName = 0x00100000;
+constexpr std::uint32_t kInfoThird = 0x00200000;
+constexpr std::size_t kMaxMemberText = 50;
 constexpr std::uint32_t kInfoSupported = kInfoDate | kInfoSize | kInfoRecordLength |
                                          kInfoRecordFormat | kInfoType | kInfoText | kInfoName;
 constexpr std::uint32_t kListDefault = kInfoName | kInfoType | kInfoText;
@@ -442,6 +445,7 @@ struct HostSession::State {
     if (uploadsDone) {
       putRecords = std::move(preloaded);
       preloaded.clear();
+      preloadedItems.clear();
       uploadsDone = false;
       finishPut();
     }
@@ -500,6 +504,96 @@ struct HostSession::State {
     putRecords.clear();
   }
 
+  // The 8 date bytes of a member's last change: year (big-endian), month,
+  // day, hour, minute, second and a zero byte.
+  static std::string changeDate(const fs::path& path) {
+    std::string bytes;
+    std::time_t when = 0;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) when = st.st_mtime;
+    std::tm t{};
+    localtime_r(&when, &t);
+    put16(bytes, static_cast<std::uint32_t>(t.tm_year + 1900));
+    for (int v : {t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0})
+      bytes += static_cast<char>(v);
+    return bytes;
+  }
+
+  // Dates of several members: the head, then one item per name (byte 0 and
+  // the name); answered when the workstation's turn ends, or at once when
+  // the items came before the head (server path).
+  bool datesOpen = false;
+  bool datesSet = false;     // set the dates rather than report them
+  std::string newDate;       // the 8 date bytes of a set
+  std::vector<std::string> dateNames;
+  void beginDates(std::string_view message, std::size_t at, bool set) {
+    datesOpen = true;
+    datesSet = set;
+    newDate.clear();
+    if (set) {
+      if (at + 12 > message.size()) throw std::out_of_range("short date");
+      newDate = std::string(message.substr(at + 4, 8));
+    }
+    dateNames.clear();
+    if (uploadsDone) {
+      for (const std::string& item : preloadedItems) dateItem(item);
+      preloadedItems.clear();
+      preloaded.clear();
+      uploadsDone = false;
+      finishDates();
+    }
+  }
+  void dateItem(std::string_view item) {
+    std::size_t at = 1;
+    dateNames.push_back(readText(item, at));
+  }
+  void finishDates() {
+    if (!datesOpen) return;
+    datesOpen = false;
+    std::string reply = replyHeader(kOk);
+    put32(reply, kInfoDate);
+    for (const std::string& name : dateNames) {
+      MemberName m;
+      std::uint16_t code = resolve(name, m, true);
+      if (datesSet) {
+        if (code == kOk) {
+          const std::string owner = library.lockOwner(lockKey(m));
+          if (!owner.empty() && owner != user) code = kMemberLocked;
+        }
+        if (code == kOk && !setChangeDate(library.memberPath(m.library, m.file, m.member)))
+          code = kBadData;
+        put16(reply, code);
+      } else {
+        put16(reply, code);
+        if (code == kOk) reply += changeDate(library.memberPath(m.library, m.file, m.member));
+      }
+    }
+    dateNames.clear();
+    out.push_back(reply);
+  }
+  std::vector<std::string> preloadedItems;  // server path: the raw uploads
+
+  // Gives the member the date of a set (local time); false for a date that
+  // is not one.
+  bool setChangeDate(const fs::path& path) const {
+    const auto* d = reinterpret_cast<const unsigned char*>(newDate.data());
+    std::tm t{};
+    t.tm_year = (d[0] << 8 | d[1]) - 1900;
+    t.tm_mon = d[2] - 1;
+    t.tm_mday = d[3];
+    t.tm_hour = d[4];
+    t.tm_min = d[5];
+    t.tm_sec = d[6];
+    t.tm_isdst = -1;
+    if (t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_mday > 31 || t.tm_hour > 23 ||
+        t.tm_min > 59 || t.tm_sec > 60)
+      return false;
+    const std::time_t when = std::mktime(&t);
+    if (when == -1) return false;
+    const struct timeval times[2] = {{when, 0}, {when, 0}};
+    return ::utimes(path.c_str(), times) == 0;
+  }
+
   // One entry of a list or the fields of file information, as the bits ask.
   std::string entryFields(std::uint32_t bits, const std::string& name,
                           const std::optional<MemberDescription>& d, const fs::path& path,
@@ -510,16 +604,7 @@ struct HostSession::State {
       entry += hostText(name);
       put16(entry, 0);  // no change-management name
     }
-    if (bits & kInfoDate) {
-      std::time_t when = 0;
-      struct stat st {};
-      if (::stat(path.c_str(), &st) == 0) when = st.st_mtime;
-      std::tm t{};
-      localtime_r(&when, &t);
-      put16(entry, static_cast<std::uint32_t>(t.tm_year + 1900));
-      for (int v : {t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0})
-        entry += static_cast<char>(v);
-    }
+    if (bits & kInfoDate) entry += changeDate(path);
     if (bits & kInfoSize) put32(entry, static_cast<std::uint32_t>(size));
     if (bits & kInfoRecordLength) put32(entry, d ? static_cast<std::uint32_t>(d->recordLength) : 0);
     if (bits & kInfoRecordFormat) entry += '\1';
@@ -602,6 +687,41 @@ struct HostSession::State {
       reply = replyHeader(code);
     }
     out.push_back(reply);
+  }
+
+  // Sets the member's type and text; the third value is read and ignored.
+  // With no field bits the one value is the member's text.
+  void setFileInfo(std::string_view message, std::size_t at) {
+    const std::uint32_t bits = u32(message, at);
+    at += 5;
+    const std::string spec = readText(message, at);
+    MemberName m;
+    std::uint16_t code = resolve(spec, m, true);
+    if (code == kOk) {
+      const std::string owner = library.lockOwner(lockKey(m));
+      if (!owner.empty() && owner != user) code = kMemberLocked;
+    }
+    std::optional<MemberDescription> d;
+    if (code == kOk) d = library.describe(m.library, m.file, m.member);
+    MemberDescription description = d ? *d : MemberDescription{};
+    if (!(bits & 0xFFFF0000)) {
+      description.text = readText(message, at);
+    } else {
+      if (bits & kInfoType) description.type = upper(readText(message, at));
+      if (bits & kInfoText) description.text = readText(message, at);
+      if (bits & kInfoThird) readText(message, at);
+    }
+    // The attributes are kept one per line: no line ends in a value.
+    if (code == kOk && (description.text.size() > kMaxMemberText ||
+                        description.text.find_first_of("\r\n") != std::string::npos ||
+                        (!description.type.empty() && !validName(description.type))))
+      code = kBadData;
+    if (code == kOk) {
+      const auto records = library.records(m.library, m.file, m.member);
+      library.storeRecords(m.library, m.file, m.member, records ? *records : std::vector<std::string>{},
+                           &description);
+    }
+    out.push_back(replyHeader(code));
   }
 
   void deleteMember(std::string_view message, std::size_t at) {
@@ -1058,7 +1178,10 @@ struct HostSession::State {
         case 4: return fileInfo(message, 4);
         case 5: return list(message, 4);
         case 6: return deleteMember(message, 4);
+        case 7: return setFileInfo(message, 4);
         case 9: return lockRequest(message, 4);
+        case 10: return beginDates(message, 4, false);
+        case 11: return beginDates(message, 4, true);
         default: break;
       }
     }
@@ -1077,6 +1200,8 @@ void HostSession::take(std::string_view unit, std::string_view program) {
   try {
     if (state_->putOpen)
       state_->putRecord(unit);
+    else if (state_->datesOpen)
+      state_->dateItem(unit);
     else
       state_->request(unit);
   } catch (const std::exception&) {
@@ -1089,6 +1214,7 @@ void HostSession::take(std::string_view unit, std::string_view program) {
 std::vector<std::string> HostSession::endOfTurn() {
   // The workstation's turn ends a put whose end marker did not come.
   if (state_->putOpen) state_->finishPut();
+  state_->finishDates();
   return answer();
 }
 
@@ -1115,7 +1241,8 @@ std::string HostJob::call(const std::string& program, const std::string& request
     const std::string_view item = std::string_view(uploaded).substr(at + 2, n);
     at += 2 + n;
     if (item.size() < 2 || u16(item, 0) == kEndMarker) break;
-    session_->preloadRecord(item.substr(2, u16(item, 0)));
+    session_->preloadItem(item);
+    session_->preloadRecord(item.substr(2, std::min<std::size_t>(u16(item, 0), item.size() - 2)));
   }
   if (!uploaded.empty()) session_->uploadsComplete();
   session_->take(request, program);
@@ -1132,6 +1259,8 @@ std::string HostJob::call(const std::string& program, const std::string& request
 void HostSession::preloadRecord(std::string_view record) {
   state_->preloaded.emplace_back(record);
 }
+
+void HostSession::preloadItem(std::string_view item) { state_->preloadedItems.emplace_back(item); }
 
 void HostSession::uploadsComplete() { state_->uploadsDone = true; }
 

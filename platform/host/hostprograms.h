@@ -107,6 +107,8 @@ public:
   std::vector<std::string> endOfTurn();
   // Server path: a record uploaded before its put request.
   void preloadRecord(std::string_view record);
+  // Server path: one upload as the workstation sent it.
+  void preloadItem(std::string_view item);
   // Server path: the uploads are complete; the put request that follows
   // takes them (none for an empty member).
   void uploadsComplete();

@@ -10,6 +10,8 @@
 #include "platform/host/hostsim.h"
 #include "platform/testsupport/testsupport.h"
 
+#include "comm/hostquery/tests/datescheck.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -297,6 +299,66 @@ TEST_F(ChannelPathTest, FileInformationDeliversTheFieldsAskedFor) {
   EXPECT_STREQ(buffer, "     3     92 F DSPF ");
   EXPECT_EQ(QreGetFileInfo(kServer, "DEVLIB/QDDSSRC(NONE)", 0x40000000, buffer, sizeof buffer),
             QRERC_MBR_NF);
+}
+
+TEST_F(ChannelPathTest, SetFileInformationChangesTypeAndTextAndKeepsTheRecords) {
+  library_->putMemberText("DEVLIB", "QDDSSRC", "SETME", "DSPF", "1\n2");
+  const auto before = library_->readMember("DEVLIB", "QDDSSRC", "SETME");
+  // Type and text, each followed by its zero, in the order of the bits.
+  const char both[] = "prtf\0Printer layout";
+  ASSERT_EQ(QreSetFileInfo(kServer, "DEVLIB/QDDSSRC(SETME)", both, 0x0A000000), 0);
+  auto d = library_->describe("DEVLIB", "QDDSSRC", "SETME");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->type, "PRTF");
+  EXPECT_EQ(d->text, "Printer layout");
+  // Text alone; with no field bits the one value is the text too.
+  ASSERT_EQ(QreSetFileInfo(kServer, "DEVLIB/QDDSSRC(SETME)", "Second", 0x02000000), 0);
+  ASSERT_EQ(QreSetFileInfo(kServer, "DEVLIB/QDDSSRC(SETME)", "Third", 0), 0);
+  d = library_->describe("DEVLIB", "QDDSSRC", "SETME");
+  EXPECT_EQ(d->type, "PRTF");
+  EXPECT_EQ(d->text, "Third");
+  const auto after = library_->readMember("DEVLIB", "QDDSSRC", "SETME");
+  ASSERT_TRUE(before && after);
+  EXPECT_EQ(after->size(), before->size());
+  EXPECT_EQ(after->back().text, before->back().text);
+
+  struct Case {
+    const char* server;
+    const char* member;
+    std::string values;
+    uint32_t options;
+    int16_t rc;
+  } cases[] = {
+      {kServer, "DEVLIB/QDDSSRC(NONE)", "x", 0x02000000, QRERC_MBR_NF},
+      {kServer, "DEVLIB/QDDSSRC(SETME)", std::string(51, 'x'), 0x02000000, 319},
+      {kServer, "DEVLIB/QDDSSRC(SETME)", "two\nlines", 0x02000000, 319},
+      {kServer, "DEVLIB/QDDSSRC(SETME)", "BAD TYPE", 0x08000000, 319},
+      {"LOCAL", "DEVLIB/QDDSSRC(SETME)", "x", 0x02000000, QRERC_NOT_SUPPORTED},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QreSetFileInfo(c.server, c.member, c.values.c_str(), c.options), c.rc) << c.values;
+  EXPECT_EQ(library_->describe("DEVLIB", "QDDSSRC", "SETME")->text, "Third");
+}
+
+TEST_F(ChannelPathTest, HostBusyAsksTheServersTransport) {
+  EXPECT_EQ(QreHostBusy("LOCAL"), 0);
+  EXPECT_EQ(QreHostBusy(""), 0);
+  EXPECT_EQ(QreHostBusy(kServer), 0);
+  char type[16] = {};
+  const int16_t unknown = QreHostType("NOSUCH", type);
+  EXPECT_NE(unknown, 0);
+  EXPECT_EQ(QreHostBusy("NOSUCH"), unknown);
+}
+
+TEST_F(ChannelPathTest, DatesOfSeveralMembersComeInOneRequest) {
+  library_->putMemberText("DEVLIB", "QDDSSRC", "DATEA", "DSPF", "1");
+  library_->putMemberText("DEVLIB", "QDDSSRC", "DATEB", "PF", "1");
+  datescheck::datesOfSeveralMembers(kServer, "DEVLIB", QreGetDateTime, QreSetDateTime);
+  unsigned char untouched[10] = {};
+  EXPECT_EQ(QreGetDateTime(kServer, "", 0, untouched), 0);
+  const char one[] = "DEVLIB/QDDSSRC(DATEA)\0";
+  unsigned char entry[10] = {};
+  EXPECT_EQ(QreGetDateTime("LOCAL", one, 0, entry), QRERC_NOT_SUPPORTED);
 }
 
 TEST_F(ChannelPathTest, WholeMembersTravelBothWaysKeepingSequenceNumbersAndDates) {

@@ -10,6 +10,8 @@
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/sharedmemory.h"
 
+#include "comm/hostquery/tests/datescheck.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -114,6 +116,37 @@ TEST_F(ServerPathTest, ListsLocksAndInformationGoThroughTheDaemon) {
   char info[64] = {};
   ASSERT_EQ(NylGetFileInfo(kServer, "MYLIB/QDDSSRC(CUST)", 0x48000000, info, sizeof info), 0);
   EXPECT_STREQ(info, "     3 DSPF ");
+}
+
+TEST_F(ServerPathTest, SetFileInformationGoesThroughTheDaemon) {
+  const char values[] = "prtf\0Order lines";
+  ASSERT_EQ(NylSetFileInfo(kServer, "MYLIB/QDDSSRC(CUST)", values, 0x0A000000), 0);
+  const auto d = library_.describe("MYLIB", "QDDSSRC", "CUST");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->type, "PRTF");
+  EXPECT_EQ(d->text, "Order lines");
+  EXPECT_EQ(library_.readMember("MYLIB", "QDDSSRC", "CUST")->size(), 3u);
+  EXPECT_EQ(NylSetFileInfo(kServer, "MYLIB/QDDSSRC(NONE)", "x", 0x02000000), QRERC_MBR_NF);
+}
+
+TEST_F(ServerPathTest, HostBusyOfADaemonServerReadsItsBusyMark) {
+  EXPECT_EQ(NylHostBusy(kServer), 0);
+  ActiveServerRecord* record = SMSDLGactive(kServer);
+  ASSERT_NE(record, nullptr);
+  record->xcb.bytes[xcb::kBusy] = 1;
+  EXPECT_EQ(NylHostBusy(kServer), QRERC_BUSY);
+  record->xcb.bytes[xcb::kBusy] = 0;
+  EXPECT_EQ(NylHostBusy(kServer), 0);
+  EXPECT_EQ(NylHostBusy("LOCAL"), 0);
+}
+
+TEST_F(ServerPathTest, DatesOfSeveralMembersComeThroughTheDaemon) {
+  library_.putMemberText("MYLIB", "QDDSSRC", "DATEA", "DSPF", "1");
+  library_.putMemberText("MYLIB", "QDDSSRC", "DATEB", "PF", "1");
+  datescheck::datesOfSeveralMembers(kServer, "MYLIB", NylGetDateTime, NylSetDateTime);
+  // The request after it is served as usual.
+  char info[64] = {};
+  EXPECT_EQ(NylGetFileInfo(kServer, "MYLIB/QDDSSRC(DATEA)", 0x48000000, info, sizeof info), 0);
 }
 
 TEST_F(ServerPathTest, WholeMembersTravelBothWaysThroughTheDaemon) {
