@@ -2,6 +2,7 @@
 
 #include "platform/codepage/codepage.h"
 
+#include <cctype>
 #include <optional>
 #include <stdexcept>
 
@@ -186,6 +187,21 @@ std::vector<std::uint16_t> DdmServer::commandsServed() const {
   return served_;
 }
 
+void DdmServer::expirePassword(const std::string& user) {
+  std::string upper = user;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::lock_guard<std::mutex> hold(userLock_);
+  expired_.insert(upper);
+}
+
+void DdmServer::setNewPassword(const std::string& user, const std::string& password) {
+  setPassword(user, password);
+  std::string upper = user;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::lock_guard<std::mutex> hold(userLock_);
+  expired_.erase(upper);
+}
+
 void DdmServer::converse(int fd) {
   Block clientSeed{};
   Block serverSeed{};
@@ -284,7 +300,16 @@ void DdmServer::converse(int fd) {
             } else if (!stored.empty() && mechanism == kSecmecPassword) {
               accepted = upper(fromHostField(*sent, jobCcsid_)) == stored;
             }
-            const std::uint8_t code = stored.empty() ? kCheckUserInvalid : accepted ? 0 : kCheckPasswordInvalid;
+            bool expired = false;
+            if (accepted) {
+              const std::string upperUser = upper(fromHostField(userField, jobCcsid_));
+              const std::lock_guard<std::mutex> hold(userLock_);
+              expired = expired_.count(upperUser) != 0;
+            }
+            const std::uint8_t code = stored.empty() ? kCheckUserInvalid
+                                      : !accepted    ? kCheckPasswordInvalid
+                                      : expired      ? kCheckPasswordExpired
+                                                     : 0;
             signedOn = code == 0;
             replies.push_back(checkReply(corr, code == 0 ? 0 : kSeverityError, code));
             break;

@@ -23,6 +23,8 @@
 #include "platform/host/wire.h"
 
 #include <atomic>
+#include <set>
+#include <string>
 
 namespace hostsim {
 
@@ -31,6 +33,7 @@ public:
   // Security-check codes of the refusal.
   static constexpr std::uint8_t kCheckPasswordInvalid = 0x0F;
   static constexpr std::uint8_t kCheckUserInvalid = 0x13;
+  static constexpr std::uint8_t kCheckPasswordExpired = 0x0E;
 
   // `releaseLevel`: the text of the release level ("V05R04M00"); the user
   // IDs and passwords arrive in the job CCSID.
@@ -49,6 +52,10 @@ public:
   // connection (a host that fails in the middle of a reply).
   void dropMidReply(bool drop) { dropMidReply_ = drop; }
   int refusedRequests() const { return refused_; }
+  // The user's password has expired: a security check with it is answered
+  // with the expired code until setNewPassword gives a new one.
+  void expirePassword(const std::string& user);
+  void setNewPassword(const std::string& user, const std::string& password);
 
   // The database files served, by name (upper case): record length, records.
   void addFile(const std::string& name, std::uint16_t recordLength, std::vector<std::string> records,
@@ -85,6 +92,7 @@ private:
   mutable std::mutex userLock_;
   std::string lastUserField_;
   std::map<std::string, File> files_;  // under userLock_
+  std::set<std::string> expired_;      // upper-cased user IDs, under userLock_
   std::vector<std::uint16_t> served_;
   std::vector<std::string> submitted_;
   std::atomic<std::uint16_t> recordsPerBlock_{8};

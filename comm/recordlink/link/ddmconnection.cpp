@@ -137,8 +137,10 @@ int DdmConnection::checkSecurity(const std::string& userId, const std::string& p
   const U2 severity = reply.getSvrcod();
   const U1 check = reply.getSecchkcd();
   if (severity == 0 && check == 0) return 0;
-  if (severity == kSeverityError && check == kCheckPasswordExpired)
+  if (severity == kSeverityError && check == kCheckPasswordExpired) {
     DdmGlobal::errorLog().log("TCP: Error during DDM security check, password expired.");
+    return kPasswordExpired;
+  }
   return kRetrySignon;
 }
 
@@ -276,12 +278,22 @@ void DdmConnection::signOn() {
     try {
       outcome = networkType() == 0 ? connectOnceAppc(userId, password, failedStep)
                                    : connectOnce(userId, password, failedStep);
+    } catch (const HvncPasswordExpired&) {
+      outcome = kPasswordExpired;
+      failedStep = kMsgSecurityCheckFailed;
     } catch (const HvncCommException& e) {
       if (e.errorId() != kRetrySignonId) throw;
       outcome = kRetrySignon;
       failedStep = kMsgSecurityCheckFailed;
     }
     if (outcome == 0) return;
+    if (outcome == kPasswordExpired) {
+      // Offer the change as the host-system sign-on does; declined, the user
+      // is asked for new values as after any refusal.
+      endTcp();
+      if (renewExpiredPassword(serverName(), userId, password)) continue;
+      outcome = kRetrySignon;
+    }
     if (outcome == kRetrySignon) {
       endTcp();
       if (logon.retryRequestUidPwd(serverName(), userId, password)) continue;

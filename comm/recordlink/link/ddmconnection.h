@@ -80,6 +80,7 @@ private:
   static constexpr int kSecurityCheckFailed = 100;
   static constexpr int kAccessSecurityFailed = 110;
   static constexpr int kManagerLevelFailed = 120;
+  static constexpr int kPasswordExpired = 130;
 
   int exchangeServerAttributes();
   // The server job's CCSID from the job information program (0xFFFF when

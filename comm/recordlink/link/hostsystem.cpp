@@ -134,6 +134,36 @@ HostSystem& HostSystemManager::hostSystem(const std::string& serverName, const s
   return *it->second;
 }
 
+bool renewExpiredPassword(const std::string& serverName, const std::string& userId, std::string& password) {
+  std::string newPassword;
+  int32_t savePassword = 0;
+  if (changeExpiredPassword(serverName, userId, password, newPassword, savePassword) != kPasswordChanged) return false;
+  std::fill(password.begin(), password.end(), '\0');
+  password = newPassword;
+  std::fill(newPassword.begin(), newPassword.end(), '\0');
+  SecurityManager& logon = DdmGlobal::securMgr();
+  logon.setCurrPwd(serverName, password);
+  // The old password is gone at the host: the entry takes the new one, and
+  // the logon file too when the user asked to save it.
+  std::vector<SMelement> entries = logon.requestSetofEntries();
+  for (SMelement& entry : entries)
+    if (entry.rmtLoc == serverName) {
+      entry.password = password;
+      entry.pwdMissing = 0;
+      logon.resetSetofEntries(entries);
+      if (savePassword) {
+        try {
+          logon.saveLogonFile();
+        } catch (const IException& saveError) {
+          DdmGlobal::errorLog().logException(saveError);
+        }
+      }
+      break;
+    }
+  for (SMelement& entry : entries) std::fill(entry.password.begin(), entry.password.end(), '\0');
+  return true;
+}
+
 HostSystem& HostSystemManager::hostSystem(const std::string& serverName) {
   if (const auto it = systems_.find(serverName); it != systems_.end()) return *it->second;
   std::string userId, password;
@@ -147,34 +177,7 @@ HostSystem& HostSystemManager::hostSystem(const std::string& serverName) {
       return hostSystem(serverName, userId.empty() ? std::string(" ") : userId, password);
     } catch (const HvncPasswordExpired& e) {
       // Offer to change it; with a new one sign on again, else ask anew.
-      std::string newPassword;
-      int32_t savePassword = 0;
-      if (changeExpiredPassword(serverName, userId, password, newPassword, savePassword) == kPasswordChanged) {
-        std::fill(password.begin(), password.end(), '\0');
-        password = newPassword;
-        std::fill(newPassword.begin(), newPassword.end(), '\0');
-        SecurityManager& logon = DdmGlobal::securMgr();
-        logon.setCurrPwd(serverName, password);
-        // The old password is gone at the host: the entry takes the new one,
-        // and the logon file too when the user asked to save it.
-        std::vector<SMelement> entries = logon.requestSetofEntries();
-        for (SMelement& entry : entries)
-          if (entry.rmtLoc == serverName) {
-            entry.password = password;
-            entry.pwdMissing = 0;
-            logon.resetSetofEntries(entries);
-            if (savePassword) {
-              try {
-                logon.saveLogonFile();
-              } catch (const IException& saveError) {
-                DdmGlobal::errorLog().logException(saveError);
-              }
-            }
-            break;
-          }
-        for (SMelement& entry : entries) std::fill(entry.password.begin(), entry.password.end(), '\0');
-        continue;
-      }
+      if (renewExpiredPassword(serverName, userId, password)) continue;
       if (!DdmGlobal::securMgr().retryRequestUidPwd(serverName, userId, password))
         ITHROW(DdmSmgrLogonCancel(e.text(), kRetrySignonId));
     } catch (const HvncCommException& e) {

@@ -25,6 +25,13 @@ public:
   const char* name() const override { return "HvncPasswordExpired"; }
 };
 
+// Offers the change of an expired password for the user on the server. With
+// a new one, `password` takes it, and so do the current password and the
+// server's logon entry (and the logon file, when the user asked to save it):
+// true. False when the user declined or cancelled. Throws as
+// changeExpiredPassword does.
+bool renewExpiredPassword(const std::string& serverName, const std::string& userId, std::string& password);
+
 class HostSystem : public Conversation {
 public:
   // Signs on to the remote-command server of the host. Throws

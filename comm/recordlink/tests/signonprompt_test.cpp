@@ -410,4 +410,72 @@ TEST_F(ExpiredPassword, AnExpiredPasswordIsChangedAndTheSignOnGoesOn) {
   DdmGlobal::systemMgr().deleteAll();
 }
 
+// The DDM connection offers the change too, whether the remote-command
+// server or the DDM server answers that the password has expired.
+TEST_F(ExpiredPassword, TheDdmConnectionOffersTheChange) {
+  struct Case {
+    const char* name;
+    bool commandExpired, ddmExpired;
+    bool yes;           // the question is answered with yes
+    bool connected;
+    int ddmChecks;      // security checks the DDM server answered
+    std::size_t signonDialogs;
+  };
+  const Case cases[] = {
+      {"expired at the remote-command server", true, false, true, true, 1, 0},
+      {"expired at the DDM server", false, true, true, true, 2, 0},
+      {"expired at both", true, true, true, true, 1, 0},
+      {"declined: asked for new values, cancelled", false, true, false, false, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hostsim::SignonServer signon(std::map<std::string, std::string>{{"usera", "secret"}});
+    testsupport::ScopedEnv signonPort("OSTRIN_SIGNON_PORT", std::to_string(signon.port()));
+    startHost({{"usera", "secret"}}, {{"usera", "secret"}});
+    if (c.commandExpired) commands_->expirePassword("usera");
+    if (c.ddmExpired) ddm_->expirePassword("usera");
+    signon.onPasswordChanged([this](const std::string& user, const std::string& password) {
+      commands_->setNewPassword(user, password);
+      ddm_->setNewPassword(user, password);
+    });
+    DdmGlobal::securMgr().resetSetofEntries({});
+    logon("USERA", "SECRET");
+    shown.clear();
+    boxes.clear();
+    dialogs = 0;
+    answer(c.yes, {});
+    // The new-password dialog gets the new password; a sign-on dialog is cancelled.
+    setModalAnswer([this](IFrameWindow& frame) {
+      if (frame.windowWithId(SignonDialog::kLocationId)) {
+        shown.push_back({});
+        control<IPushButton>(frame, SignonDialog::kCancel).click();
+        return;
+      }
+      if (++dialogs > 1) {
+        control<IPushButton>(frame, NewPasswordDialog::kCancel).click();
+        return;
+      }
+      control<IEntryField>(frame, NewPasswordDialog::kNewPasswordId).setText("RENEWED");
+      control<IEntryField>(frame, NewPasswordDialog::kConfirmationId).setText("RENEWED");
+      control<IPushButton>(frame, NewPasswordDialog::kOk).click();
+    });
+    const unsigned long id = failure();
+    EXPECT_EQ(id == 0, c.connected) << id;
+    EXPECT_EQ(ddm_->securityChecks(), c.ddmChecks);
+    EXPECT_EQ(shown.size(), c.signonDialogs);
+    if (c.connected) {
+      EXPECT_EQ(dialogs, 1u);
+      EXPECT_EQ(signon.password("usera"), "RENEWED");
+      EXPECT_EQ(ddm_->password("usera"), "RENEWED");
+      EXPECT_EQ(DdmGlobal::securMgr().getCurrPwd(kServer), "RENEWED");
+    } else {
+      EXPECT_EQ(dialogs, 0u);
+      EXPECT_EQ(ddm_->password("usera"), "SECRET");
+    }
+    EXPECT_EQ(logText().find("RENEWED"), std::string::npos);
+    DdmGlobal::connMgr().deleteAllConnections();
+    DdmGlobal::systemMgr().deleteAll();
+  }
+}
+
 }  // namespace
