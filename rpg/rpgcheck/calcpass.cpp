@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "rpg/rpgcheck/calcfront.h"
@@ -15,6 +16,7 @@
 #include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/opflags.h"
 #include "rpg/rpgcheck/procspec.h"
 #include "rpg/rpgcheck/rpgstate.h"
 
@@ -52,6 +54,8 @@ constexpr int kFactor1At = 11, kFactor1Width = 14;
 constexpr int kOperationAt = 25, kOperationWidth = 10;
 constexpr int kFactor2At = 35;
 constexpr int kResultAt = 49, kResultWidth = 14;
+constexpr int kLengthAt = 63, kLengthWidth = 5;
+constexpr int kDecimalsAt = 68, kDecimalsWidth = 2;
 constexpr int kResultingAt = 70;
 constexpr int kLastColumn = 80;
 constexpr int kFreeAt = 7;
@@ -273,6 +277,30 @@ void check_conditioning_indicator() {
 
 // The resulting indicators of columns 71-76 (HI, LO, EQ) of an operation
 // without an extended factor 2.
+// The field length and decimal positions of the result field (columns
+// 64-70): only an operation that defines its result may define it from
+// them, and only when the result field is given.
+void check_result_entries(int op) {
+  if (op < 0 || op >= static_cast<int>(std::size(kOperandFlags))) return;
+  const std::uint16_t flags = kOperandFlags[op].result;
+  const bool length_given = !columns_blank(kLengthAt, kLengthWidth);
+  const bool decimals_given = !columns_blank(kDecimalsAt, kDecimalsWidth);
+  if ((flags & operand_flag::kDefined) == 0) {
+    if (length_given) report(calcmsg::kLengthNotAllowed, kLengthAt, kLengthWidth);
+    if (decimals_given) report(calcmsg::kDecimalsNotAllowed, kDecimalsAt, kDecimalsWidth);
+    return;
+  }
+  long long value = 0;
+  const bool length_read = length_given && parse_column_number(kLengthAt, kLengthWidth, calcmsg::kBadFieldLength, value) == 1;
+  const bool decimals_read =
+      decimals_given && parse_column_number(kDecimalsAt, kDecimalsWidth, calcmsg::kBadDecimals, value) == 1;
+  // Without a result field there is nothing to define.
+  if (columns_blank(kResultAt, kResultWidth) && (flags & operand_flag::kRequired) == 0) {
+    if (length_read) report(calcmsg::kLengthNotAllowed, kLengthAt, kLengthWidth);
+    if (decimals_read) report(calcmsg::kDecimalsNotAllowed, kDecimalsAt, kDecimalsWidth);
+  }
+}
+
 void check_resulting_indicators(int op) {
   static const char* const kNeedOne[] = {"COMP", "LOOKUP", "SETOFF", "SETON", "TESTB", "TESTN", "TESTZ"};
   const std::string name = opcode_name(op);
@@ -583,7 +611,10 @@ void check_fixed_statement() {
   check_control_level(op);
   check_calc_section(op, column, length);
   check_conditioning_indicator();
-  if (!s.continues) check_resulting_indicators(op);
+  if (!s.continues) {
+    check_result_entries(op);
+    check_resulting_indicators(op);
+  }
   if (op == kOpcReturn && !columns_blank(kFactor2At, kLastColumn - kFactor2At)) g_return_value_given = true;
   mark_nesting(op, end_prefix, column, length, op == kOpcBegsr ? trimmed_field(kFactor1At, kFactor1Width) : "");
   s.previous = op;

@@ -50,6 +50,10 @@ constexpr std::uint32_t kExtenderEmpty = 1746;       // RNF5371
 constexpr std::uint32_t kExtenderTwice = 1747;       // RNF5372
 constexpr std::uint32_t kExtenderTrailing = 1748;    // RNF5373
 constexpr std::uint32_t kExtenderNotClosed = 1749;   // RNF5374
+constexpr std::uint32_t kBadFieldLength = 1526;      // RNF5038
+constexpr std::uint32_t kLengthNotAllowed = 1528;    // RNF5042
+constexpr std::uint32_t kDecimalsNotAllowed = 1529;  // RNF5043
+constexpr std::uint32_t kBadDecimals = 1530;         // RNF5044
 }  // namespace calcmsg
 
 // Operation indexes of the operation-code table (names in alphabetical

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "rpg/rpgcheck/dictionary.h"
@@ -119,6 +120,9 @@ dict_entry* prototype_return_value(dict_entry* prototype);
 std::size_t prototype_parameter_count(dict_entry* prototype);
 bool prototype_has_interface(dict_entry* prototype);
 bool prototype_is_program(dict_entry* prototype);
+// Whether the prototype names its procedure by EXTPROC; the name when it
+// is given as a literal ("" otherwise).
+bool prototype_by_external_name(dict_entry* prototype, std::string* external_name);
 // A prototype of a Java method that is not STATIC (one that has an instance).
 bool prototype_is_java_instance_method(dict_entry* prototype);
 

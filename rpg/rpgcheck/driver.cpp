@@ -64,6 +64,20 @@ void scan_definition_keywords() {
 // ready; until the passes of every type are in place, the statements are
 // taken here in one sweep, so that the reader's and the directives' checks
 // reach the whole source.
+// Before the first calculation of a procedure: its pending markers, then the
+// calculation column headings (with an indentation mark, whose nesting
+// column they show) or a blank line that sets the calculations apart.
+void begin_calculations_listing() {
+  if (!state().listing) return;
+  list_error_markers();
+  if (current_listing_options().indent) {
+    select_listing_headings(1);
+    relist_column_headings();
+  } else if (heading_line_count() != 1) {
+    list_blank_line(2);
+  }
+}
+
 void statement_passes() {
   run_state& st = state();
   reset_definition_state();
@@ -81,6 +95,7 @@ void statement_passes() {
     if (st.kind == kLineC && !calculations_open) {
       reset_calc_state();
       calculations_open = true;
+      begin_calculations_listing();
     }
     if (st.kind == kLineC) {
       // An expression may run over further lines; a line after it that does

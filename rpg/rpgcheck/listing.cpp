@@ -644,6 +644,7 @@ namespace {
 struct fallback_pages {
   int pages = 0;
   int line = 0;
+  int headings = 0;
 };
 fallback_pages& pages() {
   static fallback_pages p;
@@ -656,11 +657,13 @@ __attribute__((weak)) void listing_new_page(const char* const* heading_lines, in
   std::FILE* f = state().listing;
   ++pages().pages;
   pages().line = 0;
+  pages().headings = 0;
   if (f == nullptr) return;
   std::fputc('\f', f);
   for (int i = 0; i < count && i < 10; ++i) {
     std::fprintf(f, "%.132s\n", heading_lines[i]);
     ++pages().line;
+    ++pages().headings;
   }
 }
 
@@ -685,5 +688,6 @@ __attribute__((weak)) int listing_write_line(const char* line, int length, int s
 
 __attribute__((weak)) int listing_page_number() { return pages().pages; }
 __attribute__((weak)) int listing_line_on_page() { return pages().line; }
+__attribute__((weak)) int heading_line_count() { return pages().headings; }
 
 }  // namespace rpgcheck

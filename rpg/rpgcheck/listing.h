@@ -105,5 +105,7 @@ void listing_new_page(const char* const* heading_lines, int count);
 int listing_write_line(const char* line, int length, int spacing);
 int listing_page_number();
 int listing_line_on_page();
+// The heading lines written on the current page.
+int heading_line_count();
 
 }  // namespace rpgcheck

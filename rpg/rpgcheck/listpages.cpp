@@ -106,5 +106,6 @@ int listing_write_line(const char* line, int length, int spacing) {
 
 int listing_page_number() { return pages().page; }
 int listing_line_on_page() { return pages().line; }
+int heading_line_count() { return pages().heading_lines; }
 
 }  // namespace rpgcheck

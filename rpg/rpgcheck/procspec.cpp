@@ -5,6 +5,7 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "rpg/rpgcheck/calcpass.h"
 #include "rpg/rpgcheck/definitions.h"
@@ -33,6 +34,10 @@ struct procedure_state {
   dict_entry* prototype = nullptr;  // of the open procedure, when its name was accepted
   bool handling_end = false;        // the specification being handled is an E line
   std::set<std::string> begun;      // names that began a procedure in this run
+  struct exported_procedure {
+    std::string name, external_name;
+  };
+  std::vector<exported_procedure> exported;  // in source order
 };
 
 procedure_state& ps() {
@@ -69,17 +74,57 @@ void on_export(int, const source_position& span) {
   if (ps().handling_end) issue_message(procmsg::kExportOnEnd, span.column, span.length, span.statement, 0, nullptr);
 }
 
-void parse_procedure_keywords() {
+// Parses the keyword area; gives whether EXPORT was given without error.
+bool parse_procedure_keywords() {
   static const char* const kNames[] = {"EXPORT"};
   static const keyword_set set{procmsg::kNotProcedureKeyword, procmsg::kKeywordRepeated, kKeywordsAt,
                                kKeywordsWidth, 1, kNames};
   static const keyword_descriptor descriptors[] = {{0, on_export, 0, 0, kParamNone, 0, nullptr}};
   static const keyword_handlers handlers{procmsg::kNotProcedureKeyword, 1, -1, descriptors};
-  if (columns_blank(kKeywordsAt, kKeywordsWidth)) return;
+  if (columns_blank(kKeywordsAt, kKeywordsWidth)) return false;
   init_line_scanner(nullptr, nullptr, kKeywordsAt, kKeywordsWidth, kScanContinued);
   std::uint16_t seen[1] = {0}, errors[1] = {0};
   source_position spans[1] = {};
   parse_keyword_area(set, handlers, seen, errors, spans);
+  return seen[0] != 0 && errors[0] == 0;
+}
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The export of a procedure just begun: a procedure called by external name
+// is exported even without EXPORT; two exported procedures may not share an
+// external name, and none may have the module's name.
+void export_procedure(bool export_given) {
+  // The keyword area may have read ahead: messages go to the begin line.
+  procedure_state& s = ps();
+  if (s.prototype == nullptr) return;
+  std::string external;
+  const bool by_external = prototype_by_external_name(s.prototype, &external);
+  if (!export_given) {
+    if (by_external) {
+      issue_message(procmsg::kExportedByExternalName, kNameAt, kNameWidth, s.begin_statement, 0, nullptr);
+      s.exported.push_back({s.name, external});
+    }
+    return;
+  }
+  if (by_external && !external.empty()) {
+    for (const auto& other : s.exported) {
+      if (other.external_name != external) continue;
+      const char* values[] = {s.name.c_str(), other.name.c_str()};
+      issue_message(procmsg::kSameExternalName, kNameAt, kNameWidth, s.begin_statement, 2, values);
+      return;
+    }
+  }
+  if (same_name(s.name, state().member)) {
+    issue_message(procmsg::kExportHasModuleName, kNameAt, kNameWidth, s.begin_statement, 0, nullptr);
+    return;
+  }
+  s.exported.push_back({s.name, external});
 }
 
 void end_open_procedure() {
@@ -155,7 +200,7 @@ void handle_procedure_statement() {
     begin_named_procedure(name_kind, name);
     // The dictionary scope of the new procedure.
     if (letter == 'B') note_procedure_statement();
-    parse_procedure_keywords();
+    export_procedure(parse_procedure_keywords());
     return;
   }
   if (!s.open) {

@@ -21,6 +21,9 @@ constexpr std::uint32_t kExportOnEnd = 557;          // RNF1513
 constexpr std::uint32_t kNoReturnValue = 1777;       // RNF5415
 constexpr std::uint32_t kPrototypeForProgram = 549;  // RNF1505
 constexpr std::uint32_t kNoInterface = 1261;         // RNF3787
+constexpr std::uint32_t kExportHasModuleName = 558;  // RNF1514
+constexpr std::uint32_t kExportedByExternalName = 560;  // RNF1516
+constexpr std::uint32_t kSameExternalName = 561;     // RNF1517 (two values)
 }  // namespace procmsg
 
 // Forgets the procedures of the previous run.

@@ -12,6 +12,7 @@
 #include "rpg/rpgcheck/defcolumns.h"
 #include "rpg/rpgcheck/defkeywords.h"
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/extnames.h"
 #include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/messages.h"
 #include "rpg/rpgcheck/rpgstate.h"
@@ -77,6 +78,8 @@ struct prototype_record {
   std::vector<parameter_record> parameters;
   std::size_t minimum = 0;
   bool program = false;      // EXTPGM
+  bool by_external_name = false;  // EXTPROC naming a procedure (not a Java method)
+  std::string external_name;      // the procedure name EXTPROC gives as a literal
   bool opdesc = false;
   bool java = false;
   bool is_static = false;    // STATIC: a Java method without an instance
@@ -314,6 +317,13 @@ bool prototype_is_java_instance_method(dict_entry* prototype) {
   return r != nullptr && r->java && !r->is_static;
 }
 
+bool prototype_by_external_name(dict_entry* prototype, std::string* external_name) {
+  const prototype_record* r = record_of(prototype);
+  if (r == nullptr || !r->by_external_name) return false;
+  if (external_name != nullptr) *external_name = r->external_name;
+  return true;
+}
+
 bool prototype_is_program(dict_entry* prototype) {
   const prototype_record* r = record_of(prototype);
   return r != nullptr && r->program;
@@ -358,6 +368,14 @@ void define_prototype(std::uint32_t message) {
   rec.opdesc = keyword_given(k, kKwOpdesc);
   rec.java = keyword_given(k, kKwExtproc) && k.counts[kKwExtproc] == 3;
   rec.is_static = keyword_given(k, kKwStatic);
+  if (keyword_given(k, kKwExtproc) && !rec.java && k.extproc_linkage != 3) {
+    rec.by_external_name = true;
+    // The name follows the linkage word *CL, *CWIDEN or *CNOWIDEN.
+    const int at = k.extproc_linkage == 2 ? 1 : 0;
+    const dict_entry* value = k.counts[kKwExtproc] > at ? k.values[kKwExtproc][at] : nullptr;
+    if (value != nullptr) value = resolve_alias_entry(const_cast<dict_entry*>(value));
+    if (value != nullptr && value->type == CHAR_LITERAL) rec.external_name = literal_value(value);
+  }
   if (return_value_described()) {
     rec.return_value = make_return_value(at);
     if (rec.program) report_keyword(pmsg::kProgramReturnValue, kKwExtpgm);

@@ -2,6 +2,7 @@
 // operations and their ends, subroutines, in fixed and in free form.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "rpg/rpgcheck/calcpass.h"
@@ -184,6 +185,29 @@ TEST(CalcStructures, FreeFormStatements) {
       {"an end with nothing open", {kFree, free_line("endif;"), free_line("*inlr = *on;"), kEndFree},
        {"RNF5141@2:8"}},
       {"an unknown end word", {kFree, free_line("if *in01;"), free_line("endiff;"), kEndFree}, {"RNF5247@3:11"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// The length and decimal positions of the result field (columns 64-70)
+// belong to operations that define their result, and to a given result.
+TEST(CalcOperands, ResultLengthAndDecimalPositions) {
+  const auto with_result = [](const std::string& op, const std::string& factor2, const std::string& result,
+                              const std::string& length, const std::string& decimals) {
+    return cols({{6, "C"}, {26, op}, {36, factor2}, {50, result}, {64, length}, {69, decimals}});
+  };
+  const std::string long_expression =
+      cols({{6, "C"}, {26, "EVAL"}, {36, "TOTAL = TOTAL + PRICE * QUANTITY + 1000000"}});
+  const calc_case cases[] = {
+      {"Z-ADD defines its result", {with_result("Z-ADD", "5", "TOTAL", "    7", " 2"), kLr}, {}},
+      {"length right-adjusted with leading blanks", {with_result("ADD", "1", "COUNT", "    3", " 0"), kLr}, {}},
+      {"no length for SETON", {cols({{6, "C"}, {26, "SETON"}, {64, "    5"}, {69, " 0"}, {71, "LR"}})},
+       {"RNF5042@1:64", "RNF5043@1:69"}},
+      {"length not a number", {with_result("Z-ADD", "5", "TOTAL", "   7A", " X"), kLr},
+       {"RNF5038@1:64", "RNF5044@1:69"}},
+      {"length without the optional result of DO", {with_result("DO", "10", "", "    3", ""), c("ENDDO"), kLr},
+       {"RNF5042@1:64"}},
+      {"an expression may run into columns 64-70", {long_expression, kLr}, {}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

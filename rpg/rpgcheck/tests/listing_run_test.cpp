@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -23,7 +24,8 @@ const char* const kHeadingStart = "RPG source verification";
 std::string dir(const std::string& text) { return cols({{7, text}}); }
 
 std::vector<std::string> listing_lines(const lines& source,
-                                       const std::map<std::string, lines>& members = {}) {
+                                       const std::map<std::string, lines>& members = {},
+                                       const char* indent_mark = "") {
   rpgtest::fixture_dir folder;
   folder.write("main.rpgle", source);
   for (const auto& [name, text] : members) folder.write(name, text);
@@ -31,6 +33,7 @@ std::vector<std::string> listing_lines(const lines& source,
   rpgcheck::set_default_options(options);
   options.output_listing = 1;
   options.listing_file[0] = '\0';
+  std::snprintf(options.indent_mark, sizeof options.indent_mark, "%s", indent_mark);
   std::strcpy(options.listing_dir, folder.path().string().c_str());
   folder.verify("main.rpgle", &options);
   std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
@@ -128,6 +131,48 @@ TEST(ListingExclusions, ClosingDirectivesAreListedAndOnlySkippedLinesAreCounted)
     const auto got = source_and_notes(listing_lines(c.source, c.members));
     EXPECT_EQ(got, c.expected);
   }
+}
+
+// The first calculation of a procedure is set apart from the definitions:
+// by two blank lines, or with an indentation mark by the column headings
+// written again. Later calculations follow one another directly.
+TEST(ListingPages, FirstCalculationIsSetApartFromTheDefinitions) {
+  const std::string second_calc = cols({{6, "C"}, {26, "SETOFF"}, {71, "50"}});
+  const struct {
+    const char* indent_mark;
+    std::vector<std::string> between;  // starts of the lines between the definition and it
+  } cases[] = {
+      {"", {" ", " "}},
+      {"| ", {" ", " ", " Line   <---", " Number ....1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.indent_mark);
+    const auto listing = listing_lines({kMark, kCalc, second_calc}, {}, c.indent_mark);
+    std::size_t def = listing.size(), first = listing.size(), second = listing.size();
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+      if (listing[i].find("DName") != std::string::npos) def = i;
+      if (listing[i].find("SETON") != std::string::npos) first = i;
+      if (listing[i].find("SETOFF") != std::string::npos) second = i;
+    }
+    ASSERT_LT(first, listing.size());
+    ASSERT_EQ(second, first + 1);
+    ASSERT_EQ(first, def + 1 + c.between.size());
+    for (std::size_t k = 0; k < c.between.size(); ++k) {
+      const std::string& line = listing[def + 1 + k];
+      EXPECT_EQ(line.rfind(c.between[k], 0), 0u) << line;
+      if (c.between[k] == " ") EXPECT_EQ(line, " ");
+    }
+  }
+}
+
+// Without calculations nothing is added after the definitions.
+TEST(ListingPages, SourceWithoutCalculationsGetsNoCalculationSpacing) {
+  const auto listing = listing_lines({kMark});
+  std::size_t def = listing.size();
+  for (std::size_t i = 0; i < listing.size(); ++i)
+    if (listing[i].find("DName") != std::string::npos) def = i;
+  ASSERT_LT(def + 2, listing.size());
+  EXPECT_NE(listing[def + 1] + listing[def + 2], "  ");
 }
 
 }  // namespace

@@ -112,4 +112,43 @@ TEST(ProcedureSpecs, BeginAndEndLinesInTheirOrder) {
   }
 }
 
+// Exported procedures: a procedure called by external name is exported
+// without EXPORT; exported procedures may not share an external name, and
+// none may carry the module's name.
+TEST(ProcedureSpecs, ExportedNamesAreUniqueAndNotTheModules) {
+  const auto extproc = [](const std::string& name, const std::string& external) {
+    return cols({{6, "D"}, {7, name}, {24, "PR"}, {44, "EXTPROC('" + external + "')"}});
+  };
+  struct export_case {
+    const char* name;
+    lines source;
+    briefs expected;
+  };
+  const export_case cases[] = {
+      {"exported procedures with their own names",
+       {proto("GETA"), proto("GETB"), kMainCalc, begin("GETA", "EXPORT"), kReturn, end(), begin("GETB", "EXPORT"),
+        kReturn, end()},
+       {}},
+      {"external name, not exported", {extproc("GETA", "get_a"), kMainCalc, begin("GETA"), kReturn, end()},
+       {"RNF1516@3:7"}},
+      {"external name, exported", {extproc("GETA", "get_a"), kMainCalc, begin("GETA", "EXPORT"), kReturn, end()},
+       {}},
+      {"two exported procedures with one external name",
+       {extproc("GETA", "get_x"), extproc("GETB", "get_x"), kMainCalc, begin("GETA", "EXPORT"), kReturn, end(),
+        begin("GETB", "EXPORT"), kReturn, end()},
+       {"RNF1517@7:7"}},
+      {"external names that differ in case",
+       {extproc("GETA", "get_x"), extproc("GETB", "GET_X"), kMainCalc, begin("GETA", "EXPORT"), kReturn, end(),
+        begin("GETB", "EXPORT"), kReturn, end()},
+       {}},
+      {"exported under the module's name", {proto("MAIN"), kMainCalc, begin("MAIN", "EXPORT"), kReturn, end()},
+       {"RNF1514@3:7"}},
+      {"the module's name, not exported", {proto("MAIN"), kMainCalc, begin("MAIN"), kReturn, end()}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(verify_lines(c.source).brief(), c.expected);
+  }
+}
+
 }  // namespace
