@@ -15,8 +15,6 @@
 #include "platform/win/library.h"
 #include "platform/win/sharedmemory.h"
 
-#include <fcntl.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -22,17 +22,23 @@ constexpr const char* kDefaultCcsidText = "037";
 
 // A text setting with a set-once flag: the first store is the load; a later
 // store that changes the value (without regard to case) marks the settings
-// changed and is kept in upper case.
-int storeText(std::size_t field, std::size_t width, std::size_t flag, const char* value) {
+// changed and is kept in upper case. `read` and `write` reach the field (the
+// password field keeps a protected form).
+int storeText(std::size_t field, std::size_t width, std::size_t flag, const char* value,
+              std::string (*read)(std::size_t, std::size_t) = getText,
+              void (*write)(std::size_t, std::size_t, const std::string&) = setText) {
   std::string text = std::string(value ? value : "");
   text = text.substr(0, std::min(text.size(), strnlen(text.c_str(), width)));
   if (getInt(flag) == 0) {
     setInt(flag, 1);
   } else {
     text = upperCase(text);
-    if (text != upperCase(getText(field, width))) setInt(kSettingsChanged, 1);
+    std::string old = read(field, width);
+    if (text != upperCase(old)) setInt(kSettingsChanged, 1);
+    std::fill(old.begin(), old.end(), '\0');
   }
-  setText(field, width, text);
+  write(field, width, text);
+  std::fill(text.begin(), text.end(), '\0');
   return kSuccess;
 }
 
@@ -41,7 +47,7 @@ int storeText(std::size_t field, std::size_t width, std::size_t flag, const char
 // password".
 constexpr const char* kPasswordContext = "STRMERROW password";
 
-std::string readPassword() {
+std::string readPassword(std::size_t = kStrMerrowPassword, std::size_t = kPasswordWidth) {
   std::string field(reinterpret_cast<const char*>(settings() + kStrMerrowPassword), kPasswordWidth);
   if (field.find_first_not_of('\0') == std::string::npos) return std::string();
   plat::protectBytes(kPasswordContext, reinterpret_cast<unsigned char*>(field.data()), field.size());
@@ -50,30 +56,13 @@ std::string readPassword() {
   return clear;
 }
 
-void writePassword(const std::string& text) {
+void writePassword(std::size_t, std::size_t, const std::string& text) {
   std::string field(kPasswordWidth, '\0');
   std::memcpy(field.data(), text.data(), std::min(text.size(), kPasswordWidth));
   if (!text.empty())
     plat::protectBytes(kPasswordContext, reinterpret_cast<unsigned char*>(field.data()), field.size());
   std::memcpy(settings() + kStrMerrowPassword, field.data(), kPasswordWidth);
   std::fill(field.begin(), field.end(), '\0');
-}
-
-// storeText's rules for the password, on its protected field.
-int storePassword(const char* value) {
-  std::string text = std::string(value ? value : "");
-  text = text.substr(0, std::min(text.size(), strnlen(text.c_str(), kPasswordWidth)));
-  if (getInt(kStrMerrowPasswordSet) == 0) {
-    setInt(kStrMerrowPasswordSet, 1);
-  } else {
-    text = upperCase(text);
-    std::string old = readPassword();
-    if (text != upperCase(old)) setInt(kSettingsChanged, 1);
-    std::fill(old.begin(), old.end(), '\0');
-  }
-  writePassword(text);
-  std::fill(text.begin(), text.end(), '\0');
-  return kSuccess;
 }
 
 int copyText(std::size_t field, std::size_t width, char* buffer, int length) {
@@ -154,7 +143,8 @@ int ccGetDefaultServer(char* buffer9) {
 
 int ccSetSTRMERROWPassword(const char* password) {
   return guarded("ccSetSTRMERROWPassword", [&] {
-    return storePassword(password);
+    return storeText(kStrMerrowPassword, kPasswordWidth, kStrMerrowPasswordSet, password, readPassword,
+                     writePassword);
   });
 }
 

@@ -51,12 +51,12 @@ std::string userSecretKey() {
 
 void protectBytes(std::string_view context, unsigned char* data, std::size_t size) {
   const std::string key = userSecretKey();
+  const std::string name(context);
   unsigned char stream[SHA256_DIGEST_SIZE];
   for (std::size_t at = 0, counter = 0; at < size; ++counter) {
     sha256_ctx ctx;
     sha256_init(&ctx);
     sha256_update(&ctx, key.size(), reinterpret_cast<const uint8_t*>(key.data()));
-    const std::string name(context);
     sha256_update(&ctx, name.size() + 1, reinterpret_cast<const uint8_t*>(name.c_str()));
     const unsigned char count[4] = {static_cast<unsigned char>(counter), static_cast<unsigned char>(counter >> 8),
                                     0, 0};
