@@ -265,17 +265,25 @@ bool draw_marker_line() {
   char area[kMarkerArea + 20];
   std::memset(area, ' ', sizeof area);
   const int area_size = p.cut_column < 0 ? kMarkerArea : 95;
+  bool drawn = false;
   for (unsigned i = 0; i < p.count && i < 32; ++i) {
     if ((p.marker_mask & (1u << i)) == 0) continue;
     const pending_message& e = p.entries[i];
     const int from = e.column;
     const int to = std::min<int>(e.column + e.length, area_size);
-    bool free = from < to;
+    if (from >= to) {
+      // Nothing of it falls inside the marker area: its message still lists.
+      p.marker_mask &= ~(1u << i);
+      continue;
+    }
+    bool free = true;
     for (int c = from; c < to && free; ++c) free = area[c] == ' ';
     if (!free) continue;
     std::memset(area + from, e.marker, static_cast<std::size_t>(to - from));
     p.marker_mask &= ~(1u << i);
+    drawn = true;
   }
+  if (!drawn) return false;
   blank(s.line);
   put(s.line, 1, "======>");
   if (p.cut_column < 0) {

@@ -196,6 +196,19 @@ TEST_F(Listing, OverlappingSpansGetMarkerLinesOfTheirOwnThenMessageBlocks) {
   EXPECT_EQ(summary_bucket_at(3).count, 3u);
 }
 
+TEST_F(Listing, SpanPastTheMarkerAreaListsItsMessageWithoutAMarker) {
+  const source_record r = list("     C                   EVAL      TOTAL = PRICE * QTY", kRecordCalculation);
+  issue_message(4, 80, 1, r.statement, 0, nullptr);  // starts right of the marker area
+  issue_message(4, 43, 5, r.statement, 0, nullptr);
+  list_error_markers();
+  const std::vector<std::string> lines = body();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "======>" + std::string(38, ' ') + "11111");
+  EXPECT_EQ(lines[2].substr(0, 27), "*RNF0004 30      1 000001  ");
+  EXPECT_EQ(lines[3].substr(0, 27), "*RNF0004 30 1      000001  ");
+  EXPECT_EQ(pending_messages().count, 0u);
+}
+
 TEST_F(Listing, MessageOnACopyMemberLineNamesTheMember) {
   list("     H");
   open_member_source("PROTOS", nullptr, 100, 1, "APPLIB", "QRPGLESRC", "PROTOS");
