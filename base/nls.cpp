@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 using namespace toolbase;
@@ -92,9 +93,7 @@ std::string formatted(const char* format, const std::tm& when) {
   return std::string(buffer, n);
 }
 
-}  // namespace
-
-int getCountryInfo(_CTRYINFO& info) {
+int readCountryInfo(_CTRYINFO& info) {
   UserLocale locale;
   if (!locale) return 0;
   bool all = true;
@@ -131,6 +130,43 @@ int getCountryInfo(_CTRYINFO& info) {
   info.thousandsSeparator = locale.item(THOUSEP).c_str()[0];
   info.decimalSeparator = locale.item(RADIXCHAR).c_str()[0];
   return all ? 1 : 0;
+}
+
+// The environment variables that choose the user's locale; the country
+// information is read again only when one of them changed.
+std::string localeEnvironment() {
+  static const char* const kNames[] = {"LOCPATH", "LC_ALL", "LANG", "LC_CTYPE", "LC_NUMERIC",
+                                       "LC_TIME", "LC_MONETARY", "LC_TELEPHONE", "LC_ADDRESS"};
+  std::string key;
+  for (const char* name : kNames) {
+    const char* value = std::getenv(name);
+    key += value ? value : "\x01";
+    key += '\0';
+  }
+  return key;
+}
+
+}  // namespace
+
+// Loading a locale opens a dozen files; a run asks for it several times.
+int getCountryInfo(_CTRYINFO& info) {
+  static std::mutex lock;
+  static std::string cachedKey;
+  static _CTRYINFO cachedInfo{};
+  static bool cached = false;
+  const std::string key = localeEnvironment();
+  std::lock_guard<std::mutex> hold(lock);
+  if (cached && key == cachedKey) {
+    info = cachedInfo;
+    return 1;
+  }
+  const int result = readCountryInfo(info);
+  cached = result == 1;
+  if (cached) {
+    cachedInfo = info;
+    cachedKey = key;
+  }
+  return result;
 }
 
 namespace toolbase {
