@@ -1,6 +1,7 @@
 // The channel functions: opening and closing, the transaction under every
 // client call, the server's request loop, and the block and frame streams.
 #include "comm/linkpipe/channelhandle.h"
+#include "platform/win/process.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +39,13 @@ std::optional<plat::Mutex>& mutexOf(IpcChannel* h, IpcChannel::Object object) {
     case IpcChannel::SyncM2: return h->syncM2;
     default: return h->syncM3;
   }
+}
+
+// The Sync mutex that a turn gives the client (offset 0), the server
+// (offset 1) or nobody (offset 2).
+IpcChannel::Object syncMutex(const IpcChannel* h, int offset) {
+  static constexpr IpcChannel::Object order[3] = {IpcChannel::SyncM1, IpcChannel::SyncM2, IpcChannel::SyncM3};
+  return order[(h->turn + offset) % 3];
 }
 
 // Takes a mutex; an abandoned mutex counts as a failure unless the caller
@@ -112,14 +120,16 @@ bool validName(const char* name) {
 }  // namespace
 
 // Writes the header as it stands, wakes the server and reads its reply header.
+// The server answers by giving up its mutex, having taken the free one
+// first; so the client, holding both its own and the server's, gives up its
+// own, and the roles have moved on one turn: one hand-off each way.
 int ipcExchange(IpcChannel* h) {
   writeHeader(h);
   using O = IpcChannel;
   const int rc = sequence([&] { return signal(h, O::ServerRequest); },
-                          [&] { return take(h, O::SyncM2); }, [&] { return give(h, O::SyncM1); },
-                          [&] { return take(h, O::SyncM3); }, [&] { return give(h, O::SyncM2); },
-                          [&] { return take(h, O::SyncM1); }, [&] { return give(h, O::SyncM3); });
+                          [&] { return take(h, syncMutex(h, 1)); }, [&] { return give(h, syncMutex(h, 0)); });
   if (rc != IpcRcOk) return rc;
+  h->turn = (h->turn + 1) % 3;
   readHeader(h);
   return IpcRcOk;
 }
@@ -196,6 +206,47 @@ int openServer(IpcChannel* h) {
   return sequence([&] { return take(h, O::SyncM2); }, [&] { return signal(h, O::ServerReady); });
 }
 
+// Between transactions the server holds exactly one Sync mutex, and the
+// client's is the one before it in the turn order. An idle channel tells
+// its turn by the mutex that cannot be taken; the client's (free after a
+// clean close, abandoned by a client that ended holding the channel) passes
+// to us, the other is left free.
+int findTurn(IpcChannel* h) {
+  using O = IpcChannel;
+  constexpr O::Object order[3] = {O::SyncM1, O::SyncM2, O::SyncM3};
+  constexpr int kAttempts = 200;  // 10 ms apart: a server between two turns settles in that time
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    bool owned[3] = {};
+    int held = -1, heldCount = 0;
+    for (int i = 0; i < 3; ++i) {
+      plat::WaitResult result;
+      try {
+        result = mutexOf(h, order[i])->lock(plat::Timeout::zero());
+      } catch (const std::exception&) {
+        for (int j = 0; j < i; ++j)
+          if (owned[j]) give(h, order[j]);
+        return fail(h, IpcRcMutexWait, "%s error for %s", "Mutex request", objectName(h, order[i]));
+      }
+      if (result != plat::WaitResult::TimedOut) {
+        owned[i] = true;
+      } else {
+        held = i;
+        ++heldCount;
+      }
+    }
+    if (heldCount == 1) {
+      h->turn = (held + 2) % 3;
+      for (int i = 0; i < 3; ++i)
+        if (owned[i] && i != h->turn) give(h, order[i]);
+      return IpcRcOk;
+    }
+    for (int i = 0; i < 3; ++i)
+      if (owned[i]) give(h, order[i]);
+    plat::sleep(plat::Timeout(10));
+  }
+  return fail(h, IpcRcMutexWait, "%s error for %s", "Mutex request", objectName(h, O::SyncM1));
+}
+
 int openClient(IpcChannel* h) {
   using O = IpcChannel;
   try {
@@ -230,9 +281,7 @@ int openClient(IpcChannel* h) {
     give(h, O::ServerLock);
     return fail(h, IpcRcEventWait, "%s error for %s", "Event wait", objectName(h, O::ServerReady));
   }
-  // Between transactions a client holds Sync M1; one that ended holding the
-  // channel leaves it abandoned, and it passes to us with the lock.
-  rc = take(h, O::SyncM1, true);
+  rc = findTurn(h);
   if (rc != IpcRcOk) give(h, O::ServerLock);
   return rc;
 }
@@ -271,9 +320,9 @@ int IpcClose(IpcChannel* h) {
   if (h->serverLock) {
     if (h->role == IpcRoleClient) {
       h->serverLock->unlock();
-      h->syncM1->unlock();
+      mutexOf(h, syncMutex(h, 0))->unlock();
     } else {
-      h->syncM2->unlock();
+      mutexOf(h, syncMutex(h, 1))->unlock();
       h->serverReady->set();
     }
   }
@@ -627,11 +676,11 @@ int IpcServe(IpcChannel* h, IpcHandler handler) {
     }
     const bool ends = hd.replyType == IpcReplyShutdown;
     writeHeader(h);
-    const int rc =
-        sequence([&] { return take(h, O::SyncM3); }, [&] { return give(h, O::SyncM2); },
-                 [&] { return take(h, O::SyncM1); }, [&] { return give(h, O::SyncM3); },
-                 [&] { return take(h, O::SyncM2); }, [&] { return give(h, O::SyncM1); });
+    // The free mutex first, then the reply: the client, woken by it, finds
+    // the server's mutex of the next turn already taken.
+    const int rc = sequence([&] { return take(h, syncMutex(h, 2)); }, [&] { return give(h, syncMutex(h, 1)); });
     if (rc != IpcRcOk) return rc;
+    h->turn = (h->turn + 1) % 3;
     if (ends) return h->lastRc = IpcRcOk;
   }
 }

@@ -43,6 +43,10 @@ struct IpcChannel {
   std::optional<plat::SharedMemory> mapping;
   unsigned char* view = nullptr;
   IpcHeader header;
+  // The turn of the handshake: in turn k the client holds Sync mutex k, the
+  // server mutex k + 1 and mutex k + 2 is free (counted modulo 3 over M1,
+  // M2, M3). Each transaction moves both ends one turn on.
+  int turn = 0;
   unsigned char readBuffer[kIpcStreamBufferSize] = {};
   int readPosition = 0, readFill = 0;
   unsigned char writeBuffer[kIpcStreamBufferSize] = {};

@@ -107,6 +107,11 @@ std::string sharedFilePath(const std::string& fileName);
 std::string HVNR_getEnv(const char* name);
 inline constexpr const char* kServerTableName = "KAPCTCP.TBL";
 
+// The APPC partner systems of the workstation's SNA node, separated by
+// single blanks (computed once per process; each is recorded as an SNA
+// server). Empty when there is no node or it cannot be asked.
+std::string HVNR_getPluList();
+
 extern "C" {
 // The record-level file API over a caller's file control block (`_UFCB_T`:
 // 32 bytes of the library's 32-bit fields, then the host part sent with

@@ -2,8 +2,13 @@
 
 #include "platform/cpic/cpic.h"
 #include "platform/cpic/standin.h"
+#ifdef APPCCONV_PC_SUPPORT
+#include "platform/cpic/snanode.h"
+#endif
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +58,24 @@ int answer(CM_RETURN_CODE rc) {
   return rc == appcconv::kMoreData || rc == appcconv::kReadAgain ? appcconv::kOtherFailure : rc;
 }
 
+#ifdef APPCCONV_PC_SUPPORT
+// The running SNA node has the partner among its partners (names compared
+// without case).
+bool partnerKnown(const std::string& partner) {
+  try {
+    if (!snanode::active()) return false;
+    for (const std::string& known : snanode::readConfig().partners)
+      if (known.size() == partner.size() &&
+          std::equal(known.begin(), known.end(), partner.begin(),
+                     [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) ==
+                                                 std::toupper(static_cast<unsigned char>(b)); }))
+        return true;
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+#endif
+
 }  // namespace
 
 extern "C" int CvccInitConv(const char* tpName, const char* partnerName, const char*, const char* modeName, int,
@@ -63,8 +86,12 @@ extern "C" int CvccInitConv(const char* tpName, const char* partnerName, const c
   const std::string user = userId ? userId : "", secret = password ? password : "";
   if (tp.size() > CM_TPN_SIZE || user.size() > CM_SECURITY_TEXT_SIZE || secret.size() > CM_SECURITY_TEXT_SIZE)
     return appcconv::kBadArgument;
-  (void)partnerName;
   (void)modeName;
+#ifdef APPCCONV_PC_SUPPORT
+  if (!partnerKnown(partnerName ? partnerName : "")) return appcconv::kPartnerUnknown;
+#else
+  (void)partnerName;
+#endif
   Cid cid{};
   CM_RETURN_CODE rc;
   static const unsigned char blankDestination[CM_SDN_SIZE] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};

@@ -17,6 +17,9 @@ constexpr int kBadArgument = 24;
 constexpr int kAppcNotStarted = 28;
 // A CPI-C failure whose number is one of the codes above is answered as this.
 constexpr int kOtherFailure = 20;
+// The PC support's library ("APPCCONVPC.DLL") only: the SNA node does not
+// run or does not know the partner.
+constexpr int kPartnerUnknown = 30;
 }  // namespace appcconv
 
 extern "C" {

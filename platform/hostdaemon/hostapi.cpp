@@ -118,13 +118,28 @@ extern "C" int SetServer(const char* location) {
   return 0;
 }
 
-extern "C" int RmtList(const char*, void*, const char*, const char* protocol, void*, void* buffer, void*,
+extern "C" int RmtList(const char* selection, void*, const char* kind, const char* protocol, void*, void* buffer, void*,
                        void*, void*, void*, void*, void*, void*, void*) {
   if (!buffer) return 0;
   auto* out = static_cast<unsigned char*>(buffer);
   uint32_t size = 0;
   std::memcpy(&size, out, 4);
   if (size <= 32) return 0;
+  // The current library of the user's job ("*CURLIB" of kind "*LIB"), from
+  // the user profile's information.
+  if (selection && kind && std::strncmp(selection, "*CURLIB", 7) == 0 && std::strncmp(kind, "*LIB", 4) == 0) {
+    std::vector<unsigned char> receiver(kCurrentLibraryAt + 10, 0), errorCode(kErrorCodeSize, 0);
+    const uint32_t provided = kErrorCodeSize;
+    std::memcpy(errorCode.data(), &provided, 4);
+    std::string library;
+    if (QSYRUSRI(receiver.data(), static_cast<uint32_t>(receiver.size()), "USRI0300", "*CURRENT  ",
+                 errorCode.data()) == 0)
+      library.assign(reinterpret_cast<const char*>(receiver.data()) + kCurrentLibraryAt, 10);
+    const std::size_t n = std::min<std::size_t>(library.size(), size - 32 - 1);
+    std::memcpy(out + 32, library.data(), n);
+    out[32 + n] = 0;
+    return 0;
+  }
   // Only TCP/IP servers are in the table here; no server is reached over SNA.
   std::string names;
   if (protocol && std::strncmp(protocol, "*TCP", 4) == 0) names = HVNC_Get_TCP_Server_List();

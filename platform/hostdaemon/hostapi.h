@@ -16,7 +16,9 @@ int SetServer(const char* location);
 // Lists servers: with "*SERVER   " as the third and "*TCP" or "*SNA" as the
 // fourth argument, the servers reached over that protocol stand from byte 32
 // of the sixth argument (a buffer whose first 4 bytes hold its size),
-// separated by blanks. The other arguments are not used. 0.
+// separated by blanks. With "*CURLIB" as the first and "*LIB" as the third,
+// the current library of the user's job stands there instead ("" when the
+// host cannot tell). The other arguments are not used. 0.
 int RmtList(const char* selection, void* a2, const char* kind, const char* protocol, void* a5,
             void* buffer, void* a7, void* a8, void* a9, void* a10, void* a11, void* a12, void* a13,
             void* a14);

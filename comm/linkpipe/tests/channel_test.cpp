@@ -245,6 +245,47 @@ TEST_F(ChannelTest, AClientKilledWhileHoldingTheChannelPassesItToTheNextClient) 
   shutDown(h);
 }
 
+// Each transaction moves the client's and the server's mutexes on one turn:
+// a client that comes after another, whatever turn that one left the
+// channel in and however it went, finds its place and is answered.
+TEST_F(ChannelTest, TheNextClientTakesOverAtTheTurnThePreviousOneLeft) {
+  server_.emplace(CHANNEL_PEER, std::vector<std::string>{"serve", kName});
+  ASSERT_EQ(server_->line(), "ready 0");
+  for (int transactions : {0, 1, 2, 3, 4}) {
+    for (bool killed : {false, true}) {
+      SCOPED_TRACE(std::to_string(transactions) + (killed ? " transactions, then killed" : " transactions, then closed"));
+      {
+        commtest::Child previous(CHANNEL_PEER, {"hold", kName});
+        ASSERT_EQ(previous.line(), "open 0");
+        for (int i = 0; i < transactions; ++i) {
+          ASSERT_TRUE(previous.process().input().write("ping\n"));
+          ASSERT_EQ(previous.line(), "ping 0");
+        }
+        if (killed)
+          previous.process().kill();
+        else
+          previous.process().input().close();
+        ASSERT_TRUE(previous.process().wait(10s));
+      }
+      // Two clients of this process one after the other, the first leaving
+      // the channel a turn on.
+      for (int client = 0; client < 2; ++client) {
+        int rc = -1;
+        IpcChannel* h = IpcOpen(kName, IpcRoleClient, &rc);
+        ASSERT_EQ(rc, 0);
+        std::int32_t reply = -1;
+        EXPECT_EQ(request(h, "ECHO " + std::to_string(client), &reply, &rc), "ECHO " + std::to_string(client));
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(IpcClose(h), 0);
+      }
+    }
+  }
+  int rc = -1;
+  IpcChannel* h = IpcOpen(kName, IpcRoleClient, &rc);
+  ASSERT_EQ(rc, 0);
+  shutDown(h);
+}
+
 TEST_F(ChannelTest, OneClientAtATimeAndTheBusyTestSeesIt) {
   std::int32_t busy = -1;
   EXPECT_EQ(IpcServerBusy(kName, &busy), IpcRcNoSuchChannel);

@@ -78,8 +78,10 @@ int main(int argc, char** argv) {
   if (mode == "hold") {
     IpcChannel* h = IpcOpen(argv[2], IpcRoleClient, &rc);
     std::cout << "open " << rc << std::endl;
+    // "ping" makes one transaction; the end of the input closes the channel.
     std::string line;
     while (std::getline(std::cin, line)) {
+      if (line == "ping" && h) std::cout << "ping " << IpcPing(h) << std::endl;
     }
     if (h) IpcClose(h);
     return 0;

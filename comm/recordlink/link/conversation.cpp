@@ -10,10 +10,15 @@
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/messagetext.h"
+#include "comm/recordlink/link/partnerlist.h"
 #include "comm/recordlink/link/protocolmanager.h"
+#include "comm/recordlink/link/signonprompt.h"
+#include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/library.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +49,11 @@ constexpr int kRcTooLong = 4;
 constexpr int kAppcSecurityRefused = 6;
 constexpr int kAppcNoConversation = 24;
 constexpr int kAppcNotStarted = 28;
+// The PC support's library: the partner is not defined at the SNA node.
+constexpr int kAppcPartnerUnknown = 30;
+constexpr const char* kSignonResources = "kapclog9";
+constexpr unsigned long kPartnerUnknownText = 0x1647;  // "%s": the partner
+constexpr unsigned long kPartnerUnknownTitle = 0x1615;
 
 using InitConv = int (*)(const char*, int*, U2);
 using ReadConv = int (*)(int, void*, U4, U4*);
@@ -116,6 +126,8 @@ struct AppcEntries {
 // variant beside its node library, else the plain one. The library stays
 // loaded to the end: connections still open at exit end their conversations
 // from static destructors.
+std::atomic<bool> appcLoaded{false};
+
 const AppcEntries& appcEntries() {
   static std::mutex lock;
   static plat::Library* library = nullptr;
@@ -139,6 +151,7 @@ const AppcEntries& appcEntries() {
       entries.sense = library->proc<AppcSense>("CvccGetSenseData");
       entries.sideInfo = library->proc<AppcSideInfo>("CvccSetServiceSideInfo");
       entries.start = library->proc<AppcStart>("CvccStartAppc");
+      appcLoaded = true;
     } catch (const std::exception&) {
       delete library;
       library = nullptr;
@@ -146,6 +159,23 @@ const AppcEntries& appcEntries() {
     }
   }
   return entries;
+}
+
+// Tells the user, where a box can be shown, that the SNA node does not know
+// the partner.
+void showPartnerUnknown(const std::string& partner) {
+  if (!canAskTheUser()) return;
+  try {
+    const IResourceLibrary texts(kSignonResources);
+    std::string text = static_cast<const std::string&>(texts.loadString(kPartnerUnknownText));
+    for (std::size_t at = 0; (at = text.find("%s", at)) != std::string::npos; at += partner.size())
+      text.replace(at, 2, partner);
+    IMessageBox box(IWindow::desktopWindow());
+    box.setTitle(texts.loadString(kPartnerUnknownTitle));
+    box.show(IString(text), IMessageBox::okButton | IMessageBox::errorIcon);
+  } catch (const IException& e) {
+    reportError(std::string("The APPC partner message could not be shown: ") + e.what());
+  }
 }
 
 // A failing call of the APPC library is logged as message 133 + its code.
@@ -183,8 +213,11 @@ Conversation::Conversation(const char* serverName, int networkType) : serverName
   networkType_ = networkType;
   if (networkType_ == ServerProtocolManager::kTcp)
     tcpEntries();
-  else
+  else {
+    // The SNA node must be there before the first APPC conversation.
+    if (!appcLoaded) checkSnaNode();
     appcEntries();
+  }
 }
 
 Conversation::~Conversation() {
@@ -345,6 +378,7 @@ int Conversation::startAppc(const std::string& tpName, const std::string& partne
   std::fill(password.begin(), password.end(), '\0');
   if (rc != 0) {
     reportedAppc(rc);
+    if (rc == kAppcPartnerUnknown && appc.pcSupport) showPartnerUnknown(partnerName);
     if (rc == kAppcSecurityRefused) {
       std::uint32_t sense = 0;
       if (const int r = appc.sense(id, &sense); r != 0) {

@@ -39,6 +39,7 @@ enum RecordMessage : unsigned long {
   kMsgSeverityWithoutId = 190,    // %1 the severity code
   kMsgConversionFailed = 200,     // %1 error count, %2 error position
   kMsgConversionError = 202,
+  kMsgNodeCallFailed = 204,      // %1 the call, %2 its return code
   kMsgMalformedReply = 320,       // %1 what is wrong
 };
 

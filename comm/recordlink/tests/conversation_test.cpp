@@ -191,6 +191,14 @@ TEST_F(Conversations, SnaGoesThroughTheAppcLibrary) {
   // fails and the connection reports it as message 171.
   DdmGlobal::protocolMgr().setNetworkProtocol("SNAHOST", "*SNA");
   HVNC_Set_UserID_and_Password("SNAHOST", "usera", "secret");
+  // The attempt signs on to SNAHOST: later tests of this process expect
+  // nobody signed on and no logon entries, whatever happens here.
+  struct SignOff {
+    ~SignOff() {
+      DdmGlobal::securMgr().setCurrRmtLoc("");
+      DdmGlobal::securMgr().resetSetofEntries({});
+    }
+  } signOff;
   unsigned long id = 0;
   try {
     DdmGlobal::connMgr().connection("SNAHOST");

@@ -135,8 +135,9 @@ public class linkconfig {
     same(ccGetLongServerName("NONE"), "", "ccGetLongServerName");
     same(ccCheckFeature("nosuchfeature"), true, "unknown feature");
     same(ccCheckFeature("merrow"), ccCheckFeature("MERROW"), "feature names ignore case");
+    // No such server is active: nothing is shut down.
     ccShutdownServer("NONE");
-    same(ccGetLastError(), 0L, "shutdown code");
+    same(ccGetLastError(), 32752L, "shutdown code");
 
     // The settings-changed question runs only after a change.
     resetMessages();

@@ -1,0 +1,10 @@
+// Memory below 4 GB, for blocks whose fixed layouts keep an address in a
+// 32-bit field (the file control block's areas, the SNA node's work buffer).
+#pragma once
+
+#include <cstddef>
+
+// Zeroed memory below 4 GB; IOutOfMemory when there is none.
+unsigned char* lowAlloc(std::size_t size);
+// Frees what lowAlloc gave; any other pointer is left alone.
+void lowFree(void* p);
