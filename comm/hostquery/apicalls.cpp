@@ -1,6 +1,7 @@
 // Published host APIs called as remote programs of a server's remote
 // location: numbers travel big-endian, texts in the host's code page.
 #include "comm/hostquery/daemonlink.h"
+#include "comm/hostquery/eattrs.h"
 #include "comm/hostquery/request.h"
 
 #include "comm/linkpipe/ipcglobal.h"
@@ -319,6 +320,7 @@ int16_t readEntry(const CacheLookup& lookup, unsigned char* record, std::size_t 
 // the query ends with (`code` unless the write failed).
 int16_t writeEntry(const CacheLookup& lookup, const unsigned char* record, std::size_t size, const CacheTexts& texts,
                    int16_t code) {
+  markCacheVersion(lookup.file.c_str(), "NYLAPI -");  // the fill goes on without it
   std::FILE* file = std::fopen(lookup.file.c_str(), "wb");
   if (!file) {
     logCacheError(texts.openWrite, lookup.file);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kWorkBufferSize = 12368;
 constexpr std::size_t kReplyTextMax = 12287;
-constexpr uint32_t kNoWindow = 0x80, kNoLog = 0x2000, kTwoTexts = 0x10000000;
+constexpr uint32_t kNoWindow = 0x80, kFocusSwitch = 0x1000, kNoLog = 0x2000, kTwoTexts = 0x10000000;
 constexpr uint32_t kExecuteMark = 0x8000, kOptionsSent = 0xFFFFFF00;
 // Result records are read until the empty one; a host that never sends it
 // still ends the loop.
@@ -83,8 +83,15 @@ int16_t execute(const char* server, const char* command, char* extraText, uint32
   p += 4;
   p += QrePutHostText(sent.c_str(), p, 0, connection);
   if (extraText) p += QrePutHostText(extraText, p, 0, connection);
-  int16_t rc = hq::sendMessage(*call, buffer.data(), int(p - buffer.data()), true);
-  if (rc == 0) rc = hq::readReply(*call, buffer.data(), kWorkBufferSize);
+  int16_t rc = 0;
+  if (!serverPath && (flags & kFocusSwitch)) {
+    // The emulator session comes forward while the host works on the command.
+    rc = sendWithFocusSwitch(call->cb.serverName, call->channel, buffer.data(), uint16_t(p - buffer.data()),
+                             kWorkBufferSize);
+  } else {
+    rc = hq::sendMessage(*call, buffer.data(), int(p - buffer.data()), true);
+    if (rc == 0) rc = hq::readReply(*call, buffer.data(), kWorkBufferSize);
+  }
 
   if (rc != 0 && rc != QRERC_CMD_ERR) {
     // A lost channel to a Cendrix host reads as a busy host to the user.

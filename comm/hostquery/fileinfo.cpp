@@ -85,9 +85,7 @@ int16_t fileInformation(const char* server, const char* member, uint32_t options
 // them) from `values`, NUL-terminated texts one after the other.
 int16_t setInformation(const char* server, const char* member, const char* values,
                        uint32_t options, bool serverPath) {
-  if (hq::isLocalServer(server))
-    // Local files carry no member type or text to set.
-    return QRERC_NOT_SUPPORTED;
+  if (hq::isLocalServer(server)) return hq::setLocalFileInfo(member, values, options);
   if (!member || !values) return QRERC_PARM_MISSING;
   std::vector<const char*> texts;
   const char* next = values;
@@ -144,9 +142,7 @@ int16_t datesRequest(Request& r, const unsigned char* head, int headLength, cons
 // 10-byte entry per name.
 int16_t memberDates(const char* server, const char* names, uint32_t options, void* entries,
                     bool serverPath) {
-  if (hq::isLocalServer(server))
-    // The local files' dates come from their own directory listing.
-    return QRERC_NOT_SUPPORTED;
+  if (hq::isLocalServer(server)) return entries ? hq::getLocalDateTimes(names, entries) : int16_t{QRERC_PARM_MISSING};
   if (!names || !entries) return QRERC_PARM_MISSING;
   if (!*names) return 0;  // no names, nothing to ask
   hq::OneShotRequest call(server, "NYLGETDTTM", options, serverPath);
@@ -178,7 +174,8 @@ int16_t memberDates(const char* server, const char* names, uint32_t options, voi
 // one code per name.
 int16_t setMemberDates(const char* server, const char* names, uint32_t options,
                        HostDateTime dateTime, int16_t* codes, bool serverPath) {
-  if (hq::isLocalServer(server)) return QRERC_NOT_SUPPORTED;
+  if (hq::isLocalServer(server))
+    return codes ? hq::setLocalDateTimes(names, options, dateTime, codes) : int16_t{QRERC_PARM_MISSING};
   if (!names || !codes) return QRERC_PARM_MISSING;
   if (!*names) return 0;
   hq::OneShotRequest call(server, "NYLSETDTTM", options, serverPath);

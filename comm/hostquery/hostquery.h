@@ -119,6 +119,8 @@ enum : uint8_t {
   kQreOpenMember = 1, kQreOpenList = 2, kQreFieldQuery = 3, kQreFileQuery = 4,
   kQreOpenNumbered = 12, kQreOpenPut = 13, kQreOpenSyntax = 15, kQreOpenCommand = 16,
   kQreOpenAttributes = 17, kQreOpenRecord = 18, kQreOpenEditor = 20,
+  // Library lists of QreOpenList2, by library kind.
+  kQreOpenPlxList = 21, kQreOpenNfsKorvelList = 22, kQreOpenNfsBrennacList = 23, kQreOpenNfs400List = 24,
 };
 
 extern "C" {
@@ -144,7 +146,220 @@ void NylLibl(uint32_t, uint32_t);
 // with user ID (0-10), password (11-267) and, above 524 bytes, the partner name.
 int NylUserIdPwd(const char* server, char* buffer, uint16_t length, int mode);
 
+// ---- emulated file attributes ----------------------------------------------------------
+// Named attributes of PC files (".TYPE", ".SUBJECT", ".LRECL" ...) kept in
+// the settings profile "File settings", one section per file. Results: 0;
+// 8 no memory; 111 buffer too small; 254 the profile failed; 385 (set only)
+// a name that is no file name. Get: `*length` is the capacity on entry and
+// the bytes delivered (the value and a zero byte; an attribute never set is
+// the empty value) or, on 111, the bytes needed. Set: entry i stores
+// lengths[i] bytes of values[i] under names[i] (names ends with null); the
+// type codes are accepted and not used.
+int PellixGetEA(const char* fileName, const char* attribute, void* reserved, char* buffer, uint16_t* length);
+int PellixSetEAs(const char* fileName, const char* const* names, const void* const* values, const uint16_t* lengths,
+                 const uint16_t* typeCodes);
+// 1 when the name is empty or holds a control byte or one of * ? < > ".
+int PellixInvalidFileName(const char* name);
+// The version attribute of cache entry files.
+constexpr const char* kCacheVersionAttribute = ".MERROWCACHEVERSION";
+constexpr const char* kCacheVersion = "V3R6M0";
+
+// ---- change-management requests ------------------------------------------------------
+// The parameters of a library list or part request. `flags`: low byte kept
+// here (8: an entry's fields are separated by zero bytes, else blanks; 0x10
+// the local cache, 0x80 its refresh); the list level in the second byte
+// (0x800, 0x400, 0x200 or 0x100); the rest goes to the host and comes back.
+// `infoFlags`: the fields of each entry (bits 31 to 13). `libraryKind`:
+// "PLX", "NFSKORVEL", "NFSBRENNAC" or "NFS400". A part specification is
+// "PRJ(project) GRP(group) TYPE(type) PART(part)".
+struct QRELIBIN {
+  uint32_t flags;
+  uint32_t infoFlags;
+  uint32_t infoFlags2;
+  const char* libraryKind;
+  const char* specification;
+};
+// The answer of the part information: `length` holds the entry's capacity
+// (low 16 bits) on entry and its length on return; `more` is 1 when the
+// entry was cut.
+struct PartInfoResult {
+  uint32_t reserved;
+  char* entry;
+  uint32_t* length;
+  uint32_t more;
+};
+// 133 missing arguments; 640 unknown kind; the list's code. The reads give
+// one entry each (130 when it does not fit), the close ends it.
+int16_t QreOpenList2(const char* server, QRELIBIN* in, void** handle);
+int16_t NylOpenList2(const char* server, QRELIBIN* in, void** handle);
+// The fields of an unpacked entry for the list level of `flags`, written to
+// the slots of `fields` (18); null without entry or slots.
+const char** QreLibGetPLXInfo(uint32_t flags, uint32_t infoFlags, const char* entry, const char** fields);
+// One part's entry (levels 0x100 and 0x200). With `check`: 657 when another
+// user (or the caller, into another group) has it checked out, 658 when the
+// caller has it in this group. 651 no such part; 129, 642, 646, 648, 649 a
+// bad specification.
+int16_t QreLibPartInfo(const char* server, QRELIBIN* in, PartInfoResult* result, int check);
+int16_t NylLibPartInfo(const char* server, QRELIBIN* in, PartInfoResult* result, int check);
+// Flags 0x80000000: check the part out into the specification's group
+// (exit programs ZOLCCOEN and ZOLCCOEX around it; 659/660 when they fail);
+// 0x40000000: only the member that holds it. `member` gets "LIB/FILE(PART)".
+int16_t QreLibGetPart(const char* server, uint32_t flags, const char* kind, const char* specification,
+                      char* member);
+int16_t NylLibGetPart(const char* server, uint32_t flags, const char* kind, const char* specification,
+                      char* member);
+// Changes a part's information on the host (prompted again after a failure
+// with messages) and refreshes the member's stamp field.
+int16_t QreLibChgPartInfo(const char* server, const char* kind, const char* specification, const char* member,
+                          void* stamp);
+int16_t NylLibChgPartInfo(const char* server, const char* kind, const char* specification, const char* member,
+                          void* stamp);
+// 7 (133 with an argument missing).
+int16_t QreLibCheckInPart(const char* server, const char* kind, const char* specification, void* result);
+// 0 (133 with an argument missing); nothing is done.
+int16_t QreLibDelExptdPart(const char* server, const char* kind, const char* specification);
+// The projects (pattern "PRE*": names beginning with PRE; "PRE": the first
+// such name only), 136-byte entries filling `size` bytes at most.
+struct ProjectEntry {
+  char project[33];
+  char code[5];
+  int32_t first;
+  int32_t second;
+  char description[81];
+  int32_t third;
+};
+static_assert(sizeof(ProjectEntry) == 136);
+struct GroupEntry {
+  char project[33];
+  int32_t first;
+  int32_t second;
+  char group[33];
+  char code[5];
+  char secondName[33];
+  char shortCode[3];
+  char description[81];
+  char tenCharacters[11];
+  int32_t yes;  // the host's yes letter stands in its column
+  unsigned char reserved[44];
+};
+static_assert(sizeof(GroupEntry) == 260);
+int16_t QreQryPrj(const char* server, const char* pattern, ProjectEntry* entries, uint16_t size, uint32_t flags);
+int16_t QreQryGroup(const char* server, const char* project, const char* pattern, GroupEntry* entries,
+                    uint16_t size, uint32_t flags);
+
+// ---- server administration -------------------------------------------------------
+// The names of the active servers, "LOCAL" first: 8 characters blank-padded
+// and a NUL each (flag 0x80000000: a blank and the host type in 8 more
+// before the NUL), one more NUL at the end. `name` keeps only that server
+// (cut at a blank or "/PLX", case ignored). Flags 0x10 daemon servers too,
+// 0x100 only hosts whose type holds "400" and no LOCAL, 0x200 also daemon
+// servers not yet connected. The count of entries; with no name and no
+// server found, the user is offered the connection console.
+int16_t QreAlias(const char* name, uint32_t flags, char* list);
+int16_t NylAlias(const char* name, uint32_t flags, char* list);
+// Fills the combination box of that window handle with the active and the
+// configured servers' names. 0.
+int16_t QreListServers(uint32_t box);
+// 313-byte descriptions of the servers (LOCAL, active, configured). `count`:
+// capacity in entries, then the entries filled (no entries: all counted).
+// Flags 0x80 with a capacity of 1: only the server named at offset 13 of
+// the entry (32752 when not active); 0x100 only "400" hosts. 388 when more
+// servers than capacity.
+int16_t QreServerInfo(void* entries, uint32_t* count, uint32_t flags);
+int16_t NylServerInfo(void* entries, uint32_t* count, uint32_t flags);
+// Ends the transport server of a channel-path server (none: all of them).
+// Flags 1 force, 2 only servers whose setting is 0. 130 name too long, 128
+// LOCAL or REMOTE, 32752 not active.
+int16_t QreShutdown(const char* server, uint32_t flags);
+// For a daemon server the daemon ends its connection: 0, or the status it
+// left when the server is still connected.
 int16_t NylShutdown(const char* server, int mode);
+// Brings the server's emulator session (or, with activate 1, its window)
+// forward. 0.
+int16_t QreShowEmulation(const char* server, int activate);
+int16_t NylShowEmulation(const char* server, int activate);
+// The first active "400" host server's name, 8 characters blank-padded and
+// no terminator: 0; 2 when there is none.
+int QNYLFIRST(unsigned long flags, char* name);
+
+// ---- names, user messages, file information, member description ---------------------
+// Flags 0x80: the host name (17 bytes) of `serverName`; 0x40: the active
+// server whose host name's first 17 bytes equal `hostName`'s. 133 no
+// direction or empty input, 7 LOCAL, 32752 no such server.
+int16_t QreMapServerName(char* serverName, uint32_t flags, char* hostName);
+// "LIB/FILE(MEMBER)" -> "MEMBER.EXT" (the member cut to 8, the extension
+// from the source file); "LIB/FILE" -> "FILE". 385 for a "(" without member
+// or ")". The server is not used.
+int16_t QreMapRemoteName(const char* server, const char* remoteName, char* localName);
+// "C:\DIR\NAME.EXT" -> "*CURLIB/FILE(NAME)", "NAME" -> "*CURLIB/NAME". 0.
+int16_t QreMapLocalName(const char* server, const char* localName, char* remoteName);
+// The message box of a return code (owner: a window handle, 0 for none),
+// "%1" and "%2" replaced by the inserts. 0 OK, 3 Yes, 5 No, -300 otherwise.
+int16_t QrePutMessage(uint32_t owner, const char* insert1, const char* insert2, uint16_t code);
+int16_t NylPutMessage(uint32_t owner, const char* insert1, const char* insert2, uint16_t code);
+// One line in the server's command window (flags 0x2000: nothing; 0x80:
+// the window is not shown). 0.
+int16_t QreLog(const char* server, uint32_t flags, const char* text);
+
+// File information: the date and the time are 32-bit units of bit fields
+// (fib:: masks); the texts point into the packed buffer they came from.
+struct FIB {
+  uint32_t date;  // day bits 0-4, month 5-8, year 9-20
+  uint32_t time;  // second bits 0-5, minute 6-11, hour 12-16
+  uint32_t blockSize;
+  uint16_t recordLength;
+  int16_t recordFormat;  // 0 fixed ("F"), 1 otherwise
+  const char* sourceType;
+  const char* description;
+  const char* name;
+};
+namespace fib {
+constexpr uint32_t kDateMask = 0x1FFFFF, kTimeMask = 0x1FFFF;
+}
+// Unpacks the fields the information bits select (0x80000000 date and time,
+// 0x40000000 block size, 0x20000000 record length, 0x10000000 record format,
+// 0x08000000 source type, 0x04000000 text (skipped), 0x02000000 description,
+// 0x00100000 name); the bytes of `packed` read.
+int32_t QreGetFIB(uint32_t flags, const char* packed, FIB* block);
+// Packs them for the host (no name, no text); the bytes written, 0 when a
+// selected field does not fit into `size`.
+int32_t QrePutFIB(uint32_t flags, const FIB* block, char* buffer, uint16_t size);
+
+// A member's description as the host answers it, 132 bytes.
+struct MBRDESC {
+  unsigned char bytes[132];
+};
+namespace mbrdesc {
+constexpr std::size_t kFirstText = 0, kFirstTextSize = 11;    // workstation text
+constexpr std::size_t kMemberText = 11, kMemberTextSize = 51;  // workstation text
+constexpr std::size_t kTextFields = 62, kTextFieldsSize = 56;  // workstation text
+constexpr std::size_t kCreated = 76, kChanged = 83, kDateSize = 7;  // inside the text fields
+constexpr std::size_t kFirstNumber = 120, kSecondNumber = 124;  // u32, workstation order
+constexpr std::size_t kThirdNumber = 128, kFourthNumber = 130;  // u16, workstation order
+}  // namespace mbrdesc
+// 0 and the description; 328 when the member text could not be translated
+// (the rest delivered); the host's code.
+int16_t QreMbrInfo(const char* server, const char* member, MBRDESC* description, uint32_t flags);
+int16_t NylMbrInfo(const char* server, const char* member, MBRDESC* description, uint32_t flags);
+
+// ---- focus switch and batch start -----------------------------------------------------
+// Starts a thread that brings the server's emulator session forward (one
+// at a time: a second start waits for the first thread). 0, 32752 server not
+// active, -300 no thread.
+int16_t QreSwitchFocusStart(const char* server);
+// Records the stop request; 1 when the last switch thread has ended, else 0.
+int32_t QreSwitchFocusStop(void);
+void focusSwitchThread(const char* server);
+struct IpcChannel;
+// Sends a command request on the channel while a switch thread brings the
+// emulator session forward, then reads the reply into `request`.
+int16_t sendWithFocusSwitch(const char* server, IpcChannel* channel, void* request, uint16_t length,
+                            uint16_t replyCapacity);
+// Submits the host job that starts the workbench server of `server` (remote
+// location: none for *PRV) and waits up to a minute for the server. 0; 32752
+// bad server name; 129 bad remote location; 5 sign-on cancelled; 720.
+int16_t QreBatchSTRMERROW(const char* server, const char* remoteLocation);
+int16_t startServerBatch(const char* server, const char* remoteLocation);
 
 // The text of a return code, NUL-terminated, at most size - 1 characters;
 // 0, or 2 when the text cannot be loaded.
@@ -258,6 +473,63 @@ struct QueryRequest {
 constexpr std::size_t kFieldKeySize = 45;
 constexpr std::size_t kFieldKeyLibrary = 0, kFieldKeyFile = 11, kFieldKeyRecord = 22,
                       kFieldKeyField = 33, kFieldKeyOption = 44;
+// The file query key, 36 bytes: library, file and record format,
+// NUL-terminated in 11-byte fields, two option characters and one byte not
+// used. The answer, 36 bytes: fields, record length and key fields (u16 at
+// 0, 2, 4, workstation order once converted), 2 bytes as sent, the member
+// count (u32 at 8) and 23 characters: the record format name, blank-padded
+// to 10, a blank, the file's type (PF or LF) and blanks.
+constexpr std::size_t kFileKeySize = 36;
+constexpr std::size_t kFileKeyLibrary = 0, kFileKeyFile = 11, kFileKeyRecord = 22,
+                      kFileKeyOptions = 33;
+constexpr std::size_t kFileResultSize = 36;
+namespace fileresult {
+constexpr std::size_t kFields = 0, kRecordLength = 2, kKeyFields = 4, kMembers = 8, kText = 12;
+constexpr std::size_t kTextSize = 23;
+}  // namespace fileresult
+
+// The arguments of the member kinds of the open that carry more than the
+// member specification. Answer and attribute areas are prefixed-data
+// fields (a 2-byte big-endian length and the data) of at most
+// kOpenAnswerCapacity bytes; a host answer that does not fit gives 130.
+constexpr std::size_t kOpenAnswerCapacity = 2 + 4096;
+#pragma pack(push, 1)
+// Kind kQreOpenNumbered: the records from the first number to the second
+// (1-based; 0 as the second: to the end). With flags 0x4000 or 0x8000 the
+// answer area receives the member's stamp field.
+struct NumberedMemberRequest {
+  const char* member;
+  uint32_t first;
+  uint32_t second;
+  unsigned char unused[8];
+  unsigned char answer[kOpenAnswerCapacity];
+};
+// Kind kQreOpenAttributes: the members of "LIB/FILE(PATTERN)" as list
+// entries, from entry `first` (0-based) and at most `second` of them (0:
+// all). The attribute block sent holds a member type pattern in the host's
+// code page (empty: any type); the host's block answers the count of
+// members (u32, big-endian) that match.
+struct AttributeRequest {
+  const char* member;
+  uint32_t first;
+  uint32_t second;
+  unsigned char attributes[kOpenAnswerCapacity];
+};
+// Kind kQreOpenRecord: one record of a member replaced through the one
+// 22-byte write that follows the open; `number` is the record's number
+// (1-based). The block: two numbers (workstation order) and a 10-character
+// text, which the host takes as the expected first characters of the
+// record (blanks: any).
+struct RecordRequest {
+  const char* member;
+  uint32_t number;
+  uint16_t blockFirst;
+  uint16_t blockSecond;
+  char blockText[10];
+};
+#pragma pack(pop)
+constexpr std::size_t kRecordWriteSize = 22;
+
 // The field query answer, 454 bytes, numbers in workstation order and
 // texts in the workstation's code page once the open has converted it.
 constexpr std::size_t kFieldResultSize = 454;
@@ -369,6 +641,36 @@ int16_t QreExecute(const char* server, const char* command, char* extraText, uin
                    uint32_t* replyValue, uint32_t* replyByte, int* logged);
 int16_t NylExecute(const char* server, const char* command, char* extraText, uint32_t flags,
                    uint32_t* replyValue, uint32_t* replyByte, int* logged);
+// Runs a compile command (its messages go to the command window) and looks
+// for the events file the host reports; the command completes within the
+// call and `handle` becomes null. `eventsName` (at most 255 characters) goes
+// to the host beside the command; with flag 0x400 the events file is not
+// looked for. `replyByte` becomes 0 when no events file was reported or it
+// does not exist; else `eventsInfo` (256 bytes) receives the events
+// member's name as the host's file information gives it. The command's
+// code (0 or 576), or the look-up's.
+int16_t QreBlockOpenCompile(const char* server, char* command, const char* eventsName, uint32_t flags,
+                            uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo,
+                            void** handle);
+int16_t NylBlockOpenCompile(const char* server, char* command, const char* eventsName, uint32_t flags,
+                            uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo,
+                            void** handle);
+// A statement for the host's syntax checker, and the area its first message
+// comes back in.
+struct SyntaxStatement {
+  uint16_t length;
+  const char* text;
+};
+struct SyntaxResult {
+  uint16_t capacity;
+  char* buffer;
+  uint16_t messageLength;  // written by the check: 0 when the statement is correct
+};
+// 0 for a correct statement; 577 with the first message (cut to the
+// capacity) for a wrong one, the handle open for the reads of the further
+// messages (kind kQreOpenSyntax) until QreClose; 133 without a host server.
+int16_t QreOpenSyntaxCheck(const char* server, uint32_t flags, const SyntaxStatement* statement,
+                           SyntaxResult* result, void** handle);
 // Upper-cases the text in place, except between single and between double
 // quotes.
 void upperOutsideQuotes(char* text);
@@ -554,3 +856,25 @@ struct ActiveServerRecord;
 // The clear password of an active server's connection block, for the one
 // call that needs it; empty when none is kept.
 std::string storedPassword(const ActiveServerRecord& record);
+
+// ---- graphical command prompters ----------------------------------------------------
+// Nine host commands have a notebook of controls that completes their
+// parameters (CRTLIB, CRTDUPOBJ, ADDPFM, CRTSRCPF, ADDLIBLE, CALL, CPYLIB,
+// CPYSRCF, DEBUGRUNJAVA).
+class IString;
+class IFont;
+class IResourceLibrary;
+class IWindow;
+class PromptNotebook;
+extern "C" {
+// 1 when the word, upper-cased in place, names a command with a prompter.
+int isGuiCommandAvalaible(IString* word);
+// The notebook of that command (owned by the caller, deleted through its
+// virtual destructor); 0 for any other word. Texts by number come from
+// `texts`; the command will run on `server`.
+PromptNotebook* getGuiCommand(IString* word, IString* server, IFont* font, IResourceLibrary* texts,
+                              IWindow* parent);
+// Shows the notebook over the owner until the user ends it: the command it
+// built, empty when the user cancelled.
+IString guiPrompt(PromptNotebook* notebook, IWindow* owner);
+}

@@ -25,6 +25,15 @@ int16_t closeLocalOutput(QRECB* block, void* stamp);
 // No lock is taken: the file's stamp comes back.
 int16_t lockLocalFile(const char* name, void* stamp);
 int16_t getLocalFileInfo(const char* name, uint32_t flags, void* buffer, uint16_t size);
+// Type (flag 0x08000000) and then subject (0x02000000) from `values`, kept
+// as the file's emulated attributes.
+int16_t setLocalFileInfo(const char* name, const char* values, uint32_t flags);
+// For each name of the list (NUL-terminated, ended by an empty one): code
+// 0 and the stamp, or 259. Always 0.
+int16_t getLocalDateTimes(const char* names, void* entries);
+// The last-write time of each file: the given date and time (local time),
+// or now when its year is 0. A file that cannot be opened keeps its code.
+int16_t setLocalDateTimes(const char* names, uint32_t options, HostDateTime dateTime, int16_t* codes);
 // Starts the editor's command interface with the command, without a shell.
 int16_t runLocalCommand(const char* command);
 

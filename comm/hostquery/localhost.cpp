@@ -2,19 +2,24 @@
 // list, lock and information requests, and its commands run as programs.
 #include "comm/hostquery/local.h"
 
+#include "comm/hostquery/eattrs.h"
 #include "comm/hostquery/request.h"
 #include "comm/hostquery/requestitems.h"
 
 #include "platform/win/process.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace hq {
 namespace {
@@ -66,7 +71,19 @@ void stampField(const unsigned char stamp[kStampSize], void* field) {
   std::memcpy(p + 2, stamp, kStampSize);
 }
 
-bool validName(const char* name) { return name && *name && std::strlen(name) < 260; }
+bool validName(const char* name) { return name && *name && std::strlen(name) < 260 && !PellixInvalidFileName(name); }
+
+constexpr int kAttributeProfileFailed = 254;
+// The attribute store's result numbers as codes.
+int16_t mapAttributeResult(int rc) {
+  switch (rc) {
+    case 0: return 0;
+    case 8: return QRERC_MEMORY_STORAGE;
+    case 111: return QRERC_BUFFER_SMALL;
+    case 385: return QRERC_FILE_NAME;
+    default: return QRERC_LOCAL_ERR;
+  }
+}
 
 // The parts of a file that the flags select, in information-block order.
 int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::string& out) {
@@ -85,11 +102,28 @@ int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::strin
     if (error) return mapErrno(error.value());
     out.append(reinterpret_cast<const char*>(&size), 4);
   }
-  // Type and subject are kept as emulated attributes, which this store has
-  // not got: they read as empty values.
-  if (flags & kInfoType) out += '\0';
-  if (flags & kInfoSubject) out += '\0';
+  // Type and subject are emulated attributes of the file.
+  for (const char* attribute : {".TYPE", ".SUBJECT"}) {
+    if (!(flags & (attribute[1] == 'T' ? kInfoType : kInfoSubject))) continue;
+    char value[1024];
+    uint16_t length = sizeof value;
+    const int rc = PellixGetEA(file.c_str(), attribute, nullptr, value, &length);
+    if (rc != 0) {
+      out += '\0';
+      if (rc != kAttributeProfileFailed) return mapAttributeResult(rc);
+      continue;
+    }
+    out.append(value, strnlen(value, length));
+    out += '\0';
+  }
   return 0;
+}
+
+// The file's stored type; empty when none.
+std::string storedType(const fs::path& file) {
+  uint16_t length = 0;
+  std::unique_ptr<char[]> type(readTypeAttribute(file.c_str(), &length));
+  return type ? std::string(type.get(), strnlen(type.get(), length)) : std::string();
 }
 
 }  // namespace
@@ -118,7 +152,9 @@ int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
       continue;
     found.push_back(it->path());
   }
-  if (!type.empty()) found.clear();  // no file has a stored type here
+  if (!type.empty())
+    found.erase(std::remove_if(found.begin(), found.end(), [&](const fs::path& f) { return storedType(f) != type; }),
+                found.end());
   std::sort(found.begin(), found.end());
   if (found.empty()) return QRERC_FILE_NF;
   for (const fs::path& file : found) {
@@ -262,6 +298,72 @@ int16_t getLocalFileInfo(const char* name, uint32_t flags, void* buffer, uint16_
   if (info.size() > size) return QRERC_BUFFER_SMALL;
   std::memcpy(buffer, info.data(), info.size());
   return 0;
+}
+
+int16_t getLocalDateTimes(const char* names, void* entries) {
+  auto* entry = static_cast<unsigned char*>(entries);
+  for (const char* name = names; name && *name; name += std::strlen(name) + 1, entry += 2 + kStampSize) {
+    unsigned char stamp[kStampSize] = {};
+    const int16_t code = fileStamp(name, stamp) ? int16_t{0} : int16_t{QRERC_LOCAL_ERR};
+    std::memcpy(entry, &code, 2);
+    if (code == 0) std::memcpy(entry + 2, stamp, kStampSize);
+  }
+  return 0;
+}
+
+int16_t setLocalDateTimes(const char* names, uint32_t, HostDateTime dateTime, int16_t* codes) {
+  const unsigned char* d = dateTime.bytes;
+  const int year = d[0] << 8 | d[1];
+  std::time_t when = std::time(nullptr);
+  if (year != 0) {
+    // The caller's local date and time.
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = d[2] - 1;
+    t.tm_mday = d[3];
+    t.tm_hour = d[4];
+    t.tm_min = d[5];
+    t.tm_sec = d[6];
+    t.tm_isdst = -1;
+    when = std::mktime(&t);
+  }
+  if (when == std::time_t(-1)) return QRERC_LOCAL_ERR;
+  int i = 0;
+  for (const char* name = names; name && *name; name += std::strlen(name) + 1, ++i) {
+    // A file that cannot be opened for appending keeps its code; a missing
+    // file is not created for it.
+    const int probe = ::open(name, O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (probe < 0) continue;
+    ::close(probe);
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    codes[i] = ::utimensat(AT_FDCWD, name, times, 0) == 0 ? int16_t{0} : mapErrno(errno);
+  }
+  return 0;
+}
+
+int16_t setLocalFileInfo(const char* name, const char* values, uint32_t flags) {
+  if (!validName(name)) return QRERC_FILE_NAME;
+  if (!values) return QRERC_PARM_MISSING;
+  std::vector<const char*> names;
+  std::vector<const void*> texts;
+  std::vector<uint16_t> lengths, types;
+  const char* next = values;
+  // The type is kept without its zero, the subject with it.
+  if (flags & kInfoType) {
+    names.push_back(".TYPE");
+    texts.push_back(next);
+    lengths.push_back(static_cast<uint16_t>(std::strlen(next)));
+    types.push_back(0xFFDF);
+    next += std::strlen(next) + 1;
+  }
+  if (flags & kInfoSubject) {
+    names.push_back(".SUBJECT");
+    texts.push_back(next);
+    lengths.push_back(static_cast<uint16_t>(std::strlen(next) + 1));
+    types.push_back(0xFFFD);
+  }
+  names.push_back(nullptr);
+  return mapAttributeResult(PellixSetEAs(name, names.data(), texts.data(), lengths.data(), types.data()));
 }
 
 int16_t runLocalCommand(const char* command) {

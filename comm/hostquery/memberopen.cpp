@@ -1,5 +1,8 @@
 // Opening a member, a list or a put: QreOpen (channel path) and NylOpen.
+#include "comm/hostquery/cmdmode.h"
+#include "comm/hostquery/cmdwindow.h"
 #include "comm/hostquery/dbrequests.h"
+#include "comm/hostquery/eattrs.h"
 #include "comm/hostquery/local.h"
 #include "comm/hostquery/request.h"
 #include "comm/hostquery/requestitems.h"
@@ -22,6 +25,10 @@ constexpr const char* kFieldDataMark = " FLDNAME(";
 constexpr const char* kTypeListMark = "MBRTYPE(";
 constexpr uint32_t kEntriesCarryType = 0x08000000;
 constexpr uint32_t kCacheOption = 0x10, kRefreshCache = 0x80;
+constexpr uint32_t kAnswerWanted = 0xC000;
+constexpr uint32_t kNoCommandLog = 0x2000;
+// The work field the member specification of a numbered read is copied to.
+constexpr std::size_t kMemberTextMax = 259;
 
 // A Cendrix host whose prerequisite check recorded level 3 or more keeps
 // change-management names beside its members.
@@ -52,6 +59,94 @@ std::string splitTypeFilter(const std::string& text, std::string& filter) {
 
 namespace {
 
+// A query answer the cache holds: one record of `size` bytes. 0 with the
+// record (an empty entry file leaves the area as it was), or 707.
+int16_t readCachedQuery(hq::Request& request, void* result, std::size_t size, const char* kindName) {
+  QRECB* block = &request.cb;
+  const std::string name = block->localFile;
+  request.cacheFile = std::fopen(block->localFile, "rb");
+  if (!request.cacheFile) {
+    hq::logError(std::string("QREOPEN: OPCODE = ") + std::to_string(block->opcode) + ", LSF FOPEN (READ) FAIL FOR " +
+                 name + ".");
+    return QRERC_CACHE_IOERROR;
+  }
+  block->cacheFile = 1;
+  std::vector<char> record(size);
+  uint16_t length = static_cast<uint16_t>(size);
+  const int rc = cacheRecordIO(request.cacheFile, 0, record.data(), &length);
+  if (rc == QRERC_EOF || rc == QRERC_BUFFER_SMALL) return 0;
+  std::string problem;
+  if (rc == 0x1006) problem = "RECORD";
+  else if (rc == 0x1007) problem = "DATA";
+  else if (rc != 0 || length != size) problem = "DATA SIZE";
+  if (!problem.empty()) {
+    hq::logError(std::string("QREOPEN: LSF FREAD, BAD (") + kindName + ") " + problem + " FROM " + name + ".");
+    return QRERC_CACHE_IOERROR;
+  }
+  std::memcpy(result, record.data(), size);
+  return 0;
+}
+
+// Puts a query answer into its cache entry (a whole new file, then the
+// control file). 0, or 707.
+int16_t fillCachedQuery(const QRECB* block, const void* result, std::size_t size, const char* kindName) {
+  const std::string name = block->localFile;
+  if (const int marked = markCacheVersion(block->localFile, "NYLOPEN -")) return static_cast<int16_t>(marked);
+  const std::string filled = name + ".fill";
+  std::FILE* out = std::fopen(filled.c_str(), "wb");
+  if (!out) {
+    hq::logError(std::string("QREOPEN: OPCODE = ") + std::to_string(block->opcode) + ", LSF FOPEN (WRITE) FAIL FOR " +
+                 name + ".");
+    return QRERC_CACHE_IOERROR;
+  }
+  uint16_t length = static_cast<uint16_t>(size);
+  const int rc = cacheRecordIO(out, 1, const_cast<void*>(result), &length);
+  const bool closed = std::fclose(out) == 0;
+  if (rc != 0 || !closed || std::rename(filled.c_str(), block->localFile) != 0) {
+    std::remove(filled.c_str());
+    hq::logError(std::string("QREOPEN: LSF FWRITE ERROR, (") + kindName + ") " + (rc == 0x1006 ? "RECORD" : "DATA") +
+                 " TO " + name + ".");
+    return rc == QRERC_PROG_ERR ? int16_t{QRERC_PROG_ERR} : int16_t{QRERC_CACHE_IOERROR};
+  }
+  QreCacheCtlUpdate();
+  return 0;
+}
+
+// The file query's answer from the reply body into the result area, in
+// workstation form.
+void convertFileResult(const unsigned char* body, unsigned char* result, const ServerXcb* connection) {
+  std::memcpy(result, body, kFileResultSize);
+  for (std::size_t at : {fileresult::kFields, fileresult::kRecordLength, fileresult::kKeyFields}) {
+    const uint16_t v = getU2BigEndian(result + at);
+    std::memcpy(result + at, &v, 2);
+  }
+  const uint32_t members = getU4BigEndian(result + fileresult::kMembers);
+  std::memcpy(result + fileresult::kMembers, &members, 4);
+  const std::string text =
+      fromHostText(std::string_view(reinterpret_cast<const char*>(result + fileresult::kText), fileresult::kTextSize),
+                   connection);
+  std::memcpy(result + fileresult::kText, text.data(), std::min(text.size(), fileresult::kTextSize));
+}
+
+// Copies the reply's first prefixed-data field whole into an answer area.
+int16_t copyAnswer(const unsigned char* body, std::size_t bodyRoom, unsigned char* area) {
+  if (bodyRoom < 2) return QRERC_BUFFER_SMALL;
+  const std::size_t n = getU2BigEndian(body) + std::size_t{2};
+  if (n > bodyRoom || n > kOpenAnswerCapacity) return QRERC_BUFFER_SMALL;
+  std::memcpy(area, body, n);
+  return 0;
+}
+
+// The member specification of the kinds that take a record.
+const char* memberOf(uint8_t opcode, const void* argument) {
+  switch (opcode) {
+    case kQreOpenNumbered: return static_cast<const NumberedMemberRequest*>(argument)->member;
+    case kQreOpenAttributes: return static_cast<const AttributeRequest*>(argument)->member;
+    case kQreOpenRecord: return static_cast<const RecordRequest*>(argument)->member;
+    default: return static_cast<const char*>(argument);
+  }
+}
+
 // `program`: the host program on the server path, null on the channel path.
 int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const void* argument,
                     void** handle, const char* program) {
@@ -60,15 +155,27 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   QRECB* block = hq::newRequest(opcode, flags, server, program);
   *handle = block;
   hq::Request* request = hq::findRequest(block);
-  if ((flags & kCacheOption) && opcode == kQreOpenList && argument) {
-    // A list the cache holds is served from it without the host.
+  const bool query = opcode == kQreFieldQuery || opcode == kQreFileQuery;
+  const QueryRequest* queryArgs = query ? static_cast<const QueryRequest*>(argument) : nullptr;
+  if (query && (!queryArgs || !queryArgs->key || !queryArgs->result)) return QRERC_PARM_MISSING;
+  const char* kindName = opcode == kQreFieldQuery ? "FIELD" : "DBF";
+  const std::size_t resultSize = opcode == kQreFieldQuery ? kFieldResultSize : kFileResultSize;
+  if ((flags & kCacheOption) && argument) {
+    const void* key = nullptr;
+    if (opcode == kQreOpenList) key = argument;
+    else if (query) key = queryArgs->key;
+    else
+      hq::logError("QREOPEN: BAD OPCODE = " + std::to_string(opcode) + " FOR LSF SUPPORT.");
+    // A list or a query the cache holds is served from it without the host.
     uint16_t code = 0;
-    const int usable = QreCacheExist(server, opcode, flags, nullptr, argument, 0, block->localFile,
-                                     sizeof block->localFile, &code);
-    if (!usable && code) return static_cast<int16_t>(code);
+    const int usable = key ? QreCacheExist(server, opcode, flags, nullptr, key, 0, block->localFile,
+                                           sizeof block->localFile, &code)
+                           : 0;
+    if (key && !usable && code) return static_cast<int16_t>(code);
     if (usable) {
       block->fillCache = !hq::isLocalServer(server) && ((flags & kRefreshCache) || code == QRERC_CACHE_NF_CREATED);
       if (!block->fillCache) {
+        if (query) return readCachedQuery(*request, queryArgs->result, resultSize, kindName);
         request->cacheFile = std::fopen(block->localFile, "rb");
         if (!request->cacheFile) {
           hq::logError(std::string("QREOPEN: OPCODE = 2, LSF FOPEN (READ) FAIL FOR ") + block->localFile + ".");
@@ -85,18 +192,61 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
       return hq::openLocalList(static_cast<const char*>(argument), flags, block);
     return QRERC_NOT_SUPPORTED;
   }
-  if (opcode != kQreOpenMember && opcode != kQreOpenList && opcode != kQreOpenPut &&
-      opcode != kQreFieldQuery)
-    return QRERC_BAD_OPCODE;
-  if (!argument) return QRERC_PARM_MISSING;
-  if (opcode == kQreFieldQuery) {
+  switch (opcode) {
+    case kQreOpenMember: case kQreOpenList: case kQreOpenPut: case kQreFieldQuery: case kQreFileQuery:
+    case kQreOpenNumbered: case kQreOpenAttributes: case kQreOpenRecord: case kQreOpenCommand:
+      break;
+    default:
+      return QRERC_BAD_OPCODE;
+  }
+  if (!argument || !memberOf(opcode, argument)) return QRERC_PARM_MISSING;
+  if (opcode == kQreOpenCommand) {
+    if (const int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), serverPath)) {
+      if (!(flags & kNoCommandLog)) {
+        // The command window of the server tells what could not be sent.
+        CmdWindowServer window(server, static_cast<const char*>(argument));
+        window.logCmdWindow(static_cast<const char*>(argument), 0, 0);
+        char text[256] = {};
+        QreRcText(rc, text, sizeof text);
+        window.logCmdWindow(std::strlen(text) > 2 ? text + 2 : "", 0, 0);
+      }
+      return rc;
+    }
+    char* command = const_cast<char*>(static_cast<const char*>(argument));
+    if (!serverPath) return SendExecRequest(block, command);
+    const int16_t rc = VSendExecRequest(block, command);
+    if (rc != QRERC_TOLQA_COMM_ONLY) return rc;
+    return hq::promptThroughChannelServer(server, opcode, flags, command, handle);
+  }
+  if (query) {
     if (const int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), serverPath))
       return rc;
     std::vector<unsigned char> data(kDataBufferSize);
-    return hq::fieldQuery(*request, *static_cast<const QueryRequest*>(argument), data.data(),
-                          data.size());
+    int16_t rc;
+    if (opcode == kQreFieldQuery) {
+      rc = hq::fieldQuery(*request, *queryArgs, data.data(), data.size());
+    } else {
+      const ServerXcb* connection = hq::connectionOf(block);
+      unsigned char* p = data.data();
+      p += QrePutU2Pair(p, hqwire::kGroupDatabase, hqwire::kFileQuery);
+      const std::string key = toHostText(std::string_view(queryArgs->key, kFileKeySize), connection);
+      std::memcpy(p, key.data(), std::min(key.size(), kFileKeySize));
+      p += kFileKeySize;
+      rc = hq::sendMessage(*request, data.data(), int(p - data.data()), true);
+      if (rc == 0) {
+        rc = hq::readReply(*request, data.data(), kDataBufferSize);
+        if (rc == 0 || rc == QRERC_RECORD_NF)
+          convertFileResult(data.data() + hqwire::kReplyBody, static_cast<unsigned char*>(queryArgs->result),
+                            connection);
+        else
+          return rc;
+      }
+    }
+    if (block->fillCache && (rc == 0 || (rc == QRERC_RECORD_NF && opcode == kQreFileQuery)))
+      if (const int16_t cached = fillCachedQuery(block, queryArgs->result, resultSize, kindName)) return cached;
+    return rc;
   }
-  const char* text = static_cast<const char*>(argument);
+  const char* text = memberOf(opcode, argument);
 
   std::string sent = text;
   if (opcode == kQreOpenList) {
@@ -112,7 +262,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
 
   // Room for the longest text after conversion (shift characters may add to
   // it), so a long list text never runs past the buffer.
-  std::vector<unsigned char> data(std::max(kDataBufferSize, 3 * sent.size() + 64));
+  std::vector<unsigned char> data(std::max(kDataBufferSize, 3 * sent.size() + 64 + kOpenAnswerCapacity));
   unsigned char* p = data.data();
   uint32_t options = flags & kOptionsSent;
   if (opcode == kQreOpenList && block->typeFilterActive) options |= kEntriesCarryType;
@@ -123,6 +273,50 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
       request->io.assign(hq::kIoBufferSize, 0);
       block->ioBuffer = 1;
       break;
+    case kQreOpenNumbered: {
+      if (std::strlen(text) > kMemberTextMax) return QRERC_BUFFER_SMALL;
+      const auto* numbered = static_cast<const NumberedMemberRequest*>(argument);
+      p += QrePutU2Pair(p, hqwire::kGroupFiles, hqwire::kReadNumbered);
+      for (uint32_t v : {options, numbered->first, numbered->second}) {
+        putU4BigEndian(v, p);
+        p += 4;
+      }
+      *p++ = static_cast<unsigned char>(flags & kOptionByte);
+      p += QrePutHostText(text, p, 0, connection);
+      request->io.assign(hq::kIoBufferSize, 0);
+      block->ioBuffer = 1;
+      break;
+    }
+    case kQreOpenAttributes: {
+      const auto* attributes = static_cast<const AttributeRequest*>(argument);
+      const std::size_t blockSize = getU2BigEndian(attributes->attributes) + std::size_t{2};
+      if (blockSize > kOpenAnswerCapacity) return QRERC_BUFFER_SMALL;
+      p += QrePutU2Pair(p, hqwire::kGroupFiles, hqwire::kOpenAttributes);
+      putU4BigEndian(options, p);
+      p += 4;
+      p += QrePutHostText(text, p, 0, connection);
+      for (uint32_t v : {attributes->first, attributes->second}) {
+        putU4BigEndian(v, p);
+        p += 4;
+      }
+      std::memcpy(p, attributes->attributes, blockSize);
+      p += blockSize;
+      break;
+    }
+    case kQreOpenRecord: {
+      const auto* record = static_cast<const RecordRequest*>(argument);
+      p += QrePutU2Pair(p, hqwire::kGroupDatabase, hqwire::kOpenRecord);
+      p += QrePutHostText(text, p, 0, connection);
+      putU4BigEndian(record->number, p);
+      putU2BigEndian(record->blockFirst, p + 4);
+      putU2BigEndian(record->blockSecond, p + 6);
+      const std::string blockText =
+          toHostText(std::string_view(record->blockText, sizeof record->blockText), connection);
+      std::memset(p + 8, 0x40, sizeof record->blockText);
+      std::memcpy(p + 8, blockText.data(), std::min(blockText.size(), sizeof record->blockText));
+      p += 8 + sizeof record->blockText;
+      break;
+    }
     case kQreOpenList:
       p += QrePutU2Pair(p, hqwire::kGroupFiles, hqwire::kList);
       putU4BigEndian(options, p);
@@ -137,18 +331,30 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
       break;
   }
   const int length = static_cast<int>(p - data.data());
-  // A put keeps the turn: its records follow, and the close hands the turn
-  // to the host with the last of them.
-  const bool replyNext = opcode != kQreOpenPut;
+  // A put or a record open keeps the turn: its records follow, and the last
+  // of them hands the turn to the host.
+  const bool replyNext = opcode != kQreOpenPut && opcode != kQreOpenRecord;
   if (const int16_t rc = hq::sendMessage(*request, data.data(), length, replyNext)) return rc;
-  if (opcode == kQreOpenPut) return 0;
+  if (!replyNext) return 0;
 
   int16_t rc = hq::readReply(*request, data.data(), kDataBufferSize);
   if (rc != 0 && !(rc == QRERC_NULL_LIST && opcode == kQreOpenList)) return rc;
+  const unsigned char* body = data.data() + hqwire::kReplyBody;
+  const std::size_t bodyRoom = kDataBufferSize - hqwire::kReplyBody;
+  if (opcode == kQreOpenNumbered && (flags & kAnswerWanted))
+    return copyAnswer(body, bodyRoom, const_cast<NumberedMemberRequest*>(
+                                          static_cast<const NumberedMemberRequest*>(argument))->answer);
+  if (opcode == kQreOpenAttributes) {
+    if (const int16_t copied = copyAnswer(
+            body, bodyRoom, const_cast<AttributeRequest*>(static_cast<const AttributeRequest*>(argument))->attributes))
+      return copied;
+    block->plxNamePresent = keepsPlxNames(server) ? 1 : 0;
+  }
   if (opcode == kQreOpenList) {
-    block->flags = (flags & 0xFF) | getU4BigEndian(data.data() + hqwire::kReplyBody);
+    block->flags = (flags & 0xFF) | getU4BigEndian(body);
     block->plxNamePresent = keepsPlxNames(server) ? 1 : 0;
     if (block->fillCache) {
+      if (const int marked = markCacheVersion(block->localFile, "NYLOPEN -")) return static_cast<int16_t>(marked);
       // Filled beside the entry file, which takes it when the list is whole.
       request->cacheFile = std::fopen((std::string(block->localFile) + ".fill").c_str(), "wb");
       if (!request->cacheFile) {

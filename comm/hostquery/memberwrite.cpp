@@ -69,6 +69,17 @@ int16_t drain(IpcChannel* channel) {
 extern "C" int16_t QreWrite(void* handle, const void* data, uint16_t length, uint16_t* written) {
   hq::Request* r = hq::findRequest(handle);
   if (!r) return QRERC_BAD_SEQUENCE;
+  if (r->cb.opcode == kQreOpenRecord) {
+    // The one record of a record open: 22 bytes in the host's code page.
+    if (!data || length < kRecordWriteSize) return QRERC_PARM_INVALID;
+    if (!r->channel && !r->daemon) return QRERC_PROG_ERR;
+    if (r->daemon) std::memcpy(r->cb.program, "NYLWRITE  ", sizeof r->cb.program);
+    char unit[kRecordWriteSize];
+    std::memcpy(unit, data, sizeof unit);
+    QreXlateToHost(unit, sizeof unit, hq::connectionOf(&r->cb));
+    if (written) *written = kRecordWriteSize;
+    return hq::sendMessage(*r, unit, sizeof unit, true);
+  }
   if (r->cb.opcode != kQreOpenPut) return QRERC_BAD_SEQUENCE;
   if (r->cb.serverName[0] == '\0') return hq::writeLocalFile(&r->cb, data, length, written);
   if (!r->channel && !r->daemon) return QRERC_PROG_ERR;
@@ -131,7 +142,15 @@ extern "C" int16_t QreClose(void* handle) {
   if (r->cb.opcode == kQreOpenPut) return QreClosePut(handle, nullptr);
   int16_t rc = 0;
   if (r->cb.serverName[0] == '\0') rc = hq::closeLocalRequest(&r->cb);
-  if (r->channel) rc = drain(r->channel);
+  if (r->cb.opcode == kQreOpenRecord && (r->channel || r->daemon)) {
+    // The host's answer to the record written.
+    unsigned char reply[kFinalReplySize] = {};
+    rc = hq::readReply(*r, reply, sizeof reply);
+  }
+  if (r->channel) {
+    const int16_t drained = drain(r->channel);
+    if (rc == 0) rc = drained;
+  }
   hq::endRequest(&r->cb);
   return rc;
 }

@@ -1,4 +1,5 @@
 // The texts of a host message: QreMsgText (channel path) and NylMsgText.
+#include "comm/hostquery/eattrs.h"
 #include "comm/hostquery/request.h"
 #include "comm/hostquery/requestitems.h"
 
@@ -27,9 +28,67 @@ bool takeText(const std::vector<unsigned char>& reply, std::size_t& at, std::str
   return true;
 }
 
+constexpr uint32_t kCacheOption = 0x10, kRefreshCache = 0x80;
+constexpr int kCacheBadRecord = 0x1006, kCacheBadData = 0x1007;
+constexpr std::size_t kCachePathSize = 323;
+
+// The cached text of a message: one record, the text without its zero.
+int16_t readCachedText(const char* path, char* buffer, uint16_t size, const char* who) {
+  std::FILE* in = std::fopen(path, "rb");
+  if (!in) {
+    hq::logError(std::string(who) + " LSF FOPEN (READ) FAIL FOR " + path + ".");
+    return QRERC_CACHE_IOERROR;
+  }
+  uint16_t length = static_cast<uint16_t>(size - 1);
+  const int rc = cacheRecordIO(in, 0, buffer, &length);
+  std::fclose(in);
+  if (rc == kCacheBadRecord || rc == kCacheBadData) {
+    hq::logError(std::string(who) + (rc == kCacheBadRecord ? " LSF FREAD, BAD RECORD FROM " : " LSF FREAD, BAD DATA FROM ") +
+                 path + ".");
+    return QRERC_CACHE_IOERROR;
+  }
+  buffer[rc == 0 ? length : 0] = '\0';
+  return static_cast<int16_t>(rc);
+}
+
+int16_t writeCachedText(const char* path, const char* text, const char* who) {
+  markCacheVersion(path, who);  // a missing mark does not change the code
+  std::FILE* out = std::fopen(path, "wb");
+  if (!out) {
+    hq::logError(std::string(who) + " LSF FOPEN (WRITE) FAIL FOR " + path + ".");
+    return QRERC_CACHE_IOERROR;
+  }
+  std::string copy = text;
+  uint16_t length = static_cast<uint16_t>(copy.size());
+  const int rc = cacheRecordIO(out, 1, copy.data(), &length);
+  const bool closed = std::fclose(out) == 0;
+  if (rc == kCacheBadRecord || rc == kCacheBadData || (rc == 0 && !closed)) {
+    hq::logError(std::string(who) +
+                 (rc == kCacheBadRecord ? " LSF FWRITE ERROR, (MESSAGE) RECORD TO " : " LSF FWRITE ERROR, (MESSAGE) TEXT TO ") +
+                 path + ".");
+    return QRERC_CACHE_IOERROR;
+  }
+  if (rc != 0) return static_cast<int16_t>(rc);
+  QreCacheCtlUpdate();
+  return 0;
+}
+
 int16_t messageText(const char* server, const char* message, uint32_t options, char* buffer,
                     uint16_t size, bool serverPath) {
   if (!message || !buffer || size == 0) return QRERC_PARM_MISSING;
+  const char* who = serverPath ? "NYLMSGTEXT:" : "QREMSGTEXT:";
+  char cachePath[kCachePathSize] = {};
+  bool fill = false;
+  if (options & kCacheOption) {
+    uint16_t code = 0;
+    const int usable = QreCacheExist(server, 1, options, message, nullptr, 0, cachePath, sizeof cachePath, &code);
+    if (!usable && code) return static_cast<int16_t>(code);
+    if (usable) {
+      fill = ((options & kRefreshCache) || code == QRERC_CACHE_NF_CREATED) && server && *server;
+      // The host is not asked for a text the cache holds.
+      if (!fill) return readCachedText(cachePath, buffer, size, who);
+    }
+  }
   if (hq::isLocalServer(server)) return QRERC_NOT_SUPPORTED;
   hq::OneShotRequest call(server, "NYLMSGTEXT", options, serverPath);
   if (int16_t rc = call.prepared()) return rc;
@@ -77,7 +136,8 @@ int16_t messageText(const char* server, const char* message, uint32_t options, c
   const std::size_t kept = std::min<std::size_t>(lines.size(), size - 1u);
   std::memcpy(buffer, lines.data(), kept);
   buffer[kept] = '\0';
-  return kept < lines.size() ? int16_t{QRERC_TRUNCATED} : int16_t{0};
+  if (kept < lines.size()) return QRERC_TRUNCATED;
+  return fill ? writeCachedText(cachePath, buffer, who) : int16_t{0};
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ constexpr uint16_t kRecordSize = 2000;
 constexpr std::size_t kLibraryListSize = 2838;
 constexpr unsigned long kMissingFixText = 12165;
 constexpr const char* kOutputMember = "QTEMP/PGMOUTPUT(PGMOUTPUT)";
+// The system levels between which the server path judges the host by the
+// program ZOLCLSTP in place of the service program (above the first, up to
+// and with the second).
+constexpr const char* kProgramCheckAbove = "V04R02M00";
+constexpr const char* kProgramCheckUpTo = "V05R01M01";
 
 // The releases the workbench knows, by their two spellings.
 struct Release {
@@ -104,15 +109,20 @@ int16_t checkServerPath(ActiveServerRecord& record) {
   SetServer(xcbText(record.xcb, xcb::kPartnerName));
   std::vector<unsigned char> receiver(kReceiverSize, 0);
   unsigned char errorCode[116] = {};
-  const auto describe = [&](const char* qualifiedName) {
+  const auto describe = [&](const char* qualifiedName, const char* type) {
     std::fill(receiver.begin(), receiver.end(), 0);
     std::memset(errorCode, 0, sizeof errorCode);
     daemonlink::setWord(errorCode, 0, sizeof errorCode);
-    return QUSROBJD(receiver.data(), kReceiverSize, "OBJD0300", qualifiedName, "*SRVPGM   ", errorCode);
+    return QUSROBJD(receiver.data(), kReceiverSize, "OBJD0300", qualifiedName, type, errorCode);
   };
-  int rc = describe("ZOLAMERROWQMERROW   ");
-  if (rc != 0) rc = describe("ZOLAMERROWQDEVTOOLS ");
   const auto* text = reinterpret_cast<const char*>(receiver.data());
+  int rc = describe("ZOLAMERROWQMERROW   ", "*SRVPGM   ");
+  // Hosts of V4R3M0 up to V5R1M0: the program's description decides (when
+  // the program is missing, the service program of the second library does).
+  const std::string described(text + kSystemLevelAt, 9);
+  if (described > kProgramCheckAbove && !(described > kProgramCheckUpTo))
+    rc = describe("ZOLCLSTP  QMERROW   ", "*PGM      ");
+  if (rc != 0) rc = describe("ZOLAMERROWQDEVTOOLS ", "*SRVPGM   ");
   const uint32_t exceptions = daemonlink::word(errorCode, 4);
   if (rc != 0 || exceptions != 0) {
     hq::logError("NylCheckPTFS: Error checking PTFs! rc=" + std::to_string(rc) + " error=" +

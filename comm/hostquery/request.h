@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct IpcChannel;
+struct QuilletCONTEXT;
 struct ServerXcb;
 struct ActiveServerRecord;
 
@@ -33,7 +35,11 @@ struct Request {
   std::vector<std::string> localRecords;
   std::size_t localNext = 0;
   bool streamEnded = false;  // stream form: the end marker came
+  bool copyComplete = false; // a member read filling the cache reached its end
   bool daemon = false;       // server path: the communication daemon carries it
+  // A member the source editor holds (kind 20): the editor's document,
+  // locked while the request lives.
+  std::unique_ptr<QuilletCONTEXT> editContext;
 };
 
 // A new request with a zeroed block; its handle is the block's address.
@@ -85,6 +91,14 @@ private:
 
 // Appends one line to the request error log.
 void logError(const std::string& text);
+// One entry of a change-management or NFS library list: for each information
+// bit from 31 down to 13 the next host text of the unit, converted, then the
+// separator (a zero byte with the low flag byte 8, else a blank); a final
+// zero byte. 130 when a field does not fit.
+int16_t unpackListEntry(uint32_t flags, uint32_t infoFlags, const unsigned char* unit, std::size_t unitLength,
+                        char* buffer, uint16_t size, uint16_t* length, const ServerXcb* connection);
+// The number of a return code's text (its message is the number + 10,000).
+uint16_t rcTextNumber(int16_t code);
 
 // Writes a whole message to the channel (`kind` 1: held back, 2: send all).
 int16_t writeMessage(IpcChannel* channel, const void* data, int length, int kind);

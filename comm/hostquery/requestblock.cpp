@@ -2,11 +2,13 @@
 // error log, the connection step of the channel path and the host type.
 #include "comm/hostquery/request.h"
 
+#include "comm/hostquery/local.h"
 #include "comm/hostquery/requestitems.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
 #include "comm/recordlink/recordlink.h"
 
+#include "platform/editor/editorcore.h"
 #include "platform/win/library.h"
 #include "platform/win/resourcelibrary.h"
 
@@ -97,7 +99,21 @@ void endRequest(QRECB* block) {
     // A fill that did not reach the end of the answer is dropped.
     if (request->cb.fillCache) std::remove((std::string(request->cb.localFile) + ".fill").c_str());
   }
-  if (request->localCopy) endRequest(request->localCopy);
+  if (request->localCopy) {
+    if (request->cb.fillCache && request->cb.opcode == kQreOpenMember) {
+      // The cache copy of a member takes the entry file's place only when
+      // the member was read to its end.
+      closeLocalOutput(request->localCopy, nullptr);
+      const std::string filled = std::string(request->cb.localFile) + ".fill";
+      if (!request->copyComplete || std::rename(filled.c_str(), request->cb.localFile) != 0)
+        std::remove(filled.c_str());
+      else
+        QreCacheCtlUpdate();
+    }
+    endRequest(request->localCopy);
+  }
+  if (request->editContext && (request->cb.flags & 0x20) && (request->cb.flags & 0x8000))
+    EditUnlockEdit(request->editContext.get(), 1);
 }
 
 bool isLocalServer(const char* server) {
@@ -198,14 +214,15 @@ constexpr unsigned kTextIdBase = 10000;
 
 }  // namespace
 
+uint16_t hq::rcTextNumber(int16_t code) {
+  for (const RcText& entry : kRcTexts)
+    if (entry.code == code) return entry.text;
+  return kUnknownCodeText;
+}
+
 extern "C" int16_t QreRcText(int16_t code, char* text, uint16_t size) {
   try {
-    uint16_t number = kUnknownCodeText;
-    for (const RcText& entry : kRcTexts)
-      if (entry.code == code) {
-        number = entry.text;
-        break;
-      }
+    const uint16_t number = hq::rcTextNumber(code);
     const std::string message =
         plat::ResourceLibrary("linkmessages").loadString(kTextIdBase + number);
     if (!text || size == 0) return 0;

@@ -70,6 +70,23 @@ int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* outpu
                           uint16_t capacity, uint16_t* outputLength, const ServerXcb* connection,
                           QRECB* request, int withPlxName);
 
+// Converts a field-description record of a list in field-data form in
+// place (texts to the workstation's code page, numbers to workstation
+// order); only the `length` bytes delivered are touched. 0, or 328 when one
+// of its two NUL-terminated texts could not be converted.
+int16_t QreConvertFieldRecord(uint32_t mask, unsigned char* record, std::size_t length,
+                              const ServerXcb* connection);
+// The record's layout: field name, record format, data type, field text,
+// then five numbers (length, decimals, allocated length, CCSID, buffer
+// position); with mask bit 0x00800000 the extended part follows.
+namespace fieldrecord {
+constexpr std::size_t kName = 0, kRecord = 11, kType = 22, kText = 23, kTextRoom = 51, kNumbers = 74;
+constexpr std::size_t kBasicSize = 84;
+constexpr std::size_t kMoreNumbers = 84, kCode = 103, kMoreText = 107, kMoreTextRoom = 63, kTail = 170,
+                      kTailBase = 73;
+constexpr uint32_t kExtended = 0x00800000, kTailGrows = 0x00400000;
+}  // namespace fieldrecord
+
 // The host CCSID of the connection block (37 when it names none).
 int hostCcsidOf(const ServerXcb* connection);
 // Text conversion between the workstation and the server's host code page.

@@ -1,5 +1,6 @@
 // The sort sequence table request (both paths), answered from the local file
 // cache when the caller allows it.
+#include "comm/hostquery/eattrs.h"
 #include "comm/hostquery/request.h"
 #include "comm/hostquery/requestitems.h"
 
@@ -69,6 +70,7 @@ int16_t readEntry(const std::string& file, unsigned char* receiver, const Texts&
 // file, so a failed write never leaves half an entry) and saves the control
 // file; the code the request ends with.
 int16_t writeEntry(const std::string& file, const unsigned char* receiver) {
+  markCacheVersion(file.c_str(), "QRERSST -");  // the fill goes on without it
   const std::string temporary = file + ".fill";
   std::FILE* stream = std::fopen(temporary.c_str(), "wb");
   if (!stream) {

@@ -135,3 +135,76 @@ private:
   void* stamp_;
   int* result_;
 };
+
+// A compile: the command runs and its events file is looked for.
+class DIRUCompileFn : public IThreadFn {
+public:
+  DIRUCompileFn(const char* server, char* command, const char* eventsName, uint32_t options, uint32_t* replyValue,
+                uint32_t* replyByte, int* logged, char* eventsInfo, void** handle, int* result)
+      : server_(server), command_(command), eventsName_(eventsName), options_(options), replyValue_(replyValue),
+        replyByte_(replyByte), logged_(logged), eventsInfo_(eventsInfo), handle_(handle), result_(result) {}
+  void run() override {
+    *result_ = QreBlockOpenCompile(server_, command_, eventsName_, options_, replyValue_, replyByte_, logged_,
+                                   eventsInfo_, handle_);
+  }
+
+private:
+  const char* server_;
+  char* command_;
+  const char* eventsName_;
+  uint32_t options_;
+  uint32_t* replyValue_;
+  uint32_t* replyByte_;
+  int* logged_;
+  char* eventsInfo_;
+  void** handle_;
+  int* result_;
+};
+
+// A list of a change-management library or of an NFS library.
+class DIRUListLibFn : public IThreadFn {
+public:
+  DIRUListLibFn(const char* server, QRELIBIN* block, void** handle, int* result)
+      : server_(server), block_(block), handle_(handle), result_(result) {}
+  void run() override { *result_ = QreOpenList2(server_, block_, handle_); }
+
+private:
+  const char* server_;
+  QRELIBIN* block_;
+  void** handle_;
+  int* result_;
+};
+
+// A part checked out (optionally) and the member that holds it.
+class DIRUGetPartFn : public IThreadFn {
+public:
+  DIRUGetPartFn(const char* server, uint32_t options, const char* kind, const char* specification,
+                char* memberName, int* result)
+      : server_(server), options_(options), kind_(kind), specification_(specification), memberName_(memberName),
+        result_(result) {}
+  void run() override { *result_ = QreLibGetPart(server_, options_, kind_, specification_, memberName_); }
+
+private:
+  const char* server_;
+  uint32_t options_;
+  const char* kind_;
+  const char* specification_;
+  char* memberName_;
+  int* result_;
+};
+
+// The check-in of a part.
+class DIRUPutPartFn : public IThreadFn {
+public:
+  DIRUPutPartFn(const char* server, const char* kind, const char* specification, void* checkInResult, int* result)
+      : server_(server), kind_(kind), specification_(specification), checkInResult_(checkInResult),
+        result_(result) {}
+  void run() override { *result_ = QreLibCheckInPart(server_, kind_, specification_, checkInResult_); }
+
+private:
+  const char* server_;
+  const char* kind_;
+  const char* specification_;
+  void* checkInResult_;
+  int* result_;
+};

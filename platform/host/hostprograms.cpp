@@ -3,9 +3,12 @@
 
 #include "comm/hostquery/hostquery.h"
 #include "platform/host/hostprogramsdb.h"
+#include "platform/host/hostplx.h"
 
 #include "platform/codepage/codepage.h"
 #include "platform/win/dirs.h"
+#include "platform/win/install.h"
+#include "platform/win/process.h"
 
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -15,10 +18,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -47,6 +52,14 @@ constexpr std::uint32_t kTakeLock = 0xC000;
 constexpr std::uint16_t kEndMarker = 0xFFFF;
 constexpr std::size_t kPrefixSize = 12;
 constexpr std::size_t kReplyHeaderSize = 10;
+constexpr std::uint16_t kSyntaxError = 577;
+// Bits of a field-data list the host keeps: the size query and the
+// extended records (this host sends the basic ones).
+constexpr std::uint32_t kFieldDataBits = 0x00400000;
+// Options of the command program.
+constexpr std::uint32_t kPromptOnly = 0x200, kRunToEnd = 0x8000;
+constexpr std::uint32_t kMessageId = 0x10000000, kSeverity = 0x80000000, kMessageText = 0x40000000,
+                        kSecondLevel = 0x20000000;
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -405,13 +418,26 @@ struct HostSession::State {
     const std::uint32_t options = u32(message, at);
     at += 5;
     const std::string spec = readText(message, at);
+    // Open-and-get sends an options text too: its answer carries the
+    // information bits, the lock field they ask for and the file's fields.
+    const bool getForm = at + 2 <= message.size();
+    if (getForm) readText(message, at);
     MemberName m;
     std::uint16_t code = resolve(spec, m, true);
     std::optional<std::vector<std::string>> records;
     if (code == kOk) records = library.records(m.library, m.file, m.member);
     std::string reply = replyHeader(code);
-    put32(reply, 0);
-    reply += stampOf(records ? &*records : nullptr);
+    if (getForm) {
+      const std::uint32_t bits = options & (kInfoSupported | kTakeLock);
+      put32(reply, code == kOk ? bits : 0);
+      if (code == kOk && (bits & kTakeLock)) reply += stampOf(&*records);
+      if (code == kOk)
+        reply += entryFields(bits & kInfoSupported, m.member, library.describe(m.library, m.file, m.member),
+                             library.memberPath(m.library, m.file, m.member), records->size());
+    } else {
+      put32(reply, 0);
+      reply += stampOf(records ? &*records : nullptr);
+    }
     out.push_back(reply);
     if (code != kOk) return;
     const bool withPrefix = options & kWithSequenceAndDate;
@@ -573,6 +599,14 @@ struct HostSession::State {
   }
   std::vector<std::string> preloadedItems;  // server path: the raw uploads
 
+  // A record open (database group, function 6): the member and record whose
+  // text the next 22-byte unit replaces.
+  bool recordOpen = false;
+  MemberName recordMember;
+  std::uint32_t recordNumber = 0;
+  std::string recordExpected;  // the first characters the record must have
+  std::uint16_t recordCode = kOk;
+
   // Gives the member the date of a set (local time); false for a date that
   // is not one.
   bool setChangeDate(const fs::path& path) const {
@@ -617,6 +651,7 @@ struct HostSession::State {
     const std::uint32_t asked = u32(message, at) & kInfoSupported;
     at += 5;
     const std::string spec = readText(message, at);
+    if (upper(spec).find(" OBJTYPE(") != std::string::npos) return objectInformation(spec);
     MemberName m;
     const std::uint16_t code = resolve(spec, m, true);
     std::string reply = replyHeader(code);
@@ -630,10 +665,55 @@ struct HostSession::State {
     out.push_back(reply);
   }
 
+  // The information of an object ("LIB/OBJECT OBJTYPE(*TYPE)") goes, as on
+  // the host, into the output member QTEMP/PGMOUTPUT(PGMOUTPUT): one record
+  // with the licensed program at 319, the fix number (5 digits) at 332 and
+  // the system level ("V4R2M0") at 464. The object is described by the file
+  // <root>/<LIB>/<OBJECT>.<TYPE>.OBJD of hostapis.h; the answer carries no
+  // fields.
+  void objectInformation(const std::string& spec) {
+    const std::string text = upper(spec);
+    const std::string name = trim(text.substr(0, text.find(" OBJTYPE(")));
+    std::string type = keywordValue(text, "OBJTYPE");
+    if (!type.empty() && type[0] == '*') type.erase(0, 1);
+    const auto slash = name.find('/');
+    const std::string lib = slash == std::string::npos ? std::string() : name.substr(0, slash);
+    const std::string object = name.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::uint16_t code = kOk;
+    std::map<std::string, std::string> values;
+    if (!validName(lib) || !validName(object) || !validName(type)) {
+      code = kBadData;
+    } else if (std::ifstream in(library.root() / lib / (object + "." + type + ".OBJD")); !in) {
+      code = kObjectNotFound;
+    } else {
+      for (std::string line; std::getline(in, line);)
+        if (const auto eq = line.find('='); eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+      std::string level = values["level"];
+      if (level.size() == 9 && level[3] == 'R' && level[6] == 'M')  // "V04R02M00" -> "V4R2M0"
+        level = std::string{level[0], level[2], 'R', level[5], 'M', level[8]};
+      const std::string ptf = values["ptf"].size() > 2 ? values["ptf"].substr(2) : std::string();
+      std::string record(470, ' ');
+      const auto place = [&](std::size_t at, const std::string& value, std::size_t width) {
+        record.replace(at, width, (value + std::string(width, ' ')).substr(0, width));
+      };
+      place(319, values["program"], 7);
+      place(332, ptf, 5);
+      place(464, level, 6);
+      MemberDescription description;
+      description.recordLength = 12 + int(record.size());
+      library.putMember("QTEMP", "PGMOUTPUT", "PGMOUTPUT", description, {MemberLine{"000100", "260101", record}});
+    }
+    std::string reply = replyHeader(code);
+    put32(reply, 0);
+    out.push_back(reply);
+  }
+
   void list(std::string_view message, std::size_t at) {
-    std::uint32_t bits = u32(message, at) & (kInfoSupported | kInfoType);
+    const std::uint32_t options = u32(message, at);
+    std::uint32_t bits = options & (kInfoSupported | kInfoType);
     at += 4;
     const std::string text = readText(message, at);
+    if (upper(text).find(" FLDNAME(") != std::string::npos) return fieldList(text, options & kFieldDataBits);
     if (!(bits & ~kInfoName)) bits |= kListDefault;
     bits |= kInfoName;
     const std::string lib = keywordValue(text, "LIB"), file = keywordValue(text, "FILE");
@@ -917,6 +997,50 @@ struct HostSession::State {
     return false;
   }
 
+  // A member's description record, 132 bytes: source type (11), member text
+  // (51), member name (14), creation and change dates as CYYMMDD (7 each),
+  // blanks to 118, two zero bytes, then big-endian: records, data size,
+  // record length, CCSID. The dates are the member file's change time.
+  void memberDescription(std::string_view message, std::size_t at) {
+    const std::string spec = readText(message, at);
+    MemberName m;
+    const std::uint16_t code = resolve(spec, m, true);
+    std::string reply = replyHeader(code);
+    if (code != kOk) {
+      out.push_back(reply);
+      return;
+    }
+    const auto d = library.describe(m.library, m.file, m.member);
+    const auto records = library.records(m.library, m.file, m.member);
+    auto padded = [](std::string text, std::size_t size) {
+      text.resize(size, ' ');
+      return text;
+    };
+    std::string date = "0000000";
+    std::error_code failed;
+    const auto changed = fs::last_write_time(library.memberPath(m.library, m.file, m.member), failed);
+    if (!failed) {
+      const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(changed));
+      std::tm parts{};
+      gmtime_r(&t, &parts);
+      char text[32];
+      std::snprintf(text, sizeof text, "%d%02d%02d%02d", parts.tm_year >= 100 ? 1 : 0, parts.tm_year % 100,
+                    parts.tm_mon + 1, parts.tm_mday);
+      date = text;
+    }
+    std::string fields = padded(d ? d->type : "", 11) + padded(d ? d->text : "", 51) + padded(m.member, 14) + date +
+                         date;
+    reply += host(padded(fields, 118));
+    put16(reply, 0);
+    std::uint32_t size = 0;
+    for (const std::string& r : records ? *records : std::vector<std::string>{}) size += std::uint32_t(r.size());
+    put32(reply, records ? std::uint32_t(records->size()) : 0);
+    put32(reply, size);
+    put16(reply, static_cast<std::uint32_t>(d ? d->recordLength : 92));
+    put16(reply, static_cast<std::uint32_t>(library.ccsid()));
+    out.push_back(reply);
+  }
+
   void checkCcsid(std::string_view message, std::size_t at) {
     out.push_back(replyHeader(knownCcsid(u16(message, at)) ? kOk : kCcsidNotFound));
   }
@@ -1091,16 +1215,439 @@ struct HostSession::State {
     out.push_back(reply);
   }
 
+
+  // The records of a member from the first number to the second (1-based;
+  // 0 as the second: to the end). The reply's first field is the stamp.
+  void readNumbered(std::string_view message, std::size_t at) {
+    const std::uint32_t options = u32(message, at);
+    const std::uint32_t first = u32(message, at + 4), last = u32(message, at + 8);
+    at += 13;
+    const std::string spec = readText(message, at);
+    MemberName m;
+    std::uint16_t code = resolve(spec, m, true);
+    std::optional<std::vector<std::string>> records;
+    if (code == kOk) records = library.records(m.library, m.file, m.member);
+    out.push_back(replyHeader(code) + stampOf(records ? &*records : nullptr));
+    if (code != kOk) return;
+    const bool withPrefix = options & kWithSequenceAndDate;
+    const std::size_t from = first == 0 ? 0 : first - 1;
+    const std::size_t to = last == 0 ? records->size() : std::min<std::size_t>(last, records->size());
+    for (std::size_t i = from; i < to; ++i) {
+      const std::string& r = (*records)[i];
+      const std::string data = withPrefix ? r : r.substr(std::min(r.size(), kPrefixSize));
+      std::string unit;
+      put16(unit, static_cast<std::uint32_t>(data.size()));
+      out.push_back(unit + data);
+    }
+    out.push_back(endMarker(kOk));
+  }
+
+  // The members of "LIB/FILE(PATTERN)" as list entries, from entry `first`
+  // (0-based), at most `count` of them (0: all); the attribute block holds a
+  // type pattern (a host text; empty: any) and is answered with the number
+  // of members that match.
+  void openAttributes(std::string_view message, std::size_t at) {
+    const std::uint32_t bits = (u32(message, at) & (kInfoSupported | kInfoType)) | kInfoName;
+    at += 4;
+    const std::string spec = readText(message, at);
+    const std::uint32_t first = u32(message, at), count = u32(message, at + 4);
+    at += 8;
+    const std::uint16_t blockSize = u16(message, at);
+    if (at + 2 + blockSize > message.size()) throw std::out_of_range("short attribute block");
+    std::string types = upper(trim(ws(message.substr(at + 2, blockSize))));
+    if (types.empty()) types = "*ALL";
+    // The member part is a pattern ("*ALL", "A*").
+    std::string pattern = "*ALL", fileSpec = spec;
+    if (const auto open = spec.find('('); open != std::string::npos) {
+      const auto close = spec.find(')', open);
+      pattern = upper(trim(spec.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1)));
+      fileSpec = spec.substr(0, open);
+    }
+    std::optional<MemberName> m = parseMemberName(fileSpec);
+    std::uint16_t code = kOk;
+    std::vector<std::string> entries;
+    std::uint32_t matching = 0;
+    std::optional<std::string> lib;
+    if (!m) code = kBadData;
+    else if (!(lib = findLibrary(*m))) code = m->library.empty() ? kFileNotFound : kLibraryNotFound;
+    else if (!fs::is_directory(library.root() / *lib / m->file)) code = kFileNotFound;
+    if (code == kOk) {
+      std::vector<std::string> members;
+      for (const auto& e : fs::directory_iterator(library.root() / *lib / m->file))
+        if (e.path().extension() == ".MBR") members.push_back(e.path().stem().string());
+      std::sort(members.begin(), members.end());
+      for (const std::string& name : members) {
+        if (!wildcard(pattern, name)) continue;
+        const auto d = library.describe(*lib, m->file, name);
+        if (types != "*ALL" && !wildcard(types, upper(d ? d->type : ""))) continue;
+        ++matching;
+        if (matching <= first || (count != 0 && entries.size() >= count)) continue;
+        const auto records = library.records(*lib, m->file, name);
+        entries.push_back(entryFields(bits, name, d, library.memberPath(*lib, m->file, name),
+                                      records ? records->size() : 0));
+      }
+      if (entries.empty()) code = kNullList;
+    }
+    std::string reply = replyHeader(code);
+    put16(reply, 4);
+    put32(reply, matching);
+    out.push_back(reply);
+    for (std::string& e : entries) out.push_back(std::move(e));
+  }
+
+  // A database file's description: its fields, record length and key
+  // fields, the member count, and its record format and type.
+  void fileQuery(std::string_view message, std::size_t at) {
+    if (at + 36 > message.size()) throw std::out_of_range("short key");
+    const std::string key = ws(message.substr(at, 36));
+    auto part = [&](std::size_t from) {
+      const std::string text = key.substr(from, 11);
+      return upper(trim(text.substr(0, text.find('\0'))));
+    };
+    std::string lib = part(0);
+    const std::string file = part(11), record = part(22);
+    std::string result(36, '\0');
+    std::uint16_t code = kFileNotFound;
+    if (!validName(file) || (!lib.empty() && lib != "*LIBL" && !validName(lib))) {
+      out.push_back(replyHeader(kBadData));
+      return;
+    }
+    std::vector<std::string> libraries;
+    if (lib.empty() || lib == "*LIBL") {
+      for (const auto& entry : fs::directory_iterator(library.root()))
+        if (entry.is_directory() && entry.path().filename().string()[0] != '.')
+          libraries.push_back(entry.path().filename().string());
+      std::sort(libraries.begin(), libraries.end());
+    } else if (!fs::is_directory(library.root() / lib)) {
+      out.push_back(replyHeader(kLibraryNotFound));
+      return;
+    } else {
+      libraries.push_back(lib);
+    }
+    for (const std::string& l : libraries) {
+      std::vector<std::string> sources;
+      for (const auto& entry : fs::directory_iterator(library.root() / l))
+        if (entry.is_directory()) sources.push_back(entry.path().filename().string());
+      std::sort(sources.begin(), sources.end());
+      for (const std::string& source : sources) {
+        const auto d = library.describe(l, source, file);
+        if (!d || (upper(d->type) != "PF" && upper(d->type) != "LF")) continue;
+        const auto lines = library.readMember(l, source, file);
+        if (!lines) continue;
+        std::vector<std::string> text;
+        int keys = 0;
+        for (const MemberLine& line : *lines) {
+          text.push_back(line.text);
+          if (line.text.size() > 16 && line.text[6] != '*' && line.text[16] == 'K') ++keys;
+        }
+        const auto fields = parseDatabaseSource(text);
+        if (!fields || fields->empty()) continue;
+        const std::string format = record.empty() || record == "*FIRST" ? fields->front().record : record;
+        int count = 0, length = 0;
+        for (const HostField& f : *fields)
+          if (f.record == format) {
+            ++count;
+            length += f.allocated ? f.allocated : f.length;
+          }
+        code = count ? kOk : kRecordNotFound;
+        result[0] = static_cast<char>(count >> 8), result[1] = static_cast<char>(count & 0xFF);
+        result[2] = static_cast<char>(length >> 8), result[3] = static_cast<char>(length & 0xFF);
+        result[4] = static_cast<char>(keys >> 8), result[5] = static_cast<char>(keys & 0xFF);
+        std::string members;
+        put32(members, 1);
+        result.replace(8, 4, members);
+        std::string name = format.substr(0, 10);
+        name.resize(10, ' ');
+        std::string type = upper(d->type);
+        std::string described = name + " " + type;
+        described.resize(23, ' ');
+        result.replace(12, 23, host(described));
+        out.push_back(replyHeader(code) + result);
+        return;
+      }
+    }
+    out.push_back(replyHeader(code) + result);
+  }
+
+  // Opens one record of a member for the 22-byte unit that follows.
+  void openRecord(std::string_view message, std::size_t at) {
+    const std::string spec = readText(message, at);
+    if (at + 18 > message.size()) throw std::out_of_range("short record block");
+    recordNumber = u32(message, at);
+    recordExpected = trim(ws(message.substr(at + 8, 10)));
+    recordCode = resolve(spec, recordMember, true);
+    recordOpen = true;
+  }
+  void recordUnit(std::string_view unit) {
+    recordOpen = false;
+    std::uint16_t code = recordCode;
+    if (code == kOk) {
+      const std::string owner = library.lockOwner(lockKey(recordMember));
+      if (!owner.empty() && owner != user) code = kMemberLocked;
+    }
+    std::optional<std::vector<std::string>> records;
+    if (code == kOk) records = library.records(recordMember.library, recordMember.file, recordMember.member);
+    if (code == kOk && (recordNumber == 0 || !records || recordNumber > records->size())) code = kRecordNotFound;
+    if (code == kOk) {
+      std::string& r = (*records)[recordNumber - 1];
+      const std::string text = ws(r.substr(std::min(r.size(), kPrefixSize)));
+      if (!recordExpected.empty() && text.compare(0, recordExpected.size(), recordExpected) != 0) code = kChanged;
+      if (code == kOk) {
+        std::string replaced = host(ws(unit.substr(0, 22)));
+        if (r.size() < kPrefixSize + replaced.size()) r.resize(kPrefixSize + replaced.size(), '\x40');
+        r.replace(kPrefixSize, replaced.size(), replaced);
+        const auto d = library.describe(recordMember.library, recordMember.file, recordMember.member);
+        MemberDescription description = d ? *d : MemberDescription{};
+        library.storeRecords(recordMember.library, recordMember.file, recordMember.member, *records, &description);
+      }
+    }
+    out.push_back(replyHeader(code));
+  }
+
+  // A list in field-data form: one field-description record for each
+  // field of the database file whose name the FLDNAME pattern matches.
+  void fieldList(const std::string& text, std::uint32_t bits) {
+    const std::string lib = keywordValue(text, "LIB"), file = keywordValue(text, "FILE");
+    std::string pattern = keywordValue(text, "FLDNAME");
+    if (pattern.empty()) pattern = "*ALL";
+    std::string record = keywordValue(text, "RCDFMT");
+    std::vector<std::string> entries;
+    std::uint16_t code = kOk;
+    std::string foundLibrary;
+    HostField unused;
+    code = databaseField(lib, file, record, "\x01", foundLibrary, unused);
+    if (code == kFieldNotFound) {
+      code = kOk;
+      for (const auto& entry : fs::directory_iterator(library.root() / foundLibrary)) {
+        if (!entry.is_directory()) continue;
+        const std::string source = entry.path().filename().string();
+        const auto d = library.describe(foundLibrary, source, file);
+        if (!d || (upper(d->type) != "PF" && upper(d->type) != "LF")) continue;
+        const auto lines = library.readMember(foundLibrary, source, file);
+        std::vector<std::string> src;
+        for (const MemberLine& line : lines ? *lines : std::vector<MemberLine>{}) src.push_back(line.text);
+        const auto fields = parseDatabaseSource(src);
+        int position = 1;
+        for (const HostField& f : fields ? *fields : std::vector<HostField>{}) {
+          if (!record.empty() && record != "*FIRST" && f.record != record) continue;
+          const int size = f.allocated ? f.allocated : f.length;
+          if (!wildcard(pattern, f.name)) {
+            position += size;
+            continue;
+          }
+          std::string e(84, '\0');
+          auto fixed = [&](std::size_t offset, const std::string& value, std::size_t room) {
+            std::string v = value.substr(0, room);
+            v.resize(room, ' ');
+            e.replace(offset, room, host(v));
+          };
+          fixed(0, f.name, 11);
+          fixed(11, f.record, 11);
+          fixed(22, std::string(1, f.type), 1);
+          const std::string fieldText = host(f.text.substr(0, 50));
+          e.replace(23, fieldText.size(), fieldText);
+          int at74 = 74;
+          for (int v : {f.length, f.decimals, f.allocated, f.ccsid, position}) {
+            e[std::size_t(at74)] = static_cast<char>(v >> 8 & 0xFF);
+            e[std::size_t(at74 + 1)] = static_cast<char>(v & 0xFF);
+            at74 += 2;
+          }
+          position += size;
+          entries.push_back(e);
+        }
+        break;
+      }
+      if (entries.empty()) code = kNullList;
+    }
+    std::string reply = replyHeader(code);
+    put32(reply, bits);
+    out.push_back(reply);
+    for (std::string& e : entries) out.push_back(std::move(e));
+  }
+
+  // The syntax of one command: its verb must be a command this host knows
+  // and its parentheses must pair. 577 with the first message; the rest
+  // follow as units.
+  void syntaxCheck(std::string_view message, std::size_t at) {
+    at += 5;
+    const std::string text = upper(trim(readText(message, at)));
+    const std::string verb = text.substr(0, text.find_first_of(" ("));
+    std::vector<std::string> messages;
+    int depth = 0;
+    char quote = 0;
+    for (char c : text) {
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '\'') {
+        quote = c;
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')' && --depth < 0) {
+        break;
+      }
+    }
+    if (verb.empty() || !(knownCommand(verb) || compileKind(verb)))
+      messages.push_back("CPD0030 Command " + verb + " in library *LIBL not found.");
+    if (depth != 0) messages.push_back("CPD0013 A matching parenthesis not found.");
+    if (!messages.empty()) messages.push_back("CPF0006 Errors occurred in command.");
+    std::string reply = replyHeader(messages.empty() ? kOk : kSyntaxError);
+    if (!messages.empty()) reply += hostText(messages.front());
+    out.push_back(reply);
+    for (std::size_t i = 1; i < messages.size(); ++i) out.push_back(hostText(messages[i]));
+  }
+
+  // The file kind option of the DDS verifier for a create command; null
+  // for another command.
+  static const char* compileKind(const std::string& verb) {
+    if (verb == "CRTDSPF") return "-DSPF";
+    if (verb == "CRTPRTF") return "-PRTF";
+    if (verb == "CRTPF") return "-PF";
+    if (verb == "CRTLF") return "-LF";
+    return nullptr;
+  }
+
+  // A create command of a DDS file: our own DDS verifier checks the source
+  // member; its events file becomes the member FILE of LIB/EVFEVENT. The
+  // messages, and the events file's name for the answer, come back.
+  std::uint16_t compile(const std::string& spec, const std::string& verb, std::vector<std::string>& messages,
+                        std::string& eventsName, std::uint32_t& messageCount) {
+    auto argument = [&](const std::string& keyword) { return keywordValue(spec, keyword); };
+    std::optional<MemberName> target = parseMemberName(argument("FILE"));
+    if (!target || target->library.empty() || !target->member.empty()) {
+      messages.push_back("CPD0078 Value '" + argument("FILE") + "' for parameter FILE not valid.");
+      return kCommandFailed;
+    }
+    std::string sourceText = argument("SRCFILE");
+    if (sourceText.empty()) sourceText = target->library + "/QDDSSRC";
+    std::string member = argument("SRCMBR");
+    if (member.empty() || member == "*FILE") member = target->file;
+    MemberName source;
+    const std::uint16_t found = resolve(sourceText + "(" + member + ")", source, true);
+    if (found != kOk || !fs::is_directory(library.root() / target->library)) {
+      messages.push_back("CPF9812 File " + (source.file.empty() ? sourceText : source.file) + " or member " + member +
+                         " not found.");
+      return kCommandFailed;
+    }
+    const auto lines = library.readMember(source.library, source.file, source.member);
+    char pattern[] = "/tmp/hostcompileXXXXXX";
+    if (!lines || !::mkdtemp(pattern)) {
+      messages.push_back("CPF7302 File " + target->file + " not created in library " + target->library + ".");
+      return kCommandFailed;
+    }
+    const fs::path work = pattern;
+    const fs::path sourceFile = work / (source.member + ".dds");
+    {
+      std::ofstream outSource(sourceFile, std::ios::binary);
+      for (const MemberLine& line : *lines) outSource << line.text << "\n";
+    }
+    const fs::path events = work / (source.member + ".evt");
+    std::optional<int> exitCode;
+    try {
+      plat::ProcessOptions options;
+      options.hidden = true;
+      options.workingDirectory = work;
+      plat::Process verifier = plat::Process::start(
+          verifierProgram(), {compileKind(verb), "--", sourceFile.string(), "", "", (work / "listing.lst").string(),
+                              events.string()},
+          options);
+      exitCode = verifier.wait(plat::Timeout(std::chrono::seconds(60)));
+      if (!exitCode) verifier.kill();
+    } catch (const std::exception&) {
+    }
+    std::string eventText;
+    {
+      std::ifstream in(events, std::ios::binary);
+      std::stringstream s;
+      s << in.rdbuf();
+      eventText = s.str();
+    }
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    if (!exitCode || *exitCode > 1 || eventText.empty()) {
+      messages.push_back("CPF7302 File " + target->file + " not created in library " + target->library + ".");
+      return kCommandFailed;
+    }
+    while (!eventText.empty() && eventText.back() == '\n') eventText.pop_back();
+    library.putMemberText(target->library, "EVFEVENT", target->file, "EVFEVENT", eventText);
+    eventsName = target->library + "/EVFEVENT(" + target->file + ")";
+    for (std::size_t at = 0; (at = eventText.find("\nERROR ", at)) != std::string::npos; ++at) ++messageCount;
+    if (*exitCode == 0) {
+      messages.push_back("CPC7301 File " + target->file + " created in library " + target->library + ".");
+      return kOk;
+    }
+    messages.push_back("CPF7302 File " + target->file + " not created in library " + target->library + ".");
+    return kCommandFailed;
+  }
+
+  // Our own DDS verifier: $OSTRIN_DDSVERIFY, the install tree's, or PATH's.
+  static std::string verifierProgram() {
+    if (const char* named = std::getenv("OSTRIN_DDSVERIFY"); named && *named) return named;
+    std::error_code ec;
+    const fs::path staged = plat::installDir(plat::InstallDir::Bin) / "ddsverify";
+    if (fs::exists(staged, ec)) return staged.string();
+    return "ddsverify";
+  }
+
+  // Outfiles of the change-management commands become members.
+  struct OutfileMembers : PlxOutfileWriter {
+    explicit OutfileMembers(HostLibrary& l) : library(l) {}
+    void write(const std::string& lib, const std::string& file, const std::string& member,
+               const std::vector<std::string>& lines) override {
+      std::string text;
+      for (const std::string& line : lines) text += line + "\n";
+      if (!text.empty()) text.pop_back();
+      library.putMemberText(lib, file, member, "PF", text);
+    }
+    HostLibrary& library;
+  } outfiles{library};
+
+  // A list of the change-management parts: the flags and the information
+  // bits come back, then one entry per part, a host text for each bit from
+  // 31 down to 13.
+  void plxList(std::string_view message, std::size_t at) {
+    const std::uint32_t flags = u32(message, at), bits = u32(message, at + 4);
+    at += 8;
+    const std::string kind = upper(readText(message, at));
+    const std::string spec = readText(message, at);
+    std::vector<std::string> entries;
+    if (kind == "PLX")
+      for (const PlxPart& part : selectPlxParts(library.root(), spec)) {
+        std::string entry;
+        for (std::uint32_t bit = 0x80000000; bit >= 0x2000; bit >>= 1)
+          if (bits & bit) entry += hostText(plxField(part, bit));
+        entries.push_back(entry);
+      }
+    std::string reply = replyHeader(kind != "PLX" ? kNotSupported : entries.empty() ? kNullList : kOk);
+    put32(reply, flags);
+    put32(reply, bits);
+    out.push_back(reply);
+    for (std::string& e : entries) out.push_back(std::move(e));
+  }
+
   // The commands this host runs. Every name is checked before it touches
   // the file system; anything else is a command the host does not know.
   void command(std::string_view message, std::size_t at, bool withText) {
-    at += 4;  // the options word
-    const std::string text = trim(readText(message, at));
+    const std::uint32_t options = u32(message, at);
+    at += 4;
+    std::string text = trim(readText(message, at));
     if (withText) readText(message, at);
+    // "?" asks the host to prompt the command; with "prompting only" the
+    // prompted command (taken as it stands) comes back without running.
+    const bool prompted = !text.empty() && text[0] == '?';
+    if (prompted) text.erase(0, 1);
+    if (prompted && (options & kPromptOnly)) {
+      std::string reply = replyHeader(kOk);
+      reply += hostText(text);
+      out.push_back(reply);
+      if (!viaDaemon) out.push_back(std::string());
+      return;
+    }
     const std::string spec = upper(text);
     const std::string verb = spec.substr(0, spec.find(' '));
     std::vector<std::string> messages;
     std::uint16_t code = kOk;
+    std::string eventsName;
+    std::uint32_t messageCount = 0;
     auto fail = [&](const std::string& line) {
       messages.push_back(line);
       code = kCommandFailed;
@@ -1142,28 +1689,52 @@ struct HostSession::State {
       else if (verb == "ADDLIBLE")
         messages.push_back("CPC2196 Library " + lib + " added to library list.");
     } else if (verb == "DLTSPLF") {
+    } else if (const auto plx = runPlxCommand(library.root(), text, user, messages, outfiles)) {
+      code = *plx;
+    } else if (compileKind(verb)) {
+      code = compile(spec, verb, messages, eventsName, messageCount);
     } else {
       fail("CPD0030 Command " + verb + " in library *LIBL not found.");
     }
     std::string reply = replyHeader(code);
     if (withText) {
-      put32(reply, 0);
-      reply += '\0';
+      put32(reply, messageCount);
+      reply += eventsName.empty() ? '\0' : '\1';
     }
-    reply += hostText(text);
+    reply += hostText(eventsName.empty() ? text : text + std::string(1, '\0') + eventsName);
     out.push_back(reply);
-    for (const std::string& m : messages) out.push_back(hostText(m));
+    // The command mode of the open asks for the parts of each message; a
+    // command run to its end (0x8000) takes one text each.
+    const bool parts = !(options & kRunToEnd) && (options & (kMessageId | kSeverity | kSecondLevel));
+    for (const std::string& m : messages) {
+      if (!parts) {
+        out.push_back(hostText(m));
+        continue;
+      }
+      const std::string id = m.substr(0, m.find(' '));
+      const std::string first = m.find(' ') == std::string::npos ? "" : m.substr(m.find(' ') + 1);
+      std::string unit;
+      if (options & kMessageId) unit += hostText(id);
+      if (options & kSeverity) put32(unit, id.size() > 2 && id[2] == 'C' ? 0 : 40);
+      if (options & kMessageText) unit += hostText(first) + std::string(6, '\0');
+      if (options & kSecondLevel) unit += hostText("");
+      out.push_back(unit);
+    }
     if (!viaDaemon) out.push_back(std::string());
   }
 
   void request(std::string_view message) {
     const std::uint16_t group = u16(message, 0), function = u16(message, 2);
     if (group == 2 && (function == 2 || function == 3)) return command(message, 4, function == 3);
+    if (group == 2 && function == 4) return syntaxCheck(message, 4);
     if (group == 128) {
       switch (function) {
         case 1: return fieldQuery(message, 4);
+        case 3: return fileQuery(message, 4);
+        case 6: return openRecord(message, 4);
         case 2: return editWord(message, 4);
         case 4: return checkObject(message, 4);
+        case 5: return memberDescription(message, 4);
         case 7: return checkCcsid(message, 4);
         case 8: return deviceFileInfo(message, 4);
         case 10: return sortSequence(message, 4);
@@ -1171,9 +1742,12 @@ struct HostSession::State {
       }
     }
     if (group == 2 && function == 5) return messageText(message, 4);
+    if (group == 5 && function == 1) return plxList(message, 4);
     if (group == 1) {
       switch (function) {
         case 1: return readMember(message, 4);
+        case 2: return readNumbered(message, 4);
+        case 8: return openAttributes(message, 4);
         case 3: return beginPut(message, 4);
         case 4: return fileInfo(message, 4);
         case 5: return list(message, 4);
@@ -1200,6 +1774,8 @@ void HostSession::take(std::string_view unit, std::string_view program) {
   try {
     if (state_->putOpen)
       state_->putRecord(unit);
+    else if (state_->recordOpen)
+      state_->recordUnit(unit);
     else if (state_->datesOpen)
       state_->dateItem(unit);
     else

@@ -9,44 +9,13 @@
 #include <QPushButton>
 
 #include "platform/classlib/iexception.h"
+#include "platform/promptkit/kitwidgets.h"
 #include "platform/promptkit/promptkit.h"
 
+using promptkit::fromQ;
+using promptkit::toQ;
+
 namespace {
-
-QString toQ(const IString& s) { return QString::fromLocal8Bit(s.c_str()); }
-IString fromQ(const QString& s) { return IString(s.toLocal8Bit().toStdString()); }
-
-IString trimmed(IString s) { return s.strip(); }
-
-QWidget* makeComposite(QWidget* container) {
-  auto* w = new QWidget(container);
-  auto* grid = new QGridLayout(w);
-  grid->setContentsMargins(0, 2, 0, 2);
-  grid->setHorizontalSpacing(8);
-  // Labels of every control line up: one column width for all of them.
-  grid->setColumnMinimumWidth(0, 170);
-  return w;
-}
-
-QComboBox* makeCombo(QWidget* parent, MrwValueList values, uint32_t maxLength) {
-  auto* box = new QComboBox(parent);
-  box->setEditable(true);
-  box->setInsertPolicy(QComboBox::NoInsert);
-  for (MrwValueList v = values; v && *v; ++v) box->addItem(QString::fromLocal8Bit(*v));
-  if (maxLength && box->lineEdit()) box->lineEdit()->setMaxLength(int(maxLength));
-  box->setMinimumContentsLength(int(maxLength ? std::min<uint32_t>(maxLength, 24) : 12));
-  return box;
-}
-
-// A box starts at the command's default when its list offers it, else at
-// its first value.
-void selectDefault(QComboBox* box) {
-  const int i = box->findText(QString::fromLocal8Bit(kCommandDefault));
-  if (i >= 0)
-    box->setCurrentIndex(i);
-  else if (box->count())
-    box->setCurrentIndex(0);
-}
 
 Qt::CheckState qtState(MrwLabel3StateCheckBox::State s) {
   return s == MrwLabel3StateCheckBox::selected      ? Qt::Checked
@@ -61,16 +30,6 @@ MrwLabel3StateCheckBox::State ourState(Qt::CheckState s) {
 }
 
 }  // namespace
-
-struct UIparm::Widgets {
-  QWidget* root = nullptr;
-  QGridLayout* grid = nullptr;
-  QComboBox* combo1 = nullptr;
-  QComboBox* combo2 = nullptr;
-  std::vector<QCheckBox*> checks;
-  std::vector<QComboBox*> combos;  // of the check lists
-  QListWidget* list = nullptr;
-};
 
 UIparm::UIparm(const char* keyword, uint32_t helpId, MrwPageNotebook* page, MrwNotebook* notebook)
     : IWindow(makeComposite, 0, page, page),
@@ -116,7 +75,10 @@ void UIparm::updateDependents() {
   for (UIparm* d : dependents_) off ? d->disableUip() : d->enableUip();
 }
 
-void UIparm::changed() { updateDependents(); }
+void UIparm::changed() {
+  updateDependents();
+  if (notebook_ && notebook_->hasCommandLine()) notebook_->setCommand();
+}
 
 // ---------------------------------------------------------------------------
 
@@ -126,6 +88,7 @@ MrwLabelComboBox::MrwLabelComboBox(const MRWLABELCOMBOBOX_DESC* d, MrwPageNotebo
   name_ = label(d->labelId);
   w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
   w_->combo1 = makeCombo(w_->root, d->values, d->maxLength);
+  w_->fields.push_back(w_->combo1);
   w_->grid->addWidget(w_->combo1, 0, 1);
   w_->grid->setColumnStretch(1, 1);
   QObject::connect(w_->combo1, &QComboBox::currentTextChanged, w_->root, [this] { changed(); });
@@ -155,8 +118,10 @@ MrwTwoLabelComboBox::MrwTwoLabelComboBox(const MRWTWOLABELCOMBOBOX_DESC* d, MrwP
   w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
   w_->combo1 = makeCombo(w_->root, d->objectValues, d->objectMaxLength);
   w_->grid->addWidget(w_->combo1, 0, 1);
-  w_->grid->addWidget(new QLabel(toQ(label(d->libraryLabelId)), w_->root), 1, 0);
+  w_->label2 = new QLabel(toQ(label(d->libraryLabelId)), w_->root);
+  w_->grid->addWidget(w_->label2, 1, 0);
   w_->combo2 = makeCombo(w_->root, d->libraryValues, d->libraryMaxLength);
+  w_->fields = {w_->combo1, w_->combo2};
   w_->grid->addWidget(w_->combo2, 1, 1);
   w_->grid->setColumnStretch(1, 1);
   setDefault();
@@ -185,6 +150,10 @@ IString MrwTwoLabelComboBox::objectText() const { return trimmed(fromQ(w_->combo
 IString MrwTwoLabelComboBox::libraryText() const { return trimmed(fromQ(w_->combo2->currentText())); }
 void MrwTwoLabelComboBox::setObjectText(const IString& t) { w_->combo1->setEditText(toQ(t)); }
 void MrwTwoLabelComboBox::setLibraryText(const IString& t) { w_->combo2->setEditText(toQ(t)); }
+void MrwTwoLabelComboBox::setValue(const IString& name, const IString& library) {
+  setObjectText(name);
+  setLibraryText(library);
+}
 void MrwTwoLabelComboBox::selectFirstEntries() {
   for (QComboBox* box : {w_->combo1, w_->combo2}) {
     if (!box->count()) continue;
@@ -202,6 +171,7 @@ MrwMultiLineEdit::MrwMultiLineEdit(const MRWMULTILINEEDIT_DESC* d, MrwPageNotebo
   w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
   w_->combo1 = makeCombo(w_->root, d->values, d->maxLength);
   w_->combo1->setMinimumContentsLength(30);
+  w_->fields.push_back(w_->combo1);
   w_->grid->addWidget(w_->combo1, 0, 1);
   w_->grid->setColumnStretch(1, 1);
   setDefault();
@@ -228,6 +198,12 @@ void MrwMultiLineEdit::setOptions(const IString& value) {
     v.change("''", "'");
   }
   setText(v);
+}
+void MrwMultiLineEdit::setValue(const IString& special, const IString& text) {
+  if (trimmed(special) == "*USRDEF")
+    setOptions(text);
+  else
+    setText(trimmed(special));
 }
 IString MrwMultiLineEdit::text() const { return trimmed(fromQ(w_->combo1->currentText())); }
 IWindow& MrwMultiLineEdit::setText(const IString& text) {
@@ -268,6 +244,10 @@ void MrwLabel3StateCheckBox::setOptions(const IString& value) {
     setState(notSelected);
   else
     setState(commandDefault);
+}
+void MrwLabel3StateCheckBox::setValue(int state, const IString& text) {
+  setState(state == 0 ? selected : state == 1 ? notSelected : commandDefault);
+  if (state == 0 || state == 1) valueText_ = text;
 }
 MrwLabel3StateCheckBox::State MrwLabel3StateCheckBox::state() const {
   return ourState(w_->checks[0]->checkState());
@@ -449,14 +429,35 @@ MrwComboListBox::MrwComboListBox(const MRWCOMBOLISTBOX_DESC* d, MrwPageNotebook*
   w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
   w_->combo1 = makeCombo(w_->root, d->values, d->maxLength);
   w_->combo1->setMinimumContentsLength(24);
+  w_->fields.push_back(w_->combo1);
   w_->grid->addWidget(w_->combo1, 0, 1);
   auto* addButton = new QPushButton(QStringLiteral("Add"), w_->root);
+  auto* removeButton = new QPushButton(QStringLiteral("Remove"), w_->root);
+  auto* upButton = new QPushButton(QStringLiteral("Move up"), w_->root);
+  addButton->setObjectName(QStringLiteral("button0"));
+  removeButton->setObjectName(QStringLiteral("button1"));
+  upButton->setObjectName(QStringLiteral("button2"));
   w_->grid->addWidget(addButton, 0, 2);
   w_->list = new QListWidget(w_->root);
   w_->list->setMaximumHeight(60);
-  w_->grid->addWidget(w_->list, 1, 1, 1, 2);
+  w_->grid->addWidget(w_->list, 1, 1, 2, 1);
+  w_->grid->addWidget(removeButton, 1, 2, Qt::AlignTop);
+  w_->grid->addWidget(upButton, 2, 2, Qt::AlignTop);
   w_->grid->setColumnStretch(1, 1);
-  QObject::connect(addButton, &QPushButton::clicked, w_->root, [this] { add(); });
+  QObject::connect(addButton, &QPushButton::clicked, w_->root, [this] { addValue(); });
+  QObject::connect(removeButton, &QPushButton::clicked, w_->root, [this] {
+    delete w_->list->takeItem(w_->list->currentRow());
+    changed();
+  });
+  QObject::connect(upButton, &QPushButton::clicked, w_->root, [this] {
+    const int row = w_->list->currentRow();
+    if (row <= 0) return;
+    w_->list->insertItem(row - 1, w_->list->takeItem(row));
+    w_->list->setCurrentRow(row - 1);
+    changed();
+  });
+  QObject::connect(w_->combo1, &QComboBox::currentTextChanged, w_->root,
+                   [this] { processUIparm(); });
   setDefault();
   fitToContents();
 }
@@ -472,15 +473,26 @@ int MrwComboListBox::isDefault() {
 IString MrwComboListBox::parmValue() {
   if (isDefault()) return IString(" ");
   const IString v = comboText();
-  if (v[1] == '*' && listCount() == 0) return v;
+  if (!v.empty() && v[1] == '*' && listCount() == 0) return v;
+  // Entries go quoted; one written as a quoted text, and a special value,
+  // stay as written.
   IString value;
-  for (int i = 0; i < listCount(); ++i) value += " '" + listEntry(i) + "'";
+  for (int i = 0; i < listCount(); ++i) {
+    const IString entry = listEntry(i);
+    if (isQuotedText(entry) || (entry[1] == '*' && safeCommandValue(entry) == entry)) {
+      value += " " + entry;
+    } else {
+      IString doubled = entry;
+      doubled.change("'", "''");
+      value += " '" + doubled + "'";
+    }
+  }
   return value.empty() ? IString(" ") : value;
 }
 void MrwComboListBox::setOptions(const IString& value) {
   setDefault();
   const IString v = trimmed(value);
-  if (v[1] == '*' && v.numWords() == 1) {
+  if (!v.empty() && v[1] == '*' && v.numWords() == 1) {
     setComboText(v);
     return;
   }
@@ -507,3 +519,33 @@ void MrwComboListBox::addListEntry(const IString& text) {
   changed();
 }
 void MrwComboListBox::clearList() { w_->list->clear(); }
+void MrwComboListBox::addValue() { add(); }
+void MrwComboListBox::setValue(const IString& text, const IString& list) {
+  clearList();
+  for (const IString& word : quotedWords(list)) addListEntry(word);
+  setComboText(text);
+}
+void MrwComboListBox::enableButton(int button, bool enabled) {
+  if (auto* b = w_->root->findChild<QPushButton*>(QStringLiteral("button%1").arg(button)))
+    b->setEnabled(enabled);
+}
+bool MrwComboListBox::isButtonEnabled(int button) const {
+  auto* b = w_->root->findChild<QPushButton*>(QStringLiteral("button%1").arg(button));
+  return b && b->isEnabled();
+}
+void MrwComboListBox::enableList(bool enabled) { w_->list->setEnabled(enabled); }
+bool MrwComboListBox::isListEnabled() const { return w_->list->isEnabled(); }
+void MrwComboListBox::clearListSelection() {
+  w_->list->clearSelection();
+  w_->list->setCurrentRow(-1);
+}
+int MrwComboListBox::findListEntry(const IString& text, bool caseSensitive) const {
+  for (int i = 0; i < listCount(); ++i)
+    if (fromQ(w_->list->item(i)->text()) == text ||
+        (!caseSensitive && IString(listEntry(i)).upperCase() == IString(text).upperCase()))
+      return i;
+  return -1;
+}
+void MrwComboListBox::pressAdd() {
+  w_->root->findChild<QPushButton*>(QStringLiteral("button0"))->click();
+}

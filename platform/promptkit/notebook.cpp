@@ -1,5 +1,6 @@
-#include <algorithm>
 // The prompt notebook and its pages, and the option texts they read and write.
+#include <algorithm>
+
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/iexception.h"
 #include "platform/promptkit/promptkit.h"
@@ -7,6 +8,47 @@
 namespace {
 
 constexpr unsigned long kOk = 1, kCancel = 2, kHelp = 3;
+constexpr unsigned long kExtraButton = 105;
+
+bool plainChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         std::string_view("$#@_.*/+-,").find(c) != std::string_view::npos;
+}
+
+// One word of a value from position i (at a non-blank): its text, and
+// whether it is a closed quoted string or a run of plain characters.
+struct Word {
+  std::string text;
+  bool safe;
+};
+
+Word nextWord(const std::string& s, size_t& i) {
+  const size_t start = i;
+  if (s[i] == '\'') {
+    ++i;
+    while (i < s.size()) {
+      if (s[i] == '\'' && i + 1 < s.size() && s[i + 1] == '\'') {
+        i += 2;
+      } else if (s[i] == '\'') {
+        ++i;
+        break;
+      } else {
+        ++i;
+      }
+    }
+    const bool closed = i - start >= 2 && s[i - 1] == '\'' && (i == s.size() || s[i] == ' ');
+    if (closed) return {s.substr(start, i - start), true};
+    if (i > start + 1 && s[i - 1] == '\'' ) {
+      // text behind the closing apostrophe: the word runs on to a blank
+      while (i < s.size() && s[i] != ' ') ++i;
+      return {s.substr(start, i - start), false};
+    }
+    return {s.substr(start), false};  // never closed: the rest is one word
+  }
+  bool plain = true;
+  while (i < s.size() && s[i] != ' ') plain = plainChar(s[i++]) && plain;
+  return {s.substr(start, i - start), plain};
+}
 
 IString upper(IString s) { return s.upperCase(); }
 
@@ -38,6 +80,48 @@ std::vector<std::pair<IString, IString>> splitOptionText(const IString& text) {
     if (!keyword.empty()) parms.emplace_back(IString(keyword), IString(value));
   }
   return parms;
+}
+
+IString safeCommandValue(const IString& value) {
+  const std::string& s = value.str();
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] == ' ') {
+      ++i;
+      continue;
+    }
+    Word w = nextWord(s, i);
+    if (!out.empty()) out += ' ';
+    if (w.safe) {
+      out += w.text;
+    } else {
+      out += '\'';
+      for (char c : w.text) out += c == '\'' ? std::string("''") : std::string(1, c);
+      out += '\'';
+    }
+  }
+  return IString(out);
+}
+
+bool isQuotedText(const IString& text) {
+  const std::string& s = text.str();
+  if (s.size() < 2 || s.front() != '\'' || s.back() != '\'') return false;
+  size_t i = 0;
+  const Word w = nextWord(s, i);
+  return w.safe && i == s.size();
+}
+
+std::vector<IString> quotedWords(const IString& value) {
+  const std::string& s = value.str();
+  std::vector<IString> words;
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] == ' ') {
+      ++i;
+      continue;
+    }
+    words.emplace_back(nextWord(s, i).text);
+  }
+  return words;
 }
 
 // ---------------------------------------------------------------------------
@@ -92,6 +176,19 @@ void MrwPageNotebook::groupLayout(const char* title, int first, int last) {
   }
   addToCell(heading, 2, unsigned(2 * first + 2));
   setRowHeight(unsigned(2 * first + 2), title && *title ? 0 : 6);
+  if (groupWindows_.size() < size_t(kMaxGroups)) groupWindows_.push_back(heading);
+}
+
+void MrwPageNotebook::groupNoBox(int first, int last) { groupLayout(nullptr, first, last); }
+
+IWindow* MrwPageNotebook::groupWindow(int slot) const {
+  return slot >= 0 && size_t(slot) < groupWindows_.size() ? groupWindows_[size_t(slot)] : nullptr;
+}
+
+int MrwPageNotebook::verify() {
+  for (int i = 0; i < controlCount(); ++i)
+    if (controls_[i]->isEnabled() && !controls_[i]->verifyValue()) return 0;
+  return 1;
 }
 
 const IString& MrwPageNotebook::groupTitle(int control) const {
@@ -235,17 +332,85 @@ void MrwNotebook::compose(IString& first, IString& second) const {
 }
 
 bool MrwNotebook::okPressed() {
+  if (hasCommandLine()) return verify() != 0;
   for (UIparm* c : controls())
-    if (c->isEnabled() && !c->isValid()) {
+    if (c->isEnabled() && !c->verifyValue()) {
       c->setUipFocus();
       return false;
     }
   return true;
 }
 
+void MrwNotebook::useCommandLine() {
+  if (commandLine_) return;
+  auto* client = static_cast<IMultiCellCanvas*>(this->client());
+  auto* line = new IMultiLineEdit(0, client, client);
+  owned_.emplace_back(line);
+  line->setReadOnly();
+  line->setWordWrap();
+  line->setMinimumSize(ISize(100, 3 * long(line->font().maxCharHeight()) + 10));
+  commandLine_ = line;
+  extraButton_ = new IPushButton(kExtraButton, client, client, IRectangle(), "Prompt on host");
+  owned_.emplace_back(extraButton_);
+  extraButton_->hide();
+  // Pages over the width of the button row and the extra button; the command
+  // line below them; the buttons last.
+  client->removeFromCell(pages_);
+  client->removeFromCell(buttonRow_);
+  client->addToCell(pages_, 2, 2, 2, 1);
+  client->addToCell(line, 2, 4, 2, 1);
+  client->addToCell(buttonRow_, 2, 5);
+  client->setRowHeight(3, 8);
+  client->setRowHeight(5, 0);
+  client->setRowHeight(6, 10);
+  client->setColumnWidth(3, 0);
+  client->setColumnWidth(4, 10);
+}
+
+IWindow* MrwNotebook::commandLineWindow() const { return commandLine_; }
+
+void MrwNotebook::setDefault() {
+  for (UIparm* c : controls()) c->setDefault();
+}
+
+void MrwNotebook::setParameters(const IString& parms) {
+  for (MrwPageNotebook* page : pageList_) page->setPageParameters(parms, page->id());
+}
+
+int MrwNotebook::verify() {
+  for (MrwPageNotebook* page : pageList_)
+    if (!page->verify()) return 0;
+  return 1;
+}
+
+IString MrwNotebook::commandString() {
+  IString out = command_;
+  for (UIparm* c : controls()) {
+    if (!c->isEnabled() || c->isDefault()) continue;
+    const IString value = c->parmValue();
+    if (IString(value).strip().empty()) continue;
+    out += " " + c->keyword() + "(" + safeCommandValue(value) + ")";
+  }
+  return out;
+}
+
+void MrwNotebook::setCommand() {
+  if (commandLine_) commandLine_->setText(commandString());
+}
+
 void MrwNotebook::showNotebook(IString& first, IString& second, IRectangle& rect, int mode) {
   mode_ = mode;
+  if (hasCommandLine()) {
+    // The controls hold their values already; the command comes back whole,
+    // empty when the user cancels.
+    if (rect.width() > 0 && rect.height() > 0) moveTo(rect.position());
+    setCommand();
+    pressedOk_ = showModally() == kOk;
+    second = pressedOk_ ? commandString() : IString();
+    return;
+  }
   fill(first, second);
   if (rect.width() > 0 && rect.height() > 0) moveTo(rect.position());
-  if (showModally() == kOk) compose(first, second);
+  pressedOk_ = showModally() == kOk;
+  if (pressedOk_) compose(first, second);
 }

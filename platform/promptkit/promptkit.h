@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,46 @@ struct MRWCOMBOLISTBOX_DESC {
   uint32_t flag;
 };
 
+struct MRWENTRYFIELD_DESC {
+  uint32_t helpId;
+  const char* keyword;
+  uint32_t labelId;
+  uint16_t width;
+  uint16_t reserved;
+};
+
+struct MRWTWOENTRYFIELD_DESC {
+  uint32_t helpId;
+  const char* keyword;
+  uint32_t firstLabelId;
+  uint32_t firstWidth;
+  uint32_t secondLabelId;
+  uint32_t secondWidth;
+};
+
+// A number, or the command's default (the check box).
+struct MRWNUMSPINCHECKBOX_DESC {
+  uint32_t helpId;
+  const char* keyword;
+  uint32_t labelId;
+  uint32_t digits;
+  int32_t lowest;
+  int32_t highest;
+  uint32_t reserved;
+};
+
+// A special value or a number, chosen by two radio buttons.
+struct MRWNUMTEXTSPINBUTTONS_DESC {
+  uint32_t helpId;
+  const char* keyword;
+  uint32_t labelId;
+  MrwValueList values;
+  uint32_t digits;
+  int32_t lowest;
+  int32_t highest;
+  uint32_t reserved;
+};
+
 // The value that leaves a parameter at the command's default.
 constexpr const char* kCommandDefault = "*CMDDFT";
 
@@ -100,6 +141,8 @@ constexpr const char* kCommandDefault = "*CMDDFT";
 class UIparm : public IWindow {
 public:
   UIparm(const char* keyword, uint32_t helpId, MrwPageNotebook* page, MrwNotebook* notebook);
+  UIparm(uint32_t id, MrwPageNotebook* page, const char* keyword, MrwNotebook* notebook)
+      : UIparm(keyword, id, page, notebook) {}
   ~UIparm() override;
 
   virtual void setDefault() = 0;
@@ -113,6 +156,45 @@ public:
   virtual void setOptions(const IString& value) = 0;
   virtual int dependentsDisabled() { return 0; }
   virtual void setUipFocus();
+  // Checks the value before the command is built; 0 refuses it.
+  virtual int verifyValue() { return isValid(); }
+  // The control's settings as a text, and their restoring.
+  virtual IString saveOptions() { return IString(" "); }
+  virtual void setOptions() { setDefault(); }
+  // The user changed the value (entry of a list control).
+  virtual void processUIparm() {}
+  // The Add button of a list control.
+  virtual void addValue() {}
+  virtual void disableFlyHelp() {}
+  void processDepUIparm() { updateDependents(); }
+
+  // The value windows (entry fields, combination boxes), counted from 0.
+  int fieldCount() const;
+  IString fieldText(int field) const;
+  void setFieldText(int field, const IString& text);
+  // Paints the field in the error colour, or in the normal one.
+  void markField(int field, bool error);
+  bool isFieldMarked(int field) const;
+  void focusField(int field);
+  bool fieldHasFocus(int field) const;
+  void enableField(int field, bool enabled = true);
+  // The most characters the field takes (its shown width stays).
+  void setFieldLimit(int field, unsigned long limit);
+  // A combination box field: its list, and a box that takes only entries of it.
+  int fieldEntryCount(int field) const;
+  IString fieldEntry(int field, int index) const;
+  // The index of the first list entry equal to text, or -1.
+  int findFieldEntry(int field, const IString& text, bool caseSensitive = true) const;
+  void selectFieldEntry(int field, int index);
+  void setFieldChoicesOnly(int field);
+  // fn runs after every change of the field's text.
+  void onFieldTextChange(int field, std::function<void()> fn);
+  // Moves the second label to a cell of the control's grid.
+  void moveSecondLabel(int row, int column, int columnSpan);
+  // Places a window of the class library on the control's grid.
+  void addToGrid(IWindow* window, int row, int column, int rowSpan = 1, int columnSpan = 1);
+  // Whether the window the control stands on is showing.
+  bool isShowing() const;
 
   // Controls whose use depends on this one's value.
   void addDepUIparm(UIparm* dependent);
@@ -141,6 +223,92 @@ protected:
   std::unique_ptr<Widgets> w_;
 };
 
+class ICheckBox;
+
+// A check box with a third, indeterminate state.
+class Mrw3StateBox : public IWindow {
+public:
+  enum State { unchecked = 0, checked = 1, indeterminate = 2 };
+  Mrw3StateBox(unsigned long id, IWindow* parent, const IString& text);
+  State state() const;
+  void setState(State state);
+  IString text() const override;
+  IWindow& setText(const IString& text) override;
+  // As if the user clicked it: the state moves on and fn runs.
+  void click();
+  void onClick(std::function<void()> fn);
+
+private:
+  std::function<void()> onClick_;
+};
+
+// The option texts of check boxes ("1"/"0", "2" for the third state).
+IString checkB(const ICheckBox& box);
+void checkBset(ICheckBox& box, const IString& option);
+IString i3stat(const Mrw3StateBox& box);
+void i3set(Mrw3StateBox& box, const IString& option);
+
+class MrwEntryField : public UIparm {
+public:
+  MrwEntryField(const MRWENTRYFIELD_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
+  void setDefault() override;
+  int isDefault() override;
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  using UIparm::setOptions;
+  void setValue(const IString& value);
+};
+
+class MrwTwoEntryField : public UIparm {
+public:
+  MrwTwoEntryField(const MRWTWOENTRYFIELD_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
+  void setDefault() override;
+  int isDefault() override;
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  using UIparm::setOptions;
+  void setValue(const IString& first, const IString& second);
+};
+
+class MrwNumSpinCheckBox : public UIparm {
+public:
+  MrwNumSpinCheckBox(const MRWNUMSPINCHECKBOX_DESC* desc, MrwPageNotebook* page,
+                     MrwNotebook* notebook);
+  void setDefault() override;
+  int isDefault() override;
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  using UIparm::setOptions;
+  // useDefault not 0: the command's default, else the number.
+  void setValue(int useDefault, int number);
+  bool usesDefault() const;
+  long number() const;
+  bool isSpinEnabled() const;
+  IString checkText() const;
+
+protected:
+  void showUse(bool useDefault);
+};
+
+class MrwNumTextSpinButtons : public UIparm {
+public:
+  MrwNumTextSpinButtons(const MRWNUMTEXTSPINBUTTONS_DESC* desc, MrwPageNotebook* page,
+                        MrwNotebook* notebook);
+  void setDefault() override;
+  int isDefault() override;
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  using UIparm::setOptions;
+  void setValue(const IString& special, int number, int useSpecial, int useNumber);
+  bool usesSpecial() const;
+  bool usesNumber() const;
+  IString specialText() const;
+  long number() const;
+
+protected:
+  void use(bool special);
+};
+
 class MrwLabelComboBox : public UIparm {
 public:
   MrwLabelComboBox(const MRWLABELCOMBOBOX_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
@@ -150,6 +318,7 @@ public:
   void setOptions(const IString& value) override;
   IString text() const override;
   IWindow& setText(const IString& text) override;
+  void setValue(const IString& value) { setText(value); }
 };
 
 class MrwTwoLabelComboBox : public UIparm {
@@ -166,6 +335,7 @@ public:
   void setLibraryText(const IString& text);
   // Shows the first entry of each box's list.
   void selectFirstEntries();
+  void setValue(const IString& name, const IString& library);
 };
 
 class MrwMultiLineEdit : public UIparm {
@@ -179,6 +349,8 @@ public:
   void setOptions(const IString& value) override;
   IString text() const override;
   IWindow& setText(const IString& text) override;
+  // A special value, or with "*USRDEF" the text (a quoted text unquoted).
+  void setValue(const IString& special, const IString& text);
 };
 
 // A check box with a third state, the command's default.
@@ -193,6 +365,8 @@ public:
   void setOptions(const IString& value) override;
   State state() const;
   void setState(State state);
+  // 0 checked, 1 unchecked, 2 the command's default; text is the value.
+  void setValue(int state, const IString& text);
   // The value the box stands for now: either value, or "*CMDDFT".
   const IString& valueText() const { return valueText_; }
 
@@ -262,8 +436,10 @@ public:
   int isDefault() override;
   IString parmValue() override;
   void setOptions(const IString& value) override;
-  // Adds the box's text to the list (the Add button).
+  // Adds the box's text to the list.
   virtual void add();
+  // The Add button: adds the box's text.
+  void addValue() override;
   IString comboText() const;
   void setComboText(const IString& text);
   // The entries the box offers.
@@ -274,6 +450,18 @@ public:
   IString listEntry(int index) const;
   void addListEntry(const IString& text);
   void clearList();
+  // The box's text, and the list from the words of a value (quoted words
+  // kept whole, as written).
+  void setValue(const IString& text, const IString& list);
+  // The push buttons: 0 Add, 1 and 2 act on the selected list entry.
+  void enableButton(int button, bool enabled);
+  bool isButtonEnabled(int button) const;
+  void enableList(bool enabled);
+  bool isListEnabled() const;
+  void clearListSelection();
+  int findListEntry(const IString& text, bool caseSensitive) const;
+  // As if the user pressed the Add button.
+  void pressAdd();
 };
 
 // One page of the notebook; its controls in creation order.
@@ -287,6 +475,16 @@ public:
   void initPageNotebook();
   // A group box (titled unless the title is empty) around controls first to last.
   void groupLayout(const char* title, int first, int last);
+  // The same without a box.
+  void groupNoBox(int first, int last);
+  // The group windows, at most six; null for an empty slot.
+  static constexpr int kMaxGroups = 6;
+  IWindow* groupWindow(int slot) const;
+  // Puts the values of a command's parameter string that belong to the page
+  // into its controls.
+  virtual void setPageParameters(IString parms, unsigned long pageId) {}
+  // 0 when a control refuses its value.
+  virtual int verify();
   // Stores a control at the next index; the page owns it.
   UIparm*& control(int index) { return controls_[index]; }
   int controlCount() const;
@@ -301,6 +499,7 @@ private:
   MrwNotebook* notebook_;
   int placed_ = 0;
   std::vector<std::pair<IString, std::pair<int, int>>> groups_;
+  std::vector<IWindow*> groupWindows_;
   std::vector<std::unique_ptr<IWindow>> owned_;
 };
 
@@ -317,6 +516,8 @@ public:
   // every parameter that no control edits into `second`.
   void showNotebook(IString& first, IString& second, IRectangle& rect, int mode);
   IResourceLibrary* mriDll() const { return resources_; }
+  // Whether the last showNotebook ended with OK.
+  bool pressedOk() const { return pressedOk_; }
   const IString& command() const { return command_; }
   INotebook* pageArea() const { return pages_; }
   // Adds a page (the page calls it).
@@ -329,8 +530,29 @@ public:
   void compose(IString& first, IString& second) const;
   int lastMode() const { return mode_; }
 
-  virtual IString sourceParameters() = 0;
-  virtual IString commandPlaceholder() = 0;
+  virtual IString sourceParameters() { return IString(); }
+  virtual IString commandPlaceholder() { return IString(); }
+
+  // A command prompter: the notebook shows the command line it builds and
+  // an extra push button (command 105), and showNotebook hands back the
+  // whole command in its second string.
+  void useCommandLine();
+  bool hasCommandLine() const { return commandLine_ != nullptr; }
+  IPushButton* extraButton() const { return extraButton_; }
+  IWindow* commandLineWindow() const;
+  // Resets every control.
+  void setDefault();
+  // Hands the parameter string to each page.
+  void setParameters(const IString& parms);
+  // 0 when a control refuses its value.
+  int verify();
+  // Builds the command from the controls and shows it.
+  void setCommand();
+  // The command built from the controls: the command name, then each
+  // parameter that is not at its default, its value made safe to send.
+  IString commandString();
+  IString kwd() const { return command_; }
+  const std::vector<MrwPageNotebook*>& pageList() const { return pageList_; }
 
 private:
   bool okPressed();
@@ -344,7 +566,22 @@ private:
   struct Buttons;
   std::unique_ptr<Buttons> buttons_;
   int mode_ = 0;
+  bool pressedOk_ = false;
+  IWindow* commandLine_ = nullptr;
+  IPushButton* extraButton_ = nullptr;
 };
+
+// A parameter value as it may go between the parentheses of a command
+// parameter: every word that is not a plain name, number or special value
+// and not a closed quoted string is quoted, its apostrophes doubled, so that
+// no value can end its parameter or start another.
+IString safeCommandValue(const IString& value);
+// Whether the text is one quoted string: apostrophes at both ends, every
+// apostrophe between them doubled.
+bool isQuotedText(const IString& text);
+// The blank-separated words of a value; a quoted string is one word, even
+// with blanks in it.
+std::vector<IString> quotedWords(const IString& value);
 
 // The parameters of an option text: keyword and value, in order. Values
 // keep nested parentheses and quoted text.

@@ -1,9 +1,15 @@
 // The requests end to end over the channel path: the stand-in host allocates
 // a conversation to the transport server, which registers the server and
 // carries this process's requests to the host programs over its file system.
+#include "comm/hostquery/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/requestclasses.h"
+#include "comm/hostquery/requestitems.h"
+#include "comm/hostquery/threadfns.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
+#include "platform/editor/editorcore.h"
+#include "platform/classlib/gui/iheadless.h"
 #include "forms/formextract/formextract.h"
 #include "platform/cpic/standin.h"
 #include "platform/host/hostprograms.h"
@@ -11,6 +17,10 @@
 #include "platform/testsupport/testsupport.h"
 
 #include "comm/hostquery/tests/datescheck.h"
+#include "comm/hostquery/tests/changemgmtcheck.h"
+#include "comm/hostquery/tests/memberinfocheck.h"
+
+#include "comm/hostquery/tests/channelhost.h"
 
 #include <gtest/gtest.h>
 
@@ -40,52 +50,13 @@ constexpr uint32_t kTakeLock = 0xC000;
 class ChannelPathTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    work_ = new testsupport::TempDir("hqchannel");
-    const fs::path config = work_->path() / "config";
-    fs::create_directories(config);
-    ::setenv("OSTRIN_CONFIG_DIR", config.c_str(), 1);
-    std::ofstream(config / "appctp.conf") << "LINKPIPEALT linkpipealt CCL62MAIN /d /b-\n";
-    ::setenv("MERROWTMPDIR", work_->path().c_str(), 1);
-    const fs::path bin = work_->path() / "bin";
-    fs::create_directories(bin);
-    std::ofstream(bin / "serverconsole") << "#!/bin/sh\nexit 0\n";
-    fs::permissions(bin / "serverconsole", fs::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    ::setenv("PATH", (bin.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
-    cpic::setLocalLuName("NETA.HOSTLU");
-
-    library_ = new hostsim::HostLibrary(work_->path() / "hostfs");
-    host_ = new hostsim::HostConversation;
-    host_->allocate("LINKPIPEALT");
-    hostsim::Handshake hs;
-    hs.server = kServer;
-    hs.user = "QUSER";
-    hs.job = "123456/QUSER/QZDASOINIT";
-    host_->send(hostsim::encodeHandshake(hs), true);
-    serving_ = new std::thread([] { hostsim::serveRequests(*host_, *library_, "QUSER", &stop_, 60s); });
-    // The server registers itself; wait (bounded) until its channel exists.
-    std::int32_t busy = 0;
-    for (int i = 0; i < 100 && IpcServerBusy(kServer, &busy) != IpcRcOk; ++i)
-      std::this_thread::sleep_for(100ms);
-    char type[16] = {};
-    for (int i = 0; i < 100 && QreHostType(kServer, type) != 0; ++i) std::this_thread::sleep_for(100ms);
+    channel_ = new hqtest::ChannelHost("hqchannel", kServerName);
+    work_ = &channel_->work();
+    library_ = &channel_->library();
   }
   static void TearDownTestSuite() {
-    stop_ = true;
-    serving_->join();
-    const int pid = host_->programPid();
-    host_->deallocate(true);
-    // The transport server ends at the next request that finds the host gone.
-    int rc = 0;
-    if (IpcChannel* channel = IpcOpen(kServer, IpcRoleClient, &rc)) {
-      IpcShutdown(channel);
-      IpcClose(channel);
-    }
-    if (!host_->waitProgram(10s) && pid > 0) ::kill(pid, SIGKILL);
-    delete serving_;
-    delete host_;
-    delete library_;
-    delete work_;
+    delete channel_;
+    channel_ = nullptr;
   }
   void SetUp() override {
     char type[16] = {};
@@ -103,15 +74,11 @@ protected:
 
   static testsupport::TempDir* work_;
   static hostsim::HostLibrary* library_;
-  static hostsim::HostConversation* host_;
-  static std::thread* serving_;
-  static std::atomic<bool> stop_;
+  static hqtest::ChannelHost* channel_;
 };
 testsupport::TempDir* ChannelPathTest::work_ = nullptr;
 hostsim::HostLibrary* ChannelPathTest::library_ = nullptr;
-hostsim::HostConversation* ChannelPathTest::host_ = nullptr;
-std::thread* ChannelPathTest::serving_ = nullptr;
-std::atomic<bool> ChannelPathTest::stop_{false};
+hqtest::ChannelHost* ChannelPathTest::channel_ = nullptr;
 
 // Reads a member to its end, one record per read.
 std::vector<std::string> readAll(void* handle, uint16_t size, int16_t* last) {
@@ -333,7 +300,7 @@ TEST_F(ChannelPathTest, SetFileInformationChangesTypeAndTextAndKeepsTheRecords) 
       {kServer, "DEVLIB/QDDSSRC(SETME)", std::string(51, 'x'), 0x02000000, 319},
       {kServer, "DEVLIB/QDDSSRC(SETME)", "two\nlines", 0x02000000, 319},
       {kServer, "DEVLIB/QDDSSRC(SETME)", "BAD TYPE", 0x08000000, 319},
-      {"LOCAL", "DEVLIB/QDDSSRC(SETME)", "x", 0x02000000, QRERC_NOT_SUPPORTED},
+      {"LOCAL", "no*file", "x", 0x02000000, QRERC_FILE_NAME},  // a PC file name on LOCAL
   };
   for (const Case& c : cases)
     EXPECT_EQ(QreSetFileInfo(c.server, c.member, c.values.c_str(), c.options), c.rc) << c.values;
@@ -358,7 +325,11 @@ TEST_F(ChannelPathTest, DatesOfSeveralMembersComeInOneRequest) {
   EXPECT_EQ(QreGetDateTime(kServer, "", 0, untouched), 0);
   const char one[] = "DEVLIB/QDDSSRC(DATEA)\0";
   unsigned char entry[10] = {};
-  EXPECT_EQ(QreGetDateTime("LOCAL", one, 0, entry), QRERC_NOT_SUPPORTED);
+  // On LOCAL the name is a PC file's: none of that name here.
+  EXPECT_EQ(QreGetDateTime("LOCAL", one, 0, entry), 0);
+  int16_t code = 0;
+  std::memcpy(&code, entry, 2);
+  EXPECT_EQ(code, QRERC_LOCAL_ERR);
 }
 
 TEST_F(ChannelPathTest, WholeMembersTravelBothWaysKeepingSequenceNumbersAndDates) {
@@ -978,4 +949,780 @@ TEST(CacheRecords, RecordsTravelWholeAndBadOnesAreNamed) {
   std::fclose(in);
 }
 
+// ---- focus switch ---------------------------------------------------------------
+
+// Waits (bounded) until the file holds the text.
+bool waitForText(const fs::path& file, const std::string& text) {
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    if (s.str().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(25ms);
+  }
+  return false;
+}
+
+TEST_F(ChannelPathTest, TheFocusSwitchBringsTheServersEmulatorSessionForwardOnAThreadOfItsOwn) {
+  const fs::path log = work_->path() / "hllapi.log";
+  testsupport::ScopedEnv logEnv{"OSTRIN_HLLAPI_LOG", log.string()};
+  ActiveServerRecord* record = nullptr;
+  for (ActiveServerRecord& r : actTab)
+    if (r.inUse() && kServerName == r.name) record = &r;
+  ASSERT_NE(record, nullptr);
+  record->xcb.bytes[xcb::kBusy] = 0;
+
+  EXPECT_EQ(QreSwitchFocusStart("NOSUCH"), QRERC_INACT);
+  {
+    // No emulator session shows the server: nothing is started.
+    testsupport::ScopedEnv none{"OSTRIN_HLLAPI_SESSIONS", "A=Sign on <OTHER>"};
+    EXPECT_EQ(QreSwitchFocusStart(kServer), 0);
+    EXPECT_EQ(record->xcb.bytes[xcb::kBusy], 0);
+  }
+  testsupport::ScopedEnv sessions{"OSTRIN_HLLAPI_SESSIONS", "A=Sign on <OTHER>;B=Main menu <" + kServerName + ">"};
+  fs::remove(log);
+  ASSERT_EQ(QreSwitchFocusStart(kServer), 0);
+  EXPECT_EQ(record->xcb.bytes[xcb::kBusy], 'B') << "the session's short name is kept";
+  // A second start waits for the first thread, then runs its own.
+  ASSERT_EQ(QreSwitchFocusStart(kServer), 0);
+  int ended = 0;
+  for (int i = 0; i < 200 && (ended = QreSwitchFocusStop()) != 1; ++i) std::this_thread::sleep_for(25ms);
+  EXPECT_EQ(ended, 1);
+  // Both threads have ended: each brought the session's window forward once
+  // (the second start's own look for the session may come in between).
+  const std::string calls = slurp(log);
+  std::size_t switches = 0;
+  for (std::size_t at = calls.find("104 24 B\n"); at != std::string::npos; at = calls.find("104 24 B\n", at + 1))
+    ++switches;
+  EXPECT_EQ(switches, 2u) << calls;
+  const std::string oneSwitch = "24 16 B\n101 4 B\n104 24 B\n102 4 B\n25 16 B\n";
+
+  // A command sent with 0x1000 runs as usual while a switch thread brings the
+  // session forward.
+  fs::remove(log);
+  int logged = -1;
+  EXPECT_EQ(QreExecute(kServer, "CRTLIB LIB(SWLIB)", nullptr, 0x3000, nullptr, nullptr, &logged), 0);
+  EXPECT_TRUE(fs::is_directory(work_->path() / "hostfs" / "SWLIB"));
+  EXPECT_TRUE(waitForText(log, oneSwitch)) << slurp(log);
+
+  // Showing the emulation: a server without a window of its own has its
+  // session brought forward at once.
+  setXcbWord(record->xcb, xcb::kServerWindow, 0);
+  fs::remove(log);
+  EXPECT_EQ(QreShowEmulation(kServer, 1), 0);
+  EXPECT_EQ(slurp(log), "23 16 B\n" + oneSwitch);
+  EXPECT_EQ(NylShowEmulation("NOSUCH", 1), 0);
+  record->xcb.bytes[xcb::kBusy] = 0;
+}
+
 }  // namespace
+
+namespace {
+
+std::string fileKey(const char* lib, const char* file, const char* record) {
+  std::string k(kFileKeySize, '\0');
+  std::strcpy(&k[kFileKeyLibrary], lib);
+  std::strcpy(&k[kFileKeyFile], file);
+  std::strcpy(&k[kFileKeyRecord], record);
+  k[kFileKeyOptions] = ' ';
+  k[kFileKeyOptions + 1] = ' ';
+  return k;
+}
+
+// Reads every answer of a handle (at most 100).
+std::vector<std::string> readEntries(void* handle, uint16_t size, int16_t* last,
+                                     int16_t (*read)(void*, void*, uint16_t, uint16_t*) = QreRead) {
+  std::vector<std::string> entries;
+  std::vector<char> buffer(size);
+  for (int i = 0; i < 100; ++i) {
+    uint16_t length = 0;
+    *last = read(handle, buffer.data(), size, &length);
+    if (*last != 0) break;
+    entries.emplace_back(buffer.data(), std::min<std::size_t>(length, std::strlen(buffer.data())));
+  }
+  return entries;
+}
+
+}  // namespace
+
+TEST_F(ChannelPathTest, NumberedReadsDeliverTheRangeAndTheMembersStamp) {
+  library_->putMemberText("NUMLIB", "QRPGSRC", "FIVE", "RPGLE", "one\ntwo\nthree\nfour\nfive");
+  NumberedMemberRequest request{"NUMLIB/QRPGSRC(FIVE)", 2, 4, {}, {}};
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpen(kServer, kQreOpenNumbered, 0x8000, &request, &handle), 0);
+  int16_t last = 0;
+  EXPECT_EQ(readAll(handle, 100, &last), (std::vector<std::string>{"two", "three", "four"}));
+  EXPECT_EQ(last, QRERC_EOF);
+  EXPECT_EQ(QreClose(handle), 0);
+  // The answer area holds the stamp field that a lock hands out.
+  unsigned char stamp[16] = {};
+  ASSERT_EQ(QreLock(kServer, "NUMLIB/QRPGSRC(FIVE)", kTakeLock, stamp), 0);
+  EXPECT_EQ(QreLock(kServer, "NUMLIB/QRPGSRC(FIVE)", 0, stamp), 0);
+  ASSERT_EQ(request.answer[0] * 256 + request.answer[1], 8);
+  EXPECT_EQ(std::memcmp(request.answer, stamp, 10), 0);
+
+  // To the end with 0 as the second number; no answer without 0x4000/0x8000.
+  NumberedMemberRequest tail{"NUMLIB/QRPGSRC(FIVE)", 5, 0, {}, {}};
+  ASSERT_EQ(QreOpen(kServer, kQreOpenNumbered, 0, &tail, &handle), 0);
+  EXPECT_EQ(readAll(handle, 100, &last), std::vector<std::string>{"five"});
+  EXPECT_EQ(QreClose(handle), 0);
+  EXPECT_EQ(tail.answer[0] | tail.answer[1], 0);
+  NumberedMemberRequest missing{"NUMLIB/QRPGSRC(NONE)", 1, 0, {}, {}};
+  EXPECT_EQ(QreOpen(kServer, kQreOpenNumbered, 0, &missing, &handle), QRERC_MBR_NF);
+  EXPECT_EQ(QreClose(handle), 0);
+}
+
+TEST_F(ChannelPathTest, AnAttributeOpenListsTheMembersOfATypeFromAnEntryOn) {
+  for (const char* name : {"A1", "A2", "A3"}) library_->putMemberText("ATRLIB", "QDDSSRC", name, "DSPF", "x");
+  library_->putMemberText("ATRLIB", "QDDSSRC", "P1", "PRTF", "x");
+  AttributeRequest request{"ATRLIB/QDDSSRC(*ALL)", 1, 0, {}};
+  const std::string type("\x00\x04\xC4\xE2\xD7\xC6", 6);  // "DSPF" in the host's code page
+  std::memcpy(request.attributes, type.data(), type.size());
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpen(kServer, kQreOpenAttributes, 0x08100000, &request, &handle), 0);
+  int16_t last = 0;
+  EXPECT_EQ(readEntries(handle, 256, &last), (std::vector<std::string>{"A2 DSPF ", "A3 DSPF "}));
+  EXPECT_EQ(last, QRERC_EOF);
+  EXPECT_EQ(QreClose(handle), 0);
+  // The host's block: the count of members of that type.
+  ASSERT_EQ(request.attributes[0] * 256 + request.attributes[1], 4);
+  EXPECT_EQ(request.attributes[5], 3);
+
+  AttributeRequest none{"ATRLIB/NOFILE(*ALL)", 0, 0, {}};
+  EXPECT_EQ(QreOpen(kServer, kQreOpenAttributes, 0x08100000, &none, &handle), QRERC_FILE_NF);
+  EXPECT_EQ(QreClose(handle), 0);
+}
+
+TEST_F(ChannelPathTest, AFileQueryDescribesTheFileAndTheCacheKeepsTheAnswer) {
+  putOrderFiles(*library_, work_->path() / "hostfs");
+  const fs::path dir = work_->path() / "filecache";
+  fs::create_directories(dir);
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
+  unsigned char result[kFileResultSize] = {};
+  const std::string orders = fileKey("ORDLIB", "ORDERS", "");
+  QueryRequest query{orders.data(), result};
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpen(kServer, kQreFileQuery, 0x10, &query, &handle), 0);
+  EXPECT_EQ(QreClose(handle), 0);
+  uint16_t fields = 0, keys = 9;
+  uint32_t members = 0;
+  std::memcpy(&fields, result + fileresult::kFields, 2);
+  std::memcpy(&keys, result + fileresult::kKeyFields, 2);
+  std::memcpy(&members, result + fileresult::kMembers, 4);
+  EXPECT_EQ(fields, 3);
+  EXPECT_EQ(keys, 0);
+  EXPECT_EQ(members, 1u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(result + fileresult::kText), fileresult::kTextSize),
+            "ORDREC     PF          ");
+
+  // The host's file changes; the cache answers as before until a refresh.
+  library_->putMemberText("ORDLIB", "QDDSSRC", "ORDERS", "PF",
+                          std::string(kOrderSource) + "     A            EXTRA          5A\n");
+  unsigned char again[kFileResultSize] = {};
+  QueryRequest cached{orders.data(), again};
+  ASSERT_EQ(QreOpen(kServer, kQreFileQuery, 0x10, &cached, &handle), 0);
+  uint16_t length = 0;
+  char buffer[64];
+  EXPECT_EQ(QreRead(handle, buffer, sizeof buffer, &length), QRERC_EOF) << "one record, delivered by the open";
+  EXPECT_EQ(QreClose(handle), 0);
+  EXPECT_EQ(std::memcmp(again, result, kFileResultSize), 0);
+  ASSERT_EQ(QreOpen(kServer, kQreFileQuery, 0x90, &cached, &handle), 0);
+  EXPECT_EQ(QreClose(handle), 0);
+  std::memcpy(&fields, again + fileresult::kFields, 2);
+  EXPECT_EQ(fields, 4);
+
+  const std::string noRecord = fileKey("ORDLIB", "ORDERS", "NOREC");
+  QueryRequest missing{noRecord.data(), result};
+  EXPECT_EQ(QreOpen(kServer, kQreFileQuery, 0, &missing, &handle), QRERC_RECORD_NF);
+  EXPECT_EQ(QreClose(handle), 0);
+  const std::string noFile = fileKey("ORDLIB", "NOFILE", "");
+  QueryRequest nothing{noFile.data(), result};
+  EXPECT_EQ(QreOpen(kServer, kQreFileQuery, 0, &nothing, &handle), QRERC_FILE_NF);
+  EXPECT_EQ(QreClose(handle), 0);
+  szLSFDir[0] = '\0';
+}
+
+TEST_F(ChannelPathTest, ARecordOpenReplacesOneRecordThroughItsWrite) {
+  library_->putMemberText("RECLIB", "QRPGSRC", "RECS", "RPGLE", "first record\nsecond record");
+  struct Case {
+    uint32_t number;
+    const char* expected;
+    int16_t code;
+  };
+  const Case cases[] = {
+      {2, "second", 0},
+      {2, "second", QRERC_CHANGED},  // the record no longer begins so
+      {9, "", QRERC_RECORD_NF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    RecordRequest request{"RECLIB/QRPGSRC(RECS)", c.number, 1, 2, {}};
+    std::memset(request.blockText, ' ', sizeof request.blockText);
+    std::memcpy(request.blockText, c.expected, std::strlen(c.expected));
+    void* handle = nullptr;
+    ASSERT_EQ(QreOpen(kServer, kQreOpenRecord, 0, &request, &handle), 0) << "no answer before the record";
+    uint16_t written = 0;
+    EXPECT_EQ(QreWrite(handle, "replaced by twenty-two", kRecordWriteSize, &written), 0);
+    EXPECT_EQ(written, kRecordWriteSize);
+    EXPECT_EQ(QreClose(handle), c.code);
+  }
+  const auto lines = library_->readMember("RECLIB", "QRPGSRC", "RECS");
+  ASSERT_TRUE(lines);
+  EXPECT_EQ((*lines)[1].text, "replaced by twenty-two");
+  EXPECT_EQ((*lines)[0].text, "first record");
+}
+
+TEST_F(ChannelPathTest, AFieldListDeliversFieldRecordsAndTheirSizes) {
+  putOrderFiles(*library_, work_->path() / "hostfs");
+  char text[] = "LIB(ORDLIB) FILE(ORDERS) FLDNAME(*ALL)";
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpenList(kServer, text, 0x400000, &handle), 0);
+  std::vector<std::string> names;
+  for (int i = 0; i < 10; ++i) {
+    uint16_t size = 0;
+    ASSERT_EQ(QreRead(handle, nullptr, 0, &size), 0);
+    if (size == 0) break;
+    std::vector<unsigned char> record(size);
+    uint16_t length = 0;
+    ASSERT_EQ(QreRead(handle, record.data(), size, &length), 0);
+    ASSERT_EQ(length, size);
+    ASSERT_GE(length, fieldrecord::kBasicSize);
+    names.emplace_back(reinterpret_cast<char*>(record.data()), 10);
+    uint16_t numbers[5];
+    std::memcpy(numbers, record.data() + fieldrecord::kNumbers, sizeof numbers);
+    if (names.back().rfind("AMOUNT", 0) == 0) {
+      EXPECT_EQ(numbers[0], 11);
+      EXPECT_EQ(numbers[1], 2);
+      EXPECT_EQ(record[fieldrecord::kType], 'P');
+    }
+    if (names.back().rfind("ORDNO", 0) == 0)
+      EXPECT_STREQ(reinterpret_cast<char*>(record.data() + fieldrecord::kText), "Order number");
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"ORDNO     ", "AMOUNT    ", "NOTE      "}));
+  uint16_t length = 0;
+  char buffer[256];
+  EXPECT_EQ(QreRead(handle, buffer, sizeof buffer, &length), QRERC_EOF);
+  EXPECT_EQ(QreClose(handle), 0);
+}
+
+TEST_F(ChannelPathTest, CommandModeHandsBackTheEchoAndReadsTheMessages) {
+  const fs::path capture = work_->path() / "editor-cmdmode";
+  fs::create_directories(capture);
+  installEditor(work_->path() / "bin", capture);
+  struct Case {
+    const char* command;
+    uint32_t flags;
+    int16_t code;
+    const char* echo;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"crtlib cmdlib", 0x2000, 0, "CRTLIB CMDLIB", {"CPC2102 Library CMDLIB created."}},
+      {"crtlib cmdlib", 0xD0002000, QRERC_CMD_ERR, "CRTLIB CMDLIB",
+       {"CPF2111\n 40\nLibrary CMDLIB already exists."}},
+      // No graphical prompter here: the host prompts; prompting only runs nothing.
+      {"?dltlib neverlib", 0x2200, 0, "DLTLIB NEVERLIB", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::vector<char> command(kCommandBufferSize);
+    std::strcpy(command.data(), c.command);
+    void* handle = nullptr;
+    EXPECT_EQ(QreOpen(kServer, kQreOpenCommand, c.flags, command.data(), &handle), c.code);
+    EXPECT_STREQ(command.data(), c.echo);
+    int16_t last = 0;
+    EXPECT_EQ(readEntries(handle, 512, &last), c.messages);
+    EXPECT_EQ(last, QRERC_EOF);
+    EXPECT_EQ(QreClose(handle), 0);
+  }
+  EXPECT_FALSE(fs::exists(work_->path() / "hostfs" / "NEVERLIB"));
+  // The messages go to the command window log unless 0x2000 says not to.
+  std::vector<char> command(kCommandBufferSize);
+  std::strcpy(command.data(), "CRTLIB CMDLIB");
+  void* handle = nullptr;
+  EXPECT_EQ(QreOpen(kServer, kQreOpenCommand, 0x20, command.data(), &handle), QRERC_CMD_ERR);
+  int16_t last = 0;
+  readEntries(handle, 512, &last);
+  EXPECT_EQ(QreClose(handle), 0);
+  EXPECT_NE(waitForLines(capture / "logs", 2).find("CPF2111 Library CMDLIB already exists."), std::string::npos);
+}
+
+namespace {
+
+const char* const kGoodScreen =
+    "     A                                      DSPSIZ(24 80 *DS3)\n"
+    "     A          R PROMPT\n"
+    "     A                                  1  2'Customer'\n"
+    "     A            CUSTNO         7Y 0B  3  2\n";
+const char* const kBadScreen =
+    "     A          R PROMPT\n"
+    "     A            CUSTNO         7Y 0B  3  2BADKWD\n";
+
+}  // namespace
+
+TEST_F(ChannelPathTest, ACompileRunsTheVerifierAndReportsItsEventsFile) {
+  library_->putMemberText("CMPLIB", "QDDSSRC", "GOODSCR", "DSPF", kGoodScreen);
+  library_->putMemberText("CMPLIB", "QDDSSRC", "BADSCR", "DSPF", kBadScreen);
+  struct Case {
+    const char* command;
+    uint32_t flags;
+    int16_t code;
+    uint32_t byte;
+    const char* info;
+  };
+  const Case cases[] = {
+      {"CRTDSPF FILE(CMPLIB/GOODSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, 0, 1, "GOODSCR"},
+      {"CRTDSPF FILE(CMPLIB/BADSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, QRERC_CMD_ERR, 1, "BADSCR"},
+      {"CRTDSPF FILE(CMPLIB/BADSCR) SRCFILE(CMPLIB/QDDSSRC)", 0x2400, QRERC_CMD_ERR, 1, ""},  // no look-up
+      {"CRTDSPF FILE(CMPLIB/NOSRC) SRCFILE(CMPLIB/QDDSSRC)", 0x2000, QRERC_CMD_ERR, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::string command = c.command;
+    uint32_t value = 0, byte = 9;
+    int logged = -1;
+    char info[256] = {};
+    void* handle = reinterpret_cast<void*>(1);
+    EXPECT_EQ(QreBlockOpenCompile(kServer, command.data(), "", c.flags, &value, &byte, &logged, info, &handle),
+              c.code);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(byte, c.byte);
+    EXPECT_EQ(std::string(info).rfind(c.info, 0), 0u) << info;
+  }
+  const auto good = library_->readMember("CMPLIB", "EVFEVENT", "GOODSCR");
+  const auto bad = library_->readMember("CMPLIB", "EVFEVENT", "BADSCR");
+  ASSERT_TRUE(good && bad);
+  auto holds = [](const std::vector<hostsim::MemberLine>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.text.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(holds(*good, "FILEID"));
+  EXPECT_FALSE(holds(*good, " E 20 "));
+  EXPECT_TRUE(holds(*bad, "ERROR")) << "the verifier's messages are in the events member";
+
+  // The thread body of the request classes runs the same compile.
+  std::string command = "CRTDSPF FILE(CMPLIB/GOODSCR) SRCFILE(CMPLIB/QDDSSRC)";
+  uint32_t value = 0, byte = 0;
+  int logged = 0, result = -1;
+  char info[256] = {};
+  void* handle = nullptr;
+  DIRUCompileFn compile(kServer, command.data(), "", 0x2000, &value, &byte, &logged, info, &handle, &result);
+  compile.run();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(byte, 1u);
+  char longName[300];
+  std::memset(longName, 'E', sizeof longName - 1);
+  longName[sizeof longName - 1] = '\0';
+  EXPECT_EQ(QreBlockOpenCompile(kServer, command.data(), longName, 0, &value, &byte, &logged, info, &handle),
+            QRERC_BUFFER_SMALL);
+}
+
+TEST_F(ChannelPathTest, TheSyntaxCheckAnswersTheFirstMessageAndReadsTheRest) {
+  char message[64] = {};
+  SyntaxResult result{sizeof message, message, 99};
+  const std::string good = "CRTLIB LIB(OK)";
+  SyntaxStatement statement{static_cast<uint16_t>(good.size()), good.c_str()};
+  void* handle = nullptr;
+  EXPECT_EQ(QreOpenSyntaxCheck(kServer, 0, &statement, &result, &handle), 0);
+  EXPECT_EQ(result.messageLength, 0);
+  EXPECT_EQ(QreClose(handle), 0);
+
+  const std::string wrong = "NOSUCH LIB(X";
+  statement = {static_cast<uint16_t>(wrong.size()), wrong.c_str()};
+  ASSERT_EQ(QreOpenSyntaxCheck(kServer, 0, &statement, &result, &handle), QRERC_SYN_ERR);
+  EXPECT_STREQ(message, "CPD0030 Command NOSUCH in library *LIBL not found.");
+  EXPECT_EQ(result.messageLength, std::strlen(message));
+  int16_t last = 0;
+  EXPECT_EQ(readEntries(handle, 128, &last), (std::vector<std::string>{"CPD0013 A matching parenthesis not found.",
+                                                                       "CPF0006 Errors occurred in command."}));
+  EXPECT_EQ(last, QRERC_EOF);
+  EXPECT_EQ(QreClose(handle), 0);
+
+  char small[8] = {};
+  SyntaxResult cut{sizeof small, small, 0};
+  ASSERT_EQ(QreOpenSyntaxCheck(kServer, 0, &statement, &cut, &handle), QRERC_SYN_ERR);
+  EXPECT_EQ(std::string(small, sizeof small), "CPD0030 ") << "cut to the capacity";
+  EXPECT_EQ(QreClose(handle), 0);
+  EXPECT_EQ(QreOpenSyntaxCheck("LOCAL", 0, &statement, &result, &handle), QRERC_PROG_ERR);
+  EXPECT_EQ(QreClose(handle), 0);
+  EXPECT_EQ(QreOpenSyntaxCheck(kServer, 0, nullptr, &result, &handle), QRERC_PROG_ERR);
+}
+
+TEST_F(ChannelPathTest, TheMemberDescriptionComesFromTheHost) {
+  library_->putMember("PAYLIB", "QRPGSRC", "PAYROLL", {"RPGLE", "Payroll run"},
+                      {{"000100", "250101", "     H"}, {"000200", "250101", ""}, {"000300", "250101", "     C"}});
+  memberinfocheck::describesTheMember(kServer, "PAYLIB", QreMbrInfo);
+}
+
+const changemgmtcheck::Requests kChannelPathTestChangeManagement{QreOpenList2, QreRead, QreClose, QreLibPartInfo, QreLibGetPart, QreLibChgPartInfo};
+
+TEST_F(ChannelPathTest, ChangeManagementListsAndPartInformationComeFromTheHost) {
+  changemgmtcheck::listsAndPartInformation(kChannelPathTestChangeManagement, kServer, *library_);
+}
+
+TEST_F(ChannelPathTest, APartIsCheckedOutBetweenTheExitProgramsAndItsInformationChanged) {
+  changemgmtcheck::partsAreCheckedOutAndChanged(kChannelPathTestChangeManagement, kServer, *library_, "QUSER");
+}
+
+TEST_F(ChannelPathTest, ProjectAndGroupQueriesReadTheHostsOutfiles) {
+  changemgmtcheck::fillStore(*library_);
+  fs::create_directories(work_->path() / "hostfs" / "QPLX");
+  std::ofstream(work_->path() / "hostfs" / "QPLX" / "QPLXMSG.MSGF") << "PLY0003\t0\tYes\t\n";
+  struct ProjectCase {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const ProjectCase projects[] = {{"PAY*", {"PAYPRJ"}}, {nullptr, {"PAYPRJ", "ACCPRJ"}}, {"", {"PAYPRJ", "ACCPRJ"}},
+                                  {"A", {"ACCPRJ"}}, {"NONE*", {}}};
+  for (const ProjectCase& c : projects) {
+    SCOPED_TRACE(c.pattern ? c.pattern : "(none)");
+    ProjectEntry entries[4] = {};
+    ASSERT_EQ(QreQryPrj(kServer, c.pattern, entries, sizeof entries, 0), 0);
+    std::vector<std::string> names;
+    for (const ProjectEntry& e : entries)
+      if (e.project[0]) names.emplace_back(e.project);
+    EXPECT_EQ(names, c.names);
+  }
+  ProjectEntry project{};
+  ASSERT_EQ(QreQryPrj(kServer, "PAYPRJ", &project, sizeof project, 0), 0);
+  EXPECT_STREQ(project.code, "0001");
+  EXPECT_EQ(project.first, 1);
+  EXPECT_EQ(project.second, 0);
+  EXPECT_STREQ(project.description, "Project PAYPRJ");
+  EXPECT_EQ(project.third, 1);
+  EXPECT_EQ(QreQryPrj(kServer, "PAY*", &project, sizeof project - 1, 0), QRERC_PROG_ERR);
+
+  GroupEntry groups[4] = {};
+  ASSERT_EQ(QreQryGroup(kServer, "PAYPRJ", "*", groups, sizeof groups, 0), 0);
+  EXPECT_STREQ(groups[0].group, "PROD");
+  EXPECT_STREQ(groups[1].group, "DEV");
+  EXPECT_EQ(groups[2].group[0], '\0');
+  EXPECT_STREQ(groups[1].project, "PAYPRJ");
+  EXPECT_STREQ(groups[1].shortCode, "DV");
+  EXPECT_STREQ(groups[1].code, "0002");
+  EXPECT_STREQ(groups[1].description, "Group DEV");
+  EXPECT_STREQ(groups[1].tenCharacters, "QPLX");
+  EXPECT_EQ(groups[1].yes, 1) << "the column holds the first letter of the host's yes";
+  std::memset(groups, 0, sizeof groups);
+  ASSERT_EQ(QreQryGroup(kServer, "PAYPRJ", "D", groups, sizeof groups, 0), 0);
+  EXPECT_STREQ(groups[0].group, "DEV");
+  EXPECT_EQ(groups[1].group[0], '\0');
+  // The project goes into the host command: only a name is taken.
+  EXPECT_EQ(QreQryGroup(kServer, "PAYPRJ) OUTPUT(*PRINT", "*", groups, sizeof groups, 0), QRERC_SCLIB_PROJ_INV);
+  EXPECT_EQ(QreQryGroup(kServer, "NOPRJ", "*", groups, sizeof groups, 0), QRERC_CMD_ERR);
+}
+
+TEST_F(ChannelPathTest, MessageTextsAreKeptInTheCacheWithItsVersionMark) {
+  const fs::path dir = work_->path() / "msgcache";
+  fs::create_directories(dir);
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
+  const fs::path file = work_->path() / "hostfs" / "MSGLIB" / "APPMSG.MSGF";
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << "APP0001\t30\tCustomer not found.\tCheck the number.\n";
+
+  char text[128];
+  ASSERT_EQ(QreMsgText(kServer, "APP0001 MSGLIB/APPMSG", 0xC0000010, text, sizeof text), 0);
+  EXPECT_STREQ(text, " 30\nCustomer not found.");
+  char path[323];
+  uint16_t code = 0;
+  ASSERT_EQ(QreCacheExist(kServer, 1, 0xC0000010, "APP0001 MSGLIB/APPMSG", nullptr, 0, path, sizeof path, &code), 1);
+  EXPECT_EQ(code, 0);
+  char mark[16];
+  uint16_t length = sizeof mark;
+  ASSERT_EQ(PellixGetEA(path, kCacheVersionAttribute, nullptr, mark, &length), 0);
+  EXPECT_EQ(std::string(mark, length), std::string("V3R6M0\0\0", 8)) << "the value with its zero, and ours";
+
+  // Served from the cache: the host's change does not show until a refresh.
+  std::ofstream(file) << "APP0001\t30\tNo such customer.\t\n";
+  std::memset(text, 'x', sizeof text);
+  ASSERT_EQ(QreMsgText(kServer, "APP0001 MSGLIB/APPMSG", 0xC0000010, text, sizeof text), 0);
+  EXPECT_STREQ(text, " 30\nCustomer not found.");
+  ASSERT_EQ(QreMsgText(kServer, "APP0001 MSGLIB/APPMSG", 0xC0000090, text, sizeof text), 0);
+  EXPECT_STREQ(text, " 30\nNo such customer.");
+  ASSERT_EQ(QreMsgText(kServer, "APP0001 MSGLIB/APPMSG", 0xC0000010, text, sizeof text), 0);
+  EXPECT_STREQ(text, " 30\nNo such customer.");
+  // A text longer than the buffer is refused by the cache record's read.
+  char small[8];
+  EXPECT_EQ(QreMsgText(kServer, "APP0001 MSGLIB/APPMSG", 0xC0000010, small, sizeof small), QRERC_BUFFER_SMALL);
+}
+
+// Waits (bounded) until a request class's thread has replaced the marker.
+int settledCode(const volatile int& rc, int marker) {
+  for (int i = 0; i < 400 && rc == marker; ++i) std::this_thread::sleep_for(25ms);
+  return rc;
+}
+
+TEST_F(ChannelPathTest, RequestClassesRunEachRequestOnAThreadOfItsOwn) {
+  constexpr int kRunning = -12345;
+  library_->putMemberText("CLSLIB", "QRPGSRC", "FIRST", "RPGLE", "     C                   RETURN");
+  library_->putMemberText("CLSLIB", "QRPGSRC", "SECOND", "RPGLE", "x");
+
+  char server[16];
+  std::snprintf(server, sizeof server, "%s", kServer);
+  {
+    // The list holds the server until the object goes.
+    DIRUFile file;
+    char listText[] = "LIB(CLSLIB) FILE(QRPGSRC) MBR(*ALL)";
+    file.rc = kRunning;
+    EXPECT_EQ(file.list(server, listText, 0), kRunning) << "returns at once with the code as it stands";
+    ASSERT_EQ(settledCode(file.rc, kRunning), 0);
+    std::vector<std::string> names;
+    for (int i = 0; i < 5; ++i) {
+      char entry[64] = {};
+      unsigned short length = 0;
+      file.rc = kRunning;
+      file.read(entry, sizeof entry, &length);
+      if (settledCode(file.rc, kRunning) != 0) break;
+      names.emplace_back(entry, std::strcspn(entry, " "));
+    }
+    EXPECT_EQ(file.rc, QRERC_EOF);
+    EXPECT_EQ(names, (std::vector<std::string>{"FIRST", "SECOND"}));
+  }
+
+  DIRUFile transfer;
+  char member[] = "CLSLIB/QRPGSRC(FIRST)";
+  std::string localName = local("first.rpg").string();
+  transfer.rc = kRunning;
+  transfer.get(server, member, localName.data(), 0, nullptr);
+  ASSERT_EQ(settledCode(transfer.rc, kRunning), 0);
+  EXPECT_EQ(slurp(localName), "     C                   RETURN");
+
+  // A command on either path, its effect on the host.
+  char command[] = "CRTLIB LIB(CLSNEW)";
+  uint32_t value = 0, byte = 0;
+  int logged = 0;
+  DIRUExecute run(server, command, nullptr, 0x2000, &value, &byte, &logged);
+  for (int i = 0; i < 400 && !fs::is_directory(work_->path() / "hostfs" / "CLSNEW"); ++i) std::this_thread::sleep_for(25ms);
+  EXPECT_TRUE(fs::is_directory(work_->path() / "hostfs" / "CLSNEW"));
+
+  // Reads and writes wait for open(); a part's check-in answers at once.
+  char member2[] = "CLSLIB/QRPGSRC(SECOND)";
+  DIRUReadWrite open(server, char(kQreOpenMember), 0, member2);
+  char buffer[32];
+  unsigned short length = 0;
+  EXPECT_EQ(open.read(buffer, sizeof buffer, &length), QRERC_PROG_ERR);
+  EXPECT_EQ(open.write(buffer, 1, &length), QRERC_PROG_ERR);
+  DIRUPart part;
+  char kind[] = "PLX", spec[] = "PRJ(P) GRP(G) TYPE(T) PART(N)", result[16];
+  EXPECT_EQ(part.put(server, kind, spec, result), QRERC_NOT_SUPPORTED);
+  EXPECT_EQ(part.getrc(), QRERC_NOT_SUPPORTED);
+  // Reads run after the open, on its thread, in order.
+  EXPECT_EQ(open.open(), 0);
+  std::vector<std::string> records;
+  for (int i = 0; i < 3; ++i) {
+    char record[64] = {};
+    unsigned short n = 0;
+    open.rc = kRunning;
+    open.read(record, sizeof record, &n);
+    if (settledCode(open.rc, kRunning) != 0) break;
+    records.emplace_back(record, n);
+  }
+  EXPECT_EQ(records, std::vector<std::string>{"x"});
+  EXPECT_EQ(open.rc, QRERC_EOF);
+}
+
+
+TEST_F(ChannelPathTest, AnOpenAndGetOfAFileTheEditorHoldsLocksTheEditorsDocument) {
+  library_->putMemberText("EDLIB", "QDDSSRC", "FREE", "DSPF", "from the host");
+  // The editor shows a local file.
+  const std::string held = local("held.dds").string();
+  std::ofstream(held) << "     A          R REC\n";
+  ASSERT_GE(EditInvokeCommand(nullptr, nullptr, "EDIT", held.c_str()), 0);
+  char info[32];
+  std::memset(info, 'x', sizeof info);
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpenGet("LOCAL", held.c_str(), nullptr, 0x20, info, sizeof info, nullptr, &handle), 0);
+  EXPECT_EQ(std::count(info, info + sizeof info, '\0'), long(sizeof info)) << "the information is cleared";
+  char buffer[64];
+  uint16_t length = 0;
+  EXPECT_EQ(QreRead(handle, buffer, sizeof buffer, &length), QRERC_NOT_SUPPORTED) << "nothing to read";
+  // The document cannot change while the request holds it; the close lets go.
+  QuilletCONTEXT view{};
+  ASSERT_EQ(EditInvokeCommand(&view, nullptr, "GODOC", ("NOACT FIND " + held).c_str()), 0);
+  EXPECT_EQ(EditInvokeCommand(&view, nullptr, "LOAD", held.c_str()), kEditReadOnly);
+  EXPECT_EQ(QreClose(handle), 0);
+  EXPECT_EQ(EditInvokeCommand(&view, nullptr, "LOAD", held.c_str()), kEditOk);
+
+  // A member the editor does not hold comes from the host as usual.
+  ASSERT_EQ(QreOpenGet(kServer, "EDLIB/QDDSSRC(FREE)", nullptr, 0x20, info, sizeof info, nullptr, &handle), 0);
+  ASSERT_EQ(QreRead(handle, buffer, sizeof buffer, &length), 0);
+  EXPECT_EQ(std::string(buffer, length), "from the host");
+  EXPECT_EQ(QreClose(handle), 0);
+}
+
+TEST_F(ChannelPathTest, OpenAndGetGivesTheFileInformationAndTheLockFieldBeforeTheRecords) {
+  library_->putMemberText("GETLIB", "QDDSSRC", "SCREEN", "DSPF", "     A          R REC\n     A  1  2'Hi'");
+  char info[64] = {};
+  unsigned char lock[16] = {};
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpenGet(kServer, "GETLIB/QDDSSRC(SCREEN)", nullptr, 0x48008000, info, sizeof info,
+                       reinterpret_cast<char*>(lock), &handle),
+            0);
+  EXPECT_STREQ(info, "     2 DSPF ");
+  int16_t last = 0;
+  EXPECT_EQ(readAll(handle, 100, &last), (std::vector<std::string>{"     A          R REC", "     A  1  2'Hi'"}));
+  EXPECT_EQ(QreClose(handle), 0);
+  // The lock field is the member's stamp, as a lock hands it out.
+  unsigned char stamp[16] = {};
+  ASSERT_EQ(QreLock(kServer, "GETLIB/QDDSSRC(SCREEN)", kTakeLock, stamp), 0);
+  EXPECT_EQ(QreLock(kServer, "GETLIB/QDDSSRC(SCREEN)", 0, stamp), 0);
+  EXPECT_EQ(std::memcmp(lock, stamp, 10), 0);
+
+  EXPECT_EQ(QreOpenGet(kServer, "GETLIB/QDDSSRC(NONE)", nullptr, 0x48000000, info, sizeof info, nullptr, &handle),
+            QRERC_MBR_NF);
+  EXPECT_EQ(QreClose(handle), 0);
+  char tiny[4] = {};
+  EXPECT_EQ(QreOpenGet(kServer, "GETLIB/QDDSSRC(SCREEN)", nullptr, 0x48000000, tiny, sizeof tiny, nullptr, &handle),
+            QRERC_BUFFER_SMALL);
+  EXPECT_EQ(QreClose(handle), 0);
+}
+
+TEST_F(ChannelPathTest, TheServerListOfDropDownsNamesTheActiveServers) {
+  // Other test processes' servers may be active beside this one.
+  auto words = [](const IString& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text.c_str());
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+  };
+  const std::string plx = kServerName + "/PLX";
+  {
+    DIRUServers servers(0, 0, 0, 0);
+    const auto names = words(servers.getAll(0));
+    EXPECT_NE(std::find(names.begin(), names.end(), kServerName), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "LOCAL"), names.end());
+    EXPECT_EQ(std::string(servers.getAll(0)).back(), ' ');
+    EXPECT_EQ(servers.count(), int(names.size()));
+    EXPECT_EQ(servers.refresh(), int(names.size()) + 1) << "LOCAL counts";
+    EXPECT_EQ(servers.isActive(servers.getFirst()), 1);
+    EXPECT_EQ(servers.isActive("LOCAL"), 1);
+    EXPECT_EQ(servers.isActive("hq"), 0);
+    const std::string tagged = servers.getAll(1).c_str();
+    EXPECT_NE(tagged.find("<" + kServerName + "> "), std::string::npos) << tagged;
+  }
+  {
+    DIRUServers servers(1, 0, 1, 0);
+    const auto names = words(servers.getAll(0));
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names[0], "LOCAL");
+    EXPECT_EQ(names[1], "LOCAL/PLX");
+    const auto mine = std::find(names.begin(), names.end(), kServerName);
+    ASSERT_NE(mine, names.end());
+    ASSERT_NE(mine + 1, names.end());
+    EXPECT_EQ(*(mine + 1), plx);
+  }
+  {
+    DIRUServers servers(1, 0, 1, 1);
+    const auto names = words(servers.getAll(0));
+    EXPECT_NE(std::find(names.begin(), names.end(), plx), names.end());
+    for (const std::string& n : names) EXPECT_EQ(n.substr(n.size() - 4), "/PLX") << n;
+    EXPECT_EQ(servers.isActive(kServerName.c_str()), 0);
+  }
+}
+
+
+TEST_F(ChannelPathTest, OpenAndGetKeepsACopyInTheCacheOnceTheMemberWasReadWhole) {
+  const fs::path dir = work_->path() / "getcache";
+  fs::create_directories(dir);
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
+  library_->putMemberText("GETLIB", "QRPGSRC", "CACHED", "RPGLE", "first\nsecond");
+  // Opens, reads `records` records (all: -1) and closes; the records and
+  // the information delivered.
+  auto get = [&](uint32_t flags, int records, std::string* info) {
+    char buffer[64] = {};
+    void* handle = nullptr;
+    EXPECT_EQ(QreOpenGet(kServer, "GETLIB/QRPGSRC(CACHED)", nullptr, flags, buffer, sizeof buffer, nullptr, &handle),
+              0);
+    *info = buffer;
+    std::vector<std::string> lines;
+    for (int i = 0; i != records && i < 100; ++i) {
+      char line[100];
+      uint16_t length = 0;
+      if (QreRead(handle, line, sizeof line, &length) != 0) break;
+      lines.emplace_back(line, length);
+    }
+    EXPECT_EQ(QreClose(handle), 0);
+    return lines;
+  };
+  std::string info, cachedInfo;
+  // Read halfway: nothing is kept, the next open asks the host again.
+  EXPECT_EQ(get(0x48000010, 1, &info), std::vector<std::string>{"first"});
+  library_->putMemberText("GETLIB", "QRPGSRC", "CACHED", "RPGLE", "first\nsecond\nthird");
+  EXPECT_EQ(get(0x48000010, -1, &info), (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(info, "     3 RPGLE ");
+  // The host's member changes; the cache serves the copy and its information.
+  library_->putMemberText("GETLIB", "QRPGSRC", "CACHED", "RPGLE", "changed");
+  EXPECT_EQ(get(0x48000010, -1, &cachedInfo), (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(cachedInfo, info);
+  // A refresh asks the host and keeps the new copy.
+  EXPECT_EQ(get(0x48000090, -1, &info), std::vector<std::string>{"changed"});
+  EXPECT_EQ(get(0x48000010, -1, &cachedInfo), std::vector<std::string>{"changed"});
+  EXPECT_EQ(cachedInfo, "     1 RPGLE ");
+  szLSFDir[0] = '\0';
+}
+
+// The check of the workbench's host objects on a channel-path server: the
+// object is chosen by the release remembered from the last check, and a host
+// of another release is checked again with the object of its own release.
+TEST_F(ChannelPathTest, TheHostObjectCheckDescribesTheObjectOfTheHostsRelease) {
+  ActiveServerRecord* record = nullptr;
+  for (ActiveServerRecord& r : actTab)
+    if (r.inUse() && kServerName == r.name) record = &r;
+  ASSERT_NE(record, nullptr);
+  // A missing fix is shown in a message box, which needs a desktop.
+  testsupport::ScopedEnv desktop{"QT_QPA_PLATFORM", "offscreen"};
+  std::vector<std::string> told;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
+    told.push_back(static_cast<const std::string&>(r.text));
+    return IMessageBox::ok;
+  });
+  const fs::path root = work_->path() / "hostfs";
+  const auto describe = [&](const std::string& lib, const std::string& object, const std::string& level,
+                            const std::string& ptf) {
+    fs::create_directories(root / lib);
+    std::ofstream(root / lib / object) << "level=" << level << "\nprogram=5722WDS\nptf=" << ptf << "\n";
+  };
+  struct Case {
+    const char* what;
+    uint8_t remembered;         // release index before the check
+    const char* servicePtf;     // QMERROW/ZOLAMERROW *SRVPGM
+    const char* programPtf;     // QMERROW/ZOLCLSTP *PGM
+    const char* level;
+    int16_t rc;
+    uint8_t learned;
+    const char* fixTold;        // "": nobody is told
+  };
+  const Case cases[] = {
+      {"a first check learns V4R2M0 and judges the program", 0, "SF62397", "SF62000", "V04R02M00", QRERC_PROG_ERR, 8, "SF62397"},
+      {"its fix in place, the program passes", 0, "SF62000", "SF62397", "V04R02M00", 0, 8, ""},
+      {"a remembered release goes to the program at once", 8, "SF10", "SF62397", "V04R02M00", 0, 8, ""},
+      {"an older host is judged by the service program", 0, "SF60669", "SF10", "V03R07M00", 0, 6, ""},
+      {"and told when its fix is missing", 0, "SF60668", "SF99999", "V03R07M00", QRERC_PROG_ERR, 6, "SF60669"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root / "QMERROW");
+    describe("QMERROW", "ZOLAMERROW.SRVPGM.OBJD", c.level, c.servicePtf);
+    describe("QMERROW", "ZOLCLSTP.PGM.OBJD", c.level, c.programPtf);
+    record->xcb.bytes[xcb::kReleaseIndex] = c.remembered;
+    setXcbWord(record->xcb, xcb::kCheckDone, 0);
+    EXPECT_EQ(NylCheckPTFs(record), c.rc);
+    EXPECT_EQ(record->xcb.bytes[xcb::kReleaseIndex], c.learned);
+    EXPECT_EQ(xcbWord(record->xcb, xcb::kCheckDone), 1u);
+    if (*c.fixTold) {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find(c.fixTold), std::string::npos) << told[0];
+      EXPECT_NE(told[0].find("5722WDS"), std::string::npos) << told[0];
+    } else {
+      EXPECT_TRUE(told.empty());
+    }
+    told.clear();
+  }
+  // A host without the object: the information request fails, the check ends.
+  fs::remove_all(root / "QMERROW");
+  record->xcb.bytes[xcb::kReleaseIndex] = 0;
+  EXPECT_EQ(NylCheckPTFs(record), QRERC_PROG_ERR);
+  EXPECT_EQ(record->xcb.bytes[xcb::kReleaseIndex], 0);
+  EXPECT_TRUE(told.empty()) << "a failed check is logged, not shown";
+  setXcbWord(record->xcb, xcb::kCheckDone, 0);
+  setMessageBoxAnswer(nullptr);
+}

@@ -151,4 +151,61 @@ TEST_F(LocalServerTest, ACommandRunsAsOneArgumentWithoutAShell) {
   QreClose(handle);
 }
 
+TEST_F(LocalServerTest, TypeAndSubjectAreKeptForAFileAndSelectItInLists) {
+  testsupport::TempDir config("hqlocal-config");
+  testsupport::ScopedEnv configEnv("OSTRIN_CONFIG_DIR", config.path().string());
+  const char values[] = "RPGLE\0Payroll run";
+  ASSERT_EQ(QreSetFileInfo("LOCAL", path("a.txt").c_str(), values, 0x0A000000), 0);
+  ASSERT_EQ(QreSetFileInfo("", path("b.txt").c_str(), "CLP", 0x08000000), 0);
+  char info[128] = {};
+  ASSERT_EQ(QreGetFileInfo("LOCAL", path("a.txt").c_str(), 0x4A000000, info, sizeof info), 0);
+  uint32_t size = 0;
+  std::memcpy(&size, info, 4);
+  EXPECT_EQ(size, 8u);
+  EXPECT_EQ(std::string(info + 4, 24), std::string("RPGLE\0Payroll run\0", 18) + std::string(6, '\0'));
+  EXPECT_EQ(QreSetFileInfo("LOCAL", path("a*.txt").c_str(), values, 0x08000000), QRERC_FILE_NAME);
+
+  // A pattern with the byte 01 and a type lists the files of that type only.
+  std::string pattern = path("*.txt") + '\1' + "RPGLE";
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpenList("LOCAL", pattern.data(), 0x08000000, &handle), 0);
+  char entry[128];
+  uint16_t length = 0;
+  ASSERT_EQ(QreRead(handle, entry, sizeof entry, &length), 0);
+  EXPECT_EQ(std::string(entry, length), std::string("a.txt\0RPGLE\0", 12));
+  EXPECT_EQ(QreRead(handle, entry, sizeof entry, &length), QRERC_EOF);
+  QreClose(handle);
+}
+
+TEST_F(LocalServerTest, DatesOfSeveralFilesAreReadAndSet) {
+  const std::string names = path("a.txt") + '\0' + path("gone.txt") + '\0' + path("b.txt") + '\0' + '\0';
+  // 2024-02-29 13:14:15, the year big-endian.
+  const HostDateTime when{{0x07, 0xE8, 2, 29, 13, 14, 15, 0}};
+  int16_t codes[3] = {7, 7, 7};
+  ASSERT_EQ(QreSetDateTime("LOCAL", names.data(), 0, when, codes), 0);
+  EXPECT_EQ(codes[0], 0);
+  EXPECT_EQ(codes[1], 7) << "a missing file keeps its code";
+  EXPECT_FALSE(fs::exists(path("gone.txt"))) << "and is not created";
+  EXPECT_EQ(codes[2], 0);
+  unsigned char entries[30] = {};
+  ASSERT_EQ(QreGetDateTime("LOCAL", names.data(), 0, entries), 0);
+  int16_t code = 0;
+  std::memcpy(&code, entries, 2);
+  EXPECT_EQ(code, 0);
+  uint16_t year = 0;
+  std::memcpy(&year, entries + 2, 2);
+  EXPECT_EQ(year, 2024);
+  EXPECT_EQ(std::vector<int>(entries + 4, entries + 10), (std::vector<int>{2, 29, 13, 14, 15, 0}));
+  std::memcpy(&code, entries + 10, 2);
+  EXPECT_EQ(code, QRERC_LOCAL_ERR) << "no such file";
+  EXPECT_EQ(std::memcmp(entries + 2, entries + 22, 8), 0);
+
+  // Year 0: now.
+  const HostDateTime now{{0, 0, 0, 0, 0, 0, 0, 0}};
+  ASSERT_EQ(QreSetDateTime("LOCAL", names.data(), 0, now, codes), 0);
+  ASSERT_EQ(QreGetDateTime("LOCAL", names.data(), 0, entries), 0);
+  std::memcpy(&year, entries + 2, 2);
+  EXPECT_GE(year, 2025);
+}
+
 }  // namespace

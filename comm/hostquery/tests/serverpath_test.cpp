@@ -1,7 +1,11 @@
 // The requests end to end over the server path: a daemon-path server, the
 // communication daemon started on demand, the stand-in host's sign-on server
 // and host programs over a host file system in a temporary directory.
+#include "comm/hostquery/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/requestclasses.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "comm/hostquery/requestitems.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "platform/host/commandserver.h"
@@ -9,8 +13,12 @@
 #include "platform/host/signonserver.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/sharedmemory.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/iheadless.h"
 
 #include "comm/hostquery/tests/datescheck.h"
+#include "comm/hostquery/tests/changemgmtcheck.h"
+#include "comm/hostquery/tests/memberinfocheck.h"
 
 #include <gtest/gtest.h>
 
@@ -344,4 +352,326 @@ TEST_F(ServerPathTest, TheEmulatorSessionShowingTheServerIsFoundOnceAndBroughtTo
   }
 }
 
+// ---- server administration --------------------------------------------------------
+
+TEST_F(ServerPathTest, TheServerListNamesLocalAndTheServersTheFlagsAskFor) {
+  int asked = 0;
+  struct Answer {
+    explicit Answer(int& n) { setModalAnswer([&n](IFrameWindow& frame) { ++n, frame.dismiss(0); }); }
+    ~Answer() { setModalAnswer({}); }
+  } answer(asked);
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    int count;
+    std::string list;
+  };
+  const std::string local("LOCAL   \0", 9), dmn("DMNSRV  \0", 9);
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {nullptr, 0x10 | 0x200, 2, local + dmn + nul},
+      {nullptr, 0x10, 1, local + nul},  // not connected yet: found, not listed
+      {"dmnsrv more", 0x10 | 0x200, 1, dmn + nul},
+      {"dmnsrv/PLX", 0x10 | 0x200, 1, dmn + nul},
+      {"LOCAL", 0x10 | 0x200, 1, local + nul},
+      {nullptr, 0x10 | 0x100 | 0x200 | 0x80000000, 1, std::string("DMNSRV   400     \0", 18) + nul},
+      {nullptr, 0x80000000, 1, std::string("LOCAL    LOCAL   \0", 18) + nul},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name ? c.name : "(none)");
+    char list[400];
+    std::memset(list, 'x', sizeof list);
+    ASSERT_EQ(QreAlias(c.name, c.flags, list), c.count);
+    EXPECT_EQ(std::string(list, c.list.size()), c.list);
+  }
+  EXPECT_EQ(asked, 1) << "only a list without name and without any server offers the console";
+
+  // The daemon connects the server on the first request: from then on it is listed.
+  char first[9] = {};
+  EXPECT_EQ(QNYLFIRST(0, first), 2);
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  char list[400] = {};
+  EXPECT_EQ(NylAlias(nullptr, 0, list), 2);
+  EXPECT_EQ(std::string(list, 18), local + dmn);
+  EXPECT_EQ(QNYLFIRST(0, first), 0);
+  EXPECT_EQ(std::string(first, 8), "DMNSRV  ");
+}
+
+TEST_F(ServerPathTest, ServerInformationDescribesEachServerInFixedEntries) {
+  struct Entry {
+    uint32_t mainframe, one, zero;
+    uint8_t setting;
+    char name[9], hostType[23], userId[11], hostName[256];
+    uint8_t reserved;
+  } __attribute__((packed));
+  static_assert(sizeof(Entry) == 313);
+  uint32_t count = 0;
+  EXPECT_EQ(QreServerInfo(nullptr, nullptr, 0), QRERC_PROG_ERR);
+  ASSERT_EQ(NylServerInfo(nullptr, &count, 0), 0);
+  EXPECT_EQ(count, 2u) << "LOCAL and the daemon server, nothing configured";
+
+  Entry entries[4] = {};
+  count = 4;
+  ASSERT_EQ(QreServerInfo(entries, &count, 0), 0);
+  ASSERT_EQ(count, 2u);
+  EXPECT_STREQ(entries[0].name, "LOCAL");
+  EXPECT_STREQ(entries[0].hostType, "LOCAL");
+  EXPECT_EQ(entries[0].setting, 1);
+  EXPECT_STREQ(entries[1].name, kServer);
+  EXPECT_STREQ(entries[1].hostType, "400");
+  EXPECT_STREQ(entries[1].userId, "QUSER");
+  EXPECT_STREQ(entries[1].hostName, "localhost");
+  EXPECT_EQ(entries[1].one, 1u);
+  EXPECT_EQ(entries[1].mainframe, 0u);
+
+  count = 1;
+  EXPECT_EQ(QreServerInfo(entries, &count, 0), QRERC_TRUNCATED);
+  struct Case {
+    const char* name;
+    int16_t rc;
+  };
+  for (const Case& c : {Case{kServer, 0}, Case{"OTHER", QRERC_INACT}, Case{"", QRERC_PARM_INVALID}}) {
+    SCOPED_TRACE(c.name);
+    Entry one{};
+    std::strcpy(one.name, c.name);
+    count = 1;
+    EXPECT_EQ(QreServerInfo(&one, &count, 0x80), c.rc);
+    if (c.rc == 0) EXPECT_STREQ(one.userId, "QUSER");
+  }
+  count = 4;
+  ASSERT_EQ(QreServerInfo(entries, &count, 0x100), 0);
+  EXPECT_EQ(count, 1u) << "only the host, no LOCAL";
+}
+
+TEST_F(ServerPathTest, ShutdownRefusesReservedNamesAndTheDaemonEndsItsServersConnection) {
+  struct Case {
+    const char* name;
+    int16_t rc;
+  };
+  const Case cases[] = {{"LOCAL", QRERC_RESERVED_SERVER}, {"remote", QRERC_RESERVED_SERVER},
+                        {"NINECHARS", QRERC_BUFFER_SMALL}, {"NOSUCH", QRERC_INACT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(QreShutdown(c.name, 0), c.rc);
+    EXPECT_EQ(NylShutdown(c.name, 0), c.rc);
+  }
+  EXPECT_EQ(QreShutdown(kServer, 1), 0) << "a daemon server is the daemon's";
+  ASSERT_NE(SMSDLGactive(kServer), nullptr);
+
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  ASSERT_NE(xcbWord(SMSDLGactive(kServer)->xcb, xcb::kHostCcsid), 0u);
+  EXPECT_EQ(NylShutdown(kServer, 0), 0);
+  EXPECT_EQ(xcbWord(SMSDLGactive(kServer)->xcb, xcb::kHostCcsid), 0u) << "the daemon cleared the connection";
+  // A request after it connects the server again.
+  char info[64] = {};
+  EXPECT_EQ(NylGetFileInfo(kServer, "MYLIB/QDDSSRC(CUST)", 0x48000000, info, sizeof info), 0);
+  EXPECT_STREQ(info, "     3 DSPF ");
+}
+
+TEST_F(ServerPathTest, TheBatchStartRefusesNamesThatCannotGoIntoTheHostCommand) {
+  struct Case {
+    const char* server;
+    const char* location;
+    int16_t rc;
+  };
+  const Case cases[] = {
+      {"BAD NAME", nullptr, QRERC_INACT},
+      {"TOOLONGNAME", nullptr, QRERC_INACT},
+      {"NEWSRV", "LOC) CMD(DLTLIB", QRERC_PARM_INVALID},
+      {"NEWSRV", "TOOLONGLOC", QRERC_PARM_INVALID},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.server);
+    EXPECT_EQ(QreBatchSTRMERROW(c.server, c.location), c.rc);
+  }
+  EXPECT_EQ(commandServer_.lastCommand(), "") << "nothing was sent";
+}
+
+TEST_F(ServerPathTest, ADaemonServerShowsNoEmulatorSession) {
+  EXPECT_EQ(NylShowEmulation(kServer, 1), 0);
+  EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0) << "its busy mark stays clear";
+}
+
+TEST_F(ServerPathTest, TheMemberDescriptionComesThroughTheDaemon) {
+  library_.putMember("PAYLIB", "QRPGSRC", "PAYROLL", {"RPGLE", "Payroll run"},
+                     {{"000100", "250101", "     H"}, {"000200", "250101", ""}, {"000300", "250101", "     C"}});
+  memberinfocheck::describesTheMember(kServer, "PAYLIB", NylMbrInfo);
+}
+
+TEST_F(ServerPathTest, AServerNameMapsToItsHostNameAndBack) {
+  char server[9] = "dmnsrv";
+  char host[17];
+  std::memset(host, 'x', sizeof host);
+  ASSERT_EQ(QreMapServerName(server, 0xC0, host), 0);
+  EXPECT_EQ(std::string(host, 17), std::string("localhost\0\0\0\0\0\0\0\0", 17));
+  char found[9] = "";
+  ASSERT_EQ(QreMapServerName(found, 0x40, host), 0);
+  EXPECT_STREQ(found, kServer);
+  host[12] = 'y';  // behind the terminator: no longer the same 17 bytes
+  EXPECT_EQ(QreMapServerName(found, 0x40, host), QRERC_INACT);
+}
+
 }  // namespace
+
+const changemgmtcheck::Requests kServerPathTestChangeManagement{NylOpenList2, NylRead, NylClose, NylLibPartInfo, NylLibGetPart, NylLibChgPartInfo};
+
+TEST_F(ServerPathTest, ChangeManagementListsAndPartInformationComeFromTheHost) {
+  changemgmtcheck::listsAndPartInformation(kServerPathTestChangeManagement, kServer, library_);
+}
+
+TEST_F(ServerPathTest, APartIsCheckedOutBetweenTheExitProgramsAndItsInformationChanged) {
+  changemgmtcheck::partsAreCheckedOutAndChanged(kServerPathTestChangeManagement, kServer, library_, "QUSER");
+}
+
+namespace {
+
+// Reads every answer of a handle (at most 100) as NUL-terminated texts.
+std::vector<std::string> readTexts(void* handle, uint16_t size, int16_t* last) {
+  std::vector<std::string> entries;
+  std::vector<char> buffer(size);
+  for (int i = 0; i < 100; ++i) {
+    uint16_t length = 0;
+    *last = NylRead(handle, buffer.data(), size, &length);
+    if (*last != 0) break;
+    entries.emplace_back(buffer.data(), std::min<std::size_t>(length, std::strlen(buffer.data())));
+  }
+  return entries;
+}
+
+}  // namespace
+
+TEST_F(ServerPathTest, TheMemberKindsOfTheOpenGoThroughTheDaemon) {
+  library_.putMemberText("MYLIB", "QRPGSRC", "FIVE", "RPGLE", "one\ntwo\nthree\nfour\nfive");
+  NumberedMemberRequest numbered{"MYLIB/QRPGSRC(FIVE)", 4, 0, {}, {}};
+  void* handle = nullptr;
+  ASSERT_EQ(NylOpen(kServer, kQreOpenNumbered, 0x8000, reinterpret_cast<const char*>(&numbered), &handle), 0);
+  int16_t last = 0;
+  EXPECT_EQ(readTexts(handle, 100, &last), (std::vector<std::string>{"four", "five"}));
+  EXPECT_EQ(last, QRERC_EOF);
+  EXPECT_EQ(NylClose(handle), 0);
+  EXPECT_EQ(numbered.answer[0] * 256 + numbered.answer[1], 8) << "the stamp field";
+
+  AttributeRequest attributes{"MYLIB/QDDSSRC(*ALL)", 0, 0, {}};
+  ASSERT_EQ(NylOpen(kServer, kQreOpenAttributes, 0x08100000, reinterpret_cast<const char*>(&attributes), &handle), 0);
+  EXPECT_EQ(readTexts(handle, 256, &last), std::vector<std::string>{"CUST DSPF "});
+  EXPECT_EQ(NylClose(handle), 0);
+
+  library_.putMemberText("ORDLIB", "QDDSSRC", "ORDERS", "PF",
+                         "     A          R ORDREC\n"
+                         "     A            ORDNO          7S 0\n"
+                         "     A          K ORDNO\n");
+  char key[kFileKeySize] = {};
+  std::strcpy(key + kFileKeyLibrary, "ORDLIB");
+  std::strcpy(key + kFileKeyFile, "ORDERS");
+  unsigned char result[kFileResultSize] = {};
+  QueryRequest query{key, result};
+  ASSERT_EQ(NylOpen(kServer, kQreFileQuery, 0, reinterpret_cast<const char*>(&query), &handle), 0);
+  EXPECT_EQ(NylClose(handle), 0);
+  uint16_t fields = 0, keys = 0;
+  std::memcpy(&fields, result + fileresult::kFields, 2);
+  std::memcpy(&keys, result + fileresult::kKeyFields, 2);
+  EXPECT_EQ(fields, 1);
+  EXPECT_EQ(keys, 1);
+
+  RecordRequest record{"MYLIB/QRPGSRC(FIVE)", 1, 0, 0, {}};
+  std::memcpy(record.blockText, "one       ", sizeof record.blockText);
+  ASSERT_EQ(NylOpen(kServer, kQreOpenRecord, 0, reinterpret_cast<const char*>(&record), &handle), 0);
+  uint16_t written = 0;
+  EXPECT_EQ(NylWrite(handle, "uno                   ", kRecordWriteSize, &written), 0);
+  EXPECT_EQ(NylClose(handle), 0);
+  EXPECT_EQ(library_.readMember("MYLIB", "QRPGSRC", "FIVE")->front().text, "uno                   ");
+  EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0);
+}
+
+TEST_F(ServerPathTest, CommandModeCompileAndFieldListsGoThroughTheDaemon) {
+  std::vector<char> command(kCommandBufferSize);
+  std::strcpy(command.data(), "crtlib dmncmd");
+  void* handle = nullptr;
+  ASSERT_EQ(NylOpen(kServer, kQreOpenCommand, 0x2000, command.data(), &handle), 0);
+  EXPECT_STREQ(command.data(), "CRTLIB DMNCMD");
+  int16_t last = 0;
+  EXPECT_EQ(readTexts(handle, 256, &last), std::vector<std::string>{"CPC2102 Library DMNCMD created."});
+  EXPECT_EQ(NylClose(handle), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(hostRoot_.path() / "DMNCMD"));
+
+  // The daemon path refuses to change the current library this way.
+  std::strcpy(command.data(), "CHGCURLIB DMNCMD");
+  EXPECT_EQ(NylOpen(kServer, kQreOpenCommand, 0x2000, command.data(), &handle), QRERC_NOT_SUPPORTED);
+  EXPECT_EQ(NylClose(handle), 0);
+  // A command that only the host can prompt, and no channel-path server to
+  // prompt it: 133, and the server's status says so.
+  std::strcpy(command.data(), "?DLTLIB DMNCMD");
+  EXPECT_EQ(NylOpen(kServer, kQreOpenCommand, 0x2000, command.data(), &handle), QRERC_PROG_ERR);
+  EXPECT_EQ(NylClose(handle), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(hostRoot_.path() / "DMNCMD")) << "nothing ran";
+
+  library_.putMemberText("MYLIB", "QDDSSRC", "BADSCR", "DSPF",
+                         "     A          R PROMPT\n     A            CUSTNO         7Y 0B  3  2BADKWD\n");
+  std::string compile = "CRTDSPF FILE(MYLIB/BADSCR) SRCFILE(MYLIB/QDDSSRC)";
+  uint32_t value = 0, byte = 0;
+  int logged = 0;
+  char info[256] = {};
+  EXPECT_EQ(NylBlockOpenCompile(kServer, compile.data(), "", 0x2000, &value, &byte, &logged, info, &handle),
+            QRERC_CMD_ERR);
+  EXPECT_EQ(byte, 1u);
+  EXPECT_GT(value, 0u) << "the verifier's messages";
+  EXPECT_EQ(std::string(info).rfind("BADSCR", 0), 0u) << info;
+  EXPECT_TRUE(library_.readMember("MYLIB", "EVFEVENT", "BADSCR"));
+
+  library_.putMemberText("ORDLIB", "QDDSSRC", "ORDERS", "PF",
+                         "     A          R ORDREC\n"
+                         "     A            ORDNO          7S 0       TEXT('Order number')\n"
+                         "     A            NOTE          40\n");
+  char text[] = "LIB(ORDLIB) FILE(ORDERS) FLDNAME(N*)";
+  ASSERT_EQ(NylOpenList(kServer, text, 0x400000, &handle), 0);
+  uint16_t size = 0;
+  ASSERT_EQ(NylRead(handle, nullptr, 0, &size), 0);
+  ASSERT_GE(size, fieldrecord::kBasicSize);
+  std::vector<unsigned char> entry(size);
+  uint16_t length = 0;
+  ASSERT_EQ(NylRead(handle, entry.data(), size, &length), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(entry.data()), 11), "NOTE       ");
+  uint16_t fieldLength = 0;
+  std::memcpy(&fieldLength, entry.data() + fieldrecord::kNumbers, 2);
+  EXPECT_EQ(fieldLength, 40);
+  EXPECT_EQ(NylRead(handle, entry.data(), size, &length), QRERC_EOF);
+  EXPECT_EQ(NylClose(handle), 0);
+  EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0);
+}
+
+TEST_F(ServerPathTest, OpenAndGetThroughTheDaemonGivesTheInformationAndTheRecords) {
+  char info[64] = {};
+  unsigned char lock[16] = {};
+  void* handle = nullptr;
+  ASSERT_EQ(NylOpenGet(kServer, "MYLIB/QDDSSRC(CUST)", nullptr, 0x48008000, info, sizeof info,
+                       reinterpret_cast<char*>(lock), &handle),
+            0);
+  EXPECT_STREQ(info, "     3 DSPF ");
+  EXPECT_EQ(lock[1], 8) << "the stamp field";
+  int16_t last = 0;
+  EXPECT_EQ(readTexts(handle, 256, &last).size(), 3u);
+  EXPECT_EQ(last, QRERC_EOF);
+  EXPECT_EQ(NylClose(handle), 0);
+  EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0);
+}
+
+TEST_F(ServerPathTest, TheDropDownOfServersOffersEmptyChoicesBeforeTheNames) {
+  IFrameWindow frame(IString("servers"), 1, IFrameWindow::titleBar);
+  IComboBox box(2, &frame);
+  DIRUServers servers(1, 1, 1, 0);
+  EXPECT_EQ(servers.loadDropDown(&box), 2) << "daemon servers are not listed";
+  std::vector<std::string> items;
+  for (unsigned long i = 0; i < box.count(); ++i) items.emplace_back(box.itemText(i).c_str());
+  EXPECT_EQ(items, (std::vector<std::string>{"<>", "</PLX>", "<LOCAL>", "<LOCAL/PLX>"}));
+  DIRUServers plx(0, 1, 1, 1);
+  IComboBox other(3, &frame);
+  EXPECT_EQ(plx.loadDropDown(&other), 0);
+  EXPECT_EQ(other.count(), 1u) << "only </PLX>";
+
+  // The plain server list replaces what the box held.
+  EXPECT_EQ(QreListServers(other.handle()), 0);
+  ASSERT_EQ(other.count(), 1u);
+  EXPECT_EQ(std::string(other.itemText(0).c_str()), "LOCAL");
+  EXPECT_EQ(QreListServers(0), 0) << "no such window: nothing";
+}
+

@@ -49,4 +49,39 @@ TEST(RequestThreads, EachOperationStoresItsRequestsCodeInItsOwnResultField) {
   EXPECT_EQ(openResult, QreOpen("NOSUCH", kQreOpenMember, 0, "LIB/FILE(MBR)", &handle));
 }
 
+TEST(RequestThreads, TheCompileAndPartRequestsStoreTheirCodesWhenTheirThreadsEnd) {
+  testsupport::UserDirs dirs("hqthreadparts");
+  // The check-in of a part is not supported: 7 once the thread has run; an
+  // argument missing gives 133.
+  char checkIn[64] = {};
+  int putResult = kNotYet, missingResult = kNotYet;
+  startRequestThread(new DIRUPutPartFn("NOSUCH", "PLX", "PRJ(P) GRP(G) TYPE(T) PART(N)", checkIn, &putResult));
+  startRequestThread(new DIRUPutPartFn("NOSUCH", "PLX", nullptr, checkIn, &missingResult));
+  EXPECT_EQ(settled(putResult), QRERC_NOT_SUPPORTED);
+  EXPECT_EQ(settled(missingResult), QRERC_PROG_ERR);
+
+  // A compile whose events name is too long ends before any host request.
+  std::string command = "CRTDSPF FILE(LIB/SCREEN)";
+  const std::string longName(300, 'E');
+  uint32_t value = 0, byte = 0;
+  int logged = 0, compileResult = kNotYet;
+  char info[256] = {};
+  void* handle = reinterpret_cast<void*>(1);
+  startRequestThread(new DIRUCompileFn("NOSUCH", command.data(), longName.c_str(), 0, &value, &byte, &logged, info,
+                                       &handle, &compileResult));
+  EXPECT_EQ(settled(compileResult), QRERC_BUFFER_SMALL);
+  EXPECT_EQ(handle, nullptr);
+
+  // Part and library lists of a server that is not active answer its code.
+  char member[64] = {};
+  int getResult = kNotYet, listResult = kNotYet;
+  startRequestThread(new DIRUGetPartFn("NOSUCH", 0, "PLX", "PRJ(P) GRP(G) TYPE(T) PART(N)", member, &getResult));
+  EXPECT_EQ(settled(getResult), QreLibGetPart("NOSUCH", 0, "PLX", "PRJ(P) GRP(G) TYPE(T) PART(N)", member));
+  QRELIBIN list{};
+  void* listHandle = nullptr;
+  startRequestThread(new DIRUListLibFn("NOSUCH", &list, &listHandle, &listResult));
+  EXPECT_NE(settled(listResult), 0);
+  QreClose(listHandle);
+}
+
 }  // namespace

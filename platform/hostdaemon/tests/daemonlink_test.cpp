@@ -553,6 +553,8 @@ TEST_F(DaemonPath, HostObjectCheckComparesTheFixWithTheRelease) {
     std::filesystem::remove_all(hostRoot_.path() / "QMERROW");
     std::filesystem::remove_all(hostRoot_.path() / "QDEVTOOLS");
     if (*c.library) hostsim::describeHostObject(hostRoot_.path(), c.library, "ZOLAMERROW", "*SRVPGM", c.level, "5722WDS", c.ptf);
+    // Hosts of V4R3M0 to V5R1M0 are judged by the program beside it (same fix here).
+    if (*c.library) hostsim::describeHostObject(hostRoot_.path(), c.library, "ZOLCLSTP", "*PGM", c.level, "5722WDS", c.ptf);
     told.clear();
     record().xcb.bytes[xcb::kReleaseIndex] = 0;
     setXcbWord(record().xcb, xcb::kCheckDone, 0);

@@ -1,0 +1,29 @@
+// verifyhost: checks and splits of host names the workbench hands to its
+// requests.
+#pragma once
+
+extern "C" {
+
+// Splits a change-management part specification "PRJ(project) GRP(group)
+// TYPE(type) PART(part)" (keywords in any order, case ignored, values
+// upper-cased) into its four values: project and group hold 33 bytes, type
+// and part 11. Each value is a host name: a letter or $ # @ first, then
+// letters, digits, $ # @ _; project and group at most 32 characters, type
+// and part at most 10. 0; 1 not a part specification (a keyword missing,
+// repeated or unknown, a parenthesis unclosed); 2 to 5 the project, group,
+// type or part value is not a valid name.
+int ParseCdxPartSpec(const char* specification, char* project, char* group, char* type, char* part);
+
+}  // extern "C"
+
+extern "C" {
+
+// Checks an object name (kind 1) under the host's naming rules: at most 10
+// characters, a letter or $ # @ first, then letters, digits, $ # @ _; or a
+// quoted name of at most 8 characters between quotation marks. 0 valid; 1
+// not valid (detail 1 empty, 2 too long, 3 a character not allowed, 4 an
+// unknown kind). The system name is kept for hosts with other national
+// characters; this host set uses $ # @.
+int VfyCdxName(const char* system, const char* name, int kind, short* detail);
+
+}  // extern "C"
