@@ -23,7 +23,9 @@ foreach(d bin lib res help system samples)
 endforeach()
 set(TOOLSET_TEST_BIN ${CMAKE_BINARY_DIR}/tests)
 
-# Programs find their libraries beside them in ../lib, staged or installed.
+# Programs find their libraries beside them in ../lib, staged or installed;
+# libraries find theirs beside themselves. One search directory each keeps
+# the loader from probing every library in directories that cannot hold it.
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_SKIP_BUILD_RPATH OFF)
 set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
@@ -39,6 +41,7 @@ function(toolset_library name kind)
   set_target_properties(${name} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/archive
+    INSTALL_RPATH "$ORIGIN"
     CXX_VISIBILITY_PRESET default)
   if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
     install(TARGETS ${name} LIBRARY DESTINATION ${TOOLSET_LIB_DIR})
@@ -53,7 +56,8 @@ function(toolset_program name)
     target_link_libraries(${name} PRIVATE ${A_LINKS})
   endif()
   set_target_properties(${name} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${TOOLSET_BIN_DIR})
+    RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${TOOLSET_BIN_DIR}
+    INSTALL_RPATH "$ORIGIN/../lib")
   install(TARGETS ${name} RUNTIME DESTINATION ${TOOLSET_BIN_DIR})
 endfunction()
 
