@@ -2,6 +2,7 @@
 // ALT, EXTFMT, ASCEND, DESCEND) need DIM and suit only some kinds of array,
 // an alternating array pairs with a compile-time or pre-run-time one, a name
 // beginning TAB makes a table, and IMPORT and EXPORT names are unique.
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <string>
@@ -37,6 +38,7 @@ struct array_record {
   dict_entry* alternating = nullptr;  // the partner this one names by ALT
   bool is_alternating = false;        // named by another array's ALT
   bool has_partner = false;
+  char extfmt = 0;                    // EXTFMT letter, 0 none
 };
 
 struct array_state {
@@ -120,6 +122,14 @@ void reset_array_state() { as() = array_state{}; }
 
 const std::vector<dict_entry*>& compile_time_arrays() { return as().compile_time; }
 
+bool find_array_facts(dict_entry* e, array_facts& out) {
+  auto found = as().arrays.find(resolve_alias_entry(e));
+  if (found == as().arrays.end()) return false;
+  const array_record& r = found->second;
+  out = array_facts{r.kind, r.sequence, r.perrcd, r.alternating, r.is_alternating, r.extfmt};
+  return true;
+}
+
 void setup_array_keywords(dict_entry* e) {
   definition_keyword_state& k = definition_keywords();
   if (!is_array(e)) {
@@ -130,6 +140,9 @@ void setup_array_keywords(dict_entry* e) {
   }
   array_record& r = as().arrays[resolve_alias_entry(e)];
   r = array_record{};
+  if (keyword_given(k, kKwExtfmt) && k.values[kKwExtfmt][0] && k.values[kKwExtfmt][0]->namelen > 0) {
+    r.extfmt = static_cast<char>(std::toupper(static_cast<unsigned char>(k.values[kKwExtfmt][0]->name[0])));
+  }
   if (keyword_given(k, kKwAlt)) {
     r.is_alternating = true;
     if (k.values[kKwAlt][0]) run_check_alt(k.values[kKwAlt][0], e, k.value_positions[kKwAlt][0], {}, 0, 0);

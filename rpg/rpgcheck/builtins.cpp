@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "rpg/rpgcheck/definitions.h"
 #include "rpg/rpgcheck/dictionary.h"
@@ -115,6 +116,7 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
   const std::uint16_t call_column = token.position;
   std::uint16_t call_end = static_cast<std::uint16_t>(token.position + token.length);
   int arguments = 0;
+  std::vector<dict_entry*> argument_entries;
   bool in_error = false;
   // The call's span ends at its last token on the line of its name.
   auto extend = [&](const verifier_token& last) {
@@ -165,6 +167,7 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
         continue;
       }
       ++arguments;
+      argument_entries.push_back(next.entry);
       next.entry->flags |= REFERENCED;
       if (next.entry->namelen > 0) text.append(next.entry->name, next.entry->namelen);
       extend(next);
@@ -216,10 +219,8 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
     call->ref_col = call_column;
     call->ref_len = static_cast<std::uint16_t>(call_end - call_column);
     if (!in_error) {
-      complete_definition(call);
-      call->def_stmt = call->ref_stmt;
-      call->def_col = call->ref_col;
-      call->def_len = call->ref_len;
+      const source_position at{call_statement, call_column, static_cast<std::uint16_t>(call_end - call_column)};
+      complete_builtin_call(call, argument_entries, nullptr, at);
     }
   }
   // %THIS names the instance of a Java method: only inside a procedure whose

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/dictionary.h"
 
 namespace rpgcheck {
 
@@ -34,6 +37,16 @@ struct verifier_token;
 // procedure. 1 with the token turned into an operand naming the entry, 3 when
 // the call is not valid (the token then holds the failing piece).
 int analyse_builtin_call(const builtin_entry& row, const scan_options& request, verifier_token& token);
+
+// A new call entry with its arguments (those the scanner read whole): the
+// call becomes defined once every argument is defined and its call check
+// passes; until then it waits through the deferred checks.
+void complete_builtin_call(dict_entry* call, const std::vector<dict_entry*>& arguments, dict_entry* index,
+                           const source_position& at);
+// The deferred check of a call's arguments from argument_number on.
+void check_biff_arg(dict_entry* argument, dict_entry* call, const source_position& at, int argument_number);
+// Forgets the calls of the previous run.
+void reset_builtin_arguments();
 
 // A statement number as the listing shows it: the last six digits as eight
 // with leading zeros; a statement of a /COPY member (1,000,000 and above)

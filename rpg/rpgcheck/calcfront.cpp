@@ -55,7 +55,7 @@ bool has_compound_assignment(const scanner_state& s) {
 }
 
 bool parsed_here(const std::string& op, bool return_value_known) {
-  if (!takes_extended_factor2(op) || op == "ON-ERROR") return false;
+  if (!takes_extended_factor2(op)) return false;
   return op != "RETURN" || return_value_known;
 }
 
@@ -96,10 +96,16 @@ bool check_expression_statement(expression_context& context, bool return_value_k
   init_line_scanner(nullptr, nullptr, kFreeStart, kFreeLength, kScanFreeForm);
   int position = 0;
   int length = 0;
-  if (!read_operation_word(position, length)) return false;
+  context.free_form = true;
+  if (!read_operation_word(position, length)) {
+    // A target that does not begin with a letter ("*INLR = *ON",
+    // "%LEN(x) = 5") begins an assignment.
+    if (has_compound_assignment(scanner())) return false;
+    parse_expression_statement("EVAL", context, true);
+    return true;
+  }
   const std::string word(state().line + kFreeStart + position, static_cast<std::size_t>(length));
   std::string op = base_operation(word);
-  context.free_form = true;
   if (is_free_form_operation(op)) {
     if (!parsed_here(op, return_value_known)) return false;
     // Only letters in parentheses are extenders: "if(a = b)" opens the

@@ -11,11 +11,15 @@
 #include <string>
 
 #include "rpg/rpgcheck/calcfront.h"
+#include "rpg/rpgcheck/calcoperands.h"
 #include "rpg/rpgcheck/control.h"
 #include "rpg/rpgcheck/exprbuild.h"
+#include "rpg/rpgcheck/exprcheck.h"
 #include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/opcoderules.h"
+#include "rpg/rpgcheck/operandblocks.h"
 #include "rpg/rpgcheck/opflags.h"
 #include "rpg/rpgcheck/procspec.h"
 #include "rpg/rpgcheck/rpgstate.h"
@@ -124,6 +128,7 @@ void close_structure() {
   calc_state& s = cs();
   --s.depth;
   const open_structure& e = s.stack[s.depth];
+  if (e.operation == kOpcMonitor || e.operation == kOpcOnError) end_monitor_group();
   const std::string name = e.operation == kOpcOnError ? "MONITOR" : opcode_name(e.operation);
   const std::string where = statement_text(e.statement);
   const char* values[2] = {name.c_str(), where.c_str()};
@@ -178,6 +183,7 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
     }
     s.stack[s.depth] = {op, current_statement_number()};
     ++s.depth;
+    if (op == kOpcMonitor) begin_monitor_group();
     record.role = 'B';
     record.nesting_level = static_cast<std::uint16_t>(s.depth);
     return;
@@ -215,6 +221,7 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
   record.nesting_level = static_cast<std::uint16_t>(s.depth);
   --s.depth;
   const open_structure& e = s.stack[s.depth];
+  if (e.operation == kOpcMonitor || e.operation == kOpcOnError) end_monitor_group();
   if (!end_matches(op, e.operation)) {
     report(calcmsg::kEndDoesNotMatch, column, length);
     op = kOpcEnd;
@@ -261,73 +268,31 @@ void check_and_or() {
 
 // The conditioning indicator of columns 9-11: N or blank, then an indicator
 // or blanks; AN and OR lines continue a condition and need one.
-void check_conditioning_indicator() {
+int check_conditioning_indicator(int op) {
   const char n = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kConditionAt))));
   if (n != ' ' && n != 'N') report(calcmsg::kNotColumnBadEntry, kConditionAt, 1);
   int number = 0;
   const int result = parse_indicator_at(kConditionAt + 1, number);
   if (result == 3) report(calcmsg::kBadConditioningIndicator, kConditionAt + 1, 2);
-  if (result != 2) return;
+  if (result == 1) {
+    if ((kOpcodeRules[op].conditioning & 0x2) == 0) {
+      report(calcmsg::kConditionNotAllowed, kConditionAt + 1, 2);
+      return 0;
+    }
+    // The first-page indicator conditions output only.
+    if (indicator_table()[number].indicator_class == kIndicatorFirstPage) {
+      report(calcmsg::kCannotCondition, kConditionAt + 1, 2);
+      return 0;
+    }
+    return number;
+  }
+  if (result != 2) return 0;
   if (n == 'N') report(calcmsg::kNotWithoutIndicator, kConditionAt, 1);
   const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
   const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
   if ((first == 'A' && second == 'N') || (first == 'O' && second == 'R'))
     report(calcmsg::kAndOrWithoutIndicator, kConditionAt, kConditionWidth);
-}
-
-// The resulting indicators of columns 71-76 (HI, LO, EQ) of an operation
-// without an extended factor 2.
-// The field length and decimal positions of the result field (columns
-// 64-70): only an operation that defines its result may define it from
-// them, and only when the result field is given.
-void check_result_entries(int op) {
-  if (op < 0 || op >= static_cast<int>(std::size(kOperandFlags))) return;
-  const std::uint16_t flags = kOperandFlags[op].result;
-  const bool length_given = !columns_blank(kLengthAt, kLengthWidth);
-  const bool decimals_given = !columns_blank(kDecimalsAt, kDecimalsWidth);
-  if ((flags & operand_flag::kDefined) == 0) {
-    if (length_given) report(calcmsg::kLengthNotAllowed, kLengthAt, kLengthWidth);
-    if (decimals_given) report(calcmsg::kDecimalsNotAllowed, kDecimalsAt, kDecimalsWidth);
-    return;
-  }
-  long long value = 0;
-  const bool length_read = length_given && parse_column_number(kLengthAt, kLengthWidth, calcmsg::kBadFieldLength, value) == 1;
-  const bool decimals_read =
-      decimals_given && parse_column_number(kDecimalsAt, kDecimalsWidth, calcmsg::kBadDecimals, value) == 1;
-  // Without a result field there is nothing to define.
-  if (columns_blank(kResultAt, kResultWidth) && (flags & operand_flag::kRequired) == 0) {
-    if (length_read) report(calcmsg::kLengthNotAllowed, kLengthAt, kLengthWidth);
-    if (decimals_read) report(calcmsg::kDecimalsNotAllowed, kDecimalsAt, kDecimalsWidth);
-  }
-}
-
-void check_resulting_indicators(int op) {
-  static const char* const kNeedOne[] = {"COMP", "LOOKUP", "SETOFF", "SETON", "TESTB", "TESTN", "TESTZ"};
-  const std::string name = opcode_name(op);
-  bool valid[3] = {};
-  bool given = false;
-  for (int k = 0; k < 3; ++k) {
-    const int at = kResultingAt + 2 * k;
-    int number = 0;
-    const int result = parse_indicator_at(at, number);
-    if (result == 2) continue;
-    given = true;
-    if (result != 1) {
-      report(calcmsg::kNotAnIndicator, at, 2);
-    } else if (indicator_table()[number].indicator_class == kIndicatorFunctionKey && name != "SETOFF") {
-      report(calcmsg::kFunctionKeyNotSet, at, 2);  // function keys are only turned off
-    } else {
-      valid[k] = true;
-    }
-  }
-  const bool needs_one =
-      std::any_of(std::begin(kNeedOne), std::end(kNeedOne), [&](const char* n) { return name == n; });
-  if (!given && needs_one) report(calcmsg::kResultingIndicatorNeeded, kResultingAt, 6);
-  if (name == "LOOKUP" && valid[0] && valid[1]) report(calcmsg::kHighAndLow, kResultingAt, 2);
-  // A CABxx that neither sets an indicator nor names a result does nothing.
-  if (name.compare(0, 3, "CAB") == 0 && !valid[0] && !valid[1] && !valid[2] &&
-      columns_blank(kResultAt, kResultWidth))
-    report(calcmsg::kCabWithoutResult, kResultingAt, 6);
+  return 0;
 }
 
 // The control level of columns 7-8 of a fixed-form calculation.
@@ -378,6 +343,7 @@ void check_control_level(int op) {
 }
 
 constexpr char kExtenderLetters[] = "DHNPTZMREA";
+constexpr unsigned kExtenderHalfAdjust = 0x2;
 
 // The extenders an operation allows; none for the operations not listed.
 struct extender_rule {
@@ -413,14 +379,15 @@ unsigned extender_mask(int op) {
 // allows, each once, not M and R together. In fixed form the field ends at
 // end and nothing may follow ")" in it; a free-form word ends at a blank or
 // ";".
-void parse_extenders(int op, int open, int end, bool free_form) {
+unsigned parse_extenders(int op, int open, int end, bool free_form, int* column) {
   static const char* const kLetters = kExtenderLetters;
   const unsigned allowed = extender_mask(op);
+  if (column != nullptr) *column = open + 1;
   if (allowed == 0) {
     int close = open + 1;
     while (close < end && line_char(close) != ')') ++close;
     report(calcmsg::kNoExtenderTaken, open, std::min(close + 1, end) - open);
-    return;
+    return 0;
   }
   unsigned bits = 0;
   bool given = false;
@@ -452,14 +419,76 @@ void parse_extenders(int op, int open, int end, bool free_form) {
     else if ((bit & m_or_r) && (bits & m_or_r)) report(calcmsg::kExtenderMAndR, i, 1);
     else if (c == 'H' && op == kOpcReturn && !procedure_returns_value()) report(calcmsg::kHalfAdjustNoValue, i, 1);
     else bits |= bit;
+    if (c == 'E' && column != nullptr) *column = i;
   }
   if (i >= end) {
     report(calcmsg::kExtenderNotClosed, open, end - open);
-    return;
+    return bits;
   }
   if (!given) report(calcmsg::kExtenderEmpty, open, i - open + 1);
   if (!free_form && i + 1 < end && !columns_blank(i + 1, end - i - 1))
     report(calcmsg::kExtenderTrailing, i + 1, end - i - 1);
+  return bits;
+}
+
+bool is_and_or(int op) {
+  return (op >= kOpcAndFirst && op <= kOpcAndLast) || (op >= kOpcOrFirst && op <= kOpcOrLast);
+}
+bool is_compare_structure(int op) {
+  return (op > kOpcIf && op <= kOpcIfLast) || (op > kOpcDou && op <= kOpcDouLast) ||
+         (op > kOpcDow && op <= kOpcDowLast) || (op > kOpcWhen && op <= kOpcWhenLast);
+}
+bool is_loop(int op) {
+  return op == kOpcDo || (op >= kOpcDou && op <= kOpcDowLast) || op == kOpcFor;
+}
+
+// The rules of single operations that look at their neighbours: the
+// structure they belong in, the statement before them. 1 when the
+// statement is in error.
+bool check_operation_rules(int op, int column, int length, calc_operand_state* operands) {
+  calc_state& s = cs();
+  const open_structure* top = s.depth > 0 ? &s.stack[s.depth - 1] : nullptr;
+  auto refuse = [&](std::uint32_t message) {
+    report(message, column, length);
+    return true;
+  };
+  if (is_and_or(op)) {
+    if (!is_and_or(s.previous) && !is_compare_structure(s.previous)) return refuse(calcmsg::kAndOrMisplaced);
+  } else if (op == kOpcElse) {
+    if (top == nullptr || !(top->operation >= kOpcIf && top->operation <= kOpcIfLast))
+      return refuse(calcmsg::kElseWithoutIf);
+  } else if (op == kOpcElseif) {
+    if (top == nullptr || !(top->operation >= kOpcIf && top->operation <= kOpcIfLast))
+      return refuse(calcmsg::kElseWithoutIf);
+  } else if (op == kOpcIter || op == kOpcLeave) {
+    bool inside = false;
+    for (int i = 0; i < s.depth; ++i) inside = inside || is_loop(s.stack[i].operation);
+    if (!inside) return refuse(calcmsg::kNotInLoop);
+  } else if (is_when(op)) {
+    if (top == nullptr || top->operation != kOpcSelect) return refuse(calcmsg::kWhenOutsideSelect);
+  } else if (op == kOpcOther) {
+    if (top == nullptr || top->operation != kOpcSelect) return refuse(calcmsg::kOtherOutsideSelect);
+  } else if (op == kOpcOnError) {
+    if (top == nullptr || (top->operation != kOpcMonitor && top->operation != kOpcOnError))
+      return refuse(calcmsg::kOnErrorOutsideMonitor);
+  } else if (op == kOpcMonitor) {
+    // The status codes of the group's ON-ERRORs hang on an entry of their own.
+    dict_entry* codes = lookup_symbol("", 0, MONITOR_CODES);
+    complete_definition(codes);
+    append_operand_ref(0x100, codes, source_position{current_statement_number(), kFactor2At, 14});
+  } else if ((op == kOpcReade || op == kOpcReadpe) && operands != nullptr) {
+    const indexed_operand& factor1 = operands->slots[kSlotFactor1].items[0];
+    if (factor1.kind == kOperandName && factor1.entry != nullptr && factor1.entry->type == FIGURATIVE_NAME &&
+        !(factor1.entry->namelen == 4 && std::strncmp(factor1.entry->name, "*KEY", 4) == 0)) {
+      report(calcmsg::kReadeSpecialWord, kFactor1At, kFactor1Width);
+      return true;
+    }
+  } else if ((op >= kOpcCab && op <= kOpcCabLast) || op == kOpcGoto || op == kOpcTag) {
+    // A branch may not leave or enter the watched part of a MONITOR group.
+    for (int i = 0; i < s.depth; ++i)
+      if (s.stack[i].operation == kOpcMonitor) return refuse(calcmsg::kBranchInMonitor);
+  }
+  return false;
 }
 
 // Whether a free-form line ends its statement: a ";" outside quotes and
@@ -496,12 +525,44 @@ void check_calc_section(int op, int column, int length) {
 // Parses the expression of the statement (when its operation takes one).
 // The parse may read the statement's further lines; it then leaves the
 // statement's last line current, or the next statement's line ready.
-void check_statement_expression() {
+void check_statement_expression(int op, unsigned extenders, int column, int length) {
   calc_state& s = cs();
   const std::uint32_t statement = current_statement_number();
   expression_context context;
-  check_expression_statement(context, false);
+  // RETURN assigns its value to the procedure's return value.
+  if (op == kOpcReturn) context.return_value = procedure_return_value();
+  const bool parsed = check_expression_statement(context, op == kOpcReturn);
   if (current_statement_number() != statement) s.continues = false;
+  const source_position at{statement, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length)};
+  if (parsed) analyse_expression(op, (extenders & kExtenderHalfAdjust) != 0, at);
+}
+
+// The control level (L1-L9 as indicators 100-108, LR as 109) and the
+// conditioning indicator are references of the statement.
+void cross_reference_conditions(const calc_operand_state& operands) {
+  if (!xref_wanted()) return;
+  const std::uint32_t statement = current_statement_number();
+  int level = 0;
+  if (parse_indicator_at(kLevelAt, level) == 1 && level >= 100 && level <= 109)
+    add_indicator_xref(level, statement, XREF_PLAIN);
+  if (operands.conditioning != 0) add_indicator_xref(operands.conditioning, statement, XREF_PLAIN);
+}
+
+// Whether the operands of a free-form statement are plain names and
+// literals, as the fixed slots take them: a key list in parentheses or a
+// built-in function is a form of its own.
+bool plain_free_operands(int from) {
+  bool quoted = false;
+  bool token_start = true;
+  for (int i = from; i < kLastColumn; ++i) {
+    const char c = line_char(i);
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == ';' || (c == '/' && line_char(i + 1) == '/')) return true;
+    if (c == '%' || (c == '(' && token_start)) return false;
+    token_start = c == ' ' || c == ':';
+  }
+  return true;
 }
 
 void check_free_statement() {
@@ -524,6 +585,8 @@ void check_free_statement() {
   s.continues = !ends_free_statement(at);
   bool end_prefix = false;
   int op = word.empty() ? kOpcBad : lookup_opcode(word.c_str(), static_cast<int>(word.size()), &end_prefix);
+  unsigned extenders = 0;
+  int after_word = end;
   // A name that is no free-form operation begins an assignment.
   if (op == kOpcBad || (!end_prefix && !is_free_form_operation(word))) {
     op = kOpcEval;
@@ -531,10 +594,15 @@ void check_free_statement() {
     // Only letters up to ")" are extenders; "if(a = b);" opens an expression.
     int stop = end + 1;
     while (stop < kLastColumn && std::isalpha(static_cast<unsigned char>(line_char(stop)))) ++stop;
-    if (line_char(stop) == ')') parse_extenders(op, end, stop + 1, true);
+    if (line_char(stop) == ')') {
+      extenders = parse_extenders(op, end, stop + 1, true, nullptr);
+      after_word = stop + 1;
+    }
   }
   check_sequence(op);
   if (op == kOpcBegsr) s.subroutine_section = true;
+  begin_operand_blocks(current_statement_number());
+  begin_operand_statement(static_cast<std::uint8_t>(op), nullptr);
   // An assignment is named by its target.
   int name_length = static_cast<int>(word.size());
   if (name_length == 0) {
@@ -555,12 +623,23 @@ void check_free_statement() {
     while (from < kLastColumn && line_char(from) == ' ') ++from;
     if (from < kLastColumn && line_char(from) != ';') g_return_value_given = true;
   }
+  calc_operand_state operands;
+  operands.operation = op;
+  operands.extenders = extenders;
+  operands.statement = current_statement_number();
+  operands.section = s.in_subroutine ? 2 : 0;
+  if (op != kOpcEval && op != kOpcBad && !s.continues && (kOperandFlags[op].factor2 & operand_flag::kExtended) == 0 &&
+      plain_free_operands(after_word))
+    check_free_operands(operands, after_word - kFreeAt, at, std::max(name_length, 1));
+  check_operation_rules(op, at, std::max(name_length, 1), &operands);
+  record_operand_xrefs(operands);
   mark_nesting(op, end_prefix, at, static_cast<int>(word.size()), subroutine);
   s.previous = op;
   s.previous_statement = current_statement_number();
   s.previous_column = at;
   s.previous_length = static_cast<int>(word.size());
-  check_statement_expression();
+  check_statement_expression(op, extenders, at, std::max(name_length, 1));
+  flush_pending_records();
 }
 
 void check_fixed_statement() {
@@ -581,7 +660,9 @@ void check_fixed_statement() {
     check_sequence(kOpcNone);
     check_and_or();
     check_control_level(kOpcNone);
-    check_conditioning_indicator();
+    calc_operand_state operands;
+    operands.conditioning = check_conditioning_indicator(kOpcNone);
+    cross_reference_conditions(operands);
     s.previous_in_error = columns_blank(kConditionAt, kConditionWidth) != 0;
     if (s.previous_in_error && line_char(at) == '(') {
       int close = at + 1;
@@ -604,24 +685,34 @@ void check_fixed_statement() {
     s.previous = op;
     return;
   }
-  if (line_char(at) == '(') parse_extenders(op, at, kOperationAt + kOperationWidth, false);
+  calc_operand_state operands;
+  operands.operation = op;
+  if (line_char(at) == '(')
+    operands.extenders = parse_extenders(op, at, kOperationAt + kOperationWidth, false, &operands.extender_column);
   check_sequence(op);
   check_and_or();
   if (op == kOpcBegsr) s.subroutine_section = true;
   check_control_level(op);
   check_calc_section(op, column, length);
-  check_conditioning_indicator();
-  if (!s.continues) {
-    check_result_entries(op);
-    check_resulting_indicators(op);
-  }
+  operands.conditioning = check_conditioning_indicator(op);
+  operands.statement = current_statement_number();
+  operands.section = s.in_subroutine ? 2 : s.total_section ? 1 : 0;
+  if (s.total_section && s.level >= 1 && s.level <= 10) operands.level_indicator = 99 + s.level;
+  cross_reference_conditions(operands);
+  begin_operand_blocks(current_statement_number());
+  begin_operand_statement(static_cast<std::uint8_t>(op), nullptr);
+  if (s.continues) check_extended_factor1(operands);
+  else check_calc_operands(operands);
+  check_operation_rules(op, column, length, &operands);
+  record_operand_xrefs(operands);
   if (op == kOpcReturn && !columns_blank(kFactor2At, kLastColumn - kFactor2At)) g_return_value_given = true;
   mark_nesting(op, end_prefix, column, length, op == kOpcBegsr ? trimmed_field(kFactor1At, kFactor1Width) : "");
   s.previous = op;
   s.previous_statement = current_statement_number();
   s.previous_column = column;
   s.previous_length = length;
-  if (s.continues) check_statement_expression();
+  if (s.continues) check_statement_expression(op, operands.extenders, column, length);
+  flush_pending_records();
 }
 
 }  // namespace
@@ -646,7 +737,10 @@ const char* opcode_name(int index) {
   return kOperations[index - 2];
 }
 
-void reset_calc_state() { cs() = calc_state{}; }
+void reset_calc_state() {
+  cs() = calc_state{};
+  reset_monitor_groups();
+}
 
 bool return_value_given() { return g_return_value_given; }
 void clear_return_value_given() { g_return_value_given = false; }
@@ -664,6 +758,7 @@ void finish_calc_pass() {
   close_open_structures();
   report_open_subroutine();
   cs() = calc_state{};
+  reset_monitor_groups();
 }
 
 }  // namespace rpgcheck

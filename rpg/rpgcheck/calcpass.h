@@ -54,6 +54,16 @@ constexpr std::uint32_t kBadFieldLength = 1526;      // RNF5038
 constexpr std::uint32_t kLengthNotAllowed = 1528;    // RNF5042
 constexpr std::uint32_t kDecimalsNotAllowed = 1529;  // RNF5043
 constexpr std::uint32_t kBadDecimals = 1530;         // RNF5044
+constexpr std::uint32_t kConditionNotAllowed = 1547; // RNF5062
+constexpr std::uint32_t kCannotCondition = 1662;     // RNF5258
+constexpr std::uint32_t kAndOrMisplaced = 1631;      // RNF5207
+constexpr std::uint32_t kElseWithoutIf = 1591;       // RNF5142
+constexpr std::uint32_t kNotInLoop = 1647;           // RNF5232
+constexpr std::uint32_t kWhenOutsideSelect = 1654;   // RNF5249
+constexpr std::uint32_t kOtherOutsideSelect = 1655;  // RNF5250
+constexpr std::uint32_t kOnErrorOutsideMonitor = 1700;  // RNF5295
+constexpr std::uint32_t kReadeSpecialWord = 2005;    // RNF7055
+constexpr std::uint32_t kBranchInMonitor = 1703;     // RNF5297
 }  // namespace calcmsg
 
 // Operation indexes of the operation-code table (names in alphabetical
@@ -62,6 +72,7 @@ enum opcode_index : int {
   kOpcNone = 0, kOpcBad = 1,
   kOpcAndFirst = 6, kOpcAndLast = 11,
   kOpcBegsr = 12,
+  kOpcCab = 15, kOpcCabLast = 21,
   kOpcCas = 25, kOpcCasLast = 31,
   kOpcDefine = 42,
   kOpcDo = 45, kOpcDou = 46, kOpcDouLast = 52, kOpcDow = 53, kOpcDowLast = 59,
@@ -70,13 +81,17 @@ enum opcode_index : int {
   kOpcEndsl = 70, kOpcEndsr = 71,
   kOpcEval = 72,
   kOpcFor = 79,
+  kOpcGoto = 82,
   kOpcIf = 83, kOpcIfLast = 89,
+  kOpcIter = 91,
   kOpcKfld = 92, kOpcKlist = 93,
+  kOpcLeave = 94,
   kOpcMonitor = 101,
   kOpcOnError = 109,
   kOpcOrFirst = 111, kOpcOrLast = 116,
   kOpcOther = 117,
   kOpcParm = 119, kOpcPlist = 120,
+  kOpcReade = 124, kOpcReadpe = 126,
   kOpcReturn = 130,
   kOpcSelect = 133,
   kOpcTag = 144,

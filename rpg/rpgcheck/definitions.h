@@ -44,6 +44,7 @@ constexpr std::uint32_t MARK_PLACED = 0x0080;
 constexpr std::uint32_t MARK_NO_ALTSEQ = 0x0100;
 constexpr std::uint32_t MARK_RETURN_VALUE = 0x0200;
 constexpr std::uint32_t MARK_EXPORTED = 0x0400;
+constexpr std::uint32_t MARK_INZ = 0x0800;         // INZ given (with or without a value)
 
 // Marks of a data structure (def_info::ds_marks).
 constexpr std::uint32_t DS_DATA_AREA = 0x0001;
@@ -61,6 +62,7 @@ constexpr std::uint32_t DS_LIKEDS_COPIED = 0x0800;
 constexpr std::uint32_t DS_INZ_LIKEDS = 0x1000;
 constexpr std::uint32_t DS_EXTERNAL = 0x2000;
 constexpr std::uint32_t DS_LOCAL_DATA_AREA = 0x4000;
+constexpr std::uint32_t DS_INZ = 0x8000;             // the structure has the INZ keyword
 
 constexpr int kMaxDimensions = 3;
 
@@ -118,6 +120,8 @@ dict_entry* prototype_return_value(dict_entry* prototype);
 // What the procedure checks ask of a prototype: its parameter count,
 // whether a procedure interface for it was seen, whether it calls a program.
 std::size_t prototype_parameter_count(dict_entry* prototype);
+// The arguments a call must pass: the parameters before the first *NOPASS one.
+std::size_t prototype_minimum_arguments(dict_entry* prototype);
 bool prototype_has_interface(dict_entry* prototype);
 bool prototype_is_program(dict_entry* prototype);
 // Whether the prototype names its procedure by EXTPROC; the name when it
@@ -151,6 +155,19 @@ bool check_occurs(dict_entry* operand, const source_position& at, std::uint32_t&
 void check_import_export(dict_entry* e, const source_position& name_at);
 // The compile-time arrays and tables in definition order.
 const std::vector<dict_entry*>& compile_time_arrays();
+// What the definitions know of an array: its kind (0 run-time, 1 pre-run-time,
+// 2 compile-time), sequence (1 ASCEND, 2 DESCEND), entries per record, the
+// alternating array that names it by ALT, whether it is itself named as one,
+// and its EXTFMT letter (0 none). False for an entry that is no array.
+struct array_facts {
+  int kind;
+  int sequence;
+  std::uint32_t perrcd;
+  dict_entry* alternating;
+  bool alternating_mark;
+  char extfmt;
+};
+bool find_array_facts(dict_entry* e, array_facts& out);
 void reset_array_state();
 
 // ---- CCSID ------------------------------------------------------------------
@@ -185,6 +202,32 @@ void reset_likeds_queue();
 dict_entry*& data_structure_list_head();
 // Appends a subfield to its structure's list.
 void append_subfield(dict_entry* ds, dict_entry* sub);
+
+// ---- Externally described data structures -----------------------------------
+
+struct format_field_node;
+// Reads the field list of the structure's record format (EXTNAME, or the
+// structure's own name); 0 after reporting a description that is missing.
+int load_external_fields(dict_entry* ds, const source_position& name_at);
+// The field of that name in the loaded list, or none.
+format_field_node* find_external_field(const std::string& name);
+// An external subfield line: the field it names (EXTFLD, or its own name)
+// takes the line's name.
+void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_position& name_at);
+// Defines and places a subfield for every field of the loaded list; false
+// when no list was loaded for the structure.
+bool generate_external_subfields(dict_entry* ds);
+void reset_external_ds();
+// The attributes a field of an external description gives a program field.
+struct described_attributes {
+  int data_class = 0;
+  int format = 0;
+  int separator = 0;
+  std::int32_t length = 0;
+  int decimals = 0;
+  std::uint32_t bytes = 0;
+};
+described_attributes described_field_attributes(const format_field_node& field);
 
 // ---- The pass --------------------------------------------------------------
 
@@ -316,6 +359,7 @@ constexpr std::uint32_t kLikeItself = 1070;         // RNF3459
 constexpr std::uint32_t kLikedsItself = 1012;       // RNF3376
 constexpr std::uint32_t kConstantNotLiteral = 1324; // RNF3904
 constexpr std::uint32_t kOverlayPosition = 1082;    // RNF3468
+constexpr std::uint32_t kParameterNotDefined = 946; // RNF3320
 constexpr std::uint32_t kOverlayArrayKeywords = 1202; // RNF3733
 constexpr std::uint32_t kPointerAlignment = 2204;   // RNF7433
 constexpr std::uint32_t kLikedsNotDs = 1006;        // RNF3371

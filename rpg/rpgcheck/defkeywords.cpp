@@ -3,10 +3,13 @@
 // the parameters the definition pass reads back.
 #include "rpg/rpgcheck/defkeywords.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/keywords.h"
 #include "rpg/rpgcheck/messages.h"
 #include "rpg/rpgcheck/tokens.h"
@@ -24,8 +27,8 @@ const char* const kKeywordNames[kDefinitionKeywordCount] = {
 
 // Which kinds accept each keyword: bit k for definition kind k (0 S, 1 DS,
 // 2 subfield, 3 external subfield, 4 named constant, 5 PR, 6 PI, 7 parameter).
-// TEMPLATE, and DIM on a data structure, are accepted as the host's later
-// releases accept them.
+// TEMPLATE, DIM on a data structure and LIKEDS on a subfield are accepted as
+// the host's later releases accept them.
 constexpr std::uint8_t S = 1, DS = 2, SF = 4, EX = 8, C = 16, PR = 32, PI = 64, PA = 128;
 struct keyword_shape {
   std::uint8_t kinds;
@@ -56,7 +59,7 @@ const keyword_shape kShapes[kDefinitionKeywordCount] = {
     {S | DS, 0, 1, kParamToken, 1291},                           // IMPORT
     {S | DS | SF | EX, 0, 1, kParamText, 1026},                  // INZ
     {S | SF | PR | PI | PA, 1, 1, kParamToken, 1038},            // LIKE
-    {DS | PR | PI | PA, 1, 1, kParamToken, 1038},                // LIKEDS
+    {DS | SF | PR | PI | PA, 1, 1, kParamToken, 1038},           // LIKEDS
     {S | DS | PA, 0, 0, kParamNone, 0},                          // NOOPT
     {DS, 1, 1, kParamToken, 1137},                               // OCCURS
     {PR | PI, 0, 0, kParamNone, 0},                              // OPDESC
@@ -158,10 +161,13 @@ struct conflict_table {
       }
     }
     // TEMPLATE (the last keyword) is never tested and stands with any other;
-    // an array of structures (DIM with LIKEDS) is accepted as the host's later
-    // releases accept it, like DIM on a data structure.
+    // an array of structures (DIM on a data structure, with LIKEDS, QUALIFIED,
+    // ALIGN, EXTNAME or PREFIX) is accepted as the host's later releases
+    // accept it.
     for (int k = 0; k < kDefinitionKeywordCount; ++k) allowed[k][kKwTemplate] = true;
-    allowed[kKwDim][kKwLikeds] = allowed[kKwLikeds][kKwDim] = true;
+    for (const int k : {kKwLikeds, kKwQualified, kKwAlign, kKwExtname, kKwPrefix}) {
+      allowed[kKwDim][k] = allowed[k][kKwDim] = true;
+    }
   }
 };
 
@@ -206,9 +212,44 @@ void on_keyword(int keyword, const source_position& span) {
   check_keyword_conflicts(keyword, span);
 }
 
-void on_token(int keyword, int parameter, dict_entry* entry, const source_position& span) {
+constexpr std::uint32_t kMsgCallCloseExpected = 143;  // RNF0312
+
+// The value of a named constant may be a built-in call whose arguments the
+// keyword reader leaves to the scanner ("%LEN('abc')"): its argument list,
+// up to the matching ")", belongs to the value; the span grows to cover it.
+void read_call_arguments(source_position& span) {
+  scanner_state& s = scanner();
+  int peek = s.offset;
+  while (peek < s.length && scan_char(peek) == ' ') ++peek;
+  if (s.has_pushed || peek >= s.length || scan_char(peek) != '(') return;
+  scan_options options;
+  options.new_name_kind = PLACEHOLDER_NAME;
+  options.qualified_names = 1;
+  int depth = 0;
+  for (int guard = 0; guard < 100000; ++guard) {
+    verifier_token token;
+    const int result = next_token(options, token);
+    if (token.kind == kTokenEnd) {
+      issue_message(kMsgCallCloseExpected, token.position, std::max<std::uint16_t>(token.length, 1), token.statement, 0,
+                    nullptr);
+      push_back_token(token, result);
+      return;
+    }
+    if (token.statement == span.statement && token.position >= span.column)
+      span.length = static_cast<std::uint16_t>(token.position + token.length - span.column);
+    if (token.kind != kTokenPunctuation) continue;
+    if (token.value == kPunctOpen) ++depth;
+    else if (token.value == kPunctClose && --depth == 0) return;
+  }
+}
+
+void on_token(int keyword, int parameter, dict_entry* entry, const source_position& given) {
   if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
   if (g_state.repeated[keyword]) return;
+  source_position span = given;
+  if (keyword == kKwConst && g_kind == kKindConstant && entry != nullptr && entry->type == BUILTIN_CALL &&
+      !(entry->flags & ANALYSED))
+    read_call_arguments(span);
   g_state.values[keyword][parameter] = entry;
   g_state.value_positions[keyword][parameter] = span;
   if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
@@ -252,6 +293,17 @@ void on_text(int keyword, int parameter, const source_position& span) {
   g_state.value_positions[keyword][parameter] = span;
   if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
   if (keyword == kKwInz && !g_state.repeated[keyword]) g_state.values[keyword][parameter] = scan_value_text(span);
+  if ((keyword == kKwExtname || keyword == kKwExtfld) && !g_state.repeated[keyword]) {
+    // The scanner is still on the line of the text.
+    std::string text;
+    for (int i = 0; i < span.length; ++i)
+      text += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(span.column + i))));
+    const std::size_t first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (keyword == kKwExtfld) g_state.extfld = text;
+    else if (parameter == 0) g_state.extname_file = text;
+    else g_state.extname_format = text;
+  }
 }
 
 struct handler_tables {

@@ -44,14 +44,20 @@ struct definition_keyword_state {
   int prefix_replace;          // leading characters the prefix replaces (0-9)
   // EXTPROC: 1 a procedure name, 2 *CL/*CWIDEN/*CNOWIDEN, 3 *JAVA; the
   // linkage number (1 *JAVA, 2 *CNOWIDEN, 3 *CWIDEN, 4 *CL); a constructor.
+  // The texts of EXTNAME (file, record format) and EXTFLD, upper-cased.
+  std::string extname_file;
+  std::string extname_format;
+  std::string extfld;
   int extproc_linkage;
   int extproc_linkage_number;
   bool extproc_constructor;
 };
 
-// Checks the DTAARA and PREFIX parameters of the current definition and
-// records what they give.
+// Checks the DTAARA, PREFIX, FROMFILE and TOFILE parameters of the current
+// definition and records what they give.
 void check_dtaara_prefix_parameters();
+// Forgets which files FROMFILE and TOFILE named (a new run).
+void reset_file_keyword_marks();
 // Checks the EXTPROC parameters of a prototype: the linkage word, the
 // procedure name, and a Java method's class and method names.
 void check_extproc_parameters();

@@ -1,10 +1,13 @@
-// Parameters of the DTAARA and PREFIX definition keywords: what each may
-// name, with the data-area entry and the prefix they record.
+// Parameters of the DTAARA, PREFIX, EXTPROC, FROMFILE and TOFILE definition
+// keywords: what each may name, with what they record.
 #include <cctype>
+#include <set>
 #include <string>
 
+#include "rpg/rpgcheck/control.h"
 #include "rpg/rpgcheck/defkeywords.h"
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/filespec.h"
 #include "rpg/rpgcheck/messages.h"
 #include "rpg/rpgcheck/tokens.h"
 
@@ -15,7 +18,6 @@ namespace {
 constexpr std::uint32_t kMsgDtaaraName = 971;     // RNF3343
 constexpr std::uint32_t kMsgPrefixText = 1154;    // RNF3534
 constexpr std::uint32_t kMsgPrefixCount = 1284;   // RNF3809
-constexpr std::uint32_t kMsgNotDefined = 946;     // RNF3320
 constexpr std::size_t kMaxDataAreaName = 10;
 constexpr std::size_t kMaxPrefix = 4095;
 constexpr int kSpecialLda = 8;
@@ -88,7 +90,8 @@ void check_prefix(definition_keyword_state& k) {
   if (k.counts[kKwPrefix] < 2 || k.values[kKwPrefix][1] == nullptr) return;
   dict_entry* count = resolve_alias_entry(k.values[kKwPrefix][1]);
   const source_position& at = k.value_positions[kKwPrefix][1];
-  if (count->type != NUMERIC_LITERAL && !(count->flags & DEFINED)) return refuse(k, kKwPrefix, kMsgNotDefined, at);
+  if (count->type != NUMERIC_LITERAL && !(count->flags & DEFINED))
+    return refuse(k, kKwPrefix, defmsg::kParameterNotDefined, at);
   long double value = 0;
   if (count->type != NUMERIC_LITERAL || !literal_number_value(count, value) || entry_decimals(count) != 0 ||
       value < 0 || value >= 10 || value != static_cast<long double>(static_cast<int>(value))) {
@@ -117,10 +120,124 @@ void message_at(std::uint32_t message, const source_position& at) {
   issue_message(message, at.column, at.length, at.statement, 0, nullptr);
 }
 
+constexpr std::uint32_t kMsgFromfileNotFile = 1050;   // RNF3443
+constexpr std::uint32_t kMsgFromfileNotInput = 1051;   // RNF3444
+constexpr std::uint32_t kMsgFileUsedTwice = 1054;      // RNF3446
+constexpr std::uint32_t kMsgTofileNotFile = 1055;      // RNF3447
+constexpr std::uint32_t kMsgTofileNotOutput = 1056;    // RNF3448
+constexpr std::uint32_t kMsgTofileExternal = 1101;     // RNF3487
+constexpr std::uint32_t kMsgTofileNomain = 1259;       // RNF3785
+
+// The files that feed a pre-run-time array (FROMFILE) and those that receive
+// one (TOFILE), each at most once in a module.
+struct file_keyword_marks {
+  std::set<const dict_entry*> from_files;
+  std::set<const dict_entry*> to_files;
+};
+file_keyword_marks& file_marks() {
+  static file_keyword_marks m;
+  return m;
+}
+
+// The file that FROMFILE or TOFILE names: a file defined by a file statement.
+dict_entry* named_file(definition_keyword_state& k, int keyword, std::uint32_t message) {
+  dict_entry* p = k.values[keyword][0];
+  const source_position& at = k.value_positions[keyword][0];
+  dict_entry* file = p ? resolve_alias_entry(p) : nullptr;
+  if (file == nullptr || file->type != FILE_NAME || !(file->flags & DEFINED)) {
+    refuse(k, keyword, message, at);
+    return nullptr;
+  }
+  return file;
+}
+
+void check_fromfile(definition_keyword_state& k) {
+  if (!keyword_given(k, kKwFromfile) || k.counts[kKwFromfile] == 0) return;
+  const source_position& at = k.value_positions[kKwFromfile][0];
+  dict_entry* file = named_file(k, kKwFromfile, kMsgFromfileNotFile);
+  if (file == nullptr) return;
+  if (file_of(file).type == kFileOutput) return refuse(k, kKwFromfile, kMsgFromfileNotInput, at);
+  if (!file_marks().from_files.insert(file).second) return refuse(k, kKwFromfile, kMsgFileUsedTwice, at);
+  file->flags |= REFERENCED;
+}
+
+void check_tofile(definition_keyword_state& k) {
+  if (!keyword_given(k, kKwTofile) || k.counts[kKwTofile] == 0) return;
+  const source_position& at = k.value_positions[kKwTofile][0];
+  dict_entry* file = named_file(k, kKwTofile, kMsgTofileNotFile);
+  if (file == nullptr) return;
+  const file_member& f = file_of(file);
+  if (f.type != kFileOutput && f.type != kFileCombined && !f.addition)
+    return refuse(k, kKwTofile, kMsgTofileNotOutput, at);
+  if (f.external) return refuse(k, kKwTofile, kMsgTofileExternal, at);
+  if (compile_options().nomain) return refuse(k, kKwTofile, kMsgTofileNomain, at);
+  if (!file_marks().to_files.insert(file).second) return refuse(k, kKwTofile, kMsgFileUsedTwice, at);
+  file->flags |= REFERENCED;
+}
+
+constexpr std::uint32_t kMsgClassJava = 1336;     // RNF3952
+constexpr std::uint32_t kMsgClassName = 1337;     // RNF3953
+constexpr std::uint32_t kMsgExtfmtLetter = 1058;  // RNF3450
+
+// CLASS(*JAVA:'class.name'): the first parameter is *JAVA, the class name a
+// character literal.
+void check_class(definition_keyword_state& k) {
+  if (!keyword_given(k, kKwClass) || k.counts[kKwClass] == 0) return;
+  dict_entry* first = k.values[kKwClass][0];
+  if (first == nullptr || first->type != FIGURATIVE_NAME || entry_code(first) != kSpecialJava)
+    return refuse(k, kKwClass, kMsgClassJava, k.value_positions[kKwClass][0]);
+  if (k.counts[kKwClass] < 2 || k.values[kKwClass][1] == nullptr) return;
+  dict_entry* name = resolve_alias_entry(k.values[kKwClass][1]);
+  if (name->type != CHAR_LITERAL) {
+    const std::string text(k.values[kKwClass][1]->name, k.values[kKwClass][1]->namelen);
+    const char* values[] = {text.c_str()};
+    const source_position& at = k.value_positions[kKwClass][1];
+    issue_message(kMsgClassName, at.column, at.length, at.statement, 1, values);
+    k.rejected[kKwClass] = 1;
+    return;
+  }
+  name->flags |= REFERENCED;
+}
+
+// EXTFMT: one letter of an external numeric representation (B C F I L P R
+// S U).
+void check_extfmt(definition_keyword_state& k) {
+  if (!keyword_given(k, kKwExtfmt) || k.counts[kKwExtfmt] == 0 || k.values[kKwExtfmt][0] == nullptr) return;
+  const dict_entry* p = k.values[kKwExtfmt][0];
+  const char letter = p->namelen == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(p->name[0]))) : 0;
+  if (letter == 0 || std::string("BCFILPRSU").find(letter) == std::string::npos)
+    refuse(k, kKwExtfmt, kMsgExtfmtLetter, k.value_positions[kKwExtfmt][0]);
+}
+
+constexpr std::uint32_t kMsgExportName = 1289;  // RNF3813
+constexpr std::uint32_t kMsgImportName = 1291;  // RNF3814
+
+// EXPORT and IMPORT name the external name by a character or hexadecimal
+// literal or a named constant (one defined later is checked then).
+void check_export_import(definition_keyword_state& k) {
+  for (const int w : {kKwExport, kKwImport}) {
+    if (!keyword_given(k, w) || k.counts[w] == 0 || k.values[w][0] == nullptr) continue;
+    dict_entry* p = resolve_alias_entry(k.values[w][0]);
+    const bool pending = p->type <= PLACEHOLDER_NAME && !(p->flags & DEFINED);
+    if (pending || p->type == CONSTANT_NAME || p->type == CHAR_LITERAL || p->type == HEX_LITERAL ||
+        p->type == BUILTIN_CALL)
+      continue;
+    const std::string name(k.values[w][0]->name, k.values[w][0]->namelen);
+    const char* values[] = {name.c_str()};
+    const source_position& at = k.value_positions[w][0];
+    issue_message(w == kKwExport ? kMsgExportName : kMsgImportName, at.column, at.length, at.statement, 1, values);
+    // The keyword stands; the refused name is not recorded.
+    k.values[w][0] = nullptr;
+  }
+}
+
 }  // namespace
+
+void reset_file_keyword_marks() { file_marks() = file_keyword_marks{}; }
 
 void check_extproc_parameters() {
   definition_keyword_state& k = definition_keywords();
+  check_class(k);
   if (!keyword_given(k, kKwExtproc)) return;
   const int count = k.counts[kKwExtproc];
   k.extproc_linkage = 1;
@@ -160,6 +277,11 @@ void check_dtaara_prefix_parameters() {
   definition_keyword_state& k = definition_keywords();
   check_dtaara(k);
   check_prefix(k);
+  check_fromfile(k);
+  check_tofile(k);
+  check_class(k);
+  check_extfmt(k);
+  check_export_import(k);
 }
 
 }  // namespace rpgcheck

@@ -15,6 +15,7 @@
 #include "rpg/rpgcheck/definitions.h"
 #include "rpg/rpgcheck/exprbuild.h"
 #include "rpg/rpgcheck/fieldparse.h"
+#include "rpg/rpgcheck/heldlist.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/messages.h"
 #include "rpg/rpgcheck/rpgstate.h"
@@ -495,6 +496,13 @@ void setup_dimension(dict_entry* e) {
   }
 }
 
+// DIM on a data structure or a LIKEDS subfield: the dimension is kept while
+// the entry stays a structure.
+void setup_structure_dimension(dict_entry* e) {
+  setup_dimension(e);
+  e->field().shape = SHAPE_AGGREGATE;
+}
+
 // The pointer of BASED must be a pointer field; a name the source declares
 // nowhere is defined as one.
 void handle_based_field(dict_entry* pointer, dict_entry* e, source_position at, source_position,
@@ -548,6 +556,7 @@ void check_self_reference(dict_entry* e) {
 // INZ with a value on a field: the value is checked against the field.
 void field_inz(dict_entry* e, const source_position& at) {
   const definition_keyword_state& k = definition_keywords();
+  if (keyword_given(k, kKwInz)) info_of(e).marks |= MARK_INZ;
   if (keyword_given(k, kKwInz) && k.values[kKwInz][0])
     check_inz_keyword(e, k.values[kKwInz][0], false, false, at, k.value_positions[kKwInz][0]);
 }
@@ -703,10 +712,12 @@ void define_data_structure(std::uint32_t message) {
     i.ds_marks |= DS_MULTIPLE;
   }
   check_import_export(e, at);
+  setup_structure_dimension(e);
   apply_basing(e);
   if (inside_procedure() && !keyword_given(k, kKwStatic)) m.item_flags |= ITEM_AUTOMATIC;
   mark_defined_by_definition(e);
   note_export(e);
+  if (keyword_given(k, kKwInz)) i.ds_marks |= DS_INZ;
   if (keyword_given(k, kKwInz) && k.values[kKwInz][0] &&
       check_inz_keyword(e, k.values[kKwInz][0], true, (i.ds_marks & DS_EXTERNAL) != 0, at,
                         k.value_positions[kKwInz][0]) == 2) {
@@ -717,6 +728,7 @@ void define_data_structure(std::uint32_t message) {
       i.ds_marks &= ~DS_INZ_LIKEDS;
     }
   }
+  if ((i.ds_marks & DS_EXTERNAL) && !keyword_given(k, kKwLikeds)) load_external_fields(e, at);
   g_pass.qualifier.clear();
   if ((i.ds_marks & DS_QUALIFIED) && e->namelen > 0) g_pass.qualifier = std::string(e->name, e->namelen) + ".";
   if (keyword_given(k, kKwLikeds) && k.values[kKwLikeds][0]) {
@@ -820,7 +832,12 @@ void set_overlay(dict_entry* sub, dict_entry* ds) {
     dict_entry* pos = resolve_alias_entry(k.values[kKwOverlay][1]);
     long double value = 0;
     const source_position& at = k.value_positions[kKwOverlay][1];
-    if (pos->namelen == 5 && std::memcmp(pos->name, "*NEXT", 5) == 0) {
+    if (pos->type <= PLACEHOLDER_NAME && !(pos->flags & DEFINED) &&
+        !(pos->namelen == 5 && std::memcmp(pos->name, "*NEXT", 5) == 0)) {
+      // A named position must be defined before the subfield.
+      issue_message(defmsg::kParameterNotDefined, at.column, at.length, at.statement, 0, nullptr);
+      k.rejected[kKwOverlay] = 1;
+    } else if (pos->namelen == 5 && std::memcmp(pos->name, "*NEXT", 5) == 0) {
       if (target == ds) sub->field().overlaid = nullptr;
       else si.overlay_pos = -1;
     } else if (literal_number_value(pos, value) && value >= 1 &&
@@ -881,6 +898,16 @@ void define_program_subfield(dict_entry* ds) {
   append_subfield(ds, e);
   set_overlay(e, ds);
   const definition_keyword_state& k = definition_keywords();
+  if (keyword_given(k, kKwLikeds) && k.values[kKwLikeds][0]) {
+    // A subfield that is a structure of its own (an array of them with DIM):
+    // it gets the source's subfields as PARENT.SUB.X and its length.
+    setup_structure_dimension(e);
+    add_to_ds_list(e);
+    i.likeds_source = k.values[kKwLikeds][0];
+    i.likeds_position = k.positions[kKwLikeds];
+    handle_likeds(i.likeds_source, e, i.likeds_position, at, 0, 0);
+    return;
+  }
   if (g_line.length_form != 0 || g_line.length_by_type || keyword_given(k, kKwLike)) apply_type_or_like(e, at);
   field_ccsid(e);
   field_inz(e, at);
@@ -911,6 +938,7 @@ void define_subfield(std::uint32_t message) {
       dict_entry* e = declare_definition_name(false, true, g_pass.qualifier, FIELD_NAME, at);
       e->field().owner = ds;
       parse_definition_keywords(kKindExternalSubfield);
+      note_external_subfield(e, ds, at);
       return;
     }
   }
@@ -929,7 +957,7 @@ void close_data_structure() {
                                                           ds->ref_len},
                 ds);
   }
-  if (!(i.ds_marks & DS_EXTERNAL)) finish_ds_length(ds, false);
+  if (!(i.ds_marks & DS_EXTERNAL) || generate_external_subfields(ds)) finish_ds_length(ds, false);
   g_pass.qualifier.clear();
 }
 
@@ -966,6 +994,8 @@ void reset_definition_state() {
   reset_likeds_queue();
   reset_prototype_state();
   reset_array_state();
+  reset_file_keyword_marks();
+  reset_external_ds();
 }
 
 void note_procedure_statement() {
@@ -1018,6 +1048,9 @@ void definition_pass() {
       }
     }
     if (index != 0 && index != 2 && g_pass.group != kGroupNone) close_definition_group();
+    // The lines of the definition are listed once it is read whole, each
+    // with its own messages.
+    hold_back_listing();
     if (index == 0 && g_pass.group == kGroupNone) {
       message = defmsg::kBlankTypeOutside;
       index = 1;

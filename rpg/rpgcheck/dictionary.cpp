@@ -183,6 +183,8 @@ std::size_t entry_member_size(int type) {
   switch (type) {
     case 0:
     case FILE_NAME:
+    case FORMAT_NAME:   // record-format and exception-output descriptions
+    case EXCEPT_NAME:
       return kFileMemberSize;
     case FIELD_NAME:
       return sizeof(field_member);

@@ -7,18 +7,27 @@
 #include <cstring>
 
 #include "platform/editor/editorcore.h"
+#include "rpg/rpgcheck/builtins.h"
 #include "rpg/rpgcheck/calcpass.h"
 #include "rpg/rpgcheck/control.h"
+#include "rpg/rpgcheck/ctdata.h"
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/desclist.h"
 #include "rpg/rpgcheck/dictionary.h"
 #include "rpg/rpgcheck/eventsfile.h"
 #include "rpg/rpgcheck/extnames.h"
+#include "rpg/rpgcheck/filespec.h"
+#include "rpg/rpgcheck/inputspec.h"
+#include "rpg/rpgcheck/outputpass.h"
 #include "rpg/rpgcheck/procspec.h"
 #include "rpg/rpgcheck/fieldparse.h"
+#include "rpg/rpgcheck/heldlist.h"
+#include "rpg/rpgcheck/infoblocks.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/literals.h"
 #include "rpg/rpgcheck/scanclass.h"
 #include "rpg/rpgcheck/tokens.h"
+#include "rpg/rpgcheck/xreflist.h"
 #include "rpg/rpgcheck/hostlookup.h"
 #include "rpg/rpgcheck/intermediate.h"
 #include "rpg/rpgcheck/interp.h"
@@ -86,6 +95,10 @@ void statement_passes() {
   while (!st.end_of_statements) {
     read_next_statement();
     if (!st.line_ready || st.kind == kLineCtdataHeader) continue;
+    if (st.kind != kLineF) finish_file_specs();
+    // The input specifications end at the first statement of another type.
+    if (st.kind != kLineI && st.kind < kLineBlank && input_specs_open()) finish_input_specs();
+    if (st.kind > kLineI && st.kind < kLineBlank) define_described_input_fields();
     if (st.kind == kLineD && !st.free_form) {
       definition_pass();
       continue;
@@ -111,6 +124,14 @@ void statement_passes() {
       finish_calc_pass();
       calculations_open = false;
     }
+    // The output specifications follow the main calculations; a program
+    // without them still gets the pass (at its first procedure or its end).
+    if ((st.kind == kLineO || st.kind == kLineP) && !st.free_form && !output_pass_done()) {
+      output_spec_pass();
+      continue;
+    }
+    if (st.kind == kLineF && !st.free_form) file_spec_statement();
+    if (st.kind == kLineI && !st.free_form) input_spec_statement();
     if (st.kind == kLineP && !st.free_form) {
       // The keyword area may read ahead: a line after it that does not
       // continue it stays ready.
@@ -128,16 +149,13 @@ void statement_passes() {
     }
     take_statement();
   }
+  if (input_specs_open()) finish_input_specs();
+  finish_file_specs();
+  define_described_input_fields();
   if (calculations_open) finish_calc_pass();
+  if (!output_pass_done()) output_spec_pass();
   finish_procedures();
   finish_definitions();
-}
-
-// The compile-time data after the last statement: read to the end of the
-// source.
-void read_end_sections() {
-  while (read_ctdata_record() != 0) {
-  }
 }
 
 void close_listing() {
@@ -253,6 +271,11 @@ void reset_run_state() {
   release_run_memory();
   reset_indicator_table();
   reset_operand_blocks();
+  reset_file_specs();
+  reset_input_specs();
+  reset_builtin_arguments();
+  reset_held_listing();
+  reset_output_run();
 }
 
 QuilletCONTEXT* current_editor_context() { return state().editor; }
@@ -380,15 +403,20 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     st.pass = 2;
     verifier_phase = 2;
     stop_check_now();
-    if (!st.end_of_file) {
+    list_copy_member_table();
+    if (!st.end_of_file || compile_options().altseq_ext) {
       st.pass = 3;
       verifier_phase = 3;
-      read_end_sections();
     }
+    // Also without sections: the sections asked for and the compile-time
+    // arrays without data are reported.
+    read_end_sections();
     list_section_title(kMsgEndSection);
     st.pass = 4;
     verifier_phase = 4;
     stop_check_now();
+    list_cross_reference();
+    list_external_descriptions();
     st.pass = 5;
     verifier_phase = 5;
     list_message_summary();

@@ -2,12 +2,16 @@
 // options of that view, the dispatch of the plug-in commands, and the run
 // without the editor (call type 911).
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "base/toolbase.h"
+#include "platform/classlib/gui/iwindow.h"
 #include "platform/editor/editorcore.h"
+#include "rpg/rpgcheck/converter.h"
+#include "rpg/rpgcheck/optionsnotebook.h"
 #include "rpg/rpgcheck/rpgcheck.h"
 #include "rpg/rpgcheck/rpgstate.h"
 
@@ -220,12 +224,15 @@ int verify_command(QuilletCONTEXT* context, tele* document, plugin_instance& ins
   return 0;
 }
 
-// The options notebook is not part of this library yet: the record stays as
-// it is, and a record whose last notebook was closed with OK verifies.
+// Edits the options in the notebook over the editor's view; a notebook
+// closed with OK verifies at once with the rest of the argument text.
 int options_command(QuilletCONTEXT* context, tele* document, plugin_instance& instance, const char* args) {
   source_desc desc;
   describe_document(context, desc, instance);
   verify_options& options = *instance.options;
+  const auto handle = static_cast<IWindowHandle::Value>(reinterpret_cast<std::uintptr_t>(EditQueryCurrentView(context)));
+  show_verify_options_notebook(handle ? IWindow::windowWithHandle(handle) : nullptr, options, std::string(),
+                               desc.system);
   if (!options.verify_after_notebook) return 0;
   // The verify takes the text after the first word of the arguments.
   const char* rest = args ? args : "";
@@ -241,11 +248,38 @@ int options_command(QuilletCONTEXT* context, tele* document, plugin_instance& in
   return 0;
 }
 
-// The free-form converter is not part of this library yet.
-int convert_command(QuilletCONTEXT* context, tele*, plugin_instance& instance, const char*) {
+// Opens the converted source in the editor: a view of an earlier
+// conversion is closed first.
+void show_converted_file(QuilletCONTEXT* context, const std::string& path) {
+  const int found = EditInvokeCommand(context, nullptr, "GODOC FIND", path.c_str());
+  if (found == 0 || found == 3) {
+    EditInvokeCommand(context, nullptr, "QUIT", "");
+    EditInvokeCommand(context, nullptr, "SSHOW", "");
+  }
+  EditInvokeCommand(context, nullptr, "LX", path.c_str());
+}
+
+// Converts the fixed-form calculations (RPGCS: the selection or the cursor
+// line; RPGCA: the whole document) into a file of the temporary directory
+// named after the member, and opens it.
+int convert_command(QuilletCONTEXT* context, tele* element, plugin_instance& instance, int selection_only) {
   source_desc desc;
   describe_document(context, desc, instance);
+  char temp[256];
+  if (UtilGetEnv("MERROWTMPDIR", temp, sizeof temp) != 0 || !temp[0]) std::strcpy(temp, ".");
+  std::string member = desc.member.empty() ? std::string("Untitled") : desc.member;
+  if (member.size() >= 2 && member.front() == '"') member = member.substr(1, member.size() - 2);
+  const std::string path = std::string(temp) + "/" + member + ".IRP";
+  if (convert_calculations(path, element, context, selection_only) == 0) show_converted_file(context, path);
   return 0;
+}
+
+int convert_selection_command(QuilletCONTEXT* context, tele* element, plugin_instance& instance, const char*) {
+  return convert_command(context, element, instance, 1);
+}
+
+int convert_all_command(QuilletCONTEXT* context, tele* element, plugin_instance& instance, const char*) {
+  return convert_command(context, element, instance, 0);
 }
 
 using handler = int (*)(QuilletCONTEXT*, tele*, plugin_instance&, const char*);
@@ -256,8 +290,8 @@ struct command_entry {
 const command_entry kCommands[] = {
     {"RPGPV", verify_command},
     {"RPGOD", options_command},
-    {"RPGCS", convert_command},
-    {"RPGCA", convert_command},
+    {"RPGCS", convert_selection_command},
+    {"RPGCA", convert_all_command},
 };
 
 int open_instance(void** slot) {

@@ -78,7 +78,7 @@ std::uint32_t entry_byte_size(dict_entry* entry, int whole) {
       }
       if (whole) {
         if (const def_info* i = find_info(e)) {
-          if (f.shape == SHAPE_ARRAY) {
+          if (f.shape == SHAPE_ARRAY || (f.shape == SHAPE_AGGREGATE && !(i->ds_marks & DS_MULTIPLE))) {
             for (int d = 0; d < i->dim_count; ++d) size *= i->dims[d] ? i->dims[d] : 1;
           } else if (f.shape == SHAPE_TABLE) {
             size *= (i->dim_count > 0 ? i->dims[0] : 1) + 2;

@@ -456,7 +456,8 @@ void parse_indexed_operands(int start, int length, int kind, int count, colon_re
           ++i;
           state_no = 0;
         } else {
-          if (end) return finish();
+          // A free-form operand ends where the next one begins.
+          if (end || free_form) return finish();
           rest_of_field(t, kMsgExtraText);
           return finish();
         }

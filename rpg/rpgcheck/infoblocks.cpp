@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "listing.h"
@@ -15,6 +16,10 @@ constexpr std::uint32_t kMsgCopyName = 737;          // RNT2203
 constexpr std::uint32_t kMsgCopyMember = 738;        // RNT2204
 constexpr std::uint32_t kMsgCopyChanged = 739;       // RNT2205
 constexpr std::uint32_t kMsgCopyText = 740;          // RNT2206
+constexpr std::uint32_t kMsgDsName = 734;            // RNT2200
+constexpr std::uint32_t kMsgDsFile = 735;            // RNT2201
+constexpr std::uint32_t kMsgDsFormat = 736;          // RNT2202
+constexpr std::uint32_t kMsgDsFormatText = 749;      // RNT2215
 constexpr std::uint32_t kMsgMatchTitle = 746;        // RNT2212
 constexpr std::uint32_t kMsgMatchHeading = 747;      // RNT2213
 constexpr std::uint32_t kMsgAltseqTitle = 854;       // RNT2502
@@ -116,6 +121,22 @@ void list_data_area_block(const std::string& name, int source_id) {
   b.put(kLabelColumn, "DTAARA . . . . . . . . . . :");
   b.put(kValueColumn, name);
   b.write();
+  b.border();
+}
+
+void list_external_ds_block(const std::string& ds_name, const std::string& file, const std::string& format,
+                            const std::string& format_text, int source_id) {
+  if (!current_listing_options().expdds || !begin_block()) return;
+  block b(kWideRight, source_id);
+  blank_listing_line();
+  put_listing_text(1, listing_message_text(kMsgDsName));
+  put_listing_text(kValueColumn, ds_name);
+  write_listing_line(1);
+  b.border();
+  b.label_line(kMsgDsFile, file);
+  b.label_line(kMsgDsFormat, format);
+  const std::string text = without_trailing_blanks(format_text.substr(0, kMaxMemberText));
+  if (!text.empty()) b.label_line(kMsgDsFormatText, text);
   b.border();
 }
 
@@ -221,10 +242,17 @@ void list_copy_member_table() {
     char id[8];
     std::snprintf(id, sizeof id, "%4d", e->source_id % 10000);
     put_listing_text(8, id);
-    put_listing_text(13, std::string_view(e->name, strnlen(e->name, sizeof e->name - 1)).substr(0, 10));
-    put_listing_text(24, std::string_view(e->library, strnlen(e->library, sizeof e->library)));
-    put_listing_text(35, std::string_view(e->file, strnlen(e->file, sizeof e->file)));
-    put_listing_text(46, std::string_view(e->member, strnlen(e->member, sizeof e->member)));
+    if (e->library[0] == '\0' && e->file[0] == '\0' && e->member[0] == '\0') {
+      // A local member: its file name, and the path where the host names go.
+      const std::string& full = e->path;
+      put_listing_text(13, std::filesystem::path(full).stem().string().substr(0, 10));
+      put_listing_text(24, full.size() > 108 ? full.substr(0, 108) + "+" : full);
+    } else {
+      put_listing_text(13, std::string_view(e->name, strnlen(e->name, sizeof e->name - 1)).substr(0, 10));
+      put_listing_text(24, std::string_view(e->library, strnlen(e->library, sizeof e->library)));
+      put_listing_text(35, std::string_view(e->file, strnlen(e->file, sizeof e->file)));
+      put_listing_text(46, std::string_view(e->member, strnlen(e->member, sizeof e->member)));
+    }
     write_listing_line(1);
   }
   list_text_line(2, kMsgCopyTableEnd, nullptr);

@@ -21,6 +21,12 @@ struct copy_member_info {
 void list_copy_member_block(const copy_member_info& member);
 void list_data_area_block(const std::string& name, int source_id);
 
+// The external description of a data structure (with *EXPDDS): the
+// structure's name, then framed its file, record format and format text
+// (the text line only when there is one).
+void list_external_ds_block(const std::string& ds_name, const std::string& file, const std::string& format,
+                            const std::string& format_text, int source_id);
+
 // Match fields M1-M9: length 0 when the level is not used; data_class 'D',
 // 'T' or 'Z' for a date, time or timestamp, else blank.
 struct match_field {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exprbuild.h"
+#include "heldlist.h"
 #include "msgtexts.h"
 #include "rpgstate.h"
 
@@ -464,6 +465,13 @@ void list_source_record(source_record& record, const char* line) {
     map_source_record(record);
   }
   if (!wanted()) return;
+  // The lines of a definition wait until the definition is complete.
+  if (hold_source_record(record, line)) return;
+  write_source_record(record, line);
+}
+
+void write_source_record(source_record& record, const char* line) {
+  listing_state& s = ls();
   const char mark = record.source != nullptr ? static_cast<char>(record.source->listing_mark) : ' ';
   const bool shown = mark == ' ' || mark == '&' || (mark == '+' && s.options.showcpy) ||
                      (mark == '=' && s.options.expdds);
@@ -530,6 +538,8 @@ std::uint32_t listed_statement_count() { return ls().statement_counter; }
 const listing_record_counts& record_counts() { return ls().counts; }
 
 void list_error_markers() {
+  // Held lines are listed first, each with its own messages.
+  if (release_held_listing()) return;
   pending_table& p = pending_messages();
   if (!wanted() || p.count == 0) return;
   while (draw_marker_line()) {

@@ -75,6 +75,8 @@ void new_listing_page();
 // Lists or counts one record read by the statement reader; line is the
 // record's source line (100 characters).
 void list_source_record(source_record& record, const char* line);
+// The listing part of list_source_record (the record is mapped already).
+void write_source_record(source_record& record, const char* line);
 void set_exclusion_state(int excluded_state);
 // set_exclusion_state with the reader's sense: true while lines are skipped.
 void set_skipped_lines_state(bool skipped);

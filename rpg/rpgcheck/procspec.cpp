@@ -142,6 +142,16 @@ void end_open_procedure() {
   s.name.clear();
 }
 
+// A field that can never name a procedure: a based field, an *IN
+// indicator, or a special word standing for a field (*DATE, UDATE ...).
+bool cannot_name_procedure(dict_entry* e) {
+  if (e == nullptr || e->type != FIELD_NAME) return false;
+  const field_member& f = e->field();
+  if (f.basing_pointer != nullptr) return true;
+  if (e->namelen > 0 && e->name[0] == '*' && (f.item_flags & ITEM_NAMED_INDICATOR) != 0) return true;
+  return (f.item_flags & ITEM_SPECIAL_WORD) != 0;
+}
+
 void begin_named_procedure(int name_kind, const std::string& name) {
   procedure_state& s = ps();
   s.open = true;
@@ -161,7 +171,7 @@ void begin_named_procedure(int name_kind, const std::string& name) {
   // A procedure is the body of a prototype defined before it.
   dict_entry* e = find_global_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
   if (e == nullptr || e->type != PROTOTYPE_NAME || (e->flags & DEFINED) == 0)
-    report(procmsg::kNotAPrototype, kNameAt, kNameWidth);
+    report(cannot_name_procedure(e) ? procmsg::kNoProcedureName : procmsg::kNotAPrototype, kNameAt, kNameWidth);
   else if (prototype_is_program(e))
     report(procmsg::kPrototypeForProgram, kNameAt, kNameWidth);  // the procedure still begins
   else
@@ -177,6 +187,11 @@ bool inside_subprocedure() { return ps().open; }
 bool procedure_returns_value() {
   const procedure_state& s = ps();
   return s.open && s.prototype != nullptr && prototype_return_value(s.prototype) != nullptr;
+}
+
+dict_entry* procedure_return_value() {
+  const procedure_state& s = ps();
+  return s.open && s.prototype != nullptr ? prototype_return_value(s.prototype) : nullptr;
 }
 
 void handle_procedure_statement() {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "rpg/rpgcheck/dictionary.h"
+
 namespace rpgcheck {
 
 namespace procmsg {
@@ -38,5 +40,7 @@ void finish_procedures();
 bool inside_subprocedure();
 // Whether the open subprocedure has a return value (the main procedure has none).
 bool procedure_returns_value();
+// The field that describes the open subprocedure's return value, or none.
+dict_entry* procedure_return_value();
 
 }  // namespace rpgcheck

@@ -12,6 +12,7 @@
 #include "rpg/rpgcheck/defcolumns.h"
 #include "rpg/rpgcheck/defkeywords.h"
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/exprbuild.h"
 #include "rpg/rpgcheck/extnames.h"
 #include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/messages.h"
@@ -65,6 +66,15 @@ constexpr std::uint32_t kOptionsDiffer = 1246;        // RNF3773
 constexpr std::uint32_t kExtraParameter = 1239;       // RNF3766
 constexpr std::uint32_t kMissingParameters = 1238;    // RNF3765
 constexpr std::uint32_t kNameDefined = 942;           // RNF3316
+constexpr std::uint32_t kJavaStaticInterface = 1272;  // RNF3798
+constexpr std::uint32_t kJavaOmitNopass = 1306;       // RNF3823
+constexpr std::uint32_t kJavaOpdesc = 1313;           // RNF3829
+constexpr std::uint32_t kJavaConstructorReturn = 1318;  // RNF3832
+constexpr std::uint32_t kJavaConstructorClass = 1320;   // RNF3833
+constexpr std::uint32_t kJavaValueRefused = 1340;     // RNF3963
+constexpr std::uint32_t kJavaValueNeeded = 1341;      // RNF3964
+constexpr std::uint32_t kJavaParameterType = 1342;    // RNF3965
+constexpr std::uint32_t kJavaReturnType = 1344;       // RNF3967
 }  // namespace pmsg
 
 struct parameter_record {
@@ -83,6 +93,8 @@ struct prototype_record {
   bool opdesc = false;
   bool java = false;
   bool is_static = false;    // STATIC: a Java method without an instance
+  bool constructor = false;  // a Java constructor (*CONSTRUCTOR)
+  dict_entry* java_class = nullptr;  // the class literal of a Java method
   bool has_interface = false;
   bool interface_given = false;  // a PI statement came in the procedure, even one refused
   bool closed = false;
@@ -307,6 +319,11 @@ std::size_t prototype_parameter_count(dict_entry* prototype) {
   return r ? r->parameters.size() : 0;
 }
 
+std::size_t prototype_minimum_arguments(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r ? r->minimum : 0;
+}
+
 bool prototype_has_interface(dict_entry* prototype) {
   const prototype_record* r = record_of(prototype);
   return r != nullptr && (r->has_interface || r->interface_given);
@@ -314,7 +331,7 @@ bool prototype_has_interface(dict_entry* prototype) {
 
 bool prototype_is_java_instance_method(dict_entry* prototype) {
   const prototype_record* r = record_of(prototype);
-  return r != nullptr && r->java && !r->is_static;
+  return r != nullptr && r->java && !r->is_static && !r->constructor;
 }
 
 bool prototype_by_external_name(dict_entry* prototype, std::string* external_name) {
@@ -327,6 +344,116 @@ bool prototype_by_external_name(dict_entry* prototype, std::string* external_nam
 bool prototype_is_program(dict_entry* prototype) {
   const prototype_record* r = record_of(prototype);
   return r != nullptr && r->program;
+}
+
+// ---- Java methods --------------------------------------------------------
+
+// The class that CLASS(*JAVA:'...') of the current statement names.
+dict_entry* statement_class() {
+  const definition_keyword_state& k = definition_keywords();
+  if (!keyword_given(k, kKwClass) || k.counts[kKwClass] < 2 || !k.values[kKwClass][1]) return nullptr;
+  return resolve_alias_entry(k.values[kKwClass][1]);
+}
+
+std::string class_text(const dict_entry* literal) {
+  return literal != nullptr && literal->type == CHAR_LITERAL ? literal_value(literal) : std::string();
+}
+
+// Whether Java can take or give the field, and whether it is a Java
+// primitive (numeric, an indicator, or one character).
+bool java_type_check(dict_entry* e, bool& primitive) {
+  const field_member& f = resolve_alias_entry(e)->field();
+  const bool array = f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE;
+  primitive = false;
+  switch (f.data_class) {
+    case CLASS_NUMERIC:
+      primitive = true;
+      return f.intfmt == FMT_FLOAT || f.intfmt == FMT_INTEGER;
+    case CLASS_CHARACTER:
+    case CLASS_UCS2:
+      if (f.intfmt == FMT_INDICATOR) {
+        primitive = true;
+        return true;
+      }
+      primitive = f.length == 1 && f.intfmt != FMT_VARYING;
+      return !array || f.length == 1;
+    case CLASS_DATE:
+    case CLASS_TIME:
+    case CLASS_TIMESTAMP: return !array;
+    case CLASS_OBJECT: return true;
+    default: return false;
+  }
+}
+
+// A parameter of a Java method: a type Java has, primitives by VALUE and
+// nothing else by VALUE. Gives the options as they stand after the check.
+std::uint8_t check_java_parm(dict_entry* field, std::uint8_t options, const source_position& at) {
+  dict_entry* e = resolve_alias_entry(field);
+  if (!(e->flags & DEFINED) || e->field().shape == SHAPE_AGGREGATE) return options;
+  bool primitive = false;
+  if (!java_type_check(e, primitive)) {
+    issue_message(pmsg::kJavaParameterType, at.column, at.length, at.statement, 0, nullptr);
+    return options;
+  }
+  const bool array = e->field().shape == SHAPE_ARRAY || e->field().shape == SHAPE_TABLE;
+  if ((options & kOptValue) && (array || !primitive)) {
+    if (keyword_given(definition_keywords(), kKwValue)) report_keyword(pmsg::kJavaValueRefused, kKwValue);
+    else issue_message(pmsg::kJavaValueRefused, at.column, at.length, at.statement, 0, nullptr);
+    options &= static_cast<std::uint8_t>(~kOptValue);
+  } else if (!(options & kOptValue) && primitive && !array) {
+    issue_message(pmsg::kJavaValueNeeded, at.column, at.length, at.statement, 0, nullptr);
+    options |= kOptValue;
+  }
+  return options;
+}
+
+void check_java_retval(dict_entry* value, const source_position& at) {
+  dict_entry* e = resolve_alias_entry(value);
+  if (!(e->flags & DEFINED) || e->field().shape == SHAPE_AGGREGATE) return;
+  bool primitive = false;
+  if (!java_type_check(e, primitive))
+    issue_message(pmsg::kJavaReturnType, at.column, at.length, at.statement, 0, nullptr);
+}
+
+// An object field of the method's class, for a constructor's missing return
+// value and for the instance a method is called on.
+dict_entry* object_of_class(dict_entry* java_class) {
+  dict_entry* e = fresh_unnamed(false);
+  field_member& f = e->field();
+  f.data_class = CLASS_OBJECT;
+  f.length = 4;
+  f.byte_size = 4;
+  f.class_reference = java_class;
+  complete_definition(e);
+  return e;
+}
+
+// A constructor returns an object of its own class.
+void check_java_constructor(dict_entry* prototype, prototype_record& rec, const source_position& at) {
+  const definition_keyword_state& k = definition_keywords();
+  const source_position& where = k.positions[kKwExtproc];
+  if (rec.return_value == nullptr) {
+    issue_message(pmsg::kJavaConstructorReturn, where.column, where.length, where.statement, 0, nullptr);
+    rec.return_value = object_of_class(rec.java_class);
+    return;
+  }
+  dict_entry* value = resolve_alias_entry(rec.return_value);
+  if (!(value->flags & DEFINED)) return;
+  if (value->field().data_class != CLASS_OBJECT || value->field().shape != SHAPE_SCALAR) {
+    issue_message(pmsg::kJavaConstructorReturn, where.column, where.length, where.statement, 0, nullptr);
+    prototype->flags |= IN_ERROR;
+    return;
+  }
+  dict_entry* given = value->field().class_reference;
+  if (given == nullptr) {
+    value->field().class_reference = rec.java_class;
+  } else if (rec.java_class != nullptr && class_text(given) != class_text(rec.java_class)) {
+    const std::string name = name_text(prototype);
+    const std::string mine = class_text(rec.java_class);
+    const std::string theirs = class_text(given);
+    const char* values[] = {name.c_str(), mine.c_str(), theirs.c_str()};
+    issue_message(pmsg::kJavaConstructorClass, at.column, at.length, at.statement, 3, values);
+  }
 }
 
 void reset_prototype_state() {
@@ -368,6 +495,11 @@ void define_prototype(std::uint32_t message) {
   rec.opdesc = keyword_given(k, kKwOpdesc);
   rec.java = keyword_given(k, kKwExtproc) && k.counts[kKwExtproc] == 3;
   rec.is_static = keyword_given(k, kKwStatic);
+  if (rec.java) {
+    rec.constructor = k.extproc_constructor;
+    rec.java_class = k.values[kKwExtproc][1] ? resolve_alias_entry(k.values[kKwExtproc][1]) : nullptr;
+    if (keyword_given(k, kKwOpdesc)) report_keyword(pmsg::kJavaOpdesc, kKwOpdesc);
+  }
   if (keyword_given(k, kKwExtproc) && !rec.java && k.extproc_linkage != 3) {
     rec.by_external_name = true;
     // The name follows the linkage word *CL, *CWIDEN or *CNOWIDEN.
@@ -378,15 +510,25 @@ void define_prototype(std::uint32_t message) {
   }
   if (return_value_described()) {
     rec.return_value = make_return_value(at);
+    if (dict_entry* cls = statement_class()) rec.return_value->field().class_reference = cls;
     if (rec.program) report_keyword(pmsg::kProgramReturnValue, kKwExtpgm);
+    if (rec.java && !rec.constructor) check_java_retval(rec.return_value, at);
   } else {
     for (int w : {kKwDim, kKwCcsid, kKwAltseq}) {
       if (keyword_given(k, w)) report_keyword(pmsg::kNoReturnValue, w);
     }
   }
   if (keyword_given(k, kKwStatic) && !rec.java) report_keyword(pmsg::kStaticNotJava, kKwStatic);
+  if (rec.java && rec.constructor) check_java_constructor(e, rec, at);
   redefine_entry_kind(e, PROTOTYPE_NAME, at, 0);
   g_group.prototype = e;
+  // A Java instance method is called on an object of its class: a hidden
+  // first parameter passed by VALUE.
+  if (rec.java && !rec.is_static && !rec.constructor) {
+    dict_entry* instance = object_of_class(rec.java_class);
+    instance->field().item_flags |= ITEM_PARAMETER;
+    rec.parameters.push_back({instance, nullptr, kOptValue});
+  }
 }
 
 void define_pr_parameter(std::uint32_t message) {
@@ -419,6 +561,12 @@ void define_pr_parameter(std::uint32_t message) {
   dict_entry* field = fresh_unnamed(false);
   field->field().item_flags |= ITEM_PARAMETER;
   apply_statement_attributes(field, at);
+  if (dict_entry* cls = statement_class()) field->field().class_reference = cls;
+  if (rec.java && (options & (kOptOmit | kOptNopass))) {
+    report_keyword(pmsg::kJavaOmitNopass, kKwOptions);
+    options &= static_cast<std::uint8_t>(~(kOptOmit | kOptNopass));
+  }
+  if (rec.java) options = check_java_parm(field, options, at);
   const bool by_value = (options & (kOptValue | kOptConst)) != 0;
   if ((options & kOptString) && !by_value) {
     report_keyword(pmsg::kStringOption, kKwOptions);
@@ -510,6 +658,12 @@ void define_interface(std::uint32_t message) {
     }
   }
   if (rec->opdesc && !keyword_given(k, kKwOpdesc)) report_at(pmsg::kOpdescMissing, 43, 37);
+  if (rec->java && rec->is_static && !keyword_given(k, kKwStatic)) report_at(pmsg::kJavaStaticInterface, 43, 37);
+  // The hidden instance parameter of a Java method matches at once.
+  if (rec->java && !rec->is_static && !rec->constructor && !rec->parameters.empty()) {
+    rec->parameters[0].pi_field = rec->parameters[0].field;
+    g_group.next = 1;
+  }
   const bool described = return_value_described();
   const source_position at = columns(kNameAt, kNameWidth);
   if (described && !rec->return_value) {

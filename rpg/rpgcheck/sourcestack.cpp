@@ -282,6 +282,7 @@ int register_member_source(std::uint32_t statement, int source_id, const std::st
   if (description != nullptr) std::memcpy(e->description, description, sizeof e->description);
   std::memcpy(e->name, name.data(), std::min(name.size(), sizeof e->name - 1));
   e->name[sizeof e->name - 1] = 0;
+  e->path = name;
   return s.table_count++;
 }
 

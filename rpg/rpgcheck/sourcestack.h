@@ -114,6 +114,8 @@ struct source_table_entry {
   char library[11] = {};
   char file[11] = {};
   char member[11] = {};
+  // The name as given when the source was opened (a local member's path).
+  std::string path;
 };
 void record_source_line_count(int source_number, std::uint32_t count);
 int register_member_source(std::uint32_t statement, int source_id, const std::string& name,

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
+#include "control.h"
 #include "datetime.h"
+#include "definitions.h"
+#include "entryqueries.h"
+#include "filespec.h"
 #include "fieldparse.h"
 #include "listing.h"
 #include "messages.h"
@@ -20,8 +25,13 @@ constexpr std::uint32_t kMsgFilesTitle[3] = {889, 890, 891};  // RNT2620-RNT2622
 constexpr std::uint32_t kMsgGlobalTitle[2] = {892, 893};      // RNT2623, RNT2624
 constexpr std::uint32_t kMsgIndicatorTitle[2] = {894, 896};   // RNT2625, RNT2627
 constexpr std::uint32_t kMsgNoEntries = 898;          // RNT2629
+constexpr std::uint32_t kMsgLocalTitle = 909;         // RNT2649
 constexpr std::uint32_t kMsgXrefConstWord = 56;       // RNT0059
 constexpr std::uint32_t kMsgXrefBlankWord = 57;       // RNT0060
+// Device words of program-described files: RNT0061 disk, RNT0062 printer,
+// RNT0063 workstation, RNT0064 sequential, RNT0065 special.
+constexpr std::uint32_t kMsgDeviceDisk = 58, kMsgDevicePrinter = 59, kMsgDeviceWorkstn = 60, kMsgDeviceSeq = 61,
+                        kMsgDeviceSpecial = 62;
 constexpr std::uint32_t kMsgExternalTitle = 659;      // RNT2071
 constexpr std::uint32_t kMsgExternalEnd = 662;        // RNT2072
 constexpr std::uint32_t kMsgExternalHeading[2] = {900, 901};  // RNT2640, RNT2641
@@ -34,6 +44,8 @@ constexpr int kReferencesPerLine = 4;
 constexpr int kShortName = 17;
 // An indicator field's internal format.
 constexpr int kIndicatorFormat = '5';
+// A character, graphic or UCS-2 field of varying length.
+constexpr int kVaryingFormat = 52;
 
 std::string padded(std::string text) {
   text.resize(kAttributeWidth, ' ');
@@ -162,6 +174,76 @@ void list_section_lines(std::uint32_t first, std::uint32_t second) {
   list_text_line(1, second, nullptr);
 }
 
+// A structure whose subfields are named through it (QUALIFIED or LIKEDS).
+bool qualified_structure(const def_info* i) {
+  return i != nullptr && ((i->ds_marks & DS_QUALIFIED) != 0 || i->likeds_source != nullptr);
+}
+
+// The subfields of a qualified data structure; none for other entries.
+std::vector<const dict_entry*> qualified_subfields(const dict_entry* entry) {
+  std::vector<const dict_entry*> out;
+  dict_entry* e = const_cast<dict_entry*>(entry);
+  const def_info* i = find_info(e);
+  if (!qualified_structure(i)) return out;
+  int guard = 0;
+  for (dict_entry* sub = i->first_sub; sub != nullptr && guard < 100000; ++guard) {
+    out.push_back(sub);
+    const def_info* si = find_info(sub);
+    sub = si != nullptr ? si->next_sub : nullptr;
+  }
+  return out;
+}
+
+bool in_qualified_structure(const dict_entry* entry) {
+  if (entry->type != FIELD_NAME) return false;
+  dict_entry* owner = const_cast<dict_entry*>(entry)->field().owner;
+  const def_info* i = owner != nullptr ? find_info(owner) : nullptr;
+  return qualified_structure(i);
+}
+
+// The device word of a program-described file; the blank word otherwise.
+std::uint32_t device_word(const dict_entry* file) {
+  const file_member& f = file_of(const_cast<dict_entry*>(file));
+  if (f.external) return kMsgXrefBlankWord;
+  switch (f.device) {
+    case kDeviceDisk: return kMsgDeviceDisk;
+    case kDevicePrinter: return kMsgDevicePrinter;
+    case kDeviceWorkstn: return kMsgDeviceWorkstn;
+    case kDeviceSeq: return kMsgDeviceSeq;
+    case kDeviceSpecial: return kMsgDeviceSpecial;
+    default: return kMsgXrefBlankWord;
+  }
+}
+
+// "(" elements ")" of an array, table or multiple-occurrence structure.
+std::string element_suffix(const dict_entry* entry) {
+  if (entry->type != FIELD_NAME) return {};
+  dict_entry* e = const_cast<dict_entry*>(entry);
+  const def_info* i = find_info(e);
+  std::uint32_t count = 0;
+  if (i != nullptr && (i->ds_marks & DS_MULTIPLE) != 0) count = occurrence_count(e);
+  else if (e->field().shape == SHAPE_TABLE) count = occurrence_count(e);
+  else if (e->field().shape == SHAPE_ARRAY) count = array_element_count(e);
+  return count > 0 ? "(" + std::to_string(count) + ")" : std::string();
+}
+
+// A procedure's local entries in name order.
+std::vector<const dict_entry*> sorted_locals(dict_entry* procedure) {
+  std::vector<const dict_entry*> out;
+  int guard = 0;
+  for (dict_entry* e = procedure->proto().locals_first; e != nullptr && guard < 1000000; e = e->scope_next, ++guard) {
+    if (e->namelen > 0) out.push_back(e);
+  }
+  std::sort(out.begin(), out.end(), [](const dict_entry* a, const dict_entry* b) {
+    return std::string_view(a->name, a->namelen) < std::string_view(b->name, b->namelen);
+  });
+  return out;
+}
+
+// Names the language defines (special words, *IN indicators) that the
+// program neither defines nor refers to.
+bool unused_predefined(const dict_entry* entry) { return entry->def_stmt == 0 && entry->xref == nullptr; }
+
 }  // namespace
 
 const char* format_letters_from(int data_class, int format) {
@@ -178,6 +260,18 @@ const char* format_letters_from(int data_class, int format) {
     case kDataUcs2: return "C";
     default: return " ";
   }
+}
+
+std::string format_date_attributes(long long length, int format, std::uint8_t separator) {
+  return "D(" + number_text(length) + date_word(format) + separator_text(separator) + ")";
+}
+
+std::string format_time_attributes(long long length, int format, std::uint8_t separator) {
+  // Only the time formats have a word here.
+  const bool time_format = format == FMT_ISO || format == FMT_ISO0 || format == FMT_USA || format == FMT_USA0 ||
+                           format == FMT_EUR || format == FMT_EUR0 || format == FMT_JIS || format == FMT_JIS0 ||
+                           format == FMT_HMS || format == FMT_HMS0;
+  return "T(" + number_text(length) + (time_format ? date_word(format) : "") + separator_text(separator) + ")";
 }
 
 int find_parameter_colon(int& start, int& length, std::uint32_t message) {
@@ -221,13 +315,11 @@ std::string format_data_attributes(const dict_entry* field, std::vector<std::str
       case kDataGraphic: text = "G(" + number_text(length) + ")"; break;
       case kDataPointer: text = "*(16)"; break;
       case kDataProcPointer: text = "*(16) PROCPTR"; break;
-      case kDataDate:
-      case kDataTime:
-        text = std::string(f.data_class == kDataDate ? "D(" : "T(") + number_text(length) + date_word(f.intfmt) +
-               separator_text(f.separator) + ")";
-        break;
+      case kDataDate: text = format_date_attributes(length, f.intfmt, f.separator); break;
+      case kDataTime: text = format_time_attributes(length, f.intfmt, f.separator); break;
       case kDataTimestamp: text = "Z(" + number_text(length) + ")"; break;
       case kDataUcs2: text = "C(" + number_text(length) + ")"; break;
+      case kDataObject: text = f.class_reference != nullptr ? "O(*JAVA:" : "O(*JAVA)"; break;
       default: break;
     }
   }
@@ -235,6 +327,23 @@ std::string format_data_attributes(const dict_entry* field, std::vector<std::str
     std::string name(f.basing_pointer->name, f.basing_pointer->namelen);
     if (name.size() > 10) name = name.substr(0, 10) + "+";
     extra.push_back(padded("BASED(" + name + ")"));
+  }
+  if (f.shape != 3) {
+    const bool text_class =
+        f.data_class == kDataCharacter || f.data_class == kDataGraphic || f.data_class == kDataUcs2;
+    if (text_class && f.intfmt == kVaryingFormat) extra.push_back(padded("VARYING"));
+    const control_options& c = compile_options();
+    if (f.data_class == kDataUcs2) {
+      extra.push_back(padded("CCSID(" + number_text(f.ccsid > 0 ? f.ccsid : c.ucs2_ccsid) + ")"));
+    } else if (f.data_class == kDataGraphic && c.graphic_ccsid_given) {
+      extra.push_back(padded("CCSID(" + number_text(f.ccsid > 0 ? f.ccsid : c.graphic_ccsid) + ")"));
+    }
+    if (f.data_class == kDataObject && f.class_reference != nullptr && f.class_reference->name != nullptr) {
+      std::string name(f.class_reference->name, f.class_reference->namelen);
+      if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
+      if (name.size() > 16) name = name.substr(0, 16) + "+";
+      extra.push_back(padded(name + ")"));
+    }
   }
   return padded(text);
 }
@@ -251,8 +360,22 @@ bool list_xref_entry(const dict_entry* entry, bool qualified) {
   }
   put_flag(entry);
   if ((entry->flags2 & UNDEF_REPORTED) == 0) put_listing_text(kAttributeColumn, attributes);
-  place_entry_name(std::string(entry->name != nullptr ? entry->name : "", entry->namelen), qualified ? 2 : 0);
+  std::string name(entry->name != nullptr ? entry->name : "", entry->namelen);
+  if (qualified) {
+    // Within its structure a subfield is shown without the structure's name.
+    const std::size_t dot = name.find('.');
+    if (dot != std::string::npos) name = name.substr(dot + 1);
+  }
+  name += element_suffix(entry);
+  place_entry_name(name, qualified ? 2 : 0);
   list_references(entry->xref, extra);
+  if (!qualified && entry->type == FIELD_NAME) {
+    std::vector<const dict_entry*> subfields = qualified_subfields(entry);
+    std::sort(subfields.begin(), subfields.end(), [](const dict_entry* a, const dict_entry* b) {
+      return std::string_view(a->name, a->namelen) < std::string_view(b->name, b->namelen);
+    });
+    for (const dict_entry* sub : subfields) list_xref_entry(sub, true);
+  }
   return true;
 }
 
@@ -270,19 +393,42 @@ void list_cross_reference() {
     blank_listing_line();
     put_flag(e);
     put_listing_text(kNameColumn, std::string(e->name, e->namelen));
-    put_listing_text(kAttributeColumn, padded(listing_message_text(kMsgXrefBlankWord)));
+    put_listing_text(kAttributeColumn, padded(listing_message_text(device_word(e))));
     list_references(e->xref, {});
     any = true;
+    // The record formats of the file.
+    int guard = 0;
+    for (dict_entry* format = file_of(const_cast<dict_entry*>(e)).formats; format != nullptr && guard < 100000;
+         format = format_of(format).next_format, ++guard) {
+      blank_listing_line();
+      put_flag(format);
+      put_listing_text(kNameColumn + 2, std::string(format->name, format->namelen));
+      list_references(format->xref, {});
+    }
   }
   if (!any) list_text_line(1, kMsgNoEntries, nullptr);
   // Global names.
   list_section_lines(kMsgGlobalTitle[0], kMsgGlobalTitle[1]);
   any = false;
   for (const dict_entry* e = sorted_dictionary(); e != nullptr; e = e->next) {
-    if (e->scope != nullptr || e->namelen == 0) continue;
+    if (e->scope != nullptr || e->namelen == 0 || unused_predefined(e) || in_qualified_structure(e)) continue;
     any = list_xref_entry(e, false) || any;
   }
   if (!any) list_text_line(1, kMsgNoEntries, nullptr);
+  // The local names of each procedure.
+  for (dict_entry* e = sorted_dictionary(); e != nullptr; e = e->next) {
+    if (e->type != PROTOTYPE_NAME || e->scope != nullptr || e->proto().locals_first == nullptr) continue;
+    blank_listing_line();
+    put_listing_text(1, listing_message_text(kMsgLocalTitle) + " " + std::string(e->name, e->namelen));
+    write_listing_line(2);
+    list_text_line(1, kMsgGlobalTitle[1], nullptr);
+    any = false;
+    for (const dict_entry* local : sorted_locals(e)) {
+      if (in_qualified_structure(local)) continue;
+      any = list_xref_entry(local, false) || any;
+    }
+    if (!any) list_text_line(1, kMsgNoEntries, nullptr);
+  }
   // Indicators.
   list_section_lines(kMsgIndicatorTitle[0], kMsgIndicatorTitle[1]);
   const indicator_record* table = indicator_table();

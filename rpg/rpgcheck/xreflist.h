@@ -17,7 +17,7 @@ namespace rpgcheck {
 // 3 graphic, 5 date, 6 time, 7 timestamp, 9 UCS-2; 4 and 8 shown as "*".
 enum data_class : int {
   kDataNumeric = 1, kDataCharacter = 2, kDataGraphic = 3, kDataPointer = 4, kDataDate = 5, kDataTime = 6,
-  kDataTimestamp = 7, kDataProcPointer = 8, kDataUcs2 = 9,
+  kDataTimestamp = 7, kDataProcPointer = 8, kDataUcs2 = 9, kDataObject = 10,
 };
 // Numeric formats.
 enum numeric_format : int {
@@ -33,8 +33,13 @@ const char* format_letters_from(int data_class, int format);
 // caller's message there and shortens the span by one (-1).
 int find_parameter_colon(int& start, int& length, std::uint32_t message);
 
+// The attribute texts of a date and a time: "D(" or "T(", the length, the
+// format word and the separator, ")".
+std::string format_date_attributes(long long length, int format, std::uint8_t separator);
+std::string format_time_attributes(long long length, int format, std::uint8_t separator);
+
 // The 18-character attribute text of a field and its further attribute
-// lines (BASED, VARYING, CCSID).
+// lines (BASED, VARYING, CCSID, the class of an object).
 std::string format_data_attributes(const dict_entry* field, std::vector<std::string>& extra);
 
 // One dictionary entry's lines: flag area, name, attributes and references.

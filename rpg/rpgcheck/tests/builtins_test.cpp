@@ -141,7 +141,7 @@ TEST(BuiltinCalls, ThisInsideAJavaMethod) {
   const auto method = [](const std::string& static_word) {
     return lines{cols({{6, "D"}, {7, "Meth"}, {24, "PR"}, {44, "EXTPROC(*JAVA:'C':'m') " + static_word}}),
                  cols({{6, "P"}, {7, "Meth"}, {24, "B"}}),
-                 cols({{6, "D"}, {7, "Meth"}, {24, "PI"}}),
+                 cols({{6, "D"}, {7, "Meth"}, {24, "PI"}, {44, static_word}}),
                  cols({{7, "/FREE"}}),
                  cols({{8, "if %this = *null;"}}),
                  cols({{8, "endif;"}}),
@@ -170,6 +170,45 @@ TEST(BuiltinCalls, SyntaxFaultsOfACall) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(verify_lines(program({c.statement})).brief(), c.expected);
+  }
+}
+
+}  // namespace calls
+
+namespace calls {
+
+// A call whose argument is a name is checked once the name is defined: at
+// once when it is defined before the call, when its definition comes when
+// defined later.
+TEST(BuiltinCalls, ArgumentsAreCheckedWhenDefined) {
+  const std::string file = cols({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "F"}, {25, " 80"}, {36, "DISK"}});
+  auto def = [](const std::string& name, const std::string& length, const std::string& type,
+                const std::string& keywords) {
+    return cols({{6, "D"}, {7, name}, {24, "S"}, {39 - static_cast<int>(length.size()) + 1, length}, {40, type},
+                 {42, type == "I" ? "0" : ""}, {44, keywords}});
+  };
+  struct Case {
+    const char* name;
+    lines source;
+    briefs expected;
+  };
+  const Case cases[] = {
+      {"%ELEM of an array defined later",
+       {def("Count", "5", "I", "INZ(%ELEM(Later))"), def("Later", "3", "A", "DIM(7)")},
+       {}},
+      {"%ELEM of a scalar", {def("One", "3", "A", ""), def("Count", "5", "I", "INZ(%ELEM(One))")}, {"RNF0331@2:48"}},
+      {"%ELEM of a scalar defined later", {def("Count", "5", "I", "INZ(%ELEM(Later))"), def("Later", "3", "A", "")},
+       {"RNF0331@1:48"}},
+      {"file built-ins of a file and of a field",
+       {file, def("Flag", "1", "N", ""), cols({{7, "/FREE"}}),
+        cols({{8, "if %eof(CUSTMAST) or %open(CUSTMAST) or %found(CUSTMAST);"}}), cols({{8, "endif;"}}),
+        cols({{8, "if %eof(Flag) or %open(Flag) or %status(Flag) = 0;"}}), cols({{8, "endif;"}}),
+        cols({{8, "*inlr = *on;"}}), cols({{7, "/END-FREE"}})},
+       {"RNF0391@6:11", "RNF0392@6:25", "RNF0396@6:40"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(verify_lines(c.source).brief(), c.expected);
   }
 }
 

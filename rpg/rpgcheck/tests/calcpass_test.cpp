@@ -18,6 +18,11 @@ using rpgtest::verify_lines;
 std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "") {
   return cols({{6, "C"}, {12, factor1}, {26, op}, {36, factor2}});
 }
+// A calculation with a result field (column 50).
+std::string cr(const std::string& op, const std::string& factor1, const std::string& factor2,
+               const std::string& result) {
+  return cols({{6, "C"}, {12, factor1}, {26, op}, {36, factor2}, {50, result}});
+}
 std::string free_line(const std::string& text) { return cols({{8, text}}); }
 const std::string kFree = cols({{7, "/FREE"}});
 const std::string kEndFree = cols({{7, "/END-FREE"}});
@@ -71,7 +76,7 @@ std::string leveled(const std::string& level, const std::string& factor1, const 
 TEST(CalcSequence, ListsSelectGroupsAndControlLevels) {
   const calc_case cases[] = {
       {"lists, a subroutine with SR and a total calculation",
-       {c("KLIST", "KEY"), c("KFLD", "", "A"), c("PLIST", "*ENTRY"), c("PARM", "", "B"), c("EXSR", "", "SUB1"),
+       {c("KLIST", "KEY"), cr("KFLD", "", "", "A"), c("PLIST", "*ENTRY"), cr("PARM", "", "", "B"), c("EXSR", "", "SUB1"),
         cols({{6, "C"}, {7, "LR"}, {26, "SETON"}, {71, "LR"}}), leveled("SR", "SUB1", "BEGSR"),
         leveled("SR", "", "ENDSR")},
        {}},
@@ -134,7 +139,8 @@ TEST(CalcSequence, ExtendersAndCasGroups) {
         free_line("sorta(d) Names;"), free_line("callp(e) Total(x);"), free_line("*inlr = *on;"), kEndFree},
        {}},
       {"fixed-form extenders each operation allows",
-       {c("ADD(H)", "A", "B"), c("MOVEL(P)", "", "NAME"), c("TEST(DE)", "*ISO", "DUE"), c("SUBST(P)", "3", "TEXT"), kLr},
+       {cr("ADD(H)", "A", "B", "C"), cr("MOVEL(P)", "", "NAME", "OUT"), cr("TEST(DE)", "*ISO", "", "DUE"),
+        cr("SUBST(P)", "3", "TEXT", "PART"), kLr},
        {}},
       {"an extender the operation does not allow", {c("CHAIN(H)", "KEY", "FILE"), kLr}, {"RNF5049@1:32"}},
       {"an operation that takes no extender", {c("EXCEPT(E)"), kLr}, {"RNF5376@1:32"}},
@@ -151,7 +157,7 @@ TEST(CalcSequence, ExtendersAndCasGroups) {
       {"M and R together in free form", {kFree, free_line("eval(mr) x = 1;"), free_line("*inlr = *on;"), kEndFree},
        {"RNF5341@2:14"}},
       {"a CAS group with another operation inside",
-       {c("CASEQ", "A", "B"), c("EVAL", "", "X = 1"), c("ENDCS"), kLr}, {"RNF5094@2:1", "RNF5141@3:26"}},
+       {cr("CASEQ", "A", "B", "SUB1"), c("EVAL", "", "X = 1"), c("ENDCS"), kLr, c("BEGSR", "SUB1"), c("ENDSR")}, {"RNF5094@2:1", "RNF5141@3:26"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -160,14 +166,14 @@ TEST(CalcSequence, SectionsAllowOnlyDeclarations) {
   const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
   const calc_case cases[] = {
       {"lists after the subroutines",
-       {kLr, c("BEGSR", "SUB1"), c("ENDSR"), c("KLIST", "KEY"), c("KFLD", "", "A")}, {}},
+       {kLr, c("BEGSR", "SUB1"), c("ENDSR"), c("KLIST", "KEY"), cr("KFLD", "", "", "A")}, {}},
       {"an operation after the subroutines", {kLr, c("BEGSR", "SUB1"), c("ENDSR"), c("EXSR", "", "SUB1")},
        {"RNF5005@4:26"}},
       {"free form after the subroutines",
        {kFree, free_line("begsr Sub1;"), free_line("endsr;"), free_line("*inlr = *on;"), kEndFree},
        {"RNF5005@4:8"}},
       {"a calculation in the main part of a NOMAIN module", {nomain, c("EVAL", "", "X = 1")}, {"RNF5418@2:26"}},
-      {"a parameter list in the main part of a NOMAIN module", {nomain, c("PLIST", "PLIST1"), c("PARM", "", "A")},
+      {"a parameter list in the main part of a NOMAIN module", {nomain, c("PLIST", "PLIST1"), cr("PARM", "", "", "A")},
        {}},
   };
   run_cases(std::begin(cases), std::end(cases));
@@ -204,7 +210,7 @@ TEST(CalcOperands, ResultLengthAndDecimalPositions) {
       {"no length for SETON", {cols({{6, "C"}, {26, "SETON"}, {64, "    5"}, {69, " 0"}, {71, "LR"}})},
        {"RNF5042@1:64", "RNF5043@1:69"}},
       {"length not a number", {with_result("Z-ADD", "5", "TOTAL", "   7A", " X"), kLr},
-       {"RNF5038@1:64", "RNF5044@1:69"}},
+       {"RNF5038@1:64", "RNF5044@1:69", "RNF5046@1:69"}},
       {"length without the optional result of DO", {with_result("DO", "10", "", "    3", ""), c("ENDDO"), kLr},
        {"RNF5042@1:64"}},
       {"an expression may run into columns 64-70", {long_expression, kLr}, {}},

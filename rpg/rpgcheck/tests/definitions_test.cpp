@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "runfixture.h"
@@ -239,12 +240,19 @@ TEST(DefinitionKeywords, ConflictingPairsAreRefused) {
         d("Rec", "DS", "", "", "", "", "QUALIFIED OCCURS(2) LIKEDS(Base)")},
        {"RNF3373@3:64", "RNF3530@3:7"}},
       {"only the first conflicting partner is reported",
-       after_pointer(d("Codes", "S", "", "3", "A", "", "DIM(5) PERRCD(5) CTDATA BASED(Ptr)")), {"RNF3349@2:68"}},
+       after_pointer(d("Codes", "S", "", "3", "A", "", "DIM(5) PERRCD(5) CTDATA BASED(Ptr)")), {"RNF3349@2:68", "RNF8043@2:1"}},
       {"keywords that go together",
        {d("Rec", "DS", "", "", "", "", "QUALIFIED INZ"), d("  Id", "", "", "5", "A", ""),
         d("Recs", "DS", "", "", "", "", "LIKEDS(Rec) DIM(10) INZ"),
         d("Codes", "S", "", "3", "A", "", "DIM(5) ASCEND CTDATA PERRCD(5)")},
+       {"RNF8043@4:1"}},
+      {"arrays of structures in either keyword order",
+       {d("Line", "DS", "", "", "", "", "QUALIFIED DIM(20)"), d("  Item", "", "", "15", "A", ""),
+        d("Totals", "DS", "", "", "", "", "DIM(12) QUALIFIED ALIGN"), d("  Amt", "", "", "11", "P", "2")},
        {}},
+      {"an array of structures still conflicts with OCCURS",
+       {d("Line", "DS", "", "", "", "", "QUALIFIED DIM(20) OCCURS(3)"), d("  Item", "", "", "15", "A", "")},
+       {"RNF3325@1:62"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -277,7 +285,7 @@ TEST(Prototypes, ExternalProcedureLinkage) {
       {"a procedure name", pr("EXTPROC('proc_name')"), {}},
       {"CL linkage and its name", pr("EXTPROC(*CL:'PROC')"), {}},
       {"C linkage with widening", pr("EXTPROC(*CWIDEN:'strlen')"), {}},
-      {"a Java constructor", pr("EXTPROC(*JAVA:'j.S':*CONSTRUCTOR)"), {}},
+      {"a Java constructor", {d("Proc", "PR", "", "", "O", "", "EXTPROC(*JAVA:'j.S':*CONSTRUCTOR)")}, {}},
       {"a Java method", pr("EXTPROC(*JAVA:'java.lang.S':'length')"), {}},
       {"another special word", pr("EXTPROC(*DATE)"), {"RNF3825@1:52"}},
       {"a second parameter after a name", pr("EXTPROC('PROC':'X')"), {"RNF3821@1:59"}},
@@ -347,10 +355,10 @@ TEST(Arrays, KeywordsDimensionsAndTables) {
   const definition_case cases[] = {
       {"compile-time arrays with an alternating array",
        {d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA PERRCD(5)"), d("Names", "S", "", "20", "A", "", "DIM(5) ALT(Codes)")},
-       {}},
+       {"RNF8043@1:1"}},
       {"CTDATA without DIM", {d("Codes", "S", "", "3", "A", "", "CTDATA")}, {"RNF3422@1:44"}},
       {"PERRCD on a run-time array", {d("Codes", "S", "", "3", "A", "", "DIM(5) PERRCD(5)")}, {"RNF3350@1:51"}},
-      {"PERRCD of 0", {d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA PERRCD(0)")}, {"RNF3439@1:65"}},
+      {"PERRCD of 0", {d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA PERRCD(0)")}, {"RNF3439@1:65", "RNF8043@1:1"}},
       {"DIM of 0 and of 40,000", {d("A", "S", "", "1", "A", "", "DIM(0)"), d("B", "S", "", "1", "A", "", "DIM(40000)")},
        {"RNF3452@1:48", "RNF3452@2:48"}},
       {"DIM of 32,767", {d("A", "S", "", "1", "A", "", "DIM(32767)")}, {}},
@@ -359,7 +367,7 @@ TEST(Arrays, KeywordsDimensionsAndTables) {
        {"RNF3442@2:55"}},
       {"ALT with another dimension",
        {d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA"), d("Names", "S", "", "20", "A", "", "DIM(4) ALT(Codes)")},
-       {"RNF3736@2:55"}},
+       {"RNF3736@2:55", "RNF8043@1:1"}},
       {"a based table", {d("Ptr", "S", "", "", "*"), d("TABX", "S", "", "3", "A", "", "DIM(5) BASED(Ptr)")},
        {"RNF3482@2:7"}},
       {"OCCURS of 0", {d("Rec", "DS", "", "", "", "", "OCCURS(0)"), d("  A", "", "", "5", "A")}, {"RNF3520@1:51"}},
@@ -369,6 +377,67 @@ TEST(Arrays, KeywordsDimensionsAndTables) {
       {"a dimension from a named constant defined later",
        {d("Rec", "DS", "", "49"), d("  Arr", "", "", "5", "A", "", "DIM(Max)"), d("Max", "C", "", "", "", "", "10")},
        {"RNF7301@2:9"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// Structures that are arrays: a LIKEDS subfield with DIM inside a qualified
+// structure, a data structure with DIM, and the uses free-form code makes of
+// them, with a fault of each kind that still reports.
+TEST(DataStructureArrays, LikedsSubfieldsAndDimensionedStructures) {
+  const std::string free = "      /FREE", end_free = "      /END-FREE";
+  const lines line_t = {d("Line_t", "DS", "", "", "", "", "QUALIFIED TEMPLATE"), d("  Item", "", "", "7", "A"),
+                        d("  Qty", "", "", "5", "P", "0")};
+  auto with_template = [&line_t](std::initializer_list<std::string> rest) {
+    lines all = line_t;
+    all.insert(all.end(), rest);
+    return all;
+  };
+  const definition_case cases[] = {
+      {"LIKEDS DIM subfields of a structure and of an array of structures",
+       with_template({d("Order", "DS", "", "", "", "", "QUALIFIED"), d("  Id", "", "", "7", "P", "0"),
+                      d("  Lines", "", "", "", "", "", "LIKEDS(Line_t) DIM(10)"),
+                      d("Orders", "DS", "", "", "", "", "QUALIFIED DIM(5)"),
+                      d("  Lines", "", "", "", "", "", "LIKEDS(Line_t) DIM(10)"), d("I", "S", "", "10", "I", "0"),
+                      d("J", "S", "", "10", "I", "0"), d("Total", "S", "", "9", "P", "0"), free,
+                      "        FOR I = 1 TO %ELEM(Orders);", "          FOR J = 1 TO %ELEM(Order.Lines);",
+                      "            Total += Orders(I).Lines(J).Qty + Order.Lines(J).Qty;",
+                      "            Orders(I).Lines(J).Item = Order.Lines(J).Item;", "          ENDFOR;",
+                      "        ENDFOR;", "        *INLR = *ON;", end_free}),
+       {}},
+      {"a LIKEDS subfield takes the source's length times its dimension",
+       with_template({d("Order", "DS", "", "100", "", "", "QUALIFIED"),
+                      d("  Lines", "", "", "", "", "", "LIKEDS(Line_t) DIM(10)"), d("  Id", "", "", "7", "P", "0")}),
+       {"RNF7301@6:9"}},
+      {"LIKEDS on a subfield naming a field",
+       with_template({d("Fld", "S", "", "10", "A"), d("Order", "DS", "", "", "", "", "QUALIFIED"),
+                      d("  Bad", "", "", "", "", "", "LIKEDS(Fld)")}),
+       {"RNF3371@6:44"}},
+      {"%ELEM and %SIZE of an array of structures",
+       {d("Lines", "DS", "", "", "", "", "QUALIFIED DIM(20)"), d("  Item", "", "", "10", "A"),
+        d("N", "S", "", "10", "I", "0"), free, "        N = %ELEM(Lines) + %SIZE(Lines:*ALL);",
+        "        Lines(N).Item = 'A';", "        *INLR = *ON;", end_free},
+       {}},
+      {"%ELEM of a field that is no array",
+       {d("N", "S", "", "10", "I", "0"), free, "        N = %ELEM(N);", "        *INLR = *ON;", end_free},
+       {"RNF0331@3:13"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// A named constant may take the value of a built-in call with literal or name
+// arguments; the whole call is its value.
+TEST(DefinitionKeywords, ConstantsFromBuiltInCalls) {
+  const definition_case cases[] = {
+      {"calls with literal and name arguments",
+       {d("Arr", "S", "", "10", "A", "", "DIM(12)"), d("Cust", "DS", "", ""), d("  Name", "", "", "20", "A"),
+        d("Len", "C", "", "", "", "", "%LEN('abcde')"), d("Size", "C", "", "", "", "", "%SIZE(Cust)"),
+        d("Cnt", "C", "", "", "", "", "%ELEM(Arr)"), d("Part", "C", "", "", "", "", "%SUBST('abcdef':2:3)"),
+        d("Pair", "C", "", "", "", "", "%LEN(%TRIM(' a '))"), d("Long", "C", "", "", "", "", "%LEN('abc':"),
+        d("", "", "", "", "", "", "'x')")},
+       {}},
+      {"a call left open", {d("Len", "C", "", "", "", "", "%LEN('abc'")}, {"RNF0312@1:54"}},
+      {"a keyword after the call", {d("Len", "C", "", "", "", "", "%LEN('abc') DIM(2)")}, {"RNF3901@1:56"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -519,6 +588,254 @@ TEST(DefinitionListing, MessagesFollowTheirDefinition) {
     }
   }
   EXPECT_EQ(order, (std::vector<std::string>{"DCount", "RNF0533", "DName", "RNF3431", "DOther"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A file statement: name, type and designation (columns 17-18), E or F in
+// column 22, record length and device.
+std::string file_line(const std::string& name, const std::string& type, const std::string& described = "F",
+                      const std::string& device = "DISK") {
+  std::string line = rpgtest::cols({{6, "F"}, {7, name}, {17, type}, {22, described}, {36, device}});
+  if (described == "F") line.replace(24, 3, " 80");
+  return line;
+}
+
+TEST(DefinitionKeywords, FilesOfPreRunTimeArrays) {
+  const std::string in = file_line("RATESIN", "IF");
+  const std::string out = file_line("RATESOUT", "O");
+  auto arr = [](const std::string& name, const std::string& keywords) {
+    return d(name, "S", "", "5", "A", "", "DIM(10) PERRCD(10) " + keywords);
+  };
+  const std::string more = d("", "", "", "", "", "", "TOFILE(RATESOUT)");
+  const definition_case cases[] = {
+      {"an array read from one file and written to another", {in, out, arr("Rates", "FROMFILE(RATESIN)"), more}, {}},
+      {"FROMFILE of a name that is no file", {in, arr("Rates", "FROMFILE(NOFILE)")},
+       {"RNF3443@2:72", "RNF3350@2:52"}},
+      {"FROMFILE of an output file", {out, arr("Rates", "FROMFILE(RATESOUT)")}, {"RNF3444@2:72", "RNF3350@2:52"}},
+      {"two arrays from one file", {in, arr("Rates", "FROMFILE(RATESIN)"), arr("Codes", "FROMFILE(RATESIN)")},
+       {"RNF3446@3:72", "RNF3350@3:52"}},
+      {"TOFILE of an input file",
+       {in, arr("Rates", "FROMFILE(RATESIN)"), d("", "", "", "", "", "", "TOFILE(RATESIN)")}, {"RNF3448@3:51"}},
+      {"TOFILE of an externally described file",
+       {in, file_line("RATESX", "O", "E"), arr("Rates", "FROMFILE(RATESIN)"),
+        d("", "", "", "", "", "", "TOFILE(RATESX)")},
+       {"RNF3487@4:51"}},
+      {"two arrays to one file",
+       {in, file_line("CODESIN", "IF"), out, arr("Rates", "FROMFILE(RATESIN)"), more, arr("Codes", "FROMFILE(CODESIN)"),
+        more},
+       {"RNF3446@7:51"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+}  // namespace
+
+namespace {
+
+// A record format of a physical file's description: a format line, then
+// fields (name, length, type, decimals).
+struct dds_field {
+  std::string name, length, type, decimals;
+};
+lines dds(const std::string& format, std::initializer_list<dds_field> fields) {
+  lines out{rpgtest::cols({{6, "A"}, {17, "R"}, {19, format}})};
+  for (const dds_field& f : fields) {
+    std::string line = rpgtest::cols({{6, "A"}, {19, f.name}, {35, f.type}});
+    if (line.size() < 37) line.resize(37, ' ');
+    line.replace(34 - f.length.size(), f.length.size(), f.length);
+    if (!f.decimals.empty()) line.replace(37 - f.decimals.size(), f.decimals.size(), f.decimals);
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(ExternalDataStructures, SubfieldsComeFromTheRecordFormat) {
+  const std::map<std::string, lines> members{
+      {"CUSTMAST.pf", dds("CUSTREC", {{"CUSTNO", "7", "P", "0"}, {"CUSTNAME", "20", "A", ""},
+                                      {"BALANCE", "11", "P", "2"}, {"OPENED", "", "L", ""}})}};
+  const std::string file = file_line("CUSTMAST", "IF", "E");
+  auto ext_ds = [](const std::string& name, const std::string& length, const std::string& keywords) {
+    std::string line = d(name, "DS", "", length, "", "", keywords);
+    line[21] = 'E';
+    return line;
+  };
+  auto ext_sub = [](const std::string& name, const std::string& keywords) {
+    std::string line = d(name, "", "", "", "", "", keywords);
+    line[21] = 'E';
+    return line;
+  };
+  const std::string calc = rpgtest::cols({{6, "C"}, {26, "EVAL"}, {36, "CUSTNAME = 'X'"}});
+  struct ext_case {
+    const char* name;
+    lines source;
+    briefs expected;
+  };
+  const ext_case cases[] = {
+      {"the fields become subfields", {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), calc}, {}},
+      {"a generated subfield is a defined name",
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), d("CUSTNAME", "S", "", "20", "A")}, {"RNF3316@3:7"}},
+      {"a prefix that replaces leading characters",
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST) PREFIX(X_:4)"), d("X_NAME", "S", "", "20", "A"),
+        d("CUSTNAME", "S", "", "20", "A")},
+       {"RNF3316@3:7"}},
+      {"a prefix that replaces whole names (CUSTNO, OPENED)",
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST) PREFIX(X_:6)")}, {"RNF3810@2:44", "RNF3810@2:44"}},
+      {"a field renamed by an external subfield line",
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), ext_sub("Name", "EXTFLD(CUSTNAME)"),
+        rpgtest::cols({{6, "C"}, {26, "EVAL"}, {36, "Name = 'X'"}})},
+       {}},
+      {"EXTFLD of a field the format does not have",
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), ext_sub("Name", "EXTFLD(NONAME)")}, {"RNF3803@3:51"}},
+      {"a description that is not delivered", {file, ext_ds("Cust", "", "EXTNAME(NOFILE)")}, {"RNF3523@2:44"}},
+      {"a structure shorter than the record",
+       {file, ext_ds("Cust", "10", "EXTNAME(CUSTMAST)")},
+       {"RNF7301@2:44", "RNF7301@2:44", "RNF7301@2:44"}},
+  };
+  for (const ext_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(verify_lines(c.source, members).brief(), c.expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Prototypes of Java methods: the types Java has, primitives passed by
+// VALUE, constructors returning an object of their class, and the hidden
+// instance parameter of a method that is not STATIC.
+TEST(Prototypes, JavaMethods) {
+  const std::string method = d("Meth", "PR", "", "10", "I", "0", "EXTPROC(*JAVA:'j.S':'m')");
+  auto parm = [](const std::string& length, const std::string& type, const std::string& decimals,
+                 const std::string& keywords) { return d("", "", "", length, type, decimals, keywords); };
+  const definition_case cases[] = {
+      {"primitives by VALUE, an object and a string by reference",
+       {method, parm("10", "I", "0", "VALUE"), parm("1", "N", "", "VALUE"), parm("20", "A", "", "CONST"),
+        parm("", "O", "", "CLASS(*JAVA:'java.lang.String')")},
+       {}},
+      {"a primitive without VALUE", {method, parm("5", "I", "0", "")}, {"RNF3964@2:7"}},
+      {"a string by VALUE", {method, parm("20", "A", "", "VALUE")}, {"RNF3963@2:44"}},
+      {"a packed parameter and a packed return value",
+       {d("Meth", "PR", "", "9", "P", "2", "EXTPROC(*JAVA:'j.S':'m')"), parm("9", "P", "2", "VALUE")},
+       {"RNF3967@1:7", "RNF3965@2:7"}},
+      {"OPDESC on a Java method", {d("Meth", "PR", "", "", "", "", "EXTPROC(*JAVA:'j.S':'m') OPDESC")},
+       {"RNF3829@1:69"}},
+      {"a constructor without a return value", {d("New", "PR", "", "", "", "", "EXTPROC(*JAVA:'j.S':*CONSTRUCTOR)")},
+       {"RNF3832@1:44"}},
+      {"a constructor of another class",
+       {d("New", "PR", "", "", "O", "", "EXTPROC(*JAVA:'j.S':*CONSTRUCTOR)"),
+        d("", "", "", "", "", "", "CLASS(*JAVA:'j.T')")},
+       {"RNF3833@1:7"}},
+      {"the interface of an instance method starts at its second parameter",
+       {d("Meth", "PR", "", "", "", "", "EXTPROC(*JAVA:'j.S':'m')"), parm("10", "I", "0", "VALUE"),
+        rpgtest::cols({{6, "P"}, {7, "Meth"}, {24, "B"}, {44, "EXPORT"}}), d("", "PI", "", "", "", "", ""),
+        d("Count", "", "", "10", "I", "0", "VALUE"), rpgtest::cols({{6, "P"}, {24, "E"}})},
+       {}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DefinitionKeywords, ClassExtfmtOverlayAndJavaOptions) {
+  const definition_case cases[] = {
+      {"an object of a Java class", {d("Str", "S", "", "", "O", "", "CLASS(*JAVA:'java.lang.String')")}, {}},
+      {"CLASS without *JAVA", {d("Str", "S", "", "", "O", "", "CLASS(*LDA:'java.lang.String')")}, {"RNF3952@1:50"}},
+      {"a class name that is no literal", {d("Str", "S", "", "", "O", "", "CLASS(*JAVA:Name)")}, {"RNF3953@1:56"}},
+      {"EXTFMT letters",
+       {file_line("RATESIN", "IF"), file_line("CODESIN", "IF"), d("Rates", "S", "", "5", "P", "2", "DIM(3) EXTFMT(S)"),
+        d("", "", "", "", "", "", "FROMFILE(RATESIN)"), d("Codes", "S", "", "5", "P", "2", "DIM(3) EXTFMT(X)"),
+        d("", "", "", "", "", "", "FROMFILE(CODESIN)")},
+       {"RNF3450@5:58"}},
+      {"OVERLAY at a position not yet defined",
+       {d("Rec", "DS", "", ""), d("  Whole", "", "", "10", "A"),
+        d("  Part", "", "", "3", "A", "", "OVERLAY(Whole:Pos)"),
+        d("Pos", "C", "", "", "", "", "2")},
+       {"RNF3320@3:58"}},
+      {"EXPORT names: a literal, a constant, and a numeric literal",
+       {d("ExtName", "C", "", "", "", "", "'TOTAL_AMT'"), d("Total", "S", "", "9", "P", "2", "EXPORT('TOTAL')"),
+        d("Grand", "S", "", "9", "P", "2", "EXPORT(ExtName)"), d("Other", "S", "", "9", "P", "2", "IMPORT(5)")},
+       {"RNF3814@4:51"}},
+      {"*OMIT and *NOPASS on a Java method's parameter",
+       {d("Meth", "PR", "", "", "", "", "EXTPROC(*JAVA:'j.S':'m')"),
+        d("", "", "", "10", "I", "0", "VALUE OPTIONS(*NOPASS)")},
+       {"RNF3823@2:50"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+}  // namespace
+
+namespace {
+
+// A definition over three lines: each line is listed with its own messages
+// (the data type of the first, the conflict found on the third).
+TEST(DefinitionListing, HeldBackLinesCarryTheirOwnMessages) {
+  rpgtest::fixture_dir folder;
+  folder.write("main.rpgle", {d("Name", "S", "", "10", "X", "", "INZ('ABC')"), d("", "", "", "", "", "", "DIM(5)"),
+                              d("", "", "", "", "", "", "CTDATA"), d("Other", "S", "", "5", "A"), rpgtest::kCalcLine});
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  options.output_listing = 1;
+  options.listing_file[0] = '\0';
+  std::strcpy(options.listing_dir, folder.path().string().c_str());
+  folder.verify("main.rpgle", &options);
+  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
+  std::vector<std::string> order;  // source lines, marker lines and message ids, as listed
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("SETON") != std::string::npos) break;
+    if (line.find("*RNF") != std::string::npos) order.push_back(line.substr(line.find("*RNF") + 1, 7));
+    if (line.find("======>") != std::string::npos) order.push_back("marker");
+    for (const char* text : {"DName", "DIM(5)", "CTDATA", "DOther"}) {
+      if (line.find(text) != std::string::npos && line.find("*RNF") == std::string::npos) order.push_back(text);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"DName", "marker", "RNF3302", "DIM(5)", "CTDATA", "marker", "RNF3332",
+                                             "DOther"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The subfields of an externally described structure are listed under it
+// as the definitions they stand for, long names over continuation lines.
+TEST(ExternalDataStructures, GeneratedSubfieldsAreListed) {
+  rpgtest::fixture_dir folder;
+  folder.write("CUSTMAST.pf", dds("CUSTREC", {{"CUSTNO", "7", "P", "0"}, {"CUSTNAME", "20", "A", ""},
+                                             {"OPENED", "", "L", ""}}));
+  std::string ds = d("Cust", "DS", "", "", "", "", "EXTNAME(CUSTMAST)");
+  ds[21] = 'E';
+  folder.write("main.rpgle", {file_line("CUSTMAST", "IF", "E"), ds, d("", "", "", "", "", "", "PREFIX(CUSTOMER_REC_)"),
+                              d("Other", "S", "", "5", "A"), rpgtest::kCalcLine});
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  options.output_listing = 1;
+  options.listing_file[0] = '\0';
+  std::strcpy(options.listing_dir, folder.path().string().c_str());
+  folder.verify("main.rpgle", &options);
+  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
+  std::vector<std::string> generated;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("DOther") != std::string::npos) break;
+    if (inside) generated.push_back(line.substr(8, line.find_last_not_of(' ') - 7));
+    if (line.find("PREFIX(") != std::string::npos) inside = true;
+  }
+  EXPECT_EQ(generated, (std::vector<std::string>{
+                           "DCUST...",
+                           "D OMER_REC_CUSTNO                7P 0 EXTFLD (CUSTNO)",
+                           "DCUSTOM...",
+                           "D ER_REC_CUSTNAME               20A   EXTFLD (CUSTNAME)",
+                           "DCUST...",
+                           "D OMER_REC_OPENED               10D   EXTFLD (OPENED)",
+                           "D                                     DATFMT (*ISO-)",
+                       }));
 }
 
 }  // namespace

@@ -33,9 +33,10 @@ TEST(ProcedureSpecs, AProcedureWithAReturnValueNeedsAReturnThatGivesOne) {
   };
   const return_case cases[] = {
       {"no RETURN", {}, {"RNF5415@3:1"}},
-      {"RETURN without a value", {kReturn}, {"RNF5415@3:1"}},
+      {"RETURN without a value", {kReturn}, {"RNF5413@5:36", "RNF5415@3:1"}},
       {"fixed-form RETURN with a value", {calc_return}, {}},
-      {"RETURN(H) of the return value", {cols({{6, "C"}, {26, "RETURN(H)"}, {36, "'X'"}})}, {}},
+      // Half adjust is taken, but means nothing for a character value.
+      {"RETURN(H) of the return value", {cols({{6, "C"}, {26, "RETURN(H)"}, {36, "'X'"}})}, {"RNF7502@5:36"}},
       {"free-form RETURN with a value", free_return, {}},
   };
   for (const auto& c : cases) {
@@ -103,6 +104,11 @@ TEST(ProcedureSpecs, BeginAndEndLinesInTheirOrder) {
       {"a procedure named like a field",
        {cols({{6, "D"}, {7, "FLD"}, {24, "S"}, {38, "10"}, {40, "A"}}), kMainCalc, begin("FLD"), end()},
        {"RNF1503@3:7"}},
+      {"a procedure named like a based field",
+       {cols({{6, "D"}, {7, "PTR"}, {24, "S"}, {40, "*"}}),
+        cols({{6, "D"}, {7, "BUF"}, {24, "S"}, {38, "10"}, {40, "A"}, {44, "BASED(PTR)"}}), kMainCalc, begin("BUF"),
+        end()},
+       {"RNF1510@4:7"}},
       {"a procedure left open at the end of the source", {proto("ONE"), kMainCalc, begin("ONE"), kReturn},
        {"RNF1502@3:1"}},
   };

@@ -36,8 +36,8 @@ TEST(SourceReader, ClassifiesLinesAndChecksSpecificationOrder) {
       {"// in columns 1-5 is no comment", {kCalc, "//   D x"}, {"RNF0257@2:6"}},
       {"embedded SQL", {kCalc, cols({{6, "C/EXEC SQL"}}), cols({{6, "C+"}, {9, "SELECT 1 INTO :X FROM SYSIBM/SYSDUMMY1"}}),
                          cols({{6, "C/END-EXEC"}})}, {}},
-      {"**CTDATA ends the statements in any case", {kCalc, "**ctdata arr", kDef}, {}},
-      {"** and a blank ends the statements", {kCalc, "** ", kFile}, {}},
+      {"**CTDATA ends the statements in any case", {kCalc, "**ctdata arr", kDef}, {"RNF8257@2:1"}},
+      {"** and a blank ends the statements", {kCalc, "** ", kFile}, {"RNF8044@2:1"}},
       {"**X does not end the statements", {kCalc, "**X", kDef}, {"RNF0257@3:6"}},
       {"an overlong line is cut, the next line follows", {long_def, kFile}, {"RNF0257@2:6"}},
       {"free-form block", {cols({{7, "/FREE"}}), cols({{9, "// a comment"}}), cols({{9, "x = 1;"}}),
@@ -101,7 +101,7 @@ TEST(DefinitionKeywords, LiteralsInTheKeywordAreaAndItsContinuationsAreChecked) 
   const auto outcome = verify_lines(source);
   // INZ may not stand with CTDATA given before it.
   EXPECT_EQ(outcome.brief(),
-            (briefs{"RNF0305@1:48", "RNF0303@2:51", "RNF3349@5:51", "RNF0302@5:58", "RNF0308@6:48"}));
+            (briefs{"RNF0305@1:48", "RNF0303@2:51", "RNF3349@5:51", "RNF0302@5:58", "RNF0308@6:48", "RNF8043@3:1"}));
 }
 
 }  // namespace

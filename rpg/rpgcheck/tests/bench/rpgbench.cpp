@@ -56,7 +56,8 @@ void write_program(const std::filesystem::path& file, int lines) {
       open_if = false;
     }
     else if (i % 7 == 0) put(std::string(9, ' ') + "// step " + std::to_string(i));
-    else put(std::string(9, ' ') + "Field" + std::to_string(i % 997) + " = Field" + std::to_string((i + 1) % 997) + ";");
+    // Each field takes the value of the next field of its own type.
+    else put(std::string(9, ' ') + "Field" + std::to_string(i % 997) + " = Field" + std::to_string(i % 997 + 4) + ";");
   }
   put(at("", 7, open_if ? "/ENDIF" : "// end"));
   put(at("", 7, "/END-FREE"));

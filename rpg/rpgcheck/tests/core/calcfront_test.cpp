@@ -74,7 +74,7 @@ TEST_F(CalcFront, ExpressionStatementsOfBothForms) {
       {"       dsply ('Record locked');", true, false, {}},
       {"       Changed += 1;", true, false, {}},
       {"       return;", true, false, {}},
-      {"       *inlr = *on;", true, false, {}},
+      {"       *inlr = *on;", true, true, {}},
       {"       eval total = ;", true, true, {1739}},
   };
   for (const auto& c : cases) {

@@ -5,7 +5,7 @@
      C     *ENTRY        PLIST
      C                   PARM                    CustNo
      C                   PARM                    Name
-     C     CustNo        CHAIN     CUSTMAST                             9950
+     C     CustNo        CHAIN     CUSTMAST                           9950
      C                   IF        NOT *IN99
      C                   MOVEL     CNAME         Name
      C                   ELSE

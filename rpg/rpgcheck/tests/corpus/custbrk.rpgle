@@ -1,7 +1,7 @@
      H DFTACTGRP(*NO)
       * Sales by customer with a level break, a CAS dispatch, a key list
       * and subroutines, in fixed form throughout.
-     FSALESIN   IF   F   60        DISK
+     FSALESIN   IP   F   60        DISK
      FQPRINT    O    F  132        PRINTER OFLIND(*INOF)
      DCustTotal        S             11P 2 INZ(0)
      DGrand            S             13P 2 INZ(0)

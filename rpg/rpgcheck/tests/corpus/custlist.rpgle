@@ -16,10 +16,10 @@
      C                   ENDDO
      C                   EXCEPT    TOTAL
      C                   SETON                                        LR
-     OQSYSPRT   E            DETAIL    1
+     OQSYSPRT   E            DETAIL      1
      O                       CNUM          Z     10
      O                       CNAME               52
      O                       CBAL          J     70
-     OQSYSPRT   E            TOTAL     2
+     OQSYSPRT   E            TOTAL       2
      O                                           10 'Total:'
      O                       Count         Z     20

@@ -14,10 +14,10 @@
      C                   ENDDO
      C                   EXCEPT    TOTALS
      C                   SETON                                        LR
-     OQPRINT    E            LINE      1
+     OQPRINT    E            LINE        1
      O                       TRCODE              10
      O                       TRDESC              52
      O                       TRAMT         1     70
-     OQPRINT    E            TOTALS    2
+     OQPRINT    E            TOTALS      2
      O                                           20 'Total'
      O                       Total         1     70

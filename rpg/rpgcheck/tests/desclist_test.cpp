@@ -1,0 +1,275 @@
+// The listing's description sections through the entry: the cross-reference
+// attribute texts of dates, times and further attribute lines (*XREF), the
+// expanded external descriptions of the files (*EXPDDS) and the table of
+// /COPY members.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runfixture.h"
+
+namespace {
+
+using rpgtest::cols;
+using rpgtest::lines;
+
+struct listed_run {
+  rpgtest::run_outcome outcome;
+  std::vector<std::string> listing;
+};
+
+listed_run run_listed(const lines& source, const std::map<std::string, lines>& members, bool xref, bool expdds) {
+  rpgtest::fixture_dir folder;
+  folder.write("main.rpgle", source);
+  for (const auto& [name, text] : members) folder.write(name, text);
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  options.output_listing = 1;
+  options.xref_listing = xref ? 1 : 0;
+  options.list_dds = expdds ? 1 : 0;
+  options.listing_file[0] = '\0';
+  std::strcpy(options.listing_dir, folder.path().string().c_str());
+  listed_run run;
+  run.outcome = folder.verify("main.rpgle", &options);
+  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
+  for (std::string line; std::getline(in, line);) run.listing.push_back(line);
+  return run;
+}
+
+// Columns are those of the listing's 132-character lines; each line of the
+// file begins with one blank before column 1.
+// The first listing line that has `text` at `column`, or -1.
+int line_with(const std::vector<std::string>& listing, int column, const std::string& text, int from = 0) {
+  for (int i = from; i < static_cast<int>(listing.size()); ++i) {
+    const std::string& l = listing[static_cast<std::size_t>(i)];
+    if (l.size() >= static_cast<std::size_t>(column) + text.size() &&
+        l.compare(static_cast<std::size_t>(column), text.size(), text) == 0)
+      return i;
+  }
+  return -1;
+}
+
+std::string at(const std::string& line, int column, int width) {
+  if (line.size() <= static_cast<std::size_t>(column)) return {};
+  return line.substr(static_cast<std::size_t>(column), static_cast<std::size_t>(width));
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// A customer file's description: a renamed format with a key, a date, a
+// time and a binary field; one field input only.
+const lines kCustomerDescription = {
+    "     A          R CUSTREC                   TEXT('Customer')",
+    "     A            CNUM           7P 0",
+    "     A            CNAME         40A",
+    "     A            CSINCE          L",
+    "     A            CCALL           T",
+    "     A            CVISITS        4B 0",
+    "     A            CBAL          11P 2I",
+    "     A          K CNUM",
+};
+
+const std::string kCustomerFile = cols({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "E"}, {34, "K"}, {36, "DISK"},
+                                        {44, "RENAME(CUSTREC:CUSTR)"}});
+
+TEST(CrossReferenceListing, DateTimeAndFurtherAttributeLinesOfFields) {
+  const lines source = {
+      cols({{6, "D"}, {7, "Due"}, {24, "S"}, {40, "D"}, {44, "DATFMT(*USA/)"}}),
+      cols({{6, "D"}, {7, "CallAt"}, {24, "S"}, {40, "T"}, {44, "TIMFMT(*HMS:)"}}),
+      cols({{6, "D"}, {7, "Amount"}, {24, "S"}, {38, "7"}, {40, "P"}, {42, "2"}}),
+      cols({{6, "D"}, {7, "Ptr"}, {24, "S"}, {40, "*"}}),
+      cols({{6, "D"}, {7, "Buf"}, {24, "S"}, {38, "10"}, {40, "A"}, {44, "BASED(Ptr)"}}),
+      cols({{6, "D"}, {7, "Note"}, {24, "S"}, {38, "20"}, {40, "A"}, {44, "VARYING"}}),
+      cols({{6, "D"}, {7, "Months"}, {24, "S"}, {38, "10"}, {40, "A"}, {44, "DIM(12)"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "Amount = 1"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "Note = Buf"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "Due = %date()"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "CallAt = %time()"}}),
+      rpgtest::kCalcLine,
+  };
+  const listed_run run = run_listed(source, {}, true, false);
+  struct row {
+    const char* name;
+    const char* attributes;
+    const char* further;  // the next attribute line, or none
+  };
+  const row rows[] = {
+      {"DUE", "D(10*USA/)", nullptr},
+      {"CALLAT", "T(8*HMS:)", nullptr},
+      {"AMOUNT", "P(7,2)", nullptr},
+      {"BUF", "A(10)", "BASED(PTR)"},
+      {"NOTE", "A(20)", "VARYING"},
+      {"MONTHS(12)", "A(10)", nullptr},
+  };
+  const int section = line_with(run.listing, 1, "C r o s s   R e f e r e n c e");
+  ASSERT_GE(section, 0) << "no cross-reference section";
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int i = line_with(run.listing, 10, std::string(r.name) + " ", section);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(i)], 28, 18)), r.attributes);
+    if (r.further != nullptr) {
+      ASSERT_LT(static_cast<std::size_t>(i + 1), run.listing.size());
+      EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(i + 1)], 28, 18)), r.further);
+    }
+  }
+}
+
+TEST(CrossReferenceListing, QualifiedSubfieldsStandUnderTheirStructureByName) {
+  const lines source = {
+      cols({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "E"}, {34, "K"}, {36, "DISK"}}),
+      cols({{6, "D"}, {7, "Cust"}, {24, "DS"}, {44, "QUALIFIED"}}),
+      cols({{6, "D"}, {9, "zip"}, {38, "5"}, {40, "A"}}),
+      cols({{6, "D"}, {9, "city"}, {37, "30"}, {40, "A"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "Cust.city = 'X'"}}),
+      rpgtest::kCalcLine,
+  };
+  lines with_printer = source;
+  with_printer.insert(with_printer.begin() + 1,
+                      cols({{6, "F"}, {7, "REPORT"}, {17, "O"}, {22, "F"}, {24, "132"}, {36, "PRINTER"}}));
+  const listed_run run = run_listed(with_printer, {{"custmast.pf", kCustomerDescription}}, true, false);
+  const int section = line_with(run.listing, 1, "C r o s s   R e f e r e n c e");
+  ASSERT_GE(section, 0);
+  // The described file with its record format under it; the program-described
+  // file with its device.
+  const int file = line_with(run.listing, 10, "CUSTMAST", section);
+  ASSERT_GE(file, 0);
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(file)], 28, 18)), "");
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(file + 1)], 12, 10)), "CUSTREC");
+  const int printer = line_with(run.listing, 10, "REPORT", section);
+  ASSERT_GE(printer, 0);
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(printer)], 28, 18)), "PRINTER");
+  const int ds = line_with(run.listing, 10, "CUST ", section);
+  ASSERT_GE(ds, 0);
+  ASSERT_LT(static_cast<std::size_t>(ds + 2), run.listing.size());
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(ds + 1)], 10, 18)), "  CITY");
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(ds + 2)], 10, 18)), "  ZIP");
+  EXPECT_LT(line_with(run.listing, 10, "CUST.", section), 0);
+  // Special words the program does not use are not listed.
+  EXPECT_LT(line_with(run.listing, 10, "UDATE", section), 0);
+}
+
+TEST(CrossReferenceListing, LocalNamesOfEachProcedureFollowTheGlobalOnes) {
+  const lines source = {
+      cols({{6, "H"}, {7, "DFTACTGRP(*NO)"}}),
+      cols({{6, "D"}, {7, "Bump"}, {24, "PR"}, {38, "10"}, {40, "I"}, {42, "0"}}),
+      cols({{6, "D"}, {9, "n"}, {38, "10"}, {40, "I"}, {42, "0"}, {44, "VALUE"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "*INLR = *ON"}}),
+      cols({{6, "P"}, {7, "Bump"}, {24, "B"}}),
+      cols({{6, "D"}, {7, "Bump"}, {24, "PI"}, {38, "10"}, {40, "I"}, {42, "0"}}),
+      cols({{6, "D"}, {9, "n"}, {38, "10"}, {40, "I"}, {42, "0"}, {44, "VALUE"}}),
+      cols({{6, "D"}, {7, "Step"}, {24, "S"}, {38, "10"}, {40, "I"}, {42, "0"}, {44, "INZ(1)"}}),
+      cols({{6, "C"}, {26, "RETURN"}, {36, "n + Step"}}),
+      cols({{6, "P"}, {7, "Bump"}, {24, "E"}}),
+  };
+  const listed_run run = run_listed(source, {}, true, false);
+  EXPECT_EQ(run.outcome.brief(), rpgtest::briefs{});
+  const int section = line_with(run.listing, 1, "C r o s s   R e f e r e n c e");
+  ASSERT_GE(section, 0);
+  const int global = line_with(run.listing, 10, "BUMP ", section);
+  const int local = line_with(run.listing, 1, "Local field references of procedure BUMP", section);
+  ASSERT_GE(global, 0);
+  ASSERT_GT(local, global);
+  const int step = line_with(run.listing, 10, "STEP ", section);
+  EXPECT_GT(step, local);
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(step)], 28, 18)), "I(10,0)");
+}
+
+TEST(CrossReferenceListing, AbsentWithoutTheOption) {
+  const listed_run run = run_listed({rpgtest::kCalcLine}, {}, false, false);
+  EXPECT_LT(line_with(run.listing, 1, "C r o s s   R e f e r e n c e"), 0);
+}
+
+TEST(ExternalDescriptionListing, FormatsAndFieldsOfTheDescribedFiles) {
+  const lines source = {kCustomerFile,
+                        cols({{6, "F"}, {7, "NOFILE"}, {17, "IF"}, {22, "E"}, {36, "DISK"}}),
+                        cols({{6, "F"}, {7, "REPORT"}, {17, "O"}, {22, "F"}, {24, "132"}, {36, "PRINTER"}}),
+                        rpgtest::kCalcLine};
+  const listed_run run = run_listed(source, {{"custmast.pf", kCustomerDescription}}, false, true);
+  const int section = line_with(run.listing, 1, "E x t e r n a l   D e s c r i p t i o n s");
+  ASSERT_GE(section, 0) << "no external description section";
+  // The files by their number among all files; the printer file is not described.
+  const int custmast = line_with(run.listing, 5, "  1  CUSTMAST", section);
+  const int nofile = line_with(run.listing, 5, "  2  NOFILE", section);
+  ASSERT_GE(custmast, 0);
+  ASSERT_GE(nofile, 0);
+  EXPECT_LT(line_with(run.listing, 10, "REPORT", section), 0);
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(nofile + 1)], 12, 60)),
+            "The description of the file could not be read.");
+  // The renamed format shows its external name.
+  const int format = line_with(run.listing, 12, "CUSTR", custmast);
+  ASSERT_GE(format, 0);
+  EXPECT_NE(run.listing[static_cast<std::size_t>(format)].find("CUSTREC"), std::string::npos);
+  struct row {
+    const char* name;
+    const char* columns;  // columns 49 to 82: type, length, usage, key
+  };
+  const row rows[] = {
+      {"CNUM", "PACK      7,0 BOTH       KEY"},
+      {"CNAME", "CHAR       40 BOTH"},
+      {"CSINCE", "DATE *ISO  10 BOTH"},
+      {"CCALL", "TIME *ISO   8 BOTH"},
+      {"CVISITS", "BIN       4,0 BOTH"},
+      {"CBAL", "PACK     11,2 INPUT"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int i = line_with(run.listing, 25, std::string(r.name) + " ", format);
+    ASSERT_GE(i, 0);
+    ASSERT_LT(i, nofile);
+    EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(i)], 49, 34)), r.columns);
+  }
+  EXPECT_GE(line_with(run.listing, 1, "* * * * *   E N D   O F   E X T E R N A L", nofile), 0);
+  // A described file without *EXPDDS: no section.
+  const listed_run plain = run_listed(source, {{"custmast.pf", kCustomerDescription}}, false, false);
+  EXPECT_LT(line_with(plain.listing, 1, "E x t e r n a l   D e s c r i p t i o n s"), 0);
+}
+
+TEST(CopyMemberTable, ListsEachIncludedMemberByName) {
+  const lines source = {cols({{7, "/COPY QRPGLESRC,PROTOS"}}), rpgtest::kCalcLine};
+  const lines protos = {cols({{6, "D"}, {7, "Total"}, {24, "S"}, {38, "10"}, {40, "A"}})};
+  const listed_run run = run_listed(source, {{"protos.rpgle", protos}}, false, false);
+  const int table = line_with(run.listing, 1, "C o p y   M e m b e r s");
+  ASSERT_GE(table, 0);
+  const int row = line_with(run.listing, 1, "     1    1 protos", table);
+  ASSERT_GE(row, 0) << "no line for the member";
+  EXPECT_NE(run.listing[static_cast<std::size_t>(row)].find("protos.rpgle"), std::string::npos);
+  // Only the main source: no table.
+  const listed_run single = run_listed({rpgtest::kCalcLine}, {}, false, false);
+  EXPECT_LT(line_with(single.listing, 1, "C o p y   M e m b e r s"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExternalDescriptionListing, DataStructureBlockStandsBeforeItsGeneratedSubfields) {
+  const lines source = {
+      cols({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "E"}, {34, "K"}, {36, "DISK"}}),
+      cols({{6, "D"}, {7, "CustData"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(CUSTMAST)"}}),
+      rpgtest::kCalcLine,
+  };
+  const listed_run run = run_listed(source, {{"custmast.pf", kCustomerDescription}}, false, true);
+  EXPECT_EQ(run.outcome.brief(), rpgtest::briefs{});
+  const int title = line_with(run.listing, 1, "Data structure");
+  ASSERT_GE(title, 0);
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(title)], 41, 20)), "CUSTDATA");
+  ASSERT_LT(static_cast<std::size_t>(title + 4), run.listing.size());
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(title + 2)], 11, 50)), "External file . . . . . . . : CUSTMAST");
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(title + 3)], 11, 50)), "Record format . . . . . . . : CUSTREC");
+  // The first generated subfield follows the frame.
+  EXPECT_NE(run.listing[static_cast<std::size_t>(title + 5)].find("CNUM"), std::string::npos);
+  // Without *EXPDDS: no block.
+  const listed_run plain = run_listed(source, {{"custmast.pf", kCustomerDescription}}, false, false);
+  EXPECT_LT(line_with(plain.listing, 1, "Data structure"), 0);
+}
+
+}  // namespace
