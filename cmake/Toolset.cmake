@@ -71,9 +71,11 @@ function(toolset_test name)
     RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_TEST_BIN}
     BUILD_WITH_INSTALL_RPATH OFF
     BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
+  # GUI programs choose the offscreen platform themselves: a list of
+  # variables does not survive the discovered tests' properties whole.
   set(env ${A_ENV})
   if(A_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:guitestenv>)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
