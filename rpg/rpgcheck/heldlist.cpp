@@ -64,7 +64,10 @@ void hold_back_listing() {
 bool hold_source_record(const source_record& record, const char* line) {
   held_state& s = held();
   if (!s.holding) return false;
+  // Kept at the full width of a line buffer: the listing reads every column,
+  // and the columns after the text read as blanks.
   held_record h{record, std::string(line, strnlen(line, kLineWidth))};
+  h.line.resize(kLineWidth, '\0');
   s.chain.push_back(std::move(h));
   return true;
 }
