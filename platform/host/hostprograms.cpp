@@ -440,8 +440,14 @@ struct HostSession::State {
     }
     out.push_back(reply);
     if (code != kOk) return;
-    const bool withPrefix = options & kWithSequenceAndDate;
-    for (const std::string& r : *records) {
+    answerRecords(*records, 0, records->size(), options & kWithSequenceAndDate);
+  }
+
+  // Records from..to (0-based, end excluded) as units, each with or without
+  // its sequence number and date, then the end marker.
+  void answerRecords(const std::vector<std::string>& records, std::size_t from, std::size_t to, bool withPrefix) {
+    for (std::size_t i = from; i < to; ++i) {
+      const std::string& r = records[i];
       const std::string data = withPrefix ? r : r.substr(std::min(r.size(), kPrefixSize));
       std::string unit;
       put16(unit, static_cast<std::uint32_t>(data.size()));
@@ -1229,17 +1235,9 @@ struct HostSession::State {
     if (code == kOk) records = library.records(m.library, m.file, m.member);
     out.push_back(replyHeader(code) + stampOf(records ? &*records : nullptr));
     if (code != kOk) return;
-    const bool withPrefix = options & kWithSequenceAndDate;
     const std::size_t from = first == 0 ? 0 : first - 1;
     const std::size_t to = last == 0 ? records->size() : std::min<std::size_t>(last, records->size());
-    for (std::size_t i = from; i < to; ++i) {
-      const std::string& r = (*records)[i];
-      const std::string data = withPrefix ? r : r.substr(std::min(r.size(), kPrefixSize));
-      std::string unit;
-      put16(unit, static_cast<std::uint32_t>(data.size()));
-      out.push_back(unit + data);
-    }
-    out.push_back(endMarker(kOk));
+    answerRecords(*records, from, to, options & kWithSequenceAndDate);
   }
 
   // The members of "LIB/FILE(PATTERN)" as list entries, from entry `first`

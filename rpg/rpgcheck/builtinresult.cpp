@@ -27,11 +27,7 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint16_t kNumeric = 0x2, kCharacter = 0x4, kGraphic = 0x8, kPointer = 0x10, kDate = 0x20,
-                        kTime = 0x40, kTimestamp = 0x80, kProcPointer = 0x100, kUcs2 = 0x200, kObject = 0x400;
-constexpr std::uint16_t kStrings = kCharacter | kGraphic | kUcs2;
-constexpr std::uint16_t kDuration = 0x800;
-constexpr std::uint16_t kAnything = 0x7FF;
+using namespace typeclass;
 
 // Built-in numbers.
 enum : int {

@@ -26,15 +26,7 @@ namespace rpgcheck {
 
 namespace {
 
-// Categories.
-constexpr std::uint16_t kNumeric = 0x2, kCharacter = 0x4, kGraphic = 0x8, kPointer = 0x10, kDate = 0x20,
-                        kTime = 0x40, kTimestamp = 0x80, kProcPointer = 0x100, kUcs2 = 0x200, kObject = 0x400;
-// Character, graphic and UCS-2 values convert into each other on
-// assignment and comparison.
-constexpr std::uint16_t kDuration = 0x800;
-constexpr std::uint16_t kDateTime = kDate | kTime | kTimestamp;
-constexpr std::uint16_t kStrings = kCharacter | kGraphic | kUcs2;
-constexpr std::uint16_t kAnything = 0x7FF;
+using namespace typeclass;
 
 // Operator markers of the stream.
 enum marker : int {

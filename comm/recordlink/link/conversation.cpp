@@ -287,16 +287,22 @@ int Conversation::sendBytesTcp(const unsigned char* data, U4 length) {
   return reported(tcpEntries().write(socket_, data, length));
 }
 
-int Conversation::sendTcp(DsItem& request) {
+int Conversation::composeRequest(DsItem& request, std::vector<unsigned char>& buffer) {
   const U4 length = request.getLength();
   if (length > kLargestRequest) {
     reportError(recordMessage(kMsgRequestTooLong));
     return kRcTooLong;
   }
-  std::vector<unsigned char> buffer(length);
+  buffer.assign(length, 0);
   U4 offset = 0;
   request.compose(buffer.data(), offset);
-  return sendBytesTcp(buffer.data(), length);
+  return 0;
+}
+
+int Conversation::sendTcp(DsItem& request) {
+  std::vector<unsigned char> buffer;
+  if (const int rc = composeRequest(request, buffer)) return rc;
+  return sendBytesTcp(buffer.data(), static_cast<U4>(buffer.size()));
 }
 
 int Conversation::readMore() {
@@ -452,15 +458,9 @@ int Conversation::sendBytesAppc(const unsigned char* data, U4 length, U1 sendTyp
 }
 
 int Conversation::sendAppc(DsItem& request, U1 sendType) {
-  const U4 length = request.getLength();
-  if (length > kLargestRequest) {
-    reportError(recordMessage(kMsgRequestTooLong));
-    return kRcTooLong;
-  }
-  std::vector<unsigned char> buffer(length);
-  U4 offset = 0;
-  request.compose(buffer.data(), offset);
-  return sendBytesAppc(buffer.data(), length, sendType);
+  std::vector<unsigned char> buffer;
+  if (const int rc = composeRequest(request, buffer)) return rc;
+  return sendBytesAppc(buffer.data(), static_cast<U4>(buffer.size()), sendType);
 }
 
 int Conversation::receiveAppc(DsItem& reply) {

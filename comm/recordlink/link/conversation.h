@@ -7,6 +7,7 @@
 #include "comm/recordlink/items/dsitem.h"
 
 #include <string>
+#include <vector>
 
 // Codes of a send or receive besides the conversation library's own.
 constexpr int kRcMalformedReply = static_cast<int>(kMalformedReplyId);
@@ -90,6 +91,8 @@ protected:
   int networkType_ = 0;
 
 private:
+  // The request's bytes, refused when longer than one request may be.
+  int composeRequest(DsItem& request, std::vector<unsigned char>& buffer);
   class Current;
   int readMore();
   int readMoreAppc();
