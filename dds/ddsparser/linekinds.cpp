@@ -164,19 +164,15 @@ void loadRulerTexts(Ruler* ruler, DocumentState* state) {
   ruler->dialog = nullptr;
 }
 
-LineKind classifyLine(QuilletCONTEXT* context, tele* element, const std::string& text, DocumentState* state) {
-  const int type = baseType(state->sourceType());
-  if (type < 0 || type > 4) return LINE_NONE;
-  const std::string s = upperPadded(text);
-  if (s[6] == '*') return s[7] == '%' && s[8] == '%' ? LINE_SPECIAL_COMMENT : LINE_COMMENT;
-  const LineKind own = nameTypeKind(context, element, s, type);
-  if (own != LINE_NONE) return own;
-  // A keyword or continuation line: the kind of the statement above it.
+namespace {
+
+// The kind of a keyword or continuation line: that of the nearest statement
+// above it that has a kind of its own, comments passed over.
+LineKind governingKind(QuilletCONTEXT* context, tele* element, int type) {
   for (tele* e = previousLine(context, element); e; e = previousLine(context, e)) {
     const std::string above = lineText(context, e);
     if (isComment(above)) continue;
-    const LineKind k = nameTypeKind(context, e, above, type);
-    switch (k) {
+    switch (nameTypeKind(context, e, above, type)) {
       case LINE_REC: return LINE_RECKWD;
       case LINE_FLD: return LINE_FLDKWD;
       case LINE_HELP: return LINE_HELPKWD;
@@ -187,6 +183,18 @@ LineKind classifyLine(QuilletCONTEXT* context, tele* element, const std::string&
     }
   }
   return LINE_FILEKWD;
+}
+
+}  // namespace
+
+LineKind classifyLine(QuilletCONTEXT* context, tele* element, const std::string& text, DocumentState* state) {
+  const int type = baseType(state->sourceType());
+  if (type < 0 || type > 4) return LINE_NONE;
+  const std::string s = upperPadded(text);
+  if (s[6] == '*') return s[7] == '%' && s[8] == '%' ? LINE_SPECIAL_COMMENT : LINE_COMMENT;
+  const LineKind own = nameTypeKind(context, element, s, type);
+  if (own != LINE_NONE) return own;
+  return governingKind(context, element, type);
 }
 
 std::uint32_t classBitsFor(int kind) {

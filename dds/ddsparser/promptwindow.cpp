@@ -144,6 +144,11 @@ template <class Control>
 void PromptField<Control>::validate(int what) {
   state_.lastMessage = check(this->text().str());
   state_.error = state_.lastMessage != 0;
+  showError(what);
+}
+
+template <class Control>
+void PromptField<Control>::showError(int what) {
   state_.window->showFieldError(state_, this, what);
 }
 
@@ -302,6 +307,13 @@ PromptWindow::PromptWindow(unsigned long windowId, DocumentState* state, int sou
 
 PromptWindow::~PromptWindow() { handlers_->commands.stopHandlingEventsFor(this); }
 
+PromptLabel::PromptLabel(unsigned long id, IWindow* parent, const std::string& text)
+    : IStaticText(id, parent, parent, IRectangle(), IString(text.substr(0, text.find_last_not_of(' ') + 1).c_str())) {
+  const IFont shown = font();
+  setMinimumSize(ISize(static_cast<long>(shown.textWidth(this->text())) + 5,
+                       static_cast<long>(shown.maxCharHeight()) + 2));
+}
+
 void PromptWindow::addField(IWindow* control, const FieldSpec&) {
   handlers_->edits.handleEventsFor(control);
   handlers_->keys.handleEventsFor(control);
@@ -311,9 +323,7 @@ void PromptWindow::addField(IWindow* control, const FieldSpec&) {
 
 void PromptWindow::buildGroup(unsigned long group, IMultiCellCanvas* grid, int column) {
   auto label = [&](unsigned long id, int col, int row, int span = 1) {
-    auto* t = new IStaticText(id, grid, grid, IRectangle(), IString(resourceText(doc_->resources, id)));
-    const ISize size = t->minimumSize();
-    t->setMinimumSize(ISize(std::max<long>(size.width(), 8 * static_cast<long>(t->text().length()) + 5), 24));
+    auto* t = new PromptLabel(id, grid, resourceText(doc_->resources, id));
     grid->addToCell(t, column + col, row, span);
     return t;
   };
@@ -393,7 +403,7 @@ void PromptWindow::buildGroup(unsigned long group, IMultiCellCanvas* grid, int c
   }
 }
 
-void PromptWindow::build() {
+void PromptWindow::buildGroups() {
   main_ = new IMultiCellCanvas(kMainGrid, this, this);
   setClient(main_);
   const IFont fixed("Courier", 10);  // a fixed pitch on every system
@@ -658,7 +668,7 @@ int promptLine(QuilletCONTEXT* context, tele* element, DocumentState* state, int
         case kPrinterFile: w = new DspfPromptWindow(1034, state, type, ruler); break;
         default: w = new DspfPromptWindow(1033, state, type, ruler); break;
       }
-      w->build();
+      w->buildGroups();
     } catch (...) {
       delete w;
       showParserMessage(state->ownerWindow, text::kMsgTokenFile, "zolslxut", __LINE__, "A window");

@@ -43,6 +43,13 @@ struct PromptFieldState {
   int checkEnabled = 0;
 };
 
+// A group's heading or column-number text: the resource text without its
+// trailing blanks, as wide as its text plus 5 and a character height plus 2.
+class PromptLabel : public IStaticText {
+public:
+  PromptLabel(unsigned long id, IWindow* parent, const std::string& text);
+};
+
 // What both field families share: the columns they edit, their line form,
 // their check and how they report a faulty value.
 template <class Control>
@@ -57,6 +64,8 @@ public:
   virtual unsigned long check(const std::string& text) const;
   void validate(int what);
   void reformat(int what);
+  // Shows the last message of the check, or clears it (see showFieldError).
+  void showError(int what);
 
 private:
   FieldSpec spec_;
@@ -91,7 +100,7 @@ public:
   PromptWindow(unsigned long windowId, DocumentState* state, int sourceType, const std::string& ruler);
   ~PromptWindow() override;
   // Builds the groups of the window's class; run once after construction.
-  void build();
+  void buildGroups();
   void showForLine(QuilletCONTEXT* context, tele* element, int insert);
   void focusFirstField();
   // The editor's style "FONT.?" colours the fields (text before the slash,

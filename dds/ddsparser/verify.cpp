@@ -148,27 +148,32 @@ bool callReverifier(DocumentState* state, QuilletCONTEXT* context) {
   }
 }
 
-void showOutcomeInFrame(DynamicLinkLibrary* resources, unsigned long id, const std::string& insert) {
+void showFrameMessage(DynamicLinkLibrary* resources, unsigned long id, const std::string& insert) {
   IString text(messageText(resources, id, insert).c_str());
   CommonView::displayFrameMessage(text);
 }
 
 // The designer's drivers: "G" reads the source view and tells both the
 // editor and the frame, "D" re-verifies the design and tells the frame.
-int runDesignerDriver(QuilletCONTEXT* context, DocumentState* state, char driver) {
+int runDesignerDriver(QuilletCONTEXT* context, DocumentState* state, bool reverify) {
   if (!takeVerifyLock(context, state)) return 0;
   std::unique_lock<std::timed_mutex> hold(verifyLock(), std::adopt_lock);
-  const bool ok = driver == 'D' ? callReverifier(state, context)
-                                : callVerifier("quilletSEVVerifier", state, context);
+  const bool ok = reverify ? callReverifier(state, context) : callVerifier("quilletSEVVerifier", state, context);
   if (ok) {
     std::string insert;
     const unsigned long id = outcomeMessage(state, insert);
-    if (driver != 'D') showMessageLine(context, state->resources, id, insert);
-    showOutcomeInFrame(state->resources, id, insert);
+    if (!reverify) showMessageLine(context, state->resources, id, insert);
+    showFrameMessage(state->resources, id, insert);
   }
   hold.unlock();
   return finish(state, ok);
 }
+
+int runSourceViewVerify(QuilletCONTEXT* context, DocumentState* state) {
+  return runDesignerDriver(context, state, false);
+}
+
+int runDdsReverify(QuilletCONTEXT* context, DocumentState* state) { return runDesignerDriver(context, state, true); }
 
 }  // namespace
 
@@ -215,7 +220,7 @@ int prepareDesignerVerify(QuilletCONTEXT* context, DocumentState* state, char dr
   for (auto at = listing.find("LST"); at != std::string::npos; at = listing.find("LST", at + 3))
     listing.replace(at, 3, "EVT");
   r.eventsName = IString(listing.c_str());
-  return runDesignerDriver(context, state, driver);
+  return driver == 'D' ? runDdsReverify(context, state) : runSourceViewVerify(context, state);
 }
 
 std::string resourceText(DynamicLinkLibrary* resources, unsigned long id) {

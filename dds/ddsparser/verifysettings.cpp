@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "base/toolbase.h"
 #include "dds/ddsparser/listingcheck.h"
@@ -36,6 +40,69 @@ std::string temporaryDirectory() {
   std::string dir(buffer);
   while (dir.size() > 1 && isSeparator(dir.back())) dir.pop_back();
   return dir;
+}
+
+// The stored value: the fields in their order, numbers little-endian.
+class SettingsBytes {
+public:
+  explicit SettingsBytes(std::string bytes = std::string(sizeof(VerifySettings), '\0')) : bytes_(std::move(bytes)) {}
+  const std::string& bytes() const { return bytes_; }
+
+  void put(std::size_t at, std::int32_t value) { putUnsigned(at, static_cast<std::uint32_t>(value), 4); }
+  void put(std::size_t at, std::int16_t value) { putUnsigned(at, static_cast<std::uint16_t>(value), 2); }
+  void put(std::size_t at, const char* text, std::size_t size) { bytes_.replace(at, size, text, size); }
+  std::int32_t int32(std::size_t at) const { return static_cast<std::int32_t>(getUnsigned(at, 4)); }
+  std::int16_t int16(std::size_t at) const { return static_cast<std::int16_t>(getUnsigned(at, 2)); }
+  void get(std::size_t at, char* text, std::size_t size) const { bytes_.copy(text, size, at); }
+
+private:
+  void putUnsigned(std::size_t at, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes_[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+  std::uint32_t getUnsigned(std::size_t at, int size) const {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at + i])) << (8 * i);
+    return value;
+  }
+  std::string bytes_;
+};
+
+std::string encodeSettings(const VerifySettings& s) {
+  SettingsBytes b;
+  b.put(offsetof(VerifySettings, listing), s.listing);
+  b.put(offsetof(VerifySettings, expanded), s.expanded);
+  b.put(offsetof(VerifySettings, lineWidth), s.lineWidth);
+  b.put(offsetof(VerifySettings, linesPerPage), s.linesPerPage);
+  b.put(offsetof(VerifySettings, directory), s.directory, sizeof s.directory);
+  b.put(offsetof(VerifySettings, namePattern), s.namePattern, sizeof s.namePattern);
+  b.put(offsetof(VerifySettings, openListing), s.openListing);
+  b.put(offsetof(VerifySettings, option5), s.option5);
+  b.put(offsetof(VerifySettings, option6), s.option6);
+  b.put(offsetof(VerifySettings, pageLength), s.pageLength);
+  b.put(offsetof(VerifySettings, pageWidth), s.pageWidth);
+  b.put(offsetof(VerifySettings, deviceType), &s.deviceType, 1);
+  b.put(offsetof(VerifySettings, inches), s.inches);
+  b.put(offsetof(VerifySettings, save), s.save);
+  return b.bytes();
+}
+
+void decodeSettings(const std::string& bytes, VerifySettings& s) {
+  const SettingsBytes b(bytes);
+  s = VerifySettings{};
+  s.listing = b.int32(offsetof(VerifySettings, listing));
+  s.expanded = b.int32(offsetof(VerifySettings, expanded));
+  s.lineWidth = b.int32(offsetof(VerifySettings, lineWidth));
+  s.linesPerPage = b.int32(offsetof(VerifySettings, linesPerPage));
+  b.get(offsetof(VerifySettings, directory), s.directory, sizeof s.directory);
+  b.get(offsetof(VerifySettings, namePattern), s.namePattern, sizeof s.namePattern);
+  s.openListing = b.int32(offsetof(VerifySettings, openListing));
+  s.option5 = b.int32(offsetof(VerifySettings, option5));
+  s.option6 = b.int32(offsetof(VerifySettings, option6));
+  s.pageLength = b.int16(offsetof(VerifySettings, pageLength));
+  s.pageWidth = b.int16(offsetof(VerifySettings, pageWidth));
+  b.get(offsetof(VerifySettings, deviceType), &s.deviceType, 1);
+  s.inches = b.int32(offsetof(VerifySettings, inches));
+  s.save = b.int32(offsetof(VerifySettings, save));
 }
 
 std::string documentName(QuilletCONTEXT* context) {
@@ -76,7 +143,7 @@ int loadVerifySettings(VerifySettings* settings) {
     MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
     const IString value = profile.elementWithKey(kProfileKey, kProfileApplication);
     if (value.length() != sizeof(VerifySettings)) return 0;
-    std::memcpy(settings, value.data(), sizeof(VerifySettings));
+    decodeSettings(std::string(value.data(), value.length()), *settings);
     settings->directory[259] = settings->namePattern[259] = '\0';
     return 1;
   } catch (...) {
@@ -87,8 +154,7 @@ int loadVerifySettings(VerifySettings* settings) {
 void saveVerifySettings(const VerifySettings* settings) {
   try {
     MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
-    profile.addOrReplaceElementWithKey(kProfileKey, IString(std::string(reinterpret_cast<const char*>(settings), sizeof *settings)),
-                                       kProfileApplication);
+    profile.addOrReplaceElementWithKey(kProfileKey, IString(encodeSettings(*settings)), kProfileApplication);
   } catch (...) {
     // The options still hold for this document.
   }

@@ -38,6 +38,23 @@ bool rightToLeftAtAnyLevel(const ND_File* file, const ND_Record* r, const ND_Fie
 
 bool isMessageKeyOrQueue(const ND_Field* f) { return f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ); }
 
+// Whether the field a reference field refers to carries a modulus check:
+// the check flags of the reference, or a CHECK with M10, M11, M10F or M11F
+// among the keywords the lookup copied from the referenced field.
+bool referencedModulusCheck(const ND_Field* f) {
+  constexpr uint8_t kModulusChecks = 0x0F;  // M10, M11, M10F, M11F
+  if (f->fieldRef->refCheckFlags & kModulusChecks) return true;
+  for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next) {
+    if (!isOutOfChain(k) || isDropped(k) || !ruleforms::isCheckFamily(k->token)) continue;
+    for (const ND_Parm* p = k->firstParm; p; p = p->next) {
+      if (isDropped(p) || p->parmType != PAR_SPECIAL_VALUE) continue;
+      const uint16_t code = p->parmValue.token;
+      if (code == TK_VAL_M10 || code == TK_VAL_M11 || code == TK_VAL_M10F || code == TK_VAL_M11F) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" {
@@ -129,11 +146,10 @@ void Rule504(ND_Record* record) {
 void Rule506(ND_Record* record, int oneRecord) {
   ND_File* file = Gsem_FilePtr;
   if (!file) return;
-  constexpr uint8_t kModulusChecks = 0x0F;  // M10, M11, M10F, M11F
   for (ND_Record* r = record; r; r = oneRecord ? nullptr : r->next) {
     if (isDropped(r)) continue;
     for (ND_Field* f = r->recFields; f; f = f->next) {
-      if (f->reference != 'R' || !f->fieldRef || !(f->fieldRef->refCheckFlags & kModulusChecks)) continue;
+      if (f->reference != 'R' || !f->fieldRef || !referencedModulusCheck(f)) continue;
       if (f->fieldDataCode != 0 && f->fieldDataCode != 5) continue;
       const char shift = f->fieldShiftChar;
       if (!(ruleforms::blankType(shift) || shift == 'A' || shift == 'W')) continue;

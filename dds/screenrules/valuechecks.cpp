@@ -94,7 +94,7 @@ unsigned ChkDateTimeValue(const std::string& value, const std::string& pattern) 
   // month and then minutes; otherwise minutes when there is an hour.
   size_t mmCount = 0;
   for (size_t at = pattern.find("MM"); at != std::string::npos; at = pattern.find("MM", at + 1)) ++mmCount;
-  const long ranges[2][2] = {{1, 12}, {0, 60}};
+  const long ranges[2][2] = {{1, 12}, {0, 59}};
   int range = mmCount < 3 && pattern.find("HH") != std::string::npos ? 1 : 0;
   const int fields = mmCount >= 3 ? 2 : 1;
   long month = 0, minutes = 0;
@@ -112,7 +112,7 @@ unsigned ChkDateTimeValue(const std::string& value, const std::string& pattern) 
     while (from < pattern.size() && pattern[from] == 'M') ++from;
   }
   const long seconds = part("SS");
-  if (seconds >= 0) require(inRange(seconds, 0, 60));
+  if (seconds >= 0) require(inRange(seconds, 0, 59));
   // 24 o'clock is the end of the day, not an hour of it.
   if (hour == 24 && (minutes != 0 || seconds > 0 || micro > 0)) err = ddsmsg::kMsgDateValueRange;
   if (const long ddd = part("DDD"); ddd >= 0) {

@@ -91,6 +91,15 @@ TEST_F(ParserTest, VerifyOfAFaultyFileReportsItsMessagesAndShowsTheListing) {
   ed().commandLog.clear();
   EXPECT_EQ(run(v, "X"), 1);
   EXPECT_EQ(sent("MERROW").size(), 1u);
+  EXPECT_TRUE(sent("QQUIT").empty());  // no view of the listing was open
+
+  // With the listing open in a view of its own, that view is closed before
+  // the new listing is shown.
+  ed().execute(v, nullptr, "EDIT \"" + listing + "\" /V");
+  ed().commandLog.clear();
+  EXPECT_EQ(run(v, "X"), 1);
+  EXPECT_EQ(sent("QQUIT"), (Lines{"QQUIT"}));
+  EXPECT_EQ(sent("MERROW"), (Lines{"MERROW L \"" + listing + "\" /V"}));
 }
 
 TEST_F(ParserTest, TheCompilerReadsTheTextLinesThroughTheExports) {
@@ -179,6 +188,15 @@ TEST_F(ParserTest, VerifySettingsOfAnotherLengthAreIgnored) {
   VerifySettings back{};
   ASSERT_EQ(loadVerifySettings(&back), 1);
   EXPECT_EQ(std::memcmp(&back, &s, sizeof s), 0);
+  // The stored value: numbers little-endian at their fixed offsets.
+  MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
+  const IString stored = profile.elementWithKey("Verify Settings", "DDS Verifier");
+  ASSERT_EQ(stored.length(), 564u);
+  const std::string bytes(stored.data(), stored.length());
+  EXPECT_EQ(bytes.substr(8, 4), std::string("\x64\0\0\0", 4));     // line width 100
+  EXPECT_EQ(bytes.substr(548, 4), std::string("\x42\0\x84\0", 4));  // page length 66, width 132
+  EXPECT_EQ(bytes[552], '1');
+  EXPECT_EQ(bytes.substr(276, 7), std::string("&N.LST\0", 7));
   EXPECT_EQ(s.pageLength, 66);
   EXPECT_EQ(s.pageWidth, 132);
   EXPECT_EQ(s.deviceType, '1');

@@ -26,9 +26,27 @@ std::string cnst(int line, int pos, const std::string& text) {
 std::string hidden(const std::string& name, const std::string& lengthAndType, char usage) {
   return stmt({{19, name}, {30, lengthAndType}, {38, std::string(1, usage)}});
 }
+// An input field at `line` position 2 that takes its attributes from an
+// earlier field of the source.
+std::string referring(const std::string& name, const std::string& referenced, int line) {
+  char location[8];
+  std::snprintf(location, sizeof location, "%3d%3d", line, 2);
+  return stmt({{19, name}, {29, "R"}, {38, "B"}, {39, location}, {45, "REFFLD(" + referenced + ")"}});
+}
 // An ordinary record with one output field: the least a file needs.
 std::string plainRecord(const std::string& name = "R1", const std::string& keyword = "") {
   return rec(name, keyword) + fld("F1", "   10A", 'O', 2, 2);
+}
+
+// A message subfile and its control record, either with a help
+// specification of its own.
+std::string messageSubfile(bool helpInSubfile, bool helpInControl) {
+  std::string source = rec("MSGSFL", "SFL") + kw("SFLMSGRCD(24)");
+  if (helpInSubfile) source += hlp("HLPRCD(MSGSFL)") + kw("HLPARA(1 1 5 80)");
+  source += stmt({{19, "MSGKEY"}, {45, "SFLMSGKEY"}}) + stmt({{19, "PGMQ"}, {45, "SFLPGMQ"}}) +
+            rec("MSGCTL", "SFLCTL(MSGSFL)") + kw("SFLSIZ(2)") + kw("SFLPAG(1)") + kw("SFLDSP") + kw("SFLINZ");
+  if (helpInControl) source += hlp("HLPRCD(MSGCTL)") + kw("HLPARA(1 1 5 80)");
+  return source + stmt({{19, "PGMQ"}, {45, "SFLPGMQ"}});
 }
 
 using FileRulesVerify = ruletable::RuleTableRun;
@@ -76,12 +94,15 @@ TEST_F(FileRulesVerify, UserDisplayManagementMessageLineAndPrinting) {
       {"two message lines", kw("MSGLOC(20)") + kw("MSGLOC(22)") + plainRecord(), 5153, 2, 45, 'E', "MSGLOC"},
       {"CHECK(RL) twice", kw("CHECK(RL)") + kw("CHECK(RL)") + plainRecord(), 7518, 2, 51, 'E'},
       {"OPENPRT without PRINT", kw("OPENPRT") + plainRecord(), 7594, 1, 45, 'E', "OPENPRT"},
+      {"HELP with a response indicator under USRDSPMGT", kw("USRDSPMGT") + kw("HELP(99)") + plainRecord(), 7649, 2, 45,
+       'E'},
       {"user-defined record in a right-to-left file", kw("CHECK(RL)") + rec("U1", "USRDFN") + plainRecord(), 7610, 2,
        45, 'E', "USRDFN"},
   });
   expectNone({
       {"message line 25 on 24 lines", kw("MSGLOC(25)") + plainRecord(), {5152, 7820, 7827}},
-      {"USRDSPMGT with keys without indicators", kw("USRDSPMGT") + kw("CA03") + plainRecord(), {8158, 7713}},
+      {"USRDSPMGT with keys without indicators", kw("USRDSPMGT") + kw("CA03") + kw("HELP") + plainRecord(),
+       {8158, 7713, 7649}},
       {"OPENPRT with a printer file", kw("OPENPRT") + kw("PRINT(QSYSPRT)") + plainRecord(), {7594}},
       {"CHECK(RL) once", kw("CHECK(RL)") + plainRecord(), {7518}},
   });
@@ -153,11 +174,28 @@ TEST_F(FileRulesVerify, HelpSpecificationsAgainstTheirRecord) {
        withHelp + rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(1 1 5 80)") + kw("HLPARA(6 1 10 80)") +
            fld("F1", "   10A", 'O', 2, 2),
        5153, 5, 45, 'E', "HLPARA"},
+      {"help specification in a message subfile record", withHelp + messageSubfile(true, false), 5155, 4, 17, 'E'},
+      {"help specification in the control record of a message subfile", withHelp + messageSubfile(false, true), 8047,
+       11, 19, 'E'},
+      {"HLPEXCLD without a panel group",
+       withHelp + rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(1 1 5 80)") + kw("HLPEXCLD") +
+           fld("F1", "   10A", 'O', 2, 2),
+       7641, 5, 45, 'E', "HLPEXCLD"},
       {"help record that is not in the file",
        withHelp + rec("R1") + hlp("HLPRCD(NOSUCH)") + kw("HLPARA(1 1 5 80)") + fld("F1", "   10A", 'O', 2, 2), 8046,
        3, 52, 'W', "NOSUCH"},
   });
   expectNone({
+      {"message subfile without help specifications", withHelp + messageSubfile(false, false), {5155, 8047}},
+      {"help specification in the control record of an ordinary subfile",
+       withHelp + rec("SFL1", "SFL") + fld("S1", "   10A", 'O', 5, 2) + rec("CTL1", "SFLCTL(SFL1)") +
+           kw("SFLSIZ(20)") + kw("SFLPAG(10)") + kw("SFLDSP") + hlp("HLPRCD(CTL1)") + kw("HLPARA(1 1 5 80)") +
+           fld("T1", "   10A", 'O', 2, 2),
+       {8047, 5155}},
+      {"HLPEXCLD beside a panel group",
+       withHelp + kw("HLPTITLE('Orders')") + rec("R1") + hlp("HLPPNLGRP(MAIN MAINHLP)") + kw("HLPARA(1 1 5 80)") +
+           kw("HLPEXCLD") + fld("F1", "   10A", 'O', 2, 2),
+       {7641, 7706}},
       {"help areas for each display size",
        kw("DSPSIZ(*DS3 *DS4)") + withHelp + rec("R1") + hlp("HLPRCD(R1)") + stmt({{9, "*DS3"}, {45, "HLPARA(1 1 5 80)"}}) +
            stmt({{9, "*DS4"}, {45, "HLPARA(1 1 5 132)"}}) + fld("F1", "   10A", 'O', 2, 2),
@@ -240,12 +278,19 @@ TEST_F(FileRulesVerify, FieldsAcrossDisplaySizes) {
        kw("DSPSIZ(*DS3 *DS4)") + kw("CHECK(RL)") + rec("R1") + fld("F1", "   10A", 'B', 2, 2) +
            stmt({{9, "*DS4"}, {39, "  2125"}}),
        7869, 5, 39, 'E'},
+      {"right-to-left field referring to a field with a modulus check",
+       kw("CHECK(RL)") + rec("R1") + fld("NAME", "   10A", 'B', 4, 2, "CHECK(M11)") + referring("NAMECP", "NAME", 5),
+       7611, 4, 29, 'E', "NAMECP"},
       {"right-to-left field with shift W", kw("CHECK(RL)") + rec("R1") + fld("F1", "   10W", 'B', 2, 2), 7873, 3,
        35, 'W'},
   });
   expectNone({
       {"fields side by side", rec("R1") + fld("F1", "   10A", 'O', 2, 2) + fld("F2", "   10A", 'O', 2, 13),
        {7866, 7865}},
+      {"field referring to a modulus-checked field without right-to-left",
+       rec("R1") + fld("NAME", "   10A", 'B', 4, 2, "CHECK(M11)") + referring("NAMECP", "NAME", 5), {7611}},
+      {"right-to-left field referring to a field without a modulus check",
+       kw("CHECK(RL)") + rec("R1") + fld("NAME", "   10A", 'B', 4, 2) + referring("NAMECP", "NAME", 5), {7611}},
       {"right-to-left output field wider than the secondary size",
        kw("DSPSIZ(*DS4 *DS3)") + kw("CHECK(RL)") + rec("R1") + fld("F1", "   10A", 'O', 2, 100), {7869}},
   });

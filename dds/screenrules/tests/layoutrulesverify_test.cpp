@@ -30,6 +30,21 @@ std::string secondLocation(const std::string& size, int line, int pos) {
   std::snprintf(location, sizeof location, "%3d%3d", line, pos);
   return stmt({{9, size}, {39, location}});
 }
+// A single-choice selection field with `count` choices; the widest text,
+// "Alpha choice", makes it 17 positions wide.
+std::string choices(const std::string& name, int line, int pos, int count) {
+  static const char* const kTexts[] = {"Alpha choice", "Beta", "Gamma", "Delta"};
+  std::string source = fld(name, "    2Y 0", 'B', line, pos, "SNGCHCFLD");
+  for (int i = 0; i < count; ++i)
+    source += kw("CHOICE(" + std::to_string(i + 1) + " '" + kTexts[i] + "')");
+  return source;
+}
+// A constant at a line and position.
+std::string constantAt(int line, int pos, const std::string& text) {
+  char location[8];
+  std::snprintf(location, sizeof location, "%3d%3d", line, pos);
+  return stmt({{39, location}, {45, text}});
+}
 // A keyword line conditioned by indicator 03.
 std::string conditioned(const std::string& keywords) { return stmt({{9, "03"}, {45, keywords}}); }
 // A help specification with its first keyword.
@@ -49,12 +64,21 @@ TEST_F(LayoutRulesVerify, FieldsMustStartAndEndInsideTheirArea) {
        2, 39, 'E'},
       {"window field ending past the right edge", rec("W1", "WINDOW(2 2 10 40)") + fld("F1", "   10A", 'O', 2, 35),
        8186, 2, 39, 'E', "F1"},
+      {"relative window field starting past the right edge",
+       rec("W1", "WINDOW(2 2 10 40)") + fld("F1", "   10A", 'O', 2, 30) + relative("F2", "    5A", 3), 8185, 3, 39,
+       'E', "F2"},
+      {"choice field running past the right edge", rec("R1") + choices("SEL", 2, 70, 2), 5303, 2, 39, 'E', "SEL"},
+      {"choice field running below the last line", rec("R1") + choices("SEL", 22, 10, 4), 5313, 2, 39, 'E', "*DS3"},
   });
   expectNone({
       {"line 1 position 1 on a record with SLNO", rec("R1", "SLNO(3)") + fld("F1", "   10A", 'O', 1, 1), {7831}},
       {"field ending on the last position", rec("R1") + fld("F1", "   10A", 'O', 24, 71), {7832, 7830, 7840}},
       {"relative field wrapping to the next line",
        rec("R1") + fld("F1", "    4A", 'O', 2, 75) + relative("F2", "   10A", 2), {7829, 7830, 7832, 7866}},
+      {"relative window field ending inside the window",
+       rec("W1", "WINDOW(2 2 10 40)") + fld("F1", "   10A", 'O', 2, 20) + relative("F2", "    5A", 3), {8185, 8186}},
+      {"choice fields inside the screen", rec("R1") + choices("SEL", 2, 60, 2) + choices("SEL2", 20, 10, 4),
+       {5303, 5313}},
       {"window field on the last line without a message line",
        rec("W1", "WINDOW(2 2 10 40 *NOMSGLIN)") + fld("F1", "   10A", 'O', 10, 2), {7830, 8186}},
   });
@@ -145,9 +169,21 @@ TEST_F(LayoutRulesVerify, DoubleByteCharactersAtTheLineEnd) {
        39, 'E'},
       {"graphic field from an even position past the edge", rec("R1") + fld("F1", "    4G", 'B', 2, 76), 8010, 2,
        39, 'E'},
+      {"double-byte field past the edge at its own second location",
+       kw("DSPSIZ(*DS3 *DS4)") + rec("R1") + fld("F1", "   10J", 'B', 2, 2) + secondLocation("*DS4", 2, 125), 8010, 4,
+       39, 'E'},
+      {"constant whose double-byte character would start in the last column",
+       rec("R1") + constantAt(2, 79, "'\x1EXX\x1F'"), 8010, 2, 45, 'E'},
+      {"constant with single-byte text before the double-byte run", rec("R1") + constantAt(2, 75, "'ab\x1EXXYY\x1F'"),
+       8010, 2, 45, 'E'},
   });
   expectNone({
       {"double-byte field from an even position", rec("R1") + fld("F1", "   10J", 'B', 2, 76), {8010}},
+      {"double-byte field inside the edge at its own second location",
+       kw("DSPSIZ(*DS3 *DS4)") + rec("R1") + fld("F1", "   10J", 'B', 2, 2) + secondLocation("*DS4", 2, 123),
+       {8010}},
+      {"constant whose double-byte character starts before the last column", rec("R1") + constantAt(2, 78, "'\x1EXX\x1F'"),
+       {8010}},
       {"graphic field from an odd position", rec("R1") + fld("F1", "    4G", 'B', 2, 75), {8010}},
       {"hidden double-byte field", rec("R1") + hidden("F1", "   10J") + fld("F2", "   10A", 'O', 2, 2), {8010}},
   });
