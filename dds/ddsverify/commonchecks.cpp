@@ -3,7 +3,9 @@
 // logical files.
 #include "dds/ddsverify/commonchecks.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "dds/ddsverify/checkmarks.h"
@@ -13,6 +15,7 @@
 #include "dds/ddsverify/parvalidate.h"
 #include "dds/ddsverify/sourcereader.h"
 #include "forms/formextract/formextract.h"
+#include "platform/codepage/codepage.h"
 
 using namespace ddscheck;
 
@@ -164,6 +167,33 @@ int checkComparison(ND_Keyword* k, ND_Parm** at) {
   return static_cast<int>(rc);
 }
 
+// The text of a plain literal 'abc' with doubled apostrophes undone; empty
+// for hexadecimal, graphic and double-byte literals, which are not ordered.
+std::optional<std::string> plainLiteral(const char* text) {
+  const std::size_t n = std::strlen(text);
+  if (n < 2 || text[0] != '\'' || text[n - 1] != '\'') return std::nullopt;
+  std::string value;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const char c = text[i];
+    if (c == DDS_SHIFT_OUT || c == DDS_SHIFT_IN) return std::nullopt;
+    value += c;
+    if (c == '\'' && i + 2 < n && text[i + 1] == '\'') ++i;
+  }
+  return value;
+}
+
+bool characterRangeDescends(const char* lowText, const char* highText) {
+  const auto low = plainLiteral(lowText);
+  const auto high = plainLiteral(highText);
+  if (!low || !high) return false;
+  // The host compares the values padded with blanks in its own code page.
+  std::string a = codepage::toHost(*low), b = codepage::toHost(*high);
+  const std::size_t width = std::max(a.size(), b.size());
+  a.resize(width, '\x40');
+  b.resize(width, '\x40');
+  return std::memcmp(a.data(), b.data(), width) > 0;
+}
+
 int checkRange(ND_Keyword* k) {
   ND_Parm* low = nextLive(k->firstParm);
   ND_Parm* high = low ? nextLive(low->next) : nullptr;
@@ -185,10 +215,13 @@ int checkRange(ND_Keyword* k) {
       comparable = false;
     }
   }
-  // Only numeric ranges are ordered.
-  if (comparable && decimalMark(CurFldPtr) == '=' && low->parmValue.text && high->parmValue.text &&
-      StrNumCmp(low->parmValue.text, high->parmValue.text) >= 0)
-    report(ddsmsg::kMsgRangeLowNotBelowHigh, low->column, low->linenum, insertName(k->token));
+  if (!comparable || !low->parmValue.text || !high->parmValue.text) return result;
+  const bool numeric = decimalMark(CurFldPtr) == '=';
+  // Numbers must ascend strictly; plain character literals may not descend in
+  // the host's collating order (RANGE('Z' 'A') can never be met).
+  const bool refused = numeric ? StrNumCmp(low->parmValue.text, high->parmValue.text) >= 0
+                               : characterRangeDescends(low->parmValue.text, high->parmValue.text);
+  if (refused) report(ddsmsg::kMsgRangeLowNotBelowHigh, low->column, low->linenum, insertName(k->token));
   return result;
 }
 
