@@ -1,6 +1,7 @@
 // The confirmation list before the organizer removes items or runs the
 // resolved commands of an action.
 #include "base/toolbase.h"
+#include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
 
 namespace {
@@ -32,6 +33,7 @@ WBXactionsDialog::WBXactionsDialog(ListWindow* owner, IFont* font, const BaseAct
                     0, nullptr),
       actionType_(action),
       commandList_(commands) {
+  listdialogs::setFrameIcon(this, listdialogs::kIconProject);
   const bool running = action == runItemAction || action == runProjectAction;
   unsigned long row = 5;
   if (action == removeItems) {

@@ -42,6 +42,7 @@ struct FieldSpec {
 struct HostDialogSpec {
   unsigned long dialogId;
   unsigned long titleAdd;
+  unsigned long icon;
   std::vector<FieldSpec> fields;
 };
 
@@ -50,21 +51,21 @@ std::vector<const char*> withAll(const char* const* first, const char* const* la
 }
 
 const HostDialogSpec& specOf(FilterType kind) {
-  static const HostDialogSpec library{3124, 1221, {{kLibrary, 1223, kLibraries, "*LIBL"}}};
+  static const HostDialogSpec library{3124, 1221, kIconAddLibrary, {{kLibrary, 1223, kLibraries, "*LIBL"}}};
   static const HostDialogSpec object{
-      3130, 1224,
+      3130, 1224, kIconAddObject,
       {{kObject, 1227, {"*"}, "*"},
        {kLibrary, 1226, kLibraries, ""},
        {kObjectType, 1228, withAll(std::begin(kObjectTypes), std::end(kObjectTypes)), "*"},
        {kObjectAttribute, 1229,
         withAll(std::begin(kObjectAttributes), std::end(kObjectAttributes)), "*BLANK"}}};
   static const HostDialogSpec member{
-      3140, 1231,
+      3140, 1231, kIconAddMember,
       {{kFile, 1233, {"*"}, ""},
        {kLibrary, 1234, kLibraries, "*LIBL"},
        {kMember, 1235, {"*"}, "*"},
        {kMemberType, 1236, withAll(std::begin(kMemberTypes), std::end(kMemberTypes)), "*"}}};
-  static const HostDialogSpec field{3150, 1237,
+  static const HostDialogSpec field{3150, 1237, kIconAddField,
                                     {{kFile, 1233, {"*"}, ""},
                                      {kLibrary, 1234, kLibraries, "*LIBL"},
                                      {kRecord, 1239, {"*", "*FIRST"}, "*"},
@@ -105,6 +106,7 @@ AddHostDialog::AddHostDialog(FilterType kind, ListWindow* owner, IFont* font, co
     : PLMDialogBase(specOf(kind).dialogId, owner, font, filter,
                     specOf(kind).titleAdd + (changeMode ? 1 : 0), handler),
       kind_(kind) {
+  setFrameIcon(this, specOf(kind).icon);
   fillServerField(false, false);
   serverField_->show();
   client_->addToCell(serverField_, 2, 2);

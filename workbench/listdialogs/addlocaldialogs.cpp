@@ -38,6 +38,7 @@ AddLocalDialog::AddLocalDialog(ListWindow* owner, IFont* font, const IString fil
                                const int changeMode, ProjDialogHandler* handler)
     : PLMDialogBase(kLocalTemplate, owner, font, filter, kLocalTitle + (changeMode ? 1 : 0),
                     handler) {
+  setFrameIcon(this, kIconAddLocal);
   auto* row = new PLMRowCanvas(kFieldRow, this, client_);
   own(row);
   auto* dirLabel =
@@ -91,10 +92,12 @@ bool AddLocalDialog::handleOK(bool dismiss) {
 }
 
 bool AddLocalDialog::handleBrowse() {
-  // The class library offers no file dialog here; the user types the
-  // directory and the pattern.
   filterText_ = stripped(directory_->text());
-  infoText("No file dialog is available; type the directory and the files.");
+  IString directory, name;
+  if (browseLocalFile(this, filterText_, directory, name)) {
+    directory_->setText(directory);
+    pattern_->setText(name);
+  }
   return true;
 }
 
@@ -104,6 +107,7 @@ AddQuickDialog::AddQuickDialog(ListWindow* owner, IFont* font, const IString fil
                                const int changeMode, ProjDialogHandler* handler)
     : PLMDialogBase(kQuickTemplate, owner, font, filter, kQuickTitle + (changeMode ? 1 : 0),
                     handler) {
+  setFrameIcon(this, kIconAddQuick);
   serverField_->addAsLast("<LOCAL>");
   fillServerField(true, false);
   serverField_->show();

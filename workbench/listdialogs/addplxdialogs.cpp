@@ -23,14 +23,15 @@ constexpr unsigned long kQuestion = 0x80000, kErrorStyle = 0x10000;
 struct Layout {
   unsigned long dialogId;
   unsigned long titleAdd;
+  unsigned long icon;
 };
 
 Layout layoutOf(FilterType kind) {
   switch (kind) {
-    case kindPlxProject: return {3160, 1241};
-    case kindPlxGroup: return {3165, 1244};
-    case kindPlxPart: return {3170, 1248};
-    default: return {3180, 1253};
+    case kindPlxProject: return {3160, 1241, kIconAddPlxProject};
+    case kindPlxGroup: return {3165, 1244, kIconAddPlxGroup};
+    case kindPlxPart: return {3170, 1248, kIconAddPlxPart};
+    default: return {3180, 1253, kIconAddPartList};
   }
 }
 
@@ -67,6 +68,7 @@ AddChangeManagementDialog::AddChangeManagementDialog(FilterType kind, ListWindow
                     layoutOf(kind).titleAdd + (changeMode ? 1 : 0), handler),
       kind_(kind),
       f_(std::make_unique<Fields>()) {
+  setFrameIcon(this, layoutOf(kind).icon);
   fillServerField(true, true);
   serverField_->show();
   client_->addToCell(serverField_, 2, 2);

@@ -60,6 +60,7 @@ localFileDialog::localFileDialog(ListWindow* owner, IFont* font, BaseActionType 
     : PLMDialogBase(kLocalFileTemplate, owner, font, fullName, 0, nullptr),
       operation_(operation),
       text_(text) {
+  setFrameIcon(this, kIconProject);
   const Operation op = operationOf(operation);
   if (op.title) setTitleText(op.title);
   auto label = [this](unsigned long id) {
@@ -169,9 +170,9 @@ bool localFileDialog::handleOK(bool dismiss) {
 }
 
 bool localFileDialog::handleBrowse() {
-  // The class library offers no file dialog here; the user types the
-  // directory.
-  infoText("No file dialog is available; type the directory.");
+  IString directory, name;
+  if (browseLocalFile(this, IString(directory_->text()).strip(), directory, name))
+    directory_->setText(directory);
   return true;
 }
 
@@ -184,6 +185,7 @@ openNewDialog::openNewDialog(ListWindow* owner, IFont* font, const int newProjec
       projectDirectory_(directory),
       newProject_(newProject),
       saveAs_(saveAs) {
+  setFrameIcon(this, kIconProject);
   if (saveAs_)
     setTitleText(kTitleSaveAs);
   else if (newProject_)

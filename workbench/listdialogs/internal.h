@@ -24,6 +24,26 @@ constexpr unsigned long kStringOK = 1211, kStringCancel = 1212, kStringHelp = 12
 const IResourceLibrary& dialogLibrary();
 IString dialogString(unsigned long id);
 
+// The icons of the dialogs' frames: the project's, and those of the Add
+// dialogs of host items (library, object, member, field), change-management
+// items (project, group, part, part list), local files and quick filters.
+constexpr unsigned long kIconProject = 1;
+constexpr unsigned long kIconAddLibrary = 11, kIconAddObject = 12, kIconAddMember = 13,
+                        kIconAddField = 14;
+constexpr unsigned long kIconAddPlxProject = 15, kIconAddPlxGroup = 16, kIconAddPlxPart = 17,
+                        kIconAddPartList = 18;
+constexpr unsigned long kIconAddLocal = 19, kIconAddQuick = 20;
+
+// Sets the frame's icon from the dialogs' library. A missing or damaged
+// icon is reported in a message box and the dialog goes on without it.
+void setFrameIcon(IFrameWindow* frame, unsigned long iconId);
+
+// Runs the standard file dialog owned by `owner`, starting at `initial`
+// when it is not empty. True when the user pressed OK on a full name; its
+// directory (the part before the last separator, "/" for the root) and the
+// part after it come back.
+bool browseLocalFile(IWindow* owner, const IString& initial, IString& directory, IString& name);
+
 // The colour of read-only fields, pages and information lines.
 const IColor& pageColour();
 

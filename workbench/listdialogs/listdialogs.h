@@ -507,6 +507,8 @@ public:
 
 private:
   struct Controls;
+  // The host list of job descriptions behind the List button.
+  void listJobDescriptions();
   bool missingEntry(IControl* control, unsigned long page);
   void createDirectory(const IString& path);
 

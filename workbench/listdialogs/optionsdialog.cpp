@@ -8,6 +8,7 @@
 #include "platform/classlib/gui/iresourceid.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
+#include "platform/openhelper/openhelper.h"
 #include "platform/win/paths.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
@@ -28,6 +29,8 @@ constexpr unsigned long kUseCache = 3508, kShowGroup = 3509, kShowCurrent = 3510
                         kPathGroup = 3534, kPathLabel = 3535, kPath = 3536;
 constexpr unsigned long kCreateDirectoryQuestion = 1561;
 constexpr unsigned long kMissingEntry = 1153;
+constexpr unsigned long kJobListTitle = 3013;
+constexpr unsigned long kNothingChosen = 1151;
 
 IString stripped(IString s) { return s.strip(); }
 
@@ -75,6 +78,7 @@ OptionsDialog::OptionsDialog(ListWindow* owner, IFont* font, ProjectOptions* opt
       listB_(listB),
       c_(std::make_unique<Controls>()) {
   handler_ = std::make_unique<OptionsCommandHandler>(this);
+  setFrameIcon(this, kIconProject);
   c_->notebook = beginNotebookFrame(this, kNotebookId, font_, owned_, infoArea_).notebook;
 
   for (int i = 0; i < 3; ++i) {
@@ -156,6 +160,11 @@ OptionsDialog::OptionsDialog(ListWindow* owner, IFont* font, ProjectOptions* opt
   c_->jobLib = combo(c_->jobGroup, kJobLib, IComboBox::dropDown, {"*LIBL", "*CURLIB"});
   c_->jobGroup->addToCell(c_->jobLib, 3, 3);
   c_->jobGroup->setColumnWidth(2, 8);
+  auto* jobList = new IPushButton(kCmdList, c_->jobGroup, c_->jobGroup, IRectangle(),
+                                  dialogString(kStringList));
+  owned_.emplace_back(jobList);
+  c_->jobGroup->setColumnWidth(4, 8);
+  c_->jobGroup->addToCell(jobList, 5, 3);
   IMultiCellCanvas* serverGroup = group(p2, kServerGroup, true);
   label(serverGroup, kServerLabel, 1, 2);
   c_->server = combo(serverGroup, kServer, IComboBox::readOnlyDropDown, {});
@@ -236,14 +245,51 @@ bool OptionsDialog::handleCommand(unsigned long commandId) {
       result_ = kCmdCancel;
       dismiss(kCmdCancel);
       return true;
-    case kCmdBrowse:
+    case kCmdBrowse: {
+      IString directory, name;
+      if (browseLocalFile(this, stripped(c_->dir->text()), directory, name))
+        c_->dir->setText(directory);
+      return true;
+    }
     case kCmdList:
-      // The file and host list dialogs are outside libraries this system
-      // does not have; the user types the directory or job description.
-      infoArea_->setInactiveText(IString("This list is not available; type the value."));
+      listJobDescriptions();
       return true;
     default:
       return false;
+  }
+}
+
+void OptionsDialog::listJobDescriptions() {
+  IFileTarsinDialog::Settings settings;
+  IString library = stripped(c_->jobLib->text());
+  if (library.empty()) library = "QGPL";
+  IString name = stripped(c_->job->text());
+  if (name.empty() || IString(name).upperCase() == "*USRPRF") name = "*";
+  if (!name.includes('*')) name += "*";  // the names that begin with it
+  const IString upperLibrary = IString(library).upperCase();
+  if (!library.includes('*') || upperLibrary == "*LIBL" || upperLibrary == "*CURLIB")
+    settings.startName(library + "/" + name);
+  settings.listObjects("*JOBD", IString()).setListOptions().setHostOptions();
+  settings.setTitleOptions().titleText(kJobListTitle, dialogLibrary());
+  std::unique_ptr<IFileTarsinDialog> list;
+  try {
+    list = std::make_unique<IFileTarsinDialog>(this, &settings, IFileTarsinDialog::DialogStyle(),
+                                               nullptr);
+  } catch (const std::exception&) {
+    infoArea_->setInactiveText(IString("Failed to create list dialog. Out of memory?"));
+    return;
+  }
+  list->showModally();
+  if (!list->pressedOK()) {
+    infoArea_->setInactiveText(dialogString(kNothingChosen));
+    return;
+  }
+  IString chosen = list->selection(0);
+  infoArea_->setInactiveText(chosen);
+  if (const unsigned close = chosen.indexOf('>')) chosen = chosen.subString(close + 1);
+  if (const unsigned slash = chosen.indexOf('/')) {
+    if (slash >= 2) c_->jobLib->setText(chosen.subString(1, slash - 1));
+    c_->job->setText(chosen.subString(slash + 1));
   }
 }
 

@@ -106,6 +106,7 @@ PropertiesDialog::PropertiesDialog(ListWindow* owner, IFont* font, projDetailsOb
       kind_(kind),
       c_(std::make_unique<Controls>()) {
   commandHandler_ = std::make_unique<PropertiesCommandHandler>(this);
+  setFrameIcon(this, kIconProject);
   const NotebookFrame frame = beginNotebookFrame(this, kNotebookId, font_, owned_, infoArea_);
   c_->notebook = frame.notebook;
   c_->buttonRow = frame.buttonRow;

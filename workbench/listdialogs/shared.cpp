@@ -1,4 +1,7 @@
 #include "base/toolbase.h"
+#include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/gui/iresourceid.h"
 #include "platform/classlib/iexception.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
@@ -8,6 +11,27 @@ namespace listdialogs {
 const IResourceLibrary& dialogLibrary() {
   static IResourceLibrary library(kDialogLibrary);
   return library;
+}
+
+void setFrameIcon(IFrameWindow* frame, unsigned long iconId) {
+  try {
+    frame->setIcon(IResourceId(iconId, dialogLibrary()));
+  } catch (const IException& e) {
+    IMessageBox(nullptr).show(e.text(), IMessageBox::okButton | IMessageBox::errorIcon);
+  }
+}
+
+bool browseLocalFile(IWindow* owner, const IString& initial, IString& directory, IString& name) {
+  IFileDialog::Settings settings;
+  if (!initial.empty()) settings.setFileName(initial);
+  IFileDialog dialog(nullptr, owner, settings);
+  if (!dialog.pressedOK()) return false;
+  const IString chosen = dialog.fileName();
+  const unsigned at = lastSeparator(chosen);
+  if (!at) return false;
+  directory = chosen.subString(1, at == 1 ? 1 : at - 1);
+  name = chosen.subString(at + 1);
+  return true;
 }
 
 IString dialogString(unsigned long id) {

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/ihandler.h"

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEventLoop>
+#include <QIcon>
+#include <QPixmap>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -37,6 +39,7 @@ struct IFrameWindow::FrameData {
   QEventLoop* modalLoop = nullptr;
   std::vector<std::unique_ptr<IWindow>> owned;  // client and controls of a dialog template
   unsigned long result = 0;
+  bool iconSet = false;
 };
 
 IFrameWindow::Style IFrameWindow::defaultStyle() { return currentDefaultStyle; }
@@ -333,6 +336,22 @@ IFrameWindow& IFrameWindow::setDefaultButton(IWindow* button) {
       b->setAutoDefault(true);
     }
   return *this;
+}
+
+IFrameWindow& IFrameWindow::setIcon(const IResourceId& iconId) {
+  const IResourceLibrary& library = iconId.resourceLibrary();
+  const std::string& bytes = library.resource(plat::ResourceType::Icon, iconId.id());
+  QPixmap picture;
+  if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size())))
+    ITHROW(IAccessError(("icon " + std::to_string(iconId.id()) + " of " +
+                         std::string(library.fileName()) + " is not an image").c_str()));
+  frame_->window->setWindowIcon(QIcon(picture));
+  frame_->iconSet = true;
+  return *this;
+}
+
+bool IFrameWindow::hasIcon() const {
+  return frame_->iconSet;
 }
 
 // ---- ITitle ------------------------------------------------------------------------

@@ -65,6 +65,12 @@ public:
   // The push button that Enter presses.
   IFrameWindow& setDefaultButton(IWindow* button);
 
+  // The frame's icon from an icon of a resource library (the bytes of an
+  // image file). IAccessError when the library has no such icon or its bytes
+  // are no image; the frame keeps its icon then.
+  IFrameWindow& setIcon(const IResourceId& iconId);
+  bool hasIcon() const;
+
 protected:
   struct FrameTag {};
   IFrameWindow(FrameTag, unsigned long id, IWindow* parent, IWindow* owner,

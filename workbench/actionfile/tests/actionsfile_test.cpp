@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/testsupport/testsupport.h"
+#include "workbench/itemhelpers/tests/failingwrites.h"
 #include "workbench/actionfile/actionfile.h"
 
 namespace fs = std::filesystem;
@@ -271,13 +272,13 @@ TEST_F(ActionsFileTest, FailedWriteLeavesTheFileWholeAndIsReported) {
   ActionsCollection c(path("ZOLACTFM.WAC"));
   ASSERT_EQ(c.readIn(), 0);
   c.addAction(action("New", "x"), 0);
-  ::chmod(ini_.c_str(), 0500);  // the directory takes no new file
-  const int rc = c.writeOut();
-  ::chmod(ini_.c_str(), 0700);
-  if (::geteuid() != 0) {  // root writes anyway
-    EXPECT_EQ(rc, 1151);
-    EXPECT_EQ(readFile(path("ZOLACTFM.WAC")), good);
+  {
+    FailingWrites full;
+    EXPECT_EQ(c.writeOut(), 1151);
   }
+  EXPECT_EQ(readFile(path("ZOLACTFM.WAC")), good);
+  // Nothing left beside it: the file and the shipped copies' directory.
+  EXPECT_EQ(std::distance(fs::directory_iterator(ini_), fs::directory_iterator()), 2);
   ActionsCollection nowhere((ini_ / "missing" / "ZOLACTFM.WAC").string());
   EXPECT_EQ(nowhere.writeOut(), 1151);
   EXPECT_FALSE(fs::exists(ini_ / "missing"));

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/testsupport/testsupport.h"
+#include "workbench/itemhelpers/tests/failingwrites.h"
 #include "workbench/actionfile/actionfile.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,20 @@ TEST_F(TypesFileTest, WritesSectionsInOrderExactly) {
             "PLXPRJ: <P> *PRJ\n"
             "PLXGRP: <G> *GRP\n"
             "PLXPRT: <PARTS> RPG\n");
+}
+
+TEST_F(TypesFileTest, FailedWriteLeavesTheFileWholeAndIsReported) {
+  const std::string good = "TYPE: MERROW_TYPES V5R1M0\nLOCAL: <RPG> *.RPG\n";
+  write(good);
+  TypesCollection c(file());
+  ASSERT_EQ(c.readIn(0), 0);
+  c.addType(TypesListItem("<CL>", "*.CLP", 0), 0, LocalTypes);
+  {
+    FailingWrites full;
+    EXPECT_EQ(c.writeOut(), 1151);
+  }
+  EXPECT_EQ(readFile(file()), good);
+  EXPECT_EQ(std::distance(fs::directory_iterator(ini_), fs::directory_iterator()), 2);
 }
 
 TEST_F(TypesFileTest, ReadsDamagedFilesTolerantly) {

@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 #include "workbench/itemhelpers/tests/recordinghost.h"
@@ -108,6 +110,22 @@ TEST_F(AddDialogsTest, ServerFieldOffersTheServersEachFamilyNeeds) {
     EXPECT_EQ(entries(d->serverField()), c.entries);
     EXPECT_EQ(d->serverField()->text(), c.shown);
   }
+}
+
+TEST_F(AddDialogsTest, EveryAddDialogFrameCarriesAnIcon) {
+  const std::pair<const char*, Factory> dialogs[] = {
+      {"library", make<AddLibraryDialog>()},   {"object", make<AddObjectDialog>()},
+      {"member", make<AddMemberDialog>()},     {"field", make<AddFieldDialog>()},
+      {"project", make<AddProjectDialog>()},   {"group", make<AddGroupDialog>()},
+      {"part", make<AddPartDialog>()},         {"part list", make<AddPartListDialog>()},
+      {"local", make<AddLocalDialog>()},       {"quick", make<AddQuickDialog>()},
+  };
+  for (const auto& [what, factory] : dialogs) {
+    SCOPED_TRACE(what);
+    std::unique_ptr<PLMDialogBase> d(factory(&owner_, "", 0));
+    EXPECT_TRUE(d->hasIcon());
+  }
+  EXPECT_TRUE(messages_.empty());  // a missing or unreadable icon would be reported
 }
 
 TEST_F(AddDialogsTest, HostDialogsComposeTheirFilterTexts) {
@@ -218,6 +236,70 @@ TEST_F(AddDialogsTest, LocalFilterHasOneSeparatorBeforeThePattern) {
   AddLocalDialog fresh(&owner_, nullptr, "/home/me/proj/*", 0, nullptr);
   EXPECT_EQ(textOf(fresh, 3192), "/home/me/proj");
   EXPECT_EQ(textOf(fresh, 3194), "*");
+}
+
+TEST_F(AddDialogsTest, BrowseTakesTheDirectoryAndFilesFromTheFileDialog) {
+  const fs::path root = dirs_.path() / "src";
+  fs::create_directories(root / "rpg");
+  std::ofstream(root / "rpg" / "PAY.rpgle") << "x\n";
+  std::ofstream(root / "notes.txt") << "x\n";
+  std::ofstream(root / ".hidden") << "x\n";
+  auto listOf = [](IFileDialog& f) { return dynamic_cast<IListBox*>(f.windowWithId(IFileDialog::kList)); };
+  auto press = [](IFileDialog& f, unsigned long id) {
+    dynamic_cast<IPushButton*>(f.windowWithId(id))->click();
+  };
+  struct Case {
+    const char* what;
+    std::function<void(IFileDialog&)> answer;
+    std::string directory;
+    const char* pattern;
+  };
+  const Case cases[] = {
+      {"a file picked in a subdirectory",
+       [&](IFileDialog& f) {
+         IListBox* list = listOf(f);
+         ASSERT_EQ(list->count(), 3u);  // up, the subdirectory, the file; nothing hidden
+         EXPECT_EQ(list->itemText(0), "../");
+         EXPECT_EQ(list->itemText(1), "rpg/");
+         EXPECT_EQ(list->itemText(2), "notes.txt");
+         list->enterItem(1);
+         EXPECT_EQ(f.directory(), (root / "rpg").string());
+         list->select(list->locateText("PAY.rpgle"));
+         press(f, IFileDialog::kOK);
+       },
+       (root / "rpg").string(), "PAY.rpgle"},
+      {"a pattern typed", [&](IFileDialog& f) {
+         f.windowWithId(IFileDialog::kNameField)->setText((root / "*.txt").string());
+         press(f, IFileDialog::kOK);
+       },
+       root.string(), "*.txt"},
+      {"OK on a directory opens it first", [&](IFileDialog& f) {
+         listOf(f)->select(1);
+         press(f, IFileDialog::kOK);
+         EXPECT_TRUE(f.isVisible());
+         EXPECT_EQ(f.directory(), (root / "rpg").string());
+         press(f, IFileDialog::kOK);
+       },
+       (root / "rpg").string(), "*"},
+      {"cancelled", [&](IFileDialog& f) { press(f, IFileDialog::kCancel); }, root.string(), "*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<PLMDialogBase> d(make<AddLocalDialog>()(&owner_, "<LOCAL>" + root.string() + "/*", 1));
+    ASSERT_EQ(textOf(*d, 3192), root.string());
+    int shown = 0;
+    setModalAnswer([&](IFrameWindow& frame) {
+      ++shown;
+      auto& files = dynamic_cast<IFileDialog&>(frame);
+      EXPECT_EQ(files.directory(), root.string());  // starts where the field points
+      c.answer(files);
+    });
+    dynamic_cast<IPushButton*>(d->windowWithId(kCmdBrowse))->click();
+    setModalAnswer(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(textOf(*d, 3192), c.directory);
+    EXPECT_EQ(textOf(*d, 3194), c.pattern);
+  }
 }
 
 TEST_F(AddDialogsTest, AnEmptyRequiredFieldStopsTheCheckThere) {

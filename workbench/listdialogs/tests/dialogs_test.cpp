@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 #include "workbench/itemhelpers/tests/recordinghost.h"
@@ -26,7 +28,9 @@ protected:
     setMessageBoxAnswer(nullptr);
   }
   // Saves a picture of the window; kept in WORKBENCH_PNG_DIR when it is set.
+  // Every pictured dialog carries its frame icon.
   void picture(IFrameWindow& dialog, const char* name) {
+    EXPECT_TRUE(dialog.hasIcon()) << name;
     dialog.show();
     const fs::path png = dirs_.path() / name;
     ASSERT_TRUE(saveWindowAsPng(dialog, png.string().c_str()));
@@ -413,6 +417,69 @@ TEST_F(DialogsTest, OptionsAreWrittenOnlyByAnAcceptedOk) {
   EXPECT_EQ(options.BUILDSCOPE, 3);
   EXPECT_EQ(options.USECACHE, 0);
   EXPECT_EQ(options.SHOW, 2);
+}
+
+TEST_F(DialogsTest, OptionsBrowseAndJobDescriptionList) {
+  RecordingHost host;
+  ProjectOptions options = sampleOptions();
+  const fs::path work = dirs_.path() / "work";
+  fs::create_directories(work / "src");
+  std::ofstream(work / "src" / "PAY.rpgle") << "x\n";
+  options.LOCALDIR = work.string();
+  MonitorWindow owner;
+  OptionsDialog dialog(&owner, nullptr, &options, nullptr, nullptr);
+  auto press = [&](unsigned long id) { dynamic_cast<IPushButton*>(dialog.windowWithId(id))->click(); };
+
+  // Browse: the directory of the file chosen.
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& files = dynamic_cast<IFileDialog&>(frame);
+    EXPECT_EQ(files.directory(), work.string());
+    files.windowWithId(IFileDialog::kNameField)->setText((work / "src" / "PAY.rpgle").string());
+    dynamic_cast<IPushButton*>(files.windowWithId(IFileDialog::kOK))->click();
+  });
+  press(kCmdBrowse);
+  EXPECT_EQ(dialog.windowWithId(3520)->text(), (work / "src").string());
+
+  // List: job descriptions from the library and the start of the name.
+  struct Case {
+    const char* library;
+    const char* name;
+    const char* answer;  // null: cancelled
+    const char* start;   // the list's start name
+    const char* libraryAfter;
+    const char* nameAfter;
+    const char* info;
+  };
+  const Case cases[] = {
+      {"QGPL", "QBATCH", "<SYS1>MYLIB/NIGHTLY", "QGPL/QBATCH*", "MYLIB", "NIGHTLY",
+       "<SYS1>MYLIB/NIGHTLY"},
+      {"", "*USRPRF", "/NIGHTLY", "QGPL/*", "", "NIGHTLY", "/NIGHTLY"},
+      {"*ALL", "Q*", nullptr, "", "*ALL", "Q*", "Nothing was chosen from the list."},
+      {"*LIBL", "", "JUSTANAME", "*LIBL/*", "*LIBL", "", "JUSTANAME"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : "cancelled");
+    dialog.windowWithId(3525)->setText(c.library);
+    dialog.windowWithId(3523)->setText(c.name);
+    IFileTarsinDialog::Settings listed;
+    setModalAnswer([&](IFrameWindow& frame) {
+      auto& list = dynamic_cast<IFileTarsinDialog&>(frame);
+      listed = list.settings();
+      if (c.answer) list.windowWithId(IFileTarsinDialog::kNameField)->setText(c.answer);
+      dynamic_cast<IPushButton*>(list.windowWithId(c.answer ? IFileTarsinDialog::kOK
+                                                            : IFileTarsinDialog::kCancel))
+          ->click();
+    });
+    press(kCmdList);
+    EXPECT_EQ(listed.start, c.start);
+    EXPECT_EQ(listed.objectType, "*JOBD");
+    EXPECT_TRUE(listed.listOptions && listed.hostOptions && listed.titleOptions);
+    EXPECT_EQ(listed.title, "Choose from the Host");
+    EXPECT_EQ(dialog.windowWithId(3525)->text(), c.libraryAfter);
+    EXPECT_EQ(dialog.windowWithId(3523)->text(), c.nameAfter);
+    EXPECT_EQ(dialog.infoText(), c.info);
+  }
+  setModalAnswer(nullptr);
 }
 
 TEST_F(DialogsTest, OptionsKeepOddRecordValues) {

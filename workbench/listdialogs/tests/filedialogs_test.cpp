@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 #include "workbench/itemhelpers/itemhost.h"
@@ -30,7 +31,9 @@ protected:
   ~FileDialogsTest() override { setMessageBoxAnswer(nullptr); }
   void write(const fs::path& file, const char* text = "x") { std::ofstream(file) << text; }
   IString path(const char* name) const { return IString((dir_ / name).string()); }
+  // Every pictured dialog carries its frame icon.
   void picture(IFrameWindow& dialog, const char* name) {
+    EXPECT_TRUE(dialog.hasIcon()) << name;
     dialog.show();
     const fs::path png = dirs_.path() / name;
     ASSERT_TRUE(saveWindowAsPng(dialog, png.string().c_str()));
@@ -114,6 +117,29 @@ TEST_F(FileDialogsTest, ChangedDescriptionGoesToTheNewFileOnly) {
   picture(changed, "local-file-rename.png");
 }
 
+TEST_F(FileDialogsTest, BrowsePutsTheChosenFilesDirectoryInTheField) {
+  fs::create_directories(dir_ / "sub");
+  write(dir_ / "a.rpg");
+  write(dir_ / "sub" / "b.rpg");
+  localFileDialog d(&owner_, nullptr, moveLocalFileAction, path("a.rpg"), "");
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& files = dynamic_cast<IFileDialog&>(frame);
+    auto* list = dynamic_cast<IListBox*>(files.windowWithId(IFileDialog::kList));
+    list->enterItem(list->locateText("sub/"));
+    const fs::path png = dirs_.path() / "file-dialog.png";
+    EXPECT_TRUE(saveWindowAsPng(files, png.string().c_str()));
+    if (const char* keep = std::getenv("WORKBENCH_PNG_DIR"))
+      fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
+    list->enterItem(list->locateText("b.rpg"));  // entering a file chooses it
+  });
+  dynamic_cast<IPushButton*>(d.windowWithId(kCmdBrowse))->click();
+  setModalAnswer(nullptr);
+  EXPECT_EQ(d.windowWithId(3192)->text(), (dir_ / "sub").string());
+  EXPECT_EQ(d.windowWithId(3142)->text(), "a.rpg");
+  localFileDialog rename(&owner_, nullptr, renameLocalFileAction, path("a.rpg"), "");
+  EXPECT_EQ(rename.windowWithId(kCmdBrowse), nullptr);
+}
+
 TEST_F(FileDialogsTest, AFullNameWithoutDirectoryMissesTheDirectory) {
   localFileDialog d(&owner_, nullptr, copyLocalFileAction, "a.rpg", "");
   EXPECT_EQ(d.windowWithId(3142)->text(), "a.rpg");
@@ -156,7 +182,9 @@ TEST_F(FileDialogsTest, OpenNewAndSaveAsCheckTheProjectFile) {
     d.windowWithId(3232)->setText(c.typed);
     EXPECT_EQ(d.handleOK(false), c.accepted);
     EXPECT_EQ(messages_.size(), c.messages);
-    if (c.accepted) EXPECT_EQ(d.getName(), IString(c.typed).strip());
+    if (c.accepted) {
+      EXPECT_EQ(d.getName(), IString(c.typed).strip());
+    }
   }
   openNewDialog open(&owner_, nullptr, 0, 0, dir_.string(), "PAYROLL");
   auto* names = dynamic_cast<IComboBox*>(open.windowWithId(3232));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/testsupport/testsupport.h"
+#include "workbench/itemhelpers/tests/failingwrites.h"
 #include "workbench/projectapi/projectapi.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +104,11 @@ TEST_F(ProjectApiTest, FilterLinesOfEveryKind) {
   EXPECT_EQ(AddLocalFilter("p", "/home/me/Src"), 0);
   EXPECT_EQ(AddGenFilter("p", 7, "</PLX>PRJ1"), 0);
   EXPECT_EQ(AddGenFilter("p", 0, "<>anything"), 0);
+  EXPECT_EQ(AddGenFilter("p", 8, "</PLX>PRJ1/DEV PARTL(*NONE)"), 0);
+  EXPECT_EQ(AddGenFilter("p", 9, "<SYS1/PLX>PRJ1/DEV/RPGSRC/PAY* SCAN(Y)"), 0);
+  EXPECT_EQ(AddGenFilter("p", 10, "</PLX>PRJ1/DEV/LIST1"), 0);
+  EXPECT_EQ(AddGenFilter("p", 5, "<>LIB/FILE RCDNAME(REC)"), 0);
+  EXPECT_EQ(AddGenFilter("p", 11, "<>LIB/NEWSRC(NEW1)"), 0);
   const std::string text = readFile(file("p.WPJ"));
   EXPECT_EQ(text.substr(text.find("FILTER:")),
             "FILTER: LIB <>MYLIB\n"
@@ -112,7 +118,12 @@ TEST_F(ProjectApiTest, FilterLinesOfEveryKind) {
             "FILTER: LOC C:\\Work\\Src\n"
             "FILTER: LOC /home/me/Src\n"
             "FILTER: PRJ </PLX>PRJ1\n"
-            "FILTER: UNK <>anything\n");
+            "FILTER: UNK <>anything\n"
+            "FILTER: GRP </PLX>PRJ1/DEV PARTL(*NONE)\n"
+            "FILTER: PRT <SYS1/PLX>PRJ1/DEV/RPGSRC/PAY* SCAN(Y)\n"
+            "FILTER: PRL </PLX>PRJ1/DEV/LIST1\n"
+            "FILTER: REC <>LIB/FILE RCDNAME(REC)\n"
+            "FILTER: NEW <>LIB/NEWSRC(NEW1)\n");
 }
 
 TEST_F(ProjectApiTest, TypedFiltersCheckTheirPartsInOrder) {
@@ -166,6 +177,20 @@ TEST_F(ProjectApiTest, RemovalDropsEveryEqualFilterAndKeepsOptions) {
   EXPECT_EQ(RmvGenFilter("r", 2, "<>X"), 0);
   EXPECT_EQ(readFile(file("r.WPJ")),
             "TYPE: MERROW_PROJECT\nOPTION: SEARCHPATH  <>X\nFILTER: LIB <>Y\n");
+}
+
+TEST_F(ProjectApiTest, FailedWritesLeaveTheProjectWholeAndAreReported) {
+  ASSERT_EQ(create("p"), 0);
+  ASSERT_EQ(AddLibFilter("p", "", "KEEP"), 0);
+  const std::string good = readFile(file("p.WPJ"));
+  {
+    FailingWrites full;
+    EXPECT_EQ(create("p"), 1);
+    EXPECT_EQ(AddLibFilter("p", "", "NEW"), 3);
+    EXPECT_EQ(RmvLibFilter("p", "", "KEEP"), 14);
+  }
+  EXPECT_EQ(readFile(file("p.WPJ")), good);
+  EXPECT_EQ(std::distance(fs::directory_iterator(prj_), fs::directory_iterator()), 1);
 }
 
 TEST_F(ProjectApiTest, AddingToAMissingProjectCreatesIt) {
