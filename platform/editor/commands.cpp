@@ -47,20 +47,29 @@ Line* prevText(Line* line) {
   return nullptr;
 }
 
+// The load options of LX that a document keeps: "/SOSI mode" and "/PF format"
+// (what its "SOSI" and "PREFIXFORMAT" answer).
+struct LoadOptions {
+  std::string sosi;
+  std::string prefixFormat;
+};
+
 // The file operand of LX, SAVE, LOAD and GET among their options: "/ST type"
-// (source type) and "/DT profile" (language profile) before or after it;
-// "/V" (browse: a document it opens is read-only); "/O", "/NFL" and the load
-// and save options with a value ("/PF", "/PT", "/LB", "/SOSI", "/BIDI", "/N")
-// are accepted without effect here. Any other word is the file (a name may
-// start with "/"). Gives an error text, or "".
+// (source type), "/DT profile" or "/L profile" (language profile) and the
+// load options kept before or after it; "/V" (browse: a document it opens is
+// read-only); "/O", "/NFL" and the other load and save options with a value
+// ("/PT", "/LB", "/BIDI", "/N") are accepted without effect here. Any other
+// word is the file (a name may start with "/"). Gives an error text, or "".
 std::string fileOperand(const std::string& rest, std::string& file, std::string* type = nullptr,
-                        std::string* docType = nullptr, bool* browse = nullptr) {
+                        std::string* docType = nullptr, bool* browse = nullptr, LoadOptions* load = nullptr) {
   const std::vector<std::string> w = splitWords(rest);
   for (std::size_t i = 0; i < w.size(); ++i) {
     const std::string u = upper(w[i]);
-    if ((u == "/ST" && type) || (u == "/DT" && docType)) {
-      if (i + 1 >= w.size()) return w[i] + (u == "/ST" ? " needs a source type" : " needs a language profile");
-      *(u == "/ST" ? type : docType) = w[++i];
+    if ((u == "/ST" && type) || ((u == "/DT" || u == "/L") && docType) || ((u == "/SOSI" || u == "/PF") && load)) {
+      if (i + 1 >= w.size())
+        return w[i] + (u == "/ST" ? " needs a source type" : u == "/SOSI" ? " needs a mode"
+                       : u == "/PF" ? " needs a format" : " needs a language profile");
+      *(u == "/ST" ? type : u == "/SOSI" ? &load->sosi : u == "/PF" ? &load->prefixFormat : docType) = w[++i];
     } else if (u == "/PF" || u == "/PT" || u == "/LB" || u == "/SOSI" || u == "/BIDI" || u == "/N") {
       ++i;
     } else if (u == "/V") {
@@ -219,8 +228,8 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
       std::string name = w[1];
       for (std::size_t i = 2; i < w.size(); ++i) name += " " + w[i];
       for (const auto& v : views_)
-        if (sameName(v->doc->name, name)) {
-          current_ = v.get();
+        if (sameName(v->doc->name, name) && !v->closing) {
+          setCurrent(v.get());
           return kEditOk;
         }
       return fail(view, kEditNotFound, name);
@@ -229,8 +238,8 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
       auto n = number(w[1]);
       if (!n) return fail(view, kEditBadOperand, "GODOC DOCNUM", "not a number: " + w[1]);
       for (const auto& v : views_)
-        if (v->doc->rec.number == *n) {
-          current_ = v.get();
+        if (v->doc->rec.number == *n && !v->closing) {
+          setCurrent(v.get());
           return kEditOk;
         }
       return fail(view, kEditNotFound, "document " + w[1]);
@@ -239,12 +248,17 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
   }
   if (word == "LX" || word == "L" || word == "EDIT") {
     std::string file, type, docType;
+    LoadOptions load;
     bool browse = false;
-    if (std::string error = fileOperand(rest, file, &type, &docType, &browse); !error.empty())
+    if (std::string error = fileOperand(rest, file, &type, &docType, &browse, &load); !error.empty())
       return fail(view, kEditBadOperand, word, error);
     if (file.empty()) return fail(view, kEditBadOperand, word, "a file name is missing");
     const int rc = openFile(file, type, docType);
-    if (browse && (rc == kEditNewDocument || rc == kEditLoaded)) current_->doc->readOnly = true;
+    if (rc == kEditNewDocument || rc == kEditLoaded) {
+      if (browse) current_->doc->readOnly = true;
+      current_->doc->sosi = upper(load.sosi);
+      current_->doc->prefixFormat = load.prefixFormat;
+    }
     return rc;
   }
   if (word == "LOAD" || word == "GET") {  // the file's lines go below the cursor line
@@ -275,7 +289,14 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
   if (word == "QUIT" || word == "QQUIT") {
     if (!needView()) return fail(view, kEditNoDocument);
     if (word == "QUIT" && view->doc->modified) return fail(view, kEditModified, view->doc->name);
-    // A plug-in may be running for this view: it closes once every call has returned.
+    // A plug-in may be running for this view: it closes once every call has
+    // returned; another view is current from now on.
+    view->closing = true;
+    if (current_ == view) {
+      current_ = nullptr;
+      for (const auto& v : views_)
+        if (!v->closing) current_ = v.get();
+    }
     defer([this, view] {
       if (viewOfHandle(view)) close(view);
     });
@@ -319,7 +340,7 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     if (w.size() != 2 || upper(w[0]) != "VIEWNUM" || !number(w[1]))
       return fail(view, kEditBadOperand, "GOVIEW", "VIEWNUM number expected");
     if (*number(w[1]) != 1) return fail(view, kEditNotFound, "view " + w[1]);
-    current_ = view;
+    setCurrent(view);
     return kEditOk;
   }
   if (word == "PRIMITIVE") return primitiveCommand(view, at, rest);
@@ -415,11 +436,31 @@ int Editor::setCommand(View* view, Line* element, Line* at, const std::string& r
     view->doc->elementChangeExit = value;
     return kEditOk;
   }
-  if (name == "CURSORPOS") {
+  if (name == "CURSORPOS" || name == "CURSORCOL") {
+    if (!needView()) return fail(view, kEditNoDocument);
+    // CURSORCOL 0 and below are columns of the prefix area, which takes no
+    // cursor here: the cursor goes to the text's first column.
+    const bool prefixArea = name == "CURSORCOL" && value.size() > 1 && value[0] == '-' && number(value.substr(1));
+    auto n = prefixArea ? std::optional<long>(1) : number(value);
+    if (n && *n == 0 && name == "CURSORCOL") n = 1;
+    if (!n || *n < 1 || *n > 65535) return fail(view, kEditBadOperand, "SET " + name, "not a column: " + value);
+    view->column = static_cast<unsigned short>(*n);
+    return kEditOk;
+  }
+  if (name == "CURSORROW") {  // the window scrolls so that the cursor line is on this row (or as near as it goes)
     if (!needView()) return fail(view, kEditNoDocument);
     auto n = number(value);
-    if (!n || *n < 1 || *n > 65535) return fail(view, kEditBadOperand, "SET CURSORPOS", "not a column: " + value);
-    view->column = static_cast<unsigned short>(*n);
+    if (!n || *n < 1 || *n > 65535) return fail(view, kEditBadOperand, "SET CURSORROW", "not a row: " + value);
+    Line* top = view->cursor && view->cursor->show ? view->cursor->anchor : view->cursor;
+    for (long r = 1; r < *n && top;) {
+      Line* up = prevText(top);
+      while (up && !view->shows(up)) up = prevText(up);
+      if (!up) break;
+      top = up;
+      ++r;
+    }
+    view->top = top;
+    notify();
     return kEditOk;
   }
   if (name == "READONLY" || name == "BROWSE") return executeWord(view, element, "READONLY", value, text);
@@ -470,8 +511,14 @@ int Editor::setCommand(View* view, Line* element, Line* at, const std::string& r
     const std::string v = upper(value);
     if (v != "ACTIVATED" && v != "MIN" && v != "VISIBLE")
       return fail(view, kEditBadOperand, "SET WINDOW", "ACTIVATED, MIN or VISIBLE expected");
-    if (v == "ACTIVATED") current_ = view;
+    if (v == "ACTIVATED") setCurrent(view);
     view->windowRequest = v;
+    return kEditOk;
+  }
+  if (name == "PREFIXENTRY" || name == "FONTS") {  // of the element: its prefix area text; its style letters
+    if (!needView() || !at) return fail(view, kEditNoDocument);
+    (name == "FONTS" ? at->styles : at->prefixEntry) = value;
+    notify();
     return kEditOk;
   }
   if (name == "CLASS" || name == "SHOW") {  // of the element: its classes by name; a show line or not
@@ -505,6 +552,14 @@ int Editor::setCommand(View* view, Line* element, Line* at, const std::string& r
     }
     at->classes = bits;
     return kEditOk;
+  }
+  // A tool-bar button's name may hold blanks: it runs up to its BITMAP or
+  // HELP; without either the whole operand is the name (the button goes).
+  if (name.rfind("TOOLBAR.", 0) == 0) {
+    const std::string u = upper(rest);
+    const std::size_t end = std::min(u.find(" BITMAP "), u.find(" HELP "));
+    if (setMenu(trim(rest.substr(0, end)), end == std::string::npos ? std::string() : trim(rest.substr(end))))
+      return kEditOk;
   }
   if (setMenu(rest.substr(0, blank), value)) return kEditOk;
   setVariable(view, name, value);

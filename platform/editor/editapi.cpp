@@ -29,20 +29,24 @@ struct Target {
   Line* line = nullptr;
 };
 
-// The view of a context and one of its elements (null: the cursor line).
-Target target(QuilletCONTEXT* context, tele* element) {
-  Editor& e = Editor::instance();
-  Target t;
-  t.view = e.viewOf(context);
-  t.line = e.element(t.view, element);
-  return t;
-}
-
 // The view that holds an element, whatever context it comes with.
 View* viewHolding(const tele* element) {
   for (const auto& v : Editor::instance().views())
     if (v->doc->owns(element)) return v.get();
   return nullptr;
+}
+
+// The view of a context and one of its elements (null: the cursor line). An
+// element of another document than the context's current one (the plug-in's
+// own, after "GODOC" moved its context on) means that document.
+Target target(QuilletCONTEXT* context, tele* element) {
+  Editor& e = Editor::instance();
+  Target t;
+  t.view = e.viewOf(context);
+  if (element && t.view && !t.view->doc->owns(element))
+    if (View* holder = viewHolding(element)) t.view = holder;
+  t.line = e.element(t.view, element);
+  return t;
 }
 
 std::vector<char*>& processPool() {
@@ -161,9 +165,10 @@ EDITCORE_API int EditInvokeCommand(QuilletCONTEXT* context, tele* element, const
     std::string text = command ? command : "";
     if (parameter && *parameter) text += std::string(" ") + parameter;
     e.commandLog.push_back(text);
-    View* view = e.viewOf(context);
+    const Target t = target(context, element);
+    View* view = t.view;
     if (context && context->view && !view) return kEditNoDocument;
-    const int rc = e.execute(view, e.element(view, element), text);
+    const int rc = e.executeFor(context, view, t.line, text);
     // A zero-filled context learns the view that GODOC made current.
     if (rc == kEditOk && context && !context->view && e.current() &&
         editor::upper(text).rfind("GODOC", 0) == 0) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include "platform/editor/editor.h"
@@ -88,6 +89,11 @@ EditArea::EditArea(QWidget* parent) : QPlainTextEdit(parent), prefixArea_(new Pr
   connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
     if (dy) prefixArea_->scroll(0, dy);
     else prefixArea_->update(0, rect.y(), prefixArea_->width(), rect.height());
+  });
+  // The view keeps the first line shown, which the rows of "CURSORROW" count from.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (!view_ || syncing_) return;
+    view_->top = view_->doc->textLine(firstVisibleBlock().blockNumber() + 1);
   });
   placePrefixArea();
 }
@@ -207,6 +213,15 @@ void EditArea::followView() {
   }
   // The others (command line, dialogs) are the program window's.
   if (request == "ACTIVATED" || request == "MIN" || request == "VISIBLE") view_->windowRequest.clear();
+  // The first line a command asked for ("SET CURSORROW").
+  if (view_->top && view_->top->linked && view_->doc->textLine(firstVisibleBlock().blockNumber() + 1) != view_->top) {
+    const QTextBlock block = document()->findBlockByNumber(static_cast<int>(view_->doc->lineNumber(view_->top)) - 1);
+    if (block.isValid()) {
+      syncing_ = true;
+      verticalScrollBar()->setValue(block.firstLineNumber());
+      syncing_ = false;
+    }
+  }
   // The block becomes the selection, without running the element change.
   QTextCursor c = textCursor();
   if (view_->selFirst && view_->selLast && view_->selFirst->linked && view_->selLast->linked) {

@@ -193,7 +193,25 @@ void Editor::removeListener(int id) { listeners_.erase(id); }
 
 View* Editor::viewOf(const QuilletCONTEXT* context) const {
   if (!context || !context->view) return current_;
+  if (auto it = following_.find(context); it != following_.end()) {
+    View* to = viewOfHandle(it->second);
+    if (to && !to->closing) return to;
+  }
   return viewOfHandle(context->view);
+}
+
+int Editor::executeFor(const QuilletCONTEXT* context, View* view, Line* element, const std::string& text) {
+  View* const outer = chosen_;
+  chosen_ = nullptr;
+  const int rc = execute(view, element, text);
+  View* picked = chosen_;
+  chosen_ = outer;
+  if (!context || !context->view || !picked || !viewOfHandle(picked) || picked->closing) return rc;
+  if (picked == viewOfHandle(context->view))
+    following_.erase(context);
+  else
+    following_[context] = picked;
+  return rc;
 }
 
 View* Editor::viewOfHandle(const void* view) const {
@@ -258,7 +276,7 @@ View* Editor::open(const std::string& name, const std::vector<std::string>& line
   views_.push_back(std::make_unique<View>(d));
   View* view = views_.back().get();
   view->cursor = view->seen = d->first();
-  current_ = view;
+  setCurrent(view);
 
   attachPlugin(view);
   runPosted();
@@ -318,8 +336,8 @@ int Editor::openFile(const std::string& file, const std::string& sourceType, con
   fs::path path = fs::absolute(file, ec);
   const std::string full = ec ? file : path.lexically_normal().string();
   for (const auto& v : views_)
-    if (v->doc->name == full) {
-      current_ = v.get();
+    if (v->doc->name == full && !v->closing) {
+      setCurrent(v.get());
       notify();
       return kEditOk;
     }
@@ -372,10 +390,12 @@ void Editor::close(View* view) {
       callPlugin(view, p.get(), &it->second, kLScompClose, nullptr, std::string());
       p->viewSlots.erase(view);
     }
+  for (auto it = following_.begin(); it != following_.end();)
+    it = it->first == &view->ctx || it->second == view ? following_.erase(it) : std::next(it);
   views_.erase(std::remove_if(views_.begin(), views_.end(), [&](const auto& v) { return v.get() == view; }),
                views_.end());
   docs_.erase(std::remove_if(docs_.begin(), docs_.end(), [&](const auto& x) { return x.get() == d; }), docs_.end());
-  current_ = views_.empty() ? nullptr : views_.back().get();
+  if (current_ == view || !current_) current_ = views_.empty() ? nullptr : views_.back().get();
   notify();
 }
 
@@ -393,6 +413,8 @@ void Editor::closeAll() {
   globals.clear();
   menus.clear();
   keys.clear();
+  toolButtons.clear();
+  lastMenuCommand_.clear();
   commandLog.clear();
   editorMessage_.clear();
   posted_.clear();
@@ -600,6 +622,54 @@ bool Editor::setMenu(const std::string& setting, const std::string& value) {
       keys[key.substr(7)] = value;
     return true;
   }
+  if (key == "ACCELERATOR") {  // the key of the entry defined last
+    if (!lastMenuCommand_.empty() && !value.empty()) keys[upper(value)] = lastMenuCommand_;
+    return true;
+  }
+  if (key.rfind("TOOLBAR.", 0) == 0 && key.size() > 8) {
+    const std::string button = name.substr(8);
+    auto it = std::find_if(toolButtons.begin(), toolButtons.end(),
+                           [&](const ToolButton& b) { return upper(b.name) == upper(button); });
+    if (value.empty()) {  // no value removes the button
+      if (it != toolButtons.end()) toolButtons.erase(it);
+      return true;
+    }
+    // [BITMAP name] [HELP "text"] [number] command
+    ToolButton b{button, {}, {}, {}};
+    std::string rest = value;
+    auto word = [&]() {
+      rest.erase(0, rest.find_first_not_of(' '));
+      const std::size_t end = std::min(rest.find(' '), rest.size());
+      return rest.substr(0, end);
+    };
+    auto drop = [&](std::size_t n) { rest.erase(0, std::min(n, rest.size())); };
+    if (upper(word()) == "BITMAP") {
+      drop(6);
+      b.bitmap = word();
+      drop(b.bitmap.size());
+    }
+    if (upper(word()) == "HELP") {
+      drop(4);
+      word();
+      if (!rest.empty() && rest.front() == '"') {
+        const std::size_t close = rest.find('"', 1);
+        b.help = rest.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+        drop(close == std::string::npos ? rest.size() : close + 1);
+      } else {
+        b.help = word();
+        drop(b.help.size());
+      }
+    }
+    if (const std::string n = word(); !n.empty() && n.find_first_not_of("0123456789") == std::string::npos)
+      drop(n.size());
+    word();
+    b.command = rest;
+    if (it == toolButtons.end())
+      toolButtons.push_back(b);
+    else
+      *it = b;
+    return true;
+  }
   if (key.rfind("MENUCHECK.", 0) == 0) {
     const int id = std::atoi(key.c_str() + 10);
     for (MenuEntry& m : menus)
@@ -622,6 +692,7 @@ bool Editor::setMenu(const std::string& setting, const std::string& value) {
     return true;
   }
   static int nextId = 1000;
+  lastMenuCommand_ = command;
   if (it == menus.end()) {
     menus.push_back({name, position, command, nextId++, false});
   } else {
@@ -678,6 +749,7 @@ std::string Editor::query(View* view, Line* element, const std::string& name) co
     auto it = view->doc->vars.find(key);
     return it == view->doc->vars.end() ? std::string() : it->second;
   }
+  if (key == "SOSI" && view && !view->doc->sosi.empty()) return view->doc->sosi;  // else the editor's setting
   if (auto it = globals.find(key); it != globals.end()) return it->second;
   if (std::string menu = queryMenu(key); !menu.empty()) return menu;
   if (key == "MARKID.") return view ? view->doc->lastMark : std::string();
@@ -722,6 +794,9 @@ std::string Editor::query(View* view, Line* element, const std::string& name) co
   if (key == "CONTENT") return line ? line->text : std::string();
   if (key == "LENGTH") return line ? std::to_string(line->text.size()) : "0";
   if (key == "PREFIX") return line ? line->prefix : std::string();
+  if (key == "PREFIXENTRY") return line ? line->prefixEntry : std::string();
+  if (key == "PREFIXFORMAT") return d->prefixFormat;
+  if (key == "FONTS") return line ? line->styles : std::string();  // the line's style letters
   if (key == "CLASS" || key == "CLASSES") {
     if (key == "CLASSES") {
       std::string list;
@@ -731,15 +806,28 @@ std::string Editor::query(View* view, Line* element, const std::string& name) co
     return line ? std::to_string(line->classes) : std::string();
   }
   if (key == "CURSORCOL" || key == "CURSORPOS") return std::to_string(view->column);
+  if (key == "CURSORROW") {  // the row of the line in the window, 0 above its first row
+    long row = 0;
+    bool counting = !view->top || !view->top->linked;
+    for (Line* l : d->textLines()) {
+      counting = counting || l == view->top;
+      if (!counting || !view->shows(l)) continue;
+      ++row;
+      if (l == line) return std::to_string(row);
+    }
+    return "0";
+  }
   if (key == "PENDING") return line ? line->pending : std::string();
   if (key == "READONLY" || key == "BROWSE") return d->readOnly || d->locks > 0 ? "ON" : "OFF";
   if (key == "CHANGES") return std::to_string(d->modified ? std::max(d->changes, 1L) : 0L);
   if (key == "MODIFIED") return d->modified ? "ON" : "OFF";
-  if (key == "PROTECT" || key == "HIGHLIGHT") {
+  if (key == "PROTECT" || key == "HIGHLIGHT" || key == "INCLUDE") {
     std::string list;
-    for (const std::string& c : key == "PROTECT" ? d->protect : view->highlight) list += (list.empty() ? "" : " ") + c;
+    for (const std::string& c : key == "PROTECT" ? d->protect : key == "HIGHLIGHT" ? view->highlight : view->include)
+      list += (list.empty() ? "" : " ") + c;
     return list;
   }
+  if (key == "PROFILE") return d->docType;  // the language profile the document was loaded with
   if (key == "VIEWLIST" || key == "VIEWNUM") return "1";  // one view per document
   if (key == "BLOCKLENGTH") {  // characters in the block, 0 without one
     if (!view->selFirst || !view->selLast || !view->selFirst->linked || !view->selLast->linked) return "0";
@@ -911,6 +999,9 @@ Plugin* Editor::extension(const std::string& word, std::string& error) {
 
 int Editor::callPlugin(View* view, Plugin* plugin, void** slot, unsigned short callType, Line* element,
                        const std::string& text) {
+  // A plug-in's context means its own view again with every call it is given.
+  const bool outermost = depth_ == 0;
+  if (outermost) following_.clear();
   ++depth_;
   int rc = 0;
   QuilletCONTEXT* ctx = view ? &view->ctx : nullptr;
@@ -928,6 +1019,7 @@ int Editor::callPlugin(View* view, Plugin* plugin, void** slot, unsigned short c
     fail(view, kEditPluginFailed, plugin->library, "unexpected exception");
   }
   --depth_;
+  if (outermost) following_.clear();
   return rc;
 }
 

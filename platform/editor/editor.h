@@ -36,6 +36,7 @@ struct Line : tele {
   bool show = false;
   bool linked = true;  // false once removed from the chain (kept until the document closes)
   std::string prefix;  // sequence number and date of a host member line (12 characters)
+  std::string prefixEntry;  // what stands in the prefix area in place of the sequence number ("PREFIXENTRY")
   std::string pending;  // "", "CHANGE" or "INSERT": not yet handed to the plug-in
   // Show lines that carry a message.
   int messageKind = 0;  // 2: EditAddMessage; 1: a line made a show line by "SET SHOW ON"
@@ -67,6 +68,17 @@ struct MenuEntry {
   std::string command;
   int id = 0;           // the identifier "ACTIONBARID." + the path's tail answers
   bool checked = false; // SET MENUCHECK.<id> ON|OFF
+};
+
+// A tool-bar button an extension defined: "SET TOOLBAR.Start debugger BITMAP
+// _36 HELP "Start debugger" 17 MERROW 00" is the button "Start debugger"
+// with that help text running "MERROW 00" (the bitmap and the number are
+// kept, not shown).
+struct ToolButton {
+  std::string name;
+  std::string bitmap;
+  std::string help;
+  std::string command;
 };
 
 // A loaded plug-in or extension library and its entry.
@@ -105,6 +117,8 @@ public:
   std::string sourceType;  // e.g. "RPGLE"
   std::string docType;     // language profile, e.g. "RPGLE400" ("DOCTYPE")
   bool prefixed = false;   // lines carry 12 characters of sequence number and date
+  std::string sosi;        // shift-out/shift-in handling the load asked for ("/SOSI MAINTAIN")
+  std::string prefixFormat;  // the prefix layout the load named ("/PF 999999XXXXXX")
   bool readOnly = false;
   int locks = 0;           // EditLockEdit count
   bool modified = false;
@@ -196,6 +210,12 @@ public:
   // The quick mark ("QV_SETQUICK", "QV_JUMP").
   Line* quick = nullptr;
   unsigned short quickColumn = 1;
+  // The first line the view's window shows (null: the first line): rows
+  // ("CURSORROW") count the lines the view shows from here.
+  Line* top = nullptr;
+  // "QUIT" or "QQUIT" took it: it closes once the running calls are done,
+  // and no command finds or makes it current meanwhile.
+  bool closing = false;
   // Filters: the view shows only the text lines of these classes ("SET
   // INCLUDE"), holding this text ("QV_FILTERSEL") and changed on or after
   // this date, yymmdd ("DIALOG FILTERDATE"); an empty filter shows all.
@@ -225,9 +245,15 @@ public:
              const std::string& docType = {});
   int openFile(const std::string& file, const std::string& sourceType, const std::string& docType = {});
   View* current() const { return current_; }
-  void setCurrent(View* view) { current_ = view; }
+  void setCurrent(View* view) { current_ = chosen_ = view; }
   const std::vector<std::unique_ptr<View>>& views() const { return views_; }
+  // The view a context's calls act on: its own, or the one a command sent
+  // through it made current ("GODOC", "LX") during the running plug-in call.
   View* viewOf(const QuilletCONTEXT* context) const;
+  // Runs a command sent through a context. When it made a view current
+  // ("GODOC", "LX", "GOVIEW"), the context's later calls act on that view
+  // until the outermost plug-in call returns.
+  int executeFor(const QuilletCONTEXT* context, View* view, Line* element, const std::string& text);
   View* viewOfDocument(const QuilletDOC* doc) const;
   // A view by its handle: the view of a context or its window's handle
   // (EditQueryCurrentView).
@@ -303,6 +329,8 @@ public:
   std::map<std::string, std::string> globals;  // GLOBAL.*, DEFAULT.* and other variables
   std::vector<MenuEntry> menus;                // in the order defined
   std::map<std::string, std::string> keys;     // "SET ACTION.F4 MERROW 1": key name -> command
+  // "SET ACCELERATOR. C-S-D" gives the menu entry defined last that key.
+  std::vector<ToolButton> toolButtons;         // in the order defined
   std::vector<std::unique_ptr<Plugin>> plugins;
   // The lead-byte ranges of a double-byte system (profile "DBCS 81-9F ...");
   // none: a single-byte system.
@@ -348,6 +376,8 @@ private:
   std::vector<std::unique_ptr<View>> views_;
   std::vector<std::unique_ptr<Document>> docs_;
   View* current_ = nullptr;
+  std::map<const QuilletCONTEXT*, View*> following_;  // see viewOf
+  View* chosen_ = nullptr;  // the view the running command made current
   long nextDocNumber_ = 1;
   std::string editorMessage_;
   std::deque<std::function<void()>> posted_;
@@ -367,6 +397,7 @@ private:
   };
   std::map<std::string, ExtensionRow> extensions_;  // by command word
   std::map<std::string, Plugin*> extensionByWord_;
+  std::string lastMenuCommand_;  // of the menu entry defined last ("SET ACCELERATOR.")
   std::map<int, std::function<void()>> listeners_;
   int nextListener_ = 1;
 };

@@ -197,6 +197,7 @@ void EditWindow::buildExtensionMenus() {
   for (const editor::MenuEntry& m : e.menus)
     state += m.path + '\n' + std::to_string(m.position) + m.command + (m.checked ? "+" : "-") + '\n';
   for (const auto& [key, command] : e.keys) state += key + '=' + command + '\n';
+  for (const editor::ToolButton& b : e.toolButtons) state += b.name + '\t' + b.help + '\t' + b.command + '\n';
   if (state == menuState_) return;
   menuState_ = state;
   // Newest first, so a cascade goes before the menu that holds it.
@@ -221,6 +222,14 @@ void EditWindow::buildExtensionMenus() {
       extensionObjects_ << menu;
     }
     fillMenu(menu, "ACTIONBAR." + top + ".");
+  }
+  // Their tool-bar buttons follow the editor's own.
+  if (!e.toolButtons.empty()) extensionObjects_ << toolBar_->addSeparator();
+  for (const editor::ToolButton& b : e.toolButtons) {
+    const QString command = QString::fromStdString(b.command);
+    QAction* action = toolBar_->addAction(QString::fromStdString(b.name), this, [this, command] { runCommand(command); });
+    if (!b.help.empty()) action->setToolTip(QString::fromStdString(b.help));
+    extensionObjects_ << action;
   }
   for (const auto& [key, command] : e.keys) {
     auto* shortcut = new QShortcut(keyOf(key), this);

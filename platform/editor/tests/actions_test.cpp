@@ -150,6 +150,7 @@ TEST_F(EditorTest, FiltersShowSomeLinesAndNavigationSkipsTheOthers) {
   };
   ASSERT_EQ(ed().command("set include REC FLD"), kEditOk);
   EXPECT_EQ(shown(), (Lines{"A          R REC1", "A            FLD1  10", "A            FLD2  10"}));
+  EXPECT_EQ(ed().query(v, nullptr, "INCLUDE"), "REC FLD");
   ASSERT_EQ(ed().command("FIND LINE 1"), kEditOk);
   ASSERT_EQ(ed().command("NEXT"), kEditOk);
   EXPECT_EQ(ed().query(v, nullptr, "LINENUMBER"), "3");  // the comment is left out

@@ -43,6 +43,7 @@ TEST_F(EditorTest, CommandsGiveTheirResultAndMessage) {
       {"GODOC NOACT FIND other.txt", kEditNotFound, "EDT0003E Not found: other.txt", {"one", "two", "three"}, 1},
       {"GODOC DOCNUM abc", kEditBadOperand, "EDT0002E", {"one", "two", "three"}, 1},
       {"SET CURSORPOS 0", kEditBadOperand, "EDT0002E", {"one", "two", "three"}, 1},
+      {"SET CURSORCOL x", kEditBadOperand, "EDT0002E SET CURSORCOL", {"one", "two", "three"}, 1},
       {"LX", kEditBadOperand, "EDT0002E LX: a file name is missing", {"one", "two", "three"}, 1},
       {"LX \"/tmp/x\" /ST", kEditBadOperand, "EDT0002E LX: /ST needs a source type", {"one", "two", "three"}, 1},
       {"LOAD /nonexistent/file", kEditFileError, "EDT0004E", {"one", "two", "three"}, 1},
@@ -121,6 +122,20 @@ TEST_F(EditorTest, OpenSaveFindAndQuit) {
   std::ofstream(listing) << "listing\n";
   ASSERT_EQ(ed().command("L \"" + listing.string() + "\" /V"), kEditLoaded);
   EXPECT_EQ(ed().query(ed().current(), nullptr, "BROWSE"), "ON");
+  ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+  // The load options of a host member on a double-byte system, as the
+  // workbench sends them: "SOSI" answers the mode; "/L" names the profile.
+  const auto member = dirs.path() / "PAY.RPGLE";
+  std::ofstream(member) << "000100261217     C   EVAL X = 1\n";
+  ASSERT_EQ(ed().command("LX " + member.string() + " /PF 999999XXXXXX /PT 261217 /SOSI MAINTAIN /L TXT400 /NFL"),
+            kEditLoaded);
+  EXPECT_EQ(ed().query(ed().current(), nullptr, "SOSI"), "MAINTAIN");
+  EXPECT_EQ(ed().query(ed().current(), nullptr, "PREFIXFORMAT"), "999999XXXXXX");
+  EXPECT_EQ(ed().query(ed().current(), nullptr, "DOCTYPE"), "TXT400");
+  EXPECT_EQ(texts(ed().current()), (Lines{"     C   EVAL X = 1"}));
+  EXPECT_EQ(ed().query(va, nullptr, "SOSI"), "");  // not asked for
+  EXPECT_EQ(ed().query(va, nullptr, "PREFIXFORMAT"), "");
+  EXPECT_EQ(ed().command("LX " + member.string() + "2 /SOSI"), kEditBadOperand);
   ASSERT_EQ(ed().command("QQUIT"), kEditOk);
   ASSERT_EQ(ed().command("GODOC NOACT FIND " + a.string()), kEditOk);
   EXPECT_EQ(ed().command("GODOC NOACT DOCNUM 2"), kEditOk);

@@ -175,6 +175,7 @@ TEST_F(EditorTest, ParametersAnswerNameBlankValue) {
   const Case cases[] = {
       {"DOCNUM", "1"}, {"NAME", "/tmp/some file.txt"}, {"LINENUMBER", "1"}, {"CONTENT", "one"},
       {"BROWSE", "OFF"}, {"GLOBAL.UNSET", ""}, {"DOCTYPE", "DFT"}, {"SOURCETYPE", "TXT"}, {"ELEMENTS", "2"},
+      {"PROFILE", "DFT"}, {"INCLUDE", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,6 +189,27 @@ TEST_F(EditorTest, ParametersAnswerNameBlankValue) {
   EXPECT_STREQ(EditQueryParameter(&v->ctx, nullptr, "global.rpg_auto_upper", buffer), "1");
   lexsavset(&v->doc->rec, "DOCVAR.DESCRIPTION", "Payroll");
   EXPECT_STREQ(EditQueryParameter(&v->ctx, nullptr, "DOCVAR.DESCRIPTION", buffer), "Payroll");
+  // The cursor's column is the editor's own: setting it never leaves a
+  // variable behind that would hide where the cursor is.
+  for (const char* column : {"7", "-5", "0"}) {
+    SCOPED_TRACE(column);
+    ASSERT_EQ(EditInvokeCommand(&v->ctx, nullptr, "SET CURSORCOL", column), kEditOk);
+    const std::string expected = column[0] == '7' ? "7" : "1";
+    EXPECT_STREQ(EditQueryParameter(&v->ctx, nullptr, "CURSORCOL", buffer), expected.c_str());
+    ed().moveCursor(v, v->doc->textLine(2), 3);
+    EXPECT_STREQ(EditQueryParameter(&v->ctx, nullptr, "CURSORCOL", buffer), "3");
+  }
+  // Settings of one line: its font letters and the text of its prefix area.
+  tele* one = v->doc->textLine(1);
+  tele* two = v->doc->textLine(2);
+  ASSERT_EQ(EditInvokeCommand(&v->ctx, one, "SET FONTS", "LLL"), kEditOk);
+  ASSERT_EQ(EditInvokeCommand(&v->ctx, one, "SET PREFIXENTRY", "FMT C"), kEditOk);
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, one, "FONTS", buffer), "LLL");
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, one, "PREFIXENTRY", buffer), "FMT C");
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, two, "FONTS", buffer), "");
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, two, "PREFIXENTRY", buffer), "");
+  ASSERT_EQ(EditInvokeCommand(&v->ctx, one, "SET PREFIXENTRY", " "), kEditOk);  // cleared
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, one, "PREFIXENTRY", buffer), "");
   // A long value is cut to the smallest buffer the callers pass.
   EditInvokeCommand(&v->ctx, nullptr, "SET", ("GLOBAL.LONG " + std::string(400, 'x')).c_str());
   EditQueryParameter(&v->ctx, nullptr, "GLOBAL.LONG", buffer);

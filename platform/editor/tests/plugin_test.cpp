@@ -127,6 +127,55 @@ TEST_F(EditorTest, WhatAPluginAsksForRunsAfterItsCall) {
   EXPECT_EQ(ed().current(), nullptr);
 }
 
+// "GODOC" through a plug-in's context makes the document it found the one
+// the context's later commands act on, so "QQUIT" closes that view and not
+// the plug-in's own document with its unsaved changes.
+TEST_F(EditorTest, CommandsAfterGodocActOnTheDocumentItFound) {
+  const std::string listing = (dirs.path() / "my listing.lst").string();
+  std::ofstream(listing) << "old listing\n";
+  View* src = open({"  EVAL x = 1", "  DSPLY x"}, "RPGLE", (dirs.path() / "src.rpgle").string());
+  ASSERT_NE(src->doc->plugin, nullptr);
+  ed().userSetText(src, src->doc->textLine(1), "  EVAL x = 2");  // not saved
+  ASSERT_EQ(ed().command("LX \"" + listing + "\""), kEditLoaded);
+  View* old = ed().current();
+  ed().setCurrent(src);
+  std::ofstream(listing) << "new listing\n";
+
+  ASSERT_EQ(ed().command("TESTLEX LISTING " + listing), 0) << ed().messageLine();
+  ASSERT_EQ(ed().views().size(), 2u);
+  EXPECT_EQ(ed().views()[0].get(), src);
+  EXPECT_EQ(texts(src), (Lines{"  EVAL x = 2", "  DSPLY x"}));
+  EXPECT_TRUE(src->doc->modified);
+  View* now = ed().views()[1].get();
+  EXPECT_NE(now, old);
+  EXPECT_EQ(now->doc->name, listing);
+  EXPECT_EQ(texts(now), (Lines{"new listing"}));
+  EXPECT_TRUE(now->doc->readOnly);
+  EXPECT_EQ(ed().current(), now);
+  // Without a view of the listing nothing is closed.
+  ed().close(now);
+  ed().setCurrent(src);
+  ASSERT_EQ(ed().command("TESTLEX LISTING " + listing), 0) << ed().messageLine();
+  ASSERT_EQ(ed().views().size(), 2u);
+  EXPECT_EQ(ed().views()[0].get(), src);
+
+  // QUIT of a converted file's view: a changed one stays, the source too.
+  const std::string converted = (dirs.path() / "conv.rpgle").string();
+  std::ofstream(converted) << "  EVAL y = 1\n";
+  ASSERT_EQ(ed().command("LX " + converted), kEditLoaded);
+  View* conv = ed().current();
+  ed().userSetText(conv, conv->doc->textLine(1), "  EVAL y = 3");
+  ed().setCurrent(src);
+  EXPECT_EQ(ed().command("TESTLEX CONVERTED " + converted), 0);
+  EXPECT_EQ(ed().views().size(), 3u);
+  EXPECT_EQ(texts(conv), (Lines{"  EVAL y = 3"}));
+  EXPECT_EQ(ed().current(), conv);
+  // The plug-in's next call acts on its own document again.
+  ed().setCurrent(src);
+  EXPECT_EQ(ed().command("TESTLEX Q"), 0);
+  EXPECT_EQ(ed().query(src, nullptr, "DOCVAR.LASTLINE"), "1");
+}
+
 TEST_F(EditorTest, FullParseAndReloadUnderAnotherSourceType) {
   View* v = open({"  EVAL x = 1", "  DSPLY x"}, "TXT");
   ASSERT_EQ(v->doc->plugin, nullptr);  // no plug-in serves plain text

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
@@ -18,6 +19,7 @@
 
 #include "platform/editor/iquillet.h"
 #include "platform/editor/merrowedit/editwindow.h"
+#include "platform/editor/merrowedit/startline.h"
 #include "platform/editor/tests/editorfixture.h"
 
 namespace {
@@ -146,6 +148,10 @@ TEST_F(WindowTest, MenusAndKeysThatExtensionsDefine) {
       "ACTIONBAR.LP_OPTIONS.Host_systems.LOCAL", "MERROW < LOCAL",
       "ACTION.F4", "MSG F4 pressed",
       "SYNONYM.BYE", "MSG bye",
+      "ACTIONBAR.LP_OPTIONS.Debug.", ";",
+      "ACTIONBAR.LP_OPTIONS.Debug.Start_debugger", "MSG debugging",
+      "ACCELERATOR.", "C-S-D",  // the key of the entry defined last
+      "TOOLBAR.Start debugger", " BITMAP _36 HELP \"Start the debugger\" 17 MSG debugging",
   };
   for (std::size_t i = 0; i < std::size(settings); i += 2)
     ASSERT_EQ(EditInvokeCommand(nullptr, nullptr, (std::string("SET ") + settings[i]).c_str(), settings[i + 1]),
@@ -164,12 +170,18 @@ TEST_F(WindowTest, MenusAndKeysThatExtensionsDefine) {
   EXPECT_EQ(bar->actions()[2]->text(), "Options");
   EXPECT_EQ(bar->actions()[0]->menu()->actions()[0]->text(), "Open host file");
   QMenu* options = bar->actions()[2]->menu();
-  ASSERT_EQ(options->actions().size(), 2);
+  ASSERT_EQ(options->actions().size(), 3);
   EXPECT_TRUE(options->actions()[0]->isChecked());
   ASSERT_NE(options->actions()[1]->menu(), nullptr);
   EXPECT_EQ(options->actions()[1]->menu()->actions()[0]->text(), "LOCAL");
   options->actions()[0]->trigger();
   EXPECT_EQ(ed().messageLine(), "toggled");
+  EXPECT_STREQ(EditQueryParameter(nullptr, nullptr, "ACTION.C-S-D", buffer), "MSG debugging");
+  QAction* button = window.toolBar()->actions().back();
+  EXPECT_EQ(button->text(), "Start debugger");
+  EXPECT_EQ(button->toolTip(), "Start the debugger");
+  button->trigger();
+  EXPECT_EQ(ed().messageLine(), "debugging");
   EXPECT_EQ(ed().command("BYE"), kEditOk);
   EXPECT_EQ(ed().messageLine(), "bye");
 
@@ -177,9 +189,15 @@ TEST_F(WindowTest, MenusAndKeysThatExtensionsDefine) {
   ed().command("SET ACTIONBAR.LP_OPTIONS.Quiet_exit");
   ed().command("SET ACTIONBAR.LP_OPTIONS.Host_systems.LOCAL");
   ed().command("SET ACTIONBAR.LP_OPTIONS.Host_systems");
+  ed().command("SET ACTIONBAR.LP_OPTIONS.Debug.Start_debugger");
+  ed().command("SET ACTIONBAR.LP_OPTIONS.Debug");
+  ed().command("SET ACTION.C-S-D");
+  const int buttons = window.toolBar()->actions().size();
+  ed().command("SET TOOLBAR.Start debugger");
   window.refresh();
   EXPECT_EQ(bar->actions().size(), 2);
   EXPECT_EQ(window.findChildren<QShortcut*>().size(), 1);
+  EXPECT_EQ(window.toolBar()->actions().size(), buttons - 2);  // the button and its separator
 }
 
 TEST_F(WindowTest, TheViewsWindowIsAClassLibraryWindowPlugInsFind) {
@@ -341,4 +359,84 @@ TEST_F(WindowTest, MiscExtensionResequencesAndAsksForItsOptions) {
   EXPECT_NE(window.runCommand("MISC ASAVDLG"), kEditOk);
   EXPECT_NE(window.runCommand("MISC NOSUCH"), kEditOk);
   ASSERT_EQ(window.runCommand("QQUIT"), kEditOk);
+}
+
+// The command lines the tool set starts the editor with.
+TEST_F(WindowTest, StartLinesOpenFilesEventsAndACommand) {
+  using merrowedit::parseStartLine;
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> files;  // name and source type, joined by "|"
+    std::string command;
+    bool browse;
+    bool events;
+  };
+  const Case cases[] = {
+      {{"/ST", "DSPF", "a.dds", "b.dds"}, {"a.dds|DSPF", "b.dds|DSPF"}, "", false, false},
+      {{"x.txt", "/st", "RPGLE", "y.rpgle"}, {"x.txt|", "y.rpgle|RPGLE"}, "", false, false},
+      {{"/C", "MERROW", "D", "SYS1", "DSPLIB QGPL", " "}, {}, "MERROW D SYS1 \"DSPLIB QGPL\" \" \"", false, false},
+      {{"/MERROW", "C:/logs/KAPCERRS.LOG", "/v"}, {"C:/logs/KAPCERRS.LOG|"}, "", true, false},
+      {{"/NOLOGO", "<SYS1>QGPL/EVFEVENT(PAY)", "/E"}, {"<SYS1>QGPL/EVFEVENT(PAY)|"}, "", false, true},
+      {{"/E"}, {}, "", false, true},
+      {{"/c", "code", "e"}, {}, "code e", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const merrowedit::StartLine line = parseStartLine(c.args);
+    std::vector<std::string> files;
+    for (const auto& f : line.files) files.push_back(f.name + "|" + f.sourceType);
+    EXPECT_EQ(files, c.files);
+    EXPECT_EQ(line.command, c.command);
+    EXPECT_EQ(line.browse, c.browse);
+    EXPECT_EQ(line.events, c.events);
+  }
+
+  // The error log opens read-only; events files go to the error list.
+  const auto log = dirs.path() / "error log.LOG";
+  std::ofstream(log) << "connection refused\n";
+  merrowedit::runStartLine(ed(), parseStartLine({"/MERROW", log.string(), "/v", "/C", "FIND", "refused"}));
+  ASSERT_NE(ed().current(), nullptr);
+  EXPECT_EQ(ed().current()->doc->name, log.string());
+  EXPECT_EQ(ed().query(ed().current(), nullptr, "BROWSE"), "ON");
+  EXPECT_EQ(ed().current()->column, 12);  // the command ran on it
+  ed().closeAll();
+  merrowedit::runStartLine(ed(), parseStartLine({"/NOLOGO", "<sys1>QGPL/EVFEVENT(PAY)", "/E"}));
+  merrowedit::runStartLine(ed(), parseStartLine({"/E", log.string()}));
+  EXPECT_EQ(ed().views().size(), 0u);  // no document for an events file
+  EXPECT_EQ(ed().commandLog, (std::vector<std::string>{"MSG LIST SHOWERR \"QGPL/EVFEVENT(PAY)\" SYS1 at ",
+                                                       "MSG LIST SHOWERR \"" + log.string() + "\" LOCAL at "}));
+}
+
+// Rows count from the first line the window shows; a plug-in that sets the
+// cursor's row scrolls the window.
+TEST_F(WindowTest, CursorRowFollowsTheWindowAndScrollsIt) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 200; ++i) lines.push_back("line " + std::to_string(i));
+  editor::View* v = ed().open("/tmp/rows.txt", lines, "");
+  char buffer[kEditParameterBuffer];
+  // Without a window: rows as if it showed the document from the top.
+  ASSERT_EQ(ed().command("FIND LINE 50"), kEditOk);
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, nullptr, "CURSORROW", buffer), "50");
+  ASSERT_EQ(EditInvokeCommand(&v->ctx, nullptr, "SET CURSORROW", "3"), kEditOk);
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, nullptr, "CURSORROW", buffer), "3");
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, v->doc->textLine(48), "CURSORROW", buffer), "1");
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, v->doc->textLine(47), "CURSORROW", buffer), "0");  // above the window
+  ASSERT_EQ(ed().command("FIND LINE 2"), kEditOk);
+  ASSERT_EQ(EditInvokeCommand(&v->ctx, nullptr, "SET CURSORROW", "5"), kEditOk);  // as near as it goes
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, nullptr, "CURSORROW", buffer), "2");
+  EXPECT_EQ(EditInvokeCommand(&v->ctx, nullptr, "SET CURSORROW", "0"), kEditBadOperand);
+
+  merrowedit::EditWindow window;
+  window.resize(600, 400);
+  window.show();
+  window.refresh();
+  ASSERT_EQ(ed().command("FIND LINE 120"), kEditOk);
+  ASSERT_EQ(EditInvokeCommand(&v->ctx, nullptr, "SET CURSORROW", "4"), kEditOk);
+  window.refresh();
+  app().processEvents();
+  EXPECT_EQ(window.area()->cursorForPosition(QPoint(4, 4)).block().blockNumber(), 116);  // line 117 on top
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, nullptr, "CURSORROW", buffer), "4");
+  // The user scrolls: the rows follow.
+  window.area()->verticalScrollBar()->setValue(100);
+  EXPECT_STREQ(EditQueryParameter(&v->ctx, nullptr, "CURSORROW", buffer), "20");
 }

@@ -113,6 +113,22 @@ TEST_EXPORT int LScompCall(QuilletCONTEXT* ctx, unsigned short callType, tele* e
     char* text = nullptr;
     return EditQueryText(ctx, ctx->document->head.next, &length, &text);
   }
+  if (cmd.rfind("LISTING ", 0) == 0) {  // as the verifiers show a listing: an open view of it goes first
+    const std::string quoted = "\"" + cmd.substr(8) + "\"";
+    if (EditInvokeCommand(ctx, nullptr, "GODOC NOACT FIND", quoted.c_str()) == 0)
+      EditInvokeCommand(ctx, nullptr, "QQUIT", "");
+    return EditInvokeCommand(ctx, nullptr, "LX", (quoted + " /V").c_str()) == kEditLoaded ? 0 : 1;
+  }
+  if (cmd.rfind("CONVERTED ", 0) == 0) {  // as the converter opens its output
+    const std::string path = cmd.substr(10);
+    if (EditInvokeCommand(ctx, nullptr, "GODOC FIND", path.c_str()) == 0) {
+      EditInvokeCommand(ctx, nullptr, "QUIT", "");
+      EditInvokeCommand(ctx, nullptr, "SSHOW", "");
+    }
+    EditInvokeCommand(ctx, nullptr, "LX", path.c_str());
+    // The plug-in's own document is still its context's once the call is over.
+    return 0;
+  }
   if (cmd == "DROP") {  // moves the cursor down a line and tells the editor
     tele* next = element ? element->next : nullptr;
     if (!next) return 1;
