@@ -27,6 +27,13 @@ constexpr uint32_t BBATTR_FLAG_20000 = 0x20000;
 constexpr uint32_t BBATTR_FLAG_100000 = 0x100000;
 constexpr uint32_t BBATTR_FLAG_400000 = 0x400000;
 constexpr uint32_t BBATTR_FLAG_8000000 = 0x8000000;
+constexpr uint32_t BBATTR_FLAG_1000 = 0x1000;
+constexpr uint32_t BBATTR_VISITED = 0x20000000;  // the driver's end-reachability walk
+// Flags of the second word (bbattribute::attr2).
+constexpr uint32_t BBATTR2_FLAG_20 = 0x20;
+constexpr uint32_t BBATTR2_RARE = 0x40;            // a rarely run block, ordered last
+constexpr uint32_t BBATTR2_ENDS_IN_GOTO = 0x2000;
+constexpr uint32_t BBATTR2_END_REACHABLE = 0x4000; // the end-reachability answer 1
 
 // One intermediate instruction: the operation code in the low byte of op.
 // Operation codes (the low byte of codeattribute::op), in the order of
@@ -218,6 +225,17 @@ enum : uint32_t {
   OPC_DCMOVE_I = 183,
 };
 inline uint32_t Get_OPC(uint32_t op) { return op & 0xFF; }
+
+// Arithmetic sub-operations (codeattribute::operand of the OP1 and OP2
+// families), numbered as the listing names them.
+enum : uint16_t {
+  SUBOP_MUL = 3,
+  SUBOP_POW = 11,
+  SUBOP_DIV = 12,
+  SUBOP_REM = 13,
+  SUBOP_EXP = 31,
+  SUBOP_LOG = 32,
+};
 // The sub-operation or kind nibble (bits 16 to 19).
 inline uint32_t opcodeKind(uint32_t op) { return (op >> 16) & 0xF; }
 
@@ -339,7 +357,27 @@ struct bbattribute {
   int32_t tile_id;
   int32_t try_region_no;
   int16_t min_int, max_int, min_fp, max_fp;  // operand-stack index bounds
+  int16_t entry_int_depth, entry_fp_depth;   // operand-stack depths at entry
+  int32_t exec_count;     // a count the register allocator keeps per block
+  int16_t weight;         // carried into the block's loop or tile record as a maximum
 };
+
+inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }
+
+// Flags that block marking sets in a loop or tile record's flag word.
+constexpr uint32_t MARK_FROM_FLAG_20000 = 0x8000;
+constexpr uint32_t MARK_FROM_FLAG_1000 = 0x20000;
+constexpr uint32_t MARK_FROM_ATTR2_20 = 0x80000;
+constexpr uint32_t MARK_TILE_COUNTED = 0x1;
+
+// One tile of the register allocator (24 bytes).
+struct tileinformation {
+  uint32_t attr;
+  int16_t max_weight;
+  int16_t reserved;
+  uint32_t words[4];
+};
+static_assert(sizeof(tileinformation) == 24);
 
 // One nest level of a loop: its top, entry and bottom block ids, the
 // backward-edge and pad blocks, the pre-entry blocks, the loop's blocks and
@@ -367,6 +405,7 @@ struct loopinformation {
   int32_t nest_level;
   loopattribute* outer;
   loopattribute** inner;  // nest_level - 1 inner levels
+  int16_t max_weight;     // the largest weight of the loop's blocks
 };
 constexpr uint32_t LOOPINFO_FLAT = 0x20;  // bit 20: only the outer level is kept
 constexpr uint32_t LOOPINFO_WITH_DUPGATE_NEST = 0x100;

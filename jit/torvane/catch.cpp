@@ -4,7 +4,10 @@
 #include "jit/torvane/frame_operations.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/monitors.h"
+#include "jit/torvane/pipeline.h"
 #include "jit/torvane/register_committed_code.h"
+#include "jit/torvane/throwers.h"
+#include "platform/jvm/threadcontext.h"
 
 #include <cstdio>
 #include <cstring>
@@ -253,6 +256,48 @@ int commonStart(exception_record* r, x86_context* c, bool traceUnknown, int* ans
   return 0;
 }
 
+// The callee-saved registers of the frames an exception leaves, from the
+// top of the stack down to the catching method's frame: each compiled
+// frame's save area lies the low 24 bits of its description word below its
+// caller's frame address; where the walk meets frames that are not compiled
+// the registers come from the words the machine's frame keeps below the
+// next compiled frame.
+void jit_restore_callee_saved(jvm::FrameTraverser* t, ExecEnv* ee, committed_code* catching, x86_context* c) {
+  auto compiled = [&] { return static_cast<committed_code*>(t->current.committedCode); };
+  auto more = [&] { return t->current.javaFrame || t->current.frameAddress; };
+  jit_code_printf("restore callee-saved regs: unwinding start..\n");
+  while (more() && compiled() != catching) {
+    if (!compiled()) {
+      while (!compiled()) {
+        fi_prev_in(t, ee);
+        JIT_CHECK(more());
+      }
+      const auto* frame = static_cast<const uint32_t*>(t->current.frameAddress);
+      c->Ebp = frame[-1];
+      c->Ebx = frame[-3];
+      c->Esi = frame[-7];
+      c->Edi = frame[-8];
+      if (compiled() == catching) break;
+    }
+    committed_code* left = compiled();
+    fi_prev_in(t, ee);
+    if (left) {
+      jit_code_printf("restore callee-saved regs: method=%s.%s%s\n", left->mb->fb.clazz->name, left->mb->fb.name,
+                      left->mb->fb.signature);
+      if (const uint32_t offset = left->glue & 0xFFFFFF) {
+        const auto* base = reinterpret_cast<const uint32_t*>(static_cast<char*>(t->current.frameAddress) - offset);
+        jit_code_printf("restore callee-saved regs:   base=%x\n", unsigned(uintptr_t(base)));
+        restore_callee_saved_registers_to_context(base, &left->glue, c);
+      } else {
+        jit_code_printf("restore callee-saved regs:   no callee-saved regs\n");
+      }
+    } else {
+      jit_code_printf("restore callee-saved regs: not JIT frame\n");
+    }
+    jit_code_printf("restore callee-saved regs: unwinding done.\n");
+  }
+}
+
 }  // namespace
 
 void jit_interface_message(ClassClass* receiver, ClassClass* intf, char* message) {
@@ -354,7 +399,25 @@ extern "C" int jit_catch_other_record(exception_record* r, void* registration, x
   c->Eip = uint32_t(uintptr_t(handler));
   c->Esp = uint32_t(uintptr_t(f + 20)) - get_frame_size(target ? target : cc, handler);
   c->Eax = uint32_t(uintptr_t(ee->exc));
+  if (gStart.unwindStack)
+    jit_restore_callee_saved(reinterpret_cast<jvm::FrameTraverser*>(work->traverser), ee, target ? target : cc, c);
   return 0;
+}
+
+void ThreadPostException(ExecEnv* ee, jvm::SysThread* thread) {
+  constexpr int kWindows95 = 2;
+  if (ee->jit_ee.exec_mode == jvm::EXECMODE_BYTECODE || gStart.osType == kWindows95) return;
+  auto* handle = *reinterpret_cast<jvm::thread_handle**>(thread);
+  x86_context context{};
+  context.ContextFlags = jvm::CONTEXT_CONTROL;
+  JIT_CHECK(jvm::GetThreadContext(handle, &context));
+  if (find_committed_code(reinterpret_cast<void*>(uintptr_t(context.Eip)))) {
+    jit_rt_printf("* JIT ThreadPostException * - JIT code -\n");
+    context.Eip = uint32_t(uintptr_t(reinterpret_cast<void*>(&async_throw_target)));
+    JIT_CHECK(jvm::SetThreadContext(handle, &context));
+  } else {
+    jit_rt_printf("* JIT ThreadPostException * unknown entry\n");
+  }
 }
 
 namespace {
@@ -405,6 +468,7 @@ extern "C" uint64_t jit_compiled_frame_handler_c(exception_record* r, void* g, x
     ee->last_frame = reinterpret_cast<jvm::jit_last_frame*>(&record.frame);
   }
   catch_work_area work{};
+  if (gStart.unwindStack) ft_init(ee, reinterpret_cast<jvm::FrameTraverser*>(work.traverser));
   int answer = 1;
   uint32_t kind = 0;
   void* at = g;

@@ -45,6 +45,12 @@ int jit_exception_kind(uint32_t code, const void* address);
 constexpr int kExceptionMessageBytes = 256;
 void jit_interface_message(ClassClass* receiver, ClassClass* intf, char* message);
 
+// Frame operation 14: makes a thread that the machine has suspended throw
+// its pending exception when it runs again, when it is in compiled code
+// (its resumption address becomes async_throw_target); other threads are
+// left as they are. The thread record's first word is the thread's handle.
+void ThreadPostException(ExecEnv* ee, jvm::SysThread* thread);
+
 extern "C" {
 int jit_catch_plain_record(jvm::exception_record* record, void* registration, jvm::x86_context* context,
                            catch_work_area* work);

@@ -2,6 +2,7 @@
 // of compiled methods and the machine's glue frames between them.
 #include "jit/torvane/frame_operations.h"
 
+#include "jit/torvane/catch.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/register_committed_code.h"
 
@@ -147,6 +148,8 @@ void setPrevious(FrameTraverser* t, ExecEnv* ee) {
   }
 }
 
+}  // namespace
+
 void ft_init(ExecEnv* ee, FrameTraverser* t) {
   memset(t, 0, sizeof *t);
   JavaFrame* jf = ee->current_frame;
@@ -158,10 +161,13 @@ void ft_init(ExecEnv* ee, FrameTraverser* t) {
     JIT_CHECK(uintptr_t(r->ret_slot) & kJlfFromCompiled);
     setDescription(&t->current, jf, j, cc, r->ebp);
   } else if (r && ee->jit_ee.exec_mode == jvm::EXECMODE_BYTECODE && (uintptr_t(r->prev) & kJlfNativeGlue)) {
+    jit_code_printf("ft_init: mode=bytecode (ee=%x)\n", unsigned(uintptr_t(ee)));
     jit_code_printf("ft_init: JLF of native method glues called from MMI (ee=%x)\n", unsigned(uintptr_t(ee)));
     JIT_CHECK(cc);
     setDescription(&t->current, jf, j, cc, r->ebp);
   } else {
+    if (r && ee->jit_ee.exec_mode == jvm::EXECMODE_BYTECODE)
+      jit_code_printf("ft_init: mode=bytecode (ee=%x)\n", unsigned(uintptr_t(ee)));
     // Frames the walk cannot vouch for (a helper's or a gate's record that
     // names no registered method) are passed over: the Java frames remain.
     setDescription(&t->current, jf, nullptr, nullptr, nullptr);
@@ -178,6 +184,9 @@ void fi_prev_in(FrameTraverser* t, ExecEnv* ee) {
   setPrevious(t, ee);
   traceTraverser("prev", t, ee);
 }
+
+namespace {
+
 void fi_prev(FrameTraverser* t) { fi_prev_in(t, jvmCurrentEnv()); }
 
 int fi_more(FrameTraverser* t) { return t->current.javaFrame || t->current.frameAddress ? 1 : 0; }
@@ -253,8 +262,6 @@ uintptr_t fi_FromID(FrameDescription* d, uint32_t id) {
   }
   return uintptr_t(d);
 }
-
-void fi_none() {}
 
 template <typename F>
 uint32_t entry(F* fn) {
@@ -365,7 +372,7 @@ void fill_frame_operations(uint32_t* table) {
       entry(&fi_current_frame_address),
       entry(&fi_set_mode),
       entry(&fi_get_mode),
-      entry(&fi_none),  // posting an exception to another thread
+      entry(&ThreadPostException),
       entry(&fi_is_compiled),
       entry(&fi_GetID),
       entry(&fi_FromID),

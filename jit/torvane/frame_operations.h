@@ -44,6 +44,11 @@ class helper_frame {
   jvm::jit_last_frame record_;
 };
 
+// A traverser started at the thread's newest frame, and its step to the
+// caller.
+void ft_init(ExecEnv* ee, jvm::FrameTraverser* t);
+void fi_prev_in(jvm::FrameTraverser* t, ExecEnv* ee);
+
 // Fills the machine's table (jvm::kFrameOperations entries).
 void fill_frame_operations(uint32_t* table);
 

@@ -22,6 +22,8 @@ constexpr uint32_t MATTR_SETUP = 0x20000000;
 constexpr uint32_t MATTR_NBCOPT = 0x08000000;
 constexpr uint32_t MATTR_LEVEL0 = 0x80000000u;
 constexpr uint32_t MATTR_QUADRUPLE = 0x00400000;
+constexpr uint32_t MATTR_RARE_PATH = 0x00002000;            // rare-path ordering requested
+constexpr uint32_t MATTR_MARKED_FROM_ATTR2_20 = 0x40000000;  // a loop or tile was marked from such a block
 
 struct cins_entry {
   cins_entry* next;
@@ -107,6 +109,20 @@ void bb_zero_bytes(void* area, int32_t size);
 
 int gencode_driver_setup(methodinformation** pminfo, methodblock* mb, ExecEnv* ee);
 int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level);
+// The driver's own steps between the phases, each over the reachable blocks
+// 1 to n_bb - 2: every stack index of a method without operand stack set to
+// -1; the blocks' entry stack depths and the method's stack maxima; the
+// end-reachability mark of one block (cached in it: 1 when every path from
+// its end reaches a return); the marks of the loop and tile records; the
+// rare blocks moved behind the others in the depth-first order (the last
+// entry stays last); the recompilation record copied into permanent memory.
+void clear_stack_indexes(methodinformation* minfo);
+void set_entry_stack_depths(methodinformation* minfo);
+int mark_end_reachable(methodinformation* minfo, int b, int firstCall);
+void mark_loops_and_tiles(methodinformation* minfo);
+void separate_rare_path(methodinformation* minfo);
+void finish_recompilation_record(methodinformation* minfo);
+
 // Chains a kind-2 block of size + 4 bytes into the owner's committed-code
 // list; *out = the block's address + 4, or 0.
 void cc_block_alloc(void** out, methodinformation* owner, uint32_t size);

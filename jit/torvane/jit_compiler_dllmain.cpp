@@ -186,7 +186,7 @@ void visitClass(class_walk& walk, uint8_t* state, uint8_t* matrix, int r) {
 // Prepares every loaded class, superclasses and interfaces first.
 void prepareLoadedClasses() {
   ExecEnv* ee = jvmCurrentEnv();
-  void* classTableLock = reinterpret_cast<void*>(uintptr_t(gInterface.lv[LV_CLASS_TABLE_LOCK]));
+  void* classTableLock = jvmClassTableLock();
   jvmSysmonEnter(ee, classTableLock);
   auto walkClasses = xvEntry<void(ExecEnv*, int (*)(void*, ClassClass*), void*)>(XV_WALK_CLASSES);
   class_walk walk{nullptr, 0, 0};

@@ -67,8 +67,11 @@ size_t jit_mem_heap_used();
 void jit_mem_set_heap_limit(size_t bytes);
 
 // Per-method records of a class's methods (36 bytes each); false when the
-// memory for them cannot be had.
+// memory for them cannot be had. Word 1 of a record holds the method's
+// recompilation record in permanent memory (or 0), word 6 is cleared at
+// allocation and word 8 links the class's next record.
 bool alloc_method_records(jvm::ClassClass* cb);
+constexpr int kMethodRecordRejitWord = 1;
 
 // Abandons the compile in progress on this thread by the long jump to
 // compile control's guard (value -1).

@@ -82,6 +82,9 @@ inline void jvmSysmonEnter(ExecEnv* ee, void* monitor) {
 inline void jvmSysmonExit(ExecEnv* ee, void* monitor) {
   lvEntry<void(jvm::SysThread*, void*)>(jvm::LV_SYSMON_EXIT)(ee ? ee->sys_thread : nullptr, monitor);
 }
+// The machine's class-table lock, a system monitor: the machine loads classes
+// and resolves constant-pool entries under it.
+inline void* jvmClassTableLock() { return reinterpret_cast<void*>(uintptr_t(gInterface.lv[jvm::LV_CLASS_TABLE_LOCK])); }
 inline void jvmMonitorEnter(ExecEnv* ee, void* obj) {
   lvEntry<void(ExecEnv*, void*)>(jvm::LV_MONITOR_ENTER)(ee, obj);
 }

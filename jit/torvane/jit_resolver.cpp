@@ -29,8 +29,30 @@ struct reference_names {
   const char* signature;
 };
 
+// Holds the class's monitor and, inside it, the machine's class-table lock:
+// the machine resolves entries under that lock, overwriting an entry's
+// index word with its result, so an unresolved entry is read only while it
+// cannot change.
+class unresolved_entries_held {
+ public:
+  unresolved_entries_held(ClassClass* cb, ExecEnv* ee) : cb_(cb), ee_(ee) {
+    jvmMonitorEnter(ee_, cb_);
+    jvmSysmonEnter(ee_, jvmClassTableLock());
+  }
+  ~unresolved_entries_held() {
+    jvmSysmonExit(ee_, jvmClassTableLock());
+    jvmMonitorExit(ee_, cb_);
+  }
+  unresolved_entries_held(const unresolved_entries_held&) = delete;
+  unresolved_entries_held& operator=(const unresolved_entries_held&) = delete;
+
+ private:
+  ClassClass* cb_;
+  ExecEnv* ee_;
+};
+
 // Reads a reference of one of the accepted tags, from its resolved block
-// or, under the class's monitor, from its class and name-and-type entries.
+// or, with the entries held, from its class and name-and-type entries.
 reference_names readReference(ClassClass* cb, ExecEnv* ee, int index, uint8_t tagA, uint8_t tagB) {
   checkIndex(cb, index);
   cp_item_type* cp = cb->constantpool;
@@ -41,11 +63,8 @@ reference_names readReference(ClassClass* cb, ExecEnv* ee, int index, uint8_t ta
     return reference_names{fb->clazz->name, fb->name, fb->signature};
   };
   if (jvm::cp_resolved(cp, index)) return fromBlock();
-  jvmMonitorEnter(ee, cb);
-  if (jvm::cp_resolved(cp, index)) {
-    jvmMonitorExit(ee, cb);
-    return fromBlock();
-  }
+  unresolved_entries_held held(cb, ee);
+  if (jvm::cp_resolved(cp, index)) return fromBlock();
   reference_names names{};
   uint32_t classIndex = CPGET1ST(cp, index);
   checkIndex(cb, int(classIndex));
@@ -61,7 +80,6 @@ reference_names readReference(ClassClass* cb, ExecEnv* ee, int index, uint8_t ta
   JIT_CHECK(jvm::cp_tag(cp, int(nat)) == jvm::CONSTANT_NameAndType);
   names.name = utf8At(cb, CPGET1ST(cp, int(nat)));
   names.signature = utf8At(cb, CPGET2ND(cp, int(nat)));
-  jvmMonitorExit(ee, cb);
   return names;
 }
 
@@ -283,13 +301,12 @@ int cp_is_method_of(ClassClass* caller, int index, const char* className, const 
   }
   if (!found) return 0;
   if (jvm::cp_resolved(cp, index)) return 1;
-  jvmMonitorEnter(ee, caller);
+  unresolved_entries_held held(caller, ee);
   if (!jvm::cp_resolved(cp, index)) {
     JIT_CHECK(cp[0].type != nullptr && index >= 0 && index <= 65535);
     cp[index].mb = found;
     jvm::cp_mark_resolved(cp, index);
   }
-  jvmMonitorExit(ee, caller);
   return 1;
 }
 

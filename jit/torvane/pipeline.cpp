@@ -48,7 +48,27 @@ void init_quadruple_properties() {}
 
 int is_call_quadruple(const codeattribute* cattr) {
   const uint32_t opc = Get_OPC(cattr->op);
-  return opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE;
+  const uint16_t subop = cattr->operand;
+  switch (opc) {
+    case OPC_NEW:
+    case OPC_NEWARRAY:
+    case OPC_ANEWARRAY:
+    case OPC_MULTIANEWARRAY:
+    case OPC_CLSINITIALIZE:
+      return 1;
+    case OPC_LOP2:
+      // An int operand pair is multiplied and divided in line.
+      if (unitType(cattr->q.first) == TP_INT && unitType(cattr->q.second) == TP_INT) return 0;
+      return subop == SUBOP_MUL || subop == SUBOP_DIV || subop == SUBOP_REM;
+    case OPC_FOP2:
+    case OPC_DOP2:
+      return subop == SUBOP_POW;
+    case OPC_FOP1:
+    case OPC_DOP1:
+      return subop == SUBOP_EXP || subop == SUBOP_LOG;
+    default:
+      return opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE;
+  }
 }
 
 void init_emitter_tables() {}
@@ -126,6 +146,17 @@ void prescan_constant_pool(methodblock* mb, prt_table* prt, ExecEnv* ee) {
 void new_inline_analysis(methodinformation*, ExecEnv*) {}
 int first_path(methodinformation*, ExecEnv*, int) { return 1; }
 int JITGenNativeCode_glue(methodblock*, methodinformation**) { return 1; }
+void mmi2jit_prepare(methodinformation*) {}
+int gencode_optimization(methodinformation*, int, ExecEnv*) { return 0; }
+int stack_regs_driver(methodinformation*) { return 1; }
+int quadruple_phase_driver(methodinformation*, int*) { return 1; }
+int reg_web_propagation(methodinformation*) { return 1; }
+int JITGenNativeCode_state(methodinformation*) { return 1; }
+
+void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute**) {
+  jit_debug_printf("Entering free routine for stack register allocation : %s\n", minfo->mb_back_chain->fb.name);
+  jit_debug_printf("    Number of Basic Block = %d\n", n_bb);
+}
 void make_frame_descriptions(compile_context*, void*, void*, int) {}
 
 extern "C" void* transfer_builder(void*, void*, void*, void*, void*) { return nullptr; }
@@ -179,6 +210,26 @@ int emit_virtual_dispatch(uint8_t* out, int receiver, int scratch, methodblock* 
   *p++ = 0xFF;  // call [scratch + CompiledCode]
   p = memoryOperand(p, 2, scratch, int32_t(offsetof(methodblock, CompiledCode)));
   return int(p - out);
+}
+
+void restore_callee_saved_registers_to_context(const uint32_t* saveArea, const uint32_t* description,
+                                               jvm::x86_context* context) {
+  static const struct {
+    uint32_t bit;
+    uint32_t jvm::x86_context::*field;
+    const char* name;
+  } kSaved[] = {
+      {0x10, &jvm::x86_context::Ebp, "ebp"},
+      {0x08, &jvm::x86_context::Ebx, "ebx"},
+      {0x20, &jvm::x86_context::Esi, "esi"},
+      {0x40, &jvm::x86_context::Edi, "edi"},
+  };
+  const uint32_t mask = *description >> 24;
+  for (const auto& r : kSaved) {
+    if (!(mask & r.bit)) continue;
+    context->*r.field = *saveArea++;
+    jit_code_printf("restore callee-saved regs:\t%s=%x\n", r.name, context->*r.field);
+  }
 }
 
 }  // namespace torvane

@@ -28,8 +28,9 @@ uint32_t cpu_signature();
 
 // Start-up tables and locks.
 void init_quadruple_properties();
-// Whether an instruction's quadruple is a call (until the emitter exists,
-// the invoke family).
+// Whether an instruction's quadruple calls out of line: allocations, class
+// initialisation, invocations, long multiply and divide of non-int
+// operands, pow, exp and log.
 struct codeattribute;
 int is_call_quadruple(const codeattribute* cattr);
 void init_emitter_tables();
@@ -47,6 +48,19 @@ void prescan_constant_pool(methodblock* mb, prt_table* prt, ExecEnv* ee);
 void new_inline_analysis(methodinformation* minfo, ExecEnv* ee);
 int first_path(methodinformation* minfo, ExecEnv* ee, int flag);
 int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo);
+// The phases after the front end, in the driver's order: the optimiser's
+// transfer preparation and stage (non-zero on success), register mapping,
+// the quadruple phase (its failure code into *failure), register web
+// propagation, emission (1 on failure each) and the register allocator's
+// finishing step.
+struct bbattribute;
+void mmi2jit_prepare(methodinformation* minfo);
+int gencode_optimization(methodinformation* minfo, int flag, ExecEnv* ee);
+int stack_regs_driver(methodinformation* minfo);
+int quadruple_phase_driver(methodinformation* minfo, int* failure);
+int reg_web_propagation(methodinformation* minfo);
+int JITGenNativeCode_state(methodinformation* minfo);
+void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute** bb_table);
 void make_frame_descriptions(compile_context* ctx, void* codeStart, void* codeEnd, int count);
 
 // Virtual call sites: the site kind in a lazy virtual site's header, and the
@@ -67,6 +81,13 @@ void* transfer_builder(void* eax, void* frameArea, void* edi, void* esi, void* c
 void* mmiGenerateJitFrame(methodblock* mb, void* registrationHead, void* frameArea, void* argumentEnd, void* edi,
                           void* esi);
 }
+// Loads the callee-saved registers that a compiled frame stored in its save
+// area into the context: the registers named by bits 24-31 of the frame's
+// description word (0x08 EBX, 0x10 EBP, 0x20 ESI, 0x40 EDI), stored as
+// consecutive words in the order EBP, EBX, ESI, EDI.
+void restore_callee_saved_registers_to_context(const uint32_t* saveArea, const uint32_t* description,
+                                               jvm::x86_context* context);
+
 int emit_virtual_dispatch(uint8_t* out, int receiver, int scratch, methodblock* mb, methodblock* caller);
 
 }  // namespace torvane

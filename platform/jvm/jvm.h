@@ -56,6 +56,12 @@ class Vm {
   // *uncaught when given.
   int runMain(const char* className, std::string* uncaught = nullptr);
 
+  // Makes another machine thread throw `throwable` asynchronously (as
+  // Thread.stop does): it becomes the thread's pending exception, thrown at
+  // once when the thread runs compiled code, else met at the interpreter's
+  // next exception check. False when the thread could not be suspended.
+  bool stopThread(ExecEnv* target, void* throwable);
+
   // Text of the pending exception ("java.lang.ArithmeticException: / by zero"),
   // empty when none; clears it.
   std::string takePendingException();

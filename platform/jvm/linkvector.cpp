@@ -22,10 +22,11 @@ extern "C" char jvm_invokers_end[];
 
 namespace {
 
-// A system monitor: a re-entrant lock of the machine.
-struct SysMonitor {
-  std::recursive_mutex lock;
-};
+// A system monitor: a re-entrant lock of the machine. The class-table lock
+// handed out is the machine's own class lock, the one it loads classes and
+// resolves constant-pool entries under, so a compiler that reads unresolved
+// entries under it never reads one half-way through its resolution.
+using SysMonitor = std::recursive_mutex;
 
 uint32_t gLink[kLinkVectorWords];
 uint32_t gExtended[kExtendedWords];
@@ -35,7 +36,6 @@ ClassClass* gWellKnown[6];
 uint32_t gProfilingFlags[2];
 uint32_t gFrontEndWord;
 uint32_t gHookFlags;
-SysMonitor gClassTableLock;
 SysMonitor gCodeRewriteLock;
 CachedAllocator gCachedAllocator;
 
@@ -94,8 +94,8 @@ void lvMonitorEnter(ExecEnv* ee, void* obj) { monitorEnter(ee, obj); }
 int lvMonitorExit(ExecEnv* ee, void* obj) { return monitorExit(ee, obj) ? 1 : 0; }
 uint32_t lvSysmonSize() { return sizeof(SysMonitor); }
 void lvSysmonInit(void* mon) { new (mon) SysMonitor; }
-void lvSysmonEnter(SysThread*, void* mon) { static_cast<SysMonitor*>(mon)->lock.lock(); }
-void lvSysmonExit(SysThread*, void* mon) { static_cast<SysMonitor*>(mon)->lock.unlock(); }
+void lvSysmonEnter(SysThread*, void* mon) { static_cast<SysMonitor*>(mon)->lock(); }
+void lvSysmonExit(SysThread*, void* mon) { static_cast<SysMonitor*>(mon)->unlock(); }
 int lvSnprintf(char* buffer, int size, const char* format, uint32_t argument) {
   return snprintf(buffer, size_t(size), format, argument);
 }
@@ -187,6 +187,11 @@ jvm_cached_alloc:
 
 CompilerHooks& compilerHooks() { return gHooks; }
 
+void postExceptionToCompiler(ExecEnv* target) {
+  if (uint32_t op = gFrameOperations[FO_POST_EXCEPTION])
+    reinterpret_cast<void (*)(ExecEnv*, SysThread*)>(uintptr_t(op))(target, target->sys_thread);
+}
+
 std::vector<methodblock*> stackMethods(ExecEnv* ee, size_t limit) {
   std::vector<methodblock*> methods;
   if (gFrameOperations[FO_INIT]) {
@@ -226,7 +231,7 @@ void setupLinkVectors() {
     gLink[w] = pointer(&gHooks.written[w]);
   gLink[LV_ALLOC] = entry(&lvAlloc);
   gLink[LV_FREE] = entry(&lvFree);
-  gLink[LV_CLASS_TABLE_LOCK] = pointer(&gClassTableLock);
+  gLink[LV_CLASS_TABLE_LOCK] = pointer(&gVm->classLock);
   for (int i = 0; i < 6; ++i) gLink[LV_CLASS_CLASS + i] = pointer(&gWellKnown[i]);
   gLink[LV_CURRENT_EE] = entry(&lvCurrentEE);
   gLink[LV_RAISE_ERROR] = entry(&lvRaiseError);

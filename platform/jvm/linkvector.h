@@ -178,6 +178,7 @@ enum FrameOperation : int {
   FO_MORE = 3,         // int (FrameTraverser*)
   FO_METHOD = 4,       // methodblock* (FrameTraverser*)
   FO_PC = 5,           // void* (FrameTraverser*)
+  FO_POST_EXCEPTION = 14,  // void (ExecEnv*, SysThread*): the thread, suspended, throws its pending exception
   FO_FRAME_ADDRESS = 18,
 };
 
@@ -185,6 +186,9 @@ enum FrameOperation : int {
 // compiler's frame operations when a compiler filled the table, else
 // through the interpreter's Java frames. At most `limit` entries.
 std::vector<methodblock*> stackMethods(ExecEnv* ee, size_t limit = 1024);
+// Hands a suspended thread with a pending exception to the compiler's
+// asynchronous throw; nothing when no compiler filled the slot.
+void postExceptionToCompiler(ExecEnv* target);
 CompilerHooks& compilerHooks();
 
 }  // namespace jvm

@@ -3,6 +3,8 @@
 // entry per thread block when the first machine starts, on the thread that
 // makes it, before any other thread runs; a thread later only loads fs.
 #include "platform/jvm/jvmnative.h"
+#include "platform/jvm/linkvector.h"
+#include "platform/jvm/threadcontext.h"
 #include "platform/jvm/vm.h"
 
 #include <asm/ldt.h>
@@ -52,9 +54,12 @@ void loadFs(uint16_t selector) { __asm__ volatile("movw %0, %%fs" : : "r"(select
 
 }  // namespace
 
+// The system thread record: its first word is the thread's handle.
 struct SysThread {
+  thread_handle* handle;
   int slot;
 };
+static_assert(offsetof(SysThread, handle) == 0);
 
 void setupThreadBlocks() {
   if (gSlots) return;
@@ -101,7 +106,8 @@ ExecEnv* attachThread(int slot) {
   s.ee.lock_id = uint32_t(slot + 1) << 16;  // never 0 (free) nor 0xFFFF (inflated)
   s.ee.jit_ee.exec_mode = EXECMODE_BYTECODE;
   s.ee.jni_env = const_cast<JniFunctions*>(jniFunctionTable());
-  if (!s.sys) s.sys = new SysThread{slot};
+  if (!s.sys) s.sys = new SysThread{createThreadHandle(), slot};
+  bindThreadHandle(s.sys->handle);
   s.ee.sys_thread = s.sys;
   // The stack's bounds, and a stack of its own for the fault handlers, so
   // that a thread that ran out of stack still gets its exception.
@@ -130,6 +136,7 @@ ExecEnv* attachThread(int slot) {
 void detachThread(ExecEnv* ee) {
   if (!ee) return;
   int slot = ee->sys_thread->slot;
+  unbindThreadHandle(ee->sys_thread->handle);
   stack_t ss{};
   ss.ss_flags = SS_DISABLE;
   sigaltstack(&ss, nullptr);
@@ -168,6 +175,15 @@ bool startJavaThread(ExecEnv* ee, void* threadObject) {
     clearPending(self);
     detachThread(self);
   });
+  return true;
+}
+
+bool postException(ExecEnv* target, void* throwable) {
+  thread_handle* h = target->sys_thread->handle;
+  if (SuspendThread(h) == kSuspendFailed) return false;
+  throwObject(target, throwable);
+  postExceptionToCompiler(target);
+  ResumeThread(h);
   return true;
 }
 

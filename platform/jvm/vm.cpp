@@ -110,6 +110,8 @@ Vm* Vm::current() { return gCurrent; }
 
 ExecEnv* Vm::env() const { return currentEE(); }
 
+bool Vm::stopThread(ExecEnv* target, void* throwable) { return postException(target, throwable); }
+
 ClassClass* Vm::findClass(const char* name) { return jvm::findClass(env(), name); }
 
 bool Vm::initClass(ClassClass* cb) { return jvm::initClass(env(), cb); }

@@ -136,6 +136,10 @@ ExecEnv* attachThread(int slot);
 void detachThread(ExecEnv* ee);
 bool startJavaThread(ExecEnv* ee, void* threadObject);
 void joinAllThreads();
+// Stops another thread with an exception: suspends it, makes the exception
+// its pending one and lets the compiler turn it into a throw when it runs
+// compiled code; false when the thread could not be suspended.
+bool postException(ExecEnv* target, void* throwable);
 void setupThreadBlocks();
 
 // Long and double values in two slots, the high word in the lower slot.

@@ -3,6 +3,7 @@
 // there by its exception table, or passed on out of it.
 #include "jit/torvane/catch.h"
 #include "jit/torvane/frame_operations.h"
+#include "jit/torvane/jit_options.h"
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/throwers.h"
 #include "machine_code.h"
@@ -10,7 +11,12 @@
 #include "platform/jvm/vm.h"
 #include "torvane_fixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -289,6 +295,271 @@ TEST_F(CatchTest, AFrameWhoseHandlersDoNotMatchPassesTheExceptionOn) {
   work = {};
   EXPECT_EQ(torvane::jit_catch_other_record(&record, &frame[1], &context, &work), 1);
   jvm::clearPending(vm.env());
+}
+
+}  // namespace
+
+namespace {
+
+// Stopping another thread: the machine suspends it and hands it to frame
+// operation 14 with the exception pending.
+class ThreadStopTest : public CatchTest {
+ protected:
+  void* newException(const char* className) {
+    jvm::raiseByName(vm.env(), className, nullptr);
+    void* exc = vm.env()->exc;
+    jvm::clearPending(vm.env());
+    return exc;
+  }
+  static void waitFor(const std::atomic<uint32_t>& flag) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!flag.load() && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+  }
+  // The run-time trace's lines of the asynchronous throw.
+  std::string postTrace() {
+    std::istringstream in(readText(dir.file("rt.txt")));
+    std::string lines;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("ThreadPostException") != std::string::npos) lines += line + "\n";
+    return lines;
+  }
+};
+
+TEST_F(ThreadStopTest, AThreadInCompiledCodeThrowsAtOnceAndItsCallerCatches) {
+  static std::atomic<uint32_t> looping{0};
+  looping = 0;
+  // mov dword [looping], 1; jmp $
+  std::vector<uint8_t> loop = {0xC7, 0x05};
+  for (uint8_t b : le(uint32_t(uintptr_t(&looping)))) loop.push_back(b);
+  for (uint8_t b : {1, 0, 0, 0, 0xEB, 0xFE}) loop.push_back(b);
+  InstalledCode installed(faulty, loop);
+  jvm::methodblock* catchFault = vm.findMethod(calls, "catchFault", "()I");
+  std::atomic<jvm::ExecEnv*> target{nullptr};
+  uint32_t answer = 0;
+  std::string pending = "?";
+  std::thread stopped([&] {
+    jvm::ExecEnv* ee = jvm::attachThread();
+    target = ee;
+    answer = uint32_t(vm.invoke(catchFault, {}));
+    pending = vm.takePendingException();
+    jvm::detachThread(ee);
+  });
+  waitFor(looping);
+  ASSERT_TRUE(looping.load()) << "the thread never reached its loop";
+  EXPECT_TRUE(vm.stopThread(target, newException("java/lang/NullPointerException")));
+  stopped.join();
+  EXPECT_EQ(answer, 77u);
+  EXPECT_EQ(pending, "");
+  EXPECT_EQ(postTrace(), "* JIT ThreadPostException * - JIT code -\n");
+}
+
+TEST_F(ThreadStopTest, AThreadWhoseContextCannotBeReadIsAnInternalError) {
+  // The thread itself is never suspended, so its context cannot be read.
+  auto* ops = reinterpret_cast<uint32_t*>(uintptr_t(vm.extendedLinkVector()[jvm::XV_FRAME_OPERATIONS]));
+  auto post = reinterpret_cast<void (*)(jvm::ExecEnv*, jvm::SysThread*)>(uintptr_t(ops[jvm::FO_POST_EXCEPTION]));
+  EXPECT_DEATH(
+      {
+        vm.env()->jit_ee.exec_mode = jvm::EXECMODE_COMPILED;
+        post(vm.env(), vm.env()->sys_thread);
+      },
+      "JIT internal error: assertion 'jvm::GetThreadContext\\(handle, &context\\)' failed");
+}
+
+TEST_F(ThreadStopTest, AThreadOutsideCompiledCodeIsLeftAsItIs) {
+  struct Case {
+    uint32_t mode;
+    const char* trace;
+  };
+  std::string expected;
+  for (const Case& c : {Case{jvm::EXECMODE_BYTECODE, ""},
+                        Case{jvm::EXECMODE_COMPILED, "* JIT ThreadPostException * unknown entry\n"}}) {
+    SCOPED_TRACE(c.mode);
+    std::atomic<uint32_t> spins{0}, quit{0};
+    std::atomic<jvm::ExecEnv*> target{nullptr};
+    std::string pending;
+    // A thread busy in the machine's or a helper's own code.
+    std::thread busy([&] {
+      jvm::ExecEnv* ee = jvm::attachThread();
+      ee->jit_ee.exec_mode = c.mode;
+      target = ee;
+      while (!quit.load()) spins.fetch_add(1);
+      pending = vm.takePendingException();
+      ee->jit_ee.exec_mode = jvm::EXECMODE_BYTECODE;
+      jvm::detachThread(ee);
+    });
+    waitFor(spins);
+    EXPECT_TRUE(vm.stopThread(target, newException("java/lang/ArithmeticException")));
+    const uint32_t after = spins.load();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (spins.load() < after + 1000 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    EXPECT_GE(spins.load(), after + 1000) << "the thread runs on where it was";
+    quit = 1;
+    busy.join();
+    EXPECT_EQ(pending, "java.lang.ArithmeticException");
+    expected += c.trace;
+    EXPECT_EQ(postTrace(), expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Two compiled frames called from the interpreter: catchFault, whose
+// registration record catches NullPointerException and which keeps values in
+// EBX, ESI and EDI, calls faulty, which saves those registers in its save
+// area (description word: EBX, ESI, EDI, 12 bytes below its caller's frame
+// address), uses them and raises. At its catch code catchFault stores the
+// three registers it finds.
+class UnwindingFrames {
+ public:
+  static constexpr uint32_t kKept[3] = {0xB0B0B0B1, 0x51515151, 0xD1D1D1D1};
+  static constexpr uint32_t kClobbered[3] = {0x0BAD0001, 0x0BAD0002, 0x0BAD0003};
+
+  UnwindingFrames(jvm::ExecEnv* ee, jvm::methodblock* catching, jvm::methodblock* raising, bool byThrower)
+      : catching_(catching) {
+    Code& in = inner_;
+    for (uint8_t b : {0x57, 0x56, 0x53}) in.byte(b);  // push edi; push esi; push ebx
+    in.mov(EBX, kClobbered[0]);
+    in.byte(0xBE), in.word(kClobbered[1]);  // mov esi, imm32
+    in.mov(EDI, kClobbered[2]);
+    if (byThrower) in.call(helper(57));
+    else for (uint8_t b : {0x31, 0xC0, 0x8B, 0x00}) in.byte(b);  // xor eax, eax; mov eax, [eax]
+    in.ret();
+    innerTable_ = table({0}, {3});
+    registerCode(&innerCc_, raising, in, innerTable_, 0x68000000u | 12);
+
+    Code& c = outer_;
+    c.byte(0x55), c.byte(0x89), c.byte(0xE5);  // push ebp; mov ebp, esp
+    c.byte(0x6A), c.byte(0);                   // push 0: try region
+    c.byte(0x6A), c.byte(0);                   // push 0: monitor chain
+    c.byte(0x68);                              // push the handler word
+    uint8_t* handlerWord = c.here();
+    c.word(0);
+    for (uint8_t b : {0x64, 0xFF, 0x35, 0, 0, 0, 0}) c.byte(b);  // push fs:[0]
+    c.push(ee);
+    for (uint8_t b : {0x8D, 0x44, 0x24, 0x04}) c.byte(b);        // lea eax, [esp+4]
+    for (uint8_t b : {0x64, 0xA3, 0, 0, 0, 0}) c.byte(b);        // mov fs:[0], eax
+    c.byte(0x89), c.byte(0x25), c.word(uint32_t(uintptr_t(&stackAtCall)));  // mov [stackAtCall], esp
+    c.mov(EBX, kKept[0]);
+    c.byte(0xBE), c.word(kKept[1]);
+    c.mov(EDI, kKept[2]);
+    c.call(in.start());
+    const uint8_t returned = uint8_t(c.here() - c.start());
+    c.byte(0x90);
+    uint8_t* handler = c.here();
+    for (int r = 0; r < 3; ++r) {
+      static const uint8_t kModrm[3] = {0x1D, 0x35, 0x3D};  // ebx, esi, edi
+      c.byte(0x89), c.byte(kModrm[r]), c.word(uint32_t(uintptr_t(&found[r])));
+    }
+    for (uint8_t b : {0x8B, 0x4C, 0x24, 0x04}) c.byte(b);        // mov ecx, [esp+4]
+    for (uint8_t b : {0x64, 0x89, 0x0D, 0, 0, 0, 0}) c.byte(b);  // mov fs:[0], ecx
+    for (uint8_t b : {0x83, 0xC4, 0x14, 0x5D}) c.byte(b);        // add esp, 20; pop ebp
+    c.mov(EAX, 77u);
+    c.ret();
+    const uint32_t stub = uint32_t(uintptr_t(c.jmp(reinterpret_cast<void*>(&torvane::compiled_frame_handler))));
+    memcpy(handlerWord, &stub, 4);
+    // At the call the caller's frame address lies 7 words above the return
+    // slot; at the catch code the frame is 5 words. EBP is saved 4 bytes
+    // below the caller's frame address.
+    outerTable_ = table({returned, uint8_t(handler - c.start())}, {6, 4});
+    registerCode(&outerCc_, catching, c, outerTable_, 0x10000000u | 4);
+    catching->CompiledCode = c.start();
+    catching->fb.access |= jvm::ACC_MACHINE_COMPILED;
+    catcher_ = {0, "java/lang/NullPointerException", handler, 1};
+    catchFrame_ = {1, &catcher_};
+    savedCatchFrame_ = catching->exception_table[0].compiled_CatchFrame;
+    catching->exception_table[0].compiled_CatchFrame = &catchFrame_;
+  }
+  ~UnwindingFrames() {
+    catching_->exception_table[0].compiled_CatchFrame = savedCatchFrame_;
+    catching_->fb.access &= uint16_t(~jvm::ACC_MACHINE_COMPILED);
+    catching_->CompiledCode = nullptr;
+    torvane::deregister_committed_code(&outerCc_);
+    torvane::deregister_committed_code(&innerCc_);
+  }
+  // The save area of the raising frame: its three pushes below the return
+  // slot of the call.
+  uint32_t saveArea() const { return stackAtCall - 4 - 12; }
+
+  uint32_t stackAtCall = 0;
+  uint32_t found[3] = {};
+
+ private:
+  static std::vector<uint8_t> table(const std::vector<uint8_t>& keys, const std::vector<uint8_t>& values) {
+    std::vector<uint8_t> t = {1, 1, 0, 0, 0, 0, 0, 0};
+    t.insert(t.end(), keys.begin(), keys.end());
+    t.insert(t.end(), values.begin(), values.end());
+    return t;
+  }
+  static void registerCode(torvane::committed_code* cc, jvm::methodblock* mb, Code& code, std::vector<uint8_t>& t,
+                           uint32_t description) {
+    const uint8_t* values = t.data() + t.size() - (t.size() - 8) / 2;
+    memcpy(t.data() + 4, &values, 4);
+    torvane::register_committed_code0(cc, mb, code.start(), code.here(), nullptr);
+    cc->frameDescription = t.data();
+    cc->glue = description;
+  }
+
+  jvm::methodblock* catching_;
+  Code inner_, outer_;
+  std::vector<uint8_t> innerTable_, outerTable_;
+  torvane::committed_code innerCc_{}, outerCc_{};
+  torvane::catcher catcher_{};
+  torvane::compiled_catch_frame catchFrame_{};
+  void* savedCatchFrame_ = nullptr;
+};
+
+std::string linesStartingWith(const std::string& text, const std::string& prefix) {
+  std::istringstream in(text);
+  std::string lines;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines += line + "\n";
+  return lines;
+}
+
+class UnwindStackTest : public CatchTest {
+ protected:
+  void SetUp() override {
+    env.set("DARU_COMPILEOPT", "UNWIND_STACK");
+    env.set("DARU_CODEFILE", dir.file("code.txt"));
+    CatchTest::SetUp();
+  }
+  void TearDown() override {
+    torvane::resetOptions();
+    torvane::gStart.unwindStack = false;
+  }
+};
+
+TEST_F(UnwindStackTest, ACaughtExceptionGivesTheCatcherTheRegistersTheFramesAboveItSaved) {
+  ASSERT_TRUE(torvane::gStart.unwindStack);
+  jvm::methodblock* catchFault = vm.findMethod(calls, "catchFault", "()I");
+  for (bool byThrower : {false, true}) {
+    SCOPED_TRACE(byThrower ? "thrower" : "null load");
+    const size_t traced = readText(dir.file("code.txt")).size();
+    UnwindingFrames frames(vm.env(), catchFault, faulty, byThrower);
+    EXPECT_EQ(uint32_t(vm.invoke(catchFault, {})), 77u);
+    EXPECT_EQ(vm.takePendingException(), "");
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(frames.found[r], UnwindingFrames::kKept[r]) << r;
+    char base[64];
+    snprintf(base, sizeof base, "restore callee-saved regs:   base=%x\n", frames.saveArea());
+    EXPECT_EQ(linesStartingWith(readText(dir.file("code.txt")).substr(traced), "restore callee-saved"),
+              std::string("restore callee-saved regs: unwinding start..\n"
+                          "restore callee-saved regs: method=Calls.faulty(I)I\n") +
+                  base +
+                  "restore callee-saved regs:\tebx=b0b0b0b1\n"
+                  "restore callee-saved regs:\tesi=51515151\n"
+                  "restore callee-saved regs:\tedi=d1d1d1d1\n"
+                  "restore callee-saved regs: unwinding done.\n");
+    expectThreadRestored();
+  }
+}
+
+TEST_F(CatchTest, WithoutUnwindStackTheCatcherFindsTheRegistersAsTheRaisingFrameLeftThem) {
+  jvm::methodblock* catchFault = vm.findMethod(calls, "catchFault", "()I");
+  UnwindingFrames frames(vm.env(), catchFault, faulty, false);
+  EXPECT_EQ(uint32_t(vm.invoke(catchFault, {})), 77u);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(frames.found[r], UnwindingFrames::kClobbered[r]) << r;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_listing.h"
+#include "jit/torvane/pipeline.h"
 #include "platform/jvm/vm.h"
 #include "torvane_fixture.h"
 
@@ -418,6 +419,34 @@ TEST_F(ListingTest, RecordsTheListingCannotShowEndTheProcess) {
   c.word[1] = 0;
   c.word[2] = 3;
   EXPECT_DEATH(text(c), "is_pre \\|\\| size == nfwd_bbattr\\(bbattr\\)' failed at line [0-9]+ of jit_debug");
+}
+
+// The listing's "C" column: which quadruples call out of line.
+TEST(CallQuadruple, AllocationsInvocationsAndTheArithmeticWithoutInlineForm) {
+  constexpr uint16_t kIntPair = TP_INT << 4, kLongPair = TP_LONG << 4;
+  struct Case {
+    uint32_t opc;
+    uint16_t subop;
+    uint16_t operandTypes;
+    int calls;
+  };
+  const Case cases[] = {
+      {OPC_NEW, 0, 0, 1},         {OPC_NEWARRAY, 0, 0, 1},          {OPC_ANEWARRAY, 0, 0, 1},
+      {OPC_MULTIANEWARRAY, 0, 0, 1}, {OPC_CLSINITIALIZE, 0, 0, 1},   {OPC_IINVOKE, 0, 0, 1},
+      {OPC_ANYINVOKE, 0, 0, 1},   {OPC_LOP2, SUBOP_MUL, kLongPair, 1}, {OPC_LOP2, SUBOP_DIV, kLongPair, 1},
+      {OPC_LOP2, SUBOP_REM, kLongPair, 1}, {OPC_LOP2, SUBOP_DIV, kIntPair, 0}, {OPC_LOP2, 1 /* add */, kLongPair, 0},
+      {OPC_DOP2, SUBOP_POW, 0, 1}, {OPC_FOP2, SUBOP_MUL, 0, 0},     {OPC_DOP1, SUBOP_EXP, 0, 1},
+      {OPC_FOP1, SUBOP_LOG, 0, 1}, {OPC_DOP1, 33 /* sqrt */, 0, 0},  {OPC_IOP2, SUBOP_DIV, 0, 0},
+      {OPC_GOTO, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "opcode " << c.opc << " sub-operation " << c.subop);
+    codeattribute ca{};
+    ca.op = c.opc;
+    ca.operand = c.subop;
+    ca.q.first.tag = ca.q.second.tag = c.operandTypes;
+    EXPECT_EQ(is_call_quadruple(&ca), c.calls);
+  }
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 #include "jit/torvane/jit_resolver.h"
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/torvane.h"
+#include "platform/jvm/vm.h"
 #include "torvane_fixture.h"
 
+#include <atomic>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -49,7 +54,9 @@ TEST_F(ResolverTest, WellKnownClassesAndSuperclasses) {
     SCOPED_TRACE(c.name);
     ClassClass* cb = well_known_class(c.name);
     EXPECT_EQ(cb != nullptr, c.known);
-    if (cb) EXPECT_STREQ(cb->name, c.name);
+    if (cb) {
+      EXPECT_STREQ(cb->name, c.name);
+    }
   }
   ClassClass* object = vm.findClass("java/lang/Object");
   ClassClass* throwable = vm.findClass("java/lang/Throwable");
@@ -128,6 +135,64 @@ TEST_F(ResolverTest, MethodsOfWellKnownClassesResolveOnTheSpot) {
   EXPECT_TRUE(jvm::cp_resolved(cb->constantpool, objectInit));
   EXPECT_STREQ(cb->constantpool[objectInit].mb->fb.name, "<init>");
   EXPECT_EQ(cp_is_method_of(cb, objectInit, "java/util/Vector", "x", "()V", ee), 1);  // resolved now
+}
+
+// A compile pre-scans a method's references while the machine's threads
+// resolve the same entries: every name read must be the entry's own, never
+// a resolved entry's pointer taken for its indexes. The race shows only now
+// and then, so the test repeats on fresh machines.
+TEST(ResolverRace, NamesReadWhileTheMachineResolvesAreTheEntrysOwn) {
+  constexpr int kResolvers = 2;
+  constexpr int kReaders = 2;
+  for (int round = 0; round < 25; ++round) {
+    jvm::Vm vm(machineOptions());
+    ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+    for (const char* className : {"Threads$Worker", "Containers", "Objects"}) {
+      SCOPED_TRACE(className);
+      ClassClass* cb = vm.findClass(className);
+      ASSERT_NE(cb, nullptr);
+      struct Entry {
+        int index;
+        std::string name, signature, owner;
+      };
+      std::vector<Entry> entries;
+      for (int i = 1; i < cb->constantpool_count; ++i) {
+        const uint8_t tag = jvm::cp_tag(cb->constantpool, i);
+        if ((tag != jvm::CONSTANT_Fieldref && tag != jvm::CONSTANT_Methodref &&
+             tag != jvm::CONSTANT_InterfaceMethodref) ||
+            jvm::cp_resolved(cb->constantpool, i))
+          continue;
+        const char *name, *signature, *owner;
+        cp_member_names(cb, vm.env(), i, &name, &signature, &owner);
+        entries.push_back({i, name, signature, owner});
+      }
+      ASSERT_FALSE(entries.empty());
+      std::atomic<int> ready{0};
+      std::atomic<int> wrong{0};
+      std::vector<std::thread> threads;
+      for (int t = 0; t < kResolvers + kReaders; ++t) {
+        threads.emplace_back([&, resolver = t < kResolvers] {
+          jvm::ExecEnv* ee = jvm::attachThread();
+          ready.fetch_add(1);
+          while (ready.load() < kResolvers + kReaders) {
+          }
+          for (const Entry& e : entries) {
+            if (resolver) {
+              jvm::resolveConstant(ee, cb, e.index, 0xFFFFFFFFu);
+              continue;
+            }
+            const char *name, *signature, *owner;
+            cp_member_names(cb, ee, e.index, &name, &signature, &owner);
+            // A resolved method of a superclass names its own class.
+            if (e.name != name || e.signature != signature) wrong.fetch_add(1);
+          }
+          jvm::detachThread(ee);
+        });
+      }
+      for (std::thread& t : threads) t.join();
+      EXPECT_EQ(wrong.load(), 0);
+    }
+  }
 }
 
 }  // namespace

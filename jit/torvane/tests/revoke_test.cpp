@@ -6,6 +6,7 @@
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/revoke.h"
 #include "jit/torvane/torvane.h"
+#include "platform/jvm/linkvector.h"
 #include "torvane_fixture.h"
 
 #include <cstring>
@@ -43,6 +44,13 @@ class RevokeTest : public ::testing::Test {
     }
   }
   std::string codeTrace() { return readText(dir.file("code.txt")); }
+  // The machine frees a class through the callback the compiler wrote
+  // behind link word 6.
+  void freeClass(ClassClass* cb) {
+    uint32_t callback = jvm::compilerHooks().written[jvm::LV_CLASS_FREE];
+    ASSERT_NE(callback, 0u);
+    reinterpret_cast<void (*)(ClassClass*)>(uintptr_t(callback))(cb);
+  }
 
   TempDir dir;
   ScopedEnv env;
@@ -54,7 +62,7 @@ TEST_F(RevokeTest, FreedCodeIsReleasedByTheNextAllocation) {
   ClassClass* string = vm.findClass("java/lang/String");
   compileFirst(string, 17);
   EXPECT_EQ(registry_count(), baseline + 17);
-  class_free_callback(string);
+  freeClass(string);
   // Revoked but still registered until the release.
   EXPECT_EQ(registry_count(), baseline + 17);
   EXPECT_EQ(string->methods[0].CompiledCode, nullptr);
@@ -81,13 +89,13 @@ TEST_F(RevokeTest, LaterRevocationsWaitOnTheBackSlot) {
   ClassClass* third = vm.findClass("Arrays");
   compileFirst(first, 2);
   compileFirst(second, 3);
-  class_free_callback(first);   // queued and switched to the front
-  class_free_callback(second);  // waits behind: the front is still full
+  freeClass(first);   // queued and switched to the front
+  freeClass(second);  // waits behind: the front is still full
   EXPECT_GT(jit_release_revoked(), 0u);
   EXPECT_EQ(registry_count(), baseline + 3);
   EXPECT_NE(codeTrace().find("<JIT: (1) done. 2 methods ("), std::string::npos);
   EXPECT_EQ(jit_release_revoked(), 0u);  // the second class is still on the back slot
-  class_free_callback(third);            // no compiled methods: switches the lists
+  freeClass(third);            // no compiled methods: switches the lists
   EXPECT_GT(jit_release_revoked(), 0u);
   EXPECT_EQ(registry_count(), baseline);
   EXPECT_NE(codeTrace().find("<JIT: (1) done. 3 methods ("), std::string::npos);
@@ -97,7 +105,7 @@ TEST_F(RevokeTest, AClassWithoutCompiledMethodsQueuesOnlyItsRecords) {
   ClassClass* cb = vm.findClass("IntArith");
   void* records = cb->methods[0].CompiledCodeInfo;
   ASSERT_NE(records, nullptr);
-  class_free_callback(cb);
+  freeClass(cb);
   std::string trace = codeTrace();
   EXPECT_EQ(trace.find("revoke_committed_codes: \tmb="), std::string::npos);
   char line[64];

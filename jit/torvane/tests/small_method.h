@@ -14,6 +14,7 @@ using namespace torvane;
 class SmallMethod {
  public:
   explicit SmallMethod(jvm::methodblock* mb) {
+    code.op = OPC_ILOAD;
     for (int i = 0; i < 5; ++i) {
       blocks[i].bb_id = i;
       table[i] = &blocks[i];
@@ -50,7 +51,7 @@ class SmallMethod {
   }
   bbattribute blocks[5]{};
   bbattribute* table[5]{};
-  codeattribute code{OPC_ILOAD, 0, 0, 0};
+  codeattribute code{};
   codeattribute* codes[1] = {&code};
   int32_t entryEdges[1] = {1}, edges1[1] = {2}, edges2[1] = {3}, edges3[2] = {2, 4}, exitPreds[1] = {3};
   int32_t dfs[5] = {0, 1, 2, 3, 4};
