@@ -73,7 +73,7 @@ struct checker_state {
   name_record* chains[kNameChains];
   block_link* blocks;
   std::uint32_t pool_used;
-  std::uint32_t pool[kPoolWords];
+  alignas(8) std::uint32_t pool[kPoolWords];
 
   // Tables built at open and kept.
   unsigned char upper[256];

@@ -8,6 +8,7 @@
 #include "rpg/rpglinecheck/keywords.h"
 #include "rpg/rpglinecheck/linemessages.h"
 #include "rpg/rpglinecheck/scanner.h"
+#include "rpg/rpglinecheck/statements.h"
 
 namespace rlc {
 
@@ -103,8 +104,10 @@ bool whole_number(name_record* v, long& value) {
   return true;
 }
 
+}  // namespace
+
 // One part of an object name: false when it was reported.
-bool check_object_part(std::string part, bool library, const source_pos& at) {
+static bool check_object_part(std::string part, bool library, const source_pos& at) {
   std::size_t first = part.find_first_not_of(' ');
   if (first == std::string::npos) {
     report(kObjectNameBlank, at);
@@ -156,6 +159,8 @@ bool check_object_name(const std::string& value, bool qualified, const source_po
   }
   return check_object_part(slash == 0 ? value.substr(1) : value, false, at);
 }
+
+namespace {
 
 // Values given in pairs (*XREF or *NOXREF ...): at most one of each pair.
 void pair_value(int keyword, name_record* v, const source_pos& at, std::uint32_t& pairs,

@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "platform/win/exports.h"
+#include "rpg/rpglinecheck/calcspec.h"
 #include "rpg/rpglinecheck/checkstate.h"
 #include "rpg/rpglinecheck/datetime.h"
 #include "rpg/rpglinecheck/linemessages.h"
 #include "rpg/rpglinecheck/scanner.h"
+#include "rpg/rpglinecheck/statements.h"
 #include "rpg/rpglinecheck/tables.h"
 
 PLAT_ORDINAL_TABLE({1, "ile_sc_open"}, {2, "ile_sc_check"}, {3, "ile_sc_close"})
@@ -82,14 +84,20 @@ void check_statement() {
         check_control_spec();  // reads the statement's continuation lines itself
         return;
       }
+      if (form == 'D') return check_definition_spec();
+      if (form == 'F') return check_file_spec();
+      if (form == 'P') return check_procedure_spec();
+      if (form == 'C') return check_calc_spec();
       // The keyword area of F, D and P lines starts in column 44, an
       // extended factor 2 in column 36.
       pass_over_continuation_lines(form == 'C' ? 36 : 44);
       return;
     case 'I':
+      check_input_spec();
       return;
     case 'O':
       load_output_line(fixed_length_of('O'));
+      check_output_spec();
       return;
     default:
       record_line_message(linemsg::kUnknownSpecification, 5, 1);

@@ -95,6 +95,7 @@ private:
       return;
     }
     scan_switches sw;
+    sw.builtin_calls = true;  // a built-in call is one parameter value
     if (state_ == kExpectKeyword || state_ == kOptionalParens || state_ == kCloseRequired || state_ == kRecovery) {
       sw.keywords_given = true;
       sw.keyword_count = static_cast<int>(table_.name_count);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "rpg/rpglinecheck/builtins.h"
 #include "rpg/rpglinecheck/datetime.h"
 #include "rpg/rpglinecheck/linemessages.h"
 #include "rpg/rpglinecheck/tables.h"
@@ -101,7 +102,10 @@ bool rest_blank(int offset) {
 // Reads the statement's next line; true when it continues the statement
 // (the scanner then stands at the area's start of that line).
 bool read_continuation(int reader_mode) {
-  if (!sc.on_image || sc.mode == kScanOneLine || state.single_line) return false;
+  // The single-line flag (set by the editor parser for each statement of a
+  // range it checks from the statement's first line) does not cut a
+  // statement short: its continuation lines are still read.
+  if (!sc.on_image || sc.mode == kScanOneLine) return false;
   state.read_ahead = false;
   next_statement_line(reader_mode);
   if (state.end_of_source) return false;
@@ -831,6 +835,11 @@ int scan_item(const scan_switches& sw, scan_result& r) {
         r.pos = where;
         return 2;
       }
+      if (sw.builtin_calls || b->always_call) {
+        const int answer = parse_builtin_call(b, where, r);
+        if (answer != 0) r.pos = where;
+        return answer;
+      }
       name_record* token = intern(name, kTokenBuiltin, where);
       info(token).builtin = b->number;
       info(token).result_classes = b->result_classes;
@@ -893,7 +902,12 @@ int next_scan_result(const scan_switches& switches, scan_result& result) {
     return 0;
   }
   result = scan_result{};
-  if (sc.ended) return 0;
+  if (sc.ended) {
+    // The end again, at the same place as the first time.
+    result.cls = kScanEnd;
+    result.pos = place(sc.size, 0);
+    return 0;
+  }
   for (;;) {
     while (!at_area_end() && cur() == ' ') ++sc.pos;
     if (!at_area_end()) break;

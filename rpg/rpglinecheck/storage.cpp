@@ -20,7 +20,9 @@ void* alloc_block(std::size_t size, int zero) {
 
 void* alloc_pool(std::size_t size) {
   const std::size_t words = (size + 3) / 4;
-  if (words <= kPoolWords - state.pool_used) {
+  // Records hold pointers: every allocation starts on an 8-byte boundary.
+  state.pool_used += state.pool_used & 1;
+  if (state.pool_used <= kPoolWords && words <= kPoolWords - state.pool_used) {
     void* p = &state.pool[state.pool_used];
     state.pool_used += static_cast<std::uint32_t>(words);
     std::memset(p, 0, words * 4);

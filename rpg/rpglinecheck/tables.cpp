@@ -280,6 +280,10 @@ const builtin_function* find_builtin(const char* text, int length) {
   return nullptr;
 }
 
+const builtin_function* builtin_by_number(int number) {
+  return number >= 0 && number < static_cast<int>(std::size(kBuiltins)) ? &kBuiltins[number] : nullptr;
+}
+
 void sort_indicator_table() {
   int n = 0;
   auto add = [&](const char* name, std::uint8_t cls, std::uint16_t usage) {
@@ -317,6 +321,22 @@ int indicator_number(const char* two) {
     return std::strcmp(r.name, k) < 0;
   });
   return at != last && std::strcmp(at->name, key) == 0 ? 100 + static_cast<int>(at - first) : 0;
+}
+
+std::uint16_t indicator_usage(int number) {
+  if (number >= 1 && number <= 99) return 0x072d;
+  if (number >= 100 && number < 162) return named_indicators[number - 100].usage;
+  return 0;
+}
+
+void indicator_name(int number, char two[2]) {
+  if (number >= 100 && number < 162) {
+    two[0] = named_indicators[number - 100].name[0];
+    two[1] = named_indicators[number - 100].name[1];
+    return;
+  }
+  two[0] = static_cast<char>('0' + number / 10 % 10);
+  two[1] = static_cast<char>('0' + number % 10);
 }
 
 }  // namespace rlc

@@ -28,10 +28,18 @@ struct builtin_function {
   std::uint16_t result_classes;
 };
 const builtin_function* find_builtin(const char* text, int length);
+// The function of a number (null outside the table).
+const builtin_function* builtin_by_number(int number);
 
 // 1-99 for "01"-"99", 100-161 for the named indicators, 0 when the two
 // characters name no indicator.
 int indicator_number(const char* two);
+// The usage mask of an indicator number (0 for none): the places it may
+// stand in (0x100 conditioning, 0x200 resulting, other bits by the checks
+// that use them).
+std::uint16_t indicator_usage(int number);
+// The two characters of an indicator number ("01"-"99" or the name).
+void indicator_name(int number, char two[2]);
 void sort_indicator_table();
 
 }  // namespace rlc

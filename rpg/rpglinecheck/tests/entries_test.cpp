@@ -141,7 +141,7 @@ TEST_F(LineCheck, ChecksFromTwoThreadsRunOneAtATimeWithTheirOwnResults) {
 }
 
 TEST_F(LineCheck, EditorRefusingTheLineGivesResult3) {
-  open({at({{6, "D"}, {7, "X"}, {24, "S"}})});
+  open({at({{6, "D"}, {7, "X"}, {24, "S"}, {39, "5P 0"}})});
   // A line element the editor does not know.
   tele stray{nullptr};
   EXPECT_EQ(ile_sc_check(&result, handle, &view->ctx, &stray, 0, "LOCAL"), kCheckEditorFailed);

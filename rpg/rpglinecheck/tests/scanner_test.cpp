@@ -172,13 +172,16 @@ TEST_F(Scanner, ALongNameContinuesAfterThreePeriods) {
   EXPECT_EQ(briefs(), briefs_t{});
 }
 
-TEST_F(Scanner, SingleLineCheckReadsNoContinuation) {
+// The editor parser sets the single-line flag for the statements of a range
+// it checks from each statement's first line: the statement's continuation
+// lines are still read, so a continued literal is whole.
+TEST_F(Scanner, SingleLineCheckStillReadsTheStatementsContinuation) {
   open({at({{6, "D"}, {7, "Greeting"}, {24, "C"}, {44, "CONST('Hello, +"}}), at({{6, "D"}, {44, "world')"}})});
   begin(1);
   rlc::state.single_line = 1;
   items(44, rlc::kScanContinued);
-  EXPECT_EQ(briefs(), (briefs_t{"100@1:57+1"}));
-  EXPECT_EQ(result.last_line_read, line(1));
+  EXPECT_EQ(briefs(), briefs_t{});
+  EXPECT_EQ(result.last_line_read, line(2));
 }
 
 }  // namespace

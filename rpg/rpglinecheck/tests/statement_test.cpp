@@ -18,7 +18,7 @@ TEST_F(LineCheck, KeywordContinuationIsCheckedFromItsDefinitionLine) {
       at({{6, "D"}, {7, "Total"}, {24, "S"}, {39, "9P 2"}}),            // 2
       at({{6, "D"}, {44, "INZ(0)"}}),                                   // 3
       kComment,                                                         // 4
-      at({{6, "D"}, {44, "DESCEND"}}),                                  // 5
+      at({{6, "D"}, {44, "STATIC"}}),                                   // 5
       at({{6, "D"}, {7, "Next"}, {24, "S"}, {39, "5I 0"}}),             // 6
   });
   struct Case {
@@ -35,13 +35,13 @@ TEST_F(LineCheck, KeywordContinuationIsCheckedFromItsDefinitionLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
-    EXPECT_EQ(check(c.given), kCheckClean);
+    EXPECT_EQ(check(c.given), kCheckClean) << ::testing::PrintToString(briefs());
     EXPECT_EQ(range(), c.expected);
   }
 }
 
 TEST_F(LineCheck, DefinitionOnTheFirstLineStopsAtTheTop) {
-  open({at({{6, "D"}, {7, "First"}, {24, "C"}, {44, "CONST(1)"}}), at({{6, "D"}, {44, "CONST(2)"}})});
+  open({at({{6, "D"}, {7, "First"}, {24, "S"}, {39, "5P 0"}, {44, "INZ(1)"}}), at({{6, "D"}, {44, "STATIC"}})});
   EXPECT_EQ(check(2), kCheckClean);
   EXPECT_EQ(range(), (range_t{1, 1, 2, 2}));
   EXPECT_EQ(check(1), kCheckClean);
@@ -56,14 +56,14 @@ TEST_F(LineCheck, LongNamesContinuedWithPeriodsStartAtTheirFirstLine) {
       at({{6, "D"}, {7, "Earlier..."}}),                                  // 4
       kComment,                                                           // 5
       at({{6, "D"}, {7, "Later..."}}),                                    // 6
-      at({{6, "D"}, {7, "Name"}, {24, "S"}, {39, "10A"}}),                // 7
+      at({{6, "D"}, {7, "Name"}, {24, "S"}, {38, "10A"}}),                // 7
   });
   // The continued name lines themselves have a set fixed part; the check of
   // the line that ends the name walks up to the name's first line.
   EXPECT_EQ(check(3), kCheckClean);
   EXPECT_EQ(result.main_line, line(1));
   // A comment between two such lines ends the walk.
-  EXPECT_EQ(check(7), kCheckClean);
+  EXPECT_EQ(check(7), kCheckClean) << ::testing::PrintToString(briefs());
   EXPECT_EQ(result.main_line, line(6));
 }
 
@@ -91,8 +91,9 @@ TEST_F(LineCheck, ExtendedFactorTwoContinuesOnBlankCalculationLines) {
   EXPECT_EQ(check(2), kCheckClean);
   EXPECT_EQ(range(), (range_t{1, 1, 2, 3}));
   // Below an operation without an extended factor 2 a blank-fixed line
-  // stands alone.
-  EXPECT_EQ(check(4), kCheckClean);
+  // stands alone: a statement without an operation.
+  EXPECT_EQ(check(4), kCheckMessages);
+  EXPECT_EQ(briefs(), (briefs_t{"1671@4:8+3"}));
   EXPECT_EQ(number(result.main_line), 4);
 }
 
@@ -101,12 +102,12 @@ TEST_F(LineCheck, ShowLinesArePassedOverAndCopyEndsTheStatement) {
       at({{6, "D"}, {7, "Rate"}, {24, "S"}, {39, "5P 3"}}),  // 1
       at({{6, "D"}, {44, "INZ(1)"}}),                        // 2
       at({{7, "/COPY"}, {13, "QRPGLESRC,DEFS"}}),            // 3
-      at({{6, "D"}, {44, "STATIC"}}),                        // 4
+      at({{6, "D"}, {44, "INZ(2)"}}),                        // 4
   });
   view->doc->insertAfter(static_cast<editor::Line*>(line(1)), "message shown under line 1", true);
   EXPECT_EQ(check(2), kCheckClean);
   EXPECT_EQ(range(), (range_t{1, 1, 2, 3}));
-  EXPECT_EQ(check(4), kCheckClean);
+  EXPECT_EQ(check(4), kCheckClean) << ::testing::PrintToString(briefs());
   EXPECT_EQ(result.main_line, line(4));
 }
 

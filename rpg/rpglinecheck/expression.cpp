@@ -1,0 +1,628 @@
+// The free-form expression grammar of extended factor 2 (EVAL, IF, DOW,
+// CALLP, FOR, ON-ERROR and the others), with error recovery: after a fault
+// the parser drops or keeps the token at hand, and a statement stops being
+// checked at its tenth fault.
+#include <algorithm>
+#include <cstring>
+
+#include "rpg/rpglinecheck/builtins.h"
+#include "rpg/rpglinecheck/calcspec.h"
+#include "rpg/rpglinecheck/scanner.h"
+
+namespace rlc {
+
+namespace {
+
+namespace msg {
+constexpr std::uint16_t kGrammarState = 75;  // a state the grammar cannot name otherwise
+constexpr std::uint16_t kInternal = 76;
+constexpr std::uint16_t kLeftParen = 142, kRightParen = 143, kColon = 144, kTooFewArguments = 148,
+                        kTooManyArguments = 149, kAddrArgument = 179, kNullindArgument = 181,
+                        kStrTargetArguments = 209, kSubstTarget = 210, kDecTwoArguments = 178, kScanFault = 429,
+                        kParenUnexpected = 456, kOperandExpected = 458, kNestingTooDeep = 461, kTargetExpected = 485,
+                        kStatusCodeInvalid = 1698, kEmptyFactor = 1735, kDateWordTarget = 1736,
+                        kEqualExpected = 1737, kValueMissing = 1739, kEndExpected = 1752, kCallpName = 1772,
+                        kForSyntax = 1791;
+}  // namespace msg
+
+constexpr int kGrammarMessageLimit = 10;
+constexpr int kNestingLimit = 100;
+
+const std::uint16_t kStatusCodes[] = {
+    100,  101,  102,  103,  104,  112,  113,  114,  115,  121,  122,  123,  202,  211,  222,  231,  232,
+    233,  299,  301,  302,  303,  304,  305,  306,  333,  401,  402,  411,  412,  413,  414,  415,  421,
+    425,  426,  431,  432,  450,  451,  802,  803,  804,  805,  907,  970,  1011, 1021, 1022, 1023, 1024,
+    1051, 1121, 1122, 1123, 1124, 1125, 1126, 1201, 1211, 1215, 1216, 1217, 1218, 1221, 1222, 1231, 1235,
+    1251, 1255, 1261, 1271, 1281, 1282, 1284, 1285, 1286, 1287, 1299, 1331};
+
+// Leaves the grammar: the rest of the statement is passed over.
+struct grammar_stop {};
+
+struct frame {
+  name_record* token;
+  int arguments;
+};
+
+// What the grammar expects where a fault is found.
+enum expected_kind { kExpectEnd, kExpectOperand, kExpectPunct, kExpectOperator };
+
+class grammar {
+public:
+  void run(int start_rule) {
+    try {
+      switch (start_rule) {
+        case 0: assignment(); break;
+        case 1: condition(); break;
+        case 2: prototype_call(); break;
+        case 3: return_value(); break;
+        case 4: for_loop(); break;
+        default: status_list(); break;
+      }
+    } catch (const grammar_stop&) {
+      pass_over_statement();
+    }
+  }
+
+private:
+  // ------------------------------------------------------------ tokens
+  scan_result cur_{};
+  bool pending_ = false;
+  bool have_cur_ = false;
+  int nesting_ = 1;
+  int parens_ = 0;
+  int errors_ = 0;
+  frame frames_[64]{};
+  int frame_count_ = 0;
+
+  // The token at hand; `operand_position`: an operand may begin here, so a
+  // sign starts a number and "*" a special word.
+  const scan_result& peek(bool operand_position = false) {
+    if (pending_) return cur_;
+    scan_switches sw;
+    sw.qualified = true;
+    sw.expression = !operand_position;
+    for (;;) {
+      scan_result r;
+      const int answer = next_scan_result(sw, r);
+      if (answer != 0) {
+        record(msg::kScanFault, r.pos);
+        continue;
+      }
+      if (r.cls == kScanPunctuation && r.code == kLeftParen) ++parens_;
+      if (r.cls == kScanPunctuation && r.code == kRightParen) {
+        if (parens_ == 0) {
+          record(msg::kParenUnexpected, r.pos);
+          continue;
+        }
+        --parens_;
+      }
+      cur_ = r;
+      pending_ = true;
+      have_cur_ = true;
+      return cur_;
+    }
+  }
+  void consume() { pending_ = false; }
+
+  bool is_end(const scan_result& r) const { return r.cls == kScanEnd; }
+  bool is_punct(const scan_result& r, int code) const { return r.cls == kScanPunctuation && r.code == code; }
+  bool is_operator(const scan_result& r, int code) const { return r.cls == kScanOperator && r.code == code; }
+  bool is_operand(const scan_result& r) const { return r.cls == kScanToken; }
+  bool is_name(const scan_result& r) const { return is_operand(r) && r.token->kind == kTokenName; }
+  bool is_builtin(const scan_result& r, int number) const {
+    return is_operand(r) && r.token->kind == kTokenBuiltin && info(r.token).builtin == number;
+  }
+
+  // A message counted toward the limit but never stopping the check.
+  void record(std::uint16_t number, const source_pos& where) {
+    ++errors_;
+    record_message(number, where.start, where.length ? where.length : 1, where.line, where.index, 0, nullptr);
+  }
+
+  int recovery_of(std::uint16_t number) const {
+    switch (number) {
+      case msg::kColon: return 5;
+      case msg::kTooFewArguments: case msg::kAddrArgument: case msg::kNullindArgument:
+      case msg::kStrTargetArguments: case msg::kSubstTarget: case 459: case 1523: case 1733:
+      case msg::kDateWordTarget: return 2;
+      case msg::kTooManyArguments: case 308: case 309: case msg::kStatusCodeInvalid: return 3;
+      case msg::kScanFault: case msg::kTargetExpected: return 4;
+      case msg::kNestingTooDeep: case msg::kEmptyFactor: case msg::kValueMissing: case msg::kForSyntax: return 1;
+      case msg::kOperandExpected: return have_cur_ && is_punct(cur_, kRightParen) ? 5 : 2;
+      default: return have_cur_ && is_operand(cur_) ? 5 : 3;
+    }
+  }
+
+  // Records a grammar message at the token at hand and recovers: 1 stops
+  // the check, 2-4 drop the token, 5 keeps it.
+  void report(std::uint16_t number, int recovery = -1, const char* value = nullptr) {
+    if (!have_cur_) peek();
+    if (recovery < 0) recovery = recovery_of(number);
+    ++errors_;
+    if (errors_ >= kGrammarMessageLimit) recovery = 1;
+    const char* values[1] = {value};
+    record_message(number, cur_.pos.start, cur_.pos.length ? cur_.pos.length : 1, cur_.pos.line, cur_.pos.index,
+                   value ? 1 : 0, values);
+    if (recovery == 1) throw grammar_stop{};
+    if (recovery != 5) pending_ = false;
+  }
+
+  void expect_end() {
+    if (is_end(peek())) return;
+    report(msg::kEndExpected, 1);
+  }
+  void expect_punct(int code) {
+    if (is_punct(peek(), code)) {
+      consume();
+      return;
+    }
+    switch (code) {
+      case kLeftParen: report(msg::kLeftParen); break;
+      case kRightParen: report(msg::kRightParen); break;
+      case kColon: report(msg::kColon); break;
+      default: report(msg::kGrammarState, -1, "EXPR-2"); break;
+    }
+  }
+
+  // ------------------------------------------------------------ actions
+  void nest_in() {
+    if (++nesting_ > kNestingLimit) report(msg::kNestingTooDeep);
+  }
+  void nest_out() { --nesting_; }
+  void push_frame(name_record* token) {
+    if (frame_count_ < static_cast<int>(std::size(frames_))) frames_[frame_count_] = frame{token, 0};
+    ++frame_count_;
+  }
+  frame* top_frame() {
+    return frame_count_ > 0 && frame_count_ <= static_cast<int>(std::size(frames_)) ? &frames_[frame_count_ - 1]
+                                                                                    : nullptr;
+  }
+  void count_argument() {
+    frame* f = top_frame();
+    if (!f) return;
+    const builtin_limits* l = builtin_arg_limits(info(f->token).builtin);
+    // Reported at the argument, which is then read as usual.
+    peek(true);
+    if (l && f->arguments == l->maximum) report(msg::kTooManyArguments, 5);
+    ++f->arguments;
+  }
+  // Pops the frame; `as_str_target`: %STR on the left of an assignment.
+  void pop_frame(bool as_str_target) {
+    frame* f = top_frame();
+    --frame_count_;
+    if (!f) return;
+    const int number = info(f->token).builtin;
+    const builtin_limits* l = builtin_arg_limits(number);
+    if (l && f->arguments < l->minimum) report(msg::kTooFewArguments);
+    else if (as_str_target && f->arguments == 1) report(msg::kStrTargetArguments);
+    else if (number == bif::kDec && f->arguments == 2) report(msg::kDecTwoArguments);
+  }
+  void check_status_code(const scan_result& r) {
+    name_record* t = r.token;
+    bool valid = false;
+    if (t->kind == kTokenName) {
+      valid = true;
+    } else if (t->kind == kTokenNumericLiteral) {
+      const token_info& ti = info(t);
+      if (!ti.negative && !ti.decimals && !ti.is_float && !ti.zero && ti.significant <= 4) {
+        int value = 0;
+        for (const char* p = t->text; *p; ++p)
+          if (*p >= '0' && *p <= '9') value = value * 10 + (*p - '0');
+        valid = std::binary_search(std::begin(kStatusCodes), std::end(kStatusCodes), value);
+      }
+    } else if (t->kind == kTokenSpecialWord) {
+      const std::uint16_t code = info(t).code;
+      valid = code == 0 || code == 100 || code == 101;
+    }
+    if (!valid) report(msg::kStatusCodeInvalid);
+  }
+
+  // ------------------------------------------------------------ rules
+  void assignment() {
+    target();
+    const scan_result& r = peek();
+    if (is_operator(r, kOpEqual)) {
+      consume();
+      if (is_end(peek(true))) report(msg::kValueMissing);
+      else expression();
+      expect_end();
+    } else if (!is_end(r)) {
+      report(msg::kEqualExpected);
+    }
+  }
+
+  void condition() {
+    if (is_end(peek(true))) report(msg::kEmptyFactor);
+    expression();
+    expect_end();
+  }
+
+  void prototype_call() {
+    const scan_result& r = peek(true);
+    if (is_name(r)) {
+      consume();
+      name_suffix();
+    } else if (is_end(r)) {
+      report(msg::kEmptyFactor);
+    } else {
+      // One message for a call that names no procedure.
+      report(msg::kCallpName, 1);
+    }
+    expect_end();
+  }
+
+  void return_value() {
+    if (is_end(peek(true))) return;
+    expression();
+    expect_end();
+  }
+
+  void for_loop() {
+    if (is_name(peek(true))) consume();
+    else report(msg::kOperandExpected);
+    if (is_operator(peek(), kOpEqual)) {
+      consume();
+      expression();
+    }
+    auto limit = [&] { return is_operator(peek(), kOpTo) || is_operator(peek(), kOpDownto); };
+    if (is_operator(peek(), kOpBy)) {
+      consume();
+      expression();
+      if (limit()) {
+        consume();
+        expression();
+      }
+    } else if (limit()) {
+      consume();
+      expression();
+      if (is_operator(peek(), kOpBy)) {
+        consume();
+        expression();
+      }
+    }
+    if (!is_end(peek())) report(msg::kForSyntax);
+  }
+
+  void status_list() {
+    if (is_end(peek(true))) return;
+    status_code();
+    for (;;) {
+      const scan_result& r = peek();
+      if (is_end(r)) return;
+      if (is_punct(r, kColon)) {
+        consume();
+        status_code();
+      } else if (is_operand(r)) {
+        report(msg::kColon);
+        status_code();
+      } else {
+        report(msg::kScanFault);
+      }
+    }
+  }
+
+  void status_code() {
+    for (;;) {
+      const scan_result& r = peek(true);
+      if (is_operand(r)) {
+        consume();
+        check_status_code(r);
+        return;
+      }
+      if (is_end(r)) {
+        report(msg::kOperandExpected);
+        return;
+      }
+      report(msg::kScanFault);
+    }
+  }
+
+  void target() {
+    const scan_result& r = peek(true);
+    if (is_name(r)) {
+      consume();
+      if (info(r.token).name_flags & kNameDateWord) report(msg::kDateWordTarget);
+      name_suffix();
+      return;
+    }
+    if (is_operand(r) && r.token->kind == kTokenBuiltin) {
+      const int number = info(r.token).builtin;
+      if (number == bif::kSubst) {
+        consume();
+        subst_target();
+        return;
+      }
+      if (number == bif::kStr || number == bif::kLen || number == bif::kOccur) {
+        consume();
+        builtin_arguments(number == bif::kStr);
+        return;
+      }
+      if (number == bif::kNullind) {
+        consume();
+        nullind_call();
+        return;
+      }
+    }
+    if (is_end(r)) report(msg::kEmptyFactor);
+    else report(msg::kTargetExpected);
+  }
+
+  void expression() {
+    and_term();
+    while (is_operator(peek(), kOpOr)) {
+      consume();
+      and_term();
+    }
+  }
+  void and_term() {
+    comparison();
+    while (is_operator(peek(), kOpAnd)) {
+      consume();
+      comparison();
+    }
+  }
+  void comparison() {
+    sum();
+    const scan_result& r = peek();
+    if (r.cls == kScanOperator && r.code >= kOpEqual && r.code <= kOpLess) {
+      consume();
+      sum();
+    }
+  }
+  void sum() {
+    product();
+    while (is_operator(peek(), kOpPlus) || is_operator(peek(), kOpMinus)) {
+      consume();
+      product();
+    }
+  }
+  void product() {
+    power();
+    while (is_operator(peek(), kOpTimes) || is_operator(peek(), kOpDivide)) {
+      consume();
+      power();
+    }
+  }
+  void power() {
+    unary();
+    if (is_operator(peek(), kOpPower)) {
+      consume();
+      nest_in();
+      power();
+      nest_out();
+    }
+  }
+  void unary() {
+    const scan_result& r = peek(true);
+    if (is_operator(r, kOpMinus) || is_operator(r, kOpPlus) || is_operator(r, kOpNot)) consume();
+    primary();
+  }
+
+  static bool is_literal_kind(std::uint8_t k) {
+    return k == kTokenCharLiteral || k == kTokenGraphicLiteral || k == kTokenNumericLiteral ||
+           k == kTokenFigurative || k == kTokenSpecialWord || k == kTokenHexLiteral || k == kTokenDateLiteral ||
+           k == kTokenTimeLiteral || k == kTokenTimestampLiteral || k == kTokenFormatWord || k == kTokenUcs2Literal;
+  }
+  static bool is_finished_builtin(name_record* t) {
+    if (call_of(t)) return true;
+    switch (info(t).builtin) {
+      case 1: case 2: case 3: case 8: case 26: case 27: case 28: case 29: case 30: case 31: case 48: case 68:
+        return true;
+      default: return false;
+    }
+  }
+
+  void primary() {
+    for (;;) {
+      const scan_result& r = peek(true);
+      if (is_punct(r, kLeftParen)) {
+        consume();
+        nest_in();
+        expression();
+        expect_punct(kRightParen);
+        nest_out();
+        return;
+      }
+      if (is_name(r)) {
+        consume();
+        name_suffix();
+        return;
+      }
+      if (is_operand(r) && is_literal_kind(r.token->kind)) {
+        consume();
+        return;
+      }
+      if (is_operand(r) && r.token->kind == kTokenBuiltin) {
+        consume();
+        if (is_finished_builtin(r.token)) return;
+        const int number = info(r.token).builtin;
+        if (number == bif::kAddr) addr_call();
+        else if (number == bif::kNullind) nullind_call();
+        else builtin_arguments(false);
+        return;
+      }
+      if (is_end(r) || is_punct(r, kRightParen)) {
+        report(msg::kOperandExpected);
+        return;
+      }
+      report(msg::kOperandExpected);
+    }
+  }
+
+  // An optional list in parentheses after a name: indexes or arguments.
+  void name_suffix() {
+    if (!is_punct(peek(), kLeftParen)) return;
+    consume();
+    if (is_punct(peek(true), kRightParen)) {
+      consume();
+      return;
+    }
+    // Index and argument lists count as nesting like parentheses.
+    nest_in();
+    for (;;) {
+      const scan_result& r = peek(true);
+      if (is_operand(r) && r.token->kind == kTokenSpecialWord &&
+          (info(r.token).code == 17 || info(r.token).code == kWordLoneAsterisk)) {
+        consume();
+      } else {
+        expression();
+      }
+      if (!is_punct(peek(), kColon)) break;
+      consume();
+    }
+    expect_punct(kRightParen);
+    nest_out();
+    qualified_tail();
+  }
+
+  // ".SUB" right after the ")" of an indexed qualified name
+  // (Orders(i).Total) continues the name: the scanner gives the period as
+  // an empty numeric literal.
+  void qualified_tail() {
+    const source_pos close = cur_.pos;
+    const scan_result& r = peek();
+    if (!is_operand(r) || r.token->kind != kTokenNumericLiteral || std::strcmp(r.token->text, ".") != 0 ||
+        r.pos.line != close.line || r.pos.start != close.start + close.length)
+      return;
+    consume();
+    if (is_name(peek(true))) {
+      consume();
+      name_suffix();
+    } else {
+      report(msg::kOperandExpected);
+    }
+  }
+
+  // The arguments of a built-in function whose list the grammar parses.
+  void builtin_arguments(bool as_str_target) {
+    push_frame(cur_.token);
+    if (is_punct(peek(), kLeftParen)) {
+      consume();
+      if (is_punct(peek(true), kRightParen)) {
+        consume();
+      } else {
+        nest_in();
+        argument_list();
+        expect_punct(kRightParen);
+        nest_out();
+      }
+    }
+    pop_frame(as_str_target);
+  }
+  void argument_list() {
+    for (;;) {
+      count_argument();
+      expression();
+      const scan_result& r = peek();
+      if (is_punct(r, kColon)) {
+        consume();
+        continue;
+      }
+      if (is_operand(r)) {
+        report(msg::kColon);
+        continue;
+      }
+      return;
+    }
+  }
+
+  void addr_call() {
+    push_frame(cur_.token);
+    expect_punct(kLeftParen);
+    nest_in();
+    count_argument();
+    const scan_result& r = peek(true);
+    if (is_name(r)) {
+      consume();
+      if (info(r.token).name_flags & kNameDateWord) report(msg::kAddrArgument);
+      name_suffix();
+    } else {
+      report(msg::kAddrArgument);
+    }
+    while (is_punct(peek(), kColon)) {
+      consume();
+      count_argument();
+      expression();
+    }
+    expect_punct(kRightParen);
+    nest_out();
+    pop_frame(false);
+  }
+
+  void nullind_call() {
+    push_frame(cur_.token);
+    if (is_punct(peek(), kLeftParen)) {
+      consume();
+      nest_in();
+      count_argument();
+      const scan_result& r = peek(true);
+      if (is_name(r)) {
+        consume();
+        if (std::strncmp(r.token->text, "*IN", 3) == 0) report(msg::kNullindArgument);
+        name_suffix();
+      } else {
+        report(msg::kNullindArgument);
+      }
+      while (is_punct(peek(), kColon)) {
+        consume();
+        count_argument();
+        expression();
+      }
+      expect_punct(kRightParen);
+      nest_out();
+    }
+    pop_frame(false);
+  }
+
+  void subst_target() {
+    push_frame(cur_.token);
+    expect_punct(kLeftParen);
+    const scan_result& r = peek(true);
+    if (is_name(r)) {
+      consume();
+      name_suffix();
+    } else {
+      report(msg::kSubstTarget);
+    }
+    count_argument();
+    expect_punct(kColon);
+    nest_in();
+    argument_list();
+    nest_out();
+    expect_punct(kRightParen);
+    pop_frame(false);
+  }
+};
+
+int start_rule_of(int opcode) {
+  switch (opcode) {
+    case op::kEval:
+    case op::kEvalr: return 0;
+    case op::kIf:
+    case op::kElseif:
+    case op::kDou:
+    case op::kDow:
+    case op::kWhen: return 1;
+    case op::kCallp: return 2;
+    case op::kReturn: return 3;
+    case op::kFor: return 4;
+    case op::kOnError: return 5;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+void check_free_form_factor(int opcode, bool scanner_ready) {
+  const int rule = start_rule_of(opcode);
+  if (rule < 0) {
+    const char* values[1] = {"SCFF-1"};
+    record_message(76, 35, 45, state.walk_line, state.walk_index, 1, values);
+    return;
+  }
+  if (!scanner_ready) start_scan(state.line_image + 35, 36, 45, kScanContinued);
+  grammar g;
+  g.run(rule);
+}
+
+}  // namespace rlc
