@@ -206,14 +206,15 @@ extern "C" int16_t NylOpenGet(const char* server, const char* member, const char
   return QreOpenGet(server, member, options, flags, info, infoSize, lockInfo, handle);
 }
 
-extern "C" int16_t QreBlockOpenPut(const char* server, const char* member, const char* /*options*/,
+extern "C" int16_t QreBlockOpenPut(const char* server, const char* member, const char* options,
                                    uint32_t flags, const char* expectedStamp, void* /*queueEntry*/,
                                    void** handle) {
   if (!handle) return QRERC_PARM_MISSING;
   *handle = nullptr;
   if (expectedStamp && static_cast<unsigned char>(expectedStamp[0]) > kStampLengthLimit)
     return QRERC_LOCK_INFO;
-  if (!hq::isLocalServer(server)) return QreOpen(server, kQreOpenPut, flags, member, handle);
+  if (!hq::isLocalServer(server))
+    return hq::openAndPutRequest(server, flags, member, hq::OpenAndPut{options, expectedStamp}, handle);
   QRECB* block = hq::newRequest(kQreOpenPut, flags, nullptr, nullptr);
   *handle = block;
   return hq::openLocalFile(member, flags, expectedStamp, block);

@@ -494,6 +494,14 @@ constexpr std::size_t kTextSize = 23;
 // kOpenAnswerCapacity bytes; a host answer that does not fit gives 130.
 constexpr std::size_t kOpenAnswerCapacity = 2 + 4096;
 #pragma pack(push, 1)
+// Kinds kQreOpenMember and kQreOpenPut with flags 0x4000 or 0x8000: a read
+// receives the member's stamp field in the answer area; a put sends the
+// area's field (the stamp the caller last saw: the host refuses the put
+// with 286 when the member changed since).
+struct MemberRequest {
+  const char* member;
+  unsigned char answer[kOpenAnswerCapacity];
+};
 // Kind kQreOpenNumbered: the records from the first number to the second
 // (1-based; 0 as the second: to the end). With flags 0x4000 or 0x8000 the
 // answer area receives the member's stamp field.

@@ -26,6 +26,7 @@ constexpr const char* kTypeListMark = "MBRTYPE(";
 constexpr uint32_t kEntriesCarryType = 0x08000000;
 constexpr uint32_t kCacheOption = 0x10, kRefreshCache = 0x80;
 constexpr uint32_t kAnswerWanted = 0xC000;
+constexpr std::size_t kMemberStampOffset = 14;
 constexpr uint32_t kNoCommandLog = 0x2000;
 // The work field the member specification of a numbered read is copied to.
 constexpr std::size_t kMemberTextMax = 259;
@@ -137,8 +138,14 @@ int16_t copyAnswer(const unsigned char* body, std::size_t bodyRoom, unsigned cha
   return 0;
 }
 
+// A member read or put whose argument is a MemberRequest.
+bool takesMemberRequest(uint8_t opcode, uint32_t flags) {
+  return (opcode == kQreOpenMember || opcode == kQreOpenPut) && (flags & kAnswerWanted);
+}
+
 // The member specification of the kinds that take a record.
-const char* memberOf(uint8_t opcode, const void* argument) {
+const char* memberOf(uint8_t opcode, bool memberRequest, const void* argument) {
+  if (memberRequest) return static_cast<const MemberRequest*>(argument)->member;
   switch (opcode) {
     case kQreOpenNumbered: return static_cast<const NumberedMemberRequest*>(argument)->member;
     case kQreOpenAttributes: return static_cast<const AttributeRequest*>(argument)->member;
@@ -148,10 +155,13 @@ const char* memberOf(uint8_t opcode, const void* argument) {
 }
 
 // `program`: the host program on the server path, null on the channel path.
+// `openAndPut`: a put whose member text is followed by the options text and
+// the expected stamp field (the open-and-put message).
 int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const void* argument,
-                    void** handle, const char* program) {
+                    void** handle, const char* program, const hq::OpenAndPut* openAndPut = nullptr) {
   if (!handle) return QRERC_PARM_MISSING;
   const bool serverPath = program != nullptr;
+  const bool memberRequest = !openAndPut && takesMemberRequest(opcode, flags);
   QRECB* block = hq::newRequest(opcode, flags, server, program);
   *handle = block;
   hq::Request* request = hq::findRequest(block);
@@ -199,7 +209,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
     default:
       return QRERC_BAD_OPCODE;
   }
-  if (!argument || !memberOf(opcode, argument)) return QRERC_PARM_MISSING;
+  if (!argument || !memberOf(opcode, memberRequest, argument)) return QRERC_PARM_MISSING;
   if (opcode == kQreOpenCommand) {
     if (const int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), serverPath)) {
       if (!(flags & kNoCommandLog)) {
@@ -246,7 +256,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
       if (const int16_t cached = fillCachedQuery(block, queryArgs->result, resultSize, kindName)) return cached;
     return rc;
   }
-  const char* text = memberOf(opcode, argument);
+  const char* text = memberOf(opcode, memberRequest, argument);
 
   std::string sent = text;
   if (opcode == kQreOpenList) {
@@ -262,7 +272,9 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
 
   // Room for the longest text after conversion (shift characters may add to
   // it), so a long list text never runs past the buffer.
-  std::vector<unsigned char> data(std::max(kDataBufferSize, 3 * sent.size() + 64 + kOpenAnswerCapacity));
+  const std::size_t optionsText = openAndPut && openAndPut->options ? std::strlen(openAndPut->options) : 0;
+  std::vector<unsigned char> data(
+      std::max(kDataBufferSize, 3 * (sent.size() + optionsText) + 64 + kOpenAnswerCapacity));
   unsigned char* p = data.data();
   uint32_t options = flags & kOptionsSent;
   if (opcode == kQreOpenList && block->typeFilterActive) options |= kEntriesCarryType;
@@ -326,6 +338,21 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
       break;
     case kQreOpenPut:
       p += putMemberHead(p, hqwire::kWriteMember, options, 0, text, 0, connection);
+      if (memberRequest) {
+        // The caller's block goes whole behind the member.
+        const unsigned char* field = static_cast<const MemberRequest*>(argument)->answer;
+        const std::size_t size = getU2BigEndian(field) + std::size_t{2};
+        if (size > kOpenAnswerCapacity) return QRERC_BUFFER_SMALL;
+        std::memcpy(p, field, size);
+        p += size;
+      } else if (openAndPut) {
+        p += QrePutHostText(openAndPut->options ? openAndPut->options : "", p, 0, connection);
+        const auto* stamp = reinterpret_cast<const unsigned char*>(openAndPut->expectedStamp);
+        const std::size_t size = stamp ? getU2BigEndian(stamp) + std::size_t{2} : 2;
+        if (stamp) std::memcpy(p, stamp, size);
+        else std::memset(p, 0, size);
+        p += size;
+      }
       request->io.assign(hq::kIoBufferSize, 0);
       block->ioBuffer = 1;
       break;
@@ -334,6 +361,10 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   // A put or a record open keeps the turn: its records follow, and the last
   // of them hands the turn to the host.
   const bool replyNext = opcode != kQreOpenPut && opcode != kQreOpenRecord;
+  // The texts were translated with the connection's code pages: a daemon
+  // that dropped the connection meanwhile answers with its status.
+  if (serverPath)
+    if (const int16_t lost = hq::daemonConnectionLost(server)) return lost;
   if (const int16_t rc = hq::sendMessage(*request, data.data(), length, replyNext)) return rc;
   if (!replyNext) return 0;
 
@@ -341,6 +372,11 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   if (rc != 0 && !(rc == QRERC_NULL_LIST && opcode == kQreOpenList)) return rc;
   const unsigned char* body = data.data() + hqwire::kReplyBody;
   const std::size_t bodyRoom = kDataBufferSize - hqwire::kReplyBody;
+  // A member read's reply holds a 4-byte field before the stamp field, as
+  // the whole-member get reads the same reply.
+  if (opcode == kQreOpenMember && memberRequest)
+    return copyAnswer(data.data() + kMemberStampOffset, kDataBufferSize - kMemberStampOffset,
+                      const_cast<MemberRequest*>(static_cast<const MemberRequest*>(argument))->answer);
   if (opcode == kQreOpenNumbered && (flags & kAnswerWanted))
     return copyAnswer(body, bodyRoom, const_cast<NumberedMemberRequest*>(
                                           static_cast<const NumberedMemberRequest*>(argument))->answer);
@@ -377,6 +413,11 @@ extern "C" int16_t QreOpen(const char* server, uint8_t opcode, uint32_t flags, c
 extern "C" int16_t NylOpen(const char* server, unsigned char kind, uint32_t flags, const char* object,
                            void** handle) {
   return openRequest(server, kind, flags, object, handle, IsNylServer(server) ? "NYLOPEN" : nullptr);
+}
+
+int16_t hq::openAndPutRequest(const char* server, uint32_t flags, const char* member, const OpenAndPut& put,
+                              void** handle) {
+  return openRequest(server, kQreOpenPut, flags, member, handle, nullptr, &put);
 }
 
 extern "C" int16_t QreOpenList(const char* server, char* listText, uint32_t flags, void** handle) {

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr uint32_t kStreamForm = 0x02;
-constexpr uint32_t kCacheOption = 0x10;
+constexpr uint32_t kCacheOption = 0x10, kRefreshCache = 0x80;
 constexpr uint32_t kInfoName = 0x00100000;
 constexpr std::size_t kListUnitSize = 1024;
 constexpr std::size_t kLineMax = 4096;
@@ -408,10 +408,21 @@ extern "C" int16_t QreRead(void* handle, void* buffer, uint16_t size, uint16_t* 
 }
 
 extern "C" int16_t NylRead(void* handle, void* buffer, uint16_t size, uint16_t* length) {
-  if (!hq::findRequest(handle)) {
+  hq::Request* r = hq::findRequest(handle);
+  if (!r) {
     if (length) *length = 0;
     hq::logError("NylRead: Invalid Host Request Control Block handle");
     return QRERC_CANCEL;
+  }
+  // A daemon server whose connection is gone answers with the status the
+  // daemon left, unless the cache serves the request.
+  const uint32_t flags = r->cb.flags;
+  const bool fromCache = (flags & kCacheOption) && !(flags & kRefreshCache);
+  if (r->daemon && !fromCache) {
+    if (const int16_t rc = hq::daemonConnectionLost(r->cb.serverName)) {
+      if (length) *length = 0;
+      return rc;
+    }
   }
   return QreRead(handle, buffer, size, length);
 }

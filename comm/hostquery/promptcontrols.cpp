@@ -64,6 +64,16 @@ private:
   int field_;
 };
 
+// Sizes in the dialog font's cells: widths in average character widths,
+// heights in character heights, rounded to whole pixels.
+struct Cells {
+  explicit Cells(const IFont& font) : w(long(font.avgCharWidth())), h(long(font.maxCharHeight())) {}
+  long chars(long n) const { return n * w; }
+  long line() const { return (3 * h + 1) / 2; }  // 1.5 h
+  long first() const { return line() + 2; }     // the first window of a label/value pair
+  long w, h;
+};
+
 // A required field: painted first in the normal colour, then in the error
 // colour (and reported while shown) when empty.
 static int requireField(UIparm& control, int field) {
@@ -81,6 +91,9 @@ PromptEntryField::PromptEntryField(const MRWENTRYFIELD_DESC* d, MrwPageNotebook*
                                    MrwNotebook* notebook, const IFont& font)
     : MrwEntryField(d, page, notebook) {
   setFont(font);
+  const Cells c(font);
+  sizeLabel(0, ISize(c.chars(d->width), c.first()));
+  sizeField(0, ISize(c.chars(d->width), c.line()));
   text_ = std::make_unique<PromptTextHandler>(*this, 0);
 }
 PromptEntryField::~PromptEntryField() = default;
@@ -147,6 +160,10 @@ PromptLabelComboBox::PromptLabelComboBox(const MRWLABELCOMBOBOX_DESC* d, MrwPage
                                          MrwNotebook* notebook, const IFont& font)
     : MrwLabelComboBox(d, page, notebook) {
   setFont(font);
+  const Cells c(font);
+  const long width = c.chars(std::min<long>(d->maxLength, 28));
+  sizeLabel(0, ISize(width, c.first()));
+  sizeField(0, ISize(width, c.line()));
   text_ = std::make_unique<PromptTextHandler>(*this, 0);
 }
 PromptLabelComboBox::~PromptLabelComboBox() = default;
@@ -199,6 +216,11 @@ PromptComboListBox::PromptComboListBox(const MRWCOMBOLISTBOX_DESC* d, MrwPageNot
                                        MrwNotebook* notebook, const IFont& font)
     : MrwComboListBox(d, page, notebook) {
   setFont(font);
+  const Cells c(font);
+  const long entry = std::min<long>(d->maxLength, 14);
+  sizeLabel(0, ISize(c.chars(10), c.first()));
+  sizeField(0, ISize(c.chars(entry), c.line()));
+  sizeList(ISize(c.chars(entry + 2), (9 * c.h + 1) / 2));  // 4.5 h
   processUIparm();
 }
 void PromptComboListBox::setValue(const IString& text, const IString& list) {
@@ -253,6 +275,11 @@ PromptTwoLabelComboBox::PromptTwoLabelComboBox(const MRWTWOLABELCOMBOBOX_DESC* d
                                                const IFont& font)
     : MrwTwoLabelComboBox(d, page, notebook) {
   setFont(font);
+  const Cells c(font);
+  sizeLabel(0, ISize(c.chars(10), c.first()));
+  sizeLabel(1, ISize(c.chars(10), c.line()));
+  sizeField(0, ISize(c.chars(d->objectMaxLength), c.line()));
+  sizeField(1, ISize(c.chars(d->libraryMaxLength), c.line()));
   text_[0] = std::make_unique<PromptTextHandler>(*this, 0);
   text_[1] = std::make_unique<PromptTextHandler>(*this, 1);
   if (helpId() == promptid::kAddLiblePosition) setFieldChoicesOnly(0);
@@ -298,6 +325,12 @@ PromptTwoEntryField::PromptTwoEntryField(const MRWTWOENTRYFIELD_DESC* d, MrwPage
                                          MrwNotebook* notebook, const IFont& font)
     : MrwTwoEntryField(d, page, notebook) {
   setFont(font);
+  const Cells c(font);
+  const long width = c.chars(d->firstWidth);
+  sizeLabel(0, ISize(width, c.first()));
+  sizeLabel(1, ISize(width, c.line()));
+  sizeField(0, ISize(width, c.line()));
+  sizeField(1, ISize(width, c.line()));
 }
 void PromptTwoEntryField::setValue(const IString& first, const IString& second) {
   MrwTwoEntryField::setValue(first, second);
@@ -381,6 +414,9 @@ PromptOptionsParm::PromptOptionsParm(const OptionsParmDesc* d, MrwPageNotebook* 
   }
   defaultBox_->onClick([this] { defaultClicked(); });
   setFont(font);
+  const Cells c(font);
+  defaultBox_->setMinimumSize(ISize(c.chars(10), c.first()));
+  for (ICheckBox* box : options_) box->setMinimumSize(ISize(c.chars(10), c.line()));
   setDefault();
 }
 
@@ -568,8 +604,9 @@ PromptSizeParm::PromptSizeParm(const SizeParmDesc* d, MrwPageNotebook* page, Mrw
   records = new IEntryField(0, this, this);
   records->setLimit(d->recordsWidth);
   records->setText(IString(std::to_string(d->recordsFirst)));
-  records->setMinimumSize(ISize(long(font.avgCharWidth() * (d->recordsWidth + 2)),
-                                records->minimumSize().height()));
+  const Cells c(font);
+  specialBox->setMinimumSize(ISize(c.chars(8), c.line()));
+  records->setMinimumSize(ISize(c.chars(d->recordsWidth), c.line()));
   auto* hint = new IStaticText(0, this, this, IRectangle(),
                                "   " + IString(std::to_string(d->recordsFirst)) + " - " +
                                    IString(std::to_string(d->recordsMax)));
@@ -579,6 +616,9 @@ PromptSizeParm::PromptSizeParm(const SizeParmDesc* d, MrwPageNotebook* page, Mrw
   countBox = new ICheckBox(0, this, this, IRectangle(), label(d->countTextId));
   countSpin = new ISpinButton(0, this, this);
   countSpin->setRange(d->countMin, long(d->countMax + 0.5L));
+  // A spin button: its digits and 10 pixels for the arrows.
+  incrementSpin->setMinimumSize(ISize(c.chars(d->incrementWidth) + 10, c.line()));
+  countSpin->setMinimumSize(ISize(c.chars(d->countWidth) + 10, c.line()));
   addToGrid(heading, 0, 0);
   addToGrid(specialButton, 0, 1);
   addToGrid(specialBox, 0, 2);

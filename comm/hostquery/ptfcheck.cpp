@@ -217,5 +217,11 @@ int16_t checkChannelPath(ActiveServerRecord& record, bool again) {
 extern "C" int16_t NylCheckPTFs(ActiveServerRecord* record) {
   if (!record) return QRERC_PROG_ERR;
   if (xcbWord(record->xcb, xcb::kPathFlag) != 0) return checkServerPath(*record);
-  return checkChannelPath(*record, false);
+  // The check's own requests connect the server too: the running mark keeps
+  // them from starting the check again.
+  const uint32_t running = xcbWord(record->xcb, xcb::kCheckRunning);
+  setXcbWord(record->xcb, xcb::kCheckRunning, 1);
+  const int16_t rc = checkChannelPath(*record, false);
+  setXcbWord(record->xcb, xcb::kCheckRunning, running);
+  return rc;
 }

@@ -105,6 +105,20 @@ int16_t writeMessage(IpcChannel* channel, const void* data, int length, int kind
 
 bool typeFilterMatches(const QRECB* block, std::string_view type);
 
+// 0 while the daemon keeps the server connected (its host CCSID is known);
+// else the status the daemon left in the server's record, 5 when that is 0
+// (a lost connection is never a success).
+int16_t daemonConnectionLost(const char* server);
+
+// The open-and-put of a host member (channel path): the put's head, the
+// options text and the expected stamp field (two zero bytes when null).
+struct OpenAndPut {
+  const char* options;
+  const char* expectedStamp;
+};
+int16_t openAndPutRequest(const char* server, uint32_t flags, const char* member, const OpenAndPut& put,
+                          void** handle);
+
 }  // namespace hq
 
 using hq::typeFilterMatches;

@@ -145,6 +145,15 @@ int16_t connectServer(const char* server, uint8_t options, IpcChannel** channel)
     if (store.hostType && !store.hostType(name, type)) return QRERC_UNKNOWN_SERVER;
     return QRERC_INACT;
   }
+  // The host's prerequisite objects are checked on the first use of a
+  // channel-path server; the requests of the check itself skip this step.
+  if (xcbWord(record->xcb, xcb::kPathFlag) == 0 && xcbWord(record->xcb, xcb::kCheckDone) == 0 &&
+      xcbWord(record->xcb, xcb::kCheckRunning) == 0) {
+    setXcbWord(record->xcb, xcb::kCheckRunning, 1);
+    const int16_t checked = NylCheckPTFs(record);
+    setXcbWord(record->xcb, xcb::kCheckRunning, 0);
+    if (checked == QRERC_CANCEL) return checked;
+  }
   if (options & kNoWait) {
     std::int32_t busy = 0;
     if (IpcServerBusy(record->name, &busy) != IpcRcOk) return QRERC_SYS_ERR;

@@ -45,6 +45,13 @@ int16_t prepareDaemonServer(const char* server, uint8_t options) {
 
 }  // namespace
 
+int16_t daemonConnectionLost(const char* server) {
+  const ActiveServerRecord* record = activeServer(server);
+  if (!record || xcbWord(record->xcb, xcb::kHostCcsid) != 0) return 0;
+  const auto status = static_cast<int16_t>(xcbWord(record->xcb, xcb::kStatus));
+  return status != 0 ? status : int16_t{QRERC_CANCEL};
+}
+
 int16_t prepareServer(Request& request, const char* server, uint8_t options, bool serverPath) {
   if (serverPath) {
     request.daemon = true;

@@ -98,6 +98,19 @@ std::string CommandServer::runCommand(const std::string& text, const std::string
   }
   // The host side of the DDM redirector starts quietly.
   if (verb == "CALL" && keyword(command, "PGM") == "QSYS/QCNSKSVR") return answer({});
+  // A create command of a DDS file runs our DDS verifier on the source member.
+  HostLibrary files(defaultHostRoot());
+  HostSession job(files, user);
+  std::vector<std::string> compiled;
+  if (const auto code = job.compileCommand(text, compiled)) {
+    std::vector<std::string> list;
+    for (const std::string& m : compiled) {
+      const std::string id = m.substr(0, m.find(' '));
+      const int severity = id.rfind("CPC", 0) == 0 ? 0 : id.rfind("CPD", 0) == 0 ? 30 : 40;
+      list.push_back(hostMessage(id, severity, m.size() > id.size() ? m.substr(id.size() + 1) : "", jobCcsid_));
+    }
+    return answer(list);
+  }
   return answer({hostMessage("CPD0030", 30, "Command " + verb + " not found.", jobCcsid_),
                  hostMessage("CPF0006", 30, "Errors occurred in command.", jobCcsid_)});
 }

@@ -3,7 +3,7 @@
 // description QUSROBJD, and the CCSID APIs QTQGRDC and QTQGESP (for the
 // CCSIDs it has converters for; others get the feedback "no entry"). An object of the host file system is
 // described by the text file <root>/<LIBRARY>/<OBJECT>.<TYPE>.OBJD, lines
-// "level=V05R04M00", "program=5722WDS", "ptf=SI99999"; without the file the
+// "level=V05R04M00", "program=9999ZOL", "ptf=SI99999"; without the file the
 // object does not exist (exception CPF9801).
 #pragma once
 

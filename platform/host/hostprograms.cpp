@@ -160,6 +160,54 @@ std::string stampOf(const std::vector<std::string>* records) {
   return field;
 }
 
+// The run-length packing of transfer records (option 0x100 without 0x200):
+// a byte below 80 stands for itself; 80+n and a byte stand for n copies of
+// it (n up to 127; a byte from 80 up always goes as a run).
+std::string packRecord(const std::string& record) {
+  std::string packed;
+  for (std::size_t i = 0; i < record.size();) {
+    const unsigned char b = static_cast<unsigned char>(record[i]);
+    std::size_t run = 1;
+    while (i + run < record.size() && record[i + run] == record[i] && run < 127) ++run;
+    if (run == 1 && b < 0x80) {
+      packed += static_cast<char>(b);
+    } else {
+      packed += static_cast<char>(0x80 + run);
+      packed += static_cast<char>(b);
+    }
+    i += run;
+  }
+  return packed;
+}
+
+std::string unpackRecord(const std::string& packed) {
+  std::string record;
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(packed[i]);
+    if (b < 0x80) {
+      record += static_cast<char>(b);
+    } else if (i + 1 < packed.size()) {
+      record.append(b - 0x80u, packed[++i]);
+    }
+  }
+  return record;
+}
+
+bool packedTransfer(std::uint32_t options) { return (options & 0x100) && !(options & 0x200); }
+
+// The record length a put's attributes text names ("RECFM=F LRECL=92
+// BLKSZ=3"), 0 when none.
+int recordLengthOf(const std::string& attributes) {
+  const std::size_t at = attributes.find("LRECL=");
+  if (at == std::string::npos) return 0;
+  int value = 0;
+  for (std::size_t i = at + 6; i < attributes.size() && std::isdigit(static_cast<unsigned char>(attributes[i])) &&
+                               value < 100000;
+       ++i)
+    value = value * 10 + (attributes[i] - '0');
+  return value;
+}
+
 std::string replyHeader(std::uint16_t code) {
   std::string reply(4, '\0');
   reply += '\0';  // status: processed
@@ -351,6 +399,8 @@ struct HostSession::State {
   MemberName putMember;
   std::string putStamp;  // the stamp the workstation expects, "" for none
   bool putWithPrefix = false;
+  bool putPacked = false;
+  int putRecordLength = 0;  // from the attributes text, 0 for none
   std::vector<std::string> putRecords;
   std::vector<std::string> preloaded;  // server path: records sent before the request
   bool uploadsDone = false;            // server path: the put's records came before it
@@ -440,15 +490,17 @@ struct HostSession::State {
     }
     out.push_back(reply);
     if (code != kOk) return;
-    answerRecords(*records, 0, records->size(), options & kWithSequenceAndDate);
+    answerRecords(*records, 0, records->size(), options & kWithSequenceAndDate, packedTransfer(options));
   }
 
   // Records from..to (0-based, end excluded) as units, each with or without
-  // its sequence number and date, then the end marker.
-  void answerRecords(const std::vector<std::string>& records, std::size_t from, std::size_t to, bool withPrefix) {
+  // its sequence number and date (and packed when asked), then the end marker.
+  void answerRecords(const std::vector<std::string>& records, std::size_t from, std::size_t to, bool withPrefix,
+                     bool packed = false) {
     for (std::size_t i = from; i < to; ++i) {
       const std::string& r = records[i];
-      const std::string data = withPrefix ? r : r.substr(std::min(r.size(), kPrefixSize));
+      std::string data = withPrefix ? r : r.substr(std::min(r.size(), kPrefixSize));
+      if (packed) data = packRecord(data);
       std::string unit;
       put16(unit, static_cast<std::uint32_t>(data.size()));
       out.push_back(unit + data);
@@ -460,7 +512,15 @@ struct HostSession::State {
     const std::uint32_t options = u32(message, at);
     at += 5;
     const std::string spec = readText(message, at);
-    if (at + 2 <= message.size()) readText(message, at);  // attributes text: kept as is
+    // Behind the member: the attributes (or options) text and the expected
+    // stamp field; a put opened with the caller's block sends the stamp
+    // field alone.
+    auto fieldEnd = [&](std::size_t from) {
+      return from + 2 <= message.size() ? from + 2 + u16(message, from) : message.size() + 1;
+    };
+    const bool stampAlone = at + 2 <= message.size() && fieldEnd(at) == message.size();
+    std::string attributes;
+    if (!stampAlone && at + 2 <= message.size()) attributes = readText(message, at);
     std::string expected;
     if (at + 2 <= message.size()) {
       const std::uint16_t n = u16(message, at);
@@ -470,6 +530,8 @@ struct HostSession::State {
     putMember = MemberName{};
     putStamp = expected;
     putWithPrefix = options & kWithSequenceAndDate;
+    putPacked = packedTransfer(options);
+    putRecordLength = recordLengthOf(attributes);
     putRecords.clear();
     const std::uint16_t code = resolve(spec, putMember, false);
     if (code != kOk) putMember.member.clear();
@@ -513,8 +575,9 @@ struct HostSession::State {
       const std::time_t now = std::time(nullptr);
       std::strftime(today, sizeof today, "%y%m%d", std::localtime(&now));
       int number = 0;
-      for (const std::string& r : putRecords) {
+      for (std::string& r : putRecords) {
         ++number;
+        if (putPacked) r = unpackRecord(r);
         if (putWithPrefix && r.size() >= kPrefixSize) {
           stored.push_back(r);
         } else {
@@ -526,6 +589,8 @@ struct HostSession::State {
       std::optional<MemberDescription> d =
           library.describe(putMember.library, putMember.file, putMember.member);
       MemberDescription description = d ? *d : MemberDescription{};
+      // A new member takes the record length the workstation's file names.
+      if (!d && putRecordLength > 0) description.recordLength = putRecordLength;
       library.storeRecords(putMember.library, putMember.file, putMember.member, stored,
                            &description);
     }
@@ -1835,6 +1900,16 @@ void HostSession::preloadRecord(std::string_view record) {
 }
 
 void HostSession::preloadItem(std::string_view item) { state_->preloadedItems.emplace_back(item); }
+
+std::optional<std::uint16_t> HostSession::compileCommand(const std::string& command,
+                                                         std::vector<std::string>& messages) {
+  const std::string text = trim(command);
+  const std::string verb = upper(text.substr(0, text.find(' ')));
+  if (!State::compileKind(verb)) return std::nullopt;
+  std::string eventsName;
+  std::uint32_t messageCount = 0;
+  return state_->compile(upper(text), verb, messages, eventsName, messageCount);
+}
 
 void HostSession::uploadsComplete() { state_->uploadsDone = true; }
 

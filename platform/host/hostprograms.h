@@ -112,6 +112,10 @@ public:
   // Server path: the uploads are complete; the put request that follows
   // takes them (none for an empty member).
   void uploadsComplete();
+  // A create command of a DDS file ("CRTDSPF FILE(LIB/NAME) ..."), as the
+  // remote-command server runs it: its code (0 or 576) and the messages,
+  // each "ID text"; nothing when the command is no such create command.
+  std::optional<std::uint16_t> compileCommand(const std::string& command, std::vector<std::string>& messages);
 
 private:
   struct State;

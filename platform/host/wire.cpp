@@ -56,6 +56,9 @@ bool readAll(int fd, std::string& out, std::size_t n) {
   std::size_t done = 0;
   while (done < n) {
     const ssize_t got = ::recv(fd, out.data() + start + done, n - done, 0);
+    // A signal to the process (a child's end) cuts a read with a time-out
+    // short; only the time-out itself or the peer's end fail it.
+    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     done += static_cast<std::size_t>(got);
   }
@@ -66,6 +69,7 @@ void writeAll(int fd, const std::string& bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
     const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     at += static_cast<std::size_t>(n);
   }

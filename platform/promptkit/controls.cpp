@@ -61,6 +61,46 @@ void UIparm::fitToContents() {
   setMinimumSize(ISize(hint.width(), hint.height() + 4));
 }
 
+namespace {
+
+QWidget* labelAt(QWidget* root, int index) {
+  const QList<QLabel*> labels = root->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  return index >= 0 && index < labels.size() ? labels[index] : nullptr;
+}
+
+void sizeWidget(QWidget* widget, const ISize& size) {
+  if (!widget) return;
+  widget->setMinimumSize(int(size.width()), int(size.height()));
+  if (widget->maximumHeight() < size.height()) widget->setMaximumHeight(int(size.height()));
+}
+
+ISize minimumOf(const QWidget* widget) {
+  return widget ? ISize(widget->minimumWidth(), widget->minimumHeight()) : ISize();
+}
+
+}  // namespace
+
+void UIparm::sizeLabel(int label, const ISize& size) {
+  sizeWidget(labelAt(w_->root, label), size);
+  fitToContents();
+}
+
+void UIparm::sizeField(int field, const ISize& size) {
+  if (field >= 0 && field < int(w_->fields.size())) sizeWidget(w_->fields[size_t(field)], size);
+  fitToContents();
+}
+
+void UIparm::sizeList(const ISize& size) {
+  sizeWidget(w_->list, size);
+  fitToContents();
+}
+
+ISize UIparm::labelMinimumSize(int label) const { return minimumOf(labelAt(w_->root, label)); }
+ISize UIparm::fieldMinimumSize(int field) const {
+  return minimumOf(field >= 0 && field < int(w_->fields.size()) ? w_->fields[size_t(field)] : nullptr);
+}
+ISize UIparm::listMinimumSize() const { return minimumOf(w_->list); }
+
 void UIparm::disableUip() { w_->root->setEnabled(false); }
 void UIparm::enableUip() { w_->root->setEnabled(true); }
 void UIparm::setUipFocus() { w_->root->setFocus(); }

@@ -193,6 +193,14 @@ public:
   void moveSecondLabel(int row, int column, int columnSpan);
   // Places a window of the class library on the control's grid.
   void addToGrid(IWindow* window, int row, int column, int rowSpan = 1, int columnSpan = 1);
+  // The sizes (pixels) the control's labels (in creation order), value
+  // windows and list box take at least; the control's own minimum follows.
+  void sizeLabel(int label, const ISize& size);
+  void sizeField(int field, const ISize& size);
+  void sizeList(const ISize& size);
+  ISize labelMinimumSize(int label) const;
+  ISize fieldMinimumSize(int field) const;
+  ISize listMinimumSize() const;
   // Whether the window the control stands on is showing.
   bool isShowing() const;
 

@@ -19,6 +19,9 @@
 #include "comm/hostquery/tests/datescheck.h"
 #include "comm/hostquery/tests/changemgmtcheck.h"
 #include "comm/hostquery/tests/memberinfocheck.h"
+#include "comm/hostquery/tests/memberstampcheck.h"
+#include "comm/hostquery/tests/transfercheck.h"
+#include "comm/hostquery/tests/readbench.h"
 
 #include "comm/hostquery/tests/channelhost.h"
 
@@ -372,6 +375,16 @@ TEST_F(ChannelPathTest, WholeMembersTravelBothWaysKeepingSequenceNumbersAndDates
   char missing[512];
   std::snprintf(missing, sizeof missing, "%s", local("no-such-file").c_str());
   EXPECT_EQ(QrePutFile(kServer, missing, target, 0, nullptr), QRERC_LOCAL_OPEN);
+}
+
+TEST_F(ChannelPathTest, PackedWholeMembersTravelBothWaysWithTheirRecordAttributes) {
+  transfercheck::packedRecordsAndAttributesTravelBothWays({QreGetFile, QrePutFile}, kServer, *library_,
+                                                          work_->path());
+}
+
+TEST_F(ChannelPathTest, BenchmarkMembersReadPerSecondBesideAFileCopy) {
+  readbench::membersReadPerSecondBesideAFileCopy({QreOpen, QreRead, QreClose}, kServer, "channel path", *library_,
+                                                 work_->path());
 }
 
 TEST_F(ChannelPathTest, ARequestOfTheLargestSizeReachesTheHostWhole) {
@@ -1072,6 +1085,28 @@ TEST_F(ChannelPathTest, NumberedReadsDeliverTheRangeAndTheMembersStamp) {
   EXPECT_EQ(QreClose(handle), 0);
 }
 
+TEST_F(ChannelPathTest, AMemberReadHandsOutItsStampAndAPutWithTheStampRefusesAChangedMember) {
+  const memberstampcheck::Requests requests{QreOpen, QreRead, QreWrite, QreClose, QreLock};
+  memberstampcheck::aReadHandsOutTheStampAndAPutWithItRefusesAChangedMember(requests, kServer, *library_);
+  // The open-and-put carries its expected stamp the same way.
+  library_->putMemberText("STAMPLIB", "QRPGSRC", "TWO", "RPGLE", "old");
+  unsigned char stamp[16] = {};
+  ASSERT_EQ(QreLock(kServer, "STAMPLIB/QRPGSRC(TWO)", 0xC000, stamp), 0);
+  ASSERT_EQ(QreLock(kServer, "STAMPLIB/QRPGSRC(TWO)", 0, stamp), 0);
+  auto openAndPut = [&](const char* record) {
+    void* handle = nullptr;
+    int16_t rc = QreBlockOpenPut(kServer, "STAMPLIB/QRPGSRC(TWO)", "", 0x8000, reinterpret_cast<const char*>(stamp),
+                                 nullptr, &handle);
+    uint16_t written = 0;
+    if (rc == 0) rc = QreWrite(handle, record, static_cast<uint16_t>(std::strlen(record)), &written);
+    const int16_t closed = QreClosePut(handle, nullptr);
+    return rc != 0 ? rc : closed;
+  };
+  EXPECT_EQ(openAndPut("new"), 0);
+  EXPECT_EQ(openAndPut("stale"), QRERC_CHANGED);
+  EXPECT_EQ(memberstampcheck::texts(*library_, "TWO"), std::vector<std::string>{"new"});
+}
+
 TEST_F(ChannelPathTest, AnAttributeOpenListsTheMembersOfATypeFromAnEntryOn) {
   for (const char* name : {"A1", "A2", "A3"}) library_->putMemberText("ATRLIB", "QDDSSRC", name, "DSPF", "x");
   library_->putMemberText("ATRLIB", "QDDSSRC", "P1", "PRTF", "x");
@@ -1663,6 +1698,44 @@ TEST_F(ChannelPathTest, OpenAndGetKeepsACopyInTheCacheOnceTheMemberWasReadWhole)
 // The check of the workbench's host objects on a channel-path server: the
 // object is chosen by the release remembered from the last check, and a host
 // of another release is checked again with the object of its own release.
+TEST_F(ChannelPathTest, TheFirstRequestToAServerChecksItsHostObjectsOnceAndGoesOn) {
+  ActiveServerRecord* record = nullptr;
+  for (ActiveServerRecord& r : actTab)
+    if (r.inUse() && kServerName == r.name) record = &r;
+  ASSERT_NE(record, nullptr);
+  testsupport::ScopedEnv desktop{"QT_QPA_PLATFORM", "offscreen"};
+  std::vector<std::string> told;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
+    told.push_back(static_cast<const std::string&>(r.text));
+    return IMessageBox::ok;
+  });
+  // A V3R7M0 host whose service program lacks the fix the release needs.
+  const fs::path objects = work_->path() / "hostfs" / "QMERROW";
+  fs::create_directories(objects);
+  std::ofstream(objects / "ZOLAMERROW.SRVPGM.OBJD") << "level=V03R07M00\nprogram=9999ZOL\nptf=SF60668\n";
+  library_->putMemberText("CHKLIB", "QDDSSRC", "ONE", "DSPF", "     A          R REC");
+  // As a fresh registration leaves it (earlier tests of this process may have used the server).
+  setXcbWord(record->xcb, xcb::kCheckDone, 0);
+  record->xcb.bytes[xcb::kReleaseIndex] = 0;
+
+  char info[64] = {};
+  EXPECT_EQ(QreGetFileInfo(kServer, "CHKLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), 0)
+      << "a failed check does not stop the request";
+  EXPECT_STREQ(info, "     1 DSPF ");
+  EXPECT_EQ(xcbWord(record->xcb, xcb::kCheckDone), 1u);
+  EXPECT_EQ(xcbWord(record->xcb, xcb::kCheckRunning), 0u);
+  EXPECT_EQ(record->xcb.bytes[xcb::kReleaseIndex], 6);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("SF60669"), std::string::npos) << told[0];
+  // Later requests do not check again.
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpen(kServer, kQreOpenMember, 0, "CHKLIB/QDDSSRC(ONE)", &handle), 0);
+  EXPECT_EQ(QreClose(handle), 0);
+  EXPECT_EQ(told.size(), 1u);
+  setMessageBoxAnswer(nullptr);
+  fs::remove_all(objects);
+}
+
 TEST_F(ChannelPathTest, TheHostObjectCheckDescribesTheObjectOfTheHostsRelease) {
   ActiveServerRecord* record = nullptr;
   for (ActiveServerRecord& r : actTab)
@@ -1679,7 +1752,7 @@ TEST_F(ChannelPathTest, TheHostObjectCheckDescribesTheObjectOfTheHostsRelease) {
   const auto describe = [&](const std::string& lib, const std::string& object, const std::string& level,
                             const std::string& ptf) {
     fs::create_directories(root / lib);
-    std::ofstream(root / lib / object) << "level=" << level << "\nprogram=5722WDS\nptf=" << ptf << "\n";
+    std::ofstream(root / lib / object) << "level=" << level << "\nprogram=9999ZOL\nptf=" << ptf << "\n";
   };
   struct Case {
     const char* what;
@@ -1711,7 +1784,7 @@ TEST_F(ChannelPathTest, TheHostObjectCheckDescribesTheObjectOfTheHostsRelease) {
     if (*c.fixTold) {
       ASSERT_EQ(told.size(), 1u);
       EXPECT_NE(told[0].find(c.fixTold), std::string::npos) << told[0];
-      EXPECT_NE(told[0].find("5722WDS"), std::string::npos) << told[0];
+      EXPECT_NE(told[0].find("9999ZOL"), std::string::npos) << told[0];
     } else {
       EXPECT_TRUE(told.empty());
     }

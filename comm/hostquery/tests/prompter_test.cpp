@@ -186,6 +186,40 @@ TEST_F(PrompterTest, NineCommandsHaveANotebookAndTheWordComesBackUpperCased) {
   }
 }
 
+TEST_F(PrompterTest, ControlsTakeTheirSizesInCellsOfTheDialogFont) {
+  struct Case {
+    const char* command;
+    const char* keyword;
+    long labelChars;   // the first label
+    long fieldChars;   // the first value window
+    long listChars;    // 0: no list box
+  };
+  const Case cases[] = {
+      {"CRTLIB", "LIB", 10, 10, 0},         // an entry field: both windows its width
+      {"DEBUGRUNJAVA", "CLASS", 28, 28, 0}, // a combination box: at most 28
+      {"DEBUGRUNJAVA", "PARM", 10, 14, 16}, // a list: entry at most 14, list 2 more
+      {"CALL", "PGM", 10, 10, 0},           // name and library: labels 10
+  };
+  for (unsigned long points : {9ul, 20ul}) {
+    IFont font("Sans", points);
+    const long w = long(font.avgCharWidth()), h = long(font.maxCharHeight());
+    const long line = (3 * h + 1) / 2;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.command) + " " + c.keyword + " " + std::to_string(points));
+      IString word(c.command), server("HOSTA");
+      std::unique_ptr<PromptNotebook> n(getGuiCommand(&word, &server, &font, &texts_, nullptr));
+      ASSERT_NE(n, nullptr);
+      UIparm* control = n->controlFor(c.keyword);
+      ASSERT_NE(control, nullptr);
+      EXPECT_EQ(control->labelMinimumSize(0), ISize(c.labelChars * w, line + 2));
+      EXPECT_EQ(control->fieldMinimumSize(0), ISize(c.fieldChars * w, line));
+      if (c.listChars) {
+        EXPECT_EQ(control->listMinimumSize(), ISize(c.listChars * w, (9 * h + 1) / 2));
+      }
+    }
+  }
+}
+
 TEST(PromptNotebookSize, FollowsTheFontButNeverExceeds512By450) {
   for (unsigned long points : {6ul, 9ul, 14ul, 40ul, 72ul}) {
     SCOPED_TRACE(points);

@@ -102,12 +102,12 @@ TEST_F(HostObjectCheck, MiddleReleasesAreJudgedByTheProgramInPlaceOfTheServicePr
                  c.otherPtf);
     std::filesystem::remove_all(hostRoot_.path() / "QMERROW");
     std::filesystem::remove_all(hostRoot_.path() / "QDEVTOOLS");
-    hostsim::describeHostObject(hostRoot_.path(), "QMERROW", "ZOLAMERROW", "*SRVPGM", c.level, "5722WDS",
+    hostsim::describeHostObject(hostRoot_.path(), "QMERROW", "ZOLAMERROW", "*SRVPGM", c.level, "9999ZOL",
                                 c.servicePtf);
     if (*c.programPtf)
-      hostsim::describeHostObject(hostRoot_.path(), "QMERROW", "ZOLCLSTP", "*PGM", c.level, "5722WDS", c.programPtf);
+      hostsim::describeHostObject(hostRoot_.path(), "QMERROW", "ZOLCLSTP", "*PGM", c.level, "9999ZOL", c.programPtf);
     if (*c.otherPtf)
-      hostsim::describeHostObject(hostRoot_.path(), "QDEVTOOLS", "ZOLAMERROW", "*SRVPGM", c.level, "5722WDS",
+      hostsim::describeHostObject(hostRoot_.path(), "QDEVTOOLS", "ZOLAMERROW", "*SRVPGM", c.level, "9999ZOL",
                                   c.otherPtf);
     told_.clear();
     record().xcb.bytes[xcb::kReleaseIndex] = 0;

@@ -8,6 +8,7 @@
 #include "comm/hostquery/requestitems.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
+#include "comm/recordlink/recordlink.h"
 #include "platform/host/commandserver.h"
 #include "platform/host/hostprograms.h"
 #include "platform/host/signonserver.h"
@@ -19,6 +20,9 @@
 #include "comm/hostquery/tests/datescheck.h"
 #include "comm/hostquery/tests/changemgmtcheck.h"
 #include "comm/hostquery/tests/memberinfocheck.h"
+#include "comm/hostquery/tests/memberstampcheck.h"
+#include "comm/hostquery/tests/transfercheck.h"
+#include "comm/hostquery/tests/readbench.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,9 @@ protected:
   }
   void TearDown() override {
     NylExitProc(kServer);
+    // The host connection this process keeps goes with this test's servers,
+    // so the next test of the same process signs on to its own.
+    HVNC_Shutdown_Server_TCP("localhost");
     // The daemon this test started ends with it.
     for (int i = 0; i < 250; ++i) {
       std::optional<plat::SharedMemory> presence = plat::SharedMemory::open(kNylDaemonMemory);
@@ -97,6 +104,26 @@ TEST_F(ServerPathTest, AMemberOpenedThroughTheDaemonIsReadToItsEnd) {
 
   ASSERT_EQ(NylOpen(kServer, kQreOpenMember, 0, "MYLIB/QDDSSRC(NONE)", &handle), QRERC_MBR_NF);
   EXPECT_EQ(NylClose(handle), 0);
+}
+
+TEST_F(ServerPathTest, AReadAfterTheDaemonDroppedTheServerGivesItsStatusAndNoRecord) {
+  void* handle = nullptr;
+  ASSERT_EQ(NylOpen(kServer, kQreOpenMember, 0, "MYLIB/QDDSSRC(CUST)", &handle), 0);
+  char buffer[256];
+  uint16_t length = 0;
+  ASSERT_EQ(NylRead(handle, buffer, sizeof buffer, &length), 0);
+  EXPECT_EQ(std::string(buffer, length), "     A          R REC");
+  // The server's connection ends (the daemon forgets its code pages and
+  // leaves status 0): the open request reads no more records.
+  ASSERT_EQ(NylShutdown(kServer, 0), 0);
+  ASSERT_EQ(xcbWord(SMSDLGactive(kServer)->xcb, xcb::kHostCcsid), 0u);
+  length = 77;
+  EXPECT_EQ(NylRead(handle, buffer, sizeof buffer, &length), QRERC_CANCEL);
+  EXPECT_EQ(length, 0);
+  // A status the daemon reported is handed on as it is.
+  setXcbWord(SMSDLGactive(kServer)->xcb, xcb::kStatus, QRERC_COMM_ERR);
+  EXPECT_EQ(NylRead(handle, buffer, sizeof buffer, &length), QRERC_COMM_ERR);
+  NylClose(handle);
 }
 
 TEST_F(ServerPathTest, ListsLocksAndInformationGoThroughTheDaemon) {
@@ -173,6 +200,54 @@ TEST_F(ServerPathTest, WholeMembersTravelBothWaysThroughTheDaemon) {
   ASSERT_EQ(back->size(), 3u);
   EXPECT_EQ((*back)[1].sequence, "000200");
   EXPECT_EQ((*back)[2].text, "     A            F1            10A");
+}
+
+TEST_F(ServerPathTest, PackedWholeMembersTravelBothWaysWithTheirRecordAttributes) {
+  transfercheck::packedRecordsAndAttributesTravelBothWays({NylGetFile, NylPutFile}, kServer, library_, work_.path());
+}
+
+TEST_F(ServerPathTest, ACompileCommandOnTheRemoteCommandServerRunsTheDdsVerifier) {
+  // The first request signs this process on to the host's servers.
+  char info[64] = {};
+  ASSERT_EQ(NylGetFileInfo(kServer, "MYLIB/QDDSSRC(CUST)", 0x48000000, info, sizeof info), 0);
+  // The caller's message buffer: its capacity, then the host's messages
+  // ("ID" at +6, severity at +2 and the text from +13 of each entry).
+  auto run = [](const char* command, std::vector<std::string>& ids) {
+    std::vector<unsigned char> buffer(2048, 0);
+    const uint16_t capacity = uint16_t(buffer.size());
+    std::memcpy(buffer.data(), &capacity, 2);
+    const int rc = HVNC_Run_Host_Cmd("localhost", command, buffer.data());
+    uint16_t count = 0;
+    std::memcpy(&count, buffer.data() + 4, 2);
+    for (std::size_t k = 0, at = 6; k < count && at + 13 <= buffer.size(); ++k) {
+      uint16_t length = 0;
+      std::memcpy(&length, buffer.data() + at, 2);
+      ids.emplace_back(reinterpret_cast<const char*>(buffer.data()) + at + 6, 7);
+      at += length;
+    }
+    return rc;
+  };
+  library_.putMemberText("MYLIB", "QDDSSRC", "ORDSCR", "DSPF",
+                         "     A          R PROMPT\n     A            CUSTNO         7Y 0B  3  2\n");
+  std::vector<std::string> ids;
+  EXPECT_EQ(run("CRTDSPF FILE(MYLIB/ORDSCR) SRCFILE(MYLIB/QDDSSRC)", ids), 0);
+  EXPECT_EQ(ids, std::vector<std::string>{"CPC7301"});
+  const auto events = library_.readMember("MYLIB", "EVFEVENT", "ORDSCR");
+  ASSERT_TRUE(events) << "the events file of the compile";
+  EXPECT_FALSE(events->empty());
+
+  ids.clear();
+  EXPECT_NE(run("CRTDSPF FILE(MYLIB/NOSRC) SRCFILE(MYLIB/QDDSSRC)", ids), 0);
+  EXPECT_EQ(ids, std::vector<std::string>{"CPF9812"});
+}
+
+TEST_F(ServerPathTest, BenchmarkMembersReadPerSecondBesideAFileCopy) {
+  readbench::membersReadPerSecondBesideAFileCopy(
+      {[](const char* s, uint8_t kind, uint32_t flags, const void* argument, void** handle) {
+         return NylOpen(s, kind, flags, static_cast<const char*>(argument), handle);
+       },
+       NylRead, NylClose},
+      kServer, "server path", library_, work_.path());
 }
 
 TEST_F(ServerPathTest, FieldQueriesMessageTextsAndCcsidChecksGoThroughTheDaemon) {
@@ -539,6 +614,15 @@ std::vector<std::string> readTexts(void* handle, uint16_t size, int16_t* last) {
 }
 
 }  // namespace
+
+TEST_F(ServerPathTest, AMemberReadHandsOutItsStampAndAPutWithTheStampRefusesAChangedMember) {
+  const memberstampcheck::Requests requests{
+      [](const char* s, uint8_t kind, uint32_t flags, const void* argument, void** handle) {
+        return NylOpen(s, kind, flags, static_cast<const char*>(argument), handle);
+      },
+      NylRead, NylWrite, NylClose, NylLock};
+  memberstampcheck::aReadHandsOutTheStampAndAPutWithItRefusesAChangedMember(requests, kServer, library_);
+}
 
 TEST_F(ServerPathTest, TheMemberKindsOfTheOpenGoThroughTheDaemon) {
   library_.putMemberText("MYLIB", "QRPGSRC", "FIVE", "RPGLE", "one\ntwo\nthree\nfour\nfive");

@@ -66,7 +66,7 @@ protected:
     std::ofstream(sharedFilePath("KAPCTCP.TBL"), std::ios::binary) << table;
   }
   void describe(const char* level, const char* ptf, const char* library) {
-    hostsim::describeHostObject(hostRoot_.path(), "QMERROW", "ZOLAMERROW", "*SRVPGM", level, "5722WDS", ptf);
+    hostsim::describeHostObject(hostRoot_.path(), "QMERROW", "ZOLAMERROW", "*SRVPGM", level, "9999ZOL", ptf);
     hostsim::setJobCurrentLibrary(hostRoot_.path(), "QUSER", library);
   }
   // Types into the password field as a user would.
@@ -186,9 +186,9 @@ TEST_F(Assistant, TheAnalysisReportsFixLevelAndCurrentLibrary) {
   const Case cases[] = {
       {"all fine", "V04R04M00", "SF60670", "MYLIB", "", "", ""},
       {"an older fix", "V04R04M00", "SF60669", "QGPLX", "SF60669",
-       "Please install PTF SF60670 for product 5722WDS.", ""},
+       "Please install PTF SF60670 for product 9999ZOL.", ""},
       {"no fix and a system library", "V04R06M00", "", "QGPL", "None",
-       "Please install PTF SF60667 for product 5722WDS.", "Library QGPL is not an allowable library."},
+       "Please install PTF SF60667 for product 9999ZOL.", "Library QGPL is not an allowable library."},
       {"a library named like the system's", "V05R01M00", "SF60667", "QSYSX", "", "",
        "Library QSYSX is not an allowable library."},
   };
@@ -220,7 +220,7 @@ TEST_F(Assistant, TheAnalysisReportsFixLevelAndCurrentLibrary) {
         saveWindowAsPng(fresh, (std::string(keep) + "/assistant-success.png").c_str());
     } else {
       EXPECT_NE(summary.find("Your Tarsin is not configured properly."), std::string::npos) << summary;
-      EXPECT_EQ(text(fresh, SetupAssistant::kProductLabelId), "5722WDS Version:");
+      EXPECT_EQ(text(fresh, SetupAssistant::kProductLabelId), "9999ZOL Version:");
       EXPECT_EQ(fresh.windowWithId(SetupAssistant::kLaunchEditorId), nullptr);
       fresh.show();
       IApplication::current().dispatchEventsFor(50);

@@ -552,9 +552,9 @@ TEST_F(DaemonPath, HostObjectCheckComparesTheFixWithTheRelease) {
     SCOPED_TRACE(std::string(c.library) + " " + c.level + " " + c.ptf);
     std::filesystem::remove_all(hostRoot_.path() / "QMERROW");
     std::filesystem::remove_all(hostRoot_.path() / "QDEVTOOLS");
-    if (*c.library) hostsim::describeHostObject(hostRoot_.path(), c.library, "ZOLAMERROW", "*SRVPGM", c.level, "5722WDS", c.ptf);
+    if (*c.library) hostsim::describeHostObject(hostRoot_.path(), c.library, "ZOLAMERROW", "*SRVPGM", c.level, "9999ZOL", c.ptf);
     // Hosts of V4R3M0 to V5R1M0 are judged by the program beside it (same fix here).
-    if (*c.library) hostsim::describeHostObject(hostRoot_.path(), c.library, "ZOLCLSTP", "*PGM", c.level, "5722WDS", c.ptf);
+    if (*c.library) hostsim::describeHostObject(hostRoot_.path(), c.library, "ZOLCLSTP", "*PGM", c.level, "9999ZOL", c.ptf);
     told.clear();
     record().xcb.bytes[xcb::kReleaseIndex] = 0;
     setXcbWord(record().xcb, xcb::kCheckDone, 0);
@@ -564,7 +564,7 @@ TEST_F(DaemonPath, HostObjectCheckComparesTheFixWithTheRelease) {
     if (*c.fixTold) {
       ASSERT_EQ(told.size(), 1u);
       EXPECT_NE(told[0].find(c.fixTold), std::string::npos) << told[0];
-      EXPECT_NE(told[0].find("5722WDS"), std::string::npos) << told[0];
+      EXPECT_NE(told[0].find("9999ZOL"), std::string::npos) << told[0];
     } else {
       EXPECT_TRUE(told.empty());
     }
