@@ -122,7 +122,7 @@ private:
     // Nothing stands behind the furthest position written.
     size_t end = reach_;
     while (end > 0 && line_[end - 1] == ' ') --end;
-    listing_->writeLine(IString(line_.substr(0, end)));
+    listing_->writeText(std::string_view(line_.data(), end));
     clear();
   }
   // Text that does not fit before DDS column 80 continues at column 45.

@@ -439,8 +439,9 @@ OverlapScreen::OverlapScreen(ND_File* file, ND_Record* record, short size) {
   size_t count = 0;
   for (const ND_Field* f = record->recFields; f; f = f->next) ++count;
   places_.reserve(count);
+  long startBefore = -1, reachBefore = -1;
   for (const ND_Field* f = record->recFields; f; f = f->next) {
-    Place p{f, 0, 0, false};
+    Place p{f, 0, 0, false, startBefore, reachBefore};
     const long line = f->row[size];
     const long position = f->col[size];
     p.inside = line >= 1 && line <= lines && position >= 1 && position <= columns;
@@ -451,6 +452,8 @@ OverlapScreen::OverlapScreen(ND_File* file, ND_Record* record, short size) {
       const long plainEnd = p.start + f->dspLength;
       const long spanEnd = (static_cast<long>(f->lineCount) - 1) * columns + p.start + f->cntfldWidth + 1;
       p.reach = std::max(plainEnd, spanEnd);
+      startBefore = std::max(startBefore, p.start);
+      reachBefore = std::max(reachBefore, p.reach);
     }
     places_.push_back(p);
   }
@@ -469,6 +472,10 @@ bool OverlapScreen::mayOverlap(const ND_Field* field) {
   next_ = i + 1;
   const Place& own = places_[i];
   if (!own.inside) return false;
+  // Fields mostly come in screen order: when every earlier field starts
+  // before this one, one of them meets it exactly when the furthest reach
+  // among them passes its start.
+  if (own.startBefore < own.start) return own.reachBefore > own.start;
   // An earlier field wholly behind the field's furthest end, or wholly before
   // its start whatever its length or line span, cannot overlap it.
   for (size_t j = 0; j < i; ++j) {

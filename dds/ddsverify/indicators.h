@@ -55,6 +55,9 @@ private:
     long start;   // linear place on the display
     long reach;   // the furthest its end may be, as a plain or a spanning field
     bool inside;  // on the display
+    // Of the earlier fields on the display: the furthest start and reach.
+    long startBefore;
+    long reachBefore;
   };
   std::vector<Place> places_;  // in chain order
   size_t next_ = 0;            // where the next field asked is looked for first

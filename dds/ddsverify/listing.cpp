@@ -5,6 +5,7 @@
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsmessages.h"
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scanstate.h"
 #include "platform/codepage/codepage.h"
 #include "platform/classlib/idate.h"
@@ -70,30 +71,39 @@ void ddsListing::open() {
 
 void ddsListing::close() {
   if (!open_) return;
+  writePending();
+  if (!open_) return;
   file_->commit();
   file_.reset();
   open_ = 0;
 }
 
-void ddsListing::writeLine(const IString& line) {
+namespace {
+// Lines are collected up to this size and written at once.
+constexpr std::size_t kWriteBlock = 64 * 1024;
+}  // namespace
+
+void ddsListing::writeText(std::string_view line) {
   if (!listingEnabled_ || !open_) return;
   if (linesOnPage_ >= linesPerPage_) newPage();
   if (!open_) return;
-  std::FILE* out = file_->stream();
-  if (!line.isEmpty()) {
-    // Plain ASCII (most lines) is the same in UTF-8: written as it stands.
-    const std::string& raw = line.str();
-    if (codepage::sameInUtf8(raw, DDS_SHIFT_OUT)) {
-      std::fwrite(raw.data(), 1, raw.size(), out);
-    } else {
-      const std::string text = toUtf8(line);
-      std::fwrite(text.data(), 1, text.size(), out);
-    }
-  }
-  if (!(line.length() == 1 && line[1] == kFormFeed)) {
-    std::fputc('\n', out);
+  // Plain ASCII (most lines) is the same in UTF-8: taken as it stands.
+  if (ddstext::sameInUtf8(line, DDS_SHIFT_OUT))
+    out_.append(line);
+  else
+    out_ += codepage::workstationToUtf8(line, DDS_SHIFT_OUT, DDS_SHIFT_IN);
+  if (!(line.size() == 1 && line[0] == kFormFeed)) {
+    out_ += '\n';
     ++linesOnPage_;
   }
+  if (out_.size() >= kWriteBlock) writePending();
+}
+
+void ddsListing::writePending() {
+  if (!open_) return;
+  std::FILE* out = file_->stream();
+  if (!out_.empty()) std::fwrite(out_.data(), 1, out_.size(), out);
+  out_.clear();
   // A listing that cannot be written whole is dropped, not left half written.
   if (std::ferror(out)) {
     file_->discard();

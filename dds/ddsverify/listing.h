@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/classlib/istring.h"
@@ -40,7 +42,10 @@ public:
 
   // One line; starts a new page first when the page is full. A line that is
   // one form feed is not counted.
-  void writeLine(const IString& line);
+  void writeLine(const IString& line) { writeText(line.str()); }
+  // The same for text held in any buffer, so that writers need not build a
+  // string for each line.
+  void writeText(std::string_view line);
   void newPage();
   // prefix + text, wrapped at the listing width (standard-error width) with
   // continuation lines indented by the length of the prefix.
@@ -80,4 +85,7 @@ private:
   int listingWidth_ = 132;
   int stderrWidth_ = 80;
   int pageNumber_ = 0;
+  // Lines not yet handed to the file, written in blocks.
+  std::string out_;
+  void writePending();
 };

@@ -122,6 +122,21 @@ void checkObjectName(const std::string& name, Failures& f) {
 NameHashTable gRecordTable;
 NameHashTable gKeyTable;
 
+// The buckets each table of this file has filled, so that emptying a table
+// (the field and key tables at every record) visits only those.
+struct UsedBuckets {
+  const NameHashEntry* const* table;
+  int count = 0;                 // buckets noted; past the room, all are visited
+  uint16_t bucket[64] = {};
+};
+UsedBuckets gUsed[3] = {{gRecordTable}, {gKeyTable}, {FldHashTab}};
+
+UsedBuckets* usedOf(NameHashEntry* const* table) {
+  for (UsedBuckets& u : gUsed)
+    if (u.table == table) return &u;
+  return nullptr;
+}
+
 unsigned bucketOf(const char* name, int length) {
   uint32_t h = 0;
   for (int i = 0; i < length; ++i) h = h * 31u + static_cast<unsigned char>(name[i]);
@@ -306,7 +321,8 @@ int UniqueName(const char* name, int length, NameType kind, int insert, ND_Field
     case NAME_KEY: table = gKeyTable; break;
     default: return 1;
   }
-  NameHashEntry** link = &table[bucketOf(name, length)];
+  const unsigned bucket = bucketOf(name, length);
+  NameHashEntry** link = &table[bucket];
   while (*link) {
     const int order = compareEntry(*link, name, length);
     if (order == 0) {
@@ -317,34 +333,43 @@ int UniqueName(const char* name, int length, NameType kind, int insert, ND_Field
     link = &(*link)->next;
   }
   if (insert) {
-    auto* entry = static_cast<NameHashEntry*>(std::malloc(sizeof(NameHashEntry)));
-    char* copy = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
-    if (!entry || !copy) {
-      std::free(entry);
-      std::free(copy);
-      return 1;
-    }
+    // The entry and its name in one block.
+    auto* entry = static_cast<NameHashEntry*>(std::malloc(sizeof(NameHashEntry) + static_cast<size_t>(length) + 1));
+    if (!entry) return 1;
+    char* copy = reinterpret_cast<char*>(entry + 1);
     std::memcpy(copy, name, static_cast<size_t>(length));
     copy[length] = 0;
     entry->name = copy;
     entry->owner = owner ? *owner : nullptr;
     entry->next = *link;
+    if (!table[bucket]) {
+      UsedBuckets* used = usedOf(table);
+      if (used && used->count < static_cast<int>(sizeof used->bucket / sizeof used->bucket[0]))
+        used->bucket[used->count] = static_cast<uint16_t>(bucket);
+      if (used) ++used->count;
+    }
     *link = entry;
   }
   return 1;
 }
 
 void FreeHashTab(NameHashEntry** table) {
-  for (int b = 0; b < NAME_HASH_BUCKETS; ++b) {
+  auto empty = [table](int b) {
     NameHashEntry* e = table[b];
     while (e) {
       NameHashEntry* next = e->next;
-      std::free(e->name);
       std::free(e);
       e = next;
     }
     table[b] = nullptr;
+  };
+  UsedBuckets* used = usedOf(table);
+  if (used && used->count <= static_cast<int>(sizeof used->bucket / sizeof used->bucket[0])) {
+    for (int i = 0; i < used->count; ++i) empty(used->bucket[i]);
+  } else {
+    for (int b = 0; b < NAME_HASH_BUCKETS; ++b) empty(b);
   }
+  if (used) used->count = 0;
 }
 
 void FreeAllHashTab(void) {

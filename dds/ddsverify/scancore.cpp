@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "dds/ddsverify/checkreport.h"
 #include "dds/ddsverify/ddsmessages.h"
@@ -22,6 +23,17 @@ int LiteralAsKeyword = 0;         // a literal stands where a keyword name was e
 int KeepContBlanks = 0;           // a '-' continuation keeps the blanks of column 45 on
 int ImpContActive = 0;            // ChkImpCont wrote an implied '+'
 int ReaderDepth = 0;              // > 0 while a parameter reader runs
+
+// Whether the line after the current one continues its statement implicitly
+// (columns 7 to 44 blank, something in the keyword area). The next line is
+// read ahead and given back; the answer holds as long as the reader stands
+// on the same line, so every parameter of a line asks the reader once.
+struct NextLineAnswer {
+  const ddsSourceInfo* source = nullptr;
+  unsigned line = 0;
+  int linesRead = -1;
+  bool continues = false;
+} NextLine;
 
 // Checks of other parts that reject a keyword; its parameters are skipped.
 bool isRejection(int result) { return result == ddsmsg::kMsgWrongLevel || result == ddsmsg::kMsgKeywordTwice ||
@@ -78,10 +90,16 @@ void noteStatementChar() {
   }
 }
 
+// Blanks to compare a stretch of a line with.
+const std::string kBlanks(128, ' ');
+
 bool blankRange(const char* text, int from, int to) {
   // Past the end of the line every position is blank.
   const int end = std::min(to, textLength(text));
-  for (int i = std::max(from, 0); i < end; ++i)
+  int i = std::max(from, 0);
+  if (end - i > 0 && end - i <= static_cast<int>(kBlanks.size()))
+    return std::memcmp(text + i, kBlanks.data(), static_cast<size_t>(end - i)) == 0;
+  for (; i < end; ++i)
     if (text[i] != ' ') return false;
   return true;
 }
@@ -523,6 +541,7 @@ void TakeComments(ND_Comment** slot) {
 }
 
 int ReadFirstStatement(ND_File* file) {
+  NextLine = NextLineAnswer();
   CurCmtChain = &CurCmt;
   NextSourceStatement();
   file->fileComments = CurCmt;
@@ -627,6 +646,29 @@ int CheckConChar(int keepBlanks) {
   return 0;
 }
 
+}  // extern "C"
+
+namespace {
+
+// Asks the reader once a line (see NextLineAnswer).
+bool nextLineContinues() {
+  if (NextLine.source == ddsSource && NextLine.line == ddsSource->currentLineNumber() &&
+      NextLine.linesRead == ddsSource->linesRead())
+    return NextLine.continues;
+  bool continues = false;
+  if (src_rec_info* peek = ddsSource->readSourceLine(1)) {
+    ddsSource->requeueSourceLine();
+    const char* next = peek->text;
+    continues = blankRange(next, 6, KW_AREA_START) && !blankRange(next, 6, KW_AREA_END);
+  }
+  NextLine = {ddsSource, ddsSource->currentLineNumber(), ddsSource->linesRead(), continues};
+  return continues;
+}
+
+}  // namespace
+
+extern "C" {
+
 int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
   if (!record || !record->text) return areaEnd;
   char* line = record->text;
@@ -642,11 +684,7 @@ int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
   if (last < 0) return areaEnd;
   if (last >= from && (line[last] == '-' || line[last] == '+')) return areaEnd;
   if (!ddsSource) return areaEnd;
-  src_rec_info* peek = ddsSource->readSourceLine(1);
-  if (!peek) return areaEnd;
-  ddsSource->requeueSourceLine();
-  const char* next = peek->text;
-  if (!blankRange(next, 6, KW_AREA_START) || blankRange(next, 6, KW_AREA_END)) return areaEnd;
+  if (!nextLineContinues()) return areaEnd;
 
   ImpContActive = 1;
   const int length = textLength(line);
@@ -1146,6 +1184,7 @@ void nd_free(void* node) { ND_Dlt(FilePtrDfsn, node); }
 
 void ResetScannerCore(void) {
   KwAreaEnd = KW_AREA_END;
+  NextLine = NextLineAnswer();
   LiteralAsKeyword = 0;
   KeepContBlanks = 0;
   ImpContActive = 0;

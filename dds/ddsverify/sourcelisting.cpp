@@ -74,25 +74,28 @@ void ddsDiagnostics::generateListing() {
 
   const unsigned markerCount = std::max(1u, markerText_.length());
   std::size_t next = 0;
+  std::string text;
   for (const ddsSourceLine* at = source_->sourceFromList(ddsSourceInfo::first); at;
        at = source_->sourceFromList(ddsSourceInfo::next)) {
     const ddsSourceLine& line = *at;
-    const unsigned long number = line.number.asUnsigned();
+    // The reader numbers its lines itself: plain digits.
+    unsigned long number = 0;
+    for (const char c : line.number.str()) number = number * 10 + static_cast<unsigned long>(c - '0');
     // A message whose line is not in the list is written where its number
     // falls, without markers, rather than lost.
     for (; next < diagnostics_.size() && diagnostics_[next].line < number; ++next) {
       diagnostics_[next].placed = 1;
       writeCollected(diagnostics_[next], terminal);
     }
-    // The number right-aligned in 8 positions, two blanks, the text: built once.
+    // The number right-aligned in 8 positions, two blanks, the text, built
+    // in one buffer that keeps its room from line to line.
     const std::string& digits = line.number.str();
-    std::string text;
-    text.reserve(10 + line.text.length());
+    text.clear();
     if (digits.size() < 8) text.append(8 - digits.size(), ' ');
     text.append(digits, digits.size() > 8 ? digits.size() - 8 : 0);
     text += "  ";
     text += line.text.str();
-    listing_->writeLine(IString(std::move(text)));
+    listing_->writeText(text);
     if (next < diagnostics_.size() && diagnostics_[next].line == number) {
       std::vector<ddsErrorInfo*> ofLine;
       unsigned k = 0;

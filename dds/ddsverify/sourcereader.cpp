@@ -11,6 +11,7 @@
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/plaintext.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/codepage/codepage.h"
 #include "platform/formglobals/formglobals.h"
@@ -39,6 +40,57 @@ constexpr uint8_t kModeWorkspace = 0;
 constexpr uint8_t kModeCommandLine = 1;
 constexpr uint8_t kModeEditor = 2;
 constexpr uint8_t kModeReadingOptions = 3;
+
+// Lines of a local source are cut from blocks read straight from the file's
+// stream buffer: taking each line through the stream costs more than the
+// line's bytes. Each open source has its blocks here while it is open.
+struct LineBlocks {
+  const std::istream* stream = nullptr;
+  std::string block;
+  std::size_t pos = 0;
+  bool drained = false;  // the file gave nothing more
+};
+constexpr std::size_t kBlockSize = 64 * 1024;
+thread_local LineBlocks gLineBlocks[4];
+
+LineBlocks* lineBlocksOf(const std::istream* stream) {
+  for (LineBlocks& b : gLineBlocks)
+    if (b.stream == stream) return &b;
+  return nullptr;
+}
+
+// The next line, without its newline, as std::getline takes it: a last line
+// without a newline counts; at the end the stream's end and failure are set.
+bool nextLine(LineBlocks& b, std::istream& stream, std::string& text) {
+  text.clear();
+  bool any = false;
+  for (;;) {
+    if (b.pos == b.block.size()) {
+      if (b.drained) break;
+      b.block.resize(kBlockSize);
+      const std::streamsize got = stream.rdbuf()->sgetn(b.block.data(), static_cast<std::streamsize>(kBlockSize));
+      b.block.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+      b.pos = 0;
+      if (b.block.empty()) {
+        b.drained = true;
+        break;
+      }
+    }
+    const char* start = b.block.data() + b.pos;
+    const std::size_t left = b.block.size() - b.pos;
+    if (const void* newline = std::memchr(start, '\n', left)) {
+      const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+      text.append(start, n);
+      b.pos += n + 1;
+      return true;
+    }
+    text.append(start, left);
+    b.pos = b.block.size();
+    any = true;
+  }
+  stream.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+  return any;
+}
 
 char columnOf(const IString& text, unsigned column) {
   return column <= text.length() ? text[column] : ' ';
@@ -161,6 +213,9 @@ void ddsSourceInfo::openPCFile() {
   auto stream = std::make_unique<std::ifstream>(name, std::ios::in | std::ios::binary);
   if (stream->good()) {
     stream_ = std::move(stream);
+    // A slot left by a stream that was never closed here is stale.
+    if (LineBlocks* stale = lineBlocksOf(stream_.get())) *stale = LineBlocks();
+    if (LineBlocks* free = lineBlocksOf(nullptr)) free->stream = stream_.get();
     active_ = 1;
     openFailure_ = IString();
   } else {
@@ -170,6 +225,7 @@ void ddsSourceInfo::openPCFile() {
 
 void ddsSourceInfo::closePCFile() {
   if (!active_ || !stream_) return;
+  if (LineBlocks* blocks = lineBlocksOf(stream_.get())) *blocks = LineBlocks();
   stream_->close();
   stream_.reset();
   active_ = 0;
@@ -192,7 +248,8 @@ bool ddsSourceInfo::readPhysicalLine(std::string& text) {
     text = line;
     return true;
   }
-  if (!stream_ || !std::getline(*stream_, text)) {
+  LineBlocks* blocks = stream_ ? lineBlocksOf(stream_.get()) : nullptr;
+  if (!stream_ || !(blocks ? nextLine(*blocks, *stream_, text) : static_cast<bool>(std::getline(*stream_, text)))) {
     atEnd_ = 1;
     if (stream_ && stream_->eof()) endOfData_ = 1;
     closePCFile();
@@ -214,7 +271,7 @@ bool ddsSourceInfo::readPhysicalLine(std::string& text) {
 void ddsSourceInfo::toWorkstation(std::string& text) {
   if (linesRead_ == 0 && text.compare(0, 3, kByteOrderMark) == 0) text.erase(0, 3);
   // Plain ASCII (most lines) reads as it stands: no copy.
-  if (codepage::sameInUtf8(text, DDS_SHIFT_OUT)) return;
+  if (ddstext::sameInUtf8(text, DDS_SHIFT_OUT)) return;
   codepage::WorkstationLine line =
       codepage::utf8ToWorkstation(text, dbcsLevel_ != 0, DDS_SHIFT_OUT, DDS_SHIFT_IN);
   if (line.badCount > 0 && !notConvertedReported_ && ddsDiags) {

@@ -113,9 +113,9 @@ public:
     return true;
   }
 
-  void placeAbsolute(ND_Field* f, int s, const RecordArea& area, RecordShape shape, bool slno) {
+  // `me`: the field's measure, taken once for both display sizes.
+  void placeAbsolute(ND_Field* f, int s, const RecordArea& area, RecordShape shape, bool slno, const Measure& me) {
     const bool own = hasOwnSecondaryPosition(file_, f);
-    const Measure me = measure(f);
     const long row = f->row[s], col = f->col[s];
     if (shape == RecordShape::kMenuBar) return;
     if (shape == RecordShape::kOrdinary) {
@@ -215,7 +215,7 @@ void Rule403(ND_Record* record) {
       if (f->row[s] == kRelativeRow) {
         placement.placeRelative(f, s, area[s], shape);
       } else if (f->row[s] > 0 && f->col[s] > 0) {
-        placement.placeAbsolute(f, s, area[s], shape, slno);
+        placement.placeAbsolute(f, s, area[s], shape, slno, me);
       }
     }
     placement.anchor_ = true;

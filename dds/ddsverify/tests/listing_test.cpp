@@ -3,6 +3,8 @@
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/listing.h"
+#include "dds/ddsverify/scanstate.h"
+#include "platform/codepage/codepage.h"
 #include "runenv.h"
 
 namespace {
@@ -43,6 +45,41 @@ TEST_F(ListingTest, PagesHoldTitleHeadingsAndBodyUpToThePageLength) {
     EXPECT_EQ(got[page * 5 + 2], heading1);
     EXPECT_EQ(got[page * 5 + 3], heading2);
     EXPECT_EQ(got[page * 5 + 4], bodies[page]);
+  }
+}
+
+// Lines are collected and written in blocks; a line with a character
+// outside ASCII (or a shift-out) anywhere in it is converted to UTF-8, a
+// plain one goes out as it stands.
+TEST_F(ListingTest, EveryLineArrivesWholeInOrderAndConvertedWhereNotPlain) {
+  std::vector<std::string> written;
+  for (int length = 0; length <= 140; ++length) {
+    std::string plain;
+    for (int i = 0; i < length; ++i) plain += static_cast<char>('A' + (length + i) % 26);
+    written.push_back(plain);
+    // The same line with one workstation character past ASCII, or one
+    // shift-out, at each position.
+    for (int at = 0; at < length; ++at) {
+      for (const char odd : {'\xE9', static_cast<char>(DDS_SHIFT_OUT)}) {
+        std::string line = plain;
+        line[static_cast<std::size_t>(at)] = odd;
+        written.push_back(line);
+      }
+    }
+  }
+  std::size_t bytes = 0;
+  for (const std::string& line : written) bytes += line.size() + 1;
+  ASSERT_GT(bytes, 1000000u);  // many blocks of the writer
+  {
+    ddsListing listing(path("x.lst"), "a.dds", 0, 1, 1000000, 132, 80, ddsListing::noSection);
+    ASSERT_TRUE(listing.isOpen());
+    for (const std::string& line : written) listing.writeText(line);
+  }
+  const std::vector<std::string> got = lines("x.lst");
+  ASSERT_EQ(got.size(), written.size());
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const std::string want = codepage::workstationToUtf8(written[i], DDS_SHIFT_OUT, DDS_SHIFT_IN);
+    ASSERT_EQ(got[i], want) << "line " << i;
   }
 }
 

@@ -33,6 +33,47 @@ TEST_F(SourceReaderTest, LinesArePaddedToEightyAndCutAtOneHundredTwo) {
   EXPECT_EQ(ddsSource->getNumElements(), 3u);
 }
 
+// Sources far longer than one read of the file: every line arrives whole and
+// in order wherever it falls, also while a second source is read in turn.
+TEST_F(SourceReaderTest, LargeSourcesReadLineByLineEvenWhenTwoAreOpen) {
+  auto lineText = [](int n, char fill) {
+    const int length = (n * 37) % 125;  // 0 to 124: blank, padded and cut lines
+    std::string text;
+    for (int i = 0; i < length; ++i) text += static_cast<char>(fill + (n + i) % 20);
+    return text;
+  };
+  auto sourceText = [&](int lines, char fill) {
+    std::string text;
+    for (int n = 1; n <= lines; ++n) text += lineText(n, fill) + (n % 3 == 0 ? "\r\n" : "\n");
+    return text + lineText(lines + 1, fill);  // the last line has no line end
+  };
+  auto expected = [&](int n, char fill) {
+    std::string text = lineText(n, fill).substr(0, 102);
+    if (text.size() < 80) text.resize(80, ' ');
+    return text;
+  };
+  constexpr int kLines = 3000;  // about 200 KB
+  openReader(sourceText(kLines, 'A'));
+  write("other.dds", sourceText(kLines, 'a'));
+  ddsFileInfo otherInfo = info_;
+  otherInfo.sourceName = path("other.dds");
+  ddsSourceInfo other(otherInfo, file_, nullptr, 0);
+  for (int n = 1; n <= kLines + 1; ++n) {
+    SCOPED_TRACE(n);
+    src_rec_info* r = ddsSource->readSourceLine(0);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(std::string(r->text), expected(n, 'A'));
+    if (n % 2 == 0) {
+      r = other.readSourceLine(0);
+      ASSERT_NE(r, nullptr);
+      ASSERT_EQ(std::string(r->text), expected(n / 2, 'a'));
+    }
+  }
+  EXPECT_EQ(ddsSource->readSourceLine(0), nullptr);
+  EXPECT_TRUE(ddsSource->isEndOfData());
+  EXPECT_EQ(ddsSource->getNumElements(), static_cast<unsigned long>(kLines + 1));
+}
+
 TEST_F(SourceReaderTest, StatementLinesSkipBlankAndCommentLinesWhichStillCount) {
   openReader(ddsLine(6, "A") + "\n\n" + ddsLine(7, "* comment") + "\n" + ddsLine(6, "A          R REC") + "\n");
   src_rec_info* r = ddsSource->getSourceLine(nullptr);
