@@ -173,6 +173,17 @@ void check_biff_arg(dict_entry*, dict_entry* call, const source_position& at, in
         complete_definition(e);
     }
     if (number == kPaddr && e->type == PROTOTYPE_NAME) continue;
+    if (n == 0 && (number == kElem || number == kSize) && e->type == FIELD_NAME) {
+      // A dimension whose named constant is still to come: the count waits for it.
+      const def_info* i = find_info(e);
+      dict_entry* constant = i != nullptr && i->dim_count > 0 && i->dims[0] == 0 && i->dim_entry != nullptr
+                                 ? resolve_alias_entry(i->dim_entry)
+                                 : nullptr;
+      if (constant != nullptr && !(constant->flags & DEFINED)) {
+        queue_deferred_check(run_check_biff_arg, "check_biff_arg", constant, call, at, nullptr, n, 0);
+        return;
+      }
+    }
     if (ready(e, number)) continue;
     if (!queue_deferred_check(run_check_biff_arg, "check_biff_arg", e, call, at, nullptr, n, 0)) {
       // The argument already waits for this call: a circle, left undefined.

@@ -465,6 +465,10 @@ void table_lookup_call(call_state& c, int number, const std::vector<builtin_slot
 
 }  // namespace
 
+std::uint32_t edited_length(int edit_code_index, std::uint32_t digits, int decimals) {
+  return edit_code_length(edit_code_index, digits, decimals);
+}
+
 bool builtin_slot_of(dict_entry* written, const source_position& span, builtin_slot& out) {
   out = builtin_slot{};
   out.span = span;

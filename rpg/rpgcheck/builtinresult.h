@@ -11,6 +11,10 @@
 
 namespace rpgcheck {
 
+// The characters a number of `digits` with `decimals` takes when edited
+// with an edit code (index in " 1234ABCDJKLMNOPQXYZ56789").
+std::uint32_t edited_length(int edit_code_index, std::uint32_t digits, int decimals);
+
 // Messages of the built-in argument checks (ids in the message file).
 namespace bmsg {
 constexpr std::uint32_t kSubdtValue = 138, kSubdtUnit = 140;                   // RNF0309 RNF0310

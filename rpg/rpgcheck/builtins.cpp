@@ -103,6 +103,73 @@ void put_back(const verifier_token& token, int result) {
   if (token.kind != kTokenEnd) push_back_token(token, result);
 }
 
+bool name_start_char(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '@' || c == '$' || c == '#';
+}
+bool name_part_char(char c) {
+  return name_start_char(c) || std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// True when the scan stands before "(index).name" on this line: an element
+// of a structure array followed by one of its subfields.
+bool indexed_subfield_follows() {
+  const scanner_state& s = scanner();
+  int at = s.offset;
+  while (at < s.length && scan_char(at) == ' ') ++at;
+  if (at >= s.length || scan_char(at) != '(') return false;
+  int depth = 0;
+  bool quoted = false;
+  for (; at < s.length; ++at) {
+    const char c = scan_char(at);
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') ++depth;
+    if (c == ')' && --depth == 0) break;
+  }
+  return at < s.length && scan_char(at + 1) == '.' && name_start_char(scan_char(at + 2));
+}
+
+// Reads "(index).name" after a name argument ("Orders(i).Lines"): the index's
+// names are references; the argument becomes the qualified subfield, whose
+// element count and size do not depend on the index. The token is widened
+// over the whole argument.
+void read_indexed_subfield(const scan_options& options, verifier_token& operand) {
+  scanner_state& s = scanner();
+  std::string name(operand.entry->name, operand.entry->namelen);
+  // Bounded: each turn reads at least "(...)." and a name character.
+  for (int turn = 0; turn < 64 && indexed_subfield_follows(); ++turn) {
+    verifier_token t;
+    int depth = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+      next_builtin_token(options, t);
+      if (t.kind == kTokenEnd) return;
+      if (is_punct(t, kPunctOpen)) ++depth;
+      if (is_punct(t, kPunctClose) && --depth == 0) break;
+      if (t.kind == kTokenOperand && t.entry != nullptr) t.entry->flags |= REFERENCED;
+    }
+    const int from = s.offset;
+    while (s.offset < s.length) {
+      const char c = scan_char(s.offset);
+      if (!(name_part_char(c) || (c == '.' && name_start_char(scan_char(s.offset + 1))))) break;
+      name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      ++s.offset;
+    }
+    if (s.offset == from) return;
+    const int end = std::max(0, s.start + s.offset);
+    if (end > operand.position) operand.length = static_cast<std::uint16_t>(end - operand.position);
+  }
+  dict_entry* e = lookup_symbol(name.c_str(), static_cast<std::uint16_t>(std::min<std::size_t>(name.size(), 65535)),
+                                FIELD_NAME);
+  if (e == nullptr) return;
+  if (e->ref_stmt == 0) {
+    e->ref_stmt = operand.statement;
+    e->ref_col = operand.position;
+    e->ref_len = operand.length;
+  }
+  report_undefined_subfield(e, source_position{operand.statement, operand.position, operand.length});
+  operand.entry = e;
+}
+
 }  // namespace
 
 int analyse_builtin_call(const builtin_entry& row, const scan_options& request, verifier_token& token) {
@@ -166,6 +233,8 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
         message_at(kMsgEntryNotValid, next);
         continue;
       }
+      if (next.entry->namelen > 0 && next.entry->type == FIELD_NAME && indexed_subfield_follows())
+        read_indexed_subfield(options, next);
       ++arguments;
       argument_entries.push_back(next.entry);
       next.entry->flags |= REFERENCED;

@@ -45,6 +45,7 @@ constexpr std::uint32_t MARK_NO_ALTSEQ = 0x0100;
 constexpr std::uint32_t MARK_RETURN_VALUE = 0x0200;
 constexpr std::uint32_t MARK_EXPORTED = 0x0400;
 constexpr std::uint32_t MARK_INZ = 0x0800;         // INZ given (with or without a value)
+constexpr std::uint32_t MARK_IMPORTED = 0x1000;
 
 // Marks of a data structure (def_info::ds_marks).
 constexpr std::uint32_t DS_DATA_AREA = 0x0001;
@@ -127,6 +128,12 @@ bool prototype_is_program(dict_entry* prototype);
 // Whether the prototype names its procedure by EXTPROC; the name when it
 // is given as a literal ("" otherwise).
 bool prototype_by_external_name(dict_entry* prototype, std::string* external_name);
+// The program or procedure a prototype calls as the external references
+// list it (EXTPGM or EXTPROC literal, else the prototype's name); empty for
+// Java methods.
+std::string prototype_listed_name(dict_entry* prototype);
+// The class and method a Java prototype names; false for other prototypes.
+bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method);
 // A prototype of a Java method that is not STATIC (one that has an instance).
 bool prototype_is_java_instance_method(dict_entry* prototype);
 
@@ -242,6 +249,8 @@ void reset_definition_state();
 // A procedure statement: its beginning makes the procedure's prototype the
 // scope of the definitions that follow, its end closes that scope.
 void note_procedure_statement();
+// The dictionary scope of the procedure of that (upper-case) name begins.
+void note_procedure_begin(const std::string& name);
 
 // The module's graphic and UCS-2 default CCSIDs.
 std::int32_t default_graphic_ccsid();
@@ -313,6 +322,7 @@ constexpr std::uint32_t kNameMissing = 931;         // RNF3303
 constexpr std::uint32_t kTypeStandalone = 932;      // RNF3304
 constexpr std::uint32_t kBadExternalColumn = 933;   // RNF3305
 constexpr std::uint32_t kKeywordUnknown = 934;      // RNF3308
+constexpr std::uint32_t kKeywordRepeated = 937;     // RNF3312
 constexpr std::uint32_t kReservedName = 940;        // RNF3314
 constexpr std::uint32_t kSubfieldDefined = 941;     // RNF3315
 constexpr std::uint32_t kArrayContinued = 938;      // RNF3313

@@ -199,6 +199,9 @@ void on_keyword(int keyword, const source_position& span) {
   if (keyword < 0 || keyword >= kDefinitionKeywordCount) return;
   definition_keyword_state& s = g_state;
   if (s.met[keyword]) {
+    // A keyword given twice (a second value of a named constant too): the
+    // repeat is reported and its parameters are not recorded.
+    issue_message(defmsg::kKeywordRepeated, span.column, span.length, span.statement, 0, nullptr);
     s.repeated[keyword] = 1;
     return;
   }

@@ -72,21 +72,45 @@ bool inside_procedure() { return st().in_procedures; }
 bool name_first(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '$' || c == '#' || c == '@' || c == '_'; }
 bool name_next(char c) { return name_first(c) || std::isdigit(static_cast<unsigned char>(c)); }
 
-// The name in columns 7-21: upper-cased into out.
+// The leading parts of a long name, read from lines that end with "...",
+// waiting for the line of the definition itself.
+std::string g_pending_name;
+constexpr std::size_t kMaxNameText = 4096;
+constexpr int kLastColumn = 80;
+
+// A line that holds only a part of a name followed by "..." in columns 7-80:
+// the part (upper-cased) waits for the next line.
+bool name_continuation_line(std::string& part) {
+  int i = kNameAt;
+  while (i < kLastColumn && line_char(i) == ' ') ++i;
+  const int from = i;
+  while (i < kLastColumn && name_next(line_char(i))) ++i;
+  if (i == from || (g_pending_name.empty() && !name_first(line_char(from)))) return false;
+  if (i + 3 > kLastColumn || line_char(i) != '.' || line_char(i + 1) != '.' || line_char(i + 2) != '.') return false;
+  if (i + 3 < kLastColumn && !columns_blank(i + 3, kLastColumn - i - 3)) return false;
+  part.clear();
+  for (int c = from; c < i; ++c) part += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(c))));
+  return true;
+}
+
+// The name in columns 7-21 (after the parts of earlier "..." lines):
+// upper-cased into out.
 int read_name(std::string& out, int& at, int& width) {
-  out.clear();
+  const std::string pending = std::move(g_pending_name);
+  g_pending_name.clear();
+  out = pending.substr(0, kMaxNameText);
   at = kNameAt;
   width = kNameWidth;
   int i = 0;
   while (i < kNameWidth && line_char(kNameAt + i) == ' ') ++i;
-  if (i == kNameWidth) return kNameBlank;
+  if (i == kNameWidth) return pending.empty() ? kNameBlank : kNameGiven;
   at = kNameAt + i;
   const char first = line_char(at);
-  if (first == '*') return kNameReserved;
-  if (!name_first(first)) return kNameBad;
+  if (pending.empty() && first == '*') return kNameReserved;
+  if (pending.empty() ? !name_first(first) : !name_next(first)) return kNameBad;
   int j = i;
   while (j < kNameWidth && name_next(line_char(kNameAt + j))) {
-    out += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kNameAt + j))));
+    if (out.size() < kMaxNameText) out += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kNameAt + j))));
     ++j;
   }
   width = j - i;
@@ -496,11 +520,34 @@ void setup_dimension(dict_entry* e) {
   }
 }
 
+// The named constant of a structure's DIM is defined now: the structure
+// takes its dimension from it.
+void settle_structure_dimension(dict_entry* constant, dict_entry* e, source_position at, source_position,
+                                std::int32_t, std::int32_t) {
+  def_info* i = find_info(resolve_alias_entry(e));
+  if (i == nullptr || i->dims[0] != 0) return;
+  long double value = 0;
+  const bool valid = literal_number_value(resolve_alias_entry(constant), value) && value >= 1 && value <= 32767 &&
+                     value == static_cast<long double>(static_cast<long long>(value));
+  if (!valid) issue_message(defmsg::kDimValue, at.column, at.length, at.statement, 0, nullptr);
+  i->dims[0] = valid ? static_cast<std::uint32_t>(value) : 1;
+}
+
 // DIM on a data structure or a LIKEDS subfield: the dimension is kept while
-// the entry stays a structure.
+// the entry stays a structure; a named constant still to come sets it when
+// it is defined.
 void setup_structure_dimension(dict_entry* e) {
   setup_dimension(e);
   e->field().shape = SHAPE_AGGREGATE;
+  def_info& i = info_of(e);
+  if (i.dim_count > 0 && i.dims[0] == 0 && i.dim_entry != nullptr) {
+    dict_entry* constant = resolve_alias_entry(i.dim_entry);
+    const source_position at = definition_keywords().value_positions[kKwDim][0];
+    if (constant->flags & DEFINED)
+      settle_structure_dimension(constant, e, at, at, 0, 0);
+    else
+      queue_deferred_check(settle_structure_dimension, "settle_structure_dimension", constant, e, at, nullptr, 0, 0);
+  }
 }
 
 // The pointer of BASED must be a pointer field; a name the source declares
@@ -569,6 +616,7 @@ void field_ccsid(dict_entry* e) {
 
 void note_export(dict_entry* e) {
   if (keyword_given(definition_keywords(), kKwExport)) info_of(e).marks |= MARK_EXPORTED;
+  if (keyword_given(definition_keywords(), kKwImport)) info_of(e).marks |= MARK_IMPORTED;
 }
 
 void clear_line(std::uint32_t message) {
@@ -1008,6 +1056,11 @@ void note_procedure_statement() {
   std::string name;
   int column = 0, width = 0;
   if (read_name(name, column, width) != kNameGiven) return;
+  note_procedure_begin(name);
+}
+
+void note_procedure_begin(const std::string& name) {
+  if (name.empty()) return;
   set_current_scope(nullptr);
   dict_entry* e = resolve_alias_entry(lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()),
                                                     PROTOTYPE_NAME));
@@ -1019,12 +1072,18 @@ void definition_pass() {
   g_pass.group = kGroupNone;
   g_pass.group_entry = nullptr;
   g_pass.qualifier.clear();
+  g_pending_name.clear();
   for (int guard = 0; guard < 10000000; ++guard) {
     read_next_statement();
     if (s.end_of_statements || !definition_statement_ready()) break;
     const std::uint32_t statement = current_statement_number();
     g_statement = statement;
     if (columns_blank(kNameAt, 80 - kNameAt)) {
+      take_statement();
+      continue;
+    }
+    if (std::string part; name_continuation_line(part)) {
+      g_pending_name += part;
       take_statement();
       continue;
     }

@@ -189,7 +189,7 @@ void list_external_descriptions() {
 }
 
 void list_generated_field_line(const format_field_node& field, const std::string& name,
-                               const std::string& external_name, int flag, bool note) {
+                               const std::string& external_name, int flag, bool note, source_entry* source) {
   if (!current_listing_options().listing) return;
   // A source line of 100 characters: column 7 carries the comment mark.
   std::string line(100, ' ');
@@ -213,6 +213,7 @@ void list_generated_field_line(const format_field_node& field, const std::string
   source_record record;
   record.kind = flag == 0 ? kRecordComment : 5;
   record.statement = current_statement_number();
+  record.source = source;
   write_source_record(record, line.c_str());
   if (!note) return;
   std::uint32_t message = 0;

@@ -26,8 +26,12 @@ void list_external_descriptions();
 // A source line for a field taken from an external description, listed
 // under the current statement: flag 0 marks it as a comment "(NOTOUT)".
 // A field marked for a note gets one note line after it.
+struct source_entry;
+
+// The line belongs to `source` (a generated source: listed with *EXPDDS).
 void list_generated_field_line(const format_field_node& field, const std::string& name,
-                               const std::string& external_name, int flag, bool note);
+                               const std::string& external_name, int flag, bool note,
+                               source_entry* source = nullptr);
 
 // The output positions of the fields and constants of the output
 // specifications, from the descriptors the output pass left.

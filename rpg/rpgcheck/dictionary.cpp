@@ -117,7 +117,10 @@ void merge_local_into_global(dict_entry* procedure, dict_entry* local, bool indi
     issue_message(kMsgLocalNameIsGlobalLabel, local->ref_col, local->ref_len, local->ref_stmt, 2, values);
     return;
   }
-  if (local->type == FIELD_NAME && !(g->flags & ANALYSED)) {
+  // A global name that is defined or declared as something else (a
+  // prototype called from the procedure, a constant, a file) keeps its kind.
+  const bool other_kind = g->type != FIELD_NAME && (g->flags & (DEFINED | DECLARED)) != 0;
+  if (local->type == FIELD_NAME && !(g->flags & ANALYSED) && !other_kind) {
     if (g->type != FIELD_NAME) g = change_entry_kind(g, FIELD_NAME);
     g->ref_stmt = local->ref_stmt;
     g->ref_col = local->ref_col;

@@ -130,7 +130,13 @@ void statement_passes() {
       output_spec_pass();
       continue;
     }
-    if (st.kind == kLineF && !st.free_form) file_spec_statement();
+    if (st.kind == kLineF && !st.free_form) {
+      // The keyword area may read ahead: a line after it that does not
+      // continue it stays ready.
+      const std::uint32_t statement = current_statement_number();
+      file_spec_statement();
+      if (current_statement_number() != statement) continue;
+    }
     if (st.kind == kLineI && !st.free_form) input_spec_statement();
     if (st.kind == kLineP && !st.free_form) {
       // The keyword area may read ahead: a line after it that does not
@@ -235,7 +241,8 @@ void open_run_outputs(verify_options* options, const std::string& events_path, Q
   lookup_symbol("0", 1, NUMERIC_LITERAL);
   lookup_symbol("1", 1, NUMERIC_LITERAL);
   lookup_symbol("*BLANK", 6, FIGURATIVE_CONSTANT);
-  if (options) set_xref_wanted(options->xref_listing != 0);
+  // The external references list the statements that call, too.
+  if (options) set_xref_wanted(options->xref_listing != 0 || options->list_ext != 0);
   register_main_source();
 }
 
@@ -404,6 +411,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     verifier_phase = 2;
     stop_check_now();
     list_copy_member_table();
+    list_output_positions();
     if (!st.end_of_file || compile_options().altseq_ext) {
       st.pass = 3;
       verifier_phase = 3;
@@ -416,6 +424,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     verifier_phase = 4;
     stop_check_now();
     list_cross_reference();
+    list_external_references();
     list_external_descriptions();
     st.pass = 5;
     verifier_phase = 5;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rpg/rpgcheck/defcolumns.h"
 #include "rpg/rpgcheck/definitions.h"
 #include "rpg/rpgcheck/exprbuild.h"
 #include "rpg/rpgcheck/fatalexit.h"
@@ -180,6 +181,16 @@ void run_handle_likeds(dict_entry* source, dict_entry* ds, source_position at, s
   handle_likeds(source, ds, at, def_at, a, b);
 }
 
+// The named constant of a structure subfield's DIM is defined: the copy of
+// the subfield in a LIKEDS structure takes the dimension its source took.
+void copy_structure_dimension(dict_entry*, dict_entry* copy, source_position, source_position, std::int32_t,
+                              std::int32_t) {
+  def_info& ci = info_of(resolve_alias_entry(copy));
+  if (ci.likeds_source == nullptr || ci.dims[0] != 0) return;
+  const def_info& si = info_of(resolve_alias_entry(ci.likeds_source));
+  ci.dims[0] = si.dims[0] != 0 ? si.dims[0] : 1;
+}
+
 // The subfields of the source, copied into the new structure's scope as
 // NEW.SUB; false when the source is no data structure.
 bool copy_likeds_subfields(dict_entry* source, dict_entry* ds) {
@@ -302,7 +313,26 @@ void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, sourc
       std::copy(std::begin(si.dims), std::end(si.dims), std::begin(ci.dims));
       ci.dim_count = si.dim_count;
     }
-    define_like(s, copy, def_position(s), def_at, 0, LIKE_KEYWORD);
+    if (si.likeds_source != nullptr) {
+      // A subfield that is a structure of its own: the copy is one too, with
+      // the source's dimension and its own NEW.SUB.X subfields.
+      copy->field().shape = SHAPE_AGGREGATE;
+      std::copy(std::begin(si.dims), std::end(si.dims), std::begin(ci.dims));
+      ci.dim_count = si.dim_count;
+      ci.dim_entry = si.dim_entry;
+      if (ci.dim_count > 0 && ci.dims[0] == 0 && si.dim_entry != nullptr) {
+        dict_entry* constant = resolve_alias_entry(si.dim_entry);
+        if (!(constant->flags & DEFINED))
+          queue_deferred_check(copy_structure_dimension, "copy_structure_dimension", constant, copy, def_at,
+                               nullptr, 0, 0);
+      }
+      defcol::add_to_ds_list(copy);
+      ci.likeds_source = s;
+      ci.likeds_position = d.likeds_position;
+      handle_likeds(s, copy, d.likeds_position, def_at, 0, 0);
+    } else {
+      define_like(s, copy, def_position(s), def_at, 0, LIKE_KEYWORD);
+    }
     ci.start = si.start;
     ci.end = si.end;
     if (ci.start) ci.marks |= MARK_PLACED;

@@ -1,6 +1,7 @@
 #include "rpg/rpgcheck/entryqueries.h"
 
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/filedetails.h"
 #include "rpg/rpgcheck/filespec.h"
 
 namespace rpgcheck {
@@ -131,6 +132,11 @@ int file_ds_role(dict_entry* entry) {
   // The file keywords that name a structure.
   for (dict_entry* file = first_file(); file != nullptr; file = file_of(file).next_file) {
     if (resolve_alias_entry(file_of(file).prtctl) == e) return kPrinterControlDs;
+    if (const file_details* d = file_of(file).details) {
+      if (d->infds != nullptr && resolve_alias_entry(d->infds) == e) return kFileInformationDs;
+      if (d->indds != nullptr && resolve_alias_entry(d->indds) == e) return kIndicatorDs;
+      if (d->saveds != nullptr && resolve_alias_entry(d->saveds) == e) return kSaveDs;
+    }
   }
   return kNoFileRole;
 }

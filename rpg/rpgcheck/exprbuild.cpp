@@ -63,6 +63,10 @@ struct builder_state {
   std::vector<frame> frames;
   std::size_t for_position = 0;
   std::vector<operand_item> stream;
+  // The names whose index lists are open, and the name read last (the owner
+  // of a "(" that follows it).
+  std::vector<dict_entry*> index_owners;
+  dict_entry* last_name = nullptr;
 };
 
 builder_state& bs() {
@@ -412,16 +416,43 @@ bool qualifier_start(char c) {
 // arguments of the one operand.
 int read_expression_token(const scan_options& options, verifier_token& token) {
   scanner_state& sc = scanner();
+  builder_state& b = bs();
   const bool fresh = !sc.has_pushed;
   const int result = next_token(options, token);
-  if (!fresh || result != kTokenRead || token.kind != kTokenPunctuation || token.value != kPunctClose) return result;
+  if (!fresh || result != kTokenRead) return result;
+  if (token.kind == kTokenOperand) {
+    b.last_name = token.entry != nullptr && token.entry->namelen > 0 && token.entry->type == FIELD_NAME ? token.entry
+                                                                                                         : nullptr;
+    return result;
+  }
+  if (token.kind == kTokenPunctuation && token.value == kPunctOpen) {
+    b.index_owners.push_back(b.last_name);
+    b.last_name = nullptr;
+    return result;
+  }
+  dict_entry* owner = nullptr;
+  if (token.kind == kTokenPunctuation && token.value == kPunctClose && !b.index_owners.empty()) {
+    owner = b.index_owners.back();
+    b.index_owners.pop_back();
+  }
+  b.last_name = nullptr;
+  if (token.kind != kTokenPunctuation || token.value != kPunctClose) return result;
   while (scan_char(sc.offset) == '.' && qualifier_start(scan_char(sc.offset + 1))) {
     ++sc.offset;
-    while (qualifier_start(scan_char(sc.offset)) || std::isdigit(static_cast<unsigned char>(scan_char(sc.offset))) != 0)
+    const int from = sc.offset;
+    std::string subfield;
+    while (qualifier_start(scan_char(sc.offset)) || std::isdigit(static_cast<unsigned char>(scan_char(sc.offset))) != 0) {
+      subfield += static_cast<char>(std::toupper(static_cast<unsigned char>(scan_char(sc.offset))));
       ++sc.offset;
+    }
+    const source_position at{sc.statement, static_cast<std::uint16_t>(std::max(0, sc.start + from)),
+                             static_cast<std::uint16_t>(sc.offset - from)};
+    owner = subfield_after_index(owner, subfield, at);
     if (scan_char(sc.offset) == '(') {
+      // The subfield's own index continues the open list.
       ++sc.offset;
       token.value = kPunctColon;
+      b.index_owners.push_back(owner);
       break;
     }
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,13 @@ const builtin_record* find_builtin_record(int code);
 void append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& span);
 bool is_valid_status_code(long value);
 void complete_definition(dict_entry* entry);
+// RNF7030 at a qualified name whose structure is known with all its
+// subfields but names none of them (once per name); true when reported.
+bool report_undefined_subfield(dict_entry* entry, const source_position& at);
+// The subfield named after an index of owner ("Orders(n).Lines": owner
+// ORDERS, subfield "LINES"): its entry when it is known, or reported as not
+// defined when the owner's subfields are all known; none otherwise.
+dict_entry* subfield_after_index(dict_entry* owner, const std::string& subfield, const source_position& at);
 
 constexpr std::uint32_t kMsgNameNotModifiable = 1736;  // RNF5346
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/fatalexit.h"
+#include "rpg/rpgcheck/filedetails.h"
 #include "rpg/rpgcheck/filespec.h"
 #include "rpg/rpgcheck/hostlookup.h"
 #include "rpg/rpgcheck/rpgstate.h"
@@ -62,9 +63,22 @@ std::uint32_t byte_length(const format_field_node& n) {
   }
 }
 
+// A file name from the source becomes part of a path: only a host object
+// name (at most 10 characters: letters, digits, @ $ # _, not a digit first)
+// is looked for.
+bool host_object_name(const std::string& name) {
+  if (name.empty() || name.size() > 10 || std::isdigit(static_cast<unsigned char>(name[0])) || name[0] == '_')
+    return false;
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (!(std::isalnum(c) || c == '@' || c == '$' || c == '#' || c == '_')) return false;
+  }
+  return true;
+}
+
 bool open_description(const std::string& file, open_source& source) {
   const run_state& st = state();
-  if (st.system_name != "LOCAL") return false;
+  if (st.system_name != "LOCAL" || !host_object_name(file)) return false;
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(st.source_name).parent_path();
   const std::string folders[] = {"", "qddssrc", "QDDSSRC"};
@@ -111,6 +125,33 @@ dict_entry* add_format(dict_entry* file, const std::string& external, dict_entry
   return e;
 }
 
+// DFT(value) in the keyword columns (45-80) of a field's line: the value's
+// text as written (a quoted value with its apostrophes) is kept in run memory.
+void note_default_value(const std::string& line, format_field_node& field) {
+  if (line.size() <= 44 || field.has_default) return;
+  const std::string area = line.substr(44, 36);
+  std::size_t at = 0;
+  for (;;) {
+    at = upper(area).find("DFT(", at);
+    if (at == std::string::npos) return;
+    if (at == 0 || area[at - 1] == ' ') break;
+    at += 4;
+  }
+  std::size_t end = at + 4;
+  bool quoted = false;
+  for (; end < area.size(); ++end) {
+    if (area[end] == '\'') quoted = !quoted;
+    if (area[end] == ')' && !quoted) break;
+  }
+  if (end >= area.size()) return;
+  const std::string value = area.substr(at + 4, end - at - 4);
+  if (value.empty()) return;
+  auto* text = static_cast<char*>(verifier_alloc(value.size() + 1, 1));
+  std::memcpy(text, value.data(), value.size());
+  field.default_text = text;
+  field.has_default = 1;
+}
+
 // The record formats of a description member, each with its fields.
 struct described_format {
   std::string name;
@@ -136,6 +177,11 @@ bool read_description(const std::string& file, std::vector<described_format>& fo
     if (type == 'K' && !name.empty() && !formats.empty()) {
       for (format_field_node* f = formats.back().fields; f != nullptr; f = f->next)
         if (name == f->name) f->key_field = 1;
+      continue;
+    }
+    if (type == ' ' && name.empty() && last_field != nullptr && !formats.empty()) {
+      // A keyword line of the field above.
+      note_default_value(line, *last_field);
       continue;
     }
     if (type != ' ' || name.empty() || formats.empty()) continue;
@@ -166,6 +212,7 @@ bool read_description(const std::string& file, std::vector<described_format>& fo
     if (length <= 0 && line.size() >= 29 && std::toupper(static_cast<unsigned char>(line[28])) == 'R' &&
         t != 'L' && t != 'T' && t != 'Z')
       n->attributes_unknown = 1;
+    note_default_value(line, *n);
     position += byte_length(*n);
     n->end_position = position > kLongestRecord ? kLongestRecord : position;
     if (last_field) last_field->next = n;
@@ -199,6 +246,34 @@ format_field_node* read_format_fields(const std::string& file, const std::string
     return f.fields;
   }
   return nullptr;
+}
+
+bool read_described_formats(const std::string& file, described_format_list& out) {
+  std::vector<described_format> formats;
+  out = described_format_list{};
+  if (!read_description(upper(file), formats)) return false;
+  for (const auto& f : formats) {
+    out.names.push_back(f.name);
+    out.fields.push_back(f.fields);
+    ++out.count;
+  }
+  // A display or printer file's separate indicator area: INDARA among the
+  // file-level keywords (the lines before the first record format); a record
+  // format whose start line varies: SLNO(*VAR).
+  open_source source;
+  if (open_description(upper(file), source)) {
+    std::string line;
+    bool file_level = true;
+    for (int guard = 0; guard < 100000 && read_local_line(source, line, kDdsLine); ++guard) {
+      if (line.size() > 6 && line[6] == '*') continue;
+      if (line.size() > 16 && std::toupper(static_cast<unsigned char>(line[16])) == 'R') file_level = false;
+      const std::string keywords = line.size() > 44 ? upper(line.substr(44)) : std::string();
+      if (file_level && keywords.find("INDARA") != std::string::npos) out.indicator_area = true;
+      if (keywords.find("SLNO(*VAR)") != std::string::npos) out.variable_start_line = true;
+    }
+    close_local_source(source);
+  }
+  return true;
 }
 
 }  // namespace rpgcheck

@@ -18,6 +18,7 @@
 #include "rpg/rpgcheck/heldlist.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/tokens.h"
 
 namespace rpgcheck {
 
@@ -32,6 +33,10 @@ constexpr std::uint32_t kMsgSubfieldTaken = 1278;       // RNF3804
 constexpr std::uint32_t kMsgPrefixWholeName = 1285;     // RNF3810
 constexpr std::uint32_t kMsgPrefixTooLong = 1286;       // RNF3811
 constexpr std::uint32_t kMsgBeyondLength = 2145;        // RNF7301
+constexpr std::uint32_t kMsgDefaultLength = 1115;      // RNF3496
+constexpr std::uint32_t kMsgDefaultType = 1117;        // RNF3498
+constexpr std::uint32_t kMsgNoDefaults = 1118;         // RNF3499
+constexpr int kWordExtdft = 90;
 constexpr std::size_t kMaxName = 4096;
 
 // The external structure being defined.
@@ -44,6 +49,8 @@ struct external_ds {
   int replace = 0;
   source_position at{};
   std::map<const format_field_node*, dict_entry*> named;  // by an external subfield line
+  bool external_defaults = false;  // INZ(*EXTDFT): the subfields start with the description's defaults
+  source_position inz_at{};        // the INZ parameter
 };
 
 external_ds& ext() {
@@ -66,16 +73,19 @@ std::string object_part(std::string text) {
   return upper(text);
 }
 
-// The fields of a record format (the first one when none is named) of a file
-// whose description the file statements brought in.
+// The fields of a record format (the first one when none is named): of a
+// file whose description the file statements brought in, or else asked for
+// by the file's name (a structure may describe itself by any file).
 format_field_node* record_format_fields(const std::string& file, const std::string& format) {
   dict_entry* f = find_global_symbol(file.c_str(), static_cast<std::uint16_t>(file.size()), FILE_NAME);
   f = f ? resolve_alias_entry(f) : nullptr;
-  if (f == nullptr || f->type != FILE_NAME || !(f->flags & DEFINED)) return nullptr;
-  for (dict_entry* r = file_of(f).formats; r != nullptr; r = format_of(r).next_format) {
-    if (format.empty() || name_of(r) == format) return format_of(r).fields;
+  if (f != nullptr && f->type == FILE_NAME && (f->flags & DEFINED) && file_of(f).formats != nullptr) {
+    for (dict_entry* r = file_of(f).formats; r != nullptr; r = format_of(r).next_format) {
+      if (format.empty() || name_of(r) == format) return format_of(r).fields;
+    }
+    return nullptr;
   }
-  return nullptr;
+  return read_format_fields(file, format, nullptr);
 }
 
 // The name of the first record format of a file the file statements described.
@@ -244,6 +254,56 @@ dict_entry* generated_subfield(dict_entry* ds, const format_field_node& x) {
   return e;
 }
 
+// The description's default value of a field against the subfield it
+// starts: a number for numeric data whose digits fit, a quoted value for
+// character data that fits; dates and times take theirs as written.
+void check_external_default(dict_entry* e, const format_field_node& x) {
+  const external_ds& s = ext();
+  if (!x.has_default || x.default_text == nullptr || e->namelen == 0) return;
+  std::string text = x.default_text;
+  const std::size_t first = text.find_first_not_of(' ');
+  text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  const bool quoted = text.size() >= 2 && text.front() == '\'' && text.back() == '\'';
+  const field_member& f = e->field();
+  auto report = [&s](std::uint32_t message) {
+    issue_message(message, s.inz_at.column, s.inz_at.length, s.inz_at.statement, 0, nullptr);
+  };
+  if (f.data_class == CLASS_NUMERIC) {
+    if (quoted) return report(kMsgDefaultType);
+    std::size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    // Digits before and after the decimal point; leading zeros do not count.
+    std::uint32_t whole = 0, fraction = 0, digits = 0;
+    bool point = false, significant = false;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '.' || c == ',') {
+        if (point) return report(kMsgDefaultType);
+        point = true;
+      } else if (c >= '0' && c <= '9') {
+        ++digits;
+        if (point) ++fraction;
+        else if (c != '0' || significant) significant = true, ++whole;
+      } else {
+        return report(kMsgDefaultType);
+      }
+    }
+    if (digits == 0) return report(kMsgDefaultType);
+    if (f.intfmt == FMT_FLOAT) return;
+    if (whole > f.length - std::min<std::uint32_t>(f.decimals, f.length) || fraction > f.decimals)
+      report(kMsgDefaultLength);
+    return;
+  }
+  if (f.data_class == CLASS_CHARACTER || f.data_class == CLASS_GRAPHIC || f.data_class == CLASS_UCS2) {
+    if (!quoted) return report(kMsgDefaultType);
+    std::size_t length = 0;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+      if (text[i] == '\'' && i + 2 < text.size() && text[i + 1] == '\'') ++i;
+      ++length;
+    }
+    if (length > f.length) report(kMsgDefaultLength);
+  }
+}
+
 // ---- The listing of generated subfields -------------------------------------
 
 constexpr int kSourceColumn = 8;    // where column 6 of a source line stands in the listing
@@ -323,6 +383,8 @@ void list_generated_subfield(dict_entry* e, const format_field_node& x) {
   if (f.intfmt == FMT_VARYING) write_keyword_line(pending, "VARYING", "", false);
   if (f.data_class == CLASS_DATE) write_keyword_line(pending, "DATFMT", date_format_text(f.intfmt, f.separator), true);
   if (f.data_class == CLASS_TIME) write_keyword_line(pending, "TIMFMT", date_format_text(f.intfmt, f.separator), true);
+  if (s.external_defaults)
+    write_keyword_line(pending, "INZ", x.has_default && x.default_text ? x.default_text : "", x.has_default != 0);
   if (!pending.empty()) write_generated_line(pending);
 }
 
@@ -352,6 +414,18 @@ int load_external_fields(dict_entry* ds, const source_position& name_at) {
     report_values(kMsgDescriptionMissing, s.at, {s.file});
     s.ds = nullptr;
     return 0;
+  }
+  // INZ(*EXTDFT) needs defaults in the description: the first field tells.
+  dict_entry* inz = keyword_given(k, kKwInz) ? k.values[kKwInz][0] : nullptr;
+  inz = inz ? resolve_alias_entry(inz) : nullptr;
+  if (inz != nullptr && inz->type == FIGURATIVE_NAME && entry_code(inz) == kWordExtdft) {
+    s.inz_at = k.value_positions[kKwInz][0];
+    if (s.fields->has_default) {
+      s.external_defaults = true;
+    } else {
+      issue_message(kMsgNoDefaults, s.inz_at.column, s.inz_at.length, s.inz_at.statement, 0, nullptr);
+      info_of(ds).ds_marks &= ~DS_INZ;
+    }
   }
   return 1;
 }
@@ -392,6 +466,7 @@ bool generate_external_subfields(dict_entry* ds) {
     const auto named = s.named.find(x);
     dict_entry* e = named != s.named.end() ? named->second : generated_subfield(ds, *x);
     define_from_field(ds, e, *x);
+    if (s.external_defaults) check_external_default(resolve_alias_entry(e), *x);
     if (listing_wanted() && x->end_position != 0) {
       // The structure's own lines come first.
       release_held_listing();

@@ -1,276 +1,352 @@
-// File statements: each names a file and describes it in fixed columns
-// (type, designation, addition, program- or externally described, device)
-// and a keyword area; lines with columns 7-43 blank continue the keywords of
-// the file before them. The entries are kept in definition order for the
-// output and input checks.
+// The file statements: each names a file and describes it in fixed columns
+// and a keyword area (continued on lines whose columns 7-43 are blank). A
+// statement is checked name first, then its columns, the external
+// description, its keywords and its completion; after the last one the pass
+// settles the primary file, record lengths and default overflow indicators.
 #include "rpg/rpgcheck/filespec.h"
 
 #include <cctype>
 #include <cstring>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
+#include "rpg/rpgcheck/control.h"
 #include "rpg/rpgcheck/datetime.h"
 #include "rpg/rpgcheck/deflists.h"
+#include "rpg/rpgcheck/definitions.h"
 #include "rpg/rpgcheck/fatalexit.h"
 #include "rpg/rpgcheck/fieldparse.h"
+#include "rpg/rpgcheck/exprbuild.h"
+#include "rpg/rpgcheck/filedetails.h"
+#include "rpg/rpgcheck/listing.h"
+#include "rpg/rpgcheck/literals.h"
+#include "rpg/rpgcheck/messages.h"
 #include "rpg/rpgcheck/rpgstate.h"
 
 namespace rpgcheck {
 
 namespace {
 
-constexpr int kNameAt = 6, kNameWidth = 10;   // columns 7-16
-constexpr int kTypeAt = 16;                   // column 17
-constexpr int kDesignationAt = 17;            // column 18
-constexpr int kAdditionAt = 19;               // column 20
-constexpr int kFormatAt = 21;                 // column 22
-constexpr int kLengthAt = 22, kLengthWidth = 5;   // columns 23-27
-constexpr int kDeviceAt = 35, kDeviceWidth = 7;   // columns 36-42
-constexpr int kKeywordsAt = 43, kKeywordsEnd = 80;  // columns 44-80
+constexpr int kNameAt = 6, kNameWidth = 10;  // columns 7-16
 // OA-OG and OV in the indicator table.
 constexpr int kFirstOverflowIndicator = 119, kLastOverflowIndicator = 126;
 
-struct file_state {
-  dict_entry* first = nullptr;
-  dict_entry* last = nullptr;
-  dict_entry* pending = nullptr;  // externally described, keywords may still follow
-  bool overflow_assigned = false;
-};
+bool name_start(unsigned char c) { return std::isalpha(c) || c == '@' || c == '$' || c == '#'; }
+bool name_char(unsigned char c) { return name_start(c) || std::isdigit(c) || c == '_'; }
 
-file_state& files() {
-  static file_state s;
-  return s;
+int precedence(const dict_entry* file) {
+  const int d = file_of(const_cast<dict_entry*>(file)).designation;
+  return d == kDesignationPrimary ? 0 : d == kDesignationSecondary ? 1 : 2;
 }
 
-char upper_at(int position) { return static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(position)))); }
-
-std::string upper_text(int start, int width) {
-  std::string out;
-  for (int i = 0; i < width; ++i) out += upper_at(start + i);
-  const std::size_t last = out.find_last_not_of(' ');
-  const std::size_t first = out.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+bool name_before(const dict_entry* a, const dict_entry* b) {
+  const int n = std::memcmp(a->name, b->name, std::min(a->namelen, b->namelen));
+  return n < 0 || (n == 0 && a->namelen < b->namelen);
 }
 
-void copy_name(char* field, std::size_t size, const std::string& text) {
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::memcpy(field, text.data(), n);
-  field[n] = '\0';
+// A nameless entry in error stands for a file whose name was refused.
+dict_entry* substitute_file() {
+  dict_entry* e = lookup_symbol("", 0, FILE_NAME);
+  if (e->type != FILE_NAME) e = change_entry_kind(e, FILE_NAME);
+  e->flags |= IN_ERROR;
+  return e;
 }
 
-// One keyword of the area: its name and its parameters split at the colons
-// that stand outside apostrophes and parentheses.
-struct keyword_item {
-  std::string name;
-  std::vector<std::string> params;
-};
-
-std::vector<keyword_item> split_keywords(const std::string& area) {
-  std::vector<keyword_item> out;
-  std::size_t i = 0;
-  while (i < area.size()) {
-    while (i < area.size() && area[i] == ' ') ++i;
-    if (i >= area.size()) break;
-    keyword_item item;
-    while (i < area.size() && area[i] != ' ' && area[i] != '(') item.name += area[i++];
-    while (i < area.size() && area[i] == ' ') ++i;
-    if (i < area.size() && area[i] == '(') {
-      ++i;
-      int depth = 0;
-      bool quoted = false;
-      std::string param;
-      for (; i < area.size(); ++i) {
-        const char c = area[i];
-        if (c == '\'') quoted = !quoted;
-        if (!quoted && c == '(') ++depth;
-        if (!quoted && c == ')' && depth-- == 0) {
-          ++i;
-          break;
-        }
-        if (!quoted && depth == 0 && c == ':') {
-          item.params.push_back(param);
-          param.clear();
-          continue;
-        }
-        param += c;
-      }
-      item.params.push_back(param);
-      for (auto& p : item.params) {
-        const std::size_t first = p.find_first_not_of(' ');
-        p = first == std::string::npos ? std::string() : p.substr(first, p.find_last_not_of(' ') - first + 1);
-      }
-    }
-    if (item.name.empty()) {
-      ++i;
-      continue;
-    }
-    out.push_back(std::move(item));
-  }
-  return out;
-}
-
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-void apply_keywords(dict_entry* file_entry) {
-  file_member& f = file_of(file_entry);
-  std::string area;
-  for (int i = kKeywordsAt; i < kKeywordsEnd; ++i) area += line_char(i);
-  for (const keyword_item& k : split_keywords(area)) {
-    const std::string name = upper(k.name);
-    const std::string first = k.params.empty() ? std::string() : upper(k.params[0]);
-    if (name == "OFLIND" && !first.empty()) {
-      std::string text = first;
-      if (text.compare(0, 3, "*IN") == 0) text = text.substr(3);
-      int number = 0;
-      if (text.size() == 2 && parse_indicator_text(text.c_str(), number) == 1) {
-        f.overflow = static_cast<std::uint8_t>(number);
+// Columns 7-16: the file's name and its entry.
+void file_name() {
+  file_statement_state& s = file_statement();
+  const std::uint32_t stmt = current_statement_number();
+  s.name_span = {stmt, kNameAt, kNameWidth};
+  std::string text;
+  for (int i = 0; i < kNameWidth; ++i) text += line_char(kNameAt + i);
+  const std::size_t first = text.find_first_not_of(' ');
+  dict_entry* written = nullptr;
+  dict_entry* e = nullptr;
+  if (first == std::string::npos) {
+    file_report("RNF2292", kNameAt, kNameWidth, stmt);
+  } else {
+    std::size_t end = first;
+    while (end < text.size() && text[end] != ' ') ++end;
+    std::string name = text.substr(first, end - first);
+    for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    s.name_span = {stmt, static_cast<std::uint16_t>(kNameAt + first), static_cast<std::uint16_t>(name.size())};
+    bool valid = name_start(static_cast<unsigned char>(name[0])) &&
+                 text.find_first_not_of(' ', end) == std::string::npos;
+    for (char c : name) valid = valid && name_char(static_cast<unsigned char>(c));
+    if (!valid) {
+      file_report("RNF2002", s.name_span.column, s.name_span.length, stmt);
+    } else {
+      written = lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), FILE_NAME);
+      written = resolve_alias_entry(written);
+      if ((written->flags & DEFINED) != 0) {
+        if (written->type == FILE_NAME) file_report("RNF2026", s.name_span.column, s.name_span.length, stmt);
+        else if (is_special_name(written->name, written->namelen))
+          file_report("RNF2299", s.name_span.column, s.name_span.length, stmt, name.c_str());
+        else file_report("RNF2293", s.name_span.column, s.name_span.length, stmt);
+      } else if (written->type == FILE_NAME) {
+        e = written;
+      } else if (is_special_name(written->name, written->namelen)) {
+        file_report("RNF2299", s.name_span.column, s.name_span.length, stmt, name.c_str());
+      } else if ((written->flags & DECLARED) != 0) {
+        file_report("RNF2283", s.name_span.column, s.name_span.length, stmt);
+      } else if (written->type > PLACEHOLDER_NAME) {
+        file_report("RNF2002", s.name_span.column, s.name_span.length, stmt);
       } else {
-        f.overflow_named = 1;
+        e = change_entry_kind(written, FILE_NAME);
       }
-    } else if (name == "FORMLEN" && !first.empty()) {
-      long value = 0;
-      for (char c : first) {
-        if (!std::isdigit(static_cast<unsigned char>(c)) || value > 1000000) {
-          value = 0;
-          break;
-        }
-        value = value * 10 + (c - '0');
-      }
-      f.form_length = static_cast<std::int32_t>(value);
-    } else if (name == "PRTCTL" && !first.empty()) {
-      f.prtctl = lookup_symbol(first.c_str(), static_cast<std::uint16_t>(first.size()), FIELD_NAME);
-    } else if ((name == "DATFMT" || name == "TIMFMT") && !first.empty()) {
-      // The format word and an optional separator after it ("*MDY/").
-      const bool date = name == "DATFMT";
-      for (int format = FMT_ISO; format < FMT_NONE; ++format) {
-        const std::string word = format_name_text(format);
-        if (first.compare(0, word.size(), word) != 0 || first.size() > word.size() + 1) continue;
-        unsigned char separator = date ? default_date_sep(format) : default_time_sep(format);
-        if (first.size() > word.size()) {
-          const char c = first.back();
-          separator = c == '0' ? kNoSeparator : c == '&' ? ' ' : static_cast<unsigned char>(c);
-        }
-        (date ? f.datfmt : f.timfmt) = static_cast<std::uint8_t>(format);
-        (date ? f.datsep : f.timsep) = separator;
-        break;
-      }
-    } else if (name == "INDARA") {
-      f.indara = 1;
-    } else if (name == "DEVID" || name == "SAVEDS" || name == "SAVEIND" || (name == "MAXDEV" && first == "*FILE")) {
-      ++f.device_controls;
-    } else if (name == "PREFIX" && !first.empty()) {
-      std::string text = first;
-      if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') text = text.substr(1, text.size() - 2);
-      copy_name(f.prefix, sizeof f.prefix, text);
-      f.prefix_length = static_cast<std::uint8_t>(std::strlen(f.prefix));
-      if (k.params.size() > 1 && k.params[1].size() == 1 && std::isdigit(static_cast<unsigned char>(k.params[1][0])))
-        f.prefix_replace = static_cast<std::uint8_t>(k.params[1][0] - '0');
-    } else if (name == "RENAME" && k.params.size() == 2) {
-      auto* pair = static_cast<rename_pair*>(verifier_alloc(sizeof(rename_pair), 1));
-      copy_name(pair->external_name, sizeof pair->external_name, upper(k.params[0]));
-      copy_name(pair->program_name, sizeof pair->program_name, upper(k.params[1]));
-      pair->next = f.renames;
-      f.renames = pair;
     }
   }
+  const bool refused = e == nullptr;
+  if (refused) e = substitute_file();
+  file_member& f = file_of(e);
+  if (!refused) {
+    e->flags |= DECLARED;
+    e->def_stmt = stmt;
+    e->def_col = s.name_span.column;
+    e->def_len = s.name_span.length;
+    f.next_file = nullptr;
+    ++file_pass().file_count;
+  }
+  f.statement = stmt;
+  details_of(e);
+  s.file = e;
+  if ((e->flags & IN_ERROR) == 0) {
+    const control_options& o = compile_options();
+    f.datfmt = static_cast<std::uint8_t>(o.date_format);
+    f.datsep = o.date_separator;
+    f.timfmt = static_cast<std::uint8_t>(o.time_format);
+    f.timsep = o.time_separator;
+  }
+  if (xref_wanted()) {
+    if (!refused) add_xref_reference(e, stmt, XREF_DEFINE);
+    else if (written != nullptr) add_xref_reference(written, stmt, XREF_PLAIN);
+  }
+}
+
+// The level check: the record formats the description offers.
+void load_record_formats() {
+  file_statement_state& s = file_statement();
+  dict_entry* e = s.file;
+  file_member& f = file_of(e);
+  if (!f.external || file_in_error(e) || f.description_missing) return;
+  described_format_list list;
+  if (!read_described_formats(std::string(e->name, e->namelen), list)) {
+    f.description_missing = 1;
+    return;
+  }
+  offered_format* last = nullptr;
+  for (int i = 0; i < list.count; ++i) {
+    auto* node = static_cast<offered_format*>(verifier_alloc(sizeof(offered_format), 1));
+    std::strncpy(node->name, list.names[i].c_str(), sizeof node->name - 1);
+    node->fields = list.fields[i];
+    if (last) last->next = node;
+    else details_of(e).offered = node;
+    last = node;
+  }
+  if (list.count == 0) {
+    file_report("RNF2058", s.name_span.column, s.name_span.length, s.name_span.statement);
+    mark_file_in_error(e);
+    return;
+  }
+  s.external_found = true;
+  s.sln_format_flag = list.variable_start_line;
+}
+
+// A printer file without an overflow indicator gets the first free one.
+void assign_default_overflow(dict_entry* file) {
+  indicator_record* table = indicator_table();
+  for (int n = kFirstOverflowIndicator; n <= kLastOverflowIndicator; ++n) {
+    if (table[n].entry != nullptr || table[n].indicator_class != kIndicatorOverflow) continue;
+    bool taken = false;
+    for (dict_entry* g = file_pass().first_defined; g; g = file_of(g).next_file) taken |= file_of(g).overflow == n;
+    if (taken) continue;
+    int number = 0;
+    const char two[] = {table[n].name[0], table[n].name[1], 0};
+    if (define_indicator_entry(two, number, -1) != 1) continue;
+    file_member& f = file_of(file);
+    f.overflow = static_cast<std::uint8_t>(number);
+    f.overflow_assigned = 1;
+    details_of(file).flags |= kFlagOverflowDefault;
+    if (dict_entry* ind = table[n].entry) {
+      complete_definition(ind);
+      ind->flags |= REFERENCED;
+      ind->def_stmt = file->def_stmt;
+    }
+    const std::string indicator(two);
+    const std::string name = entry_name(file);
+    file_report("RNF2318", 0, 0, file->def_stmt, indicator.c_str(), name.c_str());
+    return;
+  }
+}
+
+std::uint32_t largest_end(const format_field_node* fields, char skip) {
+  std::uint32_t out = 0;
+  for (const format_field_node* n = fields; n; n = n->next)
+    if (n->usage != static_cast<std::uint8_t>(skip) && n->end_position > out) out = n->end_position;
+  return out;
 }
 
 }  // namespace
 
-dict_entry* first_file() { return files().first; }
+// ---- Shared helpers of the file checks ------------------------------------
+
+file_details& details_of(dict_entry* file) {
+  file_member& f = file_of(file);
+  if (f.details == nullptr) f.details = static_cast<file_details*>(verifier_alloc(sizeof(file_details), 1));
+  return *f.details;
+}
+
+std::uint32_t file_message(const char* id) {
+  static std::unordered_map<std::string, std::uint32_t> cache;
+  const auto hit = cache.find(id);
+  if (hit != cache.end()) return hit->second;
+  const long n = find_message_number(id);
+  const std::uint32_t number = n < 0 ? 0 : static_cast<std::uint32_t>(n);
+  cache.emplace(id, number);
+  return number;
+}
+
+void file_report(const char* id, int column, int length, std::uint32_t statement, const char* v1, const char* v2) {
+  const char* values[] = {v1, v2};
+  const int count = v2 ? 2 : v1 ? 1 : 0;
+  issue_message(file_message(id), static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length), statement,
+                count, values);
+}
+
+std::string entry_name(const dict_entry* e) { return e && e->name ? std::string(e->name, e->namelen) : std::string(); }
+
+file_statement_state& file_statement() {
+  static file_statement_state s;
+  return s;
+}
+
+file_pass_state& file_pass() {
+  static file_pass_state s;
+  return s;
+}
+
+bool file_in_error(dict_entry* file) { return file == nullptr || (file->flags & IN_ERROR) != 0; }
+void mark_file_in_error(dict_entry* file) { file->flags |= IN_ERROR; }
+
+void add_file_use(dict_entry* file, std::uint32_t statement, std::uint16_t kind) {
+  file_details& d = details_of(file);
+  if (d.uses != nullptr) {
+    for (xref_reference* r = d.uses->next;; r = r->next) {
+      if (r->usage == kind) return;
+      if (r == d.uses) break;
+    }
+  }
+  append_xref_record(&d.uses, statement, kind);
+}
+
+void register_file(dict_entry* file) {
+  file_pass_state& p = file_pass();
+  file_details& d = details_of(file);
+  // File list: by precedence, in order of definition within one precedence.
+  if (p.order_first == nullptr || precedence(file) < precedence(p.order_first)) {
+    d.next_in_order = p.order_first;
+    p.order_first = file;
+  } else {
+    dict_entry* at = p.order_first;
+    while (details_of(at).next_in_order && precedence(details_of(at).next_in_order) <= precedence(file))
+      at = details_of(at).next_in_order;
+    d.next_in_order = details_of(at).next_in_order;
+    details_of(at).next_in_order = file;
+  }
+  d.next_defined = p.newest;
+  p.newest = file;
+  d.file_number = p.file_counter++;
+  if (p.by_name == nullptr || !name_before(p.by_name, file)) {
+    d.next_by_name = p.by_name;
+    p.by_name = file;
+  } else {
+    dict_entry* at = p.by_name;
+    while (details_of(at).next_by_name && name_before(details_of(at).next_by_name, file))
+      at = details_of(at).next_by_name;
+    d.next_by_name = details_of(at).next_by_name;
+    details_of(at).next_by_name = file;
+  }
+  // The list the input and output checks walk, in order of definition.
+  if (p.last_defined) file_of(p.last_defined).next_file = file;
+  else p.first_defined = file;
+  p.last_defined = file;
+}
+
+bool file_allows(dict_entry* file, int operation) {
+  if (file == nullptr || file->type != FILE_NAME || file_in_error(file)) return false;
+  return (details_of(file).operations >> operation & 1u) != 0;
+}
+
+dict_entry* first_file() { return file_pass().first_defined; }
+dict_entry* first_file_in_order() { return file_pass().order_first; }
 
 void reset_file_specs() {
-  files() = file_state{};
+  file_pass() = file_pass_state{};
+  file_statement() = file_statement_state{};
   // The external-field list and the reader's area point into run memory.
   set_external_field_list(nullptr);
   *external_reader_area() = external_reader_state{};
 }
 
 dict_entry* file_without_description() {
-  for (dict_entry* e = files().first; e; e = file_of(e).next_file)
+  for (dict_entry* e = first_file(); e; e = file_of(e).next_file)
     if (file_of(e).description_missing) return e;
   return nullptr;
 }
 
 void file_spec_statement() {
-  file_state& s = files();
-  const std::string name = upper_text(kNameAt, kNameWidth);
-  if (name.empty() && columns_blank(kTypeAt, kKeywordsAt - kTypeAt)) {
-    if (s.last) apply_keywords(s.last);
-    return;
+  file_pass_state& p = file_pass();
+  run_state& st = state();
+  if (!p.started) {
+    p.started = true;
+    if (st.listing) {
+      list_error_markers();
+      if (heading_line_count() != 1) list_blank_line(2);
+    }
   }
-  if (name.empty()) return;
-  finish_file_specs();
-  dict_entry* e = lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), FILE_NAME);
-  if (e == nullptr) return;
-  if (e->type != FILE_NAME) {
-    if ((e->flags & DEFINED) != 0) return;
-    e = change_entry_kind(e, FILE_NAME);
-  }
-  if ((e->flags & DEFINED) != 0) return;  // a second statement of the same file keeps the first
-  e->flags |= DEFINED;
-  e->def_stmt = current_statement_number();
-  e->def_col = kNameAt;
-  e->def_len = static_cast<std::uint16_t>(name.size());
-  if (xref_wanted()) add_xref_reference(e, e->def_stmt, XREF_DEFINE);
-  file_member& f = file_of(e);
-  f.statement = e->def_stmt;
-  static const char kTypes[] = "IOUC";
-  const char* type = std::strchr(kTypes, upper_at(kTypeAt));
-  f.type = static_cast<std::uint8_t>(type && *type ? type - kTypes : 0);
-  static const char kDesignations[] = " PSFTR";
-  const char* designation = std::strchr(kDesignations, upper_at(kDesignationAt));
-  f.designation = static_cast<std::uint8_t>(designation && *designation ? designation - kDesignations : 0);
-  f.addition = upper_at(kAdditionAt) == 'A' ? 1 : 0;
-  f.external = upper_at(kFormatAt) == 'E' ? 1 : 0;
-  long long length = 0;
-  if (!f.external && !columns_blank(kLengthAt, kLengthWidth)) {
-    const std::string text = upper_text(kLengthAt, kLengthWidth);
-    for (char c : text) length = std::isdigit(static_cast<unsigned char>(c)) && length < 100000 ? length * 10 + (c - '0') : length;
-  }
-  f.record_length = static_cast<std::uint32_t>(length);
-  const std::string device = upper_text(kDeviceAt, kDeviceWidth);
-  f.device = device == "PRINTER"   ? kDevicePrinter
-             : device == "SEQ"     ? kDeviceSeq
-             : device == "SPECIAL" ? kDeviceSpecial
-             : device == "WORKSTN" ? kDeviceWorkstn
-                                   : kDeviceDisk;
-  apply_keywords(e);
-  if (f.external) s.pending = e;
-  if (s.last) file_of(s.last).next_file = e;
-  else s.first = e;
-  s.last = e;
+  if (columns_blank(6, 74)) return;
+  file_statement_state& s = file_statement();
+  s = file_statement_state{};
+  file_name();
+  file_spec_columns();
+  check_column_consistency();
+  if (file_of(s.file).external && !file_in_error(s.file)) locate_external_file();
+  load_record_formats();
+  parse_file_keywords();
+  complete_file_description();
 }
 
 void finish_file_specs() {
-  file_state& s = files();
-  dict_entry* e = s.pending;
-  s.pending = nullptr;
-  if (e == nullptr) return;
-  file_of(e).description_missing = read_file_description(e) ? 0 : 1;
+  file_pass_state& p = file_pass();
+  if (!p.started || p.finished) return;
+  p.finished = true;
+  if (p.primary == nullptr && p.order_first != nullptr &&
+      file_of(p.order_first).designation == kDesignationSecondary) {
+    p.primary = p.order_first;
+    file_of(p.primary).designation = kDesignationPrimary;
+    file_report("RNF2025", 0, 0, current_statement_number());
+  }
+  for (dict_entry* e = p.order_first; e; e = details_of(e).next_in_order) {
+    file_member& f = file_of(e);
+    if (f.record_length == 0) {
+      if (f.formats == nullptr && f.external) {
+        f.record_length = f.device == kDeviceSpecial ? 99999 : 32766;
+      } else {
+        for (dict_entry* fmt = f.formats; fmt; fmt = format_of(fmt).next_format) {
+          const std::uint32_t out = largest_end(format_of(fmt).fields, 'I');
+          const std::uint32_t in = largest_end(format_of(fmt).fields, 'O');
+          const std::uint32_t larger = std::max(out, in);
+          if (larger > f.record_length) f.record_length = larger;
+        }
+      }
+    }
+    if (f.device == kDevicePrinter && !f.external && f.overflow == 0 && !f.overflow_named &&
+        details_of(e).oflind == nullptr && !file_in_error(e))
+      assign_default_overflow(e);
+  }
+  p.overflow_assigned = true;
 }
 
-void assign_overflow_indicators() {
-  file_state& s = files();
-  if (s.overflow_assigned) return;
-  s.overflow_assigned = true;
-  bool used[kIndicatorRecords] = {};
-  for (dict_entry* e = s.first; e; e = file_of(e).next_file) used[file_of(e).overflow] = true;
-  for (dict_entry* e = s.first; e; e = file_of(e).next_file) {
-    file_member& f = file_of(e);
-    if (f.device != kDevicePrinter || f.external || f.overflow != 0 || f.overflow_named) continue;
-    for (int n = kFirstOverflowIndicator; n <= kLastOverflowIndicator; ++n) {
-      if (used[n]) continue;
-      used[n] = true;
-      f.overflow = static_cast<std::uint8_t>(n);
-      f.overflow_assigned = 1;
-      break;
-    }
-  }
-}
+void assign_overflow_indicators() { finish_file_specs(); }
 
 }  // namespace rpgcheck

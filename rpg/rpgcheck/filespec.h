@@ -57,6 +57,8 @@ struct format_field_node {
   struct field_occurrence* occurrences;
   std::uint8_t attributes_unknown;  // a reference field whose attributes the description does not repeat
   std::uint8_t key_field;           // a key field of its record format
+  std::uint8_t has_default;         // the description gives the field a default value (DFT)
+  const char* default_text;         // that value as written, in run memory
 };
 
 // A further naming of a field in one output record.
@@ -92,6 +94,7 @@ struct file_member {
   dict_entry* formats;         // first record format (FORMAT_NAME), linked through format_member::next_format
   rename_pair* renames;
   std::uint32_t statement;
+  struct file_details* details;  // the rest of the file statement (filedetails.h)
 };
 static_assert(sizeof(file_member) <= 256, "the file member must fit the dictionary's file record");
 
@@ -135,5 +138,17 @@ format_field_node* read_format_fields(const std::string& file, const std::string
 // The first externally described file whose description was not delivered,
 // or none.
 dict_entry* file_without_description();
+
+// Operations a file allows (bit numbers of file_details::operations).
+enum file_operation_flag : int {
+  kOpOpen = 0, kOpAny = 1, kOpRead = 2, kOpReade = 3, kOpReadp = 4, kOpReadc = 5, kOpReadpe = 6, kOpChain = 7,
+  kOpSetll = 8, kOpSetgt = 9, kOpWrite = 10, kOpUpdate = 11, kOpDelete = 12, kOpForce = 13, kOpOutputFile = 14,
+  kOpExfmt = 15, kOpFeod = 16, kOpAcq = 17, kOpRel = 18, kOpNext = 19,
+};
+// Whether the file's statement allows the operation (false for a file in error).
+bool file_allows(dict_entry* file, int operation);
+// The files in processing order: primary, secondary, then the others, each
+// group in order of definition; linked through file_details::next_in_order.
+dict_entry* first_file_in_order();
 
 }  // namespace rpgcheck

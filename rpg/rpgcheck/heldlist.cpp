@@ -16,6 +16,7 @@ namespace rpgcheck {
 namespace {
 
 constexpr char kMarkers[] = "123456789ABCDEFGHIJKLMNOPQ";
+constexpr unsigned kHeldMessagesPerLine = 5;
 
 struct held_record {
   source_record record;
@@ -90,6 +91,21 @@ bool release_held_listing() {
   }
   std::vector<held_record> chain = std::move(s.chain);
   s.chain.clear();
+  // A held line keeps at most five messages, in the order they came; any
+  // further one is listed at once, ahead of the held lines.
+  clear_pending_messages();
+  bool ahead = false;
+  unsigned no_markers = 0;
+  for (const held_record& h : chain) {
+    unsigned kept = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      if (done[i] || entries[i].line != h.record.statement || ++kept <= kHeldMessagesPerLine) continue;
+      requeue(p, entries[i], has_values[i] ? &blocks[i] : nullptr, no_markers, false);
+      done[i] = true;
+      ahead = true;
+    }
+  }
+  if (ahead) list_error_markers();
   for (held_record& h : chain) {
     clear_pending_messages();
     write_source_record(h.record, h.line.c_str());

@@ -216,6 +216,7 @@ int add_short_item(const std::uint8_t bytes[3]) {
 
 int append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& position,
                        operand_handle* handle) {
+  if (entry != nullptr && entry->type == FIELD_NAME) report_undefined_subfield(entry, position);
   if (writer.current == nullptr) begin_operand_blocks(position.statement);
   const bool working = entry != nullptr && entry->type == 28;
   if ((!working && position.statement != writer.current->statement) || !has_room(writer.current, kOperandRefSize)) {

@@ -6,11 +6,13 @@
 // get records of their own.
 #include <cctype>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "rpg/rpgcheck/control.h"
 #include "rpg/rpgcheck/datetime.h"
+#include "rpg/rpgcheck/desclist.h"
 #include "rpg/rpgcheck/exprbuild.h"
 #include "rpg/rpgcheck/fatalexit.h"
 #include "rpg/rpgcheck/fieldparse.h"
@@ -18,6 +20,7 @@
 #include "rpg/rpgcheck/messages.h"
 #include "rpg/rpgcheck/outputpass.h"
 #include "rpg/rpgcheck/rpgstate.h"
+#include "rpg/rpgcheck/sourcestack.h"
 
 namespace rpgcheck {
 
@@ -271,6 +274,32 @@ bool external_field_conflicts(dict_entry* entry, const format_field_node* node, 
   return false;
 }
 
+// The generated source that the lines of a described format are listed
+// from while it is open (none without a listing).
+source_entry*& generated_lines() {
+  static source_entry* source = nullptr;
+  return source;
+}
+
+// Opens and closes the generated source around the description of one format.
+struct generated_listing {
+  generated_listing() {
+    if (state().listing && generated_lines() == nullptr) {
+      generated_lines() = open_generated_source();
+      opened = generated_lines() != nullptr;
+    }
+  }
+  ~generated_listing() {
+    if (!opened) return;
+    generated_lines() = nullptr;
+    // A run that is being left resets its source stack itself.
+    if (std::uncaught_exceptions() == 0) close_generated_source();
+  }
+  generated_listing(const generated_listing&) = delete;
+  generated_listing& operator=(const generated_listing&) = delete;
+  bool opened = false;
+};
+
 void describe_external_field(format_field_node* node, dict_entry* entry, bool output_all, const std::uint8_t* indicators,
                              std::uint8_t errors, bool blank_after, std::vector<position_record>* copies) {
   position_record& d = stamp_position_record(output_state().record_statement, 2);
@@ -302,6 +331,11 @@ void describe_external_field(format_field_node* node, dict_entry* entry, bool ou
     d.put8(outdesc::kFieldErrors, static_cast<std::uint8_t>(errors | 0x20));
   }
   if (entry && xref_wanted() && entry->namelen > 0) add_xref_reference(entry, output_state().record_statement, XREF_PLAIN);
+  if (generated_lines() != nullptr) {
+    // The generated line: a field that is not written is a comment line.
+    list_generated_field_line(*node, entry_name(entry), node->name, (bits & 0x01) != 0 ? 1 : 0, false,
+                              generated_lines());
+  }
   emit_position_record(2);
   if (copies) copies->push_back(d);
 }
@@ -410,6 +444,7 @@ void generate_format_output(dict_entry* format, bool output_all, bool keep_copie
   (void)keep_copies;
   if (format == nullptr || format->type != FORMAT_NAME) return;
   if (xref_wanted() && format->namelen > 0) add_xref_reference(format, output_state().record_statement, XREF_PLAIN);
+  const generated_listing listing;
   describe_format_fields(format, output_all, nullptr);
 }
 
@@ -428,6 +463,7 @@ void generate_format_outputs() {
       // the records of the output lines were described at their end.
       if ((format->flags & REFERENCED) == 0 || (m.write_number == 0 && m.update_number == 0)) continue;
       reset_format_field_marks(format);
+      const generated_listing listing;
       if (m.write_number && m.update_number) {
         std::vector<position_record> copies;
         begin_format_output_record(format, 1);

@@ -372,6 +372,7 @@ position_record& position_record_of(int kind) { return storage().records[kind]; 
 
 void emit_position_record(int kind) {
   emit_intermediate_record(storage().records[kind].bytes, kDescSizes[kind], kRecordPositions);
+  note_output_position(kind, storage().records[kind]);
   if (storage().listener.descriptor) storage().listener.descriptor(kind, storage().records[kind]);
 }
 
@@ -408,6 +409,7 @@ void close_output_number_list(output_number_node*& list) {
 output_pass_state& output_state() { return storage().state; }
 
 void reset_output_run() {
+  reset_output_positions();
   pass_storage& s = storage();
   s.state = output_pass_state{};
   s.handles.clear();

@@ -45,6 +45,11 @@ position_record& position_record_of(int kind);
 void emit_position_record(int kind);
 // Writes a kept copy of a field descriptor again.
 void emit_position_copy(const position_record& record);
+// The output positions table: every emitted descriptor is noted (a record
+// line starts a record, a field line places a field or a constant after
+// the previous one); forgotten at the start of a run.
+void note_output_position(int kind, const position_record& record);
+void reset_output_positions();
 
 // Offsets in the descriptors.
 namespace outdesc {

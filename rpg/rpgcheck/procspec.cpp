@@ -38,6 +38,7 @@ struct procedure_state {
     std::string name, external_name;
   };
   std::vector<exported_procedure> exported;  // in source order
+  std::string pending_name;  // leading parts of a long name from lines ending with "..."
 };
 
 procedure_state& ps() {
@@ -52,13 +53,34 @@ void report(std::uint32_t message, int column, int length) {
 
 // The upper-cased name of columns 7-21: 1 a name, 2 blank, 3 anything else.
 // Text after the name in its field draws RNF0289.
+bool name_character(unsigned char c) { return std::isalnum(c) || c == '$' || c == '#' || c == '@' || c == '_'; }
+
+// A line that holds only a part of a long name followed by "..." in columns
+// 7-80: the part (upper-cased) waits for the procedure's own line.
+bool name_continuation_line(std::string& part) {
+  constexpr int kLastColumn = 80;
+  int i = kNameAt;
+  while (i < kLastColumn && line_char(i) == ' ') ++i;
+  const int from = i;
+  while (i < kLastColumn && name_character(static_cast<unsigned char>(line_char(i)))) ++i;
+  if (i == from || (ps().pending_name.empty() && std::isdigit(static_cast<unsigned char>(line_char(from))))) return false;
+  if (i + 3 > kLastColumn || line_char(i) != '.' || line_char(i + 1) != '.' || line_char(i + 2) != '.') return false;
+  if (i + 3 < kLastColumn && !columns_blank(i + 3, kLastColumn - i - 3)) return false;
+  part.clear();
+  for (int c = from; c < i; ++c) part += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(c))));
+  return true;
+}
+
 int read_procedure_name(std::string& name) {
-  name.clear();
+  name = ps().pending_name;
+  ps().pending_name.clear();
+  const bool continued = !name.empty();
   int i = 0;
   while (i < kNameWidth && line_char(kNameAt + i) == ' ') ++i;
-  if (i == kNameWidth) return 2;
+  if (i == kNameWidth) return continued ? 1 : 2;
   const auto first = static_cast<unsigned char>(line_char(kNameAt + i));
-  if (!(std::isalpha(first) || first == '$' || first == '#' || first == '@')) return 3;
+  if (continued ? !name_character(first) : !(std::isalpha(first) || first == '$' || first == '#' || first == '@'))
+    return 3;
   int j = i;
   for (; j < kNameWidth; ++j) {
     const auto c = static_cast<unsigned char>(line_char(kNameAt + j));
@@ -196,6 +218,10 @@ dict_entry* procedure_return_value() {
 
 void handle_procedure_statement() {
   procedure_state& s = ps();
+  if (std::string part; name_continuation_line(part)) {
+    s.pending_name += part;
+    return;
+  }
   std::string name;
   const int name_kind = read_procedure_name(name);
   if (!columns_blank(kGapAt, kGapWidth)) report(procmsg::kColumnsNotBlank, kGapAt, kGapWidth);
@@ -214,7 +240,7 @@ void handle_procedure_statement() {
     }
     begin_named_procedure(name_kind, name);
     // The dictionary scope of the new procedure.
-    if (letter == 'B') note_procedure_statement();
+    if (letter == 'B') note_procedure_begin(name_kind == 1 ? name : std::string());
     export_procedure(parse_procedure_keywords());
     return;
   }

@@ -90,6 +90,8 @@ struct prototype_record {
   bool program = false;      // EXTPGM
   bool by_external_name = false;  // EXTPROC naming a procedure (not a Java method)
   std::string external_name;      // the procedure name EXTPROC gives as a literal
+  std::string listed_name;        // the program or procedure called, for the external references
+  std::string java_method;        // the method a Java prototype names ("<init>" for a constructor)
   bool opdesc = false;
   bool java = false;
   bool is_static = false;    // STATIC: a Java method without an instance
@@ -341,6 +343,19 @@ bool prototype_by_external_name(dict_entry* prototype, std::string* external_nam
   return true;
 }
 
+bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method) {
+  const prototype_record* r = record_of(prototype);
+  if (r == nullptr || !r->java || r->java_class == nullptr || r->java_method.empty()) return false;
+  class_name = r->java_class->type == CHAR_LITERAL ? literal_value(r->java_class) : std::string();
+  method = r->java_method;
+  return !class_name.empty();
+}
+
+std::string prototype_listed_name(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r != nullptr ? r->listed_name : std::string();
+}
+
 bool prototype_is_program(dict_entry* prototype) {
   const prototype_record* r = record_of(prototype);
   return r != nullptr && r->program;
@@ -498,6 +513,9 @@ void define_prototype(std::uint32_t message) {
   if (rec.java) {
     rec.constructor = k.extproc_constructor;
     rec.java_class = k.values[kKwExtproc][1] ? resolve_alias_entry(k.values[kKwExtproc][1]) : nullptr;
+    dict_entry* method = k.values[kKwExtproc][2] ? resolve_alias_entry(k.values[kKwExtproc][2]) : nullptr;
+    if (rec.constructor) rec.java_method = "<init>";
+    else if (method != nullptr && method->type == CHAR_LITERAL) rec.java_method = literal_value(method);
     if (keyword_given(k, kKwOpdesc)) report_keyword(pmsg::kJavaOpdesc, kKwOpdesc);
   }
   if (keyword_given(k, kKwExtproc) && !rec.java && k.extproc_linkage != 3) {
@@ -507,6 +525,23 @@ void define_prototype(std::uint32_t message) {
     const dict_entry* value = k.counts[kKwExtproc] > at ? k.values[kKwExtproc][at] : nullptr;
     if (value != nullptr) value = resolve_alias_entry(const_cast<dict_entry*>(value));
     if (value != nullptr && value->type == CHAR_LITERAL) rec.external_name = literal_value(value);
+  }
+  // What the prototype calls: the literal of EXTPGM or EXTPROC, else its
+  // own name; a Java method is named by its class.
+  if (!rec.java) {
+    const int keyword = rec.program ? kKwExtpgm : kKwExtproc;
+    const int at_value = !rec.program && k.extproc_linkage == 2 ? 1 : 0;
+    dict_entry* value =
+        keyword_given(k, keyword) && k.counts[keyword] > at_value ? k.values[keyword][at_value] : nullptr;
+    if (value != nullptr) value = resolve_alias_entry(value);
+    if (value != nullptr && value->type == CONSTANT_NAME && value->constant().literal != nullptr)
+      value = resolve_alias_entry(value->constant().literal);
+    if (value != nullptr && value->type == CHAR_LITERAL) {
+      rec.listed_name = literal_value(value);
+      while (!rec.listed_name.empty() && rec.listed_name.back() == ' ') rec.listed_name.pop_back();
+    } else if (value == nullptr) {
+      rec.listed_name = std::string(e->name, e->namelen);
+    }
   }
   if (return_value_described()) {
     rec.return_value = make_return_value(at);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "control.h"
@@ -35,6 +36,12 @@ constexpr std::uint32_t kMsgDeviceDisk = 58, kMsgDevicePrinter = 59, kMsgDeviceW
 constexpr std::uint32_t kMsgExternalTitle = 659;      // RNT2071
 constexpr std::uint32_t kMsgExternalEnd = 662;        // RNT2072
 constexpr std::uint32_t kMsgExternalHeading[2] = {900, 901};  // RNT2640, RNT2641
+constexpr std::uint32_t kMsgExportedTitle = 905;      // RNT2645
+constexpr std::uint32_t kMsgFieldHeading = 906;       // RNT2646
+constexpr std::uint32_t kMsgImportedTitle = 907;      // RNT2647
+constexpr std::uint32_t kMsgMethodHeading = 908;      // RNT2648
+constexpr std::uint32_t kMsgJavaClass = 910;          // RNT2650
+constexpr int kDefinedColumn = 46;
 
 constexpr int kNameColumn = 10;
 constexpr int kAttributeColumn = 28;
@@ -443,6 +450,133 @@ void list_cross_reference() {
   list_text_line(2, kMsgXrefEnd, nullptr);
 }
 
+namespace {
+
+// The calls of an entry: the statements of its references that are not its
+// definition.
+std::vector<std::uint32_t> calls_of(const dict_entry* e) {
+  std::vector<std::uint32_t> calls;
+  if (e->xref == nullptr) return calls;
+  const xref_reference* r = e->xref->next;
+  for (int guard = 0; guard < 1000000; ++guard) {
+    if (r->usage != XREF_DEFINE) calls.push_back(r->statement);
+    if (r == e->xref) break;
+    r = r->next;
+  }
+  return calls;
+}
+
+// One name of the external references with its references; a long one on
+// a line of its own.
+void list_external_name(const external_name_node* n) {
+  const std::string name = n->name == "<init>" ? std::string("*CONSTRUCTOR") : n->name;
+  blank_listing_line();
+  if (name.size() >= 37) {
+    put_listing_text(kNameColumn, name.substr(0, 122));
+    if (name.size() > 122) put_listing_text(kListingWidth, "+");
+    write_listing_line(1);
+    blank_listing_line();
+  } else {
+    put_listing_text(kNameColumn, name);
+  }
+  list_references(n->references, {});
+}
+
+// The exported or imported fields: name, attributes and the statement that
+// defines each.
+void list_external_fields(std::uint32_t title, std::uint32_t mark) {
+  list_section_lines(title, kMsgFieldHeading);
+  bool any = false;
+  for (const dict_entry* e = sorted_dictionary(); e != nullptr; e = e->next) {
+    if (e->type != FIELD_NAME || e->namelen == 0) continue;
+    const def_info* i = find_info(const_cast<dict_entry*>(e));
+    if (i == nullptr || (i->marks & mark) == 0) continue;
+    blank_listing_line();
+    std::vector<std::string> extra;
+    put_listing_text(kAttributeColumn, format_data_attributes(e, extra));
+    place_entry_name(std::string(e->name, e->namelen) + element_suffix(e), 0);
+    const listing_options& o = current_listing_options();
+    char number[16];
+    if (o.srcstmt) std::snprintf(number, sizeof number, "%06u", srcstmt_number(e->def_stmt) % 1000000u);
+    else std::snprintf(number, sizeof number, "%6u", e->def_stmt % 1000000u);
+    put_listing_text(kDefinedColumn, number);
+    write_listing_line(1);
+    for (const std::string& line : extra) {
+      blank_listing_line();
+      put_listing_text(kAttributeColumn, line);
+      write_listing_line(1);
+    }
+    any = true;
+  }
+  if (!any) list_text_line(1, kMsgNoEntries, nullptr);
+}
+
+}  // namespace
+
+void list_external_references() {
+  const listing_options& o = current_listing_options();
+  if (!o.listing || !o.ext) return;
+  // The programs and procedures the prototypes call, each with the
+  // statements that call it; procedures of this module are not external.
+  external_name_list externals;
+  // The Java classes (in the name order of their first called prototype),
+  // each with its methods.
+  std::vector<std::pair<std::string, std::unique_ptr<external_name_list>>> classes;
+  for (dict_entry* e = sorted_dictionary(); e != nullptr; e = e->next) {
+    if (e->type != PROTOTYPE_NAME || prototype_has_interface(e)) continue;
+    const std::vector<std::uint32_t> calls = calls_of(e);
+    if (calls.empty()) continue;
+    external_name_node* node = nullptr;
+    std::string class_name, method;
+    if (prototype_java_method(e, class_name, method)) {
+      auto group = std::find_if(classes.begin(), classes.end(), [&](const auto& c) { return c.first == class_name; });
+      if (group == classes.end()) {
+        classes.emplace_back(class_name, std::make_unique<external_name_list>());
+        group = classes.end() - 1;
+      }
+      node = group->second->find_or_add(method);
+    } else {
+      const std::string name = prototype_listed_name(e);
+      if (name.empty()) continue;
+      node = externals.find_or_add(name);
+    }
+    for (std::uint32_t statement : calls) append_xref_record(&node->references, statement, XREF_PLAIN);
+  }
+  list_text_line(0, kMsgExternalTitle, nullptr);
+  list_section_lines(kMsgExternalHeading[0], kMsgExternalHeading[1]);
+  bool any = false;
+  for (const external_name_node* n = externals.first(); n != nullptr; n = n->next) {
+    list_external_name(n);
+    any = true;
+  }
+  if (!any) list_text_line(1, kMsgNoEntries, nullptr);
+  for (const auto& [class_name, methods] : classes) {
+    // The class name two columns after the title, continued over further
+    // lines ("+" in the last column) when it does not fit.
+    const std::string title = listing_message_text(kMsgJavaClass);
+    std::size_t from = 0;
+    int column = static_cast<int>(title.size()) + 3;
+    blank_listing_line();
+    put_listing_text(1, title);
+    for (int guard = 0; guard < 1000; ++guard) {
+      const std::size_t room = static_cast<std::size_t>(kListingWidth - column);
+      const bool more = class_name.size() - from > room + 1;
+      put_listing_text(column, class_name.substr(from, more ? room : std::string::npos));
+      if (more) put_listing_text(kListingWidth, "+");
+      write_listing_line(guard == 0 ? 2 : 1);
+      if (!more) break;
+      from += room;
+      column = kNameColumn;
+      blank_listing_line();
+    }
+    list_text_line(1, kMsgMethodHeading, nullptr);
+    for (const external_name_node* n = methods->first(); n != nullptr; n = n->next) list_external_name(n);
+  }
+  list_external_fields(kMsgExportedTitle, MARK_EXPORTED);
+  list_external_fields(kMsgImportedTitle, MARK_IMPORTED);
+  list_text_line(2, kMsgExternalEnd, nullptr);
+}
+
 void list_external_references(const external_name_list& externals) {
   const listing_options& o = current_listing_options();
   if (!o.listing || !o.ext) return;
@@ -450,20 +584,12 @@ void list_external_references(const external_name_list& externals) {
   list_section_lines(kMsgExternalHeading[0], kMsgExternalHeading[1]);
   bool any = false;
   for (const external_name_node* n = externals.first(); n != nullptr; n = n->next) {
-    const std::string name = n->name == "<init>" ? std::string("*CONSTRUCTOR") : n->name;
-    blank_listing_line();
-    if (name.size() >= 37) {
-      put_listing_text(kNameColumn, name.substr(0, 122));
-      if (name.size() > 122) put_listing_text(kListingWidth, "+");
-      write_listing_line(1);
-      blank_listing_line();
-    } else {
-      put_listing_text(kNameColumn, name);
-    }
-    list_references(n->references, {});
+    list_external_name(n);
     any = true;
   }
   if (!any) list_text_line(1, kMsgNoEntries, nullptr);
+  list_external_fields(kMsgExportedTitle, MARK_EXPORTED);
+  list_external_fields(kMsgImportedTitle, MARK_IMPORTED);
   list_text_line(2, kMsgExternalEnd, nullptr);
 }
 

@@ -49,5 +49,7 @@ bool list_xref_entry(const dict_entry* entry, bool qualified);
 // The sections of run phase 4 (each checks its own option).
 void list_cross_reference();
 void list_external_references(const external_name_list& externals);
+// The same for the run: the programs and procedures its prototypes call.
+void list_external_references();
 
 }  // namespace rpgcheck

@@ -2,6 +2,7 @@
 // argument rules, as far as one statement shows them (names are not
 // resolved: the line checker knows no definitions).
 #include "rpg/rpglinecheck/builtins.h"
+#include "rpg/rpglinecheck/statements.h"
 
 #include <cstring>
 #include <string>
@@ -261,7 +262,20 @@ void argument_rules::run() {
       if (is_number(a1) && ti(a1).is_float) return fail(2398, 0);
       if (!(is_name(a1) || is_number(a1) || is_builtin(a1, kNumericClass))) return fail(2013, 0);
       const name_record* a2 = arg(1);
-      if (!(is_name(a2) || is_kind(a2, kTokenCharLiteral) || is_builtin(a2, kCharacterClass))) fail(1832, 1, false);
+      if (!(is_name(a2) || is_kind(a2, kTokenCharLiteral) || is_builtin(a2, kCharacterClass))) return fail(1832, 1, false);
+      if (is_kind(a2, kTokenCharLiteral)) {
+        // Body, status and expansion, each measured from the end of the
+        // one before; together they are the literal up to its apostrophe.
+        const char* text = a2->text + 1;
+        std::uint8_t body = 0, status = 0, expansion = 0;
+        if (!edit_word_body_length(text, body)) return fail(1832, 1, false);
+        edit_word_status_length(text + body, status);
+        edit_word_expansion_length(text + body + status, expansion);
+        const std::size_t inner = std::strcspn(text, "'");
+        // A part longer than a byte holds: the whole is the literal's length.
+        const std::size_t parts = inner > 255 ? inner : std::size_t{body} + status + expansion;
+        if (parts >= 116) fail(1841, 1, false);
+      }
       return;
     }
     case 12: {  // %SCAN

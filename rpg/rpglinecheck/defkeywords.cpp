@@ -414,7 +414,9 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
       return;
     }
     case kLike:
-      if (!is_name(v)) fault(k, 295, at);
+      // Indicator, PAGE and date names are names here: the definition
+      // takes their attributes.
+      if (!v || v->kind != kTokenName) fault(k, 295, at);
       else if (own_name(v)) fault(k, 1070, at);
       else if (!take_role(v, kRoleUsed)) fault(k, 1038, at);
       else ds.like = v;
@@ -455,6 +457,8 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
 }
 
 // INZ: what the value may be for the definition, and whether it fits.
+void inz_value_fit(int k, name_record* v, const source_pos& at);
+
 void inz_parameter(int k, int, name_record* v, const source_pos& at) {
   if (skip(k)) return;
   ds.inz = v;
@@ -481,6 +485,15 @@ void inz_parameter(int k, int, name_record* v, const source_pos& at) {
     return;
   }
   if (ds.type == kTypeNone || ds.seen[kLike] || ds.seen[kLikeds]) return;
+  inz_value_fit(k, v, at);
+}
+
+// Whether the initial value suits the definition's type (1028) and fits
+// its length (1030 and the digit rules).
+void inz_value_fit(int k, name_record* v, const source_pos& at) {
+  const std::uint8_t kind = v ? v->kind : 0;
+  const bool word_job = is_word(v, 39), word_sys = is_word(v, 40), word_user = is_word(v, 52);
+  const bool word_extdft = is_word(v, 96);
   const token_info& t = info(v);
   const std::uint16_t compat = kind == kTokenFigurative ? t.compat : 0;
   const std::uint16_t results = kind == kTokenBuiltin ? t.result_classes : 0xffff;
@@ -768,6 +781,11 @@ const set_info kSets[] = {{S, 1163}, {C, 1322}, {DS, 1119}, {PR, 1220}, {PI, 122
 const line_keyword_table kDefinitionTable{934, 0, 43, 37, kDefinitionKeywords, kNames};
 
 }  // namespace
+
+void check_like_initial_value() {
+  if (keyword_ok(kInz) && ds.inz && ds.inz->kind != kTokenName && ds.type != kTypeNone)
+    inz_value_fit(kInz, ds.inz, ds.inz_pos);
+}
 
 const char* definition_keyword_name(int k) { return kNames[k]; }
 

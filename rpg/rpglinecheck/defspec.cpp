@@ -286,6 +286,9 @@ void check_data_area_rules() {
     else if (ds.type != kTypeNone && ds.type != kTypeCharacter && ds.type != kTypeNumeric)
       report_place(967, ds.pos[kDtaara]);
   }
+  if (ds.data_area && !ds.type_letter && keyword_ok(kLike) && ds.like &&
+      (info(ds.like).name_flags & kNamePageWord))
+    report_place(969, ds.pos[kDtaara]);
 }
 
 void check_definition_consistency(bool length_required) {
@@ -317,9 +320,26 @@ void check_definition_consistency(bool length_required) {
   if (length_required && !ds.length_given && !ds.positions_given && !implied_length() && !ds.seen[kLike] &&
       !ds.seen[kLikeds] && ds.type != kTypeDate && ds.type != kTypeTime && ds.type != kTypeTimestamp)
     report_place(1041, ds.name_pos, name_text());
-  if (ds.seen[kLike] && ds.like && (info(ds.like).name_flags & kNameIndicator) && ds.length_kind == 1 &&
-      ds.length_given)
-    report_place(313, ds.pos[kLike], ds.like->text);
+  if (keyword_ok(kLike) && ds.like) {
+    // A LIKE name whose attributes the statement itself tells: an indicator
+    // or a PAGE or date name (numeric, no decimal positions).
+    const token_info& t = info(ds.like);
+    bool known = true;
+    if (t.name_flags & kNameIndicator) {
+      if (ds.length_kind == 1 && ds.length_given) report_place(313, ds.pos[kLike], ds.like->text);
+      ds.type = kTypeCharacter, ds.subtype = kIndicator, ds.length = 1;
+    } else if (t.name_flags & (kNamePageWord | kNameDateWord)) {
+      ds.type = kTypeNumeric, ds.subtype = kZoned;
+      ds.length = t.reserved_length + (ds.length_kind == 1 ? ds.relative : 0);
+      ds.decimals = 0, ds.decimals_given = true;
+    } else {
+      known = false;
+    }
+    if (known && ds.length > 0) {
+      ds.length_kind = 2;
+      check_like_initial_value();
+    }
+  }
   if (ds.array_kind == 3 && keyword_ok(kPerrcd) && ds.length_kind == 2) {
     if (ds.length > 100) line_message(1057, 32, 7);
     else if (ds.perrcd && ds.length * ds.perrcd > 100) report_place(1044, ds.pos[kPerrcd]);

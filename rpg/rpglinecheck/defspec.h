@@ -78,5 +78,7 @@ extern definition_state ds;
 bool keyword_ok(int k);  // seen without error
 const char* definition_keyword_name(int k);
 void check_definition_keywords();
+// The initial value against the attributes a LIKE name gave the definition.
+void check_like_initial_value();
 
 }  // namespace rlc

@@ -4,6 +4,7 @@
 // checked at its tenth fault.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "rpg/rpglinecheck/builtins.h"
 #include "rpg/rpglinecheck/calcspec.h"
@@ -27,6 +28,9 @@ constexpr std::uint16_t kLeftParen = 142, kRightParen = 143, kColon = 144, kTooF
 
 constexpr int kGrammarMessageLimit = 10;
 constexpr int kNestingLimit = 100;
+// Index lists and the %ADDR and %NULLIND lists are not counted as nesting;
+// the parser's own depth over them is bounded all the same.
+constexpr int kListDepthLimit = 500;
 
 const std::uint16_t kStatusCodes[] = {
     100,  101,  102,  103,  104,  112,  113,  114,  115,  121,  122,  123,  202,  211,  222,  231,  232,
@@ -69,10 +73,10 @@ private:
   bool pending_ = false;
   bool have_cur_ = false;
   int nesting_ = 1;
+  int list_depth_ = 0;
   int parens_ = 0;
   int errors_ = 0;
-  frame frames_[64]{};
-  int frame_count_ = 0;
+  std::vector<frame> frames_;
 
   // The token at hand; `operand_position`: an operand may begin here, so a
   // sign starts a number and "*" a special word.
@@ -169,14 +173,12 @@ private:
     if (++nesting_ > kNestingLimit) report(msg::kNestingTooDeep);
   }
   void nest_out() { --nesting_; }
-  void push_frame(name_record* token) {
-    if (frame_count_ < static_cast<int>(std::size(frames_))) frames_[frame_count_] = frame{token, 0};
-    ++frame_count_;
+  void list_in() {
+    if (++list_depth_ > kListDepthLimit) report(msg::kNestingTooDeep);
   }
-  frame* top_frame() {
-    return frame_count_ > 0 && frame_count_ <= static_cast<int>(std::size(frames_)) ? &frames_[frame_count_ - 1]
-                                                                                    : nullptr;
-  }
+  void list_out() { --list_depth_; }
+  void push_frame(name_record* token) { frames_.push_back(frame{token, 0}); }
+  frame* top_frame() { return frames_.empty() ? nullptr : &frames_.back(); }
   void count_argument() {
     frame* f = top_frame();
     if (!f) return;
@@ -188,14 +190,14 @@ private:
   }
   // Pops the frame; `as_str_target`: %STR on the left of an assignment.
   void pop_frame(bool as_str_target) {
-    frame* f = top_frame();
-    --frame_count_;
-    if (!f) return;
-    const int number = info(f->token).builtin;
+    if (frames_.empty()) return;
+    const frame f = frames_.back();
+    frames_.pop_back();
+    const int number = info(f.token).builtin;
     const builtin_limits* l = builtin_arg_limits(number);
-    if (l && f->arguments < l->minimum) report(msg::kTooFewArguments);
-    else if (as_str_target && f->arguments == 1) report(msg::kStrTargetArguments);
-    else if (number == bif::kDec && f->arguments == 2) report(msg::kDecTwoArguments);
+    if (l && f.arguments < l->minimum) report(msg::kTooFewArguments);
+    else if (as_str_target && f.arguments == 1) report(msg::kStrTargetArguments);
+    else if (number == bif::kDec && f.arguments == 2) report(msg::kDecTwoArguments);
   }
   void check_status_code(const scan_result& r) {
     name_record* t = r.token;
@@ -245,8 +247,7 @@ private:
     } else if (is_end(r)) {
       report(msg::kEmptyFactor);
     } else {
-      // One message for a call that names no procedure.
-      report(msg::kCallpName, 1);
+      report(msg::kCallpName);
     }
     expect_end();
   }
@@ -457,8 +458,7 @@ private:
       consume();
       return;
     }
-    // Index and argument lists count as nesting like parentheses.
-    nest_in();
+    list_in();
     for (;;) {
       const scan_result& r = peek(true);
       if (is_operand(r) && r.token->kind == kTokenSpecialWord &&
@@ -471,7 +471,7 @@ private:
       consume();
     }
     expect_punct(kRightParen);
-    nest_out();
+    list_out();
     qualified_tail();
   }
 
@@ -529,7 +529,7 @@ private:
   void addr_call() {
     push_frame(cur_.token);
     expect_punct(kLeftParen);
-    nest_in();
+    list_in();
     count_argument();
     const scan_result& r = peek(true);
     if (is_name(r)) {
@@ -545,7 +545,7 @@ private:
       expression();
     }
     expect_punct(kRightParen);
-    nest_out();
+    list_out();
     pop_frame(false);
   }
 
@@ -553,7 +553,7 @@ private:
     push_frame(cur_.token);
     if (is_punct(peek(), kLeftParen)) {
       consume();
-      nest_in();
+      list_in();
       count_argument();
       const scan_result& r = peek(true);
       if (is_name(r)) {
@@ -569,7 +569,7 @@ private:
         expression();
       }
       expect_punct(kRightParen);
-      nest_out();
+      list_out();
     }
     pop_frame(false);
   }

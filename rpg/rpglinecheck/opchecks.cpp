@@ -279,7 +279,8 @@ void endsr() {
 }
 
 void lookup() {
-  if (!f2().given || type_marked(kFactor2)) return;
+  // Also after the operand rules refused factor 2: it is then no array.
+  if (!f2().given) return;
   auto table_name = [](const calc_operand& o) {
     return is_kind(o, kTokenName) && !o.indexed && o.text_length >= 3 && std::strncmp(o.text, "TAB", 3) == 0;
   };

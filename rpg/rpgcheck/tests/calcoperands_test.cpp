@@ -272,7 +272,7 @@ TEST(ExpressionTypes, OperatorsAndAssignments) {
 // the operands are placed into the fixed slots and checked there.
 TEST(CalcOperandSlots, FreeFormOperands) {
   const auto program = [](std::initializer_list<std::string> statements) {
-    lines source = {cols({{6, "F"}, {7, "CUSTMAST"}, {17, "UF"}, {20, "E"}, {34, "K"}, {36, "DISK"}}),
+    lines source = {cols({{6, "F"}, {7, "CUSTMAST"}, {17, "UF"}, {22, "E"}, {34, "K"}, {36, "DISK"}}),
                     d("Key", "7", "0"), d("Other", "7", "0"), kFree};
     for (const std::string& text : statements) source.push_back(free_line(text));
     source.push_back(free_line("*inlr = *on;"));

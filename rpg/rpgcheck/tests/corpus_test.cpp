@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "runfixture.h"
 
@@ -40,6 +41,69 @@ TEST(Corpus, ValidProgramsGiveNoErrors) {
       EXPECT_LT(m.severity, 20) << m.id << " at " << m.file << "/" << m.line << ": " << m.text;
     }
     EXPECT_TRUE(result == 0 || result == 9) << "result " << result;
+  }
+}
+
+// Small programs with one known fault each, verified through the rpgverify
+// program beside a copy of the corpus' /COPY member: the messages and their
+// lines ("ID@line") are the ones expected, nothing more.
+struct faulty_program {
+  const char* name;
+  std::vector<std::string> source;
+  std::vector<std::string> expected;
+};
+
+std::vector<std::string> verify_through_program(const std::vector<std::string>& source, int* result) {
+  testsupport::TempDir temp("rpgfaulty");
+  fs::create_directories(temp.path() / "qcpysrc");
+  fs::copy_file(fs::path(RPG_CORPUS_DIR) / "qcpysrc" / "consts.rpgle", temp.path() / "qcpysrc" / "consts.rpgle");
+  const fs::path file = temp.path() / "faulty.rpgle", events = temp.path() / "faulty.EVT";
+  {
+    std::ofstream out(file, std::ios::binary);
+    for (const auto& line : source) out << line << '\n';
+  }
+  const std::string command = "cd '" + temp.path().string() + "' && '" + RPGVERIFY_PROGRAM + "' -e '" +
+                              events.string() + "' faulty.rpgle > /dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  *result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::vector<std::string> out;
+  for (const auto& m : rpgtest::parse_events(testsupport::readFile(events)))
+    out.push_back(m.id + "@" + std::to_string(m.line));
+  return out;
+}
+
+TEST(Corpus, FaultyProgramsGiveTheirMessages) {
+  const std::vector<std::string> order_t = {
+      "      /COPY QCPYSRC,CONSTS",
+      "     D Order_t         DS                  QUALIFIED TEMPLATE",
+      "     D  id                            7P 0",
+      "     D  lines                              LIKEDS(OrderLine_t) DIM(MAX_LINES)",
+      "     D Orders          DS                  LIKEDS(Order_t) DIM(10)",
+      "     D Order           DS                  LIKEDS(Order_t)",
+      "     D n               S             10I 0"};
+  auto program = [&order_t](std::initializer_list<std::string> body) {
+    std::vector<std::string> all = order_t;
+    all.push_back("      /FREE");
+    all.insert(all.end(), body);
+    all.push_back("        *inlr = *on;");
+    all.push_back("      /END-FREE");
+    return all;
+  };
+  const faulty_program cases[] = {
+      {"the same program without a fault", program({"        n = %elem(Orders(2).lines);"}), {}},
+      {"a subfield the structure does not have", program({"        Order.lines(2).nope = 1;"}), {"RNF7030@9"}},
+      {"a subfield of an element of a structure array", program({"        n = Orders(n).count;"}), {"RNF7030@9"}},
+      {"an unknown subfield as %ELEM's argument", program({"        n = %elem(Orders(1).items);"}), {"RNF7030@9"}},
+      {"a word after a named constant's value",
+       {"     D Limit           C                   500 units", "      /FREE", "        *inlr = *on;",
+        "      /END-FREE"},
+       {"RNF3312@1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int result = -1;
+    EXPECT_EQ(verify_through_program(c.source, &result), c.expected);
+    EXPECT_EQ(result, c.expected.empty() ? 0 : 1);
   }
 }
 

@@ -144,8 +144,8 @@ TEST(CompileTimeData, AlternateSequenceAndTranslationRecords) {
 
 TEST(CompileTimeData, FileTranslationGroupsNameTheProgramsFiles) {
   const lines files = {
-      h("FTRANS(*SRC)"), cols({{6, "F"}, {7, "CUSTIN"}, {17, "I"}, {18, "F"}, {22, "F"}, {25, "80"}, {36, "DISK"}}),
-      cols({{6, "F"}, {7, "REPORT"}, {17, "O"}, {22, "F"}, {24, "132"}, {36, "PRINTER"}}), kEnd, "**FTRANS"};
+      h("FTRANS(*SRC)"), cols({{6, "F"}, {7, "CUSTIN"}, {17, "I"}, {18, "F"}, {22, "F"}, {26, "80"}, {36, "DISK"}}),
+      cols({{6, "F"}, {7, "REPORT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "OFLIND(*INOF)"}}), kEnd, "**FTRANS"};
   const auto with = [&files](std::initializer_list<std::string> records) {
     lines out = files;
     out.insert(out.end(), records);

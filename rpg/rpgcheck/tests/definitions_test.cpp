@@ -425,6 +425,60 @@ TEST(DataStructureArrays, LikedsSubfieldsAndDimensionedStructures) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// The element of a structure array followed by a subfield ("Orders(I).Lines")
+// names the subfield: %ELEM and %SIZE count it, whatever the index. A DIM
+// whose named constant comes later takes its value once it is defined, for
+// structures and LIKEDS subfields (also copied by a later LIKEDS). A
+// qualified name naming no subfield of a known structure is not defined.
+TEST(DataStructureArrays, IndexedSubfieldsLaterDimensionsAndUnknownSubfields) {
+  const std::string free = "      /FREE", end_free = "      /END-FREE";
+  const lines hdr_t = {d("Line_t", "DS", "", "", "", "", "QUALIFIED TEMPLATE"), d("  Qty", "", "", "5", "P", "0"),
+                       d("Hdr_t", "DS", "", "", "", "", "QUALIFIED TEMPLATE"), d("  Id", "", "", "7", "P", "0"),
+                       d("  Lines", "", "", "", "", "", "LIKEDS(Line_t) DIM(Max)")};
+  auto with = [&hdr_t](std::initializer_list<std::string> rest) {
+    lines all = hdr_t;
+    all.insert(all.end(), rest);
+    return all;
+  };
+  const std::string later_max = d("Max", "C", "", "", "", "", "40");
+  const definition_case cases[] = {
+      {"%ELEM and %SIZE of a subfield after an index; DIM(%ELEM(...)) of it",
+       with({d("Orders", "DS", "", "", "", "", "LIKEDS(Hdr_t) DIM(10)"), d("Order", "DS", "", "", "", "", "LIKEDS(Hdr_t)"),
+             d("I", "S", "", "5", "I", "0"), d("N", "S", "", "10", "I", "0"),
+             d("Flags", "S", "", "1", "A", "", "DIM(%ELEM(Orders(1).Lines))"), later_max, free,
+             "        I = 2;", "        N = %ELEM(Orders(I).Lines) + %SIZE(Orders(I + 1).Lines);",
+             "        Orders(I).Lines(40).Qty = Order.Lines(40).Qty;", "        Flags(40) = 'Y';",
+             "        Flags(41) = 'N';", "        *INLR = *ON;", end_free}),
+       {"RNF0530@17:15"}},
+      {"a structure array and a LIKEDS subfield dimensioned by a later constant",
+       {d("Rows", "DS", "", "", "", "", "QUALIFIED DIM(Cnt)"), d("  Code", "", "", "3", "A"),
+        d("Hdr", "DS", "", "", "", "", "QUALIFIED"), d("  Rows", "", "", "", "", "", "LIKEDS(Rows) DIM(Cnt)"),
+        d("A1", "S", "", "1", "A", "", "DIM(%ELEM(Rows))"), d("A2", "S", "", "1", "A", "", "DIM(%ELEM(Hdr.Rows))"),
+        d("Cnt", "C", "", "", "", "", "50"), free, "        A1(50) = A2(50);", "        *INLR = *ON;", end_free},
+       {}},
+      {"qualified names that name no subfield",
+       with({d("Order", "DS", "", "", "", "", "LIKEDS(Hdr_t)"), d("Orders", "DS", "", "", "", "", "LIKEDS(Hdr_t) DIM(3)"),
+             d("N", "S", "", "10", "I", "0"), later_max, free, "        Order.Lines(2).Nope = 1;",
+             "        Order.Nope = 1;", "        Orders(1).Nope = Order.Nope;",
+             "        N = %ELEM(Orders(1).Gone);", "        *INLR = *ON;", end_free}),
+       {"RNF7030@11:24", "RNF7030@12:9", "RNF7030@13:19", "RNF7030@14:19"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// A keyword given twice, and a second word after a named constant's value
+// (taken as its keyword again), are repeats.
+TEST(DefinitionKeywords, RepeatedKeywordsAndStrayWordsAfterAConstant) {
+  const definition_case cases[] = {
+      {"constants with and without CONST", {d("Max", "C", "", "", "", "", "50"), d("Lim", "C", "", "", "", "", "CONST(5)"),
+        d("Title", "C", "", "", "", "", "'Order total'")}, {}},
+      {"a word after the value", {d("Max", "C", "", "", "", "", "50 junk")}, {"RNF3312@1:47"}},
+      {"a word after CONST(...)", {d("Lim", "C", "", "", "", "", "CONST(5) extra")}, {"RNF3312@1:53"}},
+      {"a keyword given twice", {d("N", "S", "", "5", "I", "0", "INZ(1) INZ(2)")}, {"RNF3312@1:51"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 // A named constant may take the value of a built-in call with literal or name
 // arguments; the whole call is its value.
 TEST(DefinitionKeywords, ConstantsFromBuiltInCalls) {
@@ -704,6 +758,59 @@ TEST(ExternalDataStructures, SubfieldsComeFromTheRecordFormat) {
 
 namespace {
 
+// A field line of a description with a DFT keyword in the keyword columns.
+std::string dds_default(const std::string& name, const std::string& length, const std::string& type,
+                        const std::string& decimals, const std::string& value) {
+  std::string line = rpgtest::cols({{6, "A"}, {19, name}, {35, type}, {45, "DFT(" + value + ")"}});
+  line.replace(34 - length.size(), length.size(), length);
+  if (!decimals.empty()) line.replace(37 - decimals.size(), decimals.size(), decimals);
+  return line;
+}
+
+// INZ(*EXTDFT): the subfields start with the description's defaults, which
+// must suit and fit them; a description without defaults refuses it. A
+// structure may take its subfields from a file the program does not open.
+TEST(ExternalDataStructures, DefaultsOfTheDescription) {
+  lines prices = {rpgtest::cols({{6, "A"}, {17, "R"}, {19, "PRICEREC"}}),
+                  dds_default("PITEM", "15", "A", "", "'NONE'"), dds_default("PQTY", "5", "P", "0", "1"),
+                  dds_default("PPRICE", "9", "P", "2", "0.50")};
+  const lines no_defaults = dds("CUSTREC", {{"CUSTNO", "7", "P", "0"}, {"CUSTNAME", "20", "A", ""}});
+  auto ext_ds = [](const std::string& keywords) {
+    std::string line = d("Price", "DS", "", "", "", "", keywords);
+    line[21] = 'E';
+    return line;
+  };
+  struct ext_case {
+    const char* name;
+    std::vector<std::string> extra_fields;
+    std::string keywords;
+    briefs expected;
+  };
+  const ext_case cases[] = {
+      {"defaults that suit their subfields, no file statement", {}, "EXTNAME(PRICES) INZ(*EXTDFT)", {}},
+      {"a default longer than its field", {dds_default("PNOTE", "3", "A", "", "'TOO LONG'")},
+       "EXTNAME(PRICES) INZ(*EXTDFT)", {"RNF3496@1:64"}},
+      {"a number with more digits than its field", {dds_default("PCODE", "2", "P", "0", "123")},
+       "EXTNAME(PRICES) INZ(*EXTDFT)", {"RNF3496@1:64"}},
+      {"a quoted default of a numeric field", {dds_default("PRATE", "3", "P", "0", "'5'")},
+       "EXTNAME(PRICES) INZ(*EXTDFT)", {"RNF3498@1:64"}},
+      {"a description without defaults", {}, "EXTNAME(CUSTMAST) INZ(*EXTDFT)", {"RNF3499@1:66"}},
+      {"the defaults left alone without INZ(*EXTDFT)", {dds_default("PNOTE", "3", "A", "", "'TOO LONG'")},
+       "EXTNAME(PRICES)", {}},
+  };
+  for (const ext_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines description = prices;
+    description.insert(description.end(), c.extra_fields.begin(), c.extra_fields.end());
+    const std::map<std::string, lines> members{{"PRICES.pf", description}, {"CUSTMAST.pf", no_defaults}};
+    EXPECT_EQ(verify_lines({ext_ds(c.keywords), rpgtest::kCalcLine}, members).brief(), c.expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
 // Prototypes of Java methods: the types Java has, primitives passed by
 // VALUE, constructors returning an object of their class, and the hidden
 // instance parameter of a method that is not STATIC.
@@ -797,6 +904,31 @@ TEST(DefinitionListing, HeldBackLinesCarryTheirOwnMessages) {
   }
   EXPECT_EQ(order, (std::vector<std::string>{"DName", "marker", "RNF3302", "DIM(5)", "CTDATA", "marker", "RNF3332",
                                              "DOther"}));
+}
+
+// A held line keeps five messages under it; a sixth and seventh are listed
+// ahead of the held lines, and the events file still has all seven.
+TEST(DefinitionListing, AHeldLineKeepsFiveMessages) {
+  rpgtest::fixture_dir folder;
+  folder.write("main.rpgle", {d("N", "S", "", "5", "I", "0", "AA BB CC DD EE FF GG"), d("", "", "", "", "", "", "DIM(2)"),
+                              rpgtest::kCalcLine});
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  options.output_listing = 1;
+  options.listing_file[0] = '\0';
+  std::strcpy(options.listing_dir, folder.path().string().c_str());
+  const auto outcome = folder.verify("main.rpgle", &options);
+  EXPECT_EQ(outcome.brief().size(), 7u);
+  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
+  std::vector<std::string> order;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("SETON") != std::string::npos) break;
+    if (line.find("*RNF3308") != std::string::npos) order.push_back(line.substr(13, 1) == " " ? "ahead" : "under");
+    if (line.find("DIM(2)") != std::string::npos) order.push_back("DIM(2)");
+    if (line.find(" AA BB") != std::string::npos) order.push_back("DN");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"ahead", "ahead", "DN", "under", "under", "under", "under", "under",
+                                             "DIM(2)"}));
 }
 
 }  // namespace

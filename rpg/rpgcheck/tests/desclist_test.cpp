@@ -273,3 +273,147 @@ TEST(ExternalDescriptionListing, DataStructureBlockStandsBeforeItsGeneratedSubfi
 }
 
 }  // namespace
+
+namespace {
+
+// The output of a described record format is listed as generated lines
+// (with *EXPDDS): one per field, a field the record does not write as a
+// comment "(NOTOUT)".
+TEST(ExternalDescriptionListing, GeneratedLinesOfDescribedOutput) {
+  const lines source = {
+      cols({{6, "F"}, {7, "CUSTMAST"}, {17, "UF"}, {22, "E"}, {34, "K"}, {36, "DISK"}}),
+      cols({{6, "C"}, {12, "*LOVAL"}, {26, "SETLL"}, {36, "CUSTMAST"}}),
+      cols({{6, "C"}, {26, "READ"}, {36, "CUSTREC"}, {75, "90"}}),
+      cols({{6, "C"}, {26, "EXCEPT"}, {36, "NEWBAL"}}),
+      rpgtest::kCalcLine,
+      cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {30, "NEWBAL"}}),
+      cols({{6, "O"}, {30, "CBAL"}}),
+  };
+  const listed_run run = run_listed(source, {{"custmast.pf", kCustomerDescription}}, false, true);
+  EXPECT_EQ(run.outcome.brief(), rpgtest::briefs{});
+  std::vector<std::string> generated;
+  for (const std::string& line : run.listing) {
+    if (at(line, 7, 1) == "=") generated.push_back(trimmed(line.substr(9, 12)) + "|" + trimmed(at(line, 58, 20)));
+  }
+  EXPECT_EQ(generated, (std::vector<std::string>{"*CNUM|(NOTOUT)", "*CNAME|(NOTOUT)", "*CSINCE|(NOTOUT)",
+                                                 "*CCALL|(NOTOUT)", "*CVISITS|(NOTOUT)", " CBAL|"}));
+  const listed_run plain = run_listed(source, {{"custmast.pf", kCustomerDescription}}, false, false);
+  for (const std::string& line : plain.listing) EXPECT_NE(at(line, 7, 1), "=") << line;
+}
+
+}  // namespace
+
+namespace {
+
+// *EXT: the programs and procedures the prototypes call, each with the
+// statements that call it (calls from a subprocedure too, the prototype
+// staying a prototype in the cross-reference), then the exported and the
+// imported fields with the statement that defines them. A prototype of a
+// procedure of this module, and one never called, are not listed.
+TEST(ExternalReferenceListing, CalledProgramsProceduresAndExportedFields) {
+  rpgtest::fixture_dir folder;
+  folder.write("main.rpgle",
+               {"     H NOMAIN",
+                "     D GetPrice        PR            11P 2 EXTPROC('PRICE_GET')",
+                "     D  item                         15A   CONST",
+                "     D Log             PR                  EXTPGM('LOGWRITER')",
+                "     D  text                         80A   CONST",
+                "     D Unused          PR                  EXTPGM('NEVER')",
+                "     D Calc            PR            11P 2",
+                "     D  amount                       11P 2 CONST",
+                "     D Rate            S              5P 3 EXPORT INZ(0.05)",
+                "     D Limit           S             11P 2 IMPORT",
+                "     P Calc            B                   EXPORT",
+                "     D Calc            PI            11P 2",
+                "     D  amount                       11P 2 CONST",
+                "      /FREE",
+                "        Log('calc');",
+                "        if amount > Limit;",
+                "          return GetPrice('X') * Rate;",
+                "        endif;",
+                "        Log('done');",
+                "        return amount;",
+                "      /END-FREE",
+                "     P Calc            E"});
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  options.output_listing = 1;
+  options.xref_listing = 1;
+  options.list_ext = 1;
+  options.listing_file[0] = '\0';
+  std::strcpy(options.listing_dir, folder.path().string().c_str());
+  EXPECT_TRUE(folder.verify("main.rpgle", &options).messages.empty());
+  std::vector<std::string> listing;
+  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
+  for (std::string line; std::getline(in, line);) listing.push_back(line);
+  auto trimmed = [](std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  const int getprice = line_with(listing, 10, "GETPRICE");
+  ASSERT_GE(getprice, 0);
+  EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(getprice)], 28, 9)), "PROTOTYPE");
+  const int price = line_with(listing, 10, "PRICE_GET");
+  const int logger = line_with(listing, 10, "LOGWRITER");
+  ASSERT_GE(price, 0);
+  ASSERT_GE(logger, 0);
+  EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(price)], 47, 40)), "    17");
+  EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(logger)], 47, 40)), "    15      19");
+  EXPECT_EQ(line_with(listing, 10, "NEVER"), -1);
+  EXPECT_EQ(line_with(listing, 10, "CALC", logger), -1);
+  const int exported = line_with(listing, 1, "Exported fields");
+  const int imported = line_with(listing, 1, "Imported fields");
+  ASSERT_GE(exported, 0);
+  ASSERT_GT(imported, exported);
+  const int rate = line_with(listing, 10, "RATE", exported);
+  const int limit = line_with(listing, 10, "LIMIT", imported);
+  ASSERT_GT(rate, exported);
+  ASSERT_LT(rate, imported);
+  EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(rate)], 28, 24)), "P(5,3)                 9");
+  EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(limit)], 28, 24)), "P(11,2)               10");
+}
+
+}  // namespace
+
+namespace {
+
+// The Java methods a program calls are listed under their class, a
+// constructor as *CONSTRUCTOR.
+TEST(ExternalReferenceListing, JavaMethodsUnderTheirClass) {
+  rpgtest::fixture_dir folder;
+  folder.write("main.rpgle",
+               {"     H DFTACTGRP(*NO) THREAD(*SERIALIZE)",
+                "     D newString       PR              O   EXTPROC(*JAVA:'java.lang.String':",
+                "     D                                     *CONSTRUCTOR)",
+                "     D                                     CLASS(*JAVA:'java.lang.String')",
+                "     D  bytes                        30A   CONST VARYING",
+                "     D getLength       PR            10I 0 EXTPROC(*JAVA:'java.lang.String':",
+                "     D                                     'length')",
+                "     D Str             S               O   CLASS(*JAVA:'java.lang.String')",
+                "     D Len             S             10I 0",
+                "      /FREE",
+                "        Str = newString('abc');",
+                "        Len = getLength(Str);",
+                "        *inlr = *on;",
+                "      /END-FREE"});
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  options.output_listing = 1;
+  options.list_ext = 1;
+  options.listing_file[0] = '\0';
+  std::strcpy(options.listing_dir, folder.path().string().c_str());
+  EXPECT_TRUE(folder.verify("main.rpgle", &options).messages.empty());
+  std::vector<std::string> listing;
+  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
+  for (std::string line; std::getline(in, line);) listing.push_back(line);
+  const int title = line_with(listing, 1, "Java class  java.lang.String");
+  ASSERT_GE(title, 0);
+  const int length = line_with(listing, 10, "length", title);
+  const int constructor = line_with(listing, 10, "*CONSTRUCTOR", title);
+  ASSERT_GT(length, title);
+  ASSERT_GT(constructor, title);
+  EXPECT_EQ(at(listing[static_cast<std::size_t>(length)], 47, 6), "    12");
+  EXPECT_EQ(at(listing[static_cast<std::size_t>(constructor)], 47, 6), "    11");
+}
+
+}  // namespace

@@ -47,7 +47,7 @@ std::string d(const std::string& name, const std::string& type, const std::strin
 }
 
 const lines kProgram = {
-    cols({{6, "F"}, {7, "REPORT"}, {17, "O"}, {22, "F"}, {24, "132"}, {36, "PRINTER"}, {44, "PRTCTL(Ctl)"}}),
+    cols({{6, "F"}, {7, "REPORT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "PRTCTL(Ctl) OFLIND(*INOF)"}}),
     d("Base", "DS", "", "", "", "QUALIFIED"),
     d("  code", "", "5", "A"),
     d("  qty", "", "7", "P", "0"),

@@ -3,7 +3,9 @@
 // the field lines of program-described records.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ using rpgtest::lines;
 using rpgtest::verify_lines;
 
 const std::string kPrinter =
-    cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {18, "F"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "OFLIND(*INOF)"}});
+    cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "OFLIND(*INOF)"}});
 const std::string kAmount = cols({{6, "D"}, {7, "Amount"}, {24, "S"}, {39, "9"}, {40, "P"}, {42, "2"}});
 const std::string kName = rpgtest::kDefinitionLine;  // Name, 10 characters
 const std::string& kLr = rpgtest::kCalcLine;
@@ -75,10 +77,10 @@ TEST(OutputSpecs, ValidReportRecordsAreSilent) {
         cols({{6, "O"}, {30, "Shipped"}, {50, "30"}, {52, "D"}, {53, "*ISO"}}),
         cols({{6, "O"}, {30, "Name"}, {50, "50"}, {52, "A"}, {53, "*VAR"}})},
        {}},
-      {"a printer file without an overflow indicator gets its overflow record silently",
-       {cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {18, "F"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}}), kName, kLr,
+      {"a printer file without an overflow indicator gets one assigned (a note) and its overflow record",
+       {cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}}), kName, kLr,
         rec("QPRINT", "D", "", "", "     1"), fld("Name", "10")},
-       {}},
+       {"RNF2318@1:1"}},
       {"a negated overflow indicator is allowed on the record",
        {kPrinter, kName, kLr, rec("QPRINT", "D", "NOF", "", "     1"), fld("Name", "10")},
        {}},
@@ -113,7 +115,7 @@ TEST(OutputSpecs, RecordLineFilesSpacingAndConditions) {
   const std::string adding_disk =
       cols({{6, "F"}, {7, "LOGF"}, {17, "O"}, {20, "A"}, {22, "F"}, {26, "80"}, {36, "DISK"}});
   const std::string printer_ob =
-      cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {18, "F"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "OFLIND(*INOB)"}});
+      cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "OFLIND(*INOB)"}});
   const output_case cases[] = {
       {"a printer record without spacing or skipping",
        {kPrinter, kName, kLr, rec("QPRINT", "D"), fld("Name", "10")},
@@ -171,7 +173,8 @@ TEST(OutputSpecs, ConditionLinesFetchReleaseAndEntriesBeyondTheRecord) {
        {kPrinter, kLr, cols({{6, "O"}, {7, "QPRINT"}, {17, "E"}, {45, "1"}, {60, "X"}})},
        {"RNF6064@3:52"}},
       {"a skip beyond the form length",
-       {cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "OFLIND(*INOF) FORMLEN(66)"}}),
+       {cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"},
+              {44, "OFLIND(*INOF) FORMLEN(66) FORMOFL(60)"}}),
         kLr, cols({{6, "O"}, {7, "QPRINT"}, {17, "E"}, {46, " 70"}})},
        {"RNF6010@3:46"}},
   };
@@ -398,8 +401,9 @@ TEST(OutputDescriptors, FieldEndPositionsEditCodesAndFormatNames) {
 }
 
 TEST(OutputDescriptors, GeneratedOverflowRecordOfAPrinterWithoutItsOwnIndicator) {
-  const std::string printer = cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {18, "F"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}});
-  EXPECT_EQ(run_captured({printer, kName, kLr, rec("QPRINT", "D", "", "", "  1"), fld("Name", "10")}), briefs{});
+  const std::string printer = cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}});
+  EXPECT_EQ(run_captured({printer, kName, kLr, rec("QPRINT", "D", "", "", "  1"), fld("Name", "10")}),
+            briefs{"RNF2318@1:1"});
   const auto& d = capture().descriptors;
   ASSERT_EQ(d.size(), 4u);
   const position_record& generated = d[2].record;
@@ -472,3 +476,46 @@ TEST(OutputDescriptors, BinaryExternalFieldsBecomeIntegersUnderExtbinint) {
     }
   }
 }
+
+namespace {
+
+// The table of output positions after the source: each field and constant
+// with the positions it prints in, relative end positions counted from the
+// previous item of the same record.
+TEST(OutputPositions, FieldsAndConstantsWithTheirPrintedLengths) {
+  rpgtest::fixture_dir folder;
+  const std::string printer =
+      cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "OFLIND(*INOF)"}});
+  folder.write("main.rpgle",
+               {printer, kAmount, cols({{6, "D"}, {7, "Qty"}, {24, "S"}, {39, "5"}, {40, "P"}, {42, "0"}}),
+                cols({{6, "D"}, {7, "Rates"}, {24, "S"}, {39, "5"}, {40, "P"}, {42, "2"}, {44, "DIM(3)"}}), kName,
+                kLr, rec("QPRINT", "E", "", "", "     1"), fld("", "10", "'ITEM:'"), fld("Name", "32"),
+                fld("Qty", "+2", "", "Z"), fld("Amount", "+1", "", "1"), fld("Amount", "+1", "'  ,   .  -'"),
+                fld("Rates", "100", "", "J"), fld("UDATE", "110", "", "Y"), fld("PAGE", "120", "", "Z"),
+                rec("QPRINT", "E", "", "", "     1"), cols({{6, "O"}, {30, "Amount"}, {52, "P"}}),
+                cols({{6, "O"}, {30, "Amount"}, {50, "-2"}, {52, "P"}})});
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  options.output_listing = 1;
+  options.listing_file[0] = '\0';
+  std::strcpy(options.listing_dir, folder.path().string().c_str());
+  EXPECT_EQ(folder.verify("main.rpgle", &options).brief(), briefs{});
+  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
+  std::vector<std::string> rows;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("O u t p u t   P o s i t i o n s") != std::string::npos) inside = true;
+    if (line.find("E N D   O F   O U T P U T") != std::string::npos) break;
+    if (!inside || line.size() < 20 || line.find_first_not_of(' ') == std::string::npos) continue;
+    if (line[6] < '0' || line[6] > '9') continue;  // title and headings
+    std::string row = line.substr(8);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    rows.push_back(row);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "    6    10 'ITEM:'", "   23    32 NAME", "   35    39 QTY", "   41    52 AMOUNT",
+                      "   54    63 AMOUNT", "   76   100 RATES", "  103   110 UDATE", "  117   120 PAGE",
+                      "    1     5 AMOUNT", "    4     8 AMOUNT"}));
+}
+
+}  // namespace

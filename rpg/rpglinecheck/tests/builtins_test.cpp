@@ -96,4 +96,53 @@ TEST_F(BuiltinCalls, SubstringBeyondTheLiteralNamesStartAndLength) {
   EXPECT_STREQ(m.values[1], "5");
 }
 
+// The same rules reached through the entry: a named constant's value and
+// the parameters of definition keywords are scanned with calls parsed.
+TEST_F(BuiltinCalls, CallsInDefinitionKeywordsThroughTheEntry) {
+  struct Case {
+    std::string line;
+    linechecktest::briefs_t expected;
+  };
+  const auto constant = [](const std::string& value) { return at({{6, "D"}, {7, "Value"}, {24, "C"}, {44, value}}); };
+  const auto field = [](const std::string& keywords) {
+    return at({{6, "D"}, {7, "Value"}, {24, "S"}, {38, "10"}, {40, "A"}, {44, keywords}});
+  };
+  const Case cases[] = {
+      {constant("%SUBST('abcde':6)"), {"217@1:58+1"}},
+      {constant("%SUBST('abcde':2:5)"), {"219@1:60+1"}},
+      {constant("CONST(%DEC(Amount:5))"), {"178@1:61+1"}},
+      {constant("%CHAR(Amount)"), {"146@1:43+13"}},
+      {constant("%TRIM(*DATE)"), {"226@1:49+5"}},
+      {constant("%SIZE(Orders:*ALL)"), {}},
+      {field("INZ(%XLATE('a':'b':*IN01))"), {"146@1:47+21"}},
+      {field("INZ(%SUBST('abcde':2:5))"), {"219@1:64+1"}},
+      {field("INZ(%SUBST('abcde':2:3))"), {}},
+      {field("DIM(%ELEM(Orders(1).Lines))"), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    open({c.line});
+    check(1);
+    EXPECT_EQ(briefs(), c.expected);
+  }
+}
+
+// An edit word is measured by its parts: one without a digit place is
+// refused, and all of them together must stay below 116 characters (a
+// named constant's literal continued over four lines here).
+TEST_F(BuiltinCalls, EditWordsAreMeasuredByTheirParts) {
+  open({at({{6, "D"}, {7, "Mask"}, {24, "C"}, {44, "%EDITW(Amount:'ABC')"}})});
+  check(1);
+  EXPECT_EQ(briefs(), (linechecktest::briefs_t{"1832@1:57+5"}));
+  for (const int last_blanks : {21, 22}) {
+    SCOPED_TRACE(last_blanks);
+    open({at({{6, "D"}, {7, "Mask"}, {24, "C"}, {44, "%EDITW(Amount:'"}, {80, "-"}}), at({{6, "D"}, {80, "-"}}),
+          at({{6, "D"}, {80, "-"}}), at({{6, "D"}, {44, std::string(last_blanks, ' ') + "0')"}})});
+    check(1);
+    numbers_t numbers;
+    for (int i = 0; i < result.message_count && i < result.capacity; ++i) numbers.push_back(result.messages[i].number);
+    EXPECT_EQ(numbers, last_blanks == 21 ? numbers_t{} : numbers_t{1841});
+  }
+}
+
 }  // namespace

@@ -169,6 +169,22 @@ TEST_F(CalcCheck, ResultLengthAndDecimalPositions) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// DEFINE: a *LIKE definition of a field like itself, whatever the case of
+// its letters, and the data-area form whose names may be the same.
+TEST_F(CalcCheck, DefineLikeItself) {
+  const Case cases[] = {
+      {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "Total", .result = "Total"}, {"1604@1:49+5"}},
+      {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "Total", .result = "TOTAL"}, {"1604@1:49+5"}},
+      {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "X", .result = "X", .length = "+1"}, {"1604@1:49+1"}},
+      {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "Total", .result = "Total2"}, {}},
+      {{.factor1 = "*DTAARA", .opcode = "DEFINE", .factor2 = "CTLAREA", .result = "CtlArea"}, {}},
+      {{.factor1 = "*DTAARA", .opcode = "DEFINE", .result = "CtlArea"}, {}},
+      // Nothing named: the operands are missing, not the same.
+      {{.factor1 = "*LIKE", .opcode = "DEFINE"}, {"1513@1:35+14", "1518@1:49+14"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 TEST_F(CalcCheck, StatementFlagsOfTheOperation) {
   const Case cases[] = {
       {{.opcode = "CAS", .factor2 = "B", .result = "Sub1"}, {"1572@1:35+1"}},
@@ -230,7 +246,7 @@ TEST_F(CalcCheck, OperationsOwnOperandRules) {
       {{.factor1 = "Key", .opcode = "LOOKUP", .factor2 = "TABA", .result = "ARR", .indicators = "    20"},
        {"1584@1:49+3"}},
       {{.factor1 = "Key", .opcode = "LOOKUP", .factor2 = "Arr", .indicators = "    20"}, {}},
-      {{.factor1 = "Key", .opcode = "LOOKUP", .factor2 = "'A'", .indicators = "    20"}, {"1717@1:35+3"}},
+      {{.factor1 = "Key", .opcode = "LOOKUP", .factor2 = "'A'", .indicators = "    20"}, {"1717@1:35+3", "1583@1:35+3"}},
       {{.opcode = "MOVEA", .factor2 = "Arr", .result = "Arr"}, {"1574@1:35+3"}},
       // Values that cannot be.
       {{.factor1 = "A", .opcode = "DIV", .factor2 = "*ZEROS", .result = "C"}, {"1527@1:35+6"}},

@@ -177,6 +177,31 @@ TEST_F(DefinitionLines, ParameterValues) {
   });
 }
 
+// LIKE of a name whose attributes the statement itself knows: an indicator
+// name makes an indicator, PAGE and date names a number without decimal
+// positions; the initial value is judged against those attributes.
+TEST_F(DefinitionLines, LikeOfIndicatorPageAndDateNames) {
+  run({
+      {def("Flag", "S", {"", "", "", ""}, "LIKE(*IN01) INZ(*ON)"), {}},
+      {def("Flag", "S", {"", "", "", ""}, "LIKE(*IN01) INZ('2')"), {"1028@1:59+3"}},
+      {def("Flag", "S", {"", "", "", ""}, "INZ('1') LIKE(*IN99)"), {}},
+      {def("Flag", "S", {"", "+1", "", ""}, "LIKE(*IN01)"), {"313@1:43+4"}},
+      {def("Pg", "S", {"", "", "", ""}, "LIKE(PAGE) INZ(9999)"), {}},
+      {def("Pg", "S", {"", "", "", ""}, "LIKE(PAGE) INZ(10000)"), {"1030@1:58+5"}},
+      {def("Pg", "S", {"", "+2", "", ""}, "LIKE(PAGE1) INZ(100000)"), {}},
+      {def("Pg", "S", {"", "", "", ""}, "LIKE(PAGE) INZ('A')"), {"1028@1:58+3"}},
+      {def("Pg", "S", {"", "", "", ""}, "LIKE(PAGE) INZ(1.5)"), {"1091@1:58+3"}},
+      {def("Today", "S", {"", "", "", ""}, "LIKE(UDATE) INZ(123456)"), {}},
+      {def("Today", "S", {"", "", "", ""}, "LIKE(UDATE) INZ(1234567)"), {"1030@1:59+7"}},
+      {def("Pg", "S", {"", "", "", ""}, "LIKE(PAGE) DTAARA(*LDA)"), {"969@1:54+6"}},
+      {def("Pg", "S", {"", "", "", ""}, "DTAARA(*PDA) LIKE(PAGE2)"), {"969@1:43+6"}},
+      {def("Pg", "S", {"", "", "", ""}, "LIKE(PAGE) DTAARA(MYAREA)"), {}},
+      {def("Copy", "S", {"", "", "", ""}, "LIKE(Amount) DTAARA(*LDA)"), {}},
+      {def("Copy", "S", {"", "", "", ""}, "LIKE(Amount) INZ('text')"), {}},
+      {def("Copy", "S", {"", "", "", ""}, "LIKE('Amount')"), {"295@1:48+8"}},
+  });
+}
+
 // Statements as users write them: none gives a message.
 TEST_F(DefinitionLines, ValidStatementsGiveNoMessage) {
   std::vector<Case> cases;
@@ -225,5 +250,6 @@ TEST_F(DefinitionLines, StatementsOverSeveralLines) {
   EXPECT_EQ(briefs(), (briefs_t{"937@4:43+7"}));
   EXPECT_EQ(check(3, 1), kCheckClean);
 }
+
 
 }  // namespace

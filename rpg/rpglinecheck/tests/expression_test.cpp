@@ -80,7 +80,10 @@ TEST_F(Expressions, GrammarFaults) {
       // The end of the statement is met again with its place each time.
       {"EVAL", "X = %TRIM(A(B", {"143@1:80+1", "143@1:80+1"}},
       {"IF", "A = B)", {"456@1:40+1"}},
-      {"CALLP", "'X'", {"1772@1:35+3"}},
+      // The end of the statement is still expected after a call naming
+      // nothing: a literal stays at hand for it, a delimiter is dropped.
+      {"CALLP", "'X'", {"1772@1:35+3", "1752@1:35+3"}},
+      {"CALLP", "(Proc)", {"1772@1:35+1", "1752@1:36+4"}},
       {"FOR", "I = 1 TO 10 BY 2", {}},
       {"FOR", "I = 1 TO 10 X", {"1791@1:47+1"}},
       {"ON-ERROR", "9999", {"1698@1:35+4"}},
@@ -104,10 +107,15 @@ TEST_F(Expressions, NestingIsLimitedToOneHundredLevels) {
 }
 
 TEST_F(Expressions, IndexListsAndCallsNestingTooDeepEndTheCheck) {
-  std::string indexes = "X = ";
-  for (int i = 0; i < 120; ++i) indexes += "A(";
-  indexes += "1" + std::string(120, ')');
-  open(statement("EVAL", indexes));
+  // Index lists are no nesting of parentheses: 120 levels are read; the
+  // parser's depth over them still ends somewhere.
+  const auto indexes = [](int depth) {
+    std::string text = "X = ";
+    for (int i = 0; i < depth; ++i) text += "A(";
+    return text + "1" + std::string(depth, ')');
+  };
+  run_cases({{"EVAL", indexes(120), {}}});
+  open(statement("EVAL", indexes(501)));
   check(1);
   ASSERT_EQ(result.message_count, 1);
   EXPECT_EQ(result.messages[0].number, 461);

@@ -1,7 +1,7 @@
      HDFTACTGRP(*NO)
       * Fixed-form housekeeping: data areas, dates, bit tests,
       * storage, occurrences, look-ups and a program status subroutine.
-     FHIST      UAF    100       K6AIDISK  KEYLOC(1)
+     FHIST      UF A F  100     6AIDISK    KEYLOC(1)
      DCtl              DS                  DTAARA(CTLAREA)
      D NextNo                         7  0
      DTbl              DS                  OCCURS(5)

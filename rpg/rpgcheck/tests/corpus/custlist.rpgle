@@ -1,7 +1,7 @@
      HDFTACTGRP(*NO) ACTGRP('QILE') OPTION(*SRCSTMT:*NODEBUGIO)
       * List customers with a balance over the limit
      FCUSTMAST  IF   E           K DISK    RENAME(CUSTREC:CUSTR)
-     FQSYSPRT   OF   F  132        PRINTER OFLIND(*INOF)
+     FQSYSPRT   O    F  132        PRINTER OFLIND(*INOF)
      DLimit            C                   CONST(5000.00)
      DCount            S              7P 0 INZ(0)
      DHeading          S             40A   INZ('Customers over the limit')

@@ -1,6 +1,5 @@
      HDFTACTGRP(*NO) ACTGRP('ORDERS')
      FORDINQD   CF   E             WORKSTN SFILE(ORDSFL:RRN) INFDS(DspInfo)
-     F                                     INDARA
      FORDHDR    IF   E           K DISK
      DDspInfo          DS
      D  FKey                          1A   OVERLAY(DspInfo:369)

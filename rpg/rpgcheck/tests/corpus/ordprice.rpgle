@@ -1,7 +1,7 @@
      HDFTACTGRP(*NO) ACTGRP(*CALLER)
       * Order line pricing in fixed form: key lists, string operations,
       * DEFINE, indicator arrays, look-ups, dates and a CAS dispatch.
-     FORDLIN    IF   F  80       K8AIDISK  KEYLOC(1)
+     FORDLIN    IF   F   80     8AIDISK    KEYLOC(1)
      DCodes            S              3    DIM(5)
      DRates            S              5  3 DIM(5)
      DQty              S              7  0

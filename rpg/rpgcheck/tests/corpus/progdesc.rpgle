@@ -1,6 +1,6 @@
      HDFTACTGRP(*NO)
      FTRANSIN   IF   F   80        DISK
-     FQPRINT    OF   F  132        PRINTER OFLIND(*INOF)
+     FQPRINT    O    F  132        PRINTER OFLIND(*INOF)
      DTotal            S             11P 2 INZ(0)
      ITRANSIN   NS  01
      I                                  1    6  TRCODE

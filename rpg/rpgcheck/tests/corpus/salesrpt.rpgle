@@ -1,6 +1,6 @@
      HDFTACTGRP(*NO) ACTGRP(*NEW) DATEDIT(*YMD)
      FSALESHST  IF   E           K DISK
-     FSALESPRT  OF   E             PRINTER OFLIND(Overflow)
+     FSALESPRT  O    E             PRINTER OFLIND(Overflow)
      DOverflow         S               N   INZ(*ON)
      DTotal            S             13P 2 INZ(*ZERO)
      DToday            S               D   INZ(*SYS)
