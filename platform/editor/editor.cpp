@@ -818,6 +818,7 @@ std::string Editor::query(View* view, Line* element, const std::string& name) co
     return "0";
   }
   if (key == "PENDING") return line ? line->pending : std::string();
+  if (key == "SHOW") return line && line->show ? "ON" : "OFF";  // the element is a show line
   if (key == "READONLY" || key == "BROWSE") return d->readOnly || d->locks > 0 ? "ON" : "OFF";
   if (key == "CHANGES") return std::to_string(d->modified ? std::max(d->changes, 1L) : 0L);
   if (key == "MODIFIED") return d->modified ? "ON" : "OFF";

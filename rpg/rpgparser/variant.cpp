@@ -1,0 +1,33 @@
+// The settings of the ILE RPG build (source type "RPGLE400").
+#include "rpg/rpgparser/parserstate.h"
+
+namespace rpgparser {
+
+const Variant variant = {
+    /* tokenFile */ "RPGLE400",
+    /* elementChangeExit */ "ELEMENTCHANGEEXIT RPGLEX Q",
+    /* helpCommand */ "MERROW { 3 ZOLRILSH.IDM ",
+    /* messageHelpCommand */ "MERROW { 4 ZOLRNF40.IDM ",
+    /* layoutCommands */ true,
+    /* checkerAtOpen */ false,
+    /* directiveCount */ 16,
+    /* freeForm */ true,
+    /* extendedOpcodesPlain */ false,
+    /* keptClasses */ 0x03FFFFFFu,    // low 26 bits
+    /* procedureBits */ 0x14000000u,  // bits 28 and 26
+    /* sqlBits */ 0x08000000u,
+    /* actionBits */ 0,
+    /* checkerLibrary */ "rpglinecheck",
+    /* passSourceName */ true,
+    /* messageFile */ "ZOLRILV1.MSG",
+    /* messageLibrary */ nullptr,
+    /* messagePrefix */ "RNF",
+    /* templateRows */ nullptr,
+    /* templateRowCount */ 0,
+    /* formatLineRows */ nullptr,
+    /* formatLineRowCount */ 0,
+    /* tabRows */ nullptr,
+    /* tabRowCount */ 0,
+};
+
+}  // namespace rpgparser
