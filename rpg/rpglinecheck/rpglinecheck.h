@@ -46,7 +46,9 @@ extern "C" {
 __attribute__((visibility("default"))) void* ile_sc_open(const char* system_name);
 
 // Checks the statement that `line` of `document` belongs to. With
-// `single_line_flag` non-zero only that line is read.
+// `single_line_flag` non-zero `line` is taken as the statement's first line
+// (nothing above it is read; its continuation lines below still are), as for
+// the later statements of a run over many lines.
 __attribute__((visibility("default"))) int ile_sc_check(check_result* result, void* handle,
                                                         QuilletCONTEXT* document, tele* line,
                                                         unsigned char single_line_flag,

@@ -204,6 +204,9 @@ int SyntaxCheckPart(QuilletCONTEXT* context, tele* first, tele* last, FileStruct
   tele* rangeStart = first;
   tele* rangeEnd = last;
   const long lastNumber = numberOf(context, last);
+  // The first statement of the run may begin above the block; every later
+  // one begins on the line after the statement before it, so the checker is
+  // told not to look above it (it still reads its continuation lines).
   unsigned char continuation = 0;
   for (tele* e = first; e && !stopAsked(context) && numberOf(context, e) <= lastNumber;) {
     CheckRecord record{};
