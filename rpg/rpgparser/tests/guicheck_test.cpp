@@ -1,0 +1,36 @@
+// The GUI build checks typed lines through its own checker, found by name:
+// the action subroutine lines of its language pass, a faulty one is shown,
+// and the ILE RPG build flags the same line as an unknown operation.
+#include "rpg/rpgparser/tests/parserfixture.h"
+
+using editor::View;
+
+TEST_F(RpgParserTest, GuiBuildChecksTypedLinesWithItsOwnChecker) {
+  ed().setVariable(nullptr, "GLOBAL.RPG_AUTO_SYNTAX", "1");
+  const std::string begact = rpg({{6, "C"}, {12, "PSBOK"}, {26, "BEGACT"}, {36, "PRESS"}, {50, "ORDWIN"}});
+  const std::string endact = rpg({{6, "C"}, {26, "ENDACT"}});
+  const std::string seton = rpg({{6, "C"}, {26, "SETON"}, {71, "LR"}});
+  View* v = open({seton, seton, seton}, "TOLQA400", (dirs.path() / "ORDWIN.GUI").string());
+  ASSERT_NE(v->doc->plugin, nullptr) << v->messageLine;
+  type(v, 1, begact);
+  type(v, 3, endact);
+  EXPECT_TRUE(ed().messages(v).empty());
+  // Without its window, the action line is faulty.
+  type(v, 1, rpg({{6, "C"}, {12, "PSBOK"}, {26, "BEGACT"}, {36, "PRESS"}}));
+  std::vector<editor::MessageInfo> shown = ed().messages(v);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].line, 1);
+  EXPECT_EQ(shown[0].id.substr(0, 3), "RNV");
+  EXPECT_EQ(shown[0].firstColumn, 50);
+  // A statement both languages have is checked too.
+  type(v, 1, begact);
+  type(v, 2, rpg({{6, "X"}, {7, "NOT RPG"}}));
+  shown = ed().messages(v);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].line, 2);
+
+  View* ile = open({seton}, "RPGLE400", (dirs.path() / "ORDWIN.RPGLE").string());
+  type(ile, 1, begact);
+  ASSERT_EQ(ed().messages(ile).size(), 1u);
+  EXPECT_EQ(ed().messages(ile)[0].id.substr(0, 3), "RNF");
+}
