@@ -5,6 +5,7 @@
 #include "platform/jvm/seh.h"
 
 #include "platform/jvm/linkvector.h"
+#include "platform/jvm/threadcontext.h"
 #include "platform/jvm/vm.h"
 
 #include <signal.h>
@@ -32,34 +33,16 @@ struct PendingRaise {
 };
 thread_local PendingRaise tRaise;
 
+// The fault's registers, all of them, in the context its handlers see; the
+// accepting handler's context is written back the same way.
+constexpr uint32_t kAllRegisters = CONTEXT_CONTROL | CONTEXT_INTEGER;
+
 void toContext(const mcontext_t& m, x86_context* c) {
   c->ContextFlags = 0;
-  c->Edi = uint32_t(m.gregs[REG_EDI]);
-  c->Esi = uint32_t(m.gregs[REG_ESI]);
-  c->Ebx = uint32_t(m.gregs[REG_EBX]);
-  c->Edx = uint32_t(m.gregs[REG_EDX]);
-  c->Ecx = uint32_t(m.gregs[REG_ECX]);
-  c->Eax = uint32_t(m.gregs[REG_EAX]);
-  c->Ebp = uint32_t(m.gregs[REG_EBP]);
-  c->Eip = uint32_t(m.gregs[REG_EIP]);
-  c->EFlags = uint32_t(m.gregs[REG_EFL]);
-  c->Esp = uint32_t(m.gregs[REG_ESP]);
+  readRegisters(m, kAllRegisters, c);
 }
 
-void fromContext(const x86_context& c, mcontext_t* m) {
-  m->gregs[REG_EDI] = greg_t(c.Edi);
-  m->gregs[REG_ESI] = greg_t(c.Esi);
-  m->gregs[REG_EBX] = greg_t(c.Ebx);
-  m->gregs[REG_EDX] = greg_t(c.Edx);
-  m->gregs[REG_ECX] = greg_t(c.Ecx);
-  m->gregs[REG_EAX] = greg_t(c.Eax);
-  m->gregs[REG_EBP] = greg_t(c.Ebp);
-  m->gregs[REG_EIP] = greg_t(c.Eip);
-  m->gregs[REG_EFL] = greg_t(c.EFlags);
-  // The stack pointer is restored from REG_ESP; REG_UESP only reports it.
-  m->gregs[REG_ESP] = greg_t(c.Esp);
-  m->gregs[REG_UESP] = greg_t(c.Esp);
-}
+void fromContext(const x86_context& c, mcontext_t* m) { writeRegisters(c, kAllRegisters, m); }
 
 // A divide fault is an overflow when the divisor was not zero. The divisor is
 // read for the register forms of div and idiv (F7 /6, F7 /7); a memory

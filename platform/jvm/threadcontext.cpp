@@ -149,43 +149,48 @@ uint32_t ResumeThread(thread_handle* h) {
 
 int GetThreadContext(thread_handle* h, x86_context* c) {
   const uint32_t flags = c->ContextFlags;
-  return withParkedContext(h, [&](const mcontext_t& m) {
-    if ((flags & CONTEXT_CONTROL) == CONTEXT_CONTROL) {
-      c->Ebp = uint32_t(m.gregs[REG_EBP]);
-      c->Eip = uint32_t(m.gregs[REG_EIP]);
-      c->EFlags = uint32_t(m.gregs[REG_EFL]);
-      c->Esp = uint32_t(m.gregs[REG_ESP]);
-    }
-    if ((flags & CONTEXT_INTEGER) == CONTEXT_INTEGER) {
-      c->Edi = uint32_t(m.gregs[REG_EDI]);
-      c->Esi = uint32_t(m.gregs[REG_ESI]);
-      c->Ebx = uint32_t(m.gregs[REG_EBX]);
-      c->Edx = uint32_t(m.gregs[REG_EDX]);
-      c->Ecx = uint32_t(m.gregs[REG_ECX]);
-      c->Eax = uint32_t(m.gregs[REG_EAX]);
-    }
-  }) ? 1 : 0;
+  return withParkedContext(h, [&](const mcontext_t& m) { readRegisters(m, flags, c); }) ? 1 : 0;
 }
 
 int SetThreadContext(thread_handle* h, const x86_context* c) {
   const uint32_t flags = c->ContextFlags;
-  return withParkedContext(h, [&](mcontext_t& m) {
-    if ((flags & CONTEXT_CONTROL) == CONTEXT_CONTROL) {
-      m.gregs[REG_EBP] = greg_t(c->Ebp);
-      m.gregs[REG_EIP] = greg_t(c->Eip);
-      m.gregs[REG_EFL] = greg_t(c->EFlags);
-      m.gregs[REG_ESP] = greg_t(c->Esp);
-      m.gregs[REG_UESP] = greg_t(c->Esp);
-    }
-    if ((flags & CONTEXT_INTEGER) == CONTEXT_INTEGER) {
-      m.gregs[REG_EDI] = greg_t(c->Edi);
-      m.gregs[REG_ESI] = greg_t(c->Esi);
-      m.gregs[REG_EBX] = greg_t(c->Ebx);
-      m.gregs[REG_EDX] = greg_t(c->Edx);
-      m.gregs[REG_ECX] = greg_t(c->Ecx);
-      m.gregs[REG_EAX] = greg_t(c->Eax);
-    }
-  }) ? 1 : 0;
+  return withParkedContext(h, [&](mcontext_t& m) { writeRegisters(*c, flags, &m); }) ? 1 : 0;
+}
+
+void readRegisters(const mcontext_t& m, uint32_t flags, x86_context* c) {
+  if ((flags & CONTEXT_CONTROL) == CONTEXT_CONTROL) {
+    c->Ebp = uint32_t(m.gregs[REG_EBP]);
+    c->Eip = uint32_t(m.gregs[REG_EIP]);
+    c->EFlags = uint32_t(m.gregs[REG_EFL]);
+    c->Esp = uint32_t(m.gregs[REG_ESP]);
+  }
+  if ((flags & CONTEXT_INTEGER) == CONTEXT_INTEGER) {
+    c->Edi = uint32_t(m.gregs[REG_EDI]);
+    c->Esi = uint32_t(m.gregs[REG_ESI]);
+    c->Ebx = uint32_t(m.gregs[REG_EBX]);
+    c->Edx = uint32_t(m.gregs[REG_EDX]);
+    c->Ecx = uint32_t(m.gregs[REG_ECX]);
+    c->Eax = uint32_t(m.gregs[REG_EAX]);
+  }
+}
+
+void writeRegisters(const x86_context& c, uint32_t flags, mcontext_t* m) {
+  if ((flags & CONTEXT_CONTROL) == CONTEXT_CONTROL) {
+    m->gregs[REG_EBP] = greg_t(c.Ebp);
+    m->gregs[REG_EIP] = greg_t(c.Eip);
+    m->gregs[REG_EFL] = greg_t(c.EFlags);
+    // The stack pointer is restored from REG_ESP; REG_UESP only reports it.
+    m->gregs[REG_ESP] = greg_t(c.Esp);
+    m->gregs[REG_UESP] = greg_t(c.Esp);
+  }
+  if ((flags & CONTEXT_INTEGER) == CONTEXT_INTEGER) {
+    m->gregs[REG_EDI] = greg_t(c.Edi);
+    m->gregs[REG_ESI] = greg_t(c.Esi);
+    m->gregs[REG_EBX] = greg_t(c.Ebx);
+    m->gregs[REG_EDX] = greg_t(c.Edx);
+    m->gregs[REG_ECX] = greg_t(c.Ecx);
+    m->gregs[REG_EAX] = greg_t(c.Eax);
+  }
 }
 
 }  // namespace jvm

@@ -8,6 +8,8 @@
 
 #include "platform/jvm/jvmrecords.h"
 
+#include <ucontext.h>
+
 #include <cstdint>
 
 namespace jvm {
@@ -42,5 +44,10 @@ uint32_t ResumeThread(thread_handle* thread);
 // ContextFlags are read or written, the other fields are left alone.
 int GetThreadContext(thread_handle* thread, x86_context* context);
 int SetThreadContext(thread_handle* thread, const x86_context* context);
+
+// The registers of a signal's machine context copied into a context or back,
+// those that `flags` chooses as ContextFlags does; the others are left alone.
+void readRegisters(const mcontext_t& machine, uint32_t flags, x86_context* context);
+void writeRegisters(const x86_context& context, uint32_t flags, mcontext_t* machine);
 
 }  // namespace jvm

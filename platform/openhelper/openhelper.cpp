@@ -1,6 +1,5 @@
 #include "platform/openhelper/openhelper.h"
 
-#include <functional>
 #include <vector>
 
 #include "platform/classlib/gui/ihandler.h"
@@ -64,20 +63,6 @@ struct IFileTarsinDialog::Parts {
 
 namespace {
 
-class ButtonHandler : public ICommandHandler {
-public:
-  explicit ButtonHandler(std::function<void(unsigned long)> fn) : fn_(std::move(fn)) {}
-
-protected:
-  bool command(ICommandEvent& event) override {
-    fn_(event.commandId());
-    return true;
-  }
-
-private:
-  std::function<void(unsigned long)> fn_;
-};
-
 IString whatIsListed(const Settings& s) {
   if (s.listing == Settings::members)
     return s.memberType.empty() ? IString("Members") : "Members of type " + s.memberType;
@@ -122,7 +107,7 @@ IFileTarsinDialog::IFileTarsinDialog(IWindow* owner, Settings* settings, const D
   client->setRowHeight(6, 10);
   setClient(client);
   setDefaultButton(ok);
-  parts_->handler = std::make_unique<ButtonHandler>([this](unsigned long id) {
+  parts_->handler = std::make_unique<ICommandFunctionHandler>([this](unsigned long id) {
     if (id != kOK && id != kCancel) return;
     ok_ = id == kOK;
     dismiss(id);

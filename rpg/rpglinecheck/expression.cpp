@@ -526,18 +526,21 @@ private:
     }
   }
 
-  void addr_call() {
-    push_frame(cur_.token);
-    expect_punct(kLeftParen);
+  // The arguments after the left parenthesis of a call whose first argument
+  // is a name: anything else, or a name that `refused` picks out, gives
+  // `message`; the arguments after it are expressions. Reads up to and with
+  // the right parenthesis.
+  template <typename Refused>
+  void name_first_arguments(std::uint16_t message, Refused refused) {
     list_in();
     count_argument();
     const scan_result& r = peek(true);
     if (is_name(r)) {
       consume();
-      if (info(r.token).name_flags & kNameDateWord) report(msg::kAddrArgument);
+      if (refused(r)) report(message);
       name_suffix();
     } else {
-      report(msg::kAddrArgument);
+      report(message);
     }
     while (is_punct(peek(), kColon)) {
       consume();
@@ -546,6 +549,13 @@ private:
     }
     expect_punct(kRightParen);
     list_out();
+  }
+
+  void addr_call() {
+    push_frame(cur_.token);
+    expect_punct(kLeftParen);
+    name_first_arguments(msg::kAddrArgument,
+                         [](const scan_result& r) { return (info(r.token).name_flags & kNameDateWord) != 0; });
     pop_frame(false);
   }
 
@@ -553,23 +563,8 @@ private:
     push_frame(cur_.token);
     if (is_punct(peek(), kLeftParen)) {
       consume();
-      list_in();
-      count_argument();
-      const scan_result& r = peek(true);
-      if (is_name(r)) {
-        consume();
-        if (std::strncmp(r.token->text, "*IN", 3) == 0) report(msg::kNullindArgument);
-        name_suffix();
-      } else {
-        report(msg::kNullindArgument);
-      }
-      while (is_punct(peek(), kColon)) {
-        consume();
-        count_argument();
-        expression();
-      }
-      expect_punct(kRightParen);
-      list_out();
+      name_first_arguments(msg::kNullindArgument,
+                           [](const scan_result& r) { return std::strncmp(r.token->text, "*IN", 3) == 0; });
     }
     pop_frame(false);
   }

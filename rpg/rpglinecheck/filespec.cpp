@@ -120,6 +120,22 @@ int one_of(char c, const char* values) {
   return c && at ? static_cast<int>(at - values) : -1;
 }
 
+// One flag column of the file line: a value outside `allowed` gives message
+// `invalid`, an allowed one that `conflicts` with the columns read before it
+// gives `conflict`; either way the flag falls back to `fallback`.
+template <typename Conflicts>
+void check_flag_column(char& flag, int column, const char* allowed, std::uint16_t invalid, std::uint16_t conflict,
+                       char fallback, Conflicts conflicts) {
+  flag = image_col(column);
+  if (one_of(flag, allowed) < 0) {
+    line_message(invalid, column - 1, 1);
+    flag = fallback;
+  } else if (conflicts()) {
+    line_message(conflict, column - 1, 1);
+    flag = fallback;
+  }
+}
+
 std::int32_t maximum_record_length() { return fs.device == kSpecial ? 99999 : 32766; }
 
 void check_record_length() {
@@ -283,41 +299,14 @@ void check_file_columns() {
     fs.type = 'I';
   }
 
-  fs.end_of_file = image_col(19);
-  if (one_of(fs.end_of_file, " E") < 0) {
-    line_message(569, 18, 1);
-    fs.end_of_file = ' ';
-  } else if (fs.end_of_file == 'E' && (fs.type == 'O' || one_of(fs.designation, "PSR") < 0)) {
-    line_message(607, 18, 1);
-    fs.end_of_file = ' ';
-  }
-
-  fs.addition = image_col(20);
-  if (one_of(fs.addition, " A") < 0) {
-    line_message(583, 19, 1);
-    fs.addition = ' ';
-  } else if (fs.addition == 'A' && fs.device != kDisk) {
-    line_message(594, 19, 1);
-    fs.addition = ' ';
-  }
-
-  fs.sequence = image_col(21);
-  if (one_of(fs.sequence, " AD") < 0) {
-    line_message(570, 20, 1);
-    fs.sequence = ' ';
-  } else if (fs.sequence != ' ' && fs.designation != 'P' && fs.designation != 'S') {
-    line_message(608, 20, 1);
-    fs.sequence = ' ';
-  }
-
-  fs.format = image_col(22);
-  if (one_of(fs.format, "FE") < 0) {
-    line_message(572, 21, 1);
-    fs.format = 'F';
-  } else if (fs.format == 'E' && fs.designation == 'R') {
-    line_message(783, 21, 1);
-    fs.format = 'F';
-  }
+  check_flag_column(fs.end_of_file, 19, " E", 569, 607, ' ', [] {
+    return fs.end_of_file == 'E' && (fs.type == 'O' || one_of(fs.designation, "PSR") < 0);
+  });
+  check_flag_column(fs.addition, 20, " A", 583, 594, ' ', [] { return fs.addition == 'A' && fs.device != kDisk; });
+  check_flag_column(fs.sequence, 21, " AD", 570, 608, ' ', [] {
+    return fs.sequence != ' ' && fs.designation != 'P' && fs.designation != 'S';
+  });
+  check_flag_column(fs.format, 22, "FE", 572, 783, 'F', [] { return fs.format == 'E' && fs.designation == 'R'; });
 
   fs.organization = image_col(35);
   std::uint16_t organization_message = 0;
@@ -334,14 +323,9 @@ void check_file_columns() {
 
   check_record_length();
 
-  fs.limits = image_col(28);
-  if (one_of(fs.limits, " L") < 0) {
-    line_message(639, 27, 1);
-    fs.limits = ' ';
-  } else if (fs.limits == 'L' && (fs.designation == 'T' || fs.designation == 'R')) {
-    line_message(641, 27, 1);
-    fs.limits = ' ';
-  }
+  check_flag_column(fs.limits, 28, " L", 639, 641, ' ', [] {
+    return fs.limits == 'L' && (fs.designation == 'T' || fs.designation == 'R');
+  });
 
   check_address_type();
   if (fs.limits == 'L' && fs.organization != 'I' && fs.address_type != 'K') {

@@ -67,6 +67,23 @@ protected:
     EXPECT_STREQ(type, "400");
   }
 
+  // This process's server in the table of active servers (null when it is
+  // not there).
+  static ActiveServerRecord* serverRecord() {
+    ActiveServerRecord* record = nullptr;
+    for (ActiveServerRecord& r : actTab)
+      if (r.inUse() && kServerName == r.name) record = &r;
+    return record;
+  }
+  // Every message box is answered OK and its text kept in `told` until the
+  // test sets the answer back with setMessageBoxAnswer(nullptr).
+  static void recordMessageBoxes(std::vector<std::string>& told) {
+    setMessageBoxAnswer([&told](const IMessageBoxRequest& r) {
+      told.push_back(static_cast<const std::string&>(r.text));
+      return IMessageBox::ok;
+    });
+  }
+
   static fs::path local(const std::string& name) { return work_->path() / name; }
   static std::string slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -979,9 +996,7 @@ bool waitForText(const fs::path& file, const std::string& text) {
 TEST_F(ChannelPathTest, TheFocusSwitchBringsTheServersEmulatorSessionForwardOnAThreadOfItsOwn) {
   const fs::path log = work_->path() / "hllapi.log";
   testsupport::ScopedEnv logEnv{"OSTRIN_HLLAPI_LOG", log.string()};
-  ActiveServerRecord* record = nullptr;
-  for (ActiveServerRecord& r : actTab)
-    if (r.inUse() && kServerName == r.name) record = &r;
+  ActiveServerRecord* const record = serverRecord();
   ASSERT_NE(record, nullptr);
   record->xcb.bytes[xcb::kBusy] = 0;
 
@@ -1699,16 +1714,11 @@ TEST_F(ChannelPathTest, OpenAndGetKeepsACopyInTheCacheOnceTheMemberWasReadWhole)
 // object is chosen by the release remembered from the last check, and a host
 // of another release is checked again with the object of its own release.
 TEST_F(ChannelPathTest, TheFirstRequestToAServerChecksItsHostObjectsOnceAndGoesOn) {
-  ActiveServerRecord* record = nullptr;
-  for (ActiveServerRecord& r : actTab)
-    if (r.inUse() && kServerName == r.name) record = &r;
+  ActiveServerRecord* const record = serverRecord();
   ASSERT_NE(record, nullptr);
   testsupport::ScopedEnv desktop{"QT_QPA_PLATFORM", "offscreen"};
   std::vector<std::string> told;
-  setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
-    told.push_back(static_cast<const std::string&>(r.text));
-    return IMessageBox::ok;
-  });
+  recordMessageBoxes(told);
   // A V3R7M0 host whose service program lacks the fix the release needs.
   const fs::path objects = work_->path() / "hostfs" / "QMERROW";
   fs::create_directories(objects);
@@ -1737,17 +1747,12 @@ TEST_F(ChannelPathTest, TheFirstRequestToAServerChecksItsHostObjectsOnceAndGoesO
 }
 
 TEST_F(ChannelPathTest, TheHostObjectCheckDescribesTheObjectOfTheHostsRelease) {
-  ActiveServerRecord* record = nullptr;
-  for (ActiveServerRecord& r : actTab)
-    if (r.inUse() && kServerName == r.name) record = &r;
+  ActiveServerRecord* const record = serverRecord();
   ASSERT_NE(record, nullptr);
   // A missing fix is shown in a message box, which needs a desktop.
   testsupport::ScopedEnv desktop{"QT_QPA_PLATFORM", "offscreen"};
   std::vector<std::string> told;
-  setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
-    told.push_back(static_cast<const std::string&>(r.text));
-    return IMessageBox::ok;
-  });
+  recordMessageBoxes(told);
   const fs::path root = work_->path() / "hostfs";
   const auto describe = [&](const std::string& lib, const std::string& object, const std::string& level,
                             const std::string& ptf) {

@@ -197,6 +197,46 @@ TEST_F(CatchTest, ExceptionCodesAreJavaForeignOrUnknown) {
 
 namespace {
 
+// The prologue of a compiled method with an exception handler: the frame
+// gets its registration record (environment, next, handler word, monitor
+// chain, try region 0) and the record becomes the head of the thread's
+// chain. Answers where the handler word goes, written once its stub is known.
+uint8_t* linkRegistration(Code& c, jvm::ExecEnv* ee) {
+  c.byte(0x55), c.byte(0x89), c.byte(0xE5);  // push ebp; mov ebp, esp
+  c.byte(0x6A), c.byte(0);                   // push 0: try region
+  c.byte(0x6A), c.byte(0);                   // push 0: monitor chain
+  c.byte(0x68);                              // push the handler word
+  uint8_t* handlerWord = c.here();
+  c.word(0);
+  for (uint8_t b : {0x64, 0xFF, 0x35, 0, 0, 0, 0}) c.byte(b);  // push fs:[0]
+  c.push(ee);
+  for (uint8_t b : {0x8D, 0x44, 0x24, 0x04}) c.byte(b);        // lea eax, [esp+4]
+  for (uint8_t b : {0x64, 0xA3, 0, 0, 0, 0}) c.byte(b);        // mov fs:[0], eax
+  return handlerWord;
+}
+
+// The body's raise: a call of the thrower, or a load through a null pointer.
+void raiseInBody(Code& c, bool byThrower) {
+  if (byThrower) {
+    c.call(helper(57));
+  } else {
+    for (uint8_t b : {0x31, 0xC0, 0x8B, 0x00}) c.byte(b);  // xor eax, eax; mov eax, [eax]
+  }
+}
+
+// The end of the catch code: the record leaves the thread's chain, the
+// frame of 20 bytes and EBP are dropped and the method answers 77. The
+// handler word then gets a stub that enters the compiled-frame handler.
+void unlinkAndAnswer77(Code& c, uint8_t* handlerWord) {
+  for (uint8_t b : {0x8B, 0x4C, 0x24, 0x04}) c.byte(b);        // mov ecx, [esp+4]
+  for (uint8_t b : {0x64, 0x89, 0x0D, 0, 0, 0, 0}) c.byte(b);  // mov fs:[0], ecx
+  for (uint8_t b : {0x83, 0xC4, 0x14, 0x5D}) c.byte(b);        // add esp, 20; pop ebp
+  c.mov(EAX, 77u);
+  c.ret();
+  const uint32_t stub = uint32_t(uintptr_t(c.jmp(reinterpret_cast<void*>(&torvane::compiled_frame_handler))));
+  memcpy(handlerWord, &stub, 4);
+}
+
 // A compiled method with an exception handler, as the emitter lays it out:
 // its frame holds a registration record (base F: F+0 environment, F+4 next,
 // F+8 a handler word inside the method's code, F+12 the monitor chain, F+16
@@ -208,29 +248,10 @@ class CompiledCatcher {
  public:
   CompiledCatcher(jvm::ExecEnv* ee, jvm::methodblock* mb, const char* caughtClass, bool byThrower) : mb_(mb) {
     Code& c = code_;
-    c.byte(0x55), c.byte(0x89), c.byte(0xE5);  // push ebp; mov ebp, esp
-    c.byte(0x6A), c.byte(0);                   // push 0: try region
-    c.byte(0x6A), c.byte(0);                   // push 0: monitor chain
-    c.byte(0x68);                              // push the handler word
-    uint8_t* handlerWord = c.here();
-    c.word(0);
-    for (uint8_t b : {0x64, 0xFF, 0x35, 0, 0, 0, 0}) c.byte(b);  // push fs:[0]
-    c.push(ee);
-    for (uint8_t b : {0x8D, 0x44, 0x24, 0x04}) c.byte(b);        // lea eax, [esp+4]
-    for (uint8_t b : {0x64, 0xA3, 0, 0, 0, 0}) c.byte(b);        // mov fs:[0], eax
-    if (byThrower) {
-      c.call(helper(57));
-    } else {
-      for (uint8_t b : {0x31, 0xC0, 0x8B, 0x00}) c.byte(b);      // xor eax, eax; mov eax, [eax]
-    }
+    uint8_t* handlerWord = linkRegistration(c, ee);
+    raiseInBody(c, byThrower);
     handler = c.here();
-    for (uint8_t b : {0x8B, 0x4C, 0x24, 0x04}) c.byte(b);        // mov ecx, [esp+4]
-    for (uint8_t b : {0x64, 0x89, 0x0D, 0, 0, 0, 0}) c.byte(b);  // mov fs:[0], ecx
-    for (uint8_t b : {0x83, 0xC4, 0x14, 0x5D}) c.byte(b);        // add esp, 20; pop ebp
-    c.mov(EAX, 77u);
-    c.ret();
-    const uint32_t stub = uint32_t(uintptr_t(c.jmp(reinterpret_cast<void*>(&torvane::compiled_frame_handler))));
-    memcpy(handlerWord, &stub, 4);
+    unlinkAndAnswer77(c, handlerWord);
     // One key, the handler's offset, with a frame of 4 + 1 words.
     table_ = {1, 1, 0, 0, 0, 0, 0, 0, uint8_t(handler - c.start()), 4};
     const uint8_t* values = table_.data() + 9;
@@ -423,23 +444,13 @@ class UnwindingFrames {
     in.mov(EBX, kClobbered[0]);
     in.byte(0xBE), in.word(kClobbered[1]);  // mov esi, imm32
     in.mov(EDI, kClobbered[2]);
-    if (byThrower) in.call(helper(57));
-    else for (uint8_t b : {0x31, 0xC0, 0x8B, 0x00}) in.byte(b);  // xor eax, eax; mov eax, [eax]
+    raiseInBody(in, byThrower);
     in.ret();
     innerTable_ = table({0}, {3});
     registerCode(&innerCc_, raising, in, innerTable_, 0x68000000u | 12);
 
     Code& c = outer_;
-    c.byte(0x55), c.byte(0x89), c.byte(0xE5);  // push ebp; mov ebp, esp
-    c.byte(0x6A), c.byte(0);                   // push 0: try region
-    c.byte(0x6A), c.byte(0);                   // push 0: monitor chain
-    c.byte(0x68);                              // push the handler word
-    uint8_t* handlerWord = c.here();
-    c.word(0);
-    for (uint8_t b : {0x64, 0xFF, 0x35, 0, 0, 0, 0}) c.byte(b);  // push fs:[0]
-    c.push(ee);
-    for (uint8_t b : {0x8D, 0x44, 0x24, 0x04}) c.byte(b);        // lea eax, [esp+4]
-    for (uint8_t b : {0x64, 0xA3, 0, 0, 0, 0}) c.byte(b);        // mov fs:[0], eax
+    uint8_t* handlerWord = linkRegistration(c, ee);
     c.byte(0x89), c.byte(0x25), c.word(uint32_t(uintptr_t(&stackAtCall)));  // mov [stackAtCall], esp
     c.mov(EBX, kKept[0]);
     c.byte(0xBE), c.word(kKept[1]);
@@ -452,13 +463,7 @@ class UnwindingFrames {
       static const uint8_t kModrm[3] = {0x1D, 0x35, 0x3D};  // ebx, esi, edi
       c.byte(0x89), c.byte(kModrm[r]), c.word(uint32_t(uintptr_t(&found[r])));
     }
-    for (uint8_t b : {0x8B, 0x4C, 0x24, 0x04}) c.byte(b);        // mov ecx, [esp+4]
-    for (uint8_t b : {0x64, 0x89, 0x0D, 0, 0, 0, 0}) c.byte(b);  // mov fs:[0], ecx
-    for (uint8_t b : {0x83, 0xC4, 0x14, 0x5D}) c.byte(b);        // add esp, 20; pop ebp
-    c.mov(EAX, 77u);
-    c.ret();
-    const uint32_t stub = uint32_t(uintptr_t(c.jmp(reinterpret_cast<void*>(&torvane::compiled_frame_handler))));
-    memcpy(handlerWord, &stub, 4);
+    unlinkAndAnswer77(c, handlerWord);
     // At the call the caller's frame address lies 7 words above the return
     // slot; at the catch code the frame is 5 words. EBP is saved 4 bytes
     // below the caller's frame address.

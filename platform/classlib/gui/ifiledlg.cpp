@@ -44,20 +44,6 @@ std::string lowered(std::string s) {
   return s;
 }
 
-class Buttons : public ICommandHandler {
-public:
-  explicit Buttons(std::function<void(unsigned long)> fn) : fn_(std::move(fn)) {}
-
-protected:
-  bool command(ICommandEvent& event) override {
-    fn_(event.commandId());
-    return true;
-  }
-
-private:
-  std::function<void(unsigned long)> fn_;
-};
-
 class ListChoice : public ISelectHandler {
 public:
   ListChoice(IListBox* list, std::function<void(unsigned long, bool)> fn)
@@ -139,7 +125,7 @@ IFileDialog::IFileDialog(IWindow* parent, IWindow* owner, const Settings& settin
   setClient(p.client);
   setDefaultButton(ok);
 
-  p.buttons = std::make_unique<Buttons>([this](unsigned long id) {
+  p.buttons = std::make_unique<ICommandFunctionHandler>([this](unsigned long id) {
     if (id == kOK) pressedOk();
     if (id == kCancel) dismiss(kCancel);
   });

@@ -3,6 +3,8 @@
 // attached last sees an event first; the first one that answers true ends
 // the dispatch.
 #pragma once
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/classlib/gui/iwindow.h"
@@ -136,6 +138,22 @@ public:
 protected:
   virtual bool command(ICommandEvent& event) { return false; }
   virtual bool systemCommand(ICommandEvent& event) { return false; }
+};
+
+// A command handler that hands the id of every command it sees to a function
+// and so handles them all.
+class ICommandFunctionHandler : public ICommandHandler {
+public:
+  explicit ICommandFunctionHandler(std::function<void(unsigned long)> fn) : fn_(std::move(fn)) {}
+
+protected:
+  bool command(ICommandEvent& event) override {
+    fn_(event.commandId());
+    return true;
+  }
+
+private:
+  std::function<void(unsigned long)> fn_;
 };
 
 // Check boxes, radio buttons, list and combination boxes: selection and

@@ -7,24 +7,11 @@ namespace {
 
 using linechecktest::at;
 using linechecktest::briefs_t;
+using linechecktest::LineCase;
 using linechecktest::LineCheck;
-
-struct Case {
-  std::string line;
-  briefs_t expected;
-};
 
 class DefinitionLines : public LineCheck {
 protected:
-  void run(const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.line);
-      open({c.line});
-      const int code = check(1);
-      EXPECT_EQ(briefs(), c.expected);
-      EXPECT_EQ(code, c.expected.empty() ? kCheckClean : kCheckMessages);
-    }
-  }
   // A definition line: name from column 7, type in 24-25, the columns
   // 26-43 as one text, keywords from 44.
   // The fixed fields as written: from (or a special word), to or length,
@@ -204,7 +191,7 @@ TEST_F(DefinitionLines, LikeOfIndicatorPageAndDateNames) {
 
 // Statements as users write them: none gives a message.
 TEST_F(DefinitionLines, ValidStatementsGiveNoMessage) {
-  std::vector<Case> cases;
+  std::vector<LineCase> cases;
   for (const std::string& line : {
            def("Blanks", "S", {"", "10", "A", ""}, "INZ(*BLANKS)"),
            def("High", "S", {"", "10", "P", "0"}, "INZ(*HIVAL)"),

@@ -6,16 +6,11 @@
 namespace {
 
 using linechecktest::at;
-using linechecktest::briefs_t;
+using linechecktest::LineCase;
 using linechecktest::LineCheck;
 
-struct Case {
-  std::string line;
-  briefs_t expected;  // "number@1:start+length"
-};
-
 TEST_F(LineCheck, DirectivesAndTheirOperands) {
-  const Case cases[] = {
+  const LineCase cases[] = {
       {at({{7, "/COPY"}, {13, "QRPGLESRC,CUSTDEFS"}}), {}},
       {at({{7, "/copy"}, {13, "qrpglesrc,custdefs"}}), {}},
       {at({{6, "C"}, {7, "/INCLUDE"}, {16, "MYLIB/QRPGLESRC,X"}}), {}},
@@ -71,13 +66,7 @@ TEST_F(LineCheck, DirectivesAndTheirOperands) {
       {at({{6, "C/EXEC SQL"}}), {}},
       {at({{6, "C/END-EXEC"}}), {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    open({c.line});
-    const int code = check(1);
-    EXPECT_EQ(briefs(), c.expected);
-    EXPECT_EQ(code, c.expected.empty() ? kCheckClean : kCheckMessages);
-  }
+  run(cases);
 }
 
 // The statement walks run the same check quietly: a faulty directive line

@@ -7,24 +7,11 @@ namespace {
 
 using linechecktest::at;
 using linechecktest::briefs_t;
+using linechecktest::LineCase;
 using linechecktest::LineCheck;
-
-struct Case {
-  std::string line;
-  briefs_t expected;
-};
 
 class FileLines : public LineCheck {
 protected:
-  void run(const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.line);
-      open({c.line});
-      const int code = check(1);
-      EXPECT_EQ(briefs(), c.expected);
-      EXPECT_EQ(code, c.expected.empty() ? kCheckClean : kCheckMessages);
-    }
-  }
   // A file line from its columns 7-43 and keywords.
   static std::string file(const char* name, const char* columns17to43, const char* keywords = "") {
     return at({{6, "F"}, {7, name}, {17, columns17to43}, {44, keywords}});
@@ -103,7 +90,7 @@ TEST_F(FileLines, Keywords) {
 
 // Statements as users write them: none gives a message.
 TEST_F(FileLines, ValidStatementsGiveNoMessage) {
-  std::vector<Case> cases;
+  std::vector<LineCase> cases;
   for (const std::string& line : {
            file("CUSTMAS", "IF   E           K DISK", "RENAME(CUSTR:CUSTREC) PREFIX('C_')"),
            file("CUSTMAS", "UF A E           K DISK", "COMMIT INFDS(FileInfo) INFSR(*PSSR)"),

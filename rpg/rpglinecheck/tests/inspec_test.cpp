@@ -5,27 +5,10 @@
 namespace {
 
 using linechecktest::at;
-using linechecktest::briefs_t;
 using linechecktest::LineCheck;
 
-struct Case {
-  std::string line;
-  briefs_t expected;
-};
-
 // Each case is a document of one line, checked alone.
-class InputLines : public LineCheck {
-protected:
-  void run(const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.line);
-      open({c.line});
-      const int code = check(1);
-      EXPECT_EQ(briefs(), c.expected);
-      EXPECT_EQ(code, c.expected.empty() ? kCheckClean : kCheckMessages);
-    }
-  }
-};
+class InputLines : public LineCheck {};
 
 TEST_F(InputLines, RecordIdentificationLines) {
   run({

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,15 @@ inline std::string at(std::initializer_list<std::pair<int, std::string>> parts) 
   }
   return line;
 }
+
+using briefs_t = std::vector<std::string>;
+
+// A document of one line and the brief messages its check gives, written
+// "number@1:start+length" (none for a clean line).
+struct LineCase {
+  std::string line;
+  briefs_t expected;
+};
 
 class LineCheck : public ::testing::Test {
 protected:
@@ -61,6 +71,18 @@ protected:
     std::memset(&result, 0xA5, sizeof result);
     return ile_sc_check(&result, handle, &view->ctx, line(lineNumber), singleLine, "LOCAL");
   }
+  // Checks each case as a document of its one line, checked alone: the
+  // messages and the code that goes with them.
+  void run(std::span<const LineCase> cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.line);
+      open({c.line});
+      const int code = check(1);
+      EXPECT_EQ(briefs(), c.expected);
+      EXPECT_EQ(code, c.expected.empty() ? kCheckClean : kCheckMessages);
+    }
+  }
+  void run(std::initializer_list<LineCase> cases) { run(std::span(cases.begin(), cases.size())); }
   // "number@line:start+length" for each stored message.
   std::vector<std::string> briefs() const {
     std::vector<std::string> out;
@@ -97,7 +119,5 @@ protected:
   void* handle = nullptr;
   check_result result{};
 };
-
-using briefs_t = std::vector<std::string>;
 
 }  // namespace linechecktest

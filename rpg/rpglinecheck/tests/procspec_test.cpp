@@ -6,15 +6,11 @@ namespace {
 
 using linechecktest::at;
 using linechecktest::briefs_t;
+using linechecktest::LineCase;
 using linechecktest::LineCheck;
 
-struct Case {
-  std::string line;
-  briefs_t expected;
-};
-
 TEST_F(LineCheck, ProcedureStatements) {
-  const Case cases[] = {
+  const LineCase cases[] = {
       {at({{6, "P"}, {7, "GetPrice"}, {24, "B"}, {44, "EXPORT"}}), {}},
       {at({{6, "P"}, {7, "GetPrice"}, {24, "E"}}), {}},
       {at({{6, "p"}, {7, "getPrice"}, {24, "b"}}), {}},
@@ -30,13 +26,7 @@ TEST_F(LineCheck, ProcedureStatements) {
       {at({{6, "P"}, {7, "UDATE"}, {24, "E"}}), {"555@1:6+5"}},
       {at({{6, "P"}, {7, "'Name'"}, {24, "B"}}), {"554@1:6+6"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    open({c.line});
-    const int code = check(1);
-    EXPECT_EQ(briefs(), c.expected);
-    EXPECT_EQ(code, c.expected.empty() ? kCheckClean : kCheckMessages);
-  }
+  run(cases);
 }
 
 TEST_F(LineCheck, ProcedureNameContinuedOverLinesAndKeywordOnContinuation) {
