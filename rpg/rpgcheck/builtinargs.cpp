@@ -145,7 +145,10 @@ void run_check_biff_arg(dict_entry* argument, dict_entry* call, source_position 
 
 }  // namespace
 
-void reset_builtin_arguments() { calls().clear(); }
+void reset_builtin_arguments() {
+  calls().clear();
+  reset_null_capable();
+}
 
 void check_biff_arg(dict_entry*, dict_entry* call, const source_position& at, int argument_number) {
   const auto found = calls().find(call);

@@ -174,7 +174,7 @@ dict_entry* fold_operator(fold_operation operation, dict_entry* left, dict_entry
 
 dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
   constexpr int kSubst = 5, kTrim = 6, kTriml = 7, kTrimr = 8, kAbs = 10, kDecpos = 12, kLen = 16, kScan = 21,
-                kReplace = 26, kDiv = 34, kRem = 35, kEditflt = 13;
+                kReplace = 26, kDiv = 34, kRem = 35, kEditflt = 13, kEditc = 19, kEditw = 20;
   auto entry_of = [&](std::size_t i) { return i < a.size() && !a[i].omitted ? a[i].entry : nullptr; };
   auto omitted = [&](std::size_t i) { return i >= a.size() || a[i].omitted; };
   std::string first, second;
@@ -250,6 +250,10 @@ dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
       if (value.size() > 65535) value.resize(65535);
       return char_literal_entry(value);
     }
+    case kEditc:
+      return fold_editc(a);
+    case kEditw:
+      return fold_editw(a);
     case kEditflt: {
       // The 23-character float text of a literal; with DECEDIT(*JOBRUN) the
       // decimal character is known only at run time.

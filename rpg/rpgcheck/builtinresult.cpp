@@ -398,6 +398,39 @@ void check_value_length(call_state& c, int number, const builtin_slot& value, co
   report(c, message, value, name_of(value), date_format_text(format, shown), 2);
 }
 
+// The format a %DATE or %TIME value is read with must suit the value: a
+// number has no separators (a written one is refused; the "0" forms such as
+// *ISO0 are what a number takes), a number is no *USA time, *USA0 reads no
+// character time, and UDATE and *DATE are in the job's date format.
+void check_format_of_value(call_state& c, int number, const builtin_slot& value, const builtin_slot& format,
+                           const format_word_member& word) {
+  if (!given(value) || value.figurative) return;
+  const unsigned char written = word.written_separator;
+  const bool numeric_value = value.category != kCharacter && whole(value);
+  if (numeric_value && written != 0 && written != kNoSeparator) {
+    report(c, bmsg::kNumericSeparator, format, std::string(1, static_cast<char>(written)), name_of(value), 2);
+    return;
+  }
+  if (number == kTimeCall && numeric_value && word.format == FMT_USA && written == 0) {
+    report(c, bmsg::kNumericUsaTime, format);
+    return;
+  }
+  if (number == kTimeCall && value.category == kCharacter && word.format == kFormatUsa0) {
+    report(c, bmsg::kCharacterUsa0Time, format);
+    return;
+  }
+  if (number != kDateCall || !date_word(value)) return;
+  std::string name = name_of(value);
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (name != "UDATE" && name != "*DATE") return;
+  // The "0" forms (numbers 18-26) read the same digits as their base formats.
+  auto base = [](int f) { return f >= kFormatIso0 && f <= kFormatIso0 + 8 ? f - (kFormatIso0 - kFormatIso) : f; };
+  const control_options& o = compile_options();
+  const int job = value.length == 6 ? o.datedit_format : o.datedit_four_digit_format;
+  const int given_format = base(word.format);
+  if (given_format != job && !(job == FMT_ISO && given_format == FMT_JIS)) report(c, bmsg::kDateWordFormat, format);
+}
+
 // The sequence of an array or table: 1 ASCEND, 2 DESCEND, 0 none.
 int array_sequence(const builtin_slot& s) {
   array_facts facts{};
@@ -909,6 +942,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
                  a[1]);
         } else if (number != kTimestampCall) {
           check_written_separator(c, a[1], *word, number == kDateCall);
+          if (c.status == 0) check_format_of_value(c, number, value, a[1], *word);
         }
         if (suits && given(value) && !value.figurative && value.category == also) {
           // A date, time or timestamp value already has its format.

@@ -49,6 +49,8 @@ constexpr std::uint32_t kEditfltNumber = 176;                                   
 constexpr std::uint32_t kEditWordShort = 2412;                                     // RNF8004
 constexpr std::uint32_t kSizeSecond = 152, kSizeAllNotArray = 153;                  // RNF0322 RNF0323
 constexpr std::uint32_t kPaddrArgument = 197;                                       // RNF0351
+constexpr std::uint32_t kNumericSeparator = 2247, kNumericUsaTime = 2229;           // RNF7514 RNF7505
+constexpr std::uint32_t kCharacterUsa0Time = 2294, kDateWordFormat = 1696;          // RNF7540 RNF5293
 constexpr std::uint32_t kGraphCcsid = 347, kUcs2Ccsid = 351, kGraphIgnored = 359;   // RNF0557 RNF0559 RNF0565
 constexpr std::uint32_t kGraphNotBracketed = 401, kGraphShiftInside = 403;          // RNF0587 RNF0588
 constexpr std::uint32_t kUcs2Unbalanced = 405, kCcsid65535 = 415;                   // RNF0589 RNF0595
@@ -137,5 +139,24 @@ dict_entry* char_literal_entry(const std::string& value);
 // %REPLACE of character literals, %EDITFLT of a numeric literal); none when
 // it is not known now.
 dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& args);
+
+// %EDITC: the edited text of the digits (no sign, no point) with an edit
+// code of 1-Q, X or Z; `third` is blank, "*" for *ASTFILL or the currency
+// symbol. Empty when the code is not one of these.
+std::string edit_code_text(const std::string& digits, bool negative, int decimals, char code, char third);
+// %EDITC of a numeric literal as a character literal; none when the value is
+// known only at run time.
+dict_entry* fold_editc(const std::vector<builtin_slot>& args);
+// The fields of described files that may hold the null value (%NULLIND);
+// emptied with the built-in argument lists at the start of a run.
+void note_null_capable(const dict_entry* field);
+bool is_null_capable(const dict_entry* field);
+void reset_null_capable();
+// %EDITW of a numeric literal with a literal edit word; none when the
+// word has double-byte sections or too few digit positions.
+dict_entry* fold_editw(const std::vector<builtin_slot>& args);
+// A named constant's %EDITC or %EDITFLT call of a numeric literal under
+// DECEDIT(*JOBRUN): RNF0379 at the call (the first token of each argument).
+void check_constant_edit_call(dict_entry* call, const std::vector<dict_entry*>& arguments, const source_position& at);
 
 }  // namespace rpgcheck

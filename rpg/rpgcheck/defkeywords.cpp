@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "rpg/rpgcheck/builtinresult.h"
 #include "rpg/rpgcheck/definitions.h"
 #include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/keywords.h"
@@ -220,7 +222,10 @@ constexpr std::uint32_t kMsgCallCloseExpected = 143;  // RNF0312
 // The value of a named constant may be a built-in call whose arguments the
 // keyword reader leaves to the scanner ("%LEN('abc')"): its argument list,
 // up to the matching ")", belongs to the value; the span grows to cover it.
-void read_call_arguments(source_position& span) {
+void read_call_arguments(dict_entry* call, source_position& span) {
+  const source_position at = span;
+  std::vector<dict_entry*> arguments;  // the first operand of each argument
+  bool argument_start = false;
   scanner_state& s = scanner();
   int peek = s.offset;
   while (peek < s.length && scan_char(peek) == ' ') ++peek;
@@ -240,9 +245,15 @@ void read_call_arguments(source_position& span) {
     }
     if (token.statement == span.statement && token.position >= span.column)
       span.length = static_cast<std::uint16_t>(token.position + token.length - span.column);
+    if (token.kind == kTokenOperand && argument_start && depth == 1) arguments.push_back(token.entry);
+    argument_start = false;
     if (token.kind != kTokenPunctuation) continue;
-    if (token.value == kPunctOpen) ++depth;
-    else if (token.value == kPunctClose && --depth == 0) return;
+    if (token.value == kPunctOpen && ++depth == 1) argument_start = true;
+    else if (token.value == kPunctColon && depth == 1) argument_start = true;
+    else if (token.value == kPunctClose && --depth == 0) {
+      check_constant_edit_call(call, arguments, at);
+      return;
+    }
   }
 }
 
@@ -252,7 +263,7 @@ void on_token(int keyword, int parameter, dict_entry* entry, const source_positi
   source_position span = given;
   if (keyword == kKwConst && g_kind == kKindConstant && entry != nullptr && entry->type == BUILTIN_CALL &&
       !(entry->flags & ANALYSED))
-    read_call_arguments(span);
+    read_call_arguments(entry, span);
   g_state.values[keyword][parameter] = entry;
   g_state.value_positions[keyword][parameter] = span;
   if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "builtinresult.h"
 #include "interp.h"
 #include "messages.h"
 #include "rpgstate.h"
@@ -16,6 +17,7 @@ constexpr std::uint32_t kMsgTooFewArguments = 148;    // RNF0316
 constexpr std::uint32_t kMsgTooManyArguments = 149;   // RNF0317
 constexpr std::uint32_t kMsgAddrArgument = 179;       // RNF0341
 constexpr std::uint32_t kMsgNullindArgument = 181;    // RNF0342
+constexpr std::uint32_t kMsgNullindOption = 2199;     // RNF7420
 constexpr std::uint32_t kMsgStrTargetArguments = 209; // RNF0359
 constexpr std::uint32_t kMsgNestingTooDeep = 461;     // RNF0640
 constexpr std::uint32_t kMsgStatusCode = 1698;        // RNF5294
@@ -250,9 +252,16 @@ int action_routine(int action, const verifier_token& token) {
     }
     case 16: {
       dict_entry* e = token.entry;
-      if (e != nullptr && (e->flags & (DEFINED | REFERENCED)) != 0 && e->type != FIELD_NAME) {
-        return error_routine(kMsgNullindArgument, 0, token, nullptr);
-      }
+      if (e == nullptr || (e->flags & (DEFINED | REFERENCED)) == 0) return 0;
+      // Null values are the program's to handle only under ALWNULL(*USRCTL),
+      // and only the described fields that allow them have an indicator.
+      // The argument is refused, the expression goes on.
+      const std::string name(e->name, e->namelen);
+      const char* values[] = {name.c_str()};
+      if (state().opts.null_values != '3')
+        issue_message(kMsgNullindOption, token.position, token.length, token.statement, 0, nullptr);
+      else if (e->type != FIELD_NAME || !is_null_capable(e))
+        issue_message(kMsgNullindArgument, token.position, token.length, token.statement, 1, values);
       return 0;
     }
     case 17: {

@@ -128,6 +128,8 @@ dict_entry* add_format(dict_entry* file, const std::string& external, dict_entry
 // DFT(value) in the keyword columns (45-80) of a field's line: the value's
 // text as written (a quoted value with its apostrophes) is kept in run memory.
 void note_default_value(const std::string& line, format_field_node& field) {
+  // ALWNULL: the field may hold the null value.
+  if (line.size() > 44 && upper(line.substr(44, 36)).find("ALWNULL") != std::string::npos) field.null_capable = 1;
   if (line.size() <= 44 || field.has_default) return;
   const std::string area = line.substr(44, 36);
   std::size_t at = 0;

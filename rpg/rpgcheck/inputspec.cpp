@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "rpg/rpgcheck/builtinresult.h"
 #include "rpg/rpgcheck/control.h"
 #include "rpg/rpgcheck/datetime.h"
 #include "rpg/rpgcheck/definitions.h"
@@ -1326,6 +1327,7 @@ void define_described_input_fields() {
         if (e->type != FIELD_NAME && (e->flags & (DEFINED | DECLARED))) continue;  // reported where defined
         const described_attributes a = described_field_attributes(*x);
         const int format = a.data_class == CLASS_NUMERIC ? numeric_format_of(e, a.format) : a.format;
+        if (x->null_capable) note_null_capable(e);
         if (apply_def_attributes(e, at, a.data_class, format, a.separator, a.length, a.decimals, 0))
           complete_definition(e);
       }

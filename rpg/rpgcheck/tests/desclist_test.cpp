@@ -23,7 +23,8 @@ struct listed_run {
   std::vector<std::string> listing;
 };
 
-listed_run run_listed(const lines& source, const std::map<std::string, lines>& members, bool xref, bool expdds) {
+listed_run run_listed(const lines& source, const std::map<std::string, lines>& members, bool xref, bool expdds,
+                      bool external = false) {
   rpgtest::fixture_dir folder;
   folder.write("main.rpgle", source);
   for (const auto& [name, text] : members) folder.write(name, text);
@@ -32,6 +33,7 @@ listed_run run_listed(const lines& source, const std::map<std::string, lines>& m
   options.output_listing = 1;
   options.xref_listing = xref ? 1 : 0;
   options.list_dds = expdds ? 1 : 0;
+  options.list_ext = external ? 1 : 0;
   options.listing_file[0] = '\0';
   std::strcpy(options.listing_dir, folder.path().string().c_str());
   listed_run run;
@@ -311,45 +313,32 @@ namespace {
 // imported fields with the statement that defines them. A prototype of a
 // procedure of this module, and one never called, are not listed.
 TEST(ExternalReferenceListing, CalledProgramsProceduresAndExportedFields) {
-  rpgtest::fixture_dir folder;
-  folder.write("main.rpgle",
-               {"     H NOMAIN",
-                "     D GetPrice        PR            11P 2 EXTPROC('PRICE_GET')",
-                "     D  item                         15A   CONST",
-                "     D Log             PR                  EXTPGM('LOGWRITER')",
-                "     D  text                         80A   CONST",
-                "     D Unused          PR                  EXTPGM('NEVER')",
-                "     D Calc            PR            11P 2",
-                "     D  amount                       11P 2 CONST",
-                "     D Rate            S              5P 3 EXPORT INZ(0.05)",
-                "     D Limit           S             11P 2 IMPORT",
-                "     P Calc            B                   EXPORT",
-                "     D Calc            PI            11P 2",
-                "     D  amount                       11P 2 CONST",
-                "      /FREE",
-                "        Log('calc');",
-                "        if amount > Limit;",
-                "          return GetPrice('X') * Rate;",
-                "        endif;",
-                "        Log('done');",
-                "        return amount;",
-                "      /END-FREE",
-                "     P Calc            E"});
-  rpgcheck::verify_options options;
-  rpgcheck::set_default_options(options);
-  options.output_listing = 1;
-  options.xref_listing = 1;
-  options.list_ext = 1;
-  options.listing_file[0] = '\0';
-  std::strcpy(options.listing_dir, folder.path().string().c_str());
-  EXPECT_TRUE(folder.verify("main.rpgle", &options).messages.empty());
-  std::vector<std::string> listing;
-  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
-  for (std::string line; std::getline(in, line);) listing.push_back(line);
-  auto trimmed = [](std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  };
+  const listed_run run = run_listed(
+      {"     H NOMAIN",
+       "     D GetPrice        PR            11P 2 EXTPROC('PRICE_GET')",
+       "     D  item                         15A   CONST",
+       "     D Log             PR                  EXTPGM('LOGWRITER')",
+       "     D  text                         80A   CONST",
+       "     D Unused          PR                  EXTPGM('NEVER')",
+       "     D Calc            PR            11P 2",
+       "     D  amount                       11P 2 CONST",
+       "     D Rate            S              5P 3 EXPORT INZ(0.05)",
+       "     D Limit           S             11P 2 IMPORT",
+       "     P Calc            B                   EXPORT",
+       "     D Calc            PI            11P 2",
+       "     D  amount                       11P 2 CONST",
+       "      /FREE",
+       "        Log('calc');",
+       "        if amount > Limit;",
+       "          return GetPrice('X') * Rate;",
+       "        endif;",
+       "        Log('done');",
+       "        return amount;",
+       "      /END-FREE",
+       "     P Calc            E"},
+      {}, true, false, true);
+  EXPECT_TRUE(run.outcome.messages.empty());
+  const std::vector<std::string>& listing = run.listing;
   const int getprice = line_with(listing, 10, "GETPRICE");
   ASSERT_GE(getprice, 0);
   EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(getprice)], 28, 9)), "PROTOTYPE");
@@ -380,32 +369,24 @@ namespace {
 // The Java methods a program calls are listed under their class, a
 // constructor as *CONSTRUCTOR.
 TEST(ExternalReferenceListing, JavaMethodsUnderTheirClass) {
-  rpgtest::fixture_dir folder;
-  folder.write("main.rpgle",
-               {"     H DFTACTGRP(*NO) THREAD(*SERIALIZE)",
-                "     D newString       PR              O   EXTPROC(*JAVA:'java.lang.String':",
-                "     D                                     *CONSTRUCTOR)",
-                "     D                                     CLASS(*JAVA:'java.lang.String')",
-                "     D  bytes                        30A   CONST VARYING",
-                "     D getLength       PR            10I 0 EXTPROC(*JAVA:'java.lang.String':",
-                "     D                                     'length')",
-                "     D Str             S               O   CLASS(*JAVA:'java.lang.String')",
-                "     D Len             S             10I 0",
-                "      /FREE",
-                "        Str = newString('abc');",
-                "        Len = getLength(Str);",
-                "        *inlr = *on;",
-                "      /END-FREE"});
-  rpgcheck::verify_options options;
-  rpgcheck::set_default_options(options);
-  options.output_listing = 1;
-  options.list_ext = 1;
-  options.listing_file[0] = '\0';
-  std::strcpy(options.listing_dir, folder.path().string().c_str());
-  EXPECT_TRUE(folder.verify("main.rpgle", &options).messages.empty());
-  std::vector<std::string> listing;
-  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
-  for (std::string line; std::getline(in, line);) listing.push_back(line);
+  const listed_run run = run_listed(
+      {"     H DFTACTGRP(*NO) THREAD(*SERIALIZE)",
+       "     D newString       PR              O   EXTPROC(*JAVA:'java.lang.String':",
+       "     D                                     *CONSTRUCTOR)",
+       "     D                                     CLASS(*JAVA:'java.lang.String')",
+       "     D  bytes                        30A   CONST VARYING",
+       "     D getLength       PR            10I 0 EXTPROC(*JAVA:'java.lang.String':",
+       "     D                                     'length')",
+       "     D Str             S               O   CLASS(*JAVA:'java.lang.String')",
+       "     D Len             S             10I 0",
+       "      /FREE",
+       "        Str = newString('abc');",
+       "        Len = getLength(Str);",
+       "        *inlr = *on;",
+       "      /END-FREE"},
+      {}, false, false, true);
+  EXPECT_TRUE(run.outcome.messages.empty());
+  const std::vector<std::string>& listing = run.listing;
   const int title = line_with(listing, 1, "Java class  java.lang.String");
   ASSERT_GE(title, 0);
   const int length = line_with(listing, 10, "length", title);
