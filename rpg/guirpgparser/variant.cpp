@@ -34,6 +34,11 @@ const TabRow kGuiTabRows[] = {
     {OutputRecord, {7, 17, 21, 30, 40, 43, 46, 49, 81, 100}},
 };
 
+// The GUI pages that have fewer fields.
+const PromptFieldCount kGuiPromptFieldCounts[] = {
+    {FileSpec, 10}, {InputRecord, 16}, {InputField, 12}, {InputExternalField, 6}, {OutputRecord, 9},
+};
+
 }  // namespace
 
 const Variant variant = {
@@ -61,6 +66,12 @@ const Variant variant = {
     /* formatLineRowCount */ static_cast<int>(sizeof kGuiFormatLines / sizeof kGuiFormatLines[0]),
     /* tabRows */ kGuiTabRows,
     /* tabRowCount */ static_cast<int>(sizeof kGuiTabRows / sizeof kGuiTabRows[0]),
+    /* promptResourcesLarge */ "KAPEILSR",
+    /* promptResourcesSmall */ "KAPEIVGA",
+    /* promptHelpFiles */ "KAPEILSH.IDM",
+    /* promptFieldCounts */ kGuiPromptFieldCounts,
+    /* promptFieldCountCount */ static_cast<int>(sizeof kGuiPromptFieldCounts / sizeof kGuiPromptFieldCounts[0]),
+    /* promptGivenLayouts */ false,
 };
 
 }  // namespace rpgparser

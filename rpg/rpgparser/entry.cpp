@@ -143,7 +143,7 @@ std::string codeAt(const std::string& raw, std::size_t from) {
 }
 
 int prompt(QuilletCONTEXT* context, tele* element, FileStruct* file, int insert, int mode, LineLayout layout) {
-  return PromptSession(context, element, insert, mode, file, layout) != 0 ? 1 : 0;
+  return PromptLines(context, element, insert, mode, file, layout) != 0 ? 1 : 0;
 }
 
 bool blankAt(const std::string& s, std::size_t i) { return i >= s.size() || s[i] == ' '; }

@@ -2,11 +2,14 @@
 // without the service: no format-line window (nothing is chosen) and no
 // prompts.
 #include "rpg/rpgparser/parserstate.h"
+#include "rpg/rpgparser/prompt.h"
 
 namespace rpgparser {
 
 LineLayout RunFormatLineWindow(void*, std::uint16_t) { return NoLayout; }
-int LoadPromptResources() { return 0; }
-int PromptSession(QuilletCONTEXT*, tele*, int, int, FileStruct*, LineLayout) { return 0; }
+
+// Until the write-back exists, OK closes the page and Next writes nothing.
+int PromptOkStep(PromptSession*, void*) { return 1; }
+int PromptNextStep(PromptSession*, void*) { return 0; }
 
 }  // namespace rpgparser

@@ -79,6 +79,12 @@ struct TabRow {
 
 // Where the two builds differ, grouped by the part of the plug-in that uses
 // it. Each deliverable defines `variant` in its own variant.cpp.
+// A page whose field count differs in this build.
+struct PromptFieldCount {
+  LineLayout layout;
+  std::uint16_t count;
+};
+
 struct Variant {
   // Entry and switches.
   const char* tokenFile;          // "RPGLE400" / "TOLQA400" (with ".LSX")
@@ -111,6 +117,15 @@ struct Variant {
   // Cursor movement.
   const TabRow* tabRows;  // rows of the tab stops that this build replaces
   int tabRowCount;
+  // Prompting.
+  const char* promptResourcesLarge;  // prompter resource library for a large desktop
+  const char* promptResourcesSmall;  // and for a small one
+  const char* promptHelpFiles;       // help files of the pages, blank-separated
+  const PromptFieldCount* promptFieldCounts;  // page field counts that this build replaces
+  int promptFieldCountCount;
+  // A prompt may name its layout; unknown lines get the whole-line page; the
+  // compile-time data and a changed layout are followed across pages.
+  bool promptGivenLayouts;
 };
 extern const Variant variant;
 
@@ -223,6 +238,6 @@ int InsertFormatLine(QuilletCONTEXT* context, tele* element, FileStruct* file, L
                      int above, int force);
 // Prompting: nonzero when done.
 int LoadPromptResources();
-int PromptSession(QuilletCONTEXT* context, tele* element, int insert, int mode, FileStruct* file, LineLayout layout);
+int PromptLines(QuilletCONTEXT* context, tele* element, int insert, int mode, FileStruct* file, LineLayout layout);
 
 }  // namespace rpgparser

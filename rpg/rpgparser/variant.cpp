@@ -28,6 +28,12 @@ const Variant variant = {
     /* formatLineRowCount */ 0,
     /* tabRows */ nullptr,
     /* tabRowCount */ 0,
+    /* promptResourcesLarge */ "ZOLRILSR",
+    /* promptResourcesSmall */ "ZOLRIVGA",
+    /* promptHelpFiles */ "ZOLRILSH.IDM ZOLEE400.IDM",
+    /* promptFieldCounts */ nullptr,
+    /* promptFieldCountCount */ 0,
+    /* promptGivenLayouts */ true,
 };
 
 }  // namespace rpgparser
