@@ -14,32 +14,23 @@
 
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/editor/editor.h"
+#include "platform/editor/tests/pluginfixture.h"
 #include "platform/testsupport/testsupport.h"
 
-inline QApplication& parserTestApp() {
-  static int argc = 1;
-  static char name[] = "ddsparser_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+inline QApplication& parserTestApp() { return plugintest::application("ddsparser_tests"); }
 
 class ParserTest : public ::testing::Test {
 protected:
   void SetUp() override {
     parserTestApp();
-    ed().closeAll();
-    ed().commandLog.clear();
     std::filesystem::create_directories(tmp());
-    const auto profile = dirs.path() / "merrowedit.profile";
-    std::ofstream out(profile);
+    std::vector<std::string> profile;
     for (const char* type : {"DSPF400", "PRTF400", "PF400", "LF400", "ICFF400"})
-      out << "language " << type << " ddsparser ZOLSLX A\n";
-    out << "language SRC400 ddsparser ZOLSLX\n";
-    out << "extension LIST " << TEST_EXTENSION << " QuilletEntry\n";
-    out << "extension MERROW " << TEST_EXTENSION << " LScompCall\n";
-    out.close();
-    ed().setProfileFile(profile);
+      profile.push_back(std::string("language ") + type + " ddsparser ZOLSLX A");
+    profile.push_back("language SRC400 ddsparser ZOLSLX");
+    profile.push_back(std::string("extension LIST ") + TEST_EXTENSION + " QuilletEntry");
+    profile.push_back(std::string("extension MERROW ") + TEST_EXTENSION + " LScompCall");
+    plugintest::startEditor(dirs.path() / "merrowedit.profile", profile);
     setMessageBoxAnswer([this](const IMessageBoxRequest& r) {
       boxes.push_back(r.text.str());
       return IMessageBox::ok;
@@ -49,9 +40,8 @@ protected:
     ed().closeAll();
     setMessageBoxAnswer({});
     setModalAnswer({});
-    for (const char* g : {"GLOBAL.DDS_TOKEN_HILITE", "GLOBAL.DDS_AUTO_SYNTAX", "GLOBAL.DDS_AUTO_UPPER",
-                          "GLOBAL.DDS_AUTO_RULER", "GLOBAL.FIELDS"})
-      ed().setVariable(nullptr, g, "");
+    plugintest::clearVariables({"GLOBAL.DDS_TOKEN_HILITE", "GLOBAL.DDS_AUTO_SYNTAX", "GLOBAL.DDS_AUTO_UPPER",
+                                "GLOBAL.DDS_AUTO_RULER", "GLOBAL.FIELDS"});
   }
 
   static editor::Editor& ed() { return editor::Editor::instance(); }
@@ -67,12 +57,7 @@ protected:
   }
   std::filesystem::path tmp() const { return dirs.path() / "tmp"; }
   // Commands the parser sent that start with the word.
-  std::vector<std::string> sent(const std::string& word) const {
-    std::vector<std::string> out;
-    for (const std::string& c : ed().commandLog)
-      if (c.rfind(word, 0) == 0) out.push_back(c);
-    return out;
-  }
+  std::vector<std::string> sent(const std::string& word) const { return plugintest::sent(word); }
 
   testsupport::UserDirs dirs{"ddsparser"};
   testsupport::ScopedEnv tmpDir{"MERROWTMPDIR", (dirs.path() / "tmp").string()};
@@ -81,11 +66,5 @@ protected:
 
 // A DDS statement from its columns: text placed at 1-based columns.
 inline std::string dds(std::initializer_list<std::pair<int, std::string>> parts) {
-  std::string line;
-  for (const auto& [column, text] : parts) {
-    const std::size_t at = static_cast<std::size_t>(column - 1);
-    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-    line.replace(at, text.size(), text);
-  }
-  return line;
+  return plugintest::columns(parts);
 }

@@ -13,35 +13,23 @@
 #include <vector>
 
 #include "platform/editor/editor.h"
+#include "platform/editor/tests/pluginfixture.h"
 #include "platform/testsupport/testsupport.h"
 
-inline QApplication& parserTestApp() {
-  static int argc = 1;
-  static char name[] = "rpgparser_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+inline QApplication& parserTestApp() { return plugintest::application("rpgparser_tests"); }
 
 class RpgParserTest : public ::testing::Test {
 protected:
   void SetUp() override {
     parserTestApp();
-    ed().closeAll();
-    ed().commandLog.clear();
-    const auto profile = dirs.path() / "merrowedit.profile";
-    std::ofstream out(profile);
-    out << "language RPGLE400 rpgparser RPGLEX A\n";
-    out << "language TOLQA400 guirpgparser GUILEX A\n";
-    out.close();
-    ed().setProfileFile(profile);
+    plugintest::startEditor(dirs.path() / "merrowedit.profile", {"language RPGLE400 rpgparser RPGLEX A",
+                                                                 "language TOLQA400 guirpgparser GUILEX A"});
   }
   void TearDown() override {
     ed().closeAll();
-    for (const char* g : {"GLOBAL.RPG_TOKEN_HILITE", "GLOBAL.RPG_AUTO_SYNTAX", "GLOBAL.RPG_AUTO_UPPER",
-                          "GLOBAL.RPG_AUTO_RULER", "GLOBAL.RPG_TOK_MENU_ID", "GLOBAL.RPG_SYN_MENU_ID",
-                          "GLOBAL.RPG_UPPER_MENU_ID", "GLOBAL.RPG_RULER_MENU_ID"})
-      ed().setVariable(nullptr, g, "");
+    plugintest::clearVariables({"GLOBAL.RPG_TOKEN_HILITE", "GLOBAL.RPG_AUTO_SYNTAX", "GLOBAL.RPG_AUTO_UPPER",
+                                "GLOBAL.RPG_AUTO_RULER", "GLOBAL.RPG_TOK_MENU_ID", "GLOBAL.RPG_SYN_MENU_ID",
+                                "GLOBAL.RPG_UPPER_MENU_ID", "GLOBAL.RPG_RULER_MENU_ID"});
   }
 
   static editor::Editor& ed() { return editor::Editor::instance(); }
@@ -62,23 +50,12 @@ protected:
     ed().userSetText(v, v->doc->textLine(line), text);
     ed().runPending(v);
   }
-  std::vector<std::string> sent(const std::string& word) const {
-    std::vector<std::string> out;
-    for (const std::string& c : ed().commandLog)
-      if (c.rfind(word, 0) == 0) out.push_back(c);
-    return out;
-  }
+  std::vector<std::string> sent(const std::string& word) const { return plugintest::sent(word); }
 
   testsupport::UserDirs dirs{"rpgparser"};
 };
 
 // An RPG line from its columns: texts placed at 1-based columns.
 inline std::string rpg(std::initializer_list<std::pair<int, std::string>> parts) {
-  std::string line;
-  for (const auto& [column, text] : parts) {
-    const std::size_t at = static_cast<std::size_t>(column - 1);
-    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-    line.replace(at, text.size(), text);
-  }
-  return line;
+  return plugintest::columns(parts);
 }
