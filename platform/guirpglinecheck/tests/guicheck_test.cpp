@@ -45,14 +45,10 @@ std::string calc(const char* factor1, const char* opcode, const char* factor2 = 
              {50, result}, {69 - static_cast<int>(std::strlen(length)), length}, {71, indicators}});
 }
 
+// The file's lines as the editor reads them (CR LF or LF).
 std::vector<std::string> readLines(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
   std::vector<std::string> lines;
-  std::string text;
-  while (std::getline(in, text)) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    lines.push_back(text);
-  }
+  editor::readLines(file.string(), lines);
   return lines;
 }
 

@@ -10,14 +10,10 @@ namespace {
 
 using linechecktest::LineCheck;
 
+// The file's lines as the editor reads them (CR LF or LF).
 std::vector<std::string> read_lines(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
   std::vector<std::string> lines;
-  std::string text;
-  while (std::getline(in, text)) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    lines.push_back(text);
-  }
+  editor::readLines(file.string(), lines);
   return lines;
 }
 
