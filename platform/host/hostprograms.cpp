@@ -1051,7 +1051,10 @@ struct HostSession::State {
     if (code == kOk && !member.empty() && member != "*")
       if (const auto d = library.describe(found, object, member)) attribute = d->type;
     std::string answer = replyHeader(code);
-    put32(answer, 0);
+    // Every file this host keeps as a folder of members is a source file;
+    // the answer marks it so (the highest attribute bit).
+    constexpr std::uint32_t kSourceFileBit = 0x80000000u;
+    put32(answer, code == kOk && type == "*FILE" ? kSourceFileBit : 0);
     for (const std::string& field : {found, object, type, attribute}) {
       std::string h = host(field.substr(0, 10));
       h.resize(11, '\0');

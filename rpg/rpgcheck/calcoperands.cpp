@@ -173,7 +173,11 @@ int define_from_entries(calc_operand_state& s, int slot, indexed_operand& operan
   const source_position at = position_of(operand);
   const int kind = (e->type > 0 && e->type < 32 && (mask & (1u << e->type)) != 0) ? e->type : kind_for_new_name(mask);
   if (kind == FIELD_NAME) {
-    if (e->type == FIELD_NAME && e->field().shape == SHAPE_AGGREGATE && !decimals_given) return 0;
+    if (e->type == FIELD_NAME && e->field().shape == SHAPE_AGGREGATE && !decimals_given) {
+      if (length > 0) redef_ds_len(e, at, static_cast<std::uint32_t>(length));
+      operand.entry = e;
+      return 0;
+    }
     const int data_class = decimals_given ? CLASS_NUMERIC : CLASS_CHARACTER;
     const int ok = apply_def_attributes(e, at, data_class, FMT_DEFAULT, 0, static_cast<std::int32_t>(length),
                                         decimals_given ? static_cast<int>(decimals) : 0, 0);
@@ -449,7 +453,11 @@ void check_like_result(calc_operand_state& s) {
         case SHAPE_ARRAY: message = indexed ? operandmsg::kLikeArrayIndexed : operandmsg::kLikeArray; break;
         case SHAPE_TABLE: message = operandmsg::kLikeTable; break;
         case SHAPE_AGGREGATE: message = operandmsg::kLikeStructure; break;
-        default: break;
+        default:
+          // The job's date words (UDATE, *DATE ...) cannot be given another
+          // definition.
+          if (e->field().item_flags & ITEM_SPECIAL_WORD) message = operandmsg::kLikeScalar;
+          break;
       }
     }
   }

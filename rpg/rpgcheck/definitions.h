@@ -200,6 +200,9 @@ int check_inz_keyword(dict_entry* definition, dict_entry* value, bool data_struc
 
 std::uint32_t layout_ds_subfields(dict_entry* ds, bool report);
 void finish_ds_length(dict_entry* ds, bool report);
+// A data structure given a length by another statement (a calculation's
+// result entries): the length must agree with the structure's own.
+void redef_ds_len(dict_entry* ds, const source_position& at, std::uint32_t length);
 void resolve_ds_lengths();
 void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, source_position def_at,
                    std::int32_t, std::int32_t);

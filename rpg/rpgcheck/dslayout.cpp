@@ -272,6 +272,25 @@ void finish_ds_length(dict_entry* ds, bool report) {
   apply_def_attributes(ds, def_position(ds), CLASS_CHARACTER, FMT_ZONED, 0, static_cast<std::int32_t>(length), 0, 0);
 }
 
+void redef_ds_len(dict_entry* ds, const source_position& at, std::uint32_t length) {
+  ds = resolve_alias_entry(ds);
+  def_info& d = info_of(ds);
+  const std::string name = name_of(ds);
+  const char* values[] = {name.c_str()};
+  if (d.stated_length != 0) {
+    if (length != d.stated_length) issue_message(defmsg::kLengthDiffers, at.column, at.length, at.statement, 1, values);
+    return;
+  }
+  const std::uint32_t laid_out = layout_ds_subfields(ds, false);
+  if (laid_out != 0 && length < laid_out) {
+    issue_message(defmsg::kLengthDiffers, at.column, at.length, at.statement, 1, values);
+    length = laid_out;
+  }
+  if (apply_def_attributes(ds, at, CLASS_CHARACTER, FMT_DEFAULT, 0, static_cast<std::int32_t>(length), 0, 0)) {
+    d.stated_length = length;
+  }
+}
+
 void resolve_ds_lengths() {
   // Structures may wait for each other: repeat while a pass placed something.
   for (int round = 0; round < 10000; ++round) {

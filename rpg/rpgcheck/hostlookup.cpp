@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+
+#include "comm/hostquery/hostquery.h"
+#include "rpg/rpgcheck/copymember.h"
+#include "rpg/rpgcheck/hostreplies.h"
 
 namespace rpgcheck {
 
@@ -43,6 +49,107 @@ std::string upper(std::string s) {
 std::string lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
+}
+
+// The members of a host run being read, one node for each open member source.
+copy_member_stack& host_members() {
+  static copy_member_stack stack;
+  return stack;
+}
+
+// Size of the information the open of a member answers.
+constexpr std::uint16_t kOpenInfoSize = 100;
+// A host record is read whole into this much room; the reader keeps its
+// first kLineColumns characters.
+constexpr std::uint16_t kHostRecordRoom = 1024;
+constexpr std::size_t kRecordPrefix = 12;
+
+std::uint32_t read_u32(const char* at) {
+  std::uint32_t v = 0;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+// Checks that the member exists; the library becomes the one it was found in
+// when the source named the library list. Gives a host status.
+int check_source_member(const std::string& server, std::string& library, const std::string& file,
+                        const std::string& member, std::uint32_t& attributes) {
+  attributes = 0;
+  const std::string sent = library == "*LIBL" ? "*ALLLIBL" : library;
+  const std::string text = sent + "/" + file + "(" + member + ")";
+  CHKIN in{1, 1, 3, 0};
+  CHKOUT out{};
+  const int rc = NylCheckObject(server.c_str(), text.c_str(), &in, &out, host_options_word(0, false, false));
+  if (rc != 0) return host_status_code(rc);
+  attributes = out.bits;
+  out.names[0][10] = '\0';
+  std::string found(out.names[0]);
+  while (!found.empty() && found.back() == ' ') found.pop_back();
+  if (library == "*LIBL" && is_host_name(found)) library = found;
+  return kHostOk;
+}
+
+// Opens a member on the host named by the run and loads its records onto the
+// member stack.
+int open_host_member(const std::string& server, std::string library, const std::string& file,
+                     const std::string& member, open_source& source) {
+  copy_member_stack& stack = host_members();
+  int status = stack.push(library, file, member, false);
+  if (status != kHostOk) return status;
+  auto refuse = [&](int code) {
+    stack.free_top();
+    return code;
+  };
+  std::uint32_t attributes = 0;
+  status = check_source_member(server, library, file, member, attributes);
+  if (status != kHostOk) return refuse(status);
+  const std::string text = library + "/" + file + "(" + member + ")";
+  if (upper(text) == upper(state().source_name)) return refuse(kHostSelfCopy);
+  const int final_status = (attributes & kAttrSourceFile) != 0 ? kHostOk : kHostNotSourceFile;
+
+  char info[kOpenInfoSize] = {};
+  char lock[64] = {};
+  void* handle = nullptr;
+  const int rc = NylOpenGet(server.c_str(), text.c_str(), nullptr, kCopyMemberOptions, info, sizeof info, lock,
+                            &handle);
+  if (rc != 0) {
+    if (handle) NylClose(handle);
+    return refuse(host_status_code(rc));
+  }
+  // The information starts with the change stamp (year u16, then month, day,
+  // hour, minute, second) and, behind one unused byte, two words whose
+  // product is the member's size, which only shapes the buffers. A year of 0
+  // leaves the records to be read one by one from the open request.
+  std::uint16_t year = 0;
+  std::memcpy(&year, info, sizeof year);
+  const auto byte = [&](int at) { return static_cast<unsigned char>(info[at]); };
+  stack.top()->change_stamp = format_change_stamp(year, byte(2), byte(3), byte(4), byte(5), byte(6));
+  const std::uint64_t announced = std::uint64_t{read_u32(info + 8)} * read_u32(info + 12);
+
+  // The request lives as long as its records are read from it.
+  std::shared_ptr<void> request(handle, [](void* h) { NylClose(h); });
+  const copy_record_source records = [request](std::string& out) {
+    char buffer[kHostRecordRoom];
+    std::uint16_t length = 0;
+    const int read_rc = NylRead(request.get(), buffer, sizeof buffer, &length);
+    // The options ask for each record's sequence number and date in front
+    // (12 characters); the source text follows them.
+    const std::size_t got = std::min<std::size_t>(length, sizeof buffer);
+    out.assign(buffer + std::min(got, kRecordPrefix), buffer + got);
+    return read_rc;
+  };
+  const bool streamed = year == 0;
+  status = stack.load(records, announced, streamed);
+  if (status != kHostOk) return refuse(status);
+  source.kind = kInputMember;
+  source.path = text;
+  source.library = upper(library);
+  source.file = upper(file);
+  source.member = upper(member);
+  source.first_line = true;
+  source.at_end = false;
+  source.read_error = false;
+  return final_status;
 }
 
 }  // namespace
@@ -94,7 +201,9 @@ void close_local_source(open_source& source) {
 int open_copy_member(const std::string& library, const std::string& file, const std::string& member,
                      open_source& source) {
   run_state& st = state();
-  if (st.system_name != "LOCAL") return kCopyHostUnreachable;
+  if (st.system_name.empty()) return kCopyHostUnreachable;
+  if (st.system_name != "LOCAL")
+    return open_host_member(st.system_name, upper(library), upper(file), upper(member), source);
   namespace fs = std::filesystem;
   std::vector<fs::path> dirs;
   if (!st.sources.empty() && st.sources.back().kind == kInputLocal) {
@@ -124,6 +233,37 @@ int open_copy_member(const std::string& library, const std::string& file, const 
     }
   }
   return kCopyNotFound;
+}
+
+bool read_member_line(open_source& source, std::string& out, std::size_t max) {
+  out.clear();
+  if (source.kind != kInputMember || source.at_end) return false;
+  std::string record(kHostRecordRoom, ' ');
+  std::uint32_t length = kHostRecordRoom;
+  const int status = host_members().read(record.data(), length);
+  if (status != kHostOk) {
+    source.at_end = true;
+    if (status != kHostEndOfData) source.read_error = true;
+    return false;
+  }
+  record.resize(length);
+  while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) record.pop_back();
+  out = record.substr(0, max);
+  return true;
+}
+
+void close_member_source(open_source& source) {
+  if (source.kind != kInputMember) return;
+  host_members().close();
+  host_members().free_top();
+  // Its records are gone: a second close of the same source does nothing.
+  source.kind = kInputLocal;
+  source.stream = nullptr;
+}
+
+void drop_host_members() {
+  copy_member_stack& stack = host_members();
+  while (stack.depth() > 0) stack.free_top();
 }
 
 }  // namespace rpgcheck

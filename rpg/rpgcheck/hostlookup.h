@@ -1,6 +1,7 @@
 // The host look-ups the reader needs: the main source read from a local
 // file, and /COPY members. With a local run a member is looked for as a file
-// beside the sources; without a host link a host member cannot be had.
+// beside the sources; with a host system it is checked, opened and read on
+// the host; without a system name a member cannot be had.
 #pragma once
 
 #include <string>
@@ -21,6 +22,13 @@ bool open_local_source(const std::string& path, open_source& source);
 // a longer line dropped); false at the end or after an error.
 bool read_local_line(open_source& source, std::string& out, std::size_t max);
 void close_local_source(open_source& source);
+
+// The next record of a member opened from the host (kind kInputMember), as
+// read_local_line; close_member_source frees its records, drop_host_members
+// those of every member still open.
+bool read_member_line(open_source& source, std::string& out, std::size_t max);
+void close_member_source(open_source& source);
+void drop_host_members();
 
 // Looks for a /COPY member and opens it into source (kind, path, names).
 int open_copy_member(const std::string& library, const std::string& file, const std::string& member,

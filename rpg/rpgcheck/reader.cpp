@@ -46,7 +46,11 @@ bool read_physical(open_source& src) {
     return true;
   }
   std::string text;
-  if (!read_local_line(src, text, kLineColumns)) return false;
+  if (src.kind == kInputMember) {
+    if (!read_member_line(src, text, kLineColumns)) return false;
+  } else if (!read_local_line(src, text, kLineColumns)) {
+    return false;
+  }
   set_line(text.data(), text.size());
   return true;
 }
@@ -331,6 +335,7 @@ void close_current_input() {
   run_state& st = state();
   if (st.sources.empty()) return;
   open_source& src = st.sources.back();
+  if (src.kind == kInputMember) close_member_source(src);
   if (src.kind != kInputEditor) close_local_source(src);
   if (st.sources.size() > 1) {
     st.sources.pop_back();
@@ -340,9 +345,12 @@ void close_current_input() {
 
 void close_all_inputs() {
   run_state& st = state();
-  for (auto& src : st.sources)
+  for (auto& src : st.sources) {
+    if (src.kind == kInputMember) close_member_source(src);
     if (src.kind != kInputEditor) close_local_source(src);
+  }
   st.sources.clear();
+  drop_host_members();
 }
 
 char spec_type_letter() {

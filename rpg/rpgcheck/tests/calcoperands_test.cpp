@@ -37,6 +37,10 @@ std::string d(const std::string& name, const std::string& length, const std::str
                {43 - static_cast<int>(decimals.size()), decimals}, {44, keywords}});
 }
 const std::string& kLr = rpgtest::kCalcLine;
+// A data structure of two subfields, 30 bytes long.
+const std::string kCustDs = cols({{6, "D"}, {7, "Cust"}, {24, "DS"}});
+const std::string kCustName = cols({{6, "D"}, {8, "CustName"}, {32, "1"}, {38, "20"}});
+const std::string kCustCity = cols({{6, "D"}, {8, "CustCity"}, {31, "21"}, {38, "30"}});
 
 struct operand_case {
   const char* name;
@@ -110,6 +114,10 @@ TEST(CalcOperandSlots, ResultDefinedFromItsEntries) {
       {"length and decimals without the optional result",
        {c("DO", "", "5", "", "5", "2"), c("ENDDO"), kLr}, {"RNF5042@1:64", "RNF5043@1:69"}},
       {"a special word cannot take a length", {c("CLEAR", "", "", "*LOCK", "5"), kLr}, {"RNF5384@1:64"}},
+      {"a data structure's length in the result entries must be its own",
+       {kCustDs, kCustName, kCustCity, c("MOVEL", "", "'SMITH'", "CUST", "30"), c("MOVEL", "", "'SMITH'", "CUST", "20"),
+        c("MOVEL", "", "'SMITH'", "CUST", "40"), kLr},
+       {"RNF0510@5:50", "RNF0510@6:50"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -129,6 +137,9 @@ TEST(CalcOperandSlots, DefineStatements) {
       {"DEFINE *LIKE of an array", {d("Total", "7", "0"), d("List", "5", "", "DIM(10)"),
                                     c("DEFINE", "*LIKE", "TOTAL", "LIST"), kLr},
        {"RNF5158@3:50"}},
+      {"DEFINE *LIKE of the job's date words",
+       {d("Total", "7", "0"), c("DEFINE", "*LIKE", "TOTAL", "UDATE"), c("DEFINE", "*LIKE", "TOTAL", "*YEAR"), kLr},
+       {"RNF5035@2:50", "RNF5035@3:50"}},
       {"DEFINE *LIKE with decimal positions", {d("Total", "7", "0"), c("DEFINE", "*LIKE", "TOTAL", "X", "", "2"), kLr},
        {"RNF5083@2:69"}},
   };

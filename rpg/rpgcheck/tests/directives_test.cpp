@@ -149,7 +149,12 @@ TEST(CopyMembers, WithoutAHostLinkAHostMemberEndsTheRun) {
   rpgtest::fixture_dir d;
   d.write("main.rpgle", {kCalc, dir("/COPY PROTOS")});
   const auto outcome = d.verify("main.rpgle", nullptr, "SYS1");
-  EXPECT_EQ(outcome.brief(), (briefs{"RNF0400@2:13"}));
+  // SYS1 is no server of this machine: the request layer answers "not
+  // active" (RNF0400) when it has no daemon to ask, "unknown server" (a host
+  // failure, RNF0401) when the daemon answers. Either ends the run.
+  ASSERT_EQ(outcome.messages.size(), 1u) << outcome.events;
+  const std::string brief = outcome.brief().front();
+  EXPECT_TRUE(brief == "RNF0400@2:13" || brief == "RNF0401@2:13") << brief;
   EXPECT_EQ(outcome.result, rpgcheck::kRunHostMissing);
 }
 
