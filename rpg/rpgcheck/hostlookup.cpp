@@ -10,6 +10,7 @@
 #include "comm/hostquery/hostquery.h"
 #include "rpg/rpgcheck/copymember.h"
 #include "rpg/rpgcheck/hostreplies.h"
+#include "rpg/rpgcheck/hostservices.h"
 
 namespace rpgcheck {
 
@@ -74,19 +75,11 @@ std::uint32_t read_u32(const char* at) {
 // when the source named the library list. Gives a host status.
 int check_source_member(const std::string& server, std::string& library, const std::string& file,
                         const std::string& member, std::uint32_t& attributes) {
-  attributes = 0;
   const std::string sent = library == "*LIBL" ? "*ALLLIBL" : library;
-  const std::string text = sent + "/" + file + "(" + member + ")";
-  CHKIN in{1, 1, 3, 0};
-  CHKOUT out{};
-  const int rc = NylCheckObject(server.c_str(), text.c_str(), &in, &out, host_options_word(0, false, false));
-  if (rc != 0) return host_status_code(rc);
-  attributes = out.bits;
-  out.names[0][10] = '\0';
-  std::string found(out.names[0]);
-  while (!found.empty() && found.back() == ' ') found.pop_back();
-  if (library == "*LIBL" && is_host_name(found)) library = found;
-  return kHostOk;
+  std::string found;
+  const int status = ask_object_check(server, sent + "/" + file + "(" + member + ")", 3, 0, attributes, found);
+  if (status == kHostOk && library == "*LIBL" && is_host_name(found)) library = found;
+  return status;
 }
 
 // Opens a member on the host named by the run and loads its records onto the

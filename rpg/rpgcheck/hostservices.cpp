@@ -54,17 +54,25 @@ int check_host_object(const std::string& server, std::string& library, const std
                       const std::string& member, int kind, std::uint32_t& attributes) {
   attributes = 0;
   std::string text;
-  const int status = host_object_text(kind, library, file, member, text);
-  if (status != kHostOk) return status;
-  CHKIN in{1, 1, 2, 1};
+  if (const int status = host_object_text(kind, library, file, member, text); status != kHostOk) return status;
+  std::string found;
+  const int status = ask_object_check(server, text, 2, 1, attributes, found);
+  if (status == kHostOk && !found.empty()) library = found;
+  return status;
+}
+
+int ask_object_check(const std::string& server, const std::string& text, std::uint16_t check_kind,
+                     std::uint16_t object_kind, std::uint32_t& attributes, std::string& found_library) {
+  attributes = 0;
+  found_library.clear();
+  CHKIN in{1, 1, check_kind, object_kind};
   CHKOUT out{};
   const int rc = NylCheckObject(server.c_str(), text.c_str(), &in, &out, host_options_word(0, false, false));
   if (rc != 0) return host_status_code(rc);
   attributes = out.bits;
   out.names[0][10] = '\0';
-  std::string found(out.names[0]);
-  while (!found.empty() && found.back() == ' ') found.pop_back();
-  if (!found.empty()) library = found;
+  found_library = out.names[0];
+  while (!found_library.empty() && found_library.back() == ' ') found_library.pop_back();
   return kHostOk;
 }
 

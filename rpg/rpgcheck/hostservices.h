@@ -11,6 +11,12 @@
 
 namespace rpgcheck {
 
+// Sends the object check of text ("LIB/FILE(MBR)" and the like) with the
+// given kind words; on success the object's attribute word and the library
+// the host found it in (blanks dropped).
+int ask_object_check(const std::string& server, const std::string& text, std::uint16_t check_kind,
+                     std::uint16_t object_kind, std::uint32_t& attributes, std::string& found_library);
+
 // Kind 1 a library, 2 a file, 3 a member; the library becomes the one the
 // host found the object in.
 int check_host_object(const std::string& server, std::string& library, const std::string& file,
