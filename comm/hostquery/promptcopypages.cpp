@@ -23,21 +23,6 @@ const OptionsParmDesc kSrcOptDesc = {7279, "SRCOPT", 7325, "*SAME", "*USRDEF", 2
                                      {"*SEQNBR", "*DATE", nullptr, nullptr, nullptr, nullptr}};
 const MRWTWOENTRYFIELD_DESC kSrcSeqDesc = {7277, "SRCSEQ", 7328, 8, 7329, 8};
 
-void setYesNo(PromptLabel3StateCheckBox* box, const IString& word, const char* checked,
-              const char* unchecked) {
-  if (word == checked)
-    box->setValue(0, checked);
-  else if (word == unchecked)
-    box->setValue(1, unchecked);
-}
-
-void setQualified(PromptTwoLabelComboBox* box, const PromptParm& p) {
-  if (p.valueWords() > 1)
-    box->setValue(p.valueWord(2), p.valueWord(1));
-  else
-    box->setValue(p.valueWord(1), kCommandDefault);
-}
-
 }  // namespace
 
 // ---- CPYLIB ---------------------------------------------------------------------------

@@ -404,6 +404,12 @@ private:
   std::unique_ptr<PromptTextHandler> text_[2];
 };
 
+// Page helpers: "*YES"/"*NO" and their like set a three-state box by the
+// word; a qualified name (library and name as two words, or the name alone)
+// sets a two-label combination box.
+void setYesNo(PromptLabel3StateCheckBox* box, const IString& word, const char* checked, const char* unchecked);
+void setQualified(PromptTwoLabelComboBox* box, const PromptParm& p);
+
 class PromptTwoEntryField : public MrwTwoEntryField {
 public:
   PromptTwoEntryField(const MRWTWOENTRYFIELD_DESC* desc, MrwPageNotebook* page,

@@ -56,7 +56,8 @@ const MRWNUMSPINCHECKBOX_DESC kAspDesc = {6675, "ASP", 6722, 2, 1, 16, 0};
 const MRWLABELCOMBOBOX_DESC kCrtAutDesc = {6676, "CRTAUT", 6723, 10, kCrtAutValues};
 const MRWLABELCOMBOBOX_DESC kCrtObjAudDesc = {6677, "CRTOBJAUD", 6724, 10, kCrtObjAudValues};
 
-// "*YES"/"*NO" and their like: the first word upper-cased picks the state.
+}  // namespace
+
 void setYesNo(PromptLabel3StateCheckBox* box, const IString& word, const char* checked,
               const char* unchecked) {
   if (word == checked)
@@ -65,15 +66,12 @@ void setYesNo(PromptLabel3StateCheckBox* box, const IString& word, const char* c
     box->setValue(1, unchecked);
 }
 
-// A qualified name: library and name as two words, or the name alone.
 void setQualified(PromptTwoLabelComboBox* box, const PromptParm& p) {
   if (p.valueWords() > 1)
     box->setValue(p.valueWord(2), p.valueWord(1));
   else
     box->setValue(p.valueWord(1), kCommandDefault);
 }
-
-}  // namespace
 
 CrtLibPage::CrtLibPage(unsigned long pageId, IWindow* parent, MrwNotebook* notebook,
                        unsigned long tabTextId, const IFont& font)

@@ -54,19 +54,8 @@ const MRWLABELCOMBOBOX_DESC kCcsidDesc = {7195, "CCSID", 7251, 11, kCcsidValues}
 const MRWLABEL3STATECHECKBOX_DESC kAlwUpdDesc = {7193, "ALWUPD", 7252, "*YES", "*NO"};
 const MRWLABEL3STATECHECKBOX_DESC kAlwDltDesc = {7194, "ALWDLT", 7253, "*YES", "*NO"};
 
-void setQualified(PromptTwoLabelComboBox* box, const PromptParm& p) {
-  if (p.valueWords() > 1)
-    box->setValue(p.valueWord(2), p.valueWord(1));
-  else
-    box->setValue(p.valueWord(1), kCommandDefault);
-}
-
 void setYesNo(UIparm* control, const IString& word) {
-  auto* box = static_cast<PromptLabel3StateCheckBox*>(control);
-  if (word == "*YES")
-    box->setValue(0, "*YES");
-  else if (word == "*NO")
-    box->setValue(1, "*NO");
+  setYesNo(static_cast<PromptLabel3StateCheckBox*>(control), word, "*YES", "*NO");
 }
 
 // A special value the row lists, or a number.
