@@ -58,7 +58,11 @@ inline bool referenceUnresolved(const ND_Field* f) {
   return f && (f->compFlags & FCF_REFERENCE_UNRESOLVED);
 }
 inline bool typeIn(char type, const char* set) {
-  return type != 0 && std::strchr(set, type) != nullptr;
+  // The sets are a few letters: a plain loop, inline.
+  if (type == 0) return false;
+  for (; *set; ++set)
+    if (*set == type) return true;
+  return false;
 }
 
 }  // namespace ddscheck

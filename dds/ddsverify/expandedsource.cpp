@@ -2,9 +2,11 @@
 #include "dds/ddsverify/expandedsource.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/toolbase.h"
@@ -79,9 +81,11 @@ private:
     used_ = false;
     keywordText_ = false;
   }
-  void put(int index, const std::string& s) {
-    for (size_t i = 0; i < s.size() && index + static_cast<int>(i) < static_cast<int>(kLineWidth); ++i)
-      line_[static_cast<size_t>(index) + i] = s[i];
+  void put(int index, std::string_view s) {
+    if (index >= 0 && index < static_cast<int>(kLineWidth)) {
+      const size_t n = std::min(s.size(), kLineWidth - static_cast<size_t>(index));
+      std::memcpy(line_.data() + index, s.data(), n);
+    }
     if (index >= 0) reach_ = std::max(reach_, std::min(static_cast<size_t>(index) + s.size(), kLineWidth));
     used_ = true;
   }
@@ -99,14 +103,40 @@ private:
   // The value right-aligned in `width` positions; nothing for zero.
   void number(int index, int width, long value) {
     if (value == 0) return;
+    // Right-aligned from the end of a small buffer of blanks.
     char digits[24];
-    int n = 0;
+    std::memcpy(digits, "                        ", sizeof digits);
+    char* const end = digits + sizeof digits;
+    char* from = end;
     unsigned long rest = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-    do digits[n++] = static_cast<char>('0' + rest % 10);
-    while (rest /= 10);
-    if (value < 0) digits[n++] = '-';
-    for (int i = n; i < width; ++i) put(index++, ' ');
-    while (n > 0) put(index++, digits[--n]);
+    // Two digits a step.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (rest >= 100) {
+      const unsigned long pair = rest % 100;
+      rest /= 100;
+      *--from = kPairs[2 * pair + 1];
+      *--from = kPairs[2 * pair];
+    }
+    if (rest >= 10) {
+      *--from = kPairs[2 * rest + 1];
+      *--from = kPairs[2 * rest];
+    } else {
+      *--from = static_cast<char>('0' + rest);
+    }
+    if (value < 0) *--from = '-';
+    if (end - from < width) from = end - std::min(width, static_cast<int>(sizeof digits));
+    const int total = static_cast<int>(end - from);
+    if (index >= 0 && index + total <= static_cast<int>(kLineWidth)) {
+      // Within the line: written at once.
+      std::memcpy(line_.data() + index, from, static_cast<size_t>(total));
+      reach_ = std::max(reach_, static_cast<size_t>(index + total));
+      used_ = true;
+      return;
+    }
+    for (const char* c = from; c < end; ++c) put(index++, *c);
   }
   static std::string padded(long value, int width) {
     std::string s = std::to_string(value);
@@ -136,7 +166,7 @@ private:
       for (size_t i = 0; i < s.size();) {
         if (column_ > kKeywordLast) continueLine();
         const size_t take = std::min(s.size() - i, static_cast<size_t>(kKeywordLast + 1 - column_));
-        line_.replace(static_cast<size_t>(column_), take, s, i, take);
+        std::memcpy(line_.data() + column_, s.data() + i, take);
         reach_ = std::max(reach_, static_cast<size_t>(column_) + take);
         used_ = true;
         column_ += static_cast<int>(take);
@@ -327,7 +357,7 @@ private:
       put(at(19), f->fieldName);
       number(at(30), 5, f->length > 0 ? f->length : 0);
       if (f->fieldShiftChar && f->fieldShiftChar != static_cast<char>(0xFF))
-        put(at(35), std::string(1, f->fieldShiftChar));
+        put(at(35), f->fieldShiftChar);
       if (f->decimals > 0) {
         number(at(36), 2, f->decimals);
       } else if (f->decMark[1] == '=' || f->decMark[1] == '+' || f->decMark[1] == '-') {
@@ -339,7 +369,7 @@ private:
       char usage = f->fieldUse;
       const bool messageField = f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ);
       if ((usage == ' ' || usage == 0) && !messageField) usage = 'O';
-      if (usage && usage != ' ') put(at(38), std::string(1, usage));
+      if (usage && usage != ' ') put(at(38), usage);
     }
     if (f->row[primary_] != -2 && f->row[primary_] > 0) number(at(39), 3, f->row[primary_]);
     if (f->col[primary_] != -2 && f->col[primary_] > 0) number(at(42), 3, f->col[primary_]);
@@ -458,32 +488,72 @@ private:
     const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(token));
     return entry && entry->name ? entry->name : std::string();
   }
+  static void appendKeywordName(std::string& out, int token) {
+    const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(token));
+    if (entry && entry->name) out += entry->name;
+  }
+  static int keywordNameLength(int token) {
+    const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(token));
+    return entry && entry->name ? static_cast<int>(std::strlen(entry->name)) : 0;
+  }
   std::string valueText(int keywordToken, int valueToken) const {
     const char* name = KeywordValueName(static_cast<unsigned>(keywordToken), valueToken);
     return name ? name : std::string();
   }
+  static void appendValueText(std::string& out, int keywordToken, int valueToken) {
+    if (const char* name = KeywordValueName(static_cast<unsigned>(keywordToken), valueToken)) out += name;
+  }
+  static int valueTextLength(int keywordToken, int valueToken) {
+    const char* name = KeywordValueName(static_cast<unsigned>(keywordToken), valueToken);
+    return name ? static_cast<int>(std::strlen(name)) : 0;
+  }
 
   std::string parameterText(int keywordToken, const ND_Parm* p) const {
+    std::string s;
+    appendParameterText(s, keywordToken, p);
+    return s;
+  }
+  // The parameter as listed, appended to `out`.
+  static void appendParameterText(std::string& out, int keywordToken, const ND_Parm* p) {
     const int kind = p->parmType;
-    if (kind == 1) return keywordName(p->parmValue.token);
-    if (kind == 2) return valueText(keywordToken, p->parmValue.token);
-    if (kind == 13 || kind == 91 || kind == 92) return valueText(keywordToken, p->parmValue.code);
-    if (kind == 23) return padded(p->parmValue.num16, 2);
-    if (kind == 46 || kind == 73) return std::string(1, p->parmValue.ch);
-    if (kind == 81) return std::to_string(p->parmValue.num32);
-    if (ParmKindHoldsText(static_cast<par_type>(kind)))
-      return p->parmValue.text ? std::string(p->parmValue.text, p->parmTextLength) : std::string();
+    if (kind == 1) return appendKeywordName(out, p->parmValue.token);
+    if (kind == 2) return appendValueText(out, keywordToken, p->parmValue.token);
+    if (kind == 13 || kind == 91 || kind == 92) return appendValueText(out, keywordToken, p->parmValue.code);
+    if (kind == 23) {
+      out += padded(p->parmValue.num16, 2);
+      return;
+    }
+    if (kind == 46 || kind == 73) {
+      out += p->parmValue.ch;
+      return;
+    }
+    if (kind == 81) {
+      out += std::to_string(p->parmValue.num32);
+      return;
+    }
+    if (ParmKindHoldsText(static_cast<par_type>(kind))) {
+      if (p->parmValue.text) out.append(p->parmValue.text, p->parmTextLength);
+      return;
+    }
     const bool numeric = (kind >= 48 && kind <= 53) || (kind >= 83 && kind <= 87) ||
                          kind == 12 || kind == 18 || kind == 25 || kind == 26 || kind == 27 ||
                          kind == 32 || kind == 36 || kind == 37 || kind == 39 || kind == 40 ||
                          kind == 43 || kind == 44 || kind == 45 || kind == 55 || kind == 56 ||
                          kind == 57 || kind == 61 || kind == 67 || kind == 71 || kind == 72;
-    return numeric ? std::to_string(p->parmValue.num16) : std::string();
+    if (numeric) {
+      char digits[16];
+      const auto written = std::to_chars(digits, digits + sizeof digits, p->parmValue.num16);
+      out.append(digits, written.ptr);
+    }
   }
 
-  std::string keywordText(const ND_Keyword* k) const {
-    std::string s = keywordName(k->token);
-    std::string parms;
+  // The keyword as listed, into `s`: its name and its parameters in
+  // parentheses, groups in their own parentheses.
+  static void keywordText(const ND_Keyword* k, std::string& s) {
+    s.clear();
+    appendKeywordName(s, k->token);
+    const size_t open = s.size();
+    s += '(';
     for (const ND_Keyword* part = k; part; part = part->next) {
       if (part != k && !part->attachedToPrev) break;
       for (const ND_Parm* p = part->firstParm; p; p = p->next) {
@@ -491,34 +561,32 @@ private:
         if (p->subParms) {
           // A group: its own value (a MAPVAL program value, *COLOR ...)
           // followed by the values it holds.
-          std::string inner = parameterText(k->token, p);
-          if (!inner.empty()) inner += " ";
+          s += '(';
+          const size_t inner = s.size();
+          appendParameterText(s, k->token, p);
+          if (s.size() > inner) s += ' ';
           for (const ND_Parm* sp = p->subParms; sp; sp = sp->next) {
-            inner += parameterText(k->token, sp);
-            inner += ' ';
+            appendParameterText(s, k->token, sp);
+            s += ' ';
           }
-          if (!inner.empty()) inner.back() = ')';
-          parms += '(';
-          parms += inner;
-          parms += ' ';
+          if (s.size() > inner) s.back() = ')';
+          s += ' ';
         } else {
-          parms += parameterText(k->token, p);
-          parms += ' ';
+          appendParameterText(s, k->token, p);
+          s += ' ';
         }
       }
     }
-    if (!parms.empty()) {
-      parms.back() = ')';
-      s += '(';
-      s += parms;
-    }
-    return s;
+    if (s.size() == open + 1)
+      s.resize(open);  // no parameters
+    else
+      s.back() = ')';
   }
 
   // The length a keyword is expected to take on the line: its name, the
   // parentheses and separating blanks, and each parameter's length by kind.
   int estimatedLength(const ND_Keyword* k) const {
-    int length = static_cast<int>(keywordName(k->token).size());
+    int length = keywordNameLength(k->token);
     int count = 0, parmsLength = 0;
     for (const ND_Keyword* part = k; part; part = part->next) {
       if (part != k && !part->attachedToPrev) break;
@@ -540,8 +608,8 @@ private:
     const int kind = p->parmType;
     auto in = [kind](const auto& list) { return std::find(std::begin(list), std::end(list), kind) != std::end(list); };
     if (in(kTextLength)) return p->parmTextLength;
-    if (kind == 1) return static_cast<int>(keywordName(p->parmValue.token).size());
-    if (kind == 2) return static_cast<int>(valueText(keywordToken, p->parmValue.token).size());
+    if (kind == 1) return keywordNameLength(p->parmValue.token);
+    if (kind == 2) return valueTextLength(keywordToken, p->parmValue.token);
     if (in(kDigits)) return decimalDigits(p->parmValue.num16);
     if (kind == 13 || kind == 23) return 2;
     if (kind == 46 || kind == 62 || kind == 73) return 1;
@@ -655,12 +723,12 @@ private:
         default: break;
       }
       if (k->condKind == COND_INDICATORS || k->condKind == COND_DSPSIZ) newLineFor(k);
-      const std::string s = keywordText(k);
+      keywordText(k, keywordBuffer_);
       if (keywordText_ && estimatedLength(k) > kKeywordLast + 1 - column_) {
         flush();
         column_ = kKeywordStart;
       }
-      append(s);
+      append(keywordBuffer_);
       column_ = std::min(column_ + 1, kKeywordLast + 1);
       if (k->token == TK_DSPSIZ || k->condKind == COND_INDICATORS) flush();
     }
@@ -670,6 +738,7 @@ private:
   ddsListing* listing_;
   std::map<unsigned long, IString> texts_;
   std::string line_;
+  std::string keywordBuffer_;  // the keyword being listed
   size_t reach_ = 0;  // one past the furthest position written since the line was cleared
   int column_ = kKeywordStart;
   bool used_ = false;

@@ -12,6 +12,7 @@
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/namecheck.h"
 #include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scancore.h"
 #include "dds/ddsverify/sourcereader.h"
 #include "forms/formworkspace/formworkspace.h"
@@ -57,7 +58,12 @@ unsigned entryFault(const Number& n) {
 char at(const src_rec_info* line, int position) {
   const char* text = line ? line->text : nullptr;
   if (!text) return ' ';
-  if (position >= 0 && std::memchr(text, 0, static_cast<size_t>(position) + 1)) return ' ';
+  if (position >= 0) {
+    // The text ends at or before the position (the current line's length is known).
+    const bool ended = text == TmpSrcRec ? CurrentTextLength(text) <= position
+                                         : std::memchr(text, 0, static_cast<size_t>(position) + 1) != nullptr;
+    if (ended) return ' ';
+  }
   return text[position];
 }
 
@@ -68,11 +74,12 @@ bool blankColumns(const src_rec_info* line, int position, int width) {
       if (at(line, i) != ' ') return false;
     return true;
   }
-  // As at() for each column, with the end of the text found once.
-  const int end = static_cast<int>(strnlen(text, static_cast<size_t>(position) + static_cast<size_t>(width)));
-  for (int i = position; i < end; ++i)
-    if (text[i] != ' ') return false;
-  return true;
+  // As at() for each column, with the end of the text found once (the
+  // current line's is known).
+  const int limit = position + width;
+  const int end = text == TmpSrcRec ? std::min(limit, CurrentTextLength(text))
+                                    : static_cast<int>(strnlen(text, static_cast<size_t>(limit)));
+  return end <= position || ddstext::allBlank(text + position, static_cast<size_t>(end - position));
 }
 
 void reportLine(unsigned message, int position, unsigned width, const src_rec_info* line,

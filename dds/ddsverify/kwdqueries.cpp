@@ -24,13 +24,19 @@ ND_Keyword* firstWith(ND_Keyword* chain, unsigned token, Accept accept) {
 
 template <typename Accept>
 ND_Keyword* firstOfTokens(ND_Keyword* chain, unsigned short count, va_list args, Accept accept) {
+  // The tokens are read as far as a keyword needs them: a chain whose first
+  // usable keyword is among the first tokens reads no further.
   uint16_t list[6];
   if (count > 6) count = 6;
-  for (unsigned short i = 0; i < count; ++i) list[i] = static_cast<uint16_t>(va_arg(args, int));
+  unsigned short read = 0;
   for (ND_Keyword* k = chain; k; k = k->next) {
     if (!accept(k)) continue;
-    for (unsigned short i = 0; i < count; ++i)
+    for (unsigned short i = 0; i < read; ++i)
       if (k->token == list[i]) return k;
+    while (read < count) {
+      list[read] = static_cast<uint16_t>(va_arg(args, int));
+      if (k->token == list[read++]) return k;
+    }
   }
   return nullptr;
 }

@@ -384,14 +384,16 @@ int VerNumber(const char* text, int start, int length, long* value, unsigned lon
   const int end = start + length;
   while (first < end && text[first] == ' ') ++first;
   if (first == end) return 3;
-  int last = end;
-  while (last > first && text[last - 1] == ' ') --last;
-  for (int i = first; i < last; ++i)
-    if (text[i] < '0' || text[i] > '9') {
+  // One pass: the digits, then only blanks up to the end.
+  long number = 0;
+  int last = first;
+  for (; last < end && text[last] >= '0' && text[last] <= '9'; ++last) number = number * 10 + (text[last] - '0');
+  for (int i = last; i < end; ++i)
+    if (text[i] != ' ') {
       if (message) ddscheck::report(message, start, "", IString(), static_cast<unsigned>(length));
       return 1;
     }
-  *value = decimalValue(text, first, last);
+  *value = number;
   return last < end ? 6 : 0;
 }
 
@@ -414,7 +416,7 @@ int VerSnumber(const char* text, int start, int length, unsigned long message, l
   bool counting = true;
   for (int j = signAt; j < end; ++j) {
     const char c = text[j];
-    if (!std::strchr("1234567890 +-", c) || c == 0) return signs >= 2 ? 2 : rc;
+    if (!((c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-')) return signs >= 2 ? 2 : rc;
     if (counting) {
       if (c == '+' || c == '-')
         ++signs;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/checkreport.h"
@@ -58,19 +59,29 @@ int textTokenOfFile() {
 
 // Keywords whose values are compared with the field (every file kind).
 bool isValueCheckKeyword(int token) {
-  return isOneOf(token, {TK_CMP, TK_COMP, TK_RANGE, TK_VALUES, TK_PF_CMP, TK_PF_COMP,
-                         TK_PF_RANGE, TK_PF_VALUES, TK_LF_CMP, TK_LF_COMP, TK_LF_RANGE,
-                         TK_LF_VALUES});
+  switch (token) {
+    case TK_CMP: case TK_COMP: case TK_RANGE: case TK_VALUES: case TK_PF_CMP: case TK_PF_COMP:
+    case TK_PF_RANGE: case TK_PF_VALUES: case TK_LF_CMP: case TK_LF_COMP: case TK_LF_RANGE:
+    case TK_LF_VALUES:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The keywords whose text is an indicator text or a description (at most 50
 // characters, longer ones are reported and kept).
 bool isShortTextKeyword(int token) {
   if (token >= TK_CA01 && token <= TK_CF24) return true;
-  return isOneOf(token, {TK_BLANKS, TK_CHANGE, TK_CLEAR, TK_DUP, TK_HELP, TK_HLPRTN, TK_HOME,
-                         TK_INDTXT, TK_PAGEDOWN, TK_PAGEUP, TK_PRINT, TK_ROLLDOWN, TK_ROLLUP,
-                         TK_SETOF, TK_SETOFF, TK_TEXT, TK_VLDCMDKEY, TK_PF_TEXT, TK_LF_TEXT,
-                         TK_PRTF_INDTXT, TK_PRTF_TEXT});
+  switch (token) {
+    case TK_BLANKS: case TK_CHANGE: case TK_CLEAR: case TK_DUP: case TK_HELP: case TK_HLPRTN: case TK_HOME:
+    case TK_INDTXT: case TK_PAGEDOWN: case TK_PAGEUP: case TK_PRINT: case TK_ROLLDOWN: case TK_ROLLUP:
+    case TK_SETOF: case TK_SETOFF: case TK_TEXT: case TK_VLDCMDKEY: case TK_PF_TEXT: case TK_LF_TEXT:
+    case TK_PRTF_INDTXT: case TK_PRTF_TEXT:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool isEditWordKeyword(int token) {
@@ -130,9 +141,9 @@ void copyLineNumber(char* target, const char* source) {
   target[n] = 0;
 }
 
-bool quoted(const std::string& t) { return !t.empty() && t[0] == '\''; }
-bool properlyQuoted(const std::string& t) { return t.size() > 1 && t[0] == '\'' && t.back() == '\''; }
-int innerLength(const std::string& t) { return static_cast<int>(t.size()) - 2; }
+bool quoted(std::string_view t) { return !t.empty() && t[0] == '\''; }
+bool properlyQuoted(std::string_view t) { return t.size() > 1 && t[0] == '\'' && t.back() == '\''; }
+int innerLength(std::string_view t) { return static_cast<int>(t.size()) - 2; }
 
 // ---------------------------------------------------------------------------
 // Literals
@@ -231,7 +242,7 @@ unsigned checkHexLiteral(int token) {
 
 // A number written as a comparison value in a select/omit specification of
 // a logical file.
-unsigned selectOmitNumber(const std::string& t) {
+unsigned selectOmitNumber(std::string_view t) {
   if (!t.empty() && std::isalpha(static_cast<unsigned char>(t[0]))) return 0;
   const auto separators = std::count_if(t.begin(), t.end(), [](char c) { return c == '.' || c == ','; });
   if (separators > 1) return ddsmsg::kMsgTwoSeparators;
@@ -254,7 +265,8 @@ unsigned selectOmitNumber(const std::string& t) {
 
 // Kind 0: a value literal (default values and comparison values).
 unsigned checkValueLiteral(int token, int syntax) {
-  const std::string t = text();
+  // Read in place: nothing below changes the parameter text.
+  const std::string_view t(KeywdData, static_cast<std::size_t>(std::max(LenKeywdData, 0)));
   if (quoted(t) && !properlyQuoted(t)) return ddsmsg::kMsgUnclosedLiteral;
   if (t.size() >= 2 && t[0] == 'G' && t[1] == '\'' && (t.size() < 3 || t.back() != '\''))
     return ddsmsg::kMsgUnclosedLiteral;
@@ -264,7 +276,7 @@ unsigned checkValueLiteral(int token, int syntax) {
   if (token == TK_PF_DFT && (t == "*NULL" || t == "''")) return 0;
   if (t == "''") return ddsmsg::kMsgEmptyLiteral;
   if (quoted(t)) return 0;
-  std::string number = t;
+  std::string number(t);
   std::replace(number.begin(), number.end(), ',', '.');
   const Converted c = convert(number.c_str(), static_cast<int>(number.size()));
   if (c.rc == 0 || c.rc == 4) return 0;
@@ -365,7 +377,8 @@ unsigned checkGraphicLiteral(int token) {
 
 // Kinds 4 and 6: a character literal.
 unsigned checkCharLiteral(int token, int syntax) {
-  const std::string t = text();
+  // Read in place: nothing below changes the parameter text.
+  const std::string_view t(KeywdData, static_cast<std::size_t>(std::max(LenKeywdData, 0)));
   ND_Field* f = field();
   const char type = fieldType(f);
   if (!quoted(t)) {
@@ -396,7 +409,7 @@ unsigned checkCharLiteral(int token, int syntax) {
   const int inner = innerLength(t);
 
   if (token == TK_ALTNAME) {
-    const std::string name = t.substr(1, t.size() - 2);
+    const std::string name(t.substr(1, t.size() - 2));
     return VerKwdObjName(name.c_str(), NAME_NOT_SPECIAL, inner, LineNum, ParmPos);
   }
   if (isShortTextKeyword(token)) {

@@ -12,6 +12,7 @@
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/diagnostics.h"
 #include "dds/ddsverify/namecheck.h"
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/sourcereader.h"
 #include "forms/formworkspace/formworkspace.h"
 
@@ -51,21 +52,20 @@ void copyLineNumber(char* target, const char* source) {
 // The length of the current line (TmpSrcRec), measured once: the reader
 // refills the same buffer for every line, so the key is the text together
 // with the reader's generation. Writes that lengthen the line forget it.
-const char* LengthText = nullptr;
-unsigned LengthGeneration = 0;
-int LengthValue = 0;
+void forgetLineLength() { LineLengthText = nullptr; }
 
-void forgetLineLength() { LengthText = nullptr; }
-
-int textLength(const char* text) {
+int measureLength(const char* text) {
   if (!text) return 0;
   if (text != TmpSrcRec) return static_cast<int>(std::strlen(text));
-  if (text != LengthText || LengthGeneration != SrcLineGeneration) {
-    LengthText = text;
-    LengthGeneration = SrcLineGeneration;
-    LengthValue = static_cast<int>(std::strlen(text));
-  }
-  return LengthValue;
+  LineLengthText = text;
+  LineLengthGeneration = SrcLineGeneration;
+  LineLengthValue = static_cast<int>(std::strlen(text));
+  return LineLengthValue;
+}
+
+inline int textLength(const char* text) {
+  if (text && text == LineLengthText && LineLengthGeneration == SrcLineGeneration) return LineLengthValue;
+  return measureLength(text);
 }
 
 // The character at index i of a line; past its end a blank.
@@ -75,14 +75,14 @@ char charOf(const char* text, int i) {
 }
 
 // The character at index i of the keyword area of the current line.
-char at(int i) {
+inline char at(int i) {
   if (i >= KwAreaEnd || i < 0 || !TmpSrcRec) return ' ';
   return i < textLength(TmpSrcRec) ? TmpSrcRec[i] : ' ';
 }
 
 // Counts one character of the statement and notes where it first grew
 // past its limit.
-void noteStatementChar() {
+inline void noteStatementChar() {
   ++ChrInStatementCnt;
   if (ChrInStatementCnt == MAX_STATEMENT_CHARS + 1) {
     copyLineNumber(LineNumLastChrInStatement, currentLineNumber());
@@ -90,18 +90,11 @@ void noteStatementChar() {
   }
 }
 
-// Blanks to compare a stretch of a line with.
-const std::string kBlanks(128, ' ');
-
 bool blankRange(const char* text, int from, int to) {
   // Past the end of the line every position is blank.
   const int end = std::min(to, textLength(text));
-  int i = std::max(from, 0);
-  if (end - i > 0 && end - i <= static_cast<int>(kBlanks.size()))
-    return std::memcmp(text + i, kBlanks.data(), static_cast<size_t>(end - i)) == 0;
-  for (; i < end; ++i)
-    if (text[i] != ' ') return false;
-  return true;
+  const int i = std::max(from, 0);
+  return end <= i || ddstext::allBlank(text + i, static_cast<size_t>(end - i));
 }
 
 // A continuation line: columns 7 to 44 blank.
@@ -165,7 +158,7 @@ void skipRestOfStatement() {
 
 // Counts the character at SrIdx; a statement that grows past its limit is
 // reported and skipped (-1).
-int statementSize() {
+inline int statementSize() {
   noteStatementChar();
   if (ChrInStatementCnt > MAX_STATEMENT_CHARS && SrIdx < KwAreaEnd && at(SrIdx) != ' ') {
     report(ddsmsg::kMsgStatementTooLong, PosLastChrInStatment, LineNumLastChrInStatement);
@@ -178,7 +171,7 @@ int statementSize() {
   return 0;
 }
 
-bool appendKeywdData(char c) {
+inline bool appendKeywdData(char c) {
   if (LenKeywdData >= KEYWD_DATA_SIZE - 1) return false;
   KeywdData[LenKeywdData++] = c;
   KeywdData[LenKeywdData] = 0;
@@ -360,6 +353,16 @@ void trackDbcs(ParmReading& r, char c) {
 // Inside double-byte data every byte is data, never a delimiter.
 bool inDbcsData(const ParmReading& r) { return r.dbcs && r.literalOpen && r.shiftDepth > 0; }
 
+// The characters that end a run of ordinary literal text.
+constexpr struct LiteralRunEnds {
+  bool ends[256] = {};
+  constexpr LiteralRunEnds() {
+    ends[static_cast<unsigned char>('\'')] = ends[static_cast<unsigned char>('+')] = true;
+    ends[static_cast<unsigned char>('-')] = ends[static_cast<unsigned char>(')')] = true;
+  }
+  constexpr bool operator[](unsigned char c) const { return ends[c]; }
+} kEndsLiteralRun;
+
 int readParameter(int* position, ParmType* type, bool dbcs) {
   ChrFolwAposPos = 0;
   LenKeywdData = 0;
@@ -385,7 +388,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
     if (r.literalOpen && !r.dbcs && SrIdx >= 0 && TmpSrcRec) {
       const int end = std::min(static_cast<int>(KwAreaEnd), textLength(TmpSrcRec));
       int j = SrIdx;
-      while (j < end && TmpSrcRec[j] != '\'' && TmpSrcRec[j] != '+' && TmpSrcRec[j] != '-' && TmpSrcRec[j] != ')') ++j;
+      while (j < end && !kEndsLiteralRun[static_cast<unsigned char>(TmpSrcRec[j])]) ++j;
       const int n = j - SrIdx;
       if (n > 0 && ChrInStatementCnt + n <= MAX_STATEMENT_CHARS && LenKeywdData + n <= KEYWD_DATA_SIZE - 1) {
         std::memcpy(KeywdData + LenKeywdData, TmpSrcRec + SrIdx, static_cast<size_t>(n));
@@ -581,8 +584,14 @@ int SkipBlankSpace(int count) {
   // The line does not change while its blanks are skipped (a statement
   // that grows too long returns at once), so its length is taken once.
   const int length = textLength(TmpSrcRec);
+  // Positions before the line and past its text count as blank.
   int end = SrIdx;
-  while (end < KwAreaEnd && (end < 0 || end >= length || TmpSrcRec[end] == ' ')) ++end;
+  if (end < KwAreaEnd) {
+    if (end < 0) end = std::min(0, static_cast<int>(KwAreaEnd));
+    const int limit = std::min(static_cast<int>(KwAreaEnd), length);
+    if (end < limit) end = ddstext::firstNonBlank(TmpSrcRec, end, limit);
+    if (end >= length && end < KwAreaEnd) end = KwAreaEnd;
+  }
   // A blank counts toward the size but never ends the statement; the run is
   // counted at once unless it takes the statement past its limit, where the
   // position of the first character over it is noted.
@@ -674,13 +683,8 @@ int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
   char* line = record->text;
   if (blankRange(line, 6, KW_AREA_END)) return areaEnd;
   int from = text && text >= line && text <= line + textLength(line) ? static_cast<int>(text - line) : 0;
-  int last = -1;
   const int lineLength = textLength(line);
-  for (int i = std::min(KW_AREA_END, lineLength) - 1; i >= KW_AREA_START; --i)
-    if (line[i] != ' ') {
-      last = i;
-      break;
-    }
+  const int last = ddstext::lastNonBlank(line, KW_AREA_START, std::min(KW_AREA_END, lineLength));
   if (last < 0) return areaEnd;
   if (last >= from && (line[last] == '-' || line[last] == '+')) return areaEnd;
   if (!ddsSource) return areaEnd;

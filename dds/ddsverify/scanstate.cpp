@@ -35,6 +35,9 @@ src_rec_info* SrcPtr;
 char* TmpSrcRec;
 int16_t SrIdx;
 unsigned SrcLineGeneration;
+const char* LineLengthText;
+unsigned LineLengthGeneration;
+int LineLengthValue;
 GetParmFunction GetParameter = GetParm;
 GetParmFunction ParmReader = GetSBCSParameter;
 

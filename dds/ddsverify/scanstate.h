@@ -305,6 +305,12 @@ extern src_rec_info* SrcPtr;              /* the current source record */
 extern char* TmpSrcRec;                   /* its text; index n is column n + 1 */
 extern int16_t SrIdx;                     /* next character of TmpSrcRec to read */
 extern unsigned SrcLineGeneration;        /* counts refills of the reader's line buffers */
+/* The length of TmpSrcRec, measured once a line: valid while LineLengthText
+ * is TmpSrcRec and LineLengthGeneration is SrcLineGeneration. */
+extern const char* LineLengthText;
+extern unsigned LineLengthGeneration;
+extern int LineLengthValue;
+int SourceTextLength(const char* text);
 extern GetParmFunction GetParameter;      /* GetParm during a run */
 
 extern ND_File* FilePtrDfsn;              /* the file being built */
@@ -348,5 +354,12 @@ extern int dbcs;
 extern int Tmp;
 
 #ifdef __cplusplus
+}
+
+/* The length of a text, the current line's taken from its measure when that
+ * is still valid (every character test of the scanners asks it). */
+inline int CurrentTextLength(const char* text) {
+  if (text && text == LineLengthText && LineLengthGeneration == SrcLineGeneration) return LineLengthValue;
+  return SourceTextLength(text);
 }
 #endif

@@ -1,6 +1,8 @@
 // The source section of the listing: every source line with its number, the
 // markers under the columns in error, and the messages of the line.
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsmessages.h"
@@ -74,28 +76,44 @@ void ddsDiagnostics::generateListing() {
 
   const unsigned markerCount = std::max(1u, markerText_.length());
   std::size_t next = 0;
-  std::string text;
-  for (const ddsSourceLine* at = source_->sourceFromList(ddsSourceInfo::first); at;
-       at = source_->sourceFromList(ddsSourceInfo::next)) {
-    const ddsSourceLine& line = *at;
-    // The reader numbers its lines itself: plain digits.
-    unsigned long number = 0;
-    for (const char c : line.number.str()) number = number * 10 + static_cast<unsigned long>(c - '0');
+  // The listed line: number, two blanks, the source text.
+  constexpr std::size_t kTextAt = 10;
+  char text[kTextAt + ddsSourceInfo::kMaxLineLength];
+  std::memset(text, ' ', kTextAt);
+  unsigned long shown = 0;  // the number the line's text holds
+  auto formatNumber = [&text](unsigned long number) {
+    std::memset(text, ' ', 8);
+    int i = 8;
+    do text[--i] = static_cast<char>('0' + number % 10);
+    while ((number /= 10) != 0 && i > 0);
+  };
+  ddsSourceInfo::LineView line;
+  for (bool at = source_->lineFromList(ddsSourceInfo::first, line); at;
+       at = source_->lineFromList(ddsSourceInfo::next, line)) {
+    const unsigned long number = line.number;
     // A message whose line is not in the list is written where its number
     // falls, without markers, rather than lost.
     for (; next < diagnostics_.size() && diagnostics_[next].line < number; ++next) {
       diagnostics_[next].placed = 1;
       writeCollected(diagnostics_[next], terminal);
     }
-    // The number right-aligned in 8 positions, two blanks, the text, built
-    // in one buffer that keeps its room from line to line.
-    const std::string& digits = line.number.str();
-    text.clear();
-    if (digits.size() < 8) text.append(8 - digits.size(), ' ');
-    text.append(digits, digits.size() > 8 ? digits.size() - 8 : 0);
-    text += "  ";
-    text += line.text.str();
-    listing_->writeText(text);
+    // The number right-aligned in 8 positions (its last eight digits), two
+    // blanks, the text. Lines come one after another: the number's text is
+    // counted on from the last one where it can be.
+    if (number == shown + 1 && shown != 0) {
+      int i = 7;
+      while (i >= 0 && text[i] == '9') text[i--] = '0';
+      if (i >= 0)
+        text[i] = text[i] == ' ' ? '1' : static_cast<char>(text[i] + 1);
+      else
+        formatNumber(number);
+    } else {
+      formatNumber(number);
+    }
+    shown = number;
+    const std::size_t length = std::min(line.text.size(), sizeof text - kTextAt);
+    std::memcpy(text + kTextAt, line.text.data(), length);
+    listing_->writeText(std::string_view(text, kTextAt + length));
     if (next < diagnostics_.size() && diagnostics_[next].line == number) {
       std::vector<ddsErrorInfo*> ofLine;
       unsigned k = 0;

@@ -61,9 +61,12 @@ LineBlocks* lineBlocksOf(const std::istream* stream) {
 
 // The next line, without its newline, as std::getline takes it: a last line
 // without a newline counts; at the end the stream's end and failure are set.
-bool nextLine(LineBlocks& b, std::istream& stream, std::string& text) {
-  text.clear();
+// A line that stands whole in the block is handed out as a view into it
+// (valid until the next read); one that spans blocks is put together in
+// `buffer`.
+bool nextLine(LineBlocks& b, std::istream& stream, std::string& buffer, std::string_view& text) {
   bool any = false;
+  bool joined = false;
   for (;;) {
     if (b.pos == b.block.size()) {
       if (b.drained) break;
@@ -80,16 +83,37 @@ bool nextLine(LineBlocks& b, std::istream& stream, std::string& text) {
     const std::size_t left = b.block.size() - b.pos;
     if (const void* newline = std::memchr(start, '\n', left)) {
       const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
-      text.append(start, n);
       b.pos += n + 1;
+      if (!joined) {
+        text = std::string_view(start, n);
+        return true;
+      }
+      buffer.append(start, n);
+      text = buffer;
       return true;
     }
-    text.append(start, left);
+    if (!joined) buffer.clear();
+    joined = true;
+    buffer.append(start, left);
     b.pos = b.block.size();
     any = true;
   }
+  text = any ? std::string_view(buffer) : std::string_view();
   stream.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
   return any;
+}
+
+// Only white space. A plain loop: every line read passes here, and most end
+// the test at column 6.
+bool isBlankText(std::string_view text) {
+  // Statements carry the form type in column 6: most lines end here.
+  if (text.size() > 5 && text[5] != ' ' && text[5] != '\t' && text[5] != '\r' && text[5] != '\n' &&
+      text[5] != '\f' && text[5] != '\v')
+    return false;
+  for (const char c : text) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v') return false;
+  }
+  return true;
 }
 
 char columnOf(const IString& text, unsigned column) {
@@ -114,14 +138,7 @@ int ddsSourceLine::isSpecialComment() const {
   return columnOf(text, 8) == '%' && columnOf(text, 9) == '%' && columnOf(text, 10) != '%';
 }
 
-int ddsSourceLine::isBlank() const {
-  // A plain loop: every line read passes here, and most end the test at
-  // column 6.
-  for (const char c : text.str()) {
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v') return 0;
-  }
-  return 1;
-}
+int ddsSourceLine::isBlank() const { return isBlankText(text.str()) ? 1 : 0; }
 
 // ---------------------------------------------------------------------------
 // ddsSourceInfo
@@ -215,7 +232,10 @@ void ddsSourceInfo::openPCFile() {
     stream_ = std::move(stream);
     // A slot left by a stream that was never closed here is stale.
     if (LineBlocks* stale = lineBlocksOf(stream_.get())) *stale = LineBlocks();
-    if (LineBlocks* free = lineBlocksOf(nullptr)) free->stream = stream_.get();
+    if (LineBlocks* free = lineBlocksOf(nullptr)) {
+      free->stream = stream_.get();
+      blocks_ = free;
+    }
     active_ = 1;
     openFailure_ = IString();
   } else {
@@ -226,6 +246,7 @@ void ddsSourceInfo::openPCFile() {
 void ddsSourceInfo::closePCFile() {
   if (!active_ || !stream_) return;
   if (LineBlocks* blocks = lineBlocksOf(stream_.get())) *blocks = LineBlocks();
+  blocks_ = nullptr;
   stream_->close();
   stream_.reset();
   active_ = 0;
@@ -236,7 +257,7 @@ src_rec_info* ddsSourceInfo::endOfSource() {
   return nullptr;
 }
 
-bool ddsSourceInfo::readPhysicalLine(std::string& text) {
+bool ddsSourceInfo::readPhysicalLine(std::string& buffer, std::string_view& text) {
   if (info_.runMode == kModeEditor) {
     char* line = getQuilletSourceLine_ ? getQuilletSourceLine_(context_, &editorPosition_, 0) : nullptr;
     if (!line) {
@@ -245,20 +266,30 @@ bool ddsSourceInfo::readPhysicalLine(std::string& text) {
       active_ = 0;
       return false;
     }
-    text = line;
+    buffer = line;
+    text = buffer;
     return true;
   }
-  LineBlocks* blocks = stream_ ? lineBlocksOf(stream_.get()) : nullptr;
-  if (!stream_ || !(blocks ? nextLine(*blocks, *stream_, text) : static_cast<bool>(std::getline(*stream_, text)))) {
-    atEnd_ = 1;
-    if (stream_ && stream_->eof()) endOfData_ = 1;
-    closePCFile();
-    return false;
+  {
+    auto* blocks = static_cast<LineBlocks*>(blocks_);
+    bool read = false;
+    if (stream_ && blocks) {
+      read = nextLine(*blocks, *stream_, buffer, text);
+    } else if (stream_ && std::getline(*stream_, buffer)) {
+      read = true;
+      text = buffer;
+    }
+    if (!read) {
+      atEnd_ = 1;
+      if (stream_ && stream_->eof()) endOfData_ = 1;
+      closePCFile();
+      return false;
+    }
+    // The rest of an overlong line is dropped; lines may end in CR LF.
+    if (text.size() > kReadBufferSize - 1) text = text.substr(0, kReadBufferSize - 1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   }
-  // The rest of an overlong line is dropped; lines may end in CR LF.
-  if (text.size() > kReadBufferSize - 1) text.resize(kReadBufferSize - 1);
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  toWorkstation(text);
+  toWorkstation(buffer, text);
   return true;
 }
 
@@ -268,18 +299,37 @@ bool ddsSourceInfo::readPhysicalLine(std::string& text) {
 // byte text goes between shift characters when double-byte support is on. A
 // character that has no form there is read as "?" and reported once a run,
 // where it stands; a line that is not UTF-8 is taken as workstation text.
-void ddsSourceInfo::toWorkstation(std::string& text) {
-  if (linesRead_ == 0 && text.compare(0, 3, kByteOrderMark) == 0) text.erase(0, 3);
+void ddsSourceInfo::toWorkstation(std::string& buffer, std::string_view& text) {
+  if (linesRead_ == 0 && text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
   // Plain ASCII (most lines) reads as it stands: no copy.
   if (ddstext::sameInUtf8(text, DDS_SHIFT_OUT)) return;
   codepage::WorkstationLine line =
-      codepage::utf8ToWorkstation(text, dbcsLevel_ != 0, DDS_SHIFT_OUT, DDS_SHIFT_IN);
+      codepage::utf8ToWorkstation(std::string(text), dbcsLevel_ != 0, DDS_SHIFT_OUT, DDS_SHIFT_IN);
   if (line.badCount > 0 && !notConvertedReported_ && ddsDiags) {
     notConvertedReported_ = true;
     ddsDiags->addErrorMessage(ddsmsg::kMsgNotConverted, static_cast<unsigned>(line.badColumn - 1), 1,
                               IString(linesRead_ + 1), IString(line.badColumn));
   }
-  text = std::move(line.text);
+  buffer = std::move(line.text);
+  text = buffer;
+}
+
+void ddsSourceInfo::keepLine(std::string_view text) {
+  if (stripPrefix_ == 1) text = text.size() > kPrefixLength ? text.substr(kPrefixLength) : std::string_view();
+  if (text.size() > kMaxLineLength) text = text.substr(0, kMaxLineLength);
+  const std::size_t length = text.size() > kMinLineLength ? text.size() : kMinLineLength;
+  if (chunkLeft_ < length) {
+    constexpr std::size_t kChunkSize = 256 * 1024;
+    chunks_.push_back(std::unique_ptr<char[]>(new char[kChunkSize]));  // filled as lines come
+    chunkFree_ = chunks_.back().get();
+    chunkLeft_ = kChunkSize;
+  }
+  char* kept = chunkFree_;
+  std::memcpy(kept, text.data(), text.size());
+  if (text.size() < length) std::memset(kept + text.size(), ' ', length - text.size());
+  chunkFree_ += length;
+  chunkLeft_ -= length;
+  lines_.push_back({kept, static_cast<unsigned>(length)});
 }
 
 src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
@@ -288,72 +338,93 @@ src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
     requeued_ = 0;
     if (lines_.empty()) return endOfSource();
     cursor_ = static_cast<long>(lines_.size()) - 1;
-    return setSrcRecInfo(lines_.back(), peek);
+    return setSrcRecInfo(lines_.back(), static_cast<unsigned>(lines_.size()), peek);
   }
   atEnd_ = 0;
   endOfData_ = 0;
-  // Lines are read into one buffer that keeps its room, and the kept text is
-  // allocated once at its final length.
-  static thread_local std::string raw;
-  if (!readPhysicalLine(raw)) return nullptr;
-  std::string_view kept(raw);
-  if (stripPrefix_ == 1) kept = kept.size() > kPrefixLength ? kept.substr(kPrefixLength) : std::string_view();
-  if (kept.size() > kMaxLineLength) kept = kept.substr(0, kMaxLineLength);
-  std::string text;
-  text.reserve(kept.size() > kMinLineLength ? kept.size() : kMinLineLength);
-  text.assign(kept);
-  if (text.size() < kMinLineLength) text.resize(kMinLineLength, ' ');
+  // A line that has to be put together or converted is built in one buffer
+  // that keeps its room.
+  std::string_view text;
+  if (!readPhysicalLine(lineBuffer_, text)) return nullptr;
+  keepLine(text);
   ++linesRead_;
-  lines_.emplace_back(IString(linesRead_), IString(std::move(text)));
   cursor_ = static_cast<long>(lines_.size()) - 1;
-  return setSrcRecInfo(lines_.back(), peek);
+  return setSrcRecInfo(lines_.back(), static_cast<unsigned>(lines_.size()), peek);
 }
 
 void ddsSourceInfo::requeueSourceLine() { requeued_ = 1; }
 
 src_rec_info* ddsSourceInfo::setSrcRecInfo(const ddsSourceLine& line, int peek) {
   const std::string& text = line.text.str();
-  const std::size_t n = text.size() < kMaxLineLength ? text.size() : kMaxLineLength;
-  // The buffers are reused: lengths cached for the old text are stale.
-  ++SrcLineGeneration;
+  const std::string& number = line.number.str();
+  // The reader numbers its lines itself: the number is plain digits.
+  unsigned int lineNumber = 0;
+  for (std::size_t i = 0; i < number.size() && i < kMaxNumberText && number[i] >= '0' && number[i] <= '9'; ++i)
+    lineNumber = lineNumber * 10 + static_cast<unsigned int>(number[i] - '0');
+  return setSrcRecInfo(KeptLine{text.data(), static_cast<unsigned>(text.size())}, lineNumber, peek);
+}
+
+src_rec_info* ddsSourceInfo::setSrcRecInfo(const KeptLine& line, unsigned number, int peek) {
+  const std::size_t n = line.length < kMaxLineLength ? line.length : kMaxLineLength;
+  // The buffers are reused: lengths cached for the old text are stale. A
+  // look ahead leaves the current line as it is.
+  if (!peek || TmpSrcRec == globalPeekLine) ++SrcLineGeneration;
   if (peek) {
-    std::memcpy(globalPeekLine, text.data(), n);
+    std::memcpy(globalPeekLine, line.text, n);
     globalPeekLine[n] = '\0';
     std::memset(globalPeekRec.lineNumber, ' ', kMaxNumberText);
     globalPeekRec.lineNumber[kMaxNumberText] = '\0';
     globalPeekRec.text = globalPeekLine;
     return &globalPeekRec;
   }
-  std::memcpy(globalSourceLine, text.data(), n);
+  std::memcpy(globalSourceLine, line.text, n);
   globalSourceLine[n] = '\0';
-  const std::string& number = line.number.str();
-  const std::size_t m = number.size() < kMaxNumberText ? number.size() : kMaxNumberText;
-  std::memcpy(globalSourceRec.lineNumber, number.data(), m);
-  globalSourceRec.lineNumber[m] = '\0';
+  // The number's digits, at most eight; lines come one after another, so
+  // the text of the last number is counted on where it can be.
+  if (number != numberOf_) {
+    if (number == numberOf_ + 1 && numberText_[0] != '\0') {
+      int i = static_cast<int>(std::strlen(numberText_)) - 1;
+      while (i >= 0 && numberText_[i] == '9') numberText_[i--] = '0';
+      if (i >= 0) {
+        ++numberText_[i];
+      } else {
+        numberText_[0] = '\0';  // one digit more: written afresh below
+      }
+    }
+    if (number != numberOf_ + 1 || numberText_[0] == '\0') {
+      char digits[16];
+      int d = 0;
+      unsigned rest = number;
+      do digits[d++] = static_cast<char>('0' + rest % 10);
+      while ((rest /= 10) != 0 && d < static_cast<int>(kMaxNumberText));
+      for (int i = 0; i < d; ++i) numberText_[i] = digits[d - 1 - i];
+      numberText_[d] = '\0';
+    }
+    numberOf_ = number;
+  }
+  std::memcpy(globalSourceRec.lineNumber, numberText_, sizeof numberText_);
   globalSourceRec.text = globalSourceLine;
-  // The reader numbers its lines itself: the number is plain digits.
-  unsigned int lineNumber = 0;
-  for (const char* c = globalSourceRec.lineNumber; *c >= '0' && *c <= '9'; ++c)
-    lineNumber = lineNumber * 10 + static_cast<unsigned int>(*c - '0');
-  currentLineNumber_ = lineNumber;
+  currentLineNumber_ = number;
   return &globalSourceRec;
 }
 
 src_rec_info* ddsSourceInfo::getSourceLine(ND_Comment*** commentTail) {
   for (src_rec_info* record = readSourceLine(0); record; record = readSourceLine(0)) {
-    const ddsSourceLine& line = lines_[static_cast<std::size_t>(cursor_)];
-    if (line.isBlank()) continue;
-    if (line.isComment()) {
+    const LineView line = viewOf(cursor_);
+    if (isBlankText(line.text)) continue;
+    // Kept lines hold at least kMinLineLength characters.
+    if (line.text[6] == '*') {  // column 7
       if (info_.runMode == kModeWorkspace) {
-        const ddsSourceLine copy = line;  // the readers may read further lines
+        // The readers may read further lines.
+        const ddsSourceLine copy(IString(line.number), IString(std::string(line.text)));
         handleComments(copy, commentTail);
       }
       continue;
     }
-    if (info_.runMode == kModeWorkspace && line.isRecordSpec()) {
+    if (info_.runMode == kModeWorkspace && line.text[16] == 'R') {  // column 17
       ResetSpecialComments();
       // The reset may not touch the current record, but keep it exact.
-      setSrcRecInfo(lines_[static_cast<std::size_t>(cursor_)], 0);
+      setSrcRecInfo(lines_[static_cast<std::size_t>(cursor_)], line.number, 0);
     }
     return &globalSourceRec;
   }
@@ -377,7 +448,16 @@ int ddsSourceInfo::isCursorValid() const {
 }
 
 const ddsSourceLine* ddsSourceInfo::sourceFromList(cursorPositionType position) {
-  return setCursorPosition(position) ? &lines_[static_cast<std::size_t>(cursor_)] : nullptr;
+  if (!setCursorPosition(position)) return nullptr;
+  const LineView line = viewOf(cursor_);
+  scratch_ = ddsSourceLine(IString(line.number), IString(std::string(line.text)));
+  return &scratch_;
+}
+
+bool ddsSourceInfo::lineFromList(cursorPositionType position, LineView& line) {
+  if (!setCursorPosition(position)) return false;
+  line = viewOf(cursor_);
+  return true;
 }
 
 int ddsSourceInfo::getSourceFromList(cursorPositionType position, ddsSourceLine& line) {

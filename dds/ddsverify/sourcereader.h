@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "dds/ddsverify/ddsverify.h"
@@ -52,6 +54,8 @@ public:
   static constexpr unsigned kMaxLineLength = 102;
   // Characters of one physical line that a read takes at most.
   static constexpr unsigned kReadBufferSize = 2500;
+  // Room for a line number's text (eight digits and the terminator).
+  static constexpr unsigned kMaxNumberTextSize = 9;
   // Length of the prefix that prefixed local source lines carry.
   static constexpr unsigned kPrefixLength = 12;
   // Marks a web-setting value continued on the next line.
@@ -71,9 +75,17 @@ public:
   void requeueSourceLine();
   src_rec_info* setSrcRecInfo(const ddsSourceLine& line, int peek);
   int getSourceFromList(cursorPositionType position, ddsSourceLine& line);
-  // As getSourceFromList, without copying: the line at the moved cursor, or
-  // null. Valid until the reader reads a further line.
+  // As getSourceFromList: the line at the moved cursor, or null. Valid
+  // until the next call or until the reader reads a further line.
   const ddsSourceLine* sourceFromList(cursorPositionType position);
+  // A kept line without copying: its text and its number.
+  struct LineView {
+    std::string_view text;
+    unsigned number = 0;
+  };
+  // The line at the moved cursor into `line`; false where the cursor is
+  // invalid. The text stays valid as long as the reader.
+  bool lineFromList(cursorPositionType position, LineView& line);
   int setCursorPosition(cursorPositionType position);
   int isCursorValid() const;
   unsigned long getNumElements() const;
@@ -156,10 +168,24 @@ public:
   static constexpr const char* kOldDesignToolId = "SDTOOL01";
 
 private:
+  // A kept line: its text (padded to kMinLineLength) in one of chunks_.
+  struct KeptLine {
+    const char* text;
+    unsigned length;
+  };
   src_rec_info* endOfSource();
-  bool readPhysicalLine(std::string& text);
+  // The next physical line: a view into the read block where the line
+  // stands whole there in the workstation code page, else into `buffer`.
+  bool readPhysicalLine(std::string& buffer, std::string_view& text);
   // A line of a local file in the workstation code page (see the .cpp).
-  void toWorkstation(std::string& text);
+  void toWorkstation(std::string& buffer, std::string_view& text);
+  // Keeps the text of the next line (its number is the count of lines).
+  void keepLine(std::string_view text);
+  src_rec_info* setSrcRecInfo(const KeptLine& line, unsigned number, int peek);
+  LineView viewOf(long index) const {
+    const KeptLine& k = lines_[static_cast<std::size_t>(index)];
+    return {std::string_view(k.text, k.length), static_cast<unsigned>(index) + 1};
+  }
   // Drops the head comments and pending special comments state.
   void clearGathering();
   ND_Comment* newCommentRecord(const char* text, unsigned length);
@@ -180,7 +206,18 @@ private:
   ND_File* file_ = nullptr;
   std::unique_ptr<std::ifstream> stream_;
   ddsFileInfo info_;
-  std::vector<ddsSourceLine> lines_;
+  // Kept lines, numbered from 1 by their place; their texts are packed
+  // into large chunks, one allocation for many lines.
+  std::vector<KeptLine> lines_;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* chunkFree_ = nullptr;
+  std::size_t chunkLeft_ = 0;
+  ddsSourceLine scratch_;  // what sourceFromList hands out
+  std::string lineBuffer_;  // a line put together or converted
+  void* blocks_ = nullptr;  // the read blocks of the open local file
+  // The text of the last line number set into the current record.
+  unsigned numberOf_ = 0;
+  char numberText_[kMaxNumberTextSize] = {};
   long cursor_ = -1;  // index into lines_; -1 or past the end: invalid
   unsigned int currentLineNumber_ = 0;
   int linesRead_ = 0;

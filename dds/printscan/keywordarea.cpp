@@ -130,7 +130,8 @@ bool isLiteralStart() {
 // A literal in the keyword area is the value of an implicit DFT keyword.
 // Returns false when the keyword loop has to end.
 bool takeLiteral(ND_Keyword**& chain, int position, bool parametersDone, bool& keywordTaken) {
-  const keyword_table* entry = Schkytab("DFT", TF_keyword, TF_KEYWORD_COUNT);
+  // The table does not move: its entry is looked up once.
+  static const keyword_table* const entry = Schkytab("DFT", TF_keyword, TF_KEYWORD_COUNT);
   ND_Keyword* k = buildKeyword(chain, entry, position);
   if (!parametersDone) {
     int result = static_cast<int>(checkUsage(

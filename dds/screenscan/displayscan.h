@@ -5,8 +5,11 @@
 // the start of ScanDisplaySrc.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scannerapi.h"
 #include "platform/classlib/istring.h"
 
@@ -33,11 +36,33 @@ constexpr int kStatementEnd = 80;
 // its severe error, and the scan ends at once.
 struct ScanEnded {};
 
+// Longest text a statement record holds.
+constexpr int kMaxText = 102;
+
+// The length of text up to limit; the current line's is measured once a line.
+inline int lengthWithin(const char* text, int limit) {
+  if (text == TmpSrcRec) return CurrentTextLength(text);
+  return static_cast<int>(strnlen(text, static_cast<size_t>(limit)));
+}
+
 // The character at `index` of a statement text; blank past its end (a
-// statement may be shorter than 80 columns or hold a NUL byte).
-char at(const char* text, int index);
-// Whether `count` characters from `index` are all blank.
-bool blank(const char* text, int index, int count);
+// statement may be shorter than 80 columns or hold a NUL byte). Inline:
+// every column test of the scanner asks it.
+inline char at(const char* text, int index) {
+  if (!text || index < 0 || index >= kMaxText) return ' ';
+  if (lengthWithin(text, index + 1) <= index) return ' ';
+  return text[index];
+}
+// Whether `count` characters from `index` are all blank (as at() for each
+// position, with the text's end found once).
+inline bool blank(const char* text, int index, int count) {
+  if (!text) return true;
+  const int from = std::max(index, 0);
+  const int to = std::min(index + count, kMaxText);
+  if (from >= to) return true;
+  const int end = std::min(to, lengthWithin(text, to));
+  return end <= from || ddstext::allBlank(text + from, static_cast<size_t>(end - from));
+}
 
 // Reports `message` over each entry area of columns 19-44 (name,
 // reference, length, data type, decimal positions, usage, line, position)

@@ -152,7 +152,8 @@ void scanLiteral(Area& area, int start, bool ended) {
     report(ddsmsg::kMsgKeywordIgnored, start, 1, LineNum, IString("DFT"));
     return;
   }
-  const keyword_table* entry = Schkytab("DFT", keyword, KEYWORD_COUNT);
+  // The table does not move: its entry is looked up once.
+  static const keyword_table* const entry = Schkytab("DFT", keyword, KEYWORD_COUNT);
   if (!entry) return;
   ND_Keyword* k = createKeyword(area, entry->token, start);
   if (graphic && CurFldPtr) CurFldPtr->fldFlags2 |= FF2_GRAPHIC_LITERAL;

@@ -1,7 +1,6 @@
 // Statement helpers, node creation and the private state of the display-file
 // scanner.
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "dds/ddsverify/scannerapi.h"
@@ -12,45 +11,12 @@ namespace dspscan {
 ScanState gScan;
 
 namespace {
-// Longest text a statement record holds.
-constexpr int kMaxText = 102;
-
-// A row of blanks as long as the longest text, to compare a range with.
-constexpr std::array<char, kMaxText> kBlanks = [] {
-  std::array<char, kMaxText> blanks{};
-  blanks.fill(' ');
-  return blanks;
-}();
-
 struct Limits {
   int16_t minParms;
   int16_t maxParms;
 };
 Limits gLimits[KEYWORD_COUNT];
-
-// The length of text up to limit; the current line's is measured once a line.
-int lengthWithin(const char* text, int limit) {
-  if (text == TmpSrcRec) return SourceTextLength(text);
-  return static_cast<int>(strnlen(text, static_cast<size_t>(limit)));
-}
 }  // namespace
-
-char at(const char* text, int index) {
-  if (!text || index < 0 || index >= kMaxText) return ' ';
-  // Past the end of the text every position counts as blank.
-  if (lengthWithin(text, index + 1) <= index) return ' ';
-  return text[index];
-}
-
-bool blank(const char* text, int index, int count) {
-  // As at() for each position, with the text's end found once.
-  if (!text) return true;
-  const int from = std::max(index, 0);
-  const int to = std::min(index + count, kMaxText);
-  if (from >= to) return true;
-  const int end = std::min(to, lengthWithin(text, to));
-  return end <= from || std::memcmp(text + from, kBlanks.data(), static_cast<size_t>(end - from)) == 0;
-}
 
 void report(unsigned long number, int position, int width, const char* line,
             const IString& insert1) {
@@ -79,8 +45,10 @@ void* newNode(unsigned size, uint16_t nodeType) {
 }
 
 void copyLineNumber(char* target, const char* source) {
-  const size_t n = source ? strnlen(source, ND_LINENUM_LEN - 1) : 0;
-  if (n) std::memcpy(target, source, n);
+  // A few digits: copied by hand, no calls.
+  size_t n = 0;
+  if (source)
+    for (; n < ND_LINENUM_LEN - 1 && source[n]; ++n) target[n] = source[n];
   target[n] = 0;
 }
 

@@ -117,6 +117,39 @@ TEST_F(SourceReaderTest, PrefixedSourceDropsTwelveCharacters) {
   EXPECT_EQ(ddsSource->getNumElements(), 3u);
 }
 
+// The kept lines (what the listing prints) stay whole and numbered after the
+// source is read, however many lines it has: each as read, padded or cut.
+TEST_F(SourceReaderTest, KeptLinesStayAsReadAcrossALargeSource) {
+  auto lineText = [](int n) {
+    std::string text = std::to_string(n);
+    text.resize(static_cast<std::size_t>(n % 110), static_cast<char>('a' + n % 26));
+    return text;
+  };
+  constexpr int kLines = 12000;  // more than 1 MB kept
+  std::string source;
+  for (int n = 1; n <= kLines; ++n) source += lineText(n) + "\n";
+  openReader(source);
+  while (ddsSource->readSourceLine(0)) {
+  }
+  ddsSourceInfo::LineView line;
+  int n = 0;
+  for (bool at = ddsSource->lineFromList(ddsSourceInfo::first, line); at;
+       at = ddsSource->lineFromList(ddsSourceInfo::next, line)) {
+    ++n;
+    SCOPED_TRACE(n);
+    std::string expected = lineText(n).substr(0, 102);
+    if (expected.size() < 80) expected.resize(80, ' ');
+    ASSERT_EQ(line.number, static_cast<unsigned>(n));
+    ASSERT_EQ(std::string(line.text), expected);
+  }
+  EXPECT_EQ(n, kLines);
+  // The copying form hands out the same line.
+  ddsSourceLine copy;
+  ASSERT_EQ(ddsSource->getSourceFromList(ddsSourceInfo::last, copy), 1);
+  EXPECT_EQ(copy.number.str(), std::to_string(kLines));
+  EXPECT_EQ(copy.text.length(), 80u);
+}
+
 TEST_F(SourceReaderTest, ListCursorWalksAndStopsAtBothEnds) {
   openReader(sourceOfLines(3));
   while (ddsSource->readSourceLine(0)) {

@@ -1,0 +1,51 @@
+#include "dds/ddsverify/plaintext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The line tests read several characters at a time: every length and every
+// place of the one character that decides must give what a plain loop gives.
+TEST(PlainText, StretchTestsAgreeWithACharacterLoopAtEveryLengthAndPlace) {
+  for (int length = 0; length <= 40; ++length) {
+    for (int at = -1; at < length; ++at) {
+      SCOPED_TRACE("length " + std::to_string(length) + ", mark at " + std::to_string(at));
+      std::string text(static_cast<std::size_t>(length), ' ');
+      if (at >= 0) text[static_cast<std::size_t>(at)] = 'X';
+      // Text around the stretch never counts.
+      const std::string framed = "Y" + text + "Y";
+      const char* p = framed.data() + 1;
+      EXPECT_EQ(ddstext::allBlank(p, text.size()), at < 0);
+      EXPECT_EQ(ddstext::firstNonBlank(p, 0, length), at < 0 ? length : at);
+      EXPECT_EQ(ddstext::lastNonBlank(p, 0, length), at);
+      // A range that starts inside the text.
+      if (length > 3) {
+        EXPECT_EQ(ddstext::firstNonBlank(framed.data(), 4, length + 1), at + 1 >= 4 ? at + 1 : length + 1);
+      }
+    }
+  }
+  // Two marks: the first and the last one are found.
+  const std::string two = std::string(9, ' ') + "A" + std::string(13, ' ') + "B" + std::string(11, ' ');
+  EXPECT_EQ(ddstext::firstNonBlank(two.data(), 0, static_cast<int>(two.size())), 9);
+  EXPECT_EQ(ddstext::lastNonBlank(two.data(), 0, static_cast<int>(two.size())), 23);
+  EXPECT_EQ(ddstext::lastNonBlank(two.data(), 10, 23), -1);
+}
+
+TEST(PlainText, SameInUtf8FindsANonAsciiByteOrShiftOutAnywhere) {
+  constexpr char kShiftOut = 0x0E;
+  for (int length = 0; length <= 50; ++length) {
+    const std::string plain(static_cast<std::size_t>(length), 'a');
+    EXPECT_TRUE(ddstext::sameInUtf8(plain, kShiftOut)) << length;
+    for (int at = 0; at < length; ++at) {
+      for (const char mark : {static_cast<char>(0xC3), kShiftOut}) {
+        std::string text = plain;
+        text[static_cast<std::size_t>(at)] = mark;
+        EXPECT_FALSE(ddstext::sameInUtf8(text, kShiftOut)) << "length " << length << ", at " << at;
+      }
+    }
+  }
+}
+
+}  // namespace
