@@ -6,6 +6,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/win/filedata.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -88,15 +89,21 @@ void relatedDefaultCcsid(std::vector<std::string>& parameters) {
 // QTQGESP: CCSID, a value, the element count (in and out), the encoding
 // scheme, the list of character set and code page pairs, feedback. One pair:
 // the character set 697 and the CCSID as code page; the scheme 0x1100 for a
-// host (EBCDIC) page, 0x2100 for a workstation page, 0x7807 for UTF-8.
+// host (EBCDIC) page, 0x1200 for a double-byte host page, 0x2100 for a
+// workstation page, 0x7200 for UCS-2, 0x7807 for UTF-8.
 void encodingElements(std::vector<std::string>& parameters) {
   if (parameters.size() < 6 || parameters[0].size() < 4 || parameters[2].size() < 4 || parameters[3].size() < 4 ||
       parameters[4].size() < 8 || parameters[5].size() < 12)
     return;
   const std::uint32_t ccsid = number(parameters[0], 0, 4);
-  const bool found = knownCcsid(ccsid);
+  static const std::uint32_t kDoubleByte[] = {300, 834, 835, 837, 4396, 4930, 4933, 16684};
+  const bool doubleByte = std::find(std::begin(kDoubleByte), std::end(kDoubleByte), ccsid) != std::end(kDoubleByte);
+  const bool ucs2 = ccsid == 1200 || ccsid == 13488;
+  const bool found = doubleByte || ucs2 || knownCcsid(ccsid);
   std::uint32_t scheme = 0x1100;
   if (ccsid == 1208) scheme = 0x7807;
+  else if (doubleByte) scheme = 0x1200;
+  else if (ucs2) scheme = 0x7200;
   else if (ccsid == 1252 || ccsid == 819 || ccsid == 850 || ccsid == 437) scheme = 0x2100;
   parameters[2].replace(0, 4, bigEndian(found ? 2 : 0, 4));
   parameters[3].replace(0, 4, bigEndian(found ? scheme : 0, 4));

@@ -38,7 +38,7 @@ constexpr std::uint16_t kOk = 0, kLibraryNotFound = 287, kObjectLocked = 294,
                         kChanged = 286, kBadData = 319, kFileNotFound = 384, kBadOpcode = 135,
                         kNotSupported = 7, kObjectNotFound = 291, kRecordNotFound = 473, kFieldNotFound = 454,
                         kCcsidNotFound = 474, kMessageNotFound = 318, kRsstFailed = 481,
-                        kCommandFailed = 576;
+                        kCommandFailed = 576, kEditNotFound = 497;
 // Information bits of lists and file information.
 constexpr std::uint32_t kInfoDate = 0x80000000, kInfoSize = 0x40000000,
                         kInfoRecordLength = 0x20000000, kInfoRecordFormat = 0x10000000,
@@ -64,6 +64,18 @@ constexpr std::uint32_t kMessageId = 0x10000000, kSeverity = 0x80000000, kMessag
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
+}
+
+// The source files of a library, the DDS source file first: where a file is
+// looked for by name, its description there is the one taken.
+std::vector<std::string> sourceFilesOf(const HostLibrary& library, const std::string& lib) {
+  std::vector<std::string> sources;
+  for (const auto& entry : fs::directory_iterator(library.root() / lib))
+    if (entry.is_directory()) sources.push_back(entry.path().filename().string());
+  std::sort(sources.begin(), sources.end(), [](const std::string& a, const std::string& b) {
+    return (a == "QDDSSRC") != (b == "QDDSSRC") ? a == "QDDSSRC" : a < b;
+  });
+  return sources;
 }
 
 std::string trim(std::string text) {
@@ -446,6 +458,47 @@ struct HostSession::State {
     return std::nullopt;
   }
 
+  // A described file of a library (the library list: every library in name
+  // order): the DDS member of that name and type PF, LF, DSPF or PRTF in one
+  // of the library's source files (QDDSSRC first) stands for the file.
+  struct DescribedFile {
+    std::string library, type;
+    std::vector<std::string> lines;
+  };
+  std::optional<DescribedFile> describedFile(const std::string& lib, const std::string& file) const {
+    if (!validName(file) || (!lib.empty() && lib != "*LIBL" && !validName(lib))) return std::nullopt;
+    std::vector<std::string> libraries;
+    if (lib.empty() || lib == "*LIBL") {
+      for (const auto& entry : fs::directory_iterator(library.root()))
+        if (entry.is_directory() && entry.path().filename().string()[0] != '.')
+          libraries.push_back(entry.path().filename().string());
+      std::sort(libraries.begin(), libraries.end());
+    } else if (fs::is_directory(library.root() / lib)) {
+      libraries.push_back(lib);
+    }
+    for (const std::string& l : libraries) {
+      for (const std::string& source : sourceFilesOf(library, l)) {
+        const auto d = library.describe(l, source, file);
+        const std::string type = d ? upper(d->type) : std::string();
+        if (type != "PF" && type != "LF" && type != "DSPF" && type != "PRTF") continue;
+        const auto lines = library.readMember(l, source, file);
+        if (!lines) continue;
+        DescribedFile out{l, type, {}};
+        for (const MemberLine& line : *lines) out.lines.push_back(line.text);
+        return out;
+      }
+    }
+    return std::nullopt;
+  }
+  // The attribute bits of a described file in an object check: a display
+  // or printer file is a device file; a file with key fields is keyed.
+  static std::uint32_t describedFileBits(const DescribedFile& d) {
+    std::uint32_t bits = d.type == "DSPF" ? 0x02000000u : d.type == "PRTF" ? 0x01000000u : 0;
+    for (const HostRecordFormat& f : parseFileDescription(d.lines).formats)
+      if (!f.keys.empty()) bits |= 0x00400000u;
+    return bits;
+  }
+
   // Resolves a member; the code says what is missing.
   std::uint16_t resolve(const std::string& text, MemberName& m, bool memberMustExist) const {
     std::optional<MemberName> parsed = parseMemberName(text);
@@ -784,6 +837,7 @@ struct HostSession::State {
     std::uint32_t bits = options & (kInfoSupported | kInfoType);
     at += 4;
     const std::string text = readText(message, at);
+    if (upper(text).find(" RCDNAME(") != std::string::npos) return describedList(text);
     if (upper(text).find(" FLDNAME(") != std::string::npos) return fieldList(text, options & kFieldDataBits);
     if (!(bits & ~kInfoName)) bits |= kListDefault;
     bits |= kInfoName;
@@ -917,13 +971,7 @@ struct HostSession::State {
       libraries.push_back(lib);
     }
     for (const std::string& l : libraries) {
-      std::vector<std::string> sources;
-      for (const auto& entry : fs::directory_iterator(library.root() / l))
-        if (entry.is_directory()) sources.push_back(entry.path().filename().string());
-      std::sort(sources.begin(), sources.end(), [](const std::string& a, const std::string& b) {
-        return (a == "QDDSSRC") != (b == "QDDSSRC") ? a == "QDDSSRC" : a < b;
-      });
-      for (const std::string& source : sources) {
+      for (const std::string& source : sourceFilesOf(library, l)) {
         const auto d = library.describe(l, source, file);
         if (!d || (upper(d->type) != "PF" && upper(d->type) != "LF")) continue;
         const auto lines = library.readMember(l, source, file);
@@ -1020,11 +1068,17 @@ struct HostSession::State {
     std::uint16_t code = kOk;
     std::string found, attribute;
     bool fileSeen = false;  // the file exists, its member does not
+    std::optional<std::uint32_t> describedBits;  // a described file, not a source file
     auto has = [&](const std::string& l) {
       if (type == "*LIB") return fs::is_directory(library.root() / l);
       if (type == "*MSGF") return fs::exists(library.root() / l / (object + ".MSGF"));
       if (type == "*CMD") return l == "QSYS" && knownCommand(object);
-      if (!fs::is_directory(library.root() / l / object)) return false;
+      if (!fs::is_directory(library.root() / l / object)) {
+        if (type != "*FILE" || !(member.empty() || member == "*") || l == "QSYS") return false;
+        const auto d = describedFile(l, object);
+        if (d) describedBits = describedFileBits(*d);
+        return d.has_value();
+      }
       fileSeen = true;
       return member.empty() || member == "*" || fs::exists(library.memberPath(l, object, member));
     };
@@ -1054,7 +1108,7 @@ struct HostSession::State {
     // Every file this host keeps as a folder of members is a source file;
     // the answer marks it so (the highest attribute bit).
     constexpr std::uint32_t kSourceFileBit = 0x80000000u;
-    put32(answer, code == kOk && type == "*FILE" ? kSourceFileBit : 0);
+    put32(answer, code == kOk && type == "*FILE" ? describedBits.value_or(kSourceFileBit) : 0);
     for (const std::string& field : {found, object, type, attribute}) {
       std::string h = host(field.substr(0, 10));
       h.resize(11, '\0');
@@ -1183,20 +1237,27 @@ struct HostSession::State {
     };
     const std::string table = field(0, 10), language = field(20, 10), format = field(30, 8);
     const bool hexOrder = table == "*HEX";
-    if (format != "RSST0100" || (!hexOrder && table != "*LANGIDUNQ" && table != "*LANGIDSHR" && table != "*JOB")) {
+    // The languages this host has tables for; *JOB and *JOBRUN stand for
+    // the job's own. The job's sort sequence is its language's shared table.
+    static const char* const kLanguages[] = {"", "*JOB", "*JOBRUN", "ENU", "ENG", "DEU", "FRA", "ESP", "ITA", "NLD"};
+    const bool knownLanguage = std::find(std::begin(kLanguages), std::end(kLanguages), language) != std::end(kLanguages);
+    if (format != "RSST0100" || (!hexOrder && table != "*LANGIDUNQ" && table != "*LANGIDSHR" && table != "*JOB") ||
+        (!hexOrder && !knownLanguage)) {
       std::string reply = replyHeader(kRsstFailed);
       reply += hostText(format != "RSST0100" ? "CPF3C21 Format name " + format + " is not valid."
-                                              : "CPF2204 Sort sequence table " + table + " not found.");
+                        : !knownLanguage     ? "CPF3C1E Language identifier " + language + " is not valid."
+                                             : "CPF2204 Sort sequence table " + table + " not found.");
       out.push_back(reply);
       return;
     }
+    const std::string resolved = table == "*JOB" ? "*LANGIDSHR" : table;
     std::string head(22, ' ');
     auto padded = [](std::string text, std::size_t size) {
       text.resize(size, ' ');
       return text;
     };
-    head += padded(table, 10) + padded(hexOrder ? "" : "QSYS", 10) +
-            padded(language.empty() || language == "*JOB" ? "ENU" : language, 3) + "  ";
+    head += padded(resolved, 10) + padded(hexOrder ? "" : "QSYS", 10) +
+            padded(language.empty() || language[0] == '*' ? "ENU" : language, 3) + "  ";
     std::string data = host(head);
     // Weights: the byte order itself, or upper and lower case letters equal.
     for (int b = 0; b < 256; ++b) {
@@ -1212,15 +1273,58 @@ struct HostSession::State {
     out.push_back(reply + data);
   }
 
+  // Function "1": the edited text of zero in a field of `length` digits and
+  // `decimals` decimal positions, under a user-defined edit code or an edit
+  // word; callers read its length. Edit code n ("5" to "9") is the edit
+  // description QSYS/QEDITn of this host: a text file QEDITn.EDTD in the
+  // QSYS folder with lines key=value (left, separator, decimal, right); 497
+  // when there is none.
+  void editedText(std::string_view message, std::size_t at) {
+    const int length = static_cast<std::int16_t>(u16(message, at + 2));
+    const int decimals = static_cast<std::int16_t>(u16(message, at + 4));
+    const std::string code = ws(message.substr(at + 7, 1));
+    std::string word = ws(message.substr(at + 8, 258));
+    word = word.substr(0, word.find('\0'));
+    if (!word.empty() && word[0] == ' ') word.erase(0, 1);
+    std::string edited;
+    if (!word.empty()) {
+      edited = word;
+    } else {
+      std::map<std::string, std::string> parts;
+      std::ifstream in(library.root() / "QSYS" / ("QEDIT" + code + ".EDTD"));
+      if (code.size() != 1 || code[0] < '5' || code[0] > '9' || !in) {
+        out.push_back(replyHeader(kEditNotFound));
+        return;
+      }
+      for (std::string line; std::getline(in, line);)
+        if (const auto eq = line.find('='); eq != std::string::npos) parts[line.substr(0, eq)] = line.substr(eq + 1);
+      if (length <= 0 || length > 63 || decimals < 0 || decimals > length) {
+        out.push_back(replyHeader(kBadData));
+        return;
+      }
+      edited = parts["left"];
+      const int whole = length - decimals;
+      for (int i = 0; i < whole; ++i) {
+        if (i > 0 && (whole - i) % 3 == 0) edited += parts["separator"];
+        edited += '0';
+      }
+      if (decimals > 0) edited += parts["decimal"] + std::string(std::size_t(decimals), '0');
+      edited += parts["right"];
+    }
+    edited.resize(std::min<std::size_t>(edited.size(), 256));
+    std::string answer = replyHeader(kOk);
+    put16(answer, static_cast<std::uint32_t>(edited.size()));
+    answer += host(edited);
+    answer.resize(kReplyHeaderSize + kEditShortAnswer, '\0');
+    out.push_back(answer);
+  }
+
   // Function "3": the job's edit values and its edit descriptions (none
-  // defined on this host). Edited texts are not produced here.
+  // listed by this host).
   void editWord(std::string_view message, std::size_t at) {
     if (at + sizeof(EDIN) > message.size()) throw std::out_of_range("short edit request");
     const std::string function = ws(message.substr(at + 6, 1));
-    if (function != "3") {
-      out.push_back(replyHeader(kNotSupported));
-      return;
-    }
+    if (function != "3") return editedText(message, at);
     std::string head(kEditAnswerHead, ' ');
     auto place = [&](std::size_t offset, const std::string& text, std::size_t room) {
       head.replace(offset, std::min(text.size(), room), text.substr(0, room));
@@ -1468,6 +1572,156 @@ struct HostSession::State {
       }
     }
     out.push_back(replyHeader(code));
+  }
+
+  // The record formats of a described file ("LIB/FILE RCDNAME(*)"), the
+  // fields of one of them ("LIB/FILE RCDNAME(F) FLDNAME(*)") or its key
+  // fields ("... FLDNAME(*) FLDTYPE(*KEY)"). Formats come as list entries
+  // with a type (the format's kind) and a 60-byte description (two flag
+  // bytes, the second set when the file keeps its indicators apart; the
+  // field count; the text at 10); fields and keys as field records in the
+  // extended field-data form (345 and 245 bytes).
+  void describedList(const std::string& text) {
+    const std::string spec = upper(trim(text));
+    const std::string record = keywordValue(spec, "RCDNAME");
+    const bool fields = spec.find(" FLDNAME(") != std::string::npos;
+    const bool keys = keywordValue(spec, "FLDTYPE") == "*KEY";
+    const std::optional<MemberName> m = parseMemberName(spec.substr(0, spec.find(' ')));
+    std::optional<DescribedFile> d;
+    std::uint16_t code = kOk;
+    if (!m || !m->member.empty() || record.empty()) code = kBadData;
+    else if (!(d = describedFile(m->library, m->file))) code = kFileNotFound;
+    std::vector<std::string> entries;
+    if (code == kOk) {
+      const HostFileDescription description = parseFileDescription(d->lines);
+      const auto parsed = parseDatabaseSource(d->lines);
+      const std::vector<HostField> all = parsed ? *parsed : std::vector<HostField>{};
+      if (!fields) {
+        for (const HostRecordFormat& f : description.formats) {
+          if (!wildcard(record, f.name)) continue;
+          std::string e(1, '\0');
+          e += hostText(f.name);
+          put16(e, 0);
+          e += hostText(f.kind);
+          std::string block(60, '\0');
+          block[1] = description.indicatorArea && (d->type == "DSPF" || d->type == "PRTF") ? 1 : 0;
+          const auto count = std::count_if(all.begin(), all.end(), [&](const HostField& x) { return x.record == f.name; });
+          block[2] = static_cast<char>(count >> 8 & 0xFF);
+          block[3] = static_cast<char>(count & 0xFF);
+          std::string t = f.text.substr(0, 50);
+          t.resize(50, ' ');
+          block.replace(10, 50, host(t));
+          entries.push_back(e + block);
+        }
+      } else {
+        const HostRecordFormat* format = nullptr;
+        for (const HostRecordFormat& f : description.formats)
+          if (f.name == record || ((record == "*FIRST" || record == "*") && !format)) format = &f;
+        if (!format) {
+          code = kRecordNotFound;
+        } else if (keys) {
+          int keyLength = 0;
+          for (const HostKeyField& k : format->keys)
+            for (const HostField& x : all)
+              if (x.record == format->name && x.name == k.name) keyLength += storageOf(x);
+          int ordinal = 0;
+          for (const HostKeyField& k : format->keys) {
+            HostField key;
+            key.name = k.name;
+            for (const HostField& x : all)
+              if (x.record == format->name && x.name == k.name) key = x;
+            std::string e = fieldRecord(key, 245, ++ordinal);
+            putAt(e, 80, static_cast<int>(format->keys.size()));
+            putAt(e, 82, keyLength);
+            putAt(e, 96, k.descend ? 0x8000 : 0);
+            entries.push_back(e);
+          }
+        } else {
+          int input = 0, output = 0, ordinal = 0;
+          for (const HostField& x : all) {
+            if (x.record != format->name) continue;
+            std::string e = fieldRecord(x, 345, ++ordinal);
+            const bool in = x.usage != 'O' && x.usage != 'M', outgoing = x.usage != 'I';
+            putAt(e, 80, in ? input : 0xFFFF);
+            putAt(e, 82, outgoing ? output : 0xFFFF);
+            if (in) input += storageOf(x);
+            if (outgoing) output += storageOf(x);
+            entries.push_back(e);
+          }
+        }
+      }
+      if (code == kOk && entries.empty()) code = kNullList;
+    }
+    std::string reply = replyHeader(code);
+    constexpr std::uint32_t kExtendedFieldData = 0x00800000, kInfoDescription = 0x00800000;
+    put32(reply, fields ? kExtendedFieldData : (kInfoType | kInfoDescription));
+    out.push_back(reply);
+    for (std::string& e : entries) out.push_back(std::move(e));
+  }
+  static void putAt(std::string& record, std::size_t at, int value) {
+    record[at] = static_cast<char>(value >> 8 & 0xFF);
+    record[at + 1] = static_cast<char>(value & 0xFF);
+  }
+  // Bytes a field takes in a record buffer.
+  static int storageOf(const HostField& f) {
+    int bytes = f.length;
+    switch (f.type) {
+      case 'P': bytes = f.length / 2 + 1; break;
+      case 'B': bytes = f.length <= 4 ? 2 : f.length <= 9 ? 4 : 8; break;
+      case 'F': bytes = f.length <= 7 ? 4 : 8; break;
+      case 'G': case 'O': case 'E': case 'J': bytes = 2 * f.length; break;
+      case 'L': bytes = 10; break;
+      case 'T': bytes = 8; break;
+      case 'Z': bytes = 26; break;
+      default: break;
+    }
+    return bytes + (f.varlen ? 2 : 0);
+  }
+  // One field record: name, type letter ('D' for a double float), text,
+  // length, decimals, host data type, the field's ordinal, CCSID, attribute
+  // byte (high byte of the word at 98: 0x04 null-capable, 0x02 varying
+  // length), the date or time format code (3, ISO) and separator, and the
+  // default value (DFT) as the second text.
+  std::string fieldRecord(const HostField& f, std::size_t size, int ordinal) const {
+    std::string e(size, '\0');
+    auto fixed = [&](std::size_t offset, const std::string& value, std::size_t room) {
+      std::string v = value.substr(0, room);
+      v.resize(room, ' ');
+      e.replace(offset, room, host(v));
+    };
+    fixed(0, f.name, 11);
+    fixed(11, "", 11);
+    const bool doubleFloat = f.type == 'F' && f.length > 7;
+    fixed(22, std::string(1, doubleFloat ? 'D' : f.type), 1);
+    const std::string fieldText = host(f.text.substr(0, 50));
+    e.replace(23, fieldText.size(), fieldText);
+    int hostType = 99;
+    switch (f.type) {
+      case 'A': case 'H': hostType = f.varlen ? 0x8004 : 4; break;
+      case 'G': case 'O': case 'E': case 'J': hostType = f.varlen ? 0x8005 : 5; break;
+      case 'S': case 'Y': hostType = 2; break;
+      case 'P': hostType = 3; break;
+      case 'B': hostType = 0; break;
+      case 'F': hostType = 1; break;
+      case 'L': hostType = 11; break;
+      case 'T': hostType = 12; break;
+      case 'Z': hostType = 13; break;
+      default: break;
+    }
+    putAt(e, 74, f.length);
+    putAt(e, 76, f.decimals);
+    putAt(e, 78, hostType);
+    putAt(e, 84, ordinal);
+    const bool text = hostType == 4 || hostType == 0x8004 || hostType == 5 || hostType == 0x8005;
+    putAt(e, 94, text ? (f.ccsid ? f.ccsid : library.ccsid()) : 0);
+    putAt(e, 98, ((f.allowNull ? 0x04 : 0) | (f.varlen ? 0x02 : 0)) << 8);
+    if (f.type == 'L' || f.type == 'T') e[102] = 3;
+    // The second text: the field's default value as written.
+    const std::string dft = host(f.defaultValue.substr(0, 62));
+    e.replace(107, dft.size(), dft);
+    fixed(103, f.type == 'L' ? "-" : f.type == 'T' ? "." : " ", 4);
+    if (size > 170) fixed(170, "", size - 170);
+    return e;
   }
 
   // A list in field-data form: one field-description record for each

@@ -93,6 +93,20 @@ void applyKeywords(HostField& f, const std::string& area) {
     if (!v->empty()) f.allocated = number((*v)[0], 0);
   }
   if (auto v = keywordValues(area, "CCSID"); v && !v->empty()) f.ccsid = number((*v)[0], 0);
+  // DFT(value): the value as written, quotes kept.
+  const std::string spec = upper(area);
+  for (std::size_t at = spec.find("DFT("); at != std::string::npos; at = spec.find("DFT(", at + 4)) {
+    if (at != 0 && spec[at - 1] != ' ') continue;
+    bool quoted = false;
+    for (std::size_t i = at + 4; i < area.size(); ++i) {
+      if (area[i] == '\'') quoted = !quoted;
+      if (area[i] == ')' && !quoted) {
+        f.defaultValue = area.substr(at + 4, i - at - 4);
+        break;
+      }
+    }
+    break;
+  }
 }
 
 }  // namespace
@@ -144,6 +158,39 @@ std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std:
   }
   if (fields.empty()) return std::nullopt;
   return fields;
+}
+
+HostFileDescription parseFileDescription(const std::vector<std::string>& lines) {
+  HostFileDescription d;
+  bool recordHead = false;  // between an R line and its first field
+  for (const std::string& line : lines) {
+    if (line.size() < 7 || line[6] == '*') continue;
+    const char kind = line.size() >= 17 ? static_cast<char>(std::toupper(static_cast<unsigned char>(line[16]))) : ' ';
+    const std::string name = upper(trim(columns(line, 19, 28)));
+    const std::string keywords = columns(line, 45, 80);
+    if (kind == 'R') {
+      d.formats.push_back(HostRecordFormat{name, "RECORD", "", {}});
+      recordHead = true;
+    } else if (kind == 'K' && !d.formats.empty()) {
+      d.formats.back().keys.push_back(HostKeyField{name, keywordValues(keywords, "DESCEND").has_value()});
+      continue;
+    } else if (!name.empty() || kind != ' ') {
+      recordHead = false;
+      continue;
+    }
+    if (d.formats.empty()) {
+      if (keywordValues(keywords, "INDARA")) d.indicatorArea = true;
+      continue;
+    }
+    if (!recordHead) continue;
+    HostRecordFormat& f = d.formats.back();
+    if (auto v = keywordValues(keywords, "TEXT"); v && !v->empty()) f.text = (*v)[0];
+    if (keywordValues(keywords, "SFLCTL")) f.kind = "SFLCTL";
+    else if (keywordValues(keywords, "SFLMSGRCD")) f.kind = "SFLMSG";
+    else if (keywordValues(keywords, "SFL")) f.kind = "SFL";
+    else if (keywordValues(keywords, "USRDFN")) f.kind = "USRDFN";
+  }
+  return d;
 }
 
 std::optional<HostMessage> findMessage(const std::filesystem::path& path, const std::string& id) {

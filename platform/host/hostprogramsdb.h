@@ -26,11 +26,30 @@ struct HostField {
   char editCode = ' ', editModifier = ' ';
   std::string editWord;
   bool allowNull = false, varlen = false;
+  std::string defaultValue;  // DFT's value as written (quotes kept)
 };
 
 // The fields of the database file as its DDS source describes them, every
 // record format in order; nullopt when no such source exists.
 std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std::string>& lines);
+
+// The record formats of a DDS source: each with its kind ("RECORD", "SFL",
+// "SFLCTL", "SFLMSG" or "USRDFN" by its record-level keywords), its text and
+// its key fields in order; and whether the file keeps its indicators apart
+// (INDARA at file level).
+struct HostKeyField {
+  std::string name;
+  bool descend = false;
+};
+struct HostRecordFormat {
+  std::string name, kind = "RECORD", text;
+  std::vector<HostKeyField> keys;
+};
+struct HostFileDescription {
+  std::vector<HostRecordFormat> formats;
+  bool indicatorArea = false;
+};
+HostFileDescription parseFileDescription(const std::vector<std::string>& lines);
 
 struct HostMessage {
   std::string id;

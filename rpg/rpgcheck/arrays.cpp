@@ -121,6 +121,7 @@ void run_check_alt(dict_entry* operand, dict_entry* array, source_position at, s
 void reset_array_state() { as() = array_state{}; }
 
 const std::vector<dict_entry*>& compile_time_arrays() { return as().compile_time; }
+const std::map<std::string, dict_entry*>& external_field_names() { return as().external_names; }
 
 bool find_array_facts(dict_entry* e, array_facts& out) {
   auto found = as().arrays.find(resolve_alias_entry(e));

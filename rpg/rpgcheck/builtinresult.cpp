@@ -18,6 +18,7 @@
 #include "rpg/rpgcheck/datetime.h"
 #include "rpg/rpgcheck/exprcheck.h"
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/editcodes.h"
 #include "rpg/rpgcheck/literals.h"
 #include "rpg/rpgcheck/messages.h"
 #include "rpg/rpgcheck/rpgstate.h"
@@ -44,7 +45,6 @@ enum : int {
 
 // The edit codes; an index of 0 is no edit code. 1-16 take a currency
 // symbol, X (17), Y (18, dates) and Z (19) and the user codes 5-9 do not.
-constexpr char kEditCodes[] = " 1234ABCDJKLMNOPQXYZ56789";
 
 constexpr std::uint32_t kAllocLimit = 16776704;
 
@@ -224,19 +224,6 @@ bool date_word(const builtin_slot& s) {
   return false;
 }
 
-// The characters %EDITC writes for a number of `digits` with `decimals`.
-std::uint32_t edit_code_length(int index, std::uint32_t digits, int decimals) {
-  const char code = kEditCodes[index];
-  if (code == 'X' || code == 'Z' || index >= 20) return digits;
-  if (code == 'Y') return digits <= 4 ? digits + 1 : digits + 2;
-  const std::uint32_t whole = digits > static_cast<std::uint32_t>(decimals) ? digits - static_cast<std::uint32_t>(decimals) : 0;
-  std::uint32_t length = digits + (decimals > 0 ? 1 : 0);
-  if (std::strchr("12ABJKNO", code) != nullptr && whole > 0) length += (whole - 1) / 3;
-  if (std::strchr("ABCD", code) != nullptr) length += 2;
-  if (std::strchr("JKLMNOPQ", code) != nullptr) length += 1;
-  return length;
-}
-
 void edit_code_call(call_state& c, const std::vector<builtin_slot>& a, builtin_slot& r) {
   string_result(r, kCharacter, 0, false, -3);
   if (!numeric(a[0])) {
@@ -252,8 +239,7 @@ void edit_code_call(call_state& c, const std::vector<builtin_slot>& a, builtin_s
     refuse(c, bmsg::kEditCodeNotLiteral, a[1]);
     return;
   }
-  const char* found = code[0] == ' ' ? nullptr : std::strchr(kEditCodes, code[0]);
-  const int index = found != nullptr && *found != '\0' ? static_cast<int>(found - kEditCodes) : 0;
+  const int index = edit_code_index(code[0]);
   if (index == 0) {
     report(c, bmsg::kEditCodeUnknown, a[1]);
     return;
@@ -275,7 +261,7 @@ void edit_code_call(call_state& c, const std::vector<builtin_slot>& a, builtin_s
     }
   }
   const std::uint32_t digits = a[0].length;
-  if (kEditCodes[index] == 'Y') {
+  if (index == kEditY) {
     if (date_word(a[0]) && digits != 0 && digits < 6) {
       report(c, bmsg::kEditDateWord, a[1]);
       return;
@@ -285,7 +271,14 @@ void edit_code_call(call_state& c, const std::vector<builtin_slot>& a, builtin_s
       return;
     }
   }
-  if (digits != 0) r.length = edit_code_length(index, digits, a[0].decimals) + (currency ? 1 : 0);
+  // Codes 5-9 are described by the host; a failed look-up has reported and stops the call.
+  int failed = 0;
+  const std::uint32_t length = edited_length(digits, a[0].decimals, index, c.mode == 0, &failed);
+  if (failed) {
+    c.status = std::max(c.status, 2);
+    return;
+  }
+  if (digits != 0) r.length = length + (currency ? 1 : 0);
 }
 
 constexpr int kFormatIso = 9, kFormatIso0 = 18, kFormatUsa0 = 19;
@@ -497,10 +490,6 @@ void table_lookup_call(call_state& c, int number, const std::vector<builtin_slot
 }
 
 }  // namespace
-
-std::uint32_t edited_length(int edit_code_index, std::uint32_t digits, int decimals) {
-  return edit_code_length(edit_code_index, digits, decimals);
-}
 
 bool builtin_slot_of(dict_entry* written, const source_position& span, builtin_slot& out) {
   out = builtin_slot{};
@@ -859,15 +848,18 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
         if (!character_literal_text(a[1], word)) {
           report(c, bmsg::kEditWordNotLiteral, a[1]);
         } else if (numeric(a[0]) && !is_float(a[0])) {
-          // Blanks and the zero-suppression character take digits.
-          std::uint32_t positions = 0;
-          bool suppress_seen = false;
-          for (char ch : word) {
-            if (ch == ' ' || (!suppress_seen && (ch == '0' || ch == '*'))) {
-              if (ch != ' ') suppress_seen = true;
-              ++positions;
-            }
+          // The edit word reports its own faults; a faulty one stops the call.
+          dict_entry* literal = resolve_alias_entry(a[1].entry);
+          if (literal != nullptr && literal->type == CONSTANT_NAME) literal = literal->constant().literal;
+          edit_word_description d;
+          if (literal == nullptr || literal->type != CHAR_LITERAL ||
+              validate_edit_word(literal, c.mode == 0, a[1].span) == 0) {
+            c.status = std::max(c.status, 2);
+            string_result(r, kCharacter, a[1].length, false, -3);
+            break;
           }
+          d = *validated_edit_word(literal);
+          const std::uint32_t positions = static_cast<std::uint32_t>(d.digits);
           std::uint32_t digits = a[0].length;
           if (a[0].entry == nullptr && digits == 20 && (a[0].format == FMT_INTEGER || a[0].format == FMT_UNSIGNED)) {
             digits = static_cast<std::uint32_t>(compile_options().intprec);

@@ -11,10 +11,6 @@
 
 namespace rpgcheck {
 
-// The characters a number of `digits` with `decimals` takes when edited
-// with an edit code (index in " 1234ABCDJKLMNOPQXYZ56789").
-std::uint32_t edited_length(int edit_code_index, std::uint32_t digits, int decimals);
-
 // Messages of the built-in argument checks (ids in the message file).
 namespace bmsg {
 constexpr std::uint32_t kSubdtValue = 138, kSubdtUnit = 140;                   // RNF0309 RNF0310
@@ -140,10 +136,6 @@ dict_entry* char_literal_entry(const std::string& value);
 // it is not known now.
 dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& args);
 
-// %EDITC: the edited text of the digits (no sign, no point) with an edit
-// code of 1-Q, X or Z; `third` is blank, "*" for *ASTFILL or the currency
-// symbol. Empty when the code is not one of these.
-std::string edit_code_text(const std::string& digits, bool negative, int decimals, char code, char third);
 // %EDITC of a numeric literal as a character literal; none when the value is
 // known only at run time.
 dict_entry* fold_editc(const std::vector<builtin_slot>& args);

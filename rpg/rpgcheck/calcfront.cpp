@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rpgstate.h"
+#include "textcase.h"
 #include "tokens.h"
 
 namespace rpgcheck {
@@ -28,11 +29,6 @@ constexpr const char* kFreeOperations[] = {
     "SETGT",   "SETLL",   "SORTA",    "TEST",     "UNLOCK",    "UPDATE",   "WHEN",     "WRITE",    "XML-INTO",
     "XML-SAX",
 };
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The operation without its extenders: "EVAL(H)" -> "EVAL".
 std::string base_operation(const std::string& word) {

@@ -16,8 +16,8 @@
 #include "rpg/rpgcheck/literals.h"
 #include "rpg/rpgcheck/messages.h"
 #include "rpg/rpgcheck/operandblocks.h"
-#include "rpg/rpgcheck/opcoderules.h"
-#include "rpg/rpgcheck/opflags.h"
+#include "rpg/rpgcheck/opcodetable.h"
+#include "rpg/rpgcheck/opslots.h"
 #include "rpg/rpgcheck/rpgstate.h"
 #include "rpg/rpgcheck/tokens.h"
 
@@ -50,11 +50,11 @@ constexpr slot_rule kSlotRules[3] = {
 };
 
 std::uint16_t slot_flags(int op, int slot) {
-  const operand_flags& f = kOperandFlags[op];
-  return slot == kSlotFactor1 ? f.factor1 : slot == kSlotFactor2 ? f.factor2 : f.result;
+  const opcode_entry& f = opcode_table[op];
+  return slot == kSlotFactor1 ? f.factor1_flags : slot == kSlotFactor2 ? f.factor2_flags : f.result_flags;
 }
 std::uint32_t slot_kinds(int op, int slot) {
-  const opcode_rules& r = kOpcodeRules[op];
+  const opcode_entry& r = opcode_table[op];
   return slot == kSlotFactor1 ? r.factor1_kinds : slot == kSlotFactor2 ? r.factor2_kinds : r.result_kinds;
 }
 
@@ -235,6 +235,35 @@ void check_index(calc_operand_state& s, int slot, std::uint16_t flags, dict_entr
   }
 }
 
+// The indexes of the structures a subfield was named under ("Ord(I).Num"):
+// each is referenced and checked against its structure, which must be an
+// array.
+void check_owner_indexes(calc_operand_state& s, int slot, const indexed_operand& operand) {
+  calc_slot& c = s.slots[slot];
+  for (int k = 0; k < 2; ++k) {
+    const operand_desc& index = operand.owner_index[k];
+    dict_entry* owner = resolve_alias_entry(operand.index_owner[k]);
+    if (owner == nullptr) break;
+    if (index.kind == kOperandError) {
+      report_at(operandmsg::kIndexInError, index);
+      c.index_error = true;
+      continue;
+    }
+    if (!is_name(index)) continue;
+    mark_referenced(index.entry);
+    cross_reference(index.entry, current_statement_number(), XREF_PLAIN);
+    if ((owner->flags & (DEFINED | DECLARED)) == 0) continue;
+    const operand_span at{index.statement != 0 ? index.statement : current_statement_number(), index.position,
+                          index.length};
+    if (!is_array_field(owner)) {
+      report_at(operandmsg::kLikeIndex, index);
+      c.index_error = true;
+    } else if (check_index_operand(index.entry, at, owner, 0) != 0 && (index.entry->flags & DEFINED) != 0) {
+      c.index_error = true;
+    }
+  }
+}
+
 void check_second_part(calc_operand_state& s, int slot, std::uint16_t flags) {
   calc_slot& c = s.slots[slot];
   const slot_rule& rule = kSlotRules[slot];
@@ -257,6 +286,7 @@ void check_second_part(calc_operand_state& s, int slot, std::uint16_t flags) {
   dict_entry* e = second.entry;
   cross_reference(e, statement, XREF_PLAIN);
   append_operand(rule.codes[2], second);
+  check_owner_indexes(s, slot, second);
   const std::uint32_t cls = kind_class(e, second);
   const bool numeric_field = e->type == FIELD_NAME && e->field().data_class == CLASS_NUMERIC;
   if (slot == kSlotFactor2 && (flags & kTwoPartWhole) && is_known(e) && (cls & (1u << NUMERIC_LITERAL)) == 0 &&
@@ -319,7 +349,7 @@ void check_operand_slot(calc_operand_state& s, int slot) {
                                                : (flags & kTwoPart) != 0;
   if (!s.from_free) {
     parse_indexed_operands(rule.at, rule.width, kind_for_new_name(mask), two_part ? 2 : 1, c.colon, c.items, nullptr,
-                           false);
+                           false, true);
   }
   indexed_operand& first = c.items[0];
   if (first.kind == kOperandError) {
@@ -397,6 +427,7 @@ void check_operand_slot(calc_operand_state& s, int slot) {
         is_name(c.items[1]) && xref_wanted())
       ind_arr_add_ref(c.items[1].entry, statement, usage_of(flags));
     check_index(s, slot, flags, first.entry);
+    check_owner_indexes(s, slot, first);
   }
   if (two_part && c.colon.seen && first.kind != kOperandError) check_second_part(s, slot, flags);
   if (required && (c.error || c.second_error)) s.in_error = true;
@@ -485,7 +516,7 @@ bool may_be_set(const indicator_record& r) {
 
 void check_resulting_indicators(calc_operand_state& s) {
   if (is_define(s.operation) && s.slots[kSlotFactor1].error) return;
-  const opcode_rules& rules = kOpcodeRules[s.operation];
+  const opcode_entry& rules = opcode_table[s.operation];
   const std::uint32_t statement = current_statement_number();
   static const std::uint32_t kRequiredMessages[3] = {operandmsg::kHighRequired, operandmsg::kLowRequired,
                                                      operandmsg::kEqualRequired};
@@ -532,10 +563,10 @@ void check_resulting_indicators(calc_operand_state& s) {
 }
 
 void check_factor_pairing(calc_operand_state& s) {
-  const opcode_rules& rules = kOpcodeRules[s.operation];
+  const opcode_entry& rules = opcode_table[s.operation];
   if ((rules.operation_flags & operation_flag::kPairedFactors) == 0) return;
-  const operand_flags& f = kOperandFlags[s.operation];
-  if ((f.factor1 & operand_flag::kRequired) || (f.factor2 & operand_flag::kRequired)) return;
+  const opcode_entry& f = opcode_table[s.operation];
+  if ((f.factor1_flags & operand_flag::kRequired) || (f.factor2_flags & operand_flag::kRequired)) return;
   const std::uint32_t statement = current_statement_number();
   const bool factor1 = s.slots[kSlotFactor1].items[0].kind != kOperandBlank;
   const bool factor2 = s.slots[kSlotFactor2].items[0].kind != kOperandBlank;
@@ -550,7 +581,7 @@ void check_factor_pairing(calc_operand_state& s) {
 
 void check_resulting_use(calc_operand_state& s) {
   if (is_define(s.operation) && s.slots[kSlotFactor1].error) return;
-  const std::uint32_t flags = kOpcodeRules[s.operation].operation_flags;
+  const std::uint32_t flags = opcode_table[s.operation].operation_flags;
   const std::uint32_t statement = current_statement_number();
   bool valid[3];
   bool any = false;
@@ -629,10 +660,10 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
   s.from_free = true;
   s.free_column = column;
   s.free_length = length;
-  const operand_flags& flags = kOperandFlags[op];
-  const opcode_rules& rules = kOpcodeRules[op];
-  int most = ((flags.factor1 & operand_flag::kAllowed) ? 1 : 0) + ((flags.factor2 & operand_flag::kAllowed) ? 1 : 0) +
-             ((flags.result & operand_flag::kAllowed) ? 1 : 0);
+  const opcode_entry& rules = opcode_table[op];
+  int most = ((rules.factor1_flags & operand_flag::kAllowed) ? 1 : 0) +
+             ((rules.factor2_flags & operand_flag::kAllowed) ? 1 : 0) +
+             ((rules.result_flags & operand_flag::kAllowed) ? 1 : 0);
   if (op == kOpcEnddo) most = 0;
   else if (op == kOpcEndsr) most = 1;
   else if (op == kOpcPost) most = 2;
@@ -644,7 +675,7 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
   int n = 0;
   while (n < most) {
     calc_slot& r = read[n];
-    parse_indexed_operands(kFreeStart, kFreeLength, kind_for_new_name(mask), 1, r.colon, r.items, nullptr, true);
+    parse_indexed_operands(kFreeStart, kFreeLength, kind_for_new_name(mask), 1, r.colon, r.items, nullptr, true, true);
     if (r.items[0].kind == kOperandBlank) break;
     ++n;
     if (r.items[0].kind == kOperandError) break;
@@ -652,7 +683,7 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
   if (n == most || (n > 0 && read[n - 1].items[0].kind != kOperandError)) {
     calc_slot extra;
     parse_indexed_operands(kFreeStart, kFreeLength, kind_for_new_name(mask), 1, extra.colon, extra.items, nullptr,
-                           true);
+                           true, true);
     if (extra.items[0].kind != kOperandBlank) report_at(operandmsg::kSemicolonExpected, extra.items[0]);
   }
   // Where each operand goes.

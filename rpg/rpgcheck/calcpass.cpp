@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "rpg/rpgcheck/calcanalysis.h"
 #include "rpg/rpgcheck/calcfront.h"
 #include "rpg/rpgcheck/calcoperands.h"
 #include "rpg/rpgcheck/control.h"
@@ -18,9 +19,9 @@
 #include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/messages.h"
-#include "rpg/rpgcheck/opcoderules.h"
+#include "rpg/rpgcheck/opchecks.h"
+#include "rpg/rpgcheck/opcodetable.h"
 #include "rpg/rpgcheck/operandblocks.h"
-#include "rpg/rpgcheck/opflags.h"
 #include "rpg/rpgcheck/procspec.h"
 #include "rpg/rpgcheck/rpgstate.h"
 
@@ -28,27 +29,7 @@ namespace rpgcheck {
 
 namespace {
 
-// Names in alphabetical order; the index of a name is its place + 2.
-constexpr const char* kOperations[] = {
-    "ACQ",     "ADD",     "ADDDUR",  "ALLOC",   "ANDEQ",   "ANDGE",   "ANDGT",   "ANDLE",    "ANDLT",   "ANDNE",
-    "BEGSR",   "BITOFF",  "BITON",   "CAB",     "CABEQ",   "CABGE",   "CABGT",   "CABLE",    "CABLT",   "CABNE",
-    "CALL",    "CALLB",   "CALLP",   "CAS",     "CASEQ",   "CASGE",   "CASGT",   "CASLE",    "CASLT",   "CASNE",
-    "CAT",     "CHAIN",   "CHECK",   "CHECKR",  "CLEAR",   "CLOSE",   "COMMIT",  "COMP",     "DEALLOC", "DEBUG",
-    "DEFINE",  "DELETE",  "DIV",     "DO",      "DOU",     "DOUEQ",   "DOUGE",   "DOUGT",    "DOULE",   "DOULT",
-    "DOUNE",   "DOW",     "DOWEQ",   "DOWGE",   "DOWGT",   "DOWLE",   "DOWLT",   "DOWNE",    "DSPLY",   "DUMP",
-    "ELSE",    "ELSEIF",  "END",     "ENDCS",   "ENDDO",   "ENDFOR",  "ENDIF",   "ENDMON",   "ENDSL",   "ENDSR",
-    "EVAL",    "EVALR",   "EXCEPT",  "EXFMT",   "EXSR",    "EXTRCT",  "FEOD",    "FOR",      "FORCE",   "FREE",
-    "GOTO",    "IF",      "IFEQ",    "IFGE",    "IFGT",    "IFLE",    "IFLT",    "IFNE",     "IN",      "ITER",
-    "KFLD",    "KLIST",   "LEAVE",   "LEAVESR", "LOOKUP",  "MHHZO",   "MHLZO",   "MLHZO",    "MLLZO",   "MONITOR",
-    "MOVE",    "MOVEA",   "MOVEL",   "MULT",    "MVR",     "NEXT",    "OCCUR",   "ON-ERROR", "OPEN",    "OREQ",
-    "ORGE",    "ORGT",    "ORLE",    "ORLT",    "ORNE",    "OTHER",   "OUT",     "PARM",     "PLIST",   "POST",
-    "READ",    "READC",   "READE",   "READP",   "READPE",  "REALLOC", "REL",     "RESET",    "RETURN",  "ROLBK",
-    "SCAN",    "SELECT",  "SETGT",   "SETLL",   "SETOFF",  "SETON",   "SHTDN",   "SORTA",    "SQRT",    "SUB",
-    "SUBDUR",  "SUBST",   "TAG",     "TEST",    "TESTB",   "TESTN",   "TESTZ",   "TIME",     "UNLOCK",  "UPDATE",
-    "WHEN",    "WHENEQ",  "WHENGE",  "WHENGT",  "WHENLE",  "WHENLT",  "WHENNE",  "WRITE",    "XFOOT",   "XLATE",
-    "Z-ADD",   "Z-SUB",
-};
-static_assert(sizeof kOperations / sizeof kOperations[0] == kOpcLast - 1, "one name per operation index");
+static_assert(kOpcodeLastName == kOpcLast, "the table's names end at Z-SUB");
 
 constexpr int kMaxDepth = 100;
 // Positions counted from 0.
@@ -83,6 +64,8 @@ struct calc_state {
   bool previous_in_error = false;   // the previous condition-only line drew RNF5272
   bool continues = false;          // the next line continues the previous statement
   int level = 0;                    // control level of the last statement with one (total calculations)
+  int monitor_depth = 0;            // open MONITOR groups not yet past their first ON-ERROR
+  int deepest_monitor = 0;          // the deepest such nesting since it was last added up
 };
 
 calc_state& cs() {
@@ -129,6 +112,7 @@ void close_structure() {
   --s.depth;
   const open_structure& e = s.stack[s.depth];
   if (e.operation == kOpcMonitor || e.operation == kOpcOnError) end_monitor_group();
+  if (e.operation == kOpcMonitor) --s.monitor_depth;
   const std::string name = e.operation == kOpcOnError ? "MONITOR" : opcode_name(e.operation);
   const std::string where = statement_text(e.statement);
   const char* values[2] = {name.c_str(), where.c_str()};
@@ -137,6 +121,14 @@ void close_structure() {
 
 void close_open_structures() {
   while (cs().depth > 0) close_structure();
+}
+
+// The deepest MONITOR nesting of the part of the procedure that ends counts
+// for the procedure.
+void add_deepest_monitor() {
+  calc_state& s = cs();
+  add_to_monitor_total(static_cast<std::uint32_t>(s.deepest_monitor));
+  s.deepest_monitor = 0;
 }
 
 void report_open_subroutine() {
@@ -166,6 +158,7 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
   record.role = ' ';
   record.nesting_level = 0;
   if (op == kOpcBegsr) {
+    add_deepest_monitor();
     close_open_structures();
     report_open_subroutine();
     s.in_subroutine = true;
@@ -183,7 +176,10 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
     }
     s.stack[s.depth] = {op, current_statement_number()};
     ++s.depth;
-    if (op == kOpcMonitor) begin_monitor_group();
+    if (op == kOpcMonitor) {
+      begin_monitor_group();
+      s.deepest_monitor = std::max(s.deepest_monitor, ++s.monitor_depth);
+    }
     record.role = 'B';
     record.nesting_level = static_cast<std::uint16_t>(s.depth);
     return;
@@ -191,6 +187,8 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
   if (op == kOpcElse || op == kOpcElseif || op == kOpcOnError || op == kOpcOther || is_when(op)) {
     if (s.depth > 0) {
       open_structure& top = s.stack[s.depth - 1];
+      // The first ON-ERROR ends the watched part of its group.
+      if (op == kOpcOnError && top.operation == kOpcMonitor) --s.monitor_depth;
       if ((op == kOpcElse && top.operation >= kOpcIf && top.operation <= kOpcIfLast) ||
           (op == kOpcOnError && top.operation == kOpcMonitor) || (op == kOpcOther && top.operation == kOpcSelect))
         top.operation = op;
@@ -227,6 +225,7 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
     op = kOpcEnd;
   }
   if (e.operation == kOpcMonitor) {
+    --s.monitor_depth;
     const std::string where = statement_text(e.statement);
     const char* value = where.c_str();
     report(calcmsg::kMonitorWithoutOnError, column, length, 1, &value);
@@ -275,7 +274,7 @@ int check_conditioning_indicator(int op) {
   const int result = parse_indicator_at(kConditionAt + 1, number);
   if (result == 3) report(calcmsg::kBadConditioningIndicator, kConditionAt + 1, 2);
   if (result == 1) {
-    if ((kOpcodeRules[op].conditioning & 0x2) == 0) {
+    if ((opcode_table[op].conditioning & 0x2) == 0) {
       report(calcmsg::kConditionNotAllowed, kConditionAt + 1, 2);
       return 0;
     }
@@ -491,6 +490,14 @@ bool check_operation_rules(int op, int column, int length, calc_operand_state* o
   return false;
 }
 
+// The operation that opened the innermost group still open (an open CAS
+// group counts); 0 when none is.
+int innermost_group() {
+  const calc_state& s = cs();
+  if (s.cas_group) return kOpcCas;
+  return s.depth > 0 ? s.stack[s.depth - 1].operation : 0;
+}
+
 // Whether a free-form line ends its statement: a ";" outside quotes and
 // before a "//" comment.
 bool ends_free_statement(int from) {
@@ -565,6 +572,47 @@ bool plain_free_operands(int from) {
   return true;
 }
 
+// The statement header's words for the analysis after the source is read:
+// the operation (DEFINE *LIKE has its own), extenders, scope, the operands
+// already reported, the resulting indicators and whether the statement is
+// in error.
+void finish_statement_header(std::uint8_t* header, const calc_operand_state& s, bool free_form, int column = 0,
+                             int length = 0) {
+  if (header == nullptr) return;
+  if (free_form) {
+    // A free-form statement is placed at its operation (or assignment).
+    const std::uint16_t at = static_cast<std::uint16_t>(column), width = static_cast<std::uint16_t>(length);
+    std::memcpy(header + 24, &at, 2);
+    std::memcpy(header + 26, &width, 2);
+  }
+  header[4] = static_cast<std::uint8_t>(s.operation);
+  set_header_extenders(header, static_cast<std::uint16_t>(s.extenders));
+  set_header_scope(header, current_calc_scope_number());
+  std::uint32_t errors = 0;
+  for (int slot = kSlotFactor1; slot <= kSlotResult; ++slot) {
+    const calc_slot& c = s.slots[slot];
+    const int group = slot == kSlotFactor1 ? kGroupFactor1 : slot == kSlotFactor2 ? kGroupFactor2 : kGroupResult;
+    if (c.error) errors |= group_error_bit(group);
+    if (c.index_error) errors |= group_index_error_bit(group);
+    if (c.second_error) errors |= group_error_bit(group + 1);
+  }
+  if (s.result_index_error) errors |= calc_error::kResultIndex;
+  std::uint8_t indicators[3] = {};
+  bool given = false;
+  for (int k = 0; k < 3; ++k) {
+    if (s.resulting_error[k]) errors |= calc_error::kHigh << k;
+    else if (s.resulting[k] > 0 && s.resulting[k] < 256) indicators[k] = static_cast<std::uint8_t>(s.resulting[k]);
+    given = given || indicators[k] != 0;
+  }
+  set_header_error_bits(header, errors);
+  if (given) add_short_item(indicators);
+  if (free_form) {
+    const std::uint32_t presence = item_u32(header, 12) | kPresenceFreeForm;
+    std::memcpy(header + 12, &presence, 4);
+  }
+  if (s.in_error && first_block_prologue() != nullptr) set_prologue_erroneous(first_block_prologue(), 1);
+}
+
 void check_free_statement() {
   calc_state& s = cs();
   if (s.continues) {
@@ -602,7 +650,7 @@ void check_free_statement() {
   check_sequence(op);
   if (op == kOpcBegsr) s.subroutine_section = true;
   begin_operand_blocks(current_statement_number());
-  begin_operand_statement(static_cast<std::uint8_t>(op), nullptr);
+  std::uint8_t* header = begin_operand_statement(static_cast<std::uint8_t>(op), nullptr);
   // An assignment is named by its target.
   int name_length = static_cast<int>(word.size());
   if (name_length == 0) {
@@ -628,10 +676,11 @@ void check_free_statement() {
   operands.extenders = extenders;
   operands.statement = current_statement_number();
   operands.section = s.in_subroutine ? 2 : 0;
-  if (op != kOpcEval && op != kOpcBad && !s.continues && (kOperandFlags[op].factor2 & operand_flag::kExtended) == 0 &&
+  if (op != kOpcEval && op != kOpcBad && !s.continues && (opcode_table[op].factor2_flags & operand_flag::kExtended) == 0 &&
       plain_free_operands(after_word))
     check_free_operands(operands, after_word - kFreeAt, at, std::max(name_length, 1));
   check_operation_rules(op, at, std::max(name_length, 1), &operands);
+  check_statement_operation(operands, s.previous, innermost_group());
   record_operand_xrefs(operands);
   mark_nesting(op, end_prefix, at, static_cast<int>(word.size()), subroutine);
   s.previous = op;
@@ -639,6 +688,7 @@ void check_free_statement() {
   s.previous_column = at;
   s.previous_length = static_cast<int>(word.size());
   check_statement_expression(op, extenders, at, std::max(name_length, 1));
+  finish_statement_header(header, operands, true, at, std::max(name_length, 1));
   flush_pending_records();
 }
 
@@ -700,10 +750,11 @@ void check_fixed_statement() {
   if (s.total_section && s.level >= 1 && s.level <= 10) operands.level_indicator = 99 + s.level;
   cross_reference_conditions(operands);
   begin_operand_blocks(current_statement_number());
-  begin_operand_statement(static_cast<std::uint8_t>(op), nullptr);
+  std::uint8_t* header = begin_operand_statement(static_cast<std::uint8_t>(op), nullptr);
   if (s.continues) check_extended_factor1(operands);
   else check_calc_operands(operands);
   check_operation_rules(op, column, length, &operands);
+  check_statement_operation(operands, s.previous, innermost_group());
   record_operand_xrefs(operands);
   if (op == kOpcReturn && !columns_blank(kFactor2At, kLastColumn - kFactor2At)) g_return_value_given = true;
   mark_nesting(op, end_prefix, column, length, op == kOpcBegsr ? trimmed_field(kFactor1At, kFactor1Width) : "");
@@ -712,6 +763,7 @@ void check_fixed_statement() {
   s.previous_column = column;
   s.previous_length = length;
   if (s.continues) check_statement_expression(op, operands.extenders, column, length);
+  finish_statement_header(header, operands, false);
   flush_pending_records();
 }
 
@@ -721,10 +773,15 @@ int lookup_opcode(const char* name, int length, bool* end_prefix) {
   if (end_prefix) *end_prefix = false;
   if (length <= 0 || length > 11) return kOpcBad;
   const std::string key(name, static_cast<std::size_t>(length));
-  const auto* first = std::begin(kOperations);
-  const auto* last = std::end(kOperations);
-  const auto* it = std::lower_bound(first, last, key, [](const char* a, const std::string& b) { return a < b; });
-  if (it != last && key == *it) return static_cast<int>(it - first) + 2;
+  // The real operation codes are in alphabetical order.
+  int low = kOpcodeFirstName, high = kOpcodeLastName;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    const int order = std::strncmp(opcode_table[middle].name, key.c_str(), sizeof opcode_table[middle].name);
+    if (order == 0) return middle;
+    if (order < 0) low = middle + 1;
+    else high = middle - 1;
+  }
   if (length > 3 && key.compare(0, 3, "END") == 0) {
     if (end_prefix) *end_prefix = true;
     return kOpcEnd;
@@ -733,12 +790,13 @@ int lookup_opcode(const char* name, int length, bool* end_prefix) {
 }
 
 const char* opcode_name(int index) {
-  if (index < 2 || index > kOpcLast) return "";
-  return kOperations[index - 2];
+  if (index < kOpcodeFirstName || index > kOpcodeLastName) return "";
+  return opcode_table[index].name;
 }
 
 void reset_calc_state() {
   cs() = calc_state{};
+  begin_calc_scope(!inside_subprocedure());
   reset_monitor_groups();
 }
 
@@ -751,12 +809,14 @@ void check_calc_statement() {
 }
 
 void finish_calc_pass() {
+  add_deepest_monitor();
   const calc_state& s = cs();
   if (s.previous == kOpcKlist) report_at_previous(calcmsg::kKlistWithoutKfld);
   if (s.previous == kOpcPlist) report_at_previous(calcmsg::kPlistWithoutParm);
   if (s.previous == kOpcNone && !s.previous_in_error) report(calcmsg::kConditionNotContinued, 0, 0);
   close_open_structures();
   report_open_subroutine();
+  end_calc_scope();
   cs() = calc_state{};
   reset_monitor_groups();
 }

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/hostservices.h"
 #include "rpg/rpgcheck/literals.h"
 #include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/rpgstate.h"
 #include "rpg/rpgcheck/tokens.h"
 
 namespace rpgcheck {
@@ -102,6 +104,9 @@ bool ucs2_scheme(std::int32_t c) {
 }  // namespace
 
 int ccsid_type_mismatch(std::int32_t ccsid, char type) {
+  // A run on a host system asks the host for the CCSID's encoding scheme.
+  const std::string& server = state().system_name;
+  if (server != "LOCAL" && !server.empty()) return host_ccsid_type_mismatch(server, ccsid, type);
   if (type == 'G') return graphic_scheme(ccsid) ? 0 : 1;
   return ucs2_scheme(ccsid) ? 0 : 1;
 }

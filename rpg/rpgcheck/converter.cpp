@@ -5,6 +5,7 @@
 // converted stay fixed-form; each run of converted statements is put
 // between "/FREE" and "/END-FREE" lines.
 #include "rpg/rpgcheck/converter.h"
+#include "rpg/rpgcheck/textcase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -231,11 +232,6 @@ int find_operation(const std::string& name) {
   return -1;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // One line in the converter, input and output at once.
 struct conversion_line {
   int operation = 0;
@@ -374,6 +370,10 @@ private:
         l.state = kCopy;
       } else if (word == "END-EXEC ") {
         in_sql_ = false;
+        l.state = kCopy;
+      } else if ((word + " ").compare(0, 5, "FREE ") == 0 || (word + " ").compare(0, 9, "END-FREE ") == 0) {
+        // The source's own free-form block: the converted statements before
+        // it end their block first, so that no block opens inside another.
         l.state = kCopy;
       } else {
         l.state = kDirective;

@@ -25,6 +25,22 @@ std::uint32_t host_options_word(std::uint32_t base, bool use_cache, bool refresh
   return base | 0x10u | (refresh_cache ? 0x80u : 0u);
 }
 
+namespace {
+bool use_cache_flag = false;
+bool refresh_cache_flag = false;
+}  // namespace
+
+void set_host_cache_flags(bool use_cache, bool refresh_cache) {
+  use_cache_flag = use_cache;
+  refresh_cache_flag = refresh_cache;
+}
+
+bool host_cache_used() { return use_cache_flag; }
+
+std::uint32_t host_request_options(std::uint32_t base) {
+  return host_options_word(base, use_cache_flag, refresh_cache_flag);
+}
+
 bool is_host_name(const std::string& name) {
   if (name.empty() || name.size() > 10) return false;
   const auto first = static_cast<unsigned char>(name[0]);

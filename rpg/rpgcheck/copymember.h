@@ -36,6 +36,14 @@ int host_status_code(int code);
 // The options word of a host request: base, 0x10 when the cache is used,
 // and 0x80 as well when it is also refreshed.
 std::uint32_t host_options_word(std::uint32_t base, bool use_cache, bool refresh_cache);
+
+// The run's host look-up flags, taken from its options when the run starts:
+// host information comes from the local cache, and the cache is refreshed
+// from the host as well (only together with the first).
+void set_host_cache_flags(bool use_cache, bool refresh_cache);
+bool host_cache_used();
+// The options word of one of the run's requests: base plus the run's cache bits.
+std::uint32_t host_request_options(std::uint32_t base);
 constexpr std::uint32_t kCopyMemberOptions = 0xE0000408u;
 constexpr std::uint32_t kCopyMemberEditorOption = 0x20u;
 

@@ -30,6 +30,11 @@ bool sort_sequence_unresolved();
 // Retrieves the sort sequence that SRTSEQ and LANGID name (when the control
 // specification takes the alternate collating sequence from it).
 void retrieve_sort_sequence();
+// Asks the host for the job's own sort sequence and remembers its table and
+// library (blank when the host cannot tell).
+void retrieve_job_sort_sequence();
+const std::string& job_sort_sequence_table();
+const std::string& job_sort_sequence_library();
 // The table the ALTSEQ section filled (identity where no pair applies), or
 // none when the run has no such section.
 const unsigned char* altseq_table();

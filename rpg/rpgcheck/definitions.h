@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,8 @@ bool check_occurs(dict_entry* operand, const source_position& at, std::uint32_t&
 void check_import_export(dict_entry* e, const source_position& name_at);
 // The compile-time arrays and tables in definition order.
 const std::vector<dict_entry*>& compile_time_arrays();
+// The external names that IMPORT and EXPORT gave fields, with their fields.
+const std::map<std::string, dict_entry*>& external_field_names();
 // What the definitions know of an array: its kind (0 run-time, 1 pre-run-time,
 // 2 compile-time), sequence (1 ASCEND, 2 DESCEND), entries per record, the
 // alternating array that names it by ALT, whether it is itself named as one,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -281,6 +282,8 @@ void on_word(int keyword, int parameter, int word, const source_position& span) 
   if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
 }
 
+constexpr int kBuiltinAddrNumber = 3;  // %ADDR
+
 // An initial value may be an expression of built-in calls: its text is
 // read token by token on its own, so that its literals are checked, and its
 // first operand is kept.
@@ -290,12 +293,29 @@ dict_entry* scan_value_text(const source_position& span) {
   scan_options options;
   options.new_name_kind = PLACEHOLDER_NAME;
   dict_entry* first = nullptr;
+  int indexes = 0;
   for (int guard = 0; guard < span.length + 1; ++guard) {
     verifier_token token;
     const int before = scanner().offset;
     const int result = next_token(options, token);
     if (result == kTokenRead && token.kind == kTokenEnd) break;
-    if (result == kTokenRead && token.kind == kTokenOperand && !first) first = token.entry;
+    if (result == kTokenRead && token.kind == kTokenOperand) {
+      if (!first) {
+        first = token.entry;
+      } else if (first->type == BUILTIN_CALL && entry_code(first) == kBuiltinAddrNumber) {
+        // The addressed name, then the index values of its element.
+        if (!g_state.inz_address_target) {
+          g_state.inz_address_target = token.entry;
+          for (std::uint32_t& index : g_state.inz_address_indexes) index = 1;
+        } else if (indexes < 3) {
+          dict_entry* value = resolve_alias_entry(token.entry);
+          if (value && value->type == NUMERIC_LITERAL)
+            g_state.inz_address_indexes[indexes] =
+                static_cast<std::uint32_t>(std::strtoul(std::string(value->name, value->namelen).c_str(), nullptr, 10));
+          ++indexes;
+        }
+      }
+    }
     if (scanner().offset == before) ++scanner().offset;
   }
   scanner() = saved;

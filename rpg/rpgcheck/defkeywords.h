@@ -51,6 +51,10 @@ struct definition_keyword_state {
   int extproc_linkage;
   int extproc_linkage_number;
   bool extproc_constructor;
+  // INZ(%ADDR(name(i:j:k))): the addressed entry and its index values (1 when
+  // not given).
+  dict_entry* inz_address_target;
+  std::uint32_t inz_address_indexes[3];
 };
 
 // Checks the DTAARA, PREFIX, FROMFILE and TOFILE parameters of the current

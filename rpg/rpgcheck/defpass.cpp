@@ -13,6 +13,7 @@
 #include "rpg/rpgcheck/defcolumns.h"
 #include "rpg/rpgcheck/defkeywords.h"
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/entryqueries.h"
 #include "rpg/rpgcheck/exprbuild.h"
 #include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/heldlist.h"
@@ -604,8 +605,11 @@ void check_self_reference(dict_entry* e) {
 void field_inz(dict_entry* e, const source_position& at) {
   const definition_keyword_state& k = definition_keywords();
   if (keyword_given(k, kKwInz)) info_of(e).marks |= MARK_INZ;
-  if (keyword_given(k, kKwInz) && k.values[kKwInz][0])
+  if (keyword_given(k, kKwInz) && k.values[kKwInz][0]) {
     check_inz_keyword(e, k.values[kKwInz][0], false, false, at, k.value_positions[kKwInz][0]);
+    // The element an INZ(%ADDR(...)) addresses, for the structure's image.
+    if (k.inz_address_target) add_keyed_node(e, k.values[kKwInz][0], k.inz_address_target, k.inz_address_indexes);
+  }
 }
 
 void field_ccsid(dict_entry* e) {

@@ -435,6 +435,17 @@ dict_entry* build_sorted_dictionary() {
 
 dict_entry* sorted_dictionary() { return dict().sorted; }
 
+void visit_entries(void (*visit)(dict_entry*)) {
+  const dictionary_state& d = dict();
+  if (d.hash) {
+    for (std::uint32_t i = 0; i < kDictionaryChains; ++i)
+      for (dict_entry* e = d.hash[i]; e; e = e->next) visit(e);
+  } else {
+    for (dict_entry* e = d.sorted; e; e = e->next) visit(e);
+  }
+  for (dict_entry* e = d.unnamed; e; e = e->next) visit(e);
+}
+
 void run_deferred_checks(dict_entry* entry) {
   if (!entry || !entry->deferred) return;
   deferred_check* last = entry->deferred;

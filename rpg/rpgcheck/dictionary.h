@@ -95,6 +95,16 @@ struct deferred_check {
 };
 
 // The member of a FIELD_NAME entry.
+// A node of a field's keyed list: the entry it refers to, the name entry it
+// was made under (a built-in such as %ADDR) and three values (the index
+// values of an addressed array element).
+struct keyed_node {
+  keyed_node* next;
+  dict_entry* entry;
+  dict_entry* name_entry;
+  std::uint32_t values[3];
+};
+
 struct field_member {
   std::uint16_t shape;  // 0 scalar, 1 array, 2 table, 3 data structure
   std::uint16_t data_class;
@@ -117,6 +127,7 @@ struct field_member {
   std::uint8_t data_area_marks;
   char initial_fill;
   dict_entry* class_reference;
+  keyed_node* keyed_nodes;
 };
 
 // The place of one record of the intermediate output.
@@ -141,6 +152,9 @@ struct proto_member {
   dict_entry* locals_first;
   dict_entry* locals_last;
   std::uint32_t words[24];  // further attributes of the prototype Parts
+  // Of the procedure this prototype names: the deepest MONITOR nesting of
+  // its calculations and of each of its subroutines, added up.
+  std::uint32_t monitor_total;
 };
 
 struct alias_member {
@@ -197,6 +211,9 @@ dict_entry* get_current_scope();
 void close_procedure_scope();
 dict_entry* build_sorted_dictionary();
 dict_entry* sorted_dictionary();
+// Calls visit for every entry of the run (the hash chains while they are in
+// use, else the sorted list).
+void visit_entries(void (*visit)(dict_entry*));
 
 void run_deferred_checks(dict_entry* entry);
 // Queues a check on target; refused (0) when target already waits for entry.

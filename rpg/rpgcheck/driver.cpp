@@ -8,11 +8,15 @@
 
 #include "platform/editor/editorcore.h"
 #include "rpg/rpgcheck/builtins.h"
+#include "rpg/rpgcheck/calcanalysis.h"
 #include "rpg/rpgcheck/calcpass.h"
+#include "rpg/rpgcheck/endchecks.h"
+#include "rpg/rpgcheck/opchecks.h"
 #include "rpg/rpgcheck/control.h"
 #include "rpg/rpgcheck/ctdata.h"
 #include "rpg/rpgcheck/definitions.h"
 #include "rpg/rpgcheck/desclist.h"
+#include "rpg/rpgcheck/editcodes.h"
 #include "rpg/rpgcheck/dictionary.h"
 #include "rpg/rpgcheck/eventsfile.h"
 #include "rpg/rpgcheck/extnames.h"
@@ -28,11 +32,14 @@
 #include "rpg/rpgcheck/scanclass.h"
 #include "rpg/rpgcheck/tokens.h"
 #include "rpg/rpgcheck/xreflist.h"
+#include "rpg/rpgcheck/copymember.h"
 #include "rpg/rpgcheck/hostlookup.h"
+#include "rpg/rpgcheck/hostservices.h"
 #include "rpg/rpgcheck/intermediate.h"
 #include "rpg/rpgcheck/interp.h"
 #include "rpg/rpgcheck/messages.h"
 #include "rpg/rpgcheck/operandblocks.h"
+#include "rpg/rpgcheck/opclasses.h"
 #include "rpg/rpgcheck/rpgstate.h"
 #include "rpg/rpgcheck/sourcestack.h"
 
@@ -160,8 +167,7 @@ void statement_passes() {
   define_described_input_fields();
   if (calculations_open) finish_calc_pass();
   if (!output_pass_done()) output_spec_pass();
-  finish_procedures();
-  finish_definitions();
+  final_passes();
 }
 
 void close_listing() {
@@ -208,6 +214,7 @@ std::string fixed_field(const char* field, std::size_t size) { return std::strin
 void open_run_outputs(verify_options* options, const std::string& events_path, QuilletCONTEXT* editor,
                       bool local) {
   run_state& st = state();
+  set_host_cache_flags(options->use_cache != 0, options->refresh_cache != 0);
   if (st.opts.listing == '1') {
     const std::string dir = fixed_field(options->listing_dir, sizeof options->listing_dir);
     const std::string file = fixed_field(options->listing_file, sizeof options->listing_file);
@@ -278,11 +285,15 @@ void reset_run_state() {
   release_run_memory();
   reset_indicator_table();
   reset_operand_blocks();
+  reset_calc_analysis();
   reset_file_specs();
   reset_input_specs();
   reset_builtin_arguments();
   reset_held_listing();
   reset_output_run();
+  reset_statement_checks();
+  reset_edit_words();
+  reset_label_notes();
 }
 
 QuilletCONTEXT* current_editor_context() { return state().editor; }
@@ -360,6 +371,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     st.file = names.file;
     st.member = names.member;
     st.member_display = names.display;
+    if (!run_start_hook()) leave_run(kFatalExhausted);
 
     set_page_limit(options ? options->lines_per_page : 60);
     apply_verify_options(options);
@@ -442,6 +454,8 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     exit_value = kFatalInternal;
     abandon_run();
   }
+  free_translation_handle();
+  run_end_hook();
   reset_dictionary();
   release_run_memory();
   set_stack_base(nullptr);

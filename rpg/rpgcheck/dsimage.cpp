@@ -16,16 +16,20 @@
 #include "rpg/rpgcheck/ctdata.h"
 #include "rpg/rpgcheck/datetime.h"
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/entryqueries.h"
 #include "rpg/rpgcheck/literals.h"
 #include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/operandblocks.h"
 #include "rpg/rpgcheck/rpgstate.h"
 #include "rpg/rpgcheck/sourcestack.h"
+#include "rpg/rpgcheck/tokens.h"
 
 namespace rpgcheck {
 
 namespace {
 
 constexpr std::uint32_t kMsgInternal = 75;  // RNF0099
+constexpr int kBuiltinAddr = 3, kBuiltinPaddr = 4;  // %ADDR, %PADDR
 constexpr char kNegativeLetters[] = "}JKLMNOPQR";
 
 struct image_state {
@@ -286,6 +290,33 @@ void character_value(const field_member& f, std::uint32_t length, dict_entry* va
   single(' ');
 }
 
+// An address: the byte offset of the addressed element, then the reference
+// number of the addressed item (a procedure address: of the call), each in 4
+// bytes of the workstation's byte order.
+void pointer_value(dict_entry* sub, dict_entry* call, bool address, value_bytes& v) {
+  std::uint32_t offset = 0;
+  dict_entry* item = address ? keyed_node_entry(sub, "ADDR") : nullptr;
+  if (item != nullptr) {
+    std::uint32_t indexes[3];
+    find_keyed_node(sub, "ADDR", item, indexes);
+    dict_entry* target = resolve_alias_entry(item);
+    const def_info* i = target ? find_info(target) : nullptr;
+    if (i != nullptr && i->dim_count > 0) {
+      // Row-major over the dimensions: later indexes vary fastest.
+      std::uint64_t element = 0;
+      for (int d = 0; d < i->dim_count && d < 3 && d < kMaxDimensions; ++d) {
+        const std::uint32_t extent = i->dims[d] ? i->dims[d] : 1;
+        const std::uint32_t index = indexes[d] ? indexes[d] : 1;
+        element = element * extent + (std::min(index, extent) - 1);
+      }
+      offset = static_cast<std::uint32_t>(element * entry_byte_size(target, 0));
+    }
+  }
+  const std::uint32_t reference = entry_reference(item != nullptr ? item : call);
+  for (std::uint32_t word : {offset, reference})
+    for (int b = 0; b < 4; ++b) v.unit.push_back(static_cast<unsigned char>(word >> (8 * b)));
+}
+
 void initial_value_bytes(dict_entry* sub, value_bytes& v) {
   const field_member& f = sub->field();
   const std::uint32_t size = entry_byte_size(sub, 0);
@@ -392,14 +423,18 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
       break;
     }
     case CLASS_POINTER:
-    case CLASS_PROCPTR:
-      if (name != "*NULL" && value->type != BUILTIN_CALL) {
-        const char* code = f.data_class == CLASS_POINTER ? "HOW-BP1" : "HOW-PP1";
+    case CLASS_PROCPTR: {
+      if (name == "*NULL") break;  // the null pointer: nothing
+      const bool pointer = f.data_class == CLASS_POINTER;
+      const int builtin = value->type == BUILTIN_CALL ? entry_code(value) : -1;
+      if (builtin != (pointer ? kBuiltinAddr : kBuiltinPaddr)) {
+        const char* code = pointer ? "HOW-BP1" : "HOW-PP1";
         issue_message(kMsgInternal, 0, 0, current_statement_number(), 1, &code);
-      } else if (value->type == BUILTIN_CALL) {
-        v.unit.assign(8, 0);
+        break;
       }
+      pointer_value(sub, value, pointer, v);
       break;
+    }
     case CLASS_OBJECT:
       v.unit.assign(4, 0);
       break;

@@ -13,7 +13,9 @@
 
 #include "rpg/rpgcheck/control.h"
 #include "rpg/rpgcheck/ctdata.h"
+#include "rpg/rpgcheck/fatalexit.h"
 #include "rpg/rpgcheck/filespec.h"
+#include "rpg/rpgcheck/hostservices.h"
 #include "rpg/rpgcheck/infoblocks.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/messages.h"
@@ -55,6 +57,9 @@ constexpr std::uint32_t kSecondSection = 2463;      // RNF8259
 constexpr std::uint32_t kAllFilesTwice = 2464;      // RNF8261
 }  // namespace smsg
 
+// Results of the host's sort sequence request.
+constexpr int kRsstNoStorage = 13, kRsstUnusable = 481, kRsstUnknownServer = 32751, kRsstBusy = 32753;
+
 constexpr int kPairColumn = 10;  // column 11
 constexpr int kPairCount = 16;   // columns 11-74
 constexpr int kPairArea = 64;
@@ -84,6 +89,8 @@ struct section_state {
   bool has_sort_table = false;
   unsigned char sort_table[256];
   bool unresolved = false;
+  // The job's own sort sequence (blank when it could not be retrieved).
+  std::string job_table, job_library;
 };
 
 section_state& ss() {
@@ -529,12 +536,20 @@ void retrieve_sort_sequence() {
   section_state& s = ss();
   s.has_sort_table = false;
   s.unresolved = false;
+  s.job_table.clear();
+  s.job_library.clear();
   const run_options& o = state().opts;
-  const std::string srtseq = o.srtseq_table, langid = o.langid;
-  const bool seq_jobrun = srtseq == "*JOBRUN", seq_langid = srtseq.compare(0, 7, "*LANGID") == 0;
-  const bool lang_jobrun = langid == "*JOBRUN";
-  s.unresolved = seq_jobrun || (lang_jobrun && seq_langid);
-  if (s.unresolved) {
+  std::string langid = o.langid;
+  langid.erase(langid.find_last_not_of(' ') + 1);
+  const std::string srtseq = o.srtseq_table;
+  const bool seq_job = srtseq == "*JOB", seq_jobrun = srtseq == "*JOBRUN";
+  const bool lang_job = langid == "*JOB", lang_jobrun = langid == "*JOBRUN";
+  const auto language_dependent = [](const std::string& name) { return name.compare(0, 7, "*LANGID") == 0; };
+  sort_sequence_listing shown{srtseq, o.srtseq_library, langid, {}, {}, {}};
+  // Known only when the program runs, whatever the host would say.
+  if (seq_jobrun || (lang_jobrun && language_dependent(srtseq))) {
+    s.unresolved = true;
+    list_sort_sequence_block(shown);
     mark(smsg::kSequenceAtRunTime, 0, 0);
     return;
   }
@@ -542,12 +557,73 @@ void retrieve_sort_sequence() {
     // The hexadecimal sequence is every byte's own value.
     set_identity(s.sort_table);
     s.has_sort_table = true;
+    list_sort_sequence_block(shown);
+    list_altseq_block(s.sort_table, false);
     return;
   }
-  // Any other table lives on the host, and this run has no link to it.
+  // Any other table lives on the host: a local run has no link to it.
+  const std::string& server = state().system_name;
+  int rc = kRsstUnusable;
+  sort_sequence_answer answer;
+  if (server != "LOCAL" && !server.empty()) {
+    std::string library = o.srtseq_library;
+    if (library.empty() && srtseq[0] != '*') library = "*LIBL";
+    rc = ask_sort_sequence(server, srtseq, library, o.langid, answer);
+  }
+  if (rc != 0 && (seq_job || lang_job)) retrieve_job_sort_sequence();
+  // The sequence *JOB stands for: the one the host resolved, else the job's.
+  std::string job_sequence = s.job_table;
+  if (rc == 0 && seq_job) {
+    job_sequence = answer.table;
+    s.job_table = answer.table;
+    s.job_library = answer.library;
+  }
+  s.unresolved = lang_jobrun && seq_job && language_dependent(job_sequence);
+  if (seq_job) {
+    shown.job_table = s.job_table;
+    shown.job_library = s.job_library;
+  }
+  if (rc == 0) shown.language_value = answer.language_value;
+  list_sort_sequence_block(shown);
+  if (s.unresolved) {
+    mark(smsg::kSequenceAtRunTime, 0, 0);
+    return;
+  }
+  if (rc == 0) {
+    std::memcpy(s.sort_table, answer.weights, sizeof s.sort_table);
+    s.has_sort_table = true;
+    list_altseq_block(s.sort_table, false);
+    return;
+  }
   compile_options().altseq_ext = false;
-  mark(smsg::kSequenceNotFound, 0, 0);
+  if (rc == kRsstUnusable || (rc >= kRsstUnknownServer && rc <= kRsstBusy)) {
+    mark(smsg::kSequenceNotFound, 0, 0);
+  } else if (rc == kRsstNoStorage) {
+    mark(kMsgOutOfMemory, 0, 0);
+    list_error_markers();
+    leave_run(kFatalExhausted);
+  } else {
+    const char* value[] = {"DATA-01"};
+    issue_message(msg::kInternalError, 0, 0, current_statement_number(), 1, value);
+    list_error_markers();
+    leave_run(kFatalInternal);
+  }
 }
+
+void retrieve_job_sort_sequence() {
+  section_state& s = ss();
+  s.job_table.clear();
+  s.job_library.clear();
+  const std::string& server = state().system_name;
+  if (server == "LOCAL" || server.empty()) return;
+  sort_sequence_answer answer;
+  if (ask_sort_sequence(server, "*HEX", "", "*JOB", answer) != 0) return;
+  s.job_table = answer.table;
+  s.job_library = answer.library;
+}
+
+const std::string& job_sort_sequence_table() { return ss().job_table; }
+const std::string& job_sort_sequence_library() { return ss().job_library; }
 
 void fill_repeated(unsigned char* target, std::size_t length, const unsigned char* pattern,
                    std::size_t pattern_length) {

@@ -1,6 +1,9 @@
 #include "rpg/rpgcheck/entryqueries.h"
 
+#include <cstring>
+
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/fatalexit.h"
 #include "rpg/rpgcheck/filedetails.h"
 #include "rpg/rpgcheck/filespec.h"
 
@@ -171,6 +174,43 @@ dict_entry* qualified_root(dict_entry* entry) {
     if (!is_data_structure(next)) return nullptr;
     e = next;
   }
+  return nullptr;
+}
+
+namespace {
+
+bool node_named(const keyed_node* n, const char* name) {
+  const dict_entry* e = n->name_entry;
+  const std::size_t length = std::strlen(name);
+  return e != nullptr && e->namelen == length + 1 && std::memcmp(e->name + 1, name, length) == 0;
+}
+
+}  // namespace
+
+void add_keyed_node(dict_entry* owner, dict_entry* name_entry, dict_entry* entry, const std::uint32_t values[3]) {
+  if (owner == nullptr || owner->type != FIELD_NAME) return;
+  auto* node = static_cast<keyed_node*>(verifier_alloc(sizeof(keyed_node)));
+  node->entry = entry;
+  node->name_entry = name_entry;
+  std::memcpy(node->values, values, sizeof node->values);
+  node->next = owner->field().keyed_nodes;
+  owner->field().keyed_nodes = node;
+}
+
+void find_keyed_node(dict_entry* owner, const char* name, dict_entry* entry, std::uint32_t out[3]) {
+  out[0] = out[1] = out[2] = 0;
+  if (owner == nullptr || owner->type != FIELD_NAME) return;
+  for (const keyed_node* n = owner->field().keyed_nodes; n != nullptr; n = n->next)
+    if (n->entry == entry && node_named(n, name)) {
+      std::memcpy(out, n->values, sizeof n->values);
+      return;
+    }
+}
+
+dict_entry* keyed_node_entry(dict_entry* owner, const char* name) {
+  if (owner == nullptr || owner->type != FIELD_NAME) return nullptr;
+  for (const keyed_node* n = owner->field().keyed_nodes; n != nullptr; n = n->next)
+    if (node_named(n, name)) return n->entry;
   return nullptr;
 }
 

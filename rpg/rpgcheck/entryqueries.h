@@ -46,4 +46,14 @@ dict_entry* likeds_root(dict_entry* entry);
 // structure of that name. None when a step reaches no data structure.
 dict_entry* qualified_root(dict_entry* entry);
 
+// Keeps three values with a field under a name entry and the entry they
+// concern (the index values of an element that INZ(%ADDR(...)) addresses).
+void add_keyed_node(dict_entry* owner, dict_entry* name_entry, dict_entry* entry, const std::uint32_t values[3]);
+// The values of the owner's node that refers to the entry and whose name
+// entry's name, without its first character, is the name; three zeros when
+// there is none.
+void find_keyed_node(dict_entry* owner, const char* name, dict_entry* entry, std::uint32_t out[3]);
+// The entry of the owner's first node under that name, or none.
+dict_entry* keyed_node_entry(dict_entry* owner, const char* name);
+
 }  // namespace rpgcheck

@@ -413,10 +413,6 @@ int token_filter(const verifier_token& token) {
   return 0;
 }
 
-bool qualifier_start(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '@' || c == '#' || c == '$' || c == '_';
-}
-
 // Reads the statement's tokens. A subfield name after an index
 // ("Lines(1).item") qualifies the indexed name before it: it is taken with
 // the ")" so that the statement programs see one indexed operand. When the
@@ -446,24 +442,13 @@ int read_expression_token(const scan_options& options, verifier_token& token) {
   }
   b.last_name = nullptr;
   if (token.kind != kTokenPunctuation || token.value != kPunctClose) return result;
-  while (scan_char(sc.offset) == '.' && qualifier_start(scan_char(sc.offset + 1))) {
+  int read = 0;
+  owner = read_subfields_after_index(owner, false, &read);
+  if (read > 0 && scan_char(sc.offset) == '(') {
+    // The subfield's own index continues the open list.
     ++sc.offset;
-    const int from = sc.offset;
-    std::string subfield;
-    while (qualifier_start(scan_char(sc.offset)) || std::isdigit(static_cast<unsigned char>(scan_char(sc.offset))) != 0) {
-      subfield += static_cast<char>(std::toupper(static_cast<unsigned char>(scan_char(sc.offset))));
-      ++sc.offset;
-    }
-    const source_position at{sc.statement, static_cast<std::uint16_t>(std::max(0, sc.start + from)),
-                             static_cast<std::uint16_t>(sc.offset - from)};
-    owner = subfield_after_index(owner, subfield, at);
-    if (scan_char(sc.offset) == '(') {
-      // The subfield's own index continues the open list.
-      ++sc.offset;
-      token.value = kPunctColon;
-      b.index_owners.push_back(owner);
-      break;
-    }
+    token.value = kPunctColon;
+    b.index_owners.push_back(owner);
   }
   return result;
 }

@@ -70,6 +70,13 @@ bool report_undefined_subfield(dict_entry* entry, const source_position& at);
 // ORDERS, subfield "LINES"): its entry when it is known, or reported as not
 // defined when the owner's subfields are all known; none otherwise.
 dict_entry* subfield_after_index(dict_entry* owner, const std::string& subfield, const source_position& at);
+// Reads the subfield names that follow an index's ")" at the scanner's
+// offset (".Lines", ".Lines.Qty"), each through subfield_after_index, and
+// gives the entry of the last one (none when unknown); stops before a "("
+// that indexes the last one. read is set to the number of names read. With
+// enter_unknown, a subfield of a structure whose subfields are not all known
+// yet is entered under its qualified name ("ORD.NUM").
+dict_entry* read_subfields_after_index(dict_entry* owner, bool enter_unknown, int* read);
 
 constexpr std::uint32_t kMsgNameNotModifiable = 1736;  // RNF5346
 

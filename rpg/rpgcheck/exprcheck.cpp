@@ -55,6 +55,7 @@ struct slot {
   bool field = false;          // a field that may be assigned
   bool call = false;           // a prototype: a call until its arguments end
   bool no_value = false;       // a call of a procedure that returns nothing
+  bool called = false;         // the value of a prototyped call
   bool placeholder = false;    // stands for an argument being read
   bool special = false;        // a special word (*ALL, *FILE ...): only ON-ERROR takes one
   bool length_target = false;  // %LEN(varying field) as a target
@@ -349,6 +350,7 @@ bool take_return_value(walk& w, slot& c) {
   dict_entry* value = prototype_return_value(c.entry);
   c.call = false;
   c.field = false;
+  c.called = true;
   if (value == nullptr) {
     c.no_value = true;
     return true;
@@ -358,6 +360,7 @@ bool take_return_value(walk& w, slot& c) {
   v.span = c.span;
   v.field = false;
   v.literal = true;
+  v.called = true;
   c = v;
   return true;
 }
@@ -672,6 +675,32 @@ int no_value_used(walk& w, const slot& call) {
 }
 
 // Walks the stream; 3 when it stops at something it does not judge.
+// The status of a walk at its end. The condition of IF, DOU, DOW, ELSEIF
+// and WHEN must give an indicator value.
+int end_of_walk(walk& w, int operation) {
+  constexpr int kIfOp = 83, kDouOp = 46, kDowOp = 53, kElseifOp = 63, kWhenOp = 152, kCallpOp = 24;
+  constexpr std::uint32_t kNotCondition = 2201;  // RNF7423
+  constexpr std::uint32_t kCallpNotCall = 1772;  // RNF5410
+  // CALLP calls a prototyped procedure or program: any other value is no call.
+  if (operation == kCallpOp && w.status < 2 && w.stack.size() == 1) {
+    const slot& result = w.stack.back();
+    if (!result.call && !result.called) {
+      issue_message(kCallpNotCall, 0, 0, w.operation.statement, 0, nullptr);
+      w.status = 2;
+    }
+  }
+  const bool condition = operation == kIfOp || operation == kDouOp || operation == kDowOp ||
+                         operation == kElseifOp || operation == kWhenOp;
+  if (condition && w.status < 2 && w.stack.size() == 1) {
+    const slot& result = w.stack.back();
+    if (!result.figurative && !result.call && !result.special && result.category != 0 && !is_indicator(result)) {
+      issue_message(kNotCondition, 0, 0, w.operation.statement, 0, nullptr);
+      w.status = 2;
+    }
+  }
+  return w.status;
+}
+
 int walk_stream(walk& w, int operation, bool half_adjust) {
   const std::vector<operand_item>& stream = expression_stream();
   for (const operand_item& item : stream) {
@@ -697,7 +726,7 @@ int walk_stream(walk& w, int operation, bool half_adjust) {
     }
     const int code = entry_code(e);
     switch (code) {
-      case kEnd: return w.status;
+      case kEnd: return end_of_walk(w, operation);
       case kPlaceholder: case kOrStart: case kAndStart: case kSkip28: case kSkip29: case kTargetStart:
       case kValueStart: case kAfterTarget:
         continue;
@@ -784,7 +813,7 @@ int walk_stream(walk& w, int operation, bool half_adjust) {
         break;
     }
   }
-  return w.status;
+  return end_of_walk(w, operation);
 }
 
 }  // namespace

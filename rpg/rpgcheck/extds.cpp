@@ -18,6 +18,7 @@
 #include "rpg/rpgcheck/heldlist.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/textcase.h"
 #include "rpg/rpgcheck/tokens.h"
 
 namespace rpgcheck {
@@ -55,11 +56,6 @@ struct external_ds {
 
 external_ds& ext() {
   static external_ds s;
-  return s;
-}
-
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -156,13 +152,24 @@ described_attributes described_field_attributes(const format_field_node& x) {
   }
   if (a.data_class == CLASS_NUMERIC && a.format == FMT_FLOAT) a.length = static_cast<std::int32_t>(a.bytes);
   if (a.data_class == CLASS_DATE || a.data_class == CLASS_TIME) {
-    a.format = FMT_ISO;
-    a.separator = a.data_class == CLASS_DATE ? '-' : '.';
+    // The description's own format and separator.
+    a.format = x.type_letter != 0 ? x.format_code : FMT_ISO;
+    a.separator = x.type_letter != 0 ? x.separator : (a.data_class == CLASS_DATE ? '-' : '.');
   }
   if (a.data_class == CLASS_TIMESTAMP) a.format = FMT_ISO;
   if (a.data_class != CLASS_NUMERIC && a.data_class != CLASS_DATE && a.data_class != CLASS_TIME &&
       a.data_class != CLASS_TIMESTAMP)
+    a.format = x.format_code == FMT_VARYING ? FMT_VARYING : FMT_ZONED;
+  if (x.byte_length != 0 && a.data_class != CLASS_NUMERIC) a.bytes = x.byte_length;
+  // A field that CVTOPT converts is a fixed-length character field as long as
+  // its storage.
+  if ((x.field_flags & kFieldConverted) != 0 && !(x.format_code == FMT_VARYING && x.data_class == CLASS_CHARACTER &&
+                                                   x.length + 2 == x.byte_length)) {
+    a.data_class = CLASS_CHARACTER;
     a.format = FMT_ZONED;
+    a.separator = 0;
+    a.length = static_cast<std::int32_t>(a.bytes);
+  }
   return a;
 }
 

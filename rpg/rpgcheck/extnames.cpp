@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "messages.h"
+#include "textcase.h"
 
 namespace rpgcheck {
 namespace {
@@ -28,11 +29,6 @@ delimiters& current_delimiters() {
 
 void report(std::uint32_t message, const source_position* span) {
   if (span != nullptr) issue_message(message, span->column, span->length, span->statement, 0, nullptr);
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 int hex_digit(char c) {

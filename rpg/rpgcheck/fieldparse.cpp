@@ -371,8 +371,37 @@ void parse_operand_at(int start, int length, bool comma_separator, bool continua
   if (continuation && scanner().statement != statement_before) state().line_ready = true;
 }
 
+namespace {
+
+// After an index's ")": a subfield named after it becomes the operand, and
+// the index moves to the operand's owner indexes. False when none follows.
+bool take_subfield_after_index(indexed_operand& operand, indexed_operand& index) {
+  if (operand.kind != kOperandName || operand.entry == nullptr) return false;
+  int read = 0;
+  dict_entry* owner = operand.entry;
+  dict_entry* sub = read_subfields_after_index(owner, true, &read);
+  if (read == 0) return false;
+  int k = 0;
+  while (k < 2 && operand.index_owner[k] != nullptr) ++k;
+  if (k < 2) {
+    operand.owner_index[k] = index;
+    operand.index_owner[k] = owner;
+  } else if (index.kind == kOperandName && index.entry != nullptr) {
+    index.entry->flags |= REFERENCED;
+  }
+  index = indexed_operand{};
+  const int end = scanner().start + scanner().offset;
+  operand.length = static_cast<std::uint16_t>(std::max(1, end - operand.position));
+  operand.qualified = 1;
+  if (sub != nullptr) operand.entry = sub;
+  else operand.kind = kOperandError;
+  return true;
+}
+
+}  // namespace
+
 void parse_indexed_operands(int start, int length, int kind, int count, colon_record& colon,
-                            indexed_operand* items, int* extra_position, bool free_form) {
+                            indexed_operand* items, int* extra_position, bool free_form, bool subfields) {
   if (items == nullptr || count <= 0) return;
   for (int i = 0; i < 2 * count; ++i) items[i] = indexed_operand{};
   colon = colon_record{};
@@ -487,6 +516,17 @@ void parse_indexed_operands(int start, int length, int kind, int count, colon_re
           options.comma_separator = 0;
           options.new_name_kind = static_cast<std::uint16_t>(kind);
           state_no = i == count - 1 ? 7 : 6;
+          if (subfields && !scanner().has_pushed && take_subfield_after_index(items[2 * i], items[2 * i + 1])) {
+            // The subfield's own index follows.
+            if (scanner().offset < scanner().length && scan_char(scanner().offset) == '(') {
+              open_at = scanner().start + scanner().offset;
+              ++scanner().offset;
+              state_no = 3;
+              j = 0;
+              options.comma_separator = 1;
+              options.new_name_kind = FIELD_NAME;
+            }
+          }
         } else if (end) {
           const indexed_operand& slot = items[2 * i + 1];
           const int after = slot.position + slot.length;

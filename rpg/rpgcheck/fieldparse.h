@@ -104,6 +104,11 @@ struct operand_desc {
 };
 struct indexed_operand : operand_desc {
   std::uint16_t qualified = 0;
+  // A subfield named after an index ("Ord(I).Num" is the subfield NUM of
+  // element I of ORD): the indexes given to the structures above it, and
+  // those structures, outermost first (two kept).
+  operand_desc owner_index[2];
+  dict_entry* index_owner[2] = {};
 };
 
 // The operand (name or literal) in columns start .. start + length - 1.
@@ -118,8 +123,10 @@ struct colon_record {
 // Up to count operands separated by ':', each with an optional index of one
 // or two parts in parentheses, into items (2 x count: operand, index). Fixed
 // form (free_form false) sets the scanner on the field; free form reads from
-// where the caller set it and stops at a ';'.
+// where the caller set it and stops at a ';'. With subfields, a subfield
+// named after an index ("Ord(I).Num", "Ord(I).Lines(J)") is read as the
+// operand, the index before it kept in its owner_index.
 void parse_indexed_operands(int start, int length, int kind, int count, colon_record& colon,
-                            indexed_operand* items, int* extra_position, bool free_form);
+                            indexed_operand* items, int* extra_position, bool free_form, bool subfields = false);
 
 }  // namespace rpgcheck

@@ -41,7 +41,13 @@ struct offered_format {
   format_field_node* fields;
   source_position keyword;   // where IGNORE/INCLUDE/RENAME named it (statement 0: not named)
   std::uint8_t marks;
+  format_key* keys;          // the format's key fields
+  std::uint8_t description_flags;  // format_description_flag bits of the format's fields
+  char text[51];             // the description's text of the format
+  char level_id[14];         // level identifier
 };
+// The record formats of a file as the description lists them.
+using file_format_node = offered_format;
 
 struct subfile_node {
   subfile_node* next;
@@ -178,6 +184,8 @@ void register_file(dict_entry* file);
 void file_spec_columns();
 void check_column_consistency();
 void locate_external_file();
+// The host road of locate_external_file for a run on a host system (hostfile.cpp).
+void locate_host_file();
 void parse_file_keywords();
 void complete_file_description();
 void check_key_length_by_type(dict_entry* file);
@@ -193,6 +201,13 @@ void proc_rafdata_limits_rel(dict_entry* data_file, dict_entry* raf, source_posi
 struct described_format_list {
   std::vector<std::string> names;
   std::vector<format_field_node*> fields;
+  std::vector<format_key*> keys;
+  std::vector<std::uint8_t> description_flags;  // format_description_flag bits per format
+  std::vector<std::string> texts;
+  std::uint16_t key_count = 0;       // of the last key list read
+  std::uint32_t key_length = 0;
+  std::uint8_t unsupported_key = 0;  // a key of unsupported type in any format
+  int status = 0;                    // host status of the look-up (0 success)
   int count = 0;
   bool indicator_area = false;  // INDARA at file level
   bool variable_start_line = false;  // a record format with SLNO(*VAR)

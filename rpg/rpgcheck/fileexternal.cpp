@@ -193,6 +193,8 @@ void define_record_format_entry(dict_entry* entry, offered_format* node) {
   format_member& m = format_of(e);
   m.file = file;
   m.fields = node->fields;
+  m.keys = node->keys;
+  m.description_flags = node->description_flags;
   const file_member& f = file_of(file);
   m.add_delete_allowed = f.type == kFileUpdate || f.addition ? 1 : 0;
   if (file_in_error(file)) e->flags |= IN_ERROR;
@@ -203,6 +205,10 @@ void locate_external_file() {
   dict_entry* file = s.file;
   file_member& f = file_of(file);
   file_details& d = details_of(file);
+  if (state().system_name != "LOCAL") {
+    locate_host_file();
+    return;
+  }
   // A local run finds the description member beside the source; the
   // member's folder stands for the library.
   described_format_list list;

@@ -15,6 +15,7 @@
 #include "rpg/rpgcheck/keywords.h"
 #include "rpg/rpgcheck/literals.h"
 #include "rpg/rpgcheck/rpgstate.h"
+#include "rpg/rpgcheck/textcase.h"
 #include "rpg/rpgcheck/tokens.h"
 
 namespace rpgcheck {
@@ -87,11 +88,6 @@ std::string span_text(const source_position& span) {
     out += c == 0 ? ' ' : c;
   }
   return out;
-}
-
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 bool valid_name(const std::string& t) {

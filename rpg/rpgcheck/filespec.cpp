@@ -18,6 +18,7 @@
 #include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/exprbuild.h"
 #include "rpg/rpgcheck/filedetails.h"
+#include "rpg/rpgcheck/fileformats.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/literals.h"
 #include "rpg/rpgcheck/messages.h"
@@ -139,10 +140,17 @@ void load_record_formats() {
     auto* node = static_cast<offered_format*>(verifier_alloc(sizeof(offered_format), 1));
     std::strncpy(node->name, list.names[i].c_str(), sizeof node->name - 1);
     node->fields = list.fields[i];
+    node->keys = list.keys[i];
+    node->description_flags = list.description_flags[i];
+    std::strncpy(node->text, list.texts[i].c_str(), sizeof node->text - 1);
+    std::memcpy(node->level_id, kLevelIdentifier, sizeof node->level_id);
     if (last) last->next = node;
     else details_of(e).offered = node;
     last = node;
   }
+  f.key_count = list.key_count;
+  f.key_length = list.key_length;
+  f.unsupported_key = list.unsupported_key;
   if (list.count == 0) {
     file_report("RNF2058", s.name_span.column, s.name_span.length, s.name_span.statement);
     mark_file_in_error(e);

@@ -59,6 +59,30 @@ struct format_field_node {
   std::uint8_t key_field;           // a key field of its record format
   std::uint8_t has_default;         // the description gives the field a default value (DFT)
   const char* default_text;         // that value as written, in run memory
+  // What the description says of the field beyond the above (fileformats.cpp).
+  char second_name[11];             // the description's second name of the field
+  const char* alias;                // the field's alias name, or none
+  std::uint32_t output_end;         // 1-based end in the output buffer, 0 not in it
+  std::uint32_t input_end;          // 1-based end in the input buffer, 0 not in it
+  std::uint32_t byte_length;        // storage length in bytes
+  std::uint8_t format_code;         // 0 zoned, 1 packed, 2 binary, 5 float, date/time format, 9 timestamp, 52 varying
+  std::uint8_t separator;           // date or time separator
+  std::uint16_t unsupported;        // 1: the description's data type has no program equivalent
+  std::uint16_t field_flags;        // format_field_flag bits
+  std::int32_t ccsid;
+  char type_letter;                 // A B F S P D T Z G C; 0 for a field not made by the conversion
+};
+// The one record of a described field.
+using format_field = format_field_node;
+enum format_field_flag : std::uint16_t { kFieldKey = 0x01, kFieldConverted = 0x04, kFieldDsHighAttribute = 0x40 };
+
+// A key field of a record format, in the description's key order.
+struct format_key {
+  format_key* next;
+  format_field_node* field;
+  std::uint8_t flags;      // bit 0 descending
+  std::uint16_t kind;      // 0, 1 or 2
+  std::uint16_t sign;      // 0, 1 or 2 (kind 0 only)
 };
 
 // A further naming of a field in one output record.
@@ -95,6 +119,9 @@ struct file_member {
   rename_pair* renames;
   std::uint32_t statement;
   struct file_details* details;  // the rest of the file statement (filedetails.h)
+  std::uint16_t key_count;       // key fields of the description's formats
+  std::uint32_t key_length;
+  std::uint8_t unsupported_key;  // a key field of unsupported type in any format
 };
 static_assert(sizeof(file_member) <= 256, "the file member must fit the dictionary's file record");
 
@@ -107,6 +134,12 @@ struct format_member {
   std::uint32_t update_number;
   std::uint8_t add_delete_allowed;
   std::uint8_t has_program_fields;
+  format_key* keys;               // the format's key fields
+  std::uint8_t description_flags; // format_description_flag bits
+};
+enum format_description_flag : std::uint8_t {
+  kFormatNullCapable = 0x01, kFormatUnsupported = 0x02, kFormatUnsupportedKey = 0x04, kFormatInError = 0x08,
+  kFormatInputGenerated = 0x10,
 };
 static_assert(sizeof(format_member) <= 256, "the format member must fit the dictionary's record");
 

@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/copymember.h"
 #include "rpg/rpgcheck/hostreplies.h"
 #include "rpg/rpgcheck/hostservices.h"
+#include "rpg/rpgcheck/textcase.h"
 
 namespace rpgcheck {
 
@@ -40,16 +41,6 @@ std::string narrow_utf8(const std::string& line) {
     return line;  // not narrowable UTF-8: the bytes stay as they are
   }
   return out;
-}
-
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // The members of a host run being read, one node for each open member source.
@@ -103,8 +94,8 @@ int open_host_member(const std::string& server, std::string library, const std::
   char info[kOpenInfoSize] = {};
   char lock[64] = {};
   void* handle = nullptr;
-  const int rc = NylOpenGet(server.c_str(), text.c_str(), nullptr, kCopyMemberOptions, info, sizeof info, lock,
-                            &handle);
+  const int rc = NylOpenGet(server.c_str(), text.c_str(), nullptr, host_request_options(kCopyMemberOptions), info,
+                            sizeof info, lock, &handle);
   if (rc != 0) {
     if (handle) NylClose(handle);
     return refuse(host_status_code(rc));

@@ -48,17 +48,23 @@ std::uint16_t host_data_kind(std::uint16_t host_type, char type_letter) {
 }
 
 bool read_format_reply(const unsigned char* reply, std::size_t size, bool device_file, record_format_node& out) {
-  if (!reply || size < kFormatReplySize) return false;
+  // The request layer delivers the record as far as it is filled: the name
+  // and the kind word, each terminated, then the 60-byte description (two
+  // flag bytes, a 16-bit value, six bytes, the 50-character text). Every
+  // part must lie inside the delivered bytes.
+  if (!reply) return false;
+  const std::size_t limit = size < kFormatReplySize ? size : kFormatReplySize;
   out = record_format_node{};
-  // Name and kind word are terminated texts; both stay inside the record.
   std::size_t at = 0;
-  out.name = text_at(reply, at, 11);
-  while (at < kFormatReplySize && reply[at] != '\0') ++at;
+  while (at < limit && reply[at] != '\0') ++at;
+  if (at >= limit) return false;
+  out.name = text_at(reply, 0, at < 11 ? at : 11);
+  const std::size_t kind_at = ++at;
+  while (at < limit && reply[at] != '\0') ++at;
+  if (at >= limit) return false;
+  const std::string kind = text_at(reply, kind_at, at - kind_at);
   ++at;
-  const std::string kind = text_at(reply, at, kFormatReplySize - at);
-  while (at < kFormatReplySize && reply[at] != '\0') ++at;
-  ++at;
-  if (at + 4 + 6 + 50 > kFormatReplySize) return false;
+  if (at + 4 + 6 + 50 > limit) return false;
   if (device_file) {
     out.format_kind = starts(kind, "SFLMSG") ? 2
                       : starts(kind, "SFLCTL") ? 3
@@ -86,6 +92,7 @@ bool read_field_reply(const unsigned char* reply, std::size_t size, bool is_key,
   out.second_name = text_at(reply, 11, is_key ? 11 : 10);
   out.type_letter = static_cast<char>(reply[22]);
   if (!is_key) out.text = text_at(reply, 23, 51);
+  if (!is_key) out.default_value = text_at(reply, 107, 63);
   out.length = u16_at(reply, 74);
   out.digits = u16_at(reply, 76);
   out.data_kind = host_data_kind(u16_at(reply, 78), out.type_letter);

@@ -40,6 +40,9 @@ struct field_node {
   std::uint8_t date_format = 0, date_separator = 0;
   std::uint16_t ccsid = 0;
   std::uint16_t key_values[3] = {0, 0, 0};
+  // The field's default value as the description writes it (DFT), from the
+  // reply's second text (offset 107); empty when it has none.
+  std::string default_value;
 };
 
 // The verifier data kind of a host data type.

@@ -1,9 +1,11 @@
 #include "rpg/rpgcheck/hostservices.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "comm/hostquery/hostquery.h"
 #include "rpg/rpgcheck/copymember.h"
+#include "rpg/rpgcheck/rpgstate.h"
 
 namespace rpgcheck {
 
@@ -13,6 +15,40 @@ constexpr std::uint32_t kAliasOptions = 0x100;
 constexpr std::uint32_t kFormatListOptions = 0x08800008u;
 constexpr std::uint32_t kFieldListOptions = 0xFFFF0000u;
 constexpr int kHostRcListOpened = 328;
+// The host's answer for a sort sequence it cannot give; also given for a
+// table or library name that is not fit to be sent.
+constexpr int kHostRcSequenceUnusable = 481;
+// The function character of an edited text (the other, "3", lists the job's
+// edit descriptions).
+constexpr char kEditTextFunction = '1';
+// Encoding schemes of double-byte EBCDIC and of UCS-2 data.
+constexpr std::uint32_t kSchemeDoubleByte = 0x1200;
+constexpr std::uint32_t kSchemeUcs2 = 0x7200;
+constexpr std::uint32_t kElementRoom = 32;
+
+// The translation of the run's host, made on first use.
+ServerXcb* translation = nullptr;
+bool translation_asked = false;
+
+int translate(std::uint16_t direction, const char* source, char* target, std::int16_t length) {
+  const std::string& server = state().system_name;
+  if (!translation_asked && server != "LOCAL" && !server.empty()) {
+    translation = NYLXCB(server.c_str());
+    translation_asked = translation != nullptr;
+  }
+  const auto n = static_cast<std::size_t>(length > 0 ? length : 0);
+  // Text from the local cache is already in the workstation's code page.
+  if (host_cache_used()) {
+    if (n) std::memmove(target, source, n);
+    return 1;
+  }
+  if (translation == nullptr) {
+    if (n) std::memmove(target, source, n);
+    return 0;
+  }
+  std::uint16_t room = static_cast<std::uint16_t>(n);
+  return NylXlate(direction, source, target, length, &room, translation) == 0 ? 1 : 0;
+}
 
 std::string padded(const std::string& name) {
   std::string out = name.substr(0, 10);
@@ -67,7 +103,7 @@ int ask_object_check(const std::string& server, const std::string& text, std::ui
   found_library.clear();
   CHKIN in{1, 1, check_kind, object_kind};
   CHKOUT out{};
-  const int rc = NylCheckObject(server.c_str(), text.c_str(), &in, &out, host_options_word(0, false, false));
+  const int rc = NylCheckObject(server.c_str(), text.c_str(), &in, &out, host_request_options(0));
   if (rc != 0) return host_status_code(rc);
   attributes = out.bits;
   out.names[0][10] = '\0';
@@ -86,7 +122,7 @@ int device_file_info(const std::string& server, std::string& library, const std:
   std::memcpy(in.library, padded(library).data(), 10);
   std::memcpy(in.name, padded(file).data(), 10);
   DFIOUT out{};
-  const int rc = NylDeviceFileInfo(server.c_str(), &in, &out, host_options_word(0, false, false));
+  const int rc = NylDeviceFileInfo(server.c_str(), &in, &out, host_request_options(0));
   if (rc != 0) return host_status_code(rc);
   lowest_response_indicator = out.lowestRespInd;
   buffer_size = out.bufferSize;
@@ -101,7 +137,7 @@ int file_record_formats(const std::string& server, std::string& library, const s
   const bool device = (attributes & kAttrDeviceFile) != 0;
   const std::string text = library + "/" + file + (device ? " RCDNAME(**********)" : " RCDNAME(*)");
   void* handle = nullptr;
-  const int rc = NylOpen(server.c_str(), kQreOpenList, host_options_word(kFormatListOptions, false, false),
+  const int rc = NylOpen(server.c_str(), kQreOpenList, host_request_options(kFormatListOptions),
                          text.c_str(), &handle);
   if (rc != 0 && rc != kHostRcListOpened) {
     if (handle) NylClose(handle);
@@ -124,7 +160,7 @@ int format_fields(const std::string& server, std::string& library, const std::st
   const std::string head = library + "/" + file + " RCDNAME(" + format;
   std::string text = head + (device ? ") FLDNAME(**********)" : ") FLDNAME(*)");
   void* handle = nullptr;
-  int rc = NylOpen(server.c_str(), kQreOpenList, host_options_word(kFieldListOptions, false, false), text.c_str(),
+  int rc = NylOpen(server.c_str(), kQreOpenList, host_request_options(kFieldListOptions), text.c_str(),
                    &handle);
   if (rc != 0 && rc != kHostRcListOpened) {
     if (handle) NylClose(handle);
@@ -139,7 +175,7 @@ int format_fields(const std::string& server, std::string& library, const std::st
   if (status != kHostOk || (attributes & kAttrKeyed) == 0) return status;
   text = head + ") FLDNAME(*) FLDTYPE(*KEY)";
   handle = nullptr;
-  rc = NylOpen(server.c_str(), kQreOpenList, host_options_word(kFieldListOptions, false, false), text.c_str(),
+  rc = NylOpen(server.c_str(), kQreOpenList, host_request_options(kFieldListOptions), text.c_str(),
                &handle);
   if (rc != 0 && rc != kHostRcListOpened) {
     if (handle) NylClose(handle);
@@ -152,6 +188,100 @@ int format_fields(const std::string& server, std::string& library, const std::st
     return 0;
   });
 }
+
+int host_edit_length(const std::string& server, char edit_code, int length, int decimals,
+                     const std::string& edit_word, int& edited_length) {
+  edited_length = length;
+  EDIN in{};
+  in.value = 0;
+  in.first = static_cast<std::int16_t>(length);
+  in.second = static_cast<std::int16_t>(decimals);
+  in.function = kEditTextFunction;
+  in.editCode = edit_code;
+  // A blank, then the edit word when one is given.
+  const std::string rest = " " + edit_word.substr(0, sizeof in.text - 2);
+  std::memcpy(in.text, rest.c_str(), rest.size() + 1);
+  EDOUT out{};
+  const int rc = NylEditWord(server.c_str(), &in, &out, host_request_options(0));
+  if (rc != 0) return host_status_code(rc);
+  // The answer is the edited text; its length is what the caller needs.
+  if (out.length < 0 || out.length > 256) return kHostOther;
+  edited_length = out.length;
+  return kHostOk;
+}
+
+int host_to_pc_text(const char* source, char* target, std::int16_t length, std::uint16_t) {
+  return translate(1, source, target, length);
+}
+
+int pc_to_host_text(const char* source, char* target, std::int16_t length, std::uint16_t) {
+  return translate(0, source, target, length);
+}
+
+void free_translation_handle() {
+  if (translation != nullptr) NylFreeXCB(translation);
+  translation = nullptr;
+  translation_asked = false;
+}
+
+int host_ccsid_type_mismatch(const std::string& server, std::int32_t ccsid, char type_letter) {
+  if (ccsid == 65535 && type_letter == 'G') return 0;
+  // The query needs the server's connection, which the run may not have
+  // made yet.
+  if (IsNylServer(server.c_str()) && NylConnectXCB(server.c_str()) != 0) return 1;
+  std::uint32_t count = kElementRoom, scheme = 0;
+  std::uint32_t elements[kElementRoom] = {};
+  if (NylGetESCSEPElements(server.c_str(), static_cast<std::uint32_t>(ccsid), kElementRoom, &count, &scheme, elements,
+                           0) != 0)
+    return 1;
+  if (type_letter == 'G') return scheme == kSchemeDoubleByte ? 0 : 1;
+  if (type_letter == 'X') return scheme == kSchemeUcs2 ? 0 : 1;
+  return 0;
+}
+
+int ask_sort_sequence(const std::string& server, const std::string& table, const std::string& library,
+                      const std::string& language, sort_sequence_answer& out) {
+  const bool special_table = !table.empty() && table[0] == '*' && table.size() <= 10;
+  const bool plain_library = library.empty() || library == "*LIBL" || library == "*CURLIB";
+  if ((!special_table && !is_host_name(table)) || (!plain_library && !is_host_name(library)) ||
+      language.size() > 10)
+    return kHostRcSequenceUnusable;
+  // The receiver: four numbers, then the host's data: 22 bytes, the table
+  // name, library and language (10, 10 and 3 characters), 2 bytes, and the
+  // 256 weights.
+  constexpr std::size_t kReceiverSize = 320, kTableAt = 38, kLibraryAt = 48, kLanguageAt = 58, kWeightsAt = 63;
+  unsigned char receiver[kReceiverSize] = {};
+  const std::uint32_t size = kReceiverSize;
+  std::memcpy(receiver, &size, sizeof size);
+  RSSTPARM record{};
+  record.receiver = receiver;
+  record.receiverLength = kReceiverSize;
+  record.ccsid = 65535;
+  auto put = [](char* field, std::size_t width, const std::string& text) {
+    std::memset(field, ' ', width);
+    std::memcpy(field, text.data(), std::min(text.size(), width));
+  };
+  put(record.table, sizeof record.table, table);
+  put(record.library, sizeof record.library, special_table ? std::string() : library);
+  put(record.language, sizeof record.language, language);
+  put(record.format, sizeof record.format, "RSST0100");
+  const int rc = NYLRSST(server.c_str(), host_request_options(0), &record);
+  if (rc != 0) return rc;
+  std::memcpy(out.weights, receiver + kWeightsAt, sizeof out.weights);
+  auto field = [&](std::size_t at, std::size_t width) {
+    std::string t(reinterpret_cast<const char*>(receiver + at), width);
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+  };
+  out.table = field(kTableAt, 10);
+  out.library = field(kLibraryAt, 10);
+  out.language = field(kLanguageAt, 3);
+  out.language_value = field(kLanguageAt, 5);
+  return 0;
+}
+
+int run_start_hook() { return 1; }
+void run_end_hook() {}
 
 bool resolve_default_server(std::string& server_name) {
   char reply[1024] = {};  // the reply is 96 bytes; the rest is room to spare

@@ -24,6 +24,12 @@ constexpr std::uint32_t kMsgMatchTitle = 746;        // RNT2212
 constexpr std::uint32_t kMsgMatchHeading = 747;      // RNT2213
 constexpr std::uint32_t kMsgAltseqTitle = 854;       // RNT2502
 constexpr std::uint32_t kMsgAltseqCount = 861;       // RNT2509
+constexpr std::uint32_t kMsgSortTitle = 855;         // RNT2503
+constexpr std::uint32_t kMsgSortRule = 856;          // RNT2504
+constexpr std::uint32_t kMsgSortSetting = 857;       // RNT2505
+constexpr std::uint32_t kMsgSortTable = 858;         // RNT2506
+constexpr std::uint32_t kMsgLanguage = 859;          // RNT2507
+constexpr std::uint32_t kMsgLanguageValue = 860;     // RNT2508
 constexpr std::uint32_t kMsgFirstName = 862;         // RNT2510
 constexpr std::uint32_t kMsgSecondName = 863;        // RNT2511
 constexpr std::uint32_t kMsgFirstNameKind2 = 864;    // RNT2512
@@ -193,6 +199,43 @@ void list_altseq_block(const unsigned char* table, bool with_title) {
     b.start_line();
     b.put(10, header);
     b.write();
+  }
+  b.border();
+}
+
+void list_sort_sequence_block(const sort_sequence_listing& shown) {
+  if (!begin_block()) return;
+  constexpr int kSettingLabel = 12, kValue = 64, kTableName = 47, kTableLibrary = 66;
+  const bool job = shown.setting == "*JOB" && !shown.job_table.empty();
+  block b(kNarrowRight, 0);
+  b.border();
+  b.label_line(kMsgSortTitle);
+  b.label_line(kMsgSortRule);
+  b.start_line();
+  b.put(kSettingLabel, listing_message_text(kMsgSortSetting));
+  b.put(kValue, job ? shown.job_table : shown.setting);
+  b.write();
+  const bool named = !shown.setting.empty() && shown.setting[0] != '*';
+  if (job || named) {
+    b.start_line();
+    b.put(kLabelColumn, listing_message_text(kMsgSortTable));
+    b.put(kTableName, job ? shown.job_table : shown.setting);
+    b.put(kTableLibrary, job ? shown.job_library : shown.library);
+    b.write();
+  }
+  const std::string& s = shown.setting;
+  if (s == "*JOBRUN" || s == "*JOB" || s == "*LANGIDUNQ" || s == "*LANGIDSHR") {
+    b.start_line();
+    b.put(kLabelColumn, listing_message_text(kMsgLanguage));
+    b.put(kValue, without_trailing_blanks(shown.language));
+    b.write();
+    const std::string value = without_trailing_blanks(shown.language_value);
+    if (!value.empty()) {
+      b.start_line();
+      b.put(kLabelColumn, listing_message_text(kMsgLanguageValue));
+      b.put(kValue, value);
+      b.write();
+    }
   }
   b.border();
 }

@@ -37,6 +37,15 @@ void list_match_fields_block(const match_field (&levels)[9], int source_id);
 
 // The alternate collating sequence (256-byte table), with its title when asked.
 void list_altseq_block(const unsigned char* table, bool with_title);
+// The sort sequence and language the run uses: the SRTSEQ setting and its
+// library, the language identifier, the job's sequence when the setting is
+// *JOB, and the 5-character language value the host gave.
+struct sort_sequence_listing {
+  std::string setting, library, language;
+  std::string job_table, job_library;
+  std::string language_value;
+};
+void list_sort_sequence_block(const sort_sequence_listing& shown);
 // Two names of an item (kind 2 selects the second pair of labels).
 void list_name_pair_block(int kind, const std::string& first, const std::string& second);
 // A one-line note (RNT2500, RNT2501 or RNT2514).

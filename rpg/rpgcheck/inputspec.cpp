@@ -20,9 +20,11 @@
 #include "rpg/rpgcheck/definitions.h"
 #include "rpg/rpgcheck/exprbuild.h"
 #include "rpg/rpgcheck/fieldparse.h"
+#include "rpg/rpgcheck/filedetails.h"
 #include "rpg/rpgcheck/filespec.h"
 #include "rpg/rpgcheck/intermediate.h"
 #include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/operandblocks.h"
 #include "rpg/rpgcheck/rpgstate.h"
 #include "rpg/rpgcheck/sourcestack.h"
 
@@ -223,12 +225,11 @@ struct input_state {
   std::uint16_t indicator_count = 0;
   std::uint16_t error_mark = 0;
   std::set<dict_entry*> look_ahead_entries;
-  // Externally described files: the record format of the current record,
-  // the program names that input lines give external fields (by file and
-  // external name), and whether the fields were defined.
+  // Externally described files: the record format of the current record.
   dict_entry* current_format = nullptr;
-  std::map<std::pair<const dict_entry*, std::string>, std::string> renames;
-  bool described_fields_defined = false;
+  // The columns of the last externally described field line that were
+  // reported (63-64, 65-66, 69-70, 71-72, 73-74: bits 0-4).
+  std::uint8_t external_faults = 0;
   // Control levels (1-9).
   level_state levels[10];
   int level_class[10] = {};
@@ -261,13 +262,6 @@ std::string upper_text(int start, int width) {
   return out;
 }
 
-std::string trimmed(std::string s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const std::size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
-
 bool blank(int start, int width) { return columns_blank(start, width) != 0; }
 
 void report(std::uint32_t message, int at, int width) {
@@ -294,16 +288,6 @@ int parse_position_number(int start, int width, std::uint32_t message, long long
   return 1;
 }
 
-// A numeric field keeps the internal format its definition gave it: the
-// format of the record (packed, zoned, binary) is converted on input.
-int numeric_format_of(dict_entry* e, int record_format) {
-  e = resolve_alias_entry(e);
-  if (e == nullptr || e->type != FIELD_NAME || !(e->flags & DEFINED)) return record_format;
-  const field_member& f = e->field();
-  if (f.data_class != CLASS_NUMERIC || f.intfmt == FMT_FLOAT || record_format == FMT_FLOAT) return record_format;
-  return f.intfmt;
-}
-
 // ---- Summary records ------------------------------------------------------
 
 void put_u32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
@@ -322,11 +306,7 @@ void summary_prologue(std::uint8_t* p, std::uint16_t kind) {
   put_u16(p + 18, g().error_mark);
 }
 
-void put_entry(std::uint8_t* p, const void* entry) {
-  // Entries are kept as 32-bit references in the fixed record: the low half
-  // of the address identifies the entry within the run's summaries.
-  put_u32(p, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry)));
-}
+void put_entry(std::uint8_t* p, dict_entry* entry) { put_u32(p, entry_reference(entry)); }
 
 void put_ids(std::uint8_t* p, const id_entry* ids) {
   for (int i = 0; i < 3; ++i) {
@@ -336,7 +316,7 @@ void put_ids(std::uint8_t* p, const id_entry* ids) {
   }
 }
 
-void write_record_summary(const void* entry) {
+void write_record_summary(dict_entry* entry) {
   std::uint8_t r[kInputRecordSummarySize] = {};
   summary_prologue(r, kInputRecordLine);
   put_entry(r + 20, entry);
@@ -749,7 +729,8 @@ std::uint32_t class_conflict(int now, int earlier, const std::uint32_t (&message
   return 0;
 }
 
-// The length a field of the class and format has over that many positions.
+// The length a field of the class and format has over that many positions
+// (the widest length for a binary or integer width no such field has).
 std::int32_t field_length(int data_class, int format, std::int32_t bytes) {
   switch (data_class) {
     case CLASS_NUMERIC:
@@ -757,10 +738,13 @@ std::int32_t field_length(int data_class, int format, std::int32_t bytes) {
         case FMT_PACKED:
           return 2 * bytes - 1;
         case FMT_BINARY:
-          return bytes <= 2 ? 4 : bytes <= 4 ? 9 : 18;
+          return bytes == 2 ? 4 : 9;
         case FMT_INTEGER:
         case FMT_UNSIGNED:
-          return bytes <= 1 ? 3 : bytes <= 2 ? 5 : bytes <= 4 ? 10 : 20;
+          return bytes == 1 ? 3 : bytes == 2 ? 5 : bytes == 4 ? 10 : 20;
+        case FMT_ZONED_LEADSIGN:
+        case FMT_ZONED_TRAILSIGN:
+          return bytes <= 1 ? 1 : bytes - 1;
         default:
           return bytes;
       }
@@ -934,8 +918,6 @@ void check_input_field(int internal_length, const external_input_field* external
   colon_record colon;
   indexed_operand items[2];
   parse_indexed_operands(48, 14, PLACEHOLDER_NAME, 1, colon, items, nullptr, false);
-  const source_position name_at{current_statement_number(), 48,
-                                static_cast<std::uint16_t>(items[0].length ? items[0].length : 14)};
   if (kind == 7) {
     report(kMsgExternalFieldUnusable, 48, 14);
     refused |= 0x01;
@@ -972,37 +954,38 @@ void check_input_field(int internal_length, const external_input_field* external
       report(kMsgLookAheadTwice, 48, 14);
       error = true;
     }
-    if (!error) {
-      std::int32_t length = static_cast<std::int32_t>(to - from + 1);
-      if (internal_length >= 0)
-        length = internal_length;
-      else if (data_class == CLASS_DATE)
+    const bool undefined = !(entry->type == FIELD_NAME && (entry->flags & DEFINED) != 0);
+    if (!error && external != nullptr && undefined) {
+      // A field of an external description takes the description's attributes
+      // at once: checks of the calculations (null-capable fields) read them.
+      std::int32_t length = internal_length;
+      if (length < 0 && data_class == CLASS_DATE)
         length = date_length(format, static_cast<unsigned char>(separator));
-      else if (data_class == CLASS_TIME)
+      else if (length < 0 && data_class == CLASS_TIME)
         length = time_length(format, static_cast<unsigned char>(separator));
-      else
-        length = field_length(data_class, format, length);
+      else if (length < 0)
+        length = field_length(data_class, format, static_cast<std::int32_t>(to - from + 1));
       int define_format = format;
       if (data_class == CLASS_CHARACTER && letter != 'N' && format != FMT_VARYING) define_format = FMT_DEFAULT;
       if (data_class == CLASS_NUMERIC && letter == ' ') define_format = FMT_ZONED;
-      if ((data_class == CLASS_DATE || data_class == CLASS_TIME) && (entry->flags & DEFINED) &&
-          entry->type == FIELD_NAME && entry->field().data_class == data_class) {
-        // The external format of the record converts to the field's own.
-        define_format = entry->field().intfmt;
-        separator = entry->field().separator;
-        length = static_cast<std::int32_t>(entry->field().length);
-      }
-      if (data_class == CLASS_NUMERIC) define_format = numeric_format_of(entry, define_format);
-      if (!apply_def_attributes(entry, name_at, data_class, define_format, separator, length,
-                                static_cast<int>(decimals), 0)) {
+      const source_position name_at{current_statement_number(), 48,
+                                    static_cast<std::uint16_t>(items[0].length ? items[0].length : 14)};
+      if (apply_def_attributes(entry, name_at, data_class, define_format, separator, length,
+                               static_cast<int>(decimals), 0) != 0) {
+        complete_definition(entry);
+      } else {
         error = true;
         s.error_mark = 1;
-      } else {
-        // Defining may have given the name an entry of the field kind.
-        complete_definition(entry);
-        if (look_ahead) s.look_ahead_entries.insert(entry);
-        if (xref_wanted()) add_xref_reference(entry, current_statement_number(), XREF_CHANGE);
       }
+    }
+    if (!error) {
+      // A field that no statement has defined yet is defined after the last
+      // statement from the first input line that names it (define_input_fields);
+      // every other line is then checked against that definition.
+      // A field of a description that allows the null value.
+      if (external != nullptr && external->null_capable) note_null_capable(entry);
+      if (look_ahead) s.look_ahead_entries.insert(entry);
+      if (xref_wanted()) add_xref_reference(entry, current_statement_number(), XREF_CHANGE);
     }
     if (error) {
       refused |= 0x01;
@@ -1214,7 +1197,8 @@ void check_input_field(int internal_length, const external_input_field* external
   }
   put_u32(r + 56, static_cast<std::uint32_t>(ccsid));
   put_u16(r + 60, static_cast<std::uint16_t>(internal_length < 0 ? 0 : internal_length));
-  r[62] = static_cast<std::uint8_t>(data_class);
+  // The record's data class as written: 0 for a blank format letter.
+  r[62] = static_cast<std::uint8_t>(letter == ' ' ? 0 : data_class);
   r[63] = static_cast<std::uint8_t>(format);
   r[64] = static_cast<std::uint8_t>(separator);
   r[66] = static_cast<std::uint8_t>(decimals);
@@ -1250,8 +1234,6 @@ int check_input_external_field() {
       while (lead < 10 && line_char(20 + lead) == ' ') ++lead;
       report(kMsgLeadingBlanks, 20, lead);
     }
-    const std::string external_name = "!" + trimmed(upper_text(20, 10));
-    lookup_symbol(external_name.c_str(), static_cast<std::uint16_t>(external_name.size()), DATA_AREA_NAME);
     if (blank(48, 14)) {
       report(kMsgNameMissing, 48, 14);
       usable = 0;
@@ -1273,14 +1255,13 @@ int check_input_external_field() {
       } else if (e->type == FIELD_NAME && e->field().shape == SHAPE_ARRAY && items[1].kind != kOperandName) {
         report(kMsgArrayNoIndex, 48, 14);
         usable = 0;
-      } else if (s.file.entry != nullptr) {
-        s.renames[{s.file.entry, external_name.substr(1)}] = std::string(e->name, e->namelen);
       }
     }
   }
   int index = 0;
-  find_word_in_table(62, 2, kLevelWords, 10, 2, kMsgLevelWord, index);
-  find_word_in_table(64, 2, kMatchWords, 10, 2, kMsgMatchWord, index);
+  s.external_faults = 0;
+  if (find_word_in_table(62, 2, kLevelWords, 10, 2, kMsgLevelWord, index) == 3) s.external_faults |= 0x01;
+  if (find_word_in_table(64, 2, kMatchWords, 10, 2, kMsgMatchWord, index) == 3) s.external_faults |= 0x02;
   for (int i = 0; i < 3; ++i) {
     int number = 0;
     const int at = 68 + 2 * i;
@@ -1290,6 +1271,7 @@ int check_input_external_field() {
       accept_indicator(number, at, XREF_CHANGE);
     } else {
       report(kMsgFieldIndicator, at, 2);
+      s.external_faults = static_cast<std::uint8_t>(s.external_faults | (0x04 << i));
     }
   }
   report_blank(6, 14);
@@ -1300,102 +1282,65 @@ int check_input_external_field() {
   return usable;
 }
 
-// ---- Fields of externally described files ------------------------------------
-
-void define_described_input_fields() {
-  input_state& s = g();
-  if (s.described_fields_defined) return;
-  s.described_fields_defined = true;
-  for (dict_entry* file = first_file(); file != nullptr; file = file_of(file).next_file) {
-    const file_member& f = file_of(file);
-    if (!f.external || f.type == kFileOutput) continue;
-    const source_position at{f.statement, 6, 10};
-    for (dict_entry* format = f.formats; format != nullptr; format = format_of(format).next_format) {
-      for (format_field_node* x = format_of(format).fields; x != nullptr; x = x->next) {
-        if (x->usage == 'O' || x->excluded) continue;
-        std::string name = x->name;
-        const auto renamed = s.renames.find({file, name});
-        if (renamed != s.renames.end()) {
-          name = renamed->second;
-        } else if (f.prefix_length > 0 || f.prefix[0] != '\0') {
-          const std::string prefix(f.prefix, strnlen(f.prefix, sizeof f.prefix));
-          name = prefix + (f.prefix_replace < name.size() ? name.substr(f.prefix_replace) : std::string());
-        }
-        if (name.empty()) continue;
-        dict_entry* e =
-            resolve_alias_entry(lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), FIELD_NAME));
-        if (e->type != FIELD_NAME && (e->flags & (DEFINED | DECLARED))) continue;  // reported where defined
-        const described_attributes a = described_field_attributes(*x);
-        const int format = a.data_class == CLASS_NUMERIC ? numeric_format_of(e, a.format) : a.format;
-        if (x->null_capable) note_null_capable(e);
-        if (apply_def_attributes(e, at, a.data_class, format, a.separator, a.length, a.decimals, 0))
-          complete_definition(e);
-      }
-    }
-  }
-}
-
 // ---- The statement and the end of the input specifications ------------------
 
-void reset_input_specs() { g() = input_state{}; }
+void reset_input_specs() {
+  g() = input_state{};
+  reset_input_statements();
+}
 
 bool input_specs_open() { return g().open; }
 
-void input_spec_statement() {
-  input_state& s = g();
-  s.open = true;
-  const std::string and_or = upper_text(15, 3);
-  if (blank(6, 9) && (and_or == "AND" || and_or.compare(0, 2, "OR") == 0)) {
-    check_input_and_or();
-    return;
-  }
-  if (!blank(6, 10)) {
-    const std::string name = trimmed(upper_text(6, 10));
-    dict_entry* e = find_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), FILE_NAME);
-    if (e != nullptr && e->type == FILE_NAME && (e->flags & DEFINED) != 0) {
-      check_input_record(e, 1, 0);
-    } else if (e != nullptr && e->type == FORMAT_NAME) {
-      check_input_external_record(e, 1, 0);
-    } else {
-      // A record format of an externally described file whose description
-      // was not delivered cannot be told from a wrong name: it is taken as a
-      // format of that file.
-      dict_entry* undescribed = nullptr;
-      for (dict_entry* f = first_file(); f != nullptr; f = file_of(f).next_file)
-        if (file_of(f).external && file_of(f).description_missing && file_of(f).type != kFileOutput) {
-          undescribed = f;
-          break;
-        }
-      if (undescribed != nullptr) external_record(nullptr, undescribed, 1, 0);
-      // A line laid out as a record format's (nothing but the name and the
-      // indicator) is one of an unknown format.
-      else if (blank(16, 4) && blank(22, 58))
-        external_record(nullptr, nullptr, 3, 0);
-      else
-        check_input_record(e, 3, 0);
-    }
-    return;
-  }
-  if (!blank(16, 2)) {
-    check_input_record(nullptr, 2, 0);
-    return;
-  }
-  if (s.record_external) {
-    check_input_external_field();
+void open_input_specs() { g().open = true; }
+
+bool input_record_external() { return g().record_external; }
+
+std::uint8_t external_field_faults() { return g().external_faults; }
+
+bool file_has_match_fields(dict_entry* file) {
+  const auto it = g().marks.find(file);
+  return it != g().marks.end() && it->second.matching_fields;
+}
+
+void input_record_of_unknown_name(const std::string& name) {
+  g().open = true;
+  dict_entry* e = find_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), FILE_NAME);
+  // A record format of an externally described file whose description
+  // was not delivered cannot be told from a wrong name: it is taken as a
+  // format of that file.
+  if (dict_entry* undescribed = input_file_without_description()) {
+    external_record(nullptr, undescribed, 1, 0);
+  } else if (blank(16, 4) && blank(22, 58)) {
+    // A line laid out as a record format's (nothing but the name and the
+    // indicator) is one of an unknown format.
+    external_record(nullptr, nullptr, 3, 0);
   } else {
-    check_frr_group();
-    check_input_field(-1, nullptr, 0);
+    check_input_record(e, 3, 0);
   }
+}
+
+dict_entry* input_file_without_description() {
+  for (dict_entry* f = first_file(); f != nullptr; f = file_of(f).next_file)
+    if (file_of(f).external && file_of(f).description_missing && file_of(f).type != kFileOutput) return f;
+  return nullptr;
 }
 
 void finish_input_specs() {
   input_state& s = g();
   if (!s.open) return;
+  // The rest of the externally described records come first: their field
+  // lines belong to the groups that end here.
+  end_input_section();
   end_level_group();
   end_match_group();
   if ((s.record_flags & 0x20) && !s.look_ahead_fields)
     issue_message(kMsgLookAheadNoField, 0, 0, current_statement_number(), 0, nullptr);
   s.open = false;
+}
+
+bool file_has_input_records(dict_entry* file) {
+  const auto found = g().marks.find(file);
+  return found != g().marks.end() && found->second.input_records;
 }
 
 }  // namespace rpgcheck

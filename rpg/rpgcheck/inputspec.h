@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "rpg/rpgcheck/dictionary.h"
 
@@ -41,6 +42,8 @@ void finish_input_specs();
 void define_described_input_fields();
 // Whether input lines were met since the last finish_input_specs().
 bool input_specs_open();
+// An input line is met: the input specifications are open.
+void open_input_specs();
 
 // The routines of the line kinds (the statement above calls them).
 void check_input_record(dict_entry* file, int kind, std::uint16_t error_mark);
@@ -49,5 +52,40 @@ void check_input_and_or();
 void check_frr_group();
 void check_input_field(int internal_length, const external_input_field* external, int kind);
 int check_input_external_field();
+
+// Record lines naming neither a file nor a record format of the program.
+void input_record_of_unknown_name(const std::string& name);
+// The first externally described input file whose description was not
+// delivered, or none.
+dict_entry* input_file_without_description();
+// Whether the current record line is one of a record format.
+bool input_record_external();
+// The column pairs of the last externally described field line that were
+// reported: bits 0-4 for columns 63, 65, 69, 71 and 73.
+std::uint8_t external_field_faults();
+bool file_has_match_fields(dict_entry* file);
+
+// The statements (inputstatement.cpp): one input line, classified and
+// checked against the line before it.
+void input_statement();
+// The end of the input section: the records of externally described files
+// the program did not name get their input lines (once per run).
+void end_input_section();
+void reset_input_statements();
+bool input_match_fields_used();
+
+// After the last statement (inputfields.cpp): define_input_fields defines
+// every input field that no statement defined from the first input line
+// naming it; check_input_fields then checks each field line's summary record
+// against the definition and repairs it in place.
+void define_input_fields();
+void check_input_fields();
+// The class, format and length rules of one field line's record.
+void check_input_field_definition(dict_entry* field, std::uint8_t* record);
+bool input_type_compatible(dict_entry* field, const std::uint8_t* record);
+// The positions a field takes in the input format the record gives.
+std::uint32_t input_length_for_type(dict_entry* field, const std::uint8_t* record);
+// Whether input record lines of the source name the file.
+bool file_has_input_records(dict_entry* file);
 
 }  // namespace rpgcheck

@@ -15,6 +15,8 @@ namespace {
 
 // Special words by number.
 constexpr int kWordJob = 31, kWordSys = 32, kWordUser = 44, kWordExtdft = 90, kWordLikeds = 102;
+// Built-in functions by number.
+constexpr int kBuiltinAddr = 3, kBuiltinPaddr = 4;
 // Figurative constants by number.
 constexpr int kFigOn = 6, kFigOff = 7, kFigNull = 8;
 // Compatibility flags of a figurative constant's row.
@@ -143,6 +145,19 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
   dict_entry* d = resolve_alias_entry(definition);
   dict_entry* v = resolve_alias_entry(value);
   if (!v) return;
+  // An address (procedure address) is kept as a pointer's initial value;
+  // other built-in calls are checked where they are folded.
+  if (v->type == BUILTIN_CALL) {
+    if (d == nullptr || d->type != FIELD_NAME || (d->flags & IN_ERROR)) return;
+    const int builtin = entry_code(v);
+    const int data_class = d->field().data_class;
+    if ((data_class == CLASS_POINTER && builtin == kBuiltinAddr) ||
+        (data_class == CLASS_PROCPTR && builtin == kBuiltinPaddr)) {
+      d->field().initial_value = v;
+      v->flags |= REFERENCED;
+      return;
+    }
+  }
   if (!(v->flags & DEFINED)) {
     queue_deferred_check(run_handle_inz_value, "handle_inz_value", v, d, at, &name_at, 0, 0);
     return;

@@ -143,6 +143,8 @@ reference_table& references() {
   return table;
 }
 
+}  // namespace
+
 std::uint32_t entry_reference(dict_entry* entry) {
   if (entry == nullptr) return 0;
   reference_table& t = references();
@@ -155,6 +157,8 @@ dict_entry* referenced_entry(std::uint32_t reference) {
   const reference_table& t = references();
   return reference == 0 || reference > t.entries.size() ? nullptr : t.entries[reference - 1];
 }
+
+namespace {
 
 }  // namespace
 
@@ -196,6 +200,8 @@ std::uint8_t* begin_operand_statement(std::uint8_t kind, const source_position* 
   writer.header = h;
   return h;
 }
+
+std::uint8_t* first_block_prologue() { return writer.first != nullptr ? writer.first->data : nullptr; }
 
 void add_condition_record(std::uint8_t value, bool bit1, bool bit2) {
   std::uint8_t* c = item_place(kConditionRecordSize);

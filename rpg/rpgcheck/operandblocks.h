@@ -39,6 +39,8 @@ void begin_operand_blocks(std::uint32_t statement);
 // The new header; with no position, the operation field of a fixed-form
 // calculation on the prologue's source statement.
 std::uint8_t* begin_operand_statement(std::uint8_t kind, const source_position* position);
+// The prologue of the first block of the statement being written, or none.
+std::uint8_t* first_block_prologue();
 void add_condition_record(std::uint8_t value, bool bit1, bool bit2);
 int add_short_item(const std::uint8_t bytes[3]);
 int append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& position,
@@ -46,6 +48,10 @@ int append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_posi
 // The form the expression builder uses: no handle asked.
 void append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& position);
 void patch_operand_ref(dict_entry* entry, const operand_handle& handle);
+// A 32-bit reference to an entry for records of the intermediate output
+// (0 none), and the entry it stands for.
+std::uint32_t entry_reference(dict_entry* entry);
+dict_entry* referenced_entry(std::uint32_t reference);
 // Writes the chain as intermediate records of kind 2; 0, or the failing result.
 int flush_pending_records();
 std::uint8_t* save_operand_state();

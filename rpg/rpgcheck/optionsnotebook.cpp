@@ -4,6 +4,7 @@
 // follows UCACHE), and the show-and-parse flow with the notebook's settings
 // kept in the workbench profile.
 #include "rpg/rpgcheck/optionsnotebook.h"
+#include "rpg/rpgcheck/textcase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -71,11 +72,6 @@ std::string trim(const std::string& s) {
   const std::size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return {};
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // ---- Descriptors -----------------------------------------------------------

@@ -478,4 +478,9 @@ void generate_format_outputs() {
   }
 }
 
+std::string external_field_program_name(dict_entry* file, const char* external) {
+  if (const char* renamed = renamed_to(file, external)) return renamed;
+  return program_name_of(file, external);
+}
+
 }  // namespace rpgcheck

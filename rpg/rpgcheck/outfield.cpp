@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "rpg/rpgcheck/control.h"
 #include "rpg/rpgcheck/datetime.h"
+#include "rpg/rpgcheck/editcodes.h"
 #include "rpg/rpgcheck/exprbuild.h"
 #include "rpg/rpgcheck/fieldparse.h"
 #include "rpg/rpgcheck/literals.h"
@@ -25,8 +27,6 @@ constexpr int kDataFormatAt = 51;                       // column 52
 constexpr int kConstantAt = 52, kConstantWidth = 28;    // columns 53-80
 
 constexpr std::uint8_t kNameErrorBit = 0x20, kIndexErrorBit = 0x40, kConstantErrorBit = 0x80;
-constexpr char kEditCodes[] = " 1234ABCDJKLMNOPQXYZ56789";
-constexpr int kEditCodeZ = 19;
 
 // What the field line says, kept while its checks run.
 struct field_line {
@@ -260,13 +260,12 @@ void parse_edit_code(field_line& f) {
     if (c != ' ') output_report(outmsg::kFormatNameEntries, kEditCodeAt, 1);
     return;
   }
-  const char* at = std::strchr(kEditCodes, c);
-  if (at == nullptr || c == '\0') {
+  if (c == ' ') return;
+  const int index = edit_code_index(c);
+  if (index == 0) {
     output_report(outmsg::kEditCode, kEditCodeAt, 1);
     return;
   }
-  const int index = static_cast<int>(at - kEditCodes);
-  if (index == 0) return;
   if (c == 'Y' && f.name && date_special_length(entry_name(f.name)) > 0 && date_special_length(entry_name(f.name)) < 6) {
     output_report(outmsg::kEditCodeY, kFieldNameAt, kFieldNameWidth);
     return;
@@ -333,41 +332,9 @@ int classify_constant_area(field_line& f) {
   return kind;
 }
 
-// Digit positions of an edit word body, and whether it is valid.
-struct edit_word_shape {
-  int digits = 0;
-  int total = 0;
-  bool valid = false;
-};
-
-edit_word_shape analyse_edit_word_text(const std::string& text, char currency) {
-  edit_word_shape shape;
-  shape.total = static_cast<int>(text.size());
-  int last_digit = -1;
-  bool zero_seen = false;
-  bool open_shift = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == 0x0E || c == 0x1E) {
-      open_shift = true;
-      while (i < text.size() && text[i] != 0x0F && text[i] != 0x1F) ++i;
-      if (i < text.size()) open_shift = false;
-      continue;
-    }
-    if (c == ' ' || (!zero_seen && (c == '0' || c == '*'))) {
-      if (c != ' ') zero_seen = true;
-      ++shape.digits;
-      last_digit = static_cast<int>(i);
-    }
-  }
-  (void)currency;
-  shape.valid = last_digit >= 0 && !open_shift;
-  return shape;
-}
-
 void analyse_edit_word(field_line& f, dict_entry* literal) {
   const std::string text = literal_text(literal);
-  const char currency = '$';
+  const char currency = compile_options().currency;
   if (text.size() == 1 && (text[0] == '*' || text[0] == currency)) f.fill_character = true;
   const bool late_codes = f.edit_code >= 17;  // X, Y, Z and 5-9
   if (f.edit_code != 0) {
@@ -378,20 +345,9 @@ void analyse_edit_word(field_line& f, dict_entry* literal) {
     return;
   }
   if (f.fill_character) return;
-  const edit_word_shape shape = analyse_edit_word_text(text, currency);
-  if (!shape.valid) {
-    output_report(shape.digits >= 1 && shape.digits <= 30 ? outmsg::kEditWordInvalid : outmsg::kEditWordDigits,
-                  kConstantAt, kConstantWidth);
-    set_error(kConstantErrorBit);
-    return;
-  }
-  if (shape.total >= 116) {
-    output_report(outmsg::kEditWordLong, kConstantAt, kConstantWidth);
-    set_error(kConstantErrorBit);
-  } else if (shape.digits > 30) {
-    output_report(outmsg::kEditWordDigits, kConstantAt, kConstantWidth);
-    set_error(kConstantErrorBit);
-  }
+  const source_position span{current_statement_number(), static_cast<std::uint16_t>(kConstantAt),
+                             static_cast<std::uint16_t>(kConstantWidth)};
+  if (validate_edit_word(literal, true, span) == 0) set_error(kConstantErrorBit);
 }
 
 void check_output_constant(field_line& f) {
@@ -611,7 +567,7 @@ void check_field_combination(field_line& f, bool constant_given) {
       f.blank_after = false;
     }
   }
-  if (f.name && is_page_word(name) && !constant_given && f.edit_code == 0 && !f.data_format_given) f.edit_code = kEditCodeZ;
+  if (f.name && is_page_word(name) && !constant_given && f.edit_code == 0 && !f.data_format_given) f.edit_code = kEditZ;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/datetime.h"
 #include "rpg/rpgcheck/definitions.h"
 #include "rpg/rpgcheck/desclist.h"
+#include "rpg/rpgcheck/editcodes.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/outputpass.h"
 
@@ -90,7 +91,7 @@ std::uint32_t element_length(dict_entry* e, const position_record& r, const dict
   }
   switch (data_class) {
     case CLASS_NUMERIC:
-      if (edit_code != 0) return edited_length(edit_code, digits, decimals);
+      if (edit_code != 0) return edited_length(digits, decimals, edit_code, false, nullptr);
       if (edit_word != nullptr) return static_cast<std::uint32_t>(literal_value(edit_word).size());
       if (format_given) {
         switch (format) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "rpg/rpgcheck/dictionary.h"
 #include "rpg/rpgcheck/filespec.h"
@@ -155,6 +156,9 @@ void set_output_pass_listener(const output_pass_listener& listener);
 // first statement that is not an output statement ready.
 void output_spec_pass();
 bool output_pass_done();
+// After the whole source: the type, length and end-position checks of the
+// remembered field lines (outlines.cpp).
+void check_output_lines();
 
 // Record and condition lines.
 void check_record_line(dict_entry* entry, int operand_kind, bool generated);
@@ -291,5 +295,9 @@ constexpr std::uint32_t kVaryingOneSide = 1924;        // RNF6299
 // Issues a message of the output checks on the current statement
 // (0-based column).
 void output_report(std::uint32_t message, int column, int length);
+
+// The program's name of a field of a file's external description: its
+// RENAME, else the name under the file's PREFIX.
+std::string external_field_program_name(dict_entry* file, const char* external);
 
 }  // namespace rpgcheck

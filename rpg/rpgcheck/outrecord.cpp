@@ -230,7 +230,8 @@ void check_except_name(position_record& r, bool generated) {
     dict_entry*& e = s.unnamed_except;
     if (e == nullptr) {
       e = lookup_symbol("", 0, EXCEPT_NAME);
-      e->flags |= DEFINED;
+      // Defined here; used by an EXCEPT operation without a name.
+      e->flags = static_cast<std::uint8_t>((e->flags & ~REFERENCED) | DEFINED);
       e->def_stmt = current_statement_number();
       e->def_col = kExceptAt;
       e->def_len = kExceptWidth;
@@ -424,6 +425,8 @@ void check_record_line(dict_entry* entry, int operand_kind, bool generated) {
       s.externally_described = 1;
     } else {
       output_report(outmsg::kNotFileOrFormat, kFileAt, kFileWidth);
+      // The name is reported here; the end-of-run check of undefined names leaves it.
+      if (operand_kind == kOperandName && entry && (entry->flags & DEFINED) == 0) entry->flags2 |= UNDEF_REPORTED;
     }
     mark_in_error(r, outdesc::kRecordErrors, 0x01);
     s.current_file = nullptr;

@@ -39,6 +39,7 @@ struct procedure_state {
   };
   std::vector<exported_procedure> exported;  // in source order
   std::string pending_name;  // leading parts of a long name from lines ending with "..."
+  std::uint32_t main_monitor_total = 0;  // the main procedure has no entry of its own
 };
 
 procedure_state& ps() {
@@ -214,6 +215,29 @@ bool procedure_returns_value() {
 dict_entry* procedure_return_value() {
   const procedure_state& s = ps();
   return s.open && s.prototype != nullptr ? prototype_return_value(s.prototype) : nullptr;
+}
+
+void add_to_monitor_total(std::uint32_t depth) {
+  procedure_state& s = ps();
+  // A procedure whose name was refused has no entry to keep it.
+  if (!s.open) s.main_monitor_total += depth;
+  else if (s.prototype != nullptr) s.prototype->proto().monitor_total += depth;
+}
+
+std::uint32_t monitor_total(dict_entry* procedure) {
+  if (procedure == nullptr) return ps().main_monitor_total;
+  return procedure->type == PROTOTYPE_NAME ? procedure->proto().monitor_total : 0;
+}
+
+std::vector<std::string> exported_procedure_names() {
+  std::vector<std::string> names;
+  for (const auto& p : ps().exported) {
+    std::string name = p.external_name.empty() ? p.name : p.external_name;
+    if (p.external_name.empty())
+      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    names.push_back(name);
+  }
+  return names;
 }
 
 void handle_procedure_statement() {

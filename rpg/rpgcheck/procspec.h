@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "rpg/rpgcheck/dictionary.h"
 
@@ -42,5 +44,13 @@ bool inside_subprocedure();
 bool procedure_returns_value();
 // The field that describes the open subprocedure's return value, or none.
 dict_entry* procedure_return_value();
+// Adds a deepest MONITOR nesting to the monitor total of the current
+// procedure (the open subprocedure's entry, else the main procedure's).
+void add_to_monitor_total(std::uint32_t depth);
+// The monitor total of a subprocedure (its prototype entry), or of the main
+// procedure (none); the main procedure's stays readable after the run.
+std::uint32_t monitor_total(dict_entry* procedure);
+// The external names of the procedures the module exports, in source order.
+std::vector<std::string> exported_procedure_names();
 
 }  // namespace rpgcheck

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/builtinresult.h"
+#include "rpg/rpgcheck/editcodes.h"
 #include "runfixture.h"
 
 namespace {
@@ -50,6 +51,17 @@ TEST(EditcFolds, EditedTextReachesTheChecksAroundTheCall) {
       // With DECEDIT(*JOBRUN) codes 1-Q are not folded; X still is.
       {"DECEDIT(*JOBRUN)", "S = %subst(S : %scan('9' : %editc(1234567.89 : '1')));", ""},
       {"DECEDIT(*JOBRUN)", "S = %subst(S : %scan('1' : %editc(123456789012 : 'X') : 2));", "RNF0364"},
+      // Code Y: the DATEDIT separators and the suppressed leading zero.
+      // "12/31/99": "/" at 3 and 6.
+      {"", "S = %subst(S : %scan('/' : %editc(123199 : 'Y')) + 7);", ""},
+      {"", "S = %subst(S : %scan('/' : %editc(123199 : 'Y') : 4) + 5);", "RNF0364"},
+      {"DATEDIT(*DMY.)", "S = %subst(S : %scan('.' : %editc(123199 : 'Y')) + 8);", "RNF0364"},
+      {"", "S = %subst(S : %scan('.' : %editc(123199 : 'Y')) + 8);", ""},
+      // " 1/01/99": the leading zero is a blank.
+      {"", "S = %subst(S : %scan(' ' : %editc(010199 : 'Y')) + 10);", "RNF0364"},
+      // "12/31/1999" is ten characters.
+      {"", "S = %subst(S : %len(%editc(12311999 : 'Y')) + 1);", "RNF0364"},
+      {"", "S = %subst(S : %len(%editc(12311999 : 'Y')));", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control + " " + c.statement);
@@ -64,6 +76,34 @@ TEST(EditcFolds, EditedTextReachesTheChecksAroundTheCall) {
 }
 
 // The edit codes' placing of separators, signs, zero suppression, currency
+// The codes 5-9 are described on the host; a local run has none to ask, so
+// the call is reported (host not reached, then the code) and stops.
+TEST(EditcFolds, UserDefinedCodesNeedTheHost) {
+  struct Case {
+    std::string statement;
+    briefs expected;
+  };
+  const Case cases[] = {
+      {"S = %editc(Amount : '5');", {"RNF0400@4:1", "RNF8005@4:1"}},
+      {"S = %editc(Amount : '9');", {"RNF0400@4:1", "RNF8005@4:1"}},
+      {"S = %editc(Amount : '4');", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    const auto run = verify_lines(program("", c.statement));
+    EXPECT_EQ(run.brief(), c.expected) << run.events;
+    if (!c.expected.empty()) {
+      ASSERT_EQ(run.messages.size(), 2u);
+      EXPECT_NE(run.messages[1].text.find("Edit code " + c.statement.substr(21, 1)), std::string::npos)
+          << run.messages[1].text;
+    }
+  }
+  int error = 0;
+  EXPECT_EQ(rpgcheck::edited_length(7, 2, rpgcheck::edit_code_index('5'), false, &error), 7u);
+  EXPECT_EQ(error, 1);
+}
+
+// %EDITW validates its edit word: no digit position or more than 30; then
 // and asterisk fill.
 TEST(EditcFolds, EditCodesPlaceSeparatorsSignsAndFill) {
   struct Case {
@@ -89,11 +129,21 @@ TEST(EditcFolds, EditCodesPlaceSeparatorsSignsAndFill) {
       {"0001234", true, 0, 'A', ' ', "    1,234CR"},
       {"0001234", true, 0, 'X', ' ', "000123M"},
       {"0001234", true, 0, 'Z', ' ', "   1234"},
-      {"0001234", true, 0, 'Y', ' ', ""},
+      {"0001234", true, 0, 'Y', ' ', "  0/12/34"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.digits) + " " + c.code);
-    EXPECT_EQ(rpgcheck::edit_code_text(c.digits, c.negative, c.decimals, c.code, c.third), c.text);
+    std::string zoned = c.digits;
+    if (c.negative) zoned.back() = static_cast<char>(0x70 | (zoned.back() & 0x0F));
+    rpgcheck::edit_options options;
+    options.fill = c.third;
+    const rpgcheck::numeric_descriptor value{static_cast<std::uint32_t>(zoned.size()),
+                                             static_cast<std::uint8_t>(c.decimals), 'Z'};
+    std::string text;
+    EXPECT_EQ(rpgcheck::format_with_edit_code(reinterpret_cast<const std::uint8_t*>(zoned.data()), value, 1, text,
+                                              c.code, options),
+              0u);
+    EXPECT_EQ(text, c.text);
   }
 }
 

@@ -21,10 +21,7 @@ using rpgtest::verify_lines;
 std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
               const std::string& result = "", const std::string& length = "", const std::string& decimals = "",
               const std::string& indicators = "") {
-  // Length and decimals are right-adjusted in columns 64-68 and 69-70.
-  return cols({{6, "C"}, {12, factor1}, {26, op}, {36, factor2}, {50, result},
-               {69 - static_cast<int>(length.size()), length}, {71 - static_cast<int>(decimals.size()), decimals},
-               {71, indicators}});
+  return rpgtest::calc(op, factor1, factor2, result, length, decimals, indicators);
 }
 std::string conditioned(const std::string& indicator, const std::string& op, const std::string& factor2 = "",
                         const std::string& result = "") {
@@ -74,8 +71,8 @@ TEST(CalcOperandSlots, EntriesEachOperationTakes) {
        {"RNF5313@1:50", "RNF5031@2:50"}},
       {"a defined name of a kind factor 1 does not take",
        {d("Sub1", "5"), c("EXSR", "", "SUB1"), kLr, c("BEGSR", "SUB1"), c("ENDSR")},
-       {"RNF5318@4:12"}},
-      {"a literal naming a key list", {c("KLIST", "'A'"), c("KFLD", "", "", "X"), kLr}, {"RNF5318@1:12"}},
+       {"RNF5318@4:12", "RNF7260@2:36"}},
+      {"a literal naming a key list", {c("KLIST", "'A'"), c("KFLD", "", "", "X"), kLr}, {"RNF5318@1:12", "RNF7030@2:50"}},
       {"a qualified name where only a subroutine goes",
        {c("EXSR", "", "DS.SUB"), kLr}, {"RNF0622@1:36"}},
       {"a subroutine defined twice",
@@ -92,13 +89,13 @@ TEST(CalcOperandSlots, TwoPartEntries) {
        {d("Text", "20"), d("Pos", "5", "0"), c("SCAN", "'AB':2", "TEXT:3", "POS"),
         c("SUBST", "2", "TEXT:POS", "PART", "2"), c("CAT", "PART", "'X':1", "PART"), kLr},
        {}},
-      {"a colon with nothing after it", {c("SCAN", "'AB':", "TEXT", "POS"), kLr}, {"RNF5337@1:16"}},
-      {"a colon with nothing before it", {c("SCAN", ":2", "TEXT", "POS"), kLr}, {"RNF5255@1:12"}},
+      {"a colon with nothing after it", {c("SCAN", "'AB':", "TEXT", "POS"), kLr}, {"RNF5337@1:16", "RNF7030@1:36", "RNF7030@1:50"}},
+      {"a colon with nothing before it", {c("SCAN", ":2", "TEXT", "POS"), kLr}, {"RNF5255@1:12", "RNF7030@1:36", "RNF7030@1:50"}},
       {"a second part with decimal positions where a whole number goes",
-       {c("SUBST", "2", "TEXT:1.5", "PART"), kLr}, {"RNF5224@1:41"}},
+       {c("SUBST", "2", "TEXT:1.5", "PART"), kLr}, {"RNF5224@1:41", "RNF7030@1:36", "RNF7030@1:50"}},
       {"a character field as the start of SUBST",
        {d("Text", "20"), d("Name", "10"), c("SUBST", "2", "TEXT:NAME", "PART"), kLr},
-       {"RNF5331@3:41"}},
+       {"RNF5331@3:41", "RNF7030@3:50"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -110,10 +107,11 @@ TEST(CalcOperandSlots, ResultDefinedFromItsEntries) {
        {c("Z-ADD", "", "5", "AMOUNT", "5", "2"), c("Z-ADD", "", "6", "AMOUNT", "5", "2"), kLr}, {}},
       {"a second definition with other decimals",
        {c("Z-ADD", "", "5", "AMOUNT", "5", "2"), c("Z-ADD", "", "6", "AMOUNT", "5", "1"), kLr}, {"RNF0513@2:50"}},
-      {"decimals without a length", {c("Z-ADD", "", "5", "AMOUNT", "", "2"), kLr}, {"RNF5046@1:69"}},
+      {"decimals without a length", {c("Z-ADD", "", "5", "AMOUNT", "", "2"), kLr}, {"RNF5046@1:69", "RNF7030@1:50"}},
       {"length and decimals without the optional result",
        {c("DO", "", "5", "", "5", "2"), c("ENDDO"), kLr}, {"RNF5042@1:64", "RNF5043@1:69"}},
-      {"a special word cannot take a length", {c("CLEAR", "", "", "*LOCK", "5"), kLr}, {"RNF5384@1:64"}},
+      {"a special word cannot take a length", {c("CLEAR", "", "", "*LOCK", "5"), kLr},
+       {"RNF5384@1:64", "RNF7261@1:50"}},
       {"a data structure's length in the result entries must be its own",
        {kCustDs, kCustName, kCustCity, c("MOVEL", "", "'SMITH'", "CUST", "30"), c("MOVEL", "", "'SMITH'", "CUST", "20"),
         c("MOVEL", "", "'SMITH'", "CUST", "40"), kLr},
@@ -151,20 +149,20 @@ TEST(CalcOperandIndicators, ResultingAndConditioningIndicators) {
       {"indicators in the positions each operation allows",
        {c("SETON", "", "", "", "", "", "0102"), c("SETOFF", "", "", "", "", "", "KA"),
         c("COMP", "A", "B", "", "", "", "101112"), conditioned("01", "SETON", "", ""), kLr},
-       {"RNF5053@4:71"}},
+       {"RNF5053@4:71", "RNF7030@3:12", "RNF7030@3:36"}},
       {"a function key turned on", {c("SETON", "", "", "", "", "", "KA"), kLr}, {"RNF5047@1:71"}},
       {"a high indicator where the operation allows none",
-       {c("READ", "", "FILE1", "", "", "", "01"), kLr}, {"RNF5052@1:71"}},
+       {c("READ", "", "FILE1", "", "", "", "01"), kLr}, {"RNF5052@1:71", "RNF7030@1:36"}},
       {"SHTDN without its high indicator", {c("SHTDN"), kLr}, {"RNF5324@1:71"}},
       {"the first-page indicator set", {c("SETON", "", "", "", "", "", "1P"), kLr}, {"RNF5270@1:71"}},
       {"a low indicator with the E extender", {c("READ(E)", "", "FILE1", "", "", "", "  0102"), kLr},
-       {"RNF5055@1:31"}},
+       {"RNF5055@1:31", "RNF7030@1:36"}},
       {"a conditioning indicator on TAG", {cols({{6, "C"}, {10, "01"}, {12, "HERE"}, {26, "TAG"}}), kLr}, {"RNF5062@1:10"}},
       {"the first-page indicator conditioning a calculation", {conditioned("1P", "SETON", "", ""), kLr},
        {"RNF5258@1:10", "RNF5053@1:71"}},
       {"CAS with indicators but one factor", {c("CAS", "A", "", "SUB1", "", "", "01"), c("ENDCS"), kLr,
                                                c("BEGSR", "SUB1"), c("ENDSR")},
-       {"RNF5095@1:12", "RNF5306@1:71"}},
+       {"RNF5095@1:12", "RNF5306@1:71", "RNF7030@1:12"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -175,17 +173,17 @@ TEST(CalcOperationRules, StructuresTheOperationsBelongIn) {
        {c("DO", "", "5"), c("ITER"), c("LEAVE"), c("ENDDO"), c("IFEQ", "A", "B"), c("ELSE"), c("ENDIF"),
         c("SELECT"), c("WHENEQ", "A", "B"), c("OTHER"), c("ENDSL"), c("MONITOR"), c("ON-ERROR"), c("GOTO", "", "HERE"),
         c("ENDMON"), c("TAG", "HERE"), kLr},
-       {}},
+       {"RNF7030@5:12", "RNF7030@5:36"}},
       {"ITER outside any loop", {c("ITER"), kLr}, {"RNF5232@1:26"}},
       {"ELSE outside an IF", {c("DO"), c("ELSE"), c("ENDDO"), kLr}, {"RNF5142@2:26"}},
-      {"WHEN after OTHER", {c("SELECT"), c("OTHER"), c("WHENEQ", "A", "B"), c("ENDSL"), kLr}, {"RNF5249@3:26"}},
+      {"WHEN after OTHER", {c("SELECT"), c("OTHER"), c("WHENEQ", "A", "B"), c("ENDSL"), kLr}, {"RNF5249@3:26", "RNF7030@3:12", "RNF7030@3:36"}},
       {"ON-ERROR outside a MONITOR", {c("DO"), c("ON-ERROR"), c("ENDDO"), kLr}, {"RNF5295@2:26"}},
       {"GOTO out of the watched part of a MONITOR",
        {c("MONITOR"), c("GOTO", "", "HERE"), c("ON-ERROR"), c("ENDMON"), c("TAG", "HERE"), kLr},
        {"RNF5297@2:26"}},
       {"ANDEQ after an operation that is no comparison", {c("Z-ADD", "", "1", "X"), c("ANDEQ", "A", "B"), kLr},
-       {"RNF5207@2:26"}},
-      {"READE with a special word other than *KEY", {c("READE", "*LOCK", "FILE1"), kLr}, {"RNF7055@1:12"}},
+       {"RNF5207@2:26", "RNF7030@1:50", "RNF7030@2:12", "RNF7030@2:36"}},
+      {"READE with a special word other than *KEY", {c("READE", "*LOCK", "FILE1"), kLr}, {"RNF7055@1:12", "RNF7030@1:36"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -225,7 +223,8 @@ TEST(ExpressionTypes, OperatorsAndAssignments) {
                      free_line("Due = d'2024-01-31';"), free_line("Wide = 'text';"), free_line("List = 0;"),
                      free_line("Name = X'C1C2';"), free_line("Done = Count = 5;"), free_line("Count = *zeros;"),
                      free_line("eval(h) Count = Count / 3;"), free_line("Unknown = Count + 1;")})},
-       {}},
+       // A target no statement defines is reported once, by name, and not typed.
+       {"RNF7030@24:8"}},
       {"a character value for a numeric target",
        {with_fields({free_line("Count = 'A';")})}, {"RNF7416@13:16"}},
       {"a named constant as the target", {with_fields({free_line("Limit = 5;")})}, {"RNF7418@13:8"}},

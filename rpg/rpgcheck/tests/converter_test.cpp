@@ -115,6 +115,9 @@ TEST_F(Converter, StatementsOfEveryKind) {
       {"DSPLY of a result field",
        {calc("", "DSPLY", "", "ANSWER")},
        {"      /FREE", "       DSPLY '' ' ' ANSWER;", "      /END-FREE"}},
+      {"a free-form block of the source right after converted statements",
+       {calc("", "SETON", "", "", "LR"), "      /FREE", "       X = 1;", "      /END-FREE"},
+       {"      /FREE", "       *INLR = *ON;", "      /END-FREE", "      /FREE", "       X = 1;", "      /END-FREE"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

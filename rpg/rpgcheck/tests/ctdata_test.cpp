@@ -292,4 +292,61 @@ TEST(CompileTimeData, StructureImagesHoldTheInitialValues) {
             (std::vector<unsigned char>{0x00, 0x41, 0x00, 0x20}));
 }
 
+// Pointer subfields initialised with an address: the byte offset of the
+// addressed element and the reference of the addressed item, 4 bytes each in
+// the workstation's order; *NULL stores nothing.
+TEST(CompileTimeData, StructureImagesHoldAddresses) {
+  std::map<std::string, std::vector<unsigned char>> images;
+  rpgcheck::set_ds_image_observer([&images](rpgcheck::dict_entry* ds, const std::vector<unsigned char>& image) {
+    images[std::string(ds->name, ds->namelen)] = image;
+  });
+  const auto sub = [](const std::string& name, int from, int to, const std::string& keywords) {
+    const std::string f = std::to_string(from), t = std::to_string(to);
+    return cols({{6, "D"}, {9, name}, {33 - static_cast<int>(f.size()), f}, {40 - static_cast<int>(t.size()), t},
+                 {40, "*"}, {44, keywords}});
+  };
+  const lines source = {
+      cols({{6, "D"}, {7, "Target"}, {24, "S"}, {38, "10"}, {40, "A"}, {44, "DIM(3)"}}),
+      cols({{6, "D"}, {7, "Third"}, {24, "C"}, {44, "3"}}),
+      cols({{6, "D"}, {7, "Act"}, {24, "PR"}}),
+      cols({{6, "D"}, {7, "Table"}, {24, "DS"}}),
+      cols({{6, "D"}, {9, "Codes"}, {32, "1"}, {39, "6"}, {40, "A"}, {44, "DIM(2) CTDATA PERRCD(2)"}}),
+      sub("Second", 17, 32, "INZ(%ADDR(Target(2)))"),
+      sub("Whole", 33, 48, "INZ(%ADDR(Target))"),
+      sub("Last", 49, 64, "INZ(%ADDR(Target(Third)))"),
+      sub("Proc", 65, 80, "PROCPTR INZ(%PADDR('ACT'))"),
+      sub("Null", 81, 96, "INZ(*NULL)"),
+      kEnd,
+      "**CTDATA Codes",
+      "ABCDEF",
+  };
+  const auto outcome = verify_lines(source);
+  rpgcheck::set_ds_image_observer(nullptr);
+  EXPECT_EQ(outcome.brief(), briefs{});
+  ASSERT_EQ(images.count("TABLE"), 1u);
+  const std::vector<unsigned char>& image = images["TABLE"];
+  ASSERT_EQ(image.size(), 96u);
+  const auto word = [&image](std::size_t at) {
+    return std::uint32_t(image[at]) | std::uint32_t(image[at + 1]) << 8 | std::uint32_t(image[at + 2]) << 16 |
+           std::uint32_t(image[at + 3]) << 24;
+  };
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::uint32_t offset;
+  };
+  const Case cases[] = {{"the second element", 16, 10}, {"the whole array", 32, 0}, {"an index by a constant", 48, 20},
+                        {"a procedure address", 64, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(word(c.at), c.offset);
+    EXPECT_NE(word(c.at + 4), 0u) << "the addressed item's reference";
+  }
+  // The three addresses of the array refer to the same item.
+  EXPECT_EQ(word(20), word(36));
+  EXPECT_EQ(word(20), word(52));
+  EXPECT_NE(word(20), word(68));
+  EXPECT_EQ(std::string(image.begin() + 80, image.end()), std::string(16, ' '));
+}
+
 }  // namespace

@@ -354,7 +354,7 @@ TEST(DataStructureLayout, PlacementAlignmentAndOverlays) {
 TEST(Arrays, KeywordsDimensionsAndTables) {
   const definition_case cases[] = {
       {"compile-time arrays with an alternating array",
-       {d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA PERRCD(5)"), d("Names", "S", "", "20", "A", "", "DIM(5) ALT(Codes)")},
+       {d("Codes", "S", "", "3", "A", "", "DIM(5) CTDATA PERRCD(4)"), d("Names", "S", "", "20", "A", "", "DIM(5) ALT(Codes)")},
        {"RNF8043@1:1"}},
       {"CTDATA without DIM", {d("Codes", "S", "", "3", "A", "", "CTDATA")}, {"RNF3422@1:44"}},
       {"PERRCD on a run-time array", {d("Codes", "S", "", "3", "A", "", "DIM(5) PERRCD(5)")}, {"RNF3350@1:51"}},
@@ -462,6 +462,13 @@ TEST(DataStructureArrays, IndexedSubfieldsLaterDimensionsAndUnknownSubfields) {
              "        Order.Nope = 1;", "        Orders(1).Nope = Order.Nope;",
              "        N = %ELEM(Orders(1).Gone);", "        *INLR = *ON;", end_free}),
        {"RNF7030@11:24", "RNF7030@12:9", "RNF7030@13:19", "RNF7030@14:19"}},
+      {"qualified names under a subfield that is no structure",
+       {d("Rec_t", "DS", "", "", "", "", "QUALIFIED TEMPLATE"), d("  Tags", "", "", "10", "A", "", "DIM(5)"),
+        d("  Id", "", "", "7", "P", "0"), d("Recs", "DS", "", "", "", "", "LIKEDS(Rec_t) DIM(3)"),
+        d("Rec", "DS", "", "", "", "", "LIKEDS(Rec_t)"), free, "        Recs(1).Tags(1).Nope = 'x';",
+        "        Rec.Tags(2).Nope = 'y';", "        Rec.Id.Nope = 1;", "        Recs(2).Tags(1) = Rec.Tags(2);",
+        "        *INLR = *ON;", end_free},
+       {"RNF7030@7:25", "RNF7030@8:21", "RNF7030@9:9"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

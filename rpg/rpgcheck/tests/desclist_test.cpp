@@ -295,7 +295,9 @@ TEST(ExternalDescriptionListing, GeneratedLinesOfDescribedOutput) {
   EXPECT_EQ(run.outcome.brief(), rpgtest::briefs{});
   std::vector<std::string> generated;
   for (const std::string& line : run.listing) {
-    if (at(line, 7, 1) == "=") generated.push_back(trimmed(line.substr(9, 12)) + "|" + trimmed(at(line, 58, 20)));
+    // The input lines generated for the file's record format are listed too.
+    if (at(line, 7, 1) == "=" && at(line, 8, 1) != "I")
+      generated.push_back(trimmed(line.substr(9, 12)) + "|" + trimmed(at(line, 58, 20)));
   }
   EXPECT_EQ(generated, (std::vector<std::string>{"*CNUM|(NOTOUT)", "*CNAME|(NOTOUT)", "*CSINCE|(NOTOUT)",
                                                  "*CCALL|(NOTOUT)", "*CVISITS|(NOTOUT)", " CBAL|"}));
@@ -395,6 +397,176 @@ TEST(ExternalReferenceListing, JavaMethodsUnderTheirClass) {
   ASSERT_GT(constructor, title);
   EXPECT_EQ(at(listing[static_cast<std::size_t>(length)], 47, 6), "    12");
   EXPECT_EQ(at(listing[static_cast<std::size_t>(constructor)], 47, 6), "    11");
+}
+
+}  // namespace
+
+namespace {
+
+// The input lines generated from a description (with *EXPDDS): positions in
+// the input buffer, the type of each field, *VAR, date and time formats,
+// decimals, and what CVTOPT and EXTBININT change.
+const lines kItemDescription = {
+    "     A          R ITEMREC",
+    "     A            ITNO           7P 0",
+    "     A            ITQTY          4B 0",
+    "     A            ITCNT          9B 0",
+    "     A            ITNAME        20A         VARLEN",
+    "     A            ITDUE           L         DATFMT(*MDY) DATSEP('-')",
+    "     A            ITAT            T         TIMFMT(*HMS)",
+    "     A            ITSTAMP         Z",
+    "     A            ITPRICE        9S 2",
+    "     A            ITNOTE         5G         CCSID(13488)",
+    "     A            ITMEMO         3G",
+    "     A          K ITNO",
+};
+
+std::vector<std::string> generated_input_lines(const lines& source) {
+  const listed_run run = run_listed(source, {{"items.pf", kItemDescription}}, false, true);
+  EXPECT_EQ(run.outcome.brief(), rpgtest::briefs{});
+  std::vector<std::string> out;
+  // Source column c stands at listing column c + 2: columns 31-62.
+  for (const std::string& line : run.listing)
+    if (at(line, 7, 1) == "=" && at(line, 8, 1) == "I" && !trimmed(at(line, 51, 14)).empty())
+      out.push_back(trimmed(at(line, 33, 32)));
+  return out;
+}
+
+TEST(ExternalDescriptionListing, GeneratedInputLinesOfADescribedFile) {
+  const std::string f = cols({{6, "F"}, {7, "ITEMS"}, {17, "IF"}, {22, "E"}, {34, "K"}, {36, "DISK"}});
+  EXPECT_EQ(generated_input_lines({f, rpgtest::kCalcLine}),
+            (std::vector<std::string>{
+                "     P    1    4 0ITNO",
+                "     B    5    6 0ITQTY",
+                "     B    7   10 0ITCNT",
+                "*VAR A   11   32  ITNAME",
+                "*MDY-D   33   40  ITDUE",
+                "*HMS:T   41   48  ITAT",
+                "     Z   49   74  ITSTAMP",
+                "     S   75   83 2ITPRICE",
+                "     C   84   93  ITNOTE",
+                "     G   94   99  ITMEMO",
+            }));
+  // Converted dates and varying fields are character; binary fields with no
+  // decimals are integers.
+  const std::string h = cols({{6, "H"}, {7, "CVTOPT(*DATETIME:*VARCHAR) EXTBININT(*YES)"}});
+  EXPECT_EQ(generated_input_lines({h, f, rpgtest::kCalcLine}),
+            (std::vector<std::string>{
+                "     P    1    4 0ITNO",
+                "     I    5    6 0ITQTY",
+                "     I    7   10 0ITCNT",
+                "     A   11   32  ITNAME",
+                "     A   33   40  ITDUE",
+                "     A   41   48  ITAT",
+                "     A   49   74  ITSTAMP",
+                "     S   75   83 2ITPRICE",
+                "     C   84   93  ITNOTE",
+                "     G   94   99  ITMEMO",
+            }));
+}
+
+}  // namespace
+
+namespace {
+
+// The attributes program fields take from a description, as the
+// cross-reference shows them: the description's date format, varying
+// fields, and what CVTOPT(*DATETIME:*VARCHAR) makes of them in a record
+// format (character of their storage length) and in a data structure
+// (the varying field stays varying).
+TEST(CrossReferenceListing, AttributesOfDescribedFields) {
+  struct row {
+    const char* name;
+    const char* attributes;
+    const char* further;  // the next attribute line, or none
+  };
+  struct run_case {
+    const char* name;
+    lines source;
+    std::vector<row> rows;
+  };
+  const std::string h = cols({{6, "H"}, {7, "CVTOPT(*DATETIME:*VARCHAR)"}});
+  const std::string f = cols({{6, "F"}, {7, "ITEMS"}, {17, "IF"}, {22, "E"}, {34, "K"}, {36, "DISK"}});
+  const std::string ds = cols({{6, "D"}, {7, "Item"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(ITEMS)"}});
+  const run_case cases[] = {
+      {"fields of a file", {f, rpgtest::kCalcLine}, {{"ITDUE", "D(8*MDY-)", nullptr}, {"ITNAME", "A(20)", "VARYING"}}},
+      {"fields of a file under CVTOPT", {h, f, rpgtest::kCalcLine},
+       {{"ITDUE", "A(8)", nullptr}, {"ITNAME", "A(22)", nullptr}}},
+      {"subfields of a data structure under CVTOPT", {h, ds, rpgtest::kCalcLine},
+       {{"ITNAME", "A(20)", "VARYING"}}},
+  };
+  for (const run_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const listed_run run = run_listed(c.source, {{"items.pf", kItemDescription}}, true, false);
+    const int section = line_with(run.listing, 1, "C r o s s   R e f e r e n c e");
+    ASSERT_GE(section, 0) << "no cross-reference section";
+    for (const row& r : c.rows) {
+      SCOPED_TRACE(r.name);
+      const int i = line_with(run.listing, 10, std::string(r.name) + " ", section);
+      ASSERT_GE(i, 0);
+      EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(i)], 28, 18)), r.attributes);
+      if (r.further != nullptr) {
+        ASSERT_LT(static_cast<std::size_t>(i + 1), run.listing.size());
+        EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(i + 1)], 28, 18)), r.further);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The input specifications begin with a blank line in the listing, as the
+// file specifications do.
+TEST(ExternalDescriptionListing, InputSpecificationsStartApart) {
+  const lines source = {
+      cols({{6, "F"}, {7, "TRANS"}, {17, "IP"}, {22, "F"}, {26, "80"}, {36, "DISK"}}),
+      cols({{6, "I"}, {7, "TRANS"}, {17, "AA"}, {21, "01"}}),
+      cols({{6, "I"}, {41, "1"}, {46, "6"}, {49, "CODE"}}),
+      rpgtest::kCalcLine,
+  };
+  const listed_run run = run_listed(source, {}, false, false);
+  EXPECT_EQ(run.outcome.brief(), rpgtest::briefs{});
+  int record = -1;
+  for (int i = 0; i < static_cast<int>(run.listing.size()); ++i)
+    if (run.listing[static_cast<std::size_t>(i)].find("ITRANS") != std::string::npos) record = i;
+  ASSERT_GT(record, 0);
+  EXPECT_EQ(trimmed(run.listing[static_cast<std::size_t>(record - 1)]), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Fields that only input lines define take the attributes their positions and
+// format imply: a date the program's date format, a varying field its length
+// without the length prefix, a packed field twice its positions less one.
+TEST(CrossReferenceListing, AttributesOfFieldsInputLinesDefine) {
+  const lines source = {
+      cols({{6, "H"}, {7, "DATFMT(*ISO)"}}),
+      cols({{6, "F"}, {7, "TRANS"}, {17, "IP"}, {22, "F"}, {26, "80"}, {36, "DISK"}}),
+      cols({{6, "I"}, {7, "TRANS"}, {17, "AA"}, {21, "01"}}),
+      cols({{6, "I"}, {31, "*MDY"}, {36, "D"}, {41, "1"}, {46, "8"}, {49, "DUE"}}),
+      cols({{6, "I"}, {31, "*VAR"}, {36, "A"}, {41, "9"}, {45, "30"}, {49, "NOTE"}}),
+      cols({{6, "I"}, {36, "P"}, {40, "31"}, {45, "33"}, {48, "2"}, {49, "AMOUNT"}}),
+      rpgtest::kCalcLine,
+  };
+  const listed_run run = run_listed(source, {}, true, false);
+  EXPECT_EQ(run.outcome.brief(), rpgtest::briefs{});
+  struct row {
+    const char* name;
+    const char* attributes;
+  };
+  const row rows[] = {{"DUE", "D(10*ISO-)"}, {"NOTE", "A(20)"}, {"AMOUNT", "P(5,2)"}};
+  const int section = line_with(run.listing, 1, "C r o s s   R e f e r e n c e");
+  ASSERT_GE(section, 0) << "no cross-reference section";
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int i = line_with(run.listing, 10, std::string(r.name) + " ", section);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(i)], 28, 18)), r.attributes);
+  }
 }
 
 }  // namespace

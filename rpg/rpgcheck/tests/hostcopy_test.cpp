@@ -2,75 +2,22 @@
 // the server path: the communication daemon (started on demand), the
 // stand-in's sign-on and command servers and its host file system in a
 // temporary folder.
-#include "comm/hostquery/hostquery.h"
-#include "comm/linkdialogs/linkdialogs.h"
-#include "comm/linkpipe/ipcglobal.h"
-#include "comm/recordlink/recordlink.h"
-#include "platform/host/commandserver.h"
-#include "platform/host/hostprograms.h"
-#include "platform/host/signonserver.h"
-#include "platform/testsupport/testsupport.h"
-#include "platform/win/sharedmemory.h"
+#include "rpg/rpgcheck/tests/hostfixture.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <map>
-#include <thread>
+#include <filesystem>
 
 namespace {
 
 using rpgtest::briefs;
 using rpgtest::cols;
-using testsupport::ScopedEnv;
-constexpr const char* kServer = "RPGSRV";
+constexpr const char* kServer = rpgtest::kHostServer;
 
 std::string copy_line(const std::string& operand) { return cols({{7, "/COPY " + operand}}); }
 
-class HostCopyMembers : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ServerXcb block{};
-    setXcbWord(block, xcb::kPathFlag, 1);
-    setXcbText(block, xcb::kDaemonServerName, 9, kServer);
-    setXcbText(block, xcb::kPartnerName, xcb::kPartnerNameSize, "localhost");
-    setXcbText(block, xcb::kUserId, xcb::kUserIdSize, "QUSER");
-    NylProtectPassword(kServer, "SECRET", block.bytes + xcb::kPassword);
-    ASSERT_EQ(SMSDLGregister(kServer, "400", block.bytes), 0);
-  }
-  void TearDown() override {
-    NylExitProc(kServer);
-    HVNC_Shutdown_Server_TCP("localhost");
-    // The daemon this test started ends with it.
-    for (int i = 0; i < 250; ++i) {
-      std::optional<plat::SharedMemory> presence = plat::SharedMemory::open(kNylDaemonMemory);
-      if (!presence) break;
-      const auto* head = static_cast<const unsigned char*>(presence->data()) + 4;
-      ::kill(pid_t(head[0] | head[1] << 8 | head[2] << 16 | head[3] << 24), SIGKILL);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-
-  static std::string text_of(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
-    return out;
-  }
-
-  std::map<std::string, std::string> users_{{"QUSER", "SECRET"}};
-  testsupport::TempDir hostRoot_{"rpghost-host"};
-  ScopedEnv hostRootEnv_{"OSTRIN_HOST_ROOT", hostRoot_.path().string()};
-  hostsim::HostLibrary library_{hostRoot_.path()};
-  hostsim::SignonServer signonServer_{users_};
-  hostsim::CommandServer commandServer_{users_};
-  ScopedEnv signonPort_{"OSTRIN_SIGNON_PORT", std::to_string(signonServer_.port())};
-  ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
-  ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
-};
+class HostCopyMembers : public rpgtest::host_server_fixture {};
 
 TEST_F(HostCopyMembers, AMemberOnTheHostIsReadAndAMissingOneIsReported) {
   library_.putMemberText("MYLIB", "QRPGLESRC", "PROTOS", "RPGLE",

@@ -74,7 +74,11 @@ TEST(HostReplies, FormatKindsFollowTheKindWordOfDeviceFilesOnly) {
   }
   const auto reply = format_reply("ORDHDR", "RECORD", "x");
   record_format_node out;
-  EXPECT_FALSE(read_format_reply(reply.data(), kFormatReplySize - 1, true, out)) << "a short reply is not read";
+  // The request layer delivers the record as far as it is filled; a record
+  // cut inside its description is not read.
+  const std::size_t filled = std::strlen("ORDHDR") + 1 + std::strlen("RECORD") + 1 + 60;
+  EXPECT_TRUE(read_format_reply(reply.data(), filled, true, out));
+  EXPECT_FALSE(read_format_reply(reply.data(), filled - 1, true, out)) << "a short reply is not read";
   // A kind word that runs to the end of the record leaves no room for the rest.
   std::vector<unsigned char> unterminated(kFormatReplySize, 'A');
   EXPECT_FALSE(read_format_reply(unterminated.data(), unterminated.size(), true, out));

@@ -200,7 +200,7 @@ TEST(InputFields, LocationsFormatsAndNames) {
        {}},
       {"a field defined with another length",
        {f, line('D', {{7, "CODE"}, {24, "S"}, {0, "8", 39}, {40, "A"}}), r, fld({"", "1", "6", "", "CODE"})},
-       {"RNF0510@4:49"}},
+       {"RNF7408@4:37"}},
       {"look-ahead fields: levels, indicators and the same field twice",
        {f, rec("TRANS", "AA", "01", "    1 CH"), fld({"", "1", "6", "", "CODE"}), rec("", "AB", "**"),
         fld({"", "1", "6", "", "NEXTCD", "L1"}), fld({"", "1", "6", "", "NEXTCD"})},
@@ -214,6 +214,61 @@ TEST(InputFields, LocationsFormatsAndNames) {
 
 // Record formats of an externally described file: renamed fields, levels
 // and indicators added to external fields.
+// Fields that definitions (or other input lines) define, checked against
+// what each input line reads after the last statement.
+TEST(InputFields, DefinedFieldsAgainstTheirInputLines) {
+  const std::string f = file("TRANS", "IP");
+  const std::string r = rec("TRANS", "AA", "01");
+  auto def = [](const std::string& name, const std::string& length, const std::string& type,
+                const std::string& decimals = "", const std::string& keywords = "") {
+    return line('D', {{7, name}, {24, "S"}, {0, length, 39}, {40, type}, {0, decimals, 42}, {44, keywords}});
+  };
+  const input_case cases[] = {
+      {"fields read as their definitions say",
+       {f, def("CODE", "8", "A"), def("AMOUNT", "7", "P", "2"), def("RATE", "4", "F"), def("NOTE", "20", "A", "",
+        "VARYING"), def("CODES", "3", "A", "", "DIM(5)"), r, fld({"", "1", "8", "", "CODE"}),
+        fld({"P", "9", "12", "2", "AMOUNT"}), fld({"", "13", "26", "", "RATE"}),
+        fld({"A", "27", "48", "", "NOTE", "", "", "", "", "*VAR"}), fld({"", "49", "63", "", "CODES"})},
+       {}},
+      {"a character field read from fewer positions", {f, def("CODE", "10", "A"), r, fld({"", "1", "8", "", "CODE"})},
+       {"RNF7408@4:37"}},
+      {"other decimal positions than the definition's",
+       {f, def("AMOUNT", "7", "P", "2"), r, fld({"P", "1", "4", "0", "AMOUNT"})}, {"RNF7407@4:47"}},
+      {"a character field read as numeric", {f, def("CODE", "4", "A"), r, fld({"P", "1", "4", "0", "CODE"})},
+       {"RNF7406@4:49"}},
+      {"a 4-byte float field in zoned positions", {f, def("RATE", "4", "F"), r, fld({"", "1", "13", "", "RATE"})},
+       {"RNF7453@4:37"}},
+      {"a fixed field read as varying",
+       {f, def("NOTE", "20", "A"), r, fld({"A", "1", "22", "", "NOTE", "", "", "", "", "*VAR"})}, {"RNF7455@4:49"}},
+      {"a varying field read as fixed", {f, def("NOTE", "20", "A", "", "VARYING"), r, fld({"A", "1", "22", "", "NOTE"})},
+       {"RNF7456@4:49"}},
+      {"an array over more positions than its elements",
+       {f, def("CODES", "3", "A", "", "DIM(5)"), r, fld({"", "1", "16", "", "CODES"})}, {"RNF7401@4:37"}},
+      {"an array over a part of an element",
+       {f, def("CODES", "3", "A", "", "DIM(5)"), r, fld({"", "1", "14", "", "CODES"})}, {"RNF7402@4:37"}},
+      {"a whole array as a matching field", {f, def("CODES", "3", "A", "", "DIM(5)"), r,
+        fld({"", "1", "15", "", "CODES", "", "M1"})}, {"RNF7410@4:65"}},
+      {"plus and minus indicators on a character field",
+       {f, def("CODE", "4", "A"), r, fld({"", "1", "4", "", "CODE", "", "", "", "1020"})}, {"RNF7411@4:69"}},
+      {"a pointer on an input line", {f, def("PTR", "", "*"), r, fld({"", "1", "16", "", "PTR"})},
+       {"RNF7434@4:49"}},
+      {"an index on a field that is no array", {f, def("CODE", "4", "A"), r, fld({"", "1", "4", "", "CODE(1)"})},
+       {"RNF7409@4:49"}},
+      {"an index beyond the array's elements",
+       {f, def("CODES", "3", "A", "", "DIM(5)"), r, fld({"", "1", "3", "", "CODES(6)"})}, {"RNF0530@4:49"}},
+      {"undefined fields over widths no such field has",
+       {f, r, fld({"B", "1", "3", "0", "QTY"}), fld({"I", "4", "6", "0", "COUNT"}), fld({"L", "7", "7", "0", "SIGN"}),
+        fld({"R", "8", "12", "2", "AMOUNT"})},
+       {"RNF4042@3:1", "RNF4042@4:1", "RNF7404@5:49"}},
+      {"a field read by two records alike and unlike",
+       {f, rec("TRANS", "AA", "01", "    1 CA"), fld({"", "1", "8", "", "CODE"}), rec("TRANS", "BB", "02"),
+        fld({"", "1", "8", "", "CODE"}),
+        fld({"", "9", "10", "", "CODE"})},
+       {"RNF7408@6:37"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 TEST(InputRecords, FormatsOfExternallyDescribedFiles) {
   const std::map<std::string, lines> members{
       {"ORDHDR.pf",
@@ -236,12 +291,12 @@ TEST(InputRecords, FormatsOfExternallyDescribedFiles) {
       {"the format's fields are program fields: one defined alike, one not",
        {f, line('D', {{7, "ORDNO"}, {24, "S"}, {0, "7", 39}, {40, "P"}, {0, "0", 42}}),
         line('D', {{7, "CUSTNO"}, {24, "S"}, {0, "5", 39}, {40, "P"}, {0, "0", 42}})},
-       {"RNF0510@1:7"}},
+       {"RNF7408@1:37"}},
       {"a renamed field is defined under its new name",
        {f, line('D', {{7, "CUSTNO"}, {24, "S"}, {0, "5", 39}, {40, "P"}, {0, "0", 42}}),
         line('D', {{7, "CUSTOMER"}, {24, "S"}, {0, "5", 39}, {40, "P"}, {0, "0", 42}}), rec("ORDREC", "", "01"),
         ext_field("CUSTNO", "CUSTOMER", "")},
-       {"RNF0510@1:7"}},
+       {"RNF7408@4:37"}},
       {"a name that is no format", {f, rec("BADREC", "", "02")}, {"RNF4005@2:7"}},
       {"a look-ahead format", {f, rec("ORDREC", "", "**")}, {"RNF4080@2:21"}},
       {"text in the columns a format line leaves blank", {f, rec("ORDREC", "AA", "01")}, {"RNF4013@2:17"}},
@@ -320,6 +375,71 @@ TEST(InputFields, LevelsMatchingFieldsAndIndicators) {
        {"RNF4097@5:63"}},
   };
   run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(InputFields, FieldsAreDefinedAfterTheLastStatement) {
+  const std::string f = file("TRANS", "IP");
+  const std::string r1 = rec("TRANS", "AA", "01", "    1 CA");
+  const std::string r2 = rec("", "BB", "02", "    1 CB");
+  auto calc = [](const std::string& op, const std::string& factor2, const std::string& result,
+                 const std::string& length, const std::string& decimals = "") {
+    return line('C', {{26, op}, {36, factor2}, {50, result}, {0, length, 68}, {0, decimals, 70}});
+  };
+  const std::string pi = line('D', {{7, "MAIN"}, {24, "PI"}});
+  const input_case cases[] = {
+      {"a later calculation defines the field: the input line is checked against it",
+       {f, r1, fld({"", "2", "9", "", "NAME"}), calc("MOVE", "*BLANKS", "NAME", "10")}, {"RNF7408@3:37"}},
+      {"a packed field over 3 positions has 5 digits, which 5 zoned positions hold",
+       {f, r1, fld({"P", "2", "4", "0", "AMOUNT"}), r2, fld({"", "2", "6", "0", "AMOUNT"})}, {}},
+      {"a packed field over 3 positions has 5 digits, which 6 zoned positions do not hold",
+       {f, r1, fld({"P", "2", "4", "0", "AMOUNT"}), r2, fld({"", "2", "7", "0", "AMOUNT"})}, {"RNF7408@5:37"}},
+      {"a varying field leaves its length prefix out of its length",
+       {f, r1, fld({"A", "2", "23", "", "NOTE", "", "", "", "", "*VAR"}), r2,
+        fld({"A", "2", "23", "", "NOTE", "", "", "", "", "*VAR"}), calc("MOVEL", "NOTE", "TEXT", "20")},
+       {}},
+      {"a CONST parameter of the main procedure cannot be read",
+       {f, line('D', {{7, "MAIN"}, {24, "PR"}, {44, "EXTPGM('MAIN')"}}),
+        line('D', {{9, "PARM1"}, {0, "10", 39}, {40, "A"}, {44, "CONST"}}), pi,
+        line('D', {{9, "PARM1"}, {0, "10", 39}, {40, "A"}, {44, "CONST"}}), r1, fld({"", "2", "11", "", "PARM1"})},
+       {"RNF7051@7:49"}},
+      {"a data structure subfield on a look-ahead record",
+       {f, line('D', {{7, "DS1"}, {24, "DS"}}), line('D', {{9, "SUB1"}, {0, "5", 39}, {40, "A"}}), r1,
+        fld({"", "2", "6", "", "CODE"}), rec("", "BB", "**"), fld({"", "1", "5", "", "SUB1"})},
+       {"RNF7413@7:49"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(InputFields, MessagesNameTheFieldAndCarryTheirSeverity) {
+  const std::string f = file("TRANS", "IP");
+  const std::string r = rec("TRANS", "AA", "01");
+  auto def = [](const std::string& name, const std::string& length, const std::string& type,
+                const std::string& decimals = "") {
+    return line('D', {{7, name}, {24, "S"}, {0, length, 39}, {40, type}, {0, decimals, 42}});
+  };
+  struct severity_case {
+    const char* name;
+    lines source;
+    std::string id;
+    int severity;
+    int result;
+  };
+  const severity_case cases[] = {
+      {"a length that does not match is an error",
+       {f, def("CODE", "10", "A"), r, fld({"", "1", "8", "", "CODE"}), kEnd}, "RNF7408", 30, 1},
+      {"other decimal positions are repaired with a warning",
+       {f, def("AMOUNT", "7", "P", "2"), r, fld({"P", "1", "4", "0", "AMOUNT"}), kEnd}, "RNF7407", 10, 9},
+  };
+  for (const severity_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const rpgtest::run_outcome run = verify_lines(c.source);
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.messages[0].id, c.id);
+    EXPECT_EQ(run.messages[0].severity, c.severity);
+    EXPECT_NE(run.messages[0].text.find(c.id == "RNF7408" ? "CODE" : "AMOUNT"), std::string::npos)
+        << run.messages[0].text;
+    EXPECT_EQ(run.result, c.result);
+  }
 }
 
 }  // namespace

@@ -64,19 +64,19 @@ TEST(OutputSpecs, ValidReportRecordsAreSilent) {
         rec("QPRINT", "T", " LR", "", "  1  1"), fld("", "10", "'Total'"), fld("Amount", "30", "'   ,   .  0-'"),
         rec("QPRINT", "E", "", "DETAIL", "     1"), fld("Name", "10"), fld("*PLACE", "40"),
         rec("QPRINT", "E", "", "", "     1"), fld("Name", "20", "", "", "N50")},
-       {}},
+       {"RNF7602@16:30", "RNF6062@19:30"}},
       {"a blank output line between records is only listed",
        {kPrinter, kName, kLr, rec("QPRINT", "E", "", "LINE", "     1"), cols({{6, "O"}}), fld("Name", "10")},
-       {}},
+       {"RNF7602@4:30"}},
       {"end position +0 is relative and needs no message",
        {kPrinter, kName, kLr, rec("QPRINT", "E", "", "", "     1"), fld("Name", "+0")},
-       {}},
+       {"RNF6062@4:30"}},
       {"*DATE with edit code Y, a date in *ISO form and a varying-length field",
        {kPrinter, kName, cols({{6, "D"}, {7, "Shipped"}, {24, "S"}, {40, "D"}}), kLr,
         rec("QPRINT", "E", "", "", "     1"), fld("*DATE", "12", "", "Y"),
         cols({{6, "O"}, {30, "Shipped"}, {50, "30"}, {52, "D"}, {53, "*ISO"}}),
         cols({{6, "O"}, {30, "Name"}, {50, "50"}, {52, "A"}, {53, "*VAR"}})},
-       {}},
+       {"RNF6062@5:30"}},
       {"a printer file without an overflow indicator gets one assigned (a note) and its overflow record",
        {cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}}), kName, kLr,
         rec("QPRINT", "D", "", "", "     1"), fld("Name", "10")},
@@ -98,10 +98,10 @@ TEST(OutputSpecs, LineKindsAndTheirSequence) {
        {"RNF6005@3:17", "RNF6279@3:7"}},
       {"a line that is no kind after a program-described record",
        {kPrinter, kName, kLr, rec("QPRINT", "E", "", "", "     1"), cols({{6, "O"}, {19, "X"}})},
-       {"RNF6069@5:6"}},
+       {"RNF6069@5:6", "RNF6062@4:30"}},
       {"a record type other than E in a NOMAIN module",
        {cols({{6, "H"}, {7, "NOMAIN"}}), kPrinter, rec("QPRINT", "D", "", "", "     1"), fld("", "10", "'X'")},
-       {"RNF6006@3:17"}},
+       {"RNF6006@3:17", "RNF6062@3:30", "RNF7534@2:1"}},
       {"AND and OR lines without indicators",
        {kPrinter, kName, kLr, rec("QPRINT", "D", " 10", "", "     1"), cols({{6, "O"}, {16, "AND"}}),
         cols({{6, "O"}, {16, "OR"}})},
@@ -122,22 +122,22 @@ TEST(OutputSpecs, RecordLineFilesSpacingAndConditions) {
        {"RNF6011@4:40"}},
       {"DEL for an input-only disk file",
        {input_disk, kName, kLr, cols({{6, "O"}, {7, "CUSTF"}, {17, "E"}, {18, "DEL"}}), fld("Name", "10")},
-       {"RNF6063@4:7", "RNF6104@4:18"}},
+       {"RNF6063@4:7", "RNF6104@4:18", "RNF6062@4:30"}},
       {"a file with file addition and no ADD takes ADD",
        {adding_disk, kName, kLr, rec("LOGF", "E"), fld("Name", "10")},
-       {"RNF6032@4:18"}},
+       {"RNF6032@4:18", "RNF6062@4:30"}},
       {"an overflow indicator that is not the file's",
        {printer_ob, kName, kLr, rec("QPRINT", "D", " OA", "", "     1"), fld("Name", "10")},
        {"RNF6036@4:22"}},
       {"a name that is not a file",
        {kPrinter, kName, kLr, rec("Name", "E", "", "", "     1")},
-       {"RNF6001@4:7"}},
+       {"RNF6001@4:7", "RNF6062@4:30"}},
       {"spacing entries for a disk file",
        {adding_disk, kLr, rec("LOGF", "E", "", "", "  1")},
-       {"RNF6032@3:18", "RNF6035@3:40"}},
+       {"RNF6032@3:18", "RNF6035@3:40", "RNF6062@3:30"}},
       {"a space value over 255",
        {kPrinter, kLr, rec("QPRINT", "E", "", "", "999")},
-       {"RNF6015@3:40"}},
+       {"RNF6015@3:40", "RNF6062@3:30"}},
       {"N without an indicator and a character that is no indicator",
        {kPrinter, kName, kLr, rec("QPRINT", "D", "N", "", "     1"), rec("QPRINT", "D", " XX", "", "     1")},
        {"RNF6018@4:21", "RNF6003@5:22"}},
@@ -165,18 +165,18 @@ TEST(OutputSpecs, ConditionLinesFetchReleaseAndEntriesBeyondTheRecord) {
        {kPrinter, display, kName, kLr, cols({{6, "O"}, {7, "QPRINT"}, {17, "D"}, {18, "F"}, {22, "OF"}, {45, "1"}}),
         cols({{6, "O"}, {7, "SCREEN"}, {17, "E"}, {18, "R"}}), cols({{6, "O"}, {7, "SCREEN"}, {17, "E"}, {18, "F"}}),
         cols({{6, "O"}, {7, "SCREEN"}, {17, "E"}, {18, "X"}})},
-       {"RNF6014@5:18", "RNF6290@6:18", "RNF6007@7:18", "RNF6008@8:18"}},
+       {"RNF6014@5:18", "RNF6290@6:18", "RNF6007@7:18", "RNF6008@8:18", "RNF6062@6:30", "RNF6062@7:30", "RNF6062@8:30"}},
       {"a total record to an update file that is not full procedural",
        {update_disk, kName, kLr, rec("ACCTS", "T", " LR"), fld("Name", "10")},
        {"RNF6118@4:17"}},
       {"entries after column 51 of a record line",
        {kPrinter, kLr, cols({{6, "O"}, {7, "QPRINT"}, {17, "E"}, {45, "1"}, {60, "X"}})},
-       {"RNF6064@3:52"}},
+       {"RNF6064@3:52", "RNF6062@3:30"}},
       {"a skip beyond the form length",
        {cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"},
               {44, "OFLIND(*INOF) FORMLEN(66) FORMOFL(60)"}}),
         kLr, cols({{6, "O"}, {7, "QPRINT"}, {17, "E"}, {46, " 70"}})},
-       {"RNF6010@3:46"}},
+       {"RNF6010@3:46", "RNF6062@3:30"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -190,30 +190,30 @@ TEST(OutputSpecs, FieldLinesOfProgramDescribedRecords) {
   };
   const output_case cases[] = {
       {"end position 0", {kPrinter, kName, kLr, rec("QPRINT", "E", "", "", "     1"), fld("Name", "0")},
-       {"RNF6283@5:47"}},
+       {"RNF6283@5:47", "RNF6062@4:30"}},
       {"an edit word of constants only",
        {kPrinter, udays, kLr, rec("QPRINT", "E", "", "", "     1"), fld("Total", "20", "'ABC'")},
-       {"RNF6034@5:53"}},
+       {"RNF6034@5:53", "RNF6062@4:30"}},
       {"edit code Y on UDAY; UDATE takes it",
        {kPrinter, kLr, rec("QPRINT", "E", "", "", "     1"), fld("UDAY", "10", "", "Y"), fld("UDATE", "20", "", "Y")},
-       {"RNF6125@4:30"}},
+       {"RNF6125@4:30", "RNF6062@3:30"}},
       {"*PLACE as the first item, and with a relative end position",
        {kPrinter, kName, kLr, rec("QPRINT", "E", "", "", "     1"), fld("*PLACE", "10"), fld("Name", "10"),
         fld("*PLACE", "+5")},
-       {"RNF6021@5:30", "RNF6120@7:47"}},
+       {"RNF6021@5:30", "RNF6120@7:47", "RNF6062@4:30"}},
       {"a constant with data format A and no field name",
        {kPrinter, kLr, rec("QPRINT", "E", "", "", "     1"), cols({{6, "O"}, {50, "10"}, {52, "A"}, {53, "'X'"}})},
-       {"RNF6292@4:53"}},
+       {"RNF6292@4:53", "RNF6062@3:30"}},
       {"an edit code without a field and blank-after without a field",
        {kPrinter, kLr, rec("QPRINT", "E", "", "", "     1"), cols({{6, "O"}, {44, "Z"}, {45, "B"}, {50, "10"}, {53, "'X'"}})},
-       {"RNF6123@4:44", "RNF6025@4:45"}},
+       {"RNF6123@4:44", "RNF6025@4:45", "RNF6062@3:30"}},
       {"nothing to write, and an unknown edit code",
        {kPrinter, kName, kLr, rec("QPRINT", "E", "", "", "     1"), fld("", "10"), fld("Name", "10", "", "W")},
-       {"RNF6057@5:30", "RNF6022@6:44"}},
+       {"RNF6057@5:30", "RNF6022@6:44", "RNF6062@4:30"}},
       {"a format-name line of a workstation record: right length, then a wrong one",
        {display, kLr, rec("SCREEN", "E", "", "SHOW"), k_line("K8", "'MYFORMAT'"), rec("SCREEN", "E", "", "SHOW2"),
         k_line("K9", "'MYFORMAT'")},
-       {"RNF6060@6:47"}},
+       {"RNF6060@6:47", "RNF7602@3:30", "RNF7602@5:30"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -237,20 +237,20 @@ TEST(OutputSpecs, FieldsOfExternallyDescribedFormats) {
     lines source;
     briefs expected;
   } cases[] = {
-      {"fields of the format, a field named twice", {described, kLr, update, o("CBAL"), o("CNAME", "45", "B"), o("CBAL")}, {}},
-      {"*ALL", {described, kLr, update, o("*ALL")}, {}},
-      {"a field after *ALL", {described, kLr, update, o("*ALL"), o("CBAL")}, {"RNF6115@5:30"}},
-      {"a field that is not in the format", {described, kName, kLr, update, o("Name")}, {"RNF6109@5:30"}},
+      {"fields of the format, a field named twice", {described, kLr, update, o("CBAL"), o("CNAME", "45", "B"), o("CBAL")}, {"RNF7602@3:30"}},
+      {"*ALL", {described, kLr, update, o("*ALL")}, {"RNF7602@3:30"}},
+      {"a field after *ALL", {described, kLr, update, o("*ALL"), o("CBAL")}, {"RNF6115@5:30", "RNF7602@3:30"}},
+      {"a field that is not in the format", {described, kName, kLr, update, o("Name")}, {"RNF6109@5:30", "RNF7602@4:30"}},
       {"entries an external field cannot have",
        {described, kLr, update, o("CBAL", "44", "Z"), o("CBAL", "50", "10"), o("CNAME", "52", "A"), o("*PLACE")},
-       {"RNF6271@4:44", "RNF6113@5:47", "RNF6273@6:52", "RNF6112@7:30"}},
+       {"RNF6271@4:44", "RNF6113@5:47", "RNF6273@6:52", "RNF6112@7:30", "RNF7602@3:30"}},
       {"a renamed format and prefixed fields",
-       {renamed, kLr, cols({{6, "O"}, {7, "CUSTR"}, {17, "E"}, {30, "UPDBAL"}}), o("C_CBAL"), o("C_CNAME")}, {}},
+       {renamed, kLr, cols({{6, "O"}, {7, "CUSTR"}, {17, "E"}, {30, "UPDBAL"}}), o("C_CBAL"), o("C_CNAME")}, {"RNF7602@3:30"}},
       {"a program field whose length differs from the external one",
        {described, cols({{6, "D"}, {7, "CBAL"}, {24, "S"}, {39, "9"}, {40, "P"}, {42, "2"}}), kLr, update, o("CBAL")},
-       {"RNF0510@1:7", "RNF6033@4:62"}},
+       {"RNF6033@4:62", "RNF7408@1:37", "RNF7602@4:30"}},
       {"an overflow indicator on an externally described record",
-       {described, kLr, cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {22, "OA"}, {30, "UPDBAL"}})}, {"RNF6270@3:22"}},
+       {described, kLr, cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {22, "OA"}, {30, "UPDBAL"}})}, {"RNF6270@3:22", "RNF7602@3:30"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,7 +262,7 @@ TEST(OutputSpecs, ExternallyDescribedRecordWithoutItsDescription) {
   const std::string described = cols({{6, "F"}, {7, "CUSTMAST"}, {17, "U"}, {18, "F"}, {22, "E"}, {34, "K"}, {36, "DISK"}});
   const lines source = {described, kLr, cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {30, "UPDBAL"}}),
                         cols({{6, "O"}, {30, "CBAL"}})};
-  EXPECT_EQ(verify_lines(source).brief(), (briefs{"RNF2120@3:7"}));
+  EXPECT_EQ(verify_lines(source).brief(), (briefs{"RNF2120@3:7", "RNF7602@3:30"}));
 }
 
 }  // namespace
@@ -348,7 +348,7 @@ TEST(OutputDescriptors, RecordsAreNumberedIntoTheirGroups) {
                         rec("QPRINT", "E", "", "", "  1"), fld("Name", "10"),
                         rec("QPRINT", "E", "", "", "  1"), fld("Name", "10"),
                         rec("NOFILE", "D", " 10"), cols({{6, "O"}, {16, "OR"}, {22, "11"}})};
-  EXPECT_EQ(run_captured(source), (briefs{"RNF6001@15:7"}));
+  EXPECT_EQ(run_captured(source), (briefs{"RNF6001@15:7", "RNF7602@9:30", "RNF6062@11:30", "RNF6062@13:30"}));
   const pass_capture& c = capture();
   EXPECT_EQ(c.heading_detail, (std::vector<std::uint32_t>{1}));
   EXPECT_EQ(c.heading_detail_overflow, (std::vector<std::uint32_t>{2}));  // the OR line's own number
@@ -369,7 +369,7 @@ TEST(OutputDescriptors, FieldEndPositionsEditCodesAndFormatNames) {
   const lines source = {kPrinter, kName, kAmount, kLr, rec("QPRINT", "E", "", "", "  1"),
                         fld("Name", "20"), fld("Name", "+0"), fld("Amount", "-3", "", "J"),
                         cols({{6, "O"}, {30, "PAGE"}, {45, "B"}, {50, "60"}})};
-  EXPECT_EQ(run_captured(source), briefs{});
+  EXPECT_EQ(run_captured(source), briefs{"RNF6062@5:30"});
   const auto& d = capture().descriptors;
   ASSERT_EQ(d.size(), 5u);
   struct expected_field {
@@ -392,7 +392,7 @@ TEST(OutputDescriptors, FieldEndPositionsEditCodesAndFormatNames) {
   const std::string display =
       cols({{6, "F"}, {7, "SCREEN"}, {17, "C"}, {18, "F"}, {22, "F"}, {25, "100"}, {36, "WORKSTN"}});
   EXPECT_EQ(run_captured({display, kLr, rec("SCREEN", "E", "", "SHOW"), cols({{6, "O"}, {47, "K8"}, {53, "'MYFORMAT'"}})}),
-            briefs{});
+            briefs{"RNF7602@3:30"});
   ASSERT_EQ(capture().descriptors.size(), 2u);
   const position_record& k = capture().descriptors[1].record;
   EXPECT_EQ(k.get8(outdesc::kFieldBits2) & 0x08, 0x08);
@@ -426,7 +426,7 @@ TEST(OutputDescriptors, ExternallyDescribedFormatIsDescribedFieldByField) {
         cols({{6, "A"}, {19, "CBAL"}, {33, "11"}, {35, "P"}, {37, "2"}})}}};
   const lines source = {described, kLr, cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {30, "UPDBAL"}}),
                         cols({{6, "O"}, {22, "10"}, {30, "CBAL"}}), cols({{6, "O"}, {22, "20"}, {30, "CBAL"}})};
-  EXPECT_EQ(run_captured(source, members), briefs{});
+  EXPECT_EQ(run_captured(source, members), briefs{"RNF7602@3:30"});
   const auto& d = capture().descriptors;
   ASSERT_EQ(d.size(), 4u);  // the record, CNUM, CBAL twice
   EXPECT_EQ(d[0].kind, 0);
@@ -466,7 +466,8 @@ TEST(OutputDescriptors, BinaryExternalFieldsBecomeIntegersUnderExtbinint) {
     SCOPED_TRACE(c.name);
     lines source = body;
     if (c.extbinint) source.insert(source.begin(), cols({{6, "H"}, {7, "EXTBININT(*YES)"}}));
-    EXPECT_EQ(run_captured(source, members), briefs{});
+    // The exception record no EXCEPT operation writes is noted (after the control line when there is one).
+    EXPECT_EQ(run_captured(source, members), briefs{c.extbinint ? "RNF7602@4:30" : "RNF7602@3:30"});
     const auto& d = capture().descriptors;
     ASSERT_EQ(d.size(), 4u);
     for (int i = 0; i < 3; ++i) {
@@ -490,7 +491,7 @@ TEST(OutputPositions, FieldsAndConstantsWithTheirPrintedLengths) {
                {printer, kAmount, cols({{6, "D"}, {7, "Qty"}, {24, "S"}, {39, "5"}, {40, "P"}, {42, "0"}}),
                 cols({{6, "D"}, {7, "Rates"}, {24, "S"}, {39, "5"}, {40, "P"}, {42, "2"}, {44, "DIM(3)"}}), kName,
                 kLr, rec("QPRINT", "E", "", "", "     1"), fld("", "10", "'ITEM:'"), fld("Name", "32"),
-                fld("Qty", "+2", "", "Z"), fld("Amount", "+1", "", "1"), fld("Amount", "+1", "'  ,   .  -'"),
+                fld("Qty", "+2", "", "Z"), fld("Amount", "+1", "", "1"), fld("Amount", "+1", "'    ,   .  -'"),
                 fld("Rates", "100", "", "J"), fld("UDATE", "110", "", "Y"), fld("PAGE", "120", "", "Z"),
                 rec("QPRINT", "E", "", "", "     1"), cols({{6, "O"}, {30, "Amount"}, {52, "P"}}),
                 cols({{6, "O"}, {30, "Amount"}, {50, "-2"}, {52, "P"}})});
@@ -499,7 +500,7 @@ TEST(OutputPositions, FieldsAndConstantsWithTheirPrintedLengths) {
   options.output_listing = 1;
   options.listing_file[0] = '\0';
   std::strcpy(options.listing_dir, folder.path().string().c_str());
-  EXPECT_EQ(folder.verify("main.rpgle", &options).brief(), briefs{});
+  EXPECT_EQ(folder.verify("main.rpgle", &options).brief(), (briefs{"RNF6062@7:30", "RNF6062@16:30"}));
   std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
   std::vector<std::string> rows;
   bool inside = false;
@@ -514,7 +515,7 @@ TEST(OutputPositions, FieldsAndConstantsWithTheirPrintedLengths) {
   }
   EXPECT_EQ(rows, (std::vector<std::string>{
                       "    6    10 'ITEM:'", "   23    32 NAME", "   35    39 QTY", "   41    52 AMOUNT",
-                      "   54    63 AMOUNT", "   76   100 RATES", "  103   110 UDATE", "  117   120 PAGE",
+                      "   54    65 AMOUNT", "   76   100 RATES", "  103   110 UDATE", "  117   120 PAGE",
                       "    1     5 AMOUNT", "    4     8 AMOUNT"}));
 }
 

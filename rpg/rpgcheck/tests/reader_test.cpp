@@ -40,7 +40,7 @@ TEST(SourceReader, ClassifiesLinesAndChecksSpecificationOrder) {
       {"** and a blank ends the statements", {kCalc, "** ", kFile}, {"RNF8044@2:1"}},
       {"**X does not end the statements", {kCalc, "**X", kDef}, {"RNF0257@3:6"}},
       {"an overlong line is cut, the next line follows", {long_def, kFile}, {"RNF0257@2:6"}},
-      {"free-form block", {cols({{7, "/FREE"}}), cols({{9, "// a comment"}}), cols({{9, "x = 1;"}}),
+      {"free-form block", {cols({{7, "/FREE"}}), cols({{9, "// a comment"}}), cols({{9, "*inlr = *on;"}}),
                             cols({{7, "/END-FREE"}}), kCalc}, {}},
   };
   for (const auto& c : cases) {

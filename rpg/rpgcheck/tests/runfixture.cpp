@@ -97,4 +97,18 @@ std::string cols(std::initializer_list<std::pair<int, std::string>> parts) {
   return line;
 }
 
+std::string calc(const std::string& op, const std::string& factor1, const std::string& factor2,
+                 const std::string& result, const std::string& length, const std::string& decimals,
+                 const std::string& indicators) {
+  return cols({{6, "C"}, {12, factor1}, {26, op}, {36, factor2}, {50, result},
+               {69 - static_cast<int>(length.size()), length}, {71 - static_cast<int>(decimals.size()), decimals},
+               {71, indicators}});
+}
+
+std::string standalone(const std::string& name, const std::string& length, const std::string& type,
+                       const std::string& decimals, const std::string& keywords) {
+  return cols({{6, "D"}, {7, name}, {24, "S"}, {40 - static_cast<int>(length.size()), length}, {40, type},
+               {43 - static_cast<int>(decimals.size()), decimals}, {44, keywords}});
+}
+
 }  // namespace rpgtest

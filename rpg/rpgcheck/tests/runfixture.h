@@ -57,6 +57,17 @@ std::vector<event_message> parse_events(const std::string& text);
 // cols({{6, "P"}, {7, "Proc1"}, {24, "B"}}).
 std::string cols(std::initializer_list<std::pair<int, std::string>> parts);
 
+// A fixed-form calculation: factor 1, operation, factor 2, result, length
+// and decimals (right-adjusted in columns 64-68 and 69-70) and resulting
+// indicators (from column 71).
+std::string calc(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
+                 const std::string& result = "", const std::string& length = "", const std::string& decimals = "",
+                 const std::string& indicators = "");
+// A stand-alone field: length right-adjusted to column 39, type in 40,
+// decimals in 41-42, keywords from 44.
+std::string standalone(const std::string& name, const std::string& length, const std::string& type = "",
+                       const std::string& decimals = "", const std::string& keywords = "");
+
 using lines = std::vector<std::string>;
 // Messages as run_outcome::brief gives them.
 using briefs = std::vector<std::string>;

@@ -7,10 +7,11 @@
      DTbl              DS                  OCCURS(5)
      D TblCode                        3
      D TblText                       20
-     DTabCodes         S              3    DIM(4)
+     DCodeList         S              3    DIM(4)
      DPtr              S               *
      DBits             S              1
      DText             S             20
+     DDateText         S             10
      DReply            S              1
      DNum              S              7  2
      DRoot             S              7  2
@@ -25,7 +26,8 @@
      C     *LIKE         DEFINE    Num           Work             +3
      C                   TIME                    Stamp
      C     *ISO          MOVE      Today         Text
-     C     *ISO          TEST(DE)                Text
+     C                   MOVEL     Text          DateText
+     C     *ISO          TEST(DE)                DateText
      C                   MOVEL     '01000000'    Work2             8
      C                   BITON     '0'           Bits
      C                   TESTB     '01'          Bits                 101112
@@ -36,7 +38,7 @@
      C     Idx           OCCUR     Tbl
      C                   MOVEL     'ABC'         TblCode
      C                   Z-ADD     1             Idx
-     C     'B01'         LOOKUP    TabCodes(Idx)                          20
+     C     'B01'         LOOKUP    CodeList(Idx)                          20
      C     Num           COMP      Root                               303132
      C                   ALLOC     100           Ptr
      C                   REALLOC   200           Ptr

@@ -3,7 +3,7 @@
       * a heading on every page, one detail line per item, totals at the end.
      FITEMIN    IF   F   80        DISK
      FINVRPT    O    F  132        PRINTER OFLIND(*INOF)
-     DItemRec          DS
+     DItemRec          DS            80
      D  ItemNo                 1      6
      D  ItemDesc               7     36
      D  OnHand                37     43  0

@@ -20,11 +20,11 @@
      DParts            S              9  2 DIM(4)
      DOrdNo            S              7  0
      DKind             S              1
+     DLineKey          S              8
      C     *ENTRY        PLIST
      C                   PARM                    OrdNo
      C                   PARM                    Kind
-     C     LineKey       KLIST
-     C                   KFLD                    OrdNo
+     C                   MOVE      OrdNo         LineKey
      C     *LIKE         DEFINE    Amount        Total            +2
      C     *LIKE         DEFINE    Word          Short            -5
      C                   Z-ADD     0             Total

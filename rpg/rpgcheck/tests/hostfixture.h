@@ -1,0 +1,73 @@
+// The stand-in host over the server path for tests of a run on a host
+// system: the communication daemon (started on demand), the stand-in's
+// sign-on and command servers and its host file system in a temporary
+// folder, the server RPGSRV registered for them.
+#pragma once
+
+#include "comm/hostquery/hostquery.h"
+#include "comm/linkdialogs/linkdialogs.h"
+#include "comm/linkpipe/ipcglobal.h"
+#include "comm/recordlink/recordlink.h"
+#include "platform/host/commandserver.h"
+#include "platform/host/hostprograms.h"
+#include "platform/host/signonserver.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/sharedmemory.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rpgtest {
+
+constexpr const char* kHostServer = "RPGSRV";
+
+class host_server_fixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ServerXcb block{};
+    setXcbWord(block, xcb::kPathFlag, 1);
+    setXcbText(block, xcb::kDaemonServerName, 9, kHostServer);
+    setXcbText(block, xcb::kPartnerName, xcb::kPartnerNameSize, "localhost");
+    setXcbText(block, xcb::kUserId, xcb::kUserIdSize, "QUSER");
+    NylProtectPassword(kHostServer, "SECRET", block.bytes + xcb::kPassword);
+    ASSERT_EQ(SMSDLGregister(kHostServer, "400", block.bytes), 0);
+  }
+  void TearDown() override {
+    NylExitProc(kHostServer);
+    HVNC_Shutdown_Server_TCP("localhost");
+    // The daemon this test started ends with it.
+    for (int i = 0; i < 250; ++i) {
+      std::optional<plat::SharedMemory> presence = plat::SharedMemory::open(kNylDaemonMemory);
+      if (!presence) break;
+      const auto* head = static_cast<const unsigned char*>(presence->data()) + 4;
+      ::kill(pid_t(head[0] | head[1] << 8 | head[2] << 16 | head[3] << 24), SIGKILL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  static std::string text_of(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += (out.empty() ? "" : "\n") + l;
+    return out;
+  }
+
+  std::map<std::string, std::string> users_{{"QUSER", "SECRET"}};
+  testsupport::TempDir hostRoot_{"rpghost-host"};
+  testsupport::ScopedEnv hostRootEnv_{"OSTRIN_HOST_ROOT", hostRoot_.path().string()};
+  hostsim::HostLibrary library_{hostRoot_.path()};
+  hostsim::SignonServer signonServer_{users_};
+  hostsim::CommandServer commandServer_{users_};
+  testsupport::ScopedEnv signonPort_{"OSTRIN_SIGNON_PORT", std::to_string(signonServer_.port())};
+  testsupport::ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
+  testsupport::ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
+};
+
+}  // namespace rpgtest

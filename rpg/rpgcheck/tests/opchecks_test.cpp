@@ -1,0 +1,184 @@
+// The checks single calculation statements get as soon as they are read,
+// through the entry: durations and formats, parameter and key lists,
+// subroutines and group ends, literal values of string, bit and arithmetic
+// operations, data areas and the special words each operation takes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runfixture.h"
+
+namespace {
+
+using rpgtest::briefs;
+using rpgtest::cols;
+using rpgtest::lines;
+using rpgtest::verify_lines;
+
+// A calculation: factor 1, operation, factor 2, result, length, decimals,
+// resulting indicators (from column 71).
+std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
+              const std::string& result = "", const std::string& length = "", const std::string& decimals = "",
+              const std::string& indicators = "") {
+  return rpgtest::calc(op, factor1, factor2, result, length, decimals, indicators);
+}
+// A stand-alone field: length right-adjusted to column 39, type in 40,
+// decimals in 41-42.
+std::string d(const std::string& name, const std::string& length, const std::string& type = "",
+              const std::string& decimals = "", const std::string& keywords = "") {
+  return rpgtest::standalone(name, length, type, decimals, keywords);
+}
+const std::string& kLr = rpgtest::kCalcLine;
+const std::string kDue = d("Due", "", "D");
+const std::string kDays = d("Days", "5", "", "0");
+const std::string kText = d("Text", "20");
+const std::string kNum = d("Num", "7", "", "2");
+// A data structure of ten occurrences and a plain field.
+const std::string kOccDs = cols({{6, "D"}, {7, "Tbl"}, {24, "DS"}, {44, "OCCURS(10)"}});
+const std::string kOccSub = cols({{6, "D"}, {8, "TblCode"}, {39, "3"}});
+
+struct statement_case {
+  const char* name;
+  lines source;
+  briefs expected;
+};
+
+void run_cases(const statement_case* first, const statement_case* last) {
+  for (const statement_case* k = first; k != last; ++k) {
+    SCOPED_TRACE(k->name);
+    EXPECT_EQ(verify_lines(k->source).brief(), k->expected);
+  }
+}
+
+TEST(StatementChecks, DurationsAndFormats) {
+  const statement_case cases[] = {
+      {"valid durations, extraction and tests",
+       {kDue, kDays, d("Text10", "10"), c("ADDDUR", "", "30:*D", "Due"), c("SUBDUR", "Due", "Due", "Days:*D"),
+        c("EXTRCT", "", "Due:*M", "Days"), c("TEST(DE)", "*ISO", "", "Text10"), kLr},
+       {}},
+      {"a duration with decimals", {kDue, c("ADDDUR", "", "1.5:*D", "Due"), kLr}, {"RNF5281@2:36"}},
+      {"a duration without its code", {kDue, c("ADDDUR", "", "30", "Due"), kLr}, {"RNF5282@2:36"}},
+      {"a code that is no duration", {kDue, c("ADDDUR", "", "30:*LOCK", "Due"), kLr}, {"RNF5282@2:39"}},
+      {"EXTRCT without the part to extract", {kDue, kDays, c("EXTRCT", "", "Due", "Days"), kLr},
+       {"RNF5288@3:36"}},
+      {"SUBDUR of a difference without the value to subtract from",
+       {kDue, kDays, c("SUBDUR", "", "Due", "Days:*D"), kLr}, {"RNF5009@3:12"}},
+      {"TEST without E and without a low indicator", {kDue, c("TEST", "", "", "Due"), kLr}, {"RNF5056@2:73"}},
+      {"TEST without E but with a low indicator", {kDue, c("TEST", "", "", "Due", "", "", "  50"), kLr}, {}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// A format of another kind than the extender names is reported at the
+// format (the result's own checks may add theirs).
+TEST(StatementChecks, TestFormatOfAnotherKind) {
+  const briefs got = verify_lines({d("Text8", "8"), c("TEST(DE)", "*HMS", "", "Text8"), kLr}).brief();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), "RNF5279@2:12");
+}
+
+TEST(StatementChecks, ParameterAndKeyLists) {
+  const std::string kX = d("X", "10");
+  const std::string kY = d("Y", "10");
+  lines many = {kX, c("CALL", "", "'PGM1'")};
+  for (int i = 0; i < 256; ++i) many.push_back(c("PARM", "", "", "X"));
+  many.push_back(kLr);
+  const statement_case cases[] = {
+      {"valid lists",
+       {kX, kY, c("PLIST", "*ENTRY"), c("PARM", "", "", "X"), c("PARM", "", "", "Y"),
+        c("CALL", "", "'PGM1'"), c("PARM", "", "X", "Y"), c("KLIST", "KEYS"),
+        c("KFLD", "", "", "X"), kLr},
+       {}},
+      {"PARM after an operation that starts no list", {kX, c("Z-ADD", "", "1", "N", "5", "0"), c("PARM", "", "", "X"), kLr},
+       {"RNF5121@3:26"}},
+      {"KFLD outside a key list", {kX, c("Z-ADD", "", "1", "N", "5", "0"), c("KFLD", "", "", "X"), kLr},
+       {"RNF5137@3:26"}},
+      {"PARM after a CALL that names its list",
+       {kX, c("PLIST", "PL1"), c("PARM", "", "", "X"), c("CALL", "", "'PGM1'", "PL1"), c("PARM", "", "", "X"), kLr},
+       {"RNF5275@5:26"}},
+      {"an entry parameter named twice",
+       {kX, c("PLIST", "*ENTRY"), c("PARM", "", "", "X"), c("PARM", "", "", "X"), kLr}, {"RNF5061@4:50"}},
+      {"an omitted parameter with a value to pass",
+       {kX, c("CALLB", "", "'PROC1'"), c("PARM", "X", "", "*OMIT"), kLr}, {"RNF5383@3:12"}},
+      {"the 256th parameter of a program call", many, {"RNF0650@258:26"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(StatementChecks, SubroutinesAndGroupEnds) {
+  const std::string kX = d("X", "5", "", "0");
+  const statement_case cases[] = {
+      {"return points of an error subroutine",
+       {kLr, c("BEGSR", "*PSSR"), c("ENDSR", "", "'*CANCL '")}, {}},
+      {"an unknown return point", {kLr, c("BEGSR", "*PSSR"), c("ENDSR", "", "'*XYZ'")}, {"RNF5116@3:36"}},
+      {"a return point on a plain subroutine",
+       {c("EXSR", "", "SUB1"), kLr, c("BEGSR", "SUB1"), c("ENDSR", "", "'*CANCL'")}, {"RNF5060@4:36"}},
+      {"LEAVESR outside a subroutine", {c("LEAVESR"), kLr}, {"RNF5428@1:26"}},
+      {"RESET in the initialization subroutine",
+       {kX, kLr, c("BEGSR", "*INZSR"), c("RESET", "", "", "X"), c("ENDSR")}, {"RNF5077@4:26"}},
+      {"an increment on the end of an IF group",
+       {kX, c("IFEQ", "X", "1"), c("END", "", "1"), kLr}, {"RNF5174@3:36"}},
+      {"a zero increment and one with decimals on a DO group",
+       {kX, c("DO", "", "5", "X"), c("ENDDO", "", "0"), c("DO", "", "5", "X"), c("ENDDO", "", "0.5"), kLr},
+       {"RNF5274@3:36", "RNF5139@5:36"}},
+      {"a DO whose index is its limit", {kX, c("DO", "", "X", "X"), c("ENDDO"), kLr}, {"RNF5067@2:50"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(StatementChecks, LiteralValuesOfOperations) {
+  const statement_case cases[] = {
+      {"valid string, bit and arithmetic literals",
+       {kText, kNum, d("Bits", "1"), d("Pos", "3", "", "0"), c("SUBST", "3", "'ABCDE':2", "Text"),
+        c("SCAN", "'BC'", "'ABCD'", "Pos"), c("CAT", "'A'", "'B':1", "Text"), c("XLATE", "'ab':'AB'", "Text", "Text"),
+        c("BITON", "", "'0123'", "Bits"), c("TESTB", "", "X'03'", "Bits", "", "", "  1011"),
+        c("DIV", "Num", "2", "Num"), c("MVR", "", "", "Num"), kLr},
+       {}},
+      {"SUBST longer than the rest of a literal", {kText, c("SUBST", "5", "'ABC':2", "Text"), kLr}, {"RNF5215@2:12"}},
+      {"SUBST from a start of zero", {kText, c("SUBST", "1", "'ABC':0", "Text"), kLr}, {"RNF5216@2:42"}},
+      {"SCAN for a longer string", {d("Pos", "3", "", "0"), c("SCAN", "'ABCD'", "'ABC'", "Pos"), kLr},
+       {"RNF5220@2:12"}},
+      {"CAT without factor 1 and without a blank count", {kText, c("CAT", "", "'X'", "Text"), kLr},
+       {"RNF5269@2:38"}},
+      {"XLATE without its to string", {kText, c("XLATE", "'abc'", "Text", "Text"), kLr}, {"RNF5332@2:12"}},
+      {"a bit number that is no bit", {d("Bits", "1"), c("BITON", "", "'012345678'", "Bits"), kLr},
+       {"RNF5022@2:36"}},
+      {"TESTB of one bit with a low indicator",
+       {d("Bits", "1"), c("TESTB", "", "'3'", "Bits", "", "", "  10"), kLr}, {"RNF5117@2:73"}},
+      {"division by a zero literal", {kNum, c("DIV", "Num", "0", "Num"), kLr}, {"RNF5039@2:36"}},
+      {"MVR after a half-adjusted DIV",
+       {kNum, c("DIV(H)", "Num", "2", "Num"), c("MVR", "", "", "Num"), kLr}, {"RNF5019@3:26"}},
+      {"MVR after another operation", {kNum, c("ADD", "Num", "2", "Num"), c("MVR", "", "", "Num"), kLr},
+       {"RNF5019@3:26"}},
+      {"the square root of a negative literal", {kNum, c("SQRT", "", "-4", "Num"), kLr}, {"RNF5308@2:36"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST(StatementChecks, SpecialWordsStructuresAndDataAreas) {
+  const std::string kFile = "     FHIST      IF   F  100     6AIDISK    KEYLOC(1)";
+  const std::string kKey = d("Key", "6");
+  const statement_case cases[] = {
+      {"valid occurrences, data areas and positioning",
+       {kFile, kKey, kOccDs, kOccSub, d("Lda", "100"), c("OCCUR", "3", "Tbl"), c("DEFINE", "*DTAARA", "*LDA", "Lda"),
+        c("SETLL", "*START", "HIST"), c("SETLL", "Key", "HIST", "", "", "", "    30"), kLr},
+       {}},
+      {"an occurrence of zero and one above the count",
+       {kOccDs, kOccSub, c("OCCUR", "0", "Tbl"), c("OCCUR", "11", "Tbl"), kLr}, {"RNF5162@3:12", "RNF5185@4:12"}},
+      {"OCCUR of a plain field", {d("Scalar", "5"), c("OCCUR", "1", "Scalar"), kLr}, {"RNF5163@2:36"}},
+      {"the local data area defined twice",
+       {d("Lda", "100"), d("Lda2", "100"), c("DEFINE", "*DTAARA", "*LDA", "Lda"), c("DEFINE", "*DTAARA", "*LDA", "Lda2"),
+        kLr},
+       {"RNF5210@4:50"}},
+      {"SETLL with a special word other than *START or *END",
+       {kFile, c("SETLL", "*LOCK", "HIST"), kLr}, {"RNF7055@2:12"}},
+      {"SETLL *START with a high indicator",
+       {kFile, c("SETLL", "*START", "HIST", "", "", "", "50"), kLr}, {"RNF5052@2:71"}},
+      {"SORTA of the indicator array", {c("SORTA", "", "*IN"), kLr}, {"RNF5187@1:36"}},
+      {"CLOSE *ALL without files", {c("CLOSE", "", "*ALL"), kLr}, {"RNF5317@1:36"}},
+      {"DSPLY with nothing to show", {c("DSPLY"), kLr}, {"RNF5136@1:12"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Data-structure, storage, call, data-area and device operations checked
+// once every name is defined, through the entry.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runfixture.h"
+
+namespace {
+
+using rpgtest::briefs;
+using rpgtest::cols;
+using rpgtest::lines;
+using rpgtest::verify_lines;
+
+std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
+              const std::string& result = "", const std::string& indicators = "") {
+  return rpgtest::calc(op, factor1, factor2, result, "", "", indicators);
+}
+
+const lines kFields = {
+    "     DTbl              DS                  OCCURS(10)",
+    "     D TblCode                        3",
+    "     DCodes            S              3    DIM(5)",
+    "     DSorted           S              3    DIM(5) ASCEND",
+    "     DPtr              S               *",
+    "     DNum              S              7  0",
+    "     DMsg30            S             30",
+    "     DResp22           S             22",
+    "     DResp23           S             23",
+    "     DId133            S            133",
+    "     DLda             UDS",
+    "     D LdaText                 1     50",
+    "     DToday            S               D",
+};
+const std::string& kLr = rpgtest::kCalcLine;
+
+struct storage_case {
+  const char* name;
+  lines calcs;
+  briefs expected;  // lines counted from the first calculation (line 14)
+};
+
+TEST(StorageOperations, StructuresStorageDataAreasAndDisplays) {
+  const storage_case cases[] = {
+      {"valid occurrences, look-ups, storage and displays",
+       {c("OCCUR", "Num", "Tbl"), c("LOOKUP", "'A'", "Sorted", "", "10"), c("ALLOC", "", "16776704", "Ptr"),
+        c("DSPLY", "Msg30", "", "Resp22"), c("IN", "", "Lda"), c("DUMP(A)", "'ID'")},
+       {}},
+      {"an occurrence that is a character field", {c("OCCUR", "LdaText", "Tbl")}, {"RNF5162@14:12"}},
+      {"a look-up for nearest values in an unsequenced array", {c("LOOKUP", "'A'", "Codes", "", "10")},
+       {"RNF5058@14:71"}},
+      {"a look-up in a field that is no array", {c("LOOKUP", "'A'", "Num", "", "    10")}, {"RNF5123@14:36"}},
+      {"an allocation above the largest size", {c("ALLOC", "", "16776705", "Ptr")}, {"RNF5426@14:36"}},
+      {"an allocation into a field that is no pointer", {c("ALLOC", "", "100", "Num")}, {"RNF7556@14:50"}},
+      {"a message and response of 53 characters", {c("DSPLY", "Msg30", "", "Resp23")}, {"RNF7016@14:1"}},
+      {"a dump identifier over 132 characters", {c("DUMP(A)", "Id133")}, {"RNF7035@14:12"}},
+      {"the local data area read with a lock", {c("IN", "*LOCK", "Lda")}, {"RNF7090@14:12"}},
+      {"a data area operation on a plain field", {c("OUT", "", "Num")}, {"RNF7064@14:36"}},
+      {"a date field defined as a data area", {c("DEFINE", "*DTAARA", "", "Today")}, {"RNF7532@14:50"}},
+      {"exception output the program does not have", {c("EXCEPT")}, {"RNF7026@14:36"}},
+      {"CLEAR *ALL of a structure of one occurrence", {c("CLEAR", "", "*ALL", "Lda")}, {"RNF5393@14:36"}},
+  };
+  for (const storage_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    lines source = kFields;
+    source.insert(source.end(), k.calcs.begin(), k.calcs.end());
+    source.push_back(kLr);
+    EXPECT_EQ(verify_lines(source).brief(), k.expected);
+  }
+}
+
+// DEBUG writes to one output file of 80 characters or more; *DTAARA needs
+// data areas in the program.
+TEST(StorageOperations, DebugFilesAndAllDataAreas) {
+  const lines files = {
+      "     H DEBUG(*YES)",
+      cols({{6, "F"}, {7, "REPORT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "DISK"}}),
+      cols({{6, "F"}, {7, "NARROW"}, {17, "O"}, {22, "F"}, {26, "40"}, {36, "DISK"}}),
+      cols({{6, "F"}, {7, "LISTING"}, {17, "O"}, {22, "F"}, {26, "80"}, {36, "DISK"}}),
+      cols({{6, "F"}, {7, "CARDS"}, {17, "I"}, {18, "F"}, {22, "F"}, {26, "80"}, {36, "DISK"}}),
+      "     DArea             S             10",
+  };
+  const storage_case cases[] = {
+      {"every DEBUG to the same wide output file, data areas read and written",
+       {c("DEBUG", "'STEP1'", "REPORT"), c("DEBUG", "", "REPORT"), c("DEFINE", "*DTAARA", "AREA1", "Area"),
+        c("IN", "", "*DTAARA"), c("OUT", "", "*DTAARA")},
+       {}},
+      {"DEBUG to a file narrower than 80", {c("DEBUG", "", "NARROW")}, {"RNF5020@7:36"}},
+      {"DEBUG to an input file", {c("DEBUG", "", "CARDS")}, {"RNF5020@7:36"}},
+      {"DEBUG to a second output file", {c("DEBUG", "", "REPORT"), c("DEBUG", "", "LISTING")}, {"RNF5020@8:36"}},
+      {"*DTAARA in a program without data areas", {c("IN", "", "*DTAARA")}, {"RNF7085@7:1"}},
+  };
+  for (const storage_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    lines source = files;
+    source.insert(source.end(), k.calcs.begin(), k.calcs.end());
+    source.push_back(kLr);
+    EXPECT_EQ(verify_lines(source).brief(), k.expected);
+  }
+}
+
+// CLEAR and RESET of the record formats of a display file: without *ALL
+// only the fields the program writes are touched.
+TEST(StorageOperations, RecordFormatsClearedAndReset) {
+  const lines screen = {
+      "     A                                      DSPSIZ(24 80 *DS3)",
+      "     A          R ASKREC",
+      "     A            ANSWER         1A  I  5 20",
+      "     A          R SHOWREC",
+      "     A            MSGTXT        40A  O  2  2",
+      "     A            CHOICE         1A  B  4  2",
+  };
+  const std::string file = cols({{6, "F"}, {7, "ASKSCR"}, {17, "CF"}, {22, "E"}, {36, "WORKSTN"}});
+  struct format_case {
+    const char* name;
+    lines definitions;
+    lines calcs;
+    briefs expected;  // the file is line 1
+  };
+  const format_case cases[] = {
+      {"records cleared and reset as users write them",
+       {},
+       {c("CLEAR", "", "", "SHOWREC"), c("RESET", "", "", "SHOWREC"), c("CLEAR", "", "*ALL", "ASKREC"),
+        c("RESET", "", "*ALL", "SHOWREC"), c("EXFMT", "", "SHOWREC")},
+       {}},
+      {"an input-only record cleared without *ALL", {}, {c("CLEAR", "", "", "ASKREC")}, {"RNS7114@2:50"}},
+      {"an input-only record reset without *ALL", {}, {c("RESET", "", "", "ASKREC")}, {"RNS7114@2:50"}},
+      {"a field of the record made a named constant",
+       {cols({{6, "D"}, {7, "MSGTXT"}, {24, "C"}, {44, "'Ready'"}})},
+       {c("CLEAR", "", "", "SHOWREC"), c("RESET", "", "*ALL", "SHOWREC")},
+       {"RNF5278@3:50", "RNF5278@4:50"}},
+  };
+  for (const format_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    lines source = {file};
+    source.insert(source.end(), k.definitions.begin(), k.definitions.end());
+    source.insert(source.end(), k.calcs.begin(), k.calcs.end());
+    source.push_back(kLr);
+    const auto run = verify_lines(source, {{"ASKSCR.dspf", screen}});
+    EXPECT_EQ(run.brief(), k.expected) << run.events;
+  }
+}
+
+}  // namespace
