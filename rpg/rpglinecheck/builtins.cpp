@@ -531,15 +531,7 @@ bool read_name_suffix(bool element, builtin_call& call, std::string& text, sourc
       }
     }
     text += ")";
-    scan_result dot;
-    if (next_scan_result(sw, dot) != 0) return false;
-    const bool period = dot.cls == kScanToken && dot.token->kind == kTokenNumericLiteral &&
-                        std::strcmp(dot.token->text, ".") == 0 && dot.pos.line == last.line &&
-                        dot.pos.start == last.start + last.length;
-    if (!period) {
-      push_back(dot);
-      return true;
-    }
+    if (!take_qualifier_after_index()) return true;
     scan_result part;
     if (next_scan_result(sw, part) != 0 || part.cls != kScanToken || part.token->kind != kTokenName) return false;
     text += "." + text_of(part.token);

@@ -120,15 +120,17 @@ bool reserved(name_record* t) {
   return t && t->kind == kTokenName && reserved_name_number(t->text, t->length) != 0;
 }
 
-// The index of the main part of an operand (slot 1 of the split).
+// The index of the main part of an operand (slot 1 of the split), of its
+// second part, or (`owner`) of a structure whose subfield the part names:
+// that one makes no element of the operand itself.
 void check_index(int which, const operand_slot& main, const operand_slot& index, std::uint16_t flags,
-                 bool second_part) {
+                 bool second_part, bool owner = false) {
   calc_operand& o = calc.operands[which];
   const operand_messages& m = kOperandMessages[which];
   const std::uint32_t mark = second_part ? kMarks[which].second_index : kMarks[which].index;
   if (index.token) {
     info(index.token).used = 1;
-    if (!second_part) {
+    if (!second_part && !owner) {
       o.indexed = 1;
       calc.line.index[which] = index.token;
     }
@@ -159,10 +161,16 @@ void check_index(int which, const operand_slot& main, const operand_slot& index,
     o.error_marks |= mark;
     return;
   }
-  if (!second_part && (flags & kOperandWholeArray)) {
+  if (!second_part && !owner && (flags & kOperandWholeArray)) {
     report_at_place(m.whole_array, index.pos);
     o.error_marks |= mark;
   }
+}
+
+// The structure indexes of a part (0 main, 1 second) naming a subfield.
+void check_owner_indexes(int which, const operand_split& split, int part, std::uint16_t flags) {
+  for (int i = 0; i < split.owner_count[part]; ++i)
+    check_index(which, split.slots[part * 2], split.owners[part][i], flags, part == 1, true);
 }
 
 // The part after ":" of factor 1 or factor 2.
@@ -215,6 +223,7 @@ void check_second_part(int which, const operand_split& split, std::uint16_t flag
     o.error_marks |= kMarks[which].second;
     return;
   }
+  check_owner_indexes(which, split, 1, flags);
   check_index(which, second, split.slots[3], flags, true);
 }
 
@@ -232,7 +241,7 @@ void check_operand(int which) {
       : which == kFactor2 ? (kOperandNumericSecond | kOperandKindSecond | kOperandDuration)
                           : kOperandDuration;
   operand_split split{};
-  split_operand(kFieldStart[which], kFieldWidth, (flags & second_bits) ? 2 : 1, split);
+  split_operand(kFieldStart[which], kFieldWidth, (flags & second_bits) ? 2 : 1, split, true);
   const operand_slot& main = split.slots[0];
   auto type_error = [&](std::uint16_t number, const source_pos& where) {
     if (number) report_at_place(number, where);
@@ -274,6 +283,7 @@ void check_operand(int which) {
   }
   if (!(flags & kOperandAllowed)) {
     type_error(m.not_allowed, main.pos);
+    check_owner_indexes(which, split, 0, flags);
     if (index_present) check_index(which, main, split.slots[1], flags, false);
     return;
   }
@@ -307,6 +317,7 @@ void check_operand(int which) {
   } else {
     info(t).used = 1;
   }
+  check_owner_indexes(which, split, 0, flags);
   if (index_present) check_index(which, main, split.slots[1], flags, false);
   if (split.colon) check_second_part(which, split, flags, kinds);
 }

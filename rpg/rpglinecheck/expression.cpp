@@ -476,15 +476,9 @@ private:
   }
 
   // ".SUB" right after the ")" of an indexed qualified name
-  // (Orders(i).Total) continues the name: the scanner gives the period as
-  // an empty numeric literal.
+  // (Orders(i).Total) continues the name.
   void qualified_tail() {
-    const source_pos close = cur_.pos;
-    const scan_result& r = peek();
-    if (!is_operand(r) || r.token->kind != kTokenNumericLiteral || std::strcmp(r.token->text, ".") != 0 ||
-        r.pos.line != close.line || r.pos.start != close.start + close.length)
-      return;
-    consume();
+    if (pending_ || !take_qualifier_after_index()) return;
     if (is_name(peek(true))) {
       consume();
       name_suffix();

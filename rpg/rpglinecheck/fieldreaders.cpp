@@ -49,17 +49,15 @@ bool whole_value(const name_record* t, std::int64_t& value) {
 
 }  // namespace
 
-void split_operand(int start, int width, int parts, operand_split& out) {
+void split_operand(int start, int width, int parts, operand_split& out, bool subfields) {
   const int end = start + width;
-  for (auto& s : out.slots) {
-    s.state = kElementAbsent;
-    s.pos = source_pos{state.walk_line, state.walk_index, static_cast<std::uint16_t>(start),
-                       static_cast<std::uint16_t>(width)};
-    s.token = nullptr;
-    s.qualified = false;
-  }
+  const source_pos field{state.walk_line, state.walk_index, static_cast<std::uint16_t>(start),
+                         static_cast<std::uint16_t>(width)};
+  const operand_slot absent{kElementAbsent, field, nullptr, false};
+  for (auto& s : out.slots) s = absent;
   out.colon = false;
   out.colon_start = -1;
+  out.owner_count[0] = out.owner_count[1] = 0;
   if (field_blank(start, width)) return;
   if (state.line_image[start] == ' ') report_at(readmsg::kNotLeftAdjusted, start, width);
   start_scan(state.line_image + start, start + 1, width, kScanOneLine);
@@ -163,6 +161,36 @@ void split_operand(int start, int width, int parts, operand_split& out) {
         }
         if (!error && is_punct(r, kRightParen)) {
           sw.in_index = false;
+          operand_slot& main = out.slots[base()];
+          if (subfields && main.token->kind == kTokenName && !(info(main.token).name_flags & kNameIndicator) &&
+              take_qualifier_after_index()) {
+            // A subfield of the element: the indexes read so far are the
+            // structure's, and the name goes on with the subfield's.
+            scan_result sub;
+            const int period = r.pos.start + r.pos.length;
+            if (next_scan_result(sw, sub) != 0 || sub.cls != kScanToken || sub.token->kind != kTokenName ||
+                out.owner_count[part] + index_count > kMaxOwnerIndexes) {
+              report_rest(readmsg::kTextAfterOperand, period, end);
+              return;
+            }
+            std::string text = main.token->text;
+            for (int i = 0; i < index_count; ++i) {
+              operand_slot& index = out.slots[base() + 1 + i];
+              text += i == 0 ? "(" : ",";
+              text += index.token->text;
+              out.owners[part][out.owner_count[part]++] = index;
+              index = absent;
+            }
+            text += ").";
+            text += sub.token->text;
+            main.pos.length = static_cast<std::uint16_t>(sub.pos.start + sub.pos.length - main.pos.start);
+            main.token = lookup_name(text.data(), text.size(), kTokenName, 1);
+            if (!info(main.token).first_seen.line) info(main.token).first_seen = main.pos;
+            main.qualified = true;
+            index_count = 0;
+            machine = more_parts() ? 1 : 2;
+            continue;
+          }
           machine = more_parts() ? 6 : 7;
           continue;
         }

@@ -38,15 +38,23 @@ struct operand_slot {
 // Slots: [0] main element of the first part, [1] its index, [2] main
 // element of the second part, [3] its index; a second index of a part takes
 // the slot after its first (only when the field has one part).
+// With subfields read, a part that names a subfield of an element
+// (Ord(I).Num, A(1).B(J).C) is one name: its main slot holds the whole
+// name, its index slot the last name's own index, and the indexes of the
+// structures before it are the part's owner indexes.
+constexpr int kMaxOwnerIndexes = 6;
 struct operand_split {
   operand_slot slots[4];
   bool colon;       // a colon separated two parts
   int colon_start;  // 0-based column of the colon
+  operand_slot owners[2][kMaxOwnerIndexes];
+  int owner_count[2];
 };
 
 // Splits the fixed field at 0-based `start` of `width` columns of the
 // current statement line. `parts`: 1 one part, 2 a second part after ":".
-void split_operand(int start, int width, int parts, operand_split& out);
+// `subfields`: a "." right after an index's ")" continues the name.
+void split_operand(int start, int width, int parts, operand_split& out, bool subfields = false);
 
 // One element from a fixed field; `continuation`: the element may continue
 // on the statement's next lines.

@@ -938,6 +938,13 @@ void pass_over_statement() {
 
 bool qualified_name_seen() { return sc.qualified_seen; }
 
+bool take_qualifier_after_index() {
+  if (sc.pushed || sc.ended || at_area_end() || cur() != '.' || !(cls(at(sc.pos + 1)) & kNameStart)) return false;
+  ++sc.pos;
+  sc.qualified_seen = true;
+  return true;
+}
+
 bool skip_to(source_pos& where, const char* stops) {
   sc.pushed = false;
   for (;;) {

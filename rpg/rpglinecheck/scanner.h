@@ -102,6 +102,10 @@ void pass_over_statement();
 // the area ends first; `place` is the text passed over.
 bool skip_to(source_pos& place, const char* stops);
 bool qualified_name_seen();
+// Right after the ")" of an index: a "." there followed by a name start
+// continues a qualified name (Ord(I).Num); the period is passed over, so
+// that the next scan result is the name part. False, nothing read, else.
+bool take_qualifier_after_index();
 void build_char_classes(const char* system_name);
 
 }  // namespace rlc

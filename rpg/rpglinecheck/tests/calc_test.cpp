@@ -273,4 +273,59 @@ TEST_F(CalcCheck, OperationsOwnOperandRules) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// A subfield of an array element, written with the element's index
+// (Ord(I).Num, A(1).B(J).C), is one name operand in factor 1, factor 2 and
+// the result; the index after the last name is the operand's own.
+TEST_F(CalcCheck, QualifiedNamesWithIndexesAreOneOperand) {
+  const Case cases[] = {
+      {{.factor1 = "Ord(I).Num", .opcode = "CHAIN", .factor2 = "CUSTMAST", .indicators = "  99"}},
+      {{.factor1 = "ord(i).num", .opcode = "SETLL", .factor2 = "CUSTMAST"}},
+      {{.factor1 = "Ord(I).Keys(2)", .opcode = "CHAIN", .factor2 = "CUSTMAST", .indicators = "  99"}},
+      {{.opcode = "ADD", .factor2 = "Ord(I).Bal", .result = "Total"}},
+      {{.factor1 = "Ord(I).Num", .opcode = "ADD", .factor2 = "1", .result = "Ord(I).Num"}},
+      {{.opcode = "Z-ADD", .factor2 = "Total", .result = "Ord(J).Bal"}},
+      {{.opcode = "Z-ADD", .factor2 = "A(1).B(J).C", .result = "Total"}},
+      {{.opcode = "Z-ADD", .factor2 = "A.B(K)", .result = "Total"}},
+      {{.opcode = "Z-ADD", .factor2 = "Ord(I).Empno", .result = "Total"}},
+      // A whole array subfield of one element.
+      {{.opcode = "XFOOT", .factor2 = "Ord(I).Keys", .result = "Total"}},
+      {{.opcode = "MOVEA", .factor2 = "Ord(I).L(J).C", .result = "Codes"}},
+      // All 14 columns, the result right after them.
+      {{.opcode = "MOVEA", .factor2 = "Ord(10).L(2).C", .result = "Codes"}},
+      // A start or length after the subfield.
+      {{.factor1 = "2", .opcode = "SUBST", .factor2 = "Ord(I).Name:3", .result = "Txt"}},
+      {{.factor1 = "'A'", .opcode = "SCAN", .factor2 = "Ord(I).Name:2", .result = "Pos"}},
+      {{.factor1 = "Txt", .opcode = "CAT", .factor2 = "Ord(I).Name:1", .result = "Out"}},
+      // Expressions: a subfield whose name begins with E is no exponent.
+      {{.opcode = "EVAL", .factor2 = "X = Ord(I).Ename + Ord(2).E1*Ord(I).L(J).Q"}},
+      {{.opcode = "IF", .factor2 = "%ELEM(Ord(1).Elines) > 0"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+TEST_F(CalcCheck, QualifiedNameWithIndexFaults) {
+  const Case cases[] = {
+      // Parentheses that do not close, or close once too often.
+      {{.opcode = "Z-ADD", .factor2 = "Ord(I.Num", .result = "Total"}, {"300@1:44+1"}},
+      {{.opcode = "Z-ADD", .factor2 = "Ord(I).Num)", .result = "Total"}, {"119@1:45+4"}},
+      {{.factor1 = "Ord(I", .opcode = "CHAIN", .factor2 = "CUSTMAST"}, {"300@1:16+1"}},
+      // The structure's index, and the subfield's own.
+      {{.opcode = "Z-ADD", .factor2 = "Ord(0).Num", .result = "Total"}, {"1714@1:39+1"}},
+      {{.opcode = "Z-ADD", .factor2 = "Ord(1.5).Num", .result = "Total"}, {"1714@1:39+3"}},
+      {{.opcode = "Z-ADD", .factor2 = "Total", .result = "Ord('A').Num"}, {"1714@1:53+3"}},
+      {{.opcode = "Z-ADD", .factor2 = "A(1).B(0).C", .result = "Total"}, {"1714@1:42+1"}},
+      {{.opcode = "XFOOT", .factor2 = "Ord(I).Keys(2)", .result = "Total"}, {"1516@1:47+1"}},
+      // A period that no name follows, or that does not follow the ")".
+      {{.opcode = "Z-ADD", .factor2 = "Ord(I).", .result = "Total"}, {"119@1:41+8"}},
+      {{.opcode = "Z-ADD", .factor2 = "Ord(I).5", .result = "Total"}, {"119@1:41+8"}},
+      {{.opcode = "Z-ADD", .factor2 = "Ord(I) .Num", .result = "Total"}, {"119@1:42+7"}},
+      {{.opcode = "MOVE", .factor2 = "*IN(50).X", .result = "Flag"}, {"119@1:42+7"}},
+      // A name too long for its field runs into the result.
+      {{.opcode = "ADD", .factor2 = "Ord(I).Balance1"}, {"1718@1:49+1"}},
+      // Still a qualified name where a file name is due.
+      {{.factor1 = "Key", .opcode = "CHAIN", .factor2 = "Ord(I).Num"}, {"452@1:35+10"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 }  // namespace
