@@ -1,6 +1,7 @@
 // The settings of the build for the RPG of GUI applications (source type
 // "TOLQA400"): its own token file, help and exit word, no free-form blocks
 // or layout codes, and the style rows of the entries its language lacks.
+#include "rpg/rpgparser/pages.h"
 #include "rpg/rpgparser/parserstate.h"
 
 namespace rpgparser {
@@ -36,7 +37,9 @@ const TabRow kGuiTabRows[] = {
 
 // The GUI pages that have fewer fields.
 const PromptFieldCount kGuiPromptFieldCounts[] = {
-    {FileSpec, 10}, {InputRecord, 16}, {InputField, 12}, {InputExternalField, 6}, {OutputRecord, 9},
+    {FileSpec, 10, kGuiFileSpecFields},     {InputRecord, 16, kGuiInputRecordFields},
+    {InputField, 12, kGuiInputFieldFields}, {InputExternalField, 6, kGuiInputExternalFieldFields},
+    {OutputRecord, 9, kGuiOutputRecordFields},
 };
 
 }  // namespace
@@ -72,6 +75,12 @@ const Variant variant = {
     /* promptFieldCounts */ kGuiPromptFieldCounts,
     /* promptFieldCountCount */ static_cast<int>(sizeof kGuiPromptFieldCounts / sizeof kGuiPromptFieldCounts[0]),
     /* promptGivenLayouts */ false,
+    /* promptRenumbers */ false,
+    /* promptMessageHelp */ "MERROW { 4 ZOLRNV40.IDM ",
+    /* promptWindowHelp */ "MERROW { 4 ZOLEE400.IDM ",
+    /* freeCalcChoice */ false,
+    /* calcPageHelpPanel */ 25005,
+    /* opcodeStrings */ {1, 145, 146, 154},
 };
 
 }  // namespace rpgparser

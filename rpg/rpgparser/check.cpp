@@ -84,9 +84,10 @@ std::vector<std::string> insertsOf(const CheckMessage& m) {
   return inserts;
 }
 
-// The text of a message: its four-digit number, four characters, then the
-// message. A number the texts do not hold still shows, by its number alone.
-std::string messageText(const CheckMessage& m) {
+}  // namespace
+
+// A number the texts do not hold still shows, by its number alone.
+std::string CheckerMessageText(const CheckMessage& m) {
   std::string text;
   try {
     if (variant.messageLibrary) {
@@ -106,6 +107,8 @@ std::string messageText(const CheckMessage& m) {
   if (text.size() > kMessageTextLimit) text.resize(kMessageTextLimit);
   return text;
 }
+
+namespace {
 
 bool stopAsked(QuilletCONTEXT* context) {
   if (!context) return false;
@@ -172,7 +175,7 @@ int AddCheckerMessages(QuilletCONTEXT* context, CheckRecord* record) {
   const std::uint16_t count = std::min<std::uint16_t>(record->message_count, kCheckCapacity);
   for (std::uint16_t i = 0; i < count; ++i) {
     const CheckMessage& m = record->messages[i];
-    const std::string text = messageText(m);
+    const std::string text = CheckerMessageText(m);
     const long number = std::strtol(text.substr(0, 4).c_str(), nullptr, 10);
     const char* shown = text.size() > 8 ? text.c_str() + 8 : "";
     const unsigned short first = static_cast<unsigned short>(m.start + 1);

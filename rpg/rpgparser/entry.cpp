@@ -26,6 +26,13 @@ std::int32_t untouched = 1;
 
 namespace rpgparser {
 
+void showHelpPanel(QuilletCONTEXT* context, unsigned panel) {
+  const std::string command = std::string(variant.helpCommand) + std::to_string(panel);
+  // The command word stands first; the rest is its parameter.
+  const std::size_t blank = command.find(' ');
+  EditInvokeCommand(context, nullptr, command.substr(0, blank).c_str(), command.substr(blank + 1).c_str());
+}
+
 namespace {
 
 constexpr std::size_t kCommandCopy = 1024;
@@ -41,12 +48,6 @@ const char* const kLayoutCodes[kLayoutCount] = {"",   "**", "*",  "H",  "F",  "F
 
 int asResult(int rc) { return rc != 0 ? 1 : 0; }
 
-void showHelpPanel(QuilletCONTEXT* context, unsigned panel) {
-  const std::string command = std::string(variant.helpCommand) + std::to_string(panel);
-  // The command word stands first; the rest is its parameter.
-  const std::size_t blank = command.find(' ');
-  EditInvokeCommand(context, nullptr, command.substr(0, blank).c_str(), command.substr(blank + 1).c_str());
-}
 
 int openDocument(QuilletCONTEXT* context, void** instanceSlot) {
   void* memory = MemAllocate(context ? context->storage : nullptr, sizeof(FileStruct));

@@ -378,6 +378,8 @@ void HighlightFreeLine(QuilletCONTEXT* context, tele* element) {
   setStyles(context, element, styles);
 }
 
+const char* FreeOpcodeName(int row) { return row >= 0 && row < kFreeOpcodeCount ? kFreeOpcodes[row].word : ""; }
+
 int FreeOpcodeAt(const char* text) {
   const std::size_t n = text ? std::strlen(text) : 0;
   if (n < 7 || text[5] != ' ' || text[6] != ' ') return -1;

@@ -79,10 +79,13 @@ struct TabRow {
 
 // Where the two builds differ, grouped by the part of the plug-in that uses
 // it. Each deliverable defines `variant` in its own variant.cpp.
-// A page whose field count differs in this build.
+// A page whose fields differ in this build: their number, and their
+// descriptors when the page's own list is not the one used.
+struct PromptField;
 struct PromptFieldCount {
   LineLayout layout;
   std::uint16_t count;
+  const PromptField* fields = nullptr;
 };
 
 struct Variant {
@@ -126,6 +129,19 @@ struct Variant {
   // A prompt may name its layout; unknown lines get the whole-line page; the
   // compile-time data and a changed layout are followed across pages.
   bool promptGivenLayouts;
+  // Prompted-line check: the sequence numbers are renumbered first; help
+  // commands of a listed message (its id follows) and of the list window.
+  bool promptRenumbers;
+  const char* promptMessageHelp;
+  const char* promptWindowHelp;
+  // The selection windows offer the free-form calculation layout.
+  bool freeCalcChoice;
+  // Help of a calculation page with the focus on a push button: this panel
+  // (0: the page's own, 11002 fixed form, 11003 extended and free form).
+  std::uint16_t calcPageHelpPanel;
+  // String ids of the operation-code lists: fixed form first-last, then
+  // extended factor 2 first-last.
+  std::uint16_t opcodeStrings[4];
 };
 extern const Variant variant;
 
@@ -172,6 +188,7 @@ std::uint32_t LineClassBits(const char* text, LineLayout layout);
 int HighlightLine(QuilletCONTEXT* context, tele* element, LineLayout layout, unsigned short length);
 void HighlightFreeLine(QuilletCONTEXT* context, tele* element);
 int FreeOpcodeAt(const char* text);
+const char* FreeOpcodeName(int row);  // the word of a row of FreeOpcodeAt ("" for none)
 tele* FreeStatementStart(QuilletCONTEXT* context, tele* element);
 bool StatementEndsOnLine(const char* text);
 void HighlightFreeCalc(QuilletCONTEXT* context, tele* element);
@@ -198,6 +215,9 @@ int SyntaxCheckFile(QuilletCONTEXT* context, FileStruct* file);
 int CheckStatement(QuilletCONTEXT* context, tele* element, CheckRecord* record, FileStruct* file,
                    unsigned char continuation);
 int AddCheckerMessages(QuilletCONTEXT* context, CheckRecord* record);
+// A checker message's text: its four-digit number, four characters, the
+// message with its inserts (at most 130 characters).
+std::string CheckerMessageText(const CheckMessage& message);
 
 // The layout-code table of the prefix and format-line commands: the layout
 // of a code exactly as typed, NoLayout when none.
@@ -214,6 +234,10 @@ int LoadTokenTable(QuilletCONTEXT* context, FileStruct* file);
 constexpr std::uint32_t kLabelReference = 0x80000000u;
 std::uint32_t TokenAtCursor(QuilletCONTEXT* context, tele* element, FileStruct* file);
 unsigned HelpPanelOfToken(std::uint32_t token);  // 0: no help
+// Shows a panel of the plug-in's help file.
+void showHelpPanel(QuilletCONTEXT* context, unsigned panel);
+// The help of an operation code or free-form word typed on a calculation page.
+void showKeywordHelp(QuilletCONTEXT* context, const char* word, std::uint16_t layout);
 // A word (at most 8 characters) looked up in the token table: a reference, or -1.
 long LookUpToken(const std::string& word);
 // The line syntax checker of the process (handle in `sc`).

@@ -2,6 +2,7 @@
 // template in the prompter resource library, loads its fields from the
 // working line, stores them back and runs modally with help.
 #include "rpg/rpgparser/prompt.h"
+#include "rpg/rpgparser/pages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,37 +22,37 @@ QuilletCONTEXT* promptContext = nullptr;
 namespace {
 
 // rows 0-29 by LineLayout; the fields come with each page.
-constexpr PromptLayout kLayouts[] = {
+const PromptLayout kLayouts[] = {
     {0, nullptr, 0, 0, 0, 0},
     {15900, nullptr, 0, 0, 15923, 0},
-    {15800, nullptr, 0, 1, 15922, 0},
-    {15200, nullptr, 'H', 2, 15901, 0},
-    {15300, nullptr, 'F', 15, 15902, 5},
-    {15320, nullptr, 'F', 2, 15903, 5},
-    {15400, nullptr, 'D', 10, 15904, 7},
-    {15420, nullptr, 'D', 2, 15905, 7},
-    {15430, nullptr, 'D', 2, 15906, 8},
-    {15850, nullptr, 'P', 4, 15907, 10},
-    {15875, nullptr, 'P', 2, 15908, 10},
-    {15500, nullptr, 'I', 18, 15909, 0},
-    {15520, nullptr, 'I', 15, 15910, 0},
-    {15530, nullptr, 'I', 14, 15912, 0},
-    {15550, nullptr, 'I', 3, 15911, 0},
-    {15560, nullptr, 'I', 8, 15913, 0},
-    {15600, nullptr, 'C', 12, 15914, 0},
-    {15620, nullptr, 'C', 6, 15915, 18},
-    {15630, nullptr, 'C', 2, 15916, 18},
-    {15640, nullptr, ' ', 2, 15924, 20},
-    {15650, nullptr, ' ', 1, 15925, 20},
-    {15660, nullptr, ' ', 2, 15926, 0},
-    {15700, nullptr, 'O', 10, 15917, 0},
-    {15720, nullptr, 'O', 4, 15918, 0},
-    {15730, nullptr, 'O', 8, 15919, 25},
-    {15750, nullptr, 'O', 2, 15920, 25},
-    {15760, nullptr, 'O', 6, 15921, 0},
-    {15810, nullptr, 0, 1, 15923, 0},
-    {15810, nullptr, 0, 1, 15923, 0},
-    {15810, nullptr, 0, 1, 15923, 0},
+    {15800, kCommentLineFields, 0, 1, 15922, 0},
+    {15200, kControlSpecFields, 'H', 2, 15901, 0},
+    {15300, kFileSpecFields, 'F', 15, 15902, 5},
+    {15320, kFileKeywordsFields, 'F', 2, 15903, 5},
+    {15400, kDefinitionSpecFields, 'D', 10, 15904, 7},
+    {15420, kDefinitionKeywordsFields, 'D', 2, 15905, 7},
+    {15430, kDefinitionLongNameFields, 'D', 2, 15906, 8},
+    {15850, kProcedureSpecFields, 'P', 4, 15907, 10},
+    {15875, kProcedureLongNameFields, 'P', 2, 15908, 10},
+    {15500, kInputRecordFields, 'I', 18, 15909, 0},
+    {15520, kInputRecordAndOrFields, 'I', 15, 15910, 0},
+    {15530, kInputFieldFields, 'I', 14, 15912, 0},
+    {15550, kInputExternalRecordFields, 'I', 3, 15911, 0},
+    {15560, kInputExternalFieldFields, 'I', 8, 15913, 0},
+    {15600, kCalcSpecFields, 'C', 12, 15914, 0},
+    {15620, kCalcExtendedFields, 'C', 6, 15915, 18},
+    {15630, kCalcExtendedContinuationFields, 'C', 2, 15916, 18},
+    {15640, kFreeBeginFields, ' ', 2, 15924, 20},
+    {15650, kFreeCalcFields, ' ', 1, 15925, 20},
+    {15660, kFreeEndFields, ' ', 2, 15926, 0},
+    {15700, kOutputRecordFields, 'O', 10, 15917, 0},
+    {15720, kOutputRecordAndOrFields, 'O', 4, 15918, 0},
+    {15730, kOutputFieldFields, 'O', 8, 15919, 25},
+    {15750, kOutputFieldContinuationFields, 'O', 2, 15920, 25},
+    {15760, kOutputRecordAddDelFields, 'O', 6, 15921, 0},
+    {15810, kWholeLineFields, 0, 1, 15923, 0},
+    {15810, kWholeLineFields, 0, 1, 15923, 0},
+    {15810, kWholeLineFields, 0, 1, 15923, 0},
     {0xFFFF, nullptr, '\xFF', 0xFFFF, 0xFFFF, 0xFFFF},
 };
 
@@ -67,8 +68,11 @@ std::unique_ptr<IResourceLibrary>& resourceLibrary() {
 const PromptLayout* promptLayouts() {
   static const bool filled = [] {
     std::copy(std::begin(kLayouts), std::end(kLayouts), layoutRows);
-    for (int i = 0; i < variant.promptFieldCountCount; ++i)
-      layoutRows[variant.promptFieldCounts[i].layout].fieldCount = variant.promptFieldCounts[i].count;
+    for (int i = 0; i < variant.promptFieldCountCount; ++i) {
+      PromptLayout& row = layoutRows[variant.promptFieldCounts[i].layout];
+      row.fieldCount = variant.promptFieldCounts[i].count;
+      if (variant.promptFieldCounts[i].fields) row.fields = variant.promptFieldCounts[i].fields;
+    }
     return true;
   }();
   (void)filled;
@@ -127,13 +131,15 @@ void setPromptFont(IWindow* window) {
   window->setFont(font);
 }
 
-namespace {
-
-IResourceId promptId(unsigned long id) {
+IResourceId promptResourceId(unsigned long id) {
   const IResourceLibrary* library = promptResources();
   if (!library) ITHROW(IAccessError("the prompter resources are not loaded", id));
   return IResourceId(id, *library);
 }
+
+namespace {
+
+IResourceId promptId(unsigned long id) { return promptResourceId(id); }
 
 // The highlight pair of the field with the focus and the normal pair.
 const IColor kFocusText(0, 0, 0), kFocusBack(255, 255, 192);
@@ -141,36 +147,50 @@ const IColor kNormalText(0, 0, 0), kNormalBack(255, 255, 255);
 
 }  // namespace
 
-PromptPage::PromptPage(unsigned long dialogId, IWindow* owner, PromptArea* area)
-    : IFrameWindow(promptId(dialogId), owner), area_(area), commands_(*this), focus_(*this) {
-  help_ = std::make_unique<IMerrowHelpWindow>(promptId(kPromptHelpTable), this);
-  if (area_->helpLibrariesAdded == 0) {
-    try {
-      help_->addLibraries(variant.promptHelpFiles);
-      help_->setTitle(promptResources()->loadString(kPromptHelpTitle));
-      area_->helpLibrariesAdded = 1;
-    } catch (const IException& e) {
-      IMessageBox(owner).show(e.text(), IMessageBox::okButton | IMessageBox::errorIcon);
-    }
+bool addPromptHelpFiles(IMerrowHelpWindow& help, IWindow* owner, PromptArea* area) {
+  if (area->helpLibrariesAdded != 0) return true;
+  try {
+    help.addLibraries(variant.promptHelpFiles);
+    help.setTitle(promptResources()->loadString(kPromptHelpTitle));
+    area->helpLibrariesAdded = 1;
+    return true;
+  } catch (const IException& e) {
+    IMessageBox(owner).show(e.text(), IMessageBox::okButton | IMessageBox::errorIcon);
+    return false;
   }
-  promptContext = session().context;
+}
+
+void setFixedPitchFont(IWindow* window, unsigned long pointSize) {
+  if (!window) return;
+  IFont font("Monospace", pointSize);
+  window->setFont(font);
+}
+
+void attachLinePreview(IFrameWindow& window, const char* line, IStaticText*& label, IEntryField*& preview) {
+  label = nullptr;
+  preview = nullptr;
   if (largePromptResources != 1) {
     // The small edition has no room for the preview.
     for (unsigned long id : {kPreviewLabel, kLinePreview})
-      if (IWindow* w = windowWithId(id)) w->hide();
-  } else {
-    previewLabel_ = dynamic_cast<IStaticText*>(windowWithId(kPreviewLabel));
-    preview_ = dynamic_cast<IEntryField*>(windowWithId(kLinePreview));
-    for (IWindow* w : {static_cast<IWindow*>(previewLabel_), static_cast<IWindow*>(preview_)}) {
-      if (!w) continue;
-      IFont f("Monospace", font().pointSize());
-      w->setFont(f);
-    }
-    if (preview_) {
-      preview_->setLimit(101);
-      preview_->setText(IString(session().line));
-    }
+      if (IWindow* w = window.windowWithId(id)) w->hide();
+    return;
   }
+  label = dynamic_cast<IStaticText*>(window.windowWithId(kPreviewLabel));
+  preview = dynamic_cast<IEntryField*>(window.windowWithId(kLinePreview));
+  for (IWindow* w : {static_cast<IWindow*>(label), static_cast<IWindow*>(preview)})
+    setFixedPitchFont(w, window.font().pointSize());
+  if (preview) {
+    preview->setLimit(101);
+    preview->setText(IString(line));
+  }
+}
+
+PromptPage::PromptPage(unsigned long dialogId, IWindow* owner, PromptArea* area)
+    : IFrameWindow(promptId(dialogId), owner), area_(area), commands_(*this), focus_(*this) {
+  help_ = std::make_unique<IMerrowHelpWindow>(promptId(kPromptHelpTable), this);
+  addPromptHelpFiles(*help_, owner, area_);
+  promptContext = session().context;
+  attachLinePreview(*this, session().line, previewLabel_, preview_);
   helpButton_ = dynamic_cast<IPushButton*>(windowWithId(kPromptHelp));
   if (helpButton_) helpButton_->setHelpButton();
   if (session().lineRecord && session().lineRecord->nextRun == 0) session().lineRecord->runWritten = 0;
@@ -184,19 +204,14 @@ PromptPage::~PromptPage() {
   focus_.stopHandlingEventsFor(this);
 }
 
-void PromptPage::loadField(IEntryField* field, const PromptField& d) {
+std::string PromptPage::columnsOf(const PromptField& d) const {
   std::string text(session().line + d.offset, d.length);
   const std::size_t end = text.find_last_not_of(' ');
   text.resize(end == std::string::npos ? 0 : end + 1);
-  field->setLimit(d.length == 20 ? 2000 : d.length);
-  field->setText(IString(text));
-  // Focus comes to the field itself: the page follows it there.
-  focus_.handleEventsFor(field);
-  focusFields_.push_back(field);
+  return text;
 }
 
-void PromptPage::storeField(IEntryField* field, const PromptField& d) {
-  std::string text = field->text().str();
+void PromptPage::storeColumns(std::string text, const PromptField& d) {
   if (text.size() > d.length) text.resize(d.length);
   char* columns = session().line + d.offset;
   std::memset(columns, ' ', d.length);
@@ -209,15 +224,34 @@ void PromptPage::storeField(IEntryField* field, const PromptField& d) {
   }
 }
 
+void PromptPage::loadField(IEntryField* field, const PromptField& d) {
+  field->setLimit(d.length == 20 ? 2000 : d.length);
+  if (d.alignment == 2) field->setAlignment(IEntryField::right);
+  field->setText(IString(columnsOf(d)));
+  // Focus comes to the field itself: the page follows it there.
+  focus_.handleEventsFor(field);
+  focusFields_.push_back(field);
+}
+
+void PromptPage::loadField(IComboBox* field, const PromptField& d) {
+  field->setLimit(d.length);
+  field->setText(IString(columnsOf(d)));
+  focus_.handleEventsFor(field);
+  focusFields_.push_back(field);
+}
+
+void PromptPage::storeField(IEntryField* field, const PromptField& d) { storeColumns(field->text().str(), d); }
+void PromptPage::storeField(IComboBox* field, const PromptField& d) { storeColumns(field->text().str(), d); }
+
 bool PromptPage::command(unsigned long id) {
   switch (id) {
     case kPromptOk:
       storeFields();
-      if (PromptOkStep(&session(), this)) dismiss(kPromptOk);
+      if (PromptOkStep(&session(), static_cast<IWindow*>(this))) dismiss(kPromptOk);
       return true;
     case kPromptNext:
       storeFields();
-      PromptNextStep(&session(), this);
+      PromptNextStep(&session(), static_cast<IWindow*>(this));
       dismiss(kPromptNext);
       return true;
     case kPromptSelectLayout:
@@ -243,16 +277,18 @@ void PromptPage::closeWindow() {
   IFrameWindow::closeWindow();
 }
 
-void PromptPage::cancelStep() {
-  PromptLine* line = session().lineRecord;
-  FileStruct* file = session().document;
+void PromptPage::cancelStep() { PromptCancelStep(session()); }
+
+void PromptCancelStep(PromptSession& session) {
+  PromptLine* line = session.lineRecord;
+  FileStruct* file = session.document;
   if (!line || !file) return;
   if (line->nextRun) {
     line->multiLine = 0;
     file->autoSyntaxCheck = line->savedSyntaxCheck;
   }
   if (line->nextRun && file->autoSyntaxCheck && line->runWritten) {
-    SyntaxCheckPart(session().context, line->element, line->element, file);
+    SyntaxCheckPart(session.context, line->element, line->element, file);
     line->nextRun = 0;
   }
 }
@@ -289,19 +325,9 @@ bool PromptPage::Focus::lostFocus(IControlEvent& event) {
   return true;
 }
 
-namespace {
-
-// Pages by dialog id; each page's own part adds its class here.
-PromptPage* makePage(unsigned long, IWindow*, PromptArea*) { return nullptr; }
-
-}  // namespace
-
-namespace {
-
-// The class library's window of the editor view, else the desktop.
-IWindow* ownerWindow(PromptSession* session) {
+IWindow* promptOwnerWindow(void* view) {
   try {
-    const auto handle = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(session->window));
+    const auto handle = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(view));
     if (handle != 0)
       if (IWindow* window = IWindow::windowWithHandle(IWindowHandle(handle))) return window;
     return IWindow::desktopWindow();
@@ -310,10 +336,8 @@ IWindow* ownerWindow(PromptSession* session) {
   }
 }
 
-}  // namespace
-
 std::int16_t runPromptPage(const PromptLayout* row, PromptSession* session) {
-  IWindow* owner = ownerWindow(session);
+  IWindow* owner = promptOwnerWindow(session->window);
   PromptArea& area = promptArea();
   area.session = session;
   area.layout = row;
@@ -321,9 +345,15 @@ std::int16_t runPromptPage(const PromptLayout* row, PromptSession* session) {
   QuilletDialogUp(1);
   std::int16_t result = 0;
   if (row->dialogId == kLayoutSelectionWindow && session->lineRecord) session->lineRecord->runWritten = 0;
-  if (std::unique_ptr<PromptPage> page{makePage(row->dialogId, owner, &area)}) {
-    page->setFocus();
-    result = static_cast<std::int16_t>(page->showModally() & 0xFFFF);
+  try {
+    if (std::unique_ptr<IFrameWindow> page{makePromptWindow(row->dialogId, owner, &area)}) {
+      page->setFocus();
+      result = static_cast<std::int16_t>(page->showModally() & 0xFFFF);
+    }
+  } catch (const IException& e) {
+    // A window that cannot be built is reported and counts as cancelled.
+    IMessageBox(owner).show(e.text(), IMessageBox::okButton | IMessageBox::errorIcon);
+    result = 0;
   }
   QuilletDialogUp(0);
   if (result != kPromptNext && result != kPromptOk && result != kPromptSelectLayout) result = 0;

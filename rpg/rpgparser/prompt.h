@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/toolbase.h"
@@ -102,6 +103,21 @@ extern QuilletCONTEXT* promptContext;
 
 // Gives a window the prompter's dialog font (nothing for null).
 void setPromptFont(IWindow* window);
+// A resource id of the prompter library (IAccessError when it is not loaded).
+IResourceId promptResourceId(unsigned long id);
+// The class library's window of an editor view handle, else the desktop.
+IWindow* promptOwnerWindow(void* view);
+
+// Help files and title of the first window of a prompt (false when the
+// class library failed; the message box has shown why).
+bool addPromptHelpFiles(IMerrowHelpWindow& help, IWindow* owner, PromptArea* area);
+// The line preview of the large edition (hidden in the small one; then both
+// are null).
+void attachLinePreview(IFrameWindow& window, const char* line, IStaticText*& label, IEntryField*& preview);
+// The fixed-pitch font of the line preview and the indicator fields.
+void setFixedPitchFont(IWindow* window, unsigned long pointSize);
+// Cancel of a page: a Next run ends, its written line is checked.
+void PromptCancelStep(PromptSession& session);
 
 // The base of every prompt page.
 class PromptPage : public IFrameWindow {
@@ -109,10 +125,13 @@ public:
   PromptPage(unsigned long dialogId, IWindow* owner, PromptArea* area);
   ~PromptPage() override;
 
-  // Shows the field's columns of the line in the entry field.
+  // Shows the field's columns of the line in the entry field (or the
+  // combination box of an operation code).
   void loadField(IEntryField* field, const PromptField& descriptor);
-  // Writes the entry field's text into the field's columns of the line.
+  void loadField(IComboBox* field, const PromptField& descriptor);
+  // Writes the field's text into the field's columns of the line.
   void storeField(IEntryField* field, const PromptField& descriptor);
+  void storeField(IComboBox* field, const PromptField& descriptor);
   virtual void storeFields() = 0;
   virtual bool command(unsigned long id);
 
@@ -127,6 +146,8 @@ protected:
   void lostFocus(IWindow* control);
 
 private:
+  std::string columnsOf(const PromptField& descriptor) const;
+  void storeColumns(std::string text, const PromptField& descriptor);
   class Commands : public ICommandHandler {
   public:
     explicit Commands(PromptPage& page) : page_(page) {}
@@ -169,8 +190,15 @@ int CheckDbcsFields(PromptSession* session);
 extern std::int32_t layoutChanged, dataLinePrompted, classifyInsertedLines;
 
 // The steps of OK and Next: the line written back and checked. OK closes the
-// page only when its step reports success.
-int PromptOkStep(PromptSession* session, void* pageWindow);
-int PromptNextStep(PromptSession* session, void* pageWindow);
+// page only when its step reports success. The page window owns the message
+// list window.
+int PromptOkStep(PromptSession* session, IWindow* pageWindow);
+int PromptNextStep(PromptSession* session, IWindow* pageWindow);
+void WritePromptedLine(PromptSession* session, IWindow* pageWindow);
+int CheckPromptedLine(IWindow* pageWindow, PromptSession* session, tele* element, QuilletCONTEXT* context);
+
+// The window of a dialog id: a page, or the layout selection window; null
+// for an id without one.
+IFrameWindow* makePromptWindow(unsigned long dialogId, IWindow* owner, PromptArea* area);
 
 }  // namespace rpgparser

@@ -139,6 +139,10 @@ int PromptOneLine(void* view, PromptLine* record, FileStruct* file, QuilletCONTE
     const char letter = promptLayouts()[*given].letter;
     if (!record->insert && record->layout >= ControlSpec && record->layout <= OutputRecordAddDel && letter)
       s.line[5] = record->text[5] = letter;
+  } else if (!rules && own == FreeCalc) {
+    // This build takes a free-form statement line as one, whatever layout
+    // the walk gave it.
+    s.layout = FreeCalc;
   } else {
     s.layout = record->layout;
   }

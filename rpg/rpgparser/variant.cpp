@@ -34,6 +34,12 @@ const Variant variant = {
     /* promptFieldCounts */ nullptr,
     /* promptFieldCountCount */ 0,
     /* promptGivenLayouts */ true,
+    /* promptRenumbers */ true,
+    /* promptMessageHelp */ "MERROW { 3 ZOLRNF40.IDM ",
+    /* promptWindowHelp */ "MERROW { 3 ZOLEE400.IDM ",
+    /* freeCalcChoice */ true,
+    /* calcPageHelpPanel */ 0,
+    /* opcodeStrings */ {1, 149, 150, 160},
 };
 
 }  // namespace rpgparser

@@ -182,6 +182,13 @@ IEntryField& IEntryField::selectRange(unsigned long start, unsigned long length)
   widgetOf<QLineEdit>(this)->setSelection(int(start), int(length));
   return *this;
 }
+IEntryField& IEntryField::setAlignment(Alignment alignment) {
+  widgetOf<QLineEdit>(this)->setAlignment((alignment == right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  return *this;
+}
+IEntryField::Alignment IEntryField::alignment() const {
+  return (widgetOf<QLineEdit>(this)->alignment() & Qt::AlignRight) ? right : left;
+}
 
 IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow* owner,
                                const IRectangle& rect) {

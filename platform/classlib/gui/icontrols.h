@@ -71,6 +71,10 @@ public:
   unsigned long cursorPosition() const;
   IEntryField& setCursorPosition(unsigned long position);
   IEntryField& selectRange(unsigned long start, unsigned long length);
+  // Where the text sits in the field when it is shorter than the field.
+  enum Alignment { left, right };
+  IEntryField& setAlignment(Alignment alignment);
+  Alignment alignment() const;
 };
 
 class IMultiLineEdit : public IControl {

@@ -7,6 +7,9 @@
 #include "rpg/rpgparser/parserstate.h"
 #include "rpg/rpgparser/tests/parserfixture.h"
 
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/iheadless.h"
+
 using editor::View;
 using Lines = std::vector<std::string>;
 
@@ -228,6 +231,8 @@ TEST_F(RpgParserTest, CommandLettersReachTheirPlaces) {
       {"X", -1, ""},       {"1", 0, ""},          {"PZZ", 0, ""},      {"IFQQ", 0, ""}, {"p", 0, ""},
       {"L", 0, nullptr},   {"H", 0, nullptr},          {"   S", 0, ""},      {"W", 0, ""},    {"A", 0, ""},
   };
+  // A prompt's page is closed at once.
+  setModalAnswer([](IFrameWindow& frame) { frame.close(); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     v->messageLine.clear();
@@ -236,6 +241,7 @@ TEST_F(RpgParserTest, CommandLettersReachTheirPlaces) {
       EXPECT_EQ(v->messageLine, c.message);
     }
   }
+  setModalAnswer({});
   // Help on the plug-in.
   ed().commandLog.clear();
   run(v, "L");
@@ -323,11 +329,14 @@ TEST_F(RpgParserTest, TheGuiBuildDiffersWhereItsLanguageDoes) {
     int rpg;
     int gui;
   };
+  // A prompt's page is closed at once.
+  setModalAnswer([](IFrameWindow& frame) { frame.close(); });
   for (const Letter& l : {Letter{"W", 0, -1}, Letter{"F", 1, 0}, Letter{"PZZ", 0, 0}, Letter{"G", -1, -1}}) {
     SCOPED_TRACE(l.command);
     EXPECT_EQ(run(r, l.command, r->doc->textLine(1)), l.rpg);
     EXPECT_EQ(run(g, l.command, g->doc->textLine(1)), l.gui);
   }
+  setModalAnswer({});
   ed().commandLog.clear();
   ed().moveCursor(g, g->doc->textLine(1), 3);
   run(g, "H", g->doc->textLine(1));

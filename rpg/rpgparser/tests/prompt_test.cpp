@@ -52,7 +52,7 @@ protected:
 
 // The whole-line page's dialog with its one field read as columns 7-11 (left)
 // and 12-16 (right-aligned number).
-const PromptField kFields[] = {{15812, 5, 6, 1, 1}, {15812, 5, 11, 2, 1}};
+const PromptField kFields[] = {{15811, 5, 6, 1, 1}, {15811, 5, 11, 2, 1}};
 
 }  // namespace
 
@@ -74,12 +74,12 @@ TEST_F(RpgParserTestPrompting, FieldsLoadAndStoreByAlignmentWithoutTouchingOther
   const PromptLayout base = promptLayouts()[CompilerDirective];
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.columns) + " / " + c.typed);
-    const PromptField field[] = {{15812, 5, 6, c.alignment, 1}};
+    const PromptField field[] = {{15811, 5, 6, c.alignment, 1}};
     PromptLayout row = base;
     row.fields = field;
     row.fieldCount = 1;
     setLine(std::string("12345H") + c.columns + "restofline");
-    LinePage page(row.dialogId, areaFor(&row), {15812});
+    LinePage page(row.dialogId, areaFor(&row), {15811});
     EXPECT_EQ(page.field(0)->text().str(), c.shown);
     EXPECT_EQ(page.field(0)->limit(), 5u);
     page.field(0)->setText(IString(c.typed));
@@ -107,10 +107,18 @@ TEST_F(RpgParserTestPrompting, APageRunsModallyWithHelpAndClosesWithItsButtonsRe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
+    // The page edits the line of a member; OK and Next write it back.
+    editor::View* v = open({"     H/COPY 12"});
+    char work[101];
     setLine("     H/COPY 12");
+    std::memcpy(work, session.line, 101);
+    record = PromptLine{};
+    record.element = v->doc->textLine(1);
+    record.text = work;
+    session.context = &v->ctx;
     session.selection = 0;
     record.runWritten = 1;
-    LinePage page(row.dialogId, areaFor(&row), {15812});
+    LinePage page(row.dialogId, areaFor(&row), {15811});
     EXPECT_EQ(record.runWritten, 0);  // no Next run in progress
     EXPECT_EQ(promptArea().helpLibrariesAdded, 1);
     ASSERT_NE(page.help(), nullptr);
@@ -134,17 +142,25 @@ TEST_F(RpgParserTestPrompting, APageRunsModallyWithHelpAndClosesWithItsButtonsRe
     if (c.stored) {
       EXPECT_EQ(line().substr(6, 5), "/EJEC");
     }
+    EXPECT_EQ(v->doc->textLine(1)->text.substr(0, 14), c.stored ? "     H/EJEC 12" : "     H/COPY 12");
     EXPECT_EQ(session.selection, c.selection);
+    ed().closeAll();
   }
   setModalAnswer({});
 }
 
 TEST_F(RpgParserTestPrompting, ARowWithoutAPageShowsNothingAndTheEditorSeesTheDialogUpAndDown) {
   int modalShown = 0;
-  setModalAnswer([&](IFrameWindow&) { ++modalShown; });
-  for (LineLayout layout : {NoLayout, CommentLine, FileSpec}) {
+  setModalAnswer([&](IFrameWindow& frame) {
+    ++modalShown;
+    frame.close();
+  });
+  // The row of no layout, and a dialog id that no page has.
+  PromptLayout unknown = promptLayouts()[ControlSpec];
+  unknown.dialogId = 4242;
+  for (const PromptLayout* row : {&promptLayouts()[NoLayout], static_cast<const PromptLayout*>(&unknown)}) {
     const int before = ed().dialogsUp;
-    EXPECT_EQ(runPromptPage(&promptLayouts()[layout], &session), 0);
+    EXPECT_EQ(runPromptPage(row, &session), 0);
     EXPECT_EQ(ed().dialogsUp, before);
   }
   EXPECT_EQ(modalShown, 0);
@@ -177,7 +193,7 @@ TEST_F(RpgParserTestPrompting, TheLargeEditionPreviewsTheLineAsItWillBeWritten) 
   LoadPromptResources();  // as the first open of a document does
   promptResourceNameFor(1024, 768);
   {
-    LinePage page(row.dialogId, areaFor(&row), {15812});
+    LinePage page(row.dialogId, areaFor(&row), {15811});
     ASSERT_NE(page.linePreview(), nullptr);
     EXPECT_EQ(page.linePreview()->text().str(), std::string(session.line, 100));
     page.show();
@@ -189,7 +205,7 @@ TEST_F(RpgParserTestPrompting, TheLargeEditionPreviewsTheLineAsItWillBeWritten) 
     EXPECT_EQ(page.linePreview()->text().str().substr(0, 14), "     H/FREE 12");
   }
   promptResourceNameFor(800, 600);
-  LinePage small(row.dialogId, areaFor(&row), {15812});
+  LinePage small(row.dialogId, areaFor(&row), {15811});
   EXPECT_EQ(small.linePreview(), nullptr);
   EXPECT_FALSE(small.windowWithId(kLinePreview)->isVisible());
 }

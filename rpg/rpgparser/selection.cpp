@@ -1,0 +1,141 @@
+// The layout selection window (which page prompts a line) and its twin, the
+// format-line selection window (which format line becomes the ruler or is
+// inserted). Both preset one radio button and report the layout chosen.
+#include "rpg/rpgparser/selection.h"
+
+#include "platform/classlib/gui/imsgbox.h"
+
+namespace rpgparser {
+
+namespace {
+
+// Buttons in the order they are made and tested; 15911/15912 (and
+// 15941/15942) are crossed on purpose.
+const std::vector<LayoutChoice>& layoutButtons() {
+  static const std::vector<LayoutChoice> table = [] {
+    std::vector<LayoutChoice> t = {
+        {15901, ControlSpec},  {15902, FileSpec},          {15903, FileKeywords},
+        {15904, DefinitionSpec}, {15905, DefinitionKeywords}, {15906, DefinitionLongName},
+        {15907, ProcedureSpec}, {15908, ProcedureLongName}, {15909, InputRecord},
+        {15910, InputRecordAndOr}, {15911, InputExternalRecord}, {15912, InputField},
+        {15913, InputExternalField}, {15914, CalcSpec},    {15915, CalcExtended},
+        {15916, CalcExtendedContinuation}, {15925, FreeCalc}, {15917, OutputRecord},
+        {15918, OutputRecordAndOr}, {15919, OutputField},  {15920, OutputFieldContinuation},
+        {15921, OutputRecordAddDel}, {15922, CommentLine}, {15923, CompileTimeData},
+    };
+    if (!variant.freeCalcChoice) std::erase_if(t, [](const LayoutChoice& c) { return c.layout == FreeCalc; });
+    return t;
+  }();
+  return table;
+}
+
+const std::vector<LayoutChoice>& formatLineButtons() {
+  static const std::vector<LayoutChoice> table = [] {
+    std::vector<LayoutChoice> t = {
+        {15931, ControlSpec},  {15932, FileSpec},          {15933, FileKeywords},
+        {15934, DefinitionSpec}, {15935, DefinitionKeywords}, {15936, DefinitionLongName},
+        {15937, ProcedureSpec}, {15938, ProcedureLongName}, {15939, InputRecord},
+        {15940, InputRecordAndOr}, {15941, InputExternalRecord}, {15942, InputField},
+        {15943, InputExternalField}, {15944, CalcSpec},    {15945, CalcExtended},
+        {15946, CalcExtendedContinuation}, {15955, FreeCalc}, {15947, OutputRecord},
+        {15948, OutputRecordAndOr}, {15949, OutputField},  {15950, OutputFieldContinuation},
+        {15951, OutputRecordAddDel}, {15952, CommentLine}, {15953, UnknownLine},
+    };
+    if (!variant.freeCalcChoice) std::erase_if(t, [](const LayoutChoice& c) { return c.layout == FreeCalc; });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+LayoutChoiceWindow::LayoutChoiceWindow(unsigned long dialogId, IWindow* owner, PromptArea* area,
+                                       const std::vector<LayoutChoice>& table, std::uint16_t preset)
+    : IFrameWindow(promptResourceId(dialogId), owner), area_(area), commands_(*this) {
+  help_ = std::make_unique<IMerrowHelpWindow>(promptResourceId(kPromptHelpTable), this);
+  // Without its help the window offers nothing to choose; it can still be
+  // closed and then reports no layout.
+  if (addPromptHelpFiles(*help_, owner, area_)) {
+    for (const LayoutChoice& c : table) {
+      auto* radio = dynamic_cast<IRadioButton*>(windowWithId(c.button));
+      if (!radio) continue;
+      radio->select(c.button == preset);
+      buttons_.emplace_back(radio, c.layout);
+    }
+    // The dialogs serve both builds: a build without free-form calculations
+    // does not show that button.
+    if (!variant.freeCalcChoice)
+      if (IWindow* freeCalc = windowWithId(dialogId == kFormatLineWindow ? 15955 : 15925)) freeCalc->hide();
+    built_ = true;
+  }
+  if (auto* helpButton = dynamic_cast<IPushButton*>(windowWithId(kPromptHelp))) helpButton->setHelpButton();
+  commands_.handleEventsFor(this);
+}
+
+LayoutChoiceWindow::~LayoutChoiceWindow() { commands_.stopHandlingEventsFor(this); }
+
+IRadioButton* LayoutChoiceWindow::button(std::uint16_t id) const {
+  for (const auto& [radio, layout] : buttons_)
+    if (radio->id() == id) return radio;
+  return nullptr;
+}
+
+bool LayoutChoiceWindow::command(unsigned long id) {
+  switch (id) {
+    case kPromptOk:
+      for (const auto& [radio, layout] : buttons_)
+        if (radio->isSelected()) {
+          chosen(layout);
+          break;
+        }
+      dismiss(built_ ? kPromptOk : 0);
+      return true;
+    case kPromptCancel:
+    case 2:
+      cancelled();
+      dismiss(0);
+      if (owner()) owner()->setFocus();
+      return true;
+    default:
+      return false;
+  }
+}
+
+LayoutSelectionWindow::LayoutSelectionWindow(IWindow* owner, PromptArea* area)
+    : LayoutChoiceWindow(kLayoutSelectionWindow, owner, area, layoutButtons(),
+                         static_cast<std::uint16_t>(area->session->selection)) {
+  if (built_) attachLinePreview(*this, area_->session->line, previewLabel_, preview_);
+  setPromptFont(this);
+}
+
+void LayoutSelectionWindow::chosen(LineLayout layout) { area_->session->selection = layout; }
+
+void LayoutSelectionWindow::cancelled() { PromptCancelStep(*area_->session); }
+
+FormatLineSelectionWindow::FormatLineSelectionWindow(IWindow* owner, PromptArea* area)
+    : LayoutChoiceWindow(kFormatLineWindow, owner, area, formatLineButtons(), static_cast<std::uint16_t>(area->choice)) {
+  setPromptFont(this);
+}
+
+void FormatLineSelectionWindow::chosen(LineLayout layout) { area_->choice = layout; }
+
+LineLayout RunFormatLineWindow(void* view, std::uint16_t preselected) {
+  IWindow* owner = promptOwnerWindow(view);
+  PromptArea& area = promptArea();
+  area.helpLibrariesAdded = 0;
+  area.choice = static_cast<std::int16_t>(preselected);
+  QuilletDialogUp(1);
+  LineLayout result = NoLayout;
+  try {
+    FormatLineSelectionWindow window(owner, &area);
+    window.setFocus();
+    if ((window.showModally() & 0xFFFF) == kPromptOk && area.choice >= 1 && area.choice < kLayoutCount)
+      result = static_cast<LineLayout>(area.choice);
+  } catch (const IException& e) {
+    IMessageBox(owner).show(e.text(), IMessageBox::okButton | IMessageBox::errorIcon);
+  }
+  QuilletDialogUp(0);
+  return result;
+}
+
+}  // namespace rpgparser
