@@ -361,11 +361,15 @@ int HandleCnstFld(ND_Field* field, src_rec_info* line, ND_File* file) {
     reportLine(ddsmsg::kMsgBadCharacter, 28, 1, line);
     failed = 1;
   }
+  // Columns 30 to 36 are blank on a constant's line as a rule: one test,
+  // and each attribute looked at only when something stands there.
   const struct { int position, width; } attributes[] = {{29, 5}, {34, 1}, {35, 2}};
-  for (const auto& a : attributes) {
-    if (!blankColumns(line, a.position, a.width)) {
-      reportLine(ddsmsg::kMsgAttributeOnConstant, a.position, static_cast<unsigned>(a.width), line);
-      failed = 1;
+  if (!blankColumns(line, 29, 8)) {
+    for (const auto& a : attributes) {
+      if (!blankColumns(line, a.position, a.width)) {
+        reportLine(ddsmsg::kMsgAttributeOnConstant, a.position, static_cast<unsigned>(a.width), line);
+        failed = 1;
+      }
     }
   }
   const char usage = at(line, 37);

@@ -15,6 +15,7 @@
 #include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/namecheck.h"
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scancore.h"
 #include "forms/formextract/formextract.h"
 
@@ -134,12 +135,7 @@ void setText(const std::string& value) {
   LenKeywdData = static_cast<int>(n);
 }
 
-// Line-number texts hold at most 11 characters and their terminator.
-void copyLineNumber(char* target, const char* source) {
-  const size_t n = strnlen(source, ND_LINENUM_LEN - 1);
-  std::memcpy(target, source, n);
-  target[n] = 0;
-}
+using ddstext::copyLineNumber;
 
 bool quoted(std::string_view t) { return !t.empty() && t[0] == '\''; }
 bool properlyQuoted(std::string_view t) { return t.size() > 1 && t[0] == '\'' && t.back() == '\''; }
@@ -1152,7 +1148,7 @@ unsigned ParValidate(par_type kind, ND_Parm** parm, int column, int token, ParmT
     if (!node) return 0;  // the node memory has reported the failure
     node->nodeType = NT_PARM;
     node->nodeFlags &= ~ND_IN_ERROR;
-    copyLineNumber(node->linenum, LineNum);
+    ddstext::copyLineNumberText(node->linenum, LineNum);
     node->parmForm = syntax;
     node->column = static_cast<uint16_t>(column);
     node->namePosition = gPendingNamePos;
@@ -1175,7 +1171,7 @@ unsigned ParValidate(par_type kind, ND_Parm** parm, int column, int token, ParmT
         }
         if (ChrFolwAposPos) {
           std::memcpy(LineNum, LNumChrFolwAposPos, sizeof(LineNum));
-          copyLineNumber(node->linenum, LNumChrFolwAposPos);
+          ddstext::copyLineNumberText(node->linenum, LNumChrFolwAposPos);
           node->column = static_cast<uint16_t>(ChrFolwAposPos);
           ParmPos = ChrFolwAposPos;
           node->nodeFlags |= ND_KEPT;

@@ -2,6 +2,7 @@
 // whether a stretch of it is blank.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -102,6 +103,64 @@ inline int lastNonBlank(const char* p, int from, int to) {
   for (--i; i >= from; --i)
     if (p[i] != ' ') return i;
   return -1;
+}
+
+// The index of the first apostrophe, '+', '-' or ')' in [from, to) of p;
+// `to` when there is none. Sixteen at a time, the rest one by one.
+inline int firstOfLiteralRunEnd(const char* p, int from, int to) {
+  int i = from;
+  const __m128i apostrophes = _mm_set1_epi8('\'');
+  const __m128i pluses = _mm_set1_epi8('+');
+  const __m128i minuses = _mm_set1_epi8('-');
+  const __m128i parens = _mm_set1_epi8(')');
+  for (; i + 16 <= to; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, apostrophes), _mm_cmpeq_epi8(v, pluses)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, minuses), _mm_cmpeq_epi8(v, parens)));
+    if (const int mask = _mm_movemask_epi8(hit)) return i + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+  for (; i < to; ++i) {
+    const char c = p[i];
+    if (c == '\'' || c == '+' || c == '-' || c == ')') return i;
+  }
+  return to;
+}
+
+// Copies a line-number text (at most 11 characters) and its terminator
+// into a 12-character buffer; a missing text copies as "".
+inline void copyLineNumber(char* target, const char* source) {
+  std::size_t n = 0;
+  if (source)
+    for (; n < 11 && source[n]; ++n) target[n] = source[n];
+  target[n] = 0;
+}
+
+// Copies a line-number text between two buffers of at least eight
+// characters: a text shorter than eight is found and written in one word
+// (its characters and terminator; the rest of the target stays as it was),
+// a longer one character by character up to `size` - 1.
+template <std::size_t N, std::size_t M>
+inline void copyLineNumberText(char (&target)[N], const char (&source)[M]) {
+  static_assert(N >= 8 && M >= 8, "line-number buffers hold at least eight characters");
+  static_assert(std::endian::native == std::endian::little, "the word copy assumes little-endian order");
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  std::uint64_t word;
+  std::memcpy(&word, source, sizeof word);
+  // The lowest flagged byte is the first zero byte.
+  if (const std::uint64_t zeros = (word - kOnes) & ~word & kHighs) {
+    const int n = __builtin_ctzll(zeros) / 8;
+    const std::uint64_t keep = n == 7 ? 0 : ~0ull << (8 * (n + 1));
+    std::uint64_t old;
+    std::memcpy(&old, target, sizeof old);
+    const std::uint64_t out = (old & keep) | (word & ~keep);
+    std::memcpy(target, &out, sizeof out);
+    return;
+  }
+  constexpr std::size_t kLimit = (N < M ? N : M) - 1;
+  std::size_t n = 0;
+  for (; n < kLimit && source[n]; ++n) target[n] = source[n];
+  target[n] = 0;
 }
 
 }  // namespace ddstext

@@ -18,6 +18,20 @@
 
 namespace {
 
+// Takes the current line's characters from SrIdx up to `end` into the
+// parameter text at once, when the statement and the parameter text stay
+// within their limits; false (nothing taken) otherwise.
+bool takeRunOfLine(int end) {
+  const int n = end - SrIdx;
+  if (n <= 0 || ChrInStatementCnt + n > MAX_STATEMENT_CHARS || LenKeywdData + n > KEYWD_DATA_SIZE - 1) return false;
+  std::memcpy(KeywdData + LenKeywdData, TmpSrcRec + SrIdx, static_cast<size_t>(n));
+  LenKeywdData += n;
+  KeywdData[LenKeywdData] = 0;
+  ChrInStatementCnt += n;
+  SrIdx = end;
+  return true;
+}
+
 // Private state of the core.
 int16_t KwAreaEnd = KW_AREA_END;  // where the keyword area of the current line ends
 int LiteralAsKeyword = 0;         // a literal stands where a keyword name was expected
@@ -42,12 +56,15 @@ bool isRejection(int result) { return result == ddsmsg::kMsgWrongLevel || result
 
 const char* currentLineNumber() { return SrcPtr ? SrcPtr->lineNumber : ""; }
 
-void copyLineNumber(char* target, const char* source) {
-  if (!source) source = "";
-  const size_t n = strnlen(source, LINENUM_TEXT_SIZE - 1);
-  std::memmove(target, source, n);
-  target[n] = 0;
+// The current line's number into a scanner buffer ("" before the first line).
+inline void takeLineNumber(char (&target)[LINENUM_TEXT_SIZE]) {
+  if (SrcPtr)
+    ddstext::copyLineNumberText(target, SrcPtr->lineNumber);
+  else
+    target[0] = 0;
 }
+
+using ddstext::copyLineNumber;
 
 // The length of the current line (TmpSrcRec), measured once: the reader
 // refills the same buffer for every line, so the key is the text together
@@ -85,7 +102,7 @@ inline char at(int i) {
 inline void noteStatementChar() {
   ++ChrInStatementCnt;
   if (ChrInStatementCnt == MAX_STATEMENT_CHARS + 1) {
-    copyLineNumber(LineNumLastChrInStatement, currentLineNumber());
+    takeLineNumber(LineNumLastChrInStatement);
     PosLastChrInStatment = SrIdx;
   }
 }
@@ -233,7 +250,7 @@ struct ParmReading {
 // Classifies the first character of a parameter.
 void startParameter(ParmReading& r, char c) {
   *r.position = SrIdx;
-  copyLineNumber(LineNum, currentLineNumber());
+  takeLineNumber(LineNum);
   r.started = true;
   r.sign = 0;
   r.decimalMark = false;
@@ -296,7 +313,7 @@ int storeChar(ParmReading& r, char c) {
 // behind a closing apostrophe (the parameter checks report it).
 int dropAfterApostrophe() {
   ChrFolwAposPos = SrIdx;
-  copyLineNumber(LNumChrFolwAposPos, currentLineNumber());
+  takeLineNumber(LNumChrFolwAposPos);
   while (SrcPtr && SrIdx < KwAreaEnd) {
     const char c = at(SrIdx);
     if (c == ' ' || c == ')') break;
@@ -353,16 +370,6 @@ void trackDbcs(ParmReading& r, char c) {
 // Inside double-byte data every byte is data, never a delimiter.
 bool inDbcsData(const ParmReading& r) { return r.dbcs && r.literalOpen && r.shiftDepth > 0; }
 
-// The characters that end a run of ordinary literal text.
-constexpr struct LiteralRunEnds {
-  bool ends[256] = {};
-  constexpr LiteralRunEnds() {
-    ends[static_cast<unsigned char>('\'')] = ends[static_cast<unsigned char>('+')] = true;
-    ends[static_cast<unsigned char>('-')] = ends[static_cast<unsigned char>(')')] = true;
-  }
-  constexpr bool operator[](unsigned char c) const { return ends[c]; }
-} kEndsLiteralRun;
-
 int readParameter(int* position, ParmType* type, bool dbcs) {
   ChrFolwAposPos = 0;
   LenKeywdData = 0;
@@ -387,17 +394,8 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
     // parameter text stay within their limits.
     if (r.literalOpen && !r.dbcs && SrIdx >= 0 && TmpSrcRec) {
       const int end = std::min(static_cast<int>(KwAreaEnd), textLength(TmpSrcRec));
-      int j = SrIdx;
-      while (j < end && !kEndsLiteralRun[static_cast<unsigned char>(TmpSrcRec[j])]) ++j;
-      const int n = j - SrIdx;
-      if (n > 0 && ChrInStatementCnt + n <= MAX_STATEMENT_CHARS && LenKeywdData + n <= KEYWD_DATA_SIZE - 1) {
-        std::memcpy(KeywdData + LenKeywdData, TmpSrcRec + SrIdx, static_cast<size_t>(n));
-        LenKeywdData += n;
-        KeywdData[LenKeywdData] = 0;
-        ChrInStatementCnt += n;
-        SrIdx = j;
-        continue;
-      }
+      int j = ddstext::firstOfLiteralRunEnd(TmpSrcRec, SrIdx, end);
+      if (takeRunOfLine(j)) continue;
     }
     char c = at(SrIdx);
     const bool data = inDbcsData(r);
@@ -613,7 +611,7 @@ int CheckConChar(int keepBlanks) {
   while (SrcPtr && SrIdx < KwAreaEnd && isContinuationChar(SrIdx)) {
     const bool minus = at(SrIdx) == '-';
     if (firstOfChain) {
-      copyLineNumber(rememberedLine, currentLineNumber());
+      takeLineNumber(rememberedLine);
       rememberedPos = SrIdx;
       firstOfChain = false;
     }
@@ -667,8 +665,14 @@ bool nextLineContinues() {
   bool continues = false;
   if (src_rec_info* peek = ddsSource->readSourceLine(1)) {
     ddsSource->requeueSourceLine();
+    // Columns 7 to 44 blank and something in the keyword area: the line is
+    // measured once and each stretch looked at once.
     const char* next = peek->text;
-    continues = blankRange(next, 6, KW_AREA_START) && !blankRange(next, 6, KW_AREA_END);
+    const int length = next ? static_cast<int>(std::strlen(next)) : 0;
+    const int areaStart = std::min(static_cast<int>(KW_AREA_START), length);
+    const int areaEnd = std::min(static_cast<int>(KW_AREA_END), length);
+    continues = (areaStart <= 6 || ddstext::allBlank(next + 6, static_cast<size_t>(areaStart - 6))) &&
+                areaStart < areaEnd && ddstext::firstNonBlank(next, areaStart, areaEnd) < areaEnd;
   }
   NextLine = {ddsSource, ddsSource->currentLineNumber(), ddsSource->linesRead(), continues};
   return continues;
@@ -681,11 +685,11 @@ extern "C" {
 int16_t ChkImpCont(char* text, int16_t areaEnd, src_rec_info* record) {
   if (!record || !record->text) return areaEnd;
   char* line = record->text;
-  if (blankRange(line, 6, KW_AREA_END)) return areaEnd;
-  int from = text && text >= line && text <= line + textLength(line) ? static_cast<int>(text - line) : 0;
+  // Nothing in the keyword area (a blank line included): no continuation.
   const int lineLength = textLength(line);
   const int last = ddstext::lastNonBlank(line, KW_AREA_START, std::min(KW_AREA_END, lineLength));
   if (last < 0) return areaEnd;
+  const int from = text && text >= line && text <= line + lineLength ? static_cast<int>(text - line) : 0;
   if (last >= from && (line[last] == '-' || line[last] == '+')) return areaEnd;
   if (!ddsSource) return areaEnd;
   if (!nextLineContinues()) return areaEnd;
@@ -762,7 +766,7 @@ int GetKeyword(int* position) {
     }
     if (LenKeywdData == 0) {
       *position = SrIdx;
-      copyLineNumber(LineNum, currentLineNumber());
+      takeLineNumber(LineNum);
       const char next = at(SrIdx + 1);
       if (c == '\'' || ((c == 'X' || c == 'G') && (next == '\'' || next == '-' || next == '+'))) {
         LiteralAsKeyword = 1;
@@ -776,6 +780,18 @@ int GetKeyword(int* position) {
     if (const int rc = statementSize()) return rc;
     appendKeywdData(c);
     ++SrIdx;
+    // The rest of a plain name (no blank, '(' or possible continuation mark
+    // up to the end of the area or the text) is taken at once, as the loop
+    // would take it, while the statement and the name stay within their limits.
+    if (TmpSrcRec && SrIdx > 0) {
+      const int end = std::min(static_cast<int>(KwAreaEnd), textLength(TmpSrcRec));
+      int j = SrIdx;
+      for (; j < end; ++j) {
+        const char d = TmpSrcRec[j];
+        if (d == ' ' || d == '(' || d == '-' || d == '+') break;
+      }
+      takeRunOfLine(j);
+    }
   }
   if (LenKeywdData) KeywdData[LenKeywdData] = 0;
   return 0;
@@ -842,13 +858,13 @@ int GetNames(int* position, ParmType* type) {
   auto store = [&](char c) -> int {
     if (!r.started) {
       *position = SrIdx;
-      copyLineNumber(LineNum, currentLineNumber());
+      takeLineNumber(LineNum);
       FileNamePos = SrIdx;
-      copyLineNumber(FileNameLineNum, currentLineNumber());
+      takeLineNumber(FileNameLineNum);
       r.started = true;
     } else if (fileNamePending && c != '"') {
       FileNamePos = SrIdx;
-      copyLineNumber(FileNameLineNum, currentLineNumber());
+      takeLineNumber(FileNameLineNum);
       fileNamePending = false;
     }
     if (const int rc = statementSize()) return readerFailure(r, rc);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dds/ddsverify/plaintext.h"
 #include "dds/printscan/printscan.h"
 #include "platform/classlib/istring.h"
 
@@ -37,7 +38,7 @@ void reportAt(unsigned long message, int position, int width, const char* line =
 // The line-number text of the current statement, copied into LineNum.
 void takeLineNumber();
 // Copies a line-number text into a node's or the scanner's buffer.
-void copyLineNumber(char* target, const char* source);
+using ddstext::copyLineNumber;
 
 // The text of the current statement, or null at the end of the source.
 char* statementText();

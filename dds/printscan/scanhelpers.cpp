@@ -47,14 +47,8 @@ void reportAt(unsigned long message, int position, int width, const char* line, 
                             static_cast<unsigned>(width), IString(line ? line : ""), insert);
 }
 
-void copyLineNumber(char* target, const char* source) {
-  if (!source) source = "";
-  // Node and scanner buffers hold the same 12 characters.
-  static_assert(ND_LINENUM_LEN == LINENUM_TEXT_SIZE, "line-number buffers differ");
-  const std::size_t n = strnlen(source, LINENUM_TEXT_SIZE - 1);
-  std::memmove(target, source, n);
-  target[n] = 0;
-}
+// Node and scanner buffers hold the same 12 characters.
+static_assert(ND_LINENUM_LEN == LINENUM_TEXT_SIZE, "line-number buffers differ");
 
 void takeLineNumber() { copyLineNumber(LineNum, SrcPtr ? SrcPtr->lineNumber : ""); }
 

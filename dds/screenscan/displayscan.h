@@ -82,8 +82,7 @@ T* newNode(uint16_t nodeType) {
   return static_cast<T*>(newNode(sizeof(T), nodeType));
 }
 
-// Copies a line-number text into a node's or the scanner's buffer.
-void copyLineNumber(char* target, const char* source);
+using ddstext::copyLineNumber;
 
 // Flagging of nodes: in error and recoverable unless already in error; in
 // error and not recoverable.

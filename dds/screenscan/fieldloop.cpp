@@ -40,7 +40,7 @@ ND_Field* startField() {
   field->fieldRecord = CurRecPtr;
   gScan.fieldLink = &field->next;
   TakeComments(&field->fieldComments);
-  copyLineNumber(field->linenum, SrcPtr->lineNumber);
+  ddstext::copyLineNumberText(field->linenum, SrcPtr->lineNumber);
   return field;
 }
 

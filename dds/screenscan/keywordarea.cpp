@@ -127,7 +127,7 @@ ND_Keyword* createKeyword(Area& area, uint16_t id, int start) {
   k->column = static_cast<uint16_t>(start);
   ParmPos = start;
   k->token = id;
-  copyLineNumber(k->linenum, LineNum);
+  ddstext::copyLineNumberText(k->linenum, LineNum);
   k->condKind = gScan.condState;
   if (gScan.condState == COND_DSPSIZ && !fileHasDisplaySize()) {
     k->condSizeName = area.lineCondition;
@@ -287,7 +287,7 @@ bool takeConditioning(Area& area, bool& leaveIndicators) {
     }
   } else {
     char startLine[LINENUM_TEXT_SIZE];
-    copyLineNumber(startLine, SrcPtr->lineNumber);
+    ddstext::copyLineNumberText(startLine, SrcPtr->lineNumber);
     int error = 0;
     int more = 0;
     CurIndPtr = ScanInd(&SrcPtr, &error, &more);
@@ -302,7 +302,7 @@ bool takeConditioning(Area& area, bool& leaveIndicators) {
       }
       return false;
     }
-    copyLineNumber(LineNum, SrcPtr->lineNumber);
+    ddstext::copyLineNumberText(LineNum, SrcPtr->lineNumber);
     // Indicators read for the statement that follows: it is no part of
     // this area (only when the indicators moved the reader on).
     if (CurIndPtr && !blank(TmpSrcRec, kColNameType, 28) &&
@@ -330,7 +330,7 @@ void finishKeywords(const Area& area) {
       parm->parmForm = NAME_PAR;
       parm->parmValue.token = TK_VAL_LC;
       parm->column = k->column;
-      copyLineNumber(parm->linenum, k->linenum);
+      ddstext::copyLineNumberText(parm->linenum, k->linenum);
       k->token = TK_CHECK;
       k->firstParm = parm;
     }
@@ -371,7 +371,7 @@ void ScanKeywordArea(SpecLevels level, ND_Keyword** head) {
 
   while (SrcPtr) {
     SrIdx = kColKeywords;
-    copyLineNumber(LineNum, SrcPtr->lineNumber);
+    ddstext::copyLineNumberText(LineNum, SrcPtr->lineNumber);
     area.keywordOnLine = false;
     area.dspsizApplied = false;
     area.lineCondition = nullptr;

@@ -103,7 +103,7 @@ void scanRecordStatement(int nameLength, bool unique, bool duplicate) {
   record->recType = REC_RECORD;
   const char* text = TmpSrcRec;
   if (nameLength > 0) std::memcpy(record->recName, text + kColName, static_cast<size_t>(nameLength));
-  copyLineNumber(record->linenum, SrcPtr->lineNumber);
+  ddstext::copyLineNumberText(record->linenum, SrcPtr->lineNumber);
 
   checkConditioning(text, ddsmsg::kMsgRecordEntries);
   if (at(text, kColReserved) != ' ') report(ddsmsg::kMsgColumn18, kColReserved, 1, currentLine());
@@ -169,7 +169,7 @@ void ScanHelpStatements(bool outOfPlace) {
       gScan.helpLink = &help->next;
     }
     CurHelpPtr = help;
-    copyLineNumber(help->linenum, SrcPtr->lineNumber);
+    ddstext::copyLineNumberText(help->linenum, SrcPtr->lineNumber);
     help->helpKind = HLP_NONE;
     help->helpOwner = CurRecPtr;
     if (outOfPlace) help->nodeFlags |= ND_IN_ERROR;

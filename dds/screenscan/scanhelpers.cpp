@@ -44,13 +44,6 @@ void* newNode(unsigned size, uint16_t nodeType) {
   return node;
 }
 
-void copyLineNumber(char* target, const char* source) {
-  // A few digits: copied by hand, no calls.
-  size_t n = 0;
-  if (source)
-    for (; n < ND_LINENUM_LEN - 1 && source[n]; ++n) target[n] = source[n];
-  target[n] = 0;
-}
 
 void flagSoft(void* node) {
   auto* n = static_cast<anynode*>(node);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -45,6 +46,46 @@ TEST(PlainText, SameInUtf8FindsANonAsciiByteOrShiftOutAnywhere) {
         EXPECT_FALSE(ddstext::sameInUtf8(text, kShiftOut)) << "length " << length << ", at " << at;
       }
     }
+  }
+}
+
+TEST(PlainText, LiteralRunEndIsTheFirstMarkAtEveryLengthAndPlace) {
+  // Lengths around the sixteen-character step; each mark alone and a mark
+  // behind a first one; a range that starts inside the text.
+  for (int length = 0; length <= 40; ++length) {
+    const std::string plain(static_cast<std::size_t>(length), 'a');
+    EXPECT_EQ(ddstext::firstOfLiteralRunEnd(plain.data(), 0, length), length);
+    for (int at = 0; at < length; ++at) {
+      for (const char mark : {'\'', '+', '-', ')'}) {
+        std::string text = plain;
+        text[static_cast<std::size_t>(at)] = mark;
+        EXPECT_EQ(ddstext::firstOfLiteralRunEnd(text.data(), 0, length), at) << length << " " << at << mark;
+        EXPECT_EQ(ddstext::firstOfLiteralRunEnd(text.data(), 1, length), at >= 1 ? at : length);
+        text[static_cast<std::size_t>(length - 1)] = ')';
+        EXPECT_EQ(ddstext::firstOfLiteralRunEnd(text.data(), 0, length), at);
+      }
+    }
+  }
+  // Other punctuation and blanks do not end a run.
+  const std::string other = "Label of the field, (*all*) 100% \"done\"; ok";
+  EXPECT_EQ(ddstext::firstOfLiteralRunEnd(other.data(), 0, static_cast<int>(other.size())), 26);
+}
+
+TEST(PlainText, LineNumberCopyWritesTheTextAndItsTerminatorOnly) {
+  // Every length a 12-character buffer holds (and one too long): the text is
+  // copied up to eleven characters, terminated, and the target's characters
+  // behind the terminator stay as they were.
+  for (int length = 0; length <= 12; ++length) {
+    char source[12];
+    std::memset(source, '#', sizeof source);
+    for (int i = 0; i < length && i < 12; ++i) source[i] = static_cast<char>('1' + i % 9);
+    if (length < 12) source[length] = 0;
+    char target[12];
+    std::memset(target, '*', sizeof target);
+    ddstext::copyLineNumberText(target, source);
+    const int copied = length < 12 ? length : 11;
+    EXPECT_EQ(std::string(target), std::string(source, static_cast<std::size_t>(copied))) << length;
+    for (int i = copied + 1; i < 12; ++i) EXPECT_EQ(target[i], '*') << "length " << length << ", at " << i;
   }
 }
 
