@@ -1604,6 +1604,7 @@ struct HostSession::State {
           put16(e, 0);
           e += hostText(f.kind);
           std::string block(60, '\0');
+          block[0] = f.variableStart && d->type == "DSPF" ? 1 : 0;
           block[1] = description.indicatorArea && (d->type == "DSPF" || d->type == "PRTF") ? 1 : 0;
           const auto count = std::count_if(all.begin(), all.end(), [&](const HostField& x) { return x.record == f.name; });
           block[2] = static_cast<char>(count >> 8 & 0xFF);

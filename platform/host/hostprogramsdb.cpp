@@ -189,6 +189,8 @@ HostFileDescription parseFileDescription(const std::vector<std::string>& lines) 
     else if (keywordValues(keywords, "SFLMSGRCD")) f.kind = "SFLMSG";
     else if (keywordValues(keywords, "SFL")) f.kind = "SFL";
     else if (keywordValues(keywords, "USRDFN")) f.kind = "USRDFN";
+    if (auto v = keywordValues(keywords, "SLNO"); v && !v->empty() && upper(trim((*v)[0])) == "*VAR")
+      f.variableStart = true;
   }
   return d;
 }

@@ -44,6 +44,7 @@ struct HostKeyField {
 struct HostRecordFormat {
   std::string name, kind = "RECORD", text;
   std::vector<HostKeyField> keys;
+  bool variableStart = false;  // SLNO(*VAR): the program gives the start line
 };
 struct HostFileDescription {
   std::vector<HostRecordFormat> formats;

@@ -13,6 +13,7 @@
 
 #include "rpg/rpgcheck/calcpass.h"
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/exprcheck.h"
 #include "rpg/rpgcheck/filedetails.h"
 #include "rpg/rpgcheck/filespec.h"
 #include "rpg/rpgcheck/intermediate.h"
@@ -750,6 +751,7 @@ void reset_calc_analysis() {
   as().scopes.clear();
   as().can_end = false;
   as().file_usage.clear();
+  reset_deferred_expressions();
   now() = calc_now{};
 }
 

@@ -166,6 +166,9 @@ void check_logical_expression();
 void check_callp();
 void check_return();
 void check_on_error();
+// RETURN's value judged at the end of the run when it waited for a
+// definition: the walk's status, -1 when nothing was judged.
+int check_return_expression();
 void check_clear();
 void check_reset();
 void check_occur();

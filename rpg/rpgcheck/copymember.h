@@ -74,6 +74,10 @@ struct copy_member {
   std::string refusal;       // why a member was refused, for the message
 };
 
+// The member record of the main source, made by the first host look-up of a
+// run and kept to its end (hostlookup.cpp); the look-ups read its options.
+copy_member& main_member_record();
+
 // The change stamp of a member as 14 digits.
 std::string format_change_stamp(int year, int month, int day, int hour, int minute, int second);
 

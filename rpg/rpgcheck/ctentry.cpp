@@ -8,11 +8,13 @@
 
 #include "platform/codepage/codepage.h"
 #include "rpg/rpgcheck/control.h"
+#include "rpg/rpgcheck/copymember.h"
 #include "rpg/rpgcheck/ctdata.h"
 #include "rpg/rpgcheck/datetime.h"
 #include "rpg/rpgcheck/definitions.h"
 #include "rpg/rpgcheck/editwords.h"
 #include "rpg/rpgcheck/fatalexit.h"
+#include "rpg/rpgcheck/hostservices.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/literals.h"
 #include "rpg/rpgcheck/messages.h"
@@ -98,10 +100,19 @@ const codepage::Converter* host_converter() {
 // be converted.
 bool to_host(const char* text, int n, std::string& out) {
   const int count = std::min(n, kConvertLimit);
-  const codepage::Converter* c = host_converter();
-  if (!c) return false;
   std::size_t length = 0;
   while (static_cast<int>(length) < count && text[length] != '\0') ++length;
+  // A run on a host takes the host's own translation; a local run, or one
+  // served from the cache (whose texts the host does not translate), the
+  // host code page of the workstation.
+  const std::string& server = state().system_name;
+  if (!server.empty() && server != "LOCAL" && !host_cache_used()) {
+    out.assign(length, '\0');
+    return length == 0 ||
+           pc_to_host_text(text, out.data(), static_cast<std::int16_t>(length), codepage::kDefaultHostCcsid) == 1;
+  }
+  const codepage::Converter* c = host_converter();
+  if (!c) return false;
   try {
     out = c->convert(std::string_view(text, length));
   } catch (...) {

@@ -397,6 +397,7 @@ void check_file_entry(dict_entry* file) {
   if (d.infsr != nullptr && !(d.infsr->type == SUBROUTINE_NAME && defined(d.infsr)))
     entry_message_at(endmsg::kInfsrNotSubroutine, file, d.infsr);
   check_shared_keywords(file);
+  check_file_notes(file);
 }
 
 void check_files() {
@@ -412,6 +413,7 @@ void check_files() {
     }
     if (compile_options().nomain && reported_files().count(file) == 0 && !used(usage, kUsedClose))
       file_message_at(endmsg::kNeverClosed, file);
+    check_unused_file(file, usage);
     if (reported_files().count(file) != 0) continue;
     // Blocking: records of a sequential input or output file are read or
     // written in blocks unless the program positions in it or reads back.
@@ -422,6 +424,9 @@ void check_files() {
     const bool backwards = used(usage, kOpReade) || used(usage, kOpReadp) || used(usage, kOpReadpe);
     if ((d.flags & kFlagBlockGiven) != 0) {
       if ((d.flags & kFlagBlocking) != 0 && backwards) file_message_at(endmsg::kBlockedReadBack, file);
+    } else if (!backwards && !used(usage, kOpSetll) && !used(usage, kOpSetgt) && !used(usage, kOpChain)) {
+      d.flags |= kFlagBlocking;
+      file_report("RNF7086", 0, 0, f.statement, name_of(file).c_str());
     }
   }
 }
@@ -444,7 +449,9 @@ void final_passes() {
   check_files();
   check_export_names();
   report_undefined_names();
+  check_unreferenced_entries();
   note_ending_indicators();
+  check_ending();
 }
 
 }  // namespace rpgcheck

@@ -68,5 +68,16 @@ void check_shared_keywords(dict_entry* file);
 void check_export_names();
 // Key lists whose fields name entries that are not fields (endentries.cpp).
 void check_key_lists();
+// Notes on a file: a primary or secondary file without input records, a
+// display file that passes indicators (endnotes.cpp).
+void check_file_notes(dict_entry* file);
+// Notes on entries defined and never used, and on record formats no
+// statement names (endnotes.cpp).
+void check_unreferenced_entries();
+// A file nothing reads, writes or names, given the operations used on it
+// (endnotes.cpp).
+void check_unused_file(dict_entry* file, std::uint32_t usage);
+// A main procedure with nothing that ends it (endnotes.cpp).
+void check_ending();
 
 }  // namespace rpgcheck

@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/exprcheck.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,28 @@ struct walk {
 std::vector<std::vector<std::uint8_t>>& monitor_groups() {
   static std::vector<std::vector<std::uint8_t>> groups;
   return groups;
+}
+
+// Expressions with an operand that no definition has reached when the
+// statement is read (a field of a program-described input line, or one a
+// later calculation defines): they are judged once the whole source is
+// read, so that each statement is judged once, on known attributes.
+struct deferred_walk {
+  int operation = 0;
+  bool half_adjust = false;
+  source_position at{};
+  std::vector<operand_item> stream;
+};
+// Keyed by statement number; statements that share a line keep their order.
+std::multimap<std::uint32_t, deferred_walk>& deferred_walks() {
+  static std::multimap<std::uint32_t, deferred_walk> walks;
+  return walks;
+}
+
+bool awaits_definition(dict_entry* written) {
+  const dict_entry* e = resolve_alias_entry(written);
+  if (e == nullptr || (e->flags & (DEFINED | IN_ERROR)) != 0 || e->namelen == 0) return false;
+  return e->type == 0 || e->type == FIELD_NAME || e->type == CONSTANT_NAME || e->type == PROTOTYPE_NAME;
 }
 
 void report_with_name(std::uint32_t message, const source_position& at, const std::string& name) {
@@ -701,8 +724,7 @@ int end_of_walk(walk& w, int operation) {
   return w.status;
 }
 
-int walk_stream(walk& w, int operation, bool half_adjust) {
-  const std::vector<operand_item>& stream = expression_stream();
+int walk_stream(walk& w, int operation, bool half_adjust, const std::vector<operand_item>& stream) {
   for (const operand_item& item : stream) {
     dict_entry* e = item.entry;
     if (e == nullptr) return 3;
@@ -820,10 +842,31 @@ int walk_stream(walk& w, int operation, bool half_adjust) {
 
 int analyse_expression(int operation, bool half_adjust, const source_position& at) {
   if (expression_error_count() != 0) return 3;
+  const std::vector<operand_item>& stream = expression_stream();
+  // The status codes of ON-ERROR are judged against the group being read.
+  constexpr int kOnErrorOp = 109;
+  if (operation != kOnErrorOp && at.statement != 0 &&
+      std::any_of(stream.begin(), stream.end(), [](const operand_item& i) { return awaits_definition(i.entry); })) {
+    deferred_walks().emplace(at.statement, deferred_walk{operation, half_adjust, at, stream});
+    return 3;
+  }
   walk w;
   w.operation = at;
-  return walk_stream(w, operation, half_adjust);
+  return walk_stream(w, operation, half_adjust, stream);
 }
+
+int analyse_deferred_expression(std::uint32_t statement) {
+  auto& pending = deferred_walks();
+  const auto it = pending.lower_bound(statement);
+  if (it == pending.end() || it->first != statement) return -1;
+  const deferred_walk d = std::move(it->second);
+  pending.erase(it);
+  walk w;
+  w.operation = d.at;
+  return walk_stream(w, d.operation, d.half_adjust, d.stream);
+}
+
+void reset_deferred_expressions() { deferred_walks().clear(); }
 
 void begin_monitor_group() {
   monitor_groups().emplace_back(static_cast<std::size_t>(std::max(status_code_count(), 0)), 0);

@@ -48,7 +48,14 @@ constexpr std::uint32_t kOccurValue = 2343;         // RNF7571
 // status: 0 accepted, 1 a warning, 2 an error; 3 when the walk stopped at an
 // operand or operator form it does not judge (then nothing more is said).
 // at locates the operation (for messages about the whole statement).
+// An expression naming an operand that is not yet defined is not walked
+// then (3): it waits for the end of the run.
 int analyse_expression(int operation, bool half_adjust, const source_position& at);
+// Walks the waiting expression of a statement, now that the definitions of
+// the whole source are known (the status as above); -1 when none waits.
+int analyse_deferred_expression(std::uint32_t statement);
+// Forgets the waiting expressions (start of a run).
+void reset_deferred_expressions();
 
 // The type class bits of operands in expressions and built-in calls.
 namespace typeclass {

@@ -39,14 +39,6 @@ void copy_name(char (&to)[11], const std::string& from) {
 
 bool option_on(char option) { return option == '1'; }
 
-// Ends the run after a host failure, at the statement being read.
-[[noreturn]] void end_run_on_host_status(int status) {
-  issue_message(status == kHostLinkMissing ? kMsgHostMissing : kMsgHostFailed, 0, 0, current_statement_number(), 0,
-                nullptr);
-  list_error_markers();
-  leave_run(kFatalHostMissing);
-}
-
 std::uint8_t separator_of(const field_node& node, int format, bool date) {
   const bool standard = format == FMT_ISO || format == FMT_USA || format == FMT_EUR || format == FMT_JIS;
   if (node.date_separator != 0 && node.date_separator != ' ' && !standard) return node.date_separator;
@@ -268,6 +260,13 @@ format_key* convert_format_keys(format_field_node* fields, const std::vector<fie
   return first;
 }
 
+void end_run_on_host_status(int status) {
+  issue_message(status == kHostLinkMissing ? kMsgHostMissing : kMsgHostFailed, 0, 0, current_statement_number(), 0,
+                nullptr);
+  list_error_markers();
+  leave_run(kFatalHostMissing);
+}
+
 int fetch_record_formats(std::string& library, const std::string& file, std::vector<record_format_node>& formats) {
   if (local_run()) return read_local_formats(file, formats);
   return file_record_formats(state().system_name, library, file, formats);
@@ -279,30 +278,36 @@ int fetch_format_fields(std::string& library, const std::string& file, const std
   return format_fields(state().system_name, library, file, format, fields, keys, attributes);
 }
 
+int load_format_fields(const std::string& file, const std::string& library, const std::string& format,
+                       described_format_list& list, bool data_structure) {
+  std::vector<field_node> fields, keys;
+  std::uint32_t attributes = 0;
+  std::string at = library;
+  const int status = fetch_format_fields(at, file, format, fields, keys, attributes);
+  if (status != kHostOk) return status;
+  std::uint8_t flags = 0;
+  format_field_node* converted = convert_format_fields(fields, data_structure, attributes, flags);
+  if (local_run()) local_field_extras(file, format, converted);
+  format_key* key_list = convert_format_keys(converted, keys, flags, list.key_count, list.key_length);
+  if (flags & kFormatUnsupportedKey) list.unsupported_key = 1;
+  list.fields.push_back(converted);
+  list.keys.push_back(key_list);
+  list.description_flags.push_back(flags);
+  return kHostOk;
+}
+
 bool load_described_formats(const std::string& file, std::string& library, described_format_list& list,
                             bool data_structure) {
   std::vector<record_format_node> formats;
   list.status = fetch_record_formats(library, file, formats);
   if (list.status != kHostOk) return false;
+  list.key_count = 0;
   for (const record_format_node& r : formats) {
-    std::vector<field_node> fields, keys;
-    std::uint32_t attributes = 0;
-    std::string at = library;
-    const int status = fetch_format_fields(at, file, r.name, fields, keys, attributes);
-    if (status != kHostOk) {
-      list.status = status;
-      return false;
-    }
-    std::uint8_t flags = 0;
-    format_field_node* converted = convert_format_fields(fields, data_structure, attributes, flags);
-    if (local_run()) local_field_extras(file, r.name, converted);
-    format_key* key_list = convert_format_keys(converted, keys, flags, list.key_count, list.key_length);
-    if (flags & kFormatUnsupportedKey) list.unsupported_key = 1;
+    if (r.flag_a) list.variable_start_line = true;
     list.names.push_back(r.name);
     list.texts.push_back(r.text);
-    list.fields.push_back(converted);
-    list.keys.push_back(key_list);
-    list.description_flags.push_back(flags);
+    list.status = load_format_fields(file, library, r.name, list, data_structure);
+    if (list.status != kHostOk) return false;
     ++list.count;
   }
   return true;
@@ -317,14 +322,11 @@ int describe_external_ds(const std::string& file, std::string& format_name, std:
   if (status == kStatusNotFound || status == kStatusNoFile) return 0;
   if (status != kHostOk) end_run_on_host_status(status);
   if (formats.empty()) return 0;
-  std::vector<field_node> nodes, keys;
-  std::uint32_t attributes = 0;
-  status = fetch_format_fields(library, file, formats.front().name, nodes, keys, attributes);
+  described_format_list list;
+  status = load_format_fields(file, library, formats.front().name, list, true);
   if (status == kStatusNotFound || status == kStatusNoFile) return 0;
   if (status != kHostOk) end_run_on_host_status(status);
-  std::uint8_t flags = 0;
-  fields = convert_format_fields(nodes, true, attributes, flags);
-  if (local_run()) local_field_extras(file, formats.front().name, fields);
+  fields = list.fields.front();
   std::string lib = library.substr(0, 10), name = file.substr(0, 10);
   lib.resize(10, ' ');
   name.resize(10, ' ');

@@ -45,9 +45,21 @@ int fetch_record_formats(std::string& library, const std::string& file, std::vec
 int fetch_format_fields(std::string& library, const std::string& file, const std::string& format,
                         std::vector<field_node>& fields, std::vector<field_node>& keys, std::uint32_t& attributes);
 
-// The record formats of a file with their fields and keys, converted; false
-// when the description is not delivered (list.status tells why).
+// Ends the run after a host failure (RNF0400 without a host link, else
+// RNF0401) at the statement being read.
+[[noreturn]] void end_run_on_host_status(int status);
+
+// The fields and keys of one record format, converted and appended to list
+// (fields, keys, description flags; the key count and length, the
+// unsupported-key mark). Gives the status of the look-up.
 // A data structure's description (data_structure) keeps varying fields varying.
+int load_format_fields(const std::string& file, const std::string& library, const std::string& format,
+                       described_format_list& list, bool data_structure);
+
+// The record formats of a file (names, texts; variable_start_line when the
+// description marks a format so) with their fields and keys through
+// load_format_fields; false when the description is not delivered
+// (list.status tells why).
 bool load_described_formats(const std::string& file, std::string& library, described_format_list& list,
                             bool data_structure = false);
 

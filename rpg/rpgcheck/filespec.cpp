@@ -132,6 +132,9 @@ void load_record_formats() {
   if (!f.external || file_in_error(e) || f.description_missing) return;
   described_format_list list;
   if (!read_described_formats(std::string(e->name, e->namelen), list)) {
+    // The host found the file a moment ago: a failing description is a host
+    // failure, not a missing file.
+    if (state().system_name != "LOCAL") end_run_on_host_status(list.status);
     f.description_missing = 1;
     return;
   }

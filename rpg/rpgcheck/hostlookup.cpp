@@ -78,7 +78,7 @@ int check_source_member(const std::string& server, std::string& library, const s
 int open_host_member(const std::string& server, std::string library, const std::string& file,
                      const std::string& member, open_source& source) {
   copy_member_stack& stack = host_members();
-  int status = stack.push(library, file, member, false);
+  int status = stack.push(library, file, member, state().opts.skip_host_steps != 0);
   if (status != kHostOk) return status;
   auto refuse = [&](int code) {
     stack.free_top();
@@ -245,9 +245,31 @@ void close_member_source(open_source& source) {
   source.stream = nullptr;
 }
 
+namespace {
+std::unique_ptr<copy_member>& main_record() {
+  static std::unique_ptr<copy_member> record;
+  return record;
+}
+}  // namespace
+
 void drop_host_members() {
   copy_member_stack& stack = host_members();
   while (stack.depth() > 0) stack.free_top();
+  main_record().reset();
 }
+
+copy_member& main_member_record() {
+  std::unique_ptr<copy_member>& record = main_record();
+  if (!record) {
+    const run_state& st = state();
+    record = std::make_unique<copy_member>();
+    record->qualified_name = st.library + "/" + st.file + "(" + st.member + ")";
+    record->member = st.member;
+    record->skip_host_steps = st.opts.skip_host_steps != 0;
+  }
+  return *record;
+}
+
+bool host_steps_skipped() { return main_member_record().skip_host_steps; }
 
 }  // namespace rpgcheck

@@ -29,6 +29,9 @@ void close_local_source(open_source& source);
 bool read_member_line(open_source& source, std::string& out, std::size_t max);
 void close_member_source(open_source& source);
 void drop_host_members();
+// Whether the run skips host steps, as the main source's member record
+// (main_member_record, copymember.h) says.
+bool host_steps_skipped();
 
 // Looks for a /COPY member and opens it into source (kind, path, names).
 int open_copy_member(const std::string& library, const std::string& file, const std::string& member,

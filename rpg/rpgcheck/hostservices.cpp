@@ -5,6 +5,7 @@
 
 #include "comm/hostquery/hostquery.h"
 #include "rpg/rpgcheck/copymember.h"
+#include "rpg/rpgcheck/hostlookup.h"
 #include "rpg/rpgcheck/rpgstate.h"
 
 namespace rpgcheck {
@@ -89,6 +90,7 @@ int read_list(void* handle, std::size_t size, Take take) {
 int check_host_object(const std::string& server, std::string& library, const std::string& file,
                       const std::string& member, int kind, std::uint32_t& attributes) {
   attributes = 0;
+  if (host_steps_skipped()) return kHostOk;
   std::string text;
   if (const int status = host_object_text(kind, library, file, member, text); status != kHostOk) return status;
   std::string found;
@@ -114,6 +116,7 @@ int ask_object_check(const std::string& server, const std::string& text, std::ui
 
 int device_file_info(const std::string& server, std::string& library, const std::string& file,
                      std::uint16_t& lowest_response_indicator, std::uint32_t& buffer_size) {
+  if (host_steps_skipped()) return kHostOk;
   std::uint32_t attributes = 0;
   const int status = check_host_object(server, library, file, "", 2, attributes);
   if (status != kHostOk) return status;
@@ -131,6 +134,7 @@ int device_file_info(const std::string& server, std::string& library, const std:
 
 int file_record_formats(const std::string& server, std::string& library, const std::string& file,
                         std::vector<record_format_node>& formats) {
+  if (host_steps_skipped()) return kHostOk;
   std::uint32_t attributes = 0;
   const int status = check_host_object(server, library, file, "", 2, attributes);
   if (status != kHostOk) return status;
@@ -153,6 +157,8 @@ int file_record_formats(const std::string& server, std::string& library, const s
 int format_fields(const std::string& server, std::string& library, const std::string& file,
                   const std::string& format, std::vector<field_node>& fields, std::vector<field_node>& keys,
                   std::uint32_t& attributes) {
+  attributes = 0;
+  if (host_steps_skipped()) return kHostOk;
   int status = check_host_object(server, library, file, "", 2, attributes);
   if (status != kHostOk) return status;
   if (!is_host_name(format)) return kHostBadName;
@@ -162,6 +168,12 @@ int format_fields(const std::string& server, std::string& library, const std::st
   void* handle = nullptr;
   int rc = NylOpen(server.c_str(), kQreOpenList, host_request_options(kFieldListOptions), text.c_str(),
                    &handle);
+  // A format without fields (a printer heading of constants alone) is
+  // answered with the empty-list code: no fields, not a failure.
+  if (rc == QRERC_NULL_LIST) {
+    if (handle) NylClose(handle);
+    return kHostOk;
+  }
   if (rc != 0 && rc != kHostRcListOpened) {
     if (handle) NylClose(handle);
     return host_status_code(rc);
@@ -177,6 +189,10 @@ int format_fields(const std::string& server, std::string& library, const std::st
   handle = nullptr;
   rc = NylOpen(server.c_str(), kQreOpenList, host_request_options(kFieldListOptions), text.c_str(),
                &handle);
+  if (rc == QRERC_NULL_LIST) {
+    if (handle) NylClose(handle);
+    return kHostOk;
+  }
   if (rc != 0 && rc != kHostRcListOpened) {
     if (handle) NylClose(handle);
     return host_status_code(rc);
@@ -192,6 +208,7 @@ int format_fields(const std::string& server, std::string& library, const std::st
 int host_edit_length(const std::string& server, char edit_code, int length, int decimals,
                      const std::string& edit_word, int& edited_length) {
   edited_length = length;
+  if (host_steps_skipped()) return kHostOk;
   EDIN in{};
   in.value = 0;
   in.first = static_cast<std::int16_t>(length);

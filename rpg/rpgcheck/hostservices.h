@@ -1,6 +1,8 @@
 // The verifier's look-ups on the host: objects, device files, record formats
 // and fields of externally described files, and the default server. Each
 // gives a verifier status (host_status_code); the lists belong to the caller.
+// When the run skips host steps (host_steps_skipped) each look-up asks
+// nothing and gives 0 with empty answers.
 #pragma once
 
 #include <cstddef>

@@ -885,10 +885,27 @@ void check_divisor(calc_operand_state& s) {
   if (zero) at_operand(s, kSlotFactor2, opcheckmsg::kDivideByZero);
 }
 
+// The procedures CALLB names by a literal, with the calling statements,
+// for the external references of the listing.
+std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list() {
+  static std::vector<std::pair<std::string, std::uint32_t>> calls;
+  return calls;
+}
+
+void note_bound_call(dict_entry* literal, const source_position& at) {
+  external_name_list names;
+  external_name_node* node = nullptr;
+  if (intern_external_name(literal, &at, false, names, &node) == 0 && node != nullptr)
+    bound_call_list().emplace_back(node->name, at.statement);
+}
+
 }  // namespace
+
+const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls() { return bound_call_list(); }
 
 void reset_statement_checks() {
   sc() = statement_check_state{};
+  bound_call_list().clear();
   reset_movea_list();
 }
 
@@ -925,6 +942,8 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
         if (op == kCall && (target->type == CHAR_LITERAL || target->type == HEX_LITERAL)) {
           const source_position at = position_at(s, operand(s, kSlotFactor2));
           split_literal_object_name(target, &at);
+        } else if (target->type == CHAR_LITERAL || target->type == HEX_LITERAL) {
+          note_bound_call(target, position_at(s, operand(s, kSlotFactor2)));
         }
       }
       start_parm_group(s);

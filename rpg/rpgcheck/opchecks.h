@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "rpg/rpgcheck/dictionary.h"
@@ -118,6 +120,8 @@ struct data_area_node {
 
 // Empties the statement-check state (the start of a run).
 void reset_statement_checks();
+// The external names CALLB calls by a literal, each with its statement.
+const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls();
 
 // The checks of the statement just read. previous is the operation of the
 // statement before it; open_group the operation that opened the innermost

@@ -335,8 +335,9 @@ void check_goto() {
 }
 
 // RETURN in the main procedure ends the program. (Its value is analysed
-// when the statement is read.)
+// when the statement is read, or now when it waited for a definition.)
 void check_return() {
+  if (check_return_expression() > 1) return;
   if (calc_has_error(calc_error::kExpression)) return;
   if (now().erroneous == 0 && now().main_scope) note_program_can_end();
 }

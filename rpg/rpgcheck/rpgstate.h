@@ -67,6 +67,9 @@ struct run_options {
   std::vector<std::string> condition_names;
   std::string srtseq_table = "*HEX", srtseq_library;
   std::string langid = "*JOBRUN";
+  // Set: every host step (copy members, look-ups) is skipped and succeeds.
+  // The options record has no field for it, so a run leaves it 0.
+  std::uint16_t skip_host_steps = 0;
 };
 
 // The option flags the passes test, set from the characters.

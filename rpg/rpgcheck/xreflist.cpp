@@ -14,6 +14,7 @@
 #include "fieldparse.h"
 #include "listing.h"
 #include "messages.h"
+#include "opchecks.h"
 #include "rpgstate.h"
 #include "sourcestack.h"
 
@@ -542,6 +543,9 @@ void list_external_references() {
     }
     for (std::uint32_t statement : calls) append_xref_record(&node->references, statement, XREF_PLAIN);
   }
+  // Procedures a CALLB names by a literal.
+  for (const auto& [name, statement] : bound_calls())
+    append_xref_record(&externals.find_or_add(name)->references, statement, XREF_PLAIN);
   list_text_line(0, kMsgExternalTitle, nullptr);
   list_section_lines(kMsgExternalHeading[0], kMsgExternalHeading[1]);
   bool any = false;

@@ -66,9 +66,13 @@ std::vector<std::string> verify_through_program(const std::vector<std::string>& 
                               events.string() + "' faulty.rpgle > /dev/null 2>&1";
   const int status = std::system(command.c_str());
   *result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // The end-of-run notes (names the program never uses) are left out; a
+  // run with only them ends with the warnings result.
+  const auto all = rpgtest::parse_events(testsupport::readFile(events));
+  const auto messages = rpgtest::without_end_notes(all);
+  if (messages.empty() && !all.empty() && *result == rpgcheck::kRunWarnings) *result = rpgcheck::kRunClean;
   std::vector<std::string> out;
-  for (const auto& m : rpgtest::parse_events(testsupport::readFile(events)))
-    out.push_back(m.id + "@" + std::to_string(m.line));
+  for (const auto& m : messages) out.push_back(m.id + "@" + std::to_string(m.line));
   return out;
 }
 

@@ -364,6 +364,25 @@ TEST(ExternalReferenceListing, CalledProgramsProceduresAndExportedFields) {
   EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(limit)], 28, 24)), "P(11,2)               10");
 }
 
+// A procedure CALLB names by a literal is an external reference of the
+// statements that call it; a library before the name is dropped (with its
+// warning).
+TEST(ExternalReferenceListing, ProceduresCalledByCallb) {
+  const std::string callb1 = rpgtest::calc("CALLB", "", "'LOGIT'");
+  const std::string callb2 = rpgtest::calc("CALLB", "", "'MYLIB/LOGIT'");
+  const std::string callb3 = rpgtest::calc("CALLB", "", "'AUDITLOG'");
+  const listed_run run = run_listed({callb1, callb2, callb3, rpgtest::kCalcLine}, {}, true, false, true);
+  const std::vector<std::string>& listing = run.listing;
+  const int logit = line_with(listing, 10, "LOGIT");
+  const int audit = line_with(listing, 10, "AUDITLOG");
+  EXPECT_EQ(run.outcome.brief(), std::vector<std::string>{"RNF0647@2:36"});
+  ASSERT_GE(logit, 0);
+  ASSERT_GT(audit, logit);  // shortest name first
+  EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(logit)], 47, 40)), "     1       2");
+  EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(audit)], 47, 40)), "     3");
+  EXPECT_EQ(line_with(listing, 10, "MYLIB"), -1);
+}
+
 }  // namespace
 
 namespace {

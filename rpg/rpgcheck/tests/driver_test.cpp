@@ -58,7 +58,8 @@ TEST(RunResults, FollowTheWorstMessage) {
   };
   const result_case cases[] = {
       {"no message", {kCalc}, rpgcheck::kRunClean},
-      {"empty source", {}, rpgcheck::kRunClean},
+      // Nothing ends an empty program: the note RNF7023 of the lowest class.
+      {"empty source", {}, rpgcheck::kRunWarnings},
       {"warnings only", {kCalc, cols({{7, "/IF DEFINED(X)"}}), cols({{7, "/ENDIF X"}})}, rpgcheck::kRunWarnings},
       {"an error", {kCalc, cols({{6, "F"}})}, rpgcheck::kRunErrors},
   };

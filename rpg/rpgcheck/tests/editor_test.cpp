@@ -47,7 +47,8 @@ TEST_F(EditorVerify, VerifyCommandReadsTheDocumentAndWritesItsEventsFile) {
   ed.command("RPGPV");
   const std::string events = testsupport::readFile(temp / "PGM1.EVT");
   rpgtest::run_outcome outcome;
-  outcome.messages = rpgtest::parse_events(events);
+  outcome.events = events;
+  outcome.read_events();
   EXPECT_EQ(outcome.brief(), (briefs{"RNF0257@3:6", "RNF0305@4:48"})) << events;
   // A command word in lower case or cut short is no command of the verifier.
   EXPECT_NE(ed.command("RPGP"), 0);

@@ -20,8 +20,7 @@ using rpgtest::verify_lines;
 
 std::string file(const std::string& name, const std::string& type, const std::string& length,
                  const std::string& device, const std::string& keywords = "") {
-  return cols({{6, "F"}, {7, name}, {17, type}, {22, "F"}, {28 - static_cast<int>(length.size()), length},
-               {36, device}, {44, keywords}});
+  return rpgtest::program_file(name, type, length, device, keywords);
 }
 std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
               const std::string& result = "", const std::string& indicators = "") {

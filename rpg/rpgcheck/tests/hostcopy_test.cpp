@@ -72,7 +72,7 @@ TEST_F(HostCopyMembers, AMemberMayNotCopyItself) {
   std::filesystem::current_path(before);
   rpgtest::run_outcome outcome;
   outcome.events = testsupport::readFile(events);
-  outcome.messages = rpgtest::parse_events(outcome.events);
+  outcome.read_events();
   EXPECT_EQ(outcome.brief(), (briefs{"RNF0273@1:13"})) << outcome.events;
   EXPECT_NE(result, rpgcheck::kRunHostMissing);
 }

@@ -110,6 +110,36 @@ TEST_F(HostDescribedFiles, CorpusProgramsVerifyCleanWithTheHostHoldingTheirFiles
   EXPECT_GE(described, 8) << "programs with host-described files";
 }
 
+// SLN needs a record format whose start line the program gives (SLNO(*VAR));
+// the host's format list marks such formats.
+TEST_F(HostDescribedFiles, AStartLineFieldNeedsAFormatWithAVariableStartLine) {
+  library_.putMemberText("MYLIB", "QDDSSRC", "WINSCR", "DSPF",
+                         text_of({"     A          R WINREC                    SLNO(*VAR)",
+                                  "     A            WCUST          7S 0B  3 10"}));
+  library_.putMemberText("MYLIB", "QDDSSRC", "PLAINSCR", "DSPF",
+                         text_of({"     A          R PROMPT", "     A            PNUM           7S 0B  3 20"}));
+  struct Case {
+    const char* name;
+    std::string file_line;
+    briefs expected;
+  };
+  const Case cases[] = {
+      {"a format with a variable start line",
+       cols({{6, "F"}, {7, "WINSCR"}, {17, "CF"}, {22, "E"}, {36, "WORKSTN"}, {44, "SLN(Line)"}}), {}},
+      {"formats with fixed lines",
+       cols({{6, "F"}, {7, "PLAINSCR"}, {17, "CF"}, {22, "E"}, {36, "WORKSTN"}, {44, "SLN(Line)"}}),
+       {"RNF2029@1:48"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rpgtest::fixture_dir d;
+    d.write("main.rpgle", {c.file_line, cols({{6, "D"}, {7, "Line"}, {24, "S"}, {39, "2"}, {40, "S"}, {42, "0"}}),
+                           rpgtest::kCalcLine});
+    const auto outcome = d.verify("main.rpgle", nullptr, kServer);
+    EXPECT_EQ(significant(outcome), c.expected) << outcome.events;
+  }
+}
+
 TEST_F(HostDescribedFiles, AFileTheHostCannotDescribeIsReportedAtItsName) {
   put_corpus_members();
   // A display file that keeps its indicators in the records.
@@ -350,6 +380,11 @@ TEST_F(HostSortSequence, TheHostsWeightsOrderCompileTimeData) {
   hex[0] = cols({{6, "H"}, {7, "ALTSEQ(*EXT) SRTSEQ(*HEX)"}});
   d.write("main.rpgle", hex);
   EXPECT_EQ(significant(d.verify("main.rpgle", nullptr, kServer)).size(), 1u) << "out of sequence by the codes";
+  // The entries are compared in the host's code page, as the host of the run
+  // translates them: a run whose host cannot translate ends there.
+  const auto outcome = d.verify("main.rpgle", nullptr, "NOSRV");
+  EXPECT_EQ(significant(outcome), briefs{"RNF0400@6:1"}) << outcome.events;
+  EXPECT_EQ(outcome.result, 8);
 }
 }  // namespace
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "rpg/rpgcheck/copymember.h"
+#include "rpg/rpgcheck/hostlookup.h"
 #include "rpg/rpgcheck/hostreplies.h"
+#include "rpg/rpgcheck/rpgstate.h"
 
 namespace {
 
@@ -211,6 +213,47 @@ TEST(HostLookups, WithoutAHostLinkNothingIsFound) {
   std::uint16_t indicator = 0;
   std::uint32_t buffer = 0;
   EXPECT_NE(device_file_info("NOSUCH", library, "ORDERS", indicator, buffer), kHostOk);
+}
+
+// A run that skips host steps asks the host nothing: every look-up succeeds
+// with empty answers, whatever the server. The run's options are read once,
+// into the main source's member record, when the first look-up is made.
+TEST(HostLookups, ARunThatSkipsHostStepsAsksNothing) {
+  using namespace rpgcheck;
+  testsupport::TempDir empty("rpghostskip");
+  const scoped_env home("OSTRIN_HOME", empty.path().string());
+  const scoped_env path("PATH", empty.path().string());
+  drop_host_members();
+  state().opts.skip_host_steps = 1;
+  state().library = "MYLIB";
+  state().file = "QRPGLESRC";
+  state().member = "MAIN";
+  std::string library = "MYLIB";
+  std::uint32_t attributes = 7;
+  EXPECT_EQ(check_host_object("NOSUCH", library, "ORDERS", "", 2, attributes), kHostOk);
+  EXPECT_EQ(attributes, 0u);
+  EXPECT_EQ(library, "MYLIB");
+  std::vector<record_format_node> formats;
+  EXPECT_EQ(file_record_formats("NOSUCH", library, "ORDERS", formats), kHostOk);
+  EXPECT_TRUE(formats.empty());
+  std::vector<field_node> fields, keys;
+  EXPECT_EQ(format_fields("NOSUCH", library, "ORDERS", "ORDREC", fields, keys, attributes), kHostOk);
+  EXPECT_TRUE(fields.empty() && keys.empty());
+  std::uint16_t indicator = 0;
+  std::uint32_t buffer = 0;
+  EXPECT_EQ(device_file_info("NOSUCH", library, "ORDERS", indicator, buffer), kHostOk);
+  int edited = 0;
+  EXPECT_EQ(host_edit_length("NOSUCH", '5', 7, 2, "", edited), kHostOk);
+  EXPECT_EQ(edited, 7);
+  EXPECT_EQ(main_member_record().qualified_name, "MYLIB/QRPGLESRC(MAIN)");
+
+  // The record lives for the run: a new run reads its own options again.
+  state().opts.skip_host_steps = 0;
+  EXPECT_TRUE(host_steps_skipped());
+  drop_host_members();
+  EXPECT_FALSE(host_steps_skipped());
+  EXPECT_NE(file_record_formats("NOSUCH", library, "ORDERS", formats), kHostOk);
+  drop_host_members();
 }
 
 }  // namespace

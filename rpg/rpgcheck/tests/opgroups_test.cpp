@@ -73,3 +73,51 @@ TEST(GroupChecks, ComparisonsGroupsAndSubroutines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Expressions that name a field before anything defines it (a field of a
+// program-described input line, one a later calculation defines) are judged
+// once the whole source is read; every statement is judged once.
+TEST(GroupChecks, ExpressionsJudgedOnceTheirOperandsAreDefined) {
+  const lines kInput = {
+      cols({{6, "F"}, {7, "TRANS"}, {17, "IP"}, {22, "F"}, {26, "80"}, {36, "DISK"}}),
+      cols({{6, "D"}, {7, "Txt"}, {24, "S"}, {39, "5"}}),
+      cols({{6, "D"}, {7, "Get"}, {24, "PR"}, {39, "5"}, {42, "0"}}),
+      cols({{6, "I"}, {7, "TRANS"}, {17, "AA"}, {21, "01"}}),
+      cols({{6, "I"}, {41, "1"}, {45, "10"}, {49, "NAME"}}),
+      cols({{6, "I"}, {40, "11"}, {45, "15"}, {48, "0"}, {49, "QTY"}}),
+  };
+  auto x = [](const std::string& op, const std::string& expression) {
+    return cols({{6, "C"}, {26, op}, {36, expression}});
+  };
+  const group_case cases[] = {
+      {"input fields used as their types allow",
+       {x("EVAL", "NAME = 'ABC'"), x("IF", "QTY > 5 AND NAME <> *BLANKS"), c("ENDIF"),
+        x("EVAL", "Txt = %SUBST(NAME:1:5)")},
+       {}},
+      {"a number assigned to an input-only character field", {x("EVAL", "NAME = 5")}, {"RNF7416@7:43"}},
+      {"conditions and calls on input fields that give no value they need",
+       {x("IF", "QTY + 1"), c("ENDIF"), x("DOW", "NAME"), c("ENDDO"), x("CALLP", "QTY")},
+       {"RNF7423@7:1", "RNF7423@9:1", "RNF5410@11:1"}},
+      {"a field a later calculation defines",
+       {x("EVAL", "Later = 'A'"), rpgtest::calc("Z-ADD", "", "0", "Later", "5", "0")}, {"RNF7416@7:44"}},
+      {"a loop limit and a returned value read from input fields",
+       {x("FOR", "QTY = 1 TO NAME"), c("ENDFOR"), rpgtest::kCalcLine, cols({{6, "P"}, {7, "Get"}, {24, "B"}}),
+        cols({{6, "D"}, {7, "Get"}, {24, "PI"}, {39, "5"}, {42, "0"}}), x("RETURN", "NAME"),
+        cols({{6, "P"}, {7, "Get"}, {24, "E"}})},
+       {"RNF7569@7:47", "RNF7537@12:36"}},
+      {"free-form statements", {"      /FREE", "        NAME = 5;", "        QTY = 'A';", "      /END-FREE"},
+       {"RNF7416@8:16", "RNF7416@9:15"}},
+      {"a statement judged when read is reported once", {x("EVAL", "Txt = 5"), x("EVAL", "Txt = QTY")},
+       {"RNF7416@7:42", "RNF7416@8:42"}},
+  };
+  for (const group_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    lines source = kInput;
+    source.insert(source.end(), k.calcs.begin(), k.calcs.end());
+    EXPECT_EQ(verify_lines(source).brief(), k.expected);
+  }
+}
+
+}  // namespace

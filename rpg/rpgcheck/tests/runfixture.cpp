@@ -6,7 +6,9 @@
 
 namespace rpgtest {
 
-std::vector<std::string> run_outcome::brief() const {
+namespace {
+
+std::vector<std::string> briefs_of(const std::vector<event_message>& messages) {
   std::vector<std::string> out;
   for (const auto& m : messages) {
     std::string s = m.id + "@";
@@ -16,6 +18,31 @@ std::vector<std::string> run_outcome::brief() const {
   }
   return out;
 }
+
+}  // namespace
+
+bool is_end_of_run_note(const event_message& m) {
+  static const char* const kNotes[] = {"RNF7031", "RNF7086", "RNF7023", "RNF7066", "RNF7089", "RNF7430"};
+  if (m.severity != 0) return false;
+  for (const char* id : kNotes)
+    if (m.id == id) return true;
+  return false;
+}
+
+std::vector<event_message> without_end_notes(const std::vector<event_message>& messages) {
+  std::vector<event_message> out;
+  for (const auto& m : messages)
+    if (!is_end_of_run_note(m)) out.push_back(m);
+  return out;
+}
+
+void run_outcome::read_events() {
+  all_messages = parse_events(events);
+  messages = without_end_notes(all_messages);
+}
+
+std::vector<std::string> run_outcome::brief() const { return briefs_of(messages); }
+std::vector<std::string> run_outcome::brief_with_notes() const { return briefs_of(all_messages); }
 
 fixture_dir::fixture_dir() : dir_("rpgfront") {}
 
@@ -42,7 +69,7 @@ run_outcome fixture_dir::verify(const std::string& name, rpgcheck::verify_option
   outcome.result = LScompCall(nullptr, rpgcheck::kCallRunWithoutEditor, nullptr, nullptr,
                               reinterpret_cast<void**>(&block));
   outcome.events = testsupport::readFile(events);
-  outcome.messages = parse_events(outcome.events);
+  outcome.read_events();
   return outcome;
 }
 
@@ -103,6 +130,12 @@ std::string calc(const std::string& op, const std::string& factor1, const std::s
   return cols({{6, "C"}, {12, factor1}, {26, op}, {36, factor2}, {50, result},
                {69 - static_cast<int>(length.size()), length}, {71 - static_cast<int>(decimals.size()), decimals},
                {71, indicators}});
+}
+
+std::string program_file(const std::string& name, const std::string& type, const std::string& length,
+                         const std::string& device, const std::string& keywords) {
+  return cols({{6, "F"}, {7, name}, {17, type}, {22, "F"}, {28 - static_cast<int>(length.size()), length},
+               {36, device}, {44, keywords}});
 }
 
 std::string standalone(const std::string& name, const std::string& length, const std::string& type,

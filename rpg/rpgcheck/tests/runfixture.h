@@ -22,13 +22,25 @@ struct event_message {
   std::string text;
 };
 
+// The notes of the end of a run (severity 0: names never used, record
+// formats never named, files the program blocks or whose description asks
+// for more, a program with nothing that ends it). A valid program may get
+// them; most tables leave them out.
+bool is_end_of_run_note(const event_message& m);
+std::vector<event_message> without_end_notes(const std::vector<event_message>& messages);
+
 struct run_outcome {
   int result = -1;
-  std::vector<event_message> messages;
+  std::vector<event_message> messages;      // without the end-of-run notes
+  std::vector<event_message> all_messages;  // every message of the events file
   std::string events;  // the whole events file
+  // Reads `events` into messages and all_messages.
+  void read_events();
   // "ID@line:column" of each message, in order; file numbers other than 1
-  // are written "ID@file/line:column".
+  // are written "ID@file/line:column". brief() leaves the end-of-run notes
+  // out, brief_with_notes() keeps them.
   std::vector<std::string> brief() const;
+  std::vector<std::string> brief_with_notes() const;
 };
 
 class fixture_dir {
@@ -67,6 +79,11 @@ std::string calc(const std::string& op, const std::string& factor1 = "", const s
 // decimals in 41-42, keywords from 44.
 std::string standalone(const std::string& name, const std::string& length, const std::string& type = "",
                        const std::string& decimals = "", const std::string& keywords = "");
+
+// A program-described file: name, type (columns 17-...), record length
+// right-adjusted to column 27, device from 36, keywords from 44.
+std::string program_file(const std::string& name, const std::string& type, const std::string& length,
+                         const std::string& device, const std::string& keywords = "");
 
 using lines = std::vector<std::string>;
 // Messages as run_outcome::brief gives them.

@@ -61,7 +61,9 @@ TEST(GoldenRun, EventsFileAndListingOfARealisticProgram) {
   rpgcheck::verify_call_block block{"LOCAL", "orders.rpgle", "orders.evt", &options};
   const int result = LScompCall(nullptr, rpgcheck::kCallRunWithoutEditor, nullptr, nullptr,
                                 reinterpret_cast<void**>(&block));
-  EXPECT_LE(result, 1);
+  // Only the notes that the printer file and the compile-time array are never
+  // used: the warnings result.
+  EXPECT_EQ(result, rpgcheck::kRunWarnings);
 
   const std::string events = stable(read(dir.path() / "orders.evt"));
   const std::string listing = stable(read(dir.path() / "orders.LST"));
