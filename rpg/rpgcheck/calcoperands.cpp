@@ -652,7 +652,7 @@ void check_calc_operands(calc_operand_state& s) {
   check_resulting_use(s);
 }
 
-void check_free_operands(calc_operand_state& s, int offset, int column, int length) {
+void check_free_operands(calc_operand_state& s, int offset, int column, int length, bool message_read) {
   constexpr int kFreeStart = 7, kFreeLength = 73;
   constexpr int kOpcDealloc = 40, kOpcExcept = 74, kOpcPost = 121, kOpcTest = 145, kOpcClose = 37, kOpcDelete = 43;
   constexpr int kOpcDsply = 60, kOpcClear = 36, kOpcReset = 129, kOpcCommit = 38, kOpcDump = 61;
@@ -668,6 +668,10 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
   else if (op == kOpcEndsr) most = 1;
   else if (op == kOpcPost) most = 2;
   else if (op == kOpcReade || op == kOpcReadpe) most = 3;
+  if (message_read) {
+    --most;
+    s.message_expression = true;
+  }
   const std::uint32_t mask = rules.factor1_kinds | rules.factor2_kinds | rules.result_kinds;
   init_line_scanner(nullptr, nullptr, kFreeStart, kFreeLength, kScanFreeForm);
   scanner().offset = offset;
@@ -721,6 +725,12 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
       }
       break;
     case kOpcDsply:
+      if (message_read) {
+        // Factor 1 was an expression: what follows is the queue and the response.
+        if (n >= 1) places[0] = kSlotFactor2;
+        if (n == 2) places[1] = kSlotResult;
+        break;
+      }
       if (n >= 1) places[0] = kSlotFactor1;
       if (n >= 2) places[1] = kSlotFactor2;
       if (n == 3) places[2] = kSlotResult;

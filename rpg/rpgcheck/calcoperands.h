@@ -89,6 +89,7 @@ struct calc_operand_state {
   int extender_column = 0;       // where E was written
   bool in_error = false;
   bool from_free = false;
+  bool message_expression = false;  // a free-form DSPLY shows an expression
   bool defines_result = false;
   bool result_index_error = false;
   dict_entry* counter = nullptr;  // the generated counter field of a DO
@@ -102,7 +103,9 @@ void check_calc_operands(calc_operand_state& s);
 // The operands of a free-form statement whose operation takes no
 // expression: read from offset (in columns 8-80) on, placed into the fixed
 // slots and checked there. column and length locate the operation.
-void check_free_operands(calc_operand_state& s, int offset, int column, int length);
+// message_read: a DSPLY whose message was read as an expression before
+// offset; the operands from offset on are its queue and response.
+void check_free_operands(calc_operand_state& s, int offset, int column, int length, bool message_read = false);
 // Factor 1 of an operation with an extended factor 2 (columns 36-80 hold
 // its expression).
 void check_extended_factor1(calc_operand_state& s);

@@ -44,6 +44,7 @@ constexpr int kDecimalsAt = 68, kDecimalsWidth = 2;
 constexpr int kResultingAt = 70;
 constexpr int kLastColumn = 80;
 constexpr int kFreeAt = 7;
+constexpr int kOpcDsply = 60;
 
 struct open_structure {
   int operation;
@@ -572,6 +573,42 @@ bool plain_free_operands(int from) {
   return true;
 }
 
+// Where the message operand of a free-form DSPLY ends: at the first blank
+// or ";" outside parentheses and quotes ("dsply ('Total ' + %char(n)) ''
+// Reply;"). -1 when it does not end on this line.
+int message_operand_end(int from) {
+  int at = from;
+  while (at < kLastColumn && line_char(at) == ' ') ++at;
+  bool quoted = false;
+  int depth = 0;
+  int i = at;
+  for (; i < kLastColumn; ++i) {
+    const char c = line_char(i);
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') ++depth;
+    else if (c == ')') --depth;
+    else if (depth <= 0 && (c == ' ' || c == ';')) break;
+  }
+  return i == at || i >= kLastColumn || quoted ? -1 : i;
+}
+
+int no_further_lines() { return 0; }
+
+// The message operand of a free-form DSPLY read as an expression: its names
+// are referenced and its value checked as any other expression's.
+void check_message_expression(int op, int from, int end, int column, int length) {
+  const std::uint32_t statement = current_statement_number();
+  init_line_scanner(state().line, &no_further_lines, kFreeAt, end - kFreeAt, kScanFreeForm);
+  scanner().offset = from - kFreeAt;
+  expression_context context;
+  context.statement = statement;
+  context.free_form = true;
+  parse_operand_expression(context);
+  analyse_expression(op, false, source_position{statement, static_cast<std::uint16_t>(column),
+                                                static_cast<std::uint16_t>(length)});
+}
+
 // The statement header's words for the analysis after the source is read:
 // the operation (DEFINE *LIKE has its own), extenders, scope, the operands
 // already reported, the resulting indicators and whether the statement is
@@ -676,9 +713,18 @@ void check_free_statement() {
   operands.extenders = extenders;
   operands.statement = current_statement_number();
   operands.section = s.in_subroutine ? 2 : 0;
+  // A DSPLY message that is an expression is read as one; the operands
+  // after it are read as names.
+  int message_end = -1;
+  if (op == kOpcDsply && !s.continues && !plain_free_operands(after_word)) {
+    message_end = message_operand_end(after_word);
+    if (message_end >= 0 && !plain_free_operands(message_end)) message_end = -1;
+  }
   if (op != kOpcEval && op != kOpcBad && !s.continues && (opcode_table[op].factor2_flags & operand_flag::kExtended) == 0 &&
       plain_free_operands(after_word))
     check_free_operands(operands, after_word - kFreeAt, at, std::max(name_length, 1));
+  else if (message_end >= 0)
+    check_free_operands(operands, message_end - kFreeAt, at, std::max(name_length, 1), true);
   check_operation_rules(op, at, std::max(name_length, 1), &operands);
   check_statement_operation(operands, s.previous, innermost_group());
   record_operand_xrefs(operands);
@@ -687,7 +733,10 @@ void check_free_statement() {
   s.previous_statement = current_statement_number();
   s.previous_column = at;
   s.previous_length = static_cast<int>(word.size());
-  check_statement_expression(op, extenders, at, std::max(name_length, 1));
+  if (message_end >= 0)
+    check_message_expression(op, after_word, message_end, at, std::max(name_length, 1));
+  else
+    check_statement_expression(op, extenders, at, std::max(name_length, 1));
   finish_statement_header(header, operands, true, at, std::max(name_length, 1));
   flush_pending_records();
 }

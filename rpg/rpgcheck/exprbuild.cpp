@@ -466,16 +466,16 @@ int program_for(std::string_view operation) {
   return -1;
 }
 
-}  // namespace
-
-void parse_expression_statement(std::string_view operation, expression_context& context, bool scanner_set) {
+// marks_operands: the stream's references count among the statement's
+// operands; an expression that stands for one operand of an operation read
+// from fixed slots adds its references after theirs without marking them.
+void run_expression_program(int program, expression_context& context, bool scanner_set, bool marks_operands = true) {
   builder_state& s = bs();
   s = builder_state{};
   s.context = &context;
   if (context.statement == 0) context.statement = current_statement_number();
   s.last_statement = context.statement;
   s.frames.reserve(64);
-  const int program = program_for(operation);
   if (program < 0) {
     const char* values[] = {"SCFF-1"};
     issue_message(kMsgParseInternal, 0, 0, context.statement, 1, values);
@@ -490,7 +490,17 @@ void parse_expression_statement(std::string_view operation, expression_context& 
   routines.read = &read_expression_token;
   std::vector<parse_frame> stack(kParseCallStackSize);
   run_parse_program(expression_programs(), program, stack.data(), kParseCallStackSize, routines);
-  for (const operand_item& item : s.stream) append_operand_ref(item.usage, item.entry, item.span);
+  for (const operand_item& item : s.stream) append_operand_ref(marks_operands ? item.usage : 0, item.entry, item.span);
+}
+
+}  // namespace
+
+void parse_expression_statement(std::string_view operation, expression_context& context, bool scanner_set) {
+  run_expression_program(program_for(operation), context, scanner_set);
+}
+
+void parse_operand_expression(expression_context& context) {
+  run_expression_program(kProgCondition, context, true, false);
 }
 
 bool takes_extended_factor2(std::string_view operation) { return program_for(operation) >= 0; }

@@ -42,6 +42,11 @@ struct operand_item {
 // extended factor 2, columns 36-80, first) and appends its operand stream.
 void parse_expression_statement(std::string_view operation, expression_context& context, bool scanner_set);
 
+// Parses one expression from where the scanner stands to the end of its
+// text and appends its references after the statement's operands, without
+// counting them among those operands.
+void parse_operand_expression(expression_context& context);
+
 // Whether an operation takes an extended factor 2 (columns 36-80 hold an
 // expression in place of factor 2, the result and the indicators).
 bool takes_extended_factor2(std::string_view operation);

@@ -1008,8 +1008,8 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
         at_operand(s, kSlotFactor2, opcheckmsg::kSqrtNegative);
       break;
     case kDsply:
-      if (!given(operand(s, kSlotFactor1)) && !given(operand(s, kSlotResult)) && !s.slots[kSlotFactor1].error &&
-          !s.slots[kSlotResult].error)
+      if (!s.message_expression && !given(operand(s, kSlotFactor1)) && !given(operand(s, kSlotResult)) &&
+          !s.slots[kSlotFactor1].error && !s.slots[kSlotResult].error)
         at_operand(s, kSlotFactor1, opcheckmsg::kDsplyNothing);
       else if (valid(s, kSlotFactor1) && is_word(operand(s, kSlotFactor1).entry) &&
                entry_code(operand(s, kSlotFactor1).entry) != kSpecialMessageId)

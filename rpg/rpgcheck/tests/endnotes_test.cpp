@@ -81,6 +81,33 @@ TEST(EndOfRunNotes, EntriesDefinedAndNeverUsed) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// A free-form DSPLY may show an expression; the names in it are used and
+// its operands are checked as any expression's.
+TEST(EndOfRunNotes, NamesInAFreeFormDisplayedExpression) {
+  const std::string area = "     DArea             S             10    INZ('X')";
+  auto free = [&](const std::string& statement) {
+    return lines{area, "      /FREE", "        " + statement, "        *inlr = *on;", "      /END-FREE"};
+  };
+  auto with_reply = [&](const std::string& statement) {
+    return lines{area, "     DReply            S              1", "      /FREE", "        " + statement,
+                 "        *inlr = *on;", "      /END-FREE"};
+  };
+  const note_case cases[] = {
+      {"a name in parentheses", free("dsply (Area);"), {}},
+      {"a concatenation", free("dsply ('(' + Area + ')');"), {}},
+      {"a built-in function", free("dsply %trim(Area);"), {}},
+      {"a name alone", free("dsply Area;"), {}},
+      {"a name no definition gives", free("dsply ('(' + Nope + ')');"), {"RNF7030@3:22", "RNF7031@1:7"}},
+      {"operands that do not suit", free("dsply ('(' + 1);"), {"RNF7421@3:22", "RNF7031@1:7"}},
+      {"a queue and a response after the expression", with_reply("dsply ('(' + Area + ')') 'QSYSOPR' Reply;"), {}},
+      {"a name no definition gives, then a response", with_reply("dsply %trim(Nope) 'QSYSOPR' Reply;"),
+       {"RNF7030@4:21", "RNF7031@1:7"}},
+      {"an operand too many after the expression", with_reply("dsply %trim(Area) 'QSYSOPR' Reply Area;"),
+       {"RNF5507@4:43"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 // A procedure the module exports is called from outside: its prototype is
 // no unused name.
 TEST(EndOfRunNotes, ExportedProceduresAreUsed) {
