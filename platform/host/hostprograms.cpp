@@ -66,6 +66,21 @@ std::string upper(std::string text) {
   return text;
 }
 
+// The libraries a look-up searches: every library in name order for *LIBL
+// (or none given), else the one named when it exists.
+std::vector<std::string> librariesToSearch(const HostLibrary& library, const std::string& lib) {
+  std::vector<std::string> libraries;
+  if (lib.empty() || lib == "*LIBL") {
+    for (const auto& entry : fs::directory_iterator(library.root()))
+      if (entry.is_directory() && entry.path().filename().string()[0] != '.')
+        libraries.push_back(entry.path().filename().string());
+    std::sort(libraries.begin(), libraries.end());
+  } else if (fs::is_directory(library.root() / lib)) {
+    libraries.push_back(lib);
+  }
+  return libraries;
+}
+
 // The source files of a library, the DDS source file first: where a file is
 // looked for by name, its description there is the one taken.
 std::vector<std::string> sourceFilesOf(const HostLibrary& library, const std::string& lib) {
@@ -467,16 +482,7 @@ struct HostSession::State {
   };
   std::optional<DescribedFile> describedFile(const std::string& lib, const std::string& file) const {
     if (!validName(file) || (!lib.empty() && lib != "*LIBL" && !validName(lib))) return std::nullopt;
-    std::vector<std::string> libraries;
-    if (lib.empty() || lib == "*LIBL") {
-      for (const auto& entry : fs::directory_iterator(library.root()))
-        if (entry.is_directory() && entry.path().filename().string()[0] != '.')
-          libraries.push_back(entry.path().filename().string());
-      std::sort(libraries.begin(), libraries.end());
-    } else if (fs::is_directory(library.root() / lib)) {
-      libraries.push_back(lib);
-    }
-    for (const std::string& l : libraries) {
+    for (const std::string& l : librariesToSearch(library, lib)) {
       for (const std::string& source : sourceFilesOf(library, l)) {
         const auto d = library.describe(l, source, file);
         const std::string type = d ? upper(d->type) : std::string();
@@ -960,16 +966,8 @@ struct HostSession::State {
                               const std::string& record, const std::string& name,
                               std::string& foundLibrary, HostField& field) const {
     if (!validName(file) || (!lib.empty() && lib != "*LIBL" && !validName(lib))) return kBadData;
-    std::vector<std::string> libraries;
-    if (lib.empty() || lib == "*LIBL") {
-      for (const auto& entry : fs::directory_iterator(library.root()))
-        if (entry.is_directory() && entry.path().filename().string()[0] != '.')
-          libraries.push_back(entry.path().filename().string());
-      std::sort(libraries.begin(), libraries.end());
-    } else {
-      if (!fs::is_directory(library.root() / lib)) return kLibraryNotFound;
-      libraries.push_back(lib);
-    }
+    const std::vector<std::string> libraries = librariesToSearch(library, lib);
+    if (libraries.empty() && !lib.empty() && lib != "*LIBL") return kLibraryNotFound;
     for (const std::string& l : libraries) {
       for (const std::string& source : sourceFilesOf(library, l)) {
         const auto d = library.describe(l, source, file);
@@ -1482,17 +1480,10 @@ struct HostSession::State {
       out.push_back(replyHeader(kBadData));
       return;
     }
-    std::vector<std::string> libraries;
-    if (lib.empty() || lib == "*LIBL") {
-      for (const auto& entry : fs::directory_iterator(library.root()))
-        if (entry.is_directory() && entry.path().filename().string()[0] != '.')
-          libraries.push_back(entry.path().filename().string());
-      std::sort(libraries.begin(), libraries.end());
-    } else if (!fs::is_directory(library.root() / lib)) {
+    const std::vector<std::string> libraries = librariesToSearch(library, lib);
+    if (libraries.empty() && !lib.empty() && lib != "*LIBL") {
       out.push_back(replyHeader(kLibraryNotFound));
       return;
-    } else {
-      libraries.push_back(lib);
     }
     for (const std::string& l : libraries) {
       std::vector<std::string> sources;

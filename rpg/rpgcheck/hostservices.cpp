@@ -154,6 +154,22 @@ int file_record_formats(const std::string& server, std::string& library, const s
   });
 }
 
+namespace {
+
+// Opens a field list; a list the host answers as empty (a format of
+// constants alone has no fields) leaves `handle` null with status 0.
+int open_field_list(const std::string& server, const std::string& text, void*& handle) {
+  handle = nullptr;
+  const int rc =
+      NylOpen(server.c_str(), kQreOpenList, host_request_options(kFieldListOptions), text.c_str(), &handle);
+  if (rc == 0 || rc == kHostRcListOpened) return kHostOk;
+  if (handle) NylClose(handle);
+  handle = nullptr;
+  return rc == QRERC_NULL_LIST ? kHostOk : host_status_code(rc);
+}
+
+}  // namespace
+
 int format_fields(const std::string& server, std::string& library, const std::string& file,
                   const std::string& format, std::vector<field_node>& fields, std::vector<field_node>& keys,
                   std::uint32_t& attributes) {
@@ -166,18 +182,8 @@ int format_fields(const std::string& server, std::string& library, const std::st
   const std::string head = library + "/" + file + " RCDNAME(" + format;
   std::string text = head + (device ? ") FLDNAME(**********)" : ") FLDNAME(*)");
   void* handle = nullptr;
-  int rc = NylOpen(server.c_str(), kQreOpenList, host_request_options(kFieldListOptions), text.c_str(),
-                   &handle);
-  // A format without fields (a printer heading of constants alone) is
-  // answered with the empty-list code: no fields, not a failure.
-  if (rc == QRERC_NULL_LIST) {
-    if (handle) NylClose(handle);
-    return kHostOk;
-  }
-  if (rc != 0 && rc != kHostRcListOpened) {
-    if (handle) NylClose(handle);
-    return host_status_code(rc);
-  }
+  status = open_field_list(server, text, handle);
+  if (status != kHostOk || handle == nullptr) return status;
   status = read_list(handle, kFieldReplySize, [&](const unsigned char* reply, std::size_t size, int read_rc) {
     if (read_rc == kHostRcRecordMore && field_reply_closes_list(reply, size)) return -1;
     field_node node;
@@ -187,16 +193,8 @@ int format_fields(const std::string& server, std::string& library, const std::st
   if (status != kHostOk || (attributes & kAttrKeyed) == 0) return status;
   text = head + ") FLDNAME(*) FLDTYPE(*KEY)";
   handle = nullptr;
-  rc = NylOpen(server.c_str(), kQreOpenList, host_request_options(kFieldListOptions), text.c_str(),
-               &handle);
-  if (rc == QRERC_NULL_LIST) {
-    if (handle) NylClose(handle);
-    return kHostOk;
-  }
-  if (rc != 0 && rc != kHostRcListOpened) {
-    if (handle) NylClose(handle);
-    return host_status_code(rc);
-  }
+  status = open_field_list(server, text, handle);
+  if (status != kHostOk || handle == nullptr) return status;
   return read_list(handle, kKeyReplySize, [&](const unsigned char* reply, std::size_t size, int read_rc) {
     if (read_rc != 0) return -1;
     field_node node;
