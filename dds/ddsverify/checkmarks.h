@@ -3,6 +3,8 @@
 // a field. The message numbers are in ddsmessages.h.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "forms/formmodel/nodes.h"
@@ -57,12 +59,14 @@ inline bool isConstantField(const ND_Field* f) {
 inline bool referenceUnresolved(const ND_Field* f) {
   return f && (f->compFlags & FCF_REFERENCE_UNRESOLVED);
 }
-inline bool typeIn(char type, const char* set) {
-  // The sets are a few letters: a plain loop, inline.
-  if (type == 0) return false;
-  for (; *set; ++set)
-    if (*set == type) return true;
-  return false;
+// The sets are a few capital letters given as literals: their bits in one
+// word fold at compile time, so a test is a shift and a mask.
+template <std::size_t N>
+inline bool typeIn(char type, const char (&set)[N]) {
+  uint64_t bits = 0;
+  for (std::size_t i = 0; i + 1 < N; ++i) bits |= uint64_t{1} << ((static_cast<unsigned char>(set[i]) - '@') & 63);
+  const unsigned offset = static_cast<unsigned char>(type) - static_cast<unsigned>('@');
+  return offset < 64 && offset != 0 && ((bits >> offset) & 1);
 }
 
 }  // namespace ddscheck

@@ -40,7 +40,10 @@ struct Number {
 
 Number readNumber(const src_rec_info* line, int start, int length) {
   Number n;
-  n.rc = VerSnumber(line->text, start, length, 0, &n.value, &n.sign);
+  if (PlainNumberColumns(line->text, start, length, &n.value))
+    n.rc = 0;
+  else
+    n.rc = VerSnumber(line->text, start, length, 0, &n.value, &n.sign);
   return n;
 }
 
@@ -55,7 +58,7 @@ unsigned entryFault(const Number& n) {
 }
 
 // The character at a position; blank beyond the end of the line.
-char at(const src_rec_info* line, int position) {
+inline __attribute__((always_inline)) char at(const src_rec_info* line, int position) {
   const char* text = line ? line->text : nullptr;
   if (!text) return ' ';
   if (position >= 0) {
@@ -67,7 +70,7 @@ char at(const src_rec_info* line, int position) {
   return text[position];
 }
 
-bool blankColumns(const src_rec_info* line, int position, int width) {
+inline __attribute__((always_inline)) bool blankColumns(const src_rec_info* line, int position, int width) {
   const char* text = line ? line->text : nullptr;
   if (!text || position < 0 || width <= 0) {
     for (int i = position; i < position + width; ++i)
@@ -120,6 +123,27 @@ extern "C" {
 
 int VerField(const char* text, int position, int length, const char* values, int count,
              unsigned long message, int* index) {
+  // Whether the line ends before the position: asked at most once.
+  int ended = -1;
+  auto endedBefore = [&] {
+    if (ended < 0)
+      ended = position > 0 && (text == TmpSrcRec ? CurrentTextLength(text) < position
+                                                 : std::memchr(text, 0, static_cast<size_t>(position)) != nullptr);
+    return ended != 0;
+  };
+  if (length == 1) {
+    // One column (every caller's case): a value matches the character, or
+    // it is the terminator and the line ended before the column.
+    const char c = text ? text[position] : 0;
+    for (int v = 0; v < count; ++v) {
+      if (values[v] == c || (text && !values[v] && endedBefore())) {
+        if (index) *index = v;
+        return 0;
+      }
+    }
+    if (message) report(message, position, SrcPtr ? SrcPtr->lineNumber : "", IString(), 1u);
+    return 1;
+  }
   for (int v = 0; v < count; ++v) {
     const char* value = values + v * length;
     bool equal = true;
@@ -137,8 +161,7 @@ int VerField(const char* text, int position, int length, const char* values, int
     }
     if (text) {
       // A line that ends before the position stops the comparison there.
-      const bool ended = position > 0 && std::memchr(text, 0, static_cast<size_t>(position));
-      if (ended && !value[0]) {
+      if (!value[0] && endedBefore()) {
         if (index) *index = v;
         return 0;
       }

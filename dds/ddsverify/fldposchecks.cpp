@@ -29,6 +29,12 @@ constexpr SourceSpan kKeywordArea{44, 1};
 
 bool compileRun(const ND_File* file) { return file && (file->fileKind[1] & FK1_COMPILE_RUN); }
 
+// A field's first usable keyword of a kind; most fields have none, and
+// their many questions are answered here without a call.
+inline ND_Keyword* fieldKwd(const ND_Field* f, tokens token) {
+  return f->fieldKeywords ? QueryKwd(f->fieldKeywords, token) : nullptr;
+}
+
 void reportField(unsigned message, SourceSpan where, const ND_Field* f, const IString& insert = IString()) {
   report(message, where.position, f->linenum, insert, where.width);
 }
@@ -88,7 +94,7 @@ void reportOrphanIndicatorLine(const ND_File* file, const char* line) {
 
 // The edit code X marks the field; other codes are asked of the host.
 void checkEditCode(ND_File* file, ND_Field* f, tokens token) {
-  ND_Keyword* k = QueryKwd(f->fieldKeywords, token);
+  ND_Keyword* k = fieldKwd(f, token);
   if (!k || !k->firstParm) return;
   if (k->firstParm->parmValue.ch == 'X') {
     f->compFlags |= FCF_EDIT_CODE_X;
@@ -98,7 +104,7 @@ void checkEditCode(ND_File* file, ND_Field* f, tokens token) {
 }
 
 void setDoublePrecision(ND_Field* f, tokens token) {
-  ND_Keyword* k = QueryKwd(f->fieldKeywords, token);
+  ND_Keyword* k = fieldKwd(f, token);
   if (k && k->firstParm && k->firstParm->parmType == PAR_SPECIAL_VALUE &&
       k->firstParm->parmValue.token == TK_STAR_DOUBLE)
     f->fieldMarksA |= FMA_DOUBLE_FLOAT;
@@ -177,7 +183,7 @@ uint16_t printerShiftBit(char type) {
 }
 
 int datfmtLength(ND_Field* f, const ND_File* file) {
-  ND_Keyword* datfmt = QueryKwd(f->fieldKeywords, TK_PF_DATFMT);
+  ND_Keyword* datfmt = fieldKwd(f, TK_PF_DATFMT);
   std::string format;
   if (datfmt && datfmt->firstParm) {
     const keyword_table* entry = KeywordEntryOfToken(TK_PF_DATFMT);
@@ -276,7 +282,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   const struct { tokens token; uint8_t flag; } messageFields[] = {{TK_SFLMSGKEY, FMC_SFLMSGKEY},
                                                                    {TK_SFLPGMQ, FMC_SFLPGMQ}};
   for (const auto& m : messageFields) {
-    ND_Keyword* k = QueryKwd(f->fieldKeywords, m.token);
+    ND_Keyword* k = fieldKwd(f, m.token);
     if (!k) continue;
     if (f->fieldUse == 'H') f->fieldShiftChar = 'N';
     else if (f->fieldUse == 'O') DropKwdPosChk(ddsmsg::kMsgUsageNotAllowed, k->column, k->linenum, k);
@@ -296,7 +302,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
     } else {
       char shift = 'S';
       for (tokens t : {TK_EDTWRD, TK_EDTCDE}) {
-        ND_Keyword* k = QueryKwd(f->fieldKeywords, t);
+        ND_Keyword* k = fieldKwd(f, t);
         if (!k) continue;
         if (compile && (k->kwdStatus & KS_NO_CLOSE_PAREN)) {
           DropKwdPosChk(0, k->column, k->linenum, k);
@@ -334,7 +340,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       message = ddsmsg::kMsgLengthTooLarge;
     else if ((shift == 'O' && n < 4) || (typeIn(shift, "JE") && (n < 4 || n % 2)) || (shift == 'G' && n < 1))
       message = ddsmsg::kMsgLengthTooSmall;
-    else if (QueryKwd(f->fieldKeywords, TK_IGCALTTYP) && n < 4)
+    else if (fieldKwd(f, TK_IGCALTTYP) && n < 4)
       message = ddsmsg::kMsgLengthForType;
     if (message) {
       reportField(message, kLength, f);
@@ -352,7 +358,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       ChkCommonKwdParms(k);
   }
   setDoublePrecision(f, TK_FLTPCN);
-  if (attributesKnown && QueryKwd(f->fieldKeywords, TK_FLTFIXDEC) && f->length >= 1 && f->length <= 5) {
+  if (attributesKnown && fieldKwd(f, TK_FLTFIXDEC) && f->length >= 1 && f->length <= 5) {
     reportField(ddsmsg::kMsgLengthForType, kLength, f);
     markInError(f);
   }
@@ -413,7 +419,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   const struct { tokens token; uint16_t flag; } numberFields[] = {{TK_SFLRCDNBR, FCF_SFL_RECORD_NUMBER},
                                                                   {TK_SFLROLVAL, FCF_ROLL_VALUE}};
   for (const auto& n : numberFields) {
-    ND_Keyword* k = QueryKwd(f->fieldKeywords, n.token);
+    ND_Keyword* k = fieldKwd(f, n.token);
     if (!k) continue;
     if (!attributesKnown || (f->length < 5 && (decimalMark(f) == 'I' || f->decimals == 0))) {
       f->compFlags |= n.flag;
@@ -432,7 +438,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
     setDecimalMarks(f, ' ');
     f->fieldDataCode = 0;
   }
-  if (QueryKwd(f->fieldKeywords, TK_MSGID)) f->compFlags |= FCF_MSGID;
+  if (fieldKwd(f, TK_MSGID)) f->compFlags |= FCF_MSGID;
 }
 
 void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {

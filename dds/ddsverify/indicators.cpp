@@ -438,24 +438,26 @@ OverlapScreen::OverlapScreen(ND_File* file, ND_Record* record, short size) {
   displayArea(file, record, size, lines, columns);
   size_t count = 0;
   for (const ND_Field* f = record->recFields; f; f = f->next) ++count;
-  places_.reserve(count);
+  places_.resize(count);  // filled in place below
+  Place* p = places_.data();
   long startBefore = -1, reachBefore = -1;
-  for (const ND_Field* f = record->recFields; f; f = f->next) {
-    Place p{f, 0, 0, false, startBefore, reachBefore};
+  for (const ND_Field* f = record->recFields; f; f = f->next, ++p) {
+    p->field = f;
+    p->startBefore = startBefore;
+    p->reachBefore = reachBefore;
     const long line = f->row[size];
     const long position = f->col[size];
-    p.inside = line >= 1 && line <= lines && position >= 1 && position <= columns;
-    if (p.inside) {
+    p->inside = line >= 1 && line <= lines && position >= 1 && position <= columns;
+    if (p->inside) {
       // The same ends as the overlap check takes: of a plain field and of a
       // field spanning lines.
-      p.start = (line - 1) * columns + position - 1;
-      const long plainEnd = p.start + f->dspLength;
-      const long spanEnd = (static_cast<long>(f->lineCount) - 1) * columns + p.start + f->cntfldWidth + 1;
-      p.reach = std::max(plainEnd, spanEnd);
-      startBefore = std::max(startBefore, p.start);
-      reachBefore = std::max(reachBefore, p.reach);
+      p->start = (line - 1) * columns + position - 1;
+      const long plainEnd = p->start + f->dspLength;
+      const long spanEnd = (static_cast<long>(f->lineCount) - 1) * columns + p->start + f->cntfldWidth + 1;
+      p->reach = std::max(plainEnd, spanEnd);
+      startBefore = std::max(startBefore, p->start);
+      reachBefore = std::max(reachBefore, p->reach);
     }
-    places_.push_back(p);
   }
 }
 

@@ -1,6 +1,7 @@
 // Queries over keyword, parameter, field and record chains.
 #include "dds/ddsverify/kwdqueries.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstring>
 
@@ -309,9 +310,17 @@ unsigned long ChkUsageAndShift(ND_Keyword* keyword, tokens parmToken, ND_Field* 
   if (!usageAllowed) return ddsmsg::kMsgUsageNotAllowed;
   if (ddscheck::referenceUnresolved(field)) return 0;
 
-  static const char kShiftLetters[] = "ANSXYWIFDMJEOG ";
-  if (const char* at = std::strchr(kShiftLetters, field->fieldShiftChar); at && field->fieldShiftChar) {
-    const uint16_t bit = static_cast<uint16_t>(1u << (at - kShiftLetters));
+  // The bit of each shift letter among a keyword's data types, in the order
+  // of "ANSXYWIFDMJEOG " (-1 for any other character).
+  static constexpr auto kShiftBit = [] {
+    std::array<int8_t, 256> bits{};
+    bits.fill(-1);
+    const char letters[] = "ANSXYWIFDMJEOG ";
+    for (int i = 0; letters[i]; ++i) bits[static_cast<unsigned char>(letters[i])] = static_cast<int8_t>(i);
+    return bits;
+  }();
+  if (const int at = kShiftBit[static_cast<unsigned char>(field->fieldShiftChar)]; at >= 0) {
+    const uint16_t bit = static_cast<uint16_t>(1u << at);
     if (!(shifts & bit)) return ddsmsg::kMsgTypeNotAllowed;
   }
 

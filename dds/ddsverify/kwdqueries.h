@@ -51,3 +51,16 @@ tokens MapKwdToken(tokens token);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+// The first usable keyword of `chain` whose token is one of `wanted`: the
+// answer of QueryMultiKwds, walked inline for the checks that ask it of
+// every field.
+template <typename... Tokens>
+inline ND_Keyword* QueryAnyKwd(ND_Keyword* chain, Tokens... wanted) {
+  for (ND_Keyword* k = chain; k; k = k->next)
+    if (((k->token == static_cast<unsigned>(wanted)) || ...) && !(k->nodeFlags & (ND_DROPPED | ND_IN_ERROR)))
+      return k;
+  return nullptr;
+}
+#endif

@@ -1,6 +1,8 @@
 #include "dds/ddsverify/listing.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/toolbase.h"
@@ -52,6 +54,11 @@ ddsListing::ddsListing(const IString& listingName, const IString& sourcePath,
   const IString fileName(plat::fileNameOf(sourcePath_.str()));
   title_ = messageText(ddsmsg::kMsgListingTitle, fileName, getNLSDateTime(IDate(), ITime()), kPagePlaceholder,
                        kProductAndRelease);
+  pageTitle_ = title_.str();
+  const std::string_view placeholder(kPagePlaceholder);
+  for (std::size_t at = pageTitle_.find(placeholder); at != std::string::npos;
+       at = pageTitle_.find(placeholder, at + placeholder.size()))
+    pagePlaces_.push_back(at);
   sourceHeading1_ = messageText(ddsmsg::kMsgSourceHeading1);
   sourceHeading2_ = messageText(ddsmsg::kMsgSourceHeading2);
   expandedHeading1_ = messageText(ddsmsg::kMsgExpandedHeading1);
@@ -83,27 +90,38 @@ namespace {
 constexpr std::size_t kWriteBlock = 64 * 1024;
 }  // namespace
 
+// Room for `bytes` more bytes at the end of the pending block.
+char* ddsListing::roomFor(std::size_t bytes) {
+  if (out_.size() - outUsed_ < bytes) out_.resize(std::max(kWriteBlock + 1024, outUsed_ + bytes));
+  return out_.data() + outUsed_;
+}
+
 void ddsListing::writeText(std::string_view line) {
   if (!listingEnabled_ || !open_) return;
   if (linesOnPage_ >= linesPerPage_) newPage();
   if (!open_) return;
   // Plain ASCII (most lines) is the same in UTF-8: taken as it stands.
-  if (ddstext::sameInUtf8(line, DDS_SHIFT_OUT))
-    out_.append(line);
-  else
-    out_ += codepage::workstationToUtf8(line, DDS_SHIFT_OUT, DDS_SHIFT_IN);
+  char* to = roomFor(line.size() + 1);
+  if (ddstext::copySameInUtf8(to, line, DDS_SHIFT_OUT)) {
+    outUsed_ += line.size();
+  } else {
+    const std::string utf8 = codepage::workstationToUtf8(line, DDS_SHIFT_OUT, DDS_SHIFT_IN);
+    to = roomFor(utf8.size() + 1);
+    if (!utf8.empty()) std::memcpy(to, utf8.data(), utf8.size());
+    outUsed_ += utf8.size();
+  }
   if (!(line.size() == 1 && line[0] == kFormFeed)) {
-    out_ += '\n';
+    out_[outUsed_++] = '\n';
     ++linesOnPage_;
   }
-  if (out_.size() >= kWriteBlock) writePending();
+  if (outUsed_ >= kWriteBlock) writePending();
 }
 
 void ddsListing::writePending() {
   if (!open_) return;
   std::FILE* out = file_->stream();
-  if (!out_.empty()) std::fwrite(out_.data(), 1, out_.size(), out);
-  out_.clear();
+  if (outUsed_) std::fwrite(out_.data(), 1, outUsed_, out);
+  outUsed_ = 0;
   // A listing that cannot be written whole is dropped, not left half written.
   if (std::ferror(out)) {
     file_->discard();
@@ -116,12 +134,19 @@ void ddsListing::newPage() {
   if (!listingEnabled_ || !open_) return;
   ++pageNumber_;
   linesOnPage_ = 0;
-  writeLine(IString(kFormFeed));
-  IString title = title_;
-  const IString page = IString(pageNumber_).rightJustify(6);
-  title.change(kPagePlaceholder, page);
-  writeLine(title);
-  writeLine(IString());
+  writeText(std::string_view(&kFormFeed, 1));
+  // The page number right-aligned in six positions (its last six digits)
+  // at each placeholder of the title.
+  char page[6];
+  std::memset(page, ' ', sizeof page);
+  int i = static_cast<int>(sizeof page);
+  for (unsigned number = static_cast<unsigned>(pageNumber_); i > 0;) {
+    page[--i] = static_cast<char>('0' + number % 10);
+    if ((number /= 10) == 0) break;
+  }
+  for (const std::size_t at : pagePlaces_) std::memcpy(pageTitle_.data() + at, page, sizeof page);
+  writeText(pageTitle_);
+  writeText(std::string_view());
   if (section_ == sourceSection) {
     writeLine(sourceHeading1_);
     writeLine(sourceHeading2_);

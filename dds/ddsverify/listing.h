@@ -85,7 +85,14 @@ private:
   int listingWidth_ = 132;
   int stderrWidth_ = 80;
   int pageNumber_ = 0;
-  // Lines not yet handed to the file, written in blocks.
+  // Lines not yet handed to the file, written in blocks: the first
+  // outUsed_ bytes of out_ (whose size is the room of the block).
   std::string out_;
+  std::size_t outUsed_ = 0;
+  char* roomFor(std::size_t bytes);
+  // The title line of every page, and where its page placeholders stand
+  // (each replaced by the page number, six positions wide).
+  std::string pageTitle_;
+  std::vector<std::size_t> pagePlaces_;
   void writePending();
 };

@@ -3,6 +3,7 @@
 #include "dds/ddsverify/namecheck.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -38,7 +39,35 @@ void translateSetsOnce() {
   gSetsTranslated = true;
 }
 
-bool inSet(char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
+// Membership tables of the two sets every name check asks about, rebuilt
+// when the sets are translated.
+struct SetTables {
+  bool ready = false;
+  bool translated = false;
+  uint8_t first[256] = {};
+  uint8_t name[256] = {};
+} gSetTables;
+
+void buildSetTables() {
+  SetTables& t = gSetTables;
+  std::memset(t.first, 0, sizeof t.first);
+  std::memset(t.name, 0, sizeof t.name);
+  for (const char* c = gFirstSet; *c; ++c) t.first[static_cast<unsigned char>(*c)] = 1;
+  for (const char* c = gNameSet; *c; ++c) t.name[static_cast<unsigned char>(*c)] = 1;
+  t.ready = true;
+  t.translated = gSetsTranslated;
+}
+
+const SetTables& setTables() {
+  if (!gSetTables.ready || gSetTables.translated != gSetsTranslated) buildSetTables();
+  return gSetTables;
+}
+
+bool inSet(char c, const char* set) {
+  if (set == gFirstSet || set == gNameSet)
+    return (set == gFirstSet ? setTables().first : setTables().name)[static_cast<unsigned char>(c)] != 0;
+  return c != 0 && std::strchr(set, c) != nullptr;
+}
 
 bool allIn(const std::string& text, size_t from, size_t to, const char* set) {
   for (size_t i = from; i < to && i < text.size(); ++i)
@@ -137,6 +166,31 @@ UsedBuckets* usedOf(NameHashEntry* const* table) {
   return nullptr;
 }
 
+// Entries with names of up to kPooledName characters are kept for reuse
+// when a table is emptied (the field and key tables at every record), so a
+// name costs no allocation once the tables have grown.
+constexpr int kPooledName = 15;
+NameHashEntry* gFreeEntries = nullptr;
+
+NameHashEntry* newEntry(int length) {
+  if (length <= kPooledName && gFreeEntries) {
+    NameHashEntry* e = gFreeEntries;
+    gFreeEntries = e->next;
+    return e;
+  }
+  const size_t room = static_cast<size_t>(length <= kPooledName ? kPooledName : length) + 1;
+  return static_cast<NameHashEntry*>(std::malloc(sizeof(NameHashEntry) + room));
+}
+
+void releaseEntry(NameHashEntry* e) {
+  if (std::strlen(e->name) <= static_cast<size_t>(kPooledName)) {
+    e->next = gFreeEntries;
+    gFreeEntries = e;
+  } else {
+    std::free(e);
+  }
+}
+
 unsigned bucketOf(const char* name, int length) {
   uint32_t h = 0;
   for (int i = 0; i < length; ++i) h = h * 31u + static_cast<unsigned char>(name[i]);
@@ -186,12 +240,13 @@ int VerName(const char* text, NameType kind, int* position, int* length, const c
   if (kind == NAME_KEY && len - blanks >= 5 && std::strncmp(text + start + blanks, "*NONE", 5) == 0 &&
       len - blanks == 5)
     return 1;
-  if (!inSet(text[start], gFirstSet)) {
+  const SetTables& sets = setTables();
+  if (!sets.first[static_cast<unsigned char>(text[start])]) {
     report(ddsmsg::kMsgNameFirstChar);
     return 0;
   }
   for (int i = 1; i < len; ++i)
-    if (!inSet(text[start + i], gNameSet)) {
+    if (!sets.name[static_cast<unsigned char>(text[start + i])]) {
       report(ddsmsg::kMsgNameChar);
       return 0;
     }
@@ -201,9 +256,10 @@ int VerName(const char* text, NameType kind, int* position, int* length, const c
 int VerFldName(const char* name, int length, int) {
   if (length > 10 || length < 1) return 0;
   translateSetsOnce();
-  if (!inSet(name[0], gFirstSet)) return 0;
+  const SetTables& sets = setTables();
+  if (!sets.first[static_cast<unsigned char>(name[0])]) return 0;
   for (int i = 1; i < length; ++i)
-    if (!inSet(name[i], gNameSet)) return 0;
+    if (!sets.name[static_cast<unsigned char>(name[i])]) return 0;
   return 1;
 }
 
@@ -334,7 +390,7 @@ int UniqueName(const char* name, int length, NameType kind, int insert, ND_Field
   }
   if (insert) {
     // The entry and its name in one block.
-    auto* entry = static_cast<NameHashEntry*>(std::malloc(sizeof(NameHashEntry) + static_cast<size_t>(length) + 1));
+    NameHashEntry* entry = newEntry(length);
     if (!entry) return 1;
     char* copy = reinterpret_cast<char*>(entry + 1);
     std::memcpy(copy, name, static_cast<size_t>(length));
@@ -358,7 +414,7 @@ void FreeHashTab(NameHashEntry** table) {
     NameHashEntry* e = table[b];
     while (e) {
       NameHashEntry* next = e->next;
-      std::free(e);
+      releaseEntry(e);
       e = next;
     }
     table[b] = nullptr;
@@ -402,6 +458,7 @@ int VerSnumber(const char* text, int start, int length, unsigned long message, l
   *sign = SIGN_NONE;
   *value = 0;
   const int end = start + length;
+  if (PlainNumberColumns(text, start, length, value)) return 0;
   int i = start;
   while (i < end && text[i] == ' ') ++i;
   if (i == end) return 3;

@@ -53,4 +53,19 @@ void ResetNameCharSets(void);
 
 #ifdef __cplusplus
 }
+
+/* The usual number entry: blanks, then digits to the end of the columns.
+ * True with the value when the columns hold just that; the callers ask
+ * VerSnumber otherwise. */
+inline bool PlainNumberColumns(const char* text, int start, int length, long* value) {
+  const int end = start + length;
+  int i = start;
+  while (i < end && text[i] == ' ') ++i;
+  if (i == end || text[i] < '0' || text[i] > '9') return false;
+  long number = 0;
+  for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i) number = number * 10 + (text[i] - '0');
+  if (i != end) return false;
+  *value = number;
+  return true;
+}
 #endif

@@ -1034,7 +1034,7 @@ unsigned checkEditWord() {
 // Catalogue
 
 // Switches, not lists: both run for every parameter stored.
-bool isKeywordNumberKind(int kind) {
+constexpr bool keywordNumberKindOf(int kind) {
   switch (kind) {
     case 12: case 18: case 25: case 26: case 27: case 36: case 37: case 39: case 40: case 43: case 44:
     case 45: case 58: case 59: case 61: case 67: case 72: case 83: case 84: case 85: case 86: case 87:
@@ -1044,8 +1044,8 @@ bool isKeywordNumberKind(int kind) {
   }
 }
 
-Stored storedAs(int kind) {
-  if (isKeywordNumberKind(kind)) return Stored::Number16;
+constexpr Stored storedFormOf(int kind) {
+  if (keywordNumberKindOf(kind)) return Stored::Number16;
   switch (kind) {
     case 23: case 32: case 48: case 49: case 50: case 51: case 52: case 53: case 56:
       return Stored::Number16;
@@ -1062,6 +1062,29 @@ Stored storedAs(int kind) {
     default:
       return kind > 92 ? Stored::Nothing : Stored::Text;
   }
+}
+
+// Both answers for every parameter kind, worked out at compile time: every
+// parameter asks them several times.
+struct KindAnswers {
+  bool number[256] = {};
+  Stored stored[256] = {};
+};
+constexpr KindAnswers makeKindAnswers() {
+  KindAnswers a;
+  for (int k = 0; k < 256; ++k) {
+    a.number[k] = keywordNumberKindOf(k);
+    a.stored[k] = storedFormOf(k);
+  }
+  return a;
+}
+constexpr KindAnswers kKindAnswers = makeKindAnswers();
+
+inline bool isKeywordNumberKind(int kind) {
+  return static_cast<unsigned>(kind) < 256 ? kKindAnswers.number[kind] : keywordNumberKindOf(kind);
+}
+inline Stored storedAs(int kind) {
+  return static_cast<unsigned>(kind) < 256 ? kKindAnswers.stored[kind] : storedFormOf(kind);
 }
 
 unsigned checkKind(par_type kind, ND_Parm** parm, int token, int syntax) {

@@ -163,4 +163,34 @@ inline void copyLineNumberText(char (&target)[N], const char (&source)[M]) {
   target[n] = 0;
 }
 
+// Copies `text` to `to` when it reads the same in UTF-8 (the test of
+// sameInUtf8), testing and copying in one pass; false, with `to` partly
+// written, when it does not. For lines written to the listing and kept by
+// the reader.
+inline bool copySameInUtf8(char* to, std::string_view text, char shiftOut) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const __m128i shift16 = _mm_set1_epi8(shiftOut);
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, shift16)))) return false;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+    }
+    if (i < n) {
+      // The rest by one more sixteen ending at the end of the text.
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+      if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, shift16)))) return false;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16), v);
+    }
+    return true;
+  }
+#endif
+  if (!sameInUtf8(text, shiftOut)) return false;
+  if (n) std::memcpy(to, p, n);
+  return true;
+}
+
 }  // namespace ddstext

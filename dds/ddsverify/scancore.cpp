@@ -397,6 +397,26 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
       int j = ddstext::firstOfLiteralRunEnd(TmpSrcRec, SrIdx, end);
       if (takeRunOfLine(j)) continue;
     }
+    // Outside literals and nested lists a run of ordinary characters (no
+    // blank, parenthesis, apostrophe or sign) is taken at once, classified
+    // as the character loop below would classify it one by one.
+    if (!r.literalOpen && !nesting && r.depth == 0 && SrIdx >= 0 && TmpSrcRec) {
+      const int end = std::min(static_cast<int>(KwAreaEnd), textLength(TmpSrcRec));
+      int j = SrIdx;
+      while (j < end) {
+        const char d = TmpSrcRec[j];
+        if (d == ' ' || d == ')' || d == '\'' || d == '+' || d == '-') break;
+        ++j;
+      }
+      const int n = j - SrIdx;
+      if (n > 0 && ChrInStatementCnt + n <= MAX_STATEMENT_CHARS && LenKeywdData + n <= KEYWD_DATA_SIZE - 1) {
+        int from = SrIdx;
+        if (!r.started) startParameter(r, TmpSrcRec[from++]);
+        for (; from < j && r.type == NUM_PAR; ++from) classifyLater(r, TmpSrcRec[from]);
+        takeRunOfLine(j);
+        continue;
+      }
+    }
     char c = at(SrIdx);
     const bool data = inDbcsData(r);
 

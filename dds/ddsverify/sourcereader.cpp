@@ -289,7 +289,6 @@ bool ddsSourceInfo::readPhysicalLine(std::string& buffer, std::string_view& text
     if (text.size() > kReadBufferSize - 1) text = text.substr(0, kReadBufferSize - 1);
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   }
-  toWorkstation(buffer, text);
   return true;
 }
 
@@ -314,16 +313,31 @@ void ddsSourceInfo::toWorkstation(std::string& buffer, std::string_view& text) {
   text = buffer;
 }
 
+void ddsSourceInfo::takeChunk() {
+  constexpr std::size_t kChunkSize = 256 * 1024;
+  chunks_.push_back(std::unique_ptr<char[]>(new char[kChunkSize]));  // filled as lines come
+  chunkFree_ = chunks_.back().get();
+  chunkLeft_ = kChunkSize;
+}
+
+bool ddsSourceInfo::keepPlainLine(std::string_view text) {
+  if (linesRead_ == 0 || stripPrefix_ == 1 || text.size() > kMaxLineLength) return false;
+  if (chunkLeft_ < kMaxLineLength) takeChunk();
+  char* kept = chunkFree_;
+  std::memset(kept, ' ', kMinLineLength);
+  if (!ddstext::copySameInUtf8(kept, text, DDS_SHIFT_OUT)) return false;
+  const std::size_t length = text.size() > kMinLineLength ? text.size() : kMinLineLength;
+  chunkFree_ += length;
+  chunkLeft_ -= length;
+  lines_.push_back({kept, static_cast<unsigned>(length)});
+  return true;
+}
+
 void ddsSourceInfo::keepLine(std::string_view text) {
   if (stripPrefix_ == 1) text = text.size() > kPrefixLength ? text.substr(kPrefixLength) : std::string_view();
   if (text.size() > kMaxLineLength) text = text.substr(0, kMaxLineLength);
   const std::size_t length = text.size() > kMinLineLength ? text.size() : kMinLineLength;
-  if (chunkLeft_ < length) {
-    constexpr std::size_t kChunkSize = 256 * 1024;
-    chunks_.push_back(std::unique_ptr<char[]>(new char[kChunkSize]));  // filled as lines come
-    chunkFree_ = chunks_.back().get();
-    chunkLeft_ = kChunkSize;
-  }
+  if (chunkLeft_ < length) takeChunk();
   char* kept = chunkFree_;
   std::memcpy(kept, text.data(), text.size());
   if (text.size() < length) std::memset(kept + text.size(), ' ', length - text.size());
@@ -346,7 +360,14 @@ src_rec_info* ddsSourceInfo::readSourceLine(int peek) {
   // that keeps its room.
   std::string_view text;
   if (!readPhysicalLine(lineBuffer_, text)) return nullptr;
-  keepLine(text);
+  // A plain line is tested and kept in one pass; any other is converted
+  // first (a line of the editor's document is taken as it stands).
+  if (info_.runMode == kModeEditor) {
+    keepLine(text);
+  } else if (!keepPlainLine(text)) {
+    toWorkstation(lineBuffer_, text);
+    keepLine(text);
+  }
   ++linesRead_;
   cursor_ = static_cast<long>(lines_.size()) - 1;
   return setSrcRecInfo(lines_.back(), static_cast<unsigned>(lines_.size()), peek);
@@ -383,7 +404,7 @@ src_rec_info* ddsSourceInfo::setSrcRecInfo(const KeptLine& line, unsigned number
   // the text of the last number is counted on where it can be.
   if (number != numberOf_) {
     if (number == numberOf_ + 1 && numberText_[0] != '\0') {
-      int i = static_cast<int>(std::strlen(numberText_)) - 1;
+      int i = numberLength_ - 1;
       while (i >= 0 && numberText_[i] == '9') numberText_[i--] = '0';
       if (i >= 0) {
         ++numberText_[i];
@@ -399,6 +420,7 @@ src_rec_info* ddsSourceInfo::setSrcRecInfo(const KeptLine& line, unsigned number
       while ((rest /= 10) != 0 && d < static_cast<int>(kMaxNumberText));
       for (int i = 0; i < d; ++i) numberText_[i] = digits[d - 1 - i];
       numberText_[d] = '\0';
+      numberLength_ = d;
     }
     numberOf_ = number;
   }

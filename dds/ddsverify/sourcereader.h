@@ -174,13 +174,19 @@ private:
     unsigned length;
   };
   src_rec_info* endOfSource();
-  // The next physical line: a view into the read block where the line
-  // stands whole there in the workstation code page, else into `buffer`.
+  // The next physical line as read: a view into the read block where the
+  // line stands whole there, else into `buffer`.
   bool readPhysicalLine(std::string& buffer, std::string_view& text);
   // A line of a local file in the workstation code page (see the .cpp).
   void toWorkstation(std::string& buffer, std::string_view& text);
   // Keeps the text of the next line (its number is the count of lines).
   void keepLine(std::string_view text);
+  // The same in one pass for a plain line (ASCII without a shift-out, not
+  // the first line, no prefix, not over kMaxLineLength) read from a file;
+  // false, keeping nothing, for any other line.
+  bool keepPlainLine(std::string_view text);
+  // A fresh chunk for the kept lines.
+  void takeChunk();
   src_rec_info* setSrcRecInfo(const KeptLine& line, unsigned number, int peek);
   LineView viewOf(long index) const {
     const KeptLine& k = lines_[static_cast<std::size_t>(index)];
@@ -218,6 +224,7 @@ private:
   // The text of the last line number set into the current record.
   unsigned numberOf_ = 0;
   char numberText_[kMaxNumberTextSize] = {};
+  int numberLength_ = 0;  // of numberText_
   long cursor_ = -1;  // index into lines_; -1 or past the end: invalid
   unsigned int currentLineNumber_ = 0;
   int linesRead_ = 0;

@@ -23,7 +23,7 @@ struct Measure {
   long width, height;
 };
 Measure measure(const ND_Field* f) {
-  if (QueryMultiKwds(f->fieldKeywords, 4, TK_CNTFLD, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_PSHBTNFLD))
+  if (QueryAnyKwd(f->fieldKeywords, TK_CNTFLD, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_PSHBTNFLD))
     return {true, f->cntfldWidth, static_cast<long>(f->lineCount)};
   return {false, f->dspLength, 1};
 }

@@ -28,12 +28,17 @@ int distinctIndicators(const char* list, int count) {
   return static_cast<int>(seen.count());
 }
 
-// CHECK(RL) at the file, the record or the field level.
+// CHECK(RL) in a keyword chain.
+bool rightToLeftIn(ND_Keyword* chain) {
+  return QuerySysDefParm(chain, TK_CHECK, static_cast<tokens>(ruleforms::kValRL)) != 0;
+}
+// CHECK(RL) at the file or the record level; on the field; at any level.
+bool rightToLeftAtOuterLevel(const ND_File* file, const ND_Record* r) {
+  return rightToLeftIn(file->fileKeywords) || rightToLeftIn(r->recKeywords);
+}
+bool rightToLeftOnField(const ND_Field* f) { return rightToLeftIn(f->fieldKeywords); }
 bool rightToLeftAtAnyLevel(const ND_File* file, const ND_Record* r, const ND_Field* f) {
-  auto has = [](ND_Keyword* chain) {
-    return QuerySysDefParm(chain, TK_CHECK, static_cast<tokens>(ruleforms::kValRL)) != 0;
-  };
-  return has(file->fileKeywords) || has(r->recKeywords) || has(f->fieldKeywords);
+  return rightToLeftAtOuterLevel(file, r) || rightToLeftOnField(f);
 }
 
 bool isMessageKeyOrQueue(const ND_Field* f) { return f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ); }
@@ -120,9 +125,13 @@ void Rule504(ND_Record* record) {
   const int s = otherIndex(file);
   const bool full = fullVerify(file);
   static const tokens rltb = static_cast<tokens>(ruleforms::kValRLTB);
+  // The file's and the record's keywords stay as they are over the fields:
+  // their CHECK values are looked up once.
+  const bool outerRL = rightToLeftAtOuterLevel(file, record);
+  const bool fileRLTB = QuerySysDefParm(file->fileKeywords, TK_CHECK, rltb) != 0;
   for (ND_Field* f = record->recFields; f && !isInError(record); f = f->next) {
     if (f->fieldDataCode != 0 || isInError(f) || isDropped(f)) continue;
-    const bool rl = rightToLeftAtAnyLevel(file, record, f);
+    const bool rl = outerRL || rightToLeftOnField(f);
     if (rl) {
       const bool ownSecondary = hasOwnSecondaryPosition(file, f);
       const long last = f->col[p] + f->dspLength - 1L;
@@ -136,7 +145,7 @@ void Rule504(ND_Record* record) {
           f->col[s] + f->dspLength - 1L > file->dspSizes[s].columns)
         reportAt(ddsmsg::kMsgRightToLeftTooWide, kLocationColumn, kLocationWidth, secondaryPositionLine(file, f));
     }
-    if ((rl || QuerySysDefParm(file->fileKeywords, TK_CHECK, rltb)) && f->fieldShiftChar == 'W') {
+    if ((rl || fileRLTB) && f->fieldShiftChar == 'W') {
       reportAt(ddsmsg::kMsgRightToLeftShiftW, 34, 1, f->linenum);
       f->fieldShiftChar = 'A';
     }

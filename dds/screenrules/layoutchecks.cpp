@@ -50,7 +50,7 @@ bool locatedOn(const ND_File* file, const ND_Field* f, int d) {
 // Height and width of a field on the screen: its rectangle for a selection
 // or continued-entry field, else one line of its display length.
 void measureOf(const ND_Field* f, long* height, long* width) {
-  if (QueryMultiKwds(f->fieldKeywords, 3, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_CNTFLD)) {
+  if (QueryAnyKwd(f->fieldKeywords, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_CNTFLD)) {
     *height = f->lineCount;
     *width = f->cntfldWidth;
   } else {

@@ -105,7 +105,7 @@ void Rule131(void) {
       continue;
     }
     if (isInError(f) || !isNumber) continue;
-    const bool multi = QueryMultiKwds(f->fieldKeywords, 3, TK_CNTFLD, TK_SNGCHCFLD, TK_MLTCHCFLD) != nullptr;
+    const bool multi = QueryAnyKwd(f->fieldKeywords, TK_CNTFLD, TK_SNGCHCFLD, TK_MLTCHCFLD) != nullptr;
     for (int i = 0; i < 2; ++i) {
       if (!sizeDefined(file, i)) continue;
       const unsigned long finding = slnoFinding(f, n, i, area[i], multi);

@@ -18,7 +18,7 @@ constexpr uint8_t kParmChoiceField = 68;                      // "&name" choice 
 constexpr int kDefaultGutter = 3;
 
 bool isSelectionField(ND_Keyword* chain) {
-  return QueryMultiKwds(chain, 3, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_PSHBTNFLD) != nullptr;
+  return QueryAnyKwd(chain, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_PSHBTNFLD) != nullptr;
 }
 
 // The number of a (*NUMCOL n), (*NUMROW n) or (*GUTTER n) group of a
@@ -194,7 +194,7 @@ void CalcPulldownDim(ND_Record* record, int skipErrors) {
     for (ND_Field* f = record->recFields; f; f = f->next) {
       if (isDropped(f) || !isDisplayable(f) || (skipErrors && isInError(f))) continue;
       const bool relative = f->row[d] == -2;
-      const bool rectangle = QueryMultiKwds(f->fieldKeywords, 4, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_CNTFLD, TK_PSHBTNFLD);
+      const bool rectangle = QueryAnyKwd(f->fieldKeywords, TK_SNGCHCFLD, TK_MLTCHCFLD, TK_CNTFLD, TK_PSHBTNFLD);
       if (rectangle) {
         if (f->lineCount == 0 || f->cntfldWidth == 0) continue;
         if (relative) {

@@ -179,20 +179,31 @@ extern "C" void Rule210(void) {
   ND_Keyword* k = Gsem_KwdPtr;
   ND_Field* field = Gsem_FldPtr;
   if (!k || !field || levelGuardHolds(Gsem_FilePtr, 30)) return;
-  if (fieldHas(TK_MSGID)) {
+  // MSGID goes before DFTVAL wherever each stands: both looked for in one walk.
+  bool msgid = false, dftval = false;
+  for (ND_Keyword* c = fieldKeywords(); c && !msgid; c = c->next) {
+    if (c->token != TK_MSGID && c->token != TK_DFTVAL) continue;
+    if (!isUsable(c)) continue;
+    (c->token == TK_MSGID ? msgid : dftval) = true;
+  }
+  if (msgid) {
     reportOnKeyword(ddsmsg::kMsgNotWithMsgid, k, IString("DFT"));
     softFlagAndStop(k);
     return;
   }
-  if (fieldHas(TK_DFTVAL)) {
+  if (dftval) {
     reportOnKeyword(ddsmsg::kMsgWithDftval, k, IString("DFT"));
     softFlagAndStop(k);
     return;
   }
   for (ND_Keyword* c = fieldKeywords(); c; c = c->next) {
-    if (!isUsable(c) ||
-        !isOneOf(c->token, {TK_DATE, TK_MSGCON, TK_TIME, TK_SYSNAME, TK_USER, TK_EDTCDE, TK_EDTWRD}))
-      continue;
+    switch (c->token) {
+      case TK_DATE: case TK_MSGCON: case TK_TIME: case TK_SYSNAME: case TK_USER: case TK_EDTCDE: case TK_EDTWRD:
+        break;
+      default:
+        continue;
+    }
+    if (!isUsable(c)) continue;
     if (!isOutOfChain(c)) {
       reportOnKeyword(ddsmsg::kMsgWithDft, c, IString(keywordName(c->token)));
       hardFlag(c);

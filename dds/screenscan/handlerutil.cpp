@@ -36,8 +36,7 @@ int readRequiredValue(Value& v, bool qualified) {
 
 char charAtSrIdx() {
   if (!TmpSrcRec || SrIdx < 0) return ' ';
-  const size_t length = strnlen(TmpSrcRec, static_cast<size_t>(SrIdx) + 1);
-  return static_cast<size_t>(SrIdx) < length ? TmpSrcRec[SrIdx] : ' ';
+  return SrIdx < CurrentTextLength(TmpSrcRec) ? TmpSrcRec[SrIdx] : ' ';
 }
 
 bool moreInList() { return SrIdx < KW_AREA_END && charAtSrIdx() != ')'; }

@@ -220,28 +220,36 @@ ND_WrkSpc* spaceOf(ND_File* file) { return file ? file->workspace : nullptr; }
 SpaceBook& bookOf(ND_WrkSpc* space) { return *static_cast<SpaceBook*>(space->blocks); }
 Registry& registryOf(ND_WrkSpc* space) { return bookOf(space).live; }
 
+// Room for a small block of `size` bytes (header included) in a new slab of
+// `book`. Null when the system refuses the slab.
+[[gnu::noinline]] BlockHeader* newSlabRoom(SpaceBook& book, size_t size) {
+  const size_t bytes = sizeof(BlockHeader) + classOf(size) * kGrain;
+  void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+  if (!memory) return nullptr;
+  auto* slab = new (memory) Slab{};
+  {
+    std::lock_guard<std::mutex> guard(store().lock);
+    slab->next = book.slabs;
+    book.slabs = slab;
+  }
+  auto* h = reinterpret_cast<BlockHeader*>(slab + 1);
+  book.cursor = reinterpret_cast<char*>(h) + bytes;
+  book.limit = static_cast<char*>(memory) + kSlabBytes;
+  return h;
+}
+
 // Room for a small block of `size` bytes (header included) in the slabs of
 // `book`: a freed block of its class, or the next room of the last slab.
 // Null when the system refuses a new slab.
-BlockHeader* slabRoom(SpaceBook& book, size_t size) {
+inline BlockHeader* slabRoom(SpaceBook& book, size_t size) {
   const size_t c = classOf(size);
   if (BlockHeader* h = book.freed[c]) {
     book.freed[c] = *reinterpret_cast<BlockHeader**>(h + 1);
     return h;
   }
   const size_t bytes = sizeof(BlockHeader) + c * kGrain;
-  if (static_cast<size_t>(book.limit - book.cursor) < bytes) {
-    void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
-    if (!memory) return nullptr;
-    auto* slab = new (memory) Slab{};
-    {
-      std::lock_guard<std::mutex> guard(store().lock);
-      slab->next = book.slabs;
-      book.slabs = slab;
-    }
-    book.cursor = reinterpret_cast<char*>(slab + 1);
-    book.limit = static_cast<char*>(memory) + kSlabBytes;
-  }
+  if (static_cast<size_t>(book.limit - book.cursor) < bytes) [[unlikely]]
+    return newSlabRoom(book, size);
   auto* h = reinterpret_cast<BlockHeader*>(book.cursor);
   book.cursor += bytes;
   return h;
@@ -256,27 +264,9 @@ void giveBack(SpaceBook& book, BlockHeader* h) {
 
 uint32_t blockBytes(size_t size) { return static_cast<uint32_t>(sizeof(BlockHeader) + size); }
 
-// A zero-filled block of `size` bytes in `space` (the heap when null).
-// Small blocks of a node space come from its slabs and need no lock: the
-// space is used by one thread at a time.
-void* allocBlock(ND_WrkSpc* space, size_t size, uint32_t* error) {
-  if (space && blockBytes(size) > space->capacity - space->used) {
-    *error = ND_RC_SPACE_FULL;
-    return nullptr;
-  }
-  if (space && size <= kSmallMax && !gAlloc) {
-    BlockHeader* raw = slabRoom(bookOf(space), size);
-    if (!raw) {
-      *error = ND_RC_NO_MEMORY;
-      return nullptr;
-    }
-    std::memset(raw + 1, 0, size);
-    raw->space = space;
-    raw->size = static_cast<uint32_t>(size);
-    markStart(raw + 1, true);
-    space->used += blockBytes(size);
-    return raw + 1;
-  }
+// A zero-filled block of `size` bytes with memory of its own, known to the
+// registry of `space` (the heap's when null).
+[[gnu::noinline]] void* allocOwnBlock(ND_WrkSpc* space, size_t size, uint32_t* error) {
   auto* raw = static_cast<BlockHeader*>(rawAlloc(sizeof(BlockHeader) + size));
   if (!raw) {
     *error = ND_RC_NO_MEMORY;
@@ -296,6 +286,30 @@ void* allocBlock(ND_WrkSpc* space, size_t size, uint32_t* error) {
   }
   if (space) space->used += blockBytes(size);
   return block;
+}
+
+// A zero-filled block of `size` bytes in `space` (the heap when null).
+// Small blocks of a node space come from its slabs and need no lock: the
+// space is used by one thread at a time.
+inline void* allocBlock(ND_WrkSpc* space, size_t size, uint32_t* error) {
+  if (space && blockBytes(size) > space->capacity - space->used) {
+    *error = ND_RC_SPACE_FULL;
+    return nullptr;
+  }
+  if (space && size <= kSmallMax && !gAlloc) [[likely]] {
+    BlockHeader* raw = slabRoom(bookOf(space), size);
+    if (!raw) [[unlikely]] {
+      *error = ND_RC_NO_MEMORY;
+      return nullptr;
+    }
+    std::memset(raw + 1, 0, size);
+    raw->space = space;
+    raw->size = static_cast<uint32_t>(size);
+    markStart(raw + 1, true);
+    space->used += blockBytes(size);
+    return raw + 1;
+  }
+  return allocOwnBlock(space, size, error);
 }
 
 // Where a live block was found: the registry of a block with memory of its

@@ -141,6 +141,43 @@ TEST_F(FieldChecksTest, DataTypeAndDecimalPositions) {
   EXPECT_TRUE(reported().empty()) << "nothing reported without the report flag";
 }
 
+// A column's entry against a list of allowed values: the first value that
+// matches gives the index; a line that ends before the column matches a
+// terminator in the list.
+TEST_F(FieldChecksTest, ColumnValueLists) {
+  static const char kAndOr[] = {' ', 'A', 'O', '*', '\0'};
+  struct Case {
+    const char* line;
+    int position;
+    int length;
+    const char* values;
+    int count;
+    int result;
+    int index;
+  };
+  const Case cases[] = {
+      {"     AO", 6, 1, kAndOr, 5, 0, 2},     // the character itself
+      {"      ", 6, 1, kAndOr, 5, 0, 4},      // the terminator at the column
+      // The line ends before the column (a reused buffer keeps old bytes
+      // behind the terminator): the terminator in the list matches.
+      {"   \0XYZ", 6, 1, kAndOr, 5, 0, 4},
+      {"   \0XYZ", 6, 1, " AO*", 4, 1, -1},
+      {"     AX", 6, 1, kAndOr, 5, 1, -1},    // not in the list
+      {"     AA", 6, 1, "AA ", 3, 0, 0},      // the first of equal values
+      {"     ABC", 5, 2, "XXBCAB", 3, 0, 2},  // two columns
+      {"     AB", 5, 2, "XXAB", 2, 0, 1},
+      {"     ", 5, 2, "XX\0\0", 2, 0, 1},    // two columns past the end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + "|" + std::to_string(c.position));
+    useFile(DDS_DSPF);
+    int index = -1;
+    EXPECT_EQ(VerField(c.line, c.position, c.length, c.values, c.count, 7556, &index), c.result);
+    EXPECT_EQ(index, c.index);
+    EXPECT_EQ(reported().size(), c.result ? 1u : 0u);
+  }
+}
+
 TEST_F(FieldChecksTest, ConditioningIndicators) {
   struct Case {
     const char* what;

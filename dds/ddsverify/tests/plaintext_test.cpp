@@ -49,6 +49,29 @@ TEST(PlainText, SameInUtf8FindsANonAsciiByteOrShiftOutAnywhere) {
   }
 }
 
+// The copy that tests as it goes: the same answer as sameInUtf8 at every
+// length and place of a deciding byte, and on a plain text exactly its bytes
+// copied, nothing written behind them.
+TEST(PlainText, CopySameInUtf8AnswersAsTheTestAndCopiesTheTextOnly) {
+  constexpr char kShiftOut = 0x0E;
+  for (int length = 0; length <= 50; ++length) {
+    std::string plain;
+    for (int i = 0; i < length; ++i) plain += static_cast<char>('a' + i % 26);
+    std::string target(static_cast<std::size_t>(length) + 8, '#');
+    ASSERT_TRUE(ddstext::copySameInUtf8(target.data(), plain, kShiftOut)) << length;
+    EXPECT_EQ(target, plain + std::string(8, '#')) << length;
+    for (int at = 0; at < length; ++at) {
+      for (const char mark : {static_cast<char>(0xC3), kShiftOut}) {
+        std::string text = plain;
+        text[static_cast<std::size_t>(at)] = mark;
+        std::string scratch(static_cast<std::size_t>(length) + 8, '#');
+        EXPECT_FALSE(ddstext::copySameInUtf8(scratch.data(), text, kShiftOut)) << "length " << length << ", at " << at;
+        EXPECT_EQ(scratch.substr(static_cast<std::size_t>(length)), std::string(8, '#'));
+      }
+    }
+  }
+}
+
 TEST(PlainText, LiteralRunEndIsTheFirstMarkAtEveryLengthAndPlace) {
   // Lengths around the sixteen-character step; each mark alone and a mark
   // behind a first one; a range that starts inside the text.
