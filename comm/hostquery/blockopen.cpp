@@ -32,7 +32,8 @@ constexpr std::size_t kLockInfoSize = 16;
 
 // Open-and-get with 0x20: a member that the source editor holds is not
 // fetched; the request locks the editor's document instead (its reads give
-// 7, its release unlocks). 1 when the editor holds it, 0 when not, or the
+// 7: the reader takes the document's elements through NylEditorDocument; its
+// release unlocks). 1 when the editor holds it, 0 when not, or the
 // failure's code (negative).
 int editorHolds(const char* server, const char* member, uint32_t flags, char* info, uint16_t infoSize,
                 void** handle, int16_t* rc) {
@@ -204,6 +205,13 @@ extern "C" int16_t NylOpenGet(const char* server, const char* member, const char
     return hostOpenGet(server, member, options, flags, info, infoSize, lockInfo, handle, true);
   }
   return QreOpenGet(server, member, options, flags, info, infoSize, lockInfo, handle);
+}
+
+extern "C" QuilletCONTEXT* NylEditorDocument(void* handle, tele*** current) {
+  hq::Request* request = hq::findRequest(handle);
+  if (!request || request->cb.opcode != kQreOpenEditor || !request->editContext) return nullptr;
+  if (current) *current = &request->editElement;
+  return request->editContext.get();
 }
 
 extern "C" int16_t QreBlockOpenPut(const char* server, const char* member, const char* options,

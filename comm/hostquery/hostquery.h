@@ -397,6 +397,12 @@ int16_t QreOpenGet(const char* server, const char* member, const char* options, 
                    char* info, uint16_t infoSize, char* lockInfo, void** handle);
 int16_t NylOpenGet(const char* server, const char* member, const char* options, uint32_t flags,
                    char* info, uint16_t infoSize, char* lockInfo, void** handle);
+// A request of the editor kind (kQreOpenEditor: an open-and-get with 0x20 of
+// a member the source editor holds open): the editor's document, whose
+// elements are the member's records, and the slot of the request's current
+// element (null before the first is taken; the reader moves it on). Null
+// for any other handle.
+struct QuilletCONTEXT* NylEditorDocument(void* handle, struct tele*** current);
 // A member (or a local file) opened for new records; QreClosePut ends it.
 int16_t QreBlockOpenPut(const char* server, const char* member, const char* options,
                         uint32_t flags, const char* expectedStamp, void* queueEntry, void** handle);

@@ -14,6 +14,7 @@
 
 struct IpcChannel;
 struct QuilletCONTEXT;
+struct tele;
 struct ServerXcb;
 struct ActiveServerRecord;
 
@@ -38,8 +39,10 @@ struct Request {
   bool copyComplete = false; // a member read filling the cache reached its end
   bool daemon = false;       // server path: the communication daemon carries it
   // A member the source editor holds (kind 20): the editor's document,
-  // locked while the request lives.
+  // locked while the request lives, and the element read last (null before
+  // the first).
   std::unique_ptr<QuilletCONTEXT> editContext;
+  tele* editElement = nullptr;
 };
 
 // A new request with a zeroed block; its handle is the block's address.

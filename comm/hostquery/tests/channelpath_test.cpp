@@ -1585,6 +1585,14 @@ TEST_F(ChannelPathTest, AnOpenAndGetOfAFileTheEditorHoldsLocksTheEditorsDocument
   char buffer[64];
   uint16_t length = 0;
   EXPECT_EQ(QreRead(handle, buffer, sizeof buffer, &length), QRERC_NOT_SUPPORTED) << "nothing to read";
+  // The reader takes the records from the editor's document, from its first element on.
+  tele** current = nullptr;
+  QuilletCONTEXT* document = NylEditorDocument(handle, &current);
+  ASSERT_NE(document, nullptr);
+  ASSERT_NE(document->document, nullptr);
+  EXPECT_STREQ(document->document->file->name, held.c_str());
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(*current, nullptr);
   // The document cannot change while the request holds it; the close lets go.
   QuilletCONTEXT view{};
   ASSERT_EQ(EditInvokeCommand(&view, nullptr, "GODOC", ("NOACT FIND " + held).c_str()), 0);
@@ -1594,6 +1602,7 @@ TEST_F(ChannelPathTest, AnOpenAndGetOfAFileTheEditorHoldsLocksTheEditorsDocument
 
   // A member the editor does not hold comes from the host as usual.
   ASSERT_EQ(QreOpenGet(kServer, "EDLIB/QDDSSRC(FREE)", nullptr, 0x20, info, sizeof info, nullptr, &handle), 0);
+  EXPECT_EQ(NylEditorDocument(handle, &current), nullptr);
   ASSERT_EQ(QreRead(handle, buffer, sizeof buffer, &length), 0);
   EXPECT_EQ(std::string(buffer, length), "from the host");
   EXPECT_EQ(QreClose(handle), 0);
