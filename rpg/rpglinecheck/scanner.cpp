@@ -164,7 +164,6 @@ std::string scan_name(const scan_switches& sw, int& first_offset) {
   std::string name;
   first_offset = sc.pos;
   bool reported_length = false, reported_qualifier = false, reported_period = false;
-  bool qualifier_used = false;
   auto period_fault = [&](int offset) {
     if (!reported_period) message_at(linemsg::kPeriodMisplaced, offset, 1);
     reported_period = true;
@@ -191,8 +190,8 @@ std::string scan_name(const scan_switches& sw, int& first_offset) {
       if (name.empty() || after_period) {
         period_fault(sc.pos);
       } else if (sw.qualified) {
-        if (qualifier_used || !(cls(at(sc.pos + 1)) & kNameStart)) period_fault(sc.pos);
-        qualifier_used = true;
+        // A subfield of a subfield is qualified once more (DS.S1.S2).
+        if (!(cls(at(sc.pos + 1)) & kNameStart)) period_fault(sc.pos);
         sc.qualified_seen = true;
       } else if (!reported_qualifier) {
         message_at(linemsg::kQualifierNotAllowed, sc.pos, 1);

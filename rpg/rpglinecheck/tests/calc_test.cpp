@@ -286,6 +286,9 @@ TEST_F(CalcCheck, QualifiedNamesWithIndexesAreOneOperand) {
       {{.opcode = "Z-ADD", .factor2 = "Total", .result = "Ord(J).Bal"}},
       {{.opcode = "Z-ADD", .factor2 = "A(1).B(J).C", .result = "Total"}},
       {{.opcode = "Z-ADD", .factor2 = "A.B(K)", .result = "Total"}},
+      // A subfield of a subfield, qualified twice.
+      {{.opcode = "Z-ADD", .factor2 = "A.B.C", .result = "Total"}},
+      {{.opcode = "EVAL", .factor2 = "X = A.B.C + D(1).E.F"}},
       {{.opcode = "Z-ADD", .factor2 = "Ord(I).Empno", .result = "Total"}},
       // A whole array subfield of one element.
       {{.opcode = "XFOOT", .factor2 = "Ord(I).Keys", .result = "Total"}},
@@ -318,6 +321,7 @@ TEST_F(CalcCheck, QualifiedNameWithIndexFaults) {
       // A period that no name follows, or that does not follow the ")".
       {{.opcode = "Z-ADD", .factor2 = "Ord(I).", .result = "Total"}, {"119@1:41+8"}},
       {{.opcode = "Z-ADD", .factor2 = "Ord(I).5", .result = "Total"}, {"119@1:41+8"}},
+      {{.opcode = "Z-ADD", .factor2 = "A.B..C", .result = "Total"}, {"453@1:38+1"}},
       {{.opcode = "Z-ADD", .factor2 = "Ord(I) .Num", .result = "Total"}, {"119@1:42+7"}},
       {{.opcode = "MOVE", .factor2 = "*IN(50).X", .result = "Flag"}, {"119@1:42+7"}},
       // A name too long for its field runs into the result.
