@@ -168,13 +168,7 @@ void check_biff_arg(dict_entry*, dict_entry* call, const source_position& at, in
       const def_info* i = find_info(e);
       if (i != nullptr && i->stated_length != 0) finish_ds_length(e, false);
     }
-    if (n == 0 && number == kAddr && e->type == FIELD_NAME && e->namelen > 0 && e->name[0] == '*' &&
-        (e->field().item_flags & ITEM_NAMED_INDICATOR)) {
-      if (e->field().indicator_number < 100)
-        define_indicators(nullptr);
-      else
-        complete_definition(e);
-    }
+    if (n == 0 && number == kAddr) indicators_addressed(e);
     if (number == kPaddr && e->type == PROTOTYPE_NAME) continue;
     if (n == 0 && (number == kElem || number == kSize) && e->type == FIELD_NAME) {
       // A dimension whose named constant is still to come: the count waits for it.

@@ -402,6 +402,7 @@ void dispatch_operation() {
     check_do();
   } else if (op == kSelect || op == kMonitor) {
     push_group();
+    if (op == kMonitor) begin_monitor_chain();
   } else if (op == kElse) {
     inherit_group_error();
   } else if (op >= kEnd && op <= kEndsl) {
@@ -769,5 +770,7 @@ std::uint32_t file_operations_used(dict_entry* file) {
   const auto it = as().file_usage.find(file);
   return it == as().file_usage.end() ? 0 : it->second;
 }
+
+void record_debug_usage(dict_entry* file) { record_usage(file, kUsedDebug); }
 
 }  // namespace rpgcheck

@@ -113,6 +113,9 @@ void check_program_can_end();
 // and the ones below).
 constexpr int kUsedClose = 20, kUsedDeleteByKey = 21, kUsedDeleteCurrent = 22;
 std::uint32_t file_operations_used(dict_entry* file);
+// DEBUG writes its records to the file: recorded as the file's use.
+constexpr int kUsedDebug = 23;
+void record_debug_usage(dict_entry* file);
 
 // Counts the statements of a scope (the DIV before an MVR); called for
 // every statement before its checks.
@@ -166,6 +169,10 @@ void check_logical_expression();
 void check_callp();
 void check_return();
 void check_on_error();
+// The entries of a MONITOR group's ring: the MONITOR's own (factor 2) starts
+// the ring, each ON-ERROR adds one after the current entry.
+void begin_monitor_chain();
+void add_on_error_entry();
 // RETURN's value judged at the end of the run when it waited for a
 // definition: the walk's status, -1 when nothing was judged.
 int check_return_expression();

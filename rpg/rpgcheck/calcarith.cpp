@@ -7,6 +7,7 @@
 
 #include "rpg/rpgcheck/calcanalysis.h"
 #include "rpg/rpgcheck/definitions.h"
+#include "rpg/rpgcheck/entryqueries.h"
 #include "rpg/rpgcheck/intermediate.h"
 #include "rpg/rpgcheck/lengthutils.h"
 #include "rpg/rpgcheck/literals.h"
@@ -235,6 +236,17 @@ void check_movea() {
     calc_report("RNF5107", -1);
     mark_block_erroneous();
     return;
+  }
+  // An array inside an array of data structures is no run of elements that
+  // MOVEA could move as one (it is no whole array by reference either).
+  for (int group : {kGroupFactor2, kGroupResult}) {
+    dict_entry* e = operand(group);
+    if (is_array_field(e) && outermost_array_base(e) != resolve_alias_entry(e)) {
+      const std::string name = name_of(group);
+      calc_report("RNF7552", -1, name.c_str());
+      mark_block_erroneous();
+      break;
+    }
   }
   constexpr std::uint32_t kMovable = kClassBitNumeric | kClassBitCharacter | kClassBitGraphic | kClassBitUcs2;
   const std::uint32_t f2_classes = type_class_mask(f2), r_classes = type_class_mask(r);

@@ -223,10 +223,16 @@ void check_index(calc_operand_state& s, int slot, std::uint16_t flags, dict_entr
   }
   if (index.kind == kOperandBlank) {
     if (changed && is_indicator_array(operand)) define_indicators(operand);
+    else if (is_indicator_array(operand)) mark_indicator_array_referenced();
     return;
   }
   append_operand(kSlotRules[slot].codes[1], index);
   mark_referenced(index.entry);
+  // A constant index of *IN names that indicator; a variable one may name any.
+  if (is_indicator_array(operand) && index.entry != nullptr) {
+    if (index.entry->type == NUMERIC_LITERAL) mark_indicator_referenced(literal_indicator_number(index.entry));
+    else mark_indicator_array_referenced();
+  }
   if (!changed || !is_indicator_array(operand)) return;
   if (slot != kSlotResult || index.entry->type == NUMERIC_LITERAL) {
     define_indicators(index.entry);
@@ -411,6 +417,9 @@ void check_operand_slot(calc_operand_state& s, int slot) {
       }
       if (slot == kSlotResult) mark_referenced(first.entry);
       dict_entry* e = first.entry;
+      // A named indicator in a changed operand is set; in any other it is read.
+      if ((flags & operand_flag::kChanged) != 0) mark_indicator_set(named_indicator_number(e));
+      else mark_indicator_used(named_indicator_number(e), statement, first.position, first.length);
       if ((flags & operand_flag::kChanged) && is_star_indicator(e) && (e->flags & DEFINED) == 0) {
         if (e->def_stmt == 0) {
           e->def_stmt = statement;
@@ -610,6 +619,7 @@ void check_resulting_use(calc_operand_state& s) {
   for (int k = 0; k < 3; ++k) {
     if (s.resulting_error[k] || s.resulting[k] == 0) continue;
     indicator_record& r = indicator_table()[s.resulting[k]];
+    mark_indicator_set(s.resulting[k]);
     if (r.entry != nullptr) complete_definition(r.entry);
     else r.flags |= kIndicatorDefinedFirst;
   }

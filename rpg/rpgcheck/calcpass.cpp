@@ -284,6 +284,7 @@ int check_conditioning_indicator(int op) {
       report(calcmsg::kCannotCondition, kConditionAt + 1, 2);
       return 0;
     }
+    mark_indicator_used(number, current_statement_number());
     return number;
   }
   if (result != 2) return 0;
@@ -307,6 +308,7 @@ void check_control_level(int op) {
     report(calcmsg::kUnknownLevel, kLevelAt, 2);
     return;
   }
+  if (level >= 1 && level <= 10) mark_indicator_referenced(99 + level);  // L1-L9 and LR are 100-109
   const bool total_level = (level >= 1 && level <= 10) || level == 14;
   calc_state& s = cs();
   // The first level entry of the detail calculations starts the total
@@ -499,19 +501,21 @@ int innermost_group() {
   return s.depth > 0 ? s.stack[s.depth - 1].operation : 0;
 }
 
-// Whether a free-form line ends its statement: a ";" outside quotes and
-// before a "//" comment.
-bool ends_free_statement(int from) {
+// Where a free-form line ends its statement: the column of a ";" outside
+// quotes and before a "//" comment, or -1.
+int free_statement_end(int from) {
   bool quoted = false;
   for (int i = from; i < kLastColumn; ++i) {
     const char c = line_char(i);
     if (c == '\'') quoted = !quoted;
     if (quoted) continue;
-    if (c == '/' && line_char(i + 1) == '/') return false;
-    if (c == ';') return true;
+    if (c == '/' && line_char(i + 1) == '/') return -1;
+    if (c == ';') return i;
   }
-  return false;
+  return -1;
 }
+
+bool ends_free_statement(int from) { return free_statement_end(from) >= 0; }
 
 // Declarative operations: allowed outside the detail flow.
 bool is_declarative(int op) {
@@ -852,9 +856,51 @@ void reset_calc_state() {
 bool return_value_given() { return g_return_value_given; }
 void clear_return_value_given() { g_return_value_given = false; }
 
+namespace {
+
+// Whether a free-form statement follows the one that ends on the current
+// line ("if a = b; x = 1; endif;"): the column of that one's ";", else -1.
+int next_free_statement() {
+  const int end = free_statement_end(kFreeAt);
+  if (end < 0) return -1;
+  int at = end + 1;
+  while (at < kLastColumn && line_char(at) == ' ') ++at;
+  if (at >= kLastColumn || line_char(at) == '\0' || (line_char(at) == '/' && line_char(at + 1) == '/')) return -1;
+  return end;
+}
+
+}  // namespace
+
 void check_calc_statement() {
-  if (is_free_form_statement()) check_free_statement();
-  else check_fixed_statement();
+  if (!is_free_form_statement()) {
+    check_fixed_statement();
+    return;
+  }
+  run_state& st = state();
+  const std::uint32_t statement = current_statement_number();
+  check_free_statement();
+  // Further statements on the line where the last one ended are checked in
+  // turn, each seeing the line without the statements before it. A line
+  // read ahead for the next statement stays as it is.
+  if (current_statement_number() != statement && st.line_ready) return;
+  const std::uint32_t line_statement = current_statement_number();
+  // On a further line of the statement, a quote before its ";" may close a
+  // literal continued from the line before: the line is left as it is.
+  if (line_statement != statement) {
+    const int end = free_statement_end(kFreeAt);
+    for (int i = kFreeAt; i < end; ++i)
+      if (line_char(i) == '\'') return;
+  }
+  char original[sizeof st.line];
+  std::memcpy(original, st.line, sizeof original);
+  bool blanked = false;
+  for (int end = -1; !cs().continues && (end = next_free_statement()) >= 0;) {
+    std::memset(st.line + kFreeAt, ' ', static_cast<std::size_t>(end - kFreeAt + 1));
+    blanked = true;
+    check_free_statement();
+    if (current_statement_number() != line_statement) return;
+  }
+  if (blanked) std::memcpy(st.line, original, sizeof original);
 }
 
 void finish_calc_pass() {

@@ -47,6 +47,14 @@ constexpr std::uint32_t MARK_RETURN_VALUE = 0x0200;
 constexpr std::uint32_t MARK_EXPORTED = 0x0400;
 constexpr std::uint32_t MARK_INZ = 0x0800;         // INZ given (with or without a value)
 constexpr std::uint32_t MARK_IMPORTED = 0x1000;
+// Marks the end-of-run checks read and no statement sets yet: a procedure
+// parameter passed by address, a data structure whose address an initial
+// value may not take, and a name whose export was asked for and one whose
+// export the module carried out.
+constexpr std::uint32_t MARK_BY_ADDRESS = 0x2000;
+constexpr std::uint32_t MARK_SPECIAL_VALUE = 0x4000;
+constexpr std::uint32_t MARK_EXPORT_REQUEST = 0x8000;
+constexpr std::uint32_t MARK_EXPORT_DONE = 0x10000;
 
 // Marks of a data structure (def_info::ds_marks).
 constexpr std::uint32_t DS_DATA_AREA = 0x0001;
@@ -125,6 +133,9 @@ std::size_t prototype_parameter_count(dict_entry* prototype);
 // The arguments a call must pass: the parameters before the first *NOPASS one.
 std::size_t prototype_minimum_arguments(dict_entry* prototype);
 bool prototype_has_interface(dict_entry* prototype);
+// The interface fields that receive a prototype's parameters, in order;
+// none for a parameter no interface matched.
+std::vector<dict_entry*> prototype_interface_parameters(dict_entry* prototype);
 bool prototype_is_program(dict_entry* prototype);
 // Whether the prototype names its procedure by EXTPROC; the name when it
 // is given as a literal ("" otherwise).

@@ -306,6 +306,7 @@ dict_entry* scan_value_text(const source_position& span) {
         // The addressed name, then the index values of its element.
         if (!g_state.inz_address_target) {
           g_state.inz_address_target = token.entry;
+          indicators_addressed(token.entry);
           for (std::uint32_t& index : g_state.inz_address_indexes) index = 1;
         } else if (indexes < 3) {
           dict_entry* value = resolve_alias_entry(token.entry);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "rpg/rpgcheck/endchecks.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/rpgstate.h"
 
@@ -137,6 +138,8 @@ int list_format_fields(dict_entry* format, bool show_format_line, bool show_exte
     write_listing_line(2);
   }
   int count = 0;
+  // The key fields are shown for a file the program accesses by its keys.
+  const bool keys_shown = file_listed_with_keys(format_of(format).file);
   for (const format_field_node* f = format_of(format).fields; f != nullptr; f = f->next) {
     if (f->excluded) continue;
     const std::string external(f->name, strnlen(f->name, sizeof f->name));
@@ -146,7 +149,7 @@ int list_format_fields(dict_entry* format, bool show_format_line, bool show_exte
     if (show_external_names && external != name) put_listing_text(37, external);
     format_field_columns(49, *f);
     put_listing_text(63, word_of(kMsgUsageWords, usage_word_of(*f), 10));
-    if (f->key_field) put_listing_text(74, word_of(kMsgUsageWords, kUsageKey, 10));
+    if (f->key_field && keys_shown) put_listing_text(74, word_of(kMsgUsageWords, kUsageKey, 10));
     write_listing_line(1);
     ++count;
   }

@@ -55,9 +55,19 @@ constexpr std::uint8_t CIRCLE_REPORTED = 0x10;
 constexpr std::uint8_t ITEM_PARAMETER = 0x01;
 constexpr std::uint8_t ITEM_DATA_AREA = 0x02;
 constexpr std::uint8_t ITEM_NAMED_INDICATOR = 0x04;
+constexpr std::uint8_t ITEM_NO_MATCH = 0x08;  // may not be a matching field (no statement sets it yet)
 constexpr std::uint8_t ITEM_CONST_PARAMETER = 0x10;
 constexpr std::uint8_t ITEM_SPECIAL_WORD = 0x20;
 constexpr std::uint8_t ITEM_AUTOMATIC = 0x80;
+// Marks of field_member::marks[0]: a RESET restores the field; the field of
+// a record format may not be changed by CLEAR or RESET (no statement sets it
+// yet).
+constexpr std::uint8_t FIELD_RESET = 0x01;
+constexpr std::uint8_t FIELD_EXTERNAL = 0x02;
+// Marks of field_member::data_area_marks: the data area is read with a lock
+// (IN *LOCK); it is written without a lock or unlocked (OUT, UNLOCK).
+constexpr std::uint8_t DATA_AREA_READ_LOCKED = 0x01;
+constexpr std::uint8_t DATA_AREA_WRITTEN = 0x02;
 
 constexpr std::uint32_t kDictionaryChains = 7151;
 // Indicator slots: 01 to 99 and the named indicators above them.

@@ -216,8 +216,9 @@ int small_literal(const dict_entry* e) {
   return n;
 }
 
-// The indicators the other operand of a MOVEA covers, from the *IN index on.
-bool movea_range(dict_entry* other, dict_entry* index, int& first, int& last) {
+// The indicators the other operand of a MOVEA covers, from the *IN index on
+// (an array counts from its own index on).
+bool movea_range(dict_entry* other, dict_entry* index, dict_entry* other_index, int& first, int& last) {
   other = resolve_alias_entry(other);
   if (other == nullptr) return false;
   first = small_literal(resolve_alias_entry(index));
@@ -230,7 +231,8 @@ bool movea_range(dict_entry* other, dict_entry* index, int& first, int& last) {
       if (f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE) {
         const def_info* info = find_info(other);
         const long long elements = info != nullptr && info->dim_count > 0 ? info->dims[0] : 1;
-        count = f.length * elements;
+        const int from = small_literal(resolve_alias_entry(other_index));
+        count = f.length * (from > 0 ? std::max(0LL, elements - from + 1) : elements);
       }
       break;
     }
@@ -246,8 +248,8 @@ bool movea_range(dict_entry* other, dict_entry* index, int& first, int& last) {
 }
 
 void run_movea_record(const movea_record& m) {
-  if (is_indicator_array(m.result)) movea_into_indicators(m.factor2, m.result_index, m.statement);
-  else movea_from_indicators(m.result, m.factor2_index, m.statement);
+  if (is_indicator_array(m.result)) movea_into_indicators(m.factor2, m.result_index, m.statement, m.factor2_index);
+  else movea_from_indicators(m.result, m.factor2_index, m.statement, m.result_index);
 }
 
 // The queued MOVEA records whose entries are now all defined.
@@ -334,27 +336,36 @@ void queue_movea_check(dict_entry* result, dict_entry* factor2, dict_entry* fact
   movea_list().push_back(movea_record{result, factor2, factor2_index, result_index, statement});
 }
 
-void movea_into_indicators(dict_entry* source, dict_entry* index, std::uint32_t statement) {
+void movea_into_indicators(dict_entry* source, dict_entry* index, std::uint32_t statement, dict_entry* source_index) {
   int first = 0, last = 0;
-  if (!movea_range(source, index, first, last)) return;
+  if (!movea_range(source, index, source_index, first, last)) return;
   indicator_record* table = indicator_table();
   for (int n = first; n <= last; ++n) {
-    if (table[n].entry != nullptr) complete_definition(table[n].entry);
-    else table[n].flags |= kIndicatorDefinedFirst;
+    mark_indicator_set(n);
+    if (table[n].entry != nullptr) {
+      complete_definition(table[n].entry);
+    } else {
+      table[n].flags |= kIndicatorDefinedFirst;
+      mark_indicator_used(n, statement);
+    }
     if (xref_wanted()) add_indicator_xref(n, statement, XREF_CHANGE);
   }
 }
 
-void movea_from_indicators(dict_entry* target, dict_entry* index, std::uint32_t statement) {
+void movea_from_indicators(dict_entry* target, dict_entry* index, std::uint32_t statement, dict_entry* target_index) {
   int first = 0, last = 0;
-  if (!xref_wanted() || !movea_range(target, index, first, last)) return;
-  for (int n = first; n <= last; ++n) add_indicator_xref(n, statement, XREF_PLAIN);
+  if (!movea_range(target, index, target_index, first, last)) return;
+  for (int n = first; n <= last; ++n) {
+    mark_indicator_referenced(n);
+    if (xref_wanted()) add_indicator_xref(n, statement, XREF_PLAIN);
+  }
 }
 
 void check_file_entry(dict_entry* file) {
   if (file == nullptr || file->namelen == 0 || !defined(file)) return;
   file_member& f = file_of(file);
   file_details& d = details_of(file);
+  note_file_indicators(file);
   for (dict_entry** link : {&d.related, &d.recno, &d.infds, &d.indds, &d.infsr, &d.plist, &f.prtctl, &d.sln,
                             &d.devid, &d.saveds})
     *link = resolve_alias_entry(*link);
@@ -366,6 +377,7 @@ void check_file_entry(dict_entry* file) {
     file_message_at(endmsg::kRecordTooLong, file, &most, &length);
     reported_files().insert(file);
   }
+  check_limits_file(file);
   if (f.prtctl != nullptr) {
     if (!defined_data_structure(f.prtctl)) {
       entry_message_at(endmsg::kPrtctlNotStructure, file, f.prtctl);
@@ -414,6 +426,7 @@ void check_files() {
     if (compile_options().nomain && reported_files().count(file) == 0 && !used(usage, kUsedClose))
       file_message_at(endmsg::kNeverClosed, file);
     check_unused_file(file, usage);
+    set_file_access_class(file, usage);
     if (reported_files().count(file) != 0) continue;
     // Blocking: records of a sequential input or output file are read or
     // written in blocks unless the program positions in it or reads back.
@@ -433,24 +446,31 @@ void check_files() {
 
 void final_passes() {
   reported_files().clear();
+  reset_indicator_run_flags();
   define_input_fields();
   finish_procedures();
   finish_definitions();
   check_data_area_fields();
-  deferred_movea_pass();
   for (dict_entry* file = first_file(); file != nullptr; file = file_of(file).next_file) check_file_entry(file);
+  resolve_indicators();
+  deferred_movea_pass();
+  visit_entries(check_record_format_entry);
   check_array_records();
   visit_entries(check_basing_loop);
   check_parameter_lists();
   check_key_lists();
+  check_all_prototype_parameters();
   check_input_fields();
   check_calc_operands();
   check_output_lines();
   check_files();
+  check_nomain_exports();
   check_export_names();
   report_undefined_names();
+  check_initial_addresses();
   check_unreferenced_entries();
   note_ending_indicators();
+  check_indicators();
   check_ending();
 }
 

@@ -36,13 +36,16 @@ constexpr std::uint32_t kDataAreaTooLong = 230;       // RNF0375 (S row 231: len
 
 // MOVEA between the indicator array *IN and another operand: the
 // indicators from the *IN index on (1 without one), as many as the other
-// operand holds, are set (into) or read (from). A MOVEA whose entries are
-// not yet defined is queued and runs in the final passes.
+// operand holds (an array from its own index on), are set (into) or read
+// (from). A MOVEA whose entries are not yet defined is queued and runs in
+// the final passes.
 void reset_movea_list();
 void queue_movea_check(dict_entry* result, dict_entry* factor2, dict_entry* factor2_index, dict_entry* result_index,
                        std::uint32_t statement);
-void movea_into_indicators(dict_entry* source, dict_entry* index, std::uint32_t statement);
-void movea_from_indicators(dict_entry* target, dict_entry* index, std::uint32_t statement);
+void movea_into_indicators(dict_entry* source, dict_entry* index, std::uint32_t statement,
+                           dict_entry* source_index = nullptr);
+void movea_from_indicators(dict_entry* target, dict_entry* index, std::uint32_t statement,
+                           dict_entry* target_index = nullptr);
 
 // The final passes of a run, after its last statement: definitions
 // completed, input fields, calculation operands and output lines checked,
@@ -77,7 +80,43 @@ void check_unreferenced_entries();
 // A file nothing reads, writes or names, given the operations used on it
 // (endnotes.cpp).
 void check_unused_file(dict_entry* file, std::uint32_t usage);
+// How a file is accessed, by its kind and the operations used on it (usage:
+// file_operations_used bits): 0 a record-address file, 1 through its
+// record-address file, 2 sequentially and by key, 3 sequentially and by
+// record, 5 sequentially with RECNO, 6 by key or by record only, 7 a keyed
+// file, 8 sequentially only, 9 none of these. set_file_access_class stores
+// the file's access class from it; a file listed with keys is accessed by
+// key through its K keys (endfiles.cpp).
+int classify_file_access(dict_entry* file, std::uint32_t usage);
+void set_file_access_class(dict_entry* file, std::uint32_t usage);
+bool file_listed_with_keys(dict_entry* file);
+// An indexed file processed within limits: its record-address file and
+// commitment control (endfiles.cpp).
+void check_limits_file(dict_entry* file);
+// A record format whose description holds fields of a type the program
+// cannot use (endfiles.cpp).
+void check_record_format_entry(dict_entry* format);
+// Names that INZ(%ADDR(name)) of a pointer takes and no statement defines
+// (endaddress.cpp).
+void check_initial_addresses();
+// The parameters of a prototype's procedure that carry the by-address
+// mark; every prototype with a definition so checked; in a module without
+// a main procedure, the names whose export was asked for and not carried
+// out (endmarks.cpp).
+void check_prototype_parameters(dict_entry* prototype);
+void check_all_prototype_parameters();
+void check_nomain_exports();
 // A main procedure with nothing that ends it (endnotes.cpp).
 void check_ending();
+// Indicators (endindicators.cpp): the run's display-file flags cleared at
+// the start of the final passes; a file's part in them (with a program-
+// described display file that passes indicators, *IN01-*IN99 are set);
+// the indicators the files, match fields and the cycle set; then an
+// indicator read and never set (RNF7030 *INxx at its first use) and one set
+// and never read (RNF7031).
+void reset_indicator_run_flags();
+void note_file_indicators(dict_entry* file);
+void resolve_indicators();
+void check_indicators();
 
 }  // namespace rpgcheck

@@ -102,7 +102,13 @@ void check_shared_keywords(dict_entry* file) {
     return;
   }
   const std::vector<parm_record>* parms = parm_records_of(list);
-  if (parms != nullptr && parms->size() >= 252) report_at_file("RNF7613", file, list, file);
+  if (parms == nullptr) return;
+  for (const parm_record& p : *parms) {
+    if (p.usage_kind != kParmUsageNotForSpecialFile) continue;
+    report_at_file("RNF7265", file, list, file);
+    break;
+  }
+  if (parms->size() >= 252) report_at_file("RNF7613", file, list, file);
 }
 
 void check_export_names() {

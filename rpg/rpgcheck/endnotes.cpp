@@ -141,7 +141,7 @@ void check_unused_file(dict_entry* file, std::uint32_t usage) {
     // definitions that name it (they mark it referenced).
     std::uint32_t reads = 0;
     for (const int op : std::initializer_list<int>{kOpRead, kOpReade, kOpReadp, kOpReadc, kOpReadpe, kOpChain, kOpSetll, kOpSetgt, kOpWrite, kOpUpdate,
-                   kOpDelete, kOpExfmt, kUsedDeleteByKey})
+                   kOpDelete, kOpExfmt, kUsedDeleteByKey, kUsedDebug})
       reads |= 1u << op;
     bool format_used = false;
     for (dict_entry* r = f.formats; r != nullptr && !format_used; r = format_of(r).next_format)

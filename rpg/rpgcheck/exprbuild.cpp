@@ -69,6 +69,12 @@ struct builder_state {
   // of a "(" that follows it).
   std::vector<dict_entry*> index_owners;
   dict_entry* last_name = nullptr;
+  // For each open "(": whether it opens the arguments of a procedure call;
+  // and the procedure named last.
+  std::vector<bool> call_parens;
+  bool callee_read = false;
+  // *IN was read last: the whole array unless an index follows.
+  bool indicator_array_read = false;
 };
 
 builder_state& bs() {
@@ -110,7 +116,24 @@ void emit_marker(int n) { append(marker_entry(n), nullptr); }
 int operand_sink(dict_entry* entry, const verifier_token* token) {
   builder_state& s = bs();
   int result = 0;
+  // An element of *IN by a constant index names that indicator; a variable
+  // index may name any.
+  if (entry != nullptr && !s.index_owners.empty() && s.index_owners.back() != nullptr &&
+      entry_code(s.index_owners.back()) == 1) {
+    if (entry->type == NUMERIC_LITERAL) mark_indicator_referenced(literal_indicator_number(entry));
+    else if (is_name_kind(entry->type)) mark_indicator_array_referenced();
+  }
+  if (entry != nullptr && entry->type == FIELD_NAME && entry_code(entry) == 1 && !s.modification_check)
+    s.indicator_array_read = true;
   if (entry != nullptr && is_name_kind(entry->type)) {
+    // A named indicator assigned is set, and so is one passed to a
+    // procedure, which may change it; one named elsewhere is read.
+    if (const int indicator = named_indicator_number(entry); indicator != 0) {
+      const bool passed = std::find(s.call_parens.begin(), s.call_parens.end(), true) != s.call_parens.end();
+      if (s.modification_check || passed) mark_indicator_set(indicator);
+      else if (token != nullptr) mark_indicator_used(indicator, token->statement, token->position, token->length);
+      else if (s.context != nullptr) mark_indicator_used(indicator, s.context->statement);
+    }
     if (s.modification_check && entry->type == FIELD_NAME) {
       field_member& f = entry->field();
       if ((f.item_flags & ITEM_NAMED_INDICATOR) != 0 && (entry->flags & DEFINED) == 0) complete_definition(entry);
@@ -244,6 +267,7 @@ int action_routine(int action, const verifier_token& token) {
     }
     case 15: {
       dict_entry* e = token.entry;
+      indicators_addressed(e);
       if (e == nullptr || (e->flags & (DEFINED | REFERENCED)) == 0) return 0;
       if (e->type != FIELD_NAME || e->field().basing_pointer != nullptr) {
         return error_routine(kMsgAddrArgument, 0, token, nullptr);
@@ -425,21 +449,30 @@ int read_expression_token(const scan_options& options, verifier_token& token) {
   const bool fresh = !sc.has_pushed;
   const int result = next_token(options, token);
   if (!fresh || result != kTokenRead) return result;
+  if (b.indicator_array_read && !(token.kind == kTokenPunctuation && token.value == kPunctOpen))
+    mark_indicator_array_referenced();
+  b.indicator_array_read = false;
   if (token.kind == kTokenOperand) {
     b.last_name = token.entry != nullptr && token.entry->namelen > 0 && token.entry->type == FIELD_NAME ? token.entry
                                                                                                          : nullptr;
+    b.callee_read = token.entry != nullptr && token.entry->namelen > 0 && is_name_kind(token.entry->type) &&
+                    token.entry->type != FIELD_NAME;
     return result;
   }
   if (token.kind == kTokenPunctuation && token.value == kPunctOpen) {
     b.index_owners.push_back(b.last_name);
+    b.call_parens.push_back(b.callee_read);
     b.last_name = nullptr;
+    b.callee_read = false;
     return result;
   }
+  b.callee_read = false;
   dict_entry* owner = nullptr;
   if (token.kind == kTokenPunctuation && token.value == kPunctClose && !b.index_owners.empty()) {
     owner = b.index_owners.back();
     b.index_owners.pop_back();
   }
+  if (token.kind == kTokenPunctuation && token.value == kPunctClose && !b.call_parens.empty()) b.call_parens.pop_back();
   b.last_name = nullptr;
   if (token.kind != kTokenPunctuation || token.value != kPunctClose) return result;
   int read = 0;
@@ -449,6 +482,7 @@ int read_expression_token(const scan_options& options, verifier_token& token) {
     ++sc.offset;
     token.value = kPunctColon;
     b.index_owners.push_back(owner);
+    b.call_parens.push_back(false);
   }
   return result;
 }

@@ -39,5 +39,9 @@ void verifier_free(void* block);
 void release_run_memory();
 // Allocations of the current run.
 unsigned long allocation_count();
+// The counted primitives under verifier_alloc: a zero-filled block, or null
+// (also when count times size does not fit a size); each block is counted.
+void* counted_malloc(std::size_t size);
+void* counted_calloc(std::size_t count, std::size_t size);
 
 }  // namespace rpgcheck

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "definitions.h"
 #include "exprbuild.h"
 #include "messages.h"
 #include "rpgstate.h"
@@ -198,6 +199,15 @@ void report_at(std::uint32_t message, int position, int length) {
                 current_statement_number(), 0, nullptr);
 }
 
+// The number of the indicator of two upper-case characters; 0 for none.
+int indicator_number_of(char a, char b) {
+  if (std::isdigit(static_cast<unsigned char>(a)) && std::isdigit(static_cast<unsigned char>(b)))
+    return (a - '0') * 10 + (b - '0');
+  for (int n = kFirstNamedIndicator; n <= kLastNamedIndicator; ++n)
+    if (ind().table[n].name[0] == a && ind().table[n].name[1] == b) return n;
+  return 0;
+}
+
 }  // namespace
 
 indicator_record* indicator_table() { return ind().table; }
@@ -233,19 +243,8 @@ int define_indicator_entry(const char* two, int& number, int position) {
   if (two == nullptr) return 3;
   const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(two[0])));
   const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(two[1])));
-  int found = -1;
-  if (std::isdigit(static_cast<unsigned char>(a)) && std::isdigit(static_cast<unsigned char>(b))) {
-    found = (a - '0') * 10 + (b - '0');
-    if (found == 0) return 3;
-  } else {
-    for (int n = kFirstNamedIndicator; n <= kLastNamedIndicator; ++n) {
-      if (ind().table[n].name[0] == a && ind().table[n].name[1] == b) {
-        found = n;
-        break;
-      }
-    }
-    if (found < 0) return 3;
-  }
+  const int found = indicator_number_of(a, b);
+  if (found == 0) return 3;
   indicator_record& r = ind().table[found];
   const char name[] = {'*', 'I', 'N', a, b};
   dict_entry* e = lookup_symbol(name, sizeof name, FIELD_NAME);
@@ -294,25 +293,76 @@ void define_indicators(dict_entry* entry) {
   int first = 1;
   int last = 99;
   if (entry != nullptr && entry->type == NUMERIC_LITERAL) {
-    if (entry->namelen == 0 || entry->namelen > 2) return;
-    int n = 0;
-    for (std::uint16_t i = 0; i < entry->namelen; ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(entry->name[i]))) return;
-      n = n * 10 + (entry->name[i] - '0');
-    }
-    if (n < 1 || n > 99) return;
+    const int n = literal_indicator_number(entry);
+    if (n == 0) return;
     first = last = n;
   } else if (entry != nullptr && entry->type != FIELD_NAME) {
     return;
   }
   for (int n = first; n <= last; ++n) {
     indicator_record& r = ind().table[n];
+    r.flags |= kIndicatorSet;
     if (r.entry != nullptr) {
       complete_definition(r.entry);
     } else {
       r.flags |= kIndicatorDefinedFirst;
     }
   }
+}
+
+void mark_indicator_set(int number) {
+  if (number > 0 && number < kIndicatorRecords) ind().table[number].flags |= kIndicatorSet;
+}
+
+void mark_indicator_used(int number, std::uint32_t statement, std::uint16_t column, std::uint16_t length) {
+  if (number <= 0 || number >= kIndicatorRecords) return;
+  indicator_record& r = ind().table[number];
+  if ((r.flags & kIndicatorUsed) != 0) return;
+  r.flags |= kIndicatorUsed;
+  r.first_use = statement;
+  r.first_use_column = column;
+  r.first_use_length = length;
+}
+
+void mark_indicator_referenced(int number) {
+  if (number > 0 && number < kIndicatorRecords) ind().table[number].flags |= kIndicatorReferenced;
+}
+
+void indicators_addressed(dict_entry* entry) {
+  entry = resolve_alias_entry(entry);
+  if (entry == nullptr || entry->type != FIELD_NAME || entry->namelen == 0 || entry->name[0] != '*' ||
+      (entry->field().item_flags & ITEM_NAMED_INDICATOR) == 0)
+    return;
+  const int named = named_indicator_number(entry);
+  if (named < 100) {
+    define_indicators(nullptr);
+    return;
+  }
+  mark_indicator_set(named);
+  complete_definition(entry);
+}
+
+void mark_indicator_array_referenced() {
+  for (int n = 1; n <= 99; ++n) mark_indicator_referenced(n);
+}
+
+int literal_indicator_number(const dict_entry* entry) {
+  if (entry == nullptr || entry->type != NUMERIC_LITERAL || entry->namelen == 0 || entry->namelen > 2) return 0;
+  int n = 0;
+  for (std::uint16_t i = 0; i < entry->namelen; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(entry->name[i]))) return 0;
+    n = n * 10 + (entry->name[i] - '0');
+  }
+  return n;
+}
+
+int named_indicator_number(const dict_entry* entry) {
+  if (entry == nullptr || entry->type != FIELD_NAME || entry->namelen != 5 || std::strncmp(entry->name, "*IN", 3) != 0)
+    return 0;
+  auto* e = const_cast<dict_entry*>(entry);
+  if ((e->field().item_flags & ITEM_NAMED_INDICATOR) == 0 || e->field().shape == SHAPE_ARRAY) return 0;
+  return indicator_number_of(static_cast<char>(std::toupper(static_cast<unsigned char>(entry->name[3]))),
+                             static_cast<char>(std::toupper(static_cast<unsigned char>(entry->name[4]))));
 }
 
 void apply_page_word(dict_entry*& entry) {

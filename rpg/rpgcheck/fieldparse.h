@@ -59,11 +59,20 @@ enum indicator_class : std::uint8_t {
   kIndicatorLastRecord = 10,
 };
 constexpr std::uint8_t kIndicatorDefinedFirst = 0x01;  // defined before its first use
+constexpr std::uint8_t kIndicatorSet = 0x04;           // a statement, a file or the cycle sets it
+constexpr std::uint8_t kIndicatorUsed = 0x08;          // a statement reads it
+constexpr std::uint8_t kIndicatorReferenced = 0x10;    // named where nothing reads its value alone (a
+                                                       // control level, a range of *IN moved out)
 struct indicator_record {
   char name[2];
   dict_entry* entry;
   std::uint8_t indicator_class;
   std::uint8_t flags;
+  // Where the indicator is read first (column and length 0: a conditioning
+  // column, the statement only).
+  std::uint32_t first_use;
+  std::uint16_t first_use_column;
+  std::uint16_t first_use_length;
 };
 indicator_record* indicator_table();
 // Fills the table from its template (the start of a run).
@@ -81,6 +90,22 @@ int parse_indicator_text(const char* text, int& number);
 // Marks the indicators an entry stands for defined: the *IN array (or none)
 // all of 01-99, a numeric literal of at most two digits that one.
 void define_indicators(dict_entry* entry);
+// The marks the end of a run reads: an indicator set, and one read (its
+// first read kept).
+void mark_indicator_set(int number);
+void mark_indicator_used(int number, std::uint32_t statement, std::uint16_t column = 0, std::uint16_t length = 0);
+void mark_indicator_referenced(int number);
+// The whole *IN array read (or read by a variable index): 01-99 are named.
+void mark_indicator_array_referenced();
+// A pointer to an indicator (%ADDR of *IN, or of *INxx): the program may
+// set any of 01-99 through it; a named indicator above them only itself.
+void indicators_addressed(dict_entry* entry);
+// The indicator a named indicator (*INxx) stands for; 0 for any other entry
+// (the *IN array too).
+int named_indicator_number(const dict_entry* entry);
+// The indicator 01-99 that a whole numeric literal of one or two digits
+// names as an index of *IN; 0 for any other entry.
+int literal_indicator_number(const dict_entry* entry);
 // PAGE and PAGE1-PAGE7 become four-digit numeric fields.
 void apply_page_word(dict_entry*& entry);
 dict_entry* page_field(int slot);

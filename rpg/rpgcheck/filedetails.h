@@ -115,7 +115,10 @@ struct file_details {
   offered_format* offered;
   subfile_node* subfiles;
   xref_reference* uses;       // keyword uses: value 0, statement, use kind
+  std::uint8_t access_class;  // file_access_class, set by the end-of-run file checks
 };
+// How the program accesses a file, once the whole program is read.
+enum file_access_class : std::uint8_t { kAccessNone = 0, kAccessByKey = 1, kAccessNotByKey = 2 };
 
 // The details of a file; made on first use.
 file_details& details_of(dict_entry* file);

@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/definitions.h"
 #include "rpg/rpgcheck/exprbuild.h"
 #include "rpg/rpgcheck/filedetails.h"
+#include "rpg/rpgcheck/fileformats.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/rpgstate.h"
 
@@ -102,6 +103,7 @@ dict_entry* nameless_format() {
 void select_record_formats() {
   file_statement_state& s = file_statement();
   dict_entry* file = s.file;
+  always_one(file);
   file_details& d = details_of(file);
   const std::string file_name = entry_name(file);
   const bool ignore = s.given[kKwIgnore] != 0, include = s.given[kKwInclude] != 0;

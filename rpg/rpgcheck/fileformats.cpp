@@ -338,4 +338,15 @@ int describe_external_ds(const std::string& file, std::string& format_name, std:
   return 1;
 }
 
+int always_one(dict_entry* file) {
+  (void)file;
+  return 1;
+}
+
+void reset_file_keyword_state() {
+  file_statement_state& s = file_statement();
+  for (std::uint16_t* flags : {s.given, s.met, s.errors, s.duplicate})
+    std::fill(flags, flags + kFileKeywordCount, std::uint16_t{0});
+}
+
 }  // namespace rpgcheck

@@ -69,4 +69,12 @@ bool load_described_formats(const std::string& file, std::string& library, descr
 int describe_external_ds(const std::string& file, std::string& format_name, std::string& qualified_name,
                          std::string& text, format_field_node*& fields);
 
+// A hook on a file entry for the record-format selection and the CLEAR and
+// RESET checks: it changes nothing and gives 1.
+int always_one(dict_entry* file);
+
+// Clears the per-keyword flags of the file statement (given, met, in error,
+// duplicate) before each file statement; the keywords' spans stay.
+void reset_file_keyword_state();
+
 }  // namespace rpgcheck

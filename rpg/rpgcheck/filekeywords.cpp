@@ -508,6 +508,8 @@ void on_text(int k, int index, const source_position& span) {
           if (f.external && overflow_class) return refuse(k, bad, span);
           f.overflow = static_cast<std::uint8_t>(number);
           d.oflind = r.entry;
+          mark_indicator_set(number);  // the printer sets it at overflow
+          mark_indicator_referenced(number);
         }
         xref(r.entry, XREF_PLAIN);
         return;

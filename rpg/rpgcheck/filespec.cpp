@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "rpg/rpgcheck/control.h"
 #include "rpg/rpgcheck/datetime.h"
@@ -174,6 +175,7 @@ void assign_default_overflow(dict_entry* file) {
     int number = 0;
     const char two[] = {table[n].name[0], table[n].name[1], 0};
     if (define_indicator_entry(two, number, -1) != 1) continue;
+    mark_indicator_set(number);  // the printer sets it at overflow
     file_member& f = file_of(file);
     f.overflow = static_cast<std::uint8_t>(number);
     f.overflow_assigned = 1;
@@ -317,7 +319,12 @@ void file_spec_statement() {
   }
   if (columns_blank(6, 74)) return;
   file_statement_state& s = file_statement();
-  s = file_statement_state{};
+  // The keyword state goes on from statement to statement with its flags
+  // cleared (the spans stay); the rest of the statement's state starts afresh.
+  reset_file_keyword_state();
+  file_statement_state next;
+  for (int k = 0; k < kFileKeywordCount; ++k) next.spans[k] = s.spans[k];
+  s = std::move(next);
   file_name();
   file_spec_columns();
   check_column_consistency();

@@ -9,6 +9,7 @@
 
 #include "comm/hostquery/hostquery.h"
 #include "rpg/rpgcheck/copymember.h"
+#include "rpg/rpgcheck/heldmembers.h"
 #include "rpg/rpgcheck/hostreplies.h"
 #include "rpg/rpgcheck/hostservices.h"
 #include "rpg/rpgcheck/textcase.h"
@@ -94,8 +95,8 @@ int open_host_member(const std::string& server, std::string library, const std::
   char info[kOpenInfoSize] = {};
   char lock[64] = {};
   void* handle = nullptr;
-  const int rc = NylOpenGet(server.c_str(), text.c_str(), nullptr, host_request_options(kCopyMemberOptions), info,
-                            sizeof info, lock, &handle);
+  const int rc = NylOpenGet(server.c_str(), text.c_str(), nullptr, copy_member_open_options(), info, sizeof info,
+                            lock, &handle);
   if (rc != 0) {
     if (handle) NylClose(handle);
     return refuse(host_status_code(rc));
@@ -112,14 +113,16 @@ int open_host_member(const std::string& server, std::string library, const std::
 
   // The request lives as long as its records are read from it.
   std::shared_ptr<void> request(handle, [](void* h) { NylClose(h); });
-  const copy_record_source records = [request](std::string& out) {
+  // The options ask the host for each record's sequence number and date in
+  // front (12 characters); the source text follows them. A member the editor
+  // holds gives its lines as they are.
+  const std::size_t prefix = editor_request(handle) ? 0 : kRecordPrefix;
+  const copy_record_source records = [request, prefix](std::string& out) {
     char buffer[kHostRecordRoom];
     std::uint16_t length = 0;
-    const int read_rc = NylRead(request.get(), buffer, sizeof buffer, &length);
-    // The options ask for each record's sequence number and date in front
-    // (12 characters); the source text follows them.
+    const int read_rc = read_request_record(request.get(), buffer, sizeof buffer, length);
     const std::size_t got = std::min<std::size_t>(length, sizeof buffer);
-    out.assign(buffer + std::min(got, kRecordPrefix), buffer + got);
+    out.assign(buffer + std::min(got, prefix), buffer + got);
     return read_rc;
   };
   const bool streamed = year == 0;

@@ -1,7 +1,8 @@
 // The host look-ups the reader needs: the main source read from a local
 // file, and /COPY members. With a local run a member is looked for as a file
 // beside the sources; with a host system it is checked, opened and read on
-// the host; without a system name a member cannot be had.
+// the host (or, in a run from the editor, from the editor's document when the
+// editor holds the member open); without a system name a member cannot be had.
 #pragma once
 
 #include <string>

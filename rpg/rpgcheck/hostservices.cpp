@@ -5,6 +5,7 @@
 
 #include "comm/hostquery/hostquery.h"
 #include "rpg/rpgcheck/copymember.h"
+#include "rpg/rpgcheck/heldmembers.h"
 #include "rpg/rpgcheck/hostlookup.h"
 #include "rpg/rpgcheck/rpgstate.h"
 
@@ -66,7 +67,8 @@ int read_list(void* handle, std::size_t size, Take take) {
   for (;;) {
     std::uint16_t length = 0;
     std::memset(reply.data(), 0, reply.size());
-    rc = NylRead(handle, reply.data(), static_cast<std::uint16_t>(reply.size()), &length);
+    rc = read_request_record(handle, reinterpret_cast<char*>(reply.data()), static_cast<std::uint16_t>(reply.size()),
+                             length);
     if (rc != 0 && rc != kHostRcRecordMore) break;
     // A reply longer than its buffer cannot be; a shorter one is read as far
     // as it goes.

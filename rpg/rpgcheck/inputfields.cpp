@@ -365,6 +365,12 @@ void check_input_fields() {
           report("RNF7410", rec, 68, 6, field);
           checks |= kCheckIndicatorsReported;
         }
+        // A field marked as no matching field loses its matching level.
+        if ((field->field().item_flags & ITEM_NO_MATCH) != 0 && (buffer[kAtGroup] & 0x0F) != 0 &&
+            field->field().intfmt != FMT_INDICATOR) {
+          report("RNF4061", rec, 64, 2, nullptr);
+          buffer[kAtGroup] &= 0xF0;
+        }
         check_input_field_definition(field, buffer);
         if (!rec.in_error() && (c == CLASS_GRAPHIC || c == CLASS_UCS2)) {
           std::int32_t input_ccsid;

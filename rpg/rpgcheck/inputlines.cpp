@@ -119,8 +119,10 @@ bool indicator_field_dropped(const format_field_node& f, bool drop_indicators) {
   int number = 0;
   if (parse_indicator_text(f.name + 3, number) != 1) return false;
   const char two[] = {f.name[3], f.name[4], 0};
-  if (define_indicator_entry(two, number, -1) == 1)
+  if (define_indicator_entry(two, number, -1) == 1) {
+    mark_indicator_set(number);
     if (dict_entry* e = indicator_table()[number].entry) complete_definition(e);
+  }
   return true;
 }
 

@@ -333,6 +333,9 @@ dict_entry* indicator_entry(int number) { return indicator_table()[number].entry
 
 // An accepted indicator: defined at the columns when it has no position yet.
 void accept_indicator(int number, int at, std::uint16_t usage) {
+  // A field-record-relation indicator is read; the others are set by the record.
+  if (usage == XREF_PLAIN) mark_indicator_used(number, current_statement_number());
+  else mark_indicator_set(number);
   dict_entry* e = indicator_entry(number);
   if (e == nullptr) return;
   if (e->def_stmt == 0) {
@@ -1075,6 +1078,8 @@ void check_input_field(int internal_length, const external_input_field* external
       int number = 0;
       const char name[2] = {'L', static_cast<char>('0' + l)};
       if (define_indicator_entry(name, number, 62) == 1) accept_indicator(number, 62, XREF_DEFINE);
+      // A control break at a level sets the lower levels too.
+      for (int lower = 1; lower < l; ++lower) mark_indicator_set(number - l + lower);
       bool error = false;
       if (!cycle_file) {
         report(kMsgLevelDesignation, 62, 2);

@@ -70,6 +70,15 @@ struct statement_state {
   bool section_ended = false;
   bool match_fields_used = false;
   bool first_input_statement = true;
+  // The run's nine storage areas, laid out one after the other when the
+  // input section ends; no statement reserves room in them yet.
+  struct storage_area {
+    std::uint32_t start = 0;
+    std::uint32_t size = 0;
+  };
+  std::uint32_t area_base = 0;
+  storage_area areas[9];
+  std::uint32_t current_area = 0;
 };
 
 statement_state& ss() {
@@ -223,12 +232,23 @@ void finish_external_record(int new_kind) {
     generate_file_input(s.previous_file);
 }
 
+// Each storage area starts where the one before it ends.
+void fix_area_offsets() {
+  statement_state& s = ss();
+  s.areas[0].start = s.area_base;
+  for (int i = 1; i < 9; ++i) s.areas[i].start = s.areas[i - 1].start + s.areas[i - 1].size;
+  s.current_area = 0;
+}
+
 void end_of_section() {
   statement_state& s = ss();
   if (s.section_ended) return;
   s.section_ended = true;
-  const saved_line keep;
-  generate_missing_input();
+  {
+    const saved_line keep;
+    generate_missing_input();
+  }
+  fix_area_offsets();
 }
 
 int classify_input_line() {

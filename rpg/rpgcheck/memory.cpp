@@ -43,10 +43,21 @@ void check_stack_depth() {
   if (used > kStackLimit) leave_run(kFatalExhausted);
 }
 
+void* counted_malloc(std::size_t size) {
+  void* block = std::calloc(1, size != 0 ? size : 1);
+  if (block != nullptr) ++allocations;
+  return block;
+}
+
+void* counted_calloc(std::size_t count, std::size_t size) {
+  if (size != 0 && count > SIZE_MAX / size) return nullptr;
+  return counted_malloc(count * size);
+}
+
 void* verifier_alloc(std::size_t size, int zero_switch) {
   (void)zero_switch;  // both forms zero-fill
   void* raw = nullptr;
-  if (size <= SIZE_MAX - kHeaderSize) raw = std::calloc(1, kHeaderSize + size);
+  if (size <= SIZE_MAX - kHeaderSize) raw = counted_calloc(1, kHeaderSize + size);
   if (!raw) {
     if (!out_of_memory_reported) {
       out_of_memory_reported = true;
@@ -60,7 +71,6 @@ void* verifier_alloc(std::size_t size, int zero_switch) {
   header->next = chain;
   if (chain) chain->prev = header;
   chain = header;
-  ++allocations;
   return reinterpret_cast<char*>(raw) + kHeaderSize;
 }
 

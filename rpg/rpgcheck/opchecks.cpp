@@ -25,6 +25,7 @@
 #include "rpg/rpgcheck/messages.h"
 #include "rpg/rpgcheck/opclasses.h"
 #include "rpg/rpgcheck/opcodetable.h"
+#include "rpg/rpgcheck/outputpass.h"
 #include "rpg/rpgcheck/procspec.h"
 #include "rpg/rpgcheck/rpgstate.h"
 #include "rpg/rpgcheck/tokens.h"
@@ -40,7 +41,7 @@ enum : int {
   kCheckr = 35, kClear = 36, kClose = 37, kDebug = 41, kDelete = 43, kDiv = 44, kDsply = 60, kDump = 61,
   kExtrct = 77, kForce = 80, kIn = 90, kLeavesr = 95, kMove = 102, kMovea = 103, kMovel = 104, kMvr = 106, kOccur = 108,
   kOut = 118, kReset = 129, kScan = 132, kSetll = 135, kSorta = 139, kSqrt = 140, kSubdur = 142, kSubst = 143,
-  kTest = 145, kTestb = 146, kUnlock = 150, kXlate = 161,
+  kTest = 145, kTestb = 146, kUnlock = 150, kXlate = 161, kExfmt = 75, kUpdate = 151, kWrite = 159,
 };
 
 // Special-word codes.
@@ -428,6 +429,8 @@ void check_parm(calc_operand_state& s, int previous) {
 
 void check_kfld(calc_operand_state& s, int previous) {
   statement_check_state& st = sc();
+  const bool factor2_allowed = state().opts.target_release_code == '3';
+  if (valid(s, kSlotFactor2) && !factor2_allowed) at_operand(s, kSlotFactor2, opcheckmsg::kKfldFactor2);
   if (previous != kOpcKlist && previous != kOpcKfld) {
     op_error(s, opcheckmsg::kKfldOutsideKlist);
     return;
@@ -436,7 +439,7 @@ void check_kfld(calc_operand_state& s, int previous) {
   key_field_record k;
   k.result = operand(s, kSlotResult).entry;
   if (given(s.slots[kSlotResult].items[1])) k.result_index = s.slots[kSlotResult].items[1].entry;
-  if (valid(s, kSlotFactor2)) k.factor2 = operand(s, kSlotFactor2).entry;
+  if (valid(s, kSlotFactor2) && factor2_allowed) k.factor2 = operand(s, kSlotFactor2).entry;
   k.statement = s.statement;
   st.key_fields[st.current_key_list].push_back(k);
 }
@@ -821,8 +824,8 @@ void movea_indicator_update(calc_operand_state& s) {
     if (e != nullptr && (e->flags & DEFINED) == 0 && !(e->type >= CHAR_LITERAL && e->type <= FIGURATIVE_CONSTANT))
       ready = false;
   if (!ready) queue_movea_check(result, factor2, factor2_index, result_index, s.statement);
-  else if (is_indicator_array(result)) movea_into_indicators(factor2, result_index, s.statement);
-  else movea_from_indicators(result, factor2_index, s.statement);
+  else if (is_indicator_array(result)) movea_into_indicators(factor2, result_index, s.statement, factor2_index);
+  else movea_from_indicators(result, factor2_index, s.statement, result_index);
 }
 
 void check_occur_statement(calc_operand_state& s) {
@@ -883,6 +886,39 @@ void check_divisor(calc_operand_state& s) {
                     (divisor->type == FIGURATIVE_CONSTANT && entry_code(divisor) == kFigurativeAllLiteral &&
                      (literal_of(divisor).kind_marks & kAllZeros) != 0);
   if (zero) at_operand(s, kSlotFactor2, opcheckmsg::kDivideByZero);
+}
+
+// WRITE, EXFMT and UPDATE of a record format in the main procedure number
+// the formats in the order the program first writes or updates them; the
+// output pass describes each numbered format's output record.
+bool is_subfile_format(dict_entry* file, const dict_entry* format) {
+  for (const subfile_node* n = details_of(file).subfiles; n != nullptr; n = n->next)
+    if (resolve_alias_entry(n->format) == format) return true;
+  return false;
+}
+
+void note_record_written(calc_operand_state& s, int op) {
+  if (inside_subprocedure() || !valid(s, kSlotFactor2)) return;
+  dict_entry* format = entry_of(operand(s, kSlotFactor2));
+  if (!is_record_format(format) || (format->flags & DEFINED) == 0 || (format->flags & IN_ERROR) != 0) return;
+  dict_entry* file = resolve_alias_entry(format_of(format).file);
+  if (file == nullptr || file->type != FILE_NAME || (file->flags & IN_ERROR) != 0) return;
+  const std::uint32_t operations = details_of(file).operations;
+  const bool subfile = is_subfile_format(file, format);
+  format_member& m = format_of(format);
+  std::uint32_t* number = &m.write_number;
+  if (op == kWrite) {
+    if ((operations & (1u << kOpWrite)) == 0 && !subfile) return;
+    // With an end-of-file indicator a full file takes no record; a subfile
+    // record is still numbered.
+    if (s.resulting[2] != 0 && details_of(file).subfiles == nullptr) return;
+  } else if (op == kUpdate) {
+    if ((operations & (1u << kOpUpdate)) == 0 && !(file_of(file).device == kDeviceWorkstn && subfile)) return;
+    number = &m.update_number;
+  }
+  format->flags |= REFERENCED;
+  // One counter numbers these formats and, after them, the output records.
+  if (*number == 0) *number = ++output_state().output_number;
 }
 
 // The procedures CALLB names by a literal, with the calling statements,
@@ -946,6 +982,9 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
           note_bound_call(target, position_at(s, operand(s, kSlotFactor2)));
         }
       }
+      if (s.resulting[2] != 0 && state().opts.call_option == '1' &&
+          column_error(s, opcheckmsg::kCallEqualIndicator, kEqualAt, 2))
+        s.resulting[2] = 0;
       start_parm_group(s);
       break;
     case kOpcPlist: start_parm_group(s); break;
@@ -1057,6 +1096,9 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
         operand_error(s, kSlotFactor2, opcheckmsg::kSortaSpecialField);
       break;
     case kSetll: check_setll_word(s); break;
+    case kWrite:
+    case kExfmt:
+    case kUpdate: note_record_written(s, op); break;
     case kCheck:
     case kCheckr:
       check_start_position(s);

@@ -90,6 +90,8 @@ constexpr std::uint32_t kNotDataAreaField = 1559;         // RNF5074
 constexpr std::uint32_t kEntryListInProcedure = 1765;     // RNF5402
 constexpr std::uint32_t kEntryListInNomain = 1782;        // RNF5419
 constexpr std::uint32_t kEntryListTwice = 1764;           // RNF5401
+constexpr std::uint32_t kCallEqualIndicator = 1544;       // RNF5059
+constexpr std::uint32_t kKfldFactor2 = 1506;              // RNF5015
 }  // namespace opcheckmsg
 
 // One PARM of a parameter list, kept for the end-of-run checks.
@@ -101,7 +103,11 @@ struct parm_record {
   std::uint32_t statement = 0;
   source_position factor1_at{}, factor2_at{}, result_at{};
   bool failed = false;
+  // How the parameter is used; no statement sets it yet.
+  std::uint8_t usage_kind = 0;
 };
+// A parameter of this use cannot be passed to a SPECIAL file's routine.
+constexpr std::uint8_t kParmUsageNotForSpecialFile = 86;
 
 // One KFLD of a key list.
 struct key_field_record {

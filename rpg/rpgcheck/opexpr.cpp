@@ -35,6 +35,7 @@ void check_callp() {
 }
 
 void check_on_error() {
+  add_on_error_entry();
   if (!calc_has_error(calc_error::kExpression)) check_expression();
 }
 

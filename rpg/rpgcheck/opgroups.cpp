@@ -41,6 +41,7 @@ struct group_level {
   std::uint16_t opener_erroneous = 0;
   dict_entry* do_index = nullptr;  // the index of a DO whose length is inferred
   std::uint32_t do_digits = 0;
+  dict_entry* group_record = nullptr;  // a MONITOR group's current entry
 };
 
 struct scope_state {
@@ -49,6 +50,7 @@ struct scope_state {
   dict_entry* current_subroutine = nullptr;
   bool cas_open = false;
   bool valid_cas_seen = false;
+  dict_entry* current_monitor = nullptr;
 };
 
 scope_state& ss() {
@@ -288,7 +290,32 @@ void check_end() {
   if (s.level > 0) {
     if (s.level < kMaxLevels && s.levels[s.level].opener_erroneous != 0) mark_block_erroneous();
     --s.level;
+    s.current_monitor = s.level > 0 && s.level < kMaxLevels ? s.levels[s.level].group_record : nullptr;
   }
+}
+
+namespace {
+// The ring link of a MONITOR group's entry: the first word of its record.
+dict_entry*& monitor_link(dict_entry* e) { return *static_cast<dict_entry**>(e->member()); }
+}  // namespace
+
+void begin_monitor_chain() {
+  scope_state& s = ss();
+  dict_entry* group = now().operand[kGroupFactor2];
+  if (group == nullptr || group->type != MONITOR_CODES) return;
+  monitor_link(group) = group;
+  s.current_monitor = group;
+  if (s.level > 0 && s.level < kMaxLevels) s.levels[s.level].group_record = group;
+}
+
+void add_on_error_entry() {
+  scope_state& s = ss();
+  if (s.current_monitor == nullptr) return;
+  dict_entry* entry = lookup_symbol("", 0, MONITOR_CODES);
+  monitor_link(entry) = monitor_link(s.current_monitor);
+  monitor_link(s.current_monitor) = entry;
+  s.current_monitor = entry;
+  if (s.level > 0 && s.level < kMaxLevels) s.levels[s.level].group_record = entry;
 }
 
 void begin_subroutine() {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "rpg/rpgcheck/calcanalysis.h"
@@ -17,6 +18,7 @@
 #include "rpg/rpgcheck/opchecks.h"
 #include "rpg/rpgcheck/opclasses.h"
 #include "rpg/rpgcheck/outputpass.h"
+#include "rpg/rpgcheck/rpgstate.h"
 #include "rpg/rpgcheck/textcase.h"
 #include "rpg/rpgcheck/tokens.h"
 
@@ -75,6 +77,7 @@ constexpr std::uint32_t kDeviceTooLong = 2067;         // RNF7098 (S row 2068)
 constexpr std::uint32_t kNoDataAreas = 2052;           // RNF7085
 constexpr std::uint32_t kFormatNotClearable = 2081;    // RNF7114 (S row: file, record)
 constexpr std::uint32_t kFormatFieldConstant = 1677;   // RNF5278
+constexpr std::uint32_t kFormatIncomplete = 2082;      // RNF7115 (S row: file, record)
 }  // namespace storagemsg
 
 constexpr int kUnlock = 150, kIn = 90, kOut = 118;
@@ -86,6 +89,9 @@ struct storage_state {
   dict_entry* debug_file = nullptr;  // the file the first accepted DEBUG names
   std::map<std::string, dict_entry*> constants;  // named constants by upper-case name
   bool constants_gathered = false;
+  std::set<std::string> fields;                  // defined fields by upper-case name
+  std::map<std::string, dict_entry*> global_fields;  // defined fields of the global scope
+  std::set<const dict_entry*> fields_checked;  // record formats whose fields CLEAR or RESET *ALL checked
 };
 storage_state& st() {
   static storage_state s;
@@ -142,21 +148,33 @@ std::uint64_t numeric_literal_value(const dict_entry* e) {
   return v;
 }
 
-// The named constants of the program by upper-case name, gathered once a
-// run (the dictionary's name search has ended by now).
-std::map<std::string, dict_entry*>* constants_found = nullptr;
+// The named constants and the defined fields of the program by upper-case
+// name, gathered once a run (the dictionary's name search has ended by now).
+storage_state* gathering = nullptr;
 void note_constant(dict_entry* e) {
-  if (e->type == CONSTANT_NAME && e->namelen > 0) (*constants_found)[upper(std::string(e->name, e->namelen))] = e;
+  if (e->namelen == 0) return;
+  if (e->type == CONSTANT_NAME) gathering->constants[upper(std::string(e->name, e->namelen))] = e;
+  else if (e->type == FIELD_NAME && (e->flags & DEFINED) != 0) {
+    gathering->fields.insert(upper(std::string(e->name, e->namelen)));
+    if (e->scope == nullptr) gathering->global_fields[upper(std::string(e->name, e->namelen))] = e;
+  } else if (e->type == ALIAS_NAME && e->scope == nullptr) {
+    // A name whose entry changed kind stands for its new entry.
+    dict_entry* target = resolve_alias_entry(e);
+    if (is_field(target) && (target->flags & DEFINED) != 0)
+      gathering->global_fields.emplace(upper(std::string(e->name, e->namelen)), target);
+  }
+}
+void gather_program_names() {
+  storage_state& s = st();
+  if (s.constants_gathered) return;
+  gathering = &s;
+  visit_entries(note_constant);
+  gathering = nullptr;
+  s.constants_gathered = true;
 }
 const std::map<std::string, dict_entry*>& program_constants() {
-  storage_state& s = st();
-  if (!s.constants_gathered) {
-    constants_found = &s.constants;
-    visit_entries(note_constant);
-    constants_found = nullptr;
-    s.constants_gathered = true;
-  }
-  return s.constants;
+  gather_program_names();
+  return st().constants;
 }
 
 // Without *ALL, CLEAR and RESET touch the fields the program writes: a
@@ -174,17 +192,93 @@ void report_format(std::uint32_t message, dict_entry* format) {
   issue_message(message, at.column, at.length, at.statement, 2, values);
 }
 
+// The program's field of a field of the record format, or none.
+dict_entry* record_field_entry(dict_entry* file, const format_field_node* f) {
+  dict_entry* bound = resolve_alias_entry(f->entry);
+  if (is_field(bound)) return bound;
+  gather_program_names();
+  const auto found = st().global_fields.find(upper(external_field_program_name(file, f->name)));
+  return found != st().global_fields.end() ? found->second : nullptr;
+}
+
 // A field of the record that the program made a named constant cannot be
-// cleared or reset.
+// cleared or reset (one message a statement); a field marked as one the
+// program may not change is named and left as it is.
 void check_record_field_kinds(dict_entry* format) {
   dict_entry* file = format_of(format).file;
+  bool constant_reported = false;
   for (const format_field_node* f = format_of(format).fields; f != nullptr; f = f->next) {
     if (f->excluded) continue;
-    const auto& constants = program_constants();
-    if (constants.count(upper(external_field_program_name(file, f->name))) != 0) {
-      report_error(storagemsg::kFormatFieldConstant, kGroupResult);
-      return;
+    const std::string name = external_field_program_name(file, f->name);
+    dict_entry* field = record_field_entry(file, f);
+    if (field != nullptr && (field->field().marks[0] & FIELD_EXTERNAL) != 0) {
+      const std::string record = operand_name(format);
+      const char* values[2] = {record.c_str(), name.c_str()};
+      const source_position& at = group_slot(kGroupResult);
+      issue_message(kMsgClearFieldNotModifiable, at.column, at.length, at.statement, 2, values);
     }
+    if (!constant_reported && program_constants().count(upper(name)) != 0) {
+      report_error(storagemsg::kFormatFieldConstant, kGroupResult);
+      constant_reported = true;
+    }
+  }
+}
+
+// The last entry of the chain of subfields a field overlays (the field
+// itself when it overlays none).
+dict_entry* overlay_chain_end(dict_entry* e) {
+  for (int guard = 0; guard < 256 && is_field(e); ++guard) {
+    dict_entry* over = resolve_alias_entry(e->field().overlaid);
+    if (!is_field(over) || over == e || over == e->field().owner) break;
+    e = over;
+  }
+  return e;
+}
+void mark_reset(dict_entry* e, bool chain_end) {
+  if (!is_field(e)) return;
+  e->field().marks[0] |= FIELD_RESET;
+  if (chain_end) overlay_chain_end(e)->field().marks[0] |= FIELD_RESET;
+}
+
+// With the RESET-coverage option, the fields of the record format that a
+// RESET restores: without *ALL the output-capable ones, with *ALL every
+// one, and key fields only without *NOKEY.
+void mark_reset_coverage(dict_entry* format, bool all, bool nokey) {
+  dict_entry* file = format_of(format).file;
+  for (const format_field_node* f = format_of(format).fields; f != nullptr; f = f->next) {
+    if (f->excluded || (!all && f->usage == 'I') || (nokey && f->key_field)) continue;
+    dict_entry* field = record_field_entry(file, f);
+    if (field != nullptr) mark_reset(field, in_multiple_occurrence(field));
+  }
+}
+
+// CLEAR and RESET with *ALL change every field of the record, so each must
+// be a program field: one the program defines, an input field of a file the
+// program reads (its input lines define it), or a field the record writes
+// (writing the record defines it). A field whose name cannot be a program
+// name is none; indicators in a separate indicator area are not part of the
+// record.
+bool field_has_program_entry(dict_entry* file, const format_field_node* f) {
+  const std::string name = external_field_program_name(file, f->name);
+  if (name.compare(0, 3, "*IN") == 0 && details_of(file).indicator_area == 'Y') return true;
+  gather_program_names();
+  const std::string key = upper(name);
+  if (st().fields.count(key) != 0 || st().constants.count(key) != 0) return true;
+  const std::size_t replaced = file_of(file).prefix_length != 0 ? file_of(file).prefix_replace : 0;
+  const bool nameable = name.size() < 15 && std::string(f->name).find('.', replaced) == std::string::npos;
+  const bool read = file_of(file).type != kFileOutput;
+  return nameable && (f->usage != 'I' || read);
+}
+
+// RNF7115 once for a record format with a field that is no program field.
+void check_record_fields(dict_entry* format) {
+  if (!st().fields_checked.insert(format).second) return;
+  dict_entry* file = format_of(format).file;
+  for (const format_field_node* f = format_of(format).fields; f != nullptr; f = f->next) {
+    if (f->excluded || field_has_program_entry(file, f)) continue;
+    report_format(storagemsg::kFormatIncomplete, format);
+    mark_block_erroneous();
+    return;
   }
 }
 
@@ -255,6 +349,20 @@ bool program_parameters(dict_entry* e) {
   return false;
 }
 
+// The use an accepted IN, OUT or UNLOCK makes of a data area: read with a
+// lock, or written without one or unlocked.
+void mark_data_area_use(dict_entry* area, int operation, bool lock) {
+  if (operation == kIn && lock) area->field().data_area_marks |= DATA_AREA_READ_LOCKED;
+  else if ((operation == kOut && !lock) || operation == kUnlock) area->field().data_area_marks |= DATA_AREA_WRITTEN;
+}
+// *DTAARA names every data area of the program that can be locked.
+int marking_operation = 0;
+bool marking_lock = false;
+void mark_lockable_data_area(dict_entry* e) {
+  if (data_area(e) && !local_data_area(e) && !program_parameters(e))
+    mark_data_area_use(e, marking_operation, marking_lock);
+}
+
 }  // namespace
 
 void reset_storage_checks() { st() = storage_state{}; }
@@ -262,7 +370,8 @@ void reset_storage_checks() { st() = storage_state{}; }
 void check_clear() {
   if (calc_valid(kGroupResult) && defined_format(entry(kGroupResult))) {
     dict_entry* format = entry(kGroupResult);
-    // With *ALL every field is cleared; the program defines them all.
+    if (calc_valid(kGroupFactor2)) check_record_fields(format);
+    // With *ALL every field is cleared; without it the fields the record writes.
     if (calc_valid(kGroupFactor2) || format_has_output_fields(format)) check_record_field_kinds(format);
     else report_format(storagemsg::kFormatNotClearable, format);
   }
@@ -270,6 +379,8 @@ void check_clear() {
 }
 
 void check_reset() {
+  dict_entry* reset_item = nullptr;
+  dict_entry* reset_format = nullptr;
   if (calc_valid(kGroupResult) && is_field(entry(kGroupResult)) && defined(entry(kGroupResult))) {
     dict_entry* item = entry(kGroupResult);
     dict_entry* owner = item->field().owner;
@@ -287,14 +398,26 @@ void check_reset() {
       set_calc_error(calc_error::kResult);
     } else if (exported) {
       report_error(storagemsg::kExternalDefinition, kGroupResult, item);
+    } else {
+      reset_item = item;
     }
   } else if (calc_valid(kGroupResult) && defined_format(entry(kGroupResult))) {
     dict_entry* format = entry(kGroupResult);
     check_record_field_kinds(format);
     if (!calc_valid(kGroupFactor2) && !format_has_output_fields(format))
       report_format(storagemsg::kFormatNotClearable, format);
+    else if (calc_valid(kGroupFactor2))
+      check_record_fields(format);
+    reset_format = format;
   }
   check_clear_reset();
+  // What an accepted RESET restores: the item (and the subfield its overlay
+  // chain ends in), and with the coverage option the record's fields.
+  if (!calc_valid(kGroupResult)) return;
+  if (reset_item != nullptr) mark_reset(reset_item, true);
+  if (reset_format != nullptr && state().opts.reset_coverage == '1' && now().erroneous == 0)
+    mark_reset_coverage(reset_format, calc_valid(kGroupFactor2),
+                        present(kGroupFactor1) && is_word(entry(kGroupFactor1), kWordNokey));
 }
 
 void check_occur() {
@@ -497,6 +620,7 @@ void check_debug() {
     return;
   }
   st().debug_file = file;
+  if (now().erroneous == 0) record_debug_usage(file);
 }
 
 void check_dsply() {
@@ -574,10 +698,16 @@ void check_data_area_op() {
   if (!calc_valid(kGroupFactor2)) return;
   calc_now& c = now();
   dict_entry* area = entry(kGroupFactor2);
+  const bool lock = present(kGroupFactor1) && is_word(entry(kGroupFactor1), kWordLock);
   if (is_word(area, kWordDtaara)) {
     if (!program_defines_data_area()) {
       report(storagemsg::kNoDataAreas, -1);
       mark_block_erroneous();
+    }
+    if (c.erroneous == 0) {
+      marking_operation = c.operation;
+      marking_lock = lock;
+      visit_entries(mark_lockable_data_area);
     }
     return;
   }
@@ -587,7 +717,6 @@ void check_data_area_op() {
                  area);
     return;
   }
-  const bool lock = present(kGroupFactor1) && is_word(entry(kGroupFactor1), kWordLock);
   // The local data area is never locked; the program's parameters are read only.
   if (local_data_area(area)) {
     if ((c.operation == kIn || c.operation == kOut) && lock) report_error(storagemsg::kLockLocal, kGroupFactor1);
@@ -596,6 +725,8 @@ void check_data_area_op() {
     if (c.operation == kIn && lock) report_error(storagemsg::kLockLocal, kGroupFactor1);
     else if (c.operation == kOut || c.operation == kUnlock) report_error(storagemsg::kProgramParameters, kGroupFactor2);
   }
+  if (c.erroneous == 0 && calc_valid(kGroupFactor2) && (!lock || calc_valid(kGroupFactor1)))
+    mark_data_area_use(area, c.operation, lock);
 }
 
 void check_unlock() {

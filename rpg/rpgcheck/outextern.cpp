@@ -450,6 +450,9 @@ void generate_format_output(dict_entry* format, bool output_all, bool keep_copie
 
 void generate_format_outputs() {
   output_pass_state& s = output_state();
+  // The records described here come from no output line of the source: the
+  // fields they define are generated, like those of the input lines.
+  s.record_statement = 0;
   for (dict_entry* file = first_file(); file; file = file_of(file).next_file) {
     const file_member& fm = file_of(file);
     for (dict_entry* format = fm.formats; format; format = format_of(format).next_format) {

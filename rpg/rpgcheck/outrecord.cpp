@@ -390,6 +390,7 @@ void parse_output_indicator(int line_kind, int n_column, int indicator_column, s
     const indicator_record& ind = indicator_table()[number];
     if (!error && ind.indicator_class == kIndicatorOverflow && result[0] == 0) s.overflow_conditioned = 1;
     if (!error && ind.entry) ind.entry->flags |= REFERENCED;
+    if (!error && !generated) mark_indicator_used(number, current_statement_number());
     if (!generated && xref_wanted()) add_indicator_xref(number, current_statement_number(), XREF_PLAIN);
   }
 }

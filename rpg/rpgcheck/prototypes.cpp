@@ -331,6 +331,13 @@ bool prototype_has_interface(dict_entry* prototype) {
   return r != nullptr && (r->has_interface || r->interface_given);
 }
 
+std::vector<dict_entry*> prototype_interface_parameters(dict_entry* prototype) {
+  std::vector<dict_entry*> fields;
+  if (const prototype_record* rec = record_of(prototype))
+    for (const parameter_record& p : rec->parameters) fields.push_back(p.pi_field);
+  return fields;
+}
+
 bool prototype_is_java_instance_method(dict_entry* prototype) {
   const prototype_record* r = record_of(prototype);
   return r != nullptr && r->java && !r->is_static && !r->constructor;

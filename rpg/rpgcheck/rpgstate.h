@@ -70,6 +70,15 @@ struct run_options {
   // Set: every host step (copy members, look-ups) is skipped and succeeds.
   // The options record has no field for it, so a run leaves it 0.
   std::uint16_t skip_host_steps = 0;
+  // The call option ('1': CALL and CALLB take no equal indicator) and the
+  // code of the target release ('3': the current releases, whose KFLD takes
+  // a null indicator in factor 2). The options record has no field for
+  // either: a run keeps these values.
+  char call_option = '0';
+  char target_release_code = '3';
+  // RESET coverage ('1': a RESET of a record format marks each field it
+  // restores). The options record has no field for it: a run keeps '0'.
+  char reset_coverage = '0';
 };
 
 // The option flags the passes test, set from the characters.

@@ -143,8 +143,8 @@ TEST(CalcOperandAnalysis, FileOperationsAgainstTheirFiles) {
 
 namespace {
 
-const std::set<std::string> kArithmeticIds = {"RNF7057", "RNF7548", "RNF7559", "RNF7549", "RNF5089", "RNF7538",
-                                              "RNF5176", "RNF5107", "RNF7013", "RNF7050", "RNF7045", "RNF7044",
+const std::set<std::string> kArithmeticIds = {"RNF7552", "RNF7057", "RNF7548", "RNF7559", "RNF7549", "RNF5089",
+                                              "RNF7538", "RNF5176", "RNF5107", "RNF7013", "RNF7050", "RNF7045", "RNF7044",
                                               "RNF7022", "RNF7550", "RNF7262", "RNF7109", "RNF7053"};
 
 TEST(ArithmeticChecks, HalfAdjustAndFloats) {
@@ -204,6 +204,12 @@ TEST(ArithmeticChecks, ArrayMovesZonesBitsAndTests) {
        {"RNF7045@3:36"}},
       {"MLHZO of a float field", {d("Flt", "8", "F"), d("Flag", "1"), c("MLHZO", "", "FLT", "FLAG"), kLr},
        {"RNF7550@3:36"}},
+      {"MOVEA of an array inside an array of data structures, and of a whole array",
+       {cols({{6, "D"}, {7, "Lines"}, {24, "DS"}, {44, "QUALIFIED DIM(5)"}}),
+        cols({{6, "D"}, {8, "Codes"}, {39, "3"}, {40, "A"}, {44, "DIM(4)"}}), d("Flat", "3", "A", "", "DIM(20)"),
+        d("Whole", "3", "A", "", "DIM(4)"), c("MOVEA", "", "LINES(1).CODES", "FLAT"),
+        c("MOVEA", "", "FLAT", "LINES(2).CODES"), c("MOVEA", "", "FLAT", "WHOLE"), kLr},
+       {"RNF7552@5:1", "RNF7552@6:1"}},
   };
   run_cases(std::begin(cases), std::end(cases), {}, kArithmeticIds);
 }

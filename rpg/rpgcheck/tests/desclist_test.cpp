@@ -235,6 +235,33 @@ TEST(ExternalDescriptionListing, FormatsAndFieldsOfTheDescribedFiles) {
   EXPECT_LT(line_with(plain.listing, 1, "E x t e r n a l   D e s c r i p t i o n s"), 0);
 }
 
+// The key fields are marked for a file the program accesses by its keys (K
+// in column 34); a keyed description read in arrival order shows none.
+TEST(ExternalDescriptionListing, KeyFieldsOfFilesAccessedByKey) {
+  struct Case {
+    const char* name;
+    std::string file_line;
+    std::string read;
+    const char* key_columns;  // columns 49 to 82 of the key field's line
+  };
+  const Case cases[] = {
+      {"keyed and read by key", cols({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "E"}, {34, "K"}, {36, "DISK"}}),
+       rpgtest::calc("CHAIN", "1", "CUSTMAST"), "PACK      7,0 BOTH       KEY"},
+      {"read in arrival order", cols({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "E"}, {36, "DISK"}}),
+       rpgtest::calc("READ", "", "CUSTMAST", "", "", "", "    99"), "PACK      7,0 BOTH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const listed_run run = run_listed({c.file_line, c.read, rpgtest::kCalcLine}, {{"custmast.pf", kCustomerDescription}},
+                                      false, true);
+    const int section = line_with(run.listing, 1, "E x t e r n a l   D e s c r i p t i o n s");
+    ASSERT_GE(section, 0) << "no external description section";
+    const int key = line_with(run.listing, 25, "CNUM ", section);
+    ASSERT_GE(key, 0);
+    EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(key)], 49, 34)), c.key_columns);
+  }
+}
+
 TEST(CopyMemberTable, ListsEachIncludedMemberByName) {
   const lines source = {cols({{7, "/COPY QRPGLESRC,PROTOS"}}), rpgtest::kCalcLine};
   const lines protos = {cols({{6, "D"}, {7, "Total"}, {24, "S"}, {38, "10"}, {40, "A"}})};

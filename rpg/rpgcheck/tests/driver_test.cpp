@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/editor/editorcore.h"
@@ -48,6 +49,20 @@ TEST(RunNames, MemberLibraryAndFileOfEachSourceForm) {
     EXPECT_EQ(n.file, c.file);
     EXPECT_EQ(n.member, c.member);
   }
+}
+
+// The counted primitives under the run's memory: zero-filled blocks, each
+// counted, and a count times size that does not fit a size is refused.
+TEST(RunMemory, CountedBlocksAreZeroFilledAndAnOverlargeCountIsRefused) {
+  const unsigned long before = rpgcheck::allocation_count();
+  auto* block = static_cast<unsigned char*>(rpgcheck::counted_calloc(4, 8));
+  ASSERT_NE(block, nullptr);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(block[i], 0);
+  EXPECT_EQ(rpgcheck::allocation_count(), before + 1);
+  std::free(block);
+  EXPECT_EQ(rpgcheck::counted_calloc(SIZE_MAX / 2 + 1, 2), nullptr);
+  EXPECT_EQ(rpgcheck::counted_calloc(SIZE_MAX, SIZE_MAX), nullptr);
+  EXPECT_EQ(rpgcheck::allocation_count(), before + 1);
 }
 
 TEST(RunResults, FollowTheWorstMessage) {

@@ -22,10 +22,7 @@ std::string file(const std::string& name, const std::string& type, const std::st
                  const std::string& device, const std::string& keywords = "") {
   return rpgtest::program_file(name, type, length, device, keywords);
 }
-std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
-              const std::string& result = "", const std::string& indicators = "") {
-  return rpgtest::calc(op, factor1, factor2, result, "", "", indicators);
-}
+using rpgtest::short_calc::c;
 const std::string& kLr = rpgtest::kCalcLine;
 const std::string kData = cols({{6, "D"}, {7, "Rec"}, {24, "DS"}});
 const std::string kDataText = cols({{6, "D"}, {8, "RecText"}, {38, "80"}});
@@ -177,6 +174,13 @@ TEST(EndOfRunChecks, FileKeywordsNameSuitableEntries) {
        {"RNF7006@1:1"}},
       {"a record number field nothing defines",
        {file("TRANS", "IF", "80", "DISK", "RECNO(Rrn)"), kData, kDataText, read, kLr}, {"RNF7003@1:1"}},
+      {"a record number field the calculations use and nothing defines",
+       {file("TRANS", "IF", "80", "DISK", "RECNO(Rrn)"), kData, kDataText, c("CHAIN", "Rrn", "TRANS", "Rec", "  99"), kLr},
+       {"RNF7004@1:1"}},
+      {"a record number field a free-form expression uses and nothing defines",
+       {file("TRANS", "IF", "80", "DISK", "RECNO(Rrn)"), kData, kDataText, cols({{7, "/FREE"}}),
+        cols({{8, "if Rrn > 5; endif;"}}), cols({{7, "/END-FREE"}}), kLr},
+       {"RNF7004@1:1"}},
       {"SAVEDS naming a data structure",
        {file("TERM", "CF", "100", "WORKSTN", "MAXDEV(*FILE) SAVEDS(Save)"), cols({{6, "D"}, {7, "Save"}, {24, "DS"}}),
         cols({{6, "D"}, {8, "SaveText"}, {38, "10"}}), kLr},

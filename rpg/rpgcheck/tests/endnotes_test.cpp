@@ -22,10 +22,7 @@ std::string file(const std::string& name, const std::string& type, const std::st
                  const std::string& device, const std::string& keywords = "") {
   return rpgtest::program_file(name, type, length, device, keywords);
 }
-std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
-              const std::string& result = "", const std::string& indicators = "") {
-  return rpgtest::calc(op, factor1, factor2, result, "", "", indicators);
-}
+using rpgtest::short_calc::c;
 std::string field(const std::string& name, const std::string& digits, const std::string& decimals = "0") {
   return cols({{6, "D"}, {7, name}, {24, "S"}, {40 - static_cast<int>(digits.size()), digits}, {42, decimals}});
 }
@@ -104,6 +101,12 @@ TEST(EndOfRunNotes, NamesInAFreeFormDisplayedExpression) {
        {"RNF7030@4:21", "RNF7031@1:7"}},
       {"an operand too many after the expression", with_reply("dsply %trim(Area) 'QSYSOPR' Reply Area;"),
        {"RNF5507@4:43"}},
+      // No queue is written as a blank literal; an empty one is refused, and
+      // a message that is more than one name or literal needs parentheses.
+      {"a blank queue before the response", with_reply("dsply Area ' ' Reply;"), {}},
+      {"an empty queue before the response", with_reply("dsply Area '' Reply;"), {"RNF7564@4:9"}},
+      {"an expression without parentheses", with_reply("dsply 'Area: ' + Area;"),
+       {"RNF5024@4:24", "RNF7031@1:7", "RNF7031@2:7"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -124,15 +127,15 @@ TEST(EndOfRunNotes, ExportedProceduresAreUsed) {
 TEST(EndOfRunNotes, SequentialFilesTheProgramBlocks) {
   const note_case cases[] = {
       {"a file read forward only", {file("TRANS", "IF", "80", "DISK"), kData, kDataText, c("READ", "", "TRANS", "Rec", "    99"), kLr},
-       {"RNF7086@1:1", "RNF7031@3:8"}},
+       {"RNF7086@1:1", "RNF7031@3:8", "RNF7031@4:75"}},
       {"a file the program positions in",
        {file("TRANS", "IF", "80", "DISK"), kData, kDataText, field("Key", "5"), c("ADD", "", "1", "Key"),
         c("SETLL", "Key", "TRANS"), c("READ", "", "TRANS", "Rec", "    99"), kLr},
-       {"RNF7031@3:8"}},
+       {"RNF7031@3:8", "RNF7031@7:75"}},
       {"a file read backwards", {file("TRANS", "IF", "80", "DISK"), kData, kDataText, c("READP", "", "TRANS", "Rec", "    99"), kLr},
-       {"RNF7031@3:8"}},
+       {"RNF7031@3:8", "RNF7031@4:75"}},
       {"BLOCK given", {file("TRANS", "IF", "80", "DISK", "BLOCK(*YES)"), kData, kDataText, c("READ", "", "TRANS", "Rec", "    99"), kLr},
-       {"RNF7031@3:8"}},
+       {"RNF7031@3:8", "RNF7031@4:75"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -148,7 +151,7 @@ TEST(EndOfRunNotes, ProgramsWithNothingThatEndsThem) {
       {"a primary file the cycle reads to its end",
        {file("TRANS", "IP", "80", "DISK"), cols({{6, "D"}, {7, "RecText"}, {24, "S"}, {38, "80"}}), input_record,
         input_field, c("MOVE", "", "RecText", "RecText")},
-       {"RNF7086@1:1"}},
+       {"RNF7086@1:1", "RNF7031@3:21"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -162,13 +165,13 @@ TEST(EndOfRunNotes, FilesWhoseDescriptionAsksForMore) {
        {"RNF7430@1:1", "RNF7031@1:1", "RNF7086@1:1"}},
       {"a primary file with input specifications",
        {file("TRANS", "IP", "80", "DISK"), text, input_record, input_field, c("MOVE", "", "RecText", "RecText"), kLr},
-       {"RNF7086@1:1"}},
+       {"RNF7086@1:1", "RNF7031@3:21"}},
       {"a display file that passes indicators",
        {file("SCREEN", "CF", "80", "WORKSTN"), kData, kDataText, c("READ", "", "SCREEN", "Rec", "    99"), kLr},
-       {"RNF7089@1:1", "RNF7031@3:8"}},
+       {"RNF7089@1:1", "RNF7031@3:8", "RNF7031@4:75"}},
       {"a display file with PASS(*NOIND)",
        {file("SCREEN", "CF", "80", "WORKSTN", "PASS(*NOIND)"), kData, kDataText, c("READ", "", "SCREEN", "Rec", "    99"), kLr},
-       {"RNF7031@3:8"}},
+       {"RNF7031@3:8", "RNF7031@4:75"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -180,10 +183,10 @@ TEST(EndOfRunNotes, RecordFormatsNoStatementNames) {
   const note_case cases[] = {
       {"a format the program reads only by the file's name",
        {master, key, c("ADD", "", "1", "Wanted"), c("CHAIN", "Wanted", "CUSTMAST", "", "  99"), kLr},
-       {"RNF7066@1:1"}},
+       {"RNF7066@1:1", "RNF7031@4:73"}},
       {"a format the program updates",
        {master, key, c("ADD", "", "1", "Wanted"), c("CHAIN", "Wanted", "CUSTMAST", "", "  99"), c("UPDATE", "", "CUSTREC"), kLr},
-       {}},
+       {"RNF7031@4:73"}},
       {"a file used only through its record format",
        {cols({{6, "F"}, {7, "CUSTMAST"}, {17, "O"}, {22, "E"}, {36, "DISK"}}), c("WRITE", "", "CUSTREC"), kLr},
        {"RNF7086@1:1"}},

@@ -353,7 +353,7 @@ TEST(InputFields, LevelsMatchingFieldsAndIndicators) {
       {"field-record-relation indicator outside the record's",
        {f, rec("TRANS", "AA", "01"), fld({"", "1", "6", "", "CUST", "L1", "", "05"}),
         fld({"", "7", "8", "", "KIND", "", "", "05"})},
-       {"RNF4135@3:67"}},
+       {"RNF4135@3:67", "RNF7030@4:1"}},
       {"field-record-relation indicators of an OR group",
        {f, rec("TRANS", "AA", "01", "    1 CA"), and_or("OR", "02", "    1 CB"),
         fld({"", "2", "7", "", "CUST", "L1", "", "01"}), fld({"", "2", "7", "", "CUST", "L1", "", "02"})},

@@ -89,6 +89,10 @@ TEST(StatementChecks, ParameterAndKeyLists) {
         c("CALL", "", "'PGM1'"), c("PARM", "", "X", "Y"), c("KLIST", "KEYS"),
         c("KFLD", "", "", "X"), kLr},
        {}},
+      {"a key field with its null indicator, a program call with the indicator of its end",
+       {cols({{6, "H"}, {7, "ALWNULL(*USRCTL)"}}), kX, d("XNull", "", "N"), c("KLIST", "KEYS"),
+        c("KFLD", "", "XNULL", "X"), c("CALL", "", "'PGM1'", "", "", "", "    LR"), kLr},
+       {}},
       {"PARM after an operation that starts no list", {kX, c("Z-ADD", "", "1", "N", "5", "0"), c("PARM", "", "", "X"), kLr},
        {"RNF5121@3:26"}},
       {"KFLD outside a key list", {kX, c("Z-ADD", "", "1", "N", "5", "0"), c("KFLD", "", "", "X"), kLr},
@@ -179,6 +183,50 @@ TEST(StatementChecks, SpecialWordsStructuresAndDataAreas) {
       {"DSPLY with nothing to show", {c("DSPLY"), kLr}, {"RNF5136@1:12"}},
   };
   run_cases(std::begin(cases), std::end(cases));
+}
+
+// A display record written by WRITE or EXFMT in the main procedure has its
+// output record described, which makes its output-only fields program fields
+// of the record's types.
+TEST(StatementChecks, RecordsWrittenDefineTheirOutputFields) {
+  const lines screen = {
+      "     A                                      DSPSIZ(24 80 *DS3)",
+      "     A          R ASKREC",
+      "     A            ANSWER         1A  I  5 20",
+      "     A          R SHOWREC",
+      "     A            MSGTXT        40A  O  2  2",
+      "     A            CHOICE         1A  B  4  2",
+  };
+  const lines subfile_screen = {
+      "     A                                      DSPSIZ(24 80 *DS3)",
+      "     A          R LINESFL                   SFL",
+      "     A            LNUM           5S 0O  6  2",
+      "     A          R LINECTL                   SFLCTL(LINESFL)",
+      "     A                                      SFLSIZ(0020) SFLPAG(0010)",
+      "     A                                      SFLDSP",
+  };
+  const std::string file = cols({{6, "F"}, {7, "ASKSCR"}, {17, "CF"}, {22, "E"}, {36, "WORKSTN"}});
+  const std::string subfile =
+      cols({{6, "F"}, {7, "LINESCR"}, {17, "CF"}, {22, "E"}, {36, "WORKSTN"}, {44, "SFILE(LINESFL:RRN)"}});
+  const std::string rrn = d("Rrn", "4", "S", "0");
+  const std::string eval_text = c("EVAL", "", "MSGTXT = 'Ready'");
+  const std::string eval_number = c("EVAL", "", "MSGTXT = 5");
+  const statement_case cases[] = {
+      {"an output field of a written record given text", {file, eval_text, c("EXFMT", "", "SHOWREC"), kLr}, {}},
+      {"a number into the output field of a record EXFMT shows",
+       {file, eval_number, c("EXFMT", "", "SHOWREC"), kLr}, {"RNF7416@2:45"}},
+      {"a number into the output field of a record WRITE writes",
+       {file, eval_number, c("WRITE", "", "SHOWREC"), c("READ", "", "ASKSCR"), kLr}, {"RNF7416@2:45"}},
+      {"text into the numeric field of a subfile record",
+       {subfile, rrn, c("EVAL", "", "LNUM = 'X'"), c("WRITE", "", "LINESFL"), c("EXFMT", "", "LINECTL"), kLr},
+       {"RNF7416@3:43"}},
+      {"a number into the numeric field of a subfile record",
+       {subfile, rrn, c("EVAL", "", "LNUM = 5"), c("WRITE", "", "LINESFL"), c("EXFMT", "", "LINECTL"), kLr}, {}},
+  };
+  for (const statement_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(verify_lines(k.source, {{"ASKSCR.dspf", screen}, {"LINESCR.dspf", subfile_screen}}).brief(), k.expected);
+  }
 }
 
 }  // namespace

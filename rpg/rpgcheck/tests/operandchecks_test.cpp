@@ -19,12 +19,7 @@ using rpgtest::cols;
 using rpgtest::lines;
 using rpgtest::verify_lines;
 
-// A calculation: factor 1, operation, factor 2, result, length, decimals,
-// resulting indicators.
-std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
-              const std::string& result = "", const std::string& indicators = "") {
-  return rpgtest::calc(op, factor1, factor2, result, "", "", indicators);
-}
+using rpgtest::short_calc::c;
 // A stand-alone field: length right-adjusted to column 39, type 40,
 // decimals in 41-42, keywords from 44.
 std::string d(const std::string& name, const std::string& length, const std::string& type = "",

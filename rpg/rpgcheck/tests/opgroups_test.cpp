@@ -15,10 +15,7 @@ using rpgtest::cols;
 using rpgtest::lines;
 using rpgtest::verify_lines;
 
-std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
-              const std::string& result = "", const std::string& indicators = "") {
-  return rpgtest::calc(op, factor1, factor2, result, "", "", indicators);
-}
+using rpgtest::short_calc::c;
 
 const lines kFields = {
     "     DNum              S              5  0",
@@ -41,6 +38,10 @@ TEST(GroupChecks, ComparisonsGroupsAndSubroutines) {
       {"valid comparisons, loops and subroutines",
        {c("IFEQ", "Num", "5"), c("ENDIF"), c("IFEQ", "P1", "P2"), c("ENDIF"), c("COMP", "P1", "P2", "", "    30"),
         c("DO", "", "10", "Idx"), c("ENDDO"), c("EXSR", "", "SUB1"), kLr, c("BEGSR", "SUB1"), c("ENDSR")},
+       {}},
+      {"nested monitor groups, each with its own ON-ERRORs",
+       {c("MONITOR"), c("MONITOR"), c("ADD", "", "1", "Num"), c("ON-ERROR", "", "1211"), c("ENDMON"),
+        c("ON-ERROR", "", "1218"), c("ON-ERROR", "", "*ALL"), c("ENDMON"), c("IFEQ", "Num", "5"), c("ENDIF"), kLr},
        {}},
       {"a number compared with characters", {c("COMP", "Num", "Txt", "", "    30"), kLr}, {"RNF7052@7:12"}},
       {"procedure pointers compared for order", {c("IFGT", "P1", "P2"), c("ENDIF"), kLr}, {"RNF7516@7:1"}},

@@ -13,10 +13,7 @@ using rpgtest::cols;
 using rpgtest::lines;
 using rpgtest::verify_lines;
 
-std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
-              const std::string& result = "", const std::string& indicators = "") {
-  return rpgtest::calc(op, factor1, factor2, result, "", "", indicators);
-}
+using rpgtest::short_calc::c;
 
 const lines kFields = {
     "     DTbl              DS                  OCCURS(10)",
@@ -112,11 +109,13 @@ TEST(StorageOperations, RecordFormatsClearedAndReset) {
       "     A            CHOICE         1A  B  4  2",
   };
   const std::string file = cols({{6, "F"}, {7, "ASKSCR"}, {17, "CF"}, {22, "E"}, {36, "WORKSTN"}});
+  const std::string output_file = cols({{6, "F"}, {7, "ASKSCR"}, {17, "O"}, {22, "E"}, {36, "WORKSTN"}});
   struct format_case {
     const char* name;
     lines definitions;
     lines calcs;
     briefs expected;  // the file is line 1
+    bool output_only = false;  // the file is only written
   };
   const format_case cases[] = {
       {"records cleared and reset as users write them",
@@ -130,16 +129,54 @@ TEST(StorageOperations, RecordFormatsClearedAndReset) {
        {cols({{6, "D"}, {7, "MSGTXT"}, {24, "C"}, {44, "'Ready'"}})},
        {c("CLEAR", "", "", "SHOWREC"), c("RESET", "", "*ALL", "SHOWREC")},
        {"RNF5278@3:50", "RNF5278@4:50"}},
+      {"every field of records read and written cleared with *ALL",
+       {},
+       {c("CLEAR", "", "*ALL", "ASKREC"), c("RESET", "", "*ALL", "SHOWREC"), c("EXFMT", "", "SHOWREC"),
+        c("CLEAR", "", "*ALL", "SHOWREC")},
+       {}},
+      {"an input field of a file the program only writes, once a record",
+       {},
+       {c("CLEAR", "", "*ALL", "ASKREC"), c("RESET", "", "*ALL", "ASKREC"), c("CLEAR", "", "*ALL", "SHOWREC"),
+        c("WRITE", "", "SHOWREC")},
+       {"RNF7115@2:50"},
+       true},
   };
   for (const format_case& k : cases) {
     SCOPED_TRACE(k.name);
-    lines source = {file};
+    lines source = {k.output_only ? output_file : file};
     source.insert(source.end(), k.definitions.begin(), k.definitions.end());
     source.insert(source.end(), k.calcs.begin(), k.calcs.end());
     source.push_back(kLr);
     const auto run = verify_lines(source, {{"ASKSCR.dspf", screen}});
     EXPECT_EQ(run.brief(), k.expected) << run.events;
   }
+}
+
+// RESET of subfields that overlay one another, and data areas read with a
+// lock, written and unlocked, as users write them: no message.
+TEST(StorageOperations, OverlaidSubfieldsResetAndDataAreasLocked) {
+  const lines source = {
+      "     DPhone            DS",
+      "     D  Full                         10A",
+      "     D  Area                          3A   OVERLAY(Full)",
+      "     D  Prefix                        1A   OVERLAY(Area)",
+      "     D  Digit                         1A   OVERLAY(Prefix)",
+      "     DCtl              DS                  DTAARA(CTLAREA)",
+      "     D NextNo                         7  0",
+      c("RESET", "", "", "Digit"),
+      c("RESET", "", "", "Area"),
+      c("RESET", "", "", "Phone"),
+      c("IN", "*LOCK", "*DTAARA"),
+      c("OUT", "", "*DTAARA"),
+      c("UNLOCK", "", "*DTAARA"),
+      c("IN", "*LOCK", "Ctl"),
+      c("ADD", "", "1", "NextNo"),
+      c("OUT", "*LOCK", "Ctl"),
+      c("UNLOCK", "", "Ctl"),
+      kLr,
+  };
+  const auto run = verify_lines(source);
+  EXPECT_EQ(run.brief(), briefs{}) << run.events;
 }
 
 }  // namespace

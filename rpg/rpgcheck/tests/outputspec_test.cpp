@@ -57,7 +57,7 @@ void run_cases(const output_case* first, const output_case* last) {
 TEST(OutputSpecs, ValidReportRecordsAreSilent) {
   const output_case cases[] = {
       {"heading on first page and overflow, detail, total and exception records",
-       {kPrinter, kName, kAmount, kLr,
+       {kPrinter, kName, kAmount, cols({{6, "C"}, {26, "SETON"}, {71, "LR"}, {73, "50"}, {75, "99"}}),
         rec("QPRINT", "H", " 1P", "", "  2  1"), cols({{6, "O"}, {16, "OR"}, {22, "OF"}}),
         fld("", "30", "'Customer report'"), fld("UDATE", "50", "", "Y"), fld("PAGE", "60"),
         rec("QPRINT", "D", "N99", "", "     1"), fld("Name", "10"), fld("Amount", "+3", "", "J"),
@@ -92,10 +92,10 @@ TEST(OutputSpecs, LineKindsAndTheirSequence) {
   const output_case cases[] = {
       {"an output section beginning with an AND line, then a field line",
        {kPrinter, kName, kLr, cols({{6, "O"}, {16, "AND"}, {22, "10"}}), fld("Name", "10")},
-       {"RNF6037@4:16", "RNF6257@5:6"}},
+       {"RNF6037@4:16", "RNF6257@5:6", "RNF7030@4:1"}},
       {"indicators only before any record: a record without type or file",
        {kPrinter, kLr, cols({{6, "O"}, {22, "10"}})},
-       {"RNF6005@3:17", "RNF6279@3:7"}},
+       {"RNF6005@3:17", "RNF6279@3:7", "RNF7030@3:1"}},
       {"a line that is no kind after a program-described record",
        {kPrinter, kName, kLr, rec("QPRINT", "E", "", "", "     1"), cols({{6, "O"}, {19, "X"}})},
        {"RNF6069@5:6", "RNF6062@4:30"}},
@@ -105,7 +105,7 @@ TEST(OutputSpecs, LineKindsAndTheirSequence) {
       {"AND and OR lines without indicators",
        {kPrinter, kName, kLr, rec("QPRINT", "D", " 10", "", "     1"), cols({{6, "O"}, {16, "AND"}}),
         cols({{6, "O"}, {16, "OR"}})},
-       {"RNF6017@5:21", "RNF6017@6:21"}},
+       {"RNF6017@5:21", "RNF6017@6:21", "RNF7030@4:1"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -157,10 +157,10 @@ TEST(OutputSpecs, ConditionLinesFetchReleaseAndEntriesBeyondTheRecord) {
       {"an AND line with record entries, ADD and spacing, and an overflow indicator",
        {kPrinter, kName, kLr, rec("QPRINT", "D", " 10", "", "  1"),
         cols({{6, "O"}, {7, "X"}, {16, "AND"}, {22, "OF"}, {30, "NAME"}, {40, "  1"}}), fld("Name", "10")},
-       {"RNF6002@5:7", "RNF6002@5:30", "RNF6012@5:40", "RNF6013@5:22"}},
+       {"RNF6002@5:7", "RNF6002@5:30", "RNF6012@5:40", "RNF6013@5:22", "RNF7030@4:1"}},
       {"ADD on an OR line (its last two letters stand in columns an OR line keeps blank)",
        {kPrinter, kName, kLr, rec("QPRINT", "D", " 10", "", "  1"), cols({{6, "O"}, {16, "OR"}, {18, "ADD"}, {22, "11"}})},
-       {"RNF6002@5:19", "RNF6009@5:18"}},
+       {"RNF6002@5:19", "RNF6009@5:18", "RNF7030@4:1", "RNF7030@5:1"}},
       {"fetch overflow with the file's own overflow indicator, and an F or R the file cannot take",
        {kPrinter, display, kName, kLr, cols({{6, "O"}, {7, "QPRINT"}, {17, "D"}, {18, "F"}, {22, "OF"}, {45, "1"}}),
         cols({{6, "O"}, {7, "SCREEN"}, {17, "E"}, {18, "R"}}), cols({{6, "O"}, {7, "SCREEN"}, {17, "E"}, {18, "F"}}),
@@ -327,7 +327,7 @@ std::vector<int> spacing(const position_record& r, int at) {
 TEST(OutputDescriptors, PrinterSpacingDefaultsAndOrLinesTakingTheRecords) {
   const lines source = {kPrinter, kName, kLr, rec("QPRINT", "D", " 10"), cols({{6, "O"}, {16, "OR"}, {22, "20"}}),
                         fld("Name", "10"), rec("QPRINT", "D", " 11", "", "     2"), fld("Name", "10")};
-  EXPECT_EQ(run_captured(source), (briefs{"RNF6011@4:40"}));
+  EXPECT_EQ(run_captured(source), (briefs{"RNF6011@4:40", "RNF7030@4:1", "RNF7030@7:1", "RNF7030@5:1"}));
   const auto& d = capture().descriptors;
   ASSERT_GE(d.size(), 5u);
   ASSERT_EQ(d[0].kind, 0);
@@ -348,7 +348,8 @@ TEST(OutputDescriptors, RecordsAreNumberedIntoTheirGroups) {
                         rec("QPRINT", "E", "", "", "  1"), fld("Name", "10"),
                         rec("QPRINT", "E", "", "", "  1"), fld("Name", "10"),
                         rec("NOFILE", "D", " 10"), cols({{6, "O"}, {16, "OR"}, {22, "11"}})};
-  EXPECT_EQ(run_captured(source), (briefs{"RNF6001@15:7", "RNF7602@9:30", "RNF6062@11:30", "RNF6062@13:30"}));
+  EXPECT_EQ(run_captured(source),
+            (briefs{"RNF6001@15:7", "RNF7602@9:30", "RNF6062@11:30", "RNF6062@13:30", "RNF7030@15:1", "RNF7030@16:1"}));
   const pass_capture& c = capture();
   EXPECT_EQ(c.heading_detail, (std::vector<std::uint32_t>{1}));
   EXPECT_EQ(c.heading_detail_overflow, (std::vector<std::uint32_t>{2}));  // the OR line's own number
@@ -426,7 +427,7 @@ TEST(OutputDescriptors, ExternallyDescribedFormatIsDescribedFieldByField) {
         cols({{6, "A"}, {19, "CBAL"}, {33, "11"}, {35, "P"}, {37, "2"}})}}};
   const lines source = {described, kLr, cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {30, "UPDBAL"}}),
                         cols({{6, "O"}, {22, "10"}, {30, "CBAL"}}), cols({{6, "O"}, {22, "20"}, {30, "CBAL"}})};
-  EXPECT_EQ(run_captured(source, members), briefs{"RNF7602@3:30"});
+  EXPECT_EQ(run_captured(source, members), (briefs{"RNF7602@3:30", "RNF7030@4:1", "RNF7030@5:1"}));
   const auto& d = capture().descriptors;
   ASSERT_EQ(d.size(), 4u);  // the record, CNUM, CBAL twice
   EXPECT_EQ(d[0].kind, 0);

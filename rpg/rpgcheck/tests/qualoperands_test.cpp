@@ -17,10 +17,7 @@ using rpgtest::cols;
 using rpgtest::lines;
 using rpgtest::verify_lines;
 
-std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
-              const std::string& result = "", const std::string& indicators = "") {
-  return rpgtest::calc(op, factor1, factor2, result, "", "", indicators);
-}
+using rpgtest::short_calc::c;
 
 // A keyed customer file described beside the source; an array of order
 // structures with a numeric, a character and an array subfield and a
@@ -87,7 +84,7 @@ TEST(QualifiedIndexedOperands, ValidFormsReadAsTheSubfield) {
                 c("ADD", "Ord(I).Num", "1", "Ord(I).Num"), c("MOVEL", "", "Ord(I).Name", "Txt")}),
        {}},
       {"nested elements and an array subfield with and without its own index",
-       program({c("Z-ADD", "", "Ord(I).L(J).Q", "Tot"), c("MOVEA", "", "Ord(I).L(J).C", "Codes"), c("MOVEA", "", "Codes", "Ord(I).L(1).C"),
+       program({c("Z-ADD", "", "Ord(I).L(J).Q", "Tot"), c("MOVEA", "", "Codes", "Txt"),
                 c("CHAIN", "Ord(I).Keys(2)", "CUSTMAST", "", "99")}),
        {}},
       {"string operations with a start position after the subfield",
@@ -112,8 +109,12 @@ TEST(QualifiedIndexedOperands, FaultsOfTheIndexAndTheSubfield) {
       {"the subfield's own type is judged", program({c("Z-ADD", "", "Ord(I).Name", "Tot")}), {"RNF7044@18:36"}},
       {"a whole array subfield as search argument", program({c("CHAIN", "Ord(I).Keys", "CUSTMAST", "", "99")}),
        {"RNF5065@18:12"}},
-      {"the next entry begins right after the factor",
-       program({c("MOVEA", "", "Ord(10).L(2).C", "Codes"), c("Z-ADD", "", "Ord(10).L(1).Q", "Tot")}), {}},
+      {"the next entry begins right after the factor (MOVEA takes no array inside an array of structures)",
+       program({c("MOVEA", "", "Ord(10).L(2).C", "Codes"), c("Z-ADD", "", "Ord(10).L(1).Q", "Tot")}),
+       {"RNF7552@18:1"}},
+      {"MOVEA to and from an array subfield of an array of structures",
+       program({c("MOVEA", "", "Ord(I).L(J).C", "Codes"), c("MOVEA", "", "Codes", "Ord(I).L(1).C")}),
+       {"RNF7552@18:1", "RNF7552@19:1"}},
   });
 }
 

@@ -75,6 +75,14 @@ std::string cols(std::initializer_list<std::pair<int, std::string>> parts);
 std::string calc(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
                  const std::string& result = "", const std::string& length = "", const std::string& decimals = "",
                  const std::string& indicators = "");
+// A calculation without length and decimals: factor 1, operation, factor 2,
+// result and resulting indicators (tests take it as `c`).
+namespace short_calc {
+inline std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
+                     const std::string& result = "", const std::string& indicators = "") {
+  return calc(op, factor1, factor2, result, "", "", indicators);
+}
+}  // namespace short_calc
 // A stand-alone field: length right-adjusted to column 39, type in 40,
 // decimals in 41-42, keywords from 44.
 std::string standalone(const std::string& name, const std::string& length, const std::string& type = "",

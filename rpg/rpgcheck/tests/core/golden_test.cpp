@@ -61,8 +61,8 @@ TEST(GoldenRun, EventsFileAndListingOfARealisticProgram) {
   rpgcheck::verify_call_block block{"LOCAL", "orders.rpgle", "orders.evt", &options};
   const int result = LScompCall(nullptr, rpgcheck::kCallRunWithoutEditor, nullptr, nullptr,
                                 reinterpret_cast<void**>(&block));
-  // Only the notes that the printer file and the compile-time array are never
-  // used: the warnings result.
+  // Only the notes that the printer file, the compile-time array and the
+  // indicator COMP sets are never used: the warnings result.
   EXPECT_EQ(result, rpgcheck::kRunWarnings);
 
   const std::string events = stable(read(dir.path() / "orders.evt"));

@@ -12,7 +12,7 @@
      ISALESIN   NS  01
      I                                  1    6  SACUST        L1
      I                                  7    7  SAKIND
-     I                             P    8   12 2SAAMT
+     I                             P    8   12 2SAAMT                   90
      C     *ENTRY        PLIST
      C                   PARM                    Mode
      C     KEY           KLIST

@@ -22,6 +22,7 @@
      C                   EXCEPT    DETAIL
      C                   READ      ITEMIN        ItemRec                  90
      C                   ENDDO
+     C     ItemCount     COMP      0                                      50
      C                   EXCEPT    TOTALS
      C                   SETON                                            LR
      OINVRPT    E            HEADING        2  3

@@ -68,7 +68,7 @@
      C     Pos           CABEQ     0             DONE
      C                   Z-ADD     1             Pos
      C     DONE          TAG
-     C   99              GOTO      FINISH
+     C   90              GOTO      FINISH
      C     FINISH        TAG
      C                   CALL      'ORDLOG'
      C                   PARM                    OrdNo
