@@ -189,14 +189,7 @@ TEST(StatementChecks, SpecialWordsStructuresAndDataAreas) {
 // output record described, which makes its output-only fields program fields
 // of the record's types.
 TEST(StatementChecks, RecordsWrittenDefineTheirOutputFields) {
-  const lines screen = {
-      "     A                                      DSPSIZ(24 80 *DS3)",
-      "     A          R ASKREC",
-      "     A            ANSWER         1A  I  5 20",
-      "     A          R SHOWREC",
-      "     A            MSGTXT        40A  O  2  2",
-      "     A            CHOICE         1A  B  4  2",
-  };
+  const lines& screen = rpgtest::kAskScreen;
   const lines subfile_screen = {
       "     A                                      DSPSIZ(24 80 *DS3)",
       "     A          R LINESFL                   SFL",

@@ -100,14 +100,7 @@ TEST(StorageOperations, DebugFilesAndAllDataAreas) {
 // CLEAR and RESET of the record formats of a display file: without *ALL
 // only the fields the program writes are touched.
 TEST(StorageOperations, RecordFormatsClearedAndReset) {
-  const lines screen = {
-      "     A                                      DSPSIZ(24 80 *DS3)",
-      "     A          R ASKREC",
-      "     A            ANSWER         1A  I  5 20",
-      "     A          R SHOWREC",
-      "     A            MSGTXT        40A  O  2  2",
-      "     A            CHOICE         1A  B  4  2",
-  };
+  const lines& screen = rpgtest::kAskScreen;
   const std::string file = cols({{6, "F"}, {7, "ASKSCR"}, {17, "CF"}, {22, "E"}, {36, "WORKSTN"}});
   const std::string output_file = cols({{6, "F"}, {7, "ASKSCR"}, {17, "O"}, {22, "E"}, {36, "WORKSTN"}});
   struct format_case {

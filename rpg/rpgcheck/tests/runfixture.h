@@ -101,5 +101,15 @@ using briefs = std::vector<std::string>;
 // definition, which after a calculation reports RNF0257 wherever it is read.
 inline const std::string kCalcLine = cols({{6, "C"}, {26, "SETON"}, {71, "LR"}});
 inline const std::string kDefinitionLine = cols({{6, "D"}, {7, "Name"}, {24, "S"}, {38, "10"}, {40, "A"}});
+// A display file ASKSCR of two records: ASKREC asks for one character,
+// SHOWREC shows a message and takes a choice.
+inline const lines kAskScreen = {
+    "     A                                      DSPSIZ(24 80 *DS3)",
+    "     A          R ASKREC",
+    "     A            ANSWER         1A  I  5 20",
+    "     A          R SHOWREC",
+    "     A            MSGTXT        40A  O  2  2",
+    "     A            CHOICE         1A  B  4  2",
+};
 
 }  // namespace rpgtest
