@@ -71,6 +71,9 @@ void ddsListing::open() {
   if (open_ || listingName_.isEmpty()) return;
   auto file = std::make_unique<plat::ReplacingFile>(listingName_.str());
   if (file->isOpen()) {
+    // The listing hands over whole blocks of its own: written as they come,
+    // not split by the stream's buffer.
+    std::setvbuf(file->stream(), nullptr, _IONBF, 0);
     file_ = std::move(file);
     open_ = 1;
   }
@@ -86,13 +89,17 @@ void ddsListing::close() {
 }
 
 namespace {
-// Lines are collected up to this size and written at once.
-constexpr std::size_t kWriteBlock = 64 * 1024;
+// Lines are collected up to this size and written at once: fewer, larger
+// writes cost the system less per byte. The block grows from the first size
+// as the listing does, so a small listing takes little memory.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+constexpr std::size_t kWriteBlock = 1024 * 1024;
 }  // namespace
 
 // Room for `bytes` more bytes at the end of the pending block.
 char* ddsListing::roomFor(std::size_t bytes) {
-  if (out_.size() - outUsed_ < bytes) out_.resize(std::max(kWriteBlock + 1024, outUsed_ + bytes));
+  if (out_.size() - outUsed_ < bytes)
+    out_.resize(std::max({kFirstBlock + 1024, out_.size() * 2, outUsed_ + bytes}));
   return out_.data() + outUsed_;
 }
 
