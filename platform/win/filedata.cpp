@@ -49,11 +49,12 @@ namespace {
 // Moves the complete file `temp` to the name `target`; 0 or the errno.
 // Where a file of that name exists, the two are exchanged in one step and the
 // old file (now under the temporary name) removed: renaming over an existing
-// file makes some file systems (ext4) write the new file's blocks out at once,
-// which costs more than the rest of a verify's output. The target name is
-// never missing and never names a partly written file either way. Where
-// there is no regular file to exchange with, or the file system cannot
-// exchange, a plain rename does it.
+// file makes ext4 start writing the new file's blocks out at once, which
+// takes several times as long as writing the file. The target name is never
+// missing and never names a partly written file either way; the new contents
+// reach the disk with the system's ordinary write-back, as those of a file
+// written for the first time do. Where there is no regular file to exchange
+// with, or the file system cannot exchange, a plain rename does it.
 int putInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
   struct stat existing {};
   if (::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
