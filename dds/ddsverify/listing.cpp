@@ -71,6 +71,9 @@ void ddsListing::open() {
   if (open_ || listingName_.isEmpty()) return;
   auto file = std::make_unique<plat::ReplacingFile>(listingName_.str());
   if (file->isOpen()) {
+    // The listing hands over whole blocks of its own: written as they come,
+    // not split by the stream's buffer.
+    std::setvbuf(file->stream(), nullptr, _IONBF, 0);
     file_ = std::move(file);
     open_ = 1;
   }
@@ -86,14 +89,29 @@ void ddsListing::close() {
 }
 
 namespace {
-// Lines are collected up to this size and written at once.
-constexpr std::size_t kWriteBlock = 64 * 1024;
+// Lines are collected in a block and written at once when it is full: fewer,
+// larger writes cost the system less per byte. A listing starts with a small
+// block, so that a small listing takes little memory, and goes on with large
+// ones once it has filled the first. A block has room for a line more.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+constexpr std::size_t kLargeBlock = 1024 * 1024;
+constexpr std::size_t kLineRoom = 1024;
+
+// Makes `block` a block of `room` bytes that starts with its first `used`.
+void newBlock(std::unique_ptr<char[]>& block, std::size_t& blockRoom, std::size_t used, std::size_t room) {
+  std::unique_ptr<char[]> larger(new char[room]);
+  if (used) std::memcpy(larger.get(), block.get(), used);
+  block = std::move(larger);
+  blockRoom = room;
+}
+
 }  // namespace
 
 // Room for `bytes` more bytes at the end of the pending block.
 char* ddsListing::roomFor(std::size_t bytes) {
-  if (out_.size() - outUsed_ < bytes) out_.resize(std::max(kWriteBlock + 1024, outUsed_ + bytes));
-  return out_.data() + outUsed_;
+  if (outRoom_ - outUsed_ < bytes)
+    newBlock(out_, outRoom_, outUsed_, std::max(kFirstBlock + kLineRoom, outUsed_ + bytes));
+  return out_.get() + outUsed_;
 }
 
 void ddsListing::writeText(std::string_view line) {
@@ -114,13 +132,16 @@ void ddsListing::writeText(std::string_view line) {
     out_[outUsed_++] = '\n';
     ++linesOnPage_;
   }
-  if (outUsed_ >= kWriteBlock) writePending();
+  if (outUsed_ + kLineRoom >= outRoom_) {
+    writePending();
+    if (outRoom_ < kLargeBlock + kLineRoom) newBlock(out_, outRoom_, 0, kLargeBlock + kLineRoom);
+  }
 }
 
 void ddsListing::writePending() {
   if (!open_) return;
   std::FILE* out = file_->stream();
-  if (outUsed_) std::fwrite(out_.data(), 1, outUsed_, out);
+  if (outUsed_) std::fwrite(out_.get(), 1, outUsed_, out);
   outUsed_ = 0;
   // A listing that cannot be written whole is dropped, not left half written.
   if (std::ferror(out)) {

@@ -86,8 +86,10 @@ private:
   int stderrWidth_ = 80;
   int pageNumber_ = 0;
   // Lines not yet handed to the file, written in blocks: the first
-  // outUsed_ bytes of out_ (whose size is the room of the block).
-  std::string out_;
+  // outUsed_ bytes of out_, a block of outRoom_ bytes (not cleared: only
+  // what was put there is written).
+  std::unique_ptr<char[]> out_;
+  std::size_t outRoom_ = 0;
   std::size_t outUsed_ = 0;
   char* roomFor(std::size_t bytes);
   // The title line of every page, and where its page placeholders stand

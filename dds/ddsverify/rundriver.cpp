@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "base/toolbase.h"
@@ -110,11 +111,23 @@ struct BoundEntry {
   const char* entry;
 };
 
+// The libraries bound so far, by the entry they were bound for. Each stays
+// loaded until the next bind for that entry has loaded its library again, so
+// that a verify after the first finds the library loaded instead of mapping
+// and relocating it once more; the library is still looked up by name at
+// every bind. They live as long as the process. Each scanner and checker
+// resets its own state when its entry is called, so a library kept loaded
+// checks the next file as a freshly loaded one would.
+std::unique_ptr<DynamicLinkLibrary>& heldLibrary(const BoundEntry& bound) {
+  static auto* held = new std::map<const BoundEntry*, std::unique_ptr<DynamicLinkLibrary>>;
+  return (*held)[&bound];
+}
+
 // Loads the library of the file's kind and binds its entry; null after the
 // refusal of a kind without one. A library or entry that cannot be loaded
 // raises ExcInfo, which reaches the run's guard.
-std::unique_ptr<DynamicLinkLibrary> bindByKind(ND_File* file, const BoundEntry (&byKind)[4],
-                                               unsigned long notLoadedMessage, void (*&entry)()) {
+using BoundFunction = void (*)();
+BoundFunction bindByKind(ND_File* file, const BoundEntry (&byKind)[4], unsigned long notLoadedMessage) {
   int index = -1;
   switch (NodeFileKind(file)) {
     case DDS_DSPF: index = 0; break;
@@ -130,8 +143,10 @@ std::unique_ptr<DynamicLinkLibrary> bindByKind(ND_File* file, const BoundEntry (
   try {
     auto lib = std::make_unique<DynamicLinkLibrary>(byKind[index].library, 0, nullptr, IString(), 0,
                                                     kErrorLogFile);
+    BoundFunction entry = nullptr;
     lib->LoadProc(byKind[index].entry, entry, 0, nullptr, IString(), 0, kErrorLogFile);
-    return lib;
+    heldLibrary(byKind[index]) = std::move(lib);  // the earlier load's reference goes
+    return entry;
   } catch (...) {
     // The loader's message goes to the terminal and the log; the listing and
     // the events file say what was not checked (the first missing library).
@@ -503,9 +518,8 @@ int scandds(ND_File* file) {
                                          {"printscan", "ScanPrinterSrc"},
                                          {"physscan", "ScanPhysicalSrc"},
                                          {"logicalscan", "ScanLogicalSrc"}};
-  void (*entry)() = nullptr;
-  std::unique_ptr<DynamicLinkLibrary> lib = bindByKind(file, scanners, ddsmsg::kMsgScannerNotLoaded, entry);
-  if (!lib) return kTerminal;
+  const BoundFunction entry = bindByKind(file, scanners, ddsmsg::kMsgScannerNotLoaded);
+  if (!entry) return kTerminal;
   reinterpret_cast<int (*)(ND_File*)>(entry)(file);
   return highestSeverity();
 }
@@ -526,9 +540,8 @@ int relcheck(ND_File* file, ND_Record* record, ND_Field* field, ND_Keyword* keyw
                                          {"printrules", "SemChkPrinter"},
                                          {"physrules", "SemChkPhysical"},
                                          {"logicalrules", "SemChkLogical"}};
-  void (*entry)() = nullptr;
-  std::unique_ptr<DynamicLinkLibrary> lib = bindByKind(file, checkers, ddsmsg::kMsgCheckerNotLoaded, entry);
-  if (!lib) return kTerminal;
+  const BoundFunction entry = bindByKind(file, checkers, ddsmsg::kMsgCheckerNotLoaded);
+  if (!entry) return kTerminal;
   reinterpret_cast<int (*)(semchk_level, semchk_action)>(entry)(level, action);
   return highestSeverity();
 }

@@ -220,11 +220,29 @@ ND_WrkSpc* spaceOf(ND_File* file) { return file ? file->workspace : nullptr; }
 SpaceBook& bookOf(ND_WrkSpc* space) { return *static_cast<SpaceBook*>(space->blocks); }
 Registry& registryOf(ND_WrkSpc* space) { return bookOf(space).live; }
 
+// Slabs of freed node spaces kept for the next spaces (under the store's
+// lock), up to a bound: a verify after the first then finds its memory in
+// place instead of having the system map and clear it again. A kept slab is
+// set up afresh when it is taken, and every block is cleared when it is
+// handed out, so nothing of a freed space shows in the next.
+constexpr size_t kKeptSlabsMax = 256;  // 16 MB
+Slab* gKeptSlabs = nullptr;
+size_t gKeptSlabCount = 0;
+
 // Room for a small block of `size` bytes (header included) in a new slab of
 // `book`. Null when the system refuses the slab.
 [[gnu::noinline]] BlockHeader* newSlabRoom(SpaceBook& book, size_t size) {
   const size_t bytes = sizeof(BlockHeader) + classOf(size) * kGrain;
-  void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+  void* memory = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(store().lock);
+    if (gKeptSlabs) {
+      memory = gKeptSlabs;
+      gKeptSlabs = gKeptSlabs->next;
+      --gKeptSlabCount;
+    }
+  }
+  if (!memory) memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
   if (!memory) return nullptr;
   auto* slab = new (memory) Slab{};
   {
@@ -381,7 +399,13 @@ void destroySpace(ND_WrkSpc* space) {
     book->live.forEach([](void* block) { std::free(headerOf(block)); });
     for (Slab* slab = book->slabs; slab;) {
       Slab* next = slab->next;
-      std::free(slab);
+      if (gKeptSlabCount < kKeptSlabsMax) {
+        slab->next = gKeptSlabs;
+        gKeptSlabs = slab;
+        ++gKeptSlabCount;
+      } else {
+        std::free(slab);
+      }
       slab = next;
     }
     book->~SpaceBook();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/win/error.h"
 
@@ -42,6 +43,29 @@ std::string readFileBytes(const std::filesystem::path& file) {
   ::close(fd);
   return data;
 }
+
+namespace {
+
+// Moves the complete file `temp` to the name `target`; 0 or the errno.
+// Where a file of that name exists, the two are exchanged in one step and the
+// old file (now under the temporary name) removed: renaming over an existing
+// file makes ext4 start writing the new file's blocks out at once, which
+// takes several times as long as writing the file. The target name is never
+// missing and never names a partly written file either way; the new contents
+// reach the disk with the system's ordinary write-back, as those of a file
+// written for the first time do. Where there is no regular file to exchange
+// with, or the file system cannot exchange, a plain rename does it.
+int putInPlace(const std::filesystem::path& temp, const std::filesystem::path& target) {
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    (void)::unlink(temp.c_str());
+    return 0;
+  }
+  return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
 
 ReplacingFile::ReplacingFile(const std::filesystem::path& target) : target_(target) {
   std::error_code ec;
@@ -80,7 +104,7 @@ bool ReplacingFile::commit() {
   if (std::ferror(stream_) && error_ == 0) error_ = EIO;
   if (std::fclose(stream_) != 0 && error_ == 0) error_ = errno;
   stream_ = nullptr;
-  if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = errno;
+  if (error_ == 0) error_ = putInPlace(temp_, target_);
   if (error_ != 0) {
     ::unlink(temp_.c_str());
     return false;

@@ -106,6 +106,37 @@ TEST(NodeSpace, SharedMemoryBlocksAreKnownExactly) {
   EXPECT_EQ(t.used(), before);
 }
 
+// The memory of a freed space goes to the spaces created after it: what was
+// written there does not show in their blocks, and a block of the freed space
+// is no block of theirs.
+TEST(NodeSpace, NextSpaceStartsCleanInTheMemoryOfAFreedOne) {
+  unsigned long rc = 0;
+  ND_File* first = SP_Crt(1u << 22, &rc, nullptr, nullptr, 0, 0, nullptr);
+  ASSERT_NE(first, nullptr);
+  std::vector<char*> old;
+  for (int i = 0; i < 400; ++i) {  // several slabs' worth
+    auto* block = static_cast<char*>(ND_Crt(first, static_cast<unsigned short>(100 + i % 7 * 300)));
+    ASSERT_NE(block, nullptr) << i;
+    std::memset(block, 0xAB, 100 + i % 7 * 300);
+    old.push_back(block);
+  }
+  SP_Fre(first);
+  for (int space = 0; space < 2; ++space) {
+    SCOPED_TRACE(space);
+    ND_File* next = SP_Crt(1u << 22, &rc, nullptr, nullptr, 0, 0, nullptr);
+    ASSERT_NE(next, nullptr);
+    for (char* block : old) ASSERT_FALSE(nodestore::isBlock(next, block));
+    for (int i = 0; i < 400; ++i) {
+      const unsigned short size = static_cast<unsigned short>(40 + i % 11 * 170);
+      auto* block = static_cast<char*>(ND_Crt(next, size));
+      ASSERT_NE(block, nullptr) << i;
+      for (unsigned short b = 0; b < size; ++b) ASSERT_EQ(block[b], 0) << i << " byte " << b;
+      std::memset(block, 0xCD, size);
+    }
+    SP_Fre(next);
+  }
+}
+
 TEST(NodeSpace, BlocksAreZeroFilledAndCountedAgainstTheSpace) {
   nodetest::Tree t;
   uint32_t before = t.used();
