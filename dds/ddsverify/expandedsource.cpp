@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/listing.h"
 #include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scanstate.h"
 
 namespace {
@@ -33,11 +35,37 @@ constexpr char kShiftIn = 0x1F;
 
 int at(int ddsColumn) { return ddsColumn + kDdsOffset; }
 
+// The numbers 00 to 99, two characters each.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Copies 1 to 8 characters with at most two overlapping word moves, without
+// a call for so few.
+inline void copyShort(char* to, const char* from, int n) {
+  if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n >= 2) {
+    std::uint16_t head, tail;
+    std::memcpy(&head, from, 2);
+    std::memcpy(&tail, from + n - 2, 2);
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + n - 2, &tail, 2);
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
 bool skipped(const void* n) { return static_cast<const anynode*>(n)->nodeFlags & (ND_IN_ERROR | ND_DROPPED); }
 
 class ExpandedWriter {
 public:
-  ExpandedWriter(ND_File* file, ddsListing* listing) : file_(file), listing_(listing) { clear(); }
+  ExpandedWriter(ND_File* file, ddsListing* listing) : file_(file), listing_(listing), line_(kLineWidth, ' ') {}
 
   void write() {
     chooseSizes();
@@ -74,8 +102,10 @@ private:
   }
 
   // ---- line buffer
+  // Every write moves reach_ past what it wrote: blanking up to there
+  // leaves the whole line blank.
   void clear() {
-    line_.assign(kLineWidth, ' ');
+    std::memset(line_.data(), ' ', reach_);
     reach_ = 0;
     column_ = kKeywordStart;
     used_ = false;
@@ -103,6 +133,32 @@ private:
   // The value right-aligned in `width` positions; nothing for zero.
   void number(int index, int width, long value) {
     if (value == 0) return;
+    if (value > 0 && value < 100000 && width <= 5 && index >= 0 && index + 5 <= static_cast<int>(kLineWidth)) {
+      // Lengths, positions and buffer offsets: at most five digits, put
+      // together from the right in eight blanks and copied in place.
+      char digits[8];
+      std::memcpy(digits, "        ", sizeof digits);
+      char* const end = digits + sizeof digits;
+      char* from = end;
+      unsigned rest = static_cast<unsigned>(value);
+      while (rest >= 100) {
+        const unsigned pair = rest % 100;
+        rest /= 100;
+        from -= 2;
+        std::memcpy(from, kDigitPairs + 2 * pair, 2);
+      }
+      if (rest >= 10) {
+        from -= 2;
+        std::memcpy(from, kDigitPairs + 2 * rest, 2);
+      } else {
+        *--from = static_cast<char>('0' + rest);
+      }
+      const int total = std::max(width, static_cast<int>(end - from));
+      copyShort(line_.data() + index, end - total, total);
+      reach_ = std::max(reach_, static_cast<size_t>(index + total));
+      used_ = true;
+      return;
+    }
     // Right-aligned from the end of a small buffer of blanks.
     char digits[24];
     std::memcpy(digits, "                        ", sizeof digits);
@@ -110,19 +166,15 @@ private:
     char* from = end;
     unsigned long rest = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     // Two digits a step.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     while (rest >= 100) {
       const unsigned long pair = rest % 100;
       rest /= 100;
-      *--from = kPairs[2 * pair + 1];
-      *--from = kPairs[2 * pair];
+      *--from = kDigitPairs[2 * pair + 1];
+      *--from = kDigitPairs[2 * pair];
     }
     if (rest >= 10) {
-      *--from = kPairs[2 * rest + 1];
-      *--from = kPairs[2 * rest];
+      *--from = kDigitPairs[2 * rest + 1];
+      *--from = kDigitPairs[2 * rest];
     } else {
       *--from = static_cast<char>('0' + rest);
     }
@@ -150,8 +202,7 @@ private:
     }
     if (field_ && !bufferWritten_) bufferColumns();
     // Nothing stands behind the furthest position written.
-    size_t end = reach_;
-    while (end > 0 && line_[end - 1] == ' ') --end;
+    const size_t end = static_cast<size_t>(ddstext::lastNonBlank(line_.data(), 0, static_cast<int>(reach_)) + 1);
     listing_->writeText(std::string_view(line_.data(), end));
     clear();
   }

@@ -90,9 +90,10 @@ namespace {
 constexpr std::size_t kWriteBlock = 64 * 1024;
 }  // namespace
 
-// Room for `bytes` more bytes at the end of the pending block.
-char* ddsListing::roomFor(std::size_t bytes) {
-  if (out_.size() - outUsed_ < bytes) out_.resize(std::max(kWriteBlock + 1024, outUsed_ + bytes));
+// Room for `bytes` more bytes at the end of the pending block, where the
+// block has less.
+char* ddsListing::growFor(std::size_t bytes) {
+  out_.resize(std::max(kWriteBlock + 1024, outUsed_ + bytes));
   return out_.data() + outUsed_;
 }
 

@@ -89,7 +89,10 @@ private:
   // outUsed_ bytes of out_ (whose size is the room of the block).
   std::string out_;
   std::size_t outUsed_ = 0;
-  char* roomFor(std::size_t bytes);
+  char* roomFor(std::size_t bytes) {
+    return out_.size() - outUsed_ >= bytes ? out_.data() + outUsed_ : growFor(bytes);
+  }
+  char* growFor(std::size_t bytes);
   // The title line of every page, and where its page placeholders stand
   // (each replaced by the page number, six positions wide).
   std::string pageTitle_;
