@@ -159,6 +159,10 @@ private:
       used_ = true;
       return;
     }
+    anyNumber(index, width, value);
+  }
+  // number() for values of any size and places at the line's end.
+  [[gnu::noinline]] void anyNumber(int index, int width, long value) {
     // Right-aligned from the end of a small buffer of blanks.
     char digits[24];
     std::memcpy(digits, "                        ", sizeof digits);

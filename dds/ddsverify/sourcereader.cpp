@@ -476,7 +476,7 @@ const ddsSourceLine* ddsSourceInfo::sourceFromList(cursorPositionType position) 
   return &scratch_;
 }
 
-bool ddsSourceInfo::lineFromList(cursorPositionType position, LineView& line) {
+bool ddsSourceInfo::lineFromListAt(cursorPositionType position, LineView& line) {
   if (!setCursorPosition(position)) return false;
   line = viewOf(cursor_);
   return true;

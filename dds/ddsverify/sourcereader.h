@@ -85,7 +85,17 @@ public:
   };
   // The line at the moved cursor into `line`; false where the cursor is
   // invalid. The text stays valid as long as the reader.
-  bool lineFromList(cursorPositionType position, LineView& line);
+  bool lineFromList(cursorPositionType position, LineView& line) {
+    // The step to the next line (the listing's walk) without a call.
+    if (position == next) {
+      const long size = static_cast<long>(lines_.size());
+      if (cursor_ < 0 || cursor_ >= size) return false;
+      if (++cursor_ == size) return false;
+      line = viewOf(cursor_);
+      return true;
+    }
+    return lineFromListAt(position, line);
+  }
   int setCursorPosition(cursorPositionType position);
   int isCursorValid() const;
   unsigned long getNumElements() const;
@@ -188,6 +198,8 @@ private:
   // A fresh chunk for the kept lines.
   void takeChunk();
   src_rec_info* setSrcRecInfo(const KeptLine& line, unsigned number, int peek);
+  // lineFromList for every move but the step to the next line.
+  bool lineFromListAt(cursorPositionType position, LineView& line);
   LineView viewOf(long index) const {
     const KeptLine& k = lines_[static_cast<std::size_t>(index)];
     return {std::string_view(k.text, k.length), static_cast<unsigned>(index) + 1};
