@@ -182,6 +182,15 @@ std::vector<IString> ddsListing::wrap(const IString& prefix, const IString& text
 
 void ddsListing::writeMessage(const IString& prefix, const IString& text) {
   if (!listingEnabled_ || !open_) return;
+  // A message that fits on one line (most do) is written as wrap would
+  // leave it, put together in a buffer that keeps its room.
+  const unsigned width = std::max(1u, static_cast<unsigned>(listingWidth_));
+  if (prefix.str().size() + text.str().size() <= width) {
+    messageLine_.assign(prefix.str());
+    messageLine_ += text.str();
+    writeText(messageLine_);
+    return;
+  }
   for (const IString& line : wrap(prefix, text, static_cast<unsigned>(listingWidth_))) writeLine(line);
 }
 

@@ -97,5 +97,6 @@ private:
   // (each replaced by the page number, six positions wide).
   std::string pageTitle_;
   std::vector<std::size_t> pagePlaces_;
+  std::string messageLine_;  // a one-line message put together
   void writePending();
 };
