@@ -118,6 +118,20 @@ void ddsListing::writeText(std::string_view line) {
   if (outUsed_ >= kWriteBlock) writePending();
 }
 
+void ddsListing::writePlainText(std::string_view line) {
+  if (!listingEnabled_ || !open_) return;
+  if (linesOnPage_ >= linesPerPage_) newPage();
+  if (!open_) return;
+  char* to = roomFor(line.size() + 1);
+  if (!line.empty()) std::memcpy(to, line.data(), line.size());
+  outUsed_ += line.size();
+  if (!(line.size() == 1 && line[0] == kFormFeed)) {
+    out_[outUsed_++] = '\n';
+    ++linesOnPage_;
+  }
+  if (outUsed_ >= kWriteBlock) writePending();
+}
+
 void ddsListing::writePending() {
   if (!open_) return;
   std::FILE* out = file_->stream();

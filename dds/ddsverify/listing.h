@@ -46,6 +46,9 @@ public:
   // The same for text held in any buffer, so that writers need not build a
   // string for each line.
   void writeText(std::string_view line);
+  // The same for text known to be ASCII without a shift-out (the same in
+  // UTF-8): copied without testing it.
+  void writePlainText(std::string_view line);
   void newPage();
   // prefix + text, wrapped at the listing width (standard-error width) with
   // continuation lines indented by the length of the prefix.

@@ -329,7 +329,7 @@ bool ddsSourceInfo::keepPlainLine(std::string_view text) {
   const std::size_t length = text.size() > kMinLineLength ? text.size() : kMinLineLength;
   chunkFree_ += length;
   chunkLeft_ -= length;
-  lines_.push_back({kept, static_cast<unsigned>(length)});
+  lines_.push_back({kept, static_cast<unsigned>(length), true});
   return true;
 }
 

@@ -82,6 +82,7 @@ public:
   struct LineView {
     std::string_view text;
     unsigned number = 0;
+    bool plain = false;  // ASCII without a shift-out: the same in UTF-8
   };
   // The line at the moved cursor into `line`; false where the cursor is
   // invalid. The text stays valid as long as the reader.
@@ -182,6 +183,7 @@ private:
   struct KeptLine {
     const char* text;
     unsigned length;
+    bool plain = false;  // ASCII without a shift-out: the same in UTF-8
   };
   src_rec_info* endOfSource();
   // The next physical line as read: a view into the read block where the
@@ -202,7 +204,7 @@ private:
   bool lineFromListAt(cursorPositionType position, LineView& line);
   LineView viewOf(long index) const {
     const KeptLine& k = lines_[static_cast<std::size_t>(index)];
-    return {std::string_view(k.text, k.length), static_cast<unsigned>(index) + 1};
+    return {std::string_view(k.text, k.length), static_cast<unsigned>(index) + 1, k.plain};
   }
   // Drops the head comments and pending special comments state.
   void clearGathering();
