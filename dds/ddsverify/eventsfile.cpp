@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scanstate.h"
 #include "platform/codepage/codepage.h"
 
@@ -38,7 +39,7 @@ public:
   void text(const char* s) { bytes(s, std::strlen(s)); }
   void bytes(const char* s, std::size_t n) {
     if (n > kRoom - used_) n = kRoom - used_;
-    std::memcpy(buffer_ + used_, s, n);
+    ddstext::copyBytes(buffer_ + used_, s, n);
     used_ += n;
   }
   // The decimal text of a value, at least `width` digits (zeros before).

@@ -114,7 +114,7 @@ private:
   void put(int index, std::string_view s) {
     if (index >= 0 && index < static_cast<int>(kLineWidth)) {
       const size_t n = std::min(s.size(), kLineWidth - static_cast<size_t>(index));
-      std::memcpy(line_.data() + index, s.data(), n);
+      ddstext::copyBytes(line_.data() + index, s.data(), n);
     }
     if (index >= 0) reach_ = std::max(reach_, std::min(static_cast<size_t>(index) + s.size(), kLineWidth));
     used_ = true;
@@ -187,16 +187,21 @@ private:
     const int total = static_cast<int>(end - from);
     if (index >= 0 && index + total <= static_cast<int>(kLineWidth)) {
       // Within the line: written at once.
-      std::memcpy(line_.data() + index, from, static_cast<size_t>(total));
+      ddstext::copyBytes(line_.data() + index, from, static_cast<size_t>(total));
       reach_ = std::max(reach_, static_cast<size_t>(index + total));
       used_ = true;
       return;
     }
     for (const char* c = from; c < end; ++c) put(index++, *c);
   }
+  // The value with zeros before it up to `width` characters.
   static std::string padded(long value, int width) {
-    std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const int n = static_cast<int>(end - digits);
+    std::string s;
+    if (n < width) s.assign(static_cast<size_t>(width - n), '0');
+    s.append(digits, static_cast<size_t>(n));
     return s;
   }
   void flush() {
@@ -221,7 +226,7 @@ private:
       for (size_t i = 0; i < s.size();) {
         if (column_ > kKeywordLast) continueLine();
         const size_t take = std::min(s.size() - i, static_cast<size_t>(kKeywordLast + 1 - column_));
-        std::memcpy(line_.data() + column_, s.data() + i, take);
+        ddstext::copyBytes(line_.data() + column_, s.data() + i, take);
         reach_ = std::max(reach_, static_cast<size_t>(column_) + take);
         used_ = true;
         column_ += static_cast<int>(take);
@@ -391,7 +396,8 @@ private:
     for (int i = 0; i < count; ++i) {
       if (onLine == 0) put(at(7), "*");
       const int entry = at(7) + 13 * onLine;
-      put(entry + 3, std::string("*IN") + numbers[i][0] + numbers[i][1]);
+      const char name[] = {'*', 'I', 'N', numbers[i][0], numbers[i][1]};
+      put(entry + 3, std::string_view(name, sizeof name));
       if (positions) put(entry + 9, padded(i + 1, 4));
       if (++onLine == 5) {
         flush();
@@ -533,7 +539,8 @@ private:
         slot = 0;
       }
       if (orStart && i > 0) put(at(7), "O");
-      put(at(8) + 3 * slot, std::string(negated ? "N" : " ") + e[1] + e[2]);
+      const char entry[] = {negated ? 'N' : ' ', e[1], e[2]};
+      put(at(8) + 3 * slot, std::string_view(entry, sizeof entry));
       ++slot;
     }
   }

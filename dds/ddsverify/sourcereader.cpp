@@ -391,14 +391,14 @@ src_rec_info* ddsSourceInfo::setSrcRecInfo(const KeptLine& line, unsigned number
   // look ahead leaves the current line as it is.
   if (!peek || TmpSrcRec == globalPeekLine) ++SrcLineGeneration;
   if (peek) {
-    std::memcpy(globalPeekLine, line.text, n);
+    ddstext::copyBytes(globalPeekLine, line.text, n);
     globalPeekLine[n] = '\0';
     std::memset(globalPeekRec.lineNumber, ' ', kMaxNumberText);
     globalPeekRec.lineNumber[kMaxNumberText] = '\0';
     globalPeekRec.text = globalPeekLine;
     return &globalPeekRec;
   }
-  std::memcpy(globalSourceLine, line.text, n);
+  ddstext::copyBytes(globalSourceLine, line.text, n);
   globalSourceLine[n] = '\0';
   // The number's digits, at most eight; lines come one after another, so
   // the text of the last number is counted on where it can be.
