@@ -2,6 +2,7 @@
 #include "dds/ddsverify/expandedsource.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -41,23 +42,22 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Copies 1 to 8 characters with at most two overlapping word moves, without
-// a call for so few.
-inline void copyShort(char* to, const char* from, int n) {
+// Stores the first n (1 to 8) characters of a word (its lowest byte first)
+// with at most two overlapping stores.
+inline void storeShort(char* to, std::uint64_t text, int n) {
+  static_assert(std::endian::native == std::endian::little, "character i is byte i of the word");
   if (n >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
+    const auto head = static_cast<std::uint32_t>(text);
+    const auto tail = static_cast<std::uint32_t>(text >> (8 * (n - 4)));
     std::memcpy(to, &head, 4);
     std::memcpy(to + n - 4, &tail, 4);
   } else if (n >= 2) {
-    std::uint16_t head, tail;
-    std::memcpy(&head, from, 2);
-    std::memcpy(&tail, from + n - 2, 2);
+    const auto head = static_cast<std::uint16_t>(text);
+    const auto tail = static_cast<std::uint16_t>(text >> (8 * (n - 2)));
     std::memcpy(to, &head, 2);
     std::memcpy(to + n - 2, &tail, 2);
-  } else if (n == 1) {
-    *to = *from;
+  } else {
+    *to = static_cast<char>(text);
   }
 }
 
@@ -134,27 +134,26 @@ private:
   void number(int index, int width, long value) {
     if (value == 0) return;
     if (value > 0 && value < 100000 && width <= 5 && index >= 0 && index + 5 <= static_cast<int>(kLineWidth)) {
-      // Lengths, positions and buffer offsets: at most five digits, put
-      // together from the right in eight blanks and copied in place.
-      char digits[8];
-      std::memcpy(digits, "        ", sizeof digits);
-      char* const end = digits + sizeof digits;
-      char* from = end;
+      // Lengths, positions and buffer offsets: at most five digits, stored
+      // in place (blanks first, then the digits from the right), so that
+      // nothing is read back from a buffer just written.
       unsigned rest = static_cast<unsigned>(value);
+      const int digits = rest >= 10000 ? 5 : rest >= 1000 ? 4 : rest >= 100 ? 3 : rest >= 10 ? 2 : 1;
+      const int total = std::max(width, digits);
+      char* const start = line_.data() + index;
+      if (total > digits) storeShort(start, 0x2020202020202020ull, total - digits);
+      char* at = start + total;
       while (rest >= 100) {
-        const unsigned pair = rest % 100;
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * (rest % 100), 2);
         rest /= 100;
-        from -= 2;
-        std::memcpy(from, kDigitPairs + 2 * pair, 2);
       }
       if (rest >= 10) {
-        from -= 2;
-        std::memcpy(from, kDigitPairs + 2 * rest, 2);
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * rest, 2);
       } else {
-        *--from = static_cast<char>('0' + rest);
+        *--at = static_cast<char>('0' + rest);
       }
-      const int total = std::max(width, static_cast<int>(end - from));
-      copyShort(line_.data() + index, end - total, total);
       reach_ = std::max(reach_, static_cast<size_t>(index + total));
       used_ = true;
       return;
