@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <string>
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsmessages.h"
@@ -39,11 +41,34 @@ unsigned long lineValue(const IString& text) {
   return value;
 }
 
-IString fourDigits(unsigned long number) { return IString(number).rightJustify(4, '0'); }
+// The decimal text of a value right-justified in `width` positions: padded
+// on the left with zeros, or its last `width` characters when longer.
+template <typename T>
+void appendZeroPadded(std::string& out, T value, std::size_t width) {
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const std::size_t n = static_cast<std::size_t>(end - digits);
+  if (n >= width) {
+    out.append(end - width, width);
+  } else {
+    out.append(width - n, '0');
+    out.append(digits, n);
+  }
+}
 
+// "*DDSnnnn: m ss ", put together in one string.
 IString listingHeader(unsigned long number, char marker, int severity) {
-  return IString("*") + kPrefix + fourDigits(number) + ": " + IString(marker) + " " +
-         IString(severity).rightJustify(2, '0') + " ";
+  std::string header;
+  header.reserve(24);
+  header += '*';
+  header += kPrefix;
+  appendZeroPadded(header, number, 4);
+  header += ": ";
+  header += marker;
+  header += ' ';
+  appendZeroPadded(header, severity, 2);
+  header += ' ';
+  return IString(std::move(header));
 }
 
 }  // namespace

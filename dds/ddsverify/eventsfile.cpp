@@ -1,8 +1,13 @@
 #include "dds/ddsverify/eventsfile.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scanstate.h"
 #include "platform/codepage/codepage.h"
 
@@ -22,6 +27,50 @@ std::string timestamp14() {
   std::snprintf(time, sizeof time, "%02d%02d%02d", local.tm_hour, local.tm_min, local.tm_sec);
   return std::string(date) + time;
 }
+
+// A record of the events file, put together in a buffer of the longest
+// record: what goes past it is dropped.
+class RecordText {
+public:
+  void character(char c) {
+    if (used_ < kRoom) buffer_[used_++] = c;
+  }
+  // A C string, up to its terminator.
+  void text(const char* s) { bytes(s, std::strlen(s)); }
+  void bytes(const char* s, std::size_t n) {
+    if (n > kRoom - used_) n = kRoom - used_;
+    ddstext::copyBytes(buffer_ + used_, s, n);
+    used_ += n;
+  }
+  // The decimal text of a value, at least `width` digits (zeros before).
+  void number(long long value, int width = 1) {
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* from = end;
+    unsigned long long rest = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                        : static_cast<unsigned long long>(value);
+    do *--from = static_cast<char>('0' + rest % 10);
+    while ((rest /= 10) != 0);
+    while (end - from < width) *--from = '0';
+    if (value < 0) *--from = '-';
+    bytes(from, static_cast<std::size_t>(end - from));
+  }
+  // A blank and a number.
+  void field(long long value) {
+    character(' ');
+    number(value);
+  }
+  // The text up to a NUL (a NUL severity letter ends it, as in a C string).
+  std::string_view view() const {
+    const void* nul = std::memchr(buffer_, '\0', used_);
+    return std::string_view(buffer_, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_) : used_);
+  }
+
+private:
+  static constexpr std::size_t kRoom = ddsEvents::kLineBufferSize - 1;
+  char buffer_[ddsEvents::kLineBufferSize];
+  std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -119,8 +168,6 @@ void ddsEvents::writeErrorRec(short fileId, annotationType type, unsigned long l
   if (type == annotationChoose) type = line != 0 ? annotation1 : severity >= 25 ? annotation0 : annotation2;
   const long startColumn = position != 0 ? static_cast<long>(position) + 1 : 0;
   const long endColumn = length != 0 ? startColumn + static_cast<long>(length) - 1 : startColumn;
-  char number[16];
-  std::snprintf(number, sizeof number, "%04lu", messageNumber);
   // The text is the rest of the line; one that would not fit is cut (at a
   // character's start) so the record still ends with its line end. It is held
   // in the workstation code page; the file is UTF-8, and its length field
@@ -133,12 +180,37 @@ void ddsEvents::writeErrorRec(short fileId, annotationType type, unsigned long l
     if (!message.empty() && static_cast<unsigned char>(message.back()) >= 0xC0) message.pop_back();
   }
   int characters = 0;
-  for (char c : message) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  char buffer[kLineBufferSize];
-  std::snprintf(buffer, sizeof buffer, "%s %d %d %d %ld %ld %d %ld %d %s%s %c %d %d %s\r\n",
-                "ERROR", 1, fileId, static_cast<int>(type), static_cast<long>(line),
-                static_cast<long>(line), static_cast<int>(startColumn), static_cast<long>(line),
-                static_cast<int>(endColumn), prefix.c_str(), number, severityLetter, severity,
-                characters, message.c_str());
-  writeLine(buffer);
+  // Bytes that start a character (not 10xxxxxx), eight at a time.
+  std::size_t i = 0;
+  for (; i + 8 <= message.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, message.data() + i, sizeof word);
+    const std::uint64_t continuation = word & ~(word << 1) & 0x8080808080808080ull;
+    characters += 8 - std::popcount(continuation);
+  }
+  for (; i < message.size(); ++i) characters += (static_cast<unsigned char>(message[i]) & 0xC0) != 0x80;
+  // The record put together field by field (as the format
+  // "%s %d %d %d %ld %ld %d %ld %d %s%04lu %c %d %d %s\r\n" would, cut to
+  // the line buffer and at a NUL severity letter): one error record a
+  // diagnostic, so no format is parsed for each.
+  RecordText record;
+  record.text("ERROR 1");
+  record.field(fileId);
+  record.field(static_cast<int>(type));
+  record.field(static_cast<long>(line));
+  record.field(static_cast<long>(line));
+  record.field(static_cast<int>(startColumn));
+  record.field(static_cast<long>(line));
+  record.field(static_cast<int>(endColumn));
+  record.character(' ');
+  record.text(prefix.c_str());
+  record.number(messageNumber, 4);
+  record.character(' ');
+  record.character(severityLetter);
+  record.field(severity);
+  record.field(characters);
+  record.character(' ');
+  record.text(message.c_str());
+  record.text("\r\n");
+  writeLine(IString(record.view()));
 }

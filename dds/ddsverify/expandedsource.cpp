@@ -2,7 +2,9 @@
 #include "dds/ddsverify/expandedsource.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -16,6 +18,7 @@
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/listing.h"
 #include "dds/ddsverify/parvalidate.h"
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scanstate.h"
 
 namespace {
@@ -33,11 +36,36 @@ constexpr char kShiftIn = 0x1F;
 
 int at(int ddsColumn) { return ddsColumn + kDdsOffset; }
 
+// The numbers 00 to 99, two characters each.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Stores the first n (1 to 8) characters of a word (its lowest byte first)
+// with at most two overlapping stores.
+inline void storeShort(char* to, std::uint64_t text, int n) {
+  static_assert(std::endian::native == std::endian::little, "character i is byte i of the word");
+  if (n >= 4) {
+    const auto head = static_cast<std::uint32_t>(text);
+    const auto tail = static_cast<std::uint32_t>(text >> (8 * (n - 4)));
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n >= 2) {
+    const auto head = static_cast<std::uint16_t>(text);
+    const auto tail = static_cast<std::uint16_t>(text >> (8 * (n - 2)));
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + n - 2, &tail, 2);
+  } else {
+    *to = static_cast<char>(text);
+  }
+}
+
 bool skipped(const void* n) { return static_cast<const anynode*>(n)->nodeFlags & (ND_IN_ERROR | ND_DROPPED); }
 
 class ExpandedWriter {
 public:
-  ExpandedWriter(ND_File* file, ddsListing* listing) : file_(file), listing_(listing) { clear(); }
+  ExpandedWriter(ND_File* file, ddsListing* listing) : file_(file), listing_(listing), line_(kLineWidth, ' ') {}
 
   void write() {
     chooseSizes();
@@ -74,8 +102,10 @@ private:
   }
 
   // ---- line buffer
+  // Every write moves reach_ past what it wrote: blanking up to there
+  // leaves the whole line blank.
   void clear() {
-    line_.assign(kLineWidth, ' ');
+    std::memset(line_.data(), ' ', reach_);
     reach_ = 0;
     column_ = kKeywordStart;
     used_ = false;
@@ -84,7 +114,7 @@ private:
   void put(int index, std::string_view s) {
     if (index >= 0 && index < static_cast<int>(kLineWidth)) {
       const size_t n = std::min(s.size(), kLineWidth - static_cast<size_t>(index));
-      std::memcpy(line_.data() + index, s.data(), n);
+      ddstext::copyBytes(line_.data() + index, s.data(), n);
     }
     if (index >= 0) reach_ = std::max(reach_, std::min(static_cast<size_t>(index) + s.size(), kLineWidth));
     used_ = true;
@@ -103,6 +133,35 @@ private:
   // The value right-aligned in `width` positions; nothing for zero.
   void number(int index, int width, long value) {
     if (value == 0) return;
+    if (value > 0 && value < 100000 && width <= 5 && index >= 0 && index + 5 <= static_cast<int>(kLineWidth)) {
+      // Lengths, positions and buffer offsets: at most five digits, stored
+      // in place (blanks first, then the digits from the right), so that
+      // nothing is read back from a buffer just written.
+      unsigned rest = static_cast<unsigned>(value);
+      const int digits = rest >= 10000 ? 5 : rest >= 1000 ? 4 : rest >= 100 ? 3 : rest >= 10 ? 2 : 1;
+      const int total = std::max(width, digits);
+      char* const start = line_.data() + index;
+      if (total > digits) storeShort(start, 0x2020202020202020ull, total - digits);
+      char* at = start + total;
+      while (rest >= 100) {
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * (rest % 100), 2);
+        rest /= 100;
+      }
+      if (rest >= 10) {
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * rest, 2);
+      } else {
+        *--at = static_cast<char>('0' + rest);
+      }
+      reach_ = std::max(reach_, static_cast<size_t>(index + total));
+      used_ = true;
+      return;
+    }
+    anyNumber(index, width, value);
+  }
+  // number() for values of any size and places at the line's end.
+  [[gnu::noinline]] void anyNumber(int index, int width, long value) {
     // Right-aligned from the end of a small buffer of blanks.
     char digits[24];
     std::memcpy(digits, "                        ", sizeof digits);
@@ -110,19 +169,15 @@ private:
     char* from = end;
     unsigned long rest = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     // Two digits a step.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     while (rest >= 100) {
       const unsigned long pair = rest % 100;
       rest /= 100;
-      *--from = kPairs[2 * pair + 1];
-      *--from = kPairs[2 * pair];
+      *--from = kDigitPairs[2 * pair + 1];
+      *--from = kDigitPairs[2 * pair];
     }
     if (rest >= 10) {
-      *--from = kPairs[2 * rest + 1];
-      *--from = kPairs[2 * rest];
+      *--from = kDigitPairs[2 * rest + 1];
+      *--from = kDigitPairs[2 * rest];
     } else {
       *--from = static_cast<char>('0' + rest);
     }
@@ -131,16 +186,21 @@ private:
     const int total = static_cast<int>(end - from);
     if (index >= 0 && index + total <= static_cast<int>(kLineWidth)) {
       // Within the line: written at once.
-      std::memcpy(line_.data() + index, from, static_cast<size_t>(total));
+      ddstext::copyBytes(line_.data() + index, from, static_cast<size_t>(total));
       reach_ = std::max(reach_, static_cast<size_t>(index + total));
       used_ = true;
       return;
     }
     for (const char* c = from; c < end; ++c) put(index++, *c);
   }
+  // The value with zeros before it up to `width` characters.
   static std::string padded(long value, int width) {
-    std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const int n = static_cast<int>(end - digits);
+    std::string s;
+    if (n < width) s.assign(static_cast<size_t>(width - n), '0');
+    s.append(digits, static_cast<size_t>(n));
     return s;
   }
   void flush() {
@@ -150,8 +210,7 @@ private:
     }
     if (field_ && !bufferWritten_) bufferColumns();
     // Nothing stands behind the furthest position written.
-    size_t end = reach_;
-    while (end > 0 && line_[end - 1] == ' ') --end;
+    const size_t end = static_cast<size_t>(ddstext::lastNonBlank(line_.data(), 0, static_cast<int>(reach_)) + 1);
     listing_->writeText(std::string_view(line_.data(), end));
     clear();
   }
@@ -166,7 +225,7 @@ private:
       for (size_t i = 0; i < s.size();) {
         if (column_ > kKeywordLast) continueLine();
         const size_t take = std::min(s.size() - i, static_cast<size_t>(kKeywordLast + 1 - column_));
-        std::memcpy(line_.data() + column_, s.data() + i, take);
+        ddstext::copyBytes(line_.data() + column_, s.data() + i, take);
         reach_ = std::max(reach_, static_cast<size_t>(column_) + take);
         used_ = true;
         column_ += static_cast<int>(take);
@@ -336,7 +395,8 @@ private:
     for (int i = 0; i < count; ++i) {
       if (onLine == 0) put(at(7), "*");
       const int entry = at(7) + 13 * onLine;
-      put(entry + 3, std::string("*IN") + numbers[i][0] + numbers[i][1]);
+      const char name[] = {'*', 'I', 'N', numbers[i][0], numbers[i][1]};
+      put(entry + 3, std::string_view(name, sizeof name));
       if (positions) put(entry + 9, padded(i + 1, 4));
       if (++onLine == 5) {
         flush();
@@ -478,7 +538,8 @@ private:
         slot = 0;
       }
       if (orStart && i > 0) put(at(7), "O");
-      put(at(8) + 3 * slot, std::string(negated ? "N" : " ") + e[1] + e[2]);
+      const char entry[] = {negated ? 'N' : ' ', e[1], e[2]};
+      put(at(8) + 3 * slot, std::string_view(entry, sizeof entry));
       ++slot;
     }
   }

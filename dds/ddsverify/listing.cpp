@@ -107,10 +107,10 @@ void newBlock(std::unique_ptr<char[]>& block, std::size_t& blockRoom, std::size_
 
 }  // namespace
 
-// Room for `bytes` more bytes at the end of the pending block.
-char* ddsListing::roomFor(std::size_t bytes) {
-  if (outRoom_ - outUsed_ < bytes)
-    newBlock(out_, outRoom_, outUsed_, std::max(kFirstBlock + kLineRoom, outUsed_ + bytes));
+// Room for `bytes` more bytes at the end of the pending block, where the
+// block has less.
+char* ddsListing::growFor(std::size_t bytes) {
+  newBlock(out_, outRoom_, outUsed_, std::max(kFirstBlock + kLineRoom, outUsed_ + bytes));
   return out_.get() + outUsed_;
 }
 
@@ -132,10 +132,29 @@ void ddsListing::writeText(std::string_view line) {
     out_[outUsed_++] = '\n';
     ++linesOnPage_;
   }
-  if (outUsed_ + kLineRoom >= outRoom_) {
-    writePending();
-    if (outRoom_ < kLargeBlock + kLineRoom) newBlock(out_, outRoom_, 0, kLargeBlock + kLineRoom);
+  flushFullBlock();
+}
+
+// Writes the pending block once it has less than a line's room left; the
+// next block is a large one.
+void ddsListing::flushFullBlock() {
+  if (outUsed_ + kLineRoom < outRoom_) return;
+  writePending();
+  if (outRoom_ < kLargeBlock + kLineRoom) newBlock(out_, outRoom_, 0, kLargeBlock + kLineRoom);
+}
+
+void ddsListing::writePlainText(std::string_view line) {
+  if (!listingEnabled_ || !open_) return;
+  if (linesOnPage_ >= linesPerPage_) newPage();
+  if (!open_) return;
+  char* to = roomFor(line.size() + 1);
+  if (!line.empty()) std::memcpy(to, line.data(), line.size());
+  outUsed_ += line.size();
+  if (!(line.size() == 1 && line[0] == kFormFeed)) {
+    out_[outUsed_++] = '\n';
+    ++linesOnPage_;
   }
+  flushFullBlock();
 }
 
 void ddsListing::writePending() {
@@ -202,6 +221,15 @@ std::vector<IString> ddsListing::wrap(const IString& prefix, const IString& text
 
 void ddsListing::writeMessage(const IString& prefix, const IString& text) {
   if (!listingEnabled_ || !open_) return;
+  // A message that fits on one line (most do) is written as wrap would
+  // leave it, put together in a buffer that keeps its room.
+  const unsigned width = std::max(1u, static_cast<unsigned>(listingWidth_));
+  if (prefix.str().size() + text.str().size() <= width) {
+    messageLine_.assign(prefix.str());
+    messageLine_ += text.str();
+    writeText(messageLine_);
+    return;
+  }
   for (const IString& line : wrap(prefix, text, static_cast<unsigned>(listingWidth_))) writeLine(line);
 }
 

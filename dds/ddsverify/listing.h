@@ -46,6 +46,9 @@ public:
   // The same for text held in any buffer, so that writers need not build a
   // string for each line.
   void writeText(std::string_view line);
+  // The same for text known to be ASCII without a shift-out (the same in
+  // UTF-8): copied without testing it.
+  void writePlainText(std::string_view line);
   void newPage();
   // prefix + text, wrapped at the listing width (standard-error width) with
   // continuation lines indented by the length of the prefix.
@@ -91,10 +94,15 @@ private:
   std::unique_ptr<char[]> out_;
   std::size_t outRoom_ = 0;
   std::size_t outUsed_ = 0;
-  char* roomFor(std::size_t bytes);
+  char* roomFor(std::size_t bytes) {
+    return outRoom_ - outUsed_ >= bytes ? out_.get() + outUsed_ : growFor(bytes);
+  }
+  char* growFor(std::size_t bytes);
+  void flushFullBlock();
   // The title line of every page, and where its page placeholders stand
   // (each replaced by the page number, six positions wide).
   std::string pageTitle_;
   std::vector<std::size_t> pagePlaces_;
+  std::string messageLine_;  // a one-line message put together
   void writePending();
 };

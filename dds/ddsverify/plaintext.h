@@ -163,21 +163,74 @@ inline void copyLineNumberText(char (&target)[N], const char (&source)[M]) {
   target[n] = 0;
 }
 
+// Copies n bytes between buffers that do not overlap: sixteen a step and
+// the last sixteen ending at the end, shorter runs by two overlapping
+// words. For the short copies of a line (at most a few hundred bytes), for
+// which a compiler that knows the bound would otherwise choose the string
+// instructions, slow to start.
+inline void copyBytes(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+#if defined(__SSE2__)
+    std::size_t i = 0;
+    for (; i + 16 < n; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16)));
+#else
+    std::memcpy(to, from, n);
+#endif
+    return;
+  }
+  if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n >= 2) {
+    std::uint16_t head, tail;
+    std::memcpy(&head, from, 2);
+    std::memcpy(&tail, from + n - 2, 2);
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + n - 2, &tail, 2);
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
 // Copies `text` to `to` when it reads the same in UTF-8 (the test of
 // sameInUtf8), testing and copying in one pass; false, with `to` partly
 // written, when it does not. For lines written to the listing and kept by
 // the reader.
-inline bool copySameInUtf8(char* to, std::string_view text, char shiftOut) {
+[[gnu::always_inline]] inline bool copySameInUtf8(char* to, std::string_view text, char shiftOut) {
   const char* p = text.data();
   const std::size_t n = text.size();
 #if defined(__SSE2__)
   if (n >= 16) {
     const __m128i shift16 = _mm_set1_epi8(shiftOut);
     std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
+    // Thirty-two at a time with one test, then one more sixteen.
+    for (; i + 32 <= n; i += 32) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+      const __m128i bad = _mm_or_si128(_mm_or_si128(a, _mm_cmpeq_epi8(a, shift16)),
+                                       _mm_or_si128(b, _mm_cmpeq_epi8(b, shift16)));
+      if (_mm_movemask_epi8(bad)) return false;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 16), b);
+    }
+    if (i + 16 <= n) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, shift16)))) return false;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+      i += 16;
     }
     if (i < n) {
       // The rest by one more sixteen ending at the end of the text.

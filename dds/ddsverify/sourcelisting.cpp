@@ -7,6 +7,7 @@
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/sourcereader.h"
 
 namespace {
@@ -112,8 +113,12 @@ void ddsDiagnostics::generateListing() {
     }
     shown = number;
     const std::size_t length = std::min(line.text.size(), sizeof text - kTextAt);
-    std::memcpy(text + kTextAt, line.text.data(), length);
-    listing_->writeText(std::string_view(text, kTextAt + length));
+    ddstext::copyBytes(text + kTextAt, line.text.data(), length);
+    // A line the reader found plain needs no test on its way out.
+    if (line.plain)
+      listing_->writePlainText(std::string_view(text, kTextAt + length));
+    else
+      listing_->writeText(std::string_view(text, kTextAt + length));
     if (next < diagnostics_.size() && diagnostics_[next].line == number) {
       std::vector<ddsErrorInfo*> ofLine;
       unsigned k = 0;

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -329,7 +331,7 @@ bool ddsSourceInfo::keepPlainLine(std::string_view text) {
   const std::size_t length = text.size() > kMinLineLength ? text.size() : kMinLineLength;
   chunkFree_ += length;
   chunkLeft_ -= length;
-  lines_.push_back({kept, static_cast<unsigned>(length)});
+  lines_.push_back({kept, static_cast<unsigned>(length), true});
   return true;
 }
 
@@ -391,26 +393,32 @@ src_rec_info* ddsSourceInfo::setSrcRecInfo(const KeptLine& line, unsigned number
   // look ahead leaves the current line as it is.
   if (!peek || TmpSrcRec == globalPeekLine) ++SrcLineGeneration;
   if (peek) {
-    std::memcpy(globalPeekLine, line.text, n);
+    ddstext::copyBytes(globalPeekLine, line.text, n);
     globalPeekLine[n] = '\0';
     std::memset(globalPeekRec.lineNumber, ' ', kMaxNumberText);
     globalPeekRec.lineNumber[kMaxNumberText] = '\0';
     globalPeekRec.text = globalPeekLine;
     return &globalPeekRec;
   }
-  std::memcpy(globalSourceLine, line.text, n);
+  ddstext::copyBytes(globalSourceLine, line.text, n);
   globalSourceLine[n] = '\0';
   // The number's digits, at most eight; lines come one after another, so
   // the text of the last number is counted on where it can be.
   if (number != numberOf_) {
     if (number == numberOf_ + 1 && numberText_[0] != '\0') {
+      // Counted on in a register and stored whole: a byte store read back
+      // at once by the word copy below would make the processor wait.
+      static_assert(std::endian::native == std::endian::little, "digit i is byte i of the word");
+      std::uint64_t digits;
+      std::memcpy(&digits, numberText_, sizeof digits);
       int i = numberLength_ - 1;
-      while (i >= 0 && numberText_[i] == '9') numberText_[i--] = '0';
-      if (i >= 0) {
-        ++numberText_[i];
-      } else {
-        numberText_[0] = '\0';  // one digit more: written afresh below
+      while (i >= 0 && static_cast<char>(digits >> (8 * i)) == '9') {
+        digits = (digits & ~(0xFFull << (8 * i))) | (std::uint64_t{'0'} << (8 * i));
+        --i;
       }
+      if (i >= 0) digits += 1ull << (8 * i);
+      std::memcpy(numberText_, &digits, sizeof digits);
+      if (i < 0) numberText_[0] = '\0';  // one digit more: written afresh below
     }
     if (number != numberOf_ + 1 || numberText_[0] == '\0') {
       char digits[16];
@@ -476,7 +484,7 @@ const ddsSourceLine* ddsSourceInfo::sourceFromList(cursorPositionType position) 
   return &scratch_;
 }
 
-bool ddsSourceInfo::lineFromList(cursorPositionType position, LineView& line) {
+bool ddsSourceInfo::lineFromListAt(cursorPositionType position, LineView& line) {
   if (!setCursorPosition(position)) return false;
   line = viewOf(cursor_);
   return true;

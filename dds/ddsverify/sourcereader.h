@@ -82,10 +82,21 @@ public:
   struct LineView {
     std::string_view text;
     unsigned number = 0;
+    bool plain = false;  // ASCII without a shift-out: the same in UTF-8
   };
   // The line at the moved cursor into `line`; false where the cursor is
   // invalid. The text stays valid as long as the reader.
-  bool lineFromList(cursorPositionType position, LineView& line);
+  bool lineFromList(cursorPositionType position, LineView& line) {
+    // The step to the next line (the listing's walk) without a call.
+    if (position == next) {
+      const long size = static_cast<long>(lines_.size());
+      if (cursor_ < 0 || cursor_ >= size) return false;
+      if (++cursor_ == size) return false;
+      line = viewOf(cursor_);
+      return true;
+    }
+    return lineFromListAt(position, line);
+  }
   int setCursorPosition(cursorPositionType position);
   int isCursorValid() const;
   unsigned long getNumElements() const;
@@ -172,6 +183,7 @@ private:
   struct KeptLine {
     const char* text;
     unsigned length;
+    bool plain = false;  // ASCII without a shift-out: the same in UTF-8
   };
   src_rec_info* endOfSource();
   // The next physical line as read: a view into the read block where the
@@ -188,9 +200,11 @@ private:
   // A fresh chunk for the kept lines.
   void takeChunk();
   src_rec_info* setSrcRecInfo(const KeptLine& line, unsigned number, int peek);
+  // lineFromList for every move but the step to the next line.
+  bool lineFromListAt(cursorPositionType position, LineView& line);
   LineView viewOf(long index) const {
     const KeptLine& k = lines_[static_cast<std::size_t>(index)];
-    return {std::string_view(k.text, k.length), static_cast<unsigned>(index) + 1};
+    return {std::string_view(k.text, k.length), static_cast<unsigned>(index) + 1, k.plain};
   }
   // Drops the head comments and pending special comments state.
   void clearGathering();

@@ -54,7 +54,8 @@ TEST(PlainText, SameInUtf8FindsANonAsciiByteOrShiftOutAnywhere) {
 // copied, nothing written behind them.
 TEST(PlainText, CopySameInUtf8AnswersAsTheTestAndCopiesTheTextOnly) {
   constexpr char kShiftOut = 0x0E;
-  for (int length = 0; length <= 50; ++length) {
+  // Past two steps of thirty-two, one of sixteen and the rest.
+  for (int length = 0; length <= 82; ++length) {
     std::string plain;
     for (int i = 0; i < length; ++i) plain += static_cast<char>('a' + i % 26);
     std::string target(static_cast<std::size_t>(length) + 8, '#');
@@ -69,6 +70,18 @@ TEST(PlainText, CopySameInUtf8AnswersAsTheTestAndCopiesTheTextOnly) {
         EXPECT_EQ(scratch.substr(static_cast<std::size_t>(length)), std::string(8, '#'));
       }
     }
+  }
+}
+
+// The line copy works in overlapping pieces: at every length it writes the
+// bytes asked for and nothing before or after them.
+TEST(PlainText, CopyBytesWritesExactlyTheBytesAskedForAtEveryLength) {
+  for (int length = 0; length <= 70; ++length) {
+    std::string source;
+    for (int i = 0; i < length; ++i) source += static_cast<char>('a' + i % 26);
+    std::string target(static_cast<std::size_t>(length) + 16, '#');
+    ddstext::copyBytes(target.data() + 8, source.data(), source.size());
+    EXPECT_EQ(target, std::string(8, '#') + source + std::string(8, '#')) << length;
   }
 }
 
