@@ -170,13 +170,16 @@ Slab* slabOf(const void* block) {
 size_t grainOf(const void* block) {
   return (reinterpret_cast<uintptr_t>(block) & (kSlabBytes - 1)) / kGrain;
 }
+// Only the thread that uses the space writes its bits (as it alone takes
+// and gives back its blocks), so a plain load and store do: a locked
+// read-modify-write would cost every new node a pipeline stall, and a reader
+// of another thread still sees each word whole.
 void markStart(const void* block, bool live) {
   const size_t g = grainOf(block);
   const uint64_t bit = uint64_t{1} << (g % 64);
-  if (live)
-    slabOf(block)->starts[g / 64].fetch_or(bit, std::memory_order_relaxed);
-  else
-    slabOf(block)->starts[g / 64].fetch_and(~bit, std::memory_order_relaxed);
+  std::atomic<uint64_t>& word = slabOf(block)->starts[g / 64];
+  const uint64_t bits = word.load(std::memory_order_relaxed);
+  word.store(live ? bits | bit : bits & ~bit, std::memory_order_relaxed);
 }
 
 // The bookkeeping of one node space: its live blocks with memory of their
