@@ -35,6 +35,22 @@ inline ND_Keyword* fieldKwd(const ND_Field* f, tokens token) {
   return f->fieldKeywords ? QueryKwd(f->fieldKeywords, token) : nullptr;
 }
 
+// The tokens of every keyword of a chain, whatever their marks. The display
+// field checks ask for a dozen keywords that most fields lack: one walk over
+// the chain answers "none of that kind" for all of them at once.
+class ChainTokens {
+public:
+  explicit ChainTokens(const ND_Keyword* chain) {
+    for (const ND_Keyword* k = chain; k; k = k->next)
+      if (k->token < kCount) bits_[k->token / 64] |= uint64_t{1} << (k->token % 64);
+  }
+  bool mayHave(unsigned token) const { return token >= kCount || ((bits_[token / 64] >> (token % 64)) & 1); }
+
+private:
+  static constexpr unsigned kCount = 256;
+  uint64_t bits_[kCount / 64] = {};
+};
+
 void reportField(unsigned message, SourceSpan where, const ND_Field* f, const IString& insert = IString()) {
   report(message, where.position, f->linenum, insert, where.width);
 }
@@ -276,13 +292,17 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   // Without its referenced attributes a field keeps its columns as written
   // and the checks that need its type, length or decimals pass it over.
   const bool attributesKnown = !referenceUnresolved(f);
+  // Keywords are marked below but never added or renamed: a token absent
+  // from the chain now stays absent.
+  const ChainTokens carried(f->fieldKeywords);
+  auto keywordOf = [&](tokens token) { return carried.mayHave(token) ? fieldKwd(f, token) : nullptr; };
 
   // Message-key and program-queue fields.
   f->fieldMarksC &= static_cast<uint8_t>(~(FMC_SFLMSGKEY | FMC_SFLPGMQ));
   const struct { tokens token; uint8_t flag; } messageFields[] = {{TK_SFLMSGKEY, FMC_SFLMSGKEY},
                                                                    {TK_SFLPGMQ, FMC_SFLPGMQ}};
   for (const auto& m : messageFields) {
-    ND_Keyword* k = fieldKwd(f, m.token);
+    ND_Keyword* k = keywordOf(m.token);
     if (!k) continue;
     if (f->fieldUse == 'H') f->fieldShiftChar = 'N';
     else if (f->fieldUse == 'O') DropKwdPosChk(ddsmsg::kMsgUsageNotAllowed, k->column, k->linenum, k);
@@ -302,7 +322,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
     } else {
       char shift = 'S';
       for (tokens t : {TK_EDTWRD, TK_EDTCDE}) {
-        ND_Keyword* k = fieldKwd(f, t);
+        ND_Keyword* k = keywordOf(t);
         if (!k) continue;
         if (compile && (k->kwdStatus & KS_NO_CLOSE_PAREN)) {
           DropKwdPosChk(0, k->column, k->linenum, k);
@@ -314,7 +334,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       f->fieldShiftChar = shift;
     }
   }
-  checkEditCode(file, f, TK_EDTCDE);
+  if (carried.mayHave(TK_EDTCDE)) checkEditCode(file, f, TK_EDTCDE);
 
   // Decimal positions against the keyboard shift.
   const char shift = fieldType(f);
@@ -340,7 +360,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       message = ddsmsg::kMsgLengthTooLarge;
     else if ((shift == 'O' && n < 4) || (typeIn(shift, "JE") && (n < 4 || n % 2)) || (shift == 'G' && n < 1))
       message = ddsmsg::kMsgLengthTooSmall;
-    else if (fieldKwd(f, TK_IGCALTTYP) && n < 4)
+    else if (keywordOf(TK_IGCALTTYP) && n < 4)
       message = ddsmsg::kMsgLengthForType;
     if (message) {
       reportField(message, kLength, f);
@@ -357,8 +377,8 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
         k->token == TK_COMP || k->token == TK_CMP || k->token == TK_RANGE || k->token == TK_VALUES)
       ChkCommonKwdParms(k);
   }
-  setDoublePrecision(f, TK_FLTPCN);
-  if (attributesKnown && fieldKwd(f, TK_FLTFIXDEC) && f->length >= 1 && f->length <= 5) {
+  if (carried.mayHave(TK_FLTPCN)) setDoublePrecision(f, TK_FLTPCN);
+  if (attributesKnown && keywordOf(TK_FLTFIXDEC) && f->length >= 1 && f->length <= 5) {
     reportField(ddsmsg::kMsgLengthForType, kLength, f);
     markInError(f);
   }
@@ -419,7 +439,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   const struct { tokens token; uint16_t flag; } numberFields[] = {{TK_SFLRCDNBR, FCF_SFL_RECORD_NUMBER},
                                                                   {TK_SFLROLVAL, FCF_ROLL_VALUE}};
   for (const auto& n : numberFields) {
-    ND_Keyword* k = fieldKwd(f, n.token);
+    ND_Keyword* k = keywordOf(n.token);
     if (!k) continue;
     if (!attributesKnown || (f->length < 5 && (decimalMark(f) == 'I' || f->decimals == 0))) {
       f->compFlags |= n.flag;
@@ -438,7 +458,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
     setDecimalMarks(f, ' ');
     f->fieldDataCode = 0;
   }
-  if (fieldKwd(f, TK_MSGID)) f->compFlags |= FCF_MSGID;
+  if (keywordOf(TK_MSGID)) f->compFlags |= FCF_MSGID;
 }
 
 void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {
