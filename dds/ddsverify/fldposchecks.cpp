@@ -428,9 +428,12 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       reportField(ddsmsg::kMsgMissingEntry, kLength, f);
     }
   }
-  if (compile && isConstantField(f) &&
-      !QueryMultiKwds(f->fieldKeywords, 6, TK_MSGCON, TK_DATE, TK_TIME, TK_USER, TK_SYSNAME, TK_DFT) &&
-      f->row[idx] != -1 && f->col[idx] != -1) {
+  auto givesValue = [&] {
+    for (tokens t : {TK_MSGCON, TK_DATE, TK_TIME, TK_USER, TK_SYSNAME, TK_DFT})
+      if (keywordOf(t)) return true;
+    return false;
+  };
+  if (compile && isConstantField(f) && !givesValue() && f->row[idx] != -1 && f->col[idx] != -1) {
     reportField(ddsmsg::kMsgConstantWithoutValue, kKeywordArea, f);
     markInError(f);
   }
