@@ -1,7 +1,9 @@
 // Field-position keyword checks of display, printer and database fields.
 #include "dds/ddsverify/fldposchecks.h"
 
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "dds/ddsverify/checkmarks.h"
@@ -35,21 +37,56 @@ inline ND_Keyword* fieldKwd(const ND_Field* f, tokens token) {
   return f->fieldKeywords ? QueryKwd(f->fieldKeywords, token) : nullptr;
 }
 
+// A set of keyword tokens, a bit for each token below 256; a token above
+// them counts as every token (so that a test of the set never says "none"
+// wrongly).
+struct TokenSet {
+  static constexpr unsigned kCount = 256;
+  uint64_t bits[kCount / 64] = {};
+
+  constexpr TokenSet() = default;
+  constexpr TokenSet(std::initializer_list<tokens> list) {
+    for (tokens t : list) add(t);
+  }
+  constexpr void add(unsigned token) {
+    if (token < kCount)
+      bits[token / 64] |= uint64_t{1} << (token % 64);
+    else
+      for (uint64_t& word : bits) word = ~uint64_t{0};
+  }
+  constexpr bool has(unsigned token) const { return token >= kCount || ((bits[token / 64] >> (token % 64)) & 1); }
+  constexpr bool meets(const TokenSet& other) const {
+    return ((bits[0] & other.bits[0]) | (bits[1] & other.bits[1]) | (bits[2] & other.bits[2]) |
+            (bits[3] & other.bits[3])) != 0;
+  }
+};
+
 // The tokens of every keyword of a chain, whatever their marks. The display
 // field checks ask for a dozen keywords that most fields lack: one walk over
 // the chain answers "none of that kind" for all of them at once.
 class ChainTokens {
 public:
   explicit ChainTokens(const ND_Keyword* chain) {
-    for (const ND_Keyword* k = chain; k; k = k->next)
-      if (k->token < kCount) bits_[k->token / 64] |= uint64_t{1} << (k->token % 64);
+    for (const ND_Keyword* k = chain; k; k = k->next) tokens_.add(k->token);
   }
-  bool mayHave(unsigned token) const { return token >= kCount || ((bits_[token / 64] >> (token % 64)) & 1); }
+  bool mayHave(unsigned token) const { return tokens_.has(token); }
+  bool mayHaveAny(const TokenSet& set) const { return tokens_.meets(set); }
 
 private:
-  static constexpr unsigned kCount = 256;
-  uint64_t bits_[kCount / 64] = {};
+  TokenSet tokens_;
 };
+
+// Whether a usable keyword of the chain has one of the tokens.
+bool anyUsableOf(ND_Keyword* chain, const TokenSet& set) {
+  for (ND_Keyword* k = chain; k; k = k->next)
+    if (NodeUsable(k) && set.has(k->token)) return true;
+  return false;
+}
+
+// Keywords that give a constant its value.
+constexpr TokenSet kValueKeywords{TK_MSGCON, TK_DATE, TK_TIME, TK_USER, TK_SYSNAME, TK_DFT};
+constexpr TokenSet kMessageFieldKeywords{TK_SFLMSGKEY, TK_SFLPGMQ};
+constexpr TokenSet kNumberFieldKeywords{TK_SFLRCDNBR, TK_SFLROLVAL};
 
 void reportField(unsigned message, SourceSpan where, const ND_Field* f, const IString& insert = IString()) {
   report(message, where.position, f->linenum, insert, where.width);
@@ -302,6 +339,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   const struct { tokens token; uint8_t flag; } messageFields[] = {{TK_SFLMSGKEY, FMC_SFLMSGKEY},
                                                                    {TK_SFLPGMQ, FMC_SFLPGMQ}};
   for (const auto& m : messageFields) {
+    if (!carried.mayHaveAny(kMessageFieldKeywords)) break;
     ND_Keyword* k = keywordOf(m.token);
     if (!k) continue;
     if (f->fieldUse == 'H') f->fieldShiftChar = 'N';
@@ -428,12 +466,9 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       reportField(ddsmsg::kMsgMissingEntry, kLength, f);
     }
   }
-  auto givesValue = [&] {
-    for (tokens t : {TK_MSGCON, TK_DATE, TK_TIME, TK_USER, TK_SYSNAME, TK_DFT})
-      if (keywordOf(t)) return true;
-    return false;
-  };
-  if (compile && isConstantField(f) && !givesValue() && f->row[idx] != -1 && f->col[idx] != -1) {
+  if (compile && isConstantField(f) &&
+      !(carried.mayHaveAny(kValueKeywords) && anyUsableOf(f->fieldKeywords, kValueKeywords)) &&
+      f->row[idx] != -1 && f->col[idx] != -1) {
     reportField(ddsmsg::kMsgConstantWithoutValue, kKeywordArea, f);
     markInError(f);
   }
@@ -442,6 +477,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   const struct { tokens token; uint16_t flag; } numberFields[] = {{TK_SFLRCDNBR, FCF_SFL_RECORD_NUMBER},
                                                                   {TK_SFLROLVAL, FCF_ROLL_VALUE}};
   for (const auto& n : numberFields) {
+    if (!carried.mayHaveAny(kNumberFieldKeywords)) break;
     ND_Keyword* k = keywordOf(n.token);
     if (!k) continue;
     if (!attributesKnown || (f->length < 5 && (decimalMark(f) == 'I' || f->decimals == 0))) {
