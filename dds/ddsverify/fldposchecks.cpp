@@ -336,8 +336,10 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
 
   // Message-key and program-queue fields.
   f->fieldMarksC &= static_cast<uint8_t>(~(FMC_SFLMSGKEY | FMC_SFLPGMQ));
-  const struct { tokens token; uint8_t flag; } messageFields[] = {{TK_SFLMSGKEY, FMC_SFLMSGKEY},
-                                                                   {TK_SFLPGMQ, FMC_SFLPGMQ}};
+  static constexpr struct {
+    tokens token;
+    uint8_t flag;
+  } messageFields[] = {{TK_SFLMSGKEY, FMC_SFLMSGKEY}, {TK_SFLPGMQ, FMC_SFLPGMQ}};
   for (const auto& m : messageFields) {
     if (!carried.mayHaveAny(kMessageFieldKeywords)) break;
     ND_Keyword* k = keywordOf(m.token);
@@ -474,8 +476,10 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   }
 
   // Subfile record-number and roll-value fields.
-  const struct { tokens token; uint16_t flag; } numberFields[] = {{TK_SFLRCDNBR, FCF_SFL_RECORD_NUMBER},
-                                                                  {TK_SFLROLVAL, FCF_ROLL_VALUE}};
+  static constexpr struct {
+    tokens token;
+    uint16_t flag;
+  } numberFields[] = {{TK_SFLRCDNBR, FCF_SFL_RECORD_NUMBER}, {TK_SFLROLVAL, FCF_ROLL_VALUE}};
   for (const auto& n : numberFields) {
     if (!carried.mayHaveAny(kNumberFieldKeywords)) break;
     ND_Keyword* k = keywordOf(n.token);
