@@ -64,6 +64,8 @@ inline bool referenceUnresolved(const ND_Field* f) {
 template <std::size_t N>
 inline bool typeIn(char type, const char (&set)[N]) {
   uint64_t bits = 0;
+  // Unrolled, the loop folds to one constant once the literal is inlined.
+#pragma GCC unroll 32
   for (std::size_t i = 0; i + 1 < N; ++i) bits |= uint64_t{1} << ((static_cast<unsigned char>(set[i]) - '@') & 63);
   const unsigned offset = static_cast<unsigned char>(type) - static_cast<unsigned>('@');
   return offset < 64 && offset != 0 && ((bits >> offset) & 1);

@@ -1,7 +1,9 @@
 // Field-position keyword checks of display, printer and database fields.
 #include "dds/ddsverify/fldposchecks.h"
 
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "dds/ddsverify/checkmarks.h"
@@ -34,6 +36,57 @@ bool compileRun(const ND_File* file) { return file && (file->fileKind[1] & FK1_C
 inline ND_Keyword* fieldKwd(const ND_Field* f, tokens token) {
   return f->fieldKeywords ? QueryKwd(f->fieldKeywords, token) : nullptr;
 }
+
+// A set of keyword tokens, a bit for each token below 256; a token above
+// them counts as every token (so that a test of the set never says "none"
+// wrongly).
+struct TokenSet {
+  static constexpr unsigned kCount = 256;
+  uint64_t bits[kCount / 64] = {};
+
+  constexpr TokenSet() = default;
+  constexpr TokenSet(std::initializer_list<tokens> list) {
+    for (tokens t : list) add(t);
+  }
+  constexpr void add(unsigned token) {
+    if (token < kCount)
+      bits[token / 64] |= uint64_t{1} << (token % 64);
+    else
+      for (uint64_t& word : bits) word = ~uint64_t{0};
+  }
+  constexpr bool has(unsigned token) const { return token >= kCount || ((bits[token / 64] >> (token % 64)) & 1); }
+  constexpr bool meets(const TokenSet& other) const {
+    return ((bits[0] & other.bits[0]) | (bits[1] & other.bits[1]) | (bits[2] & other.bits[2]) |
+            (bits[3] & other.bits[3])) != 0;
+  }
+};
+
+// The tokens of every keyword of a chain, whatever their marks. The display
+// field checks ask for a dozen keywords that most fields lack: one walk over
+// the chain answers "none of that kind" for all of them at once.
+class ChainTokens {
+public:
+  explicit ChainTokens(const ND_Keyword* chain) {
+    for (const ND_Keyword* k = chain; k; k = k->next) tokens_.add(k->token);
+  }
+  bool mayHave(unsigned token) const { return tokens_.has(token); }
+  bool mayHaveAny(const TokenSet& set) const { return tokens_.meets(set); }
+
+private:
+  TokenSet tokens_;
+};
+
+// Whether a usable keyword of the chain has one of the tokens.
+bool anyUsableOf(ND_Keyword* chain, const TokenSet& set) {
+  for (ND_Keyword* k = chain; k; k = k->next)
+    if (NodeUsable(k) && set.has(k->token)) return true;
+  return false;
+}
+
+// Keywords that give a constant its value.
+constexpr TokenSet kValueKeywords{TK_MSGCON, TK_DATE, TK_TIME, TK_USER, TK_SYSNAME, TK_DFT};
+constexpr TokenSet kMessageFieldKeywords{TK_SFLMSGKEY, TK_SFLPGMQ};
+constexpr TokenSet kNumberFieldKeywords{TK_SFLRCDNBR, TK_SFLROLVAL};
 
 void reportField(unsigned message, SourceSpan where, const ND_Field* f, const IString& insert = IString()) {
   report(message, where.position, f->linenum, insert, where.width);
@@ -276,13 +329,20 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   // Without its referenced attributes a field keeps its columns as written
   // and the checks that need its type, length or decimals pass it over.
   const bool attributesKnown = !referenceUnresolved(f);
+  // Keywords are marked below but never added or renamed: a token absent
+  // from the chain now stays absent.
+  const ChainTokens carried(f->fieldKeywords);
+  auto keywordOf = [&](tokens token) { return carried.mayHave(token) ? fieldKwd(f, token) : nullptr; };
 
   // Message-key and program-queue fields.
   f->fieldMarksC &= static_cast<uint8_t>(~(FMC_SFLMSGKEY | FMC_SFLPGMQ));
-  const struct { tokens token; uint8_t flag; } messageFields[] = {{TK_SFLMSGKEY, FMC_SFLMSGKEY},
-                                                                   {TK_SFLPGMQ, FMC_SFLPGMQ}};
+  static constexpr struct {
+    tokens token;
+    uint8_t flag;
+  } messageFields[] = {{TK_SFLMSGKEY, FMC_SFLMSGKEY}, {TK_SFLPGMQ, FMC_SFLPGMQ}};
   for (const auto& m : messageFields) {
-    ND_Keyword* k = fieldKwd(f, m.token);
+    if (!carried.mayHaveAny(kMessageFieldKeywords)) break;
+    ND_Keyword* k = keywordOf(m.token);
     if (!k) continue;
     if (f->fieldUse == 'H') f->fieldShiftChar = 'N';
     else if (f->fieldUse == 'O') DropKwdPosChk(ddsmsg::kMsgUsageNotAllowed, k->column, k->linenum, k);
@@ -302,7 +362,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
     } else {
       char shift = 'S';
       for (tokens t : {TK_EDTWRD, TK_EDTCDE}) {
-        ND_Keyword* k = fieldKwd(f, t);
+        ND_Keyword* k = keywordOf(t);
         if (!k) continue;
         if (compile && (k->kwdStatus & KS_NO_CLOSE_PAREN)) {
           DropKwdPosChk(0, k->column, k->linenum, k);
@@ -314,7 +374,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       f->fieldShiftChar = shift;
     }
   }
-  checkEditCode(file, f, TK_EDTCDE);
+  if (carried.mayHave(TK_EDTCDE)) checkEditCode(file, f, TK_EDTCDE);
 
   // Decimal positions against the keyboard shift.
   const char shift = fieldType(f);
@@ -340,7 +400,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
       message = ddsmsg::kMsgLengthTooLarge;
     else if ((shift == 'O' && n < 4) || (typeIn(shift, "JE") && (n < 4 || n % 2)) || (shift == 'G' && n < 1))
       message = ddsmsg::kMsgLengthTooSmall;
-    else if (fieldKwd(f, TK_IGCALTTYP) && n < 4)
+    else if (keywordOf(TK_IGCALTTYP) && n < 4)
       message = ddsmsg::kMsgLengthForType;
     if (message) {
       reportField(message, kLength, f);
@@ -357,8 +417,8 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
         k->token == TK_COMP || k->token == TK_CMP || k->token == TK_RANGE || k->token == TK_VALUES)
       ChkCommonKwdParms(k);
   }
-  setDoublePrecision(f, TK_FLTPCN);
-  if (attributesKnown && fieldKwd(f, TK_FLTFIXDEC) && f->length >= 1 && f->length <= 5) {
+  if (carried.mayHave(TK_FLTPCN)) setDoublePrecision(f, TK_FLTPCN);
+  if (attributesKnown && keywordOf(TK_FLTFIXDEC) && f->length >= 1 && f->length <= 5) {
     reportField(ddsmsg::kMsgLengthForType, kLength, f);
     markInError(f);
   }
@@ -409,17 +469,20 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
     }
   }
   if (compile && isConstantField(f) &&
-      !QueryMultiKwds(f->fieldKeywords, 6, TK_MSGCON, TK_DATE, TK_TIME, TK_USER, TK_SYSNAME, TK_DFT) &&
+      !(carried.mayHaveAny(kValueKeywords) && anyUsableOf(f->fieldKeywords, kValueKeywords)) &&
       f->row[idx] != -1 && f->col[idx] != -1) {
     reportField(ddsmsg::kMsgConstantWithoutValue, kKeywordArea, f);
     markInError(f);
   }
 
   // Subfile record-number and roll-value fields.
-  const struct { tokens token; uint16_t flag; } numberFields[] = {{TK_SFLRCDNBR, FCF_SFL_RECORD_NUMBER},
-                                                                  {TK_SFLROLVAL, FCF_ROLL_VALUE}};
+  static constexpr struct {
+    tokens token;
+    uint16_t flag;
+  } numberFields[] = {{TK_SFLRCDNBR, FCF_SFL_RECORD_NUMBER}, {TK_SFLROLVAL, FCF_ROLL_VALUE}};
   for (const auto& n : numberFields) {
-    ND_Keyword* k = fieldKwd(f, n.token);
+    if (!carried.mayHaveAny(kNumberFieldKeywords)) break;
+    ND_Keyword* k = keywordOf(n.token);
     if (!k) continue;
     if (!attributesKnown || (f->length < 5 && (decimalMark(f) == 'I' || f->decimals == 0))) {
       f->compFlags |= n.flag;
@@ -438,7 +501,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
     setDecimalMarks(f, ' ');
     f->fieldDataCode = 0;
   }
-  if (fieldKwd(f, TK_MSGID)) f->compFlags |= FCF_MSGID;
+  if (keywordOf(TK_MSGID)) f->compFlags |= FCF_MSGID;
 }
 
 void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {

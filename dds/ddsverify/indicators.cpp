@@ -78,6 +78,29 @@ uint16_t copyDigits(const std::vector<uint8_t>& list, char (*digits)[2]) {
   return static_cast<uint16_t>(count);
 }
 
+// The option- and response-indicator lists of one record, from those of the
+// file's own keywords (none for an unusable or user-defined record).
+void fillRecordLists(const IndicatorBuffer& fileLevel, ND_Record* r) {
+  if (!NodeUsable(r) || r->recType == REC_USRDFN) return;
+  IndicatorBuffer buffer = fileLevel;
+  buffer.keywords(r->recKeywords, true);
+  for (ND_Help* h = r->recHelps; h; h = h->next)
+    if (NodeUsable(h)) buffer.keywords(h->helpKeywords, false);
+  for (ND_Field* f = r->recFields; f; f = f->next) {
+    if (!NodeUsable(f)) continue;
+    buffer.optionList(f->fieldIndicators);
+    buffer.keywords(f->fieldKeywords, true);
+  }
+  r->optInds = storeList(buffer.option);
+  r->optIndCount = r->optInds ? static_cast<uint16_t>(buffer.option.size()) : 0;
+  r->respInds = storeList(buffer.response);
+  r->respIndCount = r->respInds ? static_cast<uint16_t>(buffer.response.size()) : 0;
+  // The option indicators travel in the record's output buffer, the
+  // response indicators in its input buffer.
+  r->outIndCount = copyDigits(buffer.option, r->outInds);
+  r->inIndCount = copyDigits(buffer.response, r->inInds);
+}
+
 void markInErrorOnce(void* node) {
   if (node && !isInError(node)) markInError(node);
 }
@@ -212,29 +235,15 @@ int FldOverlap(ND_File* file, ND_Record* record, ND_Field* field, short size, in
   return 0;
 }
 
-void CreateIndBuffer(ND_File* file) {
+void CreateIndBuffer(ND_File* file) { CreateIndBufferEach(file, nullptr, nullptr); }
+
+void CreateIndBufferEach(ND_File* file, void (*each)(ND_Record* record, void* context), void* context) {
   if (!file) return;
   IndicatorBuffer fileLevel;
   fileLevel.keywords(file->fileKeywords, true);
   for (ND_Record* r = file->firstRecord; r; r = r->next) {
-    if (!NodeUsable(r) || r->recType == REC_USRDFN) continue;
-    IndicatorBuffer buffer = fileLevel;
-    buffer.keywords(r->recKeywords, true);
-    for (ND_Help* h = r->recHelps; h; h = h->next)
-      if (NodeUsable(h)) buffer.keywords(h->helpKeywords, false);
-    for (ND_Field* f = r->recFields; f; f = f->next) {
-      if (!NodeUsable(f)) continue;
-      buffer.optionList(f->fieldIndicators);
-      buffer.keywords(f->fieldKeywords, true);
-    }
-    r->optInds = storeList(buffer.option);
-    r->optIndCount = r->optInds ? static_cast<uint16_t>(buffer.option.size()) : 0;
-    r->respInds = storeList(buffer.response);
-    r->respIndCount = r->respInds ? static_cast<uint16_t>(buffer.response.size()) : 0;
-    // The option indicators travel in the record's output buffer, the
-    // response indicators in its input buffer.
-    r->outIndCount = copyDigits(buffer.option, r->outInds);
-    r->inIndCount = copyDigits(buffer.response, r->inInds);
+    fillRecordLists(fileLevel, r);
+    if (each) each(r, context);
   }
 }
 

@@ -14,6 +14,9 @@ extern "C" {
 
 /* Fills every record's option- and response-indicator lists. */
 void CreateIndBuffer(ND_File* file);
+/* The same, handing every record to `each` as soon as its lists are set, so
+ * that a check of the record's buffer needs no walk of its own. */
+void CreateIndBufferEach(ND_File* file, void (*each)(ND_Record* record, void* context), void* context);
 /* 1 when the display field overlaps an earlier field of its record on
  * display size `size`; *conditioned is then 1 when that field has its own
  * indicators. */

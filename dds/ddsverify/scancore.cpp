@@ -142,6 +142,12 @@ bool closingParenEnds(int i, char mark) {
   return last != '-' && last != '+';
 }
 
+// Out of line, so that the allocation every node goes through needs no frame
+// for the message's texts.
+[[gnu::noinline, gnu::cold]] void reportNodeMemoryFull() {
+  if (ddsDiags) ddsDiags->severeError(ddsmsg::kMsgSevereErrorEnded);
+}
+
 void report(unsigned long number, int position, const char* line, const IString& insert1 = IString()) {
   ddscheck::report(number, position, line, insert1, 1);
 }
@@ -1216,7 +1222,7 @@ void ExtFileLvlCmt(ND_Comment** fileComments) {
 
 void* nd_alloc(unsigned size, dll_alloc_type) {
   void* block = ND_Crt(FilePtrDfsn, static_cast<unsigned short>(size));
-  if (!block && ddsDiags) ddsDiags->severeError(ddsmsg::kMsgSevereErrorEnded);
+  if (!block) [[unlikely]] reportNodeMemoryFull();
   return block;
 }
 

@@ -95,27 +95,9 @@ void Rule505(void) {
 void Rule503(void) {
   ND_File* file = Gsem_FilePtr;
   if (!file) return;
-  const bool indara = hasIndara(file) || QueryKwd(file->fileKeywords, TK_INDARA);
-  int records = 0;
-  for (ND_Record* r = file->firstRecord; r; r = r->next) {
-    if (!isUsableOrKept(r)) continue;
-    ++records;
-    long size = distinctIndicators(r->respInds, r->respIndCount);
-    if (!indara) size += distinctIndicators(r->optInds, r->optIndCount);
-    for (ND_Field* f = r->recFields; f; f = f->next) {
-      if (isUsableOrKept(f) && f->length > 0 && size <= kMaxBufferBytes)
-        size += f->fieldShiftChar == 'G' ? 2L * f->length : f->length;
-      if (size > kMaxBufferBytes) {
-        if (!isInError(f) && !isDropped(f)) reportAtName(ddsmsg::kMsgBufferTooLong, f);
-        softFlag(f);
-        softFlag(r);
-      }
-    }
-  }
-  if (records > kMaxRecords) {
-    reportAt(ddsmsg::kMsgTooManyRecords, 0, 0, "");
-    softFlag(file);
-  }
+  RecordBufferCheck check(file);
+  for (ND_Record* r = file->firstRecord; r; r = r->next) check.record(r);
+  check.finish();
 }
 
 void Rule504(ND_Record* record) {
@@ -203,3 +185,33 @@ void ChkDspSizFldOrder(int index) {
 }
 
 }  // extern "C"
+
+namespace screenrules {
+
+RecordBufferCheck::RecordBufferCheck(ND_File* file)
+    : file_(file), indara_(hasIndara(file) || QueryKwd(file->fileKeywords, TK_INDARA)) {}
+
+void RecordBufferCheck::record(ND_Record* r) {
+  if (!isUsableOrKept(r)) return;
+  ++records_;
+  long size = distinctIndicators(r->respInds, r->respIndCount);
+  if (!indara_) size += distinctIndicators(r->optInds, r->optIndCount);
+  for (ND_Field* f = r->recFields; f; f = f->next) {
+    if (isUsableOrKept(f) && f->length > 0 && size <= kMaxBufferBytes)
+      size += f->fieldShiftChar == 'G' ? 2L * f->length : f->length;
+    if (size > kMaxBufferBytes) {
+      if (!isInError(f) && !isDropped(f)) reportAtName(ddsmsg::kMsgBufferTooLong, f);
+      softFlag(f);
+      softFlag(r);
+    }
+  }
+}
+
+void RecordBufferCheck::finish() {
+  if (records_ > kMaxRecords) {
+    reportAt(ddsmsg::kMsgTooManyRecords, 0, 0, "");
+    softFlag(file_);
+  }
+}
+
+}  // namespace screenrules

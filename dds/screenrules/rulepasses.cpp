@@ -139,8 +139,13 @@ void FinishRecordChecks() {
   Rule500(file);
   Rule505();
   Rule506(first, 0);
-  CreateIndBuffer(file);
-  Rule503();
+  // Each record's indicator lists, then its buffer size, in one walk: the
+  // lists of a record are all the size check needs of the walk before it,
+  // and neither step touches another record.
+  RecordBufferCheck sizes(file);
+  CreateIndBufferEach(
+      file, [](ND_Record* r, void* check) { static_cast<RecordBufferCheck*>(check)->record(r); }, &sizes);
+  sizes.finish();
   // A record a rule flagged for the end of the check stays in error for
   // every later walk.
   for (ND_Record* r = first; r; r = r->next) {

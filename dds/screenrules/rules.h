@@ -375,5 +375,19 @@ inline void markOmittedOnSecondary(ND_Field* f) {
   f->dataTypeFlags |= FDT_OMITTED_ON_SECONDARY;
 }
 
+/* Rule503 a record at a time, in record order, for a walk that does more
+ * with each record: record() for every record, then finish(). */
+class RecordBufferCheck {
+public:
+  explicit RecordBufferCheck(ND_File* file);
+  void record(ND_Record* r);
+  void finish();
+
+private:
+  ND_File* file_;
+  bool indara_ = false;
+  int records_ = 0;
+};
+
 }  // namespace screenrules
 #endif

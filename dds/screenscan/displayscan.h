@@ -89,10 +89,12 @@ using ddstext::copyLineNumber;
 void flagSoft(void* node);
 void flagHard(void* node);
 
-// Display-size indexes of the file.
-int primaryIndex(const ND_File* file);
-int secondaryIndex(const ND_File* file);
-bool hasSecondarySize(const ND_File* file);
+// Display-size indexes of the file; every field and keyword asks them.
+inline int primaryIndex(const ND_File* file) { return file && file->primaryDspsiz ? 1 : 0; }
+inline int secondaryIndex(const ND_File* file) { return 1 - primaryIndex(file); }
+inline bool hasSecondarySize(const ND_File* file) {
+  return file && file->dspSizes[secondaryIndex(file)].name[0] != 0;
+}
 // Marks the file's source as dropped.
 void dropSource();
 

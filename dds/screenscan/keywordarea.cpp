@@ -90,8 +90,7 @@ void reportEndedKeyword(Area& area) {
 
 // Gives the current line's keywords their display-size index and condition
 // records (condition state 2).
-void applyDspsizCondition(Area& area) {
-  if (gScan.condState != COND_DSPSIZ || area.dspsizApplied) return;
+void applyDspsizConditionNow(Area& area) {
   ND_File* file = FilePtrDfsn;
   if (!fileHasDisplaySize()) return;
   area.dspsizApplied = true;
@@ -111,6 +110,11 @@ void applyDspsizCondition(Area& area) {
     if (k->condKind != COND_INDICATORS) k->condition.dsz = static_cast<uint16_t>(selected);
     k->condSizeName = newCondition(saved.record.lineNumber, file->dspSizes[selected].name, ' ');
   }
+}
+
+// Every line asks; few lines carry a display-size condition.
+inline void applyDspsizCondition(Area& area) {
+  if (gScan.condState == COND_DSPSIZ && !area.dspsizApplied) applyDspsizConditionNow(area);
 }
 
 ND_Keyword* createKeyword(Area& area, uint16_t id, int start) {
@@ -231,9 +235,12 @@ void scanKeyword(Area& area, int start, bool& ended) {
   if (entry) KeepKeywordLimits(work);
 }
 
-// The keywords of one line, from SrIdx on.
-void scanLineKeywords(Area& area) {
+// The keywords of one line, from SrIdx on. True when the line's whole
+// keyword area was found blank and nothing was read.
+bool scanLineKeywords(Area& area) {
+  bool read = false;
   while (SrcPtr && SrIdx < kStatementEnd && !blank(TmpSrcRec, SrIdx, kStatementEnd - SrIdx)) {
+    read = true;
     CurKeywd = nullptr;
     OpenBracePresent = 0;
     int start = SrIdx;
@@ -260,6 +267,7 @@ void scanLineKeywords(Area& area) {
     // Every pass must move on in the line.
     if (SrcPtr == beforeLine && SrIdx == before) ++SrIdx;
   }
+  return !read && SrcPtr && SrIdx == kColKeywords;
 }
 
 // The conditioning of a line (columns 7-16). False when the area ends here.
@@ -380,7 +388,7 @@ void ScanKeywordArea(SpecLevels level, ND_Keyword** head) {
     }
     CurStatKwList = area.nextLink;
 
-    scanLineKeywords(area);
+    const bool blankArea = scanLineKeywords(area);
 
     applyDspsizCondition(area);
     if (gScan.condState != COND_NONE) {
@@ -393,8 +401,9 @@ void ScanKeywordArea(SpecLevels level, ND_Keyword** head) {
         gScan.condState = COND_NONE;
       }
     }
+    // A blank area stays blank: the display-size condition reads no line.
     if (!EndOfStatement && SrcPtr &&
-        (ChrInStatementCnt || !blank(TmpSrcRec, kColKeywords, kStatementEnd - kColKeywords))) {
+        (ChrInStatementCnt || (!blankArea && !blank(TmpSrcRec, kColKeywords, kStatementEnd - kColKeywords)))) {
       if (SkipBlankSpace(1)) {
         if (SrcPtr) NextSourceStatement();
         break;

@@ -56,12 +56,6 @@ void flagHard(void* node) {
   n->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
 }
 
-int primaryIndex(const ND_File* file) { return file && file->primaryDspsiz ? 1 : 0; }
-int secondaryIndex(const ND_File* file) { return 1 - primaryIndex(file); }
-bool hasSecondarySize(const ND_File* file) {
-  return file && file->dspSizes[secondaryIndex(file)].name[0] != 0;
-}
-
 void dropSource() {
   if (FilePtrDfsn) FilePtrDfsn->fileFlagsA |= FFA_SOURCE_DROPPED;
 }

@@ -170,13 +170,16 @@ Slab* slabOf(const void* block) {
 size_t grainOf(const void* block) {
   return (reinterpret_cast<uintptr_t>(block) & (kSlabBytes - 1)) / kGrain;
 }
+// Only the thread that uses the space writes its bits (as it alone takes
+// and gives back its blocks), so a plain load and store do: a locked
+// read-modify-write would cost every new node a pipeline stall, and a reader
+// of another thread still sees each word whole.
 void markStart(const void* block, bool live) {
   const size_t g = grainOf(block);
   const uint64_t bit = uint64_t{1} << (g % 64);
-  if (live)
-    slabOf(block)->starts[g / 64].fetch_or(bit, std::memory_order_relaxed);
-  else
-    slabOf(block)->starts[g / 64].fetch_and(~bit, std::memory_order_relaxed);
+  std::atomic<uint64_t>& word = slabOf(block)->starts[g / 64];
+  const uint64_t bits = word.load(std::memory_order_relaxed);
+  word.store(live ? bits | bit : bits & ~bit, std::memory_order_relaxed);
 }
 
 // The bookkeeping of one node space: its live blocks with memory of their
@@ -306,6 +309,16 @@ uint32_t blockBytes(size_t size) { return static_cast<uint32_t>(sizeof(BlockHead
   return block;
 }
 
+// The small block at `raw` of `space`, zero-filled, marked and counted.
+inline void* readySmallBlock(ND_WrkSpc* space, BlockHeader* raw, size_t size) {
+  std::memset(raw + 1, 0, size);
+  raw->space = space;
+  raw->size = static_cast<uint32_t>(size);
+  markStart(raw + 1, true);
+  space->used += blockBytes(size);
+  return raw + 1;
+}
+
 // A zero-filled block of `size` bytes in `space` (the heap when null).
 // Small blocks of a node space come from its slabs and need no lock: the
 // space is used by one thread at a time.
@@ -320,14 +333,36 @@ inline void* allocBlock(ND_WrkSpc* space, size_t size, uint32_t* error) {
       *error = ND_RC_NO_MEMORY;
       return nullptr;
     }
-    std::memset(raw + 1, 0, size);
-    raw->space = space;
-    raw->size = static_cast<uint32_t>(size);
-    markStart(raw + 1, true);
-    space->used += blockBytes(size);
-    return raw + 1;
+    return readySmallBlock(space, raw, size);
   }
   return allocOwnBlock(space, size, error);
+}
+
+// What nearly every node takes: a small block of a node space with room,
+// from a freed block of its class or the room left in the last slab. Null
+// (nothing taken) where allocBlock has more to do: no room in the space, a
+// large block, a host's allocation function, a new slab.
+inline void* takeSmallBlock(ND_WrkSpc* space, size_t size) {
+  if (!space || size > kSmallMax || gAlloc || blockBytes(size) > space->capacity - space->used) return nullptr;
+  SpaceBook& book = bookOf(space);
+  const size_t c = classOf(size);
+  BlockHeader* raw = book.freed[c];
+  if (raw) {
+    book.freed[c] = *reinterpret_cast<BlockHeader**>(raw + 1);
+  } else {
+    const size_t bytes = sizeof(BlockHeader) + c * kGrain;
+    if (static_cast<size_t>(book.limit - book.cursor) < bytes) return nullptr;
+    raw = reinterpret_cast<BlockHeader*>(book.cursor);
+    book.cursor += bytes;
+  }
+  return readySmallBlock(space, raw, size);
+}
+
+[[gnu::noinline]] void* createBlock(ND_File* file, unsigned short size) {
+  uint32_t error = ND_RC_OK;
+  void* block = allocBlock(spaceOf(file), size, &error);
+  if (!block) nodestore::setLastError(file, error);
+  return block;
 }
 
 // Where a live block was found: the registry of a block with memory of its
@@ -500,10 +535,8 @@ unsigned short GetRequestResult(ND_File* file) {
 }
 
 void* ND_Crt(ND_File* file, unsigned short size) {
-  uint32_t error = ND_RC_OK;
-  void* block = allocBlock(spaceOf(file), size, &error);
-  if (!block) nodestore::setLastError(file, error);
-  return block;
+  if (void* block = takeSmallBlock(spaceOf(file), size)) [[likely]] return block;
+  return createBlock(file, size);
 }
 
 void ND_Dlt(ND_File* file, void* block) {
