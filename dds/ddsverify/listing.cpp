@@ -115,9 +115,7 @@ char* ddsListing::growFor(std::size_t bytes) {
 }
 
 void ddsListing::writeText(std::string_view line) {
-  if (!listingEnabled_ || !open_) return;
-  if (linesOnPage_ >= linesPerPage_) newPage();
-  if (!open_) return;
+  if (!beginLine()) return;
   // Plain ASCII (most lines) is the same in UTF-8: taken as it stands.
   char* to = roomFor(line.size() + 1);
   if (ddstext::copySameInUtf8(to, line, DDS_SHIFT_OUT)) {
@@ -128,33 +126,36 @@ void ddsListing::writeText(std::string_view line) {
     if (!utf8.empty()) std::memcpy(to, utf8.data(), utf8.size());
     outUsed_ += utf8.size();
   }
+  endLine(line);
+}
+
+// Whether a line can be listed: the listing is on and open, and on a page
+// with room (a new one when the last is full).
+bool ddsListing::beginLine() {
+  if (!listingEnabled_ || !open_) return false;
+  if (linesOnPage_ >= linesPerPage_) newPage();
+  return open_ != 0;
+}
+
+// Ends the line just put in the pending block (a form feed is a page's
+// start, not a line), and writes the block once it has less than a line's
+// room left; the next block is a large one.
+void ddsListing::endLine(std::string_view line) {
   if (!(line.size() == 1 && line[0] == kFormFeed)) {
     out_[outUsed_++] = '\n';
     ++linesOnPage_;
   }
-  flushFullBlock();
-}
-
-// Writes the pending block once it has less than a line's room left; the
-// next block is a large one.
-void ddsListing::flushFullBlock() {
   if (outUsed_ + kLineRoom < outRoom_) return;
   writePending();
   if (outRoom_ < kLargeBlock + kLineRoom) newBlock(out_, outRoom_, 0, kLargeBlock + kLineRoom);
 }
 
 void ddsListing::writePlainText(std::string_view line) {
-  if (!listingEnabled_ || !open_) return;
-  if (linesOnPage_ >= linesPerPage_) newPage();
-  if (!open_) return;
+  if (!beginLine()) return;
   char* to = roomFor(line.size() + 1);
   if (!line.empty()) std::memcpy(to, line.data(), line.size());
   outUsed_ += line.size();
-  if (!(line.size() == 1 && line[0] == kFormFeed)) {
-    out_[outUsed_++] = '\n';
-    ++linesOnPage_;
-  }
-  flushFullBlock();
+  endLine(line);
 }
 
 void ddsListing::writePending() {

@@ -98,7 +98,8 @@ private:
     return outRoom_ - outUsed_ >= bytes ? out_.get() + outUsed_ : growFor(bytes);
   }
   char* growFor(std::size_t bytes);
-  void flushFullBlock();
+  bool beginLine();
+  void endLine(std::string_view line);
   // The title line of every page, and where its page placeholders stand
   // (each replaced by the page number, six positions wide).
   std::string pageTitle_;

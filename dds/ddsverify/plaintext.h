@@ -163,6 +163,17 @@ inline void copyLineNumberText(char (&target)[N], const char (&source)[M]) {
   target[n] = 0;
 }
 
+// Copies n bytes (at least one word of W, at most two) as two words that
+// overlap: the first at the start, the second ending at the end.
+template <typename W>
+inline void copyEnds(char* to, const char* from, std::size_t n) {
+  W head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
 // Copies n bytes between buffers that do not overlap: sixteen a step and
 // the last sixteen ending at the end, shorter runs by two overlapping
 // words. For the short copies of a line (at most a few hundred bytes), for
@@ -183,23 +194,11 @@ inline void copyBytes(char* to, const char* from, std::size_t n) {
     return;
   }
   if (n >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
+    copyEnds<std::uint64_t>(to, from, n);
   } else if (n >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
+    copyEnds<std::uint32_t>(to, from, n);
   } else if (n >= 2) {
-    std::uint16_t head, tail;
-    std::memcpy(&head, from, 2);
-    std::memcpy(&tail, from + n - 2, 2);
-    std::memcpy(to, &head, 2);
-    std::memcpy(to + n - 2, &tail, 2);
+    copyEnds<std::uint16_t>(to, from, n);
   } else if (n == 1) {
     *to = *from;
   }

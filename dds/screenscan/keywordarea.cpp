@@ -294,7 +294,7 @@ bool takeConditioning(Area& area, bool& leaveIndicators) {
       area.lineCondition = newCondition(SrcPtr->lineNumber, name, column8);
     }
   } else {
-    char startLine[LINENUM_TEXT_SIZE];
+    char startLine[LINENUM_TEXT_SIZE] = {};
     ddstext::copyLineNumberText(startLine, SrcPtr->lineNumber);
     int error = 0;
     int more = 0;
