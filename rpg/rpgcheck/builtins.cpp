@@ -78,9 +78,6 @@ const record_table& records() {
 }
 
 constexpr std::uint32_t kMsgInternal = 75;         // RNF0099
-constexpr std::uint32_t kMsgCallOpenExpected = 142;    // RNF0311
-constexpr std::uint32_t kMsgCallCloseExpected = 143;   // RNF0312
-constexpr std::uint32_t kMsgCallColonExpected = 144;   // RNF0313
 constexpr std::uint32_t kMsgEntryNotValid = 147;   // RNF0315
 constexpr std::uint32_t kMsgTooFewArguments = 148; // RNF0316
 constexpr std::uint32_t kMsgThisOutsideMethod = 237; // RNF0380
@@ -205,7 +202,7 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
       next.statement = s.statement;
       next.position = static_cast<std::uint16_t>(std::max(0, s.start + std::min(peek, s.length)));
       next.length = 1;
-      message_at(kMsgCallOpenExpected, next);
+      message_at(kMsgOpenExpected, next);
       in_error = true;
     }
   } else {
@@ -260,7 +257,7 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
     }
     if (!closed) {
       const bool operand_follows = next.kind == kTokenOperand && arguments < row.max_args;
-      message_at(operand_follows ? kMsgCallColonExpected : kMsgCallCloseExpected, next);
+      message_at(operand_follows ? kMsgColonExpected : kMsgCloseExpected, next);
       in_error = true;
       put_back(next, result);
     }

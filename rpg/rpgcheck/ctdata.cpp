@@ -28,7 +28,6 @@ namespace cmsg {
 constexpr std::uint32_t kDataAfterLast = 2428;      // RNF8039
 constexpr std::uint32_t kRecordAfterFull = 2430;    // RNF8041
 constexpr std::uint32_t kTooFewEntries = 2431;      // RNF8042
-constexpr std::uint32_t kNoArrayLeft = 2433;        // RNF8044
 constexpr std::uint32_t kSequenceAtRunTime = 2458;  // RNF8072
 constexpr std::uint32_t kAlreadyLoaded = 2466;      // RNF8263
 constexpr std::uint32_t kBadName = 2467;            // RNF8264
@@ -489,7 +488,7 @@ void begin_unnamed_section() {
       return;
     }
     next_record();
-    mark(cmsg::kNoArrayLeft, 0, 0);
+    mark(kMsgNoArrayLeft, 0, 0);
     skip_to_next_section();
     if (!state().end_of_file) {
       list_error_markers();

@@ -26,7 +26,6 @@ namespace rpgcheck {
 namespace {
 
 namespace emsg {
-constexpr std::uint32_t kNoConversion = 260;       // RNF0400
 constexpr std::uint32_t kOutOfSequence = 2429;     // RNF8040
 constexpr std::uint32_t kBadNumeric = 2434;        // RNF8045
 constexpr std::uint32_t kAltseqOrder = 2460;       // RNF8073
@@ -322,7 +321,7 @@ int host_order_compare(const char* a, const char* b, int n) {
 int altseq_compare(const char* a, const char* b, int n) {
   std::string ha, hb;
   if (!to_host(a, n, ha) || !to_host(b, n, hb)) {
-    mark(emsg::kNoConversion, 0, 0);
+    mark(msg::kHostUnreachable, 0, 0);
     list_error_markers();
     leave_run(kFatalHostMissing);
   }

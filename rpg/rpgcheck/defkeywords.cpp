@@ -218,7 +218,6 @@ void on_keyword(int keyword, const source_position& span) {
   check_keyword_conflicts(keyword, span);
 }
 
-constexpr std::uint32_t kMsgCallCloseExpected = 143;  // RNF0312
 
 // The value of a named constant may be a built-in call whose arguments the
 // keyword reader leaves to the scanner ("%LEN('abc')"): its argument list,
@@ -239,7 +238,7 @@ void read_call_arguments(dict_entry* call, source_position& span) {
     verifier_token token;
     const int result = next_token(options, token);
     if (token.kind == kTokenEnd) {
-      issue_message(kMsgCallCloseExpected, token.position, std::max<std::uint16_t>(token.length, 1), token.statement, 0,
+      issue_message(kMsgCloseExpected, token.position, std::max<std::uint16_t>(token.length, 1), token.statement, 0,
                     nullptr);
       push_back_token(token, result);
       return;

@@ -17,8 +17,6 @@ namespace {
 constexpr std::uint32_t kMsgEditWordInvalid = 1832;  // RNF6029
 constexpr std::uint32_t kMsgEditWordDigits = 1836;   // RNF6034
 constexpr std::uint32_t kMsgEditWordLong = 1841;     // RNF6040
-constexpr std::uint32_t kMsgHostUnreachable = 260;   // RNF0400
-constexpr std::uint32_t kMsgHostFailure = 261;       // RNF0401
 constexpr std::uint32_t kMsgEditCodeUnknown = 2414;  // RNF8005
 constexpr std::uint32_t kMsgEditCodeNotUsable = 2454;  // RNF8067
 
@@ -165,8 +163,8 @@ std::uint32_t edited_length(std::uint32_t digits, int decimals, int index, bool 
       if (status == kStatusNotUsable) {
         issue_message(kMsgEditCodeNotUsable, 0, 0, statement, 0, nullptr);
       } else {
-        if (status == kStatusNoHost) issue_message(kMsgHostUnreachable, 0, 0, statement, 0, nullptr);
-        else if (status != kStatusNotDescribed) issue_message(kMsgHostFailure, 0, 0, statement, 0, nullptr);
+        if (status == kStatusNoHost) issue_message(msg::kHostUnreachable, 0, 0, statement, 0, nullptr);
+        else if (status != kStatusNotDescribed) issue_message(msg::kHostFailure, 0, 0, statement, 0, nullptr);
         issue_message(kMsgEditCodeUnknown, 0, 0, statement, 1, values);
       }
     }

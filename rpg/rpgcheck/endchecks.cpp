@@ -122,18 +122,18 @@ bool data_area_field(dict_entry* e) {
 std::uint32_t entry_parameter_refusal(dict_entry* field) {
   const def_info* info = find_info(field);
   const std::uint32_t marks = info != nullptr ? info->marks : 0;
-  if (field->field().owner != nullptr || is_compile_time_array(field)) return endmsg::kEntryParmNotAllowed;
+  if (field->field().owner != nullptr || is_compile_time_array(field)) return opcheckmsg::kEntryParmNotAllowed;
   if (field->field().basing_pointer != nullptr) return endmsg::kEntryParmBased;
   if (marks & MARK_EXPORTED) return endmsg::kEntryParmExported;
   if (marks & MARK_IMPORTED) return endmsg::kEntryParmImported;
   if (marks & MARK_INZ) return endmsg::kEntryParmInitialised;
   if (data_area_field(field)) return endmsg::kEntryParmDataArea;
   if (field->field().shape == SHAPE_AGGREGATE && info != nullptr) {
-    if (info->ds_marks & (DS_FILE_INFO | DS_PROGRAM_STATUS)) return endmsg::kEntryParmNotAllowed;
+    if (info->ds_marks & (DS_FILE_INFO | DS_PROGRAM_STATUS)) return opcheckmsg::kEntryParmNotAllowed;
     for (dict_entry* sub = info->first_sub; sub != nullptr;) {
       const def_info* si = find_info(sub);
       if (is_compile_time_array(sub) || (si != nullptr && (si->marks & MARK_INZ)) || data_area_field(sub))
-        return endmsg::kEntryParmNotAllowed;
+        return opcheckmsg::kEntryParmNotAllowed;
       sub = si != nullptr ? si->next_sub : nullptr;
     }
   }

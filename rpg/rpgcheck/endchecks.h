@@ -21,7 +21,6 @@ constexpr std::uint32_t kNeverClosed = 2284;          // RNF7534 (S row 2285)
 constexpr std::uint32_t kBlockedReadBack = 2062;      // RNF7092 (S row 2063)
 constexpr std::uint32_t kParmFactorType = 2024;       // RNF7067
 constexpr std::uint32_t kParmNotField = 1613;         // RNF5179
-constexpr std::uint32_t kEntryParmNotAllowed = 1517;  // RNF5029
 constexpr std::uint32_t kEntryParmBased = 1741;       // RNF5363
 constexpr std::uint32_t kEntryParmImported = 1742;    // RNF5364
 constexpr std::uint32_t kEntryParmExported = 1743;    // RNF5365

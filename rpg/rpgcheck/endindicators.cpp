@@ -15,7 +15,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgUndefinedName = 1973;  // RNF7030
 
 struct indicator_run_flags {
   bool workstn_input_seen = false;       // a display file the program reads
@@ -98,7 +97,7 @@ void check_indicators() {
     dict_entry* e = indicator_entry_of(r);
     if ((r.flags & kIndicatorUsed) != 0 && !set) {
       const char* value = name.c_str();
-      issue_message(kMsgUndefinedName, r.first_use_column, r.first_use_length, r.first_use, 1, &value);
+      issue_message(kMsgNotDefined, r.first_use_column, r.first_use_length, r.first_use, 1, &value);
       if (e != nullptr) e->flags2 |= UNDEF_REPORTED;
       continue;
     }

@@ -29,7 +29,6 @@ namespace {
 
 namespace smsg {
 constexpr std::uint32_t kCtdataMissing = 2432;      // RNF8043
-constexpr std::uint32_t kNoArrayLeft = 2433;        // RNF8044
 constexpr std::uint32_t kAltseqMissing = 2435;      // RNF8047
 constexpr std::uint32_t kNotAltseqRecord = 2436;    // RNF8048
 constexpr std::uint32_t kAltseqColumns = 2437;      // RNF8049
@@ -437,7 +436,7 @@ void check_end_sections() {
     ++it;
   }
   if (!at_end()) {
-    mark(smsg::kNoArrayLeft, 0, 0);
+    mark(kMsgNoArrayLeft, 0, 0);
     while (!at_end()) next_record();
   }
   list_error_markers();

@@ -22,7 +22,6 @@ constexpr std::uint32_t kMsgStrTargetArguments = 209; // RNF0359
 constexpr std::uint32_t kMsgNestingTooDeep = 461;     // RNF0640
 constexpr std::uint32_t kMsgStatusCode = 1698;        // RNF5294
 constexpr std::uint32_t kMsgEqualExpected = 1737;     // RNF5347
-constexpr std::uint32_t kMsgTargetMissing = 1740;     // RNF5359
 constexpr std::uint32_t kMsgEndExpected = 1752;       // RNF5377
 constexpr std::uint32_t kMsgReturnNotAllowed = 1775;  // RNF5412
 constexpr std::uint32_t kMsgReturnValueMissing = 1776;  // RNF5413

@@ -25,8 +25,6 @@ void local_field_extras(const std::string& file, const std::string& format, form
 
 namespace {
 
-constexpr std::uint32_t kMsgHostMissing = 260;  // RNF0400
-constexpr std::uint32_t kMsgHostFailed = 261;   // RNF0401
 constexpr int kStatusNotFound = 8;
 constexpr int kStatusNoFile = 18;
 
@@ -261,7 +259,7 @@ format_key* convert_format_keys(format_field_node* fields, const std::vector<fie
 }
 
 void end_run_on_host_status(int status) {
-  issue_message(status == kHostLinkMissing ? kMsgHostMissing : kMsgHostFailed, 0, 0, current_statement_number(), 0,
+  issue_message(status == kHostLinkMissing ? msg::kHostUnreachable : msg::kHostFailure, 0, 0, current_statement_number(), 0,
                 nullptr);
   list_error_markers();
   leave_run(kFatalHostMissing);

@@ -27,14 +27,9 @@ namespace rpgcheck {
 namespace {
 
 namespace storagemsg {
-constexpr std::uint32_t kNoKeyNotDisk = 1562;          // RNF5078
-constexpr std::uint32_t kAllNotMultiple = 1760;        // RNF5393
 constexpr std::uint32_t kBasedOrImported = 1738;       // RNF5348
 constexpr std::uint32_t kExternalDefinition = 2301;    // RNF7544 (S row 2302)
 constexpr std::uint32_t kFormatWithoutFile = 1598;     // RNF5161
-constexpr std::uint32_t kNotMultiple = 1600;           // RNF5163
-constexpr std::uint32_t kBadOccurrence = 1599;         // RNF5162
-constexpr std::uint32_t kOccurrenceTooHigh = 1617;     // RNF5185
 constexpr std::uint32_t kLookupNotArray = 1583;        // RNF5123
 constexpr std::uint32_t kUnsequencedHighLow = 1543;    // RNF5058
 constexpr std::uint32_t kTableCounts = 1566;           // RNF5088
@@ -43,8 +38,6 @@ constexpr std::uint32_t kNotLikeFactor2 = 2000;        // RNF7052 (S row 2001)
 constexpr std::uint32_t kSortaProcptr = 2251;          // RNF7516
 constexpr std::uint32_t kNotPointer = 2321;            // RNF7556 (S row 2322)
 constexpr std::uint32_t kBadSize = 1788;               // RNF5426 (S row 1789)
-constexpr std::uint32_t kCallTooManyParms = 471;       // RNF0650
-constexpr std::uint32_t kCallbTooManyParms = 472;      // RNF0651
 constexpr std::uint32_t kNotParameterList = 2003;      // RNF7054 (S row 2004)
 constexpr std::uint32_t kSpecialParameter = 2392;      // RNF7612
 constexpr std::uint32_t kDataAreaTable = 1603;         // RNF5170
@@ -299,14 +292,14 @@ void check_clear_reset() {
     }
     // Without key information in the record, *NOKEY has nothing to leave out.
     if (nokey && calc_valid(kGroupFactor1) && file_of(file).device != kDeviceDisk)
-      report_error(storagemsg::kNoKeyNotDisk, kGroupFactor1);
+      report_error(opcheckmsg::kNokeyExpected, kGroupFactor1);
     return;
   }
   if (!is_field(target)) return;
-  if (nokey && calc_valid(kGroupFactor1)) report_error(storagemsg::kNoKeyNotDisk, kGroupFactor1);
+  if (nokey && calc_valid(kGroupFactor1)) report_error(opcheckmsg::kNokeyExpected, kGroupFactor1);
   if (calc_valid(kGroupFactor2) && is_word(entry(kGroupFactor2), 0) && defined(target) &&
       !in_multiple_occurrence(target))
-    report_error(storagemsg::kAllNotMultiple, kGroupFactor2);
+    report_error(opcheckmsg::kAllExpected, kGroupFactor2);
 }
 
 bool any_data_area_found = false;
@@ -425,7 +418,7 @@ void check_occur() {
   dict_entry* ds = entry(kGroupFactor2);
   if (!defined(ds)) return;
   if (!multiple_occurrence(ds)) {
-    report(storagemsg::kNotMultiple, -1);
+    report(opcheckmsg::kNotMultipleOccurrence, -1);
     mark_block_erroneous();
     return;
   }
@@ -433,14 +426,14 @@ void check_occur() {
     dict_entry* occurrence = entry(kGroupFactor1);
     const std::uint32_t count = ds_info(ds)->occurs;
     if (is_field(occurrence) && occurrence->field().shape == SHAPE_AGGREGATE) {
-      if (!multiple_occurrence(occurrence)) report_error(storagemsg::kBadOccurrence, kGroupFactor1);
+      if (!multiple_occurrence(occurrence)) report_error(opcheckmsg::kBadOccurrence, kGroupFactor1);
     } else if (occurrence->type == NUMERIC_LITERAL) {
       if (!whole_number_literal(occurrence) || (literal_of(occurrence).marks & (kLitZero | kLitNegative)))
-        report_error(storagemsg::kBadOccurrence, kGroupFactor1);
+        report_error(opcheckmsg::kBadOccurrence, kGroupFactor1);
       else if (count > 0 && numeric_literal_value(occurrence) > count)
-        report_error(storagemsg::kOccurrenceTooHigh, kGroupFactor1);
+        report_error(opcheckmsg::kOccurrenceTooHigh, kGroupFactor1);
     } else if ((type_class_mask(occurrence) & kClassBitNumeric) == 0) {
-      report_error(storagemsg::kBadOccurrence, kGroupFactor1);
+      report_error(opcheckmsg::kBadOccurrence, kGroupFactor1);
     } else if (expect_whole_number_operand(occurrence, group_slot(kGroupFactor1)) != 0) {
       set_calc_error(calc_error::kFactor1);
     }
@@ -572,7 +565,7 @@ void check_call_list(std::uint32_t limit, std::uint32_t too_many, bool bound) {
 void check_call() {
   if (calc_valid(kGroupFactor2) && expect_character_operand(entry(kGroupFactor2), group_slot(kGroupFactor2)) != 0)
     set_calc_error(calc_error::kFactor2);
-  check_call_list(255, storagemsg::kCallTooManyParms, false);
+  check_call_list(255, opcheckmsg::kCallTooManyParms, false);
 }
 
 void check_callb() {
@@ -581,7 +574,7 @@ void check_callb() {
     if (is_field(target) && expect_procptr_operand(target, group_slot(kGroupFactor2)) != 0)
       set_calc_error(calc_error::kFactor2);
   }
-  check_call_list(399, storagemsg::kCallbTooManyParms, true);
+  check_call_list(399, opcheckmsg::kCallbTooManyParms, true);
 }
 
 void check_define() {

@@ -215,29 +215,24 @@ constexpr std::uint32_t kEditWordInvalid = 1832;       // RNF6029
 constexpr std::uint32_t kConstantInvalid = 1833;       // RNF6030
 constexpr std::uint32_t kAddAssumed = 1834;            // RNF6032
 constexpr std::uint32_t kExternalLength = 1835;        // RNF6033
-constexpr std::uint32_t kEditWordDigits = 1836;        // RNF6034
 constexpr std::uint32_t kSpacingNotPrinter = 1837;     // RNF6035
 constexpr std::uint32_t kOverflowNotFiles = 1838;      // RNF6036
 constexpr std::uint32_t kAndOrSequence = 1839;         // RNF6037
 constexpr std::uint32_t kPlaceEntries = 1840;          // RNF6039
-constexpr std::uint32_t kEditWordLong = 1841;          // RNF6040
 constexpr std::uint32_t kExternalType = 1842;          // RNF6043
 constexpr std::uint32_t kExternalNameLong = 1843;      // RNF6044
 constexpr std::uint32_t kExternalDecimals = 1845;      // RNF6045
 constexpr std::uint32_t kExternalKind = 1846;          // RNF6046
 constexpr std::uint32_t kRenamedExternal = 1847;       // RNF6047
 constexpr std::uint32_t kFileAsField = 1848;           // RNF6048
-constexpr std::uint32_t kNullArray = 1849;             // RNF6049
 constexpr std::uint32_t kNotArray = 1851;              // RNF6051
 constexpr std::uint32_t kTooManyIndexes = 1852;        // RNF6052
 constexpr std::uint32_t kIndexInvalid = 1853;          // RNF6053
-constexpr std::uint32_t kNullConstant = 1854;          // RNF6054
 constexpr std::uint32_t kFormatNameLength = 1856;      // RNF6056
 constexpr std::uint32_t kNothingToOutput = 1857;       // RNF6057
 constexpr std::uint32_t kFormatNameFile = 1858;        // RNF6058
 constexpr std::uint32_t kFormatNameConstant = 1859;    // RNF6059
 constexpr std::uint32_t kFormatNameLengthDiffers = 1860;  // RNF6060
-constexpr std::uint32_t kBlankAfterInputField = 1861;  // RNF6061
 constexpr std::uint32_t kInputFileNoAdd = 1863;        // RNF6063
 constexpr std::uint32_t kEntriesBeyond = 1864;         // RNF6064
 constexpr std::uint32_t kSecondFormatName = 1865;      // RNF6065
@@ -289,7 +284,6 @@ constexpr std::uint32_t kTimeFormatKeyword = 1920;     // RNF6295
 constexpr std::uint32_t kTimeFormatSeparator = 1921;   // RNF6296
 constexpr std::uint32_t kDateFormatCentury = 1922;     // RNF6297
 constexpr std::uint32_t kFormatKeywordInvalid = 1923;  // RNF6298
-constexpr std::uint32_t kVaryingOneSide = 1924;        // RNF6299
 }  // namespace outmsg
 
 // Issues a message of the output checks on the current statement

@@ -65,7 +65,6 @@ constexpr std::uint32_t kNooptDiffers = 1330;         // RNF3908
 constexpr std::uint32_t kOptionsDiffer = 1246;        // RNF3773
 constexpr std::uint32_t kExtraParameter = 1239;       // RNF3766
 constexpr std::uint32_t kMissingParameters = 1238;    // RNF3765
-constexpr std::uint32_t kNameDefined = 942;           // RNF3316
 constexpr std::uint32_t kJavaStaticInterface = 1272;  // RNF3798
 constexpr std::uint32_t kJavaOmitNopass = 1306;       // RNF3823
 constexpr std::uint32_t kJavaOpdesc = 1313;           // RNF3829
@@ -500,7 +499,7 @@ void define_prototype(std::uint32_t message) {
   read_columns(kKindPrototype);
   const definition_keyword_state& k = definition_keywords();
   if (e && ((e->flags & DEFINED) || ((e->flags & DECLARED) && e->type != PROTOTYPE_NAME))) {
-    report_name(pmsg::kNameDefined, at, e);
+    report_name(defmsg::kNameDefined, at, e);
     g_group.ignore = true;
     g_group.pending = 0;
     return;

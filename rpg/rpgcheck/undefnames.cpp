@@ -12,7 +12,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgUndefinedName = 1973;  // RNF7030
 
 bool named_kind(int type) {
   switch (type) {
@@ -85,7 +84,7 @@ bool report_undefined_entry(dict_entry* e) {
   if (sql_area_name(name) || described_field(name)) return false;
   name.assign(e->name, e->namelen);
   const char* values[] = {name.c_str()};
-  issue_message(kMsgUndefinedName, e->ref_col, e->ref_len, e->ref_stmt, 1, values);
+  issue_message(kMsgNotDefined, e->ref_col, e->ref_len, e->ref_stmt, 1, values);
   e->flags2 |= UNDEF_REPORTED;
   return true;
 }
