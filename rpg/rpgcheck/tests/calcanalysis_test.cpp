@@ -20,15 +20,8 @@ using rpgtest::cols;
 using rpgtest::lines;
 using rpgtest::verify_lines;
 
-std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
-              const std::string& result = "", const std::string& length = "", const std::string& decimals = "",
-              const std::string& indicators = "") {
-  return rpgtest::calc(op, factor1, factor2, result, length, decimals, indicators);
-}
-std::string d(const std::string& name, const std::string& length, const std::string& type = "",
-              const std::string& decimals = "", const std::string& keywords = "") {
-  return rpgtest::standalone(name, length, type, decimals, keywords);
-}
+using rpgtest::full_calc::c;
+using rpgtest::full_calc::d;
 const std::string& kLr = rpgtest::kCalcLine;
 
 struct analysis_case {

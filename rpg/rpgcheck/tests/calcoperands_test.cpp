@@ -16,13 +16,7 @@ using rpgtest::cols;
 using rpgtest::lines;
 using rpgtest::verify_lines;
 
-// A calculation: factor 1, operation, factor 2, result, length, decimals,
-// resulting indicators.
-std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
-              const std::string& result = "", const std::string& length = "", const std::string& decimals = "",
-              const std::string& indicators = "") {
-  return rpgtest::calc(op, factor1, factor2, result, length, decimals, indicators);
-}
+using rpgtest::full_calc::c;
 std::string conditioned(const std::string& indicator, const std::string& op, const std::string& factor2 = "",
                         const std::string& result = "") {
   return cols({{6, "C"}, {10, indicator}, {26, op}, {36, factor2}, {50, result}});

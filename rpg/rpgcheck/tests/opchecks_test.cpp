@@ -15,19 +15,8 @@ using rpgtest::cols;
 using rpgtest::lines;
 using rpgtest::verify_lines;
 
-// A calculation: factor 1, operation, factor 2, result, length, decimals,
-// resulting indicators (from column 71).
-std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
-              const std::string& result = "", const std::string& length = "", const std::string& decimals = "",
-              const std::string& indicators = "") {
-  return rpgtest::calc(op, factor1, factor2, result, length, decimals, indicators);
-}
-// A stand-alone field: length right-adjusted to column 39, type in 40,
-// decimals in 41-42.
-std::string d(const std::string& name, const std::string& length, const std::string& type = "",
-              const std::string& decimals = "", const std::string& keywords = "") {
-  return rpgtest::standalone(name, length, type, decimals, keywords);
-}
+using rpgtest::full_calc::c;
+using rpgtest::full_calc::d;
 const std::string& kLr = rpgtest::kCalcLine;
 const std::string kDue = d("Due", "", "D");
 const std::string kDays = d("Days", "5", "", "0");

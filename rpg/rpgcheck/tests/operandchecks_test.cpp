@@ -20,12 +20,7 @@ using rpgtest::lines;
 using rpgtest::verify_lines;
 
 using rpgtest::short_calc::c;
-// A stand-alone field: length right-adjusted to column 39, type 40,
-// decimals in 41-42, keywords from 44.
-std::string d(const std::string& name, const std::string& length, const std::string& type = "",
-              const std::string& decimals = "", const std::string& keywords = "") {
-  return rpgtest::standalone(name, length, type, decimals, keywords);
-}
+using rpgtest::full_calc::d;
 // A data structure of the given length (0: from its subfields) and a subfield.
 std::string ds(const std::string& name, const std::string& length = "") {
   return cols({{6, "D"}, {7, name}, {24, "DS"}, {40 - static_cast<int>(length.size()), length}});

@@ -87,6 +87,19 @@ inline std::string c(const std::string& op, const std::string& factor1 = "", con
 // decimals in 41-42, keywords from 44.
 std::string standalone(const std::string& name, const std::string& length, const std::string& type = "",
                        const std::string& decimals = "", const std::string& keywords = "");
+// Short names for tests that give every column: `c` a calculation with
+// length and decimals, `d` a stand-alone field.
+namespace full_calc {
+inline std::string c(const std::string& op, const std::string& factor1 = "", const std::string& factor2 = "",
+                     const std::string& result = "", const std::string& length = "", const std::string& decimals = "",
+                     const std::string& indicators = "") {
+  return calc(op, factor1, factor2, result, length, decimals, indicators);
+}
+inline std::string d(const std::string& name, const std::string& length, const std::string& type = "",
+                     const std::string& decimals = "", const std::string& keywords = "") {
+  return standalone(name, length, type, decimals, keywords);
+}
+}  // namespace full_calc
 
 // A program-described file: name, type (columns 17-...), record length
 // right-adjusted to column 27, device from 36, keywords from 44.
