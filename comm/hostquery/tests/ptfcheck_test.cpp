@@ -2,6 +2,7 @@
 // object description the host's release and fix level are read from, and
 // what the user is told.
 #include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/tests/daemonserver.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -30,13 +31,7 @@ constexpr const char* kServer = "PTFSRV";
 class HostObjectCheck : public ::testing::Test {
 protected:
   void SetUp() override {
-    ServerXcb block{};
-    setXcbWord(block, xcb::kPathFlag, 1);
-    setXcbText(block, xcb::kDaemonServerName, 9, kServer);
-    setXcbText(block, xcb::kPartnerName, xcb::kPartnerNameSize, "localhost");
-    setXcbText(block, xcb::kUserId, xcb::kUserIdSize, "QUSER");
-    NylProtectPassword(kServer, "SECRET", block.bytes + xcb::kPassword);
-    ASSERT_EQ(SMSDLGregister(kServer, "400", block.bytes), 0);
+    ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
     ASSERT_EQ(NylConnectXCB(kServer), 0);
     ASSERT_EQ(signon(kServer), 0);
     setMessageBoxAnswer([this](const IMessageBoxRequest& r) {
@@ -48,14 +43,7 @@ protected:
     setMessageBoxAnswer(nullptr);
     Signoff("localhost");
     NylExitProc(kServer);
-    // The daemon this test started ends with it.
-    for (int i = 0; i < 250; ++i) {
-      std::optional<plat::SharedMemory> presence = plat::SharedMemory::open(kNylDaemonMemory);
-      if (!presence) break;
-      const auto* head = static_cast<const unsigned char*>(presence->data()) + 4;
-      ::kill(pid_t(head[0] | head[1] << 8 | head[2] << 16 | head[3] << 24), SIGKILL);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    hosttest::stopTestDaemon();
   }
   ActiveServerRecord& record() {
     ActiveServerRecord* r = SMSDLGactive(kServer);

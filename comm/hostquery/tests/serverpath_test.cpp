@@ -23,6 +23,7 @@
 #include "comm/hostquery/tests/memberstampcheck.h"
 #include "comm/hostquery/tests/transfercheck.h"
 #include "comm/hostquery/tests/readbench.h"
+#include "comm/hostquery/tests/daemonserver.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +44,7 @@ constexpr uint32_t kTakeLock = 0xC000;
 class ServerPathTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ServerXcb block{};
-    setXcbWord(block, xcb::kPathFlag, 1);
-    setXcbText(block, xcb::kDaemonServerName, 9, kServer);
-    setXcbText(block, xcb::kPartnerName, xcb::kPartnerNameSize, "localhost");
-    setXcbText(block, xcb::kUserId, xcb::kUserIdSize, "QUSER");
-    NylProtectPassword(kServer, "SECRET", block.bytes + xcb::kPassword);
-    ASSERT_EQ(SMSDLGregister(kServer, "400", block.bytes), 0);
+    ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
     library_.putMemberText("MYLIB", "QDDSSRC", "CUST", "DSPF", "     A          R REC\n\n     A            F1            10A", "250101");
   }
   void TearDown() override {
@@ -57,14 +52,7 @@ protected:
     // The host connection this process keeps goes with this test's servers,
     // so the next test of the same process signs on to its own.
     HVNC_Shutdown_Server_TCP("localhost");
-    // The daemon this test started ends with it.
-    for (int i = 0; i < 250; ++i) {
-      std::optional<plat::SharedMemory> presence = plat::SharedMemory::open(kNylDaemonMemory);
-      if (!presence) break;
-      const auto* head = static_cast<const unsigned char*>(presence->data()) + 4;
-      ::kill(pid_t(head[0] | head[1] << 8 | head[2] << 16 | head[3] << 24), SIGKILL);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    hosttest::stopTestDaemon();
   }
   std::string slurp(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/tests/daemonserver.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/recordlink/recordlink.h"
@@ -159,13 +160,7 @@ protected:
 
   // A daemon-path server registered as the server manager registers one.
   void registerServer(const std::string& password = "SECRET") {
-    ServerXcb block{};
-    setXcbWord(block, xcb::kPathFlag, 1);
-    setXcbText(block, xcb::kDaemonServerName, 9, kServer);
-    setXcbText(block, xcb::kPartnerName, xcb::kPartnerNameSize, "localhost");
-    setXcbText(block, xcb::kUserId, xcb::kUserIdSize, "QUSER");
-    NylProtectPassword(kServer, password.c_str(), block.bytes + xcb::kPassword);
-    ASSERT_EQ(SMSDLGregister(kServer, "400", block.bytes), 0);
+    ASSERT_EQ(hosttest::registerDaemonServer(kServer, password.c_str()), 0);
   }
   ActiveServerRecord& record() {
     ActiveServerRecord* r = SMSDLGactive(kServer);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/tests/daemonserver.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/recordlink/recordlink.h"
@@ -32,25 +33,12 @@ constexpr const char* kHostServer = "RPGSRV";
 class host_server_fixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    ServerXcb block{};
-    setXcbWord(block, xcb::kPathFlag, 1);
-    setXcbText(block, xcb::kDaemonServerName, 9, kHostServer);
-    setXcbText(block, xcb::kPartnerName, xcb::kPartnerNameSize, "localhost");
-    setXcbText(block, xcb::kUserId, xcb::kUserIdSize, "QUSER");
-    NylProtectPassword(kHostServer, "SECRET", block.bytes + xcb::kPassword);
-    ASSERT_EQ(SMSDLGregister(kHostServer, "400", block.bytes), 0);
+    ASSERT_EQ(hosttest::registerDaemonServer(kHostServer), 0);
   }
   void TearDown() override {
     NylExitProc(kHostServer);
     HVNC_Shutdown_Server_TCP("localhost");
-    // The daemon this test started ends with it.
-    for (int i = 0; i < 250; ++i) {
-      std::optional<plat::SharedMemory> presence = plat::SharedMemory::open(kNylDaemonMemory);
-      if (!presence) break;
-      const auto* head = static_cast<const unsigned char*>(presence->data()) + 4;
-      ::kill(pid_t(head[0] | head[1] << 8 | head[2] << 16 | head[3] << 24), SIGKILL);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    hosttest::stopTestDaemon();
   }
 
   static std::string text_of(const std::vector<std::string>& lines) {
