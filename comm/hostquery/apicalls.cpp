@@ -9,7 +9,7 @@
 #include "comm/hostquery/requestitems.h"
 #include "comm/linkpipe/linkpipe.h"
 
-#include "platform/hostdaemon/hostapi.h"
+#include "comm/hostquery/hostapi.h"
 
 #include <algorithm>
 #include <cstdio>

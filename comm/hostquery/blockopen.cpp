@@ -5,7 +5,7 @@
 #include "comm/hostquery/requestitems.h"
 
 #include "comm/linkpipe/ipcglobal.h"
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "comm/hostquery/requestitems.h"
 
 #include "comm/linkpipe/ipcglobal.h"
-#include "platform/verifyhost/verifyhost.h"
+#include "comm/hostquery/verifyhost.h"
 #include "platform/win/library.h"
 #include "platform/win/resourcelibrary.h"
 #include "platform/classlib/gui/imsgbox.h"

@@ -9,7 +9,7 @@
 
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/istring.h"
-#include "platform/hostdaemon/hostapi.h"
+#include "comm/hostquery/hostapi.h"
 #include "platform/win/handles.h"
 #include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"

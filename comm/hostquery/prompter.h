@@ -8,7 +8,7 @@
 
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/ihandler.h"
-#include "platform/promptkit/promptkit.h"
+#include "comm/hostquery/promptkit.h"
 
 class IFont;
 class PromptNotebook;

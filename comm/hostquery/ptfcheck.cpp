@@ -9,7 +9,7 @@
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbox.h"
-#include "platform/hostdaemon/hostapi.h"
+#include "comm/hostquery/hostapi.h"
 #include "platform/win/library.h"
 #include "platform/win/resourcelibrary.h"
 #include "platform/win/trace.h"

@@ -8,7 +8,7 @@
 #include "comm/linkpipe/linkpipe.h"
 #include "comm/recordlink/recordlink.h"
 
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 #include "platform/win/library.h"
 #include "platform/win/resourcelibrary.h"
 

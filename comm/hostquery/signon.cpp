@@ -9,7 +9,7 @@
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iresourcelibrary.h"
-#include "platform/hostdaemon/hostapi.h"
+#include "comm/hostquery/hostapi.h"
 #include "platform/win/dirs.h"
 #include "platform/win/protect.h"
 #include "platform/win/library.h"

@@ -7,7 +7,7 @@
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/recordlink/recordlink.h"
 
-#include "platform/hostdaemon/hostapi.h"
+#include "comm/hostquery/hostapi.h"
 
 #include <cstring>
 #include <thread>

@@ -8,7 +8,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/imsgbox.h"
-#include "platform/hostdaemon/hostapi.h"
+#include "comm/hostquery/hostapi.h"
 #include "platform/win/paths.h"
 #include "platform/win/process.h"
 

@@ -5,7 +5,7 @@
 // request back through the two other entries.
 #pragma once
 
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 
 extern "C" {
 // The editor's entry: call type 1 opens a document, 3 closes it, any other

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 
 namespace ddsparser {
 

@@ -12,8 +12,8 @@
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsverify.h"
-#include "platform/editor/editorcore.h"
-#include "platform/editor/editorutil.h"
+#include "editor/editorcore.h"
+#include "editor/editorutil.h"
 
 class IWindow;
 

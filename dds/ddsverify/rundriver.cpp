@@ -24,7 +24,7 @@
 #include "forms/formextract/formextract.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formworkspace/formworkspace.h"
-#include "platform/formglobals/formglobals.h"
+#include "dds/ddsverify/formglobals.h"
 
 ddsSourceInfo* ddsSource = nullptr;
 ddsDiagnostics* ddsDiags = nullptr;

@@ -8,7 +8,7 @@
 #include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/sourcereader.h"
 #include "forms/formworkspace/formworkspace.h"
-#include "platform/formglobals/formglobals.h"
+#include "dds/ddsverify/formglobals.h"
 
 namespace {
 

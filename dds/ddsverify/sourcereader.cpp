@@ -16,7 +16,7 @@
 #include "dds/ddsverify/plaintext.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/codepage/codepage.h"
-#include "platform/formglobals/formglobals.h"
+#include "dds/ddsverify/formglobals.h"
 
 src_rec_info globalSourceRec;
 char* globalLineNumber = nullptr;

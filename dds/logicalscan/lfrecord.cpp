@@ -6,7 +6,7 @@
 
 #include "dds/ddsverify/scannerapi.h"
 #include "dds/logicalscan/lfscanner.h"
-#include "platform/formextractlf/formextractlf.h"
+#include "dds/logicalscan/formextractlf.h"
 
 namespace lfscan {
 

@@ -1,8 +1,8 @@
 // Compile-run-compare for the JIT's tests.
 #include "jit/harness/compilerun.h"
 
-#include "platform/jvm/execmem.h"
-#include "platform/jvm/invokers.h"
+#include "standins/jvm/execmem.h"
+#include "standins/jvm/invokers.h"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 // comparison.
 #pragma once
 
-#include "platform/jvm/jvm.h"
+#include "standins/jvm/jvm.h"
 
 #include <functional>
 #include <string>

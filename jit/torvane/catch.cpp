@@ -7,7 +7,7 @@
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/throwers.h"
-#include "platform/jvm/threadcontext.h"
+#include "jit/vmapi/threadcontext.h"
 
 #include <cstdio>
 #include <cstring>

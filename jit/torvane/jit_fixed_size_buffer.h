@@ -4,7 +4,7 @@
 // cannot grow abandons the compile attempt by a long jump to compile control.
 #pragma once
 
-#include "platform/jvm/jvmrecords.h"
+#include "jit/vmapi/jvmrecords.h"
 
 #include <csetjmp>
 #include <cstddef>

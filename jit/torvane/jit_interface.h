@@ -3,7 +3,7 @@
 // that attachment sets once for every other part of the compiler.
 #pragma once
 
-#include "platform/jvm/linkvector.h"
+#include "jit/vmapi/linkvector.h"
 
 #include <cstdint>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 
 namespace rpgcheck {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 #include "rpg/rpgcheck/builtins.h"
 #include "rpg/rpgcheck/calcanalysis.h"
 #include "rpg/rpgcheck/calcpass.h"

@@ -9,7 +9,7 @@
 
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iwindow.h"
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 #include "rpg/rpgcheck/converter.h"
 #include "rpg/rpgcheck/optionsnotebook.h"
 #include "rpg/rpgcheck/rpgcheck.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "comm/hostquery/hostquery.h"
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 #include "rpg/rpgcheck/copymember.h"
 #include "rpg/rpgcheck/rpgstate.h"
 

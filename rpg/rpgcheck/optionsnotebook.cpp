@@ -19,8 +19,8 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
-#include "platform/promptkit/promptkit.h"
-#include "platform/verifyhost/verifyhost.h"
+#include "comm/hostquery/promptkit.h"
+#include "comm/hostquery/verifyhost.h"
 
 namespace rpgcheck {
 

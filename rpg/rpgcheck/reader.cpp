@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 #include "rpg/rpgcheck/eventsfile.h"
 #include "rpg/rpgcheck/listing.h"
 #include "rpg/rpgcheck/hostlookup.h"

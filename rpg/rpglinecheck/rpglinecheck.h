@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 
 // One message of a check. Line references are the editor's line elements.
 struct check_message {

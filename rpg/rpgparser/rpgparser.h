@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/editor/editorcore.h"
-#include "platform/editor/editorutil.h"
+#include "editor/editorcore.h"
+#include "editor/editorutil.h"
 
 #define RPGPARSER_API __attribute__((visibility("default")))
 

@@ -132,7 +132,7 @@ private:
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
-#include "platform/openhelper/openhelper.h"
+#include "workbench/listdialogs/openhelper.h"
 #include "workbench/actionfile/actionfile.h"
 
 class myInfoArea;

@@ -8,7 +8,7 @@
 #include "platform/classlib/gui/iresourceid.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
-#include "platform/openhelper/openhelper.h"
+#include "workbench/listdialogs/openhelper.h"
 #include "platform/win/paths.h"
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/classlib/gui/igraphics.h"
-#include "platform/promptkit/promptkit.h"
+#include "comm/hostquery/promptkit.h"
 
 class IWindow;
 

@@ -2,7 +2,7 @@
 // by a host script. The programs it starts are stand-ins on PATH that record
 // their arguments, one line per start: name|arg|arg...
 #include "comm/linkpipe/tests/commtest.h"
-#include "platform/host/hostsim.h"
+#include "standins/host/hostsim.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "comm/hostquery/hostquery.h"
-#include "platform/host/hostplx.h"
-#include "platform/host/hostprograms.h"
+#include "standins/host/hostplx.h"
+#include "standins/host/hostprograms.h"
 
 #include <gtest/gtest.h>
 

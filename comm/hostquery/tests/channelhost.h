@@ -8,7 +8,7 @@
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
 #include "platform/cpic/standin.h"
-#include "platform/host/hostsim.h"
+#include "standins/host/hostsim.h"
 #include "platform/testsupport/testsupport.h"
 
 #include <signal.h>

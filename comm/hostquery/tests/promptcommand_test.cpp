@@ -8,8 +8,8 @@
 #include "comm/linkpipe/linkpipe.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/cpic/standin.h"
-#include "platform/host/hostprograms.h"
-#include "platform/host/hostsim.h"
+#include "standins/host/hostprograms.h"
+#include "standins/host/hostsim.h"
 #include "platform/testsupport/testsupport.h"
 
 #include "comm/hostquery/tests/channelhost.h"

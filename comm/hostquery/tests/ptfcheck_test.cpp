@@ -6,9 +6,9 @@
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "platform/host/commandserver.h"
-#include "platform/host/hostapis.h"
-#include "platform/host/signonserver.h"
+#include "standins/host/commandserver.h"
+#include "standins/host/hostapis.h"
+#include "standins/host/signonserver.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/sharedmemory.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "comm/hostquery/hostquery.h"
-#include "platform/host/hostprograms.h"
+#include "standins/host/hostprograms.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "platform/host/commandserver.h"
-#include "platform/host/hostapis.h"
-#include "platform/host/signonserver.h"
+#include "standins/host/commandserver.h"
+#include "standins/host/hostapis.h"
+#include "standins/host/signonserver.h"
 #include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>

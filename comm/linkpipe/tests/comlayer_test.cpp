@@ -4,7 +4,7 @@
 #include "comm/linkpipe/tests/commtest.h"
 #include "platform/cpic/cpic.h"
 #include "platform/cpic/standin.h"
-#include "platform/host/hostsim.h"
+#include "standins/host/hostsim.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Decoding the host's handshake record, built by the stand-in host.
 #include "comm/linkpipe/handshake.h"
-#include "platform/host/hostsim.h"
+#include "standins/host/hostsim.h"
 
 #include <gtest/gtest.h>
 

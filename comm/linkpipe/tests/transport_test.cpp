@@ -5,7 +5,7 @@
 #include "comm/linkpipe/linkpipe.h"
 #include "comm/linkpipe/tests/commtest.h"
 #include "platform/cpic/standin.h"
-#include "platform/host/hostsim.h"
+#include "standins/host/hostsim.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "comm/recordlink/tests/itemtest.h"
 #include "comm/recordlink/tests/standinhost.h"
 #include "platform/codepage/codepage.h"
-#include "platform/host/commandserver.h"
-#include "platform/host/ddmserver.h"
+#include "standins/host/commandserver.h"
+#include "standins/host/ddmserver.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -5,8 +5,8 @@
 #include "comm/recordlink/recordlink.h"
 #include "comm/recordlink/tests/itemtest.h"
 #include "comm/recordlink/link/convtable.h"
-#include "platform/host/centralserver.h"
-#include "platform/host/signonserver.h"
+#include "standins/host/centralserver.h"
+#include "standins/host/signonserver.h"
 #include "platform/win/registry.h"
 
 #include <filesystem>

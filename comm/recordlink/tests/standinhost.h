@@ -7,8 +7,8 @@
 #include "comm/recordlink/link/hostsystem.h"
 #include "comm/recordlink/recordlink.h"
 #include "comm/recordlink/tests/itemtest.h"
-#include "platform/host/commandserver.h"
-#include "platform/host/ddmserver.h"
+#include "standins/host/commandserver.h"
+#include "standins/host/ddmserver.h"
 
 #include <map>
 #include <memory>

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/classlib/gui/iheadless.h"
-#include "platform/editor/editor.h"
-#include "platform/editor/tests/pluginfixture.h"
+#include "editor/editor.h"
+#include "editor/tests/pluginfixture.h"
 #include "platform/testsupport/testsupport.h"
 
 inline QApplication& parserTestApp() { return plugintest::application("ddsparser_tests"); }

@@ -18,7 +18,7 @@
 #include "dds/ddsverify/sourcereader.h"
 #include "dds/ddsverify/tests/runfixture.h"
 #include "forms/formworkspace/formworkspace.h"
-#include "platform/formextractlf/formextractlf.h"
+#include "dds/logicalscan/formextractlf.h"
 
 // Extraction double: files are found unless a status is set for their
 // name; FORMAT answers `formatCode`.

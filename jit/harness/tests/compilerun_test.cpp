@@ -3,8 +3,8 @@
 // convention) as interpreted, and as the Java runtime printed it.
 #include "jit/harness/compilerun.h"
 
-#include "platform/jvm/execmem.h"
-#include "platform/jvm/tests/fixturerun.h"
+#include "standins/jvm/execmem.h"
+#include "standins/jvm/tests/fixturerun.h"
 
 #include <gtest/gtest.h>
 

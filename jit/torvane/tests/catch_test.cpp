@@ -7,8 +7,8 @@
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/throwers.h"
 #include "machine_code.h"
-#include "platform/jvm/seh.h"
-#include "platform/jvm/vm.h"
+#include "standins/jvm/seh.h"
+#include "standins/jvm/vm.h"
 #include "torvane_fixture.h"
 
 #include <atomic>

@@ -6,8 +6,8 @@
 #include "jit/torvane/jit_interface.h"
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/torvane.h"
-#include "platform/jvm/invokers.h"
-#include "platform/jvm/linkvector.h"
+#include "standins/jvm/invokers.h"
+#include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // tables of the listings.
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
-#include "platform/jvm/vm.h"
+#include "standins/jvm/vm.h"
 #include "small_method.h"
 #include "torvane_fixture.h"
 

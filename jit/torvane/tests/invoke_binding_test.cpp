@@ -7,8 +7,8 @@
 #include "jit/torvane/jit_compctrl.h"
 #include "jit/torvane/throwers.h"
 #include "machine_code.h"
-#include "platform/jvm/invokers.h"
-#include "platform/jvm/vm.h"
+#include "standins/jvm/invokers.h"
+#include "standins/jvm/vm.h"
 #include "throw_harness.h"
 #include "torvane_fixture.h"
 

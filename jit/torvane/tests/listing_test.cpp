@@ -7,7 +7,7 @@
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/pipeline.h"
-#include "platform/jvm/vm.h"
+#include "standins/jvm/vm.h"
 #include "torvane_fixture.h"
 
 namespace {

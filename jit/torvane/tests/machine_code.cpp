@@ -1,7 +1,7 @@
 // Running hand-assembled code.
 #include "machine_code.h"
 
-#include "platform/jvm/vm.h"
+#include "standins/jvm/vm.h"
 
 #include <atomic>
 #include <thread>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "jit/torvane/jitrt.h"
-#include "platform/jvm/execmem.h"
+#include "standins/jvm/execmem.h"
 
 #include <array>
 #include <cstdint>

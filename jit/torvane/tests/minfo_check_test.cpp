@@ -4,7 +4,7 @@
 // checked as golden text on the same method.
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/minfo_check.h"
-#include "platform/jvm/vm.h"
+#include "standins/jvm/vm.h"
 #include "small_method.h"
 #include "torvane_fixture.h"
 

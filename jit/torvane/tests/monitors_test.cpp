@@ -5,7 +5,7 @@
 #include "jit/torvane/jitrt.h"
 #include "jit/torvane/monitors.h"
 #include "jit/torvane/torvane.h"
-#include "platform/jvm/vm.h"
+#include "standins/jvm/vm.h"
 #include "sync_fixture.h"
 #include "torvane_fixture.h"
 

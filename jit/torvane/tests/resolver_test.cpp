@@ -4,7 +4,7 @@
 #include "jit/torvane/jit_resolver.h"
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/torvane.h"
-#include "platform/jvm/vm.h"
+#include "standins/jvm/vm.h"
 #include "torvane_fixture.h"
 
 #include <atomic>

@@ -6,7 +6,7 @@
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/revoke.h"
 #include "jit/torvane/torvane.h"
-#include "platform/jvm/linkvector.h"
+#include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "jit/torvane/frame_operations.h"
 #include "jit/torvane/register_committed_code.h"
 #include "machine_code.h"
-#include "platform/jvm/linkvector.h"
+#include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

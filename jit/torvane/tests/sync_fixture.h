@@ -4,8 +4,8 @@
 // synchronized node slots lie below EBP.
 #pragma once
 
-#include "platform/jvm/jvmrecords.h"
-#include "platform/jvm/seh.h"
+#include "jit/vmapi/jvmrecords.h"
+#include "standins/jvm/seh.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The throwing-call harness of the tests (see throw_harness.h).
 #include "throw_harness.h"
 
-#include "platform/jvm/vm.h"
+#include "standins/jvm/vm.h"
 
 extern "C" void torvane_test_throw(torvane_test::ThrowCall* call);
 

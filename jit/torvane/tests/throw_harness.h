@@ -3,7 +3,7 @@
 // resumes the caller.
 #pragma once
 
-#include "platform/jvm/jvmrecords.h"
+#include "jit/vmapi/jvmrecords.h"
 
 #include <cstddef>
 #include <cstdint>

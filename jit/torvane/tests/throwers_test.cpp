@@ -6,7 +6,7 @@
 #include "jit/torvane/monitors.h"
 #include "jit/torvane/throwers.h"
 #include "jit/torvane/torvane.h"
-#include "platform/jvm/vm.h"
+#include "standins/jvm/vm.h"
 #include "throw_harness.h"
 #include "torvane_fixture.h"
 

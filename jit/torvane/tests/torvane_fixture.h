@@ -4,7 +4,7 @@
 #pragma once
 
 #include "jit/torvane/torvane.h"
-#include "platform/jvm/jvm.h"
+#include "standins/jvm/jvm.h"
 
 #include <gtest/gtest.h>
 

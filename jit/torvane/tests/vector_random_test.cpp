@@ -4,7 +4,7 @@
 // sequence against the reference step.
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/vector_random.h"
-#include "platform/jvm/vm.h"
+#include "standins/jvm/vm.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/editor/editor.h"
+#include "editor/editor.h"
 #include "platform/testsupport/testsupport.h"
 #include "runfixture.h"
 

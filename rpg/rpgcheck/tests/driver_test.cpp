@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 #include "rpg/rpgcheck/fatalexit.h"
 #include "rpg/rpgcheck/rpgstate.h"
 #include "runfixture.h"

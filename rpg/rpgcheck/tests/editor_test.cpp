@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "platform/editor/editor.h"
+#include "editor/editor.h"
 #include "platform/testsupport/testsupport.h"
 #include "runfixture.h"
 

@@ -5,7 +5,7 @@
 #include "rpg/rpgcheck/tests/hostfixture.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
-#include "platform/editor/editor.h"
+#include "editor/editor.h"
 
 #include <gtest/gtest.h>
 

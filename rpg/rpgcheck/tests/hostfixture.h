@@ -9,9 +9,9 @@
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/recordlink/recordlink.h"
-#include "platform/host/commandserver.h"
-#include "platform/host/hostprograms.h"
-#include "platform/host/signonserver.h"
+#include "standins/host/commandserver.h"
+#include "standins/host/hostprograms.h"
+#include "standins/host/signonserver.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/sharedmemory.h"
 

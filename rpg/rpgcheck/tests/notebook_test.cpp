@@ -13,8 +13,8 @@
 
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "platform/editor/editor.h"
-#include "platform/promptkit/promptkit.h"
+#include "editor/editor.h"
+#include "comm/hostquery/promptkit.h"
 #include "platform/testsupport/testsupport.h"
 #include "rpg/rpgcheck/optionsnotebook.h"
 #include "runfixture.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/editor/editor.h"
+#include "editor/editor.h"
 #include "platform/testsupport/testsupport.h"
 #include "rpg/rpglinecheck/checkstate.h"
 #include "rpg/rpglinecheck/rpglinecheck.h"

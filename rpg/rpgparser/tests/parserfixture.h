@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/editor/editor.h"
-#include "platform/editor/tests/pluginfixture.h"
+#include "editor/editor.h"
+#include "editor/tests/pluginfixture.h"
 #include "platform/testsupport/testsupport.h"
 
 inline QApplication& parserTestApp() { return plugintest::application("rpgparser_tests"); }

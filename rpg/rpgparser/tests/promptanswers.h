@@ -14,7 +14,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "platform/editor/editor.h"
+#include "editor/editor.h"
 
 namespace prompttest {
 

@@ -11,7 +11,7 @@
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/library.h"
-#include "platform/promptkit/promptkit.h"
+#include "comm/hostquery/promptkit.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "platform/promptkit/promptkit.h"
+#include "comm/hostquery/promptkit.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/library.h"
 

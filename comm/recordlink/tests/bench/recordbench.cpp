@@ -22,8 +22,8 @@
 #include "comm/recordlink/link/ddmconnection.h"
 #include "comm/recordlink/link/hostsystem.h"
 #include "comm/recordlink/recordlink.h"
-#include "platform/host/commandserver.h"
-#include "platform/host/ddmserver.h"
+#include "standins/host/commandserver.h"
+#include "standins/host/ddmserver.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {

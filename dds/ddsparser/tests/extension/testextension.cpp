@@ -2,7 +2,7 @@
 // "MERROW" opens files and help panels), standing in for the workbench's:
 // they accept every request, so that the tests see what the parser sent in
 // the editor's command log.
-#include "platform/editor/editorcore.h"
+#include "editor/editorcore.h"
 
 extern "C" __attribute__((visibility("default"))) int QuilletEntry(const char*) { return 0; }
 

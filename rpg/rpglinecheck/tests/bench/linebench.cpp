@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/editor/editor.h"
+#include "editor/editor.h"
 #include "rpg/rpglinecheck/rpglinecheck.h"
 
 namespace {

@@ -1,0 +1,75 @@
+// The editing window of "MERROWEDIT": the current document in an edit area,
+// the message line, a command line, the File and Edit menus and the menus
+// and keys that extensions define. The edit area is that of an
+// IQuilletWindow, so plug-ins find the view's window as in a designer.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "editor/editarea.h"
+
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QShortcut;
+class QToolBar;
+class IQuilletWindow;
+
+namespace merrowedit {
+
+class EditWindow : public QMainWindow {
+  Q_OBJECT
+public:
+  EditWindow();
+  ~EditWindow() override;
+  // Shows the editor's current view and message line again.
+  void refresh();
+  EditArea* area() const { return area_; }
+  IQuilletWindow* quilletWindow() const { return quillet_.get(); }
+  // Runs a command as if typed on the command line.
+  int runCommand(const QString& text);
+  // The dialog a window request opened (find and change, go to line, filter,
+  // filter by date), while it is up; null otherwise.
+  QDialog* openDialog() const { return dialog_; }
+  QLabel* ruler() const { return ruler_; }
+  QToolBar* toolBar() const { return toolBar_; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void buildMenus();
+  // The entries and keys that extensions defined, made again when they change.
+  void buildExtensionMenus();
+  void fillMenu(QMenu* menu, const std::string& prefix);
+
+  std::unique_ptr<IQuilletWindow> quillet_;
+  EditArea* area_;
+  QMenu* fileMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QList<QPointer<QObject>> extensionObjects_;  // actions, menus and keys, in the order made
+  std::string menuState_;
+  int listener_ = 0;
+  QLineEdit* commandLine_;
+  QLabel* messageLine_;
+  QLabel* ruler_;  // "SET RULERTEXT ..." while "RULER" is ON
+  QToolBar* toolBar_ = nullptr;
+  QDialog* dialog_ = nullptr;
+  void showRuler(editor::View* view);
+  // Clipboard actions: the editor's clipboard follows the system's.
+  void clipboardAction(const char* command);
+  void findChangeDialog();
+  // A one-field dialog whose accepted text goes to `done`.
+  void askText(const QString& title, const QString& label, const QString& preset,
+               std::function<void(const QString&)> done);
+  editor::View* shown_ = nullptr;
+  bool refreshing_ = false;
+  // Moves the focus between text and command line ("PRIMITIVE TOGGLECOMMAND").
+  void windowRequests(editor::View* view);
+};
+
+}  // namespace merrowedit

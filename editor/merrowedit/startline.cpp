@@ -1,0 +1,71 @@
+// The command line of "MERROWEDIT".
+#include "editor/merrowedit/startline.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "editor/editor.h"
+
+namespace merrowedit {
+
+namespace {
+
+// A word that holds blanks (or nothing) goes on in double quotes.
+std::string quoted(const std::string& word) {
+  return word.find(' ') != std::string::npos || word.empty() ? "\"" + word + "\"" : word;
+}
+
+// The operand of "LIST SHOWERR" for an events file: the name and its
+// system, "LOCAL" for a file of this machine (by its full path).
+std::string eventsOperand(const std::string& name) {
+  const std::size_t close = name.find('>');
+  if (!name.empty() && name.front() == '<' && close != std::string::npos) {
+    std::string member;
+    for (char c : name.substr(close + 1)) member += c == '"' ? std::string("\"\"") : std::string(1, c);
+    const std::string system = editor::upper(name.substr(1, close - 1));
+    if (system != "LOCAL") return "\"" + member + "\" " + system;
+    return quoted(name.substr(close + 1)) + " LOCAL";
+  }
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(name, ec);
+  return quoted(ec ? name : full.lexically_normal().string()) + " LOCAL";
+}
+
+}  // namespace
+
+StartLine parseStartLine(const std::vector<std::string>& args) {
+  StartLine line;
+  std::string type;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string option = editor::upper(args[i]);
+    if (option == "/C") {
+      for (++i; i < args.size(); ++i) line.command += (line.command.empty() ? "" : " ") + quoted(args[i]);
+    } else if (option == "/ST" && i + 1 < args.size()) {
+      type = args[++i];
+    } else if (option == "/V") {
+      line.browse = true;
+    } else if (option == "/E") {
+      line.events = true;
+    } else if (option != "/NOLOGO" && option != "/MERROW") {
+      line.files.push_back({args[i], type});
+    }
+  }
+  return line;
+}
+
+void runStartLine(editor::Editor& e, const StartLine& line) {
+  std::lock_guard<std::recursive_mutex> hold(e.lock());
+  for (const StartLine::File& f : line.files) {
+    if (line.events) {
+      e.command("LIST SHOWERR " + eventsOperand(f.name));
+      continue;
+    }
+    std::string open = "LX " + quoted(f.name);
+    if (!f.sourceType.empty()) open += " /ST " + quoted(f.sourceType);
+    if (line.browse) open += " /V";
+    e.command(open);
+  }
+  if (!line.command.empty()) e.command(line.command);
+}
+
+}  // namespace merrowedit

@@ -1,0 +1,53 @@
+// Thread contexts of other threads: a machine thread is suspended by a
+// signal whose handler parks it with its register state in hand; while it is
+// parked another thread reads and rewrites those registers, and on resumption
+// the thread runs on from the (possibly changed) state. Every wait is bounded:
+// a suspension that gets no answer fails, and a parked thread that is never
+// resumed runs on by itself after kParkLimitMs.
+#pragma once
+
+#include "jit/vmapi/jvmrecords.h"
+
+#include <ucontext.h>
+
+#include <cstdint>
+
+namespace jvm {
+
+// Context flags: the control registers (EBP, EIP, EFLAGS, ESP) and the
+// integer registers (EDI, ESI, EBX, EDX, ECX, EAX).
+constexpr uint32_t CONTEXT_i386 = 0x10000;
+constexpr uint32_t CONTEXT_CONTROL = CONTEXT_i386 | 0x1;
+constexpr uint32_t CONTEXT_INTEGER = CONTEXT_i386 | 0x2;
+
+constexpr uint32_t kSuspendFailed = 0xFFFFFFFFu;
+constexpr int kSuspendAnswerMs = 5000;
+constexpr int kParkLimitMs = 10000;
+
+struct thread_handle;
+
+// A handle, bound to no thread yet. Binding makes it the calling thread's;
+// after the thread unbinds it, suspending it fails. A handle is never freed:
+// it may be bound again by a later thread.
+thread_handle* createThreadHandle();
+void bindThreadHandle(thread_handle* thread);
+void unbindThreadHandle(thread_handle* thread);
+
+// The previous suspend count, or kSuspendFailed (the caller's own thread, a
+// closed handle, or no answer within kSuspendAnswerMs).
+uint32_t SuspendThread(thread_handle* thread);
+// The previous suspend count (0 when the thread was not suspended); the
+// thread runs again when the count reaches 0.
+uint32_t ResumeThread(thread_handle* thread);
+
+// Non-zero on success; only for a suspended thread. The registers chosen by
+// ContextFlags are read or written, the other fields are left alone.
+int GetThreadContext(thread_handle* thread, x86_context* context);
+int SetThreadContext(thread_handle* thread, const x86_context* context);
+
+// The registers of a signal's machine context copied into a context or back,
+// those that `flags` chooses as ContextFlags does; the others are left alone.
+void readRegisters(const mcontext_t& machine, uint32_t flags, x86_context* context);
+void writeRegisters(const x86_context& context, uint32_t flags, mcontext_t* machine);
+
+}  // namespace jvm

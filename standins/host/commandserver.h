@@ -1,0 +1,55 @@
+// The stand-in host's remote-command server: the seed exchange, the sign-on
+// with a password substitute, the attribute exchange (host CCSID and
+// version), a handful of host commands (CRTLIB, DLTLIB, SNDMSG, CHGCURLIB (the
+// user's current library of hostapis.h), the call of
+// the redirector's host program QCNSKSVR) answered with host messages, and program calls (the job information of the server
+// job with its CCSID; the host APIs of hostapis.h (user spaces, object
+// descriptions); other programs echo their input parameters back). A
+// wrong password or a malformed request is refused as the host refuses it.
+#pragma once
+
+#include "standins/host/wire.h"
+
+#include <atomic>
+#include <set>
+#include <vector>
+
+namespace hostsim {
+
+class CommandServer : public LoopbackServer {
+public:
+  static constexpr std::uint32_t kDefaultVersion = 0x050400;  // V5R4M0
+  static constexpr std::uint16_t kDefaultJobCcsid = 37;
+
+  explicit CommandServer(const std::map<std::string, std::string>& users, std::uint32_t hostVersion = kDefaultVersion,
+                         std::uint16_t jobCcsid = kDefaultJobCcsid, std::uint16_t port = 0);
+  ~CommandServer() override;
+
+  // Sign-on requests answered so far, accepted or not.
+  int signons() const { return signons_; }
+  // The libraries the commands created, and the last command text run
+  // (workstation text).
+  std::vector<std::string> libraries() const;
+  std::string lastCommand() const;
+  // The user's password has expired: a sign-on with it is answered with the
+  // expired-password codes until setNewPassword gives a new one.
+  void expirePassword(const std::string& user);
+  void setNewPassword(const std::string& user, const std::string& password);
+
+private:
+  void converse(int fd) override;
+  // The reply of a command: its host messages.
+  std::string runCommand(const std::string& command, const std::string& user);
+  std::string callProgram(const std::string& request, const std::string& user);
+  bool isExpired(const std::string& user) const;
+
+  std::uint32_t hostVersion_;
+  std::uint16_t jobCcsid_;
+  std::atomic<int> signons_{0};
+  mutable std::mutex stateLock_;
+  std::vector<std::string> libraries_;
+  std::string lastCommand_;
+  std::set<std::string> expired_;  // upper-cased user IDs, under stateLock_
+};
+
+}  // namespace hostsim

@@ -1,0 +1,499 @@
+#include "standins/host/ddmserver.h"
+
+#include "platform/codepage/codepage.h"
+
+#include <cctype>
+#include <optional>
+#include <stdexcept>
+
+namespace hostsim {
+namespace {
+
+constexpr int kDataStreamCcsid = 500;
+constexpr std::uint8_t kDssMagic = 0xD0;
+constexpr std::uint8_t kDssRequest = 0x01;
+constexpr std::uint8_t kDssReply = 0x02;
+constexpr std::uint8_t kDssTypeMask = 0x0F;
+constexpr std::uint32_t kDssHeader = 6;
+constexpr std::uint32_t kLargestObject = 0x7FFF;
+
+constexpr std::uint16_t kExcsat = 0x1041;
+constexpr std::uint16_t kAccsec = 0x106D;
+constexpr std::uint16_t kSecchk = 0x106E;
+constexpr std::uint16_t kExcsatrd = 0x1443;
+constexpr std::uint16_t kAccsecrd = 0x14AC;
+constexpr std::uint16_t kSecchkrm = 0x1219;
+constexpr std::uint16_t kExtnam = 0x115E;
+constexpr std::uint16_t kSrvrlslv = 0x115A;
+constexpr std::uint16_t kMgrlvlls = 0x1404;
+constexpr std::uint16_t kSecmgr = 0x1440;
+constexpr std::uint16_t kSecmec = 0x11A2;
+constexpr std::uint16_t kSectkn = 0x11DC;
+constexpr std::uint16_t kSvrcod = 0x1149;
+constexpr std::uint16_t kSecchkcd = 0x11A4;
+constexpr std::uint16_t kPassword = 0x11A1;
+constexpr std::uint16_t kUsrid = 0x11A0;
+constexpr std::uint16_t kSecmecPassword = 3;
+constexpr std::uint16_t kSecmecSubstitute = 6;
+constexpr std::uint16_t kSeverityError = 8;
+constexpr std::uint16_t kSeverityWarning = 4;
+constexpr std::uint8_t kDssObject = 0x03;
+constexpr std::uint8_t kDssChained = 0x40;
+constexpr std::size_t kLongestChain = 64;
+
+// Record access.
+constexpr std::uint16_t kOpen = 0xD011, kClose = 0xD004, kGet = 0xD00C, kGetd = 0xD00D, kGetk = 0xD00E,
+                        kPut = 0xD012, kPutdr = 0xD01C, kUpd = 0xD019, kDel = 0xD007, kRlsrcd = 0xD016,
+                        kFeod = 0xD00B, kCommit = 0x105A, kRollback = 0x105B, kStartCommit = 0x105C,
+                        kSubmit = 0xD006, kCommandText = 0xD103;
+constexpr std::uint16_t kDeclaredName = 0x1136, kControlBlock = 0xD11F, kControlData = 0xD105;
+constexpr std::uint16_t kRecordData = 0xD405, kIoFeedback = 0xD402, kOpenFeedback = 0xD404;
+constexpr std::uint16_t kEndOfFile = 0x120B, kFileNotFound = 0x120E, kInvalidRequest = 0x123C,
+                        kRecordNotAvailable = 0x126F, kUpdateCursor = 0x124D, kDeclaredNotFound = 0x1257,
+                        kCompleted = 0x124B, kEndUnitOfWork = 0x220C, kUowDisposition = 0x2115;
+
+// A command of a request envelope: its code point and parameters by code
+// point (the last of a code point wins), and the objects of the object
+// envelopes that follow it in the chain (record data).
+struct Command {
+  std::uint16_t codePoint = 0;
+  std::uint16_t correlation = 0;
+  std::map<std::uint16_t, std::string> parameters;
+  std::map<std::uint16_t, std::string> objects;
+};
+
+// The items of an envelope body from `at`: code point and data, in order.
+// A 2-byte length with the high bit set is followed by that many (less 4)
+// length bytes. Nothing when an item runs past the envelope.
+std::optional<std::vector<std::pair<std::uint16_t, std::string>>> parseItems(const std::string& object,
+                                                                              std::size_t at) {
+  std::vector<std::pair<std::uint16_t, std::string>> items;
+  while (at < object.size()) {
+    if (object.size() - at < 4) return std::nullopt;
+    std::uint32_t length = number(object, at, 2);
+    const std::uint16_t codePoint = static_cast<std::uint16_t>(number(object, at + 2, 2));
+    std::size_t header = 4;
+    if (length & 0x8000) {
+      const std::size_t extra = (length & 0x7FFF) - 4;
+      if (extra < 1 || extra > 4 || object.size() - at < 4 + extra) return std::nullopt;
+      length = number(object, at + 4, extra);
+      header += extra;
+      if (length > object.size() - at - header) return std::nullopt;
+      items.emplace_back(codePoint, object.substr(at + header, length));
+      at += header + length;
+      continue;
+    }
+    if (length < 4 || length > object.size() - at) return std::nullopt;
+    items.emplace_back(codePoint, object.substr(at + 4, length - 4));
+    at += length;
+  }
+  return items;
+}
+
+// Parses one request envelope; nothing when it is malformed: a wrong magic
+// byte or type, a command that does not fill the envelope, a parameter
+// that runs past its command.
+std::optional<Command> parseRequest(const std::string& object) {
+  if (object.size() < kDssHeader + 4) return std::nullopt;
+  if (static_cast<std::uint8_t>(object[2]) != kDssMagic) return std::nullopt;
+  if ((static_cast<std::uint8_t>(object[3]) & kDssTypeMask) != kDssRequest) return std::nullopt;
+  Command command;
+  command.correlation = static_cast<std::uint16_t>(number(object, 4, 2));
+  if (number(object, kDssHeader, 2) != object.size() - kDssHeader) return std::nullopt;
+  command.codePoint = static_cast<std::uint16_t>(number(object, kDssHeader + 2, 2));
+  const auto items = parseItems(object, kDssHeader + 4);
+  if (!items) return std::nullopt;
+  for (const auto& [codePoint, data] : *items) command.parameters[codePoint] = data;
+  return command;
+}
+
+std::string item(std::uint16_t codePoint, const std::string& data) {
+  return bigEndian(static_cast<std::uint32_t>(data.size() + 4), 2) + bigEndian(codePoint, 2) + data;
+}
+
+std::string replyEnvelope(std::uint16_t correlation, const std::string& object) {
+  return bigEndian(static_cast<std::uint32_t>(object.size() + kDssHeader), 2) + static_cast<char>(kDssMagic) +
+         static_cast<char>(kDssReply) + bigEndian(correlation, 2) + object;
+}
+
+std::string objectEnvelope(std::uint16_t correlation, const std::string& objects) {
+  return bigEndian(static_cast<std::uint32_t>(objects.size() + kDssHeader), 2) + static_cast<char>(kDssMagic) +
+         static_cast<char>(kDssObject) + bigEndian(correlation, 2) + objects;
+}
+
+// A reply message: its code point with the severity code.
+std::string message(std::uint16_t correlation, std::uint16_t codePoint, std::uint16_t severity) {
+  return replyEnvelope(correlation, item(codePoint, item(kSvrcod, bigEndian(severity, 2))));
+}
+
+// I/O feedback: 25 bytes whose bytes 14-15 count the records processed.
+std::string ioFeedback(std::size_t count) {
+  std::string data(25, '\0');
+  data[14] = static_cast<char>((count >> 8) & 0xFF);
+  data[15] = static_cast<char>(count & 0xFF);
+  return item(kIoFeedback, data);
+}
+
+// Marks every envelope but the last as chained to the next.
+std::string chainReplies(std::vector<std::string> envelopes) {
+  std::string out;
+  for (std::size_t i = 0; i < envelopes.size(); ++i) {
+    if (i + 1 < envelopes.size()) envelopes[i][3] = static_cast<char>(envelopes[i][3] | kDssChained);
+    out += envelopes[i];
+  }
+  return out;
+}
+
+std::string checkReply(std::uint16_t correlation, std::uint16_t severity, std::uint8_t checkCode) {
+  return replyEnvelope(correlation, item(kSecchkrm, item(kSvrcod, bigEndian(severity, 2)) +
+                                                       item(kSecchkcd, std::string(1, static_cast<char>(checkCode)))));
+}
+
+}  // namespace
+
+DdmServer::DdmServer(const std::map<std::string, std::string>& users, std::string releaseLevel, std::uint16_t jobCcsid,
+                     std::uint16_t port)
+    : LoopbackServer(users), releaseLevel_(std::move(releaseLevel)), jobCcsid_(jobCcsid) {
+  start(port, "the DDM server");
+}
+
+DdmServer::~DdmServer() { stop(); }
+
+std::string DdmServer::lastUserField() const {
+  const std::lock_guard<std::mutex> hold(userLock_);
+  return lastUserField_;
+}
+
+void DdmServer::addFile(const std::string& name, std::uint16_t recordLength, std::vector<std::string> records,
+                        bool commitControlled) {
+  for (std::string& r : records) r.resize(recordLength, '\x40');
+  const std::lock_guard<std::mutex> hold(userLock_);
+  files_[upper(name)] = File{recordLength, std::move(records), commitControlled};
+}
+
+std::vector<std::string> DdmServer::records(const std::string& name) const {
+  const std::lock_guard<std::mutex> hold(userLock_);
+  const auto it = files_.find(upper(name));
+  return it == files_.end() ? std::vector<std::string>{} : it->second.records;
+}
+
+std::vector<std::string> DdmServer::submitted() const {
+  const std::lock_guard<std::mutex> hold(userLock_);
+  return submitted_;
+}
+
+std::vector<std::uint16_t> DdmServer::commandsServed() const {
+  const std::lock_guard<std::mutex> hold(userLock_);
+  return served_;
+}
+
+void DdmServer::expirePassword(const std::string& user) {
+  std::string upper = user;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::lock_guard<std::mutex> hold(userLock_);
+  expired_.insert(upper);
+}
+
+void DdmServer::setNewPassword(const std::string& user, const std::string& password) {
+  setPassword(user, password);
+  std::string upper = user;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::lock_guard<std::mutex> hold(userLock_);
+  expired_.erase(upper);
+}
+
+void DdmServer::converse(int fd) {
+  Block clientSeed{};
+  Block serverSeed{};
+  std::uint16_t mechanism = 0;
+  bool signedOn = false;
+  auto refuse = [this] { ++refused_; };
+  // The files this connection opened, by declared name.
+  struct Opened {
+    std::string file;
+    bool input = false, output = false, blocked = false;
+    std::size_t next = 0;  // index of the record the next get reads
+    long lastRead = -1;
+  };
+  std::map<std::string, Opened> opened;
+  std::map<std::string, File> committed;  // the files as the last commit left them
+  {
+    const std::lock_guard<std::mutex> hold(userLock_);
+    committed = files_;
+  }
+  for (;;) {
+    // One chain: envelopes up to one that is not chained to the next.
+    std::vector<Command> chain;
+    for (bool more = true; more;) {
+      std::string object;
+      if (!readAll(fd, object, 2)) return;
+      const std::uint32_t length = number(object, 0, 2);
+      if (length < kDssHeader + 4 || length > kLargestObject) return refuse();
+      if (!readAll(fd, object, length - 2)) return;
+      if (static_cast<std::uint8_t>(object[2]) != kDssMagic) return refuse();
+      const std::uint8_t format = static_cast<std::uint8_t>(object[3]);
+      more = (format & kDssChained) != 0;
+      if ((format & kDssTypeMask) == kDssObject) {
+        const auto items = parseItems(object, kDssHeader);
+        if (!items || chain.empty()) return refuse();
+        for (const auto& [codePoint, data] : *items) chain.back().objects[codePoint] = data;
+        continue;
+      }
+      std::optional<Command> command = parseRequest(object);
+      if (!command) return refuse();
+      chain.push_back(std::move(*command));
+      if (chain.size() > kLongestChain) return refuse();
+    }
+    std::vector<std::string> replies;
+    for (const Command& c : chain) {
+      const auto& parms = c.parameters;
+      auto parameter = [&](std::uint16_t codePoint) -> const std::string* {
+        const auto it = parms.find(codePoint);
+        return it == parms.end() ? nullptr : &it->second;
+      };
+      const std::uint16_t corr = c.correlation;
+      try {
+        switch (c.codePoint) {
+          case kExcsat: {
+            const std::string name = codepage::toHost("QRWTSRVR  QUSER     123456", kDataStreamCcsid);
+            const std::string level = codepage::toHost(releaseLevel_, kDataStreamCcsid);
+            const std::string levels = bigEndian(kSecmgr, 2) + bigEndian(managerLevel_, 2);
+            const std::string answer = replyEnvelope(
+                corr, item(kExcsatrd, item(kExtnam, name) + item(kMgrlvlls, levels) + item(kSrvrlslv, level)));
+            if (dropMidReply_) return writeAll(fd, answer.substr(0, answer.size() / 2));
+            replies.push_back(answer);
+            break;
+          }
+          case kAccsec: {
+            const std::string* secmec = parameter(kSecmec);
+            if (!secmec || secmec->size() != 2) return refuse();
+            mechanism = static_cast<std::uint16_t>(number(*secmec, 0, 2));
+            std::string body = item(kSecmec, *secmec);
+            if (mechanism == kSecmecSubstitute) {
+              const std::string* token = parameter(kSectkn);
+              if (!token || token->size() != 8) return refuse();
+              clientSeed = toBlock(*token, 0);
+              serverSeed = randomSeed();
+              body += item(kSectkn, fromBlock(serverSeed));
+            } else if (mechanism != kSecmecPassword) {
+              // Offer the mechanism this server wants instead.
+              body = item(kSecmec, bigEndian(kSecmecSubstitute, 2));
+            }
+            replies.push_back(replyEnvelope(corr, item(kAccsecrd, body)));
+            break;
+          }
+          case kSecchk: {
+            const std::string* user = parameter(kUsrid);
+            const std::string* sent = parameter(kPassword);
+            if (mechanism == 0 || !user || !sent || user->size() > 10) return refuse();
+            ++checks_;
+            const std::string userField = std::string(*user).append(10 - user->size(), '\x40');
+            {
+              const std::lock_guard<std::mutex> hold(userLock_);
+              lastUserField_ = *user;
+            }
+            const std::string stored = password(fromHostField(userField, jobCcsid_));
+            bool accepted = false;
+            if (!stored.empty() && mechanism == kSecmecSubstitute) {
+              accepted = sent->size() == 8 && substituteMatches(userField, hostField(stored, jobCcsid_), clientSeed,
+                                                                serverSeed, toBlock(*sent, 0));
+            } else if (!stored.empty() && mechanism == kSecmecPassword) {
+              accepted = upper(fromHostField(*sent, jobCcsid_)) == stored;
+            }
+            bool expired = false;
+            if (accepted) {
+              const std::string upperUser = upper(fromHostField(userField, jobCcsid_));
+              const std::lock_guard<std::mutex> hold(userLock_);
+              expired = expired_.count(upperUser) != 0;
+            }
+            const std::uint8_t code = stored.empty() ? kCheckUserInvalid
+                                      : !accepted    ? kCheckPasswordInvalid
+                                      : expired      ? kCheckPasswordExpired
+                                                     : 0;
+            signedOn = code == 0;
+            replies.push_back(checkReply(corr, code == 0 ? 0 : kSeverityError, code));
+            break;
+          }
+          default: {
+            // Record access and units of work, once signed on.
+            if (!signedOn) return refuse();
+            const std::lock_guard<std::mutex> hold(userLock_);
+            served_.push_back(c.codePoint);
+            if (c.codePoint == kCommit || c.codePoint == kRollback || c.codePoint == kStartCommit) {
+              if (c.codePoint == kStartCommit) {
+                replies.push_back(message(corr, kCompleted, 0));
+                break;
+              }
+              // Only files under commitment control go back to the last commit.
+              for (auto& [name, file] : files_)
+                if (file.commitControlled) {
+                  if (c.codePoint == kCommit) committed[name] = file;
+                  else if (committed.count(name)) file.records = committed[name].records;
+                }
+              if (c.codePoint == kCommit)
+                ++commits_;
+              else
+                ++rollbacks_;
+              replies.push_back(replyEnvelope(
+                  corr, item(kEndUnitOfWork, item(kSvrcod, bigEndian(0, 2)) +
+                                                  item(kUowDisposition, std::string(1, c.codePoint == kCommit ? 1 : 2)))));
+              break;
+            }
+            if (c.codePoint == kSubmit) {
+              const std::string* text = parameter(kCommandText);
+              const std::string command = text ? codepage::fromHost(*text, kDataStreamCcsid) : std::string();
+              submitted_.push_back(command);
+              replies.push_back(message(corr, kCompleted, command.rfind("FAIL", 0) == 0 ? kSeverityError : 0));
+              break;
+            }
+            const std::string* declared = parameter(kDeclaredName);
+            if (!declared) return refuse();
+            if (c.codePoint == kOpen) {
+              const std::string* block = parameter(kControlBlock);
+              const std::string name = block && block->size() >= 10 ? upper(fromHostField(block->substr(0, 10), 37)) : "";
+              const auto f = files_.find(name);
+              if (f == files_.end()) {
+                replies.push_back(message(corr, kFileNotFound, kSeverityError));
+                break;
+              }
+              Opened o;
+              o.file = name;
+              o.input = block->size() > 47 && ((*block)[47] & 0x20);
+              o.output = block->size() > 47 && ((*block)[47] & 0x10);
+              o.blocked = block->size() > 56 && ((*block)[56] & 0x20);
+              opened[*declared] = o;
+              const std::uint16_t length = f->second.recordLength;
+              const std::uint16_t perBlock = o.blocked ? std::max<std::uint16_t>(1, recordsPerBlock_) : 1;
+              std::string feedback(94, '\0');
+              auto put = [&](std::size_t at, const std::string& bytes) { feedback.replace(at, bytes.size(), bytes); };
+              put(1, hostField(name, 37));
+              put(11, block->size() >= 20 ? block->substr(10, 10) : std::string(10, '\x40'));
+              put(21, std::string(10, '\x40'));
+              put(31, bigEndian(length, 2));
+              put(35, bigEndian(static_cast<std::uint32_t>(length) * perBlock, 4));
+              put(39, bigEndian(static_cast<std::uint32_t>(length) * perBlock, 4));
+              put(61, bigEndian(perBlock, 2));
+              put(63, bigEndian(length, 2));
+              feedback[70] = f->second.commitControlled ? 0x01 : 0x00;
+              put(72, bigEndian(length, 2));
+              replies.push_back(objectEnvelope(corr, item(kOpenFeedback, feedback)));
+              break;
+            }
+            const auto o = opened.find(*declared);
+            if (o == opened.end()) {
+              replies.push_back(message(corr, kDeclaredNotFound, kSeverityError));
+              break;
+            }
+            File& file = files_[o->second.file];
+            Opened& state = o->second;
+            const std::size_t length = file.recordLength;
+            const std::string* control = parameter(kControlData);
+            const auto data = c.objects.find(kRecordData);
+            auto recordsOf = [&](const std::string& bytes) {
+              std::vector<std::string> out;
+              for (std::size_t at = 0; length && at + length <= bytes.size(); at += length) out.push_back(bytes.substr(at, length));
+              return out;
+            };
+            switch (c.codePoint) {
+              case kClose:
+                opened.erase(o);
+                replies.push_back(message(corr, kCompleted, 0));
+                break;
+              case kGet:
+              case kGetd:
+              case kGetk: {
+                if (!state.input) {
+                  replies.push_back(message(corr, kInvalidRequest, kSeverityError));
+                  break;
+                }
+                std::size_t from = state.next;
+                if (c.codePoint == kGetd) {
+                  const std::uint32_t rrn = control && control->size() == 4 ? number(*control, 0, 4) : 0;
+                  from = rrn >= 1 && rrn <= file.records.size() ? rrn - 1 : file.records.size() + 1;
+                } else if (c.codePoint == kGetk) {
+                  from = file.records.size() + 1;
+                  for (std::size_t i = 0; control && i < file.records.size(); ++i)
+                    if (file.records[i].compare(0, control->size(), *control) == 0) {
+                      from = i;
+                      break;
+                    }
+                }
+                if (from > file.records.size()) {
+                  replies.push_back(message(corr, kRecordNotAvailable, kSeverityError));
+                  break;
+                }
+                if (from == file.records.size()) {
+                  replies.push_back(message(corr, kEndOfFile, kSeverityWarning));
+                  replies.push_back(objectEnvelope(corr, ioFeedback(0)));
+                  break;
+                }
+                const std::size_t count = c.codePoint == kGet && state.blocked
+                                              ? std::min<std::size_t>(std::max<std::uint16_t>(1, recordsPerBlock_),
+                                                                      file.records.size() - from)
+                                              : 1;
+                std::string bytes;
+                for (std::size_t i = 0; i < count; ++i) bytes += file.records[from + i];
+                state.lastRead = static_cast<long>(from + count - 1);
+                state.next = from + count;
+                replies.push_back(objectEnvelope(corr, item(kRecordData, bytes) + ioFeedback(count)));
+                break;
+              }
+              case kPut:
+              case kFeod: {
+                std::vector<std::string> in = data == c.objects.end() ? std::vector<std::string>{} : recordsOf(data->second);
+                if (c.codePoint == kPut && putLimit_ && in.size() > putLimit_) in.resize(putLimit_);
+                for (const std::string& r : in) file.records.push_back(r);
+                replies.push_back(objectEnvelope(corr, ioFeedback(in.size())));
+                break;
+              }
+              case kPutdr: {
+                const std::uint32_t rrn = control && control->size() == 4 ? number(*control, 0, 4) : 0;
+                const std::vector<std::string> in = data == c.objects.end() ? std::vector<std::string>{} : recordsOf(data->second);
+                if (rrn < 1 || rrn > file.records.size() || in.empty()) {
+                  replies.push_back(message(corr, kRecordNotAvailable, kSeverityError));
+                  break;
+                }
+                file.records[rrn - 1] = in.front();
+                replies.push_back(objectEnvelope(corr, ioFeedback(1)));
+                break;
+              }
+              case kUpd:
+              case kDel: {
+                if (state.lastRead < 0 || static_cast<std::size_t>(state.lastRead) >= file.records.size()) {
+                  replies.push_back(message(corr, kUpdateCursor, kSeverityError));
+                  break;
+                }
+                const std::size_t at = static_cast<std::size_t>(state.lastRead);
+                if (c.codePoint == kUpd) {
+                  if (data == c.objects.end() || data->second.size() < length) {
+                    replies.push_back(message(corr, kInvalidRequest, kSeverityError));
+                    break;
+                  }
+                  file.records[at] = data->second.substr(0, length);
+                } else {
+                  file.records.erase(file.records.begin() + static_cast<long>(at));
+                  if (state.next > at) --state.next;
+                  state.lastRead = -1;
+                }
+                replies.push_back(objectEnvelope(corr, ioFeedback(1)));
+                break;
+              }
+              case kRlsrcd:
+                state.lastRead = -1;
+                replies.push_back(objectEnvelope(corr, ioFeedback(0)));
+                break;
+              default:
+                return refuse();
+            }
+            break;
+          }
+        }
+      } catch (const std::exception&) {
+        return refuse();
+      }
+    }
+    if (!replies.empty()) writeAll(fd, chainReplies(std::move(replies)));
+  }
+}
+
+}  // namespace hostsim

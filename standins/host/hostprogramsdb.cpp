@@ -1,0 +1,227 @@
+// Field descriptions from DDS sources, message files and the CCSID table of
+// the stand-in host.
+#include "standins/host/hostprogramsdb.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+namespace hostsim {
+namespace {
+
+// DDS columns, counted from 1 as on the source line.
+std::string columns(const std::string& line, std::size_t first, std::size_t last) {
+  if (line.size() < first) return {};
+  return line.substr(first - 1, std::min(line.size(), last) - (first - 1));
+}
+
+std::string trim(const std::string& text) {
+  const auto a = text.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return text.substr(a, text.find_last_not_of(' ') - a + 1);
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+int number(const std::string& text, int fallback) {
+  const std::string t = trim(text);
+  if (t.empty() || !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return fallback;
+  return std::stoi(t);
+}
+
+// The values of KEYWORD(...) in a keyword area: quoted texts unquoted
+// ('' stands for one quote), other words as written.
+std::optional<std::vector<std::string>> keywordValues(const std::string& area, const std::string& keyword) {
+  const std::string spec = upper(area);
+  std::size_t at = 0;
+  while ((at = spec.find(keyword, at)) != std::string::npos) {
+    const bool starts = at == 0 || spec[at - 1] == ' ';
+    const std::size_t after = at + keyword.size();
+    if (!starts || (after < spec.size() && spec[after] != '(' && spec[after] != ' ')) {
+      at = after;
+      continue;
+    }
+    std::vector<std::string> values;
+    if (after >= spec.size() || spec[after] != '(') return values;
+    std::size_t i = after + 1;
+    std::string word;
+    bool quoted = false, inWord = false;
+    for (; i < area.size(); ++i) {
+      const char c = area[i];
+      if (quoted) {
+        if (c == '\'' && i + 1 < area.size() && area[i + 1] == '\'') {
+          word += '\'';
+          ++i;
+        } else if (c == '\'') {
+          quoted = false;
+        } else {
+          word += c;
+        }
+      } else if (c == '\'') {
+        quoted = inWord = true;
+      } else if (c == ' ' || c == ')') {
+        if (inWord) values.push_back(word);
+        word.clear();
+        inWord = false;
+        if (c == ')') break;
+      } else {
+        word += c;
+        inWord = true;
+      }
+    }
+    return values;
+  }
+  return std::nullopt;
+}
+
+void applyKeywords(HostField& f, const std::string& area) {
+  if (auto v = keywordValues(area, "TEXT"); v && !v->empty()) f.text = (*v)[0];
+  if (auto v = keywordValues(area, "COLHDG"))
+    for (std::size_t i = 0; i < v->size() && i < 3; ++i) f.headings[i] = (*v)[i];
+  if (auto v = keywordValues(area, "EDTCDE"); v && !v->empty() && !(*v)[0].empty()) {
+    f.editCode = (*v)[0][0];
+    if (v->size() > 1 && !(*v)[1].empty()) f.editModifier = (*v)[1][0];
+  }
+  if (auto v = keywordValues(area, "EDTWRD"); v && !v->empty()) f.editWord = (*v)[0];
+  if (keywordValues(area, "ALWNULL")) f.allowNull = true;
+  if (auto v = keywordValues(area, "VARLEN")) {
+    f.varlen = true;
+    if (!v->empty()) f.allocated = number((*v)[0], 0);
+  }
+  if (auto v = keywordValues(area, "CCSID"); v && !v->empty()) f.ccsid = number((*v)[0], 0);
+  // DFT(value): the value as written, quotes kept.
+  const std::string spec = upper(area);
+  for (std::size_t at = spec.find("DFT("); at != std::string::npos; at = spec.find("DFT(", at + 4)) {
+    if (at != 0 && spec[at - 1] != ' ') continue;
+    bool quoted = false;
+    for (std::size_t i = at + 4; i < area.size(); ++i) {
+      if (area[i] == '\'') quoted = !quoted;
+      if (area[i] == ')' && !quoted) {
+        f.defaultValue = area.substr(at + 4, i - at - 4);
+        break;
+      }
+    }
+    break;
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std::string>& lines) {
+  std::vector<HostField> fields;
+  std::string record;
+  HostField* current = nullptr;
+  bool keysStarted = false;
+  for (const std::string& line : lines) {
+    if (line.size() < 7 || line[6] == '*') continue;
+    const char kind = line.size() >= 17 ? line[16] : ' ';
+    const std::string name = trim(columns(line, 19, 28));
+    const std::string keywords = columns(line, 45, 80);
+    if (kind == 'R') {
+      record = upper(name);
+      current = nullptr;
+      continue;
+    }
+    if (kind == 'K' || kind == 'S' || kind == 'O' || kind == 'J') {
+      keysStarted = true;
+      current = nullptr;
+      continue;
+    }
+    if (name.empty()) {
+      if (current) applyKeywords(*current, keywords);
+      continue;
+    }
+    if (keysStarted || record.empty()) continue;
+    HostField f;
+    f.record = record;
+    f.name = upper(name);
+    f.length = number(columns(line, 30, 34), 0);
+    const std::string type = trim(columns(line, 35, 35));
+    const std::string decimals = trim(columns(line, 36, 37));
+    f.decimals = number(decimals, 0);
+    // Without a letter, decimal positions make a packed field.
+    f.type = !type.empty() ? static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])))
+                           : (decimals.empty() ? 'A' : 'P');
+    const std::string usage = trim(columns(line, 38, 38));
+    if (!usage.empty()) f.usage = usage[0];
+    // Dates, times and timestamps have the lengths of their formats.
+    if (f.type == 'L' && f.length == 0) f.length = 10;
+    if (f.type == 'T' && f.length == 0) f.length = 8;
+    if (f.type == 'Z' && f.length == 0) f.length = 26;
+    fields.push_back(f);
+    current = &fields.back();
+    applyKeywords(*current, keywords);
+  }
+  if (fields.empty()) return std::nullopt;
+  return fields;
+}
+
+HostFileDescription parseFileDescription(const std::vector<std::string>& lines) {
+  HostFileDescription d;
+  bool recordHead = false;  // between an R line and its first field
+  for (const std::string& line : lines) {
+    if (line.size() < 7 || line[6] == '*') continue;
+    const char kind = line.size() >= 17 ? static_cast<char>(std::toupper(static_cast<unsigned char>(line[16]))) : ' ';
+    const std::string name = upper(trim(columns(line, 19, 28)));
+    const std::string keywords = columns(line, 45, 80);
+    if (kind == 'R') {
+      d.formats.push_back(HostRecordFormat{name, "RECORD", "", {}});
+      recordHead = true;
+    } else if (kind == 'K' && !d.formats.empty()) {
+      d.formats.back().keys.push_back(HostKeyField{name, keywordValues(keywords, "DESCEND").has_value()});
+      continue;
+    } else if (!name.empty() || kind != ' ') {
+      recordHead = false;
+      continue;
+    }
+    if (d.formats.empty()) {
+      if (keywordValues(keywords, "INDARA")) d.indicatorArea = true;
+      continue;
+    }
+    if (!recordHead) continue;
+    HostRecordFormat& f = d.formats.back();
+    if (auto v = keywordValues(keywords, "TEXT"); v && !v->empty()) f.text = (*v)[0];
+    if (keywordValues(keywords, "SFLCTL")) f.kind = "SFLCTL";
+    else if (keywordValues(keywords, "SFLMSGRCD")) f.kind = "SFLMSG";
+    else if (keywordValues(keywords, "SFL")) f.kind = "SFL";
+    else if (keywordValues(keywords, "USRDFN")) f.kind = "USRDFN";
+    if (auto v = keywordValues(keywords, "SLNO"); v && !v->empty() && upper(trim((*v)[0])) == "*VAR")
+      f.variableStart = true;
+  }
+  return d;
+}
+
+std::optional<HostMessage> findMessage(const std::filesystem::path& path, const std::string& id) {
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+      parts.push_back(line.substr(start, tab - start));
+    parts.push_back(line.substr(start));
+    if (parts.size() < 3 || upper(parts[0]) != upper(id)) continue;
+    HostMessage m;
+    m.id = upper(parts[0]);
+    m.severity = static_cast<unsigned>(number(parts[1], 0));
+    m.first = parts[2];
+    if (parts.size() > 3) m.second = parts[3];
+    return m;
+  }
+  return std::nullopt;
+}
+
+bool knownCcsid(unsigned ccsid) {
+  static const unsigned known[] = {37,   256,  273,  277,  278,  280,  284,  285,  290,  297,
+                                   420,  424,  500,  833,  836,  838,  870,  871,  875,  880,
+                                   905,  918,  930,  933,  935,  937,  939,  1025, 1026, 1027,
+                                   1112, 1122, 1123, 1140, 1141, 1142, 1143, 1144, 1145, 1146,
+                                   1147, 1148, 1149, 1200, 1208, 4396, 5026, 5035, 13488, 65535};
+  return std::find(std::begin(known), std::end(known), ccsid) != std::end(known);
+}
+
+}  // namespace hostsim

@@ -1,0 +1,87 @@
+// The host programs through the daemon stand-in's way in (HostJob): the
+// answers as the daemon hands them on, uploads before their put request,
+// and names that must never reach outside the host's files.
+#include "standins/host/hostprograms.h"
+#include "platform/codepage/codepage.h"
+#include "platform/testsupport/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string u16(unsigned v) { return std::string{char(v >> 8), char(v & 0xFF)}; }
+std::string u32(unsigned v) { return u16(v >> 16) + u16(v & 0xFFFF); }
+std::string text(const std::string& t) {
+  const std::string h = codepage::toHost(t);
+  return u16(static_cast<unsigned>(h.size())) + h;
+}
+// Splits an answer into its units (each behind a 2-byte length).
+std::vector<std::string> units(const std::string& answer) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at + 2 <= answer.size();) {
+    const std::size_t n = static_cast<unsigned char>(answer[at]) << 8 | static_cast<unsigned char>(answer[at + 1]);
+    out.push_back(answer.substr(at + 2, n));
+    at += 2 + n;
+  }
+  return out;
+}
+unsigned code(const std::string& reply) {
+  return static_cast<unsigned char>(reply[8]) << 8 | static_cast<unsigned char>(reply[9]);
+}
+
+TEST(HostProgramsTest, AMemberReadEndsWithTheEndMarkerAndItsCode) {
+  testsupport::TempDir dir("hostprograms");
+  hostsim::HostLibrary(dir.path()).putMemberText("LIB1", "QSRC", "MBR1", "TXT", "one\ntwo");
+  hostsim::HostJob job(dir.path(), "quser");
+  const std::string request = u16(1) + u16(1) + u32(0) + '\0' + text("LIB1/QSRC(MBR1)");
+  const auto answer = units(job.call("NYLOPEN   ", request, true, ""));
+  ASSERT_EQ(answer.size(), 4u);
+  EXPECT_EQ(code(answer[0]), 0u);
+  EXPECT_EQ(answer[1], u16(3) + codepage::toHost("one"));
+  EXPECT_EQ(answer[2], u16(3) + codepage::toHost("two"));
+  EXPECT_EQ(answer[3], u16(0xFFFF) + u16(0));
+}
+
+TEST(HostProgramsTest, RecordsUploadedBeforeThePutRequestBecomeTheMember) {
+  testsupport::TempDir dir("hostprograms");
+  hostsim::HostLibrary library(dir.path());
+  library.putMemberText("LIB1", "QSRC", "NEW", "TXT", "");
+  hostsim::HostJob job(dir.path(), "quser");
+  const std::string uploaded = u16(7) + u16(5) + codepage::toHost("first") + u16(2) + u16(0) + u16(6) + u16(4) + codepage::toHost("last") + u16(2) + u16(0xFFFF);
+  const std::string request = u16(1) + u16(3) + u32(0) + '\0' + text("LIB1/QSRC(NEW)") + u16(0) + u16(0);
+  const auto answer = units(job.call("NYLPUTFILE", request, true, uploaded));
+  ASSERT_EQ(answer.size(), 1u);
+  EXPECT_EQ(code(answer[0]), 0u);
+  const auto lines = library.readMember("LIB1", "QSRC", "NEW");
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 3u);
+  EXPECT_EQ((*lines)[0].text, "first");
+  EXPECT_EQ((*lines)[1].text, "");
+  EXPECT_EQ((*lines)[2].sequence, "000300");
+}
+
+TEST(HostProgramsTest, NamesOutsideTheHostRulesNeverReachTheFileSystem) {
+  testsupport::TempDir dir("hostprograms");
+  std::filesystem::create_directories(dir.path() / "hostfs" / "LIB1" / "QSRC");
+  hostsim::HostJob job(dir.path() / "hostfs", "quser");
+  for (const char* name : {"LIB1/QSRC(../../X)", "../LIB1/QSRC(A)", "LIB1/QSRC(A B)", "LIB1/QSRC()",
+                           "LIB1/QSRC(TOOLONGNAME1)", "LIB1/QSRC(A"}) {
+    SCOPED_TRACE(name);
+    const std::string request = u16(1) + u16(3) + u32(0) + '\0' + text(name);
+    const std::string end = u16(0xFFFF);
+    const auto answer = units(job.call("NYLPUTFILE", request, true, u16(1) + "x"));
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_NE(code(answer[0]), 0u);
+  }
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 0u);
+  // A message too short for its own fields is answered, not a crash.
+  const auto answer = units(job.call("NYLOPEN   ", u16(1) + u16(1) + u16(0), true, ""));
+  ASSERT_EQ(answer.size(), 1u);
+  EXPECT_NE(code(answer[0]), 0u);
+}
+
+}  // namespace

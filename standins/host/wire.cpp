@@ -1,0 +1,281 @@
+#include "standins/host/wire.h"
+
+#include "platform/codepage/codepage.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace hostsim {
+namespace {
+constexpr int kReadWaitSeconds = 10;
+const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+}  // namespace
+
+std::uint32_t number(const std::string& bytes, std::size_t at, std::size_t width) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+  return value;
+}
+
+std::string bigEndian(std::uint32_t value, int width) {
+  std::string out;
+  for (int i = width - 1; i >= 0; --i) out += static_cast<char>(value >> (8 * i));
+  return out;
+}
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+std::string hostField(const std::string& text, int ccsid) {
+  std::string field = codepage::toHost(upper(text).substr(0, 10), ccsid);
+  field.resize(10, '\x40');
+  return field;
+}
+
+std::string fromHostField(const std::string& field, int ccsid) {
+  std::string text = codepage::fromHost(field, ccsid);
+  const auto end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+bool readAll(int fd, std::string& out, std::size_t n) {
+  const std::size_t start = out.size();
+  out.resize(start + n);
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::recv(fd, out.data() + start + done, n - done, 0);
+    // A signal to the process (a child's end) cuts a read with a time-out
+    // short; only the time-out itself or the peer's end fail it.
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+void writeAll(int fd, const std::string& bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+bool readHostRequest(int fd, std::uint16_t serverId, std::string& request) {
+  constexpr std::uint32_t kHeaderSize = 20;
+  constexpr std::uint32_t kLargestRequest = 4096;
+  request.clear();
+  if (!readAll(fd, request, 4)) return false;
+  const std::uint32_t length = number(request, 0, 4);
+  if (length < kHeaderSize || length > kLargestRequest || !readAll(fd, request, length - 4)) return false;
+  return number(request, 6, 2) == serverId;
+}
+
+std::string hostReply(std::uint16_t serverId, std::uint16_t replyId, const std::string& body) {
+  const std::uint32_t length = 20 + static_cast<std::uint32_t>(body.size());
+  return bigEndian(length, 4) + bigEndian(0, 2) + bigEndian(serverId, 2) + bigEndian(0, 4) + bigEndian(1, 4) +
+         bigEndian(0, 2) + bigEndian(replyId, 2) + body;
+}
+
+Block toBlock(const std::string& bytes, std::size_t at) {
+  Block b{};
+  if (at + 8 <= bytes.size()) std::memcpy(b.data(), bytes.data() + at, 8);
+  return b;
+}
+
+std::string fromBlock(const Block& block) { return std::string(reinterpret_cast<const char*>(block.data()), 8); }
+
+Block randomSeed() {
+  Block seed{};
+  if (::getrandom(seed.data(), seed.size(), 0) != static_cast<ssize_t>(seed.size()))
+    throw std::runtime_error("no random seed");
+  return seed;
+}
+
+bool substituteMatches(const std::string& userField, const std::string& storedField, const Block& clientSeed,
+                       const Block& serverSeed, const Block& sent) {
+  PasswordSubstitute expected(bytes(userField), bytes(storedField));
+  expected.setClientSeed(clientSeed);
+  expected.setServerSeed(serverSeed.data());
+  const Block token = PasswordSubstitute::token(bytes(userField), bytes(storedField));
+  return expected.substituteWith(token, 1) == sent;
+}
+
+int listenLoopback(std::uint16_t port, std::uint16_t& actual, const char* what) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0) {
+    if (fd >= 0) ::close(fd);
+    throw std::runtime_error(std::string(what) + " cannot listen on 127.0.0.1:" + std::to_string(port));
+  }
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  actual = ntohs(address.sin_port);
+  return fd;
+}
+
+int acceptOne(int listenFd) {
+  for (;;) {
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    timeval wait{};
+    wait.tv_sec = kReadWaitSeconds;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    return fd;
+  }
+}
+
+void closeConnection(int fd) { ::close(fd); }
+
+}  // namespace hostsim
+
+namespace hostsim {
+
+LoopbackServer::LoopbackServer(const std::map<std::string, std::string>& users) {
+  for (const auto& [user, password] : users) users_[upper(user)] = upper(password);
+}
+
+LoopbackServer::~LoopbackServer() { stop(); }
+
+void LoopbackServer::start(std::uint16_t port, const char* what) {
+  listen_ = listenLoopback(port, port_, what);
+  thread_ = std::thread([this] { acceptLoop(); });
+}
+
+void LoopbackServer::reapFinished() {
+  for (auto it = connections_.begin(); it != connections_.end();) {
+    if (!it->done) {
+      ++it;
+      continue;
+    }
+    it->worker.join();
+    it = connections_.erase(it);
+  }
+}
+
+void LoopbackServer::acceptLoop() {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> hold(connectionLock_);
+      reapFinished();
+      connectionEnded_.wait(hold, [this] { return stopping_ || connections_.size() < kMaxConnections; });
+      if (stopping_) return;
+    }
+    const int fd = acceptOne(listen_);
+    if (fd < 0) return;
+    const std::lock_guard<std::mutex> hold(connectionLock_);
+    if (stopping_) {
+      closeConnection(fd);
+      return;
+    }
+    Connection& c = connections_.emplace_back();
+    c.fd = fd;
+    c.worker = std::thread([this, &c] {
+      converse(c.fd);
+      const std::lock_guard<std::mutex> done(connectionLock_);
+      closeConnection(c.fd);
+      c.fd = -1;
+      c.done = true;
+      connectionEnded_.notify_all();
+    });
+  }
+}
+
+void LoopbackServer::stop() {
+  if (listen_ < 0) return;
+  {
+    // Ends the accept loop and every conversation still open: a blocked
+    // read returns at once on a connection that is shut down.
+    const std::lock_guard<std::mutex> hold(connectionLock_);
+    stopping_ = true;
+    for (const Connection& c : connections_)
+      if (c.fd >= 0) ::shutdown(c.fd, SHUT_RDWR);
+    connectionEnded_.notify_all();
+  }
+  ::shutdown(listen_, SHUT_RDWR);
+  if (thread_.joinable()) thread_.join();
+  for (Connection& c : connections_)
+    if (c.worker.joinable()) c.worker.join();
+  connections_.clear();
+  ::close(listen_);
+  listen_ = -1;
+}
+
+std::string LoopbackServer::password(const std::string& user) const {
+  const std::lock_guard<std::mutex> hold(lock_);
+  const auto it = users_.find(upper(user));
+  return it == users_.end() ? std::string() : it->second;
+}
+
+void LoopbackServer::setPassword(const std::string& user, const std::string& password) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  users_[upper(user)] = upper(password);
+}
+
+LoopbackServer::SignonStep LoopbackServer::answerSignon(int fd, std::uint16_t serverId, int userCcsid,
+                                                        const std::string& request, Signon& state,
+                                                        std::atomic<int>& signons,
+                                                        const std::function<bool(const std::string&)>& expired) const {
+  const std::size_t length = request.size();
+  auto reply = [&](std::uint16_t id, const std::string& body) { writeAll(fd, hostReply(serverId, id, body)); };
+  switch (number(request, 18, 2)) {
+    case 0x7001:  // seed exchange
+      if (length != 28) return SignonStep::End;
+      state.clientSeed = toBlock(request, 20);
+      state.serverSeed = randomSeed();
+      state.seeded = true;
+      reply(0xF001, bigEndian(0, 4) + fromBlock(state.serverSeed));
+      return SignonStep::Answered;
+    case 0x7002: {  // start server: user ID and substitute
+      if (!state.seeded || length != 52 || number(request, 26, 2) != 0x1104 || number(request, 42, 2) != 0x1105)
+        return SignonStep::End;
+      ++signons;
+      const std::string userField = request.substr(28, 10);
+      const std::string user = fromHostField(userField, userCcsid);
+      const std::string stored = password(user);
+      std::uint16_t primary = 0, secondary = 0;
+      if (stored.empty()) {
+        primary = 2;
+        secondary = 1;
+      } else if (!substituteMatches(userField, hostField(stored, userCcsid), state.clientSeed, state.serverSeed,
+                                    toBlock(request, 44))) {
+        primary = 3;
+        secondary = 11;
+      } else if (expired && expired(user)) {
+        primary = 3;
+        secondary = 13;
+      }
+      reply(0xF002, bigEndian(primary, 2) + bigEndian(secondary, 2));
+      if (primary != 0) return SignonStep::End;
+      state.signedOn = true;
+      state.user = user;
+      return SignonStep::Answered;
+    }
+    default:
+      return SignonStep::NotSignon;
+  }
+}
+
+}  // namespace hostsim

@@ -1,0 +1,844 @@
+// The daemon path of the host request layer: named memory, the daemon
+// started on demand, the request block and upload blocks as the daemon finds
+// them, requests carried to the host programs and their replies read back,
+// sign-on, and a daemon that dies under a request.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/tests/daemonserver.h"
+#include "comm/linkdialogs/linkdialogs.h"
+#include "comm/linkpipe/ipcglobal.h"
+#include "comm/recordlink/recordlink.h"
+#include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/imsgbus.h"
+#include "platform/codepage/codepage.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "standins/host/commandserver.h"
+#include "standins/host/hostapis.h"
+#include "standins/host/hostprograms.h"
+#include "standins/host/signonserver.h"
+#include "standins/host/userspaces.h"
+#include "platform/classlib/istring.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/library.h"
+#include "platform/win/process.h"
+#include "platform/win/sharedmemory.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testsupport::ScopedEnv;
+
+constexpr const char* kServer = "DEVSRV";
+constexpr std::size_t kBlock = 28672;
+constexpr std::size_t kControlBlock = 505;
+
+std::string big16(std::size_t v) { return {char(v >> 8 & 0xFF), char(v & 0xFF)}; }
+std::string big32(uint32_t v) { return big16(v >> 16) + big16(v & 0xFFFF); }
+uint16_t getBig16(const std::string& s, std::size_t at) {
+  return uint16_t(uint8_t(s[at]) << 8 | uint8_t(s[at + 1]));
+}
+uint32_t littleWord(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+QRECB newBlock(uint8_t opcode, const char* program) {
+  QRECB cb{};
+  std::strcpy(cb.serverName, kServer);
+  cb.opcode = opcode;
+  std::memset(cb.program, ' ', sizeof cb.program);
+  std::memcpy(cb.program, program, std::strlen(program));
+  return cb;
+}
+
+// A host request message as the request layer builds it: group, function,
+// options, a reserved byte, then host texts (2-byte length and EBCDIC).
+std::string message(uint16_t function, uint32_t options, const std::vector<std::string>& texts) {
+  std::string m = big16(1) + big16(function) + big32(options) + std::string(1, '\0');
+  for (const std::string& t : texts) {
+    const std::string host = codepage::toHost(t, 37);
+    m += big16(host.size()) + host;
+  }
+  return m;
+}
+
+// ---- named memory ------------------------------------------------------------------
+
+TEST(NamedMemory, HeadNamesTheCreatorAndGetOnlyOpensLiveBlocks) {
+  testsupport::UserDirs dirs("hqnamed");
+  EXPECT_EQ(NylGetNamedSharedMem("/SHAREMEM/nobody"), nullptr);
+  EXPECT_EQ(NylGetNamedSharedMem("/SHAREMEM/nobody"), nullptr) << "a failed Get leaves nothing behind";
+  NylFreeNamedSharedMem(nullptr);
+
+  auto* mine = static_cast<unsigned char*>(NylAllocNamedSharedMem("/SHAREMEM/SIGNON/X", 16));
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(littleWord(mine - 4), plat::currentProcessId());
+  EXPECT_NE(NylSharedMID(mine), 0u);
+  EXPECT_EQ(NylSharedMID(mine), littleWord(mine - 8));
+  std::memcpy(mine, "contents", 8);
+
+  // A second allocation of the name maps the same bytes, not zeroed.
+  auto* again = static_cast<unsigned char*>(NylAllocNamedSharedMem("/SHAREMEM/SIGNON/X", 16));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(again), 8), "contents");
+  auto* opened = static_cast<unsigned char*>(NylGetNamedSharedMem("/SHAREMEM/SIGNON/X"));
+  ASSERT_NE(opened, nullptr);
+  NylFreeNamedSharedMem(opened);
+  NylFreeNamedSharedMem(again);
+  EXPECT_NE(NylGetNamedSharedMem("/SHAREMEM/SIGNON/X"), nullptr) << "the first view still holds it";
+  NylFreeNamedSharedMem(mine);
+}
+
+TEST(NamedMemory, BlockGoesWhenTheLastViewIsFreed) {
+  testsupport::UserDirs dirs("hqnamed");
+  void* block = NylAllocNamedSharedMem("/SHAREMEM/12345", 9);
+  ASSERT_NE(block, nullptr);
+  void* view = NylGetNamedSharedMem("/SHAREMEM/12345");
+  NylFreeNamedSharedMem(block);
+  void* still = NylGetNamedSharedMem("/SHAREMEM/12345");
+  EXPECT_NE(still, nullptr) << "an open view keeps the block";
+  NylFreeNamedSharedMem(still);
+  NylFreeNamedSharedMem(view);
+  EXPECT_EQ(NylGetNamedSharedMem("/SHAREMEM/12345"), nullptr);
+}
+
+// ---- the message library of the sign-on -------------------------------------------
+
+TEST(ResourceLibrary, ResetTakesTheModuleOutOfACommandLine) {
+  struct Case {
+    const char* given;
+    const char* taken;  // the text afterwards, and the library set ("": none set)
+  };
+  const Case cases[] = {
+      {"\"/opt/tools/linkmessages.DLL\" -x", "/opt/tools/linkmessages.DLL"},
+      {"/opt/tools/zolutlrc.exe /nologo", "/opt/tools/zolutlrc.exe"},
+      {"/opt/tools/readme.txt", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    IApplication::current().setUserResourceLibrary("before");
+    char name[64];
+    std::snprintf(name, sizeof name, "%s", c.given);
+    resetResourceLibrary(name);
+    const std::string library = IApplication::current().userResourceLibrary().fileName().str();
+    if (*c.taken) {
+      EXPECT_STREQ(name, c.taken);
+      EXPECT_EQ(library, c.taken);
+    } else {
+      EXPECT_STREQ(name, c.given) << "no module: nothing changes";
+      EXPECT_EQ(library, "before");
+    }
+  }
+  char same[] = "before";
+  resetResourceLibrary(same);
+  EXPECT_EQ(IApplication::current().userResourceLibrary().fileName().str(), "before");
+}
+
+// ---- the daemon path ---------------------------------------------------------------
+
+class DaemonPath : public ::testing::Test {
+protected:
+  // The host connections end with the sign-off, as every tool ends them.
+  void TearDown() override {
+    Signoff("localhost");
+    stopDaemon();
+  }
+
+  // A daemon-path server registered as the server manager registers one.
+  void registerServer(const std::string& password = "SECRET") {
+    ASSERT_EQ(hosttest::registerDaemonServer(kServer, password.c_str()), 0);
+  }
+  ActiveServerRecord& record() {
+    ActiveServerRecord* r = SMSDLGactive(kServer);
+    EXPECT_NE(r, nullptr);
+    return *r;
+  }
+
+  static std::optional<uint32_t> daemonPid() {
+    std::optional<plat::SharedMemory> presence = plat::SharedMemory::open(kNylDaemonMemory);
+    if (!presence) return std::nullopt;
+    return littleWord(static_cast<const unsigned char*>(presence->data()) + 4);
+  }
+  static void stopDaemon() {
+    for (auto deadline = Clock::now() + std::chrono::seconds(5); Clock::now() < deadline;) {
+      const std::optional<uint32_t> pid = daemonPid();
+      if (!pid) return;
+      ::kill(pid_t(*pid), SIGKILL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  std::map<std::string, std::string> users_{{"QUSER", "SECRET"}};
+  testsupport::TempDir hostRoot_{"hqdaemon-host"};
+  ScopedEnv hostRootEnv_{"OSTRIN_HOST_ROOT", hostRoot_.path().string()};
+  hostsim::SignonServer signonServer_{users_};
+  hostsim::CommandServer commandServer_{users_};
+  ScopedEnv signonPort_{"OSTRIN_SIGNON_PORT", std::to_string(signonServer_.port())};
+  ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
+  ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
+};
+
+TEST_F(DaemonPath, DaemonStartsOnDemandAndConnectsOnce) {
+  EXPECT_EQ(NylInit(kServer, 512), 0);
+  EXPECT_FALSE(daemonPid()) << "flags 512 start nothing";
+  registerServer();
+
+  EXPECT_EQ(IsNylServer(kServer), 1);
+  const std::optional<uint32_t> pid = daemonPid();
+  ASSERT_TRUE(pid) << "IsNylServer started the daemon";
+  EXPECT_EQ(NylInit("ANY", 0), 0);
+  EXPECT_EQ(daemonPid(), pid) << "a running daemon is not started twice";
+  EXPECT_EQ(IsNylServer("NOSUCH"), 0);
+
+  // The presence text names a window that answers the refresh notice.
+  std::optional<plat::SharedMemory> presence = plat::SharedMemory::open(kNylDaemonMemory);
+  ASSERT_TRUE(presence);
+  const uint32_t window = std::stoul(static_cast<const char*>(presence->data()) + 8);
+  EXPECT_EQ(IWindowHandle(window).sendEvent(5008).asUnsignedLong(), 0u);
+
+  EXPECT_EQ(xcbWord(record().xcb, xcb::kHostCcsid), 0u);
+  EXPECT_EQ(NylConnectXCB(kServer), 0);
+  EXPECT_EQ(xcbWord(record().xcb, xcb::kHostCcsid), 37u);
+  EXPECT_EQ(NylConnectXCB(kServer), 0);
+  EXPECT_EQ(signonServer_.signons(), 1) << "one sign-on per connection, not per request";
+}
+
+TEST_F(DaemonPath, MissingDaemonProgramGivesTheSystemsCodeAtOnce) {
+  testsupport::TempDir empty("hqnodaemon");
+  const ScopedEnv home("OSTRIN_HOME", empty.path().string());
+  const ScopedEnv path("PATH", empty.path().string());
+  registerServer();
+  const auto start = Clock::now();
+  EXPECT_EQ(NylInit(kServer, 0), ENOENT);
+  EXPECT_EQ(NylInit(kServer, 513), ENOENT) << "only flags of exactly 512 skip the look";
+  EXPECT_EQ(NylInit(kServer, 0x10200), ENOENT);
+  EXPECT_EQ(NylInit(kServer, 512), 0);
+  QRECB cb = newBlock(4, "NYLOPEN");
+  EXPECT_EQ(VSendRequest(&cb, "x", 1, "*YES      "), QRERC_PROG_ERR) << "no daemon: nothing is sent";
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << "nobody waits for a daemon that never started";
+  EXPECT_FALSE(daemonPid());
+}
+
+TEST_F(DaemonPath, ConnectWithAWrongPasswordLeavesTheStatus) {
+  registerServer("WRONG");
+  EXPECT_EQ(NylConnectXCB(kServer), QRERC_CANCEL);
+  EXPECT_EQ(xcbWord(record().xcb, xcb::kHostCcsid), 0u);
+  char buffer[268] = {};
+  EXPECT_EQ(NylUserIdPwd(kServer, buffer, sizeof buffer, 1), QRERC_CANCEL)
+      << "asked to connect, the call reports the refused sign-on";
+  EXPECT_EQ(NylUserIdPwd(kServer, buffer, sizeof buffer, 0), 0) << "without the prompt it only copies out";
+}
+
+TEST_F(DaemonPath, UserIdAndPasswordWithPromptConnectADaemonServer) {
+  registerServer();
+  char buffer[268] = {};
+  EXPECT_EQ(NylUserIdPwd(kServer, buffer, sizeof buffer, 1), 0);
+  EXPECT_EQ(xcbWord(record().xcb, xcb::kHostCcsid), 37u) << "the daemon connected the server";
+  EXPECT_STREQ(buffer, "QUSER");
+  EXPECT_STREQ(buffer + 11, "SECRET");
+}
+
+TEST_F(DaemonPath, PasswordFieldNeverHoldsTheClearText) {
+  registerServer();
+  const std::string field(reinterpret_cast<const char*>(record().xcb.bytes + xcb::kPassword), xcb::kPasswordSize);
+  EXPECT_EQ(field.find("SECRET"), std::string::npos);
+  char buffer[525] = {};
+  EXPECT_EQ(NylUserIdPwd(kServer, buffer, 267, 0), QRERC_BUFFER_SMALL);
+  EXPECT_EQ(buffer[0], '\0') << "a short buffer is not touched";
+  EXPECT_EQ(NylUserIdPwd(kServer, buffer, sizeof buffer, 0), 0);
+  EXPECT_STREQ(buffer, "QUSER");
+  EXPECT_STREQ(buffer + 11, "SECRET") << "the one caller that needs it gets the clear password";
+  EXPECT_STREQ(buffer + 268, "localhost");
+  EXPECT_EQ(NylUserIdPwd("NOSUCH", buffer, sizeof buffer, 0), QRERC_INACT);
+}
+
+// A member of `count` records, read through the daemon: unit by unit until
+// the end marker.
+struct MemberRead {
+  int16_t rc = 0;
+  std::vector<std::string> records;
+  uint16_t endCode = 0xFFFF;
+};
+MemberRead readMember(QRECB& cb, const std::string& spec) {
+  MemberRead result;
+  const std::string request = message(1, hostsim::kWithSequenceAndDate, {spec});
+  result.rc = VSendRequest(&cb, request.data(), uint16_t(request.size()), "*YES      ");
+  if (result.rc != 0) return result;
+  std::vector<unsigned char> buffer(4096);
+  uint32_t length = uint32_t(buffer.size());
+  result.rc = NylSpaceRead(buffer.data(), &length, &cb);  // the reply header
+  if (result.rc != 0) return result;
+  for (int guard = 0; guard < 100000; ++guard) {
+    length = uint32_t(buffer.size());
+    result.rc = NylSpaceRead(buffer.data(), &length, &cb);
+    if (result.rc != 0 || length == 0) return result;
+    const std::string unit(reinterpret_cast<char*>(buffer.data()), length);
+    if (getBig16(unit, 0) == 0xFFFF) {
+      result.endCode = getBig16(unit, 2);
+      return result;
+    }
+    std::string text = codepage::fromHost(unit.substr(2), 37);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    result.records.push_back(text);
+  }
+  return result;
+}
+
+TEST_F(DaemonPath, MemberLargerThanOneTransferSpaceIsReadWholeOnBothReplyPaths) {
+  hostsim::HostLibrary library(hostRoot_.path());
+  std::string text;
+  for (int i = 1; i <= 700; ++i) text += "     A            FIELD" + std::to_string(i) + "     10A\n";
+  library.putMemberText("MYLIB", "QDDSSRC", "BIG", "DSPF", text, "251231");
+  registerServer();
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  ASSERT_EQ(signon(kServer), 0);
+
+  struct Case {
+    uint8_t opcode;  // 1: the reply comes in transfer spaces; 17: in the host's user space
+    const char* what;
+  };
+  for (const Case& c : {Case{1, "transfer spaces"}, Case{17, "user space"}}) {
+    SCOPED_TRACE(c.what);
+    QRECB cb = newBlock(c.opcode, "NYLOPEN");
+    const MemberRead read = readMember(cb, "MYLIB/QDDSSRC(BIG)");
+    ASSERT_EQ(read.rc, 0);
+    EXPECT_EQ(read.endCode, 0);
+    ASSERT_EQ(read.records.size(), 700u);
+    EXPECT_EQ(read.records.front().substr(0, 12), "000100251231");
+    EXPECT_EQ(read.records[699].substr(0, 12), "070000251231");
+    EXPECT_EQ(read.records[699].substr(12), "     A            FIELD700     10A");
+    NylReleaseLinkBuffers(&cb);
+  }
+}
+
+TEST_F(DaemonPath, LargeUploadTravelsInBlocksAndBecomesTheMember) {
+  hostsim::HostLibrary library(hostRoot_.path());
+  library.putMemberText("MYLIB", "QRPGSRC", "PUT", "RPG", "old\n", "250101");
+  registerServer();
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  ASSERT_EQ(signon(kServer), 0);
+
+  QRECB cb = newBlock(13, "NYLPUTFILE");
+  cb.transferCount = 1;  // an upload starts at the first byte of its first block
+  const int count = 1000;
+  for (int i = 1; i <= count; ++i) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%04d00240229", i);
+    // Each upload record is a member record unit: its length, then the record.
+    const std::string record = codepage::toHost(std::string(prefix) + "     C                   EVAL      X = " +
+                                                    std::to_string(i), 37);
+    const std::string unit = big16(record.size()) + record;
+    ASSERT_EQ(VSendRequest(&cb, unit.data(), uint16_t(unit.size()), "*NO       "), 0) << i;
+  }
+  const unsigned char end[2] = {0xFF, 0xFF};
+  ASSERT_EQ(VSendRequest(&cb, end, 2, "*NO       "), 0);
+  EXPECT_EQ(cb.transferCount, 0u) << "the end record leaves the block idle";
+
+  const std::string request =
+      message(3, hostsim::kWithSequenceAndDate, {"MYLIB/QRPGSRC(PUT)", ""}) + big16(0);
+  ASSERT_EQ(VSendRequest(&cb, request.data(), uint16_t(request.size()), "*YES      "), 0);
+  std::vector<unsigned char> reply(512);
+  EXPECT_EQ(NylReadReplyRc(reply.data(), uint16_t(reply.size()), &cb), 0);
+  NylReleaseLinkBuffers(&cb);
+
+  const auto lines = library.readMember("MYLIB", "QRPGSRC", "PUT");
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), std::size_t(count));
+  EXPECT_EQ(lines->at(999).sequence, "100000");
+  EXPECT_EQ(lines->at(999).date, "240229");
+  std::string last = lines->at(999).text;
+  while (!last.empty() && last.back() == ' ') last.pop_back();
+  EXPECT_EQ(last, "     C                   EVAL      X = 1000");
+}
+
+TEST_F(DaemonPath, SignonOfALocationWithoutPasswordAsksOnceAndRemembers) {
+  registerServer("");
+  EXPECT_EQ(signon(kServer), QRERC_PROG_ERR) << "not connected yet";
+  setXcbWord(record().xcb, xcb::kHostCcsid, 37);
+  EXPECT_EQ(signon(kServer), QRERC_CANCEL) << "nobody to ask: no logon entry";
+  EXPECT_EQ(xcbWord(record().xcb, xcb::kStatus), uint32_t(QRERC_CANCEL));
+
+  ASSERT_EQ(HVNC_Set_UserID_and_Password("localhost", "QUSER", "SECRET"), 0);
+  EXPECT_EQ(signon(kServer), 0);
+  EXPECT_EQ(xcbWord(record().xcb, xcb::kStatus), 0u);
+  char buffer[268] = {};
+  ASSERT_EQ(NylUserIdPwd(kServer, buffer, sizeof buffer, 0), 0);
+  EXPECT_STREQ(buffer + 11, "SECRET") << "the answer is kept for the next sign-on";
+  ASSERT_EQ(HVNC_Set_UserID_and_Password("localhost", "QUSER", ""), 0);
+  EXPECT_EQ(signon(kServer), 0) << "the second sign-on asks nobody";
+}
+
+TEST_F(DaemonPath, SignonLockIsExclusive) {
+  registerServer();
+  setXcbWord(record().xcb, xcb::kHostCcsid, 37);
+  const ScopedEnv shortWait("OSTRIN_DAEMON_WAIT", "1");
+  // Another process (or thread) is signing on: its lock block exists.
+  plat::SharedMemory held = plat::SharedMemory::create(std::string("/SHAREMEM/SIGNON/") + kServer, 1);
+  const auto start = Clock::now();
+  EXPECT_EQ(signon(kServer), QRERC_PROG_ERR);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "the wait for the lock is bounded";
+}
+
+// ---- the job's current library ---------------------------------------------------
+
+TEST_F(DaemonPath, SignonSetsTheCurrentLibraryAndGetCurLibKeepsItsCache) {
+  hostsim::HostLibrary library(hostRoot_.path());
+  library.putMemberText("MYLIB", "QRPGSRC", "A", "RPG", "x\n");
+  library.putMemberText("OTHERLIB", "QRPGSRC", "A", "RPG", "x\n");
+  registerServer();
+  // The store tells the user once that a connected server takes the change
+  // at its next connection.
+  struct Answered {
+    Answered() { setModalAnswer([](IFrameWindow& frame) { frame.dismiss(0); }); }
+    ~Answered() { setModalAnswer({}); }
+  } answered;
+  plat::Library store("linkconfig");
+  const auto setCurrentLibrary = store.proc<int (*)(const char*, const char*)>("ccSetCurrentLibrary");
+  ASSERT_NE(setCurrentLibrary, nullptr);
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  ASSERT_EQ(signon(kServer), 0) << "nothing configured: no command";
+  unsigned char marks[512] = {};
+  const auto mark = [&] {
+    marks[0] = 140;
+    HVNC_Run_Host_Cmd("localhost", "SNDMSG MSG(MARK) TOUSR(QSYSOPR)", marks);
+  };
+
+  // The job has no current library yet: the configured one is set, when it
+  // is one the host takes as a name.
+  struct Case {
+    const char* configured;
+    const char* command;  // "": none is sent
+  };
+  const Case cases[] = {
+      {"*USRPRF", ""},
+      {"MYLIB; DLTLIB X", ""},
+      {"MYLIB", "CHGCURLIB MYLIB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.configured);
+    ASSERT_EQ(setCurrentLibrary(kServer, c.configured), 0);
+    mark();
+    EXPECT_EQ(signon(kServer), 0);
+    EXPECT_EQ(commandServer_.lastCommand(), *c.command ? c.command : "SNDMSG MSG(MARK) TOUSR(QSYSOPR)");
+  }
+  EXPECT_EQ(hostsim::jobCurrentLibrary(hostRoot_.path(), "QUSER"), "MYLIB");
+
+  // Once the job has one, the daemon's answer wins over the configuration.
+  ASSERT_EQ(setCurrentLibrary(kServer, "OTHERLIB"), 0);
+  EXPECT_EQ(signon(kServer), 0);
+  EXPECT_EQ(commandServer_.lastCommand(), "CHGCURLIB MYLIB");
+
+  // The location's cache holds the library as it stood at the connection
+  // (none); a refresh asks the host and fills the cache.
+  QRECB cb = newBlock(0, "NYLOPEN");
+  char current[11] = "garbage";
+  EXPECT_EQ(GetCurLib(&cb, current, 0), 0);
+  EXPECT_STREQ(current, "");
+  EXPECT_EQ(GetCurLib(&cb, current, 1), 0);
+  EXPECT_STREQ(current, "MYLIB");
+  std::strcpy(current, "garbage");
+  EXPECT_EQ(GetCurLib(&cb, current, 0), 0);
+  EXPECT_STREQ(current, "MYLIB");
+
+  QRECB unknown = cb;
+  std::strcpy(unknown.serverName, "NOSUCH");
+  EXPECT_EQ(GetCurLib(&unknown, current, 0), QRERC_PROG_ERR);
+}
+
+// ---- user spaces and server kinds ------------------------------------------------
+
+TEST_F(DaemonPath, UserSpaceAttributesAreChangedAndReadOnTheHost) {
+  registerServer();
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  ASSERT_EQ(signon(kServer), 0);
+  hostsim::writeUserSpace("QUSER", "REPLY", std::string(40, 'x'));
+  const char* qualified = "REPLY     *CURLIB   ";
+  const auto errorCode = [] {
+    std::vector<unsigned char> e(116, 0);
+    e[0] = 116;  // bytes provided, workstation order
+    return e;
+  };
+
+  // Attributes: one attribute, the size (key 1), 4 bytes long, 100.
+  const uint32_t attributes[4] = {1, 1, 4, 100};
+  char spaceLibrary[10] = {};
+  std::vector<unsigned char> error = errorCode();
+  ASSERT_EQ(QUSCUSAT(kServer, spaceLibrary, qualified, attributes, error.data()), 0);
+  EXPECT_EQ(std::string(spaceLibrary, 10), "QTEMP     ");
+  EXPECT_EQ(littleWord(error.data() + 4), 0u) << "no exception";
+  ASSERT_TRUE(hostsim::readUserSpace("QUSER", "REPLY"));
+  EXPECT_EQ(hostsim::readUserSpace("QUSER", "REPLY")->size(), 100u);
+
+  unsigned char receiver[24] = {};
+  error = errorCode();
+  ASSERT_EQ(QUSRUSAT(kServer, receiver, sizeof receiver, "SPCA0100", qualified, error.data()), 0);
+  EXPECT_EQ(littleWord(receiver + 8), 100u) << "the size, native";
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(receiver) + 14, 10), "QTEMP     ");
+
+  error = errorCode();
+  ASSERT_EQ(QUSCUSAT(kServer, spaceLibrary, "NOSPACE   *CURLIB   ", attributes, error.data()), 0);
+  EXPECT_NE(littleWord(error.data() + 4), 0u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(error.data()) + 8, 7), "CPF9801");
+  EXPECT_EQ(QUSCUSAT("NOSUCH", spaceLibrary, qualified, attributes, error.data()), QRERC_PROG_ERR);
+}
+
+TEST_F(DaemonPath, WhichServerFindsTheNameInTheTcpList) {
+  const std::string table = sharedFilePath(kServerTableName);
+  std::ofstream(table) << "SYSA\nDEVSRV # the daemon's server\n";
+  struct Case {
+    const char* name;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"SYSA", "*TCP"}, {"SYSA/QGPL", "*TCP"}, {"DEVSRV", "*TCP"},
+      {"sysa", "*MERROW"},  // the comparison keeps the case
+      {"SYS", "*MERROW"},   {"", "*MERROW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(static_cast<const std::string&>(WhichServer(IString(c.name))), c.kind);
+  }
+  std::filesystem::remove(table);
+  EXPECT_EQ(static_cast<const std::string&>(WhichServer(IString("SYSA"))), "*MERROW");
+}
+
+// ---- the check of the workbench's host objects -----------------------------------
+
+TEST_F(DaemonPath, HostObjectCheckComparesTheFixWithTheRelease) {
+  registerServer();
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  ASSERT_EQ(signon(kServer), 0);
+  std::vector<std::string> told;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
+    told.push_back(static_cast<const std::string&>(r.text));
+    return IMessageBox::ok;
+  });
+  struct Case {
+    const char* library;  // where the service program stands ("": nowhere)
+    const char* level;
+    const char* ptf;
+    int16_t rc;
+    uint8_t releaseIndex;
+    const char* fixTold;  // "": nobody is told
+  };
+  const Case cases[] = {
+      {"QMERROW", "V04R04M00", "SF62384", 0, 10, ""},
+      {"QMERROW", "V04R04M00", "SF62383", QRERC_PROG_ERR, 10, "SF62384"},
+      {"QMERROW", "V05R01M00", "SI01055", QRERC_PROG_ERR, 12, "SI01056"},
+      {"QDEVTOOLS", "V05R04M00", "SI60667", 0, 4, ""},
+      {"QDEVTOOLS", "V07R05M00", "SF12", QRERC_PROG_ERR, 4, "SF60667"},
+      {"", "", "", QRERC_PROG_ERR, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.library) + " " + c.level + " " + c.ptf);
+    std::filesystem::remove_all(hostRoot_.path() / "QMERROW");
+    std::filesystem::remove_all(hostRoot_.path() / "QDEVTOOLS");
+    if (*c.library) hostsim::describeHostObject(hostRoot_.path(), c.library, "ZOLAMERROW", "*SRVPGM", c.level, "9999ZOL", c.ptf);
+    // Hosts of V4R3M0 to V5R1M0 are judged by the program beside it (same fix here).
+    if (*c.library) hostsim::describeHostObject(hostRoot_.path(), c.library, "ZOLCLSTP", "*PGM", c.level, "9999ZOL", c.ptf);
+    told.clear();
+    record().xcb.bytes[xcb::kReleaseIndex] = 0;
+    setXcbWord(record().xcb, xcb::kCheckDone, 0);
+    EXPECT_EQ(NylCheckPTFs(&record()), c.rc);
+    EXPECT_EQ(xcbWord(record().xcb, xcb::kCheckDone), 1u) << "the check ran, whatever its outcome";
+    EXPECT_EQ(record().xcb.bytes[xcb::kReleaseIndex], c.releaseIndex);
+    if (*c.fixTold) {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find(c.fixTold), std::string::npos) << told[0];
+      EXPECT_NE(told[0].find("9999ZOL"), std::string::npos) << told[0];
+    } else {
+      EXPECT_TRUE(told.empty());
+    }
+  }
+  setMessageBoxAnswer(nullptr);
+}
+
+// ---- CCSID queries ------------------------------------------------------------------
+
+TEST_F(DaemonPath, CcsidQueriesAskTheHostAndMapItsFeedback) {
+  registerServer();
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  uint32_t ccsid = 0;
+  EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, 37, 0, 0, nullptr, 0), QRERC_NULL_CCSIDR);
+  EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, 37, 0, 0, &ccsid, 0), 0);
+  EXPECT_EQ(ccsid, 37u);
+  EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, 61234, 0, 0, &ccsid, 0), QRERC_NO_ENTRY)
+      << "feedback 1, 1: 768 + 16 + 1";
+  EXPECT_EQ(NylGetRelatedDefaultCCSID("NOSUCH", 37, 0, 0, &ccsid, 0), QRERC_TOLQA_COMM_ONLY);
+
+  uint32_t count = 32, fourth = 0;
+  uint32_t list[32] = {};
+  EXPECT_EQ(NylGetESCSEPElements("LOCAL", 37, 32, &count, &fourth, list, 0), QRERC_INACT);
+  EXPECT_EQ(NylGetESCSEPElements(kServer, 37, 32, &count, &fourth, list, 0), 0);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(fourth, 0x1100u);
+  EXPECT_EQ(list[0], 697u) << "the list's entries in the workstation's order";
+  EXPECT_EQ(list[1], 37u);
+  EXPECT_EQ(NylGetESCSEPElements(kServer, 61234, 32, &count, &fourth, list, 0), QRERC_NO_ENTRY);
+}
+
+TEST_F(DaemonPath, CcsidAnswersAreKeptInTheLocalCache) {
+  testsupport::TempDir cache("hqccsidcache");
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", cache.path().c_str());
+  registerServer();
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  const auto hostCalls = [&] { return commandServer_.signons(); };  // each query that goes out signs on
+  uint32_t ccsid = 0;
+
+  struct Step {
+    const char* what;
+    uint32_t ccsidAsked;
+    uint32_t flags;
+    int16_t rc;
+    uint32_t ccsid;
+    bool host;
+  };
+  const Step steps[] = {
+      {"a new entry is filled from the host", 37, 0x10, QRERC_CACHE_NF_CREATED, 37, true},
+      {"then it answers alone", 37, 0x10, 0, 37, false},
+      {"a refresh asks the host again", 37, 0x90, 0, 37, true},
+      {"the host's feedback is kept", 61234, 0x10, QRERC_NO_ENTRY, 0, true},
+      {"and given again without the host", 61234, 0x10, QRERC_NO_ENTRY, 0, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int before = hostCalls();
+    ccsid = 0;
+    EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, step.ccsidAsked, 0, 0, &ccsid, step.flags), step.rc);
+    if (step.rc != QRERC_NO_ENTRY) EXPECT_EQ(ccsid, step.ccsid);
+    EXPECT_EQ(hostCalls() > before, step.host);
+  }
+
+  uint32_t count = 32, fourth = 0;
+  uint32_t list[32] = {};
+  EXPECT_EQ(NylGetESCSEPElements(kServer, 37, 32, &count, &fourth, list, 0x10), QRERC_CACHE_NF_CREATED);
+  count = 32;
+  std::memset(list, 0, sizeof list);
+  const int before = hostCalls();
+  EXPECT_EQ(NylGetESCSEPElements(kServer, 37, 32, &count, &fourth, list, 0x10), 0);
+  EXPECT_EQ(hostCalls(), before);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(fourth, 0x1100u);
+  EXPECT_EQ(list[0], 697u);
+  EXPECT_EQ(list[1], 37u);
+
+  // A damaged entry is reported, not believed.
+  for (const auto& entry : std::filesystem::directory_iterator(cache.path()))
+    if (entry.path().extension() != ".") std::ofstream(entry.path(), std::ios::binary) << std::string("\x03\x00abc", 5);
+  ccsid = 99;
+  EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, 37, 0, 0, &ccsid, 0x10), QRERC_CACHE_IOERROR);
+  EXPECT_EQ(ccsid, 0u) << "no half answer";
+  count = 32;
+  EXPECT_EQ(NylGetESCSEPElements(kServer, 37, 32, &count, &fourth, list, 0x10), QRERC_CACHE_IOERROR);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, 37, 0, 0, &ccsid, 0x90), 0) << "a refresh mends it";
+  EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, 37, 0, 0, &ccsid, 0x10), 0);
+  EXPECT_EQ(ccsid, 37u);
+  szLSFDir[0] = '\0';
+}
+
+// ---- the daemon dies ---------------------------------------------------------------
+
+TEST_F(DaemonPath, DaemonKilledMidRequestGivesTheCallerAnErrorInTime) {
+  registerServer();
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  const std::optional<uint32_t> pid = daemonPid();
+  ASSERT_TRUE(pid);
+
+  // The daemon stops answering with the request on its way; then it dies.
+  ASSERT_EQ(::kill(pid_t(*pid), SIGSTOP), 0);
+  QRECB cb = newBlock(1, "NYLOPEN");
+  const std::string request = message(1, 0, {"MYLIB/QDDSSRC(BIG)"});
+  int16_t rc = 0;
+  Clock::duration took{};
+  std::thread caller([&] {
+    const auto start = Clock::now();
+    rc = VSendRequest(&cb, request.data(), uint16_t(request.size()), "*YES      ");
+    took = Clock::now() - start;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(pid_t(*pid), SIGKILL);
+  caller.join();
+  EXPECT_EQ(rc, QRERC_PROG_ERR);
+  EXPECT_LT(took, std::chrono::seconds(3));
+
+}
+
+// ---- what the daemon finds: the test plays the daemon ---------------------------
+
+// A window of this process that takes the daemon's place: it publishes the
+// presence block and copies out each block the client names.
+class FakeDaemon : public IHandler {
+public:
+  FakeDaemon() : frame_(IString("fake daemon"), 1) {
+    handleEventsFor(&frame_);
+    IMessageBus::registerWindow(frame_);
+    const std::string text = std::to_string(frame_.handle().asUnsigned()) + " fake";
+    presence_.emplace(plat::SharedMemory::create(kNylDaemonMemory, 8 + 64));
+    std::memcpy(static_cast<char*>(presence_->data()) + 8, text.c_str(), text.size() + 1);
+  }
+  ~FakeDaemon() override { IMessageBus::unregisterWindow(frame_); }
+
+  bool dispatchHandlerEvent(IEvent& e) override {
+    if (e.eventId() != 5010 && e.eventId() != 5015) return false;
+    const std::string name = "/SHAREMEM/" + std::to_string(e.parameter1().asUnsignedLong());
+    std::optional<plat::SharedMemory> block = plat::SharedMemory::open(name);
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (block) {
+      const auto* bytes = static_cast<const char*>(block->data()) + 8;
+      if (e.eventId() == 5015) uploads.emplace_back(bytes + kControlBlock, kBlock);
+      else requests.emplace_back(bytes, block->size() - 8);
+    }
+    e.setResult(0ul);
+    return true;
+  }
+  // Runs `call` on a thread of its own while this thread serves the window.
+  void serve(const std::function<void()>& call) {
+    bool done = false;
+    std::thread caller([&] {
+      call();
+      done = true;
+    });
+    IApplication::current().waitUntil([&] { return bool(done); }, 30000);
+    caller.join();
+  }
+
+  std::mutex lock_;
+  std::vector<std::string> requests;
+  std::vector<std::string> uploads;
+
+private:
+  IFrameWindow frame_;
+  std::optional<plat::SharedMemory> presence_;
+};
+
+TEST_F(DaemonPath, RequestBlockLayout) {
+  registerServer();
+  FakeDaemon daemon;
+  std::string data(100, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = char(i);
+  QRECB cb = newBlock(4, "NYLOPEN");
+  cb.flags = 0x01020304;
+  int16_t rc = -1;
+  uint32_t thread = 0;
+  daemon.serve([&] {
+    thread = plat::currentThreadId();
+    rc = VSendRequest(&cb, data.data(), 100, "*YES      ");
+  });
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(daemon.requests.size(), 1u);
+  const std::string& block = daemon.requests[0];
+  ASSERT_EQ(block.size(), 617u);
+  EXPECT_EQ(block.substr(0, kControlBlock), std::string(reinterpret_cast<const char*>(&cb), kControlBlock));
+  EXPECT_EQ(block.substr(4, 4), std::string("\x04\x03\x02\x01", 4));
+  EXPECT_EQ(block.substr(470, 10), "NYLOPEN   ");
+  EXPECT_EQ(block.substr(505, 2), std::string("\x64\x00", 2)) << "the length, least significant byte first";
+  EXPECT_EQ(block.substr(507, 100), data);
+  EXPECT_EQ(block.substr(607), "*YES      ");
+  EXPECT_EQ(NylGetNamedSharedMem(("/SHAREMEM/" + std::to_string(thread)).c_str()), nullptr)
+      << "the request block is gone after the send";
+}
+
+TEST_F(DaemonPath, TransferSpaceRequestKeepsItsCopyAndNamesItsSpace) {
+  registerServer();
+  FakeDaemon daemon;
+  QRECB cb = newBlock(12, "NYLOPEN");
+  const std::string data = message(2, 0xC000, {"MYLIB/QDDSSRC(X)"});
+  int16_t rc = -1;
+  uint32_t thread = 0;
+  daemon.serve([&] {
+    thread = plat::currentThreadId();
+    rc = VSendRequest(&cb, data.data(), uint16_t(data.size()), "*YES      ");
+  });
+  ASSERT_EQ(rc, 0);
+  EXPECT_NE(cb.transferSpace, 0u);
+  EXPECT_NE(cb.requestCopy, 0u);
+  EXPECT_EQ(cb.requestLength, data.size());
+  EXPECT_EQ(cb.transferCount, 0u);
+  const std::string space = std::string("/SHAREMEM/") + kServer + std::to_string(thread) + "NYLOPEN   ";
+  std::optional<plat::SharedMemory> view = plat::SharedMemory::open(space);
+  ASSERT_TRUE(view) << "the client holds its transfer space";
+  EXPECT_EQ(view->size(), kBlock + 8);
+  view.reset();
+  NylReleaseLinkBuffers(&cb);
+  EXPECT_FALSE(plat::SharedMemory::open(space)) << "released with the request";
+  EXPECT_EQ(cb.transferSpace, 0u);
+  EXPECT_EQ(cb.requestCopy, 0u);
+}
+
+TEST_F(DaemonPath, UploadBlocksPackRecordsWithoutGaps) {
+  registerServer();
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> records;  // data lengths
+    std::size_t blocks;
+  };
+  const Case cases[] = {
+      {"no records: the doubled end record alone", {}, 1},
+      {"a record that fills the block exactly", {kBlock - 2}, 2},
+      {"the end record split over two blocks", {kBlock - 2 - 3}, 2},
+      {"a record longer than a whole block", {40000}, 2},
+      {"a thousand source records", std::vector<std::size_t>(1000, 92), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeDaemon daemon;
+    std::string expected;
+    QRECB cb = newBlock(13, "NYLPUTFILE");
+    cb.transferCount = 1;
+    int16_t rc = 0;
+    daemon.serve([&] {
+      for (std::size_t n : c.records) {
+        std::string record(n, '\0');
+        for (std::size_t i = 0; i < n; ++i) record[i] = char('A' + i % 26);
+        expected += big16(n) + record;
+        if ((rc = VSendRequest(&cb, record.data(), uint16_t(n), "*NO       ")) != 0) return;
+      }
+      const char end[2] = {'\xFF', '\xFF'};
+      rc = VSendRequest(&cb, end, 2, "*NO       ");
+    });
+    expected += std::string("\x00\x02\xFF\xFF\x00\x02\xFF\xFF", 8);
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(daemon.uploads.size(), c.blocks);
+    std::string joined;
+    for (const std::string& b : daemon.uploads) joined += b;
+    EXPECT_EQ(joined.substr(0, expected.size()), expected);
+    EXPECT_EQ(joined.find_first_not_of('\0', expected.size()), std::string::npos) << "zeros behind the end";
+    EXPECT_EQ(cb.transferCount, 0u);
+    EXPECT_EQ(cb.transferSpace, 0u);
+  }
+}
+
+TEST_F(DaemonPath, DaemonThatDiesAfterTakingTheRequestEndsTheWaitForTheReply) {
+  registerServer();
+  QRECB cb = newBlock(1, "NYLOPEN");
+  const std::string request = message(1, 0, {"MYLIB/QDDSSRC(X)"});
+  {
+    FakeDaemon daemon;  // takes the request and never replies
+    int16_t rc = -1;
+    daemon.serve([&] { rc = VSendRequest(&cb, request.data(), uint16_t(request.size()), "*YES      "); });
+    ASSERT_EQ(rc, 0);
+  }
+  std::vector<unsigned char> buffer(100);
+  uint32_t length = uint32_t(buffer.size());
+  const auto start = Clock::now();
+  EXPECT_EQ(NylSpaceRead(buffer.data(), &length, &cb), QRERC_PROG_ERR);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << "not the whole reply limit";
+  NylReleaseLinkBuffers(&cb);
+}
+
+}  // namespace

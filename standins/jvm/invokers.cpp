@@ -1,0 +1,445 @@
+// The invoker contracts in both directions: compiled code calling the
+// interpreter (the invoker and the gate), and the interpreter calling
+// compiled code.
+#include "standins/jvm/invokers.h"
+
+#include "standins/jvm/asmframe.h"
+#include "jit/vmapi/linkvector.h"
+#include "standins/jvm/vm.h"
+
+#include <alloca.h>
+#include <cstring>
+
+namespace jvm {
+namespace {
+
+constexpr int kRegisterWords = 3;
+
+// Which argument words of a method travel in registers: bit k set for word k.
+uint32_t registerWordMask(const methodblock* mb) {
+  uint32_t mask = 0;
+  int word = 0;
+  int used = 0;
+  auto integerWord = [&] {
+    if (used < kRegisterWords) {
+      mask |= 1u << word;
+      ++used;
+    }
+    ++word;
+  };
+  if (!(mb->fb.access & ACC_STATIC)) integerWord();
+  for (const char* p = mb->fb.signature + 1; *p && *p != ')'; ++p) {
+    bool array = false;
+    while (*p == '[') {
+      array = true;
+      ++p;
+    }
+    if (*p == 'L') p = strchr(p, ';');
+    if (!array && *p == 'D') {
+      word += 2;
+    } else if (!array && *p == 'F') {
+      word += 1;
+    } else if (!array && *p == 'J') {
+      integerWord();
+      integerWord();
+    } else {
+      integerWord();
+    }
+  }
+  return mask;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Called by jvm_interpreter_invoker: the words as the compiled caller left
+// them, word 0 at the highest address.
+int jvm_invoke_from_compiled(methodblock* mb, uint32_t nwords, const uint32_t* lastWord, uint64_t* result) {
+  auto* args = static_cast<uint32_t*>(alloca(4u * (nwords + 1)));
+  for (uint32_t k = 0; k < nwords; ++k) args[k] = lastWord[nwords - 1 - k];
+  *result = interpretMethod(currentEE(), mb, args);
+  return mb->return_kind;
+}
+
+// Called by jvm_compiled_gate: register words from `regs`, the rest from the
+// caller's argument area.
+int jvm_gate_to_interpreter(methodblock* mb, const uint32_t* lastWord, const uint32_t* regs, uint64_t* result) {
+  uint32_t nwords = mb->args_size;
+  uint32_t mask = registerWordMask(mb);
+  auto* args = static_cast<uint32_t*>(alloca(4u * (nwords + 1)));
+  int reg = 0;
+  for (uint32_t k = 0; k < nwords; ++k) args[k] = (mask & (1u << k)) ? regs[reg++] : lastWord[nwords - 1 - k];
+  *result = interpretMethod(currentEE(), mb, args);
+  return mb->return_kind;
+}
+
+// What jvm_call_compiled needs to make its machine frame, and what the
+// resumption routine leaves there when a compiler's exception dispatch
+// resumes the interpreter in it.
+struct GlueCall {
+  ExecEnv* ee;             //  0
+  methodblock* caller;     //  4 the interpreted method making the call, or null
+  void* position;          //  8 its bytecode address of the call
+  JavaFrame* javaFrame;    // 12
+  void* handler;           // 16 the compiler's handler of compiled frames, or null
+  void* resumePosition;    // 20 set on resumption
+  void* exception;         // 24 set on resumption
+};
+static_assert(offsetof(GlueCall, resumePosition) == 20);
+
+// Calls machine code: copies `image` (nwords words, lowest address first) to
+// the stack, loads EAX, EDX, ECX, EBX from regs, calls entry and stores the
+// result as its kind (the return_kind character) says. The call runs inside
+// a machine frame of the interpreter (below) whose registration record, when
+// call->handler is set, the compiler's exception dispatch recognises.
+// Answers 0 when the code returned, 1 when an exception was dispatched to
+// this frame (GlueCall has the exception).
+int jvm_call_compiled(void* entry, const uint32_t* image, uint32_t nwords, const uint32_t* regs, uint64_t* result,
+                      int kind, GlueCall* call);
+
+// jvm_call_compiled without a registration record.
+void jvm_call_machine_code(void* entry, const uint32_t* image, uint32_t nwords, const uint32_t* regs, uint64_t* result,
+                           int kind) {
+  GlueCall call{};
+  call.ee = currentEE();
+  jvm_call_compiled(entry, image, nwords, regs, result, kind, &call);
+}
+
+// Calls a compiler's compile entry: EAX the method block, ESI the second
+// argument; answers 1 when it set the zero flag (compiled).
+int jvm_call_compile_entry(void* entry, methodblock* mb, uint32_t second);
+
+// Called by jvm_compile_invoker: offers the method to the compiler once, then
+// runs it by whatever the compile left in the method block.
+int jvm_compile_then_invoke(methodblock* mb, uint32_t nwords, const uint32_t* lastWord, uint64_t* result) {
+  ExecEnv* ee = currentEE();
+  void* entry = reinterpret_cast<void*>(uintptr_t(compilerHooks().written[LV_COMPILE_ENTRY]));
+  if (entry && !exceptionOccurred(ee)) jvm_call_compile_entry(entry, mb, 0);
+  // A compile that left the method on this invoker would bring it back here.
+  if (mb->invoker == &jvm_compile_invoker) mb->invoker = &jvm_interpreter_invoker;
+  auto* args = static_cast<uint32_t*>(alloca(4u * (nwords + 1)));
+  for (uint32_t k = 0; k < nwords; ++k) args[k] = lastWord[nwords - 1 - k];
+  *result = exceptionOccurred(ee) ? 0 : invokeMethod(ee, mb, args);
+  return mb->return_kind;
+}
+}
+
+asm(ASM_FRAME_MACROS R"(
+    .text
+    .intel_syntax noprefix
+
+    # The machine's code between these labels is the interpreter's side of
+    # the invoker contracts.
+    .globl jvm_invokers_begin
+jvm_invokers_begin:
+    # An invoker (register contract at invoker_t) that hands the words to a
+    # C function (method block, word count, address of the last word, result).
+    .macro INVOKER name, target
+    .globl \name
+    .type \name, @function
+\name:
+    FRAME_ENTER
+    sub esp, 8
+    lea esi, [ebp-20]
+    push esi
+    lea edi, [ebp+8]
+    push edi
+    push ecx
+    push eax
+    call \target
+    add esp, 16
+    call jvm_load_result
+    FRAME_LEAVE
+    ret
+    .size \name, .-\name
+    .endm
+
+    INVOKER jvm_interpreter_invoker, jvm_invoke_from_compiled
+    INVOKER jvm_compile_invoker, jvm_compile_then_invoke
+
+    # Loads the 64-bit result at [ebp-20] as its kind in EAX asks: EDX:EAX,
+    # or the x87 stack top for float and double.
+jvm_load_result:
+    cmp eax, 'F'
+    je 1f
+    cmp eax, 'D'
+    je 2f
+    mov edx, [ebp-16]
+    mov eax, [ebp-20]
+    ret
+1:  fld dword ptr [ebp-20]
+    ret
+2:  fld qword ptr [ebp-20]
+    ret
+
+    .globl jvm_compiled_gate
+    .type jvm_compiled_gate, @function
+jvm_compiled_gate:
+    # [esp] method block, [esp+4] return address, [esp+8] last argument word
+    FRAME_ENTER
+    sub esp, 8
+    push ecx
+    push edx
+    push eax
+    mov ebx, esp
+    lea esi, [ebp-20]
+    push esi
+    push ebx
+    lea edi, [ebp+12]
+    push edi
+    push dword ptr [ebp+4]
+    call jvm_gate_to_interpreter
+    add esp, 16
+    call jvm_load_result
+    FRAME_LEAVE
+    add esp, 4
+    ret
+    .size jvm_compiled_gate, .-jvm_compiled_gate
+
+    # Stores a result of compiled code (EDX:EAX, or the x87 stack top for
+    # float and double) at ECX as the kind in ESI (a return_kind character)
+    # says.
+jvm_store_result:
+    cmp esi, 'F'
+    je 1f
+    cmp esi, 'D'
+    je 2f
+    mov [ecx], eax
+    mov [ecx+4], edx
+    ret
+1:  mov dword ptr [ecx+4], 0
+    fstp dword ptr [ecx]
+    ret
+2:  fstp qword ptr [ecx]
+    ret
+
+    # The interpreter's machine frame around a call of compiled code, F its
+    # lowest address and EBP = F + 48 while the compiled code runs:
+    #   F+4 environment, F+8 registration record {next, handler}, F+16 head
+    #   of the synchronized-frame chain (0), F+20 the frame record: try
+    #   identity -2, the calling method, its position; F+36 this routine's
+    #   own EBP; F+48 0xDEADBEEF (entered from the interpreter); F+76 the
+    #   Java frame. The record is linked only when a compiler registered its
+    #   handler of compiled frames.
+    .globl jvm_call_compiled
+    .type jvm_call_compiled, @function
+jvm_call_compiled:
+    # (entry, image, nwords, regs, result, kind, call)
+    FRAME_ENTER
+    sub esp, 80
+    mov ebx, esp
+    mov esi, [ebp+32]
+    mov [ebx], ebx
+    mov eax, [esi]
+    mov [ebx+4], eax
+    mov dword ptr [ebx+16], 0
+    mov dword ptr [ebx+20], -2
+    mov eax, [esi+4]
+    mov [ebx+24], eax
+    mov eax, [esi+8]
+    mov [ebx+28], eax
+    mov [ebx+36], ebp
+    mov dword ptr [ebx+48], 0xDEADBEEF
+    mov eax, [esi+12]
+    mov [ebx+76], eax
+    mov eax, [esi+16]
+    mov [ebx+12], eax
+    mov eax, fs:[0]
+    mov [ebx+8], eax
+    cmp dword ptr [ebx+12], 0
+    je 1f
+    lea eax, [ebx+8]
+    mov fs:[0], eax
+1:  mov ecx, [ebp+16]
+    lea eax, [ecx*4]
+    sub esp, eax
+    and esp, -16
+    mov esi, [ebp+12]
+    mov edi, esp
+    cld
+    rep movsd
+    mov esi, [ebp+8]
+    mov eax, [ebp+20]
+    mov edx, [eax+4]
+    mov ecx, [eax+8]
+    mov ebx, [eax+12]
+    mov eax, [eax]
+    lea ebp, [ebp-44]
+    call esi
+    lea ebx, [ebp-48]
+    mov ebp, [ebx+36]
+    mov ecx, [ebp+24]
+    mov esi, [ebp+28]
+    call jvm_store_result
+    mov eax, [ebx+8]
+    mov fs:[0], eax
+    xor eax, eax
+4:  FRAME_LEAVE
+    ret
+    .size jvm_call_compiled, .-jvm_call_compiled
+
+    # The interpreter's resumption routine: a compiler's exception dispatch
+    # enters it with ESP = F, EBP = F + 48, ESI = the position the catch
+    # lookup answered and EAX = the exception, all compiled frames above F
+    # abandoned. It hands both to jvm_call_compiled's caller.
+    .globl jvm_interpreter_resume
+    .type jvm_interpreter_resume, @function
+jvm_interpreter_resume:
+    mov ebx, esp
+    mov ebp, [ebx+36]
+    mov ecx, [ebp+32]
+    mov [ecx+20], esi
+    mov [ecx+24], eax
+    mov eax, [ebx+8]
+    mov fs:[0], eax
+    mov eax, 1
+    jmp 4b
+    .size jvm_interpreter_resume, .-jvm_interpreter_resume
+
+    .globl jvm_interpreter_transfer
+    .type jvm_interpreter_transfer, @function
+jvm_interpreter_transfer:
+    # (transfer, mb, pc, locals, nlocals, hasExceptionTable, monitor object,
+    #  ee, java frame, result, kind)
+    FRAME_ENTER
+    mov ecx, [ebp+24]
+    lea eax, [ecx*4]
+    sub esp, eax
+    mov esi, [ebp+20]
+    xor edx, edx
+1:  cmp edx, ecx
+    jae 2f
+    mov eax, [esi+edx*4]
+    mov ebx, ecx
+    sub ebx, edx
+    mov [esp+ebx*4-4], eax
+    inc edx
+    jmp 1b
+2:  lea edi, [esp+ecx*4-4]
+    call 3f
+    # Compiled code that took the invocation over returns here with this
+    # routine's EBP.
+    lea esp, [ebp-12]
+    mov ecx, [ebp+44]
+    mov esi, [ebp+48]
+    call jvm_store_result
+    mov eax, 1
+8:  FRAME_LEAVE
+    ret
+    # The invocation's frame: the record below the frame pointer.
+3:  push ebp
+    mov ebp, esp
+    sub esp, 28
+    mov ecx, [ebp]
+    mov dword ptr [ebp-28], -2
+    mov eax, [ecx+12]
+    mov [ebp-24], eax
+    mov eax, [ecx+16]
+    mov [ebp-20], eax
+    mov eax, [ecx+40]
+    mov [ebp-16], eax
+    mov dword ptr [ebp-12], 0
+    mov eax, [ecx+32]
+    mov [ebp-8], eax
+    mov eax, [ecx+36]
+    mov [ebp-4], eax
+    cmp dword ptr [ecx+28], 0
+    je 4f
+    sub esp, 20
+    mov dword ptr [ebp-48], 0
+    mov eax, [ecx+36]
+    mov [ebp-44], eax
+    mov eax, fs:[0]
+    mov [ebp-40], eax
+    mov dword ptr [ebp-36], 0
+    mov dword ptr [ebp-32], 0
+4:  mov eax, [ecx+12]
+    mov esi, [ecx+16]
+    mov ecx, [ecx+8]
+    call ecx
+    # Declined: back to the interpreter.
+    mov esp, ebp
+    pop ebp
+    add esp, 4
+    xor eax, eax
+    jmp 8b
+    .size jvm_interpreter_transfer, .-jvm_interpreter_transfer
+
+    .globl jvm_call_compile_entry
+    .type jvm_call_compile_entry, @function
+jvm_call_compile_entry:
+    # (entry, method block, second argument)
+    FRAME_ENTER
+    mov eax, [ebp+12]
+    mov esi, [ebp+16]
+    call dword ptr [ebp+8]
+    setz al
+    movzx eax, al
+    FRAME_LEAVE
+    ret
+    .size jvm_call_compile_entry, .-jvm_call_compile_entry
+    .globl jvm_invokers_end
+jvm_invokers_end:
+
+    .att_syntax prefix
+)");
+
+uint64_t callCompiled(ExecEnv* ee, methodblock* mb, const uint32_t* args) {
+  JavaFrame* frame = ee->current_frame;
+  GlueCall call{};
+  call.ee = ee;
+  call.caller = frame ? frame->current_method : nullptr;
+  call.position = frame ? frame->lastpc : nullptr;
+  call.javaFrame = frame;
+  call.handler = reinterpret_cast<void*>(compilerHooks().compiledFrameHandler);
+  uint32_t nwords = mb->args_size;
+  uint32_t mask = registerWordMask(mb);
+  uint32_t regs[4] = {0, 0, 0, 0};
+  auto* image = static_cast<uint32_t*>(alloca(4u * (nwords + 1)));
+  int reg = 0;
+  for (uint32_t k = 0; k < nwords; ++k) {
+    image[nwords - 1 - k] = args[k];
+    if (mask & (1u << k)) regs[reg++] = args[k];
+  }
+  uint64_t result = 0;
+  // The execution mode tells a compiler's stack walk and exception dispatch
+  // that the thread runs compiled code.
+  uint32_t mode = ee->jit_ee.exec_mode;
+  ee->jit_ee.exec_mode = EXECMODE_COMPILED;
+  int resumed = jvm_call_compiled(mb->CompiledCode, image, nwords, regs, &result, mb->return_kind, &call);
+  ee->jit_ee.exec_mode = mode;
+  if (resumed) {
+    // The compiled frames were left by an exception: it is raised again at
+    // the call, where the interpreter looks for its handler.
+    ee->current_frame = frame;
+    throwObject(ee, call.exception);
+    return 0;
+  }
+  return exceptionOccurred(ee) ? 0 : result;
+}
+
+uint64_t callInvoker(ExecEnv* ee, methodblock* mb, const uint32_t* args) {
+  uint32_t nwords = mb->args_size;
+  bool isStatic = (mb->fb.access & ACC_STATIC) != 0;
+  auto* image = static_cast<uint32_t*>(alloca(4u * (nwords + 1)));
+  for (uint32_t k = 0; k < nwords; ++k) image[nwords - 1 - k] = args[k];
+  uint32_t receiver = isStatic ? uint32_t(uintptr_t(mb->fb.clazz)) : args[0];
+  uint32_t regs[4] = {uint32_t(uintptr_t(mb)), receiver, nwords, isStatic ? 1u : 0u};
+  uint64_t result = 0;
+  jvm_call_machine_code(reinterpret_cast<void*>(mb->invoker), image, nwords, regs, &result, mb->return_kind);
+  return exceptionOccurred(ee) ? 0 : result;
+}
+
+void* writeGateStub(void* code, methodblock* mb) {
+  auto* p = static_cast<uint8_t*>(code);
+  p[0] = 0x68;  // push imm32
+  uint32_t m = uint32_t(uintptr_t(mb));
+  memcpy(p + 1, &m, 4);
+  p[5] = 0xE9;  // jmp rel32
+  int32_t rel = int32_t(uintptr_t(&jvm_compiled_gate) - uintptr_t(p + 10));
+  memcpy(p + 6, &rel, 4);
+  return code;
+}
+
+}  // namespace jvm

@@ -1,0 +1,80 @@
+// The stand-in Java virtual machine that loads the JIT: class loading from
+// class-file folders, a reference interpreter, threads, monitors and the
+// compiler interface vectors. One machine exists in a process at a time.
+#pragma once
+
+#include "jit/vmapi/jvmrecords.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace jvm {
+
+struct VmOptions {
+  // Folders searched for "<name>.class", in order; the boot library's
+  // folder first.
+  std::vector<std::string> classPath;
+  // Bytes of the object heap; an allocation past it raises OutOfMemoryError.
+  uint32_t heapSize = 32u << 20;
+  // Receives what Java code writes to System.out (fd 1) and System.err (fd 2);
+  // by default the process's own streams.
+  std::function<void(int fd, const std::string& text)> output;
+};
+
+// Folder of the boot library built with this machine (java/lang and java/io).
+std::string bootClassFolder();
+
+class Vm {
+ public:
+  explicit Vm(const VmOptions& options);
+  ~Vm();
+  Vm(const Vm&) = delete;
+  Vm& operator=(const Vm&) = delete;
+
+  // The calling thread's environment (the thread that made the machine, or a
+  // thread the machine started).
+  ExecEnv* env() const;
+
+  // Loads and links a class by internal name ("pkg/Name"); null with an
+  // exception pending in env() when it cannot.
+  ClassClass* findClass(const char* name);
+  // Runs static initialisation; false with an exception pending.
+  bool initClass(ClassClass* cb);
+  // A method declared by the class itself.
+  methodblock* findMethod(ClassClass* cb, const char* name, const char* signature);
+  // Runs a method as any caller would (compiled when it is compiled): the
+  // argument words in local-variable order, a long or double as two words,
+  // the high word first. The result as a 64-bit word (int and references in
+  // the low half). A Java exception is left pending in env().
+  uint64_t invoke(methodblock* mb, const std::vector<uint32_t>& args);
+
+  // Runs "public static void main(String[])" of a class and waits for every
+  // thread it started. Answers 0, or 1 when the class cannot be run or an
+  // exception ended main; the text of that exception goes to
+  // *uncaught when given.
+  int runMain(const char* className, std::string* uncaught = nullptr);
+
+  // Makes another machine thread throw `throwable` asynchronously (as
+  // Thread.stop does): it becomes the thread's pending exception, thrown at
+  // once when the thread runs compiled code, else met at the interpreter's
+  // next exception check. False when the thread could not be suspended.
+  bool stopThread(ExecEnv* target, void* throwable);
+
+  // Text of the pending exception ("java.lang.ArithmeticException: / by zero"),
+  // empty when none; clears it.
+  std::string takePendingException();
+
+  // The compiler interface vectors handed to a compiler's start entry.
+  uint32_t* linkVector() const;
+  uint32_t* extendedLinkVector() const;
+
+  static Vm* current();
+};
+
+// Java strings as the interpreter and tests use them.
+void* newStringUtf8(ExecEnv* ee, const char* text);
+std::string stringToUtf8(void* string);
+
+}  // namespace jvm

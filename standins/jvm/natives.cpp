@@ -1,0 +1,318 @@
+// Native methods of the boot library.
+#include "standins/jvm/vm.h"
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <thread>
+
+namespace jvm {
+namespace {
+
+inline void* ref(uint32_t w) { return reinterpret_cast<void*>(uintptr_t(w)); }
+inline uint64_t refResult(const void* p) { return uint32_t(uintptr_t(p)); }
+inline double argDouble(const uint32_t* a) { return std::bit_cast<double>(slotsToU64(a)); }
+inline uint64_t doubleResult(double d) { return std::bit_cast<uint64_t>(d); }
+
+void writeOutput(int fd, const std::string& text) {
+  if (gVm->options.output) {
+    gVm->options.output(fd, text);
+    return;
+  }
+  FILE* f = fd == 2 ? stderr : stdout;
+  fwrite(text.data(), 1, text.size(), f);
+  fflush(f);
+}
+
+// Decimal digits for a power of two's worth of low-order bits that carry no
+// meaning, indexed by the power.
+constexpr int kInsignificantDigits[] = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6,
+                                        6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12,
+                                        12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15, 15, 16, 16, 16, 17, 17, 17, 18, 18,
+                                        18, 19};
+
+// Java's text of a float or double: plain between 10^-3 and 10^7, else
+// d.dddE[-]n, at least one digit after the point. An integral value below
+// 2^63 prints its exact digits less the ones beyond the type's precision
+// (rounded half up); any other value prints the fewest digits that read back
+// as the same value, at least two in the exponent form.
+template <typename Real>
+std::string javaRealText(Real v) {
+  if (v != v) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+  if (v == 0) return std::signbit(v) ? "-0.0" : "0.0";
+  constexpr int significantBits = sizeof(Real) == 4 ? 24 : 53;
+  constexpr int maxDigits = sizeof(Real) == 4 ? 9 : 17;
+  bool negative = std::signbit(v);
+  double magnitude = std::fabs(double(v));
+  std::string digits;
+  int exponent = 0;
+  int binExp = std::ilogb(magnitude);
+  if (magnitude == std::floor(magnitude) && binExp <= 62) {
+    uint64_t value = uint64_t(magnitude);
+    int p2 = binExp - significantBits - 1;
+    int insignificant = (binExp > significantBits && p2 > 1 && p2 < int(std::size(kInsignificantDigits))) ? kInsignificantDigits[p2] : 0;
+    if (insignificant) {
+      uint64_t pow10 = 1;
+      for (int i = 0; i < insignificant; ++i) pow10 *= 10;
+      uint64_t residue = value % pow10;
+      value /= pow10;
+      if (residue >= pow10 / 2) ++value;
+    }
+    digits = std::to_string(value);
+    exponent = int(digits.size()) - 1 + insignificant;
+  } else {
+    char buffer[64];
+    snprintf(buffer, sizeof buffer, "%.16e", magnitude);
+    int roughExponent = atoi(strchr(buffer, 'e') + 1);
+    int precision = (roughExponent >= 7 || roughExponent < -4) ? 2 : 1;
+    for (; precision <= maxDigits; ++precision) {
+      snprintf(buffer, sizeof buffer, "%.*e", precision - 1, magnitude);
+      Real back = sizeof(Real) == 4 ? Real(strtof(buffer, nullptr)) : Real(strtod(buffer, nullptr));
+      if (back == Real(magnitude)) break;
+    }
+    const char* e = strchr(buffer, 'e');
+    exponent = atoi(e + 1);
+    for (const char* p = buffer; p < e; ++p)
+      if (*p != '.') digits.push_back(*p);
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out;
+  if (exponent >= -3 && exponent < 7) {
+    if (exponent < 0) {
+      out = "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    } else {
+      size_t intDigits = size_t(exponent) + 1;
+      if (digits.size() <= intDigits) out = digits + std::string(intDigits - digits.size(), '0') + ".0";
+      else out = digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+    }
+  } else {
+    out = digits.substr(0, 1) + "." + (digits.size() > 1 ? digits.substr(1) : "0") + "E" + std::to_string(exponent);
+  }
+  return negative ? "-" + out : out;
+}
+
+uint64_t newStringResult(ExecEnv* ee, const std::string& text) { return refResult(newStringUtf8(ee, text.c_str())); }
+
+// ---------------------------------------------------------------- java/lang/Object
+uint64_t objectGetClass(ExecEnv*, uint32_t* a) { return refResult(objectClass(ref(a[0]))); }
+uint64_t objectHashCode(ExecEnv*, uint32_t* a) { return a[0] >> 3; }  // objects never move
+uint64_t objectClone(ExecEnv* ee, uint32_t* a) {
+  void* obj = ref(a[0]);
+  ClassClass* cb = objectClass(obj);
+  if (obj_is_array(obj)) {
+    int type = obj_type_code(obj);
+    int32_t length = array_length(obj);
+    void* copy = allocArray(ee, type, length);
+    if (!copy) return 0;
+    memcpy(array_body<char>(copy), array_body<char>(obj), arrayBodySize(type, length));
+    return refResult(copy);
+  }
+  ClassClass* cloneable = findClass(ee, "java/lang/Cloneable");
+  if (!cloneable || !isSubclassOf(cb, cloneable)) {
+    std::string name = cb->name;
+    for (char& c : name)
+      if (c == '/') c = '.';
+    raiseByName(ee, "java/lang/CloneNotSupportedException", name.c_str());
+    return 0;
+  }
+  void* copy = allocObject(ee, cb);
+  if (!copy) return 0;
+  memcpy(array_body<char>(copy), array_body<char>(obj), cb->instance_size);
+  return refResult(copy);
+}
+uint64_t objectNotify(ExecEnv* ee, uint32_t* a) { return monitorNotify(ee, ref(a[0]), false), 0; }
+uint64_t objectNotifyAll(ExecEnv* ee, uint32_t* a) { return monitorNotify(ee, ref(a[0]), true), 0; }
+uint64_t objectWait(ExecEnv* ee, uint32_t* a) { return monitorWait(ee, ref(a[0]), int64_t(slotsToU64(a + 1))), 0; }
+
+// ---------------------------------------------------------------- java/lang/Class
+uint64_t classGetName(ExecEnv* ee, uint32_t* a) {
+  auto* cb = static_cast<ClassClass*>(ref(a[0]));
+  if (!cb->name_string) {
+    std::string name = cb->name;
+    for (char& c : name)
+      if (c == '/') c = '.';
+    void* text = newStringUtf8(ee, name.c_str());
+    if (!text) return 0;
+    cb->name_string = internString(ee, text);
+  }
+  return refResult(cb->name_string);
+}
+uint64_t classGetSuperclass(ExecEnv*, uint32_t* a) {
+  auto* cb = static_cast<ClassClass*>(ref(a[0]));
+  return cb_is_interface(cb) ? 0 : refResult(cb->superclass);
+}
+uint64_t classIsInterface(ExecEnv*, uint32_t* a) { return cb_is_interface(static_cast<ClassClass*>(ref(a[0]))); }
+uint64_t classIsArray(ExecEnv*, uint32_t* a) { return static_cast<ClassClass*>(ref(a[0]))->name[0] == '['; }
+uint64_t classIsInstance(ExecEnv*, uint32_t* a) { return isInstanceOf(ref(a[1]), static_cast<ClassClass*>(ref(a[0]))); }
+
+// ---------------------------------------------------------------- numbers, strings, output
+uint64_t floatToRawIntBits(ExecEnv*, uint32_t* a) { return a[0]; }
+uint64_t intBitsToFloat(ExecEnv*, uint32_t* a) { return a[0]; }
+uint64_t doubleToRawLongBits(ExecEnv*, uint32_t* a) { return slotsToU64(a); }
+uint64_t longBitsToDouble(ExecEnv*, uint32_t* a) { return slotsToU64(a); }
+uint64_t floatToString(ExecEnv* ee, uint32_t* a) {
+  return newStringResult(ee, javaRealText(std::bit_cast<float>(a[0])));
+}
+uint64_t doubleToString(ExecEnv* ee, uint32_t* a) { return newStringResult(ee, javaRealText(argDouble(a))); }
+uint64_t stringIntern(ExecEnv* ee, uint32_t* a) { return refResult(internString(ee, ref(a[0]))); }
+uint64_t printStreamWrite(ExecEnv*, uint32_t* a) {
+  writeOutput(int32_t(a[0]), stringToUtf8(ref(a[1])));
+  return 0;
+}
+
+#define MATH1(name, expr)                                    \
+  uint64_t math_##name(ExecEnv*, uint32_t* a) {              \
+    double x = argDouble(a);                                 \
+    return doubleResult(expr);                               \
+  }
+MATH1(sqrt, std::sqrt(x))
+MATH1(floor, std::floor(x))
+MATH1(ceil, std::ceil(x))
+MATH1(rint, std::nearbyint(x))
+MATH1(sin, std::sin(x))
+MATH1(cos, std::cos(x))
+MATH1(tan, std::tan(x))
+MATH1(atan, std::atan(x))
+MATH1(exp, std::exp(x))
+MATH1(log, std::log(x))
+#undef MATH1
+uint64_t math_atan2(ExecEnv*, uint32_t* a) { return doubleResult(std::atan2(argDouble(a), argDouble(a + 2))); }
+uint64_t math_pow(ExecEnv*, uint32_t* a) { return doubleResult(std::pow(argDouble(a), argDouble(a + 2))); }
+
+// ---------------------------------------------------------------- java/lang/System
+uint64_t systemArraycopy(ExecEnv* ee, uint32_t* a) {
+  void* src = ref(a[0]);
+  int32_t srcPos = int32_t(a[1]);
+  void* dst = ref(a[2]);
+  int32_t dstPos = int32_t(a[3]);
+  int32_t length = int32_t(a[4]);
+  if (!src || !dst) {
+    raiseByName(ee, "java/lang/NullPointerException", nullptr);
+    return 0;
+  }
+  if (!obj_is_array(src) || !obj_is_array(dst)) {
+    raiseByName(ee, "java/lang/ArrayStoreException", "arraycopy: argument is not an array");
+    return 0;
+  }
+  int type = obj_type_code(src);
+  if (type != obj_type_code(dst)) {
+    raiseByName(ee, "java/lang/ArrayStoreException", "arraycopy: type mismatch");
+    return 0;
+  }
+  if (length < 0 || srcPos < 0 || dstPos < 0 || int64_t(srcPos) + length > array_length(src) ||
+      int64_t(dstPos) + length > array_length(dst)) {
+    raiseByName(ee, "java/lang/ArrayIndexOutOfBoundsException", "arraycopy: last index out of bounds");
+    return 0;
+  }
+  int size = typeCodeElementSize(type);
+  if (type == T_CLASS && !isSubclassOf(objectClass(src), objectClass(dst))) {
+    ClassClass* elem = array_elem_class(dst);
+    for (int32_t i = 0; i < length; ++i) {
+      void* v = array_body<void*>(src)[srcPos + i];
+      if (v && !isInstanceOf(v, elem)) {
+        raiseByName(ee, "java/lang/ArrayStoreException", "arraycopy: element type mismatch");
+        return 0;
+      }
+      array_body<void*>(dst)[dstPos + i] = v;
+    }
+    return 0;
+  }
+  memmove(array_body<char>(dst) + size_t(dstPos) * size, array_body<char>(src) + size_t(srcPos) * size, size_t(length) * size);
+  return 0;
+}
+uint64_t systemCurrentTimeMillis(ExecEnv*, uint32_t*) {
+  using namespace std::chrono;
+  return uint64_t(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+uint64_t systemNanoTime(ExecEnv*, uint32_t*) {
+  using namespace std::chrono;
+  return uint64_t(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+}
+uint64_t systemIdentityHashCode(ExecEnv*, uint32_t* a) { return a[0] >> 3; }
+uint64_t systemExit(ExecEnv*, uint32_t* a) {
+  fflush(stdout);
+  std::exit(int32_t(a[0]));
+}
+
+// ---------------------------------------------------------------- java/lang/Thread
+uint64_t threadStart0(ExecEnv* ee, uint32_t* a) {
+  startJavaThread(ee, ref(a[0]));
+  return 0;
+}
+uint64_t threadCurrentThread(ExecEnv* ee, uint32_t*) { return refResult(ee->thread); }
+uint64_t threadSleep(ExecEnv* ee, uint32_t* a) {
+  int64_t millis = int64_t(slotsToU64(a));
+  if (millis < 0) {
+    raiseByName(ee, "java/lang/IllegalArgumentException", "timeout value is negative");
+    return 0;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+  return 0;
+}
+uint64_t threadYield(ExecEnv*, uint32_t*) {
+  std::this_thread::yield();
+  return 0;
+}
+
+}  // namespace
+
+void registerNatives() {
+  static const struct {
+    const char* key;
+    native_fn fn;
+  } table[] = {
+      {"java/lang/Object.getClass()Ljava/lang/Class;", objectGetClass},
+      {"java/lang/Object.hashCode()I", objectHashCode},
+      {"java/lang/Object.clone()Ljava/lang/Object;", objectClone},
+      {"java/lang/Object.notify()V", objectNotify},
+      {"java/lang/Object.notifyAll()V", objectNotifyAll},
+      {"java/lang/Object.wait(J)V", objectWait},
+      {"java/lang/Class.getName()Ljava/lang/String;", classGetName},
+      {"java/lang/Class.getSuperclass()Ljava/lang/Class;", classGetSuperclass},
+      {"java/lang/Class.isInterface()Z", classIsInterface},
+      {"java/lang/Class.isArray()Z", classIsArray},
+      {"java/lang/Class.isInstance(Ljava/lang/Object;)Z", classIsInstance},
+      {"java/lang/Float.floatToRawIntBits(F)I", floatToRawIntBits},
+      {"java/lang/Float.intBitsToFloat(I)F", intBitsToFloat},
+      {"java/lang/Float.toString(F)Ljava/lang/String;", floatToString},
+      {"java/lang/Double.doubleToRawLongBits(D)J", doubleToRawLongBits},
+      {"java/lang/Double.longBitsToDouble(J)D", longBitsToDouble},
+      {"java/lang/Double.toString(D)Ljava/lang/String;", doubleToString},
+      {"java/lang/String.intern()Ljava/lang/String;", stringIntern},
+      {"java/io/PrintStream.write0(ILjava/lang/String;)V", printStreamWrite},
+      {"java/lang/Math.sqrt(D)D", math_sqrt},
+      {"java/lang/Math.floor(D)D", math_floor},
+      {"java/lang/Math.ceil(D)D", math_ceil},
+      {"java/lang/Math.rint(D)D", math_rint},
+      {"java/lang/Math.sin(D)D", math_sin},
+      {"java/lang/Math.cos(D)D", math_cos},
+      {"java/lang/Math.tan(D)D", math_tan},
+      {"java/lang/Math.atan(D)D", math_atan},
+      {"java/lang/Math.exp(D)D", math_exp},
+      {"java/lang/Math.log(D)D", math_log},
+      {"java/lang/Math.atan2(DD)D", math_atan2},
+      {"java/lang/Math.pow(DD)D", math_pow},
+      {"java/lang/System.arraycopy(Ljava/lang/Object;ILjava/lang/Object;II)V", systemArraycopy},
+      {"java/lang/System.currentTimeMillis()J", systemCurrentTimeMillis},
+      {"java/lang/System.nanoTime()J", systemNanoTime},
+      {"java/lang/System.identityHashCode(Ljava/lang/Object;)I", systemIdentityHashCode},
+      {"java/lang/System.exit(I)V", systemExit},
+      {"java/lang/Thread.start0()V", threadStart0},
+      {"java/lang/Thread.currentThread()Ljava/lang/Thread;", threadCurrentThread},
+      {"java/lang/Thread.sleep(J)V", threadSleep},
+      {"java/lang/Thread.yield()V", threadYield},
+  };
+  for (const auto& entry : table) gVm->natives[entry.key] = entry.fn;
+}
+
+native_fn lookupNative(ClassClass* cb, methodblock* mb) {
+  auto it = gVm->natives.find(std::string(cb->name) + "." + mb->fb.name + mb->fb.signature);
+  return it == gVm->natives.end() ? nullptr : it->second;
+}
+
+}  // namespace jvm

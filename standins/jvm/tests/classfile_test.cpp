@@ -1,0 +1,168 @@
+// The class-file reader's refusals and the machine's limits: bad input and
+// exhausted resources end in Java errors, never in a crash.
+#include "standins/jvm/tests/fixturerun.h"
+#include "standins/jvm/vm.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ClassFile, InvokedynamicIsRefusedWithAClearError) {
+  FixtureRun r = runFixture("Lambda");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.uncaught.find("java.lang.ClassFormatError"), std::string::npos) << r.uncaught;
+  EXPECT_NE(r.uncaught.find("invokedynamic is not supported"), std::string::npos) << r.uncaught;
+  EXPECT_NE(r.uncaught.find("Lambda.class"), std::string::npos) << r.uncaught;
+}
+
+TEST(ClassFile, DamagedFilesAreRefusedWithTheirReason) {
+  jvm::VmOptions options;
+  options.classPath = {jvm::bootClassFolder()};
+  jvm::Vm vm(options);
+  std::vector<uint8_t> good = readBytes(fixtureClassFolder() + "/Uncaught.class");
+  ASSERT_GT(good.size(), 100u);
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"bad magic", [](auto& b) { b[0] = 0; }, "bad magic"},
+      {"version 53", [](auto& b) { b[7] = 53; }, "unsupported class-file version 53.0"},
+      {"version 44", [](auto& b) { b[7] = 44; }, "unsupported class-file version 44.0"},
+      {"truncated", [](auto& b) { b.resize(b.size() / 2); }, "truncated class file"},
+      {"trailing bytes", [](auto& b) { b.push_back(0); }, "extra bytes"},
+      {"unknown tag", [](auto& b) { b[10] = 99; }, "unknown constant-pool tag 99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    c.damage(bytes);
+    std::string error;
+    EXPECT_EQ(jvm::parseClassFile("Uncaught", bytes, &error), nullptr);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_NE(jvm::parseClassFile("Uncaught", good, &error), nullptr) << error;
+  EXPECT_EQ(jvm::parseClassFile("Other", good, &error), nullptr);
+  EXPECT_NE(error.find("file holds class Uncaught"), std::string::npos) << error;
+}
+
+TEST(ClassFile, VersionsFrom45To52AreRead) {
+  jvm::VmOptions options;
+  options.classPath = {jvm::bootClassFolder()};
+  jvm::Vm vm(options);
+  std::vector<uint8_t> bytes = readBytes(fixtureClassFolder() + "/Uncaught.class");
+  for (uint8_t major : {45, 49, 50, 52}) {
+    bytes[7] = major;
+    std::string error;
+    jvm::ClassClass* cb = jvm::parseClassFile("Uncaught", bytes, &error);
+    ASSERT_NE(cb, nullptr) << int(major) << ": " << error;
+    EXPECT_EQ(cb->major_version, major);
+  }
+}
+
+// Writes a class file of version 45.3 by hand: class "Sub" with
+// "static int f()" whose code the caller gives (max stack 2, 2 locals).
+std::vector<uint8_t> version45Class(const std::vector<uint8_t>& code) {
+  std::vector<uint8_t> b;
+  auto u1 = [&](int v) { b.push_back(uint8_t(v)); };
+  auto u2 = [&](int v) { u1(v >> 8), u1(v); };
+  auto u4 = [&](uint32_t v) { u2(int(v >> 16)), u2(int(v & 0xFFFF)); };
+  auto utf8 = [&](const char* text) {
+    u1(jvm::CONSTANT_Utf8);
+    u2(int(strlen(text)));
+    for (const char* p = text; *p; ++p) u1(*p);
+  };
+  u4(0xCAFEBABE);
+  u2(3), u2(45);
+  u2(8);  // constant-pool count
+  utf8("Sub");
+  u1(jvm::CONSTANT_Class), u2(1);
+  utf8("java/lang/Object");
+  u1(jvm::CONSTANT_Class), u2(3);
+  utf8("f");
+  utf8("()I");
+  utf8("Code");
+  u2(jvm::ACC_PUBLIC | jvm::ACC_SUPER), u2(2), u2(4), u2(0), u2(0);
+  u2(1);  // one method
+  u2(jvm::ACC_PUBLIC | jvm::ACC_STATIC), u2(5), u2(6), u2(1);
+  u2(7), u4(uint32_t(12 + code.size()));
+  u2(2), u2(2), u4(uint32_t(code.size()));
+  b.insert(b.end(), code.begin(), code.end());
+  u2(0), u2(0);
+  u2(0);  // class attributes
+  return b;
+}
+
+TEST(ClassFile, Version45SubroutinesRunWithJsrAndRet) {
+  // int r = 1; jsr L; (jsr_w L); return r;  L: astore_1; iinc 0 by 5; ret 1
+  const std::vector<uint8_t> code = {
+      0x04,                          // 0  iconst_1
+      0x3B,                          // 1  istore_0
+      0xA8, 0x00, 0x0A,              // 2  jsr +10 -> 12
+      0xC9, 0x00, 0x00, 0x00, 0x07,  // 5  jsr_w +7 -> 12
+      0x1A,                          // 10 iload_0
+      0xAC,                          // 11 ireturn
+      0x4C,                          // 12 astore_1
+      0x84, 0x00, 0x05,              // 13 iinc 0 5
+      0xA9, 0x01};                   // 16 ret 1
+  std::string dir = ::testing::TempDir() + "/jvm_v45_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  std::vector<uint8_t> bytes = version45Class(code);
+  std::ofstream(dir + "/Sub.class", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  jvm::VmOptions options;
+  options.classPath = {jvm::bootClassFolder(), dir};
+  jvm::Vm vm(options);
+  jvm::ClassClass* cb = vm.findClass("Sub");
+  ASSERT_NE(cb, nullptr) << vm.takePendingException();
+  EXPECT_EQ(cb->major_version, 45);
+  EXPECT_EQ(uint32_t(vm.invoke(vm.findMethod(cb, "f", "()I"), {})), 11u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Limits, AFullHeapRaisesOutOfMemoryError) {
+  FixtureRun r = runFixture("Exhaust", 1u << 20);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "OutOfMemoryError caught\n");
+}
+
+TEST(Limits, DeepRecursionRaisesStackOverflowError) {
+  FixtureRun r = runFixture("Recurse");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "StackOverflowError true\n");
+}
+
+TEST(Limits, OneThreadTooManyFailsItsStart) {
+  FixtureRun r = runFixture("ManyThreads");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "refused: unable to create new native thread\ntrue\n");
+}
+
+TEST(Limits, AnExceptionLeavingMainIsReported) {
+  FixtureRun r = runFixture("Uncaught");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "before\n");
+  EXPECT_EQ(r.uncaught, "java.lang.IllegalArgumentException: boom");
+  EXPECT_EQ(r.err, "Exception in thread \"main\" java.lang.IllegalArgumentException: boom\n");
+}
+
+TEST(Limits, AMissingClassIsNoClassDefFoundError) {
+  FixtureRun r = runFixture("NoSuchProgram");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.uncaught, "java.lang.NoClassDefFoundError: NoSuchProgram");
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Suspension and thread contexts through a signal: the handler of the target
+// thread publishes its ucontext and waits, parked, until it is resumed.
+#include "jit/vmapi/threadcontext.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+#include <ucontext.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace jvm {
+
+namespace {
+
+constexpr int kSuspendSignal = SIGUSR2;
+constexpr long kPollNs = 200 * 1000;
+
+// Park states: the thread runs, is parked in the handler (its context may be
+// read), is being read or written by the suspender, or has been told to go.
+enum ParkState : int { kRunning, kParked, kBusy, kReleased };
+
+}  // namespace
+
+struct thread_handle {
+  std::mutex lock;  // suspenders and resumers, one at a time
+  pthread_t thread{};
+  bool bound = false;
+  uint32_t suspendCount = 0;
+  std::atomic<int> state{kRunning};
+  ucontext_t* context = nullptr;
+};
+
+namespace {
+
+thread_local thread_handle* tHandle = nullptr;
+
+void pause() {
+  timespec t{0, kPollNs};
+  nanosleep(&t, nullptr);
+}
+
+constexpr int pollsFor(int ms) { return int(ms * 1000000L / kPollNs); }
+
+// Parks the thread until it is released, or runs on by itself after the
+// park limit (a read or write in progress is waited for).
+void onSuspendSignal(int, siginfo_t*, void* ucontext) {
+  thread_handle* h = tHandle;
+  if (!h) return;
+  h->context = static_cast<ucontext_t*>(ucontext);
+  int running = kRunning;
+  if (!h->state.compare_exchange_strong(running, kParked, std::memory_order_acq_rel)) {
+    // The suspender gave up waiting for this answer.
+    h->context = nullptr;
+    h->state.store(kRunning, std::memory_order_release);
+    return;
+  }
+  for (int polls = 0;; ++polls) {
+    int s = h->state.load(std::memory_order_acquire);
+    if (s == kReleased) break;
+    if (polls >= pollsFor(kParkLimitMs) && s == kParked &&
+        h->state.compare_exchange_strong(s, kRunning, std::memory_order_acq_rel))
+      break;
+    pause();
+  }
+  h->context = nullptr;
+  h->state.store(kRunning, std::memory_order_release);
+}
+
+void installSuspendHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction sa {};
+    sa.sa_sigaction = onSuspendSignal;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(kSuspendSignal, &sa, nullptr);
+  });
+}
+
+// Runs `access` on the parked thread's registers; false when it is not
+// parked (not suspended, or it ran on by itself).
+template <typename F>
+bool withParkedContext(thread_handle* h, F access) {
+  std::lock_guard<std::mutex> guard(h->lock);
+  int parked = kParked;
+  if (h->suspendCount == 0 || !h->state.compare_exchange_strong(parked, kBusy, std::memory_order_acq_rel))
+    return false;
+  access(h->context->uc_mcontext);
+  h->state.store(kParked, std::memory_order_release);
+  return true;
+}
+
+}  // namespace
+
+thread_handle* createThreadHandle() {
+  installSuspendHandler();
+  return new thread_handle;
+}
+
+void bindThreadHandle(thread_handle* h) {
+  std::lock_guard<std::mutex> guard(h->lock);
+  h->thread = pthread_self();
+  h->bound = true;
+  h->suspendCount = 0;
+  h->state.store(kRunning);
+  tHandle = h;
+}
+
+void unbindThreadHandle(thread_handle* h) {
+  std::lock_guard<std::mutex> guard(h->lock);
+  h->bound = false;
+  if (tHandle == h) tHandle = nullptr;
+}
+
+uint32_t SuspendThread(thread_handle* h) {
+  std::lock_guard<std::mutex> guard(h->lock);
+  if (!h->bound || pthread_equal(h->thread, pthread_self())) return kSuspendFailed;
+  if (h->suspendCount > 0) return h->suspendCount++;
+  // A thread that ran on by itself after an earlier suspension is let go.
+  h->state.store(kRunning, std::memory_order_release);
+  if (pthread_kill(h->thread, kSuspendSignal) != 0) return kSuspendFailed;
+  for (int polls = 0; polls < pollsFor(kSuspendAnswerMs); ++polls) {
+    if (h->state.load(std::memory_order_acquire) == kParked) {
+      h->suspendCount = 1;
+      return 0;
+    }
+    pause();
+  }
+  // No answer: a handler that parks later is released at once.
+  h->state.store(kReleased, std::memory_order_release);
+  return kSuspendFailed;
+}
+
+uint32_t ResumeThread(thread_handle* h) {
+  std::lock_guard<std::mutex> guard(h->lock);
+  if (h->suspendCount == 0) return 0;
+  const uint32_t previous = h->suspendCount--;
+  if (h->suspendCount == 0) {
+    int parked = kParked;
+    h->state.compare_exchange_strong(parked, kReleased, std::memory_order_acq_rel);
+    // Wait for the handler to leave, so that a following suspension finds
+    // the thread running.
+    for (int polls = 0; polls < pollsFor(kSuspendAnswerMs) && h->state.load() == kReleased; ++polls) pause();
+  }
+  return previous;
+}
+
+int GetThreadContext(thread_handle* h, x86_context* c) {
+  const uint32_t flags = c->ContextFlags;
+  return withParkedContext(h, [&](const mcontext_t& m) { readRegisters(m, flags, c); }) ? 1 : 0;
+}
+
+int SetThreadContext(thread_handle* h, const x86_context* c) {
+  const uint32_t flags = c->ContextFlags;
+  return withParkedContext(h, [&](mcontext_t& m) { writeRegisters(*c, flags, &m); }) ? 1 : 0;
+}
+
+void readRegisters(const mcontext_t& m, uint32_t flags, x86_context* c) {
+  if ((flags & CONTEXT_CONTROL) == CONTEXT_CONTROL) {
+    c->Ebp = uint32_t(m.gregs[REG_EBP]);
+    c->Eip = uint32_t(m.gregs[REG_EIP]);
+    c->EFlags = uint32_t(m.gregs[REG_EFL]);
+    c->Esp = uint32_t(m.gregs[REG_ESP]);
+  }
+  if ((flags & CONTEXT_INTEGER) == CONTEXT_INTEGER) {
+    c->Edi = uint32_t(m.gregs[REG_EDI]);
+    c->Esi = uint32_t(m.gregs[REG_ESI]);
+    c->Ebx = uint32_t(m.gregs[REG_EBX]);
+    c->Edx = uint32_t(m.gregs[REG_EDX]);
+    c->Ecx = uint32_t(m.gregs[REG_ECX]);
+    c->Eax = uint32_t(m.gregs[REG_EAX]);
+  }
+}
+
+void writeRegisters(const x86_context& c, uint32_t flags, mcontext_t* m) {
+  if ((flags & CONTEXT_CONTROL) == CONTEXT_CONTROL) {
+    m->gregs[REG_EBP] = greg_t(c.Ebp);
+    m->gregs[REG_EIP] = greg_t(c.Eip);
+    m->gregs[REG_EFL] = greg_t(c.EFlags);
+    // The stack pointer is restored from REG_ESP; REG_UESP only reports it.
+    m->gregs[REG_ESP] = greg_t(c.Esp);
+    m->gregs[REG_UESP] = greg_t(c.Esp);
+  }
+  if ((flags & CONTEXT_INTEGER) == CONTEXT_INTEGER) {
+    m->gregs[REG_EDI] = greg_t(c.Edi);
+    m->gregs[REG_ESI] = greg_t(c.Esi);
+    m->gregs[REG_EBX] = greg_t(c.Ebx);
+    m->gregs[REG_EDX] = greg_t(c.Edx);
+    m->gregs[REG_ECX] = greg_t(c.Ecx);
+    m->gregs[REG_EAX] = greg_t(c.Eax);
+  }
+}
+
+}  // namespace jvm

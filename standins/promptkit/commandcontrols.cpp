@@ -1,0 +1,394 @@
+// The controls of command prompters: entry fields, pairs of entry fields,
+// numbers with a default or special values, the three-state box, and the
+// value-window operations every control offers.
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "standins/promptkit/kitwidgets.h"
+
+using promptkit::fromQ;
+using promptkit::toQ;
+
+namespace {
+
+QLineEdit* lineOf(QWidget* field) {
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit;
+  if (auto* box = qobject_cast<QComboBox*>(field)) return box->lineEdit();
+  return nullptr;
+}
+
+QLabel* addLabel(QGridLayout* grid, QWidget* root, const IString& text, int row) {
+  auto* l = new QLabel(toQ(text), root);
+  grid->addWidget(l, row, 0);
+  return l;
+}
+
+QLineEdit* makeEntry(QWidget* parent, uint32_t width) {
+  auto* e = new QLineEdit(parent);
+  if (width) {
+    e->setMaxLength(int(width));
+    const int chars = int(std::min<uint32_t>(width, 30));
+    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * (chars + 2) + 8);
+  }
+  return e;
+}
+
+QSpinBox* makeSpin(QWidget* parent, int32_t lowest, int32_t highest, uint32_t digits) {
+  auto* s = new QSpinBox(parent);
+  s->setRange(lowest, highest);
+  s->setMinimumWidth(s->fontMetrics().averageCharWidth() * int(digits + 2) + 30);
+  return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+int UIparm::fieldCount() const { return int(w_->fields.size()); }
+
+IString UIparm::fieldText(int field) const {
+  QWidget* f = w_->fields.at(size_t(field));
+  if (auto* box = qobject_cast<QComboBox*>(f)) return fromQ(box->currentText());
+  if (QLineEdit* e = lineOf(f)) return fromQ(e->text());
+  return IString();
+}
+
+// A box that takes only entries of its list shows the entry of that text.
+void UIparm::setFieldText(int field, const IString& text) {
+  QWidget* f = w_->fields.at(size_t(field));
+  if (auto* box = qobject_cast<QComboBox*>(f)) {
+    if (box->isEditable()) {
+      box->setEditText(toQ(text));
+    } else {
+      const int i = box->findText(toQ(text));
+      if (i >= 0) box->setCurrentIndex(i);
+    }
+  } else if (QLineEdit* e = lineOf(f)) {
+    e->setText(toQ(text));
+  }
+}
+
+void UIparm::markField(int field, bool error) {
+  if (w_->marked.size() < w_->fields.size()) w_->marked.resize(w_->fields.size(), false);
+  w_->marked[size_t(field)] = error;
+  QWidget* f = w_->fields.at(size_t(field));
+  f->setStyleSheet(error ? QStringLiteral("background-color: #ffc0c0;") : QString());
+}
+
+bool UIparm::isFieldMarked(int field) const {
+  return size_t(field) < w_->marked.size() && w_->marked[size_t(field)];
+}
+
+void UIparm::focusField(int field) { w_->fields.at(size_t(field))->setFocus(); }
+
+bool UIparm::fieldHasFocus(int field) const {
+  QWidget* f = w_->fields.at(size_t(field));
+  return f->hasFocus() || (lineOf(f) && lineOf(f)->hasFocus());
+}
+
+void UIparm::enableField(int field, bool enabled) {
+  w_->fields.at(size_t(field))->setEnabled(enabled);
+}
+
+void UIparm::setFieldLimit(int field, unsigned long limit) {
+  QWidget* f = w_->fields.at(size_t(field));
+  QLineEdit* edit = qobject_cast<QLineEdit*>(f);
+  if (auto* box = qobject_cast<QComboBox*>(f)) edit = box->lineEdit();
+  if (edit) edit->setMaxLength(int(limit));
+}
+
+int UIparm::fieldEntryCount(int field) const {
+  auto* box = qobject_cast<QComboBox*>(w_->fields.at(size_t(field)));
+  return box ? box->count() : 0;
+}
+
+IString UIparm::fieldEntry(int field, int index) const {
+  auto* box = qobject_cast<QComboBox*>(w_->fields.at(size_t(field)));
+  return box && index >= 0 && index < box->count() ? fromQ(box->itemText(index)) : IString();
+}
+
+int UIparm::findFieldEntry(int field, const IString& text, bool caseSensitive) const {
+  const IString wanted = caseSensitive ? text : IString(text).upperCase();
+  for (int i = 0; i < fieldEntryCount(field); ++i) {
+    IString entry = fieldEntry(field, i);
+    if (!caseSensitive) entry.upperCase();
+    if (entry == wanted) return i;
+  }
+  return -1;
+}
+
+void UIparm::selectFieldEntry(int field, int index) {
+  auto* box = qobject_cast<QComboBox*>(w_->fields.at(size_t(field)));
+  if (!box || index < 0 || index >= box->count()) return;
+  box->setCurrentIndex(index);
+  box->setEditText(box->itemText(index));
+}
+
+void UIparm::setFieldChoicesOnly(int field) {
+  if (auto* box = qobject_cast<QComboBox*>(w_->fields.at(size_t(field)))) box->setEditable(false);
+}
+
+void UIparm::onFieldTextChange(int field, std::function<void()> fn) {
+  QWidget* f = w_->fields.at(size_t(field));
+  if (auto* box = qobject_cast<QComboBox*>(f))
+    QObject::connect(box, &QComboBox::currentTextChanged, w_->root, [fn] { fn(); });
+  else if (auto* e = qobject_cast<QLineEdit*>(f))
+    QObject::connect(e, &QLineEdit::textChanged, w_->root, [fn] { fn(); });
+}
+
+void UIparm::moveSecondLabel(int row, int column, int columnSpan) {
+  if (!w_->label2) return;
+  w_->grid->removeWidget(w_->label2);
+  w_->grid->addWidget(w_->label2, row, column, 1, columnSpan);
+}
+
+
+bool UIparm::isShowing() const { return w_->root->isVisible(); }
+
+// ---------------------------------------------------------------------------
+
+Mrw3StateBox::Mrw3StateBox(unsigned long id, IWindow* parent, const IString& text)
+    : IWindow(
+          [text](QWidget* container) {
+            auto* box = new QCheckBox(toQ(text), container);
+            box->setTristate(true);
+            return box;
+          },
+          id, parent) {
+  QObject::connect(static_cast<QCheckBox*>(ownWidget()), &QCheckBox::clicked, ownWidget(),
+                   [this] {
+                     if (onClick_) onClick_();
+                   });
+}
+
+Mrw3StateBox::State Mrw3StateBox::state() const {
+  const Qt::CheckState s = static_cast<QCheckBox*>(ownWidget())->checkState();
+  return s == Qt::Checked ? checked : s == Qt::Unchecked ? unchecked : indeterminate;
+}
+
+void Mrw3StateBox::setState(State state) {
+  static_cast<QCheckBox*>(ownWidget())
+      ->setCheckState(state == checked     ? Qt::Checked
+                      : state == unchecked ? Qt::Unchecked
+                                           : Qt::PartiallyChecked);
+}
+
+IString Mrw3StateBox::text() const { return fromQ(static_cast<QCheckBox*>(ownWidget())->text()); }
+IWindow& Mrw3StateBox::setText(const IString& text) {
+  static_cast<QCheckBox*>(ownWidget())->setText(toQ(text));
+  return *this;
+}
+void Mrw3StateBox::click() { static_cast<QCheckBox*>(ownWidget())->click(); }
+void Mrw3StateBox::onClick(std::function<void()> fn) { onClick_ = std::move(fn); }
+
+IString checkB(const ICheckBox& box) { return box.isSelected() ? IString("1") : IString("0"); }
+void checkBset(ICheckBox& box, const IString& option) { box.select(option == "1"); }
+IString i3stat(const Mrw3StateBox& box) { return IString(std::to_string(int(box.state()))); }
+void i3set(Mrw3StateBox& box, const IString& option) {
+  box.setState(option == "1"   ? Mrw3StateBox::checked
+               : option == "0" ? Mrw3StateBox::unchecked
+                               : Mrw3StateBox::indeterminate);
+}
+
+// ---------------------------------------------------------------------------
+
+MrwEntryField::MrwEntryField(const MRWENTRYFIELD_DESC* d, MrwPageNotebook* page,
+                             MrwNotebook* notebook)
+    : UIparm(d->keyword, d->helpId, page, notebook) {
+  name_ = label(d->labelId);
+  addLabel(w_->grid, w_->root, name_, 0);
+  QLineEdit* entry = makeEntry(w_->root, d->width);
+  w_->fields.push_back(entry);
+  w_->grid->addWidget(entry, 0, 1, Qt::AlignLeft);
+  w_->grid->setColumnStretch(2, 1);
+  QObject::connect(entry, &QLineEdit::textChanged, w_->root, [this] { changed(); });
+  fitToContents();
+}
+
+void MrwEntryField::setDefault() { setFieldText(0, IString()); }
+int MrwEntryField::isDefault() { return trimmed(fieldText(0)).empty(); }
+IString MrwEntryField::parmValue() { return isDefault() ? IString(" ") : trimmed(fieldText(0)); }
+void MrwEntryField::setOptions(const IString& value) { setValue(trimmed(value)); }
+void MrwEntryField::setValue(const IString& value) { setFieldText(0, value); }
+
+// ---------------------------------------------------------------------------
+
+MrwTwoEntryField::MrwTwoEntryField(const MRWTWOENTRYFIELD_DESC* d, MrwPageNotebook* page,
+                                   MrwNotebook* notebook)
+    : UIparm(d->keyword, d->helpId, page, notebook) {
+  name_ = label(d->firstLabelId);
+  addLabel(w_->grid, w_->root, name_, 0);
+  QLineEdit* first = makeEntry(w_->root, d->firstWidth);
+  w_->grid->addWidget(first, 0, 1, Qt::AlignLeft);
+  w_->label2 = addLabel(w_->grid, w_->root, label(d->secondLabelId), 1);
+  QLineEdit* second = makeEntry(w_->root, d->firstWidth);
+  w_->grid->addWidget(second, 1, 1, Qt::AlignLeft);
+  w_->grid->setColumnStretch(2, 1);
+  w_->fields = {first, second};
+  for (QLineEdit* e : {first, second})
+    QObject::connect(e, &QLineEdit::textChanged, w_->root, [this] { changed(); });
+  setDefault();
+  fitToContents();
+}
+
+void MrwTwoEntryField::setDefault() { setValue(kCommandDefault, kCommandDefault); }
+int MrwTwoEntryField::isDefault() {
+  return trimmed(fieldText(0)) == kCommandDefault && trimmed(fieldText(1)) == kCommandDefault;
+}
+IString MrwTwoEntryField::parmValue() {
+  if (isDefault()) return IString(" ");
+  return trimmed(fieldText(0) + " " + fieldText(1));
+}
+void MrwTwoEntryField::setOptions(const IString& value) {
+  setValue(value.word(1), value.numWords() > 1 ? value.word(2) : IString(kCommandDefault));
+}
+void MrwTwoEntryField::setValue(const IString& first, const IString& second) {
+  setFieldText(0, first);
+  setFieldText(1, second);
+}
+
+// ---------------------------------------------------------------------------
+
+
+MrwNumSpinCheckBox::MrwNumSpinCheckBox(const MRWNUMSPINCHECKBOX_DESC* d, MrwPageNotebook* page,
+                                       MrwNotebook* notebook)
+    : UIparm(d->keyword, d->helpId, page, notebook) {
+  name_ = label(d->labelId);
+  addLabel(w_->grid, w_->root, name_, 0);
+  auto* check = new QCheckBox(toQ(kCommandDefault), w_->root);
+  w_->checks.push_back(check);
+  w_->grid->addWidget(check, 0, 1);
+  QSpinBox* spin = makeSpin(w_->root, d->lowest, d->highest, d->digits);
+  w_->fields.push_back(spin);
+  w_->grid->addWidget(spin, 0, 2, Qt::AlignLeft);
+  w_->grid->setColumnStretch(3, 1);
+  QObject::connect(check, &QCheckBox::clicked, w_->root, [this](bool on) {
+    showUse(on);
+    changed();
+  });
+  QObject::connect(spin, &QSpinBox::valueChanged, w_->root, [this] { changed(); });
+  setDefault();
+  fitToContents();
+}
+
+void MrwNumSpinCheckBox::showUse(bool useDefault) {
+  QCheckBox* check = w_->checks[0];
+  const QSignalBlocker quiet(check);
+  check->setChecked(useDefault);
+  check->setText(toQ(useDefault ? IString(kCommandDefault) : IString("*USRDEF")));
+  w_->fields[0]->setEnabled(!useDefault);
+}
+
+void MrwNumSpinCheckBox::setDefault() {
+  auto* spin = static_cast<QSpinBox*>(w_->fields[0]);
+  spin->setValue(spin->minimum());
+  showUse(true);
+}
+int MrwNumSpinCheckBox::isDefault() { return usesDefault(); }
+IString MrwNumSpinCheckBox::parmValue() {
+  return isDefault() ? IString(" ") : IString(std::to_string(number()));
+}
+void MrwNumSpinCheckBox::setOptions(const IString& value) {
+  const IString v = trimmed(value);
+  if (v.empty() || v == kCommandDefault)
+    setValue(1, 0);
+  else
+    setValue(0, v.asInt());
+}
+void MrwNumSpinCheckBox::setValue(int useDefault, int number) {
+  if (!useDefault) static_cast<QSpinBox*>(w_->fields[0])->setValue(number);
+  showUse(useDefault != 0);
+}
+bool MrwNumSpinCheckBox::usesDefault() const { return w_->checks[0]->isChecked(); }
+long MrwNumSpinCheckBox::number() const { return static_cast<QSpinBox*>(w_->fields[0])->value(); }
+bool MrwNumSpinCheckBox::isSpinEnabled() const { return w_->fields[0]->isEnabled(); }
+IString MrwNumSpinCheckBox::checkText() const { return fromQ(w_->checks[0]->text()); }
+
+// ---------------------------------------------------------------------------
+
+MrwNumTextSpinButtons::MrwNumTextSpinButtons(const MRWNUMTEXTSPINBUTTONS_DESC* d,
+                                             MrwPageNotebook* page, MrwNotebook* notebook)
+    : UIparm(d->keyword, d->helpId, page, notebook) {
+  name_ = label(d->labelId);
+  addLabel(w_->grid, w_->root, name_, 0);
+  auto* special = new QRadioButton(w_->root);
+  auto* numeric = new QRadioButton(w_->root);
+  QComboBox* box = makeCombo(w_->root, d->values, 10);
+  box->setEditable(false);
+  QSpinBox* spin = makeSpin(w_->root, d->lowest, d->highest, d->digits);
+  w_->fields = {box, spin};
+  w_->grid->addWidget(special, 0, 1);
+  w_->grid->addWidget(box, 0, 2, Qt::AlignLeft);
+  w_->grid->addWidget(numeric, 1, 1);
+  w_->grid->addWidget(spin, 1, 2, Qt::AlignLeft);
+  w_->grid->setColumnStretch(3, 1);
+  special->setObjectName(QStringLiteral("special"));
+  numeric->setObjectName(QStringLiteral("number"));
+  QObject::connect(special, &QRadioButton::clicked, w_->root, [this] {
+    use(true);
+    changed();
+  });
+  QObject::connect(numeric, &QRadioButton::clicked, w_->root, [this] {
+    use(false);
+    changed();
+  });
+  QObject::connect(box, &QComboBox::currentTextChanged, w_->root, [this] { changed(); });
+  QObject::connect(spin, &QSpinBox::valueChanged, w_->root, [this] { changed(); });
+  setDefault();
+  fitToContents();
+}
+
+void MrwNumTextSpinButtons::use(bool special) {
+  auto* s = w_->root->findChild<QRadioButton*>(QStringLiteral("special"));
+  auto* n = w_->root->findChild<QRadioButton*>(QStringLiteral("number"));
+  s->setChecked(special);
+  n->setChecked(!special);
+  w_->fields[0]->setEnabled(special);
+  w_->fields[1]->setEnabled(!special);
+}
+
+void MrwNumTextSpinButtons::setDefault() {
+  selectDefault(static_cast<QComboBox*>(w_->fields[0]));
+  auto* spin = static_cast<QSpinBox*>(w_->fields[1]);
+  spin->setValue(spin->minimum());
+  use(true);
+}
+int MrwNumTextSpinButtons::isDefault() {
+  return usesSpecial() && trimmed(specialText()) == kCommandDefault;
+}
+IString MrwNumTextSpinButtons::parmValue() {
+  if (isDefault()) return IString(" ");
+  return usesSpecial() ? trimmed(specialText()) : IString(std::to_string(number()));
+}
+void MrwNumTextSpinButtons::setOptions(const IString& value) {
+  const IString v = trimmed(value);
+  if (!v.empty() && v[1] == '*')
+    setValue(v, 0, 1, 0);
+  else
+    setValue(kCommandDefault, v.asInt(), 0, 1);
+}
+void MrwNumTextSpinButtons::setValue(const IString& special, int number, int useSpecial,
+                                     int useNumber) {
+  if (useSpecial) {
+    auto* box = static_cast<QComboBox*>(w_->fields[0]);
+    const int i = box->findText(toQ(special));
+    if (i >= 0) box->setCurrentIndex(i);
+    use(true);
+  } else if (useNumber) {
+    static_cast<QSpinBox*>(w_->fields[1])->setValue(number);
+    use(false);
+  }
+}
+bool MrwNumTextSpinButtons::usesSpecial() const {
+  return w_->root->findChild<QRadioButton*>(QStringLiteral("special"))->isChecked();
+}
+bool MrwNumTextSpinButtons::usesNumber() const {
+  return w_->root->findChild<QRadioButton*>(QStringLiteral("number"))->isChecked();
+}
+IString MrwNumTextSpinButtons::specialText() const {
+  return fromQ(static_cast<QComboBox*>(w_->fields[0])->currentText());
+}
+long MrwNumTextSpinButtons::number() const {
+  return static_cast<QSpinBox*>(w_->fields[1])->value();
+}
