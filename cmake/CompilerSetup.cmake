@@ -16,4 +16,47 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
+# The tree builds without a warning at this level; CI (scripts/check) and the
+# default configuration make a warning an error, so none creeps back in.
+# -DTOOLSET_WERROR=OFF keeps warnings as warnings (a newer compiler, say).
+option(TOOLSET_WERROR "Treat compiler warnings as errors" ON)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+if(TOOLSET_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+# Debug information: "lines" (-g1: function names and line tables, enough
+# for backtraces, sanitizer reports and profiles) unless asked for "full"
+# (-g: variables and types, for stepping through in a debugger; the Debug
+# build type's default) or "none". Full information triples the size of the
+# objects and costs about a fifth of the compile time.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(toolset_debug_default full)
+else()
+  set(toolset_debug_default lines)
+endif()
+set(TOOLSET_DEBUG_INFO ${toolset_debug_default} CACHE STRING "Debug information: full, lines or none")
+set_property(CACHE TOOLSET_DEBUG_INFO PROPERTY STRINGS full lines none)
+if(TOOLSET_DEBUG_INFO STREQUAL "lines")
+  set(toolset_g -g1)
+elseif(TOOLSET_DEBUG_INFO STREQUAL "none")
+  set(toolset_g "")
+elseif(TOOLSET_DEBUG_INFO STREQUAL "full")
+  set(toolset_g -g)
+else()
+  message(FATAL_ERROR "TOOLSET_DEBUG_INFO must be full, lines or none, not ${TOOLSET_DEBUG_INFO}")
+endif()
+foreach(lang C CXX)
+  foreach(config DEBUG RELWITHDEBINFO)
+    string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " ${toolset_g} " flags "${CMAKE_${lang}_FLAGS_${config}}")
+    string(STRIP "${flags}" flags)
+    set(CMAKE_${lang}_FLAGS_${config} "${flags}")
+  endforeach()
+endforeach()
+
+# lld links several times faster than the default linker, which matters for
+# the hundred-odd libraries and test programs.
+find_program(TOOLSET_LLD ld.lld)
+if(TOOLSET_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_link_options(-fuse-ld=lld)
+endif()

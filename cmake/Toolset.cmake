@@ -31,7 +31,26 @@ set(CMAKE_SKIP_BUILD_RPATH OFF)
 set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN")
 
-# toolset_library(name SHARED|STATIC sources... [LINKS libs...])
+# Unity builds: each library's and program's sources are compiled a few at a
+# time as one translation unit, which parses the shared headers (Qt, the
+# standard library) once per batch instead of once per file. A target whose
+# sources do not compile together (file-local names that clash) is named in
+# TOOLSET_UNITY_OPT_OUT; a single file is kept out with the source property
+# SKIP_UNITY_BUILD_INCLUSION.
+option(TOOLSET_UNITY "Compile the sources of each library and program in batches" ON)
+set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "Targets always compiled file by file")
+
+function(toolset_unity name)
+  if(TOOLSET_UNITY AND NOT name IN_LIST TOOLSET_UNITY_OPT_OUT)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOOLSET_UNITY_BATCH})
+  endif()
+endfunction()
+
+# toolset_library(name SHARED|STATIC|MODULE|OBJECT SOURCES files... [LINKS libs...])
+#   a library of the tool set: shared libraries go to the staging tree's lib/
+#   and are installed; OBJECT libraries are compiled once and built into
+#   several libraries or programs ($<TARGET_OBJECTS:name>).
 function(toolset_library name kind)
   cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} ${kind} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
@@ -43,22 +62,79 @@ function(toolset_library name kind)
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/archive
     INSTALL_RPATH "$ORIGIN"
     CXX_VISIBILITY_PRESET default)
+  toolset_unity(${name})
   if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
     install(TARGETS ${name} LIBRARY DESTINATION ${TOOLSET_LIB_DIR})
   endif()
 endfunction()
 
-# toolset_program(name sources... [LINKS libs...])
+# toolset_program(name sources... [LINKS libs...] [OUTPUT_NAME name] [SUBDIR dir])
+#   a program in the staging tree's bin/ (or SUBDIR, for the stand-ins of
+#   outside products that live in folders of their own), installed the same way.
 function(toolset_program name)
-  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "OUTPUT_NAME;SUBDIR" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
   if(A_LINKS)
     target_link_libraries(${name} PRIVATE ${A_LINKS})
   endif()
+  set(dir ${TOOLSET_BIN_DIR})
+  if(A_SUBDIR)
+    set(dir ${A_SUBDIR})
+  endif()
   set_target_properties(${name} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${TOOLSET_BIN_DIR}
+    RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${dir}
     INSTALL_RPATH "$ORIGIN/../lib")
-  install(TARGETS ${name} RUNTIME DESTINATION ${TOOLSET_BIN_DIR})
+  if(A_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${A_OUTPUT_NAME})
+  endif()
+  toolset_unity(${name})
+  install(TARGETS ${name} RUNTIME DESTINATION ${dir})
+endfunction()
+
+# toolset_outside_library(name SUBDIR dir SOURCES files... [LINKS libs...])
+#   a stand-in of an outside product's library in a folder of its own in the
+#   staging tree (not lib/), installed the same way, found only where a
+#   caller puts that folder on its path.
+function(toolset_outside_library name)
+  cmake_parse_arguments(A "" "SUBDIR" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${A_SUBDIR}
+    INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN")
+  toolset_unity(${name})
+  install(TARGETS ${name} LIBRARY DESTINATION ${A_SUBDIR})
+endfunction()
+
+# Helpers of the tests, never installed: programs the tests start (peers,
+# children) and benchmarks run by hand go to the tests' bin folder; libraries
+# the tests load by name go there too, or to OUTPUT_DIR where a test wants a
+# folder that holds nothing else. Both find the staged libraries.
+#
+#   toolset_test_program(name SOURCES files... [LINKS libs...])
+#   toolset_test_library(name SHARED|MODULE SOURCES files... [LINKS libs...] [OUTPUT_DIR dir])
+function(toolset_test_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_TEST_BIN}
+    BUILD_WITH_INSTALL_RPATH OFF
+    BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
+endfunction()
+
+function(toolset_test_library name kind)
+  cmake_parse_arguments(A "" "OUTPUT_DIR" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} ${kind} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  set(dir ${TOOLSET_TEST_BIN})
+  if(A_OUTPUT_DIR)
+    set(dir ${A_OUTPUT_DIR})
+  endif()
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${dir}
+    BUILD_WITH_INSTALL_RPATH OFF
+    BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
 endfunction()
 
 # toolset_test(name sources... [LINKS libs...] [ENV VAR=value...] [GUI])
