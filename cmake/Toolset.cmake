@@ -22,6 +22,7 @@ foreach(d bin lib res help system samples)
   file(MAKE_DIRECTORY ${TOOLSET_STAGE}/${d})
 endforeach()
 set(TOOLSET_TEST_BIN ${CMAKE_BINARY_DIR}/tests)
+include(${CMAKE_CURRENT_LIST_DIR}/PathDefinitions.cmake)
 
 # Programs find their libraries beside them in ../lib, staged or installed;
 # libraries find theirs beside themselves. One search directory each keeps
@@ -31,20 +32,72 @@ set(CMAKE_SKIP_BUILD_RPATH OFF)
 set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN")
 
-# Unity builds: each library's and program's sources are compiled a few at a
-# time as one translation unit, which parses the shared headers (Qt, the
-# standard library) once per batch instead of once per file. A target whose
-# sources do not compile together (file-local names that clash) is named in
-# TOOLSET_UNITY_OPT_OUT; a single file is kept out with the source property
-# SKIP_UNITY_BUILD_INCLUSION.
+# Unity builds: each library's and program's C++ sources are compiled a few
+# at a time as one translation unit, which parses the headers they share (Qt,
+# the standard library, the tree's own) once per batch instead of once per
+# file. The batch files include the sources by paths relative to themselves,
+# so that a second checkout builds the same batch files and hits the compiler
+# cache (CMake's own UNITY_BUILD writes absolute paths).
+#
+# A target whose sources do not compile together (file-local names that
+# clash) is named in TOOLSET_UNITY_OPT_OUT; a single file stays out of the
+# batches with the source property SKIP_UNITY_BUILD_INCLUSION. Targets that
+# run moc (AUTOMOC) keep their files as they are.
 option(TOOLSET_UNITY "Compile the sources of each library and program in batches" ON)
 set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "Targets always compiled file by file")
 
 function(toolset_unity name)
   if(TOOLSET_UNITY AND NOT name IN_LIST TOOLSET_UNITY_OPT_OUT)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOOLSET_UNITY_BATCH})
+    # At the end of the folder, once every property of the target is set
+    # (EVAL: a deferred call would expand ${name} only when it runs).
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _toolset_make_unity [[${name}]])")
   endif()
+endfunction()
+
+function(_toolset_make_unity name)
+  get_target_property(automoc ${name} AUTOMOC)
+  if(automoc)
+    return()
+  endif()
+  get_target_property(sources ${name} SOURCES)
+  set(kept)
+  set(batched)
+  foreach(src ${sources})
+    get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(generated ${src} GENERATED)
+    if(src MATCHES "^\\$<" OR NOT src MATCHES "\\.(cpp|cc)$" OR skip OR generated)
+      list(APPEND kept ${src})
+    else()
+      get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND batched ${abs})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}.unity)
+  set(index 0)
+  set(in_batch 0)
+  set(text "")
+  foreach(abs ${batched})
+    file(RELATIVE_PATH rel ${dir} ${abs})
+    string(APPEND text "#include \"${rel}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL TOOLSET_UNITY_BATCH)
+      file(CONFIGURE OUTPUT ${dir}/unity_${index}.cpp CONTENT "${text}" @ONLY)
+      list(APPEND kept ${dir}/unity_${index}.cpp)
+      math(EXPR index "${index} + 1")
+      set(in_batch 0)
+      set(text "")
+    endif()
+  endforeach()
+  if(in_batch GREATER 0)
+    file(CONFIGURE OUTPUT ${dir}/unity_${index}.cpp CONTENT "${text}" @ONLY)
+    list(APPEND kept ${dir}/unity_${index}.cpp)
+  endif()
+  set_property(TARGET ${name} PROPERTY SOURCES ${kept})
 endfunction()
 
 # toolset_library(name SHARED|STATIC|MODULE|OBJECT SOURCES files... [LINKS libs...])
@@ -137,6 +190,54 @@ function(toolset_test_library name kind)
     BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
 endfunction()
 
+# The test programs' sources share GoogleTest's headers, precompiled once:
+# one header for the programs that link Qt (which compile with -fPIC) and one
+# for the others (-fPIE); a precompiled header serves only code compiled with
+# the same settings.
+option(TOOLSET_PCH "Precompile GoogleTest's headers for the test programs" ON)
+
+function(_toolset_test_pch owner qt)
+  if(TARGET ${owner})
+    return()
+  endif()
+  set(src ${CMAKE_BINARY_DIR}/toolset_pch/${owner}.cpp)
+  file(CONFIGURE OUTPUT ${src} CONTENT "int main() { return 0; }\n")
+  add_executable(${owner} EXCLUDE_FROM_ALL ${src})
+  target_link_libraries(${owner} PRIVATE testsupport GTest::gtest GTest::gmock)
+  if(qt)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets)
+    target_link_libraries(${owner} PRIVATE Qt6::Widgets)
+  endif()
+  target_precompile_headers(${owner} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
+function(_toolset_test_finish name)
+  toolset_localize_path_definitions(${name})
+  if(NOT TOOLSET_PCH)
+    return()
+  endif()
+  get_target_property(links ${name} LINK_LIBRARIES)
+  set(qt 0)
+  foreach(lib ${links})
+    if(lib MATCHES "^Qt6::")
+      set(qt 1)
+    endif()
+  endforeach()
+  set(owner toolset_test_pch)
+  if(qt)
+    set(owner toolset_test_pch_qt)
+  endif()
+  _toolset_test_pch(${owner} ${qt})
+  target_precompile_headers(${name} REUSE_FROM ${owner})
+  # C sources of a test (a header checked as C) compile without it.
+  get_target_property(sources ${name} SOURCES)
+  foreach(src ${sources})
+    if(src MATCHES "\\.c$")
+      set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
+
 # toolset_test(name sources... [LINKS libs...] [ENV VAR=value...] [GUI])
 # A GoogleTest program, discovered by CTest. GUI tests run offscreen.
 function(toolset_test name)
@@ -147,6 +248,9 @@ function(toolset_test name)
     RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_TEST_BIN}
     BUILD_WITH_INSTALL_RPATH OFF
     BUILD_RPATH "${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}")
+  # At the end of the folder, once every library the program links and every
+  # definition it is compiled with are known.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _toolset_test_finish [[${name}]])")
   # GUI programs choose the offscreen platform themselves: a list of
   # variables does not survive the discovered tests' properties whole.
   set(env ${A_ENV})
