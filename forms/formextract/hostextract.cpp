@@ -82,9 +82,11 @@ int16_t withRetry(Call call) {
   return rc;
 }
 
+// The name in 10 places, padded with NULs, and a NUL after them.
 void putKeyName(char* key, std::size_t at, const char* name) {
-  std::strncpy(key + at, name, 10);
-  key[at + 10] = '\0';
+  const std::size_t length = strnlen(name, 10);
+  std::memcpy(key + at, name, length);
+  std::memset(key + at + length, 0, 10 - length + 1);
 }
 
 // The model's type code of a data-type letter.

@@ -43,7 +43,6 @@ div_memory& div_mem() {
 calc_now& cur() { return current_calc(); }
 
 dict_entry* operand(int group) { return calc_operand(group); }
-bool present(int group) { return cur().operand[group] != nullptr; }
 bool valid(int group) { return calc_valid(group); }
 bool defined(dict_entry* e) {
   return e != nullptr && ((e->flags & (DEFINED | DECLARED)) != 0 || (e->type >= CHAR_LITERAL && e->type <= FIGURATIVE_CONSTANT));

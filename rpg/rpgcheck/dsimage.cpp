@@ -198,7 +198,7 @@ void numeric_value(const field_member& f, std::uint32_t size, dict_entry* value,
       zoned_text = std::string(static_cast<std::size_t>(digits - 1), '9') + "R";
     else if (name.compare(0, 4, "*ALL") == 0) {
       std::string pattern = quoted_text(std::string(value->name, value->namelen));
-      if (pattern.empty()) pattern = "0";
+      if (pattern.empty()) pattern.push_back('0');
       while (static_cast<int>(zoned_text.size()) < digits) zoned_text += pattern;
       zoned_text.resize(static_cast<std::size_t>(digits));
     } else

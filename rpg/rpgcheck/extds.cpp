@@ -153,7 +153,7 @@ described_attributes described_field_attributes(const format_field_node& x) {
   if (a.data_class == CLASS_NUMERIC && a.format == FMT_FLOAT) a.length = static_cast<std::int32_t>(a.bytes);
   if (a.data_class == CLASS_DATE || a.data_class == CLASS_TIME) {
     // The description's own format and separator.
-    a.format = x.type_letter != 0 ? x.format_code : FMT_ISO;
+    a.format = x.type_letter != 0 ? x.format_code : static_cast<std::uint8_t>(FMT_ISO);
     a.separator = x.type_letter != 0 ? x.separator : (a.data_class == CLASS_DATE ? '-' : '.');
   }
   if (a.data_class == CLASS_TIMESTAMP) a.format = FMT_ISO;

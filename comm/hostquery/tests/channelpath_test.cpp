@@ -835,7 +835,7 @@ TEST_F(ChannelPathTest, SortSequenceTablesComeWithWhatFitsOrTheHostsMessage) {
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(call.number(i) != 0x5A5A5A5Au, i < c.numbers) << i;
     EXPECT_EQ(call.receiver[16 + c.data], 0x5A) << "nothing past the receiver's length";
-    if (c.data) EXPECT_NE(call.receiver[16 + c.data - 1], 0x5A);
+    if (c.data) { EXPECT_NE(call.receiver[16 + c.data - 1], 0x5A); }
   }
 
   SortSequenceCall missing("NOSUCH", 400);
@@ -1245,8 +1245,9 @@ TEST_F(ChannelPathTest, AFieldListDeliversFieldRecordsAndTheirSizes) {
       EXPECT_EQ(numbers[1], 2);
       EXPECT_EQ(record[fieldrecord::kType], 'P');
     }
-    if (names.back().rfind("ORDNO", 0) == 0)
+    if (names.back().rfind("ORDNO", 0) == 0) {
       EXPECT_STREQ(reinterpret_cast<char*>(record.data() + fieldrecord::kText), "Order number");
+    }
   }
   EXPECT_EQ(names, (std::vector<std::string>{"ORDNO     ", "AMOUNT    ", "NOTE      "}));
   uint16_t length = 0;

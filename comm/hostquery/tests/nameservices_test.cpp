@@ -34,7 +34,7 @@ TEST(NameMapping, MembersBecomePcFileNamesAndBack) {
     SCOPED_TRACE(c.remote);
     char local[64] = {};
     EXPECT_EQ(QreMapRemoteName("ANY", c.remote, local), c.rc);
-    if (c.rc == 0) EXPECT_STREQ(local, c.local);
+    if (c.rc == 0) { EXPECT_STREQ(local, c.local); }
   }
 
   const Case toRemote[] = {

@@ -499,7 +499,7 @@ TEST_F(ServerPathTest, ServerInformationDescribesEachServerInFixedEntries) {
     std::strcpy(one.name, c.name);
     count = 1;
     EXPECT_EQ(QreServerInfo(&one, &count, 0x80), c.rc);
-    if (c.rc == 0) EXPECT_STREQ(one.userId, "QUSER");
+    if (c.rc == 0) { EXPECT_STREQ(one.userId, "QUSER"); }
   }
   count = 4;
   ASSERT_EQ(QreServerInfo(entries, &count, 0x100), 0);

@@ -83,7 +83,7 @@ TEST_F(Exchange, SegmentsAtTheTransportLimit) {
     }
     // The segments carry the envelope after its own LL, byte for byte.
     EXPECT_EQ(joined, c.headers.size() > 1 ? whole.substr(2) : whole);
-    if (c.headers.size() > 1) EXPECT_EQ(static_cast<unsigned char>(connection.sent[0].bytes[2]), kDssMagic);
+    if (c.headers.size() > 1) { EXPECT_EQ(static_cast<unsigned char>(connection.sent[0].bytes[2]), kDssMagic); }
   }
 }
 

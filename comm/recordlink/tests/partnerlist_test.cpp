@@ -96,7 +96,7 @@ TEST_F(Partners, AFailedQueryIsLoggedAndShownWithTheNodesCode) {
     PartnerList quiet;
     EXPECT_EQ(quiet.query(false), "");
     EXPECT_TRUE(boxes.empty());
-    if (*c.logged) EXPECT_NE(logText().find(c.logged), std::string::npos) << logText();
+    if (*c.logged) { EXPECT_NE(logText().find(c.logged), std::string::npos) << logText(); }
 
     PartnerList shown;
     EXPECT_EQ(shown.query(true), "");

@@ -59,7 +59,7 @@ TEST_F(Replies, FactoryCreatesTheClassOfEachCodePoint) {
     std::unique_ptr<DsItem> item(createDdmItem(DsInput(header, 4), 0));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(typeid(*item), c.type);
-    if (c.text) EXPECT_EQ(dynamic_cast<DdmReplyDsItem&>(*item).text(), c.text);
+    if (c.text) { EXPECT_EQ(dynamic_cast<DdmReplyDsItem&>(*item).text(), c.text); }
   }
   EXPECT_EQ(ddmFactoryCodePointCount(), 89u);
 }

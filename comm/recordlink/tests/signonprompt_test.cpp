@@ -365,7 +365,7 @@ TEST_F(ExpiredPassword, DecliningOrCancellingChangesNothing) {
     EXPECT_EQ(host_.signons() - before, c.signons);
     EXPECT_EQ(dialogs, c.dialogs);
     ASSERT_EQ(boxes.size(), c.boxes);
-    if (c.boxes > 1) EXPECT_NE(boxes[1].find("not correct"), std::string::npos);
+    if (c.boxes > 1) { EXPECT_NE(boxes[1].find("not correct"), std::string::npos); }
   }
 }
 

@@ -164,7 +164,9 @@ TEST_F(IndicatorsTest, SplitKeepsOrderAndPlace) {
 TEST_F(IndicatorsTest, FieldOverlapOnOneDisplaySize) {
   file_->dspSizes[0].rows = 24;
   file_->dspSizes[0].columns = 80;
-  ND_Field later{};
+  // Static: the fixture's field keeps its address after the test.
+  static ND_Field later;
+  later = ND_Field{};
   later.nodeType = NT_FIELD;
   field_.next = &later;
   auto place = [](ND_Field& f, int row, int col, int length) {
@@ -184,7 +186,7 @@ TEST_F(IndicatorsTest, FieldOverlapOnOneDisplaySize) {
     EXPECT_EQ(FldOverlap(file_.get(), &record_, &later, 0, &conditioned), c.expected);
     EXPECT_EQ(conditioned, 0);
     // The screen taken of the places never hides an overlap.
-    if (c.expected) EXPECT_TRUE(OverlapScreen(file_.get(), &record_, 0).mayOverlap(&later));
+    if (c.expected) { EXPECT_TRUE(OverlapScreen(file_.get(), &record_, 0).mayOverlap(&later)); }
   }
 
   // A field spanning three lines and a field on its second line.
@@ -237,7 +239,7 @@ TEST_F(IndicatorsTest, FieldOverlapAcrossLinesInBothDirections) {
     EXPECT_EQ(FldOverlap(file_.get(), &record_, &later, 0, nullptr), c.expected);
     OverlapScreen screen(file_.get(), &record_, 0);
     EXPECT_TRUE(screen.mayOverlap(&field_) == false) << "the first field has no earlier one";
-    if (c.expected) EXPECT_TRUE(screen.mayOverlap(&later));
+    if (c.expected) { EXPECT_TRUE(screen.mayOverlap(&later)); }
   }
 }
 

@@ -302,7 +302,7 @@ TEST(KeywordTables, DisplayRowsAllowWhereTheKeywordStands) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->levels & p.allowed, p.allowed) << std::hex << e->levels;
     EXPECT_EQ(e->levels & p.refused, 0) << std::hex << e->levels;
-    if (p.indicators >= 0) EXPECT_EQ((e->options & 0x0001) != 0, p.indicators == 1);
+    if (p.indicators >= 0) { EXPECT_EQ((e->options & 0x0001) != 0, p.indicators == 1); }
     EXPECT_EQ(e->minParms, p.minParms);
     EXPECT_EQ(e->maxParms, p.maxParms);
     EXPECT_EQ(e->fieldKinds & p.kinds, p.kinds) << std::hex << int(e->fieldKinds);

@@ -122,8 +122,9 @@ TEST(Codepage, Utf8LinesComeToTheAnsiPageOneByteACharacter) {
     EXPECT_EQ(line.text, c.ansi);
     EXPECT_EQ(line.badColumn, c.badColumn);
     EXPECT_EQ(line.badCount, c.badCount);
-    if (c.badCount == 0 && std::string(c.utf8) != "caf\xE9" && std::string(c.utf8) != "\xC0\xAF")
+    if (c.badCount == 0 && std::string(c.utf8) != "caf\xE9" && std::string(c.utf8) != "\xC0\xAF") {
       EXPECT_EQ(codepage::workstationToUtf8(line.text, 0x1E, 0x1F), c.utf8);
+    }
   }
 }
 

@@ -3,7 +3,12 @@
 #include "servicesfixture.h"
 
 #include <fstream>
+// GCC 12 warns inside the library's regex code about a function object it
+// does initialise (a false alarm at -O2).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -50,7 +50,7 @@ void run_cases(const note_case* begin, const note_case* end,
     const rpgtest::run_outcome run = verify_lines(k->source, members);
     EXPECT_EQ(run.brief_with_notes(), k->expected) << run.events;
     // Notes only: the run ends with the warnings result, never with errors.
-    if (!k->expected.empty() && run.messages.empty()) EXPECT_EQ(run.result, rpgcheck::kRunWarnings);
+    if (!k->expected.empty() && run.messages.empty()) { EXPECT_EQ(run.result, rpgcheck::kRunWarnings); }
   }
 }
 

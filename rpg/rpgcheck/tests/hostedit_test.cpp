@@ -36,8 +36,9 @@ TEST_F(HostEditCodes, AUserCodeTheHostDoesNotDescribeIsReported) {
                            cols({{7, "/END-FREE"}})});
     const auto outcome = d.verify("main.rpgle", nullptr, rpgtest::kHostServer);
     EXPECT_EQ(outcome.brief(), c.expected) << outcome.events;
-    if (!outcome.messages.empty())
+    if (!outcome.messages.empty()) {
       EXPECT_NE(outcome.messages.back().text.find("Edit code 7"), std::string::npos) << outcome.events;
+    }
   }
 }
 

@@ -688,8 +688,9 @@ TEST_F(RpgParserTestSession, CalculationsChooseTheirOperationCodeFromAListAndKee
       items = box->count();
       first = items ? box->itemText(0).str() : "";
       if (c.typedOpcode) box->setText(c.typedOpcode);
-      if (c.line == add)
+      if (c.line == add) {
         EXPECT_TRUE(saveWindowAsPng(page, IString((std::filesystem::path(TEST_OUTPUT_DIR) / "calcpage.png").string())));
+      }
       press(page, 12002);
     }});
     run(v, "P", v->doc->textLine(1));

@@ -619,7 +619,7 @@ TEST_F(DaemonPath, CcsidAnswersAreKeptInTheLocalCache) {
     const int before = hostCalls();
     ccsid = 0;
     EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, step.ccsidAsked, 0, 0, &ccsid, step.flags), step.rc);
-    if (step.rc != QRERC_NO_ENTRY) EXPECT_EQ(ccsid, step.ccsid);
+    if (step.rc != QRERC_NO_ENTRY) { EXPECT_EQ(ccsid, step.ccsid); }
     EXPECT_EQ(hostCalls() > before, step.host);
   }
 

@@ -103,7 +103,7 @@ TEST_F(CalcFront, OperationWords) {
     init_line_scanner(text.c_str(), nullptr, 0, static_cast<int>(text.size()), kScanFreeForm);
     int position = 0, length = 0;
     EXPECT_EQ(read_operation_word(position, length), c.found);
-    if (c.found) EXPECT_EQ(text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length)), c.word);
+    if (c.found) { EXPECT_EQ(text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length)), c.word); }
   }
   EXPECT_TRUE(is_free_form_operation("XML-INTO"));
   EXPECT_FALSE(is_free_form_operation("Z-ADD"));

@@ -131,7 +131,7 @@ TEST_F(FieldParsers, WordsOfAFixedTable) {
     line(36, c.field);
     int index = -1;
     EXPECT_EQ(find_word_in_table(35, static_cast<int>(std::strlen(c.field)), table, 4, 8, 0, index), c.result);
-    if (c.result == 1) EXPECT_EQ(index, c.index);
+    if (c.result == 1) { EXPECT_EQ(index, c.index); }
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(FieldParsers, Indicators) {
     SCOPED_TRACE(c.chars);
     int number = -1;
     EXPECT_EQ(define_indicator_entry(c.chars, number, 70), c.result);
-    if (c.result == 1) EXPECT_EQ(number, c.number);
+    if (c.result == 1) { EXPECT_EQ(number, c.number); }
   }
   EXPECT_TRUE(halt_indicator_used());
   dict_entry* lr = indicator_table()[109].entry;

@@ -154,8 +154,8 @@ TEST_F(Listing, CopyAndGeneratedLinesShowOnlyWithTheirOptionsButAreNumbered) {
     EXPECT_EQ(copied.statement, 2u);
     EXPECT_EQ(generated.statement, 3u);
     EXPECT_EQ(line_map_record(2).source_number, 1);
-    if (c.showcpy) EXPECT_EQ(body()[1].substr(0, 7), "     2+");
-    if (c.expdds) EXPECT_EQ(body()[1].substr(0, 7), "     3=");
+    if (c.showcpy) { EXPECT_EQ(body()[1].substr(0, 7), "     2+"); }
+    if (c.expdds) { EXPECT_EQ(body()[1].substr(0, 7), "     3="); }
   }
 }
 

@@ -293,7 +293,7 @@ TEST_F(Interpreter, LinkingTwiceChangesNothingAndBlocksAreLinked) {
       // Every jump lands inside its program.
       if (op == kOpBreakChoice || op == kOpExitLoop || op == kOpEndLoop || op == kOpWhen || op == kOpWhenEntry) {
         EXPECT_LT(w >> 24, before[static_cast<std::size_t>(p)].size()) << p << ":" << i;
-        if (op != kOpEndLoop) EXPECT_GT(w >> 24, static_cast<parse_instruction>(i)) << p << ":" << i;
+        if (op != kOpEndLoop) { EXPECT_GT(w >> 24, static_cast<parse_instruction>(i)) << p << ":" << i; }
       }
     }
   }
