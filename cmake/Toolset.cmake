@@ -208,7 +208,10 @@ function(_toolset_test_pch owner qt)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
     target_link_libraries(${owner} PRIVATE Qt6::Widgets)
   endif()
-  target_precompile_headers(${owner} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # GoogleTest, and the standard headers the tests' shared helpers
+  # (testsupport.h) and many tests use beyond what GoogleTest includes.
+  target_precompile_headers(${owner} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+    <filesystem> <fstream> <optional> <regex>)
 endfunction()
 
 function(_toolset_test_finish name)
