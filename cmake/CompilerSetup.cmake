@@ -16,10 +16,9 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
-# The tree builds without a warning at this level; CI (scripts/check) and the
-# default configuration make a warning an error, so none creeps back in.
-# -DTOOLSET_WERROR=OFF keeps warnings as warnings (a newer compiler, say).
-option(TOOLSET_WERROR "Treat compiler warnings as errors" ON)
+# The tree builds without a warning at this level; CI (scripts/check) builds
+# with -DTOOLSET_WERROR=ON, so that a warning fails it and none creeps back in.
+option(TOOLSET_WERROR "Treat compiler warnings as errors" OFF)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(TOOLSET_WERROR)
   add_compile_options(-Werror)

@@ -45,7 +45,14 @@ set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN")
 # run moc (AUTOMOC) keep their files as they are.
 option(TOOLSET_UNITY "Compile the sources of each library and program in batches" ON)
 set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
-set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "Targets always compiled file by file")
+# These libraries define file-local helpers and constants under the same names
+# in several files (report, trim, kOkId, ...), which clash in one translation
+# unit, or worse, become overloads of one another: they compile file by file
+# until those names are made unique or shared.
+set(TOOLSET_UNITY_OPT_OUT
+    ddsparser ddsverify hostprograms hostquery hostservers linkconfig linkdialogs listdialogs printscan
+    recordlink rpgcheck rpglinecheck rpgparsercore screenrules toolbase
+    CACHE STRING "Targets always compiled file by file")
 
 function(toolset_unity name)
   if(TOOLSET_UNITY AND NOT name IN_LIST TOOLSET_UNITY_OPT_OUT)
