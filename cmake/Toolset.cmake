@@ -105,6 +105,12 @@ function(_toolset_make_unity name)
     list(APPEND kept ${dir}/unity_${index}.cpp)
   endif()
   set_property(TARGET ${name} PROPERTY SOURCES ${kept})
+  # A class defined in a source file whose member has a type of that file's
+  # anonymous namespace is fine on its own; included into a batch, GCC takes
+  # the file for a header and warns.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # toolset_library(name SHARED|STATIC|MODULE|OBJECT SOURCES files... [LINKS libs...])
