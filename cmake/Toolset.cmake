@@ -49,13 +49,13 @@ set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # in several files (report, trim, kOkId, ...), which clash in one translation
 # unit, or worse, become overloads of one another: they compile file by file
 # until those names are made unique or shared.
-set(TOOLSET_UNITY_OPT_OUT
+set(toolset_unity_clashes
     ddsparser ddsverify hostprograms hostquery hostservers linkconfig linkdialogs listdialogs printscan
-    recordlink rpgcheck rpglinecheck rpgparsercore screenrules toolbase
-    CACHE STRING "Targets always compiled file by file")
+    recordlink rpgcheck rpglinecheck rpgparsercore screenrules toolbase)
+set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "More targets to compile file by file")
 
 function(toolset_unity name)
-  if(TOOLSET_UNITY AND NOT name IN_LIST TOOLSET_UNITY_OPT_OUT)
+  if(TOOLSET_UNITY AND NOT name IN_LIST toolset_unity_clashes AND NOT name IN_LIST TOOLSET_UNITY_OPT_OUT)
     # At the end of the folder, once every property of the target is set
     # (EVAL: a deferred call would expand ${name} only when it runs).
     cmake_language(EVAL CODE "cmake_language(DEFER CALL _toolset_make_unity [[${name}]])")
