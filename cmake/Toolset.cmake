@@ -49,9 +49,11 @@ set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # in several files (report, trim, kOkId, ...), which clash in one translation
 # unit, or worse, become overloads of one another: they compile file by file
 # until those names are made unique or shared.
+# screenscan compiles together, but GCC's overread check misfires on a batch of
+# it (a string it takes for empty once more code is inlined).
 set(toolset_unity_clashes
     ddsparser ddsverify hostprograms hostquery hostservers linkconfig linkdialogs listdialogs printscan
-    recordlink rpgcheck rpglinecheck rpgparsercore screenrules toolbase)
+    recordlink rpgcheck rpglinecheck rpgparsercore screenrules screenscan toolbase)
 set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "More targets to compile file by file")
 
 function(toolset_unity name)
