@@ -17,3 +17,11 @@ if(CCACHE_PROGRAM)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+# Sanitizer build (scripts/sanitize): AddressSanitizer and UndefinedBehaviorSanitizer
+# in every object; undefined behaviour stops the program as a memory fault does.
+option(TOOLSET_SANITIZE "Instrument the build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(TOOLSET_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
