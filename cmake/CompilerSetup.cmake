@@ -59,3 +59,18 @@ find_program(TOOLSET_LLD ld.lld)
 if(TOOLSET_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_link_options(-fuse-ld=lld)
 endif()
+
+# Sanitizer build (scripts/sanitize): AddressSanitizer and UndefinedBehaviorSanitizer
+# in every object; undefined behaviour stops the program as a memory fault does.
+option(TOOLSET_SANITIZE "Instrument the build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(TOOLSET_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  # Quicker to build than -O2 -g, line numbers are all a report needs, and
+  # the assertions stay on so that a broken invariant shows at its cause.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-O1 -gline-tables-only -UNDEBUG)
+  else()
+    add_compile_options(-O1 -g1 -UNDEBUG)
+  endif()
+endif()

@@ -4,6 +4,7 @@
 // older form substitutes each printable character through a table.
 #include "comm/recordlink/recordlink.h"
 
+#include "platform/win/protect.h"
 #include "platform/win/registry.h"
 
 #include <sys/random.h>
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -28,9 +30,18 @@ constexpr const char* kXorKeyValue = "LogonXorKey";
 constexpr const char* kAddKeyValue = "LogonAddKey";
 constexpr std::array<unsigned char, 7> kBuiltInXorKey = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB1, 0x2D};
 constexpr std::array<unsigned char, 8> kBuiltInAddKey = {0x93, 0x2F, 0xD6, 0x41, 0x7C, 0xE8, 0x05, 0xBA};
+// The name under which the user's key yields the user's outer keys.
+constexpr const char* kUserKeyContext = "logon file outer keys";
+
+struct OuterKeys {
+  std::array<unsigned char, 7> xorKey;
+  std::array<unsigned char, 8> addKey;
+};
+
+constexpr OuterKeys kBuiltInKeys = {kBuiltInXorKey, kBuiltInAddKey};
 
 template <std::size_t N>
-std::array<unsigned char, N> outerKey(const char* valueName, const std::array<unsigned char, N>& builtIn) {
+std::optional<std::array<unsigned char, N>> settingKey(const char* valueName) {
   try {
     if (const auto key = plat::RegKey::open(plat::RegRoot::LocalMachine, kKeySetting))
       if (const auto value = key->queryValue(valueName))
@@ -40,9 +51,33 @@ std::array<unsigned char, N> outerKey(const char* valueName, const std::array<un
           return out;
         }
   } catch (const std::exception&) {
-    // An unreadable settings store leaves the built-in key in force.
+    // An unreadable settings store counts as no setting.
   }
-  return builtIn;
+  return std::nullopt;
+}
+
+// The keys a logon file is written with: the installation's setting where
+// it names one (a value it leaves out stays built in); otherwise the user's
+// own, made from the user's key file, so that the file read on another
+// account or machine gives nothing. Without a usable key file, the built-in
+// keys. `fallback` tells whether texts of the built-in keys are read too.
+OuterKeys outerKeys(bool& fallback) {
+  fallback = false;
+  const auto xorSetting = settingKey<7>(kXorKeyValue);
+  const auto addSetting = settingKey<8>(kAddKeyValue);
+  if (xorSetting || addSetting)
+    return {xorSetting.value_or(kBuiltInXorKey), addSetting.value_or(kBuiltInAddKey)};
+  try {
+    unsigned char bytes[15] = {};
+    plat::protectBytes(kUserKeyContext, bytes, sizeof bytes);
+    OuterKeys own{};
+    std::memcpy(own.xorKey.data(), bytes, 7);
+    std::memcpy(own.addKey.data(), bytes + 7, 8);
+    fallback = true;
+    return own;
+  } catch (const std::exception&) {
+    return kBuiltInKeys;
+  }
 }
 
 // The older form's table: printable character k (code k + 32) becomes
@@ -98,22 +133,43 @@ void SecurityManager::encodePassword(const char* password, unsigned char* out) {
   std::memcpy(out, &t, 4);
   std::memcpy(out + 4, &c, 4);
   encode(xorKey, addKey, block.data(), out + kBlockOffset, kBlockSize);
-  const auto outerXor = outerKey(kXorKeyValue, kBuiltInXorKey);
-  const auto outerAdd = outerKey(kAddKeyValue, kBuiltInAddKey);
-  encode(outerXor.data(), outerAdd.data(), out, out, kRecordSize);
+  bool fallback = false;
+  const OuterKeys keys = outerKeys(fallback);
+  encode(keys.xorKey.data(), keys.addKey.data(), out, out, kRecordSize);
 }
 
-void SecurityManager::decodePassword(const unsigned char* record, char* out) {
-  std::array<unsigned char, kRecordSize> plain{};
-  const auto outerXor = outerKey(kXorKeyValue, kBuiltInXorKey);
-  const auto outerAdd = outerKey(kAddKeyValue, kBuiltInAddKey);
-  decode(outerXor.data(), outerAdd.data(), record, plain.data(), kRecordSize);
+namespace {
+
+// The password block of a record decoded with the given outer keys; false
+// when it holds no plausible password (no end within 128 characters, or a
+// control character other than a tab), as the wrong keys mostly give.
+bool decodeWith(const OuterKeys& keys, const unsigned char* record, std::array<unsigned char, kRecordSize>& plain) {
+  SecurityManager::decode(keys.xorKey.data(), keys.addKey.data(), record, plain.data(), kRecordSize);
   unsigned char xorKey[8], addKey[8];
   std::memcpy(xorKey, plain.data(), 8);
   std::memcpy(addKey, plain.data() + 4, 4);
   std::memcpy(addKey + 4, plain.data(), 4);
   unsigned char* block = plain.data() + kBlockOffset;
-  decode(xorKey, addKey, block, block, kBlockSize);
+  SecurityManager::decode(xorKey, addKey, block, block, kBlockSize);
+  for (std::size_t i = 0; i < kBlockSize - 1; ++i) {
+    if (block[i] == 0) return true;
+    if ((block[i] < 32 && block[i] != '\t') || block[i] == 127) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+void SecurityManager::decodePassword(const unsigned char* record, char* out) {
+  std::array<unsigned char, kRecordSize> plain{};
+  bool fallback = false;
+  const OuterKeys keys = outerKeys(fallback);
+  // A text written before the user had keys of its own is under the built-in ones.
+  if (!decodeWith(keys, record, plain) && fallback) {
+    std::array<unsigned char, kRecordSize> old{};
+    if (decodeWith(kBuiltInKeys, record, old)) plain = old;
+  }
+  const unsigned char* block = plain.data() + kBlockOffset;
   // A block without its zero byte gives its first 128 characters.
   std::size_t length = 0;
   while (length < kBlockSize - 1 && block[length] != 0) ++length;

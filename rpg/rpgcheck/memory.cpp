@@ -30,14 +30,16 @@ const char* stack_base = nullptr;
 
 void leave_run(int code) { throw run_exit{code}; }
 
+// Depths are measured between frame addresses: the address of a local
+// variable may lie off the stack (AddressSanitizer keeps locals on a heap of
+// its own to find uses after return), which reads as a vast depth.
 void set_stack_base(const void* base) {
-  stack_base = static_cast<const char*>(base);
+  stack_base = base ? static_cast<const char*>(__builtin_frame_address(0)) : nullptr;
 }
 
 void check_stack_depth() {
   if (!stack_base) return;
-  char here;
-  const char* now = &here;
+  const char* now = static_cast<const char*>(__builtin_frame_address(0));
   const std::size_t used = now < stack_base ? static_cast<std::size_t>(stack_base - now)
                                              : static_cast<std::size_t>(now - stack_base);
   if (used > kStackLimit) leave_run(kFatalExhausted);

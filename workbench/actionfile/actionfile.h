@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/classlib/istring.h"
 
@@ -94,8 +96,10 @@ class UpdateLock;
 
 // Held by a tool across its read-change-write of an actions or types file
 // (readIn, the changes, writeOut), so that another tool's write or refresh
-// of the files of that directory waits for it and nothing is lost. The
-// writers and the refresh take it themselves; a holder may call them.
+// of the files of that directory waits for it. The readers, the writers and
+// the refresh take it themselves; a holder may call them. An actions
+// collection written without it still loses nothing: its writeOut merges
+// what another tool wrote since the collection's read.
 class ActionFileLock {
 public:
   explicit ActionFileLock(const IString& fileName);
@@ -199,6 +203,12 @@ public:
 private:
   // The action lines of a list, as the file's level writes them.
   IString actionLines(LinkedListOfPtrsToStringKeys* list);
+  IString actionLines(ActionsListItem* item);
+  // Each action's lines by name, first of a name only.
+  std::map<std::string, std::string> linesByName();
+  // Takes the file as it now is and applies to it this collection's own
+  // changes since its last read or write; the result becomes this list.
+  void mergeOwnChangesIntoFile();
   void log(const IString& line);
 
   ofstream* updateLog_ = nullptr;
@@ -210,6 +220,12 @@ private:
   int populated_ = 0;
   struct stat fileStatus_ {};
   int shippedCopyTried_ = 0;
+  // The actions as last read or written and the file's status then, so that
+  // a write after another process rewrote the file keeps that process's
+  // changes (writeOut merges them).
+  std::map<std::string, std::string> base_;
+  IString basePath_;
+  struct stat baseStatus_ {};
 };
 
 // ---------------------------------------------------------------------------

@@ -74,6 +74,9 @@ ActionsCollection::ActionsCollection(const IString& fileName) : name_(fileName) 
 ActionsCollection::~ActionsCollection() = default;
 
 int ActionsCollection::readIn() {
+  // Read under the writers' lock, so the status taken after the read is that
+  // of the content read.
+  wbfile::UpdateLock lock(name_.str());
   errorLine_ = 0;
   nbrActions_ = 0;
   actions_.dltAll();
@@ -157,6 +160,9 @@ int ActionsCollection::readIn() {
   if (result == kActionFileOk) {
     populated_ = 1;
     takeStatus(path, fileStatus_);
+    base_ = linesByName();
+    basePath_ = path;
+    baseStatus_ = fileStatus_;
   }
   return result;
 }
@@ -170,29 +176,69 @@ int ActionsCollection::readInIfChanged(long* rc) {
   return 1;
 }
 
-IString ActionsCollection::actionLines(LinkedListOfPtrsToStringKeys* list) {
+IString ActionsCollection::actionLines(ActionsListItem* item) {
   const bool localFiles = isLocalFilesFile(name_);
   const bool project = name_.includes(kProjectActionsFile);
   IString out;
-  for (auto* item = static_cast<ActionsListItem*>(list->first()); item;
-       item = static_cast<ActionsListItem*>(list->next())) {
-    out += "ACTION_NAME: " + item->getName() + "\n";
-    out += "ACTION_CMD:  " + item->getCommand() + "\n";
-    out += "ACTION_CMT:  " + item->getComment() + "\n";
-    if (!localFiles) {
-      out += IString("ACTION_PROMPT: ") + yesNo(item->getPrompt()) + "\n";
-      out += IString("ACTION_REMOTE: ") + yesNo(item->getRemote()) + "\n";
-    }
-    out += IString("ACTION_REFRESH: ") + yesNo(item->getRefresh()) + "\n";
-    if (!project) {
-      out += IString("ACTION_COLLECT: ") + yesNo(item->getCollect()) + "\n";
-      out += "ACTION_TYPES: " + item->getTypes() + "\n";
-    }
-    out += IString("ACTION_VANTREL: ") + yesNo(item->getVantrelShipped()) + "\n";
-    out += IString("ACTION_CHANGED: ") + yesNo(item->getChanged()) + "\n";
-    out += "\n";
+  out += "ACTION_NAME: " + item->getName() + "\n";
+  out += "ACTION_CMD:  " + item->getCommand() + "\n";
+  out += "ACTION_CMT:  " + item->getComment() + "\n";
+  if (!localFiles) {
+    out += IString("ACTION_PROMPT: ") + yesNo(item->getPrompt()) + "\n";
+    out += IString("ACTION_REMOTE: ") + yesNo(item->getRemote()) + "\n";
   }
+  out += IString("ACTION_REFRESH: ") + yesNo(item->getRefresh()) + "\n";
+  if (!project) {
+    out += IString("ACTION_COLLECT: ") + yesNo(item->getCollect()) + "\n";
+    out += "ACTION_TYPES: " + item->getTypes() + "\n";
+  }
+  out += IString("ACTION_VANTREL: ") + yesNo(item->getVantrelShipped()) + "\n";
+  out += IString("ACTION_CHANGED: ") + yesNo(item->getChanged()) + "\n";
+  out += "\n";
   return out;
+}
+
+IString ActionsCollection::actionLines(LinkedListOfPtrsToStringKeys* list) {
+  IString out;
+  for (auto* item = static_cast<ActionsListItem*>(list->first()); item;
+       item = static_cast<ActionsListItem*>(list->next()))
+    out += actionLines(item);
+  return out;
+}
+
+std::map<std::string, std::string> ActionsCollection::linesByName() {
+  std::map<std::string, std::string> lines;
+  for (auto* item = first(); item; item = next())
+    lines.emplace(item->getName().str(), actionLines(item).str());
+  return lines;
+}
+
+void ActionsCollection::mergeOwnChangesIntoFile() {
+  ActionsCollection current(name_);
+  current.shippedCopyTried_ = 1;  // a file gone meanwhile is not replaced here
+  if (current.readIn() != kActionFileOk) return;  // unreadable: this list stands
+  const std::map<std::string, std::string> mine = linesByName();
+  for (const auto& [name, lines] : base_)
+    if (!mine.count(name))
+      if (ByStringLinkedClass* gone = current.actions_.find(IString(name))) current.actions_.dlt(gone);
+  for (const auto& [name, lines] : mine) {
+    const auto before = base_.find(name);
+    if (before != base_.end() && before->second == lines) continue;  // not changed here
+    auto* own = static_cast<ActionsListItem*>(actions_.find(IString(name)));
+    auto* there = static_cast<ActionsListItem*>(current.actions_.find(IString(name)));
+    if (!there) {
+      current.actions_.add(new ActionsListItem(*own));
+      continue;
+    }
+    ByStringLinkedClass* const next = there->next;
+    ByStringLinkedClass* const previous = there->previous;
+    *there = *own;
+    there->next = next;
+    there->previous = previous;
+  }
+  // The merged list, in the file's order with this collection's additions last.
+  actions_.dltAll();
+  for (auto* item = current.first(); item; item = current.next()) actions_.add(new ActionsListItem(*item));
 }
 
 int ActionsCollection::writeActionsToFile(LinkedListOfPtrsToStringKeys* list, ofstream* out) {
@@ -202,6 +248,12 @@ int ActionsCollection::writeActionsToFile(LinkedListOfPtrsToStringKeys* list, of
 
 int ActionsCollection::writeOut() {
   if (name_.empty()) return kActionFileCannotOpen;
+  // Another tool may have rewritten the file since this collection read it:
+  // its changes are kept and this collection's own go on top.
+  wbfile::UpdateLock lock(name_.str());
+  struct stat now {};
+  if (basePath_ == name_ && takeStatus(name_, now) && !sameStatus(now, baseStatus_))
+    mergeOwnChangesIntoFile();
   const Level* level = levelOf(name_);
   IString text = "//\n// Merrow Actions File \n// ";
   text += level ? level->title : "";
@@ -209,8 +261,11 @@ int ActionsCollection::writeOut() {
   text += level ? level->section : "";
   text += IString(" ") + kActionFileLevel + "\n";
   text += actionLines(&actions_);
-  wbfile::UpdateLock lock(name_.str());
-  return wbfile::writeWhole(name_.str(), text.str()) ? kActionFileOk : kActionFileCannotOpen;
+  if (!wbfile::writeWhole(name_.str(), text.str())) return kActionFileCannotOpen;
+  base_ = linesByName();
+  basePath_ = name_;
+  takeStatus(name_, baseStatus_);
+  return kActionFileOk;
 }
 
 int ActionsCollection::addAction(ActionsListItem item, int replace) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstring>
 
 #include <chrono>
 #include <filesystem>
@@ -65,18 +66,53 @@ TEST_F(LogonFile, HexAndOldFormRules) {
 }
 
 TEST_F(LogonFile, OuterKeysComeFromTheSetting) {
-  const std::string builtIn = SecurityManager::NewScramble("pw");
+  const std::string users = SecurityManager::NewScramble("pw");
   auto key = plat::RegKey::create(plat::RegRoot::LocalMachine,
                                   "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin\\Record Access");
   key.setValue("LogonXorKey", std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7});
   key.setValue("LogonAddKey", std::vector<std::uint8_t>{8, 7, 6, 5, 4, 3, 2, 1});
   const std::string own = SecurityManager::NewScramble("pw");
   EXPECT_EQ(SecurityManager::NewDescramble(own.c_str()), "pw");
-  // A text made under the built-in keys no longer reads back.
-  EXPECT_NE(SecurityManager::NewDescramble(builtIn.c_str()), "pw");
+  // A text made under the user's own keys no longer reads back.
+  EXPECT_NE(SecurityManager::NewDescramble(users.c_str()), "pw");
   key.deleteValue("LogonXorKey");
   key.deleteValue("LogonAddKey");
-  EXPECT_EQ(SecurityManager::NewDescramble(builtIn.c_str()), "pw");
+  EXPECT_EQ(SecurityManager::NewDescramble(users.c_str()), "pw");
+}
+
+// The record of a password under the given outer keys, as the scrambler
+// lays it out (fixed time stamp and tick count).
+std::string recordText(const char* password, const unsigned char* outerXor, const unsigned char* outerAdd) {
+  unsigned char record[137] = {1, 2, 3, 4, 5, 6, 7, 8};
+  unsigned char* block = record + 8;
+  std::memcpy(block, password, std::strlen(password) + 1);
+  const unsigned char innerXor[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  const unsigned char innerAdd[8] = {5, 6, 7, 8, 1, 2, 3, 4};
+  SecurityManager::encode(innerXor, innerAdd, block, block, 129);
+  SecurityManager::encode(outerXor, outerAdd, record, record, 137);
+  return SecurityManager::convertToStr(record, 137);
+}
+
+// Without an installation setting the outer keys are the user's own, made
+// from the user's key file: the text is not the one the built-in keys give,
+// and texts written under the built-in keys by earlier versions still read.
+TEST_F(LogonFile, OuterKeysAreTheUsersOwnAndOldTextsStillRead) {
+  const unsigned char builtInXor[7] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB1, 0x2D};
+  const unsigned char builtInAdd[8] = {0x93, 0x2F, 0xD6, 0x41, 0x7C, 0xE8, 0x05, 0xBA};
+  const std::string own = SecurityManager::NewScramble("secret");
+  unsigned char record[137];
+  SecurityManager::convertToHex(own, record, 137);
+  SecurityManager::decode(builtInXor, builtInAdd, record, record, 137);
+  unsigned char innerXor[8], innerAdd[8];
+  std::memcpy(innerXor, record, 8);
+  std::memcpy(innerAdd, record + 4, 4);
+  std::memcpy(innerAdd + 4, record, 4);
+  SecurityManager::decode(innerXor, innerAdd, record + 8, record + 8, 129);
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(record + 8), 6), "secret");
+  for (const char* password : {"secret", "", "Pw\t2 $#@"}) {
+    SCOPED_TRACE(password);
+    EXPECT_EQ(SecurityManager::NewDescramble(recordText(password, builtInXor, builtInAdd).c_str()), password);
+  }
 }
 
 TEST_F(LogonFile, SavedWholeOwnerOnlyAndReadBack) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -311,6 +313,63 @@ TEST_F(ActionsFileTest, RefreshWaitsForAnEditorsReadChangeWrite) {
   EXPECT_NE(merged.isInCollection(action("Added meanwhile", "")), nullptr);  // not lost
   EXPECT_NE(merged.isInCollection(action("Mine", "")), nullptr);
   EXPECT_EQ(merged.getVersion(), "V5R1M0");
+}
+
+// Two tools (processes) keep the same actions file open, as the actions
+// editor and the project organizer do: each read it once, then adds actions
+// and writes after each one, and the first also changes and deletes one of
+// the actions that were there. Every change of both reaches the file.
+TEST_F(ActionsFileTest, TwoProcessesWritingAtOnceLoseNothing) {
+  write(path("ZOLACTFM.WAC"),
+        "TYPE: FILE_ACTIONS_MEMBERS V5R1M0\n"
+        "ACTION_NAME: Keep\nACTION_CMD: K\n\n"
+        "ACTION_NAME: Change\nACTION_CMD: old\n\n"
+        "ACTION_NAME: Drop\nACTION_CMD: D\n");
+  constexpr int kEach = 25;
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  pid_t children[2];
+  for (int p = 0; p < 2; ++p) {
+    children[p] = ::fork();
+    ASSERT_GE(children[p], 0);
+    if (children[p] == 0) {
+      ::close(gate[1]);
+      ActionsCollection tool(path("ZOLACTFM.WAC"));
+      if (tool.readIn() != 0) ::_exit(2);
+      char go;
+      if (::read(gate[0], &go, 1) != 0) ::_exit(3);  // both start when the gate closes
+      for (int i = 0; i < kEach; ++i) {
+        if (p == 0 && i == kEach / 2) {
+          static_cast<ActionsListItem*>(tool.getActions()->find("Change"))->setCommand("new");
+          tool.getActions()->dlt(tool.getActions()->find("Drop"));
+        }
+        const std::string name = "P" + std::to_string(p) + "-" + std::to_string(i);
+        tool.addAction(action(name.c_str(), "CMD"), 0);
+        if (tool.writeOut() != 0) ::_exit(4);
+      }
+      ::_exit(0);
+    }
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  ActionsCollection result(path("ZOLACTFM.WAC"));
+  ASSERT_EQ(result.readIn(), 0);
+  for (int p = 0; p < 2; ++p)
+    for (int i = 0; i < kEach; ++i) {
+      const std::string name = "P" + std::to_string(p) + "-" + std::to_string(i);
+      EXPECT_NE(result.isInCollection(action(name.c_str(), "")), nullptr) << name;
+    }
+  EXPECT_NE(result.isInCollection(action("Keep", "")), nullptr);
+  EXPECT_EQ(result.isInCollection(action("Drop", "")), nullptr);
+  ActionsListItem* changed = result.isInCollection(action("Change", ""));
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->getCommand(), "new");
+  EXPECT_EQ(result.getNbrActions(), 2 * kEach + 2);
 }
 
 TEST(StringKeyedList, WalksFindsAndDeletes) {
