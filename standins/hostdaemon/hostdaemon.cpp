@@ -18,6 +18,7 @@
 #include "platform/win/sync.h"
 #include "platform/win/trace.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -48,6 +49,19 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The daemon takes no arguments: the request layer starts it bare. Anything
+  // else is a person asking what it is, or a mistake.
+  if (argc > 1) {
+    const std::string arg = argv[1];
+    const bool help = arg == "-h" || arg == "--help" || arg == "-?";
+    std::fprintf(help ? stdout : stderr,
+                 "%s"
+                 "usage: hostdaemon\n"
+                 "The communication daemon of the host request layer. The request layer starts it\n"
+                 "when its named memory is missing; it takes no arguments and is not started by hand.\n",
+                 help ? "" : ("hostdaemon: unknown argument '" + arg + "'\n").c_str());
+    return help ? 0 : 64;
+  }
   // The daemon shows nothing; its window only receives events.
   if (!plat::getEnv("QT_QPA_PLATFORM")) plat::setEnv("QT_QPA_PLATFORM", "offscreen");
   try {
