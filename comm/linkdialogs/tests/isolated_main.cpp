@@ -61,6 +61,16 @@ bool endLeftovers() {
   return left.empty();
 }
 
+// The communication daemon is started on demand by whatever test first needs
+// it, and serves the rest of the run: the run stops it at its end.
+class DaemonStop : public testing::Environment {
+public:
+  void TearDown() override {
+    for (const auto& [pid, command] : ownChildren())
+      if (command == "hostdaemon") ::kill(pid, SIGTERM);
+  }
+};
+
 int runIsolated(char** argv) {
   std::optional<testsupport::TempDir> folder;
   try {
@@ -104,5 +114,6 @@ int runIsolated(char** argv) {
 int main(int argc, char** argv) {
   if (!std::getenv(kIsolated)) return runIsolated(argv);
   testing::InitGoogleTest(&argc, argv);
+  testing::AddGlobalTestEnvironment(new DaemonStop);
   return RUN_ALL_TESTS();
 }
