@@ -394,11 +394,14 @@ extern "C" int CCL62MAIN(int argc, char** argv) {
   IpcServe(channel, handleRequest);
 
   endSound();
+  // The channel goes first: a client that holds it (waiting for a reply, or
+  // between requests) is let go, so the deregistration's own look at the
+  // channel does not wait for it.
+  IpcClose(channel);
   serverLog("Deregister server '%s'\n", server.serverName);
   rc = serverlinks::shutdownServer(server.serverName, 1);
   serverLog("Deregister Rc is %d\n", rc);
   jobBlock.reset();
-  IpcClose(channel);
   endConversation();
   ComTerminate();
   return 0;

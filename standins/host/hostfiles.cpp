@@ -10,12 +10,14 @@
 // LINKPIPEALT, see appctp.conf), registers the server and answers the
 // requests until the workstation ends the conversation, Ctrl+C or SIGTERM;
 // then it stops the transport server it started.
+#include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
 #include "platform/cpic/standin.h"
 #include "standins/host/hostprograms.h"
 #include "standins/host/hostsim.h"
 
 #include <signal.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <atomic>
@@ -116,6 +118,12 @@ bool parseCcsid(const std::string& text, int& ccsid) {
   const char* end = text.data() + text.size();
   const auto [at, ec] = std::from_chars(text.data(), end, ccsid);
   return ec == std::errc() && at == end && ccsid > 0 && ccsid < 65535;
+}
+
+bool registered(const std::string& server) {
+  for (const ActiveServerRecord& r : actTab)
+    if (r.inUse() && strncasecmp(r.name, server.c_str(), sizeof r.name) == 0) return true;
+  return false;
 }
 
 // Asks the transport server to end (it deregisters the server), and makes
