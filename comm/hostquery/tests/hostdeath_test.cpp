@@ -71,6 +71,9 @@ protected:
     }
     ASSERT_FALSE(m.empty()) << said;
     transport_ = std::stoi(m[1]);
+    // This process learns of the new server at its next look at the table.
+    char type[16] = {};
+    for (int i = 0; i < 100 && QreHostType(kServer, type) != 0; ++i) std::this_thread::sleep_for(100ms);
   }
 
   // Opens and reads the member; the first code that is not 0.
