@@ -343,8 +343,8 @@ int16_t stepBack(QRECB* cb, std::size_t count) {
 int16_t readDownloaded(unsigned char* buffer, uint32_t* length, QRECB* cb, bool& retry) {
   const uint32_t capacity = *length;
   if (!spaceBuffer(cb)) {
+    // The block is fetched now: read from it at once.
     if (const int16_t rc = downloadBlock(cb)) return rc;
-    pause(kDownloadPause);
     retry = true;
     return 0;
   }
