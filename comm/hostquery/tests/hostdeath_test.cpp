@@ -30,13 +30,7 @@ namespace fs = std::filesystem;
 const std::string kServerName = "HD" + std::to_string(::getpid() % 100000);
 const char* const kServer = kServerName.c_str();
 
-bool alive(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const auto close = line.rfind(')');
-  return close != std::string::npos && line.size() > close + 2 && line[close + 2] != 'Z';
-}
+bool alive(int pid) { return testsupport::processAlive(pid); }
 
 class ServedHost : public ::testing::Test {
 protected:

@@ -37,13 +37,7 @@ std::vector<std::string> readmeBlock(const std::string& heading) {
   return lines;
 }
 
-bool alive(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const auto close = line.rfind(')');
-  return close != std::string::npos && line.size() > close + 2 && line[close + 2] != 'Z';
-}
+bool alive(int pid) { return testsupport::processAlive(pid); }
 
 bool gone(int pid, std::chrono::milliseconds limit) {
   for (auto deadline = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < deadline;) {
