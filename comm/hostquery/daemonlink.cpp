@@ -343,8 +343,8 @@ int16_t stepBack(QRECB* cb, std::size_t count) {
 int16_t readDownloaded(unsigned char* buffer, uint32_t* length, QRECB* cb, bool& retry) {
   const uint32_t capacity = *length;
   if (!spaceBuffer(cb)) {
+    // The block is fetched now: read from it at once.
     if (const int16_t rc = downloadBlock(cb)) return rc;
-    pause(kDownloadPause);
     retry = true;
     return 0;
   }
@@ -415,19 +415,23 @@ extern "C" int16_t NylSpaceRead(void* buffer, uint32_t* length, QRECB* cb) {
   const std::string server = serverName(cb);
   const uint32_t capacity = *length;
   const auto deadline = Clock::now() + replyLimit();
-  for (;;) {
-    // The daemon sets the server's reply event when a reply is in place; the
-    // wait is cut into short slices, as a reply can be missed between the
-    // look and the wait.
+  // The daemon sets the server's reply event when a reply is in place. A
+  // reply already there is read at once; only a look that finds nothing
+  // waits, in short slices, as a reply can be missed between the look and
+  // the wait.
+  auto awaitReply = [&] {
     if (std::optional<plat::Event> ready = plat::Event::open(server + kReplyEventSuffix))
       ready->wait(kNamedReplyPause);
-
+    else
+      pause(kNamedReplyPause);
+  };
+  for (;;) {
     if (isEditWord(cb)) {
       const unsigned char* space = spaceBuffer(cb);
       const uint16_t recordLength = space ? getBig16(space) : 0;
       if (recordLength == 0) {
         if (replyGivenUp(deadline, "NylSpaceRead")) return QRERC_PROG_ERR;
-        pause(kNamedReplyPause);
+        awaitReply();
         continue;
       }
       const uint32_t n = std::min<uint32_t>({recordLength, capacity, kTransferBlockSize - 2});
@@ -443,7 +447,7 @@ extern "C" int16_t NylSpaceRead(void* buffer, uint32_t* length, QRECB* cb) {
       if (cb->transferCount + 2 <= kTransferBlockSize) recordLength = getBig16(space + cb->transferCount);
       if (recordLength == 0 && cb->transferCount == 0) {
         if (replyGivenUp(deadline, "NylSpaceRead")) return QRERC_PROG_ERR;
-        pause(kNamedReplyPause);
+        awaitReply();
         continue;
       }
       if (recordLength != 0) {

@@ -2,9 +2,12 @@
 #include "comm/linkconfig/internal.h"
 #include "comm/linkconfig/linkconfig.h"
 
+#include "platform/win/install.h"
 #include "platform/win/process.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 using namespace linkconfig;
 
@@ -14,9 +17,21 @@ constexpr const char* kConsoleProgram = "serverconsole";
 constexpr const char* kHelpProgram = "MERROWHELP";
 constexpr unsigned long kTextRestartDaemon = 12175;
 
+// A program of the tool set: from its bin folder when it is there, else
+// along the search path.
+std::string locate(const std::string& program) {
+  try {
+    const std::filesystem::path staged = plat::installDir(plat::InstallDir::Bin) / program;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(staged, ec)) return staged.string();
+  } catch (const std::exception&) {
+  }
+  return program;
+}
+
 std::optional<plat::Process> start(const std::string& program, const std::vector<std::string>& arguments) {
   try {
-    return plat::Process::start(program, arguments);
+    return plat::Process::start(locate(program), arguments);
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -40,7 +55,11 @@ extern "C" {
 
 void initConsole(void) {
   std::optional<plat::Process> console = start(kConsoleProgram, {"/init"});
-  if (!console) std::_Exit(0);
+  if (!console) {
+    // The caller ends here; say why, or a user sees a server that never came up.
+    std::fprintf(stderr, "%s cannot be started: the server ends\n", kConsoleProgram);
+    std::_Exit(0);
+  }
   console->wait();
 }
 

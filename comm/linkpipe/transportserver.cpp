@@ -31,6 +31,7 @@ constexpr int kRegisterInvalidName = 11;
 constexpr int kRegisterAlreadyActive = 52;
 constexpr std::size_t kJobBlockSize = 256;
 constexpr auto kWatchInterval = std::chrono::seconds(30);
+constexpr auto kSignalPoll = std::chrono::milliseconds(100);
 constexpr int kDumpLimit = 256;
 
 ServerDescription server;
@@ -142,10 +143,28 @@ int handleRequest(IpcChannel*, unsigned char* data, std::int32_t* size, std::int
   return 1;
 }
 
-// Tests the host every 30 seconds while the channel is idle.
+// Asks the server's own channel to shut down: the request loop ends, and the
+// server deregisters and ends the conversation.
+void shutdownOwnChannel(const char* why) {
+  int rc = 0;
+  IpcChannel* h = IpcOpen(server.serverName, IpcRoleClient, &rc);
+  if (!h) return;
+  serverLog("Server DodavuZuzir: %s; issuing shutdown request.\n", why);
+  IpcShutdown(h);
+  IpcClose(h);
+}
+
+// Tests the host every 30 seconds while the channel is idle; a signal (Ctrl+C,
+// SIGTERM) shuts the server down at once, not at the next request.
 void watchHost() {
   for (;;) {
-    std::this_thread::sleep_for(kWatchInterval);
+    for (auto waited = std::chrono::milliseconds(0); waited < kWatchInterval; waited += kSignalPoll) {
+      std::this_thread::sleep_for(kSignalPoll);
+      if (signalNumber) {
+        shutdownOwnChannel("signal received");
+        return;
+      }
+    }
     int rc = 0;
     IpcChannel* h = IpcOpen(server.serverName, IpcRoleClient, &rc);
     if (!h) {
@@ -375,11 +394,14 @@ extern "C" int CCL62MAIN(int argc, char** argv) {
   IpcServe(channel, handleRequest);
 
   endSound();
+  // The channel goes first: a client that holds it (waiting for a reply, or
+  // between requests) is let go, so the deregistration's own look at the
+  // channel does not wait for it.
+  IpcClose(channel);
   serverLog("Deregister server '%s'\n", server.serverName);
   rc = serverlinks::shutdownServer(server.serverName, 1);
   serverLog("Deregister Rc is %d\n", rc);
   jobBlock.reset();
-  IpcClose(channel);
   endConversation();
   ComTerminate();
   return 0;

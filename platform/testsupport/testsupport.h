@@ -96,6 +96,16 @@ std::string errorOf(auto&& call) {
   return "(no error)";
 }
 
+// True while the process runs (a process that ended but was not yet reaped
+// does not count).
+inline bool processAlive(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && line.size() > close + 2 && line[close + 2] != 'Z';
+}
+
 // The whole content of a file; "" when it cannot be read.
 inline std::string readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -131,7 +131,7 @@ std::string CommandServer::callProgram(const std::string& request, const std::st
     data.resize(dataLength, '\0');
     // The job information: the receiver carries the job's CCSID at 300.
     if (program == "QUSRJOBI" && k == 0 && dataLength >= kJobCcsidOffset - 36 + 4)
-      data.replace(kJobCcsidOffset - 36, 4, bigEndian(jobCcsid_, 4));
+      data.replace(kJobCcsidOffset - 36, 4, bigEndian(reportedJobCcsid_, 4));
     parameters.push_back(std::move(data));
     usages.push_back(usage);
     at += entry;
@@ -171,7 +171,7 @@ void CommandServer::setNewPassword(const std::string& user, const std::string& p
 
 CommandServer::CommandServer(const std::map<std::string, std::string>& users, std::uint32_t hostVersion,
                              std::uint16_t jobCcsid, std::uint16_t port)
-    : LoopbackServer(users), hostVersion_(hostVersion), jobCcsid_(jobCcsid) {
+    : LoopbackServer(users), hostVersion_(hostVersion), jobCcsid_(jobCcsid), reportedJobCcsid_(jobCcsid) {
   start(port, "the remote-command server");
 }
 

@@ -35,6 +35,9 @@ public:
   // expired-password codes until setNewPassword gives a new one.
   void expirePassword(const std::string& user);
   void setNewPassword(const std::string& user, const std::string& password);
+  // The CCSID the job information reports for the server job (the job CCSID
+  // unless set; 65535 for a job without one of its own, as many hosts have).
+  void reportJobCcsid(std::uint16_t ccsid) { reportedJobCcsid_ = ccsid; }
 
 private:
   void converse(int fd) override;
@@ -45,6 +48,7 @@ private:
 
   std::uint32_t hostVersion_;
   std::uint16_t jobCcsid_;
+  std::atomic<std::uint16_t> reportedJobCcsid_;
   std::atomic<int> signons_{0};
   mutable std::mutex stateLock_;
   std::vector<std::string> libraries_;

@@ -3,6 +3,7 @@
 #include "standins/host/hostsim.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace hostsim {
 namespace {
@@ -13,12 +14,16 @@ using namespace std::chrono_literals;
 // bytes or more has the length FF FF and then its length in 4 bytes.
 constexpr std::size_t kExtendedMark = 0xFFFF;
 constexpr std::size_t kRecordMax = 32760;
+// The longest frame of the channel path: one whole message of the request layer.
+constexpr std::size_t kFrameMax = 65536;
 
-// Joins frames from the records as they come, across record bounds.
+// Joins frames from the records as they come, across record bounds. A frame
+// that declares more than the longest message is refused: add answers false
+// and the bytes held are dropped, so the stream starts afresh.
 class FrameReader {
 public:
   template <class Take>
-  void add(const std::string& bytes, Take take) {
+  bool add(const std::string& bytes, Take take) {
     pending_ += bytes;
     std::size_t at = 0;
     for (;;) {
@@ -31,11 +36,16 @@ public:
         head = 6;
         n = byte(at + 2) << 24 | byte(at + 3) << 16 | byte(at + 4) << 8 | byte(at + 5);
       }
+      if (n > kFrameMax) {
+        pending_.clear();
+        return false;
+      }
       if (left - head < n) break;
       take(pending_.substr(at + head, n));
       at += head + n;
     }
     pending_.erase(0, at);
+    return true;
   }
 
 private:
@@ -63,7 +73,7 @@ std::string frames(const std::vector<std::string>& units) {
 
 void serveRequests(HostConversation& conversation, HostLibrary& library, const std::string& user,
                    const std::atomic<bool>* stop, std::chrono::milliseconds idle) {
-  HostSession session(library, user);
+  auto session = std::make_unique<HostSession>(library, user);
   FrameReader reader;
   auto quiet = std::chrono::steady_clock::now();
   for (;;) {
@@ -76,11 +86,15 @@ void serveRequests(HostConversation& conversation, HostLibrary& library, const s
     quiet = std::chrono::steady_clock::now();
     if (in.kind == HostConversation::Incoming::Ended || in.kind == HostConversation::Incoming::Abended)
       return;
-    if (in.kind == HostConversation::Incoming::Record)
-      reader.add(in.data, [&](const std::string& unit) { session.take(unit); });
+    if (in.kind == HostConversation::Incoming::Record &&
+        !reader.add(in.data, [&](const std::string& unit) { session->take(unit); })) {
+      // A broken stream: the request in progress is dropped with it, and the
+      // next client starts on a clean job.
+      session = std::make_unique<HostSession>(library, user);
+    }
     if (in.kind != HostConversation::Incoming::Turn && !in.turn) continue;
     // The workstation waits: everything due, in records, the turn with the last.
-    const std::string bytes = frames(session.endOfTurn());
+    const std::string bytes = frames(session->endOfTurn());
     std::size_t at = 0;
     do {
       const std::size_t n = std::min(kRecordMax, bytes.size() - at);

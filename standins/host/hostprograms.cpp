@@ -120,16 +120,7 @@ bool wildcard(const std::string& pattern, const std::string& text) {
   return pattern == "*ALL" || ::fnmatch(pattern.c_str(), text.c_str(), 0) == 0;
 }
 
-// A host name: 1 to 10 characters of A-Z 0-9 $ # @ _ . (a leading * for
-// special values); anything else never reaches the file system.
-bool validName(const std::string& name) {
-  if (name.empty() || name.size() > 10) return false;
-  for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '$' || c == '#' || c == '@' ||
-          c == '_' || c == '.'))
-      return false;
-  return name != "." && name != "..";
-}
+bool validName(const std::string& name) { return isHostName(name); }
 
 struct MemberName {
   std::string library, file, member;
@@ -260,6 +251,8 @@ HostLibrary::HostLibrary(std::filesystem::path root, int ccsid) : root_(std::mov
 
 fs::path HostLibrary::memberPath(const std::string& library, const std::string& file,
                                  const std::string& member) const {
+  for (const std::string* name : {&library, &file, &member})
+    if (!isHostName(*name)) throw std::invalid_argument("'" + *name + "' is not a host name");
   return root_ / upper(library) / upper(file) / (upper(member) + ".MBR");
 }
 
@@ -2161,6 +2154,17 @@ std::optional<std::uint16_t> HostSession::compileCommand(const std::string& comm
 }
 
 void HostSession::uploadsComplete() { state_->uploadsDone = true; }
+
+// 1 to 10 characters of A-Z 0-9 $ # @ _ . (either case); anything else
+// never reaches the file system.
+bool isHostName(std::string_view name) {
+  if (name.empty() || name.size() > 10) return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '$' || c == '#' || c == '@' ||
+          c == '_' || c == '.'))
+      return false;
+  return name != "." && name != "..";
+}
 
 fs::path defaultHostRoot() {
   if (const char* root = std::getenv("OSTRIN_HOST_ROOT"); root && *root) return root;

@@ -142,6 +142,11 @@ private:
   std::unique_ptr<HostSession> session_;
 };
 
+// A name the host file system takes for a library, file or member: 1 to 10
+// characters of A-Z 0-9 $ # @ _ . (either case), never "." or "..". Paths
+// are built only from such names (memberPath throws on any other).
+bool isHostName(std::string_view name);
+
 // The host file system root of the stand-ins: $OSTRIN_HOST_ROOT, else
 // "<run-time directory>/hostfs".
 std::filesystem::path defaultHostRoot();

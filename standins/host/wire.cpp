@@ -4,12 +4,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -17,7 +20,9 @@
 
 namespace hostsim {
 namespace {
-constexpr int kReadWaitSeconds = 10;
+// The longest one read (a header, a request) may take from its first wait:
+// a client that stays silent, or sends a byte at a time, is dropped then.
+std::atomic<long> readLimitMs{10000};
 const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 }  // namespace
 
@@ -50,15 +55,24 @@ std::string fromHostField(const std::string& field, int ccsid) {
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
+void setReadLimit(std::chrono::milliseconds limit) { readLimitMs = static_cast<long>(limit.count()); }
+
 bool readAll(int fd, std::string& out, std::size_t n) {
   const std::size_t start = out.size();
   out.resize(start + n);
   std::size_t done = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readLimitMs.load());
   while (done < n) {
-    const ssize_t got = ::recv(fd, out.data() + start + done, n - done, 0);
-    // A signal to the process (a child's end) cuts a read with a time-out
-    // short; only the time-out itself or the peer's end fail it.
-    if (got < 0 && errno == EINTR) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd wait{fd, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+    // A signal to the process (a child's end) cuts a wait short; only the
+    // deadline or the peer's end fail the read.
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    const ssize_t got = ::recv(fd, out.data() + start + done, n - done, MSG_DONTWAIT);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) return false;
     done += static_cast<std::size_t>(got);
   }
@@ -123,7 +137,7 @@ int listenLoopback(std::uint16_t port, std::uint16_t& actual, const char* what) 
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(port);
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0) {
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
     if (fd >= 0) ::close(fd);
     throw std::runtime_error(std::string(what) + " cannot listen on 127.0.0.1:" + std::to_string(port));
   }
@@ -140,9 +154,6 @@ int acceptOne(int listenFd) {
       if (errno == EINTR) continue;
       return -1;
     }
-    timeval wait{};
-    wait.tv_sec = kReadWaitSeconds;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     return fd;
   }
 }
@@ -179,8 +190,11 @@ void LoopbackServer::acceptLoop() {
   for (;;) {
     {
       std::unique_lock<std::mutex> hold(connectionLock_);
-      reapFinished();
-      connectionEnded_.wait(hold, [this] { return stopping_ || connections_.size() < kMaxConnections; });
+      // Connections that end while we wait make room: reap them as they end.
+      connectionEnded_.wait(hold, [this] {
+        reapFinished();
+        return stopping_ || connections_.size() < kMaxConnections;
+      });
       if (stopping_) return;
     }
     const int fd = acceptOne(listen_);

@@ -5,6 +5,7 @@
 
 #include "comm/recordlink/link/passwordsubstitute.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -19,7 +20,10 @@ std::string upper(std::string text);
 std::string hostField(const std::string& text, int ccsid);
 // A host field back as workstation text without its trailing blanks.
 std::string fromHostField(const std::string& field, int ccsid);
+// Reads n bytes; false when the peer ended or they did not all come within
+// the read limit (10 s unless set), however they trickle in.
 bool readAll(int fd, std::string& out, std::size_t n);
+void setReadLimit(std::chrono::milliseconds limit);
 void writeAll(int fd, const std::string& bytes);
 // Reads one request of the host-server data stream (a 20-byte header, at
 // most 4,096 bytes) for the server; false when the workstation closed or
@@ -39,8 +43,7 @@ bool substituteMatches(const std::string& userField, const std::string& storedFi
 // A listening socket on 127.0.0.1 (port 0: a free one) and the port it got;
 // throws std::runtime_error naming `what` when it cannot listen.
 int listenLoopback(std::uint16_t port, std::uint16_t& actual, const char* what);
-// The next connection (with a read timeout set); -1 once the listener is
-// shut down.
+// The next connection; -1 once the listener is shut down.
 int acceptOne(int listenFd);
 void closeConnection(int fd);
 

@@ -18,6 +18,9 @@
 #include "platform/win/sync.h"
 #include "platform/win/trace.h"
 
+#include <signal.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -48,6 +51,27 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The request layer starts the daemon bare, and with "/exit" to end the
+  // one that runs (before a restart). Anything else is a person asking what
+  // it is, or a mistake.
+  if (argc == 2 && (std::strcmp(argv[1], "/exit") == 0 || std::strcmp(argv[1], "-exit") == 0)) {
+    if (std::optional<plat::SharedMemory> presence = plat::SharedMemory::open(kNylDaemonMemory)) {
+      const uint32_t pid = daemonlink::word(static_cast<const unsigned char*>(presence->data()), 4);
+      if (pid != 0 && pid != plat::currentProcessId()) ::kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+    return 0;
+  }
+  if (argc > 1) {
+    const std::string arg = argv[1];
+    const bool help = arg == "-h" || arg == "--help" || arg == "-?" || arg == "/?";
+    if (!help) std::fprintf(stderr, "hostdaemon: unknown argument '%s'\n", arg.c_str());
+    std::fputs("usage: hostdaemon [/exit]\n"
+               "The communication daemon of the host request layer. The request layer starts it\n"
+               "when its named memory is missing, and with /exit to end the daemon that runs;\n"
+               "it is not started by hand.\n",
+               help ? stdout : stderr);
+    return help ? 0 : 64;
+  }
   // The daemon shows nothing; its window only receives events.
   if (!plat::getEnv("QT_QPA_PLATFORM")) plat::setEnv("QT_QPA_PLATFORM", "offscreen");
   try {

@@ -4,19 +4,72 @@
 // is removed afterwards.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/testsupport/testsupport.h"
 
 namespace {
 
 constexpr const char* kIsolated = "LINKTEST_ROOT";
+
+// Processes whose parent is this one (orphans of the tests come to us as
+// their subreaper), with their command names.
+std::vector<std::pair<pid_t, std::string>> ownChildren() {
+  std::vector<std::pair<pid_t, std::string>> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid ...: the command may hold blanks and brackets.
+    const auto close = line.rfind(')');
+    const auto open = line.find('(');
+    if (close == std::string::npos || open == std::string::npos) continue;
+    char state = 0;
+    int parent = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
+    if (parent == ::getpid() && state != 'Z') found.emplace_back(std::stoi(name), line.substr(open + 1, close - open - 1));
+  }
+  return found;
+}
+
+// Every daemon or server a test starts must be stopped by the test: one that
+// is still running when the tests end is reported (the run fails), then ended.
+bool endLeftovers() {
+  const auto left = ownChildren();
+  for (const auto& [pid, command] : left) {
+    std::fprintf(stderr, "process %d (%s) was left running by the tests\n", static_cast<int>(pid), command.c_str());
+    ::kill(pid, SIGKILL);
+  }
+  int status = 0;
+  while (::waitpid(-1, &status, 0) > 0) {
+  }
+  return left.empty();
+}
+
+// The communication daemon is started on demand by whatever test first needs
+// it, and serves the rest of the run: the run stops it at its end.
+class DaemonStop : public testing::Environment {
+public:
+  void TearDown() override {
+    for (const auto& [pid, command] : ownChildren())
+      if (command == "hostdaemon") ::kill(pid, SIGTERM);
+  }
+};
 
 int runIsolated(char** argv) {
   std::optional<testsupport::TempDir> folder;
@@ -36,6 +89,7 @@ int runIsolated(char** argv) {
   const testsupport::ScopedEnv ini("MERROWINIDIR", (root / "config").string());
   const testsupport::ScopedEnv ccsid("MERROWCCSID");
   const testsupport::ScopedEnv openScan("MERROW_OPEN_SCAN");
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   const pid_t child = ::fork();
   if (child == 0) {
     ::execv("/proc/self/exe", argv);
@@ -44,7 +98,15 @@ int runIsolated(char** argv) {
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // A daemon may still be on its way down after the test's stop: give it a moment.
+  for (int i = 0; i < 50 && !ownChildren().empty(); ++i) {
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    ::usleep(20000);
+  }
+  const bool clean = endLeftovers();
+  return rc != 0 ? rc : clean ? 0 : 1;
 }
 
 }  // namespace
@@ -52,5 +114,6 @@ int runIsolated(char** argv) {
 int main(int argc, char** argv) {
   if (!std::getenv(kIsolated)) return runIsolated(argv);
   testing::InitGoogleTest(&argc, argv);
+  testing::AddGlobalTestEnvironment(new DaemonStop);
   return RUN_ALL_TESTS();
 }

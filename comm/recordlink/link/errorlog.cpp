@@ -4,9 +4,11 @@
 #include "comm/recordlink/recordlink.h"
 #include "platform/classlib/iexception.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -46,18 +48,27 @@ DdmErrorLog::~DdmErrorLog() {
   if (logStarted_) writeLine(timeStamp(), kLogEnds);
 }
 
+namespace {
+
+// The log may hold server and user names: a new log is the user's alone.
+int openLog(const std::string& name) { return ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600); }
+
+}  // namespace
+
 void DdmErrorLog::writeLine(const std::string& stamp, const std::string& text) {
-  std::ofstream out(fileName(), std::ios::app | std::ios::binary);
-  if (!out) return;
-  out << programName_ << ' ' << stamp << ' ' << text << '\n';
+  const int fd = openLog(fileName());
+  if (fd < 0) return;
+  const std::string line = programName_ + ' ' + stamp + ' ' + text + '\n';
+  // One write per line, so that lines of processes logging at once do not mix.
+  [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
+  ::close(fd);
 }
 
 void DdmErrorLog::log(const std::string& text) {
   const std::lock_guard<std::mutex> hold(lock_);
-  {
-    std::ofstream probe(fileName(), std::ios::app | std::ios::binary);
-    if (!probe) return;
-  }
+  const int probe = openLog(fileName());
+  if (probe < 0) return;
+  ::close(probe);
   const std::string stamp = timeStamp();
   if (!logStarted_) {
     writeLine(stamp, kLogBegins);

@@ -35,6 +35,10 @@ constexpr int kRcTooManyParameters = 103;
 constexpr int kRcParameterDataTooLong = 104;
 constexpr int kRcUnsupportedCcsid = 8;
 constexpr int kRcFailure = 3;
+// Error id of a communication failure without a text of its own.
+constexpr unsigned long kOtherCommError = 22;
+// The CCSID of a job that has none of its own.
+constexpr U2 kNoCcsid = 65535;
 
 
 int exchangeWith(HostSystem& host, HostServerRequest& request, HostMessagesReply& reply) {
@@ -64,14 +68,25 @@ void HostSystem::fail(const std::string& text, unsigned long errorId) {
   ITHROW(HvncCommException(text.c_str(), errorId));
 }
 
+// A transport failure: its text (with the server's name) becomes the
+// process's last error text and goes to the log after the caller's own.
+void HostSystem::reportCommError(int code, const std::string& callerText) {
+  const std::string text = transportErrorText(code, server_);
+  DdmGlobal::errorLog().setLastErrorText(text);
+  DdmGlobal::errorLog().log(callerText);
+  DdmGlobal::errorLog().log(text);
+  endTcp();
+  ITHROW(HvncCommException(text.c_str(), knownTransportCode(code) ? static_cast<unsigned long>(code) : kOtherCommError));
+}
+
 HostSystem::HostSystem(const std::string& serverName, const std::string& userId, const std::string& password)
-    : Conversation(serverName.c_str(), ServerProtocolManager::kTcp) {
+    : Conversation(serverName.c_str(), ServerProtocolManager::kTcp), server_(serverName) {
   const U2 port = remoteCommandPort();
   auto where = [&](const char* what, int rc) {
-    return "Error return code '" + std::to_string(rc) + "' received when " + what + " host '" + serverName +
-           "' port '" + std::to_string(port) + "'.";
+    return "Error return code '" + std::to_string(rc) + "' received when " + what + " host '" + serverName + "'";
   };
-  if (const int rc = openTcp(serverName, port); rc != 0) fail(where("connecting to", rc), static_cast<unsigned long>(rc));
+  if (const int rc = openTcp(serverName, port); rc != 0)
+    reportCommError(rc, where("connecting to", rc) + " port '" + std::to_string(port) + "'.");
 
   // The password never travels: a substitute made with both seeds does.
   const std::string userField = signonField(userId, true, kSignonCcsid);
@@ -81,32 +96,83 @@ HostSystem::HostSystem(const std::string& serverName, const std::string& userId,
   SeedExchangeReply seedsReply;
   int rc = sendTcp(seeds);
   if (rc == 0) rc = receiveTcp(seedsReply, kLength4);
-  if (rc != 0) fail(where("exchanging seeds with", rc), static_cast<unsigned long>(rc));
+  if (rc != 0) reportCommError(rc, where("exchanging seeds with", rc));
   substitute.setServerSeed(seedsReply.serverSeed());
   StartServerRequest start(userField, std::string(reinterpret_cast<const char*>(substitute.substitute()), 8),
                            kRemoteCommandServerId);
   StartServerReply started;
   rc = sendTcp(start);
-  if (rc == 0) rc = receiveTcp(started, kLength4);
-  if (rc != 0) fail(where("signing on to", rc), static_cast<unsigned long>(rc));
+  if (rc != 0) reportCommError(rc, where("sending Start Server Request to", rc));
+  rc = receiveTcp(started, kLength4);
+  if (rc != 0) reportCommError(rc, where("receiving Start Server Reply from", rc));
   if (started.status() == StartServerReply::kPasswordExpired) {
     const std::string text = "The password of the user on host '" + serverName + "' has expired.";
     endTcp();
     DdmGlobal::errorLog().log(text);
     ITHROW(HvncPasswordExpired(text.c_str(), kRetrySignonId));
   }
-  if (started.status() != StartServerReply::kSignedOn)
+  if (started.status() != StartServerReply::kSignedOn && started.status() != StartServerReply::kRefused) {
+    const std::string text = recordMessage(kMsgSignonStatus, {std::to_string(started.status())});
+    DdmGlobal::errorLog().setLastErrorText(text);
+    fail(text, kMsgSignonStatus);
+  }
+  if (started.status() == StartServerReply::kRefused)
     fail("The host '" + serverName + "' refused the sign-on with return codes '" + std::to_string(started.returnCode()) +
              "' and '" + std::to_string(started.secondaryCode()) + "'.",
-         started.status() == StartServerReply::kOtherFailure ? started.returnCode() : kRetrySignonId);
+         kRetrySignonId);
 
-  CommandExchangeAttributesRequest attributes;
-  CommandExchangeAttributesReply attributesReply;
-  rc = sendTcp(attributes);
-  if (rc == 0) rc = receiveTcp(attributesReply, kLength4);
-  if (rc != 0) fail(where("exchanging attributes with", rc), static_cast<unsigned long>(rc));
-  hostVersion_ = attributesReply.hostVersion();
-  hostCcsid_ = attributesReply.hostCcsid();
+  int result = exchangeAttributes();
+  if (result == 0) result = queryJobCcsid();
+  if (result != 0) {
+    const std::string text = recordMessage(kMsgHostAttributes, {std::to_string(result)});
+    fail(text, kMsgHostAttributes);
+  }
+  // A job without a CCSID of its own (65535) works in the host's.
+  if (jobCcsid_ == kNoCcsid) jobCcsid_ = static_cast<U2>(hostCcsid_);
+}
+
+// Both queries: 0, or 3 for a failure that was logged (its text is the
+// process's last error text), or the host's return code.
+int HostSystem::exchangeAttributes() {
+  try {
+    CommandExchangeAttributesRequest attributes;
+    CommandExchangeAttributesReply attributesReply;
+    int rc = sendTcp(attributes);
+    if (rc != 0)
+      reportCommError(rc, "Error return code '" + std::to_string(rc) +
+                              "' received when sending Exchange Attribute request to host '" + server_ + "'");
+    rc = receiveTcp(attributesReply, kLength4);
+    if (rc != 0)
+      reportCommError(rc, "Error return code '" + std::to_string(rc) +
+                              "' received when receiving Exchange Attribute reply from host '" + server_ + "'");
+    hostVersion_ = attributesReply.hostVersion();
+    hostCcsid_ = attributesReply.hostCcsid() & 0xFFFF;
+    return 0;
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+  } catch (...) {
+  }
+  return kRcFailure;
+}
+
+int HostSystem::queryJobCcsid() {
+  try {
+    JobInfoRequest request(static_cast<U2>(hostCcsid_));
+    JobInfoReply reply;
+    int rc = sendTcp(request);
+    if (rc == 0) rc = receiveTcp(reply, kLength4);
+    if (rc != 0) return 1;
+    if (reply.returnCode() != 0) {
+      DdmGlobal::errorLog().log(recordMessage(kMsgJobInfoRefused, {std::to_string(reply.returnCode())}));
+      return static_cast<int>(reply.returnCode());
+    }
+    jobCcsid_ = static_cast<U2>(reply.jobCcsid());
+    return 0;
+  } catch (const IException& e) {
+    DdmGlobal::errorLog().logException(e);
+  } catch (...) {
+  }
+  return kRcFailure;
 }
 
 HostSystem::~HostSystem() {
@@ -115,16 +181,7 @@ HostSystem::~HostSystem() {
   endTcp();
 }
 
-U2 HostSystem::jobCcsid() {
-  if (jobCcsid_ == 0) {
-    JobInfoRequest request(static_cast<U2>(hostCcsid_));
-    JobInfoReply reply;
-    int rc = sendTcp(request);
-    if (rc == 0) rc = receiveTcp(reply, kLength4);
-    if (rc == 0 && reply.returnCode() == 0) jobCcsid_ = reply.jobCcsid();
-  }
-  return static_cast<U2>(jobCcsid_ != 0 ? jobCcsid_ : hostCcsid_);
-}
+U2 HostSystem::jobCcsid() { return jobCcsid_; }
 
 HostSystem& HostSystemManager::hostSystem(const std::string& serverName, const std::string& userId,
                                           const std::string& password) {
@@ -167,7 +224,9 @@ bool renewExpiredPassword(const std::string& serverName, const std::string& user
 HostSystem& HostSystemManager::hostSystem(const std::string& serverName) {
   if (const auto it = systems_.find(serverName); it != systems_.end()) return *it->second;
   std::string userId, password;
-  if (!DdmGlobal::securMgr().RequestUidPwd(serverName, userId, password)) {
+  // The DDM connection leaves the values for the redirector in the sign-on
+  // block; the logon manager (and its prompt) only without one.
+  if (!HostSystem::readSignonBlock(serverName, userId, password) && !DdmGlobal::securMgr().RequestUidPwd(serverName, userId, password)) {
     const std::string text = "No user ID and password are known for the server '" + serverName + "'.";
     DdmGlobal::errorLog().log(text);
     ITHROW(HvncCommException(text.c_str(), kMsgSecurityCheckFailed));

@@ -43,7 +43,8 @@ public:
   // Version, release and modification as 0xVVRRMM (0x40200 for V4R2M0).
   U4 hostVersion() const { return hostVersion_; }
   U4 hostCcsid() const { return hostCcsid_; }
-  // The CCSID of the server job (asked of the host once).
+  // The CCSID of the server job (asked of the host at sign-on; a job
+  // without one of its own, 65535, answers the host's).
   U2 jobCcsid() override;
 
   // Runs a CL command (workstation text) with its messages into the buffer
@@ -64,10 +65,14 @@ public:
 
 private:
   [[noreturn]] void fail(const std::string& text, unsigned long errorId);
+  [[noreturn]] void reportCommError(int code, const std::string& callerText);
+  int exchangeAttributes();
+  int queryJobCcsid();
 
+  std::string server_;
   U4 hostVersion_ = 0;
-  U4 hostCcsid_ = 0;
-  U4 jobCcsid_ = 0;
+  U4 hostCcsid_ = 500;
+  U2 jobCcsid_ = 0;
 };
 
 // A value as a quoted string of the host's command language: in

@@ -40,6 +40,9 @@ enum RecordMessage : unsigned long {
   kMsgConversionFailed = 200,     // %1 error count, %2 error position
   kMsgConversionError = 202,
   kMsgNodeCallFailed = 204,      // %1 the call, %2 its return code
+  kMsgSignonStatus = 205,         // %1 the sign-on status
+  kMsgHostAttributes = 206,       // %1 the result of the attribute or job CCSID query
+  kMsgJobInfoRefused = 209,       // %1 the reply's return code
   kMsgMalformedReply = 320,       // %1 what is wrong
 };
 

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kRecordTexts = "recordtexts";
 constexpr U2 kSignonCcsid = 500;
+constexpr unsigned long kOtherTransportText = 5673;
 
 // The text of a transport failure: a string of the resource library.
 unsigned long transportTextId(int code) {
@@ -30,7 +31,7 @@ unsigned long transportTextId(int code) {
     case 1064: return 5670;
     case 1065: return 5671;
     case 2001: return 5672;
-    default: return 5673;
+    default: return kOtherTransportText;
   }
 }
 
@@ -57,7 +58,7 @@ SignonClient::~SignonClient() = default;
 
 U2 SignonClient::signonPort() { return portSetting("OSTRIN_SIGNON_PORT", kSignonServerPort); }
 
-void SignonClient::reportTransportError(int code) {
+std::string transportErrorText(int code, const std::string& serverName) {
   std::string text;
   try {
     text = plat::ResourceLibrary(kRecordTexts).loadString(transportTextId(code));
@@ -65,8 +66,15 @@ void SignonClient::reportTransportError(int code) {
     text = "Communication with the sign-on server of %s failed (" + std::to_string(code) + ").";
   }
   text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
-  for (std::size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + server_.size()))
-    text.replace(at, 2, server_);
+  for (std::size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + serverName.size()))
+    text.replace(at, 2, serverName);
+  return text;
+}
+
+bool knownTransportCode(int code) { return transportTextId(code) != kOtherTransportText; }
+
+void SignonClient::reportTransportError(int code) {
+  const std::string text = transportErrorText(code, server_);
   DdmGlobal::errorLog().setLastErrorText(text);
   reportError(text);
 }

@@ -10,6 +10,12 @@
 // characters, optionally upper-cased, converted to the CCSID.
 std::string signonField(std::string text, bool upper, U2 ccsid);
 
+// The text of a transport failure (a connect, send or receive code) for the
+// server, from the library's resource texts, without line feeds.
+std::string transportErrorText(int code, const std::string& serverName);
+// True for the codes that have a text of their own.
+bool knownTransportCode(int code);
+
 class SignonClient : public Conversation {
 public:
   // Primary code when connecting, sending or receiving failed (the

@@ -3,6 +3,8 @@
 #include "comm/recordlink/tests/itemtest.h"
 #include "platform/classlib/iexception.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -36,6 +38,18 @@ TEST_F(ErrorLog, ALogThatWritesOnceLeavesBeginEntryAndEnd) {
   }
   EXPECT_EQ(lines(logText()).size(), 3u);
   EXPECT_EQ(std::count(written[1].begin(), written[1].end(), ':'), 2);
+}
+
+TEST_F(ErrorLog, ANewLogIsReadableByItsUserOnly) {
+  const mode_t old = ::umask(0);  // even where new files would be open to all
+  {
+    DdmErrorLog log;
+    log.log("an entry naming a server");
+  }
+  ::umask(old);
+  struct stat st {};
+  ASSERT_EQ(::stat(DdmGlobal::errorLog().fileName().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(ErrorLog, ExceptionsAreLoggedPerLocation) {

@@ -4,6 +4,8 @@
 #include "comm/recordlink/recordlink.h"
 #include "comm/recordlink/tests/standinhost.h"
 
+#include "platform/win/sharedmemory.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +104,17 @@ TEST_F(HostCalls, ProgramCallsAndTheJobCcsid) {
   EXPECT_EQ(std::vector<unsigned char>(data, data + 4), (std::vector<unsigned char>{1, 2, 3, 4}));
 }
 
+TEST_F(HostCalls, AJobWithoutACcsidOfItsOwnWorksInTheHostCcsid) {
+  commands_->reportJobCcsid(65535);
+  U2 ccsid = 0;
+  EXPECT_EQ(HVNC_Get_Server_CCSID(kServer, &ccsid), 0);
+  EXPECT_EQ(ccsid, 273);
+  // Commands are converted to that CCSID, not refused as an unknown one.
+  Messages messages;
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "CRTLIB LIB(NEWLIB)", messages.bytes.data()), 0);
+  EXPECT_EQ(commands_->lastCommand(), "CRTLIB LIB(NEWLIB)");
+}
+
 TEST_F(HostCalls, ParameterListsBeyondTheLimitsAreRefusedBeforeAnyConnection) {
   struct Case {
     U2 dataLength, count;
@@ -122,6 +135,21 @@ TEST_F(HostCalls, AWrongPasswordOrALostHostGivesTheCommunicationCode) {
   logon("usera", "secret");
   commands_.reset();
   EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "SNDMSG MSG(X) TOUSR(QSYSOPR)", nullptr), 1051);
+  // The failure has its text for the application, naming the server.
+  char text[512] = {};
+  int size = sizeof text, length = 0;
+  EXPECT_EQ(HVNC_Get_Last_Error_Text(text, &size, &length), 0);
+  EXPECT_GT(length, 0);
+  EXPECT_NE(std::string(text).find(kServer), std::string::npos) << text;
+  EXPECT_NE(logText().find(text), std::string::npos);
+}
+
+TEST_F(HostCalls, TheSignonBlockOfTheServerIsUsedBeforeTheLogonEntries) {
+  logon("usera", "wrong");
+  // The block the DDM connection leaves for the redirector: 10 + 10 characters.
+  plat::SharedMemory block = plat::SharedMemory::create(kServer, 21);
+  std::memcpy(block.data(), "USERA     SECRET    ", 21);
+  EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "CRTLIB LIB(BLOCKLIB)", nullptr), 0);
 }
 
 }  // namespace

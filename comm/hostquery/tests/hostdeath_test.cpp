@@ -1,0 +1,129 @@
+// The served host as a user runs it (the hostfiles program) when it goes
+// wrong: a client that sends a frame longer than any message, and the host
+// program killed or stopped under the transport server. Every request ends
+// within a bound with a code, other clients go on, and nothing is left
+// running.
+#include "comm/hostquery/hostquery.h"
+#include "comm/linkpipe/linkpipe.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/process.h"
+#include "standins/host/hostprograms.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+const std::string kServerName = "HD" + std::to_string(::getpid() % 100000);
+const char* const kServer = kServerName.c_str();
+
+bool alive(int pid) { return testsupport::processAlive(pid); }
+
+class ServedHost : public ::testing::Test {
+protected:
+  ServedHost() {
+    hostsim::HostLibrary(work_.path() / "hostfs").putMemberText("DEVLIB", "QDDSSRC", "CUSTD", "PF",
+                                                                "     A          R CUSTR\n");
+  }
+  ~ServedHost() override {
+    if (serve_ && serve_->running()) {
+      ::kill(serve_->pid(), SIGTERM);
+      if (!serve_->wait(plat::Timeout(10000))) serve_->kill();
+    }
+    for (auto deadline = Clock::now() + 10s; transport_ > 0 && alive(transport_) && Clock::now() < deadline;)
+      std::this_thread::sleep_for(50ms);
+    if (transport_ > 0 && alive(transport_)) ::kill(transport_, SIGKILL);
+  }
+
+  // Starts "hostfiles serve" and waits (bounded) until the server is served.
+  void serve() {
+    plat::ProcessOptions options;
+    options.redirectOutput = true;
+    serve_ = plat::Process::start(HOSTFILES_PROGRAM, {"--root", (work_.path() / "hostfs").string(), "serve",
+                                                      "--server", kServerName, "--user", "QUSER"}, options);
+    std::string said;
+    char buffer[256];
+    std::smatch m;
+    const std::regex pid("transport server process ([0-9]+)");
+    for (auto deadline = Clock::now() + 30s; !std::regex_search(said, m, pid) && Clock::now() < deadline;) {
+      const std::size_t n = serve_->output().read(buffer, sizeof buffer);
+      if (n == 0) break;
+      said.append(buffer, n);
+    }
+    ASSERT_FALSE(m.empty()) << said;
+    transport_ = std::stoi(m[1]);
+    // This process learns of the new server at its next look at the table.
+    char type[16] = {};
+    for (int i = 0; i < 100 && QreHostType(kServer, type) != 0; ++i) std::this_thread::sleep_for(100ms);
+  }
+
+  // Opens and reads the member; the first code that is not 0.
+  static int16_t readMember() {
+    void* handle = nullptr;
+    int16_t rc = QreOpen(kServer, kQreOpenMember, 0, "DEVLIB/QDDSSRC(CUSTD)", &handle);
+    char record[256];
+    for (int i = 0; rc == 0 && i < 100; ++i) {
+      uint16_t length = 0;
+      rc = QreRead(handle, record, sizeof record, &length);
+    }
+    QreClose(handle);
+    return rc == QRERC_EOF ? 0 : rc;
+  }
+
+  testsupport::TempDir work_{"hqdeath"};
+  std::optional<plat::Process> serve_;
+  int transport_ = 0;
+};
+
+TEST_F(ServedHost, AFrameLongerThanAnyMessageIsRefusedAndOtherClientsGoOn) {
+  serve();
+  ASSERT_EQ(readMember(), 0);
+  // A raw client: one frame header that declares 2 GB, and the turn.
+  int rc = 0;
+  IpcChannel* raw = IpcOpen(kServer, IpcRoleClient, &rc);
+  ASSERT_NE(raw, nullptr) << rc;
+  unsigned char header[6] = {0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF};
+  std::int32_t length = sizeof header, flag = 2;
+  EXPECT_EQ(IpcWriteData(raw, header, &length, &flag), IpcRcOk);
+  // The host answers the turn at once (with nothing), not after 2 GB.
+  unsigned char reply[64];
+  std::int32_t got = sizeof reply, status = 0;
+  EXPECT_EQ(IpcReadData(raw, reply, &got, &status), IpcRcOk);
+  EXPECT_EQ(got, 0);
+  IpcClose(raw);
+  EXPECT_EQ(readMember(), 0) << "the next client still reaches the host";
+  EXPECT_EQ(readMember(), 0);
+}
+
+TEST_F(ServedHost, AHostThatDiesEndsTheNextRequestInTimeAndTheTransportServerWithIt) {
+  for (const int signal : {SIGKILL, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    serve();
+    ASSERT_EQ(readMember(), 0);
+    ::kill(serve_->pid(), signal);
+    serve_->wait(plat::Timeout(10000));
+    const auto started = Clock::now();
+    EXPECT_NE(readMember(), 0);
+    EXPECT_LT(Clock::now() - started, 30s) << "a request to a dead host waits without a bound";
+    for (auto deadline = Clock::now() + 15s; alive(transport_) && Clock::now() < deadline;)
+      std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(alive(transport_)) << "the transport server outlived its host";
+    std::int32_t busy = 0;
+    EXPECT_NE(IpcServerBusy(kServer, &busy), IpcRcOk) << "the server is still registered";
+  }
+}
+
+}  // namespace

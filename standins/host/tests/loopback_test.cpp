@@ -1,0 +1,128 @@
+// The stand-in host's loopback servers under clients that hold connections:
+// places freed by finished connections are taken again, and a client that
+// stays silent or sends a byte at a time is dropped after the read limit.
+#include "standins/host/commandserver.h"
+#include "standins/host/wire.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+int connectTo(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A seed exchange request of the remote-command server (0xE008), answered when the
+// server serves the connection.
+std::string seedExchange() {
+  std::string request = hostsim::bigEndian(28, 4) + hostsim::bigEndian(0, 2) + hostsim::bigEndian(0xE008, 2) +
+                        hostsim::bigEndian(0, 4) + hostsim::bigEndian(0, 4) + hostsim::bigEndian(8, 2) +
+                        hostsim::bigEndian(0x7001, 2);
+  return request + std::string(8, '\x11');
+}
+
+// The reply's first n bytes within `limit`; false when they did not come.
+bool replied(int fd, std::size_t n, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  std::size_t got = 0;
+  char buffer[256];
+  while (got < n && Clock::now() < deadline) {
+    pollfd wait{fd, POLLIN, 0};
+    if (::poll(&wait, 1, 50) <= 0) continue;
+    const ssize_t r = ::recv(fd, buffer, std::min(sizeof buffer, n - got), 0);
+    if (r <= 0) return false;
+    got += static_cast<std::size_t>(r);
+  }
+  return got == n;
+}
+
+// True when the peer closed the connection within `limit` (reads to its end).
+bool closedWithin(int fd, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  char buffer[256];
+  while (Clock::now() < deadline) {
+    pollfd wait{fd, POLLIN, 0};
+    if (::poll(&wait, 1, 50) <= 0) continue;
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return true;
+  }
+  return false;
+}
+
+class Loopback : public ::testing::Test {
+protected:
+  void SetUp() override { hostsim::setReadLimit(1s); }
+  void TearDown() override { hostsim::setReadLimit(10s); }
+  hostsim::CommandServer server_{{{"QUSER", "SECRET"}}};
+};
+
+TEST_F(Loopback, PlacesOfFinishedConnectionsAreTakenAgain) {
+  // Rounds of as many clients as the server serves at once, each round
+  // leaving before the next comes: every client of every round is answered
+  // at once (well inside the read limit that would drop idle ones).
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<int> clients;
+    for (int i = 0; i < 16; ++i) clients.push_back(connectTo(server_.port()));
+    for (int fd : clients) {
+      ASSERT_GE(fd, 0);
+      hostsim::writeAll(fd, seedExchange());
+    }
+    for (int fd : clients) EXPECT_TRUE(replied(fd, 20, 3s)) << "a client was never served";
+    for (int fd : clients) ::close(fd);
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+TEST_F(Loopback, SilentAndDrippingClientsAreDroppedAndOthersServed) {
+  const int silent = connectTo(server_.port());
+  const int dripping = connectTo(server_.port());
+  ASSERT_GE(silent, 0);
+  ASSERT_GE(dripping, 0);
+  const std::string request = seedExchange();
+  std::thread drip([&] {
+    // A byte every 300 ms: each well inside the limit, the request never within it.
+    for (std::size_t i = 0; i < 10 && i < request.size(); ++i) {
+      if (::send(dripping, request.data() + i, 1, MSG_NOSIGNAL) != 1) return;
+      std::this_thread::sleep_for(300ms);
+    }
+  });
+  const auto started = Clock::now();
+  EXPECT_TRUE(closedWithin(silent, 5s));
+  EXPECT_TRUE(closedWithin(dripping, 5s));
+  EXPECT_LT(Clock::now() - started, 4s);
+  drip.join();
+  ::close(silent);
+  ::close(dripping);
+
+  const int next = connectTo(server_.port());
+  ASSERT_GE(next, 0);
+  hostsim::writeAll(next, request);
+  EXPECT_TRUE(replied(next, 20, 2s));
+  ::close(next);
+}
+
+}  // namespace
