@@ -319,15 +319,19 @@ int setup(ddsFileInfo* info, ND_File* file, QuilletCONTEXT* context, SetupKind k
                                 info->writeEvents, info->linesPerPage, listingWidth,
                                 kTerminalWidth, ddsListing::noSection);
   if (kind != SetupKind::Keyword) {
+    // One output that cannot be created: the other is dropped unwritten, so
+    // that its name's earlier file stays.
     if (!ddsDiags->listing()->isOpen()) {
       failureMessage(ddsmsg::kMsgListingNotOpened, info->listingName, std::strerror(ddsDiags->listing()->writeError()));
       setRequestResult(file, kRequestSetupFailed);
+      ddsDiags->events()->discardOutput();
       destroyRunObjects();
       return DDSV_NO_LISTING;
     }
     if (!ddsDiags->events()->isOpen()) {
       failureMessage(ddsmsg::kMsgEventsNotOpened, info->eventsName, std::strerror(ddsDiags->events()->writeError()));
       setRequestResult(file, kRequestSetupFailed);
+      ddsDiags->listing()->discardOutput();
       destroyRunObjects();
       return DDSV_NO_EVENTS;
     }
