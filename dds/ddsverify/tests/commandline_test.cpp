@@ -391,6 +391,8 @@ TEST_F(CommandLineTest, HelpAndUsageErrorsAsAShellUserExpects) {
       {{"screen.dds"}, 0, "screen.dds: 0 messages, highest severity 0\n  listing: screen.LST\n  events:  screen.EVT\n", ""},
       // A name that exists, or follows "--", is taken as given.
       {{"MEMBER;"}, 0, "MEMBER: 0 messages", ""},
+      // A source specification of the designer names the local file after "<LOCAL>".
+      {{"<LOCAL>screen.dds;"}, 0, "<LOCAL>screen.dds: 0 messages", ""},
       {{"--", "/dev/null"}, 1, "/dev/null: 1 message", ""},
       {{"--", "nothere"}, 2, "", "ddsverify: The source file nothere cannot be opened: No such file or directory."},
       {{"nothere;"}, 2, "", "ddsverify: The source file nothere.DDS cannot be opened: No such file or directory."},
