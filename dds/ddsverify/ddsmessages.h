@@ -28,6 +28,11 @@ constexpr MessageNumber kMsgSevereEnd = 13;
 // A scanner or checker library that cannot be loaded: what was not checked.
 constexpr MessageNumber kMsgScannerNotLoaded = 14;
 constexpr MessageNumber kMsgCheckerNotLoaded = 15;
+// A listing or events file whose writing failed (a full disk): neither output replaced.
+constexpr MessageNumber kMsgListingNotWritten = 16;
+constexpr MessageNumber kMsgEventsNotWritten = 17;
+// An output named with the extension of the other kind of output.
+constexpr MessageNumber kMsgOutputExtension = 18;
 constexpr MessageNumber kMsgSourceHeading1 = 20;
 constexpr MessageNumber kMsgSourceHeading2 = 21;
 constexpr MessageNumber kMsgSourceSectionTitle = 22;
@@ -63,6 +68,7 @@ constexpr MessageNumber kMsgLineCountValue = 89;
 constexpr MessageNumber kMsgOverflowValue = 90;
 constexpr MessageNumber kMsgUnsupported = 91;
 constexpr MessageNumber kMsgMaintValue = 92;
+constexpr MessageNumber kMsgUnknownOption = 93;
 constexpr MessageNumber kMsgNoHostToAsk = 95;
 constexpr MessageNumber kMsgNoReferenceFile = 96;
 constexpr MessageNumber kMsgReferenceNameBad = 5106;

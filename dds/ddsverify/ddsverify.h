@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
 #include "forms/formmodel/nodes.h"
 #include "platform/classlib/istring.h"
@@ -84,14 +85,34 @@ int relcheck(ND_File* file, ND_Record* record, ND_Field* field, ND_Keyword* keyw
              semchk_level level, semchk_action action);
 }
 
+// Ids of the ExcInfo that end the command line's option reading: no source
+// named, the help text shown, an option that is not known (its name, with
+// "-", is the first insert).
+constexpr unsigned long kDdsExcNoSource = 104;
+constexpr unsigned long kDdsExcHelpShown = 121;
+constexpr unsigned long kDdsExcUnknownOption = 122;
+
 // Compiles the source that the arguments name (the command's arguments,
-// without a program name). A missing source name and the help option leave
-// as ExcInfo 104 and 121; no run takes place then. Exported under its
-// decorated name.
+// without a program name). A missing source name, the help option and an
+// unknown option leave as ExcInfo 104, 121 and 122; no run takes place then.
+// Exported under its decorated name.
 int commandLineDDSVerifier(int argc, char** argv);
+// What a command-line run put in place, and why it ended early.
+struct ddsRunOutputs {
+  bool listingWritten = false;  // the listing took its name's place
+  bool eventsWritten = false;   // the events file took its name's place
+  IString failure;              // the text of the message that ended the run, or empty
+};
 // The same run; afterwards `results` (when not null) holds the run record:
-// the file names and the results (messages written, highest severity).
-int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results);
+// the file names and the results (messages written, highest severity), and
+// `outputs` (when not null) what was written.
+int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results,
+                                  ddsRunOutputs* outputs = nullptr);
+
+// Shows each message about the command line (a name too many, an option
+// ignored for the file kind, an output with the other output's extension)
+// also as one line "<program>: <text>" on `stream`; null stops it.
+void setOptionMessageEcho(std::ostream* stream, const char* program);
 
 // The run mode of the running compile (ddsFileInfo::runMode), as its run
 // record gives it; `betweenRuns` when no compile is running.

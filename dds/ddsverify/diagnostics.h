@@ -95,10 +95,21 @@ public:
   bool hasRunRecord() const { return hasRunRecord_; }
   const ddsFileInfo& runRecord() const { return run_; }
   // Closes the listing and the events file, which then take their names'
-  // places.
+  // places: both, or neither when a write to either failed (the earlier
+  // files of both names then stay as they were).
   void closeOutputs() {
+    const bool listingReady = listing_->readyToCommit();
+    const bool eventsReady = events_->readyToCommit();
+    if (!listingReady || !eventsReady) {
+      listing_->discardOutput();
+      events_->discardOutput();
+      return;
+    }
     listing_->close();
-    events_->close();
+    if (listing_->writeError())
+      events_->discardOutput();
+    else
+      events_->close();
   }
 
   ddsListing* listing() { return listing_.get(); }

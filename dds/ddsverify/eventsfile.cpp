@@ -1,6 +1,7 @@
 #include "dds/ddsverify/eventsfile.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -91,7 +92,10 @@ void ddsEvents::open() {
   } else if (!name_.isEmpty()) {
     own_ = std::make_unique<plat::ReplacingFile>(name_.str());
     file_ = own_->stream();
-    if (!file_) own_.reset();
+    if (!file_) {
+      writeError_ = own_->error() ? own_->error() : EIO;
+      own_.reset();
+    }
     shared_ = false;
   }
   open_ = file_ ? 1 : 0;
@@ -99,10 +103,28 @@ void ddsEvents::open() {
 
 void ddsEvents::close() {
   if (!open_) return;
-  if (shared_)
+  if (shared_) {
     std::fflush(file_);
-  else
-    own_->commit();
+  } else {
+    placed_ = own_->commit();
+    if (!placed_ && writeError_ == 0) writeError_ = own_->error() ? own_->error() : EIO;
+  }
+  own_.reset();
+  file_ = nullptr;
+  open_ = 0;
+}
+
+bool ddsEvents::readyToCommit() {
+  if (open_ && !shared_ && std::fflush(file_) != 0) {
+    writeError_ = errno ? errno : EIO;
+    discardOutput();
+  }
+  return writeError_ == 0;
+}
+
+void ddsEvents::discardOutput() {
+  if (!open_) return;
+  if (own_) own_->discard();
   own_.reset();
   file_ = nullptr;
   open_ = 0;
@@ -116,10 +138,8 @@ void ddsEvents::writeLine(const IString& line) {
     return;
   }
   // A file that cannot be written whole is dropped, not left half written.
-  if (own_) own_->discard();
-  own_.reset();
-  file_ = nullptr;
-  open_ = 0;
+  if (writeError_ == 0) writeError_ = errno ? errno : EIO;
+  discardOutput();
 }
 
 void ddsEvents::writeTimestampRec() {

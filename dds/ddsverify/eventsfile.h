@@ -33,6 +33,16 @@ public:
   void close();
   int isOpen() const { return open_; }
   int isEnabled() const { return enabled_; }
+  // Writes out what is pending; false (the file dropped, its name's earlier
+  // file kept) when a write failed. The file then still waits for close().
+  bool readyToCommit();
+  // Drops the file; whatever its name held stays.
+  void discardOutput();
+  // The reason (an errno value) a write, or putting the file in its name's
+  // place, failed; 0 when none did.
+  int writeError() const { return writeError_; }
+  // Whether the file took its name's place.
+  bool placed() const { return placed_; }
 
   // Writes the line as it is; a failed write closes the writer.
   void writeLine(const IString& line);
@@ -62,4 +72,6 @@ private:
   bool shared_ = false;
   std::unique_ptr<plat::ReplacingFile> own_;  // the writer's own file, unless shared
   IString name_;
+  int writeError_ = 0;
+  bool placed_ = false;
 };

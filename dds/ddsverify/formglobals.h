@@ -13,7 +13,7 @@ typedef enum System_ {
   SYSTEM_NONE = 0,   /* nothing could be made of the specification */
   SYSTEM_LOCAL = 1,  /* a local file */
   SYSTEM_HOST = 2,   /* a member of a host source file */
-  SYSTEM_HOST_ALT = 3
+  SYSTEM_HOST_ALT = 3 /* a local copy of a host source */
 } System_;
 
 /* Buffer sizes of ParseFileSpec's outputs, terminator included. */
@@ -25,6 +25,9 @@ typedef enum System_ {
  *   "<LOCAL>path" or a plain path     -> kind 1, the path as file name;
  *   "<HOST>LIBRARY/FILE(MEMBER)"      -> kind 2, host HOST, part LIBRARY,
  *                                        file name FILE(MEMBER);
+ *   "<HOST>path" (any other name)     -> kind 3, host HOST, the path of a
+ *                                        local copy of a host source as file
+ *                                        name;
  *   empty or null                     -> kind 0.
  * Each output is cut to its buffer (host 32, part 12, file name 260). */
 void ParseFileSpec(const char* spec, char* host, char* part, char* fileName, System_* kind);

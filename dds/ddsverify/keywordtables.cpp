@@ -436,6 +436,7 @@ constexpr uint16_t D_HELP_SPEC = 0x00AB; // file, record and help
 constexpr uint16_t D_CTL = 0x0020;       // subfile control record
 constexpr uint16_t D_SFL = 0x0012;       // subfile record
 constexpr uint16_t D_SFL_FLD = 0x0200;   // fields of a subfile record
+constexpr uint16_t D_SELECTION = 0x4000; // also on a selection field
 constexpr uint16_t D_FILE_HELP = 0x0089; // file level and help specifications
 // File level, the records that hold fields (ordinary, subfile and control) and
 // their fields.
@@ -472,7 +473,7 @@ const keyword_table keyword[KEYWORD_COUNT] = {
     CMDKEY(CF07), CMDKEY(CF08), CMDKEY(CF09), CMDKEY(CF10), CMDKEY(CF11), CMDKEY(CF12),
     CMDKEY(CF13), CMDKEY(CF14), CMDKEY(CF15), CMDKEY(CF16), CMDKEY(CF17), CMDKEY(CF18),
     CMDKEY(CF19), CMDKEY(CF20), CMDKEY(CF21), CMDKEY(CF22), CMDKEY(CF23), CMDKEY(CF24),
-    K("CHANGE", TK_CHANGE, nullptr, D_REC_FLD, 0x0010, 1, 2, 0x0D, 0x09, 0x7FFF, 3),
+    K("CHANGE", TK_CHANGE, nullptr, D_REC_FLD | D_SFL, 0x0010, 1, 2, 0x0D, 0x09, 0x7FFF, 3),
     K("CHCACCEL", TK_CHCACCEL, nullptr, 0x4E04, 0x0001, 2, 2, 0x05, 0x09, 0x0010, 3),
     K("CHCAVAIL", TK_CHCAVAIL, chcavail_par, 0x4E04, 0x0001, 1, 2, 0x05, 0x09, 0x0010, 3),
     K("CHCCTL", TK_CHCCTL, nullptr, 0x4E04, 0x0001, 1, 4, 0x05, 0x09, 0x0010, 3),
@@ -509,8 +510,8 @@ const keyword_table keyword[KEYWORD_COUNT] = {
     K("ENTFLDATR", TK_ENTFLDATR, entfldatr_par, 0x0E37, 0x0001, 0, 3, 0x0F, 0x09, 0x7FFF, 3),
     K("ERASE", TK_ERASE, nullptr, 0x2022, 0x0001, 1, 20, 0x00, 0x00, 0x0000, 3),
     K("ERASEINP", TK_ERASEINP, eraseinp_par, 0x0022, 0x0001, 0, 1, 0x00, 0x00, 0x0000, 3),
-    K("ERRMSG", TK_ERRMSG, nullptr, D_FLD, 0x0001, 1, 2, 0x0D, 0x0F, 0x7FFF, 3),
-    K("ERRMSGID", TK_ERRMSGID, nullptr, D_FLD, 0x0001, 2, 4, 0x0D, 0x0F, 0x7FFF, 3),
+    K("ERRMSG", TK_ERRMSG, nullptr, D_FLD | D_SELECTION, 0x0001, 1, 2, 0x0D, 0x0F, 0x7FFF, 3),
+    K("ERRMSGID", TK_ERRMSGID, nullptr, D_FLD | D_SELECTION, 0x0001, 2, 4, 0x0D, 0x0F, 0x7FFF, 3),
     K("ERRSFL", TK_ERRSFL, nullptr, D_FILE, 0x0010, 0, 0, 0x00, 0x00, 0x0000, 3),
     K("FLDCSRPRG", TK_FLDCSRPRG, nullptr, D_FLD, 0x0010, 1, 1, 0x0D, 0x09, 0x7FFF, 3),
     K("FLTFIXDEC", TK_FLTFIXDEC, nullptr, D_FLD, 0x0010, 0, 0, 0x05, 0x0E, 0x0080, 3),
@@ -602,7 +603,7 @@ const keyword_table keyword[KEYWORD_COUNT] = {
     K("SFLENTER", TK_SFLENTER, nullptr, D_CTL, 0x0001, 1, 1, 0x00, 0x00, 0x0000, 3),
     K("SFLFOLD", TK_SFLFOLD, nullptr, D_CTL, 0x0001, 1, 1, 0x00, 0x00, 0x0000, 3),
     K("SFLINZ", TK_SFLINZ, nullptr, D_CTL, 0x0001, 0, 0, 0x00, 0x00, 0x0000, 3),
-    K("SFLLIN", TK_SFLLIN, nullptr, D_CTL, 0x0010, 1, 1, 0x00, 0x00, 0x0000, 3),
+    K("SFLLIN", TK_SFLLIN, nullptr, D_CTL, 0x0004, 1, 1, 0x00, 0x00, 0x0000, 3),
     K("SFLMLTCHC", TK_SFLMLTCHC, sflmltchc_par, D_CTL, 0x0010, 0, 3, 0x00, 0x00, 0x0000, 3),
     K("SFLMODE", TK_SFLMODE, nullptr, D_CTL, 0x0010, 1, 1, 0x00, 0x00, 0x0000, 3),
     K("SFLMSG", TK_SFLMSG, nullptr, D_CTL, 0x0001, 1, 2, 0x00, 0x00, 0x0000, 3),

@@ -1,6 +1,7 @@
 #include "dds/ddsverify/listing.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -76,6 +77,8 @@ void ddsListing::open() {
     std::setvbuf(file->stream(), nullptr, _IONBF, 0);
     file_ = std::move(file);
     open_ = 1;
+  } else {
+    writeError_ = file->error() ? file->error() : EIO;
   }
 }
 
@@ -83,7 +86,24 @@ void ddsListing::close() {
   if (!open_) return;
   writePending();
   if (!open_) return;
-  file_->commit();
+  placed_ = file_->commit();
+  if (!placed_ && writeError_ == 0) writeError_ = file_->error() ? file_->error() : EIO;
+  file_.reset();
+  open_ = 0;
+}
+
+bool ddsListing::readyToCommit() {
+  writePending();
+  if (open_ && std::fflush(file_->stream()) != 0) {
+    writeError_ = errno ? errno : EIO;
+    discardOutput();
+  }
+  return writeError_ == 0;
+}
+
+void ddsListing::discardOutput() {
+  if (!open_) return;
+  file_->discard();
   file_.reset();
   open_ = 0;
 }
@@ -165,9 +185,8 @@ void ddsListing::writePending() {
   outUsed_ = 0;
   // A listing that cannot be written whole is dropped, not left half written.
   if (std::ferror(out)) {
-    file_->discard();
-    file_.reset();
-    open_ = 0;
+    if (writeError_ == 0) writeError_ = errno ? errno : EIO;
+    discardOutput();
   }
 }
 

@@ -38,6 +38,16 @@ public:
   // Closes the file and puts it in the listing file's place.
   void close();
   int isOpen() const { return open_; }
+  // Writes out what is pending; false (the file dropped, the earlier listing
+  // kept) when a write failed. The file then still waits for close().
+  bool readyToCommit();
+  // Drops the file; whatever the listing file's name held stays.
+  void discardOutput();
+  // The reason (an errno value) a write, or putting the file in the listing
+  // file's place, failed; 0 when none did.
+  int writeError() const { return writeError_; }
+  // Whether the file took its name's place.
+  bool placed() const { return placed_; }
   int isEnabled() const { return listingEnabled_; }
 
   // One line; starts a new page first when the page is full. A line that is
@@ -72,6 +82,8 @@ private:
   static std::vector<IString> wrap(const IString& prefix, const IString& text, unsigned width);
 
   int open_ = 0;
+  int writeError_ = 0;
+  bool placed_ = false;
   int listingEnabled_ = 0;
   int stderrEnabled_ = 0;
   std::unique_ptr<plat::ReplacingFile> file_;

@@ -1,31 +1,54 @@
 // ddsverify: verifies DDS source from a shell.
 //   ddsverify <source>,<irep>,<object>,<listing>,<events> ; [-options]
 //   ddsverify [-options] -- <source> [<irep> [<object>] <listing> <events>]
-// Prints a summary of the run. The exit status follows the usual convention:
-// 0 when no message of severity 20 or more was issued, 1 when there were
-// errors, 2 when the verify ended with a terminal error or could not run
-// (no source named, a file that cannot be opened). The help text exits 0.
+// Prints a summary of the run on standard output, naming only the outputs
+// it wrote; a run that could not be done or finished says why in one line on
+// standard error. The exit status follows the usual convention: 0 when no
+// message of severity 20 or more was issued, 1 when there were errors, 2
+// when the verify ended with a terminal error or could not run (no source
+// named, an unknown option, a file that cannot be read or written). The help
+// text (-?, -h, --help) exits 0.
+#include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsverify.h"
 
 namespace {
+constexpr const char* kProgram = "ddsverify";
 constexpr int kExitClean = 0;
 constexpr int kExitErrors = 1;
 constexpr int kExitFailed = 2;
 constexpr int kErrorSeverity = 20;
 constexpr int kTerminalSeverity = 50;
 
+// The trace (messages with their time and process, for whoever looks into
+// a run) goes to the error log of the temporary directory unless the setting
+// names its place: the user reads one line a message on standard error.
+void traceToErrorLog() {
+  const char* setting = std::getenv("OSTRIN_TRACE");
+  if (setting && *setting) return;
+  char dir[260] = {};
+  UtilGetEnv("MERROWTMPDIR", dir, sizeof dir);
+  if (*dir) ::setenv("OSTRIN_TRACE", (std::string(dir) + "/" + kErrorLogFile).c_str(), 1);
+}
+
+void failureLine(const IString& text) { std::cerr << kProgram << ": " << text.str() << std::endl; }
+
 // The summary on standard output: what was verified, how it went, and where
-// the listing and the events file are.
-void printSummary(const ddsFileInfo& info) {
+// the listing and the events file are (those the run wrote).
+void printSummary(const ddsFileInfo& info, const ddsRunOutputs& outputs) {
   std::cout << info.sourceName.str() << ": ";
   if (info.messagesWritten < 0) std::cout << "the verify did not reach its end";
   else std::cout << info.messagesWritten << (info.messagesWritten == 1 ? " message" : " messages")
                  << ", highest severity " << info.highestSeverity;
   if (info.highestSeverity >= kTerminalSeverity) std::cout << " (ended by a terminal error)";
-  std::cout << "\n  listing: " << info.listingName.str() << "\n  events:  " << info.eventsName.str() << std::endl;
+  if (outputs.listingWritten) std::cout << "\n  listing: " << info.listingName.str();
+  if (outputs.eventsWritten) std::cout << "\n  events:  " << info.eventsName.str();
+  if (!outputs.listingWritten && !outputs.eventsWritten) std::cout << "\n  nothing was written";
+  std::cout << std::endl;
 }
 
 int exitStatus(int rc, const ddsFileInfo& info) {
@@ -36,15 +59,33 @@ int exitStatus(int rc, const ddsFileInfo& info) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a write fail (and the run say so) rather than
+  // end the program half way.
+  std::signal(SIGXFSZ, SIG_IGN);
+  traceToErrorLog();
+  setOptionMessageEcho(&std::cerr, kProgram);
   try {
     ddsFileInfo info;
-    const int rc = commandLineDDSVerifierResults(argc - 1, argv + 1, &info);
-    printSummary(info);
+    ddsRunOutputs outputs;
+    const int rc = commandLineDDSVerifierResults(argc - 1, argv + 1, &info, &outputs);
+    printSummary(info, outputs);
+    if (rc != 0) failureLine(outputs.failure.isEmpty() ? IString("the verify could not run") : outputs.failure);
+    else if (info.highestSeverity >= kTerminalSeverity) failureLine("the verify ended with a terminal error");
     return exitStatus(rc, info);
   } catch (const ExcInfo& e) {
-    if (e.errorId() == ExcInfo::alreadyReported) return kExitClean;  // the help text was shown
+    switch (e.errorId()) {
+      case kDdsExcHelpShown: return kExitClean;
+      case kDdsExcNoSource:
+        failureLine("no source file named (ddsverify -h shows how to name one)");
+        break;
+      case kDdsExcUnknownOption:
+        failureLine("unknown option " + e.insert(1).str() + " (ddsverify -h lists the options)");
+        break;
+      default: failureLine(e.text()); break;
+    }
     return kExitFailed;
   } catch (...) {
+    failureLine("the verify failed unexpectedly");
     return kExitFailed;
   }
 }

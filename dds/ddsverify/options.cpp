@@ -1,5 +1,8 @@
 #include "dds/ddsverify/options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -9,6 +12,7 @@
 
 #include "base/toolbase.h"
 #include "dds/ddsverify/ddsmessages.h"
+#include "dds/ddsverify/sourcereader.h"
 
 namespace {
 
@@ -16,9 +20,12 @@ namespace {
 // whole file name.
 constexpr const char* kEndOfOptions = "--";
 
-// Ids of the exceptions that end option reading.
-constexpr unsigned long kExcNoSource = 104;
-constexpr unsigned long kExcHelpShown = 121;
+constexpr unsigned long kExcNoSource = kDdsExcNoSource;
+constexpr unsigned long kExcHelpShown = kDdsExcHelpShown;
+constexpr unsigned long kExcUnknownOption = kDdsExcUnknownOption;
+
+// The usual help options of a Linux program, beside "-?".
+constexpr const char* kHelpOptions[] = {"-h", "-H", "--help"};
 
 // Positions of the command.
 enum Position { posSource = 0, posIrep = 1, posObject = 2, posListing = 3, posEvents = 4, posDone = 5 };
@@ -68,6 +75,8 @@ struct ParserState {
   char* cursor = nullptr;
   int position = posSource;
   int nameSeen = 0;
+  // Names after "--" are taken exactly as given (no extension is added).
+  bool wholeNames = false;
 };
 ParserState parser;
 
@@ -75,6 +84,9 @@ std::istream* promptInput = nullptr;
 std::ostream* promptOutput = nullptr;
 std::istream& in() { return promptInput ? *promptInput : std::cin; }
 std::ostream& out() { return promptOutput ? *promptOutput : std::cout; }
+// Prompts and pauses only where someone can answer: a terminal, or the
+// input a caller set.
+bool interactive() { return promptInput != nullptr || ::isatty(STDIN_FILENO) == 1; }
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 // Characters that end an option name.
@@ -160,8 +172,24 @@ bool isDisplay(uint8_t t) { return t == 0 || t == 5; }
 bool isPrinter(uint8_t t) { return t == 1 || t == 6; }
 bool isPhysical(uint8_t t) { return t == 4 || t == 9; }
 
-void issue(int number, const std::string& insert = std::string()) {
-  putDDSMsg3(number, IString(insert));
+// Where a command-line program shows the messages of its command line, and
+// its name that leads each line; none unless the program asked.
+std::ostream* echoStream = nullptr;
+std::string echoProgram;
+
+void issue(int number, const std::string& insert1 = std::string(), const std::string& insert2 = std::string(),
+           const std::string& insert3 = std::string()) {
+  putDDSMsg3(number, IString(insert1), IString(insert2), IString(insert3));
+  // The messages that end option reading are the program's to report.
+  if (echoStream && number != ddsmsg::kMsgNoSource && number != ddsmsg::kMsgUnknownOption)
+    *echoStream << echoProgram << ": " << getDDSMsgText3(number, insert1, insert2, insert3).str() << std::endl;
+}
+
+[[noreturn]] void unknownOption(const std::string& name) {
+  const IString option("-" + name);
+  issue(ddsmsg::kMsgUnknownOption, option.str());
+  throw ExcInfo(kExcUnknownOption, option, IString(), IString(), IString(), __FILE__, __LINE__,
+                IException::recoverable);
 }
 
 [[noreturn]] void noSource() {
@@ -180,11 +208,35 @@ std::string withDefaultExtension(const std::string& name, const char* extension)
   return fileNamePart(name).find('.') == std::string::npos ? name + extension : name;
 }
 
-void nameSource(ddsFileInfo* info, const std::string& name) {
+bool exists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+// The extension of a name's file-name part, upper case ("" for none).
+std::string extensionOf(const std::string& name) {
   const std::string file = fileNamePart(name);
   const std::size_t dot = file.rfind('.');
+  return dot == std::string::npos ? std::string() : upper(file.substr(dot));
+}
+
+// An output named with the other output's extension (".EVT" given as the
+// listing) is written all the same, with a warning.
+void warnOnOutputExtension(const std::string& name, const char* kind, const char* otherExtension,
+                           const char* otherKind) {
+  if (extensionOf(name) == otherExtension) issue(ddsmsg::kMsgOutputExtension, kind, name, otherKind);
+}
+
+// The source's name: ".DDS" is added to a name without an extension, unless
+// the name is taken as given (after "--") or names a file that exists. The
+// other names derive from the file-name part of the local path.
+void nameSource(ddsFileInfo* info, const std::string& name) {
+  const std::string path = localSourcePath(name);
+  const std::string file = fileNamePart(path);
+  const std::size_t dot = file.rfind('.');
   const std::string extension = dot == std::string::npos ? std::string() : file.substr(dot);
-  info->sourceName = extension.size() < 2 ? name + ".DDS" : name;
+  const bool asGiven = parser.wholeNames || exists(path);
+  info->sourceName = extension.size() < 2 && !asGiven ? name + ".DDS" : name;
   const std::string base = dot == std::string::npos ? file : file.substr(0, dot);
   info->baseName = base;
   info->irepName = base + ".EXR";
@@ -217,8 +269,16 @@ void takeName(ddsFileInfo* info, const std::string& name) {
       parser.position = isPrinterOrIcf(info->fileType) ? posListing : posObject;
       break;
     case posObject: info->objectName = withDefaultExtension(name, ".OBJ"); parser.position = posListing; break;
-    case posListing: info->listingName = withDefaultExtension(name, ".LST"); parser.position = posEvents; break;
-    case posEvents: info->eventsName = withDefaultExtension(name, ".EVT"); parser.position = posDone; break;
+    case posListing:
+      info->listingName = withDefaultExtension(name, ".LST");
+      warnOnOutputExtension(info->listingName.str(), "listing", ".EVT", "events");
+      parser.position = posEvents;
+      break;
+    case posEvents:
+      info->eventsName = withDefaultExtension(name, ".EVT");
+      warnOnOutputExtension(info->eventsName.str(), "events", ".LST", "listing");
+      parser.position = posDone;
+      break;
     default: issue(ddsmsg::kMsgExcessName, name); break;
   }
   parser.nameSeen = 1;
@@ -237,69 +297,72 @@ long numberOf(const Token& t) {
 // Tokens that a refused value must not pass over.
 bool mustStay(const Token& t) { return t.kind == TokenKind::Semicolon || t.kind == TokenKind::End; }
 
-void printHelp(uint8_t fileType) {
+// The help text: how to name the files, every option, the exit status.
+// With `pause`, on a terminal, it waits for a key between its two halves
+// and at its end.
+void printHelp(bool pause) {
   std::ostream& o = out();
-  const bool printerOrIcf = isPrinterOrIcf(fileType);
-  static const char* const usage[] = {
-      "crtdspf <source>,<irep>,<object>,<listing>,<events> ;",
-      "crtprtf <source>,<irep>,<listing>,<events> ;",
-      "crticff <source>,<irep>,<listing>,<events> ;",
-      "crtlf <source>,<irep>,<object>,<listing>,<events> ;",
-      "crtpf <source>,<irep>,<object>,<listing>,<events> ;"};
-  if (fileType <= 9) o << usage[fileType % 5] << "\n";
-  o << "  where\n"
-    << "    <source>  is the name of the source file\n"
-    << "    <irep>    is the name of the irep file\n";
-  if (!printerOrIcf) o << "    <object>  is the name of the object file\n";
-  o << "    <listing> is the name of the source listing\n\n"
-    << "    <events>  is the name of the events file\n\n"
-    << "All filenames may be fully qualified including disk, path, and\n"
-    << "extension. The default extensions are as follows:\n"
-    << "    <source>  .DDS\n"
-    << "    <irep>    .EXR\n"
-    << "    <listing> .LST\n"
-    << "    <events>  .EVT\n";
-  if (!printerOrIcf) o << "    <object>  .OBJ\n";
+  const bool pauses = pause && interactive();
+  o << "Usage: ddsverify [options] <source>[,<irep>[,<object>],<listing>,<events>] ;\n"
+    << "       ddsverify [options] -- <source> [<irep> [<object>] <listing> <events>]\n"
+    << "Verifies the DDS source of a display, printer, physical or logical file and\n"
+    << "writes a listing and an events file with every diagnostic. Printer and\n"
+    << "communications files have no <object> name.\n"
+    << "\n"
+    << "File names (an empty one, or one not given, takes its default):\n"
+    << "    <source>  the DDS source; .DDS is added to a name without an extension,\n"
+    << "              unless the file exists as named or the name follows --\n"
+    << "    <irep>    intermediate file, named only        default <base>.EXR\n"
+    << "    <object>  object file, named only              default <base>.OBJ\n"
+    << "    <listing> the source listing                   default <base>.LST\n"
+    << "    <events>  the events file                      default <base>.EVT\n"
+    << "  <base> is the source's file name without directory and extension; the\n"
+    << "  defaults lie in the current directory. A name holds blanks, commas and\n"
+    << "  semicolons when quoted ('my file.dds' or \"my file.dds\") or after --. A\n"
+    << "  closing ; ends the names; without it, on a terminal, the missing names\n"
+    << "  are asked for. A source <SERVER>path is a local copy of a host source:\n"
+    << "  its REF and REFFLD references are looked up on the host server SERVER.\n";
   o.flush();
-  in().get();
+  if (pauses) in().get();
   o << "\n"
-    << "Options are delimited by / or -\n"
-    << "Unsupported options are prefixed by *\n"
-    << "Current DDS options are:\n"
-    << "Common Options:\n"
-    << "    /?           gives you this help text\n"
-    << "    /tarsinfile   source file is Tarsin file       /nottarsinfile\n"
-    << "    /genlevel:n  n={0,10,20,30}                  /genlevel:20\n"
-    << "    /genlvl:n    n={0,10,20,30}                  /genlvl:20\n"
-    << "    /linecount:n lines per page on listing file  /linecount:60\n"
-    << "    /lc:n        lines per page on listing file  /lc:60\n"
-    << "    /seclevel    generate second level messages  /noseclevel\n"
-    << "    /seclvl      generate second level messages  /noseclvl\n";
-  switch (fileType % 5) {
-    case 0:
-      o << "DSPF specific options:\n"
-        << "    /igcdta      contain IGC data                /noigcdta\n"
-        << "    /lvlchk      level check                     /lvlchk\n"
-        << "    /rstdsp      restore display file            /norstdsp\n"
-        << "    /share       file is shared                  /noshare\n\n";
-      break;
-    case 1:
-      o << "PRTF specific options:\n"
-        << "    /devtype:x   device type, x={SCS,IPDS,AFPDS} /devtype:scs\n"
-        << "    /igcdta      contain IGC data                /noigcdta\n"
-        << "    /pagesize:x,y x=length, y=width              /pagesize:66,132\n"
-        << "    /uom:x       x={ROWCOL, INCH, CM}            /uom:rowcol\n"
-        << "    /ovrflw:x    number of lines to overflow     /ovrflw:60\n";
-      break;
-    case 4: o << "PF specific options:\n    /maint:x     access path: immed, rebld, dly  /maint:immed\n"; break;
-    case 3: o << "LF specific options:\n    None\n"; break;
-    case 2: o << "ICF specific options:\n    None\n(Note: * = unsupported as yet)\n"; break;
-  }
-  o << "\n"
-    << "Current debug options are:\n"
-    << "    /dumpopt     list all options used by the DDS compiler\n";
+    << "Options, written with - or / in any case (file kinds before the others):\n"
+    << "    -DSPF          display file (the default)\n"
+    << "    -PRTF          printer file\n"
+    << "    -PF            physical file\n"
+    << "    -LF            logical file\n"
+    << "    -ICF           communications file (no scanner: not verified)\n"
+    << "    -?, -h, --help this text\n"
+    << "    --             every later argument is one whole file name\n"
+    << "    -LIST, -NOLIST listing with the source and the expanded source, or\n"
+    << "                   only the messages                       -LIST\n"
+    << "    -LINECOUNT:n, -LC:n   lines per listing page, 5 to 255   -LC:60\n"
+    << "    -GENLEVEL:n, -GENLVL:n   0 to 50                        -GENLEVEL:20\n"
+    << "    -SOURCE, -SRC, -NOSOURCE, -NOSRC                        -SOURCE\n"
+    << "    -DBCS          double-byte source\n"
+    << "    -NOTERM        no messages on the terminal (the default)\n"
+    << "    -TARSINFILE, -NOTTARSINFILE   the source is a host source file\n"
+    << "    -SECLEVEL, -SECLVL, -NOSECLEVEL, -NOSECLVL   not supported\n"
+    << "  Display and printer files:\n"
+    << "    -IGCDTA, -NOIGCDTA   double-byte data                   -NOIGCDTA\n"
+    << "  Display files:\n"
+    << "    -LVLCHK, -NOLVLCHK   level check                        -LVLCHK\n"
+    << "    -RSTDSP, -NORSTDSP   restore the display                -NORSTDSP\n"
+    << "    -SHARE, -NOSHARE     shared file                        -NOSHARE\n"
+    << "  Printer files:\n"
+    << "    -DEVTYPE:x     x = SCS, IPDS or AFPDS                   -DEVTYPE:SCS\n"
+    << "    -PAGESIZE:l,w  page length 1-255, width 1-378           -PAGESIZE:66,132\n"
+    << "    -UOM:x         x = ROWCOL, INCH or CM                   -UOM:ROWCOL\n"
+    << "    -OVRFLW:n      overflow line                            -OVRFLW:60\n"
+    << "  Physical files (after -TARSINFILE):\n"
+    << "    -MAINT:x       x = IMMED, REBLD or DLY                  -MAINT:IMMED\n"
+    << "Options may also stand in the file RAVEZUZI.CNF of the current directory,\n"
+    << "one line of command text each (* starts a comment line).\n"
+    << "\n"
+    << "Exit status: 0 no message of severity 20 or more, 1 errors, 2 a terminal\n"
+    << "error, or the verify could not run (no source, an unknown option, a file\n"
+    << "that cannot be read or written).\n";
   o.flush();
-  in().get();
+  if (pauses) in().get();
 }
 
 // Reads ":" and the value of an option; message 86 when the colon is missing
@@ -325,10 +388,7 @@ Token skipRefusedValue() {
 Token handleOption(ddsFileInfo* info, const Token& option) {
   ddsOptionStore& o = ddsOptions();
   const OptionEntry* e = findOption(option.text);
-  if (!e) {
-    issue(ddsmsg::kMsgUnsupported, option.text);
-    return nextOptionToken();
-  }
+  if (!e) unknownOption(option.text);
   const uint8_t kind = info->fileType;
   auto refusedForKind = [&](const char* name) {
     issue(ddsmsg::kMsgUnsupported, name);
@@ -354,7 +414,7 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
   };
   switch (e->id) {
     case OPT_HELP:
-      printHelp(kind);
+      printHelp(true);
       throw ExcInfo(kExcHelpShown, IString(), IString(), IString(), IString(), __FILE__, __LINE__,
                     IException::recoverable);
     case OPT_TARSIN: o.TARSIN = e->value; break;
@@ -434,7 +494,7 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
       return choose("MAINT", {"IMMED", "REBLD", "DLY"}, o.MAINT,
                     [](const std::string&) { issue(ddsmsg::kMsgMaintValue); });
     }
-    default: issue(ddsmsg::kMsgUnsupported, option.text); break;
+    default: unknownOption(option.text);
   }
   return nextOptionToken();
 }
@@ -452,6 +512,7 @@ bool ask(const IString& text, const std::string& suffix, std::string& answer) {
 // position, whatever characters it holds; an empty one takes the position's
 // default. The command ends with them, as with a ";".
 void takeWholeNames(ddsFileInfo* info, int count, char** names) {
+  parser.wholeNames = true;
   for (int i = 0; i < count; ++i) {
     const std::string name = names[i] ? names[i] : "";
     if (!name.empty())
@@ -467,6 +528,11 @@ void takeWholeNames(ddsFileInfo* info, int count, char** names) {
 ddsOptionStore& ddsOptions() {
   static ddsOptionStore store;
   return store;
+}
+
+void setOptionMessageEcho(std::ostream* stream, const char* program) {
+  echoStream = stream;
+  echoProgram = program ? program : "";
 }
 
 void setOptionStreams(std::istream* input, std::ostream* output) {
@@ -512,6 +578,12 @@ void readOptionFile(ddsFileInfo* info) {
 }
 
 void promptForNames(ddsFileInfo* info) {
+  // Without anyone to answer, the open positions keep their defaults (a
+  // source that was not named stays missing).
+  if (!interactive()) {
+    while (parser.position != posSource && parser.position != posDone) takeDefault(info);
+    return;
+  }
   std::string answer;
   while (parser.position == posSource) {
     if (!ask(getDDSMsgText3(ddsmsg::kMsgPromptSource), " [.DDS]: ", answer)) return;
@@ -545,6 +617,15 @@ void readCommandOptions(ddsFileInfo* info, int argc, char** argv) {
   info->runMode = 3;
   parser.position = posSource;
   parser.nameSeen = 0;
+  parser.wholeNames = false;
+  for (int i = 0; i < argc && argv[i] && std::strcmp(argv[i], kEndOfOptions) != 0; ++i) {
+    for (const char* help : kHelpOptions) {
+      if (std::strcmp(argv[i], help) != 0) continue;
+      printHelp(false);
+      throw ExcInfo(kExcHelpShown, IString(), IString(), IString(), IString(), __FILE__, __LINE__,
+                    IException::recoverable);
+    }
+  }
   readOptionFile(info);
   for (int i = 0; i < argc; ++i) {
     if (argv[i] && std::strcmp(argv[i], kEndOfOptions) == 0) {

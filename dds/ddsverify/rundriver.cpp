@@ -63,8 +63,17 @@ struct RunState {
   // says what was therefore not checked.
   IString missingLibrary;
   unsigned long missingMessage = 0;
+  // The text of the set-up or output message that ended the run early.
+  IString failure;
 };
 RunState run;
+
+// Issues a message that ends the run early, and keeps its text for the
+// command line's caller.
+void failureMessage(ddsmsg::MessageNumber number, const IString& insert1, const IString& insert2 = IString()) {
+  putDDSMsg3(static_cast<int>(number), insert1, insert2);
+  run.failure = getDDSMsgText3(number, insert1, insert2);
+}
 
 void resetResults(ddsFileInfo* info) {
   info->messagesWritten = -1;
@@ -226,16 +235,17 @@ bool sameFile(const IString& a, const IString& b) {
 // before anything is written: message and code, or 0.
 int refuseOutputOverSource(const ddsFileInfo* info) {
   if (info->runMode == kModeEditor) return 0;  // the source is the editor's document
-  if (sameFile(info->listingName, info->sourceName)) {
-    putDDSMsg3(ddsmsg::kMsgListingIsSource, info->listingName);
+  const IString source(localSourcePath(info->sourceName.str()));
+  if (sameFile(info->listingName, source)) {
+    failureMessage(ddsmsg::kMsgListingIsSource, info->listingName);
     return DDSV_NO_LISTING;
   }
-  if (sameFile(info->eventsName, info->sourceName)) {
-    putDDSMsg3(ddsmsg::kMsgEventsIsSource, info->eventsName);
+  if (sameFile(info->eventsName, source)) {
+    failureMessage(ddsmsg::kMsgEventsIsSource, info->eventsName);
     return DDSV_NO_EVENTS;
   }
   if (sameFile(info->eventsName, info->listingName)) {
-    putDDSMsg3(ddsmsg::kMsgEventsIsListing, info->eventsName);
+    failureMessage(ddsmsg::kMsgEventsIsListing, info->eventsName);
     return DDSV_NO_EVENTS;
   }
   return 0;
@@ -284,9 +294,10 @@ int setup(ddsFileInfo* info, ND_File* file, QuilletCONTEXT* context, SetupKind k
 
   run.missingLibrary = IString();
   run.missingMessage = 0;
+  run.failure = IString();
   ddsSource = new ddsSourceInfo(*info, file, context, 0);
   if (kind != SetupKind::Keyword && !ddsSource->isActive()) {
-    putDDSMsg3(ddsmsg::kMsgSourceNotOpened, info->sourceName, ddsSource->openFailure());
+    failureMessage(ddsmsg::kMsgSourceNotOpened, info->sourceName, ddsSource->openFailure());
     setRequestResult(file, kRequestSetupFailed);
     destroyRunObjects();
     return DDSV_NO_SOURCE_OR_STOPPED;
@@ -308,15 +319,19 @@ int setup(ddsFileInfo* info, ND_File* file, QuilletCONTEXT* context, SetupKind k
                                 info->writeEvents, info->linesPerPage, listingWidth,
                                 kTerminalWidth, ddsListing::noSection);
   if (kind != SetupKind::Keyword) {
+    // One output that cannot be created: the other is dropped unwritten, so
+    // that its name's earlier file stays.
     if (!ddsDiags->listing()->isOpen()) {
-      putDDSMsg3(ddsmsg::kMsgListingNotOpened, info->listingName);
+      failureMessage(ddsmsg::kMsgListingNotOpened, info->listingName, std::strerror(ddsDiags->listing()->writeError()));
       setRequestResult(file, kRequestSetupFailed);
+      ddsDiags->events()->discardOutput();
       destroyRunObjects();
       return DDSV_NO_LISTING;
     }
     if (!ddsDiags->events()->isOpen()) {
-      putDDSMsg3(ddsmsg::kMsgEventsNotOpened, info->eventsName);
+      failureMessage(ddsmsg::kMsgEventsNotOpened, info->eventsName, std::strerror(ddsDiags->events()->writeError()));
       setRequestResult(file, kRequestSetupFailed);
+      ddsDiags->listing()->discardOutput();
       destroyRunObjects();
       return DDSV_NO_EVENTS;
     }
@@ -388,12 +403,23 @@ void endWithSevereError() {
 }
 
 // The run's results into the run record; the listing and the events file
-// are complete now and take their names' places.
-void copyResults(ddsFileInfo* info, ND_File* file) {
+// are complete now and take their names' places: 0, or the code of the one
+// that could not be written (a full disk, a lost device).
+int copyResults(ddsFileInfo* info, ND_File* file) {
   setCompileRun(file, false);
   info->messagesWritten = ddsDiags ? ddsDiags->getMessagesWritten() : 0;
   info->highestSeverity = highestSeverity();
-  if (ddsDiags) ddsDiags->closeOutputs();
+  if (!ddsDiags) return 0;
+  ddsDiags->closeOutputs();
+  if (const int error = ddsDiags->listing()->writeError()) {
+    failureMessage(ddsmsg::kMsgListingNotWritten, info->listingName, std::strerror(error));
+    return DDSV_NO_LISTING;
+  }
+  if (const int error = ddsDiags->events()->writeError()) {
+    failureMessage(ddsmsg::kMsgEventsNotWritten, info->eventsName, std::strerror(error));
+    return DDSV_NO_EVENTS;
+  }
+  return 0;
 }
 
 enum class RunKind { Full, EditorView };
@@ -413,13 +439,13 @@ int fullRun(ddsFileInfo* info, ND_File* file, RunKind kind) {
     writeListingSections(file);
   else
     endWithSevereError();
-  copyResults(info, file);
-  return 0;
+  return copyResults(info, file);
 }
 
 // Node space for a source file: the default, and room for its lines beyond
 // what the default holds.
-unsigned long nodeSpaceFor(const IString& sourceName) {
+unsigned long nodeSpaceFor(const IString& sourceSpec) {
+  const IString sourceName(localSourcePath(sourceSpec.str()));
   // Only a regular file can be read twice; a pipe keeps the default.
   struct stat st {};
   if (sourceName.isEmpty() || ::stat(sourceName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -638,7 +664,7 @@ int quilletSEVVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
 int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
   return runOnDesignFile(info, [&](ND_File* file) {
     info->runMode = kModeEditor;
-    const int rc = setup(info, file, context, SetupKind::Reverify);
+    int rc = setup(info, file, context, SetupKind::Reverify);
     if (rc == 0) {
       defaultAlias(file);
       if (highestSeverity() < kTerminal)
@@ -648,7 +674,7 @@ int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
         writeListingSections(file);
       else
         endWithSevereError();
-      copyResults(info, file);
+      rc = copyResults(info, file);
       PostVfy();
     }
     return rc;
@@ -663,7 +689,7 @@ int ddsRunMode(int betweenRuns) {
 
 int commandLineDDSVerifier(int argc, char** argv) { return commandLineDDSVerifierResults(argc, argv, nullptr); }
 
-int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results) {
+int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results, ddsRunOutputs* outputs) {
   ddsFileInfo info;
   // The caller sees the names and results of the run, whatever its end.
   struct ResultCopy {
@@ -690,6 +716,11 @@ int commandLineDDSVerifierResults(int argc, char** argv, ddsFileInfo* results) {
     }
   } catch (...) {
     rc = DDSV_NO_SOURCE_OR_STOPPED;
+  }
+  if (outputs) {
+    outputs->listingWritten = ddsDiags && ddsDiags->listing()->placed();
+    outputs->eventsWritten = ddsDiags && ddsDiags->events()->placed();
+    outputs->failure = run.failure;
   }
   closeDDSVerifier();
   SP_Fre(file);

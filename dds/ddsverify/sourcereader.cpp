@@ -214,9 +214,21 @@ ddsSourceInfo::~ddsSourceInfo() {
   }
 }
 
+std::string localSourcePath(const std::string& spec) {
+  if (spec.empty() || spec[0] != '<') return spec;
+  char host[FG_HOST_LEN] = {};
+  char part[FG_PART_LEN] = {};
+  char name[FG_NAME_LEN] = {};
+  System_ kind = SYSTEM_NONE;
+  ParseFileSpec(spec.c_str(), host, part, name, &kind);
+  // The path whole, not cut to the file-name buffer.
+  if (kind == SYSTEM_LOCAL || kind == SYSTEM_HOST_ALT) return spec.substr(spec.find('>') + 1);
+  return spec;
+}
+
 void ddsSourceInfo::openPCFile() {
   if (active_) return;
-  std::string name = info_.sourceName.str();
+  const std::string name = localSourcePath(info_.sourceName.str());
   // A directory "opens" as a stream that reads nothing, and would pass for
   // an empty source.
   struct stat st {};

@@ -29,6 +29,13 @@ extern src_rec_info globalPeekRec;
 extern char* globalPeekNumber;
 extern char globalPeekLine[104];
 
+// The local file that a source specification names: a plain path as it is;
+// after "<LOCAL>", or after a host name ("<DEVHOST>src/cust.dds": a local
+// copy of a host source whose references the host answers), the path that
+// follows. A host member ("<DEVHOST>LIB/FILE(MBR)") has none: the
+// specification comes back as it is.
+std::string localSourcePath(const std::string& spec);
+
 // One source line: its number and its text. DDS column c is text position c.
 class ddsSourceLine {
 public:

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dds/ddsverify/scannerapi.h"
+#include "dds/screenrules/ruleforms.h"
 #include "dds/screenrules/rules.h"
 
 using namespace screenrules;
@@ -35,6 +36,15 @@ void valuesPerSize(ND_Record* record, tokens id, uint16_t out[2]) {
     for (int d = 0; d < 2; ++d)
       if (!own[d] && out[d] == 0) out[d] = numberOf(k);
   }
+}
+
+// Whether a usable SFLSIZ of the record names a program field ("&SIZE").
+bool sizeInProgramField(ND_Record* record) {
+  for (ND_Keyword* k = QueryKwd(record->recKeywords, TK_SFLSIZ); k; k = QueryKwd(k->next, TK_SFLSIZ)) {
+    const ND_Parm* p = k->firstParm;
+    if (isUsable(k) && p && isUsableOrKept(p) && p->parmType == ruleforms::kParmFieldRef) return true;
+  }
+  return false;
 }
 
 // Whether the field counts for the layout of display size `d`: present, shown
@@ -86,9 +96,9 @@ void Rule401(void) {
   ND_Record* r = Gsem_RecdPtr;
   ND_File* file = Gsem_FilePtr;
   if (!r || !file || r->recType != REC_SFLCTL) return;
-  // A second SFLPAG or SFLSIZ for the same display size.
+  // A second SFLPAG, SFLSIZ or SFLLIN for the same display size.
   for (ND_Keyword* k = r->recKeywords; k; k = k->next) {
-    if ((k->token != TK_SFLPAG && k->token != TK_SFLSIZ) || !isUsable(k)) continue;
+    if ((k->token != TK_SFLPAG && k->token != TK_SFLSIZ && k->token != TK_SFLLIN) || !isUsable(k)) continue;
     if (!ChkDupCondKeywd(r->recKeywords, k, static_cast<short>(primaryIndex(file)))) continue;
     const bool unconditioned = k->condKind == COND_NONE && DftCondSpecified(r->recKeywords, k);
     reportOnKeyword(unconditioned ? ddsmsg::kMsgDuplicateUnconditioned : ddsmsg::kMsgDuplicateForSize, k,
@@ -102,6 +112,12 @@ void Rule401(void) {
   valuesPerSize(r, TK_SFLSIZ, values);
   r->dszInfo[2] = values[0];
   r->dszInfo[3] = values[1];
+  // SFLSIZ(&field): the program sets the size at run time; the subfile
+  // counts as sized, with one page as the least it holds.
+  if (sizeInProgramField(r)) {
+    for (int d = 0; d < 2; ++d)
+      if (r->dszInfo[2 + d] == 0) r->dszInfo[2 + d] = r->dszInfo[d];
+  }
   const int p = primaryIndex(file);
   if (r->dszInfo[p] == 0) {
     reportAt(ddsmsg::kMsgNoSflpag, kNameColumn, kNameWidth, r->linenum);

@@ -128,8 +128,20 @@ unsigned ChkDateTimeValue(const std::string& value, const std::string& pattern) 
   return err;
 }
 
-// The field's text as shown, which spells its date or time pattern.
+// Whether the date field takes its format from the job (DATFMT(*JOB)).
+bool jobDateFormat(const ND_Field* f) {
+  if (!f || f->fieldKind != FT_DATE) return false;
+  const ND_Keyword* k = QueryKwd(f->fieldKeywords, TK_DATFMT);
+  return k && isUsable(k) && k->firstParm && k->firstParm->parmType == PAR_SPECIAL_VALUE &&
+         k->firstParm->parmValue.token == TK_STAR_JOB;
+}
+
+// The pattern a literal of the field is written in: the field's text as
+// shown, which spells its date or time pattern; the job's date format is
+// known only at run time, so a *JOB date field's literals are written in the
+// ISO form.
 std::string patternOf(const ND_Field* f) {
+  if (jobDateFormat(f)) return "YYYY-MM-DD";
   const ND_Fldtext* t = f ? f->fieldText : nullptr;
   if (!t) return std::string();
   return trimmed(t->altText ? t->altText : t->text);

@@ -150,7 +150,9 @@ int readTableValues(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t con
         continue;
       }
     }
-    if (findSpecialValue(*head, value->token)) {
+    // SFLEND's order rule takes the place of the repeat check: *SCRBAR
+    // may stand twice (a scroll bar, and a scroll bar when none can show).
+    if (rule != TableRule::SflEnd && findSpecialValue(*head, value->token)) {
       report(ddsmsg::kMsgValueTwice, v.pos);
       flagKeywordRepeated();
       result = kReported;

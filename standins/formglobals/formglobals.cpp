@@ -22,6 +22,14 @@ void copyCut(char* out, std::size_t size, const std::string& value) {
   out[n] = '\0';
 }
 
+// FILE(MEMBER) or LIBRARY/FILE(MEMBER): a member of a host source file.
+bool isMemberName(const std::string& name) {
+  const std::size_t open = name.find('(');
+  if (open == std::string::npos || name.back() != ')' || name.find(')') != name.size() - 1) return false;
+  const std::size_t slash = name.find('/');
+  return slash == std::string::npos || (slash < open && name.find('/', slash + 1) == std::string::npos);
+}
+
 }  // namespace
 
 extern "C" {
@@ -46,13 +54,19 @@ void ParseFileSpec(const char* spec, char* host, char* part, char* fileName, Sys
       std::string upper = system;
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       if (upper != "LOCAL" && !system.empty()) {
-        found = SYSTEM_HOST;
         copyCut(host, FG_HOST_LEN, system);
-        // LIBRARY/FILE(MEMBER): the library is the part, the rest the name.
-        const std::size_t slash = name.find('/');
-        if (slash != std::string::npos) {
-          copyCut(part, FG_PART_LEN, name.substr(0, slash));
-          name = name.substr(slash + 1);
+        if (isMemberName(name)) {
+          // LIBRARY/FILE(MEMBER): the library is the part, the rest the name.
+          found = SYSTEM_HOST;
+          const std::size_t slash = name.find('/');
+          if (slash != std::string::npos) {
+            copyCut(part, FG_PART_LEN, name.substr(0, slash));
+            name = name.substr(slash + 1);
+          }
+        } else {
+          // Any other name is the path of a local copy of a host source: its
+          // text is read here, the host answers what the compile asks.
+          found = SYSTEM_HOST_ALT;
         }
       }
     }

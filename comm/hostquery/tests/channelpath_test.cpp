@@ -15,6 +15,7 @@
 #include "standins/host/hostprograms.h"
 #include "standins/host/hostsim.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/install.h"
 
 #include "comm/hostquery/tests/datescheck.h"
 #include "comm/hostquery/tests/changemgmtcheck.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +37,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -1365,6 +1368,62 @@ TEST_F(ChannelPathTest, ACompileRunsTheVerifierAndReportsItsEventsFile) {
   longName[sizeof longName - 1] = '\0';
   EXPECT_EQ(QreBlockOpenCompile(kServer, command.data(), longName, 0, &value, &byte, &logged, info, &handle),
             QRERC_BUFFER_SMALL);
+}
+
+// A display file whose fields refer to the host's order file; the second
+// form refers to a field the host's file does not have.
+const char* const kOrderScreen =
+    "     A                                      DSPSIZ(24 80 *DS3)\n"
+    "     A                                      REF(ORDLIB/ORDERS)\n"
+    "     A          R ORDPANEL\n"
+    "     A            ORDNO     R        B  3 20\n"
+    "     A            AMOUNT    R        O  4 20REFFLD(AMOUNT ORDLIB/ORDERS)\n";
+const char* const kMissingReference = "     A            PRICE     R        O  5 20REFFLD(PRICE)\n";
+
+// The DDS verifier program with its source named after the served host's
+// server ("<SERVER>path", a local copy of a host source) looks the source's
+// references up on that host; named without a server it checks them against
+// no host.
+TEST_F(ChannelPathTest, TheVerifierProgramLooksReferencesUpOnTheServerItsSourceNames) {
+  putOrderFiles(*library_, work_->path() / "hostfs");
+  const fs::path dir = work_->path() / "verifyrefs";
+  fs::create_directories(dir);
+  std::ofstream(dir / "ordscr.dds") << kOrderScreen;
+  std::ofstream(dir / "ordbad.dds") << kOrderScreen << kMissingReference;
+  const std::string program = (plat::installDir(plat::InstallDir::Bin) / "ddsverify").string();
+  struct Case {
+    std::string source;
+    int status;
+    const char* events;  // the events file the run writes
+    std::vector<std::string> messages;  // its ERROR records' message ids
+  };
+  const Case cases[] = {
+      {"<" + kServerName + ">ordscr.dds", 0, "ordscr.EVT", {}},
+      {"<" + kServerName + ">ordbad.dds", 1, "ordbad.EVT", {"DDS5252"}},
+      {"ordscr.dds", 0, "ordscr.EVT", {"DDS0095", "DDS0095"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string command = "cd '" + dir.string() + "' && '" + program + "' -- '" + c.source +
+                                "' </dev/null >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << slurp(dir / "out.txt") << slurp(dir / "err.txt");
+    std::vector<std::string> messages;
+    std::istringstream events(slurp(dir / c.events));
+    for (std::string line; std::getline(events, line);) {
+      std::istringstream fields(line);
+      std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+      if (words.size() > 9 && words[0] == "ERROR") messages.push_back(words[9]);
+    }
+    EXPECT_EQ(messages, c.messages) << slurp(dir / c.events);
+  }
+  // The expanded source shows what the host gave: AMOUNT is 11 digits with 2
+  // decimal positions, found in the library ORDLIB.
+  std::system(("cd '" + dir.string() + "' && '" + program + "' -- '<" + kServerName +
+               ">ordscr.dds' </dev/null >out.txt 2>err.txt").c_str());
+  const std::string listing = slurp(dir / "ordscr.LST");
+  EXPECT_NE(listing.find("ORDLIB"), std::string::npos) << listing;
 }
 
 TEST_F(ChannelPathTest, TheSyntaxCheckAnswersTheFirstMessageAndReadsTheRest) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -352,3 +354,182 @@ TEST_F(CommandLineTest, CharacterWithoutWorkstationFormIsReportedOnce) {
 }
 
 }  // namespace
+
+// The lines a run wrote on standard error.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// Help, usage errors and a missing source: nothing waits for input, the help
+// names every kind option, and a failure is one line naming the program.
+TEST_F(CommandLineTest, HelpAndUsageErrorsAsAShellUserExpects) {
+  write("screen.dds", kValid);
+  write("MEMBER", kValid);  // saved without an extension, as copied from a host
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* out;    // in standard output ("" for nothing to look for)
+    const char* error;  // the one line on standard error ("" for none)
+  };
+  const Case cases[] = {
+      {{"-h"}, 0, "Usage: ddsverify", ""},
+      {{"--help"}, 0, "Usage: ddsverify", ""},
+      {{"-?"}, 0, "Usage: ddsverify", ""},
+      {{"-PRTF", "-h", "x.dds"}, 0, "Usage: ddsverify", ""},
+      {{}, 2, "", "ddsverify: no source file named (ddsverify -h shows how to name one)"},
+      {{"-zz", "screen.dds;"}, 2, "", "ddsverify: unknown option -ZZ (ddsverify -h lists the options)"},
+      {{"-dumpopt", "screen.dds;"}, 2, "", "ddsverify: unknown option -DUMPOPT (ddsverify -h lists the options)"},
+      {{"nope.dds;"}, 2, "nope.dds: the verify did not reach its end\n  nothing was written\n",
+       "ddsverify: The source file nope.dds cannot be opened: No such file or directory."},
+      // Without the closing ";" and no terminal: the defaults, no prompt.
+      {{"screen.dds"}, 0, "screen.dds: 0 messages, highest severity 0\n  listing: screen.LST\n  events:  screen.EVT\n", ""},
+      // A name that exists, or follows "--", is taken as given.
+      {{"MEMBER;"}, 0, "MEMBER: 0 messages", ""},
+      // A source specification of the designer names the local file after "<LOCAL>".
+      {{"<LOCAL>screen.dds;"}, 0, "<LOCAL>screen.dds: 0 messages", ""},
+      {{"--", "/dev/null"}, 1, "/dev/null: 1 message", ""},
+      {{"--", "nothere"}, 2, "", "ddsverify: The source file nothere cannot be opened: No such file or directory."},
+      {{"nothere;"}, 2, "", "ddsverify: The source file nothere.DDS cannot be opened: No such file or directory."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? std::string("(none)") : c.arguments.front() + " " + c.arguments.back());
+    const ProgramRun r = run(c.arguments);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    if (*c.error)
+      EXPECT_EQ(linesOf(r.err), std::vector<std::string>{c.error});
+    else
+      EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("[.DDS]"), std::string::npos) << "no prompt without a terminal";
+    if (std::string(c.out) == "Usage: ddsverify") {
+      for (const char* option : {"-DSPF", "-PRTF", "-PF", "-LF", "--", "-?, -h, --help", "Exit status"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+      EXPECT_EQ(r.out.find("crtdspf"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(exists("MEMBER.LST"));
+  EXPECT_TRUE(exists("null.EVT"));
+}
+
+// An output named with the other output's extension is written, with a
+// warning that names it; the printer form has no object position.
+TEST_F(CommandLineTest, OutputWithTheOtherOutputsExtensionIsWarnedAbout) {
+  write("inv.dds", read(std::string(DDS_CORPUS) + "/prtf/INVOICE.dds"));
+  const ProgramRun r = run({"-PRTF", "--", "inv.dds", "", "", "out.lst"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(linesOf(r.err),
+            std::vector<std::string>{"ddsverify: The events file out.lst has the extension of the listing file."});
+  EXPECT_NE(r.out.find("  listing: inv.LST\n  events:  out.lst\n"), std::string::npos) << r.out;
+}
+
+// A write that fails (a file-size limit stands for a full disk) is an error:
+// neither earlier output is replaced, the summary names no output, and the
+// one line on standard error says which failed. One output that cannot be
+// created leaves the other's earlier file as it was.
+TEST_F(CommandLineTest, FailedWritesKeepBothEarlierOutputs) {
+  write("big.dds", ddsbench::generate(2000));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string environment;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"big.dds,,,old.lst,old.evt;"}, "ulimit -f 16 &&",
+       "ddsverify: The listing file old.lst could not be written: File too large; neither output replaced an "
+       "earlier file."},
+      {{"big.dds,,,old.lst,nodir/old.evt;"}, "",
+       "ddsverify: The events file nodir/old.evt cannot be opened: No such file or directory."},
+      {{"big.dds,,,nodir/old.lst,old.evt;"}, "",
+       "ddsverify: The listing file nodir/old.lst cannot be opened: No such file or directory."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    write("old.lst", "earlier listing\n");
+    write("old.evt", "earlier events\n");
+    const ProgramRun r = run(c.arguments, c.environment);
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_EQ(linesOf(r.err), std::vector<std::string>{c.error});
+    EXPECT_EQ(r.out.find("listing:"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("events:"), std::string::npos) << r.out;
+    EXPECT_EQ(read("old.lst"), "earlier listing\n");
+    EXPECT_EQ(read("old.evt"), "earlier events\n");
+    EXPECT_TRUE(leftoverTemporaries().empty());
+  }
+}
+
+// The ddsverify command lines of the README's table of programs, in order.
+std::vector<std::string> readmeCommands() {
+  std::ifstream in(std::filesystem::path(DDS_SAMPLES) / ".." / "README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t row = readme.find("| `ddsverify` |");
+  const std::string text = readme.substr(row, readme.find('\n', row) - row);
+  std::vector<std::string> commands;
+  for (std::size_t open = text.find('`'); open != std::string::npos;) {
+    const std::size_t close = text.find('`', open + 1);
+    if (close == std::string::npos) break;
+    const std::string span = text.substr(open + 1, close - open - 1);
+    if (span.rfind("build/stage/bin/ddsverify", 0) == 0) commands.push_back(span);
+    open = text.find('`', close + 1);
+  }
+  return commands;
+}
+
+// Every command line the README gives runs as written from a folder laid
+// out like the repository (the program, the staged samples, the corpus):
+// each verifies its file cleanly and writes the outputs its summary names,
+// the listing under a listing's name and the events file under an events
+// file's name.
+TEST_F(CommandLineTest, ReadmeCommandLinesRunAsWritten) {
+  namespace fs = std::filesystem;
+  fs::create_directories(path("build/stage/bin"));
+  write("build/stage/bin/ddsverify", "#!/bin/sh\nexec " + shellQuoted(DDS_PROGRAM) + " \"$@\"\n");
+  fs::permissions(path("build/stage/bin/ddsverify"), fs::perms::owner_all);
+  fs::create_directory_symlink(DDS_SAMPLES, path("build/stage/samples"));
+  fs::create_directories(path("dds/ddsverify/tests"));
+  fs::create_directory_symlink(DDS_CORPUS, path("dds/ddsverify/tests/corpus"));
+  const std::string display = read(std::string(DDS_SAMPLES) + "/CUSTLIST.dds");
+  const std::string printer = read(std::string(DDS_CORPUS) + "/prtf/INVOICE.dds");
+  for (const char* name : {"src.dds", "my file.dds"}) write(name, display);
+  for (const char* name : {"inv.dds", "my invoice.dds"}) write(name, printer);
+
+  const std::vector<std::string> commands = readmeCommands();
+  ASSERT_GE(commands.size(), 9u);
+  std::map<std::string, int> forms;
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    for (const char* form : {"-PRTF", "-PF", "-LF", "--"})
+      if (command.find(std::string(" ") + form + " ") != std::string::npos) ++forms[form];
+    const int status = std::system(("cd " + shellQuoted(dir_.string()) + " && " + command +
+                                    " </dev/null >.out 2>.err").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string out = read(".out");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out << read(".err");
+    if (command.find(" -h") != std::string::npos) {
+      EXPECT_EQ(out.rfind("Usage: ddsverify", 0), 0u) << out;
+      continue;
+    }
+    const std::size_t listingAt = out.find("  listing: ");
+    const std::size_t eventsAt = out.find("  events:  ");
+    ASSERT_NE(listingAt, std::string::npos) << out;
+    ASSERT_NE(eventsAt, std::string::npos) << out;
+    const std::string listing = out.substr(listingAt + 11, out.find('\n', listingAt) - listingAt - 11);
+    const std::string events = out.substr(eventsAt + 11, out.find('\n', eventsAt) - eventsAt - 11);
+    EXPECT_FALSE(read(listing).empty()) << listing;
+    EXPECT_EQ(read(events).rfind("TIMESTAMP", 0), 0u) << events;
+    auto extension = [](const std::string& name) {
+      std::string e = fs::path(name).extension().string();
+      for (char& ch : e) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      return e;
+    };
+    EXPECT_EQ(extension(listing), ".LST");
+    EXPECT_EQ(extension(events), ".EVT");
+    EXPECT_EQ(read(".err"), "");
+  }
+  for (const char* form : {"-PRTF", "-PF", "-LF", "--"}) EXPECT_GT(forms[form], 0) << form;
+}

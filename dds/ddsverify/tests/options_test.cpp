@@ -19,6 +19,7 @@ protected:
     std::vector<char*> argv;
     for (std::string& a : args_) argv.push_back(a.data());
     input_.str(answers);
+    input_.clear();
     setOptionStreams(&input_, &output_);
     readCommandOptions(&info_, static_cast<int>(argv.size()), argv.data());
   }
@@ -106,16 +107,34 @@ TEST_F(OptionsTest, MissingSourceEndsWithException104) {
 }
 
 TEST_F(OptionsTest, HelpPrintsTheTextAndEndsWithException121) {
+  // "-?" pauses twice where someone can answer, taking a character each time.
   EXPECT_EQ(readCommandFails({"-?"}, "xy"), ExcInfo::alreadyReported);
   const std::string shown = output_.str();
-  EXPECT_EQ(shown.rfind("crtdspf <source>,<irep>,<object>,<listing>,<events> ;\n", 0), 0u);
-  EXPECT_NE(shown.find("DSPF specific options:"), std::string::npos);
-  EXPECT_NE(shown.find("    /dumpopt     list all options used by the DDS compiler\n"), std::string::npos);
+  EXPECT_EQ(shown.rfind("Usage: ddsverify [options] <source>", 0), 0u);
+  for (const char* option : {"-DSPF", "-PRTF", "-PF", "-LF", "-ICF", "    --", "-LVLCHK", "-DEVTYPE:x", "-MAINT:x",
+                             "-LINECOUNT:n", "RAVEZUZI.CNF", "Exit status"})
+    EXPECT_NE(shown.find(option), std::string::npos) << option;
+  EXPECT_EQ(input_.get(), EOF);
 
-  output_.str("");
-  EXPECT_EQ(readCommandFails({"-pf", "-?"}, "xy"), ExcInfo::alreadyReported);
-  EXPECT_EQ(output_.str().rfind("crtpf <source>", 0), 0u);
-  EXPECT_NE(output_.str().find("PF specific options:"), std::string::npos);
+  // "-h" and "--help" anywhere before "--" show the same text and never wait.
+  for (const char* help : {"-h", "--help"}) {
+    output_.str("");
+    EXPECT_EQ(readCommandFails({"-pf", "x.dds", help}, "xy"), ExcInfo::alreadyReported);
+    EXPECT_EQ(output_.str(), shown);
+    EXPECT_EQ(input_.peek(), 'x');
+  }
+  // After "--" it is a file name.
+  EXPECT_EQ(readCommandFails({"--", "-h"}), 0u);
+  EXPECT_EQ(info_.sourceName.str(), "-h");
+}
+
+TEST_F(OptionsTest, AnUnknownOptionEndsOptionReadingWithException122) {
+  for (const char* option : {"-dumpopt", "-zz"}) {
+    SCOPED_TRACE(option);
+    write("trace.log", "");
+    EXPECT_EQ(readCommandFails({"x", option, ";"}), kDdsExcUnknownOption);
+    EXPECT_EQ(shownMessages(), std::vector<int>{93});
+  }
 }
 
 struct OptionCase {
@@ -149,7 +168,6 @@ TEST_F(OptionsTest, OptionValuesAndTheirMessages) {
       {{"-pf", "-tarsinfile", "x", "-maint:dly", ";"}, {}, [] { return static_cast<int>(ddsOptions().MAINT); }, 2},
       {{"-pf", "-tarsinfile", "x", "-maint:soon", ";"}, {92}, [] { return static_cast<int>(ddsOptions().MAINT); }, 0},
       {{"x", "-seclvl", ";"}, {91}, [] { return ddsOptions().SECLEVEL; }, 0},
-      {{"x", "-dumpopt", ";"}, {91}, [] { return ddsOptions().SECLEVEL; }, 0},
       {{"x", "-List", "-NOLIST", ";"}, {}, [] { return ddsOptions().LIST; }, 0},
       {{"x", "-igcdta", ";"}, {}, [] { return ddsOptions().IGCDTA; }, 1},
       {{"-lf", "x", "-igcdta", ";"}, {91}, [] { return ddsOptions().IGCDTA; }, 0},

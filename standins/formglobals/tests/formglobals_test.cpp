@@ -25,6 +25,10 @@ TEST(FormGlobals, ParseFileSpecSplitsLocalAndHostSources) {
       {"<local>x", "", "", "x", SYSTEM_LOCAL},
       {"<DEVSRV>MYLIB/QDDSSRC(PAY)", "DEVSRV", "MYLIB", "QDDSSRC(PAY)", SYSTEM_HOST},
       {"<DEVSRV>QDDSSRC(PAY)", "DEVSRV", "", "QDDSSRC(PAY)", SYSTEM_HOST},
+      // Any other name after a host is the path of a local copy of a host source.
+      {"<DEVSRV>src/pay.dds", "DEVSRV", "", "src/pay.dds", SYSTEM_HOST_ALT},
+      {"<DEVSRV>pay", "DEVSRV", "", "pay", SYSTEM_HOST_ALT},
+      {"<DEVSRV>/tmp/MYLIB/QDDSSRC(PAY)", "DEVSRV", "", "/tmp/MYLIB/QDDSSRC(PAY)", SYSTEM_HOST_ALT},
       {"", "", "", "", SYSTEM_NONE},
   };
   for (const SpecCase& c : cases) {
@@ -40,7 +44,7 @@ TEST(FormGlobals, ParseFileSpecSplitsLocalAndHostSources) {
 }
 
 TEST(FormGlobals, OutputsAreCutToTheirBuffers) {
-  const std::string spec = "<" + std::string(40, 'H') + ">" + std::string(20, 'L') + "/" + std::string(300, 'n');
+  const std::string spec = "<" + std::string(40, 'H') + ">" + std::string(20, 'L') + "/" + std::string(300, 'n') + "(MBR)";
   char host[FG_HOST_LEN], part[FG_PART_LEN], name[FG_NAME_LEN];
   System_ kind;
   ParseFileSpec(spec.c_str(), host, part, name, &kind);

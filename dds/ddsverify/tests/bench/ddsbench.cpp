@@ -5,8 +5,12 @@
 // many as one run collects), verifies each with the libraries of the build,
 // and prints the time, the rates and the diagnostics written. The runs go
 // through the designer's entry with a node space of the benchmark's own.
+// Each rate is given by the clock and by the processor time the run used:
+// on a machine busy with other work the second stays near what an idle
+// machine's clock shows.
 //
 //   ddsbench [LINES] [RUNS]
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,10 +55,17 @@ std::string generateFaulty(int fields) {
 
 struct Verified {
   double seconds = 0;
+  double cpuSeconds = 0;  // processor time of the run
   int result = 0;
   int diagnostics = 0;  // ERROR records of the events file
   std::string first;    // the first of them
 };
+
+double processorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // Verifies the display file `name` in `dir` once, timing the verifier's
 // entry and its close.
@@ -74,8 +85,10 @@ bool verify(const std::filesystem::path& dir, const std::string& name, Verified&
   info.writeEvents = 1;
   info.linesPerPage = 60;
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = processorSeconds();
   out.result = lumoDDSVerifier(&info, file);
   closeDDSVerifier();
+  out.cpuSeconds = processorSeconds() - cpuStart;
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   SP_Fre(file);
   std::ifstream events(dir / (name + ".EVT"));
@@ -117,7 +130,7 @@ int main(int argc, char** argv) {
   { std::ofstream("faulty.dds") << faulty; }
   const std::size_t faultyLines = lineCount(faulty);
 
-  double bestLines = 0, bestMessages = 0;
+  double bestLines = 0, bestMessages = 0, bestCpuLines = 0, bestCpuMessages = 0;
   for (int run = 0; run < runs; ++run) {
     Verified clean, heavy;
     if (!verify(dir, "bench", clean) || !verify(dir, "faulty", heavy)) return 1;
@@ -125,14 +138,19 @@ int main(int argc, char** argv) {
     const double messageRate = heavy.diagnostics / heavy.seconds;
     bestLines = std::max(bestLines, rate);
     bestMessages = std::max(bestMessages, messageRate);
-    std::printf("run %d: %d lines in %.3f s = %.0f lines/s (result %d, %d diagnostics)\n", run + 1, lines,
-                clean.seconds, rate, clean.result, clean.diagnostics);
+    bestCpuLines = std::max(bestCpuLines, lines / clean.cpuSeconds);
+    bestCpuMessages = std::max(bestCpuMessages, heavy.diagnostics / heavy.cpuSeconds);
+    std::printf("run %d: %d lines in %.3f s = %.0f lines/s, %.3f s of processor time = %.0f lines/s"
+                " (result %d, %d diagnostics)\n",
+                run + 1, lines, clean.seconds, rate, clean.cpuSeconds, lines / clean.cpuSeconds, clean.result,
+                clean.diagnostics);
     if (!clean.first.empty()) std::printf("  first: %s\n", clean.first.c_str());
     std::printf("       %d messages from %zu lines in %.3f s = %.0f messages/s, %.0f lines/s (result %d)\n",
                 heavy.diagnostics, faultyLines, heavy.seconds, messageRate, faultyLines / heavy.seconds,
                 heavy.result);
   }
-  std::printf("best: %.0f lines/s, %.0f messages/s\n", bestLines, bestMessages);
+  std::printf("best: %.0f lines/s, %.0f messages/s; by processor time %.0f lines/s, %.0f messages/s\n",
+              bestLines, bestMessages, bestCpuLines, bestCpuMessages);
   std::filesystem::current_path("/");
   std::filesystem::remove_all(dir);
   return 0;
