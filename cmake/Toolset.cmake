@@ -247,6 +247,13 @@ function(_toolset_test_finish name)
   endif()
   _toolset_test_pch(${owner} ${qt})
   target_precompile_headers(${name} REUSE_FROM ${owner})
+  # GCC 12 reports out-of-bounds copies inside std::string that cannot happen
+  # (its known false alarms), more of them once the header is precompiled;
+  # the sanitizer builds check the tests' memory use for real.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-restrict -Wno-stringop-overread
+                           -Wno-stringop-overflow)
+  endif()
   # C sources of a test (a header checked as C) compile without it.
   get_target_property(sources ${name} SOURCES)
   foreach(src ${sources})
