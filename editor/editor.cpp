@@ -942,8 +942,9 @@ void Editor::readProfile() {
   kept_.clear();
   {
     std::ifstream in(keptVariablesFile());
-    std::string name, value;
-    while (in >> name && std::getline(in, value)) kept_[upper(name)] = value.substr(value.find_first_not_of(' ') == std::string::npos ? value.size() : value.find_first_not_of(' '));
+    for (std::string line; std::getline(in, line);)
+      if (const std::size_t blank = line.find(' '); blank != std::string::npos && blank > 0)
+        kept_[upper(line.substr(0, blank))] = line.substr(blank + 1);
   }
   std::vector<fs::path> candidates;
   if (profileFile_) {

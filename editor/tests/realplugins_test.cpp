@@ -16,6 +16,7 @@
 #include "editor/editor.h"
 #include "editor/merrowedit/editwindow.h"
 #include "editor/merrowedit/startline.h"
+#include "editor/tests/pluginfixture.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
 
@@ -23,15 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "editorplugins_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
-
-editor::Editor& ed() { return editor::Editor::instance(); }
+using plugintest::ed;
 
 const fs::path kFixtures = FIXTURES_DIR;
 
@@ -49,7 +42,7 @@ struct Kind {
 class RealPluginsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    app();
+    plugintest::application("editorplugins_tests");
     ed().closeAll();
     ed().setProfileFile(plat::installDir(plat::InstallDir::System) / "merrowedit.profile");
   }
@@ -172,8 +165,11 @@ TEST_F(RealPluginsTest, AnRpgProgramIsColouredByLineKindAndAfterAnEdit) {
   expectKinds(v, kinds);
   savePicture("plugins-rpgle.png");
 
+  // A statement made a comment, and a statement inserted, take their kind's colours.
   const long eval = lineHolding(v, "EVAL      Counts(I)");
-  ed().userSetText(v, v->doc->textLine(eval), "     C                   EVAL      Counts(I) += 1");
+  ed().userSetText(v, v->doc->textLine(eval), "      * the count goes up by one");
+  ASSERT_EQ(window_->runCommand(QString("FIND LINE %1").arg(eval)), kEditOk);
+  ASSERT_EQ(window_->runCommand("INSERT     C                   EVAL      Counts(I) += 1"), kEditOk);
   ASSERT_EQ(window_->runCommand("FIND LINE 1"), kEditOk);
-  expectKinds(v, {{"Counts(I) += 1", 26, 'L', "#1f4eb4"}});
+  expectKinds(v, {{"the count goes up", 10, 'M', "#3d7a3d"}, {"Counts(I) += 1", 26, 'L', "#1f4eb4"}});
 }
