@@ -123,7 +123,7 @@ TEST_F(RealPluginsTest, ADisplayFileIsColouredOnOpenAfterAnEditAndAfterSaveAndRe
   // A changed line and an inserted one are coloured once the cursor moves on.
   const long field = lineHolding(v, "CITY ");
   ASSERT_EQ(window_->runCommand(QString("FIND LINE %1").arg(field)), kEditOk);
-  ASSERT_EQ(window_->runCommand("INSERT     A            EMAIL         40A  O  7 70"), kEditOk);
+  ASSERT_EQ(window_->runCommand("INSERT      A            EMAIL         40A  O  7 70"), kEditOk);
   ed().userSetText(v, v->doc->textLine(field), "     A            TOWN          20A  O  7 49");
   ASSERT_EQ(window_->runCommand("FIND LINE 1"), kEditOk);
   expectKinds(v, {{"EMAIL", 19, 'L', "#202020"}, {"EMAIL", 38, 'T', "#007080"}, {"TOWN", 30, 'Q', "#a33b00"}});
@@ -169,7 +169,7 @@ TEST_F(RealPluginsTest, AnRpgProgramIsColouredByLineKindAndAfterAnEdit) {
   const long eval = lineHolding(v, "EVAL      Counts(I)");
   ed().userSetText(v, v->doc->textLine(eval), "      * the count goes up by one");
   ASSERT_EQ(window_->runCommand(QString("FIND LINE %1").arg(eval)), kEditOk);
-  ASSERT_EQ(window_->runCommand("INSERT     C                   EVAL      Counts(I) += 1"), kEditOk);
+  ASSERT_EQ(window_->runCommand("INSERT      C                   EVAL      Counts(I) += 1"), kEditOk);
   ASSERT_EQ(window_->runCommand("FIND LINE 1"), kEditOk);
   expectKinds(v, {{"the count goes up", 10, 'M', "#3d7a3d"}, {"Counts(I) += 1", 26, 'L', "#1f4eb4"}});
 }
