@@ -57,11 +57,12 @@ struct LoadOptions {
 // The file operand of LX, SAVE, LOAD and GET among their options: "/ST type"
 // (source type), "/DT profile" or "/L profile" (language profile) and the
 // load options kept before or after it; "/V" (browse: a document it opens is
-// read-only); "/O", "/NFL" and the other load and save options with a value
+// read-only); "/F" (SAVE: replace a file the user may not write); "/O", "/NFL" and the other load and save options with a value
 // ("/PT", "/LB", "/BIDI", "/N") are accepted without effect here. Any other
 // word is the file (a name may start with "/"). Gives an error text, or "".
 std::string fileOperand(const std::string& rest, std::string& file, std::string* type = nullptr,
-                        std::string* docType = nullptr, bool* browse = nullptr, LoadOptions* load = nullptr) {
+                        std::string* docType = nullptr, bool* browse = nullptr, LoadOptions* load = nullptr,
+                        bool* force = nullptr) {
   const std::vector<std::string> w = splitWords(rest);
   for (std::size_t i = 0; i < w.size(); ++i) {
     const std::string u = upper(w[i]);
@@ -74,6 +75,8 @@ std::string fileOperand(const std::string& rest, std::string& file, std::string*
       ++i;
     } else if (u == "/V") {
       if (browse) *browse = true;
+    } else if (u == "/F" && force) {
+      *force = true;
     } else if (u != "/O" && u != "/NFL" && file.empty()) {
       file = w[i];
     }
@@ -273,10 +276,11 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     for (const std::string& line : lines) after = userInsertLine(view, after, line);
     return kEditOk;
   }
-  if (word == "SAVE") {
+  if (word == "SAVE") {  // "/F": replace a file the user may not write
     std::string file;
-    fileOperand(rest, file);
-    return save(view, file);
+    bool force = false;
+    fileOperand(rest, file, nullptr, nullptr, nullptr, nullptr, &force);
+    return save(view, file, force);
   }
   if (word == "TRIGGER") {  // TRIGGER FULLPARSE: every line goes to the plug-in again
     if (!needView()) return fail(view, kEditNoDocument);
@@ -287,7 +291,11 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     return kEditOk;
   }
   if (word == "QUIT" || word == "QQUIT") {
-    if (!needView()) return fail(view, kEditNoDocument);
+    // With no document left open it ends the editor.
+    if (!needView()) {
+      exitRequested_ = true;
+      return kEditOk;
+    }
     if (word == "QUIT" && view->doc->modified) return fail(view, kEditModified, view->doc->name);
     // A plug-in may be running for this view: it closes once every call has
     // returned; another view is current from now on.
@@ -297,6 +305,7 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
       for (const auto& v : views_)
         if (!v->closing) current_ = v.get();
     }
+    if (std::none_of(views_.begin(), views_.end(), [](const auto& v) { return !v->closing; })) exitRequested_ = true;
     defer([this, view] {
       if (viewOfHandle(view)) close(view);
     });

@@ -448,7 +448,7 @@ EDITCORE_API int lexsavset(QuilletDOC* document, const char* name, const char* v
   return guarded(1, [&] {
     if (!name) return 1;
     Editor& e = Editor::instance();
-    e.setVariable(e.viewOfDocument(document), name, value ? value : "");
+    e.keepVariable(e.viewOfDocument(document), name, value ? value : "");
     return 0;
   });
 }

@@ -16,23 +16,46 @@ using editor::Line;
 
 namespace {
 
-// The colours of the style letters the plug-ins use, unless the editor
-// variable "STYLE.<letter>" says "foreground/background" (colour names).
-QTextCharFormat styleFormat(char letter) {
+// A look as the editor profile and "STYLE.<letter>" give it: a colour, a
+// slash and a background colour (either may be left out; colour names or
+// #rrggbb), then "bold" or "italic"; "plain" is the neutral style.
+QTextCharFormat lookFormat(const std::string& look) {
+  QTextCharFormat f;
+  std::size_t at = 0;
+  bool first = true;
+  while (at < look.size()) {
+    const std::size_t end = std::min(look.find(' ', at), look.size());
+    const std::string word = look.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    if (word == "bold") {
+      f.setFontWeight(QFont::Bold);
+    } else if (word == "italic") {
+      f.setFontItalic(true);
+    } else if (first && word != "plain") {
+      const std::size_t slash = word.find('/');
+      const QColor fore(QString::fromStdString(word.substr(0, slash)));
+      if (fore.isValid()) f.setForeground(fore);
+      if (slash != std::string::npos) {
+        const QColor back(QString::fromStdString(word.substr(slash + 1)));
+        if (back.isValid()) f.setBackground(back);
+      }
+    }
+    first = false;
+  }
+  return f;
+}
+
+// The look of a style letter in a document of this language profile: the
+// editor variable "STYLE.<letter>", else the editor profile's style of the
+// letter for the language profile, else a colour of the editor's own.
+QTextCharFormat styleFormat(char letter, const std::string& docType) {
   QTextCharFormat f;
   if (letter == '_' || letter == ' ' || letter == 0) return f;
-  const std::string setting = Editor::instance().query(Editor::instance().current(), nullptr,
-                                                       std::string("STYLE.") + letter);
-  if (!setting.empty()) {
-    const std::size_t slash = setting.find('/');
-    const QColor fore(QString::fromStdString(setting.substr(0, slash)));
-    if (fore.isValid()) f.setForeground(fore);
-    if (slash != std::string::npos) {
-      const QColor back(QString::fromStdString(setting.substr(slash + 1)));
-      if (back.isValid()) f.setBackground(back);
-    }
-    return f;
-  }
+  Editor& e = Editor::instance();
+  if (const std::string setting = e.query(e.current(), nullptr, std::string("STYLE.") + letter); !setting.empty())
+    return lookFormat(setting);
+  if (const std::string look = e.styleLook(docType, letter); !look.empty()) return lookFormat(look);
   static const QColor palette[] = {
       QColor(0x1f, 0x4e, 0xb4), QColor(0x1b, 0x7f, 0x3b), QColor(0xa3, 0x3b, 0x00), QColor(0x80, 0x30, 0x90),
       QColor(0x00, 0x70, 0x80), QColor(0xb0, 0x10, 0x30), QColor(0x60, 0x60, 0x60),
@@ -261,7 +284,7 @@ void EditArea::applyStyles() {
       QTextLayout::FormatRange r;
       r.start = static_cast<int>(start);
       r.length = static_cast<int>(end - start);
-      r.format = styleFormat(styles[start]);
+      r.format = styleFormat(styles[start], view_->doc->docType);
       ranges << r;
       start = end;
     }

@@ -8,11 +8,14 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "base/toolbase.h"
+#include "editor/savefile.h"
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
+#include "platform/win/filedata.h"
 #include "platform/win/install.h"
 #include "platform/win/trace.h"
 
@@ -47,15 +50,33 @@ std::vector<std::string> splitWords(const std::string& text) {
   return words;
 }
 
-bool readLines(const std::string& file, std::vector<std::string>& lines) {
+bool readTextFile(const std::string& file, TextFile& text) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  text = TextFile{};
+  std::size_t from = 0;
+  while (from < bytes.size()) {
+    const std::size_t end = std::min(bytes.find('\n', from), bytes.size());
+    std::string line = bytes.substr(from, end - from);
+    const bool ended = end < bytes.size();
+    if (ended && !line.empty() && line.back() == '\r') {
+      line.pop_back();
+      if (text.lines.empty()) text.crlf = true;  // the first line end sets the file's
+    }
+    text.lines.push_back(std::move(line));
+    text.finalNewline = ended;
+    from = end + 1;
   }
-  return !in.bad();
+  return true;
+}
+
+bool readLines(const std::string& file, std::vector<std::string>& lines) {
+  TextFile text;
+  if (!readTextFile(file, text)) return false;
+  lines.insert(lines.end(), text.lines.begin(), text.lines.end());
+  return true;
 }
 
 std::string editMessage(int code, const std::string& insert1, const std::string& insert2) {
@@ -73,6 +94,7 @@ std::string editMessage(int code, const std::string& insert1, const std::string&
       {kEditPluginFailed, "EDT0007E Plug-in %1: %2"},
       {kEditModified, "EDT0008E %1 has changes: save it, or discard them with QQUIT."},
       {kEditNoDocument, "EDT0009E No document is open."},
+      {kEditFileReadOnly, "EDT0010E The file %1 is read-only: SAVE /F replaces it."},
   };
   std::string text = "EDT0000E %1";
   for (const Text& t : texts)
@@ -341,37 +363,33 @@ int Editor::openFile(const std::string& file, const std::string& sourceType, con
       notify();
       return kEditOk;
     }
-  std::vector<std::string> lines;
+  TextFile text;
   const bool exists = fs::exists(full, ec);
-  if (exists && !readLines(full, lines)) return fail(current_, kEditFileError, full, "cannot be read");
-  open(full, lines, sourceType, docType);
+  if (exists && !readTextFile(full, text)) return fail(current_, kEditFileError, full, "cannot be read");
+  View* view = open(full, text.lines, sourceType, docType);
+  view->doc->crlf = text.crlf;
+  view->doc->finalNewline = text.finalNewline || text.lines.empty();
   return exists ? kEditLoaded : kEditNewDocument;
 }
 
-int Editor::save(View* view, const std::string& fileName) {
+int Editor::save(View* view, const std::string& fileName, bool force) {
   if (!view) return fail(view, kEditNoDocument);
   Document* d = view->doc;
   const std::string target = fileName.empty() ? d->name : fileName;
-  const fs::path tmp = target + ".tmp~";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return fail(view, kEditFileError, target, std::strerror(errno));
-    for (Line* l : d->textLines()) {
-      if (d->prefixed) out << (l->prefix.size() == 12 ? l->prefix : "000000" + today());
-      out << l->text << '\n';
-    }
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return fail(view, kEditFileError, target, "write error");
-    }
+  // The file's own line ends and final-line state come back as they were read.
+  const std::vector<Line*> lines = d->textLines();
+  const char* const lineEnd = d->crlf ? "\r\n" : "\n";
+  std::string bytes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (d->prefixed) bytes += lines[i]->prefix.size() == 12 ? lines[i]->prefix : "000000" + today();
+    bytes += lines[i]->text;
+    if (i + 1 < lines.size() || d->finalNewline) bytes += lineEnd;
   }
-  std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return fail(view, kEditFileError, target, ec.message());
+  std::string error;
+  switch (saveFileBytes(target, bytes, force, error)) {
+    case SaveResult::ReadOnly: return fail(view, kEditFileReadOnly, target);
+    case SaveResult::Failed: return fail(view, kEditFileError, target, error);
+    case SaveResult::Saved: break;
   }
   if (fileName.empty() || fileName == d->name) {
     d->modified = false;
@@ -420,6 +438,7 @@ void Editor::closeAll() {
   posted_.clear();
   stopFlag_ = 0;
   nextDocNumber_ = 1;
+  exitRequested_ = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -742,8 +761,53 @@ void Editor::setVariable(View* view, const std::string& name, const std::string&
     globals[key] = value;
 }
 
+namespace {
+
+// The variables a user kept ("lexsavset"), one "NAME VALUE" a line.
+fs::path keptVariablesFile() { return plat::configDir() / "merrowedit.globals"; }
+
+}  // namespace
+
+void Editor::keepVariable(View* view, const std::string& name, const std::string& value) {
+  setVariable(view, name, value);
+  const std::string key = upper(name);
+  if (key.rfind("DOCVAR.", 0) == 0) return;  // a document's own
+  readProfile();
+  if (value.empty())
+    kept_.erase(key);
+  else
+    kept_[key] = value;
+  std::string text;
+  for (const auto& [k, v] : kept_) text += k + " " + v + "\n";
+  try {
+    std::error_code ec;
+    fs::create_directories(keptVariablesFile().parent_path(), ec);
+    plat::replaceFile(keptVariablesFile(), text);
+  } catch (const std::exception& e) {
+    plat::trace(std::string("editor: cannot keep ") + key + ": " + e.what());
+  }
+}
+
+std::string Editor::styleLook(const std::string& docType, char letter) {
+  readProfile();
+  auto profile = styles_.find(upper(docType));
+  if (profile == styles_.end()) return {};
+  auto look = profile->second.find(letter);
+  return look == profile->second.end() ? std::string() : look->second;
+}
+
 std::string Editor::query(View* view, Line* element, const std::string& name) const {
   const std::string key = upper(name);
+  auto unset = [&](const std::string& value) {
+    if (!value.empty() || globals.count(key)) return value;
+    if (auto it = kept_.find(key); it != kept_.end()) return it->second;
+    if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+    return value;
+  };
+  return unset(queryValue(view, element, key));
+}
+
+std::string Editor::queryValue(View* view, Line* element, const std::string& key) const {
   if (key.rfind("DOCVAR.", 0) == 0) {
     if (!view) return {};
     auto it = view->doc->vars.find(key);
@@ -873,6 +937,15 @@ void Editor::readProfile() {
   languages_.clear();
   extensions_.clear();
   dbcsRanges.clear();
+  defaults_.clear();
+  styles_.clear();
+  kept_.clear();
+  {
+    std::ifstream in(keptVariablesFile());
+    for (std::string line; std::getline(in, line);)
+      if (const std::size_t blank = line.find(' '); blank != std::string::npos && blank > 0)
+        kept_[upper(line.substr(0, blank))] = line.substr(blank + 1);
+  }
   std::vector<fs::path> candidates;
   if (profileFile_) {
     candidates.push_back(*profileFile_);
@@ -887,8 +960,11 @@ void Editor::readProfile() {
     int number = 0;
     while (std::getline(in, line)) {
       ++number;
-      const std::size_t hash = line.find('#');
-      if (hash != std::string::npos) line.erase(hash);
+      // A comment: "#" first on the line, or " # " (a colour "#rrggbb" is no comment).
+      const std::size_t lead = line.find_first_not_of(" \t");
+      if (lead != std::string::npos && line[lead] == '#') line.clear();
+      if (const std::size_t hash = line.find(" # "); hash != std::string::npos) line.erase(hash);
+      if (line.size() >= 2 && line.compare(line.size() - 2, 2, " #") == 0) line.erase(line.size() - 2);
       std::istringstream words(line);
       std::string kind, a, b, c;
       if (!(words >> kind)) continue;
@@ -907,6 +983,22 @@ void Editor::readProfile() {
           if (ch == ',') ch = ' ';
         const std::vector<std::string> all = splitWords(list);
         for (const std::string& w : all) extensions_[w] = {b, c, all.front(), upper(flag) == "TYPED"};
+      } else if (kind == "GLOBAL" && words >> a) {
+        // GLOBAL NAME VALUE: the value of a variable nobody set.
+        std::string rest;
+        std::getline(words, rest);
+        rest.erase(0, rest.find_first_not_of(' '));
+        defaults_[upper(a)] = rest;
+      } else if (kind == "STYLE" && words >> a >> b) {
+        // STYLE PROFILE[,PROFILE...] LETTERS LOOK: how the letters show.
+        std::string look;
+        std::getline(words, look);
+        look.erase(0, look.find_first_not_of(' '));
+        std::string list = upper(a);
+        for (char& ch : list)
+          if (ch == ',') ch = ' ';
+        for (const std::string& profile : splitWords(list))
+          for (char letter : b) styles_[profile][letter] = look;
       } else if (kind == "DBCS") {
         // DBCS LL-HH ...: the lead-byte ranges of a double-byte system (hex).
         std::vector<std::pair<unsigned char, unsigned char>> ranges;

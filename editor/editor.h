@@ -120,6 +120,8 @@ public:
   std::string sosi;        // shift-out/shift-in handling the load asked for ("/SOSI MAINTAIN")
   std::string prefixFormat;  // the prefix layout the load named ("/PF 999999XXXXXX")
   bool readOnly = false;
+  bool crlf = false;          // lines end in "\r\n" in the file
+  bool finalNewline = true;   // the file's last line has a line end
   int locks = 0;           // EditLockEdit count
   bool modified = false;
   long changes = 0;        // changes since the document was loaded or saved ("CHANGES")
@@ -261,7 +263,12 @@ public:
   Line* element(View* view, tele* element) const;  // null element: the cursor line
   void close(View* view);
   void closeAll();
-  int save(View* view, const std::string& file);
+  // QUIT or QQUIT closed the last document, or found none open: the
+  // editor program ends.
+  bool exitRequested() const { return exitRequested_; }
+  // Writes the document's text to its file (or another); a file the user
+  // may not write is replaced only when forced ("SAVE /F").
+  int save(View* view, const std::string& file, bool force = false);
 
   // Commands: the result of the command, 0 on success.
   int execute(View* view, Line* element, const std::string& text);
@@ -301,9 +308,15 @@ public:
   std::string messageLine() const;
   std::vector<MessageInfo> messages(const View* view) const;
 
-  // Parameters and variables.
+  // Parameters and variables. A variable nobody set has the value the user
+  // kept ("lexsavset"), else the editor profile's default ("global" lines).
   std::string query(View* view, Line* element, const std::string& name) const;
   void setVariable(View* view, const std::string& name, const std::string& value);
+  // Sets the variable and keeps it for later sessions of the user.
+  void keepVariable(View* view, const std::string& name, const std::string& value);
+  // How the editor profile shows a style letter in documents of a language
+  // profile ("style" lines): "" when the profile does not say.
+  std::string styleLook(const std::string& docType, char letter);
 
   // Plug-ins and extensions.
   void setProfileFile(const std::filesystem::path& file);  // tests: the language table
@@ -343,6 +356,7 @@ public:
 private:
   Editor() = default;
   void readProfile();
+  std::string queryValue(View* view, Line* element, const std::string& key) const;
   // Runs the document's mark exit ("MARKDIRTYEXIT", "MARKDELETEEXIT") for each
   // mark over the line, once the running command or call is done.
   void markExits(View* view, Line* line, bool deleted);
@@ -379,6 +393,7 @@ private:
   std::map<const QuilletCONTEXT*, View*> following_;  // see viewOf
   View* chosen_ = nullptr;  // the view the running command made current
   long nextDocNumber_ = 1;
+  bool exitRequested_ = false;
   std::string editorMessage_;
   std::deque<std::function<void()>> posted_;
   int depth_ = 0;  // commands and plug-in calls in progress
@@ -389,6 +404,9 @@ private:
   std::optional<std::filesystem::path> profileFile_;
   bool profileRead_ = false;
   std::map<std::string, LanguageRow> languages_;
+  std::map<std::string, std::string> defaults_;  // "global NAME VALUE" of the profile
+  std::map<std::string, std::string> kept_;      // what the user kept, from the kept-variables file
+  std::map<std::string, std::map<char, std::string>> styles_;  // language profile -> letter -> look
   struct ExtensionRow {
     std::string library;
     std::string entry;
@@ -410,6 +428,14 @@ std::vector<std::string> splitWords(const std::string& text);
 // The lines of a text file without their line ends ("\n" or "\r\n");
 // false when it cannot be read.
 bool readLines(const std::string& file, std::vector<std::string>& lines);
+// A text file's lines and how they were ended: "\r\n" (from its first line
+// end) or "\n", and whether the last line had an end.
+struct TextFile {
+  std::vector<std::string> lines;
+  bool crlf = false;
+  bool finalNewline = true;
+};
+bool readTextFile(const std::string& file, TextFile& text);
 std::string upper(std::string text);
 
 }  // namespace editor

@@ -73,6 +73,7 @@ constexpr int kEditNotAvailable = -6;    // EDT0006
 constexpr int kEditPluginFailed = -7;    // EDT0007
 constexpr int kEditModified = -8;        // EDT0008
 constexpr int kEditNoDocument = -9;      // EDT0009
+constexpr int kEditFileReadOnly = -10;   // EDT0010: SAVE over a file the user may not write
 
 // EditQueryParameter writes at most this many bytes (terminator included):
 // the smallest buffer its callers pass.

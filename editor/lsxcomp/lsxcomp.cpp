@@ -2,18 +2,29 @@
 // what a token file holds (and so checks it).
 //   lsxcomp SCRIPT -o FILE.LSX
 //   lsxcomp --list FILE.LSX
+// A wrong command line gives its reason and the usage on stderr, status 2.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <string_view>
+#include <vector>
+
 #include "editor/lsxfile.h"
+#include "platform/win/filedata.h"
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr, "usage: lsxcomp SCRIPT -o FILE.LSX\n       lsxcomp --list FILE.LSX\n");
+const char* const kUsage =
+    "usage: lsxcomp SCRIPT -o FILE.LSX   compile a token-file script\n"
+    "       lsxcomp --list FILE.LSX      list what a token file holds (and so check it)\n"
+    "       lsxcomp -h | --help          print this text\n";
+
+// A wrong command line: the reason, then the usage.
+int usage(const std::string& reason) {
+  std::fprintf(stderr, "lsxcomp: %s\n%s", reason.c_str(), kUsage);
   return 2;
 }
 
@@ -32,20 +43,16 @@ int compile(const std::string& script, const std::string& output) {
     std::fprintf(stderr, "lsxcomp: %s: cannot be opened\n", script.c_str());
     return 1;
   }
+  // The script is never written over, under any of its names.
+  std::error_code ec;
+  if (std::filesystem::equivalent(script, output, ec)) {
+    std::fprintf(stderr, "lsxcomp: %s: the output would replace the script\n", output.c_str());
+    return 1;
+  }
   const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::vector<std::uint8_t> bytes = lsx::encode(lsx::compileScript(source, script));
   // A failed write never leaves half a file in place of a good one.
-  const std::string tmp = output + ".tmp~";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      std::filesystem::remove(tmp);
-      std::fprintf(stderr, "lsxcomp: %s: cannot be written\n", output.c_str());
-      return 1;
-    }
-  }
-  std::filesystem::rename(tmp, output);
+  plat::replaceFile(output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   return 0;
 }
 
@@ -53,9 +60,34 @@ int compile(const std::string& script, const std::string& output) {
 
 int main(int argc, char** argv) {
   try {
-    if (argc == 3 && std::string(argv[1]) == "--list") return list(argv[2]);
-    if (argc == 4 && std::string(argv[2]) == "-o") return compile(argv[1], argv[3]);
-    return usage();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string script, output, listed;
+    bool listing = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const std::string& a = args[i];
+      if (a == "-h" || a == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+      }
+      if (a == "-o" || a == "--list") {
+        if (i + 1 >= args.size()) return usage(a + " needs a file name");
+        (a == "-o" ? output : listed) = args[++i];
+        listing = listing || a == "--list";
+      } else if (a.size() > 1 && a[0] == '-') {
+        return usage("unknown option " + a);
+      } else if (script.empty()) {
+        script = a;
+      } else {
+        return usage("one script only: " + a);
+      }
+    }
+    if (listing) {
+      if (!script.empty() || !output.empty()) return usage("--list takes a token file and nothing else");
+      return list(listed);
+    }
+    if (script.empty()) return usage("no script given");
+    if (output.empty()) return usage("no output given (-o FILE.LSX)");
+    return compile(script, output);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lsxcomp: %s\n", e.what());
     return 1;

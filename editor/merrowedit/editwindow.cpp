@@ -277,8 +277,9 @@ void EditWindow::refresh() {
   setWindowTitle(v ? QString("MERROWEDIT - ") + QString::fromStdString(v->doc->name) : QString("MERROWEDIT"));
   messageLine_->setText(QString::fromStdString(e.messageLine()));
   refreshing_ = false;
-  // Quitting the last document ends the window; starting without one does not.
-  if (!v && hadView && e.views().empty() && isVisible()) close();
+  // Quitting the last document ends the window, as does QUIT with none open;
+  // starting without one does not.
+  if (!v && (hadView || e.exitRequested()) && e.views().empty() && isVisible()) close();
 }
 
 void EditWindow::windowRequests(editor::View* v) {

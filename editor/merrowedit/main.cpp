@@ -1,5 +1,7 @@
 // MERROWEDIT: the source editor (the command line: startline.h).
 #include <QApplication>
+#include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -8,11 +10,26 @@
 #include "editor/merrowedit/startline.h"
 
 int main(int argc, char** argv) {
+  // The start line is read before Qt sees it, so that -h works without a display.
+  const merrowedit::StartLine line = merrowedit::parseStartLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (line.help) {
+    std::fputs(merrowedit::kUsage, stdout);
+    return 0;
+  }
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "merrowedit: %s\n%s", line.error.c_str(), merrowedit::kUsage);
+    return 2;
+  }
   QApplication app(argc, argv);
   editor::Editor& e = editor::Editor::instance();
-  const merrowedit::StartLine line = merrowedit::parseStartLine(std::vector<std::string>(argv + 1, argv + argc));
   merrowedit::EditWindow window;
   merrowedit::runStartLine(e, line);
+  // QUIT or QQUIT of the start line's command left nothing to edit: done.
+  if (e.exitRequested()) {
+    std::lock_guard<std::recursive_mutex> hold(e.lock());
+    e.closeAll();
+    return 0;
+  }
   window.refresh();
   window.show();
   const int rc = app.exec();

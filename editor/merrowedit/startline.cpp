@@ -33,21 +33,47 @@ std::string eventsOperand(const std::string& name) {
 
 }  // namespace
 
+const char* const kUsage =
+    "usage: merrowedit [/ST type] [/V] [/E] [/NOLOGO] [/MERROW] [--] [file...] [/C command...]\n"
+    "  /ST type   the source type of the files after it (e.g. DSPF, PRTF, RPGLE)\n"
+    "  /V         open the files read-only\n"
+    "  /E         show the files as events files in the error list\n"
+    "  /C ...     run the rest of the line as an editor command once the files are open\n"
+    "  -h, --help, -?, /?  print this text\n";
+
 StartLine parseStartLine(const std::vector<std::string>& args) {
   StartLine line;
   std::string type;
+  bool filesOnly = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string option = editor::upper(args[i]);
-    if (option == "/C") {
+    const std::string& word = args[i];
+    const std::string option = editor::upper(word);
+    if (filesOnly) {
+      line.files.push_back({word, type});
+    } else if (option == "--") {
+      filesOnly = true;
+    } else if (option == "-H" || option == "--HELP" || option == "-?" || option == "/?") {
+      line.help = true;
+    } else if (option == "/C") {
       for (++i; i < args.size(); ++i) line.command += (line.command.empty() ? "" : " ") + quoted(args[i]);
-    } else if (option == "/ST" && i + 1 < args.size()) {
+    } else if (option == "/ST") {
+      if (i + 1 >= args.size()) {
+        line.error = "/ST needs a source type";
+        break;
+      }
       type = args[++i];
     } else if (option == "/V") {
       line.browse = true;
     } else if (option == "/E") {
       line.events = true;
-    } else if (option != "/NOLOGO" && option != "/MERROW") {
-      line.files.push_back({args[i], type});
+    } else if (option == "/NOLOGO" || option == "/MERROW") {
+    } else if ((word.size() > 1 && word[0] == '-') ||
+               (word.size() > 1 && word[0] == '/' && word.find('/', 1) == std::string::npos &&
+                !std::filesystem::exists(word))) {
+      line.error = "unknown option " + word;
+      break;
+    } else {
+      line.files.push_back({word, type});
     }
   }
   return line;

@@ -242,3 +242,32 @@ TEST_F(EditorTest, MemoryOfTheDocumentPool) {
   for (int i = 0; i < 64; ++i) EXPECT_EQ(p[i], 0);
   EXPECT_NE(MemAllocate(nullptr, 16), nullptr);  // the process's own pool
 }
+
+// The editor profile's "global" lines give variables nobody set their value,
+// "style" lines the look of a language's style letters; what a plug-in keeps
+// with lexsavset outlives the session and wins over the profile.
+TEST_F(EditorTest, ProfileDefaultsStylesAndKeptVariables) {
+  const auto profile = dirs.path() / "defaults.profile";
+  std::ofstream(profile) << "# switches\n"
+                            "global GLOBAL.DDS_TOKEN_HILITE 1\n"
+                            "global GLOBAL.GREETING hello there # a comment\n"
+                            "style DSPF400,PRTF400 AB #8a8a8a bold\n"
+                            "style RPGLE400 ? #ffffff/#c02020\n";
+  ed().setProfileFile(profile);
+  View* v = open({"line"});
+  EXPECT_EQ(ed().query(v, nullptr, "GLOBAL.DDS_TOKEN_HILITE"), "1");
+  EXPECT_EQ(ed().query(v, nullptr, "global.greeting"), "hello there");
+  EXPECT_EQ(ed().styleLook("PRTF400", 'B'), "#8a8a8a bold");
+  EXPECT_EQ(ed().styleLook("RPGLE400", '?'), "#ffffff/#c02020");
+  EXPECT_EQ(ed().styleLook("RPGLE400", 'A'), "");
+
+  ed().setVariable(v, "GLOBAL.DDS_TOKEN_HILITE", "0");  // set for this session only
+  EXPECT_EQ(ed().query(v, nullptr, "GLOBAL.DDS_TOKEN_HILITE"), "0");
+  EXPECT_EQ(lexsavset(&v->doc->rec, "GLOBAL.RPG_TOKEN_HILITE", "0"), 0);
+  ed().closeAll();  // a new session
+  ed().setProfileFile(profile);
+  v = open({"line"});
+  EXPECT_EQ(ed().query(v, nullptr, "GLOBAL.DDS_TOKEN_HILITE"), "1");
+  EXPECT_EQ(ed().query(v, nullptr, "GLOBAL.RPG_TOKEN_HILITE"), "0");
+  EXPECT_EQ(testsupport::readFile(dirs.configDir() / "merrowedit.globals"), "GLOBAL.RPG_TOKEN_HILITE 0\n");
+}

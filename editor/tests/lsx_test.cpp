@@ -236,4 +236,28 @@ TEST(TokenFile, CompilerProgramWritesListsAndRefuses) {
   EXPECT_EQ(run({"--list", file.string()}, out), 1);
   EXPECT_NE(out.find("offset 8: the file has"), std::string::npos) << out;
   EXPECT_EQ(run({}, out), 2);
+
+  // A wrong command line says what is wrong; the script is never the output.
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string first;  // the first line of what it says
+  };
+  const Case cases[] = {
+      {{}, 2, "lsxcomp: no script given"},
+      {{"--help"}, 0, "usage: lsxcomp SCRIPT -o FILE.LSX   compile a token-file script"},
+      {{script.string(), "-x"}, 2, "lsxcomp: unknown option -x"},
+      {{script.string()}, 2, "lsxcomp: no output given (-o FILE.LSX)"},
+      {{script.string(), "-o"}, 2, "lsxcomp: -o needs a file name"},
+      {{script.string(), "other", "-o", file.string()}, 2, "lsxcomp: one script only: other"},
+      {{"--list", file.string(), "-o", file.string()}, 2, "lsxcomp: --list takes a token file and nothing else"},
+      {{script.string(), "-o", script.string()}, 1, "lsxcomp: " + script.string() + ": the output would replace the script"},
+  };
+  const std::string before = testsupport::readFile(script);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    EXPECT_EQ(run(c.args, out), c.status);
+    EXPECT_EQ(out.substr(0, out.find('\n')), c.first);
+  }
+  EXPECT_EQ(testsupport::readFile(script), before);
 }

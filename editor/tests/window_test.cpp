@@ -16,6 +16,10 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "editor/iquillet.h"
 #include "editor/merrowedit/editwindow.h"
@@ -439,4 +443,86 @@ TEST_F(WindowTest, CursorRowFollowsTheWindowAndScrollsIt) {
   // The user scrolls: the rows follow.
   window.area()->verticalScrollBar()->setValue(100);
   EXPECT_STREQ(EditQueryParameter(&v->ctx, nullptr, "CURSORROW", buffer), "20");
+}
+
+// Words the start line takes as asking for the usage, as files, or as an
+// option the editor does not know.
+TEST_F(WindowTest, StartLinesTellOptionsFromFiles) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help;
+    std::string error;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {{"-h"}, true, "", {}},
+      {{"--help"}, true, "", {}},
+      {{"-?"}, true, "", {}},
+      {{"/?"}, true, "", {}},
+      {{"-x", "a.dds"}, false, "unknown option -x", {}},
+      {{"/NOSUCH"}, false, "unknown option /NOSUCH", {}},
+      {{"/ST"}, false, "/ST needs a source type", {}},
+      {{"--", "-h", "/V"}, false, "", {"-h", "/V"}},
+      {{"/tmp/src/a.dds", "-"}, false, "", {"/tmp/src/a.dds", "-"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const merrowedit::StartLine line = merrowedit::parseStartLine(c.args);
+    EXPECT_EQ(line.help, c.help);
+    EXPECT_EQ(line.error, c.error);
+    std::vector<std::string> files;
+    for (const auto& f : line.files) files.push_back(f.name);
+    EXPECT_EQ(files, c.files);
+  }
+}
+
+namespace {
+
+struct ProgramRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The program with these arguments, offscreen, stopped after 20 seconds
+// (status 124 then).
+ProgramRun runEditor(const std::string& args, const std::filesystem::path& dir) {
+  const auto err = dir / "stderr.txt";
+  const std::string command = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen timeout 20 " MERROWEDIT " " +
+                              args + " 2>'" + err.string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "", "popen failed"};
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, testsupport::readFile(err)};
+}
+
+}  // namespace
+
+TEST_F(WindowTest, TheProgramEndsOnQuitAndAnswersHelpAndWrongOptions) {
+  std::ofstream(dirs.path() / "note.txt") << "text\n";
+  struct Case {
+    const char* args;
+    int status;
+    const char* out;  // what stdout starts with
+    const char* err;  // what stderr starts with
+  };
+  const Case cases[] = {
+      {"/C QUIT", 0, "", ""},
+      {"note.txt /C QQUIT", 0, "", ""},
+      {"note.txt /C QUIT", 0, "", ""},
+      {"-h", 0, "usage: merrowedit", ""},
+      {"--help", 0, "usage: merrowedit", ""},
+      {"'-?'", 0, "usage: merrowedit", ""},
+      {"-q note.txt", 2, "", "merrowedit: unknown option -q\nusage: merrowedit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ProgramRun r = runEditor(c.args, dirs.path());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out.substr(0, std::strlen(c.out)), c.out);
+    EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err);
+  }
 }

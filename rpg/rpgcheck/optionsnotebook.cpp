@@ -286,11 +286,17 @@ bool directory_takes_files(const std::filesystem::path& dir) {
   return true;
 }
 
+// The directory and file name fields are 200 dialog units wide (a dialog
+// unit is a quarter of an average character): room for a path, where the
+// descriptor's 20 characters would cut it off.
+long pathFieldWidth() { return long(IFont().avgCharWidth()) * 200 / 4; }
+
 class path_entry : public MrwEntryField, public value_checker {
 public:
   path_entry(const MRWENTRYFIELD_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook)
       : MrwEntryField(desc, page, notebook) {
     setFieldLimit(0, 256);
+    sizeField(0, ISize(pathFieldWidth(), fieldMinimumSize(0).height()));
   }
   void setDefault() override { setFieldText(0, ns().temp_dir.c_str()); }
   int isDefault() override { return !isEnabled() || trim(fieldText(0).str()) == ns().temp_dir; }
@@ -310,6 +316,7 @@ public:
   file_name_entry(const MRWENTRYFIELD_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook)
       : MrwEntryField(desc, page, notebook) {
     setFieldLimit(0, 256);
+    sizeField(0, ISize(pathFieldWidth(), fieldMinimumSize(0).height()));
   }
   void setDefault() override { setFieldText(0, "VERIFY.LST"); }
   int isDefault() override { return !isEnabled() || trim(fieldText(0).str()) == "VERIFY.LST"; }

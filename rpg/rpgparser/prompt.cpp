@@ -124,11 +124,9 @@ int LoadPromptResources() {
 }
 
 void setPromptFont(IWindow* window) {
-  if (!window) return;
-  IFont font;
-  const unsigned long size = IWindow::desktopWindow() ? IWindow::desktopWindow()->font().pointSize() : font.pointSize();
-  font.setPointSize(size > 2 ? size - 2 : size);
-  window->setFont(font);
+  // The dialog font every other dialog uses: the templates are laid out for
+  // it, and a smaller one leaves the texts hard to read in fields too large.
+  if (window) window->setFont(IFont());
 }
 
 IResourceId promptResourceId(unsigned long id) {
@@ -170,9 +168,29 @@ void attachLinePreview(IFrameWindow& window, const char* line, IStaticText*& lab
   label = nullptr;
   preview = nullptr;
   if (largePromptResources != 1) {
-    // The small edition has no room for the preview.
+    // The small edition has no room for the preview: it goes, and what
+    // stood below it moves up into its place.
+    long top = 0, bottom = 0;
     for (unsigned long id : {kPreviewLabel, kLinePreview})
-      if (IWindow* w = window.windowWithId(id)) w->hide();
+      if (IWindow* w = window.windowWithId(id)) {
+        const IRectangle r = w->rect();
+        top = bottom == 0 ? r.minY() : std::min(top, r.minY());
+        bottom = std::max(bottom, r.maxY());
+        w->hide();
+      }
+    IWindow* canvas = window.client();
+    if (bottom == 0 || !canvas) return;
+    long below = -1;  // the top of the first control under the preview
+    for (IWindow* w : canvas->children())
+      if (w->rect().minY() >= bottom && (below < 0 || w->rect().minY() < below)) below = w->rect().minY();
+    if (below < 0) return;
+    const long band = below - top;
+    for (IWindow* w : canvas->children())
+      if (w->rect().minY() >= bottom) w->moveTo(IPoint(w->rect().minX(), w->rect().minY() - band));
+    const ISize size = canvas->minimumSize();
+    const ISize smaller(size.width(), std::max(1L, size.height() - band));
+    canvas->setMinimumSize(smaller);
+    window.moveSizeToClient(IRectangle(window.rect().position(), smaller));
     return;
   }
   label = dynamic_cast<IStaticText*>(window.windowWithId(kPreviewLabel));

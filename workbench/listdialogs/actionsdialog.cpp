@@ -14,6 +14,9 @@ constexpr unsigned long kInfoRemove = 1142;
 constexpr unsigned long kListId = 3221;
 constexpr unsigned long kCommandLabelId = 3309;
 constexpr unsigned long kCommandTextId = 3310;
+// The help of the two dialogs: a help table each (named as the template),
+// whose panels stand in the organizer's help library.
+constexpr const char* kHelpLibrary = "ZOLPLMR.hlp";
 
 // The list's height, in multiples of its own minimum, by the number of commands.
 int heightFactor(const LinkedListOfPtrsToStringKeys* commands) {
@@ -35,7 +38,7 @@ WBXactionsDialog::WBXactionsDialog(ListWindow* owner, IFont* font, const BaseAct
       commandList_(commands) {
   listdialogs::setFrameIcon(this, listdialogs::kIconProject);
   const bool running = action == runItemAction || action == runProjectAction;
-  unsigned long row = 5;
+  unsigned long row = 2;  // the list's row: at the top, or below the command
   if (action == removeItems) {
     setTitleText(kTitleRemove);
     infoMessage(kInfoRemove);
@@ -45,6 +48,13 @@ WBXactionsDialog::WBXactionsDialog(ListWindow* owner, IFont* font, const BaseAct
   }
   selectedList_ = new selectedContainer(kListId, this, client_, action, font);
   own(selectedList_);
+  try {
+    help_ = std::make_unique<IMerrowHelpWindow>(
+        IResourceId(action == removeItems ? kTemplateRemove : kTemplateRun, listdialogs::dialogLibrary()), this);
+    help_->addLibraries(kHelpLibrary);
+  } catch (const IException&) {
+    // Without its help the dialog still works; the Help button then shows nothing.
+  }
   if (running) {
     commandLabel_ = new IStaticText(kCommandLabelId, client_, client_, IRectangle(),
                                     dialogString(kCommandLabelId));
@@ -55,7 +65,8 @@ WBXactionsDialog::WBXactionsDialog(ListWindow* owner, IFont* font, const BaseAct
     own(commandText_);
     client_->addToCell(commandLabel_, 2, 2);
     client_->addToCell(commandText_, 3, 2, 2, 1);
-    row = 7;
+    client_->setRowHeight(3, 8);
+    row = 4;
   }
   if (commands) {
     for (ByStringLinkedClass* entry = commands->first(); entry; entry = commands->next()) {

@@ -19,6 +19,8 @@ constexpr unsigned long kFrameButtonRowId = 2003;
 // Button texts.
 constexpr unsigned long kStringOK = 1211, kStringCancel = 1212, kStringHelp = 1213,
                         kStringBrowse = 1217, kStringList = 3003;
+// "Server:", the label (and its window id) of a server field.
+constexpr unsigned long kServerLabel = 3527;
 
 // The dialogs' resource library, and one of its strings (empty when missing).
 const IResourceLibrary& dialogLibrary();

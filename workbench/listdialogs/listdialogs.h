@@ -135,6 +135,7 @@ private:
 #include "workbench/listdialogs/openhelper.h"
 #include "workbench/actionfile/actionfile.h"
 
+class IMerrowHelpWindow;
 class myInfoArea;
 class PLMDialogBase;
 
@@ -348,6 +349,9 @@ public:
 
   BaseActionType getActionType() const { return actionType_; }
   bool isTextView() const { return textView_; }
+  // The title shown above the list, and the help panel of the list.
+  const IString& title() const { return title_; }
+  unsigned long helpPanel() const { return helpPanel_; }
   // Appends an object; the container owns it from now on.
   selectedContainer& addObject(selectedObject* object, bool editable = false);
   std::vector<selectedObject*> objects() const;
@@ -369,6 +373,8 @@ private:
   class WBXactionsDialog* dialog_;
   BaseActionType actionType_;
   bool textView_ = false;
+  IString title_;
+  unsigned long helpPanel_ = 0;
   friend struct Impl;
   void editEnded(selectedObject* object, const IString& text);
 };
@@ -397,6 +403,7 @@ private:
   LinkedListOfPtrsToStringKeys* commandList_;
   int listFilled_ = 0;
   int heightFactor_ = 0;
+  std::unique_ptr<IMerrowHelpWindow> help_;
 };
 
 // Shows message `messageId` of the organizer's message library over

@@ -25,7 +25,7 @@ constexpr unsigned long kUseCache = 3508, kShowGroup = 3509, kShowCurrent = 3510
                         kReplace = 3514, kBatchComp = 3515, kBatchRun = 3516, kDirGroup = 3518,
                         kDirLabel = 3519, kDir = 3520, kJobGroup = 3521, kJobLabel = 3522,
                         kJob = 3523, kJobLibLabel = 3524, kJobLib = 3525, kServerGroup = 3526,
-                        kServerLabel = 3527, kServer = 3528, kScopeGroup = 3529, kScope0 = 3530,
+                        kServer = 3528, kScopeGroup = 3529, kScope0 = 3530,
                         kPathGroup = 3534, kPathLabel = 3535, kPath = 3536;
 constexpr unsigned long kCreateDirectoryQuestion = 1561;
 constexpr unsigned long kMissingEntry = 1153;

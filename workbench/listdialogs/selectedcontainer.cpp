@@ -2,9 +2,11 @@
 // details) or per resolved command (editable in place). A line's pop-up menu
 // removes it, and with it the command it stands for.
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
@@ -16,6 +18,8 @@ constexpr unsigned long kHeadingDetail1 = 1175;
 constexpr unsigned long kHeadingDetail2 = 1179;
 constexpr unsigned long kTitleCommands = 1190;
 constexpr unsigned long kTitleItems = 1193;
+constexpr unsigned long kHelpCommands = 20900;
+constexpr unsigned long kHelpItems = 20850;
 constexpr unsigned long kMenuRemove = 1366;
 
 QString toQ(const IString& s) { return QString::fromLocal8Bit(s.c_str()); }
@@ -35,6 +39,7 @@ selectedObject::selectedObject(selectedContainer* container, const IString& text
 
 struct selectedContainer::Impl {
   QPointer<QTreeWidget> tree;
+  QPointer<QLabel> title;
   std::vector<std::unique_ptr<selectedObject>> objects;
   std::vector<QTreeWidgetItem*> items;
   bool filling = false;
@@ -48,26 +53,43 @@ struct selectedContainer::Impl {
 
 selectedContainer::selectedContainer(unsigned long id, WBXactionsDialog* dialog, IWindow* parent,
                                      BaseActionType action, IFont* font)
-    : IWindow([](QWidget* container) { return new QTreeWidget(container); }, id, parent, parent),
+    : IWindow(
+          [](QWidget* container) {
+            // The container's title above its list.
+            auto* box = new QWidget(container);
+            auto* layout = new QVBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(2);
+            layout->addWidget(new QLabel(box));
+            layout->addWidget(new QTreeWidget(box), 1);
+            return box;
+          },
+          id, parent, parent),
       d_(std::make_unique<Impl>()),
       dialog_(dialog),
       actionType_(action) {
-  QTreeWidget* tree = static_cast<QTreeWidget*>(ownWidget());
+  QTreeWidget* tree = ownWidget()->findChild<QTreeWidget*>();
   d_->tree = tree;
+  d_->title = ownWidget()->findChild<QLabel*>();
   tree->setRootIsDecorated(false);
   tree->setContextMenuPolicy(Qt::CustomContextMenu);
   textView_ = action == runItemAction || action == runProjectAction;
   if (textView_) {
     tree->setColumnCount(1);
     tree->setHeaderHidden(true);
-    tree->setAccessibleName(toQ(listdialogs::dialogString(kTitleCommands)));
+    title_ = listdialogs::dialogString(kTitleCommands);
+    helpPanel_ = kHelpCommands;
     tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   } else {
     tree->setColumnCount(3);
     tree->setHeaderLabels({toQ(listdialogs::dialogString(kHeadingName)), toQ(listdialogs::dialogString(kHeadingDetail2)),
                            toQ(listdialogs::dialogString(kHeadingDetail1))});
-    tree->setAccessibleName(toQ(listdialogs::dialogString(kTitleItems)));
+    title_ = listdialogs::dialogString(kTitleItems);
+    helpPanel_ = kHelpItems;
   }
+  d_->title->setText(toQ(title_));
+  d_->title->setBuddy(tree);
+  tree->setAccessibleName(toQ(title_));
   if (font) setFont(*font);
   Impl* d = d_.get();
   QObject::connect(tree, &QTreeWidget::itemChanged, tree, [this, d](QTreeWidgetItem* item, int) {

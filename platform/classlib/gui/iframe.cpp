@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QEventLoop>
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -231,6 +232,10 @@ IFrameWindow& IFrameWindow::addExtension(IWindow* extension, Location location,
   if (!extension || !extension->impl().widget)
     ITHROW(IInvalidParameter("IFrameWindow::addExtension: extension != 0"));
   QWidget* w = extension->impl().widget;
+  // A line of text above or below the client (an information area) stands
+  // off the frame's edges as the client's controls do.
+  if (auto* label = qobject_cast<QLabel*>(w); label && (location == aboveClient || location == belowClient))
+    label->setContentsMargins(8, 2, 8, 2);
   switch (location) {
     case aboveClient: frame_->above->addWidget(w); break;
     case belowClient: frame_->below->addWidget(w); break;

@@ -6,8 +6,9 @@
 //   rescomp --messages FILE.msg [-o OUT] [--list] check a message file (and copy it)
 //   rescomp --list LIBRARY.res                    list a compiled library
 //
-// Errors in an input are printed as "file:line: message"; the exit code is
-// then 1 (2 for a wrong command line).
+// Every failure is one line on stderr naming the program; errors in an
+// input say "rescomp: file:line: message". The exit code is then 1 (2 for a
+// wrong command line). A checked message file is reported on stdout.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     }
   }
   if (input.empty()) {
-    std::cerr << kUsage;
+    std::cerr << "rescomp: no input given\n" << kUsage;
     return kBadCommandLine;
   }
 
@@ -91,7 +92,11 @@ int main(int argc, char** argv) {
       const std::string source = plat::readFileBytes(input);
       const plat::MessageTable table = plat::parseMessageFile(source, input);
       if (!output.empty()) plat::replaceFile(output, source);
-      if (list) listMessages(input, table);
+      if (list)
+        listMessages(input, table);
+      else
+        std::cout << input << ": " << table.size() << (table.size() == 1 ? " message" : " messages") << " checked"
+                  << (output.empty() ? "" : ", copied to " + output) << '\n';
       return 0;
     }
     if (plat::equalsNoCase(plat::extensionOf(input), ".res")) {
@@ -107,7 +112,7 @@ int main(int argc, char** argv) {
     for (const std::string& more : moreScripts) {
       for (auto& [key, payload] : plat::compileResourceScript(more)) {
         if (resources.count(key)) {
-          std::cerr << more << ": " << plat::resourceTypeName(key.first) << ' ' << key.second
+          std::cerr << "rescomp: " << more << ": " << plat::resourceTypeName(key.first) << ' ' << key.second
                     << " is defined in " << input << " already\n";
           return kBadInput;
         }
@@ -119,7 +124,7 @@ int main(int argc, char** argv) {
     if (list) listResources(input + " -> " + output, resources);
     return 0;
   } catch (const std::exception& e) {
-    std::cerr << e.what() << '\n';
+    std::cerr << "rescomp: " << e.what() << '\n';
     return kBadInput;
   }
 }

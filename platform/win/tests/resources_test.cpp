@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/win/resourcelibrary.h"
 #include "platform/win/resourcescript.h"
 #include "platform/win/resourcetemplates.h"
+#include "platform/testsupport/testsupport.h"
 #include "platform/win/tests/testtree.h"
 
 namespace {
@@ -173,11 +175,38 @@ TEST_F(ResourceTest, RescompCompilesListsAndFailsWithTheLineNumber) {
   std::ofstream(bad) << "STRINGTABLE {\n  1 \"fine\"\n  2 \"broken\n}\n";
   const RescompRun failed = runRescomp(bad + " -o " + out);
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.output, bad + ":3: unterminated string\n");
+  EXPECT_EQ(failed.output, "rescomp: " + bad + ":3: unterminated string\n");
   EXPECT_EQ(plat::ResourceLibrary(out).loadString(101), "E Unable to load the message file %1.DLL.");
 
   EXPECT_EQ(runRescomp("").status, 2);
   EXPECT_EQ(runRescomp(bad + " --bogus").status, 2);
+}
+
+TEST_F(ResourceTest, RescompChecksMessageFilesAndSaysWhat) {
+  const std::string good = (tree_.root() / "GOOD.MSG").string();
+  const std::string bad = (tree_.root() / "BAD.MSG").string();
+  const std::string copy = (tree_.root() / "copy.msg").string();
+  std::ofstream(good) << "1 \"I Ready.\"\n2 \"E Failed: %1.\"\n";
+  std::ofstream(bad) << "1 \"fine\"\n2 missing-quotes\n";
+  struct Case {
+    std::string args;
+    int status;
+    std::string output;  // stdout and stderr
+  };
+  const Case cases[] = {
+      {"--messages " + good, 0, good + ": 2 messages checked\n"},
+      {"--messages " + good + " -o " + copy, 0, good + ": 2 messages checked, copied to " + copy + "\n"},
+      {"--messages " + bad + " -o " + copy, 1, "rescomp: " + bad + ":2: "},
+      {"--messages " + (tree_.root() / "none.msg").string(), 1, "rescomp: cannot read "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RescompRun run = runRescomp(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.output.substr(0, c.output.size()), c.output);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  }
+  EXPECT_EQ(testsupport::readFile(copy), testsupport::readFile(good));  // the bad file never replaced it
 }
 
 }  // namespace

@@ -207,6 +207,9 @@ TEST_F(OptionsNotebook, PagePictures) {
   run([&](MrwNotebook& nb) {
     control<MrwCheckBox>(nb, "OUTPUT")->select(true);
     nb.controlFor("OUTPUT")->updateDependents();
+    // A directory of a usual length shows whole.
+    EXPECT_GE(nb.controlFor("PATH")->fieldMinimumSize(0).width(),
+              long(IFont().textWidth("/home/developer/projects/orders/listings")));
     for (int page = 0; page < 4; ++page) {
       nb.pageArea()->turnToPage(page);
       const fs::path png = dirs.path() / ("rpg-verify-options-" + std::to_string(page + 1) + ".png");

@@ -473,6 +473,7 @@ TEST_F(AddDialogsTest, PartListButtonTakesTheLastNameUnchecked) {
 TEST_F(AddDialogsTest, Pictures) {
   AddMemberDialog member(&owner_, nullptr, "<SRV1>MYLIB/QRPGLESRC(PAYROLL) MBRTYPE(RPGLE)", 1,
                          nullptr);
+  EXPECT_EQ(textOf(member, 3527), "Server:");  // the server box has its label
   picture(member, "add-member.png");
   AddPartDialog part(&owner_, nullptr, "", 0, nullptr);
   picture(part, "add-part.png");

@@ -12,6 +12,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/testsupport/testsupport.h"
 #include "workbench/itemhelpers/tests/recordinghost.h"
 #include "workbench/listdialogs/listdialogs.h"
@@ -84,6 +85,11 @@ TEST_F(DialogsTest, ActionRunListsEditableCommands) {
   selectedContainer* box = dialog.getSelectedContainer();
   EXPECT_TRUE(box->isTextView());
   EXPECT_TRUE(box->columnHeadings().empty());
+  // The list shows its title and has its help panel.
+  EXPECT_EQ(box->title(), "Commands to run");
+  ASSERT_NE(IHTMLHelpWindow::helpWindow(&dialog), nullptr);
+  EXPECT_EQ(IHTMLHelpWindow::helpWindow(&dialog)->helpPanelFor(*box), 20900u);
+  EXPECT_TRUE(IHTMLHelpWindow::helpWindow(&dialog)->hasPanel(20900));
   EXPECT_EQ(dialog.text(), "Run Action");
   EXPECT_EQ(dialog.windowWithId(3310)->text(), "CRTBNDRPG PGM(&OL/&N) SRCFILE(&L/&F) SRCMBR(&N)");
   EXPECT_EQ(dialog.listHeightFactor(), 3);
@@ -120,6 +126,11 @@ TEST_F(DialogsTest, RemovalAsksTheOwnerOnceForItsItems) {
   EXPECT_EQ(owner.asked, 1);
   selectedContainer* box = dialog.getSelectedContainer();
   EXPECT_EQ(box->columnHeadings(), (std::vector<IString>{"Name", "Location", "Type"}));
+  EXPECT_EQ(box->title(), "Items to remove");
+  ASSERT_NE(IHTMLHelpWindow::helpWindow(&dialog), nullptr);
+  EXPECT_EQ(IHTMLHelpWindow::helpWindow(&dialog)->helpPanelFor(*box), 20850u);
+  EXPECT_TRUE(IHTMLHelpWindow::helpWindow(&dialog)->hasPanel(20850));
+  EXPECT_LT(box->rect().minY(), 3 * long(IFont().maxCharHeight()));  // no empty band above it
   EXPECT_EQ(dialog.windowWithId(3310), nullptr);
   EXPECT_EQ(dialog.text(), "Remove Items from Project");
   ASSERT_EQ(box->objects().size(), 2u);
