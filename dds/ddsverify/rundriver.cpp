@@ -25,6 +25,7 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "dds/ddsverify/formglobals.h"
+#include "platform/win/filedata.h"
 
 ddsSourceInfo* ddsSource = nullptr;
 ddsDiagnostics* ddsDiags = nullptr;
@@ -216,20 +217,7 @@ void destroyRunObjects() {
   ddsSource = nullptr;
 }
 
-// True when the two names are one file: the same file on disk, or the same
-// path once resolved (for files that do not exist yet).
-bool sameFile(const IString& a, const IString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  struct stat sa {};
-  struct stat sb {};
-  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  std::error_code ea;
-  std::error_code eb;
-  const std::filesystem::path pa = std::filesystem::weakly_canonical(a.str(), ea);
-  const std::filesystem::path pb = std::filesystem::weakly_canonical(b.str(), eb);
-  return !ea && !eb && pa == pb;
-}
+bool sameFile(const IString& a, const IString& b) { return plat::sameFile(a.str(), b.str()); }
 
 // An output that would replace the source (or the other output) is refused
 // before anything is written: message and code, or 0.

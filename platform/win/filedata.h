@@ -8,11 +8,17 @@
 
 namespace plat {
 
-// A file written under a temporary name beside its target and renamed over
-// the target by commit(), so that nobody sees it half written and a run that
-// fails leaves the earlier file in place. A target that is a symbolic link is
-// replaced where the link points. The file takes the target's permissions,
-// or those a new file gets.
+// A file written beside its target and put in the target's place by
+// commit(), so that nobody sees it half written and a run that fails, or is
+// killed, leaves the earlier file in place. Where the file system allows, the
+// file has no name until the commit (O_TMPFILE), so a killed run leaves
+// nothing behind; elsewhere it is written under "NAME.tmpPID.N", and the
+// temporary files of processes that no longer run are removed when the
+// target is next replaced. A target that is a symbolic link is replaced where
+// the link points. The file takes the target's permissions, or those a new
+// file gets. A target that is there but is no regular file (a device such as
+// /dev/null, a pipe) is written in place: it has no contents to keep, and
+// putting a file in its place would take it away.
 class ReplacingFile {
 public:
   explicit ReplacingFile(const std::filesystem::path& target);
@@ -33,10 +39,16 @@ public:
 
 private:
   std::filesystem::path target_;
-  std::filesystem::path temp_;
+  std::filesystem::path temp_;  // empty while the file has no name
   std::FILE* stream_ = nullptr;
+  bool inPlace_ = false;  // the target itself is open
   int error_ = 0;
 };
+
+// True when the two names are one file: the same file on disk (links
+// followed), or the same path once resolved (for files that do not exist
+// yet). Empty names are never the same file.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The file's bytes; throws plat::Error "cannot read <file>: <reason>".
 std::string readFileBytes(const std::filesystem::path& file);

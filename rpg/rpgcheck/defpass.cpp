@@ -901,6 +901,17 @@ void set_overlay(dict_entry* sub, dict_entry* ds) {
   }
 }
 
+// Whether the subfield's own name (behind the structure's qualifier, when
+// the entry's name carries it) starts with TAB; only the name's bytes are read.
+bool subfield_name_starts_tab(const dict_entry* e) {
+  const std::string& qualifier = g_pass.qualifier;
+  std::size_t at = 0;
+  if (!qualifier.empty() && e->namelen >= qualifier.size() &&
+      std::memcmp(e->name, qualifier.data(), qualifier.size()) == 0)
+    at = qualifier.size();
+  return e->namelen >= at + 3 && std::memcmp(e->name + at, "TAB", 3) == 0;
+}
+
 void define_program_subfield(dict_entry* ds) {
   if (!columns_blank(kReservedAt, 1)) report_at(defmsg::kSubfieldColumns, kReservedAt, 1);
   if (!columns_blank(kDsTypeAt, 1)) report_at(defmsg::kSubfieldColumns, kDsTypeAt, 1);
@@ -925,7 +936,7 @@ void define_program_subfield(dict_entry* ds) {
     if (i.dims[0] == 0 && g_line.positions) {
       report_name(defmsg::kDimNotKnown, k.positions[kKwDim], i.dim_entry);
       e->field().shape = SHAPE_SCALAR;
-    } else if (e->namelen >= 3 && std::memcmp(e->name + g_pass.qualifier.size(), "TAB", 3) == 0) {
+    } else if (subfield_name_starts_tab(e)) {
       report_at(defmsg::kTabSubfield, kNameAt, kNameWidth);
       e->field().shape = SHAPE_SCALAR;
     } else if (g_line.positions && i.dims[0] != 0) {

@@ -329,8 +329,10 @@ void copy_member(int operand_column) {
   open_source source;
   const int status = open_copy_member(library, file, member, source);
   if (status == kCopyOpenedWithNote) report(msg::kCopyStatus14, from, operand_length);
+  const std::string member_name = library + "/" + file + "," + member;
   if (status == kCopyHostUnreachable) {
     report(msg::kHostUnreachable, from, operand_length);
+    note_run_failure(kFatalHostMissing, "cannot reach system " + st.system_name + " for /COPY " + member_name);
     leave_run(kFatalHostMissing);
   }
   if ((status >= 7 && status <= 10) || (status >= 15 && status <= 18)) {
@@ -339,6 +341,7 @@ void copy_member(int operand_column) {
   }
   if (status != kCopyOpened && status != kCopyOpenedWithNote) {
     report(msg::kHostFailure, from, operand_length);
+    note_run_failure(kFatalHostMissing, "cannot retrieve /COPY " + member_name + " from system " + st.system_name);
     leave_run(kFatalHostMissing);
   }
   ++st.copy_depth;

@@ -4,7 +4,10 @@
 // the run's result. A fatal condition anywhere leaves the run by the
 // run_exit exception, caught only here.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 
 #include "editor/editorcore.h"
 #include "rpg/rpgcheck/builtins.h"
@@ -42,6 +45,7 @@
 #include "rpg/rpgcheck/opclasses.h"
 #include "rpg/rpgcheck/rpgstate.h"
 #include "rpg/rpgcheck/sourcestack.h"
+#include "platform/win/filedata.h"
 
 namespace rpgcheck {
 
@@ -170,10 +174,39 @@ void statement_passes() {
   final_passes();
 }
 
-void close_listing() {
+// What failed in the run, with the result it gave; the text is kept only
+// when the run ends with that result.
+struct run_failure {
+  int result = 0;
+  std::string text;
+};
+
+run_failure& failure() {
+  static run_failure f;
+  return f;
+}
+
+// The listing is written beside its place and put there whole when it is
+// closed, so an earlier listing stays as it was until then.
+std::unique_ptr<plat::ReplacingFile>& listing_output() {
+  static std::unique_ptr<plat::ReplacingFile> file;
+  return file;
+}
+
+void drop_listing() {
+  state().listing = nullptr;
+  listing_output().reset();
+}
+
+// Puts the listing in its place; false (nothing written there) after a
+// failed write.
+bool close_listing() {
   run_state& st = state();
-  if (st.listing) std::fclose(st.listing);
   st.listing = nullptr;
+  std::unique_ptr<plat::ReplacingFile> file = std::move(listing_output());
+  if (!file || file->commit()) return true;
+  note_run_failure(kFatalListing, "cannot write listing " + st.listing_path + ": " + std::strerror(file->error()));
+  return false;
 }
 
 void finish_run() {
@@ -183,23 +216,48 @@ void finish_run() {
     free_source_records();
     close_events_file();
   }
-  if (st.phase >= kPhaseNoSource) close_listing();
+  if (st.phase >= kPhaseNoSource && !close_listing()) leave_run(kFatalListing);
   if (st.phase == kPhaseNoSource) close_all_inputs();
 }
 
 void abandon_run() {
   free_source_records();
   close_events_file();
-  close_listing();
+  (void)close_listing();
   close_all_inputs();
 }
 
 void open_listing_file() {
   run_state& st = state();
-  st.listing = std::fopen(st.listing_path.c_str(), "w");
-  if (!st.listing) {
+  auto file = std::make_unique<plat::ReplacingFile>(st.listing_path);
+  if (!file->isOpen()) {
     st.phase = kPhaseSetUp;
+    note_run_failure(kFatalListing,
+                     "cannot create listing " + st.listing_path + ": " + std::strerror(file->error()));
     leave_run(kFatalListing);
+  }
+  st.listing = file->stream();
+  listing_output() = std::move(file);
+}
+
+// An output that is the source (the same file, links followed), or the
+// other output, would overwrite what the run reads: the run ends before
+// anything is written.
+void refuse_outputs_over_source(const std::string& events_path, bool listing) {
+  const run_state& st = state();
+  const std::string& source = st.source_name;
+  if (listing && plat::sameFile(st.listing_path, source)) {
+    note_run_failure(kFatalListing, "listing " + st.listing_path + " is the source " + source + "; nothing written");
+    leave_run(kFatalListing);
+  }
+  if (plat::sameFile(events_path, source)) {
+    note_run_failure(kFatalInternal, "events file " + events_path + " is the source " + source + "; nothing written");
+    leave_run(kFatalInternal);
+  }
+  if (listing && plat::sameFile(events_path, st.listing_path)) {
+    note_run_failure(kFatalInternal,
+                     "events file " + events_path + " is the listing " + st.listing_path + "; nothing written");
+    leave_run(kFatalInternal);
   }
 }
 
@@ -227,10 +285,18 @@ void open_run_outputs(verify_options* options, const std::string& events_path, Q
       st.listing_path += file.empty() ? default_name : file;
     }
     copy_field(options->listing_path, sizeof options->listing_path, st.listing_path);
-    open_listing_file();
   }
+  refuse_outputs_over_source(events_path, st.opts.listing == '1');
+  if (st.opts.listing == '1') open_listing_file();
   st.events_path = events_path;
+  errno = 0;
   if (open_main_source(editor, st.source_name.c_str()) != 0) {
+    const int err = errno;
+    std::error_code ec;
+    const std::string why = std::filesystem::is_directory(st.source_name, ec) ? "it is a folder"
+                            : err != 0                                       ? std::strerror(err)
+                                                                             : "not readable";
+    note_run_failure(kFatalInternal, "cannot read source " + st.source_name + ": " + why);
     st.phase = kPhaseNoSource;
     leave_run(kFatalInternal);
   }
@@ -269,11 +335,19 @@ run_state& state() {
   return s;
 }
 
+void note_run_failure(int result, const std::string& text) {
+  failure().result = result;
+  failure().text = text;
+}
+
+const char* run_failure_text() { return failure().text.c_str(); }
+
 void reset_run_state() {
   run_state& st = state();
   close_all_inputs();
-  if (st.listing) std::fclose(st.listing);
+  drop_listing();
   st = run_state{};
+  failure() = run_failure{};
   worst_message_level = 0;
   events_message_count = 0;
   verifier_phase = 0;
@@ -460,12 +534,16 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
   release_run_memory();
   set_stack_base(nullptr);
   state().editor = nullptr;
-  if (exit_value >= 0) return exit_value;
-  const int level = worst_message_level;
-  const int count = events_message_count;
-  if (level <= 1) return count > 0 ? kRunWarnings : kRunClean;
-  if (level <= 5) return count > 0 ? kRunErrors : kRunClean;
-  return state().fatal_result != 0 ? state().fatal_result : kRunInternal;
+  int result = exit_value;
+  if (result < 0) {
+    const int level = worst_message_level;
+    const int count = events_message_count;
+    if (level <= 1) result = count > 0 ? kRunWarnings : kRunClean;
+    else if (level <= 5) result = count > 0 ? kRunErrors : kRunClean;
+    else result = state().fatal_result != 0 ? state().fatal_result : kRunInternal;
+  }
+  if (failure().result != result) failure() = run_failure{};
+  return result;
 }
 
 }  // namespace rpgcheck

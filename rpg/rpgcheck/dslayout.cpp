@@ -237,6 +237,37 @@ bool copy_likeds_subfields(dict_entry* source, dict_entry* ds) {
   return true;
 }
 
+// Whether the structure `from` holds `target`: as one of its subfields, or
+// in a structure one of them takes by LIKEDS, at any depth.
+bool structure_holds(dict_entry* from, const dict_entry* target) {
+  std::vector<dict_entry*> open = {resolve_alias_entry(from)};
+  std::vector<const dict_entry*> seen;
+  while (!open.empty()) {
+    dict_entry* s = open.back();
+    open.pop_back();
+    if (s == target) return true;
+    if (std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
+    seen.push_back(s);
+    const def_info* i = find_info(s);
+    if (!i) continue;
+    if (i->likeds_source) open.push_back(resolve_alias_entry(i->likeds_source));
+    for (dict_entry* sub = i->first_sub; sub; sub = find_info(sub) ? find_info(sub)->next_sub : nullptr)
+      open.push_back(resolve_alias_entry(sub));
+  }
+  return false;
+}
+
+// A LIKEDS that would make a structure part of itself: the source is the
+// structure, or holds it or a structure it lies in (directly, or through
+// other structures' LIKEDS).
+bool likeds_makes_cycle(dict_entry* source, dict_entry* ds) {
+  int depth = 0;
+  for (dict_entry* o = ds; o && depth < 1000; o = resolve_alias_entry(o)->field().owner, ++depth) {
+    if (structure_holds(source, resolve_alias_entry(o))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::uint32_t layout_ds_subfields(dict_entry* ds, bool report) {
@@ -314,6 +345,14 @@ void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, sourc
   check_stack_depth();
   dict_entry* src = resolve_alias_entry(source);
   ds = resolve_alias_entry(ds);
+  if (src->type == FIELD_NAME && likeds_makes_cycle(src, ds)) {
+    // The structure would hold a copy of itself without end: the LIKEDS
+    // cannot be used, and the subfield is left out of the layout.
+    issue_message(defmsg::kLikedsItself, at.column, at.length, at.statement, 0, nullptr);
+    info_of(ds).likeds_source = nullptr;
+    ds->flags |= IN_ERROR;
+    return;
+  }
   if (!(src->flags & DEFINED)) {
     if (std::find(likeds_queue().begin(), likeds_queue().end(), ds) == likeds_queue().end())
       likeds_queue().push_back(ds);
@@ -327,6 +366,11 @@ void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, sourc
     dict_entry* s = resolve_alias_entry(from);
     def_info& si = info_of(s);
     def_info& ci = info_of(copy);
+    if ((s->flags & IN_ERROR) && si.likeds_source == nullptr && si.likeds_position.statement != 0) {
+      // A subfield whose LIKEDS could not be used: so is its copy's.
+      copy->flags |= IN_ERROR;
+      continue;
+    }
     if (s->field().shape == SHAPE_ARRAY || s->field().shape == SHAPE_TABLE) {
       copy->field().shape = s->field().shape;
       std::copy(std::begin(si.dims), std::end(si.dims), std::begin(ci.dims));

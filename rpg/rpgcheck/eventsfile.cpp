@@ -1,9 +1,12 @@
 #include "eventsfile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
+#include "fatalexit.h"
 #include "messages.h"
 #include "platform/win/filedata.h"
 
@@ -23,6 +26,7 @@ struct events_writer {
   bool managed = false;
   std::string source_name;
   std::string host_system;
+  std::string path;
 };
 
 events_writer& writer() {
@@ -49,12 +53,14 @@ std::string one_line(std::string text) {
   return text;
 }
 
-void fail() {
+void fail(int error) {
   events_writer& w = writer();
   if (w.file) w.file->discard();
   w.file.reset();
   w.open = false;
   worst_message_level = kEventsFailedLevel;
+  note_run_failure(kFatalInternal, "cannot write events file " + w.path + ": " +
+                                       (error != 0 ? std::strerror(error) : "no name given"));
 }
 
 }  // namespace
@@ -65,7 +71,7 @@ void write_events_line(const std::string& text) {
   events_writer& w = writer();
   if (!w.open) return;
   std::FILE* f = w.file->stream();
-  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::ferror(f)) fail();
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::ferror(f)) fail(errno != 0 ? errno : EIO);
 }
 
 void open_events_file(const std::string& path, bool local_source, const std::string& source_name,
@@ -77,12 +83,17 @@ void open_events_file(const std::string& path, bool local_source, const std::str
   w.managed = managed;
   w.source_name = source_name;
   w.host_system = host_system;
+  w.path = path;
+  int error = 0;
   if (!path.empty()) {
     w.file = std::make_unique<plat::ReplacingFile>(path);
-    if (!w.file->isOpen()) w.file.reset();
+    if (!w.file->isOpen()) {
+      error = w.file->error();
+      w.file.reset();
+    }
   }
   if (!w.file) {
-    worst_message_level = kEventsFailedLevel;
+    fail(error);
     return;
   }
   w.open = true;
@@ -135,7 +146,7 @@ void close_events_file() {
   write_events_line(std::string(1, kEndOfFile));
   if (!w.open) return;
   w.open = false;
-  if (!w.file->commit()) worst_message_level = kEventsFailedLevel;
+  if (!w.file->commit()) fail(w.file->error());
   w.file.reset();
 }
 

@@ -66,7 +66,7 @@ bool open_description(const std::string& file, open_source& source) {
         fs::path candidate = dir.empty() ? fs::path(".") : dir;
         if (!folder.empty()) candidate /= folder;
         candidate /= name + ext;
-        if (open_local_source(candidate.string(), source)) return true;
+        if (open_local_source(candidate.string(), source, true)) return true;
       }
   return false;
 }

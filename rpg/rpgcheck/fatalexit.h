@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace rpgcheck {
 
@@ -23,6 +24,9 @@ struct run_exit {
 };
 
 [[noreturn]] void leave_run(int code);
+// Says in one line what failed (a file that cannot be read or written, an
+// output refused); run_failure_text gives it when the run ends with result.
+void note_run_failure(int result, const std::string& text);
 [[noreturn]] inline void fatal_exit(int code) { leave_run(code); }
 
 // Ends the run with 7 when more than kStackLimit bytes of stack are in use

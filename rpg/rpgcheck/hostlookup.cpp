@@ -1,5 +1,9 @@
 #include "rpg/rpgcheck/hostlookup.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -141,10 +145,26 @@ int open_host_member(const std::string& server, std::string library, const std::
 
 }  // namespace
 
-bool open_local_source(const std::string& path, open_source& source) {
+bool open_local_source(const std::string& path, open_source& source, bool member_file) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;
-  source.stream = std::fopen(path.c_str(), "rb");
+  source.bytes_left = 0;
+  if (member_file) {
+    // Opened without waiting (a pipe would wait for a writer), then checked.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxMemberBytes ||
+        ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+      ::close(fd);
+      return false;
+    }
+    source.stream = ::fdopen(fd, "rb");
+    if (!source.stream) ::close(fd);
+    source.bytes_left = kMaxMemberBytes + 1;  // never reaches 0 within the bound
+  } else {
+    source.stream = std::fopen(path.c_str(), "rb");
+  }
   if (!source.stream) return false;
   source.kind = kInputLocal;
   source.path = path;
@@ -164,10 +184,20 @@ bool read_local_line(open_source& source, std::string& out, std::size_t max) {
     return false;
   }
   std::string raw;
-  while (c != EOF && c != '\n') {
+  // A member file that grows past its bound while it is read ends there.
+  const std::uint64_t room = source.bytes_left != 0 ? source.bytes_left : UINT64_MAX;
+  std::uint64_t bytes = 1;
+  while (c != EOF && c != '\n' && bytes < room) {
     if (raw.size() < max * 2 + 8) raw += static_cast<char>(c);  // the rest of an overlong line is dropped
     c = std::getc(source.stream);
+    ++bytes;
   }
+  if (bytes >= room) {
+    source.at_end = true;
+    source.read_error = true;
+    return false;
+  }
+  if (source.bytes_left != 0) source.bytes_left -= bytes;
   if (c == EOF && std::ferror(source.stream)) {
     source.read_error = true;
     source.at_end = true;
@@ -209,7 +239,7 @@ int open_copy_member(const std::string& library, const std::string& file, const 
           fs::path candidate = dir.empty() ? fs::path(".") : dir;
           if (!folder.empty()) candidate /= folder;
           candidate /= name + ext;
-          if (open_local_source(candidate.string(), source)) {
+          if (open_local_source(candidate.string(), source, true)) {
             source.library = upper(library);
             source.file = upper(file);
             source.member = upper(member);

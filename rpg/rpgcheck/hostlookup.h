@@ -5,6 +5,7 @@
 // editor holds the member open); without a system name a member cannot be had.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "rpg/rpgcheck/rpgstate.h"
@@ -18,7 +19,11 @@ constexpr int kCopyNotFound = 7;
 constexpr int kCopyOpenedWithNote = 14;
 
 // Opens the local file at path for the reader; false when it cannot be read.
-bool open_local_source(const std::string& path, open_source& source);
+// A member file (a /COPY member, a description) must be a regular file of at
+// most kMaxMemberBytes, and reading it stops there: a pipe, a folder or a
+// device is no member, and none of them can hold the run.
+constexpr std::uint64_t kMaxMemberBytes = std::uint64_t{64} << 20;
+bool open_local_source(const std::string& path, open_source& source, bool member_file = false);
 // Reads the next physical line into out (at most max bytes kept, the rest of
 // a longer line dropped); false at the end or after an error.
 bool read_local_line(open_source& source, std::string& out, std::size_t max);

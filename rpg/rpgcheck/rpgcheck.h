@@ -94,6 +94,11 @@ enum run_result : int {
 
 constexpr unsigned short kCallRunWithoutEditor = 911;
 
+// After a run that ended because a file could not be read or written, or an
+// output would have replaced the source: one line saying what failed
+// ("cannot create listing P.LST: Permission denied"); empty otherwise.
+const char* run_failure_text();
+
 }  // namespace rpgcheck
 
 // The editor plug-in entry: call types 1 open, 2 command, 3 close, 911 run

@@ -2,6 +2,7 @@
 // verifier's call type 911, and exits with the run's result code.
 //
 //   rpgverify [options] source
+//     -h, --help            this usage on standard output
 //     -e, --events PATH     events file (default: the source's name + ".EVT")
 //     -l, --listing         write the listing
 //         --listing-file P  listing file (implies --listing)
@@ -11,10 +12,12 @@
 //                           "OUTPUT(*YES) XREF(*YES) LPPAGE(66) DEFINE(TEST TRACE) ALWNULL(*USRCTL)";
 //                           read first, the other options then apply on top
 //
-// Exit status: 0 no message, 9 warnings only, 1 errors, 2 internal failure or
-// missing source, 5 listing not created, 7 memory, 8 /COPY member or host
-// description not delivered, 64 bad command line.
+// Exit status: 0 no message, 9 informational or warning messages only, 1
+// errors, 2 internal failure, missing source or events file not written, 5
+// listing not written, 7 memory, 8 /COPY member or host description not
+// delivered, 64 bad command line. A failure is one line on standard error.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -27,8 +30,48 @@ namespace {
 constexpr int kUsageError = 64;
 
 void usage() {
-  std::fprintf(stderr,
-               "usage: rpgverify [-e events] [-l] [--listing-file path] [-D name]... [-s system] [-o options] source\n");
+  std::fputs(
+      "usage: rpgverify [-e events] [-l | --listing-file path] [-D name]... [-s system] [-o options] [--] source\n"
+      "Verifies an ILE RPG source and writes its events file and, when asked, its listing.\n"
+      "  -e, --events PATH     events file (default: the source's name with \".EVT\")\n"
+      "  -l, --listing         write the listing (MEMBER.LST in the current folder)\n"
+      "      --listing-file P  write the listing to P\n"
+      "  -D, --define NAME     define a condition name for /IF DEFINED (repeatable)\n"
+      "  -s, --system NAME     host system of a library/file(member) source (default LOCAL)\n"
+      "  -o, --options TEXT    verify options as the options notebook writes them, e.g.\n"
+      "                        \"OUTPUT(*YES) XREF(*YES) LPPAGE(66) DEFINE(A B) ALWNULL(*USRCTL)\";\n"
+      "                        read first (its listing is VERIFY.LST unless PATH and FNAME\n"
+      "                        say otherwise), the other options then apply on top\n"
+      "  -h, --help            show this text\n"
+      "Exit status: 0 no message, 9 informational or warning messages only, 1 errors,\n"
+      "2 internal failure, source not read or events file not written, 5 listing not\n"
+      "written, 7 memory, 8 /COPY member or host description not delivered,\n"
+      "64 bad command line.\n",
+      stdout);
+}
+
+[[noreturn]] void command_line_error(const std::string& what) {
+  std::fprintf(stderr, "rpgverify: %s (rpgverify --help shows the usage)\n", what.c_str());
+  std::exit(kUsageError);
+}
+
+// One line on standard error for a run that failed; nothing for a run that
+// verified the source, whatever it found in it.
+void report_failure(int result, const std::string& source, const std::string& system) {
+  std::string what = rpgcheck::run_failure_text();
+  if (what.empty()) {
+    switch (result) {
+      case rpgcheck::kRunInternal: what = "internal failure while verifying " + source; break;
+      case rpgcheck::kRunNoListing: what = "listing of " + source + " not written"; break;
+      case rpgcheck::kRunExhausted: what = "out of memory or nested too deeply while verifying " + source; break;
+      case rpgcheck::kRunHostMissing:
+        what = "a /COPY member or host description of " + source + " not delivered by system " + system;
+        break;
+      case rpgcheck::kRunStopped: what = "verification of " + source + " stopped"; break;
+      default: return;
+    }
+  }
+  std::fprintf(stderr, "rpgverify: %s\n", what.c_str());
 }
 
 bool copy_text(char* field, std::size_t size, const std::string& text) {
@@ -41,38 +84,28 @@ bool copy_text(char* field, std::size_t size, const std::string& text) {
 
 int main(int argc, char** argv) {
   std::string events, listing_file, system = "LOCAL", source, option_text;
-  bool listing = false;
+  bool listing = false, options_ended = false;
   std::vector<std::string> defines;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* what) -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "rpgverify: %s needs a value\n", what);
-        std::exit(kUsageError);
-      }
+      if (i + 1 >= argc) command_line_error(std::string(what) + " needs a value");
       return argv[++i];
     };
-    if (arg == "-e" || arg == "--events") events = value("--events");
+    if (options_ended || arg.empty() || arg[0] != '-' || arg == "-") {
+      if (!source.empty()) command_line_error("more than one source named: " + source + ", " + arg);
+      source = arg;
+    } else if (arg == "--") options_ended = true;
+    else if (arg == "-e" || arg == "--events") events = value("--events");
     else if (arg == "-l" || arg == "--listing") listing = true;
     else if (arg == "--listing-file") { listing_file = value("--listing-file"); listing = true; }
     else if (arg == "-D" || arg == "--define") defines.push_back(value("--define"));
     else if (arg == "-s" || arg == "--system") system = value("--system");
     else if (arg == "-o" || arg == "--options") option_text = value("--options");
     else if (arg == "-h" || arg == "--help") { usage(); return 0; }
-    else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "rpgverify: unknown option %s\n", arg.c_str());
-      usage();
-      return kUsageError;
-    } else if (source.empty()) source = arg;
-    else {
-      usage();
-      return kUsageError;
-    }
+    else command_line_error("unknown option " + arg);
   }
-  if (source.empty()) {
-    usage();
-    return kUsageError;
-  }
+  if (source.empty()) command_line_error("no source named");
   if (events.empty()) events = std::filesystem::path(source).replace_extension(".EVT").string();
 
   rpgcheck::verify_options options;
@@ -84,8 +117,7 @@ int main(int argc, char** argv) {
       const std::filesystem::path p(listing_file);
       if (!copy_text(options.listing_dir, sizeof options.listing_dir, p.parent_path().string()) ||
           !copy_text(options.listing_file, sizeof options.listing_file, p.filename().string())) {
-        std::fprintf(stderr, "rpgverify: listing path too long: %s\n", listing_file.c_str());
-        return kUsageError;
+        command_line_error("listing path too long: " + listing_file);
       }
     } else {
       options.listing_dir[0] = '\0';
@@ -96,13 +128,11 @@ int main(int argc, char** argv) {
   const std::size_t slots = sizeof options.define_names / rpgcheck::kConditionNameSlot;
   const std::size_t base = options.define_given ? options.define_count : 0;
   if (base + defines.size() > slots) {
-    std::fprintf(stderr, "rpgverify: at most %zu condition names\n", slots);
-    return kUsageError;
+    command_line_error("at most " + std::to_string(slots) + " condition names");
   }
   for (std::size_t i = 0; i < defines.size(); ++i) {
     if (defines[i].empty() || defines[i].size() > rpgcheck::kConditionNameSlot) {
-      std::fprintf(stderr, "rpgverify: condition name must have 1 to 50 characters: %s\n", defines[i].c_str());
-      return kUsageError;
+      command_line_error("a condition name has 1 to 50 characters: " + defines[i]);
     }
     char* slot = options.define_names + (base + i) * rpgcheck::kConditionNameSlot;
     std::memset(slot, ' ', rpgcheck::kConditionNameSlot);
@@ -115,6 +145,8 @@ int main(int argc, char** argv) {
   }
 
   rpgcheck::verify_call_block block{system.c_str(), source.c_str(), events.c_str(), &options};
-  return LScompCall(nullptr, rpgcheck::kCallRunWithoutEditor, nullptr, nullptr,
-                    reinterpret_cast<void**>(&block));
+  const int result = LScompCall(nullptr, rpgcheck::kCallRunWithoutEditor, nullptr, nullptr,
+                                reinterpret_cast<void**>(&block));
+  report_failure(result, source, system);
+  return result;
 }

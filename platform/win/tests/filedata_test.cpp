@@ -1,7 +1,9 @@
 #include "platform/win/filedata.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -83,6 +85,26 @@ TEST(ReplacingFile, DiscardKeepsTheEarlierFileAndLinksAreFollowed) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(contents(real), "replaced");
   EXPECT_EQ(namesIn(tree.root()), (std::vector<std::string>{"lib", "link.evt", "real.evt", "res"}));
+}
+
+// A target that is no regular file (here a pipe, as /dev/null is a device)
+// is written in place: it stays what it was, and what is written reaches it.
+TEST(ReplacingFile, ATargetThatIsNoRegularFileIsWrittenInPlace) {
+  TestTree tree;
+  const fs::path pipe = tree.root() / "events.pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  plat::ReplacingFile file(pipe);
+  ASSERT_TRUE(file.isOpen()) << file.error();
+  std::fputs("written", file.stream());
+  ASSERT_TRUE(file.commit());
+  char got[16] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 7);
+  ::close(reader);
+  EXPECT_EQ(std::string(got), "written");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(namesIn(tree.root()), (std::vector<std::string>{"events.pipe", "lib", "res"}));
 }
 
 }  // namespace

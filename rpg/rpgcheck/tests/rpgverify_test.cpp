@@ -1,0 +1,445 @@
+// The rpgverify program as a user runs it: its command line, what it says
+// when a run fails, and what it leaves on disk when an output is refused,
+// cannot be written, or the run is killed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "runfixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rpgtest::cols;
+
+struct program_run {
+  int status = -1;  // exit status, or -1 when the program did not exit
+  std::string out, err;
+  // The lines of standard error.
+  std::vector<std::string> error_lines() const {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < err.size()) {
+      const std::size_t end = err.find('\n', at);
+      lines.push_back(err.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    return lines;
+  }
+};
+
+// How a child is started: its folder, and at most how many bytes it may
+// write to a file (0: no bound; a write beyond it fails with EFBIG).
+struct start_options {
+  fs::path folder;
+  rlim_t file_size_limit = 0;
+};
+
+// Starts the program (rpgverify unless named) with the arguments; standard
+// input is /dev/null, the outputs go to files of `capture`.
+pid_t start_program(const std::vector<std::string>& args, const start_options& options, const fs::path& capture,
+                    const char* program = RPGVERIFY_PROGRAM) {
+  const std::string out = (capture / "stdout").string(), err = (capture / "stderr").string();
+  std::vector<std::string> argv_text = {program};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(126);
+    if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) ::_exit(126);
+    if (options.file_size_limit != 0) {
+      ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the program
+      const rlimit limit{options.file_size_limit, options.file_size_limit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Waits at most 60 seconds for the child; a child still running then is
+// killed and the run has no exit status.
+int wait_program(pid_t pid) {
+  int status = 0;
+  for (int i = 0; i < 6000; ++i) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -1;
+}
+
+program_run run_program(const std::vector<std::string>& args, const start_options& options = {},
+                        const char* program = RPGVERIFY_PROGRAM) {
+  testsupport::TempDir capture("rpgverifyio");
+  program_run run;
+  run.status = wait_program(start_program(args, options, capture.path(), program));
+  run.out = testsupport::readFile(capture.path() / "stdout");
+  run.err = testsupport::readFile(capture.path() / "stderr");
+  return run;
+}
+
+void write_lines(const fs::path& file, const std::vector<std::string>& lines) {
+  std::ofstream out(file, std::ios::binary);
+  for (const auto& line : lines) out << line << '\n';
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A failure is one line on standard error that names the program.
+void expect_one_failure_line(const program_run& run, const std::string& says) {
+  const auto lines = run.error_lines();
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_EQ(lines[0].rfind("rpgverify: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(says), std::string::npos) << lines[0];
+}
+
+// A program a user might verify: a few fields, a loop and an end.
+const std::vector<std::string> kProgram = {
+    rpgtest::standalone("Count", "5", "P", "0"),
+    rpgtest::standalone("Total", "9", "P", "2"),
+    cols({{6, "C"}, {26, "DO"}, {36, "10"}, {50, "Count"}}),
+    cols({{6, "C"}, {26, "EVAL"}, {36, "Total = Total + Count"}}),
+    cols({{6, "C"}, {26, "ENDDO"}}),
+    cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}),
+};
+
+// An output that is the source, by whatever name or link, is refused before
+// anything is written: the source keeps its bytes and nothing else appears.
+TEST(RpgverifyOutputs, AnOutputThatIsTheSourceIsRefused) {
+  struct refusal {
+    const char* name;
+    const char* source;
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const refusal cases[] = {
+      {"default events name of a source named .EVT", "PROG.EVT", {"PROG.EVT"}, rpgcheck::kRunInternal, "events file"},
+      {"events file named as the source", "src.rpgle", {"-e", "src.rpgle", "src.rpgle"}, rpgcheck::kRunInternal,
+       "events file"},
+      {"events file by another path", "src.rpgle", {"-e", "./sub/../src.rpgle", "src.rpgle"}, rpgcheck::kRunInternal,
+       "events file"},
+      {"events file a symbolic link to the source", "src.rpgle", {"-e", "link.evt", "src.rpgle"},
+       rpgcheck::kRunInternal, "events file"},
+      {"events file a hard link of the source", "src.rpgle", {"-e", "hard.evt", "src.rpgle"}, rpgcheck::kRunInternal,
+       "events file"},
+      {"listing file named as the source", "src.rpgle", {"--listing-file", "src.rpgle", "src.rpgle"},
+       rpgcheck::kRunNoListing, "listing"},
+      {"default listing name of a source named .LST", "P4.LST", {"-l", "P4.LST"}, rpgcheck::kRunNoListing, "listing"},
+      {"events file the listing", "src.rpgle", {"--listing-file", "out.txt", "-e", "out.txt", "src.rpgle"},
+       rpgcheck::kRunInternal, "is the listing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir("rpgrefuse");
+    fs::create_directory(dir.path() / "sub");
+    write_lines(dir.path() / c.source, kProgram);
+    fs::create_symlink(c.source, dir.path() / "link.evt");
+    fs::create_hard_link(dir.path() / c.source, dir.path() / "hard.evt");
+    const std::string before = testsupport::readFile(dir.path() / c.source);
+    const auto names = names_in(dir.path());
+    const program_run run = run_program(c.args, {dir.path()});
+    EXPECT_EQ(run.status, c.status);
+    expect_one_failure_line(run, c.says);
+    EXPECT_EQ(testsupport::readFile(dir.path() / c.source), before);
+    EXPECT_EQ(names_in(dir.path()), names);
+  }
+}
+
+// A killed run leaves the earlier listing as it was and no temporary file;
+// temporary files that killed runs left behind (where files cannot be made
+// unnamed) are removed by the next run, those of running processes kept.
+TEST(RpgverifyOutputs, AKilledRunLeavesTheEarlierListingAndNoTemporaryFile) {
+  testsupport::TempDir dir("rpgkill");
+  const fs::path listing = dir.path() / "P.LST";
+  write_lines(listing, {"earlier listing"});
+  const std::string earlier = testsupport::readFile(listing);
+  // The source is a pipe nobody writes to: the run opens its listing, then
+  // waits for the source.
+  ASSERT_EQ(::mkfifo((dir.path() / "P.rpgle").c_str(), 0600), 0);
+  testsupport::TempDir capture("rpgkillio");
+  const pid_t pid = start_program({"--listing-file", "P.LST", "-e", "P.EVT", "P.rpgle"}, {dir.path()}, capture.path());
+  ASSERT_GT(pid, 0);
+  // Wait until the child holds a file of the folder open: its listing.
+  bool writing = false;
+  const std::string folder = dir.path().string() + "/";
+  for (int i = 0; i < 1000 && !writing; ++i) {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+      std::error_code link_error;
+      const std::string target = fs::read_symlink(fd.path(), link_error).string();
+      if (!link_error && target.rfind(folder, 0) == 0) writing = true;
+    }
+    if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(writing) << "the run never opened its listing";
+  EXPECT_EQ(testsupport::readFile(listing), earlier);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"P.LST", "P.rpgle"}));
+
+  // Temporary names of a process that ended, and of this one, which runs.
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, &status, 0);
+  const std::string dead = std::to_string(ended), alive = std::to_string(::getpid());
+  fs::remove(dir.path() / "P.rpgle");
+  write_lines(dir.path() / "P.rpgle", kProgram);
+  for (const std::string& name : {"P.LST.tmp" + dead + ".0", "P.EVT.tmp" + dead + ".3", "P.LST.tmp" + alive + ".1"})
+    write_lines(dir.path() / name, {"left by a killed run"});
+  const program_run run = run_program({"--listing-file", "P.LST", "-e", "P.EVT", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunClean) << run.err;
+  EXPECT_EQ(names_in(dir.path()),
+            (std::vector<std::string>{"P.EVT", "P.LST", "P.LST.tmp" + alive + ".1", "P.rpgle"}));
+  EXPECT_NE(testsupport::readFile(listing), earlier);
+}
+
+// A write that fails (here: beyond the file size the process may write) is
+// an error: the run says so and leaves no part of the output, the earlier
+// file in place.
+TEST(RpgverifyOutputs, AFailedWriteIsAnErrorAndLeavesNoPartialOutput) {
+  std::vector<std::string> many_errors = kProgram;
+  for (int i = 0; i < 60; ++i) many_errors.push_back(cols({{6, "C"}, {26, "NOSUCHOP"}}));
+  struct full_disk {
+    const char* name;
+    std::vector<std::string> source;
+    std::vector<std::string> args;
+    const char* output;
+    int status;
+    const char* says;
+  };
+  const full_disk cases[] = {
+      {"listing", kProgram, {"--listing-file", "P.LST", "-e", "P.EVT", "P.rpgle"}, "P.LST", rpgcheck::kRunNoListing,
+       "cannot write listing P.LST"},
+      {"events file", many_errors, {"-e", "P.EVT", "P.rpgle"}, "P.EVT", rpgcheck::kRunInternal,
+       "cannot write events file P.EVT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir("rpgfull");
+    write_lines(dir.path() / "P.rpgle", c.source);
+    write_lines(dir.path() / c.output, {"earlier"});
+    const program_run run = run_program(c.args, {dir.path(), 2048});
+    EXPECT_EQ(run.status, c.status);
+    expect_one_failure_line(run, c.says);
+    EXPECT_EQ(testsupport::readFile(dir.path() / c.output), "earlier\n");
+    for (const auto& name : names_in(dir.path())) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  }
+}
+
+// Every failure is one line on standard error naming what failed; help is
+// on standard output; a bad command line ends with 64.
+TEST(RpgverifyCommandLine, FailuresAreOneLineAndHelpIsUsage) {
+  testsupport::TempDir dir("rpgcli");
+  write_lines(dir.path() / "P.rpgle", kProgram);
+  fs::create_directory(dir.path() / "closed");
+  struct failure {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const failure cases[] = {
+      {{"--frobnicate", "P.rpgle"}, 64, "unknown option --frobnicate"},
+      {{}, 64, "no source named"},
+      {{"P.rpgle", "Q.rpgle"}, 64, "more than one source"},
+      {{"-e"}, 64, "--events needs a value"},
+      {{"missing.rpgle"}, rpgcheck::kRunInternal, "cannot read source missing.rpgle"},
+      {{"closed"}, rpgcheck::kRunInternal, "cannot read source closed"},
+      {{"--listing-file", "no/such/folder/P.LST", "P.rpgle"}, rpgcheck::kRunNoListing,
+       "cannot create listing no/such/folder/P.LST"},
+      {{"-e", "no/such/folder/P.EVT", "P.rpgle"}, rpgcheck::kRunInternal, "cannot write events file no/such/folder/P.EVT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    const program_run run = run_program(c.args, {dir.path()});
+    EXPECT_EQ(run.status, c.status);
+    expect_one_failure_line(run, c.says);
+    EXPECT_EQ(run.out, "");
+  }
+  for (const char* help : {"-h", "--help"}) {
+    const program_run run = run_program({help});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("usage: rpgverify ", 0), 0u) << run.out;
+    for (const char* option : {"--events", "--listing", "--listing-file", "--define", "--system", "--options", "--help"})
+      EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+}
+
+// The command lines of the README's rpgverify row as a user types them in
+// the source's folder: each runs to its documented result, writes the
+// outputs it names and says nothing.
+TEST(RpgverifyCommandLine, TheReadmeCommandLinesDoWhatItSays) {
+  testsupport::TempDir dir("rpgreadme");
+  fs::create_directory(dir.path() / "qcpysrc");
+  write_lines(dir.path() / "qcpysrc" / "consts.rpgle",
+              {cols({{6, "D"}, {7, "MAX_LINES"}, {24, "C"}, {44, "50"}})});
+  std::vector<std::string> source = {"      /COPY QCPYSRC,CONSTS", rpgtest::standalone("Lines", "5", "P", "0")};
+  source.insert(source.end(), kProgram.begin(), kProgram.end());
+  source.insert(source.end() - 1, cols({{6, "C"}, {26, "EVAL"}, {36, "Lines = MAX_LINES"}}));
+  write_lines(dir.path() / "source.rpgle", source);
+  // A field nobody uses: the note of severity 0 about it is the only message.
+  std::vector<std::string> noted = source;
+  noted.insert(noted.begin() + 1, rpgtest::standalone("Unused", "1", "A"));
+  write_lines(dir.path() / "noted.rpgle", noted);
+  const std::string options = "-o \"OUTPUT(*YES) XREF(*YES) LPPAGE(66) DEFINE(A B) ALWNULL(*USRCTL)\"";
+  struct readme_line {
+    std::string command;
+    int status;
+    std::vector<std::string> outputs;
+  };
+  const readme_line cases[] = {
+      {"rpgverify source.rpgle", rpgcheck::kRunClean, {"source.EVT"}},
+      {"rpgverify -e events.EVT source.rpgle", rpgcheck::kRunClean, {"events.EVT"}},
+      {"rpgverify -l source.rpgle", rpgcheck::kRunClean, {"source.EVT", "source.LST"}},
+      {"rpgverify --listing-file path source.rpgle", rpgcheck::kRunClean, {"source.EVT", "path"}},
+      {"rpgverify -D name source.rpgle", rpgcheck::kRunClean, {"source.EVT"}},
+      {"rpgverify -s LOCAL source.rpgle", rpgcheck::kRunClean, {"source.EVT"}},
+      // The option text's listing is VERIFY.LST unless FNAME and PATH name another.
+      {"rpgverify " + options + " source.rpgle", rpgcheck::kRunClean, {"source.EVT", "VERIFY.LST"}},
+      {"rpgverify -e events.EVT -l -D name -D other -s LOCAL " + options + " source.rpgle", rpgcheck::kRunClean,
+       {"events.EVT", "source.LST"}},
+      {"rpgverify noted.rpgle", rpgcheck::kRunWarnings, {"noted.EVT"}},
+  };
+  const std::string program = std::string("'") + RPGVERIFY_PROGRAM + "'";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    for (const auto& name : names_in(dir.path()))
+      if (name != "source.rpgle" && name != "noted.rpgle" && name != "qcpysrc") fs::remove(dir.path() / name);
+    const std::string command = program + c.command.substr(std::string("rpgverify").size());
+    const program_run run = run_program({"-c", command}, {dir.path()}, "/bin/sh");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> expected = c.outputs;
+    expected.insert(expected.end(), {"noted.rpgle", "qcpysrc", "source.rpgle"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(dir.path()), expected);
+    const std::string events = testsupport::readFile(dir.path() / c.outputs[0]);
+    EXPECT_EQ(events.rfind("TIMESTAMP 0 ", 0), 0u) << events;
+    for (const auto& m : rpgtest::parse_events(events)) EXPECT_EQ(m.severity, 0) << m.id << " " << m.text;
+  }
+}
+
+// What the run reads by name, it reads only from regular files of a bounded
+// size: a /COPY member that is a pipe, a folder, a device or too large is a
+// member not found, and the run goes on without waiting.
+TEST(RpgverifyInputs, ACopyMemberIsReadOnlyFromARegularFile) {
+  struct member_case {
+    const char* name;
+    void (*make)(const fs::path& member);
+  };
+  const member_case cases[] = {
+      {"pipe nobody writes to", [](const fs::path& m) { ASSERT_EQ(::mkfifo(m.c_str(), 0600), 0); }},
+      {"folder", [](const fs::path& m) { fs::create_directory(m); }},
+      {"device without end", [](const fs::path& m) { fs::create_symlink("/dev/zero", m); }},
+      {"file beyond the size bound", [](const fs::path& m) {
+         std::ofstream(m) << "";
+         fs::resize_file(m, (std::uintmax_t{64} << 20) + 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir("rpgcopy");
+    fs::create_directory(dir.path() / "qcpysrc");
+    c.make(dir.path() / "qcpysrc" / "consts.rpgle");
+    write_lines(dir.path() / "P.rpgle", {"      /COPY QCPYSRC,CONSTS", kProgram.back()});
+    const program_run run = run_program({"P.rpgle"}, {dir.path()});
+    EXPECT_EQ(run.status, rpgcheck::kRunErrors);
+    EXPECT_EQ(run.err, "");
+    const auto messages = rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].id, "RNF0273");
+    EXPECT_EQ(messages[0].line, 1);
+  }
+}
+
+// A data structure that would hold itself through LIKEDS, directly or through
+// other structures, is an error at the LIKEDS that closes the circle, and the
+// run goes on; names whose subfields are short or begin with TAB are told
+// apart by their own characters only.
+TEST(RpgverifyInputs, LikedsCirclesAreErrorsAndSubfieldNamesAreReadWithinTheirLength) {
+  struct definition_case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> expected;  // "ID@line" without the end-of-run notes
+  };
+  const definition_case cases[] = {
+      {"a subfield like its own structure",
+       {"     D Addr_t          DS                  QUALIFIED TEMPLATE",
+        "     D  Street                       30A",
+        "     D  Home                               LIKEDS(Addr_t)"},
+       {"RNF3376@3"}},
+      {"a circle through two structures",
+       {"     D A_t             DS                  QUALIFIED TEMPLATE",
+        "     D  Name                         10A",
+        "     D  Other                              LIKEDS(B_t)",
+        "     D B_t             DS                  QUALIFIED TEMPLATE",
+        "     D  Code                          5A",
+        "     D  Back                               LIKEDS(A_t)"},
+       {"RNF3376@6"}},
+      {"a circle through three structures, one an array",
+       {"     D A_t             DS                  QUALIFIED TEMPLATE",
+        "     D  ToB                                LIKEDS(B_t)",
+        "     D B_t             DS                  QUALIFIED TEMPLATE",
+        "     D  ToC                                LIKEDS(C_t) DIM(3)",
+        "     D C_t             DS                  QUALIFIED TEMPLATE",
+        "     D  ToA                                LIKEDS(A_t)"},
+       {"RNF3376@6"}},
+      {"a structure like itself", {"     D Self            DS                  LIKEDS(Self)"}, {"RNF3376@1", "RNF3530@1"}},
+      {"structures that nest without a circle",
+       {"     D Line_t          DS                  QUALIFIED TEMPLATE",
+        "     D  Cd                            3A   DIM(4)",
+        "     D Ord             DS                  QUALIFIED DIM(20)",
+        "     D  L                                  LIKEDS(Line_t) DIM(5)",
+        "     D Copy            DS                  LIKEDS(Ord)"},
+       {}},
+      {"a table subfield and short array subfields of a qualified structure",
+       {"     D Q               DS                  QUALIFIED",
+        "     D  X                             1A   DIM(3)",
+        "     D  TA                            1A   DIM(3)",
+        "     D  TABLE                         1A   DIM(3)"},
+       {"RNF3705@4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir("rpglikeds");
+    std::vector<std::string> lines = c.lines;
+    lines.push_back(kProgram.back());
+    write_lines(dir.path() / "P.rpgle", lines);
+    const program_run run = run_program({"P.rpgle"}, {dir.path()});
+    EXPECT_EQ(run.status, c.expected.empty() ? rpgcheck::kRunWarnings : rpgcheck::kRunErrors) << run.err;
+    std::vector<std::string> got;
+    for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT"))))
+      got.push_back(m.id + "@" + std::to_string(m.line));
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+}  // namespace
