@@ -6,7 +6,22 @@ namespace {
 IWindow* designerFrame = nullptr;
 IHTMLHelpWindow* designerHelp = nullptr;
 IString lastFrameMessage;
+int undoButtonState = 0;
+void (*undoButtonHandler)(int) = nullptr;
 }  // namespace
+
+UndoStack CommonView::undoStack;
+
+void CommonView::makeUndoable(UndoObject* object) { undoStack.addUndo(object); }
+
+void CommonView::enableUndoButton(int enable) {
+  undoButtonState = enable ? 1 : 0;
+  if (undoButtonHandler) undoButtonHandler(undoButtonState);
+}
+
+int CommonView::undoButtonEnabled() { return undoButtonState; }
+
+void CommonView::setUndoButtonHandler(void (*handler)(int)) { undoButtonHandler = handler; }
 
 IWindow* CommonView::frame() { return designerFrame ? designerFrame : IWindow::desktopWindow(); }
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "forms/formshell/notifier.h"
+#include "forms/formshell/strings.h"
+#include "forms/formshell/undostack.h"
 #include "platform/classlib/istring.h"
 
 class IWindow;
@@ -20,6 +23,16 @@ public:
   static void displayFrameMessage(IString& text);
   // The text the message area shows last.
   static IString frameMessage();
+
+  // The designer's one undo stack.
+  static UndoStack undoStack;
+  // Records an undo object on the undo stack (which owns it from then on).
+  static void makeUndoable(UndoObject* object);
+  // Switches the frame's undo tool-bar button; the frame registers the
+  // handler that does it. The last state asked for stays readable.
+  static void enableUndoButton(int enable);
+  static int undoButtonEnabled();
+  static void setUndoButtonHandler(void (*handler)(int enable));
 };
 
 // The designer's frame window as its help is concerned.
@@ -33,6 +46,12 @@ public:
 // The designer's persistent settings that verify runs take over.
 class Settings {
 public:
+  // Number of undo steps kept ("Undo Depth"; 0 keeps one).
+  static std::uint16_t undoDepth();
+  static std::uint16_t setUndoDepth(std::uint16_t depth);
+  // Run-time value: 1 while an unattended conversion run is in progress.
+  static int conversionSpecified();
+  static void setConversionSpecified(int on);
   static int expandedListing();
   static void setExpandedListing(int on);
   static std::uint16_t cacheOptions();

@@ -78,6 +78,8 @@ IApplication& IApplication::exit(int code) {
   return *this;
 }
 
+bool IApplication::isGuiThread() { return ::isGuiThread(); }
+
 IApplication& IApplication::dispatchEventsFromQueue() {
   ensureApplication();
   QCoreApplication::sendPostedEvents();

@@ -30,6 +30,8 @@ public:
   IApplication& setUserResourceLibrary(const char* name);
   const IResourceLibrary& userResourceLibrary() const;
 
+  // True on the thread that runs the windows, once the application exists.
+  static bool isGuiThread();
   // Delivers every event that is waiting, then returns.
   IApplication& dispatchEventsFromQueue();
   // Runs the loop for about the given time (tests, busy pauses).
