@@ -8,6 +8,7 @@
 #include "comm/recordlink/link/errorlog.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
+#include "forms/formshell/tests/shelltestsupport.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
@@ -172,7 +173,9 @@ TEST_F(LoadedFilesTest, BoundsLimitsAndConversionRun) {
   EXPECT_EQ(own.windowOfFile("/f/50"), IWindowHandle(0));
 
   // A conversion run sees nothing and registers nothing.
+  shelltest::installWebConversion();
   Settings::setConversionSpecified(1);
+  ASSERT_EQ(Settings::conversionSpecified(), 1);
   EXPECT_EQ(own.windowOfFile("/f/51"), IWindowHandle(0));
   EXPECT_EQ(own.entry(0), nullptr);
   EXPECT_EQ(own.addFile("/f/conv", frame.handle()), 0);
