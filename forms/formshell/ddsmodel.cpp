@@ -23,19 +23,7 @@ ND_WrkSpc* DDSModel::workspacePtr() { return openWorkspace; }
 
 ND_File* DDSModel::filePtr() { return openWorkspace ? openWorkspace->file : nullptr; }
 
-DDS_TYPES DDSModel::ddsType() {
-  const ND_File* file = filePtr();
-  if (!file) return DDS_NONE;
-  // The file record counts its kinds in another order.
-  switch (file->fileType) {
-    case 0: return DDS_DSPF;
-    case 1: return DDS_PRTF;
-    case 2: return DDS_ICF;
-    case 3: return DDS_LF;
-    case 4: return DDS_PF;
-    default: return DDS_NONE;
-  }
-}
+DDS_TYPES DDSModel::ddsType() { return FileRecordKind(filePtr()); }
 
 int DDSModel::isDSPF() { return ddsType() == DDS_DSPF ? 1 : 0; }
 int DDSModel::isPRTF() { return ddsType() == DDS_PRTF ? 1 : 0; }
