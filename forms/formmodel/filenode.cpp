@@ -34,17 +34,7 @@ void FileNode::setDescription(IString& text, int) {
   f->fileDescription[length] = '\0';
 }
 
-DDS_TYPES FileNode::ddsType() {
-  ND_File* f = file();
-  switch (f ? f->fileType : 0xFF) {
-    case 0: return DDS_DSPF;
-    case 1: return DDS_PRTF;
-    case 2: return DDS_ICF;
-    case 3: return DDS_LF;
-    case 4: return DDS_PF;
-    default: return DDS_NONE;
-  }
-}
+DDS_TYPES FileNode::ddsType() { return FileRecordKind(file()); }
 
 unsigned long FileNode::numberOfRecords() {
   unsigned long count = 0;

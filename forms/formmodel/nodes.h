@@ -1249,6 +1249,20 @@ typedef struct ND_WebSetting {
   char* wsValue;
 } ND_WebSetting;
 
+/* The kind of a file by its record's kind byte (0 display, 1 printer,
+ * 2 ICF, 3 logical, 4 physical); DDS_NONE without a file or for another
+ * value. */
+static inline DDS_TYPES FileRecordKind(const ND_File* file) {
+  switch (file ? file->fileType : 0xFF) {
+    case 0: return DDS_DSPF;
+    case 1: return DDS_PRTF;
+    case 2: return DDS_ICF;
+    case 3: return DDS_LF;
+    case 4: return DDS_PF;
+    default: return DDS_NONE;
+  }
+}
+
 /* The kind of a file by its kind flags; DDS_NONE when none is set. */
 static inline DDS_TYPES NodeFileKind(const ND_File* file) {
   if (!file) return DDS_NONE;

@@ -1,38 +1,504 @@
+#include "forms/formshell/settings.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "base/toolbase.h"
 #include "forms/formshell/formshell.h"
+#include "platform/classlib/gui/iwindow.h"
 
 namespace {
-// The designer's defaults: an expanded listing, no cache options, and a
-// printer file of an SCS printer on 66 x 132 paper in inches.
-struct DesignerSettings {
-  int expandedListing = 1;
-  std::uint16_t cacheOptions = 0;
-  char prtfDeviceType = '1';
-  std::uint16_t prtfPageWidth = 132;
-  std::uint16_t prtfPageLength = 66;
-  int prtfInches = 1;
-  int isPRTF = 0;
+
+// The designer's section of the workbench profile, made for each access.
+class DesignerProfile : public MerrowProfile {
+public:
+  DesignerProfile() : MerrowProfile("Merrow Designer", "ZOLCMERROW.INI", 0) {
+    setDefaultApplicationName("Settings");
+  }
+  bool has(const char* key) const { return containsApplication() && containsKeyName(key); }
 };
 
-DesignerSettings& settings() {
-  static DesignerSettings s;
-  return s;
+// A stored option of type T: read from the profile until its key has been
+// found once, then served from the cache; every write goes to the profile
+// first and then to the cache.
+template <class T>
+struct Option {
+  const char* key;
+  T value;
+  bool loaded = false;
+
+  // read(profile) converts the stored key; write(profile, v) stores v.
+  template <class Read>
+  const T& get(Read read) {
+    if (loaded) return value;
+    DesignerProfile profile;
+    if (profile.has(key)) {
+      value = read(profile, key);
+      loaded = true;
+    }
+    return value;
+  }
+  template <class Write>
+  const T& set(const T& v, Write write) {
+    DesignerProfile profile;
+    write(profile, key, v);
+    value = v;
+    loaded = true;
+    return value;
+  }
+};
+
+int readFlag(DesignerProfile& p, const char* key) { return p.integerWithKey(key) == 1 ? 1 : 0; }
+void writeFlag(DesignerProfile& p, const char* key, int v) {
+  p.addOrReplaceElementWithKey(key, static_cast<long long>(v ? 1 : 0));
 }
+std::uint16_t readUShort(DesignerProfile& p, const char* key) {
+  return static_cast<std::uint16_t>(p.integerWithKey(key) & 0xFFFF);
+}
+template <class T>
+void writeInteger(DesignerProfile& p, const char* key, T v) {
+  p.addOrReplaceElementWithKey(key, static_cast<long long>(v));
+}
+int readInt(DesignerProfile& p, const char* key) { return static_cast<int>(p.integerWithKey(key)); }
+IString readText(DesignerProfile& p, const char* key) { return p.elementWithKey(key); }
+void writeText(DesignerProfile& p, const char* key, const IString& v) { p.addOrReplaceElementWithKey(key, v); }
+unsigned long readULongText(DesignerProfile& p, const char* key) {
+  return std::strtoul(p.elementWithKey(key).str().c_str(), nullptr, 10);
+}
+void writeULongText(DesignerProfile& p, const char* key, unsigned long v) {
+  p.addOrReplaceElementWithKey(key, IString(std::to_string(v)));
+}
+
+using Flag = Option<int>;
+using UShort = Option<std::uint16_t>;
+using Text = Option<IString>;
+
+int get(Flag& o) { return o.get(readFlag); }
+void set(Flag& o, int v) { o.set(v, writeFlag); }
+std::uint16_t get(UShort& o) { return o.get(readUShort); }
+std::uint16_t set(UShort& o, std::uint16_t v) { return o.set(v, writeInteger<std::uint16_t>); }
+const char* get(Text& o) { return o.get(readText).str().c_str(); }
+void set(Text& o, const IString& v) { o.set(v, writeText); }
+
+Flag frameToolBar{"Frame ToolBar", 1};
+Flag containerViewDetails{"Details Container View", 1};
+Flag pfWizard{"Show PF Wizard", 1};
+Flag toolBar{"ToolBar", 1};
+Flag palette{"Palette", 1};
+Flag ruler{"Ruler", 1};
+Flag grid{"Grid", 0};
+Flag activeRecordOnly{"Show Active Record Only", 0};
+Flag activePulldownOnly{"Show Active Pulldown Only", 1};
+Flag outlineFields{"Outline Fields", 0};
+Flag helpAreas{"Show Help Areas", 1};
+Flag moveInCurrentSize{"Move In Current Display Size Only", 0};
+Flag enptui{"Emulate ENPTUI Display", 0};
+Flag expandedListingOption{"Expanded Listing", 0};
+Flag prtfInches{"PRTF Inches", 1};
+Flag quietSaveOption{"Quiet Save", 0};
+Flag halftone{"Halftone Inactive Records", 1};
+Flag monochrome{"Emulate Monochrome Display", 0};
+int respectRef = 0;
+bool respectRefPending = true;
+
+UShort verticalBar{"Vertical Bar Position", 25};
+UShort horizontalBar{"Horizontal Bar Position", 80};
+UShort horizontalEditBar{"Horizontal Edit Bar Position", 80};
+UShort autosaveDelayOption{"Autosave Delay", 600};
+UShort autosaveChangesOption{"Autosave Changes", 100};
+UShort cacheOptionsOption{"Cache Options", 0};
+UShort maxUserCheckpointsOption{"Max User Checkpoints", 50};
+UShort userCheckpointsOption{"User Checkpoints", 0};
+UShort undoDepthOption{"Undo Depth", 0};
+UShort tooltipOption{"Tooltip Options", 1};
+
+Option<int> prtfPageWidth{"PRTF Page Width", 132};
+Option<int> prtfPageLength{"PRTF Page Length", 66};
+Option<char> prtfDeviceType{"PRTF Device Type", '1'};
+Option<unsigned long> sequenceStart{"Sequence Start", 100};
+Option<unsigned long> sequenceIncrement{"Sequence Increment", 100};
+Option<ZoomType> zoomTypeOption{"Zoom Type", 0};
+ISize zoomFont{9, 14};
+bool zoomFontLoaded = false;
+
+Text fieldPrefix{"Default Field Prefix", "FIELD"};
+Text recordPrefix{"Default Record Prefix", "RECORD"};
+Text dspfGroupPrefix{"Default DSPF Group Prefix", "SCREEN"};
+Text prtfGroupPrefix{"Default PRTF Group Prefix", "REPORT"};
+Text hlprcdFile{"Default HLPRCD File", ""};
+Text hlprcdLibrary{"Default HLPRCD Library", ""};
+Text hlpdocDocument{"Default HLPDOC Document", "QNOTE"};
+Text hlpdocFolder{"Default HLPDOC Folder", "QWPDOCS"};
+Text pnlgrpPanelGroup{"Default HLPPNLGRP Panel Group", "PNLGRP"};
+Text pnlgrpLibrary{"Default HLPPNLGRP Library", ""};
+Text exportStyle{"Export Settings Style", ""};
+IString defaultProjectName;
+bool defaultProjectLoaded = false;
+
+IRectangle propertiesRect;
+bool propertiesLoaded = false;
+IRectangle frameRect;
+bool frameLoaded = false;
+
+// Run-time values.
+int conversionRun = 0;
+int runConversionValue = 1;
+IString conversionString, recordsToConvert, hostLibraries, javaExeDir, exportJarFile,
+    exportFactoryClass, exportDirectory;
+unsigned int portNumber = 0;
+int exportDirectorySet = 0;
+int exportAvailable = 0;
+
+constexpr unsigned kDefaultProjectText = 10050;
+constexpr unsigned kExportFolderText = 10051;
+constexpr const char* kWebConversionComponent = "Merrow - Skyloom";
+
+// Blanks, then double quotes, then blanks again taken off both ends.
+IString unquoted(IString text) {
+  std::string s = text.strip().str();
+  const auto first = s.find_first_not_of('"');
+  s = first == std::string::npos ? "" : s.substr(first, s.find_last_not_of('"') - first + 1);
+  return IString(s).strip();
+}
+
+IString resourceText(unsigned id) {
+  try {
+    return RString(id);
+  } catch (const IException&) {
+    return IString();
+  }
+}
+
+IRectangle desktopRect() {
+  const ISize size = IWindow::desktopWindow()->size();
+  return IRectangle(0, 0, size.width(), size.height());
+}
+
+bool inside(const IRectangle& r, const IRectangle& d) {
+  return d.minX() <= r.minX() && d.minY() <= r.minY() && d.maxX() >= r.maxX() && d.maxY() >= r.maxY();
+}
+
+// A stored rectangle put right: the desktop when too small; centred on the
+// desktop when off it. `rewrite` tells whether it must be stored again.
+IRectangle checkedRect(long left, long bottom, long right, long top, bool& rewrite) {
+  const IRectangle d = desktopRect();
+  IRectangle r(std::min(left, right), std::min(bottom, top), std::max(left, right), std::max(bottom, top));
+  if (r.width() < 100 || r.height() < 100) {
+    rewrite = true;
+    return d;
+  }
+  if (!inside(r, d)) {
+    rewrite = true;
+    const long cx = static_cast<long>((d.minX() + d.maxX()) * 0.5);
+    const long cy = static_cast<long>((d.minY() + d.maxY()) * 0.5);
+    const long x = cx - r.width() / 2, y = cy - r.height() / 2;
+    r = IRectangle(x, y, x + r.width(), y + r.height());
+    if (!inside(r, d)) return d;
+  }
+  return r;
+}
+
 }  // namespace
 
-int Settings::expandedListing() { return settings().expandedListing; }
-void Settings::setExpandedListing(int on) { settings().expandedListing = on ? 1 : 0; }
-std::uint16_t Settings::cacheOptions() { return settings().cacheOptions; }
-void Settings::setCacheOptions(std::uint16_t options) { settings().cacheOptions = options; }
-char Settings::PRTFdevtype() { return settings().prtfDeviceType; }
-std::uint16_t Settings::PRTFpagewidth() { return settings().prtfPageWidth; }
-std::uint16_t Settings::PRTFpagelength() { return settings().prtfPageLength; }
-int Settings::PRTFinches() { return settings().prtfInches; }
-void Settings::setPRTF(char deviceType, std::uint16_t pageWidth, std::uint16_t pageLength, int inches) {
-  settings().prtfDeviceType = deviceType;
-  settings().prtfPageWidth = pageWidth;
-  settings().prtfPageLength = pageLength;
-  settings().prtfInches = inches;
+int Settings::isFrameToolBarOn() { return get(frameToolBar); }
+void Settings::setFrameToolBarOn(int on) { set(frameToolBar, on); }
+int Settings::isContainerViewDetails() { return get(containerViewDetails); }
+void Settings::setContainerViewDetails(int on) {
+  // Stored as given, not reduced to 0 or 1.
+  containerViewDetails.set(on, writeInteger<int>);
+}
+int Settings::showPFWizard() { return get(pfWizard); }
+void Settings::setShowPFWizard(int on) { set(pfWizard, on); }
+int Settings::isToolBarOn() { return get(toolBar); }
+void Settings::setToolBarOn(int on) { set(toolBar, on); }
+int Settings::isPaletteOn() { return get(palette); }
+void Settings::setPaletteOn(int on) { set(palette, on); }
+int Settings::isRulerOn() { return get(ruler); }
+void Settings::setRulerOn(int on) { set(ruler, on); }
+int Settings::isGridOn() { return get(grid); }
+void Settings::setGridOn(int on) { set(grid, on); }
+int Settings::showActiveRecordOnly() { return get(activeRecordOnly); }
+void Settings::setShowActiveRecordOnly(int on) { set(activeRecordOnly, on); }
+int Settings::showActivePulldownOnly() { return get(activePulldownOnly); }
+void Settings::setShowActivePulldownOnly(int on) { set(activePulldownOnly, on); }
+int Settings::showOutlineFields() { return get(outlineFields); }
+void Settings::setShowOutlineFields(int on) { set(outlineFields, on); }
+int Settings::showHelpAreas() { return get(helpAreas); }
+void Settings::setShowHelpAreas(int on) { set(helpAreas, on); }
+int Settings::moveInCurrentDisplaySizeOnly() { return get(moveInCurrentSize); }
+void Settings::setMoveInCurrentDisplaySizeOnly(int on) { set(moveInCurrentSize, on); }
+int Settings::emulateENPTUIDisplay() { return get(enptui); }
+void Settings::setEmulateENPTUIDisplay(int on) { set(enptui, on); }
+int Settings::expandedListing() { return get(expandedListingOption); }
+int Settings::setExpandedListing(int on) {
+  set(expandedListingOption, on);
+  return expandedListing();
+}
+int Settings::PRTFinches() { return get(prtfInches); }
+int Settings::SetPRTFinches(int on) {
+  set(prtfInches, on);
+  return PRTFinches();
+}
+int Settings::quietSave() { return get(quietSaveOption); }
+int Settings::setQuietSave(int on) {
+  set(quietSaveOption, on);
+  return quietSave();
+}
+int Settings::halftoneInactiveRecords() { return get(halftone); }
+int Settings::setHalftoneInactiveRecords(int on) {
+  set(halftone, on);
+  return halftoneInactiveRecords();
+}
+int Settings::emulateMonochromeDisplay() { return get(monochrome); }
+int Settings::setEmulateMonochromeDisplay(int on) {
+  set(monochrome, on);
+  return emulateMonochromeDisplay();
+}
+int Settings::respectFileREFKeyword() {
+  if (respectRefPending) {
+    respectRefPending = false;
+    DesignerProfile profile;
+    if (profile.has("Respect File REF Keyword")) respectRef = readFlag(profile, "Respect File REF Keyword");
+  }
+  return respectRef;
+}
+void Settings::setRespectFileREFKeyword(int on) {
+  DesignerProfile profile;
+  writeFlag(profile, "Respect File REF Keyword", on);
+  respectRef = on;
 }
 
-int DDSModel::isPRTF() { return settings().isPRTF; }
-void DDSModel::setPRTF(int printerFile) { settings().isPRTF = printerFile ? 1 : 0; }
+std::uint16_t Settings::verticalBarPosition() { return get(verticalBar); }
+void Settings::setVerticalBarPosition(std::uint16_t position) {
+  if (!conversionSpecified()) set(verticalBar, position);
+}
+std::uint16_t Settings::horizontalBarPosition() { return get(horizontalBar); }
+void Settings::setHorizontalBarPosition(std::uint16_t position) {
+  if (!conversionSpecified()) set(horizontalBar, position);
+}
+std::uint16_t Settings::horizontalEditBarPosition() {
+  if (!horizontalEditBar.loaded && get(horizontalEditBar) == 80 && !horizontalEditBar.loaded)
+    setHorizontalEditBarPosition(80);
+  return horizontalEditBar.value;
+}
+void Settings::setHorizontalEditBarPosition(std::uint16_t position) {
+  if (!conversionSpecified()) set(horizontalEditBar, position);
+}
+std::uint16_t Settings::autosaveDelay() { return get(autosaveDelayOption); }
+std::uint16_t Settings::setAutosaveDelay(std::uint16_t s) { return set(autosaveDelayOption, s); }
+std::uint16_t Settings::autosaveChanges() { return get(autosaveChangesOption); }
+std::uint16_t Settings::setAutosaveChanges(std::uint16_t c) { return set(autosaveChangesOption, c); }
+std::uint16_t Settings::cacheOptions() { return get(cacheOptionsOption); }
+std::uint16_t Settings::setCacheOptions(std::uint16_t o) { return set(cacheOptionsOption, o); }
+std::uint16_t Settings::maxUserCheckpoints() { return get(maxUserCheckpointsOption); }
+std::uint16_t Settings::setMaxUserCheckpoints(std::uint16_t c) { return set(maxUserCheckpointsOption, c); }
+std::uint16_t Settings::userCheckpoints() { return get(userCheckpointsOption); }
+std::uint16_t Settings::setUserCheckpoints(std::uint16_t c) { return set(userCheckpointsOption, c); }
+std::uint16_t Settings::undoDepth() { return get(undoDepthOption); }
+std::uint16_t Settings::setUndoDepth(std::uint16_t d) { return set(undoDepthOption, d); }
+std::uint16_t Settings::tooltipOptions() { return get(tooltipOption); }
+std::uint16_t Settings::setTooltipOptions(std::uint16_t o) { return set(tooltipOption, o); }
+
+int Settings::PRTFpagewidth() { return prtfPageWidth.get(readInt); }
+int Settings::setPRTFpagewidth(int w) { return prtfPageWidth.set(w, writeInteger<int>); }
+int Settings::PRTFpagelength() { return prtfPageLength.get(readInt); }
+int Settings::setPRTFpagelength(int l) { return prtfPageLength.set(l, writeInteger<int>); }
+char Settings::PRTFdevtype() {
+  return prtfDeviceType.get([](DesignerProfile& p, const char* key) {
+    const std::string text = p.elementWithKey(key).str();
+    return text.empty() ? '1' : text[0];
+  });
+}
+char Settings::SetPRTFdevtype(char type) {
+  return prtfDeviceType.set(type, [](DesignerProfile& p, const char* key, char v) {
+    p.addOrReplaceElementWithKey(key, IString(std::string(1, v)));
+  });
+}
+unsigned long Settings::seqStart() { return sequenceStart.get(readULongText); }
+unsigned long Settings::setSeqStart(unsigned long s) { return sequenceStart.set(s, writeULongText); }
+unsigned long Settings::seqIncr() { return sequenceIncrement.get(readULongText); }
+unsigned long Settings::setSeqIncr(unsigned long i) { return sequenceIncrement.set(i, writeULongText); }
+ZoomType Settings::zoomType() {
+  return zoomTypeOption.get([](DesignerProfile& p, const char* key) {
+    return static_cast<ZoomType>(p.integerWithKey(key));
+  });
+}
+ZoomType Settings::setZoomType(ZoomType t) { return zoomTypeOption.set(t, writeInteger<ZoomType>); }
+ISize Settings::zoomFontSize() {
+  if (!zoomFontLoaded) {
+    DesignerProfile profile;
+    if (profile.has("Zoom Font Width") && profile.has("Zoom Font Height")) {
+      zoomFont = ISize(profile.integerWithKey("Zoom Font Width"), profile.integerWithKey("Zoom Font Height"));
+      zoomFontLoaded = true;
+    }
+  }
+  return zoomFont;
+}
+ISize Settings::setZoomFontSize(ISize size) {
+  DesignerProfile profile;
+  profile.addOrReplaceElementWithKey("Zoom Font Width", static_cast<long long>(size.width()));
+  profile.addOrReplaceElementWithKey("Zoom Font Height", static_cast<long long>(size.height()));
+  zoomFont = size;
+  zoomFontLoaded = true;
+  return zoomFont;
+}
+
+IRectangle Settings::propertiesPositionSize() {
+  if (propertiesLoaded) return propertiesRect;
+  bool rewrite = false;
+  IRectangle result;
+  {
+    DesignerProfile profile;
+    const char* keys[] = {"Properties Left", "Properties Bottom", "Properties Right", "Properties Top"};
+    bool all = true;
+    for (const char* key : keys) all = all && profile.has(key);
+    if (!all) {
+      rewrite = true;
+      result = desktopRect();
+    } else {
+      result = checkedRect(profile.integerWithKey(keys[0]), profile.integerWithKey(keys[1]),
+                           profile.integerWithKey(keys[2]), profile.integerWithKey(keys[3]), rewrite);
+      propertiesRect = result;
+      propertiesLoaded = true;
+    }
+  }
+  if (rewrite) setPropertiesPositionSize(result);
+  return result;
+}
+void Settings::setPropertiesPositionSize(IRectangle r) {
+  DesignerProfile profile;
+  profile.addOrReplaceElementWithKey("Properties Right", static_cast<long long>(r.maxX()));
+  profile.addOrReplaceElementWithKey("Properties Left", static_cast<long long>(r.minX()));
+  profile.addOrReplaceElementWithKey("Properties Bottom", static_cast<long long>(r.minY()));
+  profile.addOrReplaceElementWithKey("Properties Top", static_cast<long long>(r.maxY()));
+  propertiesRect = r;
+  propertiesLoaded = true;
+}
+IRectangle Settings::framePositionSize() {
+  if (frameLoaded) return frameRect;
+  bool rewrite = false;
+  IRectangle result;
+  {
+    DesignerProfile profile;
+    if (!profile.containsApplication()) {
+      rewrite = true;
+      result = desktopRect();
+    } else {
+      const IRectangle stored = profile.getDialogPositionSize("Settings");
+      result = checkedRect(stored.minX(), stored.minY(), stored.maxX(), stored.maxY(), rewrite);
+      frameRect = result;
+      frameLoaded = true;
+    }
+  }
+  if (rewrite) setFramePositionSize(result);
+  return result;
+}
+void Settings::setFramePositionSize(IRectangle r) {
+  if (conversionSpecified()) return;
+  DesignerProfile profile;
+  profile.saveDialogPositionSize("Settings", r);
+  frameRect = r;
+  frameLoaded = true;
+}
+
+const char* Settings::defaultFieldNamePrefix() { return get(fieldPrefix); }
+void Settings::setDefaultFieldNamePrefix(IString p) { set(fieldPrefix, p); }
+const char* Settings::defaultRecordNamePrefix() { return get(recordPrefix); }
+void Settings::setDefaultRecordNamePrefix(IString p) { set(recordPrefix, p); }
+const char* Settings::defaultDSPFGroupNamePrefix() { return get(dspfGroupPrefix); }
+void Settings::setDefaultDSPFGroupNamePrefix(IString p) { set(dspfGroupPrefix, p); }
+const char* Settings::defaultPRTFGroupNamePrefix() { return get(prtfGroupPrefix); }
+void Settings::setDefaultPRTFGroupNamePrefix(IString p) { set(prtfGroupPrefix, p); }
+const char* Settings::defaultGroupNamePrefix() {
+  return DDSModel::isDSPF() ? defaultDSPFGroupNamePrefix() : defaultPRTFGroupNamePrefix();
+}
+void Settings::setDefaultGroupNamePrefix(IString p) {
+  if (DDSModel::isDSPF())
+    setDefaultDSPFGroupNamePrefix(p);
+  else
+    setDefaultPRTFGroupNamePrefix(p);
+}
+const char* Settings::defaultHLPRCDFile() { return get(hlprcdFile); }
+void Settings::setDefaultHLPRCDFile(IString v) { set(hlprcdFile, v); }
+const char* Settings::defaultHLPRCDLibrary() { return get(hlprcdLibrary); }
+void Settings::setDefaultHLPRCDLibrary(IString v) { set(hlprcdLibrary, v); }
+const char* Settings::defaultHLPDOCDocument() { return get(hlpdocDocument); }
+void Settings::setDefaultHLPDOCDocument(IString v) { set(hlpdocDocument, v); }
+const char* Settings::defaultHLPDOCFolder() { return get(hlpdocFolder); }
+void Settings::setDefaultHLPDOCFolder(IString v) { set(hlpdocFolder, v); }
+const char* Settings::defaultHLPPNLGRPPanelGroup() { return get(pnlgrpPanelGroup); }
+void Settings::setDefaultHLPPNLGRPPanelGroup(IString v) { set(pnlgrpPanelGroup, v); }
+const char* Settings::defaultHLPPNLGRPLibrary() { return get(pnlgrpLibrary); }
+void Settings::setDefaultHLPPNLGRPLibrary(IString v) { set(pnlgrpLibrary, v); }
+const char* Settings::exportSettingsStyle() { return get(exportStyle); }
+void Settings::setExportSettingsStyle(IString v) { set(exportStyle, v); }
+
+IString Settings::defaultProject() {
+  if (!defaultProjectLoaded) {
+    DesignerProfile profile;
+    if (profile.has("Default Project Name")) {
+      defaultProjectName = profile.elementWithKey("Default Project Name");
+      defaultProjectLoaded = true;
+    }
+  }
+  if (!defaultProjectLoaded) setDefaultProject(resourceText(kDefaultProjectText));
+  return defaultProjectName;
+}
+void Settings::setDefaultProject(IString name) {
+  IString clean = unquoted(name);
+  if (clean.str().empty()) clean = resourceText(kDefaultProjectText);
+  DesignerProfile profile;
+  profile.addOrReplaceElementWithKey("Default Project Name", clean);
+  defaultProjectName = clean;
+  defaultProjectLoaded = true;
+}
+
+int Settings::conversionSpecified() { return conversionRun; }
+void Settings::setConversionSpecified(int on) {
+  if (isExportAvailable(1) == 1) conversionRun = on;
+}
+int Settings::runConversion() { return runConversionValue; }
+void Settings::setRunConversion(int on) { runConversionValue = on; }
+IString Settings::getConversionString() { return conversionString; }
+void Settings::setConversionString(IString text) { conversionString = unquoted(text); }
+IString Settings::getRecordsToConvert() { return recordsToConvert; }
+void Settings::setRecordsToConvert(IString records) { recordsToConvert = records; }
+IString Settings::getTarsinLibraries() { return hostLibraries; }
+void Settings::setTarsinLibraries(IString libraries) { hostLibraries = libraries; }
+IString Settings::getJavaExeDir() { return javaExeDir; }
+void Settings::setJavaExeDir(IString dir) { javaExeDir = dir; }
+IString Settings::getExportJarFile() { return exportJarFile; }
+void Settings::setExportJarFile(IString file) { exportJarFile = file; }
+IString Settings::getExportFactoryClass() { return exportFactoryClass; }
+void Settings::setExportFactoryClass(IString name) { exportFactoryClass = name; }
+unsigned int Settings::getxPortNumber() { return portNumber; }
+void Settings::setxPortNumber(unsigned int port) { portNumber = port; }
+IString Settings::getExportDirectory() {
+  if (exportDirectorySet) return exportDirectory;
+  char buffer[260] = {};
+  UtilGetIniDir(buffer, sizeof buffer);
+  return IString(std::string(buffer) + "\\" + resourceText(kExportFolderText).str() + "\\" +
+                 defaultProject().str());
+}
+void Settings::setExportDirectory(IString dir) {
+  IString stripped = dir.strip();
+  if (stripped.str().size() > 1) {
+    exportDirectory = stripped;
+    exportDirectorySet = 1;
+  } else {
+    exportDirectory = IString();
+    exportDirectorySet = 0;
+  }
+}
+int Settings::isExportDirectorySet() { return exportDirectorySet; }
+int Settings::isExportAvailable(int force) {
+  if (DDSModel::isDSPF() || force == 1) exportAvailable = isSkyloomInstalled();
+  return exportAvailable;
+}
+int Settings::isSkyloomInstalled() {
+  try {
+    return UtilGetInstalledComponents(kWebConversionComponent).str() == kWebConversionComponent ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}

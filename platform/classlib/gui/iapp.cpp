@@ -78,6 +78,12 @@ IApplication& IApplication::exit(int code) {
   return *this;
 }
 
+void IApplication::beep() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+bool IApplication::isGuiThread() { return ::isGuiThread(); }
+
 IApplication& IApplication::dispatchEventsFromQueue() {
   ensureApplication();
   QCoreApplication::sendPostedEvents();

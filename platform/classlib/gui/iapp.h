@@ -30,6 +30,10 @@ public:
   IApplication& setUserResourceLibrary(const char* name);
   const IResourceLibrary& userResourceLibrary() const;
 
+  // Plays the desktop's signal sound.
+  static void beep();
+  // True on the thread that runs the windows, once the application exists.
+  static bool isGuiThread();
   // Delivers every event that is waiting, then returns.
   IApplication& dispatchEventsFromQueue();
   // Runs the loop for about the given time (tests, busy pauses).

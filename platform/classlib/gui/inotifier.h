@@ -11,15 +11,19 @@ class INotifier;
 
 class INotificationEvent {
 public:
-  INotificationEvent(INotificationId id, INotifier& notifier, uintptr_t eventData = 0)
-      : id_(id), notifier_(&notifier), data_(eventData) {}
+  INotificationEvent(INotificationId id, INotifier& notifier, uintptr_t eventData = 0,
+                     uintptr_t eventData2 = 0)
+      : id_(id), notifier_(&notifier), data_(eventData), data2_(eventData2) {}
   INotificationId notificationId() const { return id_; }
   INotifier& notifier() const { return *notifier_; }
   uintptr_t eventData() const { return data_; }
+  // The second data word; 0 where the sender gives one word only.
+  uintptr_t eventData2() const { return data2_; }
 private:
   INotificationId id_;
   INotifier* notifier_;
   uintptr_t data_;
+  uintptr_t data2_;
 };
 
 class IObserver {

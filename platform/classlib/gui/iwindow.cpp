@@ -329,6 +329,20 @@ IWindow& IWindow::setFocus() {
 
 bool IWindow::hasFocus() const { return impl_->widget && impl_->widget->hasFocus(); }
 
+IWindow& IWindow::setWaitPointer(bool wait) {
+  if (!impl_->widget) return *this;
+  if (wait)
+    impl_->widget->setCursor(Qt::WaitCursor);
+  else
+    impl_->widget->unsetCursor();
+  return *this;
+}
+
+bool IWindow::hasWaitPointer() const {
+  return impl_->widget && impl_->widget->testAttribute(Qt::WA_SetCursor) &&
+         impl_->widget->cursor().shape() == Qt::WaitCursor;
+}
+
 IWindow& IWindow::refresh(RefreshType type) {
   if (!impl_->widget) return *this;
   if (type == immediate)

@@ -170,6 +170,9 @@ public:
   bool isEnabled() const;
   IWindow& setFocus();
   bool hasFocus() const;
+  // The system's wait pointer over the window, or its default pointer.
+  IWindow& setWaitPointer(bool wait);
+  bool hasWaitPointer() const;
   IWindow& refresh(RefreshType type = paintAll);
 
   IRectangle rect() const;

@@ -1,0 +1,81 @@
+#include <string>
+
+#include "forms/formmodel/nodes.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formworkspace/formworkspace.h"
+
+FileLoadNotifier DDSModel::loadNotifier;
+
+namespace {
+ND_WrkSpc* openWorkspace = nullptr;
+unsigned long changeCount = 0;
+unsigned long checkpointChangeCount = 0;
+IString memberType;
+}  // namespace
+
+int DDSModel::setWorkspacePtr(ND_WrkSpc* workspace) {
+  if (workspace && openWorkspace && openWorkspace != workspace) throw "DDSModel::setWorkspacePtr";
+  openWorkspace = workspace;
+  return 1;
+}
+
+ND_WrkSpc* DDSModel::workspacePtr() { return openWorkspace; }
+
+ND_File* DDSModel::filePtr() { return openWorkspace ? openWorkspace->file : nullptr; }
+
+DDS_TYPES DDSModel::ddsType() { return FileRecordKind(filePtr()); }
+
+int DDSModel::isDSPF() { return ddsType() == DDS_DSPF ? 1 : 0; }
+int DDSModel::isPRTF() { return ddsType() == DDS_PRTF ? 1 : 0; }
+int DDSModel::isPF() { return ddsType() == DDS_PF ? 1 : 0; }
+int DDSModel::isLF() { return ddsType() == DDS_LF ? 1 : 0; }
+int DDSModel::isDSPForPRTF() { return isDSPF() || isPRTF() ? 1 : 0; }
+int DDSModel::isPForLF() { return isPF() || isLF() ? 1 : 0; }
+
+const char* DDSModel::ddsTypeName(DDS_TYPES type) {
+  switch (type) {
+    case DDS_DSPF: return "DSPF";
+    case DDS_PRTF: return "PRTF";
+    case DDS_PF: return "PF";
+    case DDS_LF: return "LF";
+    case DDS_ICF: return "ICF";
+    default: return "NONE";
+  }
+}
+
+void DDSModel::setMbrType(IString type) { memberType = type.strip(); }
+
+IString DDSModel::mbrType() {
+  return memberType.str().size() >= 3 ? memberType : IString(ddsTypeName(ddsType()));
+}
+
+unsigned long DDSModel::changes() { return changeCount; }
+unsigned long DDSModel::CPchanges() { return checkpointChangeCount; }
+void DDSModel::incrementChanges() {
+  ++changeCount;
+  ++checkpointChangeCount;
+}
+void DDSModel::resetCPChanges() { checkpointChangeCount = 0; }
+void DDSModel::resetChanges() { changeCount = checkpointChangeCount = 0; }
+
+char DDSModel::queryCurrencySymbol() {
+  const ND_File* file = filePtr();
+  return file ? file->currencySymbol : '$';
+}
+
+char DDSModel::queryDecimalSymbol() {
+  const ND_File* file = filePtr();
+  return file ? file->decimalSeparator : '.';
+}
+
+ISize DDSModel::rowColumnSize() { return ISize(80, 24); }
+
+void DDSModel::loadNotify(const char* const& id, void* data) { loadNotifier.notify(id, data); }
+
+void DDSModel::observeFileloadNotificationsWith(IObserver& observer) {
+  observer.handleNotificationsFor(loadNotifier);
+}
+
+void DDSModel::stopObservingFileloadNotificationsWith(IObserver& observer) {
+  observer.stopHandlingNotificationsFor(loadNotifier);
+}

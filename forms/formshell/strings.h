@@ -1,0 +1,73 @@
+// Texts the designer shares: resource texts by number, texts with double-byte
+// runs, host message ids and host file names; sounds and directories.
+#pragma once
+
+#include "platform/classlib/istring.h"
+
+// A text taken from a resource library by number.
+class RString : public IString {
+public:
+  // From the application's user resource library, or the designer's own
+  // resource library "formmessages" while the application names none.
+  explicit RString(unsigned int id);
+  // From the named resource library, opened for the call.
+  RString(unsigned int id, const char* library);
+  explicit RString(const IString& text) : IString(text) {}
+  explicit RString(const char* text) : IString(text) {}
+  virtual ~RString();
+
+  // For 3: sub3() first; other values change nothing.
+  RString& subString(int n);
+  // A leading severity letter ("E ", "I ", "W ") becomes two blanks.
+  RString& sub3();
+};
+
+// A text that may hold double-byte characters (of the double-byte workstation
+// page); 0x1E marks the start of a double-byte run, 0x1F its end.
+class DString : public IString {
+public:
+  static constexpr char shiftOut = 0x1E;
+  static constexpr char shiftIn = 0x1F;
+  DString() = default;
+  explicit DString(const IString& text) : IString(text) {}
+  virtual ~DString();
+
+  // Puts the shift markers around each double-byte run and keeps the text
+  // within `limit` characters, never splitting a double-byte character.
+  DString& addShiftOutInChar(unsigned long limit);
+  // Removes every marker byte, when the text holds double-byte characters.
+  DString& removeShiftOutInChar();
+  // True when the text holds a double-byte character.
+  bool holdsDoubleByte() const;
+};
+
+// A host message identifier.
+class MessageId : public IString {
+public:
+  MessageId() = default;
+  explicit MessageId(const char* id) : IString(id) {}
+  virtual ~MessageId();
+};
+
+// A host object name: "LIBRARY/FILE" or "FILE".
+class TarsinFileName : public IString {
+public:
+  TarsinFileName() = default;
+  explicit TarsinFileName(const char* text) : IString(text) {}
+  TarsinFileName(const char* file, const char* library);
+  virtual ~TarsinFileName();
+  // The part before the first "/", trimmed; "" without one.
+  IString library() const;
+  // The part after the first "/", trimmed; the whole text without one.
+  IString fileName() const;
+};
+
+enum Sounds { warningSound = 0, informationSound = 1 };
+// Plays the warning or the information signal; other values nothing.
+void makeSound(Sounds sound);
+// Creates the directory and every missing one above it ("\" or "/"
+// between names); non-zero on success.
+int createNewDirectory(IString path);
+// 1 when the name holds a backslash, the untitled-file base name (text
+// 10037) and a dot, adjacent and in that order.
+int isUntitledFile(IString name);
