@@ -69,7 +69,10 @@ if(TOOLSET_SANITIZE)
   # Quicker to build than -O2 -g, line numbers are all a report needs, and
   # the assertions stay on so that a broken invariant shows at its cause.
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_compile_options(-O1 -gline-tables-only -UNDEBUG)
+    # The function-type check compares type records by address, and a library
+    # loaded by name keeps its own copies: every call into one would be
+    # reported, right types or not.
+    add_compile_options(-O1 -gline-tables-only -UNDEBUG -fno-sanitize=function)
   else()
     add_compile_options(-O1 -g1 -UNDEBUG)
   endif()

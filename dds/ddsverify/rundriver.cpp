@@ -534,7 +534,14 @@ int scandds(ND_File* file) {
                                          {"logicalscan", "ScanLogicalSrc"}};
   const BoundFunction entry = bindByKind(file, scanners, ddsmsg::kMsgScannerNotLoaded);
   if (!entry) return kTerminal;
-  reinterpret_cast<int (*)(ND_File*)>(entry)(file);
+  // Called through its own type (UndefinedBehaviorSanitizer checks it): the
+  // display and printer scanners answer a status, the physical and logical
+  // ones the file; the run reads neither.
+  const auto kind = NodeFileKind(file);
+  if (kind == DDS_DSPF || kind == DDS_PRTF)
+    reinterpret_cast<int (*)(ND_File*)>(entry)(file);
+  else
+    reinterpret_cast<ND_File* (*)(ND_File*)>(entry)(file);
   return highestSeverity();
 }
 
@@ -556,7 +563,7 @@ int relcheck(ND_File* file, ND_Record* record, ND_Field* field, ND_Keyword* keyw
                                          {"logicalrules", "SemChkLogical"}};
   const BoundFunction entry = bindByKind(file, checkers, ddsmsg::kMsgCheckerNotLoaded);
   if (!entry) return kTerminal;
-  reinterpret_cast<int (*)(semchk_level, semchk_action)>(entry)(level, action);
+  reinterpret_cast<void (*)(semchk_level, semchk_action)>(entry)(level, action);
   return highestSeverity();
 }
 

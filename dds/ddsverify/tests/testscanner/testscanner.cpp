@@ -63,8 +63,9 @@ int SemChkDisplay(uint8_t, uint8_t) {
   return 0;
 }
 
-char* getQuilletSourceLine(void* context, void** cursor, int start) {
-  auto* document = static_cast<TestEditorDocument*>(context);
+// The editor's entries with the types the verifier calls them through.
+char* getQuilletSourceLine(QuilletCONTEXT* context, void** cursor, int start) {
+  auto* document = reinterpret_cast<TestEditorDocument*>(context);
   if (start) {
     *cursor = reinterpret_cast<void*>(static_cast<long>(1));
     return nullptr;
@@ -75,8 +76,8 @@ char* getQuilletSourceLine(void* context, void** cursor, int start) {
   return const_cast<char*>(document->lines[next - 1]);
 }
 
-int checkUserInterrupt(void* context) {
-  auto* document = static_cast<TestEditorDocument*>(context);
+int checkUserInterrupt(QuilletCONTEXT* context) {
+  auto* document = reinterpret_cast<TestEditorDocument*>(context);
   return ++document->interruptChecks == document->interruptAt ? 1 : 0;
 }
 
