@@ -63,9 +63,17 @@ endif()
 # Sanitizer build (scripts/sanitize): AddressSanitizer and UndefinedBehaviorSanitizer
 # in every object; undefined behaviour stops the program as a memory fault does.
 option(TOOLSET_SANITIZE "Instrument the build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# The 32-bit programs run under the user-mode emulator, where AddressSanitizer
+# cannot map its shadow memory (its own checks fail at start): they get the
+# undefined-behaviour checks alone.
 if(TOOLSET_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(toolset_sanitizers undefined)
+  else()
+    set(toolset_sanitizers address,undefined)
+  endif()
+  add_compile_options(-fsanitize=${toolset_sanitizers} -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${toolset_sanitizers})
   # Quicker to build than -O2 -g, line numbers are all a report needs, and
   # the assertions stay on so that a broken invariant shows at its cause.
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
