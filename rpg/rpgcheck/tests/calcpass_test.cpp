@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "rpg/rpgcheck/calcpass.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/calc/calcpass.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 
