@@ -275,7 +275,7 @@ int check_conditioning_indicator(int op) {
   const int result = parse_indicator_at(kConditionAt + 1, number);
   if (result == 3) report(calcmsg::kBadConditioningIndicator, kConditionAt + 1, 2);
   if (result == 1) {
-    if ((opcode_table[op].conditioning & 0x2) == 0) {
+    if ((opcode_table[op].conditioning & kConditioned) == 0) {
       report(calcmsg::kConditionNotAllowed, kConditionAt + 1, 2);
       return 0;
     }
@@ -345,37 +345,10 @@ void check_control_level(int op) {
 }
 
 constexpr char kExtenderLetters[] = "DHNPTZMREA";
-constexpr unsigned kExtenderHalfAdjust = 0x2;
+constexpr unsigned kExtenderHalfAdjust = extender_bit::kH;
 
-// The extenders an operation allows; none for the operations not listed.
-struct extender_rule {
-  const char* operation;
-  const char* letters;
-};
-constexpr extender_rule kExtenderRules[] = {
-    {"ACQ", "E"},      {"ADD", "H"},      {"ADDDUR", "E"},  {"ALLOC", "E"},   {"CALL", "E"},     {"CALLB", "DE"},
-    {"CALLP", "EMR"},  {"CAT", "P"},      {"CHAIN", "EN"},  {"CHECK", "E"},   {"CHECKR", "E"},   {"CLOSE", "E"},
-    {"COMMIT", "E"},   {"DEALLOC", "EN"}, {"DELETE", "E"},  {"DIV", "H"},     {"DOU", "MR"},     {"DOW", "MR"},
-    {"DSPLY", "E"},    {"DUMP", "A"},     {"ELSEIF", "MR"}, {"EVAL", "HMR"},  {"EVALR", "MR"},   {"EXFMT", "E"},
-    {"EXTRCT", "E"},   {"FEOD", "EN"},    {"FREE", "E"},    {"IF", "MR"},     {"IN", "E"},       {"MOVE", "P"},
-    {"MOVEA", "P"},    {"MOVEL", "P"},    {"MULT", "H"},    {"NEXT", "E"},    {"OCCUR", "E"},    {"OPEN", "E"},
-    {"OUT", "E"},      {"POST", "E"},     {"READ", "EN"},   {"READC", "E"},   {"READE", "EN"},   {"READP", "EN"},
-    {"READPE", "EN"},  {"REALLOC", "E"},  {"REL", "E"},     {"RESET", "E"},   {"RETURN", "HMR"}, {"ROLBK", "E"},
-    {"SCAN", "E"},     {"SETGT", "E"},    {"SETLL", "E"},   {"SORTA", "AD"},  {"SQRT", "H"},     {"SUB", "H"},
-    {"SUBDUR", "E"},   {"SUBST", "EP"},   {"TEST", "EDTZ"}, {"UNLOCK", "E"},  {"UPDATE", "E"},   {"WHEN", "MR"},
-    {"WRITE", "E"},    {"XFOOT", "H"},    {"XLATE", "EP"},  {"Z-ADD", "H"},   {"Z-SUB", "H"},
-};
-
-unsigned extender_mask(int op) {
-  const char* name = opcode_name(op);
-  for (const extender_rule& r : kExtenderRules) {
-    if (std::strcmp(r.operation, name) != 0) continue;
-    unsigned mask = 0;
-    for (const char* l = r.letters; *l != '\0'; ++l) mask |= 1u << (std::strchr(kExtenderLetters, *l) - kExtenderLetters);
-    return mask;
-  }
-  return 0;
-}
+// The extenders an operation allows: the extender column of its record.
+unsigned extender_mask(int op) { return opcode_table[op].extenders; }
 
 // The extenders between "(" at open and ")": known letters the operation
 // allows, each once, not M and R together. In fixed form the field ends at

@@ -3,177 +3,851 @@
 
 namespace rpgcheck {
 
-// name, factor 1 flags and kinds, factor 2 flags and kinds, result flags and
-// kinds, conditioning rule, extenders, resulting indicators (high, low,
-// equal), operation flags.
+using namespace operand_flag;
+using namespace accepted_kind;
+using namespace operation_flag;
+using namespace extender_bit;
+
+// Per operation: the name; the flags and accepted kinds of factor 1, factor 2
+// and the result field; the conditioning rule, the extenders allowed, the
+// rules of the resulting indicators (high, low, equal) and the operation
+// flags.
 const opcode_entry opcode_table[kOpcodeCount] = {
-    {"      ", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 3, 0x0, {0, 0, 0}, 0x0},  // 0
-    {" badop", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x0},  // 1
-    {"ACQ", 0xb, 0x206408, 0x3, 0x2, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x420000},  // 2
-    {"ADD", 0x26, 0x210008, 0x27, 0x210008, 0xe7, 0x8, 2, 0x2, {2, 2, 2}, 0x6200},  // 3
-    {"ADDDUR", 0x22, 0xe0008, 0x823, 0x210008, 0xa3, 0x8, 2, 0x100, {0, 2, 0}, 0x2000},  // 4
-    {"ALLOC", 0x0, 0x0, 0x7, 0x210008, 0x83, 0x8, 2, 0x100, {0, 2, 0}, 0x0},  // 5
-    {"ANDEQ", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 6
-    {"ANDGE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 7
-    {"ANDGT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 8
-    {"ANDLE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 9
-    {"ANDLT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 10
-    {"ANDNE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 11
-    {"BEGSR", 0x43, 0x10, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x400420},  // 12
-    {"BITOFF", 0x0, 0x0, 0xb, 0x6008, 0xcb, 0x8, 2, 0x0, {0, 0, 0}, 0x0},  // 13
-    {"BITON", 0x0, 0x0, 0xb, 0x6008, 0xcb, 0x8, 2, 0x0, {0, 0, 0}, 0x0},  // 14
-    {"CAB", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x2, 0x20, 2, 0x0, {2, 2, 2}, 0x10808},  // 15
-    {"CABEQ", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x2, 0x20, 2, 0x0, {2, 2, 2}, 0x10800},  // 16
-    {"CABGE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x2, 0x20, 2, 0x0, {2, 2, 2}, 0x10800},  // 17
-    {"CABGT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x2, 0x20, 2, 0x0, {2, 2, 2}, 0x10800},  // 18
-    {"CABLE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x2, 0x20, 2, 0x0, {2, 2, 2}, 0x10800},  // 19
-    {"CABLT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x2, 0x20, 2, 0x0, {2, 2, 2}, 0x10800},  // 20
-    {"CABNE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x2, 0x20, 2, 0x0, {2, 2, 2}, 0x10800},  // 21
-    {"CALL", 0x0, 0x0, 0x100b, 0x6008, 0x2, 0x40, 2, 0x100, {0, 2, 2}, 0x0},  // 22
-    {"CALLB", 0x0, 0x0, 0xb, 0x6008, 0x2, 0x40, 2, 0x101, {0, 2, 2}, 0x0},  // 23
-    {"CALLP", 0x0, 0x0, 0x402, 0x800, 0x0, 0x0, 2, 0x1c0, {0, 0, 0}, 0x400000},  // 24
-    {"CAS", 0x100e, 0x3fe008, 0x100e, 0x3fe008, 0x3, 0x10, 2, 0x0, {2, 2, 2}, 0x11108},  // 25
-    {"CASEQ", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x3, 0x10, 2, 0x0, {2, 2, 2}, 0x10100},  // 26
-    {"CASGE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x3, 0x10, 2, 0x0, {2, 2, 2}, 0x10100},  // 27
-    {"CASGT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x3, 0x10, 2, 0x0, {2, 2, 2}, 0x10100},  // 28
-    {"CASLE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x3, 0x10, 2, 0x0, {2, 2, 2}, 0x10100},  // 29
-    {"CASLT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x3, 0x10, 2, 0x0, {2, 2, 2}, 0x10100},  // 30
-    {"CASNE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x3, 0x10, 2, 0x0, {2, 2, 2}, 0x10100},  // 31
-    {"CAT", 0x100a, 0x10e008, 0x110b, 0x10e008, 0x10cb, 0x8, 2, 0x8, {0, 0, 0}, 0x0},  // 32
-    {"CHAIN", 0x100f, 0x3fe088, 0x3, 0x6, 0xca, 0x8, 2, 0x104, {2, 2, 0}, 0x760000},  // 33
-    {"CHECK", 0x100b, 0x10e008, 0x110b, 0x10e008, 0xe6, 0x8, 2, 0x100, {0, 2, 2}, 0x0},  // 34
-    {"CHECKR", 0x100b, 0x10e008, 0x110b, 0x10e008, 0xe6, 0x8, 2, 0x100, {0, 2, 2}, 0x0},  // 35
-    {"CLEAR", 0x2, 0x400000, 0x2, 0x400000, 0x10ef, 0xc, 2, 0x0, {0, 0, 0}, 0x400000},  // 36
-    {"CLOSE", 0x0, 0x0, 0x3, 0x400002, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x420000},  // 37
-    {"COMMIT", 0x100e, 0x1fe008, 0x0, 0x0, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x400000},  // 38
-    {"COMP", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {2, 2, 2}, 0x10004},  // 39
-    {"DEALLOC", 0x0, 0x0, 0x0, 0x0, 0x83, 0x8, 2, 0x104, {0, 2, 0}, 0x400000},  // 40
-    {"DEBUG", 0xe, 0x1e008, 0x2, 0x2, 0x6e, 0x88, 2, 0x0, {0, 0, 0}, 0x0},  // 41
-    {"DEFINE", 0x3, 0x400000, 0x42, 0x400000, 0x4f, 0x8, 0, 0x0, {0, 0, 0}, 0x402},  // 42
-    {"DELETE", 0x100e, 0x3fe088, 0x3, 0x6, 0x0, 0x0, 2, 0x100, {2, 2, 0}, 0x620000},  // 43
-    {"DIV", 0x26, 0x210008, 0x27, 0x210008, 0xe7, 0x8, 2, 0x2, {2, 2, 2}, 0x6200},  // 44
-    {"DO", 0x6, 0x210008, 0x6, 0x210008, 0xc6, 0x8, 2, 0x0, {0, 0, 0}, 0x20},  // 45
-    {"DOU", 0x0, 0x0, 0x426, 0x210008, 0x0, 0x0, 2, 0xc0, {0, 0, 0}, 0x410020},  // 46
-    {"DOUEQ", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 47
-    {"DOUGE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 48
-    {"DOUGT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 49
-    {"DOULE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 50
-    {"DOULT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 51
-    {"DOUNE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 52
-    {"DOW", 0x0, 0x0, 0x426, 0x210008, 0x0, 0x0, 2, 0xc0, {0, 0, 0}, 0x410020},  // 53
-    {"DOWEQ", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 54
-    {"DOWGE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 55
-    {"DOWGT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 56
-    {"DOWLE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 57
-    {"DOWLT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 58
-    {"DOWNE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 59
-    {"DSPLY", 0x100e, 0x5fe008, 0xa, 0x6008, 0xc6, 0x8, 2, 0x100, {0, 2, 0}, 0x400000},  // 60
-    {"DUMP", 0x100e, 0xe008, 0x0, 0x0, 0x0, 0x0, 2, 0x200, {0, 0, 0}, 0x400000},  // 61
-    {"ELSE", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x400002},  // 62
-    {"ELSEIF", 0x0, 0x0, 0x426, 0x210008, 0x0, 0x0, 0, 0xc0, {0, 0, 0}, 0x410000},  // 63
-    {"END", 0x0, 0x0, 0x6, 0x10008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x40},  // 64
-    {"ENDCS", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x40},  // 65
-    {"ENDDO", 0x0, 0x0, 0x6, 0x10008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x400040},  // 66
-    {"ENDFOR", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x400040},  // 67
-    {"ENDIF", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x400040},  // 68
-    {"ENDMON", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x400040},  // 69
-    {"ENDSL", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x400040},  // 70
-    {"ENDSR", 0x42, 0x20, 0xa, 0x2008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x400440},  // 71
-    {"EVAL", 0x0, 0x0, 0x426, 0x210008, 0x0, 0x0, 2, 0xc2, {0, 0, 0}, 0x400200},  // 72
-    {"EVALR", 0x0, 0x0, 0x422, 0x10e008, 0x0, 0x0, 2, 0xc0, {0, 0, 0}, 0x400000},  // 73
-    {"EXCEPT", 0x0, 0x0, 0x2, 0x100, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x400000},  // 74
-    {"EXFMT", 0x0, 0x0, 0x3, 0x4, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x420000},  // 75
-    {"EXSR", 0x0, 0x0, 0x3, 0x10, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x400000},  // 76
-    {"EXTRCT", 0x0, 0x0, 0x803, 0xe0008, 0xcf, 0x8, 2, 0x100, {0, 2, 0}, 0x2000},  // 77
-    {"FEOD", 0x0, 0x0, 0x3, 0x2, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x420000},  // 78
-    {"FOR", 0x0, 0x0, 0x406, 0x210008, 0x0, 0x0, 2, 0xc0, {0, 0, 0}, 0x400020},  // 79
-    {"FORCE", 0x0, 0x0, 0x3, 0x2, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x420000},  // 80
-    {"FREE", 0x0, 0x0, 0xb, 0x6008, 0x0, 0x0, 2, 0x0, {0, 2, 0}, 0x0},  // 81
-    {"GOTO", 0x0, 0x0, 0x3, 0x20, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x0},  // 82
-    {"IF", 0x0, 0x0, 0x426, 0x210008, 0x0, 0x0, 2, 0xc0, {0, 0, 0}, 0x410020},  // 83
-    {"IFEQ", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 84
-    {"IFGE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 85
-    {"IFGT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 86
-    {"IFLE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 87
-    {"IFLT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 88
-    {"IFNE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x10020},  // 89
-    {"IN", 0x2, 0x400000, 0xf, 0x400008, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x400000},  // 90
-    {"ITER", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x400000},  // 91
-    {"KFLD", 0x0, 0x0, 0xa, 0x8, 0x104f, 0x8, 0, 0x0, {0, 0, 0}, 0x402},  // 92
-    {"KLIST", 0x43, 0x80, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x402},  // 93
-    {"LEAVE", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x400000},  // 94
-    {"LEAVESR", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x400000},  // 95
-    {"LOOKUP", 0x100f, 0x3fe008, 0x102f, 0x8, 0x104e, 0x8, 2, 0x0, {2, 2, 2}, 0x84},  // 96
-    {"MHHZO", 0x0, 0x0, 0x2b, 0x6008, 0xeb, 0x8, 2, 0x0, {0, 0, 0}, 0x2000},  // 97
-    {"MHLZO", 0x0, 0x0, 0x2b, 0x6008, 0xef, 0x8, 2, 0x0, {0, 0, 0}, 0x2000},  // 98
-    {"MLHZO", 0x0, 0x0, 0x2f, 0x16008, 0xeb, 0x8, 2, 0x0, {0, 0, 0}, 0x2000},  // 99
-    {"MLLZO", 0x0, 0x0, 0x2f, 0x16008, 0xef, 0x8, 2, 0x0, {0, 0, 0}, 0x2000},  // 100
-    {"MONITOR", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x400020},  // 101
-    {"MOVE", 0x2, 0x1000000, 0x102f, 0x3fe008, 0x10ef, 0x8, 2, 0x8, {2, 2, 2}, 0x6000},  // 102
-    {"MOVEA", 0x0, 0x0, 0x102f, 0x3fe008, 0x10ef, 0x8, 2, 0x8, {2, 2, 2}, 0x4000},  // 103
-    {"MOVEL", 0x2, 0x1000000, 0x102f, 0x3fe008, 0x10ef, 0x8, 2, 0x8, {2, 2, 2}, 0x6000},  // 104
-    {"MULT", 0x26, 0x210008, 0x27, 0x210008, 0xe7, 0x8, 2, 0x2, {2, 2, 2}, 0x6200},  // 105
-    {"MVR", 0x0, 0x0, 0x0, 0x0, 0xe7, 0x8, 2, 0x0, {2, 2, 2}, 0x0},  // 106
-    {"NEXT", 0xb, 0x206408, 0x3, 0x2, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x420000},  // 107
-    {"OCCUR", 0xe, 0x10008, 0xb, 0x8, 0xc6, 0x8, 2, 0x100, {0, 2, 0}, 0x0},  // 108
-    {"ON-ERROR", 0x0, 0x0, 0x402, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x400002},  // 109
-    {"OPEN", 0x0, 0x0, 0x3, 0x2, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x420000},  // 110
-    {"OREQ", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 111
-    {"ORGE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 112
-    {"ORGT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 113
-    {"ORLE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 114
-    {"ORLT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 115
-    {"ORNE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10010},  // 116
-    {"OTHER", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x400002},  // 117
-    {"OUT", 0x2, 0x400000, 0xf, 0x400008, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x400000},  // 118
-    {"PARM", 0x10ae, 0x8, 0x102e, 0x3fe008, 0x10ef, 0x400008, 0, 0x0, {0, 0, 0}, 0x2402},  // 119
-    {"PLIST", 0x43, 0x40, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x402},  // 120
-    {"POST", 0xa, 0x206408, 0x2, 0x2, 0x2, 0x8, 2, 0x100, {0, 2, 0}, 0x420000},  // 121
-    {"READ", 0x0, 0x0, 0x3, 0x6, 0xca, 0x8, 2, 0x104, {0, 2, 2}, 0x560000},  // 122
-    {"READC", 0x0, 0x0, 0x3, 0x4, 0x0, 0x0, 2, 0x100, {0, 2, 2}, 0x420000},  // 123
-    {"READE", 0x100e, 0x7fe088, 0x3, 0x6, 0xca, 0x8, 2, 0x104, {0, 2, 2}, 0x760000},  // 124
-    {"READP", 0x0, 0x0, 0x3, 0x6, 0xca, 0x8, 2, 0x104, {0, 2, 2}, 0x760000},  // 125
-    {"READPE", 0x100e, 0x7fe088, 0x3, 0x6, 0xca, 0x8, 2, 0x104, {0, 2, 2}, 0x760000},  // 126
-    {"REALLOC", 0x0, 0x0, 0x7, 0x210008, 0x83, 0x8, 2, 0x100, {0, 2, 0}, 0x0},  // 127
-    {"REL", 0xb, 0x206408, 0x3, 0x2, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x420000},  // 128
-    {"RESET", 0x2, 0x400000, 0x2, 0x400000, 0x10ef, 0xc, 2, 0x100, {0, 2, 0}, 0x400000},  // 129
-    {"RETURN", 0x0, 0x0, 0x402, 0x0, 0x0, 0x0, 2, 0xc2, {0, 0, 0}, 0x400000},  // 130
-    {"ROLBK", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x400000},  // 131
-    {"SCAN", 0x110b, 0x10e008, 0x110b, 0x10e008, 0xe6, 0x8, 2, 0x100, {0, 2, 2}, 0x0},  // 132
-    {"SELECT", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x400020},  // 133
-    {"SETGT", 0x100f, 0x3fe088, 0x3, 0x6, 0x0, 0x0, 2, 0x100, {2, 2, 0}, 0x620000},  // 134
-    {"SETLL", 0x100f, 0x7fe088, 0x3, 0x6, 0x0, 0x0, 2, 0x100, {2, 2, 2}, 0x620000},  // 135
-    {"SETOFF", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 2, 0x0, {2, 2, 2}, 0x4},  // 136
-    {"SETON", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 2, 0x0, {2, 2, 2}, 0x4},  // 137
-    {"SHTDN", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 2, 0x0, {3, 0, 0}, 0x0},  // 138
-    {"SORTA", 0x0, 0x0, 0x103f, 0x8, 0x0, 0x0, 2, 0x0, {0, 0, 0}, 0x400000},  // 139
-    {"SQRT", 0x0, 0x0, 0x27, 0x210008, 0xe7, 0x8, 2, 0x2, {0, 0, 0}, 0x6200},  // 140
-    {"SUB", 0x26, 0x210008, 0x27, 0x210008, 0xe7, 0x8, 2, 0x2, {2, 2, 2}, 0x6200},  // 141
-    {"SUBDUR", 0x22, 0xe0008, 0x823, 0x2f0008, 0x8e7, 0x8, 2, 0x100, {0, 2, 0}, 0x2000},  // 142
-    {"SUBST", 0x6, 0x10008, 0x110b, 0x10e008, 0x10cb, 0x8, 2, 0x108, {0, 2, 0}, 0x0},  // 143
-    {"TAG", 0x43, 0x20, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x2},  // 144
-    {"TEST", 0x2, 0x1000000, 0x0, 0x0, 0x4f, 0x8, 2, 0x131, {0, 2, 0}, 0x400000},  // 145
-    {"TESTB", 0x0, 0x0, 0xb, 0x6008, 0xcb, 0x8, 2, 0x0, {2, 2, 2}, 0x4},  // 146
-    {"TESTN", 0x0, 0x0, 0x0, 0x0, 0x104b, 0x8, 2, 0x0, {2, 2, 2}, 0x8004},  // 147
-    {"TESTZ", 0x0, 0x0, 0x0, 0x0, 0x104b, 0x8, 2, 0x0, {2, 2, 2}, 0x4},  // 148
-    {"TIME", 0x0, 0x0, 0x0, 0x0, 0xc7, 0x8, 2, 0x0, {0, 0, 0}, 0x0},  // 149
-    {"UNLOCK", 0x0, 0x0, 0xf, 0x40000a, 0x0, 0x0, 2, 0x100, {0, 2, 0}, 0x420000},  // 150
-    {"UPDATE", 0x0, 0x0, 0x3, 0x6, 0xa, 0x8, 2, 0x100, {0, 2, 0}, 0x5a0000},  // 151
-    {"WHEN", 0x0, 0x0, 0x403, 0x3fe008, 0x0, 0x0, 0, 0xc0, {0, 0, 0}, 0x410002},  // 152
-    {"WHENEQ", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10002},  // 153
-    {"WHENGE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10002},  // 154
-    {"WHENGT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10002},  // 155
-    {"WHENLE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10002},  // 156
-    {"WHENLT", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10002},  // 157
-    {"WHENNE", 0x100f, 0x3fe008, 0x100f, 0x3fe008, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x10002},  // 158
-    {"WRITE", 0x0, 0x0, 0x3, 0x6, 0xa, 0x8, 2, 0x100, {0, 2, 2}, 0x5a0000},  // 159
-    {"XFOOT", 0x0, 0x0, 0x37, 0x8, 0xc7, 0x8, 2, 0x2, {2, 2, 2}, 0x0},  // 160
-    {"XLATE", 0x120b, 0x10e008, 0x110b, 0x10e008, 0x10cb, 0x8, 2, 0x108, {0, 2, 0}, 0x0},  // 161
-    {"Z-ADD", 0x0, 0x0, 0x27, 0x210008, 0xe7, 0x8, 2, 0x2, {2, 2, 2}, 0x6200},  // 162
-    {"Z-SUB", 0x0, 0x0, 0x27, 0x210008, 0xe7, 0x8, 2, 0x2, {2, 2, 2}, 0x6200},  // 163
-    {"define", 0x3, 0x400000, 0x2f, 0x8, 0x4f, 0x8, 0, 0x0, {0, 0, 0}, 0x402},  // 164
-    {"edefin", 0x3, 0x400000, 0xb, 0x6000, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x402},  // 165
-    {"/sql  ", 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0, 0x0, {0, 0, 0}, 0x0},  // 166
+    {"      ",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kBlankOperation, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, 0},  // 0
+    {" badop",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, 0},  // 1
+    {"ACQ",
+     kRequired | kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative,  // factor 1
+     kRequired | kAllowed, kFile,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFileOperation | kFreeForm},  // 2
+    {"ADD",
+     kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, kH, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kArithmetic | kResultValue | kNumericMove},  // 3
+    {"ADDDUR",
+     kAllowed | kWholeArray, kField | kDateLiteral | kTimeLiteral | kTimestampLiteral,  // factor 1
+     kRequired | kAllowed | kWholeArray | kDuration, kField | kNumericLiteral | kFigurative,  // factor 2
+     kRequired | kAllowed | kWholeArray | kChanged, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kResultValue},  // 4
+    {"ALLOC",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kNumeric, kField | kNumericLiteral | kFigurative,  // factor 2
+     kRequired | kAllowed | kChanged, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, 0},  // 5
+    {"ANDEQ",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 6
+    {"ANDGE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 7
+    {"ANDGT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 8
+    {"ANDLE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 9
+    {"ANDLT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 10
+    {"ANDNE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 11
+    {"BEGSR",
+     kRequired | kAllowed | kDefined, kSubroutine,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kDeclarative | kFreeForm},  // 12
+    {"BITOFF",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral,  // factor 2
+     kRequired | kAllowed | kCharacter | kDefined | kChanged, kField,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, 0},  // 13
+    {"BITON",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral,  // factor 2
+     kRequired | kAllowed | kCharacter | kDefined | kChanged, kField,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, 0},  // 14
+    {"CAB",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kAllowed, kLabel,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kPairedFactors | kBranchCompare | kComparison},  // 15
+    {"CABEQ",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kAllowed, kLabel,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kBranchCompare | kComparison},  // 16
+    {"CABGE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kAllowed, kLabel,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kBranchCompare | kComparison},  // 17
+    {"CABGT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kAllowed, kLabel,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kBranchCompare | kComparison},  // 18
+    {"CABLE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kAllowed, kLabel,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kBranchCompare | kComparison},  // 19
+    {"CABLT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kAllowed, kLabel,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kBranchCompare | kComparison},  // 20
+    {"CABNE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kAllowed, kLabel,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kBranchCompare | kComparison},  // 21
+    {"CALL",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral,  // factor 2
+     kAllowed, kParameterList,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorOptional}, 0},  // 22
+    {"CALLB",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral,  // factor 2
+     kAllowed, kParameterList,  // result
+     kConditioned, kD | kE, {kIndicatorNone, kIndicatorOptional, kIndicatorOptional}, 0},  // 23
+    {"CALLP",
+     0, 0,  // factor 1
+     kAllowed | kExtended, kPrototype,  // factor 2
+     0, 0,  // result
+     kConditioned, kM | kR | kE, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFreeForm},  // 24
+    {"CAS",
+     kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kRequired | kAllowed, kSubroutine,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kPairedFactors | kCas | kCasWithoutRelation | kComparison},  // 25
+    {"CASEQ",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kRequired | kAllowed, kSubroutine,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kCas | kComparison},  // 26
+    {"CASGE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kRequired | kAllowed, kSubroutine,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kCas | kComparison},  // 27
+    {"CASGT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kRequired | kAllowed, kSubroutine,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kCas | kComparison},  // 28
+    {"CASLE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kRequired | kAllowed, kSubroutine,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kCas | kComparison},  // 29
+    {"CASLT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kRequired | kAllowed, kSubroutine,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kCas | kComparison},  // 30
+    {"CASNE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kRequired | kAllowed, kSubroutine,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kCas | kComparison},  // 31
+    {"CAT",
+     kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 1
+     kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 2
+     kRequired | kAllowed | kCharacter | kDefined | kChanged | kVaryingAccepted, kField,  // result
+     kConditioned, kP, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, 0},  // 32
+    {"CHAIN",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed, kFile | kFormat,  // factor 2
+     kAllowed | kCharacter | kDefined | kChanged, kField,  // result
+     kConditioned, kN | kE, {kIndicatorOptional, kIndicatorOptional, kIndicatorNone}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},  // 33
+    {"CHECK",
+     kRequired | kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 1
+     kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 2
+     kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorOptional}, 0},  // 34
+    {"CHECKR",
+     kRequired | kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 1
+     kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 2
+     kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorOptional}, 0},  // 35
+    {"CLEAR",
+     kAllowed, kSpecialWord,  // factor 1
+     kAllowed, kSpecialWord,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kFormat | kField,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFreeForm},  // 36
+    {"CLOSE",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kFile | kSpecialWord,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFileOperation | kFreeForm},  // 37
+    {"COMMIT",
+     kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFreeForm},  // 38
+    {"COMP",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kNeedsIndicator | kComparison},  // 39
+    {"DEALLOC",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     kRequired | kAllowed | kChanged, kField,  // result
+     kConditioned, kN | kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFreeForm},  // 40
+    {"DEBUG",
+     kAllowed | kNumeric | kCharacter, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral,  // factor 1
+     kAllowed, kFile,  // factor 2
+     kAllowed | kNumeric | kCharacter | kWholeArray | kDefined, kField | kKeyList,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, 0},  // 41
+    {"DEFINE",
+     kRequired | kAllowed, kSpecialWord,  // factor 1
+     kAllowed | kDefined, kSpecialWord,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kDefined, kField,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kDeclarative},  // 42
+    {"DELETE",
+     kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed, kFile | kFormat,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorOptional, kIndicatorOptional, kIndicatorNone}, kFileOperation | kSearchArgument | kFreeForm},  // 43
+    {"DIV",
+     kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, kH, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kArithmetic | kResultValue | kNumericMove},  // 44
+    {"DO",
+     kAllowed | kNumeric, kField | kNumericLiteral | kFigurative,  // factor 1
+     kAllowed | kNumeric, kField | kNumericLiteral | kFigurative,  // factor 2
+     kAllowed | kNumeric | kDefined | kChanged, kField,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup},  // 45
+    {"DOU",
+     0, 0,  // factor 1
+     kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, kM | kR, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison | kFreeForm},  // 46
+    {"DOUEQ",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 47
+    {"DOUGE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 48
+    {"DOUGT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 49
+    {"DOULE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 50
+    {"DOULT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 51
+    {"DOUNE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 52
+    {"DOW",
+     0, 0,  // factor 1
+     kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, kM | kR, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison | kFreeForm},  // 53
+    {"DOWEQ",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 54
+    {"DOWGE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 55
+    {"DOWGT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 56
+    {"DOWLE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 57
+    {"DOWLT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 58
+    {"DOWNE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 59
+    {"DSPLY",
+     kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kSpecialWord,  // factor 1
+     kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral,  // factor 2
+     kAllowed | kNumeric | kDefined | kChanged, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFreeForm},  // 60
+    {"DUMP",
+     kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, kA, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFreeForm},  // 61
+    {"ELSE",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kFreeForm},  // 62
+    {"ELSEIF",
+     0, 0,  // factor 1
+     kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, kM | kR, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kComparison | kFreeForm},  // 63
+    {"END",
+     0, 0,  // factor 1
+     kAllowed | kNumeric, kField | kNumericLiteral,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kEndsGroup},  // 64
+    {"ENDCS",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kEndsGroup},  // 65
+    {"ENDDO",
+     0, 0,  // factor 1
+     kAllowed | kNumeric, kField | kNumericLiteral,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kEndsGroup | kFreeForm},  // 66
+    {"ENDFOR",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kEndsGroup | kFreeForm},  // 67
+    {"ENDIF",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kEndsGroup | kFreeForm},  // 68
+    {"ENDMON",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kEndsGroup | kFreeForm},  // 69
+    {"ENDSL",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kEndsGroup | kFreeForm},  // 70
+    {"ENDSR",
+     kAllowed | kDefined, kLabel,  // factor 1
+     kAllowed | kCharacter, kField | kCharLiteral,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kEndsGroup | kDeclarative | kFreeForm},  // 71
+    {"EVAL",
+     0, 0,  // factor 1
+     kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, kH | kM | kR, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kArithmetic | kFreeForm},  // 72
+    {"EVALR",
+     0, 0,  // factor 1
+     kAllowed | kWholeArray | kExtended, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 2
+     0, 0,  // result
+     kConditioned, kM | kR, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFreeForm},  // 73
+    {"EXCEPT",
+     0, 0,  // factor 1
+     kAllowed, kExceptName,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFreeForm},  // 74
+    {"EXFMT",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kFormat,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFileOperation | kFreeForm},  // 75
+    {"EXSR",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kSubroutine,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFreeForm},  // 76
+    {"EXTRCT",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kDuration, kField | kDateLiteral | kTimeLiteral | kTimestampLiteral,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kDefined | kChanged, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kResultValue},  // 77
+    {"FEOD",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kFile,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFileOperation | kFreeForm},  // 78
+    {"FOR",
+     0, 0,  // factor 1
+     kAllowed | kNumeric | kExtended, kField | kNumericLiteral | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, kM | kR, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kFreeForm},  // 79
+    {"FORCE",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kFile,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFileOperation | kFreeForm},  // 80
+    {"FREE",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, 0},  // 81
+    {"GOTO",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kLabel,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, 0},  // 82
+    {"IF",
+     0, 0,  // factor 1
+     kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, kM | kR, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison | kFreeForm},  // 83
+    {"IFEQ",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 84
+    {"IFGE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 85
+    {"IFGT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 86
+    {"IFLE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 87
+    {"IFLT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 88
+    {"IFNE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kComparison},  // 89
+    {"IN",
+     kAllowed, kSpecialWord,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter, kField | kSpecialWord,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFreeForm},  // 90
+    {"ITER",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFreeForm},  // 91
+    {"KFLD",
+     0, 0,  // factor 1
+     kAllowed | kCharacter, kField,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kDefined | kVaryingAccepted, kField,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kDeclarative},  // 92
+    {"KLIST",
+     kRequired | kAllowed | kDefined, kKeyList,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kDeclarative},  // 93
+    {"LEAVE",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFreeForm},  // 94
+    {"LEAVESR",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFreeForm},  // 95
+    {"LOOKUP",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField,  // factor 2
+     kAllowed | kNumeric | kCharacter | kDefined | kVaryingAccepted, kField,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kNeedsIndicator | kHighLowExclusive},  // 96
+    {"MHHZO",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral,  // factor 2
+     kRequired | kAllowed | kCharacter | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kResultValue},  // 97
+    {"MHLZO",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kResultValue},  // 98
+    {"MLHZO",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral | kNumericLiteral,  // factor 2
+     kRequired | kAllowed | kCharacter | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kResultValue},  // 99
+    {"MLLZO",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral | kNumericLiteral,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kResultValue},  // 100
+    {"MONITOR",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kFreeForm},  // 101
+    {"MOVE",
+     kAllowed, kFormatWord,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField,  // result
+     kConditioned, kP, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kResultValue | kNumericMove},  // 102
+    {"MOVEA",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField,  // result
+     kConditioned, kP, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kNumericMove},  // 103
+    {"MOVEL",
+     kAllowed, kFormatWord,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField,  // result
+     kConditioned, kP, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kResultValue | kNumericMove},  // 104
+    {"MULT",
+     kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, kH, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kArithmetic | kResultValue | kNumericMove},  // 105
+    {"MVR",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, 0},  // 106
+    {"NEXT",
+     kRequired | kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative,  // factor 1
+     kRequired | kAllowed, kFile,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFileOperation | kFreeForm},  // 107
+    {"OCCUR",
+     kAllowed | kNumeric | kCharacter, kField | kNumericLiteral,  // factor 1
+     kRequired | kAllowed | kCharacter, kField,  // factor 2
+     kAllowed | kNumeric | kDefined | kChanged, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, 0},  // 108
+    {"ON-ERROR",
+     0, 0,  // factor 1
+     kAllowed | kExtended, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kFreeForm},  // 109
+    {"OPEN",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kFile,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFileOperation | kFreeForm},  // 110
+    {"OREQ",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 111
+    {"ORGE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 112
+    {"ORGT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 113
+    {"ORLE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 114
+    {"ORLT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 115
+    {"ORNE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kAndOr | kComparison},  // 116
+    {"OTHER",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kFreeForm},  // 117
+    {"OUT",
+     kAllowed, kSpecialWord,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter, kField | kSpecialWord,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFreeForm},  // 118
+    {"PARM",
+     kAllowed | kNumeric | kCharacter | kWholeArray | kChanged | kVaryingAccepted, kField,  // factor 1
+     kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField | kSpecialWord,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kDeclarative | kResultValue},  // 119
+    {"PLIST",
+     kRequired | kAllowed | kDefined, kParameterList,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kDeclarative},  // 120
+    {"POST",
+     kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative,  // factor 1
+     kAllowed, kFile,  // factor 2
+     kAllowed, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFileOperation | kFreeForm},  // 121
+    {"READ",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kFile | kFormat,  // factor 2
+     kAllowed | kCharacter | kDefined | kChanged, kField,  // result
+     kConditioned, kN | kE, {kIndicatorNone, kIndicatorOptional, kIndicatorOptional}, kFileOperation | kInputOperation | kResultStructure | kFreeForm},  // 122
+    {"READC",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kFormat,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorOptional}, kFileOperation | kFreeForm},  // 123
+    {"READE",
+     kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative | kSpecialWord,  // factor 1
+     kRequired | kAllowed, kFile | kFormat,  // factor 2
+     kAllowed | kCharacter | kDefined | kChanged, kField,  // result
+     kConditioned, kN | kE, {kIndicatorNone, kIndicatorOptional, kIndicatorOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},  // 124
+    {"READP",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kFile | kFormat,  // factor 2
+     kAllowed | kCharacter | kDefined | kChanged, kField,  // result
+     kConditioned, kN | kE, {kIndicatorNone, kIndicatorOptional, kIndicatorOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},  // 125
+    {"READPE",
+     kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative | kSpecialWord,  // factor 1
+     kRequired | kAllowed, kFile | kFormat,  // factor 2
+     kAllowed | kCharacter | kDefined | kChanged, kField,  // result
+     kConditioned, kN | kE, {kIndicatorNone, kIndicatorOptional, kIndicatorOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},  // 126
+    {"REALLOC",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kNumeric, kField | kNumericLiteral | kFigurative,  // factor 2
+     kRequired | kAllowed | kChanged, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, 0},  // 127
+    {"REL",
+     kRequired | kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative,  // factor 1
+     kRequired | kAllowed, kFile,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFileOperation | kFreeForm},  // 128
+    {"RESET",
+     kAllowed, kSpecialWord,  // factor 1
+     kAllowed, kSpecialWord,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kFormat | kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFreeForm},  // 129
+    {"RETURN",
+     0, 0,  // factor 1
+     kAllowed | kExtended, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, kH | kM | kR, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFreeForm},  // 130
+    {"ROLBK",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFreeForm},  // 131
+    {"SCAN",
+     kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 1
+     kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 2
+     kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorOptional}, 0},  // 132
+    {"SELECT",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kStartsGroup | kFreeForm},  // 133
+    {"SETGT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed, kFile | kFormat,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorOptional, kIndicatorOptional, kIndicatorNone}, kFileOperation | kSearchArgument | kFreeForm},  // 134
+    {"SETLL",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative | kSpecialWord,  // factor 1
+     kRequired | kAllowed, kFile | kFormat,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kFileOperation | kSearchArgument | kFreeForm},  // 135
+    {"SETOFF",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kNeedsIndicator},  // 136
+    {"SETON",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kNeedsIndicator},  // 137
+    {"SHTDN",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorMandatory, kIndicatorNone, kIndicatorNone}, 0},  // 138
+    {"SORTA",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kArrayOnly | kWholeArray | kVaryingAccepted, kField,  // factor 2
+     0, 0,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kFreeForm},  // 139
+    {"SQRT",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, kH, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kArithmetic | kResultValue | kNumericMove},  // 140
+    {"SUB",
+     kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, kH, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kArithmetic | kResultValue | kNumericMove},  // 141
+    {"SUBDUR",
+     kAllowed | kWholeArray, kField | kDateLiteral | kTimeLiteral | kTimestampLiteral,  // factor 1
+     kRequired | kAllowed | kWholeArray | kDuration, kField | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged | kDuration, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kResultValue},  // 142
+    {"SUBST",
+     kAllowed | kNumeric, kField | kNumericLiteral,  // factor 1
+     kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 2
+     kRequired | kAllowed | kCharacter | kDefined | kChanged | kVaryingAccepted, kField,  // result
+     kConditioned, kP | kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, 0},  // 143
+    {"TAG",
+     kRequired | kAllowed | kDefined, kLabel,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel},  // 144
+    {"TEST",
+     kAllowed, kFormatWord,  // factor 1
+     0, 0,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kDefined, kField,  // result
+     kConditioned, kD | kT | kZ | kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFreeForm},  // 145
+    {"TESTB",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral,  // factor 2
+     kRequired | kAllowed | kCharacter | kDefined | kChanged, kField,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kNeedsIndicator},  // 146
+    {"TESTN",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     kRequired | kAllowed | kCharacter | kDefined | kVaryingAccepted, kField,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kNeedsIndicator | kTestNumeric},  // 147
+    {"TESTZ",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     kRequired | kAllowed | kCharacter | kDefined | kVaryingAccepted, kField,  // result
+     kConditioned, 0, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kNeedsIndicator},  // 148
+    {"TIME",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     kRequired | kAllowed | kNumeric | kDefined | kChanged, kField,  // result
+     kConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, 0},  // 149
+    {"UNLOCK",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter, kFile | kField | kSpecialWord,  // factor 2
+     0, 0,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFileOperation | kFreeForm},  // 150
+    {"UPDATE",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kFile | kFormat,  // factor 2
+     kAllowed | kCharacter, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, kFileOperation | kOutputOperation | kResultStructure | kFreeForm},  // 151
+    {"WHEN",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kExtended, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, kM | kR, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kComparison | kFreeForm},  // 152
+    {"WHENEQ",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kComparison},  // 153
+    {"WHENGE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kComparison},  // 154
+    {"WHENGT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kComparison},  // 155
+    {"WHENLE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kComparison},  // 156
+    {"WHENLT",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kComparison},  // 157
+    {"WHENNE",
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kComparison},  // 158
+    {"WRITE",
+     0, 0,  // factor 1
+     kRequired | kAllowed, kFile | kFormat,  // factor 2
+     kAllowed | kCharacter, kField,  // result
+     kConditioned, kE, {kIndicatorNone, kIndicatorOptional, kIndicatorOptional}, kFileOperation | kOutputOperation | kResultStructure | kFreeForm},  // 159
+    {"XFOOT",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kNumeric | kArrayOnly | kWholeArray, kField,  // factor 2
+     kRequired | kAllowed | kNumeric | kDefined | kChanged, kField,  // result
+     kConditioned, kH, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, 0},  // 160
+    {"XLATE",
+     kRequired | kAllowed | kCharacter | kSecondKind | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 1
+     kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal,  // factor 2
+     kRequired | kAllowed | kCharacter | kDefined | kChanged | kVaryingAccepted, kField,  // result
+     kConditioned, kP | kE, {kIndicatorNone, kIndicatorOptional, kIndicatorNone}, 0},  // 161
+    {"Z-ADD",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, kH, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kArithmetic | kResultValue | kNumericMove},  // 162
+    {"Z-SUB",
+     0, 0,  // factor 1
+     kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative,  // factor 2
+     kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField,  // result
+     kConditioned, kH, {kIndicatorOptional, kIndicatorOptional, kIndicatorOptional}, kArithmetic | kResultValue | kNumericMove},  // 163
+    {"define",
+     kRequired | kAllowed, kSpecialWord,  // factor 1
+     kRequired | kAllowed | kNumeric | kCharacter | kWholeArray, kField,  // factor 2
+     kRequired | kAllowed | kNumeric | kCharacter | kDefined, kField,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kDeclarative},  // 164
+    {"edefin",
+     kRequired | kAllowed, kSpecialWord,  // factor 1
+     kRequired | kAllowed | kCharacter, kCharLiteral | kHexLiteral,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, kNoLevel | kDeclarative},  // 165
+    {"/sql  ",
+     0, 0,  // factor 1
+     0, 0,  // factor 2
+     0, 0,  // result
+     kNotConditioned, 0, {kIndicatorNone, kIndicatorNone, kIndicatorNone}, 0},  // 166
 };
 
 }  // namespace rpgcheck

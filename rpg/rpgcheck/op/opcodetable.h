@@ -46,7 +46,43 @@ constexpr std::uint32_t kOutputOperation = 0x80000;
 constexpr std::uint32_t kResultStructure = 0x100000;
 constexpr std::uint32_t kSearchArgument = 0x200000;
 constexpr std::uint32_t kFreeForm = 0x400000;
+// Carried in the table for the operations they mark; no check reads them.
+constexpr std::uint32_t kArithmetic = 0x200;       // EVAL and the arithmetic operations
+constexpr std::uint32_t kResultValue = 0x2000;     // arithmetic, duration, move and zone operations, PARM
+constexpr std::uint32_t kNumericMove = 0x4000;     // arithmetic operations, MOVE, MOVEA, MOVEL
+constexpr std::uint32_t kTestNumeric = 0x8000;     // TESTN
+constexpr std::uint32_t kComparison = 0x10000;     // comparisons and conditions
 }  // namespace operation_flag
+
+// Accepted kinds of an operand: bit n accepts a dictionary entry of kind n.
+namespace accepted_kind {
+constexpr std::uint32_t kFile = 1u << 1;
+constexpr std::uint32_t kFormat = 1u << 2;
+constexpr std::uint32_t kField = 1u << 3;            // field, data structure, array or other data item
+constexpr std::uint32_t kSubroutine = 1u << 4;
+constexpr std::uint32_t kLabel = 1u << 5;
+constexpr std::uint32_t kParameterList = 1u << 6;
+constexpr std::uint32_t kKeyList = 1u << 7;
+constexpr std::uint32_t kExceptName = 1u << 8;
+constexpr std::uint32_t kDeviceName = 1u << 10;      // factor 1 of ACQ, NEXT, POST and REL only
+constexpr std::uint32_t kPrototype = 1u << 11;
+constexpr std::uint32_t kCharLiteral = 1u << 13;
+constexpr std::uint32_t kHexLiteral = 1u << 14;
+constexpr std::uint32_t kGraphicLiteral = 1u << 15;
+constexpr std::uint32_t kNumericLiteral = 1u << 16;
+constexpr std::uint32_t kDateLiteral = 1u << 17;
+constexpr std::uint32_t kTimeLiteral = 1u << 18;
+constexpr std::uint32_t kTimestampLiteral = 1u << 19;
+constexpr std::uint32_t kUcs2Literal = 1u << 20;
+constexpr std::uint32_t kFigurative = 1u << 21;
+constexpr std::uint32_t kSpecialWord = 1u << 22;     // *LIKE, *DTAARA, *ALL, *NOKEY, *LOCK, *START, *END and the like
+constexpr std::uint32_t kFormatWord = 1u << 24;      // date, time or timestamp format word
+}  // namespace accepted_kind
+
+// Conditioning rule of an operation.
+constexpr std::uint32_t kNotConditioned = 0;
+constexpr std::uint32_t kConditioned = 0x2;       // conditioning indicators allowed
+constexpr std::uint32_t kBlankOperation = 0x3;    // the record of a line without an operation code
 
 // Extender bits, in the order of "DHNPTZMREA".
 namespace extender_bit {
@@ -54,10 +90,12 @@ constexpr std::uint32_t kD = 0x1, kH = 0x2, kN = 0x4, kP = 0x8, kT = 0x10, kZ = 
                         kE = 0x100, kA = 0x200;
 }  // namespace extender_bit
 
-// Resulting-indicator rule of one position: 0 not allowed, 2 allowed, 3
-// required.
+// Resulting-indicator rule of one position: bit 0 required, bit 1 allowed.
 constexpr std::uint8_t kIndicatorRequired = 0x1;
 constexpr std::uint8_t kIndicatorAllowed = 0x2;
+constexpr std::uint8_t kIndicatorNone = 0;
+constexpr std::uint8_t kIndicatorOptional = kIndicatorAllowed;
+constexpr std::uint8_t kIndicatorMandatory = kIndicatorAllowed | kIndicatorRequired;
 
 // Accepted-kind mask bits: bit n accepts a dictionary entry of kind n.
 constexpr std::uint32_t kind_bit(int kind) { return kind >= 0 && kind < 32 ? 1u << kind : 0u; }
