@@ -11,6 +11,7 @@
 
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -26,10 +27,7 @@ struct dictionary_state {
   xref_reference* indicators[kIndicatorSlots] = {};
 };
 
-dictionary_state& dict() {
-  static dictionary_state s;
-  return s;
-}
+dictionary_state& dict() { return current_run().part<dictionary_state>(); }
 
 // Space reserved for a file description: the largest member.
 constexpr std::size_t kFileMemberSize = 256;

@@ -41,6 +41,7 @@
 #include "rpg/rpgcheck/core/operandblocks.h"
 #include "rpg/rpgcheck/op/opclasses.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/source/sourcestack.h"
 
 namespace rpgcheck {
@@ -229,7 +230,6 @@ void open_run_outputs(verify_options* options, const std::string& events_path, Q
     copy_field(options->listing_path, sizeof options->listing_path, st.listing_path);
     open_listing_file();
   }
-  st.events_path = events_path;
   if (open_main_source(editor, st.source_name.c_str()) != 0) {
     st.phase = kPhaseNoSource;
     leave_run(kFatalInternal);
@@ -264,23 +264,22 @@ void stop_check_now() {
 
 }  // namespace
 
-run_state& state() {
-  static run_state s;
-  return s;
-}
+run_state& state() { return current_run().state(); }
 
-void reset_run_state() {
-  run_state& st = state();
+namespace {
+
+// Ends the last run (its open sources and listing are closed, its run memory
+// released) and starts a new context for the next. What lives outside the
+// context is reset here.
+void start_run_context(std::string source_name, std::string events_path) {
   close_all_inputs();
-  if (st.listing) std::fclose(st.listing);
-  st = run_state{};
+  if (state().listing) std::fclose(state().listing);
+  begin_run_context(std::move(source_name), std::move(events_path));
   worst_message_level = 0;
   events_message_count = 0;
   verifier_phase = 0;
   reset_message_state();
-  reset_dictionary();
   reset_literal_defaults();
-  reset_control_options();
   reset_external_groups();
   release_run_memory();
   reset_indicator_table();
@@ -289,12 +288,13 @@ void reset_run_state() {
   reset_file_specs();
   reset_input_specs();
   reset_builtin_arguments();
-  reset_held_listing();
   reset_output_run();
   reset_statement_checks();
-  reset_edit_words();
-  reset_label_notes();
 }
+
+}  // namespace
+
+void reset_run_state() { start_run_context("", ""); }
 
 QuilletCONTEXT* current_editor_context() { return state().editor; }
 
@@ -355,7 +355,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
   char stack_base = 0;
   int exit_value = -1;
   try {
-    reset_run_state();
+    start_run_context(source_name ? source_name : "", events_path ? events_path : "");
     run_state& st = state();
     st.phase = kPhaseSetUp;
     set_stack_base(&stack_base);
@@ -364,7 +364,6 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     st.options = options;
     st.change_managed = change_managed != 0;
     st.system_name = system_name ? system_name : "";
-    st.source_name = source_name ? source_name : "";
     st.local = local_flag != 0 || editor == nullptr;
     const source_names names = split_source_name(st.source_name, st.local, st.change_managed && !st.local);
     st.library = names.library;

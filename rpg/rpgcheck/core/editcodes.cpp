@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/scan/extnames.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -24,8 +25,7 @@ constexpr std::uint32_t kMsgEditCodeNotUsable = 2454;  // RNF8067
 constexpr int kStatusNoHost = 1, kStatusNotDescribed = 22, kStatusNotUsable = 24;
 
 std::map<const dict_entry*, edit_word_description>& edit_words() {
-  static std::map<const dict_entry*, edit_word_description> words;
-  return words;
+  return current_run().part<std::map<const dict_entry*, edit_word_description>>();
 }
 
 constexpr char kShiftOut = 0x0E, kShiftOutDouble = 0x1E, kShiftIn = 0x0F, kShiftInDouble = 0x1F;
@@ -140,7 +140,6 @@ const edit_word_description* validated_edit_word(const dict_entry* literal) {
   return found != edit_words().end() ? &found->second : nullptr;
 }
 
-void reset_edit_words() { edit_words().clear(); }
 
 std::uint32_t edited_length(std::uint32_t digits, int decimals, int index, bool report, int* error) {
   if (error != nullptr) *error = 0;

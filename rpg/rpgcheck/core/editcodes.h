@@ -39,7 +39,6 @@ std::uint32_t describe_edit_word(const std::string& text, char currency, edit_wo
 int validate_edit_word(dict_entry* literal, bool report, const source_position& span);
 // The description kept by validate_edit_word, or none.
 const edit_word_description* validated_edit_word(const dict_entry* literal);
-void reset_edit_words();
 
 // The characters a number of `digits` with `decimals` takes edited with the
 // code of `index`. Codes 5-9 are asked of the host; a failed request gives

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/core/entryqueries.h"

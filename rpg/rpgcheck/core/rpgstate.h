@@ -1,5 +1,6 @@
-// The verifier's run state: one run at a time over one global state that
-// reset_run_state clears at the start of every run. Internal to rpgcheck.
+// The verifier's run state: the driver's, the reader's and the directives'
+// part of the run context (core/runcontext.h), which the driver makes anew
+// at the start of every run. Internal to rpgcheck.
 #pragma once
 
 #include <cstdint>
@@ -139,7 +140,9 @@ struct run_state {
   std::string target_release = "V7R5M0";
 };
 
+// The run state of the current run context.
 run_state& state();
+// Ends the current run and starts an empty context (tests between runs).
 void reset_run_state();
 
 // The run's entry points (driver).

@@ -20,6 +20,7 @@
 #include "rpg/rpgcheck/scan/scanclass.h"
 #include "rpg/rpgcheck/source/sourcestack.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -82,10 +83,7 @@ struct statement_state {
   const char* text = nullptr;                    // the current statement text
 };
 
-statement_state& ss() {
-  static statement_state s;
-  return s;
-}
+statement_state& ss() { return current_run().part<statement_state>(); }
 
 void report(std::uint32_t message, const source_position& at) {
   if (message) issue_message(message, at.column, at.length, at.statement, 0, nullptr);
@@ -542,10 +540,7 @@ void read_default_control_spec() {
 
 }  // namespace
 
-control_options& compile_options() {
-  static control_options c;
-  return c;
-}
+control_options& compile_options() { return current_run().part<control_options>(); }
 
 void reset_control_options() {
   compile_options() = control_options{};

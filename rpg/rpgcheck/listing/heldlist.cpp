@@ -10,6 +10,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -28,10 +29,7 @@ struct held_state {
   std::vector<held_record> chain;
 };
 
-held_state& held() {
-  static held_state s;
-  return s;
-}
+held_state& held() { return current_run().part<held_state>(); }
 
 // Moves a pending message into the (emptied) pending table, with a marker
 // of its own when it has columns.
@@ -52,7 +50,6 @@ void requeue(pending_table& p, pending_message e, const message_values* values, 
 
 }  // namespace
 
-void reset_held_listing() { held() = held_state{}; }
 
 void hold_back_listing() {
   if (!listing_wanted()) return;

@@ -19,8 +19,6 @@ bool hold_source_record(const source_record& record, const char* line);
 // Lists the held records, each followed by the messages of its statement, and
 // stops holding back; false when nothing was held.
 bool release_held_listing();
-// Forgets held records (the start of a run).
-void reset_held_listing();
 
 // 1 when the current line has no text left after the scanner's position (a
 // pushed-back token counts as text; in free form "//" ends the text);

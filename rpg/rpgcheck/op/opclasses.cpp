@@ -13,6 +13,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -47,8 +48,7 @@ struct label_note {
   dict_entry* subroutine;
 };
 std::unordered_map<const dict_entry*, label_note>& label_notes() {
-  static std::unordered_map<const dict_entry*, label_note> notes;
-  return notes;
+  return current_run().part<std::unordered_map<const dict_entry*, label_note>>();
 }
 
 // A figurative constant takes the CCSID the other operand's classes give it.
@@ -349,6 +349,5 @@ void note_label_definition(dict_entry* label, int kind, dict_entry* subroutine) 
   if (label != nullptr) label_notes()[label] = label_note{kind, subroutine};
 }
 
-void reset_label_notes() { label_notes().clear(); }
 
 }  // namespace rpgcheck

@@ -76,7 +76,6 @@ int expect_numeric_or_character(dict_entry* entry, const operand_span& span);
 // What a label records when it is defined (TAG 0, ENDSR 1, other kinds 2)
 // and the subroutine it was defined in; the label checks read it.
 void note_label_definition(dict_entry* label, int kind, dict_entry* subroutine);
-void reset_label_notes();
 
 // The literal a defined named constant stands for; any other entry (after
 // its alias links) itself. The type rules judge a named constant by its value.
