@@ -13,6 +13,7 @@
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -35,10 +36,7 @@ struct call_arguments {
 };
 
 // By call entry; emptied at the start of every run.
-std::map<const dict_entry*, call_arguments>& calls() {
-  static std::map<const dict_entry*, call_arguments> m;
-  return m;
-}
+std::map<const dict_entry*, call_arguments>& calls() { return current_run().part<std::map<const dict_entry*, call_arguments>>(); }
 
 void refuse(dict_entry* call, std::uint32_t message, const source_position& at, const dict_entry* argument) {
   const std::string name = argument ? std::string(argument->name, argument->namelen) : std::string();
@@ -144,11 +142,6 @@ void run_check_biff_arg(dict_entry* argument, dict_entry* call, source_position 
 }
 
 }  // namespace
-
-void reset_builtin_arguments() {
-  calls().clear();
-  reset_null_capable();
-}
 
 void check_biff_arg(dict_entry*, dict_entry* call, const source_position& at, int argument_number) {
   const auto found = calls().find(call);

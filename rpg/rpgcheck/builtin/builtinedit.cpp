@@ -16,6 +16,7 @@
 #include "rpg/rpgcheck/core/editwords.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -149,14 +150,9 @@ void check_constant_edit_call(dict_entry* call, const std::vector<dict_entry*>& 
 }
 
 namespace {
-std::set<const dict_entry*>& null_capable_fields() {
-  static std::set<const dict_entry*> s;
-  return s;
-}
+std::set<const dict_entry*>& null_capable_fields() { return current_run().part<std::set<const dict_entry*>>(); }
 }  // namespace
 
 void note_null_capable(const dict_entry* field) { null_capable_fields().insert(field); }
 bool is_null_capable(const dict_entry* field) { return null_capable_fields().count(field) != 0; }
-void reset_null_capable() { null_capable_fields().clear(); }
-
 }  // namespace rpgcheck

@@ -140,10 +140,9 @@ dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& args)
 // known only at run time.
 dict_entry* fold_editc(const std::vector<builtin_slot>& args);
 // The fields of described files that may hold the null value (%NULLIND);
-// emptied with the built-in argument lists at the start of a run.
+// kept for the run.
 void note_null_capable(const dict_entry* field);
 bool is_null_capable(const dict_entry* field);
-void reset_null_capable();
 // %EDITW of a numeric literal with a literal edit word; none when the
 // word has double-byte sections or too few digit positions.
 dict_entry* fold_editw(const std::vector<builtin_slot>& args);

@@ -45,8 +45,6 @@ void complete_builtin_call(dict_entry* call, const std::vector<dict_entry*>& arg
                            const source_position& at);
 // The deferred check of a call's arguments from argument_number on.
 void check_biff_arg(dict_entry* argument, dict_entry* call, const source_position& at, int argument_number);
-// Forgets the calls of the previous run.
-void reset_builtin_arguments();
 
 // A statement number as the listing shows it: the last six digits as eight
 // with leading zeros; a statement of a /COPY member (1,000,000 and above)

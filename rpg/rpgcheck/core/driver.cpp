@@ -286,10 +286,7 @@ void start_run_context(std::string source_name, std::string events_path) {
   reset_operand_blocks();
   reset_calc_analysis();
   reset_file_specs();
-  reset_input_specs();
-  reset_builtin_arguments();
   reset_output_run();
-  reset_statement_checks();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/end/undefnames.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -200,10 +201,7 @@ struct movea_record {
   std::uint32_t statement;
 };
 
-std::vector<movea_record>& movea_list() {
-  static std::vector<movea_record> list;
-  return list;
-}
+std::vector<movea_record>& movea_list() { return current_run().part<std::vector<movea_record>>(); }
 
 // The value of a whole numeric literal of at most three digits; 0 otherwise.
 int small_literal(const dict_entry* e) {
@@ -328,8 +326,6 @@ void check_basing_loop(dict_entry* field) {
 }  // namespace
 
 bool file_reported(dict_entry* file) { return reported_files().count(file) != 0; }
-
-void reset_movea_list() { movea_list().clear(); }
 
 void queue_movea_check(dict_entry* result, dict_entry* factor2, dict_entry* factor2_index, dict_entry* result_index,
                        std::uint32_t statement) {

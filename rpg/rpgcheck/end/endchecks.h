@@ -38,7 +38,6 @@ constexpr std::uint32_t kDataAreaTooLong = 230;       // RNF0375 (S row 231: len
 // operand holds (an array from its own index on), are set (into) or read
 // (from). A MOVEA whose entries are not yet defined is queued and runs in
 // the final passes.
-void reset_movea_list();
 void queue_movea_check(dict_entry* result, dict_entry* factor2, dict_entry* factor2_index, dict_entry* result_index,
                        std::uint32_t statement);
 void movea_into_indicators(dict_entry* source, dict_entry* index, std::uint32_t statement,

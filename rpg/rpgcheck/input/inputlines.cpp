@@ -22,6 +22,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/textcase.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -64,10 +65,7 @@ struct generation_state {
   bool has_prefix = false;
 };
 
-generation_state& gen() {
-  static generation_state s;
-  return s;
-}
+generation_state& gen() { return current_run().part<generation_state>(); }
 
 std::string trim(const std::string& s) {
   const std::size_t first = s.find_first_not_of(' ');
@@ -186,8 +184,6 @@ std::string upper_token(const char* text, std::size_t n) {
     out += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
   return out;
 }
-
-void reset_generated_input_lines() { gen() = generation_state{}; }
 
 void build_generated_input_lines(dict_entry* format, std::uint32_t statement) {
   generation_state& s = gen();

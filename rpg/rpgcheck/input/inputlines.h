@@ -32,7 +32,5 @@ int next_generated_input_line(int& length, format_field_node*& field);
 void check_generated_field_columns(const format_field_node& field);
 // Upper-cases text up to its first blank, its end or n characters.
 std::string upper_token(const char* text, std::size_t n);
-// Clears the generated lines for a new run.
-void reset_generated_input_lines();
 
 }  // namespace rpgcheck

@@ -27,6 +27,7 @@
 #include "rpg/rpgcheck/core/operandblocks.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -247,10 +248,7 @@ struct input_state {
   int last_match_frr = 0;
 };
 
-input_state& g() {
-  static input_state s;
-  return s;
-}
+input_state& g() { return current_run().part<input_state>(); }
 
 file_marks& marks_of(dict_entry* file) { return g().marks[file]; }
 
@@ -1288,11 +1286,6 @@ int check_input_external_field() {
 }
 
 // ---- The statement and the end of the input specifications ------------------
-
-void reset_input_specs() {
-  g() = input_state{};
-  reset_input_statements();
-}
 
 bool input_specs_open() { return g().open; }
 

@@ -28,8 +28,6 @@ struct external_input_field {
   std::uint32_t value = 0;         // carried into the summary
 };
 
-// Clears the input state for a new run.
-void reset_input_specs();
 // One fixed-form input line (the reader's current line): classified as a
 // record line, an AND/OR line or a field line of the current record.
 void input_spec_statement();
@@ -71,7 +69,6 @@ void input_statement();
 // The end of the input section: the records of externally described files
 // the program did not name get their input lines (once per run).
 void end_input_section();
-void reset_input_statements();
 bool input_match_fields_used();
 
 // After the last statement (inputfields.cpp): define_input_fields defines

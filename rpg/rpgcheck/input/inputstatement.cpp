@@ -19,6 +19,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/source/sourcestack.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -81,10 +82,7 @@ struct statement_state {
   std::uint32_t current_area = 0;
 };
 
-statement_state& ss() {
-  static statement_state s;
-  return s;
-}
+statement_state& ss() { return current_run().part<statement_state>(); }
 
 std::string line_text(int first, int count) {
   std::string out;
@@ -307,11 +305,6 @@ int input_line_transition(int kind) {
 }  // namespace
 
 bool input_match_fields_used() { return ss().match_fields_used; }
-
-void reset_input_statements() {
-  ss() = statement_state{};
-  reset_generated_input_lines();
-}
 
 void input_statement() {
   statement_state& s = ss();

@@ -29,6 +29,7 @@
 #include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -80,10 +81,7 @@ struct statement_check_state {
   std::vector<data_area_node> data_areas;
 };
 
-statement_check_state& sc() {
-  static statement_check_state s;
-  return s;
-}
+statement_check_state& sc() { return current_run().part<statement_check_state>(); }
 
 // ---- the statement's operands ----------------------------------------------
 
@@ -923,10 +921,7 @@ void note_record_written(calc_operand_state& s, int op) {
 
 // The procedures CALLB names by a literal, with the calling statements,
 // for the external references of the listing.
-std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list() {
-  static std::vector<std::pair<std::string, std::uint32_t>> calls;
-  return calls;
-}
+std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list() { return current_run().part<std::vector<std::pair<std::string, std::uint32_t>>>(); }
 
 void note_bound_call(dict_entry* literal, const source_position& at) {
   external_name_list names;
@@ -938,12 +933,6 @@ void note_bound_call(dict_entry* literal, const source_position& at) {
 }  // namespace
 
 const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls() { return bound_call_list(); }
-
-void reset_statement_checks() {
-  sc() = statement_check_state{};
-  bound_call_list().clear();
-  reset_movea_list();
-}
 
 void check_statement_operation(calc_operand_state& s, int previous, int open_group) {
   statement_check_state& st = sc();

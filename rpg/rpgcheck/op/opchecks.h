@@ -124,8 +124,6 @@ struct data_area_node {
   bool used = false;
 };
 
-// Empties the statement-check state (the start of a run).
-void reset_statement_checks();
 // The external names CALLB calls by a literal, each with its statement.
 const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls();
 
