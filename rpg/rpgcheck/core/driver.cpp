@@ -285,7 +285,6 @@ void start_run_context(std::string source_name, std::string events_path) {
   reset_indicator_table();
   reset_operand_blocks();
   reset_calc_analysis();
-  reset_file_specs();
   reset_output_run();
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -15,10 +16,7 @@ struct deflist_state {
   external_reader_state reader = {};
 };
 
-deflist_state& lists() {
-  static deflist_state s;
-  return s;
-}
+deflist_state& lists() { return current_run().part<deflist_state>(); }
 
 }  // namespace
 

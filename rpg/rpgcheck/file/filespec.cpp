@@ -24,6 +24,7 @@
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -228,15 +229,9 @@ void file_report(const char* id, int column, int length, std::uint32_t statement
 
 std::string entry_name(const dict_entry* e) { return e && e->name ? std::string(e->name, e->namelen) : std::string(); }
 
-file_statement_state& file_statement() {
-  static file_statement_state s;
-  return s;
-}
+file_statement_state& file_statement() { return current_run().part<file_statement_state>(); }
 
-file_pass_state& file_pass() {
-  static file_pass_state s;
-  return s;
-}
+file_pass_state& file_pass() { return current_run().part<file_pass_state>(); }
 
 bool file_in_error(dict_entry* file) { return file == nullptr || (file->flags & IN_ERROR) != 0; }
 void mark_file_in_error(dict_entry* file) { file->flags |= IN_ERROR; }
@@ -292,14 +287,6 @@ bool file_allows(dict_entry* file, int operation) {
 
 dict_entry* first_file() { return file_pass().first_defined; }
 dict_entry* first_file_in_order() { return file_pass().order_first; }
-
-void reset_file_specs() {
-  file_pass() = file_pass_state{};
-  file_statement() = file_statement_state{};
-  // The external-field list and the reader's area point into run memory.
-  set_external_field_list(nullptr);
-  *external_reader_area() = external_reader_state{};
-}
 
 dict_entry* file_without_description() {
   for (dict_entry* e = first_file(); e; e = file_of(e).next_file)

@@ -148,7 +148,6 @@ inline format_member& format_of(dict_entry* e) { return *static_cast<format_memb
 
 // The run's files in definition order.
 dict_entry* first_file();
-void reset_file_specs();
 // A fixed-form file statement (the current line): a new file, or keywords
 // that continue the previous one.
 void file_spec_statement();
