@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "rpg/rpgcheck/builtinresult.h"
-#include "rpg/rpgcheck/editcodes.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/builtin/builtinresult.h"
+#include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "rpg/rpgcheck/builtinresult.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/builtin/builtinresult.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

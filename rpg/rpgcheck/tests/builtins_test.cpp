@@ -1,12 +1,12 @@
 // The built-in function table and the services the built-in checks share.
 #include <gtest/gtest.h>
 
-#include "rpg/rpgcheck/builtins.h"
-#include "rpg/rpgcheck/dictionary.h"
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/messages.h"
-#include "rpg/rpgcheck/tokens.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/builtin/builtins.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

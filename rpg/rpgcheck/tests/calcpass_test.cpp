@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "rpg/rpgcheck/calcpass.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/calc/calcpass.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 
@@ -137,8 +137,8 @@ TEST(CalcSequence, ExtendersAndCasGroups) {
       {"valid extenders in both forms",
        {c("EVAL(H)", "", "X = 1"), c("CHAIN(NE)", "KEY", "FILE"), kFree, free_line("eval(hm) x = 1;"),
         free_line("if(x = 1);"), free_line("endif;"), free_line("read(en) CustFile;"),
-        free_line("sorta(d) Names;"), free_line("callp(e) Total(x);"), free_line("*inlr = *on;"), kEndFree},
-       {"RNF7030@1:36", "RNF7030@2:12", "RNF7030@2:36", "RNF7030@7:17", "RNF7030@8:17", "RNF7030@9:17"}},
+        free_line("sorta Names;"), free_line("callp(e) Total(x);"), free_line("*inlr = *on;"), kEndFree},
+       {"RNF7030@1:36", "RNF7030@2:12", "RNF7030@2:36", "RNF7030@7:17", "RNF7030@8:14", "RNF7030@9:17"}},
       {"fixed-form extenders each operation allows",
        {cr("ADD(H)", "A", "B", "C"), cr("MOVEL(P)", "", "NAME", "OUT"), cr("TEST(DE)", "*ISO", "", "DUE"),
         cr("SUBST(P)", "3", "TEXT", "PART"), kLr},
@@ -159,6 +159,25 @@ TEST(CalcSequence, ExtendersAndCasGroups) {
        {"RNF5341@2:14", "RNF7030@2:17"}},
       {"a CAS group with another operation inside",
        {cr("CASEQ", "A", "B", "SUB1"), c("EVAL", "", "X = 1"), c("ENDCS"), kLr, c("BEGSR", "SUB1"), c("ENDSR")}, {"RNF5094@2:1", "RNF5141@3:26", "RNF7030@1:12", "RNF7030@1:36", "RNF7030@2:36"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// The extenders an operation allows come from its record in the operation
+// table: FEOD takes only E, FOR only M and R, FREE and SORTA none.
+TEST(CalcSequence, ExtendersFollowTheOperationTable) {
+  const std::string file = rpgtest::program_file("QPRINT", "O", "132", "PRINTER", "OFLIND(*INOF)");
+  const std::string names = rpgtest::standalone("Names", "10", "A", "", "DIM(5)");
+  const std::string i = rpgtest::standalone("I", "10", "I", "0");
+  const std::string pgm = rpgtest::standalone("Pgm", "10", "A");
+  const calc_case cases[] = {
+      {"FEOD with E", {file, c("FEOD(E)", "", "QPRINT"), kLr}, {}},
+      {"FEOD with N", {file, c("FEOD(N)", "", "QPRINT"), kLr}, {"RNF5049@2:31"}},
+      {"FOR with M", {i, c("FOR(M)", "", "I = 1 TO 5"), c("ENDFOR"), kLr}, {}},
+      {"FOR with E", {i, c("FOR(E)", "", "I = 1 TO 5"), c("ENDFOR"), kLr}, {"RNF5049@2:30"}},
+      {"FREE with E", {pgm, c("FREE(E)", "", "Pgm"), kLr}, {"RNF5376@2:30"}},
+      {"SORTA with A", {names, c("SORTA(A)", "", "Names"), kLr}, {"RNF5376@2:31"}},
+      {"SORTA without an extender", {names, c("SORTA", "", "Names"), kLr}, {}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

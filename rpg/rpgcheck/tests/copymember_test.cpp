@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/copymember.h"
+#include "rpg/rpgcheck/host/copymember.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/ctdata.h"
-#include "rpg/rpgcheck/dictionary.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/end/ctdata.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Date, time and timestamp formats and values.
 #include <gtest/gtest.h>
 
-#include "rpg/rpgcheck/datetime.h"
+#include "rpg/rpgcheck/core/datetime.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

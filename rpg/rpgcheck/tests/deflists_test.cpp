@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/definitions.h"
-#include "rpg/rpgcheck/deflists.h"
-#include "rpg/rpgcheck/dictionary.h"
-#include "rpg/rpgcheck/fatalexit.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/deflists.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
 
 namespace {
 

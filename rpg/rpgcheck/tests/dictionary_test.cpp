@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/dictionary.h"
-#include "rpg/rpgcheck/fatalexit.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
 
 namespace {
 

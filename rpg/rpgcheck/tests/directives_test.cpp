@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "editor/editorcore.h"
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/rpgstate.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/editcodes.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

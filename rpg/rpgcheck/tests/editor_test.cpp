@@ -8,7 +8,7 @@
 
 #include "editor/editor.h"
 #include "platform/testsupport/testsupport.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

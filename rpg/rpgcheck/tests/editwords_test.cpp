@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "rpg/rpgcheck/editwords.h"
+#include "rpg/rpgcheck/core/editwords.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {

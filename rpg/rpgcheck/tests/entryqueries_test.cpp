@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "rpg/rpgcheck/dictionary.h"
-#include "rpg/rpgcheck/entryqueries.h"
-#include "rpg/rpgcheck/outputpass.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/entryqueries.h"
+#include "rpg/rpgcheck/output/outputpass.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

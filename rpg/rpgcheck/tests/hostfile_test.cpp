@@ -4,9 +4,9 @@
 #include "rpg/rpgcheck/tests/hostfixture.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
-#include "rpg/rpgcheck/copymember.h"
-#include "rpg/rpgcheck/hostservices.h"
-#include "rpg/rpgcheck/textcase.h"
+#include "rpg/rpgcheck/host/copymember.h"
+#include "rpg/rpgcheck/host/hostservices.h"
+#include "rpg/rpgcheck/core/textcase.h"
 #include "comm/linkpipe/ipcglobal.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/copymember.h"
-#include "rpg/rpgcheck/hostlookup.h"
-#include "rpg/rpgcheck/hostreplies.h"
-#include "rpg/rpgcheck/rpgstate.h"
+#include "rpg/rpgcheck/host/copymember.h"
+#include "rpg/rpgcheck/host/hostlookup.h"
+#include "rpg/rpgcheck/host/hostreplies.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST(HostReplies, ObjectTextsCarryOnlyHostNames) {
 #include <optional>
 
 #include "platform/testsupport/testsupport.h"
-#include "rpg/rpgcheck/hostservices.h"
+#include "rpg/rpgcheck/host/hostservices.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/intermediate.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/core/intermediate.h"
 
 namespace {
 

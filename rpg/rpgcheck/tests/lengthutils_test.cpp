@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "rpg/rpgcheck/definitions.h"
-#include "rpg/rpgcheck/dictionary.h"
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/lengthutils.h"
-#include "rpg/rpgcheck/literals.h"
-#include "rpg/rpgcheck/messages.h"
-#include "rpg/rpgcheck/tokens.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/core/lengthutils.h"
+#include "rpg/rpgcheck/scan/literals.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/scan/tokens.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/datetime.h"
-#include "rpg/rpgcheck/dictionary.h"
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/literals.h"
-#include "rpg/rpgcheck/messages.h"
-#include "rpg/rpgcheck/tokens.h"
+#include "rpg/rpgcheck/core/datetime.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/scan/literals.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/scan/tokens.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "rpg/rpgcheck/ctdata.h"
-#include "rpg/rpgcheck/procspec.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/end/ctdata.h"
+#include "rpg/rpgcheck/def/procspec.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "editor/editor.h"
 #include "comm/hostquery/promptkit.h"
 #include "platform/testsupport/testsupport.h"
-#include "rpg/rpgcheck/optionsnotebook.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/core/optionsnotebook.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace fs = std::filesystem;
 

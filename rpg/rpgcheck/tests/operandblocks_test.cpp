@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "rpg/rpgcheck/dictionary.h"
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/intermediate.h"
-#include "rpg/rpgcheck/operandblocks.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/core/intermediate.h"
+#include "rpg/rpgcheck/core/operandblocks.h"
 
 namespace {
 

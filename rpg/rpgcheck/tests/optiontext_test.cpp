@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "rpg/rpgcheck/rpgcheck.h"
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/outputpass.h"
+#include "rpg/rpgcheck/output/outputpass.h"
 
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

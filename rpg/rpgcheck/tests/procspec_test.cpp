@@ -2,7 +2,7 @@
 // columns and order, the name on the end line and the EXPORT keyword.
 #include <gtest/gtest.h>
 
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

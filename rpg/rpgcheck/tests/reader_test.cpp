@@ -3,7 +3,7 @@
 // the encodings of local files.
 #include <gtest/gtest.h>
 
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 namespace {
 

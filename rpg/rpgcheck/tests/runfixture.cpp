@@ -1,4 +1,4 @@
-#include "runfixture.h"
+#include "rpg/rpgcheck/tests/runfixture.h"
 
 #include <cstring>
 #include <fstream>

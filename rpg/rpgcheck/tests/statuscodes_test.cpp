@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "rpg/rpgcheck/statuscodes.h"
+#include "rpg/rpgcheck/core/statuscodes.h"
 
 namespace {
 

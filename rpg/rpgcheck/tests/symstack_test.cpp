@@ -3,10 +3,10 @@
 
 #include <tuple>
 
-#include "rpg/rpgcheck/dictionary.h"
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/messages.h"
-#include "rpg/rpgcheck/symstack.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/symstack.h"
 
 namespace {
 

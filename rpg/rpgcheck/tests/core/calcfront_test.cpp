@@ -1,4 +1,4 @@
-#include "rpg/rpgcheck/calcfront.h"
+#include "rpg/rpgcheck/calc/calcfront.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/interp.h"
-#include "rpg/rpgcheck/messages.h"
-#include "rpg/rpgcheck/rpgstate.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/scan/interp.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
 
 namespace rpgcheck {
 namespace {

@@ -1,4 +1,4 @@
-#include "rpg/rpgcheck/eventsfile.h"
+#include "rpg/rpgcheck/message/eventsfile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/testsupport/testsupport.h"
-#include "rpg/rpgcheck/messages.h"
-#include "rpg/rpgcheck/sourcestack.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/source/sourcestack.h"
 
 namespace rpgcheck {
 namespace {

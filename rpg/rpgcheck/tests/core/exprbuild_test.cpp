@@ -1,14 +1,14 @@
-#include "rpg/rpgcheck/exprbuild.h"
+#include "rpg/rpgcheck/scan/exprbuild.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/dictionary.h"
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/interp.h"
-#include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/scan/interp.h"
+#include "rpg/rpgcheck/message/messages.h"
 
 // The built-in function table, as far as these tests use it.
 namespace rpgcheck {

@@ -1,12 +1,12 @@
-#include "rpg/rpgcheck/extnames.h"
+#include "rpg/rpgcheck/scan/extnames.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/message/messages.h"
 
 namespace rpgcheck {
 namespace {

@@ -1,4 +1,4 @@
-#include "rpg/rpgcheck/fieldparse.h"
+#include "rpg/rpgcheck/scan/fieldparse.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/messages.h"
-#include "rpg/rpgcheck/rpgstate.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
 
 namespace rpgcheck {
 namespace {

@@ -1,13 +1,13 @@
-#include "rpg/rpgcheck/keywords.h"
+#include "rpg/rpgcheck/scan/keywords.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/messages.h"
-#include "rpg/rpgcheck/tokens.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
 namespace {

@@ -1,10 +1,10 @@
-#include "rpg/rpgcheck/listing.h"
+#include "rpg/rpgcheck/listing/listing.h"
 
-#include "rpg/rpgcheck/infoblocks.h"
-#include "rpg/rpgcheck/datetime.h"
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/rpgstate.h"
-#include "rpg/rpgcheck/xreflist.h"
+#include "rpg/rpgcheck/listing/infoblocks.h"
+#include "rpg/rpgcheck/core/datetime.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/listing/xreflist.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/messages.h"
-#include "rpg/rpgcheck/sourcestack.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/source/sourcestack.h"
 
 // The listing file writer, replaced in this program so that the tests see
 // the lines the listing hands it: pages of 20 lines.

@@ -1,4 +1,4 @@
-#include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/message/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/eventsfile.h"
+#include "rpg/rpgcheck/message/eventsfile.h"
 
 namespace rpgcheck {
 namespace {

@@ -1,11 +1,11 @@
-#include "rpg/rpgcheck/numconv.h"
+#include "rpg/rpgcheck/core/numconv.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/fatalexit.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
 
 namespace rpgcheck {
 namespace {

@@ -1,12 +1,12 @@
-#include "rpg/rpgcheck/sourcestack.h"
+#include "rpg/rpgcheck/source/sourcestack.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/messages.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/message/messages.h"
 
 namespace rpgcheck {
 namespace {

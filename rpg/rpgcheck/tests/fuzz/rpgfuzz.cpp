@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "rpg/rpgcheck/dictionary.h"
-#include "rpg/rpgcheck/fatalexit.h"
-#include "rpg/rpgcheck/interp.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/scan/interp.h"
 #include "rpg/rpgcheck/rpgcheck.h"
-#include "rpg/rpgcheck/tokens.h"
+#include "rpg/rpgcheck/scan/tokens.h"
 
 namespace {
 

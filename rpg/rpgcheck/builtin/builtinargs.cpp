@@ -1,0 +1,207 @@
+// The arguments of a built-in call read whole by the scanner (%ELEM, %SIZE,
+// %EOF and the other calls whose argument is a name): the call waits until
+// every argument is defined, then its call check runs, and only a call that
+// passes becomes defined itself.
+#include <map>
+#include <vector>
+
+#include "rpg/rpgcheck/builtin/builtinresult.h"
+#include "rpg/rpgcheck/builtin/builtins.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/scan/exprbuild.h"
+#include "rpg/rpgcheck/scan/fieldparse.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/runcontext.h"
+
+namespace rpgcheck {
+
+namespace {
+
+constexpr int kElem = 1, kSize = 2, kAddr = 3, kPaddr = 4, kEof = 28, kOpen = 29, kEqual = 30, kFound = 31,
+              kStatus = 33;
+constexpr std::uint32_t kMsgSizeArgument = 150;  // RNF0321
+constexpr std::uint32_t kMsgElemArgument = 166;  // RNF0331
+constexpr std::uint32_t kMsgEofFile = 248;       // RNF0391
+constexpr std::uint32_t kMsgOpenFile = 250;      // RNF0392
+constexpr std::uint32_t kMsgEqualFile = 252;     // RNF0393
+constexpr std::uint32_t kMsgFoundFile = 254;     // RNF0394
+constexpr std::uint32_t kMsgStatusFile = 258;    // RNF0396
+
+struct call_arguments {
+  std::vector<dict_entry*> arguments;
+  dict_entry* index = nullptr;
+  source_position at{};
+};
+
+// By call entry; emptied at the start of every run.
+std::map<const dict_entry*, call_arguments>& calls() { return current_run().part<std::map<const dict_entry*, call_arguments>>(); }
+
+void refuse(dict_entry* call, std::uint32_t message, const source_position& at, const dict_entry* argument) {
+  const std::string name = argument ? std::string(argument->name, argument->namelen) : std::string();
+  const char* values[] = {name.c_str()};
+  issue_message(message, at.column, at.length, at.statement, 1, values);
+  call->flags |= IN_ERROR;
+}
+
+bool is_literal(const dict_entry* e) { return e->type >= CHAR_LITERAL && e->type <= UCS2_LITERAL; }
+
+// The checks of the calls whose argument is a name: 0 to go on, 1 to stop.
+int builtin_call_check(dict_entry* call, const call_arguments& a) {
+  dict_entry* first = a.arguments.empty() ? nullptr : resolve_alias_entry(a.arguments[0]);
+  const int number = call->builtin().number;
+  auto need_file = [&](std::uint32_t message) {
+    if (first != nullptr && first->type != FILE_NAME) {
+      refuse(call, message, a.at, first);
+      return 1;
+    }
+    return 0;
+  };
+  switch (number) {
+    case kElem: {
+      if (first == nullptr) return 0;
+      const def_info* i = first->type == FIELD_NAME ? find_info(first) : nullptr;
+      const bool dimensioned = i != nullptr && (i->dim_count > 0 || (i->ds_marks & DS_MULTIPLE));
+      const field_member* f = first->type == FIELD_NAME ? &first->field() : nullptr;
+      const bool array = f != nullptr && (f->shape == SHAPE_ARRAY || f->shape == SHAPE_TABLE);
+      if (!array && !dimensioned) {
+        refuse(call, kMsgElemArgument, a.at, first);
+        return 1;
+      }
+      set_folded_result(call, fold_elem(first), true);
+      return 0;
+    }
+    case kSize: {
+      if (first != nullptr && first->type != FIELD_NAME && !is_literal(first)) {
+        refuse(call, kMsgSizeArgument, a.at, first);
+        return 1;
+      }
+      // The second argument may only be *ALL, and *ALL only counts the
+      // elements of an array, a table or a multiple-occurrence structure.
+      bool all = false;
+      if (a.arguments.size() > 1 && a.arguments[1] != nullptr) {
+        dict_entry* second = resolve_alias_entry(a.arguments[1]);
+        if (second == nullptr || second->type != FIGURATIVE_NAME || entry_code(second) != 0) {
+          issue_message(bmsg::kSizeSecond, a.at.column, a.at.length, a.at.statement, 0, nullptr);
+          call->flags |= IN_ERROR;
+        } else if (first != nullptr && first->type == FIELD_NAME) {
+          const def_info* i = find_info(first);
+          const field_member& f = first->field();
+          all = f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE ||
+                (i != nullptr && ((i->ds_marks & DS_MULTIPLE) != 0 || i->dim_count > 0));
+          if (!all) issue_message(bmsg::kSizeAllNotArray, a.at.column, a.at.length, a.at.statement, 0, nullptr);
+        }
+      }
+      if (first != nullptr) set_folded_result(call, fold_size(first, all), true);
+      return 0;
+    }
+    case kPaddr: {
+      // A procedure: its prototype (not a program's, not a Java method's) or
+      // its external name as a literal.
+      if (first == nullptr) return 0;
+      const bool literal = first->type == CHAR_LITERAL || first->type == HEX_LITERAL;
+      const bool procedure = first->type == PROTOTYPE_NAME && !prototype_is_program(first) &&
+                             !prototype_is_java_instance_method(first);
+      if (!literal && !procedure) {
+        refuse(call, bmsg::kPaddrArgument, a.at, first);
+        return 1;
+      }
+      return 0;
+    }
+    case kEof:
+      return need_file(kMsgEofFile);
+    case kOpen:
+      return need_file(kMsgOpenFile);
+    case kEqual:
+      return need_file(kMsgEqualFile);
+    case kFound:
+      return need_file(kMsgFoundFile);
+    case kStatus:
+      return need_file(kMsgStatusFile);
+    default:
+      return 0;
+  }
+}
+
+// An argument is ready when it is defined; for %ELEM, an array, table or
+// multiple-occurrence structure whose count is already known.
+bool ready(dict_entry* e, int number) {
+  if (e->flags & DEFINED) return true;
+  if (e->type == FIGURATIVE_NAME) return true;  // *ALL of %SIZE
+  if (number == kElem && e->type == FIELD_NAME && (e->flags & DECLARED)) {
+    const def_info* i = find_info(e);
+    if (i != nullptr && ((i->dim_count > 0 && i->dims[0] != 0) || i->occurs != 0)) return true;
+  }
+  return false;
+}
+
+void run_check_biff_arg(dict_entry* argument, dict_entry* call, source_position at, source_position,
+                        std::int32_t argument_number, std::int32_t) {
+  check_biff_arg(argument, call, at, argument_number);
+}
+
+}  // namespace
+
+void check_biff_arg(dict_entry*, dict_entry* call, const source_position& at, int argument_number) {
+  const auto found = calls().find(call);
+  if (found == calls().end()) {
+    complete_definition(call);
+    return;
+  }
+  call_arguments& a = found->second;
+  const int number = call->builtin().number;
+  const int slots = static_cast<int>(a.arguments.size()) + (a.index ? 1 : 0);
+  for (int n = argument_number; n < slots; ++n) {
+    dict_entry* raw = n < static_cast<int>(a.arguments.size()) ? a.arguments[n] : a.index;
+    dict_entry* e = raw ? resolve_alias_entry(raw) : nullptr;
+    if (e == nullptr) continue;
+    if (n == 0 && number == kSize && e->type == FIELD_NAME && !(e->flags & DEFINED)) {
+      // A structure of a stated length settles its length now.
+      const def_info* i = find_info(e);
+      if (i != nullptr && i->stated_length != 0) finish_ds_length(e, false);
+    }
+    if (n == 0 && number == kAddr) indicators_addressed(e);
+    if (number == kPaddr && e->type == PROTOTYPE_NAME) continue;
+    if (n == 0 && (number == kElem || number == kSize) && e->type == FIELD_NAME) {
+      // A dimension whose named constant is still to come: the count waits for it.
+      const def_info* i = find_info(e);
+      dict_entry* constant = i != nullptr && i->dim_count > 0 && i->dims[0] == 0 && i->dim_entry != nullptr
+                                 ? resolve_alias_entry(i->dim_entry)
+                                 : nullptr;
+      if (constant != nullptr && !(constant->flags & DEFINED)) {
+        queue_deferred_check(run_check_biff_arg, "check_biff_arg", constant, call, at, nullptr, n, 0);
+        return;
+      }
+    }
+    if (ready(e, number)) continue;
+    if (!queue_deferred_check(run_check_biff_arg, "check_biff_arg", e, call, at, nullptr, n, 0)) {
+      // The argument already waits for this call: a circle, left undefined.
+      return;
+    }
+    return;
+  }
+  if (builtin_call_check(call, a) != 0) return;
+  complete_definition(call);
+  call->def_stmt = call->ref_stmt;
+  call->def_col = call->ref_col;
+  call->def_len = call->ref_len;
+}
+
+void complete_builtin_call(dict_entry* call, const std::vector<dict_entry*>& arguments, dict_entry* index,
+                           const source_position& at) {
+  if (arguments.empty() && index == nullptr) {
+    complete_definition(call);
+    call->def_stmt = call->ref_stmt;
+    call->def_col = call->ref_col;
+    call->def_len = call->ref_len;
+    return;
+  }
+  call_arguments& a = calls()[call];
+  a.arguments = arguments;
+  a.index = index;
+  a.at = at;
+  check_biff_arg(arguments.empty() ? index : arguments[0], call, at, 0);
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,273 @@
+// Values of built-in calls known while verifying: the element count of
+// %ELEM and the byte size of %SIZE become numeric literals that the call
+// entry designates, so that keywords such as DIM read them like any number.
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/builtin/builtinresult.h"
+#include "rpg/rpgcheck/def/control.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/core/editwords.h"
+#include "rpg/rpgcheck/scan/literals.h"
+
+namespace rpgcheck {
+
+dict_entry* number_literal_entry(long long value) {
+  const std::string text = std::to_string(value);
+  dict_entry* e = lookup_symbol(text.data(), static_cast<std::uint16_t>(text.size()), NUMERIC_LITERAL);
+  if (e == nullptr) return nullptr;
+  if ((e->flags & ANALYSED) == 0) {
+    literal_member& m = literal_of(e);
+    m = literal_member{};
+    std::size_t digits = text.size() - (value < 0 ? 1 : 0);
+    m.digits = static_cast<std::uint16_t>(digits);
+    m.value_length = static_cast<std::uint32_t>(digits);
+    if (value < 0) m.marks |= kLitNegative;
+    if (value == 0) m.marks |= kLitZero;
+    if (value == 1) m.marks |= kLitOne;
+    e->flags |= ANALYSED;
+  }
+  e->flags |= DEFINED;
+  return e;
+}
+
+void set_folded_result(dict_entry* call, dict_entry* literal, bool small_value) {
+  if (call == nullptr || literal == nullptr) return;
+  builtin_member& b = call->builtin();
+  b.designates = 1;
+  b.designated = literal;
+  b.result_flags |= kValueDesignates | kValueConstant;
+  if (!small_value) return;
+  long double value = 0;
+  if (literal_number_value(literal, value) && value >= 0 && value <= 32767) {
+    b.result_flags |= kValueSmall;
+    b.words[kSmallValueWord] = static_cast<std::uint32_t>(value);
+  } else {
+    b.result_flags |= kValueTooLarge;
+  }
+}
+
+dict_entry* fold_elem(dict_entry* argument) {
+  dict_entry* e = resolve_alias_entry(argument);
+  if (e == nullptr || e->type != FIELD_NAME) return nullptr;
+  const def_info* i = find_info(e);
+  if (i == nullptr) return nullptr;
+  const field_member& f = e->field();
+  long long count = 0;
+  if (f.shape == SHAPE_AGGREGATE && (i->ds_marks & DS_MULTIPLE) != 0) {
+    count = i->occurs;
+  } else if (i->dim_count > 0) {
+    count = i->dims[0];
+  }
+  return count > 0 ? number_literal_entry(count) : nullptr;
+}
+
+dict_entry* fold_size(dict_entry* argument, bool all) {
+  dict_entry* e = resolve_alias_entry(argument);
+  if (e == nullptr || e->type == NUMERIC_LITERAL) return nullptr;
+  if ((e->flags & DEFINED) == 0 && e->type == FIELD_NAME) return nullptr;
+  long long size = entry_byte_size(e, 0);
+  if (size <= 0) return nullptr;
+  if (all && e->type == FIELD_NAME) {
+    const def_info* i = find_info(e);
+    if (i == nullptr) return nullptr;
+    if (e->field().shape == SHAPE_AGGREGATE && (i->ds_marks & DS_MULTIPLE) != 0) size *= i->occurs;
+    for (int d = 0; d < i->dim_count; ++d) {
+      if (i->dims[d] == 0) return nullptr;
+      size *= i->dims[d];
+    }
+  }
+  return number_literal_entry(size);
+}
+
+namespace {
+
+// The value of a character literal (a doubled apostrophe counts once);
+// false for any other entry.
+bool char_value(dict_entry* entry, std::string& value) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+  if (e == nullptr || e->type != CHAR_LITERAL || e->namelen < 2 || e->name[0] != '\'') return false;
+  value.clear();
+  for (std::uint16_t i = 1; i + 1 < e->namelen; ++i) {
+    const char ch = e->name[i];
+    // Shift characters would need the double-byte rules: such values are not folded.
+    if (ch == 0x0E || ch == 0x0F || ch == 0x1E || ch == 0x1F) return false;
+    value += ch;
+    if (ch == '\'' && i + 2 < e->namelen && e->name[i + 1] == '\'') ++i;
+  }
+  return true;
+}
+
+// A whole number literal's value; false for anything else.
+bool whole_value(dict_entry* entry, long long& value) {
+  long double v = 0;
+  dict_entry* e = resolve_alias_entry(entry);
+  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+  if (e == nullptr || e->type != NUMERIC_LITERAL) return false;
+  const literal_member& m = literal_of(e);
+  if ((m.marks & kLitFloat) != 0 || m.decimals != 0 || m.digits > 18) return false;
+  if (!literal_number_value(e, v)) return false;
+  value = static_cast<long long>(v);
+  return true;
+}
+
+bool is_literal_entry(dict_entry* entry) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+  return e != nullptr && e->type >= CHAR_LITERAL && e->type <= UCS2_LITERAL;
+}
+
+}  // namespace
+
+dict_entry* char_literal_entry(const std::string& value) {
+  std::string text = "'";
+  for (char ch : value) {
+    text += ch;
+    if (ch == '\'') text += '\'';
+  }
+  text += '\'';
+  if (text.size() > 0xFFFF) return nullptr;
+  dict_entry* e = lookup_symbol(text.data(), static_cast<std::uint16_t>(text.size()), CHAR_LITERAL);
+  if (e == nullptr) return nullptr;
+  if ((e->flags & ANALYSED) == 0) {
+    literal_member& m = literal_of(e);
+    m = literal_member{};
+    m.value_length = static_cast<std::uint32_t>(value.size());
+    e->flags |= ANALYSED;
+  }
+  e->flags |= DEFINED;
+  return e;
+}
+
+dict_entry* fold_operator(fold_operation operation, dict_entry* left, dict_entry* right) {
+  long long x = 0, y = 0;
+  if (operation == kFoldNegate) {
+    if (!whole_value(right, x) || x == LLONG_MIN) return nullptr;
+    return number_literal_entry(-x);
+  }
+  if (left == nullptr || right == nullptr) return nullptr;
+  if (operation == kFoldAdd) {
+    std::string first, second;
+    if (char_value(left, first) && char_value(right, second)) {
+      std::string value = first + second;
+      if (value.size() > 65535) value.resize(65535);
+      return char_literal_entry(value);
+    }
+  }
+  // Only whole numbers: a value with decimal positions is left to run time
+  // rather than folded without them.
+  if (!whole_value(left, x) || !whole_value(right, y)) return nullptr;
+  long long result = 0;
+  bool overflow = false;
+  switch (operation) {
+    case kFoldAdd: overflow = __builtin_add_overflow(x, y, &result); break;
+    case kFoldSubtract: overflow = __builtin_sub_overflow(x, y, &result); break;
+    case kFoldMultiply: overflow = __builtin_mul_overflow(x, y, &result); break;
+    default: return nullptr;
+  }
+  return overflow ? nullptr : number_literal_entry(result);
+}
+
+dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
+  constexpr int kSubst = 5, kTrim = 6, kTriml = 7, kTrimr = 8, kAbs = 10, kDecpos = 12, kLen = 16, kScan = 21,
+                kReplace = 26, kDiv = 34, kRem = 35, kEditflt = 13, kEditc = 19, kEditw = 20;
+  auto entry_of = [&](std::size_t i) { return i < a.size() && !a[i].omitted ? a[i].entry : nullptr; };
+  auto omitted = [&](std::size_t i) { return i >= a.size() || a[i].omitted; };
+  std::string first, second;
+  long long x = 0, y = 0;
+  switch (number) {
+    case kLen: {
+      // A fixed-length value has its length now; a varying one only at run time.
+      dict_entry* e = entry_of(0);
+      if (e == nullptr || a[0].varying || a[0].figurative) return nullptr;
+      if (e->type != FIELD_NAME && !is_literal_entry(e)) return nullptr;
+      if (is_literal_entry(e) && char_value(e, first)) return number_literal_entry(static_cast<long long>(first.size()));
+      const std::uint32_t length = entry_char_length(e);
+      return length > 0 || is_literal_entry(e) ? number_literal_entry(length) : nullptr;
+    }
+    case kDecpos: {
+      dict_entry* e = entry_of(0);
+      if (e == nullptr || (a[0].category & 0x2) == 0) return nullptr;
+      return number_literal_entry(a[0].decimals);
+    }
+    case kAbs: {
+      dict_entry* e = entry_of(0);
+      if (!is_literal_entry(e) || !a[0].constant) return nullptr;
+      if (!a[0].negative) return resolve_alias_entry(e);
+      if (!whole_value(e, x)) return nullptr;
+      return number_literal_entry(x < 0 ? -x : x);
+    }
+    case kDiv:
+    case kRem:
+      if (!whole_value(entry_of(0), x) || !whole_value(entry_of(1), y) || y == 0) return nullptr;
+      // Both truncate towards zero: the remainder takes the dividend's sign.
+      return number_literal_entry(number == kDiv ? x / y : x % y);
+    case kTrim:
+    case kTriml:
+    case kTrimr: {
+      if (!char_value(entry_of(0), first)) return nullptr;
+      std::size_t from = 0, to = first.size();
+      if (number != kTrimr) {
+        while (from < to && first[from] == ' ') ++from;
+      }
+      if (number != kTriml) {
+        while (to > from && first[to - 1] == ' ') --to;
+      }
+      if (from == 0 && to == first.size()) return resolve_alias_entry(entry_of(0));
+      return char_literal_entry(first.substr(from, to - from));
+    }
+    case kSubst: {
+      if (!char_value(entry_of(0), first) || !whole_value(entry_of(1), x) || x < 1) return nullptr;
+      if (static_cast<std::size_t>(x) > first.size()) return nullptr;
+      std::size_t length = first.size() - static_cast<std::size_t>(x - 1);
+      if (!omitted(2)) {
+        if (!whole_value(entry_of(2), y) || y < 1) return nullptr;
+        length = std::min<std::size_t>(length, static_cast<std::size_t>(y));
+      }
+      return char_literal_entry(first.substr(static_cast<std::size_t>(x - 1), length));
+    }
+    case kScan: {
+      if (!char_value(entry_of(0), first) || !char_value(entry_of(1), second)) return nullptr;
+      long long start = 1;
+      if (!omitted(2) && (!whole_value(entry_of(2), start) || start < 1)) return nullptr;
+      if (first.empty() || static_cast<std::size_t>(start) > second.size() + 1) return nullptr;
+      const std::size_t at = second.find(first, static_cast<std::size_t>(start - 1));
+      return number_literal_entry(at == std::string::npos ? 0 : static_cast<long long>(at) + 1);
+    }
+    case kReplace: {
+      if (!char_value(entry_of(0), first) || !char_value(entry_of(1), second)) return nullptr;
+      long long start = 1, length = static_cast<long long>(first.size());
+      if (!omitted(2) && (!whole_value(entry_of(2), start) || start < 1)) return nullptr;
+      if (!omitted(3) && (!whole_value(entry_of(3), length) || length < 0)) return nullptr;
+      if (static_cast<std::size_t>(start - 1) > second.size()) return nullptr;
+      const std::size_t head = static_cast<std::size_t>(start - 1);
+      const std::size_t tail_from = std::min(second.size(), head + static_cast<std::size_t>(length));
+      std::string value = second.substr(0, head) + first + second.substr(tail_from);
+      if (value.size() > 65535) value.resize(65535);
+      return char_literal_entry(value);
+    }
+    case kEditc:
+      return fold_editc(a);
+    case kEditw:
+      return fold_editw(a);
+    case kEditflt: {
+      // The 23-character float text of a literal; with DECEDIT(*JOBRUN) the
+      // decimal character is known only at run time.
+      dict_entry* e = entry_of(0) != nullptr ? resolve_alias_entry(entry_of(0)) : nullptr;
+      if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+      if (e == nullptr || e->type != NUMERIC_LITERAL || compile_options().decedit_mode == 4) return nullptr;
+      const literal_member& m = literal_of(e);
+      int end = 0;
+      const double value = (m.marks & kLitFloat) != 0 ? m.value : parse_float_text(e->name, e->namelen, &end);
+      return char_literal_entry(format_float8(value, compile_options().decimal_point));
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace rpgcheck

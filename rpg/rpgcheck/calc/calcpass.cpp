@@ -1,0 +1,892 @@
+// The calculation statements' front end: the operation code of each
+// statement, the stack of open structured operations (IF, DO, SELECT,
+// MONITOR ... and their ends), subroutines, and the nesting marks of the
+// listing.
+#include "rpg/rpgcheck/calc/calcpass.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "rpg/rpgcheck/calc/calcanalysis.h"
+#include "rpg/rpgcheck/calc/calcfront.h"
+#include "rpg/rpgcheck/calc/calcoperands.h"
+#include "rpg/rpgcheck/def/control.h"
+#include "rpg/rpgcheck/scan/exprbuild.h"
+#include "rpg/rpgcheck/calc/exprcheck.h"
+#include "rpg/rpgcheck/scan/fieldparse.h"
+#include "rpg/rpgcheck/listing/listing.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/op/opchecks.h"
+#include "rpg/rpgcheck/op/opcodetable.h"
+#include "rpg/rpgcheck/core/operandblocks.h"
+#include "rpg/rpgcheck/def/procspec.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+
+namespace rpgcheck {
+
+namespace {
+
+static_assert(kOpcodeLastName == kOpcLast, "the table's names end at Z-SUB");
+
+constexpr int kMaxDepth = 100;
+// Positions counted from 0.
+constexpr int kLevelAt = 6;
+constexpr int kConditionAt = 8, kConditionWidth = 3;
+constexpr int kFactor1At = 11, kFactor1Width = 14;
+constexpr int kOperationAt = 25, kOperationWidth = 10;
+constexpr int kFactor2At = 35;
+constexpr int kResultAt = 49, kResultWidth = 14;
+constexpr int kLengthAt = 63, kLengthWidth = 5;
+constexpr int kDecimalsAt = 68, kDecimalsWidth = 2;
+constexpr int kResultingAt = 70;
+constexpr int kLastColumn = 80;
+constexpr int kFreeAt = 7;
+constexpr int kOpcDsply = 60;
+
+struct open_structure {
+  int operation;
+  std::uint32_t statement;
+};
+
+struct calc_state {
+  int depth = 0;
+  open_structure stack[kMaxDepth];
+  bool in_subroutine = false;
+  std::string subroutine;
+  bool cas_group = false;
+  int previous = kOpcBad;           // operation of the previous statement
+  std::uint32_t previous_statement = 0;
+  int previous_column = 0, previous_length = 0;
+  bool subroutine_section = false;  // a BEGSR has been met
+  bool total_section = false;       // a level L1-L9, LR or L0 has been met before any BEGSR
+  bool previous_in_error = false;   // the previous condition-only line drew RNF5272
+  bool continues = false;          // the next line continues the previous statement
+  int level = 0;                    // control level of the last statement with one (total calculations)
+  int monitor_depth = 0;            // open MONITOR groups not yet past their first ON-ERROR
+  int deepest_monitor = 0;          // the deepest such nesting since it was last added up
+};
+
+calc_state& cs() {
+  static calc_state s;
+  return s;
+}
+
+// Survives the end of the calculations: the procedure's end line asks it.
+bool g_return_value_given = false;
+
+bool begins_structure(int op) {
+  return op == kOpcDo || (op >= kOpcDou && op <= kOpcDowLast) || op == kOpcFor || (op >= kOpcIf && op <= kOpcIfLast) ||
+         op == kOpcMonitor || op == kOpcSelect;
+}
+
+bool ends_structure(int op) { return op == kOpcEnd || (op >= kOpcEndcs && op <= kOpcEndsr); }
+
+bool is_when(int op) { return op >= kOpcWhen && op <= kOpcWhenLast; }
+
+// Whether the structure opened by `opened` may be closed by `end`.
+bool end_matches(int end, int opened) {
+  switch (end) {
+    case kOpcEnd: return true;
+    case kOpcEnddo: return opened == kOpcDo || (opened >= kOpcDou && opened <= kOpcDowLast);
+    case kOpcEndif: return (opened >= kOpcIf && opened <= kOpcIfLast) || opened == kOpcElse;
+    case kOpcEndsl: return opened == kOpcSelect || opened == kOpcOther;
+    case kOpcEndmon: return opened == kOpcMonitor || opened == kOpcOnError;
+    case kOpcEndfor: return opened == kOpcFor;
+    default: return false;
+  }
+}
+
+void report(std::uint32_t message, int column, int length, unsigned count = 0, const char** values = nullptr) {
+  issue_message(message, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length),
+                current_statement_number(), static_cast<std::uint16_t>(count), values);
+}
+
+std::string statement_text(std::uint32_t statement) { return std::to_string(srcstmt_number(statement)); }
+
+// Pops the innermost structure at the end of the calculations or before a
+// section that cannot be inside it.
+void close_structure() {
+  calc_state& s = cs();
+  --s.depth;
+  const open_structure& e = s.stack[s.depth];
+  if (e.operation == kOpcMonitor || e.operation == kOpcOnError) end_monitor_group();
+  if (e.operation == kOpcMonitor) --s.monitor_depth;
+  const std::string name = e.operation == kOpcOnError ? "MONITOR" : opcode_name(e.operation);
+  const std::string where = statement_text(e.statement);
+  const char* values[2] = {name.c_str(), where.c_str()};
+  report(calcmsg::kStructureNotEnded, 0, 0, 2, values);
+}
+
+void close_open_structures() {
+  while (cs().depth > 0) close_structure();
+}
+
+// The deepest MONITOR nesting of the part of the procedure that ends counts
+// for the procedure.
+void add_deepest_monitor() {
+  calc_state& s = cs();
+  add_to_monitor_total(static_cast<std::uint32_t>(s.deepest_monitor));
+  s.deepest_monitor = 0;
+}
+
+void report_open_subroutine() {
+  calc_state& s = cs();
+  if (!s.in_subroutine) return;
+  if (s.subroutine.empty()) {
+    report(calcmsg::kSubroutineNotEnded, 0, 0);
+  } else {
+    const char* value = s.subroutine.c_str();
+    report(calcmsg::kSubroutineNotEnded, 0, 0, 1, &value);
+  }
+  s.in_subroutine = false;
+}
+
+std::string trimmed_field(int at, int width) {
+  std::string text;
+  for (int i = 0; i < width; ++i) text += line_char(at + i);
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The nesting of one operation; column and length locate its name.
+void mark_nesting(int& op, bool end_prefix, int column, int length, const std::string& subroutine) {
+  calc_state& s = cs();
+  source_record& record = state().record;
+  record.role = ' ';
+  record.nesting_level = 0;
+  if (op == kOpcBegsr) {
+    add_deepest_monitor();
+    close_open_structures();
+    report_open_subroutine();
+    s.in_subroutine = true;
+    s.subroutine = subroutine;
+    return;
+  }
+  if (op >= kOpcCas && op <= kOpcCasLast) {
+    s.cas_group = true;
+    return;
+  }
+  if (begins_structure(op)) {
+    if (s.depth >= kMaxDepth) {
+      report(calcmsg::kNestedTooDeep, column, length);
+      return;
+    }
+    s.stack[s.depth] = {op, current_statement_number()};
+    ++s.depth;
+    if (op == kOpcMonitor) {
+      begin_monitor_group();
+      s.deepest_monitor = std::max(s.deepest_monitor, ++s.monitor_depth);
+    }
+    record.role = 'B';
+    record.nesting_level = static_cast<std::uint16_t>(s.depth);
+    return;
+  }
+  if (op == kOpcElse || op == kOpcElseif || op == kOpcOnError || op == kOpcOther || is_when(op)) {
+    if (s.depth > 0) {
+      open_structure& top = s.stack[s.depth - 1];
+      // The first ON-ERROR ends the watched part of its group.
+      if (op == kOpcOnError && top.operation == kOpcMonitor) --s.monitor_depth;
+      if ((op == kOpcElse && top.operation >= kOpcIf && top.operation <= kOpcIfLast) ||
+          (op == kOpcOnError && top.operation == kOpcMonitor) || (op == kOpcOther && top.operation == kOpcSelect))
+        top.operation = op;
+      record.role = 'X';
+      record.nesting_level = static_cast<std::uint16_t>(s.depth);
+    }
+    return;
+  }
+  if (!ends_structure(op)) return;
+  if (s.cas_group && op != kOpcEndsr) {
+    s.cas_group = false;
+    if (end_prefix) report(calcmsg::kUnknownEndTakenAsEnd, column + 3, std::max(length - 3, 1));
+    return;
+  }
+  if (op == kOpcEndsr) {
+    if (s.in_subroutine) close_open_structures();
+    else report(calcmsg::kEndsrWithoutBegsr, column, length);
+    s.in_subroutine = false;
+    s.subroutine.clear();
+    return;
+  }
+  if (s.depth == 0) {
+    report(calcmsg::kEndWithoutStructure, column, length);
+    return;
+  }
+  if (end_prefix) report(calcmsg::kUnknownEndTakenAsEnd, column + 3, std::max(length - 3, 1));
+  record.role = 'E';
+  record.nesting_level = static_cast<std::uint16_t>(s.depth);
+  --s.depth;
+  const open_structure& e = s.stack[s.depth];
+  if (e.operation == kOpcMonitor || e.operation == kOpcOnError) end_monitor_group();
+  if (!end_matches(op, e.operation)) {
+    report(calcmsg::kEndDoesNotMatch, column, length);
+    op = kOpcEnd;
+  }
+  if (e.operation == kOpcMonitor) {
+    --s.monitor_depth;
+    const std::string where = statement_text(e.statement);
+    const char* value = where.c_str();
+    report(calcmsg::kMonitorWithoutOnError, column, length, 1, &value);
+  }
+}
+
+void report_at_previous(std::uint32_t message) {
+  const calc_state& s = cs();
+  issue_message(message, static_cast<std::uint16_t>(s.previous_column), static_cast<std::uint16_t>(s.previous_length),
+                s.previous_statement, 0, nullptr);
+}
+
+// KLIST must be followed by KFLD, PLIST by PARM, SELECT by WHEN, OTHER or
+// its end.
+void check_sequence(int op) {
+  calc_state& s = cs();
+  if (s.previous == kOpcKlist && op != kOpcKfld) report_at_previous(calcmsg::kKlistWithoutKfld);
+  if (s.previous == kOpcPlist && op != kOpcParm) report_at_previous(calcmsg::kPlistWithoutParm);
+  if (s.cas_group && !(op >= kOpcCas && op <= kOpcCasLast) && op != kOpcEnd && op != kOpcEndcs && op != kOpcNone) {
+    report(calcmsg::kCasGroupNotEnded, 0, 0);
+    s.cas_group = false;
+  }
+  if (s.previous == kOpcSelect && !(is_when(op) || op == kOpcOther || op == kOpcEnd || op == kOpcEndsl)) {
+    report_at_previous(calcmsg::kSelectWithoutWhen);
+    if (s.depth > 0) close_structure();
+  }
+}
+
+// AN and OR continue the conditions of a line without an operation; such a
+// line must be followed by one.
+void check_and_or() {
+  calc_state& s = cs();
+  const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
+  const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
+  const bool and_or = (first == 'A' && second == 'N') || (first == 'O' && second == 'R');
+  if (and_or && s.previous != kOpcNone) report(calcmsg::kAndOrAfterOperation, kLevelAt, 2);
+  if (!and_or && s.previous == kOpcNone && !s.previous_in_error) report(calcmsg::kConditionNotContinued, 0, 0);
+}
+
+// The conditioning indicator of columns 9-11: N or blank, then an indicator
+// or blanks; AN and OR lines continue a condition and need one.
+int check_conditioning_indicator(int op) {
+  const char n = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kConditionAt))));
+  if (n != ' ' && n != 'N') report(calcmsg::kNotColumnBadEntry, kConditionAt, 1);
+  int number = 0;
+  const int result = parse_indicator_at(kConditionAt + 1, number);
+  if (result == 3) report(calcmsg::kBadConditioningIndicator, kConditionAt + 1, 2);
+  if (result == 1) {
+    if ((opcode_table[op].conditioning & kConditioned) == 0) {
+      report(calcmsg::kConditionNotAllowed, kConditionAt + 1, 2);
+      return 0;
+    }
+    // The first-page indicator conditions output only.
+    if (indicator_table()[number].indicator_class == kIndicatorFirstPage) {
+      report(calcmsg::kCannotCondition, kConditionAt + 1, 2);
+      return 0;
+    }
+    mark_indicator_used(number, current_statement_number());
+    return number;
+  }
+  if (result != 2) return 0;
+  if (n == 'N') report(calcmsg::kNotWithoutIndicator, kConditionAt, 1);
+  const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
+  const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
+  if ((first == 'A' && second == 'N') || (first == 'O' && second == 'R'))
+    report(calcmsg::kAndOrWithoutIndicator, kConditionAt, kConditionWidth);
+  return 0;
+}
+
+// The control level of columns 7-8 of a fixed-form calculation.
+void check_control_level(int op) {
+  static const char kLevels[] = "  L1L2L3L4L5L6L7L8L9LRANORSRL0";
+  const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
+  const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
+  int level = -1;
+  for (int i = 0; i < 15; ++i)
+    if (kLevels[2 * i] == first && kLevels[2 * i + 1] == second) level = i;
+  if (level < 0) {
+    report(calcmsg::kUnknownLevel, kLevelAt, 2);
+    return;
+  }
+  if (level >= 1 && level <= 10) mark_indicator_referenced(99 + level);  // L1-L9 and LR are 100-109
+  const bool total_level = (level >= 1 && level <= 10) || level == 14;
+  calc_state& s = cs();
+  // The first level entry of the detail calculations starts the total
+  // calculations, which no structure of the detail ones may span.
+  if (total_level && !s.total_section && !s.subroutine_section && !inside_subprocedure()) {
+    close_open_structures();
+    s.total_section = true;
+  }
+  // In the total calculations ANDxx and ORxx continue the level of the
+  // operation they extend.
+  const int prior = s.level;
+  if (level != 11 && level != 12 && (total_level || s.total_section)) s.level = level;
+  const bool and_or = (op >= kOpcAndFirst && op <= kOpcAndLast) || (op >= kOpcOrFirst && op <= kOpcOrLast);
+  if (and_or && s.total_section && !s.subroutine_section && level != prior) {
+    report(calcmsg::kAndOrLevelDiffers, kLevelAt, 2);
+    s.level = prior;
+    return;
+  }
+  // In the total calculations every operation needs its level, except the
+  // declarative and group-continuing ones and the AND/OR forms.
+  const bool no_level_needed = op == kOpcNone || op == kOpcDefine || op == kOpcElse || op == kOpcKfld ||
+                               op == kOpcKlist || op == kOpcOnError || op == kOpcOther || op == kOpcParm ||
+                               op == kOpcPlist || op == kOpcTag || is_when(op) ||
+                               (op >= kOpcAndFirst && op <= kOpcAndLast) || (op >= kOpcOrFirst && op <= kOpcOrLast);
+  if (level == 0 && s.total_section && !s.subroutine_section && op != kOpcBegsr && !no_level_needed) {
+    report(calcmsg::kTotalWithoutLevel, kLevelAt, 2);
+    return;
+  }
+  if (level == 13 && !s.subroutine_section) {
+    report(calcmsg::kUnknownLevel, kLevelAt, 2);
+  } else if (total_level && (op == kOpcBegsr || op == kOpcEndsr || s.subroutine_section || inside_subprocedure())) {
+    report(calcmsg::kLevelNotAllowed, kLevelAt, 2);
+  }
+}
+
+constexpr char kExtenderLetters[] = "DHNPTZMREA";
+constexpr unsigned kExtenderHalfAdjust = extender_bit::kH;
+
+// The extenders an operation allows: the extender column of its record.
+unsigned extender_mask(int op) { return opcode_table[op].extenders; }
+
+// The extenders between "(" at open and ")": known letters the operation
+// allows, each once, not M and R together. In fixed form the field ends at
+// end and nothing may follow ")" in it; a free-form word ends at a blank or
+// ";".
+unsigned parse_extenders(int op, int open, int end, bool free_form, int* column) {
+  static const char* const kLetters = kExtenderLetters;
+  const unsigned allowed = extender_mask(op);
+  if (column != nullptr) *column = open + 1;
+  if (allowed == 0) {
+    int close = open + 1;
+    while (close < end && line_char(close) != ')') ++close;
+    report(calcmsg::kNoExtenderTaken, open, std::min(close + 1, end) - open);
+    return 0;
+  }
+  unsigned bits = 0;
+  bool given = false;
+  int i = open + 1;
+  for (; i < end; ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(i))));
+    if (c == ')') break;
+    if (free_form && c == ';') {
+      i = end;
+      break;
+    }
+    if (c == ' ') {
+      if (free_form) {
+        i = end;
+        break;
+      }
+      continue;
+    }
+    given = true;
+    const char* at = std::strchr(kLetters, c);
+    if (at == nullptr || c == '\0') {
+      report(calcmsg::kExtenderUnknown, i, 1);
+      continue;
+    }
+    const unsigned bit = 1u << (at - kLetters);
+    const unsigned m_or_r = (1u << 6) | (1u << 7);
+    if ((allowed & bit) == 0) report(calcmsg::kExtenderNotAllowed, i, 1);
+    else if (bits & bit) report(calcmsg::kExtenderTwice, i, 1);
+    else if ((bit & m_or_r) && (bits & m_or_r)) report(calcmsg::kExtenderMAndR, i, 1);
+    else if (c == 'H' && op == kOpcReturn && !procedure_returns_value()) report(calcmsg::kHalfAdjustNoValue, i, 1);
+    else bits |= bit;
+    if (c == 'E' && column != nullptr) *column = i;
+  }
+  if (i >= end) {
+    report(calcmsg::kExtenderNotClosed, open, end - open);
+    return bits;
+  }
+  if (!given) report(calcmsg::kExtenderEmpty, open, i - open + 1);
+  if (!free_form && i + 1 < end && !columns_blank(i + 1, end - i - 1))
+    report(calcmsg::kExtenderTrailing, i + 1, end - i - 1);
+  return bits;
+}
+
+bool is_and_or(int op) {
+  return (op >= kOpcAndFirst && op <= kOpcAndLast) || (op >= kOpcOrFirst && op <= kOpcOrLast);
+}
+bool is_compare_structure(int op) {
+  return (op > kOpcIf && op <= kOpcIfLast) || (op > kOpcDou && op <= kOpcDouLast) ||
+         (op > kOpcDow && op <= kOpcDowLast) || (op > kOpcWhen && op <= kOpcWhenLast);
+}
+bool is_loop(int op) {
+  return op == kOpcDo || (op >= kOpcDou && op <= kOpcDowLast) || op == kOpcFor;
+}
+
+// The rules of single operations that look at their neighbours: the
+// structure they belong in, the statement before them. 1 when the
+// statement is in error.
+bool check_operation_rules(int op, int column, int length, calc_operand_state* operands) {
+  calc_state& s = cs();
+  const open_structure* top = s.depth > 0 ? &s.stack[s.depth - 1] : nullptr;
+  auto refuse = [&](std::uint32_t message) {
+    report(message, column, length);
+    return true;
+  };
+  if (is_and_or(op)) {
+    if (!is_and_or(s.previous) && !is_compare_structure(s.previous)) return refuse(calcmsg::kAndOrMisplaced);
+  } else if (op == kOpcElse) {
+    if (top == nullptr || !(top->operation >= kOpcIf && top->operation <= kOpcIfLast))
+      return refuse(calcmsg::kElseWithoutIf);
+  } else if (op == kOpcElseif) {
+    if (top == nullptr || !(top->operation >= kOpcIf && top->operation <= kOpcIfLast))
+      return refuse(calcmsg::kElseWithoutIf);
+  } else if (op == kOpcIter || op == kOpcLeave) {
+    bool inside = false;
+    for (int i = 0; i < s.depth; ++i) inside = inside || is_loop(s.stack[i].operation);
+    if (!inside) return refuse(calcmsg::kNotInLoop);
+  } else if (is_when(op)) {
+    if (top == nullptr || top->operation != kOpcSelect) return refuse(calcmsg::kWhenOutsideSelect);
+  } else if (op == kOpcOther) {
+    if (top == nullptr || top->operation != kOpcSelect) return refuse(calcmsg::kOtherOutsideSelect);
+  } else if (op == kOpcOnError) {
+    if (top == nullptr || (top->operation != kOpcMonitor && top->operation != kOpcOnError))
+      return refuse(calcmsg::kOnErrorOutsideMonitor);
+  } else if (op == kOpcMonitor) {
+    // The status codes of the group's ON-ERRORs hang on an entry of their own.
+    dict_entry* codes = lookup_symbol("", 0, MONITOR_CODES);
+    complete_definition(codes);
+    append_operand_ref(0x100, codes, source_position{current_statement_number(), kFactor2At, 14});
+  } else if ((op == kOpcReade || op == kOpcReadpe) && operands != nullptr) {
+    const indexed_operand& factor1 = operands->slots[kSlotFactor1].items[0];
+    if (factor1.kind == kOperandName && factor1.entry != nullptr && factor1.entry->type == FIGURATIVE_NAME &&
+        !(factor1.entry->namelen == 4 && std::strncmp(factor1.entry->name, "*KEY", 4) == 0)) {
+      report(calcmsg::kReadeSpecialWord, kFactor1At, kFactor1Width);
+      return true;
+    }
+  } else if ((op >= kOpcCab && op <= kOpcCabLast) || op == kOpcGoto || op == kOpcTag) {
+    // A branch may not leave or enter the watched part of a MONITOR group.
+    for (int i = 0; i < s.depth; ++i)
+      if (s.stack[i].operation == kOpcMonitor) return refuse(calcmsg::kBranchInMonitor);
+  }
+  return false;
+}
+
+// The operation that opened the innermost group still open (an open CAS
+// group counts); 0 when none is.
+int innermost_group() {
+  const calc_state& s = cs();
+  if (s.cas_group) return kOpcCas;
+  return s.depth > 0 ? s.stack[s.depth - 1].operation : 0;
+}
+
+// Where a free-form line ends its statement: the column of a ";" outside
+// quotes and before a "//" comment, or -1.
+int free_statement_end(int from) {
+  bool quoted = false;
+  for (int i = from; i < kLastColumn; ++i) {
+    const char c = line_char(i);
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '/' && line_char(i + 1) == '/') return -1;
+    if (c == ';') return i;
+  }
+  return -1;
+}
+
+bool ends_free_statement(int from) { return free_statement_end(from) >= 0; }
+
+// Declarative operations: allowed outside the detail flow.
+bool is_declarative(int op) {
+  return op == kOpcBegsr || op == kOpcDefine || op == kOpcEndsr || op == kOpcKfld || op == kOpcKlist ||
+         op == kOpcParm || op == kOpcPlist;
+}
+
+// After the subroutines began, only declarations may stand outside a
+// subroutine; the main part of a NOMAIN module holds declarations only.
+void check_calc_section(int op, int column, int length) {
+  const calc_state& s = cs();
+  if (s.subroutine_section && !s.in_subroutine && !is_declarative(op)) {
+    report(calcmsg::kNotInSubroutineSection, column, length);
+  } else if (compile_options().nomain && !inside_subprocedure() && (!is_declarative(op) || op == kOpcBegsr)) {
+    report(calcmsg::kNotInNomainModule, column, length);
+  }
+}
+
+// Parses the expression of the statement (when its operation takes one).
+// The parse may read the statement's further lines; it then leaves the
+// statement's last line current, or the next statement's line ready.
+void check_statement_expression(int op, unsigned extenders, int column, int length) {
+  calc_state& s = cs();
+  const std::uint32_t statement = current_statement_number();
+  expression_context context;
+  // RETURN assigns its value to the procedure's return value.
+  if (op == kOpcReturn) context.return_value = procedure_return_value();
+  const bool parsed = check_expression_statement(context, op == kOpcReturn);
+  if (current_statement_number() != statement) s.continues = false;
+  const source_position at{statement, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length)};
+  if (parsed) analyse_expression(op, (extenders & kExtenderHalfAdjust) != 0, at);
+}
+
+// The control level (L1-L9 as indicators 100-108, LR as 109) and the
+// conditioning indicator are references of the statement.
+void cross_reference_conditions(const calc_operand_state& operands) {
+  if (!xref_wanted()) return;
+  const std::uint32_t statement = current_statement_number();
+  int level = 0;
+  if (parse_indicator_at(kLevelAt, level) == 1 && level >= 100 && level <= 109)
+    add_indicator_xref(level, statement, XREF_PLAIN);
+  if (operands.conditioning != 0) add_indicator_xref(operands.conditioning, statement, XREF_PLAIN);
+}
+
+// Whether the operands of a free-form statement are plain names and
+// literals, as the fixed slots take them: a key list in parentheses or a
+// built-in function is a form of its own.
+bool plain_free_operands(int from) {
+  bool quoted = false;
+  bool token_start = true;
+  for (int i = from; i < kLastColumn; ++i) {
+    const char c = line_char(i);
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == ';' || (c == '/' && line_char(i + 1) == '/')) return true;
+    if (c == '%' || (c == '(' && token_start)) return false;
+    token_start = c == ' ' || c == ':';
+  }
+  return true;
+}
+
+// Where the message operand of a free-form DSPLY ends: at the first blank
+// or ";" outside parentheses and quotes ("dsply ('Total ' + %char(n)) ''
+// Reply;"). -1 when it does not end on this line.
+int message_operand_end(int from) {
+  int at = from;
+  while (at < kLastColumn && line_char(at) == ' ') ++at;
+  bool quoted = false;
+  int depth = 0;
+  int i = at;
+  for (; i < kLastColumn; ++i) {
+    const char c = line_char(i);
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') ++depth;
+    else if (c == ')') --depth;
+    else if (depth <= 0 && (c == ' ' || c == ';')) break;
+  }
+  return i == at || i >= kLastColumn || quoted ? -1 : i;
+}
+
+int no_further_lines() { return 0; }
+
+// The message operand of a free-form DSPLY read as an expression: its names
+// are referenced and its value checked as any other expression's.
+void check_message_expression(int op, int from, int end, int column, int length) {
+  const std::uint32_t statement = current_statement_number();
+  init_line_scanner(state().line, &no_further_lines, kFreeAt, end - kFreeAt, kScanFreeForm);
+  scanner().offset = from - kFreeAt;
+  expression_context context;
+  context.statement = statement;
+  context.free_form = true;
+  parse_operand_expression(context);
+  analyse_expression(op, false, source_position{statement, static_cast<std::uint16_t>(column),
+                                                static_cast<std::uint16_t>(length)});
+}
+
+// The statement header's words for the analysis after the source is read:
+// the operation (DEFINE *LIKE has its own), extenders, scope, the operands
+// already reported, the resulting indicators and whether the statement is
+// in error.
+void finish_statement_header(std::uint8_t* header, const calc_operand_state& s, bool free_form, int column = 0,
+                             int length = 0) {
+  if (header == nullptr) return;
+  if (free_form) {
+    // A free-form statement is placed at its operation (or assignment).
+    const std::uint16_t at = static_cast<std::uint16_t>(column), width = static_cast<std::uint16_t>(length);
+    std::memcpy(header + 24, &at, 2);
+    std::memcpy(header + 26, &width, 2);
+  }
+  header[4] = static_cast<std::uint8_t>(s.operation);
+  set_header_extenders(header, static_cast<std::uint16_t>(s.extenders));
+  set_header_scope(header, current_calc_scope_number());
+  std::uint32_t errors = 0;
+  for (int slot = kSlotFactor1; slot <= kSlotResult; ++slot) {
+    const calc_slot& c = s.slots[slot];
+    const int group = slot == kSlotFactor1 ? kGroupFactor1 : slot == kSlotFactor2 ? kGroupFactor2 : kGroupResult;
+    if (c.error) errors |= group_error_bit(group);
+    if (c.index_error) errors |= group_index_error_bit(group);
+    if (c.second_error) errors |= group_error_bit(group + 1);
+  }
+  if (s.result_index_error) errors |= calc_error::kResultIndex;
+  std::uint8_t indicators[3] = {};
+  bool given = false;
+  for (int k = 0; k < 3; ++k) {
+    if (s.resulting_error[k]) errors |= calc_error::kHigh << k;
+    else if (s.resulting[k] > 0 && s.resulting[k] < 256) indicators[k] = static_cast<std::uint8_t>(s.resulting[k]);
+    given = given || indicators[k] != 0;
+  }
+  set_header_error_bits(header, errors);
+  if (given) add_short_item(indicators);
+  if (free_form) {
+    const std::uint32_t presence = item_u32(header, 12) | kPresenceFreeForm;
+    std::memcpy(header + 12, &presence, 4);
+  }
+  if (s.in_error && first_block_prologue() != nullptr) set_prologue_erroneous(first_block_prologue(), 1);
+}
+
+void check_free_statement() {
+  calc_state& s = cs();
+  if (s.continues) {
+    s.continues = !ends_free_statement(kFreeAt);
+    return;
+  }
+  int at = kFreeAt;
+  while (at < kLastColumn && line_char(at) == ' ') ++at;
+  if (at >= kLastColumn || (line_char(at) == '/' && line_char(at + 1) == '/')) return;
+  std::string word;
+  int end = at;
+  while (end < kLastColumn) {
+    const char c = line_char(end);
+    if (!(std::isalpha(static_cast<unsigned char>(c)) || std::strchr("-_@#$", c) != nullptr)) break;
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ++end;
+  }
+  s.continues = !ends_free_statement(at);
+  bool end_prefix = false;
+  int op = word.empty() ? kOpcBad : lookup_opcode(word.c_str(), static_cast<int>(word.size()), &end_prefix);
+  unsigned extenders = 0;
+  int after_word = end;
+  // A name that is no free-form operation begins an assignment.
+  if (op == kOpcBad || (!end_prefix && !is_free_form_operation(word))) {
+    op = kOpcEval;
+  } else if (line_char(end) == '(') {
+    // Only letters up to ")" are extenders; "if(a = b);" opens an expression.
+    int stop = end + 1;
+    while (stop < kLastColumn && std::isalpha(static_cast<unsigned char>(line_char(stop)))) ++stop;
+    if (line_char(stop) == ')') {
+      extenders = parse_extenders(op, end, stop + 1, true, nullptr);
+      after_word = stop + 1;
+    }
+  }
+  check_sequence(op);
+  if (op == kOpcBegsr) s.subroutine_section = true;
+  begin_operand_blocks(current_statement_number());
+  std::uint8_t* header = begin_operand_statement(static_cast<std::uint8_t>(op), nullptr);
+  // An assignment is named by its target.
+  int name_length = static_cast<int>(word.size());
+  if (name_length == 0) {
+    while (at + name_length < kLastColumn && line_char(at + name_length) != ' ' && line_char(at + name_length) != ';')
+      ++name_length;
+  }
+  check_calc_section(op, at, name_length);
+  // BEGSR names its subroutine in the next word.
+  std::string subroutine;
+  if (op == kOpcBegsr) {
+    int from = end;
+    while (from < kLastColumn && line_char(from) == ' ') ++from;
+    while (from < kLastColumn && line_char(from) != ' ' && line_char(from) != ';')
+      subroutine += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(from++))));
+  }
+  if (op == kOpcReturn) {
+    int from = end;
+    while (from < kLastColumn && line_char(from) == ' ') ++from;
+    if (from < kLastColumn && line_char(from) != ';') g_return_value_given = true;
+  }
+  calc_operand_state operands;
+  operands.operation = op;
+  operands.extenders = extenders;
+  operands.statement = current_statement_number();
+  operands.section = s.in_subroutine ? 2 : 0;
+  // A DSPLY message that is an expression is read as one; the operands
+  // after it are read as names.
+  int message_end = -1;
+  if (op == kOpcDsply && !s.continues && !plain_free_operands(after_word)) {
+    message_end = message_operand_end(after_word);
+    if (message_end >= 0 && !plain_free_operands(message_end)) message_end = -1;
+  }
+  if (op != kOpcEval && op != kOpcBad && !s.continues && (opcode_table[op].factor2_flags & operand_flag::kExtended) == 0 &&
+      plain_free_operands(after_word))
+    check_free_operands(operands, after_word - kFreeAt, at, std::max(name_length, 1));
+  else if (message_end >= 0)
+    check_free_operands(operands, message_end - kFreeAt, at, std::max(name_length, 1), true);
+  check_operation_rules(op, at, std::max(name_length, 1), &operands);
+  check_statement_operation(operands, s.previous, innermost_group());
+  record_operand_xrefs(operands);
+  mark_nesting(op, end_prefix, at, static_cast<int>(word.size()), subroutine);
+  s.previous = op;
+  s.previous_statement = current_statement_number();
+  s.previous_column = at;
+  s.previous_length = static_cast<int>(word.size());
+  if (message_end >= 0)
+    check_message_expression(op, after_word, message_end, at, std::max(name_length, 1));
+  else
+    check_statement_expression(op, extenders, at, std::max(name_length, 1));
+  finish_statement_header(header, operands, true, at, std::max(name_length, 1));
+  flush_pending_records();
+}
+
+void check_fixed_statement() {
+  calc_state& s = cs();
+  if (columns_blank(kLevelAt, kLastColumn - kLevelAt)) return;
+  int lead = 0;
+  while (lead < kOperationWidth && line_char(kOperationAt + lead) == ' ') ++lead;
+  std::string name;
+  int at = kOperationAt + lead;
+  while (at < kOperationAt + kOperationWidth && line_char(at) != ' ' && line_char(at) != '(') {
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(at))));
+    ++at;
+  }
+  if (name.empty()) {
+    // Further lines of an extended factor 2 leave columns 7-35 blank.
+    if (s.continues && columns_blank(kLevelAt, kOperationAt + kOperationWidth - kLevelAt)) return;
+    s.continues = false;
+    check_sequence(kOpcNone);
+    check_and_or();
+    check_control_level(kOpcNone);
+    calc_operand_state operands;
+    operands.conditioning = check_conditioning_indicator(kOpcNone);
+    cross_reference_conditions(operands);
+    s.previous_in_error = columns_blank(kConditionAt, kConditionWidth) != 0;
+    if (s.previous_in_error && line_char(at) == '(') {
+      int close = at + 1;
+      while (close < kOperationAt + kOperationWidth && line_char(close) != ')') ++close;
+      report(calcmsg::kExtenderWithoutOperation, at, std::min(close + 1, kOperationAt + kOperationWidth) - at);
+    }
+    if (s.previous_in_error) report(calcmsg::kOperationMissing, 0, 0);
+    s.previous = kOpcNone;
+    return;
+  }
+  if (lead > 0) report(calcmsg::kNotLeftAdjusted, kOperationAt, kOperationWidth);
+  bool end_prefix = false;
+  int op = lookup_opcode(name.c_str(), static_cast<int>(name.size()), &end_prefix);
+  const int column = kOperationAt + lead;
+  const int length = static_cast<int>(name.size());
+  s.continues = op != kOpcBad && takes_extended_factor2(name);
+  if (op == kOpcBad) {
+    check_calc_section(op, column, length);
+    report(calcmsg::kUnknownOperation, column, length);
+    s.previous = op;
+    return;
+  }
+  calc_operand_state operands;
+  operands.operation = op;
+  if (line_char(at) == '(')
+    operands.extenders = parse_extenders(op, at, kOperationAt + kOperationWidth, false, &operands.extender_column);
+  check_sequence(op);
+  check_and_or();
+  if (op == kOpcBegsr) s.subroutine_section = true;
+  check_control_level(op);
+  check_calc_section(op, column, length);
+  operands.conditioning = check_conditioning_indicator(op);
+  operands.statement = current_statement_number();
+  operands.section = s.in_subroutine ? 2 : s.total_section ? 1 : 0;
+  if (s.total_section && s.level >= 1 && s.level <= 10) operands.level_indicator = 99 + s.level;
+  cross_reference_conditions(operands);
+  begin_operand_blocks(current_statement_number());
+  std::uint8_t* header = begin_operand_statement(static_cast<std::uint8_t>(op), nullptr);
+  if (s.continues) check_extended_factor1(operands);
+  else check_calc_operands(operands);
+  check_operation_rules(op, column, length, &operands);
+  check_statement_operation(operands, s.previous, innermost_group());
+  record_operand_xrefs(operands);
+  if (op == kOpcReturn && !columns_blank(kFactor2At, kLastColumn - kFactor2At)) g_return_value_given = true;
+  mark_nesting(op, end_prefix, column, length, op == kOpcBegsr ? trimmed_field(kFactor1At, kFactor1Width) : "");
+  s.previous = op;
+  s.previous_statement = current_statement_number();
+  s.previous_column = column;
+  s.previous_length = length;
+  if (s.continues) check_statement_expression(op, operands.extenders, column, length);
+  finish_statement_header(header, operands, false);
+  flush_pending_records();
+}
+
+}  // namespace
+
+int lookup_opcode(const char* name, int length, bool* end_prefix) {
+  if (end_prefix) *end_prefix = false;
+  if (length <= 0 || length > 11) return kOpcBad;
+  const std::string key(name, static_cast<std::size_t>(length));
+  // The real operation codes are in alphabetical order.
+  int low = kOpcodeFirstName, high = kOpcodeLastName;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    const int order = std::strncmp(opcode_table[middle].name, key.c_str(), sizeof opcode_table[middle].name);
+    if (order == 0) return middle;
+    if (order < 0) low = middle + 1;
+    else high = middle - 1;
+  }
+  if (length > 3 && key.compare(0, 3, "END") == 0) {
+    if (end_prefix) *end_prefix = true;
+    return kOpcEnd;
+  }
+  return kOpcBad;
+}
+
+const char* opcode_name(int index) {
+  if (index < kOpcodeFirstName || index > kOpcodeLastName) return "";
+  return opcode_table[index].name;
+}
+
+void reset_calc_state() {
+  cs() = calc_state{};
+  begin_calc_scope(!inside_subprocedure());
+  reset_monitor_groups();
+}
+
+bool return_value_given() { return g_return_value_given; }
+void clear_return_value_given() { g_return_value_given = false; }
+
+namespace {
+
+// Whether a free-form statement follows the one that ends on the current
+// line ("if a = b; x = 1; endif;"): the column of that one's ";", else -1.
+int next_free_statement() {
+  const int end = free_statement_end(kFreeAt);
+  if (end < 0) return -1;
+  int at = end + 1;
+  while (at < kLastColumn && line_char(at) == ' ') ++at;
+  if (at >= kLastColumn || line_char(at) == '\0' || (line_char(at) == '/' && line_char(at + 1) == '/')) return -1;
+  return end;
+}
+
+}  // namespace
+
+void check_calc_statement() {
+  if (!is_free_form_statement()) {
+    check_fixed_statement();
+    return;
+  }
+  run_state& st = state();
+  const std::uint32_t statement = current_statement_number();
+  check_free_statement();
+  // Further statements on the line where the last one ended are checked in
+  // turn, each seeing the line without the statements before it. A line
+  // read ahead for the next statement stays as it is.
+  if (current_statement_number() != statement && st.line_ready) return;
+  const std::uint32_t line_statement = current_statement_number();
+  // On a further line of the statement, a quote before its ";" may close a
+  // literal continued from the line before: the line is left as it is.
+  if (line_statement != statement) {
+    const int end = free_statement_end(kFreeAt);
+    for (int i = kFreeAt; i < end; ++i)
+      if (line_char(i) == '\'') return;
+  }
+  char original[sizeof st.line];
+  std::memcpy(original, st.line, sizeof original);
+  bool blanked = false;
+  for (int end = -1; !cs().continues && (end = next_free_statement()) >= 0;) {
+    std::memset(st.line + kFreeAt, ' ', static_cast<std::size_t>(end - kFreeAt + 1));
+    blanked = true;
+    check_free_statement();
+    if (current_statement_number() != line_statement) return;
+  }
+  if (blanked) std::memcpy(st.line, original, sizeof original);
+}
+
+void finish_calc_pass() {
+  add_deepest_monitor();
+  const calc_state& s = cs();
+  if (s.previous == kOpcKlist) report_at_previous(calcmsg::kKlistWithoutKfld);
+  if (s.previous == kOpcPlist) report_at_previous(calcmsg::kPlistWithoutParm);
+  if (s.previous == kOpcNone && !s.previous_in_error) report(calcmsg::kConditionNotContinued, 0, 0);
+  close_open_structures();
+  report_open_subroutine();
+  end_calc_scope();
+  cs() = calc_state{};
+  reset_monitor_groups();
+}
+
+}  // namespace rpgcheck

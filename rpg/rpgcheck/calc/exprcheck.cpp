@@ -1,0 +1,896 @@
+// Type rules of expression operators. The expression builder leaves the
+// statement's operands in postfix order with operator markers between them;
+// each operand pushes its attributes (category, format, dimensions, marks),
+// each operator checks the slots below it and leaves its result in their
+// place. Operands that are not yet defined (names from described files,
+// definitions still waiting for another), calls, indexes and the other
+// operand forms are not judged here: the walk stops at the first of them,
+// so that nothing is reported on attributes that are not known.
+#include "rpg/rpgcheck/calc/exprcheck.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/builtin/builtinresult.h"
+#include "rpg/rpgcheck/calc/calcpass.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/scan/exprbuild.h"
+#include "rpg/rpgcheck/scan/literals.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/statuscodes.h"
+#include "rpg/rpgcheck/scan/tokens.h"
+
+namespace rpgcheck {
+
+namespace {
+
+using namespace typeclass;
+
+// Operator markers of the stream.
+enum marker : int {
+  kEnd = 0, kAssign = 1, kPlaceholder = 2, kAdd = 3, kSubtract = 4, kMultiply = 5, kDivide = 6, kPower = 7,
+  kEqual = 8, kNotEqual = 9, kGreater = 10, kLess = 11, kGreaterEqual = 12, kLessEqual = 13, kNegate = 14,
+  kUnaryPlus = 15, kNot = 16, kOrStart = 17, kOr = 18, kAndStart = 19, kAnd = 20, kSkip28 = 28, kSkip29 = 29,
+  kOmitted = 21, kArgumentsOpen = 22, kArgumentStart = 23, kArgumentEnd = 24, kOmittedWord = 25,
+  kArgumentsClose = 26, kPlainName = 32, kTargetStart = 34, kValueStart = 35, kForIndex = 47, kForStart = 48,
+  kForBy = 49, kForIncrement = 50, kForDecrement = 51, kForTo = 52, kForUpTo = 53, kForDownTo = 54, kForEnd = 55,
+  kReturnValue = 27, kAfterTarget = 33, kLenTargetForm = 45, kOccurTargetForm = 56, kStatusCode = 57, kNoStatusCodes = 58, kEmptyArguments = 59,
+};
+
+constexpr int kOpcEvalr = 73;
+
+struct slot {
+  std::uint16_t category = 0;
+  std::uint8_t format = 0;
+  int dimensions = 0;
+  bool figurative = false;
+  int figurative_number = 0;
+  bool literal = false;        // a literal, named constant or expression result
+  bool zero_literal = false;
+  bool varying = false;
+  int decimals = 0;            // known for fields and literals only
+  bool table = false;
+  bool field = false;          // a field that may be assigned
+  bool call = false;           // a prototype: a call until its arguments end
+  bool no_value = false;       // a call of a procedure that returns nothing
+  bool called = false;         // the value of a prototyped call
+  bool placeholder = false;    // stands for an argument being read
+  bool special = false;        // a special word (*ALL, *FILE ...): only ON-ERROR takes one
+  bool length_target = false;  // %LEN(varying field) as a target
+  bool occurrence_target = false;  // %OCCUR(structure) as a target
+  std::uint32_t occurrences = 0;
+  int arguments = 0;
+  dict_entry* entry = nullptr;
+  source_position span{};
+};
+
+struct walk {
+  std::vector<slot> stack;
+  int status = 0;
+  source_position operation{};
+  std::vector<std::uint8_t> handled;  // the codes of the ON-ERROR statement
+};
+
+// The codes handled by the ON-ERRORs of each open MONITOR group.
+std::vector<std::vector<std::uint8_t>>& monitor_groups() {
+  static std::vector<std::vector<std::uint8_t>> groups;
+  return groups;
+}
+
+// Expressions with an operand that no definition has reached when the
+// statement is read (a field of a program-described input line, or one a
+// later calculation defines): they are judged once the whole source is
+// read, so that each statement is judged once, on known attributes.
+struct deferred_walk {
+  int operation = 0;
+  bool half_adjust = false;
+  source_position at{};
+  std::vector<operand_item> stream;
+};
+// Keyed by statement number; statements that share a line keep their order.
+std::multimap<std::uint32_t, deferred_walk>& deferred_walks() {
+  static std::multimap<std::uint32_t, deferred_walk> walks;
+  return walks;
+}
+
+bool awaits_definition(dict_entry* written) {
+  const dict_entry* e = resolve_alias_entry(written);
+  if (e == nullptr || (e->flags & (DEFINED | IN_ERROR)) != 0 || e->namelen == 0) return false;
+  return e->type == 0 || e->type == FIELD_NAME || e->type == CONSTANT_NAME || e->type == PROTOTYPE_NAME;
+}
+
+void report_with_name(std::uint32_t message, const source_position& at, const std::string& name) {
+  const std::uint32_t statement = at.statement != 0 ? at.statement : current_statement_number();
+  const char* value = name.c_str();
+  issue_message(message, at.column, at.length, statement, name.empty() ? 0 : 1, name.empty() ? nullptr : &value);
+}
+
+void report_at(std::uint32_t message, const slot& s) {
+  const std::uint32_t statement = s.span.statement != 0 ? s.span.statement : current_statement_number();
+  issue_message(message, s.span.column, s.span.length, statement, 0, nullptr);
+}
+
+// The value of a literal's digits; -1 when it holds anything else.
+long digits_value(const std::string& text) {
+  if (text.empty() || text.size() > 9) return -1;
+  long value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+bool is_float(const slot& s) { return s.category == kNumeric && s.format == FMT_FLOAT; }
+bool is_indicator(const slot& s) {
+  return !s.figurative && (s.category & kCharacter) != 0 && s.format == FMT_INDICATOR;
+}
+
+std::uint16_t literal_category(int type) {
+  switch (type) {
+    case CHAR_LITERAL: return kCharacter;
+    case HEX_LITERAL: return kStrings | kNumeric;
+    case GRAPHIC_LITERAL: return kGraphic;
+    case NUMERIC_LITERAL: return kNumeric;
+    case DATE_LITERAL: return kDate;
+    case TIME_LITERAL: return kTime;
+    case TIMESTAMP_LITERAL: return kTimestamp;
+    case UCS2_LITERAL: return kUcs2;
+    default: return 0;
+  }
+}
+
+// The attributes of an operand; false when they are not known.
+bool operand_slot(dict_entry* written, const source_position& span, slot& out) {
+  dict_entry* e = resolve_alias_entry(written);
+  if (e == nullptr || (e->flags & IN_ERROR) != 0) return false;
+  out.entry = e;
+  out.span = span;
+  if (e->type == FIGURATIVE_CONSTANT) {
+    out.category = kAnything;
+    out.figurative = true;
+    out.figurative_number = entry_code(e);
+    return true;
+  }
+  if (e->type == CONSTANT_NAME) {
+    dict_entry* value = e->constant().literal;
+    if (value == nullptr || (e->flags & DEFINED) == 0) return false;
+    out.category = literal_category(value->type);
+    out.literal = true;
+    if (value->type == NUMERIC_LITERAL) {
+      out.zero_literal = (literal_of(value).marks & kLitZero) != 0;
+      out.decimals = literal_of(value).decimals;
+      if (literal_of(value).marks & kLitFloat) out.format = FMT_FLOAT;
+    }
+    return out.category != 0;
+  }
+  if (e->type >= CHAR_LITERAL && e->type <= UCS2_LITERAL) {
+    out.category = literal_category(e->type);
+    out.literal = true;
+    if (e->type == NUMERIC_LITERAL) {
+      out.zero_literal = (literal_of(e).marks & kLitZero) != 0;
+      out.decimals = literal_of(e).decimals;
+      if (literal_of(e).marks & kLitFloat) out.format = FMT_FLOAT;
+    }
+    return out.category != 0;
+  }
+  if (e->type == FIGURATIVE_NAME) {
+    out.special = true;
+    return true;
+  }
+  if (e->type == PROTOTYPE_NAME) {
+    if ((e->flags & DEFINED) == 0) return false;
+    out.call = true;
+    return true;
+  }
+  if (e->type != FIELD_NAME || (e->flags & DEFINED) == 0) return false;
+  const field_member& f = e->field();
+  if (f.shape == SHAPE_AGGREGATE) {
+    out.category = kCharacter;
+  } else {
+    out.category = type_class_category(f.data_class);
+    if (out.category == 0) return false;
+  }
+  out.format = f.intfmt;
+  out.varying = f.intfmt == FMT_VARYING;
+  if (out.category == kNumeric) out.decimals = f.decimals;
+  out.table = f.shape == SHAPE_TABLE;
+  out.field = true;
+  if (f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE) {
+    const def_info* info = find_info(e);
+    out.dimensions = info != nullptr && info->dim_count > 0 ? info->dim_count : 1;
+  }
+  if ((f.item_flags & ITEM_NAMED_INDICATOR) != 0 && out.category == kCharacter) out.format = FMT_INDICATOR;
+  return true;
+}
+
+source_position joined(const source_position& a, const source_position& b) {
+  if (a.statement == 0) return b;
+  if (b.statement == 0 || a.statement != b.statement) return a;
+  const int start = std::min(a.column, b.column);
+  const int end = std::max(a.column + a.length, b.column + b.length);
+  return source_position{a.statement, static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end - start)};
+}
+
+// The result of an operator over the slots it consumed.
+slot result_of(const slot& left, const slot* right, std::uint16_t category, std::uint8_t format) {
+  slot o;
+  o.category = category;
+  o.format = format;
+  o.literal = true;
+  o.span = right != nullptr ? joined(left.span, right->span) : left.span;
+  o.dimensions = right != nullptr ? std::max(left.dimensions, right->dimensions) : left.dimensions;
+  return o;
+}
+
+void refuse(walk& w, std::uint32_t message, const slot& at) {
+  report_at(message, at);
+  w.status = std::max(w.status, 2);
+}
+
+void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_adjust) {
+  if ((t.category & v.category) == 0 && !((t.category & kStrings) && (v.category & kStrings))) {
+    refuse(w, exprmsg::kNoSharedCategory, v);
+  } else if (operation == kOpcEvalr && ((t.entry != nullptr && t.field && ((t.category & kStrings) == 0 || t.varying)))) {
+    refuse(w, exprmsg::kEvalrTarget, t);
+  } else if (t.figurative || (t.literal && !t.length_target && !t.occurrence_target)) {
+    refuse(w, exprmsg::kTargetNotField, t);
+  } else if (t.length_target) {
+    // A length is a whole number; *ZEROS is one.
+    if ((v.figurative && v.figurative_number != 4) || (!v.figurative && (v.category != kNumeric || is_float(v) || v.decimals != 0)))
+      refuse(w, exprmsg::kLenValue, t);
+  } else if (t.occurrence_target) {
+    bool ok = !v.figurative && v.category == kNumeric && !is_float(v) && v.decimals == 0 && !v.zero_literal;
+    dict_entry* value = v.entry != nullptr && v.entry->type == CONSTANT_NAME ? v.entry->constant().literal : v.entry;
+    if (ok && value != nullptr && value->type == NUMERIC_LITERAL) {
+      const std::string text(value->name, value->namelen);
+      const long number = digits_value(text);
+      ok = (literal_of(value).marks & kLitNegative) == 0 && text.size() <= 5 && number >= 0 &&
+           number <= std::min<long>(65535, static_cast<long>(t.occurrences));
+    }
+    if (!ok) refuse(w, exprmsg::kOccurValue, t);
+  } else if ((v.category & (kGraphic | kUcs2)) != 0 && !v.figurative && (v.category & kCharacter) == 0) {
+    // Graphic and UCS-2 values are converted by CCSID.
+  } else if (is_indicator(t)) {
+    // An indicator takes '0' or '1'; a literal shows which it is.
+    dict_entry* value = v.entry != nullptr && v.entry->type == CONSTANT_NAME ? v.entry->constant().literal : v.entry;
+    if (value != nullptr && value->type == CHAR_LITERAL && !v.figurative &&
+        !(value->namelen == 3 && (value->name[1] == '0' || value->name[1] == '1'))) {
+      const std::string name = t.entry != nullptr ? std::string(t.entry->name, t.entry->namelen) : std::string();
+      report_with_name(exprmsg::kNotIndicatorValue, t.span, name);
+      w.status = std::max(w.status, 2);
+    }
+  } else if (v.figurative && v.figurative_number == kFigurativeAllLiteral && is_float(t)) {
+    refuse(w, exprmsg::kAllLiteralFloat, v);
+  } else if (v.dimensions > t.dimensions) {
+    refuse(w, exprmsg::kMoreDimensions, t);
+  } else if (half_adjust && v.category != kNumeric && !v.figurative) {
+    report_at(exprmsg::kHalfAdjustNotNumeric, t);
+    w.status = std::max(w.status, 1);
+  } else if (half_adjust && is_float(t)) {
+    report_at(exprmsg::kHalfAdjustFloat, t);
+    w.status = std::max(w.status, 1);
+  }
+}
+
+// RETURN: the value must suit the procedure's return value.
+void return_value(walk& w, const slot& definition, const slot& v, bool half_adjust) {
+  if ((definition.category & v.category) == 0 && !((definition.category & kStrings) && (v.category & kStrings))) {
+    refuse(w, exprmsg::kReturnValueType, v);
+  } else if (half_adjust && definition.category != kNumeric) {
+    report_at(exprmsg::kHalfAdjustNotNumeric, v);
+    w.status = std::max(w.status, 1);
+  } else if (half_adjust && is_float(definition)) {
+    report_at(exprmsg::kHalfAdjustFloat, v);
+    w.status = std::max(w.status, 1);
+  }
+}
+
+// A pointer moves by whole bytes: a float or decimal offset is a warning.
+void check_pointer_offset(walk& w, const slot& offset) {
+  if (!is_float(offset) && offset.decimals == 0) return;
+  const std::string name = offset.entry != nullptr ? std::string(offset.entry->name, offset.entry->namelen) : std::string();
+  report_with_name(exprmsg::kPointerOffset, offset.span, name);
+  w.status = std::max(w.status, 1);
+}
+
+slot addition(walk& w, const slot& l, const slot& r) {
+  if (l.figurative || r.figurative) {
+    refuse(w, exprmsg::kOperandsDoNotSuit, r);
+    return result_of(l, &r, kNumeric, FMT_PACKED);
+  }
+  if ((l.category & kStrings) && (r.category & kStrings) && !(l.category == kNumeric || r.category == kNumeric)) {
+    slot o = result_of(l, &r, static_cast<std::uint16_t>(l.category & kStrings), 0);
+    o.varying = l.varying || r.varying;
+    return o;
+  }
+  if ((l.category & kNumeric) && (r.category & kNumeric)) return result_of(l, &r, kNumeric, FMT_PACKED);
+  if (l.category == kPointer && r.category == kNumeric) {
+    check_pointer_offset(w, r);
+    return result_of(l, &r, kPointer, 0);
+  }
+  if (l.category == kDate && r.category == kTime) return result_of(l, &r, kTimestamp, 0);
+  if ((l.category & kDateTime) != 0 && r.category == kDuration) return result_of(l, &r, l.category, 0);
+  refuse(w, exprmsg::kOperandsDoNotSuit, r);
+  return result_of(l, &r, kNumeric, FMT_PACKED);
+}
+
+slot arithmetic(walk& w, int code, const slot& l, const slot& r) {
+  if (l.figurative || r.figurative) {
+    refuse(w, exprmsg::kOperandsDoNotSuit, r);
+    return result_of(l, &r, kNumeric, FMT_PACKED);
+  }
+  if ((l.category & kNumeric) && (r.category & kNumeric)) {
+    if (code == kDivide && r.zero_literal) {
+      report_at(exprmsg::kDivideByZero, r);
+      w.status = std::max(w.status, 2);
+    }
+    const bool float_result = code == kPower || is_float(l) || is_float(r);
+    return result_of(l, &r, kNumeric, float_result ? FMT_FLOAT : FMT_PACKED);
+  }
+  if (code == kSubtract) {
+    if (l.category == kPointer && r.category == kNumeric) {
+      check_pointer_offset(w, r);
+      return result_of(l, &r, kPointer, 0);
+    }
+    if (l.category == kPointer && r.category == kPointer) return result_of(l, &r, kNumeric, FMT_INTEGER);
+    if ((l.category & kDateTime) != 0 && r.category == kDuration) return result_of(l, &r, l.category, 0);
+  }
+  refuse(w, exprmsg::kOperandsDoNotSuit, r);
+  return result_of(l, &r, kNumeric, FMT_PACKED);
+}
+
+slot comparison(walk& w, int code, const slot& l, const slot& r) {
+  slot o = result_of(l, &r, kCharacter, FMT_INDICATOR);
+  const bool numeric_literal_l = l.literal && l.category == kNumeric;
+  const bool numeric_literal_r = r.literal && r.category == kNumeric;
+  if ((l.figurative && r.figurative) || (l.figurative && l.figurative_number != 4 && numeric_literal_r) ||
+      (r.figurative && r.figurative_number != 4 && numeric_literal_l)) {
+    refuse(w, exprmsg::kOperandsDoNotSuit, l);
+  } else if ((l.category & r.category) == 0 && !((l.category & kStrings) && (r.category & kStrings))) {
+    refuse(w, exprmsg::kOperandsDoNotSuit, r);
+  } else if (l.figurative && l.figurative_number == kFigurativeAllLiteral && is_float(r)) {
+    refuse(w, exprmsg::kAllLiteralFloat, l);
+  } else if (r.figurative && r.figurative_number == kFigurativeAllLiteral && is_float(l)) {
+    refuse(w, exprmsg::kAllLiteralFloat, r);
+  } else if (code >= kGreater && l.category == kProcPointer && r.category == kProcPointer) {
+    refuse(w, exprmsg::kOrderedProcPointers, r);
+  }
+  return o;
+}
+
+// A call becomes the value its procedure returns; the arguments before
+// the first optional parameter must have been passed.
+bool take_return_value(walk& w, slot& c) {
+  if (!prototype_is_java_instance_method(c.entry) &&
+      static_cast<std::size_t>(c.arguments) < prototype_minimum_arguments(c.entry)) {
+    report_at(exprmsg::kTooFewArguments, c);
+    w.status = std::max(w.status, 2);
+  }
+  dict_entry* value = prototype_return_value(c.entry);
+  c.call = false;
+  c.field = false;
+  c.called = true;
+  if (value == nullptr) {
+    c.no_value = true;
+    return true;
+  }
+  slot v;
+  if (!operand_slot(value, c.span, v)) return false;
+  v.span = c.span;
+  v.field = false;
+  v.literal = true;
+  v.called = true;
+  c = v;
+  return true;
+}
+
+// An index of an array: a positive whole number within the dimension.
+void check_index(walk& w, const slot& array, const slot& index) {
+  if (array.arguments > array.dimensions) {
+    report_at(exprmsg::kTooManyIndexes, index);
+    w.status = std::max(w.status, 2);
+    return;
+  }
+  if (index.call || index.no_value || index.special || index.placeholder) return;
+  bool bad = index.figurative || (index.category & kNumeric) == 0 || is_float(index) || index.zero_literal;
+  dict_entry* value = index.entry != nullptr && index.entry->type == CONSTANT_NAME ? index.entry->constant().literal
+                                                                                    : index.entry;
+  if (!bad && value != nullptr && value->type == NUMERIC_LITERAL) {
+    const def_info* info = find_info(array.entry);
+    const long number = digits_value(std::string(value->name, value->namelen));
+    const int at = array.arguments - 1;
+    const long dimension = info != nullptr && at >= 0 && at < info->dim_count ? static_cast<long>(info->dims[at]) : 0;
+    bad = (literal_of(value).marks & kLitNegative) != 0 || number < 0 || (dimension > 0 && number > dimension);
+  }
+  if (bad) {
+    report_at(exprmsg::kBadIndex, index);
+    w.status = std::max(w.status, 2);
+  }
+}
+
+// The parameters a call may pass: those of the prototype, and the object
+// of a Java method that has one.
+std::size_t parameter_limit(dict_entry* prototype) {
+  return prototype_parameter_count(prototype) + (prototype_is_java_instance_method(prototype) ? 1 : 0);
+}
+
+// The items of argument and index lists; 3 when the walk stops.
+int call_item(walk& w, int code) {
+  if (w.stack.empty()) return 3;
+  slot& top = w.stack.back();
+  switch (code) {
+    case kArgumentsOpen:
+      if (top.call) return 0;
+      // Only plain arrays take an index list here.
+      if (top.field && top.dimensions > 0 && top.entry->field().shape != SHAPE_AGGREGATE) return 0;
+      // A named constant or a literal takes no argument list.
+      if (top.entry != nullptr && top.entry->type >= CONSTANT_NAME && top.entry->type != PROTOTYPE_NAME &&
+          top.entry->type != FIELD_NAME && top.entry->type != BUILTIN_CALL) {
+        report_with_name(exprmsg::kNotCallable, top.span, std::string(top.entry->name, top.entry->namelen));
+        w.status = std::max(w.status, 2);
+      }
+      return 3;
+    case kArgumentStart: {
+      slot& c = top;
+      if (c.call && static_cast<std::size_t>(c.arguments) >= parameter_limit(c.entry)) {
+        report_at(exprmsg::kTooManyArguments, c);
+        w.status = std::max(w.status, 2);
+      }
+      slot placeholder;
+      placeholder.category = kAnything;
+      placeholder.placeholder = true;
+      w.stack.push_back(placeholder);
+      return 0;
+    }
+    case kArgumentEnd: {
+      if (w.stack.size() < 3) return 3;
+      const std::size_t n = w.stack.size();
+      if (!w.stack[n - 2].placeholder) return 3;
+      const slot index = w.stack[n - 1];
+      w.stack.resize(n - 2);
+      slot& c = w.stack.back();
+      ++c.arguments;
+      if (!c.call) check_index(w, c, index);
+      return 0;
+    }
+    case kArgumentsClose:
+      if (top.call) return take_return_value(w, top) ? 0 : 3;
+      if (top.field && top.arguments == top.dimensions) {
+        top.dimensions = 0;
+        return 0;
+      }
+      return 3;
+    case kPlainName:
+    case kEmptyArguments:
+      if (top.call) return take_return_value(w, top) ? 0 : 3;
+      if (code == kEmptyArguments && top.field) {
+        refuse(w, exprmsg::kNotPrototype, top);
+        return 3;
+      }
+      return 0;
+    default:
+      return 3;
+  }
+}
+
+// The operands of FOR: the index, its start, increment and limit are
+// numbers without decimal positions.
+int for_item(walk& w, int code) {
+  if (code == kForBy || code == kForTo) return 0;
+  if (w.stack.empty()) return 3;
+  const slot r = w.stack.back();
+  if (r.call || r.no_value || r.placeholder || r.special) return 3;
+  const bool whole = r.category == kNumeric && r.decimals == 0 && r.dimensions == 0;
+  switch (code) {
+    case kForIndex:
+      if (!whole || r.literal || r.table || is_float(r)) refuse(w, exprmsg::kForIndex, r);
+      return 0;
+    case kForStart:
+      if (!whole) refuse(w, exprmsg::kForStart, r);
+      break;
+    case kForIncrement: case kForDecrement:
+      if (!whole || r.zero_literal || is_float(r)) refuse(w, exprmsg::kForIncrement, r);
+      break;
+    case kForUpTo: case kForDownTo:
+      if (!whole || is_float(r)) refuse(w, exprmsg::kForLimit, r);
+      break;
+    case kForEnd:
+      break;
+    default:
+      return 3;
+  }
+  w.stack.pop_back();
+  return 0;
+}
+
+// The status code of an ON-ERROR operand, or 0.
+std::int32_t status_code_of(dict_entry* written) {
+  dict_entry* e = resolve_alias_entry(written);
+  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+  if (e == nullptr) return 0;
+  const std::string name(e->name, e->namelen);
+  if (e->type == FIGURATIVE_NAME) {
+    if (name == "*ALL") return kStatusAll;
+    if (name == "*FILE") return kStatusFile;
+    if (name == "*PROGRAM") return kStatusProgram;
+    return 0;
+  }
+  if (e->type != NUMERIC_LITERAL || (literal_of(e).marks & (kLitNegative | kLitZero | kLitFloat)) != 0 ||
+      literal_of(e).decimals != 0 || name.size() > 4)
+    return 0;
+  return static_cast<std::int32_t>(digits_value(name));
+}
+
+// The operands of ON-ERROR: each names a status code that no earlier
+// ON-ERROR of the group handles.
+int status_item(walk& w, int code) {
+  if (monitor_groups().empty()) return 3;
+  std::vector<std::uint8_t>& group = monitor_groups().back();
+  if (w.handled.empty()) w.handled.assign(group.size(), 0);
+  if (code == kNoStatusCodes) {
+    const int all = status_code_index(kStatusAll);
+    if (all < 0) return 3;
+    if (group[all] != 0) {
+      report_with_name(exprmsg::kStatusHandledTwice, w.operation, "*ALL");
+      w.status = std::max(w.status, 2);
+    } else {
+      mark_status_codes(w.handled.data(), group.data(), kStatusAll);
+    }
+    return 0;
+  }
+  if (w.stack.empty()) return 3;
+  const slot r = w.stack.back();
+  w.stack.pop_back();
+  dict_entry* written = r.entry;
+  const std::string name = written != nullptr ? std::string(written->name, written->namelen) : std::string();
+  const int index = status_code_index(status_code_of(written));
+  if (index < 0) {
+    const bool literal_or_word = written != nullptr && (written->type == NUMERIC_LITERAL || written->type == FIGURATIVE_NAME);
+    if (!literal_or_word) report_with_name(exprmsg::kNoStatusCode, r.span, name);
+    w.status = std::max(w.status, 2);
+  } else if (group[index] != 0) {
+    report_with_name(exprmsg::kStatusHandledTwice, r.span, name);
+    w.status = std::max(w.status, 2);
+  } else {
+    mark_status_codes(w.handled.data(), group.data(), status_code_of(written));
+  }
+  return 0;
+}
+
+// %LEN and %OCCUR as targets: the length of a varying field, the current
+// occurrence of a multiple-occurrence data structure.
+int target_form(walk& w, int code, const source_position& at) {
+  if (w.stack.empty()) return 3;
+  slot& r = w.stack.back();
+  if (r.call || r.no_value || r.placeholder || r.special) return 3;
+  const std::string name = r.entry != nullptr ? std::string(r.entry->name, r.entry->namelen) : std::string();
+  slot o = result_of(r, nullptr, kNumeric, FMT_UNSIGNED);
+  o.entry = r.entry;
+  if (at.statement != 0) o.span = at;
+  if (code == kLenTargetForm) {
+    if (r.entry == nullptr || (r.category & kStrings) == 0 || !r.varying) {
+      report_with_name(exprmsg::kLenTarget, r.span, name);
+      w.status = std::max(w.status, 2);
+    }
+    o.length_target = true;
+  } else {
+    const def_info* info = r.entry != nullptr && r.entry->type == FIELD_NAME ? find_info(r.entry) : nullptr;
+    const bool multiple = info != nullptr && r.entry->field().shape == SHAPE_AGGREGATE && (info->ds_marks & DS_MULTIPLE) != 0;
+    if (!multiple) {
+      report_with_name(exprmsg::kOccurTarget, r.span, name);
+      w.status = std::max(w.status, 2);
+    }
+    o.occurrence_target = true;
+    o.occurrences = multiple ? info->occurs : 65535;
+  }
+  r = o;
+  return 0;
+}
+
+// Built-in calls: the stream holds the call's argument slots (an omitted
+// optional argument as marker 31), then the call's entry; the call's result
+// replaces them. Calls read whole by the scanner stand alone.
+constexpr int kBuiltinOmitted = 31;
+// Markers that open the argument context of %DEC, %DECH, %FLOAT, %INT, %UNS,
+// %INTH, %UNSH (precision) and %XFOOT (an array argument).
+constexpr int kDecContext = 36, kDechContext = 37, kFloatContext = 38, kIntContext = 39, kUnsContext = 40,
+              kInthContext = 41, kUnshContext = 42, kXfootContext = 46;
+// Slots the stream reserves before the arguments of a call (marker 31 each).
+int reserved_slots(int number) {
+  constexpr int kDec = 11, kDech = 22, kXfoot = 36;
+  return number == kDec || number == kDech ? 2 : number == kXfoot ? 1 : 0;
+}
+
+builtin_slot as_builtin_slot(const slot& s) {
+  builtin_slot b;
+  if (s.entry == nullptr || !builtin_slot_of(s.entry, s.span, b)) {
+    b = builtin_slot{};
+    b.category = s.category;
+    b.format = s.format;
+    b.decimals = s.decimals;
+    b.varying = s.varying;
+    b.figurative = s.figurative || s.special;
+    b.figurative_name = s.special;
+    b.entry = s.entry;
+  }
+  b.span = s.span;
+  b.dimensions = s.dimensions;
+  if (s.dimensions == 0) b.first_dimension = 0;
+  if (s.placeholder) b.omitted = true;
+  return b;
+}
+
+slot from_builtin_slot(const builtin_slot& b) {
+  slot o;
+  // A call whose value is known now is that literal.
+  if (b.entry != nullptr && b.constant && operand_slot(b.entry, b.span, o)) return o;
+  o.category = b.category;
+  o.format = b.format;
+  o.decimals = b.decimals;
+  o.varying = b.varying;
+  o.dimensions = b.dimensions;
+  o.literal = true;
+  o.span = b.span;
+  return o;
+}
+
+// An operator over literals: its value, computed now, replaces the result
+// on the top of the stack.
+void fold_operator_result(walk& w, int code, const slot* l, const slot& r) {
+  auto literal = [](const slot* s) { return s != nullptr && s->literal && s->entry != nullptr && !s->field; };
+  if (w.stack.empty() || !literal(&r) || (l != nullptr && !literal(l))) return;
+  fold_operation operation;
+  switch (code) {
+    case kAdd: operation = kFoldAdd; break;
+    case kSubtract: operation = kFoldSubtract; break;
+    case kMultiply: operation = kFoldMultiply; break;
+    case kNegate: operation = kFoldNegate; break;
+    default: return;
+  }
+  dict_entry* value = fold_operator(operation, l != nullptr ? l->entry : nullptr, r.entry);
+  slot o;
+  if (value == nullptr || !operand_slot(value, w.stack.back().span, o)) return;
+  o.dimensions = w.stack.back().dimensions;
+  w.stack.back() = o;
+}
+
+// 0 when the call's result replaced its slots, 3 when the walk stops.
+int builtin_call_item(walk& w, dict_entry* call, const source_position& span) {
+  if ((call->flags & IN_ERROR) != 0) return 3;
+  const int number = call->builtin().number;
+  builtin_slot result;
+  result.span = span;
+  const int count = builtin_argument_slots(number);
+  if (count < 0) {
+    if (!name_call_result(call, span, result)) return 3;
+    w.stack.push_back(from_builtin_slot(result));
+    return 0;
+  }
+  const std::size_t reserved = static_cast<std::size_t>(reserved_slots(number));
+  if (w.stack.size() < static_cast<std::size_t>(count) + reserved) return 3;
+  for (std::size_t i = w.stack.size() - static_cast<std::size_t>(count) - reserved;
+       i < w.stack.size() - static_cast<std::size_t>(count); ++i) {
+    if (!w.stack[i].placeholder) return 3;
+  }
+  std::vector<builtin_slot> arguments;
+  for (std::size_t i = w.stack.size() - static_cast<std::size_t>(count); i < w.stack.size(); ++i) {
+    const slot& a = w.stack[i];
+    if (a.call || a.no_value) return 3;
+    arguments.push_back(as_builtin_slot(a));
+  }
+  const int status = builtin_result_attributes(number, arguments, result, 0);
+  if (status == 3) return 3;
+  w.status = std::max(w.status, status);
+  w.stack.resize(w.stack.size() - static_cast<std::size_t>(count) - reserved);
+  w.stack.push_back(from_builtin_slot(result));
+  return 0;
+}
+
+// A procedure that returns nothing gives no value to use.
+int no_value_used(walk& w, const slot& call) {
+  report_at(exprmsg::kNoReturnValue, call);
+  w.status = std::max(w.status, 2);
+  return 3;
+}
+
+// Walks the stream; 3 when it stops at something it does not judge.
+// The status of a walk at its end. The condition of IF, DOU, DOW, ELSEIF
+// and WHEN must give an indicator value.
+int end_of_walk(walk& w, int operation) {
+  constexpr int kIfOp = 83, kDouOp = 46, kDowOp = 53, kElseifOp = 63, kWhenOp = 152, kCallpOp = 24;
+  constexpr std::uint32_t kNotCondition = 2201;  // RNF7423
+  constexpr std::uint32_t kCallpNotCall = 1772;  // RNF5410
+  // CALLP calls a prototyped procedure or program: any other value is no call.
+  if (operation == kCallpOp && w.status < 2 && w.stack.size() == 1) {
+    const slot& result = w.stack.back();
+    if (!result.call && !result.called) {
+      issue_message(kCallpNotCall, 0, 0, w.operation.statement, 0, nullptr);
+      w.status = 2;
+    }
+  }
+  const bool condition = operation == kIfOp || operation == kDouOp || operation == kDowOp ||
+                         operation == kElseifOp || operation == kWhenOp;
+  if (condition && w.status < 2 && w.stack.size() == 1) {
+    const slot& result = w.stack.back();
+    if (!result.figurative && !result.call && !result.special && result.category != 0 && !is_indicator(result)) {
+      issue_message(kNotCondition, 0, 0, w.operation.statement, 0, nullptr);
+      w.status = 2;
+    }
+  }
+  return w.status;
+}
+
+int walk_stream(walk& w, int operation, bool half_adjust, const std::vector<operand_item>& stream) {
+  for (const operand_item& item : stream) {
+    dict_entry* e = item.entry;
+    if (e == nullptr) return 3;
+    if (e->type == BUILTIN_CALL) {
+      if (builtin_call_item(w, e, item.span) != 0) return 3;
+      continue;
+    }
+    if (e->type == DATETIME_FORMAT_WORD) {
+      slot word;
+      word.special = true;
+      word.entry = e;
+      word.span = item.span;
+      w.stack.push_back(word);
+      continue;
+    }
+    if (e->type != WORKING_ENTRY) {
+      slot s;
+      if (!operand_slot(e, item.span, s)) return 3;
+      w.stack.push_back(s);
+      continue;
+    }
+    const int code = entry_code(e);
+    switch (code) {
+      case kEnd: return end_of_walk(w, operation);
+      case kPlaceholder: case kOrStart: case kAndStart: case kSkip28: case kSkip29: case kTargetStart:
+      case kValueStart: case kAfterTarget:
+        continue;
+      case kDecContext: case kDechContext: case kFloatContext: case kIntContext: case kUnsContext:
+      case kInthContext: case kUnshContext: case kXfootContext:
+        continue;
+      case kBuiltinOmitted: {
+        slot omitted;
+        omitted.placeholder = true;  // taken by the built-in call that follows
+        w.stack.push_back(omitted);
+        continue;
+      }
+      case kOmitted: case kOmittedWord: {
+        slot omitted;
+        omitted.category = kAnything;
+        w.stack.push_back(omitted);
+        continue;
+      }
+      case kArgumentsOpen: case kArgumentStart: case kArgumentEnd: case kArgumentsClose: case kPlainName:
+      case kEmptyArguments:
+        if (call_item(w, code) != 0) return 3;
+        continue;
+      case kForIndex: case kForStart: case kForBy: case kForIncrement: case kForDecrement: case kForTo:
+      case kForUpTo: case kForDownTo: case kForEnd:
+        if (for_item(w, code) != 0) return 3;
+        continue;
+      case kStatusCode: case kNoStatusCodes:
+        if (status_item(w, code) != 0) return 3;
+        continue;
+      case kLenTargetForm: case kOccurTargetForm:
+        if (target_form(w, code, item.span) != 0) return 3;
+        continue;
+      default:
+        break;
+    }
+    const bool unary = code == kNegate || code == kUnaryPlus || code == kNot;
+    const bool binary = code == kAssign || code == kReturnValue || (code >= kAdd && code <= kLessEqual) || code == kOr || code == kAnd;
+    if (!unary && !binary) return 3;
+    const std::size_t needed = unary ? 1 : 2;
+    if (w.stack.size() < needed) return 3;
+    const slot r = w.stack.back();
+    w.stack.pop_back();
+    if (r.no_value) return no_value_used(w, r);
+    if (r.call || r.placeholder || r.special) return 3;
+    if (unary) {
+      slot o = result_of(r, nullptr, kNumeric, r.format);
+      if (code == kNot) {
+        o = result_of(r, nullptr, kCharacter, FMT_INDICATOR);
+        if (r.figurative || !is_indicator(r)) refuse(w, exprmsg::kOperandsDoNotSuit, r);
+      } else if (r.figurative || (r.category & kNumeric) == 0) {
+        refuse(w, exprmsg::kOperandsDoNotSuit, r);
+      }
+      w.stack.push_back(o);
+      if (code == kNegate) fold_operator_result(w, code, nullptr, r);
+      continue;
+    }
+    const slot l = w.stack.back();
+    w.stack.pop_back();
+    if (l.no_value) return no_value_used(w, l);
+    if (l.call || l.placeholder || l.special) return 3;
+    switch (code) {
+      case kAssign:
+        assignment(w, l, r, operation, half_adjust);
+        break;
+      case kReturnValue:
+        return_value(w, l, r, half_adjust);
+        break;
+      case kAdd:
+        w.stack.push_back(addition(w, l, r));
+        fold_operator_result(w, code, &l, r);
+        break;
+      case kSubtract: case kMultiply: case kDivide: case kPower:
+        w.stack.push_back(arithmetic(w, code, l, r));
+        fold_operator_result(w, code, &l, r);
+        break;
+      case kOr: case kAnd: {
+        if (l.figurative || r.figurative) refuse(w, exprmsg::kOperandsDoNotSuit, l);
+        else if (!is_indicator(l) || !is_indicator(r)) refuse(w, exprmsg::kOperandsDoNotSuit, r);
+        w.stack.push_back(result_of(l, &r, kCharacter, FMT_INDICATOR));
+        break;
+      }
+      default:
+        w.stack.push_back(comparison(w, code, l, r));
+        break;
+    }
+  }
+  return end_of_walk(w, operation);
+}
+
+}  // namespace
+
+int analyse_expression(int operation, bool half_adjust, const source_position& at) {
+  if (expression_error_count() != 0) return 3;
+  const std::vector<operand_item>& stream = expression_stream();
+  // The status codes of ON-ERROR are judged against the group being read.
+  constexpr int kOnErrorOp = 109;
+  if (operation != kOnErrorOp && at.statement != 0 &&
+      std::any_of(stream.begin(), stream.end(), [](const operand_item& i) { return awaits_definition(i.entry); })) {
+    deferred_walks().emplace(at.statement, deferred_walk{operation, half_adjust, at, stream});
+    return 3;
+  }
+  walk w;
+  w.operation = at;
+  return walk_stream(w, operation, half_adjust, stream);
+}
+
+int analyse_deferred_expression(std::uint32_t statement) {
+  auto& pending = deferred_walks();
+  const auto it = pending.lower_bound(statement);
+  if (it == pending.end() || it->first != statement) return -1;
+  const deferred_walk d = std::move(it->second);
+  pending.erase(it);
+  walk w;
+  w.operation = d.at;
+  return walk_stream(w, d.operation, d.half_adjust, d.stream);
+}
+
+void reset_deferred_expressions() { deferred_walks().clear(); }
+
+void begin_monitor_group() {
+  monitor_groups().emplace_back(static_cast<std::size_t>(std::max(status_code_count(), 0)), 0);
+}
+
+void end_monitor_group() {
+  if (!monitor_groups().empty()) monitor_groups().pop_back();
+}
+
+void reset_monitor_groups() { monitor_groups().clear(); }
+
+std::uint16_t type_class_category(int data_class) {
+  switch (data_class) {
+    case CLASS_NUMERIC: return kNumeric;
+    case CLASS_CHARACTER: return kCharacter;
+    case CLASS_GRAPHIC: return kGraphic;
+    case CLASS_POINTER: return kPointer;
+    case CLASS_DATE: return kDate;
+    case CLASS_TIME: return kTime;
+    case CLASS_TIMESTAMP: return kTimestamp;
+    case CLASS_PROCPTR: return kProcPointer;
+    case CLASS_UCS2: return kUcs2;
+    default: return 0;
+  }
+}
+
+}  // namespace rpgcheck

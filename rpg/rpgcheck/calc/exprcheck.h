@@ -1,0 +1,82 @@
+// Type rules of the operators of a calculation's expression: the operand
+// stream the expression builder wrote (postfix, with operator markers) is
+// walked on a stack of operand attributes, and operands that do not suit
+// their operator or assignment are reported. Internal to rpgcheck.
+#pragma once
+
+#include <cstdint>
+
+#include "rpg/rpgcheck/core/dictionary.h"
+
+namespace rpgcheck {
+
+namespace exprmsg {
+constexpr std::uint32_t kNoSharedCategory = 2195;   // RNF7416
+constexpr std::uint32_t kTargetNotField = 2197;     // RNF7418
+constexpr std::uint32_t kEvalrTarget = 2335;        // RNF7565
+constexpr std::uint32_t kAllLiteralFloat = 2317;    // RNF7553
+constexpr std::uint32_t kMoreDimensions = 1733;     // RNF5343
+constexpr std::uint32_t kHalfAdjustNotNumeric = 2226;  // RNF7502
+constexpr std::uint32_t kHalfAdjustFloat = 2308;    // RNF7548
+constexpr std::uint32_t kOperandsDoNotSuit = 2200;  // RNF7421
+constexpr std::uint32_t kDivideByZero = 2228;       // RNF7504
+constexpr std::uint32_t kOrderedProcPointers = 2251;  // RNF7516
+constexpr std::uint32_t kTooManyArguments = 1768;   // RNF5407
+constexpr std::uint32_t kNotPrototype = 2198;       // RNF7419
+constexpr std::uint32_t kNotCallable = 2295;        // RNF7541
+constexpr std::uint32_t kForIndex = 2337;           // RNF7566
+constexpr std::uint32_t kForStart = 2338;           // RNF7567
+constexpr std::uint32_t kForIncrement = 2339;       // RNF7568
+constexpr std::uint32_t kForLimit = 2340;           // RNF7569
+constexpr std::uint32_t kNoStatusCode = 1698;       // RNF5294
+constexpr std::uint32_t kStatusHandledTwice = 2360; // RNF7583
+constexpr std::uint32_t kReturnValueType = 2290;    // RNF7537
+constexpr std::uint32_t kNotIndicatorValue = 2279;  // RNF7531
+constexpr std::uint32_t kPointerOffset = 1969;      // RNF7028
+constexpr std::uint32_t kNoReturnValue = 1766;      // RNF5403
+constexpr std::uint32_t kTooFewArguments = 1767;    // RNF5406
+constexpr std::uint32_t kTooManyIndexes = 308;      // RNF0529
+constexpr std::uint32_t kBadIndex = 309;            // RNF0530
+constexpr std::uint32_t kLenTarget = 169;           // RNF0333
+constexpr std::uint32_t kOccurTarget = 373;         // RNF0573
+constexpr std::uint32_t kLenValue = 2333;           // RNF7563
+constexpr std::uint32_t kOccurValue = 2343;         // RNF7571
+}  // namespace exprmsg
+
+// Analyses the operand stream of the expression just parsed for the
+// operation (its index) with the H extender given or not. The highest
+// status: 0 accepted, 1 a warning, 2 an error; 3 when the walk stopped at an
+// operand or operator form it does not judge (then nothing more is said).
+// at locates the operation (for messages about the whole statement).
+// An expression naming an operand that is not yet defined is not walked
+// then (3): it waits for the end of the run.
+int analyse_expression(int operation, bool half_adjust, const source_position& at);
+// Walks the waiting expression of a statement, now that the definitions of
+// the whole source are known (the status as above); -1 when none waits.
+int analyse_deferred_expression(std::uint32_t statement);
+// Forgets the waiting expressions (start of a run).
+void reset_deferred_expressions();
+
+// The type class bits of operands in expressions and built-in calls.
+namespace typeclass {
+constexpr std::uint16_t kNumeric = 0x2, kCharacter = 0x4, kGraphic = 0x8, kPointer = 0x10, kDate = 0x20,
+                        kTime = 0x40, kTimestamp = 0x80, kProcPointer = 0x100, kUcs2 = 0x200, kObject = 0x400,
+                        kDuration = 0x800;
+constexpr std::uint16_t kDateTime = kDate | kTime | kTimestamp;
+// Character, graphic and UCS-2 values convert into each other on
+// assignment and comparison.
+constexpr std::uint16_t kStrings = kCharacter | kGraphic | kUcs2;
+constexpr std::uint16_t kAnything = 0x7FF;
+}  // namespace typeclass
+
+// The type class bit of a dictionary data class (typeclass::kNumeric to
+// kUcs2); 0 for any other.
+std::uint16_t type_class_category(int data_class);
+
+// The status codes the ON-ERRORs of a MONITOR group handle: a group begins
+// at MONITOR and ends with its structure.
+void begin_monitor_group();
+void end_monitor_group();
+void reset_monitor_groups();
+
+}  // namespace rpgcheck

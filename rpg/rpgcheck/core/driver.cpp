@@ -1,0 +1,544 @@
+// The main driver of a verification: resets the run state, opens the
+// listing, the events file and the source, runs the passes over the source in
+// their fixed order, closes what it opened and turns the messages issued into
+// the run's result. A fatal condition anywhere leaves the run by the
+// run_exit exception, caught only here.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "editor/editorcore.h"
+#include "rpg/rpgcheck/builtin/builtins.h"
+#include "rpg/rpgcheck/calc/calcanalysis.h"
+#include "rpg/rpgcheck/calc/calcpass.h"
+#include "rpg/rpgcheck/end/endchecks.h"
+#include "rpg/rpgcheck/op/opchecks.h"
+#include "rpg/rpgcheck/def/control.h"
+#include "rpg/rpgcheck/end/ctdata.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/listing/desclist.h"
+#include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/message/eventsfile.h"
+#include "rpg/rpgcheck/scan/extnames.h"
+#include "rpg/rpgcheck/file/filespec.h"
+#include "rpg/rpgcheck/input/inputspec.h"
+#include "rpg/rpgcheck/output/outputpass.h"
+#include "rpg/rpgcheck/def/procspec.h"
+#include "rpg/rpgcheck/scan/fieldparse.h"
+#include "rpg/rpgcheck/listing/heldlist.h"
+#include "rpg/rpgcheck/listing/infoblocks.h"
+#include "rpg/rpgcheck/listing/listing.h"
+#include "rpg/rpgcheck/scan/literals.h"
+#include "rpg/rpgcheck/scan/scanclass.h"
+#include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/listing/xreflist.h"
+#include "rpg/rpgcheck/host/copymember.h"
+#include "rpg/rpgcheck/host/hostlookup.h"
+#include "rpg/rpgcheck/host/hostservices.h"
+#include "rpg/rpgcheck/core/intermediate.h"
+#include "rpg/rpgcheck/scan/interp.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/operandblocks.h"
+#include "rpg/rpgcheck/op/opclasses.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/source/sourcestack.h"
+#include "platform/win/filedata.h"
+
+namespace rpgcheck {
+
+namespace {
+
+constexpr int kPhaseSetUp = 1;
+constexpr int kPhaseNoSource = 2;
+constexpr int kPhasePasses = 3;
+constexpr std::size_t kMemberDisplayWidth = 20;
+constexpr std::size_t kHostMemberWidth = 10;
+constexpr std::uint32_t kMsgSourceSection = 614;       // RNT2051
+constexpr std::uint32_t kMsgDiagnosticsSection = 616;  // RNT2052
+constexpr std::uint32_t kMsgEndSection = 629;          // RNT2058
+
+bool is_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
+
+void scan_definition_keywords() {
+  constexpr int kKeywordStart = 43;  // column 44
+  constexpr int kKeywordWidth = 37;  // to column 80
+  init_line_scanner(nullptr, nullptr, kKeywordStart, kKeywordWidth, kScanContinued);
+  scan_options options;
+  options.qualified_names = 1;
+  scanner_state& sc = scanner();
+  for (int guard = 0; guard < 100000; ++guard) {
+    const int before = sc.offset;
+    const std::uint32_t line = sc.statement;
+    verifier_token token;
+    const int result = next_token(options, token);
+    if (result == kTokenRead && token.kind == kTokenEnd) break;
+    if (result != kTokenRead && sc.offset == before && sc.statement == line) ++sc.offset;
+  }
+}
+
+// The statement passes. Each pass of a specification type takes the
+// statements of its type and leaves the first statement of a later type
+// ready; until the passes of every type are in place, the statements are
+// taken here in one sweep, so that the reader's and the directives' checks
+// reach the whole source.
+// Before the first calculation of a procedure: its pending markers, then the
+// calculation column headings (with an indentation mark, whose nesting
+// column they show) or a blank line that sets the calculations apart.
+void begin_calculations_listing() {
+  if (!state().listing) return;
+  list_error_markers();
+  if (current_listing_options().indent) {
+    select_listing_headings(1);
+    relist_column_headings();
+  } else if (heading_line_count() != 1) {
+    list_blank_line(2);
+  }
+}
+
+void statement_passes() {
+  run_state& st = state();
+  reset_definition_state();
+  reset_procedure_state();
+  bool calculations_open = false;
+  while (!st.end_of_statements) {
+    read_next_statement();
+    if (!st.line_ready || st.kind == kLineCtdataHeader) continue;
+    if (st.kind != kLineF) finish_file_specs();
+    // The input specifications end at the first statement of another type.
+    if (st.kind != kLineI && st.kind < kLineBlank && input_specs_open()) finish_input_specs();
+    if (st.kind > kLineI && st.kind < kLineBlank) define_described_input_fields();
+    if (st.kind == kLineD && !st.free_form) {
+      definition_pass();
+      continue;
+    }
+    // The calculations of a procedure end at its end line, at the next
+    // procedure or at the output specifications.
+    if (st.kind == kLineC && !calculations_open) {
+      reset_calc_state();
+      calculations_open = true;
+      begin_calculations_listing();
+    }
+    if (st.kind == kLineC) {
+      // An expression may run over further lines; a line after it that does
+      // not continue it stays ready.
+      const std::uint32_t statement = current_statement_number();
+      check_calc_statement();
+      if (current_statement_number() != statement && st.line_ready) {
+        list_error_markers();
+        continue;
+      }
+    }
+    if ((st.kind == kLineP || st.kind == kLineO) && calculations_open) {
+      finish_calc_pass();
+      calculations_open = false;
+    }
+    // The output specifications follow the main calculations; a program
+    // without them still gets the pass (at its first procedure or its end).
+    if ((st.kind == kLineO || st.kind == kLineP) && !st.free_form && !output_pass_done()) {
+      output_spec_pass();
+      continue;
+    }
+    if (st.kind == kLineF && !st.free_form) {
+      // The keyword area may read ahead: a line after it that does not
+      // continue it stays ready.
+      const std::uint32_t statement = current_statement_number();
+      file_spec_statement();
+      if (current_statement_number() != statement) continue;
+    }
+    if (st.kind == kLineI && !st.free_form) input_spec_statement();
+    if (st.kind == kLineP && !st.free_form) {
+      // The keyword area may read ahead: a line after it that does not
+      // continue it stays ready.
+      const std::uint32_t statement = current_statement_number();
+      handle_procedure_statement();
+      if (current_statement_number() != statement) continue;
+    }
+    if (st.kind == kLineD) {
+      // The keyword area of a definition, with its continuation lines, is
+      // read token by token, so that its literals and special words are
+      // checked. A line after it that does not continue it stays ready.
+      const std::uint32_t statement = current_statement_number();
+      scan_definition_keywords();
+      if (current_statement_number() != statement) continue;
+    }
+    take_statement();
+  }
+  if (input_specs_open()) finish_input_specs();
+  finish_file_specs();
+  define_described_input_fields();
+  if (calculations_open) finish_calc_pass();
+  if (!output_pass_done()) output_spec_pass();
+  final_passes();
+}
+
+// What failed in the run, with the result it gave; the text is kept only
+// when the run ends with that result.
+struct run_failure {
+  int result = 0;
+  std::string text;
+};
+
+run_failure& failure() {
+  static run_failure f;
+  return f;
+}
+
+// The listing is written beside its place and put there whole when it is
+// closed, so an earlier listing stays as it was until then.
+std::unique_ptr<plat::ReplacingFile>& listing_output() {
+  static std::unique_ptr<plat::ReplacingFile> file;
+  return file;
+}
+
+void drop_listing() {
+  state().listing = nullptr;
+  listing_output().reset();
+}
+
+// Puts the listing in its place; false (nothing written there) after a
+// failed write.
+bool close_listing() {
+  run_state& st = state();
+  st.listing = nullptr;
+  std::unique_ptr<plat::ReplacingFile> file = std::move(listing_output());
+  if (!file || file->commit()) return true;
+  note_run_failure(kFatalListing, "cannot write listing " + st.listing_path + ": " + std::strerror(file->error()));
+  return false;
+}
+
+void finish_run() {
+  run_state& st = state();
+  if (st.phase == kPhasePasses) {
+    close_all_inputs();
+    free_source_records();
+    close_events_file();
+  }
+  if (st.phase >= kPhaseNoSource && !close_listing()) leave_run(kFatalListing);
+  if (st.phase == kPhaseNoSource) close_all_inputs();
+}
+
+void abandon_run() {
+  free_source_records();
+  close_events_file();
+  (void)close_listing();
+  close_all_inputs();
+}
+
+void open_listing_file() {
+  run_state& st = state();
+  auto file = std::make_unique<plat::ReplacingFile>(st.listing_path);
+  if (!file->isOpen()) {
+    st.phase = kPhaseSetUp;
+    note_run_failure(kFatalListing,
+                     "cannot create listing " + st.listing_path + ": " + std::strerror(file->error()));
+    leave_run(kFatalListing);
+  }
+  st.listing = file->stream();
+  listing_output() = std::move(file);
+}
+
+// An output that is the source (the same file, links followed), or the
+// other output, would overwrite what the run reads: the run ends before
+// anything is written.
+void refuse_outputs_over_source(const std::string& events_path, bool listing) {
+  const run_state& st = state();
+  const std::string& source = st.source_name;
+  if (listing && plat::sameFile(st.listing_path, source)) {
+    note_run_failure(kFatalListing, "listing " + st.listing_path + " is the source " + source + "; nothing written");
+    leave_run(kFatalListing);
+  }
+  if (plat::sameFile(events_path, source)) {
+    note_run_failure(kFatalInternal, "events file " + events_path + " is the source " + source + "; nothing written");
+    leave_run(kFatalInternal);
+  }
+  if (listing && plat::sameFile(events_path, st.listing_path)) {
+    note_run_failure(kFatalInternal,
+                     "events file " + events_path + " is the listing " + st.listing_path + "; nothing written");
+    leave_run(kFatalInternal);
+  }
+}
+
+void copy_field(char* field, std::size_t size, const std::string& text) {
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::memcpy(field, text.data(), n);
+  field[n] = '\0';
+}
+
+std::string fixed_field(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+
+void open_run_outputs(verify_options* options, const std::string& events_path, QuilletCONTEXT* editor,
+                      bool local) {
+  run_state& st = state();
+  set_host_cache_flags(options->use_cache != 0, options->refresh_cache != 0);
+  if (st.opts.listing == '1') {
+    const std::string dir = fixed_field(options->listing_dir, sizeof options->listing_dir);
+    const std::string file = fixed_field(options->listing_file, sizeof options->listing_file);
+    const std::string default_name = st.member + ".LST";
+    if (dir.empty() && file.empty()) {
+      st.listing_path = default_name;
+    } else {
+      st.listing_path = dir;
+      if (!dir.empty() && !is_separator(dir.back())) st.listing_path += '/';
+      st.listing_path += file.empty() ? default_name : file;
+    }
+    copy_field(options->listing_path, sizeof options->listing_path, st.listing_path);
+  }
+  refuse_outputs_over_source(events_path, st.opts.listing == '1');
+  if (st.opts.listing == '1') open_listing_file();
+  errno = 0;
+  if (open_main_source(editor, st.source_name.c_str()) != 0) {
+    const int err = errno;
+    std::error_code ec;
+    const std::string why = std::filesystem::is_directory(st.source_name, ec) ? "it is a folder"
+                            : err != 0                                       ? std::strerror(err)
+                                                                             : "not readable";
+    note_run_failure(kFatalInternal, "cannot read source " + st.source_name + ": " + why);
+    st.phase = kPhaseNoSource;
+    leave_run(kFatalInternal);
+  }
+  st.copy_limit = kCopyNestingDefault;
+  if (!events_path.empty()) open_events_file(events_path, local, st.source_name, st.system_name, st.change_managed);
+  reset_listing_pages();
+  start_listing();
+  init_source_records(nullptr, st.copy_limit);
+  st.end_of_statements = false;
+  st.end_of_file = false;
+  st.pass = 0;
+  st.statement = 0;
+  st.statements_numbered = 0;
+  // The literals and the figurative constant that every run needs.
+  lookup_symbol("0", 1, NUMERIC_LITERAL);
+  lookup_symbol("1", 1, NUMERIC_LITERAL);
+  lookup_symbol("*BLANK", 6, FIGURATIVE_CONSTANT);
+  // The external references list the statements that call, too.
+  if (options) set_xref_wanted(options->xref_listing != 0 || options->list_ext != 0);
+  register_main_source();
+}
+
+void stop_check_now() {
+  QuilletCONTEXT* editor = state().editor;
+  if (!editor) return;
+  long stop = 0;
+  if (!editor->stopFlag) stop = EditInitQueryStop(&editor->stopFlag);
+  else stop = *editor->stopFlag;
+  if (stop) leave_run(kFatalStopped);
+}
+
+}  // namespace
+
+run_state& state() { return current_run().state(); }
+
+void note_run_failure(int result, const std::string& text) {
+  failure().result = result;
+  failure().text = text;
+}
+
+const char* run_failure_text() { return failure().text.c_str(); }
+
+namespace {
+
+// Ends the last run (its open sources and listing are closed, its run memory
+// released) and starts a new context for the next. What lives outside the
+// context is reset here.
+void start_run_context(std::string source_name, std::string events_path) {
+  close_all_inputs();
+  drop_listing();
+  begin_run_context(std::move(source_name), std::move(events_path));
+  failure() = run_failure{};
+  worst_message_level = 0;
+  events_message_count = 0;
+  verifier_phase = 0;
+  reset_message_state();
+  reset_literal_defaults();
+  reset_external_groups();
+  release_run_memory();
+  reset_indicator_table();
+  reset_operand_blocks();
+  reset_calc_analysis();
+  reset_output_run();
+}
+
+}  // namespace
+
+void reset_run_state() { start_run_context("", ""); }
+
+QuilletCONTEXT* current_editor_context() { return state().editor; }
+
+void stop_check() { stop_check_now(); }
+
+source_names split_source_name(const std::string& name, bool local, bool change_managed) {
+  source_names out;
+  if (local) {
+    // The extension is the text after the last "." of the file-name part,
+    // whatever its length ("PGM.RPGLE" gives PGM).
+    std::size_t start = 0;
+    for (std::size_t i = name.size(); i > 0; --i) {
+      if (is_separator(name[i - 1])) {
+        start = i;
+        break;
+      }
+    }
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot < start || dot == start) dot = name.size();
+    out.member = name.substr(start, dot - start);
+  } else if (change_managed) {
+    // The member follows the third "/"; with fewer, it follows the last one.
+    std::size_t at = std::string::npos, count = 0;
+    for (std::size_t i = 0; i < name.size() && i < 256; ++i) {
+      if (name[i] == '/') {
+        at = i;
+        if (++count == 3) break;
+      }
+    }
+    out.member = at == std::string::npos ? name : name.substr(at + 1);
+  } else {
+    std::string text = name;
+    if (!text.empty() && text.back() == ')') text.pop_back();
+    const std::size_t open = text.rfind('(');
+    if (open == std::string::npos) {
+      out.member = text;
+    } else {
+      out.member = text.substr(open + 1);
+      const std::size_t slash = text.rfind('/', open);
+      if (slash == std::string::npos) {
+        out.file = text.substr(0, open);
+      } else {
+        out.file = text.substr(slash + 1, open - slash - 1);
+        out.library = text.substr(0, slash);
+      }
+    }
+    if (out.member.size() > kHostMemberWidth) out.member.resize(kHostMemberWidth);
+  }
+  out.display = out.member.substr(0, kMemberDisplayWidth);
+  return out;
+}
+
+int run_verification(QuilletCONTEXT* editor, const char* system_name, const char* source_name,
+                     const char* events_path, verify_options* options, const char* text,
+                     int change_managed, int word, int local_flag) {
+  (void)text;
+  (void)word;
+  char stack_base = 0;
+  int exit_value = -1;
+  try {
+    start_run_context(source_name ? source_name : "", events_path ? events_path : "");
+    run_state& st = state();
+    st.phase = kPhaseSetUp;
+    set_stack_base(&stack_base);
+    st.editor = editor;
+    stop_check_now();
+    st.options = options;
+    st.change_managed = change_managed != 0;
+    st.system_name = system_name ? system_name : "";
+    st.local = local_flag != 0 || editor == nullptr;
+    const source_names names = split_source_name(st.source_name, st.local, st.change_managed && !st.local);
+    st.library = names.library;
+    st.file = names.file;
+    st.member = names.member;
+    st.member_display = names.display;
+    if (!run_start_hook()) leave_run(kFatalExhausted);
+
+    set_page_limit(options ? options->lines_per_page : 60);
+    apply_verify_options(options);
+    format_page_heading();
+    open_run_outputs(options, events_path ? events_path : "", editor, st.local);
+    st.phase = kPhasePasses;
+    list_compile_options();
+    list_section_title(kMsgSourceSection);
+    if (st.opts.null_values == '1') st.opts.null_values = '2';
+    set_option_flags(false);
+    stop_check_now();
+    init_directives();
+    stop_check_now();
+    init_scanner_tables();
+    stop_check_now();
+    make_marker_entries();
+    stop_check_now();
+    begin_intermediate_output();
+    stop_check_now();
+
+    verifier_phase = 1;
+    control_spec_pass();
+    stop_check_now();
+    if (compile_options().command_keywords) {
+      // Keywords of the creation commands on the control specifications:
+      // the options in force are listed again.
+      if (st.listing) {
+        list_section_title(kMsgCommandKeywordsNote);
+        list_compile_options();
+        list_blank_line(1);
+      }
+      set_option_flags(true);
+      refresh_listing_options();
+    }
+    statement_passes();
+    stop_check_now();
+    list_error_markers();
+    list_section_title(kMsgDiagnosticsSection);
+    select_listing_headings(3);
+    build_sorted_dictionary();
+
+    if (!st.end_of_statements) {
+      const char* value = "MAIN-01";
+      issue_message(msg::kInternalError, 0, 0, current_statement_number(), 1, &value);
+      list_error_markers();
+      leave_run(kFatalInternal);
+    }
+    st.pass = 2;
+    verifier_phase = 2;
+    stop_check_now();
+    list_copy_member_table();
+    list_output_positions();
+    if (!st.end_of_file || compile_options().altseq_ext) {
+      st.pass = 3;
+      verifier_phase = 3;
+    }
+    // Also without sections: the sections asked for and the compile-time
+    // arrays without data are reported.
+    read_end_sections();
+    list_section_title(kMsgEndSection);
+    st.pass = 4;
+    verifier_phase = 4;
+    stop_check_now();
+    list_cross_reference();
+    list_external_references();
+    list_external_descriptions();
+    st.pass = 5;
+    verifier_phase = 5;
+    list_message_summary();
+    st.pass = 6;
+    verifier_phase = 6;
+    list_final_summary();
+    finish_run();
+  } catch (const run_exit& exit) {
+    worst_message_level = 999;
+    exit_value = exit.code;
+    abandon_run();
+  } catch (...) {
+    worst_message_level = 999;
+    exit_value = kFatalInternal;
+    abandon_run();
+  }
+  free_translation_handle();
+  run_end_hook();
+  reset_dictionary();
+  release_run_memory();
+  set_stack_base(nullptr);
+  state().editor = nullptr;
+  int result = exit_value;
+  if (result < 0) {
+    const int level = worst_message_level;
+    const int count = events_message_count;
+    if (level <= 1) result = count > 0 ? kRunWarnings : kRunClean;
+    else if (level <= 5) result = count > 0 ? kRunErrors : kRunClean;
+    else result = state().fatal_result != 0 ? state().fatal_result : kRunInternal;
+  }
+  if (failure().result != result) failure() = run_failure{};
+  return result;
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,53 @@
+// The intermediate output: typed records that statements leave while they
+// are read, kept in a chain of 4 KB buffers in memory and read back kind by
+// kind by later passes, per procedure. And keyed pair lists.
+#pragma once
+
+#include <cstdint>
+
+#include "rpg/rpgcheck/core/dictionary.h"
+
+namespace rpgcheck {
+
+constexpr std::uint32_t kIntermediateBufferSize = 4096;
+constexpr std::uint32_t kIntermediateHeader = 8;
+constexpr std::uint32_t kIntermediateRecordHeader = 5;
+constexpr std::uint32_t kIntermediateMaxData =
+    kIntermediateBufferSize - kIntermediateHeader - kIntermediateRecordHeader;
+
+enum intermediate_kind : std::uint8_t {
+  kRecordProcedureBegin = 0,
+  kRecordInputSummary = 1,
+  kRecordOperandBlock = 2,
+  kRecordPositions = 3,
+  kRecordProcedureEnd = 4,
+  kRecordNone = 5,
+};
+
+void begin_intermediate_output();
+// The procedure whose start table records and seeks use; none selects the
+// main procedure's table.
+void set_intermediate_procedure(proc_info* info);
+int emit_intermediate_record(const void* data, std::uint32_t length, int kind);
+int seek_intermediate_kind(int kind);
+// The data of the next record of the current kind (a pointer into the
+// buffer) and its length; 0 at the end of the run of that kind.
+std::uint16_t next_intermediate_record(const std::uint8_t** data);
+std::uint16_t read_intermediate_record(void* buffer);
+int rewrite_intermediate_record(const void* data);
+void tell_intermediate_record(intermediate_handle* handle);
+int rewrite_record_at(const void* data, const intermediate_handle& handle);
+int free_buffer_chain();
+
+// Keyed pair lists.
+struct pair_node {
+  pair_node* next;
+  std::uint32_t key;
+  std::uint32_t value;
+  std::uint8_t kind;
+};
+int add_unique_pair(pair_node** head, std::uint32_t key, std::uint32_t value, std::uint8_t kind);
+// 2 and the value when a node with that key and kind exists, else 3.
+int find_pair(pair_node* head, std::uint32_t key, std::uint32_t* value, std::uint8_t kind);
+
+}  // namespace rpgcheck

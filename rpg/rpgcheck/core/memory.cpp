@@ -1,0 +1,100 @@
+// The verifier's memory: every block of a run is zero-filled and chained, so
+// that the end of the run (normal or by the fatal exit) releases what its
+// owners did not.
+#include <cstdint>
+#include <cstdlib>
+
+#include "rpg/rpgcheck/message/eventsfile.h"
+#include "rpg/rpgcheck/listing/listing.h"
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+
+namespace rpgcheck {
+
+namespace {
+
+struct block_header {
+  block_header* prev;
+  block_header* next;
+  std::max_align_t align[1];  // keeps the user part aligned for any type
+};
+constexpr std::size_t kHeaderSize = offsetof(block_header, align);
+
+block_header* chain = nullptr;
+unsigned long allocations = 0;
+bool out_of_memory_reported = false;
+const char* stack_base = nullptr;
+
+}  // namespace
+
+void leave_run(int code) { throw run_exit{code}; }
+
+// Depths are measured between frame addresses: the address of a local
+// variable may lie off the stack (AddressSanitizer keeps locals on a heap of
+// its own to find uses after return), which reads as a vast depth.
+void set_stack_base(const void* base) {
+  stack_base = base ? static_cast<const char*>(__builtin_frame_address(0)) : nullptr;
+}
+
+void check_stack_depth() {
+  if (!stack_base) return;
+  const char* now = static_cast<const char*>(__builtin_frame_address(0));
+  const std::size_t used = now < stack_base ? static_cast<std::size_t>(stack_base - now)
+                                             : static_cast<std::size_t>(now - stack_base);
+  if (used > kStackLimit) leave_run(kFatalExhausted);
+}
+
+void* counted_malloc(std::size_t size) {
+  void* block = std::calloc(1, size != 0 ? size : 1);
+  if (block != nullptr) ++allocations;
+  return block;
+}
+
+void* counted_calloc(std::size_t count, std::size_t size) {
+  if (size != 0 && count > SIZE_MAX / size) return nullptr;
+  return counted_malloc(count * size);
+}
+
+void* verifier_alloc(std::size_t size, int zero_switch) {
+  (void)zero_switch;  // both forms zero-fill
+  void* raw = nullptr;
+  if (size <= SIZE_MAX - kHeaderSize) raw = counted_calloc(1, kHeaderSize + size);
+  if (!raw) {
+    if (!out_of_memory_reported) {
+      out_of_memory_reported = true;
+      issue_message(kMsgOutOfMemory, 0, 0, current_statement_number(), 0, nullptr);
+      list_error_markers();
+    }
+    leave_run(kFatalExhausted);
+  }
+  auto* header = static_cast<block_header*>(raw);
+  header->prev = nullptr;
+  header->next = chain;
+  if (chain) chain->prev = header;
+  chain = header;
+  return reinterpret_cast<char*>(raw) + kHeaderSize;
+}
+
+void verifier_free(void* block) {
+  if (!block) return;
+  auto* header = reinterpret_cast<block_header*>(static_cast<char*>(block) - kHeaderSize);
+  if (header->prev) header->prev->next = header->next;
+  else chain = header->next;
+  if (header->next) header->next->prev = header->prev;
+  std::free(header);
+}
+
+void release_run_memory() {
+  while (chain) {
+    block_header* next = chain->next;
+    std::free(chain);
+    chain = next;
+  }
+  allocations = 0;
+  out_of_memory_reported = false;
+}
+
+unsigned long allocation_count() { return allocations; }
+
+}  // namespace rpgcheck

@@ -1,0 +1,239 @@
+// The verifier's run state: the driver's, the reader's and the directives'
+// part of the run context (core/runcontext.h), which the driver makes anew
+// at the start of every run. Internal to rpgcheck.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/core/fatalexit.h"
+#include "rpg/rpgcheck/rpgcheck.h"
+#include "rpg/rpgcheck/source/sourcestack.h"
+
+struct QuilletCONTEXT;
+struct tele;
+
+namespace rpgcheck {
+
+// Line kinds of the source reader.
+enum line_kind : std::int16_t {
+  kLineH = 0, kLineF, kLineD, kLineI, kLineC, kLineO, kLineP,
+  kLineBlank = 7, kLineComment = 8, kLineDirective = 9, kLineCtdataHeader = 10, kLineCtdataRecord = 11,
+  kLineNone = -1,
+};
+
+enum input_kind : int { kInputEditor = 0, kInputMember = 1, kInputLocal = 2 };
+
+constexpr int kLineWidth = 104;          // columns 1 to 103 and a terminator
+constexpr int kLineColumns = 103;
+constexpr int kCopyNestingDefault = 32;
+
+// One source being read: the main source or an included member.
+struct open_source {
+  int number = 0;             // source number; the main source is 0
+  input_kind kind = kInputLocal;
+  std::string path;           // local path, or the host form
+  std::string library, file, member;
+  std::FILE* stream = nullptr;
+  bool at_end = false;
+  bool read_error = false;
+  bool first_line = true;     // a byte-order mark may open the file
+  tele* cursor = nullptr;     // editor document
+  std::uint32_t line = 0;     // lines read from this source
+  std::uint32_t included_at = 0;  // statement of the /COPY that brought it in
+  bool eof_directive = false;     // /EOF seen in this source
+  std::uint64_t bytes_left = 0;   // what more may be read of a member file; 0: no bound
+};
+
+// An open /IF.
+struct if_entry {
+  std::uint32_t statement = 0;
+  int source = 0;
+  bool active = false;
+  bool taken = false;
+  bool excluded_context = false;
+  bool else_seen = false;
+};
+
+// The run's option characters ('1' on, '0' off) and values, from the options
+// record and the control specifications.
+struct run_options {
+  char listing = '0', xref = '0', generation = '0', second_level = '0', show_copy = '0', expand_dds = '0',
+       external = '0', events = '1', show_skipped = '0', source_statements = '0', indent = '0',
+       datetime = '0', varchar = '0', graphic = '0', vargraphic = '0', null_values = '0';
+  std::string indent_mark;
+  int lines_per_page = 60;
+  int generation_level = 0;
+  std::vector<std::string> condition_names;
+  std::string srtseq_table = "*HEX", srtseq_library;
+  std::string langid = "*JOBRUN";
+  // Set: every host step (copy members, look-ups) is skipped and succeeds.
+  // The options record has no field for it, so a run leaves it 0.
+  std::uint16_t skip_host_steps = 0;
+  // The call option ('1': CALL and CALLB take no equal indicator) and the
+  // code of the target release ('3': the current releases, whose KFLD takes
+  // a null indicator in factor 2). The options record has no field for
+  // either: a run keeps these values.
+  char call_option = '0';
+  char target_release_code = '3';
+  // RESET coverage ('1': a RESET of a record format marks each field it
+  // restores). The options record has no field for it: a run keeps '0'.
+  char reset_coverage = '0';
+};
+
+// The option flags the passes test, set from the characters.
+struct option_flags {
+  bool listing = false, xref = false, generation = false, second_level = false, show_copy = false,
+       datetime = false, varchar = false, graphic = false, vargraphic = false;
+  std::string indent_mark;
+};
+
+struct run_state {
+  // Driver.
+  QuilletCONTEXT* editor = nullptr;
+  int phase = 1;
+  std::int16_t pass = 0;
+  std::string system_name, source_name, library, file, member, member_display;
+  bool change_managed = false;
+  bool local = true;
+  verify_options* options = nullptr;
+  std::string events_path;
+  std::string listing_path;
+  std::FILE* listing = nullptr;
+  int fatal_result = 0;        // 8 after a failed conversion to the host character set
+
+  run_options opts;
+  option_flags flags;
+  std::string date_text, time_text;   // of the run, for the page headings
+  std::string page_heading;           // 131 characters
+
+  // Message results (raised by the message issuer).
+  int worst_level = 0;
+  int message_count = 0;
+
+  // Reader.
+  char line[kLineWidth + 1] = {};
+  char header[20] = {};
+  std::vector<open_source> sources;   // stack of open sources, innermost last
+  std::uint32_t statement = 0;        // statement number of the current line
+  std::uint32_t statements_numbered = 0;
+  source_record record;                // the record of the current line
+  bool line_ready = false;
+  line_kind kind = kLineNone;
+  bool end_of_statements = false;
+  bool end_of_file = false;
+  std::string spec_order = "HFDICOP";
+  std::size_t spec_position = 0;
+  bool in_procedures = false;
+  int procedure_state = 0;             // 0 between procedures, 1 definitions, 2 calculations
+  bool first_statement_seen = false;
+  std::uint32_t lines_read = 0, statements_read = 0, comment_lines = 0, directive_lines = 0;
+  bool directives_recognised = false;
+
+  // Directives.
+  std::vector<std::string> condition_names;   // sorted
+  std::vector<if_entry> if_stack;             // innermost last
+  bool free_form = false;
+  int copy_depth = 0;
+  int copy_limit = kCopyNestingDefault;
+  std::string target_release = "V7R5M0";
+};
+
+// The run state of the current run context.
+run_state& state();
+// Ends the current run and starts an empty context (tests between runs).
+void reset_run_state();
+
+// The run's entry points (driver).
+int run_verification(QuilletCONTEXT* editor, const char* system_name, const char* source_name,
+                     const char* events_path, verify_options* options, const char* text,
+                     int change_managed, int word, int local_flag);
+QuilletCONTEXT* current_editor_context();
+void stop_check();
+
+// Name splitting of the driver, exposed for the names the listing shows.
+struct source_names {
+  std::string library, file, member, display;
+};
+source_names split_source_name(const std::string& name, bool local, bool change_managed);
+
+// Run options and the listing prologue.
+void apply_verify_options(const verify_options* options);
+void set_option_flags(bool second_level_too);
+void list_compile_options();
+void format_page_heading();
+// Hands the option characters and the heading to the listing.
+void start_listing();
+// The listing takes the option characters again (after the control specifications).
+void refresh_listing_options();
+
+// Listing pages: the run's date and time, and the page body limit.
+void listing_date_time(std::string& date, std::string& time);
+void set_page_limit(int limit);
+void reset_listing_pages();
+
+// Source reader.
+int open_main_source(QuilletCONTEXT* editor, const char* source_name);
+void read_next_statement();
+void read_source_line();
+int read_ctdata_record();
+void close_current_input();
+void close_all_inputs();
+char spec_type_letter();
+bool is_free_form_statement();
+// The statement has been taken by its pass.
+void take_statement();
+// Lists the current line (once) with its kind.
+void list_current_line();
+// The number of the source that holds the current line, and its line.
+int current_source_number();
+std::uint32_t current_statement_number();
+std::uint32_t statement_line(std::uint32_t statement, int* source_number);
+// Registers the main source (source 0) for the listing and the events file.
+void register_main_source();
+// Makes a member found for /COPY the innermost source.
+void push_source(open_source source);
+
+// Directives.
+void init_directives();
+bool is_directive_line(int* column);
+void process_directive(int column);
+bool line_is_active();
+// Whether the lines at this point are read (no /EOF in force, and no /IF or
+// the innermost one's branch is taken); unlike line_is_active it looks at
+// the state only.
+bool lines_active();
+void pop_source_conditions(int source, bool report);
+bool condition_is_defined(const std::string& name);
+
+// Message numbers this part issues.
+namespace msg {
+constexpr std::uint32_t kReadError = 74;             // RNF0098
+constexpr std::uint32_t kInternalError = 75;         // RNF0099 (one value)
+constexpr std::uint32_t kProcedureOrder = 87;        // RNF0256
+constexpr std::uint32_t kSpecOrder = 88;             // RNF0257
+constexpr std::uint32_t kSpecInProcedure = 89;       // RNF0258
+constexpr std::uint32_t kCopyOperand = 104;          // RNF0272
+constexpr std::uint32_t kCopyNotFound = 105;         // RNF0273
+constexpr std::uint32_t kDirectiveUnknown = 106;     // RNF0274
+constexpr std::uint32_t kDirectiveExtra = 107;       // RNF0275
+constexpr std::uint32_t kCopyNesting = 108;          // RNF0276
+constexpr std::uint32_t kSpaceValue = 111;           // RNF0280
+constexpr std::uint32_t kCopyStatus14 = 121;         // RNF0295
+constexpr std::uint32_t kOpenParenExpected = 142;    // RNF0311
+constexpr std::uint32_t kCloseParenExpected = 143;   // RNF0312
+constexpr std::uint32_t kHostUnreachable = 260;      // RNF0400
+constexpr std::uint32_t kHostFailure = 261;          // RNF0401
+constexpr std::uint32_t kConditionSyntax = 474;      // RNF0701
+constexpr std::uint32_t kDefineOperand = 475;        // RNF0702
+constexpr std::uint32_t kConditionMissing = 476;     // RNF0703
+constexpr std::uint32_t kConditionName = 477;        // RNF0704
+constexpr std::uint32_t kIfNotClosed = 478;          // RNF0705
+constexpr std::uint32_t kIfMissing = 479;            // RNF0706
+constexpr std::uint32_t kFreeInFree = 20001;         // /FREE inside a free-form block
+constexpr std::uint32_t kEndFreeOutside = 20002;     // /END-FREE outside a free-form block
+}  // namespace msg
+
+}  // namespace rpgcheck

@@ -1,0 +1,35 @@
+#include "rpg/rpgcheck/core/runcontext.h"
+
+#include <atomic>
+
+namespace rpgcheck {
+
+namespace {
+
+std::unique_ptr<run_context>& current() {
+  static std::unique_ptr<run_context> context = std::make_unique<run_context>();
+  return context;
+}
+
+}  // namespace
+
+run_context::run_context(std::string source_name, std::string events_path) {
+  state_.source_name = std::move(source_name);
+  state_.events_path = std::move(events_path);
+}
+
+std::size_t run_context::next_part_index() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+run_context& current_run() { return *current(); }
+
+void begin_run_context(std::string source_name, std::string events_path) {
+  // The old context ends before the new one starts: its parts release what
+  // they hold in the order the run left them.
+  current().reset();
+  current() = std::make_unique<run_context>(std::move(source_name), std::move(events_path));
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,245 @@
+// Arrays and tables: the array keywords (CTDATA, FROMFILE, TOFILE, PERRCD,
+// ALT, EXTFMT, ASCEND, DESCEND) need DIM and suit only some kinds of array,
+// an alternating array pairs with a compile-time or pre-run-time one, a name
+// beginning TAB makes a table, and IMPORT and EXPORT names are unique.
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/def/defkeywords.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/message/messages.h"
+
+namespace rpgcheck {
+
+namespace {
+
+namespace amsg {
+constexpr std::uint32_t kNeedsDim = 1024;         // RNF3422
+constexpr std::uint32_t kNotForKind = 978;        // RNF3350
+constexpr std::uint32_t kBadPerrcd = 1042;        // RNF3439
+constexpr std::uint32_t kBadAlt = 1048;           // RNF3442
+constexpr std::uint32_t kAltTwice = 1064;         // RNF3454
+constexpr std::uint32_t kAltDimension = 1205;     // RNF3736
+constexpr std::uint32_t kCtdataExtfmt = 1073;     // RNF3462
+constexpr std::uint32_t kPointerArrayKind = 1086; // RNF3471
+constexpr std::uint32_t kBasedTable = 1092;       // RNF3482
+constexpr std::uint32_t kPointerTable = 1094;     // RNF3483
+constexpr std::uint32_t kBadOccurs = 1137;        // RNF3520
+constexpr std::uint32_t kExternalTwice = 1293;    // RNF3815
+}  // namespace amsg
+
+struct array_record {
+  int kind = 0;               // 0 run-time, 1 pre-run-time, 2 compile-time
+  int sequence = 0;           // 1 ASCEND, 2 DESCEND
+  std::uint32_t perrcd = 1;
+  dict_entry* alternating = nullptr;  // the partner this one names by ALT
+  bool is_alternating = false;        // named by another array's ALT
+  bool has_partner = false;
+  char extfmt = 0;                    // EXTFMT letter, 0 none
+};
+
+struct array_state {
+  std::map<dict_entry*, array_record> arrays;
+  std::vector<dict_entry*> compile_time;
+  std::map<std::string, dict_entry*> external_names;
+};
+
+array_state& as() {
+  static array_state s;
+  return s;
+}
+
+std::string name_of(const dict_entry* e) { return e ? std::string(e->name, e->namelen) : std::string(); }
+
+// Reports a keyword of the current statement that cannot stand, and rejects it.
+void report_keyword(int keyword, std::uint32_t message, const dict_entry* e = nullptr) {
+  definition_keyword_state& k = definition_keywords();
+  if (!keyword_given(k, keyword)) return;
+  const source_position& at = k.positions[keyword];
+  const std::string word = definition_keyword_name(keyword), name = name_of(e);
+  const char* values[] = {word.c_str(), name.c_str()};
+  issue_message(message, at.column, at.length, at.statement, e ? 2 : 1, values);
+  k.rejected[keyword] = 1;
+}
+
+bool whole_number(dict_entry* operand, long double low, long double high, long double& value) {
+  return operand && literal_number_value(operand, value) && value >= low && value <= high &&
+         value == static_cast<long double>(static_cast<long long>(value));
+}
+
+bool is_array(dict_entry* e) {
+  e = resolve_alias_entry(e);
+  return e && e->type == FIELD_NAME && (e->field().shape == SHAPE_ARRAY || e->field().shape == SHAPE_TABLE);
+}
+
+void run_check_alt(dict_entry* operand, dict_entry* array, source_position at, source_position, std::int32_t,
+                   std::int32_t);
+
+void check_alt_for_real(dict_entry* operand, dict_entry* array, const source_position& at) {
+  dict_entry* o = resolve_alias_entry(operand);
+  dict_entry* a = resolve_alias_entry(array);
+  if (!is_array(a)) return;
+  auto found = as().arrays.find(o);
+  if (!is_array(o) || found == as().arrays.end() || found->second.kind == 0) {
+    const std::string name = name_of(o);
+    const char* values[] = {name.c_str()};
+    issue_message(amsg::kBadAlt, at.column, at.length, at.statement, 1, values);
+    return;
+  }
+  array_record& partner = found->second;
+  if (partner.has_partner) {
+    issue_message(amsg::kAltTwice, at.column, at.length, at.statement, 0, nullptr);
+    return;
+  }
+  def_info& ai = info_of(a);
+  const def_info& oi = info_of(o);
+  if (oi.dims[0] && ai.dims[0] != oi.dims[0]) {
+    const std::string first = name_of(a), second = name_of(o);
+    const char* values[] = {first.c_str(), second.c_str()};
+    issue_message(amsg::kAltDimension, at.column, at.length, at.statement, 2, values);
+    ai.dims[0] = oi.dims[0];
+  }
+  partner.has_partner = true;
+  partner.alternating = a;
+}
+
+void run_check_alt(dict_entry* operand, dict_entry* array, source_position at, source_position, std::int32_t,
+                   std::int32_t) {
+  dict_entry* o = resolve_alias_entry(operand);
+  if (!(o->flags & DEFINED)) {
+    queue_deferred_check(run_check_alt, "check_alt", o, array, at, nullptr, 0, 0);
+    return;
+  }
+  check_alt_for_real(o, array, at);
+}
+
+}  // namespace
+
+void reset_array_state() { as() = array_state{}; }
+
+const std::vector<dict_entry*>& compile_time_arrays() { return as().compile_time; }
+const std::map<std::string, dict_entry*>& external_field_names() { return as().external_names; }
+
+bool find_array_facts(dict_entry* e, array_facts& out) {
+  auto found = as().arrays.find(resolve_alias_entry(e));
+  if (found == as().arrays.end()) return false;
+  const array_record& r = found->second;
+  out = array_facts{r.kind, r.sequence, r.perrcd, r.alternating, r.is_alternating, r.extfmt};
+  return true;
+}
+
+void setup_array_keywords(dict_entry* e) {
+  definition_keyword_state& k = definition_keywords();
+  if (!is_array(e)) {
+    for (int w : {kKwAscend, kKwCtdata, kKwDescend, kKwPerrcd, kKwExtfmt, kKwFromfile, kKwTofile, kKwAlt}) {
+      report_keyword(w, amsg::kNeedsDim);
+    }
+    return;
+  }
+  array_record& r = as().arrays[resolve_alias_entry(e)];
+  r = array_record{};
+  if (keyword_given(k, kKwExtfmt) && k.values[kKwExtfmt][0] && k.values[kKwExtfmt][0]->namelen > 0) {
+    r.extfmt = static_cast<char>(std::toupper(static_cast<unsigned char>(k.values[kKwExtfmt][0]->name[0])));
+  }
+  if (keyword_given(k, kKwAlt)) {
+    r.is_alternating = true;
+    if (k.values[kKwAlt][0]) run_check_alt(k.values[kKwAlt][0], e, k.value_positions[kKwAlt][0], {}, 0, 0);
+  } else if (keyword_given(k, kKwFromfile)) {
+    r.kind = 1;
+  } else if (keyword_given(k, kKwCtdata)) {
+    r.kind = 2;
+    if (keyword_given(k, kKwExtfmt) && e->field().data_class == CLASS_NUMERIC) {
+      dict_entry* f = k.values[kKwExtfmt][0];
+      const std::string letter = f ? name_of(f) : std::string();
+      if (letter != "S" && letter != "L" && letter != "R") {
+        const std::string name = name_of(e);
+        const char* values[] = {letter.c_str(), name.c_str()};
+        const source_position& at = k.positions[kKwExtfmt];
+        issue_message(amsg::kCtdataExtfmt, at.column, at.length, at.statement, 2, values);
+      }
+    }
+  } else {
+    report_keyword(kKwExtfmt, amsg::kNotForKind, e);
+    report_keyword(kKwTofile, amsg::kNotForKind, e);
+  }
+  if (keyword_given(k, kKwAscend)) r.sequence = 1;
+  if (keyword_given(k, kKwDescend)) r.sequence = 2;
+  if (keyword_given(k, kKwPerrcd)) {
+    long double value = 0;
+    if (!whole_number(k.values[kKwPerrcd][0], 1, 65535, value)) {
+      const source_position& at = k.value_positions[kKwPerrcd][0];
+      issue_message(amsg::kBadPerrcd, at.column, at.length, at.statement, 0, nullptr);
+    } else if (r.kind == 0) {
+      report_keyword(kKwPerrcd, amsg::kNotForKind, e);
+    } else {
+      r.perrcd = static_cast<std::uint32_t>(value);
+    }
+  }
+  // Pointers are never loaded from data.
+  const std::uint16_t c = e->field().data_class;
+  if ((c == CLASS_POINTER || c == CLASS_PROCPTR) && (r.kind != 0 || r.is_alternating)) {
+    const std::string name = name_of(e);
+    const char* values[] = {name.c_str()};
+    const source_position at{e->ref_stmt, e->ref_col, e->ref_len};
+    issue_message(amsg::kPointerArrayKind, at.column, at.length, at.statement, 1, values);
+    r.kind = 0;
+    r.is_alternating = false;
+  }
+  if (r.kind == 2) as().compile_time.push_back(resolve_alias_entry(e));
+}
+
+void check_table_definition(dict_entry* e) {
+  if (!is_array(e) || e->namelen <= 2 || std::memcmp(e->name, "TAB", 3) != 0) return;
+  const std::uint16_t c = e->field().data_class;
+  const std::string name = name_of(e);
+  const char* values[] = {name.c_str()};
+  const source_position at{e->ref_stmt, e->ref_col, e->ref_len};
+  if (c == CLASS_POINTER || c == CLASS_PROCPTR) {
+    issue_message(amsg::kPointerTable, at.column, at.length, at.statement, 1, values);
+  }
+  if (e->field().basing_pointer) {
+    issue_message(amsg::kBasedTable, at.column, at.length, at.statement, 1, values);
+    e->field().basing_pointer = nullptr;
+  }
+  e->field().shape = SHAPE_TABLE;
+}
+
+bool check_occurs(dict_entry* operand, const source_position& at, std::uint32_t& count) {
+  long double value = 0;
+  if (!whole_number(operand, 1, 32767, value)) {
+    issue_message(amsg::kBadOccurs, at.column, at.length, at.statement, 0, nullptr);
+    return false;
+  }
+  count = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+void register_external_name(const std::string& text, const source_position& at, dict_entry* e) {
+  auto [it, inserted] = as().external_names.emplace(text, e);
+  if (inserted) return;
+  const char* values[] = {text.c_str()};
+  issue_message(amsg::kExternalTwice, at.column, at.length, at.statement, 1, values);
+  info_of(e).marks &= ~MARK_EXPORTED;
+}
+
+void check_import_export(dict_entry* e, const source_position& name_at) {
+  definition_keyword_state& k = definition_keywords();
+  for (int w : {kKwImport, kKwExport}) {
+    if (!keyword_given(k, w)) continue;
+    dict_entry* operand = resolve_alias_entry(k.values[w][0]);
+    std::string text;
+    source_position at = name_at;
+    if (operand && (operand->type == CHAR_LITERAL) && operand->namelen > 2) {
+      text = std::string(operand->name + 1, operand->namelen - 2);
+      at = k.value_positions[w][0];
+    } else if (!operand && e->namelen > 0) {
+      text = name_of(e);
+    }
+    if (!text.empty()) register_external_name(text, at, e);
+  }
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,418 @@
+// Definition specifications: the attributes of defined names (class,
+// format, length, decimals) and their agreement across redefinitions, LIKE
+// and the checks that wait for a later definition, the storage sizes of
+// entries, the fixed columns and keywords of a definition statement, the
+// pass over definition statements and the layout of data structures.
+// Internal to rpgcheck.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/core/dictionary.h"
+
+namespace rpgcheck {
+
+// Data classes.
+enum data_class_number : std::uint16_t {
+  CLASS_UNKNOWN = 0, CLASS_NUMERIC = 1, CLASS_CHARACTER = 2, CLASS_GRAPHIC = 3, CLASS_POINTER = 4,
+  CLASS_DATE = 5, CLASS_TIME = 6, CLASS_TIMESTAMP = 7, CLASS_PROCPTR = 8, CLASS_UCS2 = 9, CLASS_OBJECT = 10,
+};
+
+// Internal formats.
+enum internal_format : std::uint8_t {
+  FMT_ZONED = 0, FMT_PACKED = 1, FMT_BINARY = 2, FMT_ZONED_LEADSIGN = 3, FMT_ZONED_TRAILSIGN = 4,
+  FMT_FLOAT = 5, FMT_INTEGER = 6, FMT_UNSIGNED = 7, FMT_DEFAULT = 37, FMT_VARYING = 52, FMT_INDICATOR = 53,
+};
+
+// Shapes of a field.
+enum field_shape : std::uint16_t { SHAPE_SCALAR = 0, SHAPE_ARRAY = 1, SHAPE_TABLE = 2, SHAPE_AGGREGATE = 3 };
+
+// Define modes of define_like.
+enum like_mode : std::int32_t { LIKE_KEYWORD = 1, LIKE_FORCE_DEFAULT = 2 };
+
+// Marks of a defined field (def_info::marks).
+constexpr std::uint32_t MARK_DEF_BY_DEFINITION = 0x0001;
+constexpr std::uint32_t MARK_LIKE = 0x0002;
+constexpr std::uint32_t MARK_DECIMALS_GIVEN = 0x0004;
+constexpr std::uint32_t MARK_SPECIAL_WORD = 0x0008;
+constexpr std::uint32_t MARK_INDICATOR_DS = 0x0010;
+constexpr std::uint32_t MARK_REPORTED = 0x0020;      // a circle or an unplaceable subfield was reported
+constexpr std::uint32_t MARK_ARRAY_KEYWORDS_ONLY = 0x0040;
+constexpr std::uint32_t MARK_PLACED = 0x0080;
+constexpr std::uint32_t MARK_NO_ALTSEQ = 0x0100;
+constexpr std::uint32_t MARK_RETURN_VALUE = 0x0200;
+constexpr std::uint32_t MARK_EXPORTED = 0x0400;
+constexpr std::uint32_t MARK_INZ = 0x0800;         // INZ given (with or without a value)
+constexpr std::uint32_t MARK_IMPORTED = 0x1000;
+// Marks the end-of-run checks read and no statement sets yet: a procedure
+// parameter passed by address, a data structure whose address an initial
+// value may not take, and a name whose export was asked for and one whose
+// export the module carried out.
+constexpr std::uint32_t MARK_BY_ADDRESS = 0x2000;
+constexpr std::uint32_t MARK_SPECIAL_VALUE = 0x4000;
+constexpr std::uint32_t MARK_EXPORT_REQUEST = 0x8000;
+constexpr std::uint32_t MARK_EXPORT_DONE = 0x10000;
+
+// Marks of a data structure (def_info::ds_marks).
+constexpr std::uint32_t DS_DATA_AREA = 0x0001;
+constexpr std::uint32_t DS_FILE_INFO = 0x0002;
+constexpr std::uint32_t DS_PROGRAM_STATUS = 0x0004;
+constexpr std::uint32_t DS_INDICATOR = 0x0008;
+constexpr std::uint32_t DS_MULTIPLE = 0x0010;
+constexpr std::uint32_t DS_POINTERS = 0x0020;
+constexpr std::uint32_t DS_ALIGN = 0x0040;
+constexpr std::uint32_t DS_QUALIFIED = 0x0080;
+constexpr std::uint32_t DS_OPEN = 0x0100;
+constexpr std::uint32_t DS_LAID_OUT = 0x0200;
+constexpr std::uint32_t DS_LENGTH_FINAL = 0x0400;
+constexpr std::uint32_t DS_LIKEDS_COPIED = 0x0800;
+constexpr std::uint32_t DS_INZ_LIKEDS = 0x1000;
+constexpr std::uint32_t DS_EXTERNAL = 0x2000;
+constexpr std::uint32_t DS_LOCAL_DATA_AREA = 0x4000;
+constexpr std::uint32_t DS_INZ = 0x8000;             // the structure has the INZ keyword
+
+constexpr int kMaxDimensions = 3;
+
+// What the definition Parts keep of a field beyond its dictionary member:
+// its marks, the array extension, and for a data structure its extension
+// (subfields, lengths, alignment) and for a subfield its place. Hangs on the
+// field member's shape record.
+struct def_info {
+  std::uint32_t marks;
+  // Array or table.
+  std::uint32_t dims[kMaxDimensions];
+  int dim_count;
+  dict_entry* dim_entry;     // the named constant of DIM still to be defined
+  // Data structure.
+  dict_entry* next_ds;       // in the module's list of data structures
+  dict_entry* first_sub;
+  dict_entry* last_sub;
+  std::uint32_t ds_marks;
+  std::uint32_t stated_length;
+  std::uint32_t occurs;
+  std::uint32_t occurrence_length;
+  std::uint32_t alignment;
+  std::uint32_t highest_end;
+  dict_entry* likeds_source;
+  source_position likeds_position;
+  // Subfield.
+  dict_entry* next_sub;
+  std::uint32_t start, end;   // 1-based; 0 not yet placed
+  std::int32_t overlay_pos;   // -1 *NEXT, 0 none given
+  std::uint32_t overlay_high; // the highest end reached by subfields overlaying it
+  std::uint32_t def_statement;  // the definition statement that defined it
+  dict_entry* like_source;      // the operand of LIKE
+};
+
+// The record of a field, made on first use.
+def_info& info_of(dict_entry* entry);
+// The record when it exists.
+def_info* find_info(dict_entry* entry);
+
+// ---- Attributes, LIKE and deferred checks -------------------------------
+
+int apply_def_attributes(dict_entry*& entry, const source_position& at, int data_class, int format,
+                         int separator, std::int32_t length, int decimals, int bytes_only);
+void define_like(dict_entry* source, dict_entry* entry, source_position keyword_at, source_position def_at,
+                 std::int32_t adjustment, std::int32_t mode);
+void chk_numeric_def(dict_entry* target, dict_entry* entry, source_position at, source_position unused,
+                     std::int32_t length, std::int32_t decimals);
+void define_it_defer(dict_entry* target, dict_entry* entry, source_position at);
+void finish_entry_size(dict_entry* entry, const source_position& at);
+void release_pending_digits();
+int redefine_entry_kind(dict_entry*& entry, int kind, const source_position& at, std::uint32_t message);
+
+// The unnamed field that describes a prototype's return value, or none.
+dict_entry* prototype_return_value(dict_entry* prototype);
+// What the procedure checks ask of a prototype: its parameter count,
+// whether a procedure interface for it was seen, whether it calls a program.
+std::size_t prototype_parameter_count(dict_entry* prototype);
+// The arguments a call must pass: the parameters before the first *NOPASS one.
+std::size_t prototype_minimum_arguments(dict_entry* prototype);
+bool prototype_has_interface(dict_entry* prototype);
+// The interface fields that receive a prototype's parameters, in order;
+// none for a parameter no interface matched.
+std::vector<dict_entry*> prototype_interface_parameters(dict_entry* prototype);
+bool prototype_is_program(dict_entry* prototype);
+// Whether the prototype names its procedure by EXTPROC; the name when it
+// is given as a literal ("" otherwise).
+bool prototype_by_external_name(dict_entry* prototype, std::string* external_name);
+// The program or procedure a prototype calls as the external references
+// list it (EXTPGM or EXTPROC literal, else the prototype's name); empty for
+// Java methods.
+std::string prototype_listed_name(dict_entry* prototype);
+// The class and method a Java prototype names; false for other prototypes.
+bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method);
+// A prototype of a Java method that is not STATIC (one that has an instance).
+bool prototype_is_java_instance_method(dict_entry* prototype);
+
+// ---- Entry sizes ----------------------------------------------------------
+
+std::uint32_t entry_byte_size(dict_entry* entry, int whole);
+std::uint32_t entry_char_length(dict_entry* entry);
+int entry_decimals(dict_entry* entry);
+bool entry_is_float(dict_entry* entry);
+bool entry_is_integer(dict_entry* entry);
+bool entry_is_unsigned(dict_entry* entry);
+// The value of a numeric literal, or of a named constant standing for one;
+// false for anything else.
+bool literal_number_value(dict_entry* entry, long double& value);
+
+// ---- Arrays, tables and external names ---------------------------------------
+
+// The array keywords of the current statement for its entry (an array, or
+// a field whose array keywords then need DIM).
+void setup_array_keywords(dict_entry* e);
+// An array whose name begins TAB is a table.
+void check_table_definition(dict_entry* e);
+// OCCURS: a whole number from 1 to 32,767.
+bool check_occurs(dict_entry* operand, const source_position& at, std::uint32_t& count);
+// IMPORT and EXPORT of the current statement: each external name once.
+void check_import_export(dict_entry* e, const source_position& name_at);
+// The compile-time arrays and tables in definition order.
+const std::vector<dict_entry*>& compile_time_arrays();
+// The external names that IMPORT and EXPORT gave fields, with their fields.
+const std::map<std::string, dict_entry*>& external_field_names();
+// What the definitions know of an array: its kind (0 run-time, 1 pre-run-time,
+// 2 compile-time), sequence (1 ASCEND, 2 DESCEND), entries per record, the
+// alternating array that names it by ALT, whether it is itself named as one,
+// and its EXTFMT letter (0 none). False for an entry that is no array.
+struct array_facts {
+  int kind;
+  int sequence;
+  std::uint32_t perrcd;
+  dict_entry* alternating;
+  bool alternating_mark;
+  char extfmt;
+};
+bool find_array_facts(dict_entry* e, array_facts& out);
+void reset_array_state();
+
+// ---- CCSID ------------------------------------------------------------------
+
+// The CCSID keyword's value for a field, now or when both are defined.
+void handle_ccsid(dict_entry* value, dict_entry* field, const source_position& at);
+// Non-zero when the CCSID's encoding scheme does not suit the type: 'G'
+// graphic (double-byte; 65,535 passes), 'X' UCS-2.
+int ccsid_type_mismatch(std::int32_t ccsid, char type);
+
+// ---- Initial values ---------------------------------------------------------
+
+// The check of an INZ value against its definition, now or when both are
+// defined.
+void handle_inz(dict_entry* definition, dict_entry* value, source_position name_at, source_position value_at);
+void handle_inz_value(dict_entry* value, dict_entry* definition, source_position at, source_position name_at);
+// The INZ parameter of a definition: *EXTDFT and *LIKEDS where they are
+// allowed, no other value on a data structure; 2 for *LIKEDS on a structure.
+int check_inz_keyword(dict_entry* definition, dict_entry* value, bool data_structure, bool external,
+                      const source_position& name_at, const source_position& value_at);
+
+// ---- Data structures -------------------------------------------------------
+
+std::uint32_t layout_ds_subfields(dict_entry* ds, bool report);
+void finish_ds_length(dict_entry* ds, bool report);
+// A data structure given a length by another statement (a calculation's
+// result entries): the length must agree with the structure's own.
+void redef_ds_len(dict_entry* ds, const source_position& at, std::uint32_t length);
+void resolve_ds_lengths();
+void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, source_position def_at,
+                   std::int32_t, std::int32_t);
+void resolve_pending_likeds();
+void reset_likeds_queue();
+// The module's data structures, in definition order.
+dict_entry*& data_structure_list_head();
+// Appends a subfield to its structure's list.
+void append_subfield(dict_entry* ds, dict_entry* sub);
+
+// ---- Externally described data structures -----------------------------------
+
+struct format_field_node;
+// Reads the field list of the structure's record format (EXTNAME, or the
+// structure's own name); 0 after reporting a description that is missing.
+int load_external_fields(dict_entry* ds, const source_position& name_at);
+// The field of that name in the loaded list, or none.
+format_field_node* find_external_field(const std::string& name);
+// An external subfield line: the field it names (EXTFLD, or its own name)
+// takes the line's name.
+void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_position& name_at);
+// Defines and places a subfield for every field of the loaded list; false
+// when no list was loaded for the structure.
+bool generate_external_subfields(dict_entry* ds);
+void reset_external_ds();
+// The attributes a field of an external description gives a program field.
+struct described_attributes {
+  int data_class = 0;
+  int format = 0;
+  int separator = 0;
+  std::int32_t length = 0;
+  int decimals = 0;
+  std::uint32_t bytes = 0;
+};
+described_attributes described_field_attributes(const format_field_node& field);
+
+// ---- The pass --------------------------------------------------------------
+
+// The definitions of a run of definition statements; returns when a
+// statement of another type is ready or the source has ended.
+void definition_pass();
+// After the last definition: data-structure lengths, pending digits,
+// LIKEDS copies still waiting.
+void finish_definitions();
+// Clears the definition state for a new run.
+void reset_definition_state();
+// A procedure statement: its beginning makes the procedure's prototype the
+// scope of the definitions that follow, its end closes that scope.
+void note_procedure_statement();
+// The dictionary scope of the procedure of that (upper-case) name begins.
+void note_procedure_begin(const std::string& name);
+
+// The module's graphic and UCS-2 default CCSIDs.
+std::int32_t default_graphic_ccsid();
+std::int32_t default_ucs2_ccsid();
+
+// Messages of the definition Parts.
+namespace defmsg {
+constexpr std::uint32_t kTotalSize = 232;           // RNF0376
+constexpr std::uint32_t kCharTooLong = 262;         // RNF0501
+constexpr std::uint32_t kGraphicTooLong = 264;      // RNF0502
+constexpr std::uint32_t kDigitsTooMany = 266;       // RNF0503
+constexpr std::uint32_t kBinaryDigits = 268;        // RNF0504
+constexpr std::uint32_t kUcs2TooLong = 273;         // RNF0508
+constexpr std::uint32_t kPointerLength = 275;       // RNF0509
+constexpr std::uint32_t kLengthDiffers = 277;       // RNF0510
+constexpr std::uint32_t kDecimalsAboveLength = 279; // RNF0512
+constexpr std::uint32_t kDecimalsDiffer = 281;      // RNF0513
+constexpr std::uint32_t kSpecialWordDecimals = 283; // RNF0514
+constexpr std::uint32_t kClassDiffers = 285;        // RNF0515
+constexpr std::uint32_t kNotField = 287;            // RNF0516
+constexpr std::uint32_t kSpecialWordClass = 289;    // RNF0517
+constexpr std::uint32_t kLengthBelowOne = 291;      // RNF0518
+constexpr std::uint32_t kLikeCircle = 293;          // RNF0519
+constexpr std::uint32_t kLikeNotField = 295;        // RNF0520
+constexpr std::uint32_t kDateLength = 301;          // RNF0525
+constexpr std::uint32_t kTimeLength = 303;          // RNF0526
+constexpr std::uint32_t kTimestampLength = 305;     // RNF0527
+constexpr std::uint32_t kIndicatorLength = 311;     // RNF0531
+constexpr std::uint32_t kIndicatorAdjust = 312;     // RNF0532
+constexpr std::uint32_t kIntegerLength = 314;       // RNF0533
+constexpr std::uint32_t kIntegerDecimals = 316;     // RNF0534
+constexpr std::uint32_t kAlignInteger = 318;        // RNF0535
+constexpr std::uint32_t kAlignFloat = 320;          // RNF0536
+constexpr std::uint32_t kIndicatorDsSubfield = 322; // RNF0537
+constexpr std::uint32_t kDateLikeAdjust = 1090;     // RNF3479
+constexpr std::uint32_t kFloatLength = 988;         // RNF3358
+constexpr std::uint32_t kFloatLikeAdjust = 985;     // RNF3356
+constexpr std::uint32_t kObjectSubfield = 1310;     // RNF3826
+constexpr std::uint32_t kObjectBased = 1311;        // RNF3827
+constexpr std::uint32_t kObjectLikeAdjust = 1332;   // RNF3947
+constexpr std::uint32_t kLikeFloatDefault = 2304;   // RNF7546
+constexpr std::uint32_t kLikeVaryingDefault = 2331; // RNF7562
+constexpr std::uint32_t kLikeObjectDefault = 2366;  // RNF7587
+// Columns.
+constexpr std::uint32_t kBadDataType = 930;         // RNF3302
+constexpr std::uint32_t kLengthRequired = 935;      // RNF3310
+constexpr std::uint32_t kDecimalsNoLength = 936;    // RNF3311
+constexpr std::uint32_t kBadLength = 1017;          // RNF3402
+constexpr std::uint32_t kBadDecimals = 1023;        // RNF3414
+constexpr std::uint32_t kNoLengthNoLike = 1040;     // RNF3438
+constexpr std::uint32_t kDecimalsNonNumeric = 1079; // RNF3465
+constexpr std::uint32_t kDecimalsMissing = 1080;    // RNF3466
+constexpr std::uint32_t kDecimalsFloat = 987;       // RNF3357
+constexpr std::uint32_t kFromTooLarge = 1171;       // RNF3706
+constexpr std::uint32_t kToTooLarge = 1172;         // RNF3707
+constexpr std::uint32_t kBadFrom = 1173;            // RNF3708
+constexpr std::uint32_t kFromBeyondLength = 1174;   // RNF3709
+constexpr std::uint32_t kToBlank = 1178;            // RNF3712
+constexpr std::uint32_t kToBeyondLength = 1179;     // RNF3713
+constexpr std::uint32_t kToBelowFrom = 1182;        // RNF3716
+constexpr std::uint32_t kPointerFrom = 1184;        // RNF3718
+constexpr std::uint32_t kSpecialNotHere = 1185;     // RNF3719
+constexpr std::uint32_t kSpecialUnknown = 1186;     // RNF3720
+constexpr std::uint32_t kSpecialWithType = 1187;    // RNF3721
+constexpr std::uint32_t kSpecialDecimals = 1188;    // RNF3722
+// Statements.
+constexpr std::uint32_t kBadNameSyntax = 929;       // RNF3301
+constexpr std::uint32_t kNameMissing = 931;         // RNF3303
+constexpr std::uint32_t kTypeStandalone = 932;      // RNF3304
+constexpr std::uint32_t kBadExternalColumn = 933;   // RNF3305
+constexpr std::uint32_t kKeywordUnknown = 934;      // RNF3308
+constexpr std::uint32_t kKeywordRepeated = 937;     // RNF3312
+constexpr std::uint32_t kReservedName = 940;        // RNF3314
+constexpr std::uint32_t kSubfieldDefined = 941;     // RNF3315
+constexpr std::uint32_t kArrayContinued = 938;      // RNF3313
+constexpr std::uint32_t kNameDefined = 942;         // RNF3316
+constexpr std::uint32_t kTypeSubfield = 962;        // RNF3336
+constexpr std::uint32_t kBadOptionalName = 1015;    // RNF3401
+constexpr std::uint32_t kDsColumns = 1120;          // RNF3502
+constexpr std::uint32_t kDsTooLong = 1121;          // RNF3503
+constexpr std::uint32_t kDsColumn23 = 1126;         // RNF3509
+constexpr std::uint32_t kSecondProgramStatus = 1128; // RNF3511
+constexpr std::uint32_t kDsNoSubfields = 1149;      // RNF3530
+constexpr std::uint32_t kIndicatorDsLength = 1156;  // RNF3536
+constexpr std::uint32_t kStandaloneColumns = 1164;  // RNF3602
+constexpr std::uint32_t kSubfieldColumns = 1166;    // RNF3702
+constexpr std::uint32_t kBlankTypeOutside = 1167;   // RNF3703
+constexpr std::uint32_t kTabSubfield = 1169;        // RNF3705
+constexpr std::uint32_t kIntegerBytes = 1183;       // RNF3717
+constexpr std::uint32_t kArrayBytes = 1194;         // RNF3728
+constexpr std::uint32_t kGraphicBytes = 1196;       // RNF3729
+constexpr std::uint32_t kBinaryBytes = 1198;        // RNF3730
+constexpr std::uint32_t kParameterType = 1208;      // RNF3738
+constexpr std::uint32_t kDsUInProcedure = 1229;     // RNF3758
+constexpr std::uint32_t kDsSInProcedure = 1230;     // RNF3759
+constexpr std::uint32_t kFloatBytes = 1265;         // RNF3791
+constexpr std::uint32_t kVaryingBytes = 1268;       // RNF3794
+constexpr std::uint32_t kVaryingGraphicBytes = 1269; // RNF3795
+constexpr std::uint32_t kVaryingUcs2Bytes = 1271;   // RNF3797
+constexpr std::uint32_t kExternalInPlain = 1280;    // RNF3806
+constexpr std::uint32_t kExternalAfterProgram = 1281; // RNF3807
+constexpr std::uint32_t kNameTooLong = 1286;        // RNF3811
+constexpr std::uint32_t kUcs2Bytes = 1295;          // RNF3816
+constexpr std::uint32_t kConstantColumns = 1323;    // RNF3902
+constexpr std::uint32_t kConstantNoValue = 1325;    // RNF3905
+constexpr std::uint32_t kSubfieldNotPlaced = 1973;  // RNF7030
+constexpr std::uint32_t kSubfieldBeyondLength = 2145; // RNF7301
+constexpr std::uint32_t kOverlayBeyond = 2147;      // RNF7303
+constexpr std::uint32_t kOverlayTarget = 1081;      // RNF3467
+constexpr std::uint32_t kBasedNotPointer = 1063;    // RNF3453
+constexpr std::uint32_t kBasedOnItself = 1071;      // RNF3460
+constexpr std::uint32_t kLikeItself = 1070;         // RNF3459
+constexpr std::uint32_t kLikedsItself = 1012;       // RNF3376
+constexpr std::uint32_t kConstantNotLiteral = 1324; // RNF3904
+constexpr std::uint32_t kOverlayPosition = 1082;    // RNF3468
+constexpr std::uint32_t kParameterNotDefined = 946; // RNF3320
+constexpr std::uint32_t kOverlayArrayKeywords = 1202; // RNF3733
+constexpr std::uint32_t kPointerAlignment = 2204;   // RNF7433
+constexpr std::uint32_t kLikedsNotDs = 1006;        // RNF3371
+constexpr std::uint32_t kDimNotKnown = 1067;        // RNF3457
+// Keywords not allowed for the kind of definition.
+constexpr std::uint32_t kKeywordStandalone = 1163;  // RNF3601
+constexpr std::uint32_t kKeywordDs = 1119;          // RNF3501
+constexpr std::uint32_t kKeywordSubfield = 1165;    // RNF3701
+constexpr std::uint32_t kKeywordExtSubfield = 1274; // RNF3801
+constexpr std::uint32_t kKeywordConstant = 1322;    // RNF3901
+constexpr std::uint32_t kKeywordPrototype = 1220;   // RNF3749
+constexpr std::uint32_t kKeywordInterface = 1221;   // RNF3750
+constexpr std::uint32_t kKeywordParameter = 1219;   // RNF3748
+constexpr std::uint32_t kDimValue = 1061;           // RNF3452
+// Initial values.
+constexpr std::uint32_t kInzBadSpecialWord = 1026;  // RNF3429
+constexpr std::uint32_t kInzWrongType = 1028;       // RNF3430
+constexpr std::uint32_t kInzTooLong = 1030;         // RNF3431
+constexpr std::uint32_t kInzNotValue = 1032;        // RNF3432
+constexpr std::uint32_t kInzExportedJobValue = 1034; // RNF3433
+constexpr std::uint32_t kInzIntegerDecimals = 1069; // RNF3458
+constexpr std::uint32_t kInzTooManyDecimals = 1091; // RNF3481
+constexpr std::uint32_t kInzFloatValue = 1102;      // RNF3488
+constexpr std::uint32_t kInzFloatAll = 1108;        // RNF3491
+constexpr std::uint32_t kInzExtdftHere = 1113;      // RNF3494
+constexpr std::uint32_t kInzNoExternalDefault = 1118; // RNF3499
+constexpr std::uint32_t kInzLikedsHere = 1122;      // RNF3504
+constexpr std::uint32_t kInzLikedsWithoutLikeds = 1123; // RNF3505
+constexpr std::uint32_t kInzValueOnDs = 1143;       // RNF3525
+}  // namespace defmsg
+
+}  // namespace rpgcheck

@@ -1,0 +1,403 @@
+// The keyword area of a definition statement (columns 44-80 and its
+// continuation lines): which keywords each kind of definition accepts, and
+// the parameters the definition pass reads back.
+#include "rpg/rpgcheck/def/defkeywords.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/builtin/builtinresult.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/scan/fieldparse.h"
+#include "rpg/rpgcheck/scan/keywords.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/scan/tokens.h"
+
+namespace rpgcheck {
+
+namespace {
+
+const char* const kKeywordNames[kDefinitionKeywordCount] = {
+    "ALIGN",  "ALT",     "ALTSEQ",  "ASCEND",  "BASED",  "CCSID",   "CLASS",   "CONST",  "CTDATA",  "DATFMT",
+    "DESCEND", "DIM",    "DTAARA",  "EXPORT",  "EXTFLD", "EXTFMT",  "EXTNAME", "EXTPGM", "EXTPROC", "FROMFILE",
+    "IMPORT", "INZ",     "LIKE",    "LIKEDS",  "NOOPT",  "OCCURS",  "OPDESC",  "OPTIONS", "OVERLAY", "PACKEVEN",
+    "PERRCD", "PREFIX",  "PROCPTR", "QUALIFIED", "STATIC", "TIMFMT", "TOFILE",  "VALUE",  "VARYING", "TEMPLATE",
+};
+
+// Which kinds accept each keyword: bit k for definition kind k (0 S, 1 DS,
+// 2 subfield, 3 external subfield, 4 named constant, 5 PR, 6 PI, 7 parameter).
+// TEMPLATE, DIM on a data structure and LIKEDS on a subfield are accepted as
+// the host's later releases accept them.
+constexpr std::uint8_t S = 1, DS = 2, SF = 4, EX = 8, C = 16, PR = 32, PI = 64, PA = 128;
+struct keyword_shape {
+  std::uint8_t kinds;
+  int min_params, max_params, param_kind;
+  std::uint32_t message;  // a parameter that cannot be read
+};
+const keyword_shape kShapes[kDefinitionKeywordCount] = {
+    {DS, 0, 0, kParamNone, 0},                                   // ALIGN
+    {S | SF | EX, 1, 1, kParamToken, 1048},                      // ALT
+    {S | DS | SF | EX | PR | PI | PA, 1, 1, kParamWord, 1072},   // ALTSEQ
+    {S | SF | EX | PA, 0, 0, kParamNone, 0},                     // ASCEND
+    {S | DS, 1, 1, kParamToken, 1063},                           // BASED
+    {S | SF | PR | PI | PA, 1, 1, kParamToken, 1298},            // CCSID
+    {S | PR | PI | PA, 2, 2, kParamToken, 1336},                 // CLASS
+    {C | PA, 0, 1, kParamToken, 1324},                           // CONST
+    {S | SF | EX, 0, 0, kParamNone, 0},                          // CTDATA
+    {S | SF | PR | PI | PA, 1, 1, kParamToken, 442},             // DATFMT
+    {S | SF | EX | PA, 0, 0, kParamNone, 0},                     // DESCEND
+    {S | DS | SF | EX | PR | PI | PA, 1, 1, kParamToken, 1061},  // DIM (on DS: an array of structures)
+    {S | DS | SF, 0, 1, kParamToken, 971},                       // DTAARA
+    {S | DS, 0, 1, kParamToken, 1289},                           // EXPORT
+    {EX, 1, 1, kParamText, 0},                                   // EXTFLD
+    {S | SF | EX, 1, 1, kParamToken, 1058},                      // EXTFMT
+    {DS, 1, 2, kParamText, 0},                                   // EXTNAME
+    {PR, 1, 1, kParamToken, 1218},                               // EXTPGM
+    {PR, 1, 3, kParamToken, 1216},                               // EXTPROC
+    {S | SF | EX, 1, 1, kParamToken, 1050},                      // FROMFILE
+    {S | DS, 0, 1, kParamToken, 1291},                           // IMPORT
+    {S | DS | SF | EX, 0, 1, kParamText, 1026},                  // INZ
+    {S | SF | PR | PI | PA, 1, 1, kParamToken, 1038},            // LIKE
+    {DS | SF | PR | PI | PA, 1, 1, kParamToken, 1038},           // LIKEDS
+    {S | DS | PA, 0, 0, kParamNone, 0},                          // NOOPT
+    {DS, 1, 1, kParamToken, 1137},                               // OCCURS
+    {PR | PI, 0, 0, kParamNone, 0},                              // OPDESC
+    {PA, 1, 4, kParamWord, 1214},                                // OPTIONS
+    {SF, 1, 2, kParamToken, 1081},                               // OVERLAY
+    {SF, 0, 0, kParamNone, 0},                                   // PACKEVEN
+    {S | SF | EX, 1, 1, kParamToken, 1042},                      // PERRCD
+    {DS, 1, 2, kParamToken, 1152},                               // PREFIX
+    {S | SF | PR | PI | PA, 0, 0, kParamNone, 0},                // PROCPTR
+    {DS, 0, 0, kParamNone, 0},                                   // QUALIFIED
+    {S | DS | PR | PI, 0, 0, kParamNone, 0},                     // STATIC
+    {S | SF | PR | PI | PA, 1, 1, kParamToken, 444},             // TIMFMT
+    {S | SF | EX, 1, 1, kParamToken, 1055},                      // TOFILE
+    {PA, 0, 0, kParamNone, 0},                                   // VALUE
+    {S | SF | PR | PI | PA, 0, 0, kParamNone, 0},                // VARYING
+    {S | DS, 0, 0, kParamNone, 0},                               // TEMPLATE
+};
+
+const std::uint32_t kNotInSet[8] = {
+    defmsg::kKeywordStandalone, defmsg::kKeywordDs,        defmsg::kKeywordSubfield,  defmsg::kKeywordExtSubfield,
+    defmsg::kKeywordConstant,   defmsg::kKeywordPrototype, defmsg::kKeywordInterface, defmsg::kKeywordParameter,
+};
+
+constexpr std::uint32_t kMsgWordRepeated = 1215;  // RNF3745
+
+const char kAltseqWords[] = "*NONE";
+const char kOptionWords[] =
+    "*OMIT    "
+    "*NOPASS  "
+    "*VARSIZE "
+    "*STRING  "
+    "*RIGHTADJ";
+
+// Pairs of keywords that may not stand on one definition: for each keyword
+// (in table order), the message when it meets a keyword given earlier, and the
+// keywords it may stand with. A message of 0: never tested.
+struct conflict_row {
+  std::uint32_t message;
+  const char* may_stand_with;
+};
+const conflict_row kConflictRows[kDefinitionKeywordCount - 1] = {
+    {1011, "ALTSEQ BASED DTAARA EXPORT EXTNAME IMPORT INZ NOOPT OCCURS PREFIX QUALIFIED STATIC"},  // ALIGN
+    {947, "ALTSEQ ASCEND CCSID DATFMT DESCEND DIM EXPORT EXTFLD EXTFMT LIKE NOOPT OVERLAY PACKEVEN TIMFMT VARYING"},  // ALT
+    {993, "ALIGN ALT ASCEND BASED CONST CTDATA DESCEND DIM DTAARA EXPORT EXTFLD EXTNAME EXTPROC FROMFILE IMPORT INZ LIKE NOOPT OCCURS OPDESC OPTIONS OVERLAY PERRCD PREFIX QUALIFIED STATIC TOFILE VALUE VARYING"},  // ALTSEQ
+    {948, "ALT ALTSEQ BASED CCSID CONST CTDATA DATFMT DIM EXPORT EXTFLD EXTFMT FROMFILE INZ LIKE NOOPT OPTIONS OVERLAY PACKEVEN PERRCD STATIC TIMFMT TOFILE VALUE VARYING"},  // ASCEND
+    {949, "ALIGN ALTSEQ ASCEND CCSID DATFMT DESCEND DIM EXTNAME LIKE LIKEDS NOOPT OCCURS PREFIX PROCPTR QUALIFIED TIMFMT VARYING"},  // BASED
+    {1297, "ALT ASCEND BASED CONST CTDATA DESCEND DIM EXPORT EXTFMT EXTPROC FROMFILE IMPORT INZ LIKE NOOPT OPDESC OPTIONS OVERLAY PERRCD STATIC TOFILE VALUE VARYING"},  // CCSID
+    {1339, "CONST DIM EXPORT EXTPROC IMPORT INZ NOOPT OPDESC OPTIONS STATIC VALUE"},  // CLASS
+    {963, "ALTSEQ ASCEND CCSID CLASS DATFMT DESCEND DIM LIKE LIKEDS NOOPT OPTIONS PROCPTR TIMFMT VARYING"},  // CONST
+    {977, "ALTSEQ ASCEND CCSID DATFMT DESCEND DIM EXPORT EXTFLD EXTFMT LIKE NOOPT OVERLAY PACKEVEN PERRCD TIMFMT TOFILE VARYING"},  // CTDATA
+    {964, "ALT ASCEND BASED CONST CTDATA DESCEND DIM EXPORT EXTFLD EXTPROC FROMFILE IMPORT INZ NOOPT OPDESC OPTIONS OVERLAY PERRCD STATIC TOFILE VALUE"},  // DATFMT
+    {950, "ALT ALTSEQ BASED CCSID CONST CTDATA DATFMT DIM EXPORT EXTFLD EXTFMT FROMFILE INZ LIKE NOOPT OPTIONS OVERLAY PACKEVEN PERRCD STATIC TIMFMT TOFILE VALUE VARYING"},  // DESCEND
+    {951, "ALT ALTSEQ ASCEND BASED CCSID CLASS CONST CTDATA DATFMT DESCEND EXPORT EXTFLD EXTFMT EXTPROC FROMFILE IMPORT INZ LIKE NOOPT OPDESC OPTIONS OVERLAY PACKEVEN PERRCD PROCPTR STATIC TIMFMT TOFILE VALUE VARYING"},  // DIM
+    {952, "ALIGN ALTSEQ EXPORT EXTNAME INZ LIKE LIKEDS NOOPT OVERLAY PACKEVEN PREFIX QUALIFIED"},  // DTAARA
+    {953, "ALIGN ALT ALTSEQ ASCEND CCSID CLASS CTDATA DATFMT DESCEND DIM DTAARA EXTFMT EXTNAME FROMFILE INZ LIKE LIKEDS NOOPT OCCURS PERRCD PREFIX PROCPTR QUALIFIED TIMFMT TOFILE VARYING"},  // EXPORT
+    {0, "ALT ALTSEQ ASCEND CTDATA DESCEND DIM EXTFMT FROMFILE INZ PERRCD TOFILE"},  // EXTFLD
+    {954, "ALT ASCEND CCSID CTDATA DESCEND DIM EXPORT EXTFLD FROMFILE LIKE NOOPT OVERLAY PACKEVEN PERRCD TOFILE VARYING"},  // EXTFMT
+    {955, "ALIGN ALTSEQ BASED DTAARA EXPORT IMPORT INZ NOOPT OCCURS PREFIX QUALIFIED STATIC"},  // EXTNAME
+    {1211, ""},  // EXTPGM
+    {1212, "ALTSEQ CCSID CLASS DATFMT DIM LIKE LIKEDS OPDESC PROCPTR STATIC TIMFMT VARYING"},  // EXTPROC
+    {956, "ALTSEQ ASCEND CCSID DATFMT DESCEND DIM EXPORT EXTFLD EXTFMT LIKE NOOPT OVERLAY PACKEVEN PERRCD TIMFMT TOFILE VARYING"},  // FROMFILE
+    {957, "ALIGN ALTSEQ CCSID CLASS DATFMT DIM EXTNAME LIKE LIKEDS NOOPT OCCURS PREFIX PROCPTR QUALIFIED TIMFMT VARYING"},  // IMPORT
+    {958, "ALIGN ALTSEQ ASCEND CCSID CLASS DATFMT DESCEND DIM DTAARA EXPORT EXTFLD EXTNAME LIKE LIKEDS NOOPT OCCURS OVERLAY PACKEVEN PREFIX PROCPTR QUALIFIED STATIC TIMFMT VARYING"},  // INZ
+    {974, "ALT ALTSEQ ASCEND BASED CCSID CONST CTDATA DESCEND DIM DTAARA EXPORT EXTFMT EXTPROC FROMFILE IMPORT INZ NOOPT OPDESC OPTIONS OVERLAY PERRCD STATIC TOFILE VALUE"},  // LIKE
+    {1008, "BASED CONST DTAARA EXPORT EXTPROC IMPORT INZ NOOPT OCCURS OPDESC OPTIONS STATIC VALUE"},  // LIKEDS
+    {1100, "ALIGN ALT ALTSEQ ASCEND BASED CCSID CLASS CONST CTDATA DATFMT DESCEND DIM DTAARA EXPORT EXTFMT EXTNAME FROMFILE INZ LIKE LIKEDS OCCURS OPTIONS PERRCD PREFIX PROCPTR QUALIFIED STATIC TIMFMT TOFILE VALUE VARYING"},  // NOOPT
+    {959, "ALIGN ALTSEQ BASED EXPORT EXTNAME IMPORT INZ LIKEDS NOOPT PREFIX QUALIFIED STATIC"},  // OCCURS
+    {1213, "ALTSEQ CCSID CLASS DATFMT DIM EXTPROC LIKE LIKEDS PROCPTR TIMFMT VARYING"},  // OPDESC
+    {1209, "ALTSEQ ASCEND CCSID CLASS CONST DATFMT DESCEND DIM LIKE LIKEDS NOOPT PROCPTR TIMFMT VALUE VARYING"},  // OPTIONS
+    {981, "ALT ALTSEQ ASCEND CCSID CTDATA DATFMT DESCEND DIM DTAARA EXTFMT FROMFILE INZ LIKE PERRCD PROCPTR TIMFMT TOFILE VARYING"},  // OVERLAY
+    {980, "ALT ASCEND CTDATA DESCEND DIM DTAARA EXTFMT FROMFILE INZ PERRCD TOFILE"},  // PACKEVEN
+    {960, "ALTSEQ ASCEND CCSID CTDATA DATFMT DESCEND DIM EXPORT EXTFLD EXTFMT FROMFILE LIKE NOOPT OVERLAY PACKEVEN TIMFMT TOFILE VARYING"},  // PERRCD
+    {1013, "ALIGN ALTSEQ BASED DTAARA EXPORT EXTNAME IMPORT INZ NOOPT OCCURS QUALIFIED STATIC"},  // PREFIX
+    {973, "BASED CONST DIM EXPORT EXTPROC IMPORT INZ NOOPT OPDESC OPTIONS OVERLAY STATIC VALUE"},  // PROCPTR
+    {1009, "ALIGN ALTSEQ BASED DTAARA EXPORT EXTNAME IMPORT INZ NOOPT OCCURS PREFIX STATIC"},  // QUALIFIED
+    {1245, "ALIGN ALTSEQ ASCEND CCSID CLASS DATFMT DESCEND DIM EXTNAME EXTPROC INZ LIKE LIKEDS NOOPT OCCURS PREFIX PROCPTR QUALIFIED TIMFMT VARYING"},  // STATIC
+    {965, "ALT ASCEND BASED CONST CTDATA DESCEND DIM EXPORT EXTFLD EXTPROC FROMFILE IMPORT INZ NOOPT OPDESC OPTIONS OVERLAY PERRCD STATIC TOFILE VALUE"},  // TIMFMT
+    {961, "ALTSEQ ASCEND CCSID CTDATA DATFMT DESCEND DIM EXPORT EXTFLD EXTFMT FROMFILE LIKE NOOPT OVERLAY PACKEVEN PERRCD TIMFMT VARYING"},  // TOFILE
+    {1210, "ALTSEQ ASCEND CCSID CLASS DATFMT DESCEND DIM LIKE LIKEDS NOOPT OPTIONS PROCPTR TIMFMT VARYING"},  // VALUE
+    {1000, "ALT ALTSEQ ASCEND BASED CCSID CONST CTDATA DESCEND DIM EXPORT EXTFMT EXTPROC FROMFILE IMPORT INZ NOOPT OPDESC OPTIONS OVERLAY PERRCD STATIC TOFILE VALUE"},  // VARYING
+};
+
+struct conflict_table {
+  std::uint32_t messages[kDefinitionKeywordCount] = {};
+  bool allowed[kDefinitionKeywordCount][kDefinitionKeywordCount] = {};
+  conflict_table() {
+    for (int k = 0; k < kDefinitionKeywordCount - 1; ++k) {
+      messages[k] = kConflictRows[k].message;
+      std::string words = kConflictRows[k].may_stand_with;
+      std::size_t from = 0;
+      while (from < words.size()) {
+        std::size_t to = words.find(' ', from);
+        if (to == std::string::npos) to = words.size();
+        const std::string word = words.substr(from, to - from);
+        for (int i = 0; i < kDefinitionKeywordCount; ++i) {
+          if (word == kKeywordNames[i]) allowed[k][i] = true;
+        }
+        from = to + 1;
+      }
+    }
+    // TEMPLATE (the last keyword) is never tested and stands with any other;
+    // an array of structures (DIM on a data structure, with LIKEDS, QUALIFIED,
+    // ALIGN, EXTNAME or PREFIX) is accepted as the host's later releases
+    // accept it.
+    for (int k = 0; k < kDefinitionKeywordCount; ++k) allowed[k][kKwTemplate] = true;
+    for (const int k : {kKwLikeds, kKwQualified, kKwAlign, kKwExtname, kKwPrefix}) {
+      allowed[kKwDim][k] = allowed[k][kKwDim] = true;
+    }
+  }
+};
+
+const conflict_table& conflicts() {
+  static const conflict_table table;
+  return table;
+}
+
+definition_keyword_state g_state;
+int g_kind = 0;
+
+// The first keyword met earlier on the definition (not rejected) that may not
+// stand with this one gives its own conflict message; the keyword met now is
+// rejected.
+bool check_keyword_conflicts(int keyword, const source_position& span) {
+  const conflict_table& t = conflicts();
+  if (t.messages[keyword] == 0) return true;
+  for (int i = 0; i < kDefinitionKeywordCount; ++i) {
+    if (i == keyword || !g_state.met[i] || g_state.rejected[i] || t.allowed[keyword][i]) continue;
+    const std::uint32_t message = t.messages[i] != 0 ? t.messages[i] : t.messages[keyword];
+    issue_message(message, span.column, span.length, span.statement, 0, nullptr);
+    g_state.rejected[keyword] = 1;
+    return false;
+  }
+  return true;
+}
+
+void on_keyword(int keyword, const source_position& span) {
+  if (keyword < 0 || keyword >= kDefinitionKeywordCount) return;
+  definition_keyword_state& s = g_state;
+  if (s.met[keyword]) {
+    // A keyword given twice (a second value of a named constant too): the
+    // repeat is reported and its parameters are not recorded.
+    issue_message(defmsg::kKeywordRepeated, span.column, span.length, span.statement, 0, nullptr);
+    s.repeated[keyword] = 1;
+    return;
+  }
+  s.met[keyword] = 1;
+  s.positions[keyword] = span;
+  if (!(kShapes[keyword].kinds & (1u << g_kind))) {
+    issue_message(kNotInSet[g_kind], span.column, span.length, span.statement, 0, nullptr);
+    s.rejected[keyword] = 1;
+    return;
+  }
+  check_keyword_conflicts(keyword, span);
+}
+
+
+// The value of a named constant may be a built-in call whose arguments the
+// keyword reader leaves to the scanner ("%LEN('abc')"): its argument list,
+// up to the matching ")", belongs to the value; the span grows to cover it.
+void read_call_arguments(dict_entry* call, source_position& span) {
+  const source_position at = span;
+  std::vector<dict_entry*> arguments;  // the first operand of each argument
+  bool argument_start = false;
+  scanner_state& s = scanner();
+  int peek = s.offset;
+  while (peek < s.length && scan_char(peek) == ' ') ++peek;
+  if (s.has_pushed || peek >= s.length || scan_char(peek) != '(') return;
+  scan_options options;
+  options.new_name_kind = PLACEHOLDER_NAME;
+  options.qualified_names = 1;
+  int depth = 0;
+  for (int guard = 0; guard < 100000; ++guard) {
+    verifier_token token;
+    const int result = next_token(options, token);
+    if (token.kind == kTokenEnd) {
+      issue_message(kMsgCloseExpected, token.position, std::max<std::uint16_t>(token.length, 1), token.statement, 0,
+                    nullptr);
+      push_back_token(token, result);
+      return;
+    }
+    if (token.statement == span.statement && token.position >= span.column)
+      span.length = static_cast<std::uint16_t>(token.position + token.length - span.column);
+    if (token.kind == kTokenOperand && argument_start && depth == 1) arguments.push_back(token.entry);
+    argument_start = false;
+    if (token.kind != kTokenPunctuation) continue;
+    if (token.value == kPunctOpen && ++depth == 1) argument_start = true;
+    else if (token.value == kPunctColon && depth == 1) argument_start = true;
+    else if (token.value == kPunctClose && --depth == 0) {
+      check_constant_edit_call(call, arguments, at);
+      return;
+    }
+  }
+}
+
+void on_token(int keyword, int parameter, dict_entry* entry, const source_position& given) {
+  if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
+  if (g_state.repeated[keyword]) return;
+  source_position span = given;
+  if (keyword == kKwConst && g_kind == kKindConstant && entry != nullptr && entry->type == BUILTIN_CALL &&
+      !(entry->flags & ANALYSED))
+    read_call_arguments(entry, span);
+  g_state.values[keyword][parameter] = entry;
+  g_state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
+}
+
+void on_word(int keyword, int parameter, int word, const source_position& span) {
+  if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
+  if (g_state.words[keyword] & (1u << word)) {
+    // A word of the list given twice.
+    issue_message(kMsgWordRepeated, span.column, span.length, span.statement, 0, nullptr);
+    return;
+  }
+  g_state.words[keyword] |= 1u << word;
+  g_state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
+}
+
+constexpr int kBuiltinAddrNumber = 3;  // %ADDR
+
+// An initial value may be an expression of built-in calls: its text is
+// read token by token on its own, so that its literals are checked, and its
+// first operand is kept.
+dict_entry* scan_value_text(const source_position& span) {
+  const scanner_state saved = scanner();
+  init_line_scanner(nullptr, nullptr, span.column, span.length, kScanField);
+  scan_options options;
+  options.new_name_kind = PLACEHOLDER_NAME;
+  dict_entry* first = nullptr;
+  int indexes = 0;
+  for (int guard = 0; guard < span.length + 1; ++guard) {
+    verifier_token token;
+    const int before = scanner().offset;
+    const int result = next_token(options, token);
+    if (result == kTokenRead && token.kind == kTokenEnd) break;
+    if (result == kTokenRead && token.kind == kTokenOperand) {
+      if (!first) {
+        first = token.entry;
+      } else if (first->type == BUILTIN_CALL && entry_code(first) == kBuiltinAddrNumber) {
+        // The addressed name, then the index values of its element.
+        if (!g_state.inz_address_target) {
+          g_state.inz_address_target = token.entry;
+          indicators_addressed(token.entry);
+          for (std::uint32_t& index : g_state.inz_address_indexes) index = 1;
+        } else if (indexes < 3) {
+          dict_entry* value = resolve_alias_entry(token.entry);
+          if (value && value->type == NUMERIC_LITERAL)
+            g_state.inz_address_indexes[indexes] =
+                static_cast<std::uint32_t>(std::strtoul(std::string(value->name, value->namelen).c_str(), nullptr, 10));
+          ++indexes;
+        }
+      }
+    }
+    if (scanner().offset == before) ++scanner().offset;
+  }
+  scanner() = saved;
+  return first;
+}
+
+void on_text(int keyword, int parameter, const source_position& span) {
+  if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
+  g_state.value_positions[keyword][parameter] = span;
+  if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;
+  if (keyword == kKwInz && !g_state.repeated[keyword]) g_state.values[keyword][parameter] = scan_value_text(span);
+  if ((keyword == kKwExtname || keyword == kKwExtfld) && !g_state.repeated[keyword]) {
+    // The scanner is still on the line of the text.
+    std::string text;
+    for (int i = 0; i < span.length; ++i)
+      text += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(span.column + i))));
+    const std::size_t first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (keyword == kKwExtfld) g_state.extfld = text;
+    else if (parameter == 0) g_state.extname_file = text;
+    else g_state.extname_format = text;
+  }
+}
+
+struct handler_tables {
+  parameter_descriptor params[kDefinitionKeywordCount];
+  keyword_descriptor descriptors[kDefinitionKeywordCount];
+  handler_tables() {
+    for (int k = 0; k < kDefinitionKeywordCount; ++k) {
+      parameter_descriptor& p = params[k];
+      p.new_name_kind = PLACEHOLDER_NAME;
+      p.message = kShapes[k].message;
+      p.on_token = on_token;
+      p.on_text = on_text;
+      p.on_word = on_word;
+      if (k == kKwAltseq) {
+        p.words = kAltseqWords;
+        p.word_count = 1;
+        p.word_width = 5;
+      } else if (k == kKwOptions) {
+        p.words = kOptionWords;
+        p.word_count = 5;
+        p.word_width = 9;
+      }
+      descriptors[k] = {k, on_keyword, kShapes[k].min_params, kShapes[k].max_params, kShapes[k].param_kind, 1,
+                        &params[k]};
+    }
+  }
+};
+
+}  // namespace
+
+const char* definition_keyword_name(int keyword) {
+  return keyword >= 0 && keyword < kDefinitionKeywordCount ? kKeywordNames[keyword] : "";
+}
+
+definition_keyword_state& definition_keywords() { return g_state; }
+
+void parse_definition_keywords(int kind) {
+  static const handler_tables tables;
+  g_state = definition_keyword_state{};
+  g_kind = kind;
+  constexpr int kKeywordStart = 43;  // column 44
+  constexpr int kKeywordWidth = 37;  // to column 80
+  init_line_scanner(nullptr, nullptr, kKeywordStart, kKeywordWidth, kScanContinued);
+  scanner().spec_letter = 'D';
+  static const keyword_set set{defmsg::kKeywordUnknown, 0, kKeywordStart, kKeywordWidth, kDefinitionKeywordCount,
+                               kKeywordNames};
+  // A named constant may give its value without the word CONST.
+  const keyword_handlers handlers{defmsg::kKeywordUnknown, kDefinitionKeywordCount,
+                                  kind == kKindConstant ? kKwConst : -1, tables.descriptors};
+  std::uint16_t seen[kDefinitionKeywordCount] = {};
+  std::uint16_t errors[kDefinitionKeywordCount] = {};
+  source_position spans[kDefinitionKeywordCount] = {};
+  parse_keyword_area(set, handlers, seen, errors, spans);
+  for (int k = 0; k < kDefinitionKeywordCount; ++k) {
+    if (errors[k]) g_state.rejected[k] = 1;
+    if (seen[k] && !g_state.met[k]) {
+      g_state.met[k] = 1;
+      g_state.positions[k] = spans[k];
+    }
+  }
+}
+
+}  // namespace rpgcheck

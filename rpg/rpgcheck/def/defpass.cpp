@@ -1,0 +1,1167 @@
+// The pass over definition statements: each statement is classified by its
+// definition type (columns 24-25), its name, fixed columns (From, To/Length,
+// data type, decimals) and keywords are read, and the entry is defined. The
+// open group (a data structure with its subfields, a prototype or a
+// procedure interface with their parameters) lives across statements.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "rpg/rpgcheck/def/control.h"
+#include "rpg/rpgcheck/core/datetime.h"
+#include "rpg/rpgcheck/def/defcolumns.h"
+#include "rpg/rpgcheck/def/defkeywords.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/core/entryqueries.h"
+#include "rpg/rpgcheck/scan/exprbuild.h"
+#include "rpg/rpgcheck/scan/fieldparse.h"
+#include "rpg/rpgcheck/listing/heldlist.h"
+#include "rpg/rpgcheck/listing/listing.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+
+namespace rpgcheck {
+
+namespace defcol {
+
+struct pass_state {
+  int group = kGroupNone;
+  dict_entry* group_entry = nullptr;
+  bool program_subfield_seen = false;
+  std::string qualifier;
+  dict_entry* program_status = nullptr;
+  dict_entry* ds_list = nullptr;
+  dict_entry* ds_last = nullptr;
+};
+
+pass_state g_pass;
+definition_line_fields g_line;
+
+definition_line_fields& line_fields() { return g_line; }
+
+run_state& st() { return state(); }
+// The statement being defined: the keyword area may have read ahead to the
+// next statement by the time a message is issued.
+std::uint32_t g_statement = 0;
+std::uint32_t stmt() { return g_statement ? g_statement : current_statement_number(); }
+
+source_position columns(int at, int width) {
+  return {stmt(), static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(width)};
+}
+
+void report_at(std::uint32_t message, int at, int width) {
+  issue_message(message, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(width), stmt(), 0, nullptr);
+}
+
+void report_name(std::uint32_t message, const source_position& at, const dict_entry* e) {
+  const std::string name = e ? std::string(e->name, e->namelen) : std::string();
+  const char* values[] = {name.c_str()};
+  issue_message(message, at.column, at.length, at.statement, 1, values);
+}
+
+std::string upper_field(int at, int width) {
+  std::string s;
+  for (int i = 0; i < width; ++i) s += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(at + i))));
+  return s;
+}
+
+bool inside_procedure() { return st().in_procedures; }
+
+// ---- Names ----------------------------------------------------------------
+
+bool name_first(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '$' || c == '#' || c == '@' || c == '_'; }
+bool name_next(char c) { return name_first(c) || std::isdigit(static_cast<unsigned char>(c)); }
+
+// The leading parts of a long name, read from lines that end with "...",
+// waiting for the line of the definition itself.
+std::string g_pending_name;
+constexpr std::size_t kMaxNameText = 4096;
+constexpr int kLastColumn = 80;
+
+// A line that holds only a part of a name followed by "..." in columns 7-80:
+// the part (upper-cased) waits for the next line.
+bool name_continuation_line(std::string& part) {
+  int i = kNameAt;
+  while (i < kLastColumn && line_char(i) == ' ') ++i;
+  const int from = i;
+  while (i < kLastColumn && name_next(line_char(i))) ++i;
+  if (i == from || (g_pending_name.empty() && !name_first(line_char(from)))) return false;
+  if (i + 3 > kLastColumn || line_char(i) != '.' || line_char(i + 1) != '.' || line_char(i + 2) != '.') return false;
+  if (i + 3 < kLastColumn && !columns_blank(i + 3, kLastColumn - i - 3)) return false;
+  part.clear();
+  for (int c = from; c < i; ++c) part += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(c))));
+  return true;
+}
+
+// The name in columns 7-21 (after the parts of earlier "..." lines):
+// upper-cased into out.
+int read_name(std::string& out, int& at, int& width) {
+  const std::string pending = std::move(g_pending_name);
+  g_pending_name.clear();
+  out = pending.substr(0, kMaxNameText);
+  at = kNameAt;
+  width = kNameWidth;
+  int i = 0;
+  while (i < kNameWidth && line_char(kNameAt + i) == ' ') ++i;
+  if (i == kNameWidth) return pending.empty() ? kNameBlank : kNameGiven;
+  at = kNameAt + i;
+  const char first = line_char(at);
+  if (pending.empty() && first == '*') return kNameReserved;
+  if (pending.empty() ? !name_first(first) : !name_next(first)) return kNameBad;
+  int j = i;
+  while (j < kNameWidth && name_next(line_char(kNameAt + j))) {
+    if (out.size() < kMaxNameText) out += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kNameAt + j))));
+    ++j;
+  }
+  width = j - i;
+  if (j < kNameWidth && !columns_blank(kNameAt + j, kNameWidth - j)) {
+    report_at(kMsgExtraText, kNameAt + j, kNameWidth - j);
+  }
+  return kNameGiven;
+}
+
+dict_entry* fresh_unnamed(bool in_error) {
+  dict_entry* e = lookup_symbol("", 0, FIELD_NAME);
+  e->flags |= DECLARED;
+  e->def_stmt = stmt();
+  e->def_col = kNameAt;
+  e->def_len = kNameWidth;
+  if (in_error) e->flags |= IN_ERROR;
+  return e;
+}
+
+void declare(dict_entry* e, const source_position& at) {
+  e->flags |= DECLARED;
+  if (e->ref_stmt == 0) {
+    e->ref_stmt = at.statement;
+    e->ref_col = at.column;
+    e->ref_len = at.length;
+  }
+  add_xref_reference(e, at.statement, XREF_DEFINE);
+}
+
+dict_entry* declare_definition_name(bool unnamed_allowed, bool subfield, const std::string& prefix, int kind,
+                                    source_position& at) {
+  std::string name;
+  int column = 0, width = 0;
+  const int r = read_name(name, column, width);
+  at = columns(column, width);
+  if (r == kNameBlank) {
+    if (!unnamed_allowed) report_at(defmsg::kNameMissing, kNameAt, kNameWidth);
+    return fresh_unnamed(false);
+  }
+  if (r == kNameReserved) {
+    report_at(defmsg::kReservedName, kNameAt, kNameWidth);
+    return fresh_unnamed(true);
+  }
+  if (r == kNameBad) {
+    report_at(unnamed_allowed ? defmsg::kBadOptionalName : defmsg::kBadNameSyntax, kNameAt, kNameWidth);
+    return fresh_unnamed(true);
+  }
+  if (is_special_name(name.c_str(), static_cast<std::uint16_t>(name.size()))) {
+    report_at(defmsg::kReservedName, column, width);
+    return fresh_unnamed(true);
+  }
+  const std::string full = prefix + name;
+  dict_entry* e = resolve_alias_entry(lookup_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), kind));
+  if (e->flags & (DEFINED | DECLARED)) {
+    if (e->type != kind || e->type != FIELD_NAME) {
+      report_name(defmsg::kNotField, at, e);
+      return fresh_unnamed(true);
+    }
+    def_info* i = find_info(e);
+    if (i && subfield && (i->marks & MARK_ARRAY_KEYWORDS_ONLY) && e->field().owner == nullptr) {
+      // A standalone array with array keywords only, continued as a
+      // subfield: the subfield is that array.
+      const std::string earlier = std::to_string(i->def_statement);
+      const char* values[] = {earlier.c_str()};
+      issue_message(defmsg::kArrayContinued, at.column, at.length, at.statement, 1, values);
+      i->marks &= ~MARK_ARRAY_KEYWORDS_ONLY;
+      g_line.continues_array = true;
+      add_xref_reference(e, at.statement, XREF_DEFINE);
+      return e;
+    }
+    if (i && (i->marks & MARK_DEF_BY_DEFINITION)) {
+      report_name(subfield ? defmsg::kSubfieldDefined : defmsg::kNameDefined, at, e);
+      return fresh_unnamed(!subfield);
+    }
+  }
+  if (e->type != kind) e = change_entry_kind(e, kind);
+  declare(e, at);
+  return e;
+}
+
+// A name that only documents (prototype parameters): true when given.
+bool check_definition_name(bool optional) {
+  std::string name;
+  int column = 0, width = 0;
+  const int r = read_name(name, column, width);
+  if (r == kNameGiven) return true;
+  if (r == kNameBlank && optional) return false;
+  report_at(optional ? defmsg::kBadOptionalName : defmsg::kBadNameSyntax, kNameAt, kNameWidth);
+  return false;
+}
+
+// ---- Columns ----------------------------------------------------------------
+
+void parse_data_type() {
+  static const char kLetters[] = " AGNTDZPBS*IUFCO";
+  const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kDataTypeAt))));
+  const char* hit = c != 0 ? std::strchr(kLetters, c) : nullptr;
+  definition_line_fields& f = g_line;
+  if (!hit) {
+    report_at(defmsg::kBadDataType, kDataTypeAt, 1);
+    return;
+  }
+  switch (c) {
+    case ' ': break;
+    case 'A': f.data_class = CLASS_CHARACTER; f.format = FMT_ZONED; break;
+    case 'G': f.data_class = CLASS_GRAPHIC; f.format = FMT_ZONED; break;
+    case 'N':
+      f.data_class = CLASS_CHARACTER;
+      f.format = FMT_INDICATOR;
+      f.length = 1;
+      f.length_by_type = true;
+      break;
+    case 'T': f.data_class = CLASS_TIME; break;
+    case 'D': f.data_class = CLASS_DATE; break;
+    case 'Z':
+      f.data_class = CLASS_TIMESTAMP;
+      f.format = FMT_ISO;
+      f.separator = 0;
+      f.length = timestamp_length(FMT_ISO, 0);
+      f.length_by_type = true;
+      break;
+    case '*':
+      f.data_class = CLASS_POINTER;
+      f.format = FMT_ZONED;
+      f.length = 16;
+      f.length_by_type = true;
+      break;
+    case 'O':
+      f.data_class = CLASS_OBJECT;
+      f.length = 4;
+      f.length_by_type = true;
+      break;
+    case 'C': f.data_class = CLASS_UCS2; f.format = FMT_ZONED; break;
+    default: {
+      f.data_class = CLASS_NUMERIC;
+      f.format = c == 'P' ? FMT_PACKED : c == 'B' ? FMT_BINARY : c == 'S' ? FMT_ZONED : c == 'I' ? FMT_INTEGER
+                 : c == 'U' ? FMT_UNSIGNED : FMT_FLOAT;
+      if (columns_blank(kToAt, kToWidth)) report_at(defmsg::kLengthRequired, kToAt, kToWidth);
+      break;
+    }
+  }
+}
+
+struct special_subfield {
+  const char* name;
+  int info_from, info_length, status_from, status_length;
+  int data_class, format;
+};
+const special_subfield kSpecialSubfields[] = {
+    {"*ROUTINE", 22, 8, 29, 8, CLASS_CHARACTER, FMT_DEFAULT}, {"*FILE", 1, 8, 0, 0, CLASS_CHARACTER, FMT_DEFAULT},
+    {"*RECORD", 38, 8, 0, 0, CLASS_CHARACTER, FMT_DEFAULT},   {"*OPCODE", 16, 6, 0, 0, CLASS_CHARACTER, FMT_DEFAULT},
+    {"*STATUS", 11, 5, 11, 5, CLASS_NUMERIC, FMT_ZONED},      {"*SIZE", 67, 4, 0, 0, CLASS_NUMERIC, FMT_ZONED},
+    {"*INP", 71, 2, 0, 0, CLASS_NUMERIC, FMT_ZONED},          {"*OUT", 73, 2, 0, 0, CLASS_NUMERIC, FMT_ZONED},
+    {"*MODE", 75, 2, 0, 0, CLASS_NUMERIC, FMT_ZONED},         {"*PROC", 0, 0, 1, 10, CLASS_CHARACTER, FMT_DEFAULT},
+    {"*PARMS", 0, 0, 37, 3, CLASS_NUMERIC, FMT_ZONED},
+};
+
+void parse_positions(bool from_allowed, dict_entry* ds) {
+  definition_line_fields& f = g_line;
+  if (f.data_class == CLASS_OBJECT) {
+    if (!columns_blank(kToAt, kToWidth)) report_at(defmsg::kObjectLikeAdjust, kToAt, kToWidth);
+    return;
+  }
+  const bool from_blank = columns_blank(kFromAt, kFromWidth) != 0;
+  if (!from_allowed || from_blank) {
+    long long value = 0;
+    int sign = 0;
+    const int r = scan_signed_number(kToAt, kToWidth, defmsg::kBadLength, value, sign);
+    if (r == 3) return;
+    if (r == 2) return;
+    if (sign == 0) {
+      if (value == 0) {
+        report_at(defmsg::kBadLength, kToAt, kToWidth);
+        return;
+      }
+      f.length = static_cast<std::int32_t>(std::min<long long>(value, 0x7fffffff));
+      f.length_form = 2;
+      return;
+    }
+    const int c = f.data_class;
+    if (c != CLASS_UNKNOWN && c != CLASS_NUMERIC && c != CLASS_CHARACTER && c != CLASS_GRAPHIC && c != CLASS_UCS2) {
+      report_at(defmsg::kBadLength, kToAt, kToWidth);
+      return;
+    }
+    f.adjustment = static_cast<std::int32_t>(sign == 2 ? -value : value);
+    f.length_form = 1;
+    return;
+  }
+  const def_info* di = ds ? find_info(ds) : nullptr;
+  const std::uint32_t ds_marks = di ? di->ds_marks : 0;
+  const bool named = ds && ds->namelen > 0;
+  const std::uint32_t stated = di ? di->stated_length : 0;
+  if (line_char(kFromAt) == '*' || upper_field(kFromAt, kFromWidth).find('*') != std::string::npos) {
+    if (!(ds_marks & (DS_FILE_INFO | DS_PROGRAM_STATUS))) {
+      report_at(defmsg::kSpecialNotHere, kFromAt, kFromWidth + kToWidth);
+      if (f.entry) f.entry->flags |= IN_ERROR;
+      return;
+    }
+    std::string word = upper_field(kFromAt, kFromWidth + kToWidth);
+    word.erase(0, word.find_first_not_of(' '));
+    word.erase(word.find_last_not_of(' ') + 1);
+    const special_subfield* hit = nullptr;
+    for (const auto& s : kSpecialSubfields) {
+      if (word == s.name) hit = &s;
+    }
+    const bool status = (ds_marks & DS_PROGRAM_STATUS) != 0;
+    const int from = hit ? (status ? hit->status_from : hit->info_from) : 0;
+    const int length = hit ? (status ? hit->status_length : hit->info_length) : 0;
+    if (!hit || from == 0) {
+      report_at(defmsg::kSpecialUnknown, kFromAt, kFromWidth + kToWidth);
+      if (f.entry) f.entry->flags |= IN_ERROR;
+      return;
+    }
+    f.positions = f.special_subfield = true;
+    f.length_form = 2;
+    f.from = static_cast<std::uint32_t>(from);
+    f.to = static_cast<std::uint32_t>(from + length - 1);
+    if (f.data_class != CLASS_UNKNOWN) report_at(defmsg::kSpecialWithType, kDataTypeAt, 1);
+    f.data_class = hit->data_class;
+    f.format = hit->format;
+    return;
+  }
+  long long from = 0;
+  if (parse_column_number(kFromAt, kFromWidth, defmsg::kBadFrom, from) != 1) from = 1;
+  const bool lda = (ds_marks & DS_LOCAL_DATA_AREA) != 0;
+  if (named && from > static_cast<long long>(kMaxNamedLength)) {
+    report_at(defmsg::kFromTooLarge, kFromAt, kFromWidth);
+  } else if ((stated && from > static_cast<long long>(stated)) ||
+             (lda && !stated && from > static_cast<long long>(kMaxLocalDataArea))) {
+    report_at(defmsg::kFromBeyondLength, kFromAt, kFromWidth);
+  }
+  f.positions = true;
+  f.length_form = 2;
+  f.from = static_cast<std::uint32_t>(from);
+  if (f.data_class == CLASS_POINTER && (from - 1) % 16 != 0) {
+    report_at(defmsg::kPointerFrom, kFromAt, kFromWidth);
+  }
+  long long to = 0;
+  const int r = parse_column_number(kToAt, kToWidth, defmsg::kBadLength, to);
+  bool bad = false;
+  if (r == 2) {
+    report_at(defmsg::kToBlank, kToAt, kToWidth);
+    bad = true;
+  } else if (r == 3) {
+    bad = true;
+  } else if (named && to > static_cast<long long>(kMaxNamedLength)) {
+    report_at(defmsg::kToTooLarge, kToAt, kToWidth);
+    bad = true;
+  } else if ((stated && to > static_cast<long long>(stated)) ||
+             (lda && !stated && to > static_cast<long long>(kMaxLocalDataArea))) {
+    report_at(defmsg::kToBeyondLength, kToAt, kToWidth);
+    bad = true;
+  } else if (to < from) {
+    report_at(defmsg::kToBelowFrom, kToAt, kToWidth);
+    bad = true;
+  }
+  f.to = bad ? f.from : static_cast<std::uint32_t>(to);
+}
+
+void parse_decimal_positions(bool in_ds) {
+  definition_line_fields& f = g_line;
+  long long value = 0;
+  const int r = parse_column_number(kDecimalsAt, kDecimalsWidth, defmsg::kBadDecimals, value);
+  if (r == 3) return;
+  if (r == 2) {
+    if (f.length_form == 2 && !f.special_subfield && f.data_class == CLASS_NUMERIC && f.format != FMT_FLOAT) {
+      report_at(defmsg::kDecimalsMissing, kDecimalsAt, kDecimalsWidth);
+    }
+    return;
+  }
+  if (value > 1023) {
+    report_at(defmsg::kBadDecimals, kDecimalsAt, kDecimalsWidth);
+    return;
+  }
+  if (columns_blank(kToAt, kToWidth)) {
+    report_at(defmsg::kDecimalsNoLength, kToAt, kToWidth);
+    return;
+  }
+  if (f.special_subfield) {
+    report_at(defmsg::kSpecialDecimals, kDecimalsAt, kDecimalsWidth);
+    return;
+  }
+  if (f.data_class == CLASS_UNKNOWN) {
+    f.data_class = CLASS_NUMERIC;
+    f.format = in_ds ? FMT_ZONED : FMT_PACKED;
+  } else if (f.data_class != CLASS_NUMERIC) {
+    report_at(defmsg::kDecimalsNonNumeric, kDecimalsAt, kDecimalsWidth);
+    return;
+  } else if (f.format == FMT_FLOAT) {
+    report_at(defmsg::kDecimalsFloat, kDecimalsAt, kDecimalsWidth);
+    return;
+  }
+  f.decimals = static_cast<int>(value);
+  f.decimals_given = true;
+}
+
+// Format and separator of DATFMT and TIMFMT, checked whatever the data type.
+void read_format_keywords(int& date_format, int& date_separator, int& time_format, int& time_separator) {
+  const definition_keyword_state& k = definition_keywords();
+  if (keyword_given(k, kKwDatfmt) && k.values[kKwDatfmt][0]) {
+    int fmt = FMT_NONE;
+    unsigned char sep = 0;
+    const format_param_messages messages{442, 443, 447, 449};
+    check_date_format_param(k.values[kKwDatfmt][0], k.value_positions[kKwDatfmt][0], messages, &fmt, &sep);
+    if (fmt != FMT_NONE) {
+      date_format = fmt;
+      date_separator = sep;
+    }
+  }
+  if (keyword_given(k, kKwTimfmt) && k.values[kKwTimfmt][0]) {
+    int fmt = FMT_NONE;
+    unsigned char sep = 0;
+    const format_param_messages messages{444, 445, 448, 450};
+    check_time_format_param(k.values[kKwTimfmt][0], k.value_positions[kKwTimfmt][0], messages, &fmt, &sep);
+    if (fmt != FMT_NONE) {
+      time_format = fmt;
+      time_separator = sep;
+    }
+  }
+}
+
+void apply_type_defaults() {
+  definition_line_fields& f = g_line;
+  const definition_keyword_state& k = definition_keywords();
+  if (f.data_class == CLASS_UNKNOWN && (f.length_form == 2 || f.length_by_type)) {
+    f.data_class = CLASS_CHARACTER;
+    f.format = FMT_ZONED;
+  }
+  int date_format = compile_options().date_format, date_separator = compile_options().date_separator;
+  int time_format = compile_options().time_format, time_separator = compile_options().time_separator;
+  read_format_keywords(date_format, date_separator, time_format, time_separator);
+  if (f.data_class == CLASS_DATE) {
+    f.format = date_format;
+    f.separator = date_separator;
+    if (f.length_form == 0) {
+      f.length = date_length(f.format, static_cast<unsigned char>(f.separator));
+      f.length_by_type = true;
+    }
+  } else if (f.data_class == CLASS_TIME) {
+    f.format = time_format;
+    f.separator = time_separator;
+    if (f.length_form == 0) {
+      f.length = time_length(f.format, static_cast<unsigned char>(f.separator));
+      f.length_by_type = true;
+    }
+  } else if (f.data_class == CLASS_POINTER && keyword_given(k, kKwProcptr)) {
+    f.data_class = CLASS_PROCPTR;
+  }
+  if (keyword_given(k, kKwVarying) &&
+      (f.data_class == CLASS_CHARACTER || f.data_class == CLASS_GRAPHIC || f.data_class == CLASS_UCS2)) {
+    f.format = FMT_VARYING;
+  }
+}
+
+void apply_type_or_like(dict_entry*& e, const source_position& at) {
+  definition_line_fields& f = g_line;
+  const definition_keyword_state& k = definition_keywords();
+  const bool like = keyword_given(k, kKwLike);
+  if (f.length_form == 2 || (f.length_by_type && !like)) {
+    // Positions give the digits of a packed or binary subfield from its byte
+    // count already, so the length is stored whole.
+    apply_def_attributes(e, at, f.data_class, f.format, f.separator, f.length, f.decimals, 0);
+    return;
+  }
+  if (like) {
+    def_info& i = info_of(e);
+    field_member& m = e->field();
+    if (f.decimals_given) {
+      m.decimals = static_cast<std::uint8_t>(f.decimals);
+      i.marks |= MARK_DECIMALS_GIVEN;
+    }
+    if (f.format != FMT_DEFAULT) m.intfmt = static_cast<std::uint8_t>(f.format);
+    m.separator = static_cast<std::uint8_t>(f.separator);
+    i.marks |= MARK_LIKE;
+    i.like_source = k.values[kKwLike][0];
+    define_like(k.values[kKwLike][0], e, k.positions[kKwLike], at, f.adjustment, LIKE_KEYWORD);
+    return;
+  }
+  if (k.met[kKwLike]) return;
+  report_name(defmsg::kNoLengthNoLike, at, e);
+}
+
+// ---- Keyword parameters -----------------------------------------------------
+
+// DIM: the shape and the dimension of an array or table.
+void setup_dimension(dict_entry* e) {
+  const definition_keyword_state& k = definition_keywords();
+  if (!keyword_given(k, kKwDim) || !k.values[kKwDim][0]) return;
+  def_info& i = info_of(e);
+  field_member& m = e->field();
+  m.shape = SHAPE_ARRAY;
+  i.dim_count = 1;
+  long double value = 0;
+  dict_entry* operand = resolve_alias_entry(k.values[kKwDim][0]);
+  if (literal_number_value(operand, value)) {
+    if (value < 1 || value > 32767 || value != static_cast<long double>(static_cast<long long>(value))) {
+      const source_position& at = k.value_positions[kKwDim][0];
+      issue_message(defmsg::kDimValue, at.column, at.length, at.statement, 0, nullptr);
+      i.dims[0] = 1;
+    } else {
+      i.dims[0] = static_cast<std::uint32_t>(value);
+    }
+  } else {
+    // A named constant still to come: the size waits for it.
+    i.dims[0] = 0;
+    i.dim_entry = operand;
+  }
+}
+
+// The named constant of a structure's DIM is defined now: the structure
+// takes its dimension from it.
+void settle_structure_dimension(dict_entry* constant, dict_entry* e, source_position at, source_position,
+                                std::int32_t, std::int32_t) {
+  def_info* i = find_info(resolve_alias_entry(e));
+  if (i == nullptr || i->dims[0] != 0) return;
+  long double value = 0;
+  const bool valid = literal_number_value(resolve_alias_entry(constant), value) && value >= 1 && value <= 32767 &&
+                     value == static_cast<long double>(static_cast<long long>(value));
+  if (!valid) issue_message(defmsg::kDimValue, at.column, at.length, at.statement, 0, nullptr);
+  i->dims[0] = valid ? static_cast<std::uint32_t>(value) : 1;
+}
+
+// DIM on a data structure or a LIKEDS subfield: the dimension is kept while
+// the entry stays a structure; a named constant still to come sets it when
+// it is defined.
+void setup_structure_dimension(dict_entry* e) {
+  setup_dimension(e);
+  e->field().shape = SHAPE_AGGREGATE;
+  def_info& i = info_of(e);
+  if (i.dim_count > 0 && i.dims[0] == 0 && i.dim_entry != nullptr) {
+    dict_entry* constant = resolve_alias_entry(i.dim_entry);
+    const source_position at = definition_keywords().value_positions[kKwDim][0];
+    if (constant->flags & DEFINED)
+      settle_structure_dimension(constant, e, at, at, 0, 0);
+    else
+      queue_deferred_check(settle_structure_dimension, "settle_structure_dimension", constant, e, at, nullptr, 0, 0);
+  }
+}
+
+// The pointer of BASED must be a pointer field; a name the source declares
+// nowhere is defined as one.
+void handle_based_field(dict_entry* pointer, dict_entry* e, source_position at, source_position,
+                        std::int32_t, std::int32_t) {
+  dict_entry* p = resolve_alias_entry(pointer);
+  if (!(p->flags & DEFINED)) {
+    if (p->type == FIELD_NAME && queue_deferred_check(handle_based_field, "handle_based_field", p, e, at, nullptr, 0, 0))
+      return;
+  } else if (p->type == FIELD_NAME && p->field().shape == SHAPE_SCALAR && p->field().data_class == CLASS_POINTER) {
+    p->flags |= REFERENCED;
+    return;
+  }
+  issue_message(defmsg::kBasedNotPointer, at.column, at.length, at.statement, 0, nullptr);
+  resolve_alias_entry(e)->field().basing_pointer = nullptr;
+}
+
+void apply_basing(dict_entry* e) {
+  const definition_keyword_state& k = definition_keywords();
+  if (!keyword_given(k, kKwBased) || !k.values[kKwBased][0]) return;
+  dict_entry* p = resolve_alias_entry(k.values[kKwBased][0]);
+  const source_position at = k.value_positions[kKwBased][0];
+  if (p == e) {
+    issue_message(defmsg::kBasedOnItself, at.column, at.length, at.statement, 0, nullptr);
+    return;
+  }
+  e->field().basing_pointer = p;
+  if (p->flags & (DEFINED | DECLARED)) {
+    handle_based_field(p, e, at, {}, 0, 0);
+    return;
+  }
+  if (apply_def_attributes(p, at, CLASS_POINTER, FMT_ZONED, 0, 16, 0, 0)) {
+    e->field().basing_pointer = p;
+    p->flags |= REFERENCED;
+  }
+}
+
+// LIKE and LIKEDS cannot name the definition itself.
+void check_self_reference(dict_entry* e) {
+  definition_keyword_state& k = definition_keywords();
+  for (int w : {kKwLike, kKwLikeds}) {
+    if (!keyword_given(k, w) || resolve_alias_entry(k.values[w][0]) != e) continue;
+    const source_position& at = k.value_positions[w][0];
+    issue_message(w == kKwLike ? defmsg::kLikeItself : defmsg::kLikedsItself, at.column, at.length, at.statement, 0,
+                  nullptr);
+    k.rejected[w] = 1;
+  }
+}
+
+// ---- Statements -------------------------------------------------------------
+
+// INZ with a value on a field: the value is checked against the field.
+void field_inz(dict_entry* e, const source_position& at) {
+  const definition_keyword_state& k = definition_keywords();
+  if (keyword_given(k, kKwInz)) info_of(e).marks |= MARK_INZ;
+  if (keyword_given(k, kKwInz) && k.values[kKwInz][0]) {
+    check_inz_keyword(e, k.values[kKwInz][0], false, false, at, k.value_positions[kKwInz][0]);
+    // The element an INZ(%ADDR(...)) addresses, for the structure's image.
+    if (k.inz_address_target) add_keyed_node(e, k.values[kKwInz][0], k.inz_address_target, k.inz_address_indexes);
+  }
+}
+
+void field_ccsid(dict_entry* e) {
+  const definition_keyword_state& k = definition_keywords();
+  if (keyword_given(k, kKwCcsid) && k.values[kKwCcsid][0])
+    handle_ccsid(k.values[kKwCcsid][0], e, k.value_positions[kKwCcsid][0]);
+}
+
+void note_export(dict_entry* e) {
+  if (keyword_given(definition_keywords(), kKwExport)) info_of(e).marks |= MARK_EXPORTED;
+  if (keyword_given(definition_keywords(), kKwImport)) info_of(e).marks |= MARK_IMPORTED;
+}
+
+void clear_line(std::uint32_t message) {
+  if (message) report_at(message, kTypeAt, kTypeWidth);
+  g_line = definition_line_fields{};
+}
+
+void mark_defined_by_definition(dict_entry* e) {
+  def_info& i = info_of(e);
+  i.marks |= MARK_DEF_BY_DEFINITION;
+  i.def_statement = stmt();
+}
+
+void array_keywords_only(dict_entry* e) {
+  const definition_keyword_state& k = definition_keywords();
+  if (!keyword_given(k, kKwDim)) return;
+  static const int kArray[] = {kKwAlt, kKwCtdata, kKwDim, kKwExtfmt, kKwFromfile, kKwPerrcd, kKwTofile};
+  for (int w = 0; w < kDefinitionKeywordCount; ++w) {
+    if (!k.met[w]) continue;
+    if (std::find(std::begin(kArray), std::end(kArray), w) == std::end(kArray)) return;
+  }
+  info_of(e).marks |= MARK_ARRAY_KEYWORDS_ONLY;
+}
+
+void define_standalone(std::uint32_t message) {
+  clear_line(message);
+  if (!columns_blank(kReservedAt, 1)) report_at(defmsg::kStandaloneColumns, kReservedAt, 1);
+  if (!columns_blank(kExternalAt, 2)) report_at(defmsg::kStandaloneColumns, kExternalAt, 2);
+  if (!columns_blank(kFromAt, kFromWidth)) report_at(defmsg::kStandaloneColumns, kFromAt, kFromWidth);
+  source_position at{};
+  dict_entry* e = declare_definition_name(false, false, "", FIELD_NAME, at);
+  g_line.entry = e;
+  parse_data_type();
+  parse_positions(false, nullptr);
+  parse_decimal_positions(false);
+  parse_definition_keywords(kKindStandalone);
+  check_self_reference(e);
+  check_dtaara_prefix_parameters();
+  apply_type_defaults();
+  setup_dimension(e);
+  apply_basing(e);
+  mark_defined_by_definition(e);
+  note_export(e);
+  apply_type_or_like(e, at);
+  field_ccsid(e);
+  field_inz(e, at);
+  check_import_export(e, at);
+  setup_array_keywords(e);
+  check_table_definition(e);
+  if (inside_procedure() && !keyword_given(definition_keywords(), kKwStatic)) e->field().item_flags |= ITEM_AUTOMATIC;
+  if (keyword_given(definition_keywords(), kKwDtaara)) e->field().item_flags |= ITEM_DATA_AREA;
+  array_keywords_only(e);
+}
+
+void define_named_constant(std::uint32_t message) {
+  clear_line(message);
+  if (!columns_blank(kExternalAt, 2)) report_at(defmsg::kConstantColumns, kExternalAt, 2);
+  if (!columns_blank(kFromAt, kReservedAt - kFromAt + 1))
+    report_at(defmsg::kConstantColumns, kFromAt, kReservedAt - kFromAt + 1);
+  source_position at{};
+  dict_entry* e = declare_definition_name(false, false, "", CONSTANT_NAME, at);
+  parse_definition_keywords(kKindConstant);
+  const definition_keyword_state& k = definition_keywords();
+  dict_entry* value = keyword_given(k, kKwConst) ? k.values[kKwConst][0] : nullptr;
+  if (value && !(value->type >= CHAR_LITERAL && value->type <= FIGURATIVE_CONSTANT) && value->type != BUILTIN_CALL) {
+    const source_position& v = k.value_positions[kKwConst][0];
+    issue_message(defmsg::kConstantNotLiteral, v.column, v.length, v.statement, 0, nullptr);
+    return;
+  }
+  if (!value) {
+    if (!(e->flags & IN_ERROR)) report_name(defmsg::kConstantNoValue, at, e);
+    return;
+  }
+  if (e->type != CONSTANT_NAME) return;  // a name in error stands in
+  e->constant().literal = value;
+  e->def_stmt = at.statement;
+  e->def_col = at.column;
+  e->def_len = at.length;
+  complete_definition(e);
+}
+
+void add_to_ds_list(dict_entry* ds) {
+  pass_state& p = g_pass;
+  if (p.ds_last) info_of(p.ds_last).next_ds = ds;
+  else p.ds_list = ds;
+  p.ds_last = ds;
+}
+
+void define_data_structure(std::uint32_t message) {
+  clear_line(message);
+  if (!columns_blank(kFromAt, kFromWidth)) report_at(defmsg::kDsColumns, kFromAt, kFromWidth);
+  if (!columns_blank(kDataTypeAt, kReservedAt - kDataTypeAt + 1))
+    report_at(defmsg::kDsColumns, kDataTypeAt, kReservedAt - kDataTypeAt + 1);
+  source_position at{};
+  dict_entry* e = declare_definition_name(true, false, "", FIELD_NAME, at);
+  field_member& m = e->field();
+  m.shape = SHAPE_AGGREGATE;
+  def_info& i = info_of(e);
+  add_to_ds_list(e);
+  const char ext = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kExternalAt))));
+  if (ext == 'E') i.ds_marks |= DS_EXTERNAL;
+  else if (ext != ' ') report_at(defmsg::kBadExternalColumn, kExternalAt, 1);
+  const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kDsTypeAt))));
+  if (kind == 'S') {
+    if (inside_procedure()) {
+      report_at(defmsg::kDsSInProcedure, kDsTypeAt, 1);
+    } else if (g_pass.program_status) {
+      report_at(defmsg::kSecondProgramStatus, kDsTypeAt, 1);
+    } else {
+      g_pass.program_status = e;
+      i.ds_marks |= DS_PROGRAM_STATUS;
+    }
+  } else if (kind == 'U') {
+    if (inside_procedure()) report_at(defmsg::kDsUInProcedure, kDsTypeAt, 1);
+    else i.ds_marks |= DS_DATA_AREA | DS_LOCAL_DATA_AREA;
+  } else if (kind != ' ') {
+    report_at(defmsg::kDsColumn23, kDsTypeAt, 1);
+  }
+  long long length = 0;
+  const int r = parse_column_number(kToAt, kToWidth, defmsg::kBadLength, length);
+  if (r == 1) {
+    if (e->namelen > 0 && length > static_cast<long long>(kMaxNamedLength)) {
+      report_at(defmsg::kDsTooLong, kToAt, kToWidth);
+      length = kMaxNamedLength;
+    }
+    if (length == 0) {
+      report_at(defmsg::kBadLength, kToAt, kToWidth);
+    } else {
+      g_line.ds_length = true;
+      i.stated_length = static_cast<std::uint32_t>(length);
+    }
+  }
+  parse_definition_keywords(kKindDataStructure);
+  check_self_reference(e);
+  check_dtaara_prefix_parameters();
+  const definition_keyword_state& k = definition_keywords();
+  if (keyword_given(k, kKwQualified)) i.ds_marks |= DS_QUALIFIED;
+  if (keyword_given(k, kKwAlign)) i.ds_marks |= DS_ALIGN;
+  if (keyword_given(k, kKwDtaara)) i.ds_marks |= DS_DATA_AREA;
+  if (keyword_given(k, kKwOccurs) && check_occurs(k.values[kKwOccurs][0], k.value_positions[kKwOccurs][0], i.occurs)) {
+    i.ds_marks |= DS_MULTIPLE;
+  }
+  check_import_export(e, at);
+  setup_structure_dimension(e);
+  apply_basing(e);
+  if (inside_procedure() && !keyword_given(k, kKwStatic)) m.item_flags |= ITEM_AUTOMATIC;
+  mark_defined_by_definition(e);
+  note_export(e);
+  if (keyword_given(k, kKwInz)) i.ds_marks |= DS_INZ;
+  if (keyword_given(k, kKwInz) && k.values[kKwInz][0] &&
+      check_inz_keyword(e, k.values[kKwInz][0], true, (i.ds_marks & DS_EXTERNAL) != 0, at,
+                        k.value_positions[kKwInz][0]) == 2) {
+    i.ds_marks |= DS_INZ_LIKEDS;
+    if (!keyword_given(k, kKwLikeds)) {
+      const source_position& v = k.value_positions[kKwInz][0];
+      issue_message(defmsg::kInzLikedsWithoutLikeds, v.column, v.length, v.statement, 0, nullptr);
+      i.ds_marks &= ~DS_INZ_LIKEDS;
+    }
+  }
+  if ((i.ds_marks & DS_EXTERNAL) && !keyword_given(k, kKwLikeds)) load_external_fields(e, at);
+  g_pass.qualifier.clear();
+  if ((i.ds_marks & DS_QUALIFIED) && e->namelen > 0) g_pass.qualifier = std::string(e->name, e->namelen) + ".";
+  if (keyword_given(k, kKwLikeds) && k.values[kKwLikeds][0]) {
+    i.likeds_source = k.values[kKwLikeds][0];
+    i.likeds_position = k.positions[kKwLikeds];
+    handle_likeds(i.likeds_source, e, i.likeds_position, at, 0, 0);
+    return;
+  }
+  g_pass.group = kGroupDs;
+  g_pass.group_entry = e;
+  g_pass.program_subfield_seen = false;
+  i.ds_marks |= DS_OPEN;
+}
+
+// The length of an element from the byte count that positions give.
+std::int32_t length_from_bytes(std::uint32_t bytes) {
+  definition_line_fields& f = g_line;
+  const bool packeven = keyword_given(definition_keywords(), kKwPackeven);
+  switch (f.data_class) {
+    case CLASS_NUMERIC:
+      switch (f.format) {
+        case FMT_PACKED: return static_cast<std::int32_t>(2 * bytes - (packeven ? 2 : 1));
+        case FMT_BINARY:
+          if (bytes == 2) return 4;
+          if (bytes == 4) return 9;
+          report_at(defmsg::kBinaryBytes, kFromAt, kFromWidth + kToWidth);
+          return 9;
+        case FMT_FLOAT:
+          if (bytes == 4 || bytes == 8) return static_cast<std::int32_t>(bytes);
+          report_at(defmsg::kFloatBytes, kFromAt, kFromWidth + kToWidth);
+          return 8;
+        case FMT_INTEGER:
+        case FMT_UNSIGNED:
+          switch (bytes) {
+            case 1: return 3;
+            case 2: return 5;
+            case 4: return 10;
+            case 8: return 20;
+            default: report_at(defmsg::kIntegerBytes, kFromAt, kFromWidth + kToWidth); return 10;
+          }
+        default: return static_cast<std::int32_t>(bytes);
+      }
+    case CLASS_CHARACTER:
+      if (f.format == FMT_VARYING) {
+        if (bytes < 3 || bytes > 65537) {
+          report_at(defmsg::kVaryingBytes, kFromAt, kFromWidth + kToWidth);
+          return 1;
+        }
+        return static_cast<std::int32_t>(bytes - 2);
+      }
+      return static_cast<std::int32_t>(bytes);
+    case CLASS_GRAPHIC:
+    case CLASS_UCS2: {
+      const bool graphic = f.data_class == CLASS_GRAPHIC;
+      if (f.format == FMT_VARYING) {
+        if (bytes < 3 || bytes > 32768) {
+          report_at(graphic ? defmsg::kVaryingGraphicBytes : defmsg::kVaryingUcs2Bytes, kFromAt,
+                    kFromWidth + kToWidth);
+          return 1;
+        }
+        return static_cast<std::int32_t>((bytes - 2) / 2);
+      }
+      if (bytes % 2 != 0) {
+        report_at(graphic ? defmsg::kGraphicBytes : defmsg::kUcs2Bytes, kFromAt, kFromWidth + kToWidth);
+      }
+      return static_cast<std::int32_t>(std::max<std::uint32_t>(bytes / 2, 1));
+    }
+    default: return static_cast<std::int32_t>(bytes);
+  }
+}
+
+void set_overlay(dict_entry* sub, dict_entry* ds) {
+  definition_keyword_state& k = definition_keywords();
+  if (!keyword_given(k, kKwOverlay) || !k.values[kKwOverlay][0]) return;
+  dict_entry* target = resolve_alias_entry(k.values[kKwOverlay][0]);
+  const def_info& di = info_of(ds);
+  if (target != ds && (di.ds_marks & DS_QUALIFIED) && !g_pass.qualifier.empty()) {
+    const std::string full = g_pass.qualifier + std::string(target->name, target->namelen);
+    if (dict_entry* q = find_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), FIELD_NAME)) target = q;
+  }
+  // Only a subfield of the same structure, or the structure itself.
+  if (target != ds && (target->type != FIELD_NAME || target->field().owner != ds)) {
+    const source_position& at = k.value_positions[kKwOverlay][0];
+    issue_message(defmsg::kOverlayTarget, at.column, at.length, at.statement, 0, nullptr);
+    k.rejected[kKwOverlay] = 1;
+    return;
+  }
+  if (target != ds && (target->field().shape == SHAPE_ARRAY || target->field().shape == SHAPE_TABLE)) {
+    for (int w : {kKwAlt, kKwAscend, kKwDescend, kKwDim, kKwExtfmt, kKwFromfile, kKwPerrcd, kKwTofile}) {
+      if (!keyword_given(k, w)) continue;
+      const source_position& at = k.positions[kKwOverlay];
+      issue_message(defmsg::kOverlayArrayKeywords, at.column, at.length, at.statement, 0, nullptr);
+      k.rejected[kKwOverlay] = 1;
+      return;
+    }
+  }
+  def_info& si = info_of(sub);
+  sub->field().overlaid = target;
+  si.overlay_pos = 1;
+  if (k.counts[kKwOverlay] >= 2 && k.values[kKwOverlay][1]) {
+    dict_entry* pos = resolve_alias_entry(k.values[kKwOverlay][1]);
+    long double value = 0;
+    const source_position& at = k.value_positions[kKwOverlay][1];
+    if (pos->type <= PLACEHOLDER_NAME && !(pos->flags & DEFINED) &&
+        !(pos->namelen == 5 && std::memcmp(pos->name, "*NEXT", 5) == 0)) {
+      // A named position must be defined before the subfield.
+      issue_message(defmsg::kParameterNotDefined, at.column, at.length, at.statement, 0, nullptr);
+      k.rejected[kKwOverlay] = 1;
+    } else if (pos->namelen == 5 && std::memcmp(pos->name, "*NEXT", 5) == 0) {
+      if (target == ds) sub->field().overlaid = nullptr;
+      else si.overlay_pos = -1;
+    } else if (literal_number_value(pos, value) && value >= 1 &&
+               value == static_cast<long double>(static_cast<long long>(value))) {
+      si.overlay_pos = static_cast<std::int32_t>(value);
+    } else {
+      issue_message(defmsg::kOverlayPosition, at.column, at.length, at.statement, 0, nullptr);
+    }
+  }
+}
+
+// Whether the subfield's own name (behind the structure's qualifier, when
+// the entry's name carries it) starts with TAB; only the name's bytes are read.
+bool subfield_name_starts_tab(const dict_entry* e) {
+  const std::string& qualifier = g_pass.qualifier;
+  std::size_t at = 0;
+  if (!qualifier.empty() && e->namelen >= qualifier.size() &&
+      std::memcmp(e->name, qualifier.data(), qualifier.size()) == 0)
+    at = qualifier.size();
+  return e->namelen >= at + 3 && std::memcmp(e->name + at, "TAB", 3) == 0;
+}
+
+void define_program_subfield(dict_entry* ds) {
+  if (!columns_blank(kReservedAt, 1)) report_at(defmsg::kSubfieldColumns, kReservedAt, 1);
+  if (!columns_blank(kDsTypeAt, 1)) report_at(defmsg::kSubfieldColumns, kDsTypeAt, 1);
+  source_position at{};
+  dict_entry* e = declare_definition_name(true, true, g_pass.qualifier, FIELD_NAME, at);
+  g_line.entry = e;
+  e->field().owner = ds;
+  parse_data_type();
+  parse_positions(true, ds);
+  parse_decimal_positions(true);
+  parse_definition_keywords(kKindSubfield);
+  check_self_reference(e);
+  check_dtaara_prefix_parameters();
+  apply_type_defaults();
+  setup_dimension(e);
+  def_info& i = info_of(e);
+  std::uint32_t bytes = g_line.positions ? g_line.to - g_line.from + 1 : 0;
+  if (g_line.continues_array) {
+    if (g_line.positions && i.dims[0] != 0) bytes /= i.dims[0];
+  } else if (e->field().shape != SHAPE_SCALAR) {
+    const definition_keyword_state& k = definition_keywords();
+    if (i.dims[0] == 0 && g_line.positions) {
+      report_name(defmsg::kDimNotKnown, k.positions[kKwDim], i.dim_entry);
+      e->field().shape = SHAPE_SCALAR;
+    } else if (subfield_name_starts_tab(e)) {
+      report_at(defmsg::kTabSubfield, kNameAt, kNameWidth);
+      e->field().shape = SHAPE_SCALAR;
+    } else if (g_line.positions && i.dims[0] != 0) {
+      if (bytes % i.dims[0] != 0) {
+        const source_position& d = k.positions[kKwDim];
+        issue_message(defmsg::kArrayBytes, d.column, d.length, d.statement, 0, nullptr);
+        e->field().shape = SHAPE_SCALAR;
+      } else {
+        bytes /= i.dims[0];
+      }
+    }
+    if (e->field().shape == SHAPE_SCALAR) i.dim_count = 0;
+  }
+  if (g_line.positions && g_line.data_class != CLASS_UNKNOWN && !g_line.special_subfield && !g_line.length_by_type) {
+    g_line.length = length_from_bytes(bytes);
+  } else if (g_line.positions && g_line.special_subfield) {
+    g_line.length = static_cast<std::int32_t>(bytes);
+  } else if (g_line.positions && g_line.data_class == CLASS_UNKNOWN) {
+    g_line.length = static_cast<std::int32_t>(bytes);
+  }
+  mark_defined_by_definition(e);
+  append_subfield(ds, e);
+  set_overlay(e, ds);
+  const definition_keyword_state& k = definition_keywords();
+  if (keyword_given(k, kKwLikeds) && k.values[kKwLikeds][0]) {
+    // A subfield that is a structure of its own (an array of them with DIM):
+    // it gets the source's subfields as PARENT.SUB.X and its length.
+    setup_structure_dimension(e);
+    add_to_ds_list(e);
+    i.likeds_source = k.values[kKwLikeds][0];
+    i.likeds_position = k.positions[kKwLikeds];
+    handle_likeds(i.likeds_source, e, i.likeds_position, at, 0, 0);
+    return;
+  }
+  if (g_line.length_form != 0 || g_line.length_by_type || keyword_given(k, kKwLike)) apply_type_or_like(e, at);
+  field_ccsid(e);
+  field_inz(e, at);
+  setup_array_keywords(e);
+  if (g_line.positions) {
+    i.start = g_line.from;
+    i.end = g_line.to;
+    if (e->field().byte_size == 0) e->field().byte_size = bytes;
+  }
+}
+
+void define_subfield(std::uint32_t message) {
+  clear_line(message);
+  dict_entry* ds = g_pass.group_entry;
+  def_info& di = info_of(ds);
+  const char ext = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kExternalAt))));
+  if (ext != ' ' && ext != 'E') report_at(defmsg::kBadExternalColumn, kExternalAt, 1);
+  if (ext == 'E') {
+    if (!(di.ds_marks & DS_EXTERNAL)) {
+      report_at(defmsg::kExternalInPlain, kExternalAt, 1);
+    } else if (g_pass.program_subfield_seen) {
+      report_at(defmsg::kExternalAfterProgram, kExternalAt, 1);
+    } else {
+      // The external fields come from the record format's description,
+      // which is read through the host link; the statement's keywords
+      // are still checked.
+      source_position at{};
+      dict_entry* e = declare_definition_name(false, true, g_pass.qualifier, FIELD_NAME, at);
+      e->field().owner = ds;
+      parse_definition_keywords(kKindExternalSubfield);
+      note_external_subfield(e, ds, at);
+      return;
+    }
+  }
+  g_pass.program_subfield_seen = true;
+  define_program_subfield(ds);
+}
+
+void close_data_structure() {
+  dict_entry* ds = g_pass.group_entry;
+  def_info& i = info_of(ds);
+  i.ds_marks &= ~DS_OPEN;
+  // An externally described structure gets its subfields from the host
+  // description of its record format.
+  if (!i.first_sub && !(i.ds_marks & DS_EXTERNAL)) {
+    report_name(defmsg::kDsNoSubfields, source_position{ds->def_stmt ? ds->def_stmt : ds->ref_stmt, ds->ref_col,
+                                                          ds->ref_len},
+                ds);
+  }
+  if (!(i.ds_marks & DS_EXTERNAL) || generate_external_subfields(ds)) finish_ds_length(ds, false);
+  g_pass.qualifier.clear();
+}
+
+void close_definition_group() {
+  if (g_pass.group == kGroupDs && g_pass.group_entry) close_data_structure();
+  if (g_pass.group == kGroupPrototype) close_prototype();
+  if (g_pass.group == kGroupInterface) close_interface();
+  g_pass.group = kGroupNone;
+  g_pass.group_entry = nullptr;
+}
+
+bool definition_statement_ready() {
+  run_state& s = st();
+  return s.line_ready && s.kind == kLineD && !s.free_form;
+}
+
+}  // namespace defcol
+
+using namespace defcol;
+
+dict_entry*& data_structure_list_head() { return g_pass.ds_list; }
+
+void append_subfield(dict_entry* ds, dict_entry* sub) {
+  def_info& d = info_of(ds);
+  if (d.last_sub) info_of(d.last_sub).next_sub = sub;
+  else d.first_sub = sub;
+  d.last_sub = sub;
+  sub->field().owner = ds;
+}
+
+void reset_definition_state() {
+  g_pass = pass_state{};
+  g_line = definition_line_fields{};
+  reset_likeds_queue();
+  reset_prototype_state();
+  reset_array_state();
+  reset_file_keyword_marks();
+  reset_external_ds();
+}
+
+void note_procedure_statement() {
+  const char begin_end = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kTypeAt))));
+  if (begin_end == 'E') {
+    close_procedure_scope();
+    return;
+  }
+  if (begin_end != 'B') return;
+  std::string name;
+  int column = 0, width = 0;
+  if (read_name(name, column, width) != kNameGiven) return;
+  note_procedure_begin(name);
+}
+
+void note_procedure_begin(const std::string& name) {
+  if (name.empty()) return;
+  set_current_scope(nullptr);
+  dict_entry* e = resolve_alias_entry(lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()),
+                                                    PROTOTYPE_NAME));
+  if (e->type == PROTOTYPE_NAME) set_current_scope(e);
+}
+
+void definition_pass() {
+  run_state& s = st();
+  g_pass.group = kGroupNone;
+  g_pass.group_entry = nullptr;
+  g_pass.qualifier.clear();
+  g_pending_name.clear();
+  for (int guard = 0; guard < 10000000; ++guard) {
+    read_next_statement();
+    if (s.end_of_statements || !definition_statement_ready()) break;
+    const std::uint32_t statement = current_statement_number();
+    g_statement = statement;
+    if (columns_blank(kNameAt, 80 - kNameAt)) {
+      take_statement();
+      continue;
+    }
+    if (std::string part; name_continuation_line(part)) {
+      g_pending_name += part;
+      take_statement();
+      continue;
+    }
+    static const char kTypes[] = "  S C DSPRPI";
+    const std::string type = upper_field(kTypeAt, kTypeWidth);
+    int index = -1;
+    for (int t = 0; t < 6; ++t) {
+      if (type.compare(0, 2, kTypes + 2 * t, 2) == 0) index = t;
+    }
+    std::uint32_t message = 0;
+    if (index < 0) {
+      if (g_pass.group == kGroupDs) {
+        message = defmsg::kTypeSubfield;
+        index = 0;
+      } else if (g_pass.group == kGroupPrototype || g_pass.group == kGroupInterface) {
+        message = defmsg::kParameterType;
+        index = 0;
+      } else {
+        message = defmsg::kTypeStandalone;
+        index = 1;
+      }
+    }
+    if (index != 0 && index != 2 && g_pass.group != kGroupNone) close_definition_group();
+    // The lines of the definition are listed once it is read whole, each
+    // with its own messages.
+    hold_back_listing();
+    if (index == 0 && g_pass.group == kGroupNone) {
+      message = defmsg::kBlankTypeOutside;
+      index = 1;
+    }
+    switch (index) {
+      case 0:
+        if (g_pass.group == kGroupDs) define_subfield(message);
+        else if (g_pass.group == kGroupPrototype) define_pr_parameter(message);
+        else define_pi_parameter(message);
+        break;
+      case 1: define_standalone(message); break;
+      case 2: define_named_constant(message); break;
+      case 3: define_data_structure(message); break;
+      case 4:
+        define_prototype(message);
+        g_pass.group = kGroupPrototype;
+        break;
+      default:
+        define_interface(message);
+        g_pass.group = kGroupInterface;
+        break;
+    }
+    // The keyword area may have read ahead to the next statement: the lines
+    // of this definition are listed already, and its messages follow them
+    // before the next statement is listed.
+    if (current_statement_number() == statement && s.line_ready) take_statement();
+    else list_error_markers();
+    g_statement = 0;
+  }
+  g_statement = 0;
+  if (g_pass.group != kGroupNone) close_definition_group();
+}
+
+void finish_definitions() {
+  resolve_pending_likeds();
+  resolve_ds_lengths();
+  release_pending_digits();
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,164 @@
+// Storage sizes, character lengths and decimal positions of fields and
+// literals. Every query answers for the entry that defines a name: aliases
+// and named constants are followed first.
+#include <cstdlib>
+#include <string>
+
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/scan/literals.h"
+
+namespace rpgcheck {
+
+namespace {
+
+std::uint32_t integer_bytes(std::uint32_t digits) {
+  switch (digits) {
+    case 3: return 1;
+    case 5: return 2;
+    case 10: return 4;
+    case 20: return 8;
+    default: return 1;
+  }
+}
+
+// Digits of a numeric literal's text (sign and decimal point not counted).
+std::uint32_t literal_digits(const dict_entry* e) {
+  std::uint32_t n = 0;
+  for (std::uint16_t i = 0; i < e->namelen; ++i) {
+    if (e->name[i] >= '0' && e->name[i] <= '9') ++n;
+  }
+  return n;
+}
+
+bool literal_is_float(const dict_entry* e) {
+  for (std::uint16_t i = 0; i < e->namelen; ++i) {
+    if (e->name[i] == 'E' || e->name[i] == 'e') return true;
+  }
+  return false;
+}
+
+int literal_decimals(const dict_entry* e) {
+  for (std::uint16_t i = 0; i < e->namelen; ++i) {
+    if (e->name[i] == '.' || e->name[i] == ',') return static_cast<int>(e->namelen - i - 1);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::uint32_t entry_byte_size(dict_entry* entry, int whole) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (!e) return 0;
+  switch (e->type) {
+    case FIELD_NAME: {
+      const field_member& f = e->field();
+      std::uint32_t size = 0;
+      switch (f.data_class) {
+        case CLASS_NUMERIC:
+          switch (f.intfmt) {
+            case FMT_ZONED: size = f.length; break;
+            case FMT_PACKED: size = f.length / 2 + 1; break;
+            case FMT_BINARY: size = f.length <= 4 ? 2 : 4; break;
+            case FMT_FLOAT: size = f.length; break;
+            case FMT_INTEGER:
+            case FMT_UNSIGNED: size = integer_bytes(f.length); break;
+            default: size = 0; break;
+          }
+          break;
+        case CLASS_CHARACTER: size = f.length + (f.intfmt == FMT_VARYING ? 2 : 0); break;
+        case CLASS_GRAPHIC:
+        case CLASS_UCS2: size = 2 * f.length + (f.intfmt == FMT_VARYING ? 2 : 0); break;
+        case CLASS_POINTER:
+        case CLASS_PROCPTR: size = 16; break;
+        case CLASS_DATE:
+        case CLASS_TIME:
+        case CLASS_TIMESTAMP: size = f.length; break;
+        case CLASS_OBJECT: size = 4; break;
+        default: size = 0; break;
+      }
+      if (whole) {
+        if (const def_info* i = find_info(e)) {
+          if (f.shape == SHAPE_ARRAY || (f.shape == SHAPE_AGGREGATE && !(i->ds_marks & DS_MULTIPLE))) {
+            for (int d = 0; d < i->dim_count; ++d) size *= i->dims[d] ? i->dims[d] : 1;
+          } else if (f.shape == SHAPE_TABLE) {
+            size *= (i->dim_count > 0 ? i->dims[0] : 1) + 2;
+          } else if (f.shape == SHAPE_AGGREGATE && (i->ds_marks & DS_MULTIPLE)) {
+            size += 2;
+          }
+        }
+      }
+      return size;
+    }
+    case CHAR_LITERAL: return literal_of(e).value_length;
+    case HEX_LITERAL:
+    case UCS2_LITERAL: return e->namelen >= 3 ? (e->namelen - 3u) / 2u : 0;
+    case GRAPHIC_LITERAL: return e->namelen >= 5 ? e->namelen - 5u : 0;
+    case NUMERIC_LITERAL: return literal_is_float(e) ? 8 : literal_digits(e);
+    case DATE_LITERAL:
+    case TIME_LITERAL:
+    case TIMESTAMP_LITERAL: return e->namelen >= 3 ? e->namelen - 3u : 0;
+    default: return 0;
+  }
+}
+
+std::uint32_t entry_char_length(dict_entry* entry) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (!e) return 0;
+  switch (e->type) {
+    case FIELD_NAME: return e->field().length;
+    case CHAR_LITERAL: return entry_byte_size(e, 0);
+    case HEX_LITERAL: return e->namelen >= 3 ? (e->namelen - 3u) / 2u : 0;
+    case GRAPHIC_LITERAL: return e->namelen >= 5 ? (e->namelen - 5u) / 2u : 0;
+    case NUMERIC_LITERAL: return literal_is_float(e) ? 8 : literal_digits(e);
+    case DATE_LITERAL:
+    case TIME_LITERAL:
+    case TIMESTAMP_LITERAL: return entry_byte_size(e, 0);
+    case UCS2_LITERAL: return e->namelen >= 3 ? (e->namelen - 3u) / 4u : 0;
+    default: return 0;
+  }
+}
+
+int entry_decimals(dict_entry* entry) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (!e) return -1;
+  if (e->type == FIELD_NAME && e->field().data_class == CLASS_NUMERIC && e->field().intfmt != FMT_FLOAT)
+    return e->field().decimals;
+  if (e->type == NUMERIC_LITERAL && !literal_is_float(e)) return literal_decimals(e);
+  return -1;
+}
+
+bool entry_is_float(dict_entry* entry) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (!e) return false;
+  if (e->type == FIELD_NAME) return e->field().data_class == CLASS_NUMERIC && e->field().intfmt == FMT_FLOAT;
+  return e->type == NUMERIC_LITERAL && literal_is_float(e);
+}
+
+bool entry_is_integer(dict_entry* entry) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (!e) return false;
+  if (e->type == FIELD_NAME) return e->field().data_class == CLASS_NUMERIC && e->field().intfmt == FMT_INTEGER;
+  return e->type == NUMERIC_LITERAL && !literal_is_float(e) && literal_decimals(e) == 0;
+}
+
+bool entry_is_unsigned(dict_entry* entry) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (!e) return false;
+  if (e->type == FIELD_NAME) return e->field().data_class == CLASS_NUMERIC && e->field().intfmt == FMT_UNSIGNED;
+  return e->type == NUMERIC_LITERAL && !literal_is_float(e) && literal_decimals(e) == 0 &&
+         (e->namelen == 0 || e->name[0] != '-');
+}
+
+bool literal_number_value(dict_entry* entry, long double& value) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (!e || e->type != NUMERIC_LITERAL) return false;
+  std::string text(e->name, e->namelen);
+  for (char& c : text) {
+    if (c == ',') c = '.';
+  }
+  char* end = nullptr;
+  value = std::strtold(text.c_str(), &end);
+  return end != text.c_str();
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,488 @@
+// Externally described data structures: the subfields come from the fields
+// of a record format of a file description (EXTNAME, or the structure's own
+// name), named through PREFIX, renamed by EXTFLD on an external subfield
+// line, and laid out at the positions the record gives them.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "rpg/rpgcheck/def/control.h"
+#include "rpg/rpgcheck/core/datetime.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/defkeywords.h"
+#include "rpg/rpgcheck/scan/exprbuild.h"
+#include "rpg/rpgcheck/file/filespec.h"
+#include "rpg/rpgcheck/listing/infoblocks.h"
+#include "rpg/rpgcheck/listing/heldlist.h"
+#include "rpg/rpgcheck/listing/listing.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/textcase.h"
+#include "rpg/rpgcheck/scan/tokens.h"
+
+namespace rpgcheck {
+
+namespace {
+
+constexpr std::uint32_t kMsgPeriodInName = 454;         // RNF0624
+constexpr std::uint32_t kMsgNameNot = 229;              // RNF0373
+constexpr std::uint32_t kMsgReservedSubfield = 940;     // RNF3314
+constexpr std::uint32_t kMsgDescriptionMissing = 1141;  // RNF3523
+constexpr std::uint32_t kMsgExtfldNotFound = 1276;      // RNF3803
+constexpr std::uint32_t kMsgSubfieldTaken = 1278;       // RNF3804
+constexpr std::uint32_t kMsgPrefixWholeName = 1285;     // RNF3810
+constexpr std::uint32_t kMsgPrefixTooLong = 1286;       // RNF3811
+constexpr std::uint32_t kMsgBeyondLength = 2145;        // RNF7301
+constexpr std::uint32_t kMsgDefaultLength = 1115;      // RNF3496
+constexpr std::uint32_t kMsgDefaultType = 1117;        // RNF3498
+constexpr std::uint32_t kMsgNoDefaults = 1118;         // RNF3499
+constexpr int kWordExtdft = 90;
+constexpr std::size_t kMaxName = 4096;
+
+// The external structure being defined.
+struct external_ds {
+  dict_entry* ds = nullptr;
+  format_field_node* fields = nullptr;
+  std::string file;
+  std::string format;
+  std::string prefix;
+  int replace = 0;
+  source_position at{};
+  std::map<const format_field_node*, dict_entry*> named;  // by an external subfield line
+  bool external_defaults = false;  // INZ(*EXTDFT): the subfields start with the description's defaults
+  source_position inz_at{};        // the INZ parameter
+};
+
+external_ds& ext() {
+  static external_ds s;
+  return s;
+}
+
+std::string name_of(const dict_entry* e) { return e ? std::string(e->name, e->namelen) : std::string(); }
+
+// A file name parameter: a library qualifier and apostrophes are dropped.
+std::string object_part(std::string text) {
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') text = text.substr(1, text.size() - 2);
+  const std::size_t slash = text.rfind('/');
+  if (slash != std::string::npos) text = text.substr(slash + 1);
+  return upper(text);
+}
+
+// The fields of a record format (the first one when none is named): of a
+// file whose description the file statements brought in, or else asked for
+// by the file's name (a structure may describe itself by any file).
+format_field_node* record_format_fields(const std::string& file, const std::string& format) {
+  dict_entry* f = find_global_symbol(file.c_str(), static_cast<std::uint16_t>(file.size()), FILE_NAME);
+  f = f ? resolve_alias_entry(f) : nullptr;
+  if (f != nullptr && f->type == FILE_NAME && (f->flags & DEFINED) && file_of(f).formats != nullptr) {
+    for (dict_entry* r = file_of(f).formats; r != nullptr; r = format_of(r).next_format) {
+      if (format.empty() || name_of(r) == format) return format_of(r).fields;
+    }
+    return nullptr;
+  }
+  return read_format_fields(file, format, nullptr);
+}
+
+// The name of the first record format of a file the file statements described.
+std::string first_format_name(const std::string& file) {
+  dict_entry* f = find_global_symbol(file.c_str(), static_cast<std::uint16_t>(file.size()), FILE_NAME);
+  f = f ? resolve_alias_entry(f) : nullptr;
+  if (f == nullptr || f->type != FILE_NAME || file_of(f).formats == nullptr) return {};
+  return name_of(file_of(f).formats);
+}
+
+std::uint32_t field_bytes(const format_field_node& x) {
+  switch (x.data_class) {
+    case CLASS_NUMERIC:
+      switch (x.intfmt) {
+        case FMT_PACKED:
+          return x.length / 2 + 1;
+        case FMT_BINARY:
+          return x.length < 5 ? 2 : (x.length < 10 ? 4 : 8);
+        case FMT_INTEGER:
+        case FMT_UNSIGNED:
+          return x.length <= 3 ? 1 : x.length <= 5 ? 2 : x.length <= 10 ? 4 : 8;
+        case FMT_FLOAT:
+          return x.length <= 9 ? 4 : 8;
+        default:
+          return x.length;
+      }
+    case CLASS_GRAPHIC:
+    case CLASS_UCS2:
+      return 2 * x.length;
+    case CLASS_DATE:
+      return 10;
+    case CLASS_TIME:
+      return 8;
+    case CLASS_TIMESTAMP:
+      return 26;
+    default:
+      return x.length;
+  }
+}
+
+dict_entry* unnamed_subfield() {
+  dict_entry* e = lookup_symbol("", 0, FIELD_NAME);
+  e->flags |= DECLARED;
+  return e;
+}
+
+void report_values(std::uint32_t message, const source_position& at, std::initializer_list<std::string> texts) {
+  const char* values[8] = {};
+  int n = 0;
+  for (const std::string& t : texts) {
+    if (n < 8) values[n++] = t.c_str();
+  }
+  issue_message(message, at.column, at.length, at.statement, n, values);
+}
+
+}  // namespace
+
+described_attributes described_field_attributes(const format_field_node& x) {
+  described_attributes a;
+  a.data_class = x.data_class;
+  a.format = x.intfmt;
+  a.length = static_cast<std::int32_t>(x.length);
+  a.decimals = x.decimals;
+  a.bytes = field_bytes(x);
+  if (a.data_class == CLASS_NUMERIC && a.format == FMT_BINARY && a.decimals == 0 && compile_options().extbinint) {
+    a.format = FMT_INTEGER;
+    a.length = x.length <= 4 ? 5 : 10;
+  }
+  if (a.data_class == CLASS_NUMERIC && a.format == FMT_FLOAT) a.length = static_cast<std::int32_t>(a.bytes);
+  if (a.data_class == CLASS_DATE || a.data_class == CLASS_TIME) {
+    // The description's own format and separator.
+    a.format = x.type_letter != 0 ? x.format_code : static_cast<std::uint8_t>(FMT_ISO);
+    a.separator = x.type_letter != 0 ? x.separator : (a.data_class == CLASS_DATE ? '-' : '.');
+  }
+  if (a.data_class == CLASS_TIMESTAMP) a.format = FMT_ISO;
+  if (a.data_class != CLASS_NUMERIC && a.data_class != CLASS_DATE && a.data_class != CLASS_TIME &&
+      a.data_class != CLASS_TIMESTAMP)
+    a.format = x.format_code == FMT_VARYING ? FMT_VARYING : FMT_ZONED;
+  if (x.byte_length != 0 && a.data_class != CLASS_NUMERIC) a.bytes = x.byte_length;
+  // A field that CVTOPT converts is a fixed-length character field as long as
+  // its storage.
+  if ((x.field_flags & kFieldConverted) != 0 && !(x.format_code == FMT_VARYING && x.data_class == CLASS_CHARACTER &&
+                                                   x.length + 2 == x.byte_length)) {
+    a.data_class = CLASS_CHARACTER;
+    a.format = FMT_ZONED;
+    a.separator = 0;
+    a.length = static_cast<std::int32_t>(a.bytes);
+  }
+  return a;
+}
+
+namespace {
+
+// Defines a subfield with the attributes of the external field and places it
+// at the field's positions in the record.
+void define_from_field(dict_entry* ds, dict_entry* e, const format_field_node& x) {
+  external_ds& s = ext();
+  const described_attributes a = described_field_attributes(x);
+  const std::uint32_t bytes = a.bytes;
+  if (e->namelen > 0 && !apply_def_attributes(e, s.at, a.data_class, a.format, a.separator, a.length, a.decimals, 0)) {
+    report_values(kMsgSubfieldTaken, s.at, {name_of(e), name_of(ds)});
+    e = unnamed_subfield();
+  }
+  if (e->namelen == 0) {
+    field_member& f = e->field();
+    f.data_class = CLASS_CHARACTER;
+    f.intfmt = FMT_ZONED;
+    f.length = bytes;
+  }
+  e->field().owner = ds;
+  e->field().byte_size = bytes;
+  def_info& i = info_of(e);
+  i.end = x.end_position;
+  i.start = x.end_position >= bytes ? x.end_position - bytes + 1 : 1;
+  i.def_statement = s.at.statement;
+  i.marks |= MARK_DEF_BY_DEFINITION;
+  append_subfield(ds, e);
+  complete_definition(e);
+  const def_info& d = info_of(ds);
+  if (d.stated_length != 0 && d.stated_length < i.end) {
+    report_values(
+        kMsgBeyondLength, s.at,
+        {std::to_string(i.start), std::to_string(i.end), name_of(e), name_of(ds), std::to_string(d.stated_length)});
+    e->flags |= IN_ERROR;
+  }
+}
+
+// The subfield that a field of the description becomes when no external
+// subfield line named it.
+dict_entry* generated_subfield(dict_entry* ds, const format_field_node& x) {
+  external_ds& s = ext();
+  const std::string external = x.name;
+  const std::size_t period = external.rfind('.');
+  if (period != std::string::npos && static_cast<int>(period) + 1 > s.replace) {
+    report_values(kMsgPeriodInName, s.at, {external});
+    return unnamed_subfield();
+  }
+  std::string name;
+  bool whole_name_replaced = false;
+  if (s.prefix.size() + external.size() - static_cast<std::size_t>(std::min<int>(s.replace, external.size())) >
+      kMaxName) {
+    report_values(kMsgPrefixTooLong, s.at, {external});
+  } else if (static_cast<std::size_t>(s.replace) < external.size()) {
+    name = upper(s.prefix + external.substr(static_cast<std::size_t>(s.replace)));
+  } else {
+    whole_name_replaced = true;
+  }
+  if (whole_name_replaced) {
+    report_values(kMsgPrefixWholeName, s.at, {});
+    return unnamed_subfield();
+  }
+  if (name.empty()) return unnamed_subfield();
+  if (name == "NOT") {
+    report_values(kMsgNameNot, s.at, {});
+    return unnamed_subfield();
+  }
+  const def_info& d = info_of(ds);
+  const std::string full = (d.ds_marks & DS_QUALIFIED) && ds->namelen > 0 ? name_of(ds) + "." + name : name;
+  dict_entry* e = resolve_alias_entry(lookup_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), FIELD_NAME));
+  if (e->type == FIELD_NAME &&
+      ((e->field().item_flags & 0x60) != 0 || (name.size() > 2 && name.compare(0, 3, "*IN") == 0))) {
+    report_values(kMsgReservedSubfield, s.at, {});
+    return unnamed_subfield();
+  }
+  const bool known = (e->flags & (DEFINED | DECLARED | SIZE_PENDING)) != 0;
+  if ((known && e->type != FIELD_NAME) || (e->type == FIELD_NAME && e->field().owner != nullptr)) {
+    report_values(kMsgSubfieldTaken, s.at, {name, name_of(ds)});
+    return unnamed_subfield();
+  }
+  e->flags |= DECLARED;
+  if (e->ref_stmt == 0) {
+    e->ref_stmt = s.at.statement;
+    e->ref_col = s.at.column;
+    e->ref_len = s.at.length;
+  }
+  if (xref_wanted()) add_xref_reference(e, s.at.statement, XREF_DEFINE);
+  return e;
+}
+
+// The description's default value of a field against the subfield it
+// starts: a number for numeric data whose digits fit, a quoted value for
+// character data that fits; dates and times take theirs as written.
+void check_external_default(dict_entry* e, const format_field_node& x) {
+  const external_ds& s = ext();
+  if (!x.has_default || x.default_text == nullptr || e->namelen == 0) return;
+  std::string text = x.default_text;
+  const std::size_t first = text.find_first_not_of(' ');
+  text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  const bool quoted = text.size() >= 2 && text.front() == '\'' && text.back() == '\'';
+  const field_member& f = e->field();
+  auto report = [&s](std::uint32_t message) {
+    issue_message(message, s.inz_at.column, s.inz_at.length, s.inz_at.statement, 0, nullptr);
+  };
+  if (f.data_class == CLASS_NUMERIC) {
+    if (quoted) return report(kMsgDefaultType);
+    std::size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    // Digits before and after the decimal point; leading zeros do not count.
+    std::uint32_t whole = 0, fraction = 0, digits = 0;
+    bool point = false, significant = false;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == '.' || c == ',') {
+        if (point) return report(kMsgDefaultType);
+        point = true;
+      } else if (c >= '0' && c <= '9') {
+        ++digits;
+        if (point) ++fraction;
+        else if (c != '0' || significant) significant = true, ++whole;
+      } else {
+        return report(kMsgDefaultType);
+      }
+    }
+    if (digits == 0) return report(kMsgDefaultType);
+    if (f.intfmt == FMT_FLOAT) return;
+    if (whole > f.length - std::min<std::uint32_t>(f.decimals, f.length) || fraction > f.decimals)
+      report(kMsgDefaultLength);
+    return;
+  }
+  if (f.data_class == CLASS_CHARACTER || f.data_class == CLASS_GRAPHIC || f.data_class == CLASS_UCS2) {
+    if (!quoted) return report(kMsgDefaultType);
+    std::size_t length = 0;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+      if (text[i] == '\'' && i + 2 < text.size() && text[i + 1] == '\'') ++i;
+      ++length;
+    }
+    if (length > f.length) report(kMsgDefaultLength);
+  }
+}
+
+// ---- The listing of generated subfields -------------------------------------
+
+constexpr int kSourceColumn = 8;    // where column 6 of a source line stands in the listing
+constexpr int kKeywordColumn = 43;  // the keyword area follows (column 44)
+constexpr int kKeywordArea = 37;
+
+char type_letter(const field_member& f) {
+  switch (f.data_class) {
+    case CLASS_NUMERIC: {
+      static const char kNumeric[] = "SPBLRFIU";
+      return f.intfmt < 8 ? kNumeric[f.intfmt] : 'P';
+    }
+    case CLASS_CHARACTER:
+      return f.intfmt == FMT_INDICATOR ? 'N' : 'A';
+    case CLASS_GRAPHIC:
+      return 'G';
+    case CLASS_UCS2:
+      return 'C';
+    case CLASS_DATE:
+      return 'D';
+    case CLASS_TIME:
+      return 'T';
+    case CLASS_TIMESTAMP:
+      return 'Z';
+    default:
+      return ' ';
+  }
+}
+
+void write_generated_line(const std::string& text) {
+  blank_listing_line();
+  put_listing_text(kSourceColumn, text.size() > 5 ? text.substr(5, 95) : std::string());
+  write_listing_line(1);
+}
+
+// A keyword on the pending line, or on a line of its own: the parameter
+// is cut to the room after the keyword and shown with "..." when longer;
+// characters that do not print show as ".".
+void write_keyword_line(std::string& pending, const std::string& keyword, const std::string& parameter, bool with) {
+  std::string line = pending.empty() ? std::string("     D") : pending;
+  line.resize(kKeywordColumn, ' ');
+  line += keyword;
+  if (with) {
+    std::string shown;
+    for (char c : parameter) shown += static_cast<unsigned char>(c) < ' ' ? '.' : c;
+    const std::size_t room = kKeywordArea - keyword.size() - 3;
+    if (shown.size() > room) shown = shown.substr(0, room > 3 ? room - 3 : 0) + "...";
+    line += " (" + shown + ")";
+  }
+  write_generated_line(line);
+  pending.clear();
+}
+
+// The lines of one subfield: its name (a long one over continuation lines),
+// length, type and decimals, then the keywords that describe it.
+void list_generated_subfield(dict_entry* e, const format_field_node& x) {
+  const external_ds& s = ext();
+  const field_member& f = e->field();
+  std::string name(e->name, e->namelen);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name = name.substr(dot + 1);
+  while (name.size() > 15) {
+    const std::size_t take = std::min<std::size_t>(70, name.size() - 15);
+    write_generated_line("     D" + name.substr(0, take) + "...");
+    name = name.substr(take);
+  }
+  char text[80];
+  const bool decimals = f.data_class == CLASS_NUMERIC && f.intfmt != FMT_FLOAT;
+  std::snprintf(text, sizeof text, "     D %-15.15s          %7lu%c", name.c_str(),
+                static_cast<unsigned long>(f.length), type_letter(f));
+  std::string pending = text;
+  if (decimals) {
+    std::snprintf(text, sizeof text, "%2d", f.decimals);
+    pending += text;
+  }
+  if (!s.prefix.empty() || name != x.name) write_keyword_line(pending, "EXTFLD", x.name, true);
+  if (f.intfmt == FMT_VARYING) write_keyword_line(pending, "VARYING", "", false);
+  if (f.data_class == CLASS_DATE) write_keyword_line(pending, "DATFMT", date_format_text(f.intfmt, f.separator), true);
+  if (f.data_class == CLASS_TIME) write_keyword_line(pending, "TIMFMT", date_format_text(f.intfmt, f.separator), true);
+  if (s.external_defaults)
+    write_keyword_line(pending, "INZ", x.has_default && x.default_text ? x.default_text : "", x.has_default != 0);
+  if (!pending.empty()) write_generated_line(pending);
+}
+
+}  // namespace
+
+void reset_external_ds() { ext() = external_ds{}; }
+
+int load_external_fields(dict_entry* ds, const source_position& name_at) {
+  external_ds& s = ext();
+  s = external_ds{};
+  s.ds = ds;
+  const definition_keyword_state& k = definition_keywords();
+  if (keyword_given(k, kKwExtname) && !k.extname_file.empty()) {
+    s.file = object_part(k.extname_file);
+    s.format = upper(k.extname_format);
+    s.at = k.positions[kKwExtname];
+  } else {
+    s.file = name_of(ds);
+    s.at = name_at;
+  }
+  if (keyword_given(k, kKwPrefix)) {
+    s.prefix = k.prefix;
+    s.replace = k.prefix_replace;
+  }
+  s.fields = s.file.empty() ? nullptr : record_format_fields(s.file, s.format);
+  if (s.fields == nullptr) {
+    report_values(kMsgDescriptionMissing, s.at, {s.file});
+    s.ds = nullptr;
+    return 0;
+  }
+  // INZ(*EXTDFT) needs defaults in the description: the first field tells.
+  dict_entry* inz = keyword_given(k, kKwInz) ? k.values[kKwInz][0] : nullptr;
+  inz = inz ? resolve_alias_entry(inz) : nullptr;
+  if (inz != nullptr && inz->type == FIGURATIVE_NAME && entry_code(inz) == kWordExtdft) {
+    s.inz_at = k.value_positions[kKwInz][0];
+    if (s.fields->has_default) {
+      s.external_defaults = true;
+    } else {
+      issue_message(kMsgNoDefaults, s.inz_at.column, s.inz_at.length, s.inz_at.statement, 0, nullptr);
+      info_of(ds).ds_marks &= ~DS_INZ;
+    }
+  }
+  return 1;
+}
+
+format_field_node* find_external_field(const std::string& name) {
+  for (format_field_node* x = ext().fields; x != nullptr; x = x->next)
+    if (name == x->name) return x;
+  return nullptr;
+}
+
+void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_position& name_at) {
+  external_ds& s = ext();
+  if (s.ds != ds || s.fields == nullptr) return;
+  const definition_keyword_state& k = definition_keywords();
+  std::string external = name_of(subfield);
+  const std::size_t dot = external.rfind('.');
+  if (dot != std::string::npos) external = external.substr(dot + 1);
+  source_position at = name_at;
+  if (keyword_given(k, kKwExtfld) && !k.extfld.empty()) {
+    external = upper(k.extfld);
+    at = k.value_positions[kKwExtfld][0];
+  }
+  format_field_node* x = find_external_field(external);
+  if (x == nullptr) {
+    report_values(kMsgExtfldNotFound, at, {external, s.format.empty() ? s.file : s.format});
+    return;
+  }
+  s.named[x] = subfield;
+}
+
+bool generate_external_subfields(dict_entry* ds) {
+  external_ds& s = ext();
+  if (s.ds != ds || s.fields == nullptr) return false;
+  list_external_ds_block(name_of(ds), s.file, s.format.empty() ? first_format_name(s.file) : s.format, "",
+                         top_source_id());
+  for (format_field_node* x = s.fields; x != nullptr; x = x->next) {
+    if (x->end_position == 0) continue;
+    const auto named = s.named.find(x);
+    dict_entry* e = named != s.named.end() ? named->second : generated_subfield(ds, *x);
+    define_from_field(ds, e, *x);
+    if (s.external_defaults) check_external_default(resolve_alias_entry(e), *x);
+    if (listing_wanted() && x->end_position != 0) {
+      // The structure's own lines come first.
+      release_held_listing();
+      dict_entry* listed = resolve_alias_entry(e);
+      if (listed->namelen > 0) list_generated_subfield(listed, *x);
+    }
+  }
+  s = external_ds{};
+  return true;
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,335 @@
+// Initial values (INZ): the value must suit the data type of the definition
+// it initialises and fit its length. The check waits until both the
+// definition and the value (a named constant may come later) are defined.
+#include <cmath>
+#include <string>
+
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/scan/literals.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/scan/tokens.h"
+
+namespace rpgcheck {
+
+namespace {
+
+// Special words by number.
+constexpr int kWordJob = 31, kWordSys = 32, kWordUser = 44, kWordExtdft = 90, kWordLikeds = 102;
+// Built-in functions by number.
+constexpr int kBuiltinAddr = 3, kBuiltinPaddr = 4;
+// Figurative constants by number.
+constexpr int kFigOn = 6, kFigOff = 7, kFigNull = 8;
+// Compatibility flags of a figurative constant's row.
+constexpr std::uint32_t kFigChar = 0x01, kFigNumeric = 0x02, kFigGraphic = 0x04, kFigPointer = 0x08,
+                        kFigProcptr = 0x10, kFigTime = 0x20, kFigDate = 0x40, kFigTimestamp = 0x80,
+                        kFigUcs2 = 0x100;
+
+std::string name_of(const dict_entry* e) { return e ? std::string(e->name, e->namelen) : std::string(); }
+
+void report_two(std::uint32_t message, const source_position& at, const dict_entry* v, const dict_entry* d) {
+  const std::string first = name_of(v), second = name_of(d);
+  const char* values[] = {first.c_str(), second.c_str()};
+  issue_message(message, at.column, at.length, at.statement, 2, values);
+}
+
+void report_one(std::uint32_t message, const source_position& at, const dict_entry* e) {
+  const std::string name = name_of(e);
+  const char* values[] = {name.c_str()};
+  issue_message(message, at.column, at.length, at.statement, 1, values);
+}
+
+std::uint32_t figurative_flags(dict_entry* v) {
+  if (entry_code(v) == kFigurativeAllLiteral) {
+    const std::uint8_t k = literal_of(v).kind_marks;
+    std::uint32_t flags = 0;
+    if (k & (kAllChar | kAllHex)) flags |= kFigChar;
+    if (k & kAllDigits) flags |= kFigNumeric;
+    if (k & kAllGraphic) flags |= kFigGraphic;
+    if (k & kAllUcs2) flags |= kFigUcs2;
+    return flags;
+  }
+  return v->words[1];
+}
+
+// The value of a numeric or hexadecimal literal.
+struct number_view {
+  long double value = 0;
+  int integer_digits = 0;
+  int decimals = 0;
+  bool is_float = false;
+};
+
+bool number_of(dict_entry* v, number_view& out) {
+  if (v->type == NUMERIC_LITERAL) {
+    const std::string text = name_of(v);
+    out.is_float = (literal_of(v).marks & kLitFloat) != 0;
+    if (!literal_number_value(v, out.value)) return false;
+    out.decimals = out.is_float ? 0 : literal_of(v).decimals;
+    int digits = 0;
+    bool leading = true;
+    for (char c : text) {
+      if (c == '.' || c == ',' || c == 'E' || c == 'e') break;
+      if (c < '0' || c > '9') continue;
+      if (leading && c == '0') continue;
+      leading = false;
+      ++digits;
+    }
+    out.integer_digits = digits;
+    return true;
+  }
+  if (v->type == HEX_LITERAL && v->namelen <= 19) {
+    long double value = 0;
+    int digits = 0;
+    for (std::uint16_t i = 2; i + 1 < v->namelen; ++i) {
+      const char c = v->name[i];
+      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (d < 0) return false;
+      value = value * 16 + d;
+    }
+    for (long double x = value; x >= 1; x = std::floor(x / 10)) ++digits;
+    out.value = value;
+    out.integer_digits = digits;
+    return true;
+  }
+  return false;
+}
+
+bool fits_integer(long double value, std::uint32_t digits, bool is_unsigned) {
+  if (is_unsigned) {
+    if (value < 0) return false;
+    switch (digits) {
+      case 3: return value <= 255.0L;
+      case 5: return value <= 65535.0L;
+      case 10: return value <= 4294967295.0L;
+      default: return value <= 18446744073709551615.0L;
+    }
+  }
+  switch (digits) {
+    case 3: return value >= -128.0L && value <= 127.0L;
+    case 5: return value >= -32768.0L && value <= 32767.0L;
+    case 10: return value >= -2147483648.0L && value <= 2147483647.0L;
+    default: return value >= -9223372036854775808.0L && value <= 9223372036854775807.0L;
+  }
+}
+
+bool exported(dict_entry* d) {
+  def_info* i = find_info(d);
+  if (i && (i->marks & MARK_EXPORTED)) return true;
+  dict_entry* owner = d->field().owner;
+  def_info* o = owner ? find_info(owner) : nullptr;
+  return o && (o->marks & MARK_EXPORTED);
+}
+
+void run_handle_inz(dict_entry* target, dict_entry* entry, source_position first, source_position second,
+                    std::int32_t, std::int32_t) {
+  handle_inz(target, entry, first, second);
+}
+
+void run_handle_inz_value(dict_entry* value, dict_entry* definition, source_position first, source_position second,
+                          std::int32_t, std::int32_t) {
+  handle_inz_value(value, definition, first, second);
+}
+
+}  // namespace
+
+void handle_inz(dict_entry* definition, dict_entry* value, source_position name_at, source_position value_at) {
+  dict_entry* d = resolve_alias_entry(definition);
+  if (!(d->flags & DEFINED)) {
+    queue_deferred_check(run_handle_inz, "handle_inz", d, value, name_at, &value_at, 0, 0);
+    return;
+  }
+  handle_inz_value(value, d, value_at, name_at);
+}
+
+void handle_inz_value(dict_entry* value, dict_entry* definition, source_position at, source_position name_at) {
+  dict_entry* d = resolve_alias_entry(definition);
+  dict_entry* v = resolve_alias_entry(value);
+  if (!v) return;
+  // An address (procedure address) is kept as a pointer's initial value;
+  // other built-in calls are checked where they are folded.
+  if (v->type == BUILTIN_CALL) {
+    if (d == nullptr || d->type != FIELD_NAME || (d->flags & IN_ERROR)) return;
+    const int builtin = entry_code(v);
+    const int data_class = d->field().data_class;
+    if ((data_class == CLASS_POINTER && builtin == kBuiltinAddr) ||
+        (data_class == CLASS_PROCPTR && builtin == kBuiltinPaddr)) {
+      d->field().initial_value = v;
+      v->flags |= REFERENCED;
+      return;
+    }
+  }
+  if (!(v->flags & DEFINED)) {
+    queue_deferred_check(run_handle_inz_value, "handle_inz_value", v, d, at, &name_at, 0, 0);
+    return;
+  }
+  if ((d->flags & IN_ERROR) || d->type != FIELD_NAME) return;
+  const int type = v->type;
+  if (!(type >= CHAR_LITERAL && type <= BUILTIN_CALL)) {
+    report_two(defmsg::kInzNotValue, at, v, d);
+    return;
+  }
+  // The values of built-in calls are checked where they are folded.
+  if (type == BUILTIN_CALL) return;
+  const field_member& f = d->field();
+  const int code = entry_code(v);
+  if (type == FIGURATIVE_NAME) {
+    if ((code == kWordJob || code == kWordSys || code == kWordUser) && exported(d)) {
+      report_two(defmsg::kInzExportedJobValue, at, v, d);
+      return;
+    }
+    if (code == kWordExtdft) {
+      report_one(defmsg::kInzNoExternalDefault, at, d);
+      return;
+    }
+    if (code != kWordJob && code != kWordSys && code != kWordUser) {
+      report_one(defmsg::kInzBadSpecialWord, at, v);
+      return;
+    }
+  }
+  const std::uint32_t fig = type == FIGURATIVE_CONSTANT ? figurative_flags(v) : 0;
+  const std::uint32_t length = f.length;
+  std::uint32_t n = 0;
+  bool accepted = false;
+  switch (f.data_class) {
+    case CLASS_NUMERIC: {
+      const std::uint32_t integer_length = f.intfmt == FMT_FLOAT ? length : length - f.decimals;
+      number_view num;
+      if (type == FIGURATIVE_CONSTANT) {
+        if (f.intfmt == FMT_FLOAT && code == kFigurativeAllLiteral) {
+          report_one(defmsg::kInzFloatAll, at, d);
+          return;
+        }
+        if (fig & kFigNumeric) {
+          n = integer_length;
+          accepted = true;
+        }
+        break;
+      }
+      if (!number_of(v, num)) break;
+      accepted = true;
+      if (num.is_float && f.intfmt != FMT_FLOAT) {
+        report_two(defmsg::kInzFloatValue, at, v, d);
+        return;
+      }
+      switch (f.intfmt) {
+        case FMT_FLOAT:
+          n = 1;
+          break;
+        case FMT_INTEGER:
+        case FMT_UNSIGNED:
+          if (num.decimals > 0) {
+            report_two(defmsg::kInzIntegerDecimals, at, v, d);
+            return;
+          }
+          n = fits_integer(num.value, length, f.intfmt == FMT_UNSIGNED) ? 1 : integer_length + 1;
+          break;
+        default:
+          if (num.decimals > f.decimals) report_two(defmsg::kInzTooManyDecimals, at, v, d);
+          n = static_cast<std::uint32_t>(num.integer_digits);
+          break;
+      }
+      break;
+    }
+    case CLASS_CHARACTER:
+      if (f.intfmt == FMT_INDICATOR) {
+        const std::string text = name_of(v);
+        accepted = text == "'0'" || text == "'1'" || text == "X'F0'" || text == "X'F1'" || text == "x'F0'" ||
+                   text == "x'F1'" || (type == FIGURATIVE_CONSTANT && (code == kFigOn || code == kFigOff));
+        n = 1;
+        break;
+      }
+      if (type == CHAR_LITERAL) {
+        n = literal_of(v).value_length;
+        accepted = true;
+      } else if (type == HEX_LITERAL) {
+        n = literal_of(v).value_length / 2;
+        accepted = true;
+      } else if (type == FIGURATIVE_NAME && code == kWordUser) {
+        accepted = length >= 10;
+        n = 10;
+      } else if (fig & kFigChar) {
+        n = length;
+        accepted = true;
+      }
+      break;
+    case CLASS_GRAPHIC:
+      if (type == GRAPHIC_LITERAL) {
+        n = literal_of(v).value_length;
+        accepted = true;
+      } else if (fig & kFigGraphic) {
+        n = length;
+        accepted = true;
+      }
+      break;
+    case CLASS_UCS2:
+      if (type == UCS2_LITERAL) {
+        n = literal_of(v).value_length / 4;
+        accepted = true;
+      } else if (fig & kFigUcs2) {
+        n = length;
+        accepted = true;
+      }
+      break;
+    case CLASS_POINTER:
+      accepted = (fig & kFigPointer) != 0;
+      n = length;
+      break;
+    case CLASS_PROCPTR:
+      accepted = (fig & kFigProcptr) != 0;
+      n = length;
+      break;
+    case CLASS_DATE:
+      accepted = type == DATE_LITERAL || (fig & kFigDate) ||
+                 (type == FIGURATIVE_NAME && (code == kWordJob || code == kWordSys));
+      n = length;
+      break;
+    case CLASS_TIME:
+      accepted = type == TIME_LITERAL || (fig & kFigTime) || (type == FIGURATIVE_NAME && code == kWordSys);
+      n = length;
+      break;
+    case CLASS_TIMESTAMP:
+      accepted = type == TIMESTAMP_LITERAL || (fig & kFigTimestamp) || (type == FIGURATIVE_NAME && code == kWordSys);
+      n = length;
+      break;
+    case CLASS_OBJECT:
+      accepted = type == FIGURATIVE_CONSTANT && code == kFigNull;
+      n = length;
+      break;
+    default:
+      return;
+  }
+  if (!accepted) {
+    report_two(defmsg::kInzWrongType, at, v, d);
+    return;
+  }
+  if (n > length || (f.data_class == CLASS_NUMERIC && f.intfmt != FMT_FLOAT && n > length - f.decimals)) {
+    report_two(defmsg::kInzTooLong, at, v, d);
+    return;
+  }
+  d->field().initial_value = v;
+  v->flags |= REFERENCED;
+}
+
+int check_inz_keyword(dict_entry* definition, dict_entry* value, bool data_structure, bool external,
+                      const source_position& name_at, const source_position& value_at) {
+  dict_entry* v = resolve_alias_entry(value);
+  const int code = v && v->type == FIGURATIVE_NAME ? entry_code(v) : -1;
+  if (code == kWordExtdft) {
+    if (external) return 1;
+    issue_message(defmsg::kInzExtdftHere, value_at.column, value_at.length, value_at.statement, 0, nullptr);
+  }
+  if (code == kWordLikeds) {
+    if (data_structure) return 2;
+    issue_message(defmsg::kInzLikedsHere, value_at.column, value_at.length, value_at.statement, 0, nullptr);
+    return 0;
+  }
+  if (data_structure) {
+    issue_message(defmsg::kInzValueOnDs, value_at.column, value_at.length, value_at.statement, 0, nullptr);
+    return 0;
+  }
+  if (code == kWordExtdft) return 0;
+  handle_inz(definition, value, name_at, value_at);
+  return 1;
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,288 @@
+// Procedure specifications: the begin (B) and end (E) lines of subprocedures,
+// their columns, their order, the name on an end line and the EXPORT keyword.
+#include "rpg/rpgcheck/def/procspec.h"
+
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/calc/calcpass.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/scan/fieldparse.h"
+#include "rpg/rpgcheck/scan/keywords.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/scan/tokens.h"
+
+namespace rpgcheck {
+
+namespace {
+
+// Positions counted from 0.
+constexpr int kNameAt = 6, kNameWidth = 15;
+constexpr int kGapAt = 21, kGapWidth = 2;
+constexpr int kBeginEndAt = 23;
+constexpr int kReservedAt = 24, kReservedWidth = 19;
+constexpr int kKeywordsAt = 43, kKeywordsWidth = 37;
+
+struct procedure_state {
+  bool open = false;                // a subprocedure is open
+  std::uint32_t begin_statement = 0;
+  std::string name;                 // upper-case name of the open procedure; empty when unnamed
+  dict_entry* prototype = nullptr;  // of the open procedure, when its name was accepted
+  bool handling_end = false;        // the specification being handled is an E line
+  std::set<std::string> begun;      // names that began a procedure in this run
+  struct exported_procedure {
+    std::string name, external_name;
+  };
+  std::vector<exported_procedure> exported;  // in source order
+  std::string pending_name;  // leading parts of a long name from lines ending with "..."
+  std::uint32_t main_monitor_total = 0;  // the main procedure has no entry of its own
+};
+
+procedure_state& ps() {
+  static procedure_state s;
+  return s;
+}
+
+void report(std::uint32_t message, int column, int length) {
+  issue_message(message, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length),
+                current_statement_number(), 0, nullptr);
+}
+
+// The upper-cased name of columns 7-21: 1 a name, 2 blank, 3 anything else.
+// Text after the name in its field draws RNF0289.
+bool name_character(unsigned char c) { return std::isalnum(c) || c == '$' || c == '#' || c == '@' || c == '_'; }
+
+// A line that holds only a part of a long name followed by "..." in columns
+// 7-80: the part (upper-cased) waits for the procedure's own line.
+bool name_continuation_line(std::string& part) {
+  constexpr int kLastColumn = 80;
+  int i = kNameAt;
+  while (i < kLastColumn && line_char(i) == ' ') ++i;
+  const int from = i;
+  while (i < kLastColumn && name_character(static_cast<unsigned char>(line_char(i)))) ++i;
+  if (i == from || (ps().pending_name.empty() && std::isdigit(static_cast<unsigned char>(line_char(from))))) return false;
+  if (i + 3 > kLastColumn || line_char(i) != '.' || line_char(i + 1) != '.' || line_char(i + 2) != '.') return false;
+  if (i + 3 < kLastColumn && !columns_blank(i + 3, kLastColumn - i - 3)) return false;
+  part.clear();
+  for (int c = from; c < i; ++c) part += static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(c))));
+  return true;
+}
+
+int read_procedure_name(std::string& name) {
+  name = ps().pending_name;
+  ps().pending_name.clear();
+  const bool continued = !name.empty();
+  int i = 0;
+  while (i < kNameWidth && line_char(kNameAt + i) == ' ') ++i;
+  if (i == kNameWidth) return continued ? 1 : 2;
+  const auto first = static_cast<unsigned char>(line_char(kNameAt + i));
+  if (continued ? !name_character(first) : !(std::isalpha(first) || first == '$' || first == '#' || first == '@'))
+    return 3;
+  int j = i;
+  for (; j < kNameWidth; ++j) {
+    const auto c = static_cast<unsigned char>(line_char(kNameAt + j));
+    if (!(std::isalnum(c) || c == '$' || c == '#' || c == '@' || c == '_')) break;
+    name += static_cast<char>(std::toupper(c));
+  }
+  if (j < kNameWidth && !columns_blank(kNameAt + j, kNameWidth - j))
+    report(procmsg::kTextAfterName, kNameAt + j, kNameWidth - j);
+  return 1;
+}
+
+void on_export(int, const source_position& span) {
+  if (ps().handling_end) issue_message(procmsg::kExportOnEnd, span.column, span.length, span.statement, 0, nullptr);
+}
+
+// Parses the keyword area; gives whether EXPORT was given without error.
+bool parse_procedure_keywords() {
+  static const char* const kNames[] = {"EXPORT"};
+  static const keyword_set set{procmsg::kNotProcedureKeyword, procmsg::kKeywordRepeated, kKeywordsAt,
+                               kKeywordsWidth, 1, kNames};
+  static const keyword_descriptor descriptors[] = {{0, on_export, 0, 0, kParamNone, 0, nullptr}};
+  static const keyword_handlers handlers{procmsg::kNotProcedureKeyword, 1, -1, descriptors};
+  if (columns_blank(kKeywordsAt, kKeywordsWidth)) return false;
+  init_line_scanner(nullptr, nullptr, kKeywordsAt, kKeywordsWidth, kScanContinued);
+  std::uint16_t seen[1] = {0}, errors[1] = {0};
+  source_position spans[1] = {};
+  parse_keyword_area(set, handlers, seen, errors, spans);
+  return seen[0] != 0 && errors[0] == 0;
+}
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The export of a procedure just begun: a procedure called by external name
+// is exported even without EXPORT; two exported procedures may not share an
+// external name, and none may have the module's name.
+void export_procedure(bool export_given) {
+  // The keyword area may have read ahead: messages go to the begin line.
+  procedure_state& s = ps();
+  if (s.prototype == nullptr) return;
+  std::string external;
+  const bool by_external = prototype_by_external_name(s.prototype, &external);
+  if (!export_given) {
+    if (by_external) {
+      issue_message(procmsg::kExportedByExternalName, kNameAt, kNameWidth, s.begin_statement, 0, nullptr);
+      s.exported.push_back({s.name, external});
+    }
+    return;
+  }
+  if (by_external && !external.empty()) {
+    for (const auto& other : s.exported) {
+      if (other.external_name != external) continue;
+      const char* values[] = {s.name.c_str(), other.name.c_str()};
+      issue_message(procmsg::kSameExternalName, kNameAt, kNameWidth, s.begin_statement, 2, values);
+      return;
+    }
+  }
+  if (same_name(s.name, state().member)) {
+    issue_message(procmsg::kExportHasModuleName, kNameAt, kNameWidth, s.begin_statement, 0, nullptr);
+    return;
+  }
+  s.exported.push_back({s.name, external});
+}
+
+void end_open_procedure() {
+  procedure_state& s = ps();
+  if (!s.open) return;
+  // Parameters or a return value are received through a procedure interface.
+  if (s.prototype != nullptr && !prototype_has_interface(s.prototype) &&
+      (prototype_parameter_count(s.prototype) > 0 || prototype_return_value(s.prototype) != nullptr))
+    issue_message(procmsg::kNoInterface, 0, 0, s.begin_statement, 0, nullptr);
+  if (s.prototype != nullptr && prototype_return_value(s.prototype) != nullptr && !return_value_given())
+    issue_message(procmsg::kNoReturnValue, 0, 0, s.begin_statement, 0, nullptr);
+  s.prototype = nullptr;
+  close_procedure_scope();
+  s.open = false;
+  s.name.clear();
+}
+
+// A field that can never name a procedure: a based field, an *IN
+// indicator, or a special word standing for a field (*DATE, UDATE ...).
+bool cannot_name_procedure(dict_entry* e) {
+  if (e == nullptr || e->type != FIELD_NAME) return false;
+  const field_member& f = e->field();
+  if (f.basing_pointer != nullptr) return true;
+  if (e->namelen > 0 && e->name[0] == '*' && (f.item_flags & ITEM_NAMED_INDICATOR) != 0) return true;
+  return (f.item_flags & ITEM_SPECIAL_WORD) != 0;
+}
+
+void begin_named_procedure(int name_kind, const std::string& name) {
+  procedure_state& s = ps();
+  s.open = true;
+  s.begin_statement = current_statement_number();
+  s.name.clear();
+  s.prototype = nullptr;
+  clear_return_value_given();
+  if (name_kind != 1) {
+    report(procmsg::kNoProcedureName, kNameAt, kNameWidth);
+    return;
+  }
+  if (!s.begun.insert(name).second) {
+    report(procmsg::kProcedureTwice, kNameAt, kNameWidth);
+    return;
+  }
+  s.name = name;
+  // A procedure is the body of a prototype defined before it.
+  dict_entry* e = find_global_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
+  if (e == nullptr || e->type != PROTOTYPE_NAME || (e->flags & DEFINED) == 0)
+    report(cannot_name_procedure(e) ? procmsg::kNoProcedureName : procmsg::kNotAPrototype, kNameAt, kNameWidth);
+  else if (prototype_is_program(e))
+    report(procmsg::kPrototypeForProgram, kNameAt, kNameWidth);  // the procedure still begins
+  else
+    s.prototype = e;
+}
+
+}  // namespace
+
+void reset_procedure_state() { ps() = procedure_state{}; }
+
+bool inside_subprocedure() { return ps().open; }
+
+bool procedure_returns_value() {
+  const procedure_state& s = ps();
+  return s.open && s.prototype != nullptr && prototype_return_value(s.prototype) != nullptr;
+}
+
+dict_entry* procedure_return_value() {
+  const procedure_state& s = ps();
+  return s.open && s.prototype != nullptr ? prototype_return_value(s.prototype) : nullptr;
+}
+
+void add_to_monitor_total(std::uint32_t depth) {
+  procedure_state& s = ps();
+  // A procedure whose name was refused has no entry to keep it.
+  if (!s.open) s.main_monitor_total += depth;
+  else if (s.prototype != nullptr) s.prototype->proto().monitor_total += depth;
+}
+
+std::uint32_t monitor_total(dict_entry* procedure) {
+  if (procedure == nullptr) return ps().main_monitor_total;
+  return procedure->type == PROTOTYPE_NAME ? procedure->proto().monitor_total : 0;
+}
+
+std::vector<std::string> exported_procedure_names() {
+  std::vector<std::string> names;
+  for (const auto& p : ps().exported) {
+    std::string name = p.external_name.empty() ? p.name : p.external_name;
+    if (p.external_name.empty())
+      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    names.push_back(name);
+  }
+  return names;
+}
+
+void handle_procedure_statement() {
+  procedure_state& s = ps();
+  if (std::string part; name_continuation_line(part)) {
+    s.pending_name += part;
+    return;
+  }
+  std::string name;
+  const int name_kind = read_procedure_name(name);
+  if (!columns_blank(kGapAt, kGapWidth)) report(procmsg::kColumnsNotBlank, kGapAt, kGapWidth);
+  if (!columns_blank(kReservedAt, kReservedWidth)) report(procmsg::kColumnsNotBlank, kReservedAt, kReservedWidth);
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kBeginEndAt))));
+  bool begin = letter == 'B';
+  if (letter != 'B' && letter != 'E') {
+    report(procmsg::kBeginEndInvalid, kBeginEndAt, 1);
+    begin = !s.open;
+  }
+  s.handling_end = !begin;
+  if (begin) {
+    if (s.open) {
+      issue_message(procmsg::kProcedureNotEnded, 0, 0, s.begin_statement, 0, nullptr);
+      end_open_procedure();
+    }
+    begin_named_procedure(name_kind, name);
+    // The dictionary scope of the new procedure.
+    if (letter == 'B') note_procedure_begin(name_kind == 1 ? name : std::string());
+    export_procedure(parse_procedure_keywords());
+    return;
+  }
+  if (!s.open) {
+    report(procmsg::kEndWithoutBegin, kBeginEndAt, 1);
+    parse_procedure_keywords();
+    return;
+  }
+  if (name_kind != 2 && (name_kind != 1 || name != s.name)) report(procmsg::kEndNameDiffers, kNameAt, kNameWidth);
+  parse_procedure_keywords();
+  end_open_procedure();
+}
+
+void finish_procedures() {
+  procedure_state& s = ps();
+  if (!s.open) return;
+  issue_message(procmsg::kProcedureNotEnded, 0, 0, s.begin_statement, 0, nullptr);
+  end_open_procedure();
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,56 @@
+// Procedure specifications: begin and end lines of subprocedures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/core/dictionary.h"
+
+namespace rpgcheck {
+
+namespace procmsg {
+constexpr std::uint32_t kTextAfterName = 119;        // RNF0289
+constexpr std::uint32_t kBeginEndInvalid = 545;      // RNF1501
+constexpr std::uint32_t kProcedureNotEnded = 546;    // RNF1502
+constexpr std::uint32_t kNotAPrototype = 547;       // RNF1503
+constexpr std::uint32_t kProcedureTwice = 548;       // RNF1504
+constexpr std::uint32_t kKeywordRepeated = 550;      // RNF1506
+constexpr std::uint32_t kNotProcedureKeyword = 551;  // RNF1507
+constexpr std::uint32_t kColumnsNotBlank = 552;      // RNF1508
+constexpr std::uint32_t kEndWithoutBegin = 553;      // RNF1509
+constexpr std::uint32_t kNoProcedureName = 554;      // RNF1510
+constexpr std::uint32_t kEndNameDiffers = 555;       // RNF1511
+constexpr std::uint32_t kExportOnEnd = 557;          // RNF1513
+constexpr std::uint32_t kNoReturnValue = 1777;       // RNF5415
+constexpr std::uint32_t kPrototypeForProgram = 549;  // RNF1505
+constexpr std::uint32_t kNoInterface = 1261;         // RNF3787
+constexpr std::uint32_t kExportHasModuleName = 558;  // RNF1514
+constexpr std::uint32_t kExportedByExternalName = 560;  // RNF1516
+constexpr std::uint32_t kSameExternalName = 561;     // RNF1517 (two values)
+}  // namespace procmsg
+
+// Forgets the procedures of the previous run.
+void reset_procedure_state();
+// Handles the procedure specification that is the current statement: its
+// columns, B or E, the name on an end line and the EXPORT keyword; opens and
+// closes the procedure and its dictionary scope.
+void handle_procedure_statement();
+// At the end of the source: a procedure still open is reported at its begin
+// line and closed.
+void finish_procedures();
+bool inside_subprocedure();
+// Whether the open subprocedure has a return value (the main procedure has none).
+bool procedure_returns_value();
+// The field that describes the open subprocedure's return value, or none.
+dict_entry* procedure_return_value();
+// Adds a deepest MONITOR nesting to the monitor total of the current
+// procedure (the open subprocedure's entry, else the main procedure's).
+void add_to_monitor_total(std::uint32_t depth);
+// The monitor total of a subprocedure (its prototype entry), or of the main
+// procedure (none); the main procedure's stays readable after the run.
+std::uint32_t monitor_total(dict_entry* procedure);
+// The external names of the procedures the module exports, in source order.
+std::vector<std::string> exported_procedure_names();
+
+}  // namespace rpgcheck

@@ -1,0 +1,778 @@
+// Prototypes (PR) and procedure interfaces (PI): the return value and the
+// parameters of a prototype with their options, and the interface of a
+// procedure, whose return value and parameters must agree with its
+// prototype's.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/def/control.h"
+#include "rpg/rpgcheck/core/datetime.h"
+#include "rpg/rpgcheck/def/defcolumns.h"
+#include "rpg/rpgcheck/def/defkeywords.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/scan/exprbuild.h"
+#include "rpg/rpgcheck/scan/extnames.h"
+#include "rpg/rpgcheck/scan/fieldparse.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+
+namespace rpgcheck {
+
+using namespace defcol;
+
+namespace {
+
+// Parameter options.
+constexpr std::uint8_t kOptValue = 0x01, kOptOmit = 0x02, kOptNopass = 0x04, kOptConst = 0x08, kOptNoopt = 0x10,
+                       kOptVarsize = 0x20, kOptString = 0x40, kOptRightadj = 0x80;
+// Words of OPTIONS in their list order.
+constexpr int kWordOmit = 0, kWordNopass = 1, kWordVarsize = 2, kWordString = 3, kWordRightadj = 4;
+constexpr std::size_t kMaxProgramParameters = 255;
+constexpr std::size_t kMaxProcedureParameters = 399;
+
+namespace pmsg {
+constexpr std::uint32_t kPrColumns = 1251;            // RNF3778
+constexpr std::uint32_t kPiColumns = 1252;            // RNF3779
+constexpr std::uint32_t kParameterColumns = 1253;     // RNF3780
+constexpr std::uint32_t kNoReturnValue = 1257;        // RNF3784
+constexpr std::uint32_t kProgramReturnValue = 1226;   // RNF3755
+constexpr std::uint32_t kStaticNotJava = 1331;        // RNF3946
+constexpr std::uint32_t kProgramValue = 1225;         // RNF3754
+constexpr std::uint32_t kAfterNopass = 1227;          // RNF3756
+constexpr std::uint32_t kStringOption = 990;          // RNF3359
+constexpr std::uint32_t kStringNotPointer = 991;      // RNF3360
+constexpr std::uint32_t kValueOption = 1224;          // RNF3753
+constexpr std::uint32_t kRightadjOption = 1270;       // RNF3796
+constexpr std::uint32_t kProgramParameters = 1263;    // RNF3789
+constexpr std::uint32_t kProcedureParameters = 1264;  // RNF3790
+constexpr std::uint32_t kSecondInterface = 1241;      // RNF3768
+constexpr std::uint32_t kMainInNomain = 1243;         // RNF3770
+constexpr std::uint32_t kMainNoName = 1254;           // RNF3781
+constexpr std::uint32_t kMainNoPrototype = 1255;      // RNF3782
+constexpr std::uint32_t kMainReturnValue = 1223;      // RNF3752
+constexpr std::uint32_t kMainValueParameter = 1242;   // RNF3769
+constexpr std::uint32_t kInterfaceName = 1240;        // RNF3767
+constexpr std::uint32_t kOpdescMissing = 1266;        // RNF3792
+constexpr std::uint32_t kReturnNotInPr = 1234;        // RNF3762
+constexpr std::uint32_t kReturnMissing = 1235;        // RNF3763
+constexpr std::uint32_t kReturnDiffers = 1232;        // RNF3761
+constexpr std::uint32_t kParameterDiffers = 1236;     // RNF3764
+constexpr std::uint32_t kValueDiffers = 1247;         // RNF3774
+constexpr std::uint32_t kConstDiffers = 1329;         // RNF3907
+constexpr std::uint32_t kNooptDiffers = 1330;         // RNF3908
+constexpr std::uint32_t kOptionsDiffer = 1246;        // RNF3773
+constexpr std::uint32_t kExtraParameter = 1239;       // RNF3766
+constexpr std::uint32_t kMissingParameters = 1238;    // RNF3765
+constexpr std::uint32_t kJavaStaticInterface = 1272;  // RNF3798
+constexpr std::uint32_t kJavaOmitNopass = 1306;       // RNF3823
+constexpr std::uint32_t kJavaOpdesc = 1313;           // RNF3829
+constexpr std::uint32_t kJavaConstructorReturn = 1318;  // RNF3832
+constexpr std::uint32_t kJavaConstructorClass = 1320;   // RNF3833
+constexpr std::uint32_t kJavaValueRefused = 1340;     // RNF3963
+constexpr std::uint32_t kJavaValueNeeded = 1341;      // RNF3964
+constexpr std::uint32_t kJavaParameterType = 1342;    // RNF3965
+constexpr std::uint32_t kJavaReturnType = 1344;       // RNF3967
+}  // namespace pmsg
+
+struct parameter_record {
+  dict_entry* field = nullptr;     // the prototype parameter's (unnamed) field
+  dict_entry* pi_field = nullptr;  // the matching interface parameter
+  std::uint8_t options = 0;
+};
+
+struct prototype_record {
+  dict_entry* return_value = nullptr;
+  std::vector<parameter_record> parameters;
+  std::size_t minimum = 0;
+  bool program = false;      // EXTPGM
+  bool by_external_name = false;  // EXTPROC naming a procedure (not a Java method)
+  std::string external_name;      // the procedure name EXTPROC gives as a literal
+  std::string listed_name;        // the program or procedure called, for the external references
+  std::string java_method;        // the method a Java prototype names ("<init>" for a constructor)
+  bool opdesc = false;
+  bool java = false;
+  bool is_static = false;    // STATIC: a Java method without an instance
+  bool constructor = false;  // a Java constructor (*CONSTRUCTOR)
+  dict_entry* java_class = nullptr;  // the class literal of a Java method
+  bool has_interface = false;
+  bool interface_given = false;  // a PI statement came in the procedure, even one refused
+  bool closed = false;
+};
+
+struct group_state {
+  dict_entry* prototype = nullptr;  // of the open PR or PI
+  bool interface = false;
+  bool ignore = false;
+  std::uint32_t pending = 0;        // the message of the first ignored statement
+  std::size_t next = 0;             // the next prototype parameter a PI parameter matches
+  bool nopass_seen = false;
+  source_position interface_at{};   // columns 24-25 of the PI statement
+};
+
+std::map<dict_entry*, prototype_record>& prototypes() {
+  static std::map<dict_entry*, prototype_record> table;
+  return table;
+}
+group_state g_group;
+
+prototype_record* record_of(dict_entry* prototype) {
+  auto it = prototypes().find(resolve_alias_entry(prototype));
+  return it == prototypes().end() ? nullptr : &it->second;
+}
+
+std::string name_text(const dict_entry* e) { return e ? std::string(e->name, e->namelen) : std::string(); }
+
+void report_keyword(std::uint32_t message, int keyword) {
+  const source_position& at = definition_keywords().positions[keyword];
+  issue_message(message, at.column, at.length, at.statement, 0, nullptr);
+}
+
+void check_columns(std::uint32_t message) {
+  if (!columns_blank(kReservedAt, 1)) report_at(message, kReservedAt, 1);
+  if (!columns_blank(kExternalAt, 2)) report_at(message, kExternalAt, 2);
+  if (!columns_blank(kFromAt, kFromWidth)) report_at(message, kFromAt, kFromWidth);
+}
+
+// Type, length, decimals, keywords and defaults of a return value or a parameter.
+void read_columns(int kind) {
+  parse_data_type();
+  parse_positions(false, nullptr);
+  parse_decimal_positions(false);
+  parse_definition_keywords(kind);
+  check_extproc_parameters();
+  apply_type_defaults();
+}
+
+std::uint8_t options_of_statement() {
+  const definition_keyword_state& k = definition_keywords();
+  std::uint8_t o = 0;
+  if (keyword_given(k, kKwValue)) o |= kOptValue;
+  if (keyword_given(k, kKwConst)) o |= kOptConst;
+  if (keyword_given(k, kKwNoopt)) o |= kOptNoopt;
+  if (keyword_given(k, kKwOptions)) {
+    const std::uint32_t w = k.words[kKwOptions];
+    if (w & (1u << kWordOmit)) o |= kOptOmit;
+    if (w & (1u << kWordNopass)) o |= kOptNopass;
+    if (w & (1u << kWordVarsize)) o |= kOptVarsize;
+    if (w & (1u << kWordString)) o |= kOptString;
+    if (w & (1u << kWordRightadj)) o |= kOptRightadj;
+    // Options that a parameter passed by VALUE, or of its data type, cannot have.
+    const int data_class = line_fields().data_class;
+    // *NOPASS stays with VALUE: an optional parameter passed by value is valid.
+    if ((o & kOptValue) && (o & kOptVarsize)) {
+      report_keyword(pmsg::kValueOption, kKwOptions);
+      o &= static_cast<std::uint8_t>(~kOptVarsize);
+    }
+    if ((o & kOptString) && ((data_class != CLASS_POINTER && data_class != CLASS_UNKNOWN) ||
+                             keyword_given(k, kKwProcptr))) {
+      report_keyword(pmsg::kStringNotPointer, kKwOptions);
+      o &= static_cast<std::uint8_t>(~kOptString);
+    }
+    if ((o & kOptRightadj) &&
+        ((data_class != CLASS_UNKNOWN && data_class != CLASS_CHARACTER && data_class != CLASS_GRAPHIC &&
+          data_class != CLASS_UCS2) || keyword_given(k, kKwVarying))) {
+      report_keyword(pmsg::kRightadjOption, kKwOptions);
+      o &= static_cast<std::uint8_t>(~kOptRightadj);
+    }
+  }
+  return o;
+}
+
+// Gives a field the attributes of the statement: LIKEDS makes it a
+// structure of its own, otherwise the type or LIKE applies.
+void apply_statement_attributes(dict_entry*& e, const source_position& at) {
+  const definition_keyword_state& k = definition_keywords();
+  setup_dimension(e);
+  mark_defined_by_definition(e);
+  if (keyword_given(k, kKwLikeds) && k.values[kKwLikeds][0]) {
+    e->field().shape = SHAPE_AGGREGATE;
+    def_info& i = info_of(e);
+    add_to_ds_list(e);
+    i.likeds_source = k.values[kKwLikeds][0];
+    i.likeds_position = k.positions[kKwLikeds];
+    handle_likeds(i.likeds_source, e, i.likeds_position, at, 0, 0);
+    return;
+  }
+  apply_type_or_like(e, at);
+  field_ccsid(e);
+}
+
+bool return_value_described() {
+  const definition_line_fields& f = line_fields();
+  const definition_keyword_state& k = definition_keywords();
+  return f.length_form != 0 || f.length_by_type || keyword_given(k, kKwLike) || keyword_given(k, kKwLikeds);
+}
+
+// A return value: an unnamed field marked as such.
+dict_entry* make_return_value(const source_position& at) {
+  dict_entry* e = fresh_unnamed(false);
+  info_of(e).marks |= MARK_RETURN_VALUE;
+  apply_statement_attributes(e, at);
+  return e;
+}
+
+// The text of a definition as the messages show it: type and length, then
+// VARYING and DIM.
+std::string describe_definition(dict_entry* e) {
+  e = resolve_alias_entry(e);
+  const field_member& f = e->field();
+  std::string text;
+  static const char kLetters[] = " ?AG*DTZ*CO";  // by class, numeric apart
+  if (f.data_class == CLASS_NUMERIC) {
+    static const char kNumeric[] = "SPBLRFIU";
+    const char letter = f.intfmt < 8 ? kNumeric[f.intfmt] : 'P';
+    text = std::to_string(f.length) + letter;
+    if (f.intfmt != FMT_FLOAT) text += " " + std::to_string(f.decimals);
+  } else if (f.data_class == CLASS_CHARACTER && f.intfmt == FMT_INDICATOR) {
+    text = "1N";
+  } else if (f.shape == SHAPE_AGGREGATE) {
+    text = std::to_string(f.length) + "A";
+  } else if (f.data_class < sizeof kLetters - 1) {
+    text = std::to_string(f.length) + kLetters[f.data_class];
+  } else {
+    text = std::to_string(f.length);
+  }
+  if (f.intfmt == FMT_VARYING) text += " VARYING";
+  if (const def_info* i = find_info(e); i && (f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE) && i->dim_count)
+    text += " DIM(" + std::to_string(i->dims[0]) + ")";
+  return text;
+}
+
+bool same_definition(dict_entry* a, dict_entry* b) {
+  a = resolve_alias_entry(a);
+  b = resolve_alias_entry(b);
+  const field_member& x = a->field();
+  const field_member& y = b->field();
+  if (x.shape != y.shape || x.data_class != y.data_class || x.length != y.length) return false;
+  switch (x.data_class) {
+    case CLASS_NUMERIC:
+      if (x.intfmt != y.intfmt || x.decimals != y.decimals) return false;
+      break;
+    case CLASS_CHARACTER:
+    case CLASS_GRAPHIC:
+    case CLASS_UCS2: {
+      if ((x.intfmt == FMT_VARYING) != (y.intfmt == FMT_VARYING)) return false;
+      const def_info* i = find_info(a);
+      const def_info* j = find_info(b);
+      if (((i ? i->marks : 0) & MARK_NO_ALTSEQ) != ((j ? j->marks : 0) & MARK_NO_ALTSEQ)) return false;
+      break;
+    }
+    case CLASS_DATE:
+    case CLASS_TIME:
+      if (x.intfmt != y.intfmt || x.separator != y.separator) return false;
+      break;
+    default:
+      break;
+  }
+  if (x.ccsid != y.ccsid) return false;
+  if (x.shape == SHAPE_ARRAY || x.shape == SHAPE_TABLE) {
+    const def_info* i = find_info(a);
+    const def_info* j = find_info(b);
+    if (!i || !j || i->dim_count != j->dim_count) return false;
+    for (int d = 0; d < i->dim_count; ++d) {
+      if (i->dims[d] != j->dims[d]) return false;
+    }
+  }
+  return true;
+}
+
+// Parameter (value 1 = 1) or return value (value 1 = 0) consistency, once
+// both are defined.
+void check_consistency(dict_entry* pr_field, dict_entry* pi_field, source_position at, source_position,
+                       std::int32_t parameter, std::int32_t) {
+  dict_entry* a = resolve_alias_entry(pr_field);
+  dict_entry* b = resolve_alias_entry(pi_field);
+  if (!(a->flags & DEFINED)) {
+    queue_deferred_check(check_consistency, "check_parmtype_consistency", a, b, at, nullptr, parameter, 0);
+    return;
+  }
+  if (!(b->flags & DEFINED)) {
+    queue_deferred_check(check_consistency, "check_parmtype_consistency", b, a, at, nullptr, parameter, 0);
+    return;
+  }
+  if ((a->flags & IN_ERROR) || (b->flags & IN_ERROR) || same_definition(a, b)) return;
+  const std::string first = describe_definition(a), second = describe_definition(b);
+  const char* values[] = {first.c_str(), second.c_str()};
+  issue_message(parameter ? pmsg::kParameterDiffers : pmsg::kReturnDiffers, at.column, at.length, at.statement, 2,
+                values);
+  // The queue may have swapped the two; the interface's field is the later one.
+  (a->def_stmt > b->def_stmt ? a : b)->flags |= IN_ERROR;
+}
+
+void ignored_statement() {
+  if (g_group.pending) {
+    report_at(g_group.pending, kTypeAt, kTypeWidth);
+    g_group.pending = 0;
+  }
+}
+
+}  // namespace
+
+dict_entry* prototype_return_value(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r ? r->return_value : nullptr;
+}
+
+std::size_t prototype_parameter_count(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r ? r->parameters.size() : 0;
+}
+
+std::size_t prototype_minimum_arguments(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r ? r->minimum : 0;
+}
+
+bool prototype_has_interface(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r != nullptr && (r->has_interface || r->interface_given);
+}
+
+std::vector<dict_entry*> prototype_interface_parameters(dict_entry* prototype) {
+  std::vector<dict_entry*> fields;
+  if (const prototype_record* rec = record_of(prototype))
+    for (const parameter_record& p : rec->parameters) fields.push_back(p.pi_field);
+  return fields;
+}
+
+bool prototype_is_java_instance_method(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r != nullptr && r->java && !r->is_static && !r->constructor;
+}
+
+bool prototype_by_external_name(dict_entry* prototype, std::string* external_name) {
+  const prototype_record* r = record_of(prototype);
+  if (r == nullptr || !r->by_external_name) return false;
+  if (external_name != nullptr) *external_name = r->external_name;
+  return true;
+}
+
+bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method) {
+  const prototype_record* r = record_of(prototype);
+  if (r == nullptr || !r->java || r->java_class == nullptr || r->java_method.empty()) return false;
+  class_name = r->java_class->type == CHAR_LITERAL ? literal_value(r->java_class) : std::string();
+  method = r->java_method;
+  return !class_name.empty();
+}
+
+std::string prototype_listed_name(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r != nullptr ? r->listed_name : std::string();
+}
+
+bool prototype_is_program(dict_entry* prototype) {
+  const prototype_record* r = record_of(prototype);
+  return r != nullptr && r->program;
+}
+
+// ---- Java methods --------------------------------------------------------
+
+// The class that CLASS(*JAVA:'...') of the current statement names.
+dict_entry* statement_class() {
+  const definition_keyword_state& k = definition_keywords();
+  if (!keyword_given(k, kKwClass) || k.counts[kKwClass] < 2 || !k.values[kKwClass][1]) return nullptr;
+  return resolve_alias_entry(k.values[kKwClass][1]);
+}
+
+std::string class_text(const dict_entry* literal) {
+  return literal != nullptr && literal->type == CHAR_LITERAL ? literal_value(literal) : std::string();
+}
+
+// Whether Java can take or give the field, and whether it is a Java
+// primitive (numeric, an indicator, or one character).
+bool java_type_check(dict_entry* e, bool& primitive) {
+  const field_member& f = resolve_alias_entry(e)->field();
+  const bool array = f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE;
+  primitive = false;
+  switch (f.data_class) {
+    case CLASS_NUMERIC:
+      primitive = true;
+      return f.intfmt == FMT_FLOAT || f.intfmt == FMT_INTEGER;
+    case CLASS_CHARACTER:
+    case CLASS_UCS2:
+      if (f.intfmt == FMT_INDICATOR) {
+        primitive = true;
+        return true;
+      }
+      primitive = f.length == 1 && f.intfmt != FMT_VARYING;
+      return !array || f.length == 1;
+    case CLASS_DATE:
+    case CLASS_TIME:
+    case CLASS_TIMESTAMP: return !array;
+    case CLASS_OBJECT: return true;
+    default: return false;
+  }
+}
+
+// A parameter of a Java method: a type Java has, primitives by VALUE and
+// nothing else by VALUE. Gives the options as they stand after the check.
+std::uint8_t check_java_parm(dict_entry* field, std::uint8_t options, const source_position& at) {
+  dict_entry* e = resolve_alias_entry(field);
+  if (!(e->flags & DEFINED) || e->field().shape == SHAPE_AGGREGATE) return options;
+  bool primitive = false;
+  if (!java_type_check(e, primitive)) {
+    issue_message(pmsg::kJavaParameterType, at.column, at.length, at.statement, 0, nullptr);
+    return options;
+  }
+  const bool array = e->field().shape == SHAPE_ARRAY || e->field().shape == SHAPE_TABLE;
+  if ((options & kOptValue) && (array || !primitive)) {
+    if (keyword_given(definition_keywords(), kKwValue)) report_keyword(pmsg::kJavaValueRefused, kKwValue);
+    else issue_message(pmsg::kJavaValueRefused, at.column, at.length, at.statement, 0, nullptr);
+    options &= static_cast<std::uint8_t>(~kOptValue);
+  } else if (!(options & kOptValue) && primitive && !array) {
+    issue_message(pmsg::kJavaValueNeeded, at.column, at.length, at.statement, 0, nullptr);
+    options |= kOptValue;
+  }
+  return options;
+}
+
+void check_java_retval(dict_entry* value, const source_position& at) {
+  dict_entry* e = resolve_alias_entry(value);
+  if (!(e->flags & DEFINED) || e->field().shape == SHAPE_AGGREGATE) return;
+  bool primitive = false;
+  if (!java_type_check(e, primitive))
+    issue_message(pmsg::kJavaReturnType, at.column, at.length, at.statement, 0, nullptr);
+}
+
+// An object field of the method's class, for a constructor's missing return
+// value and for the instance a method is called on.
+dict_entry* object_of_class(dict_entry* java_class) {
+  dict_entry* e = fresh_unnamed(false);
+  field_member& f = e->field();
+  f.data_class = CLASS_OBJECT;
+  f.length = 4;
+  f.byte_size = 4;
+  f.class_reference = java_class;
+  complete_definition(e);
+  return e;
+}
+
+// A constructor returns an object of its own class.
+void check_java_constructor(dict_entry* prototype, prototype_record& rec, const source_position& at) {
+  const definition_keyword_state& k = definition_keywords();
+  const source_position& where = k.positions[kKwExtproc];
+  if (rec.return_value == nullptr) {
+    issue_message(pmsg::kJavaConstructorReturn, where.column, where.length, where.statement, 0, nullptr);
+    rec.return_value = object_of_class(rec.java_class);
+    return;
+  }
+  dict_entry* value = resolve_alias_entry(rec.return_value);
+  if (!(value->flags & DEFINED)) return;
+  if (value->field().data_class != CLASS_OBJECT || value->field().shape != SHAPE_SCALAR) {
+    issue_message(pmsg::kJavaConstructorReturn, where.column, where.length, where.statement, 0, nullptr);
+    prototype->flags |= IN_ERROR;
+    return;
+  }
+  dict_entry* given = value->field().class_reference;
+  if (given == nullptr) {
+    value->field().class_reference = rec.java_class;
+  } else if (rec.java_class != nullptr && class_text(given) != class_text(rec.java_class)) {
+    const std::string name = name_text(prototype);
+    const std::string mine = class_text(rec.java_class);
+    const std::string theirs = class_text(given);
+    const char* values[] = {name.c_str(), mine.c_str(), theirs.c_str()};
+    issue_message(pmsg::kJavaConstructorClass, at.column, at.length, at.statement, 3, values);
+  }
+}
+
+void reset_prototype_state() {
+  prototypes().clear();
+  g_group = group_state{};
+}
+
+void define_prototype(std::uint32_t message) {
+  clear_line(message);
+  g_group = group_state{};
+  check_columns(pmsg::kPrColumns);
+  std::string name;
+  int column = 0, width = 0;
+  const int r = read_name(name, column, width);
+  const source_position at = columns(column, width);
+  dict_entry* e = nullptr;
+  if (r != kNameGiven) {
+    report_at(r == kNameBlank ? defmsg::kNameMissing : defmsg::kBadNameSyntax, kNameAt, kNameWidth);
+  } else {
+    e = resolve_alias_entry(lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME));
+  }
+  read_columns(kKindPrototype);
+  const definition_keyword_state& k = definition_keywords();
+  if (e && ((e->flags & DEFINED) || ((e->flags & DECLARED) && e->type != PROTOTYPE_NAME))) {
+    report_name(defmsg::kNameDefined, at, e);
+    g_group.ignore = true;
+    g_group.pending = 0;
+    return;
+  }
+  if (e && e->type != PROTOTYPE_NAME) e = change_entry_kind(e, PROTOTYPE_NAME);
+  if (!e) {
+    g_group.ignore = true;
+    return;
+  }
+  declare(e, at);
+  prototype_record& rec = prototypes()[e];
+  rec = prototype_record{};
+  rec.program = keyword_given(k, kKwExtpgm);
+  rec.opdesc = keyword_given(k, kKwOpdesc);
+  rec.java = keyword_given(k, kKwExtproc) && k.counts[kKwExtproc] == 3;
+  rec.is_static = keyword_given(k, kKwStatic);
+  if (rec.java) {
+    rec.constructor = k.extproc_constructor;
+    rec.java_class = k.values[kKwExtproc][1] ? resolve_alias_entry(k.values[kKwExtproc][1]) : nullptr;
+    dict_entry* method = k.values[kKwExtproc][2] ? resolve_alias_entry(k.values[kKwExtproc][2]) : nullptr;
+    if (rec.constructor) rec.java_method = "<init>";
+    else if (method != nullptr && method->type == CHAR_LITERAL) rec.java_method = literal_value(method);
+    if (keyword_given(k, kKwOpdesc)) report_keyword(pmsg::kJavaOpdesc, kKwOpdesc);
+  }
+  if (keyword_given(k, kKwExtproc) && !rec.java && k.extproc_linkage != 3) {
+    rec.by_external_name = true;
+    // The name follows the linkage word *CL, *CWIDEN or *CNOWIDEN.
+    const int at = k.extproc_linkage == 2 ? 1 : 0;
+    const dict_entry* value = k.counts[kKwExtproc] > at ? k.values[kKwExtproc][at] : nullptr;
+    if (value != nullptr) value = resolve_alias_entry(const_cast<dict_entry*>(value));
+    if (value != nullptr && value->type == CHAR_LITERAL) rec.external_name = literal_value(value);
+  }
+  // What the prototype calls: the literal of EXTPGM or EXTPROC, else its
+  // own name; a Java method is named by its class.
+  if (!rec.java) {
+    const int keyword = rec.program ? kKwExtpgm : kKwExtproc;
+    const int at_value = !rec.program && k.extproc_linkage == 2 ? 1 : 0;
+    dict_entry* value =
+        keyword_given(k, keyword) && k.counts[keyword] > at_value ? k.values[keyword][at_value] : nullptr;
+    if (value != nullptr) value = resolve_alias_entry(value);
+    if (value != nullptr && value->type == CONSTANT_NAME && value->constant().literal != nullptr)
+      value = resolve_alias_entry(value->constant().literal);
+    if (value != nullptr && value->type == CHAR_LITERAL) {
+      rec.listed_name = literal_value(value);
+      while (!rec.listed_name.empty() && rec.listed_name.back() == ' ') rec.listed_name.pop_back();
+    } else if (value == nullptr) {
+      rec.listed_name = std::string(e->name, e->namelen);
+    }
+  }
+  if (return_value_described()) {
+    rec.return_value = make_return_value(at);
+    if (dict_entry* cls = statement_class()) rec.return_value->field().class_reference = cls;
+    if (rec.program) report_keyword(pmsg::kProgramReturnValue, kKwExtpgm);
+    if (rec.java && !rec.constructor) check_java_retval(rec.return_value, at);
+  } else {
+    for (int w : {kKwDim, kKwCcsid, kKwAltseq}) {
+      if (keyword_given(k, w)) report_keyword(pmsg::kNoReturnValue, w);
+    }
+  }
+  if (keyword_given(k, kKwStatic) && !rec.java) report_keyword(pmsg::kStaticNotJava, kKwStatic);
+  if (rec.java && rec.constructor) check_java_constructor(e, rec, at);
+  redefine_entry_kind(e, PROTOTYPE_NAME, at, 0);
+  g_group.prototype = e;
+  // A Java instance method is called on an object of its class: a hidden
+  // first parameter passed by VALUE.
+  if (rec.java && !rec.is_static && !rec.constructor) {
+    dict_entry* instance = object_of_class(rec.java_class);
+    instance->field().item_flags |= ITEM_PARAMETER;
+    rec.parameters.push_back({instance, nullptr, kOptValue});
+  }
+}
+
+void define_pr_parameter(std::uint32_t message) {
+  clear_line(message);
+  check_columns(pmsg::kParameterColumns);
+  check_definition_name(true);
+  read_columns(kKindParameter);
+  if (g_group.ignore || !g_group.prototype) {
+    ignored_statement();
+    return;
+  }
+  prototype_record& rec = *record_of(g_group.prototype);
+  std::uint8_t options = options_of_statement();
+  if ((options & kOptValue) && rec.program) report_keyword(pmsg::kProgramValue, kKwValue);
+  const std::size_t limit = rec.program ? kMaxProgramParameters : kMaxProcedureParameters;
+  if (rec.parameters.size() >= limit) {
+    report_at(rec.program ? pmsg::kProgramParameters : pmsg::kProcedureParameters, kNameAt, kNameWidth);
+    g_group.ignore = true;
+    return;
+  }
+  if (g_group.nopass_seen && !(options & kOptNopass)) {
+    report_at(pmsg::kAfterNopass, kNameAt, kNameWidth);
+    options |= kOptNopass;
+  }
+  if ((options & kOptNopass) && !g_group.nopass_seen) {
+    g_group.nopass_seen = true;
+    rec.minimum = rec.parameters.size();
+  }
+  const source_position at = columns(kNameAt, kNameWidth);
+  dict_entry* field = fresh_unnamed(false);
+  field->field().item_flags |= ITEM_PARAMETER;
+  apply_statement_attributes(field, at);
+  if (dict_entry* cls = statement_class()) field->field().class_reference = cls;
+  if (rec.java && (options & (kOptOmit | kOptNopass))) {
+    report_keyword(pmsg::kJavaOmitNopass, kKwOptions);
+    options &= static_cast<std::uint8_t>(~(kOptOmit | kOptNopass));
+  }
+  if (rec.java) options = check_java_parm(field, options, at);
+  const bool by_value = (options & (kOptValue | kOptConst)) != 0;
+  if ((options & kOptString) && !by_value) {
+    report_keyword(pmsg::kStringOption, kKwOptions);
+    options &= static_cast<std::uint8_t>(~kOptString);
+  }
+  if ((options & kOptRightadj) && (!by_value || keyword_given(definition_keywords(), kKwVarying))) {
+    report_keyword(pmsg::kRightadjOption, kKwOptions);
+    options &= static_cast<std::uint8_t>(~kOptRightadj);
+  }
+  rec.parameters.push_back({field, nullptr, options});
+}
+
+void close_prototype() {
+  if (prototype_record* rec = g_group.prototype ? record_of(g_group.prototype) : nullptr) {
+    if (!g_group.nopass_seen) rec->minimum = rec->parameters.size();
+    rec->closed = true;
+  }
+  g_group = group_state{};
+}
+
+void define_interface(std::uint32_t message) {
+  clear_line(message);
+  g_group = group_state{};
+  g_group.interface = true;
+  g_group.interface_at = columns(kTypeAt, kTypeWidth);
+  check_columns(pmsg::kPiColumns);
+  std::string name;
+  int column = 0, width = 0;
+  const int r = read_name(name, column, width);
+  if (r != kNameGiven && r != kNameBlank) report_at(defmsg::kBadOptionalName, kNameAt, kNameWidth);
+  read_columns(kKindInterface);
+  const definition_keyword_state& k = definition_keywords();
+  dict_entry* scope = get_current_scope();
+  dict_entry* prototype = nullptr;
+  if (scope) {
+    if (prototype_record* given = record_of(scope)) given->interface_given = true;
+    // In a subprocedure the interface belongs to the procedure's prototype.
+    if (r == kNameGiven && name != name_text(scope)) {
+      report_at(pmsg::kInterfaceName, column, width);
+      g_group.ignore = true;
+      return;
+    }
+    prototype = scope;
+  } else {
+    // The main procedure's interface.
+    if (compile_options().nomain) {
+      report_at(pmsg::kMainInNomain, kTypeAt, kTypeWidth);
+      g_group.ignore = true;
+      return;
+    }
+    if (r != kNameGiven) {
+      report_at(pmsg::kMainNoName, kNameAt, kNameWidth);
+      g_group.ignore = true;
+      return;
+    }
+    prototype = find_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
+    if (!prototype || !record_of(prototype)) {
+      report_at(pmsg::kMainNoPrototype, column, width);
+      g_group.ignore = true;
+      return;
+    }
+  }
+  prototype_record* rec = record_of(prototype);
+  if (!rec) {
+    // A procedure without a prototype: nothing to agree with.
+    g_group.prototype = nullptr;
+    if (return_value_described()) make_return_value(columns(column, width));
+    return;
+  }
+  if (rec->has_interface) {
+    report_at(pmsg::kSecondInterface, kTypeAt, kTypeWidth);
+    g_group.ignore = true;
+    return;
+  }
+  rec->has_interface = true;
+  g_group.prototype = prototype;
+  if (!scope) {
+    if (rec->return_value) {
+      report_at(pmsg::kMainReturnValue, kToAt, kReservedAt - kToAt);
+      g_group.ignore = true;
+      return;
+    }
+    for (const parameter_record& p : rec->parameters) {
+      if (p.options & kOptValue) {
+        report_at(pmsg::kMainValueParameter, kNameAt, kNameWidth);
+        g_group.ignore = true;
+        return;
+      }
+    }
+  }
+  if (rec->opdesc && !keyword_given(k, kKwOpdesc)) report_at(pmsg::kOpdescMissing, 43, 37);
+  if (rec->java && rec->is_static && !keyword_given(k, kKwStatic)) report_at(pmsg::kJavaStaticInterface, 43, 37);
+  // The hidden instance parameter of a Java method matches at once.
+  if (rec->java && !rec->is_static && !rec->constructor && !rec->parameters.empty()) {
+    rec->parameters[0].pi_field = rec->parameters[0].field;
+    g_group.next = 1;
+  }
+  const bool described = return_value_described();
+  const source_position at = columns(kNameAt, kNameWidth);
+  if (described && !rec->return_value) {
+    report_at(pmsg::kReturnNotInPr, kToAt, kReservedAt - kToAt);
+  } else if (described) {
+    dict_entry* value = make_return_value(at);
+    check_consistency(rec->return_value, value, at, {}, 0, 0);
+  } else if (rec->return_value && scope) {
+    report_at(pmsg::kReturnMissing, kTypeAt, kTypeWidth);
+  }
+}
+
+void define_pi_parameter(std::uint32_t message) {
+  clear_line(message);
+  check_columns(pmsg::kParameterColumns);
+  source_position at{};
+  dict_entry* e = declare_definition_name(false, false, "", FIELD_NAME, at);
+  line_fields().entry = e;
+  read_columns(kKindParameter);
+  e->field().item_flags |= ITEM_PARAMETER;
+  std::uint8_t options = options_of_statement();
+  if (options & kOptConst) e->field().item_flags |= ITEM_CONST_PARAMETER;
+  apply_statement_attributes(e, at);
+  if (g_group.ignore) {
+    ignored_statement();
+    return;
+  }
+  prototype_record* rec = g_group.prototype ? record_of(g_group.prototype) : nullptr;
+  if (!rec) return;
+  if (g_group.next >= rec->parameters.size()) {
+    report_at(pmsg::kExtraParameter, kNameAt, kNameWidth);
+    g_group.ignore = true;
+    return;
+  }
+  parameter_record& p = rec->parameters[g_group.next++];
+  p.pi_field = e;
+  const definition_keyword_state& k = definition_keywords();
+  struct option_check {
+    std::uint8_t bit;
+    int keyword;
+    std::uint32_t message;
+  };
+  for (const option_check& c : {option_check{kOptValue, kKwValue, pmsg::kValueDiffers},
+                                option_check{kOptConst, kKwConst, pmsg::kConstDiffers},
+                                option_check{kOptNoopt, kKwNoopt, pmsg::kNooptDiffers}}) {
+    if ((options & c.bit) == (p.options & c.bit)) continue;
+    if (options & c.bit) report_keyword(c.message, c.keyword);
+    else report_at(c.message, kNameAt, kNameWidth);
+    options = static_cast<std::uint8_t>((options & ~c.bit) | (p.options & c.bit));
+  }
+  if (p.options & kOptConst) e->field().item_flags |= ITEM_CONST_PARAMETER;
+  if ((options & kOptString) && !(options & (kOptValue | kOptConst))) report_keyword(pmsg::kStringOption, kKwOptions);
+  constexpr std::uint8_t kMustAgree = kOptOmit | kOptNopass | kOptVarsize | kOptString;
+  if ((options & kMustAgree) != (p.options & kMustAgree)) {
+    if (k.met[kKwOptions]) report_keyword(pmsg::kOptionsDiffer, kKwOptions);
+    else report_at(pmsg::kOptionsDiffer, kNameAt, kNameWidth);
+  }
+  check_consistency(p.field, e, at, {}, 1, 0);
+}
+
+void close_interface() {
+  if (!g_group.ignore && g_group.prototype) {
+    if (prototype_record* rec = record_of(g_group.prototype); rec && g_group.next < rec->parameters.size()) {
+      const source_position& at = g_group.interface_at;
+      issue_message(pmsg::kMissingParameters, at.column, at.length, at.statement, 0, nullptr);
+    }
+  }
+  g_group = group_state{};
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,13 @@
+// Control, definition and procedure statements: control keywords, the
+// definition pass with its columns and keywords, data-structure layout,
+// prototypes, arrays and initial values.
+//
+// The other rooms of the verifier may use the headers included here and
+// nothing else of this folder.
+// Internal to the room: defcolumns.h, defkeywords.h.
+#pragma once
+
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/control.h"
+#include "rpg/rpgcheck/def/procspec.h"
+#include "rpg/rpgcheck/def/deflists.h"

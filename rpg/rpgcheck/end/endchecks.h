@@ -1,0 +1,120 @@
+// The checks at the end of a run: the final passes over the whole program
+// once every statement is read. Internal to rpgcheck.
+#pragma once
+
+#include <cstdint>
+
+#include "rpg/rpgcheck/core/dictionary.h"
+
+namespace rpgcheck {
+
+namespace endmsg {
+constexpr std::uint32_t kRecordTooLong = 1957;        // RNF7020 (S row 1958: length, limit, file)
+constexpr std::uint32_t kPrtctlNotStructure = 1925;   // RNF7001 (S row 1926)
+constexpr std::uint32_t kInfdsNotStructure = 1927;    // RNF7002 (S row 1928)
+constexpr std::uint32_t kInfsrNotSubroutine = 1933;   // RNF7005 (S row 1934)
+constexpr std::uint32_t kInddsNotStructure = 1937;    // RNF7007 (S row 1938)
+constexpr std::uint32_t kPrtctlCompatShort = 2050;    // RNF7084 (S row 2051)
+constexpr std::uint32_t kPrtctlShort = 2157;          // RNF7308 (S row 2158)
+constexpr std::uint32_t kNeverOpened = 2018;          // RNF7062 (S row 2019)
+constexpr std::uint32_t kNeverClosed = 2284;          // RNF7534 (S row 2285)
+constexpr std::uint32_t kBlockedReadBack = 2062;      // RNF7092 (S row 2063)
+constexpr std::uint32_t kParmFactorType = 2024;       // RNF7067
+constexpr std::uint32_t kParmNotField = 1613;         // RNF5179
+constexpr std::uint32_t kEntryParmBased = 1741;       // RNF5363
+constexpr std::uint32_t kEntryParmImported = 1742;    // RNF5364
+constexpr std::uint32_t kEntryParmExported = 1743;    // RNF5365
+constexpr std::uint32_t kEntryParmInitialised = 1744; // RNF5366
+constexpr std::uint32_t kEntryParmDataArea = 2025;    // RNF7068
+constexpr std::uint32_t kRecordTooShort = 2149;       // RNF7304 (S row 2150)
+constexpr std::uint32_t kElementTooLong = 2151;       // RNF7305 (S row 2152)
+constexpr std::uint32_t kBasingLoop = 2208;           // RNF7435 (S row 2209)
+constexpr std::uint32_t kDataAreaNotCharacter = 969;  // RNF3342 (S row 970)
+constexpr std::uint32_t kDataAreaTooLong = 230;       // RNF0375 (S row 231: length, name)
+}  // namespace endmsg
+
+// MOVEA between the indicator array *IN and another operand: the
+// indicators from the *IN index on (1 without one), as many as the other
+// operand holds (an array from its own index on), are set (into) or read
+// (from). A MOVEA whose entries are not yet defined is queued and runs in
+// the final passes.
+void queue_movea_check(dict_entry* result, dict_entry* factor2, dict_entry* factor2_index, dict_entry* result_index,
+                       std::uint32_t statement);
+void movea_into_indicators(dict_entry* source, dict_entry* index, std::uint32_t statement,
+                           dict_entry* source_index = nullptr);
+void movea_from_indicators(dict_entry* target, dict_entry* index, std::uint32_t statement,
+                           dict_entry* target_index = nullptr);
+
+// The final passes of a run, after its last statement: definitions
+// completed, input fields, calculation operands and output lines checked,
+// then the files and the names used but never defined.
+void final_passes();
+// The checks of one file's description against the whole program: record
+// length, and the entries its keywords name.
+void check_file_entry(dict_entry* file);
+// The checks of every file against its use: opened, closed, blocked.
+void check_files();
+// Whether a file check reported the file (the later checks pass it by).
+bool file_reported(dict_entry* file);
+// The field that holds a file's relative record number: a numeric field
+// without decimals (endentries.cpp).
+void check_rrn_field(dict_entry* file, dict_entry* field);
+// SAVEIND, PASS and SAVEDS of a file (endentries.cpp).
+void check_device_keywords(dict_entry* file);
+// USROPN shared with the related record-address file, and the parameter
+// list of a SPECIAL file (endentries.cpp).
+void check_shared_keywords(dict_entry* file);
+// IMPORT and EXPORT fields whose external name a procedure of the module
+// already defines (endentries.cpp).
+void check_export_names();
+// Key lists whose fields name entries that are not fields (endentries.cpp).
+void check_key_lists();
+// Notes on a file: a primary or secondary file without input records, a
+// display file that passes indicators (endnotes.cpp).
+void check_file_notes(dict_entry* file);
+// Notes on entries defined and never used, and on record formats no
+// statement names (endnotes.cpp).
+void check_unreferenced_entries();
+// A file nothing reads, writes or names, given the operations used on it
+// (endnotes.cpp).
+void check_unused_file(dict_entry* file, std::uint32_t usage);
+// How a file is accessed, by its kind and the operations used on it (usage:
+// file_operations_used bits): 0 a record-address file, 1 through its
+// record-address file, 2 sequentially and by key, 3 sequentially and by
+// record, 5 sequentially with RECNO, 6 by key or by record only, 7 a keyed
+// file, 8 sequentially only, 9 none of these. set_file_access_class stores
+// the file's access class from it; a file listed with keys is accessed by
+// key through its K keys (endfiles.cpp).
+int classify_file_access(dict_entry* file, std::uint32_t usage);
+void set_file_access_class(dict_entry* file, std::uint32_t usage);
+bool file_listed_with_keys(dict_entry* file);
+// An indexed file processed within limits: its record-address file and
+// commitment control (endfiles.cpp).
+void check_limits_file(dict_entry* file);
+// A record format whose description holds fields of a type the program
+// cannot use (endfiles.cpp).
+void check_record_format_entry(dict_entry* format);
+// Names that INZ(%ADDR(name)) of a pointer takes and no statement defines
+// (endaddress.cpp).
+void check_initial_addresses();
+// The parameters of a prototype's procedure that carry the by-address
+// mark; every prototype with a definition so checked; in a module without
+// a main procedure, the names whose export was asked for and not carried
+// out (endmarks.cpp).
+void check_prototype_parameters(dict_entry* prototype);
+void check_all_prototype_parameters();
+void check_nomain_exports();
+// A main procedure with nothing that ends it (endnotes.cpp).
+void check_ending();
+// Indicators (endindicators.cpp): the run's display-file flags cleared at
+// the start of the final passes; a file's part in them (with a program-
+// described display file that passes indicators, *IN01-*IN99 are set);
+// the indicators the files, match fields and the cycle set; then an
+// indicator read and never set (RNF7030 *INxx at its first use) and one set
+// and never read (RNF7031).
+void reset_indicator_run_flags();
+void note_file_indicators(dict_entry* file);
+void resolve_indicators();
+void check_indicators();
+
+}  // namespace rpgcheck

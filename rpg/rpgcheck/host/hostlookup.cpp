@@ -1,0 +1,308 @@
+#include "rpg/rpgcheck/host/hostlookup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "comm/hostquery/hostquery.h"
+#include "rpg/rpgcheck/host/copymember.h"
+#include "rpg/rpgcheck/host/heldmembers.h"
+#include "rpg/rpgcheck/host/hostreplies.h"
+#include "rpg/rpgcheck/host/hostservices.h"
+#include "rpg/rpgcheck/core/textcase.h"
+
+namespace rpgcheck {
+
+namespace {
+
+// A UTF-8 line whose characters all lie below 256 is read as single bytes,
+// so that every character takes one column as on the host.
+std::string narrow_utf8(const std::string& line) {
+  std::string out;
+  out.reserve(line.size());
+  for (std::size_t i = 0; i < line.size();) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0 && i + 1 < line.size() &&
+        (static_cast<unsigned char>(line[i + 1]) & 0xC0) == 0x80) {
+      const unsigned cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(line[i + 1]) & 0x3Fu);
+      if (cp >= 0x80 && cp < 0x100) {
+        out += static_cast<char>(cp);
+        i += 2;
+        continue;
+      }
+    }
+    return line;  // not narrowable UTF-8: the bytes stay as they are
+  }
+  return out;
+}
+
+// The members of a host run being read, one node for each open member source.
+copy_member_stack& host_members() {
+  static copy_member_stack stack;
+  return stack;
+}
+
+// Size of the information the open of a member answers.
+constexpr std::uint16_t kOpenInfoSize = 100;
+// A host record is read whole into this much room; the reader keeps its
+// first kLineColumns characters.
+constexpr std::uint16_t kHostRecordRoom = 1024;
+constexpr std::size_t kRecordPrefix = 12;
+
+std::uint32_t read_u32(const char* at) {
+  std::uint32_t v = 0;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+// Checks that the member exists; the library becomes the one it was found in
+// when the source named the library list. Gives a host status.
+int check_source_member(const std::string& server, std::string& library, const std::string& file,
+                        const std::string& member, std::uint32_t& attributes) {
+  const std::string sent = library == "*LIBL" ? "*ALLLIBL" : library;
+  std::string found;
+  const int status = ask_object_check(server, sent + "/" + file + "(" + member + ")", 3, 0, attributes, found);
+  if (status == kHostOk && library == "*LIBL" && is_host_name(found)) library = found;
+  return status;
+}
+
+// Opens a member on the host named by the run and loads its records onto the
+// member stack.
+int open_host_member(const std::string& server, std::string library, const std::string& file,
+                     const std::string& member, open_source& source) {
+  copy_member_stack& stack = host_members();
+  int status = stack.push(library, file, member, state().opts.skip_host_steps != 0);
+  if (status != kHostOk) return status;
+  auto refuse = [&](int code) {
+    stack.free_top();
+    return code;
+  };
+  std::uint32_t attributes = 0;
+  status = check_source_member(server, library, file, member, attributes);
+  if (status != kHostOk) return refuse(status);
+  const std::string text = library + "/" + file + "(" + member + ")";
+  if (upper(text) == upper(state().source_name)) return refuse(kHostSelfCopy);
+  const int final_status = (attributes & kAttrSourceFile) != 0 ? kHostOk : kHostNotSourceFile;
+
+  char info[kOpenInfoSize] = {};
+  char lock[64] = {};
+  void* handle = nullptr;
+  const int rc = NylOpenGet(server.c_str(), text.c_str(), nullptr, copy_member_open_options(), info, sizeof info,
+                            lock, &handle);
+  if (rc != 0) {
+    if (handle) NylClose(handle);
+    return refuse(host_status_code(rc));
+  }
+  // The information starts with the change stamp (year u16, then month, day,
+  // hour, minute, second) and, behind one unused byte, two words whose
+  // product is the member's size, which only shapes the buffers. A year of 0
+  // leaves the records to be read one by one from the open request.
+  std::uint16_t year = 0;
+  std::memcpy(&year, info, sizeof year);
+  const auto byte = [&](int at) { return static_cast<unsigned char>(info[at]); };
+  stack.top()->change_stamp = format_change_stamp(year, byte(2), byte(3), byte(4), byte(5), byte(6));
+  const std::uint64_t announced = std::uint64_t{read_u32(info + 8)} * read_u32(info + 12);
+
+  // The request lives as long as its records are read from it.
+  std::shared_ptr<void> request(handle, [](void* h) { NylClose(h); });
+  // The options ask the host for each record's sequence number and date in
+  // front (12 characters); the source text follows them. A member the editor
+  // holds gives its lines as they are.
+  const std::size_t prefix = editor_request(handle) ? 0 : kRecordPrefix;
+  const copy_record_source records = [request, prefix](std::string& out) {
+    char buffer[kHostRecordRoom];
+    std::uint16_t length = 0;
+    const int read_rc = read_request_record(request.get(), buffer, sizeof buffer, length);
+    const std::size_t got = std::min<std::size_t>(length, sizeof buffer);
+    out.assign(buffer + std::min(got, prefix), buffer + got);
+    return read_rc;
+  };
+  const bool streamed = year == 0;
+  status = stack.load(records, announced, streamed);
+  if (status != kHostOk) return refuse(status);
+  source.kind = kInputMember;
+  source.path = text;
+  source.library = upper(library);
+  source.file = upper(file);
+  source.member = upper(member);
+  source.first_line = true;
+  source.at_end = false;
+  source.read_error = false;
+  return final_status;
+}
+
+}  // namespace
+
+bool open_local_source(const std::string& path, open_source& source, bool member_file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  source.bytes_left = 0;
+  if (member_file) {
+    // Opened without waiting (a pipe would wait for a writer), then checked.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxMemberBytes ||
+        ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+      ::close(fd);
+      return false;
+    }
+    source.stream = ::fdopen(fd, "rb");
+    if (!source.stream) ::close(fd);
+    source.bytes_left = kMaxMemberBytes + 1;  // never reaches 0 within the bound
+  } else {
+    source.stream = std::fopen(path.c_str(), "rb");
+  }
+  if (!source.stream) return false;
+  source.kind = kInputLocal;
+  source.path = path;
+  source.first_line = true;
+  source.at_end = false;
+  source.read_error = false;
+  return true;
+}
+
+bool read_local_line(open_source& source, std::string& out, std::size_t max) {
+  out.clear();
+  if (!source.stream || source.at_end) return false;
+  int c = std::getc(source.stream);
+  if (c == EOF) {
+    source.at_end = true;
+    if (std::ferror(source.stream)) source.read_error = true;
+    return false;
+  }
+  std::string raw;
+  // A member file that grows past its bound while it is read ends there.
+  const std::uint64_t room = source.bytes_left != 0 ? source.bytes_left : UINT64_MAX;
+  std::uint64_t bytes = 1;
+  while (c != EOF && c != '\n' && bytes < room) {
+    if (raw.size() < max * 2 + 8) raw += static_cast<char>(c);  // the rest of an overlong line is dropped
+    c = std::getc(source.stream);
+    ++bytes;
+  }
+  if (bytes >= room) {
+    source.at_end = true;
+    source.read_error = true;
+    return false;
+  }
+  if (source.bytes_left != 0) source.bytes_left -= bytes;
+  if (c == EOF && std::ferror(source.stream)) {
+    source.read_error = true;
+    source.at_end = true;
+  }
+  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  if (source.first_line && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
+  source.first_line = false;
+  out = narrow_utf8(raw);
+  if (out.size() > max) out.resize(max);
+  return true;
+}
+
+void close_local_source(open_source& source) {
+  if (source.stream) std::fclose(source.stream);
+  source.stream = nullptr;
+}
+
+int open_copy_member(const std::string& library, const std::string& file, const std::string& member,
+                     open_source& source) {
+  run_state& st = state();
+  if (st.system_name.empty()) return kCopyHostUnreachable;
+  if (st.system_name != "LOCAL")
+    return open_host_member(st.system_name, upper(library), upper(file), upper(member), source);
+  namespace fs = std::filesystem;
+  std::vector<fs::path> dirs;
+  if (!st.sources.empty() && st.sources.back().kind == kInputLocal) {
+    dirs.push_back(fs::path(st.sources.back().path).parent_path());
+  }
+  const fs::path main_dir = fs::path(st.source_name).parent_path();
+  if (std::find(dirs.begin(), dirs.end(), main_dir) == dirs.end()) dirs.push_back(main_dir);
+  const char* const extensions[] = {"", ".rpgle", ".RPGLE", ".rpgleinc", ".RPGLEINC", ".sqlrpgle",
+                                    ".SQLRPGLE", ".irp", ".IRP"};
+  const std::string names[] = {member, lower(member)};
+  const std::string folders[] = {"", file, lower(file), library + "/" + file, lower(library) + "/" + lower(file)};
+  for (const auto& dir : dirs) {
+    for (const auto& folder : folders) {
+      for (const auto& name : names) {
+        for (const char* ext : extensions) {
+          fs::path candidate = dir.empty() ? fs::path(".") : dir;
+          if (!folder.empty()) candidate /= folder;
+          candidate /= name + ext;
+          if (open_local_source(candidate.string(), source, true)) {
+            source.library = upper(library);
+            source.file = upper(file);
+            source.member = upper(member);
+            return kCopyOpened;
+          }
+        }
+      }
+    }
+  }
+  return kCopyNotFound;
+}
+
+bool read_member_line(open_source& source, std::string& out, std::size_t max) {
+  out.clear();
+  if (source.kind != kInputMember || source.at_end) return false;
+  std::string record(kHostRecordRoom, ' ');
+  std::uint32_t length = kHostRecordRoom;
+  const int status = host_members().read(record.data(), length);
+  if (status != kHostOk) {
+    source.at_end = true;
+    if (status != kHostEndOfData) source.read_error = true;
+    return false;
+  }
+  record.resize(length);
+  while (!record.empty() && (record.back() == '\n' || record.back() == '\r')) record.pop_back();
+  out = record.substr(0, max);
+  return true;
+}
+
+void close_member_source(open_source& source) {
+  if (source.kind != kInputMember) return;
+  host_members().close();
+  host_members().free_top();
+  // Its records are gone: a second close of the same source does nothing.
+  source.kind = kInputLocal;
+  source.stream = nullptr;
+}
+
+namespace {
+std::unique_ptr<copy_member>& main_record() {
+  static std::unique_ptr<copy_member> record;
+  return record;
+}
+}  // namespace
+
+void drop_host_members() {
+  copy_member_stack& stack = host_members();
+  while (stack.depth() > 0) stack.free_top();
+  main_record().reset();
+}
+
+copy_member& main_member_record() {
+  std::unique_ptr<copy_member>& record = main_record();
+  if (!record) {
+    const run_state& st = state();
+    record = std::make_unique<copy_member>();
+    record->qualified_name = st.library + "/" + st.file + "(" + st.member + ")";
+    record->member = st.member;
+    record->skip_host_steps = st.opts.skip_host_steps != 0;
+  }
+  return *record;
+}
+
+bool host_steps_skipped() { return main_member_record().skip_host_steps; }
+
+}  // namespace rpgcheck

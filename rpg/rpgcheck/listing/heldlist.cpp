@@ -1,0 +1,178 @@
+// The held-back listing of a definition, and the scanner's tests for text
+// left on a line and for the end of a literal cut at its limit.
+#include "rpg/rpgcheck/listing/heldlist.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "rpg/rpgcheck/listing/listing.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpgcheck/core/runcontext.h"
+
+namespace rpgcheck {
+
+namespace {
+
+constexpr char kMarkers[] = "123456789ABCDEFGHIJKLMNOPQ";
+constexpr unsigned kHeldMessagesPerLine = 5;
+
+struct held_record {
+  source_record record;
+  std::string line;
+};
+
+struct held_state {
+  bool holding = false;
+  std::vector<held_record> chain;
+};
+
+held_state& held() { return current_run().part<held_state>(); }
+
+// Moves a pending message into the (emptied) pending table, with a marker
+// of its own when it has columns.
+void requeue(pending_table& p, pending_message e, const message_values* values, unsigned& markers, bool mark) {
+  if (p.count >= kPendingTableSize) return;
+  e.values = nullptr;
+  if (values != nullptr && p.blocks_used < kPendingTableSize) {
+    p.blocks[p.blocks_used] = *values;
+    e.values = &p.blocks[p.blocks_used++];
+  }
+  e.marker = ' ';
+  if (mark && e.length != 0 && markers < kPendingTableSize) {
+    e.marker = kMarkers[markers++];
+    p.marker_mask |= 1u << p.count;
+  }
+  p.entries[p.count++] = e;
+}
+
+}  // namespace
+
+
+void hold_back_listing() {
+  if (!listing_wanted()) return;
+  held_state& s = held();
+  if (s.holding) release_held_listing();
+  s.holding = true;
+  s.chain.clear();
+}
+
+bool hold_source_record(const source_record& record, const char* line) {
+  held_state& s = held();
+  if (!s.holding) return false;
+  // Kept at the full width of a line buffer: the listing reads every column,
+  // and the columns after the text read as blanks.
+  held_record h{record, std::string(line, strnlen(line, kLineWidth))};
+  h.line.resize(kLineWidth, '\0');
+  s.chain.push_back(std::move(h));
+  return true;
+}
+
+bool release_held_listing() {
+  held_state& s = held();
+  if (!s.holding) return false;
+  s.holding = false;
+  pending_table& p = pending_messages();
+  // The messages raised meanwhile, with their value blocks.
+  const unsigned count = p.count;
+  std::vector<pending_message> entries(p.entries, p.entries + count);
+  std::vector<message_values> blocks(count);
+  std::vector<bool> has_values(count, false), done(count, false);
+  for (unsigned i = 0; i < count; ++i) {
+    if (entries[i].values != nullptr) {
+      blocks[i] = *entries[i].values;
+      has_values[i] = true;
+    }
+  }
+  std::vector<held_record> chain = std::move(s.chain);
+  s.chain.clear();
+  // A held line keeps at most five messages, in the order they came; any
+  // further one is listed at once, ahead of the held lines.
+  clear_pending_messages();
+  bool ahead = false;
+  unsigned no_markers = 0;
+  for (const held_record& h : chain) {
+    unsigned kept = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      if (done[i] || entries[i].line != h.record.statement || ++kept <= kHeldMessagesPerLine) continue;
+      requeue(p, entries[i], has_values[i] ? &blocks[i] : nullptr, no_markers, false);
+      done[i] = true;
+      ahead = true;
+    }
+  }
+  if (ahead) list_error_markers();
+  for (held_record& h : chain) {
+    clear_pending_messages();
+    write_source_record(h.record, h.line.c_str());
+    unsigned markers = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      if (done[i] || entries[i].line != h.record.statement) continue;
+      requeue(p, entries[i], has_values[i] ? &blocks[i] : nullptr, markers, true);
+      done[i] = true;
+    }
+    list_error_markers();
+  }
+  // Messages of other statements stay pending.
+  clear_pending_messages();
+  unsigned markers = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    if (done[i]) continue;
+    requeue(p, entries[i], has_values[i] ? &blocks[i] : nullptr, markers, entries[i].marker != ' ');
+  }
+  return true;
+}
+
+int remaining_source_text(source_position& span) {
+  const scanner_state& sc = scanner();
+  if (sc.has_pushed) return 1;
+  int at = sc.offset;
+  auto char_at = [&sc](int i) { return sc.text != nullptr && i < sc.text_length ? sc.text[i] : ' '; };
+  while (at < sc.length && char_at(sc.start + at) == ' ') ++at;
+  if (at >= sc.length) return 1;
+  if (sc.free_form && char_at(sc.start + at) == '/' && at + 1 < sc.length && char_at(sc.start + at + 1) == '/')
+    return 1;
+  span.statement = sc.statement;
+  span.column = static_cast<std::uint16_t>(sc.start + at);
+  span.length = static_cast<std::uint16_t>(sc.length - at);
+  return 0;
+}
+
+void cut_literal_end(char* text, int& text_length, int& value_length, int kind) {
+  if (text == nullptr || text_length < 5) return;
+  const auto last = static_cast<unsigned char>(text[text_length - 1]);
+  auto shift_out = [](unsigned char c) { return c == 0x0E || c == 0x1E; };
+  auto shift_in = [](unsigned char c) { return c == 0x0F || c == 0x1F; };
+  const char shift_in_byte = 0x0F;
+  if (shift_out(last)) {
+    text[text_length - 1] = '\'';
+    value_length -= 1;
+  } else if (shift_in(last)) {
+    if (kind == 1) {
+      text[text_length - 4] = '\'';
+      value_length -= 4;
+      text_length -= 3;
+    } else {
+      text[text_length - 3] = shift_in_byte;
+      text[text_length - 2] = '\'';
+      value_length -= 2;
+      text_length -= 1;
+    }
+  } else if (value_length == 1025) {
+    text[text_length - 2] = shift_in_byte;
+    text[text_length - 1] = '\'';
+    value_length -= 1;
+  } else if (kind == 2) {
+    text[text_length - 5] = '\'';
+    value_length -= 5;
+    text_length -= 4;
+  } else {
+    text[text_length - 4] = shift_in_byte;
+    text[text_length - 3] = '\'';
+    value_length -= 3;
+    text_length -= 2;
+  }
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,304 @@
+#include "rpg/rpgcheck/listing/infoblocks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#include "rpg/rpgcheck/listing/listing.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/source/sourcestack.h"
+
+namespace rpgcheck {
+namespace {
+
+constexpr std::uint32_t kMsgCopyName = 737;          // RNT2203
+constexpr std::uint32_t kMsgCopyMember = 738;        // RNT2204
+constexpr std::uint32_t kMsgCopyChanged = 739;       // RNT2205
+constexpr std::uint32_t kMsgCopyText = 740;          // RNT2206
+constexpr std::uint32_t kMsgDsName = 734;            // RNT2200
+constexpr std::uint32_t kMsgDsFile = 735;            // RNT2201
+constexpr std::uint32_t kMsgDsFormat = 736;          // RNT2202
+constexpr std::uint32_t kMsgDsFormatText = 749;      // RNT2215
+constexpr std::uint32_t kMsgMatchTitle = 746;        // RNT2212
+constexpr std::uint32_t kMsgMatchHeading = 747;      // RNT2213
+constexpr std::uint32_t kMsgAltseqTitle = 854;       // RNT2502
+constexpr std::uint32_t kMsgAltseqCount = 861;       // RNT2509
+constexpr std::uint32_t kMsgSortTitle = 855;         // RNT2503
+constexpr std::uint32_t kMsgSortRule = 856;          // RNT2504
+constexpr std::uint32_t kMsgSortSetting = 857;       // RNT2505
+constexpr std::uint32_t kMsgSortTable = 858;         // RNT2506
+constexpr std::uint32_t kMsgLanguage = 859;          // RNT2507
+constexpr std::uint32_t kMsgLanguageValue = 860;     // RNT2508
+constexpr std::uint32_t kMsgFirstName = 862;         // RNT2510
+constexpr std::uint32_t kMsgSecondName = 863;        // RNT2511
+constexpr std::uint32_t kMsgFirstNameKind2 = 864;    // RNT2512
+constexpr std::uint32_t kMsgSecondNameKind2 = 865;   // RNT2513
+constexpr std::uint32_t kMsgCopyTable = 632;         // RNT2059
+constexpr std::uint32_t kMsgCopyTableEnd = 635;      // RNT2060
+constexpr std::uint32_t kMsgCopyHeadings[2] = {827, 829};         // RNT2403, RNT2404
+constexpr std::uint32_t kMsgCopyHeadingsSrcstmt[2] = {1020, 1021};  // RNT3403, RNT3404
+
+// Frames: '*' at the two edges, hyphens between them on the border lines.
+constexpr int kNarrowRight = 78;
+constexpr int kWideRight = 102;
+constexpr int kFrameLeft = 9;
+constexpr int kLabelColumn = 11;
+constexpr int kValueColumn = 41;
+constexpr int kSourceIdColumn = 121;
+constexpr int kMaxMemberText = 50;
+
+std::string without_trailing_blanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+class block {
+public:
+  block(int right, int source_id) : right_(right), source_id_(source_id) {}
+
+  void border() {
+    start_line();
+    put_listing_text(kFrameLeft + 1, std::string(static_cast<std::size_t>(right_ - kFrameLeft - 1), '-'));
+    write_listing_line(1);
+  }
+  // A content line: the label (and value) placed by the caller.
+  void start_line() {
+    blank_listing_line();
+    put_listing_text(kFrameLeft, "*");
+    put_listing_text(right_, "*");
+    if (right_ == kWideRight && source_id_ != 0) {
+      char id[8];
+      std::snprintf(id, sizeof id, "%4d", source_id_ % 10000);
+      put_listing_text(kSourceIdColumn, id);
+    }
+  }
+  void put(int column, std::string_view text) {
+    // Content stays inside the frame.
+    const int room = right_ - column;
+    if (room <= 0) return;
+    put_listing_text(column, text.substr(0, static_cast<std::size_t>(room)));
+  }
+  void write() { write_listing_line(1); }
+  void label_line(std::uint32_t message, const std::string& value = {}) {
+    start_line();
+    put(kLabelColumn, listing_message_text(message));
+    if (!value.empty()) put(kValueColumn, value);
+    write();
+  }
+
+private:
+  int right_;
+  int source_id_;
+};
+
+bool begin_block() {
+  if (!current_listing_options().listing) return false;
+  list_error_markers();
+  return true;
+}
+
+std::string hex2(unsigned value) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
+  return text;
+}
+
+}  // namespace
+
+void list_copy_member_block(const copy_member_info& member) {
+  if (!current_listing_options().showcpy || !begin_block()) return;
+  block b(kWideRight, member.source_id);
+  b.border();
+  b.label_line(kMsgCopyName, member.name_entry);
+  b.label_line(kMsgCopyMember, without_trailing_blanks(member.library) + "/" + without_trailing_blanks(member.file) +
+                                   "(" + without_trailing_blanks(member.member) + ")");
+  b.label_line(kMsgCopyChanged, member.changed);
+  const std::string text = without_trailing_blanks(member.text.substr(0, kMaxMemberText));
+  if (!text.empty()) b.label_line(kMsgCopyText, text);
+  b.border();
+}
+
+void list_data_area_block(const std::string& name, int source_id) {
+  if (!begin_block()) return;
+  block b(kWideRight, source_id);
+  b.border();
+  b.start_line();
+  b.put(kLabelColumn, "DTAARA . . . . . . . . . . :");
+  b.put(kValueColumn, name);
+  b.write();
+  b.border();
+}
+
+void list_external_ds_block(const std::string& ds_name, const std::string& file, const std::string& format,
+                            const std::string& format_text, int source_id) {
+  if (!current_listing_options().expdds || !begin_block()) return;
+  block b(kWideRight, source_id);
+  blank_listing_line();
+  put_listing_text(1, listing_message_text(kMsgDsName));
+  put_listing_text(kValueColumn, ds_name);
+  write_listing_line(1);
+  b.border();
+  b.label_line(kMsgDsFile, file);
+  b.label_line(kMsgDsFormat, format);
+  const std::string text = without_trailing_blanks(format_text.substr(0, kMaxMemberText));
+  if (!text.empty()) b.label_line(kMsgDsFormatText, text);
+  b.border();
+}
+
+void list_match_fields_block(const match_field (&levels)[9], int source_id) {
+  if (!begin_block()) return;
+  block b(kWideRight, source_id);
+  b.border();
+  b.label_line(kMsgMatchTitle);
+  b.start_line();
+  b.put(13, listing_message_text(kMsgMatchHeading));
+  b.write();
+  for (int level = 0; level < 9; ++level) {
+    if (levels[level].length <= 0) continue;
+    b.start_line();
+    b.put(15, "M" + std::to_string(level + 1));
+    char length[8];
+    std::snprintf(length, sizeof length, "%5d", levels[level].length % 100000);
+    b.put(46, length);
+    const char c = levels[level].data_class;
+    if (c == 'D' || c == 'T' || c == 'Z') b.put(51, std::string("(") + c + ")");
+    b.write();
+  }
+  b.border();
+}
+
+void list_altseq_block(const unsigned char* table, bool with_title) {
+  if (table == nullptr || !begin_block()) return;
+  if (with_title) list_text_line(2, kMsgAltseqTitle, nullptr);
+  int differing = 0;
+  for (unsigned i = 0; i < 256; ++i) differing += table[i] != i ? 1 : 0;
+  block b(kNarrowRight, 0);
+  b.border();
+  b.start_line();
+  b.put(kLabelColumn, listing_message_text(kMsgAltseqCount));
+  b.put(72, std::to_string(differing));
+  b.write();
+  if (differing > 0) {
+    const std::string header = "     0_ 1_ 2_ 3_ 4_ 5_ 6_ 7_ 8_ 9_ A_ B_ C_ D_ E_ F_";
+    b.start_line();
+    b.put(10, header);
+    b.write();
+    for (unsigned r = 0; r < 16; ++r) {
+      const std::string digit(1, "0123456789ABCDEF"[r]);
+      b.start_line();
+      b.put(11, "_" + digit);
+      int column = 15;
+      for (unsigned c = 0; c < 16; ++c, column += 3) {
+        const unsigned byte = c * 16 + r;
+        b.put(column, table[byte] == byte ? std::string(".") : hex2(table[byte]));
+      }
+      b.put(column, "_" + digit);
+      b.write();
+    }
+    b.start_line();
+    b.put(10, header);
+    b.write();
+  }
+  b.border();
+}
+
+void list_sort_sequence_block(const sort_sequence_listing& shown) {
+  if (!begin_block()) return;
+  constexpr int kSettingLabel = 12, kValue = 64, kTableName = 47, kTableLibrary = 66;
+  const bool job = shown.setting == "*JOB" && !shown.job_table.empty();
+  block b(kNarrowRight, 0);
+  b.border();
+  b.label_line(kMsgSortTitle);
+  b.label_line(kMsgSortRule);
+  b.start_line();
+  b.put(kSettingLabel, listing_message_text(kMsgSortSetting));
+  b.put(kValue, job ? shown.job_table : shown.setting);
+  b.write();
+  const bool named = !shown.setting.empty() && shown.setting[0] != '*';
+  if (job || named) {
+    b.start_line();
+    b.put(kLabelColumn, listing_message_text(kMsgSortTable));
+    b.put(kTableName, job ? shown.job_table : shown.setting);
+    b.put(kTableLibrary, job ? shown.job_library : shown.library);
+    b.write();
+  }
+  const std::string& s = shown.setting;
+  if (s == "*JOBRUN" || s == "*JOB" || s == "*LANGIDUNQ" || s == "*LANGIDSHR") {
+    b.start_line();
+    b.put(kLabelColumn, listing_message_text(kMsgLanguage));
+    b.put(kValue, without_trailing_blanks(shown.language));
+    b.write();
+    const std::string value = without_trailing_blanks(shown.language_value);
+    if (!value.empty()) {
+      b.start_line();
+      b.put(kLabelColumn, listing_message_text(kMsgLanguageValue));
+      b.put(kValue, value);
+      b.write();
+    }
+  }
+  b.border();
+}
+
+void list_name_pair_block(int kind, const std::string& first, const std::string& second) {
+  if (!begin_block()) return;
+  block b(kNarrowRight, 0);
+  b.border();
+  b.start_line();
+  b.put(kLabelColumn, listing_message_text(kind == 2 ? kMsgFirstNameKind2 : kMsgFirstName));
+  const std::size_t room = second.empty() ? 52 : 10;
+  b.put(25, first.size() > room ? first.substr(0, room - 3) + "..." : first);
+  if (!second.empty()) {
+    b.put(38, listing_message_text(kind == 2 ? kMsgSecondNameKind2 : kMsgSecondName));
+    b.put(67, second);
+  }
+  b.write();
+  b.border();
+}
+
+void list_note_block(std::uint32_t message) {
+  if (!begin_block()) return;
+  block b(kNarrowRight, 0);
+  b.border();
+  b.label_line(message);
+  b.border();
+}
+
+void list_copy_member_table() {
+  const listing_options& o = current_listing_options();
+  if (!o.listing || source_table_count() <= 1) return;
+  list_text_line(3, kMsgCopyTable, nullptr);
+  const std::uint32_t* headings = o.srcstmt ? kMsgCopyHeadingsSrcstmt : kMsgCopyHeadings;
+  list_text_line(1, headings[0], nullptr);
+  list_text_line(1, headings[1], nullptr);
+  for (int n = 1; n < source_table_count(); ++n) {
+    const source_table_entry* e = source_table_at(n);
+    if (e == nullptr || e->kind != kSourceMember) continue;
+    blank_listing_line();
+    char number[16];
+    if (o.srcstmt) {
+      std::snprintf(number, sizeof number, "%06u", srcstmt_number(e->statement) % 1000000u);
+    } else {
+      std::snprintf(number, sizeof number, "%6u", e->statement % 1000000u);
+    }
+    put_listing_text(1, number);
+    char id[8];
+    std::snprintf(id, sizeof id, "%4d", e->source_id % 10000);
+    put_listing_text(8, id);
+    if (e->library[0] == '\0' && e->file[0] == '\0' && e->member[0] == '\0') {
+      // A local member: its file name, and the path where the host names go.
+      const std::string& full = e->path;
+      put_listing_text(13, std::filesystem::path(full).stem().string().substr(0, 10));
+      put_listing_text(24, full.size() > 108 ? full.substr(0, 108) + "+" : full);
+    } else {
+      put_listing_text(13, std::string_view(e->name, strnlen(e->name, sizeof e->name - 1)).substr(0, 10));
+      put_listing_text(24, std::string_view(e->library, strnlen(e->library, sizeof e->library)));
+      put_listing_text(35, std::string_view(e->file, strnlen(e->file, sizeof e->file)));
+      put_listing_text(46, std::string_view(e->member, strnlen(e->member, sizeof e->member)));
+    }
+    write_listing_line(1);
+  }
+  list_text_line(2, kMsgCopyTableEnd, nullptr);
+}
+
+}  // namespace rpgcheck

@@ -1,0 +1,82 @@
+// Search arguments and file operands of file operations: factor 1 (a
+// field, literal, figurative constant or key list) against the key the
+// file declares or the key fields of its record format, and the result data
+// structure and operation extenders of input and output operations.
+// Internal to rpgcheck.
+#pragma once
+
+#include <cstdint>
+
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/op/opslots.h"
+
+namespace rpgcheck {
+
+struct format_key;
+struct key_field_record;
+
+namespace keymsg {
+constexpr std::uint32_t kNoKeyList = 2037;           // RNF7075
+constexpr std::uint32_t kKeyListProgramFile = 2028;  // RNF7070
+constexpr std::uint32_t kArgumentClass = 2005;       // RNF7055
+constexpr std::uint32_t kArgumentDateClass = 2273;   // RNF7528
+constexpr std::uint32_t kArgumentFloat = 2323;       // RNF7558
+constexpr std::uint32_t kArgumentDecimals = 1979;    // RNF7036
+constexpr std::uint32_t kArgumentLength = 1971;      // RNF7029
+constexpr std::uint32_t kNoKeyFields = 2045;         // RNF7081
+constexpr std::uint32_t kFieldTypeDiffers = 2044;    // RNF7080
+constexpr std::uint32_t kLiteralTypeDiffers = 2041;  // RNF7077
+constexpr std::uint32_t kFigurativeClass = 2039;     // RNF7076
+constexpr std::uint32_t kKfldLength = 2033;          // RNF7073
+constexpr std::uint32_t kKfldType = 2031;            // RNF7072
+constexpr std::uint32_t kKfldDecimals = 2035;        // RNF7074
+constexpr std::uint32_t kKfldCcsid = 2352;           // RNF7579
+constexpr std::uint32_t kTooManyKflds = 2030;        // RNF7071
+constexpr std::uint32_t kKeyLength = 2042;           // RNF7078
+constexpr std::uint32_t kKeyDecimals = 2043;         // RNF7079
+constexpr std::uint32_t kKeyCcsid = 2354;            // RNF7580
+constexpr std::uint32_t kKeyUnsupported = 2349;      // RNF7576
+constexpr std::uint32_t kKeyNullInputOnly = 2109;    // RNF7162
+constexpr std::uint32_t kKfldUnsupported = 2350;     // RNF7577
+constexpr std::uint32_t kKfldNullInputOnly = 2110;   // RNF7163
+constexpr std::uint32_t kKfldNullNotCapable = 2057;  // RNF7088
+constexpr std::uint32_t kExternalFile = 1548;        // RNF5063
+constexpr std::uint32_t kResultRequired = 1615;      // RNF5183
+constexpr std::uint32_t kExtenderDevice = 1657;      // RNF5252
+constexpr std::uint32_t kExtenderDisk = 1676;        // RNF5277
+constexpr std::uint32_t kResultStructure = 1622;     // RNF5191
+constexpr std::uint32_t kResultExternalFile = 1594;  // RNF5155
+constexpr std::uint32_t kResultLength = 2224;        // RNF7501
+}  // namespace keymsg
+
+// Key types of a file: what its statement declares for a search argument.
+enum file_key_type : int {
+  kKeyRecordNumber = 0, kKeyCharacter = 1, kKeyPacked = 2, kKeyDate = 3, kKeyTime = 4, kKeyTimestamp = 5,
+  kKeyGraphic = 6, kKeyFormatFields = 7, kKeyNumeric = 8,
+};
+int file_key_type(dict_entry* file);
+
+// A key's attributes against an operand's: 0 match, 1 length differs, 2
+// type differs, 3 decimals differ, 4 CCSIDs differ. converted: the key field
+// was converted by CVTOPT (a character operand may stand for it).
+int compare_key_attributes(int key_type, std::uint32_t key_length, int key_decimals, std::int32_t key_ccsid,
+                           int operand_type, std::uint32_t operand_length, int operand_decimals,
+                           std::int32_t operand_ccsid, bool converted);
+
+std::uint32_t key_operand_length(dict_entry* operand, dict_entry* file, int mode);
+int check_search_argument(operand_check_state& state, dict_entry* factor1, const operand_span& factor1_span,
+                          dict_entry* factor2, const operand_span& factor2_span, dict_entry* file);
+int check_key_list_argument(operand_check_state& state, dict_entry* factor1, std::uint32_t factor1_classes,
+                            dict_entry* factor2, dict_entry* file);
+int compare_with_key_field(const format_key* key, dict_entry* operand, int operand_type, std::uint32_t message,
+                           std::uint32_t operand_length, int operand_decimals);
+void check_key_null_use(dict_entry* file, const format_key* key, key_field_record& kfld);
+void check_argument_null_use(dict_entry* file, const format_key* key);
+int reject_externally_described_file(operand_check_state& state, dict_entry* file, const operand_span& span);
+int require_result_for_file(operand_check_state& state, dict_entry* file, const operand_span& span,
+                            bool result_present);
+int check_update_extender(operand_check_state& state, dict_entry* file);
+int check_result_data_structure(operand_check_state& state, dict_entry* file, dict_entry* result,
+                                const operand_span& span);
+
+}  // namespace rpgcheck

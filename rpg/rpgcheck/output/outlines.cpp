@@ -1,0 +1,449 @@
+// The end-of-run checks of the output lines: once every definition is known,
+// the remembered record and field lines are read back in order; each field
+// line's type rules, printed length, end position (relative ones resolved
+// against the previous field) and the record's length limit are checked.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "rpg/rpgcheck/def/control.h"
+#include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/scan/extnames.h"
+#include "rpg/rpgcheck/core/intermediate.h"
+#include "rpg/rpgcheck/core/lengthutils.h"
+#include "rpg/rpgcheck/scan/literals.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/output/outputpass.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+
+namespace rpgcheck {
+
+namespace {
+
+constexpr std::uint32_t kMsgNotOutput = 2372;        // RNF7601
+constexpr std::uint32_t kMsgNotAField = 1947;        // RNF7015
+constexpr std::uint32_t kMsgEditNotNumeric = 2012;   // RNF7059
+constexpr std::uint32_t kMsgEditYDigits = 2010;      // RNF7058
+constexpr std::uint32_t kMsgVaryingNumeric = 2403;   // RNF7619
+constexpr std::uint32_t kMsgBinaryDigits = 2016;     // RNF7061
+constexpr std::uint32_t kMsgFloatFormat = 2401;      // RNF7618
+constexpr std::uint32_t kMsgFloatEditCode = 2397;    // RNF7615
+constexpr std::uint32_t kMsgFloatEditWord = 2398;    // RNF7616
+constexpr std::uint32_t kMsgNumericFormat = 2014;    // RNF7060
+constexpr std::uint32_t kMsgFloatNeedsFloat = 2399;  // RNF7617
+constexpr std::uint32_t kMsgCharacterFormat = 2382;  // RNF7606
+constexpr std::uint32_t kMsgIndicatorLength = 2404;  // RNF7620
+constexpr std::uint32_t kMsgGraphicFormat = 2129;    // RNF7264
+constexpr std::uint32_t kMsgDateFormat = 2376;       // RNF7603
+constexpr std::uint32_t kMsgTimeFormat = 2378;       // RNF7604
+constexpr std::uint32_t kMsgTimestampFormat = 2380;  // RNF7605
+constexpr std::uint32_t kMsgUcs2Format = 2133;       // RNF7266
+constexpr std::uint32_t kMsgPlaceEnd = 2406;         // RNF8001
+constexpr std::uint32_t kMsgBeyondRecord = 2408;     // RNF8002
+constexpr std::uint32_t kMsgEndTooSmall = 2410;      // RNF8003
+constexpr std::uint32_t kMsgEditWordShort = 2412;    // RNF8004
+constexpr std::uint32_t kMsgUnnamedExceptUnused = 1862;  // RNF6062
+constexpr std::uint32_t kMsgExceptUnused = 2374;         // RNF7602
+
+constexpr int kNameAt = 29, kNameWidth = 14;
+constexpr int kEditCodeAt = 43;
+constexpr int kDataFormatAt = 51;
+constexpr int kConstantAt = 52, kConstantWidth = 28;
+constexpr std::uint32_t kDefaultLimit = 9999;
+
+constexpr std::uint8_t kConstantErrorBit = 0x80;
+constexpr std::uint8_t kExceptErrorBit = 0x10;  // of a record line's errors
+constexpr int kExceptAt = 29, kExceptWidth = 10;
+
+// What one field line is while it is checked.
+struct line_state {
+  position_record r;
+  std::uint32_t statement = 0;
+  dict_entry* field = nullptr;
+  dict_entry* constant = nullptr;
+  std::string name;
+  int edit_code = 0;
+  int data_class = 0;      // of the data format given, 0 none
+  int format = 0;
+  int class_of_field = 0;  // the field's own class
+  std::uint32_t length = 0;
+  int decimals = 0;
+  bool is_float = false;
+  bool in_error = false;
+  bool constant_in_error = false;
+};
+
+struct record_state {
+  std::uint32_t limit = kDefaultLimit;
+  std::int64_t previous_end = 0;
+  std::int64_t largest_end = 0;
+  std::int64_t place_end = 0;
+  bool place_seen = false;
+  int date_format = 0, time_format = 0;
+  unsigned char date_separator = 0, time_separator = 0;
+};
+
+void report(const line_state& l, std::uint32_t message, int column, int length, const std::string& first = {},
+            const std::string& second = {}) {
+  const char* values[2] = {first.c_str(), second.c_str()};
+  const int count = second.empty() ? (first.empty() ? 0 : 1) : 2;
+  issue_message(message, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length), l.statement, count,
+                count > 0 ? values : nullptr);
+}
+
+void mark_in_error(line_state& l) {
+  l.in_error = true;
+  l.r.put16(outdesc::kError, 1);
+}
+
+void mark_constant(line_state& l) {
+  l.constant_in_error = true;
+  l.r.put8(outdesc::kFieldErrors, static_cast<std::uint8_t>(l.r.get8(outdesc::kFieldErrors) | kConstantErrorBit));
+}
+
+bool special_word(const std::string& name) {
+  return (!name.empty() && name[0] == '*') || is_special_name(name.data(), static_cast<std::uint16_t>(name.size()));
+}
+
+// The printed length of a constant written without a field.
+std::uint32_t constant_length(dict_entry* c) {
+  switch (c->type) {
+    case CHAR_LITERAL:
+    case GRAPHIC_LITERAL:
+    case UCS2_LITERAL:
+    case DATE_LITERAL:
+    case TIME_LITERAL:
+    case TIMESTAMP_LITERAL:
+      return literal_of(c).value_length;
+    case HEX_LITERAL:
+      return static_cast<std::uint32_t>(literal_value(c).size());
+    default:
+      return 0;
+  }
+}
+
+// Takes the field's attributes (step 4); false ends the line.
+bool take_field(line_state& l, const record_state& rec) {
+  dict_entry* e = l.field;
+  if ((e->flags & DEFINED) == 0) {
+    mark_in_error(l);
+    return false;
+  }
+  if (e->type == CONSTANT_NAME) {
+    dict_entry* value = e->constant().literal;
+    if (value == nullptr || value->type == FIGURATIVE_CONSTANT) {
+      report(l, kMsgNotAField, kNameAt, kNameWidth, l.name);
+      mark_in_error(l);
+      return false;
+    }
+    const literal_member& m = literal_of(value);
+    if (value->type == NUMERIC_LITERAL) {
+      l.class_of_field = CLASS_NUMERIC;
+      l.is_float = (m.marks & kLitFloat) != 0;
+      l.length = l.is_float ? 8 : m.value_length;
+      l.decimals = l.is_float ? 0 : m.decimals;
+    } else {
+      l.class_of_field = value->type == GRAPHIC_LITERAL ? CLASS_GRAPHIC
+                         : value->type == UCS2_LITERAL  ? CLASS_UCS2
+                                                        : CLASS_CHARACTER;
+      l.length = l.class_of_field == CLASS_CHARACTER ? m.value_length : m.value_length / 2;
+    }
+    return true;
+  }
+  if (e->type != FIELD_NAME) {
+    if (special_word(l.name)) return false;
+    report(l, kMsgNotAField, kNameAt, kNameWidth, l.name);
+    mark_in_error(l);
+    return false;
+  }
+  const field_member& f = e->field();
+  l.class_of_field = f.data_class;
+  l.length = f.length;
+  l.decimals = f.decimals;
+  l.is_float = f.data_class == CLASS_NUMERIC && f.intfmt == FMT_FLOAT;
+  if (f.data_class == CLASS_DATE || f.data_class == CLASS_TIME || f.data_class == CLASS_TIMESTAMP) {
+    // Without its own data format of the field's type, the line writes the
+    // file's or the program's format.
+    if (l.data_class != f.data_class || l.format == 0) {
+      l.data_class = f.data_class;
+      if (f.data_class == CLASS_DATE) {
+        l.format = rec.date_format;
+        l.r.put8(outdesc::kFieldSeparator, rec.date_separator);
+      } else if (f.data_class == CLASS_TIME) {
+        l.format = rec.time_format;
+        l.r.put8(outdesc::kFieldSeparator, rec.time_separator);
+      } else {
+        l.format = 9;
+      }
+    }
+    l.length = bytes_from_digits(0, f.data_class, l.format, l.r.get8(outdesc::kFieldSeparator));
+  }
+  return true;
+}
+
+// Step 5-7: the edit and data format rules. False ends the line.
+bool check_types(line_state& l, const edit_word_description*& edit_word) {
+  const bool numeric = l.class_of_field == CLASS_NUMERIC;
+  if (!numeric) {
+    if (l.edit_code != 0 || edit_word != nullptr) {
+      report(l, kMsgEditNotNumeric, kNameAt, kNameWidth, l.name);
+      l.edit_code = 0;
+      edit_word = nullptr;
+      mark_constant(l);
+    }
+  } else {
+    if (l.format == FMT_VARYING) {
+      report(l, kMsgVaryingNumeric, kConstantAt, kConstantWidth);
+      l.format = 0;
+    }
+    if (l.data_class == CLASS_NUMERIC && l.format == FMT_BINARY && l.length > 9) {
+      report(l, kMsgBinaryDigits, kNameAt, kNameWidth, l.name);
+      l.length = 9;
+      mark_in_error(l);
+    }
+    if (l.is_float) {
+      if (l.data_class != 0 && l.format != FMT_FLOAT) {
+        report(l, kMsgFloatFormat, kNameAt, kNameWidth, l.name);
+        l.data_class = l.format = 0;
+      }
+      if (l.edit_code != 0) {
+        report(l, kMsgFloatEditCode, kEditCodeAt, 1);
+        l.edit_code = 0;
+      }
+      if (edit_word != nullptr) {
+        report(l, kMsgFloatEditWord, kConstantAt, kConstantWidth);
+        edit_word = nullptr;
+        mark_constant(l);
+      }
+    }
+    if (l.edit_code == kEditY && (l.length < 3 || l.length > 9)) {
+      report(l, kMsgEditYDigits, kNameAt, kNameWidth, l.name);
+      l.edit_code = 0;
+    }
+  }
+  // The data format given must suit the field.
+  if (l.data_class == 0) return true;
+  bool suits = true;
+  switch (l.data_class) {
+    case CLASS_NUMERIC:
+      if (!numeric) {
+        report(l, kMsgNumericFormat, kNameAt, kNameWidth, l.name);
+        suits = false;
+      } else if (l.format == FMT_FLOAT && !l.is_float) {
+        report(l, kMsgFloatNeedsFloat, kNameAt, kNameWidth, l.name);
+        suits = false;
+      }
+      break;
+    case CLASS_CHARACTER:
+      if (l.class_of_field != CLASS_CHARACTER) {
+        report(l, kMsgCharacterFormat, kDataFormatAt, 1);
+        suits = false;
+      } else if (l.format == FMT_INDICATOR && l.length > 1) {
+        report(l, kMsgIndicatorLength, kNameAt, kNameWidth, l.name, std::to_string(l.length));
+      }
+      break;
+    case CLASS_GRAPHIC:
+      if (l.class_of_field != CLASS_GRAPHIC) report(l, kMsgGraphicFormat, kNameAt, kNameWidth, l.name), suits = false;
+      break;
+    case CLASS_UCS2:
+      if (l.class_of_field != CLASS_UCS2) report(l, kMsgUcs2Format, kNameAt, kNameWidth, l.name), suits = false;
+      break;
+    case CLASS_DATE:
+    case CLASS_TIME:
+    case CLASS_TIMESTAMP:
+      if (l.class_of_field != l.data_class) {
+        const std::uint32_t message = l.data_class == CLASS_DATE   ? kMsgDateFormat
+                                      : l.data_class == CLASS_TIME ? kMsgTimeFormat
+                                                                   : kMsgTimestampFormat;
+        report(l, message, kDataFormatAt, 1);
+        suits = false;
+      }
+      break;
+    default:
+      break;
+  }
+  if (!suits) l.data_class = l.format = 0;
+  return true;
+}
+
+// The elements of an array field written: each index given is one, each
+// index position left out the whole dimension.
+std::uint32_t elements_written(const line_state& l) {
+  if (l.field == nullptr || l.field->type != FIELD_NAME || l.field->field().shape != SHAPE_ARRAY) return 1;
+  const def_info* info = find_info(l.field);
+  if (info == nullptr) return 1;
+  std::uint32_t count = 1;
+  for (int d = 0; d < info->dim_count && d < 3; ++d) {
+    const bool indexed = l.r.get32(outdesc::kFieldIndex + 4 * d) != 0;
+    if (!indexed) count *= std::max<std::uint32_t>(info->dims[d], 1);
+  }
+  return count;
+}
+
+// Step 8: the characters the line prints.
+std::uint32_t output_length(line_state& l, const edit_word_description* edit_word) {
+  std::uint32_t base = 0;
+  if (l.class_of_field == CLASS_GRAPHIC || l.class_of_field == CLASS_UCS2) {
+    base = l.length * 2 + (l.format == FMT_VARYING ? 2 : 0);
+  } else {
+    base = bytes_from_digits(l.length, l.data_class != 0 ? l.data_class : l.class_of_field,
+                             l.data_class != 0 ? l.format : 0, l.r.get8(outdesc::kFieldSeparator));
+  }
+  std::uint32_t length = base;
+  if (edit_word != nullptr && !l.constant_in_error) {
+    if (l.length > static_cast<std::uint32_t>(edit_word->digits)) {
+      report(l, kMsgEditWordShort, kConstantAt, kConstantWidth, std::to_string(edit_word->digits),
+             std::to_string(l.length));
+      mark_constant(l);
+    } else {
+      length = static_cast<std::uint32_t>(edit_word->body + edit_word->status + edit_word->expansion);
+    }
+  } else if (l.is_float && l.format != FMT_FLOAT) {
+    length = l.length == 4 ? 14 : 23;
+  } else if (l.class_of_field == CLASS_NUMERIC && l.data_class == 0) {
+    length = edited_length_quiet(l.length, l.decimals, l.edit_code);
+  }
+  const std::uint32_t elements = elements_written(l);
+  if (elements > 1) length = l.edit_code != 0 ? elements * (length + 2) - 2 : elements * length;
+  return length;
+}
+
+void check_field(line_state& l, record_state& rec) {
+  const edit_word_description* edit_word = nullptr;
+  if (l.constant != nullptr && l.constant->type == CHAR_LITERAL && !l.constant_in_error)
+    edit_word = validated_edit_word(l.constant);
+  std::uint32_t length = 0;
+  const bool place = l.name == "*PLACE";
+  if (l.field == nullptr) {
+    if (l.constant == nullptr) return;
+    length = constant_length(l.constant);
+  } else {
+    if (l.field->type == FIELD_NAME) {
+      const int c = l.field->field().data_class;
+      if (c == CLASS_POINTER || c == CLASS_PROCPTR || c == CLASS_OBJECT) {
+        report(l, kMsgNotOutput, kNameAt, kNameWidth, l.name);
+        mark_in_error(l);
+        return;
+      }
+    }
+    if (!place) {
+      if (!take_field(l, rec)) return;
+      if (!check_types(l, edit_word)) return;
+      length = output_length(l, edit_word);
+    }
+  }
+  std::int64_t end = static_cast<std::int32_t>(l.r.get32(outdesc::kFieldEnd));
+  if (place) {
+    const std::int64_t needed = rec.place_seen ? rec.place_end + rec.largest_end : 2 * rec.largest_end;
+    if (end < needed) {
+      report(l, kMsgPlaceEnd, 0, 0, std::to_string(end), std::to_string(rec.place_seen ? rec.place_end : rec.largest_end));
+      mark_constant(l);
+    }
+    rec.place_seen = true;
+    rec.place_end = end;
+  }
+  // A relative end position follows the previous field line.
+  const int form = l.r.get16(outdesc::kFieldEndForm);
+  if (form == 1) end = rec.previous_end + length + end;
+  else if (form == 2) end = rec.previous_end + length - end;
+  if (form != 0) {
+    l.r.put32(outdesc::kFieldEnd, static_cast<std::uint32_t>(end));
+    l.r.put16(outdesc::kFieldEndForm, 0);
+  }
+  if (!l.in_error && !place) {
+    if (end < static_cast<std::int64_t>(length)) {
+      report(l, kMsgEndTooSmall, 0, 0, std::to_string(length), std::to_string(end));
+      mark_in_error(l);
+    } else if (rec.limit != 0 && end > static_cast<std::int64_t>(rec.limit)) {
+      report(l, kMsgBeyondRecord, 0, 0, std::to_string(end), std::to_string(rec.limit));
+      mark_in_error(l);
+    }
+  }
+  if (!l.in_error) {
+    rec.previous_end = end;
+    if (!rec.place_seen) rec.largest_end = std::max(rec.largest_end, end);
+  }
+}
+
+// An exception name that no EXCEPT operation uses.
+void check_except_name(const position_record& r) {
+  if ((r.get8(outdesc::kRecordErrors) & kExceptErrorBit) != 0) return;
+  dict_entry* name = output_entry_of(r.get32(outdesc::kExceptName));
+  if (name == nullptr || name->type != EXCEPT_NAME || (name->flags & DEFINED) == 0) return;
+  if ((name->flags & REFERENCED) != 0) return;
+  const std::uint32_t statement = r.get32(0);
+  if (except_of(name).unnamed) {
+    issue_message(kMsgUnnamedExceptUnused, kExceptAt, kExceptWidth, statement, 0, nullptr);
+    return;
+  }
+  const std::string text(name->name, name->namelen);
+  const char* values[1] = {text.c_str()};
+  issue_message(kMsgExceptUnused, kExceptAt, kExceptWidth, statement, 1, values);
+}
+
+void start_record(const position_record& r, record_state& rec) {
+  check_except_name(r);
+  const control_options& o = compile_options();
+  rec = record_state{};
+  rec.date_format = o.date_format;
+  rec.date_separator = o.date_separator;
+  rec.time_format = o.time_format;
+  rec.time_separator = o.time_separator;
+  dict_entry* e = output_entry_of(r.get32(outdesc::kRecordEntry));
+  e = e != nullptr ? resolve_alias_entry(e) : nullptr;
+  if (e == nullptr) return;
+  if (e->type == FORMAT_NAME) {
+    dict_entry* file = format_of(e).file;
+    rec.limit = file != nullptr ? file_of(file).record_length : 0;
+  } else if (e->type == FILE_NAME) {
+    const file_member& f = file_of(e);
+    if (f.record_length != 0) rec.limit = f.record_length;
+    if (f.datfmt != 0) rec.date_format = f.datfmt, rec.date_separator = f.datsep;
+    if (f.timfmt != 0) rec.time_format = f.timfmt, rec.time_separator = f.timsep;
+  }
+}
+
+}  // namespace
+
+void check_output_lines() {
+  set_intermediate_procedure(nullptr);
+  seek_intermediate_kind(kRecordPositions);
+  record_state rec;
+  const std::uint32_t saved_statement = state().statement;
+  const std::uint8_t* data = nullptr;
+  while (const std::uint16_t size = next_intermediate_record(&data)) {
+    line_state l;
+    std::memset(l.r.bytes, 0, sizeof l.r.bytes);
+    std::memcpy(l.r.bytes, data, std::min<std::size_t>(size, sizeof l.r.bytes));
+    const int kind = l.r.get16(16);
+    if (kind == 0) {
+      start_record(l.r, rec);
+      continue;
+    }
+    if (kind != 2) continue;
+    const std::uint8_t bits = l.r.get8(outdesc::kFieldBits);
+    const std::uint8_t bits2 = l.r.get8(outdesc::kFieldBits2);
+    // Lines in error, format-name lines and the lines of described formats
+    // (checked against their description when generated) are passed over.
+    if (l.r.get16(outdesc::kError) != 0 || (bits2 & 0x18) != 0) continue;
+    l.statement = l.r.get32(0);
+    state().statement = l.statement;
+    dict_entry* field = output_entry_of(l.r.get32(outdesc::kFieldEntry));
+    dict_entry* constant = output_entry_of(l.r.get32(outdesc::kFieldConstant));
+    l.field = field != nullptr ? resolve_alias_entry(field) : nullptr;
+    l.constant = constant != nullptr ? resolve_alias_entry(constant) : nullptr;
+    l.name = l.field != nullptr ? std::string(l.field->name, l.field->namelen) : std::string();
+    l.edit_code = (bits >> 2) & 0x1F;
+    l.constant_in_error = (l.r.get8(outdesc::kFieldErrors) & kConstantErrorBit) != 0;
+    if ((bits & 0x80) == 0) {
+      l.data_class = l.r.get8(outdesc::kFieldClass);
+      l.format = l.r.get8(outdesc::kFieldFormat);
+    }
+    check_field(l, rec);
+    rewrite_intermediate_record(l.r.bytes);
+  }
+  state().statement = saved_statement;
+}
+
+}  // namespace rpgcheck

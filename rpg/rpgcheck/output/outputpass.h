@@ -1,0 +1,297 @@
+// The output specifications: one pass over the statements with "O" in
+// column 6 that checks record lines, their AND and OR condition lines and
+// their field lines, numbers the output records into their output groups
+// and leaves one descriptor per line in the intermediate output. Internal to
+// rpgcheck.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/file/filespec.h"
+
+namespace rpgcheck {
+
+enum output_line_kind : std::int16_t {
+  kOutputNone = 0, kOutputRecord = 1, kOutputAnd = 2, kOutputOr = 3, kOutputField = 4, kOutputUnusable = 5,
+};
+enum output_record_type : std::int32_t { kRecordH = 0, kRecordD = 1, kRecordT = 2, kRecordE = 3 };
+enum output_group : std::int16_t {
+  kGroupHeadingDetail = 0, kGroupTotal = 1, kGroupException = 2, kGroupHeadingDetailOverflow = 3,
+  kGroupExceptionOverflow = 4, kGroupTotalOverflow = 5,
+};
+
+// The descriptors written to the intermediate output: a fixed layout of
+// little-endian numbers; entries are written as run-wide entry handles
+// (0 none), which output_entry_of turns back into entries.
+constexpr int kPositionRecordKinds = 3;
+constexpr std::uint32_t kRecordDescSize = 64, kConditionDescSize = 48, kFieldDescSize = 96;
+struct position_record {
+  std::uint8_t bytes[kFieldDescSize];
+  void put8(int offset, std::uint8_t v) { bytes[offset] = v; }
+  void put16(int offset, std::int32_t v);
+  void put32(int offset, std::uint32_t v);
+  void put_entry(int offset, dict_entry* e);
+  std::uint8_t get8(int offset) const { return bytes[offset]; }
+  std::int16_t get16(int offset) const;
+  std::uint32_t get32(int offset) const;
+};
+std::uint32_t output_entry_handle(dict_entry* e);
+dict_entry* output_entry_of(std::uint32_t handle);
+// Clears the remembered record of the kind (0 record, 1 condition, 2 field)
+// and stamps statement, source, line and kind; emit writes it.
+position_record& stamp_position_record(std::uint32_t statement, int kind);
+position_record& position_record_of(int kind);
+void emit_position_record(int kind);
+// Writes a kept copy of a field descriptor again.
+void emit_position_copy(const position_record& record);
+// The output positions table: every emitted descriptor is noted (a record
+// line starts a record, a field line places a field or a constant after
+// the previous one); forgotten at the start of a run.
+void note_output_position(int kind, const position_record& record);
+void reset_output_positions();
+
+// Offsets in the descriptors.
+namespace outdesc {
+constexpr int kError = 18;
+constexpr int kGroup = 20;
+constexpr int kGenerated = 22;         // record: 0 source, 1 written format, 2 updated format
+constexpr int kRecordErrors = 24;
+constexpr int kRecordEntry = 28;
+constexpr int kFetchRelease = 32;
+constexpr int kAddDel = 36;
+constexpr int kRecordSpacing = 40;     // four 16-bit values
+constexpr int kExceptName = 48;
+constexpr int kRecordIndicators = 52;  // three (not, number) pairs
+constexpr int kRecordNumber = 60;
+constexpr int kConditionBits = 24;     // bit 0 OR line, bits 1-2 ADD/DEL
+constexpr int kConditionErrors = 28;
+constexpr int kConditionFetch = 29;
+constexpr int kConditionSpacing = 30;
+constexpr int kConditionIndicators = 38;
+constexpr int kConditionNumber = 44;
+constexpr int kFieldEntry = 20;
+constexpr int kFieldIndex = 24;
+constexpr int kFieldErrors = 36;
+constexpr int kFieldClass = 37;
+constexpr int kFieldFormat = 38;
+constexpr int kFieldSeparator = 39;
+constexpr int kFieldBits = 40;         // bit 0 output, 1 blank after, 2-6 edit code, 7 no data format
+constexpr int kFieldBits2 = 41;        // bit 3 format-name line, 4 generated, 5 usage
+constexpr int kFieldExtInfo = 44;
+constexpr int kFieldNullCapable = 48;
+constexpr int kFieldEnd = 52;
+constexpr int kFieldExtLength = 60;
+constexpr int kFieldEndForm = 68;
+constexpr int kFieldIndicators = 70;
+constexpr int kFieldConstant = 76;
+constexpr int kFieldExtDecimals = 84;
+}  // namespace outdesc
+
+// The output-group lists: circular while the pass runs (the head is the
+// last node), plain afterwards.
+struct output_number_node {
+  std::uint32_t number;
+  output_number_node* next;
+};
+void append_output_number(output_number_node*& list, std::uint32_t number);
+void close_output_number_list(output_number_node*& list);
+
+// The member of an EXCEPT_NAME entry.
+struct except_member {
+  output_number_node* numbers;
+  std::uint32_t normal_uses;
+  std::uint32_t overflow_uses;
+  dict_entry* file;
+  dict_entry* chain_next;
+  std::uint8_t unnamed;
+  std::uint8_t chained;
+};
+inline except_member& except_of(dict_entry* e) { return *static_cast<except_member*>(e->member()); }
+
+struct output_pass_state {
+  std::uint32_t lines = 0;
+  std::int32_t record_type = kRecordD;
+  std::int16_t previous_kind = kOutputNone;
+  std::int16_t all_fields = 0;
+  std::int16_t externally_described = 0;
+  std::int16_t spacing[4] = {-1, -1, -1, -1};
+  std::int16_t record_indicators = 0;
+  std::int16_t overflow_conditioned = 0;
+  std::int16_t field_name_given = 0;
+  std::int16_t overflow_number_taken = 0, normal_number_taken = 0;
+  std::int16_t format_name_line_seen = 0;
+  dict_entry* current_file = nullptr;
+  dict_entry* except_first = nullptr;  // chain of exception-output names
+  dict_entry* except_last = nullptr;
+  dict_entry* unnamed_except = nullptr;
+  int date_format = 0, time_format = 0;
+  unsigned char date_separator = 0, time_separator = 0;
+  dict_entry* current_format = nullptr;
+  std::int32_t output_items = 0;
+  std::uint32_t record_statement = 0;  // the statement of the current record line
+  std::uint32_t output_number = 0;
+  // The group lists the main driver reads.
+  output_number_node* heading_detail = nullptr;
+  output_number_node* total = nullptr;
+  output_number_node* heading_detail_overflow = nullptr;
+  output_number_node* total_overflow = nullptr;
+  output_number_node* exception_overflow = nullptr;
+  bool done = false;
+};
+output_pass_state& output_state();
+void reset_output_run();
+
+// Who follows the pass: each descriptor as it is written, and the pass's
+// state (with its closed output-group lists) when it ends. One listener at
+// a time; none by default.
+struct output_pass_listener {
+  void (*descriptor)(int kind, const position_record& record) = nullptr;
+  void (*finished)(const output_pass_state& state) = nullptr;
+};
+void set_output_pass_listener(const output_pass_listener& listener);
+
+// The pass; the statement after the calculations is ready. Returns with the
+// first statement that is not an output statement ready.
+void output_spec_pass();
+bool output_pass_done();
+// After the whole source: the type, length and end-position checks of the
+// remembered field lines (outlines.cpp).
+void check_output_lines();
+
+// Record and condition lines.
+void check_record_line(dict_entry* entry, int operand_kind, bool generated);
+void check_ext_record_line(dict_entry* entry, int operand_kind, bool generated);
+void check_and_or_line(int kind, bool generated);
+// One conditioning indicator (0-based columns); gives the not-flag and the
+// number in result.
+void parse_output_indicator(int line_kind, int n_column, int indicator_column, std::uint8_t error_bit,
+                            std::uint8_t result[2], std::uint8_t& error_byte, bool generated);
+int output_group_of(std::int32_t record_type, bool overflow);
+
+// Field lines.
+void check_field_line(bool generated);
+void check_ext_field_line(bool generated);
+void generate_format_output(dict_entry* format, bool output_all, bool keep_copies);
+void generate_format_outputs();
+void reset_format_field_marks(dict_entry* format);
+
+// Message numbers of the output checks.
+namespace outmsg {
+constexpr std::uint32_t kBuiltinName = 228;            // RNF0372
+constexpr std::uint32_t kDateFormatNoSeparator = 449;  // RNF0619
+constexpr std::uint32_t kQualifiedExternalName = 454;  // RNF0624
+constexpr std::uint32_t kDescriptionNotDelivered = 709;  // RNF2120
+constexpr std::uint32_t kNotFileOrFormat = 1804;       // RNF6001
+constexpr std::uint32_t kAndOrColumns = 1805;          // RNF6002
+constexpr std::uint32_t kNotIndicator = 1806;          // RNF6003
+constexpr std::uint32_t kFirstPageOnTotal = 1807;      // RNF6004
+constexpr std::uint32_t kTypeMissing = 1808;           // RNF6005
+constexpr std::uint32_t kNomainType = 1809;            // RNF6006
+constexpr std::uint32_t kFetchNotAllowed = 1810;       // RNF6007
+constexpr std::uint32_t kFetchReleaseEntry = 1811;     // RNF6008
+constexpr std::uint32_t kAddDelOnCondition = 1812;     // RNF6009
+constexpr std::uint32_t kSkipBeyondForm = 1813;        // RNF6010
+constexpr std::uint32_t kNoSpacing = 1814;             // RNF6011
+constexpr std::uint32_t kAndSpacing = 1815;            // RNF6012
+constexpr std::uint32_t kOverflowOnAnd = 1816;         // RNF6013
+constexpr std::uint32_t kFetchWithOverflow = 1817;     // RNF6014
+constexpr std::uint32_t kSpaceValue = 1818;            // RNF6015
+constexpr std::uint32_t kSkipValue = 1819;             // RNF6016
+constexpr std::uint32_t kConditionNoIndicators = 1820; // RNF6017
+constexpr std::uint32_t kNotWithoutIndicator = 1821;   // RNF6018
+constexpr std::uint32_t kNotColumn = 1822;             // RNF6019
+constexpr std::uint32_t kFieldNameInvalid = 1823;      // RNF6020
+constexpr std::uint32_t kPlaceFirst = 1824;            // RNF6021
+constexpr std::uint32_t kEditCode = 1825;              // RNF6022
+constexpr std::uint32_t kEditWordWithCode = 1826;      // RNF6023
+constexpr std::uint32_t kBlankAfterEntry = 1827;       // RNF6024
+constexpr std::uint32_t kBlankAfterNoField = 1828;     // RNF6025
+constexpr std::uint32_t kEndPosition = 1829;           // RNF6026
+constexpr std::uint32_t kDataFormatCombination = 1830; // RNF6027
+constexpr std::uint32_t kDataFormatLetter = 1831;      // RNF6028
+constexpr std::uint32_t kEditWordInvalid = 1832;       // RNF6029
+constexpr std::uint32_t kConstantInvalid = 1833;       // RNF6030
+constexpr std::uint32_t kAddAssumed = 1834;            // RNF6032
+constexpr std::uint32_t kExternalLength = 1835;        // RNF6033
+constexpr std::uint32_t kSpacingNotPrinter = 1837;     // RNF6035
+constexpr std::uint32_t kOverflowNotFiles = 1838;      // RNF6036
+constexpr std::uint32_t kAndOrSequence = 1839;         // RNF6037
+constexpr std::uint32_t kPlaceEntries = 1840;          // RNF6039
+constexpr std::uint32_t kExternalType = 1842;          // RNF6043
+constexpr std::uint32_t kExternalNameLong = 1843;      // RNF6044
+constexpr std::uint32_t kExternalDecimals = 1845;      // RNF6045
+constexpr std::uint32_t kExternalKind = 1846;          // RNF6046
+constexpr std::uint32_t kRenamedExternal = 1847;       // RNF6047
+constexpr std::uint32_t kFileAsField = 1848;           // RNF6048
+constexpr std::uint32_t kNotArray = 1851;              // RNF6051
+constexpr std::uint32_t kTooManyIndexes = 1852;        // RNF6052
+constexpr std::uint32_t kIndexInvalid = 1853;          // RNF6053
+constexpr std::uint32_t kFormatNameLength = 1856;      // RNF6056
+constexpr std::uint32_t kNothingToOutput = 1857;       // RNF6057
+constexpr std::uint32_t kFormatNameFile = 1858;        // RNF6058
+constexpr std::uint32_t kFormatNameConstant = 1859;    // RNF6059
+constexpr std::uint32_t kFormatNameLengthDiffers = 1860;  // RNF6060
+constexpr std::uint32_t kInputFileNoAdd = 1863;        // RNF6063
+constexpr std::uint32_t kEntriesBeyond = 1864;         // RNF6064
+constexpr std::uint32_t kSecondFormatName = 1865;      // RNF6065
+constexpr std::uint32_t kFormatNameEntries = 1866;     // RNF6066
+constexpr std::uint32_t kFormatNameNoConstant = 1867;  // RNF6067
+constexpr std::uint32_t kFillWithCode = 1868;          // RNF6068
+constexpr std::uint32_t kUnusableLine = 1869;          // RNF6069
+constexpr std::uint32_t kFirstPageRestricted = 1870;   // RNF6072
+constexpr std::uint32_t kUnconditionedFirstPage = 1871;  // RNF6073
+constexpr std::uint32_t kNumericTooLong = 1872;        // RNF6075
+constexpr std::uint32_t kExternallyDescribedFile = 1873;  // RNF6100
+constexpr std::uint32_t kAllInvalid = 1874;            // RNF6101
+constexpr std::uint32_t kAddDelNotAllowed = 1875;      // RNF6104
+constexpr std::uint32_t kExceptKind = 1877;            // RNF6107
+constexpr std::uint32_t kExceptNotE = 1878;            // RNF6108
+constexpr std::uint32_t kNotInFormat = 1879;           // RNF6109
+constexpr std::uint32_t kPlaceExternal = 1880;         // RNF6112
+constexpr std::uint32_t kExternalEndPosition = 1881;   // RNF6113
+constexpr std::uint32_t kAfterAll = 1882;              // RNF6115
+constexpr std::uint32_t kTotalToUpdate = 1883;         // RNF6118
+constexpr std::uint32_t kPlaceRelative = 1885;         // RNF6120
+constexpr std::uint32_t kExceptDefined = 1886;         // RNF6121
+constexpr std::uint32_t kEditCodeNoField = 1887;       // RNF6123
+constexpr std::uint32_t kEditCodeY = 1888;             // RNF6125
+constexpr std::uint32_t kFieldSequence = 1889;         // RNF6257
+constexpr std::uint32_t kFieldColumns = 1892;          // RNF6259
+constexpr std::uint32_t kExternalOrSpacing = 1893;     // RNF6261
+constexpr std::uint32_t kExternalFetch = 1894;         // RNF6262
+constexpr std::uint32_t kConstantDataFormat = 1895;    // RNF6264
+constexpr std::uint32_t kBlankAfterReserved = 1897;    // RNF6267
+constexpr std::uint32_t kExternalOverflow = 1899;      // RNF6270
+constexpr std::uint32_t kExternalEditCode = 1900;      // RNF6271
+constexpr std::uint32_t kExternalDataFormat = 1901;    // RNF6273
+constexpr std::uint32_t kExternalConstant = 1902;      // RNF6274
+constexpr std::uint32_t kBlankAfterAll = 1904;         // RNF6277
+constexpr std::uint32_t kNoPreviousFile = 1906;        // RNF6279
+constexpr std::uint32_t kEndPositionZero = 1909;       // RNF6283
+constexpr std::uint32_t kBlankAfterConstant = 1910;    // RNF6284
+constexpr std::uint32_t kFormatNameLiteral = 1911;     // RNF6285
+constexpr std::uint32_t kCharacterTooLong = 1912;      // RNF6286
+constexpr std::uint32_t kGraphicTooLong = 1913;        // RNF6287
+constexpr std::uint32_t kUcs2TooLong = 1914;           // RNF6288
+constexpr std::uint32_t kReleaseNotAllowed = 1915;     // RNF6290
+constexpr std::uint32_t kDateFormatKeyword = 1916;     // RNF6291
+constexpr std::uint32_t kKeywordNoField = 1917;        // RNF6292
+constexpr std::uint32_t kDateFormatSeparator = 1918;   // RNF6293
+constexpr std::uint32_t kFormatKeywordClass = 1919;    // RNF6294
+constexpr std::uint32_t kTimeFormatKeyword = 1920;     // RNF6295
+constexpr std::uint32_t kTimeFormatSeparator = 1921;   // RNF6296
+constexpr std::uint32_t kDateFormatCentury = 1922;     // RNF6297
+constexpr std::uint32_t kFormatKeywordInvalid = 1923;  // RNF6298
+}  // namespace outmsg
+
+// Issues a message of the output checks on the current statement
+// (0-based column).
+void output_report(std::uint32_t message, int column, int length);
+
+// The program's name of a field of a file's external description: its
+// RENAME, else the name under the file's PREFIX.
+std::string external_field_program_name(dict_entry* file, const char* external);
+
+}  // namespace rpgcheck

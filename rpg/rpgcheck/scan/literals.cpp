@@ -1,0 +1,694 @@
+// The token readers of literals and special words, called by the token
+// scanner with the scan offset on the token's first character. Every fault is
+// reported at the offending character and the literal is repaired, so that
+// the analysis goes on; only unknown special words and unreadable graphic
+// literals give an error token.
+#include "rpg/rpgcheck/scan/literals.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "rpg/rpgcheck/core/datetime.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/scan/tokens.h"
+
+namespace rpgcheck {
+
+namespace {
+
+constexpr std::uint32_t kMsgTooManyDigits = 99;        // RNF0266
+constexpr std::uint32_t kMsgCharNotClosed = 100;       // RNF0267
+constexpr std::uint32_t kMsgCharTooLong = 101;         // RNF0269
+constexpr std::uint32_t kMsgGraphicNotClosed = 117;    // RNF0285
+constexpr std::uint32_t kMsgGraphicTooLong = 118;      // RNF0286
+constexpr std::uint32_t kMsgHexTooLong = 126;          // RNF0300
+constexpr std::uint32_t kMsgHexNotClosed = 127;        // RNF0301
+constexpr std::uint32_t kMsgHexOdd = 128;              // RNF0302
+constexpr std::uint32_t kMsgHexDigit = 129;            // RNF0303
+constexpr std::uint32_t kMsgDateNotClosed = 130;       // RNF0304
+constexpr std::uint32_t kMsgBadDate = 131;             // RNF0305
+constexpr std::uint32_t kMsgBadTime = 133;             // RNF0306
+constexpr std::uint32_t kMsgBadTimestamp = 135;        // RNF0307
+constexpr std::uint32_t kMsgBadFloat = 137;            // RNF0308
+constexpr std::uint32_t kMsgUcs2NotClosed = 353;       // RNF0560
+constexpr std::uint32_t kMsgUcs2NotFour = 354;         // RNF0561
+constexpr std::uint32_t kMsgUcs2Digit = 355;           // RNF0562
+constexpr std::uint32_t kMsgUcs2TooLong = 356;         // RNF0563
+constexpr std::uint32_t kMsgGraphicShift = 482;        // RNF0952
+constexpr std::uint32_t kMsgInzsrInProcedure = 1787;   // RNF5425
+
+constexpr std::size_t kMaxCharValue = 1024;
+constexpr std::size_t kMaxHexDigits = 2048;
+constexpr std::size_t kMaxGraphicChars = 512;
+constexpr int kMaxNumericDigits = 30;
+
+bool is_shift_out(char c) { return c == 0x0E || c == 0x1E; }
+bool is_shift_in(char c) { return c == 0x0F || c == 0x1F; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int field_end() { return scanner().length; }
+
+void set_position(verifier_token& token, int from, int length) {
+  const scanner_state& s = scanner();
+  token.statement = s.statement;
+  token.position = static_cast<std::uint16_t>(std::max(0, s.start + from));
+  token.length = static_cast<std::uint16_t>(std::max(0, length));
+}
+
+// A message at one character of the scan.
+void report_char(std::uint32_t message, int offset, int length = 1) {
+  const scanner_state& s = scanner();
+  issue_message(message, static_cast<std::uint16_t>(std::max(0, s.start + offset)),
+                static_cast<std::uint16_t>(length), s.statement, 0, nullptr);
+}
+
+dict_entry* enter_literal(const std::string& text, int type) {
+  dict_entry* e = lookup_symbol(text.data(), static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), 0xFFFF)), type);
+  e->flags |= DEFINED;
+  return e;
+}
+
+int give_operand(verifier_token& token, int from, dict_entry* e) {
+  set_position(token, from, scanner().offset - from);
+  token.kind = kTokenOperand;
+  token.entry = e;
+  if (e && e->ref_stmt == 0) {
+    e->ref_stmt = token.statement;
+    e->ref_col = token.position;
+    e->ref_len = token.length;
+  }
+  return kTokenRead;
+}
+
+// Reads a character literal from the apostrophe at the offset into text (as
+// written); gives the value length.
+std::size_t read_char_literal(std::string& text) {
+  scanner_state& s = scanner();
+  text += '\'';
+  ++s.offset;
+  std::size_t value = 0;
+  bool dbcs = false;
+  while (s.offset < field_end()) {
+    const char c = scan_char(s.offset);
+    if (!dbcs && c == '\'') {
+      if (scan_char(s.offset + 1) == '\'') {
+        if (value >= kMaxCharValue) break;
+        text += "''";
+        s.offset += 2;
+        ++value;
+        continue;
+      }
+      text += '\'';
+      ++s.offset;
+      return value;
+    }
+    if (value >= kMaxCharValue) {
+      report_char(kMsgCharTooLong, s.offset);
+      if (dbcs) text += '\x1F';
+      text += '\'';
+      // The rest of the literal is passed over.
+      while (s.offset < field_end() && scan_char(s.offset) != '\'') ++s.offset;
+      if (s.offset < field_end()) ++s.offset;
+      return value;
+    }
+    if (is_shift_out(c)) dbcs = true;
+    else if (is_shift_in(c)) dbcs = false;
+    text += c;
+    ++s.offset;
+    ++value;
+  }
+  report_char(kMsgCharNotClosed, std::max(s.offset - 1, 0));
+  if (dbcs) text += '\x1F';
+  text += '\'';
+  return value;
+}
+
+// Hexadecimal digits of X'...' or U'...' from the apostrophe at the offset.
+std::size_t read_hex_digits(std::string& text, bool ucs2) {
+  scanner_state& s = scanner();
+  text += '\'';
+  ++s.offset;
+  std::size_t digits = 0;
+  bool closed = false;
+  while (s.offset < field_end()) {
+    const char raw = scan_char(s.offset);
+    if (raw == '\'') {
+      ++s.offset;
+      closed = true;
+      break;
+    }
+    if (raw == ' ' || raw == ')' || raw == ':') break;
+    if (digits >= kMaxHexDigits) {
+      report_char(ucs2 ? kMsgUcs2TooLong : kMsgHexTooLong, s.offset);
+      while (s.offset < field_end() && scan_char(s.offset) != '\'') ++s.offset;
+      if (s.offset < field_end()) ++s.offset;
+      closed = true;
+      break;
+    }
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
+    if (std::isxdigit(static_cast<unsigned char>(c))) {
+      text += c;
+    } else {
+      report_char(ucs2 ? kMsgUcs2Digit : kMsgHexDigit, s.offset);
+      text += '0';
+    }
+    ++digits;
+    ++s.offset;
+  }
+  if (!closed) report_char(ucs2 ? kMsgUcs2NotClosed : kMsgHexNotClosed, std::max(s.offset - 1, 0));
+  if (ucs2) {
+    if (digits % 4 != 0) {
+      report_char(kMsgUcs2NotFour, std::max(s.offset - 1, 0));
+      while (digits % 4 != 0) {
+        text += '0';
+        ++digits;
+      }
+    }
+  } else if (digits % 2 != 0) {
+    report_char(kMsgHexOdd, std::max(s.offset - 1, 0));
+    text += '0';
+    ++digits;
+  }
+  text += '\'';
+  return digits;
+}
+
+// G'...': shift-out, double-byte characters, shift-in, apostrophe. 0 when
+// the literal cannot be read.
+bool read_graphic(std::string& text, std::size_t* chars) {
+  scanner_state& s = scanner();
+  text += '\'';
+  ++s.offset;
+  if (!is_shift_out(scan_char(s.offset))) return false;
+  text += '\x1E';
+  ++s.offset;
+  *chars = 0;
+  while (s.offset + 1 < field_end()) {
+    const char c = scan_char(s.offset);
+    if (is_shift_in(c)) break;
+    const char c2 = scan_char(s.offset + 1);
+    if (is_shift_out(c) || is_shift_in(c2) || is_shift_out(c2)) {
+      report_char(kMsgGraphicShift, s.offset);
+      if (*chars == 0) return false;
+      break;
+    }
+    if (*chars >= kMaxGraphicChars) {
+      report_char(kMsgGraphicTooLong, s.offset);
+      break;
+    }
+    text += c;
+    text += c2;
+    s.offset += 2;
+    ++*chars;
+  }
+  while (s.offset < field_end() && !is_shift_in(scan_char(s.offset)) && scan_char(s.offset) != '\'') ++s.offset;
+  if (s.offset < field_end() && is_shift_in(scan_char(s.offset))) ++s.offset;
+  text += '\x1F';
+  if (scan_char(s.offset) == '\'') {
+    ++s.offset;
+  } else {
+    report_char(kMsgGraphicNotClosed, std::max(s.offset - 1, 0));
+  }
+  text += '\'';
+  return *chars > 0;
+}
+
+int scan_datetime_literal(char prefix, int from, verifier_token& token) {
+  scanner_state& s = scanner();
+  std::string value;
+  ++s.offset;  // the apostrophe
+  bool closed = false;
+  while (s.offset < field_end()) {
+    const char c = scan_char(s.offset++);
+    if (c == '\'') {
+      if (scan_char(s.offset) == '\'') {
+        value += '\'';
+        ++s.offset;
+        continue;
+      }
+      closed = true;
+      break;
+    }
+    value += c;
+  }
+  if (!closed) report_char(kMsgDateNotClosed, std::max(s.offset - 1, 0));
+  const literal_defaults& d = compilation_literal_defaults();
+  int data_class = kClassDate, format = d.date_format, type = DATE_LITERAL;
+  unsigned char separator = d.date_separator;
+  std::uint32_t message = kMsgBadDate;
+  if (prefix == 'T') {
+    data_class = kClassTime;
+    format = d.time_format;
+    separator = d.time_separator;
+    type = TIME_LITERAL;
+    message = kMsgBadTime;
+  } else if (prefix == 'Z') {
+    data_class = kClassTimestamp;
+    format = FMT_ISO;
+    separator = 0;
+    type = TIMESTAMP_LITERAL;
+    message = kMsgBadTimestamp;
+  }
+  const int expected = value_length(data_class, format, separator == 0 ? 'x' : separator);
+  bool valid = static_cast<int>(value.size()) <= expected &&
+               check_datetime_text(value, data_class, format, separator, 0) == 1 &&
+               static_cast<int>(value.size()) == expected;
+  std::string written = std::string(1, prefix) + "'" + value + "'";
+  if (!valid) {
+    const std::string format_text = data_class == kClassTimestamp ? std::string("*ISO")
+                                                                  : date_format_text(format, separator);
+    const char* values[2] = {written.c_str(), format_text.c_str()};
+    set_position(token, from, s.offset - from);
+    issue_message(message, token.position, token.length, token.statement, 2, values);
+    value = lowest_value_text(data_class, format, separator);
+    written = std::string(1, prefix) + "'" + value + "'";
+  }
+  dict_entry* e = enter_literal(written, type);
+  literal_of(e).value_length = static_cast<std::uint32_t>(written.size() - 3);
+  return give_operand(token, from, e);
+}
+
+// Compares a normalised mantissa with a limit text: a mantissa that matches
+// the limit and goes on is the greater.
+int compare_mantissa(const std::string& m, const char* limit) {
+  const std::size_t n = std::strlen(limit);
+  for (std::size_t i = 0; i < std::min(m.size(), n); ++i)
+    if (m[i] != limit[i]) return m[i] < limit[i] ? -1 : 1;
+  if (m.size() == n) return 0;
+  return m.size() > n ? 1 : -1;
+}
+
+std::vector<special_word> build_special_words() {
+  std::vector<special_word> w = {
+      {"ALL", 0, 2, 0}, {"ALLX", 0, 3, 0}, {"ALLG", 0, 4, 0}, {"ALLU", 0, 5, 0},
+      {"DATE", 3, 0, 0}, {"DAY", 3, 0, 0}, {"MONTH", 3, 0, 0}, {"YEAR", 3, 0, 0}, {"IN", 3, 1, 0},
+      {"INZSR", 4, 0, 0}, {"PSSR", 4, 1, 0}, {"ENTRY", 6, 0, 0},
+      {"BLANK", 21, 0, 0x107}, {"BLANKS", 21, 0, 0x107}, {"HIVAL", 21, 2, 0x1e7}, {"LOVAL", 21, 3, 0x1e7},
+      {"ZERO", 21, 4, 0x3}, {"ZEROS", 21, 4, 0x3}, {"ON", 21, 6, 0x1}, {"OFF", 21, 7, 0x1}, {"NULL", 21, 8, 0x18},
+  };
+  static const char* const values[] = {
+      "LIKE", "DTAARA", "LOCK", "PLACE", nullptr, "NOIND", "OMIT", "LDA", "PDA", "NOKEY"};
+  for (int i = 0; i < 10; ++i)
+    if (values[i]) w.push_back({values[i], 22, i + 1, 0});
+  const special_word durations[] = {{"MS", 22, 11, 0}, {"MSECONDS", 22, 11, 0}, {"S", 22, 12, 0},
+                                    {"SECONDS", 22, 12, 0}, {"MN", 22, 13, 0}, {"MINUTES", 22, 13, 0},
+                                    {"H", 22, 14, 0}, {"HOURS", 22, 14, 0}, {"D", 22, 15, 0},
+                                    {"DAYS", 22, 15, 0}, {"M", 22, 16, 0}, {"MONTHS", 22, 16, 0},
+                                    {"Y", 22, 17, 0}, {"YEARS", 22, 17, 0}};
+  w.insert(w.end(), std::begin(durations), std::end(durations));
+  static const char* const more[] = {
+      "NONE", "SRC", "EXT", "NO", "YES", "START", "END", "ASTFILL", "CURSYM", "MAXDIGITS", "RESDECPOS", "JOB",
+      "SYS", "INPUTONLY", "USRCTL", "DATETIME", "GRAPHIC", "VARCHAR", "VARGRAPHIC", "HEX", nullptr, "LANGIDUNQ",
+      "LANGIDSHR", "OWNER", "USER", "LIBCRTAUT", "CHANGE", "USE", "EXCLUDE", "XREF", "NOXREF", "GEN", "NOGEN",
+      "SECLVL", "NOSECLVL", "SHOWCPY", "NOSHOWCPY", "EXPDDS", "NOEXPDDS", "NOEXT", "SHOWSKP", "NOSHOWSKP", "NEW",
+      "CALLER", "BASIC", "FULL", "ZONED", "INPUTPACKED", "PEP", "ENTRYEXIT", "COL", "NOCOL", "SRCMBRTXT",
+      "NODATETIME", "NOGRAPHIC", "NOVARCHAR", "NOVARGRAPHIC", "NOZONED", "NOINPUTPACKED", "SRCSTMT", "NOSRCSTMT",
+      "DEBUGIO", "NODEBUGIO", "RIGHTADJ", "NEXT", "SERIALIZE", "GRAPH", "UCS2", "IGNORE", "DFT", "EXTDFT",
+      "NOINZOFL", "INZOFL", "FILE", "PROGRAM", "JAVA", nullptr, "CNOWIDEN", "CWIDEN", "CL", "CONSTRUCTOR", "KEY",
+      "LIKEDS"};
+  int number = 20;
+  for (const char* name : more) {
+    if (name) w.push_back({name, 22, number, 0});
+    ++number;
+  }
+  const special_word formats[] = {
+      {"ISO", 24, 9, 0x60}, {"USA", 24, 10, 0x60}, {"EUR", 24, 11, 0x60}, {"JIS", 24, 12, 0x60},
+      {"ISO0", 24, 18, 0x60}, {"USA0", 24, 19, 0x60}, {"EUR0", 24, 20, 0x60}, {"JIS0", 24, 21, 0x60},
+      {"JOBRUN", 24, 27, 0x60}, {"JOBRUN0", 24, 28, 0x60}, {"MDY", 24, 13, 0x40}, {"DMY", 24, 14, 0x40},
+      {"YMD", 24, 15, 0x40}, {"JUL", 24, 16, 0x40}, {"MDY0", 24, 22, 0x40}, {"DMY0", 24, 23, 0x40},
+      {"YMD0", 24, 24, 0x40}, {"JUL0", 24, 25, 0x40}, {"CYMD", 24, 29, 0x40}, {"CYMD0", 24, 30, 0x40},
+      {"CMDY", 24, 31, 0x40}, {"CMDY0", 24, 32, 0x40}, {"CDMY", 24, 33, 0x40}, {"CDMY0", 24, 34, 0x40},
+      {"LONGJUL", 24, 35, 0x40}, {"LONGJUL0", 24, 36, 0x40}, {"HMS", 24, 17, 0x20}, {"HMS0", 24, 26, 0x20},
+      {"VAR", 24, 52, 0}};
+  w.insert(w.end(), std::begin(formats), std::end(formats));
+  std::sort(w.begin(), w.end(), [](const special_word& a, const special_word& b) { return std::strcmp(a.name, b.name) < 0; });
+  return w;
+}
+
+const std::vector<special_word>& special_words() {
+  static const std::vector<special_word> table = build_special_words();
+  return table;
+}
+
+}  // namespace
+
+literal_defaults& compilation_literal_defaults() {
+  static literal_defaults d{FMT_ISO, '-', FMT_ISO, '.', '.'};
+  return d;
+}
+
+std::size_t special_word_table_size() { return special_words().size(); }
+
+void reset_literal_defaults() { compilation_literal_defaults() = literal_defaults{FMT_ISO, '-', FMT_ISO, '.', '.'}; }
+
+const special_word* find_special_word(const std::string& word) {
+  const auto& table = special_words();
+  std::size_t low = 0, high = table.size();
+  while (low < high) {
+    const std::size_t mid = (low + high) / 2;
+    const int c = std::strcmp(table[mid].name, word.c_str());
+    if (c == 0) return &table[mid];
+    if (c < 0) low = mid + 1;
+    else high = mid;
+  }
+  return nullptr;
+}
+
+int check_float_literal(const std::string& text, bool* fits_single, bool* is_zero) {
+  std::string digits;
+  int int_digits = 0;
+  bool point = false;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  for (; i < text.size() && text[i] != 'E' && text[i] != 'e'; ++i) {
+    if (is_digit(text[i])) {
+      digits += text[i];
+      if (!point) ++int_digits;
+    } else if (text[i] == '.' || text[i] == ',') {
+      point = true;
+    }
+  }
+  long exponent = 0;
+  if (i < text.size()) exponent = std::strtol(text.c_str() + i + 1, nullptr, 10);
+  const std::size_t first = digits.find_first_not_of('0');
+  if (is_zero) *is_zero = first == std::string::npos;
+  if (first == std::string::npos) {
+    if (fits_single) *fits_single = true;
+    return 1;
+  }
+  std::string mantissa(1, digits[first]);
+  mantissa += '.';
+  mantissa += digits.substr(first + 1);
+  const long x = exponent + int_digits - static_cast<long>(first) - 1;
+  const bool valid = (x >= -307 && x <= 307) || (x == -308 && compare_mantissa(mantissa, "2.225073858507201") >= 0) ||
+                     (x == 308 && compare_mantissa(mantissa, "1.797693134862315") <= 0);
+  if (fits_single) {
+    *fits_single = valid && ((x >= -37 && x <= 37) || (x == -38 && compare_mantissa(mantissa, "1.1754944") >= 0) ||
+                             (x == 38 && compare_mantissa(mantissa, "3.4028235") <= 0));
+  }
+  return valid ? 1 : 0;
+}
+
+long double parse_decimal_value(const char* text, int length, int* left) {
+  int i = 0;
+  while (i < length && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < length && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long double value = 0;
+  while (i < length && is_digit(text[i])) value = value * 10 + (text[i++] - '0');
+  if (left) *left = length - i;
+  return negative ? -value : value;
+}
+
+void split_unsigned_value(long double value, std::uint32_t words[2]) {
+  const long double base = 4294967296.0L;
+  const long double high = std::trunc(value / base);
+  words[0] = static_cast<std::uint32_t>(static_cast<unsigned long long>(std::fmod(high, base)));
+  words[1] = static_cast<std::uint32_t>(static_cast<unsigned long long>(std::trunc(value - high * base)));
+}
+
+void split_signed_value(long double value, std::uint32_t words[2]) {
+  const auto v = static_cast<long long>(std::trunc(value));
+  const auto u = static_cast<unsigned long long>(v);  // two's complement
+  words[0] = static_cast<std::uint32_t>(u >> 32);
+  words[1] = static_cast<std::uint32_t>(u & 0xFFFFFFFFu);
+}
+
+std::uint32_t align_position(dict_entry* entry, std::uint32_t start, bool align) {
+  if (!entry || entry->type != FIELD_NAME || start == 0) return start;
+  const field_member& f = entry->field();
+  std::uint32_t unit = 0;
+  if (f.data_class == 4 || f.data_class == 8) unit = 16;
+  else if (align && f.data_class == 1 && (f.intfmt == 5 || f.intfmt == 6 || f.intfmt == 7)) unit = f.byte_size;
+  if (unit == 0) return start;
+  const std::uint32_t rest = (start - 1) % unit;
+  return rest == 0 ? start : start + (unit - rest);
+}
+
+// ---- token readers ------------------------------------------------------
+
+int scan_quoted_literal(const scan_options&, verifier_token& token) {
+  const int from = scanner().offset;
+  std::string text;
+  const std::size_t value = read_char_literal(text);
+  dict_entry* e = enter_literal(text, CHAR_LITERAL);
+  literal_of(e).value_length = static_cast<std::uint32_t>(value);
+  return give_operand(token, from, e);
+}
+
+int scan_prefixed_literal(const scan_options&, verifier_token& token) {
+  scanner_state& s = scanner();
+  const int from = s.offset;
+  const char prefix = static_cast<char>(std::toupper(static_cast<unsigned char>(scan_char(s.offset))));
+  ++s.offset;
+  std::string text(1, prefix);
+  switch (prefix) {
+    case 'X':
+    case 'U': {
+      const std::size_t digits = read_hex_digits(text, prefix == 'U');
+      dict_entry* e = enter_literal(text, prefix == 'X' ? HEX_LITERAL : UCS2_LITERAL);
+      literal_of(e).value_length = static_cast<std::uint32_t>(digits);
+      return give_operand(token, from, e);
+    }
+    case 'G': {
+      std::size_t chars = 0;
+      if (!read_graphic(text, &chars)) {
+        set_position(token, from, s.offset - from);
+        return kTokenBad;
+      }
+      dict_entry* e = enter_literal(text, GRAPHIC_LITERAL);
+      literal_of(e).value_length = static_cast<std::uint32_t>(chars);
+      return give_operand(token, from, e);
+    }
+    default:
+      return scan_datetime_literal(prefix, from, token);
+  }
+}
+
+int scan_number_token(const scan_options& options, verifier_token& token) {
+  scanner_state& s = scanner();
+  const int from = s.offset;
+  std::string text;
+  std::uint8_t marks = 0;
+  if (scan_char(s.offset) == '+') ++s.offset;
+  else if (scan_char(s.offset) == '-') {
+    marks |= kLitNegative;
+    text += '-';
+    ++s.offset;
+  }
+  int digits = 0, decimals = 0;
+  bool point = false, reported = false, exponent = false;
+  std::string significant;
+  while (s.offset < field_end()) {
+    const char c = scan_char(s.offset);
+    if (is_digit(c)) {
+      if (++digits == kMaxNumericDigits + 1 && !reported) {
+        report_char(kMsgTooManyDigits, s.offset);
+        reported = true;
+      }
+      if (point) ++decimals;
+      text += c;
+      significant += c;
+      ++s.offset;
+    } else if ((c == '.' || (c == ',' && options.comma_separator == 0)) && !point) {
+      point = true;
+      text += compilation_literal_defaults().decimal_point;
+      ++s.offset;
+    } else if (c == 'E' || c == 'e') {
+      exponent = true;
+      text += 'E';
+      ++s.offset;
+      if (scan_char(s.offset) == '+' || scan_char(s.offset) == '-') text += scan_char(s.offset++);
+      const int exp_from = s.offset;
+      while (s.offset < field_end() && is_digit(scan_char(s.offset))) text += scan_char(s.offset++);
+      if (s.offset == exp_from) report_char(kMsgBadFloat, std::max(s.offset - 1, 0));
+      break;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) {
+    set_position(token, from, s.offset - from);
+    return kTokenBad;
+  }
+  const std::size_t first = significant.find_first_not_of('0');
+  if (first == std::string::npos) marks |= kLitZero;
+  else {
+    const std::string int_part = significant.substr(0, significant.size() - static_cast<std::size_t>(decimals));
+    const std::string dec_part = significant.substr(int_part.size());
+    const std::size_t int_first = int_part.find_first_not_of('0');
+    if (int_first != std::string::npos && int_part.substr(int_first) == "1" &&
+        dec_part.find_first_not_of('0') == std::string::npos)
+      marks |= kLitOne;
+  }
+  literal_member lit{};
+  if (exponent) {
+    bool single = false, zero = false;
+    marks |= kLitFloat;
+    if (check_float_literal(text, &single, &zero) == 1) {
+      marks |= kLitDouble;
+      if (single) marks |= kLitSingle;
+      std::string c_text = text;
+      std::replace(c_text.begin(), c_text.end(), ',', '.');
+      lit.value = std::strtod(c_text.c_str(), nullptr);
+    } else {
+      report_char(kMsgBadFloat, from, s.offset - from);
+      marks |= kLitZero | kLitDouble | kLitSingle;
+      lit.value = 0;
+      digits = 1;
+    }
+  }
+  dict_entry* e = enter_literal(text, NUMERIC_LITERAL);
+  literal_member& m = literal_of(e);
+  if (!(e->flags & ANALYSED)) {
+    m = lit;
+    m.marks = marks;
+    m.digits = static_cast<std::uint16_t>(digits);
+    m.decimals = static_cast<std::uint16_t>(decimals);
+    m.value_length = static_cast<std::uint32_t>(digits);
+    e->flags |= ANALYSED;
+  }
+  return give_operand(token, from, e);
+}
+
+int scan_star_token(const scan_options& options, verifier_token& token) {
+  scanner_state& s = scanner();
+  const int from = s.offset;
+  if (options.expression_mode != 0) {
+    token.kind = kTokenOperator;
+    if (scan_char(s.offset + 1) == '*') {
+      token.value = kOpPower;
+      s.offset += 2;
+    } else {
+      token.value = kOpTimes;
+      ++s.offset;
+    }
+    set_position(token, from, s.offset - from);
+    return kTokenRead;
+  }
+  ++s.offset;
+  std::string word;
+  if (std::isalpha(static_cast<unsigned char>(scan_char(s.offset)))) {
+    while (s.offset < field_end() && std::isalnum(static_cast<unsigned char>(scan_char(s.offset))))
+      word += static_cast<char>(std::toupper(static_cast<unsigned char>(scan_char(s.offset++))));
+  }
+  auto enter_word = [&](const std::string& name, int type, int code) {
+    dict_entry* e = lookup_symbol(name.data(), static_cast<std::uint16_t>(name.size()), type);
+    set_entry_code(e, code);
+    e->flags |= DEFINED;
+    return e;
+  };
+  if (word.empty()) {
+    return give_operand(token, from, enter_word("*", FIGURATIVE_NAME, kSpecialLoneAsterisk));
+  }
+  const special_word* w = find_special_word(word);
+  if (!w) {
+    if (word.size() == 4 && word.compare(0, 2, "IN") == 0) {
+      dict_entry* e = lookup_symbol(("*" + word).c_str(), 5, FIELD_NAME);
+      e->field().item_flags |= ITEM_NAMED_INDICATOR;
+      return give_operand(token, from, e);
+    }
+    if (word[0] == 'M') {
+      const bool id = word.size() == 8 && std::isalpha(static_cast<unsigned char>(word[1])) &&
+                      std::isalpha(static_cast<unsigned char>(word[2])) && std::isalpha(static_cast<unsigned char>(word[3])) &&
+                      std::all_of(word.begin() + 4, word.end(), [](char c) { return is_digit(c); });
+      if (id) return give_operand(token, from, enter_word("*" + word, FIGURATIVE_NAME, kSpecialMessageId));
+    }
+    set_position(token, from, s.offset - from);
+    return kTokenBad;
+  }
+  const std::string name = "*" + word;
+  switch (w->kind) {
+    case kSpecialAll: {
+      if (scan_char(s.offset) != '\'') {
+        if (w->number != 2) {
+          set_position(token, from, s.offset - from);
+          return kTokenBad;
+        }
+        return give_operand(token, from, enter_word("*ALL", FIGURATIVE_NAME, 0));
+      }
+      std::string text = name;
+      std::uint8_t kind_marks = 0;
+      if (w->number == 2) {
+        std::string lit;
+        read_char_literal(lit);
+        text += lit;
+        kind_marks = kAllChar;
+        const std::string inner = lit.substr(1, lit.size() >= 2 ? lit.size() - 2 : 0);
+        if (!inner.empty() && std::all_of(inner.begin(), inner.end(), [](char c) { return is_digit(c); })) {
+          kind_marks |= kAllDigits;
+          if (inner.find_first_not_of('0') == std::string::npos) kind_marks |= kAllZeros;
+        }
+      } else if (w->number == 4) {
+        std::size_t chars = 0;
+        std::string lit;
+        if (!read_graphic(lit, &chars)) {
+          set_position(token, from, s.offset - from);
+          return kTokenBad;
+        }
+        text += lit;
+        kind_marks = kAllGraphic;
+      } else {
+        std::string lit;
+        read_hex_digits(lit, w->number == 5);
+        text += lit;
+        kind_marks = w->number == 5 ? kAllUcs2 : kAllHex;
+      }
+      dict_entry* e = enter_word(text, FIGURATIVE_CONSTANT, kFigurativeAllLiteral);
+      literal_of(e).kind_marks = kind_marks;
+      return give_operand(token, from, e);
+    }
+    case kSpecialDataName: {
+      dict_entry* e = lookup_symbol(name.data(), static_cast<std::uint16_t>(name.size()), FIELD_NAME);
+      if (w->number == 1 && !(e->flags & ANALYSED)) {
+        field_member& f = e->field();
+        f.shape = 1;
+        f.data_class = 2;
+        f.intfmt = 53;
+        f.length = 1;
+        f.byte_size = 1;
+        f.item_flags |= ITEM_NAMED_INDICATOR;
+        set_entry_code(e, 1);
+        e->flags |= ANALYSED | DEFINED;
+      }
+      return give_operand(token, from, e);
+    }
+    case kSpecialSubroutine: {
+      if (w->number == 0 && get_current_scope() != nullptr) report_char(kMsgInzsrInProcedure, from, s.offset - from);
+      dict_entry* e = lookup_symbol(name.data(), static_cast<std::uint16_t>(name.size()), SUBROUTINE_NAME);
+      return give_operand(token, from, e);
+    }
+    case kSpecialEntry:
+      return give_operand(token, from, lookup_symbol(name.data(), static_cast<std::uint16_t>(name.size()), PLIST_NAME));
+    case kSpecialFigurative: {
+      dict_entry* e = enter_word(name, FIGURATIVE_CONSTANT, w->number);
+      e->words[1] = w->flags;
+      return give_operand(token, from, e);
+    }
+    case kSpecialFormat: {
+      format_word_member member{};
+      const char following = scan_char(s.offset);
+      const bool taken = fill_format_word(member, w->number, w->flags,
+                                          s.offset < field_end() ? static_cast<unsigned char>(following) : 0);
+      std::string text = name;
+      if (taken) {
+        text += following;
+        ++s.offset;
+      }
+      dict_entry* e = lookup_symbol(text.data(), static_cast<std::uint16_t>(text.size()), DATETIME_FORMAT_WORD);
+      *static_cast<format_word_member*>(e->member()) = member;
+      set_entry_code(e, w->number);
+      e->flags |= DEFINED;
+      return give_operand(token, from, e);
+    }
+    default:
+      return give_operand(token, from, enter_word(name, FIGURATIVE_NAME, w->number));
+  }
+}
+
+}  // namespace rpgcheck

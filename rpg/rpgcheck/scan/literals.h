@@ -1,0 +1,74 @@
+// Literal and special-word tokens: the readers of character, hexadecimal,
+// graphic, UCS-2, date, time, timestamp and numeric literals and of the words
+// after an asterisk, with their checks and repairs; and the numeric helpers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "rpg/rpgcheck/core/dictionary.h"
+
+namespace rpgcheck {
+
+// The member of a literal entry (types 13 to 21).
+struct literal_member {
+  std::uint32_t value_length;  // characters, bytes, digits
+  std::uint16_t digits;        // numeric: significant digits (mantissa digits of a float)
+  std::uint16_t decimals;
+  std::uint8_t marks;
+  std::uint8_t kind_marks;     // *ALL forms: the literal's kind and digit marks
+  double value;                // float literals
+};
+static_assert(sizeof(literal_member) <= 32, "fits the generic member of a literal entry");
+constexpr std::uint8_t kLitNegative = 0x01, kLitZero = 0x02, kLitOne = 0x04, kLitFloat = 0x08,
+                       kLitDouble = 0x10, kLitSingle = 0x20;
+constexpr std::uint8_t kAllChar = 0x01, kAllHex = 0x02, kAllGraphic = 0x04, kAllUcs2 = 0x08,
+                       kAllDigits = 0x10, kAllZeros = 0x20;
+
+inline literal_member& literal_of(dict_entry* e) { return *static_cast<literal_member*>(e->member()); }
+
+// Kinds of the special-word table.
+enum special_kind : int {
+  kSpecialAll = 0, kSpecialDataName = 3, kSpecialSubroutine = 4, kSpecialEntry = 6,
+  kSpecialFigurative = 21, kSpecialValue = 22, kSpecialFormat = 24,
+};
+struct special_word {
+  const char* name;
+  int kind;
+  int number;
+  std::uint32_t flags;
+};
+// The word after "*" (upper case), or none.
+const special_word* find_special_word(const std::string& word);
+std::size_t special_word_table_size();
+constexpr int kSpecialWordCount = 154;
+// Special values the scanner gives itself.
+constexpr int kSpecialMessageId = 18;
+constexpr int kSpecialLoneAsterisk = 19;
+constexpr int kFigurativeAllLiteral = 9;
+
+// The compilation's date and time formats for typed literals and its
+// decimal point (set by the control specification; *ISO and "." at start).
+struct literal_defaults {
+  int date_format;
+  unsigned char date_separator;
+  int time_format;
+  unsigned char time_separator;
+  char decimal_point;
+};
+literal_defaults& compilation_literal_defaults();
+void reset_literal_defaults();
+
+// The float range check of a numeric literal text: 1 valid (fits double),
+// 0 out of range; fits_single tells whether single precision holds it.
+int check_float_literal(const std::string& text, bool* fits_single, bool* is_zero);
+
+// Numeric helpers.
+// The value of a decimal text and the count of characters left unread.
+long double parse_decimal_value(const char* text, int length, int* left);
+void split_unsigned_value(long double value, std::uint32_t words[2]);
+void split_signed_value(long double value, std::uint32_t words[2]);
+// Start position (from 1) moved to the field's alignment.
+std::uint32_t align_position(dict_entry* entry, std::uint32_t start, bool align);
+
+}  // namespace rpgcheck

@@ -1,0 +1,355 @@
+// The token scanner: turns the keyword areas, extended factor 2, free-form
+// statements and operands into tokens.
+#include "rpg/rpgcheck/scan/tokens.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+
+namespace rpgcheck {
+namespace {
+
+constexpr std::uint32_t kMsgMisplacedNot = 229;      // RNF0373
+constexpr std::uint32_t kMsgQualifiedName = 452;     // RNF0622
+// A name field (mode 2) may run to column 80.
+constexpr int kNameFieldEnd = 80;
+
+bool name_start(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '@' || c == '$' || c == '#';
+}
+bool name_char(char c) { return name_start(c) || std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool literal_prefix(char c) { return std::strchr("XxGgUuDdTtZz", c) != nullptr && c != 0; }
+// Characters of no class end an invalid token only at a blank or a classed character.
+bool has_class(char c) {
+  return name_char(c) || c == '\'' || std::strchr("()+-*/=<>.,:;%", c) != nullptr;
+}
+
+struct word_operator {
+  const char* word;
+  operator_code code;
+};
+constexpr word_operator kWordOperators[] = {
+    {"AND", kOpAnd}, {"BY", kOpBy}, {"DOWNTO", kOpDownto}, {"NOT", kOpNot}, {"OR", kOpOr}, {"TO", kOpTo},
+};
+
+// End of the text the scan may read in the current line (offset relative to start).
+int field_end() {
+  const scanner_state& s = scanner();
+  return s.length;
+}
+
+void set_position(verifier_token& token, int from_offset, int length) {
+  const scanner_state& s = scanner();
+  token.statement = s.statement;
+  token.position = static_cast<std::uint16_t>(std::max(0, s.start + from_offset));
+  token.length = static_cast<std::uint16_t>(std::max(0, length));
+}
+
+// Moves over blanks (and, in free form, a "//" comment to the end of the
+// line), onto continuation lines where the mode allows. False at the end of
+// the statement.
+bool skip_blanks(int mode) {
+  scanner_state& s = scanner();
+  for (;;) {
+    while (s.offset < field_end()) {
+      const char c = scan_char(s.offset);
+      if (c == ' ' || c == 0) {
+        ++s.offset;
+        continue;
+      }
+      if (s.mode == kScanFreeForm && c == '/' && scan_char(s.offset + 1) == '/') {
+        s.offset = field_end();
+        break;
+      }
+      return true;
+    }
+    if (mode == kScanField) return false;
+    if (s.continuation != nullptr) {
+      if (s.continuation() == 0) return false;
+    } else if (read_continuation_line(mode) == 0) {
+      return false;
+    }
+  }
+}
+
+dict_entry* note_first_appearance(dict_entry* entry, const verifier_token& token) {
+  if (entry != nullptr && entry->ref_stmt == 0) {
+    entry->ref_stmt = token.statement;
+    entry->ref_col = token.position;
+    entry->ref_len = token.length;
+  }
+  return entry;
+}
+
+}  // namespace
+
+int entry_kind(const dict_entry* entry) { return entry != nullptr ? entry->type : 0; }
+
+int entry_code(const dict_entry* entry) {
+  if (entry == nullptr) return 0;
+  if (entry->type == BUILTIN_CALL) return const_cast<dict_entry*>(entry)->builtin().number;
+  return static_cast<int>(entry->words[0] & 0xFFFF);
+}
+
+void set_entry_code(dict_entry* entry, int code) {
+  if (entry == nullptr) return;
+  if (entry->type == BUILTIN_CALL) {
+    entry->builtin().number = static_cast<std::int16_t>(code);
+  } else {
+    entry->words[0] = (entry->words[0] & 0xFFFF0000u) | static_cast<std::uint32_t>(code & 0xFFFF);
+  }
+}
+
+bool entry_has_name(const dict_entry* entry) { return entry != nullptr && entry->namelen > 0; }
+
+scanner_state& scanner() {
+  static scanner_state s;
+  return s;
+}
+
+char scan_char(int offset) {
+  const scanner_state& s = scanner();
+  const int at = s.start + offset;
+  if (s.text == nullptr || at < 0 || at >= s.text_length) return 0;
+  return s.text[at];
+}
+
+void init_line_scanner(const char* text, continuation_reader continuation, int start, int length, int mode) {
+  scanner_state& s = scanner();
+  if (text == nullptr) {
+    s.text = state().line;
+    s.text_length = kLineColumns;
+    s.continuation = nullptr;
+  } else {
+    s.text = text;
+    s.text_length = static_cast<int>(strnlen(text, static_cast<std::size_t>(start + length)));
+    s.continuation = continuation;
+  }
+  s.start = std::max(start, 0);
+  s.length = std::max(length, 0);
+  s.offset = 0;
+  s.mode = static_cast<std::uint16_t>(mode);
+  s.statement = current_statement_number();
+  s.spec_letter = spec_type_letter();
+  s.free_form = is_free_form_statement();
+  s.end = false;
+  s.last = verifier_token{};
+  s.last.statement = s.statement;
+  s.last.position = static_cast<std::uint16_t>(s.start);
+  s.qualified = false;
+  s.has_pushed = false;
+}
+
+void push_back_token(const verifier_token& token, int result) {
+  scanner_state& s = scanner();
+  s.pushed = token;
+  s.pushed_result = result;
+  s.has_pushed = true;
+}
+
+int next_token(const scan_options& options, verifier_token& token) {
+  scanner_state& s = scanner();
+  if (s.has_pushed) {
+    s.has_pushed = false;
+    token = s.pushed;
+    return s.pushed_result;
+  }
+  token = verifier_token{};
+  set_position(token, s.offset, 1);
+  s.qualified = false;
+  if (s.end) {
+    token.statement = s.last.statement;
+    token.position = s.last.position;
+    token.length = s.last.length;
+    return kTokenRead;
+  }
+  s.last = token;
+  if (!skip_blanks(s.mode == kScanNameField ? static_cast<int>(kScanField) : s.mode)) {
+    s.end = true;
+    return kTokenRead;
+  }
+  set_position(token, s.offset, 1);
+  const char c = scan_char(s.offset);
+  const char next = scan_char(s.offset + 1);
+  int result = kTokenRead;
+  if (name_start(c)) {
+    if (literal_prefix(c) && field_end() - s.offset > 2 && next == '\'') {
+      if (s.mode == kScanNameField) s.mode = kScanField;
+      result = scan_prefixed_literal(options, token);
+    } else {
+      result = scan_name_token(options, token);
+    }
+  } else {
+    if (s.mode == kScanNameField) s.mode = kScanField;
+    const bool at_field_end = s.offset + 1 >= field_end();
+    const bool number_follows = is_digit(next) || next == ',' || next == '.';
+    if (c == '\'') {
+      result = scan_quoted_literal(options, token);
+    } else if (c == ',') {
+      if (options.comma_separator != 0 || !is_digit(next)) {
+        token.kind = kTokenPunctuation;
+        token.value = kPunctComma;
+        ++s.offset;
+      } else {
+        result = scan_number_token(options, token);
+      }
+    } else if (c == '+' || c == '-') {
+      if (options.expression_mode != 0 || (!at_field_end && !number_follows)) {
+        token.kind = kTokenOperator;
+        token.value = c == '+' ? kOpPlus : kOpMinus;
+        ++s.offset;
+      } else {
+        result = scan_number_token(options, token);
+      }
+    } else if (is_digit(c) || c == '.') {
+      result = scan_number_token(options, token);
+    } else if (c == '<' || c == '>') {
+      token.kind = kTokenOperator;
+      if (c == '<' && next == '=') {
+        token.value = kOpLessEqual;
+      } else if (c == '<' && next == '>') {
+        token.value = kOpNotEqual;
+      } else if (c == '>' && next == '=') {
+        token.value = kOpGreaterEqual;
+      } else {
+        token.value = c == '<' ? kOpLess : kOpGreater;
+      }
+      token.length = token.value == kOpLess || token.value == kOpGreater ? 1 : 2;
+      s.offset += token.length;
+    } else if (c == '*') {
+      result = scan_star_token(options, token);
+    } else if (c == '(' || c == ')' || c == ':' || c == ';') {
+      token.kind = kTokenPunctuation;
+      token.value = c == '(' ? kPunctOpen : c == ')' ? kPunctClose : c == ':' ? kPunctColon : kPunctSemicolon;
+      ++s.offset;
+    } else if (c == '=' || c == '/') {
+      token.kind = kTokenOperator;
+      token.value = c == '=' ? kOpEqual : kOpDivide;
+      ++s.offset;
+    } else if (c == '%') {
+      result = scan_percent_token(options, token);
+    } else {
+      const int from = s.offset;
+      ++s.offset;
+      while (s.offset < field_end() && scan_char(s.offset) != ' ' && scan_char(s.offset) != 0 &&
+             !has_class(scan_char(s.offset))) {
+        ++s.offset;
+      }
+      set_position(token, from, s.offset - from);
+      token.kind = kTokenEnd;
+      result = kTokenBad;
+    }
+  }
+  return result;
+}
+
+void skip_rest_of_statement() {
+  scanner_state& s = scanner();
+  if (s.end) return;
+  if (s.mode == kScanFreeForm) {
+    const scan_options none{};
+    verifier_token token;
+    // Bounded: a statement has at most as many tokens as characters.
+    for (int guard = 0; guard < 1000000 && !s.end; ++guard) {
+      const int result = next_token(none, token);
+      if (token.kind == kTokenPunctuation && token.value == kPunctSemicolon) {
+        push_back_token(token, result);
+        return;
+      }
+    }
+    return;
+  }
+  if (s.mode != kScanField) {
+    while (read_continuation_line(s.mode) != 0) {
+    }
+  }
+  s.offset = field_end();
+  s.end = true;
+}
+
+void report_misplaced_not(const verifier_token& token) {
+  if (token.kind == kTokenOperator && token.value == kOpNot) {
+    issue_message(kMsgMisplacedNot, token.position, token.length, token.statement, 0, nullptr);
+  }
+}
+
+// ---- Token readers -------------------------------------------------------
+// Plain readers of names and built-in names: enough for the statement parser
+// to see them. The readers with their checks take their place where they are
+// linked in; literals, special words and continuation lines are read there.
+
+__attribute__((weak)) int scan_name_token(const scan_options& options, verifier_token& token) {
+  scanner_state& s = scanner();
+  const int from = s.offset;
+  const int limit = s.mode == kScanNameField ? std::max(field_end(), kNameFieldEnd - s.start) : field_end();
+  std::string name;
+  while (s.offset < limit) {
+    const char c = scan_char(s.offset);
+    if (c == '.' && name_start(scan_char(s.offset + 1))) {
+      s.qualified = true;
+    } else if (!name_char(c)) {
+      break;
+    }
+    if (name.size() < kMaxNameLength) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ++s.offset;
+  }
+  set_position(token, from, s.offset - from);
+  if (s.qualified && options.qualified_names == 0) {
+    issue_message(kMsgQualifiedName, token.position, token.length, token.statement, 0, nullptr);
+  }
+  if (name.size() <= 6 && options.new_name_kind != PLACEHOLDER_NAME) {
+    for (const auto& w : kWordOperators) {
+      if (name == w.word && (options.expression_mode != 0 || w.code == kOpNot)) {
+        token.kind = kTokenOperator;
+        token.value = w.code;
+        return kTokenRead;
+      }
+    }
+  }
+  if (options.raw_names != 0) {
+    token.kind = kTokenRawName;
+    if (options.name_buffer != nullptr) {
+      std::memcpy(options.name_buffer, name.data(), name.size());
+      options.name_buffer[name.size()] = 0;
+    }
+    return kTokenRead;
+  }
+  if (options.keyword_list != 0) {
+    for (std::uint32_t i = 0; options.keywords != nullptr && i < options.keyword_count; ++i) {
+      if (options.keywords[i] != nullptr && name == options.keywords[i]) {
+        token.kind = kTokenKeyword;
+        token.value = i;
+        return kTokenRead;
+      }
+    }
+  }
+  token.kind = kTokenOperand;
+  const int kind = options.new_name_kind != 0 ? static_cast<int>(options.new_name_kind) : static_cast<int>(FIELD_NAME);
+  token.entry = note_first_appearance(
+      lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), kind), token);
+  return kTokenRead;
+}
+
+__attribute__((weak)) int scan_percent_token(const scan_options&, verifier_token& token) {
+  scanner_state& s = scanner();
+  const int from = s.offset;
+  std::string name = "%";
+  ++s.offset;
+  while (s.offset < field_end() && name_char(scan_char(s.offset))) {
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(scan_char(s.offset++))));
+  }
+  set_position(token, from, s.offset - from);
+  if (name.size() == 1) return kTokenBad;
+  token.kind = kTokenOperand;
+  token.entry = note_first_appearance(
+      lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), BUILTIN_CALL), token);
+  return kTokenRead;
+}
+
+}  // namespace rpgcheck
