@@ -56,7 +56,9 @@ endforeach()
 # lld links several times faster than the default linker, which matters for
 # the hundred-odd libraries and test programs.
 find_program(TOOLSET_LLD ld.lld)
-if(TOOLSET_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# Not for the 32-bit sub-build: the JIT's code has absolute relocations in
+# its text, which lld refuses in a shared object.
+if(TOOLSET_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_link_options(-fuse-ld=lld)
 endif()
 

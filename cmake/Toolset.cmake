@@ -53,7 +53,7 @@ set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # it (a string it takes for empty once more code is inlined).
 set(toolset_unity_clashes
     ddsparser ddsverify hostprograms hostquery hostservers linkconfig linkdialogs listdialogs printscan
-    recordlink rpgcheck rpglinecheck rpgparsercore screenrules screenscan toolbase)
+    promptkit recordlink rpgcheck rpglinecheck rpgparsercore screenrules screenscan toolbase)
 set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "More targets to compile file by file")
 
 function(toolset_unity name)

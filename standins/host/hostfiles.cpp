@@ -120,12 +120,6 @@ bool parseCcsid(const std::string& text, int& ccsid) {
   return ec == std::errc() && at == end && ccsid > 0 && ccsid < 65535;
 }
 
-bool registered(const std::string& server) {
-  for (const ActiveServerRecord& r : actTab)
-    if (r.inUse() && strncasecmp(r.name, server.c_str(), sizeof r.name) == 0) return true;
-  return false;
-}
-
 // Asks the transport server to end (it deregisters the server), and makes
 // sure it has ended within a bound.
 void stopTransportServer(hostsim::HostConversation& conversation, int pid) {

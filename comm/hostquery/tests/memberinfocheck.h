@@ -30,7 +30,7 @@ inline void describesTheMember(const char* server, const std::string& lib, InfoF
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
   gmtime_r(&now, &parts);
-  char today[16];
+  char today[40];
   std::snprintf(today, sizeof today, "1%02d%02d%02d", parts.tm_year % 100, parts.tm_mon + 1, parts.tm_mday);
   EXPECT_EQ(field(d, mbrdesc::kChanged, mbrdesc::kDateSize), today);
   uint32_t records = 0;

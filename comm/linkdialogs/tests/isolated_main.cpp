@@ -99,6 +99,11 @@ int runIsolated(char** argv) {
   while (::waitpid(child, &status, 0) < 0) {
   }
   const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // A daemon that a program run by a test started on demand (a verifier run
+  // as a program) served the rest of the run too and was reparented here:
+  // the run stops it as it stops its own.
+  for (const auto& [pid, command] : ownChildren())
+    if (command == "hostdaemon") ::kill(pid, SIGTERM);
   // A daemon may still be on its way down after the test's stop: give it a moment.
   for (int i = 0; i < 50 && !ownChildren().empty(); ++i) {
     while (::waitpid(-1, nullptr, WNOHANG) > 0) {

@@ -209,7 +209,9 @@ TEST_F(IndicatorsTest, FieldOverlapOnOneDisplaySize) {
 TEST_F(IndicatorsTest, FieldOverlapAcrossLinesInBothDirections) {
   file_->dspSizes[0].rows = 24;
   file_->dspSizes[0].columns = 80;
-  ND_Field later{};
+  // Static: the fixture's field keeps its address after the test.
+  static ND_Field later;
+  later = ND_Field{};
   later.nodeType = NT_FIELD;
   field_.next = &later;
   auto place = [](ND_Field& f, int row, int col, int length) {

@@ -137,7 +137,9 @@ TEST_F(RpgParserTestPrompting, APageRunsModallyWithHelpAndClosesWithItsButtonsRe
         // The font of every other dialog; the small edition has no line
         // preview and no empty band where it would stand.
         EXPECT_EQ(p.font().pointSize(), IFont().pointSize());
-        if (largePromptResources != 1) EXPECT_LT(p.field(0)->rect().minY(), 3 * long(IFont().maxCharHeight()));
+        if (largePromptResources != 1) {
+          EXPECT_LT(p.field(0)->rect().minY(), 3 * long(IFont().maxCharHeight()));
+        }
       }
       dynamic_cast<IPushButton*>(p.windowWithId(c.button))->click();
     });

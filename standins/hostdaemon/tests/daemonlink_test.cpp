@@ -638,7 +638,7 @@ TEST_F(DaemonPath, CcsidAnswersAreKeptInTheLocalCache) {
 
   // A damaged entry is reported, not believed.
   for (const auto& entry : std::filesystem::directory_iterator(cache.path()))
-    if (entry.path().extension() != ".") std::ofstream(entry.path(), std::ios::binary) << std::string("\x03\x00abc", 5);
+    if (entry.path().extension() != ".") std::ofstream(entry.path(), std::ios::binary) << std::string("\x03\x00" "abc", 5);
   ccsid = 99;
   EXPECT_EQ(NylGetRelatedDefaultCCSID(kServer, 37, 0, 0, &ccsid, 0x10), QRERC_CACHE_IOERROR);
   EXPECT_EQ(ccsid, 0u) << "no half answer";
