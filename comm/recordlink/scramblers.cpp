@@ -141,8 +141,9 @@ void SecurityManager::encodePassword(const char* password, unsigned char* out) {
 namespace {
 
 // The password block of a record decoded with the given outer keys; false
-// when it holds no plausible password (no end within 128 characters, or a
-// control character other than a tab), as the wrong keys mostly give.
+// when it holds no plausible password (a control character other than a tab
+// before its end), as the wrong keys mostly give. A block of 128 characters
+// without an end is a password cut to the record's room.
 bool decodeWith(const OuterKeys& keys, const unsigned char* record, std::array<unsigned char, kRecordSize>& plain) {
   SecurityManager::decode(keys.xorKey.data(), keys.addKey.data(), record, plain.data(), kRecordSize);
   unsigned char xorKey[8], addKey[8];
@@ -155,7 +156,7 @@ bool decodeWith(const OuterKeys& keys, const unsigned char* record, std::array<u
     if (block[i] == 0) return true;
     if ((block[i] < 32 && block[i] != '\t') || block[i] == 127) return false;
   }
-  return false;
+  return true;
 }
 
 }  // namespace
