@@ -126,6 +126,10 @@ Process Process::start(const std::string& program, const std::vector<std::string
   if (out) posix_spawn_file_actions_adddup2(&actions, out->fd[1], 1);
   if (err) posix_spawn_file_actions_adddup2(&actions, err->fd[1], 2);
   if (options.errorToOutput) posix_spawn_file_actions_adddup2(&actions, out->fd[1], 2);
+  // The child gets its three standard handles only: a descriptor the caller
+  // holds open (a source being read, a socket) must not live on in a daemon
+  // the caller starts.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   if (options.hidden) {
     if (!in) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (!out) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

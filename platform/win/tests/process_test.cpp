@@ -2,6 +2,10 @@
 
 #include "servicesfixture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <sstream>
 
 using plat::Process;
@@ -58,6 +62,25 @@ TEST_F(ProcessTest, ErrorCanJoinOutputAndHiddenChildRunsDetached) {
   EXPECT_NE(out.find("to stderr"), std::string::npos);
   EXPECT_NE(out.find("in:"), std::string::npos);
   EXPECT_EQ(child.wait(kLong), 0);
+}
+
+TEST_F(ProcessTest, ChildGetsOnlyItsStandardHandles) {
+  // A descriptor opened without close-on-exec, as a caller reading a file may hold.
+  const int opened = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(opened, 0);
+  // Above the numbers the child itself takes.
+  const int held = ::fcntl(opened, F_DUPFD, 50);
+  ::close(opened);
+  ASSERT_GE(held, 50);
+  ProcessOptions options;
+  options.redirectOutput = true;
+  auto child = Process::start("/bin/ls", {"/proc/self/fd"}, options);
+  const auto fds = lines(child.output().readAll());
+  EXPECT_EQ(child.wait(kLong), 0);
+  ::close(held);
+  // ls itself opens one descriptor to read the folder.
+  EXPECT_LE(fds.size(), 4u) << testing::PrintToString(fds);
+  EXPECT_EQ(std::count(fds.begin(), fds.end(), std::to_string(held)), 0);
 }
 
 TEST_F(ProcessTest, WaitTimesOutAndKillSetsTheExitCode) {
