@@ -134,15 +134,45 @@ std::string ioFeedback(std::size_t count) {
   return item(kIoFeedback, data);
 }
 
-// Marks every envelope but the last as chained to the next.
-std::string chainReplies(std::vector<std::string> envelopes) {
-  std::string out;
-  for (std::size_t i = 0; i < envelopes.size(); ++i) {
-    if (i + 1 < envelopes.size()) envelopes[i][3] = static_cast<char>(envelopes[i][3] | kDssChained);
-    out += envelopes[i];
+// The replies to one chain, written into one buffer that the connection keeps
+// from chain to chain (a block of records is not copied from buffer to
+// buffer); every envelope but the last is marked as chained to the next.
+class ReplyChain {
+public:
+  void clear() {
+    out_.clear();
+    last_ = std::string::npos;
   }
-  return out;
-}
+  bool empty() const { return out_.empty(); }
+  const std::string& bytes() const { return out_; }
+  void push_back(const std::string& envelope) { start() += envelope; }
+  // An object envelope of the records [from, from + count) as one record-data
+  // item, followed by their I/O feedback.
+  void pushRecords(std::uint16_t correlation, const std::vector<std::string>& records, std::size_t from,
+                   std::size_t count, std::size_t length) {
+    const std::string feedback = ioFeedback(count);
+    const std::size_t data = count * length;
+    std::string& out = start();
+    out.reserve(out.size() + kDssHeader + 4 + data + feedback.size());
+    out += bigEndian(static_cast<std::uint32_t>(kDssHeader + 4 + data + feedback.size()), 2);
+    out += static_cast<char>(kDssMagic);
+    out += static_cast<char>(kDssObject);
+    out += bigEndian(correlation, 2);
+    out += bigEndian(static_cast<std::uint32_t>(data + 4), 2);
+    out += bigEndian(kRecordData, 2);
+    for (std::size_t i = 0; i < count; ++i) out += records[from + i];
+    out += feedback;
+  }
+
+private:
+  std::string& start() {
+    if (last_ != std::string::npos) out_[last_ + 3] = static_cast<char>(out_[last_ + 3] | kDssChained);
+    last_ = out_.size();
+    return out_;
+  }
+  std::string out_;
+  std::size_t last_ = std::string::npos;
+};
 
 std::string checkReply(std::uint16_t correlation, std::uint16_t severity, std::uint8_t checkCode) {
   return replyEnvelope(correlation, item(kSecchkrm, item(kSvrcod, bigEndian(severity, 2)) +
@@ -216,11 +246,13 @@ void DdmServer::converse(int fd) {
     long lastRead = -1;
   };
   std::map<std::string, Opened> opened;
-  std::map<std::string, File> committed;  // the files as the last commit left them
+  std::map<std::string, File> committed;  // the files under commitment control as the last commit left them
   {
     const std::lock_guard<std::mutex> hold(userLock_);
-    committed = files_;
+    for (const auto& [name, file] : files_)
+      if (file.commitControlled) committed.emplace(name, file);
   }
+  ReplyChain replies;
   for (;;) {
     // One chain: envelopes up to one that is not chained to the next.
     std::vector<Command> chain;
@@ -244,7 +276,7 @@ void DdmServer::converse(int fd) {
       chain.push_back(std::move(*command));
       if (chain.size() > kLongestChain) return refuse();
     }
-    std::vector<std::string> replies;
+    replies.clear();
     for (const Command& c : chain) {
       const auto& parms = c.parameters;
       auto parameter = [&](std::uint16_t codePoint) -> const std::string* {
@@ -431,11 +463,9 @@ void DdmServer::converse(int fd) {
                                               ? std::min<std::size_t>(std::max<std::uint16_t>(1, recordsPerBlock_),
                                                                       file.records.size() - from)
                                               : 1;
-                std::string bytes;
-                for (std::size_t i = 0; i < count; ++i) bytes += file.records[from + i];
                 state.lastRead = static_cast<long>(from + count - 1);
                 state.next = from + count;
-                replies.push_back(objectEnvelope(corr, item(kRecordData, bytes) + ioFeedback(count)));
+                replies.pushRecords(corr, file.records, from, count, length);
                 break;
               }
               case kPut:
@@ -492,7 +522,7 @@ void DdmServer::converse(int fd) {
         return refuse();
       }
     }
-    if (!replies.empty()) writeAll(fd, chainReplies(std::move(replies)));
+    if (!replies.empty()) writeAll(fd, replies.bytes());
   }
 }
 

@@ -63,6 +63,13 @@ bool readAll(int fd, std::string& out, std::size_t n) {
   std::size_t done = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readLimitMs.load());
   while (done < n) {
+    // Bytes already there are taken at once; the wait comes only when none are.
+    const ssize_t got = ::recv(fd, out.data() + start + done, n - done, MSG_DONTWAIT);
+    if (got > 0) {
+      done += static_cast<std::size_t>(got);
+      continue;
+    }
+    if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) return false;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd wait{fd, POLLIN, 0};
@@ -71,10 +78,6 @@ bool readAll(int fd, std::string& out, std::size_t n) {
     // deadline or the peer's end fail the read.
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return false;
-    const ssize_t got = ::recv(fd, out.data() + start + done, n - done, MSG_DONTWAIT);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
   }
   return true;
 }
