@@ -57,28 +57,59 @@ std::string fromHostField(const std::string& field, int ccsid) {
 
 void setReadLimit(std::chrono::milliseconds limit) { readLimitMs = static_cast<long>(limit.count()); }
 
-bool readAll(int fd, std::string& out, std::size_t n) {
-  const std::size_t start = out.size();
-  out.resize(start + n);
-  std::size_t done = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readLimitMs.load());
-  while (done < n) {
-    // Bytes already there are taken at once; the wait comes only when none are.
-    const ssize_t got = ::recv(fd, out.data() + start + done, n - done, MSG_DONTWAIT);
-    if (got > 0) {
-      done += static_cast<std::size_t>(got);
-      continue;
-    }
-    if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+namespace {
+// Waits until the socket has bytes to read or the deadline passes; false at
+// the deadline or on an error. A signal to the process (a child's end) cuts
+// a wait short without failing it.
+bool waitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd wait{fd, POLLIN, 0};
     const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
-    // A signal to the process (a child's end) cuts a wait short; only the
-    // deadline or the peer's end fail the read.
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    return ready > 0;
   }
+}
+
+std::chrono::steady_clock::time_point readDeadline() {
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(readLimitMs.load());
+}
+}  // namespace
+
+bool readAll(int fd, std::string& out, std::size_t n) {
+  const std::size_t start = out.size();
+  out.resize(start + n);
+  std::size_t done = 0;
+  const auto deadline = readDeadline();
+  while (done < n) {
+    if (!waitReadable(fd, deadline)) return false;
+    const ssize_t got = ::recv(fd, out.data() + start + done, n - done, MSG_DONTWAIT);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool WireReader::take(std::string& out, std::size_t n) {
+  constexpr std::size_t kChunk = 64 * 1024;
+  const auto deadline = readDeadline();
+  while (end_ - begin_ < n) {
+    if (begin_ > 0) {
+      std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    if (buffer_.size() < std::max(n, kChunk)) buffer_.resize(std::max(n, kChunk));
+    if (!waitReadable(fd_, deadline)) return false;
+    const ssize_t got = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, MSG_DONTWAIT);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) return false;
+    end_ += static_cast<std::size_t>(got);
+  }
+  out.append(buffer_.data() + begin_, n);
+  begin_ += n;
   return true;
 }
 
