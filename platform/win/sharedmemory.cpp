@@ -150,10 +150,10 @@ void SharedMemory::close() noexcept {
   try {
     // The last user wipes the block and removes the file, as the block
     // vanishes with its last handle: what it held (passwords among it) is not
-    // left in the file's pages. The file has no other user and no other name,
-    // so its pages go as the descriptor closes below; a truncation first
-    // would only add a second pass over the mapping. A failed try loses our
-    // shared lock, which we give up anyway.
+    // left in the file's pages. Unlinked, the file keeps no name, and its
+    // pages go with the last descriptor; a truncation first would only add
+    // a second pass over the mapping. A failed try loses our shared lock,
+    // which we give up anyway.
     GuardLock guard;
     if (tryLock(fd_, LOCK_EX)) {
       if (data_) std::memset(data_, 0, size_);

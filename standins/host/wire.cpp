@@ -94,7 +94,9 @@ bool readAll(int fd, std::string& out, std::size_t n) {
 
 bool WireReader::take(std::string& out, std::size_t n) {
   constexpr std::size_t kChunk = 64 * 1024;
-  const auto deadline = readDeadline();
+  const long limit = readLimitMs.load();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+  bool first = true;
   while (end_ - begin_ < n) {
     if (begin_ > 0) {
       std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
@@ -102,9 +104,27 @@ bool WireReader::take(std::string& out, std::size_t n) {
       begin_ = 0;
     }
     if (buffer_.size() < std::max(n, kChunk)) buffer_.resize(std::max(n, kChunk));
-    if (!waitReadable(fd_, deadline)) return false;
-    const ssize_t got = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, MSG_DONTWAIT);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // The socket's receive time-out bounds each wait, so a request takes one
+    // receive and no separate wait: the whole limit for a take's first
+    // receive, what is left of it for any further one.
+    const long left =
+        first ? limit
+              : static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      deadline - std::chrono::steady_clock::now())
+                                      .count());
+    first = false;
+    if (left <= 0) return false;
+    if (left != timeoutMs_) {
+      timeval wait{};
+      wait.tv_sec = left / 1000;
+      wait.tv_usec = (left % 1000) * 1000;
+      if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) return false;
+      timeoutMs_ = left;
+    }
+    const ssize_t got = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, 0);
+    // A signal to the process cuts a wait short; the time-out (EAGAIN) or
+    // the peer's end fail the read.
+    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     end_ += static_cast<std::size_t>(got);
   }

@@ -27,7 +27,8 @@ bool readAll(int fd, std::string& out, std::size_t n);
 void setReadLimit(std::chrono::milliseconds limit);
 // The reads of one connection through a buffer, for a server that answers
 // request by request: what the peer sent together comes in with one receive
-// instead of one per field. Each take waits at most the read limit.
+// instead of one per field, and without a separate wait before it. Each take
+// waits at most the read limit (10 s unless set).
 class WireReader {
 public:
   explicit WireReader(int fd) : fd_(fd) {}
@@ -36,6 +37,7 @@ public:
 
 private:
   int fd_;
+  long timeoutMs_ = -1;  // the socket's receive time-out as last set
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;  // the bytes received and not yet taken
 };
