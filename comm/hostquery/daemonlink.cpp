@@ -36,6 +36,7 @@ constexpr auto kDefaultReplyLimit = std::chrono::seconds(600);
 struct LinkBuffer {
   std::vector<unsigned char> heap;
   void* named = nullptr;
+  std::string name;  // of the named memory
   unsigned char* data() { return named ? static_cast<unsigned char*>(named) : heap.data(); }
 };
 plat::HandleTable<LinkBuffer>& buffers() {
@@ -95,9 +96,10 @@ bool attachHeapBlock(QRECB* cb) {
   }
 }
 
-void attachNamedSpace(QRECB* cb, void* view) {
+void attachNamedSpace(QRECB* cb, void* view, const std::string& name) {
   auto buffer = std::make_shared<LinkBuffer>();
   buffer->named = view;
+  buffer->name = name;
   cb->transferSpace = buffers().add(std::move(buffer));
 }
 
@@ -131,8 +133,9 @@ bool replyGivenUp(std::chrono::steady_clock::time_point deadline, const char* wh
 }
 
 int16_t continueTransferSpace(QRECB* cb) {
+  // The space stays attached: the continuation's reply comes into the same
+  // named memory, which is not made anew for every block.
   if (unsigned char* space = spaceBuffer(cb)) std::memset(space, 0, kTransferBlockSize);
-  releaseSpaceBuffer(cb);
   cb->transferCount = 0;
   const std::string* copy = requestCopy(cb);
   if (!copy || copy->size() < 8) return QRERC_PROG_ERR;
@@ -261,7 +264,14 @@ int16_t directSend(QRECB* cb, const unsigned char* data, uint16_t length, const 
   const uint32_t number = threadNumber();
   const std::string blockName = kSharedPrefix + std::to_string(number);
 
-  releaseSpaceBuffer(cb);
+  // The space of this thread and program is kept when it is attached
+  // already (a continuation); any other buffer goes.
+  const std::string spaceName = usesTransferSpace(cb) ? kSharedPrefix + server + std::to_string(number) +
+                                                            std::string(cb->program, sizeof cb->program)
+                                                      : std::string();
+  const auto attached = buffers().resolve(cb->transferSpace);
+  const bool keepSpace = attached && attached->named && !spaceName.empty() && attached->name == spaceName;
+  if (!keepSpace) releaseSpaceBuffer(cb);
   // A new request's reply is read from its start: the block number and the
   // reply space's size of an earlier reply would misplace the reads.
   cb->transferRecords = 0;
@@ -277,11 +287,12 @@ int16_t directSend(QRECB* cb, const unsigned char* data, uint16_t length, const 
     hq::logError("VSendRequest:Error allocating request block " + std::to_string(number));
     return QRERC_PROG_ERR;
   }
-  if (usesTransferSpace(cb)) {
+  if (keepSpace) {
+    // Nothing of the earlier reply may pass for the new one.
+    std::memset(attached->named, 0, kTransferBlockSize);
+  } else if (usesTransferSpace(cb)) {
     // The space is named after server, thread and host program; the daemon
     // finds it by the same parts.
-    const std::string spaceName = kSharedPrefix + server + std::to_string(number) +
-                                  std::string(cb->program, sizeof cb->program);
     void* space = NylGetNamedSharedMem(spaceName.c_str());
     if (!space) space = NylAllocNamedSharedMem(spaceName.c_str(), kTransferBlockSize);
     if (!space) {
@@ -289,7 +300,9 @@ int16_t directSend(QRECB* cb, const unsigned char* data, uint16_t length, const 
       hq::logError("VSendRequest:Error allocating transfer space " + spaceName);
       return QRERC_PROG_ERR;
     }
-    attachNamedSpace(cb, space);
+    attachNamedSpace(cb, space, spaceName);
+  }
+  if (usesTransferSpace(cb)) {
     if (!requestCopy(cb)) setRequestCopy(cb, std::string(reinterpret_cast<const char*>(data), length));
     cb->requestLength = length;
     cb->transferCount = 0;

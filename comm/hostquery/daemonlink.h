@@ -65,7 +65,7 @@ unsigned char* spaceBuffer(const QRECB* cb);
 // there is no memory.
 bool attachHeapBlock(QRECB* cb);
 // Attaches a view of named memory (a transfer space).
-void attachNamedSpace(QRECB* cb, void* view);
+void attachNamedSpace(QRECB* cb, void* view, const std::string& name);
 // Releases what spaceBuffer names (heap or named memory) and clears it.
 void releaseSpaceBuffer(QRECB* cb);
 // The request copy (null when none), a new one, and its release.

@@ -75,8 +75,10 @@ SharedMemory SharedMemory::createKind(const char* kind, const std::string& name,
   if (m.fd_ < 0) throwSystemError("cannot create shared memory " + m.path_, errno);
   if (tryLock(m.fd_, LOCK_EX)) {
     // Nobody has it open: whatever is in the file is left from an ended
-    // process. Start afresh.
-    if (::ftruncate(m.fd_, 0) != 0 || ::ftruncate(m.fd_, static_cast<off_t>(size)) != 0)
+    // process. Start afresh (a file just made has nothing to drop).
+    struct stat st {};
+    if (::fstat(m.fd_, &st) != 0) throwSystemError("cannot inspect " + m.path_, errno);
+    if ((st.st_size != 0 && ::ftruncate(m.fd_, 0) != 0) || ::ftruncate(m.fd_, static_cast<off_t>(size)) != 0)
       throwSystemError("cannot size shared memory " + m.path_, errno);
     m.size_ = size;
     m.data_ = mapFile(m.fd_, size, m.path_);
@@ -148,12 +150,13 @@ void SharedMemory::close() noexcept {
   try {
     // The last user wipes the block and removes the file, as the block
     // vanishes with its last handle: what it held (passwords among it) is not
-    // left in the file's pages. A failed try loses our shared lock, which we
-    // give up anyway.
+    // left in the file's pages. Unlinked, the file keeps no name, and its
+    // pages go with the last descriptor; a truncation first would only add
+    // a second pass over the mapping. A failed try loses our shared lock,
+    // which we give up anyway.
     GuardLock guard;
     if (tryLock(fd_, LOCK_EX)) {
       if (data_) std::memset(data_, 0, size_);
-      if (::ftruncate(fd_, 0) != 0) { /* the file goes anyway */ }
       ::unlink(path_.c_str());
     }
   } catch (...) {

@@ -134,15 +134,44 @@ std::string ioFeedback(std::size_t count) {
   return item(kIoFeedback, data);
 }
 
-// Marks every envelope but the last as chained to the next.
-std::string chainReplies(std::vector<std::string> envelopes) {
-  std::string out;
-  for (std::size_t i = 0; i < envelopes.size(); ++i) {
-    if (i + 1 < envelopes.size()) envelopes[i][3] = static_cast<char>(envelopes[i][3] | kDssChained);
-    out += envelopes[i];
+// The replies to one chain, written into one buffer that the connection keeps
+// from chain to chain (a block of records is not copied from buffer to
+// buffer); every envelope but the last is marked as chained to the next.
+class ReplyChain {
+public:
+  void clear() {
+    out_.clear();
+    last_ = std::string::npos;
   }
-  return out;
-}
+  bool empty() const { return out_.empty(); }
+  const std::string& bytes() const { return out_; }
+  void push_back(const std::string& envelope) { start() += envelope; }
+  // An object envelope of the records [from, from + count) as one record-data
+  // item, followed by their I/O feedback.
+  void pushRecords(std::uint16_t correlation, const DdmServer::File& file, std::size_t from, std::size_t count) {
+    const std::string feedback = ioFeedback(count);
+    const std::size_t data = count * file.recordLength;
+    std::string& out = start();
+    out.reserve(out.size() + kDssHeader + 4 + data + feedback.size());
+    out += bigEndian(static_cast<std::uint32_t>(kDssHeader + 4 + data + feedback.size()), 2);
+    out += static_cast<char>(kDssMagic);
+    out += static_cast<char>(kDssObject);
+    out += bigEndian(correlation, 2);
+    out += bigEndian(static_cast<std::uint32_t>(data + 4), 2);
+    out += bigEndian(kRecordData, 2);
+    out.append(file.data, from * file.recordLength, data);
+    out += feedback;
+  }
+
+private:
+  std::string& start() {
+    if (last_ != std::string::npos) out_[last_ + 3] = static_cast<char>(out_[last_ + 3] | kDssChained);
+    last_ = out_.size();
+    return out_;
+  }
+  std::string out_;
+  std::size_t last_ = std::string::npos;
+};
 
 std::string checkReply(std::uint16_t correlation, std::uint16_t severity, std::uint8_t checkCode) {
   return replyEnvelope(correlation, item(kSecchkrm, item(kSvrcod, bigEndian(severity, 2)) +
@@ -166,15 +195,24 @@ std::string DdmServer::lastUserField() const {
 
 void DdmServer::addFile(const std::string& name, std::uint16_t recordLength, std::vector<std::string> records,
                         bool commitControlled) {
-  for (std::string& r : records) r.resize(recordLength, '\x40');
+  std::string data;
+  data.reserve(records.size() * recordLength);
+  for (std::string& r : records) {
+    r.resize(recordLength, '\x40');
+    data += r;
+  }
   const std::lock_guard<std::mutex> hold(userLock_);
-  files_[upper(name)] = File{recordLength, std::move(records), commitControlled};
+  files_[upper(name)] = File{recordLength, std::move(data), commitControlled};
 }
 
 std::vector<std::string> DdmServer::records(const std::string& name) const {
   const std::lock_guard<std::mutex> hold(userLock_);
   const auto it = files_.find(upper(name));
-  return it == files_.end() ? std::vector<std::string>{} : it->second.records;
+  std::vector<std::string> out;
+  if (it == files_.end()) return out;
+  const File& file = it->second;
+  for (std::size_t i = 0; i < file.count(); ++i) out.push_back(file.data.substr(i * file.recordLength, file.recordLength));
+  return out;
 }
 
 std::vector<std::string> DdmServer::submitted() const {
@@ -216,20 +254,23 @@ void DdmServer::converse(int fd) {
     long lastRead = -1;
   };
   std::map<std::string, Opened> opened;
-  std::map<std::string, File> committed;  // the files as the last commit left them
+  std::map<std::string, File> committed;  // the files under commitment control as the last commit left them
   {
     const std::lock_guard<std::mutex> hold(userLock_);
-    committed = files_;
+    for (const auto& [name, file] : files_)
+      if (file.commitControlled) committed.emplace(name, file);
   }
+  ReplyChain replies;
+  WireReader reader(fd);
   for (;;) {
     // One chain: envelopes up to one that is not chained to the next.
     std::vector<Command> chain;
     for (bool more = true; more;) {
       std::string object;
-      if (!readAll(fd, object, 2)) return;
+      if (!reader.take(object, 2)) return;
       const std::uint32_t length = number(object, 0, 2);
       if (length < kDssHeader + 4 || length > kLargestObject) return refuse();
-      if (!readAll(fd, object, length - 2)) return;
+      if (!reader.take(object, length - 2)) return;
       if (static_cast<std::uint8_t>(object[2]) != kDssMagic) return refuse();
       const std::uint8_t format = static_cast<std::uint8_t>(object[3]);
       more = (format & kDssChained) != 0;
@@ -244,7 +285,7 @@ void DdmServer::converse(int fd) {
       chain.push_back(std::move(*command));
       if (chain.size() > kLongestChain) return refuse();
     }
-    std::vector<std::string> replies;
+    replies.clear();
     for (const Command& c : chain) {
       const auto& parms = c.parameters;
       auto parameter = [&](std::uint16_t codePoint) -> const std::string* {
@@ -328,7 +369,7 @@ void DdmServer::converse(int fd) {
               for (auto& [name, file] : files_)
                 if (file.commitControlled) {
                   if (c.codePoint == kCommit) committed[name] = file;
-                  else if (committed.count(name)) file.records = committed[name].records;
+                  else if (committed.count(name)) file.data = committed[name].data;
                 }
               if (c.codePoint == kCommit)
                 ++commits_;
@@ -389,11 +430,9 @@ void DdmServer::converse(int fd) {
             const std::size_t length = file.recordLength;
             const std::string* control = parameter(kControlData);
             const auto data = c.objects.find(kRecordData);
-            auto recordsOf = [&](const std::string& bytes) {
-              std::vector<std::string> out;
-              for (std::size_t at = 0; length && at + length <= bytes.size(); at += length) out.push_back(bytes.substr(at, length));
-              return out;
-            };
+            // The whole records the request's record data holds.
+            const std::size_t recordsIn = data == c.objects.end() || length == 0 ? 0 : data->second.size() / length;
+            const std::size_t recordCount = file.count();
             switch (c.codePoint) {
               case kClose:
                 opened.erase(o);
@@ -409,57 +448,54 @@ void DdmServer::converse(int fd) {
                 std::size_t from = state.next;
                 if (c.codePoint == kGetd) {
                   const std::uint32_t rrn = control && control->size() == 4 ? number(*control, 0, 4) : 0;
-                  from = rrn >= 1 && rrn <= file.records.size() ? rrn - 1 : file.records.size() + 1;
+                  from = rrn >= 1 && rrn <= recordCount ? rrn - 1 : recordCount + 1;
                 } else if (c.codePoint == kGetk) {
-                  from = file.records.size() + 1;
-                  for (std::size_t i = 0; control && i < file.records.size(); ++i)
-                    if (file.records[i].compare(0, control->size(), *control) == 0) {
+                  from = recordCount + 1;
+                  for (std::size_t i = 0; control && control->size() <= length && i < recordCount; ++i)
+                    if (file.data.compare(i * length, control->size(), *control) == 0) {
                       from = i;
                       break;
                     }
                 }
-                if (from > file.records.size()) {
+                if (from > recordCount) {
                   replies.push_back(message(corr, kRecordNotAvailable, kSeverityError));
                   break;
                 }
-                if (from == file.records.size()) {
+                if (from == recordCount) {
                   replies.push_back(message(corr, kEndOfFile, kSeverityWarning));
                   replies.push_back(objectEnvelope(corr, ioFeedback(0)));
                   break;
                 }
                 const std::size_t count = c.codePoint == kGet && state.blocked
                                               ? std::min<std::size_t>(std::max<std::uint16_t>(1, recordsPerBlock_),
-                                                                      file.records.size() - from)
+                                                                      recordCount - from)
                                               : 1;
-                std::string bytes;
-                for (std::size_t i = 0; i < count; ++i) bytes += file.records[from + i];
                 state.lastRead = static_cast<long>(from + count - 1);
                 state.next = from + count;
-                replies.push_back(objectEnvelope(corr, item(kRecordData, bytes) + ioFeedback(count)));
+                replies.pushRecords(corr, file, from, count);
                 break;
               }
               case kPut:
               case kFeod: {
-                std::vector<std::string> in = data == c.objects.end() ? std::vector<std::string>{} : recordsOf(data->second);
-                if (c.codePoint == kPut && putLimit_ && in.size() > putLimit_) in.resize(putLimit_);
-                for (const std::string& r : in) file.records.push_back(r);
-                replies.push_back(objectEnvelope(corr, ioFeedback(in.size())));
+                std::size_t taken = recordsIn;
+                if (c.codePoint == kPut && putLimit_ && taken > putLimit_) taken = putLimit_;
+                if (taken) file.data.append(data->second, 0, taken * length);
+                replies.push_back(objectEnvelope(corr, ioFeedback(taken)));
                 break;
               }
               case kPutdr: {
                 const std::uint32_t rrn = control && control->size() == 4 ? number(*control, 0, 4) : 0;
-                const std::vector<std::string> in = data == c.objects.end() ? std::vector<std::string>{} : recordsOf(data->second);
-                if (rrn < 1 || rrn > file.records.size() || in.empty()) {
+                if (rrn < 1 || rrn > recordCount || recordsIn == 0) {
                   replies.push_back(message(corr, kRecordNotAvailable, kSeverityError));
                   break;
                 }
-                file.records[rrn - 1] = in.front();
+                file.data.replace((rrn - 1) * length, length, data->second, 0, length);
                 replies.push_back(objectEnvelope(corr, ioFeedback(1)));
                 break;
               }
               case kUpd:
               case kDel: {
-                if (state.lastRead < 0 || static_cast<std::size_t>(state.lastRead) >= file.records.size()) {
+                if (state.lastRead < 0 || static_cast<std::size_t>(state.lastRead) >= recordCount) {
                   replies.push_back(message(corr, kUpdateCursor, kSeverityError));
                   break;
                 }
@@ -469,9 +505,9 @@ void DdmServer::converse(int fd) {
                     replies.push_back(message(corr, kInvalidRequest, kSeverityError));
                     break;
                   }
-                  file.records[at] = data->second.substr(0, length);
+                  file.data.replace(at * length, length, data->second, 0, length);
                 } else {
-                  file.records.erase(file.records.begin() + static_cast<long>(at));
+                  file.data.erase(at * length, length);
                   if (state.next > at) --state.next;
                   state.lastRead = -1;
                 }
@@ -492,7 +528,7 @@ void DdmServer::converse(int fd) {
         return refuse();
       }
     }
-    if (!replies.empty()) writeAll(fd, chainReplies(std::move(replies)));
+    if (!replies.empty()) writeAll(fd, replies.bytes());
   }
 }
 

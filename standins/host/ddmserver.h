@@ -76,8 +76,9 @@ public:
 
   struct File {
     std::uint16_t recordLength = 0;
-    std::vector<std::string> records;
+    std::string data;  // the records one after another, each recordLength bytes
     bool commitControlled = false;
+    std::size_t count() const { return recordLength ? data.size() / recordLength : 0; }
   };
 
 private:

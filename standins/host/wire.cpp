@@ -57,25 +57,79 @@ std::string fromHostField(const std::string& field, int ccsid) {
 
 void setReadLimit(std::chrono::milliseconds limit) { readLimitMs = static_cast<long>(limit.count()); }
 
-bool readAll(int fd, std::string& out, std::size_t n) {
-  const std::size_t start = out.size();
-  out.resize(start + n);
-  std::size_t done = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readLimitMs.load());
-  while (done < n) {
+namespace {
+// Waits until the socket has bytes to read or the deadline passes; false at
+// the deadline or on an error. A signal to the process (a child's end) cuts
+// a wait short without failing it.
+bool waitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd wait{fd, POLLIN, 0};
     const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
-    // A signal to the process (a child's end) cuts a wait short; only the
-    // deadline or the peer's end fail the read.
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    return ready > 0;
+  }
+}
+
+std::chrono::steady_clock::time_point readDeadline() {
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(readLimitMs.load());
+}
+}  // namespace
+
+bool readAll(int fd, std::string& out, std::size_t n) {
+  const std::size_t start = out.size();
+  out.resize(start + n);
+  std::size_t done = 0;
+  const auto deadline = readDeadline();
+  while (done < n) {
+    if (!waitReadable(fd, deadline)) return false;
     const ssize_t got = ::recv(fd, out.data() + start + done, n - done, MSG_DONTWAIT);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) return false;
     done += static_cast<std::size_t>(got);
   }
+  return true;
+}
+
+bool WireReader::take(std::string& out, std::size_t n) {
+  constexpr std::size_t kChunk = 64 * 1024;
+  const long limit = readLimitMs.load();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+  bool first = true;
+  while (end_ - begin_ < n) {
+    if (begin_ > 0) {
+      std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    if (buffer_.size() < std::max(n, kChunk)) buffer_.resize(std::max(n, kChunk));
+    // The socket's receive time-out bounds each wait, so a request takes one
+    // receive and no separate wait: the whole limit for a take's first
+    // receive, what is left of it for any further one.
+    const long left =
+        first ? limit
+              : static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      deadline - std::chrono::steady_clock::now())
+                                      .count());
+    first = false;
+    if (left <= 0) return false;
+    if (left != timeoutMs_) {
+      timeval wait{};
+      wait.tv_sec = left / 1000;
+      wait.tv_usec = (left % 1000) * 1000;
+      if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) return false;
+      timeoutMs_ = left;
+    }
+    const ssize_t got = ::recv(fd_, buffer_.data() + end_, buffer_.size() - end_, 0);
+    // A signal to the process cuts a wait short; the time-out (EAGAIN) or
+    // the peer's end fail the read.
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    end_ += static_cast<std::size_t>(got);
+  }
+  out.append(buffer_.data() + begin_, n);
+  begin_ += n;
   return true;
 }
 

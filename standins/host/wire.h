@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace hostsim {
 
@@ -24,6 +25,22 @@ std::string fromHostField(const std::string& field, int ccsid);
 // the read limit (10 s unless set), however they trickle in.
 bool readAll(int fd, std::string& out, std::size_t n);
 void setReadLimit(std::chrono::milliseconds limit);
+// The reads of one connection through a buffer, for a server that answers
+// request by request: what the peer sent together comes in with one receive
+// instead of one per field, and without a separate wait before it. Each take
+// waits at most the read limit (10 s unless set).
+class WireReader {
+public:
+  explicit WireReader(int fd) : fd_(fd) {}
+  // Appends the next n bytes to `out`, as readAll does.
+  bool take(std::string& out, std::size_t n);
+
+private:
+  int fd_;
+  long timeoutMs_ = -1;  // the socket's receive time-out as last set
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0, end_ = 0;  // the bytes received and not yet taken
+};
 void writeAll(int fd, const std::string& bytes);
 // Reads one request of the host-server data stream (a 20-byte header, at
 // most 4,096 bytes) for the server; false when the workstation closed or

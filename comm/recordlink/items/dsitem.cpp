@@ -225,6 +225,11 @@ std::string ScalarDsItem::payloadBytes() const {
   return std::string();
 }
 
+std::string ScalarDsItem::takePayloadBytes() {
+  if (auto* bytes = dynamic_cast<DsBytesItem*>(payload_.get())) return bytes->takeBytes();
+  return std::string();
+}
+
 // ---- CompoundDsItem ---------------------------------------------------------
 
 CompoundDsItem::CompoundDsItem() { items_.reserve(100); }
@@ -328,7 +333,7 @@ std::unique_ptr<ScalarDsItem> takeScalar(CompoundDsItem& tree, U2 codePoint) {
 }  // namespace
 
 void CompoundDsItem::takeRecordData(std::string& out) {
-  if (auto scalar = takeScalar(*this, kCodePointRecordData)) out = scalar->payloadBytes();
+  if (auto scalar = takeScalar(*this, kCodePointRecordData)) out = scalar->takePayloadBytes();
 }
 
 void CompoundDsItem::takeIoFeedback(DsIoFeedbackItem& out) {

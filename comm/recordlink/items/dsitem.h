@@ -167,6 +167,8 @@ public:
   void setLength(U4 length) { bytes_.resize(length, ' '); }
   void setBytes(const std::string& bytes) { bytes_ = bytes; }
   const std::string& bytes() const { return bytes_; }
+  // The bytes handed over; the item is left empty.
+  std::string takeBytes() { return std::move(bytes_); }
 
 protected:
   std::string bytes_;
@@ -218,6 +220,8 @@ public:
   DsDataItem* payload() const { return payload_.get(); }
   // The payload's bytes when it holds bytes, else empty.
   std::string payloadBytes() const;
+  // The same bytes handed over without a copy; the payload is left empty.
+  std::string takePayloadBytes();
 
 protected:
   DsU2Item codePointItem_;

@@ -307,15 +307,17 @@ int Conversation::sendTcp(DsItem& request) {
 
 int Conversation::readMore() {
   if (networkType_ != ServerProtocolManager::kTcp) return readMoreAppc();
-  std::vector<unsigned char> chunk(kReadChunk);
+  // One buffer for the life of the conversation: a reply block is not
+  // preceded by an allocation and a clearing of the whole chunk.
+  if (chunk_.size() < kReadChunk) chunk_.resize(kReadChunk);
   U4 count = 0;
-  const int rc = tcpEntries().read(socket_, chunk.data(), kReadChunk, &count);
+  const int rc = tcpEntries().read(socket_, chunk_.data(), kReadChunk, &count);
   if (rc != 0) return reported(rc);
   if (count == 0) {
     reportError("Zero buffer length received");
     return kRcZeroLength;
   }
-  held_.append(reinterpret_cast<const char*>(chunk.data()), count);
+  held_.append(reinterpret_cast<const char*>(chunk_.data()), count);
   return 0;
 }
 
@@ -338,6 +340,12 @@ int Conversation::receiveRecord(std::string& record, U1 lengthForm) {
   }
   while (held_.size() < expected)
     if (const int rc = readMore(); rc != 0) return rc;
+  if (held_.size() == expected) {
+    // The usual case, one record received whole: it is handed over, not copied.
+    record.swap(held_);
+    held_.clear();
+    return 0;
+  }
   record = held_.substr(0, expected);
   held_.erase(0, expected);
   return 0;

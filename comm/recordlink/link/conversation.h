@@ -102,6 +102,7 @@ private:
   int socket_ = -1;
   int listenSocket_ = -1;
   std::string held_;  // received bytes not yet handed out
+  std::vector<unsigned char> chunk_;  // the buffer one TCP/IP read fills
   std::uint32_t appcId_ = 0;  // the APPC conversation, 0 when none
   bool appcTurnPending_ = false;  // the partner still has the turn
 };

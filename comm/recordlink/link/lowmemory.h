@@ -6,5 +6,6 @@
 
 // Zeroed memory below 4 GB; IOutOfMemory when there is none.
 unsigned char* lowAlloc(std::size_t size);
-// Frees what lowAlloc gave; any other pointer is left alone.
+// Frees what lowAlloc gave (a small block is wiped and kept for the next
+// request of its size); any other pointer is left alone.
 void lowFree(void* p);

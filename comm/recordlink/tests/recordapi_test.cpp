@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comm/recordlink/api/recordfile.h"
+#include "comm/recordlink/link/lowmemory.h"
 #include "comm/recordlink/tests/standinhost.h"
 #include "platform/codepage/codepage.h"
 
@@ -317,6 +318,22 @@ TEST_F(OlderHost, RecordsTravelThroughTheRedirector) {
   DdmGlobal::connMgr().deleteAllConnections();
   std::string user, password;
   EXPECT_TRUE(!HostSystem::readSignonBlock(kServer, user, password) || user == std::string(10, ' '));
+}
+
+// The areas of a file come from memory below 4 GB that earlier files gave
+// back: whatever size, they come zeroed, never with an earlier file's records.
+TEST(LowMemory, BlocksComeZeroedBelowFourGigabytesAlsoWhenGivenBackBefore) {
+  for (const std::size_t size : {std::size_t{1}, std::size_t{150}, std::size_t{30000}, std::size_t{200000}}) {
+    SCOPED_TRACE(size);
+    for (int round = 0; round < 3; ++round) {
+      unsigned char* block = lowAlloc(size);
+      ASSERT_NE(block, nullptr);
+      EXPECT_LE(reinterpret_cast<std::uintptr_t>(block) + size, std::uintptr_t{0xFFFFFFFFu});
+      EXPECT_TRUE(std::all_of(block, block + size, [](unsigned char b) { return b == 0; }));
+      std::memset(block, 0xF1, size);
+      lowFree(block);
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The stand-in host's loopback servers under clients that hold connections:
-// places freed by finished connections are taken again, and a client that
-// stays silent or sends a byte at a time is dropped after the read limit.
+// places freed by finished connections are taken again, a client that stays
+// silent or sends a byte at a time is dropped after the read limit, and a
+// request that comes in pieces within the limit is answered.
 #include "standins/host/commandserver.h"
+#include "standins/host/ddmserver.h"
 #include "standins/host/wire.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -72,24 +76,45 @@ bool closedWithin(int fd, std::chrono::milliseconds limit) {
   return false;
 }
 
-class Loopback : public ::testing::Test {
+// An exchange-attributes command of the record-access server (0x1041), with
+// no parameters: its reply runs well past 20 bytes.
+std::string attributesExchange() { return std::string("\x00\x0A\xD0\x01\x00\x01\x00\x04\x10\x41", 10); }
+
+// A server of each kind that reads its requests its own way, and a request it
+// answers with 20 bytes or more.
+struct ServerCase {
+  const char* name;
+  // shared, so the server goes through its own destructor
+  std::function<std::shared_ptr<hostsim::LoopbackServer>()> make;
+  std::string (*request)();
+};
+
+const ServerCase kServers[] = {
+    {"RemoteCommand", [] { return std::make_shared<hostsim::CommandServer>(std::map<std::string, std::string>{{"QUSER", "SECRET"}}); },
+     seedExchange},
+    {"RecordAccess", [] { return std::make_shared<hostsim::DdmServer>(std::map<std::string, std::string>{{"QUSER", "SECRET"}}); },
+     attributesExchange},
+};
+
+class Loopback : public ::testing::TestWithParam<ServerCase> {
 protected:
   void SetUp() override { hostsim::setReadLimit(1s); }
   void TearDown() override { hostsim::setReadLimit(10s); }
-  hostsim::CommandServer server_{{{"QUSER", "SECRET"}}};
+  std::string request() const { return GetParam().request(); }
+  std::shared_ptr<hostsim::LoopbackServer> server_ = GetParam().make();
 };
 
-TEST_F(Loopback, PlacesOfFinishedConnectionsAreTakenAgain) {
+TEST_P(Loopback, PlacesOfFinishedConnectionsAreTakenAgain) {
   // Rounds of as many clients as the server serves at once, each round
   // leaving before the next comes: every client of every round is answered
   // at once (well inside the read limit that would drop idle ones).
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     std::vector<int> clients;
-    for (int i = 0; i < 16; ++i) clients.push_back(connectTo(server_.port()));
+    for (int i = 0; i < 16; ++i) clients.push_back(connectTo(server_->port()));
     for (int fd : clients) {
       ASSERT_GE(fd, 0);
-      hostsim::writeAll(fd, seedExchange());
+      hostsim::writeAll(fd, request());
     }
     for (int fd : clients) EXPECT_TRUE(replied(fd, 20, 3s)) << "a client was never served";
     for (int fd : clients) ::close(fd);
@@ -97,12 +122,12 @@ TEST_F(Loopback, PlacesOfFinishedConnectionsAreTakenAgain) {
   }
 }
 
-TEST_F(Loopback, SilentAndDrippingClientsAreDroppedAndOthersServed) {
-  const int silent = connectTo(server_.port());
-  const int dripping = connectTo(server_.port());
+TEST_P(Loopback, SilentAndDrippingClientsAreDroppedAndOthersServed) {
+  const int silent = connectTo(server_->port());
+  const int dripping = connectTo(server_->port());
   ASSERT_GE(silent, 0);
   ASSERT_GE(dripping, 0);
-  const std::string request = seedExchange();
+  const std::string request = this->request();
   std::thread drip([&] {
     // A byte every 300 ms: each well inside the limit, the request never within it.
     for (std::size_t i = 0; i < 10 && i < request.size(); ++i) {
@@ -118,11 +143,37 @@ TEST_F(Loopback, SilentAndDrippingClientsAreDroppedAndOthersServed) {
   ::close(silent);
   ::close(dripping);
 
-  const int next = connectTo(server_.port());
+  const int next = connectTo(server_->port());
   ASSERT_GE(next, 0);
   hostsim::writeAll(next, request);
   EXPECT_TRUE(replied(next, 20, 2s));
   ::close(next);
 }
+
+TEST_P(Loopback, ARequestInPiecesWithinTheLimitIsAnswered) {
+  // Two requests on one connection, each split after its first byte and in
+  // its middle, with pauses that add up to more than half the limit.
+  const int fd = connectTo(server_->port());
+  ASSERT_GE(fd, 0);
+  const std::string whole = request();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 1}, {1, whole.size() / 2},
+                                   {whole.size() / 2, whole.size()}}) {
+      hostsim::writeAll(fd, whole.substr(from, to - from));
+      if (to < whole.size()) std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_TRUE(replied(fd, 20, 2s));
+    // The rest of the reply, so the next round reads only its own.
+    char rest[512];
+    std::this_thread::sleep_for(100ms);
+    while (::recv(fd, rest, sizeof rest, MSG_DONTWAIT) > 0) {
+    }
+  }
+  ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, Loopback, ::testing::ValuesIn(kServers),
+                         [](const ::testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
