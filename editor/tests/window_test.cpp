@@ -25,6 +25,7 @@
 #include "editor/merrowedit/editwindow.h"
 #include "editor/merrowedit/startline.h"
 #include "editor/tests/editorfixture.h"
+#include "platform/testsupport/readme.h"
 
 namespace {
 
@@ -505,22 +506,14 @@ ProgramRun runEditor(const std::string& args, const std::filesystem::path& dir) 
 }
 
 // The merrowedit command lines of the README's table of programs that run
-// as they stand (not the synopsis with its brackets).
+// as they stand (not the synopsis with its brackets), the staged program's
+// and the short form's.
 std::vector<std::string> readmeCommands() {
   const std::string readme = testsupport::readFile(README_FILE);
-  const std::size_t row = readme.find("| `merrowedit` |");
-  if (row == std::string::npos) return {};
-  const std::string text = readme.substr(row, readme.find('\n', row) - row);
   std::vector<std::string> commands;
-  for (std::size_t open = text.find('`'); open != std::string::npos;) {
-    const std::size_t close = text.find('`', open + 1);
-    if (close == std::string::npos) break;
-    const std::string span = text.substr(open + 1, close - open - 1);
-    if ((span.rfind("build/stage/bin/merrowedit ", 0) == 0 || span.rfind("merrowedit ", 0) == 0) &&
-        span.find('[') == std::string::npos)
-      commands.push_back(span);
-    open = text.find('`', close + 1);
-  }
+  for (const char* prefix : {"build/stage/bin/merrowedit ", "merrowedit "})
+    for (const std::string& c : testsupport::readmeRowCommands(readme, "merrowedit", prefix))
+      if (c.find('[') == std::string::npos) commands.push_back(c);
   return commands;
 }
 
