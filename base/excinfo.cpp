@@ -8,8 +8,6 @@ using namespace toolbase;
 
 namespace {
 
-// Message ids with a meaning of their own to handle().
-constexpr unsigned long kMsgDefaultLibraryMissing = 101;
 // The id under which the built-in text of 101 is shown.
 constexpr unsigned long kMsgBuiltIn = 100;
 // Needs no library, so the failure of the default library itself is always reported.

@@ -16,6 +16,11 @@ constexpr const char* kProductFamily = "Vantrel\\Ostrin Client Server for Tarsin
 // informational, identifier header, help.
 constexpr unsigned long kUserStyle = 0x200029;
 
+// The message of the utilities' own library that says the default message
+// library could not be loaded (shown from a built-in text, as it cannot come
+// from that library).
+constexpr unsigned long kMsgDefaultLibraryMissing = 101;
+
 // Date and time as the message headers show them: national date, two
 // blanks, national time (which ends in two blanks on the 24-hour clock).
 std::string nlsDateTime(const std::tm& local);

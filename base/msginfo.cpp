@@ -18,7 +18,6 @@ using namespace toolbase;
 namespace {
 
 // Message ids of the utilities' own message library.
-constexpr unsigned long kMsgDefaultLibraryMissing = 101;
 constexpr unsigned long kMsgLibraryMissing = 112;
 constexpr unsigned long kMsgOutputFileFailed = 110;
 constexpr unsigned long kMsgPrintDeviceFailed = 114;

@@ -56,10 +56,15 @@ endforeach()
 # lld links several times faster than the default linker, which matters for
 # the hundred-odd libraries and test programs.
 find_program(TOOLSET_LLD ld.lld)
-# Not for the 32-bit sub-build: the JIT's code has absolute relocations in
-# its text, which lld refuses in a shared object.
-if(TOOLSET_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+if(TOOLSET_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_link_options(-fuse-ld=lld)
+endif()
+# The 32-bit sub-build makes static libraries and test programs only. The
+# JIT's hand-written code addresses its tables and routines absolutely, which
+# a position-independent program could hold only as relocations in its text
+# (lld refuses them): its programs are linked at a fixed address.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_link_options(-no-pie)
 endif()
 
 # Sanitizer build (scripts/sanitize): AddressSanitizer and UndefinedBehaviorSanitizer

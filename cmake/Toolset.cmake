@@ -48,12 +48,12 @@ set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # These libraries define file-local helpers and constants under the same names
 # in several files (report, trim, kOkId, ...), which clash in one translation
 # unit, or worse, become overloads of one another: they compile file by file
-# until those names are made unique or shared.
-# screenscan compiles together, but GCC's overread check misfires on a batch of
-# it (a string it takes for empty once more code is inlined).
+# until those names are made unique or shared. A library joins the batches
+# once it compiles as one batch of all its files (-DTOOLSET_UNITY_BATCH=1000),
+# and no file-local function of it shares its name with another of the
+# library's functions of other parameter types.
 set(toolset_unity_clashes
-    ddsparser ddsverify hostprograms hostquery hostservers linkconfig linkdialogs listdialogs printscan
-    promptkit recordlink rpgcheck rpglinecheck rpgparsercore screenrules screenscan toolbase)
+    hostprograms hostquery hostservers rpgcheck rpglinecheck rpgparsercore)
 set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "More targets to compile file by file")
 
 function(toolset_unity name)

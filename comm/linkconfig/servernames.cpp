@@ -16,7 +16,7 @@ using linkdialogs::partnerName;
 
 namespace {
 
-constexpr std::size_t kMaxName = 8;
+constexpr std::size_t kMaxServerName = 8;
 constexpr const char* kReserveName = "CENDRIX";
 
 bool allDigits(const std::string& text) {
@@ -65,12 +65,12 @@ int ccGenMerrowServerName(const char* host, char* buffer, int length) {
     std::string candidate;
     if (dotPos >= 2 && dotPos <= 9 && !allDigits(beforeDot)) {
       candidate = beforeDot;
-    } else if (work.size() > kMaxName && !(dotPos && allDigits(beforeDot))) {
-      candidate = work.substr(0, kMaxName);
-    } else if (work.size() <= kMaxName || (dotPos && allDigits(beforeDot))) {
+    } else if (work.size() > kMaxServerName && !(dotPos && allDigits(beforeDot))) {
+      candidate = work.substr(0, kMaxServerName);
+    } else if (work.size() <= kMaxServerName || (dotPos && allDigits(beforeDot))) {
       const bool numericBeforeDot = dotPos >= 2 && dotPos <= 8 && allDigits(beforeDot);
       if (!numericBeforeDot && !std::isdigit(static_cast<unsigned char>(work[0])) &&
-          work.size() <= kMaxName)
+          work.size() <= kMaxServerName)
         candidate = work;
     }
     std::string result;
@@ -83,7 +83,7 @@ int ccGenMerrowServerName(const char* host, char* buffer, int length) {
       }
     }
     std::memset(buffer, 0, 9);
-    std::memcpy(buffer, result.c_str(), std::min<std::size_t>(result.size(), kMaxName));
+    std::memcpy(buffer, result.c_str(), std::min<std::size_t>(result.size(), kMaxServerName));
     return kSuccess;
   });
 }
@@ -103,7 +103,7 @@ int ccGetMerrowServerName(const char* host, char* buffer, int length) {
 int ccSetMerrowServerName(const char* host, const char* newName) {
   return guarded("ccSetMerrowServerName", [&] {
     const std::string name(newName ? newName : "");
-    if (name.size() > kMaxName) {
+    if (name.size() > kMaxServerName) {
       logError("ccSetMerrowServerName: BufferLength error, rc=1");
       return kFailure;
     }

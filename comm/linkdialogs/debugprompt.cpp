@@ -18,13 +18,13 @@ using namespace linkdialogs;
 
 namespace {
 
-constexpr unsigned long kDialogId = 8000;
+constexpr unsigned long kPromptDialogId = 8000;
 constexpr unsigned long kLabelId = 8002;
-constexpr unsigned long kListId = 8003;
-constexpr unsigned long kOkId = 8004;
+constexpr unsigned long kPromptListId = 8003;
+constexpr unsigned long kPromptOkId = 8004;
 constexpr unsigned long kRememberId = 8005;
-constexpr unsigned long kCancelId = 8006;
-constexpr unsigned long kTitleText = 300;
+constexpr unsigned long kPromptCancelId = 8006;
+constexpr unsigned long kPromptTitleText = 300;
 constexpr unsigned long kCaptionAutomatic = 331;
 constexpr unsigned long kCaptionAsk = 332;
 constexpr unsigned long kTextSameServer = 12166;
@@ -32,7 +32,7 @@ constexpr unsigned long kTextNoInteractive = 12167;
 constexpr unsigned long kTextNoServer = 12168;
 constexpr const char* kMarker = " *";
 constexpr const char* kAllHosts = "ALL";
-constexpr const char* kProfile = "Application settings";
+constexpr const char* kPromptProfile = "Application settings";
 constexpr std::size_t kResultSize = 9;
 
 constexpr int kChosen = 0;
@@ -55,16 +55,16 @@ public:
   struct Commands : ICommandHandler {
     explicit Commands(DebugServerPrompt& p) : prompt(p) {}
     bool command(ICommandEvent& event) override {
-      if (event.commandId() == kOkId) {
+      if (event.commandId() == kPromptOkId) {
         const unsigned long line = prompt.list_->selection();
         if (line != IBaseListControl::notFound)
           prompt.chosenServer_ = static_cast<const std::string&>(prompt.list_->itemText(line));
-        prompt.dismiss(kOkId);
+        prompt.dismiss(kPromptOkId);
         return true;
       }
-      if (event.commandId() == kCancelId) {
+      if (event.commandId() == kPromptCancelId) {
         prompt.cancelled_ = 1;
-        prompt.dismiss(kCancelId);
+        prompt.dismiss(kPromptCancelId);
         return true;
       }
       return false;
@@ -74,7 +74,7 @@ public:
   struct Selections : ISelectHandler {
     explicit Selections(DebugServerPrompt& p) : prompt(p) {}
     bool selected(IControlEvent& event) override {
-      if (event.controlId() == kListId) {
+      if (event.controlId() == kPromptListId) {
         const unsigned long line = prompt.list_->selection();
         if (line != IBaseListControl::notFound) {
           prompt.chosenServer_ = static_cast<const std::string&>(prompt.list_->itemText(line));
@@ -105,7 +105,7 @@ public:
 
 DebugServerPrompt::DebugServerPrompt(IWindow* owner, const std::string& hostServer, int interactive,
                                      int batch, int sameHost, int automatic, const std::string& section)
-    : IFrameWindow(IResourceId(kDialogId, dialogLibrary()), owner),
+    : IFrameWindow(IResourceId(kPromptDialogId, dialogLibrary()), owner),
       owner_(owner),
       hostServer_(hostServer),
       interactive_(interactive),
@@ -114,7 +114,7 @@ DebugServerPrompt::DebugServerPrompt(IWindow* owner, const std::string& hostServ
       automatic_(automatic),
       section_(section) {
   try {
-    profile_ = std::make_unique<MerrowProfile>(kProfile);
+    profile_ = std::make_unique<MerrowProfile>(kPromptProfile);
   } catch (const IException&) {
   }
   const std::string k = key();
@@ -130,12 +130,12 @@ DebugServerPrompt::DebugServerPrompt(IWindow* owner, const std::string& hostServ
       return;
     }
   }
-  const std::string title = messageText(kTitleText);
+  const std::string title = messageText(kPromptTitleText);
   if (!title.empty()) setText(title.c_str());
   label_ = dynamic_cast<IStaticText*>(windowWithId(kLabelId));
-  list_ = dynamic_cast<IListBox*>(windowWithId(kListId));
-  okButton_ = dynamic_cast<IPushButton*>(windowWithId(kOkId));
-  IPushButton* cancel = dynamic_cast<IPushButton*>(windowWithId(kCancelId));
+  list_ = dynamic_cast<IListBox*>(windowWithId(kPromptListId));
+  okButton_ = dynamic_cast<IPushButton*>(windowWithId(kPromptOkId));
+  IPushButton* cancel = dynamic_cast<IPushButton*>(windowWithId(kPromptCancelId));
   rememberBox_ = dynamic_cast<ICheckBox*>(windowWithId(kRememberId));
   if (!label_ || !list_ || !okButton_ || !cancel || !rememberBox_)
     ITHROW(IAccessError("the debug-server prompt template lacks a control"));

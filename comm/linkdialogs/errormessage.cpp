@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr unsigned long kDialogId = 8500;
+constexpr unsigned long kMessageDialogId = 8500;
 constexpr unsigned long kTextId = 8502;
 constexpr unsigned long kCheckBoxId = 8503;
-constexpr unsigned long kOkId = 8504;
+constexpr unsigned long kMessageOkId = 8504;
 constexpr unsigned long kYesId = 8505;
 constexpr unsigned long kNoId = 8506;
-constexpr unsigned long kHelpId = 8507;
+constexpr unsigned long kMessageHelpId = 8507;
 
 constexpr unsigned long kCaptionCheckBox = 324;
 constexpr unsigned long kCaptionOk = 306;
@@ -26,7 +26,7 @@ constexpr unsigned long kCaptionNo = 1509;
 constexpr const char* kSection = "DIRU\\MESSAGES";
 constexpr const char* kParentSection = "DIRU";
 constexpr const char* kParentKey = "MESSAGES";
-constexpr const char* kProfile = "Application settings";
+constexpr const char* kMessageProfile = "Application settings";
 constexpr const char* kListMessages = "listmessages";
 
 // A caption of the project organizer's message library, or the template's own.
@@ -49,7 +49,7 @@ IString caption(unsigned long id, const IString& fallback) {
 
 errorMessage::errorMessage(IWindow* ownerWindow, const IString& id, const IString& textOfMessage,
                            int yesNoButtons, int helpButtonWanted)
-    : IFrameWindow(IResourceId(kDialogId, linkdialogs::dialogLibrary()), ownerWindow),
+    : IFrameWindow(IResourceId(kMessageDialogId, linkdialogs::dialogLibrary()), ownerWindow),
       owner(ownerWindow),
       messageId(id),
       messageText(textOfMessage),
@@ -57,7 +57,7 @@ errorMessage::errorMessage(IWindow* ownerWindow, const IString& id, const IStrin
       yesNo(yesNoButtons),
       withHelp(helpButtonWanted) {
   try {
-    profile = std::make_unique<MerrowProfile>(kProfile);
+    profile = std::make_unique<MerrowProfile>(kMessageProfile);
   } catch (const IException&) {
   }
   suppressed = checkShowMessage();
@@ -66,10 +66,10 @@ errorMessage::errorMessage(IWindow* ownerWindow, const IString& id, const IStrin
   setText(messageId);
   textControl = dynamic_cast<IStaticText*>(windowWithId(kTextId));
   doNotShow = dynamic_cast<ICheckBox*>(windowWithId(kCheckBoxId));
-  okButton = dynamic_cast<IPushButton*>(windowWithId(kOkId));
+  okButton = dynamic_cast<IPushButton*>(windowWithId(kMessageOkId));
   yesButton = dynamic_cast<IPushButton*>(windowWithId(kYesId));
   noButton = dynamic_cast<IPushButton*>(windowWithId(kNoId));
-  helpButton = dynamic_cast<IPushButton*>(windowWithId(kHelpId));
+  helpButton = dynamic_cast<IPushButton*>(windowWithId(kMessageHelpId));
   if (textControl) {
     textControl->setMultiLine();
     textControl->setText(messageText);
@@ -113,7 +113,7 @@ void errorMessage::fitTextArea() {
   const ISize grown(area.width() + wider, area.height() + taller);
   textControl->setMinimumSize(grown);
   textControl->sizeTo(grown);
-  for (unsigned long id : {kCheckBoxId, kOkId, kYesId, kNoId, kHelpId}) {
+  for (unsigned long id : {kCheckBoxId, kMessageOkId, kYesId, kNoId, kMessageHelpId}) {
     if (IWindow* w = windowWithId(id)) {
       const IPoint at = w->position();
       w->moveTo(IPoint(at.x(), at.y() + taller));
@@ -154,7 +154,7 @@ void errorMessage::setShowMessage() {
 
 bool errorMessage::command(ICommandEvent& event) {
   switch (event.commandId()) {
-    case kOkId:
+    case kMessageOkId:
       setShowMessage();
       dismiss(0);
       return true;
@@ -168,7 +168,7 @@ bool errorMessage::command(ICommandEvent& event) {
       noPressed = 1;
       dismiss(0);
       return true;
-    case kHelpId:
+    case kMessageHelpId:
       setShowMessage();
       helpPressed = 1;
       linkdialogs::startHelp();

@@ -159,7 +159,7 @@ namespace {
   throw cancel;
 }
 
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+bool allBlanks(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
 
@@ -170,7 +170,7 @@ bool SecurityManager::RequestUidPwd(const std::string& server, std::string& user
   if (it != entries_.end()) {
     userId = it->userName.substr(0, kMaxUserId);
     password = it->password;
-    if (blank(password) && it->pwdMissing) {
+    if (allBlanks(password) && it->pwdMissing) {
       // The file keeps the user ID only: ask for the password.
       std::string uid = userId, pwd;
       switch (askForSignon(server, uid, pwd, it->text, false, false)) {

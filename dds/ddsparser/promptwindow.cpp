@@ -13,7 +13,7 @@ namespace ddsparser {
 
 namespace {
 
-constexpr unsigned long kOk = 1000, kCancel = 1001, kHelp = 1002;
+constexpr unsigned long kPromptOk = 1000, kPromptCancel = 1001, kPromptHelp = 1002;
 constexpr unsigned long kMainGrid = 1035, kButtonSet = 1037, kRowGrid[3] = {1038, 1039, 1040};
 constexpr unsigned long kRulerField = 1090, kLineField = 1091, kMark = 1092, kColumnText = 1093;
 constexpr unsigned long kCondition = 1053, kChooseIndicators = 1045, kChooseSize = 1046, kSizeField = 1047;
@@ -192,9 +192,9 @@ struct PromptWindow::Handlers {
   struct Commands : ICommandHandler {
     explicit Commands(PromptWindow& w) : window(w) {}
     bool command(ICommandEvent& event) override {
-      if (event.commandId() == kOk) return window.okCommand();
-      if (event.commandId() == kCancel) return window.cancelCommand();
-      return event.commandId() == kHelp;
+      if (event.commandId() == kPromptOk) return window.okCommand();
+      if (event.commandId() == kPromptCancel) return window.cancelCommand();
+      return event.commandId() == kPromptHelp;
     }
     bool systemCommand(ICommandEvent& event) override {
       return event.commandId() == IMessageId::close && window.cancelCommand();
@@ -429,13 +429,13 @@ void PromptWindow::buildGroups() {
   auto* buttons = new IMultiCellCanvas(kButtonSet, main_, this);
   const bool wide = IWindow::desktopRect().width() > 750;
   for (int i = 0; i < 3; ++i) {
-    const unsigned long id = kOk + i;
+    const unsigned long id = kPromptOk + i;
     auto* b = new IPushButton(id, buttons, this, IRectangle(), IString(resourceText(doc_->resources, id)));
     b->setMinimumSize(ISize(100, 30));
-    if (id == kHelp) b->setHelpButton();
+    if (id == kPromptHelp) b->setHelpButton();
     if (wide) buttons->addToCell(b, 1, 1 + 2 * i);
     else buttons->addToCell(b, 1 + 2 * i, 1);
-    if (id == kOk) setDefaultButton(b);
+    if (id == kPromptOk) setDefaultButton(b);
   }
   if (wide) main_->addToCell(buttons, 3, 1, 1, 6);
   else main_->addToCell(buttons, 1, 7);

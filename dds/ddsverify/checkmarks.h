@@ -71,4 +71,17 @@ inline bool typeIn(char type, const char (&set)[N]) {
   return offset < 64 && offset != 0 && ((bits >> offset) & 1);
 }
 
+// Whether `value` is one of a fixed list of constants; each call compiles to
+// plain compares.
+template <std::size_t N>
+constexpr bool isOneOf(int value, const int (&list)[N]) {
+  for (int item : list)
+    if (item == value) return true;
+  return false;
+}
+// A keyword that came with a referenced field (its node ends the chain).
+inline bool inherited(const ND_Keyword* k) { return k->nodeFlags & ND_CHAIN_END; }
+// The index (0 or 1) of a display file's primary display size.
+inline int primaryIndex(const ND_File* file) { return file && file->primaryDspsiz < 2 ? file->primaryDspsiz : 0; }
+
 }  // namespace ddscheck

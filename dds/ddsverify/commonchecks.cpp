@@ -41,11 +41,6 @@ private:
   int saved_;
 };
 
-bool isOneOf(int value, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == value) return true;
-  return false;
-}
 
 bool compileRun() { return FilePtrDfsn && (FilePtrDfsn->fileKind[1] & FK1_COMPILE_RUN); }
 bool inSelectOmit() { return SpecType == SPEC_SLTOMT; }

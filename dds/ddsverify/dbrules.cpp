@@ -21,8 +21,7 @@ constexpr int32_t kAlwnullVarlenLimit = 32739;
 constexpr int32_t kVarlenLimit = 32740;
 constexpr int32_t kVarlenNullLimit = 32739;
 
-bool inherited(const ND_Keyword* k) { return k->nodeFlags & ND_CHAIN_END; }
-bool compileRun() { return Gsem_FilePtr && (Gsem_FilePtr->fileKind[1] & FK1_COMPILE_RUN); }
+bool semanticCompileRun() { return Gsem_FilePtr && (Gsem_FilePtr->fileKind[1] & FK1_COMPILE_RUN); }
 void keptInError(void* node) {
   if (node && !isInError(node)) markInError(node);
 }
@@ -63,9 +62,9 @@ ND_Keyword* findAny(ND_Keyword* chain, const int (&tokens)[4]) {
   return QueryMultiKwds(chain, 4, tokens[0], tokens[1], tokens[2], tokens[3]);
 }
 
-constexpr int kDatfmt[4] = {TK_PF_DATFMT, TK_LF_DATFMT, TK_PRTF_DATFMT, TK_DATFMT};
+constexpr int kDatfmtTokens[4] = {TK_PF_DATFMT, TK_LF_DATFMT, TK_PRTF_DATFMT, TK_DATFMT};
 constexpr int kDatsep[4] = {TK_PF_DATSEP, TK_LF_DATSEP, TK_PRTF_DATSEP, TK_DATSEP};
-constexpr int kTimfmt[4] = {TK_PF_TIMFMT, TK_LF_TIMFMT, TK_PRTF_TIMFMT, TK_TIMFMT};
+constexpr int kTimfmtTokens[4] = {TK_PF_TIMFMT, TK_LF_TIMFMT, TK_PRTF_TIMFMT, TK_TIMFMT};
 constexpr int kTimsep[4] = {TK_PF_TIMSEP, TK_LF_TIMSEP, TK_PRTF_TIMSEP, TK_TIMSEP};
 
 // The special value that a keyword's first parameter names.
@@ -164,7 +163,7 @@ void RevalPFDftParm() {
     if (text) std::memcpy(KeywdData, p->parmValue.text, static_cast<size_t>(LenKeywdData));
     KeywdData[LenKeywdData] = 0;
   }
-  if (!(compileRun() && p->parmType == PAR_VALUE_LITERAL)) {
+  if (!(semanticCompileRun() && p->parmType == PAR_VALUE_LITERAL)) {
     if (p->parmType == 0 || p->parmType == 15 || p->parmType == 16)
       p->parmForm = ChkActualParmType(KeywdData, static_cast<short>(LenKeywdData), p->parmType, Gsem_FilePtr);
     else
@@ -274,7 +273,7 @@ void PFRule309(void) {
         atKeyword(ddsmsg::kMsgNullWithoutAlwnull, dft, fieldName());
       }
     }
-    ND_Keyword* datfmt = findAny(f->fieldKeywords, kDatfmt);
+    ND_Keyword* datfmt = findAny(f->fieldKeywords, kDatfmtTokens);
     if (datfmt && !standardFormat(valueOf(datfmt))) {
       if (inherited(dft)) {
         keptInError(dft);
@@ -287,7 +286,7 @@ void PFRule309(void) {
       }
     }
   }
-  if (!compileRun() && varlen && !varlen->firstParm) {
+  if (!semanticCompileRun() && varlen && !varlen->firstParm) {
     keptInError(varlen);
     f->fieldMarksC &= static_cast<uint8_t>(~FMC_VARLEN);
     atPlace(ddsmsg::kMsgVarlenWithoutLength, varlen, fieldName());
@@ -308,8 +307,8 @@ void PFRule310(void) {
     f->lenMark[1] = 'I';
   }
   const bool physical = NodeFileKind(Gsem_FilePtr) == DDS_PF;
-  if (NodeUsable(current) && physical && !compileRun()) {
-    ND_Keyword* datfmt = findAny(f->fieldKeywords, kDatfmt);
+  if (NodeUsable(current) && physical && !semanticCompileRun()) {
+    ND_Keyword* datfmt = findAny(f->fieldKeywords, kDatfmtTokens);
     if (datfmt && !standardFormat(valueOf(datfmt)) && !QueryKwd(f->fieldKeywords, TK_PF_DFT)) {
       atPlace(ddsmsg::kMsgDateNeedsDefault, datfmt, fieldName());
       keptInError(datfmt);
@@ -339,8 +338,8 @@ void DBRule308(void) {
   clearSoft(current);
 }
 
-void DBRule304(void) { separatorRule('L', kDatfmt, "DATSEP"); }
-void DBRule306(void) { separatorRule('T', kTimfmt, "TIMSEP"); }
+void DBRule304(void) { separatorRule('L', kDatfmtTokens, "DATSEP"); }
+void DBRule306(void) { separatorRule('T', kTimfmtTokens, "TIMSEP"); }
 
 void DBRule305(void) {
   ND_Keyword* current = Gsem_KwdPtr;
@@ -371,7 +370,7 @@ void DBRule305(void) {
         if (!inherited(current)) clearSoft(current);
         f->length = 10;
       }
-    } else if (!compileRun() && isNullValue(dft->firstParm)) {
+    } else if (!semanticCompileRun() && isNullValue(dft->firstParm)) {
       if (inherited(dft)) {
         atReferenceColumn(ddsmsg::kMsgEntryNotAllowedHere);
         atReferenceColumn(ddsmsg::kMsgNullDefaultFormat, fieldName());

@@ -95,7 +95,6 @@ void reportWithLine(unsigned message, int position, unsigned width, const src_re
   reportLine(message, position, width, line, IString(line ? line->lineNumber : ""));
 }
 
-int primaryIndex(const ND_File* file) { return file && file->primaryDspsiz < 2 ? file->primaryDspsiz : 0; }
 
 bool isPrinterFile(const ND_File* file) { return file && (file->fileKind[0] & FK0_PRINTER); }
 

@@ -22,8 +22,8 @@ namespace {
 // Columns (from 0) and widths of the field statement's parts.
 constexpr SourceSpan kIndicators{6, 10};
 constexpr SourceSpan kConditionName{8, 8};
-constexpr SourceSpan kLength{29, 5};
-constexpr SourceSpan kDecimals{35, 2};
+constexpr SourceSpan kLengthSpan{29, 5};
+constexpr SourceSpan kDecimalsSpan{35, 2};
 constexpr SourceSpan kUsage{37, 1};
 constexpr SourceSpan kLineAndPosition{38, 6};
 constexpr SourceSpan kPosition{41, 3};
@@ -103,10 +103,8 @@ void markInErrorNotKept(void* node) {
 }
 
 bool usableKeyword(const ND_Keyword* k) { return !(k->nodeFlags & (ND_IN_ERROR | ND_DROPPED)); }
-bool inherited(const ND_Keyword* k) { return k->nodeFlags & ND_CHAIN_END; }
 bool givenMark(char mark) { return mark != ' ' && mark != 0 && mark != 'I'; }
 bool namedField(const ND_Field* f) { return !isConstantField(f); }
-int primaryIndex(const ND_File* file) { return file && file->primaryDspsiz < 2 ? file->primaryDspsiz : 0; }
 
 // Marks the keyword as refused by a field-position check, reporting the
 // message (when not 0) at the given column and line.
@@ -314,7 +312,7 @@ int ChkDBFldLength(void) {
       return 0;
   }
   if (!message) return 1;
-  reportField(message, kLength, f);
+  reportField(message, kLengthSpan, f);
   return 0;
 }
 
@@ -385,7 +383,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
     else if (typeIn(shift, "AEGJLMOTWXZ") && given) message = ddsmsg::kMsgLengthNotForType;
     else if (shift == 'D' && given && f->decimals != 0) message = ddsmsg::kMsgDecimalsTooLarge;
     if (message) {
-      reportField(message, kDecimals, f);
+      reportField(message, kDecimalsSpan, f);
       markInError(f);
       f->decMark[1] = 'I';
       if (f->reference != 'R') f->decMark[0] = 'I';
@@ -403,7 +401,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
     else if (keywordOf(TK_IGCALTTYP) && n < 4)
       message = ddsmsg::kMsgLengthForType;
     if (message) {
-      reportField(message, kLength, f);
+      reportField(message, kLengthSpan, f);
       markInError(f);
       setLengthMarks(f, 'I');
     }
@@ -419,7 +417,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   }
   if (carried.mayHave(TK_FLTPCN)) setDoublePrecision(f, TK_FLTPCN);
   if (attributesKnown && keywordOf(TK_FLTFIXDEC) && f->length >= 1 && f->length <= 5) {
-    reportField(ddsmsg::kMsgLengthForType, kLength, f);
+    reportField(ddsmsg::kMsgLengthForType, kLengthSpan, f);
     markInError(f);
   }
 
@@ -442,10 +440,10 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
   // Float lengths.
   if (attributesKnown && shift == 'F' && f->length < 32) {
     if (f->length >= 18) {
-      reportField(ddsmsg::kMsgLengthTooLarge, kLength, f);
+      reportField(ddsmsg::kMsgLengthTooLarge, kLengthSpan, f);
       markInError(f);
     } else if (!(f->fieldMarksA & FMA_DOUBLE_FLOAT) && f->length >= 10) {
-      reportField(ddsmsg::kMsgFloatLength, kLength, f);
+      reportField(ddsmsg::kMsgFloatLength, kLengthSpan, f);
       markInError(f);
     }
   }
@@ -465,7 +463,7 @@ void DSPChkKwAgaintFldPosEntry(ND_File* file, ND_Record* record, ND_Field* f) {
         !typeIn(fieldType(f), "LTZ")) {
       markInError(f);
       setLengthMarks(f, 'I');
-      reportField(ddsmsg::kMsgMissingEntry, kLength, f);
+      reportField(ddsmsg::kMsgMissingEntry, kLengthSpan, f);
     }
   }
   if (compile && isConstantField(f) &&
@@ -527,23 +525,23 @@ void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {
   const bool decimalsGiven = attributesKnown && givenMark(decimalMark(f));
   bool lengthError = false, decimalsError = false;
   if (lengthGiven && ((type == 'S' && f->length > 31) || f->length > 32767)) {
-    reportField(ddsmsg::kMsgLengthTooLarge, kLength, f);
+    reportField(ddsmsg::kMsgLengthTooLarge, kLengthSpan, f);
     lengthError = true;
   }
   if (lengthGiven && decimalsGiven && f->reference != 'R' && f->length < f->decimals) {
-    reportField(ddsmsg::kMsgLengthBelowDecimals, kDecimals, f);
+    reportField(ddsmsg::kMsgLengthBelowDecimals, kDecimalsSpan, f);
     decimalsError = true;
   }
   if (lengthGiven && type == 'O' && f->length < 4) {
-    reportField(ddsmsg::kMsgLengthTooSmall, kLength, f);
+    reportField(ddsmsg::kMsgLengthTooSmall, kLengthSpan, f);
     lengthError = true;
   }
   if (attributesKnown && decimalMark(f) == '=' && f->decimals > 31) {
-    reportField(ddsmsg::kMsgDecimalsTooLarge, kDecimals, f);
+    reportField(ddsmsg::kMsgDecimalsTooLarge, kDecimalsSpan, f);
     decimalsError = true;
   }
   if (decimalsGiven && namedField(f) && typeIn(type, "AOEGJ")) {
-    reportField(ddsmsg::kMsgLengthNotForType, kDecimals, f);
+    reportField(ddsmsg::kMsgLengthNotForType, kDecimalsSpan, f);
     decimalsError = true;
   }
   if (lengthError || decimalsError) {
@@ -599,9 +597,9 @@ void PRTChkKwAgaintFldPosEntry(ND_File* file, ND_Field* f) {
   if (type == 'F' && lengthGiven) {
     const bool tooLong = f->length >= 18;
     const bool notDouble = !(f->fieldMarksA & FMA_DOUBLE_FLOAT) && f->length >= 10 && f->length <= 17;
-    if (tooLong) reportField(ddsmsg::kMsgLengthTooLarge, kLength, f);
+    if (tooLong) reportField(ddsmsg::kMsgLengthTooLarge, kLengthSpan, f);
     if (tooLong || notDouble) {
-      reportField(ddsmsg::kMsgFloatLength, kLength, f);
+      reportField(ddsmsg::kMsgFloatLength, kLengthSpan, f);
       setLengthMarks(f, 'I');
       markInError(f);
     }
@@ -684,19 +682,19 @@ void RelChkAndSetDef(int applyDefaults) {
     if (typeIn(t, "AHEJOG")) message = ddsmsg::kMsgLengthNotForType;
     else if (typeIn(t, "LTZ")) message = ddsmsg::kMsgLengthForDate;
     if (message) {
-      reportField(message, kDecimals, f, message == ddsmsg::kMsgLengthForDate ? IString(f->fieldName) : IString());
+      reportField(message, kDecimalsSpan, f, message == ddsmsg::kMsgLengthForDate ? IString(f->fieldName) : IString());
       d = 'I';
       f->decMark[0] = ' ';
       markInError(f);
     } else if ((t == 'B' && f->decimals > 9) || (t == 'F' && f->decimals > 17) ||
                (typeIn(t, "PS") && f->decimals > 31)) {
-      reportField(ddsmsg::kMsgDecimalsTooLarge, kDecimals, f);
+      reportField(ddsmsg::kMsgDecimalsTooLarge, kDecimalsSpan, f);
       d = 'I';
       markInErrorNotKept(f);
     }
   }
   if (givenMark(lengthMark(f)) && givenMark(d) && f->length < f->decimals) {
-    reportField(ddsmsg::kMsgLengthBelowDecimals, kDecimals, f);
+    reportField(ddsmsg::kMsgLengthBelowDecimals, kDecimalsSpan, f);
     d = 'I';
     markInError(f);
   }

@@ -111,7 +111,7 @@ ND_Parm* nthParm(ND_Keyword* k, int n) {
   return p;
 }
 
-const char* parmText(const ND_Parm* p) {
+const char* parmChars(const ND_Parm* p) {
   return p && ParmKindHoldsText(p->parmType) && p->parmValue.text ? p->parmValue.text : "";
 }
 
@@ -255,7 +255,7 @@ int GetMsgConstant(ND_File* file, ND_Keyword* msgcon, ND_Field* field) {
   const unsigned short size = length ? static_cast<unsigned short>(length->parmValue.num16) : 0;
   if (!field->msgText) field->msgText = static_cast<char*>(nd_alloc(size + 1u, DLL_ALLOC_TEXT));
   if (!field->msgText) return 0;
-  const EXTRC answer = ExtMsgCon(file, field->msgText, size, parmText(messageId), parmText(messageFile));
+  const EXTRC answer = ExtMsgCon(file, field->msgText, size, parmChars(messageId), parmChars(messageFile));
 
   auto at = [&](unsigned message, void* node) {
     const auto* n = static_cast<const anynode*>(node);
@@ -317,7 +317,7 @@ void IssueObjError(EXTRC result, ND_Keyword* k) {
   const bool namePart = p && p->namePosition;
   const char* line = namePart ? p->namePosition->linenum : p ? p->linenum : k->linenum;
   const int column = namePart ? p->namePosition->column : p ? p->column : k->column;
-  const IString value(parmText(p));
+  const IString value(parmChars(p));
   auto atParameter = [&](unsigned message, bool withValue) {
     report(message, column, line, IString(line), 1, withValue ? value : IString());
   };

@@ -33,7 +33,7 @@ ParmRead ReadNextNames(ParmType type) {
 namespace {
 
 constexpr int kReaderFailed = -1;
-constexpr int kReported = -2;
+constexpr int kAlreadyReported = -2;
 // The last column an empty-parameter message may point at.
 constexpr int kLastKeywordColumn = 79;
 // The relational operators of CMP and COMP in table order; the index is stored.
@@ -72,9 +72,6 @@ par_type textKind(ParmType syntax) {
 
 int keywordToken() { return CurKeywd ? CurKeywd->token : 0; }
 
-bool isOneOf(int value, std::initializer_list<int> list) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 // Syntax classes that may stand together in one RANGE or VALUES.
 int syntaxFamily(int syntax) {
@@ -135,7 +132,7 @@ int Key2Parm(const keyword_table* entry, ND_Parm** slot) {
   const unsigned indicator = take(slot, 23, r, 0, r.type);
   if (indicator) {
     reportRefusal(indicator);
-    result = kReported;
+    result = kAlreadyReported;
   }
   r = ReadNextParm();
   if (r.rc) return kReaderFailed;
@@ -146,7 +143,7 @@ int Key2Parm(const keyword_table* entry, ND_Parm** slot) {
   const unsigned text = take(slot, textKind(r.type), r, entry ? entry->token : 0, r.type);
   if (text) {
     reportRefusal(text);
-    result = kReported;
+    result = kAlreadyReported;
   }
   return result;
 }
@@ -195,7 +192,7 @@ int KeyMsgPar(ND_Parm** slot, tokens token) {
     (*second)->nodeFlags |= ND_IN_ERROR;
     (*second)->nodeFlags &= static_cast<uint8_t>(~ND_KEPT);
     ErrInKwParm = 1;
-    return kReported;
+    return kAlreadyReported;
   }
   return 0;
 }
@@ -243,7 +240,7 @@ int HandleRef(ND_Parm** slot) {
   int result = 0;
   if (const unsigned rc = take(slot, 31, r, token, NAME_PAR)) {
     reportRefusal(rc);
-    result = kReported;
+    result = kAlreadyReported;
   }
   r = ReadNextParm();
   if (r.rc) return kReaderFailed;
@@ -342,7 +339,7 @@ int RangeParmChk(ND_Parm** slot, const keyword_table* entry) {
     syntaxes.push_back(r.type);
     if (const unsigned rc = take(slot, 0, r, token, r.type)) {
       reportRefusal(rc);
-      result = kReported;
+      result = kAlreadyReported;
     }
   }
   if (result) return result;
@@ -372,7 +369,7 @@ int ValueParmChk(ND_Keyword* keyword, const keyword_table* entry) {
     }
   }
   if (read == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);
-  if (refused) return kReported;
+  if (refused) return kAlreadyReported;
   for (size_t i = 1; i < syntaxes.size(); ++i)
     for (size_t j = 0; j < i; ++j)
       if (syntaxFamily(syntaxes[i]) != syntaxFamily(syntaxes[j])) return static_cast<int>(kindsDiffer());
@@ -398,7 +395,7 @@ int DBKeySysPar(const keyword_table* entry, ND_Parm** slot) {
       ParmPos = r.position;
       reportRefusal(!lookUp ? (r.type == BAD_NUM_PAR ? ddsmsg::kMsgSignInsideNumber : ddsmsg::kMsgWrongValueKind)
                             : ddsmsg::kMsgValueNotAllowed);
-      result = kReported;
+      result = kAlreadyReported;
       continue;
     }
     // A repeated value is reported and still stored, marked in error.
@@ -406,7 +403,7 @@ int DBKeySysPar(const keyword_table* entry, ND_Parm** slot) {
     if (duplicate) {
       ParmPos = r.position;
       reportRefusal(ddsmsg::kMsgValueTwice);
-      result = kReported;
+      result = kAlreadyReported;
     }
     ND_Parm** at = slot;
     if (!take(slot, 2, r, value->token, r.type) && duplicate && *at) (*at)->nodeFlags |= ND_IN_ERROR;
@@ -426,7 +423,7 @@ int HandleColHdg(const keyword_table* entry, ND_Parm** slot, tokens token) {
     if (r.empty()) break;
     if (const unsigned rc = take(slot, textKind(r.type), r, token, r.type)) {
       reportRefusal(rc);
-      result = kReported;
+      result = kAlreadyReported;
     }
   }
   if (read == 0) return static_cast<int>(ddsmsg::kMsgParameterMissing);

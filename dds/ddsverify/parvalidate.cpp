@@ -33,16 +33,9 @@ char gCharacter = 0;
 ND_NamePos* gPendingNamePos = nullptr;
 bool gLiteralMark = false;
 
-// A fixed list of constants, so that each call compiles to plain compares.
-template <std::size_t N>
-constexpr bool isOneOf(int value, const int (&list)[N]) {
-  for (int item : list)
-    if (item == value) return true;
-  return false;
-}
 
 DDS_TYPES fileKind() { return NodeFileKind(FilePtrDfsn); }
-bool inSelectOmit() { return SpecType == SPEC_SLTOMT; }
+bool statementIsSelectOmit() { return SpecType == SPEC_SLTOMT; }
 bool isLiteralSyntax(int syntax) { return isOneOf(syntax, {CHAR_PAR, DBCS_PAR, MIXED_PAR, GRAPHIC_PAR}); }
 bool isNumberSyntax(int syntax) { return syntax >= POS_NUM_PAR && syntax <= DEC_PAR; }
 
@@ -266,7 +259,7 @@ unsigned checkValueLiteral(int token, int syntax) {
   if (quoted(t) && !properlyQuoted(t)) return ddsmsg::kMsgUnclosedLiteral;
   if (t.size() >= 2 && t[0] == 'G' && t[1] == '\'' && (t.size() < 3 || t.back() != '\''))
     return ddsmsg::kMsgUnclosedLiteral;
-  if (syntax == HEX_PAR && (inSelectOmit() || token == TK_PF_DFT)) return checkHexLiteral(token);
+  if (syntax == HEX_PAR && (statementIsSelectOmit() || token == TK_PF_DFT)) return checkHexLiteral(token);
   if (syntax == GRAPHIC_PAR) return 0;
   if (!isValueCheckKeyword(token) && token != TK_PF_DFT) return 0;
   if (token == TK_PF_DFT && (t == "*NULL" || t == "''")) return 0;
@@ -276,7 +269,7 @@ unsigned checkValueLiteral(int token, int syntax) {
   std::replace(number.begin(), number.end(), ',', '.');
   const Converted c = convert(number.c_str(), static_cast<int>(number.size()));
   if (c.rc == 0 || c.rc == 4) return 0;
-  if (isOneOf(token, {TK_LF_CMP, TK_LF_COMP}) && inSelectOmit()) return selectOmitNumber(t);
+  if (isOneOf(token, {TK_LF_CMP, TK_LF_COMP}) && statementIsSelectOmit()) return selectOmitNumber(t);
   keywordKept();
   return ddsmsg::kMsgWrongValueKind;
 }
@@ -383,12 +376,12 @@ unsigned checkCharLiteral(int token, int syntax) {
         isOneOf(token, {TK_CMP, TK_COMP, TK_RANGE, TK_VALUES, TK_PF_CMP, TK_PF_COMP, TK_PF_RANGE,
                         TK_PF_VALUES, TK_LF_RANGE, TK_LF_VALUES});
     if (dspOrPhysValue) {
-      if (syntax == NAME_PAR || (syntax == HEX_PAR && !inSelectOmit()))
+      if (syntax == NAME_PAR || (syntax == HEX_PAR && !statementIsSelectOmit()))
         rc = ddsmsg::kMsgWrongValueKind;
       else
         rc = type == 'G' ? ddsmsg::kMsgGraphicMismatch : ddsmsg::kMsgValueNotForCharType;
     } else if (isOneOf(token, {TK_LF_CMP, TK_LF_COMP})) {
-      rc = (syntax == HEX_PAR && !inSelectOmit()) ? ddsmsg::kMsgWrongValueKind : ddsmsg::kMsgValueNotForCharType;
+      rc = (syntax == HEX_PAR && !statementIsSelectOmit()) ? ddsmsg::kMsgWrongValueKind : ddsmsg::kMsgValueNotForCharType;
     } else {
       rc = (!t.empty() && t.back() == '\'') ? ddsmsg::kMsgApostropheOnlyAtEnd : ddsmsg::kMsgWrongValueKind;
     }
@@ -422,7 +415,7 @@ unsigned checkCharLiteral(int token, int syntax) {
   }
   if (isValueCheckKeyword(token) && f && lengthExplicit(f)) {
     const bool dbcsRules =
-        fileKind() == DDS_DSPF || (fileKind() == DDS_LF && inSelectOmit() && syntax == CHAR_PAR);
+        fileKind() == DDS_DSPF || (fileKind() == DDS_LF && statementIsSelectOmit() && syntax == CHAR_PAR);
     if (dbcsRules && type == 'G') return ddsmsg::kMsgGraphicMismatch;
     if (dbcsRules && type == 'J') return ddsmsg::kMsgDbcsMismatch;
     if ((typeIn(type, "AHXMWIDNJEO") && f->length < inner) ||
@@ -696,7 +689,7 @@ unsigned checkFieldNumber(par_type kind, int token, int syntax) {
     keywordKept();
     return ddsmsg::kMsgWrongValueKind;
   }
-  if (syntax == HEX_PAR && !inSelectOmit()) {
+  if (syntax == HEX_PAR && !statementIsSelectOmit()) {
     keywordKept();
     return ddsmsg::kMsgWrongValueKind;
   }

@@ -51,10 +51,6 @@ constexpr int kTerminalWidth = 80;
 // How an exception is shown: trace and error log.
 constexpr unsigned long kShowStyle = MsgInfo::styleTrace | MsgInfo::styleLogFile;
 
-// Run modes.
-constexpr uint8_t kModeCommandLine = 1;
-constexpr uint8_t kModeEditor = 2;
-
 enum class SetupKind { Full, Reverify, Keyword };
 
 // Per-run state of the driver.
@@ -370,7 +366,9 @@ void writeListingSections(ND_File* file) {
   const bool expanded = QryExpLst(file) < kExpandedListingLimit &&
                         !(file->fileFlagsB & FFB_NO_EXPANDED_SOURCE);
   if (expanded) {
-    if (writeExpandedSourceSection) guarded([file] { writeExpandedSourceSection(file); });
+    // A weak symbol: a program built without the expanded-source section leaves it out.
+    void (*section)(ND_File*) = writeExpandedSourceSection;
+    if (section) guarded([file, section] { section(file); });
   } else {
     file->expLst = 0;
   }

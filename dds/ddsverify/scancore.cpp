@@ -92,7 +92,7 @@ char charOf(const char* text, int i) {
 }
 
 // The character at index i of the keyword area of the current line.
-inline char at(int i) {
+inline char areaChar(int i) {
   if (i >= KwAreaEnd || i < 0 || !TmpSrcRec) return ' ';
   return i < textLength(TmpSrcRec) ? TmpSrcRec[i] : ' ';
 }
@@ -122,7 +122,7 @@ bool isContinuationLine(const char* text) { return blankRange(text, 6, KW_AREA_S
 bool atContinuationPosition(int i) { return i == KwAreaEnd - 1 || blankRange(TmpSrcRec, i + 1, KwAreaEnd); }
 
 bool isContinuationChar(int i) {
-  const char c = at(i);
+  const char c = areaChar(i);
   return (c == '+' || c == '-') && i < KwAreaEnd && atContinuationPosition(i);
 }
 
@@ -148,12 +148,12 @@ bool closingParenEnds(int i, char mark) {
   if (ddsDiags) ddsDiags->severeError(ddsmsg::kMsgSevereErrorEnded);
 }
 
-void report(unsigned long number, int position, const char* line, const IString& insert1 = IString()) {
+void reportAtColumn(unsigned long number, int position, const char* line, const IString& insert1 = IString()) {
   ddscheck::report(number, position, line, insert1, 1);
 }
 
 void reportOnKeyword(unsigned long number, ND_Keyword* k, const IString& insert1 = IString()) {
-  report(number, k->column, k->linenum, insert1);
+  reportAtColumn(number, k->column, k->linenum, insert1);
   k->kwdStatus &= static_cast<uint8_t>(~KS_SOFT_ERROR);
 }
 
@@ -183,8 +183,8 @@ void skipRestOfStatement() {
 // reported and skipped (-1).
 inline int statementSize() {
   noteStatementChar();
-  if (ChrInStatementCnt > MAX_STATEMENT_CHARS && SrIdx < KwAreaEnd && at(SrIdx) != ' ') {
-    report(ddsmsg::kMsgStatementTooLong, PosLastChrInStatment, LineNumLastChrInStatement);
+  if (ChrInStatementCnt > MAX_STATEMENT_CHARS && SrIdx < KwAreaEnd && areaChar(SrIdx) != ' ') {
+    reportAtColumn(ddsmsg::kMsgStatementTooLong, PosLastChrInStatment, LineNumLastChrInStatement);
     EndOfStatement = 1;
     ChrInStatementCnt = 0;
     SrIdx = KwAreaEnd;
@@ -307,7 +307,7 @@ int storeChar(ParmReading& r, char c) {
     ParmPos = *r.position;
     ParType = r.type;
     ++ParCnt;
-    if (r.literalOpen || r.closedOverSize) report(ddsmsg::kMsgUnclosedLiteral, *r.position, LineNum);
+    if (r.literalOpen || r.closedOverSize) reportAtColumn(ddsmsg::kMsgUnclosedLiteral, *r.position, LineNum);
     return rc;
   }
   appendKeywdData(c);
@@ -321,7 +321,7 @@ int dropAfterApostrophe() {
   ChrFolwAposPos = SrIdx;
   takeLineNumber(LNumChrFolwAposPos);
   while (SrcPtr && SrIdx < KwAreaEnd) {
-    const char c = at(SrIdx);
+    const char c = areaChar(SrIdx);
     if (c == ' ' || c == ')') break;
     if (isContinuationChar(SrIdx)) {
       if (const int rc = CheckConChar(0)) return rc;
@@ -338,7 +338,7 @@ void finishParameter(ParmReading& r, bool failed) {
     if (!failed && LenKeywdData >= 2 && KeywdData[LenKeywdData - 1] == '\'')
       appendKeywdData(' ');
     else
-      report(ddsmsg::kMsgUnclosedLiteral, *r.position, LineNum);
+      reportAtColumn(ddsmsg::kMsgUnclosedLiteral, *r.position, LineNum);
   }
   KeywdData[LenKeywdData] = 0;
   if (r.type == NUM_PAR) {
@@ -388,8 +388,8 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
   if (const int rc = SkipBlankSpace(1)) return rc;
   if (!SrcPtr) return 0;
   TmpSrcRec = SrcPtr->text;
-  if (at(SrIdx) == ')' || SrIdx >= KwAreaEnd) return 0;
-  if (at(SrIdx) == '"') return GetNames(position, type);
+  if (areaChar(SrIdx) == ')' || SrIdx >= KwAreaEnd) return 0;
+  if (areaChar(SrIdx) == '"') return GetNames(position, type);
 
   const bool nesting = isNestingKeyword();
   int rc = 0;
@@ -423,18 +423,18 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
         continue;
       }
     }
-    char c = at(SrIdx);
+    char c = areaChar(SrIdx);
     const bool data = inDbcsData(r);
 
     if (!data && !r.literalOpen) {
       if (r.depth == 0 && (c == ' ' || c == ')')) break;
       if (nesting && r.depth > 0 && c == ' ' && !PlusForced) {
-        while (SrIdx + 2 < KwAreaEnd && at(SrIdx + 1) == ' ' && at(SrIdx + 2) == ' ') ++SrIdx;
+        while (SrIdx + 2 < KwAreaEnd && areaChar(SrIdx + 1) == ' ' && areaChar(SrIdx + 2) == ' ') ++SrIdx;
       }
       // A nested list left open at the end of the line continues on the
       // next one: a '+' is written into the last position.
       if (nesting && r.depth > 0 && !PlusForced && SrIdx == KwAreaEnd - 2 &&
-          charOf(TmpSrcRec, KwAreaEnd - 1) == ' ' && at(SrIdx) != ')') {
+          charOf(TmpSrcRec, KwAreaEnd - 1) == ' ' && areaChar(SrIdx) != ')') {
         if (textLength(TmpSrcRec) > KwAreaEnd - 1) TmpSrcRec[KwAreaEnd - 1] = '+';
         PlusForced = 1;
       }
@@ -457,8 +457,8 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
         continue;
       }
       if (r.literalOpen) {
-        if (at(SrIdx) == ')' && closingParenEnds(SrIdx, '\'')) break;
-      } else if (r.depth == 0 && (at(SrIdx) == ' ' || at(SrIdx) == ')' || SrIdx >= KwAreaEnd)) {
+        if (areaChar(SrIdx) == ')' && closingParenEnds(SrIdx, '\'')) break;
+      } else if (r.depth == 0 && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= KwAreaEnd)) {
         break;
       }
       continue;
@@ -482,7 +482,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
           if ((rc = storeChar(r, c))) return rc;
           continue;
         }
-        if (r.depth == 0) report(ddsmsg::kMsgApostropheInWord, SrIdx, currentLineNumber());
+        if (r.depth == 0) reportAtColumn(ddsmsg::kMsgApostropheInWord, SrIdx, currentLineNumber());
         // read as an ordinary character below
       } else {
         if (SrIdx == KwAreaEnd - 1) {
@@ -490,7 +490,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
           r.literalOpen = false;
           break;
         }
-        if (at(SrIdx + 1) == '\'') {
+        if (areaChar(SrIdx + 1) == '\'') {
           // A doubled apostrophe: one is kept in a literal that opened the parameter.
           if ((rc = storeChar(r, c))) return rc;
           if (r.literalAtStart) {
@@ -505,12 +505,12 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
         if ((rc = storeChar(r, c))) return rc;
         r.closedOverSize = ChrInStatementCnt > MAX_STATEMENT_CHARS;
         if (SrIdx >= KwAreaEnd) break;
-        const char next = at(SrIdx);
+        const char next = areaChar(SrIdx);
         if (r.depth == 0 && (next == ' ' || next == ')')) break;
         if (isContinuationChar(SrIdx)) {
           if ((rc = CheckConChar(1))) return readerFailure(r, rc);
           if (!SrcPtr) break;
-          if (at(SrIdx) == '\'') {
+          if (areaChar(SrIdx) == '\'') {
             // 'AB' + and 'CD' on the next line read as one literal 'ABCD'.
             --LenKeywdData;
             KeywdData[LenKeywdData] = 0;
@@ -518,7 +518,7 @@ int readParameter(int* position, ParmType* type, bool dbcs) {
             ++SrIdx;
             continue;
           }
-          if (r.depth == 0 && (at(SrIdx) == ' ' || at(SrIdx) == ')' || SrIdx >= KwAreaEnd)) break;
+          if (r.depth == 0 && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= KwAreaEnd)) break;
           continue;
         }
         if (r.depth == 0) {
@@ -635,7 +635,7 @@ int CheckConChar(int keepBlanks) {
   int rememberedPos = 0;
   bool firstOfChain = true;
   while (SrcPtr && SrIdx < KwAreaEnd && isContinuationChar(SrIdx)) {
-    const bool minus = at(SrIdx) == '-';
+    const bool minus = areaChar(SrIdx) == '-';
     if (firstOfChain) {
       takeLineNumber(rememberedLine);
       rememberedPos = SrIdx;
@@ -643,7 +643,7 @@ int CheckConChar(int keepBlanks) {
     }
     for (;;) {
       if (!NextSourceStatement()) {
-        report(ddsmsg::kMsgSourceEndsAfterContinuation, rememberedPos, rememberedLine);
+        reportAtColumn(ddsmsg::kMsgSourceEndsAfterContinuation, rememberedPos, rememberedLine);
         EndOfStatement = 1;
         KwAreaEnd = KW_AREA_END;
         SrIdx = KwAreaEnd;
@@ -651,7 +651,7 @@ int CheckConChar(int keepBlanks) {
         return -1;
       }
       if (!isContinuationLine(TmpSrcRec)) {
-        if (!PlusForced) report(ddsmsg::kMsgContinuedLineNotBlank, SrIdx, rememberedLine);
+        if (!PlusForced) reportAtColumn(ddsmsg::kMsgContinuedLineNotBlank, SrIdx, rememberedLine);
         giveLineBack();
         KwAreaEnd = KW_AREA_END;
         endStatement();
@@ -665,7 +665,7 @@ int CheckConChar(int keepBlanks) {
       if (!blankRange(TmpSrcRec, KW_AREA_START, KW_AREA_END)) break;
     }
     if (minus) {
-      if (!keepBlanks && !(KeepContBlanks && at(KW_AREA_START) == ' ')) {
+      if (!keepBlanks && !(KeepContBlanks && areaChar(KW_AREA_START) == ' ')) {
         if (const int rc = SkipBlankSpace(1)) {
           KeepContBlanks = 0;
           return rc;
@@ -769,7 +769,7 @@ int GetKeyword(int* position) {
   if (const int rc = SkipBlankSpace(1)) return rc;
   if (!SrcPtr) return 0;
   while (SrcPtr && SrIdx < KwAreaEnd) {
-    const char c = at(SrIdx);
+    const char c = areaChar(SrIdx);
     if (c == ' ') break;
     if (c == '(' && LenKeywdData > 0) break;
     if ((c == '-' || c == '+') && isContinuationChar(SrIdx)) {
@@ -780,20 +780,20 @@ int GetKeyword(int* position) {
           const keyword_table* entry = Schkytab(KeywdData, keyword, KEYWORD_COUNT);
           if (entry && entry != &UnknownKwEntry && entry->token != TK_UNKNOWN) {
             if (FilePtrDfsn) FilePtrDfsn->kwdInError = 1;
-            report(ddsmsg::kMsgNotAKeyword, *position, LineNum);
+            reportAtColumn(ddsmsg::kMsgNotAKeyword, *position, LineNum);
           }
         }
         EndOfStatement = 1;
         SrIdx = KwAreaEnd;
         return -1;
       }
-      if (LenKeywdData > 0 && at(SrIdx) == '(') break;
+      if (LenKeywdData > 0 && areaChar(SrIdx) == '(') break;
       continue;
     }
     if (LenKeywdData == 0) {
       *position = SrIdx;
       takeLineNumber(LineNum);
-      const char next = at(SrIdx + 1);
+      const char next = areaChar(SrIdx + 1);
       if (c == '\'' || ((c == 'X' || c == 'G') && (next == '\'' || next == '-' || next == '+'))) {
         LiteralAsKeyword = 1;
         ParmType type = NAME_PAR;
@@ -826,9 +826,9 @@ int GetKeyword(int* position) {
 int CheckOpenBrace(void) {
   OpenBracePresent = 0;
   if (!SrcPtr) return 0;
-  if (at(SrIdx) == ' ') return 1;
+  if (areaChar(SrIdx) == ' ') return 1;
   while (SrcPtr && SrIdx < KwAreaEnd) {
-    const char c = at(SrIdx);
+    const char c = areaChar(SrIdx);
     if ((c == '-' || c == '+') && isContinuationChar(SrIdx)) {
       if (CheckConChar(0) || !SrcPtr) return 0;
       continue;
@@ -875,7 +875,7 @@ int GetNames(int* position, ParmType* type) {
   DelimeterPos = -1;
   *type = NAME_PAR;
   if (const int rc = SkipBlankSpace(1)) return rc;
-  if (!SrcPtr || at(SrIdx) == ')') return 0;
+  if (!SrcPtr || areaChar(SrIdx) == ')') return 0;
 
   ParmReading r;
   r.position = position;
@@ -900,13 +900,13 @@ int GetNames(int* position, ParmType* type) {
   };
   int rc = 0;
   while (SrcPtr && SrIdx < KwAreaEnd) {
-    const char c = at(SrIdx);
+    const char c = areaChar(SrIdx);
     if (!quoteOpen && (c == ' ' || c == ')')) break;
     if (quoteOpen && c == ')' && closingParenEnds(SrIdx, '"')) break;
     if ((c == '+' || c == '-') && isContinuationChar(SrIdx)) {
       if (SrIdx > 0 && charOf(TmpSrcRec, SrIdx - 1) != ' ') KeepContBlanks = 1;
       if ((rc = CheckConChar(quoteOpen ? 1 : 0))) return readerFailure(r, rc);
-      if (!quoteOpen && (at(SrIdx) == ' ' || at(SrIdx) == ')' || SrIdx >= KwAreaEnd)) break;
+      if (!quoteOpen && (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= KwAreaEnd)) break;
       continue;
     }
     if (c == '"') {
@@ -920,14 +920,14 @@ int GetNames(int* position, ParmType* type) {
       if (SrIdx >= KwAreaEnd) break;
       if (isContinuationChar(SrIdx)) {
         if ((rc = CheckConChar(0))) return readerFailure(r, rc);
-        if (at(SrIdx) == ' ' || at(SrIdx) == ')' || SrIdx >= KwAreaEnd) break;
+        if (areaChar(SrIdx) == ' ' || areaChar(SrIdx) == ')' || SrIdx >= KwAreaEnd) break;
         continue;
       }
-      if (at(SrIdx) == '/' && DelimeterPos < 0) {
+      if (areaChar(SrIdx) == '/' && DelimeterPos < 0) {
         DelimeterPos = LenKeywdData;
         if ((rc = store('/'))) return rc;
         fileNamePending = true;
-        if (at(SrIdx) == '"') {
+        if (areaChar(SrIdx) == '"') {
           quoteOpen = true;
           if ((rc = store('"'))) return rc;
         }
@@ -968,7 +968,7 @@ int GetNames(int* position, ParmType* type) {
 int VerBlank(const char* text, int start, int count, unsigned long message) {
   for (int i = start; i < start + count; ++i)
     if (charOf(text, i) != ' ') {
-      if (message) report(message, start, currentLineNumber());
+      if (message) reportAtColumn(message, start, currentLineNumber());
       return 0;
     }
   return 1;
@@ -983,7 +983,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
     if (SkipBlankSpace(1)) return -1;
     bool literal = false;
     while (SrcPtr && SrIdx < KwAreaEnd) {
-      const char c = at(SrIdx);
+      const char c = areaChar(SrIdx);
       if (c == '\'') literal = !literal;
       if ((c == '+' || c == '-') && isContinuationChar(SrIdx)) {
         if (CheckConChar(literal ? 1 : 0)) return -1;
@@ -1015,7 +1015,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
           ParType = type;
           continue;
         }
-        if (SrIdx < KwAreaEnd && at(SrIdx) == ')') {
+        if (SrIdx < KwAreaEnd && areaChar(SrIdx) == ')') {
           listClosed = true;
           if (ParCnt == 0) {
             reportOnKeyword(ddsmsg::kMsgEmptyParameter, k);
@@ -1046,10 +1046,10 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
             }
           }
           if (ParType == CHAR_PAR || ParType == NAME_PAR || ParType == BAD_NUM_PAR) {
-            report(ddsmsg::kMsgMissingParenAfterText, q, LineNum);
-            if (ParType == BAD_NUM_PAR) report(ddsmsg::kMsgSignInsideNumber, q, LineNum);
+            reportAtColumn(ddsmsg::kMsgMissingParenAfterText, q, LineNum);
+            if (ParType == BAD_NUM_PAR) reportAtColumn(ddsmsg::kMsgSignInsideNumber, q, LineNum);
           } else {
-            report(ddsmsg::kMsgStatementEnded, q, LineNum);
+            reportAtColumn(ddsmsg::kMsgStatementEnded, q, LineNum);
           }
         }
         (void)readerFailed;
@@ -1072,7 +1072,7 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
       if (statementSize()) {
         if (OpenBracePresent) {
           if (ParCnt > 0) {
-            report(ddsmsg::kMsgParenCountedOverSize, q, LineNum);
+            reportAtColumn(ddsmsg::kMsgParenCountedOverSize, q, LineNum);
             if (!(k->nodeFlags & ND_IN_ERROR)) k->nodeFlags |= ND_KEPT;
           } else {
             reportOnKeyword(ddsmsg::kMsgStatementEnded, k);
@@ -1085,8 +1085,8 @@ int CleanupKwEntry(int checkResult, ND_Keyword* k, const keyword_table* e) {
   }
 
   if (listClosed && SrcPtr && SrIdx < KwAreaEnd) {
-    const char c = at(SrIdx);
-    if (c != ' ' && !isContinuationChar(SrIdx)) report(ddsmsg::kMsgNoBlankAfterParen, SrIdx, currentLineNumber());
+    const char c = areaChar(SrIdx);
+    if (c != ' ' && !isContinuationChar(SrIdx)) reportAtColumn(ddsmsg::kMsgNoBlankAfterParen, SrIdx, currentLineNumber());
   }
 
   if (SpecType == SPEC_FIELD && CurFldPtr && errorFound && isReffld(k->token) && !k->refExempt) {

@@ -37,10 +37,6 @@ constexpr std::size_t kMaxNumberText = 8;
 // A character of a UTF-8 source that the workstation code page lacks (once a run).
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 
-// Run modes of the reader.
-constexpr uint8_t kModeWorkspace = 0;
-constexpr uint8_t kModeCommandLine = 1;
-constexpr uint8_t kModeEditor = 2;
 constexpr uint8_t kModeReadingOptions = 3;
 
 // Lines of a local source are cut from blocks read straight from the file's

@@ -17,6 +17,11 @@
 #include "forms/formmodel/nodes.h"
 #include "platform/classlib/istring.h"
 
+// Run modes of a compile (ddsFileInfo::runMode).
+constexpr uint8_t kModeWorkspace = 0;
+constexpr uint8_t kModeCommandLine = 1;
+constexpr uint8_t kModeEditor = 2;
+
 class DynamicLinkLibrary;
 
 // The current line, the line read ahead, and their texts (src_rec_info:

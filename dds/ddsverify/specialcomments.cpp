@@ -55,7 +55,7 @@ std::string stripTrailing(std::string s, const char* blanks = " ") {
 }
 
 // A name of at most 10 characters, stripped of trailing blanks.
-void copyName(char* target, const std::string& name) {
+void copyCommentName(char* target, const std::string& name) {
   const std::string n = stripTrailing(name.substr(0, ND_NAME_LEN - 1));
   std::memset(target, 0, ND_NAME_LEN);
   std::memcpy(target, n.data(), n.size());
@@ -233,7 +233,7 @@ void ddsSourceInfo::ReadINcom(char* text) {
   auto* set = static_cast<ND_IndSet*>(ND_Add(file_, last, NT_INDSET));
   if (!set) return;
   auto drop = [&] { ND_Rmv(file_, set, last); };
-  copyName(set->indSetName, cols(text, 13, 22));
+  copyCommentName(set->indSetName, cols(text, 13, 22));
   if (set->indSetName[0] == '\0' || std::strcmp(set->indSetName, " ") == 0) {
     drop();
     return;
@@ -242,7 +242,7 @@ void ddsSourceInfo::ReadINcom(char* text) {
     if (other != set && std::strncmp(other->indSetName, set->indSetName, ND_NAME_LEN) == 0) {
       char generated[ND_NAME_LEN + 8] = {};
       GenName(file_, file_->firstIndSet, const_cast<char*>(kGeneratedSetPrefix), generated);
-      copyName(set->indSetName, generated);
+      copyCommentName(set->indSetName, generated);
       break;
     }
   }
@@ -290,7 +290,7 @@ void ddsSourceInfo::ReadINcom(char* text) {
 void ddsSourceInfo::ReadGPcom(char* text) {
   if (col(text, 13) == ' ') return;
   char name[ND_NAME_LEN];
-  copyName(name, cols(text, 13, 22));
+  copyCommentName(name, cols(text, 13, 22));
   const short position = number(text, 24, 2);
 
   ND_Group* group = file_->firstGroup;
@@ -367,7 +367,7 @@ void ddsSourceInfo::ReadHPcom(char* text) {
     helpSeen_ = 1;
     file_->helpNumber = static_cast<uint8_t>(number(text, 13, 2));
     const int starts[5] = {16, 27, 38, 49, 60};
-    for (int i = 0; i < 5; ++i) copyName(file_->helpNames[i], cols(text, starts[i], starts[i] + 9));
+    for (int i = 0; i < 5; ++i) copyCommentName(file_->helpNames[i], cols(text, starts[i], starts[i] + 9));
     return;
   }
   const std::string help = cols(text, 13, 75);

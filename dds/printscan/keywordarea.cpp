@@ -18,10 +18,9 @@ using prtscan::keywordArea;
 using prtscan::reportAt;
 using prtscan::statementText;
 
-namespace {
+using namespace prtscan::columns;
 
-constexpr int kConditioningAt = 6, kConditioningWidth = 10;
-constexpr int kNameTypeAt = 16;
+namespace {
 
 // The keyword being scanned.
 struct CurrentKeyword {

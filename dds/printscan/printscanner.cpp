@@ -14,16 +14,9 @@ using prtscan::fileHasIndara;
 using prtscan::flagKept;
 using prtscan::reportAt;
 using prtscan::statementText;
+using namespace prtscan::columns;
 
 namespace {
-
-// Offsets (column - 1) of the statement entries.
-constexpr int kConditioningAt = 6, kConditioningWidth = 10;
-constexpr int kIndicatorsAt = 8, kIndicatorsWidth = 8;
-constexpr int kNameTypeAt = 16;
-constexpr int kReservedAt = 17;
-constexpr int kNameAt = 18, kNameWidth = 10;
-constexpr int kReferenceAt = 28;
 
 // The source reader's mode in which references are not resolved.
 constexpr int kModeNoHost = 3;

@@ -13,6 +13,16 @@
 
 namespace prtscan {
 
+// Offsets (column - 1) of the statement entries.
+namespace columns {
+constexpr int kConditioningAt = 6, kConditioningWidth = 10;
+constexpr int kIndicatorsAt = 8, kIndicatorsWidth = 8;
+constexpr int kNameTypeAt = 16;
+constexpr int kReservedAt = 17;
+constexpr int kNameAt = 18, kNameWidth = 10;
+constexpr int kReferenceAt = 28;
+}  // namespace columns
+
 // Ends the scan when the node memory refuses a record (the compiler has
 // reported its severe error); the exported entries catch it.
 struct ScanAborted {};

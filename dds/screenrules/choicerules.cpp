@@ -18,11 +18,6 @@ constexpr int kMaxChoice = 99;
 int limitSize() { return Gsem_FilePtr && Gsem_FilePtr->dspSizes[0].defined ? 0 : 1; }
 int widthLimit() { return limitSize() == 0 ? 76 : 128; }
 
-ND_Parm* nthParm(ND_Keyword* k, int n) {
-  ND_Parm* p = k->firstParm;
-  for (int i = 1; p && i < n; ++i) p = p->next;
-  return p;
-}
 
 int choiceNumber(const ND_Keyword* k) { return k->firstParm ? k->firstParm->parmValue.num16 : 0; }
 

@@ -11,8 +11,6 @@ using namespace recrules;
 
 namespace {
 
-bool rejected(const void* node) { return isInError(node) && !hasFlag(node, ND_KEPT); }
-
 bool testedUsage(char usage) { return usage == 'I' || usage == 'B' || usage == 'O' || usage == ' ' || usage == 0; }
 
 // A double-byte field starting in `column` whose last byte lies beyond

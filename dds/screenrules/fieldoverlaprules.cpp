@@ -9,8 +9,6 @@ using namespace recrules;
 
 namespace {
 
-bool isMessageKeyOrQueue(const ND_Field* f) { return f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ); }
-
 // The overlap mark of a field for one display size: bit 0x2000 of the
 // compiler's flags for the primary size, bit 0x10 of the data-type flags for
 // the other.

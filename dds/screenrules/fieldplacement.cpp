@@ -13,8 +13,6 @@ namespace {
 
 constexpr int16_t kRelativeRow = -2;
 
-bool rejected(const void* node) { return isInError(node) && !hasFlag(node, ND_KEPT); }
-bool isMessageKeyOrQueue(const ND_Field* f) { return f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ); }
 
 // Width and height of a field: its rectangle for a selection or
 // continued-entry field, else its display length on one line.

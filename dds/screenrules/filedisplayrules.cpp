@@ -13,9 +13,6 @@ using namespace recrules;
 
 namespace {
 
-bool isConflictReported(const ND_Keyword* k) { return hasFlag(k, ND_REPORTED); }
-void flagConflict(ND_Keyword* k) { nodeFlagsOf(k) |= ND_REPORTED; }
-
 bool oneOf(unsigned token, std::initializer_list<unsigned> ids) {
   for (unsigned id : ids)
     if (token == id) return true;
@@ -24,11 +21,6 @@ bool oneOf(unsigned token, std::initializer_list<unsigned> ids) {
 
 bool hasUsrDspMgt(const ND_File* file) { return QueryKwd(file->fileKeywords, TK_USRDSPMGT) != nullptr; }
 
-ND_Parm* nthParm(ND_Keyword* k, int n) {
-  ND_Parm* p = k->firstParm;
-  for (int i = 1; p && i < n; ++i) p = p->next;
-  return p;
-}
 
 // A response indicator of a keyword under user display management: the
 // program handles the display, so the indicator is never set.

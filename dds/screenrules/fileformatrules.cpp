@@ -41,7 +41,6 @@ bool rightToLeftAtAnyLevel(const ND_File* file, const ND_Record* r, const ND_Fie
   return rightToLeftAtOuterLevel(file, r) || rightToLeftOnField(f);
 }
 
-bool isMessageKeyOrQueue(const ND_Field* f) { return f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ); }
 
 // Whether the field a reference field refers to carries a modulus check:
 // the check flags of the reference, or a CHECK with M10, M11, M10F or M11F

@@ -14,8 +14,6 @@ namespace {
 // Parameter kind of a shelf name.
 constexpr uint8_t kParmShelfName = 14;
 
-bool isConflictReported(const ND_Keyword* k) { return hasFlag(k, ND_REPORTED); }
-void flagConflict(ND_Keyword* k) { nodeFlagsOf(k) |= ND_REPORTED; }
 
 // Calls `fn` for every help specification that is not dropped, of every
 // record that is not dropped.

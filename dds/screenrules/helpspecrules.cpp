@@ -48,7 +48,6 @@ void flagHelpAndRecord(ND_Help* h) {
   softFlag(Gsem_RecdPtr);
 }
 
-bool isMessageKeyOrQueue(const ND_Field* f) { return f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ); }
 
 // A field the record's help area *RCD can cover.
 bool coversRecord(const ND_File* file, const ND_Field* f) {
@@ -56,11 +55,6 @@ bool coversRecord(const ND_File* file, const ND_Field* f) {
   return !(fullVerify(file) && f->altLocation && f->altLocation->dspsizEntry != file->primaryDspsiz);
 }
 
-ND_Parm* nthParm(ND_Keyword* k, int n) {
-  ND_Parm* p = k ? k->firstParm : nullptr;
-  for (int i = 1; p && i < n; ++i) p = p->next;
-  return p;
-}
 
 // The choice keyword a selection or menu-bar field needs for choice `number`.
 bool hasChoice(ND_Field* f, int number) {

@@ -16,7 +16,6 @@ namespace {
 using Indicators = std::bitset<100>;
 
 // Rejected before the semantic check: in error without the semantic mark.
-bool rejected(const void* node) { return isInError(node) && !hasFlag(node, ND_KEPT); }
 bool present(const void* node) { return node && !isDropped(node) && !rejected(node); }
 
 bool isIndicatorText(unsigned token) { return token == TK_INDTXT || token == TK_PRTF_INDTXT; }

@@ -10,7 +10,6 @@ using namespace screenrules;
 
 namespace {
 
-constexpr unsigned kLengthColumn = 29, kLengthWidth = 5;  // positions 30-34
 constexpr unsigned kUsageColumn = 16;                     // position 17
 // The menu bar's field stands at row 1, column 2, two positions long, and
 // its choices take at most 12 rows.

@@ -28,4 +28,12 @@ inline tokens valueToken(const par_table* table, const char* name) {
 
 inline bool isCommandKey(unsigned token) { return token >= TK_CA01 && token <= TK_CF24; }
 
+// A subfile message key or program message queue field (SFLMSGKEY, SFLPGMQ).
+inline bool isMessageKeyOrQueue(const ND_Field* f) { return f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ); }
+
+// A keyword whose conflict with another was reported already, and the mark
+// that says so.
+inline bool isConflictReported(const ND_Keyword* k) { return hasFlag(k, ND_REPORTED); }
+inline void flagConflict(ND_Keyword* k) { nodeFlagsOf(k) |= ND_REPORTED; }
+
 }  // namespace recrules

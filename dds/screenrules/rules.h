@@ -234,6 +234,14 @@ inline bool hasFlag(const void* node, uint8_t bit) {
 inline bool isDropped(const void* node) { return hasFlag(node, ND_DROPPED); }
 inline bool isInError(const void* node) { return hasFlag(node, ND_IN_ERROR); }
 inline bool isOutOfChain(const void* node) { return hasFlag(node, ND_CHAIN_END); }
+/* In error and not kept for a later check. */
+inline bool rejected(const void* node) { return isInError(node) && !hasFlag(node, ND_KEPT); }
+/* The n-th (from 1) parameter of a keyword, or none. */
+inline ND_Parm* nthParm(ND_Keyword* k, int n) {
+  ND_Parm* p = k ? k->firstParm : nullptr;
+  for (int i = 1; p && i < n; ++i) p = p->next;
+  return p;
+}
 /* Neither in error nor dropped. */
 inline bool isUsable(const void* node) {
   return node && !hasFlag(node, ND_IN_ERROR | ND_DROPPED);
@@ -297,6 +305,7 @@ constexpr unsigned kLocationColumn = 38, kLocationWidth = 6;   /* positions 39-4
 constexpr unsigned kLineColumn = 38, kLineWidth = 3;           /* positions 39-41 */
 constexpr unsigned kNameTypeColumn = 16;                       /* position 17 */
 constexpr unsigned kReferenceColumn = 28;                      /* position 29 */
+constexpr unsigned kLengthColumn = 29, kLengthWidth = 5;       /* positions 30-34 */
 
 /* One diagnostic of the running compile; nothing outside a run. */
 void reportAt(unsigned long number, unsigned column, unsigned width, const char* line,

@@ -12,7 +12,6 @@ using namespace recrules;
 
 namespace {
 
-constexpr unsigned kLengthColumn = 29, kLengthWidth = 5;    // positions 30-34
 constexpr unsigned kDecimalsColumn = 35, kDecimalsWidth = 2;  // positions 36-37
 constexpr uint8_t kParmChoiceField = 68;                      // "&name" choice text
 constexpr int kDefaultGutter = 3;

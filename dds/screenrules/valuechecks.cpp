@@ -21,7 +21,7 @@ std::string trimmed(const char* text) {
 }
 
 // The text of a quoted literal without the apostrophes at either end.
-std::string unquoted(const char* text) {
+std::string withoutQuotes(const char* text) {
   std::string s = text ? text : "";
   if (!s.empty() && s.front() == '\'') s.erase(0, 1);
   if (!s.empty() && s.back() == '\'') s.pop_back();
@@ -185,7 +185,7 @@ unsigned ChkMapValParm(ND_Parm* value) {
     message = value->parmValue.token == TK_STAR_BLANK || value->parmValue.token == TK_STAR_CUR ? 0 : ddsmsg::kMsgDateValueRange;
   } else if (value->parmType == PAR_CHAR_LITERAL) {
     const std::string pattern = patternOf(Gsem_FldPtr);
-    message = pattern.empty() ? 0 : ChkDateTimeValue(unquoted(value->parmValue.text), pattern);
+    message = pattern.empty() ? 0 : ChkDateTimeValue(withoutQuotes(value->parmValue.text), pattern);
   }
   if (message != 0) {
     reportOnParm(message, value);
@@ -215,7 +215,7 @@ void Rule269(void) {
   // Without a pattern (the field's text could not be built) nothing is known
   // to compare with.
   const std::string pattern = patternOf(field);
-  const unsigned message = pattern.empty() ? 0 : ChkDateTimeValue(unquoted(p->parmValue.text), pattern);
+  const unsigned message = pattern.empty() ? 0 : ChkDateTimeValue(withoutQuotes(p->parmValue.text), pattern);
   if (message != 0) {
     reportOnParm(message, p);
     softFlag(p);

@@ -15,6 +15,10 @@
 
 namespace dspscan {
 
+// Above this list level of a whole-file compile the names are not checked
+// for uniqueness.
+constexpr unsigned char kUncheckedNamesLevel = 30;
+
 // Columns of a statement, 0-based (column 17 of the listing is index 16).
 constexpr int kColAndOr = 6;       // column 7
 constexpr int kColNot = 7;         // column 8

@@ -10,7 +10,6 @@
 namespace dspscan {
 namespace {
 
-constexpr unsigned char kUncheckedNamesLevel = 30;
 // The source-reader mode without a host to resolve references.
 constexpr int kModeReadingOptions = 3;
 

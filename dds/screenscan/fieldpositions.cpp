@@ -142,6 +142,7 @@ int ScanFieldPositions(ND_Field* field, src_rec_info* statement, ND_File* file) 
 
 int MatchDspsizCondition(char column8, const char* text, ND_File* file, int* index,
                          const char* line, bool unknownAs7445, bool reportIt) {
+  if (!file) return 0;  // no file, no display size to match
   const int length = conditionNameLength(text);
   const int primary = primaryIndex(file);
   const int secondary = secondaryIndex(file);

@@ -11,10 +11,6 @@
 namespace dspscan {
 namespace {
 
-// Above this list level of a whole-file compile the names are not checked
-// for uniqueness.
-constexpr unsigned char kUncheckedNamesLevel = 30;
-
 const char* currentLine() { return SrcPtr ? SrcPtr->lineNumber : ""; }
 
 // Column 8 and column 7 of a record or help statement that carries a

@@ -25,6 +25,7 @@
 #include "editor/merrowedit/editwindow.h"
 #include "editor/merrowedit/startline.h"
 #include "editor/tests/editorfixture.h"
+#include "platform/testsupport/readme.h"
 
 namespace {
 
@@ -484,19 +485,36 @@ struct ProgramRun {
   std::string err;
 };
 
-// The program with these arguments, offscreen, stopped after 20 seconds
-// (status 124 then).
-ProgramRun runEditor(const std::string& args, const std::filesystem::path& dir) {
+// A command line run by the shell in a folder, offscreen, stopped after the
+// seconds given (status 124 then).
+ProgramRun runCommand(const std::string& command, const std::filesystem::path& dir, int seconds) {
   const auto err = dir / "stderr.txt";
-  const std::string command = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen timeout 20 " MERROWEDIT " " +
-                              args + " 2>'" + err.string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
+  const std::string line = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen timeout " +
+                           std::to_string(seconds) + " " + command + " </dev/null 2>'" + err.string() + "'";
+  FILE* pipe = popen(line.c_str(), "r");
   if (!pipe) return {-1, "", "popen failed"};
   std::string out;
   char buf[4096];
   for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, testsupport::readFile(err)};
+}
+
+// The program with these arguments, stopped after 20 seconds.
+ProgramRun runEditor(const std::string& args, const std::filesystem::path& dir) {
+  return runCommand(std::string(MERROWEDIT) + " " + args, dir, 20);
+}
+
+// The merrowedit command lines of the README's table of programs that run
+// as they stand (not the synopsis with its brackets), the staged program's
+// and the short form's.
+std::vector<std::string> readmeCommands() {
+  const std::string readme = testsupport::readFile(README_FILE);
+  std::vector<std::string> commands;
+  for (const char* prefix : {"build/stage/bin/merrowedit ", "merrowedit "})
+    for (const std::string& c : testsupport::readmeRowCommands(readme, "merrowedit", prefix))
+      if (c.find('[') == std::string::npos) commands.push_back(c);
+  return commands;
 }
 
 }  // namespace
@@ -524,5 +542,35 @@ TEST_F(WindowTest, TheProgramEndsOnQuitAndAnswersHelpAndWrongOptions) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.out.substr(0, std::strlen(c.out)), c.out);
     EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err);
+  }
+}
+
+// Every command line the README gives for the editor runs as written from a
+// folder laid out like the repository, the staged programs on the PATH: the
+// editor opens its files and waits for the user (still up when stopped after
+// 3 seconds), and with "/C QUIT" added it ends by itself.
+TEST_F(WindowTest, ReadmeCommandLinesRunAsWritten) {
+  namespace fs = std::filesystem;
+  const fs::path repo = dirs.path() / "repo";
+  fs::create_directories(repo / "build");
+  fs::create_directories(repo / "rpg/rpgcheck/tests");
+  fs::create_directory_symlink(STAGE_DIR, repo / "build/stage");
+  fs::create_directory_symlink(fs::path(SOURCE_ROOT) / "rpg/rpgcheck/tests/corpus", repo / "rpg/rpgcheck/tests/corpus");
+  const std::string path = "env PATH='" + (repo / "build/stage/bin").string() + "':\"$PATH\" ";
+
+  const std::vector<std::string> commands = readmeCommands();
+  ASSERT_GE(commands.size(), 2u);
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    const std::string file = command.substr(command.rfind(' ') + 1);
+    ASSERT_TRUE(fs::is_regular_file(repo / file)) << file;
+    const ProgramRun waiting = runCommand(path + command, repo, 3);
+    EXPECT_EQ(waiting.status, 124) << waiting.err;
+    EXPECT_EQ(waiting.out, "");
+    EXPECT_EQ(waiting.err.find("merrowedit:"), std::string::npos) << waiting.err;
+    const ProgramRun quit = runCommand(path + command + " /C QUIT", repo, 20);
+    EXPECT_EQ(quit.status, 0) << quit.err;
+    EXPECT_EQ(quit.out, "");
+    EXPECT_EQ(quit.err.find("merrowedit:"), std::string::npos) << quit.err;
   }
 }

@@ -13,25 +13,45 @@
 #include <exception>
 #include <string>
 
+namespace {
+
+const char kUsage[] =
+    "usage: hoststub [--lu NAME] [--verbose] SCRIPT\n"
+    "  --lu NAME   the local LU name the script's conversations use\n"
+    "  --verbose   print the transcript of the run\n"
+    "  -h, --help  print this text\n";
+
+// A wrong command line: one line on stderr, status 2.
+int usageError(const std::string& problem) {
+  std::fprintf(stderr, "hoststub: %s (hoststub --help shows the usage)\n", problem.c_str());
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string scriptFile;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--lu") == 0 && i + 1 < argc) {
+    const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--lu") {
+      if (i + 1 >= argc) return usageError("--lu needs a name");
       cpic::setLocalLuName(argv[++i]);
-    } else if (std::strcmp(argv[i], "--verbose") == 0) {
+    } else if (arg == "--verbose") {
       verbose = true;
-    } else if (argv[i][0] != '-' && scriptFile.empty()) {
-      scriptFile = argv[i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return usageError("unknown option " + arg);
+    } else if (!scriptFile.empty()) {
+      return usageError("one script only: " + arg);
     } else {
-      scriptFile.clear();
-      break;
+      scriptFile = arg;
     }
   }
-  if (scriptFile.empty()) {
-    std::fprintf(stderr, "usage: hoststub [--lu NAME] [--verbose] SCRIPT\n");
-    return 2;
-  }
+  if (scriptFile.empty()) return usageError("no script named");
   hostsim::Script script;
   try {
     script = hostsim::loadScript(scriptFile);

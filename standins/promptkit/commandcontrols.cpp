@@ -7,9 +7,6 @@
 
 #include "standins/promptkit/kitwidgets.h"
 
-using promptkit::fromQ;
-using promptkit::toQ;
-
 namespace {
 
 QLineEdit* lineOf(QWidget* field) {
@@ -19,7 +16,7 @@ QLineEdit* lineOf(QWidget* field) {
 }
 
 QLabel* addLabel(QGridLayout* grid, QWidget* root, const IString& text, int row) {
-  auto* l = new QLabel(toQ(text), root);
+  auto* l = new QLabel(promptkit::toQ(text), root);
   grid->addWidget(l, row, 0);
   return l;
 }
@@ -49,8 +46,8 @@ int UIparm::fieldCount() const { return int(w_->fields.size()); }
 
 IString UIparm::fieldText(int field) const {
   QWidget* f = w_->fields.at(size_t(field));
-  if (auto* box = qobject_cast<QComboBox*>(f)) return fromQ(box->currentText());
-  if (QLineEdit* e = lineOf(f)) return fromQ(e->text());
+  if (auto* box = qobject_cast<QComboBox*>(f)) return promptkit::fromQ(box->currentText());
+  if (QLineEdit* e = lineOf(f)) return promptkit::fromQ(e->text());
   return IString();
 }
 
@@ -59,13 +56,13 @@ void UIparm::setFieldText(int field, const IString& text) {
   QWidget* f = w_->fields.at(size_t(field));
   if (auto* box = qobject_cast<QComboBox*>(f)) {
     if (box->isEditable()) {
-      box->setEditText(toQ(text));
+      box->setEditText(promptkit::toQ(text));
     } else {
-      const int i = box->findText(toQ(text));
+      const int i = box->findText(promptkit::toQ(text));
       if (i >= 0) box->setCurrentIndex(i);
     }
   } else if (QLineEdit* e = lineOf(f)) {
-    e->setText(toQ(text));
+    e->setText(promptkit::toQ(text));
   }
 }
 
@@ -105,7 +102,7 @@ int UIparm::fieldEntryCount(int field) const {
 
 IString UIparm::fieldEntry(int field, int index) const {
   auto* box = qobject_cast<QComboBox*>(w_->fields.at(size_t(field)));
-  return box && index >= 0 && index < box->count() ? fromQ(box->itemText(index)) : IString();
+  return box && index >= 0 && index < box->count() ? promptkit::fromQ(box->itemText(index)) : IString();
 }
 
 int UIparm::findFieldEntry(int field, const IString& text, bool caseSensitive) const {
@@ -151,7 +148,7 @@ bool UIparm::isShowing() const { return w_->root->isVisible(); }
 Mrw3StateBox::Mrw3StateBox(unsigned long id, IWindow* parent, const IString& text)
     : IWindow(
           [text](QWidget* container) {
-            auto* box = new QCheckBox(toQ(text), container);
+            auto* box = new QCheckBox(promptkit::toQ(text), container);
             box->setTristate(true);
             return box;
           },
@@ -174,9 +171,9 @@ void Mrw3StateBox::setState(State state) {
                                            : Qt::PartiallyChecked);
 }
 
-IString Mrw3StateBox::text() const { return fromQ(static_cast<QCheckBox*>(ownWidget())->text()); }
+IString Mrw3StateBox::text() const { return promptkit::fromQ(static_cast<QCheckBox*>(ownWidget())->text()); }
 IWindow& Mrw3StateBox::setText(const IString& text) {
-  static_cast<QCheckBox*>(ownWidget())->setText(toQ(text));
+  static_cast<QCheckBox*>(ownWidget())->setText(promptkit::toQ(text));
   return *this;
 }
 void Mrw3StateBox::click() { static_cast<QCheckBox*>(ownWidget())->click(); }
@@ -256,7 +253,7 @@ MrwNumSpinCheckBox::MrwNumSpinCheckBox(const MRWNUMSPINCHECKBOX_DESC* d, MrwPage
     : UIparm(d->keyword, d->helpId, page, notebook) {
   name_ = label(d->labelId);
   addLabel(w_->grid, w_->root, name_, 0);
-  auto* check = new QCheckBox(toQ(kCommandDefault), w_->root);
+  auto* check = new QCheckBox(promptkit::toQ(kCommandDefault), w_->root);
   w_->checks.push_back(check);
   w_->grid->addWidget(check, 0, 1);
   QSpinBox* spin = makeSpin(w_->root, d->lowest, d->highest, d->digits);
@@ -276,7 +273,7 @@ void MrwNumSpinCheckBox::showUse(bool useDefault) {
   QCheckBox* check = w_->checks[0];
   const QSignalBlocker quiet(check);
   check->setChecked(useDefault);
-  check->setText(toQ(useDefault ? IString(kCommandDefault) : IString("*USRDEF")));
+  check->setText(promptkit::toQ(useDefault ? IString(kCommandDefault) : IString("*USRDEF")));
   w_->fields[0]->setEnabled(!useDefault);
 }
 
@@ -303,7 +300,7 @@ void MrwNumSpinCheckBox::setValue(int useDefault, int number) {
 bool MrwNumSpinCheckBox::usesDefault() const { return w_->checks[0]->isChecked(); }
 long MrwNumSpinCheckBox::number() const { return static_cast<QSpinBox*>(w_->fields[0])->value(); }
 bool MrwNumSpinCheckBox::isSpinEnabled() const { return w_->fields[0]->isEnabled(); }
-IString MrwNumSpinCheckBox::checkText() const { return fromQ(w_->checks[0]->text()); }
+IString MrwNumSpinCheckBox::checkText() const { return promptkit::fromQ(w_->checks[0]->text()); }
 
 // ---------------------------------------------------------------------------
 
@@ -372,7 +369,7 @@ void MrwNumTextSpinButtons::setValue(const IString& special, int number, int use
                                      int useNumber) {
   if (useSpecial) {
     auto* box = static_cast<QComboBox*>(w_->fields[0]);
-    const int i = box->findText(toQ(special));
+    const int i = box->findText(promptkit::toQ(special));
     if (i >= 0) box->setCurrentIndex(i);
     use(true);
   } else if (useNumber) {
@@ -387,7 +384,7 @@ bool MrwNumTextSpinButtons::usesNumber() const {
   return w_->root->findChild<QRadioButton*>(QStringLiteral("number"))->isChecked();
 }
 IString MrwNumTextSpinButtons::specialText() const {
-  return fromQ(static_cast<QComboBox*>(w_->fields[0])->currentText());
+  return promptkit::fromQ(static_cast<QComboBox*>(w_->fields[0])->currentText());
 }
 long MrwNumTextSpinButtons::number() const {
   return static_cast<QSpinBox*>(w_->fields[1])->value();

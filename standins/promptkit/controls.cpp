@@ -12,9 +12,6 @@
 #include "standins/promptkit/kitwidgets.h"
 #include "comm/hostquery/promptkit.h"
 
-using promptkit::fromQ;
-using promptkit::toQ;
-
 namespace {
 
 Qt::CheckState qtState(MrwLabel3StateCheckBox::State s) {
@@ -126,7 +123,7 @@ MrwLabelComboBox::MrwLabelComboBox(const MRWLABELCOMBOBOX_DESC* d, MrwPageNotebo
                                    MrwNotebook* notebook)
     : UIparm(d->keyword, d->helpId, page, notebook) {
   name_ = label(d->labelId);
-  w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
+  w_->grid->addWidget(new QLabel(promptkit::toQ(name_), w_->root), 0, 0);
   w_->combo1 = makeCombo(w_->root, d->values, d->maxLength);
   w_->fields.push_back(w_->combo1);
   w_->grid->addWidget(w_->combo1, 0, 1);
@@ -143,9 +140,9 @@ int MrwLabelComboBox::isDefault() {
 }
 IString MrwLabelComboBox::parmValue() { return isDefault() ? IString(" ") : text(); }
 void MrwLabelComboBox::setOptions(const IString& value) { setText(value); }
-IString MrwLabelComboBox::text() const { return trimmed(fromQ(w_->combo1->currentText())); }
+IString MrwLabelComboBox::text() const { return trimmed(promptkit::fromQ(w_->combo1->currentText())); }
 IWindow& MrwLabelComboBox::setText(const IString& text) {
-  w_->combo1->setEditText(toQ(text));
+  w_->combo1->setEditText(promptkit::toQ(text));
   return *this;
 }
 
@@ -155,10 +152,10 @@ MrwTwoLabelComboBox::MrwTwoLabelComboBox(const MRWTWOLABELCOMBOBOX_DESC* d, MrwP
                                          MrwNotebook* notebook)
     : UIparm(d->keyword, d->helpId, page, notebook) {
   name_ = label(d->objectLabelId);
-  w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
+  w_->grid->addWidget(new QLabel(promptkit::toQ(name_), w_->root), 0, 0);
   w_->combo1 = makeCombo(w_->root, d->objectValues, d->objectMaxLength);
   w_->grid->addWidget(w_->combo1, 0, 1);
-  w_->label2 = new QLabel(toQ(label(d->libraryLabelId)), w_->root);
+  w_->label2 = new QLabel(promptkit::toQ(label(d->libraryLabelId)), w_->root);
   w_->grid->addWidget(w_->label2, 1, 0);
   w_->combo2 = makeCombo(w_->root, d->libraryValues, d->libraryMaxLength);
   w_->fields = {w_->combo1, w_->combo2};
@@ -186,10 +183,10 @@ void MrwTwoLabelComboBox::setOptions(const IString& value) {
   setLibraryText(slash ? trimmed(value.subString(1, slash - 1)) : IString());
   setObjectText(trimmed(slash ? value.subString(slash + 1) : value));
 }
-IString MrwTwoLabelComboBox::objectText() const { return trimmed(fromQ(w_->combo1->currentText())); }
-IString MrwTwoLabelComboBox::libraryText() const { return trimmed(fromQ(w_->combo2->currentText())); }
-void MrwTwoLabelComboBox::setObjectText(const IString& t) { w_->combo1->setEditText(toQ(t)); }
-void MrwTwoLabelComboBox::setLibraryText(const IString& t) { w_->combo2->setEditText(toQ(t)); }
+IString MrwTwoLabelComboBox::objectText() const { return trimmed(promptkit::fromQ(w_->combo1->currentText())); }
+IString MrwTwoLabelComboBox::libraryText() const { return trimmed(promptkit::fromQ(w_->combo2->currentText())); }
+void MrwTwoLabelComboBox::setObjectText(const IString& t) { w_->combo1->setEditText(promptkit::toQ(t)); }
+void MrwTwoLabelComboBox::setLibraryText(const IString& t) { w_->combo2->setEditText(promptkit::toQ(t)); }
 void MrwTwoLabelComboBox::setValue(const IString& name, const IString& library) {
   setObjectText(name);
   setLibraryText(library);
@@ -208,7 +205,7 @@ MrwMultiLineEdit::MrwMultiLineEdit(const MRWMULTILINEEDIT_DESC* d, MrwPageNotebo
                                    MrwNotebook* notebook)
     : UIparm(d->keyword, d->helpId, page, notebook) {
   name_ = label(d->labelId);
-  w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
+  w_->grid->addWidget(new QLabel(promptkit::toQ(name_), w_->root), 0, 0);
   w_->combo1 = makeCombo(w_->root, d->values, d->maxLength);
   w_->combo1->setMinimumContentsLength(30);
   w_->fields.push_back(w_->combo1);
@@ -245,9 +242,9 @@ void MrwMultiLineEdit::setValue(const IString& special, const IString& text) {
   else
     setText(trimmed(special));
 }
-IString MrwMultiLineEdit::text() const { return trimmed(fromQ(w_->combo1->currentText())); }
+IString MrwMultiLineEdit::text() const { return trimmed(promptkit::fromQ(w_->combo1->currentText())); }
 IWindow& MrwMultiLineEdit::setText(const IString& text) {
-  w_->combo1->setEditText(toQ(text));
+  w_->combo1->setEditText(promptkit::toQ(text));
   return *this;
 }
 
@@ -259,7 +256,7 @@ MrwLabel3StateCheckBox::MrwLabel3StateCheckBox(const MRWLABEL3STATECHECKBOX_DESC
       selectedValue_(d->selectedValue),
       notSelectedValue_(d->notSelectedValue) {
   name_ = label(d->labelId);
-  auto* box = new QCheckBox(toQ(name_), w_->root);
+  auto* box = new QCheckBox(promptkit::toQ(name_), w_->root);
   box->setTristate(true);
   w_->checks.push_back(box);
   w_->grid->addWidget(box, 0, 0);
@@ -311,7 +308,7 @@ MrwNLabel3StateCheckBox::MrwNLabel3StateCheckBox(const MRWNLABEL3STATECHECKBOX_D
     const MRWCHECKITEM& item = d->items[i];
     const IString text = label(item.labelId);
     if (i == 0) name_ = text;
-    auto* box = new QCheckBox(toQ(text), w_->root);
+    auto* box = new QCheckBox(promptkit::toQ(text), w_->root);
     box->setTristate(true);
     w_->checks.push_back(box);
     w_->grid->addWidget(box, int(i / 2), int(i % 2));
@@ -331,7 +328,7 @@ MrwNLabel3StateCheckBox::MrwNLabel3StateCheckBox(const MRWNLABEL3STATECHECKBOX_D
     const auto& c = d->comboBoxes[b];
     const IString text = label(c.labelId);
     if (n == 0 && b == 0) name_ = text;
-    w_->grid->addWidget(new QLabel(toQ(text), w_->root), firstRow + b, 0);
+    w_->grid->addWidget(new QLabel(promptkit::toQ(text), w_->root), firstRow + b, 0);
     QComboBox* box = makeCombo(w_->root, c.values, c.maxLength);
     w_->combos.push_back(box);
     w_->grid->addWidget(box, firstRow + b, 1);
@@ -404,10 +401,10 @@ void MrwNLabel3StateCheckBox::setOptions(const IString& value) {
 
 int MrwNLabel3StateCheckBox::comboCount() const { return int(w_->combos.size()); }
 IString MrwNLabel3StateCheckBox::comboText(int box) const {
-  return fromQ(w_->combos[size_t(box - 1)]->currentText());
+  return promptkit::fromQ(w_->combos[size_t(box - 1)]->currentText());
 }
 void MrwNLabel3StateCheckBox::setComboText(int box, const IString& text) {
-  w_->combos[size_t(box - 1)]->setEditText(toQ(text));
+  w_->combos[size_t(box - 1)]->setEditText(promptkit::toQ(text));
 }
 void MrwNLabel3StateCheckBox::setComboLimit(int box, unsigned long limit) {
   if (QLineEdit* edit = w_->combos[size_t(box - 1)]->lineEdit()) edit->setMaxLength(int(limit));
@@ -445,7 +442,7 @@ void MrwNLabel3StateCheckBox::setItemState(int index, MrwLabel3StateCheckBox::St
 MrwCheckBox::MrwCheckBox(const MRWCHECKBOX_DESC* d, MrwPageNotebook* page, MrwNotebook* notebook)
     : UIparm(d->keyword, d->helpId, page, notebook) {
   name_ = label(d->labelId);
-  auto* box = new QCheckBox(toQ(name_), w_->root);
+  auto* box = new QCheckBox(promptkit::toQ(name_), w_->root);
   w_->checks.push_back(box);
   w_->grid->addWidget(box, 0, 0, 1, 2);
   QObject::connect(box, &QCheckBox::stateChanged, w_->root, [this] { changed(); });
@@ -466,7 +463,7 @@ MrwComboListBox::MrwComboListBox(const MRWCOMBOLISTBOX_DESC* d, MrwPageNotebook*
                                  MrwNotebook* notebook)
     : UIparm(d->keyword, d->helpId, page, notebook) {
   name_ = label(d->labelId);
-  w_->grid->addWidget(new QLabel(toQ(name_), w_->root), 0, 0);
+  w_->grid->addWidget(new QLabel(promptkit::toQ(name_), w_->root), 0, 0);
   w_->combo1 = makeCombo(w_->root, d->values, d->maxLength);
   w_->combo1->setMinimumContentsLength(24);
   w_->fields.push_back(w_->combo1);
@@ -548,14 +545,14 @@ void MrwComboListBox::add() {
   const IString v = comboText();
   if (!v.empty() && v[1] != '*') addListEntry(v);
 }
-IString MrwComboListBox::comboText() const { return trimmed(fromQ(w_->combo1->currentText())); }
-void MrwComboListBox::setComboText(const IString& text) { w_->combo1->setEditText(toQ(text)); }
+IString MrwComboListBox::comboText() const { return trimmed(promptkit::fromQ(w_->combo1->currentText())); }
+void MrwComboListBox::setComboText(const IString& text) { w_->combo1->setEditText(promptkit::toQ(text)); }
 int MrwComboListBox::comboEntryCount() const { return w_->combo1->count(); }
-IString MrwComboListBox::comboEntry(int index) const { return fromQ(w_->combo1->itemText(index)); }
+IString MrwComboListBox::comboEntry(int index) const { return promptkit::fromQ(w_->combo1->itemText(index)); }
 int MrwComboListBox::listCount() const { return w_->list->count(); }
-IString MrwComboListBox::listEntry(int index) const { return fromQ(w_->list->item(index)->text()); }
+IString MrwComboListBox::listEntry(int index) const { return promptkit::fromQ(w_->list->item(index)->text()); }
 void MrwComboListBox::addListEntry(const IString& text) {
-  w_->list->addItem(toQ(text));
+  w_->list->addItem(promptkit::toQ(text));
   changed();
 }
 void MrwComboListBox::clearList() { w_->list->clear(); }
@@ -581,7 +578,7 @@ void MrwComboListBox::clearListSelection() {
 }
 int MrwComboListBox::findListEntry(const IString& text, bool caseSensitive) const {
   for (int i = 0; i < listCount(); ++i)
-    if (fromQ(w_->list->item(i)->text()) == text ||
+    if (promptkit::fromQ(w_->list->item(i)->text()) == text ||
         (!caseSensitive && IString(listEntry(i)).upperCase() == IString(text).upperCase()))
       return i;
   return -1;

@@ -16,7 +16,7 @@ constexpr unsigned long kCommandLabelId = 3309;
 constexpr unsigned long kCommandTextId = 3310;
 // The help of the two dialogs: a help table each (named as the template),
 // whose panels stand in the organizer's help library.
-constexpr const char* kHelpLibrary = "ZOLPLMR.hlp";
+constexpr const char* kActionsHelpLibrary = "ZOLPLMR.hlp";
 
 // The list's height, in multiples of its own minimum, by the number of commands.
 int heightFactor(const LinkedListOfPtrsToStringKeys* commands) {
@@ -51,7 +51,7 @@ WBXactionsDialog::WBXactionsDialog(ListWindow* owner, IFont* font, const BaseAct
   try {
     help_ = std::make_unique<IMerrowHelpWindow>(
         IResourceId(action == removeItems ? kTemplateRemove : kTemplateRun, listdialogs::dialogLibrary()), this);
-    help_->addLibraries(kHelpLibrary);
+    help_->addLibraries(kActionsHelpLibrary);
   } catch (const IException&) {
     // Without its help the dialog still works; the Help button then shows nothing.
   }

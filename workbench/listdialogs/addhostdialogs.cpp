@@ -78,16 +78,12 @@ const HostDialogSpec& specOf(FilterType kind) {
   }
 }
 
-IString stripped(IString text) { return text.strip(); }
-
-// A host name keeps its case inside double quotes; anything else is upper case.
+// A host name keeps its case inside double quotes; anything else is strippedUpper case.
 IString hostName(IString text) {
   text.strip();
   if (text.empty() || text[1] != '"') text.upperCase();
   return text;
 }
-
-IString upper(IString text) { return text.strip().upperCase(); }
 
 // The value of "KEYWORD(" in a word: up to the first ")" of that word.
 bool keywordValue(const IString& word, const char* keyword, IString& value) {
@@ -229,16 +225,16 @@ bool AddHostDialog::handleOK(bool dismiss) {
   }
   for (const Part& part : parts) {
     IComboBox* box = field(part.id);
-    const IString value = part.isHostName ? hostName(box->text()) : upper(box->text());
+    const IString value = part.isHostName ? hostName(box->text()) : strippedUpper(box->text());
     if (value.empty()) return missingEntryMessage(box);
     filterText_ += IString(part.before) + value + part.after;
   }
   if (kind_ == kindObject) {
-    filterText_ += " OBJTYPE(" + upper(field(kObjectType)->text()) + ")";
-    const IString attribute = upper(field(kObjectAttribute)->text());
+    filterText_ += " OBJTYPE(" + strippedUpper(field(kObjectType)->text()) + ")";
+    const IString attribute = strippedUpper(field(kObjectAttribute)->text());
     if (attribute != "*BLANK") filterText_ += " OBJATTR(" + attribute + ")";
   } else if (kind_ == kindMember) {
-    const IString type = upper(field(kMemberType)->text());
+    const IString type = strippedUpper(field(kMemberType)->text());
     if (type != "*") filterText_ += " MBRTYPE(" + type + ")";
   }
   if (dismiss) closeWith(kCmdOK);
@@ -274,8 +270,8 @@ bool AddHostDialog::handleList() {
     }
   }
   if (kind_ == kindObject) {
-    const IString type = upper(field(kObjectType)->text());
-    IString attribute = upper(field(kObjectAttribute)->text());
+    const IString type = strippedUpper(field(kObjectType)->text());
+    IString attribute = strippedUpper(field(kObjectAttribute)->text());
     if (attribute == "*" || attribute == "*BLANK") attribute = IString();
     if (type != "*") settings->limitObjects(type, attribute);
   } else if (kind_ == kindMember) {

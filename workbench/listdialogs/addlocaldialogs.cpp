@@ -9,12 +9,9 @@ namespace {
 
 constexpr unsigned long kFieldRow = 3015;
 constexpr unsigned long kLocalTemplate = 3190, kLocalTitle = 1255;
-constexpr unsigned long kDirectoryLabel = 3191, kDirectory = 3192, kPatternLabel = 3141,
-                        kPatternText = 1257, kPattern = 3194;
+constexpr unsigned long kPatternLabel = 3141, kPatternText = 1257, kPattern = 3194;
 constexpr unsigned long kQuickTemplate = 3200, kQuickTitle = 1258;
 constexpr unsigned long kQuickLabel = 3201, kQuickLabelText = 1260, kQuickText = 3202;
-
-IString stripped(IString text) { return text.strip(); }
 
 // Lays the dialog's client out: server field (when placed), the row of
 // fields and the button row, with margins of 10 pixels.

@@ -18,7 +18,6 @@ constexpr unsigned long kListProject = 3181, kListGroup = 3182, kListType = 3183
 constexpr unsigned long kOptionsGroup = 1250, kSourceOnly = 1251, kScan = 1252;
 constexpr unsigned long kGenericGroupText = 1160;
 constexpr unsigned long kScanGenericGroupQuestion = 1176;
-constexpr unsigned long kQuestion = 0x80000, kErrorStyle = 0x10000;
 
 struct Layout {
   unsigned long dialogId;
@@ -35,7 +34,6 @@ Layout layoutOf(FilterType kind) {
   }
 }
 
-IString upper(IString text) { return text.strip().upperCase(); }
 IString orAll(const IString& text) { return text.empty() ? IString("*") : text; }
 
 // The text between the first "(" after `keyword` and the next ")".
@@ -215,7 +213,7 @@ void AddChangeManagementDialog::preFill(IString text) {
 }
 
 bool AddChangeManagementDialog::takeField(IControl* control, IString& value) {
-  value = upper(control->text());
+  value = strippedUpper(control->text());
   if (value.empty()) return missingEntryMessage(control);
   return true;
 }
@@ -264,9 +262,9 @@ void AddChangeManagementDialog::startList(IFileTarsinDialog::Settings& settings)
 bool AddChangeManagementDialog::handleList() {
   auto settings = std::make_unique<IFileTarsinDialog::Settings>();
   startList(*settings);
-  const IString project = orAll(upper(f_->project->text()));
-  const IString group = f_->group ? orAll(upper(f_->group->text())) : IString("*");
-  const IString type = kind_ == kindPlxPart ? orAll(upper(f_->type->text())) : IString("PARTL");
+  const IString project = orAll(strippedUpper(f_->project->text()));
+  const IString group = f_->group ? orAll(strippedUpper(f_->group->text())) : IString("*");
+  const IString type = kind_ == kindPlxPart ? orAll(strippedUpper(f_->type->text())) : IString("PARTL");
   if (kind_ != kindPlxProject && !project.includes('*') && !group.includes('*')) {
     const IString tail = kind_ == kindPlxGroup ? IString("*/*") : type + "/*";
     settings->startName(project + "/" + group + "/" + tail);
@@ -302,8 +300,8 @@ bool AddChangeManagementDialog::handleList2() {
   if (!f_->partList) return true;
   auto settings = std::make_unique<IFileTarsinDialog::Settings>();
   startList(*settings);
-  const IString project = orAll(upper(f_->project->text()));
-  const IString group = orAll(upper(f_->group->text()));
+  const IString project = orAll(strippedUpper(f_->project->text()));
+  const IString group = orAll(strippedUpper(f_->group->text()));
   if (!project.includes('*') && !group.includes('*'))
     settings->startName(project + "/" + group + "/PARTL/*");
   listSettings_ = settings.get();

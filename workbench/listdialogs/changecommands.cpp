@@ -8,7 +8,11 @@
 // does.
 #include <filesystem>
 
+#include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
+
+using listdialogs::stripped;
+using listdialogs::upper;
 
 namespace {
 
@@ -21,8 +25,6 @@ constexpr const char* kChangeProjectDone = "PLX1005";
 constexpr const char* kChangeGroupDone = "PLX1224";
 constexpr const char* kChangePartDone = "PLX1663";
 
-IString stripped(IString s) { return s.strip(); }
-IString upper(IString s) { return s.upperCase(); }
 
 // A name that may go into a command: valid for its kind and not generic.
 bool hostName(IString& name, NameType kind) {

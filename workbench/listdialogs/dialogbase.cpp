@@ -14,7 +14,6 @@ namespace {
 
 constexpr unsigned long kMessageStyle = 0x200029;
 constexpr unsigned long kQuestionStyle = 0x80000;
-constexpr unsigned long kMissingEntry = 1153;
 constexpr const char* kMessageLibrary = "ZOLUTLRC";
 constexpr const char* kHelpLibrary = "ZOLUTLRC.IDM";
 constexpr const char* kSourceName = "listdialogs";
@@ -233,7 +232,6 @@ bool ProjDialogHandler::dispatchHandlerEvent(IEvent& event) {
 
 namespace {
 constexpr unsigned long kListTitle = 3013;
-constexpr unsigned long kNothingChosen = 1151;
 }  // namespace
 
 void listdialogs::selectEntry(IComboBox* box, unsigned long index) {

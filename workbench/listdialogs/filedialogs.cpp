@@ -14,10 +14,8 @@ using namespace listdialogs;
 namespace {
 
 constexpr unsigned long kLocalFileTemplate = 3212;
-constexpr unsigned long kDirectoryLabel = 3191, kDirectory = 3192, kNameLabel = 3141,
-                        kName = 3142, kTextLabel = 3195, kText = 3196;
+constexpr unsigned long kNameLabel = 3141, kName = 3142, kTextLabel = 3195, kText = 3196;
 constexpr unsigned long kSameFileMessage = 1167;
-constexpr unsigned long kErrorStyle = 0x10000, kQuestion = 0x80000;
 
 constexpr unsigned long kOpenNewTemplate = 3230, kPrompt = 1293, kNameField = 3232;
 constexpr unsigned long kTitleNew = 1194, kTitleOpen = 1195, kTitleNewProject = 1262,
@@ -27,8 +25,6 @@ constexpr unsigned long kReplaceQuestion = 1080, kReplaceHelp = 44080, kNoSuchPr
 
 constexpr unsigned long kFindTemplate = 3021, kFindTitle = 1210, kSearchLabel = 3022,
                         kSearchLabelText = 1216, kSearchField = 3023;
-
-IString stripped(IString text) { return text.strip(); }
 
 // A plain file name: no directory in it, and not one of the directory names.
 bool isPlainFileName(const IString& name) {

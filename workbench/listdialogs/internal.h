@@ -21,6 +21,20 @@ constexpr unsigned long kStringOK = 1211, kStringCancel = 1212, kStringHelp = 12
                         kStringBrowse = 1217, kStringList = 3003;
 // "Server:", the label (and its window id) of a server field.
 constexpr unsigned long kServerLabel = 3527;
+// The notebook of the properties and options dialogs.
+constexpr unsigned long kNotebookId = 3002;
+// The directory field of the dialogs that name a local file.
+constexpr unsigned long kDirectoryLabel = 3191, kDirectory = 3192;
+// Messages: an entry field left empty, nothing chosen in a list; the styles
+// of an error and of a question.
+constexpr unsigned long kMissingEntry = 1153;
+constexpr unsigned long kNothingChosen = 1151;
+constexpr unsigned long kErrorStyle = 0x10000, kQuestion = 0x80000;
+
+// An entry field's text without surrounding blanks; in upper case; both.
+inline IString stripped(IString text) { return text.strip(); }
+inline IString upper(IString text) { return text.upperCase(); }
+inline IString strippedUpper(IString text) { return text.strip().upperCase(); }
 
 // The dialogs' resource library, and one of its strings (empty when missing).
 const IResourceLibrary& dialogLibrary();

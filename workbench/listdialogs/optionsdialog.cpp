@@ -18,7 +18,6 @@ using namespace listdialogs;
 namespace {
 
 constexpr unsigned long kTemplate = 3500;
-constexpr unsigned long kNotebookId = 3002;
 constexpr unsigned long kPage1 = 3501, kPage2 = 3502, kPage3 = 3503;
 constexpr unsigned long kUseCache = 3508, kShowGroup = 3509, kShowCurrent = 3510,
                         kShowCumulative = 3511, kShowAll = 3512, kBatchGroup = 3513,
@@ -28,11 +27,7 @@ constexpr unsigned long kUseCache = 3508, kShowGroup = 3509, kShowCurrent = 3510
                         kServer = 3528, kScopeGroup = 3529, kScope0 = 3530,
                         kPathGroup = 3534, kPathLabel = 3535, kPath = 3536;
 constexpr unsigned long kCreateDirectoryQuestion = 1561;
-constexpr unsigned long kMissingEntry = 1153;
 constexpr unsigned long kJobListTitle = 3013;
-constexpr unsigned long kNothingChosen = 1151;
-
-IString stripped(IString s) { return s.strip(); }
 
 }  // namespace
 

@@ -14,15 +14,14 @@ using namespace listdialogs;
 
 namespace {
 
-constexpr unsigned long kTemplate = 3600;
-constexpr unsigned long kNotebookId = 3002;
+constexpr unsigned long kPropertiesTemplate = 3600;
 constexpr unsigned long kFirstPage = 3601, kLocalPage = 3602, kPlxPage = 3603, kFieldPage = 3604;
-constexpr unsigned long kName = 3611, kAlias = 3661, kLocation = 3613, kType = 3615,
-                        kAttribute = 3617, kLength = 3663, kText = 3619, kChanged = 3621,
+constexpr unsigned long kPropertiesName = 3611, kAlias = 3661, kLocation = 3613, kPropertiesType = 3615,
+                        kAttribute = 3617, kLength = 3663, kPropertiesText = 3619, kChanged = 3621,
                         kSize = 3623, kSequence = 3630, kOrigin = 3632, kCopied = 3634,
                         kRecordLength = 3636, kHeading1 = 3665, kHeading2 = 3666, kHeading3 = 3667,
                         kEditing = 3669, kKeywords = 3671, kParent = 3642, kPromotion = 3650,
-                        kAccessKey = 3644, kInfo = 3646, kPartList = 3655;
+                        kAccessKey = 3644, kInfo = 3646, kPropertiesPartList = 3655;
 constexpr unsigned long kLabelName = 1174, kLabelAlias = 3660, kLabelLocation = 1179,
                         kLabelType = 1175, kLabelAttribute = 1176, kLabelLength = 3662,
                         kLabelText = 1177, kLabelChanged = 1184, kLabelSize = 3622,
@@ -32,7 +31,6 @@ constexpr unsigned long kLabelName = 1174, kLabelAlias = 3660, kLabelLocation = 
                         kLabelInfo = 1185, kLabelPartList = 3654;
 constexpr unsigned long kServerUnknownMessage = 1160;
 constexpr unsigned long kRenameFailedMessage = 1168;
-constexpr unsigned long kMissingEntry = 1153;
 
 const char* const kLanguages[] = {
     "*NONE", "BND", "C", "CBL", "CBLLE", "CBL36", "CL", "CLD", "CLE", "CLLE", "CLP", "CMD", "DSPF",
@@ -100,7 +98,7 @@ PropertiesDialog::PropertiesDialog(ListWindow* owner, IFont* font, projDetailsOb
                                    const FilterType kind, const IString& name,
                                    const IString& location, const IString& hostSpec,
                                    const IString& serverName, const IString partList)
-    : IFrameWindow(IResourceId(kTemplate, dialogLibrary()), owner),
+    : IFrameWindow(IResourceId(kPropertiesTemplate, dialogLibrary()), owner),
       owner_(owner),
       font_(font),
       kind_(kind),
@@ -160,7 +158,7 @@ void PropertiesDialog::buildFirstPage() {
     return b;
   };
   const bool cm = isChangeManagement(kind_);
-  c_->name = entry(kName, kind_ == kindLocal ? 260 : (kind_ == 7 || kind_ == 8) ? 32 : 10,
+  c_->name = entry(kPropertiesName, kind_ == kindLocal ? 260 : (kind_ == 7 || kind_ == 8) ? 32 : 10,
                    kind_ == kindField || kind_ == 7 || kind_ == 8);
   label(kLabelName, row);
   page->addToCell(c_->name, 4, row);
@@ -175,7 +173,7 @@ void PropertiesDialog::buildFirstPage() {
   label(kLabelLocation, row);
   page->addToCell(c_->location, 4, row);
   const bool typeEditable = kind_ == kindLocal || kind_ == kindMember;
-  c_->type = combo(kType, typeEditable ? IComboBox::dropDown : IComboBox::readOnlyDropDown);
+  c_->type = combo(kPropertiesType, typeEditable ? IComboBox::dropDown : IComboBox::readOnlyDropDown);
   if (typeEditable) {
     try {
       MerrowProfile profile("Application settings", "ZOLCMERROW.INI");
@@ -214,7 +212,7 @@ void PropertiesDialog::buildFirstPage() {
     page->addToCell(c_->length, 4, row);
     row += 2;
   }
-  c_->text = entry(kText, cm ? 80 : 50, kind_ == kindField);
+  c_->text = entry(kPropertiesText, cm ? 80 : 50, kind_ == kindField);
   c_->text->setMinimumSize(ISize(420, c_->text->minimumSize().height()));
   label(kLabelText, row, 3);
   page->addToCell(c_->text, 2, row + 1, 3, 1);
@@ -324,7 +322,7 @@ void PropertiesDialog::buildSecondPage() {
     page->setRowHeight(7, 10, true);
     return;
   }
-  c_->partList = combo(kPartList, "*NONE");
+  c_->partList = combo(kPropertiesPartList, "*NONE");
   label(kLabelPartList, 2, 10);
   page->addToCell(c_->partList, 4, 10);
   page->setRowHeight(11, 10, true);

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "comm/linkdialogs/linkdialogs.h"
+#include "workbench/listdialogs/internal.h"
 #include "workbench/listdialogs/listdialogs.h"
+
+using listdialogs::upper;
 
 namespace {
 
@@ -32,7 +35,6 @@ bool hasControl(const IString& s) {
   return false;
 }
 
-IString upper(IString s) { return s.upperCase(); }
 
 struct KindRules {
   const char* const* specials;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kRcDoesNotFit = 7;
-constexpr int kRcUnsupportedCcsid = 8;
 constexpr int kRcBadAliasType = 14;
 
 // The alias-file exports: 16 missing file, 15 no default server, 3 for the rest.
@@ -62,7 +60,7 @@ int HVNR_Get_Alias_Info(const char* alias, const char* rstFile, uint8_t type, ch
       default: file.requestNlssTableInfo(where); break;
     }
     if (type >= 4) {
-      if (!fits(where, locationSize) || !location) return kRcDoesNotFit;
+      if (!fits(where, locationSize) || !location) return kRoutineRcDoesNotFit;
       std::memcpy(location, where.c_str(), where.size() + 1);
       return kRecordOk;
     }
@@ -72,7 +70,7 @@ int HVNR_Get_Alias_Info(const char* alias, const char* rstFile, uint8_t type, ch
                                    : "'" + remote + "' specified in the RST file is too long. If it is data area, make "
                                                     "sure you do not use library name";
       DdmGlobal::errorLog().log(text);
-      return kRcDoesNotFit;
+      return kRoutineRcDoesNotFit;
     }
     std::memcpy(name, remote.c_str(), remote.size() + 1);
     std::memcpy(location, where.c_str(), where.size() + 1);
@@ -112,7 +110,7 @@ int HVNR_Get_Server_Version(const char* server, uint32_t* version) {
   } catch (const HvncCommException& e) {
     return HvncRcMapper::mapCommError(e.errorId());
   } catch (const DdmUnsupportedCcsid&) {
-    return kRcUnsupportedCcsid;
+    return kRoutineRcUnsupportedCcsid;
   } catch (const IException& e) {
     DdmGlobal::errorLog().logException(e);
     return kRecordUnexpected;

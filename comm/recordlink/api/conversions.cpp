@@ -6,6 +6,7 @@
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/messagetext.h"
+#include "comm/recordlink/link/rcmapper.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int kRcOk = 0;
 constexpr int kRcUnexpected = 3;
-constexpr int kRcDoesNotFit = 7;
-constexpr int kRcUnsupportedCcsid = 8;
 constexpr int kRcInvalidSign = 9;
 constexpr int kRcPureDbcsLength = 11;
 constexpr int kRcTranslationFailure = 18;
@@ -33,7 +32,7 @@ int guarded(const char* signature, Body body) {
   try {
     return body();
   } catch (const DdmUnsupportedCcsid&) {
-    return kRcUnsupportedCcsid;
+    return kRoutineRcUnsupportedCcsid;
   } catch (const DdmTranslationFailure&) {
     return kRcTranslationFailure;
   } catch (const DdmInvalidSignZone&) {
@@ -67,7 +66,7 @@ int convertPaddedField(char* field, int length, U2 ccsid, bool toHost) {
   if (text.size() > size) {
     const std::size_t kept = text.find_last_not_of(pad);
     text.erase(kept == std::string::npos ? 0 : kept + 1);
-    if (text.size() > size) return kRcDoesNotFit;
+    if (text.size() > size) return kRoutineRcDoesNotFit;
   }
   text.resize(size, pad);
   copyField(field, text, length);
@@ -79,7 +78,7 @@ int convertString(char* text, int bufferSize, U2 ccsid, bool toHost) {
   std::string s(text);
   DdmCodePageConverter& converter = DdmGlobal::converter();
   toHost ? converter.toHost(s, ccsid) : converter.fromHost(s, ccsid);
-  if (bufferSize < 0 || s.size() + 1 > static_cast<std::size_t>(bufferSize)) return kRcDoesNotFit;
+  if (bufferSize < 0 || s.size() + 1 > static_cast<std::size_t>(bufferSize)) return kRoutineRcDoesNotFit;
   std::memcpy(text, s.c_str(), s.size() + 1);
   return kRcOk;
 }
@@ -123,7 +122,7 @@ int HVNR_Convert_String_From_Ccsid_To_Ccsid(char* text, int bufferSize, int* len
     std::string s(text);
     DdmGlobal::converter().convertCcsids(s, fromCcsid, toCcsid);
     if (length) *length = static_cast<int>(s.size());
-    if (bufferSize < 0 || s.size() + 1 > static_cast<std::size_t>(bufferSize)) return kRcDoesNotFit;
+    if (bufferSize < 0 || s.size() + 1 > static_cast<std::size_t>(bufferSize)) return kRoutineRcDoesNotFit;
     std::memcpy(text, s.data(), s.size());
     return kRcOk;
   });

@@ -45,6 +45,15 @@ std::string reportMalformed(const std::string& reason);
 // Big-endian numbers of 1 to 4 bytes, advancing the offset.
 void writeNumber(unsigned char* buffer, U4& offset, U4 value, U4 width);
 U4 readNumber(const DsInput& in, U4& offset, U4 width);
+// A big-endian number of `width` bytes as a string of those bytes.
+inline std::string bigEndian(U4 value, U4 width) {
+  std::string out(width, '\0');
+  U4 offset = 0;
+  writeNumber(reinterpret_cast<unsigned char*>(out.data()), offset, value, width);
+  return out;
+}
+// The bytes of a string, for the routines that take unsigned characters.
+inline const unsigned char* asBytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 U2 getU2(const unsigned char* bytes);
 U4 getU4(const unsigned char* bytes);
 

@@ -51,7 +51,6 @@ constexpr int kAppcNoConversation = 24;
 constexpr int kAppcNotStarted = 28;
 // The PC support's library: the partner is not defined at the SNA node.
 constexpr int kAppcPartnerUnknown = 30;
-constexpr const char* kSignonResources = "kapclog9";
 constexpr unsigned long kPartnerUnknownText = 0x1647;  // "%s": the partner
 constexpr unsigned long kPartnerUnknownTitle = 0x1615;
 

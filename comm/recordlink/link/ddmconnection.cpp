@@ -30,7 +30,6 @@ constexpr U2 kDownlevelJobCcsid = 37;
 constexpr U1 kCheckPasswordExpired = 14;
 constexpr unsigned long kManagerLevelId = 500;
 
-const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 std::string message(unsigned long number, int code) {
   return AMessageText(number, kRecordMessageFile, {std::to_string(code)}).str();
@@ -200,11 +199,11 @@ int DdmConnection::connectOnce(const std::string& userIdGiven, const std::string
   if (hostVersion_ >= kFirstSubstituteVersion) {
     const std::string userField = signonField(userId, true, ccsid);
     const std::string passwordField = signonField(password, true, ccsid);
-    PasswordSubstitute substitute(bytes(userField), bytes(passwordField));
+    PasswordSubstitute substitute(asBytes(userField), asBytes(passwordField));
     failedStep = kMsgAccessSecurityFailed;
     const std::string clientSeed(reinterpret_cast<const char*>(substitute.clientSeed()), 8);
     if (const int rc = accessSecurity(clientSeed, true); rc != 0) return rc;
-    substitute.setServerSeed(bytes(serverSeed_));
+    substitute.setServerSeed(asBytes(serverSeed_));
     failedStep = kMsgSecurityCheckFailed;
     return checkSecurity(userField, std::string(reinterpret_cast<const char*>(substitute.substitute()), 8), true);
   }

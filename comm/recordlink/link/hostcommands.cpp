@@ -15,12 +15,6 @@ constexpr U2 kMessageBufferHeader = 6;
 constexpr U4 kLongestMessageText = 512;
 constexpr U4 kFixedMessageLength = 41;
 
-std::string number(U4 value, U4 width) {
-  std::string out(width, '\0');
-  U4 offset = 0;
-  writeNumber(reinterpret_cast<unsigned char*>(out.data()), offset, value, width);
-  return out;
-}
 
 U2 word(const U2* list, std::size_t index) { return list[index]; }
 
@@ -44,7 +38,7 @@ std::string converted(std::string text, U2 ccsid) {
 }  // namespace
 
 std::string RunCommandRequest::body() const {
-  return std::string(1, '\0') + number(static_cast<U4>(command_.size() + 6), 4) + number(0x1101, 2) + command_;
+  return std::string(1, '\0') + bigEndian(static_cast<U4>(command_.size() + 6), 4) + bigEndian(0x1101, 2) + command_;
 }
 
 CallProgramRequest::CallProgramRequest(const std::string& program, const std::string& library,
@@ -58,12 +52,12 @@ std::string CallProgramRequest::body() const {
   std::string library = library_.substr(0, 10);
   library.resize(10, '\x40');
   const U2 count = list_ ? word(list_, 1) : 0;
-  out += library + std::string(1, '\0') + number(count, 2);
+  out += library + std::string(1, '\0') + bigEndian(count, 2);
   for (U2 k = 0; k < count; ++k) {
     const U2 offset = word(list_, 2 + 3 * k), length = word(list_, 3 + 3 * k), usage = word(list_, 4 + 3 * k);
     const bool withBytes = sendsBytes(usage) && data_;
-    out += number(12u + (withBytes ? length : 0u), 4) + number(kParmProgramParameter, 2) + number(length, 4) +
-           number(usage, 2);
+    out += bigEndian(12u + (withBytes ? length : 0u), 4) + bigEndian(kParmProgramParameter, 2) + bigEndian(length, 4) +
+           bigEndian(usage, 2);
     if (withBytes) out.append(reinterpret_cast<const char*>(data_) + offset, length);
   }
   return out;

@@ -5,13 +5,6 @@
 
 namespace {
 
-std::string number(U4 value, U4 width) {
-  std::string out(width, '\0');
-  U4 offset = 0;
-  writeNumber(reinterpret_cast<unsigned char*>(out.data()), offset, value, width);
-  return out;
-}
-
 std::string seedBytes(const unsigned char* seed) {
   return seed ? std::string(reinterpret_cast<const char*>(seed), 8) : std::string(8, '\0');
 }
@@ -38,7 +31,7 @@ void HostServerRequest::compose(unsigned char* buffer, U4& offset) {
 }
 
 std::string HostServerRequest::parameter(U2 codePoint, const std::string& data) {
-  return number(static_cast<U4>(data.size() + 6), 4) + number(codePoint, 2) + data;
+  return bigEndian(static_cast<U4>(data.size() + 6), 4) + bigEndian(codePoint, 2) + data;
 }
 
 void HostServerReply::decompose(const DsInput& in, U4& offset) {
@@ -54,7 +47,7 @@ void HostServerReply::decompose(const DsInput& in, U4& offset) {
 }
 
 std::string SignonAttributesRequest::body() const {
-  return parameter(kParmClientVersion, number(1, 4)) + parameter(kParmDataStreamLevel, number(0, 2)) +
+  return parameter(kParmClientVersion, bigEndian(1, 4)) + parameter(kParmDataStreamLevel, bigEndian(0, 2)) +
          parameter(kParmSeed, seedBytes(clientSeed_));
 }
 
@@ -89,8 +82,8 @@ void SeedExchangeReply::decomposeBody(const DsInput& in, U4 start) {
 }
 
 std::string CentralAttributesRequest::body() const {
-  return number(0, 2) + number(0, 2) + number(DdmGlobal::converter().workstationCcsid(), 4) + number(1, 4) +
-         number(0, 2) + number(0, 2) + number(0, 2);
+  return bigEndian(0, 2) + bigEndian(0, 2) + bigEndian(DdmGlobal::converter().workstationCcsid(), 4) + bigEndian(1, 4) +
+         bigEndian(0, 2) + bigEndian(0, 2) + bigEndian(0, 2);
 }
 
 void CentralAttributesReply::decomposeBody(const DsInput& in, U4 start) {
@@ -132,8 +125,8 @@ std::string hostText(const std::string& text, std::size_t width, U2 ccsid) {
 // A program parameter of the call layout: length, code point, data length,
 // usage, then the data (none for an output parameter).
 std::string programParameter(U4 dataLength, U2 usage, const std::string& data) {
-  return number(static_cast<U4>(12 + data.size()), 4) + number(kParmProgramParameter, 2) + number(dataLength, 4) +
-         number(usage, 2) + data;
+  return bigEndian(static_cast<U4>(12 + data.size()), 4) + bigEndian(kParmProgramParameter, 2) + bigEndian(dataLength, 4) +
+         bigEndian(usage, 2) + data;
 }
 
 constexpr U4 kJobInfoReceiverLength = 372;
@@ -143,7 +136,7 @@ constexpr U4 kJobCcsidOffset = 336;
 
 std::string CommandExchangeAttributesRequest::body() const {
   const U4 codePage = DdmGlobal::converter().workstationCodePage();
-  return number(codePage, 4) + languageDigits(codePage) + number(1, 4) + number(0, 2);
+  return bigEndian(codePage, 4) + languageDigits(codePage) + bigEndian(1, 4) + bigEndian(0, 2);
 }
 
 void CommandExchangeAttributesReply::decomposeBody(const DsInput& in, U4 start) {
@@ -154,9 +147,9 @@ void CommandExchangeAttributesReply::decomposeBody(const DsInput& in, U4 start) 
 }
 
 std::string JobInfoRequest::body() const {
-  return hostText("QUSRJOBI", 10, ccsid_) + hostText("QSYS", 10, ccsid_) + std::string(1, '\0') + number(5, 2) +
+  return hostText("QUSRJOBI", 10, ccsid_) + hostText("QSYS", 10, ccsid_) + std::string(1, '\0') + bigEndian(5, 2) +
          programParameter(kJobInfoReceiverLength, 2, std::string()) +
-         programParameter(4, 1, number(kJobInfoReceiverLength, 4)) +
+         programParameter(4, 1, bigEndian(kJobInfoReceiverLength, 4)) +
          programParameter(8, 1, hostText("JOBI0400", 8, ccsid_)) + programParameter(26, 1, hostText("*", 26, ccsid_)) +
          programParameter(16, 1, hostText("", 16, ccsid_));
 }

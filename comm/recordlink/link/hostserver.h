@@ -12,6 +12,8 @@
 constexpr U2 kSignonServerId = 0xE009;
 constexpr U2 kCentralServerId = 0xE000;
 constexpr U2 kSignonServerPort = 8476;
+// The CCSID of the texts the sign-on server exchanges.
+constexpr U2 kSignonCcsid = 500;
 constexpr U4 kHostHeaderSize = 20;
 
 // Request IDs of the sign-on server.

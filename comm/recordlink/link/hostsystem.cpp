@@ -20,10 +20,7 @@
 
 namespace {
 
-constexpr U2 kSignonCcsid = 500;
 constexpr U2 kEndServerId = 0x1004;
-
-const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 }  // namespace
 
@@ -31,10 +28,6 @@ namespace {
 
 constexpr U4 kLargestParameterData = 60000;
 constexpr U2 kMostParameters = 25;
-constexpr int kRcTooManyParameters = 103;
-constexpr int kRcParameterDataTooLong = 104;
-constexpr int kRcUnsupportedCcsid = 8;
-constexpr int kRcFailure = 3;
 // Error id of a communication failure without a text of its own.
 constexpr unsigned long kOtherCommError = 22;
 // The CCSID of a job that has none of its own.
@@ -91,7 +84,7 @@ HostSystem::HostSystem(const std::string& serverName, const std::string& userId,
   // The password never travels: a substitute made with both seeds does.
   const std::string userField = signonField(userId, true, kSignonCcsid);
   const std::string passwordField = signonField(password, true, kSignonCcsid);
-  PasswordSubstitute substitute(bytes(userField), bytes(passwordField));
+  PasswordSubstitute substitute(asBytes(userField), asBytes(passwordField));
   SeedExchangeRequest seeds(substitute.clientSeed(), kRemoteCommandServerId);
   SeedExchangeReply seedsReply;
   int rc = sendTcp(seeds);
@@ -152,7 +145,7 @@ int HostSystem::exchangeAttributes() {
     DdmGlobal::errorLog().logException(e);
   } catch (...) {
   }
-  return kRcFailure;
+  return kRoutineRcFailure;
 }
 
 int HostSystem::queryJobCcsid() {
@@ -172,7 +165,7 @@ int HostSystem::queryJobCcsid() {
     DdmGlobal::errorLog().logException(e);
   } catch (...) {
   }
-  return kRcFailure;
+  return kRoutineRcFailure;
 }
 
 HostSystem::~HostSystem() {
@@ -287,8 +280,8 @@ int runHostCmdTcp(const char* server, const char* command, HostMessageBuffer* bu
 
 int runServerPgmTcp(const char* program, const char* server, ProgramParameterList* list, unsigned char* data,
                     HostMessageBuffer* buffer) {
-  if (list && list[0] > kLargestParameterData) return kRcParameterDataTooLong;
-  if (list && list[1] > kMostParameters) return kRcTooManyParameters;
+  if (list && list[0] > kLargestParameterData) return kRoutineRcParameterDataTooLong;
+  if (list && list[1] > kMostParameters) return kRoutineRcTooManyParameters;
   return guardedRoutine([&] {
     HostSystem& host = DdmGlobal::systemMgr().hostSystem(server ? server : "");
     const U2 ccsid = host.jobCcsid();

@@ -6,6 +6,8 @@
 #include <vector>
 
 constexpr const char* kRecordMessageFile = "KAPCHVNC.MSG";
+// The resource library of the library's own texts.
+constexpr const char* kRecordTexts = "recordtexts";
 
 // Message numbers the library writes (the texts are in the message file).
 enum RecordMessage : unsigned long {

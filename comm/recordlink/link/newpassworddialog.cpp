@@ -1,6 +1,7 @@
 #include "comm/recordlink/link/newpassworddialog.h"
 
 #include "comm/recordlink/link/signondialog.h"
+#include "comm/recordlink/link/messagetext.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/imsgbox.h"
@@ -12,10 +13,9 @@ namespace {
 
 constexpr unsigned long kMessageTitle = 5653;
 constexpr unsigned long kMismatchText = 5700;
-constexpr const char* kRecordTexts = "recordtexts";
 
 template <class T>
-T* templateControl(IFrameWindow& frame, unsigned long id) {
+T* newPasswordControl(IFrameWindow& frame, unsigned long id) {
   T* control = dynamic_cast<T*>(frame.windowWithId(id));
   if (!control) ITHROW(IAccessError(("the new-password dialog template lacks control " + std::to_string(id)).c_str()));
   return control;
@@ -26,14 +26,14 @@ T* templateControl(IFrameWindow& frame, unsigned long id) {
 NewPasswordDialog::NewPasswordDialog(const IString& serverName, const IString& userId, IString& newPassword,
                                      int32_t& savePassword, IWindow* owner)
     : IFrameWindow(IResourceId(kTemplateId), owner), newPassword_(newPassword), savePassword_(savePassword) {
-  newPasswordField_ = templateControl<IEntryField>(*this, kNewPasswordId);
-  confirmationField_ = templateControl<IEntryField>(*this, kConfirmationId);
-  serverText_ = templateControl<IStaticText>(*this, kServerTextId);
-  userText_ = templateControl<IStaticText>(*this, kUserTextId);
-  okButton_ = templateControl<IPushButton>(*this, kOk);
-  cancelButton_ = templateControl<IPushButton>(*this, kCancel);
-  thirdButton_ = templateControl<IPushButton>(*this, kThirdButtonId);
-  saveBox_ = templateControl<ICheckBox>(*this, kSavePasswordId);
+  newPasswordField_ = newPasswordControl<IEntryField>(*this, kNewPasswordId);
+  confirmationField_ = newPasswordControl<IEntryField>(*this, kConfirmationId);
+  serverText_ = newPasswordControl<IStaticText>(*this, kServerTextId);
+  userText_ = newPasswordControl<IStaticText>(*this, kUserTextId);
+  okButton_ = newPasswordControl<IPushButton>(*this, kOk);
+  cancelButton_ = newPasswordControl<IPushButton>(*this, kCancel);
+  thirdButton_ = newPasswordControl<IPushButton>(*this, kThirdButtonId);
+  saveBox_ = newPasswordControl<ICheckBox>(*this, kSavePasswordId);
   newPasswordField_->setLimit(kMaxLength).setUnreadable();
   confirmationField_->setLimit(kMaxLength).setUnreadable();
   ICommandHandler::handleEventsFor(this);

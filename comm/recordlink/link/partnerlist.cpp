@@ -25,12 +25,11 @@ constexpr const char* kNodeStartProgram = "snastart";
 constexpr const char* kEmulatorLibrary = "TWVCFG32.DLL";
 constexpr const char* kEmulatorQuery = "TWVAPPC_QueryConfiguredSystems";
 constexpr const char* kEmulatorCleanup = "TWVAPPC_Cleanup";
-constexpr const char* kRecordTexts = "recordtexts";
 constexpr unsigned long kBoxTitle = 5653;
 constexpr unsigned long kBoxText = 5702;  // "%s": the node's return code
 
 // The node's partner query block and its fields (little-endian).
-constexpr std::size_t kBlockSize = 56;
+constexpr std::size_t kPartnerBlockSize = 56;
 constexpr std::size_t kVerbOffset = 0;
 constexpr std::size_t kFormatOffset = 3;
 constexpr std::size_t kRcOffset = 4;
@@ -131,7 +130,7 @@ std::string PartnerList::queryNode(bool showMessages, bool& nodeLibraryFound) {
 
   // The work buffer's address goes into a 32-bit field of the block.
   const std::unique_ptr<unsigned char, void (*)(void*)> buffer(lowAlloc(kWorkBufferSize), lowFree);
-  unsigned char block[kBlockSize] = {};
+  unsigned char block[kPartnerBlockSize] = {};
   store16(block + kVerbOffset, kVerbQueryPartners);
   block[kFormatOffset] = kFormatPartners;
   store32(block + kBufferOffset, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(buffer.get())));
@@ -143,7 +142,7 @@ std::string PartnerList::queryNode(bool showMessages, bool& nodeLibraryFound) {
   int attempts = 0;
   while (!failed && list_.empty() && attempts < kNodeAttempts) {
     ++attempts;
-    entry(block, kBlockSize);
+    entry(block, kPartnerBlockSize);
     const std::uint16_t rc = load16(block + kRcOffset);
     if (rc == 0) {
       // Each entry starts with its own length; an entry that claims to

@@ -16,8 +16,11 @@ public:
 
 // Codes of the host-server routines (host command, program call, CCSID).
 constexpr int kRoutineRcFailure = 3;
+constexpr int kRoutineRcDoesNotFit = 7;
 constexpr int kRoutineRcUnsupportedCcsid = 8;
 constexpr int kRoutineRcLogonCancelled = 10;
+constexpr int kRoutineRcTooManyParameters = 103;
+constexpr int kRoutineRcParameterDataTooLong = 104;
 
 // Runs one host-server exchange of a routine and turns every outcome into
 // the routine's code.

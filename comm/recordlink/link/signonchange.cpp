@@ -5,6 +5,7 @@
 #include "comm/recordlink/link/newpassworddialog.h"
 #include "comm/recordlink/link/signonclient.h"
 #include "comm/recordlink/link/signonprompt.h"
+#include "comm/recordlink/link/messagetext.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kRecordTexts = "recordtexts";
 constexpr unsigned long kTitle = 5653;
 constexpr unsigned long kQuestion = 5701;
 constexpr unsigned long kRefusalTexts = 5888;  // + the secondary code
@@ -50,7 +50,7 @@ IMessageBox::Response showBox(const std::string& text, IMessageBox::Style style)
   return box.show(IString(text), style);
 }
 
-void wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
+void wipeInPlace(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
 
 }  // namespace
 
@@ -77,12 +77,12 @@ int changeExpiredPassword(const std::string& serverName, const std::string& user
     client.changePassword(candidate);
     const U4 primary = client.primaryCode(), secondary = client.secondaryCode();
     if (primary == 0) {
-      wipe(newPassword);
+      wipeInPlace(newPassword);
       newPassword = candidate;
-      wipe(candidate);
+      wipeInPlace(candidate);
       return kPasswordChanged;
     }
-    wipe(candidate);
+    wipeInPlace(candidate);
     if (primary == SignonClient::kTransportFailure) {
       const std::string text = "Error return code '" + std::to_string(secondary) +
                                "' received when changing the password at host '" + serverName + "' port '" +

@@ -5,6 +5,7 @@
 #include "comm/recordlink/link/hostserver.h"
 #include "comm/recordlink/link/passwordsubstitute.h"
 #include "comm/recordlink/link/protocolmanager.h"
+#include "comm/recordlink/link/messagetext.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/resourcelibrary.h"
 
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr const char* kRecordTexts = "recordtexts";
-constexpr U2 kSignonCcsid = 500;
 constexpr unsigned long kOtherTransportText = 5673;
 
 // The text of a transport failure: a string of the resource library.
@@ -37,7 +36,6 @@ unsigned long transportTextId(int code) {
 
 std::string hostField(const std::string& text, bool upper) { return signonField(text, upper, kSignonCcsid); }
 
-const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 std::string block(const unsigned char* b) { return std::string(reinterpret_cast<const char*>(b), 8); }
 
 }  // namespace
@@ -110,8 +108,8 @@ int SignonClient::run(bool change) {
     const std::string user = hostField(userId_, !change);
     const std::string password = hostField(password_, !change);
     const std::string newField = change ? hostField(newPassword_, false) : std::string();
-    auto substitute = change ? std::make_unique<PasswordSubstitute>(bytes(user), bytes(password), bytes(newField))
-                             : std::make_unique<PasswordSubstitute>(bytes(user), bytes(password));
+    auto substitute = change ? std::make_unique<PasswordSubstitute>(asBytes(user), asBytes(password), asBytes(newField))
+                             : std::make_unique<PasswordSubstitute>(asBytes(user), asBytes(password));
     SignonAttributesRequest attributes(substitute->clientSeed());
     SignonAttributesReply attributesReply;
     int rc = sendTcp(attributes);

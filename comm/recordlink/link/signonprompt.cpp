@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kSignonResources = "kapclog9";
 constexpr unsigned long kRefusedTitle = 5653;
 constexpr unsigned long kRefusedText = 5654;
 

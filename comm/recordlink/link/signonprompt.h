@@ -5,6 +5,9 @@
 
 #include <string>
 
+// The resource library of the sign-on dialogs and their texts.
+constexpr const char* kSignonResources = "kapclog9";
+
 enum class SignonAnswer { unavailable, accepted, cancelled };
 
 // Shows the sign-on dialog for `location`, filled with userId and password,

@@ -17,12 +17,8 @@ constexpr unsigned long kMsgStartFailed = 176;
 constexpr unsigned long kMsgRemoteSideInfoFailed = 177;
 constexpr int kRcRefused = 4;
 constexpr int kRcSignonRefusedByLink = 7;
-constexpr int kRcFailure = 3;
-constexpr int kRcUnsupportedCcsid = 8;
-constexpr int kRcTooManyParameters = 103;
-constexpr int kRcParameterDataTooLong = 104;
-constexpr U2 kLargestParameterData = 30000;
-constexpr U2 kMostParameters = 25;
+constexpr U2 kLargestCommandData = 30000;
+constexpr U2 kMostCommandParameters = 25;
 // Sign-on attempts before the connection gives up on a host that refuses
 // every user ID and password given.
 constexpr int kMostSignonAttempts = 5;
@@ -117,9 +113,9 @@ int RemoteCmdConnection::queryJobCcsid(U2& ccsid) {
     return r;
   } catch (const IException& e) {
     DdmGlobal::errorLog().logException(e);
-    return kRcFailure;
+    return kRoutineRcFailure;
   } catch (...) {
-    return kRcFailure;
+    return kRoutineRcFailure;
   }
 }
 
@@ -146,7 +142,7 @@ int runHostCmdSna(const char* server, const char* command, HostMessageBuffer* bu
     if (const int rc = connection.jobCcsid(ccsid); rc != 0) return rc;
     std::string text = command ? command : "";
     DdmGlobal::converter().toHost(text, ccsid);
-    if (text.size() > 0xFFFF) return kRcParameterDataTooLong;
+    if (text.size() > 0xFFFF) return kRoutineRcParameterDataTooLong;
     auto envelope = request({new DsU2Item(0x000D), new RocTextParameterDsItem(kRocText4002, nullptr, 0),
                              new DsU4Item(0x00001301), new DsU2Item(1),
                              new RocTextParameterDsItem(kRocText4002, text.data(), static_cast<U2>(text.size()))});
@@ -159,8 +155,8 @@ int runServerPgmSna(const char* program, const char* server, const ProgramParame
                     HostMessageBuffer* buffer) {
   U2 dataLength = list ? list[0] : 0;
   const U2 count = list ? list[1] : 0;
-  if (dataLength > kLargestParameterData) return kRcParameterDataTooLong;
-  if (count > kMostParameters) return kRcTooManyParameters;
+  if (dataLength > kLargestCommandData) return kRoutineRcParameterDataTooLong;
+  if (count > kMostCommandParameters) return kRoutineRcTooManyParameters;
   // A request of a multiple of 512 bytes takes the byte after the data too.
   if ((6u * count + 54u + dataLength) % 512 == 0) ++dataLength;
   return guardedRoutine([&] {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dds/ddsverify/tests/bench/benchsource.h"
+#include "platform/testsupport/readme.h"
 #include "platform/win/install.h"
 #include "verifyrun.h"
 
@@ -467,17 +468,7 @@ TEST_F(CommandLineTest, FailedWritesKeepBothEarlierOutputs) {
 std::vector<std::string> readmeCommands() {
   std::ifstream in(std::filesystem::path(DDS_SAMPLES) / ".." / "README.md");
   const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t row = readme.find("| `ddsverify` |");
-  const std::string text = readme.substr(row, readme.find('\n', row) - row);
-  std::vector<std::string> commands;
-  for (std::size_t open = text.find('`'); open != std::string::npos;) {
-    const std::size_t close = text.find('`', open + 1);
-    if (close == std::string::npos) break;
-    const std::string span = text.substr(open + 1, close - open - 1);
-    if (span.rfind("build/stage/bin/ddsverify", 0) == 0) commands.push_back(span);
-    open = text.find('`', close + 1);
-  }
-  return commands;
+  return testsupport::readmeRowCommands(readme, "ddsverify", "build/stage/bin/ddsverify");
 }
 
 // Every command line the README gives runs as written from a folder laid

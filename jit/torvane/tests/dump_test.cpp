@@ -83,9 +83,9 @@ TEST_F(DumpTest, BlockTableWithLoopInlinedAndUnreachableBlocks) {
   jvm::methodblock* inlined = vm.findMethod(vm.findClass("java/lang/Math"), "abs", "(I)I");
   ASSERT_NE(compiled, nullptr);
   ASSERT_NE(inlined, nullptr);
-  codeattribute c1[] = {{1, 2}, {4, 9}, {9, 70000}};
+  codeattribute c1[] = {instruction(1, 2), instruction(4, 9), instruction(9, 70000)};
   codeattribute* code1[] = {&c1[0], &c1[1], &c1[2]};
-  codeattribute c2 = {1, 0};
+  codeattribute c2 = instruction(1, 0);
   codeattribute* code2[] = {&c2};
   int32_t edges1[] = {2, 0};
   bbattribute b0{};

@@ -51,7 +51,7 @@ TEST_F(MinfoCheckTest, LocalIndexesWithinTheLocalCountPass) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
-    m.code = {c.op, 0, 0, c.local};
+    m.code = instruction(c.op, 0, c.local);
     check_local_indexes(&m.minfo);
   }
 }
@@ -60,7 +60,7 @@ TEST_F(MinfoCheckDeathTest, ALocalIndexPastTheLocalCountFails) {
   GTEST_FLAG_SET(death_test_style, "fast");
   SmallMethod m(loopSum());
   m.minfo.nlocals = 3;
-  m.code = {OPC_LSTORE, 0, 0, 2};  // the second slot would be local 3
+  m.code = instruction(OPC_LSTORE, 0, 2);  // the second slot would be local 3
   EXPECT_DEATH(check_local_indexes(&m.minfo), "code->local \\+ 1 < locals' failed at line [0-9]+ of jit_debug");
 }
 

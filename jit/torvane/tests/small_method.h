@@ -9,6 +9,16 @@ namespace torvane_test {
 
 using namespace torvane;
 
+// An instruction record with the fields the dumps and checks read; the rest
+// zero.
+inline codeattribute instruction(uint32_t op, int32_t bcOffset, int32_t local = 0) {
+  codeattribute c{};
+  c.op = op;
+  c.bc_offset = bcOffset;
+  c.local = local;
+  return c;
+}
+
 // Blocks 0 (entry) to 4 (exit): 1 -> 2 -> 3, 3 -> 2 (the loop of blocks 2
 // and 3, entered from 1), 3 -> 4.
 class SmallMethod {
@@ -36,7 +46,7 @@ class SmallMethod {
       blocks[i].nest_level = 0;
     }
     outer = {2, 2, &blocks[3], nullptr, 3, 1, pre, 2, 4, members, 1, exits};
-    loop = {0, nullptr, 0, 0, 1, &outer, nullptr};
+    loop = {0, nullptr, 0, 0, 1, &outer, nullptr, 0};
     loops[0] = &loop;
     minfo.wsid = reinterpret_cast<w_pool_ctrl*>(&pool);
     minfo.mb_back_chain = mb;

@@ -29,7 +29,7 @@
 
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/gui/msgbus.h"
-#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/gui/guithread.h"
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
 

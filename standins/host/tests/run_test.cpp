@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,41 @@ TEST_F(HostRun, HoststubProgramRunsAScriptFileAndReportsTheOutcome) {
     if (!c.error.empty()) {
       EXPECT_NE(err.find(file.string() + c.error), std::string::npos) << err;
     }
+  }
+}
+
+// The command line as the README gives it: help on stdout, and every wrong
+// line one message naming the program on stderr, status 2, no script run.
+TEST_F(HostRun, HoststubCommandLineHelpAndUsageErrors) {
+  const std::string script = writeScript(kEchoSession).string();
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;  // the start of stdout
+    std::string err;  // the whole of stderr
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "usage: hoststub [--lu NAME] [--verbose] SCRIPT\n", ""},
+      {{"-h"}, 0, "usage: hoststub [--lu NAME] [--verbose] SCRIPT\n", ""},
+      {{}, 2, "", "hoststub: no script named (hoststub --help shows the usage)\n"},
+      {{"-x", script}, 2, "", "hoststub: unknown option -x (hoststub --help shows the usage)\n"},
+      {{script, "--lu"}, 2, "", "hoststub: --lu needs a name (hoststub --help shows the usage)\n"},
+      {{script, script}, 2, "", "hoststub: one script only: " + script + " (hoststub --help shows the usage)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
+    plat::ProcessOptions options;
+    options.redirectOutput = true;
+    options.redirectError = true;
+    auto p = plat::Process::start(HOSTSTUB_PROGRAM, c.args, options);
+    const std::string out = p.output().readAll();
+    const std::string err = p.error().readAll();
+    EXPECT_EQ(p.wait(milliseconds(30000)), c.exitCode) << err;
+    EXPECT_EQ(out.substr(0, c.out.size()), c.out);
+    if (c.out.empty()) {
+      EXPECT_EQ(out, "");
+    }
+    EXPECT_EQ(err, c.err);
   }
 }
 
