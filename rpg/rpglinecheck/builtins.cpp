@@ -541,7 +541,8 @@ bool read_name_suffix(bool element, builtin_call& call, std::string& text, sourc
 
 }  // namespace
 
-int parse_builtin_call(const builtin_function* function, const source_pos& name_place, scan_result& result) {
+int parse_builtin_call(const builtin_function* function, const source_pos& name_place, scan_result& result,
+                       bool expression) {
   // Calls nested in arguments are parsed by recursion: a statement nesting
   // them deeper than any program does is not parsed.
   static int depth = 0;
@@ -568,7 +569,11 @@ int parse_builtin_call(const builtin_function* function, const source_pos& name_
   };
   source_pos last = name_place;
   scan_result r;
-  int answer = next(r);
+  // What follows a call without arguments belongs to the caller: it is read
+  // as the caller reads it (OR after %FOUND is an operator in a condition).
+  scan_switches first = sw;
+  first.expression = expression;
+  int answer = next_scan_result(first, r);
   bool too_few_reported = false;
   int count = 0;
   if (answer != 0 || !is_punct(r, kLeftParen)) {

@@ -835,7 +835,7 @@ int scan_item(const scan_switches& sw, scan_result& r) {
         return 2;
       }
       if (sw.builtin_calls || b->always_call) {
-        const int answer = parse_builtin_call(b, where, r);
+        const int answer = parse_builtin_call(b, where, r, sw.expression);
         if (answer != 0) r.pos = where;
         return answer;
       }

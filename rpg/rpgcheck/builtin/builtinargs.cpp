@@ -119,8 +119,20 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
       return need_file(kMsgFoundFile);
     case kStatus:
       return need_file(kMsgStatusFile);
-    default:
+    default: {
+      // Every argument a literal or a named constant: the value is known now.
+      std::vector<builtin_slot> slots;
+      for (dict_entry* argument : a.arguments) {
+        builtin_slot slot;
+        if (argument == nullptr || !builtin_slot_of(argument, a.at, slot) || !slot.constant || slot.figurative)
+          return 0;
+        slots.push_back(slot);
+      }
+      if (slots.empty()) return 0;
+      dict_entry* value = fold_builtin_call(number, slots);
+      set_folded_result(call, value, value != nullptr && value->type == NUMERIC_LITERAL);
       return 0;
+    }
   }
 }
 
@@ -128,6 +140,10 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
 // multiple-occurrence structure whose count is already known.
 bool ready(dict_entry* e, int number) {
   if (e->flags & DEFINED) return true;
+  if (number == kSize && e->type == FIELD_NAME && e->field().shape == SHAPE_AGGREGATE) {
+    const def_info* i = find_info(e);
+    if (i != nullptr && i->stated_length != 0) return true;
+  }
   if (e->type == FIGURATIVE_NAME) return true;  // *ALL of %SIZE
   if (number == kElem && e->type == FIELD_NAME && (e->flags & DECLARED)) {
     const def_info* i = find_info(e);
