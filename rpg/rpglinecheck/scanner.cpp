@@ -944,6 +944,15 @@ bool take_qualifier_after_index() {
   return true;
 }
 
+int text_after_call(source_pos& where) {
+  if (sc.pushed || sc.ended) return 0;
+  int p = sc.pos;
+  while (p < sc.size && at(p) == ' ') ++p;
+  if (p >= sc.size) return 0;
+  where = place(p, 1);
+  return at(p) == '(' ? 1 : 2;
+}
+
 bool skip_to(source_pos& where, const char* stops) {
   sc.pushed = false;
   for (;;) {
