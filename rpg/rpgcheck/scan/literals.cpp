@@ -86,8 +86,9 @@ literal_origin origin_here() {
   return literal_origin{s.statement, s.offset, std::max(0, s.start + s.offset), field_end()};
 }
 
-int give_operand(verifier_token& token, int from, dict_entry* e) {
-  set_position(token, from, scanner().offset - from);
+// The placed token becomes the operand of the entry; an entry seen first
+// here takes the token's place as its reference.
+int operand_token(verifier_token& token, dict_entry* e) {
   token.kind = kTokenOperand;
   token.entry = e;
   if (e && e->ref_stmt == 0) {
@@ -96,6 +97,11 @@ int give_operand(verifier_token& token, int from, dict_entry* e) {
     e->ref_len = token.length;
   }
   return kTokenRead;
+}
+
+int give_operand(verifier_token& token, int from, dict_entry* e) {
+  set_position(token, from, scanner().offset - from);
+  return operand_token(token, e);
 }
 
 // Places the token on the literal read since the origin.
@@ -112,14 +118,7 @@ void place_literal(verifier_token& token, const literal_origin& origin) {
 
 int give_literal(verifier_token& token, const literal_origin& origin, dict_entry* e) {
   place_literal(token, origin);
-  token.kind = kTokenOperand;
-  token.entry = e;
-  if (e && e->ref_stmt == 0) {
-    e->ref_stmt = token.statement;
-    e->ref_col = token.position;
-    e->ref_len = token.length;
-  }
-  return kTokenRead;
+  return operand_token(token, e);
 }
 
 // Results of continue_literal.

@@ -329,28 +329,8 @@ TEST(BuiltinResults, ConstantCallsAreFolded) {
       // The float text of %EDITFLT has 23 characters.
       {"S = %subst(S : %len(%editflt(1)));", "RNF0364"},
       {"S = %subst(%editflt(12.5) : 2 : 3);", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.statement);
-    const auto run = verify_lines(program(c.statement));
-    if (c.id.empty()) {
-      EXPECT_EQ(run.brief(), briefs{});
-    } else {
-      ASSERT_EQ(run.messages.size(), 1u) << run.events;
-      EXPECT_EQ(run.messages[0].id, c.id);
-      EXPECT_EQ(run.messages[0].line, kStatementLine);
-    }
-  }
-}
-
-// Hexadecimal and UCS-2 literals fold as character literals do: by bytes
-// and by characters of four digits, blanks being X'40' and U'0020'.
-TEST(BuiltinResults, HexadecimalAndUcs2CallsAreFolded) {
-  struct Case {
-    std::string statement;
-    std::string id;  // empty: valid
-  };
-  const Case cases[] = {
+      // Hexadecimal and UCS-2 literals fold by bytes and by characters of
+      // four digits, blanks being X'40' and U'0020'.
       {"S = %subst(S : %scan(U'0042' : %triml(U'002000410042')));", ""},
       {"S = %subst(S : %scan(U'0043' : U'00410042'));", "RNF0362"},
       {"S = %subst(S : %len(%trim(X'4040C1C2C3C4C5C6C7C8C9C140')));", ""},

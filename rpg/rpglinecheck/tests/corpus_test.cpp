@@ -4,32 +4,24 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "rpg/rpglinecheck/tests/datalines.h"
 #include "rpg/rpglinecheck/tests/linecheckfixture.h"
 
 namespace {
 
 using linechecktest::LineCheck;
+using linechecktest::starts_data;
 
 // The file's lines as the editor reads them (CR LF or LF).
 std::vector<std::string> read_lines(const std::filesystem::path& file) {
   std::vector<std::string> lines;
   editor::readLines(file.string(), lines);
   return lines;
-}
-
-// "** " or "**CTDATA", "**ALTSEQ", "**FTRANS" in any case.
-bool starts_data(const std::string& line) {
-  if (line.rfind("**", 0) != 0) return false;
-  if (line.size() < 3 || line[2] == ' ') return true;
-  std::string word = line.substr(2, 6);
-  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return word == "CTDATA" || word == "ALTSEQ" || word == "FTRANS";
 }
 
 // The lines of a program's own source that the verifier reports with

@@ -9,7 +9,6 @@
 // could not be read or the checker could not start.
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,19 +18,12 @@
 
 #include "editor/editor.h"
 #include "rpg/rpglinecheck/rpglinecheck.h"
+#include "rpg/rpglinecheck/tests/datalines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// "** " or "**CTDATA", "**ALTSEQ", "**FTRANS" in any case.
-bool starts_data(const std::string& line) {
-  if (line.rfind("**", 0) != 0) return false;
-  if (line.size() < 3 || line[2] == ' ') return true;
-  std::string word = line.substr(2, 6);
-  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return word == "CTDATA" || word == "ALTSEQ" || word == "FTRANS";
-}
+using linechecktest::starts_data;
 
 // A private folder for the editor's settings, removed at the end.
 struct scratch_dir {
