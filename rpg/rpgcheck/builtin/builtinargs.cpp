@@ -119,20 +119,8 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
       return need_file(kMsgFoundFile);
     case kStatus:
       return need_file(kMsgStatusFile);
-    default: {
-      // Every argument a literal or a named constant: the value is known now.
-      std::vector<builtin_slot> slots;
-      for (dict_entry* argument : a.arguments) {
-        builtin_slot slot;
-        if (argument == nullptr || !builtin_slot_of(argument, a.at, slot) || !slot.constant || slot.figurative)
-          return 0;
-        slots.push_back(slot);
-      }
-      if (slots.empty()) return 0;
-      dict_entry* value = fold_builtin_call(number, slots);
-      set_folded_result(call, value, value != nullptr && value->type == NUMERIC_LITERAL);
+    default:
       return 0;
-    }
   }
 }
 
