@@ -541,7 +541,8 @@ bool read_name_suffix(bool element, builtin_call& call, std::string& text, sourc
 
 }  // namespace
 
-int parse_builtin_call(const builtin_function* function, const source_pos& name_place, scan_result& result) {
+int parse_builtin_call(const builtin_function* function, const source_pos& name_place, scan_result& result,
+                       bool expression) {
   // Calls nested in arguments are parsed by recursion: a statement nesting
   // them deeper than any program does is not parsed.
   static int depth = 0;
@@ -568,12 +569,26 @@ int parse_builtin_call(const builtin_function* function, const source_pos& name_
   };
   source_pos last = name_place;
   scan_result r;
-  int answer = next(r);
+  // What follows a call without arguments on its line belongs to the caller
+  // and is left for the caller to read in its own context (OR after %FOUND
+  // is an operator in a condition).
+  source_pos following = name_place;
+  const int after = text_after_call(following);
+  int answer = 0;
+  if (after == 2) {
+    r = scan_result{};
+    r.cls = kScanEnd;
+    r.pos = following;
+  } else {
+    scan_switches first = sw;
+    first.expression = expression;
+    answer = next_scan_result(first, r);
+  }
   bool too_few_reported = false;
   int count = 0;
   if (answer != 0 || !is_punct(r, kLeftParen)) {
     if (limits.minimum >= 1) report(msg::kLeftParen, r.pos);
-    if (answer == 0) push_back(r);
+    if (answer == 0 && after != 2) push_back(r);
   } else {
     text += "(";
     bool expecting = true;

@@ -43,7 +43,10 @@ builtin_call* call_of(name_record* record);
 // Parses the argument list after the name of `function` (the scanner stands
 // after the name at `name_place`). 0 with the call as the token of
 // `result`, 2 when the call cannot be parsed.
-int parse_builtin_call(const builtin_function* function, const source_pos& name_place, scan_result& result);
+// `expression`: the caller reads an expression (the token after a call
+// without arguments is read as the caller would read it).
+int parse_builtin_call(const builtin_function* function, const source_pos& name_place, scan_result& result,
+                       bool expression);
 
 // The length in characters of a literal token.
 int operand_length(const name_record* token);

@@ -688,9 +688,22 @@ void raw_parameter(int k, int index, const source_pos& at) {
       }
       return;
     }
-    case kExtname:
-      if (index == 0 && check_name(text.data(), n, true, false, nullptr) != 0) fault(k, 976, at);
+    case kExtname: {
+      // The file may be qualified by its library (LIB/FILE) and written as a
+      // literal ('LIB/FILE'), as the verifier takes it.
+      if (index != 0) return;
+      std::string file = text.substr(0, static_cast<std::size_t>(n));
+      if (file.size() >= 2 && file.front() == '\'' && file.back() == '\'') file = file.substr(1, file.size() - 2);
+      const std::size_t slash = file.find('/');
+      const std::string library = slash == std::string::npos ? std::string() : file.substr(0, slash);
+      if (slash != std::string::npos) file.erase(0, slash + 1);
+      const bool library_ok =
+          slash == std::string::npos ||
+          (!library.empty() && check_name(library.data(), static_cast<int>(library.size()), true, false, nullptr) == 0);
+      if (file.empty() || !library_ok || check_name(file.data(), static_cast<int>(file.size()), true, false, nullptr) != 0)
+        fault(k, 976, at);
       return;
+    }
     default: return;
   }
 }

@@ -223,7 +223,20 @@ private:
   void assignment() {
     target();
     const scan_result& r = peek();
-    if (is_operator(r, kOpEqual)) {
+    // A compound assignment (+=, -=, *=, /=, **=) is taken as the verifier
+    // takes it: its value is an expression.
+    const bool compound = is_operator(r, kOpPlus) || is_operator(r, kOpMinus) || is_operator(r, kOpTimes) ||
+                          is_operator(r, kOpDivide) || is_operator(r, kOpPower);
+    if (compound) {
+      const source_pos sign = r.pos;
+      consume();
+      const scan_result& equal = peek();
+      if (!is_operator(equal, kOpEqual) || equal.pos.line != sign.line || equal.pos.start != sign.start + sign.length) {
+        record(msg::kEqualExpected, sign);
+        return;
+      }
+    }
+    if (is_operator(peek(), kOpEqual)) {
       consume();
       if (is_end(peek(true))) report(msg::kValueMissing);
       else expression();

@@ -835,7 +835,7 @@ int scan_item(const scan_switches& sw, scan_result& r) {
         return 2;
       }
       if (sw.builtin_calls || b->always_call) {
-        const int answer = parse_builtin_call(b, where, r);
+        const int answer = parse_builtin_call(b, where, r, sw.expression);
         if (answer != 0) r.pos = where;
         return answer;
       }
@@ -942,6 +942,15 @@ bool take_qualifier_after_index() {
   ++sc.pos;
   sc.qualified_seen = true;
   return true;
+}
+
+int text_after_call(source_pos& where) {
+  if (sc.pushed || sc.ended) return 0;
+  int p = sc.pos;
+  while (p < sc.size && at(p) == ' ') ++p;
+  if (p >= sc.size) return 0;
+  where = place(p, 1);
+  return at(p) == '(' ? 1 : 2;
 }
 
 bool skip_to(source_pos& where, const char* stops) {

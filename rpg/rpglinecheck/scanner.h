@@ -106,6 +106,9 @@ bool qualified_name_seen();
 // continues a qualified name (Ord(I).Num); the period is passed over, so
 // that the next scan result is the name part. False, nothing read, else.
 bool take_qualifier_after_index();
+// What follows a built-in's name on its line: 1 "(", 2 anything else (at
+// `where`), 0 nothing (the area ends, or a result is pushed back).
+int text_after_call(source_pos& where);
 void build_char_classes(const char* system_name);
 
 }  // namespace rlc

@@ -128,6 +128,10 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
 // multiple-occurrence structure whose count is already known.
 bool ready(dict_entry* e, int number) {
   if (e->flags & DEFINED) return true;
+  if (number == kSize && e->type == FIELD_NAME && e->field().shape == SHAPE_AGGREGATE) {
+    const def_info* i = find_info(e);
+    if (i != nullptr && i->stated_length != 0) return true;
+  }
   if (e->type == FIGURATIVE_NAME) return true;  // *ALL of %SIZE
   if (number == kElem && e->type == FIELD_NAME && (e->flags & DECLARED)) {
     const def_info* i = find_info(e);

@@ -1,6 +1,8 @@
-// Values of built-in calls known while verifying: the element count of
-// %ELEM and the byte size of %SIZE become numeric literals that the call
-// entry designates, so that keywords such as DIM read them like any number.
+// Values of built-in calls known while verifying: a call whose arguments are
+// literals (the element count of %ELEM and the byte size of %SIZE as well)
+// becomes the literal of its value, which the call entry designates, so that
+// keywords such as DIM and named constants read it like any literal.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,8 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/core/editwords.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/literals.h"
 
 namespace rpgcheck {
@@ -68,7 +72,12 @@ dict_entry* fold_elem(dict_entry* argument) {
 dict_entry* fold_size(dict_entry* argument, bool all) {
   dict_entry* e = resolve_alias_entry(argument);
   if (e == nullptr || e->type == NUMERIC_LITERAL) return nullptr;
-  if ((e->flags & DEFINED) == 0 && e->type == FIELD_NAME) return nullptr;
+  if ((e->flags & DEFINED) == 0 && e->type == FIELD_NAME) {
+    // A structure not yet defined has the length its statement gives.
+    const def_info* i = find_info(e);
+    if (e->field().shape != SHAPE_AGGREGATE || i == nullptr || i->stated_length == 0 || all) return nullptr;
+    return number_literal_entry(i->stated_length);
+  }
   long long size = entry_byte_size(e, 0);
   if (size <= 0) return nullptr;
   if (all && e->type == FIELD_NAME) {
@@ -119,6 +128,115 @@ bool is_literal_entry(dict_entry* entry) {
   dict_entry* e = resolve_alias_entry(entry);
   if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
   return e != nullptr && e->type >= CHAR_LITERAL && e->type <= UCS2_LITERAL;
+}
+
+// A string literal's value as units of its kind: the characters of a
+// character literal, the digit pairs of a hexadecimal one, the byte pairs of
+// a graphic one and the digit groups of a UCS-2 one.
+struct literal_units {
+  int type = 0;
+  std::vector<std::string> units;
+};
+
+bool units_of(dict_entry* entry, literal_units& out) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+  if (e == nullptr) return false;
+  out.type = e->type;
+  out.units.clear();
+  const std::string text(e->name, e->namelen);
+  std::size_t from = 0, width = 0, closing = 0;
+  switch (e->type) {
+    case CHAR_LITERAL: {
+      std::string value;
+      if (!char_value(e, value)) return false;
+      for (char ch : value) out.units.emplace_back(1, ch);
+      return true;
+    }
+    case HEX_LITERAL: from = 2, width = 2, closing = 1; break;
+    case UCS2_LITERAL: from = 2, width = 4, closing = 1; break;
+    case GRAPHIC_LITERAL: from = 3, width = 2, closing = 2; break;
+    default: return false;
+  }
+  if (text.size() < from + closing || (text.size() - from - closing) % width != 0) return false;
+  for (std::size_t i = from; i + closing < text.size(); i += width) out.units.push_back(text.substr(i, width));
+  return true;
+}
+
+bool blank_unit(int type, const std::string& unit) {
+  switch (type) {
+    case CHAR_LITERAL: return unit == " ";
+    case HEX_LITERAL: return unit == "40";
+    case UCS2_LITERAL: return unit == "0020";
+    case GRAPHIC_LITERAL: return unit == "\x81\x40" || unit == "  ";
+    default: return false;
+  }
+}
+
+// The literal entry of units from..from+count of a value of the type.
+dict_entry* units_literal(int type, const std::vector<std::string>& units, std::size_t from, std::size_t count) {
+  std::string body;
+  for (std::size_t i = from; i < from + count && i < units.size(); ++i) body += units[i];
+  if (type == CHAR_LITERAL) return char_literal_entry(body);
+  std::string text;
+  std::uint32_t value_length = 0;
+  switch (type) {
+    case HEX_LITERAL: text = "X'" + body + "'"; value_length = static_cast<std::uint32_t>(body.size()); break;
+    case UCS2_LITERAL: text = "U'" + body + "'"; value_length = static_cast<std::uint32_t>(body.size()); break;
+    case GRAPHIC_LITERAL:
+      text = "G'\x1E" + body + "\x1F'";
+      value_length = static_cast<std::uint32_t>(body.size() / 2);
+      break;
+    default: return nullptr;
+  }
+  if (text.size() > 0xFFFF) return nullptr;
+  dict_entry* e = lookup_symbol(text.data(), static_cast<std::uint16_t>(text.size()), type);
+  if (e == nullptr) return nullptr;
+  if ((e->flags & ANALYSED) == 0) {
+    literal_member& m = literal_of(e);
+    m = literal_member{};
+    m.value_length = value_length;
+    e->flags |= ANALYSED;
+  }
+  e->flags |= DEFINED;
+  return e;
+}
+
+// %GRAPH of a literal: a graphic literal of the right length whose
+// characters are double-byte blanks, since the conversion tables live on
+// the host. A graphic literal is its own value.
+dict_entry* fold_graph(dict_entry* argument) {
+  constexpr std::uint32_t kMsgGraphicConverted = 1005;  // RNF3370
+  dict_entry* e = resolve_alias_entry(argument);
+  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+  if (e == nullptr || !(e->type == CHAR_LITERAL || e->type == HEX_LITERAL || e->type == GRAPHIC_LITERAL ||
+                        e->type == UCS2_LITERAL))
+    return nullptr;
+  issue_message(kMsgGraphicConverted, 0, 0, current_statement_number(), 0, nullptr);
+  if (e->type == GRAPHIC_LITERAL) return e;
+  const long long bytes = entry_byte_size(e, 0);
+  const long long n = std::max(0LL, e->type == UCS2_LITERAL ? bytes : bytes - 2);
+  std::vector<std::string> blanks(static_cast<std::size_t>(n / 2), std::string("\x81\x40"));
+  return units_literal(GRAPHIC_LITERAL, blanks, 0, blanks.size());
+}
+
+// %ABS of a negative literal: the literal written without its "-".
+dict_entry* fold_abs(dict_entry* literal) {
+  dict_entry* e = resolve_alias_entry(literal);
+  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+  if (e == nullptr || e->type != NUMERIC_LITERAL) return nullptr;
+  if ((literal_of(e).marks & kLitNegative) == 0 || e->namelen < 2 || e->name[0] != '-') return e;
+  dict_entry* positive = lookup_symbol(e->name + 1, static_cast<std::uint16_t>(e->namelen - 1), NUMERIC_LITERAL);
+  if (positive == nullptr) return nullptr;
+  if ((positive->flags & ANALYSED) == 0) {
+    literal_member m = literal_of(e);
+    m.marks = static_cast<std::uint8_t>(m.marks & ~kLitNegative);
+    if ((m.marks & kLitFloat) != 0) m.value = -m.value;
+    literal_of(positive) = m;
+    positive->flags |= ANALYSED;
+  }
+  positive->flags |= DEFINED;
+  return positive;
 }
 
 }  // namespace
@@ -174,7 +292,7 @@ dict_entry* fold_operator(fold_operation operation, dict_entry* left, dict_entry
 
 dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
   constexpr int kSubst = 5, kTrim = 6, kTriml = 7, kTrimr = 8, kAbs = 10, kDecpos = 12, kLen = 16, kScan = 21,
-                kReplace = 26, kDiv = 34, kRem = 35, kEditflt = 13, kEditc = 19, kEditw = 20;
+                kReplace = 26, kDiv = 34, kRem = 35, kEditflt = 13, kEditc = 19, kEditw = 20, kGraph = 37;
   auto entry_of = [&](std::size_t i) { return i < a.size() && !a[i].omitted ? a[i].entry : nullptr; };
   auto omitted = [&](std::size_t i) { return i >= a.size() || a[i].omitted; };
   std::string first, second;
@@ -197,10 +315,10 @@ dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
     case kAbs: {
       dict_entry* e = entry_of(0);
       if (!is_literal_entry(e) || !a[0].constant) return nullptr;
-      if (!a[0].negative) return resolve_alias_entry(e);
-      if (!whole_value(e, x)) return nullptr;
-      return number_literal_entry(x < 0 ? -x : x);
+      return fold_abs(e);
     }
+    case kGraph:
+      return fold_graph(entry_of(0));
     case kDiv:
     case kRem:
       if (!whole_value(entry_of(0), x) || !whole_value(entry_of(1), y) || y == 0) return nullptr;
@@ -209,46 +327,60 @@ dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
     case kTrim:
     case kTriml:
     case kTrimr: {
-      if (!char_value(entry_of(0), first)) return nullptr;
-      std::size_t from = 0, to = first.size();
+      literal_units v;
+      if (!units_of(entry_of(0), v)) return nullptr;
+      std::size_t from = 0, to = v.units.size();
       if (number != kTrimr) {
-        while (from < to && first[from] == ' ') ++from;
+        while (from < to && blank_unit(v.type, v.units[from])) ++from;
       }
       if (number != kTriml) {
-        while (to > from && first[to - 1] == ' ') --to;
+        while (to > from && blank_unit(v.type, v.units[to - 1])) --to;
       }
-      if (from == 0 && to == first.size()) return resolve_alias_entry(entry_of(0));
-      return char_literal_entry(first.substr(from, to - from));
+      if (from == 0 && to == v.units.size()) {
+        dict_entry* e = resolve_alias_entry(entry_of(0));
+        return e != nullptr && e->type == CONSTANT_NAME ? e->constant().literal : e;
+      }
+      return units_literal(v.type, v.units, from, to - from);
     }
     case kSubst: {
-      if (!char_value(entry_of(0), first) || !whole_value(entry_of(1), x) || x < 1) return nullptr;
-      if (static_cast<std::size_t>(x) > first.size()) return nullptr;
-      std::size_t length = first.size() - static_cast<std::size_t>(x - 1);
+      literal_units v;
+      if (!units_of(entry_of(0), v) || !whole_value(entry_of(1), x) || x < 1) return nullptr;
+      if (static_cast<std::size_t>(x) > v.units.size()) return nullptr;
+      std::size_t length = v.units.size() - static_cast<std::size_t>(x - 1);
       if (!omitted(2)) {
         if (!whole_value(entry_of(2), y) || y < 1) return nullptr;
         length = std::min<std::size_t>(length, static_cast<std::size_t>(y));
       }
-      return char_literal_entry(first.substr(static_cast<std::size_t>(x - 1), length));
+      return units_literal(v.type, v.units, static_cast<std::size_t>(x - 1), length);
     }
     case kScan: {
-      if (!char_value(entry_of(0), first) || !char_value(entry_of(1), second)) return nullptr;
+      // Search argument and source of one kind, compared unit by unit.
+      literal_units what, where;
+      if (!units_of(entry_of(0), what) || !units_of(entry_of(1), where) || what.type != where.type) return nullptr;
       long long start = 1;
       if (!omitted(2) && (!whole_value(entry_of(2), start) || start < 1)) return nullptr;
-      if (first.empty() || static_cast<std::size_t>(start) > second.size() + 1) return nullptr;
-      const std::size_t at = second.find(first, static_cast<std::size_t>(start - 1));
-      return number_literal_entry(at == std::string::npos ? 0 : static_cast<long long>(at) + 1);
+      if (what.units.empty() || static_cast<std::size_t>(start) > where.units.size() + 1) return nullptr;
+      const auto found = std::search(where.units.begin() + (start - 1), where.units.end(), what.units.begin(),
+                                     what.units.end());
+      return number_literal_entry(found == where.units.end() ? 0 : (found - where.units.begin()) + 1);
     }
     case kReplace: {
-      if (!char_value(entry_of(0), first) || !char_value(entry_of(1), second)) return nullptr;
-      long long start = 1, length = static_cast<long long>(first.size());
+      // Replacement and source of one kind; a hexadecimal source is left to run time.
+      literal_units with, source;
+      if (!units_of(entry_of(0), with) || !units_of(entry_of(1), source) || with.type != source.type ||
+          source.type == HEX_LITERAL)
+        return nullptr;
+      long long start = 1, length = static_cast<long long>(with.units.size());
       if (!omitted(2) && (!whole_value(entry_of(2), start) || start < 1)) return nullptr;
       if (!omitted(3) && (!whole_value(entry_of(3), length) || length < 0)) return nullptr;
-      if (static_cast<std::size_t>(start - 1) > second.size()) return nullptr;
+      if (static_cast<std::size_t>(start - 1) > source.units.size()) return nullptr;
       const std::size_t head = static_cast<std::size_t>(start - 1);
-      const std::size_t tail_from = std::min(second.size(), head + static_cast<std::size_t>(length));
-      std::string value = second.substr(0, head) + first + second.substr(tail_from);
+      const std::size_t tail_from = std::min(source.units.size(), head + static_cast<std::size_t>(length));
+      std::vector<std::string> value(source.units.begin(), source.units.begin() + static_cast<std::ptrdiff_t>(head));
+      value.insert(value.end(), with.units.begin(), with.units.end());
+      value.insert(value.end(), source.units.begin() + static_cast<std::ptrdiff_t>(tail_from), source.units.end());
       if (value.size() > 65535) value.resize(65535);
-      return char_literal_entry(value);
+      return units_literal(source.type, value, 0, value.size());
     }
     case kEditc:
       return fold_editc(a);

@@ -17,6 +17,9 @@ constexpr int kOperationLength = 10;
 // A free-form statement: columns 8-80.
 constexpr int kFreeStart = 7;
 constexpr int kFreeLength = 73;
+// Extended factor 2: columns 36-80.
+constexpr int kFactor2At = 35;
+constexpr int kFactor2Width = 45;
 
 // Operations that may stand in a free-form statement.
 constexpr const char* kFreeOperations[] = {
@@ -85,6 +88,11 @@ bool check_expression_statement(expression_context& context, bool return_value_k
     const std::string field(state().line + kOperationStart, kOperationLength);
     const std::string op = base_operation(field);
     if (!parsed_here(op, return_value_known)) return false;
+    // A compound assignment is left to the operand checks here as in free form.
+    if (op == "EVAL" || op == "EVALR") {
+      init_line_scanner(nullptr, nullptr, kFactor2At, kFactor2Width, kScanField);
+      if (has_compound_assignment(scanner())) return false;
+    }
     context.free_form = false;
     parse_expression_statement(op, context, false);
     return true;

@@ -136,6 +136,7 @@ struct run_state {
   std::vector<std::string> condition_names;   // sorted
   std::vector<if_entry> if_stack;             // innermost last
   bool free_form = false;
+  bool free_sql = false;  // inside a free-form EXEC SQL statement (up to its ";")
   int copy_depth = 0;
   int copy_limit = kCopyNestingDefault;
   std::string target_release = "V7R5M0";

@@ -219,17 +219,33 @@ void on_keyword(int keyword, const source_position& span) {
 }
 
 
+// The literal of a call's value when each argument is one literal or named
+// constant ("%LEN('abc')" is 3); none otherwise.
+dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& arguments,
+                              const source_position& at) {
+  std::vector<builtin_slot> slots;
+  for (dict_entry* argument : arguments) {
+    builtin_slot slot;
+    if (argument == nullptr || !builtin_slot_of(argument, at, slot) || !slot.constant || slot.figurative)
+      return nullptr;
+    slots.push_back(slot);
+  }
+  return slots.empty() ? nullptr : fold_builtin_call(call->builtin().number, slots);
+}
+
 // The value of a named constant may be a built-in call whose arguments the
 // keyword reader leaves to the scanner ("%LEN('abc')"): its argument list,
 // up to the matching ")", belongs to the value; the span grows to cover it.
-void read_call_arguments(dict_entry* call, source_position& span) {
+// Gives the literal of the call's value when it is known now, else none.
+dict_entry* read_call_arguments(dict_entry* call, source_position& span) {
   const source_position at = span;
   std::vector<dict_entry*> arguments;  // the first operand of each argument
+  bool single_operands = true;         // no argument is an expression
   bool argument_start = false;
   scanner_state& s = scanner();
   int peek = s.offset;
   while (peek < s.length && scan_char(peek) == ' ') ++peek;
-  if (s.has_pushed || peek >= s.length || scan_char(peek) != '(') return;
+  if (s.has_pushed || peek >= s.length || scan_char(peek) != '(') return nullptr;
   scan_options options;
   options.new_name_kind = PLACEHOLDER_NAME;
   options.qualified_names = 1;
@@ -241,20 +257,25 @@ void read_call_arguments(dict_entry* call, source_position& span) {
       issue_message(kMsgCloseExpected, token.position, std::max<std::uint16_t>(token.length, 1), token.statement, 0,
                     nullptr);
       push_back_token(token, result);
-      return;
+      return nullptr;
     }
     if (token.statement == span.statement && token.position >= span.column)
       span.length = static_cast<std::uint16_t>(token.position + token.length - span.column);
+    const bool separator = token.kind == kTokenPunctuation &&
+                           ((token.value == kPunctOpen && depth == 0) || (token.value == kPunctColon && depth == 1) ||
+                            (token.value == kPunctClose && depth == 1));
     if (token.kind == kTokenOperand && argument_start && depth == 1) arguments.push_back(token.entry);
+    else if (!separator) single_operands = false;
     argument_start = false;
     if (token.kind != kTokenPunctuation) continue;
     if (token.value == kPunctOpen && ++depth == 1) argument_start = true;
     else if (token.value == kPunctColon && depth == 1) argument_start = true;
     else if (token.value == kPunctClose && --depth == 0) {
       check_constant_edit_call(call, arguments, at);
-      return;
+      return single_operands ? folded_call_value(call, arguments, at) : nullptr;
     }
   }
+  return nullptr;
 }
 
 void on_token(int keyword, int parameter, dict_entry* entry, const source_position& given) {
@@ -262,8 +283,9 @@ void on_token(int keyword, int parameter, dict_entry* entry, const source_positi
   if (g_state.repeated[keyword]) return;
   source_position span = given;
   if (keyword == kKwConst && g_kind == kKindConstant && entry != nullptr && entry->type == BUILTIN_CALL &&
-      !(entry->flags & ANALYSED))
-    read_call_arguments(entry, span);
+      !(entry->flags & ANALYSED)) {
+    if (dict_entry* value = read_call_arguments(entry, span)) entry = value;
+  }
   g_state.values[keyword][parameter] = entry;
   g_state.value_positions[keyword][parameter] = span;
   if (parameter + 1 > g_state.counts[keyword]) g_state.counts[keyword] = parameter + 1;

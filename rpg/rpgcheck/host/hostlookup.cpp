@@ -48,6 +48,33 @@ std::string narrow_utf8(const std::string& line) {
   return out;
 }
 
+// A name read from a narrowed line back in UTF-8, as the user wrote it in
+// the source file ("\xA3PDS" -> "\xC2\xA3PDS").
+std::string widen_latin1(const std::string& name) {
+  std::string out;
+  out.reserve(name.size() * 2);
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The spellings a local file of a name may have: as written in the source
+// (UTF-8), as read, and each of these in lower case.
+std::vector<std::string> local_spellings(const std::string& name) {
+  return {widen_latin1(name), name, widen_latin1(lower(name)), lower(name)};
+}
+
+void add_once(std::vector<std::string>& list, const std::string& item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
 // The members of a host run being read, one node for each open member source.
 copy_member_stack& host_members() {
   static copy_member_stack stack;
@@ -230,8 +257,11 @@ int open_copy_member(const std::string& library, const std::string& file, const 
   if (std::find(dirs.begin(), dirs.end(), main_dir) == dirs.end()) dirs.push_back(main_dir);
   const char* const extensions[] = {"", ".rpgle", ".RPGLE", ".rpgleinc", ".RPGLEINC", ".sqlrpgle",
                                     ".SQLRPGLE", ".irp", ".IRP"};
-  const std::string names[] = {member, lower(member)};
-  const std::string folders[] = {"", file, lower(file), library + "/" + file, lower(library) + "/" + lower(file)};
+  std::vector<std::string> names, folders = {""};
+  for (const std::string& name : local_spellings(member)) add_once(names, name);
+  const std::vector<std::string> files = local_spellings(file), libraries = local_spellings(library);
+  for (const std::string& f : files) add_once(folders, f);
+  for (std::size_t i = 0; i < files.size(); ++i) add_once(folders, libraries[i] + "/" + files[i]);
   for (const auto& dir : dirs) {
     for (const auto& folder : folders) {
       for (const auto& name : names) {

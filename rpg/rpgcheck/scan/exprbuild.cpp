@@ -193,7 +193,12 @@ int end_call(int action, const verifier_token& token) {
   const frame call = s.frames.back();
   int result = 0;
   if (call.record != nullptr) {
-    if (call.arguments < call.record->min_args) result = error_routine(kMsgTooFewArguments, 0, call.token, nullptr);
+    if (call.arguments < call.record->min_args) {
+      result = error_routine(kMsgTooFewArguments, 0, call.token, nullptr);
+      // The message is the call's: the token that follows a call without
+      // its parentheses (";" ending the statement, an operator) stays to be read.
+      if (result == 2) result = 0;
+    }
     if (action == 11 && call.arguments == 1) result = error_routine(kMsgStrTargetArguments, 0, call.token, nullptr);
     for (int i = std::max(call.arguments, call.record->min_args); i < call.record->max_args; ++i) emit_marker(31);
   }

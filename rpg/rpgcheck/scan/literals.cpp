@@ -73,8 +73,22 @@ dict_entry* enter_literal(const std::string& text, int type) {
   return e;
 }
 
-int give_operand(verifier_token& token, int from, dict_entry* e) {
-  set_position(token, from, scanner().offset - from);
+// Where a literal began. A literal continued on later lines is placed on its
+// first line, from its first character to the end of that line's area.
+struct literal_origin {
+  std::uint32_t statement;
+  int from;      // scan offset of the first character
+  int position;  // its 0-based column
+  int area_end;
+};
+literal_origin origin_here() {
+  const scanner_state& s = scanner();
+  return literal_origin{s.statement, s.offset, std::max(0, s.start + s.offset), field_end()};
+}
+
+// The placed token becomes the operand of the entry; an entry seen first
+// here takes the token's place as its reference.
+int operand_token(verifier_token& token, dict_entry* e) {
   token.kind = kTokenOperand;
   token.entry = e;
   if (e && e->ref_stmt == 0) {
@@ -83,6 +97,58 @@ int give_operand(verifier_token& token, int from, dict_entry* e) {
     e->ref_len = token.length;
   }
   return kTokenRead;
+}
+
+int give_operand(verifier_token& token, int from, dict_entry* e) {
+  set_position(token, from, scanner().offset - from);
+  return operand_token(token, e);
+}
+
+// Places the token on the literal read since the origin.
+void place_literal(verifier_token& token, const literal_origin& origin) {
+  const scanner_state& s = scanner();
+  if (s.statement == origin.statement) {
+    set_position(token, origin.from, s.offset - origin.from);
+    return;
+  }
+  token.statement = origin.statement;
+  token.position = static_cast<std::uint16_t>(origin.position);
+  token.length = static_cast<std::uint16_t>(std::max(0, origin.area_end - origin.from));
+}
+
+int give_literal(verifier_token& token, const literal_origin& origin, dict_entry* e) {
+  place_literal(token, origin);
+  return operand_token(token, e);
+}
+
+// Results of continue_literal.
+enum class literal_step { data, continued, statement_ended };
+
+// A "+" or "-" as the last non-blank character of the line's area inside a
+// literal continues the literal on the statement's next line: "+" with that
+// line's first non-blank character, "-" with its first position. Only areas
+// that may continue on later lines (keyword areas, extended factor 2, free
+// form) do so; in a single fixed field the mark is a character of the value.
+literal_step continue_literal(std::uint32_t not_closed) {
+  scanner_state& s = scanner();
+  const char mark = scan_char(s.offset);
+  if (mark != '+' && mark != '-') return literal_step::data;
+  if (s.mode == kScanField || s.mode == kScanNameField) return literal_step::data;
+  for (int i = s.offset + 1; i < field_end(); ++i)
+    if (scan_char(i) != ' ' && scan_char(i) != 0) return literal_step::data;
+  const int at = s.offset;
+  const bool more = s.continuation != nullptr ? s.continuation() != 0 : read_continuation_line(s.mode) != 0;
+  if (!more) {
+    // The line buffer may hold the next statement now: nothing more is read.
+    s.end = true;
+    report_char(not_closed, at);
+    s.offset = field_end();
+    return literal_step::statement_ended;
+  }
+  s.offset = 0;
+  if (mark == '+')
+    while (s.offset < field_end() && (scan_char(s.offset) == ' ' || scan_char(s.offset) == 0)) ++s.offset;
+  return literal_step::continued;
 }
 
 // Reads a character literal from the apostrophe at the offset into text (as
@@ -106,6 +172,14 @@ std::size_t read_char_literal(std::string& text) {
       text += '\'';
       ++s.offset;
       return value;
+    }
+    if (!dbcs) {
+      const literal_step step = continue_literal(kMsgCharNotClosed);
+      if (step == literal_step::continued) continue;
+      if (step == literal_step::statement_ended) {
+        text += '\'';
+        return value;
+      }
     }
     if (value >= kMaxCharValue) {
       report_char(kMsgCharTooLong, s.offset);
@@ -140,6 +214,12 @@ std::size_t read_hex_digits(std::string& text, bool ucs2) {
     if (raw == '\'') {
       ++s.offset;
       closed = true;
+      break;
+    }
+    const literal_step step = continue_literal(ucs2 ? kMsgUcs2NotClosed : kMsgHexNotClosed);
+    if (step == literal_step::continued) continue;
+    if (step == literal_step::statement_ended) {
+      closed = true;  // reported as a literal that is not closed
       break;
     }
     if (raw == ' ' || raw == ')' || raw == ':') break;
@@ -218,12 +298,18 @@ bool read_graphic(std::string& text, std::size_t* chars) {
   return *chars > 0;
 }
 
-int scan_datetime_literal(char prefix, int from, verifier_token& token) {
+int scan_datetime_literal(char prefix, const literal_origin& origin, verifier_token& token) {
   scanner_state& s = scanner();
   std::string value;
   ++s.offset;  // the apostrophe
   bool closed = false;
   while (s.offset < field_end()) {
+    const literal_step step = continue_literal(kMsgDateNotClosed);
+    if (step == literal_step::continued) continue;
+    if (step == literal_step::statement_ended) {
+      closed = true;  // reported as a literal that is not closed
+      break;
+    }
     const char c = scan_char(s.offset++);
     if (c == '\'') {
       if (scan_char(s.offset) == '\'') {
@@ -263,14 +349,14 @@ int scan_datetime_literal(char prefix, int from, verifier_token& token) {
     const std::string format_text = data_class == kClassTimestamp ? std::string("*ISO")
                                                                   : date_format_text(format, separator);
     const char* values[2] = {written.c_str(), format_text.c_str()};
-    set_position(token, from, s.offset - from);
+    place_literal(token, origin);
     issue_message(message, token.position, token.length, token.statement, 2, values);
     value = lowest_value_text(data_class, format, separator);
     written = std::string(1, prefix) + "'" + value + "'";
   }
   dict_entry* e = enter_literal(written, type);
   literal_of(e).value_length = static_cast<std::uint32_t>(written.size() - 3);
-  return give_operand(token, from, e);
+  return give_literal(token, origin, e);
 }
 
 // Compares a normalised mantissa with a limit text: a mantissa that matches
@@ -433,17 +519,18 @@ std::uint32_t align_position(dict_entry* entry, std::uint32_t start, bool align)
 // ---- token readers ------------------------------------------------------
 
 int scan_quoted_literal(const scan_options&, verifier_token& token) {
-  const int from = scanner().offset;
+  const literal_origin origin = origin_here();
   std::string text;
   const std::size_t value = read_char_literal(text);
   dict_entry* e = enter_literal(text, CHAR_LITERAL);
   literal_of(e).value_length = static_cast<std::uint32_t>(value);
-  return give_operand(token, from, e);
+  return give_literal(token, origin, e);
 }
 
 int scan_prefixed_literal(const scan_options&, verifier_token& token) {
   scanner_state& s = scanner();
   const int from = s.offset;
+  const literal_origin origin = origin_here();
   const char prefix = static_cast<char>(std::toupper(static_cast<unsigned char>(scan_char(s.offset))));
   ++s.offset;
   std::string text(1, prefix);
@@ -453,7 +540,7 @@ int scan_prefixed_literal(const scan_options&, verifier_token& token) {
       const std::size_t digits = read_hex_digits(text, prefix == 'U');
       dict_entry* e = enter_literal(text, prefix == 'X' ? HEX_LITERAL : UCS2_LITERAL);
       literal_of(e).value_length = static_cast<std::uint32_t>(digits);
-      return give_operand(token, from, e);
+      return give_literal(token, origin, e);
     }
     case 'G': {
       std::size_t chars = 0;
@@ -466,7 +553,7 @@ int scan_prefixed_literal(const scan_options&, verifier_token& token) {
       return give_operand(token, from, e);
     }
     default:
-      return scan_datetime_literal(prefix, from, token);
+      return scan_datetime_literal(prefix, origin, token);
   }
 }
 

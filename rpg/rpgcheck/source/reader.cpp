@@ -87,8 +87,26 @@ bool starts_word(int at, const char* word) {
   return true;
 }
 
-bool is_embedded_sql(int first_nonblank) {
+// True when the line's text from `from` holds a ";" outside apostrophes.
+bool ends_free_statement(int from) {
   const char* line = state().line;
+  bool quoted = false;
+  for (int i = from; i < kLastFixedColumn && line[i] != 0; ++i) {
+    if (line[i] == '\'') quoted = !quoted;
+    else if (!quoted && line[i] == ';') return true;
+  }
+  return false;
+}
+
+bool is_embedded_sql(int first_nonblank) {
+  run_state& st = state();
+  const char* line = st.line;
+  // A free-form EXEC SQL statement runs to its ";" and is passed over as
+  // the fixed-form C/EXEC SQL block is.
+  if (st.free_form && (st.free_sql || starts_word(first_nonblank, "EXEC SQL"))) {
+    st.free_sql = !ends_free_statement(first_nonblank);
+    return true;
+  }
   if (line[kColumnMark] == '+' && std::toupper(static_cast<unsigned char>(line[kColumnSpec])) == 'C' &&
       line[kColumnMark + 1] == ' ')
     return true;

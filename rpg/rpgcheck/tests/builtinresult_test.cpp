@@ -329,6 +329,14 @@ TEST(BuiltinResults, ConstantCallsAreFolded) {
       // The float text of %EDITFLT has 23 characters.
       {"S = %subst(S : %len(%editflt(1)));", "RNF0364"},
       {"S = %subst(%editflt(12.5) : 2 : 3);", ""},
+      // Hexadecimal and UCS-2 literals fold by bytes and by characters of
+      // four digits, blanks being X'40' and U'0020'.
+      {"S = %subst(S : %scan(U'0042' : %triml(U'002000410042')));", ""},
+      {"S = %subst(S : %scan(U'0043' : U'00410042'));", "RNF0362"},
+      {"S = %subst(S : %len(%trim(X'4040C1C2C3C4C5C6C7C8C9C140')));", ""},
+      {"S = %subst(S : %len(%trimr(X'C1C2C3C4C5C6C7C8C9C1C240')));", "RNF0364"},
+      {"S = %subst(S : %len(%subst(X'C1C2C3C4C5C6C7C8C9C1C2C3' : 2)));", "RNF0364"},
+      {"S = %subst(S : %len(%subst(X'C1C2C3C4C5C6C7C8C9C1C2C3' : 3)));", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);

@@ -102,6 +102,38 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
        {"     D Limit           C                   500 units", "      /FREE", "        *inlr = *on;",
         "      /END-FREE"},
        {"RNF3312@1"}},
+      // A call without its parentheses is the call's fault; the ";" after
+      // it still ends the statement.
+      {"a built-in without its parentheses", program({"        n = %trim;", "        n = 2;"}), {"RNF0316@9"}},
+      {"a continued literal whose statement ends",
+       {"     D Title           C                   CONST('Monthly sales report +",
+        "     C                   EVAL      *INLR = *ON"},
+       {"RNF0267@1", "RNF0616@1"}},
+      // The value of a call of literals is the named constant's value: K is 12.
+      {"an index above the dimension given by a folded constant",
+       {"     D K               C                   %LEN('abcdefghijkl')",
+        "     D Week            S              5A   DIM(7)", "     D Month           S              5A   DIM(K)",
+        "     D Name            S              5A", "     C                   EVAL      Name = Month(12)",
+        "     C                   EVAL      Name = Week(K)", "     C                   EVAL      *INLR = *ON"},
+       {"RNF0530@6"}},
+      // %GRAPH of a literal is known now (its characters only on the host);
+      // %SIZE of a structure defined further down is its stated length.
+      {"values of calls in named constants",
+       {"     D Label           C                   %GRAPH('Total')",
+        "     D Size            C                   %SIZE(Header)",
+        "     D Bytes           S              1A   DIM(Size)", "     D Header          DS            40",
+        "     D  Title                        40A", "     D B               S              1A",
+        "     C                   EVAL      B = Bytes(40)", "     C                   EVAL      B = Bytes(41)",
+        "     C                   EVAL      *INLR = *ON"},
+       {"RNF3370@1", "RNF0530@8"}},
+      // Later additions to the language that the verifier reports.
+      {"a data area named by a literal",
+       {"     D LastOrder       S              7P 0 DTAARA('LASTORDNO')",
+        "     C                   EVAL      *INLR = *ON"},
+       {"RNF3343@1"}},
+      {"a data structure of a stated length without subfields",
+       {"     D Work            DS            80", "     C                   EVAL      *INLR = *ON"},
+       {"RNF3530@1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

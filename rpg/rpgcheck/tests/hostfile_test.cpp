@@ -47,6 +47,11 @@ protected:
         {"qddssrc", "QDDSSRC"}, {"qcpysrc", "QCPYSRC"}, {"qrpglesrc", "QRPGLESRC"}};
     for (const auto& [folder, file] : folders)
       for (const auto& e : fs::directory_iterator(fs::path(RPG_CORPUS_DIR) / folder)) {
+        // A member named with a national character in the local file's UTF-8
+        // spelling is not a name of the stand-in host: it stays local.
+        const std::string stem = e.path().stem().string();
+        if (std::any_of(stem.begin(), stem.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+          continue;
         std::string type = upper(e.path().extension().string().substr(1));
         library_.putMemberText("MYLIB", file, upper(e.path().stem().string()), type,
                                testsupport::readFile(e.path()));

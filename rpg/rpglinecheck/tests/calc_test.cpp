@@ -81,6 +81,11 @@ TEST_F(CalcCheck, ValidFixedFormStatementsGiveNoMessage) {
       {{.opcode = "ON-ERROR", .factor2 = "1211 : *FILE"}},
       {{.opcode = "RETURN"}},
       {{.opcode = "EVAL", .factor2 = "Text = %TRIM(%SUBST(Name:2:5)) + 'x'"}},
+      // A call without arguments ends before the operator that follows it.
+      {{.opcode = "IF", .factor2 = "NOT %FOUND OR X = 'D'"}},
+      {{.opcode = "IF", .factor2 = "%eof and not %error"}},
+      {{.opcode = "EVAL", .factor2 = "Total += Amount"}},
+      {{.opcode = "EVAL", .factor2 = "Total **= 2"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

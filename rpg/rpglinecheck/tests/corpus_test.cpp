@@ -1,14 +1,21 @@
 // Every line of the valid programs of the verifier's corpus, checked the way
-// the editor parser checks a line the user typed: none gives a message.
-#include <filesystem>
-#include <cctype>
-#include <fstream>
+// the editor parser checks a line the user typed: a line the verifier
+// accepts (run through the rpgverify program) gives no message.
+#include <sys/wait.h>
 
+#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "rpg/rpglinecheck/tests/datalines.h"
 #include "rpg/rpglinecheck/tests/linecheckfixture.h"
 
 namespace {
 
 using linechecktest::LineCheck;
+using linechecktest::starts_data;
 
 // The file's lines as the editor reads them (CR LF or LF).
 std::vector<std::string> read_lines(const std::filesystem::path& file) {
@@ -17,13 +24,26 @@ std::vector<std::string> read_lines(const std::filesystem::path& file) {
   return lines;
 }
 
-// "** " or "**CTDATA", "**ALTSEQ", "**FTRANS" in any case.
-bool starts_data(const std::string& line) {
-  if (line.rfind("**", 0) != 0) return false;
-  if (line.size() < 3 || line[2] == ' ') return true;
-  std::string word = line.substr(2, 6);
-  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return word == "CTDATA" || word == "ALTSEQ" || word == "FTRANS";
+// The lines of a program's own source that the verifier reports with
+// severity 20 or more (from its events file: ERROR records of file 1).
+std::set<long> lines_the_verifier_refuses(const std::filesystem::path& source, const std::filesystem::path& events) {
+  const std::string command = std::string("'") + RPGVERIFY_PROGRAM + "' -e '" + events.string() + "' '" +
+                              source.string() + "' > /dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status)) << source;
+  std::set<long> refused;
+  std::ifstream in(events);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string kind, version, file, annotation, first, last, column, end_line, end_column, id, letter;
+    int severity = 0;
+    if (!(fields >> kind >> version >> file >> annotation >> first >> last >> column >> end_line >> end_column >> id >>
+          letter >> severity))
+      continue;
+    if (kind == "ERROR" && file == "1" && severity >= 20) refused.insert(std::stol(first));
+  }
+  return refused;
 }
 
 TEST_F(LineCheck, ValidCorpusStatementsGiveNoMessage) {
@@ -38,11 +58,16 @@ TEST_F(LineCheck, ValidCorpusStatementsGiveNoMessage) {
   for (const auto& file : files) {
     const auto lines = read_lines(file);
     if (lines.empty()) continue;
+    // Programs are verified whole; /COPY members are checked line by line only.
+    std::set<long> refused;
+    if (file.parent_path() == std::filesystem::path(RPG_CORPUS_DIR))
+      refused = lines_the_verifier_refuses(file, dirs.path() / "corpus.evt");
     open(lines);
     for (long n = 1; n <= static_cast<long>(lines.size()); ++n) {
       // Compile-time data follows the first line that begins with "**";
       // its records are no statements.
       if (starts_data(lines[n - 1])) break;
+      if (refused.count(n) != 0) continue;
       for (unsigned char single : {0, 1}) {
         const int code = check(n, single);
         ASSERT_LE(code, kCheckOverflow) << file << ":" << n;

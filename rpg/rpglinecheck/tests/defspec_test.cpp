@@ -159,6 +159,13 @@ TEST_F(DefinitionLines, ParameterValues) {
       {def("  sub", "", {"", "10", "A", ""}, "OVERLAY(Ds:*NEXT)"), {}},
       {def("  sub", "", {"", "10", "A", ""}, "OVERLAY(Ds:-1)"), {"1082@1:54+2"}},
       {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(F) PREFIX(XY_:2)"}}), {}},
+      // The file may be qualified by its library, also in a literal.
+      {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME('MYLIB/CUSTFILE')"}}), {}},
+      {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(MYLIB/CUSTFILE)"}}), {}},
+      {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(MYLIB/)"}}), {"976@1:51+6"}},
+      {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(A/B/C)"}}), {"976@1:51+5"}},
+      // A data area named by a literal is a later form the verifier reports too.
+      {def("Fld", "S", {"", "10", "A", ""}, "DTAARA('LASTORDNO')"), {"971@1:50+11"}},
       {def("Ds", "DS", {}, "PREFIX(XY_:2)"), {"1148@1:43+6"}},
       {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(F) PREFIX(XY_:12)"}}), {"1284@1:65+2"}},
   });
