@@ -342,7 +342,10 @@ void parse_positions(bool from_allowed, dict_entry* ds) {
     report_at(rpgmsg::kFromTooLarge, kFromAt, kFromWidth);
   } else if ((stated && from > static_cast<long long>(stated)) ||
              (lda && !stated && from > static_cast<long long>(kMaxLocalDataArea))) {
-    report_at(rpgmsg::kFromBeyondLength, kFromAt, kFromWidth);
+    const std::uint32_t message = (ds_marks & DS_FILE_INFO) ? rpgmsg::kFromBeyondFileInformation
+                                  : lda                      ? rpgmsg::kFromBeyondLocalDataArea
+                                                             : rpgmsg::kFromBeyondLength;
+    report_at(message, kFromAt, kFromWidth);
   }
   f.positions = true;
   f.length_form = 2;
@@ -721,6 +724,9 @@ void define_data_structure(std::uint32_t message) {
   m.shape = SHAPE_AGGREGATE;
   def_info& i = info_of(e);
   add_to_ds_list(e);
+  // A structure a file names by INFDS takes the file's special subfields
+  // (*STATUS, *RECORD ...) and is placed within the file's information area.
+  if (file_ds_role(e) == kFileInformationDs) i.ds_marks |= DS_FILE_INFO;
   const char ext = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kExternalAt))));
   if (ext == 'E') i.ds_marks |= DS_EXTERNAL;
   else if (ext != ' ') report_at(rpgmsg::kBadExternalColumn, kExternalAt, 1);
