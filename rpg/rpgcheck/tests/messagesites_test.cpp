@@ -49,6 +49,8 @@ TEST(MessageSites, EachMessageIsReportedWhereItsSourceGoesWrong) {
        {cols({{6, "D"}, {23, "UDS"}}), cols({{6, "D"}, {9, "Beyond"}, {29, "1025"}, {36, "1030"}, {40, "A"}}),
         rpgtest::kCalcLine},
        "2:26"},
+      {"RNF3828", "an object array loaded at compile time whose CLASS conflicts with CTDATA",
+       {d("Names", "S", "", "O", "DIM(3) CTDATA CLASS(*JAVA:'java.lang.String')"), rpgtest::kCalcLine}, "1:7"},
       {"RNF5502", "a free-form CALLP of a prototype without its argument list",
        {d("Refresh", "PR", "", ""), "      /FREE", free_line("callp Refresh;"), free_line("*inlr = *on;"),
         "      /END-FREE"},
