@@ -366,7 +366,10 @@ void parse_positions(bool from_allowed, dict_entry* ds) {
     bad = true;
   } else if ((stated && to > static_cast<long long>(stated)) ||
              (lda && !stated && to > static_cast<long long>(kMaxLocalDataArea))) {
-    report_at(rpgmsg::kToBeyondLength, kToAt, kToWidth);
+    const std::uint32_t message = (ds_marks & DS_FILE_INFO) ? rpgmsg::kToBeyondFileInformation
+                                  : lda                      ? rpgmsg::kToBeyondLocalDataArea
+                                                             : rpgmsg::kToBeyondLength;
+    report_at(message, kToAt, kToWidth);
     bad = true;
   } else if (to < from) {
     report_at(rpgmsg::kToBelowFrom, kToAt, kToWidth);
