@@ -21,13 +21,6 @@ namespace {
 
 constexpr int kElem = 1, kSize = 2, kAddr = 3, kPaddr = 4, kEof = 28, kOpen = 29, kEqual = 30, kFound = 31,
               kStatus = 33;
-constexpr std::uint32_t kMsgSizeArgument = 150;  // RNF0321
-constexpr std::uint32_t kMsgElemArgument = 166;  // RNF0331
-constexpr std::uint32_t kMsgEofFile = 248;       // RNF0391
-constexpr std::uint32_t kMsgOpenFile = 250;      // RNF0392
-constexpr std::uint32_t kMsgEqualFile = 252;     // RNF0393
-constexpr std::uint32_t kMsgFoundFile = 254;     // RNF0394
-constexpr std::uint32_t kMsgStatusFile = 258;    // RNF0396
 
 struct call_arguments {
   std::vector<dict_entry*> arguments;
@@ -66,7 +59,7 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
       const field_member* f = first->type == FIELD_NAME ? &first->field() : nullptr;
       const bool array = f != nullptr && (f->shape == SHAPE_ARRAY || f->shape == SHAPE_TABLE);
       if (!array && !dimensioned) {
-        refuse(call, kMsgElemArgument, a.at, first);
+        refuse(call, rpgmsg::kElemArgument, a.at, first);
         return 1;
       }
       set_folded_result(call, fold_elem(first), true);
@@ -74,7 +67,7 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
     }
     case kSize: {
       if (first != nullptr && first->type != FIELD_NAME && !is_literal(first)) {
-        refuse(call, kMsgSizeArgument, a.at, first);
+        refuse(call, rpgmsg::kSizeArgument, a.at, first);
         return 1;
       }
       // The second argument may only be *ALL, and *ALL only counts the
@@ -83,14 +76,14 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
       if (a.arguments.size() > 1 && a.arguments[1] != nullptr) {
         dict_entry* second = resolve_alias_entry(a.arguments[1]);
         if (second == nullptr || second->type != FIGURATIVE_NAME || entry_code(second) != 0) {
-          issue_message(bmsg::kSizeSecond, a.at.column, a.at.length, a.at.statement, 0, nullptr);
+          issue_message(rpgmsg::kSizeSecond, a.at.column, a.at.length, a.at.statement, 0, nullptr);
           call->flags |= IN_ERROR;
         } else if (first != nullptr && first->type == FIELD_NAME) {
           const def_info* i = find_info(first);
           const field_member& f = first->field();
           all = f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE ||
                 (i != nullptr && ((i->ds_marks & DS_MULTIPLE) != 0 || i->dim_count > 0));
-          if (!all) issue_message(bmsg::kSizeAllNotArray, a.at.column, a.at.length, a.at.statement, 0, nullptr);
+          if (!all) issue_message(rpgmsg::kSizeAllNotArray, a.at.column, a.at.length, a.at.statement, 0, nullptr);
         }
       }
       if (first != nullptr) set_folded_result(call, fold_size(first, all), true);
@@ -104,21 +97,21 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
       const bool procedure = first->type == PROTOTYPE_NAME && !prototype_is_program(first) &&
                              !prototype_is_java_instance_method(first);
       if (!literal && !procedure) {
-        refuse(call, bmsg::kPaddrArgument, a.at, first);
+        refuse(call, rpgmsg::kPaddrArgument, a.at, first);
         return 1;
       }
       return 0;
     }
     case kEof:
-      return need_file(kMsgEofFile);
+      return need_file(rpgmsg::kEofFile);
     case kOpen:
-      return need_file(kMsgOpenFile);
+      return need_file(rpgmsg::kOpenFile);
     case kEqual:
-      return need_file(kMsgEqualFile);
+      return need_file(rpgmsg::kEqualFile);
     case kFound:
-      return need_file(kMsgFoundFile);
+      return need_file(rpgmsg::kFoundFile);
     case kStatus:
-      return need_file(kMsgStatusFile);
+      return need_file(rpgmsg::kStatusFile);
     default:
       return 0;
   }

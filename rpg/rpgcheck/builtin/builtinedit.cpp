@@ -22,8 +22,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgEditAtRunTime = 236;  // RNF0379
-
 dict_entry* literal_behind(dict_entry* entry) {
   dict_entry* e = entry != nullptr ? resolve_alias_entry(entry) : nullptr;
   if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
@@ -146,7 +144,7 @@ void check_constant_edit_call(dict_entry* call, const std::vector<dict_entry*>& 
     const int index = edit_code_index(c->name[1]);
     if (index == 0 || index >= 17) return;
   }
-  issue_message(kMsgEditAtRunTime, at.column, at.length, at.statement, 0, nullptr);
+  issue_message(rpgmsg::kEditAtRunTime, at.column, at.length, at.statement, 0, nullptr);
 }
 
 namespace {

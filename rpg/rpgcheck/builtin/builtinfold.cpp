@@ -206,13 +206,12 @@ dict_entry* units_literal(int type, const std::vector<std::string>& units, std::
 // characters are double-byte blanks, since the conversion tables live on
 // the host. A graphic literal is its own value.
 dict_entry* fold_graph(dict_entry* argument) {
-  constexpr std::uint32_t kMsgGraphicConverted = 1005;  // RNF3370
   dict_entry* e = resolve_alias_entry(argument);
   if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
   if (e == nullptr || !(e->type == CHAR_LITERAL || e->type == HEX_LITERAL || e->type == GRAPHIC_LITERAL ||
                         e->type == UCS2_LITERAL))
     return nullptr;
-  issue_message(kMsgGraphicConverted, 0, 0, current_statement_number(), 0, nullptr);
+  issue_message(rpgmsg::kGraphicConverted, 0, 0, current_statement_number(), 0, nullptr);
   if (e->type == GRAPHIC_LITERAL) return e;
   const long long bytes = entry_byte_size(e, 0);
   const long long n = std::max(0LL, e->type == UCS2_LITERAL ? bytes : bytes - 2);

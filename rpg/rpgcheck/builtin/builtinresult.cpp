@@ -227,21 +227,21 @@ bool date_word(const builtin_slot& s) {
 void edit_code_call(call_state& c, const std::vector<builtin_slot>& a, builtin_slot& r) {
   string_result(r, kCharacter, 0, false, -3);
   if (!numeric(a[0])) {
-    refuse(c, bmsg::kEditNumber, a[0]);
+    refuse(c, rpgmsg::kEditNotNumeric, a[0]);
     return;
   }
   if (is_float(a[0])) {
-    report(c, bmsg::kEditcFloat, a[0]);
+    report(c, rpgmsg::kFloatEditCode, a[0]);
     return;
   }
   std::string code;
   if (!character_literal_text(a[1], code) || code.size() != 1) {
-    refuse(c, bmsg::kEditCodeNotLiteral, a[1]);
+    refuse(c, rpgmsg::kEditCodeNotLiteral, a[1]);
     return;
   }
   const int index = edit_code_index(code[0]);
   if (index == 0) {
-    report(c, bmsg::kEditCodeUnknown, a[1]);
+    report(c, rpgmsg::kArgEditCodeUnknown, a[1]);
     return;
   }
   bool currency = false;
@@ -251,11 +251,11 @@ void edit_code_call(call_state& c, const std::vector<builtin_slot>& a, builtin_s
     const bool astfill = word == "*ASTFILL", cursym = word == "*CURSYM";
     const bool literal = !a[2].figurative_name && character_literal_text(a[2], symbol) && symbol.size() == 1;
     if (!astfill && !cursym && !literal) {
-      refuse(c, bmsg::kEditThirdArgument, a[2]);
+      refuse(c, rpgmsg::kEditThirdArgument, a[2]);
     } else if (index > 16) {
-      report(c, bmsg::kEditThirdNotAllowed, a[2]);
+      report(c, rpgmsg::kFillWithCode, a[2]);
     } else if ((literal && symbol == "*") || (cursym && compile_options().currency == '*')) {
-      report(c, bmsg::kEditCurrencyAsterisk, a[2]);
+      report(c, rpgmsg::kEditCurrencyAsterisk, a[2]);
     } else {
       currency = !astfill;
     }
@@ -263,11 +263,11 @@ void edit_code_call(call_state& c, const std::vector<builtin_slot>& a, builtin_s
   const std::uint32_t digits = a[0].length;
   if (index == kEditY) {
     if (date_word(a[0]) && digits != 0 && digits < 6) {
-      report(c, bmsg::kEditDateWord, a[1]);
+      report(c, rpgmsg::kEditDateWord, a[1]);
       return;
     }
     if (digits != 0 && (digits < 3 || digits > 9)) {
-      report(c, bmsg::kEditYDigits, a[1]);
+      report(c, rpgmsg::kEditYDigits, a[1]);
       return;
     }
   }
@@ -329,18 +329,18 @@ void double_byte_call(call_state& c, int number, const std::vector<builtin_slot>
   const bool ignore = options.graphic_ccsid == -1;
   const std::string call_name = number == kGraph ? "%GRAPH" : "%UCS2";
   if (number == kGraph) {
-    if (ignore) report(c, bmsg::kGraphIgnored, value);
+    if (ignore) report(c, rpgmsg::kGraphIgnored, value);
     if (!character_like(value)) {
-      refuse(c, bmsg::kGraphArg, value);
+      refuse(c, rpgmsg::kGraphArg, value);
     } else {
       const int state = literal_shift_state(value, 0x01);
-      if (state == 1) report(c, bmsg::kGraphNotBracketed, value, name_of(value));
-      else if (state == 2) report(c, bmsg::kGraphShiftInside, value, name_of(value));
+      if (state == 1) report(c, rpgmsg::kGraphNotBracketed, value, name_of(value));
+      else if (state == 2) report(c, rpgmsg::kGraphShiftInside, value, name_of(value));
     }
     std::int32_t ccsid = options.graphic_ccsid;
-    if (given(a[1])) ccsid = ccsid_argument(c, a[1], bmsg::kGraphCcsid, 'G');
+    if (given(a[1])) ccsid = ccsid_argument(c, a[1], rpgmsg::kGraphCcsid, 'G');
     if (value.category == kUcs2 && ccsid == 65535) {
-      report(c, bmsg::kCcsid65535, value, call_name, name_of(value), 2);
+      report(c, rpgmsg::kCcsid65535, value, call_name, name_of(value), 2);
     }
     string_result(r, kGraphic,
                   value.category == kCharacter && value.length >= 2 ? (value.length - 2) / 2 : value.length,
@@ -349,14 +349,14 @@ void double_byte_call(call_state& c, int number, const std::vector<builtin_slot>
   }
   const bool refused_graphic = ignore && value.category == kGraphic;
   if (!character_like(value) || refused_graphic) {
-    refuse(c, bmsg::kUcs2Arg, value);
+    refuse(c, rpgmsg::kUcs2Arg, value);
   } else if (value.category == kGraphic && value.ccsid == 65535) {
-    report(c, bmsg::kCcsid65535, value, name_of(value), call_name, 2);
+    report(c, rpgmsg::kCcsid65535, value, name_of(value), call_name, 2);
   } else if (literal_shift_state(value, 0x02) == 3) {
-    report(c, bmsg::kUcs2Unbalanced, value);
+    report(c, rpgmsg::kUcs2Unbalanced, value);
   }
   std::int32_t ccsid = options.ucs2_ccsid;
-  if (given(a[1])) ccsid = ccsid_argument(c, a[1], bmsg::kUcs2Ccsid, 'X');
+  if (given(a[1])) ccsid = ccsid_argument(c, a[1], rpgmsg::kUcs2Ccsid, 'X');
   string_result(r, kUcs2, value.length, value.category == kCharacter || value.varying, ccsid);
 }
 
@@ -366,7 +366,7 @@ void check_written_separator(call_state& c, const builtin_slot& at, const format
   if (written == 0 || written == kNoSeparator) return;
   if ((word.flags & (date ? kWordDateSepValid : kWordTimeSepValid)) != 0) return;
   const std::string name = format_name_text(word.format);
-  report(c, date ? bmsg::kDateSeparator : bmsg::kTimeSeparator, at, name, std::string(1, static_cast<char>(written)), 2);
+  report(c, date ? rpgmsg::kDateSeparator : rpgmsg::kTimeSeparator, at, name, std::string(1, static_cast<char>(written)), 2);
 }
 
 // A character or numeric value converted by %DATE, %TIME or %TIMESTAMP
@@ -381,9 +381,9 @@ void check_value_length(call_state& c, int number, const builtin_slot& value, co
   const unsigned char separator = word != nullptr ? word->written_separator : 0;
   const int needed = value_length_jobrun(data_class, format, character ? separator : kNoSeparator);
   if (static_cast<int>(value.length) >= needed) return;
-  const std::uint32_t message = number == kDateCall   ? bmsg::kDateValueShort
-                                : number == kTimeCall ? bmsg::kTimeValueShort
-                                                      : bmsg::kTimestampValueShort;
+  const std::uint32_t message = number == kDateCall   ? rpgmsg::kDateValueShort
+                                : number == kTimeCall ? rpgmsg::kTimeValueShort
+                                                      : rpgmsg::kTimestampValueShort;
   unsigned char shown = separator;
   if (shown == 0) {
     shown = data_class == kClassDate ? default_date_sep(format) : data_class == kClassTime ? default_time_sep(format) : 0;
@@ -401,15 +401,15 @@ void check_format_of_value(call_state& c, int number, const builtin_slot& value,
   const unsigned char written = word.written_separator;
   const bool numeric_value = value.category != kCharacter && whole(value);
   if (numeric_value && written != 0 && written != kNoSeparator) {
-    report(c, bmsg::kNumericSeparator, format, std::string(1, static_cast<char>(written)), name_of(value), 2);
+    report(c, rpgmsg::kNumericSeparator, format, std::string(1, static_cast<char>(written)), name_of(value), 2);
     return;
   }
   if (number == kTimeCall && numeric_value && word.format == FMT_USA && written == 0) {
-    report(c, bmsg::kNumericUsaTime, format);
+    report(c, rpgmsg::kNumericUsaTime, format);
     return;
   }
   if (number == kTimeCall && value.category == kCharacter && word.format == kFormatUsa0) {
-    report(c, bmsg::kCharacterUsa0Time, format);
+    report(c, rpgmsg::kCharacterUsa0Time, format);
     return;
   }
   if (number != kDateCall || !date_word(value)) return;
@@ -421,7 +421,7 @@ void check_format_of_value(call_state& c, int number, const builtin_slot& value,
   const control_options& o = compile_options();
   const int job = value.length == 6 ? o.datedit_format : o.datedit_four_digit_format;
   const int given_format = base(word.format);
-  if (given_format != job && !(job == FMT_ISO && given_format == FMT_JIS)) report(c, bmsg::kDateWordFormat, format);
+  if (given_format != job && !(job == FMT_ISO && given_format == FMT_JIS)) report(c, rpgmsg::kDateWordFormat, format);
 }
 
 // The sequence of an array or table: 1 ASCEND, 2 DESCEND, 0 none.
@@ -438,20 +438,20 @@ void lookup_call(call_state& c, int number, const std::vector<builtin_slot>& a, 
   r.dimensions = 0;
   const builtin_slot& search = a[0];
   const builtin_slot& array = a[1];
-  if (search.figurative_name || (search.category & ~kObject) == 0) refuse(c, bmsg::kLookupSearch, search);
+  if (search.figurative_name || (search.category & ~kObject) == 0) refuse(c, rpgmsg::kLookupSearch, search);
   if (array.figurative || array.dimensions == 0 || array.table || !share(search, array)) {
-    refuse(c, bmsg::kLookupArray, array);
+    refuse(c, rpgmsg::kLookupOperand, array);
     return;
   }
-  if (number != kLookup && array_sequence(array) == 0) report(c, bmsg::kLookupSequence, array);
+  if (number != kLookup && array_sequence(array) == 0) report(c, rpgmsg::kLookupSequence, array);
   long start = 1;
   if (given(a[2])) {
     if (!positive_whole(a[2])) {
-      refuse(c, bmsg::kLookupStart, a[2]);
+      refuse(c, rpgmsg::kLookupStart, a[2]);
     } else if (a[2].constant) {
       const long v = literal_value(a[2]);
       if (array.first_dimension != 0 && v > static_cast<long>(array.first_dimension)) {
-        refuse(c, bmsg::kLookupStart, a[2]);
+        refuse(c, rpgmsg::kLookupStart, a[2]);
       } else if (v > 0) {
         start = v;
       }
@@ -459,10 +459,10 @@ void lookup_call(call_state& c, int number, const std::vector<builtin_slot>& a, 
   }
   if (given(a[3])) {
     if (!whole(a[3]) || (a[3].constant && a[3].negative)) {
-      refuse(c, bmsg::kLookupCount, a[3]);
+      refuse(c, rpgmsg::kLookupCount, a[3]);
     } else if (a[3].constant && array.first_dimension != 0) {
       const long v = literal_value(a[3]);
-      if (v > static_cast<long>(array.first_dimension) - start + 1) refuse(c, bmsg::kLookupCount, a[3]);
+      if (v > static_cast<long>(array.first_dimension) - start + 1) refuse(c, rpgmsg::kLookupCount, a[3]);
     }
   }
 }
@@ -476,16 +476,16 @@ void table_lookup_call(call_state& c, int number, const std::vector<builtin_slot
   const std::uint16_t kinds = kNumeric | kStrings | kDate | kTime | kTimestamp;
   const builtin_slot& search = a[0];
   const builtin_slot& table = a[1];
-  if (search.figurative_name || (search.category & kinds) == 0) refuse(c, bmsg::kTlookupSearch, search);
+  if (search.figurative_name || (search.category & kinds) == 0) refuse(c, rpgmsg::kTlookupSearch, search);
   if (table.figurative || !table.table || !share(search, table)) {
-    refuse(c, bmsg::kTlookupTable, table);
+    refuse(c, rpgmsg::kTlookupTable, table);
     return;
   }
-  if (number != kTlookup && array_sequence(table) == 0) report(c, kMsgLookupNeedsSequencedTable, table);
+  if (number != kTlookup && array_sequence(table) == 0) report(c, rpgmsg::kLookupNeedsSequencedTable, table);
   if (given(a[2]) && (a[2].figurative || !a[2].table ||
                       (a[2].first_dimension != 0 && table.first_dimension != 0 &&
                        a[2].first_dimension != table.first_dimension))) {
-    refuse(c, bmsg::kTlookupAlternate, a[2]);
+    refuse(c, rpgmsg::kTlookupAlternate, a[2]);
   }
 }
 
@@ -583,21 +583,21 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
   switch (number) {
     case kSubst: {
       const builtin_slot& source = a[0];
-      if (!character_like(source)) refuse(c, bmsg::kSubstSource, source);
+      if (!character_like(source)) refuse(c, rpgmsg::kSubstTarget, source);
       const long start = literal_value(a[1]);
       if (!positive_whole(a[1])) {
-        refuse(c, bmsg::kSubstStart, a[1]);
+        refuse(c, rpgmsg::kSubstStart, a[1]);
       } else if (start > 0 && source.length != 0 && !source.varying && static_cast<std::uint32_t>(start) > source.length) {
-        report(c, bmsg::kSubstStartRange, a[1], name_of(a[1]), std::to_string(source.length), 2);
+        report(c, rpgmsg::kSubstStartRange, a[1], name_of(a[1]), std::to_string(source.length), 2);
       }
       const long length = given(a[2]) ? literal_value(a[2]) : -1;
       if (given(a[2])) {
         if (!positive_whole(a[2])) {
-          refuse(c, bmsg::kSubstLength, a[2]);
+          refuse(c, rpgmsg::kArgSubstLength, a[2]);
         } else if (length > 0 && start > 0 && source.length != 0 && !source.varying &&
                    static_cast<std::uint32_t>(start) <= source.length &&
                    static_cast<std::uint32_t>(length) > source.length - static_cast<std::uint32_t>(start) + 1) {
-          refuse(c, bmsg::kSubstLengthRange, a[2]);
+          refuse(c, rpgmsg::kSubstLengthRange, a[2]);
         }
       }
       const bool known = start > 0 && (!given(a[2]) || length > 0) && !source.varying && source.length != 0;
@@ -612,28 +612,28 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
       break;
     }
     case kScan: {
-      if (!character_like(a[0])) refuse(c, bmsg::kScanSearch, a[0]);
+      if (!character_like(a[0])) refuse(c, rpgmsg::kScanSearch, a[0]);
       if (!character_like(a[1])) {
-        refuse(c, bmsg::kScanSource, a[1]);
+        refuse(c, rpgmsg::kScanSource, a[1]);
       } else if (character_like(a[0]) && !share(a[0], a[1])) {
-        report(c, bmsg::kScanMismatch, a[1]);
+        report(c, rpgmsg::kScanMismatch, a[1]);
       }
       if (given(a[2])) {
         const long start = literal_value(a[2]);
         if (!whole(a[2])) {
-          refuse(c, bmsg::kScanStart, a[2]);
+          refuse(c, rpgmsg::kScanStart, a[2]);
         } else if (a[2].constant && (start == 0 || a[2].negative ||
                    (a[1].length != 0 && !a[1].varying && start > static_cast<long>(a[1].length)))) {
-          refuse(c, bmsg::kScanStartRange, a[2]);
+          refuse(c, rpgmsg::kScanStartRange, a[2]);
         }
       }
-      if (a[0].constant && !a[0].figurative && a[0].length == 0 && character_like(a[0])) report(c, bmsg::kScanEmpty, a[0]);
+      if (a[0].constant && !a[0].figurative && a[0].length == 0 && character_like(a[0])) report(c, rpgmsg::kScanEmpty, a[0]);
       numeric_result(r, FMT_INTEGER, 10);
       break;
     }
     case kTrim: case kTriml: case kTrimr: {
       if (!character_like(a[0])) {
-        report(c, bmsg::kTrimArg, a[0], name_of(a[0]), row->name, 2);
+        report(c, rpgmsg::kTrimArg, a[0], name_of(a[0]), row->name, 2);
         string_result(r, kCharacter, 1, true, 0);
       } else {
         string_result(r, static_cast<std::uint16_t>(a[0].category & kStrings), a[0].length, true, a[0].ccsid);
@@ -641,25 +641,25 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
       break;
     }
     case kDec: case kDech: {
-      if (!numeric(a[0])) refuse(c, bmsg::kDecValue, a[0]);
+      if (!numeric(a[0])) refuse(c, rpgmsg::kDecValue, a[0]);
       const bool digits_given = given(a[1]), decimals_given = given(a[2]);
       long digits = -1, decimals = -1;
       if (digits_given && !decimals_given) {
-        report(c, bmsg::kDecTwoArgs, a[1]);
+        report(c, rpgmsg::kDecTwoArgs, a[1]);
       } else if (digits_given) {
         digits = literal_value(a[1]);
         if (!a[1].constant || !whole(a[1]) || a[1].negative || a[1].zero || digits > 30) {
-          refuse(c, bmsg::kDecDigits, a[1]);
+          refuse(c, rpgmsg::kDecDigits, a[1]);
           digits = -1;
         } else {
           decimals = literal_value(a[2]);
           if (!a[2].constant || !whole(a[2]) || a[2].negative || decimals > digits) {
-            refuse(c, bmsg::kDecDecimals, a[2]);
+            refuse(c, rpgmsg::kDecDecimals, a[2]);
             decimals = -1;
           }
         }
       }
-      if (is_float(a[0]) && !(digits_given && decimals_given)) report(c, bmsg::kDecFloat, a[0]);
+      if (is_float(a[0]) && !(digits_given && decimals_given)) report(c, rpgmsg::kDecFloat, a[0]);
       if (digits > 0 && decimals >= 0) {
         numeric_result(r, FMT_PACKED, static_cast<std::uint32_t>(digits), static_cast<int>(decimals));
       } else {
@@ -668,21 +668,21 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
       }
       break;
     }
-    case kInt: case kInth: integer_family(c, a, r, bmsg::kIntArg, FMT_INTEGER); break;
-    case kUns: case kUnsh: integer_family(c, a, r, bmsg::kUnsArg, FMT_UNSIGNED); break;
+    case kInt: case kInth: integer_family(c, a, r, rpgmsg::kIntArg, FMT_INTEGER); break;
+    case kUns: case kUnsh: integer_family(c, a, r, rpgmsg::kUnsArg, FMT_UNSIGNED); break;
     case kFloat:
-      if (!numeric(a[0])) refuse(c, bmsg::kFloatArg, a[0]);
+      if (!numeric(a[0])) refuse(c, rpgmsg::kFloatArg, a[0]);
       numeric_result(r, FMT_FLOAT, 8);
       break;
     case kAbs:
-      if (!numeric(a[0])) refuse(c, bmsg::kAbsArg, a[0]);
+      if (!numeric(a[0])) refuse(c, rpgmsg::kAbsArg, a[0]);
       if (is_float(a[0])) numeric_result(r, FMT_FLOAT, 8);
       else if (a[0].format == FMT_INTEGER || a[0].format == FMT_UNSIGNED) numeric_result(r, FMT_UNSIGNED, 20);
       else numeric_result(r, FMT_PACKED, a[0].length != 0 ? a[0].length : 30, a[0].decimals);
       break;
     case kDecpos:
-      if (!numeric(a[0])) refuse(c, bmsg::kDecpos, a[0]);
-      else if (is_float(a[0])) report(c, bmsg::kDecposFloat, a[0]);
+      if (!numeric(a[0])) refuse(c, rpgmsg::kDecpos, a[0]);
+      else if (is_float(a[0])) report(c, rpgmsg::kDecposFloat, a[0]);
       numeric_result(r, FMT_UNSIGNED, 10);
       r.dimensions = 0;
       break;
@@ -692,11 +692,11 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
       numeric_result(r, FMT_INTEGER, 10);
       r.dimensions = 0;
       break;
-    case kDiv: divide_family(c, a, r, bmsg::kDivDividend, bmsg::kDivDivisor); break;
-    case kRem: divide_family(c, a, r, bmsg::kRemDividend, bmsg::kRemDivisor); break;
+    case kDiv: divide_family(c, a, r, rpgmsg::kDivDividend, rpgmsg::kDivDivisor); break;
+    case kRem: divide_family(c, a, r, rpgmsg::kRemDividend, rpgmsg::kRemDivisor); break;
     case kXfoot: {
       const builtin_slot& arr = a[0];
-      if (!numeric(arr) || arr.dimensions == 0 || arr.table) refuse(c, bmsg::kXfootArg, arr);
+      if (!numeric(arr) || arr.dimensions == 0 || arr.table) refuse(c, rpgmsg::kXfootArg, arr);
       if (is_float(arr)) {
         numeric_result(r, FMT_FLOAT, 8, arr.decimals);
       } else if (arr.format == FMT_INTEGER || arr.format == FMT_UNSIGNED) {
@@ -712,14 +712,14 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
       break;
     }
     case kSqrt:
-      if (!numeric(a[0]) || (a[0].constant && a[0].negative)) refuse(c, bmsg::kSqrtArg, a[0]);
+      if (!numeric(a[0]) || (a[0].constant && a[0].negative)) refuse(c, rpgmsg::kSqrtArg, a[0]);
       if (is_float(a[0])) numeric_result(r, FMT_FLOAT, 8);
       else numeric_result(r, FMT_PACKED, 30, 30 - static_cast<int>((std::min<std::uint32_t>(a[0].length, 30) -
                                                                      std::min<std::uint32_t>(a[0].length, a[0].decimals) + 1) / 2));
       break;
     case kChar: {
       if (a[0].figurative || (a[0].category & (kNumeric | kCharacter | kGraphic | kDate | kTime | kTimestamp | kUcs2)) == 0) {
-        refuse(c, bmsg::kCharArg, a[0]);
+        refuse(c, rpgmsg::kCharArg, a[0]);
       }
       std::uint32_t length = a[0].length;
       bool varying = true;
@@ -741,7 +741,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
         const std::uint16_t datetime = a[0].category & (kDate | kTime | kTimestamp);
         const format_word_member* word = format_word_of(a[1]);
         if (a[0].figurative || datetime == 0 || (a[0].category & ~(kDate | kTime | kTimestamp)) != 0) {
-          report(c, bmsg::kCharFormatValue, a[0]);
+          report(c, rpgmsg::kCharFormatValue, a[0]);
         } else {
           bool suits = false;
           if (word != nullptr) {
@@ -749,7 +749,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
             else if (datetime == kTime) suits = (word->flags & kWordTime) != 0 && word->format != kFormatUsa0;
             else suits = word->format == kFormatIso || word->format == kFormatIso0;
           }
-          if (!suits) report(c, bmsg::kCharFormat, a[1]);
+          if (!suits) report(c, rpgmsg::kCharFormat, a[1]);
           else if (datetime != kTimestamp) check_written_separator(c, a[1], *word, datetime == kDate);
         }
       }
@@ -757,40 +757,40 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
       break;
     }
     case kCheck: case kCheckr: {
-      if (!character_like(a[0])) refuse(c, bmsg::kCheckComparator, a[0]);
-      if (!character_like(a[1]) || (character_like(a[0]) && !share(a[0], a[1]))) refuse(c, bmsg::kCheckBase, a[1]);
-      start_argument(c, a[2], bmsg::kCheckStart, a[1].varying ? 0 : a[1].length);
+      if (!character_like(a[0])) refuse(c, rpgmsg::kCheckComparator, a[0]);
+      if (!character_like(a[1]) || (character_like(a[0]) && !share(a[0], a[1]))) refuse(c, rpgmsg::kCheckBase, a[1]);
+      start_argument(c, a[2], rpgmsg::kCheckStart, a[1].varying ? 0 : a[1].length);
       numeric_result(r, FMT_UNSIGNED, 20);
       break;
     }
     case kXlate: {
       for (int i = 0; i < 3; ++i) {
-        const std::uint32_t m = i == 0 ? bmsg::kXlateFrom : i == 1 ? bmsg::kXlateTo : bmsg::kXlateSource;
+        const std::uint32_t m = i == 0 ? rpgmsg::kXlateFrom : i == 1 ? rpgmsg::kXlateTo : rpgmsg::kXlateSource;
         if (!character_like(a[i]) || (i > 0 && character_like(a[0]) && !share(a[0], a[i]))) refuse(c, m, a[i]);
       }
-      start_argument(c, a[3], bmsg::kXlateStart, a[2].varying ? 0 : a[2].length);
+      start_argument(c, a[3], rpgmsg::kXlateStart, a[2].varying ? 0 : a[2].length);
       string_result(r, character_like(a[2]) ? static_cast<std::uint16_t>(a[2].category & kStrings) : kCharacter,
                     a[2].length, a[2].varying, a[2].ccsid);
       r.format = a[2].format;
       break;
     }
     case kReplace: {
-      if (!character_like(a[0])) refuse(c, bmsg::kReplaceNew, a[0]);
-      if (!character_like(a[1]) || (character_like(a[0]) && !share(a[0], a[1]))) refuse(c, bmsg::kReplaceSource, a[1]);
-      start_argument(c, a[2], bmsg::kReplaceStart, a[1].varying || a[1].length == 0 ? 0 : a[1].length + 1);
-      if (given(a[3]) && (!whole(a[3]) || (a[3].constant && a[3].negative))) refuse(c, bmsg::kReplaceLength, a[3]);
+      if (!character_like(a[0])) refuse(c, rpgmsg::kReplaceNew, a[0]);
+      if (!character_like(a[1]) || (character_like(a[0]) && !share(a[0], a[1]))) refuse(c, rpgmsg::kReplaceSource, a[1]);
+      start_argument(c, a[2], rpgmsg::kReplaceStart, a[1].varying || a[1].length == 0 ? 0 : a[1].length + 1);
+      if (given(a[3]) && (!whole(a[3]) || (a[3].constant && a[3].negative))) refuse(c, rpgmsg::kReplaceLength, a[3]);
       const std::uint32_t limit = (a[1].category & (kGraphic | kUcs2)) != 0 ? 16383 : 65535;
       string_result(r, character_like(a[1]) ? static_cast<std::uint16_t>(a[1].category & kStrings) : kCharacter,
                     std::min(limit, a[0].length + a[1].length), true, a[1].ccsid);
       break;
     }
     case kStr: {
-      if (a[0].figurative || a[0].category != kPointer || a[0].dimensions != 0) refuse(c, bmsg::kStrPointer, a[0]);
+      if (a[0].figurative || a[0].category != kPointer || a[0].dimensions != 0) refuse(c, rpgmsg::kStrPointer, a[0]);
       std::uint32_t length = 65535;
       if (given(a[1])) {
         const long v = literal_value(a[1]);
         if (!whole(a[1]) || (a[1].constant && (a[1].zero || a[1].negative || v > 65535))) {
-          refuse(c, bmsg::kStrLength, a[1]);
+          refuse(c, rpgmsg::kStrLength, a[1]);
         } else if (v > 0) {
           length = static_cast<std::uint32_t>(v);
         }
@@ -800,7 +800,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
     }
     case kAlloc: case kRealloc: {
       const builtin_slot& size = number == kAlloc ? a[0] : a[1];
-      if (number == kRealloc && (a[0].figurative || a[0].category != kPointer)) refuse(c, bmsg::kReallocPointer, a[0]);
+      if (number == kRealloc && (a[0].figurative || a[0].category != kPointer)) refuse(c, rpgmsg::kReallocPointer, a[0]);
       bool valid = whole(size);
       if (valid && size.constant) {
         dict_entry* e = resolve_alias_entry(size.entry);
@@ -812,13 +812,13 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
         }
         valid = !size.zero && !size.negative && v <= kAllocLimit;
       }
-      if (!valid) refuse(c, number == kAlloc ? bmsg::kAllocSize : bmsg::kReallocSize, size);
+      if (!valid) refuse(c, number == kAlloc ? rpgmsg::kAllocSize : rpgmsg::kReallocSize, size);
       r.category = kPointer;
       r.length = 16;
       break;
     }
     case kOccur:
-      if (!a[0].multiple_occurrence) refuse(c, bmsg::kOccurArg, a[0]);
+      if (!a[0].multiple_occurrence) refuse(c, rpgmsg::kOccurTarget, a[0]);
       numeric_result(r, FMT_UNSIGNED, 20);
       r.dimensions = 0;
       break;
@@ -829,6 +829,8 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
     case kAddr:
       r.category = kPointer;
       r.length = 16;
+      r.restricted_pointer = a[0].entry != nullptr && a[0].entry->type == FIELD_NAME &&
+                             (a[0].entry->field().item_flags & ITEM_CONST_PARAMETER) != 0;
       r.dimensions = 0;
       r.constant = true;
       break;
@@ -841,12 +843,12 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
       edit_code_call(c, a, r);
       break;
     case kEditw:
-      if (!numeric(a[0])) refuse(c, bmsg::kEditNumber, a[0]);
-      else if (is_float(a[0])) report(c, bmsg::kEditwFloat, a[0]);
+      if (!numeric(a[0])) refuse(c, rpgmsg::kEditNotNumeric, a[0]);
+      else if (is_float(a[0])) report(c, rpgmsg::kFloatEditWord, a[0]);
       {
         std::string word;
         if (!character_literal_text(a[1], word)) {
-          report(c, bmsg::kEditWordNotLiteral, a[1]);
+          report(c, rpgmsg::kEditWordInvalid, a[1]);
         } else if (numeric(a[0]) && !is_float(a[0])) {
           // The edit word reports its own faults; a faulty one stops the call.
           dict_entry* literal = resolve_alias_entry(a[1].entry);
@@ -865,25 +867,25 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
             digits = static_cast<std::uint32_t>(compile_options().intprec);
           }
           if (digits != 0 && positions < digits) {
-            report(c, bmsg::kEditWordShort, a[1], std::to_string(positions), std::to_string(digits), 2);
+            report(c, rpgmsg::kEditWordShort, a[1], std::to_string(positions), std::to_string(digits), 2);
           }
         }
       }
       string_result(r, kCharacter, a[1].length, false, -3);
       break;
     case kEditflt:
-      if (!numeric(a[0])) refuse(c, bmsg::kEditfltNumber, a[0]);
+      if (!numeric(a[0])) refuse(c, rpgmsg::kEditfltNumber, a[0]);
       string_result(r, kCharacter, a[0].entry != nullptr && a[0].entry->type == FIELD_NAME && a[0].length == 4 ? 14 : 23,
                     false, -3);
       break;
     case kSubdt: {
       const bool datetime = !a[0].figurative && (a[0].category & (kDate | kTime | kTimestamp)) != 0;
-      if (!datetime) refuse(c, bmsg::kSubdtValue, a[0]);
+      if (!datetime) refuse(c, rpgmsg::kSubdtValue, a[0]);
       const int unit = duration_unit(a[1]);
       bool suits = unit >= 0;
       if (suits && datetime && a[0].category == kDate) suits = unit >= 15;
       if (suits && datetime && a[0].category == kTime) suits = unit >= 12 && unit <= 14;
-      if (!suits) refuse(c, bmsg::kSubdtUnit, a[1]);
+      if (!suits) refuse(c, rpgmsg::kSubdtUnit, a[1]);
       numeric_result(r, FMT_UNSIGNED, 20);
       break;
     }
@@ -891,19 +893,19 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
       const std::uint16_t kinds = kDate | kTime | kTimestamp;
       const bool first = !a[0].figurative && (a[0].category & kinds) != 0;
       const bool second = !a[1].figurative && (a[1].category & kinds) != 0;
-      if (!first) refuse(c, bmsg::kDiffFirst, a[0]);
-      if (!second) refuse(c, bmsg::kDiffSecond, a[1]);
+      if (!first) refuse(c, rpgmsg::kDiffFirst, a[0]);
+      if (!second) refuse(c, rpgmsg::kDiffSecond, a[1]);
       const int unit = duration_unit(a[2]);
       if (unit < 0) {
-        refuse(c, bmsg::kDiffUnit, a[2]);
+        refuse(c, rpgmsg::kDiffUnit, a[2]);
       } else if (first && second) {
         const std::uint16_t both = static_cast<std::uint16_t>(a[0].category | a[1].category);
         if ((both & kDate) && (both & kTime)) {
-          refuse(c, bmsg::kDiffSecond, a[1]);
+          refuse(c, rpgmsg::kDiffSecond, a[1]);
         } else if ((both & kDate) && unit < 15) {
-          report(c, bmsg::kDiffDateUnit, a[2]);
+          report(c, rpgmsg::kDiffDateUnit, a[2]);
         } else if ((both & kTime) && (unit < 12 || unit > 14)) {
-          report(c, bmsg::kDiffTimeUnit, a[2]);
+          report(c, rpgmsg::kDiffTimeUnit, a[2]);
         }
       }
       numeric_result(r, FMT_INTEGER, 20);
@@ -916,7 +918,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
         const bool valid = !value.figurative && !is_float(value) &&
                            (whole(value) || (value.category & (kCharacter | also)) != 0);
         if (!valid) {
-          refuse(c, number == kDateCall ? bmsg::kDateValue : number == kTimeCall ? bmsg::kTimeValue : bmsg::kTimestampValue,
+          refuse(c, number == kDateCall ? rpgmsg::kDateValue : number == kTimeCall ? rpgmsg::kTimeValue : rpgmsg::kTimestampValue,
                  value);
         }
       }
@@ -929,8 +931,8 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
           else suits = word->format == kFormatIso || word->format == kFormatIso0;
         }
         if (!suits) {
-          refuse(c, number == kDateCall ? bmsg::kDateFormat : number == kTimeCall ? bmsg::kTimeFormat
-                                                                                    : bmsg::kTimestampFormat,
+          refuse(c, number == kDateCall ? rpgmsg::kDateFormat : number == kTimeCall ? rpgmsg::kTimeFormat
+                                                                                    : rpgmsg::kArgTimestampFormat,
                  a[1]);
         } else if (number != kTimestampCall) {
           check_written_separator(c, a[1], *word, number == kDateCall);
@@ -938,8 +940,8 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
         }
         if (suits && given(value) && !value.figurative && value.category == also) {
           // A date, time or timestamp value already has its format.
-          report(c, number == kDateCall ? bmsg::kDateFormatOfTimestamp
-                                        : number == kTimeCall ? bmsg::kTimeFormatOfTimestamp : bmsg::kTimestampFormatOfDate,
+          report(c, number == kDateCall ? rpgmsg::kDateFormatOfTimestamp
+                                        : number == kTimeCall ? rpgmsg::kTimeFormatOfTimestamp : rpgmsg::kTimestampFormatOfDate,
                  a[1]);
         }
       }
@@ -952,7 +954,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
       // Durations, look-ups and the rest: the value is not judged here.
       if (number >= kMseconds && number <= kYears) {
         // A duration: a number of units that a date, time or timestamp adds.
-        if (!whole(a[0])) refuse(c, bmsg::kDurationArg, a[0]);
+        if (!whole(a[0])) refuse(c, rpgmsg::kDurationArg, a[0]);
         r.category = kDuration;
         r.length = a[0].length;
         r.dimensions = a[0].dimensions;

@@ -11,54 +11,6 @@
 
 namespace rpgcheck {
 
-// Messages of the built-in argument checks (ids in the message file).
-namespace bmsg {
-constexpr std::uint32_t kSubdtValue = 138, kSubdtUnit = 140;                   // RNF0309 RNF0310
-constexpr std::uint32_t kFloatArg = 154, kIntArg = 156, kUnsArg = 158;         // RNF0324-0326
-constexpr std::uint32_t kDecValue = 160, kDecDigits = 162, kDecDecimals = 164; // RNF0327-0329
-constexpr std::uint32_t kDecFloat = 168, kDecpos = 171, kDecposFloat = 173;    // RNF0332 RNF0334 RNF0335
-constexpr std::uint32_t kAbsArg = 174, kDecTwoArgs = 178;                      // RNF0336 RNF0338
-constexpr std::uint32_t kStrPointer = 183, kStrLength = 185;                   // RNF0343 RNF0344
-constexpr std::uint32_t kScanSearch = 187, kScanSource = 189, kScanStart = 191, kScanEmpty = 193;
-constexpr std::uint32_t kScanMismatch = 200, kScanStartRange = 201;            // RNF0353 RNF0354
-constexpr std::uint32_t kSubstSource = 210, kSubstStart = 212, kSubstLength = 214;
-constexpr std::uint32_t kSubstStartRange = 216, kSubstLengthRange = 218;       // RNF0364 RNF0365
-constexpr std::uint32_t kTrimArg = 226;                                        // RNF0371
-constexpr std::uint32_t kReplaceNew = 238, kReplaceSource = 240, kReplaceStart = 242, kReplaceLength = 244;
-constexpr std::uint32_t kCharArg = 246;                                        // RNF0386
-constexpr std::uint32_t kDivDividend = 335, kDivDivisor = 337, kRemDividend = 339, kRemDivisor = 341;
-constexpr std::uint32_t kXfootArg = 343, kGraphArg = 345, kUcs2Arg = 349;      // RNF0555 RNF0556 RNF0558
-constexpr std::uint32_t kCheckComparator = 361, kCheckBase = 363, kCheckStart = 365;
-constexpr std::uint32_t kLookupArray = 369, kOccurArg = 373, kSqrtArg = 375;   // RNF0571 RNF0573 RNF0574
-constexpr std::uint32_t kXlateFrom = 377, kXlateTo = 379, kXlateSource = 381, kXlateStart = 383;
-constexpr std::uint32_t kDurationArg = 385, kDiffFirst = 387, kDiffSecond = 389, kDiffUnit = 391;
-constexpr std::uint32_t kAllocSize = 393, kReallocPointer = 395, kReallocSize = 397;
-constexpr std::uint32_t kDiffDateUnit = 413, kDiffTimeUnit = 414;              // RNF0593 RNF0594
-constexpr std::uint32_t kTlookupTable = 419;                                   // RNF0597
-constexpr std::uint32_t kDateValue = 430, kTimeValue = 435, kTimestampValue = 324;
-constexpr std::uint32_t kEditNumber = 2012, kEditcFloat = 2397, kEditwFloat = 2398;  // RNF7059 RNF7615 RNF7616
-constexpr std::uint32_t kEditCodeNotLiteral = 203, kEditCodeUnknown = 235;         // RNF0355 RNF0378
-constexpr std::uint32_t kEditThirdArgument = 194, kEditCurrencyAsterisk = 234;     // RNF0349 RNF0377
-constexpr std::uint32_t kEditThirdNotAllowed = 1868, kEditDateWord = 196;          // RNF6068 RNF0350
-constexpr std::uint32_t kEditYDigits = 2010, kEditWordNotLiteral = 1832;           // RNF7058 RNF6029
-constexpr std::uint32_t kEditfltNumber = 176;                                      // RNF0337
-constexpr std::uint32_t kEditWordShort = 2412;                                     // RNF8004
-constexpr std::uint32_t kSizeSecond = 152, kSizeAllNotArray = 153;                  // RNF0322 RNF0323
-constexpr std::uint32_t kPaddrArgument = 197;                                       // RNF0351
-constexpr std::uint32_t kNumericSeparator = 2247, kNumericUsaTime = 2229;           // RNF7514 RNF7505
-constexpr std::uint32_t kCharacterUsa0Time = 2294, kDateWordFormat = 1696;          // RNF7540 RNF5293
-constexpr std::uint32_t kGraphCcsid = 347, kUcs2Ccsid = 351, kGraphIgnored = 359;   // RNF0557 RNF0559 RNF0565
-constexpr std::uint32_t kGraphNotBracketed = 401, kGraphShiftInside = 403;          // RNF0587 RNF0588
-constexpr std::uint32_t kUcs2Unbalanced = 405, kCcsid65535 = 415;                   // RNF0589 RNF0595
-constexpr std::uint32_t kDateFormat = 432, kTimeFormat = 438, kTimestampFormat = 326;  // RNF0606 RNF0610 RNF0539
-constexpr std::uint32_t kDateFormatOfTimestamp = 425, kTimeFormatOfTimestamp = 426;    // RNF0601 RNF0602
-constexpr std::uint32_t kTimestampFormatOfDate = 334;                                  // RNF0543
-constexpr std::uint32_t kCharFormatValue = 451, kCharFormat = 423;                      // RNF0621 RNF0599
-constexpr std::uint32_t kDateSeparator = 1690, kTimeSeparator = 1692;                   // RNF5290 RNF5291
-constexpr std::uint32_t kDateValueShort = 2239, kTimeValueShort = 2241, kTimestampValueShort = 2255;  // RNF7510 7511 7519
-constexpr std::uint32_t kLookupSearch = 367, kLookupStart = 371, kLookupCount = 399;  // RNF0570 RNF0572 RNF0586
-constexpr std::uint32_t kLookupSequence = 411, kTlookupSearch = 417, kTlookupAlternate = 421;  // RNF0592 RNF0596 RNF0598
-}  // namespace bmsg
 
 // The attributes of one operand of a call, or of its result.
 struct builtin_slot {
@@ -81,6 +33,7 @@ struct builtin_slot {
   bool table = false;
   bool multiple_occurrence = false;
   bool negative = false, zero = false;  // marks of a numeric literal
+  bool restricted_pointer = false;  // %ADDR of a CONST parameter: the storage may not be changed through it
 };
 
 // The attributes an entry gives a slot (fields, literals, named constants,

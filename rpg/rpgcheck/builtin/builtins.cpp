@@ -77,10 +77,6 @@ const record_table& records() {
   return table;
 }
 
-constexpr std::uint32_t kMsgInternal = 75;         // RNF0099
-constexpr std::uint32_t kMsgEntryNotValid = 147;   // RNF0315
-constexpr std::uint32_t kMsgTooFewArguments = 148; // RNF0316
-constexpr std::uint32_t kMsgThisOutsideMethod = 237; // RNF0380
 constexpr int kBuiltinThis = 69;
 
 bool is_punct(const verifier_token& t, std::uint32_t value) { return t.kind == kTokenPunctuation && t.value == value; }
@@ -202,7 +198,7 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
       next.statement = s.statement;
       next.position = static_cast<std::uint16_t>(std::max(0, s.start + std::min(peek, s.length)));
       next.length = 1;
-      message_at(kMsgOpenExpected, next);
+      message_at(rpgmsg::kOpenParenExpected, next);
       in_error = true;
     }
   } else {
@@ -227,7 +223,7 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
           token.length = next.length;
           return kTokenBad;
         }
-        message_at(kMsgEntryNotValid, next);
+        message_at(rpgmsg::kEntryNotValid, next);
         continue;
       }
       if (next.entry->namelen > 0 && next.entry->type == FIELD_NAME && indexed_subfield_follows())
@@ -257,14 +253,14 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
     }
     if (!closed) {
       const bool operand_follows = next.kind == kTokenOperand && arguments < row.max_args;
-      message_at(operand_follows ? kMsgColonExpected : kMsgCloseExpected, next);
+      message_at(operand_follows ? rpgmsg::kColonExpected : rpgmsg::kCloseParenExpected, next);
       in_error = true;
       put_back(next, result);
     }
     text += ')';
   }
   if (arguments < row.min_args && is_punct(next, kPunctClose)) {
-    issue_message(kMsgTooFewArguments, call_column, static_cast<std::uint16_t>(call_end - call_column),
+    issue_message(rpgmsg::kBuiltinTooFewArguments, call_column, static_cast<std::uint16_t>(call_end - call_column),
                   call_statement, 0, nullptr);
     in_error = true;
   }
@@ -273,7 +269,7 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
                                    BUILTIN_CALL);
   if (call == nullptr || call->type != BUILTIN_CALL) {
     const char* values[] = {"SSCN CC1"};
-    issue_message(kMsgInternal, call_column, static_cast<std::uint16_t>(call_end - call_column), call_statement, 1,
+    issue_message(rpgmsg::kInternalError, call_column, static_cast<std::uint16_t>(call_end - call_column), call_statement, 1,
                   values);
     return kTokenBad;
   }
@@ -294,7 +290,7 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
   if (row.number == kBuiltinThis) {
     dict_entry* scope = get_current_scope();
     if (scope == nullptr || !prototype_is_java_instance_method(scope)) {
-      issue_message(kMsgThisOutsideMethod, call_column, static_cast<std::uint16_t>(call_end - call_column),
+      issue_message(rpgmsg::kThisOutsideMethod, call_column, static_cast<std::uint16_t>(call_end - call_column),
                     call_statement, 0, nullptr);
     }
   }

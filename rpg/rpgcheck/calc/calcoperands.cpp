@@ -103,7 +103,7 @@ bool is_special_word(const dict_entry* e) { return e != nullptr && e->type == FI
 std::uint32_t kind_class(dict_entry* e, const operand_desc& at) {
   if (e == nullptr) return 0;
   if (e->type == BUILTIN_CALL) {
-    report_at(operandmsg::kBuiltinNotAllowed, at);
+    report_at(rpgmsg::kBuiltinNotAllowed, at);
     return 1u << 23;
   }
   if (e->type == CONSTANT_NAME) {
@@ -151,11 +151,11 @@ void defer_definds(dict_entry* index, dict_entry* array, const source_position& 
 // The message a definition routine gives a name that cannot take the
 // definition, by the operand's place.
 std::uint32_t redefinition_message(int op, int slot) {
-  if (slot != kSlotFactor1) return operandmsg::kNotDefinable;
-  if (op == kOpcBegsr) return operandmsg::kSubroutineTwice;
-  if (op == kOpcPlist) return operandmsg::kPlistTwice;
-  if (op == kOpcTag) return operandmsg::kTagTwice;
-  return operandmsg::kFactor1Twice;
+  if (slot != kSlotFactor1) return rpgmsg::kNotDefinable;
+  if (op == kOpcBegsr) return rpgmsg::kSubroutineTwice;
+  if (op == kOpcPlist) return rpgmsg::kPlistTwice;
+  if (op == kOpcTag) return rpgmsg::kTagTwice;
+  return rpgmsg::kFactor1Twice;
 }
 
 
@@ -217,7 +217,7 @@ void check_index(calc_operand_state& s, int slot, std::uint16_t flags, dict_entr
   const indexed_operand& index = c.items[1];
   const bool changed = (flags & operand_flag::kChanged) != 0;
   if (index.kind == kOperandError) {
-    if (flags & operand_flag::kAllowed) report_at(operandmsg::kIndexInError, index);
+    if (flags & operand_flag::kAllowed) report_at(rpgmsg::kBadIndex, index);
     c.index_error = true;
     return;
   }
@@ -251,7 +251,7 @@ void check_owner_indexes(calc_operand_state& s, int slot, const indexed_operand&
     dict_entry* owner = resolve_alias_entry(operand.index_owner[k]);
     if (owner == nullptr) break;
     if (index.kind == kOperandError) {
-      report_at(operandmsg::kIndexInError, index);
+      report_at(rpgmsg::kBadIndex, index);
       c.index_error = true;
       continue;
     }
@@ -262,7 +262,7 @@ void check_owner_indexes(calc_operand_state& s, int slot, const indexed_operand&
     const operand_span at{index.statement != 0 ? index.statement : current_statement_number(), index.position,
                           index.length};
     if (!is_array_field(owner)) {
-      report_at(operandmsg::kLikeIndex, index);
+      report_at(rpgmsg::kIndexNotArray, index);
       c.index_error = true;
     } else if (check_index_operand(index.entry, at, owner, 0) != 0 && (index.entry->flags & DEFINED) != 0) {
       c.index_error = true;
@@ -300,14 +300,14 @@ void check_second_part(calc_operand_state& s, int slot, std::uint16_t flags) {
     report_at(rule.second_error, second);
     c.second_error = true;
   } else if ((flags & kTwoPartWhole) && e->type == NUMERIC_LITERAL && literal_of(e).decimals > 0) {
-    report_at(operandmsg::kNotWholeNumber, second);
+    report_at(rpgmsg::kNotWholeNumber, second);
     c.second_error = true;
   } else if (flags & (kTwoPartWhole | kTwoPartPlain)) {
     mark_referenced(e);
   }
   const indexed_operand& index = c.items[3];
   if (index.kind == kOperandError) {
-    report_at(operandmsg::kIndexInError, index);
+    report_at(rpgmsg::kBadIndex, index);
   } else if (is_name(index)) {
     append_operand(rule.codes[3], index);
     mark_referenced(index.entry);
@@ -340,14 +340,14 @@ void check_operand_slot(calc_operand_state& s, int slot) {
     const bool decimals_written = columns_blank(kDecimalsAt, kDecimalsWidth) == 0;
     if (flags & operand_flag::kDefined) {
       if (length_written)
-        length_given = parse_column_number(kLengthAt, kLengthWidth, operandmsg::kBadFieldLength, length) == 1;
+        length_given = parse_column_number(kLengthAt, kLengthWidth, rpgmsg::kBadFieldLength, length) == 1;
       if (decimals_written) {
         decimals_given = true;
-        if (parse_column_number(kDecimalsAt, kDecimalsWidth, operandmsg::kBadDecimals, decimals) != 1) decimals = 0;
+        if (parse_column_number(kDecimalsAt, kDecimalsWidth, rpgmsg::kOperandDecimals, decimals) != 1) decimals = 0;
       }
     } else {
-      if (length_written) report(operandmsg::kLengthNotAllowed, kLengthAt, kLengthWidth, statement);
-      if (decimals_written) report(operandmsg::kDecimalsNotAllowed, kDecimalsAt, kDecimalsWidth, statement);
+      if (length_written) report(rpgmsg::kLengthNotAllowed, kLengthAt, kLengthWidth, statement);
+      if (decimals_written) report(rpgmsg::kDecimalsNotAllowed, kDecimalsAt, kDecimalsWidth, statement);
     }
   }
   const bool two_part = slot == kSlotFactor1   ? (flags & (kTwoPartWhole | kTwoPartPlain)) != 0
@@ -372,10 +372,10 @@ void check_operand_slot(calc_operand_state& s, int slot) {
         report(rule.blank_required, rule.at, rule.width, statement);
       c.error = true;
     } else if (slot == kSlotResult) {
-      if (length_given) report(operandmsg::kLengthNotAllowed, kLengthAt, kLengthWidth, statement);
-      if (decimals_given) report(operandmsg::kDecimalsNotAllowed, kDecimalsAt, kDecimalsWidth, statement);
+      if (length_given) report(rpgmsg::kLengthNotAllowed, kLengthAt, kLengthWidth, statement);
+      if (decimals_given) report(rpgmsg::kDecimalsNotAllowed, kDecimalsAt, kDecimalsWidth, statement);
       if (s.extenders == kExtenderH || s.extenders == kExtenderP)
-        report(operandmsg::kHalfAdjustNoResult, s.extender_column, 1, statement);
+        report(rpgmsg::kHalfAdjustNoResult, s.extender_column, 1, statement);
       if (op == kOpcCall || op == kOpcCallb) generated_result(s, PLIST_NAME);
       if (op == kOpcDo) generated_result(s, FIELD_NAME);
     }
@@ -387,18 +387,18 @@ void check_operand_slot(calc_operand_state& s, int slot) {
       c.error = true;
       ok = false;
     } else if (slot == kSlotFactor1 && is_known(first.entry) && (cls & mask) == 0) {
-      report_at(required ? operandmsg::kKindRequired : operandmsg::kKindOptional, first);
+      report_at(required ? rpgmsg::kKindRequired : rpgmsg::kKindOptional, first);
       c.error = true;
       ok = false;
     } else if (first.qualified && (mask & 0x9F6u) != 0 && (mask & 0x3FE008u) == 0) {
-      report_at(operandmsg::kQualifiedNotAllowed, first);
+      report_at(rpgmsg::kQualifiedNotAllowed, first);
       c.error = true;
       ok = false;
     }
     if (ok) {
       if (slot == kSlotResult && is_special_word(first.entry)) {
-        if (length_given) report(operandmsg::kSpecialWordLength, kLengthAt, kLengthWidth, statement);
-        if (decimals_given) report(operandmsg::kSpecialWordLength, kDecimalsAt, kDecimalsWidth, statement);
+        if (length_given) report(rpgmsg::kSpecialWordLength, kLengthAt, kLengthWidth, statement);
+        if (decimals_given) report(rpgmsg::kSpecialWordLength, kDecimalsAt, kDecimalsWidth, statement);
         length_given = decimals_given = false;
       }
       if ((flags & operand_flag::kDefined) && !(op == kOpcDefine && slot == kSlotFactor2)) {
@@ -407,7 +407,7 @@ void check_operand_slot(calc_operand_state& s, int slot) {
             define_from_entries(s, slot, first, mask, decimals_given, decimals, length);
             s.defines_result = true;
           } else if (decimals_given) {
-            report(operandmsg::kDecimalsWithoutLength, kDecimalsAt, kDecimalsWidth, statement);
+            report(rpgmsg::kDecimalsWithoutLength, kDecimalsAt, kDecimalsWidth, statement);
           }
         } else if (define_from_entries(s, slot, first, mask, false, 0, 0) != 0) {
           c.error = true;
@@ -449,11 +449,11 @@ void check_like_result(calc_operand_state& s) {
   const slot_rule& rule = kSlotRules[kSlotResult];
   long long adjustment = 0;
   int sign = 0;
-  const int read = scan_signed_number(kLengthAt, kLengthWidth, operandmsg::kBadAdjustment, adjustment, sign);
+  const int read = scan_signed_number(kLengthAt, kLengthWidth, rpgmsg::kBadAdjustment, adjustment, sign);
   const bool adjustment_written = read != 2;
   if (read == 1) {
     if (sign == 0 || adjustment == 0) {
-      report(operandmsg::kBadAdjustment, kLengthAt, kLengthWidth, statement);
+      report(rpgmsg::kBadAdjustment, kLengthAt, kLengthWidth, statement);
       adjustment = 0;
     } else if (sign == 2) {
       adjustment = -adjustment;
@@ -461,9 +461,9 @@ void check_like_result(calc_operand_state& s) {
   } else {
     adjustment = 0;
   }
-  if (s.extenders != 0) report(operandmsg::kLikeExtender, s.extender_column, 1, statement);
+  if (s.extenders != 0) report(rpgmsg::kExtenderNotAllowed, s.extender_column, 1, statement);
   if (columns_blank(kDecimalsAt, kDecimalsWidth) == 0)
-    report(operandmsg::kLikeDecimals, kDecimalsAt, kDecimalsWidth, statement);
+    report(rpgmsg::kLikeDecimals, kDecimalsAt, kDecimalsWidth, statement);
   calc_slot& c = s.slots[kSlotResult];
   c.checked = true;
   parse_indexed_operands(rule.at, rule.width, FIELD_NAME, 1, c.colon, c.items, nullptr, false);
@@ -476,7 +476,7 @@ void check_like_result(calc_operand_state& s) {
   }
   if (result.kind == kOperandBlank || result.entry == nullptr) {
     report(rule.blank_required, rule.at, rule.width, statement);
-    if (adjustment_written) report(operandmsg::kLengthNotAllowed, kLengthAt, kLengthWidth, statement);
+    if (adjustment_written) report(rpgmsg::kLengthNotAllowed, kLengthAt, kLengthWidth, statement);
     c.error = true;
     s.in_error = true;
     return;
@@ -487,16 +487,16 @@ void check_like_result(calc_operand_state& s) {
   std::uint32_t message = 0;
   if ((e->flags & (DEFINED | DECLARED)) != 0) {
     if (e->type != FIELD_NAME) {
-      message = operandmsg::kNotDefinable;
+      message = rpgmsg::kNotDefinable;
     } else {
       switch (e->field().shape) {
-        case SHAPE_ARRAY: message = indexed ? operandmsg::kLikeArrayIndexed : operandmsg::kLikeArray; break;
-        case SHAPE_TABLE: message = operandmsg::kLikeTable; break;
-        case SHAPE_AGGREGATE: message = operandmsg::kLikeStructure; break;
+        case SHAPE_ARRAY: message = indexed ? rpgmsg::kLikeArrayIndexed : rpgmsg::kLikeArray; break;
+        case SHAPE_TABLE: message = rpgmsg::kLikeTable; break;
+        case SHAPE_AGGREGATE: message = rpgmsg::kLikeStructure; break;
         default:
           // The job's date words (UDATE, *DATE ...) cannot be given another
           // definition.
-          if (e->field().item_flags & ITEM_SPECIAL_WORD) message = operandmsg::kLikeScalar;
+          if (e->field().item_flags & ITEM_SPECIAL_WORD) message = rpgmsg::kResultProtected;
           break;
       }
     }
@@ -508,7 +508,7 @@ void check_like_result(calc_operand_state& s) {
     return;
   }
   if (indexed) {
-    report_at(operandmsg::kLikeIndex, c.items[1]);
+    report_at(rpgmsg::kIndexNotArray, c.items[1]);
     s.result_index_error = true;
   }
   const indexed_operand& source = s.slots[kSlotFactor2].items[0];
@@ -527,8 +527,8 @@ void check_resulting_indicators(calc_operand_state& s) {
   if (is_define(s.operation) && s.slots[kSlotFactor1].error) return;
   const opcode_entry& rules = opcode_table[s.operation];
   const std::uint32_t statement = current_statement_number();
-  static const std::uint32_t kRequiredMessages[3] = {operandmsg::kHighRequired, operandmsg::kLowRequired,
-                                                     operandmsg::kEqualRequired};
+  static const std::uint32_t kRequiredMessages[3] = {rpgmsg::kHighRequired, rpgmsg::kLowRequired,
+                                                     rpgmsg::kEqualRequired};
   bool given = false;
   for (int k = 0; k < 3; ++k) {
     const int at = kResultingAt + 2 * k;
@@ -543,20 +543,20 @@ void check_resulting_indicators(calc_operand_state& s) {
     }
     given = true;
     if (read != 1) {
-      report(operandmsg::kNotAnIndicator, at, 2, statement);
+      report(rpgmsg::kNotAnIndicator, at, 2, statement);
       s.resulting_error[k] = true;
       s.in_error = true;
       continue;
     }
     const indicator_record& r = indicator_table()[number];
     if ((rules.resulting[k] & kIndicatorAllowed) == 0) {
-      report(operandmsg::kIndicatorPosition, at, 2, statement);
+      report(rpgmsg::kIndicatorPosition, at, 2, statement);
       s.resulting_error[k] = true;
     } else if (!may_be_set(r)) {
-      report(operandmsg::kIndicatorNotSettable, at, 2, statement);
+      report(rpgmsg::kIndicatorNotSettable, at, 2, statement);
       s.resulting_error[k] = true;
     } else if (r.indicator_class == kIndicatorFunctionKey && s.operation != kOpcSetoff) {
-      report(operandmsg::kFunctionKeyNotSet, at, 2, statement);  // function keys are only turned off
+      report(rpgmsg::kFunctionKeyNotSet, at, 2, statement);  // function keys are only turned off
       s.resulting_error[k] = true;
     } else {
       s.resulting[k] = number;
@@ -564,9 +564,9 @@ void check_resulting_indicators(calc_operand_state& s) {
     }
   }
   if (s.resulting[1] != 0 && (s.extenders & kExtenderE) != 0)
-    report(operandmsg::kLowWithE, s.extender_column, 1, statement);
+    report(rpgmsg::kLowWithE, s.extender_column, 1, statement);
   if (!given && (rules.operation_flags & operation_flag::kNeedsIndicator)) {
-    report(operandmsg::kIndicatorNeeded, kResultingAt, 6, statement);
+    report(rpgmsg::kIndicatorNeeded, kResultingAt, 6, statement);
     s.in_error = true;
   }
 }
@@ -580,10 +580,10 @@ void check_factor_pairing(calc_operand_state& s) {
   const bool factor1 = s.slots[kSlotFactor1].items[0].kind != kOperandBlank;
   const bool factor2 = s.slots[kSlotFactor2].items[0].kind != kOperandBlank;
   if (factor1 && !factor2) {
-    report(operandmsg::kFactor1WithoutFactor2, kSlotRules[0].at, kSlotRules[0].width, statement);
+    report(rpgmsg::kFactor1WithoutFactor2, kSlotRules[0].at, kSlotRules[0].width, statement);
     s.in_error = true;
   } else if (factor2 && !factor1) {
-    report(operandmsg::kFactor2WithoutFactor1, kSlotRules[1].at, kSlotRules[1].width, statement);
+    report(rpgmsg::kFactor2WithoutFactor1, kSlotRules[1].at, kSlotRules[1].width, statement);
     s.in_error = true;
   }
 }
@@ -606,14 +606,14 @@ void check_resulting_use(calc_operand_state& s) {
     any = false;
   };
   if ((flags & operation_flag::kBranchCompare) && ((!any && !result_given) || result.error)) {
-    refuse_indicators(operandmsg::kCabWithoutResult, 6);
+    refuse_indicators(rpgmsg::kCabWithoutResult, 6);
     s.in_error = true;
   }
   if ((flags & operation_flag::kCasWithoutRelation) && any &&
       (s.slots[kSlotFactor1].items[0].kind == kOperandBlank || s.slots[kSlotFactor2].items[0].kind == kOperandBlank))
-    refuse_indicators(operandmsg::kCasIndicatorsNoFactors, 6);
+    refuse_indicators(rpgmsg::kCasIndicatorsNoFactors, 6);
   if ((flags & operation_flag::kHighLowExclusive) && valid[0] && valid[1]) {
-    report(operandmsg::kHighAndLow, kResultingAt, 2, statement);
+    report(rpgmsg::kHighAndLow, kResultingAt, 2, statement);
     s.in_error = true;
   }
   for (int k = 0; k < 3; ++k) {
@@ -636,7 +636,7 @@ bool is_indicator_array(const dict_entry* entry) {
 void check_calc_operands(calc_operand_state& s) {
   const std::uint32_t statement = current_statement_number();
   if (s.operation == kOpcDefine && columns_blank(kSlotRules[0].at, kSlotRules[0].width) != 0) {
-    report(operandmsg::kDefineWithoutFactor1, kSlotRules[0].at, kSlotRules[0].width, statement);
+    report(rpgmsg::kDefineWithoutFactor1, kSlotRules[0].at, kSlotRules[0].width, statement);
     s.slots[kSlotFactor1].error = true;
     s.in_error = true;
   } else {
@@ -647,7 +647,7 @@ void check_calc_operands(calc_operand_state& s) {
     dict_entry* e = factor1.items[0].entry;
     const int code = e->type == FIGURATIVE_NAME ? entry_code(e) : 0;
     if (code != kSpecialLike && code != kSpecialDtaara) {
-      report(operandmsg::kDefineFactor1, kSlotRules[0].at, kSlotRules[0].width, statement);
+      report(rpgmsg::kDefineFactor1, kSlotRules[0].at, kSlotRules[0].width, statement);
       factor1.error = true;
       s.in_error = true;
     } else if (code == kSpecialLike) {
@@ -698,7 +698,7 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
     calc_slot extra;
     parse_indexed_operands(kFreeStart, kFreeLength, kind_for_new_name(mask), 1, extra.colon, extra.items, nullptr,
                            true, true);
-    if (extra.items[0].kind != kOperandBlank) report_at(operandmsg::kSemicolonExpected, extra.items[0]);
+    if (extra.items[0].kind != kOperandBlank) report_at(rpgmsg::kSemicolonExpected, extra.items[0]);
   }
   // Where each operand goes.
   int places[3] = {-1, -1, -1};

@@ -12,53 +12,6 @@
 
 namespace rpgcheck {
 
-namespace operandmsg {
-constexpr std::uint32_t kBuiltinNotAllowed = 228;      // RNF0372
-constexpr std::uint32_t kQualifiedNotAllowed = 452;    // RNF0622
-constexpr std::uint32_t kLengthNotAllowed = 1528;      // RNF5042
-constexpr std::uint32_t kDecimalsNotAllowed = 1529;    // RNF5043
-constexpr std::uint32_t kBadFieldLength = 1526;        // RNF5038
-constexpr std::uint32_t kBadDecimals = 1530;           // RNF5044
-constexpr std::uint32_t kDecimalsWithoutLength = 1531; // RNF5046
-constexpr std::uint32_t kIndicatorPosition = 1537;     // RNF5052
-constexpr std::uint32_t kIndicatorNotSettable = 1670;  // RNF5270
-constexpr std::uint32_t kFunctionKeyNotSet = 1532;     // RNF5047
-constexpr std::uint32_t kNotAnIndicator = 1536;        // RNF5051
-constexpr std::uint32_t kIndicatorNeeded = 1538;       // RNF5053
-constexpr std::uint32_t kHighRequired = 1720;          // RNF5324
-constexpr std::uint32_t kLowRequired = 1721;           // RNF5325
-constexpr std::uint32_t kEqualRequired = 1722;         // RNF5326
-constexpr std::uint32_t kLowWithE = 1540;              // RNF5055
-constexpr std::uint32_t kCabWithoutResult = 1560;      // RNF5075
-constexpr std::uint32_t kCasIndicatorsNoFactors = 1707;  // RNF5306
-constexpr std::uint32_t kHighAndLow = 1577;            // RNF5114
-constexpr std::uint32_t kFactor2WithoutFactor1 = 1572; // RNF5096
-constexpr std::uint32_t kFactor1WithoutFactor2 = 1571; // RNF5095
-constexpr std::uint32_t kHalfAdjustNoResult = 1666;    // RNF5263
-constexpr std::uint32_t kSpecialWordLength = 1757;     // RNF5384
-constexpr std::uint32_t kKindRequired = 1716;          // RNF5318
-constexpr std::uint32_t kKindOptional = 1664;          // RNF5261
-constexpr std::uint32_t kIndexInError = 1730;          // RNF5340
-constexpr std::uint32_t kNotWholeNumber = 1641;        // RNF5224
-constexpr std::uint32_t kDefineWithoutFactor1 = 1727;  // RNF5334
-constexpr std::uint32_t kDefineFactor1 = 1558;         // RNF5073
-constexpr std::uint32_t kBadAdjustment = 1719;         // RNF5321
-constexpr std::uint32_t kLikeExtender = 1534;          // RNF5049
-constexpr std::uint32_t kLikeDecimals = 1565;          // RNF5083
-constexpr std::uint32_t kLikeScalar = 1523;            // RNF5035
-constexpr std::uint32_t kLikeArrayIndexed = 1522;      // RNF5034
-constexpr std::uint32_t kLikeArray = 1596;             // RNF5158
-constexpr std::uint32_t kLikeTable = 1603;             // RNF5170
-constexpr std::uint32_t kLikeStructure = 1762;         // RNF5398
-constexpr std::uint32_t kNotDefinable = 1539;          // RNF5054
-constexpr std::uint32_t kLikeIndex = 1549;             // RNF5064
-constexpr std::uint32_t kSubroutineTwice = 1575;       // RNF5110
-constexpr std::uint32_t kPlistTwice = 1580;            // RNF5119
-constexpr std::uint32_t kTagTwice = 1503;              // RNF5013
-constexpr std::uint32_t kFactor1Twice = 1672;          // RNF5273
-constexpr std::uint32_t kSemicolonExpected = 1802;     // RNF5507
-}  // namespace operandmsg
-
 // Internal operation indexes beyond the table's names.
 constexpr int kOpcDefineLike = 164;
 

@@ -117,7 +117,7 @@ void close_structure() {
   const std::string name = e.operation == kOpcOnError ? "MONITOR" : opcode_name(e.operation);
   const std::string where = statement_text(e.statement);
   const char* values[2] = {name.c_str(), where.c_str()};
-  report(calcmsg::kStructureNotEnded, 0, 0, 2, values);
+  report(rpgmsg::kStructureNotEnded, 0, 0, 2, values);
 }
 
 void close_open_structures() {
@@ -136,10 +136,10 @@ void report_open_subroutine() {
   calc_state& s = cs();
   if (!s.in_subroutine) return;
   if (s.subroutine.empty()) {
-    report(calcmsg::kSubroutineNotEnded, 0, 0);
+    report(rpgmsg::kSubroutineNotEnded, 0, 0);
   } else {
     const char* value = s.subroutine.c_str();
-    report(calcmsg::kSubroutineNotEnded, 0, 0, 1, &value);
+    report(rpgmsg::kSubroutineNotEnded, 0, 0, 1, &value);
   }
   s.in_subroutine = false;
 }
@@ -172,7 +172,7 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
   }
   if (begins_structure(op)) {
     if (s.depth >= kMaxDepth) {
-      report(calcmsg::kNestedTooDeep, column, length);
+      report(rpgmsg::kNestedTooDeep, column, length);
       return;
     }
     s.stack[s.depth] = {op, current_statement_number()};
@@ -201,35 +201,35 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
   if (!ends_structure(op)) return;
   if (s.cas_group && op != kOpcEndsr) {
     s.cas_group = false;
-    if (end_prefix) report(calcmsg::kUnknownEndTakenAsEnd, column + 3, std::max(length - 3, 1));
+    if (end_prefix) report(rpgmsg::kUnknownEndTakenAsEnd, column + 3, std::max(length - 3, 1));
     return;
   }
   if (op == kOpcEndsr) {
     if (s.in_subroutine) close_open_structures();
-    else report(calcmsg::kEndsrWithoutBegsr, column, length);
+    else report(rpgmsg::kEndsrWithoutBegsr, column, length);
     s.in_subroutine = false;
     s.subroutine.clear();
     return;
   }
   if (s.depth == 0) {
-    report(calcmsg::kEndWithoutStructure, column, length);
+    report(rpgmsg::kEndWithoutStructure, column, length);
     return;
   }
-  if (end_prefix) report(calcmsg::kUnknownEndTakenAsEnd, column + 3, std::max(length - 3, 1));
+  if (end_prefix) report(rpgmsg::kUnknownEndTakenAsEnd, column + 3, std::max(length - 3, 1));
   record.role = 'E';
   record.nesting_level = static_cast<std::uint16_t>(s.depth);
   --s.depth;
   const open_structure& e = s.stack[s.depth];
   if (e.operation == kOpcMonitor || e.operation == kOpcOnError) end_monitor_group();
   if (!end_matches(op, e.operation)) {
-    report(calcmsg::kEndDoesNotMatch, column, length);
+    report(rpgmsg::kEndDoesNotMatch, column, length);
     op = kOpcEnd;
   }
   if (e.operation == kOpcMonitor) {
     --s.monitor_depth;
     const std::string where = statement_text(e.statement);
     const char* value = where.c_str();
-    report(calcmsg::kMonitorWithoutOnError, column, length, 1, &value);
+    report(rpgmsg::kMonitorWithoutOnError, column, length, 1, &value);
   }
 }
 
@@ -243,14 +243,14 @@ void report_at_previous(std::uint32_t message) {
 // its end.
 void check_sequence(int op) {
   calc_state& s = cs();
-  if (s.previous == kOpcKlist && op != kOpcKfld) report_at_previous(calcmsg::kKlistWithoutKfld);
-  if (s.previous == kOpcPlist && op != kOpcParm) report_at_previous(calcmsg::kPlistWithoutParm);
+  if (s.previous == kOpcKlist && op != kOpcKfld) report_at_previous(rpgmsg::kKlistWithoutKfld);
+  if (s.previous == kOpcPlist && op != kOpcParm) report_at_previous(rpgmsg::kPlistWithoutParm);
   if (s.cas_group && !(op >= kOpcCas && op <= kOpcCasLast) && op != kOpcEnd && op != kOpcEndcs && op != kOpcNone) {
-    report(calcmsg::kCasGroupNotEnded, 0, 0);
+    report(rpgmsg::kCasGroupNotEnded, 0, 0);
     s.cas_group = false;
   }
   if (s.previous == kOpcSelect && !(is_when(op) || op == kOpcOther || op == kOpcEnd || op == kOpcEndsl)) {
-    report_at_previous(calcmsg::kSelectWithoutWhen);
+    report_at_previous(rpgmsg::kSelectWithoutWhen);
     if (s.depth > 0) close_structure();
   }
 }
@@ -262,37 +262,37 @@ void check_and_or() {
   const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
   const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
   const bool and_or = (first == 'A' && second == 'N') || (first == 'O' && second == 'R');
-  if (and_or && s.previous != kOpcNone) report(calcmsg::kAndOrAfterOperation, kLevelAt, 2);
-  if (!and_or && s.previous == kOpcNone && !s.previous_in_error) report(calcmsg::kConditionNotContinued, 0, 0);
+  if (and_or && s.previous != kOpcNone) report(rpgmsg::kAndOrAfterOperation, kLevelAt, 2);
+  if (!and_or && s.previous == kOpcNone && !s.previous_in_error) report(rpgmsg::kConditionNotContinued, 0, 0);
 }
 
 // The conditioning indicator of columns 9-11: N or blank, then an indicator
 // or blanks; AN and OR lines continue a condition and need one.
 int check_conditioning_indicator(int op) {
   const char n = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kConditionAt))));
-  if (n != ' ' && n != 'N') report(calcmsg::kNotColumnBadEntry, kConditionAt, 1);
+  if (n != ' ' && n != 'N') report(rpgmsg::kNotColumnBadEntry, kConditionAt, 1);
   int number = 0;
   const int result = parse_indicator_at(kConditionAt + 1, number);
-  if (result == 3) report(calcmsg::kBadConditioningIndicator, kConditionAt + 1, 2);
+  if (result == 3) report(rpgmsg::kBadConditioningIndicator, kConditionAt + 1, 2);
   if (result == 1) {
     if ((opcode_table[op].conditioning & kConditioned) == 0) {
-      report(calcmsg::kConditionNotAllowed, kConditionAt + 1, 2);
+      report(rpgmsg::kConditionNotAllowed, kConditionAt + 1, 2);
       return 0;
     }
     // The first-page indicator conditions output only.
     if (indicator_table()[number].indicator_class == kIndicatorFirstPage) {
-      report(calcmsg::kCannotCondition, kConditionAt + 1, 2);
+      report(rpgmsg::kCannotCondition, kConditionAt + 1, 2);
       return 0;
     }
     mark_indicator_used(number, current_statement_number());
     return number;
   }
   if (result != 2) return 0;
-  if (n == 'N') report(calcmsg::kNotWithoutIndicator, kConditionAt, 1);
+  if (n == 'N') report(rpgmsg::kCalcNotWithoutIndicator, kConditionAt, 1);
   const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
   const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
   if ((first == 'A' && second == 'N') || (first == 'O' && second == 'R'))
-    report(calcmsg::kAndOrWithoutIndicator, kConditionAt, kConditionWidth);
+    report(rpgmsg::kAndOrWithoutIndicator, kConditionAt, kConditionWidth);
   return 0;
 }
 
@@ -305,7 +305,7 @@ void check_control_level(int op) {
   for (int i = 0; i < 15; ++i)
     if (kLevels[2 * i] == first && kLevels[2 * i + 1] == second) level = i;
   if (level < 0) {
-    report(calcmsg::kUnknownLevel, kLevelAt, 2);
+    report(rpgmsg::kUnknownLevel, kLevelAt, 2);
     return;
   }
   if (level >= 1 && level <= 10) mark_indicator_referenced(99 + level);  // L1-L9 and LR are 100-109
@@ -323,7 +323,7 @@ void check_control_level(int op) {
   if (level != 11 && level != 12 && (total_level || s.total_section)) s.level = level;
   const bool and_or = (op >= kOpcAndFirst && op <= kOpcAndLast) || (op >= kOpcOrFirst && op <= kOpcOrLast);
   if (and_or && s.total_section && !s.subroutine_section && level != prior) {
-    report(calcmsg::kAndOrLevelDiffers, kLevelAt, 2);
+    report(rpgmsg::kAndOrLevelDiffers, kLevelAt, 2);
     s.level = prior;
     return;
   }
@@ -334,13 +334,13 @@ void check_control_level(int op) {
                                op == kOpcPlist || op == kOpcTag || is_when(op) ||
                                (op >= kOpcAndFirst && op <= kOpcAndLast) || (op >= kOpcOrFirst && op <= kOpcOrLast);
   if (level == 0 && s.total_section && !s.subroutine_section && op != kOpcBegsr && !no_level_needed) {
-    report(calcmsg::kTotalWithoutLevel, kLevelAt, 2);
+    report(rpgmsg::kTotalWithoutLevel, kLevelAt, 2);
     return;
   }
   if (level == 13 && !s.subroutine_section) {
-    report(calcmsg::kUnknownLevel, kLevelAt, 2);
+    report(rpgmsg::kUnknownLevel, kLevelAt, 2);
   } else if (total_level && (op == kOpcBegsr || op == kOpcEndsr || s.subroutine_section || inside_subprocedure())) {
-    report(calcmsg::kLevelNotAllowed, kLevelAt, 2);
+    report(rpgmsg::kLevelNotAllowed, kLevelAt, 2);
   }
 }
 
@@ -361,7 +361,7 @@ unsigned parse_extenders(int op, int open, int end, bool free_form, int* column)
   if (allowed == 0) {
     int close = open + 1;
     while (close < end && line_char(close) != ')') ++close;
-    report(calcmsg::kNoExtenderTaken, open, std::min(close + 1, end) - open);
+    report(rpgmsg::kNoExtenderTaken, open, std::min(close + 1, end) - open);
     return 0;
   }
   unsigned bits = 0;
@@ -384,25 +384,25 @@ unsigned parse_extenders(int op, int open, int end, bool free_form, int* column)
     given = true;
     const char* at = std::strchr(kLetters, c);
     if (at == nullptr || c == '\0') {
-      report(calcmsg::kExtenderUnknown, i, 1);
+      report(rpgmsg::kExtenderUnknown, i, 1);
       continue;
     }
     const unsigned bit = 1u << (at - kLetters);
     const unsigned m_or_r = (1u << 6) | (1u << 7);
-    if ((allowed & bit) == 0) report(calcmsg::kExtenderNotAllowed, i, 1);
-    else if (bits & bit) report(calcmsg::kExtenderTwice, i, 1);
-    else if ((bit & m_or_r) && (bits & m_or_r)) report(calcmsg::kExtenderMAndR, i, 1);
-    else if (c == 'H' && op == kOpcReturn && !procedure_returns_value()) report(calcmsg::kHalfAdjustNoValue, i, 1);
+    if ((allowed & bit) == 0) report(rpgmsg::kExtenderNotAllowed, i, 1);
+    else if (bits & bit) report(rpgmsg::kExtenderTwice, i, 1);
+    else if ((bit & m_or_r) && (bits & m_or_r)) report(rpgmsg::kExtenderMAndR, i, 1);
+    else if (c == 'H' && op == kOpcReturn && !procedure_returns_value()) report(rpgmsg::kHalfAdjustNoValue, i, 1);
     else bits |= bit;
     if (c == 'E' && column != nullptr) *column = i;
   }
   if (i >= end) {
-    report(calcmsg::kExtenderNotClosed, open, end - open);
+    report(rpgmsg::kExtenderNotClosed, open, end - open);
     return bits;
   }
-  if (!given) report(calcmsg::kExtenderEmpty, open, i - open + 1);
+  if (!given) report(rpgmsg::kExtenderEmpty, open, i - open + 1);
   if (!free_form && i + 1 < end && !columns_blank(i + 1, end - i - 1))
-    report(calcmsg::kExtenderTrailing, i + 1, end - i - 1);
+    report(rpgmsg::kExtenderTrailing, i + 1, end - i - 1);
   return bits;
 }
 
@@ -428,24 +428,24 @@ bool check_operation_rules(int op, int column, int length, calc_operand_state* o
     return true;
   };
   if (is_and_or(op)) {
-    if (!is_and_or(s.previous) && !is_compare_structure(s.previous)) return refuse(calcmsg::kAndOrMisplaced);
+    if (!is_and_or(s.previous) && !is_compare_structure(s.previous)) return refuse(rpgmsg::kAndOrMisplaced);
   } else if (op == kOpcElse) {
     if (top == nullptr || !(top->operation >= kOpcIf && top->operation <= kOpcIfLast))
-      return refuse(calcmsg::kElseWithoutIf);
+      return refuse(rpgmsg::kElseWithoutIf);
   } else if (op == kOpcElseif) {
     if (top == nullptr || !(top->operation >= kOpcIf && top->operation <= kOpcIfLast))
-      return refuse(calcmsg::kElseWithoutIf);
+      return refuse(rpgmsg::kElseWithoutIf);
   } else if (op == kOpcIter || op == kOpcLeave) {
     bool inside = false;
     for (int i = 0; i < s.depth; ++i) inside = inside || is_loop(s.stack[i].operation);
-    if (!inside) return refuse(calcmsg::kNotInLoop);
+    if (!inside) return refuse(rpgmsg::kNotInLoop);
   } else if (is_when(op)) {
-    if (top == nullptr || top->operation != kOpcSelect) return refuse(calcmsg::kWhenOutsideSelect);
+    if (top == nullptr || top->operation != kOpcSelect) return refuse(rpgmsg::kWhenOutsideSelect);
   } else if (op == kOpcOther) {
-    if (top == nullptr || top->operation != kOpcSelect) return refuse(calcmsg::kOtherOutsideSelect);
+    if (top == nullptr || top->operation != kOpcSelect) return refuse(rpgmsg::kOtherOutsideSelect);
   } else if (op == kOpcOnError) {
     if (top == nullptr || (top->operation != kOpcMonitor && top->operation != kOpcOnError))
-      return refuse(calcmsg::kOnErrorOutsideMonitor);
+      return refuse(rpgmsg::kOnErrorOutsideMonitor);
   } else if (op == kOpcMonitor) {
     // The status codes of the group's ON-ERRORs hang on an entry of their own.
     dict_entry* codes = lookup_symbol("", 0, MONITOR_CODES);
@@ -455,13 +455,13 @@ bool check_operation_rules(int op, int column, int length, calc_operand_state* o
     const indexed_operand& factor1 = operands->slots[kSlotFactor1].items[0];
     if (factor1.kind == kOperandName && factor1.entry != nullptr && factor1.entry->type == FIGURATIVE_NAME &&
         !(factor1.entry->namelen == 4 && std::strncmp(factor1.entry->name, "*KEY", 4) == 0)) {
-      report(calcmsg::kReadeSpecialWord, kFactor1At, kFactor1Width);
+      report(rpgmsg::kReadeSpecialWord, kFactor1At, kFactor1Width);
       return true;
     }
   } else if ((op >= kOpcCab && op <= kOpcCabLast) || op == kOpcGoto || op == kOpcTag) {
     // A branch may not leave or enter the watched part of a MONITOR group.
     for (int i = 0; i < s.depth; ++i)
-      if (s.stack[i].operation == kOpcMonitor) return refuse(calcmsg::kBranchInMonitor);
+      if (s.stack[i].operation == kOpcMonitor) return refuse(rpgmsg::kBranchInMonitor);
   }
   return false;
 }
@@ -501,9 +501,9 @@ bool is_declarative(int op) {
 void check_calc_section(int op, int column, int length) {
   const calc_state& s = cs();
   if (s.subroutine_section && !s.in_subroutine && !is_declarative(op)) {
-    report(calcmsg::kNotInSubroutineSection, column, length);
+    report(rpgmsg::kNotInSubroutineSection, column, length);
   } else if (compile_options().nomain && !inside_subprocedure() && (!is_declarative(op) || op == kOpcBegsr)) {
-    report(calcmsg::kNotInNomainModule, column, length);
+    report(rpgmsg::kNotInNomainModule, column, length);
   }
 }
 
@@ -743,13 +743,13 @@ void check_fixed_statement() {
     if (s.previous_in_error && line_char(at) == '(') {
       int close = at + 1;
       while (close < kOperationAt + kOperationWidth && line_char(close) != ')') ++close;
-      report(calcmsg::kExtenderWithoutOperation, at, std::min(close + 1, kOperationAt + kOperationWidth) - at);
+      report(rpgmsg::kExtenderWithoutOperation, at, std::min(close + 1, kOperationAt + kOperationWidth) - at);
     }
-    if (s.previous_in_error) report(calcmsg::kOperationMissing, 0, 0);
+    if (s.previous_in_error) report(rpgmsg::kOperationMissing, 0, 0);
     s.previous = kOpcNone;
     return;
   }
-  if (lead > 0) report(calcmsg::kNotLeftAdjusted, kOperationAt, kOperationWidth);
+  if (lead > 0) report(rpgmsg::kNotLeftAdjusted, kOperationAt, kOperationWidth);
   bool end_prefix = false;
   int op = lookup_opcode(name.c_str(), static_cast<int>(name.size()), &end_prefix);
   const int column = kOperationAt + lead;
@@ -757,7 +757,7 @@ void check_fixed_statement() {
   s.continues = op != kOpcBad && takes_extended_factor2(name);
   if (op == kOpcBad) {
     check_calc_section(op, column, length);
-    report(calcmsg::kUnknownOperation, column, length);
+    report(rpgmsg::kUnknownOperation, column, length);
     s.previous = op;
     return;
   }
@@ -879,9 +879,9 @@ void check_calc_statement() {
 void finish_calc_pass() {
   add_deepest_monitor();
   const calc_state& s = cs();
-  if (s.previous == kOpcKlist) report_at_previous(calcmsg::kKlistWithoutKfld);
-  if (s.previous == kOpcPlist) report_at_previous(calcmsg::kPlistWithoutParm);
-  if (s.previous == kOpcNone && !s.previous_in_error) report(calcmsg::kConditionNotContinued, 0, 0);
+  if (s.previous == kOpcKlist) report_at_previous(rpgmsg::kKlistWithoutKfld);
+  if (s.previous == kOpcPlist) report_at_previous(rpgmsg::kPlistWithoutParm);
+  if (s.previous == kOpcNone && !s.previous_in_error) report(rpgmsg::kConditionNotContinued, 0, 0);
   close_open_structures();
   report_open_subroutine();
   end_calc_scope();

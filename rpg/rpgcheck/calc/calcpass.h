@@ -7,56 +7,6 @@
 
 namespace rpgcheck {
 
-namespace calcmsg {
-constexpr std::uint32_t kNotLeftAdjusted = 95;       // RNF0262
-constexpr std::uint32_t kUnknownOperation = 1505;    // RNF5014
-constexpr std::uint32_t kEndsrWithoutBegsr = 1507;   // RNF5016
-constexpr std::uint32_t kNestedTooDeep = 1553;       // RNF5068
-constexpr std::uint32_t kEndWithoutStructure = 1590; // RNF5141
-constexpr std::uint32_t kStructureNotEnded = 1609;   // RNF5177 (two values)
-constexpr std::uint32_t kSubroutineNotEnded = 1611;  // RNF5178 (one value)
-constexpr std::uint32_t kUnknownEndTakenAsEnd = 1652;  // RNF5247
-constexpr std::uint32_t kEndDoesNotMatch = 1653;     // RNF5248
-constexpr std::uint32_t kOperationMissing = 1671;    // RNF5272
-constexpr std::uint32_t kMonitorWithoutOnError = 1701;  // RNF5296 (one value)
-constexpr std::uint32_t kUnknownLevel = 1492;        // RNF5001
-constexpr std::uint32_t kPlistWithoutParm = 1601;    // RNF5164
-constexpr std::uint32_t kKlistWithoutKfld = 1602;    // RNF5165
-constexpr std::uint32_t kLevelNotAllowed = 1607;     // RNF5175
-constexpr std::uint32_t kTotalWithoutLevel = 1493;   // RNF5002
-constexpr std::uint32_t kAndOrAfterOperation = 1494; // RNF5003
-constexpr std::uint32_t kConditionNotContinued = 1495;  // RNF5004
-constexpr std::uint32_t kSelectWithoutWhen = 1656;   // RNF5251
-constexpr std::uint32_t kCasGroupNotEnded = 1570;    // RNF5094
-constexpr std::uint32_t kExtenderUnknown = 1533;     // RNF5048
-constexpr std::uint32_t kExtenderNotAllowed = 1534;  // RNF5049
-constexpr std::uint32_t kNotInSubroutineSection = 1496;  // RNF5005
-constexpr std::uint32_t kNotInNomainModule = 1781;   // RNF5418
-constexpr std::uint32_t kAndOrLevelDiffers = 1632;   // RNF5208
-constexpr std::uint32_t kHalfAdjustNoValue = 1755;   // RNF5380
-constexpr std::uint32_t kNotColumnBadEntry = 1497;   // RNF5006
-constexpr std::uint32_t kBadConditioningIndicator = 1498;  // RNF5007
-constexpr std::uint32_t kNotWithoutIndicator = 1661; // RNF5257
-constexpr std::uint32_t kAndOrWithoutIndicator = 1573;  // RNF5101
-constexpr std::uint32_t kExtenderWithoutOperation = 1745;  // RNF5370
-constexpr std::uint32_t kNoExtenderTaken = 1751;     // RNF5376
-constexpr std::uint32_t kExtenderMAndR = 1731;       // RNF5341
-constexpr std::uint32_t kExtenderEmpty = 1746;       // RNF5371
-constexpr std::uint32_t kExtenderTwice = 1747;       // RNF5372
-constexpr std::uint32_t kExtenderTrailing = 1748;    // RNF5373
-constexpr std::uint32_t kExtenderNotClosed = 1749;   // RNF5374
-constexpr std::uint32_t kConditionNotAllowed = 1547; // RNF5062
-constexpr std::uint32_t kCannotCondition = 1662;     // RNF5258
-constexpr std::uint32_t kAndOrMisplaced = 1631;      // RNF5207
-constexpr std::uint32_t kElseWithoutIf = 1591;       // RNF5142
-constexpr std::uint32_t kNotInLoop = 1647;           // RNF5232
-constexpr std::uint32_t kWhenOutsideSelect = 1654;   // RNF5249
-constexpr std::uint32_t kOtherOutsideSelect = 1655;  // RNF5250
-constexpr std::uint32_t kOnErrorOutsideMonitor = 1700;  // RNF5295
-constexpr std::uint32_t kReadeSpecialWord = 2005;    // RNF7055
-constexpr std::uint32_t kBranchInMonitor = 1703;     // RNF5297
-}  // namespace calcmsg
-
 // Operation indexes of the operation-code table (names in alphabetical
 // order from 2, ACQ, to 163, Z-SUB).
 enum opcode_index : int {

@@ -62,16 +62,21 @@ struct slot {
   bool length_target = false;  // %LEN(varying field) as a target
   bool occurrence_target = false;  // %OCCUR(structure) as a target
   std::uint32_t occurrences = 0;
+  bool restricted_pointer = false;  // the address of a CONST parameter, or a pointer moved from one
   int arguments = 0;
   dict_entry* entry = nullptr;
   source_position span{};
 };
+
+constexpr int kCallpOperation = 24;
 
 struct walk {
   std::vector<slot> stack;
   int status = 0;
   source_position operation{};
   std::vector<std::uint8_t> handled;  // the codes of the ON-ERROR statement
+  int opcode = 0;
+  bool free_form = false;
 };
 
 // The codes handled by the ON-ERRORs of each open MONITOR group.
@@ -87,6 +92,7 @@ std::vector<std::vector<std::uint8_t>>& monitor_groups() {
 struct deferred_walk {
   int operation = 0;
   bool half_adjust = false;
+  bool free_form = false;
   source_position at{};
   std::vector<operand_item> stream;
 };
@@ -233,15 +239,15 @@ void refuse(walk& w, std::uint32_t message, const slot& at) {
 
 void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_adjust) {
   if ((t.category & v.category) == 0 && !((t.category & kStrings) && (v.category & kStrings))) {
-    refuse(w, exprmsg::kNoSharedCategory, v);
+    refuse(w, rpgmsg::kNoSharedCategory, v);
   } else if (operation == kOpcEvalr && ((t.entry != nullptr && t.field && ((t.category & kStrings) == 0 || t.varying)))) {
-    refuse(w, exprmsg::kEvalrTarget, t);
+    refuse(w, rpgmsg::kEvalrTarget, t);
   } else if (t.figurative || (t.literal && !t.length_target && !t.occurrence_target)) {
-    refuse(w, exprmsg::kTargetNotField, t);
+    refuse(w, rpgmsg::kTargetNotField, t);
   } else if (t.length_target) {
     // A length is a whole number; *ZEROS is one.
     if ((v.figurative && v.figurative_number != 4) || (!v.figurative && (v.category != kNumeric || is_float(v) || v.decimals != 0)))
-      refuse(w, exprmsg::kLenValue, t);
+      refuse(w, rpgmsg::kLenValue, t);
   } else if (t.occurrence_target) {
     bool ok = !v.figurative && v.category == kNumeric && !is_float(v) && v.decimals == 0 && !v.zero_literal;
     dict_entry* value = v.entry != nullptr && v.entry->type == CONSTANT_NAME ? v.entry->constant().literal : v.entry;
@@ -251,7 +257,9 @@ void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_
       ok = (literal_of(value).marks & kLitNegative) == 0 && text.size() <= 5 && number >= 0 &&
            number <= std::min<long>(65535, static_cast<long>(t.occurrences));
     }
-    if (!ok) refuse(w, exprmsg::kOccurValue, t);
+    if (!ok) refuse(w, rpgmsg::kOccurValue, t);
+  } else if (v.restricted_pointer) {
+    report_at(rpgmsg::kRestrictedPointerAssigned, v);
   } else if ((v.category & (kGraphic | kUcs2)) != 0 && !v.figurative && (v.category & kCharacter) == 0) {
     // Graphic and UCS-2 values are converted by CCSID.
   } else if (is_indicator(t)) {
@@ -260,18 +268,18 @@ void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_
     if (value != nullptr && value->type == CHAR_LITERAL && !v.figurative &&
         !(value->namelen == 3 && (value->name[1] == '0' || value->name[1] == '1'))) {
       const std::string name = t.entry != nullptr ? std::string(t.entry->name, t.entry->namelen) : std::string();
-      report_with_name(exprmsg::kNotIndicatorValue, t.span, name);
+      report_with_name(rpgmsg::kNotIndicatorValue, t.span, name);
       w.status = std::max(w.status, 2);
     }
   } else if (v.figurative && v.figurative_number == kFigurativeAllLiteral && is_float(t)) {
-    refuse(w, exprmsg::kAllLiteralFloat, v);
+    refuse(w, rpgmsg::kAllLiteralFloat, v);
   } else if (v.dimensions > t.dimensions) {
-    refuse(w, exprmsg::kMoreDimensions, t);
+    refuse(w, rpgmsg::kMoreDimensions, t);
   } else if (half_adjust && v.category != kNumeric && !v.figurative) {
-    report_at(exprmsg::kHalfAdjustNotNumeric, t);
+    report_at(rpgmsg::kHalfAdjustNotNumeric, t);
     w.status = std::max(w.status, 1);
   } else if (half_adjust && is_float(t)) {
-    report_at(exprmsg::kHalfAdjustFloat, t);
+    report_at(rpgmsg::kHalfAdjustFloat, t);
     w.status = std::max(w.status, 1);
   }
 }
@@ -279,12 +287,14 @@ void assignment(walk& w, const slot& t, const slot& v, int operation, bool half_
 // RETURN: the value must suit the procedure's return value.
 void return_value(walk& w, const slot& definition, const slot& v, bool half_adjust) {
   if ((definition.category & v.category) == 0 && !((definition.category & kStrings) && (v.category & kStrings))) {
-    refuse(w, exprmsg::kReturnValueType, v);
+    refuse(w, rpgmsg::kReturnValueType, v);
+  } else if (v.restricted_pointer) {
+    report_at(rpgmsg::kRestrictedPointerAssigned, v);
   } else if (half_adjust && definition.category != kNumeric) {
-    report_at(exprmsg::kHalfAdjustNotNumeric, v);
+    report_at(rpgmsg::kHalfAdjustNotNumeric, v);
     w.status = std::max(w.status, 1);
   } else if (half_adjust && is_float(definition)) {
-    report_at(exprmsg::kHalfAdjustFloat, v);
+    report_at(rpgmsg::kHalfAdjustFloat, v);
     w.status = std::max(w.status, 1);
   }
 }
@@ -293,13 +303,13 @@ void return_value(walk& w, const slot& definition, const slot& v, bool half_adju
 void check_pointer_offset(walk& w, const slot& offset) {
   if (!is_float(offset) && offset.decimals == 0) return;
   const std::string name = offset.entry != nullptr ? std::string(offset.entry->name, offset.entry->namelen) : std::string();
-  report_with_name(exprmsg::kPointerOffset, offset.span, name);
+  report_with_name(rpgmsg::kPointerOffset, offset.span, name);
   w.status = std::max(w.status, 1);
 }
 
 slot addition(walk& w, const slot& l, const slot& r) {
   if (l.figurative || r.figurative) {
-    refuse(w, exprmsg::kOperandsDoNotSuit, r);
+    refuse(w, rpgmsg::kOperandsDoNotSuit, r);
     return result_of(l, &r, kNumeric, FMT_PACKED);
   }
   if ((l.category & kStrings) && (r.category & kStrings) && !(l.category == kNumeric || r.category == kNumeric)) {
@@ -310,22 +320,24 @@ slot addition(walk& w, const slot& l, const slot& r) {
   if ((l.category & kNumeric) && (r.category & kNumeric)) return result_of(l, &r, kNumeric, FMT_PACKED);
   if (l.category == kPointer && r.category == kNumeric) {
     check_pointer_offset(w, r);
-    return result_of(l, &r, kPointer, 0);
+    slot o = result_of(l, &r, kPointer, 0);
+    o.restricted_pointer = l.restricted_pointer;
+    return o;
   }
   if (l.category == kDate && r.category == kTime) return result_of(l, &r, kTimestamp, 0);
   if ((l.category & kDateTime) != 0 && r.category == kDuration) return result_of(l, &r, l.category, 0);
-  refuse(w, exprmsg::kOperandsDoNotSuit, r);
+  refuse(w, rpgmsg::kOperandsDoNotSuit, r);
   return result_of(l, &r, kNumeric, FMT_PACKED);
 }
 
 slot arithmetic(walk& w, int code, const slot& l, const slot& r) {
   if (l.figurative || r.figurative) {
-    refuse(w, exprmsg::kOperandsDoNotSuit, r);
+    refuse(w, rpgmsg::kOperandsDoNotSuit, r);
     return result_of(l, &r, kNumeric, FMT_PACKED);
   }
   if ((l.category & kNumeric) && (r.category & kNumeric)) {
     if (code == kDivide && r.zero_literal) {
-      report_at(exprmsg::kDivideByZero, r);
+      report_at(rpgmsg::kDivideByLiteralZero, r);
       w.status = std::max(w.status, 2);
     }
     const bool float_result = code == kPower || is_float(l) || is_float(r);
@@ -334,12 +346,14 @@ slot arithmetic(walk& w, int code, const slot& l, const slot& r) {
   if (code == kSubtract) {
     if (l.category == kPointer && r.category == kNumeric) {
       check_pointer_offset(w, r);
-      return result_of(l, &r, kPointer, 0);
+      slot o = result_of(l, &r, kPointer, 0);
+      o.restricted_pointer = l.restricted_pointer;
+      return o;
     }
     if (l.category == kPointer && r.category == kPointer) return result_of(l, &r, kNumeric, FMT_INTEGER);
     if ((l.category & kDateTime) != 0 && r.category == kDuration) return result_of(l, &r, l.category, 0);
   }
-  refuse(w, exprmsg::kOperandsDoNotSuit, r);
+  refuse(w, rpgmsg::kOperandsDoNotSuit, r);
   return result_of(l, &r, kNumeric, FMT_PACKED);
 }
 
@@ -349,15 +363,15 @@ slot comparison(walk& w, int code, const slot& l, const slot& r) {
   const bool numeric_literal_r = r.literal && r.category == kNumeric;
   if ((l.figurative && r.figurative) || (l.figurative && l.figurative_number != 4 && numeric_literal_r) ||
       (r.figurative && r.figurative_number != 4 && numeric_literal_l)) {
-    refuse(w, exprmsg::kOperandsDoNotSuit, l);
+    refuse(w, rpgmsg::kOperandsDoNotSuit, l);
   } else if ((l.category & r.category) == 0 && !((l.category & kStrings) && (r.category & kStrings))) {
-    refuse(w, exprmsg::kOperandsDoNotSuit, r);
+    refuse(w, rpgmsg::kOperandsDoNotSuit, r);
   } else if (l.figurative && l.figurative_number == kFigurativeAllLiteral && is_float(r)) {
-    refuse(w, exprmsg::kAllLiteralFloat, l);
+    refuse(w, rpgmsg::kAllLiteralFloat, l);
   } else if (r.figurative && r.figurative_number == kFigurativeAllLiteral && is_float(l)) {
-    refuse(w, exprmsg::kAllLiteralFloat, r);
+    refuse(w, rpgmsg::kAllLiteralFloat, r);
   } else if (code >= kGreater && l.category == kProcPointer && r.category == kProcPointer) {
-    refuse(w, exprmsg::kOrderedProcPointers, r);
+    refuse(w, rpgmsg::kOrderedProcPointers, r);
   }
   return o;
 }
@@ -367,7 +381,7 @@ slot comparison(walk& w, int code, const slot& l, const slot& r) {
 bool take_return_value(walk& w, slot& c) {
   if (!prototype_is_java_instance_method(c.entry) &&
       static_cast<std::size_t>(c.arguments) < prototype_minimum_arguments(c.entry)) {
-    report_at(exprmsg::kTooFewArguments, c);
+    report_at(rpgmsg::kTooFewArguments, c);
     w.status = std::max(w.status, 2);
   }
   dict_entry* value = prototype_return_value(c.entry);
@@ -391,7 +405,7 @@ bool take_return_value(walk& w, slot& c) {
 // An index of an array: a positive whole number within the dimension.
 void check_index(walk& w, const slot& array, const slot& index) {
   if (array.arguments > array.dimensions) {
-    report_at(exprmsg::kTooManyIndexes, index);
+    report_at(rpgmsg::kTooManyIndexes, index);
     w.status = std::max(w.status, 2);
     return;
   }
@@ -407,7 +421,7 @@ void check_index(walk& w, const slot& array, const slot& index) {
     bad = (literal_of(value).marks & kLitNegative) != 0 || number < 0 || (dimension > 0 && number > dimension);
   }
   if (bad) {
-    report_at(exprmsg::kBadIndex, index);
+    report_at(rpgmsg::kIndexRange, index);
     w.status = std::max(w.status, 2);
   }
 }
@@ -430,14 +444,14 @@ int call_item(walk& w, int code) {
       // A named constant or a literal takes no argument list.
       if (top.entry != nullptr && top.entry->type >= CONSTANT_NAME && top.entry->type != PROTOTYPE_NAME &&
           top.entry->type != FIELD_NAME && top.entry->type != BUILTIN_CALL) {
-        report_with_name(exprmsg::kNotCallable, top.span, std::string(top.entry->name, top.entry->namelen));
+        report_with_name(rpgmsg::kNotCallable, top.span, std::string(top.entry->name, top.entry->namelen));
         w.status = std::max(w.status, 2);
       }
       return 3;
     case kArgumentStart: {
       slot& c = top;
       if (c.call && static_cast<std::size_t>(c.arguments) >= parameter_limit(c.entry)) {
-        report_at(exprmsg::kTooManyArguments, c);
+        report_at(rpgmsg::kTooManyArguments, c);
         w.status = std::max(w.status, 2);
       }
       slot placeholder;
@@ -466,9 +480,14 @@ int call_item(walk& w, int code) {
       return 3;
     case kPlainName:
     case kEmptyArguments:
+      // A free-form CALLP names its prototype with its argument list, even
+      // an empty one.
+      if (code == kPlainName && top.call && w.free_form && w.opcode == kCallpOperation && w.stack.size() == 1) {
+        report_at(rpgmsg::kCallpWithoutArguments, top);
+      }
       if (top.call) return take_return_value(w, top) ? 0 : 3;
       if (code == kEmptyArguments && top.field) {
-        refuse(w, exprmsg::kNotPrototype, top);
+        refuse(w, rpgmsg::kNotPrototype, top);
         return 3;
       }
       return 0;
@@ -487,16 +506,16 @@ int for_item(walk& w, int code) {
   const bool whole = r.category == kNumeric && r.decimals == 0 && r.dimensions == 0;
   switch (code) {
     case kForIndex:
-      if (!whole || r.literal || r.table || is_float(r)) refuse(w, exprmsg::kForIndex, r);
+      if (!whole || r.literal || r.table || is_float(r)) refuse(w, rpgmsg::kForIndex, r);
       return 0;
     case kForStart:
-      if (!whole) refuse(w, exprmsg::kForStart, r);
+      if (!whole) refuse(w, rpgmsg::kForStart, r);
       break;
     case kForIncrement: case kForDecrement:
-      if (!whole || r.zero_literal || is_float(r)) refuse(w, exprmsg::kForIncrement, r);
+      if (!whole || r.zero_literal || is_float(r)) refuse(w, rpgmsg::kForIncrement, r);
       break;
     case kForUpTo: case kForDownTo:
-      if (!whole || is_float(r)) refuse(w, exprmsg::kForLimit, r);
+      if (!whole || is_float(r)) refuse(w, rpgmsg::kForLimit, r);
       break;
     case kForEnd:
       break;
@@ -535,7 +554,7 @@ int status_item(walk& w, int code) {
     const int all = status_code_index(kStatusAll);
     if (all < 0) return 3;
     if (group[all] != 0) {
-      report_with_name(exprmsg::kStatusHandledTwice, w.operation, "*ALL");
+      report_with_name(rpgmsg::kStatusHandledTwice, w.operation, "*ALL");
       w.status = std::max(w.status, 2);
     } else {
       mark_status_codes(w.handled.data(), group.data(), kStatusAll);
@@ -550,10 +569,10 @@ int status_item(walk& w, int code) {
   const int index = status_code_index(status_code_of(written));
   if (index < 0) {
     const bool literal_or_word = written != nullptr && (written->type == NUMERIC_LITERAL || written->type == FIGURATIVE_NAME);
-    if (!literal_or_word) report_with_name(exprmsg::kNoStatusCode, r.span, name);
+    if (!literal_or_word) report_with_name(rpgmsg::kNoStatusCode, r.span, name);
     w.status = std::max(w.status, 2);
   } else if (group[index] != 0) {
-    report_with_name(exprmsg::kStatusHandledTwice, r.span, name);
+    report_with_name(rpgmsg::kStatusHandledTwice, r.span, name);
     w.status = std::max(w.status, 2);
   } else {
     mark_status_codes(w.handled.data(), group.data(), status_code_of(written));
@@ -573,7 +592,7 @@ int target_form(walk& w, int code, const source_position& at) {
   if (at.statement != 0) o.span = at;
   if (code == kLenTargetForm) {
     if (r.entry == nullptr || (r.category & kStrings) == 0 || !r.varying) {
-      report_with_name(exprmsg::kLenTarget, r.span, name);
+      report_with_name(rpgmsg::kLenTarget, r.span, name);
       w.status = std::max(w.status, 2);
     }
     o.length_target = true;
@@ -581,7 +600,7 @@ int target_form(walk& w, int code, const source_position& at) {
     const def_info* info = r.entry != nullptr && r.entry->type == FIELD_NAME ? find_info(r.entry) : nullptr;
     const bool multiple = info != nullptr && r.entry->field().shape == SHAPE_AGGREGATE && (info->ds_marks & DS_MULTIPLE) != 0;
     if (!multiple) {
-      report_with_name(exprmsg::kOccurTarget, r.span, name);
+      report_with_name(rpgmsg::kOccurTarget, r.span, name);
       w.status = std::max(w.status, 2);
     }
     o.occurrence_target = true;
@@ -634,6 +653,7 @@ slot from_builtin_slot(const builtin_slot& b) {
   o.varying = b.varying;
   o.dimensions = b.dimensions;
   o.literal = true;
+  o.restricted_pointer = b.restricted_pointer;
   o.span = b.span;
   return o;
 }
@@ -692,7 +712,7 @@ int builtin_call_item(walk& w, dict_entry* call, const source_position& span) {
 
 // A procedure that returns nothing gives no value to use.
 int no_value_used(walk& w, const slot& call) {
-  report_at(exprmsg::kNoReturnValue, call);
+  report_at(rpgmsg::kNoReturnValueInExpression, call);
   w.status = std::max(w.status, 2);
   return 3;
 }
@@ -702,13 +722,10 @@ int no_value_used(walk& w, const slot& call) {
 // and WHEN must give an indicator value.
 int end_of_walk(walk& w, int operation) {
   constexpr int kIfOp = 83, kDouOp = 46, kDowOp = 53, kElseifOp = 63, kWhenOp = 152, kCallpOp = 24;
-  constexpr std::uint32_t kNotCondition = 2201;  // RNF7423
-  constexpr std::uint32_t kCallpNotCall = 1772;  // RNF5410
-  // CALLP calls a prototyped procedure or program: any other value is no call.
   if (operation == kCallpOp && w.status < 2 && w.stack.size() == 1) {
     const slot& result = w.stack.back();
     if (!result.call && !result.called) {
-      issue_message(kCallpNotCall, 0, 0, w.operation.statement, 0, nullptr);
+      issue_message(rpgmsg::kCallpNotCall, 0, 0, w.operation.statement, 0, nullptr);
       w.status = 2;
     }
   }
@@ -717,7 +734,7 @@ int end_of_walk(walk& w, int operation) {
   if (condition && w.status < 2 && w.stack.size() == 1) {
     const slot& result = w.stack.back();
     if (!result.figurative && !result.call && !result.special && result.category != 0 && !is_indicator(result)) {
-      issue_message(kNotCondition, 0, 0, w.operation.statement, 0, nullptr);
+      issue_message(rpgmsg::kNotCondition, 0, 0, w.operation.statement, 0, nullptr);
       w.status = 2;
     }
   }
@@ -797,9 +814,9 @@ int walk_stream(walk& w, int operation, bool half_adjust, const std::vector<oper
       slot o = result_of(r, nullptr, kNumeric, r.format);
       if (code == kNot) {
         o = result_of(r, nullptr, kCharacter, FMT_INDICATOR);
-        if (r.figurative || !is_indicator(r)) refuse(w, exprmsg::kOperandsDoNotSuit, r);
+        if (r.figurative || !is_indicator(r)) refuse(w, rpgmsg::kOperandsDoNotSuit, r);
       } else if (r.figurative || (r.category & kNumeric) == 0) {
-        refuse(w, exprmsg::kOperandsDoNotSuit, r);
+        refuse(w, rpgmsg::kOperandsDoNotSuit, r);
       }
       w.stack.push_back(o);
       if (code == kNegate) fold_operator_result(w, code, nullptr, r);
@@ -825,8 +842,8 @@ int walk_stream(walk& w, int operation, bool half_adjust, const std::vector<oper
         fold_operator_result(w, code, &l, r);
         break;
       case kOr: case kAnd: {
-        if (l.figurative || r.figurative) refuse(w, exprmsg::kOperandsDoNotSuit, l);
-        else if (!is_indicator(l) || !is_indicator(r)) refuse(w, exprmsg::kOperandsDoNotSuit, r);
+        if (l.figurative || r.figurative) refuse(w, rpgmsg::kOperandsDoNotSuit, l);
+        else if (!is_indicator(l) || !is_indicator(r)) refuse(w, rpgmsg::kOperandsDoNotSuit, r);
         w.stack.push_back(result_of(l, &r, kCharacter, FMT_INDICATOR));
         break;
       }
@@ -847,11 +864,13 @@ int analyse_expression(int operation, bool half_adjust, const source_position& a
   constexpr int kOnErrorOp = 109;
   if (operation != kOnErrorOp && at.statement != 0 &&
       std::any_of(stream.begin(), stream.end(), [](const operand_item& i) { return awaits_definition(i.entry); })) {
-    deferred_walks().emplace(at.statement, deferred_walk{operation, half_adjust, at, stream});
+    deferred_walks().emplace(at.statement, deferred_walk{operation, half_adjust, is_free_form_statement(), at, stream});
     return 3;
   }
   walk w;
   w.operation = at;
+  w.opcode = operation;
+  w.free_form = is_free_form_statement();
   return walk_stream(w, operation, half_adjust, stream);
 }
 
@@ -863,6 +882,8 @@ int analyse_deferred_expression(std::uint32_t statement) {
   pending.erase(it);
   walk w;
   w.operation = d.at;
+  w.opcode = d.operation;
+  w.free_form = d.free_form;
   return walk_stream(w, d.operation, d.half_adjust, d.stream);
 }
 

@@ -10,39 +10,6 @@
 
 namespace rpgcheck {
 
-namespace exprmsg {
-constexpr std::uint32_t kNoSharedCategory = 2195;   // RNF7416
-constexpr std::uint32_t kTargetNotField = 2197;     // RNF7418
-constexpr std::uint32_t kEvalrTarget = 2335;        // RNF7565
-constexpr std::uint32_t kAllLiteralFloat = 2317;    // RNF7553
-constexpr std::uint32_t kMoreDimensions = 1733;     // RNF5343
-constexpr std::uint32_t kHalfAdjustNotNumeric = 2226;  // RNF7502
-constexpr std::uint32_t kHalfAdjustFloat = 2308;    // RNF7548
-constexpr std::uint32_t kOperandsDoNotSuit = 2200;  // RNF7421
-constexpr std::uint32_t kDivideByZero = 2228;       // RNF7504
-constexpr std::uint32_t kOrderedProcPointers = 2251;  // RNF7516
-constexpr std::uint32_t kTooManyArguments = 1768;   // RNF5407
-constexpr std::uint32_t kNotPrototype = 2198;       // RNF7419
-constexpr std::uint32_t kNotCallable = 2295;        // RNF7541
-constexpr std::uint32_t kForIndex = 2337;           // RNF7566
-constexpr std::uint32_t kForStart = 2338;           // RNF7567
-constexpr std::uint32_t kForIncrement = 2339;       // RNF7568
-constexpr std::uint32_t kForLimit = 2340;           // RNF7569
-constexpr std::uint32_t kNoStatusCode = 1698;       // RNF5294
-constexpr std::uint32_t kStatusHandledTwice = 2360; // RNF7583
-constexpr std::uint32_t kReturnValueType = 2290;    // RNF7537
-constexpr std::uint32_t kNotIndicatorValue = 2279;  // RNF7531
-constexpr std::uint32_t kPointerOffset = 1969;      // RNF7028
-constexpr std::uint32_t kNoReturnValue = 1766;      // RNF5403
-constexpr std::uint32_t kTooFewArguments = 1767;    // RNF5406
-constexpr std::uint32_t kTooManyIndexes = 308;      // RNF0529
-constexpr std::uint32_t kBadIndex = 309;            // RNF0530
-constexpr std::uint32_t kLenTarget = 169;           // RNF0333
-constexpr std::uint32_t kOccurTarget = 373;         // RNF0573
-constexpr std::uint32_t kLenValue = 2333;           // RNF7563
-constexpr std::uint32_t kOccurValue = 2343;         // RNF7571
-}  // namespace exprmsg
-
 // Analyses the operand stream of the expression just parsed for the
 // operation (its index) with the H extender given or not. The highest
 // status: 0 accepted, 1 a warning, 2 an error; 3 when the walk stopped at an

@@ -132,7 +132,7 @@ bool report_undefined_subfield(dict_entry* e, const source_position& at) {
   if (same != nullptr && (same->flags & (DEFINED | DECLARED))) return false;
   if (!subfields_known(declared_symbol(name.substr(0, dot)))) return false;
   const char* values[] = {name.c_str()};
-  issue_message(kMsgNotDefined, at.column, at.length, at.statement, 1, values);
+  issue_message(rpgmsg::kNotDefined, at.column, at.length, at.statement, 1, values);
   e->flags |= IN_ERROR;
   e->flags2 |= UNDEF_REPORTED;
   return true;

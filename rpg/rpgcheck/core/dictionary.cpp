@@ -112,7 +112,7 @@ void merge_local_into_global(dict_entry* procedure, dict_entry* local, bool indi
   dict_entry* g = lookup_symbol(local->name, local->namelen, local->type);
   if ((g->flags & (DEFINED | DECLARED)) && (g->type == SUBROUTINE_NAME || g->type == LABEL_NAME)) {
     const char* values[2] = {g->name, procedure ? procedure->name : ""};
-    issue_message(kMsgLocalNameIsGlobalLabel, local->ref_col, local->ref_len, local->ref_stmt, 2, values);
+    issue_message(rpgmsg::kLocalNameIsGlobalLabel, local->ref_col, local->ref_len, local->ref_stmt, 2, values);
     return;
   }
   // A global name that is defined or declared as something else (a

@@ -253,7 +253,4 @@ bool is_special_name(const char* name, std::uint16_t length);
 // Empties the dictionary for a new run (its memory is the run's).
 void reset_dictionary();
 
-// Message issued when a local name stands for a global subroutine or label.
-constexpr std::uint32_t kMsgLocalNameIsGlobalLabel = 2155;  // RNF7307
-
 }  // namespace rpgcheck

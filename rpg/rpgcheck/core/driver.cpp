@@ -57,9 +57,6 @@ constexpr int kPhaseNoSource = 2;
 constexpr int kPhasePasses = 3;
 constexpr std::size_t kMemberDisplayWidth = 20;
 constexpr std::size_t kHostMemberWidth = 10;
-constexpr std::uint32_t kMsgSourceSection = 614;       // RNT2051
-constexpr std::uint32_t kMsgDiagnosticsSection = 616;  // RNT2052
-constexpr std::uint32_t kMsgEndSection = 629;          // RNT2058
 
 bool is_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
 
@@ -448,7 +445,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     open_run_outputs(options, events_path ? events_path : "", editor, st.local);
     st.phase = kPhasePasses;
     list_compile_options();
-    list_section_title(kMsgSourceSection);
+    list_section_title(rpgmsg::kSourceTitle);
     if (st.opts.null_values == '1') st.opts.null_values = '2';
     set_option_flags(false);
     stop_check_now();
@@ -468,7 +465,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
       // Keywords of the creation commands on the control specifications:
       // the options in force are listed again.
       if (st.listing) {
-        list_section_title(kMsgCommandKeywordsNote);
+        list_section_title(rpgmsg::kNoteControlKeywords);
         list_compile_options();
         list_blank_line(1);
       }
@@ -478,13 +475,13 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     statement_passes();
     stop_check_now();
     list_error_markers();
-    list_section_title(kMsgDiagnosticsSection);
+    list_section_title(rpgmsg::kDiagnosticsSection);
     select_listing_headings(3);
     build_sorted_dictionary();
 
     if (!st.end_of_statements) {
       const char* value = "MAIN-01";
-      issue_message(msg::kInternalError, 0, 0, current_statement_number(), 1, &value);
+      issue_message(rpgmsg::kInternalError, 0, 0, current_statement_number(), 1, &value);
       list_error_markers();
       leave_run(kFatalInternal);
     }
@@ -500,7 +497,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     // Also without sections: the sections asked for and the compile-time
     // arrays without data are reported.
     read_end_sections();
-    list_section_title(kMsgEndSection);
+    list_section_title(rpgmsg::kEndSection);
     st.pass = 4;
     verifier_phase = 4;
     stop_check_now();

@@ -15,12 +15,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgEditWordInvalid = 1832;  // RNF6029
-constexpr std::uint32_t kMsgEditWordDigits = 1836;   // RNF6034
-constexpr std::uint32_t kMsgEditWordLong = 1841;     // RNF6040
-constexpr std::uint32_t kMsgEditCodeUnknown = 2414;  // RNF8005
-constexpr std::uint32_t kMsgEditCodeNotUsable = 2454;  // RNF8067
-
 // Verifier statuses of a user-defined edit code's look-up.
 constexpr int kStatusNoHost = 1, kStatusNotDescribed = 22, kStatusNotUsable = 24;
 
@@ -114,9 +108,9 @@ std::uint32_t describe_edit_word(const std::string& text, char currency, edit_wo
     d.expansion = static_cast<int>(text.size()) - d.body - d.status;
   }
   const bool digits_ok = d.digits >= 1 && d.digits <= kEditWordMaxDigits;
-  if (!valid) return digits_ok ? kMsgEditWordInvalid : kMsgEditWordDigits;
-  if (d.body + d.status + d.expansion > kEditWordMaxLength) return kMsgEditWordLong;
-  if (!digits_ok) return kMsgEditWordDigits;
+  if (!valid) return digits_ok ? rpgmsg::kEditWordInvalid : rpgmsg::kEditWordDigits;
+  if (d.body + d.status + d.expansion > kEditWordMaxLength) return rpgmsg::kEditWordLong;
+  if (!digits_ok) return rpgmsg::kEditWordDigits;
   return 0;
 }
 
@@ -140,7 +134,6 @@ const edit_word_description* validated_edit_word(const dict_entry* literal) {
   return found != edit_words().end() ? &found->second : nullptr;
 }
 
-
 std::uint32_t edited_length(std::uint32_t digits, int decimals, int index, bool report, int* error) {
   if (error != nullptr) *error = 0;
   const int L = static_cast<int>(digits), D = decimals;
@@ -160,11 +153,11 @@ std::uint32_t edited_length(std::uint32_t digits, int decimals, int index, bool 
       const std::string value(1, code);
       const char* values[1] = {value.c_str()};
       if (status == kStatusNotUsable) {
-        issue_message(kMsgEditCodeNotUsable, 0, 0, statement, 0, nullptr);
+        issue_message(rpgmsg::kEditCodeNotUsable, 0, 0, statement, 0, nullptr);
       } else {
-        if (status == kStatusNoHost) issue_message(msg::kHostUnreachable, 0, 0, statement, 0, nullptr);
-        else if (status != kStatusNotDescribed) issue_message(msg::kHostFailure, 0, 0, statement, 0, nullptr);
-        issue_message(kMsgEditCodeUnknown, 0, 0, statement, 1, values);
+        if (status == kStatusNoHost) issue_message(rpgmsg::kHostUnreachable, 0, 0, statement, 0, nullptr);
+        else if (status != kStatusNotDescribed) issue_message(rpgmsg::kHostFailure, 0, 0, statement, 0, nullptr);
+        issue_message(rpgmsg::kEditCodeUnknown, 0, 0, statement, 1, values);
       }
     }
     return digits;

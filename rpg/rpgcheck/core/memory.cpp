@@ -63,7 +63,7 @@ void* verifier_alloc(std::size_t size, int zero_switch) {
   if (!raw) {
     if (!out_of_memory_reported) {
       out_of_memory_reported = true;
-      issue_message(kMsgOutOfMemory, 0, 0, current_statement_number(), 0, nullptr);
+      issue_message(rpgmsg::kOutOfMemory, 0, 0, current_statement_number(), 0, nullptr);
       list_error_markers();
     }
     leave_run(kFatalExhausted);

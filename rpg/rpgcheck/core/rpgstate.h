@@ -211,30 +211,6 @@ bool condition_is_defined(const std::string& name);
 
 // Message numbers this part issues.
 namespace msg {
-constexpr std::uint32_t kReadError = 74;             // RNF0098
-constexpr std::uint32_t kInternalError = 75;         // RNF0099 (one value)
-constexpr std::uint32_t kProcedureOrder = 87;        // RNF0256
-constexpr std::uint32_t kSpecOrder = 88;             // RNF0257
-constexpr std::uint32_t kSpecInProcedure = 89;       // RNF0258
-constexpr std::uint32_t kCopyOperand = 104;          // RNF0272
-constexpr std::uint32_t kCopyNotFound = 105;         // RNF0273
-constexpr std::uint32_t kDirectiveUnknown = 106;     // RNF0274
-constexpr std::uint32_t kDirectiveExtra = 107;       // RNF0275
-constexpr std::uint32_t kCopyNesting = 108;          // RNF0276
-constexpr std::uint32_t kSpaceValue = 111;           // RNF0280
-constexpr std::uint32_t kCopyStatus14 = 121;         // RNF0295
-constexpr std::uint32_t kOpenParenExpected = 142;    // RNF0311
-constexpr std::uint32_t kCloseParenExpected = 143;   // RNF0312
-constexpr std::uint32_t kHostUnreachable = 260;      // RNF0400
-constexpr std::uint32_t kHostFailure = 261;          // RNF0401
-constexpr std::uint32_t kConditionSyntax = 474;      // RNF0701
-constexpr std::uint32_t kDefineOperand = 475;        // RNF0702
-constexpr std::uint32_t kConditionMissing = 476;     // RNF0703
-constexpr std::uint32_t kConditionName = 477;        // RNF0704
-constexpr std::uint32_t kIfNotClosed = 478;          // RNF0705
-constexpr std::uint32_t kIfMissing = 479;            // RNF0706
-constexpr std::uint32_t kFreeInFree = 20001;         // /FREE inside a free-form block
-constexpr std::uint32_t kEndFreeOutside = 20002;     // /END-FREE outside a free-form block
 }  // namespace msg
 
 }  // namespace rpgcheck

@@ -13,17 +13,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgPageHeading = 1;       // RNT0001
-constexpr std::uint32_t kMsgPrologueLibrary = 683;  // RNT2102
-constexpr std::uint32_t kMsgPrologueMember = 688;   // RNT2106
-constexpr std::uint32_t kMsgPrologueFile = 690;     // RNT2107
-constexpr std::uint32_t kMsgPrologueOptions = 697;  // RNT2111
-constexpr std::uint32_t kMsgPrologueIndent = 702;   // RNT2115
-constexpr std::uint32_t kMsgPrologueConvert = 704;  // RNT2116
-constexpr std::uint32_t kMsgPrologueSrtseq = 706;   // RNT2117
-constexpr std::uint32_t kMsgPrologueLangid = 707;   // RNT2118
-constexpr std::uint32_t kMsgPrologueNulls = 723;    // RNT2128
-constexpr std::uint32_t kMsgPrologueDefines = 725;  // RNT2130
 constexpr int kPrologueValueColumn = 34;
 constexpr std::size_t kHeadingWidth = 131;
 
@@ -118,7 +107,7 @@ void format_page_heading() {
   const std::string when = st.date_text.substr(0, 10) + " " + st.time_text;
   const std::string display = st.member_display.substr(0, 20);
   const char* values[3] = {display.c_str(), when.c_str(), "    1 "};
-  std::string text = request_message_text(kMsgPageHeading, 3, values).text;
+  std::string text = request_message_text(rpgmsg::kPageHeading, 3, values).text;
   text.resize(kHeadingWidth - 6, ' ');
   text += "    1 ";
   st.page_heading = text;
@@ -157,31 +146,31 @@ void list_compile_options() {
     start_listing_page();
   }
   const bool local_file = !st.sources.empty() && st.sources.front().kind == kInputLocal;
-  prologue_line(kMsgPrologueMember, local_file ? st.sources.front().path : st.member_display);
-  prologue_line(kMsgPrologueFile, st.file);
-  prologue_line(kMsgPrologueLibrary, st.library);
+  prologue_line(rpgmsg::kPrologueMember, local_file ? st.sources.front().path : st.member_display);
+  prologue_line(rpgmsg::kPrologueFile, st.file);
+  prologue_line(rpgmsg::kPrologueLibrary, st.library);
   const std::string words = padded(o.xref == '1' ? "*XREF" : "*NOXREF", 10) + " " +
                             padded(o.show_copy == '1' ? "*SHOWCPY" : "*NOSHOWCPY", 10) + " " +
                             padded(o.expand_dds == '1' ? "*EXPDDS" : "*NOEXPDDS", 10) + " " +
                             padded(o.external == '1' ? "*EXT" : "*NOEXT", 10) + " ";
-  prologue_line(kMsgPrologueOptions, words);
-  prologue_line(kMsgPrologueIndent, o.indent == '1' ? "'" + o.indent_mark + "'" : "*NONE");
+  prologue_line(rpgmsg::kPrologueOptions, words);
+  prologue_line(rpgmsg::kPrologueIndent, o.indent == '1' ? "'" + o.indent_mark + "'" : "*NONE");
   std::string convert;
   if (o.datetime == '1') convert += padded("*DATETIME", 11);
   if (o.graphic == '1') convert += padded("*GRAPHIC", 11);
   if (o.varchar == '1') convert += padded("*VARCHAR", 11);
   if (o.vargraphic == '1') convert += padded("*VARGRAPHIC", 11);
-  prologue_line(kMsgPrologueConvert, convert.empty() ? "*NONE" : convert);
-  prologue_line(kMsgPrologueSrtseq, o.srtseq_table);
-  if (!o.srtseq_table.empty() && o.srtseq_table[0] != '*') prologue_line(kMsgPrologueLibrary, o.srtseq_library);
-  prologue_line(kMsgPrologueLangid, o.langid.substr(0, 7));
+  prologue_line(rpgmsg::kPrologueConvert, convert.empty() ? "*NONE" : convert);
+  prologue_line(rpgmsg::kPrologueSrtseq, o.srtseq_table);
+  if (!o.srtseq_table.empty() && o.srtseq_table[0] != '*') prologue_line(rpgmsg::kPrologueLibrary, o.srtseq_library);
+  prologue_line(rpgmsg::kPrologueLangid, o.langid.substr(0, 7));
   const char* nulls = o.null_values == '1' ? "*YES" : o.null_values == '2' ? "*INPUTONLY"
                       : o.null_values == '3' ? "*USRCTL" : "*NO";
-  prologue_line(kMsgPrologueNulls, nulls);
+  prologue_line(rpgmsg::kPrologueNulls, nulls);
   if (o.condition_names.empty()) {
-    prologue_line(kMsgPrologueDefines, "*NONE");
+    prologue_line(rpgmsg::kPrologueDefines, "*NONE");
   } else {
-    prologue_line(kMsgPrologueDefines, o.condition_names.front());
+    prologue_line(rpgmsg::kPrologueDefines, o.condition_names.front());
     for (std::size_t i = 1; i < o.condition_names.size(); ++i) {
       blank_listing_line();
       put_listing_text(kPrologueValueColumn, o.condition_names[i]);

@@ -11,7 +11,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgStackOverflow = 75;  // RNF0099 with the value "STST_OFLOW"
 constexpr int kWorkingOmittedArgument = 31;
 
 struct symbol_stack {
@@ -62,7 +61,7 @@ int push_stack_operand(const source_position& position, const operand_ref_handle
   ++s.depth;
   if (s.depth >= kSymbolStackSlots) {
     const char* value = "STST_OFLOW";
-    issue_message(kMsgStackOverflow, position.column, position.length, position.statement, 1, &value);
+    issue_message(rpgmsg::kInternalError, position.column, position.length, position.statement, 1, &value);
     return 3;
   }
   stack_operand& slot = s.slots[static_cast<std::size_t>(s.depth)];

@@ -16,21 +16,6 @@ namespace rpgcheck {
 
 namespace {
 
-namespace amsg {
-constexpr std::uint32_t kNeedsDim = 1024;         // RNF3422
-constexpr std::uint32_t kNotForKind = 978;        // RNF3350
-constexpr std::uint32_t kBadPerrcd = 1042;        // RNF3439
-constexpr std::uint32_t kBadAlt = 1048;           // RNF3442
-constexpr std::uint32_t kAltTwice = 1064;         // RNF3454
-constexpr std::uint32_t kAltDimension = 1205;     // RNF3736
-constexpr std::uint32_t kCtdataExtfmt = 1073;     // RNF3462
-constexpr std::uint32_t kPointerArrayKind = 1086; // RNF3471
-constexpr std::uint32_t kBasedTable = 1092;       // RNF3482
-constexpr std::uint32_t kPointerTable = 1094;     // RNF3483
-constexpr std::uint32_t kBadOccurs = 1137;        // RNF3520
-constexpr std::uint32_t kExternalTwice = 1293;    // RNF3815
-}  // namespace amsg
-
 struct array_record {
   int kind = 0;               // 0 run-time, 1 pre-run-time, 2 compile-time
   int sequence = 0;           // 1 ASCEND, 2 DESCEND
@@ -86,12 +71,12 @@ void check_alt_for_real(dict_entry* operand, dict_entry* array, const source_pos
   if (!is_array(o) || found == as().arrays.end() || found->second.kind == 0) {
     const std::string name = name_of(o);
     const char* values[] = {name.c_str()};
-    issue_message(amsg::kBadAlt, at.column, at.length, at.statement, 1, values);
+    issue_message(rpgmsg::kBadAlt, at.column, at.length, at.statement, 1, values);
     return;
   }
   array_record& partner = found->second;
   if (partner.has_partner) {
-    issue_message(amsg::kAltTwice, at.column, at.length, at.statement, 0, nullptr);
+    issue_message(rpgmsg::kAltTwice, at.column, at.length, at.statement, 0, nullptr);
     return;
   }
   def_info& ai = info_of(a);
@@ -99,7 +84,7 @@ void check_alt_for_real(dict_entry* operand, dict_entry* array, const source_pos
   if (oi.dims[0] && ai.dims[0] != oi.dims[0]) {
     const std::string first = name_of(a), second = name_of(o);
     const char* values[] = {first.c_str(), second.c_str()};
-    issue_message(amsg::kAltDimension, at.column, at.length, at.statement, 2, values);
+    issue_message(rpgmsg::kAltDimension, at.column, at.length, at.statement, 2, values);
     ai.dims[0] = oi.dims[0];
   }
   partner.has_partner = true;
@@ -135,7 +120,7 @@ void setup_array_keywords(dict_entry* e) {
   definition_keyword_state& k = definition_keywords();
   if (!is_array(e)) {
     for (int w : {kKwAscend, kKwCtdata, kKwDescend, kKwPerrcd, kKwExtfmt, kKwFromfile, kKwTofile, kKwAlt}) {
-      report_keyword(w, amsg::kNeedsDim);
+      report_keyword(w, rpgmsg::kNeedsDim);
     }
     return;
   }
@@ -158,12 +143,12 @@ void setup_array_keywords(dict_entry* e) {
         const std::string name = name_of(e);
         const char* values[] = {letter.c_str(), name.c_str()};
         const source_position& at = k.positions[kKwExtfmt];
-        issue_message(amsg::kCtdataExtfmt, at.column, at.length, at.statement, 2, values);
+        issue_message(rpgmsg::kCtdataExtfmt, at.column, at.length, at.statement, 2, values);
       }
     }
   } else {
-    report_keyword(kKwExtfmt, amsg::kNotForKind, e);
-    report_keyword(kKwTofile, amsg::kNotForKind, e);
+    report_keyword(kKwExtfmt, rpgmsg::kNotForKind, e);
+    report_keyword(kKwTofile, rpgmsg::kNotForKind, e);
   }
   if (keyword_given(k, kKwAscend)) r.sequence = 1;
   if (keyword_given(k, kKwDescend)) r.sequence = 2;
@@ -171,9 +156,9 @@ void setup_array_keywords(dict_entry* e) {
     long double value = 0;
     if (!whole_number(k.values[kKwPerrcd][0], 1, 65535, value)) {
       const source_position& at = k.value_positions[kKwPerrcd][0];
-      issue_message(amsg::kBadPerrcd, at.column, at.length, at.statement, 0, nullptr);
+      issue_message(rpgmsg::kBadPerrcd, at.column, at.length, at.statement, 0, nullptr);
     } else if (r.kind == 0) {
-      report_keyword(kKwPerrcd, amsg::kNotForKind, e);
+      report_keyword(kKwPerrcd, rpgmsg::kNotForKind, e);
     } else {
       r.perrcd = static_cast<std::uint32_t>(value);
     }
@@ -184,9 +169,18 @@ void setup_array_keywords(dict_entry* e) {
     const std::string name = name_of(e);
     const char* values[] = {name.c_str()};
     const source_position at{e->ref_stmt, e->ref_col, e->ref_len};
-    issue_message(amsg::kPointerArrayKind, at.column, at.length, at.statement, 1, values);
+    issue_message(rpgmsg::kPointerArrayKind, at.column, at.length, at.statement, 1, values);
     r.kind = 0;
     r.is_alternating = false;
+  }
+  // Objects exist only at run time: an object array (LIKE an object field)
+  // cannot be loaded from data, nor alternate with another array.
+  if (c == CLASS_OBJECT && (r.kind != 0 || r.is_alternating)) {
+    const source_position at{e->ref_stmt, e->ref_col, e->ref_len};
+    issue_message(rpgmsg::kObjectArrayKind, at.column, at.length, at.statement, 0, nullptr);
+    r.kind = 0;
+    r.is_alternating = false;
+    r.alternating = nullptr;
   }
   if (r.kind == 2) as().compile_time.push_back(resolve_alias_entry(e));
 }
@@ -198,10 +192,10 @@ void check_table_definition(dict_entry* e) {
   const char* values[] = {name.c_str()};
   const source_position at{e->ref_stmt, e->ref_col, e->ref_len};
   if (c == CLASS_POINTER || c == CLASS_PROCPTR) {
-    issue_message(amsg::kPointerTable, at.column, at.length, at.statement, 1, values);
+    issue_message(rpgmsg::kPointerTable, at.column, at.length, at.statement, 1, values);
   }
   if (e->field().basing_pointer) {
-    issue_message(amsg::kBasedTable, at.column, at.length, at.statement, 1, values);
+    issue_message(rpgmsg::kBasedTable, at.column, at.length, at.statement, 1, values);
     e->field().basing_pointer = nullptr;
   }
   e->field().shape = SHAPE_TABLE;
@@ -210,7 +204,7 @@ void check_table_definition(dict_entry* e) {
 bool check_occurs(dict_entry* operand, const source_position& at, std::uint32_t& count) {
   long double value = 0;
   if (!whole_number(operand, 1, 32767, value)) {
-    issue_message(amsg::kBadOccurs, at.column, at.length, at.statement, 0, nullptr);
+    issue_message(rpgmsg::kBadOccurs, at.column, at.length, at.statement, 0, nullptr);
     return false;
   }
   count = static_cast<std::uint32_t>(value);
@@ -221,7 +215,7 @@ void register_external_name(const std::string& text, const source_position& at, 
   auto [it, inserted] = as().external_names.emplace(text, e);
   if (inserted) return;
   const char* values[] = {text.c_str()};
-  issue_message(amsg::kExternalTwice, at.column, at.length, at.statement, 1, values);
+  issue_message(rpgmsg::kExternalTwice, at.column, at.length, at.statement, 1, values);
   info_of(e).marks &= ~MARK_EXPORTED;
 }
 

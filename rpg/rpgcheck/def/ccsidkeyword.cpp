@@ -21,12 +21,6 @@ constexpr std::int32_t kIgnoreGraphic = -1;
 constexpr std::int32_t kDftPending = -2;
 constexpr std::int32_t kRefusedOnCharacter = -3;
 
-namespace cmsg {
-constexpr std::uint32_t kBadCcsid = 1298;        // RNF3818
-constexpr std::uint32_t kGraphicIgnored = 360;   // RNF0566
-constexpr std::uint32_t kCcsidNotHere = 1300;    // RNF3819
-}  // namespace cmsg
-
 std::string name_of(const dict_entry* e) { return e ? std::string(e->name, e->namelen) : std::string(); }
 
 void report_two(std::uint32_t message, const source_position& at, const dict_entry* v, const dict_entry* f) {
@@ -52,14 +46,14 @@ void final_ccsid_checks(dict_entry* field, dict_entry* value, const source_posit
   switch (m.data_class) {
     case CLASS_GRAPHIC:
       if (default_graphic_ccsid() == kIgnoreGraphic) {
-        report_plain(cmsg::kCcsidNotHere, at);
+        report_plain(rpgmsg::kCcsidNotHere, at);
         m.ccsid = kIgnoreGraphic;
       }
       if (m.ccsid == kDftPending) {
         m.ccsid = default_graphic_ccsid();
       } else if (m.ccsid != kIgnoreGraphic && ccsid_type_mismatch(m.ccsid, 'G')) {
         m.ccsid = default_graphic_ccsid();
-        report_two(cmsg::kBadCcsid, at, value, f);
+        report_two(rpgmsg::kBadCcsid, at, value, f);
       }
       break;
     case CLASS_UCS2:
@@ -67,15 +61,15 @@ void final_ccsid_checks(dict_entry* field, dict_entry* value, const source_posit
         m.ccsid = default_ucs2_ccsid();
       } else if (ccsid_type_mismatch(m.ccsid, 'X')) {
         m.ccsid = default_ucs2_ccsid();
-        report_two(cmsg::kBadCcsid, at, value, f);
+        report_two(rpgmsg::kBadCcsid, at, value, f);
       }
       break;
     case CLASS_CHARACTER:
-      report_plain(cmsg::kCcsidNotHere, at);
+      report_plain(rpgmsg::kCcsidNotHere, at);
       m.ccsid = kRefusedOnCharacter;
       break;
     default:
-      report_plain(cmsg::kCcsidNotHere, at);
+      report_plain(rpgmsg::kCcsidNotHere, at);
       m.ccsid = 0;
       break;
   }
@@ -122,7 +116,7 @@ void handle_ccsid(dict_entry* value, dict_entry* field, const source_position& a
   const bool literal = v->type >= CHAR_LITERAL && v->type <= UCS2_LITERAL;
   const bool dft = v->type == FIGURATIVE_NAME && entry_code(v) == kWordDft;
   if (!literal && !dft) {
-    report_two(cmsg::kBadCcsid, at, v, f);
+    report_two(rpgmsg::kBadCcsid, at, v, f);
     return;
   }
   field_member& m = f->field();
@@ -134,7 +128,7 @@ void handle_ccsid(dict_entry* value, dict_entry* field, const source_position& a
         final_ccsid_checks(f, v, at);
         break;
       case CLASS_GRAPHIC:
-        if (default_graphic_ccsid() == kIgnoreGraphic) report_plain(cmsg::kGraphicIgnored, at);
+        if (default_graphic_ccsid() == kIgnoreGraphic) report_plain(rpgmsg::kGraphicIgnored, at);
         m.ccsid = default_graphic_ccsid();
         break;
       case CLASS_UCS2:
@@ -150,7 +144,7 @@ void handle_ccsid(dict_entry* value, dict_entry* field, const source_position& a
   const bool valid = v->type == NUMERIC_LITERAL && literal_number_value(v, number) && number >= 1 &&
                      number <= 99999 && literal_of(v).decimals == 0;
   if (!valid) {
-    report_two(cmsg::kBadCcsid, at, v, f);
+    report_two(rpgmsg::kBadCcsid, at, v, f);
     return;
   }
   const std::int32_t c = static_cast<std::int32_t>(number);
@@ -160,10 +154,10 @@ void handle_ccsid(dict_entry* value, dict_entry* field, const source_position& a
       final_ccsid_checks(f, v, at);
       break;
     case CLASS_GRAPHIC:
-      if (default_graphic_ccsid() == kIgnoreGraphic) report_plain(cmsg::kGraphicIgnored, at);
+      if (default_graphic_ccsid() == kIgnoreGraphic) report_plain(rpgmsg::kGraphicIgnored, at);
       if (ccsid_type_mismatch(c, 'G')) {
         m.ccsid = default_graphic_ccsid();
-        report_two(cmsg::kBadCcsid, at, v, f);
+        report_two(rpgmsg::kBadCcsid, at, v, f);
       } else {
         m.ccsid = c;
       }
@@ -171,7 +165,7 @@ void handle_ccsid(dict_entry* value, dict_entry* field, const source_position& a
     case CLASS_UCS2:
       if (ccsid_type_mismatch(c, 'X')) {
         m.ccsid = default_ucs2_ccsid();
-        report_two(cmsg::kBadCcsid, at, v, f);
+        report_two(rpgmsg::kBadCcsid, at, v, f);
       } else {
         m.ccsid = c;
       }

@@ -58,16 +58,6 @@ const keyword_shape kShapes[kControlKeywordCount] = {
     {1, -1, kParamToken}, {1, 1, kParamToken}, {1, 1, kParamToken}, {1, 1, kParamToken},  {1, 1, kParamToken},
     {1, 1, kParamToken},  {1, 1, kParamToken}, {1, 1, kParamToken}};
 
-constexpr std::uint32_t kMsgNotControlKeyword = 502;  // RNF1301
-constexpr std::uint32_t kMsgRepeated = 503;           // RNF1302
-constexpr std::uint32_t kMsgCopyrightLong = 508;      // RNF1307
-constexpr std::uint32_t kMsgCopyNestDepth = 511;      // RNF1310
-constexpr std::uint32_t kMsgCcsidGraphic = 496;       // RNF1014
-constexpr std::uint32_t kMsgCcsidUcs2 = 497;          // RNF1015
-constexpr std::uint32_t kMsgCcsidSrc = 499;           // RNF1017
-constexpr std::uint32_t kMsgIndentLong = 540;         // RNF1338
-constexpr std::uint32_t kMsgTextLong = 542;           // RNF1340
-constexpr std::uint32_t kMsgBadNamePart = 467;        // RNF0646
 constexpr format_param_messages kDatfmtMessages{442, 443, 447, 449};
 constexpr format_param_messages kTimfmtMessages{444, 445, 448, 450};
 constexpr int kMaxDefaultLines = 25;
@@ -172,7 +162,7 @@ bool valid_name_literal(dict_entry* e, const source_position& at) {
   const std::string value = literal_value(e);
   if (value.empty()) return false;
   std::string out;
-  return check_name_part(value, 0, static_cast<int>(value.size()) - 1, out, true, &at, kMsgBadNamePart) == 0;
+  return check_name_part(value, 0, static_cast<int>(value.size()) - 1, out, true, &at, rpgmsg::kNamePartTooLong) == 0;
 }
 
 bool yes_no(dict_entry* e, bool* flag) {
@@ -210,7 +200,7 @@ void control_parameter(int k, int parameter, dict_entry* e, const source_positio
       std::string library, object;
       bool special = false;
       if (!is_char_literal(e) ||
-          split_qualified_name(literal_value(e), library, object, &at, CHAR_LITERAL, special, kMsgBadNamePart) != 0)
+          split_qualified_name(literal_value(e), library, object, &at, CHAR_LITERAL, special, rpgmsg::kNamePartTooLong) != 0)
         refuse(k, at, false);
       return;
     }
@@ -227,11 +217,11 @@ void control_parameter(int k, int parameter, dict_entry* e, const source_positio
       if (s.ccsid_kind == 1) {
         if (number) c.graphic_ccsid = static_cast<std::int32_t>(v);
         else if (is_word(e, "*IGNORE")) c.graphic_ccsid = -1;
-        else if (is_word(e, "*SRC")) { report(kMsgCcsidSrc, at); c.graphic_ccsid = -5; }
-        else { report(kMsgCcsidGraphic, at); s.skip[k] = true; return; }
+        else if (is_word(e, "*SRC")) { report(rpgmsg::kCcsidSrc, at); c.graphic_ccsid = -5; }
+        else { report(rpgmsg::kCcsidGraphic, at); s.skip[k] = true; return; }
         c.graphic_ccsid_given = true;
       } else if (s.ccsid_kind == 2) {
-        if (!number) { report(kMsgCcsidUcs2, at); s.skip[k] = true; return; }
+        if (!number) { report(rpgmsg::kCcsidUcs2, at); s.skip[k] = true; return; }
         c.ucs2_ccsid = static_cast<std::int32_t>(v);
         c.ucs2_ccsid_given = true;
       }
@@ -251,7 +241,7 @@ void control_parameter(int k, int parameter, dict_entry* e, const source_positio
       if (c.copy_nesting < st.copy_depth) {
         const std::string depth = std::to_string(st.copy_depth);
         const char* value = depth.c_str();
-        issue_message(kMsgCopyNestDepth, at.column, at.length, at.statement, 1, &value);
+        issue_message(rpgmsg::kCopyNestDepth, at.column, at.length, at.statement, 1, &value);
         c.copy_nesting = st.copy_depth;
       }
       st.copy_limit = c.copy_nesting;
@@ -260,7 +250,7 @@ void control_parameter(int k, int parameter, dict_entry* e, const source_positio
     }
     case kCOPYRIGHT:
       if (!is_char_literal(e)) ok = false;
-      else if (literal_value(e).size() > 256) report(kMsgCopyrightLong, at);
+      else if (literal_value(e).size() > 256) report(rpgmsg::kCopyrightLong, at);
       break;
     case kCURSYM: {
       const std::string v = is_char_literal(e) ? literal_value(e) : std::string();
@@ -345,7 +335,7 @@ void control_parameter(int k, int parameter, dict_entry* e, const source_positio
         break;
       }
       if (v.size() > 2) {
-        report(kMsgIndentLong, at);
+        report(rpgmsg::kIndentLong, at);
         v.resize(2);
       }
       st.opts.indent = '1';
@@ -381,7 +371,7 @@ void control_parameter(int k, int parameter, dict_entry* e, const source_positio
       } else if (is_char_literal(e)) {
         std::string library, object;
         bool special = false;
-        if (split_qualified_name(literal_value(e), library, object, &at, CHAR_LITERAL, special, kMsgBadNamePart) != 0) {
+        if (split_qualified_name(literal_value(e), library, object, &at, CHAR_LITERAL, special, rpgmsg::kNamePartTooLong) != 0) {
           ok = false;
           break;
         }
@@ -394,7 +384,7 @@ void control_parameter(int k, int parameter, dict_entry* e, const source_positio
     case kTEXT:
       if (is_word(e, "*SRCMBRTXT") || (e && e->type == FIGURATIVE_CONSTANT && name_of(e) == "*BLANK")) break;
       if (!is_char_literal(e) || literal_value(e).empty()) { ok = false; break; }
-      if (literal_value(e).size() > 50) report(kMsgTextLong, at);
+      if (literal_value(e).size() > 50) report(rpgmsg::kTextLong, at);
       break;
     case kTHREAD:
       if (is_word(e, "*SERIALIZE")) c.thread = true;
@@ -446,7 +436,7 @@ void control_keyword_seen(int k, const source_position& at) {
   if (k == kBNDDIR || k == kCCSID) {
     s.skip[k] = false;
   } else if (s.seen[k]) {
-    report(kMsgRepeated, at);
+    report(rpgmsg::kRepeated, at);
     s.skip[k] = true;
     return;
   }
@@ -479,7 +469,7 @@ keyword_handlers build_handlers() {
                              &params[static_cast<std::size_t>(k)]});
     }
   }
-  return keyword_handlers{kMsgNotControlKeyword, kControlKeywordCount, -1, descriptors.data()};
+  return keyword_handlers{rpgmsg::kNotControlKeyword, kControlKeywordCount, -1, descriptors.data()};
 }
 
 void parse_control_keywords() {
@@ -488,7 +478,7 @@ void parse_control_keywords() {
   std::fill(std::begin(s.skip), std::end(s.skip), false);
   std::fill(std::begin(s.parser_seen), std::end(s.parser_seen), 0);
   std::fill(std::begin(s.parser_errors), std::end(s.parser_errors), 0);
-  static const keyword_set set{kMsgNotControlKeyword, 0, 6, 74, kControlKeywordCount, kNames};
+  static const keyword_set set{rpgmsg::kNotControlKeyword, 0, 6, 74, kControlKeywordCount, kNames};
   const keyword_handlers handlers = build_handlers();
   parse_keyword_area(set, handlers, s.parser_seen, s.parser_errors, s.spans);
 }

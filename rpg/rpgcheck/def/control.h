@@ -41,6 +41,5 @@ void control_spec_pass();
 void parse_control_statement();
 
 constexpr int kControlKeywordCount = 38;
-constexpr std::uint32_t kMsgCommandKeywordsNote = 866;  // RNT2514
 
 }  // namespace rpgcheck

@@ -126,19 +126,19 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
   const bool pending = (e->flags & SIZE_PENDING) != 0;
   if (defined || pending) {
     if (e->type != FIELD_NAME) {
-      report(defmsg::kNotField, at, e);
+      report(rpgmsg::kNotField, at, e);
       return 0;
     }
     field_member& f = e->field();
     if (f.data_class != data_class) {
-      report(defmsg::kClassDiffers, at, e);
+      report(rpgmsg::kClassDiffers, at, e);
       return 0;
     }
     if (defined && bytes_only) {
       const std::uint32_t wanted = implied_bytes(format, static_cast<std::uint32_t>(length), false);
       const std::uint32_t have = implied_bytes(format, f.length, true);
       if (wanted != have) {
-        report(defmsg::kLengthDiffers, at, e);
+        report(rpgmsg::kLengthDiffers, at, e);
         return 0;
       }
       if (f.intfmt == FMT_DEFAULT) {
@@ -147,26 +147,26 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
       }
     } else if (defined) {
       if (f.length != static_cast<std::uint32_t>(length)) {
-        report(defmsg::kLengthDiffers, at, e);
+        report(rpgmsg::kLengthDiffers, at, e);
         return 0;
       }
       if (is_varying(f) != (format == FMT_VARYING)) {
-        report(defmsg::kClassDiffers, at, e);
+        report(rpgmsg::kClassDiffers, at, e);
         return 0;
       }
     }
     if (pending && !defined) {
       if (implied_bytes(f.intfmt, static_cast<std::uint32_t>(length), false) != f.byte_size) {
-        report(defmsg::kLengthDiffers, at, e);
+        report(rpgmsg::kLengthDiffers, at, e);
         return 0;
       }
     }
     if (data_class == CLASS_NUMERIC && f.intfmt != FMT_FLOAT && format != FMT_FLOAT && f.decimals != decimals) {
-      report(defmsg::kDecimalsDiffer, at, e);
+      report(rpgmsg::kDecimalsDiffer, at, e);
       return 0;
     }
     if (is_date_time_class(data_class) && (f.intfmt != format || f.separator != separator)) {
-      report(defmsg::kClassDiffers, at, e);
+      report(rpgmsg::kClassDiffers, at, e);
       return 0;
     }
     if (f.intfmt == FMT_DEFAULT) {
@@ -176,7 +176,7 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
       }
     } else if (format != f.intfmt && format != FMT_DEFAULT && format != FMT_ZONED &&
                !is_date_time_class(data_class)) {
-      report(defmsg::kClassDiffers, at, e);
+      report(rpgmsg::kClassDiffers, at, e);
       return 0;
     }
     if (pending && !bytes_only) {
@@ -190,20 +190,20 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
   // A first definition.
   if (e->flags & DECLARED) {
     if (e->type != FIELD_NAME) {
-      report(defmsg::kNotField, at, e);
+      report(rpgmsg::kNotField, at, e);
       return 0;
     }
     if (e->field().shape == SHAPE_AGGREGATE && data_class != CLASS_CHARACTER) {
-      report(defmsg::kClassDiffers, at, e);
+      report(rpgmsg::kClassDiffers, at, e);
       return 0;
     }
     if (def_info* i = find_info(e); i && (i->marks & MARK_SPECIAL_WORD)) {
       if (data_class != CLASS_NUMERIC) {
-        report(defmsg::kSpecialWordClass, at, e);
+        report(rpgmsg::kSpecialWordClass, at, e);
         return 0;
       }
       if (decimals != 0) {
-        report(defmsg::kSpecialWordDecimals, at, e);
+        report(rpgmsg::kSpecialWordDecimals, at, e);
         decimals = 0;
       }
     }
@@ -213,7 +213,7 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
   }
   field_member& f = e->field();
   if (length < 1) {
-    report(defmsg::kLengthBelowOne, at, e);
+    report(rpgmsg::kLengthBelowOne, at, e);
     length = 1;
   }
   std::uint32_t len = static_cast<std::uint32_t>(length);
@@ -221,45 +221,45 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
     case CLASS_NUMERIC:
       if (format == FMT_ZONED || format == FMT_PACKED || format == FMT_DEFAULT) {
         if (len > kMaxDigits) {
-          report(defmsg::kDigitsTooMany, at, e);
+          report(rpgmsg::kDigitsTooMany, at, e);
           len = kMaxDigits;
         }
       } else if (format == FMT_BINARY) {
         if (len > kMaxBinaryDigits) {
-          report(defmsg::kBinaryDigits, at, e);
+          report(rpgmsg::kBinaryDigits, at, e);
           len = kMaxBinaryDigits;
         }
       } else if (format == FMT_FLOAT) {
         if (len != 4 && len != 8) {
-          report(defmsg::kFloatLength, at, e);
+          report(rpgmsg::kFloatLength, at, e);
           len = 8;
         }
         decimals = 1;
       } else if (format == FMT_INTEGER || format == FMT_UNSIGNED) {
         if (len != 3 && len != 5 && len != 10 && len != 20) {
-          report(defmsg::kIntegerLength, at, e);
+          report(rpgmsg::kIntegerLength, at, e);
           len = 20;
         }
         if (decimals != 0) {
-          report(defmsg::kIntegerDecimals, at, e);
+          report(rpgmsg::kIntegerDecimals, at, e);
           decimals = 0;
         }
       }
       if (format != FMT_FLOAT && static_cast<std::uint32_t>(decimals) > len) {
-        report(defmsg::kDecimalsAboveLength, at, e);
+        report(rpgmsg::kDecimalsAboveLength, at, e);
         decimals = static_cast<int>(len);
       }
       break;
     case CLASS_CHARACTER:
       if (len > kMaxCharacters && e->namelen > 0) {
-        report(defmsg::kCharTooLong, at, e);
+        report(rpgmsg::kCharTooLong, at, e);
         len = kMaxCharacters;
       }
       if (e->namelen >= 3 && std::memcmp(e->name, "*IN", 3) == 0 &&
           (format == FMT_ZONED || format == FMT_DEFAULT)) {
         format = FMT_INDICATOR;
         if (len != 1) {
-          report_plain(defmsg::kIndicatorLength, at);
+          report_plain(rpgmsg::kIndicatorLength, at);
           len = 1;
         }
       }
@@ -269,7 +269,7 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
     case CLASS_GRAPHIC:
     case CLASS_UCS2:
       if (len > kMaxDoubleByte) {
-        report(data_class == CLASS_GRAPHIC ? defmsg::kGraphicTooLong : defmsg::kUcs2TooLong, at, e);
+        report(data_class == CLASS_GRAPHIC ? rpgmsg::kGraphicTooLong : rpgmsg::kUcs2TooLong, at, e);
         len = kMaxDoubleByte;
       }
       if (f.ccsid == 0 || f.ccsid == -2)
@@ -279,7 +279,7 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
     case CLASS_POINTER:
     case CLASS_PROCPTR:
       if (len != kPointerBytes) {
-        report_plain(defmsg::kPointerLength, at);
+        report_plain(rpgmsg::kPointerLength, at);
         len = kPointerBytes;
       }
       break;
@@ -293,7 +293,7 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
         const std::string length_text = std::to_string(expected);
         const std::string format_text = date_format_text(format, static_cast<unsigned char>(separator));
         const char* values[] = {length_text.c_str(), format_text.c_str()};
-        issue_message(defmsg::kDateLength, at.column, at.length, at.statement, 2, values);
+        issue_message(rpgmsg::kDateLength, at.column, at.length, at.statement, 2, values);
         len = static_cast<std::uint32_t>(expected);
       }
       decimals = date_numeric_digits(format);
@@ -309,7 +309,7 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
         const std::string length_text = std::to_string(expected);
         const std::string format_text = date_format_text(format, static_cast<unsigned char>(separator));
         const char* values[] = {length_text.c_str(), format_text.c_str()};
-        issue_message(defmsg::kTimeLength, at.column, at.length, at.statement, 2, values);
+        issue_message(rpgmsg::kTimeLength, at.column, at.length, at.statement, 2, values);
         len = static_cast<std::uint32_t>(expected);
       }
       decimals = time_numeric_digits(format);
@@ -319,16 +319,16 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
       if (format == FMT_DEFAULT) format = FMT_ISO;
       const int expected = timestamp_length(format, 0);
       if (static_cast<int>(len) != expected) {
-        report_plain(defmsg::kTimestampLength, at);
+        report_plain(rpgmsg::kTimestampLength, at);
         len = static_cast<std::uint32_t>(expected);
       }
       decimals = timestamp_numeric_digits();
       break;
     }
     case CLASS_OBJECT:
-      if (f.owner) report_plain(defmsg::kObjectSubfield, at);
+      if (f.owner) report_plain(rpgmsg::kObjectSubfield, at);
       if (f.basing_pointer) {
-        report_plain(defmsg::kObjectBased, at);
+        report_plain(rpgmsg::kObjectBased, at);
         f.basing_pointer = nullptr;
       }
       break;
@@ -350,7 +350,7 @@ int apply_def_attributes(dict_entry*& entry, const source_position& at, int data
         !(data_class == CLASS_CHARACTER && (format == FMT_ZONED || format == FMT_INDICATOR))) {
       const source_position first{e->ref_stmt ? e->ref_stmt : at.statement, e->ref_stmt ? e->ref_col : at.column,
                                   e->ref_stmt ? e->ref_len : at.length};
-      report_two(defmsg::kIndicatorDsSubfield, first, e, f.owner);
+      report_two(rpgmsg::kIndicatorDsSubfield, first, e, f.owner);
       o->marks &= ~MARK_INDICATOR_DS;
     }
   }
@@ -384,7 +384,7 @@ void define_like(dict_entry* source, dict_entry* entry, source_position keyword_
   entry = resolve_alias_entry(entry);
   if (entry->type != FIELD_NAME) {
     if (entry->flags & (DEFINED | DECLARED)) {
-      report(defmsg::kNotField, def_at, entry);
+      report(rpgmsg::kNotField, def_at, entry);
       return;
     }
     entry = change_entry_kind(entry, FIELD_NAME);
@@ -396,7 +396,7 @@ void define_like(dict_entry* source, dict_entry* entry, source_position keyword_
     // A procedure stands for its return value.
     dict_entry* value = prototype_return_value(src);
     if (!value) {
-      report(defmsg::kLikeNotField, keyword_at, src);
+      report(rpgmsg::kLikeNotField, keyword_at, src);
       return;
     }
     src = value;
@@ -407,7 +407,7 @@ void define_like(dict_entry* source, dict_entry* entry, source_position keyword_
     def_info& ei = info_of(entry);
     int format = f.intfmt;
     if (adjustment != 0 && is_date_time_class(s.data_class)) {
-      report(defmsg::kDateLikeAdjust, keyword_at, entry);
+      report(rpgmsg::kDateLikeAdjust, keyword_at, entry);
       adjustment = 0;
     }
     switch (s.data_class) {
@@ -416,21 +416,21 @@ void define_like(dict_entry* source, dict_entry* entry, source_position keyword_
           format = s.intfmt;
         } else {
           if (s.intfmt == FMT_FLOAT) {
-            report_two(defmsg::kLikeFloatDefault, keyword_at, src, entry);
+            report_two(rpgmsg::kLikeFloatDefault, keyword_at, src, entry);
             entry->flags |= IN_ERROR;
             return;
           }
           if ((ei.marks & MARK_DEF_BY_DEFINITION) && (ei.marks & MARK_LIKE)) {
-            report(defmsg::kNameDefined, def_at, entry);
+            report(rpgmsg::kNameDefined, def_at, entry);
           }
           if ((entry->flags & DEFINED) && f.intfmt == FMT_FLOAT) {
-            report(defmsg::kClassDiffers, def_at, entry);
+            report(rpgmsg::kClassDiffers, def_at, entry);
             return;
           }
           if (!(entry->flags & DEFINED) && !(entry->flags & SIZE_PENDING)) format = f.owner ? FMT_ZONED : FMT_PACKED;
         }
         if (s.intfmt == FMT_FLOAT && adjustment != 0) {
-          report(defmsg::kFloatLikeAdjust, keyword_at, entry);
+          report(rpgmsg::kFloatLikeAdjust, keyword_at, entry);
           adjustment = 0;
         }
         break;
@@ -439,12 +439,12 @@ void define_like(dict_entry* source, dict_entry* entry, source_position keyword_
       case CLASS_UCS2:
         format = s.intfmt;
         if (mode == LIKE_FORCE_DEFAULT && s.intfmt == FMT_VARYING) {
-          report_two(defmsg::kLikeVaryingDefault, keyword_at, src, entry);
+          report_two(rpgmsg::kLikeVaryingDefault, keyword_at, src, entry);
           entry->flags |= IN_ERROR;
           return;
         }
         if (s.intfmt == FMT_INDICATOR && adjustment != 0) {
-          report_two(defmsg::kIndicatorAdjust, keyword_at, src, entry);
+          report_two(rpgmsg::kIndicatorAdjust, keyword_at, src, entry);
           format = FMT_ZONED;
         }
         if ((ei.marks & MARK_LIKE) && (f.ccsid == 0 || f.ccsid == -2)) f.ccsid = s.ccsid;
@@ -456,13 +456,13 @@ void define_like(dict_entry* source, dict_entry* entry, source_position keyword_
         break;
       case CLASS_OBJECT:
         if (mode == LIKE_FORCE_DEFAULT) {
-          report_two(defmsg::kLikeObjectDefault, keyword_at, src, entry);
+          report_two(rpgmsg::kLikeObjectDefault, keyword_at, src, entry);
           entry->flags |= IN_ERROR;
           return;
         }
         f.class_reference = s.class_reference;
         if (adjustment != 0) {
-          report(defmsg::kObjectLikeAdjust, keyword_at, entry);
+          report(rpgmsg::kObjectLikeAdjust, keyword_at, entry);
           adjustment = 0;
         }
         break;
@@ -475,19 +475,19 @@ void define_like(dict_entry* source, dict_entry* entry, source_position keyword_
     return;
   }
   if (src && (src->flags & DEFINED)) {
-    report(defmsg::kLikeNotField, keyword_at, src);
+    report(rpgmsg::kLikeNotField, keyword_at, src);
     entry->flags |= IN_ERROR;
     return;
   }
   if (src && src->type == FIELD_NAME && (src->field().item_flags & ITEM_NAMED_INDICATOR)) {
     def_info& ei = info_of(entry);
     if (mode == LIKE_FORCE_DEFAULT && (ei.marks & MARK_DEF_BY_DEFINITION) && (ei.marks & MARK_LIKE)) {
-      report(defmsg::kNameDefined, def_at, entry);
+      report(rpgmsg::kNameDefined, def_at, entry);
       return;
     }
     int format = FMT_INDICATOR;
     if (adjustment != 0) {
-      report_two(defmsg::kIndicatorAdjust, keyword_at, src, entry);
+      report_two(rpgmsg::kIndicatorAdjust, keyword_at, src, entry);
       format = FMT_ZONED;
     }
     apply_def_attributes(entry, def_at, CLASS_CHARACTER, format, 0, 1 + adjustment, 0, 0);
@@ -496,7 +496,7 @@ void define_like(dict_entry* source, dict_entry* entry, source_position keyword_
   if (!src) return;
   if (!queue_deferred_check(run_define_like, "define_like", src, entry, keyword_at, &def_at, adjustment, mode)) {
     if (!(entry->flags2 & CIRCLE_REPORTED)) {
-      report_two(defmsg::kLikeCircle, def_at, entry, src);
+      report_two(rpgmsg::kLikeCircle, def_at, entry, src);
       entry->flags2 |= CIRCLE_REPORTED;
     }
   }
@@ -511,16 +511,16 @@ void chk_numeric_def(dict_entry* target, dict_entry* entry, source_position at, 
     return;
   }
   if (t->type != FIELD_NAME) {
-    report(defmsg::kNotField, at, t);
+    report(rpgmsg::kNotField, at, t);
     return;
   }
   const field_member& f = t->field();
   if (f.data_class != CLASS_NUMERIC || f.intfmt == FMT_FLOAT) {
-    report(defmsg::kClassDiffers, at, t);
+    report(rpgmsg::kClassDiffers, at, t);
   } else if (f.length != static_cast<std::uint32_t>(length)) {
-    report(defmsg::kLengthDiffers, at, t);
+    report(rpgmsg::kLengthDiffers, at, t);
   } else if (f.decimals != decimals) {
-    report(defmsg::kDecimalsDiffer, at, t);
+    report(rpgmsg::kDecimalsDiffer, at, t);
   }
 }
 
@@ -542,7 +542,7 @@ void define_it_defer(dict_entry* target, dict_entry* entry, source_position at) 
     long double value = 0;
     const bool valid = literal_number_value(i->dim_entry, value) && value >= 1 && value <= 32767 &&
                        value == static_cast<long double>(static_cast<long long>(value));
-    if (!valid) issue_message(defmsg::kDimValue, at.column, at.length, at.statement, 0, nullptr);
+    if (!valid) issue_message(rpgmsg::kDimValue, at.column, at.length, at.statement, 0, nullptr);
     i->dims[0] = valid ? static_cast<std::uint32_t>(value) : 1;
   }
   f.byte_size = entry_byte_size(entry, 0);
@@ -554,7 +554,7 @@ void define_it_defer(dict_entry* target, dict_entry* entry, source_position at) 
   if (total > kMaxTotalBytes) {
     const std::string name = name_of(entry), text = std::to_string(total);
     const char* values[] = {name.c_str(), text.c_str()};
-    issue_message(defmsg::kTotalSize, at.column, at.length, at.statement, 2, values);
+    issue_message(rpgmsg::kTotalSize, at.column, at.length, at.statement, 2, values);
   }
 }
 

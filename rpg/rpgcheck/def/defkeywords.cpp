@@ -82,11 +82,9 @@ const keyword_shape kShapes[kDefinitionKeywordCount] = {
 };
 
 const std::uint32_t kNotInSet[8] = {
-    defmsg::kKeywordStandalone, defmsg::kKeywordDs,        defmsg::kKeywordSubfield,  defmsg::kKeywordExtSubfield,
-    defmsg::kKeywordConstant,   defmsg::kKeywordPrototype, defmsg::kKeywordInterface, defmsg::kKeywordParameter,
+    rpgmsg::kKeywordStandalone, rpgmsg::kKeywordDs,        rpgmsg::kKeywordSubfield,  rpgmsg::kKeywordExtSubfield,
+    rpgmsg::kKeywordConstant,   rpgmsg::kKeywordPrototype, rpgmsg::kKeywordInterface, rpgmsg::kKeywordParameter,
 };
-
-constexpr std::uint32_t kMsgWordRepeated = 1215;  // RNF3745
 
 const char kAltseqWords[] = "*NONE";
 const char kOptionWords[] =
@@ -204,7 +202,7 @@ void on_keyword(int keyword, const source_position& span) {
   if (s.met[keyword]) {
     // A keyword given twice (a second value of a named constant too): the
     // repeat is reported and its parameters are not recorded.
-    issue_message(defmsg::kKeywordRepeated, span.column, span.length, span.statement, 0, nullptr);
+    issue_message(rpgmsg::kKeywordRepeated, span.column, span.length, span.statement, 0, nullptr);
     s.repeated[keyword] = 1;
     return;
   }
@@ -254,7 +252,7 @@ dict_entry* read_call_arguments(dict_entry* call, source_position& span) {
     verifier_token token;
     const int result = next_token(options, token);
     if (token.kind == kTokenEnd) {
-      issue_message(kMsgCloseExpected, token.position, std::max<std::uint16_t>(token.length, 1), token.statement, 0,
+      issue_message(rpgmsg::kCloseParenExpected, token.position, std::max<std::uint16_t>(token.length, 1), token.statement, 0,
                     nullptr);
       push_back_token(token, result);
       return nullptr;
@@ -295,7 +293,7 @@ void on_word(int keyword, int parameter, int word, const source_position& span) 
   if (keyword < 0 || keyword >= kDefinitionKeywordCount || parameter < 0 || parameter >= kMaxKeywordParams) return;
   if (g_state.words[keyword] & (1u << word)) {
     // A word of the list given twice.
-    issue_message(kMsgWordRepeated, span.column, span.length, span.statement, 0, nullptr);
+    issue_message(rpgmsg::kWordRepeated, span.column, span.length, span.statement, 0, nullptr);
     return;
   }
   g_state.words[keyword] |= 1u << word;
@@ -404,10 +402,10 @@ void parse_definition_keywords(int kind) {
   constexpr int kKeywordWidth = 37;  // to column 80
   init_line_scanner(nullptr, nullptr, kKeywordStart, kKeywordWidth, kScanContinued);
   scanner().spec_letter = 'D';
-  static const keyword_set set{defmsg::kKeywordUnknown, 0, kKeywordStart, kKeywordWidth, kDefinitionKeywordCount,
+  static const keyword_set set{rpgmsg::kKeywordUnknown, 0, kKeywordStart, kKeywordWidth, kDefinitionKeywordCount,
                                kKeywordNames};
   // A named constant may give its value without the word CONST.
-  const keyword_handlers handlers{defmsg::kKeywordUnknown, kDefinitionKeywordCount,
+  const keyword_handlers handlers{rpgmsg::kKeywordUnknown, kDefinitionKeywordCount,
                                   kind == kKindConstant ? kKwConst : -1, tables.descriptors};
   std::uint16_t seen[kDefinitionKeywordCount] = {};
   std::uint16_t errors[kDefinitionKeywordCount] = {};

@@ -15,9 +15,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgDtaaraName = 971;     // RNF3343
-constexpr std::uint32_t kMsgPrefixText = 1154;    // RNF3534
-constexpr std::uint32_t kMsgPrefixCount = 1284;   // RNF3809
 constexpr std::size_t kMaxDataAreaName = 10;
 constexpr std::size_t kMaxPrefix = 4095;
 constexpr int kSpecialLda = 8;
@@ -34,16 +31,16 @@ void check_dtaara(definition_keyword_state& k) {
   if (!keyword_given(k, kKwDtaara) || k.counts[kKwDtaara] == 0 || k.values[kKwDtaara][0] == nullptr) return;
   dict_entry* p = k.values[kKwDtaara][0];
   const source_position& at = k.value_positions[kKwDtaara][0];
-  if (p->namelen > kMaxDataAreaName) return refuse(k, kKwDtaara, kMsgDtaaraName, at);
+  if (p->namelen > kMaxDataAreaName) return refuse(k, kKwDtaara, rpgmsg::kDtaaraName, at);
   k.local_data_area = k.program_data_area = false;
   if (p->type == FIGURATIVE_NAME) {
     const int word = entry_code(p);
     if (word == kSpecialLda) k.local_data_area = true;
     else if (word == kSpecialPda) k.program_data_area = true;
-    else return refuse(k, kKwDtaara, kMsgDtaaraName, at);
+    else return refuse(k, kKwDtaara, rpgmsg::kDtaaraName, at);
   } else if (!is_name_kind(p) || (p->namelen > 0 && p->name[0] == '*')) {
     // Reserved words such as *DATE are names of the verifier, not data areas.
-    return refuse(k, kKwDtaara, kMsgDtaaraName, at);
+    return refuse(k, kKwDtaara, rpgmsg::kDtaaraName, at);
   }
   const std::string name = "!" + std::string(p->name, p->namelen);
   k.data_area = lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), DATA_AREA_NAME);
@@ -84,28 +81,24 @@ void check_prefix(definition_keyword_state& k) {
     if (is_name_kind(p)) text.assign(p->name, p->namelen);
     else text.clear();
   }
-  if (!valid_prefix(text)) return refuse(k, kKwPrefix, kMsgPrefixText, k.value_positions[kKwPrefix][0]);
+  if (!valid_prefix(text)) return refuse(k, kKwPrefix, rpgmsg::kPrefixText, k.value_positions[kKwPrefix][0]);
   k.prefix = text;
   k.prefix_replace = 0;
   if (k.counts[kKwPrefix] < 2 || k.values[kKwPrefix][1] == nullptr) return;
   dict_entry* count = resolve_alias_entry(k.values[kKwPrefix][1]);
   const source_position& at = k.value_positions[kKwPrefix][1];
   if (count->type != NUMERIC_LITERAL && !(count->flags & DEFINED))
-    return refuse(k, kKwPrefix, defmsg::kParameterNotDefined, at);
+    return refuse(k, kKwPrefix, rpgmsg::kParameterNotDefined, at);
   long double value = 0;
   if (count->type != NUMERIC_LITERAL || !literal_number_value(count, value) || entry_decimals(count) != 0 ||
       value < 0 || value >= 10 || value != static_cast<long double>(static_cast<int>(value))) {
-    issue_message(kMsgPrefixCount, at.column, at.length, at.statement, 0, nullptr);
+    issue_message(rpgmsg::kPrefixCount, at.column, at.length, at.statement, 0, nullptr);
     return;
   }
   k.prefix_replace = static_cast<int>(value);
   count->flags |= REFERENCED;
 }
 
-constexpr std::uint32_t kMsgExtprocWord = 1309;     // RNF3825
-constexpr std::uint32_t kMsgExtprocExtra = 1303;    // RNF3821
-constexpr std::uint32_t kMsgExtprocMethod = 1216;   // RNF3746
-constexpr std::uint32_t kMsgExtprocClass = 1301;    // RNF3820
 constexpr int kSpecialJava = 95, kSpecialCnowiden = 97, kSpecialCwiden = 98, kSpecialCl = 99,
               kSpecialConstructor = 100;
 
@@ -119,14 +112,6 @@ int special_number(const dict_entry* e) {
 void message_at(std::uint32_t message, const source_position& at) {
   issue_message(message, at.column, at.length, at.statement, 0, nullptr);
 }
-
-constexpr std::uint32_t kMsgFromfileNotFile = 1050;   // RNF3443
-constexpr std::uint32_t kMsgFromfileNotInput = 1051;   // RNF3444
-constexpr std::uint32_t kMsgFileUsedTwice = 1054;      // RNF3446
-constexpr std::uint32_t kMsgTofileNotFile = 1055;      // RNF3447
-constexpr std::uint32_t kMsgTofileNotOutput = 1056;    // RNF3448
-constexpr std::uint32_t kMsgTofileExternal = 1101;     // RNF3487
-constexpr std::uint32_t kMsgTofileNomain = 1259;       // RNF3785
 
 // The files that feed a pre-run-time array (FROMFILE) and those that receive
 // one (TOFILE), each at most once in a module.
@@ -154,30 +139,26 @@ dict_entry* named_file(definition_keyword_state& k, int keyword, std::uint32_t m
 void check_fromfile(definition_keyword_state& k) {
   if (!keyword_given(k, kKwFromfile) || k.counts[kKwFromfile] == 0) return;
   const source_position& at = k.value_positions[kKwFromfile][0];
-  dict_entry* file = named_file(k, kKwFromfile, kMsgFromfileNotFile);
+  dict_entry* file = named_file(k, kKwFromfile, rpgmsg::kFromfileNotFile);
   if (file == nullptr) return;
-  if (file_of(file).type == kFileOutput) return refuse(k, kKwFromfile, kMsgFromfileNotInput, at);
-  if (!file_marks().from_files.insert(file).second) return refuse(k, kKwFromfile, kMsgFileUsedTwice, at);
+  if (file_of(file).type == kFileOutput) return refuse(k, kKwFromfile, rpgmsg::kFromfileNotInput, at);
+  if (!file_marks().from_files.insert(file).second) return refuse(k, kKwFromfile, rpgmsg::kFileUsedTwice, at);
   file->flags |= REFERENCED;
 }
 
 void check_tofile(definition_keyword_state& k) {
   if (!keyword_given(k, kKwTofile) || k.counts[kKwTofile] == 0) return;
   const source_position& at = k.value_positions[kKwTofile][0];
-  dict_entry* file = named_file(k, kKwTofile, kMsgTofileNotFile);
+  dict_entry* file = named_file(k, kKwTofile, rpgmsg::kTofileNotFile);
   if (file == nullptr) return;
   const file_member& f = file_of(file);
   if (f.type != kFileOutput && f.type != kFileCombined && !f.addition)
-    return refuse(k, kKwTofile, kMsgTofileNotOutput, at);
-  if (f.external) return refuse(k, kKwTofile, kMsgTofileExternal, at);
-  if (compile_options().nomain) return refuse(k, kKwTofile, kMsgTofileNomain, at);
-  if (!file_marks().to_files.insert(file).second) return refuse(k, kKwTofile, kMsgFileUsedTwice, at);
+    return refuse(k, kKwTofile, rpgmsg::kTofileNotOutput, at);
+  if (f.external) return refuse(k, kKwTofile, rpgmsg::kTofileExternal, at);
+  if (compile_options().nomain) return refuse(k, kKwTofile, rpgmsg::kTofileNomain, at);
+  if (!file_marks().to_files.insert(file).second) return refuse(k, kKwTofile, rpgmsg::kFileUsedTwice, at);
   file->flags |= REFERENCED;
 }
-
-constexpr std::uint32_t kMsgClassJava = 1336;     // RNF3952
-constexpr std::uint32_t kMsgClassName = 1337;     // RNF3953
-constexpr std::uint32_t kMsgExtfmtLetter = 1058;  // RNF3450
 
 // CLASS(*JAVA:'class.name'): the first parameter is *JAVA, the class name a
 // character literal.
@@ -185,14 +166,14 @@ void check_class(definition_keyword_state& k) {
   if (!keyword_given(k, kKwClass) || k.counts[kKwClass] == 0) return;
   dict_entry* first = k.values[kKwClass][0];
   if (first == nullptr || first->type != FIGURATIVE_NAME || entry_code(first) != kSpecialJava)
-    return refuse(k, kKwClass, kMsgClassJava, k.value_positions[kKwClass][0]);
+    return refuse(k, kKwClass, rpgmsg::kClassJava, k.value_positions[kKwClass][0]);
   if (k.counts[kKwClass] < 2 || k.values[kKwClass][1] == nullptr) return;
   dict_entry* name = resolve_alias_entry(k.values[kKwClass][1]);
   if (name->type != CHAR_LITERAL) {
     const std::string text(k.values[kKwClass][1]->name, k.values[kKwClass][1]->namelen);
     const char* values[] = {text.c_str()};
     const source_position& at = k.value_positions[kKwClass][1];
-    issue_message(kMsgClassName, at.column, at.length, at.statement, 1, values);
+    issue_message(rpgmsg::kClassName, at.column, at.length, at.statement, 1, values);
     k.rejected[kKwClass] = 1;
     return;
   }
@@ -206,11 +187,8 @@ void check_extfmt(definition_keyword_state& k) {
   const dict_entry* p = k.values[kKwExtfmt][0];
   const char letter = p->namelen == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(p->name[0]))) : 0;
   if (letter == 0 || std::string("BCFILPRSU").find(letter) == std::string::npos)
-    refuse(k, kKwExtfmt, kMsgExtfmtLetter, k.value_positions[kKwExtfmt][0]);
+    refuse(k, kKwExtfmt, rpgmsg::kExtfmtLetter, k.value_positions[kKwExtfmt][0]);
 }
-
-constexpr std::uint32_t kMsgExportName = 1289;  // RNF3813
-constexpr std::uint32_t kMsgImportName = 1291;  // RNF3814
 
 // EXPORT and IMPORT name the external name by a character or hexadecimal
 // literal or a named constant (one defined later is checked then).
@@ -225,7 +203,7 @@ void check_export_import(definition_keyword_state& k) {
     const std::string name(k.values[w][0]->name, k.values[w][0]->namelen);
     const char* values[] = {name.c_str()};
     const source_position& at = k.value_positions[w][0];
-    issue_message(w == kKwExport ? kMsgExportName : kMsgImportName, at.column, at.length, at.statement, 1, values);
+    issue_message(w == kKwExport ? rpgmsg::kExportName : rpgmsg::kImportName, at.column, at.length, at.statement, 1, values);
     // The keyword stands; the refused name is not recorded.
     k.values[w][0] = nullptr;
   }
@@ -249,27 +227,27 @@ void check_extproc_parameters() {
         case kSpecialCnowiden: k.extproc_linkage = 2; k.extproc_linkage_number = 2; break;
         case kSpecialCwiden: k.extproc_linkage = 2; k.extproc_linkage_number = 3; break;
         case kSpecialCl: k.extproc_linkage = 2; k.extproc_linkage_number = 4; break;
-        default: message_at(kMsgExtprocWord, k.value_positions[kKwExtproc][0]); break;
+        default: message_at(rpgmsg::kExtprocWord, k.value_positions[kKwExtproc][0]); break;
       }
     }
   }
   if (count >= 2 && k.values[kKwExtproc][1] != nullptr) {
     const source_position& at = k.value_positions[kKwExtproc][1];
     if (k.extproc_linkage == 1) {
-      message_at(kMsgExtprocExtra, at);
+      message_at(rpgmsg::kExtprocExtra, at);
     } else if (k.extproc_linkage == 3) {
       // A Java class is named by a character literal.
       dict_entry* cls = resolve_alias_entry(k.values[kKwExtproc][1]);
-      if (cls->type != CHAR_LITERAL) message_at(kMsgExtprocClass, at);
+      if (cls->type != CHAR_LITERAL) message_at(rpgmsg::kExtprocClass, at);
       else cls->flags |= REFERENCED;
     }
   }
   if (count >= 3 && k.values[kKwExtproc][2] != nullptr) {
     dict_entry* method = k.values[kKwExtproc][2];
     const source_position& at = k.value_positions[kKwExtproc][2];
-    if (k.extproc_linkage != 3) message_at(kMsgExtprocExtra, at);
+    if (k.extproc_linkage != 3) message_at(rpgmsg::kExtprocExtra, at);
     else if (special_number(method) == kSpecialConstructor) k.extproc_constructor = true;
-    else if (special_number(method) != 0) message_at(kMsgExtprocMethod, at);
+    else if (special_number(method) != 0) message_at(rpgmsg::kExtprocMethod, at);
   }
 }
 

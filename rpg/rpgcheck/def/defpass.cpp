@@ -76,6 +76,7 @@ bool name_next(char c) { return name_first(c) || std::isdigit(static_cast<unsign
 // The leading parts of a long name, read from lines that end with "...",
 // waiting for the line of the definition itself.
 std::string g_pending_name;
+std::uint32_t g_pending_name_statement = 0;  // the last "..." line read
 constexpr std::size_t kMaxNameText = 4096;
 constexpr int kLastColumn = 80;
 
@@ -116,7 +117,7 @@ int read_name(std::string& out, int& at, int& width) {
   }
   width = j - i;
   if (j < kNameWidth && !columns_blank(kNameAt + j, kNameWidth - j)) {
-    report_at(kMsgExtraText, kNameAt + j, kNameWidth - j);
+    report_at(rpgmsg::kExtraText, kNameAt + j, kNameWidth - j);
   }
   return kNameGiven;
 }
@@ -148,26 +149,26 @@ dict_entry* declare_definition_name(bool unnamed_allowed, bool subfield, const s
   const int r = read_name(name, column, width);
   at = columns(column, width);
   if (r == kNameBlank) {
-    if (!unnamed_allowed) report_at(defmsg::kNameMissing, kNameAt, kNameWidth);
+    if (!unnamed_allowed) report_at(rpgmsg::kNameMissing, kNameAt, kNameWidth);
     return fresh_unnamed(false);
   }
   if (r == kNameReserved) {
-    report_at(defmsg::kReservedName, kNameAt, kNameWidth);
+    report_at(rpgmsg::kReservedName, kNameAt, kNameWidth);
     return fresh_unnamed(true);
   }
   if (r == kNameBad) {
-    report_at(unnamed_allowed ? defmsg::kBadOptionalName : defmsg::kBadNameSyntax, kNameAt, kNameWidth);
+    report_at(unnamed_allowed ? rpgmsg::kBadOptionalName : rpgmsg::kBadNameSyntax, kNameAt, kNameWidth);
     return fresh_unnamed(true);
   }
   if (is_special_name(name.c_str(), static_cast<std::uint16_t>(name.size()))) {
-    report_at(defmsg::kReservedName, column, width);
+    report_at(rpgmsg::kReservedName, column, width);
     return fresh_unnamed(true);
   }
   const std::string full = prefix + name;
   dict_entry* e = resolve_alias_entry(lookup_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), kind));
   if (e->flags & (DEFINED | DECLARED)) {
     if (e->type != kind || e->type != FIELD_NAME) {
-      report_name(defmsg::kNotField, at, e);
+      report_name(rpgmsg::kNotField, at, e);
       return fresh_unnamed(true);
     }
     def_info* i = find_info(e);
@@ -176,14 +177,14 @@ dict_entry* declare_definition_name(bool unnamed_allowed, bool subfield, const s
       // subfield: the subfield is that array.
       const std::string earlier = std::to_string(i->def_statement);
       const char* values[] = {earlier.c_str()};
-      issue_message(defmsg::kArrayContinued, at.column, at.length, at.statement, 1, values);
+      issue_message(rpgmsg::kArrayContinued, at.column, at.length, at.statement, 1, values);
       i->marks &= ~MARK_ARRAY_KEYWORDS_ONLY;
       g_line.continues_array = true;
       add_xref_reference(e, at.statement, XREF_DEFINE);
       return e;
     }
     if (i && (i->marks & MARK_DEF_BY_DEFINITION)) {
-      report_name(subfield ? defmsg::kSubfieldDefined : defmsg::kNameDefined, at, e);
+      report_name(subfield ? rpgmsg::kSubfieldDefined : rpgmsg::kNameDefined, at, e);
       return fresh_unnamed(!subfield);
     }
   }
@@ -199,7 +200,7 @@ bool check_definition_name(bool optional) {
   const int r = read_name(name, column, width);
   if (r == kNameGiven) return true;
   if (r == kNameBlank && optional) return false;
-  report_at(optional ? defmsg::kBadOptionalName : defmsg::kBadNameSyntax, kNameAt, kNameWidth);
+  report_at(optional ? rpgmsg::kBadOptionalName : rpgmsg::kBadNameSyntax, kNameAt, kNameWidth);
   return false;
 }
 
@@ -211,7 +212,7 @@ void parse_data_type() {
   const char* hit = c != 0 ? std::strchr(kLetters, c) : nullptr;
   definition_line_fields& f = g_line;
   if (!hit) {
-    report_at(defmsg::kBadDataType, kDataTypeAt, 1);
+    report_at(rpgmsg::kBadDataType, kDataTypeAt, 1);
     return;
   }
   switch (c) {
@@ -249,7 +250,7 @@ void parse_data_type() {
       f.data_class = CLASS_NUMERIC;
       f.format = c == 'P' ? FMT_PACKED : c == 'B' ? FMT_BINARY : c == 'S' ? FMT_ZONED : c == 'I' ? FMT_INTEGER
                  : c == 'U' ? FMT_UNSIGNED : FMT_FLOAT;
-      if (columns_blank(kToAt, kToWidth)) report_at(defmsg::kLengthRequired, kToAt, kToWidth);
+      if (columns_blank(kToAt, kToWidth)) report_at(rpgmsg::kLengthRequired, kToAt, kToWidth);
       break;
     }
   }
@@ -272,19 +273,19 @@ const special_subfield kSpecialSubfields[] = {
 void parse_positions(bool from_allowed, dict_entry* ds) {
   definition_line_fields& f = g_line;
   if (f.data_class == CLASS_OBJECT) {
-    if (!columns_blank(kToAt, kToWidth)) report_at(defmsg::kObjectLikeAdjust, kToAt, kToWidth);
+    if (!columns_blank(kToAt, kToWidth)) report_at(rpgmsg::kObjectLikeAdjust, kToAt, kToWidth);
     return;
   }
   const bool from_blank = columns_blank(kFromAt, kFromWidth) != 0;
   if (!from_allowed || from_blank) {
     long long value = 0;
     int sign = 0;
-    const int r = scan_signed_number(kToAt, kToWidth, defmsg::kBadLength, value, sign);
+    const int r = scan_signed_number(kToAt, kToWidth, rpgmsg::kBadLength, value, sign);
     if (r == 3) return;
     if (r == 2) return;
     if (sign == 0) {
       if (value == 0) {
-        report_at(defmsg::kBadLength, kToAt, kToWidth);
+        report_at(rpgmsg::kBadLength, kToAt, kToWidth);
         return;
       }
       f.length = static_cast<std::int32_t>(std::min<long long>(value, 0x7fffffff));
@@ -293,7 +294,7 @@ void parse_positions(bool from_allowed, dict_entry* ds) {
     }
     const int c = f.data_class;
     if (c != CLASS_UNKNOWN && c != CLASS_NUMERIC && c != CLASS_CHARACTER && c != CLASS_GRAPHIC && c != CLASS_UCS2) {
-      report_at(defmsg::kBadLength, kToAt, kToWidth);
+      report_at(rpgmsg::kBadLength, kToAt, kToWidth);
       return;
     }
     f.adjustment = static_cast<std::int32_t>(sign == 2 ? -value : value);
@@ -306,7 +307,7 @@ void parse_positions(bool from_allowed, dict_entry* ds) {
   const std::uint32_t stated = di ? di->stated_length : 0;
   if (line_char(kFromAt) == '*' || upper_field(kFromAt, kFromWidth).find('*') != std::string::npos) {
     if (!(ds_marks & (DS_FILE_INFO | DS_PROGRAM_STATUS))) {
-      report_at(defmsg::kSpecialNotHere, kFromAt, kFromWidth + kToWidth);
+      report_at(rpgmsg::kSpecialNotHere, kFromAt, kFromWidth + kToWidth);
       if (f.entry) f.entry->flags |= IN_ERROR;
       return;
     }
@@ -321,7 +322,7 @@ void parse_positions(bool from_allowed, dict_entry* ds) {
     const int from = hit ? (status ? hit->status_from : hit->info_from) : 0;
     const int length = hit ? (status ? hit->status_length : hit->info_length) : 0;
     if (!hit || from == 0) {
-      report_at(defmsg::kSpecialUnknown, kFromAt, kFromWidth + kToWidth);
+      report_at(rpgmsg::kSpecialUnknown, kFromAt, kFromWidth + kToWidth);
       if (f.entry) f.entry->flags |= IN_ERROR;
       return;
     }
@@ -329,43 +330,49 @@ void parse_positions(bool from_allowed, dict_entry* ds) {
     f.length_form = 2;
     f.from = static_cast<std::uint32_t>(from);
     f.to = static_cast<std::uint32_t>(from + length - 1);
-    if (f.data_class != CLASS_UNKNOWN) report_at(defmsg::kSpecialWithType, kDataTypeAt, 1);
+    if (f.data_class != CLASS_UNKNOWN) report_at(rpgmsg::kSpecialWithType, kDataTypeAt, 1);
     f.data_class = hit->data_class;
     f.format = hit->format;
     return;
   }
   long long from = 0;
-  if (parse_column_number(kFromAt, kFromWidth, defmsg::kBadFrom, from) != 1) from = 1;
+  if (parse_column_number(kFromAt, kFromWidth, rpgmsg::kBadFrom, from) != 1) from = 1;
   const bool lda = (ds_marks & DS_LOCAL_DATA_AREA) != 0;
   if (named && from > static_cast<long long>(kMaxNamedLength)) {
-    report_at(defmsg::kFromTooLarge, kFromAt, kFromWidth);
+    report_at(rpgmsg::kFromTooLarge, kFromAt, kFromWidth);
   } else if ((stated && from > static_cast<long long>(stated)) ||
              (lda && !stated && from > static_cast<long long>(kMaxLocalDataArea))) {
-    report_at(defmsg::kFromBeyondLength, kFromAt, kFromWidth);
+    const std::uint32_t message = (ds_marks & DS_FILE_INFO) ? rpgmsg::kFromBeyondFileInformation
+                                  : lda                      ? rpgmsg::kFromBeyondLocalDataArea
+                                                             : rpgmsg::kFromBeyondLength;
+    report_at(message, kFromAt, kFromWidth);
   }
   f.positions = true;
   f.length_form = 2;
   f.from = static_cast<std::uint32_t>(from);
   if (f.data_class == CLASS_POINTER && (from - 1) % 16 != 0) {
-    report_at(defmsg::kPointerFrom, kFromAt, kFromWidth);
+    report_at(rpgmsg::kPointerFrom, kFromAt, kFromWidth);
   }
   long long to = 0;
-  const int r = parse_column_number(kToAt, kToWidth, defmsg::kBadLength, to);
+  const int r = parse_column_number(kToAt, kToWidth, rpgmsg::kBadLength, to);
   bool bad = false;
   if (r == 2) {
-    report_at(defmsg::kToBlank, kToAt, kToWidth);
+    report_at(rpgmsg::kToBlank, kToAt, kToWidth);
     bad = true;
   } else if (r == 3) {
     bad = true;
   } else if (named && to > static_cast<long long>(kMaxNamedLength)) {
-    report_at(defmsg::kToTooLarge, kToAt, kToWidth);
+    report_at(rpgmsg::kToTooLarge, kToAt, kToWidth);
     bad = true;
   } else if ((stated && to > static_cast<long long>(stated)) ||
              (lda && !stated && to > static_cast<long long>(kMaxLocalDataArea))) {
-    report_at(defmsg::kToBeyondLength, kToAt, kToWidth);
+    const std::uint32_t message = (ds_marks & DS_FILE_INFO) ? rpgmsg::kToBeyondFileInformation
+                                  : lda                      ? rpgmsg::kToBeyondLocalDataArea
+                                                             : rpgmsg::kToBeyondLength;
+    report_at(message, kToAt, kToWidth);
     bad = true;
   } else if (to < from) {
-    report_at(defmsg::kToBelowFrom, kToAt, kToWidth);
+    report_at(rpgmsg::kToBelowFrom, kToAt, kToWidth);
     bad = true;
   }
   f.to = bad ? f.from : static_cast<std::uint32_t>(to);
@@ -374,34 +381,34 @@ void parse_positions(bool from_allowed, dict_entry* ds) {
 void parse_decimal_positions(bool in_ds) {
   definition_line_fields& f = g_line;
   long long value = 0;
-  const int r = parse_column_number(kDecimalsAt, kDecimalsWidth, defmsg::kBadDecimals, value);
+  const int r = parse_column_number(kDecimalsAt, kDecimalsWidth, rpgmsg::kBadDecimals, value);
   if (r == 3) return;
   if (r == 2) {
     if (f.length_form == 2 && !f.special_subfield && f.data_class == CLASS_NUMERIC && f.format != FMT_FLOAT) {
-      report_at(defmsg::kDecimalsMissing, kDecimalsAt, kDecimalsWidth);
+      report_at(rpgmsg::kDecimalsMissing, kDecimalsAt, kDecimalsWidth);
     }
     return;
   }
   if (value > 1023) {
-    report_at(defmsg::kBadDecimals, kDecimalsAt, kDecimalsWidth);
+    report_at(rpgmsg::kBadDecimals, kDecimalsAt, kDecimalsWidth);
     return;
   }
   if (columns_blank(kToAt, kToWidth)) {
-    report_at(defmsg::kDecimalsNoLength, kToAt, kToWidth);
+    report_at(rpgmsg::kDecimalsNoLength, kToAt, kToWidth);
     return;
   }
   if (f.special_subfield) {
-    report_at(defmsg::kSpecialDecimals, kDecimalsAt, kDecimalsWidth);
+    report_at(rpgmsg::kSpecialDecimals, kDecimalsAt, kDecimalsWidth);
     return;
   }
   if (f.data_class == CLASS_UNKNOWN) {
     f.data_class = CLASS_NUMERIC;
     f.format = in_ds ? FMT_ZONED : FMT_PACKED;
   } else if (f.data_class != CLASS_NUMERIC) {
-    report_at(defmsg::kDecimalsNonNumeric, kDecimalsAt, kDecimalsWidth);
+    report_at(rpgmsg::kDecimalsNonNumeric, kDecimalsAt, kDecimalsWidth);
     return;
   } else if (f.format == FMT_FLOAT) {
-    report_at(defmsg::kDecimalsFloat, kDecimalsAt, kDecimalsWidth);
+    report_at(rpgmsg::kDecimalsFloat, kDecimalsAt, kDecimalsWidth);
     return;
   }
   f.decimals = static_cast<int>(value);
@@ -491,7 +498,7 @@ void apply_type_or_like(dict_entry*& e, const source_position& at) {
     return;
   }
   if (k.met[kKwLike]) return;
-  report_name(defmsg::kNoLengthNoLike, at, e);
+  report_name(rpgmsg::kNoLengthNoLike, at, e);
 }
 
 // ---- Keyword parameters -----------------------------------------------------
@@ -509,7 +516,7 @@ void setup_dimension(dict_entry* e) {
   if (literal_number_value(operand, value)) {
     if (value < 1 || value > 32767 || value != static_cast<long double>(static_cast<long long>(value))) {
       const source_position& at = k.value_positions[kKwDim][0];
-      issue_message(defmsg::kDimValue, at.column, at.length, at.statement, 0, nullptr);
+      issue_message(rpgmsg::kDimValue, at.column, at.length, at.statement, 0, nullptr);
       i.dims[0] = 1;
     } else {
       i.dims[0] = static_cast<std::uint32_t>(value);
@@ -530,7 +537,7 @@ void settle_structure_dimension(dict_entry* constant, dict_entry* e, source_posi
   long double value = 0;
   const bool valid = literal_number_value(resolve_alias_entry(constant), value) && value >= 1 && value <= 32767 &&
                      value == static_cast<long double>(static_cast<long long>(value));
-  if (!valid) issue_message(defmsg::kDimValue, at.column, at.length, at.statement, 0, nullptr);
+  if (!valid) issue_message(rpgmsg::kDimValue, at.column, at.length, at.statement, 0, nullptr);
   i->dims[0] = valid ? static_cast<std::uint32_t>(value) : 1;
 }
 
@@ -563,7 +570,7 @@ void handle_based_field(dict_entry* pointer, dict_entry* e, source_position at, 
     p->flags |= REFERENCED;
     return;
   }
-  issue_message(defmsg::kBasedNotPointer, at.column, at.length, at.statement, 0, nullptr);
+  issue_message(rpgmsg::kBasedNotPointer, at.column, at.length, at.statement, 0, nullptr);
   resolve_alias_entry(e)->field().basing_pointer = nullptr;
 }
 
@@ -573,7 +580,7 @@ void apply_basing(dict_entry* e) {
   dict_entry* p = resolve_alias_entry(k.values[kKwBased][0]);
   const source_position at = k.value_positions[kKwBased][0];
   if (p == e) {
-    issue_message(defmsg::kBasedOnItself, at.column, at.length, at.statement, 0, nullptr);
+    issue_message(rpgmsg::kBasedOnItself, at.column, at.length, at.statement, 0, nullptr);
     return;
   }
   e->field().basing_pointer = p;
@@ -593,7 +600,7 @@ void check_self_reference(dict_entry* e) {
   for (int w : {kKwLike, kKwLikeds}) {
     if (!keyword_given(k, w) || resolve_alias_entry(k.values[w][0]) != e) continue;
     const source_position& at = k.value_positions[w][0];
-    issue_message(w == kKwLike ? defmsg::kLikeItself : defmsg::kLikedsItself, at.column, at.length, at.statement, 0,
+    issue_message(w == kKwLike ? rpgmsg::kLikeItself : rpgmsg::kLikedsItself, at.column, at.length, at.statement, 0,
                   nullptr);
     k.rejected[w] = 1;
   }
@@ -647,9 +654,9 @@ void array_keywords_only(dict_entry* e) {
 
 void define_standalone(std::uint32_t message) {
   clear_line(message);
-  if (!columns_blank(kReservedAt, 1)) report_at(defmsg::kStandaloneColumns, kReservedAt, 1);
-  if (!columns_blank(kExternalAt, 2)) report_at(defmsg::kStandaloneColumns, kExternalAt, 2);
-  if (!columns_blank(kFromAt, kFromWidth)) report_at(defmsg::kStandaloneColumns, kFromAt, kFromWidth);
+  if (!columns_blank(kReservedAt, 1)) report_at(rpgmsg::kStandaloneColumns, kReservedAt, 1);
+  if (!columns_blank(kExternalAt, 2)) report_at(rpgmsg::kStandaloneColumns, kExternalAt, 2);
+  if (!columns_blank(kFromAt, kFromWidth)) report_at(rpgmsg::kStandaloneColumns, kFromAt, kFromWidth);
   source_position at{};
   dict_entry* e = declare_definition_name(false, false, "", FIELD_NAME, at);
   g_line.entry = e;
@@ -677,9 +684,9 @@ void define_standalone(std::uint32_t message) {
 
 void define_named_constant(std::uint32_t message) {
   clear_line(message);
-  if (!columns_blank(kExternalAt, 2)) report_at(defmsg::kConstantColumns, kExternalAt, 2);
+  if (!columns_blank(kExternalAt, 2)) report_at(rpgmsg::kConstantColumns, kExternalAt, 2);
   if (!columns_blank(kFromAt, kReservedAt - kFromAt + 1))
-    report_at(defmsg::kConstantColumns, kFromAt, kReservedAt - kFromAt + 1);
+    report_at(rpgmsg::kConstantColumns, kFromAt, kReservedAt - kFromAt + 1);
   source_position at{};
   dict_entry* e = declare_definition_name(false, false, "", CONSTANT_NAME, at);
   parse_definition_keywords(kKindConstant);
@@ -687,11 +694,11 @@ void define_named_constant(std::uint32_t message) {
   dict_entry* value = keyword_given(k, kKwConst) ? k.values[kKwConst][0] : nullptr;
   if (value && !(value->type >= CHAR_LITERAL && value->type <= FIGURATIVE_CONSTANT) && value->type != BUILTIN_CALL) {
     const source_position& v = k.value_positions[kKwConst][0];
-    issue_message(defmsg::kConstantNotLiteral, v.column, v.length, v.statement, 0, nullptr);
+    issue_message(rpgmsg::kConstantNotLiteral, v.column, v.length, v.statement, 0, nullptr);
     return;
   }
   if (!value) {
-    if (!(e->flags & IN_ERROR)) report_name(defmsg::kConstantNoValue, at, e);
+    if (!(e->flags & IN_ERROR)) report_name(rpgmsg::kConstantNoValue, at, e);
     return;
   }
   if (e->type != CONSTANT_NAME) return;  // a name in error stands in
@@ -711,43 +718,46 @@ void add_to_ds_list(dict_entry* ds) {
 
 void define_data_structure(std::uint32_t message) {
   clear_line(message);
-  if (!columns_blank(kFromAt, kFromWidth)) report_at(defmsg::kDsColumns, kFromAt, kFromWidth);
+  if (!columns_blank(kFromAt, kFromWidth)) report_at(rpgmsg::kDsColumns, kFromAt, kFromWidth);
   if (!columns_blank(kDataTypeAt, kReservedAt - kDataTypeAt + 1))
-    report_at(defmsg::kDsColumns, kDataTypeAt, kReservedAt - kDataTypeAt + 1);
+    report_at(rpgmsg::kDsColumns, kDataTypeAt, kReservedAt - kDataTypeAt + 1);
   source_position at{};
   dict_entry* e = declare_definition_name(true, false, "", FIELD_NAME, at);
   field_member& m = e->field();
   m.shape = SHAPE_AGGREGATE;
   def_info& i = info_of(e);
   add_to_ds_list(e);
+  // A structure a file names by INFDS takes the file's special subfields
+  // (*STATUS, *RECORD ...) and is placed within the file's information area.
+  if (file_ds_role(e) == kFileInformationDs) i.ds_marks |= DS_FILE_INFO;
   const char ext = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kExternalAt))));
   if (ext == 'E') i.ds_marks |= DS_EXTERNAL;
-  else if (ext != ' ') report_at(defmsg::kBadExternalColumn, kExternalAt, 1);
+  else if (ext != ' ') report_at(rpgmsg::kBadExternalColumn, kExternalAt, 1);
   const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kDsTypeAt))));
   if (kind == 'S') {
     if (inside_procedure()) {
-      report_at(defmsg::kDsSInProcedure, kDsTypeAt, 1);
+      report_at(rpgmsg::kDsSInProcedure, kDsTypeAt, 1);
     } else if (g_pass.program_status) {
-      report_at(defmsg::kSecondProgramStatus, kDsTypeAt, 1);
+      report_at(rpgmsg::kSecondProgramStatus, kDsTypeAt, 1);
     } else {
       g_pass.program_status = e;
       i.ds_marks |= DS_PROGRAM_STATUS;
     }
   } else if (kind == 'U') {
-    if (inside_procedure()) report_at(defmsg::kDsUInProcedure, kDsTypeAt, 1);
+    if (inside_procedure()) report_at(rpgmsg::kDsUInProcedure, kDsTypeAt, 1);
     else i.ds_marks |= DS_DATA_AREA | DS_LOCAL_DATA_AREA;
   } else if (kind != ' ') {
-    report_at(defmsg::kDsColumn23, kDsTypeAt, 1);
+    report_at(rpgmsg::kDsColumn23, kDsTypeAt, 1);
   }
   long long length = 0;
-  const int r = parse_column_number(kToAt, kToWidth, defmsg::kBadLength, length);
+  const int r = parse_column_number(kToAt, kToWidth, rpgmsg::kBadLength, length);
   if (r == 1) {
     if (e->namelen > 0 && length > static_cast<long long>(kMaxNamedLength)) {
-      report_at(defmsg::kDsTooLong, kToAt, kToWidth);
+      report_at(rpgmsg::kDsTooLong, kToAt, kToWidth);
       length = kMaxNamedLength;
     }
     if (length == 0) {
-      report_at(defmsg::kBadLength, kToAt, kToWidth);
+      report_at(rpgmsg::kBadLength, kToAt, kToWidth);
     } else {
       g_line.ds_length = true;
       i.stated_length = static_cast<std::uint32_t>(length);
@@ -776,7 +786,7 @@ void define_data_structure(std::uint32_t message) {
     i.ds_marks |= DS_INZ_LIKEDS;
     if (!keyword_given(k, kKwLikeds)) {
       const source_position& v = k.value_positions[kKwInz][0];
-      issue_message(defmsg::kInzLikedsWithoutLikeds, v.column, v.length, v.statement, 0, nullptr);
+      issue_message(rpgmsg::kInzLikedsWithoutLikeds, v.column, v.length, v.statement, 0, nullptr);
       i.ds_marks &= ~DS_INZ_LIKEDS;
     }
   }
@@ -806,11 +816,11 @@ std::int32_t length_from_bytes(std::uint32_t bytes) {
         case FMT_BINARY:
           if (bytes == 2) return 4;
           if (bytes == 4) return 9;
-          report_at(defmsg::kBinaryBytes, kFromAt, kFromWidth + kToWidth);
+          report_at(rpgmsg::kBinaryBytes, kFromAt, kFromWidth + kToWidth);
           return 9;
         case FMT_FLOAT:
           if (bytes == 4 || bytes == 8) return static_cast<std::int32_t>(bytes);
-          report_at(defmsg::kFloatBytes, kFromAt, kFromWidth + kToWidth);
+          report_at(rpgmsg::kFloatBytes, kFromAt, kFromWidth + kToWidth);
           return 8;
         case FMT_INTEGER:
         case FMT_UNSIGNED:
@@ -819,14 +829,14 @@ std::int32_t length_from_bytes(std::uint32_t bytes) {
             case 2: return 5;
             case 4: return 10;
             case 8: return 20;
-            default: report_at(defmsg::kIntegerBytes, kFromAt, kFromWidth + kToWidth); return 10;
+            default: report_at(rpgmsg::kIntegerBytes, kFromAt, kFromWidth + kToWidth); return 10;
           }
         default: return static_cast<std::int32_t>(bytes);
       }
     case CLASS_CHARACTER:
       if (f.format == FMT_VARYING) {
         if (bytes < 3 || bytes > 65537) {
-          report_at(defmsg::kVaryingBytes, kFromAt, kFromWidth + kToWidth);
+          report_at(rpgmsg::kVaryingBytes, kFromAt, kFromWidth + kToWidth);
           return 1;
         }
         return static_cast<std::int32_t>(bytes - 2);
@@ -837,14 +847,14 @@ std::int32_t length_from_bytes(std::uint32_t bytes) {
       const bool graphic = f.data_class == CLASS_GRAPHIC;
       if (f.format == FMT_VARYING) {
         if (bytes < 3 || bytes > 32768) {
-          report_at(graphic ? defmsg::kVaryingGraphicBytes : defmsg::kVaryingUcs2Bytes, kFromAt,
+          report_at(graphic ? rpgmsg::kVaryingGraphicBytes : rpgmsg::kVaryingUcs2Bytes, kFromAt,
                     kFromWidth + kToWidth);
           return 1;
         }
         return static_cast<std::int32_t>((bytes - 2) / 2);
       }
       if (bytes % 2 != 0) {
-        report_at(graphic ? defmsg::kGraphicBytes : defmsg::kUcs2Bytes, kFromAt, kFromWidth + kToWidth);
+        report_at(graphic ? rpgmsg::kGraphicBytes : rpgmsg::kUcs2Bytes, kFromAt, kFromWidth + kToWidth);
       }
       return static_cast<std::int32_t>(std::max<std::uint32_t>(bytes / 2, 1));
     }
@@ -864,7 +874,7 @@ void set_overlay(dict_entry* sub, dict_entry* ds) {
   // Only a subfield of the same structure, or the structure itself.
   if (target != ds && (target->type != FIELD_NAME || target->field().owner != ds)) {
     const source_position& at = k.value_positions[kKwOverlay][0];
-    issue_message(defmsg::kOverlayTarget, at.column, at.length, at.statement, 0, nullptr);
+    issue_message(rpgmsg::kOverlayTarget, at.column, at.length, at.statement, 0, nullptr);
     k.rejected[kKwOverlay] = 1;
     return;
   }
@@ -872,7 +882,7 @@ void set_overlay(dict_entry* sub, dict_entry* ds) {
     for (int w : {kKwAlt, kKwAscend, kKwDescend, kKwDim, kKwExtfmt, kKwFromfile, kKwPerrcd, kKwTofile}) {
       if (!keyword_given(k, w)) continue;
       const source_position& at = k.positions[kKwOverlay];
-      issue_message(defmsg::kOverlayArrayKeywords, at.column, at.length, at.statement, 0, nullptr);
+      issue_message(rpgmsg::kOverlayArrayKeywords, at.column, at.length, at.statement, 0, nullptr);
       k.rejected[kKwOverlay] = 1;
       return;
     }
@@ -887,7 +897,7 @@ void set_overlay(dict_entry* sub, dict_entry* ds) {
     if (pos->type <= PLACEHOLDER_NAME && !(pos->flags & DEFINED) &&
         !(pos->namelen == 5 && std::memcmp(pos->name, "*NEXT", 5) == 0)) {
       // A named position must be defined before the subfield.
-      issue_message(defmsg::kParameterNotDefined, at.column, at.length, at.statement, 0, nullptr);
+      issue_message(rpgmsg::kParameterNotDefined, at.column, at.length, at.statement, 0, nullptr);
       k.rejected[kKwOverlay] = 1;
     } else if (pos->namelen == 5 && std::memcmp(pos->name, "*NEXT", 5) == 0) {
       if (target == ds) sub->field().overlaid = nullptr;
@@ -896,7 +906,7 @@ void set_overlay(dict_entry* sub, dict_entry* ds) {
                value == static_cast<long double>(static_cast<long long>(value))) {
       si.overlay_pos = static_cast<std::int32_t>(value);
     } else {
-      issue_message(defmsg::kOverlayPosition, at.column, at.length, at.statement, 0, nullptr);
+      issue_message(rpgmsg::kOverlayPosition, at.column, at.length, at.statement, 0, nullptr);
     }
   }
 }
@@ -913,8 +923,8 @@ bool subfield_name_starts_tab(const dict_entry* e) {
 }
 
 void define_program_subfield(dict_entry* ds) {
-  if (!columns_blank(kReservedAt, 1)) report_at(defmsg::kSubfieldColumns, kReservedAt, 1);
-  if (!columns_blank(kDsTypeAt, 1)) report_at(defmsg::kSubfieldColumns, kDsTypeAt, 1);
+  if (!columns_blank(kReservedAt, 1)) report_at(rpgmsg::kSubfieldColumns, kReservedAt, 1);
+  if (!columns_blank(kDsTypeAt, 1)) report_at(rpgmsg::kSubfieldColumns, kDsTypeAt, 1);
   source_position at{};
   dict_entry* e = declare_definition_name(true, true, g_pass.qualifier, FIELD_NAME, at);
   g_line.entry = e;
@@ -934,15 +944,15 @@ void define_program_subfield(dict_entry* ds) {
   } else if (e->field().shape != SHAPE_SCALAR) {
     const definition_keyword_state& k = definition_keywords();
     if (i.dims[0] == 0 && g_line.positions) {
-      report_name(defmsg::kDimNotKnown, k.positions[kKwDim], i.dim_entry);
+      report_name(rpgmsg::kDimNotKnown, k.positions[kKwDim], i.dim_entry);
       e->field().shape = SHAPE_SCALAR;
     } else if (subfield_name_starts_tab(e)) {
-      report_at(defmsg::kTabSubfield, kNameAt, kNameWidth);
+      report_at(rpgmsg::kTabSubfield, kNameAt, kNameWidth);
       e->field().shape = SHAPE_SCALAR;
     } else if (g_line.positions && i.dims[0] != 0) {
       if (bytes % i.dims[0] != 0) {
         const source_position& d = k.positions[kKwDim];
-        issue_message(defmsg::kArrayBytes, d.column, d.length, d.statement, 0, nullptr);
+        issue_message(rpgmsg::kArrayBytes, d.column, d.length, d.statement, 0, nullptr);
         e->field().shape = SHAPE_SCALAR;
       } else {
         bytes /= i.dims[0];
@@ -987,12 +997,12 @@ void define_subfield(std::uint32_t message) {
   dict_entry* ds = g_pass.group_entry;
   def_info& di = info_of(ds);
   const char ext = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kExternalAt))));
-  if (ext != ' ' && ext != 'E') report_at(defmsg::kBadExternalColumn, kExternalAt, 1);
+  if (ext != ' ' && ext != 'E') report_at(rpgmsg::kBadExternalColumn, kExternalAt, 1);
   if (ext == 'E') {
     if (!(di.ds_marks & DS_EXTERNAL)) {
-      report_at(defmsg::kExternalInPlain, kExternalAt, 1);
+      report_at(rpgmsg::kExternalInPlain, kExternalAt, 1);
     } else if (g_pass.program_subfield_seen) {
-      report_at(defmsg::kExternalAfterProgram, kExternalAt, 1);
+      report_at(rpgmsg::kExternalAfterProgram, kExternalAt, 1);
     } else {
       // The external fields come from the record format's description,
       // which is read through the host link; the statement's keywords
@@ -1016,7 +1026,7 @@ void close_data_structure() {
   // An externally described structure gets its subfields from the host
   // description of its record format.
   if (!i.first_sub && !(i.ds_marks & DS_EXTERNAL)) {
-    report_name(defmsg::kDsNoSubfields, source_position{ds->def_stmt ? ds->def_stmt : ds->ref_stmt, ds->ref_col,
+    report_name(rpgmsg::kDsNoSubfields, source_position{ds->def_stmt ? ds->def_stmt : ds->ref_stmt, ds->ref_col,
                                                           ds->ref_len},
                 ds);
   }
@@ -1099,6 +1109,7 @@ void definition_pass() {
     }
     if (std::string part; name_continuation_line(part)) {
       g_pending_name += part;
+      g_pending_name_statement = statement;
       take_statement();
       continue;
     }
@@ -1111,13 +1122,13 @@ void definition_pass() {
     std::uint32_t message = 0;
     if (index < 0) {
       if (g_pass.group == kGroupDs) {
-        message = defmsg::kTypeSubfield;
+        message = rpgmsg::kTypeSubfield;
         index = 0;
       } else if (g_pass.group == kGroupPrototype || g_pass.group == kGroupInterface) {
-        message = defmsg::kParameterType;
+        message = rpgmsg::kParameterType;
         index = 0;
       } else {
-        message = defmsg::kTypeStandalone;
+        message = rpgmsg::kTypeStandalone;
         index = 1;
       }
     }
@@ -1126,7 +1137,7 @@ void definition_pass() {
     // with its own messages.
     hold_back_listing();
     if (index == 0 && g_pass.group == kGroupNone) {
-      message = defmsg::kBlankTypeOutside;
+      message = rpgmsg::kBlankTypeOutside;
       index = 1;
     }
     switch (index) {
@@ -1155,6 +1166,12 @@ void definition_pass() {
     g_statement = 0;
   }
   g_statement = 0;
+  // A name continued with "..." whose definition never comes: the source
+  // ended, or the next statement is no definition.
+  if (!g_pending_name.empty()) {
+    issue_message(rpgmsg::kDefinitionEndsBeforeName, kNameAt, kNameWidth, g_pending_name_statement, 0, nullptr);
+    g_pending_name.clear();
+  }
   if (g_pass.group != kGroupNone) close_definition_group();
 }
 

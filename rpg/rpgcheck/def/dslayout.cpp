@@ -92,7 +92,7 @@ bool place_overlay_subfield(dict_entry* ds, dict_entry* sub) {
   const std::uint32_t first_end = i.start + std::max<std::uint32_t>(entry_byte_size(sub, 0), 1) - 1;
   const std::uint32_t limit = o.start + std::max<std::uint32_t>(entry_byte_size(over, 0), 1) - 1;
   if (first_end > limit) {
-    report_name(defmsg::kOverlayBeyond, sub);
+    report_name(rpgmsg::kOverlayBeyond, sub);
     sub->flags |= IN_ERROR;
   }
   o.overlay_high = std::max(o.overlay_high, i.end + 1 - o.start);
@@ -108,7 +108,7 @@ bool place_subfield(dict_entry* ds, dict_entry* sub, bool report) {
     if (sub->namelen == 0) return false;
     if ((i.marks & MARK_LIKE) && waits_for(sub, ds)) {
       if (!(i.marks & MARK_REPORTED)) {
-        report_name(defmsg::kLikeCircle, sub, ds);
+        report_name(rpgmsg::kLikeCircle, sub, ds);
         i.marks |= MARK_REPORTED;
       }
       sub->flags |= IN_ERROR;
@@ -119,7 +119,7 @@ bool place_subfield(dict_entry* ds, dict_entry* sub, bool report) {
     // described file, or a name missing altogether): the name itself is
     // what is reported, not the subfield.
     if (i.like_source && !(resolve_alias_entry(i.like_source)->flags & (DEFINED | DECLARED))) return false;
-    if (!(i.marks & MARK_REPORTED)) report_name(defmsg::kSubfieldNotPlaced, sub);
+    if (!(i.marks & MARK_REPORTED)) report_name(rpgmsg::kNotDefined, sub);
     i.marks |= MARK_REPORTED;
     sub->flags |= IN_ERROR;
     return false;
@@ -135,7 +135,7 @@ bool place_subfield(dict_entry* ds, dict_entry* sub, bool report) {
   } else if (overlay) {
     if (!place_overlay_subfield(ds, sub)) {
       if (report && !(i.marks & MARK_REPORTED)) {
-        report_name(defmsg::kSubfieldNotPlaced, sub);
+        report_name(rpgmsg::kNotDefined, sub);
         i.marks |= MARK_REPORTED;
         sub->flags |= IN_ERROR;
       }
@@ -154,7 +154,7 @@ bool place_subfield(dict_entry* ds, dict_entry* sub, bool report) {
                       stated = std::to_string(d.stated_length), name = name_of(sub), owner = name_of(ds);
     const char* values[] = {start.c_str(), end.c_str(), stated.c_str(), name.c_str(), owner.c_str()};
     const source_position at = def_position(sub);
-    issue_message(defmsg::kSubfieldBeyondLength, at.column, at.length, at.statement, 5, values);
+    issue_message(rpgmsg::kSubfieldBeyondLength, at.column, at.length, at.statement, 5, values);
     sub->flags |= IN_ERROR;
   }
   if (!overlay) d.highest_end = std::max(d.highest_end, i.end);
@@ -162,14 +162,14 @@ bool place_subfield(dict_entry* ds, dict_entry* sub, bool report) {
     d.ds_marks |= DS_POINTERS;
     d.alignment = std::max(d.alignment, kPointerAlign);
     if (!subfield_aligned(sub, kPointerAlign)) {
-      report_name(defmsg::kPointerAlignment, sub);
+      report_name(rpgmsg::kPointerAlignment, sub);
       sub->flags |= IN_ERROR;
     }
   } else if ((d.ds_marks & DS_ALIGN) && is_aligned_numeric(sub)) {
     const std::uint32_t size = std::max<std::uint32_t>(entry_byte_size(sub, 0), 1);
     d.alignment = std::max(d.alignment, size);
     if (!subfield_aligned(sub, size)) {
-      report_name(sub->field().intfmt == FMT_FLOAT ? defmsg::kAlignFloat : defmsg::kAlignInteger, sub);
+      report_name(sub->field().intfmt == FMT_FLOAT ? rpgmsg::kAlignFloat : rpgmsg::kAlignInteger, sub);
       sub->flags |= IN_ERROR;
     }
   }
@@ -201,7 +201,7 @@ bool copy_likeds_subfields(dict_entry* source, dict_entry* ds) {
     const source_position at = d.likeds_position;
     const std::string name = name_of(source);
     const char* values[] = {name.c_str()};
-    issue_message(defmsg::kLikedsNotDs, at.column, at.length, at.statement, 1, values);
+    issue_message(rpgmsg::kLikedsNotDs, at.column, at.length, at.statement, 1, values);
     d.likeds_source = nullptr;
     return false;
   }
@@ -215,7 +215,7 @@ bool copy_likeds_subfields(dict_entry* source, dict_entry* ds) {
     if (sub.empty()) full.clear();
     if (full.size() > kMaxName) {
       const char* values[] = {full.c_str()};
-      issue_message(defmsg::kNameTooLong, at.column, at.length, at.statement, 1, values);
+      issue_message(rpgmsg::kNameTooLong, at.column, at.length, at.statement, 1, values);
       full.clear();
     }
     dict_entry* copy = resolve_alias_entry(lookup_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()),
@@ -309,12 +309,12 @@ void redef_ds_len(dict_entry* ds, const source_position& at, std::uint32_t lengt
   const std::string name = name_of(ds);
   const char* values[] = {name.c_str()};
   if (d.stated_length != 0) {
-    if (length != d.stated_length) issue_message(defmsg::kLengthDiffers, at.column, at.length, at.statement, 1, values);
+    if (length != d.stated_length) issue_message(rpgmsg::kLengthDiffers, at.column, at.length, at.statement, 1, values);
     return;
   }
   const std::uint32_t laid_out = layout_ds_subfields(ds, false);
   if (laid_out != 0 && length < laid_out) {
-    issue_message(defmsg::kLengthDiffers, at.column, at.length, at.statement, 1, values);
+    issue_message(rpgmsg::kLengthDiffers, at.column, at.length, at.statement, 1, values);
     length = laid_out;
   }
   if (apply_def_attributes(ds, at, CLASS_CHARACTER, FMT_DEFAULT, 0, static_cast<std::int32_t>(length), 0, 0)) {
@@ -348,7 +348,7 @@ void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, sourc
   if (src->type == FIELD_NAME && likeds_makes_cycle(src, ds)) {
     // The structure would hold a copy of itself without end: the LIKEDS
     // cannot be used, and the subfield is left out of the layout.
-    issue_message(defmsg::kLikedsItself, at.column, at.length, at.statement, 0, nullptr);
+    issue_message(rpgmsg::kLikedsItself, at.column, at.length, at.statement, 0, nullptr);
     info_of(ds).likeds_source = nullptr;
     ds->flags |= IN_ERROR;
     return;
@@ -409,7 +409,7 @@ void handle_likeds(dict_entry* source, dict_entry* ds, source_position at, sourc
   if (d.marks & MARK_INDICATOR_DS && d.stated_length > 99) {
     const std::string name = name_of(ds);
     const char* values[] = {name.c_str()};
-    issue_message(defmsg::kIndicatorDsLength, at.column, at.length, at.statement, 1, values);
+    issue_message(rpgmsg::kIndicatorDsLength, at.column, at.length, at.statement, 1, values);
   }
   finish_ds_length(ds, false);
 }

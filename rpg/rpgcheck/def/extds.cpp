@@ -25,18 +25,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgPeriodInName = 454;         // RNF0624
-constexpr std::uint32_t kMsgNameNot = 229;              // RNF0373
-constexpr std::uint32_t kMsgReservedSubfield = 940;     // RNF3314
-constexpr std::uint32_t kMsgDescriptionMissing = 1141;  // RNF3523
-constexpr std::uint32_t kMsgExtfldNotFound = 1276;      // RNF3803
-constexpr std::uint32_t kMsgSubfieldTaken = 1278;       // RNF3804
-constexpr std::uint32_t kMsgPrefixWholeName = 1285;     // RNF3810
-constexpr std::uint32_t kMsgPrefixTooLong = 1286;       // RNF3811
-constexpr std::uint32_t kMsgBeyondLength = 2145;        // RNF7301
-constexpr std::uint32_t kMsgDefaultLength = 1115;      // RNF3496
-constexpr std::uint32_t kMsgDefaultType = 1117;        // RNF3498
-constexpr std::uint32_t kMsgNoDefaults = 1118;         // RNF3499
 constexpr int kWordExtdft = 90;
 constexpr std::size_t kMaxName = 4096;
 
@@ -182,7 +170,7 @@ void define_from_field(dict_entry* ds, dict_entry* e, const format_field_node& x
   const described_attributes a = described_field_attributes(x);
   const std::uint32_t bytes = a.bytes;
   if (e->namelen > 0 && !apply_def_attributes(e, s.at, a.data_class, a.format, a.separator, a.length, a.decimals, 0)) {
-    report_values(kMsgSubfieldTaken, s.at, {name_of(e), name_of(ds)});
+    report_values(rpgmsg::kSubfieldTaken, s.at, {name_of(e), name_of(ds)});
     e = unnamed_subfield();
   }
   if (e->namelen == 0) {
@@ -203,7 +191,7 @@ void define_from_field(dict_entry* ds, dict_entry* e, const format_field_node& x
   const def_info& d = info_of(ds);
   if (d.stated_length != 0 && d.stated_length < i.end) {
     report_values(
-        kMsgBeyondLength, s.at,
+        rpgmsg::kSubfieldBeyondLength, s.at,
         {std::to_string(i.start), std::to_string(i.end), name_of(e), name_of(ds), std::to_string(d.stated_length)});
     e->flags |= IN_ERROR;
   }
@@ -216,26 +204,26 @@ dict_entry* generated_subfield(dict_entry* ds, const format_field_node& x) {
   const std::string external = x.name;
   const std::size_t period = external.rfind('.');
   if (period != std::string::npos && static_cast<int>(period) + 1 > s.replace) {
-    report_values(kMsgPeriodInName, s.at, {external});
+    report_values(rpgmsg::kQualifiedExternalName, s.at, {external});
     return unnamed_subfield();
   }
   std::string name;
   bool whole_name_replaced = false;
   if (s.prefix.size() + external.size() - static_cast<std::size_t>(std::min<int>(s.replace, external.size())) >
       kMaxName) {
-    report_values(kMsgPrefixTooLong, s.at, {external});
+    report_values(rpgmsg::kNameTooLong, s.at, {external});
   } else if (static_cast<std::size_t>(s.replace) < external.size()) {
     name = upper(s.prefix + external.substr(static_cast<std::size_t>(s.replace)));
   } else {
     whole_name_replaced = true;
   }
   if (whole_name_replaced) {
-    report_values(kMsgPrefixWholeName, s.at, {});
+    report_values(rpgmsg::kPrefixWholeName, s.at, {});
     return unnamed_subfield();
   }
   if (name.empty()) return unnamed_subfield();
   if (name == "NOT") {
-    report_values(kMsgNameNot, s.at, {});
+    report_values(rpgmsg::kMisplacedNot, s.at, {});
     return unnamed_subfield();
   }
   const def_info& d = info_of(ds);
@@ -243,12 +231,12 @@ dict_entry* generated_subfield(dict_entry* ds, const format_field_node& x) {
   dict_entry* e = resolve_alias_entry(lookup_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), FIELD_NAME));
   if (e->type == FIELD_NAME &&
       ((e->field().item_flags & 0x60) != 0 || (name.size() > 2 && name.compare(0, 3, "*IN") == 0))) {
-    report_values(kMsgReservedSubfield, s.at, {});
+    report_values(rpgmsg::kReservedName, s.at, {});
     return unnamed_subfield();
   }
   const bool known = (e->flags & (DEFINED | DECLARED | SIZE_PENDING)) != 0;
   if ((known && e->type != FIELD_NAME) || (e->type == FIELD_NAME && e->field().owner != nullptr)) {
-    report_values(kMsgSubfieldTaken, s.at, {name, name_of(ds)});
+    report_values(rpgmsg::kSubfieldTaken, s.at, {name, name_of(ds)});
     return unnamed_subfield();
   }
   e->flags |= DECLARED;
@@ -276,7 +264,7 @@ void check_external_default(dict_entry* e, const format_field_node& x) {
     issue_message(message, s.inz_at.column, s.inz_at.length, s.inz_at.statement, 0, nullptr);
   };
   if (f.data_class == CLASS_NUMERIC) {
-    if (quoted) return report(kMsgDefaultType);
+    if (quoted) return report(rpgmsg::kDefaultType);
     std::size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
     // Digits before and after the decimal point; leading zeros do not count.
     std::uint32_t whole = 0, fraction = 0, digits = 0;
@@ -284,30 +272,30 @@ void check_external_default(dict_entry* e, const format_field_node& x) {
     for (; i < text.size(); ++i) {
       const char c = text[i];
       if (c == '.' || c == ',') {
-        if (point) return report(kMsgDefaultType);
+        if (point) return report(rpgmsg::kDefaultType);
         point = true;
       } else if (c >= '0' && c <= '9') {
         ++digits;
         if (point) ++fraction;
         else if (c != '0' || significant) significant = true, ++whole;
       } else {
-        return report(kMsgDefaultType);
+        return report(rpgmsg::kDefaultType);
       }
     }
-    if (digits == 0) return report(kMsgDefaultType);
+    if (digits == 0) return report(rpgmsg::kDefaultType);
     if (f.intfmt == FMT_FLOAT) return;
     if (whole > f.length - std::min<std::uint32_t>(f.decimals, f.length) || fraction > f.decimals)
-      report(kMsgDefaultLength);
+      report(rpgmsg::kDefaultLength);
     return;
   }
   if (f.data_class == CLASS_CHARACTER || f.data_class == CLASS_GRAPHIC || f.data_class == CLASS_UCS2) {
-    if (!quoted) return report(kMsgDefaultType);
+    if (!quoted) return report(rpgmsg::kDefaultType);
     std::size_t length = 0;
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
       if (text[i] == '\'' && i + 2 < text.size() && text[i + 1] == '\'') ++i;
       ++length;
     }
-    if (length > f.length) report(kMsgDefaultLength);
+    if (length > f.length) report(rpgmsg::kDefaultLength);
   }
 }
 
@@ -418,7 +406,7 @@ int load_external_fields(dict_entry* ds, const source_position& name_at) {
   }
   s.fields = s.file.empty() ? nullptr : record_format_fields(s.file, s.format);
   if (s.fields == nullptr) {
-    report_values(kMsgDescriptionMissing, s.at, {s.file});
+    report_values(rpgmsg::kExternalDescriptionMissing, s.at, {s.file});
     s.ds = nullptr;
     return 0;
   }
@@ -430,7 +418,7 @@ int load_external_fields(dict_entry* ds, const source_position& name_at) {
     if (s.fields->has_default) {
       s.external_defaults = true;
     } else {
-      issue_message(kMsgNoDefaults, s.inz_at.column, s.inz_at.length, s.inz_at.statement, 0, nullptr);
+      issue_message(rpgmsg::kInzNoExternalDefault, s.inz_at.column, s.inz_at.length, s.inz_at.statement, 0, nullptr);
       info_of(ds).ds_marks &= ~DS_INZ;
     }
   }
@@ -457,7 +445,7 @@ void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_p
   }
   format_field_node* x = find_external_field(external);
   if (x == nullptr) {
-    report_values(kMsgExtfldNotFound, at, {external, s.format.empty() ? s.file : s.format});
+    report_values(rpgmsg::kExtfldNotFound, at, {external, s.format.empty() ? s.file : s.format});
     return;
   }
   s.named[x] = subfield;

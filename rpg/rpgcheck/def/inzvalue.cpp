@@ -165,7 +165,7 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
   if ((d->flags & IN_ERROR) || d->type != FIELD_NAME) return;
   const int type = v->type;
   if (!(type >= CHAR_LITERAL && type <= BUILTIN_CALL)) {
-    report_two(defmsg::kInzNotValue, at, v, d);
+    report_two(rpgmsg::kInzNotValue, at, v, d);
     return;
   }
   // The values of built-in calls are checked where they are folded.
@@ -174,15 +174,15 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
   const int code = entry_code(v);
   if (type == FIGURATIVE_NAME) {
     if ((code == kWordJob || code == kWordSys || code == kWordUser) && exported(d)) {
-      report_two(defmsg::kInzExportedJobValue, at, v, d);
+      report_two(rpgmsg::kInzExportedJobValue, at, v, d);
       return;
     }
     if (code == kWordExtdft) {
-      report_one(defmsg::kInzNoExternalDefault, at, d);
+      report_one(rpgmsg::kInzNoExternalDefault, at, d);
       return;
     }
     if (code != kWordJob && code != kWordSys && code != kWordUser) {
-      report_one(defmsg::kInzBadSpecialWord, at, v);
+      report_one(rpgmsg::kInzBadSpecialWord, at, v);
       return;
     }
   }
@@ -196,7 +196,7 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
       number_view num;
       if (type == FIGURATIVE_CONSTANT) {
         if (f.intfmt == FMT_FLOAT && code == kFigurativeAllLiteral) {
-          report_one(defmsg::kInzFloatAll, at, d);
+          report_one(rpgmsg::kInzFloatAll, at, d);
           return;
         }
         if (fig & kFigNumeric) {
@@ -208,7 +208,7 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
       if (!number_of(v, num)) break;
       accepted = true;
       if (num.is_float && f.intfmt != FMT_FLOAT) {
-        report_two(defmsg::kInzFloatValue, at, v, d);
+        report_two(rpgmsg::kInzFloatValue, at, v, d);
         return;
       }
       switch (f.intfmt) {
@@ -218,13 +218,13 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
         case FMT_INTEGER:
         case FMT_UNSIGNED:
           if (num.decimals > 0) {
-            report_two(defmsg::kInzIntegerDecimals, at, v, d);
+            report_two(rpgmsg::kInzIntegerDecimals, at, v, d);
             return;
           }
           n = fits_integer(num.value, length, f.intfmt == FMT_UNSIGNED) ? 1 : integer_length + 1;
           break;
         default:
-          if (num.decimals > f.decimals) report_two(defmsg::kInzTooManyDecimals, at, v, d);
+          if (num.decimals > f.decimals) report_two(rpgmsg::kInzTooManyDecimals, at, v, d);
           n = static_cast<std::uint32_t>(num.integer_digits);
           break;
       }
@@ -299,11 +299,11 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
       return;
   }
   if (!accepted) {
-    report_two(defmsg::kInzWrongType, at, v, d);
+    report_two(rpgmsg::kInzWrongType, at, v, d);
     return;
   }
   if (n > length || (f.data_class == CLASS_NUMERIC && f.intfmt != FMT_FLOAT && n > length - f.decimals)) {
-    report_two(defmsg::kInzTooLong, at, v, d);
+    report_two(rpgmsg::kInzTooLong, at, v, d);
     return;
   }
   d->field().initial_value = v;
@@ -316,15 +316,15 @@ int check_inz_keyword(dict_entry* definition, dict_entry* value, bool data_struc
   const int code = v && v->type == FIGURATIVE_NAME ? entry_code(v) : -1;
   if (code == kWordExtdft) {
     if (external) return 1;
-    issue_message(defmsg::kInzExtdftHere, value_at.column, value_at.length, value_at.statement, 0, nullptr);
+    issue_message(rpgmsg::kInzExtdftHere, value_at.column, value_at.length, value_at.statement, 0, nullptr);
   }
   if (code == kWordLikeds) {
     if (data_structure) return 2;
-    issue_message(defmsg::kInzLikedsHere, value_at.column, value_at.length, value_at.statement, 0, nullptr);
+    issue_message(rpgmsg::kInzLikedsHere, value_at.column, value_at.length, value_at.statement, 0, nullptr);
     return 0;
   }
   if (data_structure) {
-    issue_message(defmsg::kInzValueOnDs, value_at.column, value_at.length, value_at.statement, 0, nullptr);
+    issue_message(rpgmsg::kInzValueOnDs, value_at.column, value_at.length, value_at.statement, 0, nullptr);
     return 0;
   }
   if (code == kWordExtdft) return 0;

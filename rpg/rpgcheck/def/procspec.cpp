@@ -89,21 +89,21 @@ int read_procedure_name(std::string& name) {
     name += static_cast<char>(std::toupper(c));
   }
   if (j < kNameWidth && !columns_blank(kNameAt + j, kNameWidth - j))
-    report(procmsg::kTextAfterName, kNameAt + j, kNameWidth - j);
+    report(rpgmsg::kExtraText, kNameAt + j, kNameWidth - j);
   return 1;
 }
 
 void on_export(int, const source_position& span) {
-  if (ps().handling_end) issue_message(procmsg::kExportOnEnd, span.column, span.length, span.statement, 0, nullptr);
+  if (ps().handling_end) issue_message(rpgmsg::kExportOnEnd, span.column, span.length, span.statement, 0, nullptr);
 }
 
 // Parses the keyword area; gives whether EXPORT was given without error.
 bool parse_procedure_keywords() {
   static const char* const kNames[] = {"EXPORT"};
-  static const keyword_set set{procmsg::kNotProcedureKeyword, procmsg::kKeywordRepeated, kKeywordsAt,
+  static const keyword_set set{rpgmsg::kNotProcedureKeyword, rpgmsg::kProcKeywordRepeated, kKeywordsAt,
                                kKeywordsWidth, 1, kNames};
   static const keyword_descriptor descriptors[] = {{0, on_export, 0, 0, kParamNone, 0, nullptr}};
-  static const keyword_handlers handlers{procmsg::kNotProcedureKeyword, 1, -1, descriptors};
+  static const keyword_handlers handlers{rpgmsg::kNotProcedureKeyword, 1, -1, descriptors};
   if (columns_blank(kKeywordsAt, kKeywordsWidth)) return false;
   init_line_scanner(nullptr, nullptr, kKeywordsAt, kKeywordsWidth, kScanContinued);
   std::uint16_t seen[1] = {0}, errors[1] = {0};
@@ -130,7 +130,7 @@ void export_procedure(bool export_given) {
   const bool by_external = prototype_by_external_name(s.prototype, &external);
   if (!export_given) {
     if (by_external) {
-      issue_message(procmsg::kExportedByExternalName, kNameAt, kNameWidth, s.begin_statement, 0, nullptr);
+      issue_message(rpgmsg::kExportedByExternalName, kNameAt, kNameWidth, s.begin_statement, 0, nullptr);
       s.exported.push_back({s.name, external});
     }
     return;
@@ -139,12 +139,12 @@ void export_procedure(bool export_given) {
     for (const auto& other : s.exported) {
       if (other.external_name != external) continue;
       const char* values[] = {s.name.c_str(), other.name.c_str()};
-      issue_message(procmsg::kSameExternalName, kNameAt, kNameWidth, s.begin_statement, 2, values);
+      issue_message(rpgmsg::kSameExternalName, kNameAt, kNameWidth, s.begin_statement, 2, values);
       return;
     }
   }
   if (same_name(s.name, state().member)) {
-    issue_message(procmsg::kExportHasModuleName, kNameAt, kNameWidth, s.begin_statement, 0, nullptr);
+    issue_message(rpgmsg::kExportHasModuleName, kNameAt, kNameWidth, s.begin_statement, 0, nullptr);
     return;
   }
   s.exported.push_back({s.name, external});
@@ -156,9 +156,9 @@ void end_open_procedure() {
   // Parameters or a return value are received through a procedure interface.
   if (s.prototype != nullptr && !prototype_has_interface(s.prototype) &&
       (prototype_parameter_count(s.prototype) > 0 || prototype_return_value(s.prototype) != nullptr))
-    issue_message(procmsg::kNoInterface, 0, 0, s.begin_statement, 0, nullptr);
+    issue_message(rpgmsg::kNoInterface, 0, 0, s.begin_statement, 0, nullptr);
   if (s.prototype != nullptr && prototype_return_value(s.prototype) != nullptr && !return_value_given())
-    issue_message(procmsg::kNoReturnValue, 0, 0, s.begin_statement, 0, nullptr);
+    issue_message(rpgmsg::kReturnWithoutValue, 0, 0, s.begin_statement, 0, nullptr);
   s.prototype = nullptr;
   close_procedure_scope();
   s.open = false;
@@ -183,20 +183,20 @@ void begin_named_procedure(int name_kind, const std::string& name) {
   s.prototype = nullptr;
   clear_return_value_given();
   if (name_kind != 1) {
-    report(procmsg::kNoProcedureName, kNameAt, kNameWidth);
+    report(rpgmsg::kNoProcedureName, kNameAt, kNameWidth);
     return;
   }
   if (!s.begun.insert(name).second) {
-    report(procmsg::kProcedureTwice, kNameAt, kNameWidth);
+    report(rpgmsg::kProcedureTwice, kNameAt, kNameWidth);
     return;
   }
   s.name = name;
   // A procedure is the body of a prototype defined before it.
   dict_entry* e = find_global_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
   if (e == nullptr || e->type != PROTOTYPE_NAME || (e->flags & DEFINED) == 0)
-    report(cannot_name_procedure(e) ? procmsg::kNoProcedureName : procmsg::kNotAPrototype, kNameAt, kNameWidth);
+    report(cannot_name_procedure(e) ? rpgmsg::kNoProcedureName : rpgmsg::kNotAPrototype, kNameAt, kNameWidth);
   else if (prototype_is_program(e))
-    report(procmsg::kPrototypeForProgram, kNameAt, kNameWidth);  // the procedure still begins
+    report(rpgmsg::kPrototypeForProgram, kNameAt, kNameWidth);  // the procedure still begins
   else
     s.prototype = e;
 }
@@ -248,18 +248,18 @@ void handle_procedure_statement() {
   }
   std::string name;
   const int name_kind = read_procedure_name(name);
-  if (!columns_blank(kGapAt, kGapWidth)) report(procmsg::kColumnsNotBlank, kGapAt, kGapWidth);
-  if (!columns_blank(kReservedAt, kReservedWidth)) report(procmsg::kColumnsNotBlank, kReservedAt, kReservedWidth);
+  if (!columns_blank(kGapAt, kGapWidth)) report(rpgmsg::kColumnsNotBlank, kGapAt, kGapWidth);
+  if (!columns_blank(kReservedAt, kReservedWidth)) report(rpgmsg::kColumnsNotBlank, kReservedAt, kReservedWidth);
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kBeginEndAt))));
   bool begin = letter == 'B';
   if (letter != 'B' && letter != 'E') {
-    report(procmsg::kBeginEndInvalid, kBeginEndAt, 1);
+    report(rpgmsg::kBeginEndInvalid, kBeginEndAt, 1);
     begin = !s.open;
   }
   s.handling_end = !begin;
   if (begin) {
     if (s.open) {
-      issue_message(procmsg::kProcedureNotEnded, 0, 0, s.begin_statement, 0, nullptr);
+      issue_message(rpgmsg::kProcedureNotEnded, 0, 0, s.begin_statement, 0, nullptr);
       end_open_procedure();
     }
     begin_named_procedure(name_kind, name);
@@ -269,11 +269,11 @@ void handle_procedure_statement() {
     return;
   }
   if (!s.open) {
-    report(procmsg::kEndWithoutBegin, kBeginEndAt, 1);
+    report(rpgmsg::kEndWithoutBegin, kBeginEndAt, 1);
     parse_procedure_keywords();
     return;
   }
-  if (name_kind != 2 && (name_kind != 1 || name != s.name)) report(procmsg::kEndNameDiffers, kNameAt, kNameWidth);
+  if (name_kind != 2 && (name_kind != 1 || name != s.name)) report(rpgmsg::kEndNameDiffers, kNameAt, kNameWidth);
   parse_procedure_keywords();
   end_open_procedure();
 }
@@ -281,7 +281,7 @@ void handle_procedure_statement() {
 void finish_procedures() {
   procedure_state& s = ps();
   if (!s.open) return;
-  issue_message(procmsg::kProcedureNotEnded, 0, 0, s.begin_statement, 0, nullptr);
+  issue_message(rpgmsg::kProcedureNotEnded, 0, 0, s.begin_statement, 0, nullptr);
   end_open_procedure();
 }
 

@@ -9,27 +9,6 @@
 
 namespace rpgcheck {
 
-namespace procmsg {
-constexpr std::uint32_t kTextAfterName = 119;        // RNF0289
-constexpr std::uint32_t kBeginEndInvalid = 545;      // RNF1501
-constexpr std::uint32_t kProcedureNotEnded = 546;    // RNF1502
-constexpr std::uint32_t kNotAPrototype = 547;       // RNF1503
-constexpr std::uint32_t kProcedureTwice = 548;       // RNF1504
-constexpr std::uint32_t kKeywordRepeated = 550;      // RNF1506
-constexpr std::uint32_t kNotProcedureKeyword = 551;  // RNF1507
-constexpr std::uint32_t kColumnsNotBlank = 552;      // RNF1508
-constexpr std::uint32_t kEndWithoutBegin = 553;      // RNF1509
-constexpr std::uint32_t kNoProcedureName = 554;      // RNF1510
-constexpr std::uint32_t kEndNameDiffers = 555;       // RNF1511
-constexpr std::uint32_t kExportOnEnd = 557;          // RNF1513
-constexpr std::uint32_t kNoReturnValue = 1777;       // RNF5415
-constexpr std::uint32_t kPrototypeForProgram = 549;  // RNF1505
-constexpr std::uint32_t kNoInterface = 1261;         // RNF3787
-constexpr std::uint32_t kExportHasModuleName = 558;  // RNF1514
-constexpr std::uint32_t kExportedByExternalName = 560;  // RNF1516
-constexpr std::uint32_t kSameExternalName = 561;     // RNF1517 (two values)
-}  // namespace procmsg
-
 // Forgets the procedures of the previous run.
 void reset_procedure_state();
 // Handles the procedure specification that is the current statement: its

@@ -32,50 +32,6 @@ constexpr int kWordOmit = 0, kWordNopass = 1, kWordVarsize = 2, kWordString = 3,
 constexpr std::size_t kMaxProgramParameters = 255;
 constexpr std::size_t kMaxProcedureParameters = 399;
 
-namespace pmsg {
-constexpr std::uint32_t kPrColumns = 1251;            // RNF3778
-constexpr std::uint32_t kPiColumns = 1252;            // RNF3779
-constexpr std::uint32_t kParameterColumns = 1253;     // RNF3780
-constexpr std::uint32_t kNoReturnValue = 1257;        // RNF3784
-constexpr std::uint32_t kProgramReturnValue = 1226;   // RNF3755
-constexpr std::uint32_t kStaticNotJava = 1331;        // RNF3946
-constexpr std::uint32_t kProgramValue = 1225;         // RNF3754
-constexpr std::uint32_t kAfterNopass = 1227;          // RNF3756
-constexpr std::uint32_t kStringOption = 990;          // RNF3359
-constexpr std::uint32_t kStringNotPointer = 991;      // RNF3360
-constexpr std::uint32_t kValueOption = 1224;          // RNF3753
-constexpr std::uint32_t kRightadjOption = 1270;       // RNF3796
-constexpr std::uint32_t kProgramParameters = 1263;    // RNF3789
-constexpr std::uint32_t kProcedureParameters = 1264;  // RNF3790
-constexpr std::uint32_t kSecondInterface = 1241;      // RNF3768
-constexpr std::uint32_t kMainInNomain = 1243;         // RNF3770
-constexpr std::uint32_t kMainNoName = 1254;           // RNF3781
-constexpr std::uint32_t kMainNoPrototype = 1255;      // RNF3782
-constexpr std::uint32_t kMainReturnValue = 1223;      // RNF3752
-constexpr std::uint32_t kMainValueParameter = 1242;   // RNF3769
-constexpr std::uint32_t kInterfaceName = 1240;        // RNF3767
-constexpr std::uint32_t kOpdescMissing = 1266;        // RNF3792
-constexpr std::uint32_t kReturnNotInPr = 1234;        // RNF3762
-constexpr std::uint32_t kReturnMissing = 1235;        // RNF3763
-constexpr std::uint32_t kReturnDiffers = 1232;        // RNF3761
-constexpr std::uint32_t kParameterDiffers = 1236;     // RNF3764
-constexpr std::uint32_t kValueDiffers = 1247;         // RNF3774
-constexpr std::uint32_t kConstDiffers = 1329;         // RNF3907
-constexpr std::uint32_t kNooptDiffers = 1330;         // RNF3908
-constexpr std::uint32_t kOptionsDiffer = 1246;        // RNF3773
-constexpr std::uint32_t kExtraParameter = 1239;       // RNF3766
-constexpr std::uint32_t kMissingParameters = 1238;    // RNF3765
-constexpr std::uint32_t kJavaStaticInterface = 1272;  // RNF3798
-constexpr std::uint32_t kJavaOmitNopass = 1306;       // RNF3823
-constexpr std::uint32_t kJavaOpdesc = 1313;           // RNF3829
-constexpr std::uint32_t kJavaConstructorReturn = 1318;  // RNF3832
-constexpr std::uint32_t kJavaConstructorClass = 1320;   // RNF3833
-constexpr std::uint32_t kJavaValueRefused = 1340;     // RNF3963
-constexpr std::uint32_t kJavaValueNeeded = 1341;      // RNF3964
-constexpr std::uint32_t kJavaParameterType = 1342;    // RNF3965
-constexpr std::uint32_t kJavaReturnType = 1344;       // RNF3967
-}  // namespace pmsg
-
 struct parameter_record {
   dict_entry* field = nullptr;     // the prototype parameter's (unnamed) field
   dict_entry* pi_field = nullptr;  // the matching interface parameter
@@ -162,18 +118,18 @@ std::uint8_t options_of_statement() {
     const int data_class = line_fields().data_class;
     // *NOPASS stays with VALUE: an optional parameter passed by value is valid.
     if ((o & kOptValue) && (o & kOptVarsize)) {
-      report_keyword(pmsg::kValueOption, kKwOptions);
+      report_keyword(rpgmsg::kValueOption, kKwOptions);
       o &= static_cast<std::uint8_t>(~kOptVarsize);
     }
     if ((o & kOptString) && ((data_class != CLASS_POINTER && data_class != CLASS_UNKNOWN) ||
                              keyword_given(k, kKwProcptr))) {
-      report_keyword(pmsg::kStringNotPointer, kKwOptions);
+      report_keyword(rpgmsg::kStringNotPointer, kKwOptions);
       o &= static_cast<std::uint8_t>(~kOptString);
     }
     if ((o & kOptRightadj) &&
         ((data_class != CLASS_UNKNOWN && data_class != CLASS_CHARACTER && data_class != CLASS_GRAPHIC &&
           data_class != CLASS_UCS2) || keyword_given(k, kKwVarying))) {
-      report_keyword(pmsg::kRightadjOption, kKwOptions);
+      report_keyword(rpgmsg::kRightadjOption, kKwOptions);
       o &= static_cast<std::uint8_t>(~kOptRightadj);
     }
   }
@@ -295,7 +251,7 @@ void check_consistency(dict_entry* pr_field, dict_entry* pi_field, source_positi
   if ((a->flags & IN_ERROR) || (b->flags & IN_ERROR) || same_definition(a, b)) return;
   const std::string first = describe_definition(a), second = describe_definition(b);
   const char* values[] = {first.c_str(), second.c_str()};
-  issue_message(parameter ? pmsg::kParameterDiffers : pmsg::kReturnDiffers, at.column, at.length, at.statement, 2,
+  issue_message(parameter ? rpgmsg::kParameterDiffers : rpgmsg::kReturnDiffers, at.column, at.length, at.statement, 2,
                 values);
   // The queue may have swapped the two; the interface's field is the later one.
   (a->def_stmt > b->def_stmt ? a : b)->flags |= IN_ERROR;
@@ -413,16 +369,16 @@ std::uint8_t check_java_parm(dict_entry* field, std::uint8_t options, const sour
   if (!(e->flags & DEFINED) || e->field().shape == SHAPE_AGGREGATE) return options;
   bool primitive = false;
   if (!java_type_check(e, primitive)) {
-    issue_message(pmsg::kJavaParameterType, at.column, at.length, at.statement, 0, nullptr);
+    issue_message(rpgmsg::kJavaParameterType, at.column, at.length, at.statement, 0, nullptr);
     return options;
   }
   const bool array = e->field().shape == SHAPE_ARRAY || e->field().shape == SHAPE_TABLE;
   if ((options & kOptValue) && (array || !primitive)) {
-    if (keyword_given(definition_keywords(), kKwValue)) report_keyword(pmsg::kJavaValueRefused, kKwValue);
-    else issue_message(pmsg::kJavaValueRefused, at.column, at.length, at.statement, 0, nullptr);
+    if (keyword_given(definition_keywords(), kKwValue)) report_keyword(rpgmsg::kJavaValueRefused, kKwValue);
+    else issue_message(rpgmsg::kJavaValueRefused, at.column, at.length, at.statement, 0, nullptr);
     options &= static_cast<std::uint8_t>(~kOptValue);
   } else if (!(options & kOptValue) && primitive && !array) {
-    issue_message(pmsg::kJavaValueNeeded, at.column, at.length, at.statement, 0, nullptr);
+    issue_message(rpgmsg::kJavaValueNeeded, at.column, at.length, at.statement, 0, nullptr);
     options |= kOptValue;
   }
   return options;
@@ -433,7 +389,7 @@ void check_java_retval(dict_entry* value, const source_position& at) {
   if (!(e->flags & DEFINED) || e->field().shape == SHAPE_AGGREGATE) return;
   bool primitive = false;
   if (!java_type_check(e, primitive))
-    issue_message(pmsg::kJavaReturnType, at.column, at.length, at.statement, 0, nullptr);
+    issue_message(rpgmsg::kJavaReturnType, at.column, at.length, at.statement, 0, nullptr);
 }
 
 // An object field of the method's class, for a constructor's missing return
@@ -454,14 +410,14 @@ void check_java_constructor(dict_entry* prototype, prototype_record& rec, const 
   const definition_keyword_state& k = definition_keywords();
   const source_position& where = k.positions[kKwExtproc];
   if (rec.return_value == nullptr) {
-    issue_message(pmsg::kJavaConstructorReturn, where.column, where.length, where.statement, 0, nullptr);
+    issue_message(rpgmsg::kJavaConstructorReturn, where.column, where.length, where.statement, 0, nullptr);
     rec.return_value = object_of_class(rec.java_class);
     return;
   }
   dict_entry* value = resolve_alias_entry(rec.return_value);
   if (!(value->flags & DEFINED)) return;
   if (value->field().data_class != CLASS_OBJECT || value->field().shape != SHAPE_SCALAR) {
-    issue_message(pmsg::kJavaConstructorReturn, where.column, where.length, where.statement, 0, nullptr);
+    issue_message(rpgmsg::kJavaConstructorReturn, where.column, where.length, where.statement, 0, nullptr);
     prototype->flags |= IN_ERROR;
     return;
   }
@@ -473,7 +429,7 @@ void check_java_constructor(dict_entry* prototype, prototype_record& rec, const 
     const std::string mine = class_text(rec.java_class);
     const std::string theirs = class_text(given);
     const char* values[] = {name.c_str(), mine.c_str(), theirs.c_str()};
-    issue_message(pmsg::kJavaConstructorClass, at.column, at.length, at.statement, 3, values);
+    issue_message(rpgmsg::kJavaConstructorClass, at.column, at.length, at.statement, 3, values);
   }
 }
 
@@ -485,21 +441,21 @@ void reset_prototype_state() {
 void define_prototype(std::uint32_t message) {
   clear_line(message);
   g_group = group_state{};
-  check_columns(pmsg::kPrColumns);
+  check_columns(rpgmsg::kPrColumns);
   std::string name;
   int column = 0, width = 0;
   const int r = read_name(name, column, width);
   const source_position at = columns(column, width);
   dict_entry* e = nullptr;
   if (r != kNameGiven) {
-    report_at(r == kNameBlank ? defmsg::kNameMissing : defmsg::kBadNameSyntax, kNameAt, kNameWidth);
+    report_at(r == kNameBlank ? rpgmsg::kNameMissing : rpgmsg::kBadNameSyntax, kNameAt, kNameWidth);
   } else {
     e = resolve_alias_entry(lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME));
   }
   read_columns(kKindPrototype);
   const definition_keyword_state& k = definition_keywords();
   if (e && ((e->flags & DEFINED) || ((e->flags & DECLARED) && e->type != PROTOTYPE_NAME))) {
-    report_name(defmsg::kNameDefined, at, e);
+    report_name(rpgmsg::kNameDefined, at, e);
     g_group.ignore = true;
     g_group.pending = 0;
     return;
@@ -522,7 +478,7 @@ void define_prototype(std::uint32_t message) {
     dict_entry* method = k.values[kKwExtproc][2] ? resolve_alias_entry(k.values[kKwExtproc][2]) : nullptr;
     if (rec.constructor) rec.java_method = "<init>";
     else if (method != nullptr && method->type == CHAR_LITERAL) rec.java_method = literal_value(method);
-    if (keyword_given(k, kKwOpdesc)) report_keyword(pmsg::kJavaOpdesc, kKwOpdesc);
+    if (keyword_given(k, kKwOpdesc)) report_keyword(rpgmsg::kJavaOpdesc, kKwOpdesc);
   }
   if (keyword_given(k, kKwExtproc) && !rec.java && k.extproc_linkage != 3) {
     rec.by_external_name = true;
@@ -552,14 +508,14 @@ void define_prototype(std::uint32_t message) {
   if (return_value_described()) {
     rec.return_value = make_return_value(at);
     if (dict_entry* cls = statement_class()) rec.return_value->field().class_reference = cls;
-    if (rec.program) report_keyword(pmsg::kProgramReturnValue, kKwExtpgm);
+    if (rec.program) report_keyword(rpgmsg::kProgramReturnValue, kKwExtpgm);
     if (rec.java && !rec.constructor) check_java_retval(rec.return_value, at);
   } else {
     for (int w : {kKwDim, kKwCcsid, kKwAltseq}) {
-      if (keyword_given(k, w)) report_keyword(pmsg::kNoReturnValue, w);
+      if (keyword_given(k, w)) report_keyword(rpgmsg::kReturnValueNeeded, w);
     }
   }
-  if (keyword_given(k, kKwStatic) && !rec.java) report_keyword(pmsg::kStaticNotJava, kKwStatic);
+  if (keyword_given(k, kKwStatic) && !rec.java) report_keyword(rpgmsg::kStaticNotJava, kKwStatic);
   if (rec.java && rec.constructor) check_java_constructor(e, rec, at);
   redefine_entry_kind(e, PROTOTYPE_NAME, at, 0);
   g_group.prototype = e;
@@ -574,7 +530,7 @@ void define_prototype(std::uint32_t message) {
 
 void define_pr_parameter(std::uint32_t message) {
   clear_line(message);
-  check_columns(pmsg::kParameterColumns);
+  check_columns(rpgmsg::kParameterColumns);
   check_definition_name(true);
   read_columns(kKindParameter);
   if (g_group.ignore || !g_group.prototype) {
@@ -583,15 +539,15 @@ void define_pr_parameter(std::uint32_t message) {
   }
   prototype_record& rec = *record_of(g_group.prototype);
   std::uint8_t options = options_of_statement();
-  if ((options & kOptValue) && rec.program) report_keyword(pmsg::kProgramValue, kKwValue);
+  if ((options & kOptValue) && rec.program) report_keyword(rpgmsg::kProgramValue, kKwValue);
   const std::size_t limit = rec.program ? kMaxProgramParameters : kMaxProcedureParameters;
   if (rec.parameters.size() >= limit) {
-    report_at(rec.program ? pmsg::kProgramParameters : pmsg::kProcedureParameters, kNameAt, kNameWidth);
+    report_at(rec.program ? rpgmsg::kTooManyProgramParameters : rpgmsg::kProcedureParameters, kNameAt, kNameWidth);
     g_group.ignore = true;
     return;
   }
   if (g_group.nopass_seen && !(options & kOptNopass)) {
-    report_at(pmsg::kAfterNopass, kNameAt, kNameWidth);
+    report_at(rpgmsg::kAfterNopass, kNameAt, kNameWidth);
     options |= kOptNopass;
   }
   if ((options & kOptNopass) && !g_group.nopass_seen) {
@@ -604,17 +560,17 @@ void define_pr_parameter(std::uint32_t message) {
   apply_statement_attributes(field, at);
   if (dict_entry* cls = statement_class()) field->field().class_reference = cls;
   if (rec.java && (options & (kOptOmit | kOptNopass))) {
-    report_keyword(pmsg::kJavaOmitNopass, kKwOptions);
+    report_keyword(rpgmsg::kJavaOmitNopass, kKwOptions);
     options &= static_cast<std::uint8_t>(~(kOptOmit | kOptNopass));
   }
   if (rec.java) options = check_java_parm(field, options, at);
   const bool by_value = (options & (kOptValue | kOptConst)) != 0;
   if ((options & kOptString) && !by_value) {
-    report_keyword(pmsg::kStringOption, kKwOptions);
+    report_keyword(rpgmsg::kStringOption, kKwOptions);
     options &= static_cast<std::uint8_t>(~kOptString);
   }
   if ((options & kOptRightadj) && (!by_value || keyword_given(definition_keywords(), kKwVarying))) {
-    report_keyword(pmsg::kRightadjOption, kKwOptions);
+    report_keyword(rpgmsg::kRightadjOption, kKwOptions);
     options &= static_cast<std::uint8_t>(~kOptRightadj);
   }
   rec.parameters.push_back({field, nullptr, options});
@@ -633,11 +589,11 @@ void define_interface(std::uint32_t message) {
   g_group = group_state{};
   g_group.interface = true;
   g_group.interface_at = columns(kTypeAt, kTypeWidth);
-  check_columns(pmsg::kPiColumns);
+  check_columns(rpgmsg::kPiColumns);
   std::string name;
   int column = 0, width = 0;
   const int r = read_name(name, column, width);
-  if (r != kNameGiven && r != kNameBlank) report_at(defmsg::kBadOptionalName, kNameAt, kNameWidth);
+  if (r != kNameGiven && r != kNameBlank) report_at(rpgmsg::kBadOptionalName, kNameAt, kNameWidth);
   read_columns(kKindInterface);
   const definition_keyword_state& k = definition_keywords();
   dict_entry* scope = get_current_scope();
@@ -646,7 +602,7 @@ void define_interface(std::uint32_t message) {
     if (prototype_record* given = record_of(scope)) given->interface_given = true;
     // In a subprocedure the interface belongs to the procedure's prototype.
     if (r == kNameGiven && name != name_text(scope)) {
-      report_at(pmsg::kInterfaceName, column, width);
+      report_at(rpgmsg::kInterfaceName, column, width);
       g_group.ignore = true;
       return;
     }
@@ -654,18 +610,18 @@ void define_interface(std::uint32_t message) {
   } else {
     // The main procedure's interface.
     if (compile_options().nomain) {
-      report_at(pmsg::kMainInNomain, kTypeAt, kTypeWidth);
+      report_at(rpgmsg::kMainInNomain, kTypeAt, kTypeWidth);
       g_group.ignore = true;
       return;
     }
     if (r != kNameGiven) {
-      report_at(pmsg::kMainNoName, kNameAt, kNameWidth);
+      report_at(rpgmsg::kMainNoName, kNameAt, kNameWidth);
       g_group.ignore = true;
       return;
     }
     prototype = find_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), PROTOTYPE_NAME);
     if (!prototype || !record_of(prototype)) {
-      report_at(pmsg::kMainNoPrototype, column, width);
+      report_at(rpgmsg::kMainNoPrototype, column, width);
       g_group.ignore = true;
       return;
     }
@@ -678,7 +634,7 @@ void define_interface(std::uint32_t message) {
     return;
   }
   if (rec->has_interface) {
-    report_at(pmsg::kSecondInterface, kTypeAt, kTypeWidth);
+    report_at(rpgmsg::kSecondInterface, kTypeAt, kTypeWidth);
     g_group.ignore = true;
     return;
   }
@@ -686,20 +642,20 @@ void define_interface(std::uint32_t message) {
   g_group.prototype = prototype;
   if (!scope) {
     if (rec->return_value) {
-      report_at(pmsg::kMainReturnValue, kToAt, kReservedAt - kToAt);
+      report_at(rpgmsg::kMainReturnValue, kToAt, kReservedAt - kToAt);
       g_group.ignore = true;
       return;
     }
     for (const parameter_record& p : rec->parameters) {
       if (p.options & kOptValue) {
-        report_at(pmsg::kMainValueParameter, kNameAt, kNameWidth);
+        report_at(rpgmsg::kMainValueParameter, kNameAt, kNameWidth);
         g_group.ignore = true;
         return;
       }
     }
   }
-  if (rec->opdesc && !keyword_given(k, kKwOpdesc)) report_at(pmsg::kOpdescMissing, 43, 37);
-  if (rec->java && rec->is_static && !keyword_given(k, kKwStatic)) report_at(pmsg::kJavaStaticInterface, 43, 37);
+  if (rec->opdesc && !keyword_given(k, kKwOpdesc)) report_at(rpgmsg::kOpdescMissing, 43, 37);
+  if (rec->java && rec->is_static && !keyword_given(k, kKwStatic)) report_at(rpgmsg::kJavaStaticInterface, 43, 37);
   // The hidden instance parameter of a Java method matches at once.
   if (rec->java && !rec->is_static && !rec->constructor && !rec->parameters.empty()) {
     rec->parameters[0].pi_field = rec->parameters[0].field;
@@ -708,18 +664,18 @@ void define_interface(std::uint32_t message) {
   const bool described = return_value_described();
   const source_position at = columns(kNameAt, kNameWidth);
   if (described && !rec->return_value) {
-    report_at(pmsg::kReturnNotInPr, kToAt, kReservedAt - kToAt);
+    report_at(rpgmsg::kReturnNotInPr, kToAt, kReservedAt - kToAt);
   } else if (described) {
     dict_entry* value = make_return_value(at);
     check_consistency(rec->return_value, value, at, {}, 0, 0);
   } else if (rec->return_value && scope) {
-    report_at(pmsg::kReturnMissing, kTypeAt, kTypeWidth);
+    report_at(rpgmsg::kReturnMissing, kTypeAt, kTypeWidth);
   }
 }
 
 void define_pi_parameter(std::uint32_t message) {
   clear_line(message);
-  check_columns(pmsg::kParameterColumns);
+  check_columns(rpgmsg::kParameterColumns);
   source_position at{};
   dict_entry* e = declare_definition_name(false, false, "", FIELD_NAME, at);
   line_fields().entry = e;
@@ -735,7 +691,7 @@ void define_pi_parameter(std::uint32_t message) {
   prototype_record* rec = g_group.prototype ? record_of(g_group.prototype) : nullptr;
   if (!rec) return;
   if (g_group.next >= rec->parameters.size()) {
-    report_at(pmsg::kExtraParameter, kNameAt, kNameWidth);
+    report_at(rpgmsg::kExtraParameter, kNameAt, kNameWidth);
     g_group.ignore = true;
     return;
   }
@@ -747,20 +703,20 @@ void define_pi_parameter(std::uint32_t message) {
     int keyword;
     std::uint32_t message;
   };
-  for (const option_check& c : {option_check{kOptValue, kKwValue, pmsg::kValueDiffers},
-                                option_check{kOptConst, kKwConst, pmsg::kConstDiffers},
-                                option_check{kOptNoopt, kKwNoopt, pmsg::kNooptDiffers}}) {
+  for (const option_check& c : {option_check{kOptValue, kKwValue, rpgmsg::kValueDiffers},
+                                option_check{kOptConst, kKwConst, rpgmsg::kConstDiffers},
+                                option_check{kOptNoopt, kKwNoopt, rpgmsg::kNooptDiffers}}) {
     if ((options & c.bit) == (p.options & c.bit)) continue;
     if (options & c.bit) report_keyword(c.message, c.keyword);
     else report_at(c.message, kNameAt, kNameWidth);
     options = static_cast<std::uint8_t>((options & ~c.bit) | (p.options & c.bit));
   }
   if (p.options & kOptConst) e->field().item_flags |= ITEM_CONST_PARAMETER;
-  if ((options & kOptString) && !(options & (kOptValue | kOptConst))) report_keyword(pmsg::kStringOption, kKwOptions);
+  if ((options & kOptString) && !(options & (kOptValue | kOptConst))) report_keyword(rpgmsg::kStringOption, kKwOptions);
   constexpr std::uint8_t kMustAgree = kOptOmit | kOptNopass | kOptVarsize | kOptString;
   if ((options & kMustAgree) != (p.options & kMustAgree)) {
-    if (k.met[kKwOptions]) report_keyword(pmsg::kOptionsDiffer, kKwOptions);
-    else report_at(pmsg::kOptionsDiffer, kNameAt, kNameWidth);
+    if (k.met[kKwOptions]) report_keyword(rpgmsg::kOptionsDiffer, kKwOptions);
+    else report_at(rpgmsg::kOptionsDiffer, kNameAt, kNameWidth);
   }
   check_consistency(p.field, e, at, {}, 1, 0);
 }
@@ -769,7 +725,7 @@ void close_interface() {
   if (!g_group.ignore && g_group.prototype) {
     if (prototype_record* rec = record_of(g_group.prototype); rec && g_group.next < rec->parameters.size()) {
       const source_position& at = g_group.interface_at;
-      issue_message(pmsg::kMissingParameters, at.column, at.length, at.statement, 0, nullptr);
+      issue_message(rpgmsg::kMissingParameters, at.column, at.length, at.statement, 0, nullptr);
     }
   }
   g_group = group_state{};

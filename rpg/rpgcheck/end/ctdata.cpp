@@ -24,18 +24,6 @@ namespace rpgcheck {
 
 namespace {
 
-namespace cmsg {
-constexpr std::uint32_t kDataAfterLast = 2428;      // RNF8039
-constexpr std::uint32_t kRecordAfterFull = 2430;    // RNF8041
-constexpr std::uint32_t kTooFewEntries = 2431;      // RNF8042
-constexpr std::uint32_t kSequenceAtRunTime = 2458;  // RNF8072
-constexpr std::uint32_t kAlreadyLoaded = 2466;      // RNF8263
-constexpr std::uint32_t kBadName = 2467;            // RNF8264
-constexpr std::uint32_t kNoSuchArray = 2468;        // RNF8265
-constexpr std::uint32_t kShiftCharacters = 2469;    // RNF8266
-constexpr std::uint32_t kNotCompileTime = 2479;     // RNF8274
-}  // namespace cmsg
-
 constexpr int kWorkingRecord = 200;
 constexpr int kNameColumn = 9;  // column 10
 constexpr std::size_t kMaxName = 71;
@@ -145,7 +133,7 @@ int take_graphic_chars(const char* source, int position, char* target, int lengt
     const unsigned char b1 = static_cast<unsigned char>(source[position + copied + 1]);
     if (is_shift_in(b0)) return copied;
     if (is_shift_out(b0) || is_shift_out(b1) || is_shift_in(b1)) {
-      mark(cmsg::kShiftCharacters, position, 2 * length);
+      mark(rpgmsg::kShiftCharacters, position, 2 * length);
       return taken;
     }
     target[copied] = static_cast<char>(b0);
@@ -157,20 +145,20 @@ int take_graphic_chars(const char* source, int position, char* target, int lengt
 // One graphic entry in its own shift characters; the bytes taken.
 int take_bracketed_graphic(const char* source, int position, char* target, int length) {
   const int field = 2 * length + 2;
-  if (!is_shift_out(static_cast<unsigned char>(source[position]))) mark(cmsg::kShiftCharacters, position, field);
+  if (!is_shift_out(static_cast<unsigned char>(source[position]))) mark(rpgmsg::kShiftCharacters, position, field);
   for (int copied = 0; copied < 2 * length; copied += 2) {
     const unsigned char b0 = static_cast<unsigned char>(source[position + 1 + copied]);
     const unsigned char b1 = static_cast<unsigned char>(source[position + 2 + copied]);
     if (is_shift_in(b0)) return copied + 2;
     if (is_shift_out(b0) || is_shift_out(b1) || is_shift_in(b1)) {
-      mark(cmsg::kShiftCharacters, position, field);
+      mark(rpgmsg::kShiftCharacters, position, field);
       return field;
     }
     target[copied] = static_cast<char>(b0);
     target[copied + 1] = static_cast<char>(b1);
   }
   if (!is_shift_in(static_cast<unsigned char>(source[position + 1 + 2 * length])))
-    mark(cmsg::kShiftCharacters, position, field);
+    mark(rpgmsg::kShiftCharacters, position, field);
   return field;
 }
 
@@ -186,7 +174,7 @@ void split_graphic_run(ctdata_load& l) {
   const ct_list_item& it = *l.item;
   const std::vector<char> src = padded_line(l.record.size());
   if (!is_shift_out(static_cast<unsigned char>(src[0]))) {
-    mark(cmsg::kShiftCharacters, 0, 1);
+    mark(rpgmsg::kShiftCharacters, 0, 1);
     return;
   }
   int position = 1, offset = 0;
@@ -216,12 +204,12 @@ void split_graphic_run(ctdata_load& l) {
     ++index;
   }
   if (!is_shift_in(static_cast<unsigned char>(src[position]))) {
-    mark(cmsg::kShiftCharacters, position, 1);
+    mark(rpgmsg::kShiftCharacters, position, 1);
     return;
   }
   if (!stopped) return;
   if (last_taken == 0 && count == 0) {
-    mark(cmsg::kShiftCharacters, position, 1);
+    mark(rpgmsg::kShiftCharacters, position, 1);
     return;
   }
   // The entry cut by the shift-in counts; the rest of the layout is blank.
@@ -237,7 +225,7 @@ void split_graphic_run(ctdata_load& l) {
   }
   for (long i = 1; i <= blanks && position + i < static_cast<long>(src.size()); ++i) {
     if (src[static_cast<std::size_t>(position + i)] != ' ') {
-      mark(cmsg::kShiftCharacters, static_cast<int>(position + i), 1);
+      mark(rpgmsg::kShiftCharacters, static_cast<int>(position + i), 1);
       return;
     }
   }
@@ -260,11 +248,11 @@ void split_graphic_mixed(ctdata_load& l, bool main_graphic) {
         const int taken =
             take_bracketed_graphic(src.data(), position, l.record.data() + offset, static_cast<int>(a.length));
         if (taken == 2) {
-          mark(cmsg::kShiftCharacters, position, field);
+          mark(rpgmsg::kShiftCharacters, position, field);
         } else if (taken < field) {
           for (int i = position + taken; i < position + field; ++i) {
             if (src[static_cast<std::size_t>(i)] != ' ') {
-              mark(cmsg::kShiftCharacters, i, 1);
+              mark(rpgmsg::kShiftCharacters, i, 1);
               break;
             }
           }
@@ -374,7 +362,7 @@ std::uint32_t load_ctdata_record(ctdata_load& l) {
     const std::vector<char> src = padded_line(static_cast<std::size_t>(std::max<long>(start + width, kWorkingRecord)));
     for (long i = start; i < start + width; ++i) {
       if (src[static_cast<std::size_t>(i)] != ' ') {
-        mark(cmsg::kDataAfterLast, static_cast<int>(start), static_cast<int>(width));
+        mark(rpgmsg::kDataAfterLast, static_cast<int>(start), static_cast<int>(width));
         break;
       }
     }
@@ -387,7 +375,7 @@ std::uint32_t load_ctdata_record(ctdata_load& l) {
 bool sequence_unknown(const ct_array& a) {
   if (a.sequence == 0 || a.data_class != CLASS_CHARACTER || a.indicator) return false;
   if (!(compile_options().altseq_src || compile_options().altseq_ext) || !sort_sequence_unresolved()) return false;
-  mark(cmsg::kSequenceAtRunTime, 0, 0, a.name.c_str());
+  mark(rpgmsg::kArraySequenceAtRunTime, 0, 0, a.name.c_str());
   return true;
 }
 
@@ -413,7 +401,7 @@ void load_ctdata_array(ct_list_item& it) {
   while (ctdata_record_is_data()) {
     l.data_seen = true;
     if (l.all_filled && !l.full_given) {
-      mark(cmsg::kRecordAfterFull, 0, 0);
+      mark(rpgmsg::kRecordAfterFull, 0, 0);
       l.full_given = true;
     }
     load_ctdata_record(l);
@@ -424,9 +412,9 @@ void load_ctdata_array(ct_list_item& it) {
     while (l.index < l.elements) load_ctdata_record(l);
   }
   if (l.data_seen) {
-    if (!l.all_filled && l.elements > 0) mark(cmsg::kTooFewEntries, 0, 0);
+    if (!l.all_filled && l.elements > 0) mark(rpgmsg::kTooFewEntries, 0, 0);
   } else {
-    issue_message(cmsg::kTooFewEntries, 0, 0, it.array.entry ? it.array.entry->def_stmt : current_statement_number(), 0,
+    issue_message(rpgmsg::kTooFewEntries, 0, 0, it.array.entry ? it.array.entry->def_stmt : current_statement_number(), 0,
                   nullptr);
   }
 }
@@ -445,7 +433,7 @@ void begin_named_section() {
     name += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
   const int length = static_cast<int>(name.size());
   if (name.empty() || !is_valid_name(name.data(), name.size(), false)) {
-    mark(cmsg::kBadName, kNameColumn, std::max(length, 1));
+    mark(rpgmsg::kBadName, kNameColumn, std::max(length, 1));
     return;
   }
   ct_list_item* match = nullptr;
@@ -455,18 +443,18 @@ void begin_named_section() {
       break;
     }
   if (!match) {
-    mark(cmsg::kNoSuchArray, kNameColumn, length);
+    mark(rpgmsg::kNoSuchArray, kNameColumn, length);
     return;
   }
   add_section_reference(*match);
   if (match->loaded) {
     s.repeated_data = true;
-    mark(cmsg::kAlreadyLoaded, 0, 0);
+    mark(rpgmsg::kAlreadyLoaded, 0, 0);
     return;
   }
   if (match->kind != 2) {
     list_ctdata_heading(match->array, match->has_alternating ? &match->alternating : nullptr);
-    mark(cmsg::kNotCompileTime, 0, 0);
+    mark(rpgmsg::kNotCompileTime, 0, 0);
     return;
   }
   load_ctdata_array(*match);
@@ -483,12 +471,12 @@ void begin_unnamed_section() {
         load_ctdata_array(it);
         it.loaded = true;
       } else {
-        mark(cmsg::kNotCompileTime, 0, 0);
+        mark(rpgmsg::kNotCompileTime, 0, 0);
       }
       return;
     }
     next_record();
-    mark(kMsgNoArrayLeft, 0, 0);
+    mark(rpgmsg::kNoArrayLeft, 0, 0);
     skip_to_next_section();
     if (!state().end_of_file) {
       list_error_markers();

@@ -15,9 +15,6 @@
 
 namespace rpgcheck {
 
-// Compile-time data left over after the last array that takes it.
-constexpr std::uint32_t kMsgNoArrayLeft = 2433;  // RNF8044
-
 // ---- Section reader -----------------------------------------------------
 
 // Reads every section that follows the last statement and makes the final

@@ -25,21 +25,6 @@ namespace rpgcheck {
 
 namespace {
 
-namespace emsg {
-constexpr std::uint32_t kOutOfSequence = 2429;     // RNF8040
-constexpr std::uint32_t kBadNumeric = 2434;        // RNF8045
-constexpr std::uint32_t kAltseqOrder = 2460;       // RNF8073
-constexpr std::uint32_t kShiftStructure = 2470;    // RNF8267
-constexpr std::uint32_t kBadDate = 2474;           // RNF8271
-constexpr std::uint32_t kBadTime = 2476;           // RNF8272
-constexpr std::uint32_t kBadTimestamp = 2478;      // RNF8273
-constexpr std::uint32_t kNegativeUnsigned = 2480;  // RNF8275
-constexpr std::uint32_t kIntegerRange = 2481;      // RNF8276
-constexpr std::uint32_t kBadFloat = 2482;          // RNF8277
-constexpr std::uint32_t kBadIndicator = 2483;      // RNF8278
-constexpr std::uint32_t kUcs2CharForm = 2485;      // RNF8280
-}  // namespace emsg
-
 // A negative zoned digit: the letter at the digit's place.
 constexpr char kNegativeLetters[] = "}JKLMNOPQR";
 constexpr int kEntryLimit = 200;
@@ -147,13 +132,13 @@ int check_float_entry(const ct_array& array, const char* text, int offset, int w
     bool fits_single = false;
     const int valid = check_float_literal(entry.substr(start, i - start), &fits_single, nullptr);
     if (!valid || (array.bytes == 4 && !fits_single)) {
-      mark(emsg::kBadFloat, offset, static_cast<int>(i - start));
+      mark(rpgmsg::kCtdataBadFloat, offset, static_cast<int>(i - start));
       return 1;
     }
   }
   for (std::size_t j = i; j < entry.size(); ++j) {
     if (entry[j] != ' ') {
-      mark(emsg::kBadFloat, offset + static_cast<int>(j), width - static_cast<int>(j));
+      mark(rpgmsg::kCtdataBadFloat, offset + static_cast<int>(j), width - static_cast<int>(j));
       return 1;
     }
   }
@@ -165,24 +150,24 @@ int check_numeric_entry(char* text, int offset, int width, const ct_array& array
   if (!is_data() || width <= 0) return 0;
   if (array.extfmt == 'L' || array.extfmt == 'R') {
     if (width < 2) {
-      mark(emsg::kBadNumeric, offset, width);
+      mark(rpgmsg::kBadNumeric, offset, width);
       return 1;
     }
     if (array.extfmt == 'L') {
       if (text[0] != '+' && text[0] != '-') {
-        mark(emsg::kBadNumeric, offset, width);
+        mark(rpgmsg::kBadNumeric, offset, width);
         return 1;
       }
       const char sign = text[0];
       std::memmove(text, text + 1, static_cast<std::size_t>(width - 1));
       text[width - 1] = sign;
     } else if (text[width - 1] != '+' && text[width - 1] != '-') {
-      mark(emsg::kBadNumeric, offset, width);
+      mark(rpgmsg::kBadNumeric, offset, width);
       return 1;
     }
     char& last = text[width - 2];
     if (!is_digit(last)) {
-      mark(emsg::kBadNumeric, offset, width);
+      mark(rpgmsg::kBadNumeric, offset, width);
       return 1;
     }
     if (text[width - 1] == '-') last = kNegativeLetters[last - '0'];
@@ -196,22 +181,22 @@ int check_numeric_entry(char* text, int offset, int width, const ct_array& array
   if (letter >= 0) {
     negative = true;
     if (array.intfmt == FMT_UNSIGNED) {
-      mark(emsg::kNegativeUnsigned, offset, width);
+      mark(rpgmsg::kNegativeUnsigned, offset, width);
       last = static_cast<char>('0' + letter);
       negative = false;
     }
   } else if (static_cast<unsigned char>(last) < 0x30 || static_cast<unsigned char>(last) > 0x3F) {
-    mark(emsg::kBadNumeric, offset, width);
+    mark(rpgmsg::kBadNumeric, offset, width);
     return 1;
   }
   for (int i = 0; i < width - 1; ++i) {
     if (!is_digit(text[i])) {
-      mark(emsg::kBadNumeric, offset, width);
+      mark(rpgmsg::kBadNumeric, offset, width);
       return 1;
     }
   }
   if (!is_digit(last) && negative_digit(last) < 0) {
-    mark(emsg::kBadNumeric, offset, width);
+    mark(rpgmsg::kBadNumeric, offset, width);
     return 1;
   }
   if (array.intfmt == FMT_UNSIGNED || array.intfmt == FMT_INTEGER) {
@@ -222,7 +207,7 @@ int check_numeric_entry(char* text, int offset, int width, const ct_array& array
       if (d >= 0) digits.back() = static_cast<char>('0' + d);
       const char* limit = array.intfmt == FMT_UNSIGNED ? l.unsigned_max : negative ? l.signed_min : l.signed_max;
       if (compare_digits(digits, limit) > 0) {
-        mark(emsg::kIntegerRange, offset, width);
+        mark(rpgmsg::kIntegerRange, offset, width);
         for (int i = 0; i < width - 1; ++i) text[i] = '0';
       }
       break;
@@ -239,14 +224,14 @@ int check_char_entry(const char* text, int offset, int width) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (is_shift_out(c)) {
       if (inside) {
-        mark(emsg::kShiftStructure, offset, width);
+        mark(rpgmsg::kShiftStructure, offset, width);
         return 0;
       }
       inside = true;
       bytes = 0;
     } else if (is_shift_in(c)) {
       if (!inside || bytes == 0 || bytes % 2 != 0) {
-        mark(emsg::kShiftStructure, offset, width);
+        mark(rpgmsg::kShiftStructure, offset, width);
         return 0;
       }
       inside = false;
@@ -254,14 +239,14 @@ int check_char_entry(const char* text, int offset, int width) {
       ++bytes;
     }
   }
-  if (inside) mark(emsg::kShiftStructure, offset, width);
+  if (inside) mark(rpgmsg::kShiftStructure, offset, width);
   return 0;
 }
 
 int check_indicator_entry(const char* text, int offset) {
   if (!is_data()) return 0;
   if (text[0] == '0' || text[0] == '1') return 0;
-  mark(emsg::kBadIndicator, offset, 1);
+  mark(rpgmsg::kBadIndicator, offset, 1);
   return 1;
 }
 
@@ -270,7 +255,7 @@ int check_datetime_entry(const char* text, int offset, int width, const ct_array
   const std::string entry(text, static_cast<std::size_t>(width));
   if (check_datetime_text(entry, array.data_class, array.date_format, array.separator, width) == 1) return 0;
   if (array.data_class == CLASS_TIMESTAMP) {
-    mark(emsg::kBadTimestamp, offset, width);
+    mark(rpgmsg::kCtdataBadTimestamp, offset, width);
     return 1;
   }
   unsigned char separator = array.separator;
@@ -280,7 +265,7 @@ int check_datetime_entry(const char* text, int offset, int width, const ct_array
   }
   const std::string format = date_format_text(array.date_format, separator);
   const char* values[] = {array.name.c_str(), format.c_str()};
-  mark(array.data_class == CLASS_DATE ? emsg::kBadDate : emsg::kBadTime, offset, width, 2, values);
+  mark(array.data_class == CLASS_DATE ? rpgmsg::kCtdataBadDate : rpgmsg::kCtdataBadTime, offset, width, 2, values);
   return 1;
 }
 
@@ -290,7 +275,7 @@ int check_ucs2_entry(const char* text, int offset, int width, const ct_array& ar
   int length = width;
   while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) --length;
   if (length > 0) check_char_entry(text, offset, length);
-  if (!take_ucs2_note()) mark(emsg::kUcs2CharForm, 0, 0);
+  if (!take_ucs2_note()) mark(rpgmsg::kUcs2CharForm, 0, 0);
   return 0;
 }
 
@@ -321,7 +306,7 @@ int host_order_compare(const char* a, const char* b, int n) {
 int altseq_compare(const char* a, const char* b, int n) {
   std::string ha, hb;
   if (!to_host(a, n, ha) || !to_host(b, n, hb)) {
-    mark(msg::kHostUnreachable, 0, 0);
+    mark(rpgmsg::kHostUnreachable, 0, 0);
     list_error_markers();
     leave_run(kFatalHostMissing);
   }
@@ -349,7 +334,7 @@ int float_text_compare(const char* a, const char* b, int n) {
 void check_entry_sequence(const char* text, int offset, int width, const char* previous, const ct_array& array) {
   if (!is_data() || array.sequence == 0) return;
   const bool ascending = array.sequence == 1;
-  std::uint32_t message = emsg::kOutOfSequence;
+  std::uint32_t message = rpgmsg::kOutOfSequence;
   bool out = false;
   if (array.data_class == CLASS_NUMERIC && array.intfmt == FMT_FLOAT) {
     const int r = float_text_compare(text, previous, width);
@@ -372,7 +357,7 @@ void check_entry_sequence(const char* text, int offset, int width, const char* p
              (compile_options().altseq_src || compile_options().altseq_ext)) {
     const int r = altseq_compare(text, previous, width);
     out = ascending ? r < 0 : r > 0;
-    message = emsg::kAltseqOrder;
+    message = rpgmsg::kAltseqOrder;
   } else if (array.data_class == CLASS_GRAPHIC) {
     const int r = std::memcmp(text, previous, static_cast<std::size_t>(width));
     out = ascending ? r < 0 : r > 0;

@@ -28,7 +28,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgInternal = 75;  // RNF0099
 constexpr int kBuiltinAddr = 3, kBuiltinPaddr = 4;  // %ADDR, %PADDR
 constexpr char kNegativeLetters[] = "}JKLMNOPQR";
 
@@ -429,7 +428,7 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
       const int builtin = value->type == BUILTIN_CALL ? entry_code(value) : -1;
       if (builtin != (pointer ? kBuiltinAddr : kBuiltinPaddr)) {
         const char* code = pointer ? "HOW-BP1" : "HOW-PP1";
-        issue_message(kMsgInternal, 0, 0, current_statement_number(), 1, &code);
+        issue_message(rpgmsg::kInternalError, 0, 0, current_statement_number(), 1, &code);
         break;
       }
       pointer_value(sub, value, pointer, v);

@@ -95,12 +95,12 @@ void check_data_area_fields() {
     const std::string name = name_of(field);
     if (field->field().data_class != CLASS_CHARACTER) {
       const char* value = name.c_str();
-      issue_message(endmsg::kDataAreaNotCharacter, field->def_col, field->def_len, field->def_stmt, 1, &value);
+      issue_message(rpgmsg::kDataAreaNotCharacter, field->def_col, field->def_len, field->def_stmt, 1, &value);
       field->field().item_flags = static_cast<std::uint8_t>(field->field().item_flags & ~ITEM_DATA_AREA);
     } else if (field->field().length > limit) {
       const std::string length = std::to_string(field->field().length);
       const char* values[2] = {length.c_str(), name.c_str()};
-      issue_message(endmsg::kDataAreaTooLong, field->def_col, field->def_len, field->def_stmt, 2, values);
+      issue_message(rpgmsg::kDataAreaTooLong, field->def_col, field->def_len, field->def_stmt, 2, values);
       field->field().length = limit;
     }
   }
@@ -123,18 +123,18 @@ bool data_area_field(dict_entry* e) {
 std::uint32_t entry_parameter_refusal(dict_entry* field) {
   const def_info* info = find_info(field);
   const std::uint32_t marks = info != nullptr ? info->marks : 0;
-  if (field->field().owner != nullptr || is_compile_time_array(field)) return opcheckmsg::kEntryParmNotAllowed;
-  if (field->field().basing_pointer != nullptr) return endmsg::kEntryParmBased;
-  if (marks & MARK_EXPORTED) return endmsg::kEntryParmExported;
-  if (marks & MARK_IMPORTED) return endmsg::kEntryParmImported;
-  if (marks & MARK_INZ) return endmsg::kEntryParmInitialised;
-  if (data_area_field(field)) return endmsg::kEntryParmDataArea;
+  if (field->field().owner != nullptr || is_compile_time_array(field)) return rpgmsg::kEntryParmNotAllowed;
+  if (field->field().basing_pointer != nullptr) return rpgmsg::kEntryParmBased;
+  if (marks & MARK_EXPORTED) return rpgmsg::kEntryParmExported;
+  if (marks & MARK_IMPORTED) return rpgmsg::kEntryParmImported;
+  if (marks & MARK_INZ) return rpgmsg::kEntryParmInitialised;
+  if (data_area_field(field)) return rpgmsg::kEntryParmDataArea;
   if (field->field().shape == SHAPE_AGGREGATE && info != nullptr) {
-    if (info->ds_marks & (DS_FILE_INFO | DS_PROGRAM_STATUS)) return opcheckmsg::kEntryParmNotAllowed;
+    if (info->ds_marks & (DS_FILE_INFO | DS_PROGRAM_STATUS)) return rpgmsg::kEntryParmNotAllowed;
     for (dict_entry* sub = info->first_sub; sub != nullptr;) {
       const def_info* si = find_info(sub);
       if (is_compile_time_array(sub) || (si != nullptr && (si->marks & MARK_INZ)) || data_area_field(sub))
-        return opcheckmsg::kEntryParmNotAllowed;
+        return rpgmsg::kEntryParmNotAllowed;
       sub = si != nullptr ? si->next_sub : nullptr;
     }
   }
@@ -155,12 +155,12 @@ void check_parm_record(const parm_record& p, bool entry_list) {
     dict_entry* f = resolve_alias_entry(factor);
     if (f == nullptr || !defined(f)) continue;
     const std::uint32_t a = type_class_mask(f), b = type_class_mask(result);
-    if (a != 0 && b != 0 && (a & b) == 0) parm_message(endmsg::kParmFactorType, p);
+    if (a != 0 && b != 0 && (a & b) == 0) parm_message(rpgmsg::kParmFactorType, p);
     else check_ccsid_match(f, result, p.statement);
   }
   if (result->type != FIELD_NAME) return;
   if ((result->namelen > 0 && result->name[0] == '*') || result->field().shape == SHAPE_TABLE) {
-    parm_message(endmsg::kParmNotField, p);
+    parm_message(rpgmsg::kParmNotField, p);
     return;
   }
   if (!entry_list) return;
@@ -297,9 +297,9 @@ void check_array_records() {
     const std::string name = name_of(array);
     const char* value = name.c_str();
     if (size > kRecordLength)
-      issue_message(endmsg::kElementTooLong, array->def_col, array->def_len, array->def_stmt, 1, &value);
+      issue_message(rpgmsg::kElementTooLong, array->def_col, array->def_len, array->def_stmt, 1, &value);
     else if (size * std::max<std::uint32_t>(facts.perrcd, 1) > kRecordLength)
-      issue_message(endmsg::kRecordTooShort, array->def_col, array->def_len, array->def_stmt, 1, &value);
+      issue_message(rpgmsg::kRecordTooShort, array->def_col, array->def_len, array->def_stmt, 1, &value);
   }
 }
 
@@ -317,7 +317,7 @@ void check_basing_loop(dict_entry* field) {
     }
     const std::string name = name_of(field);
     const char* value = name.c_str();
-    issue_message(endmsg::kBasingLoop, field->def_col, field->def_len, field->def_stmt, 1, &value);
+    issue_message(rpgmsg::kBasingLoop, field->def_col, field->def_len, field->def_stmt, 1, &value);
     field->field().basing_pointer = nullptr;
     return;
   }
@@ -370,17 +370,17 @@ void check_file_entry(dict_entry* file) {
   const std::uint32_t limit = special ? 99999 : 32766;
   if (f.record_length > limit) {
     const std::string length = std::to_string(f.record_length), most = std::to_string(limit);
-    file_message_at(endmsg::kRecordTooLong, file, &most, &length);
+    file_message_at(rpgmsg::kRecordTooLong, file, &most, &length);
     reported_files().insert(file);
   }
   check_limits_file(file);
   if (f.prtctl != nullptr) {
     if (!defined_data_structure(f.prtctl)) {
-      entry_message_at(endmsg::kPrtctlNotStructure, file, f.prtctl);
+      entry_message_at(rpgmsg::kPrtctlNotStructure, file, f.prtctl);
     } else if (reported_files().count(file) == 0) {
       const bool compat = (d.flags & kFlagPrtctlCompat) != 0;
       if (structure_length(f.prtctl) < (compat ? 9u : 15u)) {
-        file_message_at(compat ? endmsg::kPrtctlCompatShort : endmsg::kPrtctlShort, file);
+        file_message_at(compat ? rpgmsg::kPrtctlCompatShort : rpgmsg::kPrtctlShort, file);
         reported_files().insert(file);
       }
     }
@@ -390,7 +390,7 @@ void check_file_entry(dict_entry* file) {
     if (info != nullptr && (info->ds_marks & DS_INDICATOR) == 0 && (info->marks & MARK_INDICATOR_DS) == 0) {
       d.indds = nullptr;
     } else if (info == nullptr) {
-      entry_message_at(endmsg::kInddsNotStructure, file, d.indds);
+      entry_message_at(rpgmsg::kInddsNotStructure, file, d.indds);
     }
   }
   // Relative record numbers: of every subfile of a described display
@@ -400,10 +400,10 @@ void check_file_entry(dict_entry* file) {
   } else if (d.recno != nullptr) {
     check_rrn_field(file, d.recno);
   }
-  if (d.infds != nullptr && !defined_data_structure(d.infds)) entry_message_at(endmsg::kInfdsNotStructure, file, d.infds);
+  if (d.infds != nullptr && !defined_data_structure(d.infds)) entry_message_at(rpgmsg::kInfdsNotStructure, file, d.infds);
   check_device_keywords(file);
   if (d.infsr != nullptr && !(d.infsr->type == SUBROUTINE_NAME && defined(d.infsr)))
-    entry_message_at(endmsg::kInfsrNotSubroutine, file, d.infsr);
+    entry_message_at(rpgmsg::kInfsrNotSubroutine, file, d.infsr);
   check_shared_keywords(file);
   check_file_notes(file);
 }
@@ -416,11 +416,11 @@ void check_files() {
     const std::uint32_t usage = file_operations_used(file);
     // A file the program opens itself must be opened somewhere.
     if (reported_files().count(file) == 0 && (d.flags & kFlagUsropn) != 0 && !used(usage, kOpOpen)) {
-      file_message_at(endmsg::kNeverOpened, file);
+      file_message_at(rpgmsg::kNeverOpened, file);
       reported_files().insert(file);
     }
     if (compile_options().nomain && reported_files().count(file) == 0 && !used(usage, kUsedClose))
-      file_message_at(endmsg::kNeverClosed, file);
+      file_message_at(rpgmsg::kNeverClosed, file);
     check_unused_file(file, usage);
     set_file_access_class(file, usage);
     if (reported_files().count(file) != 0) continue;
@@ -432,7 +432,7 @@ void check_files() {
     if ((f.device != kDeviceDisk && f.device != kDeviceSeq) || d.recno != nullptr || !one_format || !kind) continue;
     const bool backwards = used(usage, kOpReade) || used(usage, kOpReadp) || used(usage, kOpReadpe);
     if ((d.flags & kFlagBlockGiven) != 0) {
-      if ((d.flags & kFlagBlocking) != 0 && backwards) file_message_at(endmsg::kBlockedReadBack, file);
+      if ((d.flags & kFlagBlocking) != 0 && backwards) file_message_at(rpgmsg::kBlockedReadBack, file);
     } else if (!backwards && !used(usage, kOpSetll) && !used(usage, kOpSetgt) && !used(usage, kOpChain)) {
       d.flags |= kFlagBlocking;
       file_report("RNF7086", 0, 0, f.statement, name_of(file).c_str());

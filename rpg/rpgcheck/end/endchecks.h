@@ -8,31 +8,6 @@
 
 namespace rpgcheck {
 
-namespace endmsg {
-constexpr std::uint32_t kRecordTooLong = 1957;        // RNF7020 (S row 1958: length, limit, file)
-constexpr std::uint32_t kPrtctlNotStructure = 1925;   // RNF7001 (S row 1926)
-constexpr std::uint32_t kInfdsNotStructure = 1927;    // RNF7002 (S row 1928)
-constexpr std::uint32_t kInfsrNotSubroutine = 1933;   // RNF7005 (S row 1934)
-constexpr std::uint32_t kInddsNotStructure = 1937;    // RNF7007 (S row 1938)
-constexpr std::uint32_t kPrtctlCompatShort = 2050;    // RNF7084 (S row 2051)
-constexpr std::uint32_t kPrtctlShort = 2157;          // RNF7308 (S row 2158)
-constexpr std::uint32_t kNeverOpened = 2018;          // RNF7062 (S row 2019)
-constexpr std::uint32_t kNeverClosed = 2284;          // RNF7534 (S row 2285)
-constexpr std::uint32_t kBlockedReadBack = 2062;      // RNF7092 (S row 2063)
-constexpr std::uint32_t kParmFactorType = 2024;       // RNF7067
-constexpr std::uint32_t kParmNotField = 1613;         // RNF5179
-constexpr std::uint32_t kEntryParmBased = 1741;       // RNF5363
-constexpr std::uint32_t kEntryParmImported = 1742;    // RNF5364
-constexpr std::uint32_t kEntryParmExported = 1743;    // RNF5365
-constexpr std::uint32_t kEntryParmInitialised = 1744; // RNF5366
-constexpr std::uint32_t kEntryParmDataArea = 2025;    // RNF7068
-constexpr std::uint32_t kRecordTooShort = 2149;       // RNF7304 (S row 2150)
-constexpr std::uint32_t kElementTooLong = 2151;       // RNF7305 (S row 2152)
-constexpr std::uint32_t kBasingLoop = 2208;           // RNF7435 (S row 2209)
-constexpr std::uint32_t kDataAreaNotCharacter = 969;  // RNF3342 (S row 970)
-constexpr std::uint32_t kDataAreaTooLong = 230;       // RNF0375 (S row 231: length, name)
-}  // namespace endmsg
-
 // MOVEA between the indicator array *IN and another operand: the
 // indicators from the *IN index on (1 without one), as many as the other
 // operand holds (an array from its own index on), are set (into) or read

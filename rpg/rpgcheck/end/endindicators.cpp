@@ -97,7 +97,7 @@ void check_indicators() {
     dict_entry* e = indicator_entry_of(r);
     if ((r.flags & kIndicatorUsed) != 0 && !set) {
       const char* value = name.c_str();
-      issue_message(kMsgNotDefined, r.first_use_column, r.first_use_length, r.first_use, 1, &value);
+      issue_message(rpgmsg::kNotDefined, r.first_use_column, r.first_use_length, r.first_use, 1, &value);
       if (e != nullptr) e->flags2 |= UNDEF_REPORTED;
       continue;
     }

@@ -27,35 +27,6 @@ namespace rpgcheck {
 
 namespace {
 
-namespace smsg {
-constexpr std::uint32_t kCtdataMissing = 2432;      // RNF8043
-constexpr std::uint32_t kAltseqMissing = 2435;      // RNF8047
-constexpr std::uint32_t kNotAltseqRecord = 2436;    // RNF8048
-constexpr std::uint32_t kAltseqColumns = 2437;      // RNF8049
-constexpr std::uint32_t kBadPair = 2438;            // RNF8050
-constexpr std::uint32_t kNoPairs = 2439;            // RNF8051
-constexpr std::uint32_t kFtransMissing = 2440;      // RNF8052
-constexpr std::uint32_t kFileTranslated = 2441;     // RNF8053
-constexpr std::uint32_t kFilesAfterGroups = 2442;   // RNF8054
-constexpr std::uint32_t kFilesColumns = 2443;       // RNF8055
-constexpr std::uint32_t kEquateColumns = 2444;      // RNF8056
-constexpr std::uint32_t kBadFileName = 2445;        // RNF8057
-constexpr std::uint32_t kPairsNoFiles = 2446;       // RNF8058
-constexpr std::uint32_t kNoSuchFile = 2447;         // RNF8059
-constexpr std::uint32_t kFilesNoPairs = 2448;       // RNF8060
-constexpr std::uint32_t kAfterAllFiles = 2449;      // RNF8061
-constexpr std::uint32_t kEquateBlank = 2450;        // RNF8062
-constexpr std::uint32_t kEquateEmptyName = 2451;    // RNF8063
-constexpr std::uint32_t kEquateNoFile = 2452;       // RNF8064
-constexpr std::uint32_t kEquateLongName = 2453;     // RNF8066
-constexpr std::uint32_t kSequenceNotFound = 2456;   // RNF8070
-constexpr std::uint32_t kSequenceAtRunTime = 2457;  // RNF8071
-constexpr std::uint32_t kNotAsked = 2461;           // RNF8257
-constexpr std::uint32_t kMixedForms = 2462;         // RNF8258
-constexpr std::uint32_t kSecondSection = 2463;      // RNF8259
-constexpr std::uint32_t kAllFilesTwice = 2464;      // RNF8261
-}  // namespace smsg
-
 // Results of the host's sort sequence request.
 constexpr int kRsstNoStorage = 13, kRsstUnusable = 481, kRsstUnknownServer = 32751, kRsstBusy = 32753;
 
@@ -179,7 +150,7 @@ int translation_pairs(void (*apply)(const char*)) {
     const int result = check_pair(line + column, column);
     if (result == 1) return applied ? 0 : 1;
     if (result == 2) {
-      mark(smsg::kBadPair, column, 4);
+      mark(rpgmsg::kBadPair, column, 4);
       return applied ? 0 : 2;
     }
     apply(line + column);
@@ -237,12 +208,12 @@ int find_translation_file(int column, int length, const std::string& name) {
   for (dict_entry* f = first_file(); f; f = file_of(f).next_file) {
     if (std::string(f->name, f->namelen) != name) continue;
     if (file_has_tables(f)) {
-      mark(smsg::kFileTranslated, column, length);
+      mark(rpgmsg::kFileTranslated, column, length);
       return 2;
     }
     return 1;
   }
-  mark(smsg::kNoSuchFile, column, length);
+  mark(rpgmsg::kNoSuchFile, column, length);
   return 0;
 }
 
@@ -255,7 +226,7 @@ dict_entry* file_named(const std::string& name) {
 // Checks a file name of a translation record and finds the file.
 int parse_translation_file(int column, int length, const std::string& name) {
   if (name.empty() || name.size() > kFileNameWidth || !is_valid_name(name.data(), name.size(), false)) {
-    mark(smsg::kBadFileName, column, length);
+    mark(rpgmsg::kBadFileName, column, length);
     return 0;
   }
   return find_translation_file(column, length, name);
@@ -276,12 +247,12 @@ bool is_pair_text(const char* text, int length) {
 // The number of files accepted.
 int equate_list() {
   if (!blank_columns(7, 3)) {
-    mark(smsg::kEquateColumns, 7, 3);
+    mark(rpgmsg::kEquateColumns, 7, 3);
     return 0;
   }
   const char* line = state().line;
   if (line[kPairColumn] == ' ') {
-    mark(smsg::kEquateBlank, kPairColumn, 1);
+    mark(rpgmsg::kEquateBlank, kPairColumn, 1);
     return 0;
   }
   int accepted = 0;
@@ -292,9 +263,9 @@ int equate_list() {
     while (stop < end && line[stop] != ',' && line[stop] != ' ') ++stop;
     const int length = stop - column;
     if (length == 0) {
-      if (line[stop] == ',') mark(smsg::kEquateEmptyName, stop, 1);
+      if (line[stop] == ',') mark(rpgmsg::kEquateEmptyName, stop, 1);
     } else if (static_cast<std::size_t>(length) > kFileNameWidth) {
-      mark(smsg::kEquateLongName, column, length);
+      mark(rpgmsg::kEquateLongName, column, length);
     } else {
       const std::string name = upper_columns(column, length);
       if (parse_translation_file(column, length, name) == 1) {
@@ -305,7 +276,7 @@ int equate_list() {
     if (stop >= end || line[stop] != ',') break;
     column = stop + 1;
   }
-  if (accepted == 0) mark(smsg::kEquateNoFile, kPairColumn, kPairArea);
+  if (accepted == 0) mark(rpgmsg::kEquateNoFile, kPairColumn, kPairArea);
   return accepted;
 }
 
@@ -322,10 +293,10 @@ void ftrans_section(int ordinal) {
     if (key.compare(0, 6, "*FILES") == 0) {
       bool reported = false;
       if (groups_with_pairs) {
-        mark(smsg::kFilesAfterGroups, 0, 6);
+        mark(rpgmsg::kFilesAfterGroups, 0, 6);
         reported = true;
       } else if (all_files_before) {
-        mark(smsg::kAllFilesTwice, 0, 6);
+        mark(rpgmsg::kAllFilesTwice, 0, 6);
         reported = true;
       }
       if (!reported)
@@ -334,16 +305,16 @@ void ftrans_section(int ordinal) {
       bool applied = false;
       while (!at_end() && !is_header() && upper_columns(0, 6) == "*FILES") {
         if (!blank_columns(6, 4))
-          mark(smsg::kFilesColumns, 6, 4);
+          mark(rpgmsg::kFilesColumns, 6, 4);
         else
           applied = translation_pairs(apply_pair) == 0 || applied;
         next_record();
       }
       const bool in_use = s.input.in_use || s.output.in_use;
-      if (in_use && !applied) mark(smsg::kFilesNoPairs, 0, 0);
+      if (in_use && !applied) mark(rpgmsg::kFilesNoPairs, 0, 0);
       if (applied || !first_file()) all_files_before = true;
     } else if (key.compare(0, 7, "*EQUATE") == 0) {
-      if (all_files_before) mark(smsg::kAfterAllFiles, 0, 7);
+      if (all_files_before) mark(rpgmsg::kAfterAllFiles, 0, 7);
       int files = 0;
       bool pairs = false;
       while (!at_end() && !is_header() && upper_columns(0, 7) == "*EQUATE") {
@@ -351,29 +322,29 @@ void ftrans_section(int ordinal) {
           if (pairs || files) {
             // A new list starts the next group.
             if (pairs && !files)
-              mark(smsg::kPairsNoFiles, 0, 0);
+              mark(rpgmsg::kPairsNoFiles, 0, 0);
             else if (files && !pairs)
-              mark(smsg::kFilesNoPairs, 0, 0);
+              mark(rpgmsg::kFilesNoPairs, 0, 0);
             else
               groups_with_pairs = true;
             pairs = false;
           }
           files = equate_list();
         } else if (!blank_columns(7, 3)) {
-          mark(smsg::kEquateColumns, 7, 3);
+          mark(rpgmsg::kEquateColumns, 7, 3);
         } else if (translation_pairs(apply_pair) == 0) {
           pairs = true;
         }
         next_record();
       }
       if (pairs && !files)
-        mark(smsg::kPairsNoFiles, 0, 0);
+        mark(rpgmsg::kPairsNoFiles, 0, 0);
       else if (files && !pairs)
-        mark(smsg::kFilesNoPairs, 0, 0);
+        mark(rpgmsg::kFilesNoPairs, 0, 0);
       else if (files && pairs)
         groups_with_pairs = true;
     } else {
-      if (all_files_before) mark(smsg::kAfterAllFiles, 0, 10);
+      if (all_files_before) mark(rpgmsg::kAfterAllFiles, 0, 10);
       int length = 10;
       while (length > 0 && state().line[length - 1] == ' ') --length;
       const std::string raw = std::string(state().line, 10);
@@ -384,7 +355,7 @@ void ftrans_section(int ordinal) {
         applied = translation_pairs(apply_pair) == 0 || applied;
         next_record();
       }
-      if ((s.input.in_use || s.output.in_use) && !applied) mark(smsg::kFilesNoPairs, 0, 0);
+      if ((s.input.in_use || s.output.in_use) && !applied) mark(rpgmsg::kFilesNoPairs, 0, 0);
       if (applied) groups_with_pairs = true;
     }
   }
@@ -399,19 +370,19 @@ void altseq_section() {
   next_record();
   while (!at_end() && !is_header()) {
     if (upper_columns(0, 6) != "ALTSEQ") {
-      mark(smsg::kNotAltseqRecord, 0, 6);
+      mark(rpgmsg::kNotAltseqRecord, 0, 6);
     } else {
       records = true;
       if (!blank_columns(6, 4))
-        mark(smsg::kAltseqColumns, 6, 4);
+        mark(rpgmsg::kAltseqColumns, 6, 4);
       else if (blank_columns(kPairColumn, 4))
-        mark(smsg::kNoPairs, kPairColumn, 4);
+        mark(rpgmsg::kNoPairs, kPairColumn, 4);
       else
         translation_pairs(set_altseq_pair);
     }
     next_record();
   }
-  if (!records) mark(smsg::kAltseqMissing, 0, 0);
+  if (!records) mark(rpgmsg::kAltseqMissing, 0, 0);
   list_error_markers();
   if (state().listing) list_altseq_block(s.altseq, true);
 }
@@ -419,8 +390,8 @@ void altseq_section() {
 void check_end_sections() {
   section_state& s = ss();
   const control_options& c = compile_options();
-  if (c.ftrans && !s.ftrans_seen) mark(smsg::kFtransMissing, 0, 0);
-  if (c.altseq_src && !s.altseq_seen) mark(smsg::kAltseqMissing, 0, 0);
+  if (c.ftrans && !s.ftrans_seen) mark(rpgmsg::kFtransMissing, 0, 0);
+  if (c.altseq_src && !s.altseq_seen) mark(rpgmsg::kAltseqMissing, 0, 0);
   std::vector<ct_list_item>& list = ctdata_list();
   for (auto it = list.begin(); it != list.end();) {
     if (it->kind != 2) {
@@ -430,13 +401,13 @@ void check_end_sections() {
     if (!it->loaded) {
       list_error_markers();
       list_ctdata_heading(it->array, it->has_alternating ? &it->alternating : nullptr);
-      issue_message(smsg::kCtdataMissing, 0, 0,
+      issue_message(rpgmsg::kCtdataMissing, 0, 0,
                     it->array.entry ? it->array.entry->def_stmt : current_statement_number(), 0, nullptr);
     }
     ++it;
   }
   if (!at_end()) {
-    mark(kMsgNoArrayLeft, 0, 0);
+    mark(rpgmsg::kNoArrayLeft, 0, 0);
     while (!at_end()) next_record();
   }
   list_error_markers();
@@ -457,7 +428,7 @@ int next_section() {
     if (header_is("** ")) {
       if (first) s.named_form = false;
       if (s.named_form) {
-        mark(smsg::kMixedForms, 0, 3);
+        mark(rpgmsg::kMixedForms, 0, 3);
         continue;
       }
       s.named_header = false;
@@ -473,7 +444,7 @@ int next_section() {
       break;
     }
     if (!s.named_form) {
-      mark(smsg::kMixedForms, 0, 3);
+      mark(rpgmsg::kMixedForms, 0, 3);
       continue;
     }
     s.named_header = true;
@@ -482,7 +453,7 @@ int next_section() {
         s.ftrans_taken = true;
         return kFtransSection;
       }
-      mark(smsg::kSecondSection, 0, 9);
+      mark(rpgmsg::kSecondSection, 0, 9);
       continue;
     }
     if (header_is("**ALTSEQ ") && c.altseq_src) {
@@ -490,11 +461,11 @@ int next_section() {
         s.altseq_taken = true;
         return kAltseqSection;
       }
-      mark(smsg::kSecondSection, 0, 9);
+      mark(rpgmsg::kSecondSection, 0, 9);
       continue;
     }
     if (header_is("**CTDATA ") && !ctdata_list().empty()) return kCtdataSection;
-    mark(smsg::kNotAsked, 0, 19);
+    mark(rpgmsg::kNotAsked, 0, 19);
   }
   check_end_sections();
   return kNoSection;
@@ -549,7 +520,7 @@ void retrieve_sort_sequence() {
   if (seq_jobrun || (lang_jobrun && language_dependent(srtseq))) {
     s.unresolved = true;
     list_sort_sequence_block(shown);
-    mark(smsg::kSequenceAtRunTime, 0, 0);
+    mark(rpgmsg::kSortSequenceAtRunTime, 0, 0);
     return;
   }
   if (srtseq == "*HEX") {
@@ -585,7 +556,7 @@ void retrieve_sort_sequence() {
   if (rc == 0) shown.language_value = answer.language_value;
   list_sort_sequence_block(shown);
   if (s.unresolved) {
-    mark(smsg::kSequenceAtRunTime, 0, 0);
+    mark(rpgmsg::kSortSequenceAtRunTime, 0, 0);
     return;
   }
   if (rc == 0) {
@@ -596,14 +567,14 @@ void retrieve_sort_sequence() {
   }
   compile_options().altseq_ext = false;
   if (rc == kRsstUnusable || (rc >= kRsstUnknownServer && rc <= kRsstBusy)) {
-    mark(smsg::kSequenceNotFound, 0, 0);
+    mark(rpgmsg::kSequenceNotFound, 0, 0);
   } else if (rc == kRsstNoStorage) {
-    mark(kMsgOutOfMemory, 0, 0);
+    mark(rpgmsg::kOutOfMemory, 0, 0);
     list_error_markers();
     leave_run(kFatalExhausted);
   } else {
     const char* value[] = {"DATA-01"};
-    issue_message(msg::kInternalError, 0, 0, current_statement_number(), 1, value);
+    issue_message(rpgmsg::kInternalError, 0, 0, current_statement_number(), 1, value);
     list_error_markers();
     leave_run(kFatalInternal);
   }

@@ -84,7 +84,7 @@ bool report_undefined_entry(dict_entry* e) {
   if (sql_area_name(name) || described_field(name)) return false;
   name.assign(e->name, e->namelen);
   const char* values[] = {name.c_str()};
-  issue_message(kMsgNotDefined, e->ref_col, e->ref_len, e->ref_stmt, 1, values);
+  issue_message(rpgmsg::kNotDefined, e->ref_col, e->ref_len, e->ref_stmt, 1, values);
   e->flags2 |= UNDEF_REPORTED;
   return true;
 }

@@ -259,7 +259,7 @@ format_key* convert_format_keys(format_field_node* fields, const std::vector<fie
 }
 
 void end_run_on_host_status(int status) {
-  issue_message(status == kHostLinkMissing ? msg::kHostUnreachable : msg::kHostFailure, 0, 0, current_statement_number(), 0,
+  issue_message(status == kHostLinkMissing ? rpgmsg::kHostUnreachable : rpgmsg::kHostFailure, 0, 0, current_statement_number(), 0,
                 nullptr);
   list_error_markers();
   leave_run(kFatalHostMissing);

@@ -33,95 +33,6 @@ namespace rpgcheck {
 
 namespace {
 
-// Record lines and AND/OR lines.
-constexpr std::uint32_t kMsgNoCurrentFile = 1345;         // RNF4001
-constexpr std::uint32_t kMsgNotInputFile = 1346;          // RNF4005
-constexpr std::uint32_t kMsgLookAheadSequence = 1347;     // RNF4006
-constexpr std::uint32_t kMsgSequenceOrder = 1348;         // RNF4007
-constexpr std::uint32_t kMsgSequenceInvalid = 1349;       // RNF4008
-constexpr std::uint32_t kMsgAfterCatchAll = 1350;         // RNF4009
-constexpr std::uint32_t kMsgAndOrLookAhead = 1351;        // RNF4010
-constexpr std::uint32_t kMsgLookAheadEntries = 1353;      // RNF4012
-constexpr std::uint32_t kMsgNotBlank = 1354;              // RNF4013
-constexpr std::uint32_t kMsgOptionInvalid = 1355;         // RNF4014
-constexpr std::uint32_t kMsgAndIndicator = 1356;          // RNF4015
-constexpr std::uint32_t kMsgLookAheadNumber = 1357;       // RNF4016
-constexpr std::uint32_t kMsgSecondLookAhead = 1360;       // RNF4019
-constexpr std::uint32_t kMsgRecordIndicator = 1361;       // RNF4020
-constexpr std::uint32_t kMsgNeverSelected = 1362;         // RNF4023
-constexpr std::uint32_t kMsgPositionBeyond = 1363;        // RNF4024
-constexpr std::uint32_t kMsgPartSelector = 1364;          // RNF4026
-constexpr std::uint32_t kMsgNotColumn = 1365;             // RNF4027
-constexpr std::uint32_t kMsgPositionInvalid = 1366;       // RNF4029
-constexpr std::uint32_t kMsgFileType = 1403;              // RNF4071
-constexpr std::uint32_t kMsgNumberInvalid = 1404;         // RNF4073
-constexpr std::uint32_t kMsgLookAheadDesignation = 1405;  // RNF4074
-constexpr std::uint32_t kMsgExternalLookAhead = 1408;     // RNF4080
-constexpr std::uint32_t kMsgAlphaAfterNumeric = 1416;     // RNF4101
-constexpr std::uint32_t kMsgOrColumn18 = 1417;            // RNF4103
-constexpr std::uint32_t kMsgNumericDesignation = 1422;    // RNF4116
-constexpr std::uint32_t kMsgExternalFile = 1424;          // RNF4118
-constexpr std::uint32_t kMsgOptionNoSequence = 1470;      // RNF4278
-constexpr std::uint32_t kMsgFileAgain = 1471;             // RNF4282
-constexpr std::uint32_t kMsgEntryColumn6 = 1475;          // RNF4290
-constexpr std::uint32_t kMsgEntryColumn7 = 1476;          // RNF4291
-constexpr std::uint32_t kMsgEntryColumn8 = 1477;          // RNF4292
-constexpr std::uint32_t kMsgDesignation = 1484;           // RNF4301
-// Field lines.
-constexpr std::uint32_t kMsgFromInvalid = 1369;            // RNF4034
-constexpr std::uint32_t kMsgToInvalid = 1370;              // RNF4035
-constexpr std::uint32_t kMsgToBeyond = 1371;               // RNF4036
-constexpr std::uint32_t kMsgDecimalsInvalid = 1377;        // RNF4045
-constexpr std::uint32_t kMsgFormatInvalid = 1379;          // RNF4047
-constexpr std::uint32_t kMsgNameMissing = 1381;            // RNF4050
-constexpr std::uint32_t kMsgLevelLengthDiffers = 1386;     // RNF4054
-constexpr std::uint32_t kMsgMatchMissing = 1388;           // RNF4055
-constexpr std::uint32_t kMsgKeyTooLong = 1390;             // RNF4056
-constexpr std::uint32_t kMsgMatchLength = 1391;            // RNF4057
-constexpr std::uint32_t kMsgMatchNotFirst = 1392;          // RNF4058
-constexpr std::uint32_t kMsgLevelDesignation = 1393;       // RNF4059
-constexpr std::uint32_t kMsgFrrInvalid = 1394;             // RNF4060
-constexpr std::uint32_t kMsgFieldIndicator = 1396;         // RNF4062
-constexpr std::uint32_t kMsgFrrWithLevels = 1397;          // RNF4063
-constexpr std::uint32_t kMsgMatchWord = 1398;              // RNF4064
-constexpr std::uint32_t kMsgLevelWord = 1399;              // RNF4065
-constexpr std::uint32_t kMsgLookAheadLevels = 1400;        // RNF4066
-constexpr std::uint32_t kMsgLevelFormat = 1401;            // RNF4067
-constexpr std::uint32_t kMsgUcs2Odd = 1402;                // RNF4068
-constexpr std::uint32_t kMsgTableField = 1409;             // RNF4091
-constexpr std::uint32_t kMsgFieldNotAllowed = 1410;        // RNF4092
-constexpr std::uint32_t kMsgLookAheadNoField = 1412;       // RNF4094
-constexpr std::uint32_t kMsgLevelAfterFrr = 1414;          // RNF4097
-constexpr std::uint32_t kMsgLookAheadTwice = 1415;         // RNF4098
-constexpr std::uint32_t kMsgMatchTwice = 1419;             // RNF4107
-constexpr std::uint32_t kMsgLookAheadName = 1426;          // RNF4124
-constexpr std::uint32_t kMsgIndexInvalid = 1427;           // RNF4127
-constexpr std::uint32_t kMsgFromBeyond = 1428;             // RNF4132
-constexpr std::uint32_t kMsgFrrNotRecord = 1429;           // RNF4135
-constexpr std::uint32_t kMsgMatchAfterFrr = 1430;          // RNF4136
-constexpr std::uint32_t kMsgArrayNoIndex = 1431;           // RNF4138
-constexpr std::uint32_t kMsgDateFormat = 1434;             // RNF4196
-constexpr std::uint32_t kMsgDateSeparator = 1435;          // RNF4197
-constexpr std::uint32_t kMsgTimeFormat = 1436;             // RNF4198
-constexpr std::uint32_t kMsgTimeSeparator = 1437;          // RNF4199
-constexpr std::uint32_t kMsgAttributesNotBlank = 1438;     // RNF4200
-constexpr std::uint32_t kMsgDateIndicators = 1439;         // RNF4201
-constexpr std::uint32_t kMsgDateLength = 1441;             // RNF4202
-constexpr std::uint32_t kMsgTimeLength = 1444;             // RNF4203
-constexpr std::uint32_t kMsgTimestampLength = 1447;        // RNF4204
-constexpr std::uint32_t kMsgDecimalsNotNumeric = 1465;     // RNF4269
-constexpr std::uint32_t kMsgFrrGroupAgain = 1467;          // RNF4271
-constexpr std::uint32_t kMsgNotField = 1472;               // RNF4287
-constexpr std::uint32_t kMsgToBelowFrom = 1480;            // RNF4296
-constexpr std::uint32_t kMsgLiteralName = 1481;            // RNF4297
-constexpr std::uint32_t kMsgGraphicOdd = 1482;             // RNF4298
-constexpr std::uint32_t kMsgIntegerDecimals = 1483;        // RNF4299
-constexpr std::uint32_t kMsgGraphicMismatch = 1488;        // RNF4308
-constexpr std::uint32_t kMsgFloatDecimals = 1489;          // RNF4309
-constexpr std::uint32_t kMsgVarInvalid = 1491;             // RNF4311
-constexpr std::uint32_t kMsgExternalFieldUnusable = 1490;  // RNF4310
-// Level classes that disagree: the field is the kind and the earlier is
-// not, and the reverse (control levels, then matching fields).
 constexpr std::uint32_t kLevelClassMessages[3][2] = {{1457, 1458}, {1459, 1460}, {1461, 1462}};
 constexpr std::uint32_t kMatchClassMessages[3][2] = {{1449, 1451}, {1453, 1454}, {1455, 1456}};
 
@@ -269,7 +180,7 @@ void report(std::uint32_t message, int at, int width) {
 }
 
 void report_blank(int at, int width) {
-  if (!blank(at, width)) report(kMsgNotBlank, at, width);
+  if (!blank(at, width)) report(rpgmsg::kNotBlank, at, width);
 }
 
 // A positive whole number in the columns: 1, 2 for blank, 3 when it is no
@@ -376,7 +287,7 @@ void end_level_group() {
         if (s.levels[l].length != s.level_first_length[l]) {
           const std::string name = "L" + std::to_string(l);
           const char* values[] = {name.c_str()};
-          issue_message(kMsgLevelLengthDiffers, 0, 0, s.record_statement, 1, values);
+          issue_message(rpgmsg::kLevelLengthDiffers, 0, 0, s.record_statement, 1, values);
         }
       } else {
         s.level_first_length[l] = s.levels[l].length;
@@ -399,7 +310,7 @@ void end_match_group() {
         if (s.last_match_frr != 0 && s.matches[l].given_outside) continue;
         const std::string name = "M" + std::to_string(l);
         const char* values[] = {name.c_str()};
-        issue_message(kMsgMatchMissing, 0, 0, s.record_statement, 1, values);
+        issue_message(rpgmsg::kMatchMissing, 0, 0, s.record_statement, 1, values);
       }
     }
   }
@@ -429,29 +340,29 @@ void reset_input_record_state() {
 int check_record_id_entry(id_entry& entry, int at) {
   entry = id_entry{};
   long long position = 0;
-  const int result = parse_position_number(at, 5, kMsgPositionInvalid, position);
+  const int result = parse_position_number(at, 5, rpgmsg::kPositionInvalid, position);
   if (result == 1) {
     if (position > static_cast<long long>(g().file.record_length)) {
-      report(kMsgPositionBeyond, at, 5);
+      report(rpgmsg::kPositionBeyond, at, 5);
       position = 1;
     }
     entry.position = static_cast<std::uint32_t>(position);
     int index = 0;
     if (find_word_in_table(at + 5, 1, " N", 2, 1, 0, index) != 1)
-      report(kMsgNotColumn, at + 5, 1);
+      report(rpgmsg::kInputNotColumn, at + 5, 1);
     else if (index == 1)
       entry.flags |= 0x01;
     if (find_word_in_table(at + 6, 1, "CZD", 3, 1, 0, index) != 1)
-      report(kMsgPartSelector, at + 6, 1);
+      report(rpgmsg::kPartSelector, at + 6, 1);
     else
       entry.flags = static_cast<std::uint8_t>(entry.flags | (index << 1));
     entry.character = static_cast<std::uint8_t>(line_char(at + 7));
     return 1;
   }
   if (result == 2) {
-    if (!blank(at + 5, 1)) report(kMsgEntryColumn6, at + 5, 1);
-    if (!blank(at + 6, 1)) report(kMsgEntryColumn7, at + 6, 1);
-    if (!blank(at + 7, 1)) report(kMsgEntryColumn8, at + 7, 1);
+    if (!blank(at + 5, 1)) report(rpgmsg::kEntryColumn6, at + 5, 1);
+    if (!blank(at + 6, 1)) report(rpgmsg::kEntryColumn7, at + 6, 1);
+    if (!blank(at + 7, 1)) report(rpgmsg::kEntryColumn8, at + 7, 1);
   }
   return 0;
 }
@@ -479,35 +390,35 @@ void check_input_record(dict_entry* file, int kind, std::uint16_t error_mark) {
   s.error_mark = error_mark;
   const bool look_ahead = line_char(20) == '*' && line_char(21) == '*';
   if (kind == 1 && (!s.has_file || s.file.entry != file)) {
-    if (marks_of(file).input_records) report(kMsgFileAgain, 6, 10);
+    if (marks_of(file).input_records) report(rpgmsg::kFileAgain, 6, 10);
     s.catch_all = false;
     become_current_file(view_of(file));
   } else if (s.catch_all && !look_ahead) {
-    report(kMsgNeverSelected, 20, 2);
+    report(rpgmsg::kNeverSelected, 20, 2);
   }
   reset_input_record_state();
   s.catch_all = false;
 
   if (kind == 1) {
     if ((file->flags & DEFINED) == 0) {
-      report(kMsgNotInputFile, 6, 10);
+      report(rpgmsg::kNotInputFile, 6, 10);
       become_current_file(file_view{});
     } else {
       if (s.file.type != kFileInput && s.file.type != kFileUpdate && s.file.type != kFileCombined)
-        report(kMsgFileType, 16, 1);
+        report(rpgmsg::kFileType, 16, 1);
       if (s.file.designation < kDesignationPrimary || s.file.designation > kDesignationFullProcedural)
-        report(kMsgDesignation, 17, 1);
-      if (s.file.external) report(kMsgExternalFile, 6, 10);
+        report(rpgmsg::kDesignation, 17, 1);
+      if (s.file.external) report(rpgmsg::kInputExternalFile, 6, 10);
     }
   } else if (kind == 2) {
     if (!s.has_file) {
-      report(kMsgNoCurrentFile, 6, 10);
+      report(rpgmsg::kNoCurrentFile, 6, 10);
       become_current_file(file_view{});
     } else if (s.file.external) {
-      report(kMsgNotInputFile, 6, 10);
+      report(rpgmsg::kNotInputFile, 6, 10);
     }
   } else {
-    report(kMsgNotInputFile, 6, 10);
+    report(rpgmsg::kNotInputFile, 6, 10);
     if (!s.has_file) become_current_file(file_view{});
   }
   if (s.file.entry != nullptr) marks_of(s.file.entry).input_records = true;
@@ -517,44 +428,44 @@ void check_input_record(dict_entry* file, int kind, std::uint16_t error_mark) {
   const char a = upper_at(16), b = upper_at(17);
   bool numeric = false;
   if (std::isalpha(static_cast<unsigned char>(a)) && std::isalpha(static_cast<unsigned char>(b))) {
-    if (s.numeric_sequence_used && !look_ahead) report(kMsgAlphaAfterNumeric, 16, 2);
+    if (s.numeric_sequence_used && !look_ahead) report(rpgmsg::kAlphaAfterNumeric, 16, 2);
   } else if (std::isdigit(static_cast<unsigned char>(a)) && std::isdigit(static_cast<unsigned char>(b)) &&
              !(a == '0' && b == '0')) {
     numeric = true;
     if (s.file.designation != kDesignationPrimary && s.file.designation != kDesignationSecondary)
-      report(kMsgNumericDesignation, 16, 2);
+      report(rpgmsg::kNumericDesignation, 16, 2);
     long long number = 0;
     if (parse_column_number(16, 2, 0, number) != 1) {
-      report(kMsgSequenceOrder, 16, 2);
+      report(rpgmsg::kSequenceOrder, 16, 2);
       number = 1;
     } else if (number < s.highest_sequence) {
-      report(kMsgSequenceOrder, 16, 2);
+      report(rpgmsg::kSequenceOrder, 16, 2);
     }
     s.highest_sequence = std::max(s.highest_sequence, static_cast<int>(number));
     s.sequence = static_cast<int>(number);
     s.numeric_sequence_used = true;
     if (s.file.entry != nullptr) marks_of(s.file.entry).sequence_table = true;
   } else {
-    report(kMsgSequenceInvalid, 16, 2);
+    report(rpgmsg::kSequenceInvalid, 16, 2);
   }
 
   // Number (column 19).
   int number = 0;
   const bool number_known = find_word_in_table(18, 1, " 1N", 3, 1, 0, number) == 1;
   if (!number_known || (numeric ? number == 0 : number != 0)) {
-    report(kMsgNumberInvalid, 18, 1);
+    report(rpgmsg::kNumberInvalid, 18, 1);
     number = numeric ? 2 : 0;
   }
   // Option (column 20).
   int option = 0;
   if (find_word_in_table(19, 1, " OUSI", 5, 1, 0, option) != 1) {
-    report(numeric ? kMsgOptionInvalid : kMsgOptionNoSequence, 19, 1);
+    report(numeric ? rpgmsg::kOptionInvalid : rpgmsg::kOptionNoSequence, 19, 1);
     option = numeric ? 1 : 0;
   } else if (option >= 2) {
-    report(kMsgOptionInvalid, 19, 1);
+    report(rpgmsg::kOptionInvalid, 19, 1);
     option = 1;
   } else if (option == 1 && !numeric) {
-    report(kMsgOptionNoSequence, 19, 1);
+    report(rpgmsg::kOptionNoSequence, 19, 1);
   }
   if (numeric) {
     s.record_flags = static_cast<std::uint8_t>(number | (option << 2));
@@ -569,11 +480,11 @@ void check_input_record(dict_entry* file, int kind, std::uint16_t error_mark) {
   if (look_ahead) {
     s.record_flags |= 0x20;
     if (s.file.designation != kDesignationPrimary && s.file.designation != kDesignationSecondary) {
-      report(kMsgLookAheadDesignation, 20, 2);
+      report(rpgmsg::kLookAheadDesignation, 20, 2);
     } else if (s.file.entry != nullptr) {
       file_marks& m = marks_of(s.file.entry);
       if (m.look_ahead)
-        report(kMsgSecondLookAhead, 20, 2);
+        report(rpgmsg::kSecondLookAhead, 20, 2);
       else
         m.look_ahead = true;
     }
@@ -584,24 +495,24 @@ void check_input_record(dict_entry* file, int kind, std::uint16_t error_mark) {
       s.indicator = indicator;
       record_indicator_of_record(indicator, 20);
     } else if (result != 2) {
-      report(kMsgRecordIndicator, 20, 2);
+      report(rpgmsg::kRecordIndicator, 20, 2);
       s.record_flags |= 0x40;
     }
   }
 
   if (check_record_id_entries(s.ids) != 0) s.record_flags |= 0x10;
   if (look_ahead && (s.record_flags & 0x10)) {
-    report(kMsgLookAheadEntries, 22, 24);
+    report(rpgmsg::kLookAheadEntries, 22, 24);
     for (auto& e : s.ids) e.flags |= 0x08;
   }
   report_blank(46, 34);
   if (look_ahead) {
     if (numeric) {
-      report(kMsgLookAheadSequence, 16, 2);
+      report(rpgmsg::kLookAheadSequence, 16, 2);
       s.sequence = 0;
     }
     if ((s.record_flags & 0x0F) != 0) {
-      report(kMsgLookAheadNumber, 18, 2);
+      report(rpgmsg::kLookAheadNumber, 18, 2);
       s.record_flags &= 0xF0;
     }
   }
@@ -622,15 +533,15 @@ void external_record(dict_entry* format, dict_entry* file, int kind, std::uint16
   if (kind == 1 && file != nullptr) {
     const file_member& f = file_of(file);
     if (f.type != kFileInput && f.type != kFileUpdate && f.type != kFileCombined)
-      report(kMsgNotInputFile, 6, 10);
+      report(rpgmsg::kNotInputFile, 6, 10);
     else if (f.designation < kDesignationPrimary || f.designation > kDesignationFullProcedural)
-      report(kMsgDesignation, 6, 10);
+      report(rpgmsg::kDesignation, 6, 10);
     marks_of(file).input_records = true;
   } else {
-    report(kMsgNotInputFile, 6, 10);
+    report(rpgmsg::kNotInputFile, 6, 10);
   }
   if (line_char(20) == '*' && line_char(21) == '*') {
-    report(kMsgExternalLookAhead, 20, 2);
+    report(rpgmsg::kExternalLookAhead, 20, 2);
   } else {
     int indicator = 0;
     const int result = parse_indicator_at(20, indicator);
@@ -638,7 +549,7 @@ void external_record(dict_entry* format, dict_entry* file, int kind, std::uint16
       s.indicator = indicator;
       record_indicator_of_record(indicator, 20);
     } else if (result != 2) {
-      report(kMsgRecordIndicator, 20, 2);
+      report(rpgmsg::kRecordIndicator, 20, 2);
       s.record_flags |= 0x40;
     }
   }
@@ -657,23 +568,23 @@ void check_input_external_record(dict_entry* format, int kind, std::uint16_t err
 void check_input_and_or() {
   input_state& s = g();
   s.error_mark = 0;
-  if (s.catch_all) report(kMsgAfterCatchAll, 15, 3);
+  if (s.catch_all) report(rpgmsg::kAfterCatchAll, 15, 3);
   const std::string word = upper_text(15, 3);
   const bool is_and = word == "AND";
-  if (!is_and && !blank(17, 1)) report(kMsgOrColumn18, 17, 1);
+  if (!is_and && !blank(17, 1)) report(rpgmsg::kOrColumn18, 17, 1);
   std::uint8_t r[kInputAndOrSummarySize] = {};
   r[20] = is_and ? 1 : 2;
   int indicator = 0;
   const int result = parse_indicator_at(20, indicator);
   if (result == 3) {
-    report(kMsgRecordIndicator, 20, 2);
+    report(rpgmsg::kRecordIndicator, 20, 2);
   } else if (result == 1) {
     r[24] = static_cast<std::uint8_t>(indicator);
     s.indicator = indicator;
     if (is_and) {
-      report(kMsgAndIndicator, 20, 2);
+      report(rpgmsg::kAndIndicator, 20, 2);
     } else if ((input_indicator_classes(indicator) & kClassRecordId) == 0) {
-      report(kMsgRecordIndicator, 20, 2);
+      report(rpgmsg::kRecordIndicator, 20, 2);
     } else {
       record_indicator_of_record(indicator, 20);
     }
@@ -688,7 +599,7 @@ void check_input_and_or() {
   report_blank(6, 9);
   report_blank(18, 2);
   report_blank(46, 34);
-  if (s.record_flags & 0x20) report(kMsgAndOrLookAhead, 15, 3);
+  if (s.record_flags & 0x20) report(rpgmsg::kAndOrLookAhead, 15, 3);
   summary_prologue(r, kInputAndOrLine);
   put_ids(r + 28, ids);
   emit_intermediate_record(r, sizeof r, kRecordInputSummary);
@@ -726,7 +637,7 @@ std::uint32_t class_conflict(int now, int earlier, const std::uint32_t (&message
     if (now == kinds[i] && earlier != kinds[i]) return messages[i][0];
     if (earlier == kinds[i] && now != kinds[i]) return messages[i][1];
   }
-  if ((now == CLASS_GRAPHIC) != (earlier == CLASS_GRAPHIC)) return kMsgGraphicMismatch;
+  if ((now == CLASS_GRAPHIC) != (earlier == CLASS_GRAPHIC)) return rpgmsg::kGraphicMismatch;
   return 0;
 }
 
@@ -787,27 +698,27 @@ void check_input_field(int internal_length, const external_input_field* external
   long long from = 0, to = 0;
   int result = parse_position_number(36, 5, 0, from);
   if (result == 1 && from > static_cast<long long>(record_length)) {
-    report(kMsgFromBeyond, 36, 5);
+    report(rpgmsg::kFromBeyond, 36, 5);
     location_wrong = true;
   } else if (result != 1) {
-    report(kMsgFromInvalid, 36, 5);
+    report(rpgmsg::kFromInvalid, 36, 5);
     from = 1;
   }
   result = parse_position_number(41, 5, 0, to);
   if (result == 1 && to < from) {
-    report(kMsgToBelowFrom, 41, 5);
+    report(rpgmsg::kInputToBelowFrom, 41, 5);
     to = from;
     location_wrong = true;
   } else if (result == 1 && to > static_cast<long long>(record_length)) {
-    report(kMsgToBeyond, 41, 5);
+    report(rpgmsg::kToBeyond, 41, 5);
     to = from;
     location_wrong = to_reported = true;
   } else if (result != 1) {
-    report(kMsgToInvalid, 41, 5);
+    report(rpgmsg::kToInvalid, 41, 5);
     to = from;
   }
   long long decimals = 0;
-  const bool decimals_given = parse_column_number(46, 2, kMsgDecimalsInvalid, decimals) == 1;
+  const bool decimals_given = parse_column_number(46, 2, rpgmsg::kDecimalsInvalid, decimals) == 1;
   if (decimals_given) r[44] |= 0x10;
   if (internal_length >= 0) r[44] |= 0x20;
 
@@ -815,31 +726,31 @@ void check_input_field(int internal_length, const external_input_field* external
   int data_class = 0, format = 0;
   const char letter = upper_at(35);
   if (data_type_letter_class(letter, &data_class, &format) != 1) {
-    report(kMsgFormatInvalid, 35, 1);
+    report(rpgmsg::kFormatInvalid, 35, 1);
     data_class = CLASS_CHARACTER;
     format = FMT_ZONED;
   } else if (letter == 'N' && look_ahead) {
-    report(kMsgFormatInvalid, 35, 1);
+    report(rpgmsg::kFormatInvalid, 35, 1);
     data_class = CLASS_CHARACTER;
     format = FMT_ZONED;
   }
   if (data_class == 0) data_class = decimals_given ? CLASS_NUMERIC : CLASS_CHARACTER;
   if (decimals_given) {
     if (data_class == CLASS_NUMERIC && (format == FMT_INTEGER || format == FMT_UNSIGNED) && decimals > 0) {
-      report(kMsgIntegerDecimals, 46, 2);
+      report(rpgmsg::kInputIntegerDecimals, 46, 2);
       decimals = 0;
     } else if (data_class == CLASS_NUMERIC && format == FMT_FLOAT) {
-      report(kMsgFloatDecimals, 46, 2);
+      report(rpgmsg::kFloatDecimals, 46, 2);
       decimals = 0;
     } else if (data_class != CLASS_NUMERIC) {
-      report(kMsgDecimalsNotNumeric, 46, 2);
+      report(rpgmsg::kDecimalsNotNumeric, 46, 2);
       decimals = 0;
     }
   }
   std::int32_t ccsid = 0;
   if ((data_class == CLASS_GRAPHIC || data_class == CLASS_UCS2) && !location_wrong) {
     if ((to - from + 1) % 2 != 0) {
-      report(data_class == CLASS_GRAPHIC ? kMsgGraphicOdd : kMsgUcs2Odd, 36, 10);
+      report(data_class == CLASS_GRAPHIC ? rpgmsg::kGraphicOdd : rpgmsg::kUcs2Odd, 36, 10);
       to = to == from ? to + 1 : to - 1;
     }
     ccsid = data_class == CLASS_GRAPHIC ? default_graphic_ccsid() : default_ucs2_ccsid();
@@ -862,21 +773,21 @@ void check_input_field(int internal_length, const external_input_field* external
         fmt = f && f->timfmt ? f->timfmt : compile_options().time_format;
         sep = f && f->timfmt ? f->timsep : compile_options().time_separator;
       }
-      if (!blank(34, 1)) report(date ? kMsgDateFormat : kMsgTimeFormat, 30, 5);
+      if (!blank(34, 1)) report(date ? rpgmsg::kInputDateFormat : rpgmsg::kInputTimeFormat, 30, 5);
     } else {
       const std::string text = upper_text(30, 5);
       const source_position word_at{current_statement_number(), 30, 4};
       const int word =
-          date ? parse_date_format_field(text.c_str(), 4, date ? kMsgDateFormat : kMsgTimeFormat, word_at,
+          date ? parse_date_format_field(text.c_str(), 4, date ? rpgmsg::kInputDateFormat : rpgmsg::kInputTimeFormat, word_at,
                                          compile_options().date_format, compile_options().date_separator, &fmt, &sep)
-               : parse_time_format_field(text.c_str(), 4, kMsgTimeFormat, word_at, compile_options().time_format,
+               : parse_time_format_field(text.c_str(), 4, rpgmsg::kInputTimeFormat, word_at, compile_options().time_format,
                                          compile_options().time_separator, &fmt, &sep);
       if (word == 3) s.error_mark = 1;
       if (word == 1 && !blank(34, 1)) {
         const source_position sep_at{current_statement_number(), 34, 1};
         const int checked =
-            date ? check_date_separator(fmt, static_cast<unsigned char>(text[4]), kMsgDateSeparator, sep_at, &sep)
-                 : check_time_separator(fmt, static_cast<unsigned char>(text[4]), kMsgTimeSeparator, sep_at, &sep);
+            date ? check_date_separator(fmt, static_cast<unsigned char>(text[4]), rpgmsg::kInputDateSeparator, sep_at, &sep)
+                 : check_time_separator(fmt, static_cast<unsigned char>(text[4]), rpgmsg::kInputTimeSeparator, sep_at, &sep);
         if (checked != 1) s.error_mark = 1;
       }
     }
@@ -885,18 +796,18 @@ void check_input_field(int internal_length, const external_input_field* external
       const std::string length_text = std::to_string(length);
       const std::string format_text = date_format_text(fmt, sep);
       const char* values[] = {length_text.c_str(), format_text.c_str()};
-      issue_message(date ? kMsgDateLength : kMsgTimeLength, 36, 10, current_statement_number(), 2, values);
+      issue_message(date ? rpgmsg::kInputDateLength : rpgmsg::kInputTimeLength, 36, 10, current_statement_number(), 2, values);
       s.error_mark = 1;
       to = from + length - 1;
     }
     format = fmt;
     separator = sep;
   } else if (data_class == CLASS_NUMERIC || data_class == CLASS_TIMESTAMP || letter == 'N' || decimals_given) {
-    if (!blank(30, 5)) report(kMsgAttributesNotBlank, 30, 5);
+    if (!blank(30, 5)) report(rpgmsg::kAttributesNotBlank, 30, 5);
     if (data_class == CLASS_TIMESTAMP && !location_wrong) {
       const int length = timestamp_length(FMT_ISO, 0);
       if ((to - from + 1) % length != 0) {
-        report(kMsgTimestampLength, 36, 10);
+        report(rpgmsg::kInputTimestampLength, 36, 10);
         to = from + length - 1;
       }
     }
@@ -905,10 +816,10 @@ void check_input_field(int internal_length, const external_input_field* external
     if (attributes == "*VAR ")
       format = FMT_VARYING;
     else if (!blank(30, 5))
-      report(kMsgVarInvalid, 30, 5);
+      report(rpgmsg::kVarInvalid, 30, 5);
   }
   if (to > static_cast<long long>(record_length) && !to_reported) {
-    report(kMsgToBeyond, 41, 5);
+    report(rpgmsg::kToBeyond, 41, 5);
     to = record_length;
   }
 
@@ -920,7 +831,7 @@ void check_input_field(int internal_length, const external_input_field* external
   indexed_operand items[2];
   parse_indexed_operands(48, 14, PLACEHOLDER_NAME, 1, colon, items, nullptr, false);
   if (kind == 7) {
-    report(kMsgExternalFieldUnusable, 48, 14);
+    report(rpgmsg::kExternalFieldUnusable, 48, 14);
     refused |= 0x01;
   } else if (items[0].kind == kOperandName && items[0].entry != nullptr) {
     entry = resolve_alias_entry(items[0].entry);
@@ -928,31 +839,31 @@ void check_input_field(int internal_length, const external_input_field* external
     const bool known = (entry->flags & (DEFINED | SIZE_PENDING)) != 0;
     bool error = false;
     if (type == CONSTANT_NAME || (type >= CHAR_LITERAL && type <= FIGURATIVE_CONSTANT)) {
-      report(kMsgLiteralName, 48, 14);
+      report(rpgmsg::kLiteralName, 48, 14);
       error = true;
     } else if (known && type != FIELD_NAME) {
-      report(kMsgNotField, 48, 14);
+      report(rpgmsg::kInputNotField, 48, 14);
       error = true;
     } else if (type == FIELD_NAME && entry->field().shape == SHAPE_TABLE) {
-      report(kMsgTableField, 48, 14);
+      report(rpgmsg::kTableField, 48, 14);
       error = true;
     }
     const bool has_index = items[1].kind == kOperandName;
     if (!error && type == FIELD_NAME) {
       const field_member& f = entry->field();
       if ((f.item_flags & 0x48) != 0) {
-        report(kMsgFieldNotAllowed, 48, 14);
+        report(rpgmsg::kFieldNotAllowed, 48, 14);
         error = true;
       } else if (external != nullptr && f.shape == SHAPE_ARRAY && !has_index) {
-        report(kMsgArrayNoIndex, 48, 14);
+        report(rpgmsg::kArrayNoIndex, 48, 14);
         error = true;
       } else if (look_ahead && (f.item_flags & (ITEM_NAMED_INDICATOR | ITEM_SPECIAL_WORD)) != 0) {
-        report(kMsgLookAheadName, 48, 14);
+        report(rpgmsg::kLookAheadName, 48, 14);
         error = true;
       }
     }
     if (!error && look_ahead && s.look_ahead_entries.count(entry) != 0) {
-      report(kMsgLookAheadTwice, 48, 14);
+      report(rpgmsg::kLookAheadTwice, 48, 14);
       error = true;
     }
     const bool undefined = !(entry->type == FIELD_NAME && (entry->flags & DEFINED) != 0);
@@ -997,7 +908,7 @@ void check_input_field(int internal_length, const external_input_field* external
       long double number = 0;
       if (value != nullptr && value->type == NUMERIC_LITERAL &&
           (!literal_number_value(value, number) || number <= 0 || number != static_cast<long long>(number))) {
-        report(kMsgIndexInvalid, items[1].position, items[1].length);
+        report(rpgmsg::kInputIndexInvalid, items[1].position, items[1].length);
         index_entry = lookup_symbol("1", 1, NUMERIC_LITERAL);
         refused |= 0x02;
       } else if (entry != nullptr && entry->namelen == 3 && std::memcmp(entry->name, "*IN", 3) == 0) {
@@ -1005,7 +916,7 @@ void check_input_field(int internal_length, const external_input_field* external
       }
     }
   } else {
-    if (items[0].kind != kOperandError) report(kMsgNameMissing, 48, 14);
+    if (items[0].kind != kOperandError) report(rpgmsg::kInputNameMissing, 48, 14);
     refused |= 0x01;
   }
   if (refused & 0x01) entry = nullptr;
@@ -1016,7 +927,7 @@ void check_input_field(int internal_length, const external_input_field* external
   int frr = 0;
   level_read level, match;
   if (look_ahead) {
-    if (!blank(62, 18)) report(kMsgLookAheadLevels, 62, 18);
+    if (!blank(62, 18)) report(rpgmsg::kLookAheadLevels, 62, 18);
   } else {
     // Field-record-relation indicator (columns 67-68).
     const bool level_columns = !blank(62, 2);
@@ -1024,22 +935,22 @@ void check_input_field(int internal_length, const external_input_field* external
     bool frr_refused = false;
     const int frr_result = parse_indicator_at(66, frr);
     if (frr_result == 3) {
-      report(kMsgFrrInvalid, 66, 2);
+      report(rpgmsg::kFrrInvalid, 66, 2);
       frr_refused = true;
     } else if (frr_result == 1) {
       const std::uint8_t classes = input_indicator_classes(frr);
       int index = 0;
       if ((classes & (kClassFrr | kClassFrrWithLevels)) == 0) {
-        report(kMsgFrrInvalid, 66, 2);
+        report(rpgmsg::kFrrInvalid, 66, 2);
         frr_refused = true;
       } else if ((level_columns || match_columns) && (classes & kClassFrrWithLevels) == 0) {
-        report(kMsgFrrWithLevels, 66, 2);
+        report(rpgmsg::kFrrWithLevels, 66, 2);
         frr_refused = true;
       } else if (find_frr_indicator(frr, index)) {
         record_indicator& ri = s.indicators[index];
         if (match_columns) {
           if (frr != s.last_match_frr && ri.match_seen) {
-            report(kMsgFrrGroupAgain, 66, 2);
+            report(rpgmsg::kFrrGroupAgain, 66, 2);
             frr_refused = true;
           }
           s.last_match_frr = frr;
@@ -1047,14 +958,14 @@ void check_input_field(int internal_length, const external_input_field* external
         }
         if (level_columns) {
           if (frr != s.last_level_frr && ri.level_seen) {
-            report(kMsgFrrGroupAgain, 66, 2);
+            report(rpgmsg::kFrrGroupAgain, 66, 2);
             frr_refused = true;
           }
           s.last_level_frr = frr;
           ri.level_seen = 1;
         }
       } else if (level_columns || match_columns) {
-        report(kMsgFrrNotRecord, 66, 2);
+        report(rpgmsg::kFrrNotRecord, 66, 2);
         frr_refused = true;
       }
       if (!frr_refused) accept_indicator(frr, 66, XREF_PLAIN);
@@ -1070,7 +981,7 @@ void check_input_field(int internal_length, const external_input_field* external
                                   format == FMT_VARYING || data_class == CLASS_UCS2;
     const bool cycle_file = s.file.designation == kDesignationPrimary || s.file.designation == kDesignationSecondary;
     // Control level (columns 63-64).
-    level = read_level(62, kLevelWords, kMsgLevelWord);
+    level = read_level(62, kLevelWords, rpgmsg::kLevelWord);
     if (level.level > 0) {
       const int l = level.level;
       int number = 0;
@@ -1080,15 +991,15 @@ void check_input_field(int internal_length, const external_input_field* external
       for (int lower = 1; lower < l; ++lower) mark_indicator_set(number - l + lower);
       bool error = false;
       if (!cycle_file) {
-        report(kMsgLevelDesignation, 62, 2);
+        report(rpgmsg::kLevelDesignation, 62, 2);
         error = true;
       }
       if (level_format_bad) {
-        report(kMsgLevelFormat, 62, 2);
+        report(rpgmsg::kLevelFormat, 62, 2);
         error = true;
       }
       if (s.last_level_frr != 0 && frr == 0) {
-        report(kMsgLevelAfterFrr, 62, 2);
+        report(rpgmsg::kLevelAfterFrr, 62, 2);
         error = true;
       }
       if (s.level_first_ended[l]) {
@@ -1099,7 +1010,7 @@ void check_input_field(int internal_length, const external_input_field* external
       } else if (!error) {
         s.control_total += static_cast<std::uint32_t>(length);
         if (s.control_total > kMaxKeyLength) {
-          report(kMsgKeyTooLong, 62, 2);
+          report(rpgmsg::kKeyTooLong, 62, 2);
           error = true;
         }
         s.level_class[l] = data_class;
@@ -1115,42 +1026,42 @@ void check_input_field(int internal_length, const external_input_field* external
       }
     }
     // Matching fields (columns 65-66).
-    match = read_level(64, kMatchWords, kMsgMatchWord);
+    match = read_level(64, kMatchWords, rpgmsg::kMatchWord);
     if (match.level > 0) {
       const int l = match.level;
       bool error = false;
       if (!cycle_file) {
-        report(kMsgLevelDesignation, 64, 2);
+        report(rpgmsg::kLevelDesignation, 64, 2);
         error = true;
       }
       if (level_format_bad) {
-        report(kMsgLevelFormat, 64, 2);
+        report(rpgmsg::kLevelFormat, 64, 2);
         error = true;
       }
       if (s.last_match_frr != 0 && frr == 0) {
-        report(kMsgMatchAfterFrr, 64, 2);
+        report(rpgmsg::kMatchAfterFrr, 64, 2);
         error = true;
       }
       if (s.matches[l].given) {
-        report(kMsgMatchTwice, 64, 2);
+        report(rpgmsg::kMatchTwice, 64, 2);
         error = true;
       }
       if (s.matching_defined) {
         if (s.match_first_length[l] == 0) {
-          report(kMsgMatchNotFirst, 64, 2);
+          report(rpgmsg::kMatchNotFirst, 64, 2);
           error = true;
         } else if (const std::uint32_t m = class_conflict(data_class, s.match_class[l], kMatchClassMessages)) {
           report(m, 64, 2);
           error = true;
         } else if (s.match_first_length[l] != static_cast<std::uint32_t>(length)) {
-          report(kMsgMatchLength, 64, 2);
+          report(rpgmsg::kMatchLength, 64, 2);
           error = true;
         }
       } else {
         std::uint32_t total = static_cast<std::uint32_t>(length);
         for (int m = 1; m <= 9; ++m) total += s.match_first_length[m];
         if (total > kMaxKeyLength) {
-          report(kMsgKeyTooLong, 64, 2);
+          report(rpgmsg::kKeyTooLong, 64, 2);
           error = true;
         }
       }
@@ -1168,7 +1079,7 @@ void check_input_field(int internal_length, const external_input_field* external
     }
     // Field indicators (columns 69-74).
     if (data_class == CLASS_DATE || data_class == CLASS_TIME || data_class == CLASS_TIMESTAMP) {
-      if (!blank(68, 6)) report(kMsgDateIndicators, 68, 6);
+      if (!blank(68, 6)) report(rpgmsg::kDateIndicators, 68, 6);
     } else {
       for (int i = 0; i < 3; ++i) {
         int number = 0;
@@ -1179,7 +1090,7 @@ void check_input_field(int internal_length, const external_input_field* external
           accept_indicator(number, at, XREF_CHANGE);
           r[69 + i] = static_cast<std::uint8_t>(number);
         } else {
-          report(kMsgFieldIndicator, at, 2);
+          report(rpgmsg::kFieldIndicator, at, 2);
           r[67] |= static_cast<std::uint8_t>(0x10 << i);
         }
       }
@@ -1218,7 +1129,7 @@ int check_input_external_field() {
   indexed_operand items[2];
   if (blank(20, 10)) {
     if (blank(48, 14)) {
-      report(kMsgNameMissing, 48, 14);
+      report(rpgmsg::kInputNameMissing, 48, 14);
       usable = 0;
     } else {
       parse_indexed_operands(48, 14, PLACEHOLDER_NAME, 1, colon, items, nullptr, false);
@@ -1228,43 +1139,43 @@ int check_input_external_field() {
         long double number = 0;
         if (value != nullptr && value->type == NUMERIC_LITERAL &&
             (!literal_number_value(value, number) || number <= 0 || number != static_cast<long long>(number)))
-          report(kMsgIndexInvalid, items[1].position, items[1].length);
+          report(rpgmsg::kInputIndexInvalid, items[1].position, items[1].length);
       }
     }
   } else {
     if (line_char(20) == ' ') {
       int lead = 0;
       while (lead < 10 && line_char(20 + lead) == ' ') ++lead;
-      report(kMsgLeadingBlanks, 20, lead);
+      report(rpgmsg::kNotLeftAdjusted, 20, lead);
     }
     if (blank(48, 14)) {
-      report(kMsgNameMissing, 48, 14);
+      report(rpgmsg::kInputNameMissing, 48, 14);
       usable = 0;
     } else {
       parse_indexed_operands(48, 14, PLACEHOLDER_NAME, 1, colon, items, nullptr, false);
       dict_entry* e = items[0].kind == kOperandName ? resolve_alias_entry(items[0].entry) : nullptr;
       if (e == nullptr) {
-        if (items[0].kind != kOperandError) report(kMsgNameMissing, 48, 14);
+        if (items[0].kind != kOperandError) report(rpgmsg::kInputNameMissing, 48, 14);
         usable = 0;
       } else if (e->type == CONSTANT_NAME || (e->type >= CHAR_LITERAL && e->type <= FIGURATIVE_CONSTANT)) {
-        report(kMsgLiteralName, 48, 14);
+        report(rpgmsg::kLiteralName, 48, 14);
         usable = 0;
       } else if (e->type > PLACEHOLDER_NAME) {
-        report(kMsgNotField, 48, 14);
+        report(rpgmsg::kInputNotField, 48, 14);
         usable = 0;
       } else if (e->type == FIELD_NAME && (e->field().item_flags & 0x48) != 0) {
-        report(kMsgFieldNotAllowed, 48, 14);
+        report(rpgmsg::kFieldNotAllowed, 48, 14);
         usable = 0;
       } else if (e->type == FIELD_NAME && e->field().shape == SHAPE_ARRAY && items[1].kind != kOperandName) {
-        report(kMsgArrayNoIndex, 48, 14);
+        report(rpgmsg::kArrayNoIndex, 48, 14);
         usable = 0;
       }
     }
   }
   int index = 0;
   s.external_faults = 0;
-  if (find_word_in_table(62, 2, kLevelWords, 10, 2, kMsgLevelWord, index) == 3) s.external_faults |= 0x01;
-  if (find_word_in_table(64, 2, kMatchWords, 10, 2, kMsgMatchWord, index) == 3) s.external_faults |= 0x02;
+  if (find_word_in_table(62, 2, kLevelWords, 10, 2, rpgmsg::kLevelWord, index) == 3) s.external_faults |= 0x01;
+  if (find_word_in_table(64, 2, kMatchWords, 10, 2, rpgmsg::kMatchWord, index) == 3) s.external_faults |= 0x02;
   for (int i = 0; i < 3; ++i) {
     int number = 0;
     const int at = 68 + 2 * i;
@@ -1273,7 +1184,7 @@ int check_input_external_field() {
     if (found == 1 && (input_indicator_classes(number) & kClassFieldIndicator) != 0) {
       accept_indicator(number, at, XREF_CHANGE);
     } else {
-      report(kMsgFieldIndicator, at, 2);
+      report(rpgmsg::kFieldIndicator, at, 2);
       s.external_faults = static_cast<std::uint8_t>(s.external_faults | (0x04 << i));
     }
   }
@@ -1332,7 +1243,7 @@ void finish_input_specs() {
   end_level_group();
   end_match_group();
   if ((s.record_flags & 0x20) && !s.look_ahead_fields)
-    issue_message(kMsgLookAheadNoField, 0, 0, current_statement_number(), 0, nullptr);
+    issue_message(rpgmsg::kLookAheadNoField, 0, 0, current_statement_number(), 0, nullptr);
   s.open = false;
 }
 

@@ -7,21 +7,12 @@
 #include "rpg/rpgcheck/end/endchecks.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/message/rpgmessages.h"
 
 namespace rpgcheck {
 namespace {
 
-constexpr std::uint32_t kMsgDescriptionsTitle = 638;  // RNT2061
-constexpr std::uint32_t kMsgDescriptionsEnd = 640;    // RNT2062
-constexpr std::uint32_t kMsgTypeWords = 750;          // RNT2216: eighteen 4-character words
-constexpr std::uint32_t kMsgUsageWords = 751;         // RNT2217: five 10-character words
-constexpr std::uint32_t kMsgDescriptionHeading[2] = {883, 884};  // RNT2600, RNT2601
-constexpr std::uint32_t kMsgAllFormats = 886;         // RNT2603
-constexpr std::uint32_t kMsgFormatRenamed = 887;      // RNT2604
-constexpr std::uint32_t kMsgDescriptionMissing = 888; // RNT2605
-// Notes under a generated field line, by data class (RNT4201-RNT4206).
-constexpr std::uint32_t kMsgNoteDate = 1440, kMsgNoteTime = 1443, kMsgNoteTimestamp = 1446,
-                        kMsgNoteCharacter = 1448, kMsgNoteGraphic = 1450, kMsgNoteVaryingGraphic = 1452;
+constexpr std::uint32_t kMsgDescriptionHeading[2] = {rpgmsg::kDescriptionHeading1, rpgmsg::kDescriptionHeading2};
 
 enum type_word : int {
   kWordCharacter = 0, kWordZoned = 1, kWordBinaryLong = 2, kWordBinaryShort = 3, kWordPacked = 4,
@@ -101,7 +92,7 @@ void format_field_columns(int column, const format_field_node& field) {
   // The columns below are those of a line position of 49.
   const int shift = column - 49;
   const int type = type_word_of(field);
-  if (type != kWordNone) put_listing_text(column, word_of(kMsgTypeWords, type, 4));
+  if (type != kWordNone) put_listing_text(column, word_of(rpgmsg::kTypeWords, type, 4));
   switch (field.data_class) {
     case 1: {
       if (field.attributes_unknown) break;
@@ -131,7 +122,7 @@ int list_format_fields(dict_entry* format, bool show_format_line, bool show_exte
     const std::string external = external_format_name(format);
     put_listing_text(12, name);
     if (external != name) {
-      const std::string label = listing_message_text(kMsgFormatRenamed);
+      const std::string label = listing_message_text(rpgmsg::kFormatRenamed);
       put_listing_text(25, label);
       put_listing_text(25 + static_cast<int>(label.size()) + 1, external);
     }
@@ -148,8 +139,8 @@ int list_format_fields(dict_entry* format, bool show_format_line, bool show_exte
     put_listing_text(25, name.substr(0, 11));
     if (show_external_names && external != name) put_listing_text(37, external);
     format_field_columns(49, *f);
-    put_listing_text(63, word_of(kMsgUsageWords, usage_word_of(*f), 10));
-    if (f->key_field && keys_shown) put_listing_text(74, word_of(kMsgUsageWords, kUsageKey, 10));
+    put_listing_text(63, word_of(rpgmsg::kUsageWords, usage_word_of(*f), 10));
+    if (f->key_field && keys_shown) put_listing_text(74, word_of(rpgmsg::kUsageWords, kUsageKey, 10));
     write_listing_line(1);
     ++count;
   }
@@ -166,7 +157,7 @@ void list_external_descriptions() {
     const file_member& f = file_of(file);
     if (!f.external) continue;
     if (!any) {
-      list_text_line(0, kMsgDescriptionsTitle, nullptr);
+      list_text_line(0, rpgmsg::kExternalDescriptionsTitle, nullptr);
       list_text_line(2, kMsgDescriptionHeading[0], nullptr);
       list_text_line(1, kMsgDescriptionHeading[1], nullptr);
       any = true;
@@ -177,18 +168,18 @@ void list_external_descriptions() {
     write_listing_line(2);
     if (f.description_missing || f.formats == nullptr) {
       blank_listing_line();
-      put_listing_text(12, listing_message_text(kMsgDescriptionMissing));
+      put_listing_text(12, listing_message_text(rpgmsg::kDescriptionNotRead));
       write_listing_line(1);
       continue;
     }
     blank_listing_line();
-    put_listing_text(12, listing_message_text(kMsgAllFormats));
+    put_listing_text(12, listing_message_text(rpgmsg::kAllFormats));
     write_listing_line(1);
     for (dict_entry* format = f.formats; format != nullptr; format = format_of(format).next_format) {
       list_format_fields(format, true, true);
     }
   }
-  if (any) list_text_line(2, kMsgDescriptionsEnd, nullptr);
+  if (any) list_text_line(2, rpgmsg::kDescriptionsEnd, nullptr);
 }
 
 void list_generated_field_line(const format_field_node& field, const std::string& name,
@@ -221,14 +212,14 @@ void list_generated_field_line(const format_field_node& field, const std::string
   if (!note) return;
   std::uint32_t message = 0;
   switch (field.data_class) {
-    case 2: message = kMsgNoteCharacter; break;
-    case 3: message = kMsgNoteGraphic; break;
-    case 5: message = kMsgNoteDate; break;
-    case 6: message = kMsgNoteTime; break;
-    case 7: message = kMsgNoteTimestamp; break;
+    case 2: message = rpgmsg::kNoteCharacter; break;
+    case 3: message = rpgmsg::kNoteGraphic; break;
+    case 5: message = rpgmsg::kNoteDate; break;
+    case 6: message = rpgmsg::kNoteTime; break;
+    case 7: message = rpgmsg::kNoteTimestamp; break;
     default: break;
   }
-  if (field.data_class == 3 && field.intfmt == 52) message = kMsgNoteVaryingGraphic;
+  if (field.data_class == 3 && field.intfmt == 52) message = rpgmsg::kNoteVaryingGraphic;
   if (message != 0) list_line_paged(message, 60);
 }
 

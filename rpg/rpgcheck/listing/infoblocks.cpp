@@ -12,32 +12,8 @@
 namespace rpgcheck {
 namespace {
 
-constexpr std::uint32_t kMsgCopyName = 737;          // RNT2203
-constexpr std::uint32_t kMsgCopyMember = 738;        // RNT2204
-constexpr std::uint32_t kMsgCopyChanged = 739;       // RNT2205
-constexpr std::uint32_t kMsgCopyText = 740;          // RNT2206
-constexpr std::uint32_t kMsgDsName = 734;            // RNT2200
-constexpr std::uint32_t kMsgDsFile = 735;            // RNT2201
-constexpr std::uint32_t kMsgDsFormat = 736;          // RNT2202
-constexpr std::uint32_t kMsgDsFormatText = 749;      // RNT2215
-constexpr std::uint32_t kMsgMatchTitle = 746;        // RNT2212
-constexpr std::uint32_t kMsgMatchHeading = 747;      // RNT2213
-constexpr std::uint32_t kMsgAltseqTitle = 854;       // RNT2502
-constexpr std::uint32_t kMsgAltseqCount = 861;       // RNT2509
-constexpr std::uint32_t kMsgSortTitle = 855;         // RNT2503
-constexpr std::uint32_t kMsgSortRule = 856;          // RNT2504
-constexpr std::uint32_t kMsgSortSetting = 857;       // RNT2505
-constexpr std::uint32_t kMsgSortTable = 858;         // RNT2506
-constexpr std::uint32_t kMsgLanguage = 859;          // RNT2507
-constexpr std::uint32_t kMsgLanguageValue = 860;     // RNT2508
-constexpr std::uint32_t kMsgFirstName = 862;         // RNT2510
-constexpr std::uint32_t kMsgSecondName = 863;        // RNT2511
-constexpr std::uint32_t kMsgFirstNameKind2 = 864;    // RNT2512
-constexpr std::uint32_t kMsgSecondNameKind2 = 865;   // RNT2513
-constexpr std::uint32_t kMsgCopyTable = 632;         // RNT2059
-constexpr std::uint32_t kMsgCopyTableEnd = 635;      // RNT2060
-constexpr std::uint32_t kMsgCopyHeadings[2] = {827, 829};         // RNT2403, RNT2404
-constexpr std::uint32_t kMsgCopyHeadingsSrcstmt[2] = {1020, 1021};  // RNT3403, RNT3404
+constexpr std::uint32_t kMsgCopyHeadings[2] = {rpgmsg::kCopyHeadings1, rpgmsg::kCopyHeadings2};
+constexpr std::uint32_t kMsgCopyHeadingsSrcstmt[2] = {rpgmsg::kCopyHeadingsSrcstmt1, rpgmsg::kCopyHeadingsSrcstmt2};
 
 // Frames: '*' at the two edges, hyphens between them on the border lines.
 constexpr int kNarrowRight = 78;
@@ -110,12 +86,12 @@ void list_copy_member_block(const copy_member_info& member) {
   if (!current_listing_options().showcpy || !begin_block()) return;
   block b(kWideRight, member.source_id);
   b.border();
-  b.label_line(kMsgCopyName, member.name_entry);
-  b.label_line(kMsgCopyMember, without_trailing_blanks(member.library) + "/" + without_trailing_blanks(member.file) +
+  b.label_line(rpgmsg::kCopyName, member.name_entry);
+  b.label_line(rpgmsg::kCopyMember, without_trailing_blanks(member.library) + "/" + without_trailing_blanks(member.file) +
                                    "(" + without_trailing_blanks(member.member) + ")");
-  b.label_line(kMsgCopyChanged, member.changed);
+  b.label_line(rpgmsg::kCopyChanged, member.changed);
   const std::string text = without_trailing_blanks(member.text.substr(0, kMaxMemberText));
-  if (!text.empty()) b.label_line(kMsgCopyText, text);
+  if (!text.empty()) b.label_line(rpgmsg::kCopyText, text);
   b.border();
 }
 
@@ -135,14 +111,14 @@ void list_external_ds_block(const std::string& ds_name, const std::string& file,
   if (!current_listing_options().expdds || !begin_block()) return;
   block b(kWideRight, source_id);
   blank_listing_line();
-  put_listing_text(1, listing_message_text(kMsgDsName));
+  put_listing_text(1, listing_message_text(rpgmsg::kDsName));
   put_listing_text(kValueColumn, ds_name);
   write_listing_line(1);
   b.border();
-  b.label_line(kMsgDsFile, file);
-  b.label_line(kMsgDsFormat, format);
+  b.label_line(rpgmsg::kDsFile, file);
+  b.label_line(rpgmsg::kDsFormat, format);
   const std::string text = without_trailing_blanks(format_text.substr(0, kMaxMemberText));
-  if (!text.empty()) b.label_line(kMsgDsFormatText, text);
+  if (!text.empty()) b.label_line(rpgmsg::kDsFormatText, text);
   b.border();
 }
 
@@ -150,9 +126,9 @@ void list_match_fields_block(const match_field (&levels)[9], int source_id) {
   if (!begin_block()) return;
   block b(kWideRight, source_id);
   b.border();
-  b.label_line(kMsgMatchTitle);
+  b.label_line(rpgmsg::kMatchTitle);
   b.start_line();
-  b.put(13, listing_message_text(kMsgMatchHeading));
+  b.put(13, listing_message_text(rpgmsg::kMatchHeading));
   b.write();
   for (int level = 0; level < 9; ++level) {
     if (levels[level].length <= 0) continue;
@@ -170,13 +146,13 @@ void list_match_fields_block(const match_field (&levels)[9], int source_id) {
 
 void list_altseq_block(const unsigned char* table, bool with_title) {
   if (table == nullptr || !begin_block()) return;
-  if (with_title) list_text_line(2, kMsgAltseqTitle, nullptr);
+  if (with_title) list_text_line(2, rpgmsg::kAltseqTitle, nullptr);
   int differing = 0;
   for (unsigned i = 0; i < 256; ++i) differing += table[i] != i ? 1 : 0;
   block b(kNarrowRight, 0);
   b.border();
   b.start_line();
-  b.put(kLabelColumn, listing_message_text(kMsgAltseqCount));
+  b.put(kLabelColumn, listing_message_text(rpgmsg::kAltseqCount));
   b.put(72, std::to_string(differing));
   b.write();
   if (differing > 0) {
@@ -209,16 +185,16 @@ void list_sort_sequence_block(const sort_sequence_listing& shown) {
   const bool job = shown.setting == "*JOB" && !shown.job_table.empty();
   block b(kNarrowRight, 0);
   b.border();
-  b.label_line(kMsgSortTitle);
-  b.label_line(kMsgSortRule);
+  b.label_line(rpgmsg::kSortTitle);
+  b.label_line(rpgmsg::kSortRule);
   b.start_line();
-  b.put(kSettingLabel, listing_message_text(kMsgSortSetting));
+  b.put(kSettingLabel, listing_message_text(rpgmsg::kSortSetting));
   b.put(kValue, job ? shown.job_table : shown.setting);
   b.write();
   const bool named = !shown.setting.empty() && shown.setting[0] != '*';
   if (job || named) {
     b.start_line();
-    b.put(kLabelColumn, listing_message_text(kMsgSortTable));
+    b.put(kLabelColumn, listing_message_text(rpgmsg::kSortTable));
     b.put(kTableName, job ? shown.job_table : shown.setting);
     b.put(kTableLibrary, job ? shown.job_library : shown.library);
     b.write();
@@ -226,13 +202,13 @@ void list_sort_sequence_block(const sort_sequence_listing& shown) {
   const std::string& s = shown.setting;
   if (s == "*JOBRUN" || s == "*JOB" || s == "*LANGIDUNQ" || s == "*LANGIDSHR") {
     b.start_line();
-    b.put(kLabelColumn, listing_message_text(kMsgLanguage));
+    b.put(kLabelColumn, listing_message_text(rpgmsg::kLanguage));
     b.put(kValue, without_trailing_blanks(shown.language));
     b.write();
     const std::string value = without_trailing_blanks(shown.language_value);
     if (!value.empty()) {
       b.start_line();
-      b.put(kLabelColumn, listing_message_text(kMsgLanguageValue));
+      b.put(kLabelColumn, listing_message_text(rpgmsg::kLanguageValue));
       b.put(kValue, value);
       b.write();
     }
@@ -245,11 +221,11 @@ void list_name_pair_block(int kind, const std::string& first, const std::string&
   block b(kNarrowRight, 0);
   b.border();
   b.start_line();
-  b.put(kLabelColumn, listing_message_text(kind == 2 ? kMsgFirstNameKind2 : kMsgFirstName));
+  b.put(kLabelColumn, listing_message_text(kind == 2 ? rpgmsg::kFirstNameKind2 : rpgmsg::kFirstName));
   const std::size_t room = second.empty() ? 52 : 10;
   b.put(25, first.size() > room ? first.substr(0, room - 3) + "..." : first);
   if (!second.empty()) {
-    b.put(38, listing_message_text(kind == 2 ? kMsgSecondNameKind2 : kMsgSecondName));
+    b.put(38, listing_message_text(kind == 2 ? rpgmsg::kSecondNameKind2 : rpgmsg::kSecondName));
     b.put(67, second);
   }
   b.write();
@@ -267,7 +243,7 @@ void list_note_block(std::uint32_t message) {
 void list_copy_member_table() {
   const listing_options& o = current_listing_options();
   if (!o.listing || source_table_count() <= 1) return;
-  list_text_line(3, kMsgCopyTable, nullptr);
+  list_text_line(3, rpgmsg::kCopyTable, nullptr);
   const std::uint32_t* headings = o.srcstmt ? kMsgCopyHeadingsSrcstmt : kMsgCopyHeadings;
   list_text_line(1, headings[0], nullptr);
   list_text_line(1, headings[1], nullptr);
@@ -298,7 +274,7 @@ void list_copy_member_table() {
     }
     write_listing_line(1);
   }
-  list_text_line(2, kMsgCopyTableEnd, nullptr);
+  list_text_line(2, rpgmsg::kCopyTableEnd, nullptr);
 }
 
 }  // namespace rpgcheck

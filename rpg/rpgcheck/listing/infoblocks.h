@@ -54,6 +54,4 @@ void list_note_block(std::uint32_t message);
 // The table of /COPY members (when more than one source was opened).
 void list_copy_member_table();
 
-constexpr std::uint32_t kMsgNoteControlKeywords = 866;  // RNT2514
-
 }  // namespace rpgcheck

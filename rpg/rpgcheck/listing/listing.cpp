@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "rpg/rpgcheck/message/rpgmessages.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/listing/heldlist.h"
 #include "rpg/rpgcheck/message/msgtexts.h"
@@ -13,26 +14,9 @@
 namespace rpgcheck {
 namespace {
 
-// Listing texts by message number.
-constexpr std::uint32_t kMsgXrefConstWord = 56;      // RNT0059
-constexpr std::uint32_t kMsgXrefBlankWord = 57;      // RNT0060
 constexpr std::uint32_t kMsgHeadings[3][2] = {{571, 573}, {575, 577}, {579, 580}};        // RNT2005-RNT2010
 constexpr std::uint32_t kMsgHeadingsSrcstmt[3][2] = {{923, 924}, {925, 926}, {927, 928}}; // RNT3005-RNT3010
-constexpr std::uint32_t kMsgDescriptionTexts[2] = {750, 751};  // RNT2216, RNT2217
-constexpr std::uint32_t kMsgSourceTitle = 614;       // RNT2051
-constexpr std::uint32_t kMsgEndSourceTitle = 619;    // RNT2053
-constexpr std::uint32_t kMsgLaterDiagnostics = 627;  // RNT2057
-constexpr std::uint32_t kMsgExternalTitle = 638;     // RNT2061
-constexpr std::uint32_t kMsgSummaryTitle = 646;      // RNT2065
-constexpr std::uint32_t kMsgSummaryEnd = 649;        // RNT2066
-constexpr std::uint32_t kMsgFinalTitle = 650;        // RNT2067
-constexpr std::uint32_t kMsgFinalEnd = 652;          // RNT2068
-constexpr std::uint32_t kMsgSummaryHeading = 821;    // RNT2400
-constexpr std::uint32_t kMsgFinalHeading = 911;      // RNT2700
-constexpr std::uint32_t kMsgFinalCounts = 912;       // RNT2701-RNT2706
-constexpr std::uint32_t kMsgRecordHeading = 918;     // RNT2710
-constexpr std::uint32_t kMsgRecordCounts = 919;      // RNT2711-RNT2714
-constexpr std::uint32_t kMsgDeferred = 1800;         // RNF5505
+constexpr std::uint32_t kMsgDescriptionTexts[2] = {rpgmsg::kTypeWords, rpgmsg::kUsageWords};
 
 constexpr int kTitleLength = 87;
 constexpr int kPageNumberColumn = 126;  // five characters, right-aligned
@@ -346,10 +330,10 @@ void listing_setup(const std::string& heading_line1, const std::string& title) {
     blank(s.description_texts[i]);
     put(s.description_texts[i], 1, plain_text(kMsgDescriptionTexts[i]));
   }
-  set_marker_characters(plain_text(kMsgMarkerCharacters));
+  set_marker_characters(plain_text(rpgmsg::kMarkerCharacters));
   if (s.options.xref || s.options.ext) {
-    s.xref_words[0] = plain_text(kMsgXrefConstWord).substr(0, 18);
-    s.xref_words[1] = plain_text(kMsgXrefBlankWord).substr(0, 18);
+    s.xref_words[0] = plain_text(rpgmsg::kXrefConstWord).substr(0, 18);
+    s.xref_words[1] = plain_text(rpgmsg::kXrefBlankWord).substr(0, 18);
   }
   set_listing_hooks({&list_error_markers,
                      [](std::uint32_t m, const message_values* v, std::uint32_t line) { list_message(m, v, line, ' '); },
@@ -435,11 +419,11 @@ void list_section_title(std::uint32_t message) {
   if (!wanted()) return;
   listing_state& s = ls();
   int spacing = 2;
-  if (message == kMsgSourceTitle) {
+  if (message == rpgmsg::kSourceTitle) {
     start_listing_page();
-  } else if (message == kMsgEndSourceTitle || message == kMsgExternalTitle) {
+  } else if (message == rpgmsg::kEndSourceTitle || message == rpgmsg::kExternalDescriptionsTitle) {
     spacing = 0;
-  } else if (message == kMsgLaterDiagnostics) {
+  } else if (message == rpgmsg::kLaterDiagnostics) {
     if (!s.later_diagnostics) return;
     s.heading_set = 3;
   }
@@ -452,7 +436,7 @@ void begin_later_diagnostics() {
   s.heading_set = 2;
   s.later_diagnostics = true;
   blank(s.line);
-  put(s.line, 1, plain_text(kMsgLaterDiagnostics));
+  put(s.line, 1, plain_text(rpgmsg::kLaterDiagnostics));
   write_listing_line(0);
 }
 
@@ -499,7 +483,7 @@ void write_source_record(source_record& record, const char* line) {
   set_listed_line(record.statement);
   if (record.deferred_message) {
     record.deferred_message = false;
-    issue_message(kMsgDeferred, 5, 2, record.statement, 0, nullptr);
+    issue_message(rpgmsg::kStatementPosition, 5, 2, record.statement, 0, nullptr);
   }
 }
 
@@ -591,14 +575,14 @@ void list_message(std::uint32_t message, const message_values* values, std::uint
 
 void list_message_summary() {
   if (!wanted()) return;
-  list_text_line(0, kMsgSummaryTitle, nullptr);
-  list_text_line(2, kMsgSummaryHeading, nullptr);
+  list_text_line(0, rpgmsg::kSummaryTitle, nullptr);
+  list_text_line(2, rpgmsg::kSummaryHeading, nullptr);
   for (unsigned b = 0; b < kSummaryBuckets; ++b) {
     for (const summary_node* n = summary_bucket_at(b).first; n != nullptr; n = n->next) {
       list_summary_entry(n->message, n->count);
     }
   }
-  list_text_line(2, kMsgSummaryEnd, nullptr);
+  list_text_line(2, rpgmsg::kSummaryEnd, nullptr);
 }
 
 void list_summary_entry(std::uint32_t message, std::uint32_t count) {
@@ -622,8 +606,8 @@ void list_summary_entry(std::uint32_t message, std::uint32_t count) {
 void list_final_summary() {
   if (!wanted()) return;
   listing_state& s = ls();
-  list_text_line(0, kMsgFinalTitle, nullptr);
-  list_text_line(2, kMsgFinalHeading, nullptr);
+  list_text_line(0, rpgmsg::kFinalTitle, nullptr);
+  list_text_line(2, rpgmsg::kFinalHeading, nullptr);
   list_blank_line(1);
   auto bucket = [](unsigned b) { return static_cast<long long>(summary_bucket_at(b).count); };
   const long long counts[6] = {bucket(0), bucket(1), bucket(2), bucket(3) + bucket(4) + bucket(5), 0,
@@ -640,16 +624,16 @@ void list_final_summary() {
   };
   for (int i = 0; i < 6; ++i) {
     if (i == 4) {
-      list_text_line(1, kMsgFinalCounts + 4, nullptr);
+      list_text_line(1, rpgmsg::kFinalCounts + 4, nullptr);
       continue;
     }
-    counted_line(1, kMsgFinalCounts + static_cast<std::uint32_t>(i), counts[i]);
+    counted_line(1, rpgmsg::kFinalCounts + static_cast<std::uint32_t>(i), counts[i]);
   }
-  list_text_line(3, kMsgRecordHeading, nullptr);
+  list_text_line(3, rpgmsg::kRecordHeading, nullptr);
   list_blank_line(1);
   const long long records[4] = {s.counts.all, s.counts.specifications, s.counts.ctdata, s.counts.comments};
-  for (int i = 0; i < 4; ++i) counted_line(1, kMsgRecordCounts + static_cast<std::uint32_t>(i), records[i]);
-  list_text_line(2, kMsgFinalEnd, nullptr);
+  for (int i = 0; i < 4; ++i) counted_line(1, rpgmsg::kRecordCounts + static_cast<std::uint32_t>(i), records[i]);
+  list_text_line(2, rpgmsg::kFinalEnd, nullptr);
 }
 
 }  // namespace rpgcheck

@@ -21,27 +21,10 @@
 namespace rpgcheck {
 namespace {
 
-constexpr std::uint32_t kMsgXrefTitle = 642;          // RNT2063
-constexpr std::uint32_t kMsgXrefEnd = 644;            // RNT2064
-constexpr std::uint32_t kMsgFilesTitle[3] = {889, 890, 891};  // RNT2620-RNT2622
-constexpr std::uint32_t kMsgGlobalTitle[2] = {892, 893};      // RNT2623, RNT2624
-constexpr std::uint32_t kMsgIndicatorTitle[2] = {894, 896};   // RNT2625, RNT2627
-constexpr std::uint32_t kMsgNoEntries = 898;          // RNT2629
-constexpr std::uint32_t kMsgLocalTitle = 909;         // RNT2649
-constexpr std::uint32_t kMsgXrefConstWord = 56;       // RNT0059
-constexpr std::uint32_t kMsgXrefBlankWord = 57;       // RNT0060
-// Device words of program-described files: RNT0061 disk, RNT0062 printer,
-// RNT0063 workstation, RNT0064 sequential, RNT0065 special.
-constexpr std::uint32_t kMsgDeviceDisk = 58, kMsgDevicePrinter = 59, kMsgDeviceWorkstn = 60, kMsgDeviceSeq = 61,
-                        kMsgDeviceSpecial = 62;
-constexpr std::uint32_t kMsgExternalTitle = 659;      // RNT2071
-constexpr std::uint32_t kMsgExternalEnd = 662;        // RNT2072
-constexpr std::uint32_t kMsgExternalHeading[2] = {900, 901};  // RNT2640, RNT2641
-constexpr std::uint32_t kMsgExportedTitle = 905;      // RNT2645
-constexpr std::uint32_t kMsgFieldHeading = 906;       // RNT2646
-constexpr std::uint32_t kMsgImportedTitle = 907;      // RNT2647
-constexpr std::uint32_t kMsgMethodHeading = 908;      // RNT2648
-constexpr std::uint32_t kMsgJavaClass = 910;          // RNT2650
+constexpr std::uint32_t kMsgFilesTitle[3] = {rpgmsg::kFilesTitle1, rpgmsg::kFilesTitle2, rpgmsg::kFilesTitle3};
+constexpr std::uint32_t kMsgGlobalTitle[2] = {rpgmsg::kGlobalTitle1, rpgmsg::kGlobalTitle2};
+constexpr std::uint32_t kMsgIndicatorTitle[2] = {rpgmsg::kIndicatorTitle1, rpgmsg::kIndicatorTitle2};
+constexpr std::uint32_t kMsgExternalHeading[2] = {rpgmsg::kExternalHeading1, rpgmsg::kExternalHeading2};
 constexpr int kDefinedColumn = 46;
 
 constexpr int kNameColumn = 10;
@@ -89,9 +72,9 @@ std::string kind_word(const dict_entry* e) {
     case PLIST_NAME: return "PLIST";
     case 7: return "KLIST";
     case EXCEPT_NAME: return "EXCEPT";
-    case CONSTANT_NAME: return listing_message_text(kMsgXrefConstWord).substr(0, kAttributeWidth);
+    case CONSTANT_NAME: return listing_message_text(rpgmsg::kXrefConstWord).substr(0, kAttributeWidth);
     case PROTOTYPE_NAME: return "PROTOTYPE";
-    default: return listing_message_text(kMsgXrefBlankWord).substr(0, kAttributeWidth);
+    default: return listing_message_text(rpgmsg::kXrefBlankWord).substr(0, kAttributeWidth);
   }
 }
 
@@ -103,9 +86,9 @@ bool listed_kind(int type) {
 // The flag area: a message id for an entry marked as not defined or not referenced.
 void put_flag(const dict_entry* e) {
   if ((e->flags2 & UNDEF_REPORTED) != 0) {
-    put_listing_text(1, "*" + message_id(kMsgNotDefined));
+    put_listing_text(1, "*" + message_id(rpgmsg::kNotDefined));
   } else if ((e->flags2 & UNREF_REPORTED) != 0) {
-    put_listing_text(1, "*" + message_id(kMsgNotReferenced));
+    put_listing_text(1, "*" + message_id(rpgmsg::kNotReferenced));
   }
 }
 
@@ -212,14 +195,14 @@ bool in_qualified_structure(const dict_entry* entry) {
 // The device word of a program-described file; the blank word otherwise.
 std::uint32_t device_word(const dict_entry* file) {
   const file_member& f = file_of(const_cast<dict_entry*>(file));
-  if (f.external) return kMsgXrefBlankWord;
+  if (f.external) return rpgmsg::kXrefBlankWord;
   switch (f.device) {
-    case kDeviceDisk: return kMsgDeviceDisk;
-    case kDevicePrinter: return kMsgDevicePrinter;
-    case kDeviceWorkstn: return kMsgDeviceWorkstn;
-    case kDeviceSeq: return kMsgDeviceSeq;
-    case kDeviceSpecial: return kMsgDeviceSpecial;
-    default: return kMsgXrefBlankWord;
+    case kDeviceDisk: return rpgmsg::kDeviceDisk;
+    case kDevicePrinter: return rpgmsg::kDevicePrinter;
+    case kDeviceWorkstn: return rpgmsg::kDeviceWorkstn;
+    case kDeviceSeq: return rpgmsg::kDeviceSeq;
+    case kDeviceSpecial: return rpgmsg::kDeviceSpecial;
+    default: return rpgmsg::kXrefBlankWord;
   }
 }
 
@@ -390,7 +373,7 @@ bool list_xref_entry(const dict_entry* entry, bool qualified) {
 void list_cross_reference() {
   const listing_options& o = current_listing_options();
   if (!o.listing || !o.xref) return;
-  list_text_line(0, kMsgXrefTitle, nullptr);
+  list_text_line(0, rpgmsg::kXrefTitle, nullptr);
   // Files.
   list_text_line(2, kMsgFilesTitle[0], nullptr);
   list_text_line(2, kMsgFilesTitle[1], nullptr);
@@ -414,7 +397,7 @@ void list_cross_reference() {
       list_references(format->xref, {});
     }
   }
-  if (!any) list_text_line(1, kMsgNoEntries, nullptr);
+  if (!any) list_text_line(1, rpgmsg::kNoEntries, nullptr);
   // Global names.
   list_section_lines(kMsgGlobalTitle[0], kMsgGlobalTitle[1]);
   any = false;
@@ -422,12 +405,12 @@ void list_cross_reference() {
     if (e->scope != nullptr || e->namelen == 0 || unused_predefined(e) || in_qualified_structure(e)) continue;
     any = list_xref_entry(e, false) || any;
   }
-  if (!any) list_text_line(1, kMsgNoEntries, nullptr);
+  if (!any) list_text_line(1, rpgmsg::kNoEntries, nullptr);
   // The local names of each procedure.
   for (dict_entry* e = sorted_dictionary(); e != nullptr; e = e->next) {
     if (e->type != PROTOTYPE_NAME || e->scope != nullptr || e->proto().locals_first == nullptr) continue;
     blank_listing_line();
-    put_listing_text(1, listing_message_text(kMsgLocalTitle) + " " + std::string(e->name, e->namelen));
+    put_listing_text(1, listing_message_text(rpgmsg::kLocalTitle) + " " + std::string(e->name, e->namelen));
     write_listing_line(2);
     list_text_line(1, kMsgGlobalTitle[1], nullptr);
     any = false;
@@ -435,7 +418,7 @@ void list_cross_reference() {
       if (in_qualified_structure(local)) continue;
       any = list_xref_entry(local, false) || any;
     }
-    if (!any) list_text_line(1, kMsgNoEntries, nullptr);
+    if (!any) list_text_line(1, rpgmsg::kNoEntries, nullptr);
   }
   // Indicators.
   list_section_lines(kMsgIndicatorTitle[0], kMsgIndicatorTitle[1]);
@@ -448,7 +431,7 @@ void list_cross_reference() {
     put_listing_text(kNameColumn, std::string(table[n].name, 2));
     list_references(refs, {});
   }
-  list_text_line(2, kMsgXrefEnd, nullptr);
+  list_text_line(2, rpgmsg::kXrefEnd, nullptr);
 }
 
 namespace {
@@ -486,7 +469,7 @@ void list_external_name(const external_name_node* n) {
 // The exported or imported fields: name, attributes and the statement that
 // defines each.
 void list_external_fields(std::uint32_t title, std::uint32_t mark) {
-  list_section_lines(title, kMsgFieldHeading);
+  list_section_lines(title, rpgmsg::kFieldHeading);
   bool any = false;
   for (const dict_entry* e = sorted_dictionary(); e != nullptr; e = e->next) {
     if (e->type != FIELD_NAME || e->namelen == 0) continue;
@@ -509,7 +492,7 @@ void list_external_fields(std::uint32_t title, std::uint32_t mark) {
     }
     any = true;
   }
-  if (!any) list_text_line(1, kMsgNoEntries, nullptr);
+  if (!any) list_text_line(1, rpgmsg::kNoEntries, nullptr);
 }
 
 }  // namespace
@@ -546,18 +529,18 @@ void list_external_references() {
   // Procedures a CALLB names by a literal.
   for (const auto& [name, statement] : bound_calls())
     append_xref_record(&externals.find_or_add(name)->references, statement, XREF_PLAIN);
-  list_text_line(0, kMsgExternalTitle, nullptr);
+  list_text_line(0, rpgmsg::kExternalReferencesTitle, nullptr);
   list_section_lines(kMsgExternalHeading[0], kMsgExternalHeading[1]);
   bool any = false;
   for (const external_name_node* n = externals.first(); n != nullptr; n = n->next) {
     list_external_name(n);
     any = true;
   }
-  if (!any) list_text_line(1, kMsgNoEntries, nullptr);
+  if (!any) list_text_line(1, rpgmsg::kNoEntries, nullptr);
   for (const auto& [class_name, methods] : classes) {
     // The class name two columns after the title, continued over further
     // lines ("+" in the last column) when it does not fit.
-    const std::string title = listing_message_text(kMsgJavaClass);
+    const std::string title = listing_message_text(rpgmsg::kJavaClass);
     std::size_t from = 0;
     int column = static_cast<int>(title.size()) + 3;
     blank_listing_line();
@@ -573,28 +556,28 @@ void list_external_references() {
       column = kNameColumn;
       blank_listing_line();
     }
-    list_text_line(1, kMsgMethodHeading, nullptr);
+    list_text_line(1, rpgmsg::kMethodHeading, nullptr);
     for (const external_name_node* n = methods->first(); n != nullptr; n = n->next) list_external_name(n);
   }
-  list_external_fields(kMsgExportedTitle, MARK_EXPORTED);
-  list_external_fields(kMsgImportedTitle, MARK_IMPORTED);
-  list_text_line(2, kMsgExternalEnd, nullptr);
+  list_external_fields(rpgmsg::kExportedTitle, MARK_EXPORTED);
+  list_external_fields(rpgmsg::kImportedTitle, MARK_IMPORTED);
+  list_text_line(2, rpgmsg::kExternalEnd, nullptr);
 }
 
 void list_external_references(const external_name_list& externals) {
   const listing_options& o = current_listing_options();
   if (!o.listing || !o.ext) return;
-  list_text_line(0, kMsgExternalTitle, nullptr);
+  list_text_line(0, rpgmsg::kExternalReferencesTitle, nullptr);
   list_section_lines(kMsgExternalHeading[0], kMsgExternalHeading[1]);
   bool any = false;
   for (const external_name_node* n = externals.first(); n != nullptr; n = n->next) {
     list_external_name(n);
     any = true;
   }
-  if (!any) list_text_line(1, kMsgNoEntries, nullptr);
-  list_external_fields(kMsgExportedTitle, MARK_EXPORTED);
-  list_external_fields(kMsgImportedTitle, MARK_IMPORTED);
-  list_text_line(2, kMsgExternalEnd, nullptr);
+  if (!any) list_text_line(1, rpgmsg::kNoEntries, nullptr);
+  list_external_fields(rpgmsg::kExportedTitle, MARK_EXPORTED);
+  list_external_fields(rpgmsg::kImportedTitle, MARK_IMPORTED);
+  list_text_line(2, rpgmsg::kExternalEnd, nullptr);
 }
 
 }  // namespace rpgcheck

@@ -33,13 +33,13 @@ struct builtin_message {
 
 constexpr builtin_message kBuiltinMessages[kBuiltinMessageCount] = {
     {"THIS IS A TEST OF GENERIC MESSAGES WHICH CAN HAVE REPLACEMENT &1 IF NECESSARY &2.",
-     kMsgCarrier0203, 2, {14, 10}},
-    {"/FREE IS NOT ALLOWED WITHIN A FREE-FORM BLOCK.", kMsgCarrier0202, 0, {}},
-    {"/END-FREE IS NOT ALLOWED OUTSIDE A FREE-FORM BLOCK.", kMsgCarrier0202, 0, {}},
+     rpgmsg::kCarrier0203, 2, {14, 10}},
+    {"/FREE IS NOT ALLOWED WITHIN A FREE-FORM BLOCK.", rpgmsg::kCarrier0202, 0, {}},
+    {"/END-FREE IS NOT ALLOWED OUTSIDE A FREE-FORM BLOCK.", rpgmsg::kCarrier0202, 0, {}},
     {"CLEAR OR RESET IS APPLIED TO RECORD FORMAT &1 BUT FIELD &2 CANNOT BE MODIFIED. "
      "THE FIELD WILL NOT BE CHANGED.",
-     kMsgCarrier0201, 2, {14, 14}},
-    {"THE SECOND PARAMETER FOR %TLOOKUPXX MUST BE A SEQUENCED TABLE. ", kMsgCarrier0202, 0, {}},
+     rpgmsg::kCarrier0201, 2, {14, 14}},
+    {"THE SECOND PARAMETER FOR %TLOOKUPXX MUST BE A SEQUENCED TABLE. ", rpgmsg::kCarrier0202, 0, {}},
 };
 
 struct message_state {
@@ -284,9 +284,9 @@ void mend_double_byte_cut(char* text, std::size_t length) {
 
 std::uint32_t expand_builtin_message(std::uint32_t index, int value_count, const char* const* values,
                                      char* out, std::size_t size) {
-  if (size == 0) return kMsgInternalError;
+  if (size == 0) return rpgmsg::kFatalInternalError;
   out[0] = 0;
-  if (index >= kBuiltinMessageCount) return kMsgInternalError;
+  if (index >= kBuiltinMessageCount) return rpgmsg::kFatalInternalError;
   const builtin_message& m = kBuiltinMessages[index];
   const std::size_t limit = std::min<std::size_t>(size - 1, kBuiltinTextSize - 1);
   const int usable = std::min(value_count < 0 ? 0 : value_count, static_cast<int>(m.value_count));
@@ -325,11 +325,11 @@ bool report_unreferenced_entry(const char* name, int kind, entry_position positi
   if (kind == 10 || (kind >= 13 && kind <= 20)) return false;
   const char* value = name != nullptr ? name : "";
   if (events_file_open()) {
-    write_message_event(kMsgNotReferenced, kMsgNotReferenced + 1, position.column, position.length,
+    write_message_event(rpgmsg::kNotReferenced, rpgmsg::kNotReferenced + 1, position.column, position.length,
                         position.line, 1, &value);
   }
   if (!listing_wanted()) return false;
-  record_summary_message(kMsgNotReferenced, message_severity_of(kMsgNotReferenced), position.line);
+  record_summary_message(rpgmsg::kNotReferenced, message_severity_of(rpgmsg::kNotReferenced), position.line);
   return true;
 }
 
@@ -343,7 +343,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
     value_count = 1;
     values = &builtin_value;
   }
-  if (message >= kMessageTableSize) message = kMsgInternalError;
+  if (message >= kMessageTableSize) message = rpgmsg::kFatalInternalError;
   if (value_count < 0 || values == nullptr) value_count = 0;
   value_count = std::min(value_count, 8);
   if (column > 79 || column + length > 80) {
@@ -359,9 +359,9 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
   pending_table& p = s.pending;
   const std::uint16_t offset = kPhaseColumnOffset[std::min<std::uint16_t>(verifier_phase, 6)];
   const std::uint16_t queued_column = column >= offset ? static_cast<std::uint16_t>(column - offset) : 0;
-  if (message == kMsgJoinedSpan && p.count > 0) {
+  if (message == rpgmsg::kJoinedSpan && p.count > 0) {
     pending_message& last = p.entries[p.count - 1];
-    if (last.message == kMsgJoinedSpan && last.column + last.length == queued_column) {
+    if (last.message == rpgmsg::kJoinedSpan && last.column + last.length == queued_column) {
       last.length = static_cast<std::uint16_t>(last.length + length);
       return;
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "rpg/rpgcheck/message/rpgmessages.h"
+
 namespace rpgcheck {
 
 // Numbers 0..kMessageTableSize-1 index the descriptor table; numbers from
@@ -22,30 +24,6 @@ constexpr std::uint32_t kBuiltinMessageCount = 5;
 
 // The message file the texts and severities come from.
 constexpr const char* kMessageFileName = "ZOLRILV1.MSG";
-
-// Message numbers used by name across the verifier.
-constexpr std::uint32_t kMsgMarkerCharacters = 67;    // RNT0080: the 26 marker characters
-constexpr std::uint32_t kMsgCarrier0201 = 81;         // RNF0201, built-in text carrier
-constexpr std::uint32_t kMsgCarrier0202 = 83;         // RNF0202, built-in text carrier
-constexpr std::uint32_t kMsgCarrier0203 = 85;         // RNF0203, built-in text carrier
-constexpr std::uint32_t kMsgOutOfMemory = 116;        // RNF0284
-constexpr std::uint32_t kMsgJoinedSpan = 434;         // RNF0607: adjacent spans join in the listing
-constexpr std::uint32_t kMsgNotDefined = 1973;        // RNF7030
-constexpr std::uint32_t kMsgNotReferenced = 1975;     // RNF7031
-constexpr std::uint32_t kMsgInternalError = 0;        // RNF0000
-// Syntax messages shared by the statement and keyword parsers.
-constexpr std::uint32_t kMsgOpenExpected = 142;       // RNF0311
-constexpr std::uint32_t kMsgCloseExpected = 143;      // RNF0312
-constexpr std::uint32_t kMsgColonExpected = 144;      // RNF0313
-constexpr std::uint32_t kMsgUnmatchedParen = 456;     // RNF0633
-constexpr std::uint32_t kMsgOperandExpected = 458;    // RNF0637
-
-// Built-in texts.
-constexpr std::uint32_t kMsgBuiltinTest = 20000;
-constexpr std::uint32_t kMsgFreeInFreeBlock = 20001;
-constexpr std::uint32_t kMsgEndFreeOutsideBlock = 20002;
-constexpr std::uint32_t kMsgClearFieldNotModifiable = 20003;
-constexpr std::uint32_t kMsgLookupNeedsSequencedTable = 20004;
 
 // One 16-byte record of the descriptor table.
 struct msg_descriptor {

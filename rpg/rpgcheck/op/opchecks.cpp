@@ -227,16 +227,16 @@ bool duration_code(const dict_entry* e) {
 void adddur_statement(calc_operand_state& s) {
   dict_entry* f2 = operand(s, kSlotFactor2).entry;
   if (literal_has_decimals(f2)) {
-    stmt_error_at(s, kSlotFactor2, opcheckmsg::kDurationLiteralDecimals);
+    stmt_error_at(s, kSlotFactor2, rpgmsg::kDurationLiteralDecimals);
     return;
   }
   if (!s.slots[kSlotFactor2].colon.seen || s.slots[kSlotFactor2].second_error ||
       !given(second_part(s, kSlotFactor2))) {
-    if (!s.slots[kSlotFactor2].error) stmt_error_at(s, kSlotFactor2, opcheckmsg::kDurationCodeMissing);
+    if (!s.slots[kSlotFactor2].error) stmt_error_at(s, kSlotFactor2, rpgmsg::kDurationCodeMissing);
     return;
   }
   if (!duration_code(second_part(s, kSlotFactor2).entry))
-    second_part_error(s, kSlotFactor2, opcheckmsg::kDurationCodeMissing, opcheckmsg::kDurationCodeMissing);
+    second_part_error(s, kSlotFactor2, rpgmsg::kDurationCodeMissing, rpgmsg::kDurationCodeMissing);
 }
 
 void subdur_statement(calc_operand_state& s) {
@@ -244,30 +244,30 @@ void subdur_statement(calc_operand_state& s) {
   const bool result_second = valid_second(s, kSlotResult);
   if (!s.slots[kSlotFactor2].colon.seen && !s.slots[kSlotResult].colon.seen) {
     if (!s.slots[kSlotResult].error && !s.slots[kSlotFactor2].error)
-      stmt_error_at(s, kSlotFactor2, opcheckmsg::kDurationCodeMissing);
+      stmt_error_at(s, kSlotFactor2, rpgmsg::kDurationCodeMissing);
     return;
   }
   if (factor2_second && !duration_code(second_part(s, kSlotFactor2).entry))
-    second_part_error(s, kSlotFactor2, opcheckmsg::kDurationCodeMissing, opcheckmsg::kDurationCodeMissing);
+    second_part_error(s, kSlotFactor2, rpgmsg::kDurationCodeMissing, rpgmsg::kDurationCodeMissing);
   dict_entry* f2 = operand(s, kSlotFactor2).entry;
   if (literal_has_decimals(f2)) {
     const std::string text = name_of(f2);
-    issue(opcheckmsg::kSubdurLiteralDecimals, statement_of(s, operand(s, kSlotFactor2)),
+    issue(rpgmsg::kSubdurLiteralDecimals, statement_of(s, operand(s, kSlotFactor2)),
           operand(s, kSlotFactor2).position, operand(s, kSlotFactor2).length, text.c_str());
     s.in_error = true;
   }
   if (result_second) {
     if (!duration_code(second_part(s, kSlotResult).entry)) {
-      second_part_error(s, kSlotResult, opcheckmsg::kResultDurationCode, opcheckmsg::kResultDurationCode);
+      second_part_error(s, kSlotResult, rpgmsg::kResultDurationCode, rpgmsg::kResultDurationCode);
     } else if (factor2_second && duration_code(second_part(s, kSlotFactor2).entry)) {
-      second_part_error(s, kSlotResult, opcheckmsg::kTwoDurationCodes, opcheckmsg::kTwoDurationCodes);
+      second_part_error(s, kSlotResult, rpgmsg::kTwoDurationCodes, rpgmsg::kTwoDurationCodes);
     }
   }
   // The difference of two values needs the value to subtract from.
   if (s.slots[kSlotResult].colon.seen && !s.slots[kSlotResult].second_error && !given(operand(s, kSlotFactor1)) &&
       !s.slots[kSlotFactor1].error) {
-    if (!column_error(s, opcheckmsg::kFactor1Required, kFactor1At, kFactor1Width))
-      at_operand(s, kSlotFactor1, opcheckmsg::kFactor1Required);
+    if (!column_error(s, rpgmsg::kFactor1Required, kFactor1At, kFactor1Width))
+      at_operand(s, kSlotFactor1, rpgmsg::kFactor1Required);
     s.in_error = true;
   }
 }
@@ -275,7 +275,7 @@ void subdur_statement(calc_operand_state& s) {
 void extrct_statement(calc_operand_state& s) {
   if (s.slots[kSlotFactor2].error) return;
   if (!valid_second(s, kSlotFactor2) || !duration_code(second_part(s, kSlotFactor2).entry))
-    stmt_error_at(s, kSlotFactor2, opcheckmsg::kExtrctDurationCode);
+    stmt_error_at(s, kSlotFactor2, rpgmsg::kExtrctDurationCode);
 }
 
 void test_statement(calc_operand_state& s) {
@@ -283,7 +283,7 @@ void test_statement(calc_operand_state& s) {
   const unsigned kinds = s.extenders & ~kE;
   if (kinds != 0 && kinds != kD && kinds != kT && kinds != kZ) {
     const int column = s.extender_column > 0 ? s.extender_column : 25;
-    issue(calcmsg::kExtenderNotAllowed, s.statement, column, 1);
+    issue(rpgmsg::kExtenderNotAllowed, s.statement, column, 1);
     s.in_error = true;
     return;
   }
@@ -291,9 +291,9 @@ void test_statement(calc_operand_state& s) {
     dict_entry* f1 = operand(s, kSlotFactor1).entry;
     const indexed_operand& d = operand(s, kSlotFactor1);
     if (f1->type != DATETIME_FORMAT_WORD) {
-      operand_error(s, kSlotFactor1, opcheckmsg::kNotFormatWord);
+      operand_error(s, kSlotFactor1, rpgmsg::kNotFormatWord);
     } else if (kinds == 0) {
-      operand_error(s, kSlotFactor1, opcheckmsg::kFormatNotForClass);
+      operand_error(s, kSlotFactor1, rpgmsg::kFormatNotForClass);
     } else {
       const int data_class = kinds == kD ? kClassDate : kinds == kT ? kClassTime : kClassTimestamp;
       const auto& word = *static_cast<const format_word_member*>(f1->member());
@@ -302,12 +302,12 @@ void test_statement(calc_operand_state& s) {
       const std::uint32_t at = statement_of(s, d);
       if (fit == 3) {
         const char* extender = kinds == kD ? "(D)" : kinds == kT ? "(T)" : "(Z)";
-        issue(opcheckmsg::kFormatNotForClass, at, d.position, d.length, text.c_str(), extender);
+        issue(rpgmsg::kFormatNotForClass, at, d.position, d.length, text.c_str(), extender);
         s.slots[kSlotFactor1].error = true;
       } else if (fit == 4) {
         const std::string separator(1, static_cast<char>(word.written_separator));
-        if (kinds == kZ) issue(opcheckmsg::kTimestampSeparator, at, d.position, d.length);
-        else issue(kinds == kD ? opcheckmsg::kDateSeparator : opcheckmsg::kTimeSeparator, at, d.position, d.length,
+        if (kinds == kZ) issue(rpgmsg::kTimestampSeparator, at, d.position, d.length);
+        else issue(kinds == kD ? rpgmsg::kDateSeparator : rpgmsg::kTimeSeparator, at, d.position, d.length,
                    text.c_str(), separator.c_str());
         s.slots[kSlotFactor1].error = true;
       }
@@ -315,7 +315,7 @@ void test_statement(calc_operand_state& s) {
   }
   // Without E the low indicator is what reports an invalid value.
   if ((s.extenders & kE) == 0 && s.resulting[1] == 0 && !s.resulting_error[1] && columns_blank(kLowAt, 2))
-    column_error(s, opcheckmsg::kTestNeedsLowIndicator, kLowAt, 2);
+    column_error(s, rpgmsg::kTestNeedsLowIndicator, kLowAt, 2);
 }
 
 // ---- parameter and key lists ---------------------------------------------------
@@ -342,9 +342,9 @@ void start_parm_group(calc_operand_state& s) {
   st.in_parm_list = true;
   if (!is_entry_list(list)) return;
   std::uint32_t message = 0;
-  if (inside_subprocedure()) message = opcheckmsg::kEntryListInProcedure;
-  else if (compile_options().nomain) message = opcheckmsg::kEntryListInNomain;
-  else if (st.entry_list_seen) message = opcheckmsg::kEntryListTwice;
+  if (inside_subprocedure()) message = rpgmsg::kEntryListInProcedure;
+  else if (compile_options().nomain) message = rpgmsg::kEntryListInNomain;
+  else if (st.entry_list_seen) message = rpgmsg::kEntryListTwice;
   if (message != 0) {
     at_operand(s, kSlotFactor1, message);
     st.in_parm_list = false;
@@ -362,7 +362,7 @@ source_position position_at(const calc_operand_state& s, const indexed_operand& 
 void check_parm(calc_operand_state& s, int previous) {
   statement_check_state& st = sc();
   if (previous != kCall && previous != kCallb && previous != kOpcParm && previous != kOpcPlist) {
-    op_error(s, opcheckmsg::kParmMisplaced);
+    op_error(s, rpgmsg::kParmMisplaced);
     return;
   }
   parm_record record;
@@ -376,13 +376,13 @@ void check_parm(calc_operand_state& s, int previous) {
   record.result_at = position_at(s, operand(s, kSlotResult));
   const bool counted = st.parm_group_op == kOpcPlist || !st.result_list_named;
   if (!counted) {
-    op_error(s, opcheckmsg::kParmAfterNamedList);
+    op_error(s, rpgmsg::kParmAfterNamedList);
     record.failed = true;
   } else {
     ++st.parm_count;
-    const std::uint32_t limit_message = st.parm_group_op == kCall    ? opcheckmsg::kCallTooManyParms
-                                        : st.parm_group_op == kCallb ? opcheckmsg::kCallbTooManyParms
-                                                                     : opcheckmsg::kPlistTooManyParms;
+    const std::uint32_t limit_message = st.parm_group_op == kCall    ? rpgmsg::kCallTooManyParms
+                                        : st.parm_group_op == kCallb ? rpgmsg::kCallbTooManyParms
+                                                                     : rpgmsg::kPlistTooManyParms;
     const int limit = st.parm_group_op == kCall ? 256 : 400;
     if (st.parm_count == limit) {
       op_error(s, limit_message);
@@ -395,13 +395,13 @@ void check_parm(calc_operand_state& s, int previous) {
   if (list != nullptr && list == st.entry_parm_list) {
     const std::vector<parm_record>& kept = st.parms[list];
     if (result != nullptr && (record.result_index != nullptr || is_word(result))) {
-      operand_error(s, kSlotResult, opcheckmsg::kEntryParmNotAllowed);
+      operand_error(s, kSlotResult, rpgmsg::kEntryParmNotAllowed);
       record.failed = true;
       s.in_error = true;
     } else if (result != nullptr) {
       for (const parm_record& earlier : kept) {
         if (earlier.result != nullptr && resolve_alias_entry(earlier.result) == result) {
-          operand_error(s, kSlotResult, opcheckmsg::kEntryParmTwice);
+          operand_error(s, kSlotResult, rpgmsg::kEntryParmTwice);
           record.failed = true;
           s.in_error = true;
           break;
@@ -411,11 +411,11 @@ void check_parm(calc_operand_state& s, int previous) {
   } else if (is_word(result, kWordOmit)) {
     // An omitted parameter passes nothing, so it takes no value and gives none back.
     if (record.factor1 != nullptr) {
-      operand_error(s, kSlotFactor1, opcheckmsg::kOmitWithFactors);
+      operand_error(s, kSlotFactor1, rpgmsg::kOmitWithFactors);
       record.factor1 = nullptr;
     }
     if (record.factor2 != nullptr) {
-      operand_error(s, kSlotFactor2, opcheckmsg::kOmitWithFactors);
+      operand_error(s, kSlotFactor2, rpgmsg::kOmitWithFactors);
       record.factor2 = nullptr;
     }
   }
@@ -428,9 +428,9 @@ void check_parm(calc_operand_state& s, int previous) {
 void check_kfld(calc_operand_state& s, int previous) {
   statement_check_state& st = sc();
   const bool factor2_allowed = state().opts.target_release_code == '3';
-  if (valid(s, kSlotFactor2) && !factor2_allowed) at_operand(s, kSlotFactor2, opcheckmsg::kKfldFactor2);
+  if (valid(s, kSlotFactor2) && !factor2_allowed) at_operand(s, kSlotFactor2, rpgmsg::kKfldFactor2);
   if (previous != kOpcKlist && previous != kOpcKfld) {
-    op_error(s, opcheckmsg::kKfldOutsideKlist);
+    op_error(s, rpgmsg::kKfldOutsideKlist);
     return;
   }
   if (!st.in_key_list || st.current_key_list == nullptr || !valid(s, kSlotResult)) return;
@@ -476,9 +476,9 @@ void endsr_statement(calc_operand_state& s) {
     if (sub == nullptr && st.in_subroutine) {
       // The subroutine's name was refused; its ENDSR is not judged.
     } else if (sub != nullptr && !error_subroutine) {
-      operand_error(s, kSlotFactor2, opcheckmsg::kEndsrPointPlain);
+      operand_error(s, kSlotFactor2, rpgmsg::kEndsrPointPlain);
     } else if (inside_subprocedure()) {
-      operand_error(s, kSlotFactor2, opcheckmsg::kEndsrPointProcedure);
+      operand_error(s, kSlotFactor2, rpgmsg::kEndsrPointProcedure);
     } else if (point->type == CHAR_LITERAL) {
       std::string value(literal_of(point).value_length, ' ');
       if (point->namelen >= 2) value.assign(point->name + 1, point->namelen - 2);
@@ -486,7 +486,7 @@ void endsr_statement(calc_operand_state& s) {
       for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       const bool known = std::any_of(std::begin(kReturnPoints), std::end(kReturnPoints),
                                      [&](const char* p) { return value == p; });
-      if (!known) operand_error(s, kSlotFactor2, opcheckmsg::kEndsrPointUnknown);
+      if (!known) operand_error(s, kSlotFactor2, rpgmsg::kEndsrPointUnknown);
     }
   }
   st.current_subroutine = nullptr;
@@ -497,9 +497,9 @@ void endsr_statement(calc_operand_state& s) {
 
 void check_clear_words(calc_operand_state& s) {
   if (valid(s, kSlotFactor1) && !is_word(operand(s, kSlotFactor1).entry, kWordNokey))
-    operand_error(s, kSlotFactor1, opcheckmsg::kNokeyExpected);
+    operand_error(s, kSlotFactor1, rpgmsg::kNokeyExpected);
   if (valid(s, kSlotFactor2) && !is_word(operand(s, kSlotFactor2).entry, kWordAll))
-    operand_error(s, kSlotFactor2, opcheckmsg::kAllExpected);
+    operand_error(s, kSlotFactor2, rpgmsg::kAllExpected);
 }
 
 void pad_name(const std::string& name, char out[11]) {
@@ -514,7 +514,7 @@ void check_define_data_area(calc_operand_state& s) {
   statement_check_state& st = sc();
   bool failed = false;
   if (inside_subprocedure()) {
-    operand_error(s, kSlotFactor1, opcheckmsg::kDataAreaOutsideMain);
+    operand_error(s, kSlotFactor1, rpgmsg::kDataAreaOutsideMain);
     failed = true;
   }
   dict_entry* f2 = given(operand(s, kSlotFactor2)) ? operand(s, kSlotFactor2).entry : nullptr;
@@ -526,18 +526,18 @@ void check_define_data_area(calc_operand_state& s) {
       lda = true;
       external = "*LDA";
       if (st.lda_defined) {
-        operand_error(s, kSlotResult, opcheckmsg::kLdaTwice);
+        operand_error(s, kSlotResult, rpgmsg::kLdaTwice);
         failed = true;
       }
     } else if (is_word(f2, kWordPda)) {
       pda = true;
       external = "*PDA";
       if (st.pda_defined) {
-        operand_error(s, kSlotResult, opcheckmsg::kPdaTwice);
+        operand_error(s, kSlotResult, rpgmsg::kPdaTwice);
         failed = true;
       }
     } else {
-      operand_error(s, kSlotFactor2, opcheckmsg::kDataAreaName);
+      operand_error(s, kSlotFactor2, rpgmsg::kDataAreaName);
       failed = true;
     }
   } else if (!factor2_blank) {
@@ -552,7 +552,7 @@ void check_define_data_area(calc_operand_state& s) {
     for (char c : text)
       ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || std::strchr("@#$_", c) != nullptr);
     if (!ok) {
-      issue(opcheckmsg::kDataAreaName, s.statement, kFactor2At + static_cast<int>(first),
+      issue(rpgmsg::kDataAreaName, s.statement, kFactor2At + static_cast<int>(first),
             static_cast<int>(last - first + 1));
       s.slots[kSlotFactor2].error = true;
       failed = true;
@@ -569,13 +569,13 @@ void check_define_data_area(calc_operand_state& s) {
   const def_info* owner_info = field->field().owner != nullptr ? find_info(field->field().owner) : nullptr;
   const std::uint32_t storage = DS_DATA_AREA | DS_FILE_INFO | DS_PROGRAM_STATUS | DS_MULTIPLE | DS_INDICATOR;
   if (field->field().item_flags & ITEM_DATA_AREA) {
-    operand_error(s, kSlotResult, opcheckmsg::kAlreadyDataArea);
+    operand_error(s, kSlotResult, rpgmsg::kAlreadyDataArea);
     failed = true;
   } else if (field->field().shape == SHAPE_ARRAY || field->field().shape == SHAPE_TABLE ||
              (info != nullptr && field->field().shape == SHAPE_AGGREGATE && (info->ds_marks & storage)) ||
              (owner_info != nullptr && (owner_info->ds_marks & storage)) ||
              (factor2_blank && field->namelen > 10)) {
-    operand_error(s, kSlotResult, opcheckmsg::kNotDataAreaField);
+    operand_error(s, kSlotResult, rpgmsg::kNotDataAreaField);
     failed = true;
   } else if (lda) {
     st.lda_defined = true;
@@ -603,14 +603,14 @@ void check_start_position(calc_operand_state& s) {
   dict_entry* start = second_part(s, kSlotFactor2).entry;
   if (!is_numeric_literal(start)) return;
   if (literal_zero(start) || literal_negative(start)) {
-    second_part_error(s, kSlotFactor2, opcheckmsg::kFactor2SecondEmpty, opcheckmsg::kStartPosition);
+    second_part_error(s, kSlotFactor2, rpgmsg::kFactor2SecondEmpty, rpgmsg::kStartPosition);
     return;
   }
   dict_entry* base = operand(s, kSlotFactor2).entry;
   if (valid(s, kSlotFactor2) && (base->type == CHAR_LITERAL || base->type == HEX_LITERAL ||
                                  base->type == GRAPHIC_LITERAL) &&
       whole_literal_value(start) > static_cast<long long>(literal_bytes(base)))
-    second_part_error(s, kSlotFactor2, opcheckmsg::kFactor2SecondEmpty, opcheckmsg::kStartPosition);
+    second_part_error(s, kSlotFactor2, rpgmsg::kFactor2SecondEmpty, rpgmsg::kStartPosition);
 }
 
 // Factor 1 and factor 2 both literals must be literals of one kind.
@@ -619,7 +619,7 @@ void check_literal_kinds(calc_operand_state& s, bool mark_second) {
   dict_entry* f1 = operand(s, kSlotFactor1).entry;
   dict_entry* f2 = operand(s, kSlotFactor2).entry;
   if (!is_text_literal(f1) || !is_text_literal(f2) || literal_kind(f1) == literal_kind(f2)) return;
-  operand_error(s, kSlotFactor1, opcheckmsg::kLiteralKindsDiffer);
+  operand_error(s, kSlotFactor1, rpgmsg::kLiteralKindsDiffer);
   if (mark_second) s.slots[kSlotFactor1].second_error = true;
 }
 
@@ -629,16 +629,16 @@ void xlate_statement(calc_operand_state& s) {
     if (f1.colon.seen) {
       if (!given(second_part(s, kSlotFactor1))) {
         if (!f1.second_error)
-          second_part_error(s, kSlotFactor1, opcheckmsg::kFactor1SecondEmpty, opcheckmsg::kFactor1SecondEmpty);
+          second_part_error(s, kSlotFactor1, rpgmsg::kFactor1SecondEmpty, rpgmsg::kFactor1SecondEmpty);
       } else if (!f1.second_error) {
         dict_entry* from = operand(s, kSlotFactor1).entry;
         dict_entry* to = second_part(s, kSlotFactor1).entry;
         if (is_text_literal(from) && is_text_literal(to) && literal_kind(from) != literal_kind(to))
-          second_part_error(s, kSlotFactor1, opcheckmsg::kLiteralKindsDiffer, opcheckmsg::kLiteralKindsDiffer);
+          second_part_error(s, kSlotFactor1, rpgmsg::kLiteralKindsDiffer, rpgmsg::kLiteralKindsDiffer);
       }
     } else {
       // XLATE needs both the from and the to string.
-      issue(opcheckmsg::kXlateNoSecondPart, s.statement, operand(s, kSlotFactor1).position,
+      issue(rpgmsg::kXlateNoSecondPart, s.statement, operand(s, kSlotFactor1).position,
             operand(s, kSlotFactor1).length);
       f1.second_error = true;
     }
@@ -652,7 +652,7 @@ void check_subst_statement(calc_operand_state& s) {
   if (valid(s, kSlotFactor1) && is_numeric_literal(operand(s, kSlotFactor1).entry)) {
     dict_entry* n = operand(s, kSlotFactor1).entry;
     if (bad_count_literal(n)) {
-      operand_error(s, kSlotFactor1, opcheckmsg::kSubstLength);
+      operand_error(s, kSlotFactor1, rpgmsg::kSubstLength);
     } else {
       length = whole_literal_value(n);
     }
@@ -662,23 +662,23 @@ void check_subst_statement(calc_operand_state& s) {
     if (b->type == CHAR_LITERAL || b->type == HEX_LITERAL) base = literal_bytes(b);
   }
   if (length >= 0 && base >= 0 && length > base) {
-    operand_error(s, kSlotFactor1, opcheckmsg::kSubstLength);
+    operand_error(s, kSlotFactor1, rpgmsg::kSubstLength);
     length = -1;
   }
   if (valid_second(s, kSlotFactor2) && is_numeric_literal(second_part(s, kSlotFactor2).entry)) {
     dict_entry* p = second_part(s, kSlotFactor2).entry;
     if (literal_zero(p) || literal_negative(p)) {
-      second_part_error(s, kSlotFactor2, opcheckmsg::kFactor2SecondEmpty, opcheckmsg::kStartPosition);
+      second_part_error(s, kSlotFactor2, rpgmsg::kFactor2SecondEmpty, rpgmsg::kStartPosition);
     } else {
       start = whole_literal_value(p);
       if (base >= 0 && start > base) {
-        second_part_error(s, kSlotFactor2, opcheckmsg::kFactor2SecondEmpty, opcheckmsg::kStartPosition);
+        second_part_error(s, kSlotFactor2, rpgmsg::kFactor2SecondEmpty, rpgmsg::kStartPosition);
         start = -1;
       }
     }
   }
   if (length >= 0 && base >= 0 && start >= 0 && !s.slots[kSlotFactor1].error && length > base - start + 1)
-    operand_error(s, kSlotFactor1, opcheckmsg::kSubstLength);
+    operand_error(s, kSlotFactor1, rpgmsg::kSubstLength);
 }
 
 void check_scan_statement(calc_operand_state& s) {
@@ -694,36 +694,36 @@ void check_scan_statement(calc_operand_state& s) {
   if (valid_second(s, kSlotFactor1) && is_numeric_literal(second_part(s, kSlotFactor1).entry)) {
     dict_entry* l = second_part(s, kSlotFactor1).entry;
     if (literal_zero(l) || literal_negative(l)) {
-      second_part_error(s, kSlotFactor1, opcheckmsg::kFactor1SecondEmpty, opcheckmsg::kCompareLength);
+      second_part_error(s, kSlotFactor1, rpgmsg::kFactor1SecondEmpty, rpgmsg::kCompareLength);
     } else {
       const long long value = whole_literal_value(l);
       if ((compare >= 0 && value > compare) || (base >= 0 && value > base))
-        second_part_error(s, kSlotFactor1, opcheckmsg::kFactor1SecondEmpty, opcheckmsg::kCompareLength);
+        second_part_error(s, kSlotFactor1, rpgmsg::kFactor1SecondEmpty, rpgmsg::kCompareLength);
       else compare = value;
     }
   }
   if (valid_second(s, kSlotFactor2) && is_numeric_literal(second_part(s, kSlotFactor2).entry)) {
     dict_entry* p = second_part(s, kSlotFactor2).entry;
     if (literal_zero(p) || literal_negative(p)) {
-      second_part_error(s, kSlotFactor2, opcheckmsg::kFactor2SecondEmpty, opcheckmsg::kStartPosition);
+      second_part_error(s, kSlotFactor2, rpgmsg::kFactor2SecondEmpty, rpgmsg::kStartPosition);
     } else if (base >= 0) {
       const long long start = whole_literal_value(p);
       if (start > base) {
-        second_part_error(s, kSlotFactor2, opcheckmsg::kFactor2SecondEmpty, opcheckmsg::kStartPosition);
+        second_part_error(s, kSlotFactor2, rpgmsg::kFactor2SecondEmpty, rpgmsg::kStartPosition);
       } else {
         base = base - start + 1;
         if (compare > base)
-          second_part_error(s, kSlotFactor1, opcheckmsg::kFactor1SecondEmpty, opcheckmsg::kCompareLength);
+          second_part_error(s, kSlotFactor1, rpgmsg::kFactor1SecondEmpty, rpgmsg::kCompareLength);
       }
     }
   }
   if (!s.in_error && compare >= 0 && base >= 0 && compare > base)
-    operand_error(s, kSlotFactor1, opcheckmsg::kCompareLonger);
+    operand_error(s, kSlotFactor1, rpgmsg::kCompareLonger);
 }
 
 void check_cat_statement(calc_operand_state& s) {
   if (valid_second(s, kSlotFactor2) && literal_negative(second_part(s, kSlotFactor2).entry))
-    second_part_error(s, kSlotFactor2, opcheckmsg::kFactor2SecondEmpty, opcheckmsg::kBlankCount);
+    second_part_error(s, kSlotFactor2, rpgmsg::kFactor2SecondEmpty, rpgmsg::kBlankCount);
   if (s.in_error || s.from_free || given(operand(s, kSlotFactor1)) || s.slots[kSlotFactor2].colon.seen ||
       s.slots[kSlotFactor1].error || s.slots[kSlotFactor2].error)
     return;
@@ -731,7 +731,7 @@ void check_cat_statement(calc_operand_state& s) {
   // result with nothing between: the message marks where the count would go.
   int last = kFactor2At + kFactor2Width - 1;
   while (last > kFactor2At && line_char(last) == ' ') --last;
-  issue(opcheckmsg::kCatNoSeparator, s.statement, last, kFactor2At + kFactor2Width - last);
+  issue(rpgmsg::kCatNoSeparator, s.statement, last, kFactor2At + kFactor2Width - last);
 }
 
 // ---- bits ------------------------------------------------------------------------
@@ -746,13 +746,13 @@ void check_bit_numbers(calc_operand_state& s) {
     for (std::uint16_t i = 1; ok && i + 1 < bits->namelen; ++i)
       ok = std::strchr("01234567", bits->name[i]) != nullptr && bits->name[i] != '\0';
     if (!ok) {
-      stmt_error_at(s, kSlotFactor2, opcheckmsg::kBitNumbers);
+      stmt_error_at(s, kSlotFactor2, rpgmsg::kBitNumbers);
       return;
     }
     count = static_cast<int>(length);
   } else if (bits->type == HEX_LITERAL) {
     if (literal_of(bits).value_length != 2) {
-      stmt_error_at(s, kSlotFactor2, opcheckmsg::kBitNumbers);
+      stmt_error_at(s, kSlotFactor2, rpgmsg::kBitNumbers);
       return;
     }
     // X'..': the two digits after the prefix and apostrophe.
@@ -764,7 +764,7 @@ void check_bit_numbers(calc_operand_state& s) {
   }
   // One bit leaves the low indicator (mixed bits) without a meaning.
   if (s.operation == kTestb && count == 1 && s.resulting[1] != 0 && !s.resulting_error[1]) {
-    if (column_error(s, opcheckmsg::kTestbOneBitLow, kLowAt, 2)) s.resulting_error[1] = true;
+    if (column_error(s, rpgmsg::kTestbOneBitLow, kLowAt, 2)) s.resulting_error[1] = true;
   }
 }
 
@@ -779,14 +779,14 @@ void check_end_factor2(calc_operand_state& s, int open_group) {
   if (valid(s, kSlotFactor2)) {
     dict_entry* increment = operand(s, kSlotFactor2).entry;
     if (!loop) {
-      if (!s.in_error) operand_error(s, kSlotFactor2, opcheckmsg::kEndIncrementNotLoop);
+      if (!s.in_error) operand_error(s, kSlotFactor2, rpgmsg::kEndIncrementNotLoop);
     } else if (open_group == kOpcDo) {
-      if (literal_zero(increment)) operand_error(s, kSlotFactor2, opcheckmsg::kEndIncrementZero);
-      else if (literal_has_decimals(increment)) operand_error(s, kSlotFactor2, opcheckmsg::kWholeNumberExpected);
+      if (literal_zero(increment)) operand_error(s, kSlotFactor2, rpgmsg::kEndIncrementZero);
+      else if (literal_has_decimals(increment)) operand_error(s, kSlotFactor2, rpgmsg::kWholeNumberExpected);
     }
   }
   if (!loop && open_group != 0 && s.conditioning != 0)
-    column_error(s, opcheckmsg::kEndConditioned, kConditionAt, 3);
+    column_error(s, rpgmsg::kEndConditioned, kConditionAt, 3);
 }
 
 bool same_operand(const calc_slot& a, const calc_slot& b) {
@@ -801,10 +801,10 @@ bool same_operand(const calc_slot& a, const calc_slot& b) {
 
 void do_statement(calc_operand_state& s) {
   if (valid(s, kSlotResult) && given(operand(s, kSlotFactor2)) && same_operand(s.slots[kSlotResult], s.slots[kSlotFactor2]))
-    operand_error(s, kSlotResult, opcheckmsg::kDoIndexIsLimit);
+    operand_error(s, kSlotResult, rpgmsg::kDoIndexIsLimit);
   for (int slot : {kSlotFactor1, kSlotFactor2})
     if (valid(s, slot) && literal_has_decimals(operand(s, slot).entry))
-      at_operand(s, slot, opcheckmsg::kWholeNumberExpected);
+      at_operand(s, slot, rpgmsg::kWholeNumberExpected);
 }
 
 // ---- the others ----------------------------------------------------------------------
@@ -833,22 +833,22 @@ void check_occur_statement(calc_operand_state& s) {
     ds_info = ds->type == FIELD_NAME ? find_info(ds) : nullptr;
     if (ds->type != FIELD_NAME || ds->field().shape != SHAPE_AGGREGATE || ds_info == nullptr ||
         (ds_info->ds_marks & DS_MULTIPLE) == 0) {
-      operand_error(s, kSlotFactor2, opcheckmsg::kNotMultipleOccurrence);
+      operand_error(s, kSlotFactor2, rpgmsg::kNotMultipleOccurrence);
       ds_info = nullptr;
     }
   }
   if (!valid(s, kSlotFactor1)) return;
   dict_entry* occurrence = entry_of(operand(s, kSlotFactor1));
   if (bad_count_literal(occurrence)) {
-    operand_error(s, kSlotFactor1, opcheckmsg::kBadOccurrence);
+    operand_error(s, kSlotFactor1, rpgmsg::kBadOccurrence);
   } else if (is_numeric_literal(occurrence) && ds_info != nullptr && ds_info->occurs > 0 &&
              whole_literal_value(occurrence) > static_cast<long long>(ds_info->occurs)) {
-    operand_error(s, kSlotFactor1, opcheckmsg::kOccurrenceTooHigh);
+    operand_error(s, kSlotFactor1, rpgmsg::kOccurrenceTooHigh);
   } else if (occurrence->type == FIELD_NAME && (occurrence->flags & DEFINED) != 0 &&
              occurrence->field().shape == SHAPE_AGGREGATE) {
     const def_info* info = find_info(occurrence);
     if (info == nullptr || (info->ds_marks & DS_MULTIPLE) == 0)
-      operand_error(s, kSlotFactor1, opcheckmsg::kBadOccurrence);
+      operand_error(s, kSlotFactor1, rpgmsg::kBadOccurrence);
   }
 }
 
@@ -859,19 +859,19 @@ void check_setll_word(calc_operand_state& s) {
   if (code != kWordStart && code != kWordEnd) {
     const std::string text = name_of(word);
     const indexed_operand& d = operand(s, kSlotFactor1);
-    issue(calcmsg::kReadeSpecialWord, statement_of(s, d), d.position, d.length, text.c_str());
+    issue(rpgmsg::kReadeSpecialWord, statement_of(s, d), d.position, d.length, text.c_str());
     s.slots[kSlotFactor1].error = true;
     s.in_error = true;
     return;
   }
   // *START and *END position the whole file.
   if (valid(s, kSlotFactor2) && is_record_format(entry_of(operand(s, kSlotFactor2))))
-    operand_error(s, kSlotFactor2, opcheckmsg::kSpecialWordNotAllowed);
-  if (s.resulting[0] != 0 && column_error(s, operandmsg::kIndicatorPosition, kHighAt, 2)) {
+    operand_error(s, kSlotFactor2, rpgmsg::kSpecialWordNotAllowed);
+  if (s.resulting[0] != 0 && column_error(s, rpgmsg::kIndicatorPosition, kHighAt, 2)) {
     s.resulting[0] = 0;
     s.resulting_error[0] = true;
   }
-  if (s.resulting[2] != 0 && column_error(s, operandmsg::kIndicatorPosition, kEqualAt, 2)) {
+  if (s.resulting[2] != 0 && column_error(s, rpgmsg::kIndicatorPosition, kEqualAt, 2)) {
     s.resulting[2] = 0;
     s.resulting_error[2] = true;
   }
@@ -883,7 +883,7 @@ void check_divisor(calc_operand_state& s) {
   const bool zero = literal_zero(divisor) || (divisor->type == FIGURATIVE_CONSTANT && entry_code(divisor) == 4) ||
                     (divisor->type == FIGURATIVE_CONSTANT && entry_code(divisor) == kFigurativeAllLiteral &&
                      (literal_of(divisor).kind_marks & kAllZeros) != 0);
-  if (zero) at_operand(s, kSlotFactor2, opcheckmsg::kDivideByZero);
+  if (zero) at_operand(s, kSlotFactor2, rpgmsg::kDivisorZero);
 }
 
 // WRITE, EXFMT and UPDATE of a record format in the main procedure number
@@ -972,7 +972,7 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
         }
       }
       if (s.resulting[2] != 0 && state().opts.call_option == '1' &&
-          column_error(s, opcheckmsg::kCallEqualIndicator, kEqualAt, 2))
+          column_error(s, rpgmsg::kCallEqualIndicator, kEqualAt, 2))
         s.resulting[2] = 0;
       start_parm_group(s);
       break;
@@ -996,11 +996,11 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
     case kOpcEndsr: endsr_statement(s); break;
     case kOpcTag: note_label(s, s.section); break;
     case kLeavesr:
-      if (!st.in_subroutine) op_error(s, opcheckmsg::kLeavesrOutside);
+      if (!st.in_subroutine) op_error(s, rpgmsg::kLeavesrOutside);
       break;
     case kReset:
       if (st.current_subroutine != nullptr && is_named(st.current_subroutine, "*INZSR")) {
-        op_error(s, opcheckmsg::kResetInInzsr);
+        op_error(s, rpgmsg::kResetInInzsr);
         break;
       }
       check_clear_words(s);
@@ -1012,15 +1012,15 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
     case kOpcDefineLike:
       if (!s.in_error && valid(s, kSlotResult) && given(operand(s, kSlotFactor2)) &&
           entry_of(operand(s, kSlotFactor2)) == entry_of(operand(s, kSlotResult)))
-        at_operand(s, kSlotResult, opcheckmsg::kDefineItself);
+        at_operand(s, kSlotResult, rpgmsg::kDefineItself);
       break;
     case kDebug:
     case kDump:
       if (!compile_options().debug && (s.extenders & extender_bit::kA) == 0)
-        op_error(s, opcheckmsg::kDebugNotActive);
+        op_error(s, rpgmsg::kDebugNotActive);
       break;
     case kForce:
-      if (s.section == 1) op_error(s, opcheckmsg::kForceInTotal);
+      if (s.section == 1) op_error(s, rpgmsg::kForceInTotal);
       break;
     case kDiv:
       check_divisor(s);
@@ -1028,31 +1028,31 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
       st.last_div_erroneous = s.in_error;
       break;
     case kMvr:
-      if (previous != kDiv || div_half_adjust) op_error(s, opcheckmsg::kMvrNotAfterDiv);
+      if (previous != kDiv || div_half_adjust) op_error(s, rpgmsg::kMvrNotAfterDiv);
       s.in_error = s.in_error || div_erroneous;
       break;
     case kSqrt:
       if (valid(s, kSlotFactor2) && literal_negative(operand(s, kSlotFactor2).entry))
-        at_operand(s, kSlotFactor2, opcheckmsg::kSqrtNegative);
+        at_operand(s, kSlotFactor2, rpgmsg::kSqrtNegative);
       break;
     case kDsply:
       if (!s.message_expression && !given(operand(s, kSlotFactor1)) && !given(operand(s, kSlotResult)) &&
           !s.slots[kSlotFactor1].error && !s.slots[kSlotResult].error)
-        at_operand(s, kSlotFactor1, opcheckmsg::kDsplyNothing);
+        at_operand(s, kSlotFactor1, rpgmsg::kDsplyNothing);
       else if (valid(s, kSlotFactor1) && is_word(operand(s, kSlotFactor1).entry) &&
                entry_code(operand(s, kSlotFactor1).entry) != kSpecialMessageId)
-        at_operand(s, kSlotFactor1, opcheckmsg::kDsplySpecialWord);
+        at_operand(s, kSlotFactor1, rpgmsg::kDsplySpecialWord);
       break;
     case kClose:
       if (valid(s, kSlotFactor2) && is_word(operand(s, kSlotFactor2).entry)) {
-        if (!is_word(operand(s, kSlotFactor2).entry, kWordAll)) operand_error(s, kSlotFactor2, opcheckmsg::kSpecialWordNotAllowed);
-        else if (first_file() == nullptr) at_operand(s, kSlotFactor2, opcheckmsg::kCloseAllNoFiles);
+        if (!is_word(operand(s, kSlotFactor2).entry, kWordAll)) operand_error(s, kSlotFactor2, rpgmsg::kSpecialWordNotAllowed);
+        else if (first_file() == nullptr) at_operand(s, kSlotFactor2, rpgmsg::kCloseAllNoFiles);
         else st.close_all_seen = true;
       }
       break;
     case kDelete:
       if (!given(operand(s, kSlotFactor1)) && !s.slots[kSlotFactor1].error && s.resulting[0] != 0 &&
-          column_error(s, opcheckmsg::kDeleteHighWithoutKey, kHighAt, 2))
+          column_error(s, rpgmsg::kDeleteHighWithoutKey, kHighAt, 2))
         s.resulting_error[0] = true;
       break;
     case kIn:
@@ -1060,20 +1060,20 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
     case kUnlock:
       if (valid(s, kSlotFactor1) && is_word(operand(s, kSlotFactor1).entry) &&
           !is_word(operand(s, kSlotFactor1).entry, kWordLock))
-        operand_error(s, kSlotFactor1, opcheckmsg::kLockExpected);
+        operand_error(s, kSlotFactor1, rpgmsg::kLockExpected);
       if (valid(s, kSlotFactor2) && is_word(operand(s, kSlotFactor2).entry) &&
           !is_word(operand(s, kSlotFactor2).entry, kWordDtaara))
-        operand_error(s, kSlotFactor2, opcheckmsg::kDtaaraExpected);
+        operand_error(s, kSlotFactor2, rpgmsg::kDtaaraExpected);
       break;
     case kMove:
     case kMovel:
       if (valid(s, kSlotFactor1) && operand(s, kSlotFactor1).entry->type != DATETIME_FORMAT_WORD)
-        operand_error(s, kSlotFactor1, opcheckmsg::kNotFormatWord);
+        operand_error(s, kSlotFactor1, rpgmsg::kNotFormatWord);
       break;
     case kCas:
       if (given(operand(s, kSlotFactor1)) && !s.slots[kSlotFactor1].error && !s.from_free &&
           columns_blank(kHighAt, 6)) {
-        column_error(s, operandmsg::kIndicatorNeeded, kHighAt, 6);
+        column_error(s, rpgmsg::kIndicatorNeeded, kHighAt, 6);
         s.slots[kSlotFactor1].error = true;
         s.slots[kSlotFactor2].error = true;
       }
@@ -1082,7 +1082,7 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
     case kMovea: movea_indicator_update(s); break;
     case kSorta:
       if (valid(s, kSlotFactor2) && is_special_field(entry_of(operand(s, kSlotFactor2))))
-        operand_error(s, kSlotFactor2, opcheckmsg::kSortaSpecialField);
+        operand_error(s, kSlotFactor2, rpgmsg::kSortaSpecialField);
       break;
     case kSetll: check_setll_word(s); break;
     case kWrite:

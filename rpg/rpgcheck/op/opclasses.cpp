@@ -116,7 +116,7 @@ std::uint32_t type_class_mask(dict_entry* entry) {
         case kFigAll: return all_form_classes(e);
         default: {
           const char* values[] = {"DERR-01"};
-          issue_message(typemsg::kInternal, 0, 0, current_statement_number(), 1, values);
+          issue_message(rpgmsg::kInternalError, 0, 0, current_statement_number(), 1, values);
           return 0;
         }
       }
@@ -238,7 +238,7 @@ int check_ccsid_match(dict_entry* first, dict_entry* second, std::uint32_t state
   const std::string na = entry_name(a), nb = entry_name(b);
   const std::string ta = std::to_string(ca), tb = std::to_string(cb);
   const char* values[] = {na.c_str(), ta.c_str(), nb.c_str(), tb.c_str()};
-  issue_message(typemsg::kCcsidsDiffer, 0, 0, statement, 4, values);
+  issue_message(rpgmsg::kCcsidsDiffer, 0, 0, statement, 4, values);
   return 1;
 }
 
@@ -246,7 +246,7 @@ int expect_procptr_operand(dict_entry* entry, const operand_span& span) {
   dict_entry* e = resolve_alias_entry(entry);
   if (type_class_mask(e) & kClassBitProcptr) return 0;
   if (e == nullptr || !is_defined(e)) return 1;
-  report_named(typemsg::kNotProcptr, span, e);
+  report_named(rpgmsg::kNotProcptr, span, e);
   return 1;
 }
 
@@ -273,7 +273,7 @@ int check_label_target(dict_entry* label, const operand_span& span, dict_entry* 
                        int expected_kind) {
   dict_entry* e = resolve_alias_entry(label);
   if (e == nullptr || e->type != LABEL_NAME || !is_defined(e)) {
-    report_named(typemsg::kLabelUndefined, span, e);
+    report_named(rpgmsg::kLabelUndefined, span, e);
     return 1;
   }
   label_note note{0, nullptr};
@@ -281,16 +281,16 @@ int check_label_target(dict_entry* label, const operand_span& span, dict_entry* 
   if (found != label_notes().end()) note = found->second;
   if (note.kind != expected_kind) {
     if (expected_kind == 0 && note.kind == 2) {
-      issue_message(typemsg::kLabelNotTag, span.column, span.length, span.statement, 0, nullptr);
+      issue_message(rpgmsg::kLabelNotTag, span.column, span.length, span.statement, 0, nullptr);
       return 1;
     }
     if (expected_kind == 1) {
-      issue_message(typemsg::kLabelNotEndsr, span.column, span.length, span.statement, 0, nullptr);
+      issue_message(rpgmsg::kLabelNotEndsr, span.column, span.length, span.statement, 0, nullptr);
       return 1;
     }
   }
   if (expected_kind == 2 && note.subroutine != nullptr && note.subroutine != current_subroutine) {
-    issue_message(typemsg::kLabelOtherSubroutine, span.column, span.length, span.statement, 0, nullptr);
+    issue_message(rpgmsg::kLabelOtherSubroutine, span.column, span.length, span.statement, 0, nullptr);
     return 1;
   }
   return 0;
@@ -300,17 +300,17 @@ int expect_whole_number_operand(dict_entry* entry, const operand_span& span) {
   dict_entry* e = resolve_alias_entry(entry);
   dict_entry* value = constant_value(e);
   if ((type_class_mask(e) & kClassBitNumeric) == 0) {
-    report_named(typemsg::kNotNumeric, span, e);
+    report_named(rpgmsg::kNotNumeric, span, e);
     return 1;
   }
   if (value->type == FIGURATIVE_CONSTANT) return 0;
   const int decimals = entry_decimals(value);
   if (decimals > 0) {
-    report_named(typemsg::kHasDecimals, span, e);
+    report_named(rpgmsg::kPointerOffset, span, e);
     return 1;
   }
   if (decimals < 0) {
-    report_named(typemsg::kFloatNotAllowed, span, e);
+    report_named(rpgmsg::kFloatNotAllowed, span, e);
     return 1;
   }
   return 0;
@@ -319,7 +319,7 @@ int expect_whole_number_operand(dict_entry* entry, const operand_span& span) {
 int expect_numeric_operand(dict_entry* entry, const operand_span& span) {
   dict_entry* e = resolve_alias_entry(entry);
   if (type_class_mask(e) & kClassBitNumeric) return 0;
-  report_named(typemsg::kNotNumeric, span, e);
+  report_named(rpgmsg::kNotNumeric, span, e);
   return 1;
 }
 
@@ -334,15 +334,15 @@ int expect_classes(dict_entry* entry, const operand_span& span, std::uint32_t cl
 }  // namespace
 
 int expect_character_operand(dict_entry* entry, const operand_span& span) {
-  return expect_classes(entry, span, kClassBitCharacter, typemsg::kNotCharacter);
+  return expect_classes(entry, span, kClassBitCharacter, rpgmsg::kNotCharacter);
 }
 
 int expect_text_operand(dict_entry* entry, const operand_span& span) {
-  return expect_classes(entry, span, kClassBitCharacter | kClassBitGraphic | kClassBitUcs2, typemsg::kNotText);
+  return expect_classes(entry, span, kClassBitCharacter | kClassBitGraphic | kClassBitUcs2, rpgmsg::kNotText);
 }
 
 int expect_numeric_or_character(dict_entry* entry, const operand_span& span) {
-  return expect_classes(entry, span, kClassBitNumeric | kClassBitCharacter, typemsg::kNotNumericOrCharacter);
+  return expect_classes(entry, span, kClassBitNumeric | kClassBitCharacter, rpgmsg::kNotNumericOrCharacter);
 }
 
 void note_label_definition(dict_entry* label, int kind, dict_entry* subroutine) {

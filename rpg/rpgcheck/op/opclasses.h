@@ -32,22 +32,6 @@ enum figurative_code : int {
   kFigBlank = 0, kFigHival = 2, kFigLoval = 3, kFigZero = 4, kFigOn = 6, kFigOff = 7, kFigNull = 8, kFigAll = 9,
 };
 
-namespace typemsg {
-constexpr std::uint32_t kInternal = 75;              // RNF0099 (one value: a short code)
-constexpr std::uint32_t kCcsidsDiffer = 1792;        // RNF5430
-constexpr std::uint32_t kNotProcptr = 2384;          // RNF7607
-constexpr std::uint32_t kLabelUndefined = 1985;      // RNF7043
-constexpr std::uint32_t kLabelNotTag = 1993;         // RNF7047
-constexpr std::uint32_t kLabelNotEndsr = 1994;       // RNF7048
-constexpr std::uint32_t kLabelOtherSubroutine = 1995;  // RNF7049
-constexpr std::uint32_t kNotNumeric = 1987;          // RNF7044
-constexpr std::uint32_t kHasDecimals = 1969;         // RNF7028
-constexpr std::uint32_t kFloatNotAllowed = 2311;     // RNF7550
-constexpr std::uint32_t kNotCharacter = 1989;        // RNF7045
-constexpr std::uint32_t kNotText = 2127;             // RNF7263
-constexpr std::uint32_t kNotNumericOrCharacter = 1961;  // RNF7022
-}  // namespace typemsg
-
 // The class set of an operand (0: nothing known, never a mismatch).
 std::uint32_t type_class_mask(dict_entry* entry);
 // "NUMERIC", "CHAR" ... of a data class or refined type code; "" otherwise.

@@ -20,19 +20,6 @@ namespace rpgcheck {
 
 namespace {
 
-namespace groupmsg {
-constexpr std::uint32_t kNotLikeFactor1 = 2000;       // RNF7052 (two values: S row 2001)
-constexpr std::uint32_t kProcptrRelation = 2251;      // RNF7516
-constexpr std::uint32_t kProcptrIndicators = 2252;    // RNF7517
-constexpr std::uint32_t kAllWithFloat = 2317;         // RNF7553
-constexpr std::uint32_t kRecursiveSubroutine = 2078;  // RNF7112 (S row 2079)
-constexpr std::uint32_t kCasNotSubroutine = 1967;     // RNF7027 (S row 1968)
-constexpr std::uint32_t kExsrNotSubroutine = 1953;    // RNF7018 (S row 1954)
-constexpr std::uint32_t kReturnPointLength = 1955;    // RNF7019 (S row 1956)
-constexpr std::uint32_t kLimitLiteralDigits = 1981;   // RNF7037 (S row 1982)
-constexpr std::uint32_t kLimitFieldDigits = 2141;     // RNF7271 (S row 2142)
-}  // namespace groupmsg
-
 constexpr int kComp = 39;
 constexpr int kMaxLevels = 100;
 constexpr int kRelationEq = 1, kRelationNe = 6;
@@ -142,13 +129,13 @@ void check_compare_operands(int relation) {
   if (a == 0 || b == 0) return;
   if ((a & b) == 0) {
     const std::string n1 = operand_name(f1), n2 = operand_name(f2);
-    report_at(groupmsg::kNotLikeFactor1, kGroupFactor1, n1, &n2);
+    report_at(rpgmsg::kFactorTypesDiffer, kGroupFactor1, n1, &n2);
     mark_block_erroneous();
     return;
   }
   if (a & kClassBitProcptr) {
     if (relation != 0 && relation != kRelationEq && relation != kRelationNe) {
-      report_at(groupmsg::kProcptrRelation, -1);
+      report_at(rpgmsg::kOrderedProcPointers, -1);
       mark_block_erroneous();
       return;
     }
@@ -157,7 +144,7 @@ void check_compare_operands(int relation) {
     if (c.indicators[0] != 0 || c.indicators[1] != 0 || c.indicators[2] != 0) {
       if (high || low) {
         // Procedure pointers are only equal or not: high and low mean nothing.
-        issue_message(groupmsg::kProcptrIndicators, 70, 4, c.statement, 0, nullptr);
+        issue_message(rpgmsg::kProcptrIndicators, 70, 4, c.statement, 0, nullptr);
         set_calc_error(calc_error::kHigh | calc_error::kLow);
         if (c.operation == kComp && (c.indicators[2] == 0 || calc_has_error(calc_error::kEqual)))
           mark_block_erroneous();
@@ -177,11 +164,11 @@ void check_float_all_literal() {
   if (!has_float) return;
   // *ALL'x' repeats characters: it has no meaning for a float value.
   if (calc_valid(kGroupFactor1) && is_all_literal(entry(kGroupFactor1))) {
-    report_at(groupmsg::kAllWithFloat, kGroupFactor1);
+    report_at(rpgmsg::kAllLiteralFloat, kGroupFactor1);
     set_calc_error(calc_error::kFactor1);
   }
   if (calc_valid(kGroupFactor2) && is_all_literal(entry(kGroupFactor2))) {
-    report_at(groupmsg::kAllWithFloat, kGroupFactor2);
+    report_at(rpgmsg::kAllLiteralFloat, kGroupFactor2);
     set_calc_error(calc_error::kFactor2);
   }
 }
@@ -207,11 +194,11 @@ void check_cas(int relation) {
   if (calc_valid(kGroupResult) || undefined) {
     dict_entry* sub = entry(kGroupResult);
     if (is_defined_subroutine(sub) && sub == s.current_subroutine) {
-      report_at(groupmsg::kRecursiveSubroutine, kGroupResult, operand_name(sub), nullptr, true);
+      report_at(rpgmsg::kRecursiveSubroutine, kGroupResult, operand_name(sub), nullptr, true);
       set_calc_error(calc_error::kResult);
       mark_block_erroneous();
     } else if (!is_defined_subroutine(sub)) {
-      report_at(groupmsg::kCasNotSubroutine, kGroupResult, operand_name(sub), nullptr, true);
+      report_at(rpgmsg::kCasNotSubroutine, kGroupResult, operand_name(sub), nullptr, true);
       set_calc_error(calc_error::kResult);
       mark_block_erroneous();
     }
@@ -250,10 +237,10 @@ void check_do() {
     if (index_digits > 0 && limit_digits > index_digits) {
       const std::string name = operand_name(index);
       if (limit->type == NUMERIC_LITERAL) {
-        report_at(groupmsg::kLimitLiteralDigits, kGroupResult, name, nullptr, true);
+        report_at(rpgmsg::kLimitLiteralDigits, kGroupResult, name, nullptr, true);
         set_calc_error(calc_error::kResult);
       } else if (limit->type == FIELD_NAME) {
-        report_at(groupmsg::kLimitFieldDigits, kGroupResult, name, nullptr, true);
+        report_at(rpgmsg::kLimitFieldDigits, kGroupResult, name, nullptr, true);
       }
     }
   }
@@ -329,7 +316,7 @@ void check_endsr() {
       set_calc_error(calc_error::kFactor2);
     } else if (point->type == FIELD_NAME && point->field().length != 6) {
       // A return-point field holds one of the six-character return points.
-      report_at(groupmsg::kReturnPointLength, kGroupFactor2, operand_name(point), nullptr, true);
+      report_at(rpgmsg::kReturnPointLength, kGroupFactor2, operand_name(point), nullptr, true);
       set_calc_error(calc_error::kFactor2);
     }
   }
@@ -344,9 +331,9 @@ void check_exsr() {
   if (calc_has_error(calc_error::kFactor2) && !undefined) return;
   if (undefined) sub->flags2 |= UNDEF_REPORTED;
   if (is_defined_subroutine(sub) && sub == s.current_subroutine) {
-    report_at(groupmsg::kRecursiveSubroutine, kGroupFactor2, operand_name(sub), nullptr, true);
+    report_at(rpgmsg::kRecursiveSubroutine, kGroupFactor2, operand_name(sub), nullptr, true);
   } else if (!is_defined_subroutine(sub)) {
-    report_at(groupmsg::kExsrNotSubroutine, kGroupFactor2, operand_name(s.current_subroutine), nullptr, true);
+    report_at(rpgmsg::kExsrNotSubroutine, kGroupFactor2, operand_name(s.current_subroutine), nullptr, true);
   } else {
     return;
   }

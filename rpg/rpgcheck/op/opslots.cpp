@@ -25,12 +25,12 @@ struct slot_row {
   std::uint32_t whole_array_message;
 };
 constexpr slot_row kSlots[6] = {
-    {11, 14, kErrFactor1, slotmsg::kFactor1Protected, slotmsg::kFactor1WholeArray},
-    {11, 14, kErrFactor1Second, 0, slotmsg::kFactor1WholeArray},
-    {35, 14, kErrFactor2, 0, slotmsg::kFactor2WholeArray},
-    {35, 14, kErrFactor2Second, 0, slotmsg::kFactor2WholeArray},
-    {49, 14, kErrResult, slotmsg::kResultProtected, slotmsg::kResultWholeArray},
-    {49, 14, kErrResultSecond, 0, slotmsg::kResultWholeArray},
+    {11, 14, kErrFactor1, rpgmsg::kFactor1Protected, rpgmsg::kFactor1WholeArray},
+    {11, 14, kErrFactor1Second, 0, rpgmsg::kFactor1WholeArray},
+    {35, 14, kErrFactor2, 0, rpgmsg::kFactor2WholeArray},
+    {35, 14, kErrFactor2Second, 0, rpgmsg::kFactor2WholeArray},
+    {49, 14, kErrResult, rpgmsg::kResultProtected, rpgmsg::kLikeArray},
+    {49, 14, kErrResultSecond, 0, rpgmsg::kLikeArray},
 };
 
 // A subfield that overlays an array subfield is an array of the same
@@ -226,9 +226,9 @@ int check_operand_slot(operand_check_state& state, int operation, int slot, std:
     return 1;
   }
   if (is_field(e) && e->field().data_class == CLASS_OBJECT && operation != kOpcInternalDefine) {
-    const std::uint32_t message = slot <= kOperandFactor1Second   ? slotmsg::kFactor1Object
-                                  : slot <= kOperandFactor2Second ? slotmsg::kFactor2Object
-                                                                  : slotmsg::kResultObject;
+    const std::uint32_t message = slot <= kOperandFactor1Second   ? rpgmsg::kFactor1NotValid
+                                  : slot <= kOperandFactor2Second ? rpgmsg::kFactor2Object
+                                                                  : rpgmsg::kResultObject;
     report_named(message, span, e);
     state.error_bits |= b;
     return 1;
@@ -236,12 +236,12 @@ int check_operand_slot(operand_check_state& state, int operation, int slot, std:
   int result = 0;
   if ((rule_flags & kRuleNoVarying) && !(rule_flags & kRuleVaryingAllowed)) {
     if (is_field(e) && e->field().intfmt == FMT_VARYING) {
-      report_named(slotmsg::kVaryingField, span, e);
+      report_named(rpgmsg::kVaryingField, span, e);
       state.error_bits |= b;
       result = 1;
     } else if ((e->type == CHAR_LITERAL && e->namelen == 2) || (e->type == GRAPHIC_LITERAL && e->namelen == 5) ||
                (e->type == UCS2_LITERAL && e->namelen == 3)) {
-      report_plain(slotmsg::kEmptyLiteral, span);
+      report_plain(rpgmsg::kEmptyLiteral, span);
       state.error_bits |= b;
       result = 1;
     }
@@ -251,16 +251,16 @@ int check_operand_slot(operand_check_state& state, int operation, int slot, std:
   if (rule_flags & kRuleArrayOnly) {
     if (slot != kOperandFactor2) {
       const char* values[] = {"DIAG-02"};
-      issue_message(typemsg::kInternal, 0, 0, current_statement_number(), 1, values);
+      issue_message(rpgmsg::kInternalError, 0, 0, current_statement_number(), 1, values);
       return result;
     }
     if (!array) {
-      report_plain(slotmsg::kArrayRequired, span);
+      report_plain(rpgmsg::kArrayRequired, span);
       state.error_bits |= kErrFactor2;
       return 1;
     }
     if (index_given) {
-      report_plain(slotmsg::kArrayIndexed, index_span);
+      report_plain(rpgmsg::kArrayIndexed, index_span);
       state.error_bits |= kErrFactor2;
       return 1;
     }
@@ -274,12 +274,12 @@ int check_operand_slot(operand_check_state& state, int operation, int slot, std:
     return result;
   }
   if (!array) {
-    report_at_slot(slotmsg::kIndexNotArray, slot);
+    report_at_slot(rpgmsg::kIndexNotArray, slot);
     state.error_bits |= (b << 1) | (b << 2) | (b << 3);
     return 1;
   }
   if (array_index_count(e) == 0) {
-    report_at_slot(slotmsg::kBadIndex, slot);
+    report_at_slot(rpgmsg::kBadIndex, slot);
     state.error_bits |= b << 1;
     return 1;
   }
@@ -298,28 +298,28 @@ int check_index_operand(dict_entry* index, const operand_span& index_span, dict_
     if (!is_defined(e)) return 1;
     if (e->field().data_class == CLASS_NUMERIC && e->field().decimals == 0 && e->field().intfmt != FMT_FLOAT) {
       if (!is_array_field(e)) return 0;
-      report_named(slotmsg::kIndexRange, index_span, e);
+      report_named(rpgmsg::kIndexRange, index_span, e);
       return 1;
     }
-    report_named(slotmsg::kIndexNotValid, index_span, e);
+    report_named(rpgmsg::kIndexNotValid, index_span, e);
     return 1;
   }
   if (e->type == NUMERIC_LITERAL) {
     if (numeric_literal_fails_index(e)) {
-      report_named(slotmsg::kIndexNotValid, index_span, e);
+      report_named(rpgmsg::kIndexNotValid, index_span, e);
       return 1;
     }
     dict_entry* a = resolve_alias_entry(array);
     const std::uint32_t count = is_defined(a) && is_array_field(a) ? first_dimension(a) : 0;
     long double value = 0;
     if (count != 0 && literal_number_value(e, value) && value > count) {
-      report_named(slotmsg::kIndexRange, index_span, e);
+      report_named(rpgmsg::kIndexRange, index_span, e);
       return 1;
     }
     return 0;
   }
   if (!is_defined(e) && !(e->type >= CHAR_LITERAL && e->type <= FIGURATIVE_CONSTANT)) return 1;
-  report_named(slotmsg::kIndexNotValid, index_span, e);
+  report_named(rpgmsg::kIndexNotValid, index_span, e);
   return 1;
 }
 
@@ -329,7 +329,7 @@ int check_position_literal(operand_check_state& state, int slot, dict_entry* lit
   if (e == nullptr || e->type != NUMERIC_LITERAL || reported(state, slot)) return 0;
   const literal_member& m = literal_of(e);
   if (m.marks & kLitFloat) {
-    report_named(typemsg::kFloatNotAllowed, span, e);
+    report_named(rpgmsg::kFloatNotAllowed, span, e);
     mark(state, slot);
     return 1;
   }
@@ -389,7 +389,7 @@ int check_bit_value_operand(operand_check_state& state, int slot, dict_entry* so
     fails = !is_bit_value(s, false);
   }
   if (!fails) return 0;
-  report_plain(slotmsg::kNotBitValue, span);
+  report_plain(rpgmsg::kNotBitValue, span);
   mark(state, slot);
   return 1;
 }
@@ -406,7 +406,7 @@ int check_whole_array_indicators(operand_check_state& state, dict_entry* result,
   const int count = array_index_count(e);
   const bool last_given = count > 0 && count <= 3 && indexes.index[count - 1] != nullptr;
   if (last_given) return 0;
-  issue_message(slotmsg::kWholeArrayIndicators, 70, 6, current_statement_number(), 0, nullptr);
+  issue_message(rpgmsg::kWholeArrayIndicators, 70, 6, current_statement_number(), 0, nullptr);
   state.error_bits |= kErrIndicators;
   return 0;
 }
@@ -514,7 +514,7 @@ int check_operand_overlap(dict_entry* first, const operand_indexes& first_indexe
   if (!operands_overlap(a, first_indexes.index[0], b, second_indexes.index[0], 2)) return 0;
   const std::string na = entry_name(a), nb = entry_name(b);
   const char* values[] = {na.c_str(), nb.c_str()};
-  issue_message(slotmsg::kOverlap, span.column, span.length, span.statement, 2, values);
+  issue_message(rpgmsg::kOverlap, span.column, span.length, span.statement, 2, values);
   return 1;
 }
 

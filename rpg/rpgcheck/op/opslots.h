@@ -59,28 +59,6 @@ struct operand_indexes {
   dict_entry* index[3] = {};
 };
 
-namespace slotmsg {
-constexpr std::uint32_t kFactor1Protected = 1568;   // RNF5091
-constexpr std::uint32_t kResultProtected = 1523;    // RNF5035
-constexpr std::uint32_t kFactor1WholeArray = 1550;  // RNF5065
-constexpr std::uint32_t kFactor2WholeArray = 1595;  // RNF5157
-constexpr std::uint32_t kResultWholeArray = 1596;   // RNF5158
-constexpr std::uint32_t kBadIndex = 1730;           // RNF5340
-constexpr std::uint32_t kIndexNotArray = 1549;      // RNF5064
-constexpr std::uint32_t kFactor1Object = 2119;      // RNF7259
-constexpr std::uint32_t kFactor2Object = 2121;      // RNF7260
-constexpr std::uint32_t kResultObject = 2123;       // RNF7261
-constexpr std::uint32_t kVaryingField = 2327;       // RNF7560
-constexpr std::uint32_t kEmptyLiteral = 2334;       // RNF7564
-constexpr std::uint32_t kArrayRequired = 1597;      // RNF5159
-constexpr std::uint32_t kArrayIndexed = 1516;       // RNF5027
-constexpr std::uint32_t kIndexRange = 309;          // RNF0530
-constexpr std::uint32_t kIndexNotValid = 1945;      // RNF7014
-constexpr std::uint32_t kNotBitValue = 1616;        // RNF5184
-constexpr std::uint32_t kWholeArrayIndicators = 1542;  // RNF5057
-constexpr std::uint32_t kOverlap = 1951;            // RNF7017
-}  // namespace slotmsg
-
 // The error bit of a slot.
 std::uint32_t slot_error_bit(int slot);
 

@@ -26,53 +26,6 @@ namespace rpgcheck {
 
 namespace {
 
-namespace storagemsg {
-constexpr std::uint32_t kBasedOrImported = 1738;       // RNF5348
-constexpr std::uint32_t kExternalDefinition = 2301;    // RNF7544 (S row 2302)
-constexpr std::uint32_t kFormatWithoutFile = 1598;     // RNF5161
-constexpr std::uint32_t kLookupNotArray = 1583;        // RNF5123
-constexpr std::uint32_t kUnsequencedHighLow = 1543;    // RNF5058
-constexpr std::uint32_t kTableCounts = 1566;           // RNF5088
-constexpr std::uint32_t kResultNotTable = 1584;        // RNF5124
-constexpr std::uint32_t kNotLikeFactor2 = 2000;        // RNF7052 (S row 2001)
-constexpr std::uint32_t kSortaProcptr = 2251;          // RNF7516
-constexpr std::uint32_t kNotPointer = 2321;            // RNF7556 (S row 2322)
-constexpr std::uint32_t kBadSize = 1788;               // RNF5426 (S row 1789)
-constexpr std::uint32_t kNotParameterList = 2003;      // RNF7054 (S row 2004)
-constexpr std::uint32_t kSpecialParameter = 2392;      // RNF7612
-constexpr std::uint32_t kDataAreaTable = 1603;         // RNF5170
-constexpr std::uint32_t kDataAreaType = 2281;          // RNF7532
-constexpr std::uint32_t kDataAreaFloat = 2319;         // RNF7555
-constexpr std::uint32_t kDebugIdLength = 1991;         // RNF7046 (S row 1992)
-constexpr std::uint32_t kDebugFile = 1510;             // RNF5020
-constexpr std::uint32_t kDsplyPointer1 = 1939;         // RNF7011 (S row 1940)
-constexpr std::uint32_t kDsplyPointerResult = 1941;    // RNF7012 (S row 1942)
-constexpr std::uint32_t kDsplyTooLong = 1949;          // RNF7016
-constexpr std::uint32_t kNotValidFactor1 = 2119;       // RNF7259 (S row 2120)
-constexpr std::uint32_t kDumpIdLength = 1977;          // RNF7035
-constexpr std::uint32_t kNoUnnamedExcept = 1966;       // RNF7026
-constexpr std::uint32_t kNotExceptName = 1964;         // RNF7025 (S row 1965)
-constexpr std::uint32_t kUnlockNotDataArea = 2026;     // RNF7069 (S row 2027)
-constexpr std::uint32_t kNotDataArea = 2020;           // RNF7064 (S row 2021)
-constexpr std::uint32_t kLockLocal = 2060;             // RNF7090
-constexpr std::uint32_t kUnlockLocal = 2061;           // RNF7091
-constexpr std::uint32_t kProgramParameters = 2066;     // RNF7094
-constexpr std::uint32_t kUnlockNotUpdateDisk = 1658;   // RNF5254
-constexpr std::uint32_t kNoCommitFile = 2069;          // RNF7099
-constexpr std::uint32_t kCommitPointer = 2269;         // RNF7526 (S row 2270)
-constexpr std::uint32_t kPostNoInfds = 1644;           // RNF5229
-constexpr std::uint32_t kPostNotInfds = 1645;          // RNF5230
-constexpr std::uint32_t kPostOtherInfds = 1646;        // RNF5231
-constexpr std::uint32_t kPostNothing = 1649;           // RNF5234
-constexpr std::uint32_t kPostNotWorkstn = 1643;        // RNF5228
-constexpr std::uint32_t kPostInfdsNotWorkstn = 1648;   // RNF5233
-constexpr std::uint32_t kDeviceTooLong = 2067;         // RNF7098 (S row 2068)
-constexpr std::uint32_t kNoDataAreas = 2052;           // RNF7085
-constexpr std::uint32_t kFormatNotClearable = 2081;    // RNF7114 (S row: file, record)
-constexpr std::uint32_t kFormatFieldConstant = 1677;   // RNF5278
-constexpr std::uint32_t kFormatIncomplete = 2082;      // RNF7115 (S row: file, record)
-}  // namespace storagemsg
-
 constexpr int kUnlock = 150, kIn = 90, kOut = 118;
 constexpr int kWordDtaara = 2, kWordLock = 3, kWordOmit = 7, kWordNokey = 10;
 constexpr std::uint32_t kMaxAllocation = 16776704;
@@ -208,10 +161,10 @@ void check_record_field_kinds(dict_entry* format) {
       const std::string record = operand_name(format);
       const char* values[2] = {record.c_str(), name.c_str()};
       const source_position& at = group_slot(kGroupResult);
-      issue_message(kMsgClearFieldNotModifiable, at.column, at.length, at.statement, 2, values);
+      issue_message(rpgmsg::kClearFieldNotModifiable, at.column, at.length, at.statement, 2, values);
     }
     if (!constant_reported && program_constants().count(upper(name)) != 0) {
-      report_error(storagemsg::kFormatFieldConstant, kGroupResult);
+      report_error(rpgmsg::kFormatFieldConstant, kGroupResult);
       constant_reported = true;
     }
   }
@@ -269,7 +222,7 @@ void check_record_fields(dict_entry* format) {
   dict_entry* file = format_of(format).file;
   for (const format_field_node* f = format_of(format).fields; f != nullptr; f = f->next) {
     if (f->excluded || field_has_program_entry(file, f)) continue;
-    report_format(storagemsg::kFormatIncomplete, format);
+    report_format(rpgmsg::kFormatIncomplete, format);
     mark_block_erroneous();
     return;
   }
@@ -287,19 +240,19 @@ void check_clear_reset() {
   if (target->type == FORMAT_NAME) {
     dict_entry* file = format_of(target).file;
     if (file == nullptr) {
-      report_error(storagemsg::kFormatWithoutFile, kGroupResult);
+      report_error(rpgmsg::kFormatWithoutFile, kGroupResult);
       return;
     }
     // Without key information in the record, *NOKEY has nothing to leave out.
     if (nokey && calc_valid(kGroupFactor1) && file_of(file).device != kDeviceDisk)
-      report_error(opcheckmsg::kNokeyExpected, kGroupFactor1);
+      report_error(rpgmsg::kNokeyExpected, kGroupFactor1);
     return;
   }
   if (!is_field(target)) return;
-  if (nokey && calc_valid(kGroupFactor1)) report_error(opcheckmsg::kNokeyExpected, kGroupFactor1);
+  if (nokey && calc_valid(kGroupFactor1)) report_error(rpgmsg::kNokeyExpected, kGroupFactor1);
   if (calc_valid(kGroupFactor2) && is_word(entry(kGroupFactor2), 0) && defined(target) &&
       !in_multiple_occurrence(target))
-    report_error(opcheckmsg::kAllExpected, kGroupFactor2);
+    report_error(rpgmsg::kAllExpected, kGroupFactor2);
 }
 
 bool any_data_area_found = false;
@@ -366,7 +319,7 @@ void check_clear() {
     if (calc_valid(kGroupFactor2)) check_record_fields(format);
     // With *ALL every field is cleared; without it the fields the record writes.
     if (calc_valid(kGroupFactor2) || format_has_output_fields(format)) check_record_field_kinds(format);
-    else report_format(storagemsg::kFormatNotClearable, format);
+    else report_format(rpgmsg::kFormatNotClearable, format);
   }
   check_clear_reset();
 }
@@ -387,10 +340,10 @@ void check_reset() {
                           (owner_info != nullptr && (owner_info->ds_marks & DS_EXTERNAL));
     // RESET restores the initial value kept in this program's storage.
     if (based || imported) {
-      report(storagemsg::kBasedOrImported, -1);
+      report(rpgmsg::kBasedOrImported, -1);
       set_calc_error(calc_error::kResult);
     } else if (exported) {
-      report_error(storagemsg::kExternalDefinition, kGroupResult, item);
+      report_error(rpgmsg::kExternalDefinition, kGroupResult, item);
     } else {
       reset_item = item;
     }
@@ -398,7 +351,7 @@ void check_reset() {
     dict_entry* format = entry(kGroupResult);
     check_record_field_kinds(format);
     if (!calc_valid(kGroupFactor2) && !format_has_output_fields(format))
-      report_format(storagemsg::kFormatNotClearable, format);
+      report_format(rpgmsg::kFormatNotClearable, format);
     else if (calc_valid(kGroupFactor2))
       check_record_fields(format);
     reset_format = format;
@@ -418,7 +371,7 @@ void check_occur() {
   dict_entry* ds = entry(kGroupFactor2);
   if (!defined(ds)) return;
   if (!multiple_occurrence(ds)) {
-    report(opcheckmsg::kNotMultipleOccurrence, -1);
+    report(rpgmsg::kNotMultipleOccurrence, -1);
     mark_block_erroneous();
     return;
   }
@@ -426,14 +379,14 @@ void check_occur() {
     dict_entry* occurrence = entry(kGroupFactor1);
     const std::uint32_t count = ds_info(ds)->occurs;
     if (is_field(occurrence) && occurrence->field().shape == SHAPE_AGGREGATE) {
-      if (!multiple_occurrence(occurrence)) report_error(opcheckmsg::kBadOccurrence, kGroupFactor1);
+      if (!multiple_occurrence(occurrence)) report_error(rpgmsg::kBadOccurrence, kGroupFactor1);
     } else if (occurrence->type == NUMERIC_LITERAL) {
       if (!whole_number_literal(occurrence) || (literal_of(occurrence).marks & (kLitZero | kLitNegative)))
-        report_error(opcheckmsg::kBadOccurrence, kGroupFactor1);
+        report_error(rpgmsg::kBadOccurrence, kGroupFactor1);
       else if (count > 0 && numeric_literal_value(occurrence) > count)
-        report_error(opcheckmsg::kOccurrenceTooHigh, kGroupFactor1);
+        report_error(rpgmsg::kOccurrenceTooHigh, kGroupFactor1);
     } else if ((type_class_mask(occurrence) & kClassBitNumeric) == 0) {
-      report_error(opcheckmsg::kBadOccurrence, kGroupFactor1);
+      report_error(rpgmsg::kBadOccurrence, kGroupFactor1);
     } else if (expect_whole_number_operand(occurrence, group_slot(kGroupFactor1)) != 0) {
       set_calc_error(calc_error::kFactor1);
     }
@@ -449,7 +402,7 @@ void check_lookup() {
   if (!defined(array)) return;
   const std::uint16_t shape = is_field(array) ? array->field().shape : 0;
   if (shape != SHAPE_ARRAY && shape != SHAPE_TABLE) {
-    report(storagemsg::kLookupNotArray, kGroupFactor2);
+    report(rpgmsg::kLookupNotArray, kGroupFactor2);
     mark_block_erroneous();
     return;
   }
@@ -458,25 +411,25 @@ void check_lookup() {
   // High and low mean "nearest above or below": only a sequenced array has them.
   if (known && facts.sequence == 0 && (c.indicators[0] != 0 || c.indicators[1] != 0) &&
       !calc_has_error(calc_error::kHigh) && !calc_has_error(calc_error::kLow)) {
-    issue_message(storagemsg::kUnsequencedHighLow, 70, 4, c.statement, 0, nullptr);
+    issue_message(rpgmsg::kUnsequencedHighLow, 70, 4, c.statement, 0, nullptr);
     set_calc_error(calc_error::kHigh | calc_error::kLow);
   }
   if (calc_valid(kGroupResult)) {
     dict_entry* second = entry(kGroupResult);
     if (defined(second)) {
       if (!is_field(second) || second->field().shape != SHAPE_TABLE) {
-        report_error(storagemsg::kResultNotTable, kGroupResult);
+        report_error(rpgmsg::kResultNotTable, kGroupResult);
       } else if (shape == SHAPE_TABLE) {
         array_facts other{};
         const def_info* a = find_info(array);
         const def_info* b = find_info(second);
         if (a != nullptr && b != nullptr && a->dims[0] != b->dims[0] && find_array_facts(second, other))
-          report_error(storagemsg::kTableCounts, kGroupResult);
+          report_error(rpgmsg::kTableCounts, kGroupResult);
       }
     }
   }
   if (calc_valid(kGroupFactor1) && calc_valid(kGroupFactor2)) {
-    if (check_class_overlap(entry(kGroupFactor1), array, group_slot(kGroupFactor2), storagemsg::kNotLikeFactor2) !=
+    if (check_class_overlap(entry(kGroupFactor1), array, group_slot(kGroupFactor2), rpgmsg::kFactorTypesDiffer) !=
         0) {
       mark_block_erroneous();
     } else if (c.erroneous == 0 && check_ccsid_match(entry(kGroupFactor1), array, c.statement) != 0) {
@@ -487,7 +440,7 @@ void check_lookup() {
 
 void check_sorta() {
   if (calc_valid(kGroupFactor2) && (type_class_mask(entry(kGroupFactor2)) & kClassBitProcptr) != 0) {
-    report(storagemsg::kSortaProcptr, -1);
+    report(rpgmsg::kOrderedProcPointers, -1);
     mark_block_erroneous();
   }
 }
@@ -501,7 +454,7 @@ bool pointer_result() {
   }
   dict_entry* result = entry(kGroupResult);
   if (!is_field(result) || result->field().data_class != CLASS_POINTER) {
-    report(storagemsg::kNotPointer, kGroupResult, result);
+    report(rpgmsg::kNotPointer, kGroupResult, result);
     mark_block_erroneous();
     return false;
   }
@@ -524,7 +477,7 @@ void check_alloc() {
                     (!whole_number_literal(size) || (literal_of(size).marks & (kLitZero | kLitNegative)) ||
                      numeric_literal_value(size) > kMaxAllocation));
   if (bad) {
-    report(storagemsg::kBadSize, kGroupFactor2, size);
+    report(rpgmsg::kBadSize, kGroupFactor2, size);
     mark_block_erroneous();
   }
 }
@@ -539,7 +492,7 @@ void check_call_list(std::uint32_t limit, std::uint32_t too_many, bool bound) {
   if (!calc_valid(kGroupResult)) return;
   dict_entry* list = entry(kGroupResult);
   if (list == nullptr || list->type != PLIST_NAME || !defined(list)) {
-    report_error(storagemsg::kNotParameterList, kGroupResult, list);
+    report_error(rpgmsg::kNotParameterList, kGroupResult, list);
     return;
   }
   const std::vector<parm_record>* parms = parm_records_of(list);
@@ -548,7 +501,7 @@ void check_call_list(std::uint32_t limit, std::uint32_t too_many, bool bound) {
     for (const parm_record& p : *parms) {
       dict_entry* r = resolve_alias_entry(p.result);
       if (r != nullptr && r->type == FIGURATIVE_NAME && !is_word(r, kWordOmit)) {
-        report(storagemsg::kSpecialParameter, kGroupResult);
+        report(rpgmsg::kSpecialParameter, kGroupResult);
         mark_block_erroneous();
         return;
       }
@@ -565,7 +518,7 @@ void check_call_list(std::uint32_t limit, std::uint32_t too_many, bool bound) {
 void check_call() {
   if (calc_valid(kGroupFactor2) && expect_character_operand(entry(kGroupFactor2), group_slot(kGroupFactor2)) != 0)
     set_calc_error(calc_error::kFactor2);
-  check_call_list(255, opcheckmsg::kCallTooManyParms, false);
+  check_call_list(255, rpgmsg::kCallTooManyParms, false);
 }
 
 void check_callb() {
@@ -574,7 +527,7 @@ void check_callb() {
     if (is_field(target) && expect_procptr_operand(target, group_slot(kGroupFactor2)) != 0)
       set_calc_error(calc_error::kFactor2);
   }
-  check_call_list(399, opcheckmsg::kCallbTooManyParms, true);
+  check_call_list(399, rpgmsg::kCallbTooManyParms, true);
 }
 
 void check_define() {
@@ -583,13 +536,13 @@ void check_define() {
   dict_entry* field = entry(kGroupResult);
   if (!is_field(field) || !defined(field)) return;
   std::uint32_t message = 0;
-  if (field->field().shape == SHAPE_TABLE) message = storagemsg::kDataAreaTable;
+  if (field->field().shape == SHAPE_TABLE) message = rpgmsg::kLikeTable;
   else if (field->field().data_class != CLASS_NUMERIC && field->field().data_class != CLASS_CHARACTER)
-    message = storagemsg::kDataAreaType;
+    message = rpgmsg::kDataAreaType;
   else if (field->field().data_class == CLASS_NUMERIC && field->field().intfmt == FMT_FLOAT)
-    message = storagemsg::kDataAreaFloat;
+    message = rpgmsg::kDataAreaFloat;
   if (message == 0) return;
-  report_error(message, kGroupResult, message == storagemsg::kDataAreaTable ? nullptr : field);
+  report_error(message, kGroupResult, message == rpgmsg::kLikeTable ? nullptr : field);
   field->field().item_flags = static_cast<std::uint8_t>(field->field().item_flags & ~ITEM_DATA_AREA);
 }
 
@@ -601,7 +554,7 @@ void check_debug() {
     std::uint8_t separator = 0;
     const std::uint32_t classes = operand_attributes(id, &length, &decimals, &format, &separator);
     const bool graphic = (classes & kClassBitGraphic) != 0 && (classes & kClassBitCharacter) == 0;
-    if (length > (graphic ? 3u : 8u)) report_error(storagemsg::kDebugIdLength, kGroupFactor1, id);
+    if (length > (graphic ? 3u : 8u)) report_error(rpgmsg::kDebugIdLength, kGroupFactor1, id);
   }
   if (!calc_valid(kGroupFactor2)) return;
   // The debug records go to one output file of at least 80 characters a record.
@@ -609,7 +562,7 @@ void check_debug() {
   const bool usable = file->type == FILE_NAME && defined(file) && file_allows(file, kOpOutputFile) &&
                       file_of(file).record_length >= 80;
   if (!usable || (st().debug_file != nullptr && st().debug_file != file)) {
-    report_error(storagemsg::kDebugFile, kGroupFactor2);
+    report_error(rpgmsg::kDebugFile, kGroupFactor2);
     return;
   }
   st().debug_file = file;
@@ -619,10 +572,10 @@ void check_debug() {
 void check_dsply() {
   calc_now& c = now();
   if (calc_valid(kGroupFactor1) &&
-      reject_pointer_operand(entry(kGroupFactor1), group_slot(kGroupFactor1), storagemsg::kDsplyPointer1) != 0)
+      reject_pointer_operand(entry(kGroupFactor1), group_slot(kGroupFactor1), rpgmsg::kDsplyPointer1) != 0)
     set_calc_error(calc_error::kFactor1);
   if (calc_valid(kGroupResult) &&
-      reject_pointer_operand(entry(kGroupResult), group_slot(kGroupResult), storagemsg::kDsplyPointerResult) != 0)
+      reject_pointer_operand(entry(kGroupResult), group_slot(kGroupResult), rpgmsg::kDsplyPointerResult) != 0)
     set_calc_error(calc_error::kResult);
   if (calc_valid(kGroupFactor2) && expect_character_operand(entry(kGroupFactor2), group_slot(kGroupFactor2)) != 0)
     set_calc_error(calc_error::kFactor2);
@@ -642,7 +595,7 @@ void check_dsply() {
     return length;
   };
   if (shown(kGroupFactor1) + shown(kGroupResult) >= 53) {
-    report(storagemsg::kDsplyTooLong, -1);
+    report(rpgmsg::kDsplyTooLong, -1);
     mark_block_erroneous();
   }
 }
@@ -653,7 +606,7 @@ void check_dump() {
   const bool text = id->type == CHAR_LITERAL || id->type == HEX_LITERAL || id->type == GRAPHIC_LITERAL ||
                     (is_field(id) && (id->field().data_class == CLASS_CHARACTER || id->field().data_class == 3));
   if (!text) {
-    report_error(storagemsg::kNotValidFactor1, kGroupFactor1, id);
+    report_error(rpgmsg::kFactor1NotValid, kGroupFactor1, id);
     return;
   }
   std::uint32_t length = 0;
@@ -661,13 +614,13 @@ void check_dump() {
   std::uint8_t separator = 0;
   operand_attributes(id, &length, &decimals, &format, &separator);
   if (id->type == GRAPHIC_LITERAL || (is_field(id) && id->field().data_class == 3)) length = 2 * length + 4;
-  if (length > 132) report_error(storagemsg::kDumpIdLength, kGroupFactor1);
+  if (length > 132) report_error(rpgmsg::kDumpIdLength, kGroupFactor1);
 }
 
 void check_except() {
   if (!present(kGroupFactor2)) {
     if (output_state().unnamed_except == nullptr) {
-      report(storagemsg::kNoUnnamedExcept, kGroupFactor2);
+      report(rpgmsg::kNoUnnamedExcept, kGroupFactor2);
       set_calc_error(calc_error::kFactor2);
     } else {
       // The unnamed exception records are used (their end-of-run check reads it).
@@ -681,7 +634,7 @@ void check_except() {
   }
   dict_entry* name = entry(kGroupFactor2);
   if (name == nullptr || name->type != EXCEPT_NAME || !defined(name)) {
-    report_error(storagemsg::kNotExceptName, kGroupFactor2, name);
+    report_error(rpgmsg::kNotExceptName, kGroupFactor2, name);
     return;
   }
   name->flags |= REFERENCED;
@@ -694,7 +647,7 @@ void check_data_area_op() {
   const bool lock = present(kGroupFactor1) && is_word(entry(kGroupFactor1), kWordLock);
   if (is_word(area, kWordDtaara)) {
     if (!program_defines_data_area()) {
-      report(storagemsg::kNoDataAreas, -1);
+      report(rpgmsg::kNoDataAreas, -1);
       mark_block_erroneous();
     }
     if (c.erroneous == 0) {
@@ -706,17 +659,17 @@ void check_data_area_op() {
   }
   if (!is_field(area) || !defined(area)) return;
   if (!data_area(area)) {
-    report_error(c.operation == kUnlock ? storagemsg::kUnlockNotDataArea : storagemsg::kNotDataArea, kGroupFactor2,
+    report_error(c.operation == kUnlock ? rpgmsg::kUnlockNotDataArea : rpgmsg::kNotDataArea, kGroupFactor2,
                  area);
     return;
   }
   // The local data area is never locked; the program's parameters are read only.
   if (local_data_area(area)) {
-    if ((c.operation == kIn || c.operation == kOut) && lock) report_error(storagemsg::kLockLocal, kGroupFactor1);
-    else if (c.operation == kUnlock) report_error(storagemsg::kUnlockLocal, kGroupFactor2);
+    if ((c.operation == kIn || c.operation == kOut) && lock) report_error(rpgmsg::kLockLocal, kGroupFactor1);
+    else if (c.operation == kUnlock) report_error(rpgmsg::kUnlockLocal, kGroupFactor2);
   } else if (program_parameters(area)) {
-    if (c.operation == kIn && lock) report_error(storagemsg::kLockLocal, kGroupFactor1);
-    else if (c.operation == kOut || c.operation == kUnlock) report_error(storagemsg::kProgramParameters, kGroupFactor2);
+    if (c.operation == kIn && lock) report_error(rpgmsg::kLockLocal, kGroupFactor1);
+    else if (c.operation == kOut || c.operation == kUnlock) report_error(rpgmsg::kProgramParametersLocked, kGroupFactor2);
   }
   if (c.erroneous == 0 && calc_valid(kGroupFactor2) && (!lock || calc_valid(kGroupFactor1)))
     mark_data_area_use(area, c.operation, lock);
@@ -726,7 +679,7 @@ void check_unlock() {
   if (calc_valid(kGroupFactor2) && entry(kGroupFactor2)->type == FILE_NAME) {
     dict_entry* file = entry(kGroupFactor2);
     if (defined(file) && (file_of(file).type != kFileUpdate || file_of(file).device != kDeviceDisk))
-      report_error(storagemsg::kUnlockNotUpdateDisk, kGroupFactor2);
+      report_error(rpgmsg::kUnlockNotUpdateDisk, kGroupFactor2);
     return;
   }
   check_data_area_op();
@@ -736,11 +689,11 @@ void check_commit() {
   bool commit = false;
   for (dict_entry* f = first_file(); f != nullptr; f = file_of(f).next_file)
     commit = commit || (details_of(f).flags & kFlagCommit) != 0;
-  if (!commit) report(storagemsg::kNoCommitFile, -1);
+  if (!commit) report(rpgmsg::kNoCommitFile, -1);
   if (calc_valid(kGroupFactor1) &&
       (type_class_mask(entry(kGroupFactor1)) & (kClassBitPointer | kClassBitProcptr)) != 0 &&
       is_field(entry(kGroupFactor1)))
-    report_error(storagemsg::kCommitPointer, kGroupFactor1, entry(kGroupFactor1));
+    report_error(rpgmsg::kCommitPointer, kGroupFactor1, entry(kGroupFactor1));
 }
 
 void check_post() {
@@ -749,7 +702,7 @@ void check_post() {
   if (file_given) {
     file = entry(kGroupFactor2);
     if (details_of(file).infds == nullptr) {
-      report_error(storagemsg::kPostNoInfds, kGroupFactor2);
+      report_error(rpgmsg::kPostNoInfds, kGroupFactor2);
       file = nullptr;
     }
   }
@@ -758,22 +711,22 @@ void check_post() {
     dict_entry* ds = entry(kGroupResult);
     dict_entry* owner = file_of_infds(ds);
     if (owner == nullptr) {
-      report_error(storagemsg::kPostNotInfds, kGroupResult);
+      report_error(rpgmsg::kPostNotInfds, kGroupResult);
       result_valid = false;
     } else if (file_given && file != nullptr && owner != file) {
-      report_error(storagemsg::kPostOtherInfds, kGroupResult);
+      report_error(rpgmsg::kPostOtherInfds, kGroupResult);
       result_valid = false;
     } else if (!file_given) {
       file = owner;
     }
   }
   if (!calc_valid(kGroupFactor2) && !result_valid) {
-    report(storagemsg::kPostNothing, -1);
+    report(rpgmsg::kPostNothing, -1);
     mark_block_erroneous();
     return;
   }
   if (file != nullptr && calc_valid(kGroupFactor1) && file_of(file).device != kDeviceWorkstn)
-    report_error(file_given ? storagemsg::kPostNotWorkstn : storagemsg::kPostInfdsNotWorkstn, kGroupFactor1);
+    report_error(file_given ? rpgmsg::kPostNotWorkstn : rpgmsg::kPostInfdsNotWorkstn, kGroupFactor1);
 }
 
 void check_device_operand() {
@@ -781,15 +734,15 @@ void check_device_operand() {
   dict_entry* device = entry(kGroupFactor1);
   std::uint32_t message = 0;
   if (is_field(device) && device->field().data_class == CLASS_CHARACTER) {
-    if (device->field().length > 10) message = storagemsg::kDeviceTooLong;
+    if (device->field().length > 10) message = rpgmsg::kDeviceTooLong;
   } else if (device->type == CHAR_LITERAL || device->type == HEX_LITERAL) {
     std::uint32_t length = 0;
     int decimals = 0, format = 0;
     std::uint8_t separator = 0;
     operand_attributes(device, &length, &decimals, &format, &separator);
-    if (length > 10) message = storagemsg::kDeviceTooLong;
+    if (length > 10) message = rpgmsg::kDeviceTooLong;
   } else if (!(device->type == FIGURATIVE_CONSTANT && entry_code(device) == kFigBlank)) {
-    message = storagemsg::kNotValidFactor1;
+    message = rpgmsg::kFactor1NotValid;
   }
   if (message == 0) return;
   report_error(message, kGroupFactor1, device);

@@ -17,16 +17,6 @@ namespace rpgcheck {
 
 namespace {
 
-namespace stringmsg {
-constexpr std::uint32_t kFactor1NotLikeResult = 2137;   // RNF7268 (two values: S row 2138)
-constexpr std::uint32_t kNotLikeResult = 2139;          // RNF7269 (two values: S row 2140)
-constexpr std::uint32_t kNotLikeFactor2 = 2000;         // RNF7052 (two values: S row 2001)
-constexpr std::uint32_t kCompareLength = 2084;          // RNF7140 (S row 2085)
-constexpr std::uint32_t kCompareLonger = 2086;          // RNF7141 (S row 2087)
-constexpr std::uint32_t kStartBeyondBase = 2088;        // RNF7142 (S row 2089)
-constexpr std::uint32_t kSubstLength = 2090;            // RNF7143 (S row 2091)
-}  // namespace stringmsg
-
 constexpr int kCat = 32, kCheck = 34, kCheckr = 35, kScan = 132, kSubst = 143, kXlate = 161;
 
 calc_now& now() { return current_calc(); }
@@ -59,7 +49,7 @@ void expect_text(int group, bool not_empty) {
   dict_entry* e = entry(group);
   if (not_empty && empty_literal(e)) {
     const source_position& at = group_slot(group);
-    issue_message(slotmsg::kEmptyLiteral, at.column, at.length, at.statement, 0, nullptr);
+    issue_message(rpgmsg::kEmptyLiteral, at.column, at.length, at.statement, 0, nullptr);
     set_calc_error(group_error_bit(group));
   } else if (expect_text_operand(e, group_slot(group)) != 0) {
     set_calc_error(group_error_bit(group));
@@ -113,7 +103,7 @@ void start_within_base() {
   dict_entry* base = entry(kGroupFactor2);
   if (start->type != NUMERIC_LITERAL || !is_data_item(base)) return;
   if (length_or_value(kGroupFactor2) < length_or_value(kGroupFactor2Second)) {
-    report_with_names(stringmsg::kStartBeyondBase, kGroupFactor2Second, base);
+    report_with_names(rpgmsg::kStartBeyondBase, kGroupFactor2Second, base);
     set_calc_error(calc_error::kFactor2);
   }
 }
@@ -126,8 +116,8 @@ void check_cat() {
   expect_text(kGroupFactor1, false);
   expect_text(kGroupFactor2, false);
   expect_text(kGroupResult, false);
-  const int a = class_check(kGroupFactor1, kGroupResult, kGroupResult, stringmsg::kFactor1NotLikeResult);
-  const int b = class_check(kGroupFactor2, kGroupResult, kGroupResult, stringmsg::kNotLikeResult);
+  const int a = class_check(kGroupFactor1, kGroupResult, kGroupResult, rpgmsg::kFactor1NotLikeResult);
+  const int b = class_check(kGroupFactor2, kGroupResult, kGroupResult, rpgmsg::kNotLikeResult);
   if (a == 0) ccsid_check(kGroupFactor1, kGroupResult);
   if (b == 0) ccsid_check(kGroupFactor2, kGroupResult);
   overlap_checks({kGroupFactor1, kGroupFactor2, kGroupFactor2Second});
@@ -137,7 +127,7 @@ void check_check() {
   expect_text(kGroupFactor1, true);
   expect_text(kGroupFactor2, false);
   expect_whole(kGroupResult);
-  if (class_check(kGroupFactor1, kGroupFactor2, kGroupFactor2, stringmsg::kNotLikeFactor2) == 0)
+  if (class_check(kGroupFactor1, kGroupFactor2, kGroupFactor2, rpgmsg::kFactorTypesDiffer) == 0)
     ccsid_check(kGroupFactor1, kGroupFactor2);
   overlap_checks({kGroupFactor1, kGroupFactor2, kGroupFactor2Second});
   start_within_base();
@@ -147,7 +137,7 @@ void check_scan() {
   expect_text(kGroupFactor1, true);
   expect_text(kGroupFactor2, false);
   expect_whole(kGroupResult);
-  if (class_check(kGroupFactor1, kGroupFactor2, kGroupFactor2, stringmsg::kNotLikeFactor2) == 0)
+  if (class_check(kGroupFactor1, kGroupFactor2, kGroupFactor2, rpgmsg::kFactorTypesDiffer) == 0)
     ccsid_check(kGroupFactor1, kGroupFactor2);
   overlap_checks({kGroupFactor1, kGroupFactor1Second, kGroupFactor2, kGroupFactor2Second});
   const bool compare_literal = numeric_literal(kGroupFactor1Second);
@@ -157,12 +147,12 @@ void check_scan() {
   const long long l = compare_literal ? length_or_value(kGroupFactor1Second) : 0;
   const long long s = start_literal ? length_or_value(kGroupFactor2Second) : 1;
   if (compare_literal && calc_valid(kGroupFactor1) && a < l) {
-    report_with_names(stringmsg::kCompareLength, kGroupFactor1Second, entry(kGroupFactor1));
+    report_with_names(rpgmsg::kCompareLengthBeyond, kGroupFactor1Second, entry(kGroupFactor1));
     set_calc_error(calc_error::kFactor1);
   }
   bool start_error = calc_has_error(calc_error::kFactor2Second);
   if (start_literal && calc_valid(kGroupFactor2) && b < s) {
-    report_with_names(stringmsg::kStartBeyondBase, kGroupFactor2Second, entry(kGroupFactor2));
+    report_with_names(rpgmsg::kStartBeyondBase, kGroupFactor2Second, entry(kGroupFactor2));
     set_calc_error(calc_error::kFactor2);
     start_error = true;
   }
@@ -172,7 +162,7 @@ void check_scan() {
                                            !now().operand[kGroupFactor1Second] && b - s + 1 < a &&
                                            !is_varying(entry(kGroupFactor1)));
   if (too_long) {
-    report_with_names(stringmsg::kCompareLonger, kGroupFactor2, entry(kGroupFactor1), entry(kGroupFactor2));
+    report_with_names(rpgmsg::kCompareLongerFromStart, kGroupFactor2, entry(kGroupFactor1), entry(kGroupFactor2));
     set_calc_error(calc_error::kFactor2);
   }
 }
@@ -181,7 +171,7 @@ void check_subst() {
   expect_whole(kGroupFactor1);
   expect_text(kGroupFactor2, false);
   expect_text(kGroupResult, false);
-  if (class_check(kGroupFactor2, kGroupResult, kGroupResult, stringmsg::kNotLikeResult) == 0)
+  if (class_check(kGroupFactor2, kGroupResult, kGroupResult, rpgmsg::kNotLikeResult) == 0)
     ccsid_check(kGroupFactor2, kGroupResult);
   overlap_checks({kGroupFactor2});
   const bool length_literal = numeric_literal(kGroupFactor1);
@@ -190,17 +180,17 @@ void check_subst() {
   const long long b = calc_valid(kGroupFactor2) ? length_or_value(kGroupFactor2) : 0;
   const long long s = start_literal ? length_or_value(kGroupFactor2Second) : 1;
   if (length_literal && calc_valid(kGroupFactor2) && b < n) {
-    report_with_names(stringmsg::kSubstLength, kGroupFactor1, entry(kGroupFactor1));
+    report_with_names(rpgmsg::kSubstLengthFromStart, kGroupFactor1, entry(kGroupFactor1));
     set_calc_error(calc_error::kFactor1);
     return;
   }
   if (start_literal && calc_valid(kGroupFactor2) && b < s) {
-    report_with_names(stringmsg::kStartBeyondBase, kGroupFactor2Second, entry(kGroupFactor2));
+    report_with_names(rpgmsg::kStartBeyondBase, kGroupFactor2Second, entry(kGroupFactor2));
     set_calc_error(calc_error::kFactor2);
     return;
   }
   if (length_literal && start_literal && calc_valid(kGroupFactor1) && calc_valid(kGroupFactor2) && b - s + 1 < n) {
-    report_with_names(stringmsg::kSubstLength, kGroupFactor1, entry(kGroupFactor1));
+    report_with_names(rpgmsg::kSubstLengthFromStart, kGroupFactor1, entry(kGroupFactor1));
     set_calc_error(calc_error::kFactor1);
   }
 }
@@ -210,13 +200,13 @@ void check_xlate() {
   expect_text(kGroupFactor1Second, true);
   expect_text(kGroupFactor2, false);
   expect_text(kGroupResult, false);
-  class_check(kGroupFactor1, kGroupFactor2, kGroupFactor2, stringmsg::kNotLikeFactor2);
-  class_check(kGroupFactor1Second, kGroupFactor2, kGroupFactor2, stringmsg::kNotLikeFactor2);
+  class_check(kGroupFactor1, kGroupFactor2, kGroupFactor2, rpgmsg::kFactorTypesDiffer);
+  class_check(kGroupFactor1Second, kGroupFactor2, kGroupFactor2, rpgmsg::kFactorTypesDiffer);
   if (calc_valid(kGroupFactor2) && calc_valid(kGroupResult)) {
     // The translated string keeps its class: the result must be of exactly it.
     const std::uint32_t from = type_class_mask(entry(kGroupFactor2)), to = type_class_mask(entry(kGroupResult));
     if (from != 0 && to != 0 && from != to) {
-      report_with_names(stringmsg::kNotLikeResult, kGroupResult, entry(kGroupFactor2), entry(kGroupResult));
+      report_with_names(rpgmsg::kNotLikeResult, kGroupResult, entry(kGroupFactor2), entry(kGroupResult));
       mark_block_erroneous();
     } else {
       ccsid_check(kGroupFactor2, kGroupResult);

@@ -220,7 +220,7 @@ int check_search_argument(operand_check_state& state, dict_entry* factor1, const
   if (reade && (a == nullptr || star_key)) {
     dict_entry* format = nullptr;
     if (description_known(f) && key_list_of(f, factor2, &format) == nullptr && !format_names_keys(format)) {
-      report_values(keymsg::kNoKeyList, factor2_span, {entry_name(resolve_alias_entry(factor2))});
+      report_values(rpgmsg::kNoKeyList, factor2_span, {entry_name(resolve_alias_entry(factor2))});
       state.error_bits |= kErrFactor2;
       return 1;
     }
@@ -237,7 +237,7 @@ int check_search_argument(operand_check_state& state, dict_entry* factor1, const
   const std::string name = entry_name(a);
   dict_entry* v = constant_value(a);  // a named constant is judged by its value
   const file_member& fm = file_of(f);
-  if (a->type == kKeyListKind && !fm.external) return fail(keymsg::kKeyListProgramFile, {name, entry_name(f)});
+  if (a->type == kKeyListKind && !fm.external) return fail(rpgmsg::kKeyListProgramFile, {name, entry_name(f)});
   const int key_type = file_key_type(f);
   const std::uint32_t classes = type_class_mask(a);
   const bool is_float = entry_is_float(v);
@@ -245,30 +245,30 @@ int check_search_argument(operand_check_state& state, dict_entry* factor1, const
   switch (key_type) {
     case kKeyRecordNumber: {
       const bool loval = v->type == FIGURATIVE_CONSTANT && entry_code(v) == kFigLoval;
-      if (!has(kClassBitNumeric) || loval) return fail(keymsg::kArgumentClass, {name});
-      if (is_float) return fail(keymsg::kArgumentFloat, {name});
-      if (entry_decimals(v) > 0) return fail(keymsg::kArgumentDecimals, {name});
+      if (!has(kClassBitNumeric) || loval) return fail(rpgmsg::kReadeSpecialWord, {name});
+      if (is_float) return fail(rpgmsg::kArgumentFloat, {name});
+      if (entry_decimals(v) > 0) return fail(rpgmsg::kArgumentDecimals, {name});
       break;
     }
     case kKeyCharacter:
     case kKeyPacked:
       if (!has(kClassBitCharacter | kClassBitNumeric) || (is_float && !(classes & kClassBitCharacter)))
-        return fail(keymsg::kArgumentClass, {name});
+        return fail(rpgmsg::kReadeSpecialWord, {name});
       break;
     case kKeyNumeric:
-      if (!has(kClassBitNumeric)) return fail(keymsg::kArgumentClass, {name});
+      if (!has(kClassBitNumeric)) return fail(rpgmsg::kReadeSpecialWord, {name});
       break;
     case kKeyDate:
-      if (!has(kClassBitDate)) return fail(keymsg::kArgumentDateClass, {name, "DATE"});
+      if (!has(kClassBitDate)) return fail(rpgmsg::kArgumentDateClass, {name, "DATE"});
       break;
     case kKeyTime:
-      if (!has(kClassBitTime)) return fail(keymsg::kArgumentDateClass, {name, "TIME"});
+      if (!has(kClassBitTime)) return fail(rpgmsg::kArgumentDateClass, {name, "TIME"});
       break;
     case kKeyTimestamp:
-      if (!has(kClassBitTimestamp)) return fail(keymsg::kArgumentDateClass, {name, "TIMESTAMP"});
+      if (!has(kClassBitTimestamp)) return fail(rpgmsg::kArgumentDateClass, {name, "TIMESTAMP"});
       break;
     case kKeyGraphic:
-      if (!has(kClassBitGraphic)) return fail(keymsg::kArgumentDateClass, {name, "GRAPHIC"});
+      if (!has(kClassBitGraphic)) return fail(rpgmsg::kArgumentDateClass, {name, "GRAPHIC"});
       break;
     case kKeyFormatFields: return check_key_list_argument(state, a, classes, factor2, f);
     default: break;
@@ -278,10 +278,10 @@ int check_search_argument(operand_check_state& state, dict_entry* factor1, const
     const std::uint32_t key_length = static_cast<std::uint32_t>(details_of(f).key_length);
     const bool exact = op == kOpcChain || op == kOpcDelete;
     if (key_length != 0 && (exact ? length != key_length : length > key_length))
-      return fail(keymsg::kArgumentLength, {name});
+      return fail(rpgmsg::kArgumentLength, {name});
   }
   // A name without a known class is reported where it is (not) defined.
-  if (classes == 0 && (is_defined(a) || a->type != FIELD_NAME)) return fail(keymsg::kArgumentClass, {name});
+  if (classes == 0 && (is_defined(a) || a->type != FIELD_NAME)) return fail(rpgmsg::kReadeSpecialWord, {name});
   return 0;
 }
 
@@ -295,7 +295,7 @@ int check_key_list_argument(operand_check_state& state, dict_entry* factor1, std
   int limit = f2 != nullptr && f2->type == FORMAT_NAME ? 9999 : file_of(f).key_count;
   if (keys == nullptr) {
     if (format_names_keys(format)) return 0;
-    issue_message(limit == 0 ? keymsg::kNoKeyFields : keymsg::kNoKeyList, 0, 0, current_statement_number(), 0,
+    issue_message(limit == 0 ? rpgmsg::kNoKeyFields : rpgmsg::kNoKeyList, 0, 0, current_statement_number(), 0,
                   nullptr);
     state.error_bits |= kErrFactor2;
     return 1;
@@ -312,7 +312,7 @@ int check_key_list_argument(operand_check_state& state, dict_entry* factor1, std
   if (a->type == FIELD_NAME) {
     if (!is_defined(a)) return 0;
     const field_member& m = a->field();
-    int reported_here = compare_with_key_field(keys, a, m.data_class, keymsg::kFieldTypeDiffers, m.length,
+    int reported_here = compare_with_key_field(keys, a, m.data_class, rpgmsg::kFieldTypeDiffers, m.length,
                                                m.data_class == CLASS_NUMERIC ? m.decimals : 0);
     if (reported_here == 0) check_argument_null_use(f, keys);
     return done(reported_here);
@@ -347,7 +347,7 @@ int check_key_list_argument(operand_check_state& state, dict_entry* factor1, std
       case TIMESTAMP_LITERAL: type = CLASS_TIMESTAMP; length = literal_byte_length(a); break;
       default: break;
     }
-    return done(compare_with_key_field(keys, a, type, keymsg::kLiteralTypeDiffers, length, decimals));
+    return done(compare_with_key_field(keys, a, type, rpgmsg::kLiteralTypeDiffers, length, decimals));
   }
   if (a->type == FIGURATIVE_CONSTANT) {
     int n = 0;
@@ -356,7 +356,7 @@ int check_key_list_argument(operand_check_state& state, dict_entry* factor1, std
       check_argument_null_use(f, k);
       if ((factor1_classes & key_type_class_bit(k->field->data_class)) == 0) {
         const std::string type = data_type_name(k->field->data_class);
-        report_values(keymsg::kFigurativeClass, statement_span(), {name, type});
+        report_values(rpgmsg::kFigurativeClass, statement_span(), {name, type});
         return done(1);
       }
     }
@@ -383,23 +383,23 @@ int check_key_list_argument(operand_check_state& state, dict_entry* factor1, std
     const std::string at = statement_value(kfld.statement);
     switch (outcome) {
       case 1:
-        report_values(keymsg::kKfldLength, statement_span(), {at, std::to_string(arg.length), std::to_string(key.length)});
+        report_values(rpgmsg::kKfldLength, statement_span(), {at, std::to_string(arg.length), std::to_string(key.length)});
         return done(1);
       case 2:
-        report_values(keymsg::kKfldType, statement_span(), {at, data_type_name(arg.type), data_type_name(key.type)});
+        report_values(rpgmsg::kKfldType, statement_span(), {at, data_type_name(arg.type), data_type_name(key.type)});
         return done(1);
       case 3:
-        report_values(keymsg::kKfldDecimals, statement_span(),
+        report_values(rpgmsg::kKfldDecimals, statement_span(),
                       {at, std::to_string(arg.decimals), std::to_string(key.decimals)});
         return done(1);
       case 4:
-        report_values(keymsg::kKfldCcsid, statement_span(), {at, std::to_string(arg.ccsid), std::to_string(key.ccsid)});
+        report_values(rpgmsg::kKfldCcsid, statement_span(), {at, std::to_string(arg.ccsid), std::to_string(key.ccsid)});
         return done(1);
       default: break;
     }
   }
   if (used < fields->size()) {
-    issue_message(keymsg::kTooManyKflds, 0, 0, current_statement_number(), 0, nullptr);
+    issue_message(rpgmsg::kTooManyKflds, 0, 0, current_statement_number(), 0, nullptr);
     return done(1);
   }
   return 0;
@@ -413,11 +413,11 @@ int compare_with_key_field(const format_key* key, dict_entry* operand, int opera
   const int outcome =
       compare_key_attributes(k.type, k.length, k.decimals, k.ccsid, a.type, a.length, a.decimals, a.ccsid, converted(key));
   switch (outcome) {
-    case 1: report_plain(keymsg::kKeyLength, statement_span()); return 1;
+    case 1: report_plain(rpgmsg::kKeyLength, statement_span()); return 1;
     case 2: report_plain(message, statement_span()); return 1;
-    case 3: report_plain(keymsg::kKeyDecimals, statement_span()); return 1;
+    case 3: report_plain(rpgmsg::kKeyDecimals, statement_span()); return 1;
     case 4:
-      report_values(keymsg::kKeyCcsid, statement_span(),
+      report_values(rpgmsg::kKeyCcsid, statement_span(),
                     {entry_name(resolve_alias_entry(operand)), std::to_string(a.ccsid), std::to_string(k.ccsid)});
       return 1;
     default: return 0;
@@ -433,19 +433,19 @@ bool input_only_file(dict_entry* file) {
 
 void check_argument_null_use(dict_entry* file, const format_key* key) {
   if (key == nullptr || key->field == nullptr) return;
-  if (key->field->unsupported) report_plain(keymsg::kKeyUnsupported, statement_span());
+  if (key->field->unsupported) report_plain(rpgmsg::kKeyUnsupported, statement_span());
   if (key->field->null_capable && state().opts.null_values == kNullInputOnly && input_only_file(file))
-    report_plain(keymsg::kKeyNullInputOnly, statement_span());
+    report_plain(rpgmsg::kKeyNullInputOnly, statement_span());
 }
 
 void check_key_null_use(dict_entry* file, const format_key* key, key_field_record& kfld) {
   if (key == nullptr || key->field == nullptr) return;
   const std::string at = statement_value(kfld.statement);
-  if (key->field->unsupported) report_values(keymsg::kKfldUnsupported, statement_span(), {at});
+  if (key->field->unsupported) report_values(rpgmsg::kKfldUnsupported, statement_span(), {at});
   if (key->field->null_capable && state().opts.null_values == kNullInputOnly && input_only_file(file)) {
-    report_values(keymsg::kKfldNullInputOnly, statement_span(), {at});
+    report_values(rpgmsg::kKfldNullInputOnly, statement_span(), {at});
   } else if (!key->field->null_capable && state().opts.null_values == kNullUserControl && kfld.factor2 != nullptr) {
-    report_plain(keymsg::kKfldNullNotCapable, statement_span());
+    report_plain(rpgmsg::kKfldNullNotCapable, statement_span());
     kfld.factor2 = nullptr;
   }
 }
@@ -453,7 +453,7 @@ void check_key_null_use(dict_entry* file, const format_key* key, key_field_recor
 int reject_externally_described_file(operand_check_state& state, dict_entry* file, const operand_span& span) {
   dict_entry* f = resolve_alias_entry(file);
   if (!is_file(f) || !file_of(f).external) return 0;
-  report_plain(keymsg::kExternalFile, span);
+  report_plain(rpgmsg::kExternalFile, span);
   state.error_bits |= kErrFactor2;
   return 1;
 }
@@ -470,7 +470,7 @@ int require_result_for_file(operand_check_state& state, dict_entry* file, const 
   const bool described_input =
       m.external || file_has_input_records(f) || details_of(f).organisation == kOrgIndexed;
   if (described_input || result_present) return 0;
-  report_plain(keymsg::kResultRequired, span);
+  report_plain(rpgmsg::kResultRequired, span);
   state.error_bits |= kErrFactor2;
   return 1;
 }
@@ -479,7 +479,7 @@ int check_update_extender(operand_check_state& state, dict_entry* file) {
   dict_entry* f = resolve_alias_entry(file);
   if ((state.extender_flags & kExtenderNeedsUpdateFile) == 0 || f == nullptr || reported(state, kErrFactor2)) return 0;
   if (!is_file(f) || file_of(f).type == kFileUpdate) return 0;
-  report_plain(file_of(f).device == kDeviceDisk ? keymsg::kExtenderDisk : keymsg::kExtenderDevice,
+  report_plain(file_of(f).device == kDeviceDisk ? rpgmsg::kExtenderDisk : rpgmsg::kExtenderDevice,
                state.extender_span);
   state.extender_flags &= ~kExtenderNeedsUpdateFile;
   return 1;
@@ -495,7 +495,7 @@ int check_result_data_structure(operand_check_state& state, dict_entry* file, di
     const bool update_op = state.operation == kOpcUpdate && file_allows(f, kOpUpdate);
     const bool write_op = state.operation == kOpcWrite && file_allows(f, kOpWrite);
     if ((update_op || write_op) && !m.external) {
-      report_plain(keymsg::kResultStructure, span);
+      report_plain(rpgmsg::kResultStructure, span);
       state.error_bits |= kErrResult;
       return 1;
     }
@@ -503,13 +503,13 @@ int check_result_data_structure(operand_check_state& state, dict_entry* file, di
   }
   if (reported(state, kErrResult)) return 0;
   if (m.external) {
-    report_plain(keymsg::kResultExternalFile, span);
+    report_plain(rpgmsg::kResultExternalFile, span);
   } else if (!is_defined(r)) {
     return 0;
   } else if (r->type != FIELD_NAME || r->field().shape != SHAPE_AGGREGATE) {
-    report_plain(keymsg::kResultStructure, span);
+    report_plain(rpgmsg::kResultStructure, span);
   } else if (entry_byte_size(r, 0) != m.record_length) {
-    report_values(keymsg::kResultLength, span, {entry_name(r), entry_name(f)});
+    report_values(rpgmsg::kResultLength, span, {entry_name(r), entry_name(f)});
   } else {
     return 0;
   }

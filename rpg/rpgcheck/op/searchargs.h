@@ -15,40 +15,6 @@ namespace rpgcheck {
 struct format_key;
 struct key_field_record;
 
-namespace keymsg {
-constexpr std::uint32_t kNoKeyList = 2037;           // RNF7075
-constexpr std::uint32_t kKeyListProgramFile = 2028;  // RNF7070
-constexpr std::uint32_t kArgumentClass = 2005;       // RNF7055
-constexpr std::uint32_t kArgumentDateClass = 2273;   // RNF7528
-constexpr std::uint32_t kArgumentFloat = 2323;       // RNF7558
-constexpr std::uint32_t kArgumentDecimals = 1979;    // RNF7036
-constexpr std::uint32_t kArgumentLength = 1971;      // RNF7029
-constexpr std::uint32_t kNoKeyFields = 2045;         // RNF7081
-constexpr std::uint32_t kFieldTypeDiffers = 2044;    // RNF7080
-constexpr std::uint32_t kLiteralTypeDiffers = 2041;  // RNF7077
-constexpr std::uint32_t kFigurativeClass = 2039;     // RNF7076
-constexpr std::uint32_t kKfldLength = 2033;          // RNF7073
-constexpr std::uint32_t kKfldType = 2031;            // RNF7072
-constexpr std::uint32_t kKfldDecimals = 2035;        // RNF7074
-constexpr std::uint32_t kKfldCcsid = 2352;           // RNF7579
-constexpr std::uint32_t kTooManyKflds = 2030;        // RNF7071
-constexpr std::uint32_t kKeyLength = 2042;           // RNF7078
-constexpr std::uint32_t kKeyDecimals = 2043;         // RNF7079
-constexpr std::uint32_t kKeyCcsid = 2354;            // RNF7580
-constexpr std::uint32_t kKeyUnsupported = 2349;      // RNF7576
-constexpr std::uint32_t kKeyNullInputOnly = 2109;    // RNF7162
-constexpr std::uint32_t kKfldUnsupported = 2350;     // RNF7577
-constexpr std::uint32_t kKfldNullInputOnly = 2110;   // RNF7163
-constexpr std::uint32_t kKfldNullNotCapable = 2057;  // RNF7088
-constexpr std::uint32_t kExternalFile = 1548;        // RNF5063
-constexpr std::uint32_t kResultRequired = 1615;      // RNF5183
-constexpr std::uint32_t kExtenderDevice = 1657;      // RNF5252
-constexpr std::uint32_t kExtenderDisk = 1676;        // RNF5277
-constexpr std::uint32_t kResultStructure = 1622;     // RNF5191
-constexpr std::uint32_t kResultExternalFile = 1594;  // RNF5155
-constexpr std::uint32_t kResultLength = 2224;        // RNF7501
-}  // namespace keymsg
-
 // Key types of a file: what its statement declares for a search argument.
 enum file_key_type : int {
   kKeyRecordNumber = 0, kKeyCharacter = 1, kKeyPacked = 2, kKeyDate = 3, kKeyTime = 4, kKeyTimestamp = 5,

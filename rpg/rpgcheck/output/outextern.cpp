@@ -104,7 +104,7 @@ format_field_node* find_ext_output_field(dict_entry*& entry) {
   if (file && file_of(file).prefix_length > 0 && !word.empty() && word[0] != '*' &&
       text.find('(') == std::string::npos && renamed_from(file, word) == nullptr) {
     if (s.all_fields) {
-      output_report(outmsg::kAfterAll, kFieldNameAt, kFieldNameWidth);
+      output_report(rpgmsg::kAfterAll, kFieldNameAt, kFieldNameWidth);
       return nullptr;
     }
     for (format_field_node* n = format_of(format).fields; n; n = n->next) {
@@ -122,7 +122,7 @@ format_field_node* find_ext_output_field(dict_entry*& entry) {
   dict_entry* e = items[0].kind == kOperandName ? resolve_alias_entry(items[0].entry) : nullptr;
   entry = e;
   if (e == nullptr) {
-    output_report(outmsg::kFieldNameInvalid, kFieldNameAt, kFieldNameWidth);
+    output_report(rpgmsg::kFieldNameInvalid, kFieldNameAt, kFieldNameWidth);
     return nullptr;
   }
   e->flags |= REFERENCED;
@@ -132,18 +132,18 @@ format_field_node* find_ext_output_field(dict_entry*& entry) {
   switch (e->type) {
     case FILE_NAME:
     case FORMAT_NAME:
-      output_report(outmsg::kFileAsField, kFieldNameAt, kFieldNameWidth);
+      output_report(rpgmsg::kFileAsField, kFieldNameAt, kFieldNameWidth);
       return nullptr;
     case FIELD_NAME:
     case CONSTANT_NAME: {
       if (s.all_fields) {
-        output_report(outmsg::kAfterAll, kFieldNameAt, kFieldNameWidth);
+        output_report(rpgmsg::kAfterAll, kFieldNameAt, kFieldNameWidth);
         return nullptr;
       }
       const file_member* fm = file ? &file_of(file) : nullptr;
       if (name.compare(0, 3, "*IN") == 0 && fm &&
           (fm->device == kDeviceWorkstn || fm->device == kDevicePrinter) && !fm->indara) {
-        output_report(outmsg::kNotInFormat, kFieldNameAt, kFieldNameWidth);
+        output_report(rpgmsg::kNotInFormat, kFieldNameAt, kFieldNameWidth);
         return nullptr;
       }
       const char* external = renamed_from(file, name);
@@ -152,13 +152,13 @@ format_field_node* find_ext_output_field(dict_entry*& entry) {
         const std::string program = external ? std::string(n->name) : program_name_of(file, n->name);
         if (program != (external ? std::string(external) : name)) continue;
         if (!external && renamed_to(file, n->name) != nullptr) {
-          output_report(outmsg::kRenamedExternal, kFieldNameAt, kFieldNameWidth);
+          output_report(rpgmsg::kRenamedExternal, kFieldNameAt, kFieldNameWidth);
           return nullptr;
         }
         name_node(n);
         return n;
       }
-      output_report(outmsg::kNotInFormat, kFieldNameAt, kFieldNameWidth);
+      output_report(rpgmsg::kNotInFormat, kFieldNameAt, kFieldNameWidth);
       return nullptr;
     }
     case SUBROUTINE_NAME:
@@ -170,24 +170,24 @@ format_field_node* find_ext_output_field(dict_entry*& entry) {
     case FIGURATIVE_NAME:
       if (name == "*ALL") {
         if (file == nullptr || (file->flags & IN_ERROR) != 0) {
-          output_report(outmsg::kAllInvalid, kFieldNameAt, kFieldNameWidth);
+          output_report(rpgmsg::kAllInvalid, kFieldNameAt, kFieldNameWidth);
         } else if (s.all_fields || s.output_items > 0) {
-          output_report(outmsg::kAfterAll, kFieldNameAt, kFieldNameWidth);
+          output_report(rpgmsg::kAfterAll, kFieldNameAt, kFieldNameWidth);
         } else {
           s.all_fields = 1;
           for (format_field_node* n = format_of(format).fields; n; n = n->next) n->named = 1;
         }
       } else if (name == "*PLACE") {
-        output_report(outmsg::kPlaceExternal, kFieldNameAt, kFieldNameWidth);
+        output_report(rpgmsg::kPlaceExternal, kFieldNameAt, kFieldNameWidth);
       } else {
-        output_report(outmsg::kFieldNameInvalid, kFieldNameAt, kFieldNameWidth);
+        output_report(rpgmsg::kFieldNameInvalid, kFieldNameAt, kFieldNameWidth);
       }
       return nullptr;
     case BUILTIN_CALL:
-      output_report(outmsg::kBuiltinName, kFieldNameAt, kFieldNameWidth);
+      output_report(rpgmsg::kBuiltinNotAllowed, kFieldNameAt, kFieldNameWidth);
       return nullptr;
     default:
-      output_report(outmsg::kFieldNameInvalid, kFieldNameAt, kFieldNameWidth);
+      output_report(rpgmsg::kFieldNameInvalid, kFieldNameAt, kFieldNameWidth);
       return nullptr;
   }
 }
@@ -210,7 +210,7 @@ dict_entry* bind_external_field(dict_entry* file, format_field_node* node) {
     const std::size_t replaced = file ? file_of(file).prefix_replace : 0;
     if (external.find('.', replaced) != std::string::npos) {
       const char* value = node->name;
-      issue_message(outmsg::kQualifiedExternalName, 0, 0, output_state().record_statement, 1, &value);
+      issue_message(rpgmsg::kQualifiedExternalName, 0, 0, output_state().record_statement, 1, &value);
       return nullptr;
     }
     name = program_name_of(file, node->name);
@@ -234,10 +234,10 @@ dict_entry* bind_external_field(dict_entry* file, format_field_node* node) {
     if (node->data_class == kClassTime) f.length = static_cast<std::uint32_t>(time_length(s.time_format, s.time_separator));
     if (node->data_class == kClassTimestamp) f.length = 26;
     const std::uint32_t statement = output_state().record_statement;
-    if (node->data_class == 1 && f.length >= 31) issue_message(outmsg::kNumericTooLong, 61, 5, statement, 0, nullptr);
-    if (node->data_class == 2 && f.length >= 65536) issue_message(outmsg::kCharacterTooLong, 61, 5, statement, 0, nullptr);
-    if (node->data_class == 3 && f.length >= 16384) issue_message(outmsg::kGraphicTooLong, 61, 5, statement, 0, nullptr);
-    if (node->data_class == 9 && f.length >= 16384) issue_message(outmsg::kUcs2TooLong, 61, 5, statement, 0, nullptr);
+    if (node->data_class == 1 && f.length >= 31) issue_message(rpgmsg::kNumericTooLong, 61, 5, statement, 0, nullptr);
+    if (node->data_class == 2 && f.length >= 65536) issue_message(rpgmsg::kCharacterTooLong, 61, 5, statement, 0, nullptr);
+    if (node->data_class == 3 && f.length >= 16384) issue_message(rpgmsg::kOutputGraphicTooLong, 61, 5, statement, 0, nullptr);
+    if (node->data_class == 9 && f.length >= 16384) issue_message(rpgmsg::kOutputUcs2TooLong, 61, 5, statement, 0, nullptr);
     e->def_stmt = statement;
     e->def_col = kFieldNameAt;
     e->def_len = kFieldNameWidth;
@@ -254,21 +254,21 @@ bool external_field_conflicts(dict_entry* entry, const format_field_node* node, 
   const field_member& f = entry->field();
   const std::uint32_t statement = output_state().record_statement;
   if (f.shape == 1 || f.shape == 2) {
-    issue_message(outmsg::kExternalKind, kFieldNameAt, kFieldNameWidth, statement, 0, nullptr);
+    issue_message(rpgmsg::kExternalKind, kFieldNameAt, kFieldNameWidth, statement, 0, nullptr);
     return true;
   }
   if (f.data_class == 0 || f.shape == 3) return false;
   if (f.data_class != node->data_class && !(node->usage == 'B' && f.data_class == 2)) {
-    issue_message(outmsg::kExternalType, 51, 1, statement, 0, nullptr);
+    issue_message(rpgmsg::kExternalType, 51, 1, statement, 0, nullptr);
     return true;
   }
   if (node->data_class >= kClassDate && node->data_class <= kClassTimestamp) return false;
   if (f.length != length) {
-    issue_message(outmsg::kExternalLength, 61, 5, statement, 0, nullptr);
+    issue_message(rpgmsg::kExternalLength, 61, 5, statement, 0, nullptr);
     return true;
   }
   if (node->data_class == 1 && f.decimals != node->decimals) {
-    issue_message(outmsg::kExternalDecimals, 64, 2, statement, 0, nullptr);
+    issue_message(rpgmsg::kExternalDecimals, 64, 2, statement, 0, nullptr);
     return true;
   }
   return false;
@@ -370,7 +370,7 @@ void describe_format_fields(dict_entry* format, bool output_all, std::vector<pos
     if (entry->namelen >= 15) {
       const std::string name = entry_name(entry);
       const char* value = name.c_str();
-      issue_message(outmsg::kExternalNameLong, 0, 0, output_state().record_statement, 1, &value);
+      issue_message(rpgmsg::kExternalNameLong, 0, 0, output_state().record_statement, 1, &value);
       continue;
     }
     describe_external_field(n, entry, output_all, n->indicators, n->indicator_errors, n->blank_after != 0, copies);
@@ -416,27 +416,27 @@ void check_ext_field_line(bool generated) {
     std::memcpy(occurrence ? occurrence->indicators : node->indicators, indicators, sizeof indicators);
     (occurrence ? occurrence->indicator_errors : node->indicator_errors) = errors;
   }
-  if (line_char(43) != ' ') output_report(outmsg::kExternalEditCode, 43, 1);
+  if (line_char(43) != ' ') output_report(rpgmsg::kExternalEditCode, 43, 1);
   const char blank = upper_at(kBlankAfterAt);
   bool blank_after = false;
   if (blank != ' ' && blank != 'B') {
-    output_report(outmsg::kBlankAfterEntry, kBlankAfterAt, 1);
+    output_report(rpgmsg::kBlankAfterEntry, kBlankAfterAt, 1);
   } else if (blank == 'B' && entry) {
     const std::string name = entry_name(entry);
     if (entry->type == CONSTANT_NAME) {
-      output_report(outmsg::kBlankAfterConstant, kBlankAfterAt, 1);
+      output_report(rpgmsg::kBlankAfterConstant, kBlankAfterAt, 1);
     } else if (name == "*ALL") {
-      output_report(outmsg::kBlankAfterAll, kBlankAfterAt, 1);
+      output_report(rpgmsg::kBlankAfterAll, kBlankAfterAt, 1);
     } else if (is_reserved_field(name)) {
-      output_report(outmsg::kBlankAfterReserved, kBlankAfterAt, 1);
+      output_report(rpgmsg::kBlankAfterReserved, kBlankAfterAt, 1);
     } else {
       blank_after = true;
     }
   }
   if (node) (occurrence ? occurrence->blank_after : node->blank_after) = blank_after ? 1 : 0;
-  if (!columns_blank(46, 5)) output_report(outmsg::kExternalEndPosition, 46, 5);
-  if (line_char(51) != ' ') output_report(outmsg::kExternalDataFormat, 51, 1);
-  if (!columns_blank(52, 28)) output_report(outmsg::kExternalConstant, 52, 28);
+  if (!columns_blank(46, 5)) output_report(rpgmsg::kExternalEndPosition, 46, 5);
+  if (line_char(51) != ' ') output_report(rpgmsg::kExternalDataFormat, 51, 1);
+  if (!columns_blank(52, 28)) output_report(rpgmsg::kExternalConstant, 52, 28);
   if (entry) ++output_state().output_items;
 }
 

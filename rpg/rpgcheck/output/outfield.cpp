@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/core/editcodes.h"
+#include "rpg/rpgcheck/message/rpgmessages.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/scan/literals.h"
@@ -111,7 +112,7 @@ void parse_end_position(field_line& f) {
   }
   const int result = scan_signed_number(kEndAt, kEndWidth, 0, value, sign);
   if (result != 1) {
-    output_report(outmsg::kEndPosition, kEndAt, kEndWidth);
+    output_report(rpgmsg::kEndPosition, kEndAt, kEndWidth);
     d.put32(outdesc::kFieldEnd, 0);
     d.put16(outdesc::kFieldEndForm, 1);
     f.end_relative = true;
@@ -122,7 +123,7 @@ void parse_end_position(field_line& f) {
       d.put32(outdesc::kFieldEnd, static_cast<std::uint32_t>(value));
       d.put16(outdesc::kFieldEndForm, 0);
     } else {
-      output_report(outmsg::kEndPositionZero, kEndAt, kEndWidth);
+      output_report(rpgmsg::kEndPositionZero, kEndAt, kEndWidth);
       d.put32(outdesc::kFieldEnd, 0);
       d.put16(outdesc::kFieldEndForm, 1);
       f.end_relative = true;
@@ -137,7 +138,7 @@ void parse_end_position(field_line& f) {
 void check_field_indicators(field_line& f) {
   if (columns_blank(20, 9)) return;
   if (f.format_name_line) {
-    output_report(outmsg::kFormatNameEntries, 20, 9);
+    output_report(rpgmsg::kFormatNameEntries, 20, 9);
     return;
   }
   std::uint8_t errors = desc().get8(outdesc::kFieldErrors);
@@ -174,7 +175,7 @@ void check_output_array_index(dict_entry* field, const indexed_operand& index) {
   }
   if (bad) {
     const int at = index.position ? index.position : kFieldNameAt;
-    output_report(outmsg::kIndexInvalid, at, std::max(1, kFieldNameAt + kFieldNameWidth - at));
+    output_report(rpgmsg::kOutputIndexInvalid, at, std::max(1, kFieldNameAt + kFieldNameWidth - at));
     set_error(kIndexErrorBit);
     return;
   }
@@ -188,7 +189,7 @@ void check_output_array_index(dict_entry* field, const indexed_operand& index) {
       add_indicator_xref(number, current_statement_number(), upper_at(kBlankAfterAt) == 'B' ? XREF_CHANGE : XREF_PLAIN);
   }
   if (!in_array && (field->flags & DEFINED) != 0 && field->field().shape == 0) {
-    output_report(outmsg::kNotArray, kFieldNameAt, kFieldNameWidth);
+    output_report(rpgmsg::kNotArray, kFieldNameAt, kFieldNameWidth);
     set_error(static_cast<std::uint8_t>(kNameErrorBit | kIndexErrorBit));
   }
 }
@@ -199,7 +200,7 @@ void check_output_field_name(field_line& f) {
   int extra = 0;
   parse_indexed_operands(kFieldNameAt, kFieldNameWidth, FIELD_NAME, 1, colon, items, &extra, false);
   if (items[0].kind != kOperandName || items[0].entry == nullptr) {
-    output_report(outmsg::kFieldNameInvalid, kFieldNameAt, kFieldNameWidth);
+    output_report(rpgmsg::kFieldNameInvalid, kFieldNameAt, kFieldNameWidth);
     set_error(kNameErrorBit);
     return;
   }
@@ -216,7 +217,7 @@ void check_output_field_name(field_line& f) {
   switch (e->type) {
     case FILE_NAME:
     case FORMAT_NAME:
-      refuse(outmsg::kFileAsField);
+      refuse(rpgmsg::kFileAsField);
       break;
     case FIELD_NAME:
       if (indexed) check_output_array_index(e, items[1]);
@@ -230,24 +231,24 @@ void check_output_field_name(field_line& f) {
     case CONSTANT_NAME:
       if (indexed) {
         const int at = items[1].position ? items[1].position - 1 : kFieldNameAt;
-        output_report(outmsg::kIndexInvalid, at, std::max(1, kFieldNameAt + kFieldNameWidth - at));
+        output_report(rpgmsg::kOutputIndexInvalid, at, std::max(1, kFieldNameAt + kFieldNameWidth - at));
         set_error(kIndexErrorBit);
       }
       break;
     case FIGURATIVE_NAME:
-      if (name == "*ALL") refuse(outmsg::kAllInvalid);
+      if (name == "*ALL") refuse(rpgmsg::kAllInvalid);
       else if (name == "*PLACE") {
-        if (output_state().output_items == 0) refuse(outmsg::kPlaceFirst);
+        if (output_state().output_items == 0) refuse(rpgmsg::kPlaceFirst);
       } else {
-        refuse(outmsg::kFieldNameInvalid);
+        refuse(rpgmsg::kFieldNameInvalid);
       }
       break;
     case BUILTIN_CALL:
-      refuse(outmsg::kBuiltinName);
+      refuse(rpgmsg::kBuiltinNotAllowed);
       break;
     default:
       if (e->type == FIELD_NAME) break;
-      refuse(outmsg::kFieldNameInvalid);
+      refuse(rpgmsg::kFieldNameInvalid);
       break;
   }
   if (xref_wanted() && !f.generated && e->namelen > 0)
@@ -257,21 +258,21 @@ void check_output_field_name(field_line& f) {
 void parse_edit_code(field_line& f) {
   const char c = upper_at(kEditCodeAt);
   if (f.format_name_line) {
-    if (c != ' ') output_report(outmsg::kFormatNameEntries, kEditCodeAt, 1);
+    if (c != ' ') output_report(rpgmsg::kFormatNameEntries, kEditCodeAt, 1);
     return;
   }
   if (c == ' ') return;
   const int index = edit_code_index(c);
   if (index == 0) {
-    output_report(outmsg::kEditCode, kEditCodeAt, 1);
+    output_report(rpgmsg::kEditCode, kEditCodeAt, 1);
     return;
   }
   if (c == 'Y' && f.name && date_special_length(entry_name(f.name)) > 0 && date_special_length(entry_name(f.name)) < 6) {
-    output_report(outmsg::kEditCodeY, kFieldNameAt, kFieldNameWidth);
+    output_report(rpgmsg::kEditCodeY, kFieldNameAt, kFieldNameWidth);
     return;
   }
   if (!f.has_name) {
-    output_report(outmsg::kEditCodeNoField, kEditCodeAt, 1);
+    output_report(rpgmsg::kEditCodeNoField, kEditCodeAt, 1);
     return;
   }
   f.edit_code = index;
@@ -280,16 +281,16 @@ void parse_edit_code(field_line& f) {
 void parse_blank_after(field_line& f) {
   const char c = upper_at(kBlankAfterAt);
   if (f.format_name_line) {
-    if (c != ' ') output_report(outmsg::kFormatNameEntries, kBlankAfterAt, 1);
+    if (c != ' ') output_report(rpgmsg::kFormatNameEntries, kBlankAfterAt, 1);
     return;
   }
   if (c != ' ' && c != 'B') {
-    output_report(outmsg::kBlankAfterEntry, kBlankAfterAt, 1);
+    output_report(rpgmsg::kBlankAfterEntry, kBlankAfterAt, 1);
     return;
   }
   if (c != 'B') return;
   if (!f.has_name) {
-    output_report(outmsg::kBlankAfterNoField, kBlankAfterAt, 1);
+    output_report(rpgmsg::kBlankAfterNoField, kBlankAfterAt, 1);
     return;
   }
   f.blank_after = true;
@@ -298,13 +299,13 @@ void parse_blank_after(field_line& f) {
 void parse_data_format(field_line& f) {
   const char c = upper_at(kDataFormatAt);
   if (f.format_name_line) {
-    if (c != ' ') output_report(outmsg::kFormatNameEntries, kDataFormatAt, 1);
+    if (c != ' ') output_report(rpgmsg::kFormatNameEntries, kDataFormatAt, 1);
     return;
   }
   if (c == ' ') return;
   int data_class = 0, format = 0;
   if (data_type_letter_class(c, &data_class, &format) != 1) {
-    output_report(outmsg::kDataFormatLetter, kDataFormatAt, 1);
+    output_report(rpgmsg::kDataFormatLetter, kDataFormatAt, 1);
     return;
   }
   f.data_format_given = true;
@@ -325,7 +326,7 @@ int classify_constant_area(field_line& f) {
     if (line_char(i) == '*') kind = 2;
   }
   if (!f.has_name && kind == 2) {
-    output_report(outmsg::kKeywordNoField, kConstantAt, kConstantWidth);
+    output_report(rpgmsg::kKeywordNoField, kConstantAt, kConstantWidth);
     set_error(0);
     return 0;
   }
@@ -338,8 +339,8 @@ void analyse_edit_word(field_line& f, dict_entry* literal) {
   if (text.size() == 1 && (text[0] == '*' || text[0] == currency)) f.fill_character = true;
   const bool late_codes = f.edit_code >= 17;  // X, Y, Z and 5-9
   if (f.edit_code != 0) {
-    if (late_codes && f.fill_character) output_report(outmsg::kFillWithCode, kConstantAt, kConstantWidth);
-    else if (late_codes || !f.fill_character) output_report(outmsg::kEditWordWithCode, kConstantAt, kConstantWidth);
+    if (late_codes && f.fill_character) output_report(rpgmsg::kFillWithCode, kConstantAt, kConstantWidth);
+    else if (late_codes || !f.fill_character) output_report(rpgmsg::kEditWordWithCode, kConstantAt, kConstantWidth);
     else return;
     set_error(kConstantErrorBit);
     return;
@@ -355,7 +356,7 @@ void check_output_constant(field_line& f) {
   parse_operand_at(kConstantAt, kConstantWidth, false, false, true, op);
   position_record& d = desc();
   if (op.kind != kOperandName || op.entry == nullptr) {
-    output_report(f.has_name ? outmsg::kEditWordInvalid : outmsg::kConstantInvalid, kConstantAt, kConstantWidth);
+    output_report(f.has_name ? rpgmsg::kEditWordInvalid : rpgmsg::kConstantInvalid, kConstantAt, kConstantWidth);
     set_error(kConstantErrorBit);
     return;
   }
@@ -373,7 +374,7 @@ void check_output_constant(field_line& f) {
       break;
     case HEX_LITERAL:
       if (f.has_name) {
-        output_report(outmsg::kEditWordInvalid, kConstantAt, kConstantWidth);
+        output_report(rpgmsg::kEditWordInvalid, kConstantAt, kConstantWidth);
         set_error(kConstantErrorBit);
       }
       break;
@@ -383,20 +384,20 @@ void check_output_constant(field_line& f) {
     case TIMESTAMP_LITERAL:
     case UCS2_LITERAL:
       if (f.has_name) {
-        output_report(outmsg::kEditWordInvalid, kConstantAt, kConstantWidth);
+        output_report(rpgmsg::kEditWordInvalid, kConstantAt, kConstantWidth);
         set_error(kConstantErrorBit);
       } else if (f.format_name_line) {
-        output_report(outmsg::kFormatNameLiteral, kConstantAt, kConstantWidth);
+        output_report(rpgmsg::kFormatNameLiteral, kConstantAt, kConstantWidth);
         set_error(0);
       }
       break;
     default:
-      if (e->type == BUILTIN_CALL) output_report(outmsg::kBuiltinName, kConstantAt, kConstantWidth);
+      if (e->type == BUILTIN_CALL) output_report(rpgmsg::kBuiltinNotAllowed, kConstantAt, kConstantWidth);
       if (f.has_name) {
-        output_report(outmsg::kEditWordInvalid, kConstantAt, kConstantWidth);
+        output_report(rpgmsg::kEditWordInvalid, kConstantAt, kConstantWidth);
         set_error(kConstantErrorBit);
       } else {
-        output_report(f.format_name_line ? outmsg::kFormatNameLiteral : outmsg::kConstantInvalid, kConstantAt,
+        output_report(f.format_name_line ? rpgmsg::kFormatNameLiteral : rpgmsg::kConstantInvalid, kConstantAt,
                       kConstantWidth);
         set_error(0);
       }
@@ -414,8 +415,8 @@ void check_output_format_keyword(field_line& f) {
     const bool word = e && e->type == DATETIME_FORMAT_WORD;
     const bool var = e && (e->type == DATETIME_FORMAT_WORD || e->type == FIGURATIVE_NAME) && entry_name(e) == "*VAR";
     if (var) f.data_format = '4';
-    else if (word && f.data_format == '5') output_report(outmsg::kFormatKeywordClass, kConstantAt, kConstantWidth);
-    else output_report(outmsg::kFormatKeywordInvalid, kConstantAt, kConstantWidth);
+    else if (word && f.data_format == '5') output_report(rpgmsg::kFormatKeywordClass, kConstantAt, kConstantWidth);
+    else output_report(rpgmsg::kFormatKeywordInvalid, kConstantAt, kConstantWidth);
   } else if (f.data_class == kClassDate || f.data_class == kClassTime) {
     const bool date = f.data_class == kClassDate;
     int format = date ? s.date_format : s.time_format;
@@ -425,20 +426,20 @@ void check_output_format_keyword(field_line& f) {
                                static_cast<std::uint16_t>(kConstantWidth)};
       format_param_messages m{};
       if (date) {
-        m = {outmsg::kDateFormatKeyword, outmsg::kDateFormatSeparator, outmsg::kDateFormatCentury,
-             outmsg::kDateFormatNoSeparator};
+        m = {rpgmsg::kDateFormatKeyword, rpgmsg::kDateFormatSeparator, rpgmsg::kDateFormatCentury,
+             rpgmsg::kDateFormatNoSeparator};
         check_date_format_param(e, at, m, &format, &separator);
       } else {
-        m = {outmsg::kTimeFormatKeyword, outmsg::kTimeFormatSeparator, 0, 0};
+        m = {rpgmsg::kTimeFormatKeyword, rpgmsg::kTimeFormatSeparator, 0, 0};
         check_time_format_param(e, at, m, &format, &separator);
       }
     } else {
-      output_report(date ? outmsg::kDateFormatKeyword : outmsg::kTimeFormatKeyword, kConstantAt, kConstantWidth);
+      output_report(date ? rpgmsg::kDateFormatKeyword : rpgmsg::kTimeFormatKeyword, kConstantAt, kConstantWidth);
     }
     f.data_format = format;
     d.put8(outdesc::kFieldSeparator, separator);
   } else {
-    output_report(outmsg::kFormatKeywordClass, kConstantAt, kConstantWidth);
+    output_report(rpgmsg::kFormatKeywordClass, kConstantAt, kConstantWidth);
   }
 }
 
@@ -460,7 +461,7 @@ void parse_format_name_length(field_line& f) {
     d.put32(outdesc::kFieldEnd, static_cast<std::uint32_t>(value));
     return;
   }
-  output_report(outmsg::kFormatNameLength, kEndAt, kEndWidth);
+  output_report(rpgmsg::kFormatNameLength, kEndAt, kEndWidth);
   d.put32(outdesc::kFieldEnd, f.constant ? static_cast<std::uint32_t>(literal_text(f.constant).size()) : 0);
   d.put16(outdesc::kFieldEndForm, 1);
 }
@@ -479,11 +480,11 @@ void check_format_name_line(field_line& f) {
   position_record& d = desc();
   dict_entry* file = resolve_alias_entry(s.current_file);
   if (file == nullptr || file->type != FILE_NAME || file_of(file).device != kDeviceWorkstn || file_of(file).external) {
-    output_report(outmsg::kFormatNameFile, kEndAt, kEndWidth);
+    output_report(rpgmsg::kFormatNameFile, kEndAt, kEndWidth);
     set_error(0);
   }
   if (f.constant == nullptr) {
-    output_report(outmsg::kFormatNameNoConstant, kConstantAt, 0);
+    output_report(rpgmsg::kFormatNameNoConstant, kConstantAt, 0);
     set_error(0);
   } else {
     std::string name;
@@ -508,15 +509,15 @@ void check_format_name_line(field_line& f) {
     std::string upper_name = name;
     for (auto& c : upper_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if ((f.constant->type != CHAR_LITERAL && f.constant->type != HEX_LITERAL) || !valid_format_name(upper_name)) {
-      output_report(outmsg::kFormatNameConstant, kConstantAt, kConstantWidth);
+      output_report(rpgmsg::kFormatNameConstant, kConstantAt, kConstantWidth);
       set_error(0);
     } else if (d.get32(outdesc::kFieldEnd) != name.size()) {
-      output_report(outmsg::kFormatNameLengthDiffers, kEndAt, kEndWidth);
+      output_report(rpgmsg::kFormatNameLengthDiffers, kEndAt, kEndWidth);
       d.put32(outdesc::kFieldEnd, static_cast<std::uint32_t>(name.size()));
     }
   }
   if (s.format_name_line_seen) {
-    output_report(outmsg::kSecondFormatName, kEndAt, kEndWidth);
+    output_report(rpgmsg::kSecondFormatName, kEndAt, kEndWidth);
     set_error(0);
   }
   s.format_name_line_seen = 1;
@@ -532,38 +533,38 @@ void check_field_combination(field_line& f, bool constant_given) {
   const bool place = f.name && name == "*PLACE";
   if ((f.has_name && !place) || constant_given) ++s.output_items;
   if (f.data_format_given && (f.edit_code != 0 || (f.has_name && constant_given))) {
-    output_report(outmsg::kDataFormatCombination, kDataFormatAt, 1);
+    output_report(rpgmsg::kDataFormatCombination, kDataFormatAt, 1);
     f.data_format_given = false;
     f.data_class = f.data_format = 0;
   }
   if (constant_given && f.data_format_given && !f.has_name) {
-    output_report(outmsg::kConstantDataFormat, kDataFormatAt, 1);
+    output_report(rpgmsg::kConstantDataFormat, kDataFormatAt, 1);
     f.data_format_given = false;
     f.data_class = f.data_format = 0;
   }
   if (place) {
     if (f.end_relative && !columns_blank(kEndAt, kEndWidth)) {
-      output_report(outmsg::kPlaceRelative, kEndAt, kEndWidth);
+      output_report(rpgmsg::kPlaceRelative, kEndAt, kEndWidth);
       set_error(0);
     }
-    if (f.edit_code) output_report(outmsg::kPlaceEntries, kEditCodeAt, 1), f.edit_code = 0;
-    if (f.blank_after) output_report(outmsg::kPlaceEntries, kBlankAfterAt, 1), f.blank_after = false;
+    if (f.edit_code) output_report(rpgmsg::kPlaceEntries, kEditCodeAt, 1), f.edit_code = 0;
+    if (f.blank_after) output_report(rpgmsg::kPlaceEntries, kBlankAfterAt, 1), f.blank_after = false;
     if (f.data_format_given) {
-      output_report(outmsg::kPlaceEntries, kDataFormatAt, 1);
+      output_report(rpgmsg::kPlaceEntries, kDataFormatAt, 1);
       f.data_format_given = false;
       f.data_class = f.data_format = 0;
     }
     if (constant_given) {
-      output_report(outmsg::kPlaceEntries, kConstantAt, kConstantWidth);
+      output_report(rpgmsg::kPlaceEntries, kConstantAt, kConstantWidth);
       desc().put_entry(outdesc::kFieldConstant, nullptr);
     }
   }
   if (f.blank_after && f.name) {
     if (f.name->type == CONSTANT_NAME) {
-      output_report(outmsg::kBlankAfterConstant, kBlankAfterAt, 1);
+      output_report(rpgmsg::kBlankAfterConstant, kBlankAfterAt, 1);
       f.blank_after = false;
     } else if (is_reserved_field(name)) {
-      output_report(outmsg::kBlankAfterReserved, kBlankAfterAt, 1);
+      output_report(rpgmsg::kBlankAfterReserved, kBlankAfterAt, 1);
       f.blank_after = false;
     }
   }
@@ -592,12 +593,12 @@ void check_field_line(bool generated) {
   } else if (area == 2) {
     check_output_format_keyword(f);
   } else if (!f.has_name && columns_blank(kConstantAt, kConstantWidth) && !f.format_name_line) {
-    output_report(outmsg::kNothingToOutput, kFieldNameAt, kFieldNameWidth);
+    output_report(rpgmsg::kNothingToOutput, kFieldNameAt, kFieldNameWidth);
     set_error(0);
   }
   if (f.format_name_line) parse_format_name_length(f);
-  if (!columns_blank(6, 14)) output_report(outmsg::kFieldColumns, 6, 14);
-  if (line_char(45) != ' ') output_report(outmsg::kFieldColumns, 45, 1);
+  if (!columns_blank(6, 14)) output_report(rpgmsg::kFieldColumns, 6, 14);
+  if (line_char(45) != ' ') output_report(rpgmsg::kFieldColumns, 45, 1);
   check_field_combination(f, constant_given);
   position_record& d = desc();
   std::uint8_t bits = d.get8(outdesc::kFieldBits) & 0x01;

@@ -21,31 +21,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgNotOutput = 2372;        // RNF7601
-constexpr std::uint32_t kMsgNotAField = 1947;        // RNF7015
-constexpr std::uint32_t kMsgEditNotNumeric = 2012;   // RNF7059
-constexpr std::uint32_t kMsgEditYDigits = 2010;      // RNF7058
-constexpr std::uint32_t kMsgVaryingNumeric = 2403;   // RNF7619
-constexpr std::uint32_t kMsgBinaryDigits = 2016;     // RNF7061
-constexpr std::uint32_t kMsgFloatFormat = 2401;      // RNF7618
-constexpr std::uint32_t kMsgFloatEditCode = 2397;    // RNF7615
-constexpr std::uint32_t kMsgFloatEditWord = 2398;    // RNF7616
-constexpr std::uint32_t kMsgNumericFormat = 2014;    // RNF7060
-constexpr std::uint32_t kMsgFloatNeedsFloat = 2399;  // RNF7617
-constexpr std::uint32_t kMsgCharacterFormat = 2382;  // RNF7606
-constexpr std::uint32_t kMsgIndicatorLength = 2404;  // RNF7620
-constexpr std::uint32_t kMsgGraphicFormat = 2129;    // RNF7264
-constexpr std::uint32_t kMsgDateFormat = 2376;       // RNF7603
-constexpr std::uint32_t kMsgTimeFormat = 2378;       // RNF7604
-constexpr std::uint32_t kMsgTimestampFormat = 2380;  // RNF7605
-constexpr std::uint32_t kMsgUcs2Format = 2133;       // RNF7266
-constexpr std::uint32_t kMsgPlaceEnd = 2406;         // RNF8001
-constexpr std::uint32_t kMsgBeyondRecord = 2408;     // RNF8002
-constexpr std::uint32_t kMsgEndTooSmall = 2410;      // RNF8003
-constexpr std::uint32_t kMsgEditWordShort = 2412;    // RNF8004
-constexpr std::uint32_t kMsgUnnamedExceptUnused = 1862;  // RNF6062
-constexpr std::uint32_t kMsgExceptUnused = 2374;         // RNF7602
-
 constexpr int kNameAt = 29, kNameWidth = 14;
 constexpr int kEditCodeAt = 43;
 constexpr int kDataFormatAt = 51;
@@ -133,7 +108,7 @@ bool take_field(line_state& l, const record_state& rec) {
   if (e->type == CONSTANT_NAME) {
     dict_entry* value = e->constant().literal;
     if (value == nullptr || value->type == FIGURATIVE_CONSTANT) {
-      report(l, kMsgNotAField, kNameAt, kNameWidth, l.name);
+      report(l, rpgmsg::kNotAField, kNameAt, kNameWidth, l.name);
       mark_in_error(l);
       return false;
     }
@@ -153,7 +128,7 @@ bool take_field(line_state& l, const record_state& rec) {
   }
   if (e->type != FIELD_NAME) {
     if (special_word(l.name)) return false;
-    report(l, kMsgNotAField, kNameAt, kNameWidth, l.name);
+    report(l, rpgmsg::kNotAField, kNameAt, kNameWidth, l.name);
     mark_in_error(l);
     return false;
   }
@@ -187,38 +162,38 @@ bool check_types(line_state& l, const edit_word_description*& edit_word) {
   const bool numeric = l.class_of_field == CLASS_NUMERIC;
   if (!numeric) {
     if (l.edit_code != 0 || edit_word != nullptr) {
-      report(l, kMsgEditNotNumeric, kNameAt, kNameWidth, l.name);
+      report(l, rpgmsg::kEditNotNumeric, kNameAt, kNameWidth, l.name);
       l.edit_code = 0;
       edit_word = nullptr;
       mark_constant(l);
     }
   } else {
     if (l.format == FMT_VARYING) {
-      report(l, kMsgVaryingNumeric, kConstantAt, kConstantWidth);
+      report(l, rpgmsg::kVaryingNumeric, kConstantAt, kConstantWidth);
       l.format = 0;
     }
     if (l.data_class == CLASS_NUMERIC && l.format == FMT_BINARY && l.length > 9) {
-      report(l, kMsgBinaryDigits, kNameAt, kNameWidth, l.name);
+      report(l, rpgmsg::kOutputBinaryDigits, kNameAt, kNameWidth, l.name);
       l.length = 9;
       mark_in_error(l);
     }
     if (l.is_float) {
       if (l.data_class != 0 && l.format != FMT_FLOAT) {
-        report(l, kMsgFloatFormat, kNameAt, kNameWidth, l.name);
+        report(l, rpgmsg::kFloatFormat, kNameAt, kNameWidth, l.name);
         l.data_class = l.format = 0;
       }
       if (l.edit_code != 0) {
-        report(l, kMsgFloatEditCode, kEditCodeAt, 1);
+        report(l, rpgmsg::kFloatEditCode, kEditCodeAt, 1);
         l.edit_code = 0;
       }
       if (edit_word != nullptr) {
-        report(l, kMsgFloatEditWord, kConstantAt, kConstantWidth);
+        report(l, rpgmsg::kFloatEditWord, kConstantAt, kConstantWidth);
         edit_word = nullptr;
         mark_constant(l);
       }
     }
     if (l.edit_code == kEditY && (l.length < 3 || l.length > 9)) {
-      report(l, kMsgEditYDigits, kNameAt, kNameWidth, l.name);
+      report(l, rpgmsg::kEditYDigits, kNameAt, kNameWidth, l.name);
       l.edit_code = 0;
     }
   }
@@ -228,34 +203,34 @@ bool check_types(line_state& l, const edit_word_description*& edit_word) {
   switch (l.data_class) {
     case CLASS_NUMERIC:
       if (!numeric) {
-        report(l, kMsgNumericFormat, kNameAt, kNameWidth, l.name);
+        report(l, rpgmsg::kNumericFormat, kNameAt, kNameWidth, l.name);
         suits = false;
       } else if (l.format == FMT_FLOAT && !l.is_float) {
-        report(l, kMsgFloatNeedsFloat, kNameAt, kNameWidth, l.name);
+        report(l, rpgmsg::kFloatNeedsFloat, kNameAt, kNameWidth, l.name);
         suits = false;
       }
       break;
     case CLASS_CHARACTER:
       if (l.class_of_field != CLASS_CHARACTER) {
-        report(l, kMsgCharacterFormat, kDataFormatAt, 1);
+        report(l, rpgmsg::kCharacterFormat, kDataFormatAt, 1);
         suits = false;
       } else if (l.format == FMT_INDICATOR && l.length > 1) {
-        report(l, kMsgIndicatorLength, kNameAt, kNameWidth, l.name, std::to_string(l.length));
+        report(l, rpgmsg::kOutputIndicatorLength, kNameAt, kNameWidth, l.name, std::to_string(l.length));
       }
       break;
     case CLASS_GRAPHIC:
-      if (l.class_of_field != CLASS_GRAPHIC) report(l, kMsgGraphicFormat, kNameAt, kNameWidth, l.name), suits = false;
+      if (l.class_of_field != CLASS_GRAPHIC) report(l, rpgmsg::kGraphicFormat, kNameAt, kNameWidth, l.name), suits = false;
       break;
     case CLASS_UCS2:
-      if (l.class_of_field != CLASS_UCS2) report(l, kMsgUcs2Format, kNameAt, kNameWidth, l.name), suits = false;
+      if (l.class_of_field != CLASS_UCS2) report(l, rpgmsg::kUcs2Format, kNameAt, kNameWidth, l.name), suits = false;
       break;
     case CLASS_DATE:
     case CLASS_TIME:
     case CLASS_TIMESTAMP:
       if (l.class_of_field != l.data_class) {
-        const std::uint32_t message = l.data_class == CLASS_DATE   ? kMsgDateFormat
-                                      : l.data_class == CLASS_TIME ? kMsgTimeFormat
-                                                                   : kMsgTimestampFormat;
+        const std::uint32_t message = l.data_class == CLASS_DATE   ? rpgmsg::kOutputDateFormat
+                                      : l.data_class == CLASS_TIME ? rpgmsg::kOutputTimeFormat
+                                                                   : rpgmsg::kTimestampFormat;
         report(l, message, kDataFormatAt, 1);
         suits = false;
       }
@@ -293,7 +268,7 @@ std::uint32_t output_length(line_state& l, const edit_word_description* edit_wor
   std::uint32_t length = base;
   if (edit_word != nullptr && !l.constant_in_error) {
     if (l.length > static_cast<std::uint32_t>(edit_word->digits)) {
-      report(l, kMsgEditWordShort, kConstantAt, kConstantWidth, std::to_string(edit_word->digits),
+      report(l, rpgmsg::kEditWordShort, kConstantAt, kConstantWidth, std::to_string(edit_word->digits),
              std::to_string(l.length));
       mark_constant(l);
     } else {
@@ -322,7 +297,7 @@ void check_field(line_state& l, record_state& rec) {
     if (l.field->type == FIELD_NAME) {
       const int c = l.field->field().data_class;
       if (c == CLASS_POINTER || c == CLASS_PROCPTR || c == CLASS_OBJECT) {
-        report(l, kMsgNotOutput, kNameAt, kNameWidth, l.name);
+        report(l, rpgmsg::kNotOutput, kNameAt, kNameWidth, l.name);
         mark_in_error(l);
         return;
       }
@@ -337,7 +312,7 @@ void check_field(line_state& l, record_state& rec) {
   if (place) {
     const std::int64_t needed = rec.place_seen ? rec.place_end + rec.largest_end : 2 * rec.largest_end;
     if (end < needed) {
-      report(l, kMsgPlaceEnd, 0, 0, std::to_string(end), std::to_string(rec.place_seen ? rec.place_end : rec.largest_end));
+      report(l, rpgmsg::kPlaceEnd, 0, 0, std::to_string(end), std::to_string(rec.place_seen ? rec.place_end : rec.largest_end));
       mark_constant(l);
     }
     rec.place_seen = true;
@@ -353,10 +328,10 @@ void check_field(line_state& l, record_state& rec) {
   }
   if (!l.in_error && !place) {
     if (end < static_cast<std::int64_t>(length)) {
-      report(l, kMsgEndTooSmall, 0, 0, std::to_string(length), std::to_string(end));
+      report(l, rpgmsg::kEndTooSmall, 0, 0, std::to_string(length), std::to_string(end));
       mark_in_error(l);
     } else if (rec.limit != 0 && end > static_cast<std::int64_t>(rec.limit)) {
-      report(l, kMsgBeyondRecord, 0, 0, std::to_string(end), std::to_string(rec.limit));
+      report(l, rpgmsg::kBeyondRecord, 0, 0, std::to_string(end), std::to_string(rec.limit));
       mark_in_error(l);
     }
   }
@@ -374,12 +349,12 @@ void check_except_name(const position_record& r) {
   if ((name->flags & REFERENCED) != 0) return;
   const std::uint32_t statement = r.get32(0);
   if (except_of(name).unnamed) {
-    issue_message(kMsgUnnamedExceptUnused, kExceptAt, kExceptWidth, statement, 0, nullptr);
+    issue_message(rpgmsg::kUnnamedExceptUnused, kExceptAt, kExceptWidth, statement, 0, nullptr);
     return;
   }
   const std::string text(name->name, name->namelen);
   const char* values[1] = {text.c_str()};
-  issue_message(kMsgExceptUnused, kExceptAt, kExceptWidth, statement, 1, values);
+  issue_message(rpgmsg::kExceptUnused, kExceptAt, kExceptWidth, statement, 1, values);
 }
 
 void start_record(const position_record& r, record_state& rec) {

@@ -13,16 +13,15 @@
 #include "rpg/rpgcheck/listing/desclist.h"
 #include "rpg/rpgcheck/core/editcodes.h"
 #include "rpg/rpgcheck/listing/listing.h"
+#include "rpg/rpgcheck/message/rpgmessages.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 
 namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgTitle = 623;          // RNT2055
-constexpr std::uint32_t kMsgEnd = 625;            // RNT2056
-constexpr std::uint32_t kMsgHeadings[2] = {823, 825};          // RNT2401 RNT2402
-constexpr std::uint32_t kMsgHeadingsSrcstmt[2] = {1016, 1018};  // RNT3401 RNT3402
+constexpr std::uint32_t kMsgHeadings[2] = {rpgmsg::kHeadings1, rpgmsg::kHeadings2};
+constexpr std::uint32_t kMsgHeadingsSrcstmt[2] = {rpgmsg::kHeadingsSrcstmt1, rpgmsg::kHeadingsSrcstmt2};
 constexpr int kLastColumn = 132;
 
 struct placed_item {
@@ -182,7 +181,7 @@ void list_output_positions() {
   const listing_options& o = current_listing_options();
   const positions_state& s = positions();
   if (!o.listing || s.items.empty()) return;
-  list_text_line(3, kMsgTitle, nullptr);
+  list_text_line(3, rpgmsg::kTitle, nullptr);
   const std::uint32_t* headings = o.srcstmt ? kMsgHeadingsSrcstmt : kMsgHeadings;
   list_text_line(1, headings[0], nullptr);
   list_text_line(1, headings[1], nullptr);
@@ -207,7 +206,7 @@ void list_output_positions() {
     put_listing_text(from, item.text.size() > room + 1 ? item.text.substr(0, room) + "+" : item.text);
     write_listing_line(1);
   }
-  list_text_line(2, kMsgEnd, nullptr);
+  list_text_line(2, rpgmsg::kEnd, nullptr);
 }
 
 }  // namespace rpgcheck

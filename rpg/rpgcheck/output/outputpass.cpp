@@ -88,7 +88,7 @@ int classify_output_line(bool& type_missing, bool generated) {
     return kOutputRecord;
   }
   list_current_line();
-  output_report(outmsg::kUnusableLine, 5, 1);
+  output_report(rpgmsg::kUnusableLine, 5, 1);
   return kOutputUnusable;
 }
 
@@ -249,9 +249,9 @@ bool check_output_line(bool generated) {
         if (file == nullptr || (file->flags & IN_ERROR) == 0) generate_format_output(s.current_format, false, false);
       }
       if (!generated) list_current_line();
-      if (type_missing) output_report(outmsg::kTypeMissing, kTypeAt, 1);
+      if (type_missing) output_report(rpgmsg::kTypeMissing, kTypeAt, 1);
       if (!generated && compile_options().nomain && s.record_type != kRecordE) {
-        output_report(outmsg::kNomainType, kTypeAt, 1);
+        output_report(rpgmsg::kNomainType, kTypeAt, 1);
         s.record_type = kRecordE;
       }
       s.record_statement = statement;
@@ -273,7 +273,7 @@ bool check_output_line(bool generated) {
       if (!generated) list_current_line();
       position_record& condition = stamp_position_record(statement, 1);
       if (!in_sequence) {
-        output_report(outmsg::kAndOrSequence, 15, kind == kOutputAnd ? 3 : 2);
+        output_report(rpgmsg::kAndOrSequence, 15, kind == kOutputAnd ? 3 : 2);
         condition.put16(outdesc::kError, 1);
       }
       check_and_or_line(kind, generated);
@@ -294,7 +294,7 @@ bool check_output_line(bool generated) {
         } else {
           field.put8(outdesc::kFieldBits, static_cast<std::uint8_t>(field.get8(outdesc::kFieldBits) | 0x01));
           if (!in_sequence) {
-            output_report(outmsg::kFieldSequence, 5, 1);
+            output_report(rpgmsg::kFieldSequence, 5, 1);
             field.put16(outdesc::kError, 1);
           }
           check_field_line(generated);

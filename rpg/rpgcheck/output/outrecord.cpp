@@ -69,14 +69,14 @@ int parse_add_del(position_record& r, int bits_offset, int shift) {
     if (fm.addition) {
       set_bits(2);
       fm.usage |= kFileRecordsAdded;
-      output_report(outmsg::kAddAssumed, kAddDelAt, kAddDelWidth);
+      output_report(rpgmsg::kAddAssumed, kAddDelAt, kAddDelWidth);
     }
     return 0;
   }
   const bool allowed = found == 1 ? (fm.type == kFileUpdate || (fm.external && format_allows))
                                   : (((f->flags & IN_ERROR) == 0 && fm.addition) || (fm.external && format_allows));
   if (!allowed) {
-    output_report(outmsg::kAddDelNotAllowed, kAddDelAt, kAddDelWidth);
+    output_report(rpgmsg::kAddDelNotAllowed, kAddDelAt, kAddDelWidth);
     blank_columns(kAddDelAt, kAddDelWidth);
     return 0;
   }
@@ -90,7 +90,7 @@ int parse_fetch_release() {
   const char c = upper_at(kFetchAt);
   if (c == ' ') return 0;
   if (c != 'F' && c != 'R') {
-    output_report(outmsg::kFetchReleaseEntry, kFetchAt, 1);
+    output_report(rpgmsg::kFetchReleaseEntry, kFetchAt, 1);
     return 0;
   }
   dict_entry* f = current_file();
@@ -99,13 +99,13 @@ int parse_fetch_release() {
       file_of(f).usage |= kFileReleased;
       return 2;
     }
-    output_report(outmsg::kReleaseNotAllowed, kFetchAt, 1);
+    output_report(rpgmsg::kReleaseNotAllowed, kFetchAt, 1);
     return 0;
   }
   if (f && file_of(f).device == kDevicePrinter && file_of(f).overflow != 0 &&
       indicator_table()[file_of(f).overflow].indicator_class == kIndicatorOverflow)
     return 1;
-  output_report(outmsg::kFetchNotAllowed, kFetchAt, 1);
+  output_report(rpgmsg::kFetchNotAllowed, kFetchAt, 1);
   return 0;
 }
 
@@ -126,13 +126,13 @@ void parse_space_entries(std::int16_t& before, std::int16_t& after) {
   if (current_file() == nullptr) return;
   if (!is_printer(current_file())) {
     if (!columns_blank(kSpacingAt, kSpacingWidth)) {
-      output_report(outmsg::kSpacingNotPrinter, kSpacingAt, kSpacingWidth);
+      output_report(rpgmsg::kSpacingNotPrinter, kSpacingAt, kSpacingWidth);
       before = after = 0;
     }
     return;
   }
-  before = spacing_value(kSpacingAt, 0, outmsg::kSpaceValue);
-  after = spacing_value(kSpacingAt + 3, 0, outmsg::kSpaceValue);
+  before = spacing_value(kSpacingAt, 0, rpgmsg::kOutputSpaceValue);
+  after = spacing_value(kSpacingAt + 3, 0, rpgmsg::kOutputSpaceValue);
   if (before == -2) before = 0;
   if (after == -2) after = 0;
 }
@@ -148,10 +148,10 @@ void parse_skip_entries(std::int16_t& before, std::int16_t& after, std::int16_t&
     const int form = file_of(f).form_length;
     for (int i = 0; i < 2; ++i) {
       const int at = kSpacingAt + 6 + 3 * i;
-      std::int16_t v = spacing_value(at, 1, outmsg::kSkipValue);
+      std::int16_t v = spacing_value(at, 1, rpgmsg::kSkipValue);
       if (v == -2) v = -1;
       if (v > 0 && form > 0 && v > form) {
-        output_report(outmsg::kSkipBeyondForm, at, 3);
+        output_report(rpgmsg::kSkipBeyondForm, at, 3);
         v = -1;
       }
       (i == 0 ? before : after) = v;
@@ -160,7 +160,7 @@ void parse_skip_entries(std::int16_t& before, std::int16_t& after, std::int16_t&
   }
   if (!default_wanted) return;
   if (file_of(f).prtctl == nullptr) {
-    output_report(outmsg::kNoSpacing, kSpacingAt, kSpacingWidth);
+    output_report(rpgmsg::kNoSpacing, kSpacingAt, kSpacingWidth);
     space_after = 1;
   } else {
     file_of(f).prtctl->flags |= REFERENCED;
@@ -201,15 +201,15 @@ void check_except_name(position_record& r, bool generated) {
       op.entry->type <= PLACEHOLDER_NAME) {
     dict_entry* e = resolve_alias_entry(op.entry);
     if (!is_e) {
-      output_report(outmsg::kExceptNotE, kExceptAt, kExceptWidth);
+      output_report(rpgmsg::kExceptNotE, kExceptAt, kExceptWidth);
       r.put8(outdesc::kRecordErrors, static_cast<std::uint8_t>(r.get8(outdesc::kRecordErrors) | kExceptErrorBit));
       return;
     }
     if (e->type != EXCEPT_NAME && ((e->flags & (DEFINED | DECLARED)) != 0)) {
       if (e->type >= FILE_NAME && e->type <= PLACEHOLDER_NAME)
-        issue_message(outmsg::kExceptDefined, op.position, op.length, current_statement_number(), 0, nullptr);
+        issue_message(rpgmsg::kExceptDefined, op.position, op.length, current_statement_number(), 0, nullptr);
       else
-        output_report(outmsg::kExceptKind, kExceptAt, kExceptWidth);
+        output_report(rpgmsg::kExceptKind, kExceptAt, kExceptWidth);
       mark_in_error(r, outdesc::kRecordErrors, kExceptErrorBit);
       return;
     }
@@ -243,10 +243,10 @@ void check_except_name(position_record& r, bool generated) {
     return;
   }
   if (is_e) {
-    output_report(outmsg::kExceptKind, kExceptAt, kExceptWidth);
+    output_report(rpgmsg::kExceptKind, kExceptAt, kExceptWidth);
     mark_in_error(r, outdesc::kRecordErrors, kExceptErrorBit);
   } else {
-    output_report(outmsg::kExceptNotE, kExceptAt, kExceptWidth);
+    output_report(rpgmsg::kExceptNotE, kExceptAt, kExceptWidth);
     r.put8(outdesc::kRecordErrors, static_cast<std::uint8_t>(r.get8(outdesc::kRecordErrors) | kExceptErrorBit));
   }
 }
@@ -254,13 +254,13 @@ void check_except_name(position_record& r, bool generated) {
 void check_output_file(position_record& r) {
   dict_entry* f = current_file();
   if (f == nullptr || (f->flags & DEFINED) == 0 || (f->flags & IN_ERROR) != 0) {
-    if (f == nullptr || (f->flags & DEFINED) == 0) output_report(outmsg::kNotFileOrFormat, kFileAt, kFileWidth);
+    if (f == nullptr || (f->flags & DEFINED) == 0) output_report(rpgmsg::kNotFileOrFormat, kFileAt, kFileWidth);
     mark_in_error(r, outdesc::kRecordErrors, 0x01);
     if (f) f->flags |= REFERENCED;
     return;
   }
   if (file_of(f).type == kFileInput && !file_of(f).addition) {
-    output_report(outmsg::kInputFileNoAdd, kFileAt, kFileWidth);
+    output_report(rpgmsg::kInputFileNoAdd, kFileAt, kFileWidth);
     mark_in_error(r, -1, 0);
   }
   f->flags |= REFERENCED;
@@ -286,7 +286,7 @@ void finish_record_line(position_record& r) {
   }
   if (f && s.record_type == kRecordT && file_of(f).type == kFileUpdate &&
       file_of(f).designation != kDesignationFullProcedural && (r.get8(outdesc::kAddDel) & 3) == 0) {
-    output_report(outmsg::kTotalToUpdate, kTypeAt, 1);
+    output_report(rpgmsg::kTotalToUpdate, kTypeAt, 1);
     r.put16(outdesc::kError, 1);
   }
   if (f) {
@@ -322,7 +322,7 @@ void parse_record_common(position_record& r, bool generated) {
     s.record_indicators = 0;
     dict_entry* f = current_file();
     if (f && file_of(f).first_page_restricted && (s.record_type == kRecordH || s.record_type == kRecordD)) {
-      output_report(outmsg::kUnconditionedFirstPage, kIndicatorsAt, kIndicatorsWidth);
+      output_report(rpgmsg::kUnconditionedFirstPage, kIndicatorsAt, kIndicatorsWidth);
       r.put16(outdesc::kError, 1);
     }
   } else {
@@ -351,12 +351,12 @@ void parse_output_indicator(int line_kind, int n_column, int indicator_column, s
   const int parsed = parse_indicator_at(indicator_column, number);
   const char n = upper_at(n_column);
   if (parsed == 2) {
-    if (n != ' ') output_report(outmsg::kNotWithoutIndicator, n_column, 1);
+    if (n != ' ') output_report(rpgmsg::kOutputNotWithoutIndicator, n_column, 1);
     return;
   }
   bool error = false;
   if (parsed != 1) {
-    output_report(outmsg::kNotIndicator, indicator_column, 2);
+    output_report(rpgmsg::kNotIndicator, indicator_column, 2);
     error = true;
   } else {
     result[1] = static_cast<std::uint8_t>(number);
@@ -367,24 +367,24 @@ void parse_output_indicator(int line_kind, int n_column, int indicator_column, s
       output_report(message, indicator_column, 2);
       error = true;
     };
-    if (s.externally_described && overflow) refuse(outmsg::kExternalOverflow);
+    if (s.externally_described && overflow) refuse(rpgmsg::kExternalOverflow);
     if (ind.indicator_class == kIndicatorFirstPage) {
-      if (s.record_type == kRecordT || s.record_type == kRecordE) refuse(outmsg::kFirstPageOnTotal);
-      if (f && file_of(f).first_page_restricted) refuse(outmsg::kFirstPageRestricted);
+      if (s.record_type == kRecordT || s.record_type == kRecordE) refuse(rpgmsg::kFirstPageOnTotal);
+      if (f && file_of(f).first_page_restricted) refuse(rpgmsg::kFirstPageRestricted);
     }
     if ((line_kind == kOutputRecord || line_kind == kOutputOr) && overflow && !error) {
       const bool own = f && file_of(f).overflow == number && (!file_of(f).overflow_assigned || generated);
       if (!own) {
-        refuse(outmsg::kOverflowNotFiles);
+        refuse(rpgmsg::kOverflowNotFiles);
       } else if (upper_at(17) == 'F' && line_kind == kOutputRecord) {
-        output_report(outmsg::kFetchWithOverflow, 17, 1);
+        output_report(rpgmsg::kFetchWithOverflow, 17, 1);
         position_record_of(0).put8(outdesc::kFetchRelease, 0);
       }
     }
-    if (line_kind == kOutputAnd && overflow) output_report(outmsg::kOverflowOnAnd, indicator_column, 2);
+    if (line_kind == kOutputAnd && overflow) output_report(rpgmsg::kOverflowOnAnd, indicator_column, 2);
   }
   if (error) error_byte = static_cast<std::uint8_t>(error_byte | error_bit);
-  if (n != ' ' && n != 'N') output_report(outmsg::kNotColumn, n_column, 1);
+  if (n != ' ' && n != 'N') output_report(rpgmsg::kOutputNotColumn, n_column, 1);
   result[0] = n == ' ' ? 0 : 1;
   if (parsed == 1) {
     const indicator_record& ind = indicator_table()[number];
@@ -404,7 +404,7 @@ void check_record_line(dict_entry* entry, int operand_kind, bool generated) {
     r.put_entry(outdesc::kRecordEntry, entry);
     s.current_file = file;
     if (file && file->type == FILE_NAME && file_of(file).external) {
-      output_report(outmsg::kExternallyDescribedFile, kFileAt, kFileWidth);
+      output_report(rpgmsg::kExternallyDescribedFile, kFileAt, kFileWidth);
       mark_in_error(r, outdesc::kRecordErrors, 0x01);
     }
     check_output_file(r);
@@ -412,7 +412,7 @@ void check_record_line(dict_entry* entry, int operand_kind, bool generated) {
   } else if (operand_kind == kOperandBlank) {
     r.put_entry(outdesc::kRecordEntry, s.current_file);
     if (s.current_file == nullptr) {
-      output_report(outmsg::kNoPreviousFile, kFileAt, kFileWidth);
+      output_report(rpgmsg::kNoPreviousFile, kFileAt, kFileWidth);
       mark_in_error(r, outdesc::kRecordErrors, 0x01);
     }
   } else {
@@ -422,10 +422,10 @@ void check_record_line(dict_entry* entry, int operand_kind, bool generated) {
     if (operand_kind == kOperandName && entry && undescribed && (entry->flags & DEFINED) == 0) {
       const std::string name(entry->name, entry->namelen);
       const char* value = name.c_str();
-      issue_message(outmsg::kDescriptionNotDelivered, kFileAt, kFileWidth, current_statement_number(), 1, &value);
+      issue_message(rpgmsg::kDescriptionNotDelivered, kFileAt, kFileWidth, current_statement_number(), 1, &value);
       s.externally_described = 1;
     } else {
-      output_report(outmsg::kNotFileOrFormat, kFileAt, kFileWidth);
+      output_report(rpgmsg::kNotFileOrFormat, kFileAt, kFileWidth);
       // The name is reported here; the end-of-run check of undefined names leaves it.
       if (operand_kind == kOperandName && entry && (entry->flags & DEFINED) == 0) entry->flags2 |= UNDEF_REPORTED;
     }
@@ -442,7 +442,7 @@ void check_record_line(dict_entry* entry, int operand_kind, bool generated) {
   parse_skip_entries(spacing[2], spacing[3], spacing[1], true);
   for (int i = 0; i < 4; ++i) r.put16(outdesc::kRecordSpacing + 2 * i, spacing[i]);
   parse_record_common(r, generated);
-  if (!columns_blank(51, 29)) output_report(outmsg::kEntriesBeyond, 51, 29);
+  if (!columns_blank(51, 29)) output_report(rpgmsg::kEntriesBeyond, 51, 29);
   finish_record_line(r);
 }
 
@@ -463,7 +463,7 @@ void check_ext_record_line(dict_entry* entry, int operand_kind, bool generated) 
     // The record of a format whose file's description was not delivered
     // was reported at its first record line.
     if (s.current_format != nullptr || file_without_description() == nullptr)
-      output_report(outmsg::kNotFileOrFormat, kFileAt, kFileWidth);
+      output_report(rpgmsg::kNotFileOrFormat, kFileAt, kFileWidth);
     mark_in_error(r, outdesc::kRecordErrors, 0x01);
     return;
   }
@@ -472,10 +472,10 @@ void check_ext_record_line(dict_entry* entry, int operand_kind, bool generated) 
   if (parse_add_del(r, outdesc::kAddDel, 0) <= 0) {
     const int fetch = parse_fetch_release();
     r.put8(outdesc::kFetchRelease, static_cast<std::uint8_t>(fetch));
-    if (fetch == 1) output_report(outmsg::kExternalFetch, kFetchAt, 1);
+    if (fetch == 1) output_report(rpgmsg::kExternalFetch, kFetchAt, 1);
   }
   parse_record_common(r, generated);
-  if (!columns_blank(39, 41)) output_report(outmsg::kEntriesBeyond, 39, 41);
+  if (!columns_blank(39, 41)) output_report(rpgmsg::kEntriesBeyond, 39, 41);
   finish_record_line(r);
 }
 
@@ -485,31 +485,31 @@ void check_and_or_line(int kind, bool generated) {
   const position_record& record = position_record_of(0);
   static const int kReserved[][2] = {{6, 9}, {18, 2}, {29, 10}, {51, 29}};
   for (const auto& span : kReserved)
-    if (!columns_blank(span[0], span[1])) output_report(outmsg::kAndOrColumns, span[0], span[1]);
+    if (!columns_blank(span[0], span[1])) output_report(rpgmsg::kAndOrColumns, span[0], span[1]);
   const char a = upper_at(kAddDelAt), b = upper_at(kAddDelAt + 1), d = upper_at(kAddDelAt + 2);
   const bool add_del = (a == 'D' && b == 'E' && d == 'L') || (a == 'A' && b == 'D' && d == 'D');
   std::int16_t spacing[4] = {-1, -1, -1, -1};
   if (kind == kOutputAnd) {
     c.put8(outdesc::kConditionBits, static_cast<std::uint8_t>(c.get8(outdesc::kConditionBits) & ~1));
-    if (add_del) output_report(outmsg::kAddDelOnCondition, kAddDelAt, kAddDelWidth);
-    if (!columns_blank(kSpacingAt, kSpacingWidth)) output_report(outmsg::kAndSpacing, kSpacingAt, kSpacingWidth);
+    if (add_del) output_report(rpgmsg::kAddDelOnCondition, kAddDelAt, kAddDelWidth);
+    if (!columns_blank(kSpacingAt, kSpacingWidth)) output_report(rpgmsg::kAndSpacing, kSpacingAt, kSpacingWidth);
   } else {
     std::uint8_t bits = static_cast<std::uint8_t>(c.get8(outdesc::kConditionBits) | 1);
     if (a == ' ' && b == ' ' && d == ' ') bits = static_cast<std::uint8_t>(bits | ((record.get8(outdesc::kAddDel) & 3) << 1));
     c.put8(outdesc::kConditionBits, bits);
-    if (add_del) output_report(outmsg::kAddDelOnCondition, kAddDelAt, kAddDelWidth);
+    if (add_del) output_report(rpgmsg::kAddDelOnCondition, kAddDelAt, kAddDelWidth);
     else c.put8(outdesc::kConditionFetch, static_cast<std::uint8_t>(parse_fetch_release()));
     if (s.externally_described) {
-      if (!columns_blank(kSpacingAt, kSpacingWidth)) output_report(outmsg::kExternalOrSpacing, kSpacingAt, kSpacingWidth);
+      if (!columns_blank(kSpacingAt, kSpacingWidth)) output_report(rpgmsg::kExternalOrSpacing, kSpacingAt, kSpacingWidth);
     } else if (is_printer(current_file())) {
       parse_space_entries(spacing[0], spacing[1]);
       parse_skip_entries(spacing[2], spacing[3], spacing[1], false);
     } else if (!columns_blank(kSpacingAt, kSpacingWidth)) {
-      output_report(outmsg::kSpacingNotPrinter, kSpacingAt, kSpacingWidth);
+      output_report(rpgmsg::kSpacingNotPrinter, kSpacingAt, kSpacingWidth);
     }
   }
   if (columns_blank(kIndicatorsAt, kIndicatorsWidth)) {
-    output_report(outmsg::kConditionNoIndicators, kIndicatorsAt, kIndicatorsWidth);
+    output_report(rpgmsg::kConditionNoIndicators, kIndicatorsAt, kIndicatorsWidth);
     c.put16(outdesc::kError, 1);
   } else {
     parse_record_indicators(c, outdesc::kConditionIndicators, outdesc::kConditionErrors, kind, generated);

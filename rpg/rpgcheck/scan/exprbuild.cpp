@@ -12,20 +12,6 @@
 namespace rpgcheck {
 namespace {
 
-// Messages of the builder.
-constexpr std::uint32_t kMsgTooFewArguments = 148;    // RNF0316
-constexpr std::uint32_t kMsgTooManyArguments = 149;   // RNF0317
-constexpr std::uint32_t kMsgAddrArgument = 179;       // RNF0341
-constexpr std::uint32_t kMsgNullindArgument = 181;    // RNF0342
-constexpr std::uint32_t kMsgNullindOption = 2199;     // RNF7420
-constexpr std::uint32_t kMsgStrTargetArguments = 209; // RNF0359
-constexpr std::uint32_t kMsgNestingTooDeep = 461;     // RNF0640
-constexpr std::uint32_t kMsgStatusCode = 1698;        // RNF5294
-constexpr std::uint32_t kMsgEqualExpected = 1737;     // RNF5347
-constexpr std::uint32_t kMsgEndExpected = 1752;       // RNF5377
-constexpr std::uint32_t kMsgReturnNotAllowed = 1775;  // RNF5412
-constexpr std::uint32_t kMsgReturnValueMissing = 1776;  // RNF5413
-
 // The extended factor 2: columns 36 to 80.
 constexpr int kFactor2Start = 35;
 constexpr int kFactor2Length = 45;
@@ -87,7 +73,7 @@ int error_routine(std::uint32_t message, int program, const verifier_token& toke
 
 int internal_error(const char* value, const verifier_token& token) {
   const char* values[] = {value};
-  issue_message(kMsgParseInternal, token.position, token.length, bs().context->statement, 1, values);
+  issue_message(rpgmsg::kInternalError, token.position, token.length, bs().context->statement, 1, values);
   return 1;
 }
 
@@ -141,7 +127,7 @@ int operand_sink(dict_entry* entry, const verifier_token* token) {
         s.context->l_indicator_assigned = true;
       }
       if ((entry->flags & (DEFINED | REFERENCED)) != 0 && (f.item_flags & ITEM_CONST_PARAMETER) != 0 && token != nullptr) {
-        result = error_routine(kMsgNameNotModifiable, 0, *token, nullptr);
+        result = error_routine(rpgmsg::kNameNotModifiable, 0, *token, nullptr);
       }
     }
     entry->flags |= REFERENCED;
@@ -194,12 +180,12 @@ int end_call(int action, const verifier_token& token) {
   int result = 0;
   if (call.record != nullptr) {
     if (call.arguments < call.record->min_args) {
-      result = error_routine(kMsgTooFewArguments, 0, call.token, nullptr);
+      result = error_routine(rpgmsg::kBuiltinTooFewArguments, 0, call.token, nullptr);
       // The message is the call's: the token that follows a call without
       // its parentheses (";" ending the statement, an operator) stays to be read.
       if (result == 2) result = 0;
     }
-    if (action == 11 && call.arguments == 1) result = error_routine(kMsgStrTargetArguments, 0, call.token, nullptr);
+    if (action == 11 && call.arguments == 1) result = error_routine(rpgmsg::kStrTargetArguments, 0, call.token, nullptr);
     for (int i = std::max(call.arguments, call.record->min_args); i < call.record->max_args; ++i) emit_marker(31);
   }
   pop_frame();
@@ -263,7 +249,7 @@ int action_routine(int action, const verifier_token& token) {
       if (f == nullptr) return 0;
       int result = 0;
       if (f->record != nullptr && f->arguments == f->record->max_args) {
-        result = error_routine(kMsgTooManyArguments, 0, token, nullptr);
+        result = error_routine(rpgmsg::kBuiltinTooManyArguments, 0, token, nullptr);
         s.emit = 0;
       }
       ++f->arguments;
@@ -274,7 +260,7 @@ int action_routine(int action, const verifier_token& token) {
       indicators_addressed(e);
       if (e == nullptr || (e->flags & (DEFINED | REFERENCED)) == 0) return 0;
       if (e->type != FIELD_NAME || e->field().basing_pointer != nullptr) {
-        return error_routine(kMsgAddrArgument, 0, token, nullptr);
+        return error_routine(rpgmsg::kAddrOperand, 0, token, nullptr);
       }
       return 0;
     }
@@ -287,9 +273,9 @@ int action_routine(int action, const verifier_token& token) {
       const std::string name(e->name, e->namelen);
       const char* values[] = {name.c_str()};
       if (state().opts.null_values != '3')
-        issue_message(kMsgNullindOption, token.position, token.length, token.statement, 0, nullptr);
+        issue_message(rpgmsg::kNullindOption, token.position, token.length, token.statement, 0, nullptr);
       else if (e->type != FIELD_NAME || !is_null_capable(e))
-        issue_message(kMsgNullindArgument, token.position, token.length, token.statement, 1, values);
+        issue_message(rpgmsg::kNullindOperand, token.position, token.length, token.statement, 1, values);
       return 0;
     }
     case 17: {
@@ -300,7 +286,7 @@ int action_routine(int action, const verifier_token& token) {
         ok = is_name_kind(e->type) || (e->type == NUMERIC_LITERAL && status_literal(e)) ||
              (e->type == FIGURATIVE_NAME && (code == kSpecialFile || code == kSpecialProgram || code == 0));
       }
-      return ok ? 0 : error_routine(kMsgStatusCode, 0, token, nullptr);
+      return ok ? 0 : error_routine(rpgmsg::kNoStatusCode, 0, token, nullptr);
     }
     case 18: {
       frame f{kFrameOperator, 0, s.stream.size(), false, span_of(token), token, 0, nullptr};
@@ -318,7 +304,7 @@ int action_routine(int action, const verifier_token& token) {
       return 0;
     case 21: {
       int result = 0;
-      if (s.nesting >= kMaxNesting) result = error_routine(kMsgNestingTooDeep, 0, token, nullptr);
+      if (s.nesting >= kMaxNesting) result = error_routine(rpgmsg::kNestingTooDeep, 0, token, nullptr);
       ++s.nesting;
       return result;
     }
@@ -327,13 +313,13 @@ int action_routine(int action, const verifier_token& token) {
       emit_marker(33);
       return 0;
     case 23:
-      return s.context->return_value != nullptr ? error_routine(kMsgReturnValueMissing, 0, token, nullptr) : 0;
+      return s.context->return_value != nullptr ? error_routine(rpgmsg::kReturnValueMissing, 0, token, nullptr) : 0;
     case 24:
       if (s.context->return_value != nullptr) {
         s.context->return_value_set = true;
         return 0;
       } else {
-        const int result = error_routine(kMsgReturnNotAllowed, 0, token, nullptr);
+        const int result = error_routine(rpgmsg::kReturnNotAllowed, 0, token, nullptr);
         s.emit_blocked = true;
         return result;
       }
@@ -363,22 +349,22 @@ int error_routine(std::uint32_t message, int, const verifier_token& token, const
           push_back_token(token, kTokenRead);
           return 0;
         }
-        message = kMsgEndExpected;
+        message = rpgmsg::kEndExpected;
         result = 1;
         break;
       case kTokenOperand:
-        message = kMsgOperandExpected;
+        message = rpgmsg::kOperandExpected;
         result = 2;
         break;
       case kTokenPunctuation:
-        if (expected->value == kPunctOpen) message = kMsgOpenExpected;
-        else if (expected->value == kPunctClose) message = kMsgCloseExpected;
-        else if (expected->value == kPunctColon) message = kMsgColonExpected;
+        if (expected->value == kPunctOpen) message = rpgmsg::kOpenParenExpected;
+        else if (expected->value == kPunctClose) message = rpgmsg::kCloseParenExpected;
+        else if (expected->value == kPunctColon) message = rpgmsg::kColonExpected;
         else return internal_error("EXPR-2", token);
         break;
       case kTokenOperator:
         if (expected->value != kOpEqual) return internal_error("EXPR-3", token);
-        message = kMsgEqualExpected;
+        message = rpgmsg::kEvalNotComplete;
         break;
       default:
         return internal_error("EXPR-3", token);
@@ -433,7 +419,7 @@ int token_filter(const verifier_token& token) {
     ++s.balance;
   } else if (token.value == kPunctClose) {
     if (s.balance == 0) {
-      error_routine(kMsgUnmatchedParen, 0, token, nullptr);
+      error_routine(rpgmsg::kUnmatchedParen, 0, token, nullptr);
       return 1;
     }
     --s.balance;
@@ -516,7 +502,7 @@ void run_expression_program(int program, expression_context& context, bool scann
   s.frames.reserve(64);
   if (program < 0) {
     const char* values[] = {"SCFF-1"};
-    issue_message(kMsgParseInternal, 0, 0, context.statement, 1, values);
+    issue_message(rpgmsg::kInternalError, 0, 0, context.statement, 1, values);
     return;
   }
   if (!scanner_set) init_line_scanner(nullptr, nullptr, kFactor2Start, kFactor2Length, kScanContinued);

@@ -83,6 +83,4 @@ dict_entry* subfield_after_index(dict_entry* owner, const std::string& subfield,
 // yet is entered under its qualified name ("ORD.NUM").
 dict_entry* read_subfields_after_index(dict_entry* owner, bool enter_unknown, int* read);
 
-constexpr std::uint32_t kMsgNameNotModifiable = 1736;  // RNF5346
-
 }  // namespace rpgcheck

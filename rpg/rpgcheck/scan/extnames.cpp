@@ -95,17 +95,17 @@ int check_name_part(std::string_view text, int first, int last, std::string& out
   while (start <= last && text[static_cast<std::size_t>(start)] == d.blank) ++start;
   if (start > last) {
     if (object_part) {
-      report(kMsgObjectNameMissing, span);
+      report(rpgmsg::kObjectNameMissing, span);
       return 1;
     }
-    report(kMsgLibraryAssumed, span);
+    report(rpgmsg::kLibraryAssumed, span);
     out = "*LIBL";
     return 0;
   }
-  if (start > first) report(kMsgLeadingBlanksInName, span);
+  if (start > first) report(rpgmsg::kLeadingBlanksInName, span);
   int end = last;
   while (end > start && text[static_cast<std::size_t>(end)] == d.blank) --end;
-  if (end < last && !object_part) report(kMsgLibraryTrailing, span);
+  if (end < last && !object_part) report(rpgmsg::kLibraryTrailing, span);
   std::string name(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1)));
   if (name.size() > kObjectNameLength) {
     report(too_long_message, span);
@@ -113,14 +113,14 @@ int check_name_part(std::string_view text, int first, int last, std::string& out
   }
   for (char c : name) {
     if (c == d.blank || c == kShiftOutStored || c == kShiftOut) {
-      report(kMsgNameNotValid, span);
+      report(rpgmsg::kNameNotValid, span);
       return 1;
     }
   }
   const bool starred = name.find(d.star) != std::string::npos;
   if (object_part) {
     if (starred) {
-      report(kMsgNameNotValid, span);
+      report(rpgmsg::kNameNotValid, span);
       return 1;
     }
     out = name;
@@ -130,7 +130,7 @@ int check_name_part(std::string_view text, int first, int last, std::string& out
   const std::string special = upper(name);
   if (starred) {
     if (special != "*LIBL") {
-      report(kMsgNameNotValid, span);
+      report(rpgmsg::kNameNotValid, span);
       return 1;
     }
     out = "*LIBL";
@@ -161,11 +161,11 @@ int split_qualified_name(std::string_view text, std::string& library, std::strin
     }
   }
   if (slash >= 0 && slash == size - 1) {
-    report(kMsgObjectNameMissing, span);
+    report(rpgmsg::kObjectNameMissing, span);
     return 1;
   }
   if (slash == 0) {
-    report(kMsgLibraryAssumed, span);
+    report(rpgmsg::kLibraryAssumed, span);
     library = "*LIBL";
     return check_name_part(text, 1, size - 1, object, true, span, too_long_message);
   }
@@ -190,7 +190,7 @@ int split_literal_object_name(const dict_entry* literal, const source_position* 
   std::string library, object;
   bool special = false;
   return split_qualified_name(literal_value(literal), library, object, span, literal->type, special,
-                              kMsgNamePartTooLong);
+                              rpgmsg::kNamePartTooLong);
 }
 
 external_name_list::~external_name_list() { clear(); }
@@ -221,17 +221,17 @@ int intern_external_name(const dict_entry* literal, const source_position* span,
   const delimiters d = literal->type == HEX_LITERAL ? kEbcdic : kAscii;
   while (!name.empty() && name.back() == d.blank) name.pop_back();
   if (name.empty()) {
-    report(kMsgExternalNameBlank, span);
+    report(rpgmsg::kExternalNameBlank, span);
     return 1;
   }
   bool quoted = false;
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (name[i] == d.quote) quoted = !quoted;
     if (name[i] == d.slash && !quoted) {
-      report(kMsgLibraryIgnored, span);
+      report(rpgmsg::kLibraryIgnored, span);
       name = name.substr(i + 1);
       if (name.empty()) {
-        report(kMsgExternalNameBlank, span);
+        report(rpgmsg::kExternalNameBlank, span);
         return 1;
       }
       break;

@@ -15,15 +15,6 @@ namespace rpgcheck {
 
 constexpr int kObjectNameLength = 10;
 
-constexpr std::uint32_t kMsgObjectNameMissing = 462;    // RNF0641
-constexpr std::uint32_t kMsgLeadingBlanksInName = 463;  // RNF0642
-constexpr std::uint32_t kMsgNameNotValid = 464;         // RNF0643
-constexpr std::uint32_t kMsgLibraryAssumed = 465;       // RNF0644
-constexpr std::uint32_t kMsgLibraryTrailing = 466;      // RNF0645
-constexpr std::uint32_t kMsgNamePartTooLong = 467;      // RNF0646
-constexpr std::uint32_t kMsgLibraryIgnored = 468;       // RNF0647
-constexpr std::uint32_t kMsgExternalNameBlank = 470;    // RNF0649
-
 // The value of a character literal (quotes removed, doubled apostrophes made
 // single) or of a hexadecimal literal (its bytes); other entries give "".
 std::string literal_value(const dict_entry* literal);

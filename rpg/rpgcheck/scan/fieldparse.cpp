@@ -61,7 +61,7 @@ int check_name_field(char* text, int position, int length, std::uint32_t stateme
   while (lead < length && text[lead] == ' ') ++lead;
   if (lead == length) return 2;
   if (lead > 0) {
-    issue_message(kMsgLeadingBlanks, static_cast<std::uint16_t>(position), static_cast<std::uint16_t>(lead), statement,
+    issue_message(rpgmsg::kNotLeftAdjusted, static_cast<std::uint16_t>(position), static_cast<std::uint16_t>(lead), statement,
                   0, nullptr);
     std::memmove(text, text + lead, static_cast<std::size_t>(length - lead));
     std::memset(text + length - lead, ' ', static_cast<std::size_t>(lead));
@@ -96,7 +96,7 @@ int parse_column_number(int start, int length, std::uint32_t message, long long&
     number = number * 10 + (field[i] - '0');
   }
   value = number;
-  if (last + 1 < field.size()) report(kMsgTrailingBlanks, start, length);
+  if (last + 1 < field.size()) report(rpgmsg::kTrailingBlanks, start, length);
   return 1;
 }
 
@@ -123,7 +123,7 @@ int parse_positive_number(int start, int length, std::uint32_t message, long lon
     report(message, start, length);
     return 3;
   }
-  if (last + 1 < field.size()) report(kMsgTrailingBlanks, start, length);
+  if (last + 1 < field.size()) report(rpgmsg::kTrailingBlanks, start, length);
   return 1;
 }
 
@@ -268,8 +268,8 @@ int define_indicator_entry(const char* two, int& number, int position) {
   if (r.indicator_class == kIndicatorHalt) ind().halt_used = true;
   number = found;
   if (r.indicator_class == kIndicatorUser && ind().u_forbidden) {
-    if (position >= 0) report_at(kMsgUIndicatorForbidden, position, 2);
-    else issue_message(kMsgUIndicatorForbidden, 0, 0, current_statement_number(), 0, nullptr);
+    if (position >= 0) report_at(rpgmsg::kUIndicatorForbidden, position, 2);
+    else issue_message(rpgmsg::kUIndicatorForbidden, 0, 0, current_statement_number(), 0, nullptr);
     return 3;
   }
   return 1;
@@ -405,11 +405,11 @@ void parse_operand_at(int start, int length, bool comma_separator, bool continua
   out.length = t.length;
   if (t.kind == kTokenOperand) {
     if (starts_blank && !leading_blanks_ok) {
-      report_at(kMsgLeadingBlanks, start, std::max(1, t.position - start));
+      report_at(rpgmsg::kNotLeftAdjusted, start, std::max(1, t.position - start));
     }
     const int after = t.position + t.length;
     if (columns_blank(after, start + length - after) == 0) {
-      report_at(kMsgExtraText, after, start + length - after);
+      report_at(rpgmsg::kExtraText, after, start + length - after);
     }
     out.kind = kOperandName;
     out.entry = t.entry;
@@ -460,7 +460,7 @@ void parse_indexed_operands(int start, int length, int kind, int count, colon_re
     if (line_char(start) == ' ' && columns_blank(start, length) == 0) {
       int lead = 0;
       while (lead < length && line_char(start + lead) == ' ') ++lead;
-      report_at(kMsgLeadingBlanks, start, lead);
+      report_at(rpgmsg::kNotLeftAdjusted, start, lead);
     }
     init_line_scanner(nullptr, nullptr, start, length, kScanField);
   }
@@ -489,7 +489,7 @@ void parse_indexed_operands(int start, int length, int kind, int count, colon_re
       if (!free_form) {
         const int at = scanner().start + scanner().offset;
         if (at < field_end && columns_blank(at, field_end - at) == 0) {
-          report_at(kMsgExtraText, at, field_end - at);
+          report_at(rpgmsg::kExtraText, at, field_end - at);
           if (extra_position != nullptr) *extra_position = at;
         }
       }
@@ -537,7 +537,7 @@ void parse_indexed_operands(int start, int length, int kind, int count, colon_re
         } else {
           // A free-form operand ends where the next one begins.
           if (end || free_form) return finish();
-          rest_of_field(t, kMsgExtraText);
+          rest_of_field(t, rpgmsg::kExtraText);
           return finish();
         }
         break;
@@ -548,7 +548,7 @@ void parse_indexed_operands(int start, int length, int kind, int count, colon_re
           if (j == 0 || slot.kind == kOperandBlank) store(slot, t, blank_word ? kOperandBlank : kOperandName);
           state_no = j == 0 ? 4 : 5;
         } else if (end) {
-          report_at(j == 0 ? kMsgIndexMissing : kMsgSecondIndexMissing, open_at, std::max(1, field_end - open_at));
+          report_at(j == 0 ? rpgmsg::kIndexMissing : rpgmsg::kSecondIndexMissing, open_at, std::max(1, field_end - open_at));
           return finish();
         } else {
           store(items[2 * i + 1], t, kOperandError);
@@ -580,10 +580,10 @@ void parse_indexed_operands(int start, int length, int kind, int count, colon_re
         } else if (end) {
           const indexed_operand& slot = items[2 * i + 1];
           const int after = slot.position + slot.length;
-          report_at(kMsgIndexEnd, after >= field_end ? after - 1 : after, 1);
+          report_at(rpgmsg::kIndexEnd, after >= field_end ? after - 1 : after, 1);
           return finish();
         } else {
-          rest_of_field(t, kMsgIndexNotClosed);
+          rest_of_field(t, rpgmsg::kIndexNotClosed);
           return finish();
         }
         break;
@@ -594,7 +594,7 @@ void parse_indexed_operands(int start, int length, int kind, int count, colon_re
           state_no = 0;
         } else {
           if (end) return finish();
-          rest_of_field(t, kMsgExtraText);
+          rest_of_field(t, rpgmsg::kExtraText);
           return finish();
         }
         break;

@@ -13,9 +13,6 @@
 
 namespace rpgcheck {
 
-constexpr std::uint32_t kMsgLeadingBlanks = 95;   // RNF0262
-constexpr std::uint32_t kMsgTrailingBlanks = 96;  // RNF0263
-
 // The widest numeric field a column parser reads.
 constexpr int kMaxNumberField = 13;
 
@@ -46,8 +43,6 @@ int find_word_in_table(int start, int length, const char* table, int count, int 
                        std::uint32_t message, int& index);
 
 // ---- Indicators ----------------------------------------------------------
-
-constexpr std::uint32_t kMsgUIndicatorForbidden = 272;  // RNF0506
 
 // One record per indicator number: 0 blank, 1-99 "01"-"99", 100-108 L1-L9,
 // 109 LR, 110-118 H1-H9, 119-125 OA-OG, 126 OV, 127 1P, 128 MR, 129 RT,
@@ -111,12 +106,6 @@ void apply_page_word(dict_entry*& entry);
 dict_entry* page_field(int slot);
 
 // ---- Operands ------------------------------------------------------------
-
-constexpr std::uint32_t kMsgExtraText = 119;          // RNF0289
-constexpr std::uint32_t kMsgIndexMissing = 297;       // RNF0521
-constexpr std::uint32_t kMsgSecondIndexMissing = 298; // RNF0522
-constexpr std::uint32_t kMsgIndexNotClosed = 299;     // RNF0523
-constexpr std::uint32_t kMsgIndexEnd = 300;           // RNF0524
 
 enum operand_kind : std::uint32_t { kOperandName = 1, kOperandBlank = 2, kOperandError = 3 };
 

@@ -61,19 +61,6 @@ constexpr parse_instruction ExpectOpen = Expect(kTokenPunctuation, kPunctOpen);
 constexpr parse_instruction ExpectClose = Expect(kTokenPunctuation, kPunctClose);
 constexpr parse_instruction ExpectColon = Expect(kTokenPunctuation, kPunctColon);
 
-// Messages the programs issue.
-constexpr std::uint16_t kMsgAddrOperand = 179;       // RNF0341
-constexpr std::uint16_t kMsgNullindOperand = 181;    // RNF0342
-constexpr std::uint16_t kMsgSubstTarget = 210;       // RNF0361
-constexpr std::uint16_t kMsgLookupOperand = 369;     // RNF0571
-constexpr std::uint16_t kMsgTargetNotValid = 485;    // RNF0955
-constexpr std::uint16_t kMsgExpressionMissing = 1735;  // RNF5344
-constexpr std::uint16_t kMsgEvalNotComplete = 1737;    // RNF5347
-constexpr std::uint16_t kMsgEvalNoValue = 1739;        // RNF5358
-constexpr std::uint16_t kMsgEvalNoTarget = 1740;       // RNF5359
-constexpr std::uint16_t kMsgCallpName = 1772;          // RNF5410
-constexpr std::uint16_t kMsgForNotComplete = 1791;     // RNF5429
-
 using program = std::vector<parse_instruction>;
 
 // The built-in argument programs 16, 22, 23 and 25 differ only in their last action.
@@ -83,7 +70,7 @@ program builtin_arguments(std::uint8_t last_action) {
               WhenClose, Break,
               Otherwise, Act(21), Loop, Act(14), P(7), Choice,
                   WhenColon, Break,
-                  WhenOperand, Msg(kMsgColonExpected), Break,
+                  WhenOperand, Msg(rpgmsg::kColonExpected), Break,
                   Otherwise, Exit,
                 EndChoice, EndLoop,
               ExpectClose, Act(20), Break,
@@ -106,26 +93,26 @@ std::vector<program> build_programs() {
   // 0: EVAL, EVALR.
   p[0] = {Mark(34), P(6), Choice,
             WhenOp(kOpEqual), Act(18), Act(18), Act(19), Mark(35), Act(201), Choice,
-                WhenEnd, Msg(kMsgEvalNoValue), Break,
-                WhenSemi, Msg(kMsgEvalNoValue), Act(208), Break,
+                WhenEnd, Msg(rpgmsg::kEvalNoValue), Break,
+                WhenSemi, Msg(rpgmsg::kEvalNoValue), Act(208), Break,
                 Otherwise, P(7), Break,
               EndChoice, ExpectEnd, Act(19), Mark(1), Break,
             WhenSemi, Act(2), Act(208), ExpectEnd, Break,
             WhenEnd, Act(2), Break,
-            Otherwise, Msg(kMsgEvalNotComplete), Break,
+            Otherwise, Msg(rpgmsg::kEvalNotComplete), Break,
           EndChoice, Mark(0), Stop, End};
   // 1: IF, ELSEIF, DOW, DOU, WHEN.
   p[1] = {Act(7), Choice,
-            WhenEnd, Msg(kMsgExpressionMissing), Break,
-            WhenSemi, Msg(kMsgExpressionMissing), Act(208), Break,
+            WhenEnd, Msg(rpgmsg::kExpressionMissing), Break,
+            WhenSemi, Msg(rpgmsg::kExpressionMissing), Act(208), Break,
             Otherwise, P(7), Break,
           EndChoice, ExpectEnd, Mark(0), Stop, End};
   // 2: CALLP.
   p[2] = {Act(7), Choice,
             WhenName, MarkToken, P(15), Break,
-            WhenEnd, Msg(kMsgExpressionMissing), Break,
-            WhenSemi, Msg(kMsgExpressionMissing), Act(208), Break,
-            Otherwise, Msg(kMsgCallpName), Break,
+            WhenEnd, Msg(rpgmsg::kExpressionMissing), Break,
+            WhenSemi, Msg(rpgmsg::kExpressionMissing), Act(208), Break,
+            Otherwise, Msg(rpgmsg::kCallpNotCall), Break,
           EndChoice, ExpectEnd, Mark(0), Stop, End};
   // 3: RETURN.
   p[3] = {Act(7), Choice,
@@ -150,7 +137,7 @@ std::vector<program> build_programs() {
           EndChoice, Mark(55), Choice,
             WhenEnd, Break,
             WhenSemi, Act(208), ExpectEnd, Break,
-            Otherwise, Msg(kMsgForNotComplete), Break,
+            Otherwise, Msg(rpgmsg::kForNotComplete), Break,
           EndChoice, Mark(0), Stop, End};
   // 5: ON-ERROR.
   p[5] = {Choice,
@@ -158,7 +145,7 @@ std::vector<program> build_programs() {
             WhenSemi, Act(208), Mark(58), ExpectEnd, Break,
             Otherwise, P(27), Loop, Choice,
                 WhenColon, P(27), Break,
-                WhenOperand, Msg(kMsgColonExpected), P(27), Break,
+                WhenOperand, Msg(rpgmsg::kColonExpected), P(27), Break,
                 Otherwise, Exit,
               EndChoice, EndLoop, ExpectEnd, Break,
           EndChoice, Mark(0), Stop, End};
@@ -170,9 +157,9 @@ std::vector<program> build_programs() {
             WhenBuiltin(18), P(22), Exit,
             WhenBuiltin(16), P(23), Exit,
             WhenBuiltin(48), P(25), Exit,
-            WhenEnd, Msg(kMsgExpressionMissing), Exit,
-            WhenOp(kOpEqual), Msg(kMsgEvalNoTarget), Exit,
-            Otherwise, Msg(kMsgTargetNotValid), Break,
+            WhenEnd, Msg(rpgmsg::kExpressionMissing), Exit,
+            WhenOp(kOpEqual), Msg(rpgmsg::kEvalNoTarget), Exit,
+            Otherwise, Msg(rpgmsg::kTargetNotValid), Break,
           EndChoice, EndLoop, Act(1), Act(205), Act(7), End};
   // 7: expression, OR level.
   p[7] = {Act(202), Act(3), P(8), Loop, Choice,
@@ -229,8 +216,8 @@ std::vector<program> build_programs() {
              WhenBuiltin(14), Mark(38), P(16), Exit,
              WhenBuiltin(43), WhenBuiltin(44), WhenBuiltin(45), WhenBuiltin(46), WhenBuiltin(47), P(26), Exit,
              WhenEntry(BUILTIN_CALL), P(16), Exit,
-             WhenEnd, WhenClose, WhenSemi, Msg(kMsgOperandExpected), Mark(2), Exit,
-             Otherwise, Msg(kMsgOperandExpected), Break,
+             WhenEnd, WhenClose, WhenSemi, Msg(rpgmsg::kOperandExpected), Mark(2), Exit,
+             Otherwise, Msg(rpgmsg::kOperandExpected), Break,
            EndChoice, EndLoop, Act(202), End});
   // 15: name suffix.
   p[15] = {Act(18), Act(204), Act(202), Choice,
@@ -245,7 +232,7 @@ std::vector<program> build_programs() {
   // 17: %ADDR arguments.
   p[17] = {Act(8), ExpectOpen, Act(14), Choice,
              WhenName, Act(15), MarkToken, P(18), Break,
-             Otherwise, Msg(kMsgAddrOperand), Break,
+             Otherwise, Msg(rpgmsg::kAddrOperand), Break,
            EndChoice, Loop, Choice,
              WhenColon, Act(14), P(7), Break,
              Otherwise, Exit,
@@ -266,17 +253,17 @@ std::vector<program> build_programs() {
   // 20: %SUBST as target.
   p[20] = {Act(8), ExpectOpen, Choice,
              WhenName, MarkToken, Act(205), Act(7), P(15), Break,
-             Otherwise, Msg(kMsgSubstTarget), Break,
+             Otherwise, Msg(rpgmsg::kSubstTarget), Break,
            EndChoice, Act(14), Act(205), Act(7), ExpectColon, Loop, Act(14), P(7), Choice,
              WhenColon, Break,
-             WhenOperand, Msg(kMsgColonExpected), Break,
+             WhenOperand, Msg(rpgmsg::kColonExpected), Break,
              Otherwise, Exit,
            EndChoice, EndLoop, ExpectClose, Act(10), End};
   // 21: %NULLIND.
   p[21] = {Act(8), Choice,
              WhenOpen, Act(14), Choice,
                  WhenName, Act(16), MarkToken, Mark(43), P(15), Break,
-                 Otherwise, Msg(kMsgNullindOperand), Break,
+                 Otherwise, Msg(rpgmsg::kNullindOperand), Break,
                EndChoice, Loop, Choice,
                  WhenColon, Act(14), P(7), Break,
                  Otherwise, Exit,
@@ -297,7 +284,7 @@ std::vector<program> build_programs() {
              WhenOpen, Act(21), Act(14), P(7), Act(201), Choice,
                  WhenColon, Act(14), Choice,
                      WhenName, MarkToken, Break,
-                     Otherwise, Msg(kMsgLookupOperand), Mark(31), Break,
+                     Otherwise, Msg(rpgmsg::kLookupOperand), Mark(31), Break,
                    EndChoice, Break,
                EndChoice, Loop, Choice,
                  WhenColon, Act(14), P(7), Break,
@@ -308,8 +295,8 @@ std::vector<program> build_programs() {
   // 27: status code of ON-ERROR.
   p[27] = {Loop, Act(201), Choice,
              WhenOperand, MarkToken, Act(17), Mark(57), Exit,
-             WhenEnd, Msg(kMsgOperandExpected), Exit,
-             Otherwise, Msg(kMsgBadToken), Break,
+             WhenEnd, Msg(rpgmsg::kOperandExpected), Exit,
+             Otherwise, Msg(rpgmsg::kBadToken), Break,
            EndChoice, EndLoop, Act(202), End};
   return p;
 }
@@ -354,7 +341,7 @@ interpreter_state& in() {
 
 void internal_error(const char* what) {
   const char* values[] = {what};
-  issue_message(kMsgParseInternal, 0, 0, current_statement_number(), 1, values);
+  issue_message(rpgmsg::kInternalError, 0, 0, current_statement_number(), 1, values);
 }
 
 bool token_matches(const verifier_token& t, std::uint8_t kind, std::uint8_t value) {
@@ -388,7 +375,7 @@ int read_token() {
     const int result = reader(s.options, s.token);
     if (result == kTokenBad) {
       if (s.routines->error != nullptr) {
-        const int r = s.routines->error(kMsgBadToken, s.program, s.token, nullptr);
+        const int r = s.routines->error(rpgmsg::kBadToken, s.program, s.token, nullptr);
         if (r == 1) return 1;
       }
       if (attempts > kStepsWithoutProgress) return 1;

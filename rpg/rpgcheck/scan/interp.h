@@ -62,10 +62,6 @@ constexpr std::uint8_t kEntryAnyName = 254;     // dictionary kinds 1..12
 constexpr std::uint8_t kEntryIndicatorArray = 253;  // kind 3 with code 1
 constexpr std::uint8_t kAnyValue = 255;
 
-// Messages of the interpreter.
-constexpr std::uint32_t kMsgBadToken = 429;       // RNF0604
-constexpr std::uint32_t kMsgParseInternal = 75;   // RNF0099 (one value)
-
 // The 28 expression programs, linked; a null-terminated table.
 parse_instruction* const* expression_programs();
 

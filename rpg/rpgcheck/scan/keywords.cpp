@@ -111,21 +111,21 @@ bool report_keyword_error(area_parser& p, std::uint32_t message, const source_po
                           const char* second) {
   bool chosen = true;
   if (p.state == 11) {
-    message = kMsgJoinedSpan;
+    message = rpgmsg::kJoinedSpan;
     first = second = nullptr;
     p.present = false;
   } else if (p.present && p.token.kind == kTokenEnd && !p.is_text) {
     chosen = false;  // the end: the state stays
   } else if (!p.is_text && is_punct(p.token, kPunctClose)) {
-    if (!(message == kMsgParameterMissing && !p.default_keyword)) {
-      message = kMsgUnmatchedParen;
+    if (!(message == rpgmsg::kParameterMissing && !p.default_keyword)) {
+      message = rpgmsg::kUnmatchedParen;
       first = second = nullptr;
     }
     p.present = false;
     p.state = 2;
-  } else if (!p.is_text && is_punct(p.token, kPunctColon) && message == kMsgParameterMissing) {
+  } else if (!p.is_text && is_punct(p.token, kPunctColon) && message == rpgmsg::kParameterMissing) {
     chosen = false;  // the ':' stays and the normal next state follows
-  } else if (!p.is_text && message == kMsgParametersMissing && p.token.kind == kTokenOperand &&
+  } else if (!p.is_text && message == rpgmsg::kParametersMissing && p.token.kind == kTokenOperand &&
              p.token.entry != nullptr && p.token.entry->type >= FILE_NAME && p.token.entry->type <= PLACEHOLDER_NAME) {
     p.state = 12;  // the name may be the next keyword
   } else {
@@ -144,7 +144,7 @@ const keyword_descriptor* descriptor_for(const area_parser& p, int keyword) {
 }
 
 void unknown_word(area_parser& p) {
-  const std::uint32_t message = p.state == 11 ? kMsgJoinedSpan : p.handlers->unknown_message;
+  const std::uint32_t message = p.state == 11 ? rpgmsg::kJoinedSpan : p.handlers->unknown_message;
   p.keyword = &kUnknownWord;
   p.keyword_name.clear();
   p.parameter = 0;
@@ -168,7 +168,7 @@ void expect_keyword(area_parser& p) {
     p.parameter = 0;
     p.default_keyword = false;
     if (p.set->repeat_message != 0 && p.seen[index] != 0) {
-      issue(p.state == 11 ? kMsgJoinedSpan : p.set->repeat_message, span_of(t), nullptr, nullptr);
+      issue(p.state == 11 ? rpgmsg::kJoinedSpan : p.set->repeat_message, span_of(t), nullptr, nullptr);
       p.present = false;
       p.state = 11;
       return;
@@ -219,7 +219,7 @@ bool below_minimum(const area_parser& p) { return p.parameter < p.keyword->min_p
 void missing_parameter(area_parser& p) {
   const std::string number = std::to_string(p.parameter + 1);
   if (below_minimum(p)) mark_error(p);
-  const bool chosen = report_keyword_error(p, kMsgParameterMissing, span_of(p.token), number.c_str(),
+  const bool chosen = report_keyword_error(p, rpgmsg::kParameterMissing, span_of(p.token), number.c_str(),
                                            p.keyword_name.c_str());
   // At a ':' the empty parameter counts and the ':' stays for the next state.
   if (!chosen) {
@@ -268,7 +268,7 @@ void end_of_area(area_parser& p) {
   switch (p.state) {
     case 4:
       mark_error(p);
-      issue(kMsgParametersMissing, last, p.keyword_name.c_str(), nullptr);
+      issue(rpgmsg::kParametersMissing, last, p.keyword_name.c_str(), nullptr);
       break;
     case 5:
     case 6:
@@ -278,9 +278,9 @@ void end_of_area(area_parser& p) {
     case 10:
       if (below_minimum(p)) {
         mark_error(p);
-        issue(kMsgTooFewParameters, last, nullptr, nullptr);
+        issue(rpgmsg::kTooFewParameters, last, nullptr, nullptr);
       } else {
-        issue(kMsgAreaNotClosed, last, nullptr, nullptr);
+        issue(rpgmsg::kAreaNotClosed, last, nullptr, nullptr);
       }
       break;
     default:
@@ -352,7 +352,7 @@ void parse_keyword_area(const keyword_set& set, const keyword_handlers& handlers
           p.state = parameter_state(p);
         } else {
           mark_error(p);
-          report_keyword_error(p, kMsgParametersMissing, span_of(p.token), p.keyword_name.c_str(), nullptr);
+          report_keyword_error(p, rpgmsg::kParametersMissing, span_of(p.token), p.keyword_name.c_str(), nullptr);
         }
         break;
       case 5: {
@@ -389,7 +389,7 @@ void parse_keyword_area(const keyword_set& set, const keyword_handlers& handlers
           p.present = false;
           p.state = parameter_state(p);
         } else {
-          report_keyword_error(p, kMsgColonExpected, span_of(p.token), nullptr, nullptr);
+          report_keyword_error(p, rpgmsg::kColonExpected, span_of(p.token), nullptr, nullptr);
         }
         break;
       case 10:
@@ -397,7 +397,7 @@ void parse_keyword_area(const keyword_set& set, const keyword_handlers& handlers
           p.present = false;
           p.state = 2;
         } else {
-          report_keyword_error(p, kMsgCloseExpected, span_of(p.token), nullptr, nullptr);
+          report_keyword_error(p, rpgmsg::kCloseParenExpected, span_of(p.token), nullptr, nullptr);
         }
         break;
       case 12: {

@@ -70,9 +70,4 @@ void parse_keyword_area(const keyword_set& set, const keyword_handlers& handlers
 // when the area has ended.
 bool read_parameter_text(source_position& span, bool close_only);
 
-constexpr std::uint32_t kMsgParametersMissing = 427;  // RNF0603
-constexpr std::uint32_t kMsgTooFewParameters = 437;   // RNF0609
-constexpr std::uint32_t kMsgParameterMissing = 440;   // RNF0611
-constexpr std::uint32_t kMsgAreaNotClosed = 446;      // RNF0616
-
 }  // namespace rpgcheck

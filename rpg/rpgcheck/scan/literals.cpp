@@ -21,27 +21,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgTooManyDigits = 99;        // RNF0266
-constexpr std::uint32_t kMsgCharNotClosed = 100;       // RNF0267
-constexpr std::uint32_t kMsgCharTooLong = 101;         // RNF0269
-constexpr std::uint32_t kMsgGraphicNotClosed = 117;    // RNF0285
-constexpr std::uint32_t kMsgGraphicTooLong = 118;      // RNF0286
-constexpr std::uint32_t kMsgHexTooLong = 126;          // RNF0300
-constexpr std::uint32_t kMsgHexNotClosed = 127;        // RNF0301
-constexpr std::uint32_t kMsgHexOdd = 128;              // RNF0302
-constexpr std::uint32_t kMsgHexDigit = 129;            // RNF0303
-constexpr std::uint32_t kMsgDateNotClosed = 130;       // RNF0304
-constexpr std::uint32_t kMsgBadDate = 131;             // RNF0305
-constexpr std::uint32_t kMsgBadTime = 133;             // RNF0306
-constexpr std::uint32_t kMsgBadTimestamp = 135;        // RNF0307
-constexpr std::uint32_t kMsgBadFloat = 137;            // RNF0308
-constexpr std::uint32_t kMsgUcs2NotClosed = 353;       // RNF0560
-constexpr std::uint32_t kMsgUcs2NotFour = 354;         // RNF0561
-constexpr std::uint32_t kMsgUcs2Digit = 355;           // RNF0562
-constexpr std::uint32_t kMsgUcs2TooLong = 356;         // RNF0563
-constexpr std::uint32_t kMsgGraphicShift = 482;        // RNF0952
-constexpr std::uint32_t kMsgInzsrInProcedure = 1787;   // RNF5425
-
 constexpr std::size_t kMaxCharValue = 1024;
 constexpr std::size_t kMaxHexDigits = 2048;
 constexpr std::size_t kMaxGraphicChars = 512;
@@ -174,7 +153,7 @@ std::size_t read_char_literal(std::string& text) {
       return value;
     }
     if (!dbcs) {
-      const literal_step step = continue_literal(kMsgCharNotClosed);
+      const literal_step step = continue_literal(rpgmsg::kCharNotClosed);
       if (step == literal_step::continued) continue;
       if (step == literal_step::statement_ended) {
         text += '\'';
@@ -182,7 +161,7 @@ std::size_t read_char_literal(std::string& text) {
       }
     }
     if (value >= kMaxCharValue) {
-      report_char(kMsgCharTooLong, s.offset);
+      report_char(rpgmsg::kLiteralCharTooLong, s.offset);
       if (dbcs) text += '\x1F';
       text += '\'';
       // The rest of the literal is passed over.
@@ -196,7 +175,7 @@ std::size_t read_char_literal(std::string& text) {
     ++s.offset;
     ++value;
   }
-  report_char(kMsgCharNotClosed, std::max(s.offset - 1, 0));
+  report_char(rpgmsg::kCharNotClosed, std::max(s.offset - 1, 0));
   if (dbcs) text += '\x1F';
   text += '\'';
   return value;
@@ -216,7 +195,7 @@ std::size_t read_hex_digits(std::string& text, bool ucs2) {
       closed = true;
       break;
     }
-    const literal_step step = continue_literal(ucs2 ? kMsgUcs2NotClosed : kMsgHexNotClosed);
+    const literal_step step = continue_literal(ucs2 ? rpgmsg::kUcs2NotClosed : rpgmsg::kHexNotClosed);
     if (step == literal_step::continued) continue;
     if (step == literal_step::statement_ended) {
       closed = true;  // reported as a literal that is not closed
@@ -224,7 +203,7 @@ std::size_t read_hex_digits(std::string& text, bool ucs2) {
     }
     if (raw == ' ' || raw == ')' || raw == ':') break;
     if (digits >= kMaxHexDigits) {
-      report_char(ucs2 ? kMsgUcs2TooLong : kMsgHexTooLong, s.offset);
+      report_char(ucs2 ? rpgmsg::kLiteralUcs2TooLong : rpgmsg::kHexTooLong, s.offset);
       while (s.offset < field_end() && scan_char(s.offset) != '\'') ++s.offset;
       if (s.offset < field_end()) ++s.offset;
       closed = true;
@@ -234,23 +213,23 @@ std::size_t read_hex_digits(std::string& text, bool ucs2) {
     if (std::isxdigit(static_cast<unsigned char>(c))) {
       text += c;
     } else {
-      report_char(ucs2 ? kMsgUcs2Digit : kMsgHexDigit, s.offset);
+      report_char(ucs2 ? rpgmsg::kUcs2Digit : rpgmsg::kHexDigit, s.offset);
       text += '0';
     }
     ++digits;
     ++s.offset;
   }
-  if (!closed) report_char(ucs2 ? kMsgUcs2NotClosed : kMsgHexNotClosed, std::max(s.offset - 1, 0));
+  if (!closed) report_char(ucs2 ? rpgmsg::kUcs2NotClosed : rpgmsg::kHexNotClosed, std::max(s.offset - 1, 0));
   if (ucs2) {
     if (digits % 4 != 0) {
-      report_char(kMsgUcs2NotFour, std::max(s.offset - 1, 0));
+      report_char(rpgmsg::kUcs2NotFour, std::max(s.offset - 1, 0));
       while (digits % 4 != 0) {
         text += '0';
         ++digits;
       }
     }
   } else if (digits % 2 != 0) {
-    report_char(kMsgHexOdd, std::max(s.offset - 1, 0));
+    report_char(rpgmsg::kHexOdd, std::max(s.offset - 1, 0));
     text += '0';
     ++digits;
   }
@@ -273,12 +252,12 @@ bool read_graphic(std::string& text, std::size_t* chars) {
     if (is_shift_in(c)) break;
     const char c2 = scan_char(s.offset + 1);
     if (is_shift_out(c) || is_shift_in(c2) || is_shift_out(c2)) {
-      report_char(kMsgGraphicShift, s.offset);
+      report_char(rpgmsg::kGraphicShift, s.offset);
       if (*chars == 0) return false;
       break;
     }
     if (*chars >= kMaxGraphicChars) {
-      report_char(kMsgGraphicTooLong, s.offset);
+      report_char(rpgmsg::kLiteralGraphicTooLong, s.offset);
       break;
     }
     text += c;
@@ -292,7 +271,7 @@ bool read_graphic(std::string& text, std::size_t* chars) {
   if (scan_char(s.offset) == '\'') {
     ++s.offset;
   } else {
-    report_char(kMsgGraphicNotClosed, std::max(s.offset - 1, 0));
+    report_char(rpgmsg::kGraphicNotClosed, std::max(s.offset - 1, 0));
   }
   text += '\'';
   return *chars > 0;
@@ -304,7 +283,7 @@ int scan_datetime_literal(char prefix, const literal_origin& origin, verifier_to
   ++s.offset;  // the apostrophe
   bool closed = false;
   while (s.offset < field_end()) {
-    const literal_step step = continue_literal(kMsgDateNotClosed);
+    const literal_step step = continue_literal(rpgmsg::kDateNotClosed);
     if (step == literal_step::continued) continue;
     if (step == literal_step::statement_ended) {
       closed = true;  // reported as a literal that is not closed
@@ -322,23 +301,23 @@ int scan_datetime_literal(char prefix, const literal_origin& origin, verifier_to
     }
     value += c;
   }
-  if (!closed) report_char(kMsgDateNotClosed, std::max(s.offset - 1, 0));
+  if (!closed) report_char(rpgmsg::kDateNotClosed, std::max(s.offset - 1, 0));
   const literal_defaults& d = compilation_literal_defaults();
   int data_class = kClassDate, format = d.date_format, type = DATE_LITERAL;
   unsigned char separator = d.date_separator;
-  std::uint32_t message = kMsgBadDate;
+  std::uint32_t message = rpgmsg::kLiteralBadDate;
   if (prefix == 'T') {
     data_class = kClassTime;
     format = d.time_format;
     separator = d.time_separator;
     type = TIME_LITERAL;
-    message = kMsgBadTime;
+    message = rpgmsg::kLiteralBadTime;
   } else if (prefix == 'Z') {
     data_class = kClassTimestamp;
     format = FMT_ISO;
     separator = 0;
     type = TIMESTAMP_LITERAL;
-    message = kMsgBadTimestamp;
+    message = rpgmsg::kLiteralBadTimestamp;
   }
   const int expected = value_length(data_class, format, separator == 0 ? 'x' : separator);
   bool valid = static_cast<int>(value.size()) <= expected &&
@@ -575,7 +554,7 @@ int scan_number_token(const scan_options& options, verifier_token& token) {
     const char c = scan_char(s.offset);
     if (is_digit(c)) {
       if (++digits == kMaxNumericDigits + 1 && !reported) {
-        report_char(kMsgTooManyDigits, s.offset);
+        report_char(rpgmsg::kTooManyDigits, s.offset);
         reported = true;
       }
       if (point) ++decimals;
@@ -593,7 +572,7 @@ int scan_number_token(const scan_options& options, verifier_token& token) {
       if (scan_char(s.offset) == '+' || scan_char(s.offset) == '-') text += scan_char(s.offset++);
       const int exp_from = s.offset;
       while (s.offset < field_end() && is_digit(scan_char(s.offset))) text += scan_char(s.offset++);
-      if (s.offset == exp_from) report_char(kMsgBadFloat, std::max(s.offset - 1, 0));
+      if (s.offset == exp_from) report_char(rpgmsg::kLiteralBadFloat, std::max(s.offset - 1, 0));
       break;
     } else {
       break;
@@ -624,7 +603,7 @@ int scan_number_token(const scan_options& options, verifier_token& token) {
       std::replace(c_text.begin(), c_text.end(), ',', '.');
       lit.value = std::strtod(c_text.c_str(), nullptr);
     } else {
-      report_char(kMsgBadFloat, from, s.offset - from);
+      report_char(rpgmsg::kLiteralBadFloat, from, s.offset - from);
       marks |= kLitZero | kLitDouble | kLitSingle;
       lit.value = 0;
       digits = 1;
@@ -746,7 +725,7 @@ int scan_star_token(const scan_options& options, verifier_token& token) {
       return give_operand(token, from, e);
     }
     case kSpecialSubroutine: {
-      if (w->number == 0 && get_current_scope() != nullptr) report_char(kMsgInzsrInProcedure, from, s.offset - from);
+      if (w->number == 0 && get_current_scope() != nullptr) report_char(rpgmsg::kInzsrInProcedure, from, s.offset - from);
       dict_entry* e = lookup_symbol(name.data(), static_cast<std::uint16_t>(name.size()), SUBROUTINE_NAME);
       return give_operand(token, from, e);
     }

@@ -13,8 +13,6 @@ namespace rpgcheck {
 
 namespace {
 
-constexpr std::uint32_t kMsgFreeColumns = 1800;  // RNF5505: columns 6-7 of a free-form line not blank
-
 struct scanner_tables {
   std::uint16_t classes[256] = {};
   int operators[256] = {};
@@ -128,7 +126,7 @@ int read_continuation_line(int mode) {
     }
     if (mode == kScanFreeForm) {
       if (!columns_blank_in(st.line, 5, 7))
-        issue_message(kMsgFreeColumns, 5, 2, current_statement_number(), 0, nullptr);
+        issue_message(rpgmsg::kStatementPosition, 5, 2, current_statement_number(), 0, nullptr);
       if (columns_blank_in(st.line, 7, 80)) {
         list_current_line();
         continue;

@@ -14,9 +14,6 @@
 namespace rpgcheck {
 namespace {
 
-constexpr std::uint32_t kMsgMisplacedNot = 229;      // RNF0373
-constexpr std::uint32_t kMsgQualifiedName = 452;     // RNF0622
-// A name field (mode 2) may run to column 80.
 constexpr int kNameFieldEnd = 80;
 
 bool name_start(char c) {
@@ -275,7 +272,7 @@ void skip_rest_of_statement() {
 
 void report_misplaced_not(const verifier_token& token) {
   if (token.kind == kTokenOperator && token.value == kOpNot) {
-    issue_message(kMsgMisplacedNot, token.position, token.length, token.statement, 0, nullptr);
+    issue_message(rpgmsg::kMisplacedNot, token.position, token.length, token.statement, 0, nullptr);
   }
 }
 
@@ -301,7 +298,7 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
   }
   set_position(token, from, s.offset - from);
   if (s.qualified && options.qualified_names == 0) {
-    issue_message(kMsgQualifiedName, token.position, token.length, token.statement, 0, nullptr);
+    issue_message(rpgmsg::kQualifiedNotAllowed, token.position, token.length, token.statement, 0, nullptr);
   }
   if (name.size() <= 6 && options.new_name_kind != PLACEHOLDER_NAME) {
     for (const auto& w : kWordOperators) {

@@ -61,7 +61,7 @@ bool rest_blank(int column, int last = kLastColumn) {
     }
   }
   if (end < 0) return true;
-  report(msg::kDirectiveExtra, first, end - first);
+  report(rpgmsg::kDirectiveExtra, first, end - first);
   return false;
 }
 
@@ -100,14 +100,14 @@ bool name_char(char c, bool first) {
 // The name check of condition names; false after reporting.
 bool check_name(const word& w) {
   if (w.text.size() > kMaxConditionName) {
-    report(msg::kConditionName, w.column + static_cast<int>(kMaxConditionName),
+    report(rpgmsg::kConditionName, w.column + static_cast<int>(kMaxConditionName),
            static_cast<int>(w.text.size() - kMaxConditionName));
     return false;
   }
   std::size_t from = (w.text.size() > 1 && w.text[0] == '*') ? 1 : 0;
   for (std::size_t i = from; i < w.text.size(); ++i) {
     if (!name_char(w.text[i], i == from)) {
-      report(msg::kConditionName, w.column, static_cast<int>(w.text.size()));
+      report(rpgmsg::kConditionName, w.column, static_cast<int>(w.text.size()));
       return false;
     }
   }
@@ -143,7 +143,7 @@ bool evaluate_condition(int operand_column) {
   word_scanner scan{operand_column};
   word w = scan.next();
   if (w.empty()) {
-    report(msg::kConditionSyntax, operand_column, kLastColumn - operand_column);
+    report(rpgmsg::kConditionSyntax, operand_column, kLastColumn - operand_column);
     return false;
   }
   bool negate = false;
@@ -152,39 +152,39 @@ bool evaluate_condition(int operand_column) {
     w = scan.next();
   }
   if (w.text != "DEFINED") {
-    if (w.empty()) report(msg::kConditionSyntax, operand_column, kLastColumn - operand_column);
-    else report(msg::kConditionSyntax, w.column, static_cast<int>(w.text.size()));
+    if (w.empty()) report(rpgmsg::kConditionSyntax, operand_column, kLastColumn - operand_column);
+    else report(rpgmsg::kConditionSyntax, w.column, static_cast<int>(w.text.size()));
     return false;
   }
   const int after_defined = w.column + static_cast<int>(w.text.size());
   w = scan.next();
   if (w.empty()) {
-    report(msg::kConditionMissing, after_defined, 3);
+    report(rpgmsg::kConditionMissing, after_defined, 3);
     return false;
   }
   if (w.text != "(") {
-    report(msg::kOpenParenExpected, w.column, static_cast<int>(w.text.size()));
+    report(rpgmsg::kOpenParenExpected, w.column, static_cast<int>(w.text.size()));
     return false;
   }
   const int after_paren = w.column + 1;
   word name = scan.next();
   if (name.empty()) {
-    report(msg::kConditionMissing, after_paren, 2);
+    report(rpgmsg::kConditionMissing, after_paren, 2);
     return false;
   }
   if (name.text == ")") {
-    report(msg::kConditionMissing, name.column, 1);
+    report(rpgmsg::kConditionMissing, name.column, 1);
     return false;
   }
   if (name.text == "NOT" || name.text == "(" || !check_name(name)) {
     if (name.text == "NOT" || name.text == "(")
-      report(msg::kConditionName, name.column, static_cast<int>(name.text.size()));
+      report(rpgmsg::kConditionName, name.column, static_cast<int>(name.text.size()));
     return false;
   }
   w = scan.next();
   if (w.text != ")") {
-    if (w.empty()) report(msg::kCloseParenExpected, name.column + static_cast<int>(name.text.size()), 1);
-    else report(msg::kCloseParenExpected, w.column, static_cast<int>(w.text.size()));
+    if (w.empty()) report(rpgmsg::kCloseParenExpected, name.column + static_cast<int>(name.text.size()), 1);
+    else report(rpgmsg::kCloseParenExpected, w.column, static_cast<int>(w.text.size()));
     return false;
   }
   if (!rest_blank(scan.at)) return false;
@@ -195,11 +195,11 @@ void define_or_undefine(int operand_column, bool add) {
   word_scanner scan{operand_column};
   const word w = scan.next();
   if (w.empty()) {
-    report(msg::kDefineOperand, operand_column, 1);
+    report(rpgmsg::kDefineOperand, operand_column, 1);
     return;
   }
   if (w.text == "NOT" || w.text[0] == '*' || w.text == "(" || w.text == ")") {
-    report(msg::kConditionName, w.column, static_cast<int>(w.text.size()));
+    report(rpgmsg::kConditionName, w.column, static_cast<int>(w.text.size()));
     return;
   }
   if (!check_name(w)) return;
@@ -232,7 +232,7 @@ void space_listing(int column) {
     }
   }
   if (bad || (digit_seen && value < 1)) {
-    report(msg::kSpaceValue, 13, 3);
+    report(rpgmsg::kSpaceValue, 13, 3);
     value = 1;
   }
   if (!digit_seen) value = 1;
@@ -287,7 +287,7 @@ void copy_member(int operand_column) {
   list_error_markers();
   list_current_line();
   if (st.copy_depth >= st.copy_limit) {
-    report(msg::kCopyNesting, 5, 5);
+    report(rpgmsg::kCopyNesting, 5, 5);
     return;
   }
   int from = operand_column;
@@ -322,25 +322,25 @@ void copy_member(int operand_column) {
     }
   }
   if (bad) {
-    report(msg::kCopyOperand, from, operand_length);
+    report(rpgmsg::kCopyOperand, from, operand_length);
     return;
   }
 
   open_source source;
   const int status = open_copy_member(library, file, member, source);
-  if (status == kCopyOpenedWithNote) report(msg::kCopyStatus14, from, operand_length);
+  if (status == kCopyOpenedWithNote) report(rpgmsg::kCopyStatus14, from, operand_length);
   const std::string member_name = library + "/" + file + "," + member;
   if (status == kCopyHostUnreachable) {
-    report(msg::kHostUnreachable, from, operand_length);
+    report(rpgmsg::kHostUnreachable, from, operand_length);
     note_run_failure(kFatalHostMissing, "cannot reach system " + st.system_name + " for /COPY " + member_name);
     leave_run(kFatalHostMissing);
   }
   if ((status >= 7 && status <= 10) || (status >= 15 && status <= 18)) {
-    report(msg::kCopyNotFound, from, operand_length);
+    report(rpgmsg::kCopyNotFound, from, operand_length);
     return;
   }
   if (status != kCopyOpened && status != kCopyOpenedWithNote) {
-    report(msg::kHostFailure, from, operand_length);
+    report(rpgmsg::kHostFailure, from, operand_length);
     note_run_failure(kFatalHostMissing, "cannot retrieve /COPY " + member_name + " from system " + st.system_name);
     leave_run(kFatalHostMissing);
   }
@@ -391,7 +391,7 @@ void process_directive(int column) {
   if (d == kNotDirective) {
     list_error_markers();
     list_current_line();
-    report(msg::kDirectiveUnknown, column, end - column);
+    report(rpgmsg::kDirectiveUnknown, column, end - column);
     return;
   }
   if (d == kCopy || d == kInclude || d == kEject || d == kSpace) {
@@ -446,7 +446,7 @@ void process_directive(int column) {
       const bool result = evaluate_condition(operand);
       if_entry* top = top_of_source();
       if (!top || top->else_seen) {
-        report(msg::kIfMissing, name_column, name_length);
+        report(rpgmsg::kIfMissing, name_column, name_length);
       } else if (top->active) {
         top->active = false;
         top->taken = true;
@@ -459,7 +459,7 @@ void process_directive(int column) {
       rest_blank(operand);
       if_entry* top = top_of_source();
       if (!top || top->else_seen) {
-        report(msg::kIfMissing, name_column, name_length);
+        report(rpgmsg::kIfMissing, name_column, name_length);
       } else {
         top->else_seen = true;
         if (top->active) {
@@ -474,7 +474,7 @@ void process_directive(int column) {
     case kEndIf:
       rest_blank(operand);
       if (top_of_source()) st.if_stack.pop_back();
-      else report(msg::kIfMissing, name_column, name_length);
+      else report(rpgmsg::kIfMissing, name_column, name_length);
       break;
     case kEof:
       rest_blank(operand);
@@ -483,12 +483,12 @@ void process_directive(int column) {
       break;
     case kFree:
       rest_blank(operand);
-      if (st.free_form) report(msg::kFreeInFree, column, end - column);
+      if (st.free_form) report(rpgmsg::kFreeInFreeBlock, column, end - column);
       else st.free_form = true;
       break;
     case kEndFree:
       rest_blank(operand);
-      if (!st.free_form) report(msg::kEndFreeOutside, column, end - column);
+      if (!st.free_form) report(rpgmsg::kEndFreeOutsideBlock, column, end - column);
       else st.free_form = false;
       break;
     case kNotDirective:
@@ -544,7 +544,7 @@ void pop_source_conditions(int source, bool report_open) {
   while (!st.if_stack.empty() && st.if_stack.back().source == source) {
     const if_entry e = st.if_stack.back();
     st.if_stack.pop_back();
-    if (report_open && !e.excluded_context) issue_message(msg::kIfNotClosed, 0, 0, e.statement, 0, nullptr);
+    if (report_open && !e.excluded_context) issue_message(rpgmsg::kIfNotClosed, 0, 0, e.statement, 0, nullptr);
   }
 }
 

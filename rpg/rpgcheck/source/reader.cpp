@@ -161,7 +161,7 @@ void classify_fixed_statement() {
     const std::size_t at = letter == ' ' ? std::string::npos : st.spec_order.find(letter, st.spec_position);
     if (at == std::string::npos) {
       list_current_line();
-      issue_message(msg::kSpecOrder, kColumnSpec, 1, stmt, 0, nullptr);
+      issue_message(rpgmsg::kSpecOrder, kColumnSpec, 1, stmt, 0, nullptr);
       return;
     }
     st.spec_position = at;
@@ -175,13 +175,13 @@ void classify_fixed_statement() {
       const bool allowed = letter == 'D' ? st.procedure_state == 1 : st.procedure_state >= 1;
       if (!allowed) {
         list_current_line();
-        issue_message(msg::kProcedureOrder, kColumnSpec, 1, stmt, 0, nullptr);
+        issue_message(rpgmsg::kProcedureOrder, kColumnSpec, 1, stmt, 0, nullptr);
         return;
       }
       if (letter == 'C') st.procedure_state = 2;
     } else {
       list_current_line();
-      issue_message(msg::kSpecInProcedure, kColumnSpec, 1, stmt, 0, nullptr);
+      issue_message(rpgmsg::kSpecInProcedure, kColumnSpec, 1, stmt, 0, nullptr);
       return;
     }
   }
@@ -307,7 +307,7 @@ void read_source_line() {
       return;
     }
     if (src.read_error) {
-      issue_message(msg::kReadError, 0, 0, current_statement_number(), 0, nullptr);
+      issue_message(rpgmsg::kReadError, 0, 0, current_statement_number(), 0, nullptr);
       list_error_markers();
     }
     if (!end_innermost_source()) return;

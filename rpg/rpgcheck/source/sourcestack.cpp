@@ -75,12 +75,12 @@ void copy_name(char* field, std::size_t size, const std::string& name) {
 }
 
 void check_record_limit() {
-  if (st().counted >= kMaxSourceRecords) limit_exceeded(kMsgTooManyRecords);
+  if (st().counted >= kMaxSourceRecords) limit_exceeded(rpgmsg::kTooManyRecords);
 }
 
 source_entry& push_entry(source_kind kind, char mark, void* file, int record_length) {
   source_stack_state& s = st();
-  if (s.opened > kMaxSourcesOpened) limit_exceeded(kMsgTooManySources);
+  if (s.opened > kMaxSourcesOpened) limit_exceeded(rpgmsg::kTooManySources);
   if (s.top + 1 >= static_cast<int>(s.stack.size()) || s.open_count[kind] >= s.maximum[kind]) {
     leave_run(kFatalInternal);
   }
@@ -273,7 +273,7 @@ void record_source_line_count(int source_number, std::uint32_t count) {
 int register_member_source(std::uint32_t statement, int source_id, const std::string& name, const char* description) {
   source_stack_state& s = st();
   source_table_entry* e = table_slot(s.table_count);
-  if (e == nullptr) limit_exceeded(kMsgTooManySources);
+  if (e == nullptr) limit_exceeded(rpgmsg::kTooManySources);
   *e = source_table_entry{};
   std::memset(e->description, ' ', sizeof e->description);
   std::memset(e->name, ' ', sizeof e->name - 1);

@@ -25,9 +25,6 @@ constexpr int kSourceLineLength = 100;
 // The 100 source characters and 16 bytes of line data behind them.
 constexpr int kSourceLineBuffer = 116;
 
-constexpr std::uint32_t kMsgTooManyRecords = 123;  // RNF0297
-constexpr std::uint32_t kMsgTooManySources = 122;  // RNF0296
-
 struct source_entry {
   void* file = nullptr;        // open member file (the reader's), null for kinds 1 and 2
   char* line_buffer = nullptr;

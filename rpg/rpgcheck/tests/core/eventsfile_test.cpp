@@ -66,7 +66,7 @@ TEST_F(EventsRun, RecordsOfARunInTheirOrderAndForm) {
   issue_message(1973, 10, 5, 7, 1, name);        // in the member: its line 2
   issue_message(4, 79, 2, 12, 0, nullptr);       // no room on the line: no position
   issue_message(116, 0, 0, 1, 0, nullptr);       // severity 50
-  issue_message(kMsgInternalError, 6, 1, 15, 0, nullptr);  // severity 40
+  issue_message(rpgmsg::kFatalInternalError, 6, 1, 15, 0, nullptr);  // severity 40
   issue_message(96, 20, 3, 9, 0, nullptr);       // severity 10
   report_unreferenced_entry("TOTAL", 3, {14, 6, 5});
   close_events_file();

@@ -157,7 +157,7 @@ TEST_F(ExpressionBuilder, OnErrorStatusCodes) {
 
 TEST_F(ExpressionBuilder, UnknownOperationIsAnInternalError) {
   parse("CHAIN", "A");
-  ASSERT_EQ(messages(), std::vector<std::uint32_t>{kMsgParseInternal});
+  ASSERT_EQ(messages(), std::vector<std::uint32_t>{rpgmsg::kInternalError});
   EXPECT_EQ(value_at(*pending_messages().entries[0].values, 0), "SCFF-1");
 }
 

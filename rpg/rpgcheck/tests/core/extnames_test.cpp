@@ -49,15 +49,15 @@ TEST_F(Names, QualifiedObjectNamesSplitIntoTheirParts) {
   const Case cases[] = {
       {"MYLIB/MYPGM", 0, "MYLIB", "MYPGM     ", {}},
       {"MYPGM", 0, "*LIBL", "MYPGM     ", {}},
-      {"/MYPGM", 0, "*LIBL", "MYPGM     ", {kMsgLibraryAssumed}},
-      {"/", 1, "", "", {kMsgObjectNameMissing}},
+      {"/MYPGM", 0, "*LIBL", "MYPGM     ", {rpgmsg::kLibraryAssumed}},
+      {"/", 1, "", "", {rpgmsg::kObjectNameMissing}},
       {"qtemp/WORK", 0, "QTEMP", "WORK      ", {}},
       {"*libl/WORK", 0, "*LIBL", "WORK      ", {}},
-      {"*CURLIB/WORK", 1, "", "WORK      ", {kMsgNameNotValid}},
-      {"LIB/TOOLONGNAME", 0, "LIB", "TOOLONGNAM", {kMsgNamePartTooLong}},
-      {"LIB/*ALL", 1, "", "", {kMsgNameNotValid}},
+      {"*CURLIB/WORK", 1, "", "WORK      ", {rpgmsg::kNameNotValid}},
+      {"LIB/TOOLONGNAME", 0, "LIB", "TOOLONGNAM", {rpgmsg::kNamePartTooLong}},
+      {"LIB/*ALL", 1, "", "", {rpgmsg::kNameNotValid}},
       {"\"A/B\"", 0, "*LIBL", "\"A/B\"     ", {}},
-      {"LIB/MY PGM", 1, "", "", {kMsgNameNotValid}},
+      {"LIB/MY PGM", 1, "", "", {rpgmsg::kNameNotValid}},
       {"Grafmo", 0, "", "Grafmo    ", {}},
   };
   for (const auto& c : cases) {
@@ -65,7 +65,7 @@ TEST_F(Names, QualifiedObjectNamesSplitIntoTheirParts) {
     reset_message_state();
     std::string library, object;
     bool special = false;
-    EXPECT_EQ(split_qualified_name(c.text, library, object, &span_, CHAR_LITERAL, special, kMsgNamePartTooLong),
+    EXPECT_EQ(split_qualified_name(c.text, library, object, &span_, CHAR_LITERAL, special, rpgmsg::kNamePartTooLong),
               c.result);
     EXPECT_EQ(library, c.library);
     EXPECT_EQ(object, c.object);
@@ -81,7 +81,7 @@ TEST_F(Names, LiteralValuesAndHexadecimalDelimiters) {
   EXPECT_EQ(literal_value(hex), "\xD3\xC9\xC2\x61\xD7\xC7\xD4");
   EXPECT_EQ(split_literal_object_name(hex, &span_), 0);
   EXPECT_EQ(split_literal_object_name(literal("'LIB/'"), &span_), 1);
-  EXPECT_EQ(messages(), std::vector<std::uint32_t>{kMsgObjectNameMissing});
+  EXPECT_EQ(messages(), std::vector<std::uint32_t>{rpgmsg::kObjectNameMissing});
   EXPECT_EQ(split_literal_object_name(literal("PGM", FIELD_NAME), &span_), 0);
 }
 
@@ -98,7 +98,7 @@ TEST_F(Names, ExternalNamesAreKeptOnceInOrderOfLength) {
   external_name_node* proc = list.first()->next->next;
   ASSERT_NE(proc->references, nullptr);
   EXPECT_EQ(proc->references->next->next, proc->references);
-  EXPECT_EQ(messages(), std::vector<std::uint32_t>{kMsgLibraryIgnored});
+  EXPECT_EQ(messages(), std::vector<std::uint32_t>{rpgmsg::kLibraryIgnored});
   EXPECT_EQ(intern_external_name(literal("'   '"), &span_, true, list), 1);
   EXPECT_EQ(intern_external_name(literal("'LIB/'"), &span_, true, list), 1);
 }

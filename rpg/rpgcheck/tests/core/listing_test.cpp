@@ -308,7 +308,7 @@ TEST_F(Listing, NoteBlocksAreFramedUnderThePendingMessages) {
   const source_record r = list("     H NOMAIN");
   issue_message(4, 6, 6, r.statement, 0, nullptr);
   written.clear();
-  list_note_block(kMsgNoteControlKeywords);
+  list_note_block(rpgmsg::kNoteControlKeywords);
   const std::vector<std::string> lines = body();
   ASSERT_EQ(lines.size(), 5u);  // marker line, message line, then the block
   EXPECT_EQ(lines[0].substr(0, 7), "======>");

@@ -128,12 +128,12 @@ TEST(MessageValues, CutInsideDoubleByteSectionIsMended) {
 TEST(BuiltinMessages, ExpandIntoTheirCarrierWithValuesCut) {
   char out[133];
   const char* names[] = {"CUSTREC", "A_VERY_LONG_FIELD_NAME"};
-  EXPECT_EQ(expand_builtin_message(3, 2, names, out, sizeof out), kMsgCarrier0201);
+  EXPECT_EQ(expand_builtin_message(3, 2, names, out, sizeof out), rpgmsg::kCarrier0201);
   EXPECT_STREQ(out,
                "CLEAR OR RESET IS APPLIED TO RECORD FORMAT CUSTREC BUT FIELD A_VERY_LONG_FI CANNOT BE "
                "MODIFIED. THE FIELD WILL NOT BE CHANGED.");
   // Fewer values than the text names: the rest of the placeholders stay.
-  EXPECT_EQ(expand_builtin_message(0, 1, names, out, sizeof out), kMsgCarrier0203);
+  EXPECT_EQ(expand_builtin_message(0, 1, names, out, sizeof out), rpgmsg::kCarrier0203);
   EXPECT_NE(std::strstr(out, "REPLACEMENT CUSTREC IF NECESSARY &2."), nullptr);
   // A small buffer is never overrun.
   char small[8];
@@ -203,9 +203,9 @@ TEST_F(IssueMessageTest, QueuesUnderTheListedLineWithMarkersAndPhaseOffset) {
 }
 
 TEST_F(IssueMessageTest, AdjacentSpansOfTheJoiningMessageBecomeOneEntry) {
-  issue_message(kMsgJoinedSpan, 10, 2, 7, 0, nullptr);
-  issue_message(kMsgJoinedSpan, 12, 3, 7, 0, nullptr);
-  issue_message(kMsgJoinedSpan, 20, 1, 7, 0, nullptr);  // a gap: a new entry
+  issue_message(rpgmsg::kJoinedSpan, 10, 2, 7, 0, nullptr);
+  issue_message(rpgmsg::kJoinedSpan, 12, 3, 7, 0, nullptr);
+  issue_message(rpgmsg::kJoinedSpan, 20, 1, 7, 0, nullptr);  // a gap: a new entry
   const pending_table& p = pending_messages();
   ASSERT_EQ(p.count, 2u);
   EXPECT_EQ(p.entries[0].length, 5);
@@ -275,7 +275,7 @@ TEST(UnreferencedEntries, ConstantsAndLiteralsAreNotReported) {
   EXPECT_FALSE(report_unreferenced_entry("'X'", 13, where));
   EXPECT_EQ(summary_bucket_at(0).count, 0u);
   EXPECT_TRUE(report_unreferenced_entry("CUSTNO", 3, where));
-  EXPECT_EQ(summary_bucket_at(message_severity_of(kMsgNotReferenced) / 10).count, 1u);
+  EXPECT_EQ(summary_bucket_at(message_severity_of(rpgmsg::kNotReferenced) / 10).count, 1u);
   set_listing_wanted(false);
   reset_message_state();
 }

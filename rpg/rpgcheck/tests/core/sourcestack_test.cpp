@@ -127,14 +127,14 @@ TEST_F(SourceStack, OpeningMoreThan2048SourcesEndsTheRun) {
     EXPECT_EQ(e.code, kFatalExhausted);
   }
   ASSERT_EQ(pending_messages().count, 1u);
-  EXPECT_EQ(pending_messages().entries[0].message, kMsgTooManySources);
+  EXPECT_EQ(pending_messages().entries[0].message, rpgmsg::kTooManySources);
 }
 
 TEST_F(SourceStack, MoreThan999999RecordsEndTheRun) {
   source_record record;
   for (std::uint32_t i = 0; i < kMaxSourceRecords; ++i) new_source_record(record);
   EXPECT_THROW(new_source_record(record), run_exit);
-  EXPECT_EQ(pending_messages().entries[0].message, kMsgTooManyRecords);
+  EXPECT_EQ(pending_messages().entries[0].message, rpgmsg::kTooManyRecords);
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST_F(Interpreter, CallsDeeperThanTheStackEndTheParseWithAnInternalError) {
   parse("((((((((A))))))))", kProgExpression, 16);
   EXPECT_EQ(Recorder::skipped, 1);
   ASSERT_GE(pending_messages().count, 1u);
-  EXPECT_EQ(pending_messages().entries[0].message, kMsgParseInternal);
+  EXPECT_EQ(pending_messages().entries[0].message, rpgmsg::kInternalError);
   ASSERT_NE(pending_messages().entries[0].values, nullptr);
   EXPECT_EQ(value_at(*pending_messages().entries[0].values, 0), "SPAR 2");
   set_listing_wanted(false);
