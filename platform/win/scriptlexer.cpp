@@ -140,13 +140,15 @@ Token ScriptLexer::scan() {
     ++pos_;
     t.kind = Token::String;
     for (;;) {
+      // The plain characters up to the next quote, escape or line end in
+      // one piece: message files hold thousands of strings.
+      size_t end = pos_;
+      while (end < src_.size() && src_[end] != '"' && src_[end] != '\\' && src_[end] != '\n') ++end;
+      t.text.append(src_.data() + pos_, end - pos_);
+      pos_ = end;
       if (pos_ >= src_.size() || src_[pos_] == '\n') fail(t.line, "unterminated string");
       char ch = src_[pos_++];
       if (ch == '"') break;
-      if (ch != '\\') {
-        t.text += ch;
-        continue;
-      }
       if (pos_ >= src_.size()) fail(t.line, "unterminated string");
       ch = src_[pos_++];
       switch (ch) {

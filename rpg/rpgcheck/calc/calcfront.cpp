@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/textcase.h"
@@ -78,8 +80,9 @@ bool read_operation_word(int& position, int& length) {
 }
 
 bool is_free_form_operation(const std::string& word) {
-  return std::any_of(std::begin(kFreeOperations), std::end(kFreeOperations),
-                     [&](const char* op) { return word == op; });
+  // Asked once for every free-form statement.
+  static const std::unordered_set<std::string_view> operations(std::begin(kFreeOperations), std::end(kFreeOperations));
+  return operations.count(word) != 0;
 }
 
 bool check_expression_statement(expression_context& context, bool return_value_known) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/editorcore.h"
+#include "rpg/rpgcheck/core/editorcalls.h"
 
 namespace rpgcheck {
 
@@ -746,16 +747,16 @@ int convert_calculations(const std::string& path, tele* element, QuilletCONTEXT*
   if (selection_only) {
     tele* first = nullptr;
     tele* last = nullptr;
-    if (EditQueryTextSelection(context, &first, nullptr, &last, nullptr) == 0 && first && last) {
+    if (edit_query_text_selection(context, &first, nullptr, &last, nullptr) == 0 && first && last) {
       current = first;
-      end_line = EditQueryLineNumber(context, last);
+      end_line = edit_query_line_number(context, last);
     } else {
-      end_line = element ? EditQueryLineNumber(context, element) : -1;
+      end_line = element ? edit_query_line_number(context, element) : -1;
     }
   } else {
     current = context && context->document ? context->document->head.next : nullptr;
   }
-  while (current && EditIsShowLine(current)) current = current->next;
+  while (current && edit_is_show_line(current)) current = current->next;
 
   // The result goes to a temporary file first, so that a failed write never
   // leaves half a file under the name the command opens.
@@ -766,7 +767,7 @@ int convert_calculations(const std::string& path, tele* element, QuilletCONTEXT*
   const auto read_line = [&](std::string& text) -> bool {
     if (context) {
       if (!context->stopFlag) {
-        if (EditInitQueryStop(&context->stopFlag) != 0) stopped = true;
+        if (edit_init_query_stop(&context->stopFlag) != 0) stopped = true;
       } else if (*context->stopFlag) {
         stopped = true;
       }
@@ -774,11 +775,11 @@ int convert_calculations(const std::string& path, tele* element, QuilletCONTEXT*
     if (stopped || !current) return false;
     unsigned short length = 0;
     char* chars = nullptr;
-    if (EditQueryText(context, current, &length, &chars) != 0 || !chars) length = 0;
+    if (edit_query_text(context, current, &length, &chars) != 0 || !chars) length = 0;
     text.assign(chars ? chars : "", length);
     tele* next = current->next;
-    while (next && EditIsShowLine(next)) next = next->next;
-    if (next && end_line >= 0 && EditQueryLineNumber(context, next) > end_line) next = nullptr;
+    while (next && edit_is_show_line(next)) next = next->next;
+    if (next && end_line >= 0 && edit_query_line_number(context, next) > end_line) next = nullptr;
     if (selection_only && end_line < 0) next = nullptr;
     current = next;
     return true;

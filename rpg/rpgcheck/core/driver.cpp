@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "editor/editorcore.h"
+#include "rpg/rpgcheck/core/editorcalls.h"
 #include "rpg/rpgcheck/builtin/builtins.h"
 #include "rpg/rpgcheck/calc/calcanalysis.h"
 #include "rpg/rpgcheck/calc/calcpass.h"
@@ -320,7 +321,7 @@ void stop_check_now() {
   QuilletCONTEXT* editor = state().editor;
   if (!editor) return;
   long stop = 0;
-  if (!editor->stopFlag) stop = EditInitQueryStop(&editor->stopFlag);
+  if (!editor->stopFlag) stop = edit_init_query_stop(&editor->stopFlag);
   else stop = *editor->stopFlag;
   if (stop) leave_run(kFatalStopped);
 }

@@ -4,14 +4,16 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string>
 
 #include "base/toolbase.h"
-#include "platform/classlib/gui/iwindow.h"
 #include "editor/editorcore.h"
+#include "rpg/rpgcheck/core/editorcalls.h"
 #include "rpg/rpgcheck/calc/converter.h"
 #include "rpg/rpgcheck/core/optionsnotebook.h"
+#include "platform/win/library.h"
 #include "rpg/rpgcheck/rpgcheck.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 
@@ -60,7 +62,7 @@ void show_on_message_line(QuilletCONTEXT* context, unsigned long number) {
   try {
     const IString text = MsgInfo(MsgInfo::messageFile, kDialogFile, "ZOL", number, 0, "ZOLRGLUE", 1, 0).text();
     const char* t = text;
-    if (*t) EditDisplayMessage(context, t + 1);
+    if (*t) edit_display_message(context, t + 1);
   } catch (...) {
   }
 }
@@ -172,16 +174,16 @@ void describe_document(QuilletCONTEXT* context, source_desc& desc, plugin_instan
 
 void show_events_in_editor(QuilletCONTEXT* context, const char* events_path) {
   const std::string operand = std::string("SHOWERR \"") + events_path + "\"";
-  EditInvokeCommand(context, nullptr, "LIST", operand.c_str());
+  edit_invoke_command(context, nullptr, "LIST", operand.c_str());
 }
 
 void show_listing_in_editor(QuilletCONTEXT* context, const verify_options& options) {
   if (!options.output_listing || !options.edit_listing) return;
   const std::string path(options.listing_path, strnlen(options.listing_path, sizeof options.listing_path));
-  if (EditInvokeCommand(context, nullptr, "GODOC NOACT FIND", path.c_str()) == 0)
-    EditInvokeCommand(context, nullptr, "QQUIT", "");
+  if (edit_invoke_command(context, nullptr, "GODOC NOACT FIND", path.c_str()) == 0)
+    edit_invoke_command(context, nullptr, "QQUIT", "");
   const std::string operand = "L \"" + path + "\" /V";
-  EditInvokeCommand(context, nullptr, "MERROW", operand.c_str());
+  edit_invoke_command(context, nullptr, "MERROW", operand.c_str());
 }
 
 int verify_command(QuilletCONTEXT* context, tele* document, plugin_instance& instance, const char* args) {
@@ -192,7 +194,7 @@ int verify_command(QuilletCONTEXT* context, tele* document, plugin_instance& ins
   const char* events = instance.events_path ? instance.events_path : "";
   const int result = run_verification(context, desc.system.c_str(), desc.source_name.c_str(), events,
                                       instance.options, "", desc.change_managed ? 1 : 0, 0, desc.local ? 1 : 0);
-  EditInvokeCommand(context, nullptr, "READONLY", "OFF");
+  edit_invoke_command(context, nullptr, "READONLY", "OFF");
   switch (result) {
     case kRunClean:
     case kRunWarnings:
@@ -224,15 +226,32 @@ int verify_command(QuilletCONTEXT* context, tele* document, plugin_instance& ins
   return 0;
 }
 
+// The notebook from its own library, bound on first use: the window system
+// it needs is loaded only when a user asks for the notebook. A notebook that
+// cannot be loaded leaves the options as they are and verifies nothing.
+void show_options_notebook(void* view, verify_options& options, const std::string& system_name) {
+  using notebook_entry = decltype(&RpgVerifyOptionsNotebook);
+  // The library stays loaded for the life of the process, as the window
+  // system it brings does.
+  static const notebook_entry entry = []() -> notebook_entry {
+    try {
+      const auto* library = new plat::Library("rpgnotebook");
+      return library->proc<notebook_entry>("RpgVerifyOptionsNotebook");
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }();
+  options.verify_after_notebook = 0;
+  if (entry) entry(view, &options, system_name.c_str());
+}
+
 // Edits the options in the notebook over the editor's view; a notebook
 // closed with OK verifies at once with the rest of the argument text.
 int options_command(QuilletCONTEXT* context, tele* document, plugin_instance& instance, const char* args) {
   source_desc desc;
   describe_document(context, desc, instance);
   verify_options& options = *instance.options;
-  const auto handle = static_cast<IWindowHandle::Value>(reinterpret_cast<std::uintptr_t>(EditQueryCurrentView(context)));
-  show_verify_options_notebook(handle ? IWindow::windowWithHandle(handle) : nullptr, options, std::string(),
-                               desc.system);
+  show_options_notebook(edit_query_current_view(context), options, desc.system);
   if (!options.verify_after_notebook) return 0;
   // The verify takes the text after the first word of the arguments.
   const char* rest = args ? args : "";
@@ -251,12 +270,12 @@ int options_command(QuilletCONTEXT* context, tele* document, plugin_instance& in
 // Opens the converted source in the editor: a view of an earlier
 // conversion is closed first.
 void show_converted_file(QuilletCONTEXT* context, const std::string& path) {
-  const int found = EditInvokeCommand(context, nullptr, "GODOC FIND", path.c_str());
+  const int found = edit_invoke_command(context, nullptr, "GODOC FIND", path.c_str());
   if (found == 0 || found == 3) {
-    EditInvokeCommand(context, nullptr, "QUIT", "");
-    EditInvokeCommand(context, nullptr, "SSHOW", "");
+    edit_invoke_command(context, nullptr, "QUIT", "");
+    edit_invoke_command(context, nullptr, "SSHOW", "");
   }
-  EditInvokeCommand(context, nullptr, "LX", path.c_str());
+  edit_invoke_command(context, nullptr, "LX", path.c_str());
 }
 
 // Converts the fixed-form calculations (RPGCS: the selection or the cursor

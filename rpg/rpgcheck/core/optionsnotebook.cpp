@@ -17,6 +17,7 @@
 
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iwindow.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "comm/hostquery/promptkit.h"
@@ -635,3 +636,15 @@ int show_verify_options_notebook(IWindow* owner, verify_options& options, const 
 }
 
 }  // namespace rpgcheck
+
+extern "C" int RpgVerifyOptionsNotebook(void* view, rpgcheck::verify_options* options, const char* system_name) {
+  if (!options) return 0;
+  try {
+    const auto handle = static_cast<IWindowHandle::Value>(reinterpret_cast<std::uintptr_t>(view));
+    rpgcheck::show_verify_options_notebook(handle ? IWindow::windowWithHandle(handle) : nullptr, *options,
+                                           std::string(), system_name ? system_name : "");
+  } catch (...) {
+    options->verify_after_notebook = 0;
+  }
+  return 0;
+}

@@ -1,7 +1,9 @@
 // The verify options notebook: four pages of controls, one for each option
 // keyword of the host compiler's create command. On OK its option text is
 // read into the options record, which is marked for an immediate verify.
-// Internal to rpgcheck.
+// It lives in a library of its own (rpgnotebook) over the window system,
+// which the verifier's library binds by name when the editor user asks for
+// the notebook, so that a verify run loads no window system.
 #pragma once
 
 #include <string>
@@ -27,3 +29,10 @@ int check_indent_mark(const std::string& text);  // 1 valid, 0 not
 int check_name_syntax(const std::string& text);  // 32 valid, 16 not
 
 }  // namespace rpgcheck
+
+// The notebook over the editor view whose window handle is view (null: no
+// owner), for the options record of that view and the run's system name;
+// always 0. What the entry's caller binds by name.
+extern "C" __attribute__((visibility("default"))) int RpgVerifyOptionsNotebook(void* view,
+                                                                              rpgcheck::verify_options* options,
+                                                                              const char* system_name);

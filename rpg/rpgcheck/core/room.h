@@ -1,7 +1,8 @@
 // The run's core: the run driver and the editor entry, run options and the
 // options notebook, the run memory, the dictionary (symbol table), the
-// intermediate output and operand blocks, and the value services every
-// pass shares (lengths, dates and times, edit codes and words, status codes).
+// intermediate output and operand blocks, the editor entries the verifier
+// calls, and the value services every pass shares (lengths, dates and times,
+// edit codes and words, status codes).
 //
 // The other rooms of the verifier may use the headers included here and
 // nothing else of this folder.
@@ -21,3 +22,4 @@
 #include "rpg/rpgcheck/core/editcodes.h"
 #include "rpg/rpgcheck/core/editwords.h"
 #include "rpg/rpgcheck/core/statuscodes.h"
+#include "rpg/rpgcheck/core/editorcalls.h"

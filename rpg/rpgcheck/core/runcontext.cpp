@@ -11,6 +11,9 @@ std::unique_ptr<run_context>& current() {
   return context;
 }
 
+// The context current() holds, asked for many times a statement.
+run_context* active = nullptr;
+
 }  // namespace
 
 run_context::run_context(std::string source_name, std::string events_path) {
@@ -23,13 +26,18 @@ std::size_t run_context::next_part_index() {
   return next++;
 }
 
-run_context& current_run() { return *current(); }
+run_context& current_run() {
+  if (!active) active = current().get();
+  return *active;
+}
 
 void begin_run_context(std::string source_name, std::string events_path) {
   // The old context ends before the new one starts: its parts release what
   // they hold in the order the run left them.
+  active = nullptr;
   current().reset();
   current() = std::make_unique<run_context>(std::move(source_name), std::move(events_path));
+  active = current().get();
 }
 
 }  // namespace rpgcheck

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "comm/hostquery/hostquery.h"
+#include "rpg/rpgcheck/host/requestlayer.h"
 #include "rpg/rpgcheck/host/copymember.h"
 #include "rpg/rpgcheck/host/heldmembers.h"
 #include "rpg/rpgcheck/host/hostreplies.h"
@@ -126,10 +128,10 @@ int open_host_member(const std::string& server, std::string library, const std::
   char info[kOpenInfoSize] = {};
   char lock[64] = {};
   void* handle = nullptr;
-  const int rc = NylOpenGet(server.c_str(), text.c_str(), nullptr, copy_member_open_options(), info, sizeof info,
+  const int rc = host_open_get(server.c_str(), text.c_str(), nullptr, copy_member_open_options(), info, sizeof info,
                             lock, &handle);
   if (rc != 0) {
-    if (handle) NylClose(handle);
+    if (handle) host_close(handle);
     return refuse(host_status_code(rc));
   }
   // The information starts with the change stamp (year u16, then month, day,
@@ -143,7 +145,7 @@ int open_host_member(const std::string& server, std::string library, const std::
   const std::uint64_t announced = std::uint64_t{read_u32(info + 8)} * read_u32(info + 12);
 
   // The request lives as long as its records are read from it.
-  std::shared_ptr<void> request(handle, [](void* h) { NylClose(h); });
+  std::shared_ptr<void> request(handle, [](void* h) { host_close(h); });
   // The options ask the host for each record's sequence number and date in
   // front (12 characters); the source text follows them. A member the editor
   // holds gives its lines as they are.
@@ -204,7 +206,8 @@ bool open_local_source(const std::string& path, open_source& source, bool member
 bool read_local_line(open_source& source, std::string& out, std::size_t max) {
   out.clear();
   if (!source.stream || source.at_end) return false;
-  int c = std::getc(source.stream);
+  // One reader per stream: the unlocked reads spare a lock per character.
+  int c = getc_unlocked(source.stream);
   if (c == EOF) {
     source.at_end = true;
     if (std::ferror(source.stream)) source.read_error = true;
@@ -216,7 +219,7 @@ bool read_local_line(open_source& source, std::string& out, std::size_t max) {
   std::uint64_t bytes = 1;
   while (c != EOF && c != '\n' && bytes < room) {
     if (raw.size() < max * 2 + 8) raw += static_cast<char>(c);  // the rest of an overlong line is dropped
-    c = std::getc(source.stream);
+    c = getc_unlocked(source.stream);
     ++bytes;
   }
   if (bytes >= room) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "comm/hostquery/hostquery.h"
+#include "rpg/rpgcheck/host/requestlayer.h"
 #include "rpg/rpgcheck/host/copymember.h"
 #include "rpg/rpgcheck/host/heldmembers.h"
 #include "rpg/rpgcheck/host/hostlookup.h"
@@ -35,7 +36,7 @@ bool translation_asked = false;
 int translate(std::uint16_t direction, const char* source, char* target, std::int16_t length) {
   const std::string& server = state().system_name;
   if (!translation_asked && server != "LOCAL" && !server.empty()) {
-    translation = NYLXCB(server.c_str());
+    translation = host_xcb(server.c_str());
     translation_asked = translation != nullptr;
   }
   const auto n = static_cast<std::size_t>(length > 0 ? length : 0);
@@ -49,7 +50,7 @@ int translate(std::uint16_t direction, const char* source, char* target, std::in
     return 0;
   }
   std::uint16_t room = static_cast<std::uint16_t>(n);
-  return NylXlate(direction, source, target, length, &room, translation) == 0 ? 1 : 0;
+  return host_xlate(direction, source, target, length, &room, translation) == 0 ? 1 : 0;
 }
 
 std::string padded(const std::string& name) {
@@ -79,11 +80,11 @@ int read_list(void* handle, std::size_t size, Take take) {
       break;
     }
     if (status > 0) {
-      NylClose(handle);
+      host_close(handle);
       return status;
     }
   }
-  NylClose(handle);
+  host_close(handle);
   return rc == kHostRcEndOfData ? kHostOk : host_status_code(rc);
 }
 
@@ -107,7 +108,7 @@ int ask_object_check(const std::string& server, const std::string& text, std::ui
   found_library.clear();
   CHKIN in{1, 1, check_kind, object_kind};
   CHKOUT out{};
-  const int rc = NylCheckObject(server.c_str(), text.c_str(), &in, &out, host_request_options(0));
+  const int rc = host_check_object(server.c_str(), text.c_str(), &in, &out, host_request_options(0));
   if (rc != 0) return host_status_code(rc);
   attributes = out.bits;
   out.names[0][10] = '\0';
@@ -127,7 +128,7 @@ int device_file_info(const std::string& server, std::string& library, const std:
   std::memcpy(in.library, padded(library).data(), 10);
   std::memcpy(in.name, padded(file).data(), 10);
   DFIOUT out{};
-  const int rc = NylDeviceFileInfo(server.c_str(), &in, &out, host_request_options(0));
+  const int rc = host_device_file_info(server.c_str(), &in, &out, host_request_options(0));
   if (rc != 0) return host_status_code(rc);
   lowest_response_indicator = out.lowestRespInd;
   buffer_size = out.bufferSize;
@@ -143,10 +144,10 @@ int file_record_formats(const std::string& server, std::string& library, const s
   const bool device = (attributes & kAttrDeviceFile) != 0;
   const std::string text = library + "/" + file + (device ? " RCDNAME(**********)" : " RCDNAME(*)");
   void* handle = nullptr;
-  const int rc = NylOpen(server.c_str(), kQreOpenList, host_request_options(kFormatListOptions),
+  const int rc = host_open(server.c_str(), kQreOpenList, host_request_options(kFormatListOptions),
                          text.c_str(), &handle);
   if (rc != 0 && rc != kHostRcListOpened) {
-    if (handle) NylClose(handle);
+    if (handle) host_close(handle);
     return host_status_code(rc);
   }
   return read_list(handle, kFormatReplySize, [&](const unsigned char* reply, std::size_t size, int) {
@@ -163,9 +164,9 @@ namespace {
 int open_field_list(const std::string& server, const std::string& text, void*& handle) {
   handle = nullptr;
   const int rc =
-      NylOpen(server.c_str(), kQreOpenList, host_request_options(kFieldListOptions), text.c_str(), &handle);
+      host_open(server.c_str(), kQreOpenList, host_request_options(kFieldListOptions), text.c_str(), &handle);
   if (rc == 0 || rc == kHostRcListOpened) return kHostOk;
-  if (handle) NylClose(handle);
+  if (handle) host_close(handle);
   handle = nullptr;
   return rc == QRERC_NULL_LIST ? kHostOk : host_status_code(rc);
 }
@@ -219,7 +220,7 @@ int host_edit_length(const std::string& server, char edit_code, int length, int 
   const std::string rest = " " + edit_word.substr(0, sizeof in.text - 2);
   std::memcpy(in.text, rest.c_str(), rest.size() + 1);
   EDOUT out{};
-  const int rc = NylEditWord(server.c_str(), &in, &out, host_request_options(0));
+  const int rc = host_edit_word(server.c_str(), &in, &out, host_request_options(0));
   if (rc != 0) return host_status_code(rc);
   // The answer is the edited text; its length is what the caller needs.
   if (out.length < 0 || out.length > 256) return kHostOther;
@@ -236,7 +237,7 @@ int pc_to_host_text(const char* source, char* target, std::int16_t length, std::
 }
 
 void free_translation_handle() {
-  if (translation != nullptr) NylFreeXCB(translation);
+  if (translation != nullptr) host_free_xcb(translation);
   translation = nullptr;
   translation_asked = false;
 }
@@ -245,10 +246,10 @@ int host_ccsid_type_mismatch(const std::string& server, std::int32_t ccsid, char
   if (ccsid == 65535 && type_letter == 'G') return 0;
   // The query needs the server's connection, which the run may not have
   // made yet.
-  if (IsNylServer(server.c_str()) && NylConnectXCB(server.c_str()) != 0) return 1;
+  if (host_is_server(server.c_str()) && host_connect_xcb(server.c_str()) != 0) return 1;
   std::uint32_t count = kElementRoom, scheme = 0;
   std::uint32_t elements[kElementRoom] = {};
-  if (NylGetESCSEPElements(server.c_str(), static_cast<std::uint32_t>(ccsid), kElementRoom, &count, &scheme, elements,
+  if (host_scheme_elements(server.c_str(), static_cast<std::uint32_t>(ccsid), kElementRoom, &count, &scheme, elements,
                            0) != 0)
     return 1;
   if (type_letter == 'G') return scheme == kSchemeDoubleByte ? 0 : 1;
@@ -282,7 +283,7 @@ int ask_sort_sequence(const std::string& server, const std::string& table, const
   put(record.library, sizeof record.library, special_table ? std::string() : library);
   put(record.language, sizeof record.language, language);
   put(record.format, sizeof record.format, "RSST0100");
-  const int rc = NYLRSST(server.c_str(), host_request_options(0), &record);
+  const int rc = host_sort_sequence(server.c_str(), host_request_options(0), &record);
   if (rc != 0) return rc;
   std::memcpy(out.weights, receiver + kWeightsAt, sizeof out.weights);
   auto field = [&](std::size_t at, std::size_t width) {
@@ -302,7 +303,7 @@ void run_end_hook() {}
 
 bool resolve_default_server(std::string& server_name) {
   char reply[1024] = {};  // the reply is 96 bytes; the rest is room to spare
-  if (NylAlias("", kAliasOptions, reply) == 0) return false;
+  if (host_alias("", kAliasOptions, reply) == 0) return false;
   reply[96] = '\0';
   std::string first(reply);
   const auto blank = first.find(' ');

@@ -3,7 +3,7 @@
 //
 // The other rooms of the verifier may use the headers included here and
 // nothing else of this folder.
-// Internal to the room: heldmembers.h.
+// Internal to the room: heldmembers.h, requestlayer.h.
 #pragma once
 
 #include "rpg/rpgcheck/host/hostlookup.h"

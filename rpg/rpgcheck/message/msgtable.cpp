@@ -2,7 +2,6 @@
 // lengths of its replacement values.
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -134,9 +133,10 @@ std::array<msg_descriptor, kMessageTableSize> expand_table() {
       for (const char* k = kinds; k != p; ++k) {
         if (n >= table.size()) std::abort();  // the list and the size disagree
         msg_descriptor& d = table[n++];
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "RN%c%04ld", *k, number);
-        std::memcpy(d.id, buf, 7);
+        if (number < 0 || number > 9999) std::abort();  // ids have four digits
+        const auto digit = [&](long place) { return static_cast<char>('0' + number / place % 10); };
+        const char id[7] = {'R', 'N', *k, digit(1000), digit(100), digit(10), digit(1)};
+        std::memcpy(d.id, id, 7);
         if (*k == 'S') apply(d, kDefaultRns);
         if (*k == 'T') apply(d, kDefaultRnt);
       }

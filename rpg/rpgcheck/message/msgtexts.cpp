@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "platform/win/error.h"
+#include "platform/win/filedata.h"
 #include "platform/win/install.h"
 #include "platform/win/messagefile.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
@@ -33,9 +33,12 @@ const plat::MessageTable* message_table(const std::string& file) {
   auto path = plat::findDataFile(file);
   if (!path && std::filesystem::path(file).extension().empty()) path = plat::findDataFile(file + ".msg");
   if (!path) return nullptr;
-  std::ifstream in(*path, std::ios::binary);
-  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return nullptr;
+  std::string source;
+  try {
+    source = plat::readFileBytes(*path);
+  } catch (const plat::Error&) {
+    return nullptr;
+  }
   return &tables.emplace(file, plat::parseMessageFile(source, path->string())).first->second;
 }
 

@@ -512,8 +512,10 @@ void run_expression_program(int program, expression_context& context, bool scann
   routines.error = &error_routine;
   routines.filter = &token_filter;
   routines.read = &read_expression_token;
-  std::vector<parse_frame> stack(kParseCallStackSize);
-  run_parse_program(expression_programs(), program, stack.data(), kParseCallStackSize, routines);
+  // The interpreter's call stack, kept from statement to statement: the
+  // interpreter is not re-entered, and it reads only the frames it pushed.
+  static parse_frame stack[kParseCallStackSize];
+  run_parse_program(expression_programs(), program, stack, kParseCallStackSize, routines);
   for (const operand_item& item : s.stream) append_operand_ref(marks_operands ? item.usage : 0, item.entry, item.span);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "editor/editorcore.h"
+#include "rpg/rpgcheck/core/editorcalls.h"
 #include "rpg/rpgcheck/message/eventsfile.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/host/hostlookup.h"
@@ -33,14 +34,14 @@ void set_line(const char* text, std::size_t length) {
 // The next physical line of one source; false at its end.
 bool read_physical(open_source& src) {
   if (src.kind == kInputEditor) {
-    while (src.cursor && EditIsShowLine(src.cursor)) src.cursor = src.cursor->next;
+    while (src.cursor && edit_is_show_line(src.cursor)) src.cursor = src.cursor->next;
     if (!src.cursor) {
       src.at_end = true;
       return false;
     }
     unsigned short length = 0;
     char* text = nullptr;
-    if (EditQueryText(state().editor, src.cursor, &length, &text) != 0 || !text) length = 0;
+    if (edit_query_text(state().editor, src.cursor, &length, &text) != 0 || !text) length = 0;
     set_line(text ? text : "", length);
     src.cursor = src.cursor->next;
     return true;
