@@ -657,7 +657,7 @@ public:
                                  text3Id = 104, timeId = 106, buttonRowId = 107,
                                  closeButtonId = 108, stopButtonId = 109, animationId = 114;
 
-  enum button { stop = 0, close = 1, timeLimit = 2 };
+  enum button : int { stop = 0, close = 1, timeLimit = 2 };  // any other number is no button
 
   explicit ProgressIndicator(_TYPE_Progress settings);
   ~ProgressIndicator() override;

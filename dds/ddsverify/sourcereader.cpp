@@ -349,7 +349,7 @@ void ddsSourceInfo::keepLine(std::string_view text) {
   const std::size_t length = text.size() > kMinLineLength ? text.size() : kMinLineLength;
   if (chunkLeft_ < length) takeChunk();
   char* kept = chunkFree_;
-  std::memcpy(kept, text.data(), text.size());
+  if (!text.empty()) std::memcpy(kept, text.data(), text.size());
   if (text.size() < length) std::memset(kept + text.size(), ' ', length - text.size());
   chunkFree_ += length;
   chunkLeft_ -= length;

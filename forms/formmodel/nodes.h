@@ -512,8 +512,13 @@ typedef enum DDS_TYPES {
   DDS_NONE = 5
 } DDS_TYPES;
 
-/* Source types that `SetFileType` takes: 0-4 and 5-9 name the same kinds. */
-typedef enum src_typ {
+/* Source types that `SetFileType` takes: 0-4 and 5-9 name the same kinds;
+   any other number names none (the type holds every int). */
+typedef enum src_typ
+#ifdef __cplusplus
+    : int
+#endif
+{
   SRC_DSPF = 0,
   SRC_PRTF = 1,
   SRC_ICF = 2,

@@ -284,7 +284,7 @@ void dump_bitvector(const uint32_t* words, int bits, FILE* stream) {
   JIT_CHECK(bits > 0);
   int nwords = (bits + 31) / 32;
   for (int w = 0; w < nwords; ++w) {
-    char text[40];
+    char text[48];  // 32 digits, a blank after every fourth, the end byte
     int n = 0;
     for (int b = 0; b < 32 && w * 32 + b < bits; ++b) {
       text[n++] = (words[w] >> b) & 1 ? '1' : '0';

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   Entry entry = nullptr;
   try {
     // Stays loaded until the process ends: threads of the program may outlive the entry.
-    auto* library = new plat::Library(argv[3]);
+    static auto* library = new plat::Library(argv[3]);
     entry = library->proc<Entry>(argv[4]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tpstart: %s\n", e.what());

@@ -169,7 +169,7 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
   frame.monitor = lockObject;
   ee->current_frame = &frame;
   auto* locals = static_cast<uint32_t*>(alloca(4u * (mb->nlocals + mb->maxstack + 2u)));
-  memcpy(locals, args, 4u * mb->args_size);
+  if (mb->args_size != 0) memcpy(locals, args, 4u * mb->args_size);
   uint32_t* stack = locals + mb->nlocals;
   frame.vars = locals;
   frame.ostack = stack;

@@ -41,7 +41,7 @@ void pause() {
   nanosleep(&t, nullptr);
 }
 
-constexpr int pollsFor(int ms) { return int(ms * 1000000L / kPollNs); }
+constexpr int pollsFor(int ms) { return int(ms * 1000000LL / kPollNs); }
 
 // Parks the thread until it is released, or runs on by itself after the
 // park limit (a read or write in progress is waited for).

@@ -126,8 +126,8 @@ TEST_F(ChannelPathTest, AMemberIsReadRecordByRecordToItsEnd) {
   EXPECT_EQ(lines, (std::vector<std::string>{"     A          R CUSTREC", "",
                                              "     A            NAME          20A"}));
   uint16_t length = 7;
-  char buffer[8];
-  EXPECT_EQ(QreRead(handle, buffer, sizeof buffer, &length), QRERC_EOF);  // and again at the end
+  char buffer[16];
+  EXPECT_EQ(QreRead(handle, buffer, 8, &length), QRERC_EOF);  // and again at the end
   EXPECT_EQ(QreClose(handle), 0);
 
   // A record longer than the caller's buffer comes cut, with 388.

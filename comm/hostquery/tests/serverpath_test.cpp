@@ -479,13 +479,13 @@ TEST_F(ServerPathTest, ServerInformationDescribesEachServerInFixedEntries) {
   ASSERT_EQ(count, 2u);
   EXPECT_STREQ(entries[0].name, "LOCAL");
   EXPECT_STREQ(entries[0].hostType, "LOCAL");
-  EXPECT_EQ(entries[0].setting, 1);
+  EXPECT_EQ(+entries[0].setting, 1);
   EXPECT_STREQ(entries[1].name, kServer);
   EXPECT_STREQ(entries[1].hostType, "400");
   EXPECT_STREQ(entries[1].userId, "QUSER");
   EXPECT_STREQ(entries[1].hostName, "localhost");
-  EXPECT_EQ(entries[1].one, 1u);
-  EXPECT_EQ(entries[1].mainframe, 0u);
+  EXPECT_EQ(+entries[1].one, 1u);
+  EXPECT_EQ(+entries[1].mainframe, 0u);
 
   count = 1;
   EXPECT_EQ(QreServerInfo(entries, &count, 0), QRERC_TRUNCATED);
