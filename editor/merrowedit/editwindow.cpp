@@ -333,7 +333,6 @@ void EditWindow::askText(const QString& title, const QString& label, const QStri
   d->setTextValue(preset);
   dialog_ = d;
   connect(d, &QInputDialog::textValueSelected, this, [done](const QString& text) { done(text); });
-  connect(d, &QObject::destroyed, this, [this] { dialog_ = nullptr; });
   d->open();
 }
 
@@ -374,7 +373,6 @@ void EditWindow::findChangeDialog() {
   });
   connect(one, &QPushButton::clicked, this, [change] { change(false); });
   connect(all, &QPushButton::clicked, this, [change] { change(true); });
-  connect(d, &QObject::destroyed, this, [this] { dialog_ = nullptr; });
   dialog_ = d;
   d->open();
 }

@@ -4,6 +4,7 @@
 // IQuilletWindow, so plug-ins find the view's window as in a designer.
 #pragma once
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -11,7 +12,6 @@
 
 #include "editor/editarea.h"
 
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -58,7 +58,7 @@ private:
   QLabel* messageLine_;
   QLabel* ruler_;  // "SET RULERTEXT ..." while "RULER" is ON
   QToolBar* toolBar_ = nullptr;
-  QDialog* dialog_ = nullptr;
+  QPointer<QDialog> dialog_;  // cleared by Qt when the dialog goes, even while this window is being destroyed
   void showRuler(editor::View* view);
   // Clipboard actions: the editor's clipboard follows the system's.
   void clipboardAction(const char* command);

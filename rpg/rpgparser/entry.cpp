@@ -84,9 +84,11 @@ int openDocument(QuilletCONTEXT* context, void** instanceSlot) {
   return (result & ~kTokenFileUnusable) != 0 ? 1 : 0;
 }
 
-int closeDocument(FileStruct* file) {
+int closeDocument(FileStruct* /*file*/) {
   if (usEditInst > 0) --usEditInst;
-  if (usEditInst == 0 && file && file->autoSyntaxCheck) CloseChecker();
+  // The last document frees the checker's handle: the plug-in may be unloaded
+  // next, and a handle left in it would be lost.
+  if (usEditInst == 0) CloseChecker();
   if (variant.checkerAtOpen) ReleaseCheckerMessages();
   return 0;
 }
