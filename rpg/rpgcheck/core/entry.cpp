@@ -235,7 +235,7 @@ void show_options_notebook(void* view, verify_options& options, const std::strin
   // system it brings does.
   static const notebook_entry entry = []() -> notebook_entry {
     try {
-      const auto* library = new plat::Library("rpgnotebook");
+      static const auto* library = new plat::Library("rpgnotebook");
       return library->proc<notebook_entry>("RpgVerifyOptionsNotebook");
     } catch (const std::exception&) {
       return nullptr;
