@@ -1,9 +1,8 @@
 // The editor's entries, bound once by name in the editor's library.
 #include "rpg/rpgcheck/core/editorcalls.h"
 
-#include <exception>
-
 #include "platform/win/library.h"
+#include "rpg/rpgcheck/core/processlibrary.h"
 
 namespace rpgcheck {
 
@@ -25,18 +24,7 @@ struct editor_entries {
 };
 
 // Null when the editor's library or one of its entries cannot be found.
-const editor_entries* entries() {
-  // The library stays loaded for the life of the process: its threads and
-  // the documents it serves outlive any one run.
-  static const editor_entries* bound = [] {
-    try {
-      return static_cast<const editor_entries*>(new editor_entries);
-    } catch (const std::exception&) {
-      return static_cast<const editor_entries*>(nullptr);
-    }
-  }();
-  return bound;
-}
+const editor_entries* entries() { return entries_for_process<editor_entries>(); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "base/toolbase.h"
 #include "editor/editorcore.h"
 #include "rpg/rpgcheck/core/editorcalls.h"
+#include "rpg/rpgcheck/core/processlibrary.h"
 #include "rpg/rpgcheck/calc/converter.h"
 #include "rpg/rpgcheck/core/optionsnotebook.h"
 #include "platform/win/library.h"
@@ -230,19 +231,16 @@ int verify_command(QuilletCONTEXT* context, tele* document, plugin_instance& ins
 // it needs is loaded only when a user asks for the notebook. A notebook that
 // cannot be loaded leaves the options as they are and verifies nothing.
 void show_options_notebook(void* view, verify_options& options, const std::string& system_name) {
-  using notebook_entry = decltype(&RpgVerifyOptionsNotebook);
   // The library stays loaded for the life of the process, as the window
   // system it brings does.
-  static const notebook_entry entry = []() -> notebook_entry {
-    try {
-      static const auto* library = new plat::Library("rpgnotebook");
-      return library->proc<notebook_entry>("RpgVerifyOptionsNotebook");
-    } catch (const std::exception&) {
-      return nullptr;
-    }
-  }();
+  struct notebook_entries {
+    plat::Library library{"rpgnotebook"};
+    decltype(&RpgVerifyOptionsNotebook) show =
+        library.proc<decltype(&RpgVerifyOptionsNotebook)>("RpgVerifyOptionsNotebook");
+  };
+  const notebook_entries* notebook = entries_for_process<notebook_entries>();
   options.verify_after_notebook = 0;
-  if (entry) entry(view, &options, system_name.c_str());
+  if (notebook) notebook->show(view, &options, system_name.c_str());
 }
 
 // Edits the options in the notebook over the editor's view; a notebook

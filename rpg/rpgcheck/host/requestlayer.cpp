@@ -1,9 +1,8 @@
 // The host request layer's entries, bound once by name.
 #include "rpg/rpgcheck/host/requestlayer.h"
 
-#include <exception>
-
 #include "platform/win/library.h"
+#include "rpg/rpgcheck/core/room.h"
 
 namespace rpgcheck {
 
@@ -33,18 +32,7 @@ struct request_layer {
 };
 
 // Null when the request layer or one of its entries cannot be found.
-const request_layer* layer() {
-  // The library stays loaded for the life of the process: its threads and
-  // the documents it serves outlive any one run.
-  static const request_layer* bound = [] {
-    try {
-      return static_cast<const request_layer*>(new request_layer);
-    } catch (const std::exception&) {
-      return static_cast<const request_layer*>(nullptr);
-    }
-  }();
-  return bound;
-}
+const request_layer* layer() { return entries_for_process<request_layer>(); }
 
 }  // namespace
 
