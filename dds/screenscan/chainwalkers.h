@@ -6,22 +6,30 @@
 // scanner library they loaded (the loader keeps a library's names local).
 #pragma once
 
+#include "platform/win/exports.h"
+
+#ifdef SCANWALKERS_BUILDING
+#define SCANWALKERS_OWN PLAT_EXPORT_OWN
+#else
+#define SCANWALKERS_OWN
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* The previous node of a chain that is not dropped, or null. */
-void* QryPrv(void* node);
+SCANWALKERS_OWN void* QryPrv(void* node);
 /* The next node of a chain that is not dropped, or null. */
-void* QryNxt(void* node);
+SCANWALKERS_OWN void* QryNxt(void* node);
 
 /* Number of entries of the visibility block. */
 #define SCAN_VISIBLE_COUNT 34
 /* Addresses of the compiler's scanner variables, filled by MakeVisible, so
  * that the whole scanner state can be inspected at one place. */
-extern void* VisibleScanState[SCAN_VISIBLE_COUNT];
+SCANWALKERS_OWN extern void* VisibleScanState[SCAN_VISIBLE_COUNT];
 /* Fills VisibleScanState; may be called at any time. */
-void MakeVisible(void);
+SCANWALKERS_OWN void MakeVisible(void);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,15 @@
 #pragma once
 
 #include "forms/formmodel/nodes.h"
+#include "platform/win/exports.h"
+
+/* The walkers below share their names with the DDS scanners' walkers; each
+ * library binds its own. */
+#ifdef formmodel_EXPORTS
+#define FORMMODEL_OWN PLAT_EXPORT_OWN
+#else
+#define FORMMODEL_OWN
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -32,10 +41,10 @@ extern const char nodeChainKinds[];
  * record-list entry also counts as dropped when its record is. */
 unsigned short QryNodeType(void* node);
 void* QryNxtNode(void* node);
-void* QryNxt(void* node);
+FORMMODEL_OWN void* QryNxt(void* node);
 void* QryLast(void* node);
 void* QryFirst(void* parent, unsigned short type);
-void* QryPrv(void* node, void* parent, short type);
+FORMMODEL_OWN void* QryPrv(void* node, void* parent, short type);
 void** QryHdrPtr(void* parent, unsigned short type);
 void** keywordHeadCell(void* node);
 void DltNode(void* node, unsigned short flag);

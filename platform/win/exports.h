@@ -1,8 +1,10 @@
 // What a library of the tool set declares so that its callers can bind it the
 // way they bound it on Windows: by ordinal, or by a decorated C++ name of the
-// original compiler. Header only; a library needs nothing else for it.
+// original compiler. Header only; a library needs nothing else for it. C
+// sources may include it for PLAT_EXPORT_OWN.
 #pragma once
 
+#ifdef __cplusplus
 #include <cstdint>
 
 namespace plat {
@@ -26,3 +28,17 @@ struct OrdinalEntry {
 // before the definition:
 //   void* propWindowEntry(PropertiesWindow* w) PLAT_EXPORT_AS(propWindow__16PropertiesWindowFv);
 #define PLAT_EXPORT_AS(decorated) __asm__(#decorated) __attribute__((visibility("default"), used))
+#endif
+
+// Marks, in the library that defines it, a name that several libraries
+// export, each its own (as every DLL had its own): the library's own uses bind
+// to its own definition, never to a same-named one the process loaded
+// earlier. Only the defining library may see the mark (a caller's reference
+// to a protected name does not link), so a header wraps it:
+//   #ifdef formmodel_EXPORTS            (set by CMake for the library's sources)
+//   #define FORMMODEL_OWN PLAT_EXPORT_OWN
+//   #else
+//   #define FORMMODEL_OWN
+//   #endif
+//   FORMMODEL_OWN void* QryNxt(void* node);
+#define PLAT_EXPORT_OWN __attribute__((visibility("protected")))

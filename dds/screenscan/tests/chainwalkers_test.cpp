@@ -13,7 +13,8 @@ namespace {
 // The walkers bound by name from the scanner library, as their users bind
 // them (the design model exports walkers of the same names).
 struct ScannerExports {
-  plat::Library library{"screenscan"};
+  explicit ScannerExports(const char* name = "screenscan") : library(name) {}
+  plat::Library library;
   void* (*next)(void*) = library.proc<void* (*)(void*)>("QryNxt");
   void* (*previous)(void*) = library.proc<void* (*)(void*)>("QryPrv");
   void (*makeVisible)() = library.proc<void (*)()>("MakeVisible");
@@ -79,6 +80,20 @@ TEST(ChainWalkers, VisibilityBlockHoldsTheStateAddressesInOrder) {
   std::vector<void*> before(block, block + kVisibleCount);
   scanner.makeVisible();
   EXPECT_EQ(before, std::vector<void*>(block, block + kVisibleCount));
+}
+
+// Every scanner library has its own block and fills its own, even in a
+// process that already holds another scanner's (this test links screenscan).
+TEST(ChainWalkers, EachScannerFillsItsOwnBlock) {
+  ScannerExports display;
+  ScannerExports logical("logicalscan");
+  ASSERT_NE(display.block, logical.block);
+  for (int i = 0; i < kVisibleCount; ++i) display.block[i] = logical.block[i] = nullptr;
+  logical.makeVisible();
+  EXPECT_EQ(logical.block[0], &OpenBracePresent);
+  EXPECT_EQ(display.block[0], nullptr);
+  Chain chain(".x...");
+  EXPECT_EQ(chain.indexOf(logical.next(&chain.nodes[0])), 2);
 }
 
 }  // namespace
