@@ -3,6 +3,7 @@
 // and none lets an exception escape.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "editor/editor.h"
@@ -49,9 +50,17 @@ Target target(QuilletCONTEXT* context, tele* element) {
   return t;
 }
 
+// Blocks given out without a document; freed as the process ends.
+struct ProcessPool {
+  std::vector<char*> blocks;
+  ~ProcessPool() {
+    for (char* p : blocks) std::free(p);
+  }
+};
+
 std::vector<char*>& processPool() {
-  static std::vector<char*> pool;
-  return pool;
+  static ProcessPool pool;
+  return pool.blocks;
 }
 
 }  // namespace

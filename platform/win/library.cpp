@@ -86,8 +86,10 @@ void* procAddress(ModuleHandle module, std::string_view entry) {
   dlerror();
   void* address = dlsym(module, std::string(entry).c_str());
   if (!address) {
+    // Taken first: describing the library calls the loader, which clears it.
+    const std::string reason = lastLoaderError();
     throw Error("entry point \"" + std::string(entry) + "\" not found in " + describe(module) +
-                ": " + lastLoaderError());
+                ": " + reason);
   }
   // dlsym also searches the libraries this one links; those entries are not
   // this library's exports.

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "rpg/rpgparser/messagelist.h"
 #include "rpg/rpgparser/parserstate.h"
 
 extern "C" {
@@ -86,9 +87,13 @@ int openDocument(QuilletCONTEXT* context, void** instanceSlot) {
 
 int closeDocument(FileStruct* /*file*/) {
   if (usEditInst > 0) --usEditInst;
-  // The last document frees the checker's handle: the plug-in may be unloaded
-  // next, and a handle left in it would be lost.
-  if (usEditInst == 0) CloseChecker();
+  // The last document frees the checker's handle and the message list of the
+  // last prompted line: the plug-in may be unloaded next, and what it still
+  // held would be lost.
+  if (usEditInst == 0) {
+    CloseChecker();
+    FreeMessageList(promptMessages);
+  }
   if (variant.checkerAtOpen) ReleaseCheckerMessages();
   return 0;
 }

@@ -12,4 +12,20 @@ export MERROWTMPDIR="$work/tmp" MERROWINIDIR="$work/config" QT_QPA_PLATFORM=offs
 unset MERROWCCSID MERROW_OPEN_SCAN
 javac -d "$work/classes" "$src"/linkconfig.java "$src"/MerrowServerManagerCheck.java \
   "$src"/com/vantrel/devkit/systems/tarsin/MerrowServerManager.java
-java -Xss4m -Djava.library.path="$libdir" -cp "$work/classes" linkconfig
+if [ -z "${SANITIZER_RUNTIME:-}" ]; then
+  java -Xss4m -Djava.library.path="$libdir" -cp "$work/classes" linkconfig
+  exit
+fi
+# Sanitizer build: the Java process gets the shared sanitizer runtime. The
+# programs the library starts carry their own, which cannot share a process
+# with it, so the daemon is started here first, outside the preload. The Java
+# machine handles its own memory faults and frees little at exit: the runtime
+# leaves both to it and checks memory errors only.
+"$libdir/../bin/hostdaemon" >/dev/null 2>&1 &
+i=0
+until [ -e "$work/run/shm.%2FSHAREMEM%2FMerrowDaemon%2FUnique" ]; do
+  i=$((i + 1)); [ "$i" -le 100 ] || { echo "the daemon did not start" >&2; exit 1; }
+  sleep 0.1
+done
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:allow_user_segv_handler=1:detect_leaks=0" \
+  LD_PRELOAD="$SANITIZER_RUNTIME" java -Xss4m -Djava.library.path="$libdir" -cp "$work/classes" linkconfig
