@@ -22,8 +22,6 @@ namespace {
 
 constexpr uint16_t kPassedAndReturned = 3;
 constexpr uint16_t kReturned = 2;
-constexpr std::size_t kReceiverSize = 24;
-constexpr std::size_t kErrorCodeSize = 116;
 
 // The parameter descriptor: total length, count, then offset, length and
 // usage of each parameter (workstation order).
@@ -221,7 +219,8 @@ constexpr uint32_t kFlagRefresh = 0x80;
 constexpr uint8_t kCacheRelatedDefault = 9, kCacheElements = 10;
 constexpr std::size_t kRelatedRecordSize = 4 + kFeedbackSize;
 constexpr std::size_t kElementsRecordSize = 8 + kElementListSize + kFeedbackSize;
-constexpr int kCacheBadRecord = 0x1006, kCacheBadData = 0x1007;
+using hq::kCacheBadRecord;
+using hq::kCacheBadData;
 
 // The texts of one query's logged cache errors ("%s": the entry file).
 struct CacheTexts {

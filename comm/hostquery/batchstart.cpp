@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t kNameMax = 8;
+constexpr std::size_t kLocationNameMax = 8;
 constexpr int kActiveWaits = 20;
 constexpr auto kActiveWaitStep = std::chrono::milliseconds(3000);
 constexpr int kHostCmdSignonCancelled = 10;
@@ -31,14 +31,14 @@ std::string upper(std::string text) {
 // digits, $ # @ _, not starting with a digit, at most 8) or the special *PRV.
 bool validRemoteLocation(const std::string& text) {
   if (text == "*PRV") return true;
-  if (text.empty() || text.size() > kNameMax || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  if (text.empty() || text.size() > kLocationNameMax || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
   for (char c : text)
     if (!std::isalnum(static_cast<unsigned char>(c)) && !std::strchr("$#@_", c)) return false;
   return true;
 }
 
 bool validServerName(const char* server) {
-  if (!server || std::strlen(server) > kNameMax) return false;
+  if (!server || std::strlen(server) > kLocationNameMax) return false;
   static int (*validName)(char*, int) = [] {
     try {
       static plat::Library store("linkdialogs");
@@ -47,8 +47,8 @@ bool validServerName(const char* server) {
       return static_cast<int (*)(char*, int)>(nullptr);
     }
   }();
-  char copy[kNameMax + 1] = {};
-  std::strncpy(copy, server, kNameMax);
+  char copy[kLocationNameMax + 1] = {};
+  std::strncpy(copy, server, kLocationNameMax);
   return validName && validName(copy, 1);
 }
 
@@ -65,7 +65,7 @@ extern "C" int16_t startServerBatch(const char* server, const char* remoteLocati
   const std::string location = upper(remoteLocation && *remoteLocation ? remoteLocation : "*PRV");
   // The names were checked by the caller; they are checked again because
   // they become part of a host command.
-  if (name.empty() || name.size() > kNameMax || !validRemoteLocation(location)) return QRERC_PARM_INVALID;
+  if (name.empty() || name.size() > kLocationNameMax || !validRemoteLocation(location)) return QRERC_PARM_INVALID;
   batchCommand.clear();
   batchCommand = "SBMJOB CMD(STRMERROW SERVER(" + name + ") RMTLOCNAME(" + location + "))" +
                  " JOBQ(QGPL/QINTER) JOBD(*USRPRF) CURLIB(*USRPRF) INLLIBL(*JOBD) CCSID(*USRPRF)";
@@ -87,7 +87,7 @@ extern "C" int16_t QreBatchSTRMERROW(const char* server, const char* remoteLocat
   const int16_t rc = startServerBatch(server, remoteLocation);
   if (rc == QRERC_CANCEL) return rc;
   if (rc != 0) return QRERC_SERVER_NOT_REGIS;
-  char list[kNameMax * 2 + 3] = {};
+  char list[kLocationNameMax * 2 + 3] = {};
   for (int i = 0; i < kActiveWaits; ++i) {
     if (QreAlias(server, 0, list) > 0) return 0;
     std::this_thread::sleep_for(kActiveWaitStep);

@@ -16,12 +16,15 @@
 #include <algorithm>
 
 namespace {
-constexpr unsigned char kStampLengthLimit = 14;
+using hq::kStampLengthLimit;
+using hq::kOptionsSent;
+using hq::kOptionByte;
+using hq::kCacheOption;
+using hq::kRefreshCache;
 constexpr uint32_t kAskEditor = 0x20, kEditorHeld = 0x8000;
 constexpr int kEditorHolds = 3;
 constexpr std::size_t kReplySize = 1024;
-constexpr uint32_t kOptionsSent = 0xFFFFFF00, kOptionByte = 0x60, kLockBits = 0xC000;
-constexpr uint32_t kCacheOption = 0x10, kRefreshCache = 0x80;
+constexpr uint32_t kLockBits = 0xC000;
 // The attributes of a cached member copy.
 constexpr const char* kInfoAttribute = ".FILEINFO.";
 constexpr const char* kLockAttribute = ".LOCKINFO";

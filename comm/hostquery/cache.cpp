@@ -34,8 +34,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kVersion = "V3R6M0";
 constexpr const char* kControlName = "ZOLCACHE.";
-constexpr int kKinds = 12;
-constexpr std::size_t kLineMax = 2047;
+constexpr int kCacheKinds = 12;
+constexpr std::size_t kCacheLineMax = 2047;
 constexpr int kStampSymbols = 36;
 constexpr int kStampCount = kStampSymbols * kStampSymbols * kStampSymbols;
 
@@ -61,7 +61,7 @@ struct Entry {
 
 struct Table {
   std::string version = kVersion;
-  std::array<std::vector<Entry>, kKinds> kinds;
+  std::array<std::vector<Entry>, kCacheKinds> kinds;
   std::string current;  // the highest stamp seen, empty before the first
 };
 
@@ -108,7 +108,7 @@ std::optional<Entry> parseLine(const std::string& line) {
       line[3] != ' ' || line[6] != ' ')
     return std::nullopt;
   const int kind = digits(4, 2), n = digits(7, 3);
-  if (kind < 0 || kind >= kKinds || n < 0 || line.size() < 10 + std::size_t(n)) return std::nullopt;
+  if (kind < 0 || kind >= kCacheKinds || n < 0 || line.size() < 10 + std::size_t(n)) return std::nullopt;
   Entry e{line.substr(0, 3), kind, line.substr(10, std::size_t(n)), std::nullopt, false};
   const std::size_t rest = 10 + std::size_t(n);
   if (line.size() > rest) {
@@ -131,7 +131,7 @@ int readControl(const fs::path& file, Table& t) {
   if (!std::getline(in, line)) return 0x1003;
   if (line.size() == 6 && line[0] == 'V') t.version = line;
   while (std::getline(in, line)) {
-    if (line.size() > kLineMax) continue;
+    if (line.size() > kCacheLineMax) continue;
     std::optional<Entry> e = parseLine(line);
     if (!e) continue;  // a bad line is skipped
     noteStamp(t, e->stamp);
@@ -378,7 +378,7 @@ extern "C" int QreCacheCtlUpdate(void) {
 extern "C" int QreCacheTEUpdate(uint8_t kind, const char* name, const char* value, uint16_t valueLength) {
   std::lock_guard<std::mutex> guard(cacheLock);
   if (!table) return 0x1004;
-  if (kind >= kKinds || !name || !value) return 0x1001;
+  if (kind >= kCacheKinds || !name || !value) return 0x1001;
   auto& list = table->kinds[kind];
   auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.name == name; });
   if (it == list.end()) return 0x1001;

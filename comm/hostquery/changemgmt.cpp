@@ -26,7 +26,9 @@
 
 namespace {
 
-constexpr uint32_t kZeroSeparators = 8, kCacheOption = 0x10, kRefreshCache = 0x80;
+constexpr uint32_t kZeroSeparators = 8;
+using hq::kCacheOption;
+using hq::kRefreshCache;
 constexpr uint32_t kLevels[] = {0x800, 0x400, 0x200, 0x100};
 constexpr uint32_t kOpenScan = 0x20;
 constexpr uint32_t kGroupBit = 0x40000000, kCheckedOutBit = 0x04000000, kLibraryBit = 0x00020000,
@@ -77,7 +79,7 @@ int16_t splitPartSpec(const char* specification, PartSpec& spec) {
   }
 }
 
-std::string trimmed(std::string text) {
+std::string blanksTrimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
   return text;
@@ -87,7 +89,7 @@ std::string trimmed(std::string text) {
 bool serverUser(const char* server, std::string& user) {
   const ActiveServerRecord* record = hq::activeServer(server);
   if (!record) return false;
-  user = trimmed(std::string(xcbText(record->xcb, xcb::kUserId), strnlen(xcbText(record->xcb, xcb::kUserId),
+  user = blanksTrimmed(std::string(xcbText(record->xcb, xcb::kUserId), strnlen(xcbText(record->xcb, xcb::kUserId),
                                                                            xcb::kUserIdSize)));
   return true;
 }
@@ -293,7 +295,7 @@ int16_t libPartInfo(const char* server, QRELIBIN* in, PartInfoResult* result, in
   std::string holder(owner, strnlen(owner, 10));
   holder.erase(std::remove(holder.begin(), holder.end(), ' '), holder.end());
   if (strcasecmp(holder.c_str(), user.c_str()) != 0) return QRERC_CHECKEDOUT;
-  const std::string group = fields[1] ? trimmed(std::string(fields[1], strnlen(fields[1], 32))) : std::string();
+  const std::string group = fields[1] ? blanksTrimmed(std::string(fields[1], strnlen(fields[1], 32))) : std::string();
   return strcasecmp(group.c_str(), spec.group) == 0 ? int16_t{QRERC_MECHKOUT} : int16_t{QRERC_CHECKEDOUT};
 }
 
@@ -344,7 +346,7 @@ int16_t libGetPart(const char* server, uint32_t flags, const char* kindName, con
     if (outcome != 0) return otherLines ? int16_t{QRERC_SCLIB_ERR} : outcome;
     if (run.read && !done) return run.read;
 
-    auto field = [&](int slot) { return fields[slot] ? trimmed(fields[slot]) : std::string(); };
+    auto field = [&](int slot) { return fields[slot] ? blanksTrimmed(fields[slot]) : std::string(); };
     run = runCommand(path, server, "CALL ZOLCCOEX PARM(" + names + quotedValue(field(5)) + quotedValue(field(6)) + ")",
                      [](const std::string&, bool) {});
     if (run.open != 0) return QRERC_POSTEXIT_ERR;
@@ -352,8 +354,8 @@ int16_t libGetPart(const char* server, uint32_t flags, const char* kindName, con
     if ((rc = readInfo(0)) != 0) return rc;
     QreLibGetPLXInfo(in.flags, in.infoFlags, entry, fields);
   }
-  const std::string library = fields[6] ? trimmed(fields[6]) : std::string();
-  const std::string file = fields[7] ? trimmed(fields[7]) : std::string();
+  const std::string library = fields[6] ? blanksTrimmed(fields[6]) : std::string();
+  const std::string file = fields[7] ? blanksTrimmed(fields[7]) : std::string();
   std::strcpy(member, (library + "/" + file + "(" + spec.part + ")").c_str());
   return 0;
 }
@@ -427,7 +429,7 @@ int16_t queryOutfile(const char* server, const std::string& command, const char*
 
 std::string columns(const std::string& line, std::size_t first, std::size_t count) {
   if (line.size() < first) return {};
-  return trimmed(line.substr(first - 1, count));
+  return blanksTrimmed(line.substr(first - 1, count));
 }
 bool flagColumn(const std::string& line, std::size_t column) { return line.size() >= column && line[column - 1] == '1'; }
 

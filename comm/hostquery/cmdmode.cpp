@@ -21,13 +21,14 @@
 
 namespace {
 
-constexpr std::size_t kWorkBufferSize = 12368;
-constexpr std::size_t kReplyTextMax = 12287;
-constexpr uint32_t kNoWindow = 0x20, kPrompt = 0x100, kPromptOnly = 0x200, kNoGui = 0x800,
-                   kFocusSwitch = 0x1000, kNoLog = 0x2000, kOptionsSent = 0xFFFFFF00;
+using hq::kWorkBufferSize;
+using hq::kReplyTextMax;
+constexpr uint32_t kModeNoWindow = 0x20, kModePrompt = 0x100, kModePromptOnly = 0x200, kModeNoGui = 0x800,
+                   kModeFocusSwitch = 0x1000, kModeNoLog = 0x2000;
+using hq::kOptionsSent;
 constexpr unsigned kNoPromptingServerText = 10000 + 12161;
 
-std::atomic<hq::CommandPrompter*> installedPrompter{nullptr};
+std::atomic<hq::CommandPrompter*> installedCommandPrompter{nullptr};
 
 std::string firstWord(const std::string& command) {
   const std::size_t start = command.find_first_not_of(' ');
@@ -55,9 +56,9 @@ int16_t sendCommand(QRECB* block, char* command, bool serverPath) {
   std::string text = command;
   const bool question = !text.empty() && text[0] == '?';
   if (question) text.erase(0, 1);
-  const bool prompt = flags & (kPrompt | kPromptOnly);
-  const bool noGui = !serverPath && (flags & kNoGui) && (flags & kPrompt) && !(flags & kPromptOnly);
-  hq::CommandPrompter* prompter = installedPrompter.load();
+  const bool prompt = flags & (kModePrompt | kModePromptOnly);
+  const bool noGui = !serverPath && (flags & kModeNoGui) && (flags & kModePrompt) && !(flags & kModePromptOnly);
+  hq::CommandPrompter* prompter = installedCommandPrompter.load();
   const bool canPrompt = !noGui && prompter && prompter->available(firstWord(text));
   if (serverPath && !canPrompt && (prompt || question)) return QRERC_TOLQA_COMM_ONLY;
 
@@ -78,17 +79,17 @@ int16_t sendCommand(QRECB* block, char* command, bool serverPath) {
   }
 
   CmdWindowServer window(server.c_str(), command);
-  const bool logging = !(flags & kNoLog);
-  if (canPrompt && (flags & kPromptOnly)) {
+  const bool logging = !(flags & kModeNoLog);
+  if (canPrompt && (flags & kModePromptOnly)) {
     if (question) text.insert(0, 1, '?');
     const int16_t rc = handBack(command, text);
     if (logging) {
       window.logCmdWindow(command, 0, 0);
-      if (!(flags & kNoWindow)) window.showCmdWindow();
+      if (!(flags & kModeNoWindow)) window.showCmdWindow();
     }
     return rc;
   }
-  if (canPrompt || serverPath) flags &= ~(kPrompt | kPromptOnly);
+  if (canPrompt || serverPath) flags &= ~(kModePrompt | kModePromptOnly);
   if (text.size() > kCommandBufferSize) return QRERC_BUFFER_SMALL;
 
   std::string sent = text;
@@ -104,7 +105,7 @@ int16_t sendCommand(QRECB* block, char* command, bool serverPath) {
   if (serverPath && firstWord(sent) == "CHGCURLIB") return QRERC_NOT_SUPPORTED;
 
   int16_t rc = 0;
-  if (!serverPath && (flags & kFocusSwitch)) {
+  if (!serverPath && (flags & kModeFocusSwitch)) {
     // The emulator session comes forward while the host works on the command.
     rc = sendWithFocusSwitch(block->serverName, request->channel, buffer.data(), uint16_t(p - buffer.data()),
                              static_cast<uint16_t>(kWorkBufferSize));
@@ -123,7 +124,7 @@ int16_t sendCommand(QRECB* block, char* command, bool serverPath) {
       char message[256] = {};
       QreRcText(shown, message, sizeof message);
       window.logCmdWindow(std::strlen(message) > 2 ? message + 2 : "", 0, 0);
-      if (!(flags & kNoWindow)) window.showCmdWindow();
+      if (!(flags & kModeNoWindow)) window.showCmdWindow();
     }
     return rc;
   }
@@ -138,7 +139,7 @@ int16_t sendCommand(QRECB* block, char* command, bool serverPath) {
   }
   if (logging) {
     window.logCmdWindow(command, 0, 0);
-    if (!(flags & kNoWindow)) window.showCmdWindow();
+    if (!(flags & kModeNoWindow)) window.showCmdWindow();
   }
   return rc;
 }
@@ -151,7 +152,7 @@ extern "C" int16_t VSendExecRequest(QRECB* block, char* command) { return sendCo
 
 namespace hq {
 
-void setCommandPrompter(CommandPrompter* prompter) { installedPrompter.store(prompter); }
+void setCommandPrompter(CommandPrompter* prompter) { installedCommandPrompter.store(prompter); }
 
 int16_t promptThroughChannelServer(const char* server, uint8_t opcode, uint32_t flags, char* command,
                                    void** handle) {
@@ -195,9 +196,9 @@ int16_t promptThroughChannelServer(const char* server, uint8_t opcode, uint32_t 
     NylClose(block);
   }
   *handle = nullptr;
-  if (flags & kPromptOnly) return QreOpen(prompting.c_str(), opcode, flags, command, handle);
+  if (flags & kModePromptOnly) return QreOpen(prompting.c_str(), opcode, flags, command, handle);
   void* promptHandle = nullptr;
-  const int16_t rc = QreOpen(prompting.c_str(), opcode, flags | kFocusSwitch | kPromptOnly, command, &promptHandle);
+  const int16_t rc = QreOpen(prompting.c_str(), opcode, flags | kModeFocusSwitch | kModePromptOnly, command, &promptHandle);
   QreClose(promptHandle);
   if (rc != 0) return rc;
   if (command[0] == '?') std::memmove(command, command + 1, std::strlen(command));

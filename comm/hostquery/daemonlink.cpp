@@ -27,7 +27,6 @@ namespace daemonlink {
 
 namespace {
 
-constexpr auto kNamedReplyPause = std::chrono::milliseconds(50);
 constexpr auto kDownloadPause = std::chrono::milliseconds(15);
 // Without a setting, a reply may take this long before the link gives up.
 constexpr auto kDefaultReplyLimit = std::chrono::seconds(600);
@@ -47,8 +46,6 @@ plat::HandleTable<std::string>& copies() {
   static plat::HandleTable<std::string> table;
   return table;
 }
-
-void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
 using Clock = std::chrono::steady_clock;
 
@@ -366,7 +363,7 @@ int16_t readDownloaded(unsigned char* buffer, uint32_t* length, QRECB* cb, bool&
   const uint16_t recordLength = getBig16(word);
   if (recordLength == 0) {
     // The host has not written more yet.
-    pause(kDownloadPause);
+    std::this_thread::sleep_for(kDownloadPause);
     if (const int16_t rc = stepBack(cb, 2)) return rc;
     *length = capacity;
     retry = true;
@@ -436,7 +433,7 @@ extern "C" int16_t NylSpaceRead(void* buffer, uint32_t* length, QRECB* cb) {
     if (std::optional<plat::Event> ready = plat::Event::open(server + kReplyEventSuffix))
       ready->wait(kNamedReplyPause);
     else
-      pause(kNamedReplyPause);
+      std::this_thread::sleep_for(kNamedReplyPause);
   };
   for (;;) {
     if (isEditWord(cb)) {

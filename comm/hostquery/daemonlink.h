@@ -20,6 +20,12 @@ namespace daemonlink {
 
 constexpr std::size_t kControlBlockSize = 505;
 
+// The host's error-code structure and the receiver of the daemon's API calls.
+constexpr std::size_t kErrorCodeSize = 116;
+constexpr std::size_t kReceiverSize = 24;
+// The wait between polls for a reply the daemon names.
+constexpr auto kNamedReplyPause = std::chrono::milliseconds(50);
+
 // Transfer blocks, transfer spaces and upload blocks are this size, never more.
 constexpr std::size_t kTransferBlockSize = 28672;
 // The request block: control block, 2-byte length, data, 10-character indicator.

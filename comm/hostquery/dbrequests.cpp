@@ -18,7 +18,7 @@ constexpr std::size_t kCheckReplySize = 256;
 constexpr std::size_t kEditReplySize = 1126;
 constexpr std::size_t kEditRequestSize = 270;
 constexpr std::size_t kEditTranslated = 259;  // EDIN from its function character on
-constexpr uint32_t kCacheOption = 0x10;
+using hq::kCacheOption;
 
 // Translates `size` bytes in place from the host code page.
 void fixedFromHost(unsigned char* field, std::size_t size, const ServerXcb* connection) {

@@ -13,9 +13,10 @@
 namespace {
 
 constexpr uint16_t kDeviceFileInfo = 8;
-constexpr uint16_t kReplyCapacity = 256;
-constexpr uint32_t kUseCache = 0x10, kRefresh = 0x80;
-constexpr uint8_t kCacheKind = 7;
+constexpr uint16_t kDeviceReplyCapacity = 256;
+using hq::kCacheOption;
+using hq::kRefreshCache;
+constexpr uint8_t kDeviceCacheKind = 7;
 constexpr std::size_t kFieldSize = 11;
 
 std::string fieldText(const char* field) { return std::string(field, strnlen(field, kFieldSize)); }
@@ -48,7 +49,7 @@ int16_t fillEntry(const std::string& entryName, const DFIOUT& out) {
   const int n = std::snprintf(value, sizeof value, "%u %lu", unsigned(out.lowestRespInd),
                               static_cast<unsigned long>(out.bufferSize));
   char line[400];
-  if (const int rc = QreCacheTEUpdate(kCacheKind, entryName.c_str(), value, static_cast<uint16_t>(n))) {
+  if (const int rc = QreCacheTEUpdate(kDeviceCacheKind, entryName.c_str(), value, static_cast<uint16_t>(n))) {
     std::snprintf(line, sizeof line, "QREDEVICEFILEINFO - LSF QRECACHETEUPDATE() RC = %08lX FOR %s.",
                   static_cast<unsigned long>(rc), entryName.c_str());
     hq::logError(line);
@@ -70,13 +71,13 @@ int16_t deviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t opti
 
   std::string entryName;
   bool fill = false;
-  if (options & kUseCache) {
+  if (options & kCacheOption) {
     char entry[323] = {};
     uint16_t code = 0;
-    const int found = QreCacheExist(server, kCacheKind, options, nullptr, in, 0, entry, sizeof entry, &code);
+    const int found = QreCacheExist(server, kDeviceCacheKind, options, nullptr, in, 0, entry, sizeof entry, &code);
     if (!found && code != 0) return static_cast<int16_t>(code);
     if (found) {
-      fill = ((options & kRefresh) || code == QRERC_CACHE_NF_CREATED) && server && *server;
+      fill = ((options & kRefreshCache) || code == QRERC_CACHE_NF_CREATED) && server && *server;
       if (!fill) return cachedAnswer(entry, *in, out, tag);
       entryName = entry;
     }
@@ -85,7 +86,7 @@ int16_t deviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t opti
   hq::OneShotRequest call(server, "NYLDFINFO ", options, serverPath);
   if (int16_t rc = call.prepared()) return rc;
   const ServerXcb* connection = hq::connectionOf(&call->cb);
-  unsigned char buffer[kReplyCapacity] = {};
+  unsigned char buffer[kDeviceReplyCapacity] = {};
   unsigned char* p = buffer;
   p += QrePutU2Pair(p, hqwire::kGroupDatabase, kDeviceFileInfo);
   // The names go in the host code page; the caller's record stays as it was.
@@ -99,7 +100,7 @@ int16_t deviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t opti
   }
   p += sizeof *in;
   if (int16_t rc = hq::sendMessage(*call, buffer, int(p - buffer), true)) return rc;
-  int16_t rc = hq::readReply(*call, buffer, kReplyCapacity);
+  int16_t rc = hq::readReply(*call, buffer, kDeviceReplyCapacity);
   const unsigned char* answer = buffer + hqwire::kReplyBody;
   out->lowestRespInd = getU2BigEndian(answer);
   std::memcpy(out->reserved, answer + 2, 2);

@@ -13,10 +13,11 @@
 
 namespace {
 
-constexpr std::size_t kWorkBufferSize = 12368;
-constexpr std::size_t kReplyTextMax = 12287;
+using hq::kWorkBufferSize;
+using hq::kReplyTextMax;
+using hq::kOptionsSent;
 constexpr uint32_t kNoWindow = 0x80, kFocusSwitch = 0x1000, kNoLog = 0x2000, kTwoTexts = 0x10000000;
-constexpr uint32_t kExecuteMark = 0x8000, kOptionsSent = 0xFFFFFF00;
+constexpr uint32_t kExecuteMark = 0x8000;
 // Result records are read until the empty one; a host that never sends it
 // still ends the loop.
 constexpr int kRecordLimit = 100000;

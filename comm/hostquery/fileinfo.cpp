@@ -12,20 +12,20 @@
 
 namespace {
 
-constexpr uint32_t kOptionsSent = 0xFFFFFF00;
-constexpr uint32_t kOptionByte = 0x60;
+using hq::kOptionsSent;
+using hq::kOptionByte;
+using hq::kCacheOption;
+using hq::kStampLengthLimit;
 constexpr uint32_t kTakeLock = 0xC000;
-constexpr uint32_t kCacheOption = 0x10;
 constexpr uint32_t kBinaryForm = 0x8;
 constexpr uint32_t kAllFields = 0xFFFF0000;
 constexpr uint32_t kLastText = 0x00020000;
-constexpr unsigned char kStampLengthLimit = 14;
 constexpr std::size_t kLockReplySize = 256;
 constexpr std::size_t kInfoReplySize = 512;
 constexpr std::size_t kStampInLockReply = 10;
 constexpr std::size_t kInfoBits = 10;
 constexpr std::size_t kInfoFields = 14;
-constexpr uint32_t kInfoDate = 0x80000000;
+using hq::kInfoDate;
 constexpr std::size_t kDateEntrySize = 10;
 using hq::Request;
 // The fields a set-information request carries, in the order they are sent.

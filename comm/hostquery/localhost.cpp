@@ -26,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kInfoStamp = 0x80000000, kInfoSize = 0x40000000, kInfoType = 0x08000000,
-                   kInfoSubject = 0x02000000, kInfoFullName = 0x00100000;
 constexpr uint32_t kListDirectories = 0x200;
 constexpr uint32_t kWantStamp = 0x8000;
 constexpr std::size_t kStampSize = 8;
@@ -91,7 +89,7 @@ int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::strin
     out += file.string();
     out += '\0';
   }
-  if (flags & kInfoStamp) {
+  if (flags & kInfoDate) {
     unsigned char stamp[kStampSize];
     if (!fileStamp(file, stamp)) return QRERC_LOCAL_ERR;
     out.append(reinterpret_cast<const char*>(stamp), kStampSize);
@@ -104,7 +102,7 @@ int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::strin
   }
   // Type and subject are emulated attributes of the file.
   for (const char* attribute : {".TYPE", ".SUBJECT"}) {
-    if (!(flags & (attribute[1] == 'T' ? kInfoType : kInfoSubject))) continue;
+    if (!(flags & (attribute[1] == 'T' ? kInfoType : kInfoText))) continue;
     char value[1024];
     uint16_t length = sizeof value;
     const int rc = PellixGetEA(file.c_str(), attribute, nullptr, value, &length);
@@ -294,7 +292,7 @@ int16_t getLocalFileInfo(const char* name, uint32_t flags, void* buffer, uint16_
   if (error) return QRERC_LOCAL_ERR;
   if (!fs::exists(file, error)) return QRERC_FILE_NF;
   std::string info;
-  if (int16_t rc = describe(file, flags, flags & kInfoFullName, info)) return rc;
+  if (int16_t rc = describe(file, flags, flags & kInfoName, info)) return rc;
   if (info.size() > size) return QRERC_BUFFER_SMALL;
   std::memcpy(buffer, info.data(), info.size());
   return 0;
@@ -356,7 +354,7 @@ int16_t setLocalFileInfo(const char* name, const char* values, uint32_t flags) {
     types.push_back(0xFFDF);
     next += std::strlen(next) + 1;
   }
-  if (flags & kInfoSubject) {
+  if (flags & kInfoText) {
     names.push_back(".SUBJECT");
     texts.push_back(next);
     lengths.push_back(static_cast<uint16_t>(std::strlen(next) + 1));

@@ -19,12 +19,13 @@
 namespace {
 
 constexpr std::size_t kDataBufferSize = 12308;
-constexpr uint32_t kOptionsSent = 0xFFFFFF00;
-constexpr uint32_t kOptionByte = 0x60;
+using hq::kOptionsSent;
+using hq::kOptionByte;
+using hq::kCacheOption;
+using hq::kRefreshCache;
 constexpr const char* kFieldDataMark = " FLDNAME(";
 constexpr const char* kTypeListMark = "MBRTYPE(";
 constexpr uint32_t kEntriesCarryType = 0x08000000;
-constexpr uint32_t kCacheOption = 0x10, kRefreshCache = 0x80;
 constexpr uint32_t kAnswerWanted = 0xC000;
 constexpr std::size_t kMemberStampOffset = 14;
 constexpr uint32_t kNoCommandLog = 0x2000;

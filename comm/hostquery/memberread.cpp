@@ -15,15 +15,18 @@
 
 namespace {
 
-constexpr uint32_t kStreamForm = 0x02;
-constexpr uint32_t kCacheOption = 0x10, kRefreshCache = 0x80;
-constexpr uint32_t kInfoName = 0x00100000;
+using hq::kStreamForm;
+using hq::kCacheOption;
+using hq::kRefreshCache;
+using hq::kInfoName;
 constexpr std::size_t kListUnitSize = 1024;
-constexpr std::size_t kLineMax = 4096;
+constexpr std::size_t kReadLineMax = 4096;
 constexpr uint32_t kSizeQuery = 0x400000;
 constexpr uint32_t kNoCommandWindow = 0x2000;
-constexpr uint32_t kMessageId = 0x10000000, kSecondLevel = 0x20000000, kMessageTextBit = 0x40000000,
-                   kSeverity = 0x80000000;
+using hq::kMessageIdentifier;
+using hq::kMessageFirstLevel;
+using hq::kMessageSecondLevel;
+using hq::kMessageSeverity;
 
 int16_t endMapped(int16_t rc) { return rc == QRERC_GETNONE ? int16_t{QRERC_EOF} : rc; }
 
@@ -91,7 +94,7 @@ int16_t readStream(hq::Request& r, char* buffer, uint16_t size, uint16_t* length
     std::string line = fromHostText(
         std::string_view(reinterpret_cast<const char*>(io + 2), std::size_t(n - 2)),
         hq::connectionOf(&r.cb));
-    if (line.size() > kLineMax) line.resize(kLineMax);
+    if (line.size() > kReadLineMax) line.resize(kReadLineMax);
     line += "\r\n";
     const std::size_t room = static_cast<std::size_t>(end - out);
     const std::size_t now = std::min(room, line.size());
@@ -292,7 +295,7 @@ int16_t readCommandMessage(hq::Request& r, char* buffer, uint16_t size, uint16_t
       at += 2 + whole;
       return t.substr(0, strnlen(t.c_str(), t.size()));
     };
-    if (!(flags & (kMessageId | kSecondLevel | kSeverity))) {
+    if (!(flags & (kMessageIdentifier | kMessageSecondLevel | kMessageSeverity))) {
       std::string line = text(size);
       const std::size_t rest = at < std::size_t(n) ? std::size_t(n) - at : 0;
       const std::size_t kept = std::min(rest, std::size_t(size) - std::min<std::size_t>(line.size() + 1, size));
@@ -305,12 +308,12 @@ int16_t readCommandMessage(hq::Request& r, char* buffer, uint16_t size, uint16_t
       std::string out;
       std::size_t room = size - 1u;
       auto used = [&](std::size_t bytes) { room = bytes >= room ? 0 : room - bytes; };
-      if (flags & kMessageId) {
+      if (flags & kMessageIdentifier) {
         const std::size_t before = at;
         out += text(room) + "\n";
         used(at - before);
       }
-      if ((flags & kSeverity) && rc == 0 && room > 4 && at + 4 <= std::size_t(n)) {
+      if ((flags & kMessageSeverity) && rc == 0 && room > 4 && at + 4 <= std::size_t(n)) {
         const uint32_t severity = getU4BigEndian(unit.data() + at) & 0xFFFF;
         char digits[8];
         std::snprintf(digits, sizeof digits, "%3u", severity % 1000);
@@ -318,7 +321,7 @@ int16_t readCommandMessage(hq::Request& r, char* buffer, uint16_t size, uint16_t
         at += 4;
         used(4);
       }
-      if ((flags & kMessageTextBit) && rc == 0) {
+      if ((flags & kMessageFirstLevel) && rc == 0) {
         const std::size_t before = at;
         const std::string message = text(room);
         used(at - before);
@@ -329,7 +332,7 @@ int16_t readCommandMessage(hq::Request& r, char* buffer, uint16_t size, uint16_t
           used(6);
         }
       }
-      if ((flags & kSecondLevel) && rc == 0) {
+      if ((flags & kMessageSecondLevel) && rc == 0) {
         const std::string second = text(room);
         out += second + "\n";
       }

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr uint32_t kStreamForm = 0x02;
+using hq::kStreamForm;
+using hq::kStampOffset;
 constexpr std::size_t kRecordMax = 4096;
 constexpr std::size_t kFinalReplySize = 32;
-constexpr std::size_t kStampOffset = 14;
 constexpr std::size_t kDrainUnitSize = 4096;
 constexpr char kEndOfFile = 0x1A;
 

@@ -11,10 +11,16 @@
 
 namespace {
 
-constexpr uint32_t kOptionsSent = 0xFFFFFF00;
-constexpr uint16_t kReplyCapacity = 0xFFFF;
-constexpr uint32_t kIdentifier = 0x10000000, kSeverity = 0x80000000, kFirstLevel = 0x40000000,
-                   kSecondLevel = 0x20000000;
+using hq::kOptionsSent;
+using hq::kCacheOption;
+using hq::kRefreshCache;
+using hq::kCacheBadRecord;
+using hq::kCacheBadData;
+constexpr uint16_t kMessageReplyCapacity = 0xFFFF;
+using hq::kMessageIdentifier;
+using hq::kMessageFirstLevel;
+using hq::kMessageSecondLevel;
+using hq::kMessageSeverity;
 
 // Reads a host text of the reply; false when it runs past the reply.
 bool takeText(const std::vector<unsigned char>& reply, std::size_t& at, std::string& text,
@@ -28,8 +34,6 @@ bool takeText(const std::vector<unsigned char>& reply, std::size_t& at, std::str
   return true;
 }
 
-constexpr uint32_t kCacheOption = 0x10, kRefreshCache = 0x80;
-constexpr int kCacheBadRecord = 0x1006, kCacheBadData = 0x1007;
 constexpr std::size_t kCachePathSize = 323;
 
 // The cached text of a message: one record, the text without its zero.
@@ -108,25 +112,25 @@ int16_t messageText(const char* server, const char* message, uint32_t options, c
   if (int16_t rc = hq::sendMessage(*call, request.data(), int(p - request.data()), true)) return rc;
   // The reply is read whole whatever the caller's buffer; the delivered text
   // is cut to the buffer afterwards.
-  std::vector<unsigned char> reply(kReplyCapacity);
-  const int16_t rc = hq::readReply(*call, reply.data(), kReplyCapacity);
+  std::vector<unsigned char> reply(kMessageReplyCapacity);
+  const int16_t rc = hq::readReply(*call, reply.data(), kMessageReplyCapacity);
   if (rc != 0) return rc;
 
   // The selected fields in their fixed order, one line each.
   std::string lines, text;
   std::size_t at = hqwire::kReplyBody;
-  if (options & kIdentifier) {
+  if (options & kMessageIdentifier) {
     if (!takeText(reply, at, text, connection)) return QRERC_PROG_ERR;
     lines += text + '\n';
   }
-  if (options & kSeverity) {
+  if (options & kMessageSeverity) {
     if (at + 4 > reply.size()) return QRERC_PROG_ERR;
     char severity[8];
     std::snprintf(severity, sizeof severity, "%3u", unsigned(getU4BigEndian(reply.data() + at) & 0xFFFF) % 1000);
     lines += std::string(severity) + '\n';
     at += 4;
   }
-  for (uint32_t bit : {kFirstLevel, kSecondLevel}) {
+  for (uint32_t bit : {kMessageFirstLevel, kMessageSecondLevel}) {
     if (!(options & bit)) continue;
     if (!takeText(reply, at, text, connection)) return QRERC_PROG_ERR;
     lines += text + '\n';

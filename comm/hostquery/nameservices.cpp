@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint32_t kMapToHostName = 0x80, kMapToServerName = 0x40;
 constexpr std::size_t kHostNameField = 17;
-constexpr unsigned kTextIdBase = 10000;
+using hq::kTextIdBase;
 
 struct NamePair {
   const char* hostFile;

@@ -3,19 +3,19 @@
 
 namespace {
 
-const char* const kNone[] = {nullptr};
-const char* const kLibraryValues[] = {"*CMDDFT", "*CURLIB", "*LIBL", nullptr};
+const char* const kCopyNone[] = {nullptr};
+const char* const kCopyLibraryValues[] = {"*CMDDFT", "*CURLIB", "*LIBL", nullptr};
 const char* const kToFileValues[] = {"*CMDDFT", "*PRINT", nullptr};
 const char* const kFromMbrValues[] = {"*FIRST", "*ALL", nullptr};
 const char* const kToMbrValues[] = {"*CMDDFT", "*FROMMBR", "*FIRST", nullptr};
 
-const MRWENTRYFIELD_DESC kFromLibDesc = {7373, "FROMLIB", 7419, 10, 0};
-const MRWENTRYFIELD_DESC kToLibDesc = {7374, "TOLIB", 7420, 10, 0};
+const MRWENTRYFIELD_DESC kCopyFromLibDesc = {7373, "FROMLIB", 7419, 10, 0};
+const MRWENTRYFIELD_DESC kCopyToLibDesc = {7374, "TOLIB", 7420, 10, 0};
 const MRWLABEL3STATECHECKBOX_DESC kCrtLibDesc = {6673, "CRTLIB", 6718, "*YES", "*NO"};
 
-const MRWTWOLABELCOMBOBOX_DESC kFromFileDesc = {7273, "FROMFILE", 7319, 10, kNone, 6166, 10, kLibraryValues, 0};
+const MRWTWOLABELCOMBOBOX_DESC kFromFileDesc = {7273, "FROMFILE", 7319, 10, kCopyNone, 6166, 10, kCopyLibraryValues, 0};
 const MRWLABELCOMBOBOX_DESC kFromMbrDesc = {7275, "FROMMBR", 7322, 10, kFromMbrValues};
-const MRWTWOLABELCOMBOBOX_DESC kToFileDesc = {7274, "TOFILE", 7320, 10, kToFileValues, 6166, 10, kLibraryValues, 0};
+const MRWTWOLABELCOMBOBOX_DESC kToFileDesc = {7274, "TOFILE", 7320, 10, kToFileValues, 6166, 10, kCopyLibraryValues, 0};
 const MRWLABELCOMBOBOX_DESC kToMbrDesc = {7276, "TOMBR", 7323, 10, kToMbrValues};
 
 const MRWLABEL3STATECHECKBOX_DESC kMbrOptDesc = {7278, "MBROPT", 7324, "*REPLACE", "*ADD"};
@@ -36,8 +36,8 @@ CpyLibPage::CpyLibPage(unsigned long pageId, IWindow* parent, MrwNotebook* noteb
 
 void CpyLibPage::buildControls(const IFont&) {
   // Both libraries start empty, and a reset keeps them so.
-  add<PromptEntryField>(&kFromLibDesc)->setValue(IString());
-  add<PromptEntryField>(&kToLibDesc)->setValue(IString());
+  add<PromptEntryField>(&kCopyFromLibDesc)->setValue(IString());
+  add<PromptEntryField>(&kCopyToLibDesc)->setValue(IString());
   add<PromptLabel3StateCheckBox>(&kCrtLibDesc);
   group(6166, 0, 2);
   finishControls();

@@ -7,7 +7,7 @@
 namespace {
 
 const char* const kMbrValues[] = {"*CMDDFT", "*NONE", "*FILE", nullptr};
-const char* const kExpDateValues[] = {"*CMDDFT", "*NONE", nullptr};
+const char* const kSrcpfExpDateValues[] = {"*CMDDFT", "*NONE", nullptr};
 const char* const kNoMaxValues[] = {"*CMDDFT", "*NOMAX", nullptr};
 const char* const kAccPthSizValues[] = {"*CMDDFT", "*MAX4GB", "*MAX1TB", nullptr};
 const char* const kAccPthValues[] = {"*CMDDFT", "*ARRIVAL", "*KEYED", nullptr};
@@ -28,8 +28,8 @@ const char* const kCcsidValues[] = {
 const MRWNUMSPINCHECKBOX_DESC kRcdLenDesc = {7174, "RCDLEN", 7220, 6, 13, 32766, 0};
 const MRWLABEL3STATECHECKBOX_DESC kIgcDtaDesc = {631, "IGCDTA", 6194, "*YES", "*NO"};
 // Page 7166: members and size.
-const MRWLABELCOMBOBOX_DESC kMbrDesc = {7175, "MBR", 7221, 10, kMbrValues};
-const MRWLABELCOMBOBOX_DESC kExpDateDesc = {7176, "EXPDATE", 7225, 10, kExpDateValues};
+const MRWLABELCOMBOBOX_DESC kSrcpfMbrDesc = {7175, "MBR", 7221, 10, kMbrValues};
+const MRWLABELCOMBOBOX_DESC kSrcpfExpDateDesc = {7176, "EXPDATE", 7225, 10, kSrcpfExpDateValues};
 const MRWNUMTEXTSPINBUTTONS_DESC kMaxMbrsDesc = {7177, "MAXMBRS", 7226, kNoMaxValues, 5, 1, 32767, 0};
 const SizeParmDesc kSizeDesc = {7183, "SIZE", 7236, kNoMaxValues, 10, 1, 2147483646,
                                 7237, 5, 0, 32767.0L, 7238, 5, 0, 32767.0L};
@@ -49,7 +49,7 @@ const MRWNUMTEXTSPINBUTTONS_DESC kWaitRcdDesc = {7190, "WAITRCD", 7247, kWaitRcd
 const MRWLABELCOMBOBOX_DESC kSystemDesc = {7187, "SYSTEM", 7223, 8, kSystemValues};
 const MRWNUMTEXTSPINBUTTONS_DESC kFrcRatioDesc = {7188, "FRCRATIO", 7244, kNoneValues, 5, 1, 32767, 0};
 const MRWNUMTEXTSPINBUTTONS_DESC kDltPctDesc = {7191, "DLTPCT", 7250, kNoneValues, 3, 1, 100, 0};
-const MRWLABEL3STATECHECKBOX_DESC kShareDesc = {7192, "SHARE", 7249, "*YES", "*NO"};
+const MRWLABEL3STATECHECKBOX_DESC kSrcpfShareDesc = {7192, "SHARE", 7249, "*YES", "*NO"};
 const MRWLABELCOMBOBOX_DESC kCcsidDesc = {7195, "CCSID", 7251, 11, kCcsidValues};
 const MRWLABEL3STATECHECKBOX_DESC kAlwUpdDesc = {7193, "ALWUPD", 7252, "*YES", "*NO"};
 const MRWLABEL3STATECHECKBOX_DESC kAlwDltDesc = {7194, "ALWDLT", 7253, "*YES", "*NO"};
@@ -85,8 +85,8 @@ CrtSrcPfPage::CrtSrcPfPage(unsigned long pageId, IWindow* parent, MrwNotebook* n
       group(7219, 0, 3);
       break;
     case 7166:
-      add<PromptLabelComboBox>(&kMbrDesc);
-      add<PromptLabelComboBox>(&kExpDateDesc);
+      add<PromptLabelComboBox>(&kSrcpfMbrDesc);
+      add<PromptLabelComboBox>(&kSrcpfExpDateDesc);
       add<PromptNumTextSpinButtons>(&kMaxMbrsDesc);
       add<PromptSizeParm>(&kSizeDesc);
       groupNoBox(0, 2);
@@ -112,7 +112,7 @@ CrtSrcPfPage::CrtSrcPfPage(unsigned long pageId, IWindow* parent, MrwNotebook* n
       add<PromptChoiceComboBox>(&kSystemDesc);
       add<PromptNumTextSpinButtons>(&kFrcRatioDesc);
       add<PromptNumTextSpinButtons>(&kDltPctDesc);
-      add<PromptLabel3StateCheckBox>(&kShareDesc);
+      add<PromptLabel3StateCheckBox>(&kSrcpfShareDesc);
       add<PromptLabelComboBox>(&kCcsidDesc);
       add<PromptLabel3StateCheckBox>(&kAlwUpdDesc);
       add<PromptLabel3StateCheckBox>(&kAlwDltDesc);

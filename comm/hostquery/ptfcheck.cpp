@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t kReceiverSize = 517;
+constexpr std::size_t kPtfReceiverSize = 517;
 constexpr std::size_t kSystemLevelAt = 390, kLicensedProgramAt = 424, kPtfAt = 440;
 constexpr std::size_t kOutputMinimum = 470;
 constexpr std::size_t kOutputProgramAt = 319, kOutputFixAt = 332, kOutputLevelAt = 464;
@@ -59,7 +59,7 @@ const Release& releaseOf(const std::string& level) {
   return kOtherRelease;
 }
 
-std::string trimmed(std::string text) {
+std::string spaceTrimmed(std::string text) {
   const auto notBlank = [](unsigned char c) { return !std::isspace(c) && c != '\0'; };
   text.erase(text.begin(), std::find_if(text.begin(), text.end(), notBlank));
   text.erase(std::find_if(text.rbegin(), text.rend(), notBlank).base(), text.end());
@@ -107,13 +107,13 @@ int16_t judge(ActiveServerRecord& record, const Release& release, uint32_t fix, 
 int16_t checkServerPath(ActiveServerRecord& record) {
   if (const int16_t rc = NylConnectXCB(record.name)) return rc;
   SetServer(xcbText(record.xcb, xcb::kPartnerName));
-  std::vector<unsigned char> receiver(kReceiverSize, 0);
+  std::vector<unsigned char> receiver(kPtfReceiverSize, 0);
   unsigned char errorCode[116] = {};
   const auto describe = [&](const char* qualifiedName, const char* type) {
     std::fill(receiver.begin(), receiver.end(), 0);
     std::memset(errorCode, 0, sizeof errorCode);
     daemonlink::setWord(errorCode, 0, sizeof errorCode);
-    return QUSROBJD(receiver.data(), kReceiverSize, "OBJD0300", qualifiedName, type, errorCode);
+    return QUSROBJD(receiver.data(), kPtfReceiverSize, "OBJD0300", qualifiedName, type, errorCode);
   };
   const auto* text = reinterpret_cast<const char*>(receiver.data());
   int rc = describe("ZOLAMERROWQMERROW   ", "*SRVPGM   ");
@@ -132,9 +132,9 @@ int16_t checkServerPath(ActiveServerRecord& record) {
   }
   const Release& release = releaseOf(std::string(text + kSystemLevelAt, 9));
   record.xcb.bytes[xcb::kReleaseIndex] = release.index;
-  const std::string ptf = trimmed(std::string(text + kPtfAt, 10));
+  const std::string ptf = spaceTrimmed(std::string(text + kPtfAt, 10));
   return judge(record, release, numberOf(ptf.size() > 2 ? ptf.substr(2) : ""),
-               trimmed(std::string(text + kLicensedProgramAt, 7)));
+               spaceTrimmed(std::string(text + kLicensedProgramAt, 7)));
 }
 
 // The configured library list of the server (the connection configuration
@@ -171,10 +171,10 @@ void runLibraryCommand(const char* server, const std::string& verb, const std::s
 
 int16_t checkChannelPath(ActiveServerRecord& record, bool again) {
   const char* server = record.name;
-  std::string library = trimmed(daemonlink::configuredCurrentLibrary(server));
+  std::string library = spaceTrimmed(daemonlink::configuredCurrentLibrary(server));
   if (!library.empty() && library != "*USRPRF") runLibraryCommand(server, "CHGCURLIB", library);
   const std::vector<std::string> list = configuredLibraryList(server);
-  for (auto it = list.rbegin(); it != list.rend(); ++it) runLibraryCommand(server, "ADDLIBLE", trimmed(*it));
+  for (auto it = list.rbegin(); it != list.rend(); ++it) runLibraryCommand(server, "ADDLIBLE", spaceTrimmed(*it));
 
   const uint8_t remembered = record.xcb.bytes[xcb::kReleaseIndex];
   // Releases 11 and 12 describe the objects of the second library.
@@ -209,7 +209,7 @@ int16_t checkChannelPath(ActiveServerRecord& record, bool again) {
   // object of its release (once: a host that keeps changing its answer ends here).
   if (release.index != remembered && !again) return checkChannelPath(record, true);
   return judge(record, release, numberOf(std::string(output.data() + kOutputFixAt, 5)),
-               trimmed(std::string(output.data() + kOutputProgramAt, 7)));
+               spaceTrimmed(std::string(output.data() + kOutputProgramAt, 7)));
 }
 
 }  // namespace

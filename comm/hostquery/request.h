@@ -22,6 +22,32 @@ namespace hq {
 
 constexpr std::size_t kIoBufferSize = 4098;
 
+// Bits of a request's option word that several requests read: the part sent
+// to the host, its option byte, the stream form and the cache.
+constexpr uint32_t kOptionsSent = 0xFFFFFF00, kOptionByte = 0x60;
+constexpr uint32_t kStreamForm = 0x02;
+constexpr uint32_t kCacheOption = 0x10, kRefreshCache = 0x80;
+// Answers of the cache file for a damaged record and damaged data.
+constexpr int kCacheBadRecord = 0x1006, kCacheBadData = 0x1007;
+// A member's change stamp: where it starts in a member record, its longest form.
+constexpr std::size_t kStampOffset = 14;
+constexpr unsigned char kStampLengthLimit = 14;
+// The command requests' work buffer and their longest reply text.
+constexpr std::size_t kWorkBufferSize = 12368;
+constexpr std::size_t kReplyTextMax = 12287;
+// Parts of a host message a request asks for.
+constexpr uint32_t kMessageIdentifier = 0x10000000, kMessageFirstLevel = 0x40000000,
+                   kMessageSecondLevel = 0x20000000, kMessageSeverity = 0x80000000;
+// Fields of a member's information, as a request asks for them.
+constexpr uint32_t kInfoDate = 0x80000000, kInfoSize = 0x40000000, kInfoRecordLength = 0x20000000,
+                   kInfoRecordFormat = 0x10000000, kInfoType = 0x08000000,
+                   kInfoSecondText = 0x04000000, kInfoText = 0x02000000, kInfoFlagByte = 0x01000000,
+                   kInfoDescription = 0x00800000, kInfoName = 0x00100000,
+                   kInfoLastText = 0x00020000, kInfoBinary = 0x00000008,
+                   kInfoAnyField = 0xFFFF0000;
+// Message texts of the request layer are numbered from here.
+constexpr unsigned kTextIdBase = 10000;
+
 // What a request owns beside its 505-byte block. The block is the first
 // member, so the handle callers keep (the block's address) finds it.
 struct Request {

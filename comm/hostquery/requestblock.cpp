@@ -219,7 +219,7 @@ constexpr RcText kRcTexts[] = {
 };
 static_assert(sizeof kRcTexts / sizeof kRcTexts[0] == 131);
 constexpr uint16_t kUnknownCodeText = 2008;
-constexpr unsigned kTextIdBase = 10000;
+using hq::kTextIdBase;
 
 }  // namespace
 

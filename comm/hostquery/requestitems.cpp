@@ -146,12 +146,19 @@ bool typeMatchesFilter(std::string_view type, std::string_view filter) {
 
 namespace {
 
-constexpr uint32_t kInfoDate = 0x80000000, kInfoSize = 0x40000000, kInfoRecordLength = 0x20000000,
-                   kInfoRecordFormat = 0x10000000, kInfoType = 0x08000000,
-                   kInfoSecondText = 0x04000000, kInfoText = 0x02000000, kInfoFlagByte = 0x01000000,
-                   kInfoDescription = 0x00800000, kInfoName = 0x00100000,
-                   kInfoLastText = 0x00020000, kInfoBinary = 0x00000008,
-                   kInfoAnyField = 0xFFFF0000;
+using hq::kInfoDate;
+using hq::kInfoSize;
+using hq::kInfoRecordLength;
+using hq::kInfoRecordFormat;
+using hq::kInfoType;
+using hq::kInfoSecondText;
+using hq::kInfoText;
+using hq::kInfoFlagByte;
+using hq::kInfoDescription;
+using hq::kInfoName;
+using hq::kInfoLastText;
+using hq::kInfoBinary;
+using hq::kInfoAnyField;
 constexpr std::size_t kDateTextMax = 18;
 constexpr std::size_t kDescriptionSize = 60;
 constexpr std::size_t kTextMax = 50;

@@ -18,9 +18,11 @@ constexpr uint16_t kSortSequence = 10;
 constexpr uint16_t kSentFields = 38;  // table, library, language, format
 constexpr uint16_t kCacheRecord = 320;
 constexpr std::size_t kTranslatedData = 47;
-constexpr uint32_t kUseCache = 0x10, kRefresh = 0x80;
-constexpr uint8_t kCacheKind = 8;
-constexpr int kCacheBadRecord = 0x1006, kCacheBadData = 0x1007;
+using hq::kCacheOption;
+using hq::kRefreshCache;
+using hq::kCacheBadRecord;
+using hq::kCacheBadData;
+constexpr uint8_t kSortTableCacheKind = 8;
 
 struct Texts {
   const char* allocate;
@@ -134,7 +136,7 @@ int16_t sortSequence(const char* server, uint32_t flags, RSSTPARM* record, bool 
 
   std::string entryFile;
   bool fill = false;
-  if (flags & kUseCache) {
+  if (flags & kCacheOption) {
     // The cache key: the record as the host knows it, with a 4-byte
     // receiver field before the length.
     unsigned char key[52] = {};
@@ -143,11 +145,11 @@ int16_t sortSequence(const char* server, uint32_t flags, RSSTPARM* record, bool 
     std::memcpy(key + 12, record->table, kSentFields);
     char path[323] = {};
     uint16_t code = 0;
-    const int found = QreCacheExist(server, kCacheKind, flags, nullptr, key, sizeof key, path, sizeof path, &code);
+    const int found = QreCacheExist(server, kSortTableCacheKind, flags, nullptr, key, sizeof key, path, sizeof path, &code);
     if (!found && code != 0) return static_cast<int16_t>(code);
     if (found) {
       entryFile = path;
-      fill = ((flags & kRefresh) || code == QRERC_CACHE_NF_CREATED) && server && *server;
+      fill = ((flags & kRefreshCache) || code == QRERC_CACHE_NF_CREATED) && server && *server;
       if (!fill) return readEntry(entryFile, receiver, texts);
     }
   }

@@ -23,7 +23,7 @@ constexpr uint32_t kAliasDaemon = 0x10, kAliasHostsOnly = 0x100, kAliasNoCcsidYe
                    kAliasHostTypes = 0x80000000;
 constexpr uint32_t kInfoSingle = 0x80, kInfoHostsOnly = 0x100;
 constexpr uint32_t kShutdownForce = 1, kShutdownUnsetOnly = 2;
-constexpr std::size_t kNameMax = 8;
+constexpr std::size_t kPaddedNameSize = 8;
 constexpr const char* kLocal = "LOCAL";
 // The host type the store records for a mainframe host reached over APPC.
 constexpr const char* kAppcMainframeType = "BRENNAC";
@@ -50,9 +50,9 @@ std::string normalised(const char* name, bool cutPlx) {
 }
 
 void putPadded(char*& out, const std::string& text) {
-  std::memset(out, ' ', kNameMax);
-  std::memcpy(out, text.data(), std::min(text.size(), kNameMax));
-  out += kNameMax;
+  std::memset(out, ' ', kPaddedNameSize);
+  std::memcpy(out, text.data(), std::min(text.size(), kPaddedNameSize));
+  out += kPaddedNameSize;
 }
 
 void putAliasEntry(char*& out, const std::string& name, const std::string& type, bool withType) {
@@ -172,7 +172,7 @@ extern "C" int16_t QreListServers(uint32_t box) {
   std::vector<char> list(kActiveServerCount * 9 + 16);
   const int16_t count = QreAlias("", 0, list.data());
   for (int16_t i = 0; i < count; ++i) {
-    std::string entry(list.data() + i * 9, kNameMax);
+    std::string entry(list.data() + i * 9, kPaddedNameSize);
     entry.resize(entry.find(' ') == std::string::npos ? entry.size() : entry.find(' '));
     combo->addAsLast(entry.c_str());
   }
@@ -270,7 +270,7 @@ extern "C" int16_t NylServerInfo(void* entries, uint32_t* count, uint32_t flags)
 }
 
 extern "C" int16_t QreShutdown(const char* server, uint32_t flags) {
-  if (server && std::strlen(server) > kNameMax) return QRERC_BUFFER_SMALL;
+  if (server && std::strlen(server) > kPaddedNameSize) return QRERC_BUFFER_SMALL;
   const std::string name = normalised(server, false);
   if (name == kLocal || name == "REMOTE") return QRERC_RESERVED_SERVER;
   if (server) {
@@ -368,6 +368,6 @@ extern "C" int QNYLFIRST(unsigned long flags, char* name) {
   char list[361] = {};
   if (NylAlias(nullptr, uint32_t(flags) | kAliasHostsOnly, list) == 0) return 2;
   if (list[0] == '\0' || list[0] == ' ') return 2;
-  std::memcpy(name, list, kNameMax);
+  std::memcpy(name, list, kPaddedNameSize);
   return 0;
 }

@@ -16,15 +16,15 @@
 
 namespace {
 
-constexpr uint32_t kOptionsSent = 0xFFFFFF00;
-constexpr uint32_t kOptionByte = 0x60;
+using hq::kOptionsSent;
+using hq::kOptionByte;
+using hq::kStampOffset;
+using hq::kStampLengthLimit;
 constexpr uint32_t kBinary = 0x200;
 constexpr uint32_t kWantStamp = 0xC000;
 constexpr std::size_t kRequestSize = 4096;
 constexpr std::size_t kRecordUnitSize = 4095;
-constexpr std::size_t kLineMax = 4096;
-constexpr std::size_t kStampOffset = 14;
-constexpr unsigned char kStampLengthLimit = 14;
+constexpr std::size_t kTransferLineMax = 4096;
 constexpr uint32_t kPacked = 0x100;
 // The attributes a get also stores, and the information request that
 // delivers them in binary form: size, record length, record format.
@@ -82,7 +82,7 @@ int16_t transferMember(const char* server, const char* member, const char* local
   const ServerXcb* connection = hq::connectionOf(&call->cb);
 
   std::vector<unsigned char> buffer(kRequestSize);
-  std::vector<unsigned char> expanded(kLineMax);
+  std::vector<unsigned char> expanded(kTransferLineMax);
   unsigned char* p = buffer.data();
   p += putMemberHead(p, hqwire::kReadMember, options & kOptionsSent,
                      static_cast<uint8_t>(options & kOptionByte), member, 0, connection);
@@ -187,11 +187,11 @@ int16_t putFile(const char* server, const char* localName, char* member, uint32_
     unit += record;
     return hq::sendUpload(*call, unit.data(), int(unit.size()));
   };
-  std::vector<char> line(kLineMax + 1);
+  std::vector<char> line(kTransferLineMax + 1);
   for (;;) {
     std::string record;
     if (binary) {
-      const std::size_t n = std::fread(line.data(), 1, kLineMax, file.get());
+      const std::size_t n = std::fread(line.data(), 1, kTransferLineMax, file.get());
       if (n == 0) break;
       record.assign(line.data(), n);
     } else {

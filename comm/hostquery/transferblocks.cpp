@@ -18,14 +18,9 @@ namespace {
 
 constexpr auto kBusyMarkerPause = std::chrono::milliseconds(5);
 constexpr auto kReplyPause = std::chrono::milliseconds(15);
-constexpr auto kNamedReplyPause = std::chrono::milliseconds(50);
 constexpr auto kMissingSpacePause = std::chrono::milliseconds(60000);
 constexpr int kRetrieveCancelled = 24;
-constexpr std::size_t kErrorCodeSize = 116;
-constexpr std::size_t kReceiverSize = 24;
 constexpr const char* kReplyLibrary = "*CURLIB   ";
-
-void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
 // A fresh error code structure: bytes provided 116 (workstation order).
 struct ErrorCode {
@@ -82,7 +77,7 @@ int16_t sendPutBuffer(QRECB* cb) {
   while (void* busy = NylGetNamedSharedMem(marker.c_str())) {
     NylFreeNamedSharedMem(busy);
     if (replyGivenUp(deadline, "sendPutBuffer")) return QRERC_PROG_ERR;
-    pause(kBusyMarkerPause);
+    std::this_thread::sleep_for(kBusyMarkerPause);
   }
   return 0;
 }
@@ -103,7 +98,7 @@ int16_t downloadBlock(QRECB* cb) {
     bool logAttributeErrors = true;
     if (record->xcb.bytes[xcb::kPending] != 0) {
       if (record->xcb.bytes[xcb::kUpload] != 0) {
-        pause(kReplyPause);
+        std::this_thread::sleep_for(kReplyPause);
         continue;
       }
       logAttributeErrors = false;
@@ -134,7 +129,7 @@ int16_t downloadBlock(QRECB* cb) {
         const auto until = std::chrono::steady_clock::now() + kMissingSpacePause;
         while (std::chrono::steady_clock::now() < until) {
           if (replyGivenUp(deadline, "downloadBlock")) return QRERC_PROG_ERR;
-          pause(kNamedReplyPause);
+          std::this_thread::sleep_for(kNamedReplyPause);
         }
         continue;
       }
@@ -147,7 +142,7 @@ int16_t downloadBlock(QRECB* cb) {
       cb->downloadState = word(receiver, 8);
       if (cb->downloadState == 0) {
         if (replyGivenUp(deadline, "downloadBlock")) return QRERC_PROG_ERR;
-        pause(kReplyPause);
+        std::this_thread::sleep_for(kReplyPause);
         continue;
       }
     }
@@ -177,7 +172,7 @@ int16_t peekRecordLength(uint16_t* length, QRECB* cb) {
       const uint16_t value = space ? getBig16(space) : 0;
       if (value == 0 && cb->transferCount == 0) {
         if (replyGivenUp(deadline, "NylSpaceRead")) return QRERC_PROG_ERR;
-        pause(kNamedReplyPause);
+        std::this_thread::sleep_for(kNamedReplyPause);
         continue;
       }
       if (value == 0) {
@@ -194,7 +189,7 @@ int16_t peekRecordLength(uint16_t* length, QRECB* cb) {
           cb->transferCount + 2 <= kTransferBlockSize ? getBig16(space + cb->transferCount) : 0;
       if (value == 0 && cb->transferCount == 0) {
         if (replyGivenUp(deadline, "NylSpaceRead")) return QRERC_PROG_ERR;
-        pause(kNamedReplyPause);
+        std::this_thread::sleep_for(kNamedReplyPause);
         continue;
       }
       if (value != 0) {
@@ -206,7 +201,7 @@ int16_t peekRecordLength(uint16_t* length, QRECB* cb) {
     }
     if (!spaceBuffer(cb)) {
       if (const int16_t rc = downloadBlock(cb)) return rc;
-      pause(kReplyPause);
+      std::this_thread::sleep_for(kReplyPause);
       continue;
     }
     const std::size_t offset = cb->transferCount - std::size_t(cb->transferRecords) * kTransferBlockSize;
@@ -230,7 +225,7 @@ int16_t peekRecordLength(uint16_t* length, QRECB* cb) {
     }
     if (value == 0) {
       if (replyGivenUp(deadline, "NylSpaceRead")) return QRERC_PROG_ERR;
-      pause(kReplyPause);
+      std::this_thread::sleep_for(kReplyPause);
       if (const int16_t rc = downloadBlock(cb)) return rc;
       continue;
     }

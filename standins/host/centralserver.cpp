@@ -5,10 +5,10 @@
 namespace hostsim {
 namespace {
 
-constexpr std::uint16_t kServerId = 0xE000;
-constexpr int kSignonCcsid = 1047;
+constexpr std::uint16_t kCentralServerId = 0xE000;
+constexpr int kCentralCcsid = 1047;
 
-std::string reply(std::uint16_t replyId, const std::string& body) { return hostReply(kServerId, replyId, body); }
+std::string centralReply(std::uint16_t replyId, const std::string& body) { return hostReply(kCentralServerId, replyId, body); }
 
 // Byte b of the first CCSID as the second CCSID writes it; a byte with no
 // equal stays as it is.
@@ -39,23 +39,23 @@ void CentralServer::converse(int fd) {
   Signon signon;
   for (;;) {
     std::string request;
-    if (!readHostRequest(fd, kServerId, request)) return;
+    if (!readHostRequest(fd, kCentralServerId, request)) return;
     const std::size_t length = request.size();
     try {
-      const SignonStep step = answerSignon(fd, kServerId, kSignonCcsid, request, signon, signons_);
+      const SignonStep step = answerSignon(fd, kCentralServerId, kCentralCcsid, request, signon, signons_);
       if (step == SignonStep::End) return;
       if (step == SignonStep::Answered) continue;
       const bool signedOn = signon.signedOn;
       switch (number(request, 18, 2)) {
         case 0x1301:  // attributes
           if (!signedOn) return;
-          writeAll(fd, reply(0x2301, bigEndian(0, 4) + bigEndian(0, 4) + bigEndian(1, 4)));
+          writeAll(fd, centralReply(0x2301, bigEndian(0, 4) + bigEndian(0, 4) + bigEndian(1, 4)));
           break;
         case 0x1201: {  // a conversion table: the identity table sent, converted
           if (!signedOn || length != 296 || number(request, 38, 2) != 0x0004) return;
           ++tables_;
           const std::string table = conversionTable(number(request, 22, 4), number(request, 26, 4));
-          writeAll(fd, reply(0x2201, bigEndian(0, 4) + bigEndian(0, 4) + bigEndian(262, 4) + bigEndian(0x0004, 2) + table));
+          writeAll(fd, centralReply(0x2201, bigEndian(0, 4) + bigEndian(0, 4) + bigEndian(262, 4) + bigEndian(0x0004, 2) + table));
           break;
         }
         case 0x1400:  // end

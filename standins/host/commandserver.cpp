@@ -14,13 +14,13 @@
 namespace hostsim {
 namespace {
 
-constexpr std::uint16_t kServerId = 0xE008;
-constexpr int kSignonCcsid = 500;
+constexpr std::uint16_t kCommandServerId = 0xE008;
+constexpr int kCommandCcsid = 500;
 // Where the job information reply carries the job's CCSID.
 constexpr std::size_t kJobCcsidOffset = 336;
 
 // A reply: the header, then `body` (which begins with the return code).
-std::string reply(std::uint16_t replyId, const std::string& body) { return hostReply(kServerId, replyId, body); }
+std::string commandReply(std::uint16_t replyId, const std::string& body) { return hostReply(kCommandServerId, replyId, body); }
 
 // A host message of a command reply: length, code point, ID, type,
 // severity, then (at +37) the lengths of substitution data and text.
@@ -183,10 +183,10 @@ void CommandServer::converse(int fd) {
   Signon signon;
   for (;;) {
     std::string request;
-    if (!readHostRequest(fd, kServerId, request)) return;
+    if (!readHostRequest(fd, kCommandServerId, request)) return;
     const std::size_t length = request.size();
     try {
-      const SignonStep step = answerSignon(fd, kServerId, kSignonCcsid, request, signon, signons_,
+      const SignonStep step = answerSignon(fd, kCommandServerId, kCommandCcsid, request, signon, signons_,
                                            [this](const std::string& u) { return isExpired(u); });
       if (step == SignonStep::End) return;
       if (step == SignonStep::Answered) continue;
@@ -195,17 +195,17 @@ void CommandServer::converse(int fd) {
       switch (number(request, 18, 2)) {
         case 0x1001:  // attributes: return code, CCSID, language, version, level
           if (!signedOn) return;
-          writeAll(fd, reply(0x8001, bigEndian(0, 2) + bigEndian(jobCcsid_, 4) + "\xF2\xF9\xF2\xF4" +
+          writeAll(fd, commandReply(0x8001, bigEndian(0, 2) + bigEndian(jobCcsid_, 4) + "\xF2\xF9\xF2\xF4" +
                                          bigEndian(hostVersion_, 4) + bigEndian(0, 2)));
           break;
         case 0x1002:  // run a command: the text after a byte and its parameter's header
           if (!signedOn || length < 27 || number(request, 21, 4) != length - 21 || number(request, 25, 2) != 0x1101)
             return;
-          writeAll(fd, reply(0x8002, runCommand(codepage::fromHost(request.substr(27), jobCcsid_), user)));
+          writeAll(fd, commandReply(0x8002, runCommand(codepage::fromHost(request.substr(27), jobCcsid_), user)));
           break;
         case 0x1003:  // call a program
           if (!signedOn || length < 43) return;
-          writeAll(fd, reply(0x8003, callProgram(request, user)));
+          writeAll(fd, commandReply(0x8003, callProgram(request, user)));
           break;
         default:
           return;

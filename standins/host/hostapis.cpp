@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kLevelAt = 390, kProgramAt = 424, kPtfAt = 440;
 constexpr std::size_t kObjectDescriptionSize = kPtfAt + 10;
-constexpr std::size_t kExceptionId = 8;
 constexpr std::size_t kCurrentLibraryAt = 138;
 
 std::filesystem::path descriptionPath(const std::filesystem::path& root, const std::string& library,
@@ -25,12 +24,6 @@ std::filesystem::path descriptionPath(const std::filesystem::path& root, const s
   std::string kind = upper(type);
   if (!kind.empty() && kind[0] == '*') kind.erase(0, 1);
   return root / upper(library) / (upper(object) + "." + kind + ".OBJD");
-}
-
-void raise(std::string& errorCode, const std::string& id, int ccsid) {
-  if (errorCode.size() < kExceptionId + 7 || number(errorCode, 0, 4) < kExceptionId + 7) return;
-  errorCode.replace(4, 4, bigEndian(kExceptionId + 7, 4));
-  errorCode.replace(kExceptionId, 7, codepage::toHost(id, ccsid));
 }
 
 // QUSROBJD: receiver, its length, format, qualified name, type, error code.

@@ -34,6 +34,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using hostsim::upper;
 
 constexpr int kUsageError = 64;
 constexpr auto kRegisterLimit = 15s;  // the transport server registers the server within this
@@ -72,11 +73,6 @@ std::string splitMember(const std::string& spec, std::string& library, std::stri
   for (const std::string* name : {&library, &file, &member})
     if (!hostsim::isHostName(*name)) return "'" + *name + "' in '" + spec + "' is not a host name";
   return {};
-}
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 int put(const std::filesystem::path& root, const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 // The stand-in host's change-management product: its parts store, its list
 // and its commands.
 #include "standins/host/hostplx.h"
+#include "standins/host/hostprograms.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,21 +15,9 @@ namespace fs = std::filesystem;
 namespace hostsim {
 namespace {
 
-constexpr std::uint16_t kCommandFailed = 576;
 constexpr const char* kProductionGroup = "PROD";
 
 fs::path storeFile(const fs::path& root) { return root / ".plx" / "PARTS"; }
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // KEYWORD(value) of a command or specification (upper-cased), "" when absent.
 std::string keyword(const std::string& text, const std::string& name) {

@@ -38,7 +38,7 @@ constexpr std::uint16_t kOk = 0, kLibraryNotFound = 287, kObjectLocked = 294,
                         kChanged = 286, kBadData = 319, kFileNotFound = 384, kBadOpcode = 135,
                         kNotSupported = 7, kObjectNotFound = 291, kRecordNotFound = 473, kFieldNotFound = 454,
                         kCcsidNotFound = 474, kMessageNotFound = 318, kRsstFailed = 481,
-                        kCommandFailed = 576, kEditNotFound = 497;
+                        kEditNotFound = 497;
 // Information bits of lists and file information.
 constexpr std::uint32_t kInfoDate = 0x80000000, kInfoSize = 0x40000000,
                         kInfoRecordLength = 0x20000000, kInfoRecordFormat = 0x10000000,
@@ -60,11 +60,6 @@ constexpr std::uint32_t kFieldDataBits = 0x00400000;
 constexpr std::uint32_t kPromptOnly = 0x200, kRunToEnd = 0x8000;
 constexpr std::uint32_t kMessageId = 0x10000000, kSeverity = 0x80000000, kMessageText = 0x40000000,
                         kSecondLevel = 0x20000000;
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The libraries a look-up searches: every library in name order for *LIBL
 // (or none given), else the one named when it exists.
@@ -93,12 +88,6 @@ std::vector<std::string> sourceFilesOf(const HostLibrary& library, const std::st
   return sources;
 }
 
-std::string trim(std::string text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::uint16_t u16(std::string_view bytes, std::size_t at) {
   if (at + 2 > bytes.size()) throw std::out_of_range("short request");
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) << 8 |
@@ -122,9 +111,14 @@ bool wildcard(const std::string& pattern, const std::string& text) {
 
 bool validName(const std::string& name) { return isHostName(name); }
 
+}  // namespace
+
+// A session's state holds these, so they are not file-local.
 struct MemberName {
   std::string library, file, member;
 };
+
+namespace {
 
 // "LIB/FILE(MEMBER)", "FILE(MEMBER)" (library list) or "LIB/FILE".
 std::optional<MemberName> parseMemberName(const std::string& text) {
@@ -242,6 +236,17 @@ std::string endMarker(std::uint16_t code) {
 }
 
 }  // namespace
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string trim(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 // ---------------------------------------------------------------------------
 

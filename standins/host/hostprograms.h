@@ -23,6 +23,13 @@
 
 namespace hostsim {
 
+// Text upper-cased; text without its leading and trailing blanks.
+std::string upper(std::string text);
+std::string trim(const std::string& text);
+
+// The reply code of a host command that failed.
+constexpr std::uint16_t kCommandFailed = 576;
+
 // Bit of a request's options word (member reads, gets and puts): the
 // records carry their 12-character prefix, the sequence number and the date.
 constexpr std::uint32_t kWithSequenceAndDate = 0x00000400;

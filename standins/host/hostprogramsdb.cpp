@@ -1,6 +1,7 @@
 // Field descriptions from DDS sources, message files and the CCSID table of
 // the stand-in host.
 #include "standins/host/hostprogramsdb.h"
+#include "standins/host/hostprograms.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,17 +14,6 @@ namespace {
 std::string columns(const std::string& line, std::size_t first, std::size_t last) {
   if (line.size() < first) return {};
   return line.substr(first - 1, std::min(line.size(), last) - (first - 1));
-}
-
-std::string trim(const std::string& text) {
-  const auto a = text.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return text.substr(a, text.find_last_not_of(' ') - a + 1);
-}
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 int number(const std::string& text, int fallback) {

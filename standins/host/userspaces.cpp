@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kReceiverSize = 24;
 constexpr std::size_t kErrorCodeSize = 116;
-constexpr std::size_t kExceptionId = 8;
 constexpr std::uint32_t kSizeAttribute = 1;
 
 std::filesystem::path spacePath(const std::string& user, const std::string& name) {
@@ -29,14 +28,6 @@ std::filesystem::path spacePath(const std::string& user, const std::string& name
 // The space name of a qualified name (name, then library; host text).
 std::string spaceOf(const std::string& qualified, int ccsid) {
   return fromHostField(qualified.substr(0, 10), ccsid);
-}
-
-// An exception in the caller's error code structure, when it has room.
-void raise(std::string& errorCode, const std::string& id, int ccsid) {
-  if (errorCode.size() < kExceptionId + 7) return;
-  if (number(errorCode, 0, 4) < kExceptionId + 7) return;
-  errorCode.replace(4, 4, bigEndian(kExceptionId + 7, 4));
-  errorCode.replace(kExceptionId, 7, codepage::toHost(id, ccsid));
 }
 
 }  // namespace

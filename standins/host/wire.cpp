@@ -38,9 +38,11 @@ std::string bigEndian(std::uint32_t value, int width) {
   return out;
 }
 
-std::string upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
+void raise(std::string& errorCode, const std::string& id, int ccsid) {
+  constexpr std::size_t kExceptionId = 8;  // where the exception ID starts
+  if (errorCode.size() < kExceptionId + 7 || number(errorCode, 0, 4) < kExceptionId + 7) return;
+  errorCode.replace(4, 4, bigEndian(kExceptionId + 7, 4));
+  errorCode.replace(kExceptionId, 7, codepage::toHost(id, ccsid));
 }
 
 std::string hostField(const std::string& text, int ccsid) {

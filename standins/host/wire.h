@@ -4,6 +4,7 @@
 #pragma once
 
 #include "comm/recordlink/link/passwordsubstitute.h"
+#include "standins/host/hostprograms.h"
 
 #include <chrono>
 #include <cstdint>
@@ -16,7 +17,9 @@ using Block = PasswordSubstitute::Block;
 
 std::uint32_t number(const std::string& bytes, std::size_t at, std::size_t width);
 std::string bigEndian(std::uint32_t value, int width);
-std::string upper(std::string text);
+// Puts the exception `id` into a host API's error code structure, when the
+// caller gave it room.
+void raise(std::string& errorCode, const std::string& id, int ccsid);
 // A workstation text as the 10-byte host field (upper-cased, blank-padded).
 std::string hostField(const std::string& text, int ccsid);
 // A host field back as workstation text without its trailing blanks.
