@@ -53,7 +53,7 @@ set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # and no file-local function of it shares its name with another of the
 # library's functions of other parameter types.
 set(toolset_unity_clashes
-    rpgcheck rpglinecheck rpgparsercore)
+    rpgcheck rpglinecheck)
 set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "More targets to compile file by file")
 
 function(toolset_unity name)

@@ -19,7 +19,7 @@ namespace rpgparser {
 namespace {
 
 constexpr int kMessageKind = 2;
-constexpr unsigned short kLastColumn = 2500;
+constexpr unsigned short kMessageLastColumn = 2500;
 constexpr std::size_t kMessageTextLimit = 130;
 constexpr std::uint32_t kOrdinalOpen = 1;
 constexpr std::uint32_t kOrdinalCheck = 2;
@@ -191,7 +191,7 @@ int SyntaxCheckLine(QuilletCONTEXT* context, tele* element, FileStruct* file) {
   if (!element) return 0;
   CheckRecord record{};
   CheckStatement(context, element, &record, file, 0);
-  EditRemoveMessage(context, kMessageKind, record.main_line, 1, record.last_statement_line, kLastColumn);
+  EditRemoveMessage(context, kMessageKind, record.main_line, 1, record.last_statement_line, kMessageLastColumn);
   const int failure = AddCheckerMessages(context, &record);
   const long lastNumber = numberOf(context, record.last_line_read);
   for (tele* e = record.first_line; e && numberOf(context, e) <= lastNumber; e = GOTONextLine(context, e))
@@ -201,7 +201,7 @@ int SyntaxCheckLine(QuilletCONTEXT* context, tele* element, FileStruct* file) {
 }
 
 int SyntaxCheckPart(QuilletCONTEXT* context, tele* first, tele* last, FileStruct* file) {
-  EditRemoveMessage(context, kMessageKind, first, 1, last, kLastColumn);
+  EditRemoveMessage(context, kMessageKind, first, 1, last, kMessageLastColumn);
   if (!first) return 0;
   int failure = 0;
   tele* rangeStart = first;
@@ -231,7 +231,7 @@ int SyntaxCheckFile(QuilletCONTEXT* context, FileStruct* file) {
   tele* first = GOTOTopLine(context);
   tele* last = GOTOBottomLine(context);
   if (!first) return 0;
-  EditRemoveMessage(context, kMessageKind, first, 1, last, kLastColumn);
+  EditRemoveMessage(context, kMessageKind, first, 1, last, kMessageLastColumn);
   int failure = 0;
   unsigned char continuation = 0;
   for (tele* e = first; e && !stopAsked(context) && IsBeforeCompileTimeData(context, e, file);) {

@@ -252,11 +252,15 @@ bool IsBeforeCompileTimeData(QuilletCONTEXT* context, tele* element, FileStruct*
   return EditQueryLineNumber(context, file->dataStartLine) > EditQueryLineNumber(context, element);
 }
 
+LineLayout LayoutOfLine(QuilletCONTEXT* context, tele* element, FileStruct* file) {
+  const std::string text = lineText(context, element);
+  return IsBeforeCompileTimeData(context, element, file) ? ClassifyLineText(context, element, text.c_str())
+                                                         : CompileTimeData;
+}
+
 LineLayout ClassifyLine(QuilletCONTEXT* context, tele* element, FileStruct* file) {
   const std::string text = lineText(context, element);
-  const LineLayout layout = IsBeforeCompileTimeData(context, element, file)
-                                ? ClassifyLineText(context, element, text.c_str())
-                                : CompileTimeData;
+  const LineLayout layout = LayoutOfLine(context, element, file);
   unsigned long classes = 0;
   EditQueryClass(context, element, &classes);
   const std::uint32_t merged =

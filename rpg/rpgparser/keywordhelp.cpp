@@ -11,7 +11,6 @@ namespace rpgparser {
 namespace {
 
 constexpr unsigned kGeneralPanel = 12698;
-constexpr std::uint32_t label(std::uint32_t n) { return kLabelReference | n; }
 
 }  // namespace
 
@@ -27,10 +26,10 @@ void showKeywordHelp(QuilletCONTEXT* context, const char* word, std::uint16_t la
   const long found = LookUpToken(key);
   std::uint32_t token = found < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(found);
   if (layout == CalcSpec) {
-    if (found < 0) token = label(215);
-    else if (token == label(217)) token = label(214);
-  } else if (found < 0 || token == label(217)) {
-    token = label(251);
+    if (found < 0) token = labelToken(215);
+    else if (token == labelToken(217)) token = labelToken(214);
+  } else if (found < 0 || token == labelToken(217)) {
+    token = labelToken(251);
   }
   if (token == 0) return;
   if (const unsigned panel = HelpPanelOfToken(token)) showHelpPanel(context, panel);

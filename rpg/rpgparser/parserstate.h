@@ -152,10 +152,15 @@ std::string lineText(QuilletCONTEXT* context, tele* element);
 // An editor parameter's value (the reply lives in chBuffer).
 std::string queryParameter(QuilletCONTEXT* context, tele* element, const char* name);
 void showMessage(QuilletCONTEXT* context, tele* element, const char* text);
+// Sets an editor parameter: "NAME value".
+int setParameter(QuilletCONTEXT* context, tele* element, const std::string& what);
 
 // Line classification.
 LineLayout ClassifyLineText(QuilletCONTEXT* context, tele* element, const char* text);
 LineLayout ClassifyLine(QuilletCONTEXT* context, tele* element, FileStruct* file);
+// The layout of a line as its text gives it (compile-time data past the
+// marker), without touching its classes.
+LineLayout LayoutOfLine(QuilletCONTEXT* context, tele* element, FileStruct* file);
 bool IsBeforeCompileTimeData(QuilletCONTEXT* context, tele* element, FileStruct* file);
 void MarkCompileTimeDataStart(QuilletCONTEXT* context, tele* element, FileStruct* file);
 void OnCompileTimeDataLabel(QuilletCONTEXT* context, int reason, unsigned long id);
@@ -232,6 +237,8 @@ int LoadTokenTable(QuilletCONTEXT* context, FileStruct* file);
 // A token reference: 0 none; bit 31 set: the low 16 bits are a label number,
 // else a hash-table index.
 constexpr std::uint32_t kLabelReference = 0x80000000u;
+// The token that refers to label `n`.
+constexpr std::uint32_t labelToken(std::uint32_t n) { return kLabelReference | n; }
 std::uint32_t TokenAtCursor(QuilletCONTEXT* context, tele* element, FileStruct* file);
 unsigned HelpPanelOfToken(std::uint32_t token);  // 0: no help
 // Shows a panel of the plug-in's help file.

@@ -46,22 +46,12 @@ const char* const kFormatLines[kLayoutCount] = {
 // The item of each layout in the format-line selection window.
 const std::uint16_t kFormatLineItems[kLayoutCount] = {15953, 15953, 15952, 15931, 15932, 15933, 15934, 15935, 15936, 15937, 15938, 15939, 15940, 15942, 15941, 15943, 15944, 15945, 15946, 15954, 15955, 15956, 15947, 15948, 15949, 15950, 15951, 15953, 15953, 15953};
 
-LineLayout layoutFor(QuilletCONTEXT* context, tele* element, FileStruct* file) {
-  const std::string text = lineText(context, element);
-  return IsBeforeCompileTimeData(context, element, file) ? ClassifyLineText(context, element, text.c_str())
-                                                         : CompileTimeData;
-}
-
-int set(QuilletCONTEXT* context, tele* element, const std::string& what) {
-  return EditInvokeCommand(context, element, "SET", what.c_str());
-}
-
 int command(QuilletCONTEXT* context, tele* element, const char* word, const std::string& parameter) {
   return EditInvokeCommand(context, element, word, parameter.c_str());
 }
 
 void setRuler(QuilletCONTEXT* context, LineLayout layout) {
-  set(context, nullptr, std::string("RULERTEXT ") + FormatLineOf(layout));
+  setParameter(context, nullptr, std::string("RULERTEXT ") + FormatLineOf(layout));
 }
 
 bool contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
@@ -80,7 +70,7 @@ std::uint16_t FormatLineItemOfLine(QuilletCONTEXT* context, tele* element) {
 }
 
 int SetRulerFromLine(QuilletCONTEXT* context, tele* element, FileStruct* file) {
-  const LineLayout layout = layoutFor(context, element, file);
+  const LineLayout layout = LayoutOfLine(context, element, file);
   setRuler(context, layout);
   std::string fields = queryParameter(context, nullptr, "Global.Fields");
   for (char& c : fields) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -89,9 +79,9 @@ int SetRulerFromLine(QuilletCONTEXT* context, tele* element, FileStruct* file) {
     const std::vector<std::uint16_t>& stops = TabStopsOf(layout);
     std::string text = "FIELDS ";
     for (std::size_t i = 0; i + 1 < stops.size(); ++i) text += std::to_string(stops[i]) + " ";
-    set(context, element, text);
+    setParameter(context, element, text);
   } else {
-    set(context, element, "FIELDS 1 ");
+    setParameter(context, element, "FIELDS 1 ");
   }
   return 1;
 }
@@ -119,10 +109,10 @@ int InsertFormatLine(QuilletCONTEXT* context, tele* element, FileStruct* file, L
   for (int i = 0; i < 4; ++i) values[i] = queryParameter(context, nullptr, kept[i]);
   const bool switched = values[0] != "OFF" || values[1] != "OFF";
   if (switched)
-    for (const char* name : kept) set(context, nullptr, std::string(name) + " OFF");
+    for (const char* name : kept) setParameter(context, nullptr, std::string(name) + " OFF");
   queryParameter(context, nullptr, "LIMITERROR");
   const std::string limit = chBuffer;  // the whole answer, name included
-  set(context, nullptr, "LIMITERROR IGNORE");
+  setParameter(context, nullptr, "LIMITERROR IGNORE");
   const std::string text = FormatLineOf(layout);
   if (above) {
     if (tele* previous = EditPreviousLine(context, element)) {
@@ -137,7 +127,7 @@ int InsertFormatLine(QuilletCONTEXT* context, tele* element, FileStruct* file, L
       if (wasFormatLine) {
         // Deleting a show line would take the text line it stands under:
         // the replaced format line becomes a line of its own first.
-        set(context, previous, "SHOW OFF");
+        setParameter(context, previous, "SHOW OFF");
         command(context, previous, "DELETE", "");
       }
     } else {
@@ -150,8 +140,8 @@ int InsertFormatLine(QuilletCONTEXT* context, tele* element, FileStruct* file, L
   } else {
     command(context, element, "INSERT", text);
   }
-  set(context, nullptr, "PREFIXENTRY " + prefix);
-  set(context, nullptr, "SHOW ON");
+  setParameter(context, nullptr, "PREFIXENTRY " + prefix);
+  setParameter(context, nullptr, "SHOW ON");
   queryParameter(context, nullptr, "CLASSES");
   std::string classes = chBuffer;
   if (!contains(classes, "MESSAGE")) {
@@ -159,21 +149,21 @@ int InsertFormatLine(QuilletCONTEXT* context, tele* element, FileStruct* file, L
     classes += " MESSAGE";
   }
   if (!contains(classes, "FORMATLINE")) classes += " FORMATLINE";
-  set(context, nullptr, classes);
+  setParameter(context, nullptr, classes);
   queryParameter(context, nullptr, "HIGHLIGHT");
   std::string highlight = chBuffer;
-  if (!contains(highlight, "MESSAGE")) set(context, nullptr, highlight + " MESSAGE");
-  set(context, nullptr, "CLASS SPACE MESSAGE FORMATLINE");
+  if (!contains(highlight, "MESSAGE")) setParameter(context, nullptr, highlight + " MESSAGE");
+  setParameter(context, nullptr, "CLASS SPACE MESSAGE FORMATLINE");
   if (above) command(context, nullptr, "NEXT", "");
   if (switched)
-    for (int i = 0; i < 4; ++i) set(context, nullptr, std::string(kept[i]) + " " + values[i]);
+    for (int i = 0; i < 4; ++i) setParameter(context, nullptr, std::string(kept[i]) + " " + values[i]);
   const std::string lines = count ? count : "0";
   if (lines != "0") {
     bool addMore = true;
     if (lines == "1") {
       if (command(context, nullptr, "NEXT", "") != 0) {
         command(context, nullptr, "INSERT", "  ");
-        set(context, nullptr, "CURSORCOL 6");
+        setParameter(context, nullptr, "CURSORCOL 6");
         addMore = false;
       } else {
         command(context, nullptr, "PREV", "");
@@ -184,10 +174,10 @@ int InsertFormatLine(QuilletCONTEXT* context, tele* element, FileStruct* file, L
       command(context, nullptr, "DELETE", " ");
       command(context, nullptr, "PREV", " ");
       command(context, nullptr, "INSERT", "  ");
-      set(context, nullptr, "CURSORCOL 6");
+      setParameter(context, nullptr, "CURSORCOL 6");
     }
   }
-  set(context, nullptr, limit);
+  setParameter(context, nullptr, limit);
   return 1;
 }
 

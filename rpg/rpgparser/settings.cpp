@@ -61,6 +61,10 @@ std::string lineText(QuilletCONTEXT* context, tele* element) {
   return std::string(text, length);
 }
 
+int setParameter(QuilletCONTEXT* context, tele* element, const std::string& what) {
+  return EditInvokeCommand(context, element, "SET", what.c_str());
+}
+
 void showMessage(QuilletCONTEXT* context, tele* element, const char* text) {
   EditInvokeCommand(context, element, "MSG", text);
 }

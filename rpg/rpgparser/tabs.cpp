@@ -12,7 +12,7 @@ namespace rpgparser {
 
 namespace {
 
-constexpr unsigned short kLastColumn = 100;
+constexpr unsigned short kLastTabColumn = 100;
 
 // Tab stops of each layout, as 1-based editor columns.
 const std::vector<std::uint16_t> kTabStops[kLayoutCount] = {
@@ -48,16 +48,6 @@ const std::vector<std::uint16_t> kTabStops[kLayoutCount] = {
     {6, 7, 8, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100},
 };
 
-LineLayout layoutFor(QuilletCONTEXT* context, tele* element, FileStruct* file) {
-  const std::string text = lineText(context, element);
-  return IsBeforeCompileTimeData(context, element, file) ? ClassifyLineText(context, element, text.c_str())
-                                                         : CompileTimeData;
-}
-
-void set(QuilletCONTEXT* context, tele* element, const std::string& what) {
-  EditInvokeCommand(context, element, "SET", what.c_str());
-}
-
 int prefixEntryColumn(QuilletCONTEXT* context, tele* element) {
   const std::string format = queryParameter(context, element, "PREFIXFORMAT");
   return EditInvokeCommand(context, element, "SET", format.rfind("999999", 0) == 0 ? "CURSORCOL -5" : "CURSORCOL -4");
@@ -90,8 +80,8 @@ int TabForward(QuilletCONTEXT* context, tele* element, FileStruct* file) {
   EditQueryCursor(context, &line, &column);
   if (!line) line = element;
   const std::uint16_t c = static_cast<std::uint16_t>(column - 1);
-  if (c < kLastColumn - 1) {
-    const LineLayout layout = layoutFor(context, line, file);
+  if (c < kLastTabColumn - 1) {
+    const LineLayout layout = LayoutOfLine(context, line, file);
     std::uint16_t target = c + 1;
     if (layout != CompileTimeData && c < 5) {
       target = 6;
@@ -109,12 +99,12 @@ int TabForward(QuilletCONTEXT* context, tele* element, FileStruct* file) {
   if (!next || EditInvokeCommand(context, line, "NEXT", "VISIBLE") != 0) return 0;
   if (prefixShown(context, next)) {
     queryParameter(context, next, "PREFIXFORMAT");
-    set(context, next, "CURSORPOS 1");
+    setParameter(context, next, "CURSORPOS 1");
     EditSetCursor(context, next, 1);
     prefixEntryColumn(context, next);
   } else {
     EditSetCursor(context, next, 1);
-    set(context, next, "CURSORCOL 1");
+    setParameter(context, next, "CURSORCOL 1");
   }
   lineDrop(context, next);
   return 0;
@@ -131,14 +121,14 @@ int TabBackward(QuilletCONTEXT* context, tele* element, FileStruct* file) {
   EditQueryCursor(context, &line, &column);
   if (!line) line = element;
   if (col > 0 || pos > 0) {
-    const LineLayout layout = layoutFor(context, line, file);
+    const LineLayout layout = LayoutOfLine(context, line, file);
     const long position = pos + 1;
     long target = 0;
     for (std::uint16_t stop : TabStopsOf(layout))
       if (stop < position) target = stop;
     if (target == 0) target = position > 6 ? 6 : 1;
     EditSetCursor(context, line, static_cast<unsigned short>(target));
-    set(context, line, "CURSORPOS " + std::to_string(target));
+    setParameter(context, line, "CURSORPOS " + std::to_string(target));
     return 0;
   }
   if (prefixShown(context, line) && col > -5) {
@@ -147,18 +137,18 @@ int TabBackward(QuilletCONTEXT* context, tele* element, FileStruct* file) {
   }
   tele* previous = GOTOPreviousLine(context, line);
   if (!previous) return 0;
-  EditSetCursor(context, previous, kLastColumn);
+  EditSetCursor(context, previous, kLastTabColumn);
   EditInvokeCommand(context, previous, "PRIMITIVE", "ENDLINE");
-  set(context, previous, "CURSORPOS 100");
+  setParameter(context, previous, "CURSORPOS 100");
   const std::string include = queryParameter(context, previous, "INCLUDE");
   if (include.size() + std::strlen("INCLUDE ") < 20) {
     const long row = std::strtol(rowText.c_str(), nullptr, 10);
     if (row == 1) {
       prefixEntryColumn(context, line);
-      set(context, line, "CURSORPOS 1");
+      setParameter(context, line, "CURSORPOS 1");
       return 0;
     }
-    set(context, previous, "CURSORROW " + std::to_string(row - 1));
+    setParameter(context, previous, "CURSORROW " + std::to_string(row - 1));
   }
   lineDrop(context, previous);
   return 0;

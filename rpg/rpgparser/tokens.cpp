@@ -156,7 +156,6 @@ const std::uint16_t kDefinitionHelp[10][2] = {{0xE3, 0xE9}, {0xE4, 0xEA}, {0xE5,
                                               {0xE7, 0xED}, {0xE8, 0xEE}, {0x32, 0x70}, {0xF5, 0xF6},
                                               {0xF7, 0xF8}, {0xF9, 0xFA}};
 
-constexpr std::uint32_t label(std::uint16_t n) { return kLabelReference | n; }
 
 std::vector<HelpRange> rangesOf(LineLayout layout) {
   std::vector<HelpRange> out;
@@ -177,16 +176,16 @@ std::vector<HelpRange> rangesOf(LineLayout layout) {
 // The label of the last range whose first column is not right of the
 // cursor (a 0-based column); the default when none.
 std::uint32_t rangeLabel(LineLayout layout, int column) {
-  std::uint32_t found = label(kHelpColumns[layout].defaultLabel);
+  std::uint32_t found = labelToken(kHelpColumns[layout].defaultLabel);
   for (const HelpRange& r : rangesOf(layout))
-    if (r.first <= column + 1) found = label(r.label);
+    if (r.first <= column + 1) found = labelToken(r.label);
   return found;
 }
 
 std::string field(const std::string& w, int from, int to) { return w.substr(from - 1, to - from + 1); }
 
 std::uint32_t definitionRow(int row, bool definitionLine, int column) {
-  return label(kDefinitionHelp[row][definitionLine && column < 43 ? 0 : 1]);
+  return labelToken(kDefinitionHelp[row][definitionLine && column < 43 ? 0 : 1]);
 }
 
 int definitionTypeRow(const std::string& w) {
@@ -231,9 +230,9 @@ std::uint32_t definitionRule(QuilletCONTEXT* context, tele* line, const std::str
 }
 
 std::uint32_t fileRule(const std::string& w, bool fileLine) {
-  if (w[21] == 'E') return label(fileLine ? 0xF2 : 0xF4);
-  if (w[21] == 'F') return label(fileLine ? 0xF1 : 0xF3);
-  return label(fileLine ? 0x30 : 0x6B);
+  if (w[21] == 'E') return labelToken(fileLine ? 0xF2 : 0xF4);
+  if (w[21] == 'F') return labelToken(fileLine ? 0xF1 : 0xF3);
+  return labelToken(fileLine ? 0x30 : 0x6B);
 }
 
 // The head line above a keyword line, passing over keyword and comment lines.
@@ -326,22 +325,22 @@ std::uint32_t TokenAtCursor(QuilletCONTEXT* context, tele* element, FileStruct* 
   const LineLayout layout = IsBeforeCompileTimeData(context, element, file)
                                 ? ClassifyLineText(context, element, text.c_str())
                                 : CompileTimeData;
-  if ((column < 5 && layout != CompileTimeData) || layout == UnknownLine) return label(0x43);
+  if ((column < 5 && layout != CompileTimeData) || layout == UnknownLine) return labelToken(0x43);
   std::string w = workArea(text.c_str(), text.size());
   w.resize(80);
-  if (column == 5 || w.find_first_not_of(' ', 6) == std::string::npos) return label(kHelpColumns[layout].defaultLabel);
+  if (column == 5 || w.find_first_not_of(' ', 6) == std::string::npos) return labelToken(kHelpColumns[layout].defaultLabel);
   const std::uint32_t range = rangeLabel(layout, column);
-  if (range == label(0xDA) || range == label(0xE1)) return range;
+  if (range == labelToken(0xDA) || range == labelToken(0xE1)) return range;
   switch (layout) {
-    case ControlSpec: return column < 80 ? label(0x65) : range;
+    case ControlSpec: return column < 80 ? labelToken(0x65) : range;
     case CalcSpec:
     case CalcExtended: {
       const std::string opcodes = field(w, 26, 35);
       const std::size_t from = opcodes.find_first_not_of(' ');
       std::string word;
       if (from != std::string::npos) word = opcodes.substr(from, opcodes.find(' ', from) - from);
-      const std::uint32_t ref = opcodeReference(word, label(layout == CalcSpec ? 0xD7 : 0xD8));
-      return ref == label(0xD9) ? label(0xD6) : ref;
+      const std::uint32_t ref = opcodeReference(word, labelToken(layout == CalcSpec ? 0xD7 : 0xD8));
+      return ref == labelToken(0xD9) ? labelToken(0xD6) : ref;
     }
     case FreeBegin:
     case FreeCalc:
@@ -353,8 +352,8 @@ std::uint32_t TokenAtCursor(QuilletCONTEXT* context, tele* element, FileStruct* 
         word = w.substr(from, w.find_first_of(" ;(", from) - from);
       }
       const long found = LookUpToken(word);
-      return found >= 0 && static_cast<std::uint32_t>(found) != label(0xD9) ? static_cast<std::uint32_t>(found)
-                                                                             : label(0xFB);
+      return found >= 0 && static_cast<std::uint32_t>(found) != labelToken(0xD9) ? static_cast<std::uint32_t>(found)
+                                                                             : labelToken(0xFB);
     }
     case CalcExtendedContinuation:
     case ProcedureSpec:
@@ -367,7 +366,7 @@ std::uint32_t TokenAtCursor(QuilletCONTEXT* context, tele* element, FileStruct* 
       const std::string headText = lineText(context, head);
       return definitionRule(context, head, workArea(headText.c_str(), headText.size()), false, column);
     }
-    case DefinitionLongName: return label(0x32);
+    case DefinitionLongName: return labelToken(0x32);
     case FileSpec: return fileRule(w, true);
     case FileKeywords: {
       tele* head = headAbove(context, element, FileKeywords, FileSpec);
@@ -376,15 +375,15 @@ std::uint32_t TokenAtCursor(QuilletCONTEXT* context, tele* element, FileStruct* 
       return fileRule(workArea(headText.c_str(), headText.size()), false);
     }
     case InputRecord:
-    case InputExternalRecord: return label(0x36);
+    case InputExternalRecord: return labelToken(0x36);
     case InputField:
-    case InputExternalField: return label(0x39);
-    case InputRecordAndOr: return label(0x37);
+    case InputExternalField: return labelToken(0x39);
+    case InputRecordAndOr: return labelToken(0x37);
     case OutputRecord:
-    case OutputRecordAddDel: return label(0x3E);
-    case OutputField: return label(0x40);
-    case OutputRecordAndOr: return label(0x3F);
-    default: return label(kHelpColumns[layout].defaultLabel);
+    case OutputRecordAddDel: return labelToken(0x3E);
+    case OutputField: return labelToken(0x40);
+    case OutputRecordAndOr: return labelToken(0x3F);
+    default: return labelToken(kHelpColumns[layout].defaultLabel);
   }
 }
 
