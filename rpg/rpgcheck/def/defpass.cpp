@@ -761,6 +761,10 @@ void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
       else if (marks & DS_EXTERNAL) reject_keyword(kKwLikeds, rpgmsg::kLikedsExternal);
     }
   }
+  // An object field says its class.
+  if (kind == kKindStandalone && f.data_class == CLASS_OBJECT && !keyword_given(k, kKwClass) &&
+      !keyword_given(k, kKwLike))
+    report_at(rpgmsg::kObjectWithoutClass, kDataTypeAt, 1);
   // What single keywords need of the definition's columns.
   const bool typed = f.data_class != CLASS_UNKNOWN;
   if (keyword_given(k, kKwVarying) && f.format == FMT_INDICATOR) reject_keyword(kKwVarying, rpgmsg::kVaryingIndicator);
