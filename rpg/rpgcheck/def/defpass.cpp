@@ -1237,6 +1237,9 @@ void define_subfield(std::uint32_t message) {
       // The external fields come from the record format's description,
       // which is read through the host link; the statement's keywords
       // are still checked.
+      if (!columns_blank(kDsTypeAt, 1)) report_at(rpgmsg::kExternalSubfieldColumns, kDsTypeAt, 1);
+      if (!columns_blank(kFromAt, kReservedAt - kFromAt + 1))
+        report_at(rpgmsg::kExternalSubfieldColumns, kFromAt, kReservedAt - kFromAt + 1);
       source_position at{};
       dict_entry* e = declare_definition_name(false, true, g_pass.qualifier, FIELD_NAME, at);
       e->field().owner = ds;

@@ -747,6 +747,16 @@ TEST(ExternalDataStructures, SubfieldsComeFromTheRecordFormat) {
       {"a structure shorter than the record",
        {file, ext_ds("Cust", "10", "EXTNAME(CUSTMAST)")},
        {"RNF7301@2:44", "RNF7301@2:44", "RNF7301@2:44"}},
+      {"DIM on an external date field",
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), ext_sub("Opened", "EXTFLD(OPENED) DIM(2)")}, {"RNF3497@3:59"}},
+      {"a length on an external subfield",
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"),
+        [&] {
+          std::string line = ext_sub("Name", "EXTFLD(CUSTNAME)");
+          line.replace(37, 2, "20");
+          return line;
+        }()},
+       {"RNF3802@3:26"}},
       // The prefix text and its count (PREFIX at column 62).
       {"a prefix replacing leading characters", {file, ext_ds("Rec", "", "EXTNAME(CUSTMAST) PREFIX('XY':3)")}, {}},
       {"a prefix with one period", {file, ext_ds("Rec", "", "EXTNAME(CUSTMAST) PREFIX('REC.')")}, {"RNF3534@2:69"}},
