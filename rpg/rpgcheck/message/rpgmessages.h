@@ -1189,6 +1189,7 @@ constexpr MessageNumber kSequenceDiffers = 1248;  // RNF3775
 constexpr MessageNumber kObjectWithoutClass = 1335;  // RNF3951
 constexpr MessageNumber kExternalArrayType = 1116;  // RNF3497
 constexpr MessageNumber kExternalSubfieldColumns = 1275;  // RNF3802
+constexpr MessageNumber kStrayOperationText = 1750;  // RNF5375
 constexpr MessageNumber kVaryingIndicator = 998;  // RNF3364
 constexpr MessageNumber kLikedsExternal = 1010;  // RNF3374
 constexpr MessageNumber kLikedsWithLength = 1014;  // RNF3378

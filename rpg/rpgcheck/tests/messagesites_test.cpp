@@ -243,6 +243,7 @@ TEST(MessageSites, DefinitionKeywordsWhereTheyCannotStand) {
         cols({{6, "P"}, {7, "Sort"}, {24, "E"}})},
        "6:"},
       {"RNF3951", "an object field without its class", {d("Obj", "S", "", "O"), rpgtest::kCalcLine}, "1:40"},
+      {"RNF5375", "stray text in the operation field", {cols({{6, "C"}, {26, "SETON X"}, {71, "LR"}})}, "1:32"},
       {"RNF3704", "PACKEVEN on a subfield given by its length",
        {ds("Amounts", "", ""), sf("Total", "", "6", "P", "PACKEVEN", "2"), rpgtest::kCalcLine}, "2:"},
   };
