@@ -244,6 +244,12 @@ TEST(MessageSites, DefinitionKeywordsWhereTheyCannotStand) {
        "6:"},
       {"RNF3951", "an object field without its class", {d("Obj", "S", "", "O"), rpgtest::kCalcLine}, "1:40"},
       {"RNF5375", "stray text in the operation field", {cols({{6, "C"}, {26, "SETON X"}, {71, "LR"}})}, "1:32"},
+      {"RNF3519", "a SAVEDS structure that occurs more than once",
+       {rpgtest::program_file("TERM", "CF", "100", "WORKSTN", "MAXDEV(*FILE) SAVEDS(Save)"),
+        ds("Save", "", "", "OCCURS(2)"), sf("Part", "1", "10", "A"), rpgtest::kCalcLine},
+       "2:44"},
+      {"RNF3374", "LIKEDS on an externally described structure",
+       {ds("Base", "", ""), sf("Code", "1", "5", "A"), ds("Cust", "E", "", "LIKEDS(Base)"), rpgtest::kCalcLine}, "3:44"},
       {"RNF3704", "PACKEVEN on a subfield given by its length",
        {ds("Amounts", "", ""), sf("Total", "", "6", "P", "PACKEVEN", "2"), rpgtest::kCalcLine}, "2:"},
   };
