@@ -750,6 +750,18 @@ void check_fixed_statement() {
     return;
   }
   if (lead > 0) report(rpgmsg::kNotLeftAdjusted, kOperationAt, kOperationWidth);
+  // After a blank the field holds at most the extender; other text is stray.
+  const int field_end = kOperationAt + kOperationWidth;
+  if (line_char(at) == ' ') {
+    int next = at;
+    while (next < field_end && line_char(next) == ' ') ++next;
+    if (next < field_end) {
+      int extender = next;
+      while (extender < field_end && line_char(extender) != '(') ++extender;
+      if (extender > next) report(rpgmsg::kStrayOperationText, next, extender - next);
+      if (extender < field_end) at = extender;
+    }
+  }
   bool end_prefix = false;
   int op = lookup_opcode(name.c_str(), static_cast<int>(name.size()), &end_prefix);
   const int column = kOperationAt + lead;

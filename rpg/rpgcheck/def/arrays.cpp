@@ -101,6 +101,25 @@ void run_check_alt(dict_entry* operand, dict_entry* array, source_position at, s
   check_alt_for_real(o, array, at);
 }
 
+// The external format suits the array: a numeric letter a numeric array
+// (F a float one, a float one only F, B at most 9 digits), C a UCS-2 array.
+// A letter that does not suit is reported and not used.
+bool extfmt_suits(dict_entry* e, char letter) {
+  const field_member& m = e->field();
+  if (!(e->flags & DEFINED)) return true;
+  const source_position& at = definition_keywords().positions[kKwExtfmt];
+  auto refuse = [&](std::uint32_t message) {
+    issue_message(message, at.column, at.length, at.statement, 0, nullptr);
+    return false;
+  };
+  if (letter == 'C') return m.data_class == CLASS_UCS2 || refuse(rpgmsg::kExtfmtNotNumeric);
+  if (m.data_class != CLASS_NUMERIC) return refuse(rpgmsg::kExtfmtNotNumeric);
+  if (letter == 'F') return m.intfmt == FMT_FLOAT || refuse(rpgmsg::kExtfmtFloatNotFloat);
+  if (m.intfmt == FMT_FLOAT) return refuse(rpgmsg::kExtfmtFloatNeeded);
+  if (letter == 'B' && m.length > 9) return refuse(rpgmsg::kExtfmtBinaryDigits);
+  return true;
+}
+
 }  // namespace
 
 void reset_array_state() { as() = array_state{}; }
@@ -128,6 +147,7 @@ void setup_array_keywords(dict_entry* e) {
   r = array_record{};
   if (keyword_given(k, kKwExtfmt) && k.values[kKwExtfmt][0] && k.values[kKwExtfmt][0]->namelen > 0) {
     r.extfmt = static_cast<char>(std::toupper(static_cast<unsigned char>(k.values[kKwExtfmt][0]->name[0])));
+    if (!extfmt_suits(e, r.extfmt)) r.extfmt = 0;
   }
   if (keyword_given(k, kKwAlt)) {
     r.is_alternating = true;
@@ -162,6 +182,12 @@ void setup_array_keywords(dict_entry* e) {
     } else {
       r.perrcd = static_cast<std::uint32_t>(value);
     }
+  }
+  // A UCS-2 array loaded before the run is read in its own representation.
+  if (r.kind == 1 && e->field().data_class == CLASS_UCS2 && r.extfmt != 'C') {
+    const source_position& at = k.positions[kKwFromfile];
+    issue_message(rpgmsg::kUcs2ArrayExtfmt, at.column, at.length, at.statement, 0, nullptr);
+    r.extfmt = 'C';
   }
   // Pointers are never loaded from data.
   const std::uint16_t c = e->field().data_class;

@@ -43,6 +43,9 @@ struct definition_line_fields {
   int decimals = 0;
   int separator = 0;
   bool continues_array = false;  // a subfield that continues a standalone array
+  // The statement stands in a subprocedure (taken before its keyword area is
+  // read, which may read the next line ahead).
+  bool in_procedure = false;
 };
 
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "rpg/rpgcheck/def/control.h"
@@ -33,6 +34,9 @@ struct pass_state {
   dict_entry* program_status = nullptr;
   dict_entry* ds_list = nullptr;
   dict_entry* ds_last = nullptr;
+  std::uint32_t owner_keywords = 0;  // kOwner* of the open data structure
+  bool local_data_area = false;    // *LDA has its definition
+  bool program_data_area = false;  // *PDA has its definition
 };
 
 pass_state g_pass;
@@ -633,6 +637,7 @@ void note_export(dict_entry* e) {
 void clear_line(std::uint32_t message) {
   if (message) report_at(message, kTypeAt, kTypeWidth);
   g_line = definition_line_fields{};
+  g_line.in_procedure = inside_procedure();
 }
 
 void mark_defined_by_definition(dict_entry* e) {
@@ -652,6 +657,208 @@ void array_keywords_only(dict_entry* e) {
   info_of(e).marks |= MARK_ARRAY_KEYWORDS_ONLY;
 }
 
+// ---- Where a keyword may stand ---------------------------------------------
+
+// What the open data structure's own keywords make of its subfields.
+constexpr std::uint32_t kOwnerBased = 1, kOwnerImported = 2, kOwnerDtaara = 4;
+
+using keyword_list = std::initializer_list<int>;
+
+bool listed(int keyword, keyword_list allowed) {
+  return std::find(allowed.begin(), allowed.end(), keyword) != allowed.end();
+}
+
+// Rejects the keyword with a message at it.
+void reject_keyword(int keyword, std::uint32_t message) {
+  definition_keyword_state& k = definition_keywords();
+  const source_position& at = k.positions[keyword];
+  issue_message(message, at.column, at.length, at.statement, 0, nullptr);
+  k.rejected[keyword] = 1;
+}
+
+// Every keyword given that is not in the allowed list gets the message. DIM,
+// LIKEDS and TEMPLATE pass: the structures of later releases use them (arrays
+// of structures, nested structures, templates).
+void reject_unlisted(std::uint32_t message, keyword_list allowed) {
+  const definition_keyword_state& k = definition_keywords();
+  for (int kw = 0; kw < kDefinitionKeywordCount; ++kw) {
+    if (!keyword_given(k, kw) || kw == kKwDim || kw == kKwLikeds || kw == kKwTemplate) continue;
+    if (!listed(kw, allowed)) reject_keyword(kw, message);
+  }
+}
+
+// The rules of a definition's keywords that need its columns, its kind and,
+// for a subfield, what its data structure is: run after the keyword area is
+// read, before the keywords take effect.
+void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
+  definition_keyword_state& k = definition_keywords();
+  const definition_line_fields& f = g_line;
+  // Keywords that belong to the main source only.
+  if (f.in_procedure) {
+    for (const int kw : {kKwAlt, kKwCtdata, kKwDtaara, kKwExport, kKwExtfmt, kKwFromfile, kKwImport, kKwPerrcd,
+                         kKwTofile}) {
+      if (keyword_given(k, kw)) reject_keyword(kw, rpgmsg::kKeywordInSubprocedure);
+    }
+  }
+  // A pointer cannot be loaded from data.
+  if (f.data_class == CLASS_POINTER) {
+    for (const int kw : {kKwAlt, kKwCtdata, kKwExtfmt, kKwFromfile, kKwPerrcd, kKwTofile}) {
+      if (keyword_given(k, kw)) reject_keyword(kw, rpgmsg::kPointerLoadKeyword);
+    }
+  }
+  if (kind == kKindSubfield && owner != nullptr) {
+    const std::uint32_t marks = info_of(owner).ds_marks;
+    const int role = file_ds_role(owner);
+    if (g_pass.owner_keywords & kOwnerDtaara) {
+      reject_unlisted(rpgmsg::kKeywordUnderDtaaraDs, {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend, kKwExtfld,
+                                                      kKwInz, kKwLike, kKwOverlay, kKwPackeven, kKwProcptr, kKwTimfmt,
+                                                      kKwVarying});
+    } else if (g_pass.owner_keywords & kOwnerBased) {
+      reject_unlisted(rpgmsg::kKeywordUnderBasedDs, {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend, kKwExtfld,
+                                                     kKwLike, kKwOverlay, kKwPackeven, kKwProcptr, kKwTimfmt, kKwVarying});
+    } else if (role == kFileInformationDs) {
+      reject_unlisted(rpgmsg::kKeywordUnderInfoDs,
+                      {kKwAltseq, kKwCcsid, kKwDatfmt, kKwExtfld, kKwLike, kKwOverlay, kKwTimfmt, kKwVarying});
+    } else if (marks & DS_PROGRAM_STATUS) {
+      reject_unlisted(rpgmsg::kKeywordUnderStatusDs,
+                      {kKwAltseq, kKwCcsid, kKwDatfmt, kKwExtfld, kKwLike, kKwOverlay, kKwTimfmt, kKwVarying});
+    } else if (marks & DS_LOCAL_DATA_AREA) {
+      reject_unlisted(rpgmsg::kKeywordUnderDataAreaDs, {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend,
+                                                        kKwExtfld, kKwLike, kKwOverlay, kKwPackeven, kKwTimfmt,
+                                                        kKwVarying});
+    } else if (g_pass.owner_keywords & kOwnerImported) {
+      reject_unlisted(rpgmsg::kKeywordUnderImportedDs, {kKwAltseq, kKwCcsid, kKwDatfmt, kKwExtfld, kKwLike,
+                                                        kKwOverlay, kKwPackeven, kKwProcptr, kKwTimfmt, kKwVarying});
+    } else if (e != nullptr && e->namelen == 0) {
+      reject_unlisted(rpgmsg::kKeywordOnUnnamedSubfield,
+                      {kKwCcsid, kKwDatfmt, kKwInz, kKwLike, kKwOverlay, kKwProcptr, kKwTimfmt, kKwVarying});
+    }
+  }
+  if (kind == kKindDataStructure && e != nullptr) {
+    const std::uint32_t marks = info_of(e).ds_marks;
+    const int role = file_ds_role(e);
+    if (role == kFileInformationDs) {
+      reject_unlisted(rpgmsg::kKeywordOnInfoDs, {kKwAltseq, kKwExtname, kKwNoopt, kKwPrefix, kKwQualified});
+    } else if (marks & DS_PROGRAM_STATUS) {
+      reject_unlisted(rpgmsg::kKeywordOnStatusDs, {kKwAltseq, kKwExtname, kKwNoopt, kKwPrefix, kKwQualified});
+    } else if (marks & DS_LOCAL_DATA_AREA) {
+      reject_unlisted(rpgmsg::kKeywordOnDataAreaDs,
+                      {kKwAlign, kKwAltseq, kKwDtaara, kKwExtname, kKwInz, kKwNoopt, kKwPrefix, kKwQualified});
+    } else if (role == kSaveDs) {
+      reject_unlisted(rpgmsg::kKeywordOnSaveDs,
+                      {kKwAlign, kKwAltseq, kKwExtname, kKwInz, kKwNoopt, kKwPrefix, kKwQualified});
+    } else if (e->namelen == 0) {
+      reject_unlisted(rpgmsg::kKeywordOnUnnamedDs,
+                      {kKwAlign, kKwBased, kKwDtaara, kKwExtname, kKwInz, kKwNoopt, kKwPrefix, kKwStatic});
+    }
+    if (!(marks & DS_EXTERNAL)) {
+      for (const int kw : {kKwExtname, kKwPrefix}) {
+        if (keyword_given(k, kw)) reject_keyword(kw, rpgmsg::kKeywordNeedsExternalDs);
+      }
+    }
+    if (keyword_given(k, kKwLikeds)) {
+      if (f.ds_length) reject_keyword(kKwLikeds, rpgmsg::kLikedsWithLength);
+      else if (marks & DS_EXTERNAL) reject_keyword(kKwLikeds, rpgmsg::kLikedsExternal);
+    }
+  }
+  // An object field says its class.
+  if (kind == kKindStandalone && f.data_class == CLASS_OBJECT && !keyword_given(k, kKwClass) &&
+      !keyword_given(k, kKwLike))
+    report_at(rpgmsg::kObjectWithoutClass, kDataTypeAt, 1);
+  // What single keywords need of the definition's columns.
+  const bool typed = f.data_class != CLASS_UNKNOWN;
+  if (keyword_given(k, kKwVarying) && f.format == FMT_INDICATOR) reject_keyword(kKwVarying, rpgmsg::kVaryingIndicator);
+  if (typed && keyword_given(k, kKwDatfmt) && f.data_class != CLASS_DATE)
+    reject_keyword(kKwDatfmt, rpgmsg::kDatfmtNotDate);
+  if (typed && keyword_given(k, kKwTimfmt) && f.data_class != CLASS_TIME)
+    reject_keyword(kKwTimfmt, rpgmsg::kTimfmtNotTime);
+  if (typed && keyword_given(k, kKwProcptr) && f.data_class != CLASS_POINTER) {
+    const source_position& at = k.positions[kKwProcptr];
+    report_name(rpgmsg::kProcptrNotPointer, at, e);
+    k.rejected[kKwProcptr] = 1;
+  }
+  if (typed && keyword_given(k, kKwClass) && f.data_class != CLASS_OBJECT) reject_keyword(kKwClass, rpgmsg::kClassNotObject);
+  if (keyword_given(k, kKwLike) && kind != kKindDataStructure) {
+    if (f.length_form == 2 && !f.special_subfield) reject_keyword(kKwLike, rpgmsg::kLikeWithLength);
+    else if (typed) reject_keyword(kKwLike, rpgmsg::kLikeWithType);
+  }
+  if (keyword_given(k, kKwPackeven) &&
+      !(f.positions && f.data_class == CLASS_NUMERIC && f.format == FMT_PACKED))
+    reject_keyword(kKwPackeven, rpgmsg::kPackevenNotPacked);
+}
+
+// ---- Data areas -------------------------------------------------------------
+
+constexpr std::size_t kMaxDataAreaName = 10;
+constexpr std::int32_t kLocalDataAreaLength = 1024;
+constexpr std::int32_t kProgramDataAreaLength = 2000;
+
+// A field with ALTSEQ is a character field. A field with DTAARA names a data
+// area (its own name without an operand) of at most 10 characters, and is
+// character or numeric and not float; *LDA and *PDA are defined once and are
+// character fields of at most their area's length.
+void check_field_data_keywords(dict_entry* e) {
+  // ALTSEQ orders character data only.
+  if (e != nullptr && e->type == FIELD_NAME && (e->flags & DEFINED) && keyword_given(definition_keywords(), kKwAltseq) &&
+      e->field().shape != SHAPE_AGGREGATE && e->field().data_class != CLASS_CHARACTER)
+    reject_keyword(kKwAltseq, rpgmsg::kAltseqNotCharacter);
+  definition_keyword_state& k = definition_keywords();
+  if (!keyword_given(k, kKwDtaara) || e == nullptr || e->type != FIELD_NAME || !(e->flags & DEFINED)) return;
+  const source_position& at = k.positions[kKwDtaara];
+  auto refuse = [&](std::uint32_t message, const std::string& value) {
+    const char* values[] = {value.c_str()};
+    issue_message(message, at.column, at.length, at.statement, value.empty() ? 0 : 1, values);
+    k.rejected[kKwDtaara] = 1;
+    e->field().item_flags = static_cast<std::uint8_t>(e->field().item_flags & ~ITEM_DATA_AREA);
+  };
+  const std::string name(e->name, e->namelen);
+  const bool operand = k.counts[kKwDtaara] > 0 && k.values[kKwDtaara][0] != nullptr;
+  if (!operand && e->namelen == 0) return refuse(rpgmsg::kDataAreaUnnamed, "");
+  if (!operand && name.size() > kMaxDataAreaName) return refuse(rpgmsg::kDataAreaNameLong, name);
+  const field_member& m = e->field();
+  if (k.local_data_area || k.program_data_area) {
+    const bool local = k.local_data_area;
+    bool& defined_before = local ? g_pass.local_data_area : g_pass.program_data_area;
+    if (defined_before) return refuse(local ? rpgmsg::kLdaDefined : rpgmsg::kPdaDefined, "");
+    if (m.data_class != CLASS_CHARACTER) return refuse(rpgmsg::kDataAreaNotCharacter, name);
+    if (m.length > static_cast<std::uint32_t>(local ? kLocalDataAreaLength : kProgramDataAreaLength))
+      return refuse(local ? rpgmsg::kLdaTooLong : rpgmsg::kPdaTooLong, "");
+    defined_before = true;
+    return;
+  }
+  if (m.data_class != CLASS_CHARACTER && m.data_class != CLASS_NUMERIC) return refuse(rpgmsg::kDataAreaFieldType, name);
+  if (m.intfmt == FMT_FLOAT) return refuse(rpgmsg::kDataAreaFieldFloat, name);
+}
+
+// A data structure that is the local data area (U in column 23 without a
+// data area name, or DTAARA(*LDA)) or the program data area (DTAARA(*PDA))
+// is defined once and within its area's length.
+void check_data_area_ds(dict_entry* e, bool local_ds_column) {
+  definition_keyword_state& k = definition_keywords();
+  def_info& i = info_of(e);
+  const bool named_area = keyword_given(k, kKwDtaara) && !k.local_data_area && !k.program_data_area &&
+                          k.counts[kKwDtaara] > 0;
+  const bool local = k.local_data_area || (local_ds_column && !named_area && !k.program_data_area);
+  if (!local && !k.program_data_area) return;
+  const source_position& at = k.positions[kKwDtaara];
+  auto lose_area = [&](std::uint32_t message, bool at_keyword) {
+    if (at_keyword) issue_message(message, at.column, at.length, at.statement, 0, nullptr);
+    else report_at(message, kDsTypeAt, 1);
+    i.ds_marks &= ~(DS_DATA_AREA | DS_LOCAL_DATA_AREA);
+  };
+  bool& defined_before = local ? g_pass.local_data_area : g_pass.program_data_area;
+  if (defined_before) {
+    if (!local) return lose_area(rpgmsg::kPdaDefined, true);
+    return lose_area(k.local_data_area ? rpgmsg::kLdaDefined : rpgmsg::kLdaDsDefined, k.local_data_area);
+  }
+  defined_before = true;
+  const std::uint32_t limit = local ? kLocalDataAreaLength : kProgramDataAreaLength;
+  if (g_line.ds_length && i.stated_length > limit) {
+    report_at(local ? rpgmsg::kLdaTooLong : rpgmsg::kPdaTooLong, kToAt, kToWidth);
+    i.stated_length = limit;
+  }
+}
+
 void define_standalone(std::uint32_t message) {
   clear_line(message);
   if (!columns_blank(kReservedAt, 1)) report_at(rpgmsg::kStandaloneColumns, kReservedAt, 1);
@@ -664,6 +871,7 @@ void define_standalone(std::uint32_t message) {
   parse_positions(false, nullptr);
   parse_decimal_positions(false);
   parse_definition_keywords(kKindStandalone);
+  check_keyword_rules(kKindStandalone, e, nullptr);
   check_self_reference(e);
   check_dtaara_prefix_parameters();
   apply_type_defaults();
@@ -672,6 +880,7 @@ void define_standalone(std::uint32_t message) {
   mark_defined_by_definition(e);
   note_export(e);
   apply_type_or_like(e, at);
+  check_field_data_keywords(e);
   field_ccsid(e);
   field_inz(e, at);
   check_import_export(e, at);
@@ -731,20 +940,30 @@ void define_data_structure(std::uint32_t message) {
   // (*STATUS, *RECORD ...) and is placed within the file's information area.
   if (file_ds_role(e) == kFileInformationDs) i.ds_marks |= DS_FILE_INFO;
   const char ext = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kExternalAt))));
-  if (ext == 'E') i.ds_marks |= DS_EXTERNAL;
-  else if (ext != ' ') report_at(rpgmsg::kBadExternalColumn, kExternalAt, 1);
+  const int role = file_ds_role(e);
+  if (ext == 'E') {
+    i.ds_marks |= DS_EXTERNAL;
+    if (role == kIndicatorDs) report_at(rpgmsg::kIndicatorDsExternal, kExternalAt, 1);
+  } else if (ext != ' ') {
+    report_at(rpgmsg::kBadExternalColumn, kExternalAt, 1);
+  }
   const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kDsTypeAt))));
   if (kind == 'S') {
     if (inside_procedure()) {
       report_at(rpgmsg::kDsSInProcedure, kDsTypeAt, 1);
     } else if (g_pass.program_status) {
       report_at(rpgmsg::kSecondProgramStatus, kDsTypeAt, 1);
+    } else if (role == kFileInformationDs) {
+      report_at(rpgmsg::kInfoDsKind, kDsTypeAt, 1);
+    } else if (role == kIndicatorDs) {
+      report_at(rpgmsg::kIndicatorDsStatus, kDsTypeAt, 1);
     } else {
       g_pass.program_status = e;
       i.ds_marks |= DS_PROGRAM_STATUS;
     }
   } else if (kind == 'U') {
     if (inside_procedure()) report_at(rpgmsg::kDsUInProcedure, kDsTypeAt, 1);
+    else if (role == kFileInformationDs) report_at(rpgmsg::kInfoDsKind, kDsTypeAt, 1);
     else i.ds_marks |= DS_DATA_AREA | DS_LOCAL_DATA_AREA;
   } else if (kind != ' ') {
     report_at(rpgmsg::kDsColumn23, kDsTypeAt, 1);
@@ -764,9 +983,14 @@ void define_data_structure(std::uint32_t message) {
     }
   }
   parse_definition_keywords(kKindDataStructure);
+  check_keyword_rules(kKindDataStructure, e, nullptr);
   check_self_reference(e);
   check_dtaara_prefix_parameters();
   const definition_keyword_state& k = definition_keywords();
+  g_pass.owner_keywords = (keyword_given(k, kKwBased) ? kOwnerBased : 0) |
+                          (keyword_given(k, kKwImport) ? kOwnerImported : 0) |
+                          (keyword_given(k, kKwDtaara) ? kOwnerDtaara : 0);
+  check_data_area_ds(e, kind == 'U' && !g_line.in_procedure);
   if (keyword_given(k, kKwQualified)) i.ds_marks |= DS_QUALIFIED;
   if (keyword_given(k, kKwAlign)) i.ds_marks |= DS_ALIGN;
   if (keyword_given(k, kKwDtaara)) i.ds_marks |= DS_DATA_AREA;
@@ -790,7 +1014,11 @@ void define_data_structure(std::uint32_t message) {
       i.ds_marks &= ~DS_INZ_LIKEDS;
     }
   }
-  if ((i.ds_marks & DS_EXTERNAL) && !keyword_given(k, kKwLikeds)) load_external_fields(e, at);
+  if ((i.ds_marks & DS_EXTERNAL) && e->namelen == 0 && !keyword_given(k, kKwExtname)) {
+    report_at(rpgmsg::kUnnamedExternalDs, kExternalAt, 1);
+  } else if ((i.ds_marks & DS_EXTERNAL) && !keyword_given(k, kKwLikeds)) {
+    load_external_fields(e, at);
+  }
   g_pass.qualifier.clear();
   if ((i.ds_marks & DS_QUALIFIED) && e->namelen > 0) g_pass.qualifier = std::string(e->name, e->namelen) + ".";
   if (keyword_given(k, kKwLikeds) && k.values[kKwLikeds][0]) {
@@ -933,6 +1161,7 @@ void define_program_subfield(dict_entry* ds) {
   parse_positions(true, ds);
   parse_decimal_positions(true);
   parse_definition_keywords(kKindSubfield);
+  check_keyword_rules(kKindSubfield, e, ds);
   check_self_reference(e);
   check_dtaara_prefix_parameters();
   apply_type_defaults();
@@ -982,6 +1211,7 @@ void define_program_subfield(dict_entry* ds) {
     return;
   }
   if (g_line.length_form != 0 || g_line.length_by_type || keyword_given(k, kKwLike)) apply_type_or_like(e, at);
+  check_field_data_keywords(e);
   field_ccsid(e);
   field_inz(e, at);
   setup_array_keywords(e);
@@ -1007,6 +1237,9 @@ void define_subfield(std::uint32_t message) {
       // The external fields come from the record format's description,
       // which is read through the host link; the statement's keywords
       // are still checked.
+      if (!columns_blank(kDsTypeAt, 1)) report_at(rpgmsg::kExternalSubfieldColumns, kDsTypeAt, 1);
+      if (!columns_blank(kFromAt, kReservedAt - kFromAt + 1))
+        report_at(rpgmsg::kExternalSubfieldColumns, kFromAt, kReservedAt - kFromAt + 1);
       source_position at{};
       dict_entry* e = declare_definition_name(false, true, g_pass.qualifier, FIELD_NAME, at);
       e->field().owner = ds;

@@ -448,6 +448,14 @@ void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_p
     report_values(rpgmsg::kExtfldNotFound, at, {external, s.format.empty() ? s.file : s.format});
     return;
   }
+  // An array of such fields cannot be laid over the record.
+  definition_keyword_state& kw = definition_keywords();
+  const bool varying = x->format_code == 52;
+  if (keyword_given(kw, kKwDim) && (varying || x->data_class == 5 || x->data_class == 6 || x->data_class == 7)) {
+    const source_position& dim = kw.positions[kKwDim];
+    issue_message(rpgmsg::kExternalArrayType, dim.column, dim.length, dim.statement, 0, nullptr);
+    kw.rejected[kKwDim] = 1;
+  }
   s.named[x] = subfield;
 }
 

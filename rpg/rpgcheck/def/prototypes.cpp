@@ -36,6 +36,7 @@ struct parameter_record {
   dict_entry* field = nullptr;     // the prototype parameter's (unnamed) field
   dict_entry* pi_field = nullptr;  // the matching interface parameter
   std::uint8_t options = 0;
+  std::uint8_t sequence = 0;  // an array parameter's ASCEND 1, DESCEND 2
 };
 
 struct prototype_record {
@@ -83,6 +84,12 @@ std::string name_text(const dict_entry* e) { return e ? std::string(e->name, e->
 void report_keyword(std::uint32_t message, int keyword) {
   const source_position& at = definition_keywords().positions[keyword];
   issue_message(message, at.column, at.length, at.statement, 0, nullptr);
+}
+
+// The sequence the statement's ASCEND or DESCEND gives: 1, 2, or 0.
+std::uint8_t array_sequence_given() {
+  const definition_keyword_state& k = definition_keywords();
+  return keyword_given(k, kKwAscend) ? 1 : keyword_given(k, kKwDescend) ? 2 : 0;
 }
 
 void check_columns(std::uint32_t message) {
@@ -573,7 +580,7 @@ void define_pr_parameter(std::uint32_t message) {
     report_keyword(rpgmsg::kRightadjOption, kKwOptions);
     options &= static_cast<std::uint8_t>(~kOptRightadj);
   }
-  rec.parameters.push_back({field, nullptr, options});
+  rec.parameters.push_back({field, nullptr, options, array_sequence_given()});
 }
 
 void close_prototype() {
@@ -656,6 +663,9 @@ void define_interface(std::uint32_t message) {
   }
   if (rec->opdesc && !keyword_given(k, kKwOpdesc)) report_at(rpgmsg::kOpdescMissing, 43, 37);
   if (rec->java && rec->is_static && !keyword_given(k, kKwStatic)) report_at(rpgmsg::kJavaStaticInterface, 43, 37);
+  // The interface takes OPDESC and STATIC only when its prototype does.
+  if (!rec->opdesc && keyword_given(k, kKwOpdesc)) report_keyword(rpgmsg::kOpdescWithoutPrototype, kKwOpdesc);
+  if (!rec->is_static && keyword_given(k, kKwStatic)) report_keyword(rpgmsg::kStaticWithoutPrototype, kKwStatic);
   // The hidden instance parameter of a Java method matches at once.
   if (rec->java && !rec->is_static && !rec->constructor && !rec->parameters.empty()) {
     rec->parameters[0].pi_field = rec->parameters[0].field;
@@ -717,6 +727,11 @@ void define_pi_parameter(std::uint32_t message) {
   if ((options & kMustAgree) != (p.options & kMustAgree)) {
     if (k.met[kKwOptions]) report_keyword(rpgmsg::kOptionsDiffer, kKwOptions);
     else report_at(rpgmsg::kOptionsDiffer, kNameAt, kNameWidth);
+  }
+  if (array_sequence_given() != p.sequence) {
+    const int keyword = keyword_given(k, kKwAscend) ? kKwAscend : kKwDescend;
+    if (k.met[keyword]) report_keyword(rpgmsg::kSequenceDiffers, keyword);
+    else report_at(rpgmsg::kSequenceDiffers, kNameAt, kNameWidth);
   }
   check_consistency(p.field, e, at, {}, 1, 0);
 }

@@ -81,6 +81,17 @@ std::string with_values(const std::string& proper, const message_request& reques
   return out;
 }
 
+// The bytes of the character that starts text: the length of a whole UTF-8
+// sequence (the texts and their values are UTF-8), else 1.
+int character_bytes(const char* text, int available) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const int n = lead >= 0xF0 && lead <= 0xF7 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (n > available) return 1;
+  for (int k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
 }  // namespace
 
 int format_mark(char letter, char following, int* first_indent, int* continuation_indent) {
@@ -121,6 +132,16 @@ int wrap_message_text(const char* text, int length, int width, std::size_t buffe
       } else if (!new_line(first)) {
         return 0;
       }
+      continue;
+    }
+    // A character of several bytes is kept whole: when it does not fit on
+    // the line it goes to the next one.
+    const int bytes = character_bytes(text + i, length - i);
+    if (bytes > 1 && bytes <= width) {
+      if (column + bytes > width && !new_line(continuation)) return 0;
+      std::memcpy(buffer + static_cast<std::size_t>(line) * width + column, text + i, static_cast<std::size_t>(bytes));
+      column += bytes;
+      i += bytes;
       continue;
     }
     if (column >= width) {

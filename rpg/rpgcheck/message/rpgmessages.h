@@ -1161,11 +1161,66 @@ constexpr MessageNumber kCtdataBadFloat = 2482;  // RNF8277
 constexpr MessageNumber kBadIndicator = 2483;  // RNF8278
 constexpr MessageNumber kUcs2CharForm = 2485;  // RNF8280
 
+// Rules of the definition keywords: where a keyword may stand and what it
+// needs of the definition.
+constexpr MessageNumber kLdaDefined = 943;  // RNF3317
+constexpr MessageNumber kLdaDsDefined = 944;  // RNF3318
+constexpr MessageNumber kPdaDefined = 966;  // RNF3340
+constexpr MessageNumber kDataAreaFieldType = 967;  // RNF3341: S row 968, the field's name
+constexpr MessageNumber kDataAreaUnnamed = 972;  // RNF3344
+constexpr MessageNumber kDataAreaFieldFloat = 994;  // RNF3362: S row 995, the field's name
+constexpr MessageNumber kDataAreaNameLong = 996;  // RNF3363: S row 997, the name
+constexpr MessageNumber kLdaTooLong = 1132;  // RNF3515
+constexpr MessageNumber kPdaTooLong = 1144;  // RNF3526
+constexpr MessageNumber kInfoDsKind = 1127;  // RNF3510
+constexpr MessageNumber kIndicatorDsStatus = 1129;  // RNF3512
+constexpr MessageNumber kUnnamedExternalDs = 1139;  // RNF3522
+constexpr MessageNumber kIndicatorDsExternal = 1155;  // RNF3535
+constexpr MessageNumber kExtfmtNotNumeric = 1077;  // RNF3464
+constexpr MessageNumber kExtfmtFloatNotFloat = 1104;  // RNF3489
+constexpr MessageNumber kExtfmtFloatNeeded = 1106;  // RNF3490
+constexpr MessageNumber kUcs2ArrayExtfmt = 1161;  // RNF3540
+constexpr MessageNumber kExtfmtBinaryDigits = 1327;  // RNF3906
+constexpr MessageNumber kDbcsSectionCut = 483;  // RNF0953
+constexpr MessageNumber kAltseqNotCharacter = 1065;  // RNF3455
+constexpr MessageNumber kOpdescWithoutPrototype = 1267;  // RNF3793
+constexpr MessageNumber kStaticWithoutPrototype = 1273;  // RNF3799
+constexpr MessageNumber kSequenceDiffers = 1248;  // RNF3775
+constexpr MessageNumber kObjectWithoutClass = 1335;  // RNF3951
+constexpr MessageNumber kExternalArrayType = 1116;  // RNF3497
+constexpr MessageNumber kExternalSubfieldColumns = 1275;  // RNF3802
+constexpr MessageNumber kStrayOperationText = 1750;  // RNF5375
+constexpr MessageNumber kVaryingIndicator = 998;  // RNF3364
+constexpr MessageNumber kLikedsExternal = 1010;  // RNF3374
+constexpr MessageNumber kLikedsWithLength = 1014;  // RNF3378
+constexpr MessageNumber kLikeWithLength = 1037;  // RNF3435
+constexpr MessageNumber kLikeWithType = 1039;  // RNF3437
+constexpr MessageNumber kProcptrNotPointer = 1083;  // RNF3469: one value, the definition's name
+constexpr MessageNumber kPointerLoadKeyword = 1085;  // RNF3470
+constexpr MessageNumber kDatfmtNotDate = 1088;  // RNF3472
+constexpr MessageNumber kTimfmtNotTime = 1089;  // RNF3473
+constexpr MessageNumber kKeywordOnStatusDs = 1133;  // RNF3516
+constexpr MessageNumber kKeywordOnDataAreaDs = 1134;  // RNF3517
+constexpr MessageNumber kKeywordOnInfoDs = 1135;  // RNF3518
+constexpr MessageNumber kKeywordOnSaveDs = 1136;  // RNF3519
+constexpr MessageNumber kKeywordNeedsExternalDs = 1148;  // RNF3529
+constexpr MessageNumber kKeywordOnUnnamedDs = 1151;  // RNF3531
+constexpr MessageNumber kKeywordOnUnnamedSubfield = 1153;  // RNF3533
+constexpr MessageNumber kPackevenNotPacked = 1168;  // RNF3704
+constexpr MessageNumber kKeywordUnderInfoDs = 1189;  // RNF3723
+constexpr MessageNumber kKeywordUnderBasedDs = 1190;  // RNF3724
+constexpr MessageNumber kKeywordUnderDtaaraDs = 1191;  // RNF3725
+constexpr MessageNumber kKeywordUnderStatusDs = 1192;  // RNF3726
+constexpr MessageNumber kKeywordUnderDataAreaDs = 1193;  // RNF3727
+constexpr MessageNumber kKeywordUnderImportedDs = 1203;  // RNF3734
+constexpr MessageNumber kKeywordInSubprocedure = 1228;  // RNF3757
+constexpr MessageNumber kClassNotObject = 1333;  // RNF3948
+
 // Texts built into the verifier, numbered from kBuiltinMessageBase.
 constexpr MessageNumber kBuiltinTest = 20000;
 constexpr MessageNumber kFreeInFreeBlock = 20001;
 constexpr MessageNumber kEndFreeOutsideBlock = 20002;
 constexpr MessageNumber kClearFieldNotModifiable = 20003;
-constexpr MessageNumber kLookupNeedsSequencedTable = 20004;
+constexpr MessageNumber kLookupNeedsSequencedTable = 20004;  // RNF0507
 
 }  // namespace rpgcheck::rpgmsg

@@ -169,6 +169,15 @@ std::size_t read_char_literal(std::string& text) {
       if (s.offset < field_end()) ++s.offset;
       return value;
     }
+    if (dbcs && is_shift_out(c)) {
+      // A shift-out inside a double-byte section: the section and the
+      // literal are closed there, and the rest of the literal is passed over.
+      report_char(rpgmsg::kDbcsSectionCut, s.offset);
+      text += "\x1F'";
+      while (s.offset < field_end() && scan_char(s.offset) != '\'') ++s.offset;
+      if (s.offset < field_end()) ++s.offset;
+      return value;
+    }
     if (is_shift_out(c)) dbcs = true;
     else if (is_shift_in(c)) dbcs = false;
     text += c;

@@ -267,14 +267,7 @@ TEST(DefinitionKeywords, DataAreaNamesAndPrefixes) {
       {"another special word", ds("DTAARA(*DATE)"), {"RNF3343@1:51"}},
       {"a data-area name longer than 10", ds("DTAARA(NEXTNUMBER1)"), {"RNF3343@1:51"}},
       {"a literal for the data area", ds("DTAARA('NEXTNBR')"), {"RNF3343@1:51"}},
-      {"a prefix replacing leading characters", ds("PREFIX('XY':3)"), {}},
-      {"a prefix with one period", ds("PREFIX('REC.')"), {"RNF3534@1:51"}},
-      {"a qualified prefix", ds("PREFIX('R.X_')"), {}},
-      {"a prefix given as a name", ds("PREFIX(IN_)"), {}},
-      {"a prefix in lower case", ds("PREFIX('xy')"), {"RNF3534@1:51"}},
-      {"a prefix with two periods", ds("PREFIX('A.B.C')"), {"RNF3534@1:51"}},
-      {"ten characters to replace", ds("PREFIX('XY':10)"), {"RNF3809@1:56"}},
-      {"a count with decimals", ds("PREFIX('XY':1.5)"), {"RNF3809@1:56"}},
+      {"a prefix on a program-described structure", ds("PREFIX('XY')"), {"RNF3529@1:44"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -754,6 +747,25 @@ TEST(ExternalDataStructures, SubfieldsComeFromTheRecordFormat) {
       {"a structure shorter than the record",
        {file, ext_ds("Cust", "10", "EXTNAME(CUSTMAST)")},
        {"RNF7301@2:44", "RNF7301@2:44", "RNF7301@2:44"}},
+      {"DIM on an external date field",
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), ext_sub("Opened", "EXTFLD(OPENED) DIM(2)")}, {"RNF3497@3:59"}},
+      {"a length on an external subfield",
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"),
+        [&] {
+          std::string line = ext_sub("Name", "EXTFLD(CUSTNAME)");
+          line.replace(37, 2, "20");
+          return line;
+        }()},
+       {"RNF3802@3:26"}},
+      // The prefix text and its count (PREFIX at column 62).
+      {"a prefix replacing leading characters", {file, ext_ds("Rec", "", "EXTNAME(CUSTMAST) PREFIX('XY':3)")}, {}},
+      {"a prefix with one period", {file, ext_ds("Rec", "", "EXTNAME(CUSTMAST) PREFIX('REC.')")}, {"RNF3534@2:69"}},
+      {"a qualified prefix", {file, ext_ds("Rec", "", "EXTNAME(CUSTMAST) PREFIX('R.X_')")}, {}},
+      {"a prefix given as a name", {file, ext_ds("Rec", "", "EXTNAME(CUSTMAST) PREFIX(IN_)")}, {}},
+      {"a prefix in lower case", {file, ext_ds("Rec", "", "EXTNAME(CUSTMAST) PREFIX('xy')")}, {"RNF3534@2:69"}},
+      {"a prefix with two periods", {file, ext_ds("Rec", "", "EXTNAME(CUSTMAST) PREFIX('A.B.C')")}, {"RNF3534@2:69"}},
+      {"ten characters to replace", {file, ext_ds("Rec", "", "EXTNAME(CUSTMAST) PREFIX('XY':10)")}, {"RNF3809@2:74"}},
+      {"a count with decimals", {file, ext_ds("Rec", "", "EXTNAME(CUSTMAST) PREFIX('XY':1.5)")}, {"RNF3809@2:74"}},
   };
   for (const ext_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -97,4 +97,203 @@ TEST(MessageSites, TheSameShapesWrittenRightAreClean) {
   }
 }
 
+// A subfield: from and to positions right-adjusted to columns 32 and 39 (a
+// length alone when from is empty), type in 40, decimals in 41-42.
+std::string sf(const std::string& name, const std::string& from, const std::string& to, const std::string& type,
+               const std::string& keywords = "", const std::string& decimals = "") {
+  std::string line = cols({{6, "D"}, {9, name}, {44, keywords}});
+  line.resize(std::max<std::size_t>(line.size(), 80), ' ');
+  line.replace(32 - from.size(), from.size(), from);
+  line.replace(39 - to.size(), to.size(), to);
+  if (!type.empty()) line[39] = type[0];
+  line.replace(42 - decimals.size(), decimals.size(), decimals);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+// A data structure line: E in 22, S or U in 23, length to column 39.
+std::string ds(const std::string& name, const std::string& marks, const std::string& length,
+               const std::string& keywords = "") {
+  std::string line = cols({{6, "D"}, {7, name}, {22, marks}, {24, "DS"}, {44, keywords}});
+  line.resize(std::max<std::size_t>(line.size(), 80), ' ');
+  line.replace(39 - length.size(), length.size(), length);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+bool reports(const std::vector<std::string>& got, const std::string& wanted) {
+  return std::any_of(got.begin(), got.end(), [&](const std::string& m) { return m.rfind(wanted, 0) == 0; });
+}
+
+// A definition keyword where the definition's kind, columns or data
+// structure do not allow it: the keyword is reported on its statement.
+TEST(MessageSites, DefinitionKeywordsWhereTheyCannotStand) {
+  const std::string info_file = rpgtest::program_file("QPRINT", "O", "132", "PRINTER", "INFDS(PrtInfo)");
+  const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
+  const site_case cases[] = {
+      {"RNF3757", "a data area named inside a subprocedure",
+       {nomain, d("Next", "PR", "", ""), cols({{6, "P"}, {7, "Next"}, {24, "B"}, {44, "EXPORT"}}),
+        d("", "PI", "", ""), d("LastNo", "S", "7", "P", "DTAARA(LASTNO)"), cols({{6, "P"}, {7, "Next"}, {24, "E"}})},
+       "5:"},
+      {"RNF3470", "a pointer array loaded at compile time",
+       {d("Ptrs", "S", "", "*", "DIM(5) CTDATA"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3724", "an initial value on a subfield of a based structure",
+       {d("RecPtr", "S", "", "*"), ds("Rec", "", "", "BASED(RecPtr)"), sf("Code", "1", "5", "A", "INZ('ABCDE')"),
+        rpgtest::kCalcLine},
+       "3:"},
+      {"RNF3723", "an initial value on a subfield of a file information structure",
+       {info_file, ds("PrtInfo", "", ""), sf("Status", "11", "15", "", "INZ(0)", "0"), rpgtest::kCalcLine}, "3:"},
+      {"RNF3726", "an initial value on a subfield of the program status structure",
+       {ds("PgmStatus", " S", ""), sf("User", "254", "263", "A", "INZ('QPGMR')"), rpgtest::kCalcLine}, "2:"},
+      {"RNF3727", "an initial value on a subfield of the local data area",
+       {ds("", " U", ""), sf("Region", "1", "2", "A", "INZ('NE')"), rpgtest::kCalcLine}, "2:"},
+      {"RNF3725", "a data area named on a subfield of a structure with a data area",
+       {ds("Totals", "", "", "DTAARA(TOTALS)"), sf("Count", "1", "7", "P", "DTAARA(COUNT)", "0"), rpgtest::kCalcLine},
+       "2:"},
+      {"RNF3734", "an initial value on a subfield of an imported structure",
+       {ds("Shared", "", "", "IMPORT"), sf("Flag", "1", "1", "A", "INZ('Y')"), rpgtest::kCalcLine}, "2:"},
+      {"RNF3533", "an alternate sequence on an unnamed subfield",
+       {ds("Line", "", ""), sf("", "1", "10", "A", "ALTSEQ(*NONE)"), sf("Rest", "11", "20", "A"), rpgtest::kCalcLine},
+       "2:"},
+      {"RNF3518", "an initial value on a file information structure",
+       {info_file, ds("PrtInfo", "", "", "INZ"), rpgtest::kCalcLine}, "2:"},
+      {"RNF3516", "an initial value on the program status structure",
+       {ds("PgmStatus", " S", "", "INZ"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3517", "a based local data area",
+       {d("LdaPtr", "S", "", "*"), ds("", " U", "", "BASED(LdaPtr)"), sf("Region", "1", "2", "A"), rpgtest::kCalcLine},
+       "2:"},
+      {"RNF3531", "a qualified structure without a name",
+       {ds("", "", "", "QUALIFIED"), sf("Part", "1", "10", "A"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3529", "a prefix on a program-described structure",
+       {ds("Cust", "", "", "PREFIX(C_)"), sf("Name", "1", "30", "A"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3378", "LIKEDS on a structure of a stated length",
+       {ds("Base", "", ""), sf("Part", "1", "10", "A"), ds("Copy", "", "50", "LIKEDS(Base)"), rpgtest::kCalcLine},
+       "3:"},
+      {"RNF3364", "an indicator of varying length", {d("Flag", "S", "", "N", "VARYING"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3472", "a date format on a packed field",
+       {d("Due", "S", "8", "P", "DATFMT(*ISO)"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3473", "a time format on a character field",
+       {d("At", "S", "8", "A", "TIMFMT(*HMS)"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3469", "a procedure pointer that is a character field",
+       {d("Handler", "S", "10", "A", "PROCPTR"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3948", "a class on a character field",
+       {d("Text", "S", "10", "A", "CLASS(*JAVA:'java.lang.String')"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3435", "LIKE with an unsigned length",
+       {d("Base", "S", "10", "A"), d("Copy", "S", "12", "", "LIKE(Base)"), rpgtest::kCalcLine}, "2:"},
+      {"RNF3437", "LIKE with a data type",
+       {d("Base", "S", "10", "A"), d("Copy", "S", "+2", "A", "LIKE(Base)"), rpgtest::kCalcLine}, "2:"},
+      {"RNF3318", "a second local data area structure",
+       {ds("", " U", ""), sf("Region", "1", "2", "A"), ds("", " U", ""), sf("Branch", "3", "5", "A"),
+        rpgtest::kCalcLine},
+       "3:"},
+      {"RNF3317", "*LDA given to two fields",
+       {d("Lda", "S", "100", "A", "DTAARA(*LDA)"), d("LdaCopy", "S", "100", "A", "DTAARA(*LDA)"), rpgtest::kCalcLine},
+       "2:"},
+      {"RNF3340", "*PDA given to two fields",
+       {d("Pda", "S", "100", "A", "DTAARA(*PDA)"), d("PdaCopy", "S", "100", "A", "DTAARA(*PDA)"), rpgtest::kCalcLine},
+       "2:"},
+      {"RNF3515", "a field longer than the local data area",
+       {d("Lda", "S", "1030", "A", "DTAARA(*LDA)"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3526", "a structure longer than the program data area",
+       {ds("Pda", "", "2100", "DTAARA(*PDA)"), sf("Head", "1", "10", "A"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3341", "a timestamp kept in a data area",
+       {d("Stamp", "S", "", "Z", "DTAARA(STAMPAREA)"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3362", "a float field kept in a data area", {d("Rate", "S", "8", "F", "DTAARA(RATEAREA)"), rpgtest::kCalcLine},
+       "1:"},
+      {"RNF3363", "a data area named by a field name of more than 10 characters",
+       {d("LastOrderNumber", "S", "7", "P", "DTAARA"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3510", "a file information structure that is also the program status structure",
+       {info_file, ds("PrtInfo", " S", ""), rpgtest::kCalcLine}, "2:23"},
+      {"RNF3512", "an indicator structure that is also the program status structure",
+       {rpgtest::program_file("SCREEN", "CF", "80", "WORKSTN", "INDDS(Inds)"), ds("Inds", " S", ""),
+        rpgtest::kCalcLine},
+       "2:23"},
+      {"RNF3535", "an externally described indicator structure",
+       {rpgtest::program_file("SCREEN", "CF", "80", "WORKSTN", "INDDS(Inds)"), ds("Inds", "E", ""),
+        rpgtest::kCalcLine},
+       "2:22"},
+      {"RNF3522", "an unnamed externally described structure without EXTNAME",
+       {ds("", "E", ""), rpgtest::kCalcLine}, "1:22"},
+      {"RNF3464", "a packed external format on a character array",
+       {d("Names", "S", "10", "A", "DIM(5) CTDATA EXTFMT(P)"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3489", "a float external format on a packed array",
+       {d("Rates", "S", "7", "P", "DIM(5) CTDATA EXTFMT(F)"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3490", "a float array read as packed", {d("Rates", "S", "8", "F", "DIM(5) CTDATA EXTFMT(P)"), rpgtest::kCalcLine},
+       "1:"},
+      {"RNF3906", "a binary external format on 11 digits",
+       {d("Big", "S", "11", "P", "DIM(5) CTDATA EXTFMT(B)"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3540", "a UCS-2 array loaded from a file without EXTFMT(C)",
+       {rpgtest::program_file("NAMES", "IT", "80", "DISK"), d("Names", "S", "10", "C", "DIM(5) FROMFILE(NAMES) PERRCD(1)"),
+        rpgtest::kCalcLine},
+       "2:"},
+      {"RNF0953", "a shift-out inside a double-byte section of a literal",
+       {d("Greeting", "C", "", "", "'A\x0E" "AB\x0E" "CD\x0F'"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3455", "an alternate sequence on a packed field",
+       {d("Amount", "S", "7", "P", "ALTSEQ(*NONE)"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3793", "OPDESC on an interface whose prototype has none",
+       {nomain, d("Show", "PR", "", ""), cols({{6, "P"}, {7, "Show"}, {24, "B"}, {44, "EXPORT"}}),
+        d("", "PI", "", "", "OPDESC"), cols({{6, "P"}, {7, "Show"}, {24, "E"}})},
+       "4:44"},
+      {"RNF3799", "STATIC on an interface whose prototype has none",
+       {nomain, d("Show", "PR", "", ""), cols({{6, "P"}, {7, "Show"}, {24, "B"}, {44, "EXPORT"}}),
+        d("", "PI", "", "", "STATIC"), cols({{6, "P"}, {7, "Show"}, {24, "E"}})},
+       "4:44"},
+      {"RNF3775", "an array parameter sorted ascending in the prototype only",
+       {nomain, d("Sort", "PR", "", ""), d("", "", "10", "A", "DIM(5) ASCEND"),
+        cols({{6, "P"}, {7, "Sort"}, {24, "B"}, {44, "EXPORT"}}), d("", "PI", "", ""), d("List", "", "10", "A", "DIM(5)"),
+        cols({{6, "P"}, {7, "Sort"}, {24, "E"}})},
+       "6:"},
+      {"RNF3951", "an object field without its class", {d("Obj", "S", "", "O"), rpgtest::kCalcLine}, "1:40"},
+      {"RNF5375", "stray text in the operation field", {cols({{6, "C"}, {26, "SETON X"}, {71, "LR"}})}, "1:32"},
+      {"RNF3519", "a SAVEDS structure that occurs more than once",
+       {rpgtest::program_file("TERM", "CF", "100", "WORKSTN", "MAXDEV(*FILE) SAVEDS(Save)"),
+        ds("Save", "", "", "OCCURS(2)"), sf("Part", "1", "10", "A"), rpgtest::kCalcLine},
+       "2:44"},
+      {"RNF3374", "LIKEDS on an externally described structure",
+       {ds("Base", "", ""), sf("Code", "1", "5", "A"), ds("Cust", "E", "", "LIKEDS(Base)"), rpgtest::kCalcLine}, "3:44"},
+      {"RNF3704", "PACKEVEN on a subfield given by its length",
+       {ds("Amounts", "", ""), sf("Total", "", "6", "P", "PACKEVEN", "2"), rpgtest::kCalcLine}, "2:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + ": " + c.what);
+    const std::vector<std::string> got = verify_lines(c.source).brief_with_notes();
+    const std::string wanted = std::string(c.id) + "@" + c.at;
+    EXPECT_TRUE(reports(got, wanted)) << "wanted " << wanted << ", got " << ::testing::PrintToString(got);
+  }
+}
+
+// The same keywords where they belong give none of those messages.
+TEST(MessageSites, DefinitionKeywordsWhereTheyBelongAreSilent) {
+  const lines source = {
+      d("RecPtr", "S", "", "*"),
+      ds("Rec", "", "", "BASED(RecPtr) QUALIFIED"),
+      sf("Code", "1", "5", "A"),
+      sf("Amount", "6", "9", "P", "PACKEVEN", "2"),
+      ds("PgmStatus", " S", ""),
+      sf("User", "254", "263", "A"),
+      ds("", " U", ""),
+      sf("Region", "1", "2", "A"),
+      rpgtest::standalone("LastNo", "7", "P", "0", "DTAARA(LASTNO)"),
+      d("Pda", "S", "2000", "A", "DTAARA(*PDA)"),
+      ds("Base", "", "", "INZ"),
+      sf("Part", "1", "10", "A", "INZ('BOLT')"),
+      ds("Copy", "", "", "LIKEDS(Base)"),
+      d("Due", "S", "", "D", "DATFMT(*ISO)"),
+      d("At", "S", "", "T", "TIMFMT(*HMS)"),
+      d("Handler", "S", "", "*", "PROCPTR"),
+      d("Text", "S", "", "O", "CLASS(*JAVA:'java.lang.String')"),
+      d("Name", "S", "10", "A", "VARYING"),
+      d("Wider", "S", "+2", "", "LIKE(Name)"),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "Due = %date()"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "Wider = Copy.Part + Rec.Code + Region + User"}}),
+      rpgtest::kCalcLine,
+  };
+  const std::vector<std::string> got = verify_lines(source).brief();
+  EXPECT_EQ(got, rpgtest::briefs{});
+  for (const char* id : {"RNF3724", "RNF3726", "RNF3727", "RNF3704", "RNF3378", "RNF3472", "RNF3473", "RNF3469",
+                         "RNF3948", "RNF3364", "RNF3435", "RNF3437", "RNF3529", "RNF3531", "RNF3318", "RNF3317",
+                         "RNF3340", "RNF3341", "RNF3363", "RNF3526"}) {
+    EXPECT_FALSE(reports(got, std::string(id) + "@")) << id << " in " << ::testing::PrintToString(got);
+  }
+}
+
 }  // namespace

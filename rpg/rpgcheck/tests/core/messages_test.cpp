@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/message/eventsfile.h"
+#include "rpg/rpgcheck/message/msgtexts.h"
 
 namespace rpgcheck {
 namespace {
@@ -76,6 +77,35 @@ std::vector<std::string> values_of(const message_values& block) {
   std::vector<std::string> out;
   for (unsigned i = 0; i < block.count; ++i) out.emplace_back(value_at(block, i));
   return out;
+}
+
+// A character of several bytes (a value with a national character) is never
+// split between two lines of a wrapped message.
+TEST(MessageWrap, NationalCharacterStaysWholeAtTheLineEnd) {
+  struct wrap_case {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const wrap_case cases[] = {
+      // "£" (two bytes) would take columns 10 and 11 of a 10-column line.
+      {"Member AB1\xC2\xA3PDS is missing.", 10, {"Member AB1", "\xC2\xA3PDS is", "missing."}},
+      // It fits exactly at the end.
+      {"Member A\xC2\xA3 is missing.", 10, {"Member A\xC2\xA3", "is", "missing."}},
+  };
+  for (const wrap_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    char buffer[100];
+    int count = 0;
+    ASSERT_EQ(wrap_message_text(c.text, static_cast<int>(std::strlen(c.text)), c.width, sizeof buffer, buffer, &count), 1);
+    std::vector<std::string> got;
+    for (int i = 0; i < count; ++i) {
+      std::string line(buffer + i * c.width, static_cast<std::size_t>(c.width));
+      line.erase(line.find_last_not_of(' ') + 1);
+      got.push_back(line);
+    }
+    EXPECT_EQ(got, c.lines);
+  }
 }
 
 TEST(MessageValues, EachValueIsCutToItsMaximumAndTheNextIsReadInFull) {
