@@ -339,9 +339,9 @@ const char* run_failure_text() { return failure().text.c_str(); }
 
 namespace {
 
-// Ends the last run (its open sources and listing are closed, its run memory
-// released) and starts a new context for the next. What lives outside the
-// context is reset here.
+// Ends the last run (its open sources and listing are closed; its context,
+// with the run memory and every pass's state, goes) and starts a new context
+// for the next. What lives outside the context is reset here.
 void start_run_context(std::string source_name, std::string events_path) {
   close_all_inputs();
   drop_listing();
@@ -350,14 +350,6 @@ void start_run_context(std::string source_name, std::string events_path) {
   worst_message_level = 0;
   events_message_count = 0;
   verifier_phase = 0;
-  reset_message_state();
-  reset_literal_defaults();
-  reset_external_groups();
-  release_run_memory();
-  reset_indicator_table();
-  reset_operand_blocks();
-  reset_calc_analysis();
-  reset_output_run();
 }
 
 }  // namespace
