@@ -180,10 +180,8 @@ struct run_failure {
   std::string text;
 };
 
-run_failure& failure() {
-  static run_failure f;
-  return f;
-}
+// What failed in the run, if anything (a part of the run context).
+run_failure& failure() { return current_run().part<run_failure>(); }
 
 // The listing is written beside its place and put there whole when it is
 // closed, so an earlier listing stays as it was until then.
@@ -341,15 +339,11 @@ namespace {
 
 // Ends the last run (its open sources and listing are closed; its context,
 // with the run memory and every pass's state, goes) and starts a new context
-// for the next. What lives outside the context is reset here.
+// for the next.
 void start_run_context(std::string source_name, std::string events_path) {
   close_all_inputs();
   drop_listing();
   begin_run_context(std::move(source_name), std::move(events_path));
-  failure() = run_failure{};
-  worst_message_level = 0;
-  events_message_count = 0;
-  verifier_phase = 0;
 }
 
 }  // namespace
@@ -451,7 +445,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     begin_intermediate_output();
     stop_check_now();
 
-    verifier_phase = 1;
+    verifier_phase() = 1;
     control_spec_pass();
     stop_check_now();
     if (compile_options().command_keywords) {
@@ -479,37 +473,37 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
       leave_run(kFatalInternal);
     }
     st.pass = 2;
-    verifier_phase = 2;
+    verifier_phase() = 2;
     stop_check_now();
     list_copy_member_table();
     list_output_positions();
     if (!st.end_of_file || compile_options().altseq_ext) {
       st.pass = 3;
-      verifier_phase = 3;
+      verifier_phase() = 3;
     }
     // Also without sections: the sections asked for and the compile-time
     // arrays without data are reported.
     read_end_sections();
     list_section_title(rpgmsg::kEndSection);
     st.pass = 4;
-    verifier_phase = 4;
+    verifier_phase() = 4;
     stop_check_now();
     list_cross_reference();
     list_external_references();
     list_external_descriptions();
     st.pass = 5;
-    verifier_phase = 5;
+    verifier_phase() = 5;
     list_message_summary();
     st.pass = 6;
-    verifier_phase = 6;
+    verifier_phase() = 6;
     list_final_summary();
     finish_run();
   } catch (const run_exit& exit) {
-    worst_message_level = 999;
+    worst_message_level() = 999;
     exit_value = exit.code;
     abandon_run();
   } catch (...) {
-    worst_message_level = 999;
+    worst_message_level() = 999;
     exit_value = kFatalInternal;
     abandon_run();
   }
@@ -521,8 +515,8 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
   state().editor = nullptr;
   int result = exit_value;
   if (result < 0) {
-    const int level = worst_message_level;
-    const int count = events_message_count;
+    const int level = worst_message_level();
+    const int count = events_message_count();
     if (level <= 1) result = count > 0 ? kRunWarnings : kRunClean;
     else if (level <= 5) result = count > 0 ? kRunErrors : kRunClean;
     else result = state().fatal_result != 0 ? state().fatal_result : kRunInternal;

@@ -13,10 +13,6 @@
 
 namespace rpgcheck {
 
-std::uint16_t verifier_phase = 0;
-std::int32_t worst_message_level = 0;
-std::uint16_t events_message_count = 0;
-
 namespace {
 
 // Column offsets subtracted from a message's column when it is queued, by phase.
@@ -82,6 +78,10 @@ struct message_run {
   pending_table pending{};
   std::uint32_t listed_line = 0;
   summary_bucket buckets[kSummaryBuckets]{};
+  // The run's phase, worst level and ERROR records written.
+  std::uint16_t phase = 0;
+  std::int32_t worst_level = 0;
+  std::uint16_t events_count = 0;
 
   message_run() { empty_pending_table(pending); }
   ~message_run() { free_summary(buckets); }
@@ -90,6 +90,14 @@ struct message_run {
 };
 
 message_run& msg_run() { return current_run().part<message_run>(); }
+
+}  // namespace
+
+std::uint16_t& verifier_phase() { return msg_run().phase; }
+std::int32_t& worst_message_level() { return msg_run().worst_level; }
+std::uint16_t& events_message_count() { return msg_run().events_count; }
+
+namespace {
 
 // The severity letter of the ERROR record: 40 and 50 keep a letter of their
 // own so that terminal messages are not shown as plain errors.
@@ -107,9 +115,9 @@ void raise_worst_level(int severity) {
   const int level = severity_level(severity);
   const bool known = severity >= 0 && severity <= 50 && severity % 10 == 0;
   if (!known) {
-    worst_message_level = 5;
-  } else if (level > worst_message_level) {
-    worst_message_level = level;
+    worst_message_level() = 5;
+  } else if (level > worst_message_level()) {
+    worst_message_level() = level;
   }
 }
 
@@ -134,7 +142,7 @@ void write_message_event(std::uint32_t message, std::uint32_t text_number, std::
     text = request_message_text(message, 0, nullptr);
   }
   raise_worst_level(text.severity);
-  ++events_message_count;
+  ++events_message_count();
   const line_map_entry where = line_map_record(line);
   const long source_line = where.line == 0 ? 1 : static_cast<long>(where.line);
   long start_column = column + 1;
@@ -374,7 +382,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
 
   message_run& run = msg_run();
   pending_table& p = run.pending;
-  const std::uint16_t offset = kPhaseColumnOffset[std::min<std::uint16_t>(verifier_phase, 6)];
+  const std::uint16_t offset = kPhaseColumnOffset[std::min<std::uint16_t>(verifier_phase(), 6)];
   const std::uint16_t queued_column = column >= offset ? static_cast<std::uint16_t>(column - offset) : 0;
   if (message == rpgmsg::kJoinedSpan && p.count > 0) {
     pending_message& last = p.entries[p.count - 1];
@@ -383,7 +391,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
       return;
     }
   }
-  if (verifier_phase == 2) {
+  if (verifier_phase() == 2) {
     message_values block;
     build_message_values(block, message + 1, value_count, values);
     if (s.hooks.list_message != nullptr) s.hooks.list_message(message, value_count > 0 ? &block : nullptr, line);
