@@ -424,8 +424,8 @@ void output_report(std::uint32_t message, int column, int length) {
                 current_statement_number(), 0, nullptr);
 }
 
-void output_spec_pass() {
-  run_state& st = state();
+void output_spec_pass(run_context& run) {
+  run_state& st = run.state();
   if (output_state().done) return;
   reset_output_pass_state();
   output_state().done = true;
