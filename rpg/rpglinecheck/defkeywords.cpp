@@ -352,7 +352,9 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
     case kDim:
     case kOccurs:
     case kPerrcd: {
-      const std::uint16_t message = k == kDim ? 1061 : k == kOccurs ? 1138 : 1042;
+      const std::uint16_t message = k == kDim      ? linemsg::kDimInvalid
+                                    : k == kOccurs ? linemsg::kOccursInvalid
+                                                   : linemsg::kPerrcdInvalid;
       if (k == kDim && v && v->kind == kTokenSpecialWord && info(v).code == kWordLoneAsterisk) {
         ds.dim_star = true;
         fault(k, message, at);
@@ -373,7 +375,7 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
     }
     case kExport:
     case kImport: {
-      const std::uint16_t message = k == kExport ? 1289 : 1291;
+      const std::uint16_t message = k == kExport ? linemsg::kExportParameterInvalid : linemsg::kImportParameterInvalid;
       if (is_name(v)) return;
       if (v && v->kind == kTokenCharLiteral && info(v).char_count > 0) return;
       if (v && v->kind == kTokenHexLiteral) {
@@ -410,7 +412,7 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
       return;
     case kFromfile:
     case kTofile: {
-      const std::uint16_t message = k == kFromfile ? 1050 : 1055;
+      const std::uint16_t message = k == kFromfile ? linemsg::kFromfileNotFile : linemsg::kTofileNotFile;
       if (!is_name(v) || v->length > 10 || !take_role(v, kRoleFile)) fault(k, message, at);
       return;
     }
@@ -655,9 +657,9 @@ void raw_parameter(int k, int index, const source_pos& at) {
         ds.data_area = lda ? 1 : 2;
         const std::int32_t limit = lda ? 1024 : 2000;
         if (ds.type != kTypeNone && ds.type != kTypeCharacter) {
-          fault(k, lda ? 1132 : 1144, at);
+          fault(k, lda ? linemsg::kLdaTooLong : linemsg::kPdaTooLong, at);
         } else if (ds.length > limit) {
-          fault(k, lda ? 1132 : 1144, at);
+          fault(k, lda ? linemsg::kLdaTooLong : linemsg::kPdaTooLong, at);
           ds.length = limit;
         }
       } else if (!text.empty() && text[0] == '*') {

@@ -49,7 +49,7 @@ void define_spec_name(const scan_result& token, int answer, bool required) {
   ds.name_pos = main_place(6, 15);
   if (answer != 0 || token.cls != kScanToken || token.token->kind != kTokenName) {
     if (answer != 0 || token.cls != kScanEnd) {
-      line_message(required ? 929 : 1015, 6, 15);
+      line_message(required ? linemsg::kDefinitionNameInvalid : linemsg::kSpecialNameInvalid, 6, 15);
     } else if (required && !state.single_line) {
       // A line checked alone may end a long name begun above.
       line_message(931, 6, 15);
@@ -554,7 +554,7 @@ void check_definition_spec() {
     case kDefPrototype:
     case kDefInterface: {
       const bool prototype = ds.kind == kDefPrototype;
-      must_be_blank(prototype ? 1251 : 1252, {{43, 43}, {22, 23}, {26, 32}});
+      must_be_blank(prototype ? linemsg::kPrototypeColumnsNotBlank : linemsg::kInterfaceColumnsNotBlank, {{43, 43}, {22, 23}, {26, 32}});
       define_spec_name(token, answer, prototype);
       if (!blank(33, 42)) {
         read_internal_type();

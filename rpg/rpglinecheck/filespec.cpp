@@ -311,8 +311,8 @@ void check_file_columns() {
 
   fs.organization = image_col(35);
   std::uint16_t organization_message = 0;
-  if (one_of(fs.organization, " IT") < 0) organization_message = 705;
-  else if (fs.organization != ' ' && fs.format == 'E') organization_message = 766;
+  if (one_of(fs.organization, " IT") < 0) organization_message = linemsg::kOrganizationInvalid;
+  else if (fs.organization != ' ' && fs.format == 'E') organization_message = linemsg::kExternalFileOrganization;
   else if (fs.organization == 'I' && fs.device != kDisk) organization_message = 578;
   else if (fs.organization == 'I' && (fs.designation == 'T' || fs.designation == 'R')) organization_message = 593;
   else if (fs.organization == 'T' && fs.designation != 'R') organization_message = 701;

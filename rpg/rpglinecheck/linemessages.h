@@ -155,4 +155,17 @@ constexpr MessageNumber kTimeKeyLength = 794;  // RNF2322
 constexpr MessageNumber kTimeKeyLengthAssumed = 795;  // RNF2322
 constexpr MessageNumber kGraphicSubfieldOdd = 1197;  // RNF3729
 constexpr MessageNumber kUcs2SubfieldOdd = 1296;  // RNF3816
+constexpr MessageNumber kDimInvalid = 1061;  // RNF3452
+constexpr MessageNumber kOccursInvalid = 1138;  // RNF3520
+constexpr MessageNumber kPerrcdInvalid = 1042;  // RNF3439
+constexpr MessageNumber kExportParameterInvalid = 1289;  // RNF3813
+constexpr MessageNumber kImportParameterInvalid = 1291;  // RNF3814
+constexpr MessageNumber kFromfileNotFile = 1050;  // RNF3443
+constexpr MessageNumber kTofileNotFile = 1055;  // RNF3447
+constexpr MessageNumber kLdaTooLong = 1132;  // RNF3515
+constexpr MessageNumber kPdaTooLong = 1144;  // RNF3526
+constexpr MessageNumber kPrototypeColumnsNotBlank = 1251;  // RNF3778
+constexpr MessageNumber kInterfaceColumnsNotBlank = 1252;  // RNF3779
+constexpr MessageNumber kOrganizationInvalid = 705;  // RNF2117
+constexpr MessageNumber kExternalFileOrganization = 766;  // RNF2287
 }  // namespace rlc::linemsg
