@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rpg/rpglinecheck/fieldreaders.h"
+#include "rpg/rpglinecheck/linemessages.h"
 
 namespace rlc {
 
@@ -204,7 +205,7 @@ void argument_rules::run() {
         int_to_text(length, length1);
         const char* values[2] = {start, length};
         const source_pos& where = c_.argument_places[1];
-        record_message(217, where.start, where.length, where.line, where.index, 2, values);
+        record_message(linemsg::kSubstStartBeyondSource, where.start, where.length, where.line, where.index, 2, values);
         return;
       }
       if (present(2)) {

@@ -8,6 +8,7 @@
 #include "rpg/rpglinecheck/fieldreaders.h"
 #include "rpg/rpglinecheck/scanner.h"
 #include "rpg/rpglinecheck/tables.h"
+#include "rpg/rpglinecheck/linemessages.h"
 
 namespace rlc {
 
@@ -143,7 +144,7 @@ void check_index(int which, const operand_slot& main, const operand_slot& index,
   const bool main_is_name = main.token && main.token->kind == kTokenName;
   if (index.state == kElementError) {
     if (which == kResult && !main_is_name && !second_part) {
-      report_at_place(1730, calc.line.place[which]);
+      report_at_place(linemsg::kIndexInvalid, calc.line.place[which]);
     } else {
       report_at_place(msg::kIndexInvalid, index.pos);
     }
@@ -386,13 +387,13 @@ void check_define_result() {
   operand_read read{};
   read_operand(49, 14, false, read);
   if (read.state == kElementAbsent) {
-    report_at_columns(1518, 49, 14);
+    report_at_columns(linemsg::kResultRequired, 49, 14);
     if (!length_blank) report_at_columns(msg::kLengthNotAllowed, 63, 5);
     st.error = true;
     return;
   }
   if (read.state == kElementError) {
-    report_at_columns(1713, 49, 14);
+    report_at_columns(linemsg::kResultNameInvalid, 49, 14);
     st.error = true;
     return;
   }
@@ -404,7 +405,7 @@ void check_define_result() {
     return;
   }
   if (t->kind != kTokenName) {
-    report_at_columns(1718, 49, 14);
+    report_at_columns(linemsg::kCalcEntryInvalid, 49, 14);
     r.error_marks |= kMarks[kResult].type;
     st.error = true;
     return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rpg/rpglinecheck/checkstate.h"
+#include "rpg/rpglinecheck/linemessages.h"
 
 namespace rlc {
 
@@ -272,7 +273,7 @@ int read_format(int column, int width, const format_messages& m, std::uint8_t ki
   }
   const source_pos where{state.walk_line, state.walk_index, static_cast<std::uint16_t>(column - 1),
                          static_cast<std::uint16_t>(width)};
-  if (first > 0) report(95, where);
+  if (first > 0) report(linemsg::kNameNotLeftAdjusted, where);
   while (last > first && field[last - 1] == ' ') --last;
   return check_format(field + first, last - first, where, m, kind, format, separator);
 }

@@ -11,6 +11,7 @@
 #include "rpg/rpglinecheck/keywords.h"
 #include "rpg/rpglinecheck/scanner.h"
 #include "rpg/rpglinecheck/statements.h"
+#include "rpg/rpglinecheck/linemessages.h"
 
 namespace rlc {
 
@@ -223,7 +224,7 @@ std::string raw_text(const source_pos& at) {
 
 void definition_keyword_seen(int k, const source_pos& at) {
   if (ds.once[k]) {
-    report_place(937, at);
+    report_place(linemsg::kDefinitionKeywordRepeated, at);
     ds.duplicate[k] = 1;
     return;
   }
@@ -242,7 +243,7 @@ void definition_keyword_seen(int k, const source_pos& at) {
       return;
     }
   }
-  if (k == kClass && ds.type != kTypeObject && ds.type != kTypeNone) report_place(1333, at);
+  if (k == kClass && ds.type != kTypeObject && ds.type != kTypeNone) report_place(linemsg::kClassNeedsObject, at);
   if (ds.kind == kDefStructure &&
       (k == kAlign || k == kAltseq || k == kBased || k == kDtaara || k == kExport || k == kExtname || k == kImport ||
        k == kInz || k == kLikeds || k == kNoopt || k == kOccurs || k == kPrefix || k == kQualified || k == kStatic)) {
@@ -292,7 +293,7 @@ void definition_keyword_seen(int k, const source_pos& at) {
     case kProcptr:
       if (ds.type == kTypePointer) {
         ds.type = kTypeProcPointer;
-        if (ds.options & kOptString) report_place(991, ds.option_pos[3]);
+        if (ds.options & kOptString) report_place(linemsg::kStringOptionNeedsPointer, ds.option_pos[3]);
       } else {
         fault(k, 1084, at, ds.name ? ds.name->text : "");
       }
@@ -351,7 +352,9 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
     case kDim:
     case kOccurs:
     case kPerrcd: {
-      const std::uint16_t message = k == kDim ? 1061 : k == kOccurs ? 1138 : 1042;
+      const std::uint16_t message = k == kDim      ? linemsg::kDimInvalid
+                                    : k == kOccurs ? linemsg::kOccursInvalid
+                                                   : linemsg::kPerrcdInvalid;
       if (k == kDim && v && v->kind == kTokenSpecialWord && info(v).code == kWordLoneAsterisk) {
         ds.dim_star = true;
         fault(k, message, at);
@@ -372,7 +375,7 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
     }
     case kExport:
     case kImport: {
-      const std::uint16_t message = k == kExport ? 1289 : 1291;
+      const std::uint16_t message = k == kExport ? linemsg::kExportParameterInvalid : linemsg::kImportParameterInvalid;
       if (is_name(v)) return;
       if (v && v->kind == kTokenCharLiteral && info(v).char_count > 0) return;
       if (v && v->kind == kTokenHexLiteral) {
@@ -409,7 +412,7 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
       return;
     case kFromfile:
     case kTofile: {
-      const std::uint16_t message = k == kFromfile ? 1050 : 1055;
+      const std::uint16_t message = k == kFromfile ? linemsg::kFromfileNotFile : linemsg::kTofileNotFile;
       if (!is_name(v) || v->length > 10 || !take_role(v, kRoleFile)) fault(k, message, at);
       return;
     }
@@ -608,16 +611,16 @@ void options_value(int k, int, int value, const source_pos& at) {
   if (skip(k)) return;
   const std::uint8_t bit = static_cast<std::uint8_t>(1u << value);
   if (ds.options & bit) {
-    report_place(1215, at);
+    report_place(linemsg::kOptionRepeated, at);
     return;
   }
   ds.options |= bit;
   ds.option_pos[value] = at;
-  if ((bit & (kOptOmit | kOptVarsize)) && ds.once[kValue]) report_place(1224, at);
-  if (bit == kOptString && ds.type != kTypePointer && ds.type != kTypeNone) report_place(991, at);
+  if ((bit & (kOptOmit | kOptVarsize)) && ds.once[kValue]) report_place(linemsg::kVarsizeByValue, at);
+  if (bit == kOptString && ds.type != kTypePointer && ds.type != kTypeNone) report_place(linemsg::kStringOptionNeedsPointer, at);
   if (bit == kOptRightadj && ((ds.type != kTypeNone && ds.type != kTypeCharacter && ds.type != kTypeGraphic &&
                                ds.type != kTypeUcs2) || ds.once[kVarying]))
-    report_place(1270, at);
+    report_place(linemsg::kRightadjNeedsValue, at);
 }
 
 void raw_parameter(int k, int index, const source_pos& at) {
@@ -654,9 +657,9 @@ void raw_parameter(int k, int index, const source_pos& at) {
         ds.data_area = lda ? 1 : 2;
         const std::int32_t limit = lda ? 1024 : 2000;
         if (ds.type != kTypeNone && ds.type != kTypeCharacter) {
-          fault(k, lda ? 1132 : 1144, at);
+          fault(k, lda ? linemsg::kLdaTooLong : linemsg::kPdaTooLong, at);
         } else if (ds.length > limit) {
-          fault(k, lda ? 1132 : 1144, at);
+          fault(k, lda ? linemsg::kLdaTooLong : linemsg::kPdaTooLong, at);
           ds.length = limit;
         }
       } else if (!text.empty() && text[0] == '*') {

@@ -10,6 +10,7 @@
 #include "rpg/rpglinecheck/fieldreaders.h"
 #include "rpg/rpglinecheck/scanner.h"
 #include "rpg/rpglinecheck/statements.h"
+#include "rpg/rpglinecheck/linemessages.h"
 
 namespace rlc {
 
@@ -38,7 +39,7 @@ bool read_name(scan_result& token, int& answer) {
   start_scan(state.line_image + 6, 7, name_area_size(), kScanLongName);
   answer = next_scan_result(scan_switches{}, token);
   if (state.end_of_source || image_col(6) != 'D') {
-    record_line_message(929, 6, 15);
+    record_line_message(linemsg::kDefinitionNameInvalid, 6, 15);
     return false;
   }
   return true;
@@ -48,7 +49,7 @@ void define_spec_name(const scan_result& token, int answer, bool required) {
   ds.name_pos = main_place(6, 15);
   if (answer != 0 || token.cls != kScanToken || token.token->kind != kTokenName) {
     if (answer != 0 || token.cls != kScanEnd) {
-      line_message(required ? 929 : 1015, 6, 15);
+      line_message(required ? linemsg::kDefinitionNameInvalid : linemsg::kSpecialNameInvalid, 6, 15);
     } else if (required && !state.single_line) {
       // A line checked alone may end a long name begun above.
       line_message(931, 6, 15);
@@ -59,9 +60,9 @@ void define_spec_name(const scan_result& token, int answer, bool required) {
   scan_result rest{};
   const int after = next_scan_result(scan_switches{}, rest);
   if ((after == 2 || rest.cls != kScanEnd) && rest.pos.start < 21)
-    report_place(119, main_place(rest.pos.start, 21 - rest.pos.start));
-  if (info(name).name_flags & (kNameIndicator | kNameDateWord | kNamePageWord)) report_place(940, token.pos);
-  else if (name->text[0] == '*') report_place(1015, token.pos);
+    report_place(linemsg::kTextAfterEntry, main_place(rest.pos.start, 21 - rest.pos.start));
+  if (info(name).name_flags & (kNameIndicator | kNameDateWord | kNamePageWord)) report_place(linemsg::kReservedNameDefined, token.pos);
+  else if (name->text[0] == '*') report_place(linemsg::kSpecialNameInvalid, token.pos);
   else ds.name = name;
 }
 
@@ -255,40 +256,40 @@ void check_array_keywords() {
   if (!ds.seen[kDim]) {
     for (int k : {kAscend, kCtdata, kDescend, kPerrcd, kExtfmt, kFromfile, kTofile, kAlt})
       if (keyword_ok(k)) {
-        report_place(1025, ds.pos[k], definition_keyword_name(k));
+        report_place(linemsg::kKeywordNeedsDim, ds.pos[k], definition_keyword_name(k));
       }
     return;
   }
-  if (ds.dim_star && !ds.seen[kBased]) report_place(1097, ds.pos[kDim], name_text());
+  if (ds.dim_star && !ds.seen[kBased]) report_place(linemsg::kEntryNotValidForStatement, ds.pos[kDim], name_text());
   ds.array_kind = keyword_ok(kAlt) ? 1 : keyword_ok(kFromfile) ? 2 : keyword_ok(kCtdata) ? 3 : 1;
   const bool run_time = !ds.seen[kAlt] && !ds.seen[kFromfile] && !ds.seen[kCtdata];
   if (run_time) {
     for (int k : {kExtfmt, kPerrcd, kTofile})
-      if (keyword_ok(k)) report_place(979, ds.pos[k], definition_keyword_name(k), name_text());
+      if (keyword_ok(k)) report_place(linemsg::kNotValidForRuntimeArray, ds.pos[k], definition_keyword_name(k), name_text());
   }
   if (ds.array_kind == 3 && keyword_ok(kExtfmt) && std::strchr("PBIUF", ds.extfmt)) {
     const char letter[2] = {ds.extfmt, 0};
-    report_place(1074, ds.pos[kExtfmt], letter, name_text());
+    report_place(linemsg::kExtfmtForCtdataArray, ds.pos[kExtfmt], letter, name_text());
   }
   if ((ds.array_kind == 2 || ds.array_kind == 3) && (ds.type == kTypePointer || ds.type == kTypeProcPointer))
-    report_place(1087, ds.name_pos, name_text());
+    report_place(linemsg::kPointerArrayLoaded, ds.name_pos, name_text());
 }
 
 void check_table_based() {
   if (ds.seen[kDim] && ds.seen[kBased] && ds.name && ds.name->length > 2 && std::strncmp(ds.name->text, "TAB", 3) == 0)
-    report_place(1093, ds.pos[kBased], name_text());
+    report_place(linemsg::kTableBased, ds.pos[kBased], name_text());
 }
 
 void check_data_area_rules() {
   if (!keyword_ok(kDtaara)) return;
   if (ds.type_letter || !ds.seen[kLike]) {
-    if (ds.type == kTypeNumeric && ds.subtype == kFloat) report_place(994, ds.pos[kDtaara]);
+    if (ds.type == kTypeNumeric && ds.subtype == kFloat) report_place(linemsg::kDataAreaFieldFloat, ds.pos[kDtaara]);
     else if (ds.type != kTypeNone && ds.type != kTypeCharacter && ds.type != kTypeNumeric)
-      report_place(967, ds.pos[kDtaara]);
+      report_place(linemsg::kDataAreaFieldType, ds.pos[kDtaara]);
   }
   if (ds.data_area && !ds.type_letter && keyword_ok(kLike) && ds.like &&
       (info(ds.like).name_flags & kNamePageWord))
-    report_place(969, ds.pos[kDtaara]);
+    report_place(linemsg::kLdaOrParametersNotCharacter, ds.pos[kDtaara]);
 }
 
 void check_definition_consistency(bool length_required) {
@@ -297,10 +298,10 @@ void check_definition_consistency(bool length_required) {
                                  ds.seen[kFromfile] || ds.seen[kInz] || ds.seen[kOverlay] || ds.seen[kPerrcd] ||
                                  ds.seen[kTofile] || ds.positions_given;
     if (ds.type == kTypeObject && !ds.seen[kClass] && !(ds.kind == kDefBlank && storage_keyword))
-      report_place(1335, ds.name_pos);
-    if (keyword_ok(kDatfmt) && ds.type != kTypeDate) report_place(1088, ds.pos[kDatfmt]);
-    if (keyword_ok(kTimfmt) && ds.type != kTypeTime) report_place(1089, ds.pos[kTimfmt]);
-    if (keyword_ok(kCcsid) && ds.type != kTypeGraphic && ds.type != kTypeUcs2) report_place(1300, ds.pos[kCcsid]);
+      report_place(linemsg::kObjectReturnNeedsClass, ds.name_pos);
+    if (keyword_ok(kDatfmt) && ds.type != kTypeDate) report_place(linemsg::kDatfmtNeedsDate, ds.pos[kDatfmt]);
+    if (keyword_ok(kTimfmt) && ds.type != kTypeTime) report_place(linemsg::kTimfmtNeedsTime, ds.pos[kTimfmt]);
+    if (keyword_ok(kCcsid) && ds.type != kTypeGraphic && ds.type != kTypeUcs2) report_place(linemsg::kCcsidDataType, ds.pos[kCcsid]);
     if (ds.length_kind == 2 && !ds.positions_given) {
       if (ds.type == kTypeDate) {
         const bool fits = ds.date_format_given
@@ -319,14 +320,14 @@ void check_definition_consistency(bool length_required) {
   }
   if (length_required && !ds.length_given && !ds.positions_given && !implied_length() && !ds.seen[kLike] &&
       !ds.seen[kLikeds] && ds.type != kTypeDate && ds.type != kTypeTime && ds.type != kTypeTimestamp)
-    report_place(1041, ds.name_pos, name_text());
+    report_place(linemsg::kNoLengthNoLike, ds.name_pos, name_text());
   if (keyword_ok(kLike) && ds.like) {
     // A LIKE name whose attributes the statement itself tells: an indicator
     // or a PAGE or date name (numeric, no decimal positions).
     const token_info& t = info(ds.like);
     bool known = true;
     if (t.name_flags & kNameIndicator) {
-      if (ds.length_kind == 1 && ds.length_given) report_place(313, ds.pos[kLike], ds.like->text);
+      if (ds.length_kind == 1 && ds.length_given) report_place(linemsg::kIndicatorLengthAdjusted, ds.pos[kLike], ds.like->text);
       ds.type = kTypeCharacter, ds.subtype = kIndicator, ds.length = 1;
     } else if (t.name_flags & (kNamePageWord | kNameDateWord)) {
       ds.type = kTypeNumeric, ds.subtype = kZoned;
@@ -342,16 +343,16 @@ void check_definition_consistency(bool length_required) {
   }
   if (ds.array_kind == 3 && keyword_ok(kPerrcd) && ds.length_kind == 2) {
     if (ds.length > 100) line_message(1057, 32, 7);
-    else if (ds.perrcd && ds.length * ds.perrcd > 100) report_place(1044, ds.pos[kPerrcd]);
+    else if (ds.perrcd && ds.length * ds.perrcd > 100) report_place(linemsg::kDefinitionEntryInvalid, ds.pos[kPerrcd]);
   }
 }
 
 void check_inz_value_fit() {
   if (!keyword_ok(kInz)) return;
-  if (ds.inz_system && ds.seen[kExport]) report_place(1034, ds.inz_pos);
+  if (ds.inz_system && ds.seen[kExport]) report_place(linemsg::kSpecialInitExported, ds.inz_pos);
   if ((ds.inz_procedure_address && ds.type != kTypeProcPointer) ||
       (ds.inz_data_address && ds.type == kTypeProcPointer))
-    report_place(1028, ds.inz_pos);
+    report_place(linemsg::kInitialValueType, ds.inz_pos);
 }
 
 // Return value rules of prototypes and interfaces.
@@ -360,9 +361,9 @@ bool has_return_value() { return ds.return_value || ds.seen[kLike]; }
 void check_return_keywords() {
   if (!has_return_value()) {
     for (int k : {kDim, kAltseq})
-      if (keyword_ok(k)) report_place(1258, ds.pos[k], definition_keyword_name(k));
+      if (keyword_ok(k)) report_place(linemsg::kKeywordNeedsReturnValue, ds.pos[k], definition_keyword_name(k));
   } else if (keyword_ok(kExtpgm)) {
-    report_place(1226, ds.pos[kExtpgm]);
+    report_place(linemsg::kProgramPrototypeReturns, ds.pos[kExtpgm]);
   }
 }
 
@@ -370,12 +371,12 @@ void check_prototype() {
   if (keyword_ok(kExtproc)) {
     const int expected = ds.extproc_form == 2 ? 2 : ds.extproc_form == 3 ? 3 : 1;
     if (ds.extproc_count != expected) {
-      report_place(1303, ds.pos[kExtproc]);
+      report_place(linemsg::kExtprocFurtherParameter, ds.pos[kExtproc]);
       return;
     }
   }
   if (keyword_ok(kOpdesc) && ds.java) {
-    report_place(1313, ds.pos[kOpdesc]);
+    report_place(linemsg::kOpdescForJavaMethod, ds.pos[kOpdesc]);
     return;
   }
   check_return_keywords();
@@ -389,16 +390,16 @@ void check_prototype() {
     const bool dim_conflict = ds.seen[kDim] && (((ds.type == kTypeCharacter || ds.type == kTypeUcs2) && ds.length > 1) ||
                                                 ds.type == kTypeDate || ds.type == kTypeTime ||
                                                 ds.type == kTypeTimestamp);
-    if (!ok_type || dim_conflict) report_place(1344, ds.name_pos);
+    if (!ok_type || dim_conflict) report_place(linemsg::kReturnTypeNotJava, ds.name_pos);
   }
   if (ds.constructor && !ds.seen[kLike]) {
     if (ds.type != kTypeObject) line_message(1318, 39, 1);
-    else if (ds.seen[kDim]) report_place(1318, ds.pos[kDim]);
+    else if (ds.seen[kDim]) report_place(linemsg::kJavaConstructorReturn, ds.pos[kDim]);
   } else if (ds.extproc_class && ds.class_name && ds.extproc_class->kind == kTokenCharLiteral &&
              ds.class_name->kind == kTokenCharLiteral && std::strcmp(ds.extproc_class->text, ds.class_name->text) != 0) {
-    report_place(1320, ds.pos[kClass]);
+    report_place(linemsg::kConstructorClassDiffers, ds.pos[kClass]);
   }
-  if (keyword_ok(kStatic) && !ds.java) report_place(1331, ds.pos[kStatic]);
+  if (keyword_ok(kStatic) && !ds.java) report_place(linemsg::kStaticNotJavaMethod, ds.pos[kStatic]);
 }
 
 void positions_to_length() {
@@ -406,7 +407,7 @@ void positions_to_length() {
   std::int32_t bytes = ds.to - ds.from + 1;
   if (ds.seen[kDim] && ds.dim_number) {
     if (bytes % ds.dim) {
-      report_place(1195, ds.pos[kDim], name_text());
+      report_place(linemsg::kArrayPositionsUneven, ds.pos[kDim], name_text());
       return;
     }
     bytes /= ds.dim;
@@ -415,7 +416,7 @@ void positions_to_length() {
     return;
   }
   if (ds.name && ds.seen[kDim] && ds.name->length >= 3 && std::strncmp(ds.name->text, "TAB", 3) == 0)
-    report_place(1170, ds.name_pos, name_text());
+    report_place(linemsg::kSubfieldArrayNamedTab, ds.name_pos, name_text());
   ds.length_kind = 2;
   ds.length_given = true;
   switch (ds.type) {
@@ -425,17 +426,17 @@ void positions_to_length() {
         case kBinary:
           if (bytes == 2) ds.length = 4;
           else if (bytes == 4) ds.length = 9;
-          else report_place(1199, ds.name_pos, name_text());
+          else report_place(linemsg::kBinarySubfieldBytes, ds.name_pos, name_text());
           break;
         case kInteger:
         case kUnsigned:
           if (bytes == 1 || bytes == 2 || bytes == 4 || bytes == 8)
             ds.length = bytes == 1 ? 3 : bytes == 2 ? 5 : bytes == 4 ? 10 : 20;
           else
-            report_place(1183, ds.name_pos, name_text());
+            report_place(linemsg::kIntegerSubfieldBytes, ds.name_pos, name_text());
           break;
         case kFloat:
-          if (bytes % 4) report_place(1265, ds.name_pos, name_text());
+          if (bytes % 4) report_place(linemsg::kFloatSubfieldBytes, ds.name_pos, name_text());
           else ds.length = bytes;
           break;
         default: ds.length = bytes; break;
@@ -447,7 +448,7 @@ void positions_to_length() {
       break;
     case kTypeGraphic:
     case kTypeUcs2:
-      if (bytes % 2) report_place(ds.type == kTypeGraphic ? 1197 : 1296, ds.name_pos, name_text());
+      if (bytes % 2) report_place(ds.type == kTypeGraphic ? linemsg::kGraphicSubfieldOdd : linemsg::kUcs2SubfieldOdd, ds.name_pos, name_text());
       else ds.length = bytes / 2;
       break;
     case kTypePointer:
@@ -464,10 +465,10 @@ void check_option_rules() {
       (!(ds.type == kTypeNone || ds.type == kTypeCharacter || ds.type == kTypeGraphic || ds.type == kTypeUcs2) ||
        ds.subtype == kIndicator) &&
       !ds.seen[kDim] && !ds.seen[kLike])
-    report_place(2299, ds.option_pos[2]);
-  if ((ds.options & kOptString) && !ds.seen[kValue] && !ds.seen[kConst]) report_place(990, ds.option_pos[3]);
+    report_place(linemsg::kOutputEntryInvalid, ds.option_pos[2]);
+  if ((ds.options & kOptString) && !ds.seen[kValue] && !ds.seen[kConst]) report_place(linemsg::kStringOptionNeedsValue, ds.option_pos[3]);
   if ((ds.options & kOptRightadj) && ((!ds.seen[kValue] && !ds.seen[kConst]) || ds.seen[kVarying]))
-    report_place(1270, ds.option_pos[4]);
+    report_place(linemsg::kRightadjNeedsValue, ds.option_pos[4]);
   const bool subfield_keyword = ds.seen[kAlt] || ds.seen[kCtdata] || ds.seen[kDtaara] || ds.seen[kExtfmt] ||
                                 ds.seen[kFromfile] || ds.seen[kInz] || ds.seen[kOverlay] || ds.seen[kPerrcd] ||
                                 ds.seen[kTofile];
@@ -523,7 +524,7 @@ void check_definition_spec() {
       must_be_blank(1323, {{22, 23}, {26, 43}});
       define_spec_name(token, answer, true);
       check_definition_keywords();
-      if (!ds.seen[kConst]) report_place(1326, ds.name_pos, name_text());
+      if (!ds.seen[kConst]) report_place(linemsg::kConstantWithoutValue, ds.name_pos, name_text());
       return;
     case kDefStructure: {
       must_be_blank(1120, {{26, 32}, {40, 43}});
@@ -547,13 +548,13 @@ void check_definition_spec() {
       if (!ds.name && ds.ds_external && !ds.seen[kExtname]) line_message(1139, 21, 1);
       if (keyword_ok(kInz) && ds.inz && ds.inz->kind == kTokenSpecialWord && info(ds.inz).code == 109 &&
           !ds.seen[kLikeds])
-        report_place(1143, ds.inz_pos);
+        report_place(linemsg::kDataStructureInzValue, ds.inz_pos);
       return;
     }
     case kDefPrototype:
     case kDefInterface: {
       const bool prototype = ds.kind == kDefPrototype;
-      must_be_blank(prototype ? 1251 : 1252, {{43, 43}, {22, 23}, {26, 32}});
+      must_be_blank(prototype ? linemsg::kPrototypeColumnsNotBlank : linemsg::kInterfaceColumnsNotBlank, {{43, 43}, {22, 23}, {26, 32}});
       define_spec_name(token, answer, prototype);
       if (!blank(33, 42)) {
         read_internal_type();

@@ -9,6 +9,7 @@
 #include "rpg/rpglinecheck/builtins.h"
 #include "rpg/rpglinecheck/calcspec.h"
 #include "rpg/rpglinecheck/scanner.h"
+#include "rpg/rpglinecheck/linemessages.h"
 
 namespace rlc {
 
@@ -619,7 +620,7 @@ void check_free_form_factor(int opcode, bool scanner_ready) {
   const int rule = start_rule_of(opcode);
   if (rule < 0) {
     const char* values[1] = {"SCFF-1"};
-    record_message(76, 35, 45, state.walk_line, state.walk_index, 1, values);
+    record_message(linemsg::kInternalError, 35, 45, state.walk_line, state.walk_index, 1, values);
     return;
   }
   if (!scanner_ready) start_scan(state.line_image + 35, 36, 45, kScanContinued);

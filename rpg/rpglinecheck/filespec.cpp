@@ -12,6 +12,7 @@
 #include "rpg/rpglinecheck/scanner.h"
 #include "rpg/rpglinecheck/statements.h"
 #include "rpg/rpglinecheck/tables.h"
+#include "rpg/rpglinecheck/linemessages.h"
 
 namespace rlc {
 
@@ -99,12 +100,12 @@ void check_file_name() {
     return;
   }
   if (name.state == kElementError || name.token->kind != kTokenName || indicator_name(name.token)) {
-    report_place(567, name.pos);
+    report_place(linemsg::kFileNameNotValid, name.pos);
     fs.file = placeholder();
     return;
   }
   if (reserved_name(name.token)) {
-    report_place(776, name.pos, name.token->text);
+    report_place(linemsg::kSpecialWordAsName, name.pos, name.token->text);
     fs.file = placeholder();
     return;
   }
@@ -310,8 +311,8 @@ void check_file_columns() {
 
   fs.organization = image_col(35);
   std::uint16_t organization_message = 0;
-  if (one_of(fs.organization, " IT") < 0) organization_message = 705;
-  else if (fs.organization != ' ' && fs.format == 'E') organization_message = 766;
+  if (one_of(fs.organization, " IT") < 0) organization_message = linemsg::kOrganizationInvalid;
+  else if (fs.organization != ' ' && fs.format == 'E') organization_message = linemsg::kExternalFileOrganization;
   else if (fs.organization == 'I' && fs.device != kDisk) organization_message = 578;
   else if (fs.organization == 'I' && (fs.designation == 'T' || fs.designation == 'R')) organization_message = 593;
   else if (fs.organization == 'T' && fs.designation != 'R') organization_message = 701;
@@ -400,7 +401,7 @@ void check_file_keyword(int k, const source_pos& at) {
   const bool repeatable = k == kIgnore || k == kInclude || k == kRename || k == kSfile;
   if (repeatable) fs.errors[k] = 0;
   if (fs.handled[k] && !repeatable) {
-    report_place(839, at);
+    report_place(linemsg::kFileKeywordRepeated, at);
     fs.duplicate[k] = 1;
     return;
   }
@@ -492,7 +493,7 @@ void block_value(int k, int, int value, const source_pos&) {
        (fs.addition == 'A' || fs.designation == 'R' || fs.limits == 'L')) ||
       fs.type == 'U' || (fs.type == 'C' && fs.designation != 'T') || fs.recno_given;
   if (refused) {
-    report_place(762, fs.file_place, fs.file->text);
+    report_place(linemsg::kBlockingNotAllowed, fs.file_place, fs.file->text);
     fs.errors[k] = 1;
     return;
   }
@@ -560,13 +561,13 @@ void form_parameter(int k, int, name_record* v, const source_pos& at) {
   }
   if (length) {
     if (fs.overflow_line && value < fs.overflow_line) {
-      report_place(799, at);
+      report_place(linemsg::kFormlenBelowFormofl, at);
       value = fs.overflow_line;
     }
     fs.form_length = value;
   } else {
     if (fs.form_length && fs.form_length < value) {
-      report_place(800, at);
+      report_place(linemsg::kFormoflAboveFormlen, at);
       value = fs.form_length;
     }
     fs.overflow_line = value;
@@ -676,7 +677,7 @@ void keyloc_parameter(int k, int, name_record* v, const source_pos& at) {
   std::int32_t value = 0;
   if (v && v->kind == kTokenNumericLiteral && whole_number(v, value, true)) {
     if (value > fs.record_length) {
-      report_place(588, at);
+      report_place(linemsg::kKeyLocationBeyondRecord, at);
       value = 1;
     }
     fs.key_location = value;
@@ -745,7 +746,7 @@ void prefix_parameter(int k, int index, name_record* v, const source_pos& at) {
   }
   std::int32_t value = 0;
   if (numeric_builtin(v)) return;
-  if (!(whole_number(v, value, true) && value <= 9)) report_place(871, at);
+  if (!(whole_number(v, value, true) && value <= 9)) report_place(linemsg::kPrefixCountInvalid, at);
 }
 
 void prtctl_parameter(int k, int index, const source_pos& at) {
@@ -762,7 +763,7 @@ void prtctl_parameter(int k, int index, const source_pos& at) {
     }
     return;
   }
-  if (raw_text(at) != "*COMPAT") report_place(844, at);
+  if (raw_text(at) != "*COMPAT") report_place(linemsg::kPrtctlNotCompat, at);
 }
 
 void rafdata_parameter(int k, int, name_record* v, const source_pos& at) {
@@ -828,7 +829,7 @@ void saveind_parameter(int k, int, name_record* v, const source_pos& at) {
   if (numeric_builtin(v)) return;
   std::int32_t value = 0;
   if (v && v->kind == kTokenNumericLiteral && whole_number(v, value, true)) {
-    if (value > 99) report_place(785, at);
+    if (value > 99) report_place(linemsg::kSaveindAbove99, at);
     return;
   }
   keyword_fault(k, 784, at);
@@ -959,7 +960,7 @@ void check_file_keywords() {
   }
   check_keyword_area(kFileTable, sets[fs.device], fs.seen, fs.errors, fs.last);
   if (fs.device == kSpecial && !fs.seen[kPgmname])
-    report_place(841, fs.file_place, fs.file->text);
+    report_place(linemsg::kSpecialFileNeedsPgmname, fs.file_place, fs.file->text);
 }
 
 // ------------------------------------------------------------ finish
@@ -967,7 +968,7 @@ void check_file_keywords() {
 void check_key_consistency() {
   const source_pos& key = fs.key_length_place;
   if (fs.address_type == 'P' && fs.key_length > 16) {
-    report_place(818, key);
+    report_place(linemsg::kPackedKeyTooLong, key);
     fs.address_type = 'A';
   } else if (fs.address_type == 'D' || fs.address_type == 'T') {
     const bool date = fs.address_type == 'D';
@@ -979,39 +980,39 @@ void check_key_consistency() {
       if (expected && fs.key_length != expected) {
         char text[12];
         int_to_text(text, expected);
-        report_place(date ? 793 : 795, key, text);
+        report_place(date ? linemsg::kDateKeyLengthAssumed : linemsg::kTimeKeyLengthAssumed, key, text);
         fs.key_length = expected;
       }
     } else if (date ? !(fs.key_length == 6 || fs.key_length == 8 || fs.key_length == 10) : fs.key_length != 8) {
-      report_place(date ? 792 : 794, key);
+      report_place(date ? linemsg::kDateKeyLength : linemsg::kTimeKeyLength, key);
     }
   } else if (fs.address_type == 'Z' && fs.key_length != 26) {
-    report_place(796, key);
+    report_place(linemsg::kTimestampKeyLength, key);
     fs.key_length = 26;
   }
   if (fs.organization == 'I') {
     if (fs.record_length < fs.key_length) {
-      report_place(843, fs.record_length_place);
+      report_place(linemsg::kRecordShorterThanKey, fs.record_length_place);
       fs.record_length = fs.key_length;
     }
     if (fs.key_location > 0 && fs.record_length < fs.key_location + fs.key_length - 1) {
-      report_place(606, fs.record_length_place);
+      report_place(linemsg::kKeyBeyondRecord, fs.record_length_place);
       fs.key_location = 1;
     }
   }
   if (fs.designation == 'R' && fs.organization == ' ' && fs.record_length < 2 * fs.key_length) {
-    report_place(671, fs.record_length_place);
+    report_place(linemsg::kLimitsRecordTooShort, fs.record_length_place);
     fs.record_length = 2 * fs.key_length;
   }
 }
 
 void finish_file_spec() {
   if (fs.device == kPrinter && fs.seen[kFormlen] != fs.seen[kFormofl]) {
-    if (fs.seen[kFormlen]) report_place(802, fs.last[kFormlen]);
-    else report_place(801, fs.last[kFormofl]);
+    if (fs.seen[kFormlen]) report_place(linemsg::kFormoflMissing, fs.last[kFormlen]);
+    else report_place(linemsg::kFormlenMissing, fs.last[kFormofl]);
   }
   if (fs.format == 'F') check_key_consistency();
-  if (fs.designation == 'R' && !(fs.seen[kRafdata] && !fs.errors[kRafdata])) report_place(867, fs.file_place);
+  if (fs.designation == 'R' && !(fs.seen[kRafdata] && !fs.errors[kRafdata])) report_place(linemsg::kRafdataMissing, fs.file_place);
 }
 
 }  // namespace

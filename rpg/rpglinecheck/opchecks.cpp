@@ -10,6 +10,7 @@
 #include "rpg/rpglinecheck/datetime.h"
 #include "rpg/rpglinecheck/statements.h"
 #include "rpg/rpglinecheck/tables.h"
+#include "rpg/rpglinecheck/linemessages.h"
 
 namespace rlc {
 
@@ -30,13 +31,13 @@ void check_statement_flags() {
   const calc_operand& r = calc.operands[kResult];
   const bool any_indicator = calc.line.indicators[0] || calc.line.indicators[1] || calc.line.indicators[2];
   if ((e.statement_flags & 0x8) && !(e.factor1_flags & kOperandRequired) && !(e.factor2_flags & kOperandRequired)) {
-    if (f2.given && !f1.given) report_at_place(1572, calc.line.place[kFactor2]);
-    else if (f1.given && !f2.given) report_at_place(1571, calc.line.place[kFactor1]);
+    if (f2.given && !f1.given) report_at_place(linemsg::kFactor2WithoutFactor1, calc.line.place[kFactor2]);
+    else if (f1.given && !f2.given) report_at_place(linemsg::kFactor1WithoutFactor2, calc.line.place[kFactor1]);
   }
   if ((e.statement_flags & 0x800) && !any_indicator && !r.given && !(r.error_marks & kMarks[kResult].type))
-    report_at_columns(1560, 49, 14);
-  if ((e.statement_flags & 0x1000) && any_indicator && (!f1.given || !f2.given)) report_at_columns(1707, 70, 6);
-  if ((e.statement_flags & 0x80) && calc.line.indicators[0] && calc.line.indicators[1]) report_at_columns(1577, 70, 2);
+    report_at_columns(linemsg::kCabNeedsResult, 49, 14);
+  if ((e.statement_flags & 0x1000) && any_indicator && (!f1.given || !f2.given)) report_at_columns(linemsg::kCasIndicatorsNeedFactors, 70, 6);
+  if ((e.statement_flags & 0x80) && calc.line.indicators[0] && calc.line.indicators[1]) report_at_columns(linemsg::kLookupHighAndLow, 70, 2);
 }
 
 namespace {
@@ -149,12 +150,12 @@ void device_factor1() {
 }
 
 void result_with_decimals() {
-  if (res().given && res().length > 0 && res().decimals >= 0) report_at_columns(1529, 68, 2);
+  if (res().given && res().length > 0 && res().decimals >= 0) report_at_columns(linemsg::kDecimalsNotAllowed, 68, 2);
 }
 
 void zone_result() {
   if (res().given && !type_marked(kResult) && res().decimals >= 0 && res().length > 0) {
-    report_at_columns(1529, 68, 2);
+    report_at_columns(linemsg::kDecimalsNotAllowed, 68, 2);
     res().decimals = -1;
   }
 }
@@ -196,7 +197,7 @@ void subdur() {
       at_place(1689, kResult);
       mark(kResult);
     }
-    if (!(res().error_marks & kMarks[kResult].second) && !f1().given) report_at_columns(1500, 11, 14);
+    if (!(res().error_marks & kMarks[kResult].second) && !f1().given) report_at_columns(linemsg::kFactor1Required, 11, 14);
   }
 }
 
@@ -239,12 +240,12 @@ void scan() {
     const int s = second_part_value(f2(), start_column, start_width, 1637, f2(), 0x1000);
     if (b != 0) b = b + 1 - s;
     if (d != 0 && b < d) {
-      report_at_columns(1639, length_column, width);
+      report_at_columns(linemsg::kCompareLengthInvalid, length_column, width);
       f1().error_marks |= kMarks[kFactor1].second;
     }
   }
   if (a != 0 && b != 0 && b < a) {
-    if (length_column >= 0) report_at_columns(1640, length_column, width);
+    if (length_column >= 0) report_at_columns(linemsg::kCompareStringTooLong, length_column, width);
     else at_place(1640, kFactor1);
     mark(kFactor1);
   }
@@ -299,8 +300,8 @@ void lookup() {
 void move() {
   const bool indicator_result = token(kResult) && (info(token(kResult)).name_flags & kNameIndicator);
   if (res().given && (indicator_result || (res().length > 0 && res().decimals < 0))) {
-    if (calc.line.indicators[0]) report_at_columns(2002, 70, 2);
-    if (calc.line.indicators[1]) report_at_columns(2002, 72, 2);
+    if (calc.line.indicators[0]) report_at_columns(linemsg::kIndicatorsNeedNumericResult, 70, 2);
+    if (calc.line.indicators[1]) report_at_columns(linemsg::kIndicatorsNeedNumericResult, 72, 2);
   }
   fractional_factor2(2306);
   if (!res().given || type_marked(kResult) || !is_kind(f1(), kTokenFormatWord)) return;
@@ -326,7 +327,7 @@ void move() {
 }
 
 void movea() {
-  if (is_kind(res(), kTokenName) && res().indexed && any_indicator()) report_at_columns(1542, 70, 6);
+  if (is_kind(res(), kTokenName) && res().indexed && any_indicator()) report_at_columns(linemsg::kIndicatorsWithWholeArray, 70, 6);
   if (is_kind(f2(), kTokenName) && is_kind(res(), kTokenName)) {
     const int n = static_cast<int>(std::max(f2().text_length, res().text_length));
     if (std::memcmp(state.line_image + 35, state.line_image + 49, n) == 0) at_place(1574, kFactor2);
@@ -358,8 +359,8 @@ void setll() {
     at_place(2005, kFactor1);
     return;
   }
-  if (calc.line.indicators[0]) report_at_columns(1537, 70, 2);
-  if (calc.line.indicators[2]) report_at_columns(1537, 74, 2);
+  if (calc.line.indicators[0]) report_at_columns(linemsg::kIndicatorNotAllowedHere, 70, 2);
+  if (calc.line.indicators[2]) report_at_columns(linemsg::kIndicatorNotAllowedHere, 74, 2);
 }
 
 void subst() {
@@ -394,7 +395,7 @@ void subst() {
 void test() {
   std::uint32_t given = calc.line.extenders & ~kExtenderE;
   if (given != 0 && given != kExtenderD && given != kExtenderT && given != kExtenderZ) {
-    report_at_place(1534, calc.line.extender_place);
+    report_at_place(linemsg::kExtenderNotAllowed, calc.line.extender_place);
     calc.line.extenders &= kExtenderE;
     given = 0;
   }
@@ -417,7 +418,7 @@ void test() {
       else check_timestamp_format(f1().text, n, place(kFactor1), 1678, m, m, format, separator);
     }
   }
-  if (!(calc.line.extenders & kExtenderE) && !calc.line.indicators[1]) report_at_place(1541, calc.line.opcode_place);
+  if (!(calc.line.extenders & kExtenderE) && !calc.line.indicators[1]) report_at_place(linemsg::kTestNeedsIndicator, calc.line.opcode_place);
 }
 
 bool indicator_valid(int start) {
@@ -437,7 +438,7 @@ void bit_numbers() {
       at_place(1512, kFactor2);
       return;
     }
-    if (testb && n == 3 && indicator_valid(72)) report_at_columns(1579, 72, 2);
+    if (testb && n == 3 && indicator_valid(72)) report_at_columns(linemsg::kTestbLowIndicator, 72, 2);
   } else if (is_kind(f2(), kTokenHexLiteral)) {
     if (n != 5) {
       at_place(1512, kFactor2);
@@ -446,7 +447,7 @@ void bit_numbers() {
     if (testb && indicator_valid(72)) {
       const char a = f2().text[2], b = f2().text[3];
       const bool one_bit = (a == '0' && std::strchr("01248", b)) || (b == '0' && std::strchr("1248", a));
-      if (one_bit) report_at_columns(1579, 72, 2);
+      if (one_bit) report_at_columns(linemsg::kTestbLowIndicator, 72, 2);
     }
   }
 }
@@ -515,12 +516,12 @@ void xlate() {
       const bool from_char = is_kind(f1(), kTokenCharLiteral) || is_kind(f1(), kTokenHexLiteral);
       const bool to_char = to->kind == kTokenCharLiteral || to->kind == kTokenHexLiteral;
       if (to->kind == kTokenName && reserved_name_number(to->text, to->length)) {
-        report_at_place(1716, to_place);
+        report_at_place(linemsg::kFactor1KindNotTaken, to_place);
         mark(kFactor1);
       } else if (!to_ok) {
         at_place(1725, kFactor1);
       } else if ((from_char && to->kind == kTokenGraphicLiteral) || (is_kind(f1(), kTokenGraphicLiteral) && to_char)) {
-        report_at_place(1716, to_place);
+        report_at_place(linemsg::kFactor1KindNotTaken, to_place);
         mark(kFactor1);
       }
     }
@@ -560,7 +561,7 @@ void run_opcode_check() {
       return;
     case op::kAlloc: case op::kRealloc: alloc(); return;
     case op::kCas:
-      if (f1().given && !type_marked(kFactor1) && !any_indicator()) report_at_columns(1538, 70, 6);
+      if (f1().given && !type_marked(kFactor1) && !any_indicator()) report_at_columns(linemsg::kResultingIndicatorRequired, 70, 6);
       literal_compatibility();
       return;
     case op::kCat: cat(); return;
@@ -580,7 +581,7 @@ void run_opcode_check() {
         at_place(1604, kResult);
       return;
     case op::kDelete:
-      if (!f1().given && calc.line.indicators[0]) report_at_columns(1524, 70, 2);
+      if (!f1().given && calc.line.indicators[0]) report_at_columns(linemsg::kDeleteHighNeedsFactor1, 70, 2);
       return;
     case op::kDiv: {
       name_record* t = token(kFactor2);
@@ -590,7 +591,7 @@ void run_opcode_check() {
       return;
     }
     case op::kDo:
-      if (is_number(f1()) && f1().has_decimals) report_at_columns(1589, 11, 11);
+      if (is_number(f1()) && f1().has_decimals) report_at_columns(linemsg::kWholeNumberRequired, 11, 11);
       fractional_factor2(1589);
       return;
     case op::kEnd: case op::kEndcs: case op::kEnddo:
@@ -612,7 +613,7 @@ void run_opcode_check() {
       if (is_special(f1()) && f1().code != 1) at_place(1664, kFactor1);
       return;
     case op::kForce:
-      if (calc.line.level_class == 1) report_at_place(1508, calc.line.opcode_place);
+      if (calc.line.level_class == 1) report_at_place(linemsg::kForceInTotals, calc.line.opcode_place);
       return;
     case op::kIn: case op::kOut: case op::kUnlock:
       if (is_special(f1()) && !type_marked(kFactor1) && f1().code != 4) at_place(1499, kFactor1);

@@ -23,6 +23,7 @@
 #include "rpg/rpgcheck/op/opcodetable.h"
 #include "rpg/rpgcheck/op/opslots.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -62,20 +63,18 @@ struct calc_scope {
   bool main_scope = true;
 };
 
+// The run's calculation analysis (a part of the run context): the scopes,
+// whether the program can end, the file operations used, and the statement
+// being analysed.
 struct analysis_state {
   std::deque<calc_scope> scopes;
   bool can_end = false;
   std::unordered_map<const dict_entry*, std::uint32_t> file_usage;
+  calc_now now;
 };
-analysis_state& as() {
-  static analysis_state s;
-  return s;
-}
+analysis_state& as() { return current_run().part<analysis_state>(); }
 
-calc_now& now() {
-  static calc_now c;
-  return c;
-}
+calc_now& now() { return as().now; }
 
 // Fixed-form slot columns of the operand groups.
 constexpr int kSlotColumns[kGroupCount] = {11, 11, 35, 35, 49, 49};
@@ -749,11 +748,8 @@ void end_calc_scope() { set_intermediate_procedure(nullptr); }
 std::uint16_t current_calc_scope_number() { return static_cast<std::uint16_t>(as().scopes.size()); }
 
 void reset_calc_analysis() {
-  as().scopes.clear();
-  as().can_end = false;
-  as().file_usage.clear();
+  as() = analysis_state{};
   reset_deferred_expressions();
-  now() = calc_now{};
 }
 
 void note_ending_indicator() { as().can_end = true; }

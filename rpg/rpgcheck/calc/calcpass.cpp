@@ -24,6 +24,7 @@
 #include "rpg/rpgcheck/core/operandblocks.h"
 #include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -856,12 +857,12 @@ int next_free_statement() {
 
 }  // namespace
 
-void check_calc_statement() {
+void check_calc_statement(run_context& run) {
   if (!is_free_form_statement()) {
     check_fixed_statement();
     return;
   }
-  run_state& st = state();
+  run_state& st = run.state();
   const std::uint32_t statement = current_statement_number();
   check_free_statement();
   // Further statements on the line where the last one ended are checked in

@@ -7,6 +7,8 @@
 
 namespace rpgcheck {
 
+class run_context;
+
 // Operation indexes of the operation-code table (names in alphabetical
 // order from 2, ACQ, to 163, Z-SUB).
 enum opcode_index : int {
@@ -51,7 +53,7 @@ const char* opcode_name(int index);
 void reset_calc_state();
 // Checks the current calculation statement (fixed form, or a line of a
 // free-form block) and sets the nesting marks of its listing line.
-void check_calc_statement();
+void check_calc_statement(run_context& run);
 // Whether a RETURN with a value was met since the last clear (the
 // procedure checks clear it when a procedure begins).
 bool return_value_given();

@@ -20,6 +20,7 @@
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/core/statuscodes.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
@@ -97,10 +98,11 @@ struct deferred_walk {
   std::vector<operand_item> stream;
 };
 // Keyed by statement number; statements that share a line keep their order.
-std::multimap<std::uint32_t, deferred_walk>& deferred_walks() {
-  static std::multimap<std::uint32_t, deferred_walk> walks;
-  return walks;
-}
+// The run's deferred walks (a part of the run context).
+struct deferred_state {
+  std::multimap<std::uint32_t, deferred_walk> walks;
+};
+std::multimap<std::uint32_t, deferred_walk>& deferred_walks() { return current_run().part<deferred_state>().walks; }
 
 bool awaits_definition(dict_entry* written) {
   const dict_entry* e = resolve_alias_entry(written);

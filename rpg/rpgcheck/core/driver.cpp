@@ -86,8 +86,8 @@ void scan_definition_keywords() {
 // Before the first calculation of a procedure: its pending markers, then the
 // calculation column headings (with an indentation mark, whose nesting
 // column they show) or a blank line that sets the calculations apart.
-void begin_calculations_listing() {
-  if (!state().listing) return;
+void begin_calculations_listing(run_context& run) {
+  if (!run.state().listing) return;
   list_error_markers();
   if (current_listing_options().indent) {
     select_listing_headings(1);
@@ -97,8 +97,8 @@ void begin_calculations_listing() {
   }
 }
 
-void statement_passes() {
-  run_state& st = state();
+void statement_passes(run_context& run) {
+  run_state& st = run.state();
   reset_definition_state();
   reset_procedure_state();
   bool calculations_open = false;
@@ -110,7 +110,7 @@ void statement_passes() {
     if (st.kind != kLineI && st.kind < kLineBlank && input_specs_open()) finish_input_specs();
     if (st.kind > kLineI && st.kind < kLineBlank) define_described_input_fields();
     if (st.kind == kLineD && !st.free_form) {
-      definition_pass();
+      definition_pass(run);
       continue;
     }
     // The calculations of a procedure end at its end line, at the next
@@ -118,13 +118,13 @@ void statement_passes() {
     if (st.kind == kLineC && !calculations_open) {
       reset_calc_state();
       calculations_open = true;
-      begin_calculations_listing();
+      begin_calculations_listing(run);
     }
     if (st.kind == kLineC) {
       // An expression may run over further lines; a line after it that does
       // not continue it stays ready.
       const std::uint32_t statement = current_statement_number();
-      check_calc_statement();
+      check_calc_statement(run);
       if (current_statement_number() != statement && st.line_ready) {
         list_error_markers();
         continue;
@@ -137,14 +137,14 @@ void statement_passes() {
     // The output specifications follow the main calculations; a program
     // without them still gets the pass (at its first procedure or its end).
     if ((st.kind == kLineO || st.kind == kLineP) && !st.free_form && !output_pass_done()) {
-      output_spec_pass();
+      output_spec_pass(run);
       continue;
     }
     if (st.kind == kLineF && !st.free_form) {
       // The keyword area may read ahead: a line after it that does not
       // continue it stays ready.
       const std::uint32_t statement = current_statement_number();
-      file_spec_statement();
+      file_spec_statement(run);
       if (current_statement_number() != statement) continue;
     }
     if (st.kind == kLineI && !st.free_form) input_spec_statement();
@@ -169,7 +169,7 @@ void statement_passes() {
   finish_file_specs();
   define_described_input_fields();
   if (calculations_open) finish_calc_pass();
-  if (!output_pass_done()) output_spec_pass();
+  if (!output_pass_done()) output_spec_pass(run);
   final_passes();
 }
 
@@ -180,10 +180,8 @@ struct run_failure {
   std::string text;
 };
 
-run_failure& failure() {
-  static run_failure f;
-  return f;
-}
+// What failed in the run, if anything (a part of the run context).
+run_failure& failure() { return current_run().part<run_failure>(); }
 
 // The listing is written beside its place and put there whole when it is
 // closed, so an earlier listing stays as it was until then.
@@ -339,25 +337,14 @@ const char* run_failure_text() { return failure().text.c_str(); }
 
 namespace {
 
-// Ends the last run (its open sources and listing are closed, its run memory
-// released) and starts a new context for the next. What lives outside the
-// context is reset here.
-void start_run_context(std::string source_name, std::string events_path) {
+// Ends the last run (its open sources and listing are closed; its context,
+// with the run memory and every pass's state, goes) and starts a new context
+// for the next, which it gives.
+run_context& start_run_context(std::string source_name, std::string events_path) {
   close_all_inputs();
   drop_listing();
   begin_run_context(std::move(source_name), std::move(events_path));
-  failure() = run_failure{};
-  worst_message_level = 0;
-  events_message_count = 0;
-  verifier_phase = 0;
-  reset_message_state();
-  reset_literal_defaults();
-  reset_external_groups();
-  release_run_memory();
-  reset_indicator_table();
-  reset_operand_blocks();
-  reset_calc_analysis();
-  reset_output_run();
+  return current_run();
 }
 
 }  // namespace
@@ -423,8 +410,8 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
   char stack_base = 0;
   int exit_value = -1;
   try {
-    start_run_context(source_name ? source_name : "", events_path ? events_path : "");
-    run_state& st = state();
+    run_context& run = start_run_context(source_name ? source_name : "", events_path ? events_path : "");
+    run_state& st = run.state();
     st.phase = kPhaseSetUp;
     set_stack_base(&stack_base);
     st.editor = editor;
@@ -459,8 +446,8 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     begin_intermediate_output();
     stop_check_now();
 
-    verifier_phase = 1;
-    control_spec_pass();
+    verifier_phase() = 1;
+    control_spec_pass(run);
     stop_check_now();
     if (compile_options().command_keywords) {
       // Keywords of the creation commands on the control specifications:
@@ -473,7 +460,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
       set_option_flags(true);
       refresh_listing_options();
     }
-    statement_passes();
+    statement_passes(run);
     stop_check_now();
     list_error_markers();
     list_section_title(rpgmsg::kDiagnosticsSection);
@@ -487,37 +474,37 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
       leave_run(kFatalInternal);
     }
     st.pass = 2;
-    verifier_phase = 2;
+    verifier_phase() = 2;
     stop_check_now();
     list_copy_member_table();
     list_output_positions();
     if (!st.end_of_file || compile_options().altseq_ext) {
       st.pass = 3;
-      verifier_phase = 3;
+      verifier_phase() = 3;
     }
     // Also without sections: the sections asked for and the compile-time
     // arrays without data are reported.
-    read_end_sections();
+    read_end_sections(run);
     list_section_title(rpgmsg::kEndSection);
     st.pass = 4;
-    verifier_phase = 4;
+    verifier_phase() = 4;
     stop_check_now();
     list_cross_reference();
     list_external_references();
     list_external_descriptions();
     st.pass = 5;
-    verifier_phase = 5;
+    verifier_phase() = 5;
     list_message_summary();
     st.pass = 6;
-    verifier_phase = 6;
+    verifier_phase() = 6;
     list_final_summary();
     finish_run();
   } catch (const run_exit& exit) {
-    worst_message_level = 999;
+    worst_message_level() = 999;
     exit_value = exit.code;
     abandon_run();
   } catch (...) {
-    worst_message_level = 999;
+    worst_message_level() = 999;
     exit_value = kFatalInternal;
     abandon_run();
   }
@@ -529,8 +516,8 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
   state().editor = nullptr;
   int result = exit_value;
   if (result < 0) {
-    const int level = worst_message_level;
-    const int count = events_message_count;
+    const int level = worst_message_level();
+    const int count = events_message_count();
     if (level <= 1) result = count > 0 ? kRunWarnings : kRunClean;
     else if (level <= 5) result = count > 0 ? kRunErrors : kRunClean;
     else result = state().fatal_result != 0 ? state().fatal_result : kRunInternal;

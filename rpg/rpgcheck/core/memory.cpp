@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -21,9 +22,29 @@ struct block_header {
 };
 constexpr std::size_t kHeaderSize = offsetof(block_header, align);
 
-block_header* chain = nullptr;
-unsigned long allocations = 0;
-bool out_of_memory_reported = false;
+void free_chain(block_header*& chain) {
+  while (chain) {
+    block_header* next = chain->next;
+    std::free(chain);
+    chain = next;
+  }
+}
+
+// The blocks of one run (a part of the run context): what is still chained
+// when the context ends is released with it.
+struct run_memory {
+  block_header* chain = nullptr;
+  unsigned long allocations = 0;
+  bool out_of_memory_reported = false;
+
+  run_memory() = default;
+  ~run_memory() { free_chain(chain); }
+  run_memory(const run_memory&) = delete;
+  run_memory& operator=(const run_memory&) = delete;
+};
+
+run_memory& memory() { return current_run().part<run_memory>(); }
+
 const char* stack_base = nullptr;
 
 }  // namespace
@@ -47,7 +68,7 @@ void check_stack_depth() {
 
 void* counted_malloc(std::size_t size) {
   void* block = std::calloc(1, size != 0 ? size : 1);
-  if (block != nullptr) ++allocations;
+  if (block != nullptr) ++memory().allocations;
   return block;
 }
 
@@ -60,9 +81,10 @@ void* verifier_alloc(std::size_t size, int zero_switch) {
   (void)zero_switch;  // both forms zero-fill
   void* raw = nullptr;
   if (size <= SIZE_MAX - kHeaderSize) raw = counted_calloc(1, kHeaderSize + size);
+  run_memory& m = memory();
   if (!raw) {
-    if (!out_of_memory_reported) {
-      out_of_memory_reported = true;
+    if (!m.out_of_memory_reported) {
+      m.out_of_memory_reported = true;
       issue_message(rpgmsg::kOutOfMemory, 0, 0, current_statement_number(), 0, nullptr);
       list_error_markers();
     }
@@ -70,9 +92,9 @@ void* verifier_alloc(std::size_t size, int zero_switch) {
   }
   auto* header = static_cast<block_header*>(raw);
   header->prev = nullptr;
-  header->next = chain;
-  if (chain) chain->prev = header;
-  chain = header;
+  header->next = m.chain;
+  if (m.chain) m.chain->prev = header;
+  m.chain = header;
   return reinterpret_cast<char*>(raw) + kHeaderSize;
 }
 
@@ -80,21 +102,18 @@ void verifier_free(void* block) {
   if (!block) return;
   auto* header = reinterpret_cast<block_header*>(static_cast<char*>(block) - kHeaderSize);
   if (header->prev) header->prev->next = header->next;
-  else chain = header->next;
+  else memory().chain = header->next;
   if (header->next) header->next->prev = header->prev;
   std::free(header);
 }
 
 void release_run_memory() {
-  while (chain) {
-    block_header* next = chain->next;
-    std::free(chain);
-    chain = next;
-  }
-  allocations = 0;
-  out_of_memory_reported = false;
+  run_memory& m = memory();
+  free_chain(m.chain);
+  m.allocations = 0;
+  m.out_of_memory_reported = false;
 }
 
-unsigned long allocation_count() { return allocations; }
+unsigned long allocation_count() { return memory().allocations; }
 
 }  // namespace rpgcheck

@@ -12,6 +12,7 @@
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/core/intermediate.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -44,23 +45,35 @@ struct reader_state {
   std::uint32_t ref_place = 0;
 };
 
-writer_state writer;
-writer_state saved_writer;
-reader_state reader;
-operand_block* free_blocks = nullptr;
+// A 32-bit reference to an entry: its place (from 1) in the run's table of
+// referenced entries; 0 is none.
+struct reference_table {
+  std::vector<dict_entry*> entries;
+  std::unordered_map<const dict_entry*, std::uint32_t> numbers;
+};
 
-std::vector<std::unique_ptr<operand_block>>& block_pool() {
-  static std::vector<std::unique_ptr<operand_block>> pool;
-  return pool;
-}
+// The run's operand blocks (a part of the run context): the writer, the
+// writer saved over a nested statement, the reader, the blocks given back
+// for reuse, the pool that owns every block, and the reference table.
+struct blocks_state {
+  writer_state writer;
+  writer_state saved_writer;
+  reader_state reader;
+  operand_block* free_blocks = nullptr;
+  std::vector<std::unique_ptr<operand_block>> pool;
+  reference_table references;
+};
+
+blocks_state& blocks() { return current_run().part<blocks_state>(); }
+std::vector<std::unique_ptr<operand_block>>& block_pool() { return blocks().pool; }
 
 void put_u32(std::uint8_t* at, std::uint32_t v) { std::memcpy(at, &v, 4); }
 void put_u16(std::uint8_t* at, std::uint16_t v) { std::memcpy(at, &v, 2); }
 
 operand_block* take_block() {
-  operand_block* b = free_blocks;
+  operand_block* b = blocks().free_blocks;
   if (b != nullptr) {
-    free_blocks = b->next;
+    blocks().free_blocks = b->next;
   } else {
     // Blocks are owned by this module, not by the run's memory, so that a
     // release of the run's memory never leaves the writer on a freed block.
@@ -87,21 +100,21 @@ std::uint8_t* write_prologue(operand_block* b) {
 
 // Links a further block behind the last one, for the statement given.
 void open_further_block(std::uint32_t statement) {
-  if (writer.current != nullptr) put_u16(writer.current->data + kPrologueFurther, 1);
+  if (blocks().writer.current != nullptr) put_u16(blocks().writer.current->data + kPrologueFurther, 1);
   operand_block* b = take_block();
-  if (writer.last != nullptr) writer.last->next = b;
-  if (writer.first == nullptr) writer.first = b;
-  writer.current = writer.last = b;
-  writer.prologue = write_prologue(b);
+  if (blocks().writer.last != nullptr) blocks().writer.last->next = b;
+  if (blocks().writer.first == nullptr) blocks().writer.first = b;
+  blocks().writer.current = blocks().writer.last = b;
+  blocks().writer.prologue = write_prologue(b);
   b->statement = statement;
-  put_u16(writer.prologue + kPrologueContinues, 1);
+  put_u16(blocks().writer.prologue + kPrologueContinues, 1);
 }
 
 // Room for an item in the current block, opening a further one when needed.
 std::uint8_t* item_place(std::size_t size) {
-  if (writer.current == nullptr) begin_operand_blocks(current_statement_number());
-  if (!has_room(writer.current, size)) open_further_block(writer.current->statement);
-  return writer.current->data + writer.current->place;
+  if (blocks().writer.current == nullptr) begin_operand_blocks(current_statement_number());
+  if (!has_room(blocks().writer.current, size)) open_further_block(blocks().writer.current->statement);
+  return blocks().writer.current->data + blocks().writer.current->place;
 }
 
 void free_chain_to_list(operand_block* first) {
@@ -115,33 +128,24 @@ void free_chain_to_list(operand_block* first) {
 // Positions the reader on the first statement header of its block and the
 // first reference behind it.
 void position_reader() {
-  operand_block* b = reader.first;
-  reader.current = b;
-  reader.prologue = b->data;
+  operand_block* b = blocks().reader.first;
+  blocks().reader.current = b;
+  blocks().reader.prologue = b->data;
   std::uint32_t place = kBlockPrologueSize;
   while (place + kConditionRecordSize <= b->data_length && item_u16(b->data, place) == kItemCondition) {
     place += kConditionRecordSize;
   }
-  reader.header = nullptr;
+  blocks().reader.header = nullptr;
   if (place + kStatementHeaderSize <= b->data_length && item_u16(b->data, place) == kItemHeader) {
-    reader.header = b->data + place;
+    blocks().reader.header = b->data + place;
     place += kStatementHeaderSize;
   }
   b->place = place;
-  reader.ref_block = b;
-  reader.ref_place = place;
+  blocks().reader.ref_block = b;
+  blocks().reader.ref_place = place;
 }
 
-// A 32-bit reference to an entry: its place (from 1) in the run's table of
-// referenced entries; 0 is none.
-struct reference_table {
-  std::vector<dict_entry*> entries;
-  std::unordered_map<const dict_entry*, std::uint32_t> numbers;
-};
-reference_table& references() {
-  static reference_table table;
-  return table;
-}
+reference_table& references() { return blocks().references; }
 
 }  // namespace
 
@@ -176,10 +180,10 @@ std::uint16_t item_u16(const std::uint8_t* item, std::size_t offset) {
 
 void begin_operand_blocks(std::uint32_t statement) {
   operand_block* b = take_block();
-  writer.first = writer.current = writer.last = b;
+  blocks().writer.first = blocks().writer.current = blocks().writer.last = b;
   b->statement = statement;
-  writer.prologue = write_prologue(b);
-  writer.header = nullptr;
+  blocks().writer.prologue = write_prologue(b);
+  blocks().writer.header = nullptr;
 }
 
 std::uint8_t* begin_operand_statement(std::uint8_t kind, const source_position* position) {
@@ -192,16 +196,16 @@ std::uint8_t* begin_operand_statement(std::uint8_t kind, const source_position* 
     put_u16(h + 24, position->column);
     put_u16(h + 26, position->length);
   } else {
-    put_u32(h + 20, item_u32(writer.prologue, 4));
+    put_u32(h + 20, item_u32(blocks().writer.prologue, 4));
     put_u16(h + 24, kOperationColumn);
     put_u16(h + 26, kOperationLength);
   }
-  writer.current->place += kStatementHeaderSize;
-  writer.header = h;
+  blocks().writer.current->place += kStatementHeaderSize;
+  blocks().writer.header = h;
   return h;
 }
 
-std::uint8_t* first_block_prologue() { return writer.first != nullptr ? writer.first->data : nullptr; }
+std::uint8_t* first_block_prologue() { return blocks().writer.first != nullptr ? blocks().writer.first->data : nullptr; }
 
 void add_condition_record(std::uint8_t value, bool bit1, bool bit2) {
   std::uint8_t* c = item_place(kConditionRecordSize);
@@ -209,28 +213,28 @@ void add_condition_record(std::uint8_t value, bool bit1, bool bit2) {
   put_u16(c, kItemCondition);
   c[4] = static_cast<std::uint8_t>((bit1 ? 0x01 : 0) | (bit2 ? 0x02 : 0));
   c[8] = value;
-  writer.current->place += kConditionRecordSize;
+  blocks().writer.current->place += kConditionRecordSize;
 }
 
 int add_short_item(const std::uint8_t bytes[3]) {
   std::uint8_t* at = item_place(kShortItemSize);
   std::memcpy(at, bytes, kShortItemSize);
-  writer.current->place += kShortItemSize;
-  if (writer.header != nullptr) put_u32(writer.header + 12, item_u32(writer.header, 12) | kUsageShortItems);
+  blocks().writer.current->place += kShortItemSize;
+  if (blocks().writer.header != nullptr) put_u32(blocks().writer.header + 12, item_u32(blocks().writer.header, 12) | kUsageShortItems);
   return 1;
 }
 
 int append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& position,
                        operand_handle* handle) {
   if (entry != nullptr && entry->type == FIELD_NAME) report_undefined_subfield(entry, position);
-  if (writer.current == nullptr) begin_operand_blocks(position.statement);
+  if (blocks().writer.current == nullptr) begin_operand_blocks(position.statement);
   const bool working = entry != nullptr && entry->type == 28;
-  if ((!working && position.statement != writer.current->statement) || !has_room(writer.current, kOperandRefSize)) {
+  if ((!working && position.statement != blocks().writer.current->statement) || !has_room(blocks().writer.current, kOperandRefSize)) {
     open_further_block(position.statement);
   }
   // The header may lie in an earlier block of the chain.
-  if (writer.header != nullptr) put_u32(writer.header + 12, item_u32(writer.header, 12) | usage);
-  operand_block* b = writer.current;
+  if (blocks().writer.header != nullptr) put_u32(blocks().writer.header + 12, item_u32(blocks().writer.header, 12) | usage);
+  operand_block* b = blocks().writer.current;
   std::uint8_t* r = b->data + b->place;
   std::memset(r, 0, kOperandRefSize);
   put_u32(r + 4, position.statement);
@@ -254,7 +258,7 @@ void patch_operand_ref(dict_entry* entry, const operand_handle& handle) {
 
 int flush_pending_records() {
   int result = 0;
-  operand_block* b = writer.first;
+  operand_block* b = blocks().writer.first;
   while (b != nullptr) {
     result = emit_intermediate_record(b->data, b->place, kRecordOperandBlock);
     if (result != 0) break;
@@ -263,28 +267,28 @@ int flush_pending_records() {
     b = next;
   }
   // Blocks not written stay the run's memory; the chain is empty either way.
-  writer.first = writer.current = writer.last = nullptr;
-  writer.header = writer.prologue = nullptr;
+  blocks().writer.first = blocks().writer.current = blocks().writer.last = nullptr;
+  blocks().writer.header = blocks().writer.prologue = nullptr;
   return result;
 }
 
 std::uint8_t* save_operand_state() {
-  std::uint8_t* header = writer.header;
-  saved_writer = writer;
-  writer = writer_state{};
+  std::uint8_t* header = blocks().writer.header;
+  blocks().saved_writer = blocks().writer;
+  blocks().writer = writer_state{};
   return header;
 }
 
 void restore_operand_state(std::uint8_t** first_block_data, std::uint8_t** header) {
-  writer = saved_writer;
-  saved_writer = writer_state{};
-  if (first_block_data != nullptr) *first_block_data = writer.prologue;
-  if (header != nullptr) *header = writer.header;
+  blocks().writer = blocks().saved_writer;
+  blocks().saved_writer = writer_state{};
+  if (first_block_data != nullptr) *first_block_data = blocks().writer.prologue;
+  if (header != nullptr) *header = blocks().writer.header;
 }
 
 int read_operand_blocks(std::uint8_t** prologue, std::uint8_t** header) {
-  free_chain_to_list(reader.first);
-  reader = reader_state{};
+  free_chain_to_list(blocks().reader.first);
+  blocks().reader = reader_state{};
   operand_block* last = nullptr;
   for (;;) {
     const std::uint8_t* data = nullptr;
@@ -296,23 +300,23 @@ int read_operand_blocks(std::uint8_t** prologue, std::uint8_t** header) {
     b->data_length = kept;
     tell_intermediate_record(&b->handle);
     if (last != nullptr) last->next = b;
-    else reader.first = b;
+    else blocks().reader.first = b;
     last = b;
     if (kept < kBlockPrologueSize || item_u16(b->data, kPrologueFurther) == 0) break;
   }
-  if (reader.first == nullptr) return 0;
+  if (blocks().reader.first == nullptr) return 0;
   position_reader();
-  if (prologue != nullptr) *prologue = reader.prologue;
-  if (header != nullptr) *header = reader.header;
+  if (prologue != nullptr) *prologue = blocks().reader.prologue;
+  if (header != nullptr) *header = blocks().reader.header;
   return 1;
 }
 
 dict_entry* next_operand_ref(source_position* position, operand_handle* handle) {
-  operand_block* b = reader.current;
+  operand_block* b = blocks().reader.current;
   if (b == nullptr) return nullptr;
   if (b->place + kOperandRefSize > b->data_length) {
     if (item_u16(b->data, kPrologueFurther) == 0 || b->next == nullptr) return nullptr;
-    b = reader.current = b->next;
+    b = blocks().reader.current = b->next;
     b->place = kBlockPrologueSize;
     if (b->place + kOperandRefSize > b->data_length) return nullptr;
   }
@@ -324,7 +328,7 @@ dict_entry* next_operand_ref(source_position* position, operand_handle* handle) 
 }
 
 const std::uint8_t* skip_short_item() {
-  operand_block* b = reader.current;
+  operand_block* b = blocks().reader.current;
   if (b == nullptr || b->place + kShortItemSize > b->data_length) return nullptr;
   const std::uint8_t* item = b->data + b->place;
   b->place += kShortItemSize;
@@ -332,13 +336,13 @@ const std::uint8_t* skip_short_item() {
 }
 
 void rewind_operand_refs() {
-  if (reader.ref_block == nullptr) return;
-  reader.current = reader.ref_block;
-  reader.current->place = reader.ref_place;
+  if (blocks().reader.ref_block == nullptr) return;
+  blocks().reader.current = blocks().reader.ref_block;
+  blocks().reader.current->place = blocks().reader.ref_place;
 }
 
 void write_back_operand_blocks() {
-  for (operand_block* b = reader.first; b != nullptr; b = b->next) rewrite_record_at(b->data, b->handle);
+  for (operand_block* b = blocks().reader.first; b != nullptr; b = b->next) rewrite_record_at(b->data, b->handle);
 }
 
 void set_statement_kind(std::uint8_t* prologue, std::uint8_t kind) {
@@ -350,27 +354,19 @@ void set_statement_kind(std::uint8_t* prologue, std::uint8_t kind) {
 
 void release_block(operand_block* block) {
   if (block == nullptr) return;
-  block->next = free_blocks;
-  free_blocks = block;
+  block->next = blocks().free_blocks;
+  blocks().free_blocks = block;
 }
 
 void release_block_chain(operand_block* first) {
   if (first == nullptr) return;
-  operand_block** tail = &free_blocks;
+  operand_block** tail = &blocks().free_blocks;
   while (*tail != nullptr) tail = &(*tail)->next;
   *tail = first;
 }
 
-void forget_free_blocks() { free_blocks = nullptr; }
+void forget_free_blocks() { blocks().free_blocks = nullptr; }
 
-void reset_operand_blocks() {
-  writer = writer_state{};
-  saved_writer = writer_state{};
-  reader = reader_state{};
-  free_blocks = nullptr;
-  block_pool().clear();
-  references().entries.clear();
-  references().numbers.clear();
-}
+void reset_operand_blocks() { current_run().part<blocks_state>() = blocks_state{}; }
 
 }  // namespace rpgcheck

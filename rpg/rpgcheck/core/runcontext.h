@@ -1,7 +1,10 @@
 // The run context: everything one verification run owns. The driver makes a
 // new context at the start of every run, with the run's source and events
-// names; what the passes keep for the run lives in it as parts, each made
-// empty on first use, so a new run never sees what an earlier one left.
+// names, and hands it to the passes; what the passes keep for the run (their
+// own state, the messages and their totals, the run memory, the indicator
+// table, the operand blocks) lives in it as parts, each made afresh on first
+// use, so a new run never sees what an earlier one left and nothing is reset
+// by hand. Helpers deep in a pass reach the same context by current_run().
 // Internal to rpgcheck.
 #pragma once
 

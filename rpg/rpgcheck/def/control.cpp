@@ -546,8 +546,8 @@ void parse_control_statement() {
   parse_control_keywords();
 }
 
-void control_spec_pass() {
-  run_state& st = state();
+void control_spec_pass(run_context& run) {
+  run_state& st = run.state();
   const run_options keep = st.opts;
   reset_control_options();
   st.opts = keep;

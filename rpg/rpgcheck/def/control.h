@@ -9,6 +9,8 @@
 
 namespace rpgcheck {
 
+class run_context;
+
 struct control_options {
   bool debug = false, ftrans = false, fltdiv = false, extbinint = false, thread = false;
   bool altseq_src = false, altseq_ext = false, nomain = false;
@@ -36,7 +38,7 @@ control_options& compile_options();
 void reset_control_options();
 
 // The control-specification pass (the first pass of a run).
-void control_spec_pass();
+void control_spec_pass(run_context& run);
 // Parses the keyword area of the control statement the reader has ready.
 void parse_control_statement();
 

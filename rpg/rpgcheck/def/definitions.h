@@ -15,6 +15,8 @@
 
 namespace rpgcheck {
 
+class run_context;
+
 // Data classes.
 enum data_class_number : std::uint16_t {
   CLASS_UNKNOWN = 0, CLASS_NUMERIC = 1, CLASS_CHARACTER = 2, CLASS_GRAPHIC = 3, CLASS_POINTER = 4,
@@ -257,7 +259,7 @@ described_attributes described_field_attributes(const format_field_node& field);
 
 // The definitions of a run of definition statements; returns when a
 // statement of another type is ready or the source has ended.
-void definition_pass();
+void definition_pass(run_context& run);
 // After the last definition: data-structure lengths, pending digits,
 // LIKEDS copies still waiting.
 void finish_definitions();

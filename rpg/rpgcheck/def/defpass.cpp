@@ -21,6 +21,7 @@
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -1325,8 +1326,8 @@ void note_procedure_begin(const std::string& name) {
   if (e->type == PROTOTYPE_NAME) set_current_scope(e);
 }
 
-void definition_pass() {
-  run_state& s = st();
+void definition_pass(run_context& run) {
+  run_state& s = run.state();
   g_pass.group = kGroupNone;
   g_pass.group_entry = nullptr;
   g_pass.qualifier.clear();

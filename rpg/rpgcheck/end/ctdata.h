@@ -15,12 +15,14 @@
 
 namespace rpgcheck {
 
+class run_context;
+
 // ---- Section reader -----------------------------------------------------
 
 // Reads every section that follows the last statement and makes the final
 // checks of the sections the control specification asked for. Runs once per
 // run after the statement passes, also when no section follows.
-void read_end_sections();
+void read_end_sections(run_context& run);
 
 // The 256-byte weight table of the sort sequence (none before it was
 // retrieved or when it could not be), and whether the sequence is known only

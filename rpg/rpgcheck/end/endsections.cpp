@@ -20,6 +20,7 @@
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/scan/scanclass.h"
 #include "rpg/rpgcheck/source/sourcestack.h"
 
@@ -473,7 +474,7 @@ int next_section() {
 
 }  // namespace
 
-void read_end_sections() {
+void read_end_sections(run_context& run) {
   reset_ctdata_state();
   reset_ds_images();
   section_state& s = ss();
@@ -481,7 +482,7 @@ void read_end_sections() {
   // The alternate collating sequence taken from the sort sequence.
   if (compile_options().altseq_ext) retrieve_sort_sequence();
   // The header that ended the statements is the current record.
-  if (state().line_ready) read_ctdata_record();
+  if (run.state().line_ready) read_ctdata_record();
   int ordinal = 1;
   for (int section = next_section(); section != kNoSection; section = next_section()) {
     switch (section) {

@@ -294,9 +294,9 @@ dict_entry* file_without_description() {
   return nullptr;
 }
 
-void file_spec_statement() {
-  file_pass_state& p = file_pass();
-  run_state& st = state();
+void file_spec_statement(run_context& run) {
+  file_pass_state& p = run.part<file_pass_state>();
+  run_state& st = run.state();
   if (!p.started) {
     p.started = true;
     if (st.listing) {

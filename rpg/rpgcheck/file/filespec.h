@@ -12,6 +12,8 @@
 
 namespace rpgcheck {
 
+class run_context;
+
 enum file_type_code : std::uint8_t { kFileInput = 0, kFileOutput = 1, kFileUpdate = 2, kFileCombined = 3 };
 enum file_designation_code : std::uint8_t {
   kDesignationNone = 0, kDesignationPrimary = 1, kDesignationSecondary = 2, kDesignationFullProcedural = 3,
@@ -150,7 +152,7 @@ inline format_member& format_of(dict_entry* e) { return *static_cast<format_memb
 dict_entry* first_file();
 // A fixed-form file statement (the current line): a new file, or keywords
 // that continue the previous one.
-void file_spec_statement();
+void file_spec_statement(run_context& run);
 // Gives each program-described printer file without an overflow indicator
 // the first free one of OA-OG, OV (once, before the output checks).
 void assign_overflow_indicators();

@@ -58,7 +58,7 @@ void fail(int error) {
   if (w.file) w.file->discard();
   w.file.reset();
   w.open = false;
-  worst_message_level = kEventsFailedLevel;
+  worst_message_level() = kEventsFailedLevel;
   note_run_failure(kFatalInternal, "cannot write events file " + w.path + ": " +
                                        (error != 0 ? std::strerror(error) : "no name given"));
 }

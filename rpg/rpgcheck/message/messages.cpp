@@ -8,13 +8,10 @@
 
 #include "rpg/rpgcheck/message/eventsfile.h"
 #include "rpg/rpgcheck/message/msgtexts.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/source/sourcestack.h"
 
 namespace rpgcheck {
-
-std::uint16_t verifier_phase = 0;
-std::int32_t worst_message_level = 0;
-std::uint16_t events_message_count = 0;
 
 namespace {
 
@@ -42,22 +39,30 @@ constexpr builtin_message kBuiltinMessages[kBuiltinMessageCount] = {
     {"THE SECOND PARAMETER FOR %TLOOKUPXX MUST BE A SEQUENCED TABLE. ", rpgmsg::kCarrier0202, 0, {}},
 };
 
-struct message_state {
+// How issue_message reaches the listing: set by the listing set-up of a run.
+struct listing_connection {
   bool listing_wanted = false;
-  pending_table pending{};
-  std::uint32_t listed_line = 0;
   listing_hooks hooks{};
-  summary_bucket buckets[kSummaryBuckets]{};
   char markers[kPendingTableSize + 1] = "123456789ABCDEFGHIJKLMNOPQ";
 };
 
-message_state& msg_state() {
-  static message_state s;
-  return s;
+listing_connection& connection() {
+  static listing_connection c;
+  return c;
 }
 
-void free_summary() {
-  for (auto& bucket : msg_state().buckets) {
+void empty_pending_table(pending_table& p) {
+  p.count = 0;
+  p.blocks_used = 0;
+  p.next_marker = 0;
+  p.marker_mask = 0;
+  p.cut_column = -1;
+  std::memset(p.blocks, 0, sizeof p.blocks);
+  std::memset(p.entries, 0, sizeof p.entries);
+}
+
+void free_summary(summary_bucket (&buckets)[kSummaryBuckets]) {
+  for (auto& bucket : buckets) {
     for (summary_node* node = bucket.first; node != nullptr;) {
       summary_node* next = node->next;
       delete node;
@@ -66,6 +71,33 @@ void free_summary() {
     bucket = {};
   }
 }
+
+// The messages of one run: the pending table of the statement being listed
+// and the summary buckets (a part of the run context).
+struct message_run {
+  pending_table pending{};
+  std::uint32_t listed_line = 0;
+  summary_bucket buckets[kSummaryBuckets]{};
+  // The run's phase, worst level and ERROR records written.
+  std::uint16_t phase = 0;
+  std::int32_t worst_level = 0;
+  std::uint16_t events_count = 0;
+
+  message_run() { empty_pending_table(pending); }
+  ~message_run() { free_summary(buckets); }
+  message_run(const message_run&) = delete;
+  message_run& operator=(const message_run&) = delete;
+};
+
+message_run& msg_run() { return current_run().part<message_run>(); }
+
+}  // namespace
+
+std::uint16_t& verifier_phase() { return msg_run().phase; }
+std::int32_t& worst_message_level() { return msg_run().worst_level; }
+std::uint16_t& events_message_count() { return msg_run().events_count; }
+
+namespace {
 
 // The severity letter of the ERROR record: 40 and 50 keep a letter of their
 // own so that terminal messages are not shown as plain errors.
@@ -83,9 +115,9 @@ void raise_worst_level(int severity) {
   const int level = severity_level(severity);
   const bool known = severity >= 0 && severity <= 50 && severity % 10 == 0;
   if (!known) {
-    worst_message_level = 5;
-  } else if (level > worst_message_level) {
-    worst_message_level = level;
+    worst_message_level() = 5;
+  } else if (level > worst_message_level()) {
+    worst_message_level() = level;
   }
 }
 
@@ -110,7 +142,7 @@ void write_message_event(std::uint32_t message, std::uint32_t text_number, std::
     text = request_message_text(message, 0, nullptr);
   }
   raise_worst_level(text.severity);
-  ++events_message_count;
+  ++events_message_count();
   const line_map_entry where = line_map_record(line);
   const long source_line = where.line == 0 ? 1 : static_cast<long>(where.line);
   long start_column = column + 1;
@@ -159,32 +191,24 @@ int severity_level(int severity) {
   }
 }
 
-void set_listing_wanted(bool wanted) { msg_state().listing_wanted = wanted; }
-bool listing_wanted() { return msg_state().listing_wanted; }
+void set_listing_wanted(bool wanted) { connection().listing_wanted = wanted; }
+bool listing_wanted() { return connection().listing_wanted; }
 
-pending_table& pending_messages() { return msg_state().pending; }
+pending_table& pending_messages() { return msg_run().pending; }
 
-void clear_pending_messages() {
-  pending_table& p = msg_state().pending;
-  p.count = 0;
-  p.blocks_used = 0;
-  p.next_marker = 0;
-  p.marker_mask = 0;
-  p.cut_column = -1;
-  std::memset(p.blocks, 0, sizeof p.blocks);
-  std::memset(p.entries, 0, sizeof p.entries);
-}
+void clear_pending_messages() { empty_pending_table(msg_run().pending); }
 
 void reset_message_state() {
-  clear_pending_messages();
-  free_summary();
-  msg_state().listed_line = 0;
+  message_run& run = msg_run();
+  empty_pending_table(run.pending);
+  free_summary(run.buckets);
+  run.listed_line = 0;
 }
 
-void set_listed_line(std::uint32_t line) { msg_state().listed_line = line; }
-std::uint32_t listed_line() { return msg_state().listed_line; }
+void set_listed_line(std::uint32_t line) { msg_run().listed_line = line; }
+std::uint32_t listed_line() { return msg_run().listed_line; }
 
-void set_listing_hooks(const listing_hooks& hooks) { msg_state().hooks = hooks; }
+void set_listing_hooks(const listing_hooks& hooks) { connection().hooks = hooks; }
 
 void set_marker_characters(std::string_view markers) {
   // Only printable characters other than the blank can mark a column.
@@ -192,11 +216,11 @@ void set_marker_characters(std::string_view markers) {
   for (unsigned i = 0; i < kPendingTableSize; ++i) {
     if (static_cast<unsigned char>(markers[i]) <= ' ') return;
   }
-  std::memcpy(msg_state().markers, markers.data(), kPendingTableSize);
+  std::memcpy(connection().markers, markers.data(), kPendingTableSize);
 }
 
 const summary_bucket& summary_bucket_at(unsigned bucket) {
-  return msg_state().buckets[bucket < kSummaryBuckets ? bucket : kSummaryBuckets - 1];
+  return msg_run().buckets[bucket < kSummaryBuckets ? bucket : kSummaryBuckets - 1];
 }
 
 std::string_view value_at(const message_values& block, unsigned index) {
@@ -310,7 +334,7 @@ std::uint32_t expand_builtin_message(std::uint32_t index, int value_count, const
 
 void record_summary_message(std::uint32_t message, int severity, std::uint32_t line) {
   const unsigned index = severity < 0 ? 0 : std::min<unsigned>(static_cast<unsigned>(severity) / 10, kSummaryBuckets - 1);
-  summary_bucket& bucket = msg_state().buckets[index];
+  summary_bucket& bucket = msg_run().buckets[index];
   summary_node** link = &bucket.first;
   while (*link != nullptr && (*link)->message < message) link = &(*link)->next;
   if (*link != nullptr && (*link)->message == message) {
@@ -353,11 +377,12 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
   if (events_file_open()) {
     write_message_event(message, message + 1, column, length, line, value_count, values);
   }
-  message_state& s = msg_state();
+  const listing_connection& s = connection();
   if (!s.listing_wanted) return;
 
-  pending_table& p = s.pending;
-  const std::uint16_t offset = kPhaseColumnOffset[std::min<std::uint16_t>(verifier_phase, 6)];
+  message_run& run = msg_run();
+  pending_table& p = run.pending;
+  const std::uint16_t offset = kPhaseColumnOffset[std::min<std::uint16_t>(verifier_phase(), 6)];
   const std::uint16_t queued_column = column >= offset ? static_cast<std::uint16_t>(column - offset) : 0;
   if (message == rpgmsg::kJoinedSpan && p.count > 0) {
     pending_message& last = p.entries[p.count - 1];
@@ -366,7 +391,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
       return;
     }
   }
-  if (verifier_phase == 2) {
+  if (verifier_phase() == 2) {
     message_values block;
     build_message_values(block, message + 1, value_count, values);
     if (s.hooks.list_message != nullptr) s.hooks.list_message(message, value_count > 0 ? &block : nullptr, line);
@@ -392,7 +417,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
     entry.values = &block;
   }
   entry.marker = ' ';
-  if (length != 0 && line == s.listed_line && p.next_marker < kPendingTableSize) {
+  if (length != 0 && line == run.listed_line && p.next_marker < kPendingTableSize) {
     entry.marker = s.markers[p.next_marker];
     if (p.count < 32) p.marker_mask |= 1u << p.count;
     ++p.next_marker;

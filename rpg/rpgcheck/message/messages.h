@@ -55,13 +55,14 @@ std::string_view value_at(const message_values& block, unsigned index);
 
 // Which part of the run is going on: 0 before the first statement, 1 reading
 // statements, 2 end-of-source checks, 3 whole-program checks, 4 the
-// cross-reference listings, 5 message summary, 6 final summary.
-extern std::uint16_t verifier_phase;
+// cross-reference listings, 5 message summary, 6 final summary. Kept in the
+// run context, as are the results below.
+std::uint16_t& verifier_phase();
 
 // Results of a run: the worst level 0..5 reached by the messages (50 after an
 // events-file failure, 999 after a fatal exit) and the ERROR records written.
-extern std::int32_t worst_message_level;
-extern std::uint16_t events_message_count;
+std::int32_t& worst_message_level();
+std::uint16_t& events_message_count();
 
 // Whether the run writes a listing; issue_message queues messages for it only
 // then. Set by the listing set-up.

@@ -15,6 +15,7 @@
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/rpgmessages.h"
 #include "rpg/rpgcheck/output/outputpass.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -36,10 +37,8 @@ struct positions_state {
   std::int64_t last_end = 0;  // of the record being described
 };
 
-positions_state& positions() {
-  static positions_state s;
-  return s;
-}
+// The run's output positions (a part of the run context).
+positions_state& positions() { return current_run().part<positions_state>(); }
 
 std::string name_of(const dict_entry* e) { return e ? std::string(e->name, e->namelen) : std::string(); }
 

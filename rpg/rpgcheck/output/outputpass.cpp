@@ -19,6 +19,7 @@
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 
 namespace rpgcheck {
 
@@ -26,17 +27,20 @@ namespace {
 
 constexpr std::uint32_t kDescSizes[kPositionRecordKinds] = {kRecordDescSize, kConditionDescSize, kFieldDescSize};
 
+// The output pass of one run (a part of the run context).
 struct pass_storage {
   output_pass_state state;
   position_record records[kPositionRecordKinds] = {};
   std::vector<dict_entry*> handles;  // handle n is handles[n - 1]
   std::unordered_map<const dict_entry*, std::uint32_t> handle_of;
-  output_pass_listener listener;
 };
 
-pass_storage& storage() {
-  static pass_storage s;
-  return s;
+pass_storage& storage() { return current_run().part<pass_storage>(); }
+
+// Who follows the pass: set by the process, kept from run to run.
+output_pass_listener& listener() {
+  static output_pass_listener l;
+  return l;
 }
 
 char upper_at(int position) { return static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(position)))); }
@@ -373,15 +377,15 @@ position_record& position_record_of(int kind) { return storage().records[kind]; 
 void emit_position_record(int kind) {
   emit_intermediate_record(storage().records[kind].bytes, kDescSizes[kind], kRecordPositions);
   note_output_position(kind, storage().records[kind]);
-  if (storage().listener.descriptor) storage().listener.descriptor(kind, storage().records[kind]);
+  if (listener().descriptor) listener().descriptor(kind, storage().records[kind]);
 }
 
 void emit_position_copy(const position_record& record) {
   emit_intermediate_record(record.bytes, kFieldDescSize, kRecordPositions);
-  if (storage().listener.descriptor) storage().listener.descriptor(2, record);
+  if (listener().descriptor) listener().descriptor(2, record);
 }
 
-void set_output_pass_listener(const output_pass_listener& listener) { storage().listener = listener; }
+void set_output_pass_listener(const output_pass_listener& wanted) { listener() = wanted; }
 
 // ---- output-group lists ------------------------------------------------------
 
@@ -410,11 +414,7 @@ output_pass_state& output_state() { return storage().state; }
 
 void reset_output_run() {
   reset_output_positions();
-  pass_storage& s = storage();
-  s.state = output_pass_state{};
-  s.handles.clear();
-  s.handle_of.clear();
-  std::memset(s.records, 0, sizeof s.records);
+  storage() = pass_storage{};
 }
 
 bool output_pass_done() { return output_state().done; }
@@ -424,8 +424,8 @@ void output_report(std::uint32_t message, int column, int length) {
                 current_statement_number(), 0, nullptr);
 }
 
-void output_spec_pass() {
-  run_state& st = state();
+void output_spec_pass(run_context& run) {
+  run_state& st = run.state();
   if (output_state().done) return;
   reset_output_pass_state();
   output_state().done = true;
@@ -447,7 +447,7 @@ void output_spec_pass() {
   }
   generate_overflow_records();
   finish_output_pass();
-  if (storage().listener.finished) storage().listener.finished(output_state());
+  if (listener().finished) listener().finished(output_state());
 }
 
 }  // namespace rpgcheck

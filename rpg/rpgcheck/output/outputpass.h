@@ -13,6 +13,8 @@
 
 namespace rpgcheck {
 
+class run_context;
+
 enum output_line_kind : std::int16_t {
   kOutputNone = 0, kOutputRecord = 1, kOutputAnd = 2, kOutputOr = 3, kOutputField = 4, kOutputUnusable = 5,
 };
@@ -154,7 +156,7 @@ void set_output_pass_listener(const output_pass_listener& listener);
 
 // The pass; the statement after the calculations is ready. Returns with the
 // first statement that is not an output statement ready.
-void output_spec_pass();
+void output_spec_pass(run_context& run);
 bool output_pass_done();
 // After the whole source: the type, length and end-position checks of the
 // remembered field lines (outlines.cpp).

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rpg/rpgcheck/message/messages.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
@@ -22,10 +23,6 @@ constexpr char kShiftOutStored = 0x1E;
 // An object name that stands without a library.
 constexpr const char* kSpecialObject = "Grafmo    ";
 
-delimiters& current_delimiters() {
-  static delimiters d = kAscii;
-  return d;
-}
 
 void report(std::uint32_t message, const source_position* span) {
   if (span != nullptr) issue_message(message, span->column, span->length, span->statement, 0, nullptr);
@@ -41,10 +38,36 @@ struct group_list {
   external_group* first = nullptr;
   external_group* last = nullptr;
 };
-group_list& groups() {
-  static group_list g;
-  return g;
+
+void free_groups(group_list& list) {
+  for (external_group* g = list.first; g != nullptr;) {
+    for (method_node* m = g->methods; m != nullptr;) {
+      method_node* next = m->next;
+      delete m;
+      m = next;
+    }
+    external_group* next = g->next;
+    delete g;
+    g = next;
+  }
+  list = group_list{};
 }
+
+// The run's external groups and the delimiters of their comparisons (a part
+// of the run context).
+struct external_state {
+  group_list groups;
+  delimiters current = kAscii;
+
+  external_state() = default;
+  ~external_state() { free_groups(groups); }
+  external_state(const external_state&) = delete;
+  external_state& operator=(const external_state&) = delete;
+};
+
+external_state& external() { return current_run().part<external_state>(); }
+group_list& groups() { return external().groups; }
+delimiters& current_delimiters() { return external().current; }
 
 bool is_char_literal(const dict_entry* e) { return e != nullptr && e->type == CHAR_LITERAL; }
 
@@ -304,17 +327,7 @@ method_node* add_group_method(external_group* group, const dict_entry* method_li
 external_group* external_groups() { return groups().first; }
 
 void reset_external_groups() {
-  for (external_group* g = groups().first; g != nullptr;) {
-    for (method_node* m = g->methods; m != nullptr;) {
-      method_node* next = m->next;
-      delete m;
-      m = next;
-    }
-    external_group* next = g->next;
-    delete g;
-    g = next;
-  }
-  groups() = group_list{};
+  free_groups(groups());
   current_delimiters() = kAscii;
 }
 

@@ -8,6 +8,7 @@
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
@@ -180,19 +181,42 @@ struct indicator_state {
   bool u_forbidden = false;
   bool halt_used = false;
   dict_entry* pages[kPageSlots] = {};
+
+  // Every record named: the numbered, level, halt, overflow, function-key
+  // and user indicators and the special ones.
+  indicator_state() {
+    for (int n = 0; n < kIndicatorRecords; ++n) name_record(n, ' ', ' ', 0);
+    for (int n = 1; n <= 99; ++n)
+      name_record(n, static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10), kIndicatorNumbered);
+    for (int i = 0; i < 9; ++i) {
+      name_record(100 + i, 'L', static_cast<char>('1' + i), kIndicatorLevel);
+      name_record(110 + i, 'H', static_cast<char>('1' + i), kIndicatorHalt);
+    }
+    name_record(109, 'L', 'R', kIndicatorLastRecord);
+    for (int i = 0; i < 7; ++i) name_record(119 + i, 'O', static_cast<char>('A' + i), kIndicatorOverflow);
+    name_record(126, 'O', 'V', kIndicatorOverflow);
+    name_record(127, '1', 'P', kIndicatorFirstPage);
+    name_record(128, 'M', 'R', kIndicatorMatch);
+    name_record(129, 'R', 'T', kIndicatorReturn);
+    int n = 130;
+    for (char c = 'A'; c <= 'Y'; ++c) {
+      if (c == 'O') continue;  // there is no KO
+      name_record(n++, 'K', c, kIndicatorFunctionKey);
+    }
+    for (int i = 0; i < 8; ++i) name_record(154 + i, 'U', static_cast<char>('1' + i), kIndicatorUser);
+  }
+
+ private:
+  void name_record(int n, char a, char b, std::uint8_t cls) {
+    indicator_record& r = table[n];
+    r.name[0] = a;
+    r.name[1] = b;
+    r.indicator_class = cls;
+  }
 };
 
-indicator_state& ind() {
-  static indicator_state s;
-  return s;
-}
-
-void name_record(int n, char a, char b, std::uint8_t cls) {
-  indicator_record& r = ind().table[n];
-  r.name[0] = a;
-  r.name[1] = b;
-  r.indicator_class = cls;
-}
+// The run's indicator table (a part of the run context).
+indicator_state& ind() { return current_run().part<indicator_state>(); }
 
 void report_at(std::uint32_t message, int position, int length) {
   issue_message(message, static_cast<std::uint16_t>(std::max(position, 0)), static_cast<std::uint16_t>(length),
@@ -212,28 +236,7 @@ int indicator_number_of(char a, char b) {
 
 indicator_record* indicator_table() { return ind().table; }
 
-void reset_indicator_table() {
-  indicator_state& s = ind();
-  s = indicator_state{};
-  for (int n = 0; n < kIndicatorRecords; ++n) name_record(n, ' ', ' ', 0);
-  for (int n = 1; n <= 99; ++n) name_record(n, static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10), kIndicatorNumbered);
-  for (int i = 0; i < 9; ++i) {
-    name_record(100 + i, 'L', static_cast<char>('1' + i), kIndicatorLevel);
-    name_record(110 + i, 'H', static_cast<char>('1' + i), kIndicatorHalt);
-  }
-  name_record(109, 'L', 'R', kIndicatorLastRecord);
-  for (int i = 0; i < 7; ++i) name_record(119 + i, 'O', static_cast<char>('A' + i), kIndicatorOverflow);
-  name_record(126, 'O', 'V', kIndicatorOverflow);
-  name_record(127, '1', 'P', kIndicatorFirstPage);
-  name_record(128, 'M', 'R', kIndicatorMatch);
-  name_record(129, 'R', 'T', kIndicatorReturn);
-  int n = 130;
-  for (char c = 'A'; c <= 'Y'; ++c) {
-    if (c == 'O') continue;  // there is no KO
-    name_record(n++, 'K', c, kIndicatorFunctionKey);
-  }
-  for (int i = 0; i < 8; ++i) name_record(154 + i, 'U', static_cast<char>('1' + i), kIndicatorUser);
-}
+void reset_indicator_table() { current_run().part<indicator_state>() = indicator_state{}; }
 
 void set_u_indicators_forbidden(bool forbidden) { ind().u_forbidden = forbidden; }
 bool halt_indicator_used() { return ind().halt_used; }

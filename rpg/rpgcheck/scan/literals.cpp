@@ -15,6 +15,7 @@
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
 namespace rpgcheck {
@@ -411,14 +412,19 @@ const std::vector<special_word>& special_words() {
 
 }  // namespace
 
-literal_defaults& compilation_literal_defaults() {
-  static literal_defaults d{FMT_ISO, '-', FMT_ISO, '.', '.'};
-  return d;
-}
+namespace {
+// The run's defaults (a part of the run context): *ISO and "." until the
+// control specification says otherwise.
+struct literal_defaults_part {
+  literal_defaults defaults{FMT_ISO, '-', FMT_ISO, '.', '.'};
+};
+}  // namespace
+
+literal_defaults& compilation_literal_defaults() { return current_run().part<literal_defaults_part>().defaults; }
 
 std::size_t special_word_table_size() { return special_words().size(); }
 
-void reset_literal_defaults() { compilation_literal_defaults() = literal_defaults{FMT_ISO, '-', FMT_ISO, '.', '.'}; }
+void reset_literal_defaults() { current_run().part<literal_defaults_part>() = literal_defaults_part{}; }
 
 const special_word* find_special_word(const std::string& word) {
   const auto& table = special_words();

@@ -25,8 +25,8 @@ protected:
   void SetUp() override {
     reset_message_state();
     set_listing_wanted(false);
-    worst_message_level = 0;
-    events_message_count = 0;
+    worst_message_level() = 0;
+    events_message_count() = 0;
     init_source_records(line_);
   }
   void TearDown() override {
@@ -84,8 +84,8 @@ TEST_F(EventsRun, RecordsOfARunInTheirOrderAndForm) {
             "ERROR 0 1 1 6 6 21 6 23 RNF0263 W 10 72 Blanks follow the digits of a numeric entry; the value is used as given.\r\n"
             "ERROR 0 1 1 11 11 7 11 11 RNF7031 I 0 46 The name or indicator TOTAL is not referenced.\r\n"
             "\x1A");
-  EXPECT_EQ(events_message_count, 6);
-  EXPECT_EQ(worst_message_level, 5);
+  EXPECT_EQ(events_message_count(), 6);
+  EXPECT_EQ(worst_message_level(), 5);
 }
 
 TEST_F(EventsRun, CleanRunHasOnlyItsHeaderSourcesAndEndByte) {
@@ -100,7 +100,7 @@ TEST_F(EventsRun, CleanRunHasOnlyItsHeaderSourcesAndEndByte) {
             "FILEID 0 2 5 26 <>APPLIB/QRPGLESRC(PROTOS) YYYYMMDDhhmmss\r\n"
             "FILEEND 0 2 0\r\n"
             "\x1A");
-  EXPECT_EQ(worst_message_level, 0);
+  EXPECT_EQ(worst_message_level(), 0);
 }
 
 TEST_F(EventsRun, FileIdNameForms) {
@@ -138,9 +138,9 @@ TEST_F(EventsRun, FileThatCannotBeCreatedFailsTheRunButNotTheMessages) {
   set_listing_wanted(true);
   open_events_file((dir_.path() / "missing" / "x.evt").string(), true, "X", "", false);
   EXPECT_FALSE(events_file_open());
-  EXPECT_EQ(worst_message_level, 50);
+  EXPECT_EQ(worst_message_level(), 50);
   issue_message(4, 6, 1, 1, 0, nullptr);
-  EXPECT_EQ(events_message_count, 0);
+  EXPECT_EQ(events_message_count(), 0);
   EXPECT_EQ(pending_messages().count, 1u);
   set_listing_wanted(false);
 }

@@ -22,12 +22,12 @@ protected:
     reset_message_state();
     set_listing_wanted(true);
     set_listed_line(0);
-    verifier_phase = 1;  // reading statements: columns count from position 5
+    verifier_phase() = 1;  // reading statements: columns count from position 5
   }
   void TearDown() override {
     set_listing_wanted(false);
     reset_message_state();
-    verifier_phase = 0;
+    verifier_phase() = 0;
     set_u_indicators_forbidden(false);
     reset_dictionary();
     release_run_memory();

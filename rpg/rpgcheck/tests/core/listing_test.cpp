@@ -72,7 +72,7 @@ protected:
     set_listing_options({});
     set_listing_hooks({});
     reset_message_state();
-    verifier_phase = 0;
+    verifier_phase() = 0;
   }
   void set_up(const listing_options& o) {
     free_source_records();
@@ -80,7 +80,7 @@ protected:
     listing_setup(std::string(40, ' ') + "ILE RPG VERIFIER", "");
     init_source_records(line_);
     open_member_source("ORDERS", nullptr, 100, 0);
-    verifier_phase = 1;
+    verifier_phase() = 1;
     written.clear();
   }
   // Reads and lists one record of the given kind.

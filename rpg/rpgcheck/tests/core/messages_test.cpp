@@ -197,9 +197,9 @@ protected:
   void SetUp() override {
     reset_message_state();
     set_listing_wanted(true);
-    verifier_phase = 1;
-    worst_message_level = 0;
-    events_message_count = 0;
+    verifier_phase() = 1;
+    worst_message_level() = 0;
+    events_message_count() = 0;
     set_listed_line(7);
     ListingProbe::install();
   }
@@ -207,7 +207,7 @@ protected:
     set_listing_hooks({});
     set_listing_wanted(false);
     reset_message_state();
-    verifier_phase = 0;
+    verifier_phase() = 0;
   }
 };
 
@@ -228,8 +228,8 @@ TEST_F(IssueMessageTest, QueuesUnderTheListedLineWithMarkersAndPhaseOffset) {
   EXPECT_EQ(p.entries[3].marker, '2');
   EXPECT_EQ(p.marker_mask, 0b1001u);
   // Without an events file nothing is counted.
-  EXPECT_EQ(events_message_count, 0);
-  EXPECT_EQ(worst_message_level, 0);
+  EXPECT_EQ(events_message_count(), 0);
+  EXPECT_EQ(worst_message_level(), 0);
 }
 
 TEST_F(IssueMessageTest, AdjacentSpansOfTheJoiningMessageBecomeOneEntry) {
@@ -255,12 +255,12 @@ TEST_F(IssueMessageTest, TwentySeventhMessageListsTheFullTableFirst) {
 }
 
 TEST_F(IssueMessageTest, EndOfSourceChecksListAtOnceAndBadPositionsGoToZero) {
-  verifier_phase = 2;
+  verifier_phase() = 2;
   issue_message(1975, 79, 2, 3, 0, nullptr);
   EXPECT_EQ(ListingProbe::listed, std::vector<std::uint32_t>{1975});
   EXPECT_EQ(pending_messages().count, 0u);
 
-  verifier_phase = 1;
+  verifier_phase() = 1;
   issue_message(4, 79, 2, 7, 0, nullptr);
   ASSERT_EQ(pending_messages().count, 1u);
   EXPECT_EQ(pending_messages().entries[0].column, 0);
@@ -272,8 +272,8 @@ TEST_F(IssueMessageTest, NothingHappensWithNeitherListingNorEventsFile) {
   set_listing_wanted(false);
   issue_message(116, 1, 1, 7, 0, nullptr);
   EXPECT_EQ(pending_messages().count, 0u);
-  EXPECT_EQ(events_message_count, 0);
-  EXPECT_EQ(worst_message_level, 0);
+  EXPECT_EQ(events_message_count(), 0);
+  EXPECT_EQ(worst_message_level(), 0);
 }
 
 TEST(MessageSummary, CountsByBucketInAscendingMessageOrder) {
