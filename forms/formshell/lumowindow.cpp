@@ -212,6 +212,7 @@ int LumoWindow::fileSaved(int reset, IMessageBox::Response* answer) {
 }
 
 bool LumoWindow::closeFile() {
+  Settings::closeEventLog();
   Settings::setConversionSpecified(0);
   if (!source_ && !client_) return true;
   if (!fileSaved(1, nullptr)) return false;

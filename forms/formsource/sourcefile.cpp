@@ -168,6 +168,13 @@ public:
   }
   void fastExit() override {}
   AnyNodeSequence* listToSequence(IString) override { return nullptr; }
+  IString qryEventFileName() const override {
+    const std::size_t slash = name_.find_last_of("\\/");
+    const std::size_t dot = name_.find_last_of('.');
+    const std::string base =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name_.substr(0, dot) : name_;
+    return IString((base + ".evt").c_str());
+  }
 
 private:
   void unload() {

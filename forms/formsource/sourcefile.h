@@ -30,6 +30,8 @@ public:
   virtual void fastExit() = 0;
   // The named records as nodes; null here (the node layer is not loaded).
   virtual AnyNodeSequence* listToSequence(IString records) = 0;
+  // The events file of the source: its name with the extension ".evt".
+  virtual IString qryEventFileName() const = 0;
 };
 
 // The factory the frame binds by name: a new source file of the name, or a

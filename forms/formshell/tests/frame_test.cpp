@@ -11,6 +11,7 @@
 
 #include "forms/formshell/formshell.h"
 #include "forms/formsource/sourcefile.h"
+#include "forms/formshell/tests/shelltestsupport.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
@@ -137,6 +138,44 @@ TEST_F(FrameFixture, ANewFileIsUntitledAndSavesOnlyUnderAName) {
   EXPECT_THROW(frame->getSource()->save(), IException);
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
   EXPECT_TRUE(frame->closeFile());
+}
+
+TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
+  EXPECT_EQ(Settings::openEventLog(), nullptr);
+  Settings::writeEventToLog("nothing to log to");
+  for (const auto& entry : fs::recursive_directory_iterator(dirs.path()))
+    EXPECT_NE(entry.path().extension(), ".evt") << entry.path();
+
+  const fs::path first = corpusCopy("dspf", "CUSTINQ.dds");
+  const fs::path second = corpusCopy("dspf", "CONFIRM.dds");
+  ASSERT_NE(frame->openInto(first.string().c_str(), DDS_DSPF), nullptr);
+  Settings::writeEventToLog("  ab  ");
+  Settings::writeEventToLog("word");
+  Settings::closeEventLog();
+  Settings::writeEventToLog("again");
+  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), "ab\nword\nagain\n");
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
+  ASSERT_TRUE(frame->closeFile());
+  EXPECT_EQ(Settings::eventLog(), nullptr);
+  ASSERT_NE(frame->openInto(second.string().c_str(), DDS_DSPF), nullptr);
+  Settings::writeEventToLog("second file");
+  EXPECT_EQ(readAll(dirs.path() / "CONFIRM.evt"), "second file\n");
+  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), "ab\nword\nagain\n");
+
+  // In a conversion run the log collects the open file's events in the
+  // export directory, which is made when missing.
+  shelltest::installWebConversion();
+  const fs::path exportDir = dirs.path() / "export" / "run";
+  Settings::setExportDirectory(exportDir.string().c_str());
+  Settings::setConversionSpecified(1);
+  ASSERT_EQ(Settings::conversionSpecified(), 1);
+  std::ofstream(dirs.path() / "CONFIRM.evt", std::ios::app) << std::string(5000, 'x') << "\n";
+  Settings::writeEventToLog("converted");
+  Settings::closeEventLog();
+  const std::string collected = readAll(exportDir / "merrowlumo.evt");
+  EXPECT_EQ(collected, "second file\n" + std::string(5000, 'x') + "\nconverted\n");
+  Settings::setConversionSpecified(0);
+  ASSERT_TRUE(frame->closeFile());
 }
 
 TEST(StatusArea, KeepsTheLastTenDifferentMessagesNewestFirst) {
