@@ -7,6 +7,7 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
+#include "forms/formshell/settingsdialog.h"
 #include "forms/formsource/sourcefile.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -262,6 +263,7 @@ bool LumoWindow::executeCommand(unsigned long id) {
     case cmdSaveAs: saveFile(true); return true;
     case cmdCloseFile: case cmdCloseFileKey: closeFile(); return true;
     case cmdNothing: case 3004: return true;
+    case cmdSettings: case 3020: runSettings(); return true;
     case cmdExit: case 61536: close(); return true;
     case cmdFastExit:
       if (source_) {
@@ -272,6 +274,19 @@ bool LumoWindow::executeCommand(unsigned long id) {
       return true;
     default: return false;
   }
+}
+
+void LumoWindow::runSettings() {
+  DesignerSettingsDialog dialog(this);
+  dialog.showModally();
+  if (!dialog.confirmed()) return;
+  DesignerSettingsChanges changed;
+  dialog.changes(changed);
+  CommonView::selectNotify(MNotifier::SettingsChanged, nullptr);
+  if (!source_) return;
+  source_->setCacheOptions(0xFFFFFFFFul);
+  if (changed.autosaveDelay) source_->setAutosave(Settings::autosaveDelay());
+  if (changed.maxCheckpoints) source_->removeExcessUserChkPts();
 }
 
 void LumoWindow::fileLoaded() {

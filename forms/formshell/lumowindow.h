@@ -33,7 +33,7 @@ public:
   enum Command : unsigned long {
     cmdNewDisplay = 4185, cmdNewPrinter = 4186, cmdNewPhysical = 4187, cmdOpen = 4188,
     cmdSave = 4189, cmdSaveAs = 4190, cmdCloseFile = 4197, cmdCloseFileKey = 4204,
-    cmdExit = 4202, cmdFastExit = 4203, cmdNothing = 4200, cmdAbout = 4414
+    cmdExit = 4202, cmdFastExit = 4203, cmdNothing = 4200, cmdAbout = 4414, cmdSettings = 4314
   };
   static constexpr unsigned long noFileMenu = 8, fileMenu = 1;
 
@@ -75,6 +75,8 @@ protected:
 private:
   struct Handlers;
   void fileLoaded();
+  // The settings dialog, and what its changes mean for the open file.
+  void runSettings();
   void fileClosedLayout();
   bool saveFile(bool ask);
   void showError(const IException& e);
