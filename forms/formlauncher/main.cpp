@@ -1,10 +1,12 @@
 // formlauncher: starts the display-file designer. Takes the file to open (or
-// "/T DSPF|PRTF|PF" for a new one) from its command line, makes the frame,
-// opens the file and runs the event loop until the frame closes.
+// "/T DSPF|PRTF|PF" for a new one) and the other options from its command
+// line, makes the frame, opens the file and runs the event loop until the
+// frame closes.
 #include <exception>
 #include <string>
 
 #include "base/toolbase.h"
+#include "forms/formshell/cmdline.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
 #include "forms/formsource/sourcefile.h"
@@ -15,37 +17,6 @@
 namespace {
 
 constexpr unsigned long kTitle = 1, kFrameFailed = 24001, kLoopFailed = 10939;
-
-struct Request {
-  IString file;
-  DDS_TYPES kind = DDS_NONE;
-  bool help = false;
-};
-
-DDS_TYPES kindOfName(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (text == "DSPF") return DDS_DSPF;
-  if (text == "PRTF") return DDS_PRTF;
-  if (text == "PF") return DDS_PF;
-  return DDS_NONE;
-}
-
-Request parse(int argc, char** argv) {
-  Request r;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "/?" || arg == "-?" || arg == "--help") {
-      r.help = true;
-    } else if ((arg == "/T" || arg == "-T" || arg == "/t") && i + 1 < argc) {
-      r.kind = kindOfName(argv[++i]);
-    } else if (arg.rfind("TYPE(", 0) == 0 && arg.back() == ')') {
-      r.kind = kindOfName(arg.substr(5, arg.size() - 6));
-    } else if (r.file.str().empty()) {
-      r.file = IString(arg.c_str());
-    }
-  }
-  return r;
-}
 
 IString text(unsigned long id) {
   try {
@@ -70,11 +41,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) line += std::string(i ? " " : "") + argv[i];
   AddToCommLog(IString("LUMODBG(formlauncher): ") + line.c_str(), 0);
   MerrowProcess process;
-  const Request request = parse(argc, argv);
-  if (request.help) {
-    std::printf("formlauncher [FILE] [/T DSPF|PRTF|PF]\n");
+  LumoCmdLine commandLine;
+  if (commandLine.isExitRequested()) {
+    commandLine.processExit();
     return 0;
   }
+  if (commandLine.isHelpRequested()) {
+    commandLine.processHelp();
+    return 0;
+  }
+  commandLine.preProcess();
   IApplication& app = IApplication::current();
   try {
     app.setUserResourceLibrary("formmessages");
@@ -92,9 +68,35 @@ int main(int argc, char** argv) {
     fail(message + e.text(), tell, IWindow::desktopWindow());
     throw;
   }
-  if (!request.file.str().empty() || request.kind != DDS_NONE) {
-    frame->showDesigner(true);
-    frame->openInto(request.file, request.kind == DDS_NONE ? DDS_DSPF : request.kind);
+  // A file that another designer holds is shown there; this one ends.
+  if (!commandLine.fileSpec().str().empty() && frame->isFileLoaded(commandLine.fileSpec(), 1).isValid())
+    return 0;
+  for (IMessageBox::Response answer = IMessageBox::retry; answer == IMessageBox::retry;) {
+    answer = IMessageBox::unknown;
+    CommonView::setPointerToWait(1);
+    SourceFilex* source = nullptr;
+    try {
+      source = commandLine.process();
+      if (source) {
+        frame->setSource(source);
+        frame->showDesigner(true);
+        source->load();
+      }
+      CommonView::resetPointer();
+    } catch (const IException& e) {
+      delete source;
+      frame->setSource(nullptr);
+      CommonView::resetPointer();
+      AddToCommLog(IString("LUMOERR(formlauncher): ") + e.text(), 1);
+      if (!tell || e.errorId() == 10009 || e.errorId() == 10013) {
+        answer = IMessageBox::abort;
+      } else {
+        IMessageBox box(frame);
+        box.setTitle(text(kTitle));
+        answer = box.show(IString(e.text()), IMessageBox::retryCancelButton | IMessageBox::errorIcon);
+      }
+    }
+    if (answer == IMessageBox::abort || answer == IMessageBox::cancel) return 0;
   }
   frame->showDesigner(true);
   try {

@@ -52,6 +52,9 @@ struct LumoWindow::Handlers {
   struct Front : IHandler {
     explicit Front(LumoWindow& f) : frame(f) {}
     bool dispatchHandlerEvent(IEvent& event) override {
+      // Another designer's exit request: close, or end at once.
+      if (event.eventId() == 1196) return frame.executeCommand(cmdExit);
+      if (event.eventId() == 1197) return frame.executeCommand(cmdFastExit);
       if (event.eventId() != LumoLoadedFiles::showFrameEvent) return false;
       frame.show();
       frame.setFocus();
