@@ -43,8 +43,9 @@ struct LumoWindow::Handlers {
     bool command(ICommandEvent& event) override { return frame.executeCommand(event.commandId()); }
     bool systemCommand(ICommandEvent& event) override {
       if (event.commandId() != IMessageId::close) return false;
-      // Stays open when the user cancels the save question.
-      return !frame.shutdown();
+      if (!frame.shutdown()) return true;
+      IApplication::current().exit(0);
+      return false;
     }
     LumoWindow& frame;
   };
@@ -55,6 +56,13 @@ struct LumoWindow::Handlers {
       // Another designer's exit request: close, or end at once.
       if (event.eventId() == 1196) return frame.executeCommand(cmdExit);
       if (event.eventId() == 1197) return frame.executeCommand(cmdFastExit);
+      if (event.eventId() == IMessageId::close) {
+        // Stays open when the user cancels the save question; otherwise
+        // the designer ends with its frame.
+        if (!frame.shutdown()) return true;
+        IApplication::current().exit(0);
+        return false;
+      }
       if (event.eventId() != LumoLoadedFiles::showFrameEvent) return false;
       frame.show();
       frame.setFocus();

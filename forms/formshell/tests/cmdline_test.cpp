@@ -106,6 +106,7 @@ TEST_F(CmdLineFixture, KindsOfNewFilesAndMessages) {
       {"/N <MYLIB>SCR1", DDS_DSPF, {}},
       {"/BOGUS a.dds b.dds", DDS_NONE, {24301, 24302}},
       {"/GROUP G1", DDS_NONE, {24304}},
+      {"/home/u/a.dds /T PF", DDS_PF, {}},
   };
   for (const Row& r : rows) {
     LumoCmdLine line{IString(r.arguments)};
@@ -114,6 +115,10 @@ TEST_F(CmdLineFixture, KindsOfNewFilesAndMessages) {
     EXPECT_EQ(line.messagesShown(), r.messages) << r.arguments;
   }
   EXPECT_EQ(boxes.size(), 4u);
+  LumoCmdLine path{IString("/home/u/screens/a.dds")};
+  path.preProcess();
+  EXPECT_EQ(path.fileSpec().str(), "/home/u/screens/a.dds");
+  EXPECT_EQ(path.targetSystem(), workstationFile);
   // A path too long for its field opens nothing and says so.
   LumoCmdLine tooLong{IString(std::string(300, 'a').c_str())};
   tooLong.preProcess();

@@ -140,6 +140,24 @@ TEST_F(FrameFixture, ANewFileIsUntitledAndSavesOnlyUnderAName) {
   EXPECT_TRUE(frame->closeFile());
 }
 
+TEST_F(FrameFixture, AnotherDesignersExitRequestClosesTheFrame) {
+  const fs::path source = corpusCopy("dspf", "CUSTINQ.dds");
+  ASSERT_NE(frame->openInto(source.string().c_str(), DDS_DSPF), nullptr);
+  frame->showDesigner(true);
+  // A cancelled save question keeps the frame and its file.
+  DDSModel::incrementChanges();
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::cancel; });
+  frame->handle().postEvent(1196);
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_NE(frame->getSource(), nullptr);
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
+  frame->handle().postEvent(1196);
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_EQ(frame->getSource(), nullptr);
+}
+
 TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
   EXPECT_EQ(Settings::openEventLog(), nullptr);
   Settings::writeEventToLog("nothing to log to");
