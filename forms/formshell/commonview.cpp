@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/classlib/iexception.h"
 
 namespace {
@@ -15,6 +20,32 @@ void (*undoButtonHandler)(int) = nullptr;
 void* (*focusRecordOf)(void*) = nullptr;
 void* lastFocusedRecord = nullptr;
 int waitCount = 0;
+LumoStatusArea* statusArea = nullptr;
+bool rowColumnFontSet = false;
+
+// The designer's default font, from the designer globals library when it
+// offers one (bound once per process), else the system's dialog font.
+IFont defaultFont() {
+  using Entry = int (*)(char* name, unsigned long size, unsigned long* points);
+  static Entry entry = [] {
+    try {
+      static IDynamicLinkLibrary library("formglobals");
+      return reinterpret_cast<Entry>(library.procAddress("GetDefaultFont"));
+    } catch (const IException&) {
+      return Entry(nullptr);
+    }
+  }();
+  char name[64] = {};
+  unsigned long points = 0;
+  if (entry && entry(name, sizeof name, &points) && name[0] && points) return IFont(name, points);
+  return IFont();
+}
+
+void setAreaFont(IWindow& window, bool& flag) {
+  if (flag) return;
+  window.setFont(defaultFont());
+  flag = true;
+}
 }  // namespace
 
 QueuedNotifier CommonView::selectNotifier;
@@ -89,16 +120,102 @@ void CommonView::setUndoButtonHandler(void (*handler)(int)) { undoButtonHandler 
 
 IWindow* CommonView::frame() { return designerFrame ? designerFrame : IWindow::desktopWindow(); }
 
-void CommonView::setFrame(IWindow* frame) { designerFrame = frame; }
-
-void CommonView::displayFrameMessage(IString& text) {
-  if (!designerFrame) return;
-  lastFrameMessage = text;
-  // The frame's message area is its text line.
-  designerFrame->setText(text);
+IWindow* CommonView::setFrame(IWindow* frame) {
+  designerFrame = frame;
+  return frame;
 }
 
-IString CommonView::frameMessage() { return lastFrameMessage; }
+IWindowHandle CommonView::handle() { return frame()->handle(); }
+
+int CommonView::isDBCSDevice() {
+  const PMINFO* info = DDSModel::PMInfo();
+  return (static_cast<const unsigned char*>(info->globals)[PMINFO_FLAGS] & PMINFO_DBCS_BIT) ? 1 : 0;
+}
+
+void CommonView::setFrameMessagePtr(LumoStatusArea* area) {
+  statusArea = area;
+  if (!area) return;
+  try {
+    area->messages().removeAll();
+  } catch (const IException&) {
+    statusArea = nullptr;
+  }
+}
+
+LumoStatusArea* CommonView::frameMessagePtr() { return statusArea; }
+
+int CommonView::displayFrameMessage(const IString& text) {
+  IString copy(text);
+  return displayFrameMessage(copy);
+}
+
+int CommonView::displayFrameMessage(IString& text) {
+  lastFrameMessage = text;
+  if (!statusArea) return 0;
+  try {
+    IComboBox& list = statusArea->messages();
+    setAreaFont(list, statusArea->fontSet);
+    if (list.count() >= LumoStatusArea::maxMessages) list.remove(list.count() - 1);
+    if (list.count() > 0 && list.itemText(0).strip().str().empty()) list.remove(0);
+    const IString stripped = IString(text).strip();
+    if (list.count() == 0 || list.itemText(0).strip() != stripped) list.addAsFirst(text);
+    list.select(0);
+    list.setText(list.itemText(0));
+    statusArea->refresh();
+    return 1;
+  } catch (const IException&) {
+    return 0;
+  }
+}
+
+IString CommonView::frameMessage() {
+  if (statusArea && statusArea->messages().count() > 0) return statusArea->messages().itemText(0);
+  return lastFrameMessage;
+}
+
+int CommonView::displayRowColumn(unsigned int row, unsigned int column, unsigned int prefix) {
+  if (!statusArea) return 0;
+  setAreaFont(statusArea->rowColumn(), rowColumnFontSet);
+  std::string text = prefix ? std::to_string(prefix) + ":" : std::string();
+  text += std::to_string(row) + "," + std::to_string(column);
+  statusArea->rowColumn().setText(IString(text.c_str()));
+  return 1;
+}
+
+int CommonView::displayInsertMode(int on) {
+  if (!statusArea) return 0;
+  setAreaFont(statusArea->insertMode(), statusArea->fontSet);
+  statusArea->insertMode().setText(on ? "^" : " ");
+  return 1;
+}
+
+int CommonView::clearInsertRowColumn() {
+  if (!statusArea) return 0;
+  statusArea->insertMode().setText(" ");
+  statusArea->rowColumn().setText("         ");
+  return 1;
+}
+
+LumoStatusArea::LumoStatusArea(IWindow* frame)
+    : IMultiCellCanvas(areaId, frame),
+      messages_(messageId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      insertMode_(insertId, this, this, IRectangle(), " "),
+      rowColumn_(rowColumnId, this, this, IRectangle(), "         "),
+      spare_(spareId, this, this, IRectangle(), " ") {
+  messages_.setLimit(80);
+  addToCell(&messages_, 1, 1);
+  addToCell(&insertMode_, 2, 1);
+  addToCell(&rowColumn_, 3, 1);
+  addToCell(&spare_, 4, 1);
+  setColumnWidth(1, 400, true);
+  setColumnWidth(2, 20);
+  setColumnWidth(3, 80);
+  setColumnWidth(4, 10);
+}
+
+LumoStatusArea::~LumoStatusArea() {
+  if (statusArea == this) statusArea = nullptr;
+}
 
 IHTMLHelpWindow* LumoWindow::ptrToHelp() { return designerHelp; }
 

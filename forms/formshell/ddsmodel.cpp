@@ -1,4 +1,9 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "base/toolbase.h"
 
 #include "forms/formmodel/nodes.h"
 #include "forms/formshell/formshell.h"
@@ -11,7 +16,55 @@ ND_WrkSpc* openWorkspace = nullptr;
 unsigned long changeCount = 0;
 unsigned long checkpointChangeCount = 0;
 IString memberType;
+
+PMINFO contextRecord{};
+_msgscom_ messageRec{};
+bool contextReady = false;
+unsigned char globalsBlock[PMINFO_GLOBALS_SIZE];
+char insertBuffers[4][120];
+char* insertTable[4] = {insertBuffers[0], insertBuffers[1], insertBuffers[2], insertBuffers[3]};
+std::string errorLogPath;
+
+// Whether the workstation's code page is a double-byte page: the
+// workstation's double-byte setting (OSTRIN_DBCS), as the designer globals
+// library reads it. Unset means a single-byte page.
+bool workstationIsDoubleByte() {
+  const char* setting = std::getenv("OSTRIN_DBCS");
+  return setting && *setting && std::strcmp(setting, "0") != 0;
+}
 }  // namespace
+
+PMINFO* DDSModel::PMInfo() {
+  if (contextReady) return &contextRecord;
+  std::memset(globalsBlock, 0, sizeof globalsBlock);
+  contextRecord.globals = globalsBlock;
+  char* tmpDir = reinterpret_cast<char*>(globalsBlock) + PMINFO_TMPDIR;
+  UtilGetTmpDir(tmpDir, 255);
+  tmpDir[254] = '\0';
+  contextRecord.messages = &messageRec;
+  messageRec.window = CommonView::handle().asUnsigned();
+  messageRec.library = "formmessages";
+  messageRec.messageBase = 24000;
+  messageRec.value20 = 9;
+  messageRec.value24 = (32u << 16) | 32u;
+  messageRec.product = "Lumo";
+  messageRec.component = "Lumo";
+  messageRec.inserts = insertTable;
+  messageRec.program = "MERROWLUMO.EXE";
+  if (errorLogPath.empty()) errorLogPath = std::string(tmpDir) + "ZOLERROR.LOG";
+  messageRec.errorLog = errorLogPath.c_str();
+  if (workstationIsDoubleByte())
+    globalsBlock[PMINFO_FLAGS] |= PMINFO_DBCS_BIT;
+  else
+    globalsBlock[PMINFO_FLAGS] &= static_cast<unsigned char>(~PMINFO_DBCS_BIT);
+  contextReady = true;
+  return &contextRecord;
+}
+
+_msgscom_* DDSModel::messageRecord() {
+  PMInfo();
+  return &messageRec;
+}
 
 int DDSModel::setWorkspacePtr(ND_WrkSpc* workspace) {
   if (workspace && openWorkspace && openWorkspace != workspace) throw "DDSModel::setWorkspacePtr";

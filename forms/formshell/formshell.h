@@ -8,24 +8,83 @@
 #include <cstdint>
 
 #include "forms/formmodel/nodes.h"
+#include "forms/formshell/lumowindow.h"
 #include "forms/formshell/notifier.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 #include "forms/formshell/undostack.h"
+#include "forms/formmodel/formmodel.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/istring.h"
 
 class IWindow;
 class IHTMLHelpWindow;
 
+// The frame's information area: the list of the last messages (newest
+// first, at most 10), the insert-mode field and the row/column field.
+class LumoStatusArea : public IMultiCellCanvas {
+public:
+  static constexpr unsigned long areaId = 12, messageId = 13, insertId = 14, rowColumnId = 15,
+                                 spareId = 16;
+  static constexpr unsigned long maxMessages = 10;
+  explicit LumoStatusArea(IWindow* frame);
+  ~LumoStatusArea() override;
+  IComboBox& messages() { return messages_; }
+  IStaticText& insertMode() { return insertMode_; }
+  IStaticText& rowColumn() { return rowColumn_; }
+  // Set once the designer's default font was given to the area.
+  bool fontSet = false;
+
+private:
+  IComboBox messages_;
+  IStaticText insertMode_;
+  IStaticText rowColumn_;
+  IStaticText spare_;
+};
+
+// The message record the designer hands to the designer globals library
+// (formglobals) for its numbered messages.
+struct _msgscom_ {
+  std::uint32_t reserved0;
+  std::uint32_t window;          // handle of the frame (or the desktop) at set-up
+  const char* library;           // "formmessages"
+  std::uint32_t reserved12;
+  std::uint32_t messageBase;     // 24000
+  std::uint32_t value20;         // 9
+  std::uint32_t value24;         // 32 and 32 as two 16-bit values
+  const char* product;           // "Lumo"
+  const char* component;         // "Lumo"
+  char** inserts;                // four buffers of 120 bytes
+  std::uint16_t value40;
+  const char* program;           // "MERROWLUMO.EXE"
+  std::uint32_t reserved48;
+  const char* errorLog;          // temporary directory + "ZOLERROR.LOG"
+  std::uint32_t value56, reserved60, reserved64, value68, value72;
+};
+
 class CommonView {
 public:
   // The registered designer frame; the desktop window while none is.
   static IWindow* frame();
-  static void setFrame(IWindow* frame);
-  // Shows the text in the frame's message area; nothing without a frame.
-  static void displayFrameMessage(IString& text);
-  // The text the message area shows last.
+  static IWindow* setFrame(IWindow* frame);
+  static IWindowHandle handle();
+  // 1 when the workstation's code page is a double-byte page.
+  static int isDBCSDevice();
+
+  // The frame's information area (null: none); its message list is emptied.
+  static void setFrameMessagePtr(LumoStatusArea* area);
+  static LumoStatusArea* frameMessagePtr();
+  // Puts the text first in the area's message list (once, when the newest
+  // message says the same); 1 when shown, 0 without an area.
+  static int displayFrameMessage(IString& text);
+  static int displayFrameMessage(const IString& text);
+  // The text shown last (also remembered without an area).
   static IString frameMessage();
+  // "prefix:row,column" (no prefix for 0) in the row/column field.
+  static int displayRowColumn(unsigned int row, unsigned int column, unsigned int prefix);
+  // "^" in the insert-mode field when on, else a blank.
+  static int displayInsertMode(int on);
+  static int clearInsertRowColumn();
 
   // The designer's one undo stack.
   static UndoStack undoStack;
@@ -60,13 +119,6 @@ public:
   [[noreturn]] static void throwOutOfMemory();
 };
 
-// The designer's frame window as its help is concerned.
-class LumoWindow {
-public:
-  // The designer frame's help window; null while the frame has none.
-  static IHTMLHelpWindow* ptrToHelp();
-  static void setHelp(IHTMLHelpWindow* help);
-};
 
 // Static state of the open design.
 class DDSModel {
@@ -97,6 +149,11 @@ public:
   static void incrementChanges();
   static void resetCPChanges();
   static void resetChanges();
+
+  // The context record of the node functions, set up on the first call.
+  static PMINFO* PMInfo();
+  static PMINFO* PMInfor() { return PMInfo(); }
+  static _msgscom_* messageRecord();
 
   static char queryCurrencySymbol();
   static char queryDecimalSymbol();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/istring.h"
@@ -155,5 +156,19 @@ public:
   static void setExportDirectory(IString dir);
   static int isExportDirectorySet();
   static int isExportAvailable(int force);
+
+  // The event log: in a conversion run "merrowlumo.evt" in the export
+  // directory, otherwise the events file of the frame's open source (it
+  // follows the source the frame holds now); "" when there is none.
+  static IString getEventLogName();
+  // Opens the log for appending (null when there is no name or it cannot be
+  // opened); in a conversion run the open source's events are copied in.
+  static std::FILE* openEventLog();
+  static std::FILE* getEventLog();
+  // The open log, or null.
+  static std::FILE* eventLog();
+  // Appends the line without its surrounding blanks.
+  static void writeEventToLog(IString line);
+  static void closeEventLog();
   static int isSkyloomInstalled();
 };

@@ -1,5 +1,7 @@
 #include "forms/formshell/strings.h"
 
+#include "forms/formshell/basicdialog.h"
+
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -14,16 +16,7 @@ namespace {
 // The base name of a new file that has no name yet.
 constexpr unsigned kUntitledBaseText = 10037;
 
-IString userResourceText(unsigned int id) {
-  const IResourceLibrary* library = nullptr;
-  try {
-    library = &IApplication::current().userResourceLibrary();
-  } catch (const IAccessError&) {
-    library = nullptr;
-  }
-  if (library) return library->loadString(id);
-  return IResourceLibrary("formmessages").loadString(id);
-}
+IString userResourceText(unsigned int id) { return designerResources().loadString(id); }
 }  // namespace
 
 RString::RString(unsigned int id) : IString(userResourceText(id)) {}

@@ -166,4 +166,13 @@ void TruncNoShfStr(char* text, int length) {
   if (open && length > 0) text[length - 1] = kShiftIn;
 }
 
+// The designer's default font: its face name (cut to `size` bytes with the
+// terminator) and point size; 1 when given.
+int GetDefaultFont(char* name, unsigned long size, unsigned long* points) {
+  if (!name || size == 0 || !points) return 0;
+  copyCut(name, size, "Sans Serif");
+  *points = 9;
+  return 1;
+}
+
 }  // extern "C"

@@ -52,6 +52,9 @@ protected:
     frame = std::make_unique<IFrameWindow>(IString("Designer"), 4100);
     recorder.handleEventsFor(frame.get());
     CommonView::setFrame(frame.get());
+    // The frame's information area, which takes the designer's messages.
+    area = std::make_unique<LumoStatusArea>(frame.get());
+    CommonView::setFrameMessagePtr(area.get());
     const auto library = dirs.path() / "designer.idm";
     std::ofstream(library) << ".panel 25609 COLHDG\n<p>Column heading.</p>\n"
                            << ".panel 27800 Second\n<p>Second help.</p>\n";
@@ -61,6 +64,8 @@ protected:
   }
   void TearDown() override {
     LumoWindow::setHelp(nullptr);
+    CommonView::setFrameMessagePtr(nullptr);
+    area.reset();
     CommonView::setFrame(nullptr);
     recorder.stopHandlingEventsFor(frame.get());
     if (design) {
@@ -88,6 +93,7 @@ protected:
   }
 
   std::unique_ptr<IFrameWindow> frame;
+  std::unique_ptr<LumoStatusArea> area;
   std::unique_ptr<IHTMLHelpWindow> help;
   CommandRecorder recorder;
   ND_File* design = nullptr;
@@ -133,7 +139,7 @@ TEST_F(DesignerTest, SourceViewVerifyReportsToTheEditorAndTheFrame) {
   const std::string eventsText((std::istreambuf_iterator<char>(events)), {});
   EXPECT_EQ(v->messageLine, "LOGON verified: no messages.") << eventsText;
   EXPECT_EQ(CommonView::frameMessage().str(), "LOGON verified: no messages.");
-  EXPECT_EQ(frame->text().str(), "LOGON verified: no messages.");
+  EXPECT_EQ(area->messages().itemText(0).str(), "LOGON verified: no messages.");
   // The designer's settings went to the design's file record.
   EXPECT_TRUE(file->fileFlagsB & FFB_NO_EXPANDED_SOURCE);
   EXPECT_EQ(file->cacheOptions, 0x90u);

@@ -1,0 +1,110 @@
+// formlauncher: starts the display-file designer. Takes the file to open (or
+// "/T DSPF|PRTF|PF" for a new one) and the other options from its command
+// line, makes the frame, opens the file and runs the event loop until the
+// frame closes.
+#include <exception>
+#include <string>
+
+#include "base/toolbase.h"
+#include "forms/formshell/cmdline.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/loadedfiles.h"
+#include "forms/formsource/sourcefile.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/iexception.h"
+
+namespace {
+
+constexpr unsigned long kTitle = 1, kFrameFailed = 24001, kLoopFailed = 10939;
+
+IString text(unsigned long id) {
+  try {
+    return RString(id);
+  } catch (const IException&) {
+    return IString();
+  }
+}
+
+void fail(const IString& message, bool tell, IWindow* owner) {
+  AddToCommLog(IString("LUMOERR(formlauncher): ") + message, 1);
+  if (!tell) return;
+  IMessageBox box(owner);
+  box.setTitle(text(kTitle));
+  box.show(message, IMessageBox::okButton | IMessageBox::errorIcon);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string line;
+  for (int i = 0; i < argc; ++i) line += std::string(i ? " " : "") + argv[i];
+  AddToCommLog(IString("LUMODBG(formlauncher): ") + line.c_str(), 0);
+  MerrowProcess process;
+  LumoCmdLine commandLine;
+  if (commandLine.isExitRequested()) {
+    commandLine.processExit();
+    return 0;
+  }
+  if (commandLine.isHelpRequested()) {
+    commandLine.processHelp();
+    return 0;
+  }
+  commandLine.preProcess();
+  IApplication& app = IApplication::current();
+  try {
+    app.setUserResourceLibrary("formmessages");
+  } catch (const IException&) {
+    app.setUserResourceLibrary(nullptr);
+  }
+  const bool tell = Settings::conversionSpecified() == 0;
+  LumoWindow* frame = nullptr;
+  try {
+    frame = new LumoWindow();
+    CommonView::setFrame(frame);
+  } catch (const IException& e) {
+    IString message = IString(text(kFrameFailed).str().substr(2).c_str());
+    message = IString(message).change("%1", IString(std::to_string(e.errorId()).c_str()) + "\n");
+    fail(message + e.text(), tell, IWindow::desktopWindow());
+    throw;
+  }
+  // A file that another designer holds is shown there; this one ends.
+  if (!commandLine.fileSpec().str().empty() && frame->isFileLoaded(commandLine.fileSpec(), 1).isValid())
+    return 0;
+  for (IMessageBox::Response answer = IMessageBox::retry; answer == IMessageBox::retry;) {
+    answer = IMessageBox::unknown;
+    CommonView::setPointerToWait(1);
+    SourceFilex* source = nullptr;
+    try {
+      source = commandLine.process();
+      if (source) {
+        frame->setSource(source);
+        frame->showDesigner(true);
+        source->load();
+      }
+      CommonView::resetPointer();
+    } catch (const IException& e) {
+      delete source;
+      frame->setSource(nullptr);
+      CommonView::resetPointer();
+      AddToCommLog(IString("LUMOERR(formlauncher): ") + e.text(), 1);
+      if (!tell || e.errorId() == 10009 || e.errorId() == 10013) {
+        answer = IMessageBox::abort;
+      } else {
+        IMessageBox box(frame);
+        box.setTitle(text(kTitle));
+        answer = box.show(IString(e.text()), IMessageBox::retryCancelButton | IMessageBox::errorIcon);
+      }
+    }
+    if (answer == IMessageBox::abort || answer == IMessageBox::cancel) return 0;
+  }
+  frame->showDesigner(true);
+  try {
+    app.run();
+  } catch (const IException& e) {
+    fail(text(kLoopFailed) + " " + e.text(0) + e.text(1) + e.text(2) + e.text(3), tell, nullptr);
+  } catch (const std::exception&) {
+    fail(text(kLoopFailed), tell, nullptr);
+  }
+  return 0;
+}

@@ -1,0 +1,57 @@
+// The designer program: it opens the file its command line names, a second
+// start on that file shows the first designer, and /EXIT ends them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/loadedfiles.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/process.h"
+#include "platform/win/sync.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+plat::Process launch(const std::vector<std::string>& args) {
+  return plat::Process::start(FORMLAUNCHER, args, plat::ProcessOptions());
+}
+
+// Waits until a designer holds the file; its frame, or 0.
+IWindowHandle designerOf(const std::string& file) {
+  for (int i = 0; i < 100; ++i) {
+    const IWindowHandle window = LumoLoadedFiles().windowOfFile(file.c_str());
+    if (window.isValid()) return window;
+    plat::sleep(plat::Timeout(100));
+  }
+  return IWindowHandle();
+}
+
+TEST(Launcher, OpensTheFileAndEndsOnAnExitRequest) {
+  testsupport::UserDirs dirs("launcher");
+  IApplication::current();
+  const fs::path source = dirs.path() / "CUSTINQ.dds";
+  fs::copy_file(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds", source);
+
+  plat::Process designer = launch({source.string()});
+  const IWindowHandle frame = designerOf(source.string());
+  ASSERT_TRUE(frame.isValid()) << "the designer did not register its file";
+
+  // A second start on the same file hands it over and ends at once.
+  plat::Process second = launch({source.string()});
+  EXPECT_EQ(second.wait(plat::Timeout(10000)), std::optional<int>(0));
+  EXPECT_TRUE(designer.running());
+
+  plat::Process exitRequest = launch({"/EXIT"});
+  EXPECT_EQ(exitRequest.wait(plat::Timeout(10000)), std::optional<int>(0));
+  const auto code = designer.wait(plat::Timeout(10000));
+  if (!code) designer.kill();
+  EXPECT_EQ(code, std::optional<int>(0));
+  EXPECT_FALSE(LumoLoadedFiles().windowOfFile(source.string().c_str()).isValid());
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The base of the designer's dialogs: a dialog frame from a dialog resource
+// of the designer's resource library, with its title, help window and client.
+#pragma once
+
+#include <memory>
+
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
+
+class IMerrowHelpWindow;
+class IResourceLibrary;
+
+// The resource library of the designer's texts, dialogs and help tables: the
+// application's user resource library, else "formmessages".
+const IResourceLibrary& designerResources();
+
+class BasicDialog : public IFrameWindow {
+public:
+  static constexpr unsigned long clientId = 32776;
+  // The result a dialog ends with when the user closes it from its frame.
+  static constexpr unsigned long closedResult = 28135;
+
+  // From dialog resource dialogId, owned by owner; the title is string
+  // textId (empty for 0); help from help table textId with panel helpId.
+  BasicDialog(unsigned long dialogId, IWindow* owner, unsigned long textId, unsigned long helpId);
+  ~BasicDialog() override;
+
+  // Help table helpTableId (1 for 0) of the designer's resource library;
+  // helpId becomes the dialog's own panel when no help resource is named.
+  void setHelpWindow(unsigned long helpTableId, unsigned long helpId, unsigned long helpResourceId);
+  IMerrowHelpWindow* helpWindow() const { return help_.get(); }
+  unsigned long helpPanel() const { return helpPanel_; }
+
+  // Runs modally; a dialog that does not lie wholly on the desktop is first
+  // centred on it.
+  unsigned long showModally();
+  void setDialogFocus();
+  void setTitle(const IResourceId& id);
+  void setTitle(const IString& text);
+  const ITitle& title() const { return *title_; }
+
+  template <class T>
+  T* control(unsigned long id) const {
+    return dynamic_cast<T*>(windowWithId(id));
+  }
+
+protected:
+  // The dialog's commands; nothing handled here.
+  virtual bool command(ICommandEvent&) { return false; }
+  // The frame's close ends the dialog with closedResult.
+  virtual bool systemCommand(ICommandEvent& event);
+
+private:
+  struct Commands : ICommandHandler {
+    explicit Commands(BasicDialog& d) : dialog(d) {}
+    bool command(ICommandEvent& event) override { return dialog.command(event); }
+    bool systemCommand(ICommandEvent& event) override { return dialog.systemCommand(event); }
+    BasicDialog& dialog;
+  } commands_;
+  std::unique_ptr<ITitle> title_;
+  std::unique_ptr<IMerrowHelpWindow> help_;
+  unsigned long helpPanel_ = 0;
+};

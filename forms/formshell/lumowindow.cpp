@@ -1,0 +1,328 @@
+#include "forms/formshell/lumowindow.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "base/toolbase.h"
+#include "forms/formshell/basicdialog.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/loadedfiles.h"
+#include "forms/formshell/settingsdialog.h"
+#include "forms/formsource/sourcefile.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/idynamiclinklibrary.h"
+#include "platform/classlib/iexception.h"
+
+namespace {
+constexpr unsigned long kFrameId = 1;
+constexpr unsigned long kTitleText = 1;
+constexpr unsigned long kSaveQuestionTitle = 28674, kSaveQuestion = 10011;
+constexpr unsigned long kNoMessage = 10013, kShownInArea = 10009;
+constexpr unsigned long kHelpTable = 8001;
+constexpr const char* kHelpFiles =
+    "ZOLDH400.IDM ZOLDK400.IDM ZOLDT400.IDM ZOLDC400.IDM ZOLSC400.IDM ZOLSR400.IDM ZOLSU400.IDM "
+    "ZOLEE400.IDM ZOLZR400.IDM KAPEGUIB.IDM ZOLDMSGS.IDM ZOLSMSGS.IDM HELP.IDM";
+
+IString resourceText(unsigned long id) {
+  try {
+    return designerResources().loadString(id);
+  } catch (const IException&) {
+    return IString();
+  }
+}
+
+// Starts another designer process for the arguments.
+void startDesigner(const IString& arguments) { UtilStartProcess("MERROWLUMO ", arguments); }
+}  // namespace
+
+struct LumoWindow::Handlers {
+  struct Commands : ICommandHandler {
+    explicit Commands(LumoWindow& f) : frame(f) {}
+    bool command(ICommandEvent& event) override { return frame.executeCommand(event.commandId()); }
+    bool systemCommand(ICommandEvent& event) override {
+      if (event.commandId() != IMessageId::close) return false;
+      if (!frame.shutdown()) return true;
+      IApplication::current().exit(0);
+      return false;
+    }
+    LumoWindow& frame;
+  };
+  // Brings the frame to the front when another instance asks.
+  struct Front : IHandler {
+    explicit Front(LumoWindow& f) : frame(f) {}
+    bool dispatchHandlerEvent(IEvent& event) override {
+      // Another designer's exit request: close, or end at once.
+      if (event.eventId() == 1196) return frame.executeCommand(cmdExit);
+      if (event.eventId() == 1197) return frame.executeCommand(cmdFastExit);
+      if (event.eventId() == IMessageId::close) {
+        // Stays open when the user cancels the save question; otherwise
+        // the designer ends with its frame.
+        if (!frame.shutdown()) return true;
+        IApplication::current().exit(0);
+        return false;
+      }
+      if (event.eventId() != LumoLoadedFiles::showFrameEvent) return false;
+      frame.show();
+      frame.setFocus();
+      return true;
+    }
+    LumoWindow& frame;
+  };
+  explicit Handlers(LumoWindow& f) : commands(f), front(f) {}
+  Commands commands;
+  Front front;
+};
+
+LumoMenuBar::LumoMenuBar(unsigned long menuId, IFrameWindow* frame)
+    : IMenuBar(IResourceId(menuId, designerResources()), frame) {}
+
+LumoWindow::LumoWindow() : IFrameWindow(kFrameId, nullptr, nullptr, IRectangle(), defaultStyle()) {
+  loadedFiles_ = std::make_unique<LumoLoadedFiles>(handle());
+  title_ = std::make_unique<ITitle>(this, resourceText(kTitleText));
+  menuBar_ = std::make_unique<LumoMenuBar>(noFileMenu, this);
+  statusArea_ = std::make_unique<LumoStatusArea>(this);
+  CommonView::setFrameMessagePtr(statusArea_.get());
+  addExtension(statusArea_.get(), belowClient);
+  DDSModel::observeFileloadNotificationsWith(*this);
+  CommonView::observeSelectNotificationsWith(*this);
+  handlers_ = std::make_unique<Handlers>(*this);
+  handlers_->commands.handleEventsFor(this);
+  handlers_->front.handleEventsFor(this);
+  try {
+    help_ = std::make_unique<IMerrowHelpWindow>(IResourceId(kHelpTable, designerResources()), this);
+  } catch (const IException&) {
+    help_ = std::make_unique<IMerrowHelpWindow>(this);
+  }
+  help_->addLibraries(kHelpFiles);
+  setHelp(help_.get());
+  sizeTo(ISize(800, 560));
+}
+
+LumoWindow::~LumoWindow() {
+  shutdown();
+  DDSModel::stopObservingFileloadNotificationsWith(*this);
+  CommonView::stopObservingSelectNotificationsWith(*this);
+  handlers_->commands.stopHandlingEventsFor(this);
+  handlers_->front.stopHandlingEventsFor(this);
+  if (CommonView::frameMessagePtr() == statusArea_.get()) CommonView::setFrameMessagePtr(nullptr);
+  if (ptrToHelp() == help_.get()) setHelp(nullptr);
+  if (CommonView::frame() == this) CommonView::setFrame(nullptr);
+  removeExtension(statusArea_.get());
+  setClient(nullptr);
+}
+
+void LumoWindow::showDesigner(bool visible) {
+  show(visible);
+  if (visible) setFocus();
+}
+
+IWindowHandle LumoWindow::isFileLoaded(const IString& name, int showIt) {
+  if (isUntitledFile(name)) return IWindowHandle();
+  const IWindowHandle window = LumoLoadedFiles().windowOfFile(name);
+  if (window.isValid() && showIt == 1) LumoLoadedFiles::showFrame(window);
+  return window;
+}
+
+SourceFilex* openfile(IString name, DDS_TYPES kind) {
+  using Factory = SourceFilex* (*)(const IString*, DDS_TYPES);
+  static Factory factory = []() -> Factory {
+    static DynamicLinkLibrary library("formsource", 0, nullptr, IString(), 0, "ZOLERROR.LOG");
+    void (*entry)() = nullptr;
+    if (!library.isOK() || !library.LoadProc("SRCFfile", entry, 0, nullptr, IString(), 0, "ZOLERROR.LOG"))
+      return nullptr;
+    return reinterpret_cast<Factory>(entry);
+  }();
+  return factory ? factory(&name, kind) : nullptr;
+}
+
+SourceFilex* LumoWindow::openInto(const IString& name, DDS_TYPES kind) {
+  if (source_) {
+    // One file per designer: another one goes to a new designer process.
+    if (IString::upperCase(source_->name()) == IString::upperCase(name)) return source_;
+    startDesigner(name.str().empty() ? IString("/T ") + DDSModel::ddsTypeName(kind) : name);
+    return nullptr;
+  }
+  if (!name.str().empty() && isFileLoaded(name, 1).isValid()) return nullptr;
+  for (;;) {
+    CommonView::setPointerToWait(1);
+    SourceFilex* source = openfile(name, kind);
+    setSource(source);
+    try {
+      if (source) source->load();
+      CommonView::resetPointer();
+      return source;
+    } catch (const IException& e) {
+      delete source;
+      setSource(nullptr);
+      CommonView::resetPointer();
+      if (e.errorId() == kShownInArea) {
+        CommonView::displayFrameMessage(resourceText(kShownInArea));
+        return nullptr;
+      }
+      if (e.errorId() == kNoMessage) return nullptr;
+      const IString text = CommonView::MessageIdTextFromId(e.errorId()) + ": " + e.text();
+      if (IMessageBox(this).show(text, IMessageBox::retryCancelButton | IMessageBox::errorIcon) !=
+          IMessageBox::retry)
+        return nullptr;
+    }
+  }
+}
+
+IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
+  IFileDialog::Settings settings;
+  settings.setTitle(mode == openFileMode ? "Open" : "Save As");
+  if (mode == saveAsFileMode && source_ && !source_->isUntitled()) settings.setFileName(source_->name());
+  IFileDialog dialog(IWindow::desktopWindow(), owner ? owner : this, settings);
+  if (!dialog.pressedOK()) {
+    CommonView::displayFrameMessage(IString());
+    return IString();
+  }
+  return dialog.fileName();
+}
+
+void LumoWindow::showError(const IException& e) {
+  IMessageBox(this).show(IString(e.text()), IMessageBox::okButton | IMessageBox::errorIcon);
+}
+
+bool LumoWindow::saveFile(bool askName) {
+  if (!source_) return true;
+  for (;;) {
+    try {
+      if (askName || source_->isUntitled()) {
+        const IString name = selectFile(saveAsFileMode, nullptr);
+        if (name.str().empty()) return false;
+        source_->saveAs(name);
+      } else {
+        source_->save();
+      }
+      return true;
+    } catch (const IException& e) {
+      if (IMessageBox(this).show(IString(e.text()),
+                                 IMessageBox::retryCancelButton | IMessageBox::errorIcon) !=
+          IMessageBox::retry)
+        return false;
+    }
+  }
+}
+
+int LumoWindow::fileSaved(int reset, IMessageBox::Response* answer) {
+  if (!source_ || source_->hasUnsavedChanges() != 1) return 1;
+  if (Settings::quietSave() == 1 && source_->isUntitled() == 0) return saveFile(false) ? 1 : 0;
+  IMessageBox box(CommonView::frame());
+  box.setTitle(resourceText(kSaveQuestionTitle));
+  const IMessageBox::Response response =
+      box.show(resourceText(kSaveQuestion), IMessageBox::yesNoCancelButton | IMessageBox::queryIcon);
+  if (answer) *answer = response;
+  if (response == IMessageBox::cancel) return 0;
+  if (response == IMessageBox::no) {
+    if (reset == 1) DDSModel::resetChanges();
+    return 1;
+  }
+  return saveFile(false) ? 1 : 0;
+}
+
+bool LumoWindow::closeFile() {
+  Settings::closeEventLog();
+  Settings::setConversionSpecified(0);
+  if (!source_ && !client_) return true;
+  if (!fileSaved(1, nullptr)) return false;
+  CommonView::selectNotify(MNotifier::LostFocus, nullptr);
+  focused_ = nullptr;
+  CommonView::undoStack.removeAll();
+  setClient(nullptr);
+  client_.reset();
+  SourceFilex* source = source_;
+  source_ = nullptr;
+  delete source;
+  fileClosedLayout();
+  return true;
+}
+
+void LumoWindow::fileClosedLayout() {
+  menuBar_.reset();
+  menuBar_ = std::make_unique<LumoMenuBar>(noFileMenu, this);
+  title_->setTitleText(resourceText(kTitleText));
+  statusArea_->messages().removeAll();
+  statusArea_->messages().setText(IString());
+  CommonView::clearInsertRowColumn();
+  refresh();
+}
+
+bool LumoWindow::shutdown() {
+  if (shuttingDown_) return true;
+  shuttingDown_ = true;
+  if (!closeFile()) {
+    shuttingDown_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool LumoWindow::executeCommand(unsigned long id) {
+  switch (id) {
+    case cmdNewDisplay: case 3026: openInto(IString(), DDS_DSPF); return true;
+    case cmdNewPrinter: case 3027: openInto(IString(), DDS_PRTF); return true;
+    case cmdNewPhysical: case 3028: openInto(IString(), DDS_PF); return true;
+    case cmdOpen: case 3002: {
+      const IString name = selectFile(openFileMode, nullptr);
+      if (!name.str().empty()) openInto(name, currentKind_);
+      return true;
+    }
+    case cmdSave: case 3003: saveFile(false); return true;
+    case cmdSaveAs: saveFile(true); return true;
+    case cmdCloseFile: case cmdCloseFileKey: closeFile(); return true;
+    case cmdNothing: case 3004: return true;
+    case cmdSettings: case 3020: runSettings(); return true;
+    case cmdExit: case 61536: close(); return true;
+    case cmdFastExit:
+      if (source_) {
+        source_->fastExit();
+        std::exit(99);
+      }
+      close();
+      return true;
+    default: return false;
+  }
+}
+
+void LumoWindow::runSettings() {
+  DesignerSettingsDialog dialog(this);
+  dialog.showModally();
+  if (!dialog.confirmed()) return;
+  DesignerSettingsChanges changed;
+  dialog.changes(changed);
+  CommonView::selectNotify(MNotifier::SettingsChanged, nullptr);
+  if (!source_) return;
+  source_->setCacheOptions(0xFFFFFFFFul);
+  if (changed.autosaveDelay) source_->setAutosave(Settings::autosaveDelay());
+  if (changed.maxCheckpoints) source_->removeExcessUserChkPts();
+}
+
+void LumoWindow::fileLoaded() {
+  if (!source_) return;
+  loadedFiles_->setOwnFile(source_->name());
+  setClient(nullptr);
+  client_ = std::make_unique<ICanvas>(0x8008, this);
+  setClient(client_.get());
+  title_->setTitleText(source_->name(), resourceText(kTitleText));
+  menuBar_.reset();
+  menuBar_ = std::make_unique<LumoMenuBar>(fileMenu, this);
+  currentKind_ = DDSModel::ddsType();
+}
+
+IObserver& LumoWindow::dispatchNotificationEvent(const INotificationEvent& event) {
+  const INotificationId id = event.notificationId();
+  if (id == MNotifier::GotFocus || id == MNotifier::PriorityGotFocus)
+    focused_ = reinterpret_cast<void*>(event.eventData());
+  else if (id == MNotifier::LostFocus || id == MNotifier::ObjectDeleted)
+    focused_ = nullptr;
+  else if (id == FileLoadNotifier::FileLoaded)
+    fileLoaded();
+  else if (id == FileLoadNotifier::FileNameChange && source_)
+    title_->setObjectText(source_->name());
+  else if (id == FileLoadNotifier::FileUnLoaded)
+    focused_ = nullptr;
+  return *this;
+}

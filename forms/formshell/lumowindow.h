@@ -1,0 +1,99 @@
+// The designer's frame window: one per designer process, holding at most one
+// open file. Menus, information area, title and help; the open source file
+// (made by the source-access library, bound by name) and the client window.
+#pragma once
+
+#include <memory>
+
+#include "forms/formmodel/nodes.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imenu.h"
+#include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/gui/inotifier.h"
+#include "platform/classlib/istring.h"
+
+class IHTMLHelpWindow;
+class IMerrowHelpWindow;
+class LumoLoadedFiles;
+class LumoStatusArea;
+class SourceFilex;
+
+// Menu resource 8 (no file) or 1 (a file is open) of the designer's resources.
+class LumoMenuBar : public IMenuBar {
+public:
+  LumoMenuBar(unsigned long menuId, IFrameWindow* frame);
+};
+
+enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };
+
+class LumoWindow : public IFrameWindow, public IObserver {
+public:
+  // Command ids of the frame's own commands.
+  enum Command : unsigned long {
+    cmdNewDisplay = 4185, cmdNewPrinter = 4186, cmdNewPhysical = 4187, cmdOpen = 4188,
+    cmdSave = 4189, cmdSaveAs = 4190, cmdCloseFile = 4197, cmdCloseFileKey = 4204,
+    cmdExit = 4202, cmdFastExit = 4203, cmdNothing = 4200, cmdAbout = 4414, cmdSettings = 4314
+  };
+  static constexpr unsigned long noFileMenu = 8, fileMenu = 1;
+
+  LumoWindow();
+  ~LumoWindow() override;
+
+  // The help window of the designer's frame (or the one set for tests).
+  static IHTMLHelpWindow* ptrToHelp();
+  static void setHelp(IHTMLHelpWindow* help);
+
+  IWindow* clientWindowPtr() const { return client_.get(); }
+  SourceFilex* getSource() const { return source_; }
+  // Stores the pointer; the frame owns the source from then on.
+  void setSource(SourceFilex* source) { source_ = source; }
+  LumoMenuBar& menuBar() const { return *menuBar_; }
+  LumoStatusArea& statusArea() const { return *statusArea_; }
+  const ITitle& title() const { return *title_; }
+
+  // Runs one command as a menu item would; true when handled.
+  bool executeCommand(unsigned long id);
+  // Opens the named file (kind for a new, untitled one) into this window
+  // when none is open; a file already open elsewhere is shown there.
+  SourceFilex* openInto(const IString& name, DDS_TYPES kind);
+  // Asks whether to save unsaved changes: 1 to go on, 0 when cancelled.
+  int fileSaved(int reset, IMessageBox::Response* answer);
+  // Closes the open file; false when the user cancelled.
+  bool closeFile();
+  // Closes the file and the frame's shared entries; false when cancelled.
+  bool shutdown();
+  // The file the user picks (empty when cancelled).
+  IString selectFile(selectFileMode mode, IWindow* owner);
+  // 1 when the name is a file loaded by a designer (shown when show is 1).
+  IWindowHandle isFileLoaded(const IString& name, int show);
+  void showDesigner(bool show);
+
+protected:
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
+
+private:
+  struct Handlers;
+  void fileLoaded();
+  // The settings dialog, and what its changes mean for the open file.
+  void runSettings();
+  void fileClosedLayout();
+  bool saveFile(bool ask);
+  void showError(const IException& e);
+
+  std::unique_ptr<LumoLoadedFiles> loadedFiles_;
+  std::unique_ptr<ITitle> title_;
+  std::unique_ptr<LumoMenuBar> menuBar_;
+  std::unique_ptr<LumoStatusArea> statusArea_;
+  std::unique_ptr<IMerrowHelpWindow> help_;
+  std::unique_ptr<IWindow> client_;
+  std::unique_ptr<Handlers> handlers_;
+  SourceFilex* source_ = nullptr;
+  void* focused_ = nullptr;
+  DDS_TYPES currentKind_ = DDS_NONE;
+  bool shuttingDown_ = false;
+};
+
+// Opens a source file object for the name through the source-access library
+// "formsource" (bound once per process); null when it is missing.
+SourceFilex* openfile(IString name, DDS_TYPES kind);

@@ -1,0 +1,259 @@
+// The designer's frame with a real source file (through the source-access
+// library bound by name), its information area and the context record.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "forms/formshell/formshell.h"
+#include "forms/formsource/sourcefile.h"
+#include "forms/formshell/tests/shelltestsupport.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void keepPng(const fs::path& png) {
+  if (const char* keep = std::getenv("FORMS_PNG_DIR"))
+    fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
+}
+
+struct FrameFixture : ::testing::Test {
+  testsupport::UserDirs dirs{"frame"};
+  std::unique_ptr<LumoWindow> frame;
+  void SetUp() override {
+    IApplication::current().setUserResourceLibrary("formmessages");
+    frame = std::make_unique<LumoWindow>();
+    CommonView::setFrame(frame.get());
+  }
+  void TearDown() override {
+    setMessageBoxAnswer({});
+    frame.reset();
+    EXPECT_EQ(CommonView::frameMessagePtr(), nullptr);
+    EXPECT_EQ(DDSModel::workspacePtr(), nullptr);
+  }
+  fs::path corpusCopy(const char* kind, const char* name) {
+    const fs::path copy = dirs.path() / name;
+    fs::copy_file(fs::path(DDS_CORPUS) / kind / name, copy);
+    return copy;
+  }
+};
+
+TEST_F(FrameFixture, OpensADisplayFileAndSavesItBack) {
+  EXPECT_TRUE(frame->menuBar().containsItem(LumoWindow::cmdOpen));
+  EXPECT_FALSE(frame->menuBar().containsItem(LumoWindow::cmdSave));
+  const fs::path source = corpusCopy("dspf", "CUSTINQ.dds");
+  const std::string original = readAll(source);
+
+  ASSERT_NE(frame->openInto(source.string().c_str(), DDS_DSPF), nullptr);
+  ASSERT_NE(frame->getSource(), nullptr);
+  EXPECT_EQ(DDSModel::isDSPF(), 1);
+  EXPECT_NE(frame->clientWindowPtr(), nullptr);
+  EXPECT_TRUE(frame->menuBar().containsItem(LumoWindow::cmdSave));
+  EXPECT_EQ(frame->title().objectText().str(), source.string());
+  EXPECT_EQ(frame->getSource()->hasUnsavedChanges(), 0);
+  // The same name again (in another case) opens nothing new.
+  SourceFilex* open = frame->getSource();
+  EXPECT_EQ(frame->openInto(IString::upperCase(source.string().c_str()), DDS_DSPF), open);
+  CommonView::displayFrameMessage(IString("CUSTINQ loaded."));
+  frame->showDesigner(true);
+  const fs::path png = dirs.path() / "designer-frame.png";
+  EXPECT_TRUE(saveWindowAsPng(*frame, png.string().c_str()));
+  keepPng(png);
+
+  // Save as writes the same source to the new name, which the frame then holds.
+  const fs::path copy = dirs.path() / "CUSTINQ2.dds";
+  frame->getSource()->saveAs(copy.string().c_str());
+  EXPECT_EQ(readAll(copy), original);
+  EXPECT_EQ(frame->getSource()->name().str(), copy.string());
+  EXPECT_EQ(frame->title().objectText().str(), copy.string());
+
+  // An unsaved change asks; "no" resets the counter and the file closes.
+  DDSModel::incrementChanges();
+  int asked = 0;
+  setMessageBoxAnswer([&](const IMessageBoxRequest&) {
+    ++asked;
+    return IMessageBox::no;
+  });
+  EXPECT_TRUE(frame->closeFile());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(DDSModel::changes(), 0u);
+  EXPECT_EQ(frame->getSource(), nullptr);
+  EXPECT_EQ(DDSModel::ddsType(), DDS_NONE);
+  EXPECT_FALSE(frame->menuBar().containsItem(LumoWindow::cmdSave));
+  EXPECT_EQ(readAll(source), original);
+}
+
+TEST_F(FrameFixture, CancelKeepsTheFileOpenAndSaveWritesWhole) {
+  const fs::path source = corpusCopy("prtf", fs::directory_iterator(fs::path(DDS_CORPUS) / "prtf")
+                                                 ->path().filename().string().c_str());
+  fs::permissions(source, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_NE(frame->openInto(source.string().c_str(), DDS_PRTF), nullptr);
+  EXPECT_EQ(DDSModel::isPRTF(), 1);
+  DDSModel::incrementChanges();
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::cancel; });
+  EXPECT_FALSE(frame->closeFile());
+  ASSERT_NE(frame->getSource(), nullptr);
+  // "yes" saves: the file keeps its mode and no temporary file stays behind.
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::yes; });
+  EXPECT_TRUE(frame->closeFile());
+  EXPECT_EQ(fs::status(source).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dirs.path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(FrameFixture, AMissingFileIsReportedAndNothingOpens) {
+  std::string shown;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& request) {
+    shown = request.text.str();
+    return IMessageBox::cancel;
+  });
+  EXPECT_EQ(frame->openInto((dirs.path() / "NOSUCH.dds").string().c_str(), DDS_DSPF), nullptr);
+  EXPECT_NE(shown.find("NOSUCH.dds"), std::string::npos) << shown;
+  EXPECT_EQ(frame->getSource(), nullptr);
+  EXPECT_EQ(DDSModel::workspacePtr(), nullptr);
+}
+
+TEST_F(FrameFixture, ANewFileIsUntitledAndSavesOnlyUnderAName) {
+  ASSERT_NE(frame->openInto(IString(), DDS_PF), nullptr);
+  EXPECT_EQ(DDSModel::isPF(), 1);
+  EXPECT_EQ(frame->getSource()->isUntitled(), 1);
+  EXPECT_EQ(isUntitledFile(frame->getSource()->name()), 1);
+  EXPECT_THROW(frame->getSource()->save(), IException);
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
+  EXPECT_TRUE(frame->closeFile());
+}
+
+TEST_F(FrameFixture, AnotherDesignersExitRequestClosesTheFrame) {
+  const fs::path source = corpusCopy("dspf", "CUSTINQ.dds");
+  ASSERT_NE(frame->openInto(source.string().c_str(), DDS_DSPF), nullptr);
+  frame->showDesigner(true);
+  // A cancelled save question keeps the frame and its file.
+  DDSModel::incrementChanges();
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::cancel; });
+  frame->handle().postEvent(1196);
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_NE(frame->getSource(), nullptr);
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
+  frame->handle().postEvent(1196);
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_EQ(frame->getSource(), nullptr);
+}
+
+TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
+  EXPECT_EQ(Settings::openEventLog(), nullptr);
+  Settings::writeEventToLog("nothing to log to");
+  for (const auto& entry : fs::recursive_directory_iterator(dirs.path()))
+    EXPECT_NE(entry.path().extension(), ".evt") << entry.path();
+
+  const fs::path first = corpusCopy("dspf", "CUSTINQ.dds");
+  const fs::path second = corpusCopy("dspf", "CONFIRM.dds");
+  ASSERT_NE(frame->openInto(first.string().c_str(), DDS_DSPF), nullptr);
+  Settings::writeEventToLog("  ab  ");
+  Settings::writeEventToLog("word");
+  Settings::closeEventLog();
+  Settings::writeEventToLog("again");
+  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), "ab\nword\nagain\n");
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
+  ASSERT_TRUE(frame->closeFile());
+  EXPECT_EQ(Settings::eventLog(), nullptr);
+  ASSERT_NE(frame->openInto(second.string().c_str(), DDS_DSPF), nullptr);
+  Settings::writeEventToLog("second file");
+  EXPECT_EQ(readAll(dirs.path() / "CONFIRM.evt"), "second file\n");
+  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), "ab\nword\nagain\n");
+
+  // In a conversion run the log collects the open file's events in the
+  // export directory, which is made when missing.
+  shelltest::installWebConversion();
+  const fs::path exportDir = dirs.path() / "export" / "run";
+  Settings::setExportDirectory(exportDir.string().c_str());
+  Settings::setConversionSpecified(1);
+  ASSERT_EQ(Settings::conversionSpecified(), 1);
+  std::ofstream(dirs.path() / "CONFIRM.evt", std::ios::app) << std::string(5000, 'x') << "\n";
+  Settings::writeEventToLog("converted");
+  Settings::closeEventLog();
+  const std::string collected = readAll(exportDir / "merrowlumo.evt");
+  EXPECT_EQ(collected, "second file\n" + std::string(5000, 'x') + "\nconverted\n");
+  Settings::setConversionSpecified(0);
+  ASSERT_TRUE(frame->closeFile());
+}
+
+TEST(StatusArea, KeepsTheLastTenDifferentMessagesNewestFirst) {
+  IFrameWindow frame(IString("area"), 0x1001);
+  LumoStatusArea area(&frame);
+  EXPECT_EQ(CommonView::displayFrameMessage(IString("none")), 0);
+  EXPECT_EQ(CommonView::displayRowColumn(1, 1, 0), 0);
+  CommonView::setFrameMessagePtr(&area);
+  for (const char* text : {"one", " one ", "two", "two"}) CommonView::displayFrameMessage(IString(text));
+  ASSERT_EQ(area.messages().count(), 2u);
+  EXPECT_EQ(area.messages().itemText(0).str(), "two");
+  // A blank newest message gives way to the next one.
+  CommonView::displayFrameMessage(IString("   "));
+  CommonView::displayFrameMessage(IString("three"));
+  EXPECT_EQ(area.messages().count(), 3u);
+  for (int i = 4; i <= 12; ++i) CommonView::displayFrameMessage(IString(("m" + std::to_string(i)).c_str()));
+  EXPECT_EQ(area.messages().count(), 10u);
+  EXPECT_EQ(area.messages().itemText(0).str(), "m12");
+  EXPECT_EQ(area.messages().itemText(9).str(), "three");
+  EXPECT_EQ(CommonView::frameMessage().str(), "m12");
+  EXPECT_TRUE(area.fontSet);
+
+  struct Row {
+    unsigned row, column, prefix;
+    const char* text;
+  } rows[] = {{5, 7, 0, "5,7"}, {5, 7, 2, "2:5,7"}, {24, 80, 0, "24,80"}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(CommonView::displayRowColumn(r.row, r.column, r.prefix), 1);
+    EXPECT_EQ(area.rowColumn().text().str(), r.text);
+  }
+  CommonView::displayInsertMode(1);
+  EXPECT_EQ(area.insertMode().text().str(), "^");
+  CommonView::displayInsertMode(0);
+  EXPECT_EQ(area.insertMode().text().str(), " ");
+  CommonView::displayInsertMode(1);
+  EXPECT_EQ(CommonView::clearInsertRowColumn(), 1);
+  EXPECT_EQ(area.insertMode().text().str(), " ");
+  EXPECT_EQ(area.rowColumn().text().str(), "         ");
+  // Handing the area over again empties its list.
+  CommonView::setFrameMessagePtr(&area);
+  EXPECT_EQ(area.messages().count(), 0u);
+  CommonView::setFrameMessagePtr(nullptr);
+}
+
+TEST(DDSModelContext, SetUpOnceWithTheMessageRecord) {
+  PMINFO* info = DDSModel::PMInfo();
+  ASSERT_NE(info->globals, nullptr);
+  EXPECT_EQ(DDSModel::PMInfor(), info);
+  const _msgscom_* record = DDSModel::messageRecord();
+  EXPECT_EQ(info->messages, record);
+  EXPECT_STREQ(record->library, "formmessages");
+  EXPECT_EQ(record->messageBase, 24000u);
+  EXPECT_EQ(record->value20, 9u);
+  EXPECT_EQ(record->value24, 2097184u);
+  EXPECT_STREQ(record->product, "Lumo");
+  EXPECT_STREQ(record->program, "MERROWLUMO.EXE");
+  const std::string tmp = static_cast<const char*>(info->globals) + PMINFO_TMPDIR;
+  EXPECT_EQ(std::string(record->errorLog), tmp + "ZOLERROR.LOG");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(record->inserts[i][0], '\0');
+  EXPECT_EQ(CommonView::isDBCSDevice(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The source file of the open design: a DDS source read from a local file
+// and written back whole. The frame makes one through the library's factory
+// "SRCFfile", bound by name, and owns it.
+#pragma once
+
+#include "forms/formmodel/nodes.h"
+#include "platform/classlib/istring.h"
+
+class AnyNodeSequence;
+
+// What the frame asks of the source file of its design.
+class SourceFilex {
+public:
+  virtual ~SourceFilex() = default;
+  // Reads the file; throws IException on failure (nothing changes then).
+  virtual void load() = 0;
+  // Writes the design back to its file; throws IException on failure.
+  virtual void save() = 0;
+  // Writes the design to another file, which becomes the file's name.
+  virtual void saveAs(IString name) = 0;
+  virtual IString name() const = 0;
+  virtual void setAutosave(unsigned minutes) = 0;
+  virtual void setCacheOptions(unsigned long options) = 0;
+  virtual void loadCheckpoint(IString name, int) = 0;
+  virtual IString qryEditDesignChkPtName() = 0;
+  virtual void removeExcessUserChkPts() = 0;
+  virtual int isLocal() const = 0;
+  virtual int isUntitled() const = 0;
+  virtual int hasUnsavedChanges() const = 0;
+  virtual void fastExit() = 0;
+  // The named records as nodes; null here (the node layer is not loaded).
+  virtual AnyNodeSequence* listToSequence(IString records) = 0;
+  // The events file of the source: its name with the extension ".evt".
+  virtual IString qryEventFileName() const = 0;
+};
+
+// The factory the frame binds by name: a new source file of the name, or a
+// new untitled file of the kind for an empty name. The caller owns it.
+extern "C" SourceFilex* SRCFfile(const IString* name, DDS_TYPES kind);
