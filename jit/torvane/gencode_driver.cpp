@@ -106,6 +106,7 @@ int gencode_driver_setup(methodinformation** pminfo, methodblock* mb, ExecEnv* e
     minfo->n_objcache = 0;
     minfo->n_unresolve = 0;
     minfo->cins_list = nullptr;
+    minfo->mia = nullptr;
     minfo->method_attrib |= MATTR_SETUP;
     new_inline_analysis(minfo, ee);
     minfo->wsid_method = jit_wmem_create(0, 0);

@@ -41,6 +41,8 @@ struct transfer_point {
   uint32_t seventh;
 };
 
+struct miainfo;
+
 struct methodinformation {
   methodinformation* owner;      // the record holding the recompilation record
   uint32_t method_attrib;
@@ -92,6 +94,7 @@ struct methodinformation {
   uint8_t* double_vector;
   transfer_point* transfer_point_info;
   uint8_t cattr_context;  // non-zero once every instruction carries its own method context
+  miainfo* mia;           // the front end's summary and scratch tables, or none yet
 };
 
 // Bits of method_attrib the listings read.

@@ -9,6 +9,8 @@ namespace torvane {
 
 // Bits of the option words read by compile control and the driver.
 constexpr uint32_t OPT1_NBCOPT = 0x1;
+constexpr uint32_t OPT1_NINLINING = 0x2;
+constexpr uint32_t OPT1_NPSEUDOOP = 0x1000;
 constexpr uint32_t OPT1_COMPILING = 0x80000000u;
 constexpr uint32_t OPT2_NMMI2JIT = 0x400;
 constexpr uint32_t OPT2_NSEPARATE_RARE_PATH = 0x20000;
