@@ -514,6 +514,38 @@ int classify_invoke(int opcode, int* resolved, methodblock* caller, methodblock*
   return kind;
 }
 
+void read_instruction(const methodblock* mb, uint32_t pc, ExecEnv* ee, uint8_t snap[4]) {
+  const uint32_t length = mb->code_length;
+  const uint8_t* at = mb->code + pc;
+  for (;;) {
+    if (pc + 4 <= length) {
+      uint32_t word = __atomic_load_n(reinterpret_cast<const uint32_t*>(at), __ATOMIC_RELAXED);
+      memcpy(snap, &word, 4);
+      // A word across a 32-byte line may be torn by a rewrite on another
+      // processor: read it again under the machine's code-rewrite monitor.
+      if (snap[0] >= bc::kGetfield && snap[0] <= bc::kInvokestatic && gStart.processors > 1 &&
+          (uintptr_t(at) & 31) > 29 && gInterface.xv[jvm::XV_CODE_REWRITE_LOCK] && ee) {
+        void* monitor = reinterpret_cast<void*>(uintptr_t(gInterface.xv[jvm::XV_CODE_REWRITE_LOCK]));
+        lvEntry<void(jvm::SysThread*, void*)>(jvm::LV_SYSMON_ENTER)(ee->sys_thread, monitor);
+        memcpy(snap, at, 4);
+        lvEntry<void(jvm::SysThread*, void*)>(jvm::LV_SYSMON_EXIT)(ee->sys_thread, monitor);
+      }
+    } else {
+      memset(snap, 0, 4);
+      memcpy(snap, at, length - pc);
+    }
+    if (snap[0] != bc::kSoftware) return;
+    sched_yield();
+  }
+}
+
+int snapshot_length(const methodblock* mb, uint32_t pc, const uint8_t snap[4]) {
+  const uint8_t op = snap[0];
+  if (op == bc::kTableswitch || op == bc::kLookupswitch || op == bc::kWide)
+    return bytecode_length(mb->code, pc, mb->code_length);
+  return op == bc::kHardware ? 1 : bytecode_table[op].length;
+}
+
 void alloc_boundary_vectors(methodinformation* minfo, MIsinfoT* misinfo) {
   const uint32_t w = (uint32_t(misinfo->_mb->code_length) + 64) / 64;
   const uint32_t a = (uint32_t(misinfo->_mb->args_size) + 63) / 64;
@@ -544,7 +576,6 @@ class Prescan {
   int run();
 
  private:
-  void readInstruction(uint32_t pc, uint8_t snap[4]) const;
   bool validIndex(int index) const { return index >= 1 && index < cb_->constantpool_count; }
   uint8_t tag(int index) const { return jvm::cp_tag(cp_, index); }
   bool resolved(int index) const { return jvm::cp_resolved(cp_, index); }
@@ -567,30 +598,6 @@ class Prescan {
   FILE* trace_ = nullptr;
   bool inlining_ = (compileOptWord(1) & OPT1_NINLINING) == 0;
 };
-
-void Prescan::readInstruction(uint32_t pc, uint8_t snap[4]) const {
-  const uint8_t* at = mb_->code + pc;
-  for (;;) {
-    if (pc + 4 <= length_) {
-      uint32_t word = __atomic_load_n(reinterpret_cast<const uint32_t*>(at), __ATOMIC_RELAXED);
-      memcpy(snap, &word, 4);
-      // A word across a 32-byte line may be torn by a rewrite on another
-      // processor: read it again under the machine's code-rewrite monitor.
-      if (snap[0] >= bc::kGetfield && snap[0] <= bc::kInvokestatic && gStart.processors > 1 &&
-          (uintptr_t(at) & 31) > 29 && gInterface.xv[jvm::XV_CODE_REWRITE_LOCK] && ee_) {
-        void* monitor = reinterpret_cast<void*>(uintptr_t(gInterface.xv[jvm::XV_CODE_REWRITE_LOCK]));
-        lvEntry<void(jvm::SysThread*, void*)>(jvm::LV_SYSMON_ENTER)(ee_->sys_thread, monitor);
-        memcpy(snap, at, 4);
-        lvEntry<void(jvm::SysThread*, void*)>(jvm::LV_SYSMON_EXIT)(ee_->sys_thread, monitor);
-      }
-    } else {
-      memset(snap, 0, 4);
-      memcpy(snap, at, length_ - pc);
-    }
-    if (snap[0] != bc::kSoftware) return;
-    sched_yield();
-  }
-}
 
 Verdict Prescan::local(uint32_t index, bool pair, bool store) {
   if ((pair ? index + 1 : index) >= mb_->nlocals) return Verdict::failMark;
@@ -839,11 +846,8 @@ int Prescan::run() {
       pc = next;
     }
     uint8_t snap[4];
-    readInstruction(pc, snap);
-    const int len = snap[0] == bc::kTableswitch || snap[0] == bc::kLookupswitch || snap[0] == bc::kWide
-                        ? bytecode_length(mb_->code, pc, length_)
-                    : snap[0] == bc::kHardware ? 1
-                                               : bytecode_table[snap[0]].length;
+    read_instruction(mb_, pc, ee_, snap);
+    const int len = snapshot_length(mb_, pc, snap);
     // The boundary walk has already refused what has no length.
     JIT_CHECK(len >= 1 && len <= 98);
     JIT_CHECK(pc + uint32_t(len) <= length_);

@@ -61,6 +61,15 @@ inline bool is_conditional_branch(uint8_t op) {
 // opcode, a switch whose table does not fit the code).
 int bytecode_length(const uint8_t* code, uint32_t pc, uint32_t codeLength);
 
+// Reads the instruction at pc as one four-byte snapshot (fewer bytes at the
+// end of the code, the rest 0), as other threads may rewrite it meanwhile:
+// a word across a 32-byte line is read again under the machine's
+// code-rewrite monitor, and an instruction being rewritten is waited for.
+void read_instruction(const methodblock* mb, uint32_t pc, ExecEnv* ee, uint8_t snap[4]);
+// The length of a snapshot's instruction (switches and wide measured in the
+// code).
+int snapshot_length(const methodblock* mb, uint32_t pc, const uint8_t snap[4]);
+
 // ------------------------------------------------------------ bit vectors
 // 64-bit words, bit i in word i / 64 at position i mod 64.
 inline uint32_t bv_words(uint32_t bits) { return (bits + 63) / 64; }

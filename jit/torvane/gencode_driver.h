@@ -95,9 +95,18 @@ struct methodinformation {
   transfer_point* transfer_point_info;
   uint8_t cattr_context;  // non-zero once every instruction carries its own method context
   miainfo* mia;           // the front end's summary and scratch tables, or none yet
+  int32_t n_switch_edges;  // successors of the switches
+  uint32_t code_marks;     // CODE_MARK_*
+  void* eh_table_minfo;    // the exception table in block numbers (eh_entry), with the compiled code
+  int32_t eh_table_length;
+  struct catch_frame* ccf;  // the catch-frame table, with the compiled code
 };
+// Bits of methodinformation::code_marks.
+constexpr uint32_t CODE_MARK_ARRAYCOPY = 0x1;  // calls System.arraycopy
+constexpr uint32_t CODE_MARK_ATHROW = 0x2;
 
 // Bits of method_attrib the listings read.
+constexpr uint32_t MATTR_UNRESOLVED_REF = 0x800;  // some code attribute is resolved at run time
 constexpr uint32_t MATTR_NO_LIVEVAR = 0x40000;
 constexpr uint32_t MATTR_NO_MEANTIME = 0x200000;
 inline bool Is_quadruple_minfo(const methodinformation* m) { return (m->method_attrib & MATTR_QUADRUPLE) != 0; }

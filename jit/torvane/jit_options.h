@@ -16,6 +16,8 @@ constexpr uint32_t OPT2_NMMI2JIT = 0x400;
 constexpr uint32_t OPT2_NSEPARATE_RARE_PATH = 0x20000;
 constexpr uint32_t OPT2_UNWIND_STACK = 0x100000;
 constexpr uint32_t OPT3_NBUILTIN = 0x10;
+constexpr uint32_t OPT3_NLOOPINFO = 0x800;
+constexpr uint32_t OPT3_NBBDFSSORT = 0x1000;
 
 // Skip levels (positions in the DARU_SKIPSUBOPT list).
 constexpr int SKIP_NBUILTIN = 1;
