@@ -6,6 +6,7 @@
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/bb_access.h"
 #include "torvane_fixture.h"
 
 #include <cstring>
@@ -49,7 +50,26 @@ class HandBuilt {
     minfo_.mb_back_chain = &mb_;
     mi_._mb = &mb_;
   }
-  ~HandBuilt() { jit_wmem_destroy(minfo_.wsid); }
+  ~HandBuilt() {
+    if (minfo_.wsid_local) jit_wmem_destroy(minfo_.wsid_local);
+    jit_wmem_destroy(minfo_.wsid);
+  }
+  // The whole front end, with the options that leave out the passes it
+  // does not run yet.
+  int drive() {
+    parseCompileOpt("NINLINING;NBBDFSSORT;NPSEUDOOP");
+    minfo_.wsid_local = jit_wmem_create(0, 0);
+    minfo_.maxstack = 4;
+    minfo_.nlocals = mb_.nlocals;
+    const int result = bytecode_irgen_driver(&minfo_, nullptr, 0);
+    resetOptions();
+    return result;
+  }
+  std::vector<int32_t> successors(int b) const {
+    const bbattribute* bb = minfo_.bb_table[b];
+    return std::vector<int32_t>(bb->fwd_entry, bb->fwd_entry + bb->n_fwd_entry);
+  }
+  std::vector<int32_t> dfs() const { return std::vector<int32_t>(minfo_.dfs_list, minfo_.dfs_list + minfo_.n_dfs_list); }
   int prescan(uint32_t attr = 0) {
     mi_.attr = attr;
     return prescan_method(&minfo_, &mi_, nullptr);
@@ -191,6 +211,66 @@ TEST_F(FrontEndTest, PcsMapToTheirBlockAndInstruction) {
     EXPECT_EQ(t[pc].bb_no, expected[pc][0]);
     EXPECT_EQ(t[pc].offset, expected[pc][1]);
   }
+}
+
+TEST_F(FrontEndTest, BlocksGetTheirEdgesCountsAndDepthFirstOrder) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> code;
+    std::vector<std::vector<int32_t>> successors;  // of blocks 0 .. n_bb - 2
+    std::vector<int32_t> predecessors;             // n_bwd_entry of blocks 1 .. n_bb - 2
+    std::vector<int32_t> links;                    // the terminal block's link table
+    std::vector<int32_t> dfs;
+  };
+  const Case cases[] = {
+      {"a single return", {RETURN}, {{1}, {2}}, {1}, {1}, {0, 1, 2}},
+      {"an if with two returns", {ILOAD_0, IFEQ, 0, 5, ICONST_1, IRETURN, ICONST_0, IRETURN},
+       {{1}, {2, 3}, {4}, {4}}, {1, 1, 1}, {2, 3}, {0, 1, 2, 3, 4}},
+      // A loop: 0 iload_0, 1 ifeq -> 7 (exit), 4 goto 0; 7 return. The
+      // backward goto puts its block's successor search last.
+      {"a loop", {ILOAD_0, IFEQ, 0, 6, GOTO, 0xFF, 0xFC, RETURN}, {{1}, {2, 3}, {1}, {4}}, {2, 1, 1}, {3},
+       {0, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandBuilt m(vm, c.code);
+    ASSERT_EQ(m.drive(), 0);
+    const int32_t n = m.minfo_.n_bb;
+    ASSERT_EQ(size_t(n), c.successors.size() + 1);
+    for (int32_t b = 0; b < n - 1; ++b) EXPECT_EQ(m.successors(b), c.successors[size_t(b)]) << "block " << b;
+    for (int32_t b = 1; b < n - 1; ++b)
+      EXPECT_EQ(m.minfo_.bb_table[b]->n_bwd_entry, c.predecessors[size_t(b - 1)]) << "block " << b;
+    const bbattribute* terminal = m.minfo_.bb_table[n - 1];
+    EXPECT_EQ(std::vector<int32_t>(terminal->fwd_entry, terminal->fwd_entry + terminal->n_bwd_entry), c.links);
+    EXPECT_EQ(m.dfs(), c.dfs);
+    int32_t codes = 0;
+    for (int32_t b = 1; b < n - 1; ++b) codes += m.minfo_.bb_table[b]->n_code;
+    EXPECT_EQ(m.minfo_.n_code, codes);
+  }
+}
+
+TEST_F(FrontEndTest, SubroutinesAreListedOnceAndTheirCallersCountTwice) {
+  // 0 jsr 9 | 3 jsr 6 | 6 return | 7 nop nop (dead) | 9 astore_1 | 10 ret 1:
+  // two calls of one subroutine.
+  HandBuilt m(vm, {JSR, 0, 9, JSR, 0, 6, RETURN, NOP, NOP, ASTORE_1, RET, 1});
+  ASSERT_EQ(m.drive(), 0);
+  // Blocks: 1 (jsr), 2 (jsr), 3 (return), 4 (astore_1, ret); terminal 5.
+  ASSERT_EQ(m.minfo_.n_bb, 6);
+  EXPECT_EQ(m.successors(0), (std::vector<int32_t>{1, -4}));
+  EXPECT_EQ(m.minfo_.n_jsr_entry, 1);
+  const bbattribute* sub = m.minfo_.bb_table[4];
+  EXPECT_TRUE(sub->attr & BBATTR_JSR_ENTRY);
+  EXPECT_EQ(sub->n_bwd_entry, 4);
+  for (int b : {1, 2}) {
+    const codeattribute* jsr = m.minfo_.bb_table[b]->code[0];
+    EXPECT_EQ(Get_OPC(jsr->op), OPC_JSR);
+    EXPECT_EQ(jsr->word[3], 0u);
+    EXPECT_EQ(m.successors(b), (std::vector<int32_t>{b + 1}));  // returns to the next block
+  }
+  EXPECT_EQ(m.successors(4), (std::vector<int32_t>{5}));  // ret leaves through the terminal block
+  // The subroutine's own depth-first list starts at its entry.
+  ASSERT_EQ(m.minfo_.jsr_entry[0].n_dfs_list, 1);
+  EXPECT_EQ(m.minfo_.jsr_entry[0].dfs_list[0], 4);
 }
 
 // Every method of the fixture programs, after an interpreted run has
