@@ -394,6 +394,7 @@ struct bbattribute {
   int16_t entry_int_depth, entry_fp_depth;   // operand-stack depths at entry
   int32_t exec_count;     // a count the register allocator keeps per block
   int16_t weight;         // carried into the block's loop or tile record as a maximum
+  int16_t n_inline_lvars; // locals that code inlined at this block uses beyond block_nlocals
   int16_t block_nlocals;  // the first local above every local the block's own code uses
 };
 

@@ -5,6 +5,7 @@
 #include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/register_committed_code.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ void* committedBlock(methodinformation* minfo, uint32_t size) {
 int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm::CatchFrame* table, int32_t size) {
   jit_method_code_printf(minfo, "--- enter compileCatchFrame (cp=%x,cf_jit=%x,size=%d)\n", unsigned(uintptr_t(cp)),
                          unsigned(uintptr_t(table)), size);
-  auto* ccf = static_cast<catch_frame*>(committedBlock(minfo, uint32_t(size) * sizeof(catch_frame)));
+  auto* ccf = static_cast<compiled_catch_frame*>(committedBlock(minfo, uint32_t(size) * sizeof(compiled_catch_frame)));
   if (!ccf) return 1;
   minfo->ccf = ccf;
   int32_t total = 0;
@@ -97,15 +98,15 @@ int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm
   catcher* next = catchers;
   for (int32_t i = 0; i < size; ++i) {
     if (ccf[i].n_catcher == -1) continue;
-    ccf[i].entry_top = next;
+    ccf[i].catchers = next;
     int32_t k = i;
     for (int32_t n = 0; n < ccf[i].n_catcher; ++n, ++k, ++next) {
       while (!encloses(table[k], table[i])) ++k;
       const uint16_t type = table[k].catchType;
       next->reserved = 0;
-      next->exc_name = type ? lvEntry<const char*(jvm::cp_item_type*, int)>(jvm::LV_CP_CLASS_NAME)(cp, type) : nullptr;
-      next->hdlr = uint32_t(k);
-      next->use_object = 1;
+      next->className = type ? lvEntry<const char*(jvm::cp_item_type*, int)>(jvm::LV_CP_CLASS_NAME)(cp, type) : nullptr;
+      next->handler = reinterpret_cast<void*>(uintptr_t(k));
+      next->useObject = 1;
     }
   }
   jit_method_code_printf(minfo, "--- leave compileCatchFrame\n");

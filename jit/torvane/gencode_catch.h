@@ -12,23 +12,10 @@ struct methodinformation;
 struct bbattribute;
 struct pc2bb_table;
 
-// One catcher of a region: the caught class's name (null: any), the
-// exception-table index of its entry (a code position once the emitter has
-// completed it) and whether the handler uses the thrown object.
-struct catcher {
-  uint32_t reserved;
-  const char* exc_name;
-  uint32_t hdlr;
-  uint32_t use_object;
-};
-static_assert(sizeof(catcher) == 16);
-
-// One record per exception-table entry (= try region).
-struct catch_frame {
-  int32_t n_catcher;  // -1: the entry repeats the one before it
-  catcher* entry_top;
-};
-static_assert(sizeof(catch_frame) == 8);
+// The catch-frame table's records (compiled_catch_frame, catcher) are the
+// ones the run-time dispatch reads (register_committed_code.h); until the
+// emitter completes them a catcher's handler holds its exception-table
+// index.
 
 // Gives each block the lowest-numbered exception-table entry whose range
 // covers it, marks handler starts and the blocks entered from another try

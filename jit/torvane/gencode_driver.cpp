@@ -7,6 +7,7 @@
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_debug_control.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/register_committed_code.h"
 

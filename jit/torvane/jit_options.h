@@ -11,6 +11,9 @@ namespace torvane {
 constexpr uint32_t OPT1_NBCOPT = 0x1;
 constexpr uint32_t OPT1_NINLINING = 0x2;
 constexpr uint32_t OPT1_NPSEUDOOP = 0x1000;
+constexpr uint32_t OPT1_NBBRENUMBERING = 0x4000;
+constexpr uint32_t OPT1_NPRIVATIZE = 0x10000000;
+constexpr uint32_t OPT1_NDATAFLOW = 0x20000000;
 constexpr uint32_t OPT1_COMPILING = 0x80000000u;
 constexpr uint32_t OPT2_NMMI2JIT = 0x400;
 constexpr uint32_t OPT2_NSEPARATE_RARE_PATH = 0x20000;

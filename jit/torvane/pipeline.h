@@ -55,7 +55,6 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo);
 // finishing step.
 struct bbattribute;
 void mmi2jit_prepare(methodinformation* minfo);
-int gencode_optimization(methodinformation* minfo, int flag, ExecEnv* ee);
 int stack_regs_driver(methodinformation* minfo);
 int quadruple_phase_driver(methodinformation* minfo, int* failure);
 int reg_web_propagation(methodinformation* minfo);

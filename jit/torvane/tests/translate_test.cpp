@@ -7,6 +7,8 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/optimize_driver.h"
+#include "jit/torvane/gencode_catch.h"
 #include "jit/torvane/register_committed_code.h"
 #include "torvane_fixture.h"
 
@@ -113,6 +115,56 @@ TEST_F(TranslateTest, EveryFamilyMatchesItsGoldenListing) {
     ASSERT_EQ(run.run(), 0);
     compareGolden(name, run.listing(dir.file(std::string(name) + ".txt")));
   }
+}
+
+TEST_F(TranslateTest, TheOptimiserPutsAnEntryPadBehindTheEntryBlock) {
+  for (const char* name : {"max", "safeDivide"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.run(), 0);
+    const int32_t blocks = run.minfo.n_bb;
+    const int32_t codes = run.minfo.n_code;
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(run.minfo.n_bb, blocks + 1);
+    EXPECT_EQ(run.minfo.n_code, codes + 1);
+    const bbattribute* pad = run.minfo.bb_table[1];
+    ASSERT_EQ(pad->n_code, 1);
+    EXPECT_EQ(pad->code[0]->op, OPC_OTHERS | OTHERS_OP_NOP << 16);
+    EXPECT_EQ(pad->code[0]->bc_offset, -1);
+    EXPECT_EQ(run.minfo.bb_table[0]->fwd_entry[0], 1);
+    ASSERT_EQ(pad->n_fwd_entry, 1);
+    EXPECT_EQ(pad->fwd_entry[0], 2);
+    for (int32_t b = 0; b < run.minfo.n_bb; ++b) EXPECT_EQ(run.minfo.bb_table[b]->bb_id, b);
+    EXPECT_EQ(run.minfo.dfs_list[0], 0);
+    EXPECT_EQ(run.minfo.dfs_list[1], 1);
+    EXPECT_EQ(run.minfo.dfs_list[run.minfo.n_dfs_list - 1], run.minfo.n_bb - 1);
+    compareGolden(std::string(name) + "_optimised", run.listing(dir.file(std::string(name) + "_optimised.txt")));
+  }
+}
+
+TEST_F(TranslateTest, AHandlerRangeKeepsItsBlocksThroughRenumbering) {
+  FrontEndRun run(method("safeDivide"));
+  ASSERT_EQ(run.run(), 0);
+  // try: blocks 1 (the division); end: block 2 (the return); handler: block 3.
+  const auto* table = static_cast<const jvm::CatchFrame*>(run.minfo.eh_table_minfo);
+  ASSERT_EQ(run.minfo.eh_table_length, 1);
+  EXPECT_EQ(table[0].start_pc, 1);
+  EXPECT_EQ(table[0].end_pc, 2);
+  EXPECT_EQ(table[0].handler_pc, 3);
+  EXPECT_EQ(run.minfo.bb_table[0]->fwd_entry[1], 3);
+  EXPECT_TRUE(run.minfo.bb_table[3]->attr & BBATTR_HANDLER_START);
+  EXPECT_TRUE(run.minfo.bb_table[3]->attr & BBATTR_WITHIN_EXCEPTION_HANDLE_CODE);
+  EXPECT_TRUE(run.minfo.bb_table[1]->attr & BBATTR_IN_TRY);
+  EXPECT_EQ(run.minfo.bb_table[1]->try_region_no, 0);
+  EXPECT_EQ(run.minfo.bb_table[2]->try_region_no, -1);
+  ASSERT_NE(run.minfo.ccf, nullptr);
+  EXPECT_EQ(run.minfo.ccf[0].n_catcher, 1);
+  EXPECT_STREQ(run.minfo.ccf[0].catchers[0].className, "java/lang/ArithmeticException");
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  EXPECT_EQ(table[0].start_pc, 2);
+  EXPECT_EQ(table[0].end_pc, 3);
+  EXPECT_EQ(table[0].handler_pc, 4);
+  EXPECT_EQ(run.minfo.bb_table[0]->fwd_entry[1], 4);
 }
 
 }  // namespace
