@@ -64,6 +64,25 @@ TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
   EXPECT_EQ(torvane::registry_count(), pentium ? 8 : 7);
 }
 
+// With the passes after the front end and the bytecode-level driver
+// switched off or not built, every method of the front end's fixture gets
+// through both and its compile ends at stack mapping, the next phase:
+// cleanly, with the lock released, and the program runs interpreted.
+TEST(CompileControl, TheFrontEndsFixtureReachesStackMappingAndRunsInterpreted) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
+                {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
+  testing::internal::CaptureStderr();
+  jit_harness::compare_result r = jit_harness::compile_run_compare(
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(r.matches()) << r.compiled;
+  EXPECT_EQ(r.compiled_count(), 0);
+  const std::string gen = readText(dir.file("gen.txt"));
+  EXPECT_NE(gen.find("Exitting PASS 3-0 of JITGenNativeCode (opt=2)\n"), std::string::npos);
+  EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
+}
+
 TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
   std::string output;
   jvm::Vm vm(machineOptions(&output));

@@ -117,6 +117,34 @@ TEST_F(TranslateTest, EveryFamilyMatchesItsGoldenListing) {
   }
 }
 
+// A long constant is the address of its constant-pool pair; it is marked
+// when the long is its low word sign-extended.
+TEST_F(TranslateTest, LongConstantsPointAtTheirPoolSlots) {
+  FrontEndRun run(method("wideConstant"));
+  ASSERT_EQ(run.run(), 0);
+  struct Expected {
+    int64_t value;
+    bool signExtended;
+  };
+  std::vector<Expected> found;
+  for (int32_t b = 1; b < run.minfo.n_bb - 1; ++b) {
+    const bbattribute* bb = run.minfo.bb_table[b];
+    for (int32_t k = 0; k < bb->n_code; ++k) {
+      const codeattribute* c = bb->code[k];
+      if (Get_OPC(c->op) != OPC_LCONST) continue;
+      const auto* slot = reinterpret_cast<const int32_t*>(uintptr_t(c->q.imm));
+      found.push_back({int64_t(uint64_t(uint32_t(slot[0])) << 32 | uint32_t(slot[1])),
+                       (c->op & CATTR_LCONST_SIGN_EXTENDED) != 0});
+      EXPECT_TRUE(c->q.flags2 & QUAD_CONSTANT);
+    }
+  }
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].value, 0x80000000LL);
+  EXPECT_FALSE(found[0].signExtended);  // the low word is negative, the high word 0
+  EXPECT_EQ(found[1].value, -2);
+  EXPECT_TRUE(found[1].signExtended);
+}
+
 TEST_F(TranslateTest, TheOptimiserPutsAnEntryPadBehindTheEntryBlock) {
   for (const char* name : {"max", "safeDivide"}) {
     SCOPED_TRACE(name);
