@@ -10,6 +10,7 @@
 #include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/gencode_catch.h"
 #include "jit/torvane/register_committed_code.h"
+#include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"
 
 #include <cstring>
@@ -193,6 +194,56 @@ TEST_F(TranslateTest, AHandlerRangeKeepsItsBlocksThroughRenumbering) {
   EXPECT_EQ(table[0].end_pc, 3);
   EXPECT_EQ(table[0].handler_pc, 4);
   EXPECT_EQ(run.minfo.bb_table[0]->fwd_entry[1], 4);
+}
+
+// Every method of every class the machine has loaded after running the
+// fixture programs (its own library among them): the front end and the
+// bytecode-level driver either finish or refuse with their failure code,
+// never crash, and a refusal leaves no half-built state behind them.
+TEST_F(TranslateTest, EveryLoadedMethodTranslatesOrIsRefusedCleanly) {
+  for (const char* name : {"IntArith", "FloatArith", "Arrays", "Strings", "Objects", "ClassInit", "Calls"}) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    vm.runMain(name);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    vm.takePendingException();
+  }
+  std::vector<jvm::ClassClass*> classes;
+  xvEntry<void(ExecEnv*, int (*)(void*, jvm::ClassClass*), void*)>(jvm::XV_WALK_CLASSES)(
+      vm.env(),
+      [](void* arg, jvm::ClassClass* k) {
+        static_cast<std::vector<jvm::ClassClass*>*>(arg)->push_back(k);
+        return 1;
+      },
+      &classes);
+  int translated = 0, refused = 0;
+  for (jvm::ClassClass* k : classes) {
+    for (int i = 0; i < k->methods_count; ++i) {
+      jvm::methodblock* mb = &k->methods[i];
+      if (!mb->code || (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) continue;
+      SCOPED_TRACE(std::string(k->name) + "." + mb->fb.name + mb->fb.signature);
+      FrontEndRun run(mb);
+      if (run.run() != 0) {
+        ++refused;
+        continue;
+      }
+      ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+      ++translated;
+      // Every reachable block is in the depth-first list, block 0 first and
+      // the terminal block last.
+      EXPECT_EQ(run.minfo.dfs_list[0], 0);
+      EXPECT_EQ(run.minfo.dfs_list[run.minfo.n_dfs_list - 1], run.minfo.n_bb - 1);
+      int32_t reachable = 0;
+      for (int32_t b = 0; b < run.minfo.n_bb; ++b)
+        if (!(run.minfo.bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) ++reachable;
+      EXPECT_EQ(run.minfo.n_dfs_list, reachable);
+    }
+  }
+  EXPECT_GT(translated, 150);
+  // Methods never run keep unresolved references the prescan cannot name
+  // without the compile entry's pre-resolution.
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
