@@ -10,6 +10,7 @@
 #include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/jit_debug_control.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/minfo_check.h"
 
 #include <string>
 #include <utility>
@@ -404,10 +405,7 @@ void passHeader(methodinformation* minfo, const char* label) {
 
 // The invariants every pass leaves.
 void checkTables(methodinformation* minfo) {
-  int32_t codes = 0;
-  for (int32_t b = 1; b <= minfo->n_bb - 2; ++b)
-    if (!(minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) codes += minfo->bb_table[b]->n_code;
-  JIT_CHECK(codes == minfo->n_code);
+  check_minfo_ncode(minfo);
   JIT_CHECK(minfo->n_bb >= 3 && minfo->n_bb <= minfo->bb_table_size);
   JIT_CHECK(minfo->n_loops == 0 || minfo->n_loops <= minfo->loop_table_size);
   JIT_CHECK(minfo->n_jsr_entry == 0 || minfo->n_jsr_entry <= minfo->jsr_entry_size);
@@ -465,6 +463,7 @@ int bytecode_optimization_driver(methodinformation* minfo) {
     if (generate_bb_cfg(minfo) != 1) return failAt(minfo, 17);
   }
   passHeader(minfo, "optimize driver");
+  check_local_indexes(minfo);
   checkTables(minfo);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/minfo_check.h"
 #include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/gencode_catch.h"
 #include "jit/torvane/register_committed_code.h"
@@ -228,7 +229,11 @@ TEST_F(TranslateTest, EveryLoadedMethodTranslatesOrIsRefusedCleanly) {
         ++refused;
         continue;
       }
+      check_minfo(&run.minfo);
+      check_local_indexes(&run.minfo);
       ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+      check_minfo(&run.minfo);
+      check_minfo_ncode(&run.minfo);
       ++translated;
       // Every reachable block is in the depth-first list, block 0 first and
       // the terminal block last.
