@@ -14,10 +14,6 @@
 namespace torvane {
 namespace {
 
-int32_t read32(const uint8_t* p) {
-  return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-}
-int16_t read16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
 
 // The family offset of a field or return type character: int, long, float,
 // double, reference.
@@ -65,6 +61,11 @@ class BlockTranslation {
     minfo_->method_attrib |= MATTR_UNRESOLVED_REF;
   }
   int32_t blockOf(uint32_t targetPc) const { return g_.pc2bb[targetPc].bb_no; }
+  // The return-address store that opens the single subroutine compiled as
+  // plain jumps: a no-operation.
+  bool subroutineStoreAsNop() const {
+    return (g_.mi->attr & MISINFO_JSR_AS_JUMPS) && int32_t(pc_) == g_.mi->jsr_target_pc;
+  }
   // A successor array of n entries; each edge counts at its target.
   int32_t* successors(int32_t n) {
     JIT_CHECK(codeIndex_ == count_ - 1);  // a block-ending instruction is its block's last
@@ -158,7 +159,7 @@ int BlockTranslation::translate(const uint8_t s[4], uint32_t len) {
   if (op >= bc::kIstore0 && op <= bc::kAstore3) {
     static const uint32_t kStores[] = {OPC_ISTORE, OPC_LSTORE, OPC_FSTORE, OPC_DSTORE, OPC_ASTORE};
     const uint32_t opc = kStores[(op - bc::kIstore0) / 4];
-    if (opc == OPC_ASTORE && (g_.mi->attr & MISINFO_JSR_AS_JUMPS) && int32_t(pc_) == g_.mi->jsr_target_pc) {
+    if (opc == OPC_ASTORE && subroutineStoreAsNop()) {
       c_->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
       return 0;
     }
@@ -166,7 +167,7 @@ int BlockTranslation::translate(const uint8_t s[4], uint32_t len) {
     return 0;
   }
   if (is_conditional_branch(op)) {
-    const int32_t offset = read16(s + 1);
+    const int32_t offset = bc_read16(s + 1);
     const int32_t target = blockOf(pc_ + uint32_t(offset));
     uint8_t base = op;
     if (op >= bc::kIfQuickFirst && op <= bc::kIfQuickLast) {
@@ -214,7 +215,7 @@ int BlockTranslation::translate(const uint8_t s[4], uint32_t len) {
     case 11: case 12: case 13: constant(OPC_FCONST, uint32_t(-(int32_t(op) - 11))); return 0;
     case 14: case 15: constant(OPC_DCONST, uint32_t(-(int32_t(op) - 14))); return 0;
     case 16: constant(OPC_ICONST, uint32_t(int32_t(int8_t(s[1])))); return 0;
-    case 17: constant(OPC_ICONST, uint32_t(int32_t(read16(s + 1)))); return 0;
+    case 17: constant(OPC_ICONST, uint32_t(int32_t(bc_read16(s + 1)))); return 0;
     case bc::kLdc: case bc::kLdcW: case bc::kLdcQuick: case bc::kLdcWQuick: {
       const int index = (op == bc::kLdc || op == bc::kLdcQuick) ? s[1] : (s[1] << 8 | s[2]);
       const uint8_t tag = jvm::cp_tag(cp_, index);
@@ -258,7 +259,7 @@ int BlockTranslation::translate(const uint8_t s[4], uint32_t len) {
     case bc::kFstore: local(OPC_FSTORE, s[1]); return 0;
     case bc::kDstore: local(OPC_DSTORE, s[1]); return 0;
     case bc::kAstore:
-      if ((g_.mi->attr & MISINFO_JSR_AS_JUMPS) && int32_t(pc_) == g_.mi->jsr_target_pc) {
+      if (subroutineStoreAsNop()) {
         c_->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
         return 0;
       }
@@ -278,13 +279,13 @@ int BlockTranslation::translate(const uint8_t s[4], uint32_t len) {
       if (modified >= bc::kIload && modified <= bc::kAload) {
         local(kLoads[modified - bc::kIload], index);
       } else if (modified >= bc::kIstore && modified <= bc::kAstore) {
-        if (modified == bc::kAstore && (g_.mi->attr & MISINFO_JSR_AS_JUMPS) && int32_t(pc_) == g_.mi->jsr_target_pc)
+        if (modified == bc::kAstore && subroutineStoreAsNop())
           c_->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
         else
           local(kStores[modified - bc::kIstore], index);
       } else if (modified == bc::kIinc) {
         local(OPC_IINC, index);
-        c_->operand2 = uint16_t(read16(mb_->code + pc_ + 4));
+        c_->operand2 = uint16_t(bc_read16(mb_->code + pc_ + 4));
       } else if (modified == bc::kRet) {
         if (g_.mi->attr & MISINFO_JSR_AS_JUMPS) {
           jumpTo(blockOf(uint32_t(g_.mi->jsr_return_pc)));
@@ -322,14 +323,14 @@ int BlockTranslation::translate(const uint8_t s[4], uint32_t len) {
     case 149: case 150: c_->op = OPC_FCMP2; c_->operand = op == 149 ? JMP_LT : JMP_GT; return 0;
     case 151: case 152: c_->op = OPC_DCMP2; c_->operand = op == 151 ? JMP_LT : JMP_GT; return 0;
     case bc::kGoto: case bc::kGotoW: {
-      const int32_t offset = op == bc::kGoto ? read16(s + 1) : read32(mb_->code + pc_ + 1);
+      const int32_t offset = op == bc::kGoto ? bc_read16(s + 1) : bc_read32(mb_->code + pc_ + 1);
       const int32_t target = blockOf(pc_ + uint32_t(offset));
       if (target <= bb_->bb_id) bb_->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
       jumpTo(target);
       return 0;
     }
     case bc::kJsr: case bc::kJsrW: {
-      const int32_t offset = op == bc::kJsr ? read16(s + 1) : read32(mb_->code + pc_ + 1);
+      const int32_t offset = op == bc::kJsr ? bc_read16(s + 1) : bc_read32(mb_->code + pc_ + 1);
       const int32_t target = blockOf(pc_ + uint32_t(offset));
       if (g_.mi->attr & MISINFO_JSR_AS_JUMPS) {
         jumpTo(target);
@@ -364,26 +365,26 @@ int BlockTranslation::translate(const uint8_t s[4], uint32_t len) {
     case bc::kTableswitch: case bc::kLookupswitch: {
       const uint8_t* code = mb_->code;
       const uint32_t base = (pc_ + 4) & ~3u;
-      const int32_t defaultOffset = read32(code + base);
+      const int32_t defaultOffset = bc_read32(code + base);
       if (op == bc::kTableswitch) {
-        const int32_t low = read32(code + base + 4), high = read32(code + base + 8);
+        const int32_t low = bc_read32(code + base + 4), high = bc_read32(code + base + 8);
         c_->op = OPC_SWITCH | SWITCH_OP_TABLE << 16;
         c_->word[1] = uint32_t(low);
         c_->word[2] = uint32_t(high);
         const int32_t n = high - low + 2;
         int32_t* list = successors(n);
         edge(list, 0, blockOf(pc_ + uint32_t(defaultOffset)));
-        for (int32_t k = 1; k < n; ++k) edge(list, k, blockOf(pc_ + uint32_t(read32(code + base + 8 + 4 * uint32_t(k)))));
+        for (int32_t k = 1; k < n; ++k) edge(list, k, blockOf(pc_ + uint32_t(bc_read32(code + base + 8 + 4 * uint32_t(k)))));
         minfo_->n_switch_edges += n;
       } else {
-        const int32_t pairs = read32(code + base + 4);
+        const int32_t pairs = bc_read32(code + base + 4);
         c_->op = OPC_SWITCH | SWITCH_OP_LOOKUP << 16;
         c_->word[1] = uint32_t(pairs);
         c_->word[2] = uint32_t(uintptr_t(code + base));
         int32_t* list = successors(pairs + 1);
         edge(list, 0, blockOf(pc_ + uint32_t(defaultOffset)));
         for (int32_t k = 0; k < pairs; ++k)
-          edge(list, k + 1, blockOf(pc_ + uint32_t(read32(code + base + 12 + 8 * uint32_t(k)))));
+          edge(list, k + 1, blockOf(pc_ + uint32_t(bc_read32(code + base + 12 + 8 * uint32_t(k)))));
         minfo_->n_switch_edges += pairs + 1;
       }
       return 0;

@@ -277,10 +277,6 @@ const bytecode_entry bytecode_table[256] = {
 
 namespace {
 
-int32_t read32(const uint8_t* p) {
-  return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-}
-int16_t read16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
 
 // Length of a tableswitch or lookupswitch at pc, 0 when its table does not
 // fit the code.
@@ -289,11 +285,11 @@ int switchLength(const uint8_t* code, uint32_t pc, uint32_t length) {
   if (base + 12 > length) return 0;
   int64_t tableBytes;
   if (code[pc] == bc::kTableswitch) {
-    const int64_t entries = int64_t(read32(code + base + 8)) - read32(code + base + 4) + 1;
+    const int64_t entries = int64_t(bc_read32(code + base + 8)) - bc_read32(code + base + 4) + 1;
     if (entries < 1) return 0;
     tableBytes = 12 + 4 * entries;
   } else {
-    const int64_t pairs = read32(code + base + 4);
+    const int64_t pairs = bc_read32(code + base + 4);
     if (pairs < 0) return 0;
     tableBytes = 8 + 8 * pairs;
   }
@@ -388,12 +384,12 @@ int mark_bytecode_boundaries(methodblock* mb, uint32_t n, uint64_t* bbstart, uin
       if (is_conditional_branch(op) || op == bc::kJsr || op == bc::kJsrW) {
         if (next >= length) return 1;
         push(next);
-        if (!target(op == bc::kJsrW ? read32(code + pc + 1) : read16(code + pc + 1), &to)) return 1;
+        if (!target(op == bc::kJsrW ? bc_read32(code + pc + 1) : bc_read16(code + pc + 1), &to)) return 1;
         push(to);
         ends = true;
       } else if (op == bc::kGoto || op == bc::kGotoW) {
         markStart(next);
-        if (!target(op == bc::kGotoW ? read32(code + pc + 1) : read16(code + pc + 1), &to)) return 1;
+        if (!target(op == bc::kGotoW ? bc_read32(code + pc + 1) : bc_read16(code + pc + 1), &to)) return 1;
         push(to);
         ends = true;
       } else if (op == bc::kRet || (op >= bc::kIreturn && op <= bc::kReturn) || op == bc::kAthrow ||
@@ -403,18 +399,18 @@ int mark_bytecode_boundaries(methodblock* mb, uint32_t n, uint64_t* bbstart, uin
       } else if (op == bc::kTableswitch || op == bc::kLookupswitch) {
         const uint32_t base = (pc + 4) & ~3u;
         markStart(next);
-        if (!target(read32(code + base), &to)) return 1;
+        if (!target(bc_read32(code + base), &to)) return 1;
         push(to);
         if (op == bc::kTableswitch) {
-          const int64_t entries = int64_t(read32(code + base + 8)) - read32(code + base + 4) + 1;
+          const int64_t entries = int64_t(bc_read32(code + base + 8)) - bc_read32(code + base + 4) + 1;
           for (int64_t k = 0; k < entries; ++k) {
-            if (!target(read32(code + base + 12 + 4 * k), &to)) return 1;
+            if (!target(bc_read32(code + base + 12 + 4 * k), &to)) return 1;
             push(to);
           }
         } else {
-          const int32_t pairs = read32(code + base + 4);
+          const int32_t pairs = bc_read32(code + base + 4);
           for (int32_t k = 0; k < pairs; ++k) {
-            if (!target(read32(code + base + 12 + 8 * k), &to)) return 1;
+            if (!target(bc_read32(code + base + 12 + 8 * k), &to)) return 1;
             push(to);
           }
         }
@@ -730,7 +726,7 @@ Verdict Prescan::handle(const uint8_t s[4], uint32_t pc, uint32_t len) {
     case bc::kJsr:
     case bc::kJsrW: {
       if (mi_->n_jsr == 0) {
-        const int32_t offset = op == bc::kJsrW ? read32(mb_->code + pc + 1) : int16_t(index2);
+        const int32_t offset = op == bc::kJsrW ? bc_read32(mb_->code + pc + 1) : int16_t(index2);
         const uint32_t target = pc + uint32_t(offset);
         const uint8_t first = target < length_ ? mb_->code[target] : 0;
         if (first == bc::kAstore || (first >= bc::kAstore0 && first <= bc::kAstore3)) {

@@ -56,6 +56,12 @@ inline bool is_conditional_branch(uint8_t op) {
          (op >= bc::kIfQuickFirst && op <= bc::kIfQuickLast);
 }
 
+// Big-endian operands of the bytecode.
+inline int32_t bc_read32(const uint8_t* p) {
+  return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+}
+inline int16_t bc_read16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
+
 // Length of the instruction at pc: switches measured from their operands,
 // wide by the opcode it modifies; 0 for a malformed instruction (no such
 // opcode, a switch whose table does not fit the code).
