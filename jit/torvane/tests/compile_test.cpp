@@ -83,6 +83,32 @@ TEST(CompileControl, TheFrontEndsFixtureReachesStackMappingAndRunsInterpreted) {
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
 }
 
+// The method trace shows the prescan, the translation of each block and the
+// block table after the front end.
+TEST(CompileControl, TheMethodTraceShowsThePrescanAndTheTranslation) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_ILFILE", dir.file("il.txt")}, {"DARU_DEBUGLEVEL", "10"},
+                {"DARU_FILECBNAME", "FrontEnd"}, {"DARU_FILEMBNAME", "max"},
+                {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
+  testing::internal::CaptureStderr();
+  jit_harness::compare_result r = jit_harness::compile_run_compare(
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(r.matches());
+  const std::string il = readText(dir.file("il.txt"));
+  for (const char* text : {"PRESCAN_METHOD: FrontEnd max (II)I\n",
+                           "\tB   0(   0): iload_0             [ 1]:  26\n",
+                           "\t    2(   2): if_icmple           [ 3]: 164   0   5\n",
+                           "\tB   3(   5): iload_0             [ 1]:  26\n",
+                           "MMMMM Cattr generation: FrontEnd max (II)I (code_length=9) MMMMMMMMMM\n",
+                           "\t[    2]   0(   5):  iload_0             [ 1]:  26",
+                           "----- BGN: dfs list generation FrontEnd max (II)I ----------\n",
+                           "---------- result of optimize driver (FrontEnd max (II)I) ----------\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(il.find(text), std::string::npos);
+  }
+}
+
 TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
   std::string output;
   jvm::Vm vm(machineOptions(&output));
