@@ -94,29 +94,6 @@ void classify_methods_by_size(ClassClass* cb) {
 }
 
 void make_entry_stub(methodblock*) {}
-void prescan_constant_pool(methodblock* mb, prt_table* prt, ExecEnv* ee) {
-  ClassClass* cb = mb->fb.clazz;
-  if ((mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) || !mb->code) return;
-  const uint8_t* code = mb->code;
-  uint32_t length = mb->code_length;
-  for (uint32_t pc = 0; pc < length;) {
-    uint8_t op = code[pc];
-    int n = bytecode_length(code, pc, length);
-    if (n <= 0 || pc + uint32_t(n) > length) return;  // the machine verified the code; stop at anything else
-    if (op >= 178 && op <= 185) {
-      int index = code[pc + 1] << 8 | code[pc + 2];
-      if (index >= 1 && index < cb->constantpool_count && !jvm::cp_resolved(cb->constantpool, index)) {
-        if (op <= 181) {
-          prescan_fieldref(cb, ee, index, prt);
-        } else {
-          const char *className, *name, *signature;
-          prescan_methodref(cb, ee, index, prt, &className, &name, &signature);
-        }
-      }
-    }
-    pc += uint32_t(n);
-  }
-}
 void new_inline_analysis(methodinformation*, ExecEnv*) {}
 int first_path(methodinformation* minfo, ExecEnv* ee, int depth) { return bytecode_irgen_driver(minfo, ee, depth); }
 int JITGenNativeCode_glue(methodblock*, methodinformation**) { return 1; }

@@ -183,9 +183,8 @@ TEST(CompileControl, ExhaustedWorkMemoryFallsThroughEveryLevel) {
   std::string err = testing::internal::GetCapturedStderr();
   for (void* p : filler) torvane::jit_mem_free(p);
   torvane::jit_mem_set_heap_limit(0);
-  // Methods with references to pre-scan are given up at the pre-scan, the
-  // others in the driver's set-up; all of them run interpreted.
-  EXPECT_NE(err.find("JIT ERROR:gencode_driver_setup,1,out of memory\n"), std::string::npos);
+  // Every method with bytecode is given up at the pre-resolution, whose
+  // scratch pool comes first; all of them run interpreted.
   EXPECT_NE(readText(dir.file("rt.txt")).find("Failed preresolve longjmp=-1, by Thread EE="), std::string::npos);
   EXPECT_EQ(torvane::threadMemory().pools, nullptr);
   EXPECT_EQ(output, readText(std::string(JVM_FIXTURE_DIR) + "/expected/IntArith.txt"));
