@@ -6,6 +6,9 @@
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/jit_compctrl.h"
+#include "jit/torvane/jit_resolver.h"
+#include "jit/torvane/resolve_methods.h"
 #include "jit/torvane/bb_access.h"
 #include "torvane_fixture.h"
 
@@ -271,6 +274,33 @@ TEST_F(FrontEndTest, SubroutinesAreListedOnceAndTheirCallersCountTwice) {
   // The subroutine's own depth-first list starts at its entry.
   ASSERT_EQ(m.minfo_.jsr_entry[0].n_dfs_list, 1);
   EXPECT_EQ(m.minfo_.jsr_entry[0].dfs_list[0], 4);
+}
+
+// Pre-resolution walks reachable code only: a string constant in dead code
+// stays unresolved, the same constant in live code is resolved.
+TEST_F(FrontEndTest, PreResolutionResolvesWhatReachableCodeNames) {
+  jvm::ClassClass* cb = vm.findClass("IntArith");
+  ASSERT_NE(cb, nullptr);
+  int index = 0;
+  for (int i = 1; i < cb->constantpool_count && !index; ++i)
+    if (jvm::cp_tag(cb->constantpool, i) == jvm::CONSTANT_String && !jvm::cp_resolved(cb->constantpool, i) && i < 256)
+      index = i;
+  ASSERT_NE(index, 0);
+  enum : uint8_t { POP = 87 };
+  prt_table prt;
+  preresolve_table_clear(&prt);
+  {
+    HandBuilt dead(vm, {GOTO, 0, 5, LDC, uint8_t(index), RETURN});
+    resolve_methods(&dead.mb_, &prt, vm.env());
+    EXPECT_FALSE(jvm::cp_resolved(cb->constantpool, index));
+  }
+  {
+    HandBuilt live(vm, {LDC, uint8_t(index), POP, RETURN});
+    resolve_methods(&live.mb_, &prt, vm.env());
+    EXPECT_TRUE(jvm::cp_resolved(cb->constantpool, index));
+  }
+  EXPECT_FALSE(jvm::exceptionOccurred(vm.env()));
+  preresolve_table_free(&prt);
 }
 
 // Every method of the fixture programs, after an interpreted run has
