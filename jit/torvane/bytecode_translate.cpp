@@ -43,7 +43,7 @@ class BlockTranslation {
   int run();
 
  private:
-  int translate(const uint8_t s[4], uint32_t len);
+  int translate(const uint8_t s[4]);
   int field(uint8_t op, int index);
   int object(uint8_t op, const uint8_t s[4]);
   int invoke(uint8_t op, const uint8_t s[4]);
@@ -115,7 +115,7 @@ int BlockTranslation::run() {
     JIT_CHECK(len >= 1 && pc_ + uint32_t(len) <= mb_->code_length);
     if (trace_)
       jit_fprintf(trace_, "\t[%5d]%4d(%4d):  %-20s", bb_->bb_id, codeIndex_, int(pc_), bytecode_table[s[0]].name);
-    if (translate(s, uint32_t(len)) != 0) {
+    if (translate(s) != 0) {
       if (trace_) jit_fprintf(trace_, "\n");
       return 1;
     }
@@ -143,7 +143,7 @@ int BlockTranslation::run() {
   return 0;
 }
 
-int BlockTranslation::translate(const uint8_t s[4], uint32_t len) {
+int BlockTranslation::translate(const uint8_t s[4]) {
   const uint8_t op = s[0];
   const bool strictfp = (mb_->fb.access & jvm::ACC_STRICT) != 0;
   auto arith = [&](uint32_t opc, uint16_t code, bool floating) {
@@ -470,7 +470,6 @@ int BlockTranslation::translate(const uint8_t s[4], uint32_t len) {
   if (op == bc::kNew || op == bc::kNewarray || op == bc::kAnewarray || op == bc::kCheckcast ||
       op == bc::kInstanceof || op == bc::kMultianewarray || (op >= bc::kNewQuick && op <= bc::kInstanceofQuick))
     return object(op, s);
-  (void)len;
   return 1;  // no translation: invokedynamic, the unused opcodes
 }
 
