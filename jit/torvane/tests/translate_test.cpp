@@ -50,8 +50,8 @@ class FrontEndRun {
       jit_mem_free(block);
       block = next;
     }
-    minfo.mb_back_chain->exception_table_length &&
-        (minfo.mb_back_chain->exception_table[0].compiled_CatchFrame = nullptr);
+    // The method block keeps no pointer into the freed committed code.
+    if (minfo.mb_back_chain->exception_table_length) minfo.mb_back_chain->exception_table[0].compiled_CatchFrame = nullptr;
     jit_wmem_destroy(minfo.wsid_local);
     jit_wmem_destroy(minfo.wsid);
   }
