@@ -29,9 +29,19 @@ constexpr uint32_t BBATTR_FLAG_400000 = 0x400000;
 constexpr uint32_t BBATTR_FLAG_8000000 = 0x8000000;
 constexpr uint32_t BBATTR_FLAG_1000 = 0x1000;
 constexpr uint32_t BBATTR_VISITED = 0x20000000;  // the driver's end-reachability walk
+// The front end's names for flags of the list above.
+constexpr uint32_t BBATTR_HANDLER_START = 0x4000;
+constexpr uint32_t BBATTR_IN_TRY = BBATTR_FLAG_20000;
+constexpr uint32_t BBATTR_TRY_START = 0x80000;
+constexpr uint32_t BBATTR_JSR_ENTRY = BBATTR_FLAG_100000;
+constexpr uint32_t BBATTR_HAS_ARRAY_ACCESS = 0x800000;
+constexpr uint32_t BBATTR_SEARCH_SUCCESSOR0_LAST = BBATTR_FLAG_8000000;
 // Flags of the second word (bbattribute::attr2).
 constexpr uint32_t BBATTR2_FLAG_20 = 0x20;
-constexpr uint32_t BBATTR2_RARE = 0x40;            // a rarely run block, ordered last
+constexpr uint32_t BBATTR2_TRANSFER_POINT = 0x4;
+constexpr uint32_t BBATTR2_TRANSFER_JUMP = 0x8;
+constexpr uint32_t BBATTR2_RARE = 0x40;
+constexpr uint32_t BBATTR2_FORWARD_BRANCH = 0x80;            // a rarely run block, ordered last
 constexpr uint32_t BBATTR2_ENDS_IN_GOTO = 0x2000;
 constexpr uint32_t BBATTR2_END_REACHABLE = 0x4000; // the end-reachability answer 1
 
@@ -226,6 +236,30 @@ enum : uint32_t {
 };
 inline uint32_t Get_OPC(uint32_t op) { return op & 0xFF; }
 
+// Bits of codeattribute::op above the sub-operation.
+constexpr uint32_t CATTR_LCONST_SIGN_EXTENDED = 1u << 21;  // the long is its low word sign-extended
+constexpr uint32_t CATTR_STRING_CHAR = 3u << 23;           // char element of a java/lang/String array
+constexpr uint32_t CATTR_INTEGER_CTOR = 1u << 26;          // unresolved call of Integer.<init>(I)V
+constexpr uint32_t CATTR_UNRESOLVED = 0x80000000u;         // resolved (or checked) by the compiled code
+// Quadruple flags of a fresh code attribute (the four exception-free
+// marks), and the constant mark of the quadruple word (quadruple::flags2).
+constexpr uint16_t QUAD_FLAGS_FRESH = 0xF000;
+constexpr uint16_t QUAD_CONSTANT = 0x8;
+
+// Comparison codes (index of compare attributes).
+enum : uint16_t { JMP_EQ = 2, JMP_NE = 3, JMP_LT = 4, JMP_LE = 5, JMP_GT = 6, JMP_GE = 7 };
+// Sub-operations of OPC_OTHERS.
+enum : uint32_t {
+  OTHERS_OP_RETURN = 1,
+  OTHERS_OP_RET = 2,
+  OTHERS_OP_BREAKPOINT = 4,
+  OTHERS_OP_NOP = 5,
+};
+constexpr uint32_t SWITCH_OP_TABLE = 0;
+constexpr uint32_t SWITCH_OP_LOOKUP = 1;
+// Element kinds of the int-array family.
+enum : uint32_t { IALOAD_OP_I = 1, IALOAD_OP_A = 2, IALOAD_OP_B = 3, IALOAD_OP_S = 4, IALOAD_OP_C = 5 };
+
 // Arithmetic sub-operations (codeattribute::operand of the OP1 and OP2
 // families), numbered as the listing names them.
 enum : uint16_t {
@@ -360,6 +394,8 @@ struct bbattribute {
   int16_t entry_int_depth, entry_fp_depth;   // operand-stack depths at entry
   int32_t exec_count;     // a count the register allocator keeps per block
   int16_t weight;         // carried into the block's loop or tile record as a maximum
+  int16_t n_inline_lvars; // locals that code inlined at this block uses beyond block_nlocals
+  int16_t block_nlocals;  // the first local above every local the block's own code uses
 };
 
 inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }

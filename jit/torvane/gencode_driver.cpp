@@ -7,6 +7,7 @@
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_debug_control.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/register_committed_code.h"
 
@@ -16,6 +17,7 @@ namespace torvane {
 namespace {
 
 constexpr uint32_t kMethodInformationSize = 920;
+static_assert(sizeof(methodinformation) <= kMethodInformationSize);
 
 const char* className(methodblock* mb) { return mb->fb.clazz->name; }
 
@@ -106,6 +108,12 @@ int gencode_driver_setup(methodinformation** pminfo, methodblock* mb, ExecEnv* e
     minfo->n_objcache = 0;
     minfo->n_unresolve = 0;
     minfo->cins_list = nullptr;
+    minfo->mia = nullptr;
+    minfo->n_switch_edges = 0;
+    minfo->code_marks = 0;
+    minfo->eh_table_minfo = nullptr;
+    minfo->eh_table_length = 0;
+    minfo->ccf = nullptr;
     minfo->method_attrib |= MATTR_SETUP;
     new_inline_analysis(minfo, ee);
     minfo->wsid_method = jit_wmem_create(0, 0);

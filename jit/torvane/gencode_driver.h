@@ -27,7 +27,8 @@ constexpr uint32_t MATTR_MARKED_FROM_ATTR2_20 = 0x40000000;  // a loop or tile w
 
 struct cins_entry {
   cins_entry* next;
-  int32_t numbers[3];
+  int32_t numbers[3];  // the block the insertion is placed at, the first and the last new block
+  int32_t before;      // 1: the new blocks go before that block, 0: after it
 };
 // The transfer point of a mixed-mode transfer: seven words, the second and
 // third naming blocks.
@@ -40,6 +41,8 @@ struct transfer_point {
   uint32_t sixth;
   uint32_t seventh;
 };
+
+struct miainfo;
 
 struct methodinformation {
   methodinformation* owner;      // the record holding the recompilation record
@@ -92,10 +95,24 @@ struct methodinformation {
   uint8_t* double_vector;
   transfer_point* transfer_point_info;
   uint8_t cattr_context;  // non-zero once every instruction carries its own method context
+  miainfo* mia;           // the front end's summary and scratch tables, or none yet
+  int32_t n_switch_edges;  // successors of the switches
+  uint32_t code_marks;     // CODE_MARK_*
+  void* eh_table_minfo;    // the exception table in block numbers (eh_entry), with the compiled code
+  int32_t eh_table_length;
+  struct compiled_catch_frame* ccf;  // the catch-frame table, with the compiled code
 };
+// Bits of methodinformation::code_marks.
+constexpr uint32_t CODE_MARK_ARRAYCOPY = 0x1;  // calls System.arraycopy
+constexpr uint32_t CODE_MARK_ATHROW = 0x2;
 
 // Bits of method_attrib the listings read.
+constexpr uint32_t MATTR_UNRESOLVED_REF = 0x800;  // some code attribute is resolved at run time
+constexpr uint32_t MATTR_NO_UD_CHAINS = 0x20000;     // deletions leave the use-definition chains alone
 constexpr uint32_t MATTR_NO_LIVEVAR = 0x40000;
+constexpr uint32_t MATTR_NO_NULLCHECKED = 0x80000;
+constexpr uint32_t MATTR_MANY_LOCALS = 0x100000;     // more than 64 locals
+constexpr uint32_t MATTR_INLINE_ANALYSIS = 0x4000000;  // compiled only for the inlining analysis
 constexpr uint32_t MATTR_NO_MEANTIME = 0x200000;
 inline bool Is_quadruple_minfo(const methodinformation* m) { return (m->method_attrib & MATTR_QUADRUPLE) != 0; }
 inline bool Is_no_livevar_minfo(const methodinformation* m) { return (m->method_attrib & MATTR_NO_LIVEVAR) != 0; }

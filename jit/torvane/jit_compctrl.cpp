@@ -9,6 +9,7 @@
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/jit_resolver.h"
 #include "jit/torvane/pipeline.h"
+#include "jit/torvane/resolve_methods.h"
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/revoke.h"
 
@@ -309,7 +310,7 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
   if (jumped == 0) {
     preresolve_table_clear(&prt);
     debug_control_check_point(mb, CP_PRE_RESOLVE);
-    prescan_constant_pool(mb, &prt, ee);
+    resolve_methods(mb, &prt, ee);
     compile_lock_enter(ee);
     lockHeld = true;
     JIT_CHECK(ee_daru == nullptr || ee_daru == ee);

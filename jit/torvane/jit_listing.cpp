@@ -410,9 +410,12 @@ void instructionText(const Line& l) {
     case OPC_SCONST:
       jit_fprintf(s, "%-10s", "sconst");
       if (!(l.w0() & kUnresolved)) {
+        // Before quadruple generation the constant word is the string's pool
+        // slot and the resolved string is the attribute's reference.
+        const uint32_t handle = l.quad ? ca->q.imm : ca->word[5];
         char text[512];
-        jit_fprintf(s, "  %s (0x%8x)", narrow_copy(reinterpret_cast<void*>(uintptr_t(ca->q.imm)), text, sizeof text),
-                    ca->q.imm);
+        jit_fprintf(s, "  %s (0x%8x)", narrow_copy(reinterpret_cast<void*>(uintptr_t(handle)), text, sizeof text),
+                    handle);
       } else {
         jit_fprintf(s, "  ???");
       }

@@ -9,11 +9,18 @@ namespace torvane {
 
 // Bits of the option words read by compile control and the driver.
 constexpr uint32_t OPT1_NBCOPT = 0x1;
+constexpr uint32_t OPT1_NINLINING = 0x2;
+constexpr uint32_t OPT1_NPSEUDOOP = 0x1000;
+constexpr uint32_t OPT1_NBBRENUMBERING = 0x4000;
+constexpr uint32_t OPT1_NPRIVATIZE = 0x10000000;
+constexpr uint32_t OPT1_NDATAFLOW = 0x20000000;
 constexpr uint32_t OPT1_COMPILING = 0x80000000u;
 constexpr uint32_t OPT2_NMMI2JIT = 0x400;
 constexpr uint32_t OPT2_NSEPARATE_RARE_PATH = 0x20000;
 constexpr uint32_t OPT2_UNWIND_STACK = 0x100000;
 constexpr uint32_t OPT3_NBUILTIN = 0x10;
+constexpr uint32_t OPT3_NLOOPINFO = 0x800;
+constexpr uint32_t OPT3_NBBDFSSORT = 0x1000;
 
 // Skip levels (positions in the DARU_SKIPSUBOPT list).
 constexpr int SKIP_NBUILTIN = 1;

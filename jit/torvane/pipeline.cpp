@@ -3,9 +3,11 @@
 #include "jit/torvane/pipeline.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_resolver.h"
+#include "jit/torvane/optimize_driver.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -92,62 +94,10 @@ void classify_methods_by_size(ClassClass* cb) {
 }
 
 void make_entry_stub(methodblock*) {}
-// Length of the instruction at pc (tableswitch, lookupswitch and wide
-// measured from the code), 0 for an opcode that does not exist.
-int instructionLength(const uint8_t* code, uint32_t pc, uint32_t length) {
-  static const uint8_t kLengths[256] = {
-      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 2, 3, 3, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1,  //   0
-      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1,  //  32
-      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  //  64
-      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  //  96
-      1, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3,  // 128
-      3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 0, 0, 1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3, 3, 5, 5, 3, 2, 3, 1, 1,  // 160
-      3, 3, 1, 1, 0, 4, 3, 3, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 192
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 224
-  };
-  auto word = [&](uint32_t at) -> int32_t {
-    if (at + 4 > length) return -1;
-    return int32_t(uint32_t(code[at]) << 24 | uint32_t(code[at + 1]) << 16 | uint32_t(code[at + 2]) << 8 | code[at + 3]);
-  };
-  uint8_t op = code[pc];
-  if (op == 170 || op == 171) {  // tableswitch, lookupswitch
-    uint32_t base = (pc + 4) & ~3u;
-    int64_t entries = op == 170 ? int64_t(word(base + 8)) - word(base + 4) + 1 : int64_t(word(base + 4)) * 2;
-    if (entries < 0 || entries > 65536) return 0;
-    return int(base - pc + 12 + 4 * entries - (op == 171 ? 4 : 0));
-  }
-  if (op == 196) return pc + 1 < length && code[pc + 1] == 132 ? 6 : 4;  // wide
-  return kLengths[op];
-}
-
-void prescan_constant_pool(methodblock* mb, prt_table* prt, ExecEnv* ee) {
-  ClassClass* cb = mb->fb.clazz;
-  if ((mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) || !mb->code) return;
-  const uint8_t* code = mb->code;
-  uint32_t length = mb->code_length;
-  for (uint32_t pc = 0; pc < length;) {
-    uint8_t op = code[pc];
-    int n = instructionLength(code, pc, length);
-    if (n <= 0 || pc + uint32_t(n) > length) return;  // the machine verified the code; stop at anything else
-    if (op >= 178 && op <= 185) {
-      int index = code[pc + 1] << 8 | code[pc + 2];
-      if (index >= 1 && index < cb->constantpool_count && !jvm::cp_resolved(cb->constantpool, index)) {
-        if (op <= 181) {
-          prescan_fieldref(cb, ee, index, prt);
-        } else {
-          const char *className, *name, *signature;
-          prescan_methodref(cb, ee, index, prt, &className, &name, &signature);
-        }
-      }
-    }
-    pc += uint32_t(n);
-  }
-}
 void new_inline_analysis(methodinformation*, ExecEnv*) {}
-int first_path(methodinformation*, ExecEnv*, int) { return 1; }
+int first_path(methodinformation* minfo, ExecEnv* ee, int depth) { return bytecode_irgen_driver(minfo, ee, depth); }
 int JITGenNativeCode_glue(methodblock*, methodinformation**) { return 1; }
 void mmi2jit_prepare(methodinformation*) {}
-int gencode_optimization(methodinformation*, int, ExecEnv*) { return 0; }
 int stack_regs_driver(methodinformation*) { return 1; }
 int quadruple_phase_driver(methodinformation*, int*) { return 1; }
 int reg_web_propagation(methodinformation*) { return 1; }

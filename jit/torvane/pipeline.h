@@ -44,7 +44,6 @@ void classify_methods_by_size(ClassClass* cb);
 
 // Methods.
 void make_entry_stub(methodblock* mb);
-void prescan_constant_pool(methodblock* mb, prt_table* prt, ExecEnv* ee);
 void new_inline_analysis(methodinformation* minfo, ExecEnv* ee);
 int first_path(methodinformation* minfo, ExecEnv* ee, int flag);
 int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo);
@@ -55,7 +54,6 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo);
 // finishing step.
 struct bbattribute;
 void mmi2jit_prepare(methodinformation* minfo);
-int gencode_optimization(methodinformation* minfo, int flag, ExecEnv* ee);
 int stack_regs_driver(methodinformation* minfo);
 int quadruple_phase_driver(methodinformation* minfo, int* failure);
 int reg_web_propagation(methodinformation* minfo);

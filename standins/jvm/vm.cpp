@@ -54,6 +54,10 @@ Vm::Vm(const VmOptions& options) {
   }
   gCurrent = this;
   gVm = new VmState;
+  // A new machine starts without a compiler: the link vectors (and with them
+  // any compiler attached to an earlier machine, and its well-known classes)
+  // are reset before the first class loads, and set again once booted.
+  setupLinkVectors();
   gVm->options = options;
   if (gVm->options.classPath.empty()) gVm->options.classPath.push_back(bootClassFolder());
   gVm->heapSize = options.heapSize;

@@ -64,6 +64,51 @@ TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
   EXPECT_EQ(torvane::registry_count(), pentium ? 8 : 7);
 }
 
+// With the passes after the front end and the bytecode-level driver
+// switched off or not built, every method of the front end's fixture gets
+// through both and its compile ends at stack mapping, the next phase:
+// cleanly, with the lock released, and the program runs interpreted.
+TEST(CompileControl, TheFrontEndsFixtureReachesStackMappingAndRunsInterpreted) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
+                {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
+  testing::internal::CaptureStderr();
+  jit_harness::compare_result r = jit_harness::compile_run_compare(
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(r.matches()) << r.compiled;
+  EXPECT_EQ(r.compiled_count(), 0);
+  const std::string gen = readText(dir.file("gen.txt"));
+  EXPECT_NE(gen.find("Exitting PASS 3-0 of JITGenNativeCode (opt=2)\n"), std::string::npos);
+  EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
+}
+
+// The method trace shows the prescan, the translation of each block and the
+// block table after the front end.
+TEST(CompileControl, TheMethodTraceShowsThePrescanAndTheTranslation) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_ILFILE", dir.file("il.txt")}, {"DARU_DEBUGLEVEL", "10"},
+                {"DARU_FILECBNAME", "FrontEnd"}, {"DARU_FILEMBNAME", "max"},
+                {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
+  testing::internal::CaptureStderr();
+  jit_harness::compare_result r = jit_harness::compile_run_compare(
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(r.matches());
+  const std::string il = readText(dir.file("il.txt"));
+  for (const char* text : {"PRESCAN_METHOD: FrontEnd max (II)I\n",
+                           "\tB   0(   0): iload_0             [ 1]:  26\n",
+                           "\t    2(   2): if_icmple           [ 3]: 164   0   5\n",
+                           "\tB   3(   5): iload_0             [ 1]:  26\n",
+                           "MMMMM Cattr generation: FrontEnd max (II)I (code_length=9) MMMMMMMMMM\n",
+                           "\t[    2]   0(   5):  iload_0             [ 1]:  26",
+                           "----- BGN: dfs list generation FrontEnd max (II)I ----------\n",
+                           "---------- result of optimize driver (FrontEnd max (II)I) ----------\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(il.find(text), std::string::npos);
+  }
+}
+
 TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
   std::string output;
   jvm::Vm vm(machineOptions(&output));
@@ -138,9 +183,8 @@ TEST(CompileControl, ExhaustedWorkMemoryFallsThroughEveryLevel) {
   std::string err = testing::internal::GetCapturedStderr();
   for (void* p : filler) torvane::jit_mem_free(p);
   torvane::jit_mem_set_heap_limit(0);
-  // Methods with references to pre-scan are given up at the pre-scan, the
-  // others in the driver's set-up; all of them run interpreted.
-  EXPECT_NE(err.find("JIT ERROR:gencode_driver_setup,1,out of memory\n"), std::string::npos);
+  // Every method with bytecode is given up at the pre-resolution, whose
+  // scratch pool comes first; all of them run interpreted.
   EXPECT_NE(readText(dir.file("rt.txt")).find("Failed preresolve longjmp=-1, by Thread EE="), std::string::npos);
   EXPECT_EQ(torvane::threadMemory().pools, nullptr);
   EXPECT_EQ(output, readText(std::string(JVM_FIXTURE_DIR) + "/expected/IntArith.txt"));

@@ -211,7 +211,11 @@ TEST_F(ListingTest, StringConstantShowsItsText) {
   codeattribute c{};
   c.op = op(OPC_SCONST);
   void* s = jvm::newStringUtf8(vm.env(), "hello");
-  c.q.imm = addr(s);
+  // Before quadruple generation the constant word names the pool slot and
+  // the reference is the string.
+  void* slot = &s;
+  c.q.imm = addr(slot);
+  c.word[5] = addr(s);
   char expected[64];
   snprintf(expected, sizeof expected, "sconst      hello (0x%8x)", addr(s));
   EXPECT_EQ(text(c), expected);

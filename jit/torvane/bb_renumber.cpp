@@ -1,0 +1,122 @@
+// Block insertion and renumbering (see bb_renumber.h).
+#include "jit/torvane/bb_renumber.h"
+
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+
+#include <cstring>
+#include <vector>
+
+namespace torvane {
+
+int push_cins(methodinformation* minfo, int32_t position, int32_t first, int32_t last, int32_t before) {
+  auto* entry = static_cast<cins_entry*>(wmem_alloc(minfo->wsid, sizeof(cins_entry)));
+  *entry = {minfo->cins_list, {position, first, last}, before};
+  minfo->cins_list = entry;
+  return 1;
+}
+
+int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
+  JIT_CHECK(minfo->cins_list != nullptr);
+  const int32_t n = minfo->n_bb;
+  const int32_t terminal = n - 1;
+  std::vector<const cins_entry*> entries;  // in the order they were pushed
+  for (const cins_entry* c = minfo->cins_list; c; c = c->next) entries.insert(entries.begin(), c);
+  std::vector<bool> inserted(size_t(n), false);
+  for (const cins_entry* c : entries)
+    for (int32_t b = c->numbers[1]; b <= c->numbers[2]; ++b) {
+      JIT_CHECK(b > 0 && b < terminal);
+      inserted[size_t(b)] = true;
+    }
+  std::vector<int32_t> order;
+  auto place = [&](int32_t at, int32_t before) {
+    for (const cins_entry* c : entries)
+      if (c->numbers[0] == at && c->before == before)
+        for (int32_t b = c->numbers[1]; b <= c->numbers[2]; ++b) order.push_back(b);
+  };
+  for (int32_t b = 0; b < terminal; ++b) {
+    if (inserted[size_t(b)]) continue;
+    place(b, 1);
+    if (b == 0 || !(minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) order.push_back(b);
+    place(b, 0);
+  }
+  order.push_back(terminal);
+  std::vector<int32_t> number(size_t(n), -1);
+  for (size_t k = 0; k < order.size(); ++k) number[size_t(order[k])] = int32_t(k);
+  auto renumber = [&](int32_t b) {
+    JIT_CHECK(b >= 0 && b < n && number[size_t(b)] >= 0);
+    return number[size_t(b)];
+  };
+
+  for (int32_t b : order) {
+    bbattribute* bb = minfo->bb_table[b];
+    const int32_t count = b == terminal ? bb->n_bwd_entry : bb->n_fwd_entry;
+    for (int32_t k = 0; k < count; ++k) {
+      const int32_t s = bb->fwd_entry[k];
+      bb->fwd_entry[k] = s < 0 ? -renumber(-s) : renumber(s);
+    }
+    for (int32_t k = 0; k < bb->n_code; ++k) {
+      codeattribute* c = bb->code[k];
+      switch (Get_OPC(c->op)) {
+        case OPC_ICMP1:
+        case OPC_ICMP2:
+        case OPC_ACMP1:
+        case OPC_ACMP2:
+        case OPC_GOTO:
+        case OPC_JSR:
+          c->word[1] = uint32_t(renumber(int32_t(c->word[1])));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  if (auto* table = static_cast<jvm::CatchFrame*>(minfo->eh_table_minfo)) {
+    for (int32_t i = 0; i < minfo->eh_table_length; ++i) {
+      // The end block may be the number after the last code block: the
+      // terminal block's.
+      table[i].start_pc = uint16_t(renumber(table[i].start_pc));
+      table[i].end_pc = uint16_t(renumber(table[i].end_pc));
+      table[i].handler_pc = uint16_t(renumber(table[i].handler_pc));
+    }
+  }
+  for (int32_t i = 0; i < minfo->n_loops; ++i) {
+    loopattribute* outer = minfo->loop_table[i]->outer;
+    for (loopattribute* level : {outer}) {
+      level->top = renumber(level->top);
+      level->ent = renumber(level->ent);
+      level->bot = renumber(level->bot);
+      for (int32_t k = 0; k < level->n_loop_exit_bb; ++k) level->loop_exit_bb[k] = renumber(level->loop_exit_bb[k]);
+    }
+    for (int32_t l = 0; l + 1 < minfo->loop_table[i]->nest_level && minfo->loop_table[i]->inner; ++l) {
+      loopattribute* level = minfo->loop_table[i]->inner[l];
+      level->top = renumber(level->top);
+      level->ent = renumber(level->ent);
+      level->bot = renumber(level->bot);
+    }
+  }
+  for (int32_t j = 0; j < minfo->n_jsr_entry; ++j)
+    for (int32_t k = 0; k < minfo->jsr_entry[j].n_dfs_list; ++k)
+      minfo->jsr_entry[j].dfs_list[k] = renumber(minfo->jsr_entry[j].dfs_list[k]);
+  if (renumberDfs)
+    for (int32_t k = 0; k < minfo->n_dfs_list; ++k) minfo->dfs_list[k] = renumber(minfo->dfs_list[k]);
+
+  std::vector<bbattribute*> blocks;
+  for (int32_t b : order) blocks.push_back(minfo->bb_table[b]);
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    minfo->bb_table[k] = blocks[k];
+    blocks[k]->bb_id = int32_t(k);
+  }
+  minfo->n_bb = int32_t(blocks.size());
+  minfo->cins_list = nullptr;
+  if (gDebug.level > 9) {
+    jit_method_debug_printf(minfo, "renumber basic blocks:");
+    for (int32_t b = 0; b < n; ++b) jit_method_debug_printf(minfo, " %d->%d", b, number[size_t(b)]);
+    jit_method_debug_printf(minfo, "\n");
+  }
+  return 1;
+}
+
+}  // namespace torvane
