@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "comm/hostquery/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
 #include "platform/classlib/iexception.h"
 #include "workbench/itemhelpers/safefile.h"
@@ -118,7 +119,9 @@ int ActionRunner::runHostCommand(const IString& command, const IString& server,
     lastHostRc_ = kHostCommandTooLong;
     return 0;
   }
-  std::vector<char> buffer(kHostCommandBufferSize, '\0');
+  // The request layer writes the command the host ran back into the
+  // buffer, up to its own buffer size.
+  std::vector<char> buffer(kCommandBufferSize, '\0');
   std::memcpy(buffer.data(), text.data(), text.size());
   const std::string name = serverOnly(server);
   uint32_t options = kHostCommandOptions;
@@ -133,6 +136,10 @@ int ActionRunner::runHostCommand(const IString& command, const IString& server,
 
   const std::string expected = std::string(expectedMessage).substr(0, 7);
   bool seen = false;
+  // The messages of a command that ran, failed or was cancelled are shown;
+  // a command that failed (576, 577) or was not run (12, 5) stays a failure
+  // whatever the reads answer.
+  const int openCode = rc;
   if (rc == 0 || rc == 576 || rc == 577 || rc == 12 || rc == 5) {
     std::vector<char> block(kHostMessageBlockSize + 1, '\0');
     for (;;) {
@@ -160,6 +167,7 @@ int ActionRunner::runHostCommand(const IString& command, const IString& server,
   }
   if (handle) NylClose(handle);
   if (rc == kHostEndOfData) rc = 0;
+  if (openCode != 0) rc = openCode;
   if (!expected.empty() && !seen && rc == 0) rc = kHostCommandMissingMessage;
   lastHostRc_ = rc;
   return rc == 0 ? 1 : 0;

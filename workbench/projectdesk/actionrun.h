@@ -42,7 +42,7 @@ constexpr int kHostEndOfData = 260;
 constexpr int kHostBusy = 32753;
 // A command longer than the host command buffer is refused with this code.
 constexpr int kHostCommandTooLong = -1;
-// The host command buffer: 1,500 characters and the terminating zero.
+// The longest host command: 1,500 characters.
 constexpr size_t kHostCommandBufferSize = 1501;
 // One block of a command's messages.
 constexpr uint16_t kHostMessageBlockSize = 2001;

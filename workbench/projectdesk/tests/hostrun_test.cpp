@@ -1,0 +1,102 @@
+// Remote actions against the stand-in host over the server path: one host
+// command per row, its messages in the command monitor.
+#include "workbench/projectdesk/actionrun.h"
+
+#include <gtest/gtest.h>
+
+#include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/tests/daemonserver.h"
+#include "comm/linkdialogs/linkdialogs.h"
+#include "comm/recordlink/recordlink.h"
+#include "platform/testsupport/testsupport.h"
+#include "standins/host/commandserver.h"
+#include "standins/host/hostprograms.h"
+#include "standins/host/signonserver.h"
+
+namespace {
+
+constexpr const char* kServer = "DESKSRV";
+
+class HostRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
+    resetProjectOptions(context_.options);
+  }
+  void TearDown() override {
+    NylExitProc(kServer);
+    HVNC_Shutdown_Server_TCP("localhost");
+    hosttest::stopTestDaemon();
+  }
+  projDetailsObject* libraryRow(const char* name) {
+    rows_.push_back(std::make_unique<projDetailsObject>(&libraries_, IString("<DESKSRV>"), IString(name),
+                                                        "*LIB", "", "PROD", ""));
+    return rows_.back().get();
+  }
+  bool run(const char* command, const std::vector<projDetailsObject*>& rows) {
+    RunAction action;
+    action.name = "Create";
+    action.command = command;
+    action.remote = true;
+    std::vector<RunListItem> list;
+    IString busy;
+    EXPECT_EQ(runner_.requestSelection(action, rows, context_, list, busy), ActionRunner::Request::queued);
+    return runner_.runActionList(list, action);
+  }
+
+  std::map<std::string, std::string> users_{{"QUSER", "SECRET"}};
+  testsupport::TempDir hostRoot_{"deskhost"};
+  testsupport::ScopedEnv hostRootEnv_{"OSTRIN_HOST_ROOT", hostRoot_.path().string()};
+  hostsim::HostLibrary library_{hostRoot_.path()};
+  hostsim::SignonServer signonServer_{users_};
+  hostsim::CommandServer commandServer_{users_};
+  testsupport::ScopedEnv signonPort_{"OSTRIN_SIGNON_PORT", std::to_string(signonServer_.port())};
+  testsupport::ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
+  testsupport::ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
+
+  ActionContext context_;
+  CommandMonitor monitor_;
+  ActionRunner runner_{monitor_};
+  detailsListObject libraries_{"<DESKSRV>*LIBL", kFilterLib, kServer};
+  std::vector<std::unique_ptr<projDetailsObject>> rows_;
+};
+
+TEST_F(HostRun, AnActionOnTwoRowsRunsOnTheHostAndShowsItsMessages) {
+  ASSERT_TRUE(run("CRTLIB LIB(&N)", {libraryRow("DESKA"), libraryRow("DESKB")}));
+  EXPECT_TRUE(std::filesystem::is_directory(hostRoot_.path() / "DESKA"));
+  EXPECT_TRUE(std::filesystem::is_directory(hostRoot_.path() / "DESKB"));
+  const std::vector<std::string> lines = monitor_.lines();
+  ASSERT_GE(lines.size(), 6u) << monitor_.text();
+  EXPECT_EQ(lines[0], " ");
+  EXPECT_EQ(lines[1], "<DESKSRV> CRTLIB LIB(DESKA)");
+  EXPECT_EQ(lines[2], "           ");
+  EXPECT_NE(lines[3].find("DESKA"), std::string::npos) << monitor_.text();
+  EXPECT_EQ(lines[3].rfind("          CPC", 0), 0u) << monitor_.text();
+  EXPECT_EQ(runner_.lastHostRc(), 0);
+}
+
+TEST_F(HostRun, AFailingHostCommandEndsTheRun) {
+  ASSERT_TRUE(run("CRTLIB LIB(&N)", {libraryRow("DESKA")}));
+  EXPECT_FALSE(run("CRTLIB LIB(&N)", {libraryRow("DESKA"), libraryRow("DESKC")}));
+  EXPECT_NE(runner_.lastHostRc(), 0);
+  EXPECT_FALSE(std::filesystem::exists(hostRoot_.path() / "DESKC")) << monitor_.text();
+}
+
+TEST_F(HostRun, ARowNameCannotAddParametersToTheHostCommand) {
+  EXPECT_FALSE(run("CRTLIB LIB(&N) TEXT(&X)", {libraryRow("EVIL) TEXT(X")})) << monitor_.text();
+  EXPECT_FALSE(std::filesystem::exists(hostRoot_.path() / "EVIL")) << monitor_.text();
+  EXPECT_NE(monitor_.text().find("LIB('EVIL) TEXT(X')"), std::string::npos) << monitor_.text();
+}
+
+TEST_F(HostRun, AnExpectedMessageThatDoesNotComeIsAFailure) {
+  EXPECT_EQ(runner_.runHostCommand("CRTLIB LIB(DESKD)", kServer, "CPF9999"), 0);
+  EXPECT_EQ(runner_.lastHostRc(), kHostCommandMissingMessage);
+  EXPECT_EQ(runner_.runHostCommand("CRTLIB LIB(DESKE)", kServer, "CPC2102"), 1);
+}
+
+TEST_F(HostRun, ACommandLongerThanTheHostBufferIsRefused) {
+  EXPECT_EQ(runner_.runHostCommand(IString(std::string(1600, 'A')), kServer, ""), 0);
+  EXPECT_EQ(runner_.lastHostRc(), kHostCommandTooLong);
+}
+
+}  // namespace
