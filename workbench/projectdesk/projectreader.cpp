@@ -31,6 +31,8 @@ std::string fromThirdWord(const std::string& line) {
   return at == std::string::npos ? std::string() : line.substr(at);
 }
 
+}  // namespace
+
 // The project file: ".WPJ" is added to a name without "."; on a file
 // system that keeps case, the file is found whatever the case of its name.
 std::string projectPath(const std::string& given) {
@@ -43,6 +45,8 @@ std::string projectPath(const std::string& given) {
   if (auto found = plat::findFileNoCase(dir, path.filename().string())) return found->string();
   return name;
 }
+
+namespace {
 
 int flagOf(const std::vector<std::string>& words) { return words.size() > 2 && words[2] == "Y"; }
 
@@ -120,7 +124,7 @@ int16_t readProjectFile(ProjectFilters& tree, ProjectOptions& options, const ISt
 
   InFile file;
   int16_t result = 0;
-  if (!file.open(IString(projectPath(fileName)))) {
+  if (!file.open(IString(projectPath(std::string(fileName))))) {
     if (!fileName.isEmpty()) result = kProjectCannotOpen;
     return result;
   }

@@ -33,6 +33,10 @@ struct ProjectFilters {
 // keep their values). Answers 0 or a result above; errorLine tells where.
 int16_t readProjectFile(ProjectFilters& tree, ProjectOptions& options, const IString& fileName);
 
+// The file a project name stands for: ".WPJ" added to a name without
+// ".", and the file of that name found whatever its case.
+std::string projectPath(const std::string& given);
+
 // Puts the value of the first %NAME% of `text` (from the workbench
 // settings or the environment) in place of every %NAME%.
 IString expandEnvironment(const IString& text);

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 
@@ -71,6 +73,28 @@ public:
             },
             2000, frame, frame) {}
   QWidget* widget() const { return ownWidget(); }
+};
+
+// The events of other instances: come to the front; hand the project over
+// (closed as a normal close closes it, never dropped unsaved).
+class InstanceEventHandler : public IHandler {
+public:
+  explicit InstanceEventHandler(IFrameWindow* frame) : frame_(frame) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() == kEventToFront) {
+      frame_->show();
+      frame_->setFocus();
+      return true;
+    }
+    if (event.eventId() == kEventHandOver) {
+      frame_->close();
+      return true;
+    }
+    return false;
+  }
+
+private:
+  IFrameWindow* frame_;
 };
 
 }  // namespace
@@ -182,10 +206,23 @@ ProjectWindow::ProjectWindow()
     }, Qt::QueuedConnection);
   });
   runner_.showStatus = [this](const IString& text) { showStatus(text); };
+  instanceHandler_ = std::make_unique<InstanceEventHandler>(this);
+  instanceHandler_->handleEventsFor(this);
   sizeTo(ISize(900, 600));
 }
 
+std::optional<InstanceGuard::Holder> ProjectWindow::claimProject(const IString& path) {
+  try {
+    if (!IMessageBus::isRegistered(*this)) IMessageBus::registerWindow(*this);
+  } catch (const IException&) {
+    // Without the bus no other instance reaches this one; it still runs.
+  }
+  return guard_.claim(path, handle().asUnsigned());
+}
+
 ProjectWindow::~ProjectWindow() {
+  instanceHandler_->stopHandlingEventsFor(this);
+  guard_.release();
   w_->alive->store(false);
   runner_.stopRun();
   monitor_.setListener(nullptr);

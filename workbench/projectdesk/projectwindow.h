@@ -15,6 +15,7 @@
 
 #include "workbench/projectdesk/actionrun.h"
 #include "workbench/projectdesk/commandmonitor.h"
+#include "workbench/projectdesk/instanceguard.h"
 #include "workbench/projectdesk/listing.h"
 #include "workbench/projectdesk/projectreader.h"
 
@@ -54,6 +55,9 @@ public:
   ProjectWindow();
   ~ProjectWindow() override;
 
+  // Claims the project for this window (and registers the window on the
+  // message bus); the holder when another instance has it.
+  std::optional<InstanceGuard::Holder> claimProject(const IString& path);
   // Reads the project file and shows its filters; the reader's result.
   int16_t openProject(const IString& path);
   const ProjectFilters& filters() const { return filters_; }
@@ -95,5 +99,7 @@ private:
   std::vector<std::unique_ptr<projDetailsObject>> rows_;
   std::unique_ptr<Widgets> w_;
   IString projectName_;
+  InstanceGuard guard_;
+  std::unique_ptr<IHandler> instanceHandler_;
   BackgroundThread background_;
 };
