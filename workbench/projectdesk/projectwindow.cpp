@@ -15,6 +15,7 @@
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
+#include "workbench/projectdesk/serverlist.h"
 
 namespace {
 
@@ -250,6 +251,8 @@ int16_t ProjectWindow::openProject(const IString& path) {
   projectName_ = IString(file.stem().string());
   setText(projectName_ + " - " + programText(kTextTreeTitle));
   runner_.localDirectory = context_.options.LOCALDIR;
+  unsigned long message = 0;
+  projectServer(context_.options, ServerNames::current(), context_.projectServer, message);
   w_->tree->clear();
   filters_.quiet = true;
   for (const FilterItem& item : filters_.items) w_->tree->addTopLevelItem(new QTreeWidgetItem({toQ(item.text)}));
@@ -330,6 +333,21 @@ ActionRunner::Request ProjectWindow::runActionOnSelection(const RunAction& actio
   if (request == ActionRunner::Request::queued)
     background_.post([this, list, action] { runner_.runActionList(*list, action); });
   return request;
+}
+
+ActionRunner::Request ProjectWindow::runCommand(const IString& command, const IString& server) {
+  if (isBusy()) {
+    IApplication::beep();
+    return ActionRunner::Request::nothing;
+  }
+  const IString where = server.isEmpty() ? IString("LOCAL") : server;
+  if (command.isEmpty()) return ActionRunner::Request::nothing;
+  RunAction typed;
+  typed.command = command;
+  typed.remote = where != "LOCAL";
+  auto list = std::make_shared<std::vector<RunListItem>>(1, RunListItem{command, where, nullptr});
+  background_.post([this, list, typed] { runner_.runActionList(*list, typed); });
+  return ActionRunner::Request::queued;
 }
 
 bool ProjectWindow::waitIdle(unsigned long milliseconds) {

@@ -70,6 +70,9 @@ public:
   void selectRows(const std::vector<int>& rows);
   // Runs the action on the selected rows (in the background).
   ActionRunner::Request runActionOnSelection(const RunAction& action);
+  // Runs a typed command on the server ("LOCAL" when none is given), as
+  // it stands: the user's own text.
+  ActionRunner::Request runCommand(const IString& command, const IString& server);
   void stopRun() { runner_.stopRun(); }
   bool isBusy() const { return background_.isBusy(); }
   // Waits, running the window's events, until the background work is done.

@@ -100,3 +100,44 @@ TEST_F(HostRun, ACommandLongerThanTheHostBufferIsRefused) {
 }
 
 }  // namespace
+
+#include "workbench/projectdesk/serverlist.h"
+
+namespace {
+
+TEST_F(HostRun, TheProjectServerIsTheNamedOrTheDefaultServer) {
+  const ServerNames servers = ServerNames::current();
+  EXPECT_TRUE(servers.contains(kServer)) << servers.names.size();
+  struct Case {
+    const char* option;
+    int known;
+    const char* server;
+    unsigned long message;
+  };
+  const Case cases[] = {
+    {"<DESKSRV>", 1, "DESKSRV", 0},
+    {"<NOSUCH>", 0, "NOSUCH", kMessageUnknownServer},
+    {"<>", 1, servers.defaultServer.c_str(), 0},
+    {"<DESKSRV", 1, servers.defaultServer.c_str(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    ProjectOptions options;
+    options.SERVER = c.option;
+    IString server;
+    unsigned long message = 99;
+    EXPECT_EQ(projectServer(options, servers, server, message), c.known);
+    EXPECT_EQ(std::string(server), c.server);
+    EXPECT_EQ(message, c.message);
+  }
+  ServerNames none;
+  ProjectOptions options;
+  options.SERVER = "<>";
+  IString server;
+  unsigned long message = 0;
+  EXPECT_EQ(projectServer(options, none, server, message), 0);
+  EXPECT_EQ(std::string(server), "CENDRIX");
+  EXPECT_EQ(message, kMessageNoServer);
+}
+
+}  // namespace

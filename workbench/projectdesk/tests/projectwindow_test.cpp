@@ -109,6 +109,12 @@ TEST_F(ProjectWindowTest, ALoadedProjectListsRowsAndRunsActionsOnThem) {
   EXPECT_NE(monitor.find("2 " + src + "/orders.rpgle"), std::string::npos) << monitor;
   EXPECT_NE(monitor.find("1 " + src + "/pay roll.rpgle"), std::string::npos) << monitor;
   picture(window, "projectdesk-local.png");
+
+  // A typed command with no server runs on the workstation as typed.
+  ASSERT_EQ(window.runCommand("echo typed > typed.txt", ""), ActionRunner::Request::queued);
+  ASSERT_TRUE(window.waitIdle(60000));
+  EXPECT_EQ(testsupport::readFile(work_.path() / "src" / "typed.txt"), "typed\n") << window.monitorText();
+  EXPECT_EQ(std::string(window.context().projectServer), kServer);
 }
 
 }  // namespace
