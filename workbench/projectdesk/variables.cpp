@@ -82,6 +82,29 @@ struct Source {
   }
 };
 
+// Variables of the project's options, which the row levels and the
+// project level share.
+Lookup optionTable(char letter, char second, const ActionContext& context) {
+  const ProjectOptions& o = context.options;
+  switch (letter) {
+    case 'E': return value(yesNo(o.BATCHRUN));
+    case 'G': {
+      const std::string job = o.BATCHJOB;
+      return value(job.find('/') == std::string::npos ? std::string() : beforeSlash(job));
+    }
+    case 'H': return value(afterSlash(o.BATCHJOB, o.BATCHJOB));
+    case 'J': return value(o.BATCHJOB);
+    case 'O': return value("*NULL");
+    case 'P':
+      if (second == 'Z') return value(context.projectServer, 3);
+      return value(yesNo(o.BATCHCOMP));
+    case 'R': return value(yesNo(o.REPLACE));
+    case 'V': return value("ZOLTYPES.WAC");
+    case 'W': return value(context.settingsDirectory);
+    default: return std::nullopt;
+  }
+}
+
 // Variables every row level knows.
 Lookup commonTable(char letter, char second, const Source& s) {
   const projDetailsObject& r = s.row;
@@ -101,28 +124,14 @@ Lookup commonTable(char letter, char second, const Source& s) {
       if (second == 'F') return value(s.context.collectFile, 3);
       return std::nullopt;
     case 'D': return value(orNull(r.changed));
-    case 'E': return value(yesNo(o.BATCHRUN));
-    case 'G': {
-      const std::string job = o.BATCHJOB;
-      return value(job.find('/') == std::string::npos ? std::string() : beforeSlash(job));
-    }
-    case 'H': return value(afterSlash(o.BATCHJOB, o.BATCHJOB));
-    case 'J': return value(o.BATCHJOB);
     case 'L':
       if (second == 'D') return value(o.LOCALDIR, 3);
       return std::nullopt;
-    case 'O': return value("*NULL");
-    case 'P':
-      if (second == 'Z') return value(s.context.projectServer, 3);
-      return value(yesNo(o.BATCHCOMP));
-    case 'R': return value(yesNo(o.REPLACE));
     case 'S': return value(withoutStar(r.type));
     case 'T': return value(orNull(r.type));
-    case 'V': return value("ZOLTYPES.WAC");
-    case 'W': return value(s.context.settingsDirectory);
     case 'X': return s.described();
     case 'Z': return value(r.hostName);
-    default: return std::nullopt;
+    default: return optionTable(letter, second, s.context);
   }
 }
 
@@ -456,24 +465,10 @@ IString substituteProjectVariables(const IString& command, const ActionContext& 
     switch (letter) {
       case 'B': return value("J");
       case 'C': return value(context.actionName);
-      case 'E': return value(yesNo(o.BATCHRUN));
-      case 'G': {
-        const std::string job = o.BATCHJOB;
-        return value(job.find('/') == std::string::npos ? std::string() : beforeSlash(job));
-      }
-      case 'H': return value(afterSlash(o.BATCHJOB, o.BATCHJOB));
-      case 'J': return value(o.BATCHJOB);
       case 'L':
         if (rawSecond == 'D') return value(o.LOCALDIR, 3);
         return std::nullopt;
-      case 'O': return value("*NULL");
-      case 'P':
-        if (second == 'Z') return value(server, 3);
-        return value(yesNo(o.BATCHCOMP));
-      case 'R': return value(yesNo(o.REPLACE));
       case 'U': return value("ZOLACTPR.WAC");
-      case 'V': return value("ZOLTYPES.WAC");
-      case 'W': return value(context.settingsDirectory);
       case 'Z':
         switch (second) {
           case 'O': {
@@ -485,7 +480,7 @@ IString substituteProjectVariables(const IString& command, const ActionContext& 
           case 'Z': return value(server + "/PLX", 3);
           default: return value(server);
         }
-      default: return std::nullopt;
+      default: return optionTable(letter, second, context);
     }
   };
   return substitute(command, resolve, target);

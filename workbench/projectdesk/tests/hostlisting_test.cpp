@@ -5,43 +5,26 @@
 
 #include <gtest/gtest.h>
 
-#include "comm/hostquery/hostquery.h"
-#include "comm/hostquery/tests/daemonserver.h"
-#include "comm/recordlink/recordlink.h"
+#include "workbench/projectdesk/tests/deskhost.h"
+
 #include "platform/testsupport/testsupport.h"
-#include "standins/host/commandserver.h"
-#include "standins/host/hostprograms.h"
-#include "standins/host/signonserver.h"
 
 namespace {
 
 constexpr const char* kServer = "LISTSRV";
 
-class HostListing : public ::testing::Test {
+class HostListing : public DeskHostTest {
 protected:
+  HostListing() : DeskHostTest(kServer) {}
   void SetUp() override {
-    ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
+    DeskHostTest::SetUp();
     library_.putMemberText("MYLIB", "QDDSSRC", "GOODSCR", "DSPF",
                            "     A          R PROMPT\n     A            CUSTNO         7Y 0B  3  2\n", "250101");
     library_.putMemberText("MYLIB", "QDDSSRC", "BADSCR", "DSPF",
                            "     A          R PROMPT\n     A            CUSTNO         7Y 0B  3  2BADKWD\n", "250101");
     library_.putMemberText("MYLIB", "QDDSSRC", "ORDERS", "PF", "     A          R ORDREC\n", "250101");
   }
-  void TearDown() override {
-    NylExitProc(kServer);
-    HVNC_Shutdown_Server_TCP("localhost");
-    hosttest::stopTestDaemon();
-  }
 
-  std::map<std::string, std::string> users_{{"QUSER", "SECRET"}};
-  testsupport::TempDir hostRoot_{"desklist"};
-  testsupport::ScopedEnv hostRootEnv_{"OSTRIN_HOST_ROOT", hostRoot_.path().string()};
-  hostsim::HostLibrary library_{hostRoot_.path()};
-  hostsim::SignonServer signonServer_{users_};
-  hostsim::CommandServer commandServer_{users_};
-  testsupport::ScopedEnv signonPort_{"OSTRIN_SIGNON_PORT", std::to_string(signonServer_.port())};
-  testsupport::ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
-  testsupport::ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
 };
 
 TEST_F(HostListing, AMemberFilterListsItsMembersAsRows) {

@@ -4,30 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "comm/hostquery/hostquery.h"
-#include "comm/hostquery/tests/daemonserver.h"
+#include "workbench/projectdesk/tests/deskhost.h"
+
 #include "comm/linkdialogs/linkdialogs.h"
-#include "comm/recordlink/recordlink.h"
 #include "platform/testsupport/testsupport.h"
-#include "standins/host/commandserver.h"
-#include "standins/host/hostprograms.h"
-#include "standins/host/signonserver.h"
 
 namespace {
 
 constexpr const char* kServer = "DESKSRV";
 
-class HostRun : public ::testing::Test {
+class HostRun : public DeskHostTest {
 protected:
-  void SetUp() override {
-    ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
-    resetProjectOptions(context_.options);
-  }
-  void TearDown() override {
-    NylExitProc(kServer);
-    HVNC_Shutdown_Server_TCP("localhost");
-    hosttest::stopTestDaemon();
-  }
+  HostRun() : DeskHostTest(kServer) {}
   projDetailsObject* libraryRow(const char* name) {
     rows_.push_back(std::make_unique<projDetailsObject>(&libraries_, IString("<DESKSRV>"), IString(name),
                                                         "*LIB", "", "PROD", ""));
@@ -44,17 +32,7 @@ protected:
     return runner_.runActionList(list, action);
   }
 
-  std::map<std::string, std::string> users_{{"QUSER", "SECRET"}};
-  testsupport::TempDir hostRoot_{"deskhost"};
-  testsupport::ScopedEnv hostRootEnv_{"OSTRIN_HOST_ROOT", hostRoot_.path().string()};
-  hostsim::HostLibrary library_{hostRoot_.path()};
-  hostsim::SignonServer signonServer_{users_};
-  hostsim::CommandServer commandServer_{users_};
-  testsupport::ScopedEnv signonPort_{"OSTRIN_SIGNON_PORT", std::to_string(signonServer_.port())};
-  testsupport::ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
-  testsupport::ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
 
-  ActionContext context_;
   CommandMonitor monitor_;
   ActionRunner runner_{monitor_};
   detailsListObject libraries_{"<DESKSRV>*LIBL", kFilterLib, kServer};

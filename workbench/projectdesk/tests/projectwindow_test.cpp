@@ -7,35 +7,27 @@
 
 #include <gtest/gtest.h>
 
-#include "comm/hostquery/hostquery.h"
-#include "comm/hostquery/tests/daemonserver.h"
-#include "comm/recordlink/recordlink.h"
+#include "workbench/projectdesk/tests/deskhost.h"
+
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
-#include "standins/host/commandserver.h"
-#include "standins/host/hostprograms.h"
-#include "standins/host/signonserver.h"
 
 namespace {
 
 constexpr const char* kServer = "WINSRV";
 
-class ProjectWindowTest : public ::testing::Test {
+class ProjectWindowTest : public DeskHostTest {
 protected:
+  ProjectWindowTest() : DeskHostTest(kServer) {}
   void SetUp() override {
-    ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
+    DeskHostTest::SetUp();
     library_.putMemberText("MYLIB", "QDDSSRC", "CUSTSCR", "DSPF",
                            "     A          R PROMPT\n     A            CUSTNO         7Y 0B  3  2\n", "250101");
     library_.putMemberText("MYLIB", "QDDSSRC", "ORDSCR", "DSPF", "     A          R ORDERS\n", "250101");
     std::filesystem::create_directories(work_.path() / "src");
     std::ofstream(work_.path() / "src" / "pay roll.rpgle") << "     C                   RETURN\n";
     std::ofstream(work_.path() / "src" / "orders.rpgle") << "     C                   RETURN\n     C   SETON   LR\n";
-  }
-  void TearDown() override {
-    NylExitProc(kServer);
-    HVNC_Shutdown_Server_TCP("localhost");
-    hosttest::stopTestDaemon();
   }
   std::string projectFile() {
     const std::filesystem::path path = work_.path() / "PAYROLL.WPJ";
@@ -55,16 +47,8 @@ protected:
                                  std::filesystem::copy_options::overwrite_existing);
   }
 
-  std::map<std::string, std::string> users_{{"QUSER", "SECRET"}};
-  testsupport::TempDir hostRoot_{"deskwin-host"};
   testsupport::TempDir work_{"deskwin"};
-  testsupport::ScopedEnv hostRootEnv_{"OSTRIN_HOST_ROOT", hostRoot_.path().string()};
-  hostsim::HostLibrary library_{hostRoot_.path()};
-  hostsim::SignonServer signonServer_{users_};
-  hostsim::CommandServer commandServer_{users_};
-  testsupport::ScopedEnv signonPort_{"OSTRIN_SIGNON_PORT", std::to_string(signonServer_.port())};
-  testsupport::ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
-  testsupport::ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
+
 };
 
 TEST_F(ProjectWindowTest, ALoadedProjectListsRowsAndRunsActionsOnThem) {
