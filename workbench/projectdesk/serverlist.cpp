@@ -24,7 +24,9 @@ ServerNames ServerNames::current() {
   // Room for every entry the layer can answer: the workstation and each
   // entry of its active-server table, and the closing zero.
   std::vector<char> buffer((kActiveServerCount + 1) * kAliasEntrySize + 1, '\0');
-  const int count = NylAlias(nullptr, kAliasAllServers, buffer.data());
+  // An empty name (not none): all servers, and no connection console is
+  // offered when there are none.
+  const int count = NylAlias("", kAliasAllServers, buffer.data());
   ServerNames list;
   for (int i = 0; i < count && size_t(i + 1) * kAliasEntrySize <= buffer.size(); ++i) {
     const char* entry = buffer.data() + kAliasEntrySize * size_t(i);

@@ -85,3 +85,25 @@ TEST(InstanceGuard, ASecondStartForAnOpenProjectHandsOverAndEnds) {
 }
 
 }  // namespace
+
+#include "platform/classlib/gui/iapp.h"
+#include "workbench/projectdesk/projectwindow.h"
+
+namespace {
+
+TEST(InstanceEvents, AHandOverClosesTheWindowAsANormalCloseDoes) {
+  testsupport::UserDirs dirs{"handover"};
+  const std::filesystem::path project = dirs.path() / "HAND.WPJ";
+  std::ofstream(project) << "TYPE: MERROW_PROJECT\n";
+  ProjectWindow window;
+  ASSERT_FALSE(window.claimProject(IString(project.string())));
+  ASSERT_EQ(window.openProject(IString(project.string())), 0);
+  window.hide();
+  window.postEvent(kEventToFront);
+  EXPECT_TRUE(IApplication::current().waitUntil([&] { return window.isVisible(); }, 5000));
+  window.postEvent(kEventHandOver);
+  EXPECT_TRUE(IApplication::current().waitUntil([&] { return !window.isVisible(); }, 5000))
+      << "the window closes; the process is not ended under it";
+}
+
+}  // namespace
