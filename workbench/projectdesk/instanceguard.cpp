@@ -1,0 +1,70 @@
+// The single-instance guard of the project organizer.
+#include "workbench/projectdesk/instanceguard.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/win/sharedmemory.h"
+
+namespace {
+
+constexpr const char* kBlockPrefix = "/SHAREMEM/MERROWPROJ.V37/";
+
+// FNV-1a: a short, stable digest of a path.
+uint64_t digest(const std::string& text) {
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+struct InstanceGuard::Block {
+  plat::SharedMemory memory;
+};
+
+InstanceGuard::InstanceGuard() = default;
+InstanceGuard::~InstanceGuard() = default;
+
+std::string InstanceGuard::blockName(const IString& projectFile) {
+  const std::filesystem::path given(static_cast<const std::string&>(projectFile));
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(given, ec), ec);
+  if (full.empty()) full = given;
+  std::string base = given.filename().string();
+  for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
+  char hex[24];
+  std::snprintf(hex, sizeof hex, ".%016llx", static_cast<unsigned long long>(digest(full.string())));
+  return kBlockPrefix + base + hex;
+}
+
+std::optional<InstanceGuard::Holder> InstanceGuard::claim(const IString& projectFile, uint32_t window) {
+  release();
+  const uint32_t self = uint32_t(::getpid());
+  try {
+    plat::SharedMemory memory = plat::SharedMemory::create(
+        blockName(projectFile), 2 * sizeof(uint32_t), [&](void* data, std::size_t) {
+          const uint32_t words[2] = {window, self};
+          std::memcpy(data, words, sizeof words);
+        });
+    if (memory.alreadyExisted()) {
+      Holder holder{};
+      std::memcpy(&holder, memory.data(), std::min(sizeof holder, memory.size()));
+      return holder;
+    }
+    block_ = std::make_unique<Block>(Block{std::move(memory)});
+  } catch (...) {
+    // Without a block the project opens unguarded.
+  }
+  return std::nullopt;
+}
+
+void InstanceGuard::release() { block_.reset(); }
+
+bool InstanceGuard::holds() const { return block_ != nullptr; }

@@ -1,0 +1,43 @@
+// One organizer per project: a project is claimed through a named shared
+// block that holds the claiming window's handle and process id. The claim
+// is one atomic step (create, or learn that a live block exists); the
+// block goes with the process that made it, however it ends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/classlib/istring.h"
+
+// Events between instances: come to the front; close the project (saving
+// it as a normal close does) so that another instance can take it over.
+constexpr unsigned long kEventToFront = 0x407;
+constexpr unsigned long kEventHandOver = 0x408;
+
+class InstanceGuard {
+public:
+  struct Holder {
+    uint32_t window;
+    uint32_t processId;
+  };
+
+  InstanceGuard();
+  ~InstanceGuard();
+
+  // The block's name: the fixed prefix, the project file's base name
+  // upper-cased, and a digest of its full path, so that projects of one
+  // name in different folders are different projects.
+  static std::string blockName(const IString& projectFile);
+
+  // Claims the project for `window`; the holder when another instance has
+  // it (nothing changes then).
+  std::optional<Holder> claim(const IString& projectFile, uint32_t window);
+  void release();
+  bool holds() const;
+
+private:
+  struct Block;
+  std::unique_ptr<Block> block_;
+};

@@ -1,0 +1,41 @@
+// Filling the details view's rows from one listing: one host list request
+// (or a list of workstation files) and a row for each entry it answers.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "workbench/projectdesk/projectmodel.h"
+
+// Request flags of the details listings.
+constexpr uint32_t kListFlags = 0x0A000109;
+constexpr uint32_t kListFlagsObjects = 0x0E000008;
+constexpr uint32_t kListAlways = 0x01;
+constexpr uint32_t kListWithDate = 0x80000000;
+constexpr uint32_t kListFromCache = 0x10;
+constexpr uint32_t kListCheckCache = 0x80;
+// One answer record.
+constexpr uint16_t kListRecordSize = 350;
+
+struct ListingResult {
+  int count = 0;        // rows added
+  int rc = 0;           // the request's answer (0 also for an empty list)
+  bool stopped = false; // the user pressed Stop
+  IString errorText;    // the host's text for a failed request
+};
+
+// The text of the list request of a listing's name part ("LIB/FILE(MBR)
+// MBRTYPE(T)" as the host request layer asks for it, a workstation
+// pattern as a path of this machine).
+IString listRequestText(FilterType kind, const IString& namePart);
+
+// Lists `listing` and appends a row per entry to `rows`; reads until the
+// entries end or `stop` is set.
+ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr<projDetailsObject>>& rows,
+                         bool withDate, bool useCache, const std::atomic<bool>* stop);
+
+// Checks a quick filter line: its kind (0 when it is not a filter), the
+// server (upper case, "LOCAL" for workstation files) and the filter text
+// in the form the project file keeps.
+FilterType parseQuickFilter(const IString& text, IString& server, IString& filterText);

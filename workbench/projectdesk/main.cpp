@@ -1,0 +1,77 @@
+// The project organizer: opens a project file of the project directory in
+// its window, or hands over to the instance that already shows it.
+#include <iostream>
+
+#include "base/toolbase.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/imsgbus.h"
+#include "platform/classlib/iexception.h"
+#include "workbench/projectdesk/projectwindow.h"
+
+namespace {
+
+constexpr unsigned short kEnvBufferSize = 256;
+
+IString settingOr(const char* name, const char* fallback) {
+  char buffer[kEnvBufferSize] = {};
+  UtilGetEnv(name, buffer, kEnvBufferSize);
+  std::string value = buffer[0] ? buffer : fallback;
+  if (!value.empty() && value.back() == ';') value.pop_back();
+  return IString(value);
+}
+
+// The project file of an argument: its name without directory, with the
+// extension ".WPJ", in the project directory.
+IString projectPathOf(const std::string& argument, const std::string& projectDir) {
+  std::string name = argument;
+  const size_t sep = name.find_last_of("/\\");
+  if (sep != std::string::npos) name = name.substr(sep + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name = name.substr(0, dot);
+  std::string dir = projectDir;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return IString(projectPath(dir + name + ".WPJ"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MerrowProcess process;
+  CmdLine commandLine(0);
+  IApplication::current().setArgs(argc, argv);
+  try {
+    IApplication::current().setUserResourceLibrary("ZOLPLMR");
+  } catch (const IException& error) {
+    std::cout << "Exception thrown by setUserResourceLibrary: " << error.text() << std::endl;
+  }
+  if (commandLine.isHelpRequested()) {
+    std::cout << "projectdesk [project]" << std::endl;
+    return 0;
+  }
+  commandLine.parse();
+  if (commandLine.numberOfFiles() > 1) {
+    std::cout << "projectdesk [project]" << std::endl;
+    return 0;
+  }
+  const IString settingsDir = settingOr("MERROWINIDIR", "/");
+  std::string prjDefault = std::string(settingsDir) + "/PROJECTS/Merrow Projects/";
+  const IString projectDir = settingOr("MERROWPRJDIR", prjDefault.c_str());
+  IString projectFile;
+  if (commandLine.numberOfFiles() == 1) projectFile = projectPathOf(commandLine.file(1), projectDir);
+
+  ProjectWindow window;
+  window.context().settingsDirectory = settingsDir;
+  if (!projectFile.isEmpty()) {
+    const std::optional<InstanceGuard::Holder> holder = window.claimProject(projectFile);
+    if (holder) {
+      // The instance that has the project comes to the front; this one ends.
+      IWindowHandle(holder->window).postEvent(kEventToFront);
+      return 0;
+    }
+    window.openProject(projectFile);
+  }
+  window.setFocus();
+  window.show();
+  IApplication::current().run();
+  return 0;
+}

@@ -1,0 +1,120 @@
+// Item kinds, options and the rows of the details view.
+#include "workbench/projectdesk/projectmodel.h"
+
+namespace {
+const char* const kKindNames[kFilterKinds] = {"UNK", "LOC", "LIB", "OBJ", "MBR", "REC",
+                                              "FLD", "PRJ", "GRP", "PRT", "PRL", "NEW"};
+
+IString trailingStripped(const IString& text) { return IString::stripTrailing(text); }
+}  // namespace
+
+const char* filterKindName(FilterType kind) { return kind < kFilterKinds ? kKindNames[kind] : ""; }
+
+bool filterKindOf(const std::string& name, FilterType& kind) {
+  for (FilterType k = kFilterLoc; k < kFilterKinds; ++k) {
+    if (name == kKindNames[k]) {
+      kind = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+void resetProjectOptions(ProjectOptions& options) {
+  options.SHOWCONTEXT = 1;
+  options.SHOWDATE = 0;
+  options.USECACHE = 0;
+  options.SHOW = 1;
+  options.REPLACE = 0;
+  options.BATCHCOMP = 1;
+  options.BATCHRUN = 0;
+  options.LOCALDIR = "%MERROWINIDIR%\\local";
+  options.BATCHJOB = "*LIBL/QBATCH";
+  options.SERVER = "<>";
+  options.OBJECTLIB = "*SRCLIB";
+  options.REFRESHLIST = 0;
+  options.BUILDSCOPE = 0;
+  options.SEARCHPATH = "*DFT";
+}
+
+const char* buildScopeWord(unsigned scope) {
+  static const char* const words[] = {"*NORMAL", "*LIMITED", "*EXTENDED", "*DIRCHAIN"};
+  return scope < 4 ? words[scope] : "";
+}
+
+projDetailsObject::projDetailsObject(detailsListObject* list, const IString& name,
+                                     const IString& iconText, const IString& type,
+                                     const IString& description, const IString& attribute,
+                                     const IString& changed)
+    : list(list), type(trailingStripped(type)), attribute(trailingStripped(attribute)),
+      description(trailingStripped(description)), changed(changed), iconText_(iconText) {
+  if (list) hostName = list->hostText;
+  const std::string& n = name;
+  const size_t close = n.find('>');
+  this->name = trailingStripped(close == std::string::npos ? n : n.substr(close + 1));
+  columns[0] = changed;
+  if (kind() == kFilterGrp) groupText = iconText;
+}
+
+projDetailsObject::~projDetailsObject() = default;
+
+IString projDetailsObject::displayName() const {
+  return kind() == kFilterGrp ? groupText : iconText_;
+}
+
+void projDetailsObject::setDisplayName(const IString& text) {
+  if (kind() == kFilterGrp) {
+    groupText = text;
+    iconText_ = IString(std::string(size_t(2 * std::max(groupLevel - 1, 0)), '-')) + text;
+  } else {
+    iconText_ = text;
+  }
+}
+
+IString projDetailsObject::qualifiedName() const {
+  const IString shown = displayName();
+  switch (kind()) {
+    case kFilterLoc: {
+      // A directory given as an absolute path of this machine joins with
+      // "/", a drive-letter path with "\".
+      const std::string& dir = name;
+      return name + (!dir.empty() && dir[0] == '/' ? "/" : "\\") + IString::strip(shown);
+    }
+    case kFilterObj:
+    case kFilterFld:
+    case kFilterGrp: return name + "/" + shown;
+    case kFilterMbr: return name + "(" + shown + ")";
+    case kFilterPrj: return IString::strip(shown);
+    case kFilterPrt:
+    case kFilterPrl: return objectName() + "/" + shown;
+    default: return shown;
+  }
+}
+
+IString projDetailsObject::uniqueKey() const { return "<" + hostName + ">" + qualifiedName(); }
+
+IString projDetailsObject::hostNameOf() const {
+  switch (kind()) {
+    case kFilterPrj: case kFilterGrp: case kFilterPrt: case kFilterPrl: return hostName + "/PLX";
+    default: return hostName;
+  }
+}
+
+IString projDetailsObject::partList() const {
+  if ((kind() != kFilterPrt && kind() != kFilterPrl) || !list) return IString();
+  const std::string& key = list->key;
+  const size_t open = key.find("PARTL(");
+  if (open == std::string::npos) return "*NONE";
+  const size_t close = key.find(')', open + 6);
+  if (close == std::string::npos) return "*NONE";
+  return IString(key.substr(open + 6, close - open - 6));
+}
+
+IString projDetailsObject::objectName() const {
+  if (kind() != kFilterPrt && kind() != kFilterPrl) return name;
+  const std::string& n = name;
+  const size_t slash = n.rfind('/');
+  if (slash != std::string::npos && n.find('*', slash) != std::string::npos)
+    return IString(n.substr(0, slash + 1)) + type;
+  return name;
+}

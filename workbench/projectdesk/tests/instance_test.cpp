@@ -1,0 +1,109 @@
+// One organizer per project, between real processes of the program.
+#include "workbench/projectdesk/instanceguard.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/install.h"
+#include "platform/win/sharedmemory.h"
+
+namespace {
+
+pid_t startOrganizer(const std::string& project) {
+  const std::string program = (plat::installDir(plat::InstallDir::Bin) / "projectdesk").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::execl(program.c_str(), program.c_str(), project.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return child;
+}
+
+// The exit code, or -1 when the process did not end in time (it is ended).
+int waitFor(pid_t child, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+  return -1;
+}
+
+TEST(InstanceGuard, ProjectsOfOneNameInTwoFoldersAreTwoProjects) {
+  EXPECT_NE(InstanceGuard::blockName("/a/PAY.WPJ"), InstanceGuard::blockName("/b/PAY.WPJ"));
+  EXPECT_EQ(InstanceGuard::blockName("/a/PAY.WPJ"), InstanceGuard::blockName("/a/./PAY.WPJ"));
+  EXPECT_EQ(InstanceGuard::blockName("/a/pay.wpj").rfind("/SHAREMEM/MERROWPROJ.V37/PAY.WPJ.", 0), 0u);
+
+  InstanceGuard first, second, other;
+  EXPECT_FALSE(first.claim("/tmp/guardtest/PAY.WPJ", 11));
+  const auto holder = second.claim("/tmp/guardtest/PAY.WPJ", 22);
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(holder->window, 11u);
+  EXPECT_EQ(holder->processId, uint32_t(::getpid()));
+  EXPECT_FALSE(other.claim("/tmp/guardtest2/PAY.WPJ", 33));
+  first.release();
+  EXPECT_FALSE(second.claim("/tmp/guardtest/PAY.WPJ", 22)) << "a released project can be claimed";
+}
+
+TEST(InstanceGuard, ASecondStartForAnOpenProjectHandsOverAndEnds) {
+  testsupport::UserDirs dirs{"instance"};
+  const std::filesystem::path projects = dirs.path() / "projects";
+  std::filesystem::create_directories(projects);
+  std::ofstream(projects / "ORDERS.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LIB <HOST>ORDLIB\n";
+  testsupport::ScopedEnv prjDir{"MERROWPRJDIR", projects.string()};
+
+  const pid_t first = startOrganizer("ORDERS");
+  const std::string block = InstanceGuard::blockName(IString((projects / "ORDERS.WPJ").string()));
+  bool claimed = false;
+  for (int i = 0; i < 200 && !claimed; ++i) {
+    claimed = plat::SharedMemory::open(block).has_value();
+    if (!claimed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(claimed) << "the first instance claims its project";
+
+  const pid_t second = startOrganizer("elsewhere/orders.old");
+  EXPECT_EQ(waitFor(second, std::chrono::seconds(20)), 0) << "the second start ends";
+  EXPECT_TRUE(testsupport::processAlive(first)) << "the first instance keeps the project";
+
+  ::kill(first, SIGTERM);
+  waitFor(first, std::chrono::seconds(20));
+  for (int i = 0; i < 100 && plat::SharedMemory::open(block); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(plat::SharedMemory::open(block)) << "the project is free once its instance has ended";
+}
+
+}  // namespace
+
+#include "platform/classlib/gui/iapp.h"
+#include "workbench/projectdesk/projectwindow.h"
+
+namespace {
+
+TEST(InstanceEvents, AHandOverClosesTheWindowAsANormalCloseDoes) {
+  testsupport::UserDirs dirs{"handover"};
+  const std::filesystem::path project = dirs.path() / "HAND.WPJ";
+  std::ofstream(project) << "TYPE: MERROW_PROJECT\n";
+  ProjectWindow window;
+  ASSERT_FALSE(window.claimProject(IString(project.string())));
+  ASSERT_EQ(window.openProject(IString(project.string())), 0);
+  window.hide();
+  window.postEvent(kEventToFront);
+  EXPECT_TRUE(IApplication::current().waitUntil([&] { return window.isVisible(); }, 5000));
+  window.postEvent(kEventHandOver);
+  EXPECT_TRUE(IApplication::current().waitUntil([&] { return !window.isVisible(); }, 5000))
+      << "the window closes; the process is not ended under it";
+}
+
+}  // namespace

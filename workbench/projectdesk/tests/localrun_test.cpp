@@ -1,0 +1,128 @@
+// Local actions through the command shell: one command per row, run in the
+// project's local directory by the stand-in interpreter, output in the
+// command monitor, a failing command ending the run.
+#include "workbench/projectdesk/actionrun.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/testsupport.h"
+
+namespace {
+
+class LocalRun : public ::testing::Test {
+protected:
+  LocalRun() {
+    resetProjectOptions(context_.options);
+    runner_.localDirectory = IString(work_.path().string());
+    runner_.localCommandLimit = std::chrono::seconds(20);
+    listing_ = std::make_unique<detailsListObject>(IString(work_.path().string() + "/*"), kFilterLoc, "LOCAL");
+  }
+  projDetailsObject* fileRow(const std::string& name, const std::string& content) {
+    std::ofstream(work_.path() / name) << content;
+    rows_.push_back(std::make_unique<projDetailsObject>(listing_.get(), IString(work_.path().string()),
+                                                        IString(name), "", "", "", ""));
+    return rows_.back().get();
+  }
+  bool run(const char* command, const std::vector<projDetailsObject*>& rows) {
+    RunAction action;
+    action.name = "Show";
+    action.command = command;
+    std::vector<RunListItem> list;
+    IString busy;
+    EXPECT_EQ(runner_.requestSelection(action, rows, context_, list, busy), ActionRunner::Request::queued);
+    return runner_.runActionList(list, action);
+  }
+
+  testsupport::TempDir work_{"localrun"};
+  ActionContext context_;
+  CommandMonitor monitor_;
+  ActionRunner runner_{monitor_};
+  std::unique_ptr<detailsListObject> listing_;
+  std::vector<std::unique_ptr<projDetailsObject>> rows_;
+};
+
+TEST_F(LocalRun, AnActionOnTwoRowsRunsOneCommandEachInTheLocalDirectory) {
+  projDetailsObject* first = fileRow("one.c", "first file\n");
+  projDetailsObject* second = fileRow("two words.c", "second\tfile  \n");
+  ASSERT_TRUE(run("cat &F", {first, second}));
+  // Each finished line of the interpreter opens a line holding one blank
+  // that its next output continues.
+  const std::string dir = work_.path().string();
+  const std::vector<std::string> expected = {
+      dir + ">cat " + dir + "/one.c",
+      " first file",
+      " " + dir + ">cat '" + dir + "/two words.c'",
+      " second file",
+      " " + dir + ">exit",
+      " "};
+  EXPECT_EQ(monitor_.lines(), expected);
+}
+
+TEST_F(LocalRun, HostileFileNamesStayOneArgument) {
+  projDetailsObject* row = fileRow("a b'; touch PWNED; echo '$(touch PWNED2)`x`.c", "safe\n");
+  ASSERT_TRUE(run("cat \"&F\"", {row}));
+  EXPECT_FALSE(std::filesystem::exists(work_.path() / "PWNED"));
+  EXPECT_FALSE(std::filesystem::exists(work_.path() / "PWNED2"));
+  EXPECT_NE(monitor_.text().find("\n safe\n"), std::string::npos) << monitor_.text();
+}
+
+TEST_F(LocalRun, AFailingCommandEndsTheRunAndSaysSo) {
+  projDetailsObject* missing = fileRow("gone.c", "");
+  projDetailsObject* after = fileRow("after.c", "never shown\n");
+  std::filesystem::remove(work_.path() / "gone.c");
+  EXPECT_FALSE(run("cat &F", {missing, after}));
+  const std::string text = monitor_.text();
+  EXPECT_NE(text.find("ended with status 1"), std::string::npos) << text;
+  EXPECT_EQ(text.find("after.c"), std::string::npos) << "the second row did not run";
+}
+
+TEST_F(LocalRun, OutputThatLooksLikeTheExitEchoDoesNotEndTheWait) {
+  projDetailsObject* row = fileRow("x.c", "");
+  ASSERT_TRUE(run("printf '>exit\\n'; sleep 0.3; echo &FE-done", {row}));
+  const std::string text = monitor_.text();
+  EXPECT_NE(text.find("\n c-done\n"), std::string::npos) << text;
+}
+
+TEST_F(LocalRun, AMissingLocalDirectoryIsAFailureNotACommand) {
+  runner_.localDirectory = IString((work_.path() / "no such dir; touch PWNED").string());
+  projDetailsObject* row = fileRow("x.c", "");
+  EXPECT_FALSE(run("cat &F", {row}));
+  EXPECT_NE(monitor_.text().find("does not exist"), std::string::npos) << monitor_.text();
+  EXPECT_FALSE(std::filesystem::exists(work_.path() / "PWNED"));
+}
+
+TEST_F(LocalRun, StopBreaksTheCommandInHandAndRunsNoFurtherRow) {
+  projDetailsObject* first = fileRow("a.c", "");
+  projDetailsObject* second = fileRow("b.c", "");
+  std::thread stopper([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    runner_.stopRun();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(run("sleep 30; echo &F", {first, second}));
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  EXPECT_EQ(monitor_.text().find("b.c"), std::string::npos) << monitor_.text();
+}
+
+TEST_F(LocalRun, TheCollectFlagRunsOnceAndListsEveryRow) {
+  context_.collectFile = IString((work_.path() / "NAMES.LST").string());
+  std::vector<projDetailsObject*> rows = {fileRow("a.c", ""), fileRow("b.c", ""), fileRow("c.c", "")};
+  RunAction action;
+  action.name = "Collect";
+  action.command = "wc -l &CF";
+  action.collect = true;
+  std::vector<RunListItem> list;
+  IString busy;
+  ASSERT_EQ(runner_.requestSelection(action, rows, context_, list, busy), ActionRunner::Request::queued);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(testsupport::readFile(work_.path() / "NAMES.LST"),
+            "<LOCAL>" + work_.path().string() + "/a.c\n<LOCAL>" + work_.path().string() + "/b.c\n<LOCAL>" +
+                work_.path().string() + "/c.c\n");
+  ASSERT_TRUE(runner_.runActionList(list, action));
+  EXPECT_NE(monitor_.text().find("3 "), std::string::npos) << monitor_.text();
+}
+
+}  // namespace
