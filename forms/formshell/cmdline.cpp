@@ -213,7 +213,8 @@ void LumoCmdLine::preProcess() {
     if (xr->isSpecified()) Settings::setRecordsToConvert(xr->parm(1));
     if (xp->isSpecified()) {
       unsigned int port = 0;
-      for (char c : xp->parm(1).str()) {
+      const IString digits = xp->parm(1);  // kept: the loop reads into it
+      for (char c : digits.str()) {
         if (c < '0' || c > '9') break;
         port = port * 10 + static_cast<unsigned>(c - '0');
       }

@@ -30,7 +30,7 @@ parminfo tokenValue(uint16_t token) {
 
 TEST(ModelKeywords, CreatePlacesTheKeyword) {
   Tree t;
-  PMINFO context{t.file, nullptr};
+  PMINFO context{t.file, nullptr, nullptr};
   std::memcpy(t.fldA->linenum, "0000012.00", 11);
   ND_Keyword* color = CrtKwd(&context, t.fldA, TK_COLOR, nullptr, 0, nullptr);
   ASSERT_NE(color, nullptr);
@@ -49,7 +49,7 @@ TEST(ModelKeywords, CreatePlacesTheKeyword) {
 
 TEST(ModelKeywords, SameTokenKeywordsAreChainedInOrder) {
   Tree t;
-  PMINFO context{t.file, nullptr};
+  PMINFO context{t.file, nullptr, nullptr};
   ND_Keyword* c1 = CrtKwd(&context, t.fldA, TK_COLOR, nullptr, 0, nullptr);
   CrtKwd(&context, t.fldA, TK_DSPATR, nullptr, 0, nullptr);
   ND_Keyword* c3 = CrtKwd(&context, t.fldA, TK_COLOR, nullptr, 0, nullptr);
@@ -67,7 +67,7 @@ TEST(ModelKeywords, SameTokenKeywordsAreChainedInOrder) {
 
 TEST(ModelKeywords, ConditionedKeywordOwnsItsIndicators) {
   Tree t;
-  PMINFO context{t.file, nullptr};
+  PMINFO context{t.file, nullptr, nullptr};
   uint32_t before = t.used();
   auto* ind = static_cast<ND_Ind*>(ND_Add(t.file, nullptr, NT_IND));
   ND_Keyword* k = CrtKwd(&context, t.recB, TK_CA03, ind, 0, nullptr);
@@ -81,7 +81,7 @@ TEST(ModelKeywords, ConditionedKeywordOwnsItsIndicators) {
 
 TEST(ModelKeywords, CreateRefusals) {
   Tree t;
-  PMINFO context{t.file, nullptr};
+  PMINFO context{t.file, nullptr, nullptr};
   // An owner that keeps no keywords.
   EXPECT_EQ(CrtKwd(&context, t.check, TK_COLOR, nullptr, 0, nullptr), nullptr);
   EXPECT_EQ(CrtKwd(&context, nullptr, TK_COLOR, nullptr, 0, nullptr), nullptr);
@@ -93,7 +93,7 @@ TEST(ModelKeywords, CreateRefusals) {
 
 TEST(ModelParameters, CreateFirstOrAtTheEnd) {
   Tree t;
-  PMINFO context{t.file, nullptr};
+  PMINFO context{t.file, nullptr, nullptr};
   std::memcpy(t.check->linenum, "0000003.00", 11);
   ND_Parm* ab = CrtKwdParm(&context, t.check, PAR_SPECIAL_VALUE, tokenValue(TK_VAL_AB), 5, 0);
   ASSERT_NE(ab, nullptr);
@@ -115,7 +115,7 @@ TEST(ModelParameters, CreateFirstOrAtTheEnd) {
 
 TEST(ModelParameters, TextIsCopiedAndGoesWithTheParameter) {
   Tree t;
-  PMINFO context{t.file, nullptr};
+  PMINFO context{t.file, nullptr, nullptr};
   uint32_t before = t.used();
   char text[] = "'Customer name'";
   ND_Parm* p = CrtKwdParm(&context, t.check, PAR_CHAR_LITERAL, textValue(text), 1, 0);
@@ -140,7 +140,7 @@ TEST(ModelParameters, TextIsCopiedAndGoesWithTheParameter) {
 
 TEST(ModelParameters, RefusedTextLeavesNoHalfMadeParameter) {
   Tree t;
-  PMINFO context{t.file, nullptr};
+  PMINFO context{t.file, nullptr, nullptr};
   uint32_t before = t.used();
   for (int grants = 0; grants < 4; ++grants) {
     SCOPED_TRACE(grants);
@@ -161,7 +161,7 @@ TEST(ModelParameters, RefusedTextLeavesNoHalfMadeParameter) {
 
 TEST(ModelParameters, DeleteOnlyTheKeywordsOwnParameter) {
   Tree t;
-  PMINFO context{t.file, nullptr};
+  PMINFO context{t.file, nullptr, nullptr};
   ND_Parm* mine = CrtKwdParm(&context, t.check, PAR_NUMBER, tokenValue(1), 1, 0);
   ND_Keyword* other = CrtKwd(&context, t.recB, TK_SLNO, nullptr, 0, nullptr);
   ND_Parm* theirs = CrtKwdParm(&context, other, PAR_NUMBER, tokenValue(2), 1, 0);
@@ -173,7 +173,7 @@ TEST(ModelParameters, DeleteOnlyTheKeywordsOwnParameter) {
 
 TEST(ModelKeywords, PreviousKeywordOfTheOwner) {
   Tree t;
-  PMINFO context{t.file, nullptr};
+  PMINFO context{t.file, nullptr, nullptr};
   ND_Keyword* k2 = CrtKwd(&context, t.recA, TK_CA03, nullptr, 0, nullptr);
   ND_Keyword* before = reinterpret_cast<ND_Keyword*>(1);
   EXPECT_EQ(QryPrvKwd(t.recA, k2, &before), t.check);

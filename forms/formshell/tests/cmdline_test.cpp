@@ -39,7 +39,9 @@ TEST(FileSpec, SplitsHostMembersAndWorkstationFiles) {
     EXPECT_STREQ(file, r.file) << r.spec;
     EXPECT_STREQ(member, r.member) << r.spec;
     EXPECT_EQ(system, r.system) << r.spec;
-    if (r.rc == 0) EXPECT_STREQ(spec, r.specAfter) << r.spec;
+    if (r.rc == 0) {
+      EXPECT_STREQ(spec, r.specAfter) << r.spec;
+    }
   }
 }
 

@@ -185,7 +185,7 @@ TEST_F(DumpTest, MethodInfoWithoutLoopsOrJsrEntriesHasFieldsBlocksAndTheDepthFir
   SmallMethod m(vm.findMethod(vm.findClass("Calls"), "loopSum", "(I)I"));
   m.minfo.n_loops = 0;
   std::vector<cins_entry> cins(11);
-  for (size_t i = 0; i < cins.size(); ++i) cins[i] = {i + 1 < cins.size() ? &cins[i + 1] : nullptr, {int(i), 1, 2}};
+  for (size_t i = 0; i < cins.size(); ++i) cins[i] = {i + 1 < cins.size() ? &cins[i + 1] : nullptr, {int(i), 1, 2}, 0};
   m.minfo.cins_list = cins.data();
   uint8_t doubles[3] = {1, 0, 1};
   m.minfo.double_vector = doubles;
