@@ -13,33 +13,16 @@
 #include "comm/hostquery/tests/daemonserver.h"
 #include "comm/recordlink/recordlink.h"
 #include "platform/testsupport/testsupport.h"
-#include "standins/host/commandserver.h"
-#include "standins/host/hostprograms.h"
-#include "standins/host/signonserver.h"
+#include "standins/host/tests/servedhost.h"
 #include "workbench/projectdesk/projectmodel.h"
 
-class DeskHostTest : public ::testing::Test {
+class DeskHostTest : public hosttest::ServedHostTest {
 protected:
-  explicit DeskHostTest(const char* server) : server_(server) {}
+  explicit DeskHostTest(const char* server) : ServedHostTest(server, "deskhost") {}
   void SetUp() override {
-    ASSERT_EQ(hosttest::registerDaemonServer(server_), 0);
+    ServedHostTest::SetUp();
     resetProjectOptions(context_.options);
   }
-  void TearDown() override {
-    NylExitProc(server_);
-    HVNC_Shutdown_Server_TCP("localhost");
-    hosttest::stopTestDaemon();
-  }
 
-  const char* server_;
-  std::map<std::string, std::string> users_{{"QUSER", "SECRET"}};
-  testsupport::TempDir hostRoot_{"deskhost"};
-  testsupport::ScopedEnv hostRootEnv_{"OSTRIN_HOST_ROOT", hostRoot_.path().string()};
-  hostsim::HostLibrary library_{hostRoot_.path()};
-  hostsim::SignonServer signonServer_{users_};
-  hostsim::CommandServer commandServer_{users_};
-  testsupport::ScopedEnv signonPort_{"OSTRIN_SIGNON_PORT", std::to_string(signonServer_.port())};
-  testsupport::ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
-  testsupport::ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
   ActionContext context_;
 };
