@@ -3,6 +3,7 @@
 // line, makes the frame, opens the file and runs the event loop until the
 // frame closes.
 #include <exception>
+#include <iostream>
 #include <string>
 
 #include "base/toolbase.h"
@@ -17,6 +18,13 @@
 namespace {
 
 constexpr unsigned long kTitle = 1, kFrameFailed = 24001, kLoopFailed = 10939;
+
+constexpr const char* kUsage =
+    "usage: formlauncher [FILE] [/T DSPF|PRTF|PF] [/N] [option...]\n"
+    "The display-file designer: opens the DDS source FILE of a display, printer or\n"
+    "physical file in its frame and saves it back. /T with /N starts a new file of\n"
+    "that kind. A file that another designer has open is shown there. /EXIT ends\n"
+    "the designers that run; /? (-h, --help) prints this and opens the help.\n";
 
 IString text(unsigned long id) {
   try {
@@ -47,6 +55,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (commandLine.isHelpRequested()) {
+    std::cout << kUsage << std::flush;
     commandLine.processHelp();
     return 0;
   }

@@ -35,23 +35,32 @@ IString projectPathOf(const std::string& argument, const std::string& projectDir
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: projectdesk [PROJECT]\n"
+    "The project organizer: opens the project PROJECT (a project file, or a\n"
+    "name in the projects folder $MERROWPRJDIR), lists its filters' members and\n"
+    "files and runs actions on them, locally or on the host, with their output\n"
+    "in the command monitor. A project that another organizer has open is shown\n"
+    "there. /? (-h, --help) prints this.\n";
+
 int main(int argc, char** argv) {
   MerrowProcess process;
   CmdLine commandLine(0);
+  if (commandLine.isHelpRequested()) {
+    std::cout << kUsage << std::flush;
+    return 0;
+  }
+  commandLine.parse();
+  if (commandLine.numberOfFiles() > 1) {
+    std::cerr << kUsage << std::flush;
+    return 2;
+  }
+  // The window system starts only once the command line is good.
   IApplication::current().setArgs(argc, argv);
   try {
     IApplication::current().setUserResourceLibrary("ZOLPLMR");
   } catch (const IException& error) {
     std::cout << "Exception thrown by setUserResourceLibrary: " << error.text() << std::endl;
-  }
-  if (commandLine.isHelpRequested()) {
-    std::cout << "projectdesk [project]" << std::endl;
-    return 0;
-  }
-  commandLine.parse();
-  if (commandLine.numberOfFiles() > 1) {
-    std::cout << "projectdesk [project]" << std::endl;
-    return 0;
   }
   const IString settingsDir = settingOr("MERROWINIDIR", "/");
   std::string prjDefault = std::string(settingsDir) + "/PROJECTS/Merrow Projects/";

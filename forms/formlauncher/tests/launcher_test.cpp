@@ -54,4 +54,16 @@ TEST(Launcher, OpensTheFileAndEndsOnAnExitRequest) {
   EXPECT_FALSE(LumoLoadedFiles().windowOfFile(source.string().c_str()).isValid());
 }
 
+// A help request prints the usage and ends, with no window system needed.
+TEST(Launcher, HelpPrintsTheUsage) {
+  for (const char* option : {"-h", "--help", "/?"}) {
+    plat::ProcessOptions options;
+    options.redirectOutput = true;
+    plat::Process help = plat::Process::start(FORMLAUNCHER, {option}, options);
+    const std::string out = help.output().readAll();
+    EXPECT_EQ(help.wait(plat::Timeout(10000)), std::optional<int>(0)) << option;
+    EXPECT_NE(out.find("usage: formlauncher [FILE]"), std::string::npos) << option << ": " << out;
+  }
+}
+
 }  // namespace

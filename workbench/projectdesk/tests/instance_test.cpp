@@ -13,6 +13,7 @@
 
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
+#include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"
 
 namespace {
@@ -104,6 +105,30 @@ TEST(InstanceEvents, AHandOverClosesTheWindowAsANormalCloseDoes) {
   window.postEvent(kEventHandOver);
   EXPECT_TRUE(IApplication::current().waitUntil([&] { return !window.isVisible(); }, 5000))
       << "the window closes; the process is not ended under it";
+}
+
+// The usage goes to standard output for a help request and to standard error
+// for a bad command line, before any window system starts (none is set here).
+TEST(OrganizerProgram, UsageWithoutAWindowSystem) {
+  const std::string program = (plat::installDir(plat::InstallDir::Bin) / "projectdesk").string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool onOutput;
+  };
+  for (const Case& c : {Case{{"-h"}, 0, true}, Case{{"--help"}, 0, true}, Case{{"/?"}, 0, true},
+                        Case{{"one", "two"}, 2, false}}) {
+    testsupport::ScopedEnv noDisplay("QT_QPA_PLATFORM", "xcb");
+    testsupport::ScopedEnv noServer("DISPLAY", "");
+    plat::ProcessOptions options;
+    options.redirectOutput = true;
+    options.redirectError = true;
+    plat::Process run = plat::Process::start(program, c.args, options);
+    const std::string out = run.output().readAll();
+    const std::string err = run.error().readAll();
+    EXPECT_EQ(run.wait(plat::Timeout(10000)), std::optional<int>(c.status)) << c.args[0];
+    EXPECT_NE((c.onOutput ? out : err).find("usage: projectdesk [PROJECT]"), std::string::npos) << c.args[0];
+  }
 }
 
 }  // namespace
