@@ -11,12 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include "comm/hostquery/tests/daemonserver.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
 #include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"
 
 namespace {
+
+// The organizer starts the communication daemon as it lists its servers: it
+// is ended with the test, whatever the test's outcome.
+struct DaemonStop {
+  ~DaemonStop() { hosttest::stopTestDaemon(); }
+};
 
 pid_t startOrganizer(const std::string& project) {
   const std::string program = (plat::installDir(plat::InstallDir::Bin) / "projectdesk").string();
@@ -60,6 +67,7 @@ TEST(InstanceGuard, ProjectsOfOneNameInTwoFoldersAreTwoProjects) {
 
 TEST(InstanceGuard, ASecondStartForAnOpenProjectHandsOverAndEnds) {
   testsupport::UserDirs dirs{"instance"};
+  DaemonStop stopDaemon;
   const std::filesystem::path projects = dirs.path() / "projects";
   std::filesystem::create_directories(projects);
   std::ofstream(projects / "ORDERS.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LIB <HOST>ORDLIB\n";
@@ -94,6 +102,7 @@ namespace {
 
 TEST(InstanceEvents, AHandOverClosesTheWindowAsANormalCloseDoes) {
   testsupport::UserDirs dirs{"handover"};
+  DaemonStop stopDaemon;
   const std::filesystem::path project = dirs.path() / "HAND.WPJ";
   std::ofstream(project) << "TYPE: MERROW_PROJECT\n";
   ProjectWindow window;
