@@ -6,11 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include "comm/hostquery/tests/daemonserver.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
 
 TEST(LocalListing, FilesOfTheDirectoryBecomeRowsInNameOrder) {
+  // The listing starts the communication daemon in the test's own folders;
+  // it is ended with the test.
+  testsupport::UserDirs user{"locallist-user"};
+  struct DaemonStop {
+    ~DaemonStop() { hosttest::stopTestDaemon(); }
+  } stopDaemon;
   testsupport::TempDir dir{"locallist"};
   for (const char* name : {"b.c", "a.c", ".hidden.c", "notes.txt"}) std::ofstream(dir.path() / name) << "x\n";
   std::filesystem::create_directory(dir.path() / "sub.c");
