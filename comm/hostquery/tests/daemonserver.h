@@ -40,4 +40,10 @@ inline void stopTestDaemon() {
   }
 }
 
+// Ends the daemon a test caused as it goes out of scope, whatever the test's
+// outcome.
+struct DaemonStop {
+  ~DaemonStop() { stopTestDaemon(); }
+};
+
 }  // namespace hosttest

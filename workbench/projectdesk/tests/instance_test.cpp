@@ -19,12 +19,6 @@
 
 namespace {
 
-// The organizer starts the communication daemon as it lists its servers: it
-// is ended with the test, whatever the test's outcome.
-struct DaemonStop {
-  ~DaemonStop() { hosttest::stopTestDaemon(); }
-};
-
 pid_t startOrganizer(const std::string& project) {
   const std::string program = (plat::installDir(plat::InstallDir::Bin) / "projectdesk").string();
   const pid_t child = ::fork();
@@ -67,7 +61,7 @@ TEST(InstanceGuard, ProjectsOfOneNameInTwoFoldersAreTwoProjects) {
 
 TEST(InstanceGuard, ASecondStartForAnOpenProjectHandsOverAndEnds) {
   testsupport::UserDirs dirs{"instance"};
-  DaemonStop stopDaemon;
+  hosttest::DaemonStop stopDaemon;  // the organizer starts it as it lists its servers
   const std::filesystem::path projects = dirs.path() / "projects";
   std::filesystem::create_directories(projects);
   std::ofstream(projects / "ORDERS.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LIB <HOST>ORDLIB\n";
@@ -102,7 +96,7 @@ namespace {
 
 TEST(InstanceEvents, AHandOverClosesTheWindowAsANormalCloseDoes) {
   testsupport::UserDirs dirs{"handover"};
-  DaemonStop stopDaemon;
+  hosttest::DaemonStop stopDaemon;  // the organizer starts it as it lists its servers
   const std::filesystem::path project = dirs.path() / "HAND.WPJ";
   std::ofstream(project) << "TYPE: MERROW_PROJECT\n";
   ProjectWindow window;

@@ -15,9 +15,7 @@ TEST(LocalListing, FilesOfTheDirectoryBecomeRowsInNameOrder) {
   // The listing starts the communication daemon in the test's own folders;
   // it is ended with the test.
   testsupport::UserDirs user{"locallist-user"};
-  struct DaemonStop {
-    ~DaemonStop() { hosttest::stopTestDaemon(); }
-  } stopDaemon;
+  hosttest::DaemonStop stopDaemon;
   testsupport::TempDir dir{"locallist"};
   for (const char* name : {"b.c", "a.c", ".hidden.c", "notes.txt"}) std::ofstream(dir.path() / name) << "x\n";
   std::filesystem::create_directory(dir.path() / "sub.c");
