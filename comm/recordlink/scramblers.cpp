@@ -32,6 +32,11 @@ constexpr std::array<unsigned char, 7> kBuiltInXorKey = {0x5A, 0xC3, 0x17, 0x8E,
 constexpr std::array<unsigned char, 8> kBuiltInAddKey = {0x93, 0x2F, 0xD6, 0x41, 0x7C, 0xE8, 0x05, 0xBA};
 // The name under which the user's key yields the user's outer keys.
 constexpr const char* kUserKeyContext = "logon file outer keys";
+// The last four bytes before the block's final byte carry a check of the
+// password where the password leaves them free, so that a text of the
+// built-in keys is never taken for one of the user's own.
+constexpr std::size_t kCheckOffset = kBlockSize - 5;
+constexpr std::size_t kCheckSize = 4;
 
 struct OuterKeys {
   std::array<unsigned char, 7> xorKey;
@@ -105,6 +110,15 @@ std::uint32_t tickCount() {
   return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
 }
 
+// The check of a password of the given length (FNV-1a over its bytes).
+std::array<unsigned char, kCheckSize> passwordCheck(const unsigned char* text, std::size_t length) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < length; ++i) hash = (hash ^ text[i]) * 16777619u;
+  hash = (hash ^ static_cast<std::uint32_t>(length)) * 16777619u;
+  return {static_cast<unsigned char>(hash >> 24), static_cast<unsigned char>(hash >> 16),
+          static_cast<unsigned char>(hash >> 8), static_cast<unsigned char>(hash)};
+}
+
 }  // namespace
 
 void SecurityManager::encode(const unsigned char* xorKey, const unsigned char* addKey, const unsigned char* in,
@@ -125,6 +139,10 @@ void SecurityManager::encodePassword(const char* password, unsigned char* out) {
   const std::size_t length = password ? std::min(std::strlen(password), kBlockSize - 1) : 0;
   if (length) std::memcpy(block.data(), password, length);
   block[length] = 0;
+  if (length < kCheckOffset) {
+    const auto check = passwordCheck(block.data(), length);
+    std::memcpy(block.data() + kCheckOffset, check.data(), kCheckSize);
+  }
   unsigned char xorKey[8], addKey[8];
   std::memcpy(xorKey, &t, 4);
   std::memcpy(xorKey + 4, &c, 4);
@@ -140,11 +158,16 @@ void SecurityManager::encodePassword(const char* password, unsigned char* out) {
 
 namespace {
 
-// The password block of a record decoded with the given outer keys; false
+// How well a record decoded with a set of outer keys reads.
+enum class Reading { None, Plausible, Sure };
+
+// The password block of a record decoded with the given outer keys: None
 // when it holds no plausible password (a control character other than a tab
-// before its end), as the wrong keys mostly give. A block of 128 characters
-// without an end is a password cut to the record's room.
-bool decodeWith(const OuterKeys& keys, const unsigned char* record, std::array<unsigned char, kRecordSize>& plain) {
+// before its end), as the wrong keys mostly give; Sure when the password
+// also matches the check beside it, or is too long to leave room for one
+// (wrong keys seldom give 124 plausible characters). A block of 128
+// characters without an end is a password cut to the record's room.
+Reading decodeWith(const OuterKeys& keys, const unsigned char* record, std::array<unsigned char, kRecordSize>& plain) {
   SecurityManager::decode(keys.xorKey.data(), keys.addKey.data(), record, plain.data(), kRecordSize);
   unsigned char xorKey[8], addKey[8];
   std::memcpy(xorKey, plain.data(), 8);
@@ -152,11 +175,12 @@ bool decodeWith(const OuterKeys& keys, const unsigned char* record, std::array<u
   std::memcpy(addKey + 4, plain.data(), 4);
   unsigned char* block = plain.data() + kBlockOffset;
   SecurityManager::decode(xorKey, addKey, block, block, kBlockSize);
-  for (std::size_t i = 0; i < kBlockSize - 1; ++i) {
-    if (block[i] == 0) return true;
-    if ((block[i] < 32 && block[i] != '\t') || block[i] == 127) return false;
-  }
-  return true;
+  std::size_t length = 0;
+  for (; length < kBlockSize - 1 && block[length] != 0; ++length)
+    if ((block[length] < 32 && block[length] != '\t') || block[length] == 127) return Reading::None;
+  if (length >= kCheckOffset) return Reading::Sure;
+  const auto check = passwordCheck(block, length);
+  return std::memcmp(block + kCheckOffset, check.data(), kCheckSize) == 0 ? Reading::Sure : Reading::Plausible;
 }
 
 }  // namespace
@@ -165,10 +189,12 @@ void SecurityManager::decodePassword(const unsigned char* record, char* out) {
   std::array<unsigned char, kRecordSize> plain{};
   bool fallback = false;
   const OuterKeys keys = outerKeys(fallback);
-  // A text written before the user had keys of its own is under the built-in ones.
-  if (!decodeWith(keys, record, plain) && fallback) {
+  // A text written before the user had keys of its own is under the built-in
+  // ones: unless the user's keys read it surely, a plausible reading with the
+  // built-in keys wins.
+  if (decodeWith(keys, record, plain) != Reading::Sure && fallback) {
     std::array<unsigned char, kRecordSize> old{};
-    if (decodeWith(kBuiltInKeys, record, old)) plain = old;
+    if (decodeWith(kBuiltInKeys, record, old) != Reading::None) plain = old;
   }
   const unsigned char* block = plain.data() + kBlockOffset;
   // A block without its zero byte gives its first 128 characters.

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <thread>
 
 using namespace rltest;
@@ -81,13 +82,20 @@ TEST_F(LogonFile, OuterKeysComeFromTheSetting) {
 }
 
 // The record of a password under the given outer keys, as the scrambler
-// lays it out (fixed time stamp and tick count).
-std::string recordText(const char* password, const unsigned char* outerXor, const unsigned char* outerAdd) {
+// lays it out (a time stamp and tick count made from `stamp`, filler bytes
+// drawn from it).
+std::string recordText(const char* password, const unsigned char* outerXor, const unsigned char* outerAdd,
+                       unsigned stamp = 0) {
   unsigned char record[137] = {1, 2, 3, 4, 5, 6, 7, 8};
+  for (int i = 0; i < 8; ++i) record[i] = static_cast<unsigned char>(record[i] + stamp * (i + 3));
   unsigned char* block = record + 8;
+  std::mt19937 filler(stamp);
+  for (int i = 0; i < 129; ++i) block[i] = static_cast<unsigned char>(filler());
   std::memcpy(block, password, std::strlen(password) + 1);
-  const unsigned char innerXor[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-  const unsigned char innerAdd[8] = {5, 6, 7, 8, 1, 2, 3, 4};
+  unsigned char innerXor[8], innerAdd[8];
+  std::memcpy(innerXor, record, 8);
+  std::memcpy(innerAdd, record + 4, 4);
+  std::memcpy(innerAdd + 4, record, 4);
   SecurityManager::encode(innerXor, innerAdd, block, block, 129);
   SecurityManager::encode(outerXor, outerAdd, record, record, 137);
   return SecurityManager::convertToStr(record, 137);
@@ -109,9 +117,19 @@ TEST_F(LogonFile, OuterKeysAreTheUsersOwnAndOldTextsStillRead) {
   std::memcpy(innerAdd + 4, record, 4);
   SecurityManager::decode(innerXor, innerAdd, record + 8, record + 8, 129);
   EXPECT_NE(std::string(reinterpret_cast<const char*>(record + 8), 6), "secret");
+  // Many saves of old texts: none may read as something else under the user's keys.
   for (const char* password : {"secret", "", "Pw\t2 $#@"}) {
     SCOPED_TRACE(password);
-    EXPECT_EQ(SecurityManager::NewDescramble(recordText(password, builtInXor, builtInAdd).c_str()), password);
+    for (unsigned stamp = 0; stamp < 200; ++stamp)
+      ASSERT_EQ(SecurityManager::NewDescramble(recordText(password, builtInXor, builtInAdd, stamp).c_str()), password)
+          << stamp;
+  }
+  // And the user's own texts of every length read back.
+  for (std::size_t length : {0, 1, 123, 124, 127, 128}) {
+    const std::string password(length, 'p');
+    for (int save = 0; save < 20; ++save)
+      ASSERT_EQ(SecurityManager::NewDescramble(SecurityManager::NewScramble(password.c_str()).c_str()), password)
+          << length;
   }
 }
 
