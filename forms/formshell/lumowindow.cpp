@@ -21,6 +21,14 @@ constexpr unsigned long kTitleText = 1;
 constexpr unsigned long kSaveQuestionTitle = 28674, kSaveQuestion = 10011;
 constexpr unsigned long kNoMessage = 10013, kShownInArea = 10009;
 constexpr unsigned long kHelpTable = 8001;
+constexpr unsigned long kClientId = 0x8008;
+
+// The client window while the views of a file are not there: an empty
+// canvas without a host connection.
+class BlankClient : public ICanvas, public LumoFrameClient {
+public:
+  explicit BlankClient(IWindow* frame) : ICanvas(kClientId, frame) {}
+};
 constexpr const char* kHelpFiles =
     "ZOLDH400.IDM ZOLDK400.IDM ZOLDT400.IDM ZOLDC400.IDM ZOLSC400.IDM ZOLSR400.IDM ZOLSU400.IDM "
     "ZOLEE400.IDM ZOLZR400.IDM KAPEGUIB.IDM ZOLDMSGS.IDM ZOLSMSGS.IDM HELP.IDM";
@@ -300,12 +308,16 @@ void LumoWindow::runSettings() {
   if (changed.maxCheckpoints) source_->removeExcessUserChkPts();
 }
 
+void LumoWindow::setClientWindow(std::unique_ptr<IWindow> client) {
+  setClient(nullptr);
+  client_ = std::move(client);
+  setClient(client_.get());
+}
+
 void LumoWindow::fileLoaded() {
   if (!source_) return;
   loadedFiles_->setOwnFile(source_->name());
-  setClient(nullptr);
-  client_ = std::make_unique<ICanvas>(0x8008, this);
-  setClient(client_.get());
+  setClientWindow(std::make_unique<BlankClient>(this));
   title_->setTitleText(source_->name(), resourceText(kTitleText));
   menuBar_.reset();
   menuBar_ = std::make_unique<LumoMenuBar>(fileMenu, this);

@@ -25,6 +25,14 @@ public:
   LumoMenuBar(unsigned long menuId, IFrameWindow* frame);
 };
 
+// What the frame and the shared services ask of the frame's client window.
+class LumoFrameClient {
+public:
+  virtual ~LumoFrameClient() = default;
+  // 1 while the client holds a connection to a host server, else 0.
+  virtual int anyServerActive() { return 0; }
+};
+
 enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };
 
 class LumoWindow : public IFrameWindow, public IObserver {
@@ -45,6 +53,8 @@ public:
   static void setHelp(IHTMLHelpWindow* help);
 
   IWindow* clientWindowPtr() const { return client_.get(); }
+  // Makes the window the frame's client (the frame owns it); null for none.
+  void setClientWindow(std::unique_ptr<IWindow> client);
   SourceFilex* getSource() const { return source_; }
   // Stores the pointer; the frame owns the source from then on.
   void setSource(SourceFilex* source) { source_ = source; }

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFont>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,9 +14,25 @@
 #include "platform/win/paths.h"
 #include "platform/win/resourcetemplates.h"
 
+namespace {
+
+// Item texts mark the mnemonic with "~"; a literal "&" stays one.
+QString menuText(const IString& text) {
+  std::string out;
+  for (char c : std::string(text)) {
+    if (c == '&') out += "&&";
+    else if (c == '~') out += '&';
+    else out += c;
+  }
+  return toQ(IString(out));
+}
+
+}  // namespace
+
 struct IMenu::Impl {
-  IFrameWindow* frame = nullptr;
-  QPointer<QMenuBar> bar;
+  IWindow* frame = nullptr;  // the window that gets the menu's events
+  QPointer<QWidget> bar;     // the menu bar or the pop-up menu
+  unsigned long defaultItem = 0;
   std::map<unsigned long, QAction*> items;    // every item, submenus too
   std::map<unsigned long, QMenu*> submenus;
 
@@ -47,15 +64,19 @@ struct IMenu::Impl {
       sendToFrame(IMessageId::menuSelect, IEventData(0xFFFF, IMenuEvent::closed));
     });
   }
-  void addAction(QAction* a, unsigned long into) {
-    if (into == 0) {
-      bar->addAction(a);
-      return;
-    }
+  QWidget* container(unsigned long into) const {
+    if (into == 0) return bar;
     auto it = submenus.find(into);
     if (it == submenus.end())
       ITHROW(IInvalidParameter(std::string("submenu " + std::to_string(into) + " does not exist").c_str()));
-    it->second->addAction(a);
+    return it->second;
+  }
+  void addAction(QAction* a, unsigned long into) { container(into)->addAction(a); }
+  QMenu* newSubmenu(unsigned long id, const QString& text) {
+    auto* menu = new QMenu(text, bar);
+    wire(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, [this, id] { sendToFrame(IMessageId::initMenuPopup, id); });
+    return menu;
   }
 };
 
@@ -63,7 +84,7 @@ IMenu::IMenu() : impl_(std::make_unique<Impl>()) {}
 IMenu::~IMenu() = default;
 
 IMenu& IMenu::addText(unsigned long id, const IString& text, unsigned long intoSubmenu) {
-  auto* a = new QAction(toQ(text), impl_->bar);
+  auto* a = new QAction(menuText(text), impl_->bar);
   QObject::connect(a, &QAction::triggered, [this, id] {
     impl_->sendToFrame(IMessageId::command, IEventData(static_cast<unsigned short>(id), 0));
   });
@@ -73,11 +94,7 @@ IMenu& IMenu::addText(unsigned long id, const IString& text, unsigned long intoS
 }
 
 IMenu& IMenu::addSubmenu(unsigned long id, const IString& text, unsigned long intoSubmenu) {
-  auto* menu = new QMenu(toQ(text), impl_->bar);
-  impl_->wire(menu);
-  QObject::connect(menu, &QMenu::aboutToShow, [this, id] {
-    impl_->sendToFrame(IMessageId::initMenuPopup, id);
-  });
+  QMenu* menu = impl_->newSubmenu(id, menuText(text));
   impl_->addAction(menu->menuAction(), intoSubmenu);
   impl_->items[id] = menu->menuAction();
   impl_->submenus[id] = menu;
@@ -95,6 +112,7 @@ IMenu& IMenu::deleteItem(unsigned long id) {
   QAction* a = impl_->item(id);
   impl_->items.erase(id);
   impl_->submenus.erase(id);
+  if (impl_->defaultItem == id) impl_->defaultItem = 0;
   delete a;
   return *this;
 }
@@ -116,10 +134,50 @@ IMenu& IMenu::checkItem(unsigned long id, bool checked) {
 bool IMenu::isItemChecked(unsigned long id) const { return impl_->item(id)->isChecked(); }
 
 IMenu& IMenu::setItemText(unsigned long id, const IString& text) {
-  impl_->item(id)->setText(toQ(text));
+  impl_->item(id)->setText(menuText(text));
   return *this;
 }
 IString IMenu::itemText(unsigned long id) const { return fromQ(impl_->item(id)->text()); }
+
+IMenu& IMenu::setSubmenu(unsigned long id) {
+  QAction* a = impl_->item(id);
+  if (a->menu()) return *this;
+  QMenu* menu = impl_->newSubmenu(id, a->text());
+  a->setMenu(menu);
+  impl_->submenus[id] = menu;
+  return *this;
+}
+
+IMenu& IMenu::setDefaultItem(unsigned long id) {
+  QAction* a = impl_->item(id);
+  if (impl_->defaultItem && impl_->items.count(impl_->defaultItem)) {
+    QFont plain = impl_->items[impl_->defaultItem]->font();
+    plain.setBold(false);
+    impl_->items[impl_->defaultItem]->setFont(plain);
+  }
+  QFont bold = a->font();
+  bold.setBold(true);
+  a->setFont(bold);
+  impl_->defaultItem = id;
+  if (auto* popUp = qobject_cast<QMenu*>(impl_->bar.data()); popUp && a->parent() == popUp)
+    popUp->setDefaultAction(a);
+  return *this;
+}
+
+unsigned long IMenu::defaultItem() const { return impl_->defaultItem; }
+
+unsigned long IMenu::numberOfItems(unsigned long submenu) const {
+  return static_cast<unsigned long>(impl_->container(submenu)->actions().size());
+}
+
+unsigned long IMenu::itemIdAt(unsigned long index, unsigned long submenu) const {
+  const QList<QAction*> actions = impl_->container(submenu)->actions();
+  if (index >= static_cast<unsigned long>(actions.size()))
+    ITHROW(IInvalidParameter(std::string("menu position " + std::to_string(index) + " does not exist").c_str()));
+  for (const auto& [id, a] : impl_->items)
+    if (a == actions[static_cast<qsizetype>(index)]) return id;
+  return 0;
+}
 
 IMenu& IMenu::selectItem(unsigned long id) {
   QAction* a = impl_->item(id);
@@ -143,28 +201,28 @@ IMenuBar::IMenuBar(IFrameWindow* frame) {
   if (!frame) ITHROW(IInvalidParameter("IMenuBar: frame != 0"));
   impl_->frame = frame;
   auto* window = static_cast<QMainWindow*>(frame->impl().widget.data());
-  impl_->bar = window->menuBar();
-  impl_->bar->setNativeMenuBar(false);
+  QMenuBar* bar = window->menuBar();
+  bar->setNativeMenuBar(false);
+  impl_->bar = bar;
 }
 
 IMenuBar::~IMenuBar() {
-  if (impl_->bar) impl_->bar->clear();
+  if (auto* bar = qobject_cast<QMenuBar*>(impl_->bar.data())) bar->clear();
 }
+
+IPopUpMenu::IPopUpMenu(IWindow* owner) {
+  if (!owner || !owner->impl().widget) ITHROW(IInvalidParameter("IPopUpMenu: owner != 0"));
+  impl_->frame = owner;
+  auto* menu = new QMenu(owner->impl().widget);
+  impl_->wire(menu);
+  impl_->bar = menu;
+}
+
+IPopUpMenu::~IPopUpMenu() { delete impl_->bar.data(); }
 
 // ---- menus and accelerators from resources ------------------------------------------
 
 namespace {
-
-// "~" marks the mnemonic; a literal "&" stays one.
-IString menuText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&') out += "&&";
-    else if (c == '~') out += '&';
-    else out += c;
-  }
-  return IString(out);
-}
 
 void addTemplateItems(IMenu& menu, const std::vector<plat::MenuItemTemplate>& items,
                       unsigned long into) {
@@ -174,10 +232,10 @@ void addTemplateItems(IMenu& menu, const std::vector<plat::MenuItemTemplate>& it
       continue;
     }
     if (item.flags & plat::MenuItemTemplate::submenu) {
-      menu.addSubmenu(item.id, menuText(item.text), into);
+      menu.addSubmenu(item.id, IString(item.text), into);
       addTemplateItems(menu, item.items, item.id);
     } else {
-      menu.addText(item.id, menuText(item.text), into);
+      menu.addText(item.id, IString(item.text), into);
     }
     if (item.flags & plat::MenuItemTemplate::disabled) menu.disableItem(item.id);
     if (item.flags & plat::MenuItemTemplate::checked) menu.checkItem(item.id);
@@ -197,11 +255,24 @@ T decodeResource(const IResourceId& id, plat::ResourceType type, const char* wha
 
 }  // namespace
 
+static plat::MenuTemplate menuResource(const IResourceId& menuId) {
+  return decodeResource<plat::MenuTemplate>(menuId, plat::ResourceType::Menu, "menu",
+                                            [](const std::string& p) { return plat::decodeMenu(p); });
+}
+
 IMenuBar::IMenuBar(const IResourceId& menuId, IFrameWindow* frame) : IMenuBar(frame) {
-  const auto menu = decodeResource<plat::MenuTemplate>(
-      menuId, plat::ResourceType::Menu, "menu",
-      [](const std::string& p) { return plat::decodeMenu(p); });
-  addTemplateItems(*this, menu.items, 0);
+  addTemplateItems(*this, menuResource(menuId).items, 0);
+}
+
+IPopUpMenu::IPopUpMenu(const IResourceId& menuId, IWindow* owner) : IPopUpMenu(owner) {
+  addTemplateItems(*this, menuResource(menuId).items, 0);
+}
+
+IMenu& IMenu::setSubmenu(unsigned long id, const IResourceId& menuId) {
+  const plat::MenuTemplate menu = menuResource(menuId);
+  setSubmenu(id);
+  addTemplateItems(*this, menu.items, id);
+  return *this;
 }
 
 struct IAccelerator::Impl {

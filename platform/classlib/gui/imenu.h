@@ -33,6 +33,19 @@ public:
   IMenu& setItemText(unsigned long id, const IString& text);
   IString itemText(unsigned long id) const;
 
+  // Turns an item into a submenu: an empty one, or the items of a menu
+  // resource (IAccessError when the resource is missing or damaged).
+  IMenu& setSubmenu(unsigned long id);
+  IMenu& setSubmenu(unsigned long id, const IResourceId& menuId);
+  // The menu's default item (shown in bold; chosen by a double click on the
+  // owner), 0 when none.
+  IMenu& setDefaultItem(unsigned long id);
+  unsigned long defaultItem() const;
+  // The items of the top level or of a submenu, in order: an item's id, 0
+  // for a separator.
+  unsigned long numberOfItems(unsigned long submenu = 0) const;
+  unsigned long itemIdAt(unsigned long index, unsigned long submenu = 0) const;
+
   // Acts as if the user chose the item (when it is enabled).
   IMenu& selectItem(unsigned long id);
   // Acts as if the pointer moved onto the item, or the menu closed.
@@ -53,6 +66,14 @@ public:
   // The menu of a resource library; IAccessError when missing or damaged.
   IMenuBar(const IResourceId& menuId, IFrameWindow* frame);
   ~IMenuBar() override;
+};
+
+// A pop-up menu: its items send their commands to the owner window.
+class IPopUpMenu : public IMenu {
+public:
+  explicit IPopUpMenu(IWindow* owner);
+  IPopUpMenu(const IResourceId& menuId, IWindow* owner);
+  ~IPopUpMenu() override;
 };
 
 // The accelerator table of a resource library on a window: each key gives

@@ -143,6 +143,45 @@ TEST_F(ResourceDialogs, MenuAndAcceleratorsFromTheLibrary) {
                                                                   ICommandEvent::menuSource}));
 }
 
+// A pop-up menu's items in order (0 for a separator).
+std::vector<unsigned long> itemsOf(const IMenu& menu, unsigned long submenu = 0) {
+  std::vector<unsigned long> ids;
+  for (unsigned long i = 0; i < menu.numberOfItems(submenu); ++i) ids.push_back(menu.itemIdAt(i, submenu));
+  return ids;
+}
+
+TEST_F(ResourceDialogs, PopUpMenusWithResourceSubmenusAndADefaultItem) {
+  IResourceLibrary lib(library_.c_str());
+  IFrameWindow frame(IString("popup"), 100);
+  IPopUpMenu menu(&frame);
+  menu.addText(30, IString("Insert"));
+  menu.addSeparator();
+  menu.addText(31, IString("Properties"));
+  menu.setSubmenu(30, IResourceId(100, lib));
+  EXPECT_EQ(itemsOf(menu), (std::vector<unsigned long>{30, 0, 31}));
+  EXPECT_EQ(itemsOf(menu, 30), (std::vector<unsigned long>{10, 20}));
+  EXPECT_EQ(itemsOf(menu, 10), (std::vector<unsigned long>{11, 0, 12}));
+  menu.setSubmenu(31);  // an empty one
+  EXPECT_EQ(menu.numberOfItems(31), 0u);
+  menu.addText(32, IString("More"), 31);
+  EXPECT_EQ(itemsOf(menu, 31), std::vector<unsigned long>{32});
+
+  EXPECT_EQ(menu.defaultItem(), 0u);
+  menu.setDefaultItem(31);
+  menu.setDefaultItem(30);
+  EXPECT_EQ(menu.defaultItem(), 30u);
+  menu.deleteItem(30);
+  EXPECT_EQ(menu.defaultItem(), 0u);
+  EXPECT_THROW(menu.setDefaultItem(99), IInvalidParameter);
+  EXPECT_THROW(menu.itemIdAt(5), IInvalidParameter);
+  EXPECT_THROW(menu.setSubmenu(31, IResourceId(999, lib)), IAccessError);
+
+  CommandRecorder commands;
+  commands.handleEventsFor(&frame);
+  menu.selectItem(32);
+  EXPECT_EQ(commands.ids, std::vector<unsigned long>{32});
+}
+
 TEST_F(ResourceDialogs, FaultyScriptsNameTheLine) {
   struct Case {
     const char* script;
