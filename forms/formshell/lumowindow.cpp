@@ -1,4 +1,5 @@
 #include "forms/formshell/lumowindow.h"
+#include "forms/formshell/lumotoolbar.h"
 
 #include <cstdlib>
 #include <string>
@@ -91,8 +92,11 @@ LumoWindow::LumoWindow() : IFrameWindow(kFrameId, nullptr, nullptr, IRectangle()
   title_ = std::make_unique<ITitle>(this, resourceText(kTitleText));
   menuBar_ = std::make_unique<LumoMenuBar>(noFileMenu, this);
   statusArea_ = std::make_unique<LumoStatusArea>(this);
+  toolBar_ = std::make_unique<LumoToolBar>(this, 1);
   CommonView::setFrameMessagePtr(statusArea_.get());
   addExtension(statusArea_.get(), belowClient);
+  toolBar_->enableButtons(LumoToolBar::fileButtons, 0);
+  placeToolBar();
   DDSModel::observeFileloadNotificationsWith(*this);
   CommonView::observeSelectNotificationsWith(*this);
   handlers_ = std::make_unique<Handlers>(*this);
@@ -118,7 +122,29 @@ LumoWindow::~LumoWindow() {
   if (ptrToHelp() == help_.get()) setHelp(nullptr);
   if (CommonView::frame() == this) CommonView::setFrame(nullptr);
   removeExtension(statusArea_.get());
+  if (toolBar_) removeExtension(toolBar_.get());
+  toolBar_.reset();
   setClient(nullptr);
+}
+
+void LumoWindow::placeToolBar() {
+  removeExtension(toolBar_.get());
+  if (Settings::isFrameToolBarOn()) {
+    addExtension(toolBar_.get(), aboveClient);
+    toolBar_->show();
+  }
+}
+
+void LumoWindow::enableNewButtons(int enable) {
+  toolBar_->enableButtons(LumoToolBar::newButtons, enable);
+  toolBar_->enableButtons(LumoToolBar::openButton, enable);
+}
+void LumoWindow::enableChkptButton(int enable) { toolBar_->enableButtons(LumoToolBar::checkpointButton, enable); }
+void LumoWindow::enableCompileButton(int enable) { toolBar_->enableButtons(LumoToolBar::compileButton, enable); }
+void LumoWindow::enableUndoButton(int enable) { toolBar_->enableButtons(LumoToolBar::undoButton, enable); }
+void LumoWindow::enableKeywordButton(int enable) { toolBar_->enableButtons(LumoToolBar::keywordButton, enable); }
+void LumoWindow::setToolBarButtonGraphic(std::uint8_t which, unsigned long bitmapId) {
+  toolBar_->setButtonGraphic(static_cast<LumoToolBar::toolButtons>(which), bitmapId);
 }
 
 void LumoWindow::showDesigner(bool visible) {
@@ -251,6 +277,7 @@ bool LumoWindow::closeFile() {
 void LumoWindow::fileClosedLayout() {
   menuBar_.reset();
   menuBar_ = std::make_unique<LumoMenuBar>(noFileMenu, this);
+  toolBar_->setLayout(1, 0);
   title_->setTitleText(resourceText(kTitleText));
   statusArea_->messages().removeAll();
   statusArea_->messages().setText(IString());
@@ -301,6 +328,11 @@ void LumoWindow::runSettings() {
   if (!dialog.confirmed()) return;
   DesignerSettingsChanges changed;
   dialog.changes(changed);
+  if (changed.frameToolBar) placeToolBar();
+  if (changed.tooltips) {
+    toolBar_->setFlyOverOn(Settings::tooltipOptions() != 0);
+    if (Settings::tooltipOptions() != 0) toolBar_->setFlyTexts(Settings::tooltipOptions() != 1);
+  }
   CommonView::selectNotify(MNotifier::SettingsChanged, nullptr);
   if (!source_) return;
   source_->setCacheOptions(0xFFFFFFFFul);
@@ -321,6 +353,8 @@ void LumoWindow::fileLoaded() {
   title_->setTitleText(source_->name(), resourceText(kTitleText));
   menuBar_.reset();
   menuBar_ = std::make_unique<LumoMenuBar>(fileMenu, this);
+  toolBar_->setLayout(0, 0);
+  enableUndoButton(0);
   currentKind_ = DDSModel::ddsType();
 }
 

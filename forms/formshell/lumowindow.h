@@ -3,6 +3,7 @@
 // (made by the source-access library, bound by name) and the client window.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "forms/formmodel/nodes.h"
@@ -16,6 +17,7 @@
 class IHTMLHelpWindow;
 class IMerrowHelpWindow;
 class LumoLoadedFiles;
+class LumoToolBar;
 class LumoStatusArea;
 class SourceFilex;
 
@@ -79,6 +81,15 @@ public:
   IWindowHandle isFileLoaded(const IString& name, int show);
   void showDesigner(bool show);
 
+  // The tool bar and its buttons.
+  LumoToolBar& toolBar() const { return *toolBar_; }
+  void enableNewButtons(int enable);
+  void enableChkptButton(int enable);
+  void enableCompileButton(int enable);
+  void enableUndoButton(int enable);
+  void enableKeywordButton(int enable);
+  void setToolBarButtonGraphic(std::uint8_t which, unsigned long bitmapId);
+
 protected:
   IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
 
@@ -88,6 +99,8 @@ private:
   // The settings dialog, and what its changes mean for the open file.
   void runSettings();
   void fileClosedLayout();
+  // The tool bar above the client, or hidden, as the settings say.
+  void placeToolBar();
   bool saveFile(bool ask);
   void showError(const IException& e);
 
@@ -95,6 +108,7 @@ private:
   std::unique_ptr<ITitle> title_;
   std::unique_ptr<LumoMenuBar> menuBar_;
   std::unique_ptr<LumoStatusArea> statusArea_;
+  std::unique_ptr<LumoToolBar> toolBar_;
   std::unique_ptr<IMerrowHelpWindow> help_;
   std::unique_ptr<IWindow> client_;
   std::unique_ptr<Handlers> handlers_;

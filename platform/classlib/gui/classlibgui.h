@@ -11,4 +11,5 @@
 #include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/gui/inotifier.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/gui/iwindow.h"

@@ -1,0 +1,242 @@
+#include <QHBoxLayout>
+#include <QPixmap>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/itoolbar.h"
+#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/iexception.h"
+#include "platform/win/resourcefile.h"
+
+namespace {
+
+QToolButton* buttonWidget(const IToolBarButton* button) {
+  return static_cast<QToolButton*>(button->impl().widget.data());
+}
+
+// A string of the application's resource library, empty when it has none.
+IString applicationString(unsigned long id) {
+  try {
+    return IApplication::current().userResourceLibrary().loadString(id);
+  } catch (const IException&) {
+    return IString();
+  }
+}
+
+}  // namespace
+
+// ---- tool bar ---------------------------------------------------------------------
+
+IToolBar::IToolBar(unsigned long id, IFrameWindow* frame) : IControl() {
+  if (!frame) ITHROW(IInvalidParameter("IToolBar: frame != 0"));
+  auto* w = new QWidget(WindowAccess::containerFor(frame));
+  auto* row = new QHBoxLayout(w);
+  row->setContentsMargins(2, 2, 2, 2);
+  row->setSpacing(2);
+  row->addStretch(1);
+  // A bar wider than its frame is cut at the frame's edge, never widens it.
+  w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  w->setMinimumWidth(0);
+  WindowAccess::attach(*this, w, WindowKind::canvas, id, frame, frame, IRectangle());
+}
+
+IToolBar::~IToolBar() = default;
+
+void IToolBar::layOut() {
+  auto* row = static_cast<QHBoxLayout*>(impl().widget->layout());
+  for (IWindow* child : children())
+    if (auto* button = dynamic_cast<IToolBarButton*>(child)) {
+      row->removeWidget(buttonWidget(button));
+      buttonWidget(button)->hide();
+    }
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    row->insertWidget(static_cast<int>(i), buttonWidget(shown_[i]));
+    buttonWidget(shown_[i])->show();
+  }
+}
+
+IToolBar& IToolBar::addAsFirst(IToolBarButton* button) {
+  remove(button);
+  shown_.insert(shown_.begin(), button);
+  layOut();
+  return *this;
+}
+
+IToolBar& IToolBar::addAsLast(IToolBarButton* button) {
+  remove(button);
+  shown_.push_back(button);
+  layOut();
+  return *this;
+}
+
+IToolBar& IToolBar::addAfter(IToolBarButton* button, IToolBarButton* after) {
+  if (button == after) return *this;
+  remove(button);
+  auto at = std::find(shown_.begin(), shown_.end(), after);
+  if (at == shown_.end()) ITHROW(IInvalidParameter("IToolBar::addAfter: the button is not on the bar"));
+  shown_.insert(at + 1, button);
+  layOut();
+  return *this;
+}
+
+IToolBar& IToolBar::remove(IToolBarButton* button) {
+  auto at = std::find(shown_.begin(), shown_.end(), button);
+  if (at == shown_.end()) return *this;
+  shown_.erase(at);
+  layOut();
+  return *this;
+}
+
+std::vector<unsigned long> IToolBar::buttonIds() const {
+  std::vector<unsigned long> ids;
+  for (const IToolBarButton* button : shown_) ids.push_back(button->id());
+  return ids;
+}
+
+IToolBar& IToolBar::setButtonStyle(unsigned long style) {
+  style_ = style;
+  return *this;
+}
+
+// ---- tool-bar button ----------------------------------------------------------------
+
+IToolBarButton::IToolBarButton(unsigned long id, IToolBar* toolBar, IWindow* owner, unsigned long bitmapId)
+    : IControl() {
+  if (!toolBar) ITHROW(IInvalidParameter("IToolBarButton: tool bar != 0"));
+  auto* w = new QToolButton(WindowAccess::containerFor(toolBar));
+  w->setAutoRaise(true);
+  w->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // A push-button kind: a click reaches the owner as a command.
+  WindowAccess::attach(*this, w, WindowKind::pushButton, id, toolBar, owner ? owner : toolBar->owner(),
+                       IRectangle());
+  w->hide();
+  QObject::connect(w, &QToolButton::clicked, [this] {
+    guarded("a tool-bar button", [this] { return WindowAccess::notifyOwners(*this, IControlEvent::clicked); });
+  });
+  setBitmap(bitmapId ? bitmapId : id);
+}
+
+IToolBarButton& IToolBarButton::setBitmap(unsigned long bitmapId) {
+  bitmap_ = bitmapId;
+  QToolButton* w = buttonWidget(this);
+  QPixmap picture;
+  try {
+    const IResourceLibrary& library = IApplication::current().userResourceLibrary();
+    if (library.hasResource(plat::ResourceType::Bitmap, bitmapId)) {
+      const std::string& bytes = library.resource(plat::ResourceType::Bitmap, bitmapId);
+      picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
+    }
+  } catch (const IException&) {
+    // No library: the button shows its text.
+  }
+  if (picture.isNull()) {
+    w->setIcon(QIcon());
+    w->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  } else {
+    w->setIcon(QIcon(picture));
+    w->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  }
+  return *this;
+}
+
+IString IToolBarButton::text() const { return fromQ(buttonWidget(this)->text()); }
+
+IToolBarButton& IToolBarButton::setText(const IString& text) {
+  buttonWidget(this)->setText(toQ(text));
+  return *this;
+}
+
+IToolBarButton& IToolBarButton::click() {
+  if (isEnabled()) buttonWidget(this)->click();
+  return *this;
+}
+
+// ---- fly-over help ----------------------------------------------------------------
+
+IFlyOverHelpHandler::IFlyOverHelpHandler(unsigned long initialDelay, unsigned long delay)
+    : initialDelay_(initialDelay), delay_(delay) {}
+
+IFlyOverHelpHandler::~IFlyOverHelpHandler() {
+  for (IWindow* window : std::vector<IWindow*>(handled_)) stopHandlingEventsFor(window);
+}
+
+IFlyOverHelpHandler& IFlyOverHelpHandler::setFlyTextStringTableOffset(long offset) {
+  flyOffset_ = offset;
+  return *this;
+}
+
+IFlyOverHelpHandler& IFlyOverHelpHandler::setLongStringTableOffset(long offset) {
+  longOffset_ = offset;
+  return *this;
+}
+
+IFlyOverHelpHandler& IFlyOverHelpHandler::setHelpText(const IWindowHandle& window, const IString& flyText,
+                                                      const IString& longText) {
+  texts_[window.asUnsigned()] = Texts{flyText, longText, 0, 0};
+  for (IWindow* handled : handled_) apply(handled, true);
+  return *this;
+}
+
+IFlyOverHelpHandler& IFlyOverHelpHandler::setHelpText(const IWindowHandle& window, unsigned long flyTextId,
+                                                      unsigned long longTextId) {
+  texts_[window.asUnsigned()] = Texts{IString(), IString(), flyTextId, longTextId};
+  for (IWindow* handled : handled_) apply(handled, true);
+  return *this;
+}
+
+IString IFlyOverHelpHandler::textOf(const IWindow& window, bool fly) const {
+  auto it = texts_.find(window.handle().asUnsigned());
+  if (it != texts_.end()) {
+    const Texts& t = it->second;
+    if (fly) return t.flyId ? applicationString(t.flyId) : t.fly;
+    return t.longId ? applicationString(t.longId) : t.longText;
+  }
+  const long offset = fly ? flyOffset_ : longOffset_;
+  return offset ? applicationString(window.id() + static_cast<unsigned long>(offset)) : IString();
+}
+
+void IFlyOverHelpHandler::apply(IWindow* window, bool on) const {
+  for (IWindow* child : window->children()) {
+    QWidget* w = child->impl().widget;
+    if (!w) continue;
+    w->setToolTip(on ? toQ(textOf(*child, true)) : QString());
+    w->setStatusTip(on ? toQ(textOf(*child, false)) : QString());
+    w->setToolTipDuration(on ? -1 : 0);
+  }
+}
+
+IFlyOverHelpHandler& IFlyOverHelpHandler::handleEventsFor(IWindow* window) {
+  if (!window || isHandling(window)) return *this;
+  handled_.push_back(window);
+  apply(window, true);
+  return *this;
+}
+
+IFlyOverHelpHandler& IFlyOverHelpHandler::stopHandlingEventsFor(IWindow* window) {
+  auto at = std::find(handled_.begin(), handled_.end(), window);
+  if (at == handled_.end()) return *this;
+  handled_.erase(at);
+  apply(window, false);
+  return *this;
+}
+
+bool IFlyOverHelpHandler::isHandling(const IWindow* window) const {
+  return std::find(handled_.begin(), handled_.end(), window) != handled_.end();
+}
+
+IString IFlyOverHelpHandler::flyText(const IWindow& window) const {
+  for (IWindow* handled : handled_)
+    for (IWindow* child : handled->children())
+      if (child == &window) return textOf(window, true);
+  return IString();
+}
+
+IString IFlyOverHelpHandler::longText(const IWindow& window) const {
+  for (IWindow* handled : handled_)
+    for (IWindow* child : handled->children())
+      if (child == &window) return textOf(window, false);
+  return IString();
+}

@@ -1,0 +1,87 @@
+// Tool bars: a row of picture buttons above a frame's client, and the
+// fly-over help that names a button while the pointer rests on it (short
+// text beside the pointer, long text in the window's status line).
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/classlib/gui/icontrols.h"
+
+class IFrameWindow;
+class IToolBarButton;
+
+class IToolBar : public IControl {
+public:
+  // A bar of the frame, placed by the frame's owner as an extension.
+  IToolBar(unsigned long id, IFrameWindow* frame);
+  ~IToolBar() override;
+  IToolBar& addAsFirst(IToolBarButton* button);
+  IToolBar& addAsLast(IToolBarButton* button);
+  // Puts the button right behind another one shown on the bar.
+  IToolBar& addAfter(IToolBarButton* button, IToolBarButton* after);
+  // Takes the button off the bar (it lives on, hidden).
+  IToolBar& remove(IToolBarButton* button);
+  // The ids of the buttons shown, in order.
+  std::vector<unsigned long> buttonIds() const;
+  // How the buttons show: the setting is kept for the bar's owner.
+  IToolBar& setButtonStyle(unsigned long style);
+  unsigned long buttonStyle() const { return style_; }
+
+private:
+  void layOut();
+  std::vector<IToolBarButton*> shown_;
+  unsigned long style_ = 0;
+};
+
+// A button of a tool bar: clicking it sends its id as a command to its owner.
+// It shows the bitmap of the application's resource library with its bitmap
+// id, or its text where the library has no such bitmap.
+class IToolBarButton : public IControl {
+public:
+  IToolBarButton(unsigned long id, IToolBar* toolBar, IWindow* owner, unsigned long bitmapId = 0);
+  IToolBarButton& setBitmap(unsigned long bitmapId);
+  unsigned long bitmap() const { return bitmap_; }
+  IString text() const override;
+  IToolBarButton& setText(const IString& text) override;
+  IToolBarButton& click();
+
+private:
+  unsigned long bitmap_ = 0;
+};
+
+class IFlyOverHelpHandler {
+public:
+  IFlyOverHelpHandler(unsigned long initialDelay, unsigned long delay);
+  ~IFlyOverHelpHandler();
+  IFlyOverHelpHandler(const IFlyOverHelpHandler&) = delete;
+  IFlyOverHelpHandler& operator=(const IFlyOverHelpHandler&) = delete;
+
+  // A window without texts of its own gets the strings of the application's
+  // resource library with its id plus these offsets.
+  IFlyOverHelpHandler& setFlyTextStringTableOffset(long offset);
+  IFlyOverHelpHandler& setLongStringTableOffset(long offset);
+  IFlyOverHelpHandler& setHelpText(const IWindowHandle& window, const IString& flyText, const IString& longText);
+  IFlyOverHelpHandler& setHelpText(const IWindowHandle& window, unsigned long flyTextId, unsigned long longTextId);
+
+  // Shows the texts over the child windows of the window (a tool bar's buttons).
+  IFlyOverHelpHandler& handleEventsFor(IWindow* window);
+  IFlyOverHelpHandler& stopHandlingEventsFor(IWindow* window);
+  bool isHandling(const IWindow* window) const;
+
+  // What a window under the pointer shows now (empty when not handled).
+  IString flyText(const IWindow& window) const;
+  IString longText(const IWindow& window) const;
+
+private:
+  struct Texts {
+    IString fly, longText;
+    unsigned long flyId = 0, longId = 0;
+  };
+  IString textOf(const IWindow& window, bool fly) const;
+  void apply(IWindow* window, bool on) const;
+  unsigned long initialDelay_, delay_;
+  long flyOffset_ = 0, longOffset_ = 0;
+  std::map<unsigned long, Texts> texts_;  // by window handle
+  std::vector<IWindow*> handled_;
+};
