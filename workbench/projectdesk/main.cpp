@@ -68,8 +68,7 @@ int main(int argc, char** argv) {
   IString projectFile;
   if (commandLine.numberOfFiles() == 1) projectFile = projectPathOf(commandLine.file(1), projectDir);
 
-  ProjectWindow window;
-  window.context().settingsDirectory = settingsDir;
+  ProjectWindow window(projectDir, settingsDir);
   if (!projectFile.isEmpty()) {
     const std::optional<InstanceGuard::Holder> holder = window.claimProject(projectFile);
     if (holder) {

@@ -59,7 +59,7 @@ TEST_F(ProjectWindowTest, ALoadedProjectListsRowsAndRunsActionsOnThem) {
   const std::string src = (work_.path() / "src").string();
   EXPECT_EQ(window.treeTexts(), (std::vector<std::string>{"New parts", "<WINSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)",
                                                           src + "\\*.rpgle"}));
-  EXPECT_EQ(std::string(window.text()), "PAYROLL - Project");
+  EXPECT_EQ(std::string(window.text()), "PAYROLL - Project Organizer");
 
   window.showListing(1);
   ASSERT_TRUE(window.waitIdle(30000));
