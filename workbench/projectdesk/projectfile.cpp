@@ -61,8 +61,11 @@ int findFilterText(const ProjectFilters& tree, const IString& text, int except) 
 
 FilterCheck checkFilterText(const ProjectFilters& tree, int except, const IString& text) {
   FilterCheck check;
+  // Both sides in upper case outside quotes: a filter kept as typed (a
+  // workstation path) is found again however it is typed.
   const IString upper = upperCaseFileName(text);
-  if (findFilterText(tree, upper, except) >= 0) {
+  for (size_t i = 0; i < tree.items.size(); ++i) {
+    if (int(i) == except || upperCaseFileName(tree.items[i].text) != upper) continue;
     check.outcome = FilterCheck::duplicate;
     check.shown = upper;
     return check;

@@ -54,13 +54,18 @@ IString withInserts(IString text, char marker, const IString* inserts) {
   return IString(out);
 }
 
+// The program's resource library; IException when it cannot be loaded.
+const IResourceLibrary& programLibrary() {
+  static IResourceLibrary library(kProgramLibrary);
+  return library;
+}
+
 // The text of an item of a menu of the program's library ("~" marks
 // dropped), the id when the library lacks it.
 IString menuItemText(unsigned long menuId, unsigned long itemId) {
   try {
-    static IResourceLibrary library(kProgramLibrary);
     const plat::MenuTemplate menu =
-        plat::decodeMenu(library.resource(plat::ResourceType::Menu, menuId));
+        plat::decodeMenu(programLibrary().resource(plat::ResourceType::Menu, menuId));
     for (const plat::MenuItemTemplate& item : menu.items) {
       if (item.id != itemId) continue;
       std::string text = item.text;
@@ -84,8 +89,7 @@ IString utilityText(unsigned long id) {
 
 IString programText(unsigned long id) {
   try {
-    static IResourceLibrary library(kProgramLibrary);
-    return library.loadString(id);
+    return programLibrary().loadString(id);
   } catch (const IException&) {
     return IString();
   }
@@ -559,7 +563,7 @@ IMenu& ProjectWindow::menu() { return *menuBar_; }
 
 void ProjectWindow::buildMenus() {
   try {
-    menuBar_ = std::make_unique<IMenuBar>(IResourceId(kProjectMenu), this);
+    menuBar_ = std::make_unique<IMenuBar>(IResourceId(kProjectMenu, programLibrary()), this);
   } catch (const IException&) {
     menuBar_ = std::make_unique<IMenuBar>(this);  // without the library: an empty bar
   }

@@ -122,7 +122,7 @@ uint64_t selectedKinds(const std::vector<const projDetailsObject*>& rows, int& c
 
 bool CommandHistory::add(const IString& command, const IString& server) {
   if (command.isEmpty()) return false;
-  const std::string entry = "<" + server.str() + ">" + command.str();
+  const std::string entry = server.str() + command.str();
   entries_.erase(std::remove(entries_.begin(), entries_.end(), entry), entries_.end());
   if (entries_.size() >= kLimit) entries_.pop_back();
   entries_.push_front(entry);

@@ -67,7 +67,8 @@ constexpr uint64_t kindBitOf(FilterType kind) {
 class CommandHistory {
 public:
   static constexpr size_t kLimit = 20;
-  // False for an empty command.
+  // Keeps server + command ("<SRV>" + "DSPLIB"); false for an empty
+  // command.
   bool add(const IString& command, const IString& server);
   const std::deque<std::string>& entries() const { return entries_; }
 

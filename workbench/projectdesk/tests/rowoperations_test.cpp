@@ -96,12 +96,12 @@ TEST_F(RowOperationsTest, TheKindsOfASelectionCountTheirGroups) {
 
 TEST(CommandHistory, KeepsEachCommandOnceAndAtMostTwenty) {
   CommandHistory history;
-  EXPECT_FALSE(history.add(IString(), IString("LOCAL")));
-  history.add(IString("DSPLIB QGPL"), IString("SRV1"));
-  history.add(IString("ls"), IString("LOCAL"));
-  history.add(IString("DSPLIB QGPL"), IString("SRV1"));
+  EXPECT_FALSE(history.add(IString(), IString("<LOCAL>")));
+  history.add(IString("DSPLIB QGPL"), IString("<SRV1>"));
+  history.add(IString("ls"), IString("<LOCAL>"));
+  history.add(IString("DSPLIB QGPL"), IString("<SRV1>"));
   EXPECT_EQ(history.entries(), (std::deque<std::string>{"<SRV1>DSPLIB QGPL", "<LOCAL>ls"}));
-  for (int i = 0; i < 25; ++i) history.add(IString("cmd " + std::to_string(i)), IString("LOCAL"));
+  for (int i = 0; i < 25; ++i) history.add(IString("cmd " + std::to_string(i)), IString("<LOCAL>"));
   EXPECT_EQ(history.entries().size(), CommandHistory::kLimit);
   EXPECT_EQ(history.entries().front(), "<LOCAL>cmd 24");
 
