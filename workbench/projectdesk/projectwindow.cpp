@@ -330,7 +330,26 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   });
   QObject::connect(w_->details, &QTreeWidget::itemActivated, w_->details, [this] { openSelection(); });
   QObject::connect(w_->details, &QTreeWidget::itemSelectionChanged, w_->details, [this] { updateItemStates(); });
+  w_->details->header()->setSectionsClickable(true);
+  QObject::connect(w_->details->header(), &QHeaderView::sectionClicked, w_->details,
+                   [this](int column) { sortByColumn(column); });
+  w_->tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(w_->tree, &QTreeWidget::customContextMenuRequested, w_->tree, [this](const QPoint& at) {
+    QTreeWidgetItem* item = w_->tree->itemAt(at);
+    const int index = item ? w_->tree->indexOfTopLevelItem(item) : -1;
+    const std::vector<MenuItem> items = treePopupItems(index);
+    if (items.empty()) return;
+    QMenu menu(w_->tree);
+    for (const MenuItem& m : items) {
+      QAction* action = menu.addAction(QString::fromLocal8Bit(m.text.c_str()));
+      action->setData(QVariant::fromValue(qulonglong(m.id)));
+      action->setEnabled(m.enabled);
+    }
+    if (QAction* chosen = menu.exec(w_->tree->viewport()->mapToGlobal(at)))
+      treePopupCommand(index, chosen->data().toULongLong());
+  });
   setProjectOpen(false);
+  readSettings();
   instanceHandler_ = std::make_unique<InstanceEventHandler>(this);
   instanceHandler_->handleEventsFor(this);
   sizeTo(ISize(900, 600));
@@ -442,17 +461,17 @@ void ProjectWindow::selectRows(const std::vector<int>& rows) {
     if (QTreeWidgetItem* item = w_->details->topLevelItem(r)) item->setSelected(true);
 }
 
-ActionRunner::Request ProjectWindow::runActionOnSelection(const RunAction& action) {
+ActionRunner::Request ProjectWindow::runActionOnSelection(const RunAction& action, bool confirm) {
   if (isBusy()) {
     IApplication::beep();
     return ActionRunner::Request::nothing;
   }
-  std::vector<projDetailsObject*> selected;
-  for (int i = 0; i < w_->details->topLevelItemCount(); ++i)
-    if (w_->details->topLevelItem(i)->isSelected() && size_t(i) < rows_.size()) selected.push_back(rows_[size_t(i)].get());
+  const std::vector<projDetailsObject*> selected = selectedRowObjects();
   auto list = std::make_shared<std::vector<RunListItem>>();
   IString busy;
-  const ActionRunner::Request request = runner_.requestSelection(action, selected, context_, *list, busy);
+  ActionRunner::Request request = runner_.requestSelection(action, selected, context_, *list, busy);
+  if (request == ActionRunner::Request::queued && confirm && !confirmRunList(action, *list, false))
+    request = ActionRunner::Request::nothing;
   if (request == ActionRunner::Request::queued)
     background_.post([this, list, action] { runner_.runActionList(*list, action); });
   return request;
@@ -569,8 +588,6 @@ void ProjectWindow::buildMenus() {
   }
   commandHandler_ = std::make_unique<ProjectCommandHandler>(this);
   commandHandler_->handleEventsFor(this);
-  for (unsigned long id : {deskcmd::kToggleConfirm, deskcmd::kToggleAutoOpen})
-    if (menuBar_->containsItem(id)) menuBar_->checkItem(id);
 }
 
 void ProjectWindow::postCommand(unsigned long id) {
@@ -713,6 +730,7 @@ bool ProjectWindow::command(unsigned long id) {
     case kExit:
       runner_.stopRun();
       guard_.release();
+      writeSettings();
       close();
       return true;
     case kCopyFilter:
@@ -779,15 +797,9 @@ bool ProjectWindow::command(unsigned long id) {
     case kToggleWrap:
     case kToggleHelp2:
     case kToggleConfirm:
-    case kToggleAutoOpen: {
-      const bool on = !menu().isItemChecked(id);
-      menu().checkItem(id, on);
-      if (id == kToggleWrap) w_->monitor->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-      else if (id == kToggleHelp2) runner_.helpOption = on;
-      else if (id == kToggleConfirm) confirmActions_ = on;
-      else autoOpen_ = on;
+    case kToggleAutoOpen:
+      setFlag(id, !menu().isItemChecked(id));
       return true;
-    }
     case kActionsEditor:
       startProgram("MERROWACTS", IString());
       return true;
@@ -848,6 +860,9 @@ bool ProjectWindow::command(unsigned long id) {
         clearDetails();
       return true;
     }
+    case kDeleteItems:
+      deleteItems();
+      return true;
     case kRunProjectAction:
       if (chosenAction_) runChosenAction(chosenAction_, true);
       return true;
@@ -1266,6 +1281,7 @@ bool ProjectWindow::popupCommand(unsigned long id) {
     return true;
   }
   if (id == deskcmd::kRefreshRows) return command(deskcmd::kRefreshAll);
+  if (id == deskcmd::kDeleteItems) return deleteItems() > 0;
   return command(id);
 }
 
@@ -1283,14 +1299,252 @@ bool ProjectWindow::openSelection() {
 void ProjectWindow::runChosenAction(ActionsListItem* action, bool onProject) {
   if (guarded()) return;
   const RunAction run = RunAction::of(*action);
+  // A typed command is run as it was typed, without a confirmation.
+  const bool confirm = confirmActions_ && action != oneOffAction_.get();
   if (!onProject) {
-    runActionOnSelection(run);
+    runActionOnSelection(run, confirm);
     return;
   }
   auto list = std::make_shared<std::vector<RunListItem>>();
   IString busy;
-  if (runner_.requestProject(run, context_, *list, busy) == ActionRunner::Request::queued)
-    background_.post([this, list, run] { runner_.runActionList(*list, run); });
+  if (runner_.requestProject(run, context_, *list, busy) != ActionRunner::Request::queued) return;
+  if (confirm && !confirmRunList(run, *list, true)) return;
+  background_.post([this, list, run] { runner_.runActionList(*list, run); });
+}
+
+bool ProjectWindow::confirmRunList(const RunAction& action, std::vector<RunListItem>& list, bool onProject) {
+  LinkedListOfPtrsToStringKeys commands;
+  std::vector<ByStringLinkedClass*> made;
+  for (const RunListItem& entry : list) {
+    made.push_back(new doActionItem(entry.command));
+    commands.add(made.back());
+  }
+  WBXactionsDialog dialog(this, nullptr, onProject ? runProjectAction : runItemAction, action.command,
+                          action.comment, &commands);
+  dialog.showModally();
+  if (!dialog.pressedOK()) {
+    showStatusText(kTextCancelled);
+    return false;
+  }
+  // The lines the user left, with the commands as the user left them.
+  std::vector<RunListItem> kept;
+  for (ByStringLinkedClass* entry = commands.first(); entry; entry = commands.next()) {
+    const auto at = std::find(made.begin(), made.end(), entry);
+    if (at == made.end()) continue;
+    RunListItem item = list[size_t(at - made.begin())];
+    item.command = entry->key;
+    kept.push_back(item);
+  }
+  list = std::move(kept);
+  return !list.empty();
+}
+
+// ---------------------------------------------------------------------------
+// The tree's pop-up menu, deleting rows, sorting and the settings
+
+namespace {
+constexpr unsigned long kTreeMenu = 1300;
+constexpr unsigned long kTreeAddMenu = 1301;
+constexpr unsigned long kTextItemsDeleted = 1147;
+constexpr unsigned long kMessageNotDeleted = 1166;
+constexpr const char* kSettingsSection = "Merrow Project";
+
+void flattenMenu(const std::vector<plat::MenuItemTemplate>& items, std::vector<ProjectWindow::MenuItem>& out) {
+  for (const plat::MenuItemTemplate& item : items) {
+    if (item.flags & plat::MenuItemTemplate::separator) continue;
+    if (item.flags & plat::MenuItemTemplate::submenu) {
+      flattenMenu(item.items, out);
+      continue;
+    }
+    std::string text = item.text;
+    text.erase(std::remove(text.begin(), text.end(), '~'), text.end());
+    out.push_back({item.id, text, true});
+  }
+}
+}  // namespace
+
+std::vector<ProjectWindow::MenuItem> ProjectWindow::treePopupItems(int index) {
+  std::vector<MenuItem> items;
+  const bool onFilter = index >= 0 && size_t(index) < filters_.items.size() &&
+                        filters_.items[size_t(index)].kind != kFilterNew;
+  if (!onFilter && !projectOpen_) return items;
+  try {
+    flattenMenu(plat::decodeMenu(programLibrary().resource(plat::ResourceType::Menu, kTreeMenu)).items, items);
+  } catch (...) {
+    return items;
+  }
+  const FilterItem* item = onFilter ? &filters_.items[size_t(index)] : nullptr;
+  const bool listed = item && listing_ && (listing_->key == item->text || listing_->key == "<LOCAL>" + item->text);
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  const bool canPaste = clip && clip->hasFormat("WPJ_FILTER");
+  std::vector<MenuItem> shown;
+  for (MenuItem& m : items) {
+    if (m.id == deskcmd::kFindString && (!item || item->kind != kFilterLoc)) continue;
+    if (!item && (m.id == deskcmd::kCutFilter || m.id == deskcmd::kCopyFilter || m.id == deskcmd::kChangeFilter ||
+                  m.id == deskcmd::kRemoveFilter))
+      m.enabled = false;
+    if ((m.id == deskcmd::kSelectListing || m.id == deskcmd::kRemoveListing) && !listed) m.enabled = false;
+    if (m.id == deskcmd::kPasteFilter) m.enabled = canPaste;
+    if (m.id == deskcmd::kOptions) m.enabled = projectOpen_;
+    shown.push_back(m);
+  }
+  (void)kTreeAddMenu;
+  return shown;
+}
+
+void ProjectWindow::treePopupCommand(int index, unsigned long id) {
+  if (index >= 0 && index < w_->tree->topLevelItemCount()) {
+    // The cursor goes to the menu's item without listing it.
+    filters_.quiet = true;
+    w_->tree->setCurrentItem(w_->tree->topLevelItem(index));
+    filters_.quiet = false;
+  }
+  postCommand(id);
+}
+
+int ProjectWindow::deleteItems() {
+  if (guarded()) return 0;
+  const std::vector<projDetailsObject*> selected = selectedRowObjects();
+  if (selected.empty()) return 0;
+  std::vector<projDetailsObject*> chosen = selected;
+  if (confirmActions_) {
+    WBXactionsDialog dialog(this, nullptr, removeItems, IString(), IString(), nullptr);
+    for (projDetailsObject* row : selected)
+      dialog.getSelectedContainer()->addObject(
+          new selectedObject(dialog.getSelectedContainer(), row->displayName(), row, row->type, row->objectName()));
+    dialog.showModally();
+    if (!dialog.pressedOK()) {
+      showStatusText(kTextCancelled);
+      return 0;
+    }
+    chosen.clear();
+    for (selectedObject* object : dialog.getSelectedContainer()->objects())
+      if (object->getObjectPtr()) chosen.push_back(object->getObjectPtr());
+  }
+  int deleted = 0;
+  for (projDetailsObject* row : chosen) {
+    // Only workstation files are deleted; a row that is not one, or whose
+    // file cannot be deleted, stays and is reported.
+    const bool gone = row->kind() == kFilterLoc && deleteLocalFile(row->qualifiedName()) == 0;
+    if (!gone) {
+      postDeferredMessage(kMessageNotDeleted, kMessageNotDeleted, kMessageStyleOk, row->qualifiedName());
+      continue;
+    }
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      if (rows_[i].get() != row) continue;
+      delete w_->details->takeTopLevelItem(int(i));
+      rows_.erase(rows_.begin() + long(i));
+      break;
+    }
+    ++deleted;
+  }
+  if (deleted) showStatusText(kTextItemsDeleted, IString(deleted));
+  else if (w_->status->text() != toQ(programText(kTextCancelled))) w_->status->setText(QString());
+  updateItemStates();
+  return deleted;
+}
+
+void ProjectWindow::sortByColumn(int column) {
+  // The view's columns: name, type, description, changed.
+  static const int kSortColumnOf[] = {0, 3, 10, 8};
+  if (column < 0 || column > 3) return;
+  sort_.toggle(kSortColumnOf[column]);
+  const int direction = sort_.direction[sort_.column];
+  std::vector<size_t> order(rows_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const std::string ka = sortKeyOf(*rows_[a], sort_.column).str();
+    const std::string kb = sortKeyOf(*rows_[b], sort_.column).str();
+    // Equal keys fall back to the shown names.
+    const int c = ka != kb ? ka.compare(kb) : rows_[a]->displayName().str().compare(rows_[b]->displayName().str());
+    return direction < 0 ? c > 0 : c < 0;
+  });
+  std::vector<std::unique_ptr<projDetailsObject>> sorted;
+  std::vector<bool> selected;
+  for (size_t i : order) {
+    sorted.push_back(std::move(rows_[i]));
+    selected.push_back(w_->details->topLevelItem(int(i))->isSelected());
+  }
+  rows_ = std::move(sorted);
+  w_->details->clear();
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const auto& row = rows_[i];
+    auto* item = new QTreeWidgetItem({toQ(row->displayName()), toQ(row->type), toQ(row->description), toQ(row->changed)});
+    w_->details->addTopLevelItem(item);
+    item->setSelected(selected[i]);
+  }
+  w_->details->header()->setSortIndicatorShown(true);
+  w_->details->header()->setSortIndicator(column, direction < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void ProjectWindow::setFlag(unsigned long item, bool on) {
+  if (menu().containsItem(item)) menu().checkItem(item, on);
+  if (item == deskcmd::kToggleWrap) w_->monitor->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  else if (item == deskcmd::kToggleHelp2) runner_.helpOption = on;
+  else if (item == deskcmd::kToggleConfirm) confirmActions_ = on;
+  else if (item == deskcmd::kToggleAutoOpen) autoOpen_ = on;
+}
+
+void ProjectWindow::readSettings() {
+  // The defaults first; what the profile holds replaces them.
+  setFlag(deskcmd::kToggleConfirm, true);
+  setFlag(deskcmd::kToggleAutoOpen, true);
+  setFlag(deskcmd::kToggleWrap, false);
+  setFlag(deskcmd::kToggleHelp2, true);
+  auto* vertical = w_->root->findChild<QSplitter*>();
+  auto* horizontal = vertical ? vertical->findChild<QSplitter*>() : nullptr;
+  int split = 35;
+  int monitorShare = 20;
+  try {
+    MerrowProfile profile("Application settings");
+    if (profile.containsApplication(kSettingsSection)) {
+      auto number = [&](const char* key, long fallback) {
+        return profile.containsKeyName(key, kSettingsSection) ? profile.integerWithKey(key, kSettingsSection) : fallback;
+      };
+      if (profile.containsKeyName("WinMaxX", kSettingsSection)) {
+        const IRectangle rect(number("WinMinX", 0), number("WinMinY", 0), number("WinMaxX", 900),
+                              number("WinMaxY", 600));
+        if (rect.width() > 100 && rect.height() > 100) moveSizeTo(rect);
+      }
+      split = int(std::clamp(number("SplitBar", 35), 5L, 95L));
+      monitorShare = int(std::clamp(number("HorzSplitBar", 20), 5L, 95L));
+      setFlag(deskcmd::kToggleConfirm, number("Confirm Actions", 1) > 0);
+      setFlag(deskcmd::kToggleAutoOpen, number("Auto Open", 1) > 0);
+      setFlag(deskcmd::kToggleWrap, number("Monitor Wrap", 0) > 0);
+      setFlag(deskcmd::kToggleHelp2, number("Monitor Help2", 1) > 0);
+    }
+  } catch (const IException&) {
+    // Without the profile the window keeps the defaults.
+  }
+  if (horizontal) horizontal->setSizes({split * 10, (100 - split) * 10});
+  if (vertical) vertical->setSizes({(100 - monitorShare) * 10, monitorShare * 10});
+}
+
+void ProjectWindow::writeSettings() {
+  try {
+    MerrowProfile profile("Application settings");
+    const IRectangle rect = this->rect();
+    profile.addOrReplaceElementWithKey("WinMinX", (long long)rect.minX(), kSettingsSection);
+    profile.addOrReplaceElementWithKey("WinMinY", (long long)rect.minY(), kSettingsSection);
+    profile.addOrReplaceElementWithKey("WinMaxX", (long long)rect.maxX(), kSettingsSection);
+    profile.addOrReplaceElementWithKey("WinMaxY", (long long)rect.maxY(), kSettingsSection);
+    auto* vertical = w_->root->findChild<QSplitter*>();
+    auto* horizontal = vertical ? vertical->findChild<QSplitter*>() : nullptr;
+    auto share = [](QSplitter* splitter, int part) {
+      const QList<int> sizes = splitter->sizes();
+      const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
+      return total > 0 ? (long long)(sizes[part] * 100 / total) : 0LL;
+    };
+    if (horizontal && share(horizontal, 0) > 0) profile.addOrReplaceElementWithKey("SplitBar", share(horizontal, 0), kSettingsSection);
+    if (vertical && share(vertical, 1) > 0) profile.addOrReplaceElementWithKey("HorzSplitBar", share(vertical, 1), kSettingsSection);
+    profile.addOrReplaceElementWithKey("Confirm Actions", (long long)confirmActions_, kSettingsSection);
+    profile.addOrReplaceElementWithKey("Auto Open", (long long)autoOpen_, kSettingsSection);
+    profile.addOrReplaceElementWithKey("Monitor Wrap",
+                                       (long long)(w_->monitor->lineWrapMode() != QPlainTextEdit::NoWrap), kSettingsSection);
+    profile.addOrReplaceElementWithKey("Monitor Help2", (long long)runner_.helpOption, kSettingsSection);
+  } catch (const IException&) {
+    // Settings that cannot be written are not reported.
+  }
 }
 
 // ---------------------------------------------------------------------------

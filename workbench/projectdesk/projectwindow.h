@@ -163,6 +163,25 @@ public:
   bool popupCommand(unsigned long id);
   // Opens the selected rows: their first common action runs on them.
   bool openSelection();
+  // The tree's pop-up menu on item `index` (-1: the empty area): its items
+  // with whether each is enabled; empty when no menu is shown.
+  struct MenuItem {
+    unsigned long id;
+    std::string text;
+    bool enabled;
+  };
+  std::vector<MenuItem> treePopupItems(int index);
+  // A command of the tree's pop-up menu on item `index`.
+  void treePopupCommand(int index, unsigned long id);
+  // Deletes the selected rows' objects (workstation files) after the
+  // confirmation, when it is on; the number deleted.
+  int deleteItems();
+  // Sorts the rows by a column as a click on its heading does.
+  void sortByColumn(int column);
+  // The window's layout and view flags in the settings profile.
+  void readSettings();
+  void writeSettings();
+  bool confirmActions() const { return confirmActions_; }
   // The project actions submenu's items.
   std::vector<std::pair<unsigned long, std::string>> projectActionItems() const;
   LevelActions& levelActions() { return *levels_; }
@@ -190,7 +209,8 @@ public:
   // Selects details rows by their index.
   void selectRows(const std::vector<int>& rows);
   // Runs the action on the selected rows (in the background).
-  ActionRunner::Request runActionOnSelection(const RunAction& action);
+  // With `confirm` the run list is shown first, to be changed or refused.
+  ActionRunner::Request runActionOnSelection(const RunAction& action, bool confirm = false);
   // Runs a typed command on the server ("LOCAL" when none is given), as
   // it stands: the user's own text.
   ActionRunner::Request runCommand(const IString& command, const IString& server);
@@ -225,7 +245,9 @@ private:
   void runChosenAction(ActionsListItem* action, bool onProject);
   void startProgram(const char* program, const IString& arguments);
   std::vector<projDetailsObject*> selectedRowObjects() const;
-  void showRunEnd();
+  bool confirmRunList(const RunAction& action, std::vector<RunListItem>& list, bool onProject);
+  void setFlag(unsigned long item, bool on);
+  SortOrder sort_;
   void showRows(int itemIndex, std::vector<std::unique_ptr<projDetailsObject>> rows,
                 std::unique_ptr<detailsListObject> listing, ListingResult result);
   void showStatus(const IString& text);

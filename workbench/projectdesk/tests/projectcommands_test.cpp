@@ -5,6 +5,7 @@
 #include "workbench/projectdesk/projectwindow.h"
 
 #include <fstream>
+#include <map>
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,7 +47,26 @@ protected:
       return answer_;
     });
   }
-  void TearDown() override { setMessageBoxAnswer(nullptr); }
+  void TearDown() override {
+    setMessageBoxAnswer(nullptr);
+    setModalAnswer(nullptr);
+  }
+  // Answers each confirmation: keeps what it listed, removes its first
+  // line when asked, and presses OK (or Cancel).
+  void confirmWith(bool ok, bool removeFirst = false) {
+    setModalAnswer([this, ok, removeFirst](IFrameWindow& frame) {
+      auto& dialog = dynamic_cast<WBXactionsDialog&>(frame);
+      selectedContainer* list = dialog.getSelectedContainer();
+      confirmed_.clear();
+      for (selectedObject* object : list->objects()) confirmed_.push_back(object->text().str());
+      if (removeFirst && !list->objects().empty()) {
+        list->popupRequested(list->objects().front());
+        list->menuCommand(kCmdRemoveLine);
+      }
+      if (ok) dialog.handleOK(true);
+      else dialog.handleCancel();
+    });
+  }
   std::string file(const char* name) { return testsupport::readFile(projects_ / name); }
   void picture(ProjectWindow& window, const char* name) {
     const fs::path png = dirs_.path() / name;
@@ -63,6 +83,7 @@ protected:
   testsupport::ScopedEnv ini_{"MERROWINIDIR", settings_.string()};
   testsupport::ScopedEnv tmp_{"MERROWTMPDIR", dirs_.path().string()};
   std::vector<std::string> boxes_;
+  std::vector<std::string> confirmed_;
   IMessageBox::Response answer_ = IMessageBox::yes;
 };
 
@@ -157,17 +178,28 @@ TEST_F(ProjectCommandsTest, RowsOfferTheirLevelsActionsAndRunThem) {
   window.selectRows({0, 1});
   items = window.popupItems(0);
   ASSERT_EQ(items[items.size() - 2].second, "Count lines");
+  // The run list is shown first; a refused list runs nothing.
+  confirmWith(false);
+  ASSERT_TRUE(window.popupCommand(items[items.size() - 2].first));
+  ASSERT_TRUE(window.waitIdle(60000));
+  EXPECT_EQ(confirmed_, (std::vector<std::string>{"wc -l " + src_.string() + "/orders.rpgle",
+                                                  "wc -l '" + src_.string() + "/pay roll.rpgle'"}));
+  EXPECT_EQ(window.monitorText().find("wc -l"), std::string::npos);
+  // A line the user removes is not run.
+  confirmWith(true, true);
   ASSERT_TRUE(window.popupCommand(items[items.size() - 2].first));
   ASSERT_TRUE(window.waitIdle(60000));
   const std::string monitor = window.monitorText();
-  EXPECT_NE(monitor.find("2 " + src_.string() + "/orders.rpgle"), std::string::npos) << monitor;
+  EXPECT_EQ(monitor.find("/orders.rpgle"), std::string::npos) << monitor;
   EXPECT_NE(monitor.find("1 " + src_.string() + "/pay roll.rpgle"), std::string::npos) << monitor;
 
   // Opening a row runs the first action that applies to it.
+  confirmWith(true);
   window.selectRows({0});
   ASSERT_TRUE(window.openSelection());
   ASSERT_TRUE(window.waitIdle(60000));
-  EXPECT_NE(window.monitorText().rfind("wc -l"), monitor.rfind("wc -l"));
+  EXPECT_NE(window.monitorText().find("2 " + src_.string() + "/orders.rpgle"), std::string::npos)
+      << window.monitorText();
 
   // The empty area offers the project's actions; they run in the project's
   // local directory.
@@ -202,6 +234,103 @@ TEST_F(ProjectCommandsTest, RowsAreFoundSelectedAndCopied) {
   const std::string copied = QApplication::clipboard()->text().toStdString();
   EXPECT_EQ(copied.substr(0, 13), "orders.rpgle ");
   EXPECT_NE(copied.find("\r\npay roll.rpgle "), std::string::npos) << copied;
+
+  // A click on the name heading sorts descending after the first
+  // (ascending) click, and the selection stays with its rows.
+  window.selectRows({0});
+  window.sortByColumn(0);
+  EXPECT_EQ(window.detailRows()[0][0], "orders.rpgle");
+  window.sortByColumn(0);
+  EXPECT_EQ(window.detailRows()[0][0], "pay roll.rpgle");
+  EXPECT_EQ(window.selectedRows(), std::vector<int>{1});
+}
+
+TEST_F(ProjectCommandsTest, TheTreeMenuFitsItsItem) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "FILTER: LIB <SRV>MYLIB\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  QApplication::clipboard()->clear();
+  auto state = [&](int index) {
+    std::map<unsigned long, bool> items;
+    for (const auto& item : window.treePopupItems(index)) items[item.id] = item.enabled;
+    return items;
+  };
+  const auto library = state(1);
+  EXPECT_EQ(library.count(deskcmd::kFindString), 0u);  // a string search is for local files
+  EXPECT_TRUE(library.at(deskcmd::kChangeFilter));
+  EXPECT_FALSE(library.at(deskcmd::kSelectListing));  // not listed
+  EXPECT_FALSE(library.at(deskcmd::kPasteFilter));
+  window.showListing(2);
+  ASSERT_TRUE(window.waitIdle(30000));
+  const auto local = state(2);
+  EXPECT_TRUE(local.at(deskcmd::kFindString));
+  EXPECT_TRUE(local.at(deskcmd::kSelectListing));
+  const auto empty = state(-1);
+  EXPECT_FALSE(empty.at(deskcmd::kRemoveFilter));
+  EXPECT_TRUE(empty.at(deskcmd::kQuickAdd));
+
+  // Copy and paste of a filter through the menu: the copy is refused as a
+  // duplicate; after removing the filter it comes back.
+  window.treePopupCommand(1, deskcmd::kCopyFilter);
+  IApplication::current().dispatchEventsFor(100);
+  EXPECT_TRUE(state(1).at(deskcmd::kPasteFilter));
+  ASSERT_TRUE(window.command(deskcmd::kRemoveFilter));
+  EXPECT_EQ(file("PAY.WPJ").find("MYLIB"), std::string::npos);
+  ASSERT_TRUE(window.command(deskcmd::kPasteFilter));
+  EXPECT_NE(file("PAY.WPJ").find("FILTER: LIB <SRV>MYLIB"), std::string::npos);
+  ASSERT_TRUE(window.command(deskcmd::kPasteFilter));
+  EXPECT_EQ(window.statusText(), "The filter <SRV>MYLIB is in the project already.");
+}
+
+TEST_F(ProjectCommandsTest, SelectedFilesAreDeletedAfterTheConfirmation) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  window.selectRows({0, 1});
+  confirmWith(false);
+  EXPECT_EQ(window.deleteItems(), 0);
+  EXPECT_EQ(confirmed_, (std::vector<std::string>{"orders.rpgle", "pay roll.rpgle"}));
+  EXPECT_TRUE(fs::exists(src_ / "orders.rpgle"));
+  confirmWith(true, true);
+  EXPECT_EQ(window.deleteItems(), 1);
+  EXPECT_TRUE(fs::exists(src_ / "orders.rpgle"));
+  EXPECT_FALSE(fs::exists(src_ / "pay roll.rpgle"));
+  EXPECT_EQ(window.detailRows().size(), 1u);
+  EXPECT_EQ(window.statusText(), "1 items were deleted.");
+}
+
+TEST_F(ProjectCommandsTest, TheViewFlagsAndLayoutLastFromOneRunToTheNext) {
+  {
+    ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+    EXPECT_TRUE(window.confirmActions());
+    EXPECT_TRUE(window.menu().isItemChecked(deskcmd::kToggleConfirm));
+    EXPECT_FALSE(window.menu().isItemChecked(deskcmd::kToggleWrap));
+    window.command(deskcmd::kToggleConfirm);
+    window.command(deskcmd::kToggleWrap);
+    window.writeSettings();
+  }
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  EXPECT_FALSE(window.confirmActions());
+  EXPECT_FALSE(window.menu().isItemChecked(deskcmd::kToggleConfirm));
+  EXPECT_TRUE(window.menu().isItemChecked(deskcmd::kToggleWrap));
+  EXPECT_TRUE(window.menu().isItemChecked(deskcmd::kToggleAutoOpen));
+}
+
+TEST_F(ProjectCommandsTest, AMalformedProjectFileIsReportedOnceTheWindowRunsAgain) {
+  std::ofstream(projects_ / "BAD.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LIB <SRV>MYLIB\nGARBAGE here\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("BAD"));
+  EXPECT_TRUE(boxes_.empty());  // not while the project is being read
+  IApplication::current().dispatchEventsFor(200);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("Line 3 of the project file"), std::string::npos) << boxes_[0];
+  EXPECT_NE(boxes_[0].find("BAD.WPJ"), std::string::npos) << boxes_[0];
+  EXPECT_TRUE(window.isProjectOpen());
 }
 
 TEST_F(ProjectCommandsTest, TheEntryBarRunsTypedCommandsAndKeepsThemOnce) {
