@@ -418,6 +418,15 @@ void ProjectWindow::showListing(int itemIndex) {
   }
   if (item.kind == kFilterNew) return;
   if (guarded()) return;
+  queueListing(itemIndex);
+}
+
+void ProjectWindow::queueListing(int itemIndex) {
+  const FilterItem item = filters_.items[size_t(itemIndex)];
+  if (context_.options.SHOW != 1 && listingIndexOf(item.text) >= 0) {
+    showStatusText(kTextAlreadyListed, item.text);
+    return;
+  }
   levels_->prepareForListing(item.kind);
   std::string text = item.text;
   std::string server = "LOCAL";
@@ -441,18 +450,69 @@ void ProjectWindow::showListing(int itemIndex) {
   });
 }
 
+void ProjectWindow::addRowItem(const projDetailsObject& row) {
+  w_->details->addTopLevelItem(
+      new QTreeWidgetItem({toQ(row.displayName()), toQ(row.type), toQ(row.description), toQ(row.changed)}));
+}
+
 void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>> rows,
                              std::unique_ptr<detailsListObject> listing, ListingResult result) {
-  w_->details->clear();
-  rows_ = std::move(rows);
-  listing_ = std::move(listing);
-  for (const auto& row : rows_) {
-    w_->details->addTopLevelItem(new QTreeWidgetItem(
-        {toQ(row->displayName()), toQ(row->type), toQ(row->description), toQ(row->changed)}));
+  // The chosen filter's items replace the view's, or join them.
+  if (context_.options.SHOW == 1) clearDetails();
+  else if (listingIndexOf(listing->key) >= 0) removeListing(listing->key);
+  for (auto& row : rows) {
+    addRowItem(*row);
+    rows_.push_back(std::move(row));
   }
+  listings_.push_back(std::move(listing));
   for (int c = 0; c < 4; ++c) w_->details->resizeColumnToContents(c);
+  updateItemStates();
   if (result.rc != 0) w_->status->setText(toQ(result.errorText));
-  else w_->status->setText(toQ(listing_->key + "  (" + IString(result.count) + ")"));
+  else w_->status->setText(toQ(listingsTitle() + "  (" + IString(int(rows_.size())) + ")"));
+}
+
+int ProjectWindow::listingIndexOf(const IString& filterText) const {
+  for (size_t i = 0; i < listings_.size(); ++i)
+    if (listings_[i]->key == filterText || listings_[i]->key == "<LOCAL>" + filterText) return int(i);
+  return -1;
+}
+
+void ProjectWindow::removeListing(const IString& filterText) {
+  const int at = listingIndexOf(filterText);
+  if (at < 0) return;
+  const detailsListObject* listing = listings_[size_t(at)].get();
+  for (size_t i = rows_.size(); i-- > 0;) {
+    if (rows_[i]->list != listing) continue;
+    delete w_->details->takeTopLevelItem(int(i));
+    rows_.erase(rows_.begin() + long(i));
+  }
+  listings_.erase(listings_.begin() + at);
+  allListed_ = false;
+  updateItemStates();
+}
+
+std::vector<std::string> ProjectWindow::listingKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& listing : listings_) keys.push_back(listing->key.str());
+  return keys;
+}
+
+IString ProjectWindow::listingsTitle() const {
+  std::vector<const detailsListObject*> shown;
+  for (const auto& listing : listings_) shown.push_back(listing.get());
+  return listingTitle(shown);
+}
+
+void ProjectWindow::setShowMode(uint8_t mode, bool save) {
+  if (mode < 1 || mode > 3) return;
+  if (mode == 1 || (mode == 2 && context_.options.SHOW == 3)) clearDetails();
+  context_.options.SHOW = mode;
+  if (save) saveProject();
+  if (mode != 3 || guarded() || allListed_) return;
+  clearDetails();
+  for (size_t i = 0; i < filters_.items.size(); ++i)
+    if (filters_.items[i].kind != kFilterNew) queueListing(int(i));
+  allListed_ = true;
 }
 
 void ProjectWindow::selectRows(const std::vector<int>& rows) {
@@ -724,6 +784,11 @@ bool ProjectWindow::command(unsigned long id) {
       }
       unsigned long message = 0;
       projectServer(context_.options, ServerNames::current(), context_.projectServer, message);
+      if (context_.options.SHOW != before.SHOW) {
+        const uint8_t mode = context_.options.SHOW;
+        context_.options.SHOW = before.SHOW;
+        setShowMode(mode, false);
+      }
       saveProject();
       return true;
     }
@@ -787,13 +852,19 @@ bool ProjectWindow::command(unsigned long id) {
     case kInvert:
       if (!guarded()) invertRowSelection();
       return true;
-    case kRefreshAll:
-      if (listing_ && !guarded()) {
+    case kRefreshAll: {
+      if (guarded()) return true;
+      // Every open listing is read again, in its place.
+      const std::vector<std::string> keys = listingKeys();
+      const uint8_t mode = context_.options.SHOW;
+      clearDetails();
+      context_.options.SHOW = 2;
+      for (const std::string& key : keys)
         for (size_t i = 0; i < filters_.items.size(); ++i)
-          if (filters_.items[i].text == listing_->key || ("<LOCAL>" + filters_.items[i].text) == listing_->key)
-            showListing(int(i));
-      }
+          if (filters_.items[i].text == key || "<LOCAL>" + filters_.items[i].text == key) queueListing(int(i));
+      background_.post([this, mode] { onWindowThread([this, mode] { context_.options.SHOW = mode; }); });
       return true;
+    }
     case kToggleWrap:
     case kToggleHelp2:
     case kToggleConfirm:
@@ -843,21 +914,26 @@ bool ProjectWindow::command(unsigned long id) {
       const int current = currentFilter();
       if (current < 0) return true;
       const IString& name = filters_.items[size_t(current)].text;
-      if (!listing_ || (listing_->key != name && listing_->key != "<LOCAL>" + name)) {
+      const int at = listingIndexOf(name);
+      if (at < 0) {
         showStatusText(kTextNotListed, name);
         return true;
       }
-      w_->details->selectAll();
-      showStatusText(kTextListingSelected, IString(int(rows_.size())), name);
+      w_->details->clearSelection();
+      int selected = 0;
+      for (size_t i = 0; i < rows_.size(); ++i) {
+        const detailsListObject* list = rows_[i]->list;
+        if (list != listings_[size_t(at)].get() && (!list || list->parent != listings_[size_t(at)].get())) continue;
+        w_->details->topLevelItem(int(i))->setSelected(true);
+        ++selected;
+      }
+      showStatusText(kTextListingSelected, IString(selected), name);
       return true;
     }
     case kRemoveListing: {
       if (guarded()) return true;
       const int current = currentFilter();
-      if (current >= 0 && listing_ &&
-          (listing_->key == filters_.items[size_t(current)].text ||
-           listing_->key == "<LOCAL>" + filters_.items[size_t(current)].text))
-        clearDetails();
+      if (current >= 0) removeListing(filters_.items[size_t(current)].text);
       return true;
     }
     case kDeleteItems:
@@ -904,7 +980,8 @@ bool ProjectWindow::claimFor(const IString& file) {
 void ProjectWindow::clearDetails() {
   w_->details->clear();
   rows_.clear();
-  listing_.reset();
+  listings_.clear();
+  allListed_ = false;
   updateItemStates();
 }
 
@@ -1050,7 +1127,7 @@ bool ProjectWindow::changeFilter(int index, const IString& text) {
   if (index < 0 || size_t(index) >= filters_.items.size()) return false;
   FilterItem& item = filters_.items[size_t(index)];
   if (item.kind == kFilterRec || item.kind == kFilterNew) return false;
-  if (listing_ && (listing_->key == item.text || listing_->key == "<LOCAL>" + item.text)) clearDetails();
+  removeListing(item.text);
   item.text = text;
   w_->tree->topLevelItem(index)->setText(0, toQ(text));
   saveProject();
@@ -1060,7 +1137,7 @@ bool ProjectWindow::changeFilter(int index, const IString& text) {
 bool ProjectWindow::removeFilter(int index) {
   if (index < 0 || size_t(index) >= filters_.items.size()) return false;
   const FilterItem item = filters_.items[size_t(index)];
-  if (listing_ && (listing_->key == item.text || listing_->key == "<LOCAL>" + item.text)) clearDetails();
+  removeListing(item.text);
   filters_.items.erase(filters_.items.begin() + index);
   if (filters_.newItem == index) filters_.newItem = -1;
   else if (filters_.newItem > index) --filters_.newItem;
@@ -1374,7 +1451,7 @@ std::vector<ProjectWindow::MenuItem> ProjectWindow::treePopupItems(int index) {
     return items;
   }
   const FilterItem* item = onFilter ? &filters_.items[size_t(index)] : nullptr;
-  const bool listed = item && listing_ && (listing_->key == item->text || listing_->key == "<LOCAL>" + item->text);
+  const bool listed = item && listingIndexOf(item->text) >= 0;
   const QMimeData* clip = QApplication::clipboard()->mimeData();
   const bool canPaste = clip && clip->hasFormat("WPJ_FILTER");
   std::vector<MenuItem> shown;

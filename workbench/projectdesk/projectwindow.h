@@ -39,6 +39,7 @@ constexpr unsigned long kTextClosed = 1132;
 constexpr unsigned long kTextDeleted = 1133;
 constexpr unsigned long kTextCreated = 1135;
 constexpr unsigned long kTextNotWritten = 1136;
+constexpr unsigned long kTextAlreadyListed = 1138;
 constexpr unsigned long kTextListingSelected = 1139;
 constexpr unsigned long kTextNotListed = 1141;
 constexpr unsigned long kTextSelected = 1146;
@@ -176,6 +177,12 @@ public:
   // Deletes the selected rows' objects (workstation files) after the
   // confirmation, when it is on; the number deleted.
   int deleteItems();
+  // The list mode: 1 the chosen filter's items only, 2 the items of every
+  // filter chosen, 3 the items of all filters; `save` writes the project.
+  void setShowMode(uint8_t mode, bool save);
+  // The keys of the listings shown, and the details view's title.
+  std::vector<std::string> listingKeys() const;
+  IString listingsTitle() const;
   // Sorts the rows by a column as a click on its heading does.
   void sortByColumn(int column);
   // The window's layout and view flags in the settings profile.
@@ -237,6 +244,12 @@ private:
   void updateItemStates();
   bool guarded();
   void clearDetails();
+  int listingIndexOf(const IString& filterText) const;
+  // Lists a filter's items in the background, busy or not.
+  void queueListing(int itemIndex);
+  // Takes a filter's listing and its rows out of the details view.
+  void removeListing(const IString& filterText);
+  void addRowItem(const projDetailsObject& row);
   void readProject(const IString& file, bool asNew);
   bool claimFor(const IString& file);
   IString fileOfName(const IString& name) const;
@@ -276,7 +289,9 @@ private:
   ActionContext context_;
   CommandMonitor monitor_;
   ActionRunner runner_{monitor_};
-  std::unique_ptr<detailsListObject> listing_;
+  // The listings the details view shows, in the order they were opened.
+  std::vector<std::unique_ptr<detailsListObject>> listings_;
+  bool allListed_ = false;
   std::vector<std::unique_ptr<projDetailsObject>> rows_;
   std::unique_ptr<Widgets> w_;
   IString projectName_;

@@ -284,6 +284,47 @@ TEST_F(ProjectCommandsTest, TheTreeMenuFitsItsItem) {
   EXPECT_EQ(window.statusText(), "The filter <SRV>MYLIB is in the project already.");
 }
 
+TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
+  std::ofstream(src_ / "util.c") << "int main(void) { return 0; }\n";
+  const std::string rpg = src_.string() + "\\*.rpgle";
+  const std::string c = src_.string() + "\\*.c";
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nOPTION: SHOW        CUMULATIVE\n"
+                                       << "FILTER: LOC " << rpg << "\nFILTER: LOC " << c << "\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  window.showListing(2);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.detailRows().size(), 3u);
+  EXPECT_EQ(window.listingKeys(), (std::vector<std::string>{"<LOCAL>" + rpg, "<LOCAL>" + c}));
+  EXPECT_EQ(window.statusText(), "<LOCAL>" + rpg + "+<LOCAL>" + c + "  (3)");
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.statusText(), rpg + " is listed already.");
+
+  // Taking one filter's items out leaves the other's.
+  window.treePopupCommand(1, deskcmd::kRemoveListing);
+  IApplication::current().dispatchEventsFor(100);
+  EXPECT_EQ(window.detailRows().size(), 1u);
+  EXPECT_EQ(window.detailRows()[0][0], "util.c");
+
+  // The current filter only, then all of them at once; the mode is kept
+  // in the project.
+  window.setShowMode(1, true);
+  EXPECT_TRUE(window.detailRows().empty());
+  EXPECT_NE(file("PAY.WPJ").find("SHOW        CURRENT"), std::string::npos);
+  window.setShowMode(3, true);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.detailRows().size(), 3u);
+  EXPECT_NE(file("PAY.WPJ").find("SHOW        ALL"), std::string::npos);
+  window.setShowMode(3, false);  // listed already: nothing happens
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.detailRows().size(), 3u);
+  window.setShowMode(2, false);
+  EXPECT_TRUE(window.detailRows().empty());
+}
+
 TEST_F(ProjectCommandsTest, SelectedFilesAreDeletedAfterTheConfirmation) {
   std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
                                        << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
