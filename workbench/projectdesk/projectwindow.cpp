@@ -428,6 +428,7 @@ void ProjectWindow::queueListing(int itemIndex) {
     return;
   }
   levels_->prepareForListing(item.kind);
+  listStop_ = false;
   std::string text = item.text;
   std::string server = "LOCAL";
   if (!text.empty() && text[0] == '<') server = text.substr(1, text.find('>') - 1);
@@ -438,7 +439,7 @@ void ProjectWindow::queueListing(int itemIndex) {
   background_.post([this, itemIndex, text, server, kind = item.kind, withDate, useCache] {
     auto listing = std::make_unique<detailsListObject>(IString(text), kind, IString(server));
     std::vector<std::unique_ptr<projDetailsObject>> rows;
-    ListingResult result = listFilter(*listing, rows, withDate, useCache, nullptr);
+    ListingResult result = listFilter(*listing, rows, withDate, useCache, &listStop_);
     // The rows go to the window's thread with their listing.
     auto shared = std::make_shared<std::tuple<std::vector<std::unique_ptr<projDetailsObject>>,
                                               std::unique_ptr<detailsListObject>, ListingResult>>(
@@ -894,7 +895,17 @@ bool ProjectWindow::command(unsigned long id) {
                          pendingInserts_[1], 4852);
       return true;
     case kStop:
+      listStop_ = true;
       stopRun();
+      return true;
+    case kCopyItems:
+      itemOperation(copyLocalFileAction);
+      return true;
+    case kMoveItems:
+      itemOperation(moveLocalFileAction);
+      return true;
+    case kRenameItems:
+      itemOperation(renameLocalFileAction);
       return true;
     case kAddLibrary:
     case kAddObject:
@@ -1519,6 +1530,33 @@ int ProjectWindow::deleteItems() {
   else if (w_->status->text() != toQ(programText(kTextCancelled))) w_->status->setText(QString());
   updateItemStates();
   return deleted;
+}
+
+int ProjectWindow::itemOperation(BaseActionType operation) {
+  static const unsigned long kDoneText[] = {1149, 1148, 1150};
+  if (guarded() || operation > renameLocalFileAction) return 0;
+  int done = 0;
+  bool cancelled = false;
+  for (projDetailsObject* row : selectedRowObjects()) {
+    if (row->kind() != kFilterLoc) continue;
+    localFileDialog dialog(this, nullptr, operation, row->qualifiedName(), row->description);
+    dialog.showModally();
+    if (!dialog.pressedOK()) {
+      cancelled = true;
+      break;
+    }
+    ++done;
+    if (operation == renameLocalFileAction) {
+      row->setDisplayName(dialog.getNewName());
+      for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].get() == row) w_->details->topLevelItem(int(i))->setText(0, toQ(row->displayName()));
+    }
+  }
+  // A copied or moved file shows where its new folder is listed.
+  if (done && operation != renameLocalFileAction) command(deskcmd::kRefreshAll);
+  if (cancelled) showStatusText(kTextCancelled);
+  else showStatusText(kDoneText[operation], IString(done));
+  return done;
 }
 
 void ProjectWindow::sortByColumn(int column) {

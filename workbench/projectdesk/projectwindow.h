@@ -70,7 +70,8 @@ constexpr unsigned long kNew = 1003, kOpen = 1004, kSaveAs = 1006, kReload = 100
                         kAddLibrary = 1302, kAddObject = 1303, kAddMember = 1304, kAddField = 1305,
                         kAddLocal = 1310, kQuickAdd = 1311, kRemoveFilter = 1312,
                         kChangeFilter = 1313, kSelectListing = 1317, kRemoveListing = 1318,
-                        kFindString = 1319, kDeleteItems = 1364, kRefreshRows = 1368,
+                        kFindString = 1319, kCopyItems = 1362, kMoveItems = 1363, kDeleteItems = 1364,
+                        kRenameItems = 1365, kRefreshRows = 1368,
                         kRunProjectAction = 1369, kRunRowAction = 1370, kEntryIdle = 1585;
 }
 
@@ -183,6 +184,9 @@ public:
   // The keys of the listings shown, and the details view's title.
   std::vector<std::string> listingKeys() const;
   IString listingsTitle() const;
+  // Copies, moves or renames the selected workstation files, one dialog
+  // per row, until one is cancelled; the number done.
+  int itemOperation(BaseActionType operation);
   // Sorts the rows by a column as a click on its heading does.
   void sortByColumn(int column);
   // The window's layout and view flags in the settings profile.
@@ -292,6 +296,8 @@ private:
   // The listings the details view shows, in the order they were opened.
   std::vector<std::unique_ptr<detailsListObject>> listings_;
   bool allListed_ = false;
+  // Stop for the host lists: set by the Stop command, read between records.
+  std::atomic<bool> listStop_{false};
   std::vector<std::unique_ptr<projDetailsObject>> rows_;
   std::unique_ptr<Widgets> w_;
   IString projectName_;

@@ -345,6 +345,41 @@ TEST_F(ProjectCommandsTest, SelectedFilesAreDeletedAfterTheConfirmation) {
   EXPECT_EQ(window.statusText(), "1 items were deleted.");
 }
 
+TEST_F(ProjectCommandsTest, FilesAreRenamedAndCopiedOneDialogARow) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  // Each dialog gets the next name; the second one is cancelled, and the
+  // first rename stays done.
+  std::vector<std::string> names = {"orders2.rpgle"};
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<localFileDialog&>(frame);
+    if (names.empty()) {
+      dialog.handleCancel();
+      return;
+    }
+    dialog.windowWithId(3142)->setText(IString(names.front()));
+    names.erase(names.begin());
+    dialog.handleOK(true);
+  });
+  window.selectRows({0, 1});
+  EXPECT_EQ(window.itemOperation(renameLocalFileAction), 1);
+  EXPECT_TRUE(fs::exists(src_ / "orders2.rpgle"));
+  EXPECT_TRUE(fs::exists(src_ / "pay roll.rpgle"));
+  EXPECT_EQ(window.detailRows()[0][0], "orders2.rpgle");
+  EXPECT_EQ(window.statusText(), "Nothing was chosen from the list.");
+
+  names = {"copy.rpgle"};
+  window.selectRows({1});
+  EXPECT_EQ(window.itemOperation(copyLocalFileAction), 1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(testsupport::readFile(src_ / "copy.rpgle"), testsupport::readFile(src_ / "pay roll.rpgle"));
+  EXPECT_EQ(window.detailRows().size(), 3u);
+}
+
 TEST_F(ProjectCommandsTest, TheViewFlagsAndLayoutLastFromOneRunToTheNext) {
   {
     ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
