@@ -28,6 +28,8 @@
 #include "platform/win/paths.h"
 #include "platform/win/resourcetemplates.h"
 #include "workbench/projectdesk/serverlist.h"
+#include "workbench/itemhelpers/safefile.h"
+#include "comm/hostquery/hostquery.h"
 
 namespace {
 
@@ -767,6 +769,26 @@ bool ProjectWindow::command(unsigned long id) {
     case kReload:
       if (!guarded() && projectOpen_) reloadProject();
       return true;
+    case kImport:
+    case kExport: {
+      if (id == kImport && guarded()) return true;
+      if (id == kExport && !projectOpen_) {
+        menu().disableItem(kExport);
+        return true;
+      }
+      w_->status->setText(" ");
+      IFileTarsinDialog::Settings settings;
+      settings.listMembers("WPJ", 0).startName("*.WPJ").titleText(id == kImport ? 1207 : 1208, programLibrary());
+      IFileTarsinDialog dialog(this, &settings, IFileTarsinDialog::DialogStyle(), nullptr);
+      dialog.showModally();
+      if (!dialog.pressedOK()) {
+        showStatusText(kTextCancelled);
+        return true;
+      }
+      if (id == kImport) importProject(dialog.selection(0));
+      else exportProject(dialog.selection(0), programText(1209));
+      return true;
+    }
     case kClose:
       if (!guarded() && projectOpen_) closeProject();
       return true;
@@ -1095,6 +1117,127 @@ bool ProjectWindow::deleteProject() {
   setProjectOpen(false);
   resetProjectOptions(context_.options);
   showStatusText(kTextDeleted, file);
+  return true;
+}
+
+namespace {
+// A project copy travels as plain text: without the sequence numbers and
+// dates (0x400) that the transfer would otherwise read from its lines.
+constexpr uint32_t kTransferOptions = 0x001;
+constexpr uint32_t kProjectFileInfo = 0x0A000001;
+constexpr int kLocalCopyFailed = 257;
+
+// "<SERVER>PATH" split; a name without a server is a workstation file.
+void splitChosenName(const IString& chosen, std::string& server, std::string& path) {
+  const std::string text = chosen.str();
+  const size_t close = text.find('>');
+  if (!text.empty() && text[0] == '<' && close != std::string::npos) {
+    server = IString::upperCase(IString(text.substr(1, close - 1))).str();
+    path = text.substr(close + 1);
+  } else {
+    server = "LOCAL";
+    path = text;
+  }
+  if (server.empty()) server = "LOCAL";
+}
+
+// A workstation copy is always a project file: its extension becomes ".WPJ".
+std::string asProjectFile(const std::string& path) {
+  std::filesystem::path file(plat::toLinuxPath(path));
+  file.replace_extension(".WPJ");
+  return file.string();
+}
+}  // namespace
+
+bool ProjectWindow::exportProject(const IString& chosen, const IString& description) {
+  std::string server;
+  std::string target;
+  splitChosenName(chosen, server, target);
+  int rc = 0;
+  if (server == "LOCAL") {
+    target = asProjectFile(target);
+    rc = saveProject(IString(target)) ? 0 : kLocalCopyFailed;
+  } else {
+    const std::filesystem::path temp =
+        std::filesystem::path(plat::toLinuxPath(context_.settingsDirectory.str())) / "tmp" / "temp.wpj";
+    std::error_code ec;
+    std::filesystem::create_directories(temp.parent_path(), ec);
+    if (!saveProject(IString(temp.string()))) {
+      rc = kLocalCopyFailed;
+    } else {
+      std::vector<char> member(target.begin(), target.end());
+      member.push_back('\0');
+      std::string local = temp.string();
+      rc = NylPutFile(server.c_str(), local.c_str(), member.data(), kTransferOptions, nullptr);
+    }
+    std::filesystem::remove(temp, ec);  // whatever the transfer did
+    if (rc == 0) {
+      std::string info = "WPJ";
+      info += '\0';
+      info += description.str();
+      info += '\0';
+      NylSetFileInfo(server.c_str(), target.c_str(), info.c_str(), kProjectFileInfo);
+    }
+  }
+  if (rc != 0) {
+    showStatusText(1163, IString(target), IString(rc));
+    return false;
+  }
+  showStatusText(1162, IString(target));
+  return true;
+}
+
+bool ProjectWindow::importProject(const IString& chosen) {
+  std::string server;
+  std::string source;
+  splitChosenName(chosen, server, source);
+  std::string name;
+  if (server == "LOCAL") {
+    source = asProjectFile(source);
+    name = std::filesystem::path(source).filename().string();
+  } else {
+    const size_t open = source.find('(');
+    const size_t close = source.find(')', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos) {
+      showStatusText(1165, IString(source), IString(kLocalCopyFailed));
+      return false;
+    }
+    name = source.substr(open + 1, close - open - 1) + ".WPJ";
+  }
+  const std::string target = plat::joinPath(plat::toLinuxPath(projectDirectory_.str()), name);
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec) &&
+      !showMessage(1080, 44080, kMessageStyleYesNo, IString("LOCAL"), IString(target))) {
+    showStatusText(kTextCancelled);
+    return false;
+  }
+  const IString current = projectFile_;
+  if (!claimFor(IString(target))) return false;
+  int rc = 0;
+  if (server == "LOCAL") {
+    // Written whole, so a failed copy leaves no half file in place.
+    std::string content;
+    rc = wbfile::readWhole(source, content) && wbfile::writeWhole(target, content) ? 0 : kLocalCopyFailed;
+  } else {
+    std::vector<char> local(target.begin(), target.end());
+    local.push_back('\0');
+    rc = NylGetFile(server.c_str(), source.c_str(), local.data(), kTransferOptions, nullptr);
+  }
+  if (rc != 0) {
+    guard_.release();
+    if (!current.isEmpty()) claimProject(current);
+    showStatusText(1165, IString(source), IString(rc));
+    return false;
+  }
+  clearDetails();
+  resetProjectOptions(context_.options);
+  const int16_t read = openProject(IString(target));
+  if (read != 0) {
+    showStatusText(1165, IString(source), IString(int(read)));
+    return false;
+  }
+  saveProject();
+  showStatusText(1164, IString(source));
   return true;
 }
 

@@ -59,7 +59,7 @@ constexpr unsigned long kEmptyAreaMenu = 1351;
 
 // Commands of the project window.
 namespace deskcmd {
-constexpr unsigned long kNew = 1003, kOpen = 1004, kSaveAs = 1006, kReload = 1009, kDelete = 1010,
+constexpr unsigned long kNew = 1003, kOpen = 1004, kImport = 1005, kSaveAs = 1006, kExport = 1007, kReload = 1009, kDelete = 1010,
                         kOptions = 1011, kClose = 1012, kExit = 1013, kCutFilter = 1015,
                         kCopyFilter = 1016, kPasteFilter = 1017, kCopyRows = 1019, kFind = 1020,
                         kFindNext = 1021, kClearList = 1022, kSelectAll = 1023, kInvert = 1024,
@@ -138,6 +138,10 @@ public:
   void closeProject();
   // Asks first; true when the project was deleted.
   bool deleteProject();
+  // Copies of the project: a workstation file or, with "<SERVER>" in
+  // front, a host member LIB/FILE(MEMBER); true when copied.
+  bool exportProject(const IString& chosen, const IString& description);
+  bool importProject(const IString& chosen);
   // Writes the project file (the current one when `target` is empty);
   // a failure is shown and the old file kept.
   bool saveProject(const IString& target = IString());

@@ -136,6 +136,24 @@ TEST_F(ProjectCommandsTest, ANewProjectKeepsItsFiltersInItsFile) {
   EXPECT_EQ(boxes_.size(), 2u);
 }
 
+TEST_F(ProjectCommandsTest, AWorkstationCopyReplacesAProjectOnlyWhenTheUserSaysSo) {
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.newProject("ORDERS"));
+  window.addFilter(IString(src_.string() + "\\*.rpgle"), kFilterLoc, false);
+  const fs::path copy = dirs_.path() / "ORDERS.old";
+  ASSERT_TRUE(window.exportProject(IString(copy.string()), IString()));
+  EXPECT_TRUE(fs::exists(dirs_.path() / "ORDERS.WPJ"));  // a copy is a project file
+  window.removeFilter(1);
+  answer_ = IMessageBox::no;
+  EXPECT_FALSE(window.importProject(IString("<LOCAL>" + (dirs_.path() / "ORDERS.WPJ").string())));
+  EXPECT_EQ(file("ORDERS.WPJ").find("*.rpgle"), std::string::npos);
+  ASSERT_EQ(boxes_.size(), 1u);
+  answer_ = IMessageBox::yes;
+  ASSERT_TRUE(window.importProject(IString((dirs_.path() / "ORDERS.WPJ").string())));
+  EXPECT_NE(file("ORDERS.WPJ").find("*.rpgle"), std::string::npos);
+  EXPECT_EQ(window.treeTexts().size(), 2u);
+}
+
 TEST_F(ProjectCommandsTest, AProjectThatCannotBeWrittenIsNotOpened) {
   // The project folder is a file: nothing can be created in it.
   const fs::path notAFolder = dirs_.path() / "projects.txt";
