@@ -160,7 +160,9 @@ void LevelActions::checkShippedLevel(TypesCollection& types, std::ofstream* log)
   LazyLog updateLog(log);
   types.setUpdateLog(updateLog.get());
   types.updateTypeFile();
-  types.readIn(0);
+  // Read as every other read of it is: named lists inside lists expanded,
+  // so the rows' tests see every type they name.
+  types.readIn(1);
   types.setUpdateLog(nullptr);
 }
 

@@ -155,6 +155,18 @@ TEST_F(ActionLevelsTest, AnOldFileIsBroughtToTheShippedLevelAndABadOneReported) 
   EXPECT_EQ(reports_[0].substr(0, 17), "1156 ZOLTYPES.WAC");
 }
 
+TEST_F(ActionLevelsTest, ATypesFileBroughtUpToLevelStillExpandsItsNamedLists) {
+  std::ofstream(dir_.path() / kTypesFile) << "//\n// Types\n//\nTYPE: MERROW_TYPES V3R7M0\n"
+                                          << "LOCAL: <MINE> .TXT\nLOCAL: <ALLMINE> <MINE>\n";
+  auto levels = makeLevels();
+  EXPECT_EQ(std::string(levels->types().getVersion()), "V5R1M0");
+  ActionsListItem a(IString("A"));
+  a.setTypes(IString("<ALLMINE>"));
+  EXPECT_TRUE(isActionApplicable(row(kFilterLoc, "notes.txt", ""), a, levels->types()));
+  a.setTypes(IString("<SOURCE>"));  // a shipped list that names another
+  EXPECT_TRUE(isActionApplicable(row(kFilterLoc, "pay.rpgle", ""), a, levels->types()));
+}
+
 TEST_F(ActionLevelsTest, TheProjectActionsFollowTheirFile) {
   auto levels = makeLevels();
   EXPECT_EQ(names(levels->projectActions()), std::vector<std::string>{"Build"});
