@@ -50,7 +50,8 @@ std::string settingsDirectory() {
 std::string projectPath(const char* name) {
   std::string path = plat::toLinuxPath(name ? name : "");
   const std::string dir = projectDirectory();
-  if (path.compare(0, dir.size(), dir) != 0) path = dir + path;
+  // A name is taken in the project directory; a full path names its file.
+  if (!fs::path(path).is_absolute() && path.compare(0, dir.size(), dir) != 0) path = dir + path;
   std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
   for (char& c : tail) c = char(std::toupper(static_cast<unsigned char>(c)));
   if (tail != ".WPJ") path += ".WPJ";

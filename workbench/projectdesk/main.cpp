@@ -11,6 +11,8 @@
 namespace {
 
 constexpr unsigned short kEnvBufferSize = 256;
+// The text that names the options not known.
+constexpr unsigned long kTextInvalidOptions = 1152;
 
 IString settingOr(const char* name, const char* fallback) {
   char buffer[kEnvBufferSize] = {};
@@ -62,14 +64,26 @@ int main(int argc, char** argv) {
   } catch (const IException& error) {
     std::cout << "Exception thrown by setUserResourceLibrary: " << error.text() << std::endl;
   }
+  if (commandLine.hasInvalidOptions()) {
+    // Options that are not known are named, and the start goes on.
+    std::string text;
+    try {
+      text = IApplication::current().userResourceLibrary().loadString(kTextInvalidOptions).str();
+    } catch (const IException&) {
+      text = "&1";
+    }
+    const std::string options = commandLine.invalidOptions().str();
+    for (size_t at = text.find("&1"); at != std::string::npos; at = text.find("&1", at + options.size()))
+      text.replace(at, 2, options);
+    std::cout << text << std::flush;
+  }
   const IString settingsDir = settingOr("MERROWINIDIR", "/");
   std::string prjDefault = std::string(settingsDir) + "/PROJECTS/Merrow Projects/";
   const IString projectDir = settingOr("MERROWPRJDIR", prjDefault.c_str());
   IString projectFile;
   if (commandLine.numberOfFiles() == 1) projectFile = projectPathOf(commandLine.file(1), projectDir);
 
-  ProjectWindow window;
-  window.context().settingsDirectory = settingsDir;
+  ProjectWindow window(projectDir, settingsDir);
   if (!projectFile.isEmpty()) {
     const std::optional<InstanceGuard::Holder> holder = window.claimProject(projectFile);
     if (holder) {

@@ -1,7 +1,16 @@
 // The project window.
 #include "workbench/projectdesk/projectwindow.h"
 
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -15,7 +24,12 @@
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
+#include "base/toolbase.h"
+#include "platform/win/paths.h"
+#include "platform/win/resourcetemplates.h"
 #include "workbench/projectdesk/serverlist.h"
+#include "workbench/itemhelpers/safefile.h"
+#include "comm/hostquery/hostquery.h"
 
 namespace {
 
@@ -23,10 +37,61 @@ constexpr const char* kProgramLibrary = "ZOLPLMR";
 
 QString toQ(const IString& s) { return QString::fromLocal8Bit(s.c_str()); }
 
+IString settingOr(const char* name, const char* fallback) {
+  char buffer[256] = {};
+  if (UtilGetEnv(name, buffer, sizeof buffer) != 0 || !buffer[0]) return IString(fallback);
+  return IString(buffer);
+}
+
+// Every "&1".."&4" (or "%1".."%4") of a text by its insert; an empty
+// insert leaves its marker.
+IString withInserts(IString text, char marker, const IString* inserts) {
+  std::string out = text.str();
+  for (int i = 0; i < 4; ++i) {
+    if (inserts[i].isEmpty()) continue;
+    const std::string token = std::string(1, marker) + char('1' + i);
+    for (size_t at = out.find(token); at != std::string::npos; at = out.find(token, at + inserts[i].length()))
+      out.replace(at, token.size(), inserts[i].str());
+  }
+  return IString(out);
+}
+
+// The program's resource library; IException when it cannot be loaded.
+const IResourceLibrary& programLibrary() {
+  static IResourceLibrary library(kProgramLibrary);
+  return library;
+}
+
+// The text of an item of a menu of the program's library ("~" marks
+// dropped), the id when the library lacks it.
+IString menuItemText(unsigned long menuId, unsigned long itemId) {
+  try {
+    const plat::MenuTemplate menu =
+        plat::decodeMenu(programLibrary().resource(plat::ResourceType::Menu, menuId));
+    for (const plat::MenuItemTemplate& item : menu.items) {
+      if (item.id != itemId) continue;
+      std::string text = item.text;
+      text.erase(std::remove(text.begin(), text.end(), '~'), text.end());
+      return IString(text);
+    }
+  } catch (...) {
+    // Without the library the item shows its id.
+  }
+  return IString(int(itemId));
+}
+
+IString utilityText(unsigned long id) {
+  try {
+    static IResourceLibrary library("ZOLUTLRC");
+    return library.loadString(id);
+  } catch (const IException&) {
+    return IString();
+  }
+}
+
 IString programText(unsigned long id) {
   try {
-    static IResourceLibrary library(kProgramLibrary);
-    return library.loadString(id);
+    return programLibrary().loadString(id);
   } catch (const IException&) {
     return IString();
   }
@@ -65,10 +130,29 @@ public:
               monitorLayout->addWidget(monitor);
               vertical->setStretchFactor(0, 3);
               vertical->setStretchFactor(1, 2);
+              // The command entry bar: server, command, Run and Recall.
+              auto* entry = new QWidget(box);
+              auto* entryLayout = new QHBoxLayout(entry);
+              entryLayout->setContentsMargins(0, 0, 0, 0);
+              auto* servers = new QComboBox(entry);
+              servers->setObjectName("entryServer");
+              auto* commandBox = new QComboBox(entry);
+              commandBox->setObjectName("entryCommand");
+              commandBox->setEditable(true);
+              commandBox->setInsertPolicy(QComboBox::NoInsert);
+              auto* run = new QPushButton(entry);
+              run->setObjectName("entryRun");
+              auto* recall = new QPushButton(entry);
+              recall->setObjectName("entryRecall");
+              entryLayout->addWidget(servers);
+              entryLayout->addWidget(commandBox, 1);
+              entryLayout->addWidget(run);
+              entryLayout->addWidget(recall);
               auto* status = new QLabel(box);
               status->setObjectName("status");
               status->setFrameShape(QFrame::StyledPanel);
               layout->addWidget(vertical, 1);
+              layout->addWidget(entry);
               layout->addWidget(status);
               return box;
             },
@@ -160,15 +244,24 @@ struct ProjectWindow::Widgets {
   QPointer<QTreeWidget> details;
   QPointer<QPlainTextEdit> monitor;
   QPointer<QLabel> status;
+  QPointer<QComboBox> entryServer;
+  QPointer<QComboBox> entryCommand;
+  QPointer<QPushButton> entryRun;
+  QPointer<QPushButton> entryRecall;
   QPointer<QWidget> root;
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
 };
 
-ProjectWindow::ProjectWindow()
+ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& settingsDirectory)
     : ListWindow(kProjectWindowId, nullptr, nullptr, IRectangle(),
                  IFrameWindow::defaultStyle(), IString()),
+      projectDirectory_(projectDirectory.isEmpty() ? settingOr("MERROWPRJDIR", ".") : projectDirectory),
       w_(std::make_unique<Widgets>()) {
   resetProjectOptions(context_.options);
+  context_.settingsDirectory = settingsDirectory.isEmpty() ? actionFileSettingsDir() : settingsDirectory;
+  levels_ = std::make_unique<LevelActions>(context_.settingsDirectory, [this](int rc, const IString& file, int line) {
+    postDeferredMessage(static_cast<unsigned long>(rc), static_cast<unsigned long>(rc), kMessageStyleOk, file, IString(line));
+  });
   w_->client = new ProjectClient(this);
   setClient(w_->client);
   QWidget* root = w_->client->widget();
@@ -177,6 +270,10 @@ ProjectWindow::ProjectWindow()
   w_->details = root->findChild<QTreeWidget*>("details");
   w_->monitor = root->findChild<QPlainTextEdit*>("monitor");
   w_->status = root->findChild<QLabel*>("status");
+  w_->entryServer = root->findChild<QComboBox*>("entryServer");
+  w_->entryCommand = root->findChild<QComboBox*>("entryCommand");
+  w_->entryRun = root->findChild<QPushButton*>("entryRun");
+  w_->entryRecall = root->findChild<QPushButton*>("entryRecall");
   root->findChild<QLabel*>("monitorTitle")->setText(toQ(programText(kTextMonitor)));
   w_->tree->setHeaderLabel(toQ(programText(kTextTreeTitle)));
   w_->details->setColumnCount(4);
@@ -207,6 +304,54 @@ ProjectWindow::ProjectWindow()
     }, Qt::QueuedConnection);
   });
   runner_.showStatus = [this](const IString& text) { showStatus(text); };
+  runner_.addToHistory = [this](const IString& command, const IString& server) {
+    onWindowThread([this, command, server] {
+      history_.add(command, server);
+      w_->entryCommand->clear();
+      for (const std::string& entry : history_.entries()) w_->entryCommand->addItem(QString::fromStdString(entry));
+      w_->entryCommand->setCurrentIndex(-1);
+    });
+  };
+  buildMenus();
+  buildEntryBar();
+  w_->details->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(w_->details, &QTreeWidget::customContextMenuRequested, w_->details, [this](const QPoint& at) {
+    QTreeWidgetItem* item = w_->details->itemAt(at);
+    const auto items = popupItems(item ? w_->details->indexOfTopLevelItem(item) : -1);
+    if (items.empty()) return;
+    QMenu menu(w_->details);
+    for (const auto& [id, text] : items) {
+      if (id == 0) {
+        menu.addSeparator();
+        continue;
+      }
+      menu.addAction(QString::fromLocal8Bit(text.c_str()))->setData(QVariant::fromValue(qulonglong(id)));
+    }
+    if (QAction* chosen = menu.exec(w_->details->viewport()->mapToGlobal(at)))
+      popupCommand(chosen->data().toULongLong());
+  });
+  QObject::connect(w_->details, &QTreeWidget::itemActivated, w_->details, [this] { openSelection(); });
+  QObject::connect(w_->details, &QTreeWidget::itemSelectionChanged, w_->details, [this] { updateItemStates(); });
+  w_->details->header()->setSectionsClickable(true);
+  QObject::connect(w_->details->header(), &QHeaderView::sectionClicked, w_->details,
+                   [this](int column) { sortByColumn(column); });
+  w_->tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(w_->tree, &QTreeWidget::customContextMenuRequested, w_->tree, [this](const QPoint& at) {
+    QTreeWidgetItem* item = w_->tree->itemAt(at);
+    const int index = item ? w_->tree->indexOfTopLevelItem(item) : -1;
+    const std::vector<MenuItem> items = treePopupItems(index);
+    if (items.empty()) return;
+    QMenu menu(w_->tree);
+    for (const MenuItem& m : items) {
+      QAction* action = menu.addAction(QString::fromLocal8Bit(m.text.c_str()));
+      action->setData(QVariant::fromValue(qulonglong(m.id)));
+      action->setEnabled(m.enabled);
+    }
+    if (QAction* chosen = menu.exec(w_->tree->viewport()->mapToGlobal(at)))
+      treePopupCommand(index, chosen->data().toULongLong());
+  });
+  setProjectOpen(false);
+  readSettings();
   instanceHandler_ = std::make_unique<InstanceEventHandler>(this);
   instanceHandler_->handleEventsFor(this);
   sizeTo(ISize(900, 600));
@@ -245,11 +390,11 @@ void ProjectWindow::showStatus(const IString& text) {
 }
 
 int16_t ProjectWindow::openProject(const IString& path) {
+  projectFile_ = IString(projectPath(path.str()));
   filters_.newItemText = programText(kTextNewParts);
-  const int16_t rc = readProjectFile(filters_, context_.options, path);
-  const std::filesystem::path file(static_cast<const std::string&>(path));
-  projectName_ = IString(file.stem().string());
-  setText(projectName_ + " - " + programText(kTextTreeTitle));
+  const int16_t rc = readProjectFile(filters_, context_.options, projectFile_);
+  if (rc != 0)
+    postDeferredMessage(static_cast<unsigned long>(rc), static_cast<unsigned long>(rc), kMessageStyleOk, projectFile_, IString(filters_.errorLine));
   runner_.localDirectory = context_.options.LOCALDIR;
   unsigned long message = 0;
   projectServer(context_.options, ServerNames::current(), context_.projectServer, message);
@@ -261,6 +406,7 @@ int16_t ProjectWindow::openProject(const IString& path) {
     w_->tree->setCurrentItem(w_->tree->topLevelItem(filters_.cursor));
   }
   filters_.quiet = false;
+  setProjectOpen(true);
   return rc;
 }
 
@@ -273,10 +419,18 @@ void ProjectWindow::showListing(int itemIndex) {
     filters_.quiet = false;
   }
   if (item.kind == kFilterNew) return;
-  if (isBusy()) {
-    IApplication::beep();
+  if (guarded()) return;
+  queueListing(itemIndex);
+}
+
+void ProjectWindow::queueListing(int itemIndex) {
+  const FilterItem item = filters_.items[size_t(itemIndex)];
+  if (context_.options.SHOW != 1 && listingIndexOf(item.text) >= 0) {
+    showStatusText(kTextAlreadyListed, item.text);
     return;
   }
+  levels_->prepareForListing(item.kind);
+  listStop_ = false;
   std::string text = item.text;
   std::string server = "LOCAL";
   if (!text.empty() && text[0] == '<') server = text.substr(1, text.find('>') - 1);
@@ -287,7 +441,7 @@ void ProjectWindow::showListing(int itemIndex) {
   background_.post([this, itemIndex, text, server, kind = item.kind, withDate, useCache] {
     auto listing = std::make_unique<detailsListObject>(IString(text), kind, IString(server));
     std::vector<std::unique_ptr<projDetailsObject>> rows;
-    ListingResult result = listFilter(*listing, rows, withDate, useCache, nullptr);
+    ListingResult result = listFilter(*listing, rows, withDate, useCache, &listStop_);
     // The rows go to the window's thread with their listing.
     auto shared = std::make_shared<std::tuple<std::vector<std::unique_ptr<projDetailsObject>>,
                                               std::unique_ptr<detailsListObject>, ListingResult>>(
@@ -299,18 +453,69 @@ void ProjectWindow::showListing(int itemIndex) {
   });
 }
 
+void ProjectWindow::addRowItem(const projDetailsObject& row) {
+  w_->details->addTopLevelItem(
+      new QTreeWidgetItem({toQ(row.displayName()), toQ(row.type), toQ(row.description), toQ(row.changed)}));
+}
+
 void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>> rows,
                              std::unique_ptr<detailsListObject> listing, ListingResult result) {
-  w_->details->clear();
-  rows_ = std::move(rows);
-  listing_ = std::move(listing);
-  for (const auto& row : rows_) {
-    w_->details->addTopLevelItem(new QTreeWidgetItem(
-        {toQ(row->displayName()), toQ(row->type), toQ(row->description), toQ(row->changed)}));
+  // The chosen filter's items replace the view's, or join them.
+  if (context_.options.SHOW == 1) clearDetails();
+  else if (listingIndexOf(listing->key) >= 0) removeListing(listing->key);
+  for (auto& row : rows) {
+    addRowItem(*row);
+    rows_.push_back(std::move(row));
   }
+  listings_.push_back(std::move(listing));
   for (int c = 0; c < 4; ++c) w_->details->resizeColumnToContents(c);
+  updateItemStates();
   if (result.rc != 0) w_->status->setText(toQ(result.errorText));
-  else w_->status->setText(toQ(listing_->key + "  (" + IString(result.count) + ")"));
+  else w_->status->setText(toQ(listingsTitle() + "  (" + IString(int(rows_.size())) + ")"));
+}
+
+int ProjectWindow::listingIndexOf(const IString& filterText) const {
+  for (size_t i = 0; i < listings_.size(); ++i)
+    if (listings_[i]->key == filterText || listings_[i]->key == "<LOCAL>" + filterText) return int(i);
+  return -1;
+}
+
+void ProjectWindow::removeListing(const IString& filterText) {
+  const int at = listingIndexOf(filterText);
+  if (at < 0) return;
+  const detailsListObject* listing = listings_[size_t(at)].get();
+  for (size_t i = rows_.size(); i-- > 0;) {
+    if (rows_[i]->list != listing) continue;
+    delete w_->details->takeTopLevelItem(int(i));
+    rows_.erase(rows_.begin() + long(i));
+  }
+  listings_.erase(listings_.begin() + at);
+  allListed_ = false;
+  updateItemStates();
+}
+
+std::vector<std::string> ProjectWindow::listingKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& listing : listings_) keys.push_back(listing->key.str());
+  return keys;
+}
+
+IString ProjectWindow::listingsTitle() const {
+  std::vector<const detailsListObject*> shown;
+  for (const auto& listing : listings_) shown.push_back(listing.get());
+  return listingTitle(shown);
+}
+
+void ProjectWindow::setShowMode(uint8_t mode, bool save) {
+  if (mode < 1 || mode > 3) return;
+  if (mode == 1 || (mode == 2 && context_.options.SHOW == 3)) clearDetails();
+  context_.options.SHOW = mode;
+  if (save) saveProject();
+  if (mode != 3 || guarded() || allListed_) return;
+  clearDetails();
+  for (size_t i = 0; i < filters_.items.size(); ++i)
+    if (filters_.items[i].kind != kFilterNew) queueListing(int(i));
+  allListed_ = true;
 }
 
 void ProjectWindow::selectRows(const std::vector<int>& rows) {
@@ -319,17 +524,17 @@ void ProjectWindow::selectRows(const std::vector<int>& rows) {
     if (QTreeWidgetItem* item = w_->details->topLevelItem(r)) item->setSelected(true);
 }
 
-ActionRunner::Request ProjectWindow::runActionOnSelection(const RunAction& action) {
+ActionRunner::Request ProjectWindow::runActionOnSelection(const RunAction& action, bool confirm) {
   if (isBusy()) {
     IApplication::beep();
     return ActionRunner::Request::nothing;
   }
-  std::vector<projDetailsObject*> selected;
-  for (int i = 0; i < w_->details->topLevelItemCount(); ++i)
-    if (w_->details->topLevelItem(i)->isSelected() && size_t(i) < rows_.size()) selected.push_back(rows_[size_t(i)].get());
+  const std::vector<projDetailsObject*> selected = selectedRowObjects();
   auto list = std::make_shared<std::vector<RunListItem>>();
   IString busy;
-  const ActionRunner::Request request = runner_.requestSelection(action, selected, context_, *list, busy);
+  ActionRunner::Request request = runner_.requestSelection(action, selected, context_, *list, busy);
+  if (request == ActionRunner::Request::queued && confirm && !confirmRunList(action, *list, false))
+    request = ActionRunner::Request::nothing;
   if (request == ActionRunner::Request::queued)
     background_.post([this, list, action] { runner_.runActionList(*list, action); });
   return request;
@@ -376,3 +581,1291 @@ std::vector<std::vector<std::string>> ProjectWindow::detailRows() const {
 std::string ProjectWindow::monitorText() const { return w_->monitor->toPlainText().toStdString(); }
 
 std::string ProjectWindow::statusText() const { return w_->status->text().toStdString(); }
+
+// ---------------------------------------------------------------------------
+// Messages and status texts
+
+void ProjectWindow::showStatusText(unsigned long id, const IString& i1, const IString& i2,
+                                   const IString& i3, const IString& i4) {
+  const IString inserts[4] = {i1, i2, i3, i4};
+  w_->status->setText(toQ(withInserts(programText(id), '&', inserts)));
+}
+
+void ProjectWindow::showUtilityStatusText(unsigned long id, const IString& i1, const IString& i2,
+                                          const IString& i3, const IString& i4) {
+  const IString inserts[4] = {i1, i2, i3, i4};
+  w_->status->setText(toQ(withInserts(utilityText(id), '%', inserts)));
+}
+
+namespace {
+constexpr unsigned long kMessageStyleBits = 0x200029;
+constexpr unsigned char kAnswerYes = 6;
+
+bool showLibraryMessage(IWindow* owner, unsigned long id, unsigned long helpId, unsigned long style,
+                        const IString& i1, const IString& i2, unsigned long line) {
+  MsgInfo message(MsgInfo::resourceLibrary, "ZOLUTLRC", "ZOL", id, 0, "zolplm", line,
+                  style | kMessageStyleBits, i1, i2);
+  message.show(owner, "ZOLUTLRC.IDM", helpId ? helpId : id, "ZOLERROR.LOG");
+  return (style & kMessageStyleYesNo) && message.response() == kAnswerYes;
+}
+}  // namespace
+
+bool ProjectWindow::showMessage(unsigned long id, unsigned long helpId, unsigned long style,
+                                const IString& i1, const IString& i2) {
+  w_->status->setText(QString());
+  return showLibraryMessage(this, id, helpId, style, i1, i2, 1231);
+}
+
+void ProjectWindow::postDeferredMessage(unsigned long id, unsigned long helpId, unsigned long style,
+                                        const IString& i1, const IString& i2) {
+  if (w_->status) w_->status->setText(QString());
+  pendingMessage_[0] = id;
+  pendingMessage_[1] = helpId;
+  pendingMessage_[2] = style;
+  pendingInserts_[0] = i1;
+  pendingInserts_[1] = i2;
+  postCommand(deskcmd::kShowDeferred);
+}
+
+// ---------------------------------------------------------------------------
+// Menus, project state and the command dispatcher
+
+class ProjectCommandHandler : public ICommandHandler {
+public:
+  explicit ProjectCommandHandler(ProjectWindow* window) : window_(window) {}
+
+protected:
+  bool command(ICommandEvent& event) override { return window_->command(event.commandId()); }
+
+private:
+  ProjectWindow* window_;
+};
+
+IMenu& ProjectWindow::menu() { return *menuBar_; }
+
+void ProjectWindow::buildMenus() {
+  try {
+    menuBar_ = std::make_unique<IMenuBar>(IResourceId(kProjectMenu, programLibrary()), this);
+  } catch (const IException&) {
+    menuBar_ = std::make_unique<IMenuBar>(this);  // without the library: an empty bar
+  }
+  commandHandler_ = std::make_unique<ProjectCommandHandler>(this);
+  commandHandler_->handleEventsFor(this);
+}
+
+void ProjectWindow::postCommand(unsigned long id) {
+  onWindowThread([this, id] { command(id); });
+}
+
+IString ProjectWindow::projectFileName() const {
+  const std::string name = projectFile_.str();
+  return IString(name.find('.') == std::string::npos ? name + ".WPJ" : name);
+}
+
+IString ProjectWindow::projectName() const {
+  return IString(std::filesystem::path(projectFile_.str()).stem().string());
+}
+
+void ProjectWindow::setProjectOpen(bool open) {
+  projectOpen_ = open;
+  if (open) {
+    setText(projectName() + " - " + programText(kTextTitle));
+  } else {
+    setText(programText(kTextNoProject) + " - " + programText(kTextTitle));
+    projectFile_ = IString();
+  }
+  IMenu& bar = menu();
+  auto enable = [&bar](unsigned long id, bool on) {
+    if (bar.containsItem(id)) bar.enableItem(id, on);
+  };
+  for (unsigned long id : {1009ul, 1006ul, 1010ul, 1011ul, 1012ul, 1061ul, 1015ul, 1016ul, 1019ul})
+    enable(id, open);
+  for (unsigned long id = 1302; id <= 1318; ++id) enable(id, open);
+  for (unsigned long id : {1017ul, 1020ul, 1021ul, 1022ul, 1023ul, 1024ul, 1031ul}) enable(id, false);
+  fillProjectActions(open);
+}
+
+void ProjectWindow::fillProjectActions(bool fill) {
+  IMenu& bar = menu();
+  if (!bar.containsItem(deskcmd::kProjectActions)) return;
+  if (!projectActionTable_.empty()) {
+    for (size_t i = 0; i < projectActionTable_.size(); ++i)
+      if (bar.containsItem(i + 2)) bar.deleteItem(i + 2);
+    projectActionTable_.clear();
+  }
+  const bool none = !fill || levels_->projectActions().empty();
+  if (none) {
+    if (!bar.containsItem(deskcmd::kNoProjectAction)) bar.addText(deskcmd::kNoProjectAction, " ", deskcmd::kProjectActions);
+    bar.enableItem(deskcmd::kProjectActions, fill);
+    return;
+  }
+  if (bar.containsItem(deskcmd::kNoProjectAction)) bar.deleteItem(deskcmd::kNoProjectAction);
+  bar.enableItem(deskcmd::kProjectActions, true);
+  projectActionTable_ = levels_->projectActions();
+  for (size_t i = 0; i < projectActionTable_.size(); ++i)
+    bar.addText(i + 2, projectActionTable_[i]->getName(), deskcmd::kProjectActions);
+}
+
+std::vector<std::pair<unsigned long, std::string>> ProjectWindow::projectActionItems() const {
+  std::vector<std::pair<unsigned long, std::string>> items;
+  for (size_t i = 0; i < projectActionTable_.size(); ++i)
+    items.emplace_back(i + 2, projectActionTable_[i]->getName().str());
+  return items;
+}
+
+void ProjectWindow::updateItemStates() {
+  const bool selected = !selectedRows().empty();
+  const bool rows = !rows_.empty();
+  IMenu& bar = menu();
+  auto enable = [&bar](unsigned long id, bool on) {
+    if (bar.containsItem(id)) bar.enableItem(id, on);
+  };
+  enable(deskcmd::kCopyRows, selected);
+  enable(deskcmd::kFind, rows);
+  enable(deskcmd::kFindNext, rows && !findText_.isEmpty());
+  for (unsigned long id : {deskcmd::kClearList, deskcmd::kSelectAll, deskcmd::kInvert, deskcmd::kRefreshAll})
+    enable(id, rows);
+}
+
+bool ProjectWindow::guarded() {
+  if (!isBusy()) return false;
+  IApplication::beep();
+  return true;
+}
+
+void ProjectWindow::startProgram(const char* program, const IString& arguments) {
+  // Started and left alone: the organizer neither waits for nor checks it.
+  UtilStartProcess(IString(program), arguments);
+}
+
+bool ProjectWindow::command(unsigned long id) {
+  using namespace deskcmd;
+  // The project actions of submenu 1061.
+  if (id >= 2 && id <= 40) {
+    if (id - 2 >= projectActionTable_.size()) return false;
+    chosenAction_ = projectActionTable_[id - 2];
+    postCommand(kRunProjectAction);
+    return true;
+  }
+  switch (id) {
+    case kNew:
+    case kOpen:
+    case kSaveAs: {
+      if (guarded()) return true;
+      w_->status->setText(" ");
+      if (id == kSaveAs && !projectOpen_) return true;
+      openNewDialog dialog(this, nullptr, id == kNew, id == kSaveAs, projectDirectory_, projectName());
+      dialog.showModally();
+      if (!dialog.pressedOK()) return true;
+      if (id == kNew) {
+        if (newProject(dialog.getName())) postCommand(kOptions);
+      } else if (id == kOpen) {
+        openProjectNamed(dialog.getName());
+      } else {
+        saveProjectAs(dialog.getName());
+      }
+      return true;
+    }
+    case kReload:
+      if (!guarded() && projectOpen_) reloadProject();
+      return true;
+    case kImport:
+    case kExport: {
+      if (id == kImport && guarded()) return true;
+      if (id == kExport && !projectOpen_) {
+        menu().disableItem(kExport);
+        return true;
+      }
+      w_->status->setText(" ");
+      IFileTarsinDialog::Settings settings;
+      settings.listMembers("WPJ", 0).startName("*.WPJ").titleText(id == kImport ? 1207 : 1208, programLibrary());
+      IFileTarsinDialog dialog(this, &settings, IFileTarsinDialog::DialogStyle(), nullptr);
+      dialog.showModally();
+      if (!dialog.pressedOK()) {
+        showStatusText(kTextCancelled);
+        return true;
+      }
+      if (id == kImport) importProject(dialog.selection(0));
+      else exportProject(dialog.selection(0), programText(1209));
+      return true;
+    }
+    case kClose:
+      if (!guarded() && projectOpen_) closeProject();
+      return true;
+    case kDelete:
+      if (!guarded() && projectOpen_) deleteProject();
+      return true;
+    case kOptions: {
+      if (guarded() || !projectOpen_) return true;
+      const ProjectOptions before = context_.options;
+      OptionsDialog dialog(this, nullptr, &context_.options, nullptr, nullptr);
+      dialog.showModally();
+      if (!dialog.pressedOK()) return true;
+      if (context_.options.LOCALDIR != before.LOCALDIR) {
+        context_.options.LOCALDIR = expandEnvironment(context_.options.LOCALDIR);
+        runner_.localDirectory = context_.options.LOCALDIR;
+      }
+      unsigned long message = 0;
+      projectServer(context_.options, ServerNames::current(), context_.projectServer, message);
+      if (context_.options.SHOW != before.SHOW) {
+        const uint8_t mode = context_.options.SHOW;
+        context_.options.SHOW = before.SHOW;
+        setShowMode(mode, false);
+      }
+      saveProject();
+      return true;
+    }
+    case kExit:
+      runner_.stopRun();
+      guard_.release();
+      writeSettings();
+      close();
+      return true;
+    case kCopyFilter:
+    case kCutFilter: {
+      const int current = currentFilter();
+      if (current < 0 || (id == kCutFilter && guarded())) return true;
+      const FilterItem& item = filters_.items[size_t(current)];
+      auto* data = new QMimeData;
+      data->setText(toQ(item.text));
+      data->setData("WPJ_FILTER", (std::to_string(item.kind) + " " + item.text.str()).c_str());
+      QApplication::clipboard()->setMimeData(data);
+      if (id == kCutFilter) removeFilter(current);
+      return true;
+    }
+    case kPasteFilter: {
+      const QMimeData* data = QApplication::clipboard()->mimeData();
+      if (!data || !data->hasFormat("WPJ_FILTER")) {
+        menu().disableItem(kPasteFilter);
+        return true;
+      }
+      const std::string line = data->data("WPJ_FILTER").toStdString();
+      const size_t blank = line.find(' ');
+      if (blank == std::string::npos) return true;
+      const int kind = std::atoi(line.substr(0, blank).c_str());
+      const IString text(line.substr(blank + 1));
+      if (kind < 0 || kind >= kFilterKinds) return true;
+      if (findFilterText(filters_, text, -1) >= 0) showStatusText(kTextFilterTaken, text);
+      else addFilter(text, FilterType(kind), false);
+      return true;
+    }
+    case kCopyRows:
+      copySelection();
+      return true;
+    case kFind: {
+      if (guarded()) return true;
+      FindDialog dialog(this, nullptr, findText_);
+      dialog.showModally();
+      if (dialog.pressedOK()) {
+        findText_ = dialog.findString();
+        findInItemList(findText_);
+        updateItemStates();
+      }
+      return true;
+    }
+    case kFindNext:
+      if (!guarded() && !findText_.isEmpty()) findInItemList(findText_);
+      return true;
+    case kClearList:
+      if (!guarded()) clearDetails();
+      return true;
+    case kSelectAll:
+      if (!guarded()) selectAllRows();
+      return true;
+    case kInvert:
+      if (!guarded()) invertRowSelection();
+      return true;
+    case kRefreshAll: {
+      if (guarded()) return true;
+      // Every open listing is read again, in its place.
+      const std::vector<std::string> keys = listingKeys();
+      const uint8_t mode = context_.options.SHOW;
+      clearDetails();
+      context_.options.SHOW = 2;
+      for (const std::string& key : keys)
+        for (size_t i = 0; i < filters_.items.size(); ++i)
+          if (filters_.items[i].text == key || "<LOCAL>" + filters_.items[i].text == key) queueListing(int(i));
+      background_.post([this, mode] { onWindowThread([this, mode] { context_.options.SHOW = mode; }); });
+      return true;
+    }
+    case kToggleWrap:
+    case kToggleHelp2:
+    case kToggleConfirm:
+    case kToggleAutoOpen:
+      setFlag(id, !menu().isItemChecked(id));
+      return true;
+    case kActionsEditor:
+      startProgram("MERROWACTS", IString());
+      return true;
+    case kEditor:
+      startProgram("MERROWEDIT", IString());
+      return true;
+    case kGenerator:
+      startProgram("MERROWGEN", IString());
+      return true;
+    case kFindString: {
+      if (guarded()) return true;
+      const int current = currentFilter();
+      if (current < 0) return true;
+      const std::string text = filters_.items[size_t(current)].text.str();
+      const size_t close = text.find('>');
+      startProgram("MERROWFSTR", IString("/i \"" + (close == std::string::npos ? text : text.substr(close + 1)) + "\""));
+      return true;
+    }
+    case kShowDeferred:
+      showLibraryMessage(this, pendingMessage_[0], pendingMessage_[1], pendingMessage_[2], pendingInserts_[0],
+                         pendingInserts_[1], 4852);
+      return true;
+    case kStop:
+      listStop_ = true;
+      stopRun();
+      return true;
+    case kCopyItems:
+      itemOperation(copyLocalFileAction);
+      return true;
+    case kMoveItems:
+      itemOperation(moveLocalFileAction);
+      return true;
+    case kRenameItems:
+      itemOperation(renameLocalFileAction);
+      return true;
+    case kAddLibrary:
+    case kAddObject:
+    case kAddMember:
+    case kAddField:
+    case kAddLocal:
+    case kQuickAdd:
+      return addFilterWithDialog(id);
+    case kRemoveFilter:
+      if (!guarded()) removeFilter(currentFilter());
+      return true;
+    case kChangeFilter:
+      if (!guarded()) changeFilterWithDialog();
+      return true;
+    case kSelectListing: {
+      if (guarded()) return true;
+      const int current = currentFilter();
+      if (current < 0) return true;
+      const IString& name = filters_.items[size_t(current)].text;
+      const int at = listingIndexOf(name);
+      if (at < 0) {
+        showStatusText(kTextNotListed, name);
+        return true;
+      }
+      w_->details->clearSelection();
+      int selected = 0;
+      for (size_t i = 0; i < rows_.size(); ++i) {
+        const detailsListObject* list = rows_[i]->list;
+        if (list != listings_[size_t(at)].get() && (!list || list->parent != listings_[size_t(at)].get())) continue;
+        w_->details->topLevelItem(int(i))->setSelected(true);
+        ++selected;
+      }
+      showStatusText(kTextListingSelected, IString(selected), name);
+      return true;
+    }
+    case kRemoveListing: {
+      if (guarded()) return true;
+      const int current = currentFilter();
+      if (current >= 0) removeListing(filters_.items[size_t(current)].text);
+      return true;
+    }
+    case kDeleteItems:
+      deleteItems();
+      return true;
+    case kRunProjectAction:
+      if (chosenAction_) runChosenAction(chosenAction_, true);
+      return true;
+    case kRunRowAction:
+      if (chosenAction_) runChosenAction(chosenAction_, false);
+      return true;
+    case kEntryIdle:
+      entryRunning_ = false;
+      w_->entryServer->setEnabled(true);
+      w_->entryCommand->setEnabled(true);
+      w_->entryCommand->setEditText(QString());
+      w_->entryRecall->setEnabled(w_->entryCommand->count() > 0);
+      w_->entryRun->setEnabled(false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Project file commands
+
+IString ProjectWindow::fileOfName(const IString& name) const {
+  return IString(plat::joinPath(plat::toLinuxPath(projectDirectory_.str()), name.str() + ".WPJ"));
+}
+
+bool ProjectWindow::claimFor(const IString& file) {
+  guard_.release();
+  if (const auto holder = claimProject(file)) {
+    // Another instance shows the project: it hands it over (saving it) and
+    // this window takes it.
+    IWindowHandle(holder->window).postEvent(kEventHandOver);
+    const bool taken = IApplication::current().waitUntil([&] { return !claimProject(file); }, 10000);
+    if (!taken) return false;
+  }
+  return true;
+}
+
+void ProjectWindow::clearDetails() {
+  w_->details->clear();
+  rows_.clear();
+  listings_.clear();
+  allListed_ = false;
+  updateItemStates();
+}
+
+void ProjectWindow::readProject(const IString& file, bool asNew) {
+  if (asNew) {
+    filters_.items.assign(1, FilterItem{kFilterNew, programText(kTextNewParts)});
+    filters_.newItem = 0;
+    filters_.cursor = -1;
+    projectFile_ = file;
+    w_->tree->clear();
+    filters_.quiet = true;
+    w_->tree->addTopLevelItem(new QTreeWidgetItem({toQ(filters_.items[0].text)}));
+    filters_.quiet = false;
+    setProjectOpen(true);
+    return;
+  }
+  openProject(file);
+}
+
+bool ProjectWindow::newProject(const IString& name) {
+  const IString file = fileOfName(name);
+  if (file != projectFileName() && !claimFor(file)) return false;
+  clearDetails();
+  resetProjectOptions(context_.options);
+  context_.options.LOCALDIR = expandEnvironment(context_.options.LOCALDIR);
+  runner_.localDirectory = context_.options.LOCALDIR;
+  readProject(file, true);
+  if (!saveProject()) {
+    // A project that cannot be written is not left open as if it existed.
+    const IString shown = w_->status->text().toLocal8Bit().toStdString();
+    guard_.release();
+    filters_.items.clear();
+    w_->tree->clear();
+    setProjectOpen(false);
+    w_->status->setText(toQ(shown));
+    return false;
+  }
+  showStatusText(kTextCreated, file);
+  return true;
+}
+
+bool ProjectWindow::openProjectNamed(const IString& name) {
+  const IString file = IString(projectPath(fileOfName(name).str()));
+  if (IString::upperCase(IString(std::filesystem::path(file.str()).filename().string())) == "NEW.WPJ") {
+    postCommand(deskcmd::kNew);
+    return false;
+  }
+  const IString current = projectFile_;
+  guard_.release();
+  if (const auto holder = claimProject(file)) {
+    IWindowHandle(holder->window).postEvent(kEventToFront);
+    if (!current.isEmpty()) claimProject(current);
+    return false;
+  }
+  clearDetails();
+  resetProjectOptions(context_.options);
+  openProject(file);
+  return true;
+}
+
+bool ProjectWindow::saveProjectAs(const IString& name) {
+  const IString file = fileOfName(name);
+  if (!claimFor(file)) return false;
+  if (!saveProject(file)) return false;
+  openProject(file);
+  showStatusText(kTextCreated, file);
+  return true;
+}
+
+void ProjectWindow::reloadProject() {
+  clearDetails();
+  const IString file = projectFile_;
+  openProject(file);
+  showStatusText(kTextReloaded, file);
+}
+
+void ProjectWindow::closeProject() {
+  const IString file = projectFile_;
+  clearDetails();
+  guard_.release();
+  showStatusText(kTextClosed, file);
+  filters_.items.clear();
+  w_->tree->clear();
+  setProjectOpen(false);
+  resetProjectOptions(context_.options);
+}
+
+bool ProjectWindow::deleteProject() {
+  const IString file = projectFile_;
+  if (!showMessage(kMessageDeleteProject, kMessageDeleteProject, kMessageStyleYesNo, file)) {
+    showStatusText(kTextCancelled);
+    return false;
+  }
+  clearDetails();
+  guard_.release();
+  std::error_code ec;
+  std::filesystem::remove(file.str(), ec);
+  filters_.items.clear();
+  w_->tree->clear();
+  setProjectOpen(false);
+  resetProjectOptions(context_.options);
+  showStatusText(kTextDeleted, file);
+  return true;
+}
+
+namespace {
+// A project copy travels as plain text: without the sequence numbers and
+// dates (0x400) that the transfer would otherwise read from its lines.
+constexpr uint32_t kTransferOptions = 0x001;
+constexpr uint32_t kProjectFileInfo = 0x0A000001;
+constexpr int kLocalCopyFailed = 257;
+
+// "<SERVER>PATH" split; a name without a server is a workstation file.
+void splitChosenName(const IString& chosen, std::string& server, std::string& path) {
+  const std::string text = chosen.str();
+  const size_t close = text.find('>');
+  if (!text.empty() && text[0] == '<' && close != std::string::npos) {
+    server = IString::upperCase(IString(text.substr(1, close - 1))).str();
+    path = text.substr(close + 1);
+  } else {
+    server = "LOCAL";
+    path = text;
+  }
+  if (server.empty()) server = "LOCAL";
+}
+
+// A workstation copy is always a project file: its extension becomes ".WPJ".
+std::string asProjectFile(const std::string& path) {
+  std::filesystem::path file(plat::toLinuxPath(path));
+  file.replace_extension(".WPJ");
+  return file.string();
+}
+}  // namespace
+
+bool ProjectWindow::exportProject(const IString& chosen, const IString& description) {
+  std::string server;
+  std::string target;
+  splitChosenName(chosen, server, target);
+  int rc = 0;
+  if (server == "LOCAL") {
+    target = asProjectFile(target);
+    rc = saveProject(IString(target)) ? 0 : kLocalCopyFailed;
+  } else {
+    const std::filesystem::path temp =
+        std::filesystem::path(plat::toLinuxPath(context_.settingsDirectory.str())) / "tmp" / "temp.wpj";
+    std::error_code ec;
+    std::filesystem::create_directories(temp.parent_path(), ec);
+    if (!saveProject(IString(temp.string()))) {
+      rc = kLocalCopyFailed;
+    } else {
+      std::vector<char> member(target.begin(), target.end());
+      member.push_back('\0');
+      std::string local = temp.string();
+      rc = NylPutFile(server.c_str(), local.c_str(), member.data(), kTransferOptions, nullptr);
+    }
+    std::filesystem::remove(temp, ec);  // whatever the transfer did
+    if (rc == 0) {
+      std::string info = "WPJ";
+      info += '\0';
+      info += description.str();
+      info += '\0';
+      NylSetFileInfo(server.c_str(), target.c_str(), info.c_str(), kProjectFileInfo);
+    }
+  }
+  if (rc != 0) {
+    showStatusText(1163, IString(target), IString(rc));
+    return false;
+  }
+  showStatusText(1162, IString(target));
+  return true;
+}
+
+bool ProjectWindow::importProject(const IString& chosen) {
+  std::string server;
+  std::string source;
+  splitChosenName(chosen, server, source);
+  std::string name;
+  if (server == "LOCAL") {
+    source = asProjectFile(source);
+    name = std::filesystem::path(source).filename().string();
+  } else {
+    const size_t open = source.find('(');
+    const size_t close = source.find(')', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos) {
+      showStatusText(1165, IString(source), IString(kLocalCopyFailed));
+      return false;
+    }
+    name = source.substr(open + 1, close - open - 1) + ".WPJ";
+  }
+  const std::string target = plat::joinPath(plat::toLinuxPath(projectDirectory_.str()), name);
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec) &&
+      !showMessage(1080, 44080, kMessageStyleYesNo, IString("LOCAL"), IString(target))) {
+    showStatusText(kTextCancelled);
+    return false;
+  }
+  const IString current = projectFile_;
+  if (!claimFor(IString(target))) return false;
+  int rc = 0;
+  if (server == "LOCAL") {
+    // Written whole, so a failed copy leaves no half file in place.
+    std::string content;
+    rc = wbfile::readWhole(source, content) && wbfile::writeWhole(target, content) ? 0 : kLocalCopyFailed;
+  } else {
+    std::vector<char> local(target.begin(), target.end());
+    local.push_back('\0');
+    rc = NylGetFile(server.c_str(), source.c_str(), local.data(), kTransferOptions, nullptr);
+  }
+  if (rc != 0) {
+    guard_.release();
+    if (!current.isEmpty()) claimProject(current);
+    showStatusText(1165, IString(source), IString(rc));
+    return false;
+  }
+  clearDetails();
+  resetProjectOptions(context_.options);
+  const int16_t read = openProject(IString(target));
+  if (read != 0) {
+    showStatusText(1165, IString(source), IString(int(read)));
+    return false;
+  }
+  saveProject();
+  showStatusText(1164, IString(source));
+  return true;
+}
+
+bool ProjectWindow::saveProject(const IString& target) {
+  const IString file = target.isEmpty() ? projectFileName() : target;
+  std::string error;
+  if (!saveProjectFile(file, context_.options, filters_, error)) {
+    showStatusText(kTextNotWritten, file, IString(error));
+    return false;
+  }
+  if (!target.isEmpty()) showStatusText(kTextSavedAs, target);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Filters
+
+int ProjectWindow::currentFilter() const {
+  QTreeWidgetItem* item = w_->tree->currentItem();
+  return item ? w_->tree->indexOfTopLevelItem(item) : -1;
+}
+
+FilterCheck ProjectWindow::checkFilter(int except, const IString& text) const {
+  return checkFilterText(filters_, except, text);
+}
+
+int ProjectWindow::addFilter(const IString& text, FilterType kind, bool listNow) {
+  filters_.items.push_back(FilterItem{kind, text});
+  const int index = int(filters_.items.size()) - 1;
+  filters_.quiet = true;
+  w_->tree->addTopLevelItem(new QTreeWidgetItem({toQ(text)}));
+  filters_.quiet = false;
+  saveProject();
+  filters_.quiet = !listNow;
+  w_->tree->setCurrentItem(w_->tree->topLevelItem(index));
+  filters_.quiet = false;
+  return index;
+}
+
+bool ProjectWindow::changeFilter(int index, const IString& text) {
+  if (index < 0 || size_t(index) >= filters_.items.size()) return false;
+  FilterItem& item = filters_.items[size_t(index)];
+  if (item.kind == kFilterRec || item.kind == kFilterNew) return false;
+  removeListing(item.text);
+  item.text = text;
+  w_->tree->topLevelItem(index)->setText(0, toQ(text));
+  saveProject();
+  return true;
+}
+
+bool ProjectWindow::removeFilter(int index) {
+  if (index < 0 || size_t(index) >= filters_.items.size()) return false;
+  const FilterItem item = filters_.items[size_t(index)];
+  removeListing(item.text);
+  filters_.items.erase(filters_.items.begin() + index);
+  if (filters_.newItem == index) filters_.newItem = -1;
+  else if (filters_.newItem > index) --filters_.newItem;
+  filters_.quiet = true;
+  delete w_->tree->takeTopLevelItem(index);
+  filters_.quiet = false;
+  saveProject();
+  return true;
+}
+
+// Refuses a filter text that another item has, or that cannot be listed;
+// the dialog then stays open with the error shown.
+class DeskFilterCheckHandler : public ProjDialogHandler {
+public:
+  DeskFilterCheckHandler(ProjectWindow* window, int except) : window_(window), except_(except) {}
+  bool processOK(PLMDialogBase* dialog) override {
+    const FilterCheck check = window_->checkFilter(except_, dialog->filter());
+    auto* control = dynamic_cast<IControl*>(dialog->focusControl());
+    if (check.outcome == FilterCheck::duplicate) {
+      dialog->errorMessage(control, kMessageFilterExists, kMessageStyleOk, check.shown, IString());
+      return false;
+    }
+    if (check.outcome == FilterCheck::refused) {
+      const IString inserts[4] = {check.shown};
+      dialog->errorMessage(control, withInserts(programText(kTextFilterNotListable), '&', inserts),
+                           kMessageStyleOk);
+      return false;
+    }
+    return true;
+  }
+
+private:
+  ProjectWindow* window_;
+  int except_;
+};
+
+bool ProjectWindow::addFilterWithDialog(unsigned long id) {
+  if (!projectOpen_) return true;
+  static const std::pair<unsigned long, FilterType> kinds[] = {
+      {deskcmd::kAddLibrary, kFilterLib}, {deskcmd::kAddObject, kFilterObj}, {deskcmd::kAddMember, kFilterMbr},
+      {deskcmd::kAddField, kFilterFld},   {deskcmd::kAddLocal, kFilterLoc},  {deskcmd::kQuickAdd, kFilterUnk}};
+  FilterType kind = kFilterUnk;
+  for (const auto& [command, k] : kinds)
+    if (command == id) kind = k;
+  const int current = currentFilter();
+  IString initial;
+  if (current >= 0 && (id == deskcmd::kQuickAdd || filters_.items[size_t(current)].kind == kind))
+    initial = filters_.items[size_t(current)].text;
+  if (id == deskcmd::kAddLocal && initial.isEmpty()) initial = context_.options.LOCALDIR + "\\*";
+  if (isBusy() && autoOpen_) {
+    IApplication::beep();
+    return true;
+  }
+  DeskFilterCheckHandler handler(this, -1);
+  std::unique_ptr<PLMDialogBase> dialog;
+  switch (id) {
+    case deskcmd::kAddLibrary: dialog = std::make_unique<AddLibraryDialog>(this, nullptr, initial, 0, &handler); break;
+    case deskcmd::kAddObject: dialog = std::make_unique<AddObjectDialog>(this, nullptr, initial, 0, &handler); break;
+    case deskcmd::kAddMember: dialog = std::make_unique<AddMemberDialog>(this, nullptr, initial, 0, &handler); break;
+    case deskcmd::kAddField: dialog = std::make_unique<AddFieldDialog>(this, nullptr, initial, 0, &handler); break;
+    case deskcmd::kAddLocal: dialog = std::make_unique<AddLocalDialog>(this, nullptr, initial, 0, &handler); break;
+    default: dialog = std::make_unique<AddQuickDialog>(this, nullptr, initial, 0, &handler); break;
+  }
+  w_->status->setText(" ");
+  dialog->showModally();
+  if (!dialog->pressedOK()) return true;
+  IString server;
+  IString text;
+  const FilterType parsed = parseQuickFilter(dialog->filter(), server, text);
+  if (parsed == kFilterUnk) return true;
+  addFilter(parsed == kFilterLoc ? text : "<" + server + ">" + text, parsed, true);
+  return true;
+}
+
+bool ProjectWindow::changeFilterWithDialog() {
+  const int current = currentFilter();
+  if (current < 0) return false;
+  const FilterItem item = filters_.items[size_t(current)];
+  DeskFilterCheckHandler handler(this, current);
+  std::unique_ptr<PLMDialogBase> dialog;
+  switch (item.kind) {
+    case kFilterLib: dialog = std::make_unique<AddLibraryDialog>(this, nullptr, item.text, 1, &handler); break;
+    case kFilterObj: dialog = std::make_unique<AddObjectDialog>(this, nullptr, item.text, 1, &handler); break;
+    case kFilterMbr: dialog = std::make_unique<AddMemberDialog>(this, nullptr, item.text, 1, &handler); break;
+    case kFilterFld: dialog = std::make_unique<AddFieldDialog>(this, nullptr, item.text, 1, &handler); break;
+    case kFilterLoc: dialog = std::make_unique<AddLocalDialog>(this, nullptr, item.text, 1, &handler); break;
+    case kFilterUnk: dialog = std::make_unique<AddQuickDialog>(this, nullptr, item.text, 1, &handler); break;
+    default: return false;
+  }
+  w_->status->setText(QString());
+  dialog->showModally();
+  if (!dialog->pressedOK()) return false;
+  IString server;
+  IString text;
+  const FilterType parsed = parseQuickFilter(dialog->filter(), server, text);
+  if (parsed == kFilterUnk) return false;
+  return changeFilter(current, parsed == kFilterLoc ? text : "<" + server + ">" + text);
+}
+
+// ---------------------------------------------------------------------------
+// Rows: selection, search, copy, pop-up menus and the default action
+
+std::vector<int> ProjectWindow::selectedRows() const {
+  std::vector<int> out;
+  for (int i = 0; i < w_->details->topLevelItemCount(); ++i)
+    if (w_->details->topLevelItem(i)->isSelected()) out.push_back(i);
+  return out;
+}
+
+std::vector<projDetailsObject*> ProjectWindow::selectedRowObjects() const {
+  std::vector<projDetailsObject*> out;
+  for (int i : selectedRows())
+    if (size_t(i) < rows_.size()) out.push_back(rows_[size_t(i)].get());
+  return out;
+}
+
+int ProjectWindow::selectAllRows() {
+  int changed = 0;
+  for (int i = 0; i < w_->details->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = w_->details->topLevelItem(i);
+    if (!item->isSelected()) {
+      item->setSelected(true);
+      ++changed;
+    }
+  }
+  if (changed) showStatusText(kTextSelected, IString(changed));
+  else w_->status->setText(QString());
+  return changed;
+}
+
+int ProjectWindow::invertRowSelection() {
+  int selected = 0;
+  for (int i = 0; i < w_->details->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = w_->details->topLevelItem(i);
+    item->setSelected(!item->isSelected());
+    if (item->isSelected()) ++selected;
+  }
+  if (selected) showStatusText(kTextSelected, IString(selected));
+  else w_->status->setText(QString());
+  return selected;
+}
+
+int ProjectWindow::findInItemList(const IString& text) {
+  std::vector<const projDetailsObject*> rows;
+  for (const auto& row : rows_) rows.push_back(row.get());
+  QTreeWidgetItem* cursored = w_->details->currentItem();
+  const FindResult found = findRowText(rows, cursored ? w_->details->indexOfTopLevelItem(cursored) : -1, text);
+  for (int i = 0; i < found.beeps; ++i) IApplication::beep();
+  if (found.row >= 0) {
+    w_->details->clearSelection();
+    QTreeWidgetItem* item = w_->details->topLevelItem(found.row);
+    w_->details->setCurrentItem(item);
+    item->setSelected(true);
+    w_->details->scrollToItem(item);
+  }
+  showUtilityStatusText(found.text, text);
+  return found.row >= 0;
+}
+
+int ProjectWindow::copySelection() {
+  std::vector<std::vector<std::string>> table;
+  for (int i : selectedRows()) {
+    std::vector<std::string> row;
+    for (int c = 0; c < w_->details->columnCount(); ++c)
+      if (!w_->details->isColumnHidden(c)) row.push_back(w_->details->topLevelItem(i)->text(c).toLocal8Bit().toStdString());
+    table.push_back(row);
+  }
+  const std::string text = rowsAsTable(table);
+  if (!text.empty()) QApplication::clipboard()->setText(QString::fromLocal8Bit(text.c_str()));
+  return int(table.size());
+}
+
+std::vector<std::pair<unsigned long, std::string>> ProjectWindow::popupItems(int row) {
+  std::vector<std::pair<unsigned long, std::string>> items;
+  popupActions_.clear();
+  auto fixedItem = [&items](unsigned long menuId, unsigned long itemId) {
+    items.emplace_back(itemId, menuItemText(menuId, itemId).str());
+  };
+  if (row >= 0) {
+    if (size_t(row) >= rows_.size()) return items;
+    QTreeWidgetItem* item = w_->details->topLevelItem(row);
+    if (!item->isSelected()) {
+      w_->details->clearSelection();
+      item->setSelected(true);
+    }
+    w_->details->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    const std::vector<projDetailsObject*> selected = selectedRowObjects();
+    std::vector<const projDetailsObject*> constRows(selected.begin(), selected.end());
+    int groups = 0;
+    const uint64_t kinds = selectedKinds(constRows, groups);
+    const bool onlyLocal = groups == 1 && kinds == kindBitOf(kFilterLoc);
+    if (onlyLocal)
+      for (unsigned long id : {1362ul, 1363ul, 1365ul, 1364ul}) fixedItem(kRowMenu, id);
+    if (!(kinds & kindBitOf(kFilterFld))) fixedItem(kRowMenu, deskcmd::kRefreshRows);
+    if (groups == 1 && kinds != kindBitOf(kFilterFld)) {
+      popupActions_ = levels_->actionsFor(selected);
+      popupOnProject_ = false;
+    }
+  } else {
+    if (!projectOpen_) return items;
+    fixedItem(kEmptyAreaMenu, deskcmd::kClearList);
+    fixedItem(kEmptyAreaMenu, deskcmd::kRefreshAll);
+    popupActions_ = levels_->projectActionsForPopup();
+    popupOnProject_ = true;
+    fillProjectActions(true);
+  }
+  for (size_t i = 0; i < popupActions_.size(); ++i) {
+    if (i == 0) items.emplace_back(0, std::string());
+    items.emplace_back(i + 1, popupActions_[i]->getName().str());
+  }
+  return items;
+}
+
+bool ProjectWindow::popupCommand(unsigned long id) {
+  if (id >= 1 && id <= popupActions_.size()) {
+    chosenAction_ = popupActions_[id - 1];
+    runChosenAction(chosenAction_, popupOnProject_);
+    return true;
+  }
+  if (id == deskcmd::kRefreshRows) return command(deskcmd::kRefreshAll);
+  if (id == deskcmd::kDeleteItems) return deleteItems() > 0;
+  return command(id);
+}
+
+bool ProjectWindow::openSelection() {
+  const std::vector<projDetailsObject*> selected = selectedRowObjects();
+  const std::vector<ActionsListItem*> actions = levels_->actionsFor(selected);
+  if (actions.empty()) {
+    showStatusText(kTextNoAction);
+    return false;
+  }
+  chosenAction_ = actions.front();
+  return command(deskcmd::kRunRowAction);
+}
+
+void ProjectWindow::runChosenAction(ActionsListItem* action, bool onProject) {
+  if (guarded()) return;
+  const RunAction run = RunAction::of(*action);
+  // A typed command is run as it was typed, without a confirmation.
+  const bool confirm = confirmActions_ && action != oneOffAction_.get();
+  if (!onProject) {
+    runActionOnSelection(run, confirm);
+    return;
+  }
+  auto list = std::make_shared<std::vector<RunListItem>>();
+  IString busy;
+  if (runner_.requestProject(run, context_, *list, busy) != ActionRunner::Request::queued) return;
+  if (confirm && !confirmRunList(run, *list, true)) return;
+  background_.post([this, list, run] { runner_.runActionList(*list, run); });
+}
+
+bool ProjectWindow::confirmRunList(const RunAction& action, std::vector<RunListItem>& list, bool onProject) {
+  LinkedListOfPtrsToStringKeys commands;
+  std::vector<ByStringLinkedClass*> made;
+  for (const RunListItem& entry : list) {
+    made.push_back(new doActionItem(entry.command));
+    commands.add(made.back());
+  }
+  WBXactionsDialog dialog(this, nullptr, onProject ? runProjectAction : runItemAction, action.command,
+                          action.comment, &commands);
+  dialog.showModally();
+  if (!dialog.pressedOK()) {
+    showStatusText(kTextCancelled);
+    return false;
+  }
+  // The lines the user left, with the commands as the user left them.
+  std::vector<RunListItem> kept;
+  for (ByStringLinkedClass* entry = commands.first(); entry; entry = commands.next()) {
+    const auto at = std::find(made.begin(), made.end(), entry);
+    if (at == made.end()) continue;
+    RunListItem item = list[size_t(at - made.begin())];
+    item.command = entry->key;
+    kept.push_back(item);
+  }
+  list = std::move(kept);
+  return !list.empty();
+}
+
+// ---------------------------------------------------------------------------
+// The tree's pop-up menu, deleting rows, sorting and the settings
+
+namespace {
+constexpr unsigned long kTreeMenu = 1300;
+constexpr unsigned long kTreeAddMenu = 1301;
+constexpr unsigned long kTextItemsDeleted = 1147;
+constexpr unsigned long kMessageNotDeleted = 1166;
+constexpr const char* kSettingsSection = "Merrow Project";
+
+void flattenMenu(const std::vector<plat::MenuItemTemplate>& items, std::vector<ProjectWindow::MenuItem>& out) {
+  for (const plat::MenuItemTemplate& item : items) {
+    if (item.flags & plat::MenuItemTemplate::separator) continue;
+    if (item.flags & plat::MenuItemTemplate::submenu) {
+      flattenMenu(item.items, out);
+      continue;
+    }
+    std::string text = item.text;
+    text.erase(std::remove(text.begin(), text.end(), '~'), text.end());
+    out.push_back({item.id, text, true});
+  }
+}
+}  // namespace
+
+std::vector<ProjectWindow::MenuItem> ProjectWindow::treePopupItems(int index) {
+  std::vector<MenuItem> items;
+  const bool onFilter = index >= 0 && size_t(index) < filters_.items.size() &&
+                        filters_.items[size_t(index)].kind != kFilterNew;
+  if (!onFilter && !projectOpen_) return items;
+  try {
+    flattenMenu(plat::decodeMenu(programLibrary().resource(plat::ResourceType::Menu, kTreeMenu)).items, items);
+  } catch (...) {
+    return items;
+  }
+  const FilterItem* item = onFilter ? &filters_.items[size_t(index)] : nullptr;
+  const bool listed = item && listingIndexOf(item->text) >= 0;
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  const bool canPaste = clip && clip->hasFormat("WPJ_FILTER");
+  std::vector<MenuItem> shown;
+  for (MenuItem& m : items) {
+    if (m.id == deskcmd::kFindString && (!item || item->kind != kFilterLoc)) continue;
+    if (!item && (m.id == deskcmd::kCutFilter || m.id == deskcmd::kCopyFilter || m.id == deskcmd::kChangeFilter ||
+                  m.id == deskcmd::kRemoveFilter))
+      m.enabled = false;
+    if ((m.id == deskcmd::kSelectListing || m.id == deskcmd::kRemoveListing) && !listed) m.enabled = false;
+    if (m.id == deskcmd::kPasteFilter) m.enabled = canPaste;
+    if (m.id == deskcmd::kOptions) m.enabled = projectOpen_;
+    shown.push_back(m);
+  }
+  (void)kTreeAddMenu;
+  return shown;
+}
+
+void ProjectWindow::treePopupCommand(int index, unsigned long id) {
+  if (index >= 0 && index < w_->tree->topLevelItemCount()) {
+    // The cursor goes to the menu's item without listing it.
+    filters_.quiet = true;
+    w_->tree->setCurrentItem(w_->tree->topLevelItem(index));
+    filters_.quiet = false;
+  }
+  postCommand(id);
+}
+
+int ProjectWindow::deleteItems() {
+  if (guarded()) return 0;
+  const std::vector<projDetailsObject*> selected = selectedRowObjects();
+  if (selected.empty()) return 0;
+  std::vector<projDetailsObject*> chosen = selected;
+  if (confirmActions_) {
+    WBXactionsDialog dialog(this, nullptr, removeItems, IString(), IString(), nullptr);
+    for (projDetailsObject* row : selected)
+      dialog.getSelectedContainer()->addObject(
+          new selectedObject(dialog.getSelectedContainer(), row->displayName(), row, row->type, row->objectName()));
+    dialog.showModally();
+    if (!dialog.pressedOK()) {
+      showStatusText(kTextCancelled);
+      return 0;
+    }
+    chosen.clear();
+    for (selectedObject* object : dialog.getSelectedContainer()->objects())
+      if (object->getObjectPtr()) chosen.push_back(object->getObjectPtr());
+  }
+  int deleted = 0;
+  for (projDetailsObject* row : chosen) {
+    // Only workstation files are deleted; a row that is not one, or whose
+    // file cannot be deleted, stays and is reported.
+    const bool gone = row->kind() == kFilterLoc && deleteLocalFile(row->qualifiedName()) == 0;
+    if (!gone) {
+      postDeferredMessage(kMessageNotDeleted, kMessageNotDeleted, kMessageStyleOk, row->qualifiedName());
+      continue;
+    }
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      if (rows_[i].get() != row) continue;
+      delete w_->details->takeTopLevelItem(int(i));
+      rows_.erase(rows_.begin() + long(i));
+      break;
+    }
+    ++deleted;
+  }
+  if (deleted) showStatusText(kTextItemsDeleted, IString(deleted));
+  else if (w_->status->text() != toQ(programText(kTextCancelled))) w_->status->setText(QString());
+  updateItemStates();
+  return deleted;
+}
+
+int ProjectWindow::itemOperation(BaseActionType operation) {
+  static const unsigned long kDoneText[] = {1149, 1148, 1150};
+  if (guarded() || operation > renameLocalFileAction) return 0;
+  int done = 0;
+  bool cancelled = false;
+  for (projDetailsObject* row : selectedRowObjects()) {
+    if (row->kind() != kFilterLoc) continue;
+    localFileDialog dialog(this, nullptr, operation, row->qualifiedName(), row->description);
+    dialog.showModally();
+    if (!dialog.pressedOK()) {
+      cancelled = true;
+      break;
+    }
+    ++done;
+    if (operation == renameLocalFileAction) {
+      row->setDisplayName(dialog.getNewName());
+      for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].get() == row) w_->details->topLevelItem(int(i))->setText(0, toQ(row->displayName()));
+    }
+  }
+  // A copied or moved file shows where its new folder is listed.
+  if (done && operation != renameLocalFileAction) command(deskcmd::kRefreshAll);
+  if (cancelled) showStatusText(kTextCancelled);
+  else showStatusText(kDoneText[operation], IString(done));
+  return done;
+}
+
+void ProjectWindow::sortByColumn(int column) {
+  // The view's columns: name, type, description, changed.
+  static const int kSortColumnOf[] = {0, 3, 10, 8};
+  if (column < 0 || column > 3) return;
+  sort_.toggle(kSortColumnOf[column]);
+  const int direction = sort_.direction[sort_.column];
+  std::vector<size_t> order(rows_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const std::string ka = sortKeyOf(*rows_[a], sort_.column).str();
+    const std::string kb = sortKeyOf(*rows_[b], sort_.column).str();
+    // Equal keys fall back to the shown names.
+    const int c = ka != kb ? ka.compare(kb) : rows_[a]->displayName().str().compare(rows_[b]->displayName().str());
+    return direction < 0 ? c > 0 : c < 0;
+  });
+  std::vector<std::unique_ptr<projDetailsObject>> sorted;
+  std::vector<bool> selected;
+  for (size_t i : order) {
+    sorted.push_back(std::move(rows_[i]));
+    selected.push_back(w_->details->topLevelItem(int(i))->isSelected());
+  }
+  rows_ = std::move(sorted);
+  w_->details->clear();
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const auto& row = rows_[i];
+    auto* item = new QTreeWidgetItem({toQ(row->displayName()), toQ(row->type), toQ(row->description), toQ(row->changed)});
+    w_->details->addTopLevelItem(item);
+    item->setSelected(selected[i]);
+  }
+  w_->details->header()->setSortIndicatorShown(true);
+  w_->details->header()->setSortIndicator(column, direction < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void ProjectWindow::setFlag(unsigned long item, bool on) {
+  if (menu().containsItem(item)) menu().checkItem(item, on);
+  if (item == deskcmd::kToggleWrap) w_->monitor->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  else if (item == deskcmd::kToggleHelp2) runner_.helpOption = on;
+  else if (item == deskcmd::kToggleConfirm) confirmActions_ = on;
+  else if (item == deskcmd::kToggleAutoOpen) autoOpen_ = on;
+}
+
+void ProjectWindow::readSettings() {
+  // The defaults first; what the profile holds replaces them.
+  setFlag(deskcmd::kToggleConfirm, true);
+  setFlag(deskcmd::kToggleAutoOpen, true);
+  setFlag(deskcmd::kToggleWrap, false);
+  setFlag(deskcmd::kToggleHelp2, true);
+  auto* vertical = w_->root->findChild<QSplitter*>();
+  auto* horizontal = vertical ? vertical->findChild<QSplitter*>() : nullptr;
+  int split = 35;
+  int monitorShare = 20;
+  try {
+    MerrowProfile profile("Application settings");
+    if (profile.containsApplication(kSettingsSection)) {
+      auto number = [&](const char* key, long fallback) {
+        return profile.containsKeyName(key, kSettingsSection) ? profile.integerWithKey(key, kSettingsSection) : fallback;
+      };
+      if (profile.containsKeyName("WinMaxX", kSettingsSection)) {
+        const IRectangle rect(number("WinMinX", 0), number("WinMinY", 0), number("WinMaxX", 900),
+                              number("WinMaxY", 600));
+        if (rect.width() > 100 && rect.height() > 100) moveSizeTo(rect);
+      }
+      split = int(std::clamp(number("SplitBar", 35), 5L, 95L));
+      monitorShare = int(std::clamp(number("HorzSplitBar", 20), 5L, 95L));
+      setFlag(deskcmd::kToggleConfirm, number("Confirm Actions", 1) > 0);
+      setFlag(deskcmd::kToggleAutoOpen, number("Auto Open", 1) > 0);
+      setFlag(deskcmd::kToggleWrap, number("Monitor Wrap", 0) > 0);
+      setFlag(deskcmd::kToggleHelp2, number("Monitor Help2", 1) > 0);
+    }
+  } catch (const IException&) {
+    // Without the profile the window keeps the defaults.
+  }
+  if (horizontal) horizontal->setSizes({split * 10, (100 - split) * 10});
+  if (vertical) vertical->setSizes({(100 - monitorShare) * 10, monitorShare * 10});
+}
+
+void ProjectWindow::writeSettings() {
+  try {
+    MerrowProfile profile("Application settings");
+    const IRectangle rect = this->rect();
+    profile.addOrReplaceElementWithKey("WinMinX", (long long)rect.minX(), kSettingsSection);
+    profile.addOrReplaceElementWithKey("WinMinY", (long long)rect.minY(), kSettingsSection);
+    profile.addOrReplaceElementWithKey("WinMaxX", (long long)rect.maxX(), kSettingsSection);
+    profile.addOrReplaceElementWithKey("WinMaxY", (long long)rect.maxY(), kSettingsSection);
+    auto* vertical = w_->root->findChild<QSplitter*>();
+    auto* horizontal = vertical ? vertical->findChild<QSplitter*>() : nullptr;
+    auto share = [](QSplitter* splitter, int part) {
+      const QList<int> sizes = splitter->sizes();
+      const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
+      return total > 0 ? (long long)(sizes[part] * 100 / total) : 0LL;
+    };
+    if (horizontal && share(horizontal, 0) > 0) profile.addOrReplaceElementWithKey("SplitBar", share(horizontal, 0), kSettingsSection);
+    if (vertical && share(vertical, 1) > 0) profile.addOrReplaceElementWithKey("HorzSplitBar", share(vertical, 1), kSettingsSection);
+    profile.addOrReplaceElementWithKey("Confirm Actions", (long long)confirmActions_, kSettingsSection);
+    profile.addOrReplaceElementWithKey("Auto Open", (long long)autoOpen_, kSettingsSection);
+    profile.addOrReplaceElementWithKey("Monitor Wrap",
+                                       (long long)(w_->monitor->lineWrapMode() != QPlainTextEdit::NoWrap), kSettingsSection);
+    profile.addOrReplaceElementWithKey("Monitor Help2", (long long)runner_.helpOption, kSettingsSection);
+  } catch (const IException&) {
+    // Settings that cannot be written are not reported.
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The command entry bar
+
+void ProjectWindow::buildEntryBar() {
+  w_->entryRun->setText(toQ(programText(1582)));
+  w_->entryRecall->setText(toQ(programText(1583)));
+  w_->entryRun->setEnabled(false);
+  w_->entryRecall->setEnabled(false);
+  w_->entryServer->addItem("<LOCAL>");
+  for (const std::string& name : ServerNames::current().names)
+    if (name != "LOCAL") w_->entryServer->addItem(QString::fromStdString("<" + name + ">"));
+  QObject::connect(w_->entryCommand, &QComboBox::editTextChanged, w_->entryCommand, [this](const QString& text) {
+    w_->entryRun->setEnabled(!text.isEmpty() && !entryRunning_);
+  });
+  QObject::connect(w_->entryRun, &QPushButton::clicked, w_->entryRun, [this] { runEntry(); });
+  QObject::connect(w_->entryRecall, &QPushButton::clicked, w_->entryRecall, [this] { recallEntry(); });
+}
+
+void ProjectWindow::enterCommand(const IString& text, const IString& serverEntry) {
+  if (!serverEntry.isEmpty()) {
+    int at = w_->entryServer->findText(toQ(serverEntry));
+    if (at < 0) {
+      w_->entryServer->addItem(toQ(serverEntry));
+      at = w_->entryServer->count() - 1;
+    }
+    w_->entryServer->setCurrentIndex(at);
+  }
+  w_->entryCommand->setEditText(toQ(text));
+}
+
+bool ProjectWindow::runEntry() {
+  if (entryRunning_) return false;
+  IString server;
+  IString typed;
+  splitCommandText(IString(w_->entryCommand->currentText().toLocal8Bit().toStdString()), server, typed);
+  if (typed.isEmpty()) return false;
+  if (server.isEmpty()) {
+    const std::string chosen = w_->entryServer->currentText().toStdString();
+    server = IString(chosen.size() > 2 ? chosen.substr(1, chosen.size() - 2) : "LOCAL");
+  }
+  if (server.isEmpty()) server = "LOCAL";
+  entryRunning_ = true;
+  w_->entryServer->setEnabled(false);
+  w_->entryCommand->setEnabled(false);
+  w_->entryRun->setEnabled(false);
+  w_->entryRecall->setEnabled(false);
+  oneOffAction_ = std::make_unique<ActionsListItem>(IString());
+  oneOffAction_->setCommand(typed);
+  oneOffAction_->setRemote(server != "LOCAL");
+  oneOffAction_->setRefresh(1);
+  chosenAction_ = oneOffAction_.get();
+  if (runCommand(typed, server) != ActionRunner::Request::queued) {
+    command(deskcmd::kEntryIdle);
+    return false;
+  }
+  background_.post([this] { onWindowThread([this] { command(deskcmd::kEntryIdle); }); });
+  return true;
+}
+
+bool ProjectWindow::recallEntry() {
+  if (history_.entries().empty()) return false;
+  enterCommand(IString(history_.entries().front()));
+  return runEntry();
+}

@@ -13,11 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "workbench/projectdesk/actionlevels.h"
 #include "workbench/projectdesk/actionrun.h"
 #include "workbench/projectdesk/commandmonitor.h"
 #include "workbench/projectdesk/instanceguard.h"
 #include "workbench/projectdesk/listing.h"
+#include "workbench/projectdesk/projectfile.h"
+#include "platform/classlib/gui/imenu.h"
 #include "workbench/projectdesk/projectreader.h"
+#include "workbench/projectdesk/rowoperations.h"
 
 // Texts of the program's resource library.
 constexpr unsigned long kTextTreeTitle = 1189;
@@ -27,8 +31,49 @@ constexpr unsigned long kTextColumnType = 1591;
 constexpr unsigned long kTextColumnDescription = 1592;
 constexpr unsigned long kTextColumnChanged = 1593;
 constexpr unsigned long kTextMonitor = 1594;
-// The project window's frame id.
+constexpr unsigned long kTextTitle = 1101;
+constexpr unsigned long kTextNoProject = 1103;
+constexpr unsigned long kTextSavedAs = 1130;
+constexpr unsigned long kTextReloaded = 1131;
+constexpr unsigned long kTextClosed = 1132;
+constexpr unsigned long kTextDeleted = 1133;
+constexpr unsigned long kTextCreated = 1135;
+constexpr unsigned long kTextNotWritten = 1136;
+constexpr unsigned long kTextAlreadyListed = 1138;
+constexpr unsigned long kTextListingSelected = 1139;
+constexpr unsigned long kTextNotListed = 1141;
+constexpr unsigned long kTextSelected = 1146;
+constexpr unsigned long kTextCancelled = 1151;
+constexpr unsigned long kTextNoAction = 1156;
+constexpr unsigned long kTextFilterTaken = 1158;
+constexpr unsigned long kTextFilterNotListable = 1161;
+// Messages of the workbench message library.
+constexpr unsigned long kMessageDeleteProject = 1164;
+constexpr unsigned long kMessageStyleOk = 0x10000;
+constexpr unsigned long kMessageStyleYesNo = 0x80000;
+// The project window's frame id and its menu bar.
 constexpr unsigned long kProjectWindowId = 1000;
+constexpr unsigned long kProjectMenu = 1000;
+constexpr unsigned long kRowMenu = 1350;
+constexpr unsigned long kEmptyAreaMenu = 1351;
+
+// Commands of the project window.
+namespace deskcmd {
+constexpr unsigned long kNew = 1003, kOpen = 1004, kImport = 1005, kSaveAs = 1006, kExport = 1007, kReload = 1009, kDelete = 1010,
+                        kOptions = 1011, kClose = 1012, kExit = 1013, kCutFilter = 1015,
+                        kCopyFilter = 1016, kPasteFilter = 1017, kCopyRows = 1019, kFind = 1020,
+                        kFindNext = 1021, kClearList = 1022, kSelectAll = 1023, kInvert = 1024,
+                        kRefreshAll = 1031, kToggleWrap = 1044, kToggleHelp2 = 1045,
+                        kActionsEditor = 1046, kToggleConfirm = 1048, kToggleAutoOpen = 1049,
+                        kEditor = 1056, kGenerator = 1057, kProjectActions = 1061,
+                        kNoProjectAction = 1062, kShowDeferred = 1079, kStop = 1091,
+                        kAddLibrary = 1302, kAddObject = 1303, kAddMember = 1304, kAddField = 1305,
+                        kAddLocal = 1310, kQuickAdd = 1311, kRemoveFilter = 1312,
+                        kChangeFilter = 1313, kSelectListing = 1317, kRemoveListing = 1318,
+                        kFindString = 1319, kCopyItems = 1362, kMoveItems = 1363, kDeleteItems = 1364,
+                        kRenameItems = 1365, kRefreshRows = 1368,
+                        kRunProjectAction = 1369, kRunRowAction = 1370, kEntryIdle = 1585;
+}
 
 // Runs the window's long operations one at a time, in order.
 class BackgroundThread {
@@ -52,8 +97,118 @@ private:
 
 class ProjectWindow : public ListWindow {
 public:
-  ProjectWindow();
+  // The project directory (where the project dialogs look) and the
+  // settings directory (the actions and types files); empty: the
+  // MERROWPRJDIR and MERROWINIDIR settings.
+  explicit ProjectWindow(const IString& projectDirectory = IString(),
+                         const IString& settingsDirectory = IString());
   ~ProjectWindow() override;
+
+  // The window's commands (menu items, pop-up menus, posted commands):
+  // true when the command was handled.
+  bool command(unsigned long id);
+  // Runs the command after the current event.
+  void postCommand(unsigned long id);
+
+  // Status texts of the program's library with "&1".."&4", of the message
+  // library with "%1".."%4"; a message box (true for a "yes" answer to a
+  // question); a message shown once the window handles events again.
+  void showStatusText(unsigned long id, const IString& i1 = IString(), const IString& i2 = IString(),
+                      const IString& i3 = IString(), const IString& i4 = IString());
+  void showUtilityStatusText(unsigned long id, const IString& i1 = IString(),
+                             const IString& i2 = IString(), const IString& i3 = IString(),
+                             const IString& i4 = IString());
+  bool showMessage(unsigned long id, unsigned long helpId, unsigned long style,
+                   const IString& i1 = IString(), const IString& i2 = IString());
+  void postDeferredMessage(unsigned long id, unsigned long helpId, unsigned long style,
+                           const IString& i1 = IString(), const IString& i2 = IString());
+
+  // The project as a whole.
+  void setProjectOpen(bool open);
+  bool isProjectOpen() const { return projectOpen_; }
+  IString projectFileName() const;
+  IString projectName() const;
+  const IString& projectDirectory() const { return projectDirectory_; }
+  // The project commands without their dialogs: the name is a project
+  // name of the project directory.
+  bool newProject(const IString& name);
+  bool openProjectNamed(const IString& name);
+  bool saveProjectAs(const IString& name);
+  void reloadProject();
+  void closeProject();
+  // Asks first; true when the project was deleted.
+  bool deleteProject();
+  // Copies of the project: a workstation file or, with "<SERVER>" in
+  // front, a host member LIB/FILE(MEMBER); true when copied.
+  bool exportProject(const IString& chosen, const IString& description);
+  bool importProject(const IString& chosen);
+  // Writes the project file (the current one when `target` is empty);
+  // a failure is shown and the old file kept.
+  bool saveProject(const IString& target = IString());
+
+  // Filters of the tree: the new item's index; a changed or removed item
+  // is written to the project file at once.
+  int addFilter(const IString& text, FilterType kind, bool listNow);
+  bool changeFilter(int index, const IString& text);
+  bool removeFilter(int index);
+  int currentFilter() const;
+  // The check of a filter text the user entered (-1: a new filter).
+  FilterCheck checkFilter(int except, const IString& text) const;
+
+  // Rows of the details view.
+  int selectAllRows();
+  int invertRowSelection();
+  int findInItemList(const IString& text);
+  // The selected rows as a text table on the clipboard; their number.
+  int copySelection();
+  std::vector<int> selectedRows() const;
+  // The pop-up menu's items (id and text) on row `row` (-1: the empty
+  // area), as the menu shows them.
+  std::vector<std::pair<unsigned long, std::string>> popupItems(int row);
+  // A pop-up menu item was chosen (after popupItems).
+  bool popupCommand(unsigned long id);
+  // Opens the selected rows: their first common action runs on them.
+  bool openSelection();
+  // The tree's pop-up menu on item `index` (-1: the empty area): its items
+  // with whether each is enabled; empty when no menu is shown.
+  struct MenuItem {
+    unsigned long id;
+    std::string text;
+    bool enabled;
+  };
+  std::vector<MenuItem> treePopupItems(int index);
+  // A command of the tree's pop-up menu on item `index`.
+  void treePopupCommand(int index, unsigned long id);
+  // Deletes the selected rows' objects (workstation files) after the
+  // confirmation, when it is on; the number deleted.
+  int deleteItems();
+  // The list mode: 1 the chosen filter's items only, 2 the items of every
+  // filter chosen, 3 the items of all filters; `save` writes the project.
+  void setShowMode(uint8_t mode, bool save);
+  // The keys of the listings shown, and the details view's title.
+  std::vector<std::string> listingKeys() const;
+  IString listingsTitle() const;
+  // Copies, moves or renames the selected workstation files, one dialog
+  // per row, until one is cancelled; the number done.
+  int itemOperation(BaseActionType operation);
+  // Sorts the rows by a column as a click on its heading does.
+  void sortByColumn(int column);
+  // The window's layout and view flags in the settings profile.
+  void readSettings();
+  void writeSettings();
+  bool confirmActions() const { return confirmActions_; }
+  // The project actions submenu's items.
+  std::vector<std::pair<unsigned long, std::string>> projectActionItems() const;
+  LevelActions& levelActions() { return *levels_; }
+
+  // The command entry bar: the text as typed and the server box's entry.
+  void enterCommand(const IString& text, const IString& serverEntry = IString());
+  bool runEntry();
+  bool recallEntry();
+  const CommandHistory& history() const { return history_; }
+  bool isEntryRunning() const { return entryRunning_; }
+
+  IMenu& menu();
 
   // Claims the project for this window (and registers the window on the
   // message bus); the holder when another instance has it.
@@ -69,7 +224,8 @@ public:
   // Selects details rows by their index.
   void selectRows(const std::vector<int>& rows);
   // Runs the action on the selected rows (in the background).
-  ActionRunner::Request runActionOnSelection(const RunAction& action);
+  // With `confirm` the run list is shown first, to be changed or refused.
+  ActionRunner::Request runActionOnSelection(const RunAction& action, bool confirm = false);
   // Runs a typed command on the server ("LOCAL" when none is given), as
   // it stands: the user's own text.
   ActionRunner::Request runCommand(const IString& command, const IString& server);
@@ -88,17 +244,64 @@ public:
 
 private:
   struct Widgets;
+  friend class ProjectCommandHandler;
+  friend class DeskFilterCheckHandler;
+  void buildMenus();
+  void buildEntryBar();
+  void fillProjectActions(bool fill);
+  void updateItemStates();
+  bool guarded();
+  void clearDetails();
+  int listingIndexOf(const IString& filterText) const;
+  // Lists a filter's items in the background, busy or not.
+  void queueListing(int itemIndex);
+  // Takes a filter's listing and its rows out of the details view.
+  void removeListing(const IString& filterText);
+  void addRowItem(const projDetailsObject& row);
+  void readProject(const IString& file, bool asNew);
+  bool claimFor(const IString& file);
+  IString fileOfName(const IString& name) const;
+  bool addFilterWithDialog(unsigned long id);
+  bool changeFilterWithDialog();
+  void runChosenAction(ActionsListItem* action, bool onProject);
+  void startProgram(const char* program, const IString& arguments);
+  std::vector<projDetailsObject*> selectedRowObjects() const;
+  bool confirmRunList(const RunAction& action, std::vector<RunListItem>& list, bool onProject);
+  void setFlag(unsigned long item, bool on);
+  SortOrder sort_;
   void showRows(int itemIndex, std::vector<std::unique_ptr<projDetailsObject>> rows,
                 std::unique_ptr<detailsListObject> listing, ListingResult result);
   void showStatus(const IString& text);
   // Runs fn on the window's thread after the current event.
   void onWindowThread(std::function<void()> fn);
 
+  IString projectDirectory_;
+  IString projectFile_;
+  bool projectOpen_ = false;
+  bool confirmActions_ = true;
+  bool autoOpen_ = true;
+  IString findText_;
+  IString pendingInserts_[2];
+  unsigned long pendingMessage_[3] = {};
+  std::unique_ptr<LevelActions> levels_;
+  std::vector<ActionsListItem*> projectActionTable_;
+  std::vector<ActionsListItem*> popupActions_;
+  bool popupOnProject_ = false;
+  ActionsListItem* chosenAction_ = nullptr;
+  std::unique_ptr<ActionsListItem> oneOffAction_;
+  CommandHistory history_;
+  bool entryRunning_ = false;
+  std::unique_ptr<IMenuBar> menuBar_;
+  std::unique_ptr<IHandler> commandHandler_;
   ProjectFilters filters_;
   ActionContext context_;
   CommandMonitor monitor_;
   ActionRunner runner_{monitor_};
-  std::unique_ptr<detailsListObject> listing_;
+  // The listings the details view shows, in the order they were opened.
+  std::vector<std::unique_ptr<detailsListObject>> listings_;
+  bool allListed_ = false;
+  // Stop for the host lists: set by the Stop command, read between records.
+  std::atomic<bool> listStop_{false};
   std::vector<std::unique_ptr<projDetailsObject>> rows_;
   std::unique_ptr<Widgets> w_;
   IString projectName_;

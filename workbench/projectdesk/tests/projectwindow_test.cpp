@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+namespace fs = std::filesystem;
+
 #include <gtest/gtest.h>
 
 #include "workbench/projectdesk/tests/deskhost.h"
@@ -59,7 +61,7 @@ TEST_F(ProjectWindowTest, ALoadedProjectListsRowsAndRunsActionsOnThem) {
   const std::string src = (work_.path() / "src").string();
   EXPECT_EQ(window.treeTexts(), (std::vector<std::string>{"New parts", "<WINSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)",
                                                           src + "\\*.rpgle"}));
-  EXPECT_EQ(std::string(window.text()), "PAYROLL - Project");
+  EXPECT_EQ(std::string(window.text()), "PAYROLL - Project Organizer");
 
   window.showListing(1);
   ASSERT_TRUE(window.waitIdle(30000));
@@ -99,6 +101,31 @@ TEST_F(ProjectWindowTest, ALoadedProjectListsRowsAndRunsActionsOnThem) {
   ASSERT_TRUE(window.waitIdle(60000));
   EXPECT_EQ(testsupport::readFile(work_.path() / "src" / "typed.txt"), "typed\n") << window.monitorText();
   EXPECT_EQ(std::string(window.context().projectServer), kServer);
+}
+
+TEST_F(ProjectWindowTest, AProjectCopyGoesToAHostMemberAndComesBack) {
+  testsupport::ScopedEnv ini{"MERROWINIDIR", work_.path().string()};
+  const fs::path projects = work_.path() / "projects";
+  fs::create_directories(projects);
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::yes; });
+  ProjectWindow window(IString(projects.string()), IString(work_.path().string()));
+  ASSERT_EQ(window.openProject(IString(projectFile())), 0);
+  ASSERT_TRUE(window.exportProject("<WINSRV>MYLIB/QDDSSRC(PAYCOPY)", "Payroll copy")) << window.statusText();
+  const auto lines = library_.readMember("MYLIB", "QDDSSRC", "PAYCOPY");
+  ASSERT_TRUE(lines.has_value());
+  std::string text;
+  for (const auto& line : *lines) text += line.text + "\n";
+  EXPECT_NE(text.find("FILTER: MBR <WINSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(work_.path() / "tmp" / "temp.wpj"));
+
+  ASSERT_TRUE(window.importProject("<WINSRV>MYLIB/QDDSSRC(PAYCOPY)")) << window.statusText();
+  EXPECT_EQ(std::string(window.projectFileName()), (projects / "PAYCOPY.WPJ").string());
+  EXPECT_EQ(window.treeTexts().size(), 3u);
+  EXPECT_EQ(std::string(window.text()), "PAYCOPY - Project Organizer");
+  // A member that is not there leaves the open project as it was.
+  EXPECT_FALSE(window.importProject("<WINSRV>MYLIB/QDDSSRC(NOSUCH)"));
+  EXPECT_EQ(std::string(window.text()), "PAYCOPY - Project Organizer");
+  setMessageBoxAnswer(nullptr);
 }
 
 }  // namespace

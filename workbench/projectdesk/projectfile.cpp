@@ -1,0 +1,81 @@
+// Writing the project file and checking filter texts.
+#include "workbench/projectdesk/projectfile.h"
+#include "workbench/projectdesk/listing.h"
+
+#include <filesystem>
+
+#include "base/toolbase.h"
+#include "workbench/projectapi/projectapi.h"
+
+namespace {
+
+char flag(int value) { return value ? 'Y' : 'N'; }
+
+const char* showWord(uint8_t mode) { return mode == 3 ? "ALL" : mode == 2 ? "CUMULATIVE" : "CURRENT"; }
+
+const char* scopeWord(uint8_t scope) {
+  static const char* const words[] = {"NORMAL", "LIMITED", "EXTENDED", "DIRECT"};
+  return scope < 4 ? words[scope] : words[0];
+}
+
+}  // namespace
+
+bool saveProjectFile(const IString& path, const ProjectOptions& options, const ProjectFilters& tree,
+                     std::string& error) {
+  namespace fs = std::filesystem;
+  const fs::path target(projectPath(path.str()));
+  // The file is built beside the project under a name of its own and
+  // replaces the project only when it is complete.
+  const fs::path building = target.parent_path() / ("." + target.stem().string() + ".saving.WPJ");
+  std::error_code ec;
+  fs::remove(building, ec);
+  int rc = CreateProject(building.c_str(), flag(options.USECACHE), showWord(options.SHOW),
+                         flag(options.BATCHCOMP), flag(options.BATCHRUN), flag(options.REPLACE),
+                         options.LOCALDIR.c_str(), options.OBJECTLIB.c_str(), options.BATCHJOB.c_str(),
+                         options.SERVER.c_str(), scopeWord(options.BUILDSCOPE),
+                         options.SEARCHPATH.c_str(), flag(options.REFRESHLIST));
+  for (size_t i = 0; rc == kProjectOk && i < tree.items.size(); ++i) {
+    rc = AddGenFilter(building.c_str(), tree.items[i].kind, tree.items[i].text.c_str());
+    if (rc == kProjectFilterExists) rc = kProjectOk;
+  }
+  if (rc == kProjectOk) {
+    // The project keeps the access rights it had.
+    const fs::file_status old = fs::status(target, ec);
+    if (!ec && fs::exists(old)) fs::permissions(building, old.permissions(), ec);
+    ec.clear();
+    fs::rename(building, target, ec);
+    if (!ec) return true;
+    error = target.string() + ": " + ec.message();
+  } else {
+    error = target.string() + ": the project file cannot be written (" + std::to_string(rc) + ")";
+  }
+  fs::remove(building, ec);
+  return false;
+}
+
+int findFilterText(const ProjectFilters& tree, const IString& text, int except) {
+  for (size_t i = 0; i < tree.items.size(); ++i)
+    if (int(i) != except && tree.items[i].text == text) return int(i);
+  return -1;
+}
+
+FilterCheck checkFilterText(const ProjectFilters& tree, int except, const IString& text) {
+  FilterCheck check;
+  // Both sides in upper case outside quotes: a filter kept as typed (a
+  // workstation path) is found again however it is typed.
+  const IString upper = upperCaseFileName(text);
+  for (size_t i = 0; i < tree.items.size(); ++i) {
+    if (int(i) == except || upperCaseFileName(tree.items[i].text) != upper) continue;
+    check.outcome = FilterCheck::duplicate;
+    check.shown = upper;
+    return check;
+  }
+  IString server;
+  IString filterText;
+  const FilterType kind = parseQuickFilter(text, server, filterText);
+  if (kind == kFilterUnk || kind == kFilterPrl) {
+    check.outcome = FilterCheck::refused;
+    check.shown = text;
+  }
+  return check;
+}

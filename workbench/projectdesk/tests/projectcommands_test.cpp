@@ -1,0 +1,450 @@
+// The organizer's window on a project of workstation files: a new project,
+// its filters written to the project file as they change, the pop-up menu
+// of the rows with the actions of their level, the default action, the
+// search and copy of rows, the command entry bar, closing and deleting.
+#include "workbench/projectdesk/projectwindow.h"
+
+#include <fstream>
+#include <map>
+
+#include <QApplication>
+#include <QClipboard>
+#include <gtest/gtest.h>
+
+#include "comm/hostquery/tests/daemonserver.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string action(const std::string& name, const std::string& command, const std::string& types) {
+  return "ACTION_NAME: " + name + "\nACTION_CMD:  " + command + "\nACTION_CMT:  c\nACTION_PROMPT: N\n"
+         "ACTION_REMOTE: N\nACTION_REFRESH: N\nACTION_COLLECT: N\nACTION_TYPES: " + types +
+         "\nACTION_VANTREL: N\nACTION_CHANGED: Y\n\n";
+}
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(settings_);
+    fs::create_directories(projects_);
+    fs::create_directories(src_);
+    std::ofstream(settings_ / kTypesFile) << "//\n//\n//\nTYPE: MERROW_TYPES V5R1M0\n"
+                                          << "LOCAL: <RPG> .RPGLE\nLOCAL: <C> .C\n";
+    std::ofstream(settings_ / kLocalActionsFile)
+        << "//\n//\n//\nTYPE: FILE_ACTIONS_LOCAL V5R1M0\n"
+        << action("Count lines", "wc -l &F", "<RPG>") << action("Compile C", "cc &F", "<C>")
+        << action("Show", "ls -l &F", "<ALL>");
+    std::ofstream(settings_ / kProjectActionsFile)
+        << "//\n//\n//\nTYPE: PROJECT_ACTIONS V5R1M0\n" << action("Mark built", "echo built > built.txt", "<ALL>");
+    std::ofstream(src_ / "pay roll.rpgle") << "     C                   RETURN\n";
+    std::ofstream(src_ / "orders.rpgle") << "     C                   RETURN\n     C   SETON   LR\n";
+    setMessageBoxAnswer([this](const IMessageBoxRequest& box) {
+      boxes_.push_back(box.text.str());
+      return answer_;
+    });
+  }
+  void TearDown() override {
+    setMessageBoxAnswer(nullptr);
+    setModalAnswer(nullptr);
+  }
+  // Answers each confirmation: keeps what it listed, removes its first
+  // line when asked, and presses OK (or Cancel).
+  void confirmWith(bool ok, bool removeFirst = false) {
+    setModalAnswer([this, ok, removeFirst](IFrameWindow& frame) {
+      auto& dialog = dynamic_cast<WBXactionsDialog&>(frame);
+      selectedContainer* list = dialog.getSelectedContainer();
+      confirmed_.clear();
+      for (selectedObject* object : list->objects()) confirmed_.push_back(object->text().str());
+      if (removeFirst && !list->objects().empty()) {
+        list->popupRequested(list->objects().front());
+        list->menuCommand(kCmdRemoveLine);
+      }
+      if (ok) dialog.handleOK(true);
+      else dialog.handleCancel();
+    });
+  }
+  std::string file(const char* name) { return testsupport::readFile(projects_ / name); }
+  void picture(ProjectWindow& window, const char* name) {
+    const fs::path png = dirs_.path() / name;
+    ASSERT_TRUE(saveWindowAsPng(window, png.string().c_str()));
+    if (const char* keep = std::getenv("WORKBENCH_PNG_DIR"))
+      fs::copy_file(png, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+  }
+
+  testsupport::UserDirs dirs_{"deskcmds"};
+  hosttest::DaemonStop stopDaemon_;
+  fs::path settings_ = dirs_.path() / "ini";
+  fs::path projects_ = dirs_.path() / "projects";
+  fs::path src_ = dirs_.path() / "src";
+  testsupport::ScopedEnv ini_{"MERROWINIDIR", settings_.string()};
+  testsupport::ScopedEnv tmp_{"MERROWTMPDIR", dirs_.path().string()};
+  std::vector<std::string> boxes_;
+  std::vector<std::string> confirmed_;
+  IMessageBox::Response answer_ = IMessageBox::yes;
+};
+
+TEST_F(ProjectCommandsTest, ANewProjectKeepsItsFiltersInItsFile) {
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  window.show();
+  EXPECT_EQ(std::string(window.text()), "(no project) - Project Organizer");
+  EXPECT_FALSE(window.menu().isItemEnabled(deskcmd::kSaveAs));
+
+  ASSERT_TRUE(window.newProject("ORDERS"));
+  EXPECT_EQ(std::string(window.text()), "ORDERS - Project Organizer");
+  EXPECT_TRUE(window.menu().isItemEnabled(deskcmd::kSaveAs));
+  EXPECT_NE(file("ORDERS.WPJ").find("TYPE: MERROW_PROJECT"), std::string::npos);
+  EXPECT_EQ(window.projectActionItems(), (std::vector<std::pair<unsigned long, std::string>>{{2, "Mark built"}}));
+
+  const std::string filter = src_.string() + "\\*.rpgle";
+  const int index = window.addFilter(IString(filter), kFilterLoc, true);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_NE(file("ORDERS.WPJ").find("FILTER: LOC " + filter), std::string::npos);
+  ASSERT_EQ(window.detailRows().size(), 2u) << window.statusText();
+  // A second filter of the same text is refused, whatever its case.
+  EXPECT_EQ(window.checkFilter(-1, IString(src_.string() + "\\*.RPGLE")).outcome, FilterCheck::duplicate);
+  EXPECT_EQ(window.checkFilter(index, IString(filter)).outcome, FilterCheck::accepted);
+  EXPECT_EQ(window.checkFilter(-1, IString(src_.string() + "\\*.c")).outcome, FilterCheck::accepted);
+
+  const std::string changed = src_.string() + "\\*.c";
+  ASSERT_TRUE(window.changeFilter(index, IString(changed)));
+  EXPECT_EQ(file("ORDERS.WPJ").find("*.rpgle"), std::string::npos);
+  EXPECT_NE(file("ORDERS.WPJ").find("FILTER: LOC " + changed), std::string::npos);
+  EXPECT_TRUE(window.detailRows().empty());
+  ASSERT_TRUE(window.removeFilter(index));
+  EXPECT_EQ(file("ORDERS.WPJ").find("FILTER: LOC"), std::string::npos);
+
+  // Reading it again shows what the file holds.
+  window.reloadProject();
+  EXPECT_EQ(window.treeTexts(), std::vector<std::string>{"New parts"});
+
+  window.closeProject();
+  EXPECT_EQ(std::string(window.text()), "(no project) - Project Organizer");
+  EXPECT_TRUE(fs::exists(projects_ / "ORDERS.WPJ"));
+
+  ASSERT_TRUE(window.openProjectNamed("ORDERS"));
+  answer_ = IMessageBox::no;
+  EXPECT_FALSE(window.deleteProject());
+  EXPECT_TRUE(fs::exists(projects_ / "ORDERS.WPJ"));
+  answer_ = IMessageBox::yes;
+  EXPECT_TRUE(window.deleteProject());
+  EXPECT_FALSE(fs::exists(projects_ / "ORDERS.WPJ"));
+  EXPECT_FALSE(window.isProjectOpen());
+  EXPECT_EQ(boxes_.size(), 2u);
+}
+
+TEST_F(ProjectCommandsTest, AWorkstationCopyReplacesAProjectOnlyWhenTheUserSaysSo) {
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.newProject("ORDERS"));
+  window.addFilter(IString(src_.string() + "\\*.rpgle"), kFilterLoc, false);
+  const fs::path copy = dirs_.path() / "ORDERS.old";
+  ASSERT_TRUE(window.exportProject(IString(copy.string()), IString()));
+  EXPECT_TRUE(fs::exists(dirs_.path() / "ORDERS.WPJ"));  // a copy is a project file
+  window.removeFilter(1);
+  answer_ = IMessageBox::no;
+  EXPECT_FALSE(window.importProject(IString("<LOCAL>" + (dirs_.path() / "ORDERS.WPJ").string())));
+  EXPECT_EQ(file("ORDERS.WPJ").find("*.rpgle"), std::string::npos);
+  ASSERT_EQ(boxes_.size(), 1u);
+  answer_ = IMessageBox::yes;
+  ASSERT_TRUE(window.importProject(IString((dirs_.path() / "ORDERS.WPJ").string())));
+  EXPECT_NE(file("ORDERS.WPJ").find("*.rpgle"), std::string::npos);
+  EXPECT_EQ(window.treeTexts().size(), 2u);
+}
+
+TEST_F(ProjectCommandsTest, AProjectThatCannotBeWrittenIsNotOpened) {
+  // The project folder is a file: nothing can be created in it.
+  const fs::path notAFolder = dirs_.path() / "projects.txt";
+  std::ofstream(notAFolder) << "x\n";
+  ProjectWindow window(IString(notAFolder.string()), IString(settings_.string()));
+  EXPECT_FALSE(window.newProject("ORDERS"));
+  EXPECT_FALSE(window.isProjectOpen());
+  EXPECT_EQ(testsupport::readFile(notAFolder), "x\n");
+  EXPECT_NE(window.statusText().find("could not be written"), std::string::npos) << window.statusText();
+}
+
+TEST_F(ProjectCommandsTest, RowsOfferTheirLevelsActionsAndRunThem) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "OPTION: LOCALDIR    " << src_.string() << "\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*\n";
+  std::ofstream(src_ / "util.c") << "int main(void) { return 0; }\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.show();
+  window.showListing(2);
+  ASSERT_TRUE(window.waitIdle(30000));
+  ASSERT_EQ(window.detailRows().size(), 3u) << window.statusText();
+
+  // One .c file: its own action and the one for every type; with an RPG
+  // file beside it, only the common one is left.
+  window.selectRows({2});
+  auto items = window.popupItems(2);
+  std::vector<std::string> texts;
+  for (const auto& item : items) texts.push_back(item.second);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Copy...", "Move...", "Rename...", "Delete...", "Refresh", "",
+                                            "Compile C", "Show"}));
+  window.selectRows({0, 2});
+  items = window.popupItems(0);
+  ASSERT_EQ(items.back().second, "Show");
+  EXPECT_EQ(items.size(), 7u);
+
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  window.selectRows({0, 1});
+  items = window.popupItems(0);
+  ASSERT_EQ(items[items.size() - 2].second, "Count lines");
+  // The run list is shown first; a refused list runs nothing.
+  confirmWith(false);
+  ASSERT_TRUE(window.popupCommand(items[items.size() - 2].first));
+  ASSERT_TRUE(window.waitIdle(60000));
+  EXPECT_EQ(confirmed_, (std::vector<std::string>{"wc -l " + src_.string() + "/orders.rpgle",
+                                                  "wc -l '" + src_.string() + "/pay roll.rpgle'"}));
+  EXPECT_EQ(window.monitorText().find("wc -l"), std::string::npos);
+  // A line the user removes is not run.
+  confirmWith(true, true);
+  ASSERT_TRUE(window.popupCommand(items[items.size() - 2].first));
+  ASSERT_TRUE(window.waitIdle(60000));
+  const std::string monitor = window.monitorText();
+  EXPECT_EQ(monitor.find("/orders.rpgle"), std::string::npos) << monitor;
+  EXPECT_NE(monitor.find("1 " + src_.string() + "/pay roll.rpgle"), std::string::npos) << monitor;
+
+  // Opening a row runs the first action that applies to it.
+  confirmWith(true);
+  window.selectRows({0});
+  ASSERT_TRUE(window.openSelection());
+  ASSERT_TRUE(window.waitIdle(60000));
+  EXPECT_NE(window.monitorText().find("2 " + src_.string() + "/orders.rpgle"), std::string::npos)
+      << window.monitorText();
+
+  // The empty area offers the project's actions; they run in the project's
+  // local directory.
+  items = window.popupItems(-1);
+  ASSERT_EQ(items.back().second, "Mark built");
+  ASSERT_TRUE(window.popupCommand(items.back().first));
+  ASSERT_TRUE(window.waitIdle(60000));
+  EXPECT_EQ(testsupport::readFile(src_ / "built.txt"), "built\n") << window.monitorText();
+  picture(window, "projectdesk-actions.png");
+}
+
+TEST_F(ProjectCommandsTest, RowsAreFoundSelectedAndCopied) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  ASSERT_EQ(window.detailRows().size(), 2u);
+
+  EXPECT_TRUE(window.findInItemList("ROLL"));
+  EXPECT_EQ(window.selectedRows(), std::vector<int>{1});
+  EXPECT_NE(window.statusText().find("ROLL was found"), std::string::npos) << window.statusText();
+  EXPECT_FALSE(window.findInItemList("nowhere"));
+  EXPECT_NE(window.statusText().find("nowhere was not found"), std::string::npos);
+
+  EXPECT_EQ(window.invertRowSelection(), 1);
+  EXPECT_EQ(window.selectedRows(), std::vector<int>{0});
+  EXPECT_EQ(window.selectAllRows(), 1);
+  EXPECT_EQ(window.statusText(), "1 items are selected.");
+  EXPECT_EQ(window.copySelection(), 2);
+  const std::string copied = QApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(copied.substr(0, 13), "orders.rpgle ");
+  EXPECT_NE(copied.find("\r\npay roll.rpgle "), std::string::npos) << copied;
+
+  // A click on the name heading sorts descending after the first
+  // (ascending) click, and the selection stays with its rows.
+  window.selectRows({0});
+  window.sortByColumn(0);
+  EXPECT_EQ(window.detailRows()[0][0], "orders.rpgle");
+  window.sortByColumn(0);
+  EXPECT_EQ(window.detailRows()[0][0], "pay roll.rpgle");
+  EXPECT_EQ(window.selectedRows(), std::vector<int>{1});
+}
+
+TEST_F(ProjectCommandsTest, TheTreeMenuFitsItsItem) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "FILTER: LIB <SRV>MYLIB\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  QApplication::clipboard()->clear();
+  auto state = [&](int index) {
+    std::map<unsigned long, bool> items;
+    for (const auto& item : window.treePopupItems(index)) items[item.id] = item.enabled;
+    return items;
+  };
+  const auto library = state(1);
+  EXPECT_EQ(library.count(deskcmd::kFindString), 0u);  // a string search is for local files
+  EXPECT_TRUE(library.at(deskcmd::kChangeFilter));
+  EXPECT_FALSE(library.at(deskcmd::kSelectListing));  // not listed
+  EXPECT_FALSE(library.at(deskcmd::kPasteFilter));
+  window.showListing(2);
+  ASSERT_TRUE(window.waitIdle(30000));
+  const auto local = state(2);
+  EXPECT_TRUE(local.at(deskcmd::kFindString));
+  EXPECT_TRUE(local.at(deskcmd::kSelectListing));
+  const auto empty = state(-1);
+  EXPECT_FALSE(empty.at(deskcmd::kRemoveFilter));
+  EXPECT_TRUE(empty.at(deskcmd::kQuickAdd));
+
+  // Copy and paste of a filter through the menu: the copy is refused as a
+  // duplicate; after removing the filter it comes back.
+  window.treePopupCommand(1, deskcmd::kCopyFilter);
+  IApplication::current().dispatchEventsFor(100);
+  EXPECT_TRUE(state(1).at(deskcmd::kPasteFilter));
+  ASSERT_TRUE(window.command(deskcmd::kRemoveFilter));
+  EXPECT_EQ(file("PAY.WPJ").find("MYLIB"), std::string::npos);
+  ASSERT_TRUE(window.command(deskcmd::kPasteFilter));
+  EXPECT_NE(file("PAY.WPJ").find("FILTER: LIB <SRV>MYLIB"), std::string::npos);
+  ASSERT_TRUE(window.command(deskcmd::kPasteFilter));
+  EXPECT_EQ(window.statusText(), "The filter <SRV>MYLIB is in the project already.");
+}
+
+TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
+  std::ofstream(src_ / "util.c") << "int main(void) { return 0; }\n";
+  const std::string rpg = src_.string() + "\\*.rpgle";
+  const std::string c = src_.string() + "\\*.c";
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nOPTION: SHOW        CUMULATIVE\n"
+                                       << "FILTER: LOC " << rpg << "\nFILTER: LOC " << c << "\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  window.showListing(2);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.detailRows().size(), 3u);
+  EXPECT_EQ(window.listingKeys(), (std::vector<std::string>{"<LOCAL>" + rpg, "<LOCAL>" + c}));
+  EXPECT_EQ(window.statusText(), "<LOCAL>" + rpg + "+<LOCAL>" + c + "  (3)");
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.statusText(), rpg + " is listed already.");
+
+  // Taking one filter's items out leaves the other's.
+  window.treePopupCommand(1, deskcmd::kRemoveListing);
+  IApplication::current().dispatchEventsFor(100);
+  EXPECT_EQ(window.detailRows().size(), 1u);
+  EXPECT_EQ(window.detailRows()[0][0], "util.c");
+
+  // The current filter only, then all of them at once; the mode is kept
+  // in the project.
+  window.setShowMode(1, true);
+  EXPECT_TRUE(window.detailRows().empty());
+  EXPECT_NE(file("PAY.WPJ").find("SHOW        CURRENT"), std::string::npos);
+  window.setShowMode(3, true);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.detailRows().size(), 3u);
+  EXPECT_NE(file("PAY.WPJ").find("SHOW        ALL"), std::string::npos);
+  window.setShowMode(3, false);  // listed already: nothing happens
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.detailRows().size(), 3u);
+  window.setShowMode(2, false);
+  EXPECT_TRUE(window.detailRows().empty());
+}
+
+TEST_F(ProjectCommandsTest, SelectedFilesAreDeletedAfterTheConfirmation) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  window.selectRows({0, 1});
+  confirmWith(false);
+  EXPECT_EQ(window.deleteItems(), 0);
+  EXPECT_EQ(confirmed_, (std::vector<std::string>{"orders.rpgle", "pay roll.rpgle"}));
+  EXPECT_TRUE(fs::exists(src_ / "orders.rpgle"));
+  confirmWith(true, true);
+  EXPECT_EQ(window.deleteItems(), 1);
+  EXPECT_TRUE(fs::exists(src_ / "orders.rpgle"));
+  EXPECT_FALSE(fs::exists(src_ / "pay roll.rpgle"));
+  EXPECT_EQ(window.detailRows().size(), 1u);
+  EXPECT_EQ(window.statusText(), "1 items were deleted.");
+}
+
+TEST_F(ProjectCommandsTest, FilesAreRenamedAndCopiedOneDialogARow) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  // Each dialog gets the next name; the second one is cancelled, and the
+  // first rename stays done.
+  std::vector<std::string> names = {"orders2.rpgle"};
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<localFileDialog&>(frame);
+    if (names.empty()) {
+      dialog.handleCancel();
+      return;
+    }
+    dialog.windowWithId(3142)->setText(IString(names.front()));
+    names.erase(names.begin());
+    dialog.handleOK(true);
+  });
+  window.selectRows({0, 1});
+  EXPECT_EQ(window.itemOperation(renameLocalFileAction), 1);
+  EXPECT_TRUE(fs::exists(src_ / "orders2.rpgle"));
+  EXPECT_TRUE(fs::exists(src_ / "pay roll.rpgle"));
+  EXPECT_EQ(window.detailRows()[0][0], "orders2.rpgle");
+  EXPECT_EQ(window.statusText(), "Nothing was chosen from the list.");
+
+  names = {"copy.rpgle"};
+  window.selectRows({1});
+  EXPECT_EQ(window.itemOperation(copyLocalFileAction), 1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(testsupport::readFile(src_ / "copy.rpgle"), testsupport::readFile(src_ / "pay roll.rpgle"));
+  EXPECT_EQ(window.detailRows().size(), 3u);
+}
+
+TEST_F(ProjectCommandsTest, TheViewFlagsAndLayoutLastFromOneRunToTheNext) {
+  {
+    ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+    EXPECT_TRUE(window.confirmActions());
+    EXPECT_TRUE(window.menu().isItemChecked(deskcmd::kToggleConfirm));
+    EXPECT_FALSE(window.menu().isItemChecked(deskcmd::kToggleWrap));
+    window.command(deskcmd::kToggleConfirm);
+    window.command(deskcmd::kToggleWrap);
+    window.writeSettings();
+  }
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  EXPECT_FALSE(window.confirmActions());
+  EXPECT_FALSE(window.menu().isItemChecked(deskcmd::kToggleConfirm));
+  EXPECT_TRUE(window.menu().isItemChecked(deskcmd::kToggleWrap));
+  EXPECT_TRUE(window.menu().isItemChecked(deskcmd::kToggleAutoOpen));
+}
+
+TEST_F(ProjectCommandsTest, AMalformedProjectFileIsReportedOnceTheWindowRunsAgain) {
+  std::ofstream(projects_ / "BAD.WPJ") << "TYPE: MERROW_PROJECT\nFILTER: LIB <SRV>MYLIB\nGARBAGE here\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("BAD"));
+  EXPECT_TRUE(boxes_.empty());  // not while the project is being read
+  IApplication::current().dispatchEventsFor(200);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("Line 3 of the project file"), std::string::npos) << boxes_[0];
+  EXPECT_NE(boxes_[0].find("BAD.WPJ"), std::string::npos) << boxes_[0];
+  EXPECT_TRUE(window.isProjectOpen());
+}
+
+TEST_F(ProjectCommandsTest, TheEntryBarRunsTypedCommandsAndKeepsThemOnce) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "OPTION: LOCALDIR    " << src_.string() << "\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.show();
+  window.enterCommand("echo typed >> typed.txt");
+  ASSERT_TRUE(window.runEntry());
+  EXPECT_TRUE(window.isEntryRunning());
+  ASSERT_TRUE(window.waitIdle(60000));
+  EXPECT_FALSE(window.isEntryRunning());
+  EXPECT_EQ(testsupport::readFile(src_ / "typed.txt"), "typed\n") << window.monitorText();
+  // Recall runs the last command again; it stays in the history once.
+  ASSERT_TRUE(window.recallEntry());
+  ASSERT_TRUE(window.waitIdle(60000));
+  EXPECT_EQ(testsupport::readFile(src_ / "typed.txt"), "typed\ntyped\n");
+  EXPECT_EQ(window.history().entries(), std::deque<std::string>{"<LOCAL>echo typed >> typed.txt"});
+  picture(window, "projectdesk-entry.png");
+}
+
+}  // namespace

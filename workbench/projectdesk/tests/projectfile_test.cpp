@@ -1,0 +1,108 @@
+// Writing the project file from the window's options and filters, and the
+// check of a filter text entered in a filter dialog.
+#include "workbench/projectdesk/projectfile.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/testsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    resetProjectOptions(options_);
+    tree_.items = {{kFilterNew, IString("New parts")},
+                   {kFilterMbr, IString("<SRV>MYLIB/QRPGSRC(*ALL) MBRTYPE(RPGLE)")},
+                   {kFilterLoc, IString((dir_.path() / "src").string() + "\\*.rpgle")},
+                   {kFilterLib, IString("<SRV>\"MixedLib\"")}};
+  }
+  testsupport::TempDir dir_{"deskfile"};
+  testsupport::ScopedEnv prj_{"MERROWPRJDIR", dir_.path().string()};
+  ProjectOptions options_;
+  ProjectFilters tree_;
+};
+
+TEST_F(ProjectFileTest, AWrittenProjectReadsBackWithItsOptionsAndFilters) {
+  options_.SHOW = 2;
+  options_.BUILDSCOPE = 2;
+  options_.USECACHE = 1;
+  options_.LOCALDIR = IString((dir_.path() / "src").string());
+  options_.SERVER = "<SRV>";
+  const IString file((dir_.path() / "PAY.WPJ").string());
+  std::string error;
+  ASSERT_TRUE(saveProjectFile(file, options_, tree_, error)) << error;
+
+  ProjectOptions read;
+  resetProjectOptions(read);
+  ProjectFilters readTree;
+  ASSERT_EQ(readProjectFile(readTree, read, file), 0);
+  ASSERT_EQ(readTree.items.size(), tree_.items.size());
+  for (size_t i = 0; i < tree_.items.size(); ++i) {
+    EXPECT_EQ(readTree.items[i].kind, tree_.items[i].kind);
+    EXPECT_EQ(readTree.items[i].text.str(), tree_.items[i].text.str());
+  }
+  EXPECT_EQ(read.SHOW, 2);
+  EXPECT_EQ(read.BUILDSCOPE, 2);
+  EXPECT_EQ(read.USECACHE, 1);
+  EXPECT_EQ(read.LOCALDIR.str(), options_.LOCALDIR.str());
+  EXPECT_EQ(read.SERVER.str(), "<SRV>");
+  // Nothing of the write is left beside the project.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ProjectFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+  const fs::path file = dir_.path() / "PAY.WPJ";
+  std::ofstream(file) << "TYPE: MERROW_PROJECT\nFILTER: LIB <SRV>OLDLIB\n";
+  const std::string before = testsupport::readFile(file);
+  // A value with a line end would split its line: the writer refuses it.
+  tree_.items.push_back({kFilterLib, IString("<SRV>A\nFILTER: LIB <SRV>INJECTED")});
+  std::string error;
+  EXPECT_FALSE(saveProjectFile(IString(file.string()), options_, tree_, error));
+  EXPECT_NE(error.find("PAY.WPJ"), std::string::npos) << error;
+  EXPECT_EQ(testsupport::readFile(file), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+
+  // A project in a folder that cannot be written is not created empty.
+  if (::geteuid() != 0) {
+    const fs::path locked = dir_.path() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(saveProjectFile(IString((locked / "NEW1.WPJ").string()), options_, tree_, error));
+    EXPECT_FALSE(fs::exists(locked / "NEW1.WPJ"));
+    fs::permissions(locked, fs::perms::owner_all);
+  }
+}
+
+TEST_F(ProjectFileTest, AFilterTextIsRefusedWhenTakenOrNotListable) {
+  struct Case {
+    int except;
+    const char* text;
+    FilterCheck::Outcome outcome;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {-1, "<srv>mylib/qrpgsrc(*all) mbrtype(rpgle)", FilterCheck::duplicate,
+       "<SRV>MYLIB/QRPGSRC(*ALL) MBRTYPE(RPGLE)"},
+      {-1, "<srv>\"MixedLib\"", FilterCheck::duplicate, "<SRV>\"MixedLib\""},   // quoted case kept
+      {-1, "<srv>\"mixedlib\"", FilterCheck::accepted, ""},
+      {1, "<SRV>MYLIB/QRPGSRC(*ALL) MBRTYPE(RPGLE)", FilterCheck::accepted, ""},  // the item being changed
+      {-1, "<SRV>OTHERLIB", FilterCheck::accepted, ""},
+      {-1, "<SRV/PLX>PRJ/GRP/", FilterCheck::refused, "<SRV/PLX>PRJ/GRP/"},
+      {-1, "", FilterCheck::refused, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const FilterCheck check = checkFilterText(tree_, c.except, IString(c.text));
+    EXPECT_EQ(check.outcome, c.outcome);
+    if (c.outcome != FilterCheck::accepted) {
+      EXPECT_EQ(check.shown.str(), c.shown);
+    }
+  }
+}
+
+}  // namespace
