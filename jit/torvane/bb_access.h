@@ -355,6 +355,11 @@ struct method_context {
   methodblock* method;
 };
 
+struct stackmap;
+struct trace_entry;
+struct lvar_entry;
+struct const_entry;
+
 struct codeattribute {
   uint32_t op;
   int32_t bc_offset;
@@ -374,6 +379,7 @@ struct codeattribute {
   uint16_t cfield_offset; // of a class constant
   method_context* mcontext;  // the instruction's method context, or none
   quadruple q;
+  stackmap* map;  // of a call or throw: the operand stack there; of a call also its argument descriptor
 };
 
 struct bbattribute {
@@ -396,6 +402,17 @@ struct bbattribute {
   int16_t weight;         // carried into the block's loop or tile record as a maximum
   int16_t n_inline_lvars; // locals that code inlined at this block uses beyond block_nlocals
   int16_t block_nlocals;  // the first local above every local the block's own code uses
+  // The stack mapping's results: the operand stack at entry, the entry
+  // indices and the trace-stack bounds, the local-variable and constant
+  // tables and the number of calls.
+  trace_entry* bb_trace_stack;
+  int16_t entry_trace_index, entry_int_index, entry_fp_index;
+  int16_t min_trace, max_trace;
+  lvar_entry* BB_locals_tbl;
+  const_entry* BB_const_tbl;
+  uint16_t n_bb_const;
+  int32_t n_bb_invoke;
+  void* colour_array;  // the register colours a block with several predecessors starts from
 };
 
 inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }

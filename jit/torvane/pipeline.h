@@ -55,7 +55,6 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo);
 struct bbattribute;
 void mmi2jit_prepare(methodinformation* minfo);
 int stack_regs_driver(methodinformation* minfo);
-int quadruple_phase_driver(methodinformation* minfo, int* failure);
 int reg_web_propagation(methodinformation* minfo);
 int JITGenNativeCode_state(methodinformation* minfo);
 void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute** bb_table);

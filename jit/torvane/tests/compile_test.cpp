@@ -66,9 +66,11 @@ TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
 
 // With the passes after the front end and the bytecode-level driver
 // switched off or not built, every method of the front end's fixture gets
-// through both and its compile ends at stack mapping, the next phase:
-// cleanly, with the lock released, and the program runs interpreted.
-TEST(CompileControl, TheFrontEndsFixtureReachesStackMappingAndRunsInterpreted) {
+// through stack mapping and quadruple generation, and its compile ends in
+// the quadruple phase at the first pass not built (the architecture
+// transformation without optimisation, copy propagation with it): cleanly,
+// with the lock released, and the program runs interpreted.
+TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpreted) {
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
                 {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
@@ -79,7 +81,16 @@ TEST(CompileControl, TheFrontEndsFixtureReachesStackMappingAndRunsInterpreted) {
   EXPECT_TRUE(r.matches()) << r.compiled;
   EXPECT_EQ(r.compiled_count(), 0);
   const std::string gen = readText(dir.file("gen.txt"));
-  EXPECT_NE(gen.find("Exitting PASS 3-0 of JITGenNativeCode (opt=2)\n"), std::string::npos);
+  for (const char* line : {"Exitting PASS 3-15 of JITGenNativeCode (opt=2)\n",
+                           "Exitting PASS 3-245 of JITGenNativeCode (opt=1)\n",
+                           "Exitting PASS 3-245 of JITGenNativeCode (opt=0)\n"}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(gen.find(line), std::string::npos);
+  }
+  // No method stops before the quadruple phase.
+  EXPECT_EQ(gen.find("Exitting PASS 1"), std::string::npos);
+  EXPECT_EQ(gen.find("Exitting PASS 2"), std::string::npos);
+  EXPECT_EQ(gen.find("Exitting PASS 3-0 "), std::string::npos);
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
 }
 

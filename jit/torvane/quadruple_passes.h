@@ -1,0 +1,58 @@
+// The passes the quadruple phase calls, beside quadruple generation. Each
+// returns 0 on success and 1 on failure unless said otherwise; a pass with
+// its own compile option returns 0 at once when the option is given. The
+// passes that are not built yet fail when they would have to run, so that
+// a compile ends cleanly with the phase's failure code for them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace torvane {
+
+struct methodinformation;
+struct bbattribute;
+struct dfa_attr;
+
+// The method's constant-pool hash table for copy propagation.
+void build_const_table(methodinformation* minfo);
+// Merges straight-line chains of blocks; *changed when it merged some.
+int straighten_basic_blocks(methodinformation* minfo, int flag, int* changed);
+// Non-zero when the loops' block tables are current.
+int build_loop_bb_tables(methodinformation* minfo);
+
+int CopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa, int firstRun);
+int DeadStore_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+int ElimExplicitNullCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+int NullCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+int ArrayCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+int Commoning_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+int MoveCopy_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+int BwdCopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+// Non-zero on success.
+int lopt2_optimize(methodinformation* minfo, dfa_attr* dfa, FILE* trace);
+int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr* dfa);
+// Non-zero when the control flow changed.
+int goto_elimination_driver(methodinformation* minfo);
+// Results ignored by the phase.
+void ReachingDefinitions_Q(methodinformation* minfo, dfa_attr* dfa);
+void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+void SyncOpt_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+void PropagateNullException_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+void LiveVar_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
+void CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
+void DelayedIndex_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+
+int ArchTransform_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+int generate_Q_lvar_tbl(methodinformation* minfo);
+int mark_fixed_register_operands(methodinformation* minfo);
+int athrow_analysis(methodinformation* minfo, dfa_attr* dfa);
+int compact_bb_local_table(methodinformation* minfo, bbattribute* bb);
+// With block 0 the only local table: the loops', tiles' and blocks'
+// register-allocation tables are cleared.
+void clear_register_allocation_tables(methodinformation* minfo);
+int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
+int mark_last_call_of_block(methodinformation* minfo);
+int ConstraintBackPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+
+}  // namespace torvane
