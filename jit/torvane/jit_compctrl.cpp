@@ -158,6 +158,8 @@ int levelLoop(methodblock* mb, prt_table* prt, ExecEnv* ee, uint32_t transfer) {
       jit_mem_free(block);
       block = next;
     }
+    // The exception table's copy in block numbers lived in that chain.
+    if (mb->exception_table_length > 0) mb->exception_table[0].compiled_CatchFrame = nullptr;
   }
   if (answer == JIT_SUCCESS_RETURN) {
     writeHistoryAfter(mb, mb->CompiledCode, uint32_t(uintptr_t(ctx->codeEnd) - uintptr_t(ctx->codeStart)));

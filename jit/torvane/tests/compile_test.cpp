@@ -147,6 +147,32 @@ TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// A failed compile frees its committed code; the method block keeps no
+// pointer to the exception table's copy that lived there.
+TEST(CompileControl, AFailedCompileLeavesNoPointerToItsExceptionTableCopy) {
+  std::string output;
+  jvm::VmOptions options = machineOptions(&output);
+  options.classPath.push_back(FRONTEND_CLASS_DIR);
+  ScopedEnv env{{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
+  jvm::Vm vm(options);
+  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+  jvm::ClassClass* cb = vm.findClass("FrontEnd");
+  ASSERT_NE(cb, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vm.runMain("FrontEnd"), 0);
+  testing::internal::GetCapturedStderr();
+  int withHandlers = 0;
+  for (int i = 0; i < cb->methods_count; ++i) {
+    const jvm::methodblock& mb = cb->methods[i];
+    if (mb.exception_table_length == 0) continue;
+    SCOPED_TRACE(mb.fb.name);
+    ++withHandlers;
+    EXPECT_FALSE(mb.fb.access & jvm::ACC_MACHINE_COMPILED);
+    EXPECT_EQ(mb.exception_table[0].compiled_CatchFrame, nullptr);
+  }
+  EXPECT_GE(withHandlers, 2);
+}
+
 TEST(CompileControl, SkipLevelOffReportsAndRunsInterpreted) {
   ScopedEnv env{{"DARU_SKIPSUBOPT", "OFF"}, {"DARU_SKIPCBNAME", "IntAr*"}, {"DARU_SKIPMBNAME", "main"}};
   std::string output;

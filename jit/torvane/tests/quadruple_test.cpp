@@ -34,7 +34,7 @@ int toQuadruples(FrontEndRun& run) {
 TEST_F(QuadrupleTest, EveryFamilyMatchesItsGoldenQuadrupleListing) {
   for (const char* name : {"intArith", "longArith", "floatArith", "max", "sum", "copyChars", "addToField",
                            "useStatics", "describe", "tableSwitch", "safeDivide", "synchronizedIncrement", "grid",
-                           "nativeCall"}) {
+                           "nativeCall", "bump", "postIncrement", "twoFields"}) {
     SCOPED_TRACE(name);
     jvm::methodblock* mb = method(name);
     ASSERT_NE(mb, nullptr);
@@ -43,6 +43,104 @@ TEST_F(QuadrupleTest, EveryFamilyMatchesItsGoldenQuadrupleListing) {
     EXPECT_TRUE(Is_quadruple_minfo(&run.minfo));
     compareGolden(std::string(name) + "_quad", run.listing(dir.file(std::string(name) + "_quad.txt")));
   }
+}
+
+// What the stack mapping records of each local in the method-wide table: a
+// parameter other than boolean, a store of a value other than 0 and 1, and
+// an increment may hold other values; a copy of a local that holds only 0
+// and 1 does not.
+TEST_F(QuadrupleTest, LocalsThatMayHoldMoreThanABooleanAreMarked) {
+  FrontEndRun run(method("locals"));
+  ASSERT_EQ(toQuadruples(run), 0);
+  const lvar_entry* table = run.minfo.local_var_tbl;
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    int local;
+    const char* name;
+    bool nonbool;
+  };
+  const Case cases[] = {{0, "p", true},     {1, "q", false},      {2, "one", false},
+                        {3, "two", true},   {4, "same", false},   {5, "counted", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ((table[c.local].attrib & LREG_NONBOOL) != 0, c.nonbool);
+    EXPECT_TRUE(table[c.local].attrib & LREG_INT_TYPE);
+  }
+  EXPECT_TRUE(table[2].attrib & LREG_READ);
+  EXPECT_TRUE(table[2].attrib & LREG_WRITTEN);
+}
+
+// An element changed in place (array and index duplicated): the store needs
+// neither check, the load keeps its bounds check.
+TEST_F(QuadrupleTest, AnElementChangedInPlaceIsStoredWithoutChecks) {
+  FrontEndRun run(method("bump"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  ASSERT_EQ(stack_register_mapping(&run.minfo), 0);
+  int loads = 0, stores = 0;
+  for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+    for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
+      const codeattribute* c = run.minfo.bb_table[b]->code[k];
+      if (Get_OPC(c->op) == OPC_IASTORE) {
+        ++stores;
+        EXPECT_TRUE(c->op & CATTR_NO_NULLCHECK);
+        EXPECT_TRUE(c->op & CATTR_NO_BOUNDCHECK);
+      }
+      if (Get_OPC(c->op) == OPC_IALOAD) {
+        ++loads;
+        EXPECT_FALSE(c->op & CATTR_NO_BOUNDCHECK);
+      }
+    }
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(stores, 1);
+}
+
+// Every method of every class the machine loaded after running the fixture
+// programs (its own library among them) reaches the quadruple form with
+// every operand within the local count, or is refused before it with a
+// failure result; none crashes.
+TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
+  for (const char* name : {"IntArith", "FloatArith", "Arrays", "Strings", "Objects", "ClassInit", "Calls"}) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    vm.runMain(name);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    vm.takePendingException();
+  }
+  std::vector<jvm::ClassClass*> classes;
+  xvEntry<void(ExecEnv*, int (*)(void*, jvm::ClassClass*), void*)>(jvm::XV_WALK_CLASSES)(
+      vm.env(),
+      [](void* arg, jvm::ClassClass* k) {
+        static_cast<std::vector<jvm::ClassClass*>*>(arg)->push_back(k);
+        return 1;
+      },
+      &classes);
+  int converted = 0;
+  int refusedAt[5] = {};
+  for (jvm::ClassClass* k : classes) {
+    for (int i = 0; i < k->methods_count; ++i) {
+      jvm::methodblock* mb = &k->methods[i];
+      if (!mb->code || (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) continue;
+      SCOPED_TRACE(std::string(k->name) + "." + mb->fb.name + mb->fb.signature);
+      FrontEndRun run(mb);
+      testing::internal::CaptureStderr();
+      const int step = toQuadruples(run);
+      testing::internal::GetCapturedStderr();
+      ++refusedAt[step];
+      if (step != 0) continue;
+      ++converted;
+      EXPECT_TRUE(Is_quadruple_minfo(&run.minfo));
+      // The stack slots became locals above the method's own.
+      EXPECT_EQ(run.minfo.nlocals, run.minfo.nlocals_before_quad + run.minfo.max_int_stack + run.minfo.max_fp_stack +
+                                       run.minfo.n_expand_locals_by_arg);
+    }
+  }
+  EXPECT_GT(converted, 150);
+  // Only the front end refuses (references it cannot name without the
+  // compile entry's pre-resolution); every method it takes is converted.
+  EXPECT_GT(refusedAt[1], 0);
+  EXPECT_EQ(refusedAt[2] + refusedAt[3] + refusedAt[4], 0);
 }
 
 }  // namespace
