@@ -38,6 +38,9 @@ constexpr uint32_t BBATTR_HAS_ARRAY_ACCESS = 0x800000;
 constexpr uint32_t BBATTR_SEARCH_SUCCESSOR0_LAST = BBATTR_FLAG_8000000;
 // Flags of the second word (bbattribute::attr2).
 constexpr uint32_t BBATTR2_FLAG_20 = 0x20;
+constexpr uint32_t BBATTR2_ENDS_WITH_ATHROW = 0x1;  // every path from the block ends in a throw
+constexpr uint32_t BBATTR2_ALL_PATHS_CALL = 0x2;    // every path from the block passes a call
+constexpr uint32_t BBATTR2_HAS_CALL = BBATTR2_FLAG_20;  // the block holds a quadruple that calls out
 constexpr uint32_t BBATTR2_TRANSFER_POINT = 0x4;
 constexpr uint32_t BBATTR2_TRANSFER_JUMP = 0x8;
 constexpr uint32_t BBATTR2_RARE = 0x40;

@@ -77,10 +77,6 @@ int ArchTransform_Q_Optimize(methodinformation* minfo, dfa_attr*) {
   return notBuilt(minfo, "ArchTransform_Q_Optimize");
 }
 int generate_Q_lvar_tbl(methodinformation* minfo) { return notBuilt(minfo, "generate_Q_lvar_tbl"); }
-int mark_fixed_register_operands(methodinformation* minfo) {
-  return notBuilt(minfo, "mark_fixed_register_operands");
-}
-int athrow_analysis(methodinformation* minfo, dfa_attr*) { return notBuilt(minfo, "athrow_analysis"); }
 int compact_bb_local_table(methodinformation* minfo, bbattribute*) {
   return notBuilt(minfo, "compact_bb_local_table");
 }

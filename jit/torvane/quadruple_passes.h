@@ -45,7 +45,13 @@ void DelayedIndex_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
 int ArchTransform_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 int generate_Q_lvar_tbl(methodinformation* minfo);
+// The register wishes that x86 instructions fix: shift counts in ecx, a
+// dividend at its last use in eax, long results, arguments and factors in
+// their register pairs, a monitor's object in edx or ecx. Always 0.
 int mark_fixed_register_operands(methodinformation* minfo);
+// Marks the blocks all of whose paths end in a throw, and those all of whose
+// paths pass a call (BBATTR2_HAS_CALL, set by liveness); 0, or 1 without
+// memory.
 int athrow_analysis(methodinformation* minfo, dfa_attr* dfa);
 int compact_bb_local_table(methodinformation* minfo, bbattribute* bb);
 // With block 0 the only local table: the loops', tiles' and blocks'

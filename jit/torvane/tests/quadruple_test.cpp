@@ -6,6 +6,8 @@
 #include "jit/torvane/gencode_quadruple.h"
 #include "jit/torvane/minfo_check.h"
 #include "jit/torvane/optimize_driver.h"
+#include "jit/torvane/pipeline.h"
+#include "jit/torvane/quadruple_passes.h"
 #include "jit/torvane/stack_regs.h"
 #include "jit/vmapi/linkvector.h"
 #include "frontend_run.h"
@@ -42,6 +44,96 @@ TEST_F(QuadrupleTest, EveryFamilyMatchesItsGoldenQuadrupleListing) {
     ASSERT_EQ(toQuadruples(run), 0);
     EXPECT_TRUE(Is_quadruple_minfo(&run.minfo));
     compareGolden(std::string(name) + "_quad", run.listing(dir.file(std::string(name) + "_quad.txt")));
+  }
+}
+
+// The quadruples of a method with an opcode, in block order.
+std::vector<codeattribute*> quadruplesOf(const methodinformation& minfo, uint32_t opc) {
+  std::vector<codeattribute*> found;
+  for (int b = 1; b < minfo.n_bb - 1; ++b)
+    for (int k = 0; k < minfo.bb_table[b]->n_code; ++k)
+      if (Get_OPC(minfo.bb_table[b]->code[k]->op) == opc && !(minfo.bb_table[b]->code[k]->q.flags & QUAD_REMOVED))
+        found.push_back(minfo.bb_table[b]->code[k]);
+  return found;
+}
+
+// Shift counts go to ecx, a dividend to eax only at its last use, a long
+// result to edx:eax, a monitor's object to edx or ecx.
+TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
+  constexpr uint8_t eax = 1, edx = 2, ecx = 4;
+  constexpr uint16_t mark = 0x1000;
+  {
+    FrontEndRun run(method("intArith"));
+    ASSERT_EQ(toQuadruples(run), 0);
+    std::vector<codeattribute*> ops = quadruplesOf(run.minfo, OPC_IOP2);
+    codeattribute* shift = nullptr;
+    codeattribute* div = nullptr;
+    codeattribute* rem = nullptr;
+    for (codeattribute* c : ops) {
+      if (c->operand == 15) shift = c;
+      if (c->operand == 12) div = c;
+      if (c->operand == 13) rem = c;
+    }
+    ASSERT_TRUE(shift && div && rem);
+    // Liveness marks the remainder's dividend as its last use, not the
+    // quotient's.
+    rem->q.first.tag |= 0x100;
+    EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
+    EXPECT_EQ(shift->q.second.byte1, ecx);
+    EXPECT_TRUE(shift->q.second.tag & mark);
+    EXPECT_FALSE(div->q.first.tag & mark);
+    EXPECT_EQ(rem->q.first.byte1, eax);
+    EXPECT_TRUE(rem->q.first.tag & mark);
+  }
+  {
+    FrontEndRun run(method("longArith"));
+    ASSERT_EQ(toQuadruples(run), 0);
+    EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
+    codeattribute* ret = quadruplesOf(run.minfo, OPC_LRETURN).at(0);
+    EXPECT_EQ(ret->q.first.byte1, edx);
+    EXPECT_EQ(ret->q.first.byte2, eax);
+    for (codeattribute* c : quadruplesOf(run.minfo, OPC_LOP15)) EXPECT_EQ(c->q.second.byte1, ecx);
+  }
+  {
+    FrontEndRun run(method("synchronizedIncrement"));
+    ASSERT_EQ(toQuadruples(run), 0);
+    EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
+    std::vector<codeattribute*> monitors = quadruplesOf(run.minfo, OPC_MONITOR);
+    ASSERT_EQ(monitors.size(), 3u);
+    for (codeattribute* c : monitors) EXPECT_EQ(c->q.first.byte1, edx | ecx);
+  }
+}
+
+// A handler that releases its monitor and throws on: its blocks end in a
+// throw on every path, the blocks that return do not; blocks whose every
+// path meets a call are marked, the entry block with both.
+TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
+  {
+    FrontEndRun run(method("synchronizedIncrement"));
+    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(athrow_analysis(&run.minfo, nullptr), 0);
+    std::string throws;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      throws += (run.minfo.bb_table[b]->attr2 & BBATTR2_ENDS_WITH_ATHROW) ? 'T' : '.';
+    EXPECT_EQ(throws, "....TT");
+    EXPECT_TRUE(run.minfo.bb_table[0]->attr2 & BBATTR2_ENDS_WITH_ATHROW);
+    EXPECT_FALSE(run.minfo.bb_table[run.minfo.n_bb - 1]->attr2 & (BBATTR2_ENDS_WITH_ATHROW | BBATTR2_ALL_PATHS_CALL));
+  }
+  {
+    FrontEndRun run(method("describe"));
+    ASSERT_EQ(toQuadruples(run), 0);
+    // What liveness marks: the blocks holding a call.
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+      bbattribute* bb = run.minfo.bb_table[b];
+      for (int k = 0; k < bb->n_code; ++k)
+        if (is_call_quadruple(bb->code[k])) bb->attr2 |= BBATTR2_HAS_CALL;
+    }
+    ASSERT_EQ(athrow_analysis(&run.minfo, nullptr), 0);
+    std::string calls;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      calls += (run.minfo.bb_table[b]->attr2 & BBATTR2_ALL_PATHS_CALL) ? 'C' : '.';
+    EXPECT_EQ(calls, "CCCC");
+    EXPECT_FALSE(run.minfo.bb_table[2]->attr2 & BBATTR2_ENDS_WITH_ATHROW);
   }
 }
 
