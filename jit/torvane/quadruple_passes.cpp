@@ -73,9 +73,6 @@ void LiveVar_Q_DataFlow(methodinformation*, dfa_attr*) {}
 void CallDom_Q_DataFlow(methodinformation*, dfa_attr*) {}
 void DelayedIndex_Q_Optimize(methodinformation*, dfa_attr*) {}
 
-int ArchTransform_Q_Optimize(methodinformation* minfo, dfa_attr*) {
-  return notBuilt(minfo, "ArchTransform_Q_Optimize");
-}
 int generate_Q_lvar_tbl(methodinformation* minfo) { return notBuilt(minfo, "generate_Q_lvar_tbl"); }
 int compact_bb_local_table(methodinformation* minfo, bbattribute*) {
   return notBuilt(minfo, "compact_bb_local_table");

@@ -43,7 +43,13 @@ void LiveVar_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 void CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 void DelayedIndex_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
+// The quadruples in the forms x86 emission takes: two-address integer
+// operations, small constant multipliers as shifts, floating-point
+// operations on the stack top; 0, or 1 without memory.
 int ArchTransform_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+// A 32-bit multiplier as signed powers of two: shifts[i] with signs[i] (0
+// add, 1 subtract), room for 32 each; answers the number of terms.
+int decompose_multiplier(uint8_t* shifts, uint8_t* signs, uint32_t c);
 int generate_Q_lvar_tbl(methodinformation* minfo);
 // The register wishes that x86 instructions fix: shift counts in ecx, a
 // dividend at its last use in eax, long results, arguments and factors in

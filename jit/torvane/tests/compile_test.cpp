@@ -67,8 +67,8 @@ TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
 // With the passes after the front end and the bytecode-level driver
 // switched off or not built, every method of the front end's fixture gets
 // through stack mapping and quadruple generation, and its compile ends in
-// the quadruple phase at the first pass not built (the architecture
-// transformation without optimisation, copy propagation with it): cleanly,
+// the quadruple phase at the first pass not built (the local-variable table
+// without optimisation, copy propagation with it): cleanly,
 // with the lock released, and the program runs interpreted.
 TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpreted) {
   TempDir dir;
@@ -82,8 +82,8 @@ TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpret
   EXPECT_EQ(r.compiled_count(), 0);
   const std::string gen = readText(dir.file("gen.txt"));
   for (const char* line : {"Exitting PASS 3-15 of JITGenNativeCode (opt=2)\n",
-                           "Exitting PASS 3-245 of JITGenNativeCode (opt=1)\n",
-                           "Exitting PASS 3-245 of JITGenNativeCode (opt=0)\n"}) {
+                           "Exitting PASS 3-30 of JITGenNativeCode (opt=1)\n",
+                           "Exitting PASS 3-30 of JITGenNativeCode (opt=0)\n"}) {
     SCOPED_TRACE(line);
     EXPECT_NE(gen.find(line), std::string::npos);
   }

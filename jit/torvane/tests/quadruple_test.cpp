@@ -137,6 +137,44 @@ TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
   }
 }
 
+// A multiplier as signed powers of two, the fewest terms first found.
+TEST(MultiplierTerms, ConstantsSplitIntoSignedPowersOfTwo) {
+  struct Case {
+    int32_t c;
+    const char* terms;
+  };
+  const Case cases[] = {{0, ""},         {1, "+0"},       {3, "+0 +1"},    {7, "-0 +3"},
+                        {10, "+1 +3"},   {255, "-0 +8"},  {100, "+2 +5 +6"}, {-1, "-0"},
+                        {-3, "-2 +0"},   {-7, "-3 +0"},   {-5, "+0 -3 +1"}, {int32_t(0x80000000), "+31"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.c);
+    uint8_t shifts[32], signs[32];
+    const int n = decompose_multiplier(shifts, signs, uint32_t(c.c));
+    std::string text;
+    uint32_t value = 0;
+    for (int i = 0; i < n; ++i) {
+      text += std::string(i ? " " : "") + (signs[i] ? "-" : "+") + std::to_string(shifts[i]);
+      value += signs[i] ? uint32_t(0) - (uint32_t(1) << shifts[i]) : uint32_t(1) << shifts[i];
+    }
+    EXPECT_EQ(text, c.terms);
+    EXPECT_EQ(value, uint32_t(c.c));
+  }
+}
+
+// After the architecture transform: floating-point operations compute on
+// the stack top with loads and stores around them, integer operations in
+// two-address form.
+TEST_F(QuadrupleTest, TheArchitectureTransformMatchesItsGoldenListing) {
+  for (const char* name : {"floatArith"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
+    check_quad_operands(&run.minfo);
+    compareGolden(std::string(name) + "_arch", run.listing(dir.file(std::string(name) + "_arch.txt")));
+  }
+}
+
 // What the stack mapping records of each local in the method-wide table: a
 // parameter other than boolean, a store of a value other than 0 and 1, and
 // an increment may hold other values; a copy of a local that holds only 0
@@ -188,9 +226,9 @@ TEST_F(QuadrupleTest, AnElementChangedInPlaceIsStoredWithoutChecks) {
 }
 
 // Every method of every class the machine loaded after running the fixture
-// programs (its own library among them) reaches the quadruple form with
-// every operand within the local count, or is refused before it with a
-// failure result; none crashes.
+// programs (its own library among them) reaches the quadruple form and
+// the architecture transform with every operand within the local count, or
+// is refused before it with a failure result; none crashes.
 TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
   for (const char* name : {"IntArith", "FloatArith", "Arrays", "Strings", "Objects", "ClassInit", "Calls"}) {
     testing::internal::CaptureStdout();
@@ -226,6 +264,10 @@ TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
       // The stack slots became locals above the method's own.
       EXPECT_EQ(run.minfo.nlocals, run.minfo.nlocals_before_quad + run.minfo.max_int_stack + run.minfo.max_fp_stack +
                                        run.minfo.n_expand_locals_by_arg);
+      // The architecture transform takes every converted method; its
+      // temporaries stay within the grown local count.
+      EXPECT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
+      check_quad_operands(&run.minfo);
     }
   }
   EXPECT_GT(converted, 150);
