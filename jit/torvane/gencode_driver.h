@@ -110,6 +110,7 @@ struct methodinformation {
   uint16_t max_fp_stack_orig;        // max_fp_stack before doubles were widened
   uint16_t extra_locals[2];          // locals that trivial-call translation adds
   uint8_t after_bb_straightening;
+  w_pool_ctrl* bb_locals_pool;       // the blocks' local-variable tables of the quadruple phase
 };
 // Bits of methodinformation::code_marks.
 constexpr uint32_t CODE_MARK_ARRAYCOPY = 0x1;  // calls System.arraycopy

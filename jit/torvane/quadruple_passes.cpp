@@ -73,7 +73,8 @@ void LiveVar_Q_DataFlow(methodinformation*, dfa_attr*) {}
 void CallDom_Q_DataFlow(methodinformation*, dfa_attr*) {}
 void DelayedIndex_Q_Optimize(methodinformation*, dfa_attr*) {}
 
-int generate_Q_lvar_tbl(methodinformation* minfo) { return notBuilt(minfo, "generate_Q_lvar_tbl"); }
+int loop_localreg_alloc(methodinformation* minfo) { return notBuilt(minfo, "loop_localreg_alloc"); }
+int tile_reg_alloc(methodinformation* minfo, lvar_entry*) { return notBuilt(minfo, "tile_reg_alloc"); }
 int compact_bb_local_table(methodinformation* minfo, bbattribute*) {
   return notBuilt(minfo, "compact_bb_local_table");
 }

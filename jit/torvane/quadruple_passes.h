@@ -50,7 +50,16 @@ int ArchTransform_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 // A 32-bit multiplier as signed powers of two: shifts[i] with signs[i] (0
 // add, 1 subtract), room for 32 each; answers the number of terms.
 int decompose_multiplier(uint8_t* shifts, uint8_t* signs, uint32_t c);
+// Every block's and the method's local-variable tables (reads, writes,
+// types and weighted counts per local) and constant tables rebuilt from the
+// quadruples, then handed to local shrinking and the register allocators;
+// 0, or 1 when one of them fails or memory runs out.
 int generate_Q_lvar_tbl(methodinformation* minfo);
+int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo);
+// The loops' and tiles' register tables of the register allocator.
+struct lvar_entry;
+int loop_localreg_alloc(methodinformation* minfo);
+int tile_reg_alloc(methodinformation* minfo, lvar_entry* methodTable);
 // The register wishes that x86 instructions fix: shift counts in ecx, a
 // dividend at its last use in eax, long results, arguments and factors in
 // their register pairs, a monitor's object in edx or ecx. Always 0.

@@ -49,6 +49,7 @@ class FrontEndRun {
     }
     // The method block keeps no pointer into the freed committed code.
     if (minfo.mb_back_chain->exception_table_length) minfo.mb_back_chain->exception_table[0].compiled_CatchFrame = nullptr;
+    if (minfo.bb_locals_pool) jit_wmem_destroy(minfo.bb_locals_pool);
     jit_wmem_destroy(minfo.wsid_local);
     jit_wmem_destroy(minfo.wsid);
   }

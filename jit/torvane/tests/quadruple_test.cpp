@@ -175,6 +175,55 @@ TEST_F(QuadrupleTest, TheArchitectureTransformMatchesItsGoldenListing) {
   }
 }
 
+// The tables rebuilt from the quadruples of sum: per block and for the
+// method, the weighted reads and writes of each local with its types, an
+// object counted three times as the base of an element load, the first
+// access of a block, and the literals of each block.
+TEST_F(QuadrupleTest, LocalAndConstantTablesAreRebuiltFromTheQuadruples) {
+  FrontEndRun run(method("sum"));
+  ASSERT_EQ(toQuadruples(run), 0);
+  // The register allocators that follow are the emitter's; the tables are
+  // built before them.
+  generate_Q_lvar_tbl(&run.minfo);
+  const lvar_entry* method = run.minfo.bb_table[0]->BB_locals_tbl;
+  ASSERT_NE(method, nullptr);
+  constexpr uint32_t object = LREG_REF_TYPE | LREG_OBJ_TYPE | LREG_ARRAY_TYPE, defOutside = 0x4000000;
+  struct Case {
+    const char* what;
+    int block, local;
+    int cnt;
+    uint32_t attrib;
+  };
+  const Case cases[] = {
+      {"the array argument's local over the method", 0, 7, 3, object | LREG_READ | LREG_WRITTEN | defOutside},
+      {"a stack slot holding the array, its length and an element", 4, 4, 7,
+       object | LREG_INT_TYPE | LREG_READ | LREG_WRITTEN | LREG_FIRST_WRITTEN | defOutside},
+      {"the index, read before it is incremented", 4, 2, 3,
+       LREG_INT_TYPE | LREG_READ | LREG_WRITTEN | LREG_FIRST_READ | defOutside},
+      {"the total, written by the loop's entry", 2, 1, 1, LREG_INT_TYPE | LREG_WRITTEN | LREG_FIRST_WRITTEN | defOutside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const lvar_entry& e = run.minfo.bb_table[c.block]->BB_locals_tbl[c.local];
+    EXPECT_EQ(e.cnt, c.cnt);
+    EXPECT_EQ(e.attrib, c.attrib);
+  }
+  for (int l = 0; l < run.minfo.nlocals; ++l)
+    EXPECT_FALSE(method[l].attrib & (LREG_FIRST_READ | LREG_FIRST_WRITTEN));
+  // The literal 0 twice in block 2, 1 once in block 4.
+  const uint32_t key = uint32_t(MC_POS_LITERAL) << 16 | 0x1;
+  const bbattribute* entry = run.minfo.bb_table[0];
+  ASSERT_EQ(entry->n_bb_const, 2);
+  EXPECT_EQ(entry->BB_const_tbl[0].key_type, key);
+  EXPECT_EQ(entry->BB_const_tbl[0].value, 0u);
+  EXPECT_EQ(entry->BB_const_tbl[0].use_count, 2);
+  EXPECT_EQ(entry->BB_const_tbl[0].first_bb, 2);
+  EXPECT_EQ(entry->BB_const_tbl[1].value, 1u);
+  EXPECT_EQ(entry->BB_const_tbl[1].first_bb, 4);
+  EXPECT_EQ(run.minfo.bb_table[2]->n_bb_const, 1);
+  EXPECT_EQ(run.minfo.bb_table[3]->n_bb_const, 0);
+}
+
 // What the stack mapping records of each local in the method-wide table: a
 // parameter other than boolean, a store of a value other than 0 and 1, and
 // an increment may hold other values; a copy of a local that holds only 0
