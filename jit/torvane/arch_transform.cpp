@@ -20,12 +20,10 @@
 namespace torvane {
 namespace {
 
-constexpr uint16_t kAllExceptionFree = 0xF000;
-constexpr uint16_t kPassInRegister = 0x2000;
-constexpr uint16_t kReuseStackTop = 0x2;
-constexpr uint16_t kImmediateOccupied = 0x8;
-// Operators of the OP families.
-constexpr uint16_t kAdd = 1, kSub = 2, kMul = 3, kShl = 14, kNeg = 19, kAbs = 23;
+constexpr uint16_t kAllExceptionFree = QUAD_ALL_EXCEPTION_FREE;
+constexpr uint16_t kPassInRegister = UNIT_PASS_IN_REGISTER;
+constexpr uint16_t kReuseStackTop = QUAD_REUSE_STACKTOP;
+constexpr uint16_t kImmediateOccupied = QUAD_CONSTANT;
 
 struct Row {
   uint32_t move, constant;
@@ -122,6 +120,7 @@ class ArchTransform {
   void resetTracking() { tracked_ = holder_ = -1; }
   bool holderValid() const { return holder_ >= 0; }
   int loadOntoStack(int slotIndex, int q, const unit& src, uint16_t type);
+  void loadFromMemory(int slotIndex, int q, const unit& src, uint16_t type);
 
   methodinformation* minfo_;
   int b_ = 0;
@@ -195,7 +194,7 @@ int ArchTransform::argumentRule(int i) {
 
 int ArchTransform::absRule(int i) {
   codeattribute* q = at(i);
-  if (q->operand != kAbs || !sameLocal(q->q.destination, q->q.first)) return i;
+  if (q->operand != SUBOP_ABS || !sameLocal(q->q.destination, q->q.first)) return i;
   const int x = q->q.destination.data;
   const uint16_t type = unitType(q->q.destination);
   const int t = temporaryOf(1);
@@ -267,7 +266,7 @@ namespace {
 int ArchTransform::multiplyRule(int i, bool* done) {
   *done = false;
   codeattribute* q = at(i);
-  if (gStart.processorType == PROCESSOR_PENTIUM_PRO || q->operand != kMul || form(q) != OPERANDS_TWO) return i;
+  if (gStart.processorType == PROCESSOR_PENTIUM_PRO || q->operand != SUBOP_MUL || form(q) != OPERANDS_TWO) return i;
   const unit s1 = q->q.first, s2 = q->q.second;
   unit L;
   int c;
@@ -286,7 +285,7 @@ int ArchTransform::multiplyRule(int i, bool* done) {
   const int n = decompose_multiplier(shifts, signs, uint32_t(c));
   auto shift = [&](codeattribute* x, int dest, const unit& from, int by) {
     writeMove(x, OPC_IOP2, localUnit(TP_INT, dest), from);
-    x->operand = kShl;
+    x->operand = SUBOP_SHL;
     x->q.second = unit{};
     x->q.second.tag = uint16_t(TP_INT << 4 | MC_POS_LITERAL);
     x->q.second.data = uint16_t(by);
@@ -298,7 +297,7 @@ int ArchTransform::multiplyRule(int i, bool* done) {
       q->operand = D.data;
     } else {
       writeMove(q, OPC_IOP1, D, L);
-      q->operand = kNeg;
+      q->operand = SUBOP_NEG;
     }
     changed_ = true;
     *done = true;
@@ -310,7 +309,7 @@ int ArchTransform::multiplyRule(int i, bool* done) {
       i = insert(i, 0, 1);
       if (failed_) return i;
       writeMove(at(i + 1), OPC_IOP1, localUnit(TP_INT, D.data), localUnit(TP_INT, D.data));
-      at(i + 1)->operand = kNeg;
+      at(i + 1)->operand = SUBOP_NEG;
     }
     changed_ = true;
     return i;
@@ -343,7 +342,7 @@ int ArchTransform::multiplyRule(int i, bool* done) {
   }
   codeattribute* combine = at(i + k);
   writeMove(combine, OPC_IOP2, localUnit(TP_INT, D.data), t1);
-  combine->operand = signs[0] == 0 ? kAdd : kSub;
+  combine->operand = signs[0] == 0 ? SUBOP_ADD : SUBOP_SUB;
   combine->q.second = t0;
   combine->q.flags = uint16_t(kAllExceptionFree | OPERANDS_TWO);
   JIT_CHECK(Get_OPC(at(i)->op) == OPC_IOP2);
@@ -355,9 +354,9 @@ int ArchTransform::twoAddress(int i, const Row& row, bool guardOnly) {
   codeattribute* q = at(i);
   const uint16_t op = q->operand;
   if (gStart.processorType == PROCESSOR_PENTIUM_PRO && Get_OPC(q->op) == OPC_IOP2 &&
-      (op == kAdd || (op == kSub && isLocal(q->q.first) && literal(q->q.second))))
+      (op == SUBOP_ADD || (op == SUBOP_SUB && isLocal(q->q.first) && literal(q->q.second))))
     return i;
-  const bool commutative = op == kAdd || (op >= 3 && op <= 8);
+  const bool commutative = subopCommutative(op);
   // Inside a try region the destination keeps its value until the
   // operation can no longer raise.
   if (!sameLocal(q->q.first, q->q.destination) && (q->q.flags & kAllExceptionFree) != kAllExceptionFree &&
@@ -581,6 +580,14 @@ int ArchTransform::loadOntoStack(int slotIndex, int q, const unit& src, uint16_t
     slot->q.flags2 |= kReuseStackTop;
     return 0;
   }
+  loadFromMemory(slotIndex, q, src, type);
+  return 0;
+}
+
+// The load of src onto the stack top in slot `slotIndex`, with the
+// immediate of the quadruple at q when src is a constant.
+void ArchTransform::loadFromMemory(int slotIndex, int q, const unit& src, uint16_t type) {
+  codeattribute* slot = at(slotIndex);
   writeMove(slot, type == TP_FLOAT ? OPC_FMOVE : OPC_DMOVE, stackTop(unitType(src)), src);
   if (immediateClass(src)) {
     codeattribute* op = at(q);
@@ -589,7 +596,6 @@ int ArchTransform::loadOntoStack(int slotIndex, int q, const unit& src, uint16_t
     slot->q.flags2 |= kImmediateOccupied;
     op->q.flags2 &= ~kImmediateOccupied;
   }
-  return 0;
 }
 
 int ArchTransform::floatUnary(int i) {
@@ -616,7 +622,7 @@ int ArchTransform::floatBinary(int i) {
   codeattribute* q = at(i);
   const uint16_t type = Get_OPC(q->op) == OPC_FOP2 ? TP_FLOAT : TP_DOUBLE;
   const uint16_t op = q->operand;
-  const bool commutative = op == kAdd || (op >= 3 && op <= 8);
+  const bool commutative = subopCommutative(op);
   auto swapSources = [&]() {
     JIT_CHECK(form(q) == OPERANDS_TWO);
     std::swap(q->q.first, q->q.second);
@@ -651,13 +657,7 @@ int ArchTransform::floatBinary(int i) {
                           ((q->q.second.tag & kPassInRegister) && !sameLocal(q->q.second, q->q.destination))))
         swapSources();
       // The value comes from memory: no neighbour to take it from.
-      writeMove(at(i - 1), type == TP_FLOAT ? OPC_FMOVE : OPC_DMOVE, stackTop(unitType(q->q.first)), q->q.first);
-      if (immediateClass(q->q.first)) {
-        JIT_CHECK(q->q.flags2 & kImmediateOccupied);
-        at(i - 1)->q.imm = q->q.imm;
-        at(i - 1)->q.flags2 |= kImmediateOccupied;
-        q->q.flags2 &= ~kImmediateOccupied;
-      }
+      loadFromMemory(i - 1, i, q->q.first, type);
     }
   }
   writeMove(at(i + 1), type == TP_FLOAT ? OPC_FMOVE : OPC_DMOVE, q->q.destination, stackTop(unitType(q->q.destination)));

@@ -247,7 +247,25 @@ constexpr uint32_t CATTR_UNRESOLVED = 0x80000000u;         // resolved (or check
 // Quadruple flags of a fresh code attribute (the four exception-free
 // marks), and the constant mark of the quadruple word (quadruple::flags2).
 constexpr uint16_t QUAD_FLAGS_FRESH = 0xF000;
-constexpr uint16_t QUAD_CONSTANT = 0x8;
+constexpr uint16_t QUAD_ALL_EXCEPTION_FREE = QUAD_FLAGS_FRESH;  // all four set: moves freely
+constexpr uint16_t QUAD_CONSTANT = 0x8;                          // the immediate holds the operand's constant
+constexpr uint16_t QUAD_REUSE_STACKTOP = 0x2;  // flags2: the value stays on the fp stack top for the next reader
+// Further bits of quadruple::flags2, set by the bytecode transformation and
+// quadruple generation: by opcode, a null check of a thrown object, of a
+// nonvirtual receiver or made from a pop; a string-sharing call or the
+// initialisation of java/lang/Integer; a class initialised after its array;
+// sources the transformation prepared; an allocation followed by zero
+// stores, or a zero store or array length the compiler knows.
+constexpr uint16_t CFLAG_CHECK_OF_THROW = 0x1;
+constexpr uint16_t CFLAG_STRING_SHARING = 0x4;
+constexpr uint16_t CFLAG_INTEGER_CLASS = 0x4;
+constexpr uint16_t CFLAG_INIT_AFTER_ARRAY = 0x10;
+constexpr uint16_t CFLAG_PREPARED = 0x80;
+constexpr uint16_t CFLAG_INLINE_ZEROS = 0x100;
+// Bits of a unit's tag above its class and type.
+constexpr uint16_t UNIT_LAST_USE = 0x100;
+constexpr uint16_t UNIT_REGISTER_REQUIRED = 0x1000;  // the unit must be in one of the registers of its mask
+constexpr uint16_t UNIT_PASS_IN_REGISTER = 0x2000;   // the value goes to the next quadruple's source in a register
 
 // Comparison codes (index of compare attributes).
 enum : uint16_t { JMP_EQ = 2, JMP_NE = 3, JMP_LT = 4, JMP_LE = 5, JMP_GT = 6, JMP_GE = 7 };
@@ -266,12 +284,40 @@ enum : uint32_t { IALOAD_OP_I = 1, IALOAD_OP_A = 2, IALOAD_OP_B = 3, IALOAD_OP_S
 // Arithmetic sub-operations (codeattribute::operand of the OP1 and OP2
 // families), numbered as the listing names them.
 enum : uint16_t {
+  SUBOP_ADD = 1,
+  SUBOP_SUB = 2,
   SUBOP_MUL = 3,
   SUBOP_POW = 11,
   SUBOP_DIV = 12,
   SUBOP_REM = 13,
+  SUBOP_SHL = 14,
+  SUBOP_SHR = 15,
+  SUBOP_USHR = 16,
+  SUBOP_NEG = 19,
+  SUBOP_ABS = 23,
+  SUBOP_NOT = 24,
   SUBOP_EXP = 31,
   SUBOP_LOG = 32,
+  SUBOP_I2Z = 40,
+  SUBOP_BOOLNOT = 42,
+};
+// add, and mul to min: the operand order does not matter.
+inline bool subopCommutative(uint16_t op) { return op == SUBOP_ADD || (op >= 3 && op <= 8); }
+
+// Invocation kinds (the kind nibble of an invocation).
+enum : int16_t {
+  INVOKE_OP_STATIC = 1,
+  INVOKE_OP_STATIC_QUICK = 2,
+  INVOKE_OP_NONVIRTUAL = 3,
+  INVOKE_OP_NONVIRTUAL_QUICK = 4,
+  INVOKE_OP_SUPER_QUICK = 5,
+  INVOKE_OP_VIRTUAL = 6,
+  INVOKE_OP_VIRTUAL_QUICK = 7,
+  INVOKE_OP_VIRTUAL_QUICK_W = 8,
+  INVOKE_OP_VIRTUAL_OBJECT_QUICK = 9,
+  INVOKE_OP_INTERFACE = 10,
+  INVOKE_OP_INTERFACE_QUICK = 11,
+  INVOKE_OP_PREPARED = 12,  // needs no preparation by the transformation
 };
 // The sub-operation or kind nibble (bits 16 to 19).
 inline uint32_t opcodeKind(uint32_t op) { return (op >> 16) & 0xF; }
@@ -334,7 +380,7 @@ enum : uint16_t {
 };
 inline uint16_t unitClass(const unit& u) { return u.tag & 0xF; }
 inline uint16_t unitType(const unit& u) { return (u.tag >> 4) & 0xF; }
-inline bool Get_lastuse_tag(uint16_t tag) { return (tag & 0x100) != 0; }
+inline bool Get_lastuse_tag(uint16_t tag) { return (tag & UNIT_LAST_USE) != 0; }
 
 // The quadruple part of a code attribute. flags: bits 0 and 1 the source
 // form (OPERANDS_*), bit 8 removed, bits 12 to 15 shown by the listing;

@@ -17,29 +17,6 @@
 namespace torvane {
 namespace {
 
-// Bits of a record's flag word (quadruple::flags2) that the arms set.
-constexpr uint16_t CFLAG_CHECK_OF_THROW = 0x1;  // the null check of a thrown object or a nonvirtual receiver
-constexpr uint16_t CFLAG_STRING_SHARING = 0x4;
-constexpr uint16_t CFLAG_INIT_AFTER_ARRAY = 0x10;
-constexpr uint16_t CFLAG_PREPARED = 0x80;      // the transformation prepared the sources
-constexpr uint16_t CFLAG_INLINE_ZEROS = 0x100;  // followed by zero stores; of a zero store: length known
-
-// Invocation kinds (bits 16 to 19 of an invocation).
-enum : uint32_t {
-  INVOKE_STATIC = 1,
-  INVOKE_STATIC_QUICK = 2,
-  INVOKE_NONVIRTUAL = 3,
-  INVOKE_NONVIRTUAL_QUICK = 4,
-  INVOKE_SUPER_QUICK = 5,
-  INVOKE_VIRTUAL = 6,
-  INVOKE_VIRTUAL_QUICK = 7,
-  INVOKE_VIRTUAL_QUICK_W = 8,
-  INVOKE_VIRTUAL_OBJECT_QUICK = 9,
-  INVOKE_INTERFACE = 10,
-  INVOKE_INTERFACE_QUICK = 11,
-  INVOKE_PREPARED = 12,
-};
-
 bool debugOn(const methodinformation* minfo) { return minfo->channels[CH_DEBUG] != nullptr; }
 
 bool resolved(const codeattribute* c) { return !(c->op & CATTR_UNRESOLVED); }
@@ -269,7 +246,7 @@ void Transformation::checks(Output& out, codeattribute* c) {
 void Transformation::invocation(Output& out, codeattribute* c) {
   const uint32_t kind = opcodeKind(c->op);
   JIT_CHECK(kind >= 1 && kind <= 12);
-  JIT_CHECK(!((kind == INVOKE_VIRTUAL_QUICK || kind == INVOKE_VIRTUAL_QUICK_W) && !resolved(c)));
+  JIT_CHECK(!((kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W) && !resolved(c)));
   const int V = c->operand2 & 0xFF;
   if (!out.counting()) {
     ++invokes_;
@@ -277,11 +254,11 @@ void Transformation::invocation(Output& out, codeattribute* c) {
   }
   methodblock* target = invokedMethod(c);
   const bool N = nullCheckNeeded(c);
-  const bool staticInit = (kind == INVOKE_STATIC || kind == INVOKE_STATIC_QUICK) && target &&
+  const bool staticInit = (kind == INVOKE_OP_STATIC || kind == INVOKE_OP_STATIC_QUICK) && target &&
                           !initialised(target->fb.clazz, k_);
-  const bool tableAndBlock = (kind == INVOKE_VIRTUAL && resolved(c)) || kind == INVOKE_VIRTUAL_QUICK ||
-                             kind == INVOKE_VIRTUAL_QUICK_W;
-  const bool tableOnly = (kind == INVOKE_VIRTUAL && !resolved(c)) || kind == INVOKE_VIRTUAL_OBJECT_QUICK;
+  const bool tableAndBlock = (kind == INVOKE_OP_VIRTUAL && resolved(c)) || kind == INVOKE_OP_VIRTUAL_QUICK ||
+                             kind == INVOKE_OP_VIRTUAL_QUICK_W;
+  const bool tableOnly = (kind == INVOKE_OP_VIRTUAL && !resolved(c)) || kind == INVOKE_OP_VIRTUAL_OBJECT_QUICK;
   // The checks and loads in front of the argument copies; the receiver is
   // the deepest argument word.
   const int t = t_;
@@ -301,8 +278,8 @@ void Transformation::invocation(Output& out, codeattribute* c) {
     init->op = OPC_CLSINITIALIZE;
     init->q.imm = uint32_t(uintptr_t(target->fb.clazz));
   }
-  if (kind >= INVOKE_NONVIRTUAL && kind != INVOKE_PREPARED && N)
-    nullCheck(out, c, receiver, kind == INVOKE_NONVIRTUAL || kind == INVOKE_NONVIRTUAL_QUICK);
+  if (kind >= INVOKE_OP_NONVIRTUAL && kind != INVOKE_OP_PREPARED && N)
+    nullCheck(out, c, receiver, kind == INVOKE_OP_NONVIRTUAL || kind == INVOKE_OP_NONVIRTUAL_QUICK);
   if (tableAndBlock || tableOnly) {
     out.raiseIntMax(t, tableAndBlock ? 2 : 1);
     codeattribute* table = out.copy(c);
@@ -362,7 +339,7 @@ void Transformation::invocation(Output& out, codeattribute* c) {
     }
   }
   codeattribute* call = out.self(c);
-  if (kind == INVOKE_NONVIRTUAL_QUICK && target && V > 0) {
+  if (kind == INVOKE_OP_NONVIRTUAL_QUICK && target && V > 0) {
     const ClassClass* k = target->fb.clazz;
     const bool named = strncmp(k->name, "java/lang/String", 16) == 0 && (k->access & jvm::ACC_FINAL);
     if (named && ((strcmp(target->fb.name, "<init>") == 0 &&

@@ -25,5 +25,8 @@ struct stack_move {
   int32_t from, to;
 };
 int expand_stack_operation(uint32_t opc, uint32_t layout, int t, int f, int o, stack_move moves[6]);
+// The Java stack words a stack-shuffling instruction copies (or exchanges)
+// and those it puts the copy beneath; false for any other opcode.
+bool stack_operation_words(uint32_t opc, int* copied, int* covered);
 
 }  // namespace torvane

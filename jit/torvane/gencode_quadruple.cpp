@@ -17,16 +17,11 @@ namespace torvane {
 namespace {
 
 constexpr uint16_t MC_RETVAL = 9;
-constexpr uint16_t kMotionAll = 0xF000;
-constexpr uint16_t kRegisterRequired = 0x1000;
+constexpr uint16_t kMotionAll = QUAD_ALL_EXCEPTION_FREE;
+constexpr uint16_t kRegisterRequired = UNIT_REGISTER_REQUIRED;
 constexpr uint32_t MATTR_ARGUMENT_IN_MEMORY = 0x1000;
-// Bits of a record's flag word (quadruple::flags2).
-constexpr uint16_t CFLAG_FROM_POP = 0x1;
-constexpr uint16_t CFLAG_INTEGER_CLASS = 0x4;
-constexpr uint16_t CFLAG_PREPARED = 0x80;
-constexpr uint16_t CFLAG_LENGTH_KNOWN = 0x100;
-// Arithmetic operators of the front end.
-constexpr uint16_t kOpAdd = 1, kOpDiv = 12, kOpRem = 13, kOpNot = 24, kOpI2z = 40, kOpBoolNot = 42;
+constexpr uint16_t CFLAG_FROM_POP = CFLAG_CHECK_OF_THROW;
+constexpr uint16_t CFLAG_LENGTH_KNOWN = CFLAG_INLINE_ZEROS;
 
 void setUnit(unit& u, uint16_t type, uint16_t mc, uint16_t data) {
   u.tag = uint16_t((u.tag & 0xFF00) | type << 4 | mc);
@@ -281,10 +276,10 @@ int Generation::convert(bbattribute* bb, int* index) {
       literal(q.second, TP_INT, int16_t(c->operand2));
       form(q, OPERANDS_TWO, kMotionAll);
       c->op = (c->op & ~0xFFu) | OPC_IOP2;
-      c->operand = kOpAdd;
+      c->operand = SUBOP_ADD;
       break;
     case OPC_IOP2: {
-      const uint16_t m = (c->operand == kOpDiv || c->operand == kOpRem) ? 0x3000 : kMotionAll;
+      const uint16_t m = (c->operand == SUBOP_DIV || c->operand == SUBOP_REM) ? 0x3000 : kMotionAll;
       two(TP_INT, MC_LOCAL, r_, TP_INT, uint16_t(t_ - 1), TP_INT, t_, m);
       break;
     }
@@ -296,18 +291,18 @@ int Generation::convert(bbattribute* bb, int* index) {
         const int a = bb->code[i - 1]->local, b = bb->code[i + 1]->local;
         const lvar_entry* table = minfo_->local_var_tbl;
         const bool aBool = !(table[a].attrib & LREG_NONBOOL);
-        if (c->operand == kOpI2z && a == b && aBool) {
+        if (c->operand == SUBOP_I2Z && a == b && aBool) {
           remove(bb->code[i - 1]);
           remove(c);
           remove(bb->code[i + 1]);
-        } else if (c->operand == kOpNot && aBool && (a == b || !(table[b].attrib & LREG_NONBOOL))) {
-          c->operand = kOpBoolNot;
+        } else if (c->operand == SUBOP_NOT && aBool && (a == b || !(table[b].attrib & LREG_NONBOOL))) {
+          c->operand = SUBOP_BOOLNOT;
         }
       }
       break;
     }
     case OPC_LOP2: {
-      const uint16_t m = (c->operand == kOpDiv || c->operand == kOpRem) ? 0x3000 : kMotionAll;
+      const uint16_t m = (c->operand == SUBOP_DIV || c->operand == SUBOP_REM) ? 0x3000 : kMotionAll;
       two(TP_LONG, MC_LOCAL, uint16_t(r_ - 1), TP_LONG, uint16_t(t_ - 3), TP_LONG, uint16_t(t_ - 1), m);
       break;
     }
@@ -530,7 +525,7 @@ int Generation::convert(bbattribute* bb, int* index) {
         setUnit(q.destination, kType[family], MC_LOCAL, dest);
       }
       clearUnit(q.second);
-      if (argumentList(slot, kind >= 6 && kind <= 9)) return 1;
+      if (argumentList(slot, kind >= INVOKE_OP_VIRTUAL && kind <= INVOKE_OP_VIRTUAL_OBJECT_QUICK)) return 1;
       break;
     }
     case OPC_IARGCOPY: case OPC_AARGCOPY: case OPC_LARGCOPY: case OPC_FARGCOPY: case OPC_DARGCOPY: {

@@ -15,7 +15,6 @@
 namespace torvane {
 namespace {
 
-constexpr uint32_t LREG_DEF_OUTSIDE_LOOP = 0x4000000;
 constexpr uint32_t kLoopWeightBits = BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INNERMOST_LOOP;
 constexpr uint32_t kLoopDefinesOutside = 0x40000000;
 

@@ -6,6 +6,7 @@
 // the interpreter.
 #pragma once
 
+#include "jit/torvane/bb_access.h"
 #include "jit/torvane/jit_interface.h"
 
 namespace torvane {
@@ -66,7 +67,6 @@ void make_frame_descriptions(compile_context* ctx, void* codeStart, void* codeEn
 // `mov scratch, [receiver]` (for a method declared by java/lang/Object an
 // array receiver takes Object's method table), `mov scratch, [scratch + 4 +
 // 4 * slot]`, `call [scratch + CompiledCode]`. Answers the bytes written.
-constexpr int16_t INVOKE_OP_VIRTUAL = 6;
 
 extern "C" {
 // The transfer of a running interpreted invocation into compiled code: the

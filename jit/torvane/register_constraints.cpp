@@ -9,9 +9,7 @@ namespace {
 
 // Register bits of the register manager.
 constexpr uint8_t kEax = 1, kEdx = 2, kEcx = 4;
-constexpr uint16_t kConstraintMark = 0x1000;
-// Operations of the OP2 families.
-constexpr uint16_t kMul = 3, kDiv = 12, kRem = 13, kShl = 14, kShr = 15, kUshr = 16;
+constexpr uint16_t kConstraintMark = UNIT_REGISTER_REQUIRED;
 
 bool localOf(const unit& u, uint16_t type) { return unitClass(u) == MC_LOCAL && unitType(u) == type; }
 
@@ -22,7 +20,7 @@ void constrain(unit& u, uint8_t first, uint8_t second) {
 }
 void constrainFirst(unit& u, uint8_t first) { constrain(u, first, u.byte2); }
 
-bool isShift(uint16_t op) { return op == kShl || op == kShr || op == kUshr; }
+bool isShift(uint16_t op) { return op == SUBOP_SHL || op == SUBOP_SHR || op == SUBOP_USHR; }
 
 }  // namespace
 
@@ -52,10 +50,10 @@ int mark_fixed_register_operands(methodinformation* minfo) {
       } else if ((q.flags & 3) == OPERANDS_TWO) {
         if (opc == OPC_IOP2 && isShift(op) && localOf(q.second, TP_INT)) {
           constrainFirst(q.second, kEcx);
-        } else if (opc == OPC_IOP2 && (op == kDiv || op == kRem) && localOf(q.first, TP_INT) &&
+        } else if (opc == OPC_IOP2 && (op == SUBOP_DIV || op == SUBOP_REM) && localOf(q.first, TP_INT) &&
                    Get_lastuse_tag(q.first.tag)) {
           constrainFirst(q.first, kEax);
-        } else if (opc == OPC_LOP2 && (op == kMul || op == kDiv || op == kRem) && localOf(q.first, TP_LONG) &&
+        } else if (opc == OPC_LOP2 && (op == SUBOP_MUL || op == SUBOP_DIV || op == SUBOP_REM) && localOf(q.first, TP_LONG) &&
                    Get_lastuse_tag(q.first.tag)) {
           constrain(q.first, kEdx, kEax);
         } else if (opc == OPC_LOP15 && isShift(op) && localOf(q.second, TP_INT)) {

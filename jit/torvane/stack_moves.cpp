@@ -96,18 +96,24 @@ class StackShape {
 
 }  // namespace
 
-int expand_stack_operation(uint32_t opc, uint32_t layout, int t, int f, int o, stack_move moves[6]) {
-  int copied = 1, covered = 0;
+bool stack_operation_words(uint32_t opc, int* copied, int* covered) {
+  *copied = 1;
+  *covered = 0;
   switch (opc) {
-    case OPC_DUP: break;
-    case OPC_DUP2: copied = 2; break;
-    case OPC_DUPX1: covered = 1; break;
-    case OPC_DUPX2: covered = 2; break;
-    case OPC_DUP2X1: copied = 2; covered = 1; break;
-    case OPC_DUP2X2: copied = 2; covered = 2; break;
-    case OPC_SWAP: copied = 2; break;
-    default: return -1;
+    case OPC_DUP: return true;
+    case OPC_DUP2: *copied = 2; return true;
+    case OPC_DUPX1: *covered = 1; return true;
+    case OPC_DUPX2: *covered = 2; return true;
+    case OPC_DUP2X1: *copied = 2; *covered = 1; return true;
+    case OPC_DUP2X2: *copied = 2; *covered = 2; return true;
+    case OPC_SWAP: *copied = 2; return true;
+    default: return false;
   }
+}
+
+int expand_stack_operation(uint32_t opc, uint32_t layout, int t, int f, int o, stack_move moves[6]) {
+  int copied, covered;
+  if (!stack_operation_words(opc, &copied, &covered)) return -1;
   Item g[2], u[2];
   int ng = 0, nu = 0;
   if (opc == OPC_SWAP) {

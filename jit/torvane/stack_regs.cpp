@@ -302,17 +302,8 @@ uint32_t layoutKind(uint32_t attrib) {
 
 uint32_t dup_layout_word(uint32_t opc, const trace_entry* top, int available) {
   // Words copied and words covered, from the top down.
-  int copied = 1, covered = 0;
-  switch (opc) {
-    case OPC_DUP: break;
-    case OPC_DUP2: copied = 2; break;
-    case OPC_DUPX1: covered = 1; break;
-    case OPC_DUPX2: covered = 2; break;
-    case OPC_DUP2X1: copied = 2; covered = 1; break;
-    case OPC_DUP2X2: copied = 2; covered = 2; break;
-    case OPC_SWAP: copied = 2; break;
-    default: JIT_CHECK(!"a stack-shuffling opcode");
-  }
+  int copied, covered;
+  JIT_CHECK(stack_operation_words(opc, &copied, &covered));
   JIT_CHECK(available >= copied + covered);
   auto kind = [&](int k) { return layoutKind(top[-k].attrib); };
   uint32_t word = 0;
@@ -333,10 +324,8 @@ namespace {
 void BlockSimulation::duplicate() {
   const uint32_t opc = Get_OPC(c_->op);
   c_->word[1] = dup_layout_word(opc, &top(), ti_);
-  int copied = 1, covered = 0;
-  if (opc == OPC_DUP2 || opc == OPC_DUP2X1 || opc == OPC_DUP2X2 || opc == OPC_SWAP) copied = 2;
-  if (opc == OPC_DUPX1 || opc == OPC_DUP2X1) covered = 1;
-  if (opc == OPC_DUPX2 || opc == OPC_DUP2X2) covered = 2;
+  int copied, covered;
+  stack_operation_words(opc, &copied, &covered);
   // No two stack values claim to be the same load.
   for (int k = 0; k < copied + covered; ++k)
     if (top(k).attrib == LREG_REF_TYPE) top(k).org_local = -1;

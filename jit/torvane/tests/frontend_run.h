@@ -10,10 +10,12 @@
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/register_committed_code.h"
+#include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"
 
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace torvane_test {
 
@@ -86,6 +88,27 @@ class FrontEndFixtureTest : public ::testing::Test {
     for (int i = 0; i < cb->methods_count; ++i)
       if (strcmp(cb->methods[i].fb.name, name) == 0) return &cb->methods[i];
     return nullptr;
+  }
+  // Every class the machine has loaded once the fixture programs ran (its
+  // own library among them).
+  std::vector<jvm::ClassClass*> classesAfterTheFixturePrograms() {
+    for (const char* name : {"IntArith", "FloatArith", "Arrays", "Strings", "Objects", "ClassInit", "Calls"}) {
+      testing::internal::CaptureStdout();
+      testing::internal::CaptureStderr();
+      vm.runMain(name);
+      testing::internal::GetCapturedStdout();
+      testing::internal::GetCapturedStderr();
+      vm.takePendingException();
+    }
+    std::vector<jvm::ClassClass*> classes;
+    xvEntry<void(ExecEnv*, int (*)(void*, jvm::ClassClass*), void*)>(jvm::XV_WALK_CLASSES)(
+        vm.env(),
+        [](void* arg, jvm::ClassClass* k) {
+          static_cast<std::vector<jvm::ClassClass*>*>(arg)->push_back(k);
+          return 1;
+        },
+        &classes);
+    return classes;
   }
   jmp_buf guard;
   TempDir dir;

@@ -187,7 +187,7 @@ TEST_F(QuadrupleTest, LocalAndConstantTablesAreRebuiltFromTheQuadruples) {
   generate_Q_lvar_tbl(&run.minfo);
   const lvar_entry* method = run.minfo.bb_table[0]->BB_locals_tbl;
   ASSERT_NE(method, nullptr);
-  constexpr uint32_t object = LREG_REF_TYPE | LREG_OBJ_TYPE | LREG_ARRAY_TYPE, defOutside = 0x4000000;
+  constexpr uint32_t object = LREG_REF_TYPE | LREG_OBJ_TYPE | LREG_ARRAY_TYPE, defOutside = LREG_DEF_OUTSIDE_LOOP;
   struct Case {
     const char* what;
     int block, local;
@@ -279,22 +279,7 @@ TEST_F(QuadrupleTest, AnElementChangedInPlaceIsStoredWithoutChecks) {
 // the architecture transform with every operand within the local count, or
 // is refused before it with a failure result; none crashes.
 TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
-  for (const char* name : {"IntArith", "FloatArith", "Arrays", "Strings", "Objects", "ClassInit", "Calls"}) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    vm.runMain(name);
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
-    vm.takePendingException();
-  }
-  std::vector<jvm::ClassClass*> classes;
-  xvEntry<void(ExecEnv*, int (*)(void*, jvm::ClassClass*), void*)>(jvm::XV_WALK_CLASSES)(
-      vm.env(),
-      [](void* arg, jvm::ClassClass* k) {
-        static_cast<std::vector<jvm::ClassClass*>*>(arg)->push_back(k);
-        return 1;
-      },
-      &classes);
+  const std::vector<jvm::ClassClass*> classes = classesAfterTheFixturePrograms();
   int converted = 0;
   int refusedAt[5] = {};
   for (jvm::ClassClass* k : classes) {

@@ -121,22 +121,7 @@ TEST_F(TranslateTest, AHandlerRangeKeepsItsBlocksThroughRenumbering) {
 // bytecode-level driver either finish or refuse with their failure code,
 // never crash, and a refusal leaves no half-built state behind them.
 TEST_F(TranslateTest, EveryLoadedMethodTranslatesOrIsRefusedCleanly) {
-  for (const char* name : {"IntArith", "FloatArith", "Arrays", "Strings", "Objects", "ClassInit", "Calls"}) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    vm.runMain(name);
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
-    vm.takePendingException();
-  }
-  std::vector<jvm::ClassClass*> classes;
-  xvEntry<void(ExecEnv*, int (*)(void*, jvm::ClassClass*), void*)>(jvm::XV_WALK_CLASSES)(
-      vm.env(),
-      [](void* arg, jvm::ClassClass* k) {
-        static_cast<std::vector<jvm::ClassClass*>*>(arg)->push_back(k);
-        return 1;
-      },
-      &classes);
+  const std::vector<jvm::ClassClass*> classes = classesAfterTheFixturePrograms();
   int translated = 0, refused = 0;
   for (jvm::ClassClass* k : classes) {
     for (int i = 0; i < k->methods_count; ++i) {
