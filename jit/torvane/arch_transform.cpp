@@ -121,6 +121,7 @@ class ArchTransform {
   bool holderValid() const { return holder_ >= 0; }
   int loadOntoStack(int slotIndex, int q, const unit& src, uint16_t type);
   void loadFromMemory(int slotIndex, int q, const unit& src, uint16_t type);
+  int computeOnStackTop(int i, uint16_t type);
 
   methodinformation* minfo_;
   int b_ = 0;
@@ -598,6 +599,18 @@ void ArchTransform::loadFromMemory(int slotIndex, int q, const unit& src, uint16
   }
 }
 
+// The operation at i reads its first operand from the stack top and leaves
+// its result there; the slot after it stores the result.
+int ArchTransform::computeOnStackTop(int i, uint16_t type) {
+  codeattribute* q = at(i);
+  writeMove(at(i + 1), type == TP_FLOAT ? OPC_FMOVE : OPC_DMOVE, q->q.destination, stackTop(unitType(q->q.destination)));
+  resetTracking();
+  toStackTop(q->q.first, true);
+  toStackTop(q->q.destination, true);
+  changed_ = true;
+  return i;
+}
+
 int ArchTransform::floatUnary(int i) {
   codeattribute* q = at(i);
   const uint16_t type = Get_OPC(q->op) == OPC_FOP1 ? TP_FLOAT : TP_DOUBLE;
@@ -610,12 +623,7 @@ int ArchTransform::floatUnary(int i) {
   if (failed_) return i;
   q = at(i);
   if (load) loadOntoStack(i - 1, i, q->q.first, type);
-  writeMove(at(i + 1), type == TP_FLOAT ? OPC_FMOVE : OPC_DMOVE, q->q.destination, stackTop(unitType(q->q.destination)));
-  resetTracking();
-  toStackTop(q->q.first, true);
-  toStackTop(q->q.destination, true);
-  changed_ = true;
-  return i;
+  return computeOnStackTop(i, type);
 }
 
 int ArchTransform::floatBinary(int i) {
@@ -660,12 +668,7 @@ int ArchTransform::floatBinary(int i) {
       loadFromMemory(i - 1, i, q->q.first, type);
     }
   }
-  writeMove(at(i + 1), type == TP_FLOAT ? OPC_FMOVE : OPC_DMOVE, q->q.destination, stackTop(unitType(q->q.destination)));
-  resetTracking();
-  toStackTop(q->q.first, true);
-  toStackTop(q->q.destination, true);
-  changed_ = true;
-  return i;
+  return computeOnStackTop(i, type);
 }
 
 bool simpleCopy(uint32_t opc) {
