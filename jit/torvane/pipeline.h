@@ -1,9 +1,9 @@
 // What attachment, compile control and the driver call of the code
-// generation pipeline (front end, optimiser, quadruple generation, register
-// mapping and x86 emission) and of the invocation gates. Until those stages
-// exist these are their smallest forms: the front end refuses every method,
-// so that each compile attempt fails cleanly and the method keeps running in
-// the interpreter.
+// generation pipeline (front end, optimiser, stack mapping, quadruple
+// generation, register allocation and x86 emission) and of the invocation
+// gates. The stages after the quadruple phase are here in their smallest
+// forms: they fail, so that each compile attempt ends cleanly and the method
+// keeps running in the interpreter.
 #pragma once
 
 #include "jit/torvane/bb_access.h"

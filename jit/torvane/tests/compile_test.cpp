@@ -120,6 +120,28 @@ TEST(CompileControl, TheMethodTraceShowsThePrescanAndTheTranslation) {
   }
 }
 
+// The debug trace of a compile shows the stack simulation, the bytecode
+// transformation and the quadruples of the method.
+TEST(CompileControl, TheDebugTraceShowsStackMappingAndTheQuadruples) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_DEBUGFILE", dir.file("debug.txt")}, {"DARU_FILECBNAME", "FrontEnd"},
+                {"DARU_FILEMBNAME", "sum"},
+                {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
+  testing::internal::CaptureStderr();
+  jit_harness::compare_result r = jit_harness::compile_run_compare(
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(r.matches());
+  const std::string debug = readText(dir.file("debug.txt"));
+  for (const char* text : {"Entering stack register allocation : sum\n", "Enter stack trace in Basic Block \n",
+                           "Entering Bytecode Transformation\n", "Leaving Bytecode Transformation\n",
+                           "Entering Generate Quadruple\n", "sssss Codeattr with Quadruple ",
+                           "    sum ([I)I {FrontEnd}\n", "ALOCALCOPY", "SIZECHECK", "Leaving Generate Quadruple\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(debug.find(text), std::string::npos);
+  }
+}
+
 TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
   std::string output;
   jvm::Vm vm(machineOptions(&output));
