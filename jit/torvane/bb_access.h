@@ -38,6 +38,9 @@ constexpr uint32_t BBATTR_HAS_ARRAY_ACCESS = 0x800000;
 constexpr uint32_t BBATTR_SEARCH_SUCCESSOR0_LAST = BBATTR_FLAG_8000000;
 // Flags of the second word (bbattribute::attr2).
 constexpr uint32_t BBATTR2_FLAG_20 = 0x20;
+constexpr uint32_t BBATTR2_ENDS_WITH_ATHROW = 0x1;  // every path from the block ends in a throw
+constexpr uint32_t BBATTR2_ALL_PATHS_CALL = 0x2;    // every path from the block passes a call
+constexpr uint32_t BBATTR2_HAS_CALL = BBATTR2_FLAG_20;  // the block holds a quadruple that calls out
 constexpr uint32_t BBATTR2_TRANSFER_POINT = 0x4;
 constexpr uint32_t BBATTR2_TRANSFER_JUMP = 0x8;
 constexpr uint32_t BBATTR2_RARE = 0x40;
@@ -244,7 +247,25 @@ constexpr uint32_t CATTR_UNRESOLVED = 0x80000000u;         // resolved (or check
 // Quadruple flags of a fresh code attribute (the four exception-free
 // marks), and the constant mark of the quadruple word (quadruple::flags2).
 constexpr uint16_t QUAD_FLAGS_FRESH = 0xF000;
-constexpr uint16_t QUAD_CONSTANT = 0x8;
+constexpr uint16_t QUAD_ALL_EXCEPTION_FREE = QUAD_FLAGS_FRESH;  // all four set: moves freely
+constexpr uint16_t QUAD_CONSTANT = 0x8;                          // the immediate holds the operand's constant
+constexpr uint16_t QUAD_REUSE_STACKTOP = 0x2;  // flags2: the value stays on the fp stack top for the next reader
+// Further bits of quadruple::flags2, set by the bytecode transformation and
+// quadruple generation: by opcode, a null check of a thrown object, of a
+// nonvirtual receiver or made from a pop; a string-sharing call or the
+// initialisation of java/lang/Integer; a class initialised after its array;
+// sources the transformation prepared; an allocation followed by zero
+// stores, or a zero store or array length the compiler knows.
+constexpr uint16_t CFLAG_CHECK_OF_THROW = 0x1;
+constexpr uint16_t CFLAG_STRING_SHARING = 0x4;
+constexpr uint16_t CFLAG_INTEGER_CLASS = 0x4;
+constexpr uint16_t CFLAG_INIT_AFTER_ARRAY = 0x10;
+constexpr uint16_t CFLAG_PREPARED = 0x80;
+constexpr uint16_t CFLAG_INLINE_ZEROS = 0x100;
+// Bits of a unit's tag above its class and type.
+constexpr uint16_t UNIT_LAST_USE = 0x100;
+constexpr uint16_t UNIT_REGISTER_REQUIRED = 0x1000;  // the unit must be in one of the registers of its mask
+constexpr uint16_t UNIT_PASS_IN_REGISTER = 0x2000;   // the value goes to the next quadruple's source in a register
 
 // Comparison codes (index of compare attributes).
 enum : uint16_t { JMP_EQ = 2, JMP_NE = 3, JMP_LT = 4, JMP_LE = 5, JMP_GT = 6, JMP_GE = 7 };
@@ -263,12 +284,40 @@ enum : uint32_t { IALOAD_OP_I = 1, IALOAD_OP_A = 2, IALOAD_OP_B = 3, IALOAD_OP_S
 // Arithmetic sub-operations (codeattribute::operand of the OP1 and OP2
 // families), numbered as the listing names them.
 enum : uint16_t {
+  SUBOP_ADD = 1,
+  SUBOP_SUB = 2,
   SUBOP_MUL = 3,
   SUBOP_POW = 11,
   SUBOP_DIV = 12,
   SUBOP_REM = 13,
+  SUBOP_SHL = 14,
+  SUBOP_SHR = 15,
+  SUBOP_USHR = 16,
+  SUBOP_NEG = 19,
+  SUBOP_ABS = 23,
+  SUBOP_NOT = 24,
   SUBOP_EXP = 31,
   SUBOP_LOG = 32,
+  SUBOP_I2Z = 40,
+  SUBOP_BOOLNOT = 42,
+};
+// add, and mul to min: the operand order does not matter.
+inline bool subopCommutative(uint16_t op) { return op == SUBOP_ADD || (op >= 3 && op <= 8); }
+
+// Invocation kinds (the kind nibble of an invocation).
+enum : int16_t {
+  INVOKE_OP_STATIC = 1,
+  INVOKE_OP_STATIC_QUICK = 2,
+  INVOKE_OP_NONVIRTUAL = 3,
+  INVOKE_OP_NONVIRTUAL_QUICK = 4,
+  INVOKE_OP_SUPER_QUICK = 5,
+  INVOKE_OP_VIRTUAL = 6,
+  INVOKE_OP_VIRTUAL_QUICK = 7,
+  INVOKE_OP_VIRTUAL_QUICK_W = 8,
+  INVOKE_OP_VIRTUAL_OBJECT_QUICK = 9,
+  INVOKE_OP_INTERFACE = 10,
+  INVOKE_OP_INTERFACE_QUICK = 11,
+  INVOKE_OP_PREPARED = 12,  // needs no preparation by the transformation
 };
 // The sub-operation or kind nibble (bits 16 to 19).
 inline uint32_t opcodeKind(uint32_t op) { return (op >> 16) & 0xF; }
@@ -331,7 +380,7 @@ enum : uint16_t {
 };
 inline uint16_t unitClass(const unit& u) { return u.tag & 0xF; }
 inline uint16_t unitType(const unit& u) { return (u.tag >> 4) & 0xF; }
-inline bool Get_lastuse_tag(uint16_t tag) { return (tag & 0x100) != 0; }
+inline bool Get_lastuse_tag(uint16_t tag) { return (tag & UNIT_LAST_USE) != 0; }
 
 // The quadruple part of a code attribute. flags: bits 0 and 1 the source
 // form (OPERANDS_*), bit 8 removed, bits 12 to 15 shown by the listing;
@@ -355,6 +404,11 @@ struct method_context {
   methodblock* method;
 };
 
+struct stackmap;
+struct trace_entry;
+struct lvar_entry;
+struct const_entry;
+
 struct codeattribute {
   uint32_t op;
   int32_t bc_offset;
@@ -374,6 +428,7 @@ struct codeattribute {
   uint16_t cfield_offset; // of a class constant
   method_context* mcontext;  // the instruction's method context, or none
   quadruple q;
+  stackmap* map;  // of a call or throw: the operand stack there; of a call also its argument descriptor
 };
 
 struct bbattribute {
@@ -396,6 +451,17 @@ struct bbattribute {
   int16_t weight;         // carried into the block's loop or tile record as a maximum
   int16_t n_inline_lvars; // locals that code inlined at this block uses beyond block_nlocals
   int16_t block_nlocals;  // the first local above every local the block's own code uses
+  // The stack mapping's results: the operand stack at entry, the entry
+  // indices and the trace-stack bounds, the local-variable and constant
+  // tables and the number of calls.
+  trace_entry* bb_trace_stack;
+  int16_t entry_trace_index, entry_int_index, entry_fp_index;
+  int16_t min_trace, max_trace;
+  lvar_entry* BB_locals_tbl;
+  const_entry* BB_const_tbl;
+  uint16_t n_bb_const;
+  int32_t n_bb_invoke;
+  void* colour_array;  // the register colours a block with several predecessors starts from
 };
 
 inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }

@@ -9,6 +9,7 @@
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/pipeline.h"
+#include "jit/torvane/quadruple_driver.h"
 #include "jit/torvane/register_committed_code.h"
 
 #include <cstring>

@@ -101,6 +101,16 @@ struct methodinformation {
   void* eh_table_minfo;    // the exception table in block numbers (eh_entry), with the compiled code
   int32_t eh_table_length;
   struct compiled_catch_frame* ccf;  // the catch-frame table, with the compiled code
+  // Stack mapping and quadruple generation.
+  int32_t n_invoke_10_11;            // calls of the interface kinds
+  uint32_t method_flags_stack;       // STACK_FLAG_*
+  struct lvar_entry* local_var_tbl;  // the method-wide local-variable table (block 0's)
+  uint16_t n_expand_locals_by_arg;   // 0, or the integer argument words + 1 when all travel in registers
+  uint16_t nlocals_before_quad;      // the local count before the stack slots became locals
+  uint16_t max_fp_stack_orig;        // max_fp_stack before doubles were widened
+  uint16_t extra_locals[2];          // locals that trivial-call translation adds
+  uint8_t after_bb_straightening;
+  w_pool_ctrl* bb_locals_pool;       // the blocks' local-variable tables of the quadruple phase
 };
 // Bits of methodinformation::code_marks.
 constexpr uint32_t CODE_MARK_ARRAYCOPY = 0x1;  // calls System.arraycopy

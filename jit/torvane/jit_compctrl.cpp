@@ -121,7 +121,7 @@ int levelLoop(methodblock* mb, prt_table* prt, ExecEnv* ee, uint32_t transfer) {
       jit_rt_printf("Failed longjmp by Thread EE=%x [%s/%s]\n", unsigned(uintptr_t(ee)), nameOfClass(mb),
                     mb->fb.name);
       jit_compile_cleanup(ee);
-      minfo.wsid = minfo.wsid_local = minfo.wsid_method = nullptr;
+      minfo.wsid = minfo.wsid_local = minfo.wsid_method = minfo.bb_locals_pool = nullptr;
       minfo.rejit_info = nullptr;
       level = level - 1;
       continue;
@@ -158,6 +158,8 @@ int levelLoop(methodblock* mb, prt_table* prt, ExecEnv* ee, uint32_t transfer) {
       jit_mem_free(block);
       block = next;
     }
+    // The exception table's copy in block numbers lived in that chain.
+    if (mb->exception_table_length > 0) mb->exception_table[0].compiled_CatchFrame = nullptr;
   }
   if (answer == JIT_SUCCESS_RETURN) {
     writeHistoryAfter(mb, mb->CompiledCode, uint32_t(uintptr_t(ctx->codeEnd) - uintptr_t(ctx->codeStart)));
@@ -253,6 +255,8 @@ void release_method_information(methodinformation* minfo) {
                             minfo->mb_back_chain->fb.signature, minfo->mb_back_chain->fb.clazz->name);
   if (minfo->wsid_method) jit_wmem_destroy(minfo->wsid_method);
   minfo->wsid_method = nullptr;
+  if (minfo->bb_locals_pool) jit_wmem_destroy(minfo->bb_locals_pool);
+  minfo->bb_locals_pool = nullptr;
   JIT_CHECK(minfo->wsid != nullptr);
   w_pool_ctrl* pool = minfo->wsid;
   minfo->wsid = nullptr;

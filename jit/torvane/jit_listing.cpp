@@ -271,6 +271,12 @@ void arithText(const Line& l, const char* family, std::initializer_list<int> all
 
 // A floating constant: a small literal in the first source unit, the
 // immediates -2 (floats only), -1 and 0, or the address of the value.
+// The bits of a double constant: a constant-pool pair, its high word first.
+uint64_t poolDoubleBits(uint32_t address) {
+  const auto* words = at<uint32_t>(address);
+  return uint64_t(words[0]) << 32 | words[1];
+}
+
 void floatConstText(const Line& l, const char* mnemonic, bool isDouble) {
   jit_fprintf(l.stream, "%-10s", mnemonic);
   const unit& src = l.ca->q.first;
@@ -288,7 +294,10 @@ void floatConstText(const Line& l, const char* mnemonic, bool isDouble) {
   } else if (l.w0() & kUnresolved) {
     jit_fprintf(l.stream, "      ???");
   } else if (isDouble) {
-    jit_fprintf(l.stream, "      %f", *at<double>(l.ca->q.imm));
+    const uint64_t bits = poolDoubleBits(l.ca->q.imm);
+    double value;
+    memcpy(&value, &bits, 8);
+    jit_fprintf(l.stream, "      %f", value);
   } else {
     jit_fprintf(l.stream, "      %f", double(*at<float>(l.ca->q.imm)));
   }
@@ -756,18 +765,20 @@ char typeLetter(const unit& u) {
 }
 
 // The value of a floating constant at an address, with the special bit
-// patterns spelt out.
+// patterns spelt out. A double constant is a constant-pool pair, its high
+// word first.
 std::string floatValue(uint32_t address, bool isDouble) {
   if (!address) return "???";
   char text[64];
   if (isDouble) {
-    uint64_t bits;
-    memcpy(&bits, at<void>(address), 8);
+    const uint64_t bits = poolDoubleBits(address);
     if (bits == 0x8000000000000000ull) return "-0.0";
     if (bits == 0x7FF0000000000000ull) return "+INF";
     if (bits == 0xFFF0000000000000ull) return "-INF";
     if (bits == 0x7FF8000000000000ull) return "NaN";
-    snprintf(text, sizeof text, "%g", *at<double>(address));
+    double value;
+    memcpy(&value, &bits, 8);
+    snprintf(text, sizeof text, "%g", value);
   } else {
     uint32_t bits;
     memcpy(&bits, at<void>(address), 4);

@@ -197,3 +197,41 @@ void check_local_indexes(methodinformation* minfo) {
 }
 
 }  // namespace torvane
+
+namespace torvane {
+namespace {
+
+// A local operand of a quadruple lies below the local count, both slots of
+// a long or double.
+void checkQuadLocal(const unit& u, int locals) {
+  if (unitClass(u) != MC_LOCAL) return;
+  const uint16_t type = unitType(u);
+  MINFO_CHECK(u.data < locals);
+  if (type == TP_LONG || type == TP_DOUBLE) MINFO_CHECK(u.data + 1 < locals);
+}
+
+}  // namespace
+
+void check_quad_operands(methodinformation* minfo) {
+  if (!Is_quadruple_minfo(minfo)) return;
+  const int locals = minfo->nlocals;
+  for (int i = 1; i < minfo->n_bb - 1; ++i) {
+    const bbattribute* bb = minfo->bb_table[i];
+    if (!reachable(bb)) continue;
+    for (int c = 0; c < bb->n_code; ++c) {
+      const quadruple& q = bb->code[c]->q;
+      if (q.flags & QUAD_REMOVED) continue;
+      checkQuadLocal(q.destination, locals);
+      if (unitClass(q.destination) == MC_ARGUMENT) MINFO_CHECK((q.destination.data >> 8) < minfo->max_nargments);
+      if ((q.flags & 3) == OPERANDS_LIST) {
+        for (const unit* u = q.list; u; u = u->next) checkQuadLocal(*u, locals);
+      } else {
+        checkQuadLocal(q.first, locals);
+        checkQuadLocal(q.second, locals);
+      }
+    }
+  }
+  check_minfo_ncode(minfo);
+}
+
+}  // namespace torvane

@@ -22,5 +22,9 @@ void check_loop_table(methodinformation* minfo, FILE* stream);
 // The local-variable indexes of the code attributes lie below the local
 // count (both slots of a two-slot value).
 void check_local_indexes(methodinformation* minfo);
+// In quadruple form: every local operand lies below the local count (both
+// slots of a long or double), every argument destination below the largest
+// argument count, and the code counts add up.
+void check_quad_operands(methodinformation* minfo);
 
 }  // namespace torvane

@@ -8,6 +8,7 @@
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_resolver.h"
 #include "jit/torvane/optimize_driver.h"
+#include "jit/torvane/stack_regs.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -98,8 +99,7 @@ void new_inline_analysis(methodinformation*, ExecEnv*) {}
 int first_path(methodinformation* minfo, ExecEnv* ee, int depth) { return bytecode_irgen_driver(minfo, ee, depth); }
 int JITGenNativeCode_glue(methodblock*, methodinformation**) { return 1; }
 void mmi2jit_prepare(methodinformation*) {}
-int stack_regs_driver(methodinformation*) { return 1; }
-int quadruple_phase_driver(methodinformation*, int*) { return 1; }
+int stack_regs_driver(methodinformation* minfo) { return stack_register_mapping(minfo); }
 int reg_web_propagation(methodinformation*) { return 1; }
 int JITGenNativeCode_state(methodinformation*) { return 1; }
 

@@ -1,11 +1,12 @@
 // What attachment, compile control and the driver call of the code
-// generation pipeline (front end, optimiser, quadruple generation, register
-// mapping and x86 emission) and of the invocation gates. Until those stages
-// exist these are their smallest forms: the front end refuses every method,
-// so that each compile attempt fails cleanly and the method keeps running in
-// the interpreter.
+// generation pipeline (front end, optimiser, stack mapping, quadruple
+// generation, register allocation and x86 emission) and of the invocation
+// gates. The stages after the quadruple phase are here in their smallest
+// forms: they fail, so that each compile attempt ends cleanly and the method
+// keeps running in the interpreter.
 #pragma once
 
+#include "jit/torvane/bb_access.h"
 #include "jit/torvane/jit_interface.h"
 
 namespace torvane {
@@ -55,7 +56,6 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo);
 struct bbattribute;
 void mmi2jit_prepare(methodinformation* minfo);
 int stack_regs_driver(methodinformation* minfo);
-int quadruple_phase_driver(methodinformation* minfo, int* failure);
 int reg_web_propagation(methodinformation* minfo);
 int JITGenNativeCode_state(methodinformation* minfo);
 void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute** bb_table);
@@ -67,7 +67,6 @@ void make_frame_descriptions(compile_context* ctx, void* codeStart, void* codeEn
 // `mov scratch, [receiver]` (for a method declared by java/lang/Object an
 // array receiver takes Object's method table), `mov scratch, [scratch + 4 +
 // 4 * slot]`, `call [scratch + CompiledCode]`. Answers the bytes written.
-constexpr int16_t INVOKE_OP_VIRTUAL = 6;
 
 extern "C" {
 // The transfer of a running interpreted invocation into compiled code: the

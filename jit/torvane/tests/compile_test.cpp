@@ -66,9 +66,11 @@ TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
 
 // With the passes after the front end and the bytecode-level driver
 // switched off or not built, every method of the front end's fixture gets
-// through both and its compile ends at stack mapping, the next phase:
-// cleanly, with the lock released, and the program runs interpreted.
-TEST(CompileControl, TheFrontEndsFixtureReachesStackMappingAndRunsInterpreted) {
+// through stack mapping and quadruple generation, and its compile ends in
+// the quadruple phase at the first pass not built (the local-variable table
+// without optimisation, copy propagation with it): cleanly,
+// with the lock released, and the program runs interpreted.
+TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpreted) {
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
                 {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
@@ -79,7 +81,16 @@ TEST(CompileControl, TheFrontEndsFixtureReachesStackMappingAndRunsInterpreted) {
   EXPECT_TRUE(r.matches()) << r.compiled;
   EXPECT_EQ(r.compiled_count(), 0);
   const std::string gen = readText(dir.file("gen.txt"));
-  EXPECT_NE(gen.find("Exitting PASS 3-0 of JITGenNativeCode (opt=2)\n"), std::string::npos);
+  for (const char* line : {"Exitting PASS 3-15 of JITGenNativeCode (opt=2)\n",
+                           "Exitting PASS 3-30 of JITGenNativeCode (opt=1)\n",
+                           "Exitting PASS 3-30 of JITGenNativeCode (opt=0)\n"}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(gen.find(line), std::string::npos);
+  }
+  // No method stops before the quadruple phase.
+  EXPECT_EQ(gen.find("Exitting PASS 1"), std::string::npos);
+  EXPECT_EQ(gen.find("Exitting PASS 2"), std::string::npos);
+  EXPECT_EQ(gen.find("Exitting PASS 3-0 "), std::string::npos);
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
 }
 
@@ -109,6 +120,28 @@ TEST(CompileControl, TheMethodTraceShowsThePrescanAndTheTranslation) {
   }
 }
 
+// The debug trace of a compile shows the stack simulation, the bytecode
+// transformation and the quadruples of the method.
+TEST(CompileControl, TheDebugTraceShowsStackMappingAndTheQuadruples) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_DEBUGFILE", dir.file("debug.txt")}, {"DARU_FILECBNAME", "FrontEnd"},
+                {"DARU_FILEMBNAME", "sum"},
+                {"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
+  testing::internal::CaptureStderr();
+  jit_harness::compare_result r = jit_harness::compile_run_compare(
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(r.matches());
+  const std::string debug = readText(dir.file("debug.txt"));
+  for (const char* text : {"Entering stack register allocation : sum\n", "Enter stack trace in Basic Block \n",
+                           "Entering Bytecode Transformation\n", "Leaving Bytecode Transformation\n",
+                           "Entering Generate Quadruple\n", "sssss Codeattr with Quadruple ",
+                           "    sum ([I)I {FrontEnd}\n", "ALOCALCOPY", "SIZECHECK", "Leaving Generate Quadruple\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(debug.find(text), std::string::npos);
+  }
+}
+
 TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
   std::string output;
   jvm::Vm vm(machineOptions(&output));
@@ -134,6 +167,32 @@ TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
   testing::internal::CaptureStderr();
   torvane::mem_dump();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A failed compile frees its committed code; the method block keeps no
+// pointer to the exception table's copy that lived there.
+TEST(CompileControl, AFailedCompileLeavesNoPointerToItsExceptionTableCopy) {
+  std::string output;
+  jvm::VmOptions options = machineOptions(&output);
+  options.classPath.push_back(FRONTEND_CLASS_DIR);
+  ScopedEnv env{{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN"}};
+  jvm::Vm vm(options);
+  ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+  jvm::ClassClass* cb = vm.findClass("FrontEnd");
+  ASSERT_NE(cb, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vm.runMain("FrontEnd"), 0);
+  testing::internal::GetCapturedStderr();
+  int withHandlers = 0;
+  for (int i = 0; i < cb->methods_count; ++i) {
+    const jvm::methodblock& mb = cb->methods[i];
+    if (mb.exception_table_length == 0) continue;
+    SCOPED_TRACE(mb.fb.name);
+    ++withHandlers;
+    EXPECT_FALSE(mb.fb.access & jvm::ACC_MACHINE_COMPILED);
+    EXPECT_EQ(mb.exception_table[0].compiled_CatchFrame, nullptr);
+  }
+  EXPECT_GE(withHandlers, 2);
 }
 
 TEST(CompileControl, SkipLevelOffReportsAndRunsInterpreted) {

@@ -235,7 +235,8 @@ TEST_F(ListingTest, UnitTextsWithoutOperandDetail) {
   codeattribute c{};
   codeattribute* slot = &c;
   const float inf = __builtin_inff();
-  const double dbl = 2.5;
+  // A double constant is a constant-pool pair, its high word first: 2.5.
+  const uint32_t dbl[2] = {0x40040000u, 0};
   struct Case {
     unit u;
     uint32_t imm;
@@ -249,7 +250,7 @@ TEST_F(ListingTest, UnitTextsWithoutOperandDetail) {
       {makeUnit(MC_ARGUMENT, TP_FLOAT, 0), 0, "  AF0  "},
       {makeUnit(MC_NEG_LITERAL, TP_INT, 5), 0, "  NI-5 "},
       {makeUnit(MC_CONSTANT, TP_FLOAT, 0), addr(&inf), "  EF+INF"},
-      {makeUnit(MC_CONSTANT, TP_DOUBLE, 0), addr(&dbl), "  ED2.5"},
+      {makeUnit(MC_CONSTANT, TP_DOUBLE, 0), addr(dbl), "  ED2.5"},
       {makeUnit(MC_IdxLITERAL, TP_FLOAT, 0), 0, "  CF???"},
       {makeUnit(MC_CONSTANT, TP_OBJECT, 0), 0xABCDu, "  EO    abcd"},
       {makeUnit(MC_STACKTOP, TP_LONG, 1, 0x8000 | 0x2000), 0, "smSL1  "},

@@ -12,6 +12,7 @@
 #include "jit/torvane/gencode_catch.h"
 #include "jit/torvane/register_committed_code.h"
 #include "jit/vmapi/linkvector.h"
+#include "frontend_run.h"
 #include "torvane_fixture.h"
 
 #include <cstring>
@@ -22,89 +23,7 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
-// The options of a compile that stops before the passes not built yet.
-constexpr const char* kFrontEndOptions = "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
-
-jvm::VmOptions frontEndMachine() {
-  jvm::VmOptions options = machineOptions();
-  options.classPath.push_back(FRONTEND_CLASS_DIR);
-  return options;
-}
-
-// One front-end run over a method, with the work pools and committed code a
-// compile has.
-class FrontEndRun {
- public:
-  explicit FrontEndRun(jvm::methodblock* mb) {
-    minfo.mb_back_chain = mb;
-    minfo.wsid = jit_wmem_create(0, 0);
-    minfo.wsid_local = jit_wmem_create(0, 0);
-    minfo.maxstack = mb->maxstack;
-    minfo.nlocals = mb->nlocals;
-    void* cc = nullptr;
-    cc_block_alloc(&cc, &minfo, sizeof_struct_committed_code());
-  }
-  ~FrontEndRun() {
-    for (void** block = static_cast<void**>(minfo.committedCodeChain); block;) {
-      void** next = static_cast<void**>(block[0]);
-      jit_mem_free(block);
-      block = next;
-    }
-    // The method block keeps no pointer into the freed committed code.
-    if (minfo.mb_back_chain->exception_table_length) minfo.mb_back_chain->exception_table[0].compiled_CatchFrame = nullptr;
-    jit_wmem_destroy(minfo.wsid_local);
-    jit_wmem_destroy(minfo.wsid);
-  }
-  int run() { return bytecode_irgen_driver(&minfo, nullptr, 0); }
-  std::string listing(const std::string& path) {
-    FILE* stream = fopen(path.c_str(), "w");
-    dump_codeattr(&minfo, stream);
-    fclose(stream);
-    return readText(path);
-  }
-  methodinformation minfo{};
-};
-
-class TranslateTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    env.set("DARU_RTFILE", dir.file("rt.txt"));
-    ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
-    threadMemory().longJumpTarget = &guard;
-    parseCompileOpt(kFrontEndOptions);
-    cb = vm.findClass("FrontEnd");
-    ASSERT_NE(cb, nullptr);
-    // An interpreted run resolves what the methods use, as the
-    // pre-resolution of a compile would.
-    testing::internal::CaptureStdout();
-    vm.runMain("FrontEnd");
-    testing::internal::GetCapturedStdout();
-  }
-  void TearDown() override {
-    threadMemory().longJumpTarget = nullptr;
-    resetOptions();
-  }
-  jvm::methodblock* method(const char* name) {
-    for (int i = 0; i < cb->methods_count; ++i)
-      if (strcmp(cb->methods[i].fb.name, name) == 0) return &cb->methods[i];
-    return nullptr;
-  }
-  jmp_buf guard;
-  TempDir dir;
-  ScopedEnv env;
-  jvm::Vm vm{frontEndMachine()};
-  jvm::ClassClass* cb = nullptr;
-};
-
-// The golden listing of a method; FRONTEND_UPDATE_GOLDEN=1 rewrites it.
-void compareGolden(const std::string& name, const std::string& actual) {
-  const std::string path = std::string(FRONTEND_GOLDEN_DIR) + "/listings/" + name + ".txt";
-  if (getenv("FRONTEND_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  EXPECT_EQ(actual, readText(path)) << "golden " << path;
-}
+using TranslateTest = FrontEndFixtureTest;
 
 TEST_F(TranslateTest, EveryFamilyMatchesItsGoldenListing) {
   for (const char* name : {"intArith", "longArith", "floatArith", "max", "sum", "copyChars", "addToField",
@@ -202,22 +121,7 @@ TEST_F(TranslateTest, AHandlerRangeKeepsItsBlocksThroughRenumbering) {
 // bytecode-level driver either finish or refuse with their failure code,
 // never crash, and a refusal leaves no half-built state behind them.
 TEST_F(TranslateTest, EveryLoadedMethodTranslatesOrIsRefusedCleanly) {
-  for (const char* name : {"IntArith", "FloatArith", "Arrays", "Strings", "Objects", "ClassInit", "Calls"}) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    vm.runMain(name);
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
-    vm.takePendingException();
-  }
-  std::vector<jvm::ClassClass*> classes;
-  xvEntry<void(ExecEnv*, int (*)(void*, jvm::ClassClass*), void*)>(jvm::XV_WALK_CLASSES)(
-      vm.env(),
-      [](void* arg, jvm::ClassClass* k) {
-        static_cast<std::vector<jvm::ClassClass*>*>(arg)->push_back(k);
-        return 1;
-      },
-      &classes);
+  const std::vector<jvm::ClassClass*> classes = classesAfterTheFixturePrograms();
   int translated = 0, refused = 0;
   for (jvm::ClassClass* k : classes) {
     for (int i = 0; i < k->methods_count; ++i) {

@@ -1,0 +1,65 @@
+// The quadruple phase of a compile: quadruple generation and the passes on
+// quadruples in their fixed order, each switched by its option, with the
+// dataflow scratch control they share and the failure code of the first
+// pass that fails.
+#pragma once
+
+#include <cstdint>
+
+namespace torvane {
+
+struct methodinformation;
+
+// The scratch control of the dataflow passes.
+struct dfa_attr {
+  uint32_t flags;
+  int32_t nlocals;
+  void* rooms[2];         // two big work areas the passes share
+  uint32_t room_size;
+  int32_t dfs_length;     // the cached depth-first list with subroutines, or 0
+  int32_t* dfs_list;
+  int32_t move_copy;      // cleared before move copy
+};
+constexpr uint32_t DFA_OPTIMISED = 0x4;
+constexpr uint32_t DFA_CFG_CHANGED = 0x40;
+constexpr uint32_t DFA_COPYPROPA_AGAIN = 0x1000;
+constexpr uint32_t DFA_DEADSTORE_AGAIN = 0x2000;
+constexpr uint32_t DFA_BEFORE_SHRINKING = 0x40000;
+
+// Bits of method_attrib the phase reads and writes.
+constexpr uint32_t MATTR_LOCAL_TABLES_COMPACT = 0x4000;
+constexpr uint32_t MATTR_STALE_UD_CHAINS = 0x800000;
+
+// 0 on success, 1 on failure with *failure the code of the failing step.
+int quadruple_phase_driver(methodinformation* minfo, int* failure);
+
+// The failure codes of the phase's steps.
+enum : int {
+  QFAIL_GENERATE = 11,
+  QFAIL_STRAIGHTEN = 12,
+  QFAIL_REBUILD_CFG = 13,
+  QFAIL_LOOP_TABLES = 14,
+  QFAIL_COPYPROPA_FIRST = 15,
+  QFAIL_DEADSTORE_FIRST = 16,
+  QFAIL_NULLCHECK = 18,
+  QFAIL_COMMONING = 19,
+  QFAIL_COPYPROPA_ITERATION = 20,
+  QFAIL_BWD_COPYPROPA = 22,
+  QFAIL_DEADSTORE_AFTER_SHRINKING = 23,
+  QFAIL_LOOP_OPTIMISER = 24,
+  QFAIL_ATHROW = 27,
+  QFAIL_MEANTIME = 28,
+  QFAIL_LAST_CALL = 29,
+  QFAIL_LVAR_TABLE = 30,
+  QFAIL_LOCAL_TABLE_BLOCK0 = 31,
+  QFAIL_LOCAL_TABLE_BLOCK = 32,
+  QFAIL_MOVE_COPY = 33,
+  QFAIL_SHRINKING = 35,
+  QFAIL_ARRAYCHECK = 36,
+  QFAIL_EXPLICIT_NULLCHECK = 37,
+  QFAIL_COPYPROPA_LAST = 38,
+  QFAIL_FIXED_REGISTERS = 39,
+  QFAIL_ARCH_TRANSFORM = 245,
+};
+
+}  // namespace torvane

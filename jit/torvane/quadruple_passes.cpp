@@ -1,0 +1,88 @@
+// The passes of the quadruple phase that are not built yet, in their least
+// form: a pass switched off by its own option succeeds, a pass whose
+// result the phase ignores does nothing, any other pass fails, which ends
+// the compile with the phase's failure code for it and leaves the method
+// to the interpreter.
+#include "jit/torvane/quadruple_passes.h"
+
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/quadruple_driver.h"
+
+namespace torvane {
+namespace {
+
+int notBuilt(methodinformation* minfo, const char* pass) {
+  jit_method_gen_printf(minfo, "%s: not available\n", pass);
+  return 1;
+}
+// A pass with its own switch in option word 2.
+int switched(methodinformation* minfo, uint32_t option, const char* pass) {
+  return (compileOptWord(2) & option) ? 0 : notBuilt(minfo, pass);
+}
+
+}  // namespace
+
+void build_const_table(methodinformation*) {}
+
+int straighten_basic_blocks(methodinformation*, int, int* changed) {
+  // Merging chains only shortens jumps; a method whose blocks stay apart
+  // is compiled the same.
+  *changed = 0;
+  return 0;
+}
+
+int build_loop_bb_tables(methodinformation* minfo) { return notBuilt(minfo, "build_loop_bb_tables") ? 0 : 1; }
+
+int CopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr*, int) {
+  return switched(minfo, OPT2_NQCOPYPROPA, "CopyPropa_Q_Optimize");
+}
+int DeadStore_Q_Optimize(methodinformation* minfo, dfa_attr*) {
+  return switched(minfo, OPT2_NQDEADSTORE, "DeadStore_Q_Optimize");
+}
+int ElimExplicitNullCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
+  return switched(minfo, OPT2_NQNULLCHECK, "ElimExplicitNullCheck_Q_Optimize");
+}
+int NullCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
+  return switched(minfo, OPT2_NQNULLCHECK, "NullCheck_Q_Optimize");
+}
+int ArrayCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
+  return switched(minfo, OPT2_NQARRAYCHECK, "ArrayCheck_Q_Optimize");
+}
+int Commoning_Q_Optimize(methodinformation* minfo, dfa_attr*) {
+  return switched(minfo, OPT2_NQCOMMONING, "Commoning_Q_Optimize");
+}
+int MoveCopy_Q_Optimize(methodinformation* minfo, dfa_attr*) {
+  return switched(minfo, OPT2_NQMOVECOPY, "MoveCopy_Q_Optimize");
+}
+int BwdCopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr*) {
+  return switched(minfo, OPT2_NQCOPYPROPA, "BwdCopyPropa_Q_Optimize");
+}
+int lopt2_optimize(methodinformation* minfo, dfa_attr*, FILE*) { return notBuilt(minfo, "lopt2_optimize") ? 0 : 1; }
+int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr*) {
+  return (compileOptWord(1) & OPT1_NSHRINKLVAR) ? 0 : notBuilt(minfo, "do_shrinking_and_alias_quadruple");
+}
+int goto_elimination_driver(methodinformation*) { return 0; }
+
+void ReachingDefinitions_Q(methodinformation*, dfa_attr*) {}
+void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
+void SyncOpt_Q_Optimize(methodinformation*, dfa_attr*) {}
+void PropagateNullException_Q_Optimize(methodinformation*, dfa_attr*) {}
+void LiveVar_Q_DataFlow(methodinformation*, dfa_attr*) {}
+void CallDom_Q_DataFlow(methodinformation*, dfa_attr*) {}
+void DelayedIndex_Q_Optimize(methodinformation*, dfa_attr*) {}
+
+int loop_localreg_alloc(methodinformation* minfo) { return notBuilt(minfo, "loop_localreg_alloc"); }
+int tile_reg_alloc(methodinformation* minfo, lvar_entry*) { return notBuilt(minfo, "tile_reg_alloc"); }
+int compact_bb_local_table(methodinformation* minfo, bbattribute*) {
+  return notBuilt(minfo, "compact_bb_local_table");
+}
+void clear_register_allocation_tables(methodinformation*) {}
+int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return notBuilt(minfo, "Meantime_Q_DataFlow"); }
+int mark_last_call_of_block(methodinformation* minfo) { return notBuilt(minfo, "mark_last_call_of_block"); }
+int ConstraintBackPropa_Q_Optimize(methodinformation* minfo, dfa_attr*) {
+  return switched(minfo, OPT2_NQCONSTRAINTPROPA, "ConstraintBackPropa_Q_Optimize");
+}
+
+}  // namespace torvane

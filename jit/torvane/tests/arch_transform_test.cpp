@@ -1,0 +1,165 @@
+// The architecture transform's integer rules on one-quadruple blocks: the
+// two-address forms (a copy in front, exchanged sources, a new variable for
+// the second source), the literal copy, and the destination kept intact
+// inside a try region.
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_interface.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/quadruple_passes.h"
+
+#include "torvane_fixture.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace torvane;
+
+unit local(int n) {
+  unit u{};
+  u.tag = uint16_t(TP_INT << 4 | MC_LOCAL);
+  u.data = uint16_t(n);
+  return u;
+}
+unit literal(int v) {
+  unit u{};
+  u.tag = uint16_t(TP_INT << 4 | (v >= 0 ? MC_POS_LITERAL : MC_NEG_LITERAL));
+  u.data = uint16_t(v >= 0 ? v : -v);
+  return u;
+}
+
+std::string unitText(const unit& u) {
+  switch (unitClass(u)) {
+    case MC_LOCAL: return std::to_string(u.data);
+    case MC_POS_LITERAL: return "P" + std::to_string(u.data);
+    case MC_NEG_LITERAL: return "N" + std::to_string(u.data);
+    default: return "-";
+  }
+}
+
+std::string quadText(const codeattribute* c) {
+  const uint32_t opc = Get_OPC(c->op);
+  std::string s = opc == OPC_IMOVE    ? "IMOVE"
+                  : opc == OPC_ICONST ? "ICONST"
+                  : opc == OPC_ISTORE ? "ISTORE"
+                  : opc == OPC_IOP2   ? "IOP2/" + std::to_string(c->operand)
+                  : opc == OPC_IOP1   ? "IOP1/" + std::to_string(c->operand)
+                                      : "?";
+  s += " " + unitText(c->q.destination) + "=";
+  if (opc == OPC_ICONST) return s + "#" + std::to_string(int32_t(c->q.imm));
+  s += unitText(c->q.first);
+  if ((c->q.flags & 3) == OPERANDS_TWO) s += "," + unitText(c->q.second);
+  return s;
+}
+
+// One block holding one int operation D = S1 op S2.
+class OneOperation {
+ public:
+  OneOperation(uint16_t op, unit d, unit s1, unit s2, bool mayRaise, bool inTry) {
+    mb.fb.name = const_cast<char*>("m");
+    minfo.mb_back_chain = &mb;
+    minfo.wsid = jit_wmem_create(0, 0);
+    minfo.nlocals = 10;
+    minfo.n_bb = 3;
+    for (int b = 0; b < 3; ++b) {
+      blocks[b].bb_id = b;
+      table[b] = &blocks[b];
+    }
+    minfo.bb_table = table;
+    minfo.dfs_list = dfs;
+    minfo.n_dfs_list = 3;
+    if (inTry) blocks[1].attr |= BBATTR_IN_TRY;
+    record.op = OPC_IOP2;
+    record.operand = op;
+    record.q.destination = d;
+    record.q.first = s1;
+    record.q.second = s2;
+    record.q.flags = uint16_t((mayRaise ? 0x3000 : 0xF000) | OPERANDS_TWO);
+    slot = &record;
+    blocks[1].code = &slot;
+    blocks[1].n_code = 1;
+    minfo.n_code = 1;
+  }
+  ~OneOperation() { jit_wmem_destroy(minfo.wsid); }
+  std::string run() {
+    EXPECT_EQ(ArchTransform_Q_Optimize(&minfo, nullptr), 0);
+    std::string s;
+    for (int k = 0; k < blocks[1].n_code; ++k) {
+      const codeattribute* c = blocks[1].code[k];
+      if (c->q.flags & QUAD_REMOVED) continue;
+      s += (s.empty() ? "" : "; ") + quadText(c);
+    }
+    return s;
+  }
+  methodblock mb{};
+  methodinformation minfo{};
+  bbattribute blocks[3]{};
+  bbattribute* table[3];
+  int32_t dfs[3] = {0, 1, 2};
+  codeattribute record{};
+  codeattribute* slot;
+};
+
+// Work pools come from the attached machine.
+using ArchTransform = torvane_test::AttachedMachineTest;
+
+TEST_F(ArchTransform, IntegerOperationsTakeTheTwoAddressForm) {
+  constexpr uint16_t add = 1, sub = 2, mul = 3, div = 12;
+  struct Case {
+    const char* name;
+    uint16_t op;
+    unit d, s1, s2;
+    bool mayRaise, inTry;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"i = j + k, j above k", add, local(3), local(5), local(4), false, false, "IMOVE 3=5; IOP2/1 3=3,4"},
+      {"i = j + k, j below k: the copy takes k", add, local(3), local(4), local(5), false, false, "IMOVE 3=5; IOP2/1 3=3,4"},
+      {"i = i + k stays", add, local(3), local(3), local(5), false, false, "IOP2/1 3=3,5"},
+      {"i = k + i exchanges its sources", add, local(3), local(5), local(3), false, false, "IOP2/1 3=3,5"},
+      {"i = k - i takes a new variable", sub, local(3), local(5), local(3), false, false,
+       "IMOVE 10=3; IMOVE 3=5; IOP2/2 3=3,10"},
+      {"i = j + 5", add, local(3), local(4), literal(5), false, false, "IMOVE 3=4; IOP2/1 3=3,P5"},
+      {"i = 5 - j starts from the constant", sub, local(3), literal(5), local(4), false, false,
+       "ICONST 3=#5; IOP2/2 3=3,4"},
+      {"i = j / k in a try region keeps i until the division is done", div, local(3), local(4), local(5), true, true,
+       "IMOVE 10=4; IOP2/12 10=10,5; IMOVE 3=10"},
+      {"i = j / k outside a try region", div, local(3), local(4), local(5), true, false, "IMOVE 3=4; IOP2/12 3=3,5"},
+      // Multiplications by constants of one or two terms become shifts.
+      {"d = x * 8", mul, local(3), local(4), literal(8), false, false, "IMOVE 3=4; IOP2/14 3=3,P3"},
+      {"d = x * -8", mul, local(3), local(4), literal(-8), false, false, "IMOVE 3=4; IOP2/14 3=3,P3; IOP1/19 3=3"},
+      {"d = x * 1", mul, local(3), local(4), literal(1), false, false, "ISTORE 3=4"},
+      {"d = x * -1", mul, local(3), local(4), literal(-1), false, false, "IOP1/19 3=4"},
+      {"d = x * 0", mul, local(3), local(4), literal(0), false, false, "IMOVE 3=4; IOP2/3 3=3,P0"},
+      {"d = x * 100", mul, local(3), local(4), literal(100), false, false, "IMOVE 3=4; IOP2/3 3=3,P100"},
+      {"d = x * 10", mul, local(3), local(4), literal(10), false, false,
+       "IMOVE 3=4; IOP2/14 3=3,P3; IMOVE 10=4; IOP2/14 10=10,P1; IOP2/1 3=3,10"},
+      {"x = x * 3", mul, local(4), local(4), literal(3), false, false, "IMOVE 10=4; IOP2/14 10=10,P1; IOP2/1 4=4,10"},
+  };
+  const int processor = gStart.processorType;
+  gStart.processorType = PROCESSOR_PENTIUM;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OneOperation one(c.op, c.d, c.s1, c.s2, c.mayRaise, c.inTry);
+    EXPECT_EQ(one.run(), c.result);
+  }
+  // A Pentium Pro adds in three-address form, and subtracts a literal so.
+  gStart.processorType = PROCESSOR_PENTIUM_PRO;
+  const Case pentiumPro[] = {
+      {"i = j + k", add, local(3), local(5), local(4), false, false, "IOP2/1 3=5,4"},
+      {"i = j - 5", sub, local(3), local(4), literal(5), false, false, "IOP2/2 3=4,P5"},
+      {"i = j - k", sub, local(3), local(4), local(5), false, false, "IMOVE 3=4; IOP2/2 3=3,5"},
+      {"d = x * 8 stays a multiplication", mul, local(3), local(4), literal(8), false, false,
+       "IMOVE 3=4; IOP2/3 3=3,P8"},
+  };
+  for (const Case& c : pentiumPro) {
+    SCOPED_TRACE(c.name);
+    OneOperation one(c.op, c.d, c.s1, c.s2, c.mayRaise, c.inTry);
+    EXPECT_EQ(one.run(), c.result);
+  }
+  gStart.processorType = processor;
+}
+
+}  // namespace

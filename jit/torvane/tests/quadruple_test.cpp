@@ -1,0 +1,314 @@
+// Stack mapping, the bytecode transformation and quadruple generation of
+// the front end's fixture class: golden quadruple listings, one method per
+// feature family, the expansion of the stack-shuffling instructions, and
+// every loaded method mapped and converted or refused cleanly.
+#include "jit/torvane/gencode_prequad.h"
+#include "jit/torvane/gencode_quadruple.h"
+#include "jit/torvane/minfo_check.h"
+#include "jit/torvane/optimize_driver.h"
+#include "jit/torvane/pipeline.h"
+#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/stack_regs.h"
+#include "jit/vmapi/linkvector.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+using QuadrupleTest = FrontEndFixtureTest;
+
+// The driver's road from the front end to the quadruple list: 0 when the
+// method is in quadruple form, else the step that refused it.
+int toQuadruples(FrontEndRun& run) {
+  if (run.run() != 0) return 1;
+  if (gencode_optimization(&run.minfo, 0, nullptr) != 1) return 2;
+  if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
+  if (stack_register_mapping(&run.minfo) != 0) return 3;
+  set_entry_stack_depths(&run.minfo);
+  if (generate_quadruple(&run.minfo) != 0) return 4;
+  check_quad_operands(&run.minfo);
+  return 0;
+}
+
+TEST_F(QuadrupleTest, EveryFamilyMatchesItsGoldenQuadrupleListing) {
+  for (const char* name : {"intArith", "longArith", "floatArith", "max", "sum", "copyChars", "addToField",
+                           "useStatics", "describe", "tableSwitch", "safeDivide", "synchronizedIncrement", "grid",
+                           "nativeCall", "bump", "postIncrement", "twoFields"}) {
+    SCOPED_TRACE(name);
+    jvm::methodblock* mb = method(name);
+    ASSERT_NE(mb, nullptr);
+    FrontEndRun run(mb);
+    ASSERT_EQ(toQuadruples(run), 0);
+    EXPECT_TRUE(Is_quadruple_minfo(&run.minfo));
+    compareGolden(std::string(name) + "_quad", run.listing(dir.file(std::string(name) + "_quad.txt")));
+  }
+}
+
+// The quadruples of a method with an opcode, in block order.
+std::vector<codeattribute*> quadruplesOf(const methodinformation& minfo, uint32_t opc) {
+  std::vector<codeattribute*> found;
+  for (int b = 1; b < minfo.n_bb - 1; ++b)
+    for (int k = 0; k < minfo.bb_table[b]->n_code; ++k)
+      if (Get_OPC(minfo.bb_table[b]->code[k]->op) == opc && !(minfo.bb_table[b]->code[k]->q.flags & QUAD_REMOVED))
+        found.push_back(minfo.bb_table[b]->code[k]);
+  return found;
+}
+
+// Shift counts go to ecx, a dividend to eax only at its last use, a long
+// result to edx:eax, a monitor's object to edx or ecx.
+TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
+  constexpr uint8_t eax = 1, edx = 2, ecx = 4;
+  constexpr uint16_t mark = 0x1000;
+  {
+    FrontEndRun run(method("intArith"));
+    ASSERT_EQ(toQuadruples(run), 0);
+    std::vector<codeattribute*> ops = quadruplesOf(run.minfo, OPC_IOP2);
+    codeattribute* shift = nullptr;
+    codeattribute* div = nullptr;
+    codeattribute* rem = nullptr;
+    for (codeattribute* c : ops) {
+      if (c->operand == 15) shift = c;
+      if (c->operand == 12) div = c;
+      if (c->operand == 13) rem = c;
+    }
+    ASSERT_TRUE(shift && div && rem);
+    // Liveness marks the remainder's dividend as its last use, not the
+    // quotient's.
+    rem->q.first.tag |= 0x100;
+    EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
+    EXPECT_EQ(shift->q.second.byte1, ecx);
+    EXPECT_TRUE(shift->q.second.tag & mark);
+    EXPECT_FALSE(div->q.first.tag & mark);
+    EXPECT_EQ(rem->q.first.byte1, eax);
+    EXPECT_TRUE(rem->q.first.tag & mark);
+  }
+  {
+    FrontEndRun run(method("longArith"));
+    ASSERT_EQ(toQuadruples(run), 0);
+    EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
+    codeattribute* ret = quadruplesOf(run.minfo, OPC_LRETURN).at(0);
+    EXPECT_EQ(ret->q.first.byte1, edx);
+    EXPECT_EQ(ret->q.first.byte2, eax);
+    for (codeattribute* c : quadruplesOf(run.minfo, OPC_LOP15)) EXPECT_EQ(c->q.second.byte1, ecx);
+  }
+  {
+    FrontEndRun run(method("synchronizedIncrement"));
+    ASSERT_EQ(toQuadruples(run), 0);
+    EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
+    std::vector<codeattribute*> monitors = quadruplesOf(run.minfo, OPC_MONITOR);
+    ASSERT_EQ(monitors.size(), 3u);
+    for (codeattribute* c : monitors) EXPECT_EQ(c->q.first.byte1, edx | ecx);
+  }
+}
+
+// A handler that releases its monitor and throws on: its blocks end in a
+// throw on every path, the blocks that return do not; blocks whose every
+// path meets a call are marked, the entry block with both.
+TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
+  {
+    FrontEndRun run(method("synchronizedIncrement"));
+    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(athrow_analysis(&run.minfo, nullptr), 0);
+    std::string throws;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      throws += (run.minfo.bb_table[b]->attr2 & BBATTR2_ENDS_WITH_ATHROW) ? 'T' : '.';
+    EXPECT_EQ(throws, "....TT");
+    EXPECT_TRUE(run.minfo.bb_table[0]->attr2 & BBATTR2_ENDS_WITH_ATHROW);
+    EXPECT_FALSE(run.minfo.bb_table[run.minfo.n_bb - 1]->attr2 & (BBATTR2_ENDS_WITH_ATHROW | BBATTR2_ALL_PATHS_CALL));
+  }
+  {
+    FrontEndRun run(method("describe"));
+    ASSERT_EQ(toQuadruples(run), 0);
+    // What liveness marks: the blocks holding a call.
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+      bbattribute* bb = run.minfo.bb_table[b];
+      for (int k = 0; k < bb->n_code; ++k)
+        if (is_call_quadruple(bb->code[k])) bb->attr2 |= BBATTR2_HAS_CALL;
+    }
+    ASSERT_EQ(athrow_analysis(&run.minfo, nullptr), 0);
+    std::string calls;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      calls += (run.minfo.bb_table[b]->attr2 & BBATTR2_ALL_PATHS_CALL) ? 'C' : '.';
+    EXPECT_EQ(calls, "CCCC");
+    EXPECT_FALSE(run.minfo.bb_table[2]->attr2 & BBATTR2_ENDS_WITH_ATHROW);
+  }
+}
+
+// A multiplier as signed powers of two, the fewest terms first found.
+TEST(MultiplierTerms, ConstantsSplitIntoSignedPowersOfTwo) {
+  struct Case {
+    int32_t c;
+    const char* terms;
+  };
+  const Case cases[] = {{0, ""},         {1, "+0"},       {3, "+0 +1"},    {7, "-0 +3"},
+                        {10, "+1 +3"},   {255, "-0 +8"},  {100, "+2 +5 +6"}, {-1, "-0"},
+                        {-3, "-2 +0"},   {-7, "-3 +0"},   {-5, "+0 -3 +1"}, {int32_t(0x80000000), "+31"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.c);
+    uint8_t shifts[32], signs[32];
+    const int n = decompose_multiplier(shifts, signs, uint32_t(c.c));
+    std::string text;
+    uint32_t value = 0;
+    for (int i = 0; i < n; ++i) {
+      text += std::string(i ? " " : "") + (signs[i] ? "-" : "+") + std::to_string(shifts[i]);
+      value += signs[i] ? uint32_t(0) - (uint32_t(1) << shifts[i]) : uint32_t(1) << shifts[i];
+    }
+    EXPECT_EQ(text, c.terms);
+    EXPECT_EQ(value, uint32_t(c.c));
+  }
+}
+
+// After the architecture transform: floating-point operations compute on
+// the stack top with loads and stores around them, integer operations in
+// two-address form.
+TEST_F(QuadrupleTest, TheArchitectureTransformMatchesItsGoldenListing) {
+  for (const char* name : {"floatArith"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
+    check_quad_operands(&run.minfo);
+    compareGolden(std::string(name) + "_arch", run.listing(dir.file(std::string(name) + "_arch.txt")));
+  }
+}
+
+// The tables rebuilt from the quadruples of sum: per block and for the
+// method, the weighted reads and writes of each local with its types, an
+// object counted three times as the base of an element load, the first
+// access of a block, and the literals of each block.
+TEST_F(QuadrupleTest, LocalAndConstantTablesAreRebuiltFromTheQuadruples) {
+  FrontEndRun run(method("sum"));
+  ASSERT_EQ(toQuadruples(run), 0);
+  // The register allocators that follow are the emitter's; the tables are
+  // built before them.
+  generate_Q_lvar_tbl(&run.minfo);
+  const lvar_entry* method = run.minfo.bb_table[0]->BB_locals_tbl;
+  ASSERT_NE(method, nullptr);
+  constexpr uint32_t object = LREG_REF_TYPE | LREG_OBJ_TYPE | LREG_ARRAY_TYPE, defOutside = LREG_DEF_OUTSIDE_LOOP;
+  struct Case {
+    const char* what;
+    int block, local;
+    int cnt;
+    uint32_t attrib;
+  };
+  const Case cases[] = {
+      {"the array argument's local over the method", 0, 7, 3, object | LREG_READ | LREG_WRITTEN | defOutside},
+      {"a stack slot holding the array, its length and an element", 4, 4, 7,
+       object | LREG_INT_TYPE | LREG_READ | LREG_WRITTEN | LREG_FIRST_WRITTEN | defOutside},
+      {"the index, read before it is incremented", 4, 2, 3,
+       LREG_INT_TYPE | LREG_READ | LREG_WRITTEN | LREG_FIRST_READ | defOutside},
+      {"the total, written by the loop's entry", 2, 1, 1, LREG_INT_TYPE | LREG_WRITTEN | LREG_FIRST_WRITTEN | defOutside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const lvar_entry& e = run.minfo.bb_table[c.block]->BB_locals_tbl[c.local];
+    EXPECT_EQ(e.cnt, c.cnt);
+    EXPECT_EQ(e.attrib, c.attrib);
+  }
+  for (int l = 0; l < run.minfo.nlocals; ++l)
+    EXPECT_FALSE(method[l].attrib & (LREG_FIRST_READ | LREG_FIRST_WRITTEN));
+  // The literal 0 twice in block 2, 1 once in block 4.
+  const uint32_t key = uint32_t(MC_POS_LITERAL) << 16 | 0x1;
+  const bbattribute* entry = run.minfo.bb_table[0];
+  ASSERT_EQ(entry->n_bb_const, 2);
+  EXPECT_EQ(entry->BB_const_tbl[0].key_type, key);
+  EXPECT_EQ(entry->BB_const_tbl[0].value, 0u);
+  EXPECT_EQ(entry->BB_const_tbl[0].use_count, 2);
+  EXPECT_EQ(entry->BB_const_tbl[0].first_bb, 2);
+  EXPECT_EQ(entry->BB_const_tbl[1].value, 1u);
+  EXPECT_EQ(entry->BB_const_tbl[1].first_bb, 4);
+  EXPECT_EQ(run.minfo.bb_table[2]->n_bb_const, 1);
+  EXPECT_EQ(run.minfo.bb_table[3]->n_bb_const, 0);
+}
+
+// What the stack mapping records of each local in the method-wide table: a
+// parameter other than boolean, a store of a value other than 0 and 1, and
+// an increment may hold other values; a copy of a local that holds only 0
+// and 1 does not.
+TEST_F(QuadrupleTest, LocalsThatMayHoldMoreThanABooleanAreMarked) {
+  FrontEndRun run(method("locals"));
+  ASSERT_EQ(toQuadruples(run), 0);
+  const lvar_entry* table = run.minfo.local_var_tbl;
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    int local;
+    const char* name;
+    bool nonbool;
+  };
+  const Case cases[] = {{0, "p", true},     {1, "q", false},      {2, "one", false},
+                        {3, "two", true},   {4, "same", false},   {5, "counted", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ((table[c.local].attrib & LREG_NONBOOL) != 0, c.nonbool);
+    EXPECT_TRUE(table[c.local].attrib & LREG_INT_TYPE);
+  }
+  EXPECT_TRUE(table[2].attrib & LREG_READ);
+  EXPECT_TRUE(table[2].attrib & LREG_WRITTEN);
+}
+
+// An element changed in place (array and index duplicated): the store needs
+// neither check, the load keeps its bounds check.
+TEST_F(QuadrupleTest, AnElementChangedInPlaceIsStoredWithoutChecks) {
+  FrontEndRun run(method("bump"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  ASSERT_EQ(stack_register_mapping(&run.minfo), 0);
+  int loads = 0, stores = 0;
+  for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+    for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
+      const codeattribute* c = run.minfo.bb_table[b]->code[k];
+      if (Get_OPC(c->op) == OPC_IASTORE) {
+        ++stores;
+        EXPECT_TRUE(c->op & CATTR_NO_NULLCHECK);
+        EXPECT_TRUE(c->op & CATTR_NO_BOUNDCHECK);
+      }
+      if (Get_OPC(c->op) == OPC_IALOAD) {
+        ++loads;
+        EXPECT_FALSE(c->op & CATTR_NO_BOUNDCHECK);
+      }
+    }
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(stores, 1);
+}
+
+// Every method of every class the machine loaded after running the fixture
+// programs (its own library among them) reaches the quadruple form and
+// the architecture transform with every operand within the local count, or
+// is refused before it with a failure result; none crashes.
+TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
+  const std::vector<jvm::ClassClass*> classes = classesAfterTheFixturePrograms();
+  int converted = 0;
+  int refusedAt[5] = {};
+  for (jvm::ClassClass* k : classes) {
+    for (int i = 0; i < k->methods_count; ++i) {
+      jvm::methodblock* mb = &k->methods[i];
+      if (!mb->code || (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) continue;
+      SCOPED_TRACE(std::string(k->name) + "." + mb->fb.name + mb->fb.signature);
+      FrontEndRun run(mb);
+      testing::internal::CaptureStderr();
+      const int step = toQuadruples(run);
+      testing::internal::GetCapturedStderr();
+      ++refusedAt[step];
+      if (step != 0) continue;
+      ++converted;
+      EXPECT_TRUE(Is_quadruple_minfo(&run.minfo));
+      // The stack slots became locals above the method's own.
+      EXPECT_EQ(run.minfo.nlocals, run.minfo.nlocals_before_quad + run.minfo.max_int_stack + run.minfo.max_fp_stack +
+                                       run.minfo.n_expand_locals_by_arg);
+      // The architecture transform takes every converted method; its
+      // temporaries stay within the grown local count.
+      EXPECT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
+      check_quad_operands(&run.minfo);
+    }
+  }
+  EXPECT_GT(converted, 150);
+  // Only the front end refuses (references it cannot name without the
+  // compile entry's pre-resolution); every method it takes is converted.
+  EXPECT_GT(refusedAt[1], 0);
+  EXPECT_EQ(refusedAt[2] + refusedAt[3] + refusedAt[4], 0);
+}
+
+}  // namespace
