@@ -450,7 +450,7 @@ void check_resulting_indicators() {
       any_valid = true;
     }
   }
-  if ((e.statement_flags & 0x4) && !any_valid) {
+  if ((e.statement_flags & kStatementNeedsIndicator) && !any_valid) {
     report_at_columns(msg::kResultingRequired, 70, 6);
     st.error = true;
   }
@@ -512,7 +512,6 @@ void parse_extender() {
     report_at_place(msg::kNoExtenders, whole);
     return;
   }
-  static const char kLetters[] = " HNPDTZMREA";
   std::uint32_t bits = 0;
   bool closed = false, anything = false;
   int c = st.extender_start + 1;
@@ -525,7 +524,7 @@ void parse_extender() {
     }
     if (ch == ' ') continue;
     anything = true;
-    const int p = char_position(ch, kLetters);
+    const int p = char_position(ch, kExtenderOrder);
     if (p <= 1) {
       report_at_columns(msg::kExtenderUnknownLetter, c, 1);
       continue;
@@ -535,7 +534,7 @@ void parse_extender() {
       report_at_columns(msg::kExtenderNotAllowed, c, 1);
     } else if (bits & bit) {
       report_at_columns(msg::kExtenderTwice, c, 1);
-    } else if ((ch == 'M' || ch == 'R') && (bits & (0x80 | 0x100))) {
+    } else if ((ch == 'M' || ch == 'R') && (bits & (kExtenderM | kExtenderR))) {
       report_at_columns(msg::kExtenderMOrR, c, 1);
     } else {
       bits |= bit;

@@ -30,14 +30,14 @@ void check_statement_flags() {
   const calc_operand& f2 = calc.operands[kFactor2];
   const calc_operand& r = calc.operands[kResult];
   const bool any_indicator = calc.line.indicators[0] || calc.line.indicators[1] || calc.line.indicators[2];
-  if ((e.statement_flags & 0x8) && !(e.factor1_flags & kOperandRequired) && !(e.factor2_flags & kOperandRequired)) {
+  if ((e.statement_flags & kStatementPairedFactors) && !(e.factor1_flags & kOperandRequired) && !(e.factor2_flags & kOperandRequired)) {
     if (f2.given && !f1.given) report_at_place(linemsg::kFactor2WithoutFactor1, calc.line.place[kFactor2]);
     else if (f1.given && !f2.given) report_at_place(linemsg::kFactor1WithoutFactor2, calc.line.place[kFactor1]);
   }
-  if ((e.statement_flags & 0x800) && !any_indicator && !r.given && !(r.error_marks & kMarks[kResult].type))
+  if ((e.statement_flags & kStatementBranchCompare) && !any_indicator && !r.given && !(r.error_marks & kMarks[kResult].type))
     report_at_columns(linemsg::kCabNeedsResult, 49, 14);
-  if ((e.statement_flags & 0x1000) && any_indicator && (!f1.given || !f2.given)) report_at_columns(linemsg::kCasIndicatorsNeedFactors, 70, 6);
-  if ((e.statement_flags & 0x80) && calc.line.indicators[0] && calc.line.indicators[1]) report_at_columns(linemsg::kLookupHighAndLow, 70, 2);
+  if ((e.statement_flags & kStatementCasWithoutRelation) && any_indicator && (!f1.given || !f2.given)) report_at_columns(linemsg::kCasIndicatorsNeedFactors, 70, 6);
+  if ((e.statement_flags & kStatementHighLowExclusive) && calc.line.indicators[0] && calc.line.indicators[1]) report_at_columns(linemsg::kLookupHighAndLow, 70, 2);
 }
 
 namespace {
