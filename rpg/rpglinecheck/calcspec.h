@@ -42,6 +42,9 @@ constexpr int kBlank = 0, kUnknown = 1, kAcq = 2, kAdd = 3, kAdddur = 4, kAlloc 
               kReade = 122, kReadpe = 124, kRealloc = 125, kRel = 126, kReset = 127, kReturn = 128, kScan = 130,
               kSetll = 133, kSetoff = 134, kSqrt = 138, kSubdur = 140, kSubst = 141, kTest = 143, kTestb = 144,
               kUnlock = 149, kWhen = 151, kXlate = 160, kDefineLike = 163, kEdefine = 164;
+// The first and last of the comparing families (EQ, GE, GT, LE, LT, NE).
+constexpr int kAndeq = 6, kAndne = 11, kCabne = 21, kCaseq = 26, kCasne = 31, kDoueq = 46, kDoune = 51, kDoweq = 53,
+              kDowne = 58, kIfeq = 82, kIfne = 87, kOreq = 109, kOrne = 114, kWheneq = 152, kWhenne = 157;
 }  // namespace op
 
 // Operand flag bits.

@@ -174,6 +174,11 @@ static_assert(named_at(op::kAcq, "ACQ") && named_at(op::kAdd, "ADD") && named_at
               named_at(op::kSubst, "SUBST") && named_at(op::kTest, "TEST") && named_at(op::kTestb, "TESTB") &&
               named_at(op::kUnlock, "UNLOCK") && named_at(op::kWhen, "WHEN") && named_at(op::kXlate, "XLATE") &&
               named_at(op::kDefineLike, "define    ") && named_at(op::kEdefine, "edefine   "));
+static_assert(named_at(op::kAndeq, "ANDEQ") && named_at(op::kAndne, "ANDNE") && named_at(op::kCabne, "CABNE") &&
+              named_at(op::kCaseq, "CASEQ") && named_at(op::kCasne, "CASNE") && named_at(op::kDoueq, "DOUEQ") &&
+              named_at(op::kDoune, "DOUNE") && named_at(op::kDoweq, "DOWEQ") && named_at(op::kDowne, "DOWNE") &&
+              named_at(op::kIfeq, "IFEQ") && named_at(op::kIfne, "IFNE") && named_at(op::kOreq, "OREQ") &&
+              named_at(op::kOrne, "ORNE") && named_at(op::kWheneq, "WHENEQ") && named_at(op::kWhenne, "WHENNE"));
 
 int find_opcode(const char* text, int length) {
   if (length <= 0) return op::kBlank;
