@@ -11,6 +11,8 @@
 // statement last) stand at the ends.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -977,6 +979,24 @@ constexpr const Operand& operand_at(const Operation& op, OperandPlace place) {
 
 // Whether an operation takes an extended factor 2.
 constexpr bool takes_expression(const Operation& op) { return (op.factor2.flags & operand::kExtended) != 0; }
+
+// The mask of extender letters in a reader's numbering: a letter's bit is 1
+// shifted left by its place in `order`.
+constexpr std::uint32_t extender_mask(std::string_view letters, std::string_view order) {
+  std::uint32_t bits = 0;
+  for (char c : letters) bits |= 1u << order.find(c);
+  return bits;
+}
+
+// A reader's records of the rows it knows, in row order.
+template <class Record, std::size_t N, class Encode>
+constexpr std::array<Record, N> encode_rows(std::uint8_t reader, Encode encode) {
+  std::array<Record, N> table{};
+  std::size_t n = 0;
+  for (const Operation& op : kOperations)
+    if (op.readers & reader) table[n++] = encode(op);
+  return table;
+}
 
 // The number of rows a reader knows.
 constexpr int count_for(std::uint8_t readers) {

@@ -28,13 +28,6 @@ constexpr void set_name(opcode_entry& e, std::string_view name, bool internal) {
   for (std::size_t i = 0; i < width; ++i) e.name[i] = i < name.size() ? name[i] : ' ';
 }
 
-constexpr std::uint32_t extender_bits(std::string_view letters) {
-  const std::string_view order = kExtenderOrder;
-  std::uint32_t bits = 0;
-  for (char c : letters) bits |= 1u << order.find(c);
-  return bits;
-}
-
 struct flag_pair {
   std::uint32_t language;
   std::uint16_t line;
@@ -126,25 +119,18 @@ constexpr opcode_entry encode(const rpglang::Operation& op) {
   e.result_flags = operand_flags(r);
   e.result_kinds = operand_kinds(r);
   e.conditioning = op.conditioning;
-  e.extenders = extender_bits(op.extenders);
+  e.extenders = rpglang::extender_mask(op.extenders, kExtenderOrder);
   for (int i = 0; i < 3; ++i) e.indicators[i] = op.indicators[i];
   e.statement_flags = statement_flags(op.behaviour);
   return e;
-}
-
-constexpr std::array<opcode_entry, kOpcodeCount> build() {
-  std::array<opcode_entry, kOpcodeCount> table{};
-  std::size_t n = 0;
-  for (const rpglang::Operation& op : rpglang::kOperations)
-    if (op.readers & rpglang::reader::kLineChecker) table[n++] = encode(op);
-  return table;
 }
 
 static_assert(rpglang::count_for(rpglang::reader::kLineChecker) == kOpcodeCount);
 
 }  // namespace
 
-constexpr std::array<opcode_entry, kOpcodeCount> calc_opcode_table = build();
+constexpr std::array<opcode_entry, kOpcodeCount> calc_opcode_table =
+    rpglang::encode_rows<opcode_entry, kOpcodeCount>(rpglang::reader::kLineChecker, encode);
 
 // The operation numbers the checks name are the places of their records.
 constexpr bool named_at(int number, std::string_view name) {

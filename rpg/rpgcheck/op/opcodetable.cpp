@@ -20,12 +20,6 @@ constexpr void set_name(opcode_entry& e, std::string_view name, bool internal) {
   for (std::size_t i = 0; i < name.size(); ++i) e.name[i] = name[i];
 }
 
-constexpr std::uint32_t extender_bits(std::string_view letters) {
-  std::uint32_t bits = 0;
-  for (char c : letters) bits |= 1u << rpglang::kExtenderLetters.find(c);
-  return bits;
-}
-
 // The verifier reads the operand flags it knows and every kind but the
 // line checker's mark.
 constexpr std::uint16_t operand_flags(const rpglang::Operand& o) {
@@ -43,25 +37,18 @@ constexpr opcode_entry encode(const rpglang::Operation& op) {
   e.result_flags = operand_flags(op.result);
   e.result_kinds = operand_kinds(op.result);
   e.conditioning = op.conditioning;
-  e.extenders = extender_bits(op.extenders);
+  e.extenders = rpglang::extender_mask(op.extenders, rpglang::kExtenderLetters);
   for (int i = 0; i < 3; ++i) e.resulting[i] = op.indicators[i];
   e.operation_flags = op.behaviour;
   return e;
-}
-
-constexpr std::array<opcode_entry, kOpcodeCount> build() {
-  std::array<opcode_entry, kOpcodeCount> table{};
-  std::size_t n = 0;
-  for (const rpglang::Operation& op : rpglang::kOperations)
-    if (op.readers & rpglang::reader::kVerifier) table[n++] = encode(op);
-  return table;
 }
 
 static_assert(rpglang::count_for(rpglang::reader::kVerifier) == kOpcodeCount);
 
 }  // namespace
 
-constexpr std::array<opcode_entry, kOpcodeCount> opcode_table = build();
+constexpr std::array<opcode_entry, kOpcodeCount> opcode_table =
+    rpglang::encode_rows<opcode_entry, kOpcodeCount>(rpglang::reader::kVerifier, encode);
 
 static_assert(std::string_view(opcode_table[kOpcodeFirstName].name) == "ACQ");
 static_assert(std::string_view(opcode_table[kOpcodeLastName].name) == "Z-SUB");
