@@ -7,6 +7,7 @@
 
 #include "rpg/rpglang/operations.h"
 #include "rpg/rpglinecheck/calcspec.h"
+#include "rpg/rpglinecheck/scanner.h"
 
 namespace rlc {
 
@@ -43,42 +44,39 @@ constexpr flag_pair kOperandFlags[] = {
     {operand::kExtended, kOperandExpression},
 };
 
-// Token kinds (bit numbers of the line checker's kinds masks).
-enum token_kind : std::uint8_t {
-  kMarkToken = 0, kNameToken = 3, kCharToken = 4, kGraphicToken = 5, kNumericToken = 6, kFigurativeToken = 8,
-  kSpecialToken = 9, kHexToken = 10, kDateToken = 12, kTimeToken = 13, kTimestampToken = 14, kFormatToken = 15,
-  kUcs2Token = 16
-};
 struct kind_pair {
   std::uint32_t language;
   std::uint32_t tokens;
 };
 constexpr std::uint32_t bit(token_kind k) { return 1u << k; }
+// Bit 0 of a kinds mask marks a file, record format, array or table; no
+// token has kind 0.
+constexpr std::uint32_t kFileOrArrayMark = 0x1;
 // Every name kind is a name token; a subroutine may also be *PSSR or
 // *INZSR, which the scanner gives as special words.
 constexpr kind_pair kKinds[] = {
-    {kind::kFile, bit(kNameToken)},
-    {kind::kFormat, bit(kNameToken)},
-    {kind::kField, bit(kNameToken)},
-    {kind::kSubroutine, bit(kNameToken) | bit(kSpecialToken)},
-    {kind::kLabel, bit(kNameToken)},
-    {kind::kParameterList, bit(kNameToken)},
-    {kind::kKeyList, bit(kNameToken)},
-    {kind::kExceptName, bit(kNameToken)},
-    {kind::kDeviceName, bit(kNameToken)},
-    {kind::kPrototype, bit(kNameToken)},
-    {kind::kCharLiteral, bit(kCharToken)},
-    {kind::kHexLiteral, bit(kHexToken)},
-    {kind::kGraphicLiteral, bit(kGraphicToken)},
-    {kind::kNumericLiteral, bit(kNumericToken)},
-    {kind::kDateLiteral, bit(kDateToken)},
-    {kind::kTimeLiteral, bit(kTimeToken)},
-    {kind::kTimestampLiteral, bit(kTimestampToken)},
-    {kind::kUcs2Literal, bit(kUcs2Token)},
-    {kind::kFigurative, bit(kFigurativeToken)},
-    {kind::kSpecialWord, bit(kSpecialToken)},
-    {kind::kFormatWord, bit(kFormatToken)},
-    {kind::kFileOrArray, bit(kMarkToken)},
+    {kind::kFile, bit(kTokenName)},
+    {kind::kFormat, bit(kTokenName)},
+    {kind::kField, bit(kTokenName)},
+    {kind::kSubroutine, bit(kTokenName) | bit(kTokenSpecialWord)},
+    {kind::kLabel, bit(kTokenName)},
+    {kind::kParameterList, bit(kTokenName)},
+    {kind::kKeyList, bit(kTokenName)},
+    {kind::kExceptName, bit(kTokenName)},
+    {kind::kDeviceName, bit(kTokenName)},
+    {kind::kPrototype, bit(kTokenName)},
+    {kind::kCharLiteral, bit(kTokenCharLiteral)},
+    {kind::kHexLiteral, bit(kTokenHexLiteral)},
+    {kind::kGraphicLiteral, bit(kTokenGraphicLiteral)},
+    {kind::kNumericLiteral, bit(kTokenNumericLiteral)},
+    {kind::kDateLiteral, bit(kTokenDateLiteral)},
+    {kind::kTimeLiteral, bit(kTokenTimeLiteral)},
+    {kind::kTimestampLiteral, bit(kTokenTimestampLiteral)},
+    {kind::kUcs2Literal, bit(kTokenUcs2Literal)},
+    {kind::kFigurative, bit(kTokenFigurative)},
+    {kind::kSpecialWord, bit(kTokenSpecialWord)},
+    {kind::kFormatWord, bit(kTokenFormatWord)},
+    {kind::kFileOrArray, kFileOrArrayMark},
 };
 
 constexpr rpglang::Operand operand_of(const rpglang::Operation& op, rpglang::OperandPlace place) {
@@ -103,6 +101,11 @@ constexpr std::uint32_t operand_kinds(const rpglang::Operand& o) {
 
 // The statement flags: the language's behaviour below the file operations,
 // and the free-form mark.
+static_assert(kStatementNeedsIndicator == behaviour::kNeedsIndicator &&
+              kStatementPairedFactors == behaviour::kPairedFactors &&
+              kStatementHighLowExclusive == behaviour::kHighLowExclusive &&
+              kStatementBranchCompare == behaviour::kBranchCompare &&
+              kStatementCasWithoutRelation == behaviour::kCasWithoutRelation);
 constexpr std::uint32_t statement_flags(std::uint32_t b) {
   return (b & (behaviour::kFileOperation - 1)) | ((b & behaviour::kFreeForm) ? kStatementFreeForm : 0);
 }
