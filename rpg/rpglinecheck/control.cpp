@@ -190,8 +190,19 @@ void ccsid_parameter(int k, int index, name_record* v, const source_pos& at) {
 
 // The parameter message of each keyword.
 const std::uint16_t kParameterMessage[kControlKeywords] = {
-    519, 488, 522, 531, 518, 495, 510, 507, 491, 514, 490, 442, 487, 504, 517, 500, 538, 513, 506, 521,
-    509, 492, 489, 532, 536, 543, 516, 0,   544, 535, 533, 539, 515, 541, 498, 444, 520, 530};
+    linemsg::kActgrpValueInvalid, linemsg::kAltseqValueInvalid, linemsg::kAlwnullValueInvalid,
+    linemsg::kAutValueInvalid, linemsg::kBnddirValueInvalid, linemsg::kCcsidValueInvalid,
+    linemsg::kCopynestValueInvalid, linemsg::kCopyrightValueInvalid, linemsg::kCursymValueInvalid,
+    linemsg::kCvtoptValueInvalid, linemsg::kDateditValueInvalid, linemsg::kDatfmtValueInvalid,
+    linemsg::kDebugValueInvalid, linemsg::kDeceditValueInvalid, linemsg::kDftactgrpValueInvalid,
+    linemsg::kDftnameValueInvalid, linemsg::kEnbpfrcolValueInvalid, linemsg::kExproptsValueInvalid,
+    linemsg::kExtbinintValueInvalid, linemsg::kFixnbrValueInvalid, linemsg::kFltdivValueInvalid,
+    linemsg::kFormsalignValueInvalid, linemsg::kFtransValueInvalid, linemsg::kGenlvlValueInvalid,
+    linemsg::kIndentValueInvalid, linemsg::kIntprecValueInvalid, linemsg::kLangidValueInvalid, 0,
+    linemsg::kOpenoptValueInvalid, linemsg::kOptimizeValueInvalid, linemsg::kOptionValueInvalid,
+    linemsg::kPrfdtaValueInvalid, linemsg::kSrtseqValueInvalid, linemsg::kTextValueInvalid,
+    linemsg::kThreadValueInvalid, linemsg::kTimfmtValueInvalid, linemsg::kTruncnbrValueInvalid,
+    linemsg::kUsrprfValueInvalid};
 
 void control_parameter(int k, int index, name_record* v, const source_pos& at) {
   if (cs.errors[k]) return;
@@ -352,7 +363,7 @@ struct control_tables {
   control_tables() {
     for (int k = 0; k < kControlKeywords; ++k) {
       // A token that is no value: the keyword's message (EXTBININT: that of DEBUG).
-      const std::uint32_t message = k == kExtbinint ? 487 : kParameterMessage[k];
+      const std::uint32_t message = k == kExtbinint ? linemsg::kDebugValueInvalid : kParameterMessage[k];
       descriptors[k] = typed_descriptor{3, 0, message, 0, control_parameter};
       rules[k] = line_keyword_rule{static_cast<std::uint32_t>(k), control_keyword_seen, kLimits[k].minimum,
                                    kLimits[k].maximum, kTypedParameters, kLimits[k].maximum == 0 ? 0u : 1u,

@@ -337,7 +337,7 @@ void movea() {
     report_at_columns(linemsg::kIndicatorsWithWholeArray, 70, 6);
   if (is_kind(f2(), kTokenName) && is_kind(res(), kTokenName)) {
     const int n = static_cast<int>(std::max(f2().text_length, res().text_length));
-    if (std::memcmp(state.line_image + 35, state.line_image + 49, n) == 0) at_place(1574, kFactor2);
+    if (std::memcmp(state.line_image + 35, state.line_image + 49, n) == 0) at_place(linemsg::kMoveaOntoItself, kFactor2);
   }
 }
 
