@@ -1,12 +1,16 @@
 // The settings of the build for the RPG of GUI applications (source type
 // "TOLQA400"): its own token file, help and exit word, no free-form blocks
 // or layout codes, and the style rows of the entries its language lacks.
+#include "rpg/rpglang/operations.h"
 #include "rpg/rpgparser/pages.h"
 #include "rpg/rpgparser/parserstate.h"
 
 namespace rpgparser {
 
 namespace {
+
+// The string numbers of the operation-code lists in its resources.
+constexpr rpglang::EditorLists kLists = rpglang::editor_lists(rpglang::reader::kGuiEditor);
 
 const TemplateRow kGuiTemplateRows[] = {
     {FileSpec, "AABBBCHHHHHHHHHHFGSGSGJJJJJSSSSSSGFGGGGGGGSFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFMMMMMMMMMMMMMMMMMMMM"},
@@ -80,7 +84,7 @@ const Variant variant = {
     /* promptWindowHelp */ "MERROW { 4 ZOLEE400.IDM ",
     /* freeCalcChoice */ false,
     /* calcPageHelpPanel */ 25005,
-    /* opcodeStrings */ {1, 145, 146, 154},
+    /* opcodeStrings */ {kLists.fixed_first, kLists.fixed_last, kLists.extended_first, kLists.extended_last},
 };
 
 }  // namespace rpgparser

@@ -28,11 +28,6 @@ const builtin_limits kLimits[kBuiltinCount] = {
     {2, 3, false}, {0, 2, false}, {0, 2, false}, {0, 2, false}, {2, 2, false}, {0, 0, false},
 };
 
-namespace msg {
-constexpr std::uint16_t kInternal = 76, kLeftParen = 142, kRightParen = 143, kColon = 144, kNotInCalc = 146,
-                        kUnexpected = 147, kTooFewArguments = 148;
-}  // namespace msg
-
 // Where the call record keeps its call, behind the token attributes.
 constexpr std::size_t kCallSlot = 72;
 static_assert(sizeof(token_info) <= kCallSlot, "token attributes end before the call slot");
@@ -111,7 +106,7 @@ private:
   void calc_only(bool go_on = false) {
     if (ended_ || image_col(6) == 'C') return;
     const char* values[1] = {builtin_name(c_.number)};
-    record_message(msg::kNotInCalc, c_.place.start, c_.place.length ? c_.place.length : 1, c_.place.line,
+    record_message(linemsg::kNotInCalc, c_.place.start, c_.place.length ? c_.place.length : 1, c_.place.line,
                    c_.place.index, 1, values);
     if (!go_on) ended_ = true;
   }
@@ -170,34 +165,36 @@ void argument_rules::run() {
   const int n = c_.number;
   if (n > 68) {
     const char* values[1] = {"SDEF: 1 BAD BIFF"};
-    record_message(msg::kInternal, c_.place.start, c_.place.length, c_.place.line, c_.place.index, 1, values);
+    record_message(linemsg::kInternalError, c_.place.start, c_.place.length, c_.place.line, c_.place.index, 1, values);
     return;
   }
   name_record* a1 = arg(0);
   switch (n) {
     case 0:  // %ADDR
-      if (!(is_name(a1, kNameDateWord) || is_builtin(a1))) return fail(180, 0);
-      return index_rule(310, is_name(a1) && (ti(a1).name_flags & kNameIndicator));
+      if (!(is_name(a1, kNameDateWord) || is_builtin(a1))) return fail(linemsg::kAddrArgumentInvalid, 0);
+      return index_rule(linemsg::kBuiltinIndexInvalid, is_name(a1) && (ti(a1).name_flags & kNameIndicator));
     case 1:  // %ELEM
-      if (!(is_name(a1, kAllMarks) || (is_name(a1) && std::strcmp(a1->text, "*IN") == 0))) fail(167, 0);
+      if (!(is_name(a1, kAllMarks) || (is_name(a1) && std::strcmp(a1->text, "*IN") == 0)))
+        fail(linemsg::kElemArgumentInvalid, 0);
       return;
     case 2:  // %PADDR
       if (!(is_name(a1, kAllMarks) || is_kind(a1, kTokenCharLiteral) || is_kind(a1, kTokenHexLiteral) ||
             is_builtin(a1, kCharacterClass)))
-        fail(198, 0);
+        fail(linemsg::kPaddrArgumentInvalid, 0);
       return;
     case 3:  // %SIZE
-      if (!(is_name(a1) || is_any_literal(a1) || is_builtin(a1))) return fail(151, 0);
+      if (!(is_name(a1) || is_any_literal(a1) || is_builtin(a1))) return fail(linemsg::kSizeArgumentInvalid, 0);
       if (present(1)) {
-        if (!(is_kind(arg(1), kTokenSpecialWord) && ti(arg(1)).code == 0)) fail(152, 1, false, true);
-        else if (!is_name(a1)) fail(153, 1, false, true);
+        if (!(is_kind(arg(1), kTokenSpecialWord) && ti(arg(1)).code == 0))
+          fail(linemsg::kSizeSecondNotAll, 1, false, true);
+        else if (!is_name(a1)) fail(linemsg::kSizeAllNeedsArray, 1, false, true);
       }
       return;
     case 4: {  // %SUBST
-      if (!text_arg(0, 211)) return;
+      if (!text_arg(0, linemsg::kSubstSourceInvalid)) return;
       const name_record* a2 = arg(1);
       if (!(is_name(a2) || is_builtin(a2, kNumericClass) || (is_positive_whole(a2) && value_of(a2) < 65535)))
-        return fail(213, 1);
+        return fail(linemsg::kSubstStartInvalid, 1);
       const int length1 = is_text_literal(a1) ? operand_length(a1) : 0;
       if (is_number(a2) && length1 && value_of(a2) > length1) {
         char start[24], length[24];
@@ -211,239 +208,268 @@ void argument_rules::run() {
       if (present(2)) {
         const name_record* a3 = arg(2);
         if (!(is_name(a3) || is_builtin(a3, kNumericClass) || (is_positive_whole(a3) && value_of(a3) < 65535)))
-          return fail(215, 2, true, true);
-        if (is_number(a3) && ti(a3).digits > 5) return fail(219, 2);
+          return fail(linemsg::kSubstLengthInvalid, 2, true, true);
+        if (is_number(a3) && ti(a3).digits > 5) return fail(linemsg::kSubstLengthBeyondSource, 2);
         if (is_number(a3) && is_number(a2) && length1 && length1 + 1 - value_of(a2) < value_of(a3))
-          return fail(219, 2, true, true);
+          return fail(linemsg::kSubstLengthBeyondSource, 2, true, true);
       }
       return;
     }
     case 5: case 6: case 7:  // %TRIM, %TRIML, %TRIMR
-      if (is_name(a1) && (ti(a1).name_flags & kAllMarks)) return fail(226, 0, false);
-      if (is_builtin(a1) && !is_builtin(a1, kTextClasses)) return fail(227, 0);
-      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1))) return fail(226, 0, false);
+      if (is_name(a1) && (ti(a1).name_flags & kAllMarks)) return fail(linemsg::kTrimArgumentInvalid, 0, false);
+      if (is_builtin(a1) && !is_builtin(a1, kTextClasses)) return fail(linemsg::kTrimArgumentClassInvalid, 0);
+      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1))) return fail(linemsg::kTrimArgumentInvalid, 0, false);
       return;
     case 8: case 30: case 48: case 68:  // %PARMS, %ERROR, %SHTDN, %THIS
       return calc_only();
     case 9:  // %STR
-      if (!(is_name(a1) || is_builtin(a1))) return fail(184, 0);
+      if (!(is_name(a1) || is_builtin(a1))) return fail(linemsg::kStrPointerInvalid, 0);
       if (present(1)) {
         const name_record* a2 = arg(1);
         const std::int64_t v = is_number(a2) && ti(a2).significant > 5 ? 65536 : is_number(a2) ? value_of(a2) : 0;
-        if (!(is_name(a2) || is_builtin(a2) || (is_positive_whole(a2) && v <= 65535))) fail(186, 1, true, true);
+        if (!(is_name(a2) || is_builtin(a2) || (is_positive_whole(a2) && v <= 65535)))
+          fail(linemsg::kStrLengthInvalid, 1, true, true);
       }
       return calc_only();
     case 10: {  // %EDITC
-      if (is_number(a1) && ti(a1).is_float) return fail(2397, 0);
-      if (!(is_name(a1) || is_number(a1) || is_builtin(a1, kNumericClass))) return fail(2013, 0);
+      if (is_number(a1) && ti(a1).is_float) return fail(linemsg::kEditcFloat, 0);
+      if (!(is_name(a1) || is_number(a1) || is_builtin(a1, kNumericClass)))
+        return fail(linemsg::kEditValueNotNumeric, 0);
       const name_record* a2 = arg(1);
       const bool code_literal = is_kind(a2, kTokenCharLiteral) && ti(a2).char_count == 1;
-      if (!(is_name(a2) || code_literal || is_builtin(a2, kCharacterClass))) return fail(204, 1);
+      if (!(is_name(a2) || code_literal || is_builtin(a2, kCharacterClass)))
+        return fail(linemsg::kEditCodeNotOneCharacter, 1);
       char code = 0;
       if (code_literal) {
         code = upper_char(a2->text[1]);
-        if (code == ' ' || !std::strchr("1234ABCDJKLMNOPQXYZ56789", code)) return fail(1825, 1, false);
+        if (code == ' ' || !std::strchr("1234ABCDJKLMNOPQXYZ56789", code))
+          return fail(linemsg::kEditCodeInvalid, 1, false);
         if (code == 'Y') {
           const int reserved = is_name(a1) ? reserved_name_number(a1->text, a1->length) : 0;
-          if ((reserved >= 2 && reserved <= 4) || (reserved >= 14 && reserved <= 16)) return fail(196, 1, false);
-          if (is_number(a1) && (ti(a1).digits < 3 || ti(a1).digits > 9)) return fail(2010, 1, false);
+          if ((reserved >= 2 && reserved <= 4) || (reserved >= 14 && reserved <= 16))
+            return fail(linemsg::kEditcYNeedsDateWord, 1, false);
+          if (is_number(a1) && (ti(a1).digits < 3 || ti(a1).digits > 9))
+            return fail(linemsg::kEditCodeYDigits, 1, false);
         }
       }
       if (present(2)) {
         const name_record* a3 = arg(2);
         const bool word = is_kind(a3, kTokenSpecialWord) && (ti(a3).code == 35 || ti(a3).code == 36);
         const bool one_char = is_kind(a3, kTokenCharLiteral) && ti(a3).char_count == 1;
-        if (!(word || is_builtin(a3) || is_name(a3, kAllMarks) || one_char)) return fail(195, 2, true, true);
-        if (code && !std::strchr("1234ABCDJKLMNOPQ", code)) return fail(1868, 2, false, true);
-        if (one_char && a3->text[1] == '*') return fail(194, 2, false, true);
+        if (!(word || is_builtin(a3) || is_name(a3, kAllMarks) || one_char))
+          return fail(linemsg::kEditcFillArgumentInvalid, 2, true, true);
+        if (code && !std::strchr("1234ABCDJKLMNOPQ", code)) return fail(linemsg::kEditCodeNoFill, 2, false, true);
+        if (one_char && a3->text[1] == '*') return fail(linemsg::kEditcFillInvalid, 2, false, true);
       }
       return;
     }
     case 11: {  // %EDITW
-      if (is_number(a1) && ti(a1).is_float) return fail(2398, 0);
-      if (!(is_name(a1) || is_number(a1) || is_builtin(a1, kNumericClass))) return fail(2013, 0);
+      if (is_number(a1) && ti(a1).is_float) return fail(linemsg::kEditwFloat, 0);
+      if (!(is_name(a1) || is_number(a1) || is_builtin(a1, kNumericClass)))
+        return fail(linemsg::kEditValueNotNumeric, 0);
       const name_record* a2 = arg(1);
-      if (!(is_name(a2) || is_kind(a2, kTokenCharLiteral) || is_builtin(a2, kCharacterClass))) return fail(1832, 1, false);
+      if (!(is_name(a2) || is_kind(a2, kTokenCharLiteral) || is_builtin(a2, kCharacterClass)))
+        return fail(linemsg::kEditWordInvalid, 1, false);
       if (is_kind(a2, kTokenCharLiteral)) {
         // Body, status and expansion, each measured from the end of the
         // one before; together they are the literal up to its apostrophe.
         const char* text = a2->text + 1;
         std::uint8_t body = 0, status = 0, expansion = 0;
-        if (!edit_word_body_length(text, body)) return fail(1832, 1, false);
+        if (!edit_word_body_length(text, body)) return fail(linemsg::kEditWordInvalid, 1, false);
         edit_word_status_length(text + body, status);
         edit_word_expansion_length(text + body + status, expansion);
         const std::size_t inner = std::strcspn(text, "'");
         // A part longer than a byte holds: the whole is the literal's length.
         const std::size_t parts = inner > 255 ? inner : std::size_t{body} + status + expansion;
-        if (parts >= 116) fail(1841, 1, false);
+        if (parts >= 116) fail(linemsg::kEditWordTooLong, 1, false);
       }
       return;
     }
     case 12: {  // %SCAN
-      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1, kTextClasses))) return fail(188, 0);
+      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1, kTextClasses)))
+        return fail(linemsg::kScanSearchInvalid, 0);
       const name_record* a2 = arg(1);
-      if (!(is_name(a2) || is_text_literal(a2) || is_builtin(a2, kTextClasses))) return fail(190, 1);
-      if (!same_literal_kinds(0, 1, 200)) return;
+      if (!(is_name(a2) || is_text_literal(a2) || is_builtin(a2, kTextClasses)))
+        return fail(linemsg::kScanSourceInvalid, 1);
+      if (!same_literal_kinds(0, 1, linemsg::kScanTypesDiffer)) return;
       if (present(2)) {
         const name_record* a3 = arg(2);
-        if (!position_arg(2, 192, false, true)) return;
+        if (!position_arg(2, linemsg::kScanStartInvalid, false, true)) return;
         if (is_number(a3)) {
           const std::int64_t v = ti(a3).significant >= 6 ? 65536 : value_of(a3);
           const std::int64_t limit = is_text_literal(a2) ? operand_length(a2) : 65535;
-          if (v < 1 || v > limit) fail(202, 2, true, true);
+          if (v < 1 || v > limit) fail(linemsg::kScanStartOutsideSource, 2, true, true);
         }
       }
       return;
     }
-    case 13: numeric_arg(0, 175); return;  // %ABS
+    case 13: numeric_arg(0, linemsg::kAbsArgumentNotNumeric); return;  // %ABS
     case 14: case 15: {                    // %DEC, %DECH
-      if (!numeric_arg(0, 161)) return;
+      if (!numeric_arg(0, linemsg::kDecArgumentNotNumeric)) return;
       std::int64_t precision = 30;
       if (present(1)) {
         const name_record* a2 = arg(1);
         const bool literal_ok = is_positive_whole(a2) && ti(a2).significant <= 2 && value_of(a2) <= 30;
-        if (!(is_name(a2) || is_builtin(a2, kNumericClass) || literal_ok)) return fail(163, 1);
+        if (!(is_name(a2) || is_builtin(a2, kNumericClass) || literal_ok)) return fail(linemsg::kDecDigitsInvalid, 1);
         if (is_number(a2)) precision = value_of(a2);
-        if (n == 14 && c_.argument_count == 2) fail(178, 1, false, true);
+        if (n == 14 && c_.argument_count == 2) fail(linemsg::kDecDecimalsWithoutDigits, 1, false, true);
       }
       if (present(2)) {
         const name_record* a3 = arg(2);
         const bool literal_ok =
             is_nonnegative_whole(a3) && ti(a3).significant <= 2 && value_of(a3) <= precision;
-        if (!(is_name(a3) || is_builtin(a3, kNumericClass) || literal_ok)) fail(165, 2);
+        if (!(is_name(a3) || is_builtin(a3, kNumericClass) || literal_ok)) fail(linemsg::kDecDecimalsInvalid, 2);
       }
       return;
     }
-    case 16: numeric_arg(0, 172); return;  // %DECPOS
-    case 17: numeric_arg(0, 177); return;  // %EDITFLT
-    case 18: numeric_arg(0, 155); return;  // %FLOAT
-    case 19: case 20: numeric_arg(0, 157); return;
-    case 22: case 23: numeric_arg(0, 159); return;
+    case 16: numeric_arg(0, linemsg::kDecposArgumentNotNumeric); return;  // %DECPOS
+    case 17: numeric_arg(0, linemsg::kEditfltArgumentNotNumeric); return;  // %EDITFLT
+    case 18: numeric_arg(0, linemsg::kFloatArgumentNotNumeric); return;  // %FLOAT
+    case 19: case 20: numeric_arg(0, linemsg::kIntArgumentNotNumeric); return;
+    case 22: case 23: numeric_arg(0, linemsg::kUnsArgumentNotNumeric); return;
     case 21:  // %LEN
-      if (!(is_name(a1) || is_any_literal(a1) || is_builtin(a1))) fail(170, 0);
+      if (!(is_name(a1) || is_any_literal(a1) || is_builtin(a1))) fail(linemsg::kLenTargetNotVarying, 0);
       return;
     case 24:  // %NULLIND
       calc_only(true);
-      if (!(is_name(a1) || is_builtin(a1))) return fail(182, 0);
-      return index_rule(310, is_name(a1) && (ti(a1).name_flags & kNameIndicator));
+      if (!(is_name(a1) || is_builtin(a1))) return fail(linemsg::kNullindArgumentInvalid, 0);
+      return index_rule(linemsg::kBuiltinIndexInvalid, is_name(a1) && (ti(a1).name_flags & kNameIndicator));
     case 25: {  // %REPLACE
-      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1, kTextClasses))) return fail(239, 0);
+      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1, kTextClasses)))
+        return fail(linemsg::kReplaceReplacementInvalid, 0);
       const name_record* a2 = arg(1);
-      if (!(is_name(a2) || is_text_literal(a2) || is_builtin(a2, kTextClasses))) return fail(241, 1);
-      if (!same_literal_kinds(0, 1, 241)) return;
+      if (!(is_name(a2) || is_text_literal(a2) || is_builtin(a2, kTextClasses)))
+        return fail(linemsg::kReplaceSourceType, 1);
+      if (!same_literal_kinds(0, 1, linemsg::kReplaceSourceType)) return;
       const std::int64_t length2 = is_text_literal(a2) ? operand_length(a2) : 65535;
       std::int64_t start = 1;
       if (present(2)) {
         const name_record* a3 = arg(2);
-        if (!position_arg(2, 243)) return;
+        if (!position_arg(2, linemsg::kReplaceStartInvalid)) return;
         if (is_number(a3)) {
           start = ti(a3).significant >= 6 ? 65536 : value_of(a3);
-          if (start > length2 + 1) return fail(243, 2);
+          if (start > length2 + 1) return fail(linemsg::kReplaceStartInvalid, 2);
         }
       }
       if (present(3)) {
         const name_record* a4 = arg(3);
-        if (!position_arg(3, 245, true)) return;
-        if (is_number(a4) && value_of(a4) > length2 - start + 1) fail(245, 3);
+        if (!position_arg(3, linemsg::kReplaceLengthInvalid, true)) return;
+        if (is_number(a4) && value_of(a4) > length2 - start + 1) fail(linemsg::kReplaceLengthInvalid, 3);
       }
       return;
     }
     case 26: case 28: case 29: case 31: {  // %EOF, %EQUAL, %FOUND, %STATUS
-      const std::uint16_t m = n == 26 ? 249 : n == 28 ? 253 : n == 29 ? 255 : 259;
+      const std::uint16_t m = n == 26   ? linemsg::kEofNotFile
+                              : n == 28 ? linemsg::kEqualNotFile
+                              : n == 29 ? linemsg::kFoundNotFile
+                                        : linemsg::kStatusNotFile;
       if (present(0) && !is_name(a1)) return fail(m, 0);
       return calc_only();
     }
     case 27:  // %OPEN
-      if (!is_name(a1)) return fail(251, 0);
+      if (!is_name(a1)) return fail(linemsg::kOpenNotFile, 0);
       return calc_only();
     case 32:  // %CHAR
-      if (!(is_name(a1) || is_builtin(a1) || is_any_literal(a1))) return fail(247, 0);
-      if (present(1) && !is_kind(arg(1), kTokenFormatWord)) return fail(424, 1);
+      if (!(is_name(a1) || is_builtin(a1) || is_any_literal(a1))) return fail(linemsg::kCharArgumentInvalid, 0);
+      if (present(1) && !is_kind(arg(1), kTokenFormatWord)) return fail(linemsg::kCharFormatInvalid, 1);
       return calc_only();
     case 33: case 34: {  // %DIV, %REM
-      if (!(is_name(a1) || is_whole(a1) || is_builtin(a1, kNumericClass))) return fail(n == 33 ? 336 : 340, 0);
+      if (!(is_name(a1) || is_whole(a1) || is_builtin(a1, kNumericClass)))
+        return fail(n == 33 ? linemsg::kDivDividendInvalid : linemsg::kRemDividendInvalid, 0);
       const name_record* a2 = arg(1);
       if (!(is_name(a2) || is_builtin(a2, kNumericClass) || (is_whole(a2) && !ti(a2).zero)))
-        fail(n == 33 ? 338 : 342, 1);
+        fail(n == 33 ? linemsg::kDivDivisorInvalid : linemsg::kRemDivisorInvalid, 1);
       return;
     }
     case 35:  // %XFOOT
-      if (!is_name(a1)) fail(344, 0);
+      if (!is_name(a1)) fail(linemsg::kXfootArgumentInvalid, 0);
       return;
     case 36: case 37: {  // %GRAPH, %UCS2
       const std::uint8_t marks = kNameDateWord | kNamePageWord;
-      if (!(is_name(a1, marks) || is_text_literal(a1) || is_builtin(a1))) return fail(n == 36 ? 346 : 350, 0);
+      if (!(is_name(a1, marks) || is_text_literal(a1) || is_builtin(a1)))
+        return fail(n == 36 ? linemsg::kGraphArgumentInvalid : linemsg::kUcs2ArgumentInvalid, 0);
       if (present(1)) {
         const name_record* a2 = arg(1);
         const bool literal_ok = is_positive_whole(a2) && ti(a2).significant <= 5 && value_of(a2) <= 65535;
-        if (!(is_name(a2) || is_builtin(a2) || literal_ok)) fail(n == 36 ? 348 : 352, 1);
+        if (!(is_name(a2) || is_builtin(a2) || literal_ok))
+          fail(n == 36 ? linemsg::kGraphCcsidInvalid : linemsg::kUcs2CcsidInvalid, 1);
       }
       return;
     }
     case 38:  // %ALLOC
-      if (!(is_name(a1) || is_positive_whole(a1))) return fail(394, 0);
+      if (!(is_name(a1) || is_positive_whole(a1))) return fail(linemsg::kAllocSizeInvalid, 0);
       return calc_only();
     case 39:  // %REALLOC
-      if (!is_name(a1)) return fail(396, 0);
-      if (!(is_name(arg(1)) || is_positive_whole(arg(1)))) return fail(398, 1);
+      if (!is_name(a1)) return fail(linemsg::kReallocPointerInvalid, 0);
+      if (!(is_name(arg(1)) || is_positive_whole(arg(1)))) return fail(linemsg::kReallocSizeInvalid, 1);
       return calc_only();
     case 40: case 41: {  // %CHECK, %CHECKR
-      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1, kTextClasses))) return fail(362, 0);
+      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1, kTextClasses)))
+        return fail(linemsg::kCheckComparatorInvalid, 0);
       const name_record* a2 = arg(1);
-      if (!(is_name(a2) || is_text_literal(a2) || is_builtin(a2, kTextClasses))) return fail(364, 1);
-      if (!same_literal_kinds(0, 1, 364)) return;
-      if (present(2) && position_arg(2, 366, false, true)) {
+      if (!(is_name(a2) || is_text_literal(a2) || is_builtin(a2, kTextClasses)))
+        return fail(linemsg::kCheckBaseType, 1);
+      if (!same_literal_kinds(0, 1, linemsg::kCheckBaseType)) return;
+      if (present(2) && position_arg(2, linemsg::kCheckStartInvalid, false, true)) {
         const name_record* a3 = arg(2);
-        if (is_number(a3) && is_text_literal(a2) && value_of(a3) > operand_length(a2)) fail(366, 2, true, true);
+        if (is_number(a3) && is_text_literal(a2) && value_of(a3) > operand_length(a2))
+          fail(linemsg::kCheckStartInvalid, 2, true, true);
       }
       return calc_only();
     }
     case 42: case 43: case 44: case 45: case 46:  // %LOOKUPxx
-      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1) || is_number(a1))) return fail(368, 0);
-      if (!is_name(arg(1))) return fail(370, 1);
-      if (present(2)) position_arg(2, 372, false, true);
-      if (present(3)) position_arg(3, 400, true, true);
+      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1) || is_number(a1)))
+        return fail(linemsg::kLookupSearchInvalid, 0);
+      if (!is_name(arg(1))) return fail(linemsg::kLookupArrayInvalid, 1);
+      if (present(2)) position_arg(2, linemsg::kLookupStartInvalid, false, true);
+      if (present(3)) position_arg(3, linemsg::kLookupCountInvalid, true, true);
       return calc_only();
     case 47:  // %OCCUR
-      if (!is_name(a1)) return fail(374, 0);
+      if (!is_name(a1)) return fail(linemsg::kOccurTargetInvalid, 0);
       return calc_only();
     case 49:  // %SQRT
-      if (!(is_name(a1) || is_nonnegative_whole(a1))) return fail(376, 0);
+      if (!(is_name(a1) || is_nonnegative_whole(a1))) return fail(linemsg::kSqrtArgumentInvalid, 0);
       return calc_only();
     case 50: {  // %XLATE
-      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1))) return fail(378, 0);
+      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1))) return fail(linemsg::kXlateFromInvalid, 0);
       const name_record* a2 = arg(1);
-      if (!(is_name(a2) || is_text_literal(a2) || is_builtin(a2))) return fail(380, 1);
-      if (!same_literal_kinds(0, 1, 380)) return;
+      if (!(is_name(a2) || is_text_literal(a2) || is_builtin(a2))) return fail(linemsg::kXlateToType, 1);
+      if (!same_literal_kinds(0, 1, linemsg::kXlateToType)) return;
       const name_record* a3 = arg(2);
-      if (!(is_name(a3) || is_text_literal(a3) || is_builtin(a3))) return fail(382, 2);
-      if (!same_literal_kinds(0, 2, 382)) return;
+      if (!(is_name(a3) || is_text_literal(a3) || is_builtin(a3))) return fail(linemsg::kXlateSourceType, 2);
+      if (!same_literal_kinds(0, 2, linemsg::kXlateSourceType)) return;
       if (present(3)) {
         const name_record* a4 = arg(3);
         if (!(is_name(a4) || is_builtin(a4) || is_positive_whole(a4))) {
-          fail(384, 3, true, true);
+          fail(linemsg::kXlateStartInvalid, 3, true, true);
         } else if (is_number(a4) && is_text_literal(a3) && value_of(a4) > operand_length(a3)) {
-          fail(384, 3, true, true);
+          fail(linemsg::kXlateStartInvalid, 3, true, true);
         }
       }
       return calc_only();
     }
     case 51:  // %DIFF
-      if (!(is_name(a1) || is_builtin(a1) || is_datetime_literal(a1))) return fail(388, 0);
-      if (!(is_name(arg(1)) || is_builtin(arg(1)) || is_datetime_literal(arg(1)))) return fail(390, 1);
-      if (!is_duration_word(arg(2))) return fail(392, 2);
+      if (!(is_name(a1) || is_builtin(a1) || is_datetime_literal(a1))) return fail(linemsg::kDiffFirstInvalid, 0);
+      if (!(is_name(arg(1)) || is_builtin(arg(1)) || is_datetime_literal(arg(1))))
+        return fail(linemsg::kDiffSecondInvalid, 1);
+      if (!is_duration_word(arg(2))) return fail(linemsg::kDiffDurationInvalid, 2);
       return calc_only();
     case 52: case 53: case 54: case 55: case 56: case 57: case 58:  // durations
-      if (!(is_name(a1) || is_whole(a1))) return fail(386, 0);
+      if (!(is_name(a1) || is_whole(a1))) return fail(linemsg::kDurationArgumentInvalid, 0);
       return calc_only();
     case 59: case 60: case 61: case 62: case 63:  // %TLOOKUPxx
-      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1) || is_number(a1))) return fail(418, 0);
-      if (!is_name(arg(1))) return fail(420, 1);
-      if (present(2) && !is_name(arg(2))) fail(422, 2, true, true);
+      if (!(is_name(a1) || is_text_literal(a1) || is_builtin(a1) || is_number(a1)))
+        return fail(linemsg::kTlookupSearchInvalid, 0);
+      if (!is_name(arg(1))) return fail(linemsg::kTlookupTableInvalid, 1);
+      if (present(2) && !is_name(arg(2))) fail(linemsg::kTlookupAlternateInvalid, 2, true, true);
       return calc_only();
     case 64: case 65: case 66: {  // %DATE, %TIME, %TIMESTAMP
-      const std::uint16_t first = n == 64 ? 431 : n == 65 ? 436 : 325;
-      const std::uint16_t second = n == 64 ? 433 : n == 65 ? 439 : 327;
+      const std::uint16_t first = n == 64   ? linemsg::kDateValueInvalid
+                                  : n == 65 ? linemsg::kTimeValueInvalid
+                                            : linemsg::kTimestampValueInvalid;
+      const std::uint16_t second = n == 64   ? linemsg::kDateFormatArgumentInvalid
+                                   : n == 65 ? linemsg::kTimeFormatArgumentInvalid
+                                             : linemsg::kTimestampFormatArgumentInvalid;
       if (present(0) && !(is_name(a1) || is_kind(a1, kTokenCharLiteral) || is_number(a1) ||
                           is_kind(a1, kTokenHexLiteral) || is_builtin(a1)))
         return fail(first, 0);
@@ -451,8 +477,8 @@ void argument_rules::run() {
       return calc_only();
     }
     case 67:  // %SUBDT
-      if (!(is_name(a1) || is_builtin(a1) || is_datetime_literal(a1))) return fail(139, 0);
-      if (!is_duration_word(arg(1))) return fail(141, 1, false);
+      if (!(is_name(a1) || is_builtin(a1) || is_datetime_literal(a1))) return fail(linemsg::kSubdtValueInvalid, 0);
+      if (!is_duration_word(arg(1))) return fail(linemsg::kSubdtDurationInvalid, 1, false);
       return calc_only();
     default: return;
   }
@@ -588,7 +614,7 @@ int parse_builtin_call(const builtin_function* function, const source_pos& name_
   bool too_few_reported = false;
   int count = 0;
   if (answer != 0 || !is_punct(r, kLeftParen)) {
-    if (limits.minimum >= 1) report(msg::kLeftParen, r.pos);
+    if (limits.minimum >= 1) report(linemsg::kLeftParenMissing, r.pos);
     if (answer == 0 && after != 2) push_back(r);
   } else {
     text += "(";
@@ -597,7 +623,7 @@ int parse_builtin_call(const builtin_function* function, const source_pos& name_
     for (;;) {
       answer = next(r);
       if (answer == 0 && r.cls == kScanToken) {
-        if (!expecting) report(msg::kColon, r.pos);
+        if (!expecting) report(linemsg::kColonExpected, r.pos);
         if (count < 4) {
           call.arguments[count] = r.token;
           call.argument_places[count] = r.pos;
@@ -623,14 +649,14 @@ int parse_builtin_call(const builtin_function* function, const source_pos& name_
       }
       if (answer == 0 && r.cls == kScanEnd) break;
       if (count < limits.minimum) return 2;
-      report(msg::kUnexpected, r.pos);
+      report(linemsg::kUnexpected, r.pos);
     }
     if (!closed) {
       if (r.cls != kScanEnd || answer != 0) answer = next(r);
       if (answer == 0 && is_punct(r, kRightParen)) {
         last = r.pos;
       } else {
-        report(msg::kRightParen, r.pos);
+        report(linemsg::kRightParenMissing, r.pos);
         if (answer == 0 && r.cls != kScanEnd) push_back(r);
       }
     }
@@ -638,7 +664,7 @@ int parse_builtin_call(const builtin_function* function, const source_pos& name_
   }
   call.argument_count = static_cast<std::uint16_t>(count);
   if (count < limits.minimum) {
-    report(msg::kTooFewArguments, name_place);
+    report(linemsg::kTooFewArguments, name_place);
     too_few_reported = true;
   }
   if (last.line == name_place.line && last.start + last.length > name_place.start)
@@ -646,7 +672,8 @@ int parse_builtin_call(const builtin_function* function, const source_pos& name_
   name_record* record = lookup_name(text.data(), text.size(), kTokenBuiltin, 1);
   if (record->kind != kTokenBuiltin) {
     const char* values[1] = {"SSCN CC1"};
-    record_message(msg::kInternal, name_place.start, name_place.length, name_place.line, name_place.index, 1, values);
+    record_message(linemsg::kInternalError, name_place.start, name_place.length, name_place.line, name_place.index, 1,
+                   values);
     return 2;
   }
   builtin_call* stored = call_of(record);

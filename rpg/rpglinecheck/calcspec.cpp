@@ -16,26 +16,9 @@ calc_statement calc;
 
 namespace {
 
-namespace msg {
-constexpr std::uint16_t kTooManyDigitsLength = 262, kLengthAbove30 = 266, kDecimalsAboveLength = 279,
-                        kPageNameLength = 289, kQualifiedNotAllowed = 452, kBuiltinNotAllowed = 228;
-constexpr std::uint16_t kLevelInvalid = 1492, kNotColumnInvalid = 1497, kConditioningInvalid = 1498,
-                        kOpcodeNotLeftAdjusted = 95, kOpcodeUnknown = 1505, kLengthInvalid = 1526,
-                        kLengthNotAllowed = 1528, kDecimalsNotAllowed = 1529, kDecimalsInvalid = 1530,
-                        kDecimalsWithoutLength = 1531, kResultingInvalid = 1536, kResultingNotAllowed = 1537,
-                        kResultingRequired = 1538, kLowWithErrorExtender = 1540, kFunctionKeyResulting = 1532,
-                        kConditioningNotAllowed = 1547, kDefineFactor1 = 1558, kIndexNotOnName = 1549,
-                        kResultDateWord = 1523, kParmReserved = 1568, kAnOrWithoutIndicator = 1573,
-                        kLevelOnSubroutine = 1607, kNotWithoutIndicator = 1661, kNotConditioning = 1662,
-                        kResultingNotUsable = 1670, kNoOperation = 1671, kSecondPartDecimals = 1641,
-                        kCatNegativeSecond = 1638, kIndexInvalid = 1714, kDefineLengthInvalid = 1719,
-                        kDefineDecimals = 1565, kDefineFactor1Missing = 1727, kExtenderUnknownLetter = 1533,
-                        kExtenderNotAllowed = 1534, kExtenderMOrR = 1731, kExtenderWithoutOpcode = 1745,
-                        kExtenderEmpty = 1746, kExtenderTwice = 1747, kExtenderTextAfter = 1748,
-                        kExtenderUnclosed = 1749, kOpcodeStrayText = 1750, kNoExtenders = 1751,
-                        kSpecialWordLength = 1757, kFigurativeNotNumeric = 1987;
-const std::uint16_t kHighLowEqualRequired[3] = {1720, 1721, 1722};
-}  // namespace msg
+// The message of a required resulting indicator missing at high, low, equal.
+const std::uint16_t kHighLowEqualRequired[3] = {linemsg::kHighIndicatorRequired, linemsg::kLowIndicatorRequired,
+                                                linemsg::kEqualIndicatorRequired};
 
 // The messages of one operand place.
 struct operand_messages {
@@ -47,9 +30,18 @@ struct operand_messages {
   std::uint16_t second_blank, second_error;
 };
 const operand_messages kOperandMessages[3] = {
-    {1501, 1499, 1709, 1659, 1500, 1501, 1664, 1716, 1730, 1728, 1723},
-    {1515, 1514, 1712, 1660, 1513, 1515, 1665, 1717, 1516, 1729, 1724},
-    {1520, 1519, 1713, 1684, 1518, 1520, 1668, 1718, 1522, 1686, 1685},
+    {linemsg::kFactor1NotAllowed, linemsg::kFactor1Invalid, linemsg::kFactor1RequiredInvalid,
+     linemsg::kFactor1FirstPartBlank, linemsg::kFactor1Required, linemsg::kFactor1NotAllowed,
+     linemsg::kFactor1KindIgnored, linemsg::kFactor1KindNotTaken, linemsg::kIndexInvalid,
+     linemsg::kFactor1SecondPartBlank, linemsg::kFactor1SecondPartInvalid},
+    {linemsg::kFactor2NotAllowed, linemsg::kFactor2Invalid, linemsg::kFactor2RequiredInvalid,
+     linemsg::kFactor2FirstPartBlank, linemsg::kFactor2Required, linemsg::kFactor2NotAllowed,
+     linemsg::kFactor2EntryInvalid, linemsg::kFactor2WordInvalid, linemsg::kFactor2ArrayIndexed,
+     linemsg::kFactor2SecondPartBlank, linemsg::kFactor2SecondPartNotNumeric},
+    {linemsg::kResultNotAllowed, linemsg::kResultInvalid, linemsg::kResultNameInvalid,
+     linemsg::kResultFirstPartBlank, linemsg::kResultRequired, linemsg::kResultNotAllowed,
+     linemsg::kResultEntryInvalid, linemsg::kCalcEntryInvalid, linemsg::kLikeArrayElement,
+     linemsg::kResultSecondPartBlank, linemsg::kResultSecondPartInvalid},
 };
 constexpr int kFieldStart[3] = {11, 35, 49};
 constexpr int kFieldWidth = 14;
@@ -146,19 +138,19 @@ void check_index(int which, const operand_slot& main, const operand_slot& index,
     if (which == kResult && !main_is_name && !second_part) {
       report_at_place(linemsg::kIndexInvalid, calc.line.place[which]);
     } else {
-      report_at_place(msg::kIndexInvalid, index.pos);
+      report_at_place(linemsg::kCalcIndexInvalid, index.pos);
     }
     o.error_marks |= mark;
     return;
   }
   if (!main_is_name) {
-    if (which != kResult) report_at_place(msg::kIndexNotOnName, index.pos);
+    if (which != kResult) report_at_place(linemsg::kIndexNotOnName, index.pos);
     o.error_marks |= mark;
     return;
   }
   const std::uint8_t k = index.token->kind;
   if ((k != kTokenName && k != kTokenNumericLiteral) || (k == kTokenNumericLiteral && !index_literal_valid(index.token))) {
-    report_at_place(msg::kIndexInvalid, index.pos);
+    report_at_place(linemsg::kCalcIndexInvalid, index.pos);
     o.error_marks |= mark;
     return;
   }
@@ -201,14 +193,14 @@ void check_second_part(int which, const operand_split& split, std::uint16_t flag
   if (flags & kOperandNumericSecond) {
     if (k == kTokenNumericLiteral) {
       if (info(second.token).decimals) {
-        report_at_place(msg::kSecondPartDecimals, second.pos);
+        report_at_place(linemsg::kSecondPartDecimals, second.pos);
         fault = true;
       } else if (calc.opcode_number == op::kCat && which == kFactor2 && info(second.token).negative) {
-        report_at_place(msg::kCatNegativeSecond, second.pos);
+        report_at_place(linemsg::kCatNegativeSecond, second.pos);
         fault = true;
       }
     } else if (k == kTokenBuiltin) {
-      report_at_place(msg::kBuiltinNotAllowed, second.pos);
+      report_at_place(linemsg::kBuiltinNotAllowed, second.pos);
       fault = true;
     } else if (k != kTokenName) {
       report_at_place(m.second_error, second.pos);
@@ -216,7 +208,7 @@ void check_second_part(int which, const operand_split& split, std::uint16_t flag
     }
   } else if (flags & kOperandKindSecond) {
     if (!(kinds & (1u << k))) {
-      report_at_place(k == kTokenBuiltin ? msg::kBuiltinNotAllowed : m.kind_required, second.pos);
+      report_at_place(k == kTokenBuiltin ? linemsg::kBuiltinNotAllowed : m.kind_required, second.pos);
       fault = true;
     }
   }
@@ -279,7 +271,8 @@ void check_operand(int which) {
   const std::uint32_t k = t->kind;
   const bool index_present = split.slots[1].state != kElementAbsent || split.slots[1].token;
   if (which == kFactor1 && calc.opcode_number == op::kDefine) {
-    if (!(k == kTokenSpecialWord && (info(t).code == 2 || info(t).code == 3))) type_error(msg::kDefineFactor1, main.pos);
+    if (!(k == kTokenSpecialWord && (info(t).code == 2 || info(t).code == 3)))
+      type_error(linemsg::kDefineFactor1, main.pos);
     return;
   }
   if (!(flags & kOperandAllowed)) {
@@ -289,32 +282,33 @@ void check_operand(int which) {
     return;
   }
   if (!(kinds & (1u << k))) {
-    type_error(k == kTokenBuiltin ? msg::kBuiltinNotAllowed : required ? m.kind_required : m.kind_optional, main.pos);
+    type_error(k == kTokenBuiltin ? linemsg::kBuiltinNotAllowed : required ? m.kind_required : m.kind_optional,
+               main.pos);
   } else if (which != kResult && (flags & kOperandChanged) &&
              (is_literal_kind(k) || k == kTokenFigurative || k == kTokenSpecialWord)) {
-    type_error(which == kFactor1 ? 1664 : 1665, main.pos);
+    type_error(which == kFactor1 ? linemsg::kFactor1KindIgnored : linemsg::kFactor2EntryInvalid, main.pos);
   } else if ((flags & kOperandNumeric) && !(flags & kOperandCharacter) && k == kTokenFigurative &&
              !(info(t).compat & 0x2) && !(info(t).code == 9 && info(t).all_digits)) {
-    type_error(msg::kFigurativeNotNumeric, main.pos);
+    type_error(linemsg::kFigurativeNotNumeric, main.pos);
   } else if (which != kResult && reserved(t) && (flags & (kOperandChanged | kOperandDefines | kOperandDeclared))) {
-    type_error(which == kFactor2                         ? 1717
-               : calc.opcode_number == op::kParm ? msg::kParmReserved
+    type_error(which == kFactor2                         ? linemsg::kFactor2WordInvalid
+               : calc.opcode_number == op::kParm ? linemsg::kParmReserved
                                                  : 1716,
                main.pos);
   } else if (which == kFactor2 && (flags & kOperandNoIndicator) && k == kTokenName &&
              (info(t).name_flags & kNameIndicator)) {
-    type_error(1665, main.pos);
+    type_error(linemsg::kFactor2EntryInvalid, main.pos);
   } else if (which == kResult && (flags & kOperandDeclared) && reserved(t)) {
-    type_error(required ? 1718 : 1668, main.pos);
+    type_error(required ? linemsg::kCalcEntryInvalid : linemsg::kResultEntryInvalid, main.pos);
   } else if (which == kResult && (kinds & (1u << kTokenSpecialWord)) && k == kTokenSpecialWord) {
-    if (!columns_blank(63, 5)) report_at_columns(msg::kSpecialWordLength, 63, 5);
-    if (!columns_blank(68, 2)) st.pending = msg::kSpecialWordLength;
+    if (!columns_blank(63, 5)) report_at_columns(linemsg::kSpecialWordLength, 63, 5);
+    if (!columns_blank(68, 2)) st.pending = linemsg::kSpecialWordLength;
   } else if (which == kResult && (flags & kOperandChanged) && (k == kTokenFigurative || k == kTokenSpecialWord)) {
-    type_error(1718, main.pos);
+    type_error(linemsg::kCalcEntryInvalid, main.pos);
   } else if (which == kResult && (flags & kOperandChanged) && k == kTokenName && (info(t).name_flags & kNameDateWord)) {
-    type_error(msg::kResultDateWord, main.pos);
+    type_error(linemsg::kResultDateWord, main.pos);
   } else if (main.qualified && !(flags & (kOperandNumeric | kOperandCharacter)) && (flags & kOperandDeclared)) {
-    type_error(msg::kQualifiedNotAllowed, main.pos);
+    type_error(linemsg::kQualifierNotAllowed, main.pos);
   } else {
     info(t).used = 1;
   }
@@ -334,40 +328,40 @@ void check_result_length() {
   const bool decimals_blank = columns_blank(68, 2);
   const bool result_blank = columns_blank(49, 14);
   if (!(e.result_flags & kOperandDefines) || (result_blank && !(e.result_flags & kOperandRequired))) {
-    if (!length_blank) report_at_columns(msg::kLengthNotAllowed, 63, 5);
+    if (!length_blank) report_at_columns(linemsg::kLengthNotAllowed, 63, 5);
     if (!decimals_blank) {
-      if (result_blank) st.pending = msg::kDecimalsNotAllowed;
-      else report_at_columns(msg::kDecimalsNotAllowed, 68, 2);
+      if (result_blank) st.pending = linemsg::kDecimalsNotAllowed;
+      else report_at_columns(linemsg::kDecimalsNotAllowed, 68, 2);
     }
     return;
   }
   std::int32_t length = 0, decimals = 0;
-  const int length_answer = read_positive_number(63, 5, msg::kLengthInvalid, length);
+  const int length_answer = read_positive_number(63, 5, linemsg::kLengthInvalid, length);
   int decimals_answer = read_number(68, 2, 0, decimals);
   if (length_answer == 1) {
-    if (decimals_answer != 1) st.pending = msg::kDecimalsWithoutLength;
+    if (decimals_answer != 1) st.pending = linemsg::kDecimalsWithoutLength;
     return;
   }
   if (length_answer == 2) return;
   if (decimals_answer == 2) {
     decimals = 0;
-    st.pending = msg::kDecimalsInvalid;
+    st.pending = linemsg::kCalcDecimalsInvalid;
   }
   if (decimals_answer == 1) {
     if (length > 65535) {
-      report_at_columns(msg::kTooManyDigitsLength, 63, 5);
+      report_at_columns(linemsg::kTooManyDigitsLength, 63, 5);
       length = 65535;
     }
     r.length = length;
     return;
   }
   if (length > 30) {
-    report_at_columns(msg::kLengthAbove30, 63, 5);
+    report_at_columns(linemsg::kLengthAbove30, 63, 5);
     length = 30;
   }
   if (decimals > length) {
     decimals = length;
-    st.pending = msg::kDecimalsAboveLength;
+    st.pending = linemsg::kDecimalsAboveLength;
   }
   r.length = length;
   r.decimals = decimals;
@@ -381,14 +375,14 @@ void check_define_result() {
   const bool length_blank = columns_blank(63, 5);
   std::int32_t value = 0;
   int sign = 0;
-  const int answer = read_signed_number(63, 5, msg::kDefineLengthInvalid, value, sign);
-  if (answer == 0 && (sign == 0 || value == 0)) report_at_columns(msg::kDefineLengthInvalid, 63, 5);
-  if (!columns_blank(68, 2)) report_at_columns(msg::kDefineDecimals, 68, 2);
+  const int answer = read_signed_number(63, 5, linemsg::kDefineLengthInvalid, value, sign);
+  if (answer == 0 && (sign == 0 || value == 0)) report_at_columns(linemsg::kDefineLengthInvalid, 63, 5);
+  if (!columns_blank(68, 2)) report_at_columns(linemsg::kDefineDecimals, 68, 2);
   operand_read read{};
   read_operand(49, 14, false, read);
   if (read.state == kElementAbsent) {
     report_at_columns(linemsg::kResultRequired, 49, 14);
-    if (!length_blank) report_at_columns(msg::kLengthNotAllowed, 63, 5);
+    if (!length_blank) report_at_columns(linemsg::kLengthNotAllowed, 63, 5);
     st.error = true;
     return;
   }
@@ -399,7 +393,7 @@ void check_define_result() {
   }
   name_record* t = read.token;
   if (t->kind == kTokenName && reserved(t)) {
-    report_at_columns(msg::kResultDateWord, 49, 14);
+    report_at_columns(linemsg::kResultDateWord, 49, 14);
     r.error_marks |= kMarks[kResult].type;
     st.error = true;
     return;
@@ -426,36 +420,36 @@ void check_resulting_indicators() {
     calc.line.indicator_valid[i] = false;
     if (columns_blank(start, 2)) {
       if (rule == 3) {
-        report_at_columns(msg::kHighLowEqualRequired[i], start, 2);
+        report_at_columns(kHighLowEqualRequired[i], start, 2);
         st.error = true;
       }
       continue;
     }
     const int n = indicator_at(start);
     if (n == 0) {
-      report_at_columns(msg::kResultingInvalid, start, 2);
+      report_at_columns(linemsg::kResultingInvalid, start, 2);
       if (rule == 3) st.error = true;
       continue;
     }
     calc.line.indicators[i] = static_cast<std::uint8_t>(n);
     any_stored = true;
     if (rule == 0) {
-      report_at_columns(msg::kResultingNotAllowed, start, 2);
+      report_at_columns(linemsg::kIndicatorNotAllowedHere, start, 2);
     } else if (!(indicator_usage(n) & kUsageResulting)) {
-      report_at_columns(msg::kResultingNotUsable, start, 2);
+      report_at_columns(linemsg::kResultingNotUsable, start, 2);
     } else if (is_function_key_indicator(n) && calc.opcode_number != op::kSetoff) {
-      report_at_columns(msg::kFunctionKeyResulting, start, 2);
+      report_at_columns(linemsg::kFunctionKeyResulting, start, 2);
     } else {
       calc.line.indicator_valid[i] = true;
       any_valid = true;
     }
   }
-  if ((e.statement_flags & 0x4) && !any_valid) {
-    report_at_columns(msg::kResultingRequired, 70, 6);
+  if ((e.statement_flags & kStatementNeedsIndicator) && !any_valid) {
+    report_at_columns(linemsg::kResultingIndicatorRequired, 70, 6);
     st.error = true;
   }
   if (any_stored && calc.line.indicators[1] && (calc.line.extenders & kExtenderE) && calc.line.extender_e_column >= 0) {
-    report_at_columns(msg::kLowWithErrorExtender, calc.line.extender_e_column, 1);
+    report_at_columns(linemsg::kLowWithErrorExtender, calc.line.extender_e_column, 1);
     calc.line.extenders &= ~kExtenderE;
   }
 }
@@ -463,20 +457,20 @@ void check_resulting_indicators() {
 // Columns 9-11; true when an indicator is given.
 bool check_conditioning_indicator() {
   const char not_column = state.line_image[8];
-  if (not_column != ' ' && not_column != 'N') report_at_columns(msg::kNotColumnInvalid, 8, 1);
+  if (not_column != ' ' && not_column != 'N') report_at_columns(linemsg::kCalcNotColumnInvalid, 8, 1);
   if (columns_blank(9, 2)) {
-    if (not_column == 'N') report_at_columns(msg::kNotWithoutIndicator, 8, 1);
+    if (not_column == 'N') report_at_columns(linemsg::kCalcNotWithoutIndicator, 8, 1);
     return false;
   }
   const int n = indicator_at(9);
   if (n == 0) {
-    report_at_columns(msg::kConditioningInvalid, 9, 2);
+    report_at_columns(linemsg::kConditioningInvalid, 9, 2);
     return false;
   }
   if (current_opcode().conditioning == 0) {
-    report_at_columns(msg::kConditioningNotAllowed, 9, 2);
+    report_at_columns(linemsg::kConditioningNotAllowed, 9, 2);
   } else if (!(indicator_usage(n) & kUsageConditioning)) {
-    report_at_columns(msg::kNotConditioning, 9, 2);
+    report_at_columns(linemsg::kNotConditioning, 9, 2);
   }
   return true;
 }
@@ -505,14 +499,13 @@ void parse_extender() {
   const opcode_entry& e = current_opcode();
   const source_pos whole = calc.line.extender_place;
   if (calc.opcode_number <= op::kUnknown) {
-    report_at_place(msg::kExtenderWithoutOpcode, whole);
+    report_at_place(linemsg::kExtenderWithoutOpcode, whole);
     return;
   }
   if (e.extenders == 0) {
-    report_at_place(msg::kNoExtenders, whole);
+    report_at_place(linemsg::kNoExtenders, whole);
     return;
   }
-  static const char kLetters[] = " HNPDTZMREA";
   std::uint32_t bits = 0;
   bool closed = false, anything = false;
   int c = st.extender_start + 1;
@@ -525,41 +518,41 @@ void parse_extender() {
     }
     if (ch == ' ') continue;
     anything = true;
-    const int p = char_position(ch, kLetters);
+    const int p = char_position(ch, kExtenderOrder);
     if (p <= 1) {
-      report_at_columns(msg::kExtenderUnknownLetter, c, 1);
+      report_at_columns(linemsg::kExtenderUnknownLetter, c, 1);
       continue;
     }
     const std::uint32_t bit = 1u << (p - 1);
     if (!(e.extenders & bit)) {
-      report_at_columns(msg::kExtenderNotAllowed, c, 1);
+      report_at_columns(linemsg::kExtenderNotAllowed, c, 1);
     } else if (bits & bit) {
-      report_at_columns(msg::kExtenderTwice, c, 1);
-    } else if ((ch == 'M' || ch == 'R') && (bits & (0x80 | 0x100))) {
-      report_at_columns(msg::kExtenderMOrR, c, 1);
+      report_at_columns(linemsg::kExtenderTwice, c, 1);
+    } else if ((ch == 'M' || ch == 'R') && (bits & (kExtenderM | kExtenderR))) {
+      report_at_columns(linemsg::kExtenderMOrR, c, 1);
     } else {
       bits |= bit;
       if (ch == 'E') calc.line.extender_e_column = c;
     }
   }
-  if (!closed) report_at_place(msg::kExtenderUnclosed, whole);
-  else if (!anything) report_at_place(msg::kExtenderEmpty, calc.line.extender_place);
+  if (!closed) report_at_place(linemsg::kExtenderUnclosed, whole);
+  else if (!anything) report_at_place(linemsg::kExtenderEmpty, calc.line.extender_place);
   if (closed) {
     int after = c + 1;
     while (after < 35 && state.line_image[after] == ' ') ++after;
-    if (after < 35) report_at_columns(msg::kExtenderTextAfter, after, 35 - after);
+    if (after < 35) report_at_columns(linemsg::kExtenderTextAfter, after, 35 - after);
   }
   calc.line.extenders = bits;
 }
 
 void check_calc_fixed() {
   if ((calc.opcode_number == op::kBegsr || calc.opcode_number == op::kEndsr) && calc.line.level_class == 1) {
-    report_at_columns(msg::kLevelOnSubroutine, 6, 2);
+    report_at_columns(linemsg::kLevelOnSubroutine, 6, 2);
     st.level = 0;
     calc.line.level_class = 2;
   }
   st.conditioned = check_conditioning_indicator();
-  if ((st.level == 11 || st.level == 12) && !st.conditioned) report_at_columns(msg::kAnOrWithoutIndicator, 8, 3);
+  if ((st.level == 11 || st.level == 12) && !st.conditioned) report_at_columns(linemsg::kAnOrWithoutIndicator, 8, 3);
   check_operand(kFactor1);
   const opcode_entry& e = current_opcode();
   if (e.factor2_flags & kOperandExpression) {
@@ -571,7 +564,7 @@ void check_calc_fixed() {
   const bool factor1_type_error = (f1.error_marks & kMarks[kFactor1].type) != 0;
   if (define && !factor1_type_error) {
     if (!f1.given) {
-      report_at_columns(msg::kDefineFactor1Missing, 11, 14);
+      report_at_columns(linemsg::kDefineFactor1Missing, 11, 14);
     } else if (f1.kind == kTokenSpecialWord && f1.code == 2) {
       calc.opcode_number = op::kDefineLike;
     }
@@ -587,7 +580,7 @@ void check_calc_fixed() {
     const calc_operand& r = calc.operands[kResult];
     name_record* t = calc.line.main[kResult];
     if (t && t->kind == kTokenName && (info(t).name_flags & kNamePageWord) && r.length > 0 && r.decimals < 0)
-      report_at_place(msg::kPageNameLength, calc.line.place[kResult]);
+      report_at_place(linemsg::kPageNotNumeric, calc.line.place[kResult]);
   }
   check_resulting_indicators();
   if (st.pending) report_at_columns(st.pending, 68, 2);
@@ -638,22 +631,22 @@ void check_calc_spec() {
   calc.opcode_number = find_opcode(img + 25, st.opcode_length - st.leading_blanks);
   st.extender_length = st.extender_start >= 0 ? 35 - st.extender_start : 0;
   check_control_level();
-  if (st.level_invalid) report_at_columns(msg::kLevelInvalid, 6, 2);
+  if (st.level_invalid) report_at_columns(linemsg::kLevelInvalid, 6, 2);
   if (st.leading_blanks > 0 && st.leading_blanks < 10)
-    report_at_columns(msg::kOpcodeNotLeftAdjusted, 25, st.opcode_length);
+    report_at_columns(linemsg::kNameNotLeftAdjusted, 25, st.opcode_length);
   if (calc.opcode_number == op::kBlank && columns_blank(8, 3)) {
-    if (st.extender_start >= 0) report_at_place(msg::kExtenderWithoutOpcode, calc.line.extender_place);
+    if (st.extender_start >= 0) report_at_place(linemsg::kExtenderWithoutOpcode, calc.line.extender_place);
     if (!st.error) {
-      report_at_columns(msg::kNoOperation, 8, 3);
+      report_at_columns(linemsg::kNoOperation, 8, 3);
       st.error = true;
     }
     return;
   }
   if (st.stray_start >= 0)
-    report_at_columns(msg::kOpcodeStrayText, st.stray_start,
+    report_at_columns(linemsg::kOpcodeStrayText, st.stray_start,
                    (st.extender_start >= 0 ? st.extender_start : 35) - st.stray_start);
   if (calc.opcode_number == op::kUnknown) {
-    report_at_columns(msg::kOpcodeUnknown, 25, st.opcode_length);
+    report_at_columns(linemsg::kOpcodeUnknown, 25, st.opcode_length);
     st.error = true;
     return;
   }

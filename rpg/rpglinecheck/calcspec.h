@@ -2,6 +2,7 @@
 // statement check fills for one statement, and the checks that read them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "rpg/rpglinecheck/checkstate.h"
@@ -24,7 +25,10 @@ struct opcode_entry {
 };
 
 constexpr int kOpcodeCount = 166;
-extern const opcode_entry calc_opcode_table[kOpcodeCount];
+// Encoded from the language table (rpg/rpglang/operations.h): records 0 and
+// 1 the blank and unknown operations, 2-162 the operation codes in byte
+// order of their names, 163-165 internal forms that no look-up yields.
+extern const std::array<opcode_entry, kOpcodeCount> calc_opcode_table;
 
 // Operation numbers the checks name.
 namespace op {
@@ -38,6 +42,9 @@ constexpr int kBlank = 0, kUnknown = 1, kAcq = 2, kAdd = 3, kAdddur = 4, kAlloc 
               kReade = 122, kReadpe = 124, kRealloc = 125, kRel = 126, kReset = 127, kReturn = 128, kScan = 130,
               kSetll = 133, kSetoff = 134, kSqrt = 138, kSubdur = 140, kSubst = 141, kTest = 143, kTestb = 144,
               kUnlock = 149, kWhen = 151, kXlate = 160, kDefineLike = 163, kEdefine = 164;
+// The first and last of the comparing families (EQ, GE, GT, LE, LT, NE).
+constexpr int kAndeq = 6, kAndne = 11, kCabne = 21, kCaseq = 26, kCasne = 31, kDoueq = 46, kDoune = 51, kDoweq = 53,
+              kDowne = 58, kIfeq = 82, kIfne = 87, kOreq = 109, kOrne = 114, kWheneq = 152, kWhenne = 157;
 }  // namespace op
 
 // Operand flag bits.
@@ -45,18 +52,32 @@ constexpr std::uint16_t kOperandRequired = 0x0001;
 constexpr std::uint16_t kOperandAllowed = 0x0002;
 constexpr std::uint16_t kOperandNumeric = 0x0004;
 constexpr std::uint16_t kOperandCharacter = 0x0008;
-constexpr std::uint16_t kOperandWholeArray = 0x0010;
+constexpr std::uint16_t kOperandWholeArray = 0x0010;  // the operand must be a whole array
+constexpr std::uint16_t kOperandArrayAccepted = 0x0020;
 constexpr std::uint16_t kOperandDefines = 0x0040;
 constexpr std::uint16_t kOperandChanged = 0x0080;
 constexpr std::uint16_t kOperandNumericSecond = 0x0100;
+constexpr std::uint16_t kOperandCarried = 0x0200;  // carried; no check tests it
 constexpr std::uint16_t kOperandKindSecond = 0x0400;
 constexpr std::uint16_t kOperandDeclared = 0x0800;
 constexpr std::uint16_t kOperandNoIndicator = 0x1000;
 constexpr std::uint16_t kOperandDuration = 0x2000;
 constexpr std::uint16_t kOperandExpression = 0x4000;
 
-// Extender bits.
-constexpr std::uint32_t kExtenderD = 0x10, kExtenderT = 0x20, kExtenderZ = 0x40, kExtenderE = 0x200;
+// Extender bits: a letter's bit is 1 shifted left by its place in this
+// order (H 0x2 upwards; the blank marks no letter).
+constexpr char kExtenderOrder[] = " HNPDTZMREA";
+constexpr std::uint32_t kExtenderD = 0x10, kExtenderT = 0x20, kExtenderZ = 0x40, kExtenderM = 0x80, kExtenderR = 0x100,
+                        kExtenderE = 0x200;
+
+// Statement flags the checks test.
+constexpr std::uint32_t kStatementNeedsIndicator = 0x4;
+constexpr std::uint32_t kStatementPairedFactors = 0x8;
+constexpr std::uint32_t kStatementHighLowExclusive = 0x80;
+constexpr std::uint32_t kStatementBranchCompare = 0x800;
+constexpr std::uint32_t kStatementCasWithoutRelation = 0x1000;
+// Carried for the operations allowed in free-form calculations.
+constexpr std::uint32_t kStatementFreeForm = 0x20000;
 
 // 0 for no text, 1 when not found, else the operation number.
 int find_opcode(const char* text, int length);

@@ -27,18 +27,6 @@ const char* const kControlNames[kControlKeywords] = {
     "FLTDIV", "FORMSALIGN", "FTRANS", "GENLVL", "INDENT", "INTPREC", "LANGID", "NOMAIN", "OPENOPT", "OPTIMIZE",
     "OPTION", "PRFDTA", "SRTSEQ", "TEXT", "THREAD", "TIMFMT", "TRUNCNBR", "USRPRF"};
 
-constexpr std::uint16_t kUnknownControlKeyword = 502;
-constexpr std::uint16_t kControlKeywordTwice = 503;
-constexpr std::uint16_t kCcsidSecondInvalid = 496;
-constexpr std::uint16_t kCcsidUcs2Invalid = 497;
-constexpr std::uint16_t kCopyrightTooLong = 508;
-constexpr std::uint16_t kIndentTooLong = 540;
-constexpr std::uint16_t kTextTooLong = 542;
-constexpr std::uint16_t kObjectNameBlank = 462;
-constexpr std::uint16_t kObjectNameLeadingBlanks = 463;
-constexpr std::uint16_t kObjectNameCharacter = 464;
-constexpr std::uint16_t kObjectNameTooLong = 467;
-
 // Special-word codes of the values.
 enum : std::uint16_t {
   kWordCaller = 71, kWordNew = 70, kWordNone = 30, kWordSrc = 31, kWordExt = 32, kWordNo = 33, kWordYes = 34,
@@ -110,18 +98,18 @@ bool whole_number(name_record* v, long& value) {
 static bool check_object_part(std::string part, bool library, const source_pos& at) {
   std::size_t first = part.find_first_not_of(' ');
   if (first == std::string::npos) {
-    report(kObjectNameBlank, at);
+    report(linemsg::kObjectNameBlank, at);
     return false;
   }
   bool ok = true;
   if (first > 0) {
-    report(kObjectNameLeadingBlanks, at);
+    report(linemsg::kObjectNameLeadingBlanks, at);
     ok = false;
   }
   part = part.substr(first);
   part.erase(part.find_last_not_of(' ') + 1);
   if (part.size() > 10) {
-    report(kObjectNameTooLong, at);
+    report(linemsg::kObjectNameTooLong, at);
     ok = false;
     part.resize(10);
   }
@@ -130,7 +118,7 @@ static bool check_object_part(std::string part, bool library, const source_pos& 
   for (char& c : upper) c = upper_char(c);
   if (library && upper == "*LIBL") return ok;
   if (part.find(' ') != std::string::npos || part.find('*') != std::string::npos) {
-    report(kObjectNameCharacter, at);
+    report(linemsg::kObjectNameCharacter, at);
     ok = false;
   }
   return ok;
@@ -150,7 +138,7 @@ bool check_object_name(const std::string& value, bool qualified, const source_po
     }
   }
   if (slash != std::string::npos && slash + 1 == value.size()) {
-    report(kObjectNameBlank, at);
+    report(linemsg::kObjectNameBlank, at);
     return false;
   }
   if (slash != std::string::npos && slash > 0) {
@@ -193,17 +181,28 @@ void ccsid_parameter(int k, int index, name_record* v, const source_pos& at) {
   const bool number = whole_number(v, value) && value > 0 && info(v).significant <= 5 && value < 65536;
   if (cs.ccsid_first == kWordGraph) {
     if (number || is_any_word(v, {kWordIgnore, kWordSrc})) cs.graph_given = true;
-    else fault(k, kCcsidSecondInvalid, at);
+    else fault(k, linemsg::kCcsidSecondInvalid, at);
   } else if (cs.ccsid_first == kWordUcs2) {
     if (number) cs.ucs2_given = true;
-    else fault(k, kCcsidUcs2Invalid, at);
+    else fault(k, linemsg::kCcsidUcs2Invalid, at);
   }
 }
 
 // The parameter message of each keyword.
 const std::uint16_t kParameterMessage[kControlKeywords] = {
-    519, 488, 522, 531, 518, 495, 510, 507, 491, 514, 490, 442, 487, 504, 517, 500, 538, 513, 506, 521,
-    509, 492, 489, 532, 536, 543, 516, 0,   544, 535, 533, 539, 515, 541, 498, 444, 520, 530};
+    linemsg::kActgrpValueInvalid, linemsg::kAltseqValueInvalid, linemsg::kAlwnullValueInvalid,
+    linemsg::kAutValueInvalid, linemsg::kBnddirValueInvalid, linemsg::kCcsidValueInvalid,
+    linemsg::kCopynestValueInvalid, linemsg::kCopyrightValueInvalid, linemsg::kCursymValueInvalid,
+    linemsg::kCvtoptValueInvalid, linemsg::kDateditValueInvalid, linemsg::kDatfmtValueInvalid,
+    linemsg::kDebugValueInvalid, linemsg::kDeceditValueInvalid, linemsg::kDftactgrpValueInvalid,
+    linemsg::kDftnameValueInvalid, linemsg::kEnbpfrcolValueInvalid, linemsg::kExproptsValueInvalid,
+    linemsg::kExtbinintValueInvalid, linemsg::kFixnbrValueInvalid, linemsg::kFltdivValueInvalid,
+    linemsg::kFormsalignValueInvalid, linemsg::kFtransValueInvalid, linemsg::kGenlvlValueInvalid,
+    linemsg::kIndentValueInvalid, linemsg::kIntprecValueInvalid, linemsg::kLangidValueInvalid, 0,
+    linemsg::kOpenoptValueInvalid, linemsg::kOptimizeValueInvalid, linemsg::kOptionValueInvalid,
+    linemsg::kPrfdtaValueInvalid, linemsg::kSrtseqValueInvalid, linemsg::kTextValueInvalid,
+    linemsg::kThreadValueInvalid, linemsg::kTimfmtValueInvalid, linemsg::kTruncnbrValueInvalid,
+    linemsg::kUsrprfValueInvalid};
 
 void control_parameter(int k, int index, name_record* v, const source_pos& at) {
   if (cs.errors[k]) return;
@@ -235,7 +234,7 @@ void control_parameter(int k, int index, name_record* v, const source_pos& at) {
       break;
     case kCopyright:
       if (!is_char_literal(v)) fault(k, m, at);
-      else if (literal_value(v).size() > 256) report(kCopyrightTooLong, at);
+      else if (literal_value(v).size() > 256) report(linemsg::kCopyrightTooLong, at);
       break;
     case kCursym: {
       const std::string s = is_char_literal(v) ? literal_value(v) : std::string();
@@ -285,7 +284,7 @@ void control_parameter(int k, int index, name_record* v, const source_pos& at) {
     case kIndent:
       if (is_word(v, kWordNone)) break;
       if (!is_char_literal(v)) fault(k, m, at);
-      else if (literal_value(v).size() > 2) report(kIndentTooLong, at);
+      else if (literal_value(v).size() > 2) report(linemsg::kIndentTooLong, at);
       break;
     case kIntprec:
       if (!whole_number(v, number) || info(v).significant != 2 || (number != 10 && number != 20)) fault(k, m, at);
@@ -314,7 +313,7 @@ void control_parameter(int k, int index, name_record* v, const source_pos& at) {
       if (is_word(v, kWordSrcmbrtxt)) break;
       if (v && v->kind == kTokenFigurative && std::strcmp(v->text, "*BLANK") == 0) break;
       if (!is_char_literal(v) || literal_value(v).empty()) fault(k, m, at);
-      else if (literal_value(v).size() > 50) report(kTextTooLong, at);
+      else if (literal_value(v).size() > 50) report(linemsg::kTextTooLong, at);
       break;
     case kThread: words({kWordSerialize}); break;
     case kTimfmt: {
@@ -340,7 +339,7 @@ void control_keyword_seen(int k, const source_pos& at) {
     return;
   }
   if (cs.once[k]) {
-    fault(k, kControlKeywordTwice, at);
+    fault(k, linemsg::kControlKeywordTwice, at);
     return;
   }
   cs.once[k] = 1;
@@ -364,14 +363,14 @@ struct control_tables {
   control_tables() {
     for (int k = 0; k < kControlKeywords; ++k) {
       // A token that is no value: the keyword's message (EXTBININT: that of DEBUG).
-      const std::uint32_t message = k == kExtbinint ? 487 : kParameterMessage[k];
+      const std::uint32_t message = k == kExtbinint ? linemsg::kDebugValueInvalid : kParameterMessage[k];
       descriptors[k] = typed_descriptor{3, 0, message, 0, control_parameter};
       rules[k] = line_keyword_rule{static_cast<std::uint32_t>(k), control_keyword_seen, kLimits[k].minimum,
                                    kLimits[k].maximum, kTypedParameters, kLimits[k].maximum == 0 ? 0u : 1u,
                                    &descriptors[k]};
     }
-    set = line_keyword_set{kUnknownControlKeyword, kControlKeywords, -1, rules};
-    table = line_keyword_table{kUnknownControlKeyword, 0, 6, 74, kControlKeywords, kControlNames};
+    set = line_keyword_set{linemsg::kUnknownControlKeyword, kControlKeywords, -1, rules};
+    table = line_keyword_table{linemsg::kUnknownControlKeyword, 0, 6, 74, kControlKeywords, kControlNames};
   }
 };
 

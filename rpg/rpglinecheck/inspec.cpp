@@ -5,6 +5,7 @@
 
 #include "rpg/rpglinecheck/datetime.h"
 #include "rpg/rpglinecheck/fieldreaders.h"
+#include "rpg/rpglinecheck/linemessages.h"
 #include "rpg/rpglinecheck/scanner.h"
 #include "rpg/rpglinecheck/statements.h"
 #include "rpg/rpglinecheck/tables.h"
@@ -12,69 +13,6 @@
 namespace rlc {
 
 namespace {
-
-namespace inmsg {
-constexpr std::uint16_t kPageNotNumeric = 289;
-constexpr std::uint16_t kRecordNameInvalid = 1346;
-constexpr std::uint16_t kSequenceInvalid = 1349;
-constexpr std::uint16_t kLookAheadWithCodes = 1353;
-constexpr std::uint16_t kColumnsNotBlank = 1354;
-constexpr std::uint16_t kOptionInvalid = 1355;
-constexpr std::uint16_t kIndicatorOnAnd = 1356;
-constexpr std::uint16_t kLookAheadNumberOption = 1357;
-constexpr std::uint16_t kRecordIndicatorInvalid = 1361;
-constexpr std::uint16_t kCodePartInvalid = 1364;
-constexpr std::uint16_t kNotColumnInvalid = 1365;
-constexpr std::uint16_t kCodePositionInvalid = 1366;
-constexpr std::uint16_t kIndicatorFieldNoPositions = 1367;
-constexpr std::uint16_t kFromInvalid = 1369;
-constexpr std::uint16_t kToInvalid = 1370;
-constexpr std::uint16_t kIndicatorArrayTooLong = 1375;
-constexpr std::uint16_t kBinaryLengthOdd = 1376;
-constexpr std::uint16_t kDecimalsInvalid = 1377;
-constexpr std::uint16_t kDigitsBelowDecimals = 1378;
-constexpr std::uint16_t kDataFormatInvalid = 1379;
-constexpr std::uint16_t kFieldNameMissing = 1381;
-constexpr std::uint16_t kKeyFieldTooLong = 1390;
-constexpr std::uint16_t kFieldRelationInvalid = 1394;
-constexpr std::uint16_t kFieldIndicatorInvalid = 1396;
-constexpr std::uint16_t kFieldRelationWithLevels = 1397;
-constexpr std::uint16_t kMatchingInvalid = 1398;
-constexpr std::uint16_t kControlLevelInvalid = 1399;
-constexpr std::uint16_t kLevelOnThisType = 1401;
-constexpr std::uint16_t kUcs2LengthOdd = 1402;
-constexpr std::uint16_t kNumberInvalid = 1404;
-constexpr std::uint16_t kSpecialWordAsField = 1407;
-constexpr std::uint16_t kTableNameAsField = 1409;
-constexpr std::uint16_t kDateNameAsField = 1410;
-constexpr std::uint16_t kIndicatorLengthNotOne = 1421;
-constexpr std::uint16_t kSignFieldOfOne = 1423;
-constexpr std::uint16_t kIndexInvalid = 1427;
-constexpr std::uint16_t kDateFormatInvalid = 1434;
-constexpr std::uint16_t kDateSeparatorInvalid = 1435;
-constexpr std::uint16_t kTimeFormatInvalid = 1436;
-constexpr std::uint16_t kTimeSeparatorInvalid = 1437;
-constexpr std::uint16_t kAttributesNotBlank = 1438;
-constexpr std::uint16_t kIndicatorsOnDate = 1439;
-constexpr std::uint16_t kDateLengthInvalid = 1441;
-constexpr std::uint16_t kTimeLengthInvalid = 1444;
-constexpr std::uint16_t kTimestampLengthInvalid = 1447;
-constexpr std::uint16_t kDecimalsNotAllowed = 1465;
-constexpr std::uint16_t kOptionNeedsNumericSequence = 1470;
-constexpr std::uint16_t kPositionBlankNotGiven = 1475;
-constexpr std::uint16_t kPositionBlankCodePart = 1476;
-constexpr std::uint16_t kPositionBlankCharacter = 1477;
-constexpr std::uint16_t kToBelowFrom = 1480;
-constexpr std::uint16_t kLiteralAsField = 1481;
-constexpr std::uint16_t kGraphicLengthOdd = 1482;
-constexpr std::uint16_t kDecimalsOnInteger = 1483;
-constexpr std::uint16_t kDecimalsOnFloat = 1489;
-constexpr std::uint16_t kCharacterAttributeInvalid = 1491;
-constexpr std::uint16_t kNumericFieldIndicatorOnCharacter = 2187;
-constexpr std::uint16_t kFloatLengthInvalid = 2214;
-constexpr std::uint16_t kZeroForm = 449;
-constexpr std::uint16_t kTimeZeroForm = 450;
-}  // namespace inmsg
 
 // Usage bits of the indicator table read here.
 constexpr std::uint16_t kRecordIdentifying = 0x04;
@@ -105,16 +43,16 @@ bool has_usage(int indicator, std::uint16_t bits) { return indicator > 0 && (ind
 // code.
 int check_record_code(int s) {
   std::int32_t position = 0;
-  if (read_number(s, 5, inmsg::kCodePositionInvalid, position) == 1) {
-    if (state.line_image[s + 5] != ' ') line_message(inmsg::kPositionBlankNotGiven, s + 5, 1);
-    if (state.line_image[s + 6] != ' ') line_message(inmsg::kPositionBlankCodePart, s + 6, 1);
-    if (state.line_image[s + 7] != ' ') line_message(inmsg::kPositionBlankCharacter, s + 7, 1);
+  if (read_number(s, 5, linemsg::kCodePositionInvalid, position) == 1) {
+    if (state.line_image[s + 5] != ' ') line_message(linemsg::kPositionBlankNotGiven, s + 5, 1);
+    if (state.line_image[s + 6] != ' ') line_message(linemsg::kPositionBlankCodePart, s + 6, 1);
+    if (state.line_image[s + 7] != ' ') line_message(linemsg::kPositionBlankCharacter, s + 7, 1);
     return 0;
   }
   const char not_column = state.line_image[s + 5];
-  if (not_column != ' ' && not_column != 'N') line_message(inmsg::kNotColumnInvalid, s + 5, 1);
+  if (not_column != ' ' && not_column != 'N') line_message(linemsg::kNotColumnInvalid, s + 5, 1);
   const char part = state.line_image[s + 6];
-  if (part != 'C' && part != 'Z' && part != 'D') line_message(inmsg::kCodePartInvalid, s + 6, 1);
+  if (part != 'C' && part != 'Z' && part != 'D') line_message(linemsg::kCodePartInvalid, s + 6, 1);
   return 1;
 }
 
@@ -127,7 +65,7 @@ bool check_record_codes() {
 
 void check_input_record(const operand_read& name) {
   if (name.state == 2 || (name.state == 0 && name.token->kind != kTokenName))
-    line_message(inmsg::kRecordNameInvalid, 6, 10);
+    line_message(linemsg::kRecordNameInvalid, 6, 10);
   const char s1 = image_col(17), s2 = image_col(18);
   const auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -137,53 +75,53 @@ void check_input_record(const operand_read& name) {
   } else if (digit(s1) && digit(s2) && !(s1 == '0' && s2 == '0')) {
     numeric = true;
   } else if (!(s1 == ' ' && s2 == ' ' && name.state == 0)) {
-    line_message(inmsg::kSequenceInvalid, 16, 2);
+    line_message(linemsg::kSequenceInvalid, 16, 2);
   }
   const bool look_ahead = image_col(21) == '*' && image_col(22) == '*';
   const char number = image_col(19);
   if (number != ' ' && number != '1' && number != 'N') {
-    line_message(inmsg::kNumberInvalid, 18, 1);
+    line_message(linemsg::kNumberInvalid, 18, 1);
   } else if (number == ' ' && numeric && !look_ahead) {
-    line_message(inmsg::kNumberInvalid, 18, 1);
+    line_message(linemsg::kNumberInvalid, 18, 1);
   } else if (number != ' ' && !numeric) {
-    line_message(inmsg::kNumberInvalid, 18, 1);
+    line_message(linemsg::kNumberInvalid, 18, 1);
   }
   const char option = image_col(20);
   if (option == 'U' || option == 'S' || option == 'I') {
-    line_message(inmsg::kOptionInvalid, 19, 1);
+    line_message(linemsg::kOptionInvalid, 19, 1);
   } else if (option != ' ' && option != 'O') {
-    line_message(numeric ? inmsg::kOptionInvalid : inmsg::kOptionNeedsNumericSequence, 19, 1);
+    line_message(numeric ? linemsg::kOptionInvalid : linemsg::kOptionNeedsNumericSequence, 19, 1);
   } else if (option == 'O' && !numeric) {
-    line_message(inmsg::kOptionNeedsNumericSequence, 19, 1);
+    line_message(linemsg::kOptionNeedsNumericSequence, 19, 1);
   }
   if (look_ahead) {
     if (!alphabetic) {
-      line_message(inmsg::kSequenceInvalid, 16, 2);
+      line_message(linemsg::kSequenceInvalid, 16, 2);
       numeric = false;
     }
   } else {
     const int indicator = indicator_columns(20);
     if (indicator == 0 || (indicator > 0 && !has_usage(indicator, kRecordIdentifying)))
-      line_message(inmsg::kRecordIndicatorInvalid, 20, 2);
+      line_message(linemsg::kRecordIndicatorInvalid, 20, 2);
   }
-  if (check_record_codes() && look_ahead) line_message(inmsg::kLookAheadWithCodes, 22, 24);
-  if (!blank(47, 80)) line_message(inmsg::kColumnsNotBlank, 46, 34);
-  if (look_ahead && (number != ' ' || option != ' ')) line_message(inmsg::kLookAheadNumberOption, 18, 2);
+  if (check_record_codes() && look_ahead) line_message(linemsg::kLookAheadWithCodes, 22, 24);
+  if (!blank(47, 80)) line_message(linemsg::kColumnsNotBlank, 46, 34);
+  if (look_ahead && (number != ' ' || option != ' ')) line_message(linemsg::kLookAheadNumberOption, 18, 2);
 }
 
 void check_input_and_or() {
   const bool and_line = image_col(16) == 'A';
   const int indicator = indicator_columns(20);
   if (indicator == 0) {
-    line_message(inmsg::kRecordIndicatorInvalid, 20, 2);
+    line_message(linemsg::kRecordIndicatorInvalid, 20, 2);
   } else if (indicator > 0) {
-    if (and_line) line_message(inmsg::kIndicatorOnAnd, 20, 2);
-    else if (!has_usage(indicator, kRecordIdentifying)) line_message(inmsg::kRecordIndicatorInvalid, 20, 2);
+    if (and_line) line_message(linemsg::kIndicatorOnAnd, 20, 2);
+    else if (!has_usage(indicator, kRecordIdentifying)) line_message(linemsg::kRecordIndicatorInvalid, 20, 2);
   }
   check_record_codes();
-  if (!blank(7, 15)) line_message(inmsg::kColumnsNotBlank, 6, 9);
-  if (!blank(19, 20)) line_message(inmsg::kColumnsNotBlank, 18, 2);
-  if (!blank(47, 80)) line_message(inmsg::kColumnsNotBlank, 46, 34);
+  if (!blank(7, 15)) line_message(linemsg::kColumnsNotBlank, 6, 9);
+  if (!blank(19, 20)) line_message(linemsg::kColumnsNotBlank, 18, 2);
+  if (!blank(47, 80)) line_message(linemsg::kColumnsNotBlank, 46, 34);
 }
 
 // What the columns 31-48 of a program-described field say.
@@ -210,55 +148,55 @@ void check_field_attributes(field_attributes& a) {
   a.known = true;
   std::int32_t value = 0;
   if (read_positive_number(36, 5, 0, value) != 0) {
-    line_message(inmsg::kFromInvalid, 36, 5);
+    line_message(linemsg::kFromInvalid, 36, 5);
     a.from = 1;
   } else {
     a.from = value;
   }
   if (read_positive_number(41, 5, 0, value) != 0) {
-    line_message(inmsg::kToInvalid, 41, 5);
+    line_message(linemsg::kToInvalid, 41, 5);
     a.to = a.from;
   } else if (value < a.from) {
-    line_message(inmsg::kToBelowFrom, 41, 5);
+    line_message(linemsg::kToBelowFrom, 41, 5);
     a.to = a.from;
   } else {
     a.to = value;
   }
   a.length = a.to - a.from + 1;
   a.digits = a.length;
-  if (read_data_type(36, 1, inmsg::kDataFormatInvalid, a.data_class, a.form) != 0) {
+  if (read_data_type(36, 1, linemsg::kDataFormatInvalid, a.data_class, a.form) != 0) {
     a.data_class = kClassNone;
     a.form = kZoned;
   }
   std::int32_t decimals = 0;
-  const int read = read_number(46, 2, inmsg::kDecimalsInvalid, decimals);
+  const int read = read_number(46, 2, linemsg::kDecimalsInvalid, decimals);
   if (read == 0) {
     a.decimals = decimals;
     a.decimals_blank = false;
     if (a.data_class != kClassNumeric && a.data_class != kClassNone) {
-      line_message(inmsg::kDecimalsNotAllowed, 46, 2);
+      line_message(linemsg::kInputDecimalsNotAllowed, 46, 2);
       a.decimals = 0;
       a.decimals_blank = true;
     } else if (a.data_class == kClassNumeric && a.form == kFloat) {
-      line_message(inmsg::kDecimalsOnFloat, 46, 2);
+      line_message(linemsg::kDecimalsOnFloat, 46, 2);
       a.decimals = 0;
       a.decimals_blank = true;
     } else if (a.data_class == kClassNumeric && (a.form == kInteger || a.form == kUnsigned) && decimals != 0) {
-      line_message(inmsg::kDecimalsOnInteger, 46, 2);
+      line_message(linemsg::kDecimalsOnInteger, 46, 2);
       a.decimals = 0;
       a.decimals_blank = true;
     } else if (decimals > 30) {
-      line_message(inmsg::kDecimalsInvalid, 46, 2);
+      line_message(linemsg::kDecimalsInvalid, 46, 2);
     }
   }
   const bool attributes_blank = blank(31, 35);
   const bool numeric_like = a.data_class == kClassNumeric || a.form == kIndicatorForm ||
                             a.data_class == kClassTimestamp || (a.data_class == kClassNone && !a.decimals_blank);
-  if (numeric_like && !attributes_blank) line_message(inmsg::kAttributesNotBlank, 30, 5);
+  if (numeric_like && !attributes_blank) line_message(linemsg::kAttributesNotBlank, 30, 5);
   const bool varying_word = std::memcmp(state.line_image + 30, "*VAR ", 5) == 0;
   auto character_attributes = [&] {
     if (varying_word) a.form = kVarying;
-    else if (!attributes_blank) line_message(inmsg::kCharacterAttributeInvalid, 30, 5);
+    else if (!attributes_blank) line_message(linemsg::kCharacterAttributeInvalid, 30, 5);
   };
   const source_pos format_place = line_place(30, 5);
   const char separator_column = image_col(35);
@@ -273,7 +211,7 @@ void check_field_attributes(field_attributes& a) {
       case kInteger:
       case kUnsigned:
         if (a.form == kBinary && a.length % 2) {
-          line_message(inmsg::kBinaryLengthOdd, 36, 10);
+          line_message(linemsg::kBinaryLengthOdd, 36, 10);
           a.length = 4;
         }
         a.digits = 2 * a.length + (a.length == 4 ? 1 : 0);
@@ -281,13 +219,13 @@ void check_field_attributes(field_attributes& a) {
       case kLeftSign:
       case kRightSign:
         if (a.length == 1) {
-          line_message(inmsg::kSignFieldOfOne, 36, 10);
+          line_message(linemsg::kSignFieldOfOne, 36, 10);
           a.form = kZoned;
         }
         break;
       case kFloat:
         if (a.length % 4) {
-          line_message(inmsg::kFloatLengthInvalid, 36, 10);
+          line_message(linemsg::kFloatLengthInvalid, 36, 10);
           a.length = 8;
         }
         break;
@@ -295,22 +233,22 @@ void check_field_attributes(field_attributes& a) {
     }
   } else if (a.data_class == kClassGraphic || a.data_class == kClassUcs2) {
     if (a.length % 2) {
-      line_message(a.data_class == kClassGraphic ? inmsg::kGraphicLengthOdd : inmsg::kUcs2LengthOdd, 36, 10);
+      line_message(a.data_class == kClassGraphic ? linemsg::kGraphicLengthOdd : linemsg::kUcs2LengthOdd, 36, 10);
       a.length = a.length - 1 > 0 ? a.length - 1 : 2;
     }
     character_attributes();
   } else if (a.data_class == kClassDate || a.data_class == kClassTime) {
     const bool date = a.data_class == kClassDate;
     format_messages m{};
-    m.not_format = date ? inmsg::kDateFormatInvalid : inmsg::kTimeFormatInvalid;
-    m.separator = date ? inmsg::kDateSeparatorInvalid : inmsg::kTimeSeparatorInvalid;
-    m.zero = date ? inmsg::kZeroForm : inmsg::kTimeZeroForm;
+    m.not_format = date ? linemsg::kDateFormatInvalid : linemsg::kTimeFormatInvalid;
+    m.separator = date ? linemsg::kDateSeparatorInvalid : linemsg::kTimeSeparatorInvalid;
+    m.zero = date ? linemsg::kZeroForm : linemsg::kTimeZeroForm;
     std::uint16_t code = 0;
     char separator = 0;
     const int answer =
         date ? check_date_format(state.line_image + 30, format_length, format_place, m, code, separator)
              : check_time_format(state.line_image + 30, format_length, format_place, m, code, separator);
-    const std::uint16_t length_message = date ? inmsg::kDateLengthInvalid : inmsg::kTimeLengthInvalid;
+    const std::uint16_t length_message = date ? linemsg::kDateLengthInvalid : linemsg::kTimeLengthInvalid;
     if (answer == 0 || answer == 3) {
       const int unit = format_field_length(date, code);
       if (unit > 0 && a.length % unit) {
@@ -322,14 +260,14 @@ void check_field_attributes(field_attributes& a) {
       if (!fits) line_message(length_message, 41, 5);
     }
   } else if (a.data_class == kClassTimestamp) {
-    if (a.length % 26) line_message(inmsg::kTimestampLengthInvalid, 41, 5);
+    if (a.length % 26) line_message(linemsg::kTimestampLengthInvalid, 41, 5);
   }
   if (a.data_class == kClassNone && !a.decimals_blank) {
     a.data_class = kClassNumeric;
     a.form = kZoned;
   }
   if (a.data_class == kClassNumeric && !a.decimals_blank && a.digits < a.decimals) {
-    line_message(inmsg::kDigitsBelowDecimals, 46, 2);
+    line_message(linemsg::kDigitsBelowDecimals, 46, 2);
     a.decimals = 0;
   }
 }
@@ -342,14 +280,14 @@ bool level_type_refused(const field_attributes& a) {
 }
 
 void check_input_field(int kind) {
-  if (!blank(7, 20)) line_message(inmsg::kColumnsNotBlank, 6, 14);
+  if (!blank(7, 20)) line_message(linemsg::kColumnsNotBlank, 6, 14);
   if (kind == 4) {
     for (int i = 0; i < 10; ++i) {
       if (image_col(21 + i) != ' ') continue;
-      if (!blank(21 + i, 30)) line_message(inmsg::kColumnsNotBlank, 20 + i, 10 - i);
+      if (!blank(21 + i, 30)) line_message(linemsg::kColumnsNotBlank, 20 + i, 10 - i);
       break;
     }
-    if (!blank(31, 48)) line_message(inmsg::kColumnsNotBlank, 30, 18);
+    if (!blank(31, 48)) line_message(linemsg::kColumnsNotBlank, 30, 18);
   }
   field_attributes a;
   if (kind == 3 && !blank(36, 48)) check_field_attributes(a);
@@ -366,7 +304,7 @@ void check_input_field(int kind) {
   bool indicator_name = false;
   bool whole_indicator_array = false;
   if (name.state != kElementGiven || !name.token) {
-    to_column_62(inmsg::kFieldNameMissing, name.pos);
+    to_column_62(linemsg::kFieldNameMissing, name.pos);
   } else {
     name_record* t = name.token;
     switch (t->kind) {
@@ -377,25 +315,25 @@ void check_input_field(int kind) {
       case kTokenDateLiteral:
       case kTokenTimeLiteral:
       case kTokenTimestampLiteral:
-      case kTokenFigurative: to_column_62(inmsg::kLiteralAsField, name.pos); break;
-      case kTokenSpecialWord: to_column_62(inmsg::kSpecialWordAsField, name.pos); break;
+      case kTokenFigurative: to_column_62(linemsg::kLiteralAsField, name.pos); break;
+      case kTokenSpecialWord: to_column_62(linemsg::kSpecialWordAsField, name.pos); break;
       case kTokenName: {
         name_is_token = true;
         const int reserved = reserved_name_number(t->text, t->length);
         const bool page = (info(t).name_flags & kNamePageWord) != 0;
-        if (reserved != 0 && !page) to_column_62(inmsg::kDateNameAsField, name.pos);
-        else if (std::strncmp(t->text, "TAB", 3) == 0) to_column_62(inmsg::kTableNameAsField, name.pos);
-        if (page && a.known && a.data_class != kClassNumeric) to_column_62(inmsg::kPageNotNumeric, name.pos);
+        if (reserved != 0 && !page) to_column_62(linemsg::kDateNameAsField, name.pos);
+        else if (std::strncmp(t->text, "TAB", 3) == 0) to_column_62(linemsg::kTableNameAsField, name.pos);
+        if (page && a.known && a.data_class != kClassNumeric) to_column_62(linemsg::kPageNotNumeric, name.pos);
         indicator_name = (info(t).name_flags & kNameIndicator) != 0;
         whole_indicator_array = indicator_name && t->length == 3 && index.state == kElementAbsent;
         break;
       }
-      default: to_column_62(inmsg::kFieldNameMissing, name.pos); break;
+      default: to_column_62(linemsg::kFieldNameMissing, name.pos); break;
     }
   }
   bool has_index = false;
   if (index.state == kElementError) {
-    record_message(inmsg::kIndexInvalid, index.pos.start, index.pos.length, index.pos.line, index.pos.index, 0,
+    record_message(linemsg::kInputIndexInvalid, index.pos.start, index.pos.length, index.pos.line, index.pos.index, 0,
                    nullptr);
   } else if (index.state == kElementGiven && index.token) {
     has_index = true;
@@ -408,59 +346,59 @@ void check_input_field(int kind) {
         if (*p >= '0' && *p <= '9') value = value * 10 + (*p - '0');
       good = value >= 1 && value <= 32767;
     }
-    if (!good) report_place(inmsg::kIndexInvalid, index.pos);
+    if (!good) report_place(linemsg::kInputIndexInvalid, index.pos);
   }
   if (kind == 3 && name_is_token && indicator_name) {
-    if (!blank(47, 48)) line_message(inmsg::kDecimalsNotAllowed, 46, 2);
+    if (!blank(47, 48)) line_message(linemsg::kInputDecimalsNotAllowed, 46, 2);
     a.decimals_blank = true;
     a.decimals = 0;
     if (blank(37, 46)) {
-      line_message(inmsg::kIndicatorFieldNoPositions, 36, 10);
+      line_message(linemsg::kIndicatorFieldNoPositions, 36, 10);
     } else if (name.token->length > 3) {
-      if (a.length != 1) line_message(inmsg::kIndicatorLengthNotOne, 36, 10);
+      if (a.length != 1) line_message(linemsg::kIndicatorLengthNotOne, 36, 10);
     } else if (image_col(52) == ' ' || (index.token && index.token->kind == kTokenSpecialWord) ||
                index.state == kElementAbsent) {
-      if (a.length > 99) line_message(inmsg::kIndicatorArrayTooLong, 36, 10);
+      if (a.length > 99) line_message(linemsg::kIndicatorArrayTooLong, 36, 10);
     } else if (a.length != 1) {
-      line_message(inmsg::kIndicatorLengthNotOne, 36, 10);
+      line_message(linemsg::kIndicatorLengthNotOne, 36, 10);
     }
   }
   if (whole_indicator_array) {
     for (int start : {62, 64, 68, 70, 72})
-      if (!blank(start + 1, start + 2)) line_message(inmsg::kColumnsNotBlank, start, 2);
-    if (!blank(75, 80)) line_message(inmsg::kColumnsNotBlank, 74, 6);
+      if (!blank(start + 1, start + 2)) line_message(linemsg::kColumnsNotBlank, start, 2);
+    if (!blank(75, 80)) line_message(linemsg::kColumnsNotBlank, 74, 6);
     return;
   }
   const char l1 = image_col(63), l2 = image_col(64);
   const bool level = !(l1 == ' ' && l2 == ' ');
-  if (level && !(l1 == 'L' && l2 >= '1' && l2 <= '9')) line_message(inmsg::kControlLevelInvalid, 62, 2);
-  if (level && level_type_refused(a)) line_message(inmsg::kLevelOnThisType, 62, 2);
+  if (level && !(l1 == 'L' && l2 >= '1' && l2 <= '9')) line_message(linemsg::kControlLevelInvalid, 62, 2);
+  if (level && level_type_refused(a)) line_message(linemsg::kLevelOnThisType, 62, 2);
   const char m1 = image_col(65), m2 = image_col(66);
   const bool matching = !(m1 == ' ' && m2 == ' ');
-  if (matching && !(m1 == 'M' && m2 >= '1' && m2 <= '9')) line_message(inmsg::kMatchingInvalid, 64, 2);
-  if (matching && level_type_refused(a)) line_message(inmsg::kLevelOnThisType, 64, 2);
+  if (matching && !(m1 == 'M' && m2 >= '1' && m2 <= '9')) line_message(linemsg::kMatchingInvalid, 64, 2);
+  if (matching && level_type_refused(a)) line_message(linemsg::kLevelOnThisType, 64, 2);
   const int size = a.data_class == kClassNumeric ? a.digits : a.length;
   if (size > 256) {
-    if (level) line_message(inmsg::kKeyFieldTooLong, 62, 2);
-    if (matching) line_message(inmsg::kKeyFieldTooLong, 64, 2);
+    if (level) line_message(linemsg::kKeyFieldTooLong, 62, 2);
+    if (matching) line_message(linemsg::kKeyFieldTooLong, 64, 2);
   }
   if (kind == 4) {
-    if (!blank(67, 68)) line_message(inmsg::kColumnsNotBlank, 66, 2);
+    if (!blank(67, 68)) line_message(linemsg::kColumnsNotBlank, 66, 2);
   } else {
     const int relation = indicator_columns(66);
     if (relation == 0 || (relation > 0 && !has_usage(relation, kRelationWithLevels | kFieldRelation)))
-      line_message(inmsg::kFieldRelationInvalid, 66, 2);
+      line_message(linemsg::kFieldRelationInvalid, 66, 2);
     else if (relation > 0 && (level || matching) && !has_usage(relation, kRelationWithLevels))
-      line_message(inmsg::kFieldRelationWithLevels, 66, 2);
+      line_message(linemsg::kFieldRelationWithLevels, 66, 2);
   }
   if (a.data_class == kClassDate || a.data_class == kClassTime || a.data_class == kClassTimestamp) {
-    if (!blank(69, 74)) line_message(inmsg::kIndicatorsOnDate, 68, 6);
+    if (!blank(69, 74)) line_message(linemsg::kIndicatorsOnDate, 68, 6);
   } else {
     for (int start : {68, 70, 72}) {
       const int indicator = indicator_columns(start);
       if (indicator < 0) continue;
       if (!has_usage(indicator, kFieldIndicator)) {
-        line_message(inmsg::kFieldIndicatorInvalid, start, 2);
+        line_message(linemsg::kFieldIndicatorInvalid, start, 2);
         continue;
       }
       // Plus and minus indicators test a number.
@@ -468,10 +406,10 @@ void check_input_field(int kind) {
       const bool no_index = !has_index;
       if (a.data_class != kClassNumeric && a.decimals_blank && no_index &&
           (a.data_class == kClassCharacter || (a.length != 14 && a.length != 23)))
-        line_message(inmsg::kNumericFieldIndicatorOnCharacter, start, 2);
+        line_message(linemsg::kNumericFieldIndicatorOnCharacter, start, 2);
     }
   }
-  if (!blank(75, 80)) line_message(inmsg::kColumnsNotBlank, 74, 6);
+  if (!blank(75, 80)) line_message(linemsg::kColumnsNotBlank, 74, 6);
 }
 
 int input_line_kind() {

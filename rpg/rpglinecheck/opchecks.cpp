@@ -30,14 +30,16 @@ void check_statement_flags() {
   const calc_operand& f2 = calc.operands[kFactor2];
   const calc_operand& r = calc.operands[kResult];
   const bool any_indicator = calc.line.indicators[0] || calc.line.indicators[1] || calc.line.indicators[2];
-  if ((e.statement_flags & 0x8) && !(e.factor1_flags & kOperandRequired) && !(e.factor2_flags & kOperandRequired)) {
+  if ((e.statement_flags & kStatementPairedFactors) && !(e.factor1_flags & kOperandRequired) && !(e.factor2_flags & kOperandRequired)) {
     if (f2.given && !f1.given) report_at_place(linemsg::kFactor2WithoutFactor1, calc.line.place[kFactor2]);
     else if (f1.given && !f2.given) report_at_place(linemsg::kFactor1WithoutFactor2, calc.line.place[kFactor1]);
   }
-  if ((e.statement_flags & 0x800) && !any_indicator && !r.given && !(r.error_marks & kMarks[kResult].type))
+  if ((e.statement_flags & kStatementBranchCompare) && !any_indicator && !r.given && !(r.error_marks & kMarks[kResult].type))
     report_at_columns(linemsg::kCabNeedsResult, 49, 14);
-  if ((e.statement_flags & 0x1000) && any_indicator && (!f1.given || !f2.given)) report_at_columns(linemsg::kCasIndicatorsNeedFactors, 70, 6);
-  if ((e.statement_flags & 0x80) && calc.line.indicators[0] && calc.line.indicators[1]) report_at_columns(linemsg::kLookupHighAndLow, 70, 2);
+  if ((e.statement_flags & kStatementCasWithoutRelation) && any_indicator && (!f1.given || !f2.given))
+    report_at_columns(linemsg::kCasIndicatorsNeedFactors, 70, 6);
+  if ((e.statement_flags & kStatementHighLowExclusive) && calc.line.indicators[0] && calc.line.indicators[1])
+    report_at_columns(linemsg::kLookupHighAndLow, 70, 2);
 }
 
 namespace {
@@ -135,7 +137,7 @@ void literal_compatibility() {
     return k == kTokenGraphicLiteral || k == kTokenDateLiteral || k == kTokenTimeLiteral ||
            k == kTokenTimestampLiteral || k == kTokenUcs2Literal;
   };
-  if (special(f1().kind) || special(f2().kind)) at_place(1763, kFactor1);
+  if (special(f1().kind) || special(f2().kind)) at_place(linemsg::kComparedSpecialWord, kFactor1);
 }
 
 bool suits_character(const calc_operand& o, int which) {
@@ -146,7 +148,8 @@ bool suits_character(const calc_operand& o, int which) {
 }
 
 void device_factor1() {
-  if (f1().given && !type_marked(kFactor1) && !suits_character(f1(), kFactor1)) at_place(1664, kFactor1);
+  if (f1().given && !type_marked(kFactor1) && !suits_character(f1(), kFactor1))
+    at_place(linemsg::kFactor1KindIgnored, kFactor1);
 }
 
 void result_with_decimals() {
@@ -167,37 +170,38 @@ void fractional_factor2(std::uint16_t number) {
 void adddur() {
   if (!f2().given || type_marked(kFactor2)) return;
   if (is_number(f2()) && f2().has_decimals) {
-    at_place(1681, kFactor2);
+    at_place(linemsg::kDurationNotWhole, kFactor2);
     mark(kFactor2);
     return;
   }
-  if (!is_duration_code(second(kFactor2))) at_place(1682, kFactor2);
+  if (!is_duration_code(second(kFactor2))) at_place(linemsg::kDurationCodeMissing, kFactor2);
 }
 
 void subdur() {
   if (!second(kFactor2) && !second(kResult) && !calc.line.colon[kResult]) {
-    at_place(1682, kFactor2);
+    at_place(linemsg::kDurationCodeMissing, kFactor2);
     f2().error_marks |= kMarks[kFactor2].second;
   }
   if (f2().given && !type_marked(kFactor2)) {
     if (is_number(f2()) && f2().has_decimals) {
-      at_place(1717, kFactor2);
+      at_place(linemsg::kFactor2WordInvalid, kFactor2);
       mark(kFactor2);
     } else if (calc.line.colon[kFactor2] && !is_duration_code(second(kFactor2))) {
-      at_place(1682, kFactor2);
+      at_place(linemsg::kDurationCodeMissing, kFactor2);
       f2().error_marks |= kMarks[kFactor2].second;
     }
   }
   if (second(kResult)) {
     if (!is_duration_code(second(kResult))) {
-      at_place(1683, kResult);
+      at_place(linemsg::kResultDurationCodeInvalid, kResult);
       res().error_marks |= kMarks[kResult].second;
     } else if (f2().given && !(f2().error_marks & (kMarks[kFactor2].type | kMarks[kFactor2].second)) &&
                is_duration_code(second(kFactor2))) {
-      at_place(1689, kResult);
+      at_place(linemsg::kDurationCodeTwice, kResult);
       mark(kResult);
     }
-    if (!(res().error_marks & kMarks[kResult].second) && !f1().given) report_at_columns(linemsg::kFactor1Required, 11, 14);
+    if (!(res().error_marks & kMarks[kResult].second) && !f1().given)
+      report_at_columns(linemsg::kFactor1Required, 11, 14);
   }
 }
 
@@ -209,13 +213,15 @@ void alloc() {
     name_record* t = token(kFactor2);
     bad = o.negative || o.is_zero || o.has_decimals || (t && info(t).significant > 8) || literal_value_of(o) > 16776704;
   }
-  if (bad) at_place(1788, kFactor2);
+  if (bad) at_place(linemsg::kSizeOutOfRange, kFactor2);
 }
 
 void cat() {
   result_with_decimals();
-  if (f1().given && reserved_name_number(f1().text, static_cast<int>(f1().text_length))) at_place(1716, kFactor1);
-  if (f2().given && reserved_name_number(f2().text, static_cast<int>(f2().text_length))) at_place(1717, kFactor2);
+  if (f1().given && reserved_name_number(f1().text, static_cast<int>(f1().text_length)))
+    at_place(linemsg::kFactor1KindNotTaken, kFactor1);
+  if (f2().given && reserved_name_number(f2().text, static_cast<int>(f2().text_length)))
+    at_place(linemsg::kFactor2WordInvalid, kFactor2);
   literal_compatibility();
 }
 
@@ -226,9 +232,9 @@ void scan() {
   int width = 0;
   const int length_column = after_colon(kFactor1, width);
   if (length_column >= 0 && !(f1().error_marks & kMarks[kFactor1].second)) {
-    d = second_part_value(f1(), length_column, width, 1639, f1(), 0x10);
+    d = second_part_value(f1(), length_column, width, linemsg::kCompareLengthInvalid, f1(), 0x10);
     if (b != 0 && b < d) {
-      at_place(1639, kFactor1);
+      at_place(linemsg::kCompareLengthInvalid, kFactor1);
       f1().error_marks |= kMarks[kFactor1].second;
       d = 0;
     }
@@ -237,7 +243,7 @@ void scan() {
   int start_width = 0;
   const int start_column = after_colon(kFactor2, start_width);
   if (start_column >= 0 && !(f2().error_marks & kMarks[kFactor2].second)) {
-    const int s = second_part_value(f2(), start_column, start_width, 1637, f2(), 0x1000);
+    const int s = second_part_value(f2(), start_column, start_width, linemsg::kStartPositionInvalid, f2(), 0x1000);
     if (b != 0) b = b + 1 - s;
     if (d != 0 && b < d) {
       report_at_columns(linemsg::kCompareLengthInvalid, length_column, width);
@@ -246,7 +252,7 @@ void scan() {
   }
   if (a != 0 && b != 0 && b < a) {
     if (length_column >= 0) report_at_columns(linemsg::kCompareStringTooLong, length_column, width);
-    else at_place(1640, kFactor1);
+    else at_place(linemsg::kCompareStringTooLong, kFactor1);
     mark(kFactor1);
   }
   literal_compatibility();
@@ -256,16 +262,16 @@ void check_operation() {
   int width = 0;
   const int start_column = after_colon(kFactor2, width);
   if (f2().given && !type_marked(kFactor2) && start_column >= 0)
-    second_part_value(f2(), start_column, width, 1724, f2(), 0x1000);
+    second_part_value(f2(), start_column, width, linemsg::kFactor2SecondPartNotNumeric, f2(), 0x1000);
   const bool char1 = is_kind(f1(), kTokenCharLiteral) || is_kind(f1(), kTokenHexLiteral);
   const bool char2 = is_kind(f2(), kTokenCharLiteral) || is_kind(f2(), kTokenHexLiteral);
   if ((char1 && is_kind(f2(), kTokenGraphicLiteral)) || (char2 && is_kind(f1(), kTokenGraphicLiteral))) {
-    at_place(1716, kFactor1);
+    at_place(linemsg::kFactor1KindNotTaken, kFactor1);
     mark(kFactor1);
   }
-  if (res().given && res().length > 0 && res().decimals != 0) at_place(1969, kResult);
+  if (res().given && res().length > 0 && res().decimals != 0) at_place(linemsg::kPointerFraction, kResult);
   if (res().given && token(kResult) && (info(token(kResult)).name_flags & kNameIndicator))
-    at_place(calc.line.indicators[2] ? 1519 : 1713, kResult);
+    at_place(calc.line.indicators[2] ? linemsg::kResultInvalid : linemsg::kResultNameInvalid, kResult);
 }
 
 void endsr() {
@@ -275,7 +281,7 @@ void endsr() {
   static const char* const kPoints[] = {"*DETL", "*GETIN", "*TOTC", "*TOTL", "*DETC", "*OFL", "*CANCL"};
   for (const char* p : kPoints)
     if (value == p) return;
-  at_place(1578, kFactor2);
+  at_place(linemsg::kEndsrReturnPointInvalid, kFactor2);
   mark(kFactor2);
 }
 
@@ -290,11 +296,11 @@ void lookup() {
   // it is an element of an array so named.
   const bool f2_array = is_kind(f2(), kTokenName) && !f2_table;
   if (!f2_table && !f2_array) {
-    at_place(1583, kFactor2);
+    at_place(linemsg::kLookupNeedsArray, kFactor2);
     return;
   }
-  if (f2_array && res().given) at_place(1584, kResult);
-  else if (f2_table && res().given && !table_name(res())) at_place(1584, kResult);
+  if (f2_array && res().given) at_place(linemsg::kLookupResultNotTable, kResult);
+  else if (f2_table && res().given && !table_name(res())) at_place(linemsg::kLookupResultNotTable, kResult);
 }
 
 void move() {
@@ -303,14 +309,14 @@ void move() {
     if (calc.line.indicators[0]) report_at_columns(linemsg::kIndicatorsNeedNumericResult, 70, 2);
     if (calc.line.indicators[1]) report_at_columns(linemsg::kIndicatorsNeedNumericResult, 72, 2);
   }
-  fractional_factor2(2306);
+  fractional_factor2(linemsg::kMoveFloat);
   if (!res().given || type_marked(kResult) || !is_kind(f1(), kTokenFormatWord)) return;
   std::uint16_t m = 0;
   if (result_defined_numeric()) {
-    m = 2247;
+    m = linemsg::kNumericWithoutSeparators;
   } else {
     if (!f2().given || type_marked(kFactor2)) return;
-    m = is_number(f2()) ? 2247 : 0;
+    m = is_number(f2()) ? linemsg::kNumericWithoutSeparators : 0;
   }
   std::uint16_t format = 0;
   char separator = 0;
@@ -320,43 +326,44 @@ void move() {
   const int n = static_cast<int>(f1().text_length);
   if (check_date_format(f1().text, n, place(kFactor1), date, format, separator) != 4) return;
   format_messages time{};
-  time.not_format = 1499;
+  time.not_format = linemsg::kFactor1Invalid;
   time.zero = m;
   time.no_separator = m;
   check_time_format(f1().text, n, place(kFactor1), time, format, separator);
 }
 
 void movea() {
-  if (is_kind(res(), kTokenName) && res().indexed && any_indicator()) report_at_columns(linemsg::kIndicatorsWithWholeArray, 70, 6);
+  if (is_kind(res(), kTokenName) && res().indexed && any_indicator())
+    report_at_columns(linemsg::kIndicatorsWithWholeArray, 70, 6);
   if (is_kind(f2(), kTokenName) && is_kind(res(), kTokenName)) {
     const int n = static_cast<int>(std::max(f2().text_length, res().text_length));
-    if (std::memcmp(state.line_image + 35, state.line_image + 49, n) == 0) at_place(1574, kFactor2);
+    if (std::memcmp(state.line_image + 35, state.line_image + 49, n) == 0) at_place(linemsg::kMoveaOntoItself, kFactor2);
   }
 }
 
 void occur() {
   if (is_number(f1()) && !type_marked(kFactor1)) {
     const bool too_big = literal_value_of(f1()) > 32767;
-    if (f1().negative || f1().has_decimals || f1().is_zero || too_big) at_place(1599, kFactor1);
+    if (f1().negative || f1().has_decimals || f1().is_zero || too_big) at_place(linemsg::kOccurrenceInvalid, kFactor1);
   }
-  if (res().given && res().length > 0 && res().decimals != 0) at_place(1969, kResult);
+  if (res().given && res().length > 0 && res().decimals != 0) at_place(linemsg::kPointerFraction, kResult);
 }
 
 void parm() {
   if (is_special(res()) && res().code != 17) {
-    at_place(1668, kResult);
+    at_place(linemsg::kResultEntryInvalid, kResult);
   } else if (is_special(res())) {
-    if (f1().given) at_place(1756, kFactor1);
-    if (f2().given) at_place(1756, kFactor2);
+    if (f1().given) at_place(linemsg::kFactorsWithOmit, kFactor1);
+    if (f2().given) at_place(linemsg::kFactorsWithOmit, kFactor2);
   }
   if (token(kResult) && token(kResult)->kind == kTokenName && (info(token(kResult)).name_flags & kNameIndicator))
-    at_place(1613, kResult);
+    at_place(linemsg::kParmResultInvalid, kResult);
 }
 
 void setll() {
   if (!is_special(f1())) return;
   if (f1().code != 25 && f1().code != 26) {
-    at_place(2005, kFactor1);
+    at_place(linemsg::kReadeSpecialWord, kFactor1);
     return;
   }
   if (calc.line.indicators[0]) report_at_columns(linemsg::kIndicatorNotAllowedHere, 70, 2);
@@ -367,16 +374,16 @@ void subst() {
   std::int32_t length = 0, start = 0;
   bool length_known = false, start_known = false;
   if (f1().given && is_number(f1()) && (f1().negative || f1().has_decimals || f1().is_zero)) {
-    at_place(1636, kFactor1);
+    at_place(linemsg::kLengthInvalidForString, kFactor1);
     mark(kFactor1);
   } else if (is_number(f1()) && is_text_literal(f2())) {
-    length = second_part_value(f2(), 11, 14, 1636, f1(), 0x1);
+    length = second_part_value(f2(), 11, 14, linemsg::kLengthInvalidForString, f1(), 0x1);
     length_known = true;
   }
   int width = 0;
   const int start_column = after_colon(kFactor2, width);
   if (f2().given && start_column >= 0) {
-    start = second_part_value(f2(), start_column, width, 1637, f2(), 0x1000);
+    start = second_part_value(f2(), start_column, width, linemsg::kStartPositionInvalid, f2(), 0x1000);
     start_known = true;
   }
   if (length_known && start_known && !type_marked(kFactor1)) {
@@ -385,7 +392,7 @@ void subst() {
                           : is_kind(f2(), kTokenHexLiteral) ? (n - 3) / 2 - start + 1
                                                             : length;
     if (available < length) {
-      at_place(1636, kFactor1);
+      at_place(linemsg::kLengthInvalidForString, kFactor1);
       mark(kFactor1);
     }
   }
@@ -401,24 +408,25 @@ void test() {
   }
   if (f1().given && !type_marked(kFactor1)) {
     if (!given) {
-      at_place(1678, kFactor1);
+      at_place(linemsg::kTestFormatExtender, kFactor1);
       mark(kFactor1);
     } else {
       const std::uint16_t m =
-          res().given && !type_marked(kResult) && result_defined_numeric() ? 2247 : 0;
+          res().given && !type_marked(kResult) && result_defined_numeric() ? linemsg::kNumericWithoutSeparators : 0;
       std::uint16_t format = 0;
       char separator = 0;
       const int n = static_cast<int>(f1().text_length);
       format_messages fm{};
-      fm.not_format = 1678;
+      fm.not_format = linemsg::kTestFormatExtender;
       fm.zero = m;
       fm.no_separator = m;
       if (given == kExtenderD) check_date_format(f1().text, n, place(kFactor1), fm, format, separator);
       else if (given == kExtenderT) check_time_format(f1().text, n, place(kFactor1), fm, format, separator);
-      else check_timestamp_format(f1().text, n, place(kFactor1), 1678, m, m, format, separator);
+      else check_timestamp_format(f1().text, n, place(kFactor1), linemsg::kTestFormatExtender, m, m, format, separator);
     }
   }
-  if (!(calc.line.extenders & kExtenderE) && !calc.line.indicators[1]) report_at_place(linemsg::kTestNeedsIndicator, calc.line.opcode_place);
+  if (!(calc.line.extenders & kExtenderE) && !calc.line.indicators[1])
+    report_at_place(linemsg::kTestNeedsIndicator, calc.line.opcode_place);
 }
 
 bool indicator_valid(int start) {
@@ -435,13 +443,13 @@ void bit_numbers() {
     for (int i = 0; i < n && !bad; ++i)
       if (!std::strchr("'01234567", f2().text[i])) bad = true;
     if (bad) {
-      at_place(1512, kFactor2);
+      at_place(linemsg::kBitNumbersInvalid, kFactor2);
       return;
     }
     if (testb && n == 3 && indicator_valid(72)) report_at_columns(linemsg::kTestbLowIndicator, 72, 2);
   } else if (is_kind(f2(), kTokenHexLiteral)) {
     if (n != 5) {
-      at_place(1512, kFactor2);
+      at_place(linemsg::kBitNumbersInvalid, kFactor2);
       return;
     }
     if (testb && indicator_valid(72)) {
@@ -468,7 +476,7 @@ bool name_value(const calc_operand& o, name_record* t, std::string& value) {
 void same_name_as_result() {
   if (res().given && !type_marked(kResult) && res().text_length == f2().text_length &&
       std::memcmp(res().text, f2().text, f2().text_length) == 0)
-    at_place(1758, kResult);
+    at_place(linemsg::kResultSameAsFactor, kResult);
 }
 
 void call() {
@@ -494,7 +502,7 @@ void callb() {
       }
     }
     if (value.size() > 255) value.resize(255);
-    if (value.find_first_not_of(' ') == std::string::npos) at_place(470, kFactor2);
+    if (value.find_first_not_of(' ') == std::string::npos) at_place(linemsg::kExternalNameBlank, kFactor2);
     return;
   }
   same_name_as_result();
@@ -504,10 +512,10 @@ void xlate() {
   if (f1().given && !type_marked(kFactor1)) {
     const bool from_ok = is_kind(f1(), kTokenName) || is_text_literal(f1());
     if (!from_ok) {
-      at_place(1716, kFactor1);
+      at_place(linemsg::kFactor1KindNotTaken, kFactor1);
       mark(kFactor1);
     } else if (!calc.line.colon[kFactor1] || calc.line.colon_start[kFactor1] == place(kFactor1).start) {
-      at_place(1725, kFactor1);
+      at_place(linemsg::kXlateNeedsColon, kFactor1);
       f1().error_marks |= kMarks[kFactor1].second;
     } else if (name_record* to = second(kFactor1)) {
       const source_pos& to_place = calc.line.second_place[kFactor1];
@@ -519,7 +527,7 @@ void xlate() {
         report_at_place(linemsg::kFactor1KindNotTaken, to_place);
         mark(kFactor1);
       } else if (!to_ok) {
-        at_place(1725, kFactor1);
+        at_place(linemsg::kXlateNeedsColon, kFactor1);
       } else if ((from_char && to->kind == kTokenGraphicLiteral) || (is_kind(f1(), kTokenGraphicLiteral) && to_char)) {
         report_at_place(linemsg::kFactor1KindNotTaken, to_place);
         mark(kFactor1);
@@ -528,12 +536,12 @@ void xlate() {
   }
   int width = 0;
   const int start_column = after_colon(kFactor2, width);
-  if (start_column >= 0) second_part_value(f2(), start_column, width, 1637, f2(), 0x1000);
+  if (start_column >= 0) second_part_value(f2(), start_column, width, linemsg::kStartPositionInvalid, f2(), 0x1000);
   if (f1().given && f2().given && !type_marked(kFactor1)) {
     const bool char1 = is_kind(f1(), kTokenCharLiteral) || is_kind(f1(), kTokenHexLiteral);
     const bool char2 = is_kind(f2(), kTokenCharLiteral) || is_kind(f2(), kTokenHexLiteral);
     if ((char1 && is_kind(f2(), kTokenGraphicLiteral)) || (char2 && is_kind(f1(), kTokenGraphicLiteral))) {
-      at_place(1716, kFactor1);
+      at_place(linemsg::kFactor1KindNotTaken, kFactor1);
       mark(kFactor1);
     }
   }
@@ -549,36 +557,37 @@ void run_opcode_check() {
     case op::kAcq: case op::kNext: case op::kRel: device_factor1(); return;
     case op::kPost:
       device_factor1();
-      if (!f2().given && !res().given) at_place(1649, kFactor2);
+      if (!f2().given && !res().given) at_place(linemsg::kPostNeedsFileOrInfds, kFactor2);
       return;
     case op::kAdddur: adddur(); return;
     case op::kSubdur: subdur(); return;
     case op::kExtrct:
       if (f2().given && !type_marked(kFactor2) && !is_duration_code(second(kFactor2))) {
-        at_place(1688, kFactor2);
+        at_place(linemsg::kPartCodeMissing, kFactor2);
         mark(kFactor2);
       }
       return;
     case op::kAlloc: case op::kRealloc: alloc(); return;
     case op::kCas:
-      if (f1().given && !type_marked(kFactor1) && !any_indicator()) report_at_columns(linemsg::kResultingIndicatorRequired, 70, 6);
+      if (f1().given && !type_marked(kFactor1) && !any_indicator())
+        report_at_columns(linemsg::kResultingIndicatorRequired, 70, 6);
       literal_compatibility();
       return;
     case op::kCat: cat(); return;
     case op::kScan: scan(); return;
     case op::kCheck: case op::kCheckr: check_operation(); return;
     case op::kClear: case op::kReset:
-      if (is_special(f1()) && f1().code != 15) at_place(1562, kFactor1);
-      if (is_special(f2()) && f2().code != 0) at_place(1760, kFactor2);
+      if (is_special(f1()) && f1().code != 15) at_place(linemsg::kFactor1NotNokey, kFactor1);
+      if (is_special(f2()) && f2().code != 0) at_place(linemsg::kFactor2NotAll, kFactor2);
       return;
     case op::kDefine:
       if (f1().given && f2().given && !type_marked(kFactor2) && !is_kind(f2(), kTokenName) &&
           !(is_special(f2()) && (f2().code == 13 || f2().code == 14)))
-        at_place(1514, kFactor2);
+        at_place(linemsg::kFactor2Invalid, kFactor2);
       return;
     case op::kDefineLike:
       if (is_kind(f2(), kTokenName) && !type_marked(kFactor2) && res().given && token(kFactor2) == token(kResult))
-        at_place(1604, kResult);
+        at_place(linemsg::kDefinedLikeItself, kResult);
       return;
     case op::kDelete:
       if (!f1().given && calc.line.indicators[0]) report_at_columns(linemsg::kDeleteHighNeedsFactor1, 70, 2);
@@ -587,55 +596,56 @@ void run_opcode_check() {
       name_record* t = token(kFactor2);
       const bool zero = (is_number(f2()) && f2().is_zero) ||
                         (is_kind(f2(), kTokenFigurative) && (f2().figurative_code == 4 || (f2().figurative_code == 9 && t && info(t).all_zeros)));
-      if (zero) at_place(1527, kFactor2);
+      if (zero) at_place(linemsg::kDivideByZero, kFactor2);
       return;
     }
     case op::kDo:
       if (is_number(f1()) && f1().has_decimals) report_at_columns(linemsg::kWholeNumberRequired, 11, 11);
-      fractional_factor2(1589);
+      fractional_factor2(linemsg::kWholeNumberRequired);
       return;
     case op::kEnd: case op::kEndcs: case op::kEnddo:
-      if (is_number(f2()) && f2().is_zero) at_place(1673, kFactor2);
-      else fractional_factor2(1589);
+      if (is_number(f2()) && f2().is_zero) at_place(linemsg::kIncrementZero, kFactor2);
+      else fractional_factor2(linemsg::kWholeNumberRequired);
       return;
     case op::kDsply:
-      if (!f1().given && !res().given) at_place(1586, kFactor1);
-      else if (is_special(f1()) && f1().code != kWordMessageId) at_place(1716, kFactor1);
+      if (!f1().given && !res().given) at_place(linemsg::kDsplyNeedsOperand, kFactor1);
+      else if (is_special(f1()) && f1().code != kWordMessageId) at_place(linemsg::kFactor1KindNotTaken, kFactor1);
       return;
     case op::kEndsr: endsr(); return;
     case op::kBegsr:
       if (is_special(f1()) && f1().code != 5 && f1().code != 8) {
-        at_place(1664, kFactor1);
+        at_place(linemsg::kFactor1KindIgnored, kFactor1);
         mark(kFactor1);
       }
       return;
     case op::kPlist:
-      if (is_special(f1()) && f1().code != 1) at_place(1664, kFactor1);
+      if (is_special(f1()) && f1().code != 1) at_place(linemsg::kFactor1KindIgnored, kFactor1);
       return;
     case op::kForce:
       if (calc.line.level_class == 1) report_at_place(linemsg::kForceInTotals, calc.line.opcode_place);
       return;
     case op::kIn: case op::kOut: case op::kUnlock:
-      if (is_special(f1()) && !type_marked(kFactor1) && f1().code != 4) at_place(1499, kFactor1);
-      if (is_special(f2()) && !type_marked(kFactor2) && f2().code != 3) at_place(1555, kFactor2);
+      if (is_special(f1()) && !type_marked(kFactor1) && f1().code != 4) at_place(linemsg::kFactor1Invalid, kFactor1);
+      if (is_special(f2()) && !type_marked(kFactor2) && f2().code != 3)
+        at_place(linemsg::kFactor2NotDataArea, kFactor2);
       return;
     case op::kLookup: lookup(); return;
     case op::kMhhzo: zone_result(); return;
     case op::kMlhzo:
-      fractional_factor2(2306);
+      fractional_factor2(linemsg::kMoveFloat);
       zone_result();
       return;
-    case op::kMllzo: fractional_factor2(2306); return;
+    case op::kMllzo: fractional_factor2(linemsg::kMoveFloat); return;
     case op::kMove: case op::kMovel: move(); return;
     case op::kMovea: movea(); return;
     case op::kOccur: occur(); return;
     case op::kParm: parm(); return;
     case op::kSetll: setll(); return;
     case op::kReade: case op::kReadpe:
-      if (is_special(f1()) && f1().code != 108) at_place(2005, kFactor1);
+      if (is_special(f1()) && f1().code != 108) at_place(linemsg::kReadeSpecialWord, kFactor1);
       return;
     case op::kSqrt:
-      if (is_number(f2()) && f2().negative) at_place(1708, kFactor2);
+      if (is_number(f2()) && f2().negative) at_place(linemsg::kSqrtNegative, kFactor2);
       return;
     case op::kSubst: subst(); return;
     case op::kTest: test(); return;
@@ -645,9 +655,10 @@ void run_opcode_check() {
     case op::kXlate: xlate(); return;
     default:
       // Comparisons, compares and branches: literal compatibility.
-      if ((n >= 6 && n <= 11) || (n >= 109 && n <= 114) || (n >= op::kCab && n <= 21) || n == op::kComp ||
-          (n >= 46 && n <= 51) || (n >= 53 && n <= 58) || (n >= 82 && n <= 87) || (n >= 152 && n <= 157) ||
-          (n >= 26 && n <= 31))
+      if ((n >= op::kAndeq && n <= op::kAndne) || (n >= op::kOreq && n <= op::kOrne) ||
+          (n >= op::kCab && n <= op::kCabne) || n == op::kComp || (n >= op::kDoueq && n <= op::kDoune) ||
+          (n >= op::kDoweq && n <= op::kDowne) || (n >= op::kIfeq && n <= op::kIfne) ||
+          (n >= op::kWheneq && n <= op::kWhenne) || (n >= op::kCaseq && n <= op::kCasne))
         literal_compatibility();
       return;
   }

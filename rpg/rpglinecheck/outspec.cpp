@@ -5,6 +5,7 @@
 
 #include "rpg/rpglinecheck/datetime.h"
 #include "rpg/rpglinecheck/fieldreaders.h"
+#include "rpg/rpglinecheck/linemessages.h"
 #include "rpg/rpglinecheck/scanner.h"
 #include "rpg/rpglinecheck/statements.h"
 #include "rpg/rpglinecheck/tables.h"
@@ -12,57 +13,6 @@
 namespace rlc {
 
 namespace {
-
-namespace outmsg {
-constexpr std::uint16_t kFileNameInvalid = 1804;
-constexpr std::uint16_t kAndOrColumnsNotBlank = 1805;
-constexpr std::uint16_t kIndicatorInvalid = 1806;
-constexpr std::uint16_t kFirstPageOnRecord = 1807;
-constexpr std::uint16_t kLineKindUnknown = 1808;
-constexpr std::uint16_t kFetchOverflowInvalid = 1811;
-constexpr std::uint16_t kAddDelOnAndOr = 1812;
-constexpr std::uint16_t kAndColumnsNotBlank = 1815;
-constexpr std::uint16_t kOverflowOnAnd = 1816;
-constexpr std::uint16_t kOverflowWithFetch = 1817;
-constexpr std::uint16_t kSpaceInvalid = 1818;
-constexpr std::uint16_t kSkipInvalid = 1819;
-constexpr std::uint16_t kOrWithoutIndicators = 1820;
-constexpr std::uint16_t kNotWithoutIndicator = 1821;
-constexpr std::uint16_t kNotColumnInvalid = 1822;
-constexpr std::uint16_t kFieldNameInvalid = 1823;
-constexpr std::uint16_t kEditCodeInvalid = 1825;
-constexpr std::uint16_t kBlankAfterInvalid = 1827;
-constexpr std::uint16_t kBlankAfterWithoutField = 1828;
-constexpr std::uint16_t kEndPositionInvalid = 1829;
-constexpr std::uint16_t kFormatWithEditing = 1830;
-constexpr std::uint16_t kDataFormatInvalid = 1831;
-constexpr std::uint16_t kEditWordInvalid = 1832;
-constexpr std::uint16_t kConstantInvalid = 1833;
-constexpr std::uint16_t kPlaceWithEntries = 1840;
-constexpr std::uint16_t kIndexInvalid = 1853;
-constexpr std::uint16_t kKFormInvalid = 1856;
-constexpr std::uint16_t kFieldOrConstantMissing = 1857;
-constexpr std::uint16_t kFormatNameInvalid = 1859;
-constexpr std::uint16_t kFormatNameLength = 1860;
-constexpr std::uint16_t kRecordColumnsNotBlank = 1864;
-constexpr std::uint16_t kFormatNameNotLiteral = 1867;
-constexpr std::uint16_t kExceptNameInvalid = 1877;
-constexpr std::uint16_t kExceptNameNotOnE = 1878;
-constexpr std::uint16_t kPlaceEndPosition = 1885;
-constexpr std::uint16_t kExceptNameReserved = 1886;
-constexpr std::uint16_t kEditCodeWithoutField = 1887;
-constexpr std::uint16_t kEditCodeYOnDatePart = 1888;
-constexpr std::uint16_t kLiteralWithFormat = 1895;
-constexpr std::uint16_t kBlankAfterOnSpecial = 1897;
-constexpr std::uint16_t kEndPositionZero = 1909;
-constexpr std::uint16_t kDateFormatInvalid = 1916;
-constexpr std::uint16_t kFormatWithoutField = 1917;
-constexpr std::uint16_t kDateSeparatorInvalid = 1918;
-constexpr std::uint16_t kTimeFormatInvalid = 1920;
-constexpr std::uint16_t kTimeSeparatorInvalid = 1921;
-constexpr std::uint16_t kDateCenturyForm = 1922;
-constexpr std::uint16_t kVarExpected = 1923;
-}  // namespace outmsg
 
 enum line_kind { kRecordLine, kAndLine, kOrLine, kFieldLine };
 
@@ -97,40 +47,40 @@ void check_output_indicators(line_kind kind) {
     const int i = n + 1;
     const char not_column = state.line_image[n];
     if (state.line_image[i] == ' ' && state.line_image[i + 1] == ' ') {
-      if (not_column != ' ') line_message(outmsg::kNotWithoutIndicator, n, 1);
+      if (not_column != ' ') line_message(linemsg::kNotWithoutIndicator, n, 1);
       continue;
     }
     const int indicator = indicator_at(i);
     if (indicator == 0) {
-      line_message(outmsg::kIndicatorInvalid, i, 2);
+      line_message(linemsg::kIndicatorInvalid, i, 2);
     } else if (kind == kRecordLine) {
       const char type = image_col(17);
-      if (is_first_page(indicator) && type != 'H' && type != 'D') line_message(outmsg::kFirstPageOnRecord, i, 2);
-      if (is_overflow(indicator) && image_col(18) == 'F') line_message(outmsg::kOverflowWithFetch, 17, 1);
+      if (is_first_page(indicator) && type != 'H' && type != 'D') line_message(linemsg::kFirstPageOnRecord, i, 2);
+      if (is_overflow(indicator) && image_col(18) == 'F') line_message(linemsg::kOverflowWithFetch, 17, 1);
     } else if (kind == kAndLine) {
-      if (is_overflow(indicator)) line_message(outmsg::kOverflowOnAnd, i, 2);
+      if (is_overflow(indicator)) line_message(linemsg::kOverflowOnAnd, i, 2);
     } else if (kind == kOrLine) {
-      if (is_overflow(indicator) && image_col(18) == 'F') line_message(outmsg::kOverflowWithFetch, 17, 1);
+      if (is_overflow(indicator) && image_col(18) == 'F') line_message(linemsg::kOverflowWithFetch, 17, 1);
     }
-    if (not_column != ' ' && not_column != 'N') line_message(outmsg::kNotColumnInvalid, n, 1);
+    if (not_column != ' ' && not_column != 'N') line_message(linemsg::kOutputNotColumnInvalid, n, 1);
   }
 }
 
 void check_space(int start) {
   std::int32_t value = 0;
-  if (read_number(start, 3, outmsg::kSpaceInvalid, value) == 0 && value > 255)
-    line_message(outmsg::kSpaceInvalid, start, 3);
+  if (read_number(start, 3, linemsg::kSpaceInvalid, value) == 0 && value > 255)
+    line_message(linemsg::kSpaceInvalid, start, 3);
 }
 
 void check_skip(int start) {
   std::int32_t value = 0;
-  if (read_number(start, 3, outmsg::kSkipInvalid, value) == 0 && (value < 1 || value > 255))
-    line_message(outmsg::kSkipInvalid, start, 3);
+  if (read_number(start, 3, linemsg::kSkipInvalid, value) == 0 && (value < 1 || value > 255))
+    line_message(linemsg::kSkipInvalid, start, 3);
 }
 
 void check_fetch_overflow() {
   const char c = image_col(18);
-  if (c != ' ' && c != 'F' && c != 'R') line_message(outmsg::kFetchOverflowInvalid, 17, 1);
+  if (c != ' ' && c != 'F' && c != 'R') line_message(linemsg::kFetchOverflowInvalid, 17, 1);
 }
 
 void check_except_name() {
@@ -138,13 +88,13 @@ void check_except_name() {
   operand_read name{};
   read_operand(29, 10, false, name);
   if (image_col(17) != 'E') {
-    line_message(outmsg::kExceptNameNotOnE, 29, 10);
+    line_message(linemsg::kExceptNameNotOnE, 29, 10);
   } else if (name.state == kElementGiven && name.token->kind == kTokenName &&
              reserved_name_number(name.token->text, name.token->length) != 0) {
-    report_place(outmsg::kExceptNameReserved, name.pos);
+    report_place(linemsg::kExceptNameReserved, name.pos);
   } else if (name.state != kElementGiven || name.token->kind != kTokenName ||
              (info(name.token).name_flags & kNameIndicator)) {
-    report_place(outmsg::kExceptNameInvalid, name.pos);
+    report_place(linemsg::kExceptNameInvalid, name.pos);
   }
 }
 
@@ -152,31 +102,31 @@ void check_record_line() {
   operand_read file{};
   read_operand(6, 10, false, file);
   if (file.state == kElementError || (file.state == kElementGiven && file.token->kind != kTokenName))
-    report_place(outmsg::kFileNameInvalid, file.pos);
+    report_place(linemsg::kFileNameInvalid, file.pos);
   if (add_or_delete()) {
-    if (!blank(40, 80)) line_message(outmsg::kRecordColumnsNotBlank, 39, 41);
+    if (!blank(40, 80)) line_message(linemsg::kRecordColumnsNotBlank, 39, 41);
   } else {
     check_fetch_overflow();
     check_space(39);
     check_space(42);
     check_skip(45);
     check_skip(48);
-    if (!blank(52, 80)) line_message(outmsg::kRecordColumnsNotBlank, 51, 29);
+    if (!blank(52, 80)) line_message(linemsg::kRecordColumnsNotBlank, 51, 29);
   }
   check_output_indicators(kRecordLine);
   check_except_name();
 }
 
 void check_output_and_or(line_kind kind) {
-  if (!blank(7, 15)) line_message(outmsg::kAndOrColumnsNotBlank, 6, 9);
-  if (!blank(19, 20)) line_message(outmsg::kAndOrColumnsNotBlank, 18, 2);
-  if (!blank(30, 39)) line_message(outmsg::kAndOrColumnsNotBlank, 29, 10);
-  if (!blank(52, 80)) line_message(outmsg::kAndOrColumnsNotBlank, 51, 29);
+  if (!blank(7, 15)) line_message(linemsg::kAndOrColumnsNotBlank, 6, 9);
+  if (!blank(19, 20)) line_message(linemsg::kAndOrColumnsNotBlank, 18, 2);
+  if (!blank(30, 39)) line_message(linemsg::kAndOrColumnsNotBlank, 29, 10);
+  if (!blank(52, 80)) line_message(linemsg::kAndOrColumnsNotBlank, 51, 29);
   const bool add_del = add_or_delete();
-  if (add_del) line_message(outmsg::kAddDelOnAndOr, 17, 3);
+  if (add_del) line_message(linemsg::kAddDelOnAndOr, 17, 3);
   if (kind == kAndLine) {
-    if (add_del && !blank(46, 51)) line_message(outmsg::kAndColumnsNotBlank, 45, 6);
-    if (!add_del && !blank(40, 51)) line_message(outmsg::kAndColumnsNotBlank, 39, 12);
+    if (add_del && !blank(46, 51)) line_message(linemsg::kAndColumnsNotBlank, 45, 6);
+    if (!add_del && !blank(40, 51)) line_message(linemsg::kAndColumnsNotBlank, 39, 12);
   } else {
     if (!add_del) {
       check_fetch_overflow();
@@ -187,11 +137,11 @@ void check_output_and_or(line_kind kind) {
     check_skip(48);
   }
   if (blank(21, 29)) {
-    line_message(outmsg::kOrWithoutIndicators, 20, 9);
+    line_message(linemsg::kOrWithoutIndicators, 20, 9);
   } else {
     check_output_indicators(kind);
   }
-  if (!blank(52, 80)) line_message(outmsg::kRecordColumnsNotBlank, 51, 29);
+  if (!blank(52, 80)) line_message(linemsg::kRecordColumnsNotBlank, 51, 29);
 }
 
 // The characters from column 54 up to the last apostrophe of columns
@@ -235,7 +185,7 @@ void check_k_form(field_line& f) {
     bad = digits_end == digits_first || j < 5 || value == 0;
   }
   if (bad) {
-    line_message(outmsg::kKFormInvalid, 46, 5);
+    line_message(linemsg::kKFormInvalid, 46, 5);
     const int n = constant_value_columns(80);
     f.k_length = n < 0 ? 0 : n;
   } else {
@@ -245,16 +195,16 @@ void check_k_form(field_line& f) {
 
 void check_format_name_constant(field_line& f) {
   if (is_place(f)) {
-    if (f.edit_code) line_message(outmsg::kPlaceWithEntries, 43, 1);
-    if (f.blank_after == 'B') line_message(outmsg::kPlaceWithEntries, 44, 1);
-    if (f.storage_form != 0) line_message(outmsg::kPlaceWithEntries, 51, 1);
+    if (f.edit_code) line_message(linemsg::kPlaceWithEntries, 43, 1);
+    if (f.blank_after == 'B') line_message(linemsg::kPlaceWithEntries, 44, 1);
+    if (f.storage_form != 0) line_message(linemsg::kPlaceWithEntries, 51, 1);
   }
   if (constant_value_columns(80) > 10) {
-    line_message(outmsg::kFormatNameInvalid, 52, 52);
+    line_message(linemsg::kFormatNameInvalid, 52, 52);
     return;
   }
   if (f.constant_class != 1) {
-    line_message(outmsg::kFormatNameNotLiteral, 52, 28);
+    line_message(linemsg::kFormatNameNotLiteral, 52, 28);
     return;
   }
   operand_read constant{};
@@ -264,21 +214,21 @@ void check_format_name_constant(field_line& f) {
   if (t->kind == kTokenCharLiteral) {
     const int value_length = static_cast<int>(literal_value(t).size());
     if (f.k_length != 0 && value_length != f.k_length) {
-      line_message(outmsg::kFormatNameLength, 46, 5);
+      line_message(linemsg::kFormatNameLength, 46, 5);
       f.k_length = value_length;
     }
     if (f.k_length > 10 || check_name(state.line_image + 53, f.k_length, true, false, nullptr) != 0)
-      line_message(outmsg::kFormatNameInvalid, 52, 52);
+      line_message(linemsg::kFormatNameInvalid, 52, 52);
   } else if (t->kind == kTokenHexLiteral) {
     const int digits = t->length > 3 ? t->length - 3 : 0;
-    if (f.k_length != 0 && digits / 2 != f.k_length) line_message(outmsg::kFormatNameLength, 46, 5);
+    if (f.k_length != 0 && digits / 2 != f.k_length) line_message(linemsg::kFormatNameLength, 46, 5);
   }
 }
 
 void check_output_constant(field_line& f) {
   operand_read constant{};
   read_operand(52, 28, false, constant);
-  const std::uint16_t wrong = f.has_field ? outmsg::kEditWordInvalid : outmsg::kConstantInvalid;
+  const std::uint16_t wrong = f.has_field ? linemsg::kEditWordInvalid : linemsg::kConstantInvalid;
   if (constant.state != kElementGiven) {
     report_place(wrong, constant.pos);
     return;
@@ -286,9 +236,9 @@ void check_output_constant(field_line& f) {
   switch (constant.token->kind) {
     case kTokenName: return;
     case kTokenCharLiteral:
-      if (!f.has_field && f.data_class != 0) line_message(outmsg::kLiteralWithFormat, 51, 1);
+      if (!f.has_field && f.data_class != 0) line_message(linemsg::kLiteralWithFormat, 51, 1);
       else if (f.field && f.field->kind == kTokenSpecialWord && info(f.field).code == kWordAll)
-        line_message(outmsg::kConstantInvalid, 52, 28);
+        line_message(linemsg::kConstantInvalid, 52, 28);
       return;
     case kTokenGraphicLiteral:
     case kTokenHexLiteral:
@@ -296,8 +246,8 @@ void check_output_constant(field_line& f) {
     case kTokenTimeLiteral:
     case kTokenTimestampLiteral:
     case kTokenUcs2Literal:
-      if (f.has_field) report_place(outmsg::kEditWordInvalid, constant.pos);
-      else if (f.data_class != 0) line_message(outmsg::kLiteralWithFormat, 51, 1);
+      if (f.has_field) report_place(linemsg::kEditWordInvalid, constant.pos);
+      else if (f.data_class != 0) line_message(linemsg::kLiteralWithFormat, 51, 1);
       return;
     default: report_place(wrong, constant.pos); return;
   }
@@ -307,10 +257,10 @@ void check_output_format(field_line& f) {
   if (f.data_class == 5 || f.data_class == 6) {
     const bool date = f.data_class == 5;
     format_messages m{};
-    m.not_format = date ? outmsg::kDateFormatInvalid : outmsg::kTimeFormatInvalid;
-    m.separator = date ? outmsg::kDateSeparatorInvalid : outmsg::kTimeSeparatorInvalid;
-    m.century = date ? outmsg::kDateCenturyForm : outmsg::kTimeFormatInvalid;
-    m.zero = date ? outmsg::kDateSeparatorInvalid : outmsg::kTimeSeparatorInvalid;
+    m.not_format = date ? linemsg::kOutputDateFormatInvalid : linemsg::kOutputTimeFormatInvalid;
+    m.separator = date ? linemsg::kOutputDateSeparatorInvalid : linemsg::kOutputTimeSeparatorInvalid;
+    m.century = date ? linemsg::kDateCenturyForm : linemsg::kOutputTimeFormatInvalid;
+    m.zero = date ? linemsg::kOutputDateSeparatorInvalid : linemsg::kOutputTimeSeparatorInvalid;
     std::uint16_t code = 0;
     char separator = 0;
     const int answer = date ? read_date_format(53, 28, m, code, separator) : read_time_format(53, 28, m, code, separator);
@@ -323,24 +273,24 @@ void check_output_format(field_line& f) {
     f.storage_form = kFormatVar;
     return;
   }
-  report_place(outmsg::kVarExpected, word.pos);
+  report_place(linemsg::kVarExpected, word.pos);
 }
 
 void finish_output_field(field_line& f) {
   if (f.data_class != 0 && (f.edit_code != 0 || (f.has_field && f.constant_class == 1))) {
-    line_message(outmsg::kFormatWithEditing, 51, 1);
+    line_message(linemsg::kFormatWithEditing, 51, 1);
     f.constant_class = 0;
   }
   if (f.field && f.field->kind == kTokenName && f.edit_code && image_col(44) == 'Y') {
     const int reserved = reserved_name_number(f.field->text, f.field->length);
-    if ((reserved >= 2 && reserved <= 4) || reserved >= 14) line_message(outmsg::kEditCodeYOnDatePart, 29, 14);
+    if ((reserved >= 2 && reserved <= 4) || reserved >= 14) line_message(linemsg::kEditCodeYOnDatePart, 29, 14);
   }
   if (is_place(f)) {
-    if (f.relative_end || f.end_blank) line_message(outmsg::kPlaceEndPosition, 46, 5);
-    if (f.edit_code) line_message(outmsg::kPlaceWithEntries, 43, 1);
-    if (f.blank_after == 'B') line_message(outmsg::kPlaceWithEntries, 44, 1);
-    if (f.constant_class == 1) line_message(outmsg::kPlaceWithEntries, 52, 28);
-    if (f.storage_form != 0) line_message(outmsg::kPlaceWithEntries, 51, 1);
+    if (f.relative_end || f.end_blank) line_message(linemsg::kPlaceEndPosition, 46, 5);
+    if (f.edit_code) line_message(linemsg::kPlaceWithEntries, 43, 1);
+    if (f.blank_after == 'B') line_message(linemsg::kPlaceWithEntries, 44, 1);
+    if (f.constant_class == 1) line_message(linemsg::kPlaceWithEntries, 52, 28);
+    if (f.storage_form != 0) line_message(linemsg::kPlaceWithEntries, 51, 1);
   }
 }
 
@@ -353,9 +303,9 @@ void check_field_line() {
     const operand_slot& name = split.slots[0];
     const operand_slot& index = split.slots[1];
     if (name.state != kElementGiven || !name.token) {
-      line_message(outmsg::kFieldNameInvalid, 29, 14);
+      line_message(linemsg::kFieldNameInvalid, 29, 14);
     } else if (index.state == kElementError) {
-      line_message(outmsg::kIndexInvalid, 29, 14);
+      line_message(linemsg::kOutputIndexInvalid, 29, 14);
     } else {
       name_record* t = name.token;
       if (t->kind == kTokenName) {
@@ -363,7 +313,7 @@ void check_field_line() {
       } else if (t->kind == kTokenSpecialWord && (info(t).code == kWordAll || info(t).code == kWordPlace)) {
         f.field = t;
       } else {
-        line_message(outmsg::kFieldNameInvalid, 29, 14);
+        line_message(linemsg::kFieldNameInvalid, 29, 14);
       }
       if (index.state == kElementGiven && index.token && index.token->kind == kTokenNumericLiteral) {
         name_record* i = index.token;
@@ -372,7 +322,7 @@ void check_field_line() {
                     info(i).digits <= 5;
         for (const char* p = i->text; good && *p; ++p)
           if (*p >= '0' && *p <= '9') value = value * 10 + (*p - '0');
-        if (!good || value > 32767) report_place(outmsg::kIndexInvalid, index.pos);
+        if (!good || value > 32767) report_place(linemsg::kOutputIndexInvalid, index.pos);
       }
     }
   }
@@ -383,11 +333,11 @@ void check_field_line() {
     f.end_blank = false;
     f.end_number = true;
     f.relative_end = sign != 0;
-    if (!sign && end == 0) line_message(outmsg::kEndPositionZero, 46, 5);
+    if (!sign && end == 0) line_message(linemsg::kEndPositionZero, 46, 5);
   } else if (end_read == 2) {
     f.end_blank = false;
     if (f.has_field || std::memchr(state.line_image + 46, 'K', 5) == nullptr) {
-      line_message(outmsg::kEndPositionInvalid, 46, 5);
+      line_message(linemsg::kEndPositionInvalid, 46, 5);
     } else {
       f.k_form = true;
     }
@@ -396,26 +346,26 @@ void check_field_line() {
   static const char kEditCodes[] = " 1234ABCDJKLMNOPQXYZ56789";
   const int code = char_position(image_col(44), kEditCodes);
   if (code == 0) {
-    line_message(outmsg::kEditCodeInvalid, 43, 1);
+    line_message(linemsg::kEditCodeInvalid, 43, 1);
   } else {
     f.edit_code = code - 1;
-    if (f.edit_code && !f.has_field) line_message(outmsg::kEditCodeWithoutField, 43, 1);
+    if (f.edit_code && !f.has_field) line_message(linemsg::kEditCodeWithoutField, 43, 1);
   }
   const char after = image_col(45);
   if (after != ' ' && after != 'B') {
-    line_message(outmsg::kBlankAfterInvalid, 44, 1);
+    line_message(linemsg::kBlankAfterInvalid, 44, 1);
   } else if (after == 'B') {
     f.blank_after = 'B';
     if (!f.has_field) {
-      line_message(outmsg::kBlankAfterWithoutField, 44, 1);
+      line_message(linemsg::kBlankAfterWithoutField, 44, 1);
     } else if (f.field && f.field->kind == kTokenSpecialWord && info(f.field).code != kWordPlace) {
-      line_message(outmsg::kBlankAfterOnSpecial, 44, 1);
+      line_message(linemsg::kBlankAfterOnSpecial, 44, 1);
     } else if (f.field && f.field->kind == kTokenName &&
                is_date_word_number(reserved_name_number(f.field->text, f.field->length))) {
-      line_message(outmsg::kBlankAfterOnSpecial, 44, 1);
+      line_message(linemsg::kBlankAfterOnSpecial, 44, 1);
     }
   }
-  if (read_data_type(52, 1, outmsg::kDataFormatInvalid, f.data_class, f.storage_form) != 0) {
+  if (read_data_type(52, 1, linemsg::kOutputDataFormatInvalid, f.data_class, f.storage_form) != 0) {
     f.data_class = 0;
     f.storage_form = kNoStorageForm;
   }
@@ -426,10 +376,10 @@ void check_field_line() {
     f.constant_class = character_like || (f.has_field && image_col(52) == ' ' && image_col(53) == '*') ? 2 : 1;
   }
   if (!f.has_field && f.constant_class == 2) {
-    line_message(outmsg::kFormatWithoutField, 52, 28);
+    line_message(linemsg::kFormatWithoutField, 52, 28);
     f.constant_class = 0;
   }
-  if (!f.has_field && f.constant_class == 0) line_message(outmsg::kFieldOrConstantMissing, 29, 14);
+  if (!f.has_field && f.constant_class == 0) line_message(linemsg::kFieldOrConstantMissing, 29, 14);
   if (f.constant_class == 1) check_output_constant(f);
   if (f.constant_class == 2 && f.has_field) check_output_format(f);
   if (f.k_form) {
@@ -446,7 +396,7 @@ line_kind classify_output_line() {
   if (std::memcmp(state.line_image + 15, "AND", 3) == 0) return kAndLine;
   if (std::memcmp(state.line_image + 15, "OR", 2) == 0) return kOrLine;
   if (blank(7, 20) && (!blank(30, 43) || !blank(53, 80) || !blank(47, 51))) return kFieldLine;
-  line_message(outmsg::kLineKindUnknown, 16, 1);
+  line_message(linemsg::kLineKindUnknown, 16, 1);
   return kRecordLine;
 }
 

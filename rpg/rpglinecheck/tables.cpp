@@ -2,8 +2,11 @@
 #include "rpg/rpglinecheck/tables.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
+
+#include "rpg/rpglang/builtins.h"
 
 namespace rlc {
 
@@ -170,77 +173,22 @@ const word_operator kWordOperators[] = {
     {"AND", 11, false}, {"BY", 14, false}, {"DOWNTO", 16, false}, {"NOT", 13, true}, {"OR", 12, false}, {"TO", 15, false},
 };
 
-const builtin_function kBuiltins[] = {
-    {"%ADDR", false, 0, 0x10},
-    {"%ELEM", true, 1, 0x2},
-    {"%PADDR", true, 2, 0x100},
-    {"%SIZE", true, 3, 0x2},
-    {"%SUBST", false, 4, 0x20c},
-    {"%TRIM", false, 5, 0x20c},
-    {"%TRIML", false, 6, 0x20c},
-    {"%TRIMR", false, 7, 0x20c},
-    {"%PARMS", true, 8, 0x2},
-    {"%STR", false, 9, 0x4},
-    {"%EDITC", false, 10, 0x4},
-    {"%EDITW", false, 11, 0x4},
-    {"%SCAN", false, 12, 0x2},
-    {"%ABS", false, 13, 0x2},
-    {"%DEC", false, 14, 0x2},
-    {"%DECH", false, 15, 0x2},
-    {"%DECPOS", false, 16, 0x2},
-    {"%EDITFLT", false, 17, 0x4},
-    {"%FLOAT", false, 18, 0x2},
-    {"%INT", false, 19, 0x2},
-    {"%INTH", false, 20, 0x2},
-    {"%LEN", false, 21, 0x2},
-    {"%UNS", false, 22, 0x2},
-    {"%UNSH", false, 23, 0x2},
-    {"%NULLIND", false, 24, 0x4},
-    {"%REPLACE", false, 25, 0x20c},
-    {"%EOF", true, 26, 0x4},
-    {"%OPEN", true, 27, 0x4},
-    {"%EQUAL", true, 28, 0x4},
-    {"%FOUND", true, 29, 0x4},
-    {"%ERROR", true, 30, 0x4},
-    {"%STATUS", true, 31, 0x2},
-    {"%CHAR", false, 32, 0x4},
-    {"%DIV", false, 33, 0x2},
-    {"%REM", false, 34, 0x2},
-    {"%XFOOT", false, 35, 0x2},
-    {"%GRAPH", false, 36, 0x8},
-    {"%UCS2", false, 37, 0x200},
-    {"%ALLOC", false, 38, 0x10},
-    {"%REALLOC", false, 39, 0x10},
-    {"%CHECK", false, 40, 0x2},
-    {"%CHECKR", false, 41, 0x2},
-    {"%LOOKUP", false, 42, 0x2},
-    {"%LOOKUPGE", false, 43, 0x2},
-    {"%LOOKUPGT", false, 44, 0x2},
-    {"%LOOKUPLE", false, 45, 0x2},
-    {"%LOOKUPLT", false, 46, 0x2},
-    {"%OCCUR", false, 47, 0x2},
-    {"%SHTDN", true, 48, 0x4},
-    {"%SQRT", false, 49, 0x2},
-    {"%XLATE", false, 50, 0x20c},
-    {"%DIFF", false, 51, 0x2},
-    {"%MSECONDS", false, 52, 0x0},
-    {"%SECONDS", false, 53, 0x0},
-    {"%MINUTES", false, 54, 0x0},
-    {"%HOURS", false, 55, 0x0},
-    {"%DAYS", false, 56, 0x0},
-    {"%MONTHS", false, 57, 0x0},
-    {"%YEARS", false, 58, 0x0},
-    {"%TLOOKUP", false, 59, 0x4},
-    {"%TLOOKUPGE", false, 60, 0x4},
-    {"%TLOOKUPGT", false, 61, 0x4},
-    {"%TLOOKUPLE", false, 62, 0x4},
-    {"%TLOOKUPLT", false, 63, 0x4},
-    {"%DATE", false, 64, 0x20},
-    {"%TIME", false, 65, 0x40},
-    {"%TIMESTAMP", false, 66, 0x80},
-    {"%SUBDT", false, 67, 0x2},
-    {"%THIS", false, 68, 0x400},
-};
+// The line checker's rows, encoded from the language table, each at the
+// place of its line checker number.
+constexpr std::array<builtin_function, rpglang::kBuiltinCount> build_builtins() {
+  std::array<builtin_function, rpglang::kBuiltinCount> table{};
+  for (const rpglang::Builtin& b : rpglang::kBuiltins)
+    table[b.line_number] = {b.name.data(), b.always_call, b.line_number,
+                            static_cast<std::uint16_t>(rpglang::line_checker_result(b))};
+  return table;
+}
+constexpr std::array<builtin_function, rpglang::kBuiltinCount> kBuiltins = build_builtins();
+constexpr bool every_number_placed() {
+  for (std::size_t i = 0; i < kBuiltins.size(); ++i)
+    if (!kBuiltins[i].name || kBuiltins[i].number != i) return false;
+  return true;
+}
+static_assert(every_number_placed(), "the line checker numbers its built-in functions 0 to 68");
 
 struct indicator_record {
   char name[3];

@@ -1,7 +1,13 @@
 // The settings of the ILE RPG build (source type "RPGLE400").
+#include "rpg/rpglang/operations.h"
 #include "rpg/rpgparser/parserstate.h"
 
 namespace rpgparser {
+
+namespace {
+// The string numbers of the operation-code lists in its resources.
+constexpr rpglang::EditorLists kLists = rpglang::editor_lists(rpglang::reader::kEditor);
+}  // namespace
 
 const Variant variant = {
     /* tokenFile */ "RPGLE400",
@@ -39,7 +45,7 @@ const Variant variant = {
     /* promptWindowHelp */ "MERROW { 3 ZOLEE400.IDM ",
     /* freeCalcChoice */ true,
     /* calcPageHelpPanel */ 0,
-    /* opcodeStrings */ {1, 149, 150, 160},
+    /* opcodeStrings */ {kLists.fixed_first, kLists.fixed_last, kLists.extended_first, kLists.extended_last},
 };
 
 }  // namespace rpgparser

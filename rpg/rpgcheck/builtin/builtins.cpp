@@ -5,6 +5,7 @@
 #include "rpg/rpgcheck/builtin/builtins.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -16,53 +17,24 @@
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/tokens.h"
+#include "rpg/rpglang/builtins.h"
 
 namespace rpgcheck {
 
 namespace {
 
-// Result classes (type class bits).
-constexpr std::uint32_t N = 0x2, C = 0x4, G = 0x8, PTR = 0x10, D = 0x20, T = 0x40, Z = 0x80, PP = 0x100,
-                        U = 0x200, OBJ = 0x400, LIKE_ARG = 0x20C;
-
-const builtin_entry kTable[] = {
-    {"%ABS", 10, 0, 1, 1, N, 10, false},          {"%ADDR", 3, 0, 1, 1, PTR, 3, true},
-    {"%ALLOC", 39, 0, 1, 1, PTR, 3, false},       {"%CHAR", 27, 0, 1, 2, C, 10, false},
-    {"%CHECK", 41, 0, 2, 3, N, 3, false},         {"%CHECKR", 42, 0, 2, 3, N, 3, false},
-    {"%DATE", 65, 0, 0, 2, D, 3, false},          {"%DAYS", 57, 0, 1, 1, N, 3, false},
-    {"%DEC", 11, 0, 1, 3, N, 10, false},          {"%DECH", 22, 0, 3, 3, N, 10, false},
-    {"%DECPOS", 12, 0, 1, 1, N, 10, false},       {"%DIFF", 52, 0, 3, 3, N, 3, false},
-    {"%DIV", 34, 0, 2, 2, N, 10, false},          {"%EDITC", 19, 0, 2, 3, C, 10, false},
-    {"%EDITFLT", 13, 0, 1, 1, C, 10, false},      {"%EDITW", 20, 0, 2, 2, C, 10, false},
-    {"%ELEM", 1, 1, 1, 1, N, 3, false},           {"%EOF", 28, 1, 0, 1, C, 1, false},
-    {"%EQUAL", 30, 1, 0, 1, C, 1, false},         {"%ERROR", 32, 1, 0, 0, C, 1, false},
-    {"%FLOAT", 14, 0, 1, 1, N, 10, false},        {"%FOUND", 31, 1, 0, 1, C, 1, false},
-    {"%GRAPH", 37, 0, 1, 2, G, 10, false},        {"%HOURS", 56, 0, 1, 1, N, 3, false},
-    {"%INT", 15, 0, 1, 1, N, 10, false},          {"%INTH", 23, 0, 1, 1, N, 10, false},
-    {"%LEN", 16, 0, 1, 1, N, 10, false},          {"%LOOKUP", 43, 0, 2, 4, N, 3, false},
-    {"%LOOKUPGE", 44, 0, 2, 4, N, 3, false},      {"%LOOKUPGT", 45, 0, 2, 4, N, 3, false},
-    {"%LOOKUPLE", 46, 0, 2, 4, N, 3, false},      {"%LOOKUPLT", 47, 0, 2, 4, N, 3, false},
-    {"%MINUTES", 55, 0, 1, 1, N, 3, false},       {"%MSECONDS", 53, 0, 1, 1, N, 3, false},
-    {"%MONTHS", 58, 0, 1, 1, N, 3, false},        {"%NULLIND", 25, 0, 1, 1, C, 3, true},
-    {"%OCCUR", 48, 0, 1, 1, N, 3, false},         {"%OPEN", 29, 1, 1, 1, C, 1, false},
-    {"%PADDR", 4, 1, 1, 1, PP, 10, false},        {"%PARMS", 9, 1, 0, 0, N, 10, false},
-    {"%REALLOC", 40, 0, 2, 2, PTR, 3, false},     {"%REM", 35, 0, 2, 2, N, 10, false},
-    {"%REPLACE", 26, 0, 2, 4, LIKE_ARG, 10, false}, {"%SCAN", 21, 0, 2, 3, N, 10, false},
-    {"%SECONDS", 54, 0, 1, 1, N, 3, false},       {"%SHTDN", 49, 1, 0, 0, C, 3, false},
-    {"%SIZE", 2, 1, 1, 2, N, 3, false},           {"%SQRT", 50, 0, 1, 1, N, 3, false},
-    {"%STATUS", 33, 1, 0, 1, N, 1, false},        {"%STR", 18, 0, 1, 2, C, 3, false},
-    {"%SUBDT", 68, 0, 2, 2, N, 3, false},         {"%SUBST", 5, 0, 2, 3, LIKE_ARG, 10, false},
-    {"%THIS", 69, 1, 0, 0, OBJ, 10, true},        {"%TIME", 66, 0, 0, 2, T, 3, false},
-    {"%TIMESTAMP", 67, 0, 0, 2, Z, 3, false},     {"%TLOOKUP", 60, 0, 2, 3, N, 3, false},
-    {"%TLOOKUPGE", 61, 0, 2, 3, N, 3, false},     {"%TLOOKUPGT", 62, 0, 2, 3, N, 3, false},
-    {"%TLOOKUPLE", 63, 0, 2, 3, N, 3, false},     {"%TLOOKUPLT", 64, 0, 2, 3, N, 3, false},
-    {"%TRIM", 6, 0, 1, 1, LIKE_ARG, 10, false},   {"%TRIML", 7, 0, 1, 1, LIKE_ARG, 10, false},
-    {"%TRIMR", 8, 0, 1, 1, LIKE_ARG, 10, false},  {"%UCS2", 38, 0, 1, 2, U, 10, false},
-    {"%UNS", 17, 0, 1, 1, N, 10, false},          {"%UNSH", 24, 0, 1, 1, N, 10, false},
-    {"%XFOOT", 36, 0, 1, 1, N, 3, false},         {"%XLATE", 51, 0, 3, 4, LIKE_ARG, 3, false},
-    {"%YEARS", 59, 0, 1, 1, N, 3, false},
-};
-static_assert(sizeof kTable / sizeof kTable[0] == kBuiltinCount, "the verifier knows 69 built-in functions");
+// The verifier's rows, encoded from the language table.
+constexpr builtin_entry encode(const rpglang::Builtin& b) {
+  return {b.name.data(), b.verifier_number, b.name_argument ? 1 : 0, b.min_arguments, b.max_arguments,
+          b.result, b.usage_class, b.element_argument};
+}
+constexpr std::array<builtin_entry, kBuiltinCount> build() {
+  std::array<builtin_entry, kBuiltinCount> table{};
+  for (int i = 0; i < kBuiltinCount; ++i) table[i] = encode(rpglang::kBuiltins[i]);
+  return table;
+}
+static_assert(rpglang::kBuiltinCount == kBuiltinCount, "the verifier knows 69 built-in functions");
+constexpr std::array<builtin_entry, kBuiltinCount> kTable = build();
 
 // The records the expression builder reads, one per row, in row order.
 struct record_table {

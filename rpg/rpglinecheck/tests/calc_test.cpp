@@ -108,6 +108,22 @@ TEST_F(CalcCheck, OperationCodeAndExtenderFaults) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// The extenders of the operations whose rows once disagreed between the
+// checkers: FEOD takes only E, FOR only M and R, SORTA none; FREE is no
+// operation of this language.
+TEST_F(CalcCheck, ExtendersOfFeodForSortaAndFree) {
+  const Case cases[] = {
+      {{.opcode = "FEOD(E)", .factor2 = "QPRINT"}, {}},
+      {{.opcode = "FEOD(N)", .factor2 = "QPRINT"}, {"1534@1:30+1"}},
+      {{.opcode = "FOR(M)", .factor2 = "I = 1 TO 10"}, {}},
+      {{.opcode = "FOR(E)", .factor2 = "I = 1 TO 10"}, {"1534@1:29+1"}},
+      {{.opcode = "SORTA", .factor2 = "Names"}, {}},
+      {{.opcode = "SORTA(A)", .factor2 = "Names"}, {"1751@1:30+5"}},
+      {{.opcode = "FREE", .factor2 = "PGM1"}, {"1505@1:25+4"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 TEST_F(CalcCheck, LevelsAndIndicators) {
   const Case cases[] = {
       {{.level = "L1", .factor1 = "Calc", .opcode = "BEGSR"}, {"1607@1:6+2"}},

@@ -1,0 +1,58 @@
+// rpgopcodes: writes the resource script of an editor's operation-code lists
+// from the language table. Usage: rpgopcodes ile|gui output.rc
+//
+// The script is written to a temporary file beside the output and renamed
+// over it, so a failed run leaves no half-written script.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "rpg/rpglang/operations.h"
+
+namespace {
+
+std::string script_for(std::uint8_t editor, std::string_view language) {
+  const rpglang::EditorLists lists = rpglang::editor_lists(editor);
+  std::string out = "# Operation codes of the calculation pages";
+  out += language;
+  out += ": the fixed-form\n# list (" + std::to_string(lists.fixed_first) + "-" + std::to_string(lists.fixed_last) +
+         "), then those that take an extended factor 2 (" + std::to_string(lists.extended_first) + "-" +
+         std::to_string(lists.extended_last) + ").\n# Written by rpgopcodes from the language table.\nSTRINGTABLE {\n";
+  int number = 0;
+  for (bool extended : {false, true})
+    for (const rpglang::Operation& op : rpglang::kOperations)
+      if ((op.readers & editor) && rpglang::takes_expression(op) == extended)
+        out += "  " + std::to_string(++number) + " \"" + std::string(op.name) + "\"\n";
+  out += "}\n";
+  return out;
+}
+
+bool write_whole(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".tmp";
+  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view edition = argc == 3 ? argv[1] : "";
+  if (edition != "ile" && edition != "gui") {
+    std::fprintf(stderr, "usage: rpgopcodes ile|gui output.rc\n");
+    return 2;
+  }
+  const std::string text = edition == "ile" ? script_for(rpglang::reader::kEditor, "")
+                                            : script_for(rpglang::reader::kGuiEditor, " in the GUI build's language");
+  if (!write_whole(argv[2], text)) {
+    std::fprintf(stderr, "rpgopcodes: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,1022 @@
+// The operation codes of the RPG language, written once. One row per
+// operation: what factor 1, factor 2 and the result field may hold, the
+// conditioning rule, the extenders and resulting indicators allowed and how
+// the operation behaves. The verifier, the line checker and the editor
+// parsers each take the rows they know and encode them in records of their
+// own (the verifier by dictionary kinds, the line checker by token kinds).
+//
+// Rows are in byte order of their names, so that every reader's selection
+// is sorted for its binary search; the checkers' internal records (the
+// blank and unknown operations first, the DEFINE forms and the SQL
+// statement last) stand at the ends.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace rpglang {
+
+// The readers of an operation.
+namespace reader {
+constexpr std::uint8_t kVerifier = 0x1;
+constexpr std::uint8_t kLineChecker = 0x2;
+constexpr std::uint8_t kEditor = 0x4;     // the ILE RPG editor's prompter
+constexpr std::uint8_t kGuiEditor = 0x8;  // the prompter of the GUI build's language
+constexpr std::uint8_t kInternal = 0x10;  // a checker's own record, never found by name
+constexpr std::uint8_t kEveryReader = kVerifier | kLineChecker | kEditor | kGuiEditor;
+}  // namespace reader
+
+// What an operand may be.
+namespace operand {
+constexpr std::uint32_t kRequired = 0x0001;
+constexpr std::uint32_t kAllowed = 0x0002;
+constexpr std::uint32_t kNumeric = 0x0004;
+constexpr std::uint32_t kCharacter = 0x0008;      // the verifier refuses varying fields and empty literals
+constexpr std::uint32_t kArrayOnly = 0x0010;      // the operand must be a whole array
+constexpr std::uint32_t kWholeArray = 0x0020;     // an array without an index is accepted
+constexpr std::uint32_t kDefined = 0x0040;        // the operation defines the operand
+constexpr std::uint32_t kChanged = 0x0080;        // the operation changes the operand
+constexpr std::uint32_t kSecondNumber = 0x0100;   // a numeric second part may follow a colon
+constexpr std::uint32_t kSecondKind = 0x0200;     // a second part checked by the operand's own kinds
+constexpr std::uint32_t kExtended = 0x0400;       // an extended factor 2: an expression in columns 36-80
+constexpr std::uint32_t kDuration = 0x0800;       // a duration code follows a colon
+constexpr std::uint32_t kVaryingAccepted = 0x1000;  // switches the verifier's kCharacter rule off
+// Read by the line checker only.
+constexpr std::uint32_t kDeclaredName = 0x10000;     // names a declared item: reserved names refused
+constexpr std::uint32_t kNoIndicatorName = 0x20000;  // an indicator name *INxx is refused
+constexpr std::uint32_t kCarriedMark = 0x40000;      // carried in its records; no check tests it
+}  // namespace operand
+
+// What kinds of names and literals an operand accepts. The bit numbers are
+// the verifier's dictionary kinds; the line checker, which sees tokens,
+// reads every name kind as a name.
+namespace kind {
+constexpr std::uint32_t kFile = 1u << 1;
+constexpr std::uint32_t kFormat = 1u << 2;
+constexpr std::uint32_t kField = 1u << 3;  // field, data structure, array or other data item
+constexpr std::uint32_t kSubroutine = 1u << 4;
+constexpr std::uint32_t kLabel = 1u << 5;
+constexpr std::uint32_t kParameterList = 1u << 6;
+constexpr std::uint32_t kKeyList = 1u << 7;
+constexpr std::uint32_t kExceptName = 1u << 8;
+constexpr std::uint32_t kDeviceName = 1u << 10;  // factor 1 of ACQ, NEXT, POST and REL only
+constexpr std::uint32_t kPrototype = 1u << 11;
+constexpr std::uint32_t kCharLiteral = 1u << 13;
+constexpr std::uint32_t kHexLiteral = 1u << 14;
+constexpr std::uint32_t kGraphicLiteral = 1u << 15;
+constexpr std::uint32_t kNumericLiteral = 1u << 16;
+constexpr std::uint32_t kDateLiteral = 1u << 17;
+constexpr std::uint32_t kTimeLiteral = 1u << 18;
+constexpr std::uint32_t kTimestampLiteral = 1u << 19;
+constexpr std::uint32_t kUcs2Literal = 1u << 20;
+constexpr std::uint32_t kFigurative = 1u << 21;
+constexpr std::uint32_t kSpecialWord = 1u << 22;  // *LIKE, *DTAARA, *ALL, *NOKEY, *LOCK, *START, *END and the like
+constexpr std::uint32_t kFormatWord = 1u << 24;   // date, time or timestamp format word
+// The line checker marks operands that name files, record formats, arrays
+// and tables; the mark admits no token.
+constexpr std::uint32_t kFileOrArray = 1u << 31;
+}  // namespace kind
+
+// How an operation behaves.
+namespace behaviour {
+constexpr std::uint32_t kNoLevel = 0x2;          // no control level; declaratives, ELSE, OTHER, WHEN
+constexpr std::uint32_t kNeedsIndicator = 0x4;   // at least one resulting indicator
+constexpr std::uint32_t kPairedFactors = 0x8;    // factor 1 and factor 2 go together (CAB, CAS)
+constexpr std::uint32_t kAndOr = 0x10;
+constexpr std::uint32_t kStartsGroup = 0x20;
+constexpr std::uint32_t kEndsGroup = 0x40;
+constexpr std::uint32_t kHighLowExclusive = 0x80;  // high and low indicators not both (LOOKUP)
+constexpr std::uint32_t kCas = 0x100;
+constexpr std::uint32_t kArithmetic = 0x200;
+constexpr std::uint32_t kDeclarative = 0x400;
+constexpr std::uint32_t kBranchCompare = 0x800;
+constexpr std::uint32_t kCasWithoutRelation = 0x1000;
+constexpr std::uint32_t kResultValue = 0x2000;
+constexpr std::uint32_t kNumericMove = 0x4000;
+constexpr std::uint32_t kTestNumeric = 0x8000;
+constexpr std::uint32_t kComparison = 0x10000;
+constexpr std::uint32_t kFileOperation = 0x20000;
+constexpr std::uint32_t kInputOperation = 0x40000;
+constexpr std::uint32_t kOutputOperation = 0x80000;
+constexpr std::uint32_t kResultStructure = 0x100000;
+constexpr std::uint32_t kSearchArgument = 0x200000;
+constexpr std::uint32_t kFreeForm = 0x400000;  // allowed in free-form calculations
+}  // namespace behaviour
+
+// Conditioning indicators (columns 9-11).
+enum Conditioning : std::uint8_t { kNotConditioned = 0, kConditioned = 2, kBlankLine = 3 };
+
+// The rule of one resulting indicator (high, low, equal).
+enum IndicatorRule : std::uint8_t { kNone = 0, kOptional = 2, kMandatory = 3 };
+
+struct Operand {
+  std::uint32_t flags = 0;  // operand::
+  std::uint32_t kinds = 0;  // kind::
+};
+
+struct Operation {
+  std::string_view name;  // upper case; the internal records in lower case
+  std::uint8_t readers;   // reader::
+  Operand factor1, factor2, result;
+  Conditioning conditioning;
+  std::string_view extenders;  // the extender letters allowed
+  IndicatorRule indicators[3];  // high, low, equal
+  std::uint32_t behaviour;      // behaviour::
+};
+
+enum OperandPlace : std::uint8_t { kFactor1 = 0, kFactor2 = 1, kResult = 2 };
+
+// An operand the line checker reads its own way.
+struct OperandVariant {
+  std::string_view operation;
+  OperandPlace place;
+  Operand operand;
+};
+
+namespace table {
+using namespace reader;
+using namespace operand;
+using namespace kind;
+using namespace behaviour;
+
+inline constexpr Operation kOperations[] = {
+    {"", kVerifier | kLineChecker | kInternal,
+     {}, {}, {},
+     kBlankLine, "", {kNone, kNone, kNone}, 0},
+    {"unknown", kVerifier | kLineChecker | kInternal,
+     {}, {}, {},
+     kNotConditioned, "", {kNone, kNone, kNone}, 0},
+    {"ACQ", kEveryReader,
+     {kRequired | kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative},  // factor 1
+     {kRequired | kAllowed | kDeclaredName, kFile | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
+    {"ADD", kEveryReader,
+     {kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
+    {"ADDDUR", kEveryReader,
+     {kAllowed | kWholeArray, kField | kDateLiteral | kTimeLiteral | kTimestampLiteral},  // factor 1
+     {kRequired | kAllowed | kWholeArray | kDuration, kField | kNumericLiteral | kFigurative},  // factor 2
+     {kRequired | kAllowed | kWholeArray | kChanged, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kResultValue},
+    {"ALLOC", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kNumeric, kField | kNumericLiteral | kFigurative},  // factor 2
+     {kRequired | kAllowed | kChanged, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, 0},
+    {"ANDEQ", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"ANDGE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"ANDGT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"ANDLE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"ANDLT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"ANDNE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"BEGACT", kGuiEditor,
+     {}, {}, {},
+     kConditioned, "", {kNone, kNone, kNone}, 0},
+    {"BEGSR", kEveryReader,
+     {kRequired | kAllowed | kDefined | kDeclaredName | kCarriedMark, kSubroutine},  // factor 1
+     {},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kDeclarative | kFreeForm},
+    {"BITOFF", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
+     {kRequired | kAllowed | kCharacter | kDefined | kChanged, kField},  // result
+     kConditioned, "", {kNone, kNone, kNone}, 0},
+    {"BITON", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
+     {kRequired | kAllowed | kCharacter | kDefined | kChanged, kField},  // result
+     kConditioned, "", {kNone, kNone, kNone}, 0},
+    {"CAB", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kPairedFactors | kBranchCompare | kComparison},
+    {"CABEQ", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
+    {"CABGE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
+    {"CABGT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
+    {"CABLE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
+    {"CABLT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
+    {"CABNE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
+    {"CALL", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral},  // factor 2
+     {kAllowed | kDeclaredName | kCarriedMark, kParameterList},  // result
+     kConditioned, "E", {kNone, kOptional, kOptional}, 0},
+    {"CALLB", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
+     {kAllowed | kDeclaredName | kCarriedMark, kParameterList},  // result
+     kConditioned, "DE", {kNone, kOptional, kOptional}, 0},
+    {"CALLP", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kExtended, kPrototype},  // factor 2
+     {},  // result
+     kConditioned, "MRE", {kNone, kNone, kNone}, kFreeForm},
+    {"CAS", kEveryReader,
+     {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kPairedFactors | kCas | kCasWithoutRelation | kComparison},
+    {"CASEQ", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
+    {"CASGE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
+    {"CASGT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
+    {"CASLE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
+    {"CASLT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
+    {"CASNE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
+    {"CAT", kEveryReader,
+     {kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 1
+     {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
+     {kRequired | kAllowed | kCharacter | kDefined | kChanged | kVaryingAccepted, kField},  // result
+     kConditioned, "P", {kNone, kNone, kNone}, 0},
+    {"CHAIN", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
+     {kAllowed | kCharacter | kDefined | kChanged, kField},  // result
+     kConditioned, "NE", {kOptional, kOptional, kNone}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},
+    {"CHECK", kEveryReader,
+     {kRequired | kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 1
+     {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
+     {kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kOptional}, 0},
+    {"CHECKR", kEveryReader,
+     {kRequired | kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 1
+     {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
+     {kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kOptional}, 0},
+    {"CLEAR", kEveryReader,
+     {kAllowed, kSpecialWord},  // factor 1
+     {kAllowed, kSpecialWord},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kFormat | kField},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
+    {"CLOSE", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kSpecialWord | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
+    {"COMMIT", kEveryReader,
+     {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal},  // factor 1
+     {},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
+    {"COMP", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator | kComparison},
+    {"DEALLOC", kEveryReader & ~kGuiEditor,
+     {},  // factor 1
+     {},  // factor 2
+     {kRequired | kAllowed | kChanged, kField},  // result
+     kConditioned, "NE", {kNone, kOptional, kNone}, kFreeForm},
+    {"DEBUG", kVerifier,
+     {kAllowed | kNumeric | kCharacter, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral},  // factor 1
+     {kAllowed, kFile},  // factor 2
+     {kAllowed | kNumeric | kCharacter | kWholeArray | kDefined, kField | kKeyList},  // result
+     kConditioned, "", {kNone, kNone, kNone}, 0},
+    {"DEFINE", kEveryReader,
+     {kRequired | kAllowed, kSpecialWord},  // factor 1
+     {kAllowed | kDefined, kSpecialWord},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kDefined | kCarriedMark, kField},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative},
+    {"DELETE", kEveryReader,
+     {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "E", {kOptional, kOptional, kNone}, kFileOperation | kSearchArgument | kFreeForm},
+    {"DIV", kEveryReader,
+     {kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
+    {"DO", kEveryReader,
+     {kAllowed | kNumeric, kField | kNumericLiteral | kFigurative},  // factor 1
+     {kAllowed | kNumeric, kField | kNumericLiteral | kFigurative},  // factor 2
+     {kAllowed | kNumeric | kDefined | kChanged, kField},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup},
+    {"DOU", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kComparison | kFreeForm},
+    {"DOUEQ", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DOUGE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DOUGT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DOULE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DOULT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DOUNE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DOW", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kComparison | kFreeForm},
+    {"DOWEQ", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DOWGE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DOWGT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DOWLE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DOWLT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DOWNE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"DSPLY", kEveryReader,
+     {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kSpecialWord},  // factor 1
+     {kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
+     {kAllowed | kNumeric | kDefined | kChanged, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
+    {"DUMP", kEveryReader,
+     {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral},  // factor 1
+     {},  // factor 2
+     {},  // result
+     kConditioned, "A", {kNone, kNone, kNone}, kFreeForm},
+    {"ELSE", kEveryReader,
+     {}, {}, {},
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kFreeForm},
+    {"ELSEIF", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "MR", {kNone, kNone, kNone}, kComparison | kFreeForm},
+    {"END", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kNumeric | kNoIndicatorName, kField | kNumericLiteral},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kEndsGroup},
+    {"ENDACT", kGuiEditor,
+     {}, {}, {},
+     kConditioned, "", {kNone, kNone, kNone}, 0},
+    {"ENDCS", kEveryReader,
+     {}, {}, {},
+     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup},
+    {"ENDDO", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kNumeric | kNoIndicatorName, kField | kNumericLiteral},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm},
+    {"ENDFOR", kEveryReader & ~kGuiEditor,
+     {}, {}, {},
+     kConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm},
+    {"ENDIF", kEveryReader,
+     {}, {}, {},
+     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm},
+    {"ENDMON", kEveryReader & ~kGuiEditor,
+     {}, {}, {},
+     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm},
+    {"ENDSL", kEveryReader,
+     {}, {}, {},
+     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm},
+    {"ENDSR", kEveryReader,
+     {kAllowed | kDefined | kDeclaredName | kCarriedMark, kLabel},  // factor 1
+     {kAllowed | kCharacter | kDeclaredName, kField | kCharLiteral},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kDeclarative | kFreeForm},
+    {"EVAL", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "HMR", {kNone, kNone, kNone}, kArithmetic | kFreeForm},
+    {"EVALR", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kWholeArray | kExtended, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
+     {},  // result
+     kConditioned, "MR", {kNone, kNone, kNone}, kFreeForm},
+    {"EXCEPT", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kDeclaredName | kCarriedMark, kExceptName},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
+    {"EXFMT", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFormat | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
+    {"EXSR", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
+    {"EXTRCT", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDuration, kField | kDateLiteral | kTimeLiteral | kTimestampLiteral},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kDefined | kChanged, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kResultValue},
+    {"FEOD", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
+    {"FOR", kEveryReader & ~kGuiEditor,
+     {},  // factor 1
+     {kAllowed | kNumeric | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kFreeForm},
+    {"FORCE", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kFileOperation | kFreeForm},
+    {"FREE", kVerifier,
+     {},  // factor 1
+     {kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kOptional, kNone}, 0},
+    {"GOTO", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kLabel},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, 0},
+    {"IF", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kComparison | kFreeForm},
+    {"IFEQ", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"IFGE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"IFGT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"IFLE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"IFLT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"IFNE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
+    {"IN", kEveryReader,
+     {kAllowed, kSpecialWord},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter, kField | kSpecialWord},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
+    {"ITER", kEveryReader,
+     {}, {}, {},
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
+    {"KFLD", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kCharacter, kField},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kDefined | kVaryingAccepted | kDeclaredName, kField},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative},
+    {"KLIST", kEveryReader,
+     {kRequired | kAllowed | kDefined | kDeclaredName | kCarriedMark, kKeyList},  // factor 1
+     {},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative},
+    {"LEAVE", kEveryReader,
+     {}, {}, {},
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
+    {"LEAVESR", kEveryReader & ~kGuiEditor,
+     {}, {}, {},
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
+    {"LOOKUP", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kFileOrArray},  // factor 2
+     {kAllowed | kNumeric | kCharacter | kDefined | kVaryingAccepted, kField | kFileOrArray},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator | kHighLowExclusive},
+    {"MHHZO", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral},  // factor 2
+     {kRequired | kAllowed | kCharacter | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kResultValue},
+    {"MHLZO", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kResultValue},
+    {"MLHZO", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral | kNumericLiteral},  // factor 2
+     {kRequired | kAllowed | kCharacter | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kResultValue},
+    {"MLLZO", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral | kNumericLiteral},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kResultValue},
+    {"MONITOR", kEveryReader & ~kGuiEditor,
+     {}, {}, {},
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kFreeForm},
+    {"MOVE", kEveryReader,
+     {kAllowed, kFormatWord},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField},  // result
+     kConditioned, "P", {kOptional, kOptional, kOptional}, kResultValue | kNumericMove},
+    {"MOVEA", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField},  // result
+     kConditioned, "P", {kOptional, kOptional, kOptional}, kNumericMove},
+    {"MOVEL", kEveryReader,
+     {kAllowed, kFormatWord},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField},  // result
+     kConditioned, "P", {kOptional, kOptional, kOptional}, kResultValue | kNumericMove},
+    {"MULT", kEveryReader,
+     {kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
+    {"MVR", kEveryReader,
+     {},  // factor 1
+     {},  // factor 2
+     {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, 0},
+    {"NEXT", kEveryReader,
+     {kRequired | kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative},  // factor 1
+     {kRequired | kAllowed | kDeclaredName, kFile | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
+    {"OCCUR", kEveryReader,
+     {kAllowed | kNumeric | kCharacter, kField | kNumericLiteral},  // factor 1
+     {kRequired | kAllowed | kCharacter, kField | kFileOrArray},  // factor 2
+     {kAllowed | kNumeric | kDefined | kChanged, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, 0},
+    {"ON-ERROR", kEveryReader & ~kGuiEditor,
+     {},  // factor 1
+     {kAllowed | kExtended, 0},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kFreeForm},
+    {"OPEN", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
+    {"OREQ", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"ORGE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"ORGT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"ORLE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"ORLT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"ORNE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+    {"OTHER", kEveryReader,
+     {}, {}, {},
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kFreeForm},
+    {"OUT", kEveryReader,
+     {kAllowed, kSpecialWord},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter, kField | kSpecialWord},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
+    {"PARM", kEveryReader,
+     {kAllowed | kNumeric | kCharacter | kWholeArray | kChanged | kVaryingAccepted, kField},  // factor 1
+     {kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField | kSpecialWord},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative | kResultValue},
+    {"PLIST", kEveryReader,
+     {kRequired | kAllowed | kDefined | kDeclaredName | kCarriedMark, kParameterList},  // factor 1
+     {},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative},
+    {"POST", kEveryReader,
+     {kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative},  // factor 1
+     {kAllowed | kDeclaredName, kFile | kFileOrArray},  // factor 2
+     {kAllowed, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
+    {"READ", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
+     {kAllowed | kCharacter | kDefined | kChanged, kField},  // result
+     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kFreeForm},
+    {"READC", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFormat | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kOptional}, kFileOperation | kFreeForm},
+    {"READE", kEveryReader,
+     {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative | kSpecialWord},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
+     {kAllowed | kCharacter | kDefined | kChanged, kField},  // result
+     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},
+    {"READP", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
+     {kAllowed | kCharacter | kDefined | kChanged, kField},  // result
+     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},
+    {"READPE", kEveryReader,
+     {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative | kSpecialWord},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
+     {kAllowed | kCharacter | kDefined | kChanged, kField},  // result
+     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},
+    {"REALLOC", kEveryReader & ~kGuiEditor,
+     {},  // factor 1
+     {kRequired | kAllowed | kNumeric, kField | kNumericLiteral | kFigurative},  // factor 2
+     {kRequired | kAllowed | kChanged, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, 0},
+    {"REL", kEveryReader,
+     {kRequired | kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative},  // factor 1
+     {kRequired | kAllowed | kDeclaredName, kFile | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
+    {"RESET", kEveryReader,
+     {kAllowed, kSpecialWord},  // factor 1
+     {kAllowed, kSpecialWord},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kFormat | kField},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
+    {"RETURN", kEveryReader,
+     {},  // factor 1
+     {kAllowed | kExtended, 0},  // factor 2
+     {},  // result
+     kConditioned, "HMR", {kNone, kNone, kNone}, kFreeForm},
+    {"ROLBK", kEveryReader,
+     {}, {}, {},
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
+    {"SCAN", kEveryReader,
+     {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 1
+     {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
+     {kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kOptional}, 0},
+    {"SELECT", kEveryReader,
+     {}, {}, {},
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kFreeForm},
+    {"SETGT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "E", {kOptional, kOptional, kNone}, kFileOperation | kSearchArgument | kFreeForm},
+    {"SETLL", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative | kSpecialWord},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "E", {kOptional, kOptional, kOptional}, kFileOperation | kSearchArgument | kFreeForm},
+    {"SETOFF", kEveryReader,
+     {}, {}, {},
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator},
+    {"SETON", kEveryReader,
+     {}, {}, {},
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator},
+    {"SHTDN", kEveryReader,
+     {}, {}, {},
+     kConditioned, "", {kMandatory, kNone, kNone}, 0},
+    {"SORTA", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kArrayOnly | kWholeArray | kVaryingAccepted, kField | kFileOrArray},  // factor 2
+     {},  // result
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
+    {"SQRT", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "H", {kNone, kNone, kNone}, kArithmetic | kResultValue | kNumericMove},
+    {"SUB", kEveryReader,
+     {kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
+    {"SUBDUR", kEveryReader,
+     {kAllowed | kWholeArray, kField | kDateLiteral | kTimeLiteral | kTimestampLiteral},  // factor 1
+     {kRequired | kAllowed | kWholeArray | kDuration, kField | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged | kDuration, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kResultValue},
+    {"SUBST", kEveryReader,
+     {kAllowed | kNumeric, kField | kNumericLiteral},  // factor 1
+     {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted | kDeclaredName, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
+     {kRequired | kAllowed | kCharacter | kDefined | kChanged | kVaryingAccepted, kField},  // result
+     kConditioned, "PE", {kNone, kOptional, kNone}, 0},
+    {"TAG", kEveryReader,
+     {kRequired | kAllowed | kDefined | kDeclaredName | kCarriedMark, kLabel},  // factor 1
+     {},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel},
+    {"TEST", kEveryReader,
+     {kAllowed, kFormatWord},  // factor 1
+     {},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kDefined, kField},  // result
+     kConditioned, "DTZE", {kNone, kOptional, kNone}, kFreeForm},
+    {"TESTB", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
+     {kRequired | kAllowed | kCharacter | kDefined | kChanged, kField},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator},
+    {"TESTN", kEveryReader,
+     {},  // factor 1
+     {},  // factor 2
+     {kRequired | kAllowed | kCharacter | kDefined | kVaryingAccepted, kField},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator | kTestNumeric},
+    {"TESTZ", kEveryReader,
+     {},  // factor 1
+     {},  // factor 2
+     {kRequired | kAllowed | kCharacter | kDefined | kVaryingAccepted, kField},  // result
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator},
+    {"TIME", kEveryReader,
+     {},  // factor 1
+     {},  // factor 2
+     {kRequired | kAllowed | kNumeric | kDefined | kChanged, kField},  // result
+     kConditioned, "", {kNone, kNone, kNone}, 0},
+    {"TOTAL-CALCS", kLineChecker,
+     {}, {}, {},
+     kNotConditioned, "", {kNone, kNone, kNone}, kFreeForm},
+    {"UNLOCK", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter, kFile | kField | kSpecialWord},  // factor 2
+     {},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
+    {"UPDATE", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
+     {kAllowed | kCharacter, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kOutputOperation | kResultStructure | kFreeForm},
+    {"WHEN", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kExtended, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "MR", {kNone, kNone, kNone}, kNoLevel | kComparison | kFreeForm},
+    {"WHENEQ", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
+    {"WHENGE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
+    {"WHENGT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
+    {"WHENLE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
+    {"WHENLT", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
+    {"WHENNE", kEveryReader,
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
+    {"WRITE", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
+     {kAllowed | kCharacter, kField},  // result
+     kConditioned, "E", {kNone, kOptional, kOptional}, kFileOperation | kOutputOperation | kResultStructure | kFreeForm},
+    {"XFOOT", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kNumeric | kArrayOnly | kWholeArray, kField | kFileOrArray},  // factor 2
+     {kRequired | kAllowed | kNumeric | kDefined | kChanged, kField},  // result
+     kConditioned, "H", {kOptional, kOptional, kOptional}, 0},
+    {"XLATE", kEveryReader,
+     {kRequired | kAllowed | kCharacter | kSecondKind | kVaryingAccepted | kDeclaredName, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 1
+     {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted | kDeclaredName, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
+     {kRequired | kAllowed | kCharacter | kDefined | kChanged | kVaryingAccepted | kDeclaredName, kField},  // result
+     kConditioned, "PE", {kNone, kOptional, kNone}, 0},
+    {"Z-ADD", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
+    {"Z-SUB", kEveryReader,
+     {},  // factor 1
+     {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
+     {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
+    {"define", kVerifier | kLineChecker | kInternal,
+     {kRequired | kAllowed, kSpecialWord},  // factor 1
+     {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray, kField},  // factor 2
+     {kRequired | kAllowed | kNumeric | kCharacter | kDefined | kDeclaredName | kCarriedMark, kField},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative},
+    {"edefine", kVerifier | kLineChecker | kInternal,
+     {kRequired | kAllowed, kSpecialWord},  // factor 1
+     {kRequired | kAllowed | kCharacter, kCharLiteral | kHexLiteral},  // factor 2
+     {},  // result
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative},
+    {"/sql", kVerifier | kLineChecker | kInternal,
+     {}, {}, {},
+     kNotConditioned, "", {kNone, kNone, kNone}, 0},
+};
+
+// Where the line checker's rule of an operand is its own: it sees the
+// tokens of one statement, where the verifier sees resolved names.
+inline constexpr OperandVariant kLineCheckerOperands[] = {
+    {"CALLP", kFactor2, {kRequired | kAllowed | kNumeric | kCharacter | kExtended, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative}},
+    {"DEFINE", kFactor2, {kAllowed | kDefined, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative | kSpecialWord | kFormatWord}},
+    {"DSPLY", kResult, {kAllowed | kNumeric | kCharacter | kDefined | kChanged, kField}},
+    {"EXTRCT", kFactor2, {kRequired | kAllowed | kWholeArray | kDuration, kField | kDateLiteral | kTimeLiteral | kTimestampLiteral}},
+    {"EXTRCT", kResult, {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField}},
+    {"MOVEA", kFactor2, {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kUcs2Literal | kFigurative}},
+    {"MVR", kResult, {kRequired | kAllowed | kNumeric | kDefined | kChanged, kField}},
+    {"PLIST", kFactor1, {kRequired | kAllowed | kDefined | kDeclaredName | kCarriedMark, kField | kSpecialWord}},
+    {"RETURN", kFactor2, {kAllowed | kNumeric | kCharacter | kExtended, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative}},
+};
+
+}  // namespace table
+
+using table::kLineCheckerOperands;
+using table::kOperations;
+
+// The extender letters in the order both checkers number them from.
+constexpr std::string_view kExtenderLetters = "DHNPTZMREA";
+
+// The operand of a row at a place.
+constexpr const Operand& operand_at(const Operation& op, OperandPlace place) {
+  return place == kFactor1 ? op.factor1 : place == kFactor2 ? op.factor2 : op.result;
+}
+
+// Whether an operation takes an extended factor 2.
+constexpr bool takes_expression(const Operation& op) { return (op.factor2.flags & operand::kExtended) != 0; }
+
+// The mask of extender letters in a reader's numbering: a letter's bit is 1
+// shifted left by its place in `order`.
+constexpr std::uint32_t extender_mask(std::string_view letters, std::string_view order) {
+  std::uint32_t bits = 0;
+  for (char c : letters) bits |= 1u << order.find(c);
+  return bits;
+}
+
+// A reader's records of the rows it knows, in row order.
+template <class Record, std::size_t N, class Encode>
+constexpr std::array<Record, N> encode_rows(std::uint8_t reader, Encode encode) {
+  std::array<Record, N> table{};
+  std::size_t n = 0;
+  for (const Operation& op : kOperations)
+    if (op.readers & reader) table[n++] = encode(op);
+  return table;
+}
+
+// The number of rows a reader knows.
+constexpr int count_for(std::uint8_t readers) {
+  int n = 0;
+  for (const Operation& op : kOperations)
+    if (op.readers & readers) ++n;
+  return n;
+}
+
+// The string numbers of an editor's operation-code lists: the fixed-form
+// list from 1 (those without an extended factor 2), then those with one,
+// each in name order. Holds the first and last number of each list.
+struct EditorLists {
+  std::uint16_t fixed_first, fixed_last, extended_first, extended_last;
+};
+constexpr EditorLists editor_lists(std::uint8_t editor) {
+  std::uint16_t fixed = 0, extended = 0;
+  for (const Operation& op : kOperations)
+    if (op.readers & editor) ++(takes_expression(op) ? extended : fixed);
+  return {1, fixed, static_cast<std::uint16_t>(fixed + 1), static_cast<std::uint16_t>(fixed + extended)};
+}
+
+}  // namespace rpglang

@@ -1,0 +1,66 @@
+// rpgopcodes: the operation-code lists of each editor's prompter, written
+// from the language table, numbered as the prompter reads them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/testsupport/testsupport.h"
+#include "rpg/rpglang/operations.h"
+
+namespace {
+
+int run_rpgopcodes(const std::string& arguments) {
+  const std::string command = std::string(RPGOPCODES_PROGRAM) + " " + arguments + " 2>/dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+  return text.find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(OperationCodeLists, EachEditionListsItsOwnCodesFixedFormFirst) {
+  struct Case {
+    const char* language;
+    std::uint8_t editor;
+    const char* present[4];
+    const char* absent[2];
+  };
+  const Case cases[] = {
+      // The ILE list: 149 fixed-form codes, then the 11 of an extended factor 2.
+      {"ile", rpglang::reader::kEditor,
+       {"  1 \"ACQ\"", "  61 \"ENDFOR\"", "  150 \"CALLP\"", "  160 \"WHEN\""},
+       {"\"BEGACT\"", "\"TOTAL-CALCS\""}},
+      // The GUI language adds BEGACT and ENDACT and lacks FOR, MONITOR and the like.
+      {"gui", rpglang::reader::kGuiEditor,
+       {"  11 \"BEGACT\"", "  59 \"ENDACT\"", "  146 \"CALLP\"", "  154 \"WHEN\""},
+       {"\"MONITOR\"", "\"FOR\""}},
+  };
+  testsupport::TempDir dir("rpgopcodes");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    const std::filesystem::path out = dir.path() / (std::string(c.language) + ".rc");
+    ASSERT_EQ(run_rpgopcodes(std::string(c.language) + " " + out.string()), 0);
+    const std::string text = testsupport::readFile(out);
+    for (const char* line : c.present) EXPECT_TRUE(has_line(text, line)) << line;
+    for (const char* name : c.absent) EXPECT_EQ(text.find(name), std::string::npos) << name;
+    // The prompter's string ranges are the lists as written.
+    const rpglang::EditorLists lists = rpglang::editor_lists(c.editor);
+    EXPECT_TRUE(has_line(text, "  " + std::to_string(lists.fixed_last) + " \"Z-SUB\""));
+    EXPECT_TRUE(has_line(text, "  " + std::to_string(lists.extended_last) + " \"WHEN\""));
+    EXPECT_TRUE(text.ends_with("  " + std::to_string(lists.extended_last) + " \"WHEN\"\n}\n"));
+  }
+}
+
+TEST(OperationCodeLists, AFailedWriteLeavesNoFileAndFails) {
+  testsupport::TempDir dir("rpgopcodes");
+  const std::filesystem::path out = dir.path() / "missing" / "ile.rc";
+  EXPECT_EQ(run_rpgopcodes("ile " + out.string()), 1);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_EQ(run_rpgopcodes("cobol " + (dir.path() / "x.rc").string()), 2);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
