@@ -528,20 +528,10 @@ private:
 
   // ---- conditioning: three indicators a line, "O" on the line of an OR.
   void conditioning(const ND_Ind* ind) {
-    if (!ind || !ind->indEntries) return;
-    int slot = 0;
-    for (int i = 0; i < ind->indCount; ++i) {
-      const char* e = ind->indEntries + 3 * i;
-      const bool orStart = e[0] == 2 || e[0] == 5;
-      const bool negated = e[0] == 3 || e[0] == 5;
-      if ((orStart && i > 0) || slot == 3) {
-        flush();
-        slot = 0;
-      }
-      if (orStart && i > 0) put(at(7), "O");
-      const char entry[] = {negated ? 'N' : ' ', e[1], e[2]};
-      put(at(8) + 3 * slot, std::string_view(entry, sizeof entry));
-      ++slot;
+    const std::vector<std::string> lines = ConditioningColumns(ind);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i) flush();
+      put(at(7), lines[i]);
     }
   }
 

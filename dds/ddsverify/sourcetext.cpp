@@ -26,25 +26,77 @@ const ListedTable kListedTables[] = {{wdwborder_par, 3}, {chcavail_par, 3}, {ent
                                      {mltchcfld_par, 2}, {pshbtnfld_par, 2}, {sngchcfld_par, 2},
                                      {wdwtitle_par, 4}};
 
+// Every entry of the keyword tables that carries the token: a keyword and
+// its synonyms (AUTO is CHECK with values of its own).
+template <typename Visit>
+bool anyEntryOf(int token, Visit visit) {
+  for (DDS_TYPES kind : {DDS_DSPF, DDS_PRTF, DDS_PF, DDS_LF}) {
+    int count = 0;
+    const keyword_table* table = KeywordTableOfKind(kind, &count);
+    for (int i = 0; table && i < count; ++i)
+      if (table[i].token == token && visit(table[i])) return true;
+  }
+  return false;
+}
+
 void appendSourceValueText(std::string& out, int keywordToken, int valueToken) {
   if (const char* name = KeywordValueName(static_cast<unsigned>(keywordToken), valueToken)) {
     out += name;
     return;
   }
+  const bool bySynonym = anyEntryOf(keywordToken, [&](const keyword_table& e) {
+    const par_table* v = ValueEntryOfToken(e.parms, valueToken);
+    if (v) out += v->name;
+    return v != nullptr;
+  });
+  if (bySynonym) return;
+  // A value of a sub-list (the colour after *COLOR): the keyword's own lists
+  // first, then those of the keywords that share the sub-lists (MNUBARSEP
+  // takes the attributes and colours of WDWBORDER).
   const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(keywordToken));
-  if (!entry || !entry->parms) return;
-  for (const ListedTable& t : kListedTables) {
-    if (t.table != entry->parms) continue;
-    for (int n = 1; n < t.lists; ++n)
-      if (const par_table* v = ValueEntryOfToken(ParListAfter(t.table, n), valueToken)) {
-        out += v->name;
-        return;
-      }
+  const par_table* own = entry ? entry->parms : nullptr;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const ListedTable& t : kListedTables) {
+      if ((pass == 0) != (t.table == own)) continue;
+      for (int n = pass == 0 ? 1 : 0; n < t.lists; ++n)
+        if (const par_table* v = ValueEntryOfToken(ParListAfter(t.table, n), valueToken)) {
+          out += v->name;
+          return;
+        }
+    }
   }
 }
 
-// Relational values (EQ 252 to GE 259) are kept in one byte.
-int relationalToken(uint8_t code) { return code >= 252 ? code : code + 256; }
+// A literal as written: the reader keeps some literals with their inner
+// quotes single ("'Don't'"); the source doubles every quote inside.
+void appendLiteral(std::string& out, const char* text, size_t length) {
+  if (length < 2 || text[0] != '\'' || text[length - 1] != '\'') {
+    out.append(text, length);
+    return;
+  }
+  out += '\'';
+  for (size_t i = 1; i + 1 < length; ++i) {
+    if (text[i] != '\'') {
+      out += text[i];
+      continue;
+    }
+    size_t run = i;
+    while (run + 1 < length - 1 && text[run + 1] == '\'') ++run;
+    const size_t count = run - i + 1;
+    out.append(count % 2 ? count + 1 : count, '\'');
+    i = run;
+  }
+  out += '\'';
+}
+
+// A relational value (EQ, NE, LT ...) is kept in one byte: its place in the
+// keyword's value table.
+void appendRelational(std::string& out, int keywordToken, uint8_t code) {
+  const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(keywordToken));
+  const par_table* v = entry ? entry->parms : nullptr;
+  for (int i = 0; v && v->name && i < code; ++i) ++v;
+  if (v && v->name) out += v->name;
+}
 
 void appendSourceNumber(std::string& out, long value, int width) {
   char digits[24];
@@ -118,7 +170,8 @@ public:
     const bool constant = f->constMarks & FMK_CONSTANT;
     if (!constant) {
       put(19, f->fieldName);
-      if (f->reference == 'R') put(29, 'R');
+      // A logical file's fields refer to the based-on fields with or without "R".
+      if (f->reference == 'R' && kind != DDS_LF) put(29, 'R');
       lengthColumns(f);
       if (f->fieldShiftChar && f->fieldShiftChar != static_cast<char>(0xFF) && f->fieldShiftChar != ' ' &&
           !(f->shiftMarks & FMS_SHIFT_DEFAULT) && !(f->compFlags & FCF_DATA_TYPE_BLANK))
@@ -131,7 +184,10 @@ public:
     if (kind == DDS_DSPF || kind == DDS_PRTF) position(f, primary);
     keywords(f->fieldKeywords);
     flush();
-    if (kind == DDS_DSPF && f->altLocation) {
+    // A location of its own on the secondary display size (not the one the
+    // rules give a relative field).
+    constexpr uint8_t kHasSecondaryLocation = 0x01;
+    if (kind == DDS_DSPF && f->altLocation && (f->fldFlags & kHasSecondaryLocation)) {
       const int secondary = 1 - primary;
       put(9, file_->dspSizes[secondary].name);
       number(39, 3, f->altLocation->row);
@@ -144,15 +200,24 @@ private:
   // A physical file's usage: the scanner sets "B" for every field.
   static bool usageGiven(const ND_Field* f) { return !(f->miscMarks & FMM_USAGE_DEFAULT) && f->fieldUse != 'B'; }
 
+  // Length and decimal positions as written. A reference field ("R") takes
+  // what it leaves blank from the referenced field, so its length is written
+  // when it differs from the referenced one (as "+n" or "-n" when it was
+  // written so), and its decimal positions with a length of its own.
   void lengthColumns(const ND_Field* f) {
     const char mark = f->lenMark[0];
+    const bool reference = f->reference == 'R' && f->fieldRef;
     if (mark == '+' || mark == '-') {
-      std::string s(1, mark);
-      appendSourceNumber(s, f->length < 0 ? -f->length : f->length, 0);
+      const long delta = reference ? f->length - f->fieldRef->refLength : f->length;
+      std::string s(1, delta < 0 ? '-' : '+');
+      appendSourceNumber(s, delta < 0 ? -delta : delta, 0);
       right(30, 5, s);
-    } else if (mark == '=' || (mark != ' ' && mark != 'I' && f->length > 0 && f->reference != 'R')) {
-      number(30, 5, f->length);
+      return;
     }
+    if (mark != '=' || f->length <= 0) return;
+    if (reference && f->length == f->fieldRef->refLength) return;
+    number(30, 5, f->length);
+    lengthWritten_ = true;
   }
 
   void decimalColumns(const ND_Field* f) {
@@ -161,7 +226,7 @@ private:
       std::string s(1, mark);
       appendSourceNumber(s, f->decimals < 0 ? -f->decimals : f->decimals, 0);
       right(36, 2, s);
-    } else if (mark == '=') {
+    } else if (mark == '=' && (f->reference != 'R' || lengthWritten_)) {
       std::string s;
       appendSourceNumber(s, f->decimals, 0);
       right(36, 2, s);
@@ -172,6 +237,12 @@ private:
     const int16_t row = f->row[primary];
     const int16_t col = f->col[primary];
     const ND_PosMarks& marks = f->posMarks[primary];
+    if (f->relColumn[primary] > 0) {
+      std::string s("+");
+      appendSourceNumber(s, f->relColumn[primary], 0);
+      right(42, 3, s);
+      return;
+    }
     if (row > 0) number(39, 3, row);
     if (marks.colMark == '+') {
       std::string s("+");
@@ -184,8 +255,10 @@ private:
 
   void keywords(const ND_Keyword* chain) {
     for (const ND_Keyword* k = chain; k; k = k->next) {
-      if (k->attachedToPrev || (k->kwdStatus2 & KS2_SPLIT)) continue;
-      const bool literal = k->token == TK_DFT && k->firstParm && !k->firstParm->next &&
+      // Attached parts and split pieces go with their keyword; keywords
+      // copied from a referenced field were not written in this source.
+      if (k->attachedToPrev || (k->kwdStatus2 & KS2_SPLIT) || (k->nodeFlags & ND_CHAIN_END)) continue;
+      const bool literal = (k->token == TK_DFT || k->token == TK_PRTF_DFT) && k->firstParm && !k->firstParm->next &&
                            k->firstParm->column == k->column && !k->firstParm->subParms;
       std::string text;
       if (literal)
@@ -209,26 +282,16 @@ private:
     }
   }
 
-  // Three indicators a line, "O" in column 7 where an OR group starts; the
-  // statement itself stands on the last line.
+  // The conditioning lines; the statement goes on the last one.
   void conditioning(const ND_Ind* ind) {
-    if (!ind || !ind->indEntries) return;
-    int slot = 0;
-    for (int i = 0; i < ind->indCount; ++i) {
-      const char* e = ind->indEntries + 3 * i;
-      const bool orStart = e[0] == 2 || e[0] == 5;
-      const bool negated = e[0] == 3 || e[0] == 5;
-      if ((orStart && i > 0) || slot == 3) {
-        flush();
-        slot = 0;
-      }
-      if (orStart && i > 0) put(7, 'O');
-      if (negated) put(8 + 3 * slot, 'N');
-      put(9 + 3 * slot, e[1]);
-      put(10 + 3 * slot, e[2]);
-      ++slot;
+    const std::vector<std::string> lines = ConditioningColumns(ind);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i) flush();
+      line_.replace(6, lines[i].size(), lines[i]);
+      used_ = true;
     }
   }
+
 
   // Keyword text from column 45; what does not fit before column 80
   // continues on the next line at column 45 ("-" keeps the blanks).
@@ -284,6 +347,7 @@ private:
   std::string out_;
   bool used_ = false;
   bool keywordUsed_ = false;
+  bool lengthWritten_ = false;
 };
 
 }  // namespace
@@ -292,7 +356,7 @@ void AppendParameterText(std::string& out, int keywordToken, const ND_Parm* p, b
   const int kind = p->parmType;
   if (kind == 1) return appendSourceKeywordName(out, p->parmValue.token);
   if (kind == 2) return appendSourceValueText(out, keywordToken, p->parmValue.token);
-  if (kind == 13) return appendSourceValueText(out, keywordToken, relationalToken(p->parmValue.code));
+  if (kind == 13) return appendRelational(out, keywordToken, p->parmValue.code);
   if (kind == 91 || kind == 92) return appendSourceValueText(out, keywordToken, p->parmValue.code);
   if (kind == 23) return appendSourceNumber(out, p->parmValue.num16, 2);
   if (kind == 46 || kind == 73) {
@@ -301,7 +365,11 @@ void AppendParameterText(std::string& out, int keywordToken, const ND_Parm* p, b
   }
   if (kind == 81) return appendSourceNumber(out, p->parmValue.num32, asWritten ? p->parmTextLength : 0);
   if (ParmKindHoldsText(static_cast<par_type>(kind))) {
-    if (p->parmValue.text) out.append(p->parmValue.text, p->parmTextLength);
+    if (!p->parmValue.text) return;
+    if (asWritten)
+      appendLiteral(out, p->parmValue.text, p->parmTextLength);
+    else
+      out.append(p->parmValue.text, p->parmTextLength);
     return;
   }
   // The listing shows the numbers its own list names; the source writes
@@ -310,8 +378,51 @@ void AppendParameterText(std::string& out, int keywordToken, const ND_Parm* p, b
     appendSourceNumber(out, p->parmValue.num16, asWritten ? p->parmTextLength : 0);
 }
 
+// The name a keyword was written with: LOWER where the scanner made it
+// CHECK(LC) (its value then stands where the keyword does), a synonym whose
+// values the keyword holds (AUTO(RA)), else the keyword's own name.
+std::string writtenName(const ND_Keyword* k) {
+  const ND_Parm* p = k->firstParm;
+  if (k->token == TK_CHECK && p && !p->next && p->parmType == PAR_SPECIAL_VALUE && p->parmValue.token == TK_VAL_LC &&
+      p->column == k->column)
+    return "LOWER";
+  const keyword_table* own = KeywordEntryOfToken(static_cast<unsigned>(k->token));
+  if (const keyword_table* written = KeywordEntryByName(k->token, k->nameEntry)) return written->name;
+  std::string name = own && own->name ? own->name : "";
+  if (p && p->parmType == PAR_SPECIAL_VALUE && own && !ValueEntryOfToken(own->parms, p->parmValue.token))
+    anyEntryOf(k->token, [&](const keyword_table& e) {
+      if (!ValueEntryOfToken(e.parms, p->parmValue.token)) return false;
+      name = e.name;
+      return true;
+    });
+  return name;
+}
+
+bool unknownKeyword(int token) {
+  return token == TK_UNKNOWN || token == TK_PRTF_UNKNOWN || token == TK_PF_UNKNOWN || token == TK_LF_UNKNOWN;
+}
+
 void AppendKeywordText(std::string& s, const ND_Keyword* k, bool asWritten) {
-  appendSourceKeywordName(s, k->token);
+  // A keyword the tables do not know keeps its name as its first parameter.
+  const ND_Parm* first = k->firstParm;
+  if (asWritten && unknownKeyword(k->token) && first && ParmKindHoldsText(first->parmType) && first->parmValue.text) {
+    s.append(first->parmValue.text, first->parmTextLength);
+    if (!first->next) return;
+    s += '(';
+    for (const ND_Parm* p = first->next; p; p = p->next) {
+      AppendParameterText(s, k->token, p, asWritten);
+      s += ' ';
+    }
+    s.back() = ')';
+    return;
+  }
+  if (asWritten) {
+    const std::string name = writtenName(k);
+    s += name;
+    if (name == "LOWER") return;
+  } else {
+    appendSourceKeywordName(s, k->token);
+  }
   const size_t open = s.size();
   s += '(';
   for (const ND_Keyword* part = k; part; part = part->next) {
@@ -344,6 +455,28 @@ void AppendKeywordText(std::string& s, const ND_Keyword* k, bool asWritten) {
     s.resize(open);  // no parameters
   else
     s.back() = ')';
+}
+
+std::vector<std::string> ConditioningColumns(const ND_Ind* ind) {
+  std::vector<std::string> lines;
+  if (!ind || !ind->indEntries || ind->indCount <= 0) return lines;
+  int slot = 0;
+  for (int i = 0; i < ind->indCount; ++i) {
+    const char* e = ind->indEntries + 3 * i;
+    const bool orStart = e[0] == 2 || e[0] == 5;
+    const bool negated = e[0] == 3 || e[0] == 5;
+    if (lines.empty() || (orStart && i > 0) || slot == 3) {
+      lines.emplace_back(10, ' ');
+      slot = 0;
+    }
+    std::string& line = lines.back();
+    if (orStart && i > 0) line[0] = 'O';
+    line[static_cast<size_t>(1 + 3 * slot)] = negated ? 'N' : ' ';
+    line[static_cast<size_t>(2 + 3 * slot)] = e[1];
+    line[static_cast<size_t>(3 + 3 * slot)] = e[2];
+    ++slot;
+  }
+  return lines;
 }
 
 extern "C" unsigned ddsStatementSource(ND_File* file, const void* node, char* buffer, unsigned size) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "forms/formmodel/nodes.h"
 
@@ -14,6 +15,11 @@ void AppendParameterText(std::string& out, int keywordToken, const ND_Parm* p, b
 // The keyword as source text: its name and its parameters in parentheses,
 // groups in their own parentheses, the parts attached to it included.
 void AppendKeywordText(std::string& out, const ND_Keyword* k, bool asWritten);
+
+// Conditioning indicators as DDS writes them, columns 7-16 of each line:
+// three indicators a line ("N" before a negated one), "O" in column 7 where
+// an OR group starts. The statement stands on the last line.
+std::vector<std::string> ConditioningColumns(const ND_Ind* ind);
 
 extern "C" {
 // The source lines (each ended by a line feed, columns 1 to 80, column 6 "A")

@@ -14,6 +14,7 @@
 #include "forms/formworkspace/compilerlink.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/sourcerequests.h"
+#include "platform/codepage/codepage.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ private:
     std::string l = prefixed_ ? std::string(kPrefixWidth, ' ') + text.substr(std::min<size_t>(text.size(), 5))
                               : text;
     while (!l.empty() && l.back() == ' ') l.pop_back();
+    // The records hold the workstation's code page; local sources are UTF-8.
+    if (!codepage::sameInUtf8(l, ND_SHIFT_OUT)) l = codepage::workstationToUtf8(l, ND_SHIFT_OUT, ND_SHIFT_IN);
     l += '\n';
     if (std::fwrite(l.data(), 1, l.size(), out_) != l.size()) ok_ = false;
   }

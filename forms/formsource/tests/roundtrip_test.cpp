@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,25 +121,6 @@ std::vector<std::string> diagnostics(const std::string& kind, const fs::path& so
   return found;
 }
 
-// Sources that do not yet come back statement for statement, and why.
-const std::set<std::string> kNotYet = {
-    // Relative positions of display fields ("+2") are written as the
-    // positions the compiler resolved.
-    "dspf/ADDRCHG.dds", "dspf/ORDLIN.dds", "dspf/PAYLST.dds", "dspf/SHPCFM.dds", "dspf/STKCNT.dds",
-    "dspf/TIMEENT.dds", "dspf/SAVEDLG.dds", "dspf/SETUPMB.dds",
-    // Characters outside ASCII come back in the compiler's code page.
-    "dspf/CLIENTFR.dds", "dspf/KUNDEDE.dds", "prtf/LAGER.dds", "prtf/RELEVE.dds",
-    // LOWER and AUTO are kept as the CHECK values the compiler turns them into.
-    "dspf/CONTACT.dds", "dspf/NOTES.dds", "dspf/DATAENT.dds",
-    // A reference field's length filled in from the referenced field.
-    "dspf/ORDHDR.dds",
-    // Printer constants come back as DFT keywords and defaulted usages as "O".
-    "prtf/APCHECK.dds", "prtf/ARAGING.dds", "prtf/CUSTLBL.dds", "prtf/DLVNOTE.dds", "prtf/INVOICE.dds",
-    "prtf/PACKSLP.dds", "prtf/PAYSTUB.dds", "prtf/SHIPLBL.dds", "prtf/SLSRPT.dds", "prtf/TRIALBAL.dds",
-    // The physical and logical scanners build no node records here.
-    "pf/CUSTMAST.dds", "pf/FLDREF.dds", "pf/ITEMMAST.dds", "pf/ORDDTL.dds", "pf/ORDHDR.dds",
-    "pf/SLSHIST.dds", "pf/TRANLOG.dds", "lf/CUSTBYNM.dds", "lf/ORDBYCUS.dds", "lf/ORDJOIN.dds"};
-
 class RoundTrip : public ::testing::Test {
 protected:
   testsupport::UserDirs dirs{"roundtrip"};
@@ -155,7 +135,6 @@ protected:
     int checked = 0;
     for (const fs::path& corpus : files) {
       const std::string id = folder + "/" + corpus.filename().string();
-      if (kNotYet.count(id)) continue;
       SCOPED_TRACE(id);
       ++checked;
       const fs::path a = dirs.path() / "a" / corpus.stem(), b = dirs.path() / "b" / corpus.stem(),
@@ -175,6 +154,49 @@ protected:
 };
 
 TEST_F(RoundTrip, DisplayFilesComeBackWithTheSameStatementsAndDiagnostics) { expectRoundTrips("dspf", "DSPF"); }
+
+TEST_F(RoundTrip, PrinterFilesComeBackWithTheSameStatementsAndDiagnostics) { expectRoundTrips("prtf", "PRTF"); }
+
+TEST_F(RoundTrip, DatabaseFilesComeBackWithTheSameStatementsAndDiagnostics) {
+  expectRoundTrips("pf", "PF");
+  expectRoundTrips("lf", "LF");
+}
+
+// The designer's own data travels in special comments: each comes back as it
+// was written, and ordinary comments stay before the statement they precede.
+TEST_F(RoundTrip, TheDesignersSpecialCommentsComeBack) {
+  const std::vector<std::string> special = {
+      "     A*%%FD Order entry, first screen of the order programs",
+      "     A*%%CP    CRTDSPF FILE(ORDLIB/ORDSCR) SRCFILE(ORDLIB/QDDSSRC)",
+      "     A*%%IN ERRORS      5051525354",
+      "     A*%%GP ENTRY      00Order entry screens",
+      "     A*%%TS  DD  20260301  101500  ORDSCR      REL-V5.1    Dovrane Hexlo",
+      "     A*%%GP ENTRY      01",
+      "     A*%%WB 3 FLD width: 100%",
+  };
+  const std::string source = std::string("     A* The order entry screen\n") + special[0] + "\n" + special[1] + "\n" +
+                             special[2] + "\n" + special[3] + "\n" +
+                             "     A                                      DSPSIZ(24 80 *DS3)\n"
+                             "     A          R ORDREC\n" +
+                             special[4] + "\n" + special[5] + "\n" +
+                             "     A* The order number\n"
+                             "     A            ORDNO          7Y 0B  2 10\n" +
+                             special[6] + "\n";
+  const fs::path original = dirs.path() / "ORDSCR.dds", first = dirs.path() / "first" / "ORDSCR.dds",
+                 second = dirs.path() / "second" / "ORDSCR.dds";
+  fs::create_directories(first.parent_path());
+  fs::create_directories(second.parent_path());
+  { std::ofstream(original) << source; }
+  ASSERT_EQ(roundTrip("DSPF", original, first), 0);
+  const std::string written = readAll(first);
+  for (const std::string& line : special) EXPECT_NE(written.find(line + "\n"), std::string::npos) << line;
+  EXPECT_LT(written.find("The order entry screen"), written.find("%%EC"));
+  EXPECT_LT(written.find("The order number"), written.find("ORDNO"));
+  EXPECT_LT(written.find("R ORDREC"), written.find("The order number"));
+  EXPECT_EQ(statements(written), statements(source));
+  ASSERT_EQ(roundTrip("DSPF", first, second), 0);
+  EXPECT_EQ(readAll(second), written);
+}
 
 TEST_F(RoundTrip, TheOutputIsNeverTheSourceAndIsWrittenWhole) {
   const fs::path source = dirs.path() / "CUSTINQ.dds";
