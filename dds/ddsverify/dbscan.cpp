@@ -247,6 +247,7 @@ Next scanKeyword(SpecLevels level, ND_Keyword**& link, ND_Keyword*& first) {
   k->condition.dsz = 0;
   SetKwdParent(level, k);
   TakeComments(&k->kwdComments);
+  k->nameEntry = KeywordNameEntry(entry);
   k->column = static_cast<uint16_t>(start);
   ParmPos = start;
   std::memcpy(k->linenum, LineNum, ND_LINENUM_LEN);

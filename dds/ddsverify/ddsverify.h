@@ -12,6 +12,7 @@
 #include <iosfwd>
 
 #include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/verifyrun.h"
 #include "platform/classlib/istring.h"
 
 class ddsSourceInfo;
@@ -25,34 +26,6 @@ struct QuilletCONTEXT;
 // 5 re-verify.
 typedef uint8_t semchk_level;
 typedef uint8_t semchk_action;
-
-// The run record: owned by the caller, passed to every entry; the results
-// are written back into it.
-struct ddsFileInfo {
-  uint8_t fileType = 0;  // 0 display, 1 printer, 2 communications, 3 logical, 4 physical; 5-9 the same
-  uint8_t runMode = 0;   // 0 design workspace, 1 command line, 2 source editor, 3 reading options
-  IString sourceName;
-  IString listingName;
-  IString eventsName;
-  IString irepName;      // named by the command line only; nothing is written to it
-  IString objectName;    // likewise
-  IString baseName;      // source file name without directory and extension
-  int32_t dbcs = 0;
-  int32_t echoToTerminal = 0;
-  int32_t listSource = 0;
-  int32_t listExpanded = 0;
-  int32_t writeEvents = 0;
-  int32_t pageWidth = 0;
-  int32_t linesPerPage = 0;
-  int32_t cacheOption10 = 0;
-  int32_t cacheOption80 = 0;
-  PrtfProps printerProps{};
-  // Results.
-  int32_t messagesWritten = 0;  // -1 until a run reaches its end
-  int32_t highestSeverity = 0;  // -1 until a run reaches its end
-  int32_t interrupted = 0;      // 1 when the editor user stopped the run
-  int32_t failed = 0;           // 1 when the entry returned non-zero
-};
 
 // Return codes of the entries (besides the return code of a node space that
 // could not be created).
@@ -74,6 +47,9 @@ extern "C" {
 int lumoKWDVerifier(ddsFileInfo* info, ND_File* file, ND_Keyword* keyword, anynode* parent);
 int lumoDDSVerifier(ddsFileInfo* info, ND_File* file);
 int closeDDSVerifier(void);
+// After lumoDDSVerifier: attaches the special comments that followed the
+// last record statement (the run is still open); 0, or 1 without a run.
+int lumoDDSLoadEnd(void);
 int quilletDDSVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
 int quilletSEVVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
 int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context);

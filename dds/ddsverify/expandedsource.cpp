@@ -20,6 +20,7 @@
 #include "dds/ddsverify/parvalidate.h"
 #include "dds/ddsverify/plaintext.h"
 #include "dds/ddsverify/scanstate.h"
+#include "dds/ddsverify/sourcetext.h"
 
 namespace {
 
@@ -527,20 +528,10 @@ private:
 
   // ---- conditioning: three indicators a line, "O" on the line of an OR.
   void conditioning(const ND_Ind* ind) {
-    if (!ind || !ind->indEntries) return;
-    int slot = 0;
-    for (int i = 0; i < ind->indCount; ++i) {
-      const char* e = ind->indEntries + 3 * i;
-      const bool orStart = e[0] == 2 || e[0] == 5;
-      const bool negated = e[0] == 3 || e[0] == 5;
-      if ((orStart && i > 0) || slot == 3) {
-        flush();
-        slot = 0;
-      }
-      if (orStart && i > 0) put(at(7), "O");
-      const char entry[] = {negated ? 'N' : ' ', e[1], e[2]};
-      put(at(8) + 3 * slot, std::string_view(entry, sizeof entry));
-      ++slot;
+    const std::vector<std::string> lines = ConditioningColumns(ind);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i) flush();
+      put(at(7), lines[i]);
     }
   }
 
@@ -576,72 +567,13 @@ private:
   }
   // The parameter as listed, appended to `out`.
   static void appendParameterText(std::string& out, int keywordToken, const ND_Parm* p) {
-    const int kind = p->parmType;
-    if (kind == 1) return appendKeywordName(out, p->parmValue.token);
-    if (kind == 2) return appendValueText(out, keywordToken, p->parmValue.token);
-    if (kind == 13 || kind == 91 || kind == 92) return appendValueText(out, keywordToken, p->parmValue.code);
-    if (kind == 23) {
-      out += padded(p->parmValue.num16, 2);
-      return;
-    }
-    if (kind == 46 || kind == 73) {
-      out += p->parmValue.ch;
-      return;
-    }
-    if (kind == 81) {
-      out += std::to_string(p->parmValue.num32);
-      return;
-    }
-    if (ParmKindHoldsText(static_cast<par_type>(kind))) {
-      if (p->parmValue.text) out.append(p->parmValue.text, p->parmTextLength);
-      return;
-    }
-    const bool numeric = (kind >= 48 && kind <= 53) || (kind >= 83 && kind <= 87) ||
-                         kind == 12 || kind == 18 || kind == 25 || kind == 26 || kind == 27 ||
-                         kind == 32 || kind == 36 || kind == 37 || kind == 39 || kind == 40 ||
-                         kind == 43 || kind == 44 || kind == 45 || kind == 55 || kind == 56 ||
-                         kind == 57 || kind == 61 || kind == 67 || kind == 71 || kind == 72;
-    if (numeric) {
-      char digits[16];
-      const auto written = std::to_chars(digits, digits + sizeof digits, p->parmValue.num16);
-      out.append(digits, written.ptr);
-    }
+    AppendParameterText(out, keywordToken, p, false);
   }
 
-  // The keyword as listed, into `s`: its name and its parameters in
-  // parentheses, groups in their own parentheses.
+  // The keyword as listed, into `s`.
   static void keywordText(const ND_Keyword* k, std::string& s) {
     s.clear();
-    appendKeywordName(s, k->token);
-    const size_t open = s.size();
-    s += '(';
-    for (const ND_Keyword* part = k; part; part = part->next) {
-      if (part != k && !part->attachedToPrev) break;
-      for (const ND_Parm* p = part->firstParm; p; p = p->next) {
-        if (p->nodeFlags & ND_DROPPED) continue;
-        if (p->subParms) {
-          // A group: its own value (a MAPVAL program value, *COLOR ...)
-          // followed by the values it holds.
-          s += '(';
-          const size_t inner = s.size();
-          appendParameterText(s, k->token, p);
-          if (s.size() > inner) s += ' ';
-          for (const ND_Parm* sp = p->subParms; sp; sp = sp->next) {
-            appendParameterText(s, k->token, sp);
-            s += ' ';
-          }
-          if (s.size() > inner) s.back() = ')';
-          s += ' ';
-        } else {
-          appendParameterText(s, k->token, p);
-          s += ' ';
-        }
-      }
-    }
-    if (s.size() == open + 1)
-      s.resize(open);  // no parameters
-    else
-      s.back() = ')';
+    AppendKeywordText(s, k, false);
   }
 
   // The length a keyword is expected to take on the line: its name, the

@@ -370,6 +370,8 @@ int ChkLocationPos(int relativeAllowed, src_rec_info* line, ND_File* file, short
   }
   *column = static_cast<short>(n.value);
   relativePrinterRow();
+  // The display rules make the position absolute; the source keeps "+n".
+  if (!printer && field) field->relColumn[idx] = static_cast<int16_t>(n.value);
   return 1;
 }
 

@@ -520,6 +520,16 @@ int closeDDSVerifier(void) {
   return 0;
 }
 
+int lumoDDSLoadEnd(void) {
+  if (!ddsSource) return 1;
+  try {
+    ddsSource->ResetSpecialComments();
+  } catch (...) {
+    return 1;
+  }
+  return 0;
+}
+
 int scandds(ND_File* file) {
   GetParameter = GetParm;
   ParmReader = (file && file->dbcs[2]) ? GetDBCSParameter : GetSBCSParameter;

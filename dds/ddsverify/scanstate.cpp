@@ -2,6 +2,8 @@
 // and by file kind.
 #include "dds/ddsverify/scanstate.h"
 
+#include <initializer_list>
+
 #include "dds/ddsverify/scancore.h"
 
 extern "C" {
@@ -100,6 +102,26 @@ const char* KeywordValueName(unsigned keywordToken, int valueToken) {
   const keyword_table* entry = KeywordEntryOfToken(keywordToken);
   const par_table* v = ValueEntryOfToken(entry ? entry->parms : nullptr, valueToken);
   return v ? v->name : nullptr;
+}
+
+uint8_t KeywordNameEntry(const keyword_table* entry) {
+  for (DDS_TYPES kind : {DDS_DSPF, DDS_PRTF, DDS_PF, DDS_LF}) {
+    int count = 0;
+    const keyword_table* table = KeywordTableOfKind(kind, &count);
+    if (table && entry >= table && entry < table + count && entry - table < 255)
+      return static_cast<uint8_t>(entry - table + 1);
+  }
+  return 0;
+}
+
+const keyword_table* KeywordEntryByName(unsigned token, uint8_t nameEntry) {
+  if (nameEntry == 0) return nullptr;
+  for (DDS_TYPES kind : {DDS_DSPF, DDS_PRTF, DDS_PF, DDS_LF}) {
+    int count = 0;
+    const keyword_table* table = KeywordTableOfKind(kind, &count);
+    if (table && nameEntry <= count && table[nameEntry - 1].token == token) return &table[nameEntry - 1];
+  }
+  return nullptr;
 }
 
 const keyword_table* KeywordTableOfKind(DDS_TYPES kind, int* count) {

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/formworkspace.h"
 
 /* ------------------------------------------------------------------------ */
 /* Table entries                                                            */
@@ -168,8 +169,8 @@ enum NameType_values {
 };
 
 /* Double-byte data in a source line stands between these two characters. */
-#define DDS_SHIFT_OUT 0x1E
-#define DDS_SHIFT_IN 0x1F
+#define DDS_SHIFT_OUT ND_SHIFT_OUT
+#define DDS_SHIFT_IN ND_SHIFT_IN
 
 /* Where the keyword area of a statement line starts (index 44 = column 45)
  * and where it normally ends (after column 80). */
@@ -249,6 +250,13 @@ const char* KeywordValueName(unsigned keywordToken, int valueToken);
 /* The keyword table of a file kind and its entry count; null for a kind
  * without a table. */
 const keyword_table* KeywordTableOfKind(DDS_TYPES kind, int* count);
+/* Which entry of its kind's keyword table a keyword was found by, 1 + its
+ * place (ND_Keyword::nameEntry), so that a synonym (ROLLUP for PAGEDOWN) is
+ * written back as it was; 0 for an entry of no table. */
+uint8_t KeywordNameEntry(const keyword_table* entry);
+/* The entry that KeywordNameEntry gave `nameEntry` for, when it still names
+ * the keyword of `token`; null otherwise. */
+const keyword_table* KeywordEntryByName(unsigned token, uint8_t nameEntry);
 
 /* The parameter-value tables that a parameter handler reaches by name or
  * through the lists that follow them (see the table file for the order). */

@@ -124,6 +124,8 @@ int ScanPrtFieldPositions(ND_Field* field, src_rec_info* statement) {
     reportAt(ddsmsg::kMsgBadCharacter, kUsageAt, 1);
     field->fieldUse = ' ';
   }
+  // The checks later make a blank usage "O"; the designer writes it blank.
+  if (field->fieldUse == ' ') field->fldFlags2 |= FF2_USAGE_DEFAULT;
 
   if (!ChkLocationLine(statement, &field->row[0])) failed = 1;
   if (!ScanPrtPosition(statement, field)) failed = 1;

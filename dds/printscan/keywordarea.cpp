@@ -109,6 +109,7 @@ ND_Keyword* buildKeyword(ND_Keyword**& chain, const keyword_table* entry, int po
   CurCmt = nullptr;
   CurCmtChain = &CurCmt;
   k->token = entry->token;
+  k->nameEntry = KeywordNameEntry(entry);
   k->column = static_cast<uint16_t>(position);
   ParmPos = position;
   prtscan::copyLineNumber(k->linenum, LineNum);

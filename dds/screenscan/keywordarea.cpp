@@ -200,6 +200,7 @@ void scanKeyword(Area& area, int start, bool& ended) {
     work = WorkingEntry(found);
     entry = &work;
     ND_Keyword* k = createKeyword(area, work.token, start);
+    k->nameEntry = KeywordNameEntry(found);
     k->nodeFlags &= static_cast<uint8_t>(~ND_IN_ERROR);
     ErrInKwParm = 0;
     result = DispatchKeyword(entry, gScan.column8);

@@ -66,6 +66,9 @@ void takeEntry(Value& value, char (&marks)[2], Value referenced, char referenced
 }  // namespace
 
 void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
+  // The reference remembers the referenced length, from which a relative
+  // length ("+2") is told again.
+  if (to->fieldRef) to->fieldRef->refLength = static_cast<int16_t>(from->length);
   // A referenced field's length always counts as given.
   takeEntry(to->length, to->lenMark, from->length, '=');
   takeEntry(to->decimals, to->decMark, from->decimals, markBlank(from->decMark[1]) ? ' ' : '=');

@@ -1028,6 +1028,7 @@ typedef struct ND_Field {
   uint16_t lineCount;
   uint16_t editDigits;
   char* textKwd;                    /* value of the field's TEXT keyword, or null */
+  int16_t relColumn[2];             /* n of a display position written "+n", 0 for an absolute one */
 } ND_Field;
 
 /* Bits of the keyword's status bytes. */
@@ -1056,7 +1057,8 @@ typedef struct ND_Keyword {
   uint8_t kwdStatus2;
   uint8_t attachedToPrev;           /* its parameters continue the keyword before */
   uint8_t refExempt;
-  uint8_t reserved;
+  uint8_t nameEntry;                /* which name of the keyword the source used: 1 + its place in the
+                                       kind's keyword table (synonyms share a token), 0 not known */
   uint16_t condValue;               /* display-size condition value */
   union {
     struct ND_Ind* ind;             /* condKind 1 */

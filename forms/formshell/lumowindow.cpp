@@ -114,6 +114,10 @@ LumoWindow::LumoWindow() : IFrameWindow(kFrameId, nullptr, nullptr, IRectangle()
 
 LumoWindow::~LumoWindow() {
   shutdown();
+  // The frame owns its source: one the shutdown kept open (the user chose to
+  // keep an unsaved change) goes with the frame, and its node space with it.
+  delete source_;
+  source_ = nullptr;
   DDSModel::stopObservingFileloadNotificationsWith(*this);
   CommonView::stopObservingSelectNotificationsWith(*this);
   handlers_->commands.stopHandlingEventsFor(this);

@@ -1,19 +1,16 @@
 #include "forms/formsource/sourcefile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/formworkspace/sourcerequests.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/paths.h"
 
@@ -25,7 +22,10 @@ namespace fs = std::filesystem;
 constexpr unsigned long kReadFailed = 10020;
 constexpr unsigned long kWriteFailed = 10021;
 constexpr unsigned long kNoName = 10022;
-constexpr unsigned long kNodeSpaceSize = 64 * 1024;
+// Node space of a design: room for the records of a source of this many
+// bytes, as the compiler's own runs size it (about a kilobyte a line).
+constexpr unsigned long kNodeSpaceBase = 1638375;
+constexpr unsigned long kNodeSpacePerByte = 16;
 
 [[noreturn]] void fail(unsigned long id, const std::string& text) {
   ITHROW(IAccessError(text.c_str(), id));
@@ -56,45 +56,6 @@ src_typ sourceTypeOf(DDS_TYPES kind) {
   }
 }
 
-// Writes the text whole: a temporary file beside the target, then renamed
-// over it; the target's mode is kept and a link is written through.
-void writeWhole(const std::string& target, const std::string& text) {
-  std::error_code ec;
-  fs::path path(target);
-  // A link is written through: the file it names gets the new text.
-  const fs::file_status link = fs::symlink_status(path, ec);
-  if (!ec && fs::is_symlink(link)) {
-    path = fs::weakly_canonical(path, ec);
-    if (ec) fail(kWriteFailed, "cannot resolve " + target + ": " + ec.message());
-  }
-  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) fail(kWriteFailed, "cannot write " + target + ": " + std::strerror(errno));
-  struct stat st {};
-  const bool existed = ::stat(path.c_str(), &st) == 0;
-  std::size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (ok && existed) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    fail(kWriteFailed, "cannot write " + target + ": " + std::strerror(err));
-  }
-}
-
 class SourceFile : public SourceFilex {
 public:
   SourceFile(const IString& name, DDS_TYPES kind) : askedKind_(kind) {
@@ -110,27 +71,34 @@ public:
   ~SourceFile() override { unload(); }
 
   void load() override {
-    std::string text;
-    if (!untitled_) {
-      std::ifstream in(plat::toLinuxPath(name_), std::ios::binary);
-      if (!in) fail(kReadFailed, "cannot read " + name_ + ": " + std::strerror(errno));
-      std::ostringstream all;
-      all << in.rdbuf();
-      if (in.bad()) fail(kReadFailed, "cannot read " + name_);
-      text = all.str();
-    }
     unload();
+    std::error_code ec;
+    const std::string path = untitled_ ? std::string() : plat::toLinuxPath(name_);
+    const auto bytes = untitled_ ? 0 : fs::file_size(path, ec);
+    if (!untitled_ && ec) fail(kReadFailed, "cannot read " + name_ + ": " + ec.message());
+    const unsigned long most = 0x7FFFFFFFul;
+    const unsigned long size = bytes > (most - kNodeSpaceBase) / kNodeSpacePerByte
+                                   ? most
+                                   : kNodeSpaceBase + static_cast<unsigned long>(bytes) * kNodeSpacePerByte;
     unsigned long rc = 0;
     char b1[260] = {}, b2[260] = {};
-    ND_File* file = SP_Crt(kNodeSpaceSize, &rc, b1, b2, 0, 0, nullptr);
+    ND_File* file = SP_Crt(size, &rc, b1, b2, 0, 0, nullptr);
     if (!file) fail(kReadFailed, "no memory for the design of " + name_);
     const src_typ type = sourceTypeOf(untitled_ ? askedKind_ : kindOfName(name_, askedKind_));
     SetFileType(file, type);
     file->fileType = static_cast<uint8_t>(type);
-    workspace_ = QryCurWrkSpc();
+    if (!untitled_) {
+      ws_read_result found{};
+      const int read = ReadDDS(file, path.c_str(), nullptr, &found);
+      if (read != 0) {
+        // The space made for this load goes, whatever the read left in it.
+        SP_Fre(file);
+        fail(kReadFailed, "cannot read " + name_ + ": " + readFailure(read));
+      }
+    }
+    workspace_ = file->workspace;
     DDSModel::setWorkspacePtr(workspace_);
     DDSModel::PMInfo()->file = file;
-    text_ = std::move(text);
     DDSModel::resetChanges();
     DDSModel::setMbrType(DDSModel::ddsTypeName(DDSModel::ddsType()));
     loaded_ = true;
@@ -139,7 +107,7 @@ public:
 
   void save() override {
     if (untitled_) fail(kNoName, "the new file has no name yet");
-    writeWhole(plat::toLinuxPath(name_), text_);
+    write(name_);
     DDSModel::resetChanges();
     DDSModel::loadNotify(FileLoadNotifier::FileSaved, this);
   }
@@ -147,7 +115,7 @@ public:
   void saveAs(IString name) override {
     const std::string target = IString(name).strip();
     if (target.empty()) fail(kNoName, "no file name given");
-    writeWhole(plat::toLinuxPath(target), text_);
+    write(target);
     name_ = target;
     untitled_ = false;
     DDSModel::resetChanges();
@@ -187,11 +155,26 @@ private:
     workspace_ = nullptr;
   }
 
+  // Writes the design to the file whole; the file stays as it was on failure.
+  void write(const std::string& target) {
+    if (!loaded_ || !workspace_) fail(kWriteFailed, "no design is loaded");
+    if (WorkspaceSave(workspace_->file, plat::toLinuxPath(target).c_str(), 0) != WS_RC_OK)
+      fail(kWriteFailed, "cannot write " + target + ": " + std::strerror(errno));
+  }
+
+  static std::string readFailure(int code) {
+    switch (code) {
+      case WS_RC_NO_SOURCE: return "it is no readable file";
+      case WS_RC_NO_COMPILER: return "the DDS compiler cannot be loaded";
+      case WS_RC_NO_TEMPORARY: return "no temporary copy can be made";
+      default: return "the DDS compiler ended with code " + std::to_string(code);
+    }
+  }
+
   DDS_TYPES askedKind_;
   std::string name_;
   bool untitled_ = false;
   bool loaded_ = false;
-  std::string text_;
   ND_WrkSpc* workspace_ = nullptr;
   unsigned autosave_ = 0;
   unsigned long cacheOptions_ = 0;

@@ -120,6 +120,11 @@ ND_Fldtext* CrtFldText(ND_File* file, ND_Field* field);
  * returns it; a field without an edit keyword keeps its display length. */
 short EditField(ND_File* file, ND_Field* field);
 
+/* Double-byte data in the texts of node records (as in source lines read
+ * into them) stands between these two characters. */
+#define ND_SHIFT_OUT 0x1E
+#define ND_SHIFT_IN 0x1F
+
 /* Display size that stands for every display size of a file. */
 #define ND_ALL_DSZ 99
 

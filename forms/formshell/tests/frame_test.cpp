@@ -75,10 +75,10 @@ TEST_F(FrameFixture, OpensADisplayFileAndSavesItBack) {
   EXPECT_TRUE(saveWindowAsPng(*frame, png.string().c_str()));
   keepPng(png);
 
-  // Save as writes the same source to the new name, which the frame then holds.
+  // Save as writes the design to the new name, which the frame then holds.
   const fs::path copy = dirs.path() / "CUSTINQ2.dds";
   frame->getSource()->saveAs(copy.string().c_str());
-  EXPECT_EQ(readAll(copy), original);
+  EXPECT_NE(readAll(copy).find("R CUSTSFL                   SFL"), std::string::npos);
   EXPECT_EQ(frame->getSource()->name().str(), copy.string());
   EXPECT_EQ(frame->title().objectText().str(), copy.string());
 

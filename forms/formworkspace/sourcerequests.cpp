@@ -1,0 +1,140 @@
+// The workspace's read and save requests, one at a time per process.
+#include "forms/formworkspace/sourcerequests.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "forms/formworkspace/compilerlink.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "forms/formworkspace/verifyrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex& requestLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// A folder of its own for one read, removed with everything in it.
+class TemporaryFolder {
+public:
+  TemporaryFolder() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "wsreadXXXXXX").string();
+    if (!ec && ::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+private:
+  fs::path path_;
+};
+
+}  // namespace
+
+extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* eventsName, ws_read_result* result) {
+  if (result) *result = ws_read_result{-1, -1};
+  if (!file || !sourceName || !*sourceName) return WS_RC_BAD_REQUEST;
+  std::lock_guard<std::mutex> one(requestLock());
+  auto verify = reinterpret_cast<LumoDDSVerifierEntry>(wscompiler::entry("lumoDDSVerifier"));
+  auto close = reinterpret_cast<CloseDDSVerifierEntry>(wscompiler::entry("closeDDSVerifier"));
+  auto loadEnd = reinterpret_cast<LumoDDSLoadEndEntry>(wscompiler::entry("lumoDDSLoadEnd"));
+  if (!verify || !close || !loadEnd) return WS_RC_NO_COMPILER;
+
+  // The compiler reads a copy that keeps the source's name (the member
+  // name it checks record names against).
+  TemporaryFolder folder;
+  if (folder.path().empty()) return WS_RC_NO_TEMPORARY;
+  const fs::path source(sourceName);
+  const fs::path copy = folder.path() / source.filename();
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec)) return WS_RC_NO_SOURCE;
+  if (!fs::copy_file(source, copy, ec) || ec) return WS_RC_NO_TEMPORARY;
+  const std::string base = source.stem().string();
+  InitFileNd(file, const_cast<char*>(base.c_str()), const_cast<char*>("/S2"), const_cast<char*>(""), 0, 0, 0, 0);
+
+  ddsFileInfo info;
+  info.runMode = 0;
+  info.sourceName = copy.string().c_str();
+  info.listingName = (folder.path() / (base + ".lst")).string().c_str();
+  info.eventsName = eventsName && *eventsName ? IString(eventsName) : IString((folder.path() / (base + ".evt")).string().c_str());
+  info.baseName = base.c_str();
+  info.writeEvents = 1;
+  file->fileFlagsB |= FFB_NO_LISTING | FFB_NO_EXPANDED_SOURCE;
+  int rc = verify(&info, file);
+  // What followed the last record statement belongs to the last record.
+  if (rc == 0) loadEnd();
+  close();
+  if (result) *result = ws_read_result{info.messagesWritten, info.highestSeverity};
+  return rc;
+}
+
+extern "C" int GenerateSource(ND_File* file, const char* targetName, int prefixed, char* temporary, unsigned size) {
+  if (!file || !targetName || !*targetName || !temporary || size == 0) return WS_RC_BAD_REQUEST;
+  temporary[0] = '\0';
+  const fs::path target(targetName);
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string name = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  if (name.size() + 1 > size) return WS_RC_BAD_REQUEST;
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return WS_RC_WRITE_FAILED;
+  std::FILE* out = ::fdopen(fd, "w");
+  if (!out) {
+    ::close(fd);
+    ::unlink(name.c_str());
+    return WS_RC_WRITE_FAILED;
+  }
+  int written = 0;
+  {
+    std::lock_guard<std::mutex> one(requestLock());
+    written = GenSource(file, out, 1, prefixed, 0);
+  }
+  bool ok = written == 1 && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+  if (std::fclose(out) != 0) ok = false;
+  if (!ok) {
+    ::unlink(name.c_str());
+    return WS_RC_WRITE_FAILED;
+  }
+  std::memcpy(temporary, name.c_str(), name.size() + 1);
+  return WS_RC_OK;
+}
+
+extern "C" int WorkspaceSave(ND_File* file, const char* targetName, int prefixed) {
+  if (!file || !targetName || !*targetName) return WS_RC_BAD_REQUEST;
+  // A link is written through: the file it names gets the new source.
+  std::error_code ec;
+  fs::path target(targetName);
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    target = fs::weakly_canonical(target, ec);
+    if (ec) return WS_RC_WRITE_FAILED;
+  }
+  char temporary[4096];
+  if (const int rc = GenerateSource(file, target.c_str(), prefixed, temporary, sizeof temporary)) return rc;
+  struct stat st {};
+  bool ok = true;
+  if (::stat(target.c_str(), &st) == 0) ok = ::chmod(temporary, st.st_mode & 07777) == 0;
+  if (ok) ok = ::rename(temporary, target.c_str()) == 0;
+  if (!ok) {
+    const int error = errno;
+    ::unlink(temporary);
+    errno = error;
+    return WS_RC_WRITE_FAILED;
+  }
+  return WS_RC_OK;
+}

@@ -1,0 +1,267 @@
+// The DDS source writer: a design's node records written back as DDS source.
+// The statements themselves are rendered by the DDS compiler, which owns the
+// keyword and value tables ("ddsStatementSource", bound by name); this writer
+// orders them, writes their comments and writes the designer's special
+// comments ("%%" in columns 8-9 and a tag in 10-11) that carry what DDS has
+// no statements for: the file's description, help settings, compile command,
+// preserved string, printer page settings, named indicator sets, record
+// groups, web settings, time stamps and the special comments kept verbatim.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "forms/formworkspace/compilerlink.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "forms/formworkspace/sourcerequests.h"
+#include "platform/codepage/codepage.h"
+
+namespace {
+
+using StatementEntry = unsigned (*)(ND_File*, const void*, char*, unsigned);
+
+constexpr size_t kCommentWidth = 73;  // columns 8-80
+constexpr size_t kPrefixWidth = 12;   // sequence number and date of a prefixed source
+// Where the value of a tag starts (column) and how many characters a line
+// holds of it.
+constexpr size_t kStringValueColumn = 16;
+constexpr size_t kIndicatorColumn = 25;
+constexpr size_t kGroupTextWidth = 54;
+constexpr size_t kHelpTextWidth = 63;
+constexpr char kWebMultiLineMarker = '+';
+
+bool live(const void* node) { return node && !(static_cast<const anynode*>(node)->nodeFlags & ND_DROPPED); }
+
+class Writer {
+public:
+  Writer(ND_File* file, std::FILE* out, bool prefixed, StatementEntry statement)
+      : file_(file), out_(out), prefixed_(prefixed), statement_(statement) {}
+
+  bool write() {
+    comments(file_->fileComments);
+    header();
+    special("EC", "");
+    statement(file_);
+    for (ND_Record* r = file_->firstRecord; r; r = r->next)
+      if (live(r)) record(r);
+    comments(file_->trailingComments);
+    return ok_;
+  }
+
+private:
+  // ---- lines
+  void line(const std::string& text) {
+    std::string l = prefixed_ ? std::string(kPrefixWidth, ' ') + text.substr(std::min<size_t>(text.size(), 5))
+                              : text;
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    // The records hold the workstation's code page; local sources are UTF-8.
+    if (!codepage::sameInUtf8(l, ND_SHIFT_OUT)) l = codepage::workstationToUtf8(l, ND_SHIFT_OUT, ND_SHIFT_IN);
+    l += '\n';
+    if (std::fwrite(l.data(), 1, l.size(), out_) != l.size()) ok_ = false;
+  }
+  // A comment line: "*" in column 7 and the text from column 8.
+  void comment(const std::string& text) { line("     A*" + text.substr(0, kCommentWidth)); }
+  void comments(const ND_Comment* c) {
+    for (; c; c = c->next) comment(c->commentText);
+  }
+  // A special comment: "%%", the tag, column 12 and the fields from column 13.
+  void special(const char* tag, const std::string& fields, char column12 = ' ') {
+    comment(std::string("%%") + tag + column12 + fields);
+  }
+  // Columns `first`.. of a special comment's text, blank-padded from column 13.
+  static void at(std::string& fields, size_t column, const std::string& value) {
+    const size_t index = column - 13;
+    if (fields.size() < index) fields.resize(index, ' ');
+    fields.replace(index, std::min(value.size(), fields.size() - index), value);
+    if (fields.size() < index + value.size()) fields.append(value, fields.size() - index, std::string::npos);
+  }
+  // A value that continues over as many lines as it needs ("+" in column 12).
+  void continued(const char* tag, const std::string& head, size_t valueColumn, const std::string& value) {
+    const size_t width = 80 - valueColumn + 1;
+    size_t done = 0;
+    do {
+      std::string fields = head;
+      at(fields, valueColumn, value.substr(done, width));
+      done += width;
+      special(tag, fields, done < value.size() ? '+' : ' ');
+    } while (done < value.size());
+  }
+
+  void statement(const void* node) {
+    const unsigned needed = statement_(file_, node, nullptr, 0);
+    if (needed <= 1) return;
+    buffer_.resize(needed);
+    statement_(file_, node, buffer_.data(), needed);
+    const char* text = buffer_.data();
+    for (const char* end; (end = std::strchr(text, '\n')); text = end + 1) line(std::string(text, end));
+  }
+
+  // ---- the designer's data
+  void header() {
+    if (file_->fileDescription[0]) {
+      std::string fields;
+      at(fields, 13, file_->fileDescription);
+      special("FD", fields);
+    }
+    if (file_->helpNumber || file_->helpNames[0][0] || file_->helpText[0]) {
+      std::string fields;
+      char number[4];
+      std::snprintf(number, sizeof number, "%02u", static_cast<unsigned>(file_->helpNumber % 100));
+      at(fields, 13, number);
+      for (int i = 0; i < 5; ++i) at(fields, 16 + 11 * static_cast<size_t>(i), file_->helpNames[i]);
+      special("HP", fields);
+      if (file_->helpText[0]) {
+        std::string text;
+        at(text, 13, std::string(file_->helpText).substr(0, kHelpTextWidth));
+        special("HP", text);
+      }
+    }
+    if (file_->compileCommand && file_->compileCommand[0])
+      continued("CP", "", kStringValueColumn, file_->compileCommand);
+    if (file_->preserved[0] && file_->preserved[0][0])
+      continued("CS", "999", kStringValueColumn, file_->preserved[0]);
+    const PrtfProps& p = file_->prtfProps;
+    if (NodeFileKind(file_) == DDS_PRTF && (p.pageLength || p.pageWidth)) {
+      char fields[16];
+      std::snprintf(fields, sizeof fields, "%c%03u%03u%c", p.deviceType == '1' ? '1' : '2',
+                    static_cast<unsigned>(p.pageLength % 1000), static_cast<unsigned>(p.pageWidth % 1000),
+                    p.unitFlag ? 'I' : ' ');
+      special("PR", fields);
+    }
+    for (const ND_IndSet* s = file_->firstIndSet; s; s = s->next) indicatorSet(s);
+    for (const ND_Group* g = file_->firstGroup; g; g = g->next) {
+      if (!live(g)) continue;
+      for (const ND_Comment* c = g->grpCmtChain; c; c = c->next) {
+        std::string fields;
+        at(fields, 13, g->grpName);
+        at(fields, 24, "00");
+        at(fields, 26, std::string(c->commentText).substr(0, kGroupTextWidth));
+        special("GP", fields);
+      }
+    }
+    webSettings(file_->webSettings, "FILE");
+    stored(file_->specialComments);
+  }
+
+  void indicatorSet(const ND_IndSet* s) {
+    if (!live(s) || !s->indSetName[0]) return;
+    std::string digits;
+    if (const ND_Ind* ind = s->setIndicators; ind && ind->indEntries)
+      for (int i = 0; i < ind->indCount; ++i) digits.append(ind->indEntries + 3 * i + 1, 2);
+    if (digits.empty()) return;  // a set without indicators does not read back
+    std::string head;
+    at(head, 13, s->indSetName);
+    at(head, 24, (s->setFlags & IS_DEFAULT_ON) ? "N" : " ");
+    continued("IN", head, kIndicatorColumn, digits);
+  }
+
+  // Web settings: "%%WB", the type, the owner and the value; "\t" and
+  // "\r\n" stand for tabs and line ends, and a value too long for its line
+  // ends with "+" and goes on in a line "%%WB +".
+  void webSettings(const ND_WebSetting* w, const char* owner) {
+    for (; w; w = w->next) {
+      if (!live(w) || w->wsType < 1 || w->wsType > 19) continue;
+      std::string value;
+      for (const char* c = w->wsValue ? w->wsValue : ""; *c; ++c) {
+        if (*c == '\t') value += "\\t";
+        else if (*c == '\r' && c[1] == '\n') { value += "\\r\\n"; ++c; }
+        else value += *c;
+      }
+      std::string text = "%%WB " + std::to_string(w->wsType) + " " + owner + " ";
+      size_t done = 0;
+      for (;;) {
+        const size_t room = kCommentWidth - text.size();
+        if (value.size() - done <= room) {
+          comment(text + value.substr(done));
+          break;
+        }
+        comment(text + value.substr(done, room - 1) + kWebMultiLineMarker);
+        done += room - 1;
+        text = "%%WB +";
+      }
+    }
+  }
+
+  void stored(const void* chain) {
+    for (auto* c = static_cast<const ND_Comment*>(chain); c; c = c->next) comment(c->commentText);
+  }
+
+  void recordSpecials(const ND_Record* r) {
+    if (r->timeStamp) comment(r->timeStamp->commentText);
+    if (NodeFileKind(file_) == DDS_PRTF && (r->sampleSetCount || (r->recHFlags & RH_H))) {
+      char fields[8];
+      std::snprintf(fields, sizeof fields, "%05u%c", static_cast<unsigned>(r->sampleSetCount % 100000),
+                    (r->recHFlags & RH_H) ? 'H' : ' ');
+      special("RI", fields);
+    }
+    for (const ND_Group* g = file_->firstGroup; g; g = g->next) {
+      if (!live(g)) continue;
+      int place = 0;
+      for (const ND_RecLst* e = g->grpRecords; e; e = e->next) {
+        ++place;
+        if (e->rlsRecord != r) continue;
+        std::string fields;
+        char number[4];
+        std::snprintf(number, sizeof number, "%02d", place % 100);
+        at(fields, 13, g->grpName);
+        at(fields, 24, number);
+        special("GP", fields);
+      }
+    }
+    webSettings(r->webSettings, "REC");
+    stored(r->specialComments);
+  }
+
+  // ---- statements
+  void record(ND_Record* r) {
+    comments(r->recComments);
+    statement(r);
+    for (ND_Join* j = r->recJoins; j; j = j->next)
+      if (live(j)) {
+        comments(j->joinComments);
+        statement(j);
+      }
+    for (ND_Help* h = r->recHelps; h; h = h->next)
+      if (live(h)) {
+        comments(h->helpCmt);
+        statement(h);
+      }
+    for (ND_Field* f = r->recFields; f; f = f->next)
+      if (live(f)) {
+        comments(f->fieldComments);
+        statement(f);
+        webSettings(f->webSettings, "FLD");
+      }
+    for (ND_Key* k = r->recKeyFields; k; k = k->next)
+      if (live(k)) {
+        comments(k->keyComments);
+        statement(k);
+      }
+    for (ND_Sltomt* s = r->recSelectOmits; s; s = s->next)
+      if (live(s)) {
+        comments(s->soComments);
+        statement(s);
+      }
+    recordSpecials(r);
+  }
+
+  ND_File* file_;
+  std::FILE* out_;
+  bool prefixed_;
+  StatementEntry statement_;
+  std::vector<char> buffer_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+extern "C" int GenSource(ND_File* file, std::FILE* out, int, int prefixed, unsigned long) {
+  if (!file || !out) return 0;
+  auto statement = reinterpret_cast<StatementEntry>(wscompiler::entry("ddsStatementSource"));
+  if (!statement) return 0;
+  try {
+    return Writer(file, out, prefixed != 0, statement).write() && std::fflush(out) == 0 ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
