@@ -57,6 +57,7 @@ constexpr std::uint32_t MARK_BY_ADDRESS = 0x2000;
 constexpr std::uint32_t MARK_SPECIAL_VALUE = 0x4000;
 constexpr std::uint32_t MARK_EXPORT_REQUEST = 0x8000;
 constexpr std::uint32_t MARK_EXPORT_DONE = 0x10000;
+constexpr std::uint32_t MARK_BASING_POINTER = 0x20000;  // a pointer that BASED defined
 
 // Marks of a data structure (def_info::ds_marks).
 constexpr std::uint32_t DS_DATA_AREA = 0x0001;

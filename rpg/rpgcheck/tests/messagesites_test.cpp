@@ -296,4 +296,95 @@ TEST(MessageSites, DefinitionKeywordsWhereTheyBelongAreSilent) {
   }
 }
 
+// Built-in calls on files whose operations never set what they ask, and
+// definitions that an earlier statement, the main procedure or the prototype
+// rules out.
+TEST(MessageSites, FileConditionsAndDefinitionsThatCannotHold) {
+  const std::string printer = rpgtest::program_file("QPRINT", "O", "132", "PRINTER");
+  const std::string flag = d("Flag", "S", "", "N");
+  const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
+  const std::string string_class = "CLASS(*JAVA:'java.lang.String')";
+  const std::string object_class = "CLASS(*JAVA:'java.lang.Object')";
+  const site_case cases[] = {
+      {"RNF0366", "%EOF of a printer file",
+       {printer, flag, rpgtest::calc("EVAL", "", "Flag = %EOF(QPRINT)"), rpgtest::kCalcLine}, "3:"},
+      {"RNF0367", "%EQUAL of a printer file",
+       {printer, flag, rpgtest::calc("EVAL", "", "Flag = %EQUAL(QPRINT)"), rpgtest::kCalcLine}, "3:"},
+      {"RNF0368", "%FOUND of a printer file",
+       {printer, flag, rpgtest::calc("EVAL", "", "Flag = %FOUND(QPRINT)"), rpgtest::kCalcLine}, "3:"},
+      {"RNF3353", "DIM on the pointer a based structure defined",
+       {ds("Rec", "", "", "BASED(RecPtr)"), sf("Code", "1", "5", "A"), d("RecPtr", "S", "", "*", "DIM(5)"),
+        rpgtest::kCalcLine},
+       "3:"},
+      {"RNF3456", "LIKE on the pointer a based structure defined",
+       {d("Other", "S", "", "*"), ds("Rec", "", "", "BASED(RecPtr)"), sf("Code", "1", "5", "A"),
+        d("RecPtr", "S", "", "", "LIKE(Other)"), rpgtest::kCalcLine},
+       "4:"},
+      {"RNF3367", "the flag of COMMIT made an array",
+       {rpgtest::program_file("CUST", "UF", "100", "DISK", "COMMIT(CmtOn)"), d("CmtOn", "S", "", "N", "DIM(2)"),
+        rpgtest::kCalcLine},
+       "2:"},
+      {"RNF3492", "a date of 2050 for a field with a two-digit year",
+       {d("Due", "S", "", "D", "DATFMT(*YMD) INZ(D'2050-01-01')"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3737", "a pointer in an exported structure starting at an address",
+       {d("Value", "S", "10", "A"), ds("Shared", "", "", "EXPORT"), sf("Ptr", "", "", "*", "INZ(%ADDR(Value))"),
+        rpgtest::kCalcLine},
+       "3:"},
+      {"RNF3777", "the main procedure's program name kept in a field",
+       {d("PgmName", "S", "10", "A", "INZ('MAINPGM')"), d("Main", "PR", "", "", "EXTPGM(PgmName)"),
+        d("Main", "PI", "", ""), rpgtest::kCalcLine},
+       "3:"},
+      {"RNF3830", "an interface returning an object of another class",
+       {nomain, d("Make", "PR", "", "O", string_class), cols({{6, "P"}, {7, "Make"}, {24, "B"}, {44, "EXPORT"}}),
+        d("", "PI", "", "O", object_class), cols({{6, "P"}, {7, "Make"}, {24, "E"}})},
+       "4:"},
+      {"RNF3831", "an interface taking an object of another class",
+       {nomain, d("Take", "PR", "", ""), d("Obj", "", "", "O", string_class),
+        cols({{6, "P"}, {7, "Take"}, {24, "B"}, {44, "EXPORT"}}), d("", "PI", "", ""), d("Obj", "", "", "O", object_class),
+        cols({{6, "P"}, {7, "Take"}, {24, "E"}})},
+       "6:"},
+      {"RNF7543", "*VARSIZE on a date parameter",
+       {d("Show", "PR", "", "", "EXTPGM('SHOW')"), d("Day", "", "", "D", "OPTIONS(*VARSIZE)"), rpgtest::kCalcLine},
+       "2:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + ": " + c.what);
+    const std::vector<std::string> got = verify_lines(c.source).brief_with_notes();
+    const std::string wanted = std::string(c.id) + "@" + c.at;
+    EXPECT_TRUE(reports(got, wanted)) << "wanted " << wanted << ", got " << ::testing::PrintToString(got);
+  }
+}
+
+// The same files, pointers, dates, structures and interfaces used as they
+// may be are clean.
+TEST(MessageSites, FileConditionsAndDefinitionsThatHoldAreSilent) {
+  const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
+  const std::string string_class = "CLASS(*JAVA:'java.lang.String')";
+  const std::vector<std::pair<const char*, lines>> cases = {
+      {"%EOF, %EQUAL and %FOUND of a keyed input file",
+       {rpgtest::program_file("CUST", "IF", "100", "DISK"), d("Flag", "S", "", "N"),
+        rpgtest::calc("EVAL", "", "Flag = %EOF(CUST) or %EQUAL(CUST)"), rpgtest::calc("EVAL", "", "Flag = %FOUND(CUST)"),
+        rpgtest::kCalcLine}},
+      {"a based structure's pointer defined after it",
+       {ds("Rec", "", "", "BASED(RecPtr)"), sf("Code", "1", "5", "A"), d("RecPtr", "S", "", "*"),
+        rpgtest::calc("EVAL", "", "Code = 'ABCDE'"), rpgtest::kCalcLine}},
+      {"a date within the years of its format",
+       {d("Due", "S", "", "D", "DATFMT(*YMD) INZ(D'2039-12-31')"), d("Iso", "S", "", "D", "INZ(D'2050-01-01')"),
+        rpgtest::calc("EVAL", "", "Iso = Due"), rpgtest::kCalcLine}},
+      {"a pointer of an exported structure starting at *NULL",
+       {ds("Shared", "", "", "EXPORT"), sf("Ptr", "", "", "*", "INZ(*NULL)"), rpgtest::kCalcLine}},
+      {"the main procedure named by a literal, with *VARSIZE on a string",
+       {d("Main", "PR", "", "", "EXTPGM('MAINPGM')"), d("Text", "", "100", "A", "OPTIONS(*VARSIZE)"),
+        d("Main", "PI", "", ""), d("Text", "", "100", "A", "OPTIONS(*VARSIZE)"), rpgtest::kCalcLine}},
+      {"an interface of the prototype's class",
+       {nomain, d("Take", "PR", "", ""), d("Obj", "", "", "O", string_class),
+        cols({{6, "P"}, {7, "Take"}, {24, "B"}, {44, "EXPORT"}}), d("", "PI", "", ""),
+        d("Obj", "", "", "O", string_class), cols({{6, "P"}, {7, "Take"}, {24, "E"}})}},
+  };
+  for (const auto& [what, source] : cases) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(verify_lines(source).brief(), rpgtest::briefs{});
+  }
+}
+
 }  // namespace
