@@ -961,6 +961,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
         // A duration: a number of units that a date, time or timestamp adds.
         if (!whole(a[0])) refuse(c, rpgmsg::kDurationArg, a[0]);
         r.category = kDuration;
+        r.format = static_cast<std::uint8_t>(kDurMSeconds + (number - kMseconds));  // the unit
         r.length = a[0].length;
         r.dimensions = a[0].dimensions;
         break;

@@ -15,6 +15,7 @@
 
 #include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/calc/calcpass.h"
+#include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"
@@ -309,6 +310,15 @@ void check_pointer_offset(walk& w, const slot& offset) {
   w.status = std::max(w.status, 1);
 }
 
+// A date moves by days, months or years, a time by seconds, minutes or
+// hours; a timestamp by any duration (the unit rides in the format).
+slot moved_by_duration(walk& w, const slot& l, const slot& r) {
+  const int data_class = l.category == kDate ? kClassDate : l.category == kTime ? kClassTime : kClassTimestamp;
+  if (r.format >= kDurMSeconds && r.format <= kDurYears && duration_suits_class(r.format, data_class) != 1)
+    refuse(w, l.category == kDate ? rpgmsg::kDateDurationUnit : rpgmsg::kTimeDurationUnit, r);
+  return result_of(l, &r, l.category, 0);
+}
+
 slot addition(walk& w, const slot& l, const slot& r) {
   if (l.figurative || r.figurative) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, r);
@@ -327,7 +337,7 @@ slot addition(walk& w, const slot& l, const slot& r) {
     return o;
   }
   if (l.category == kDate && r.category == kTime) return result_of(l, &r, kTimestamp, 0);
-  if ((l.category & kDateTime) != 0 && r.category == kDuration) return result_of(l, &r, l.category, 0);
+  if ((l.category & kDateTime) != 0 && r.category == kDuration) return moved_by_duration(w, l, r);
   refuse(w, rpgmsg::kOperandsDoNotSuit, r);
   return result_of(l, &r, kNumeric, FMT_PACKED);
 }
@@ -353,7 +363,7 @@ slot arithmetic(walk& w, int code, const slot& l, const slot& r) {
       return o;
     }
     if (l.category == kPointer && r.category == kPointer) return result_of(l, &r, kNumeric, FMT_INTEGER);
-    if ((l.category & kDateTime) != 0 && r.category == kDuration) return result_of(l, &r, l.category, 0);
+    if ((l.category & kDateTime) != 0 && r.category == kDuration) return moved_by_duration(w, l, r);
   }
   refuse(w, rpgmsg::kOperandsDoNotSuit, r);
   return result_of(l, &r, kNumeric, FMT_PACKED);

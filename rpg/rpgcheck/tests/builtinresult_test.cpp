@@ -438,6 +438,10 @@ TEST(BuiltinResults, DurationsGoWithDatesAndTimes) {
       {"Day = Day + %days(N) - %months(1) + %years(Q);", "", ""},
       {"Tm = Tm + %hours(2) - %minutes(N) + %seconds(30);", "", ""},
       {"Day = Day + %days(P);", "RNF0579", "P)"},
+      {"Day = Day + %hours(2);", "RNF7584", "%hours"},
+      {"Day = Day - %seconds(N);", "RNF7584", "%seconds"},
+      {"Tm = Tm + %days(1);", "RNF7585", "%days"},
+      {"Tm = Tm - %years(N);", "RNF7585", "%years"},
       {"Day = Day + %days(S);", "RNF0579", "S)"},
   };
   for (const Case& c : cases) {
