@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/builtin/builtinresult.h"
+#include "rpg/rpgcheck/calc/calcanalysis.h"
 #include "rpg/rpgcheck/calc/calcpass.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
@@ -391,8 +392,13 @@ slot comparison(walk& w, int code, const slot& l, const slot& r) {
 // A call becomes the value its procedure returns; the arguments before
 // the first optional parameter must have been passed.
 bool take_return_value(walk& w, slot& c) {
-  if (!prototype_is_java_instance_method(c.entry) &&
-      static_cast<std::size_t>(c.arguments) < prototype_minimum_arguments(c.entry)) {
+  // The main procedure's own prototype names this program: a program cannot
+  // call itself while it runs.
+  if (current_calc().main_scope && c.entry == main_procedure_prototype() && prototype_is_program(c.entry)) {
+    report_at(rpgmsg::kProgramCallsItself, c);
+    w.status = std::max(w.status, 2);
+  } else if (!prototype_is_java_instance_method(c.entry) &&
+             static_cast<std::size_t>(c.arguments) < prototype_minimum_arguments(c.entry)) {
     report_at(rpgmsg::kTooFewArguments, c);
     w.status = std::max(w.status, 2);
   }

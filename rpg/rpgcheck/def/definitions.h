@@ -140,6 +140,8 @@ bool prototype_has_interface(dict_entry* prototype);
 // none for a parameter no interface matched.
 std::vector<dict_entry*> prototype_interface_parameters(dict_entry* prototype);
 bool prototype_is_program(dict_entry* prototype);
+// The prototype the main procedure's interface names; none without one.
+dict_entry* main_procedure_prototype();
 // Whether the prototype names its procedure by EXTPROC; the name when it
 // is given as a literal ("" otherwise).
 bool prototype_by_external_name(dict_entry* prototype, std::string* external_name);

@@ -826,6 +826,8 @@ void check_field_data_keywords(dict_entry* e) {
       e->field().shape != SHAPE_AGGREGATE && e->field().data_class != CLASS_CHARACTER)
     reject_keyword(kKwAltseq, rpgmsg::kAltseqNotCharacter);
   definition_keyword_state& k = definition_keywords();
+  // ALTSEQ(*NONE): the field is compared without the alternate sequence.
+  if (e != nullptr && e->type == FIELD_NAME && keyword_given(k, kKwAltseq)) info_of(e).marks |= MARK_NO_ALTSEQ;
   if (!keyword_given(k, kKwDtaara) || e == nullptr || e->type != FIELD_NAME || !(e->flags & DEFINED)) return;
   const source_position& at = k.positions[kKwDtaara];
   auto refuse = [&](std::uint32_t message, const std::string& value) {

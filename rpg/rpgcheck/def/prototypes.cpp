@@ -58,6 +58,7 @@ struct prototype_record {
   bool constructor = false;  // a Java constructor (*CONSTRUCTOR)
   dict_entry* java_class = nullptr;  // the class literal of a Java method
   bool has_interface = false;
+  bool main_interface = false;   // the main procedure's interface names it
   bool interface_given = false;  // a PI statement came in the procedure, even one refused
   bool closed = false;
 };
@@ -345,6 +346,12 @@ std::string prototype_listed_name(dict_entry* prototype) {
 bool prototype_is_program(dict_entry* prototype) {
   const prototype_record* r = record_of(prototype);
   return r != nullptr && r->program;
+}
+
+dict_entry* main_procedure_prototype() {
+  for (auto& [prototype, record] : prototypes())
+    if (record.main_interface) return prototype;
+  return nullptr;
 }
 
 // ---- Java methods --------------------------------------------------------
@@ -697,6 +704,7 @@ void define_interface(std::uint32_t message) {
       g_group.ignore = true;
       return;
     }
+    rec->main_interface = true;
     if (rec->return_value) {
       report_at(rpgmsg::kMainReturnValue, kToAt, kReservedAt - kToAt);
       g_group.ignore = true;
