@@ -246,6 +246,7 @@ constexpr MessageNumber kIfNotClosed = 478;  // RNF0705
 constexpr MessageNumber kIfMissing = 479;  // RNF0706
 constexpr MessageNumber kGraphicShift = 482;  // RNF0952
 constexpr MessageNumber kTargetNotValid = 485;  // RNF0955
+constexpr MessageNumber kLiteralOverDirective = 486;  // RNF0956: a directive line between a literal's lines
 constexpr MessageNumber kCcsidGraphic = 496;  // RNF1014
 constexpr MessageNumber kCcsidUcs2 = 497;  // RNF1015
 constexpr MessageNumber kCcsidSrc = 499;  // RNF1017
