@@ -320,12 +320,32 @@ slot moved_by_duration(walk& w, const slot& l, const slot& r) {
   return result_of(l, &r, l.category, 0);
 }
 
+// Graphic or UCS-2 values of two CCSIDs cannot be joined or compared; a
+// CCSID of 65,535, or one not known (0, -1), goes with any. A mismatch is
+// reported at the right operand with both names and CCSIDs.
+void check_ccsids(walk& w, const slot& l, const slot& r) {
+  auto ccsid_of = [](const slot& s) -> std::int32_t {
+    dict_entry* e = s.entry != nullptr ? resolve_alias_entry(s.entry) : nullptr;
+    return e != nullptr && e->type == FIELD_NAME ? e->field().ccsid : 0;
+  };
+  const std::int32_t a = ccsid_of(r), b = ccsid_of(l);
+  auto free = [](std::int32_t c) { return c == 65535 || c == 0 || c == -1; };
+  if (a == b || free(a) || free(b)) return;
+  const std::string a_name(r.entry->name, r.entry->namelen), b_name(l.entry->name, l.entry->namelen);
+  const std::string a_ccsid = std::to_string(a), b_ccsid = std::to_string(b);
+  const char* values[] = {a_name.c_str(), a_ccsid.c_str(), b_name.c_str(), b_ccsid.c_str()};
+  const std::uint32_t statement = r.span.statement != 0 ? r.span.statement : current_statement_number();
+  issue_message(rpgmsg::kCcsidMismatch, r.span.column, r.span.length, statement, 4, values);
+  w.status = std::max(w.status, 2);
+}
+
 slot addition(walk& w, const slot& l, const slot& r) {
   if (l.figurative || r.figurative) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, r);
     return result_of(l, &r, kNumeric, FMT_PACKED);
   }
   if ((l.category & kStrings) && (r.category & kStrings) && !(l.category == kNumeric || r.category == kNumeric)) {
+    if ((l.category & r.category & (kGraphic | kUcs2)) != 0) check_ccsids(w, l, r);
     slot o = result_of(l, &r, static_cast<std::uint16_t>(l.category & kStrings), 0);
     o.varying = l.varying || r.varying;
     return o;
@@ -379,6 +399,8 @@ slot comparison(walk& w, int code, const slot& l, const slot& r) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, l);
   } else if ((l.category & r.category) == 0 && !((l.category & kStrings) && (r.category & kStrings))) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, r);
+  } else if ((l.category & r.category & (kGraphic | kUcs2)) != 0 && !l.figurative && !r.figurative) {
+    check_ccsids(w, l, r);
   } else if (l.figurative && l.figurative_number == kFigurativeAllLiteral && is_float(r)) {
     refuse(w, rpgmsg::kAllLiteralFloat, l);
   } else if (r.figurative && r.figurative_number == kFigurativeAllLiteral && is_float(l)) {
