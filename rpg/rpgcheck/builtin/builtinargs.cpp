@@ -8,6 +8,7 @@
 #include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/builtin/builtins.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/file/room.h"
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
@@ -21,6 +22,13 @@ namespace {
 
 constexpr int kElem = 1, kSize = 2, kAddr = 3, kPaddr = 4, kEof = 28, kOpen = 29, kEqual = 30, kFound = 31,
               kStatus = 33;
+
+// The operations that reach a file's end (a primary or secondary file's
+// cycle, which FORCE stands for, included; a subfile's WRITE counts too) and
+// those that set %FOUND.
+constexpr std::uint32_t kEofOperations = 1u << kOpRead | 1u << kOpReade | 1u << kOpReadp | 1u << kOpReadc |
+                                         1u << kOpReadpe | 1u << kOpForce;
+constexpr std::uint32_t kFoundOperations = 1u << kOpChain | 1u << kOpSetll | 1u << kOpSetgt | 1u << kOpDelete;
 
 struct call_arguments {
   std::vector<dict_entry*> arguments;
@@ -50,6 +58,17 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
       return 1;
     }
     return 0;
+  };
+  // A file whose operations never set the condition the call asks for. A
+  // file in error, or one whose columns matched no row, is left alone.
+  auto need_operation = [&](std::uint32_t operations, std::uint32_t message) {
+    if (first == nullptr || file_in_error(first)) return 0;
+    const file_details& d = details_of(first);
+    const bool sets = (d.operations & operations) != 0 ||
+                      (operations == kEofOperations && ((d.kinds & kKindReadable) != 0 || d.subfiles != nullptr));
+    if (d.operations == 0 || sets) return 0;
+    refuse(call, message, a.at, first);
+    return 1;
   };
   switch (number) {
     case kElem: {
@@ -103,13 +122,13 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
       return 0;
     }
     case kEof:
-      return need_file(rpgmsg::kEofFile);
+      return need_file(rpgmsg::kEofFile) != 0 ? 1 : need_operation(kEofOperations, rpgmsg::kEofNoCondition);
     case kOpen:
       return need_file(rpgmsg::kOpenFile);
     case kEqual:
-      return need_file(rpgmsg::kEqualFile);
+      return need_file(rpgmsg::kEqualFile) != 0 ? 1 : need_operation(1u << kOpSetll, rpgmsg::kEqualNotSet);
     case kFound:
-      return need_file(rpgmsg::kFoundFile);
+      return need_file(rpgmsg::kFoundFile) != 0 ? 1 : need_operation(kFoundOperations, rpgmsg::kFoundNotSet);
     case kStatus:
       return need_file(rpgmsg::kStatusFile);
     default:

@@ -356,7 +356,12 @@ void double_byte_call(call_state& c, int number, const std::vector<builtin_slot>
     report(c, rpgmsg::kUcs2Unbalanced, value);
   }
   std::int32_t ccsid = options.ucs2_ccsid;
-  if (given(a[1])) ccsid = ccsid_argument(c, a[1], rpgmsg::kUcs2Ccsid, 'X');
+  // A CCSID that would do for UCS-2 (a whole-number field, or a literal that
+  // suits UCS-2) is still not taken: the conversion has one argument.
+  if (given(a[1]) && ((!a[1].constant && whole(a[1]) && a[1].first_dimension == 0) ||
+                      ccsid_argument(c, a[1], rpgmsg::kUcs2Ccsid, 'X') >= 0)) {
+    report(c, rpgmsg::kUcs2SecondArgument, a[1]);
+  }
   string_result(r, kUcs2, value.length, value.category == kCharacter || value.varying, ccsid);
 }
 
@@ -956,6 +961,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
         // A duration: a number of units that a date, time or timestamp adds.
         if (!whole(a[0])) refuse(c, rpgmsg::kDurationArg, a[0]);
         r.category = kDuration;
+        r.format = static_cast<std::uint8_t>(kDurMSeconds + (number - kMseconds));  // the unit
         r.length = a[0].length;
         r.dimensions = a[0].dimensions;
         break;

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "rpg/rpgcheck/builtin/builtinresult.h"
+#include "rpg/rpgcheck/calc/calcanalysis.h"
 #include "rpg/rpgcheck/calc/calcpass.h"
+#include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"
@@ -309,12 +311,41 @@ void check_pointer_offset(walk& w, const slot& offset) {
   w.status = std::max(w.status, 1);
 }
 
+// A date moves by days, months or years, a time by seconds, minutes or
+// hours; a timestamp by any duration (the unit rides in the format).
+slot moved_by_duration(walk& w, const slot& l, const slot& r) {
+  const int data_class = l.category == kDate ? kClassDate : l.category == kTime ? kClassTime : kClassTimestamp;
+  if (r.format >= kDurMSeconds && r.format <= kDurYears && duration_suits_class(r.format, data_class) != 1)
+    refuse(w, l.category == kDate ? rpgmsg::kDateDurationUnit : rpgmsg::kTimeDurationUnit, r);
+  return result_of(l, &r, l.category, 0);
+}
+
+// Graphic or UCS-2 values of two CCSIDs cannot be joined or compared; a
+// CCSID of 65,535, or one not known (0, -1), goes with any. A mismatch is
+// reported at the right operand with both names and CCSIDs.
+void check_ccsids(walk& w, const slot& l, const slot& r) {
+  auto ccsid_of = [](const slot& s) -> std::int32_t {
+    dict_entry* e = s.entry != nullptr ? resolve_alias_entry(s.entry) : nullptr;
+    return e != nullptr && e->type == FIELD_NAME ? e->field().ccsid : 0;
+  };
+  const std::int32_t a = ccsid_of(r), b = ccsid_of(l);
+  auto free = [](std::int32_t c) { return c == 65535 || c == 0 || c == -1; };
+  if (a == b || free(a) || free(b)) return;
+  const std::string a_name(r.entry->name, r.entry->namelen), b_name(l.entry->name, l.entry->namelen);
+  const std::string a_ccsid = std::to_string(a), b_ccsid = std::to_string(b);
+  const char* values[] = {a_name.c_str(), a_ccsid.c_str(), b_name.c_str(), b_ccsid.c_str()};
+  const std::uint32_t statement = r.span.statement != 0 ? r.span.statement : current_statement_number();
+  issue_message(rpgmsg::kCcsidMismatch, r.span.column, r.span.length, statement, 4, values);
+  w.status = std::max(w.status, 2);
+}
+
 slot addition(walk& w, const slot& l, const slot& r) {
   if (l.figurative || r.figurative) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, r);
     return result_of(l, &r, kNumeric, FMT_PACKED);
   }
   if ((l.category & kStrings) && (r.category & kStrings) && !(l.category == kNumeric || r.category == kNumeric)) {
+    if ((l.category & r.category & (kGraphic | kUcs2)) != 0) check_ccsids(w, l, r);
     slot o = result_of(l, &r, static_cast<std::uint16_t>(l.category & kStrings), 0);
     o.varying = l.varying || r.varying;
     return o;
@@ -327,7 +358,7 @@ slot addition(walk& w, const slot& l, const slot& r) {
     return o;
   }
   if (l.category == kDate && r.category == kTime) return result_of(l, &r, kTimestamp, 0);
-  if ((l.category & kDateTime) != 0 && r.category == kDuration) return result_of(l, &r, l.category, 0);
+  if ((l.category & kDateTime) != 0 && r.category == kDuration) return moved_by_duration(w, l, r);
   refuse(w, rpgmsg::kOperandsDoNotSuit, r);
   return result_of(l, &r, kNumeric, FMT_PACKED);
 }
@@ -353,7 +384,7 @@ slot arithmetic(walk& w, int code, const slot& l, const slot& r) {
       return o;
     }
     if (l.category == kPointer && r.category == kPointer) return result_of(l, &r, kNumeric, FMT_INTEGER);
-    if ((l.category & kDateTime) != 0 && r.category == kDuration) return result_of(l, &r, l.category, 0);
+    if ((l.category & kDateTime) != 0 && r.category == kDuration) return moved_by_duration(w, l, r);
   }
   refuse(w, rpgmsg::kOperandsDoNotSuit, r);
   return result_of(l, &r, kNumeric, FMT_PACKED);
@@ -368,6 +399,8 @@ slot comparison(walk& w, int code, const slot& l, const slot& r) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, l);
   } else if ((l.category & r.category) == 0 && !((l.category & kStrings) && (r.category & kStrings))) {
     refuse(w, rpgmsg::kOperandsDoNotSuit, r);
+  } else if ((l.category & r.category & (kGraphic | kUcs2)) != 0 && !l.figurative && !r.figurative) {
+    check_ccsids(w, l, r);
   } else if (l.figurative && l.figurative_number == kFigurativeAllLiteral && is_float(r)) {
     refuse(w, rpgmsg::kAllLiteralFloat, l);
   } else if (r.figurative && r.figurative_number == kFigurativeAllLiteral && is_float(l)) {
@@ -381,8 +414,13 @@ slot comparison(walk& w, int code, const slot& l, const slot& r) {
 // A call becomes the value its procedure returns; the arguments before
 // the first optional parameter must have been passed.
 bool take_return_value(walk& w, slot& c) {
-  if (!prototype_is_java_instance_method(c.entry) &&
-      static_cast<std::size_t>(c.arguments) < prototype_minimum_arguments(c.entry)) {
+  // The main procedure's own prototype names this program: a program cannot
+  // call itself while it runs.
+  if (current_calc().main_scope && c.entry == main_procedure_prototype() && prototype_is_program(c.entry)) {
+    report_at(rpgmsg::kProgramCallsItself, c);
+    w.status = std::max(w.status, 2);
+  } else if (!prototype_is_java_instance_method(c.entry) &&
+             static_cast<std::size_t>(c.arguments) < prototype_minimum_arguments(c.entry)) {
     report_at(rpgmsg::kTooFewArguments, c);
     w.status = std::max(w.status, 2);
   }

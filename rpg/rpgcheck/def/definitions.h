@@ -57,6 +57,7 @@ constexpr std::uint32_t MARK_BY_ADDRESS = 0x2000;
 constexpr std::uint32_t MARK_SPECIAL_VALUE = 0x4000;
 constexpr std::uint32_t MARK_EXPORT_REQUEST = 0x8000;
 constexpr std::uint32_t MARK_EXPORT_DONE = 0x10000;
+constexpr std::uint32_t MARK_BASING_POINTER = 0x20000;  // a pointer that BASED defined
 
 // Marks of a data structure (def_info::ds_marks).
 constexpr std::uint32_t DS_DATA_AREA = 0x0001;
@@ -139,6 +140,8 @@ bool prototype_has_interface(dict_entry* prototype);
 // none for a parameter no interface matched.
 std::vector<dict_entry*> prototype_interface_parameters(dict_entry* prototype);
 bool prototype_is_program(dict_entry* prototype);
+// The prototype the main procedure's interface names; none without one.
+dict_entry* main_procedure_prototype();
 // Whether the prototype names its procedure by EXTPROC; the name when it
 // is given as a literal ("" otherwise).
 bool prototype_by_external_name(dict_entry* prototype, std::string* external_name);

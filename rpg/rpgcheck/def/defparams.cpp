@@ -27,6 +27,11 @@ void refuse(definition_keyword_state& k, int keyword, std::uint32_t message, con
 
 bool is_name_kind(const dict_entry* e) { return e->type >= 1 && e->type <= 12; }
 
+// A Java method is called by its name; a procedure pointer cannot stand for it.
+bool is_procedure_pointer(dict_entry* e) {
+  return e != nullptr && e->type == FIELD_NAME && (e->flags & DEFINED) && e->field().data_class == CLASS_PROCPTR;
+}
+
 void check_dtaara(definition_keyword_state& k) {
   if (!keyword_given(k, kKwDtaara) || k.counts[kKwDtaara] == 0 || k.values[kKwDtaara][0] == nullptr) return;
   dict_entry* p = k.values[kKwDtaara][0];
@@ -248,6 +253,7 @@ void check_extproc_parameters() {
     if (k.extproc_linkage != 3) message_at(rpgmsg::kExtprocExtra, at);
     else if (special_number(method) == kSpecialConstructor) k.extproc_constructor = true;
     else if (special_number(method) != 0) message_at(rpgmsg::kExtprocMethod, at);
+    else if (is_procedure_pointer(resolve_alias_entry(method))) message_at(rpgmsg::kJavaMethodPointer, at);
   }
 }
 

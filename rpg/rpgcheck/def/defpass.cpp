@@ -14,6 +14,7 @@
 #include "rpg/rpgcheck/def/defcolumns.h"
 #include "rpg/rpgcheck/def/defkeywords.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/file/filespec.h"
 #include "rpg/rpgcheck/core/entryqueries.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
@@ -596,6 +597,7 @@ void apply_basing(dict_entry* e) {
   if (apply_def_attributes(p, at, CLASS_POINTER, FMT_ZONED, 0, 16, 0, 0)) {
     e->field().basing_pointer = p;
     p->flags |= REFERENCED;
+    info_of(p).marks |= MARK_BASING_POINTER;
   }
 }
 
@@ -685,6 +687,25 @@ void reject_unlisted(std::uint32_t message, keyword_list allowed) {
   for (int kw = 0; kw < kDefinitionKeywordCount; ++kw) {
     if (!keyword_given(k, kw) || kw == kKwDim || kw == kKwLikeds || kw == kKwTemplate) continue;
     if (!listed(kw, allowed)) reject_keyword(kw, message);
+  }
+}
+
+// A name that an earlier statement defined already (BASED its pointer, a
+// file's COMMIT its flag, a file its field) keeps that definition: LIKE
+// cannot give it another, and the pointer and the flag stay scalars.
+void check_earlier_definition(dict_entry* e) {
+  definition_keyword_state& k = definition_keywords();
+  const def_info* i = find_info(e);
+  if (!(e->flags & DEFINED) || (i != nullptr && (i->marks & MARK_DEF_BY_DEFINITION))) return;
+  if (keyword_given(k, kKwLike)) reject_keyword(kKwLike, rpgmsg::kLikeOnDefined);
+  if (!keyword_given(k, kKwDim)) return;
+  if (i != nullptr && (i->marks & MARK_BASING_POINTER)) {
+    reject_keyword(kKwDim, rpgmsg::kDimOnBasingPointer);
+    return;
+  }
+  if (named_by_commit(e)) {
+    report_name(rpgmsg::kDimOnCommitField, k.value_positions[kKwDim][0], e);
+    k.rejected[kKwDim] = 1;
   }
 }
 
@@ -786,6 +807,7 @@ void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
   if (keyword_given(k, kKwPackeven) &&
       !(f.positions && f.data_class == CLASS_NUMERIC && f.format == FMT_PACKED))
     reject_keyword(kKwPackeven, rpgmsg::kPackevenNotPacked);
+  check_earlier_definition(e);
 }
 
 // ---- Data areas -------------------------------------------------------------
@@ -804,6 +826,8 @@ void check_field_data_keywords(dict_entry* e) {
       e->field().shape != SHAPE_AGGREGATE && e->field().data_class != CLASS_CHARACTER)
     reject_keyword(kKwAltseq, rpgmsg::kAltseqNotCharacter);
   definition_keyword_state& k = definition_keywords();
+  // ALTSEQ(*NONE): the field is compared without the alternate sequence.
+  if (e != nullptr && e->type == FIELD_NAME && keyword_given(k, kKwAltseq)) info_of(e).marks |= MARK_NO_ALTSEQ;
   if (!keyword_given(k, kKwDtaara) || e == nullptr || e->type != FIELD_NAME || !(e->flags & DEFINED)) return;
   const source_position& at = k.positions[kKwDtaara];
   auto refuse = [&](std::uint32_t message, const std::string& value) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "rpg/rpgcheck/core/datetime.h"
+#include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -112,6 +114,29 @@ bool fits_integer(long double value, std::uint32_t digits, bool is_unsigned) {
   }
 }
 
+// A subfield of an exported structure: its storage is shared with other
+// modules, so a pointer in it cannot start with an address of this one.
+bool in_exported_structure(dict_entry* d) {
+  dict_entry* owner = d->field().owner;
+  const def_info* o = owner ? find_info(owner) : nullptr;
+  return o && (o->marks & MARK_EXPORTED);
+}
+
+// Whether a date literal (written in the compilation's date format) lies in
+// the range of the field's format: a two-digit year covers 1940 to 2039.
+bool date_in_field_range(const dict_entry* literal, int field_format) {
+  int format = field_format;
+  if (is_no_separator_format(format)) format = base_of_no_sep_format(format);
+  if (format != FMT_MDY && format != FMT_DMY && format != FMT_YMD && format != FMT_JUL) return true;
+  const std::string name(literal->name, literal->namelen);
+  if (name.size() < 3) return true;
+  format_layout layout{};
+  format_layout_of(kClassDate, compilation_literal_defaults().date_format, layout);
+  parsed_date date;
+  if (parse_date_parts(name.substr(2, name.size() - 3), date, layout) != 1) return true;
+  return date.year >= 1940 && date.year <= 2039;
+}
+
 bool exported(dict_entry* d) {
   def_info* i = find_info(d);
   if (i && (i->marks & MARK_EXPORTED)) return true;
@@ -153,6 +178,10 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
     const int data_class = d->field().data_class;
     if ((data_class == CLASS_POINTER && builtin == kBuiltinAddr) ||
         (data_class == CLASS_PROCPTR && builtin == kBuiltinPaddr)) {
+      if (in_exported_structure(d)) {
+        report_two(rpgmsg::kInzExportedPointer, at, v, d);
+        return;
+      }
       d->field().initial_value = v;
       v->flags |= REFERENCED;
       return;
@@ -281,6 +310,10 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
     case CLASS_DATE:
       accepted = type == DATE_LITERAL || (fig & kFigDate) ||
                  (type == FIGURATIVE_NAME && (code == kWordJob || code == kWordSys));
+      if (type == DATE_LITERAL && !date_in_field_range(v, f.intfmt)) {
+        report_two(rpgmsg::kInzDateOutsideFormat, at, v, d);
+        return;
+      }
       n = length;
       break;
     case CLASS_TIME:
@@ -315,7 +348,14 @@ int check_inz_keyword(dict_entry* definition, dict_entry* value, bool data_struc
   dict_entry* v = resolve_alias_entry(value);
   const int code = v && v->type == FIGURATIVE_NAME ? entry_code(v) : -1;
   if (code == kWordExtdft) {
-    if (external) return 1;
+    if (external) {
+      // The default is the host's value as it stands, not converted as the
+      // structure's fields are.
+      const run_options& o = state().opts;
+      if (o.datetime == '1' || o.varchar == '1' || o.graphic == '1' || o.vargraphic == '1')
+        issue_message(rpgmsg::kInzExtdftConverted, value_at.column, value_at.length, value_at.statement, 0, nullptr);
+      return 1;
+    }
     issue_message(rpgmsg::kInzExtdftHere, value_at.column, value_at.length, value_at.statement, 0, nullptr);
   }
   if (code == kWordLikeds) {

@@ -22,6 +22,9 @@ namespace rpgcheck {
 
 using namespace defcol;
 
+dict_entry* statement_class();
+std::string class_text(const dict_entry* literal);
+
 namespace {
 
 // Parameter options.
@@ -47,6 +50,7 @@ struct prototype_record {
   bool by_external_name = false;  // EXTPROC naming a procedure (not a Java method)
   std::string external_name;      // the procedure name EXTPROC gives as a literal
   std::string listed_name;        // the program or procedure called, for the external references
+  bool name_in_field = false;     // EXTPGM or EXTPROC names a field: known at run time only
   std::string java_method;        // the method a Java prototype names ("<init>" for a constructor)
   bool opdesc = false;
   bool java = false;
@@ -54,6 +58,7 @@ struct prototype_record {
   bool constructor = false;  // a Java constructor (*CONSTRUCTOR)
   dict_entry* java_class = nullptr;  // the class literal of a Java method
   bool has_interface = false;
+  bool main_interface = false;   // the main procedure's interface names it
   bool interface_given = false;  // a PI statement came in the procedure, even one refused
   bool closed = false;
 };
@@ -255,7 +260,20 @@ void check_consistency(dict_entry* pr_field, dict_entry* pi_field, source_positi
     queue_deferred_check(check_consistency, "check_parmtype_consistency", b, a, at, nullptr, parameter, 0);
     return;
   }
-  if ((a->flags & IN_ERROR) || (b->flags & IN_ERROR) || same_definition(a, b)) return;
+  if ((a->flags & IN_ERROR) || (b->flags & IN_ERROR)) return;
+  if (same_definition(a, b)) {
+    // Objects agree when their classes do too.
+    dict_entry* pr = a->def_stmt > b->def_stmt ? b : a;
+    dict_entry* pi = pr == a ? b : a;
+    const std::string mine = class_text(pr->field().class_reference);
+    const std::string theirs = class_text(pi->field().class_reference);
+    if (a->field().data_class != CLASS_OBJECT || mine.empty() || theirs.empty() || mine == theirs) return;
+    const char* values[] = {mine.c_str(), theirs.c_str()};
+    issue_message(parameter ? rpgmsg::kParameterClassDiffers : rpgmsg::kReturnClassDiffers, at.column, at.length,
+                  at.statement, 2, values);
+    pi->flags |= IN_ERROR;
+    return;
+  }
   const std::string first = describe_definition(a), second = describe_definition(b);
   const char* values[] = {first.c_str(), second.c_str()};
   issue_message(parameter ? rpgmsg::kParameterDiffers : rpgmsg::kReturnDiffers, at.column, at.length, at.statement, 2,
@@ -328,6 +346,12 @@ std::string prototype_listed_name(dict_entry* prototype) {
 bool prototype_is_program(dict_entry* prototype) {
   const prototype_record* r = record_of(prototype);
   return r != nullptr && r->program;
+}
+
+dict_entry* main_procedure_prototype() {
+  for (auto& [prototype, record] : prototypes())
+    if (record.main_interface) return prototype;
+  return nullptr;
 }
 
 // ---- Java methods --------------------------------------------------------
@@ -505,6 +529,7 @@ void define_prototype(std::uint32_t message) {
     if (value != nullptr) value = resolve_alias_entry(value);
     if (value != nullptr && value->type == CONSTANT_NAME && value->constant().literal != nullptr)
       value = resolve_alias_entry(value->constant().literal);
+    rec.name_in_field = value != nullptr && value->type == FIELD_NAME;
     if (value != nullptr && value->type == CHAR_LITERAL) {
       rec.listed_name = literal_value(value);
       while (!rec.listed_name.empty() && rec.listed_name.back() == ' ') rec.listed_name.pop_back();
@@ -532,6 +557,22 @@ void define_prototype(std::uint32_t message) {
     dict_entry* instance = object_of_class(rec.java_class);
     instance->field().item_flags |= ITEM_PARAMETER;
     rec.parameters.push_back({instance, nullptr, kOptValue});
+  }
+}
+
+// *VARSIZE passes less than the parameter's length: of a string (not an
+// indicator), an array or a structure; a type still to come is taken.
+bool varsize_allowed(dict_entry* field) {
+  dict_entry* e = resolve_alias_entry(field);
+  if (!(e->flags & DEFINED)) return true;
+  const field_member& f = e->field();
+  if (f.shape != SHAPE_SCALAR) return true;
+  switch (f.data_class) {
+    case CLASS_CHARACTER: return f.intfmt != FMT_INDICATOR;
+    case CLASS_GRAPHIC:
+    case CLASS_UCS2:
+    case CLASS_UNKNOWN: return true;
+    default: return false;
   }
 }
 
@@ -571,6 +612,14 @@ void define_pr_parameter(std::uint32_t message) {
     options &= static_cast<std::uint8_t>(~(kOptOmit | kOptNopass));
   }
   if (rec.java) options = check_java_parm(field, options, at);
+  if ((options & kOptVarsize) && !varsize_allowed(field)) {
+    const std::string number = std::to_string(rec.parameters.size() + 1);
+    const std::string name = name_text(g_group.prototype);
+    const char* values[] = {number.c_str(), name.c_str()};
+    const source_position& where = definition_keywords().positions[kKwOptions];
+    issue_message(rpgmsg::kVarsizeNotString, where.column, where.length, where.statement, 2, values);
+    options &= static_cast<std::uint8_t>(~kOptVarsize);
+  }
   const bool by_value = (options & (kOptValue | kOptConst)) != 0;
   if ((options & kOptString) && !by_value) {
     report_keyword(rpgmsg::kStringOption, kKwOptions);
@@ -648,6 +697,14 @@ void define_interface(std::uint32_t message) {
   rec->has_interface = true;
   g_group.prototype = prototype;
   if (!scope) {
+    // The main procedure is the program itself: its name is known when the
+    // program is made, not read from a field.
+    if (rec->name_in_field) {
+      report_at(rpgmsg::kMainExternalName, column, width);
+      g_group.ignore = true;
+      return;
+    }
+    rec->main_interface = true;
     if (rec->return_value) {
       report_at(rpgmsg::kMainReturnValue, kToAt, kReservedAt - kToAt);
       g_group.ignore = true;
@@ -677,6 +734,7 @@ void define_interface(std::uint32_t message) {
     report_at(rpgmsg::kReturnNotInPr, kToAt, kReservedAt - kToAt);
   } else if (described) {
     dict_entry* value = make_return_value(at);
+    if (dict_entry* cls = statement_class()) value->field().class_reference = cls;
     check_consistency(rec->return_value, value, at, {}, 0, 0);
   } else if (rec->return_value && scope) {
     report_at(rpgmsg::kReturnMissing, kTypeAt, kTypeWidth);
@@ -694,6 +752,7 @@ void define_pi_parameter(std::uint32_t message) {
   std::uint8_t options = options_of_statement();
   if (options & kOptConst) e->field().item_flags |= ITEM_CONST_PARAMETER;
   apply_statement_attributes(e, at);
+  if (dict_entry* cls = statement_class()) e->field().class_reference = cls;
   if (g_group.ignore) {
     ignored_statement();
     return;

@@ -285,6 +285,12 @@ bool file_allows(dict_entry* file, int operation) {
   return (details_of(file).operations >> operation & 1u) != 0;
 }
 
+bool named_by_commit(const dict_entry* field) {
+  for (dict_entry* e = first_file(); e != nullptr; e = file_of(e).next_file)
+    if (details_of(e).commit == field) return true;
+  return false;
+}
+
 dict_entry* first_file() { return file_pass().first_defined; }
 dict_entry* first_file_in_order() { return file_pass().order_first; }
 

@@ -181,6 +181,8 @@ enum file_operation_flag : int {
 };
 // Whether the file's statement allows the operation (false for a file in error).
 bool file_allows(dict_entry* file, int operation);
+// Whether a file's COMMIT keyword names the field.
+bool named_by_commit(const dict_entry* field);
 // The files in processing order: primary, secondary, then the others, each
 // group in order of definition; linked through file_details::next_in_order.
 dict_entry* first_file_in_order();

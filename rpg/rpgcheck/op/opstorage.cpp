@@ -10,6 +10,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/calc/calcanalysis.h"
+#include "rpg/rpgcheck/def/control.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/file/filespec.h"
@@ -395,6 +396,17 @@ void check_occur() {
     set_calc_error(calc_error::kResult);
 }
 
+namespace {
+
+// A character item compared under the alternate collating sequence: one
+// not defined with ALTSEQ(*NONE).
+bool follows_altseq(dict_entry* e) {
+  const def_info* i = is_field(e) ? find_info(e) : nullptr;
+  return i == nullptr || (i->marks & MARK_NO_ALTSEQ) == 0;
+}
+
+}  // namespace
+
 void check_lookup() {
   if (!calc_valid(kGroupFactor2)) return;
   calc_now& c = now();
@@ -408,6 +420,24 @@ void check_lookup() {
   }
   array_facts facts{};
   const bool known = find_array_facts(array, facts);
+  // LOOKUP sets an array's index to the element found: the index must be a
+  // field the program may change.
+  dict_entry* index = resolve_alias_entry(c.extra[kGroupFactor2][0]);
+  if (shape == SHAPE_ARRAY && is_field(index) && !calc_has_error(calc_error::kFactor2Index) &&
+      (index->field().item_flags & (ITEM_CONST_PARAMETER | ITEM_SPECIAL_WORD)) != 0) {
+    const source_position& at = c.slots[kGroupFactor2 * 4 + 1];
+    issue_message(rpgmsg::kLookupIndexProtected, at.column, at.length, at.statement, 0, nullptr);
+    set_calc_error(calc_error::kFactor2Index);
+  }
+  // Under an alternate collating sequence, a search argument that follows it
+  // cannot be compared with an array sequenced without it.
+  const control_options& control = compile_options();
+  if (known && facts.sequence != 0 && (control.altseq_src || control.altseq_ext) && calc_valid(kGroupFactor1) &&
+      !follows_altseq(array) && (type_class_mask(entry(kGroupFactor1)) & kClassBitCharacter) != 0 &&
+      follows_altseq(entry(kGroupFactor1))) {
+    report(rpgmsg::kLookupAltseqMixed, kGroupFactor2);
+    mark_block_erroneous();
+  }
   // High and low mean "nearest above or below": only a sequenced array has them.
   if (known && facts.sequence == 0 && (c.indicators[0] != 0 || c.indicators[1] != 0) &&
       !calc_has_error(calc_error::kHigh) && !calc_has_error(calc_error::kLow)) {
@@ -429,8 +459,11 @@ void check_lookup() {
     }
   }
   if (calc_valid(kGroupFactor1) && calc_valid(kGroupFactor2)) {
-    if (check_class_overlap(entry(kGroupFactor1), array, group_slot(kGroupFactor2), rpgmsg::kFactorTypesDiffer) !=
-        0) {
+    // A figurative constant needs a class of the array's; any other search
+    // argument needs the array's type.
+    const bool figurative = entry(kGroupFactor1)->type == FIGURATIVE_CONSTANT;
+    if (check_class_overlap(entry(kGroupFactor1), array, group_slot(kGroupFactor2),
+                            figurative ? rpgmsg::kFactorTypesDiffer : rpgmsg::kLookupTypesDiffer) != 0) {
       mark_block_erroneous();
     } else if (c.erroneous == 0 && check_ccsid_match(entry(kGroupFactor1), array, c.statement) != 0) {
       mark_block_erroneous();

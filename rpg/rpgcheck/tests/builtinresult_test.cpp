@@ -409,8 +409,12 @@ TEST(BuiltinResults, GraphicAndUcs2Conversions) {
   const std::string unbalanced = "V = %char(%ucs2(X'81820E4142'));";
   const std::string bad_ccsid = "V = %char(%ucs2(S : 0));";
   const std::string not_bracketed = "V = %char(%graph('ab'));";
+  const std::string ucs2_ccsid = "V = %char(%ucs2(S)) + %char(%ucs2(S : 1200));";
+  const std::string ucs2_ccsid_field = "V = %char(%ucs2(S : N));";
   const Case cases[] = {
-      {"", "V = %char(%ucs2(S)) + %char(%ucs2(S : 1200));", {}},
+      {"", "V = %char(%ucs2(S)) + %char(%ucs2('ab'));", {}},
+      {"", ucs2_ccsid, {at_line(ucs2_ccsid, "RNF0591", "1200", 13)}},
+      {"", ucs2_ccsid_field, {at_line(ucs2_ccsid_field, "RNF0591", "N)", 13)}},
       {"CCSID(*GRAPH : 300)", "V = %char(%graph(S));", {}},
       {"", graph_ignored, {at_line(graph_ignored, "RNF0565", "S)", 13)}},
       {"CCSID(*GRAPH : 300)", not_bracketed, {at_line(not_bracketed, "RNF0587", "'ab'", 14)}},
@@ -434,6 +438,10 @@ TEST(BuiltinResults, DurationsGoWithDatesAndTimes) {
       {"Day = Day + %days(N) - %months(1) + %years(Q);", "", ""},
       {"Tm = Tm + %hours(2) - %minutes(N) + %seconds(30);", "", ""},
       {"Day = Day + %days(P);", "RNF0579", "P)"},
+      {"Day = Day + %hours(2);", "RNF7584", "%hours"},
+      {"Day = Day - %seconds(N);", "RNF7584", "%seconds"},
+      {"Tm = Tm + %days(1);", "RNF7585", "%days"},
+      {"Tm = Tm - %years(N);", "RNF7585", "%years"},
       {"Day = Day + %days(S);", "RNF0579", "S)"},
   };
   for (const Case& c : cases) {

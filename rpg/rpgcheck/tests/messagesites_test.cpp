@@ -296,4 +296,138 @@ TEST(MessageSites, DefinitionKeywordsWhereTheyBelongAreSilent) {
   }
 }
 
+// Built-in calls on files whose operations never set what they ask, and
+// definitions that an earlier statement, the main procedure or the prototype
+// rules out.
+TEST(MessageSites, FileConditionsAndDefinitionsThatCannotHold) {
+  const std::string printer = rpgtest::program_file("QPRINT", "O", "132", "PRINTER");
+  const std::string flag = d("Flag", "S", "", "N");
+  const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
+  const std::string string_class = "CLASS(*JAVA:'java.lang.String')";
+  const std::string object_class = "CLASS(*JAVA:'java.lang.Object')";
+  const site_case cases[] = {
+      {"RNF0366", "%EOF of a printer file",
+       {printer, flag, rpgtest::calc("EVAL", "", "Flag = %EOF(QPRINT)"), rpgtest::kCalcLine}, "3:"},
+      {"RNF0367", "%EQUAL of a printer file",
+       {printer, flag, rpgtest::calc("EVAL", "", "Flag = %EQUAL(QPRINT)"), rpgtest::kCalcLine}, "3:"},
+      {"RNF0368", "%FOUND of a printer file",
+       {printer, flag, rpgtest::calc("EVAL", "", "Flag = %FOUND(QPRINT)"), rpgtest::kCalcLine}, "3:"},
+      {"RNF3353", "DIM on the pointer a based structure defined",
+       {ds("Rec", "", "", "BASED(RecPtr)"), sf("Code", "1", "5", "A"), d("RecPtr", "S", "", "*", "DIM(5)"),
+        rpgtest::kCalcLine},
+       "3:"},
+      {"RNF3456", "LIKE on the pointer a based structure defined",
+       {d("Other", "S", "", "*"), ds("Rec", "", "", "BASED(RecPtr)"), sf("Code", "1", "5", "A"),
+        d("RecPtr", "S", "", "", "LIKE(Other)"), rpgtest::kCalcLine},
+       "4:"},
+      {"RNF3367", "the flag of COMMIT made an array",
+       {rpgtest::program_file("CUST", "UF", "100", "DISK", "COMMIT(CmtOn)"), d("CmtOn", "S", "", "N", "DIM(2)"),
+        rpgtest::kCalcLine},
+       "2:"},
+      {"RNF3492", "a date of 2050 for a field with a two-digit year",
+       {d("Due", "S", "", "D", "DATFMT(*YMD) INZ(D'2050-01-01')"), rpgtest::kCalcLine}, "1:"},
+      {"RNF3737", "a pointer in an exported structure starting at an address",
+       {d("Value", "S", "10", "A"), ds("Shared", "", "", "EXPORT"), sf("Ptr", "", "", "*", "INZ(%ADDR(Value))"),
+        rpgtest::kCalcLine},
+       "3:"},
+      {"RNF3777", "the main procedure's program name kept in a field",
+       {d("PgmName", "S", "10", "A", "INZ('MAINPGM')"), d("Main", "PR", "", "", "EXTPGM(PgmName)"),
+        d("Main", "PI", "", ""), rpgtest::kCalcLine},
+       "3:"},
+      {"RNF3830", "an interface returning an object of another class",
+       {nomain, d("Make", "PR", "", "O", string_class), cols({{6, "P"}, {7, "Make"}, {24, "B"}, {44, "EXPORT"}}),
+        d("", "PI", "", "O", object_class), cols({{6, "P"}, {7, "Make"}, {24, "E"}})},
+       "4:"},
+      {"RNF3831", "an interface taking an object of another class",
+       {nomain, d("Take", "PR", "", ""), d("Obj", "", "", "O", string_class),
+        cols({{6, "P"}, {7, "Take"}, {24, "B"}, {44, "EXPORT"}}), d("", "PI", "", ""), d("Obj", "", "", "O", object_class),
+        cols({{6, "P"}, {7, "Take"}, {24, "E"}})},
+       "6:"},
+      {"RNF7545", "the program's own prototype called from its main procedure",
+       {d("Main", "PR", "", "", "EXTPGM('MAIN')"), d("Code", "", "1", "A"), d("Main", "PI", "", ""),
+        d("Code", "", "1", "A"), rpgtest::calc("CALLP", "", "Main(Code)"), rpgtest::kCalcLine},
+       "5:"},
+      {"RNF7021", "a character key looked up in a numeric array",
+       {d("Nums", "S", "5", "P", "DIM(5)"), d("Key", "S", "10", "A"),
+        rpgtest::calc("LOOKUP", "Key", "Nums", "", "", "", "  20"), rpgtest::kCalcLine},
+       "3:"},
+      {"RNF5120", "a key under the alternate sequence looked up in an array sequenced without it",
+       {cols({{6, "H"}, {7, "ALTSEQ(*SRC)"}}), d("Arr", "S", "10", "A", "DIM(5) ASCEND ALTSEQ(*NONE)"),
+        d("Key", "S", "10", "A"), rpgtest::calc("LOOKUP", "Key", "Arr", "", "", "", "  20"), rpgtest::kCalcLine},
+       "4:"},
+      {"RNF5092", "a CONST parameter as the index of LOOKUP",
+       {nomain, d("Find", "PR", "", ""), sf("Idx", "", "10", "I", "CONST", "0"), cols({{6, "P"}, {7, "Find"}, {24, "B"}}),
+        d("Find", "PI", "", ""), sf("Idx", "", "10", "I", "CONST", "0"), d("Arr", "S", "10", "A", "DIM(5)"),
+        rpgtest::calc("LOOKUP", "'A'", "Arr(Idx)", "", "", "", "    20"), cols({{6, "P"}, {7, "Find"}, {24, "E"}})},
+       "8:"},
+      {"RNF0956", "a directive line between the lines of a continued literal",
+       {d("Msg", "C", "", "", "CONST('Hello +"), "      /EJECT", cols({{6, "D"}, {44, "world')"}}), rpgtest::kCalcLine},
+       "3:7"},
+      {"RNF3824", "a procedure pointer named as a Java method",
+       {d("Ptr", "S", "", "*", "PROCPTR"), d("Meth", "PR", "", "", "EXTPROC(*JAVA:'java.lang.String':Ptr)"),
+        rpgtest::kCalcLine},
+       "2:"},
+      {"RNF5431", "graphic fields of CCSIDs 300 and 835 joined",
+       {cols({{6, "H"}, {7, "CCSID(*GRAPH:300)"}}), d("G1", "S", "5", "G", "CCSID(300)"), d("G2", "S", "5", "G", "CCSID(835)"),
+        rpgtest::calc("EVAL", "", "G1 = G1 + G2"), rpgtest::kCalcLine},
+       "4:"},
+      {"RNF5431", "graphic fields of CCSIDs 300 and 835 compared",
+       {cols({{6, "H"}, {7, "CCSID(*GRAPH:300)"}}), d("G1", "S", "5", "G", "CCSID(300)"), d("G2", "S", "5", "G", "CCSID(835)"),
+        rpgtest::calc("IF", "", "G1 = G2"), rpgtest::calc("ENDIF"), rpgtest::kCalcLine},
+       "4:"},
+      {"RNF7543", "*VARSIZE on a date parameter",
+       {d("Show", "PR", "", "", "EXTPGM('SHOW')"), d("Day", "", "", "D", "OPTIONS(*VARSIZE)"), rpgtest::kCalcLine},
+       "2:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + ": " + c.what);
+    const std::vector<std::string> got = verify_lines(c.source).brief_with_notes();
+    const std::string wanted = std::string(c.id) + "@" + c.at;
+    EXPECT_TRUE(reports(got, wanted)) << "wanted " << wanted << ", got " << ::testing::PrintToString(got);
+  }
+}
+
+// The same files, pointers, dates, structures and interfaces used as they
+// may be are clean.
+TEST(MessageSites, FileConditionsAndDefinitionsThatHoldAreSilent) {
+  const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
+  const std::string string_class = "CLASS(*JAVA:'java.lang.String')";
+  const std::vector<std::pair<const char*, lines>> cases = {
+      {"%EOF, %EQUAL and %FOUND of a keyed input file",
+       {rpgtest::program_file("CUST", "IF", "100", "DISK"), d("Flag", "S", "", "N"),
+        rpgtest::calc("EVAL", "", "Flag = %EOF(CUST) or %EQUAL(CUST)"), rpgtest::calc("EVAL", "", "Flag = %FOUND(CUST)"),
+        rpgtest::kCalcLine}},
+      {"a based structure's pointer defined after it",
+       {ds("Rec", "", "", "BASED(RecPtr)"), sf("Code", "1", "5", "A"), d("RecPtr", "S", "", "*"),
+        rpgtest::calc("EVAL", "", "Code = 'ABCDE'"), rpgtest::kCalcLine}},
+      {"a date within the years of its format",
+       {d("Due", "S", "", "D", "DATFMT(*YMD) INZ(D'2039-12-31')"), d("Iso", "S", "", "D", "INZ(D'2050-01-01')"),
+        rpgtest::calc("EVAL", "", "Iso = Due"), rpgtest::kCalcLine}},
+      {"a key of the array's type found by an index field of its own",
+       {d("Arr", "S", "10", "A", "DIM(5) ASCEND"), d("Key", "S", "10", "A"), rpgtest::standalone("Idx", "10", "I", "0"),
+        rpgtest::calc("LOOKUP", "Key", "Arr(Idx)", "", "", "", "    20"), rpgtest::calc("IF", "", "*IN20 and Idx > 0"),
+        rpgtest::calc("ENDIF"), rpgtest::kCalcLine}},
+      {"a directive after a statement whose keywords go on over a comment line",
+       {d("Msg", "C", "", "", "CONST('Hello +"), "      * the rest of the text", cols({{6, "D"}, {44, "world')"}}),
+        d("Flag", "S", "", "N", "INZ(*ON)"), "      /EJECT", rpgtest::kCalcLine}},
+      {"graphic fields of CCSIDs 300 and 65,535 joined and compared",
+       {cols({{6, "H"}, {7, "CCSID(*GRAPH:300)"}}), d("G1", "S", "5", "G", "CCSID(300)"),
+        d("G3", "S", "5", "G", "CCSID(65535)"), rpgtest::calc("EVAL", "", "G1 = G1 + G3"),
+        rpgtest::calc("IF", "", "G3 = G1"), rpgtest::calc("ENDIF"), rpgtest::kCalcLine}},
+      {"a pointer of an exported structure starting at *NULL",
+       {ds("Shared", "", "", "EXPORT"), sf("Ptr", "", "", "*", "INZ(*NULL)"), rpgtest::kCalcLine}},
+      {"the main procedure named by a literal, with *VARSIZE on a string",
+       {d("Main", "PR", "", "", "EXTPGM('MAINPGM')"), d("Text", "", "100", "A", "OPTIONS(*VARSIZE)"),
+        d("Main", "PI", "", ""), d("Text", "", "100", "A", "OPTIONS(*VARSIZE)"), rpgtest::kCalcLine}},
+      {"an interface of the prototype's class",
+       {nomain, d("Take", "PR", "", ""), d("Obj", "", "", "O", string_class),
+        cols({{6, "P"}, {7, "Take"}, {24, "B"}, {44, "EXPORT"}}), d("", "PI", "", ""),
+        d("Obj", "", "", "O", string_class), cols({{6, "P"}, {7, "Take"}, {24, "E"}})}},
+  };
+  for (const auto& [what, source] : cases) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(verify_lines(source).brief(), rpgtest::briefs{});
+  }
+}
+
 }  // namespace
