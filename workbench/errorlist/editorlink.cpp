@@ -330,7 +330,7 @@ int listFileObject::markMessages(listContainer& container, listStringObject* sel
       container.EditorCmd(IString("FIND LINE " + std::to_string(m->startLine())));
       container.EditorCmd(IString("MARK SET # " + markOperands(container)));
       char id[kReplySize] = {};
-      container.EditorQry("MARKID. ", id);
+      container.EditorQry("MARKID.", id);
       m->setMarkId(IString(secondWord(id)));
       if (insert) m->insertInEditor(container, 1);
     }
