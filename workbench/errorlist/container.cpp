@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
+#include <QPixmap>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -28,7 +29,13 @@ QIcon pictureFor(unsigned long id) {
     case icon::kHit: return style->standardIcon(QStyle::SP_FileIcon);
     case icon::kChanged: return style->standardIcon(QStyle::SP_BrowserReload);
     case icon::kDeleted: return style->standardIcon(QStyle::SP_TrashIcon);
-    default: return QIcon();
+    default: {
+      // An empty picture of the same size keeps the texts of all rows in line.
+      const int side = style->pixelMetric(QStyle::PM_SmallIconSize);
+      QPixmap blank(side, side);
+      blank.fill(Qt::transparent);
+      return QIcon(blank);
+    }
   }
 }
 

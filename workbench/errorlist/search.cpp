@@ -177,14 +177,24 @@ IString listContainer::getTempDir() const {
 // The run (on the search thread: it touches no window)
 
 void ListWindow::runSearch() {
-  if (!stopRequested) {
-    const std::string server = search.serverName.str();
-    if (server == "LOCAL")
-      runLocalSearch();
-    else if (server.find("/PLX") != std::string::npos)
-      findInParts();
-    else
-      findInMembers();
+  // The progress window waits for searchFinished: it is set whatever happens.
+  try {
+    if (!stopRequested) {
+      const std::string server = search.serverName.str();
+      if (server == "LOCAL")
+        runLocalSearch();
+      else if (server.find("/PLX") != std::string::npos)
+        findInParts();
+      else
+        findInMembers();
+    }
+  } catch (...) {
+    // Reported like a host that refused the run; the list stays as it was.
+    SearchOutcome o;
+    o.messageBox = msg::kSearchFailed;
+    o.p1 = search.serverName;
+    o.p2 = IString(-1);
+    leaveOutcome(this, o);
   }
   searchFinished = 1;
 }

@@ -88,7 +88,38 @@ TEST_F(EditorListTest, AFaultyDisplayFileShowsEveryDiagnosticBesideItsLine) {
   const fs::path source = dirs.path() / "ORDERR.dds";
   fs::copy_file(fs::path(SAMPLES_DIR) / "ORDERR.dds", source);
   ASSERT_GE(editor().command("LX " + source.string() + " /ST DSPF"), 0);
-  verifyAndShow("ZOLSLX X", source.string(), 2);
+  // The sample's four faults, each beside its own line.
+  verifyAndShow("ZOLSLX X", source.string(), 4);
+  listFileObject* file = errors()->container()->files().front();
+  std::map<long, listStringObject*> byLine;
+  for (listStringObject* m : file->messages()) byLine[m->startLine()] = m;
+  EXPECT_EQ(byLine.size(), 4u);
+  for (long line : {12L, 13L, 15L, 24L}) ASSERT_TRUE(byLine.count(line)) << line;
+
+  // Line changes are followed through the marks: a line inserted above moves
+  // the marked lines down, and an edit of the old line 12 (now 13) flags its
+  // message; an unmarked line's edit flags nothing.
+  editor::View* view = editor().current();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(editor().userInsertLine(view, view->doc->textLine(1), "     A* note"), nullptr);
+  editor().userSetText(view, view->doc->textLine(2), "     A* changed comment");
+  const unsigned long plain = byLine[12]->icon();
+  for (auto& [line, m] : byLine) EXPECT_EQ(m->icon(), plain) << line;
+  editor().userSetText(view, view->doc->textLine(13), view->doc->textLine(13)->text + " ");
+  EXPECT_NE(byLine[12]->icon(), plain);
+  EXPECT_EQ(byLine[13]->icon(), plain);
+  EXPECT_EQ(file->changed, 0);
+  const std::string changedText = errors()->infoArea()->inactiveText().str();
+  EXPECT_NE(changedText.find("13"), std::string::npos) << changedText;
+
+  // Deleting the line of the third fault (15, now 16) flags it differently
+  // and marks the file as changed.
+  ASSERT_EQ(editor().command("FIND LINE 16"), 0);
+  editor().command("DELETE");
+  EXPECT_NE(byLine[15]->icon(), plain);
+  EXPECT_NE(byLine[15]->icon(), byLine[12]->icon());
+  EXPECT_EQ(byLine[24]->icon(), plain);
+  EXPECT_EQ(file->changed, 1);
 
   errors()->sizeTo(ISize(720, 320));
   EXPECT_TRUE(saveWindowAsPng(*errors(), IString((fs::path(TEST_OUTPUT_DIR) / "errorlist-dspf.png").string())));

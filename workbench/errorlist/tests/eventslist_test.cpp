@@ -88,7 +88,7 @@ TEST_F(ListTest, TheSeverityFilterHidesMessagesAndKeepsTheirFileWithAPlaceholder
                                               "  DDS0003I information beside it"}));
 }
 
-TEST_F(ListTest, DISABLED_AFileWithoutItsHeaderOrMissingListsNothing) {
+TEST_F(ListTest, AFileWithoutItsHeaderOrMissingListsNothing) {
   struct Case {
     const char* name;
     const char* text;
@@ -102,9 +102,15 @@ TEST_F(ListTest, DISABLED_AFileWithoutItsHeaderOrMissingListsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = write(c.name, c.text);
+    boxes.clear();
     ASSERT_EQ(QuilletEntry(("SHOWERR " + file).c_str()), 0);
     EXPECT_EQ(errors()->container()->populate(IString(file), 0), c.read);
     EXPECT_TRUE(rows().empty());
+    // A damaged file is reported (answered, never waiting for a person).
+    if (c.read == 0) {
+      ASSERT_EQ(boxes.size(), 2u);
+      EXPECT_NE(boxes[0].find(c.name), std::string::npos) << boxes[0];
+    }
   }
   EXPECT_EQ(errors()->container()->populate(IString((dirs.path() / "NONE.EVT").string()), 0), -1);
 }

@@ -89,7 +89,7 @@ TEST(SearchCommand, NamesThatAreNoHostNamesNeverReachTheCommand) {
   EXPECT_EQ(bad, "DEV GRP");
 }
 
-TEST_F(ListTest, DISABLED_AHostSearchDoublesOnceReportsAFailureAndReadsItsOwnMember) {
+TEST_F(ListTest, AHostSearchDoublesOnceReportsAFailureAndReadsItsOwnMember) {
   RecordingHost host;
   setListHostLink(&host);
   ASSERT_EQ(QuilletEntry("SHOWFIND it's /SRV sys1 /LIB MYLIB /F QRPGSRC PGM1 PGM2"), 0);
