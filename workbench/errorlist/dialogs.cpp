@@ -8,11 +8,12 @@
 
 using namespace errorlist;
 
-class ErrorListDialog::Handler : public ICommandHandler, public IEditHandler {
+class ErrorListDialog::Handler : public ICommandHandler, public IEditHandler, public ISelectHandler {
 public:
   explicit Handler(ErrorListDialog* dialog) : dialog_(dialog) {}
   bool dispatchHandlerEvent(IEvent& event) override {
-    return ICommandHandler::dispatchHandlerEvent(event) || IEditHandler::dispatchHandlerEvent(event);
+    return ICommandHandler::dispatchHandlerEvent(event) || IEditHandler::dispatchHandlerEvent(event) ||
+           ISelectHandler::dispatchHandlerEvent(event);
   }
   void attach(IWindow* w) { IHandler& h = static_cast<ICommandHandler&>(*this); h.handleEventsFor(w); }
   void detach(IWindow* w) { IHandler& h = static_cast<ICommandHandler&>(*this); h.stopHandlingEventsFor(w); }
@@ -29,6 +30,8 @@ protected:
     dialog_->validate();
     return false;
   }
+  bool selected(IControlEvent& event) override { return dialog_->itemSelected(event.controlId()); }
+  bool enter(IControlEvent& event) override { return dialog_->itemSelected(event.controlId()); }
 
 private:
   ErrorListDialog* dialog_;

@@ -21,6 +21,8 @@ public:
   virtual bool ok();
   virtual bool cancel(int flag);
   virtual bool otherCommand(unsigned long id) { (void)id; return false; }
+  // A check box, radio button or list of the dialog reports a selection.
+  virtual bool itemSelected(unsigned long id) { (void)id; return false; }
   virtual bool validate() { return false; }
   void setBusy(bool on);
   myInfoArea* infoArea() const { return info_.get(); }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "comm/hostquery/hostquery.h"
+#include "comm/linkconfig/linkconfig.h"
 #include "workbench/errorlist/dialogs.h"
 #include "workbench/errorlist/internal.h"
 #include "workbench/errorlist/listwindow.h"
@@ -75,6 +76,21 @@ IString ListWindow::HostLink::defaultHost() {
   const char* second = buffer + std::strlen(buffer) + 1;
   return IString(second).strip();
 }
+
+std::vector<std::string> ListWindow::HostLink::hostNames() {
+  char buffer[512] = {};
+  const int count = NylAlias(nullptr, 0, buffer);
+  std::vector<std::string> names;
+  const char* at = buffer;
+  for (int i = 0; i < count && at < buffer + sizeof buffer; ++i) {
+    const std::string name(at, strnlen(at, static_cast<std::size_t>(buffer + sizeof buffer - at)));
+    at += name.size() + 1;
+    if (i > 0) names.push_back(IString(name).strip().str());
+  }
+  return names;
+}
+
+bool ListWindow::HostLink::changeManagementActive() { return ccGetCMTSetting() == 'A'; }
 
 namespace {
 ListWindow::HostLink*& currentHostLink() {

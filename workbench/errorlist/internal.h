@@ -17,6 +17,7 @@ constexpr const char* kCommonLibrary = "ZOLUTLRC";
 constexpr const char* kLogFile = "ZOLERROR.LOG";
 constexpr const char* kHistorySeparator = "\0";  // one NUL between two names
 constexpr unsigned long kErrorBoxStyle = 0x200029;
+constexpr int kSearchDialogSlot = 3;  // the search dialog's slot of the list frame
 
 // Texts of the list's resource library.
 namespace text {
@@ -50,6 +51,8 @@ IString commonText(unsigned long id);
 IString replaceMarkers(IString text, const IString (&inserts)[4], int removeEmptyUpTo);
 
 std::string upper(std::string text);
+// The editor's current directory (with its drive where it has one).
+std::string editorDirectory();
 bool equalsNoCase(const std::string& a, const std::string& b);
 // The n-th blank-separated word (from 1), empty when there is none.
 std::string wordOf(const std::string& text, unsigned n);

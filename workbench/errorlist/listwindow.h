@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iframe.h"
@@ -180,6 +181,10 @@ struct ListWindow::HostLink {
   virtual int deleteFile(const IString& host, const IString& file);
   // The default host, empty when none is configured.
   virtual IString defaultHost();
+  // The configured hosts after the first entry of the list, and whether
+  // change management is switched on.
+  virtual std::vector<std::string> hostNames();
+  virtual bool changeManagementActive();
 };
 void setListHostLink(ListWindow::HostLink* link);
 
@@ -190,6 +195,11 @@ std::atomic<int>& FindStringGlobalStop();
 // library, file, member, project, group or part is not a host name.
 std::string memberSearchCommand(const SearchSettings& s, const std::string& eventsMember, std::string& badName);
 std::string partSearchCommand(const SearchSettings& s, const std::string& eventsMember, std::string& badName);
+
+// Reads the option string of the search verbs into the window's settings:
+// 0 help shown, 1 an events file of hits opened, 2 ask with the dialog,
+// 3 complete.
+int readSearchOptions(ListWindow* w, const IString& options);
 
 // The process-wide windows of the two kinds (the editor entry's slots).
 ListWindow*& listWindowSlot(ListWindowType kind);

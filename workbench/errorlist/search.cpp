@@ -17,6 +17,7 @@
 #include "platform/win/process.h"
 #include "workbench/errorlist/internal.h"
 #include "workbench/errorlist/listwindow.h"
+#include "workbench/errorlist/searchdialog.h"
 
 using namespace errorlist;
 
@@ -456,11 +457,21 @@ std::atomic<int>& FindStringGlobalStop() {
 }
 
 void ListWindow::openSearchDialog() {
-  // The settings of the option string or of the last search run again; a
-  // search without a string tells the user what is missing.
-  if (search.searchString.empty() || search.serverName.empty()) {
-    showListText(1246);
-    return;
-  }
-  startSearch();
+  for (ErrorListDialog* d : dialogs)
+    if (d) {
+      d->setFocus();
+      return;
+    }
+  if (search.localDirectory.str() == " ") search.localDirectory = IString(editorDirectory());
+  MultiFileSearchDialog dialog(this, search.searchHistory);
+  dialog.setSearchText(search.searchString);
+  dialog.setLocalSettings(search.localDirectory, search.localFiles, search.localEventsFile,
+                          search.includeSubdirectories);
+  dialog.setMemberSettings(search.library, search.file, search.member);
+  dialog.setPartSettings(search.project, search.group, search.parts, search.scan);
+  dialog.showColumnSettings(search.columnOption, search.startColumn, search.endColumn, search.fromColumn,
+                            search.matchCase);
+  dialog.selectServer(search.serverName);
+  runDialog(kSearchDialogSlot, &dialog);
+  if (dialog.result() == 1) startSearch();
 }

@@ -15,6 +15,7 @@
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
+#include "workbench/errorlist/dialogs.h"
 #include "workbench/errorlist/errorlist.h"
 #include "workbench/errorlist/listwindow.h"
 
@@ -37,6 +38,11 @@ protected:
       boxes.push_back(r.text.str());
       return IMessageBox::ok;
     });
+    // A dialog that a test does not answer itself is closed, so that no
+    // test waits for a person; a search's progress window ends by itself.
+    setModalAnswer([](IFrameWindow& f) {
+      if (!dynamic_cast<ProgressIndicator*>(&f)) f.close();
+    });
     std::filesystem::create_directories(temp);
     editor().closeAll();
     editor().setProfileFile(plat::installDir(plat::InstallDir::System) / "merrowedit.profile");
@@ -45,6 +51,7 @@ protected:
     QuilletEntry("CLOSE");
     editor().closeAll();
     setMessageBoxAnswer(nullptr);
+    setModalAnswer(nullptr);
   }
   static editor::Editor& editor() { return editor::Editor::instance(); }
   std::string write(const std::string& name, const std::string& text) {

@@ -129,3 +129,90 @@ TEST_F(ListTest, AHostSearchDoublesOnceReportsAFailureAndReadsItsOwnMember) {
   EXPECT_NE(boxes[0].find("MYLIB) CMD(DLTLIB"), std::string::npos) << boxes[0];
   setListHostLink(nullptr);
 }
+
+TEST_F(ListTest, TheSearchOptionStringFillsTheSettings) {
+  struct Case {
+    const char* options;
+    int outcome;
+    const char* server;
+    const char* searchString;
+    const char* names;  // files, members or parts, as the kind keeps them
+    short columnOption;
+    int column;  // start (range) or from column
+  };
+  const Case cases[] = {
+      {"/SRV hosta /LIB mylib /F qrpglesrc PGM0 PGM1 PGM2", 3, "HOSTA", "PGM0", "PGM1 PGM2 ", 1, 1},
+      {"/SRV hosta /LIB mylib /F qrpglesrc /P PGM0 PGM1 PGM2", 2, "HOSTA", "PGM0", "PGM1 PGM2 ", 1, 1},
+      {"needle", 2, "LOCAL", "needle", "*", 1, 1},
+      {"needle-h /I /home/u/src/*.rpgle", 3, "LOCAL", "needle-h", "*.rpgle ", 1, 1},
+      {"needle -filter=/home/u/src/*.rpgle", 3, "LOCAL", "needle", "*.rpgle ", 1, 1},
+      {"needle /I \"/home/u/my src/a b.txt\"", 3, "LOCAL", "needle", "\"a b.txt\" ", 1, 1},
+      {"/COL 5 ABC", 2, "LOCAL", "ABC", "*", 3, 5},
+      {"/COL 3 10 abc d*", 3, "LOCAL", "abc", "d* ", 2, 3},
+      {"/SRV sys1/plx /PRJ P1 /GRP G1 x A T1 B", 3, "SYS1/PLX", "x", "A T1 B  *ALL", 1, 1},
+      {"/SRV sys1/plx /PRJ P1 x A T1", 2, "SYS1/PLX", "x", "A T1 ", 1, 1},
+  };
+  ASSERT_EQ(QuilletEntry("SHOWFIND"), 0);
+  ListWindow* w = listWindowSlot(searchResults);
+  ASSERT_NE(w, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    w->search = SearchSettings{};
+    EXPECT_EQ(readSearchOptions(w, c.options), c.outcome);
+    const SearchSettings& s = w->search;
+    EXPECT_EQ(s.serverName.str(), c.server);
+    EXPECT_EQ(s.searchString.str(), c.searchString);
+    const std::string server = c.server;
+    const IString& names = server == "LOCAL" ? s.localFiles : server.find("/PLX") != std::string::npos ? s.parts : s.member;
+    EXPECT_EQ(names.str(), c.names);
+    EXPECT_EQ(s.columnOption, c.columnOption);
+    EXPECT_EQ(c.columnOption == 2 ? s.startColumn : s.fromColumn, c.column);
+  }
+  // A filter with a path gives the directory (up to its last "/"); an
+  // events file given as a path is taken as it stands.
+  w->search = SearchSettings{};
+  ASSERT_EQ(readSearchOptions(w, "/EF /tmp/x/HITS.EVT needle /I /home/u/src/*.c"), 3);
+  EXPECT_EQ(w->search.localDirectory.str(), "/home/u/src/");
+  EXPECT_EQ(w->search.localEventsFile.str(), "/tmp/x/HITS.EVT");
+  w->search = SearchSettings{};
+  ASSERT_EQ(readSearchOptions(w, "/SRV h /LIB mylib /F qrpglesrc x M1"), 3);
+  EXPECT_EQ(w->search.library.str(), "mylib");
+  EXPECT_EQ(w->search.file.str(), "qrpglesrc");
+}
+
+TEST_F(ListTest, ALocalSearchListsItsHitsBehindTheProgressWindowAndAStopLoadsNothing) {
+  const std::filesystem::path src = dirs.path() / "src";
+  std::filesystem::create_directories(src / "sub");
+  std::ofstream(src / "a.txt") << "one needle\nnothing\nNEEDLE again\n";
+  std::ofstream(src / "b.txt") << "no hit here\n";
+  std::ofstream(src / "sub" / "c.txt") << "needle below\n";
+  std::ofstream(src / "d.dat") << "needle in another kind\n";
+  const std::string events = (dirs.path() / "HITS.EVT").string();
+  ASSERT_EQ(QuilletEntry(("SHOWFIND needle /EF " + events + " /I " + (src / "*.txt").string()).c_str()), 0);
+  ListWindow* w = listWindowSlot(searchResults);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(rows(searchResults), (std::vector<std::string>{(src / "a.txt").string(), "  one needle",
+                                                           "  NEEDLE again"}));
+  EXPECT_TRUE(std::filesystem::exists(events));
+
+  // With subdirectories and case matched.
+  ASSERT_EQ(QuilletEntry(("SHOWFIND needle /A /S /EF " + events + " /I " + (src / "*.txt").string()).c_str()), 0);
+  EXPECT_EQ(rows(searchResults), (std::vector<std::string>{(src / "a.txt").string(), "  one needle",
+                                                           (src / "sub" / "c.txt").string(), "  needle below"}));
+
+  // Stop pressed in the progress window: the list is left as it was.
+  int shown = 0;
+  setModalAnswer([&](IFrameWindow& f) {
+    if (dynamic_cast<ErrorListDialog*>(&f)) {
+      f.close();
+      return;
+    }
+    ++shown;
+    if (auto* b = dynamic_cast<IPushButton*>(f.windowWithId(ProgressIndicator::stopButtonId))) b->click();
+  });
+  ASSERT_EQ(QuilletEntry(("SHOWFIND other /EF " + events + " /I " + (src / "*.dat").string()).c_str()), 0);
+  EXPECT_LE(shown, 1);
+  EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(rows(searchResults).size(), 4u);
+}
