@@ -99,11 +99,11 @@ NamePairDialog::NamePairDialog(ListWindow* owner) : ErrorListDialog(kNamePairDia
   secondField_ = make<IEntryField>(1076, grid(), this);
   secondField_->setLimit(10);
   grid()->addToCell(secondField_, 3, 3, 3, 1);
+  grid()->setColumnWidth(3, 120, true);
   addButton(1, 1302);
   addButton(2, 1262);
   addButton(1000, 1263);
   finishLayout(2);
-  sizeTo(ISize(360, size().height()));
 }
 
 bool NamePairDialog::ok() {
@@ -136,13 +136,15 @@ MultiFileSearchDialog::MultiFileSearchDialog(ListWindow* owner, const IString& s
     return g;
   };
 
-  label(grid(), 1021, 1247, 2, 2);
-  server_ = make<IComboBox>(id::kServer, grid(), this, IRectangle(), IComboBox::readOnlyDropDown);
-  grid()->addToCell(server_, 3, 2, 3, 1);
-  label(grid(), 1023, 1260, 2, 3);
-  search_ = make<IComboBox>(id::kSearchText, grid(), this);
+  IMultiCellCanvas* top = groupCanvas(1007, 0);
+  label(top, 1021, 1247, 1, 1);
+  server_ = make<IComboBox>(id::kServer, top, this, IRectangle(), IComboBox::readOnlyDropDown);
+  top->addToCell(server_, 2, 1);
+  label(top, 1023, 1260, 1, 2);
+  search_ = make<IComboBox>(id::kSearchText, top, this);
   search_->setLimit(250);
-  grid()->addToCell(search_, 3, 3, 3, 1);
+  top->addToCell(search_, 2, 2);
+  grid()->addToCell(top, 2, 2, 4, 1);
 
   IMultiCellCanvas* local = groupCanvas(id::kLocalGroup, 1278);
   label(local, 1031, 1255, 1, 2);
@@ -214,13 +216,29 @@ MultiFileSearchDialog::MultiFileSearchDialog(ListWindow* owner, const IString& s
     }
   }
 
-  // The three groups share one cell; the dialog is as large as the largest.
-  grid()->addToCell(columns, 2, 5, 4, 1);
-  for (IWindow* g : {static_cast<IWindow*>(member), static_cast<IWindow*>(part)}) g->show(false);
-  grid()->addToCell(local, 2, 4, 4, 1);
+  // The three groups share one cell, only one of them shown; the dialog is
+  // as large as the largest.
+  grid()->addToCell(columns, 2, 4, 4, 1);
+  finishLayout(3);
+  for (IWindow* g : {static_cast<IWindow*>(local), static_cast<IWindow*>(member), static_cast<IWindow*>(part)}) {
+    grid()->addToCell(g, 2, 3, 4, 1);
+    g->show(false);
+  }
+  auto measured = [&](IWindow* g) {
+    g->show(true);
+    const ISize size = grid()->minimumSize();
+    g->show(false);
+    return size;
+  };
+  const ISize memberSize = measured(member), partSize = measured(part), minimum = measured(local);
+  local->show(true);
   shown_ = local;
-  finishLayout(4);
-  sizeTo(ISize(620, 640));
+  const long wider = std::max({0L, static_cast<long>(memberSize.width() - minimum.width()),
+                               static_cast<long>(partSize.width() - minimum.width())});
+  const long higher = std::max({0L, static_cast<long>(memberSize.height() - minimum.height()),
+                                static_cast<long>(partSize.height() - minimum.height())});
+  sizeTo(ISize(minimum.width() + wider + 100, minimum.height() + higher + 100));
+  columnOptionChosen(id::kWholeRecord);
   serverChosen();
   search_->setFocus();
 }
@@ -333,11 +351,7 @@ int MultiFileSearchDialog::serverChosen() {
   check(id::kScan)->enable(partKind);
   IWindow* wanted = group(local ? id::kLocalGroup : partKind ? id::kPartGroup : id::kMemberGroup);
   if (wanted != shown_) {
-    if (shown_) {
-      grid()->removeFromCell(shown_);
-      shown_->show(false);
-    }
-    grid()->addToCell(wanted, 2, 4, 4, 1);
+    if (shown_) shown_->show(false);
     wanted->show(true);
     shown_ = wanted;
   }
@@ -377,7 +391,10 @@ bool MultiFileSearchDialog::otherCommand(unsigned long commandId) {
     case id::kAddPart: return addPair() != 0;
     case id::kRemovePart: return removePair() != 0;
     case id::kDefaults: return setDefaults() != 0;
-    case id::kBrowseLocal: case id::kBrowseHost: browse(); return true;
+    case id::kBrowseLocal:
+    case id::kBrowseHost:
+      browse();
+      return true;
     default: return false;
   }
 }
