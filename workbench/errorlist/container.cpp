@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
+#include <QShortcut>
 #include <QPixmap>
 #include <QStyle>
 #include <QTreeWidget>
@@ -200,6 +201,9 @@ listContainer::listContainer(unsigned long id, IWindow* parent, IWindow* owner, 
                    });
   QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this](QTreeWidgetItem*) { fileExpanded(1); });
   QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [this](QTreeWidgetItem*) { fileExpanded(0); });
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), tree);
+  help->setContext(Qt::WidgetShortcut);
+  QObject::connect(help, &QShortcut::activated, tree, [this] { helpRequested(cursoredObject()); });
   QObject::connect(tree, &QTreeWidget::customContextMenuRequested, tree, [this, tree, objectOf](const QPoint& at) {
     QTreeWidgetItem* row = tree->itemAt(at);
     showPopupMenu(objectOf(row));
@@ -412,6 +416,15 @@ void listContainer::fileExpanded(int expanded) {
 
 void listContainer::setFocusToFrame() {
   if (listWindow_) listWindow_->setFocus();
+}
+
+void listContainer::helpRequested(listObject* under) {
+  auto* message = dynamic_cast<listStringObject*>(under);
+  if (message && listType_ != searchResults) {
+    showMessageHelp(message);
+    return;
+  }
+  showHelp(listType_ == searchResults ? kSearchHelpPanel : kErrorsHelpPanel);
 }
 
 void listContainer::showHelp(unsigned long id) {

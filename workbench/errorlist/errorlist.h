@@ -206,6 +206,9 @@ public:
   int findString(const IString& text);
   void setSeverityFilter(const IString& filter);
   void showMessageHelp(listStringObject* message);
+  // A help request over an item (or none): a message's own help in the
+  // error lists, else the list's help panel.
+  void helpRequested(listObject* under);
   // Line reports of the editor and inserting one message into its source.
   int indicateChangedErrors(const IString& file, const IString& line, const IString& markId, int deleted);
   int fileHasChildren(const IString& file) const;

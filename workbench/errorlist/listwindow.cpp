@@ -112,7 +112,12 @@ ListWindow::~ListWindow() {
 }
 
 void ListWindow::showHelpPanel(unsigned long panel) {
-  if (help_) help_->show(panel);
+  if (!help_) return;
+  try {
+    help_->show(panel);
+  } catch (const IException&) {
+    // A help library without the panel: the request shows nothing.
+  }
 }
 
 bool ListWindow::hasOpenDialog() const {
@@ -333,7 +338,7 @@ bool ListWindowCommandHandler::command(ICommandEvent& event) {
       QuilletCommand("MERROW { 1 HELP.IDM HELP_TOP");
       return true;
     case 1062:
-      w.showHelpPanel(w.kind() == searchResults ? 17001 : 17000);
+      w.showHelpPanel(w.kind() == searchResults ? kSearchHelpPanel : kErrorsHelpPanel);
       return true;
     case 1063:
       w.showHelpPanel(17027);

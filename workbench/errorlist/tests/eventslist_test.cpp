@@ -129,3 +129,21 @@ TEST_F(ListTest, VerbsMatchWithoutCaseAndCloseEndsBothWindows) {
   EXPECT_EQ(QuilletEntry("CLOSE"), 0);
   EXPECT_EQ(errors(), nullptr);
 }
+
+TEST_F(ListTest, AHelpRequestOverAMessageShowsItsOwnHelpOnlyInTheErrorList) {
+  // Messages of these prefixes have no help library: the user is told so.
+  const std::string file = write("H.EVT", kHeader + "PROCESSOR 1 0 1\r\n" + fileId(1, "A.sql") +
+                                              error(1, 1, 3, 1, "SQL0104", 'E', "token not expected"));
+  ASSERT_EQ(QuilletEntry(("SHOWERR " + file).c_str()), 0);
+  listContainer* list = errors()->container();
+  ASSERT_EQ(list->files().size(), 1u);
+  listStringObject* message = list->files().front()->messages().front();
+  boxes.clear();
+  list->helpRequested(message);
+  ASSERT_EQ(boxes.size(), 1u);
+  // Over a file or the empty area: the list's panel, never a message box.
+  boxes.clear();
+  list->helpRequested(list->files().front());
+  list->helpRequested(nullptr);
+  EXPECT_TRUE(boxes.empty());
+}
