@@ -43,6 +43,8 @@ protected:
     setModalAnswer([](IFrameWindow& f) {
       if (!dynamic_cast<ProgressIndicator*>(&f)) f.close();
     });
+    // No test reaches a real host: the list asks a stand-in with no hosts.
+    setListHostLink(&noHosts);
     std::filesystem::create_directories(temp);
     editor().closeAll();
     editor().setProfileFile(plat::installDir(plat::InstallDir::System) / "merrowedit.profile");
@@ -52,6 +54,7 @@ protected:
     editor().closeAll();
     setMessageBoxAnswer(nullptr);
     setModalAnswer(nullptr);
+    setListHostLink(nullptr);
   }
   static editor::Editor& editor() { return editor::Editor::instance(); }
   std::string write(const std::string& name, const std::string& text) {
@@ -72,6 +75,13 @@ protected:
   }
   static ListWindow* errors() { return listWindowSlot(compileErrors); }
 
+  // A host list without hosts, so that no test starts the host daemon.
+  struct NoHosts : ListWindow::HostLink {
+    int hostIsReachable(const IString&) override { return 0; }
+    IString defaultHost() override { return IString(); }
+    std::vector<std::string> hostNames() override { return {}; }
+    bool changeManagementActive() override { return false; }
+  } noHosts;
   std::vector<std::string> boxes;
   testsupport::UserDirs dirs{"errorlist"};
   const std::filesystem::path temp = dirs.path() / "tmp";
