@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QShortcut>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imenu.h"
@@ -111,9 +113,31 @@ IMenu& IMenu::addSeparator(unsigned long intoSubmenu) {
 IMenu& IMenu::deleteItem(unsigned long id) {
   QAction* a = impl_->item(id);
   impl_->items.erase(id);
-  impl_->submenus.erase(id);
   if (impl_->defaultItem == id) impl_->defaultItem = 0;
-  delete a;
+  auto sub = impl_->submenus.find(id);
+  if (sub == impl_->submenus.end()) {
+    delete a;
+    return *this;
+  }
+  // An item made a submenu later keeps its own action beside the menu's.
+  if (a != sub->second->menuAction()) delete a;
+  // A submenu's action belongs to its menu: deleting the action alone leaves
+  // the menu holding a dangling one. The menu goes, with its items and the
+  // submenus inside it (all of them children of the bar, not of the menu).
+  std::vector<QMenu*> menus{sub->second};
+  std::vector<QAction*> actions;
+  for (std::size_t i = 0; i < menus.size(); ++i)
+    for (QAction* inner : menus[i]->actions()) {
+      if (inner->menu()) menus.push_back(inner->menu());
+      else actions.push_back(inner);
+    }
+  auto listed = [](const auto& all, const auto* x) { return std::find(all.begin(), all.end(), x) != all.end(); };
+  std::erase_if(impl_->items, [&](const auto& item) {
+    return listed(actions, item.second) || (item.second->menu() && listed(menus, item.second->menu()));
+  });
+  std::erase_if(impl_->submenus, [&](const auto& item) { return listed(menus, item.second); });
+  for (QAction* inner : actions) delete inner;
+  for (auto it = menus.rbegin(); it != menus.rend(); ++it) delete *it;
   return *this;
 }
 

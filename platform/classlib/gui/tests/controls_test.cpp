@@ -187,6 +187,26 @@ TEST(Frames, MenuCommandsMenuSelectAndInformationArea) {
   EXPECT_THROW(menu.enableItem(99), IInvalidParameter);
 }
 
+TEST(Frames, ADeletedSubmenuTakesItsItemsAndLeavesTheFrameUsable) {
+  IFrameWindow frame(IString("menus"), 100);
+  IMenuBar menu(&frame);
+  menu.addSubmenu(10, IString("File"));
+  menu.addText(11, IString("Open"), 10);
+  menu.addSubmenu(13, IString("Recent"), 10);
+  menu.addText(14, IString("One"), 13);
+  menu.addSubmenu(20, IString("Edit"));
+  menu.addText(21, IString("Copy"), 20);
+  menu.deleteItem(10);
+  for (unsigned long id : {10ul, 11ul, 13ul, 14ul}) EXPECT_FALSE(menu.containsItem(id)) << id;
+  EXPECT_TRUE(menu.containsItem(21));
+  // Disabling the frame walks every menu left: none may hold a dead action.
+  frame.disable();
+  frame.enable();
+  EXPECT_TRUE(frame.isEnabled());
+  menu.deleteItem(21);
+  EXPECT_TRUE(menu.containsItem(20));
+}
+
 TEST(Frames, ModalDisplayEndsWithDismissResultAndCloseGivesCancel) {
   IFrameWindow dialog(8500, nullptr, nullptr, IRectangle(0, 0, 200, 100), IFrameWindow::dialogStyle);
   IPushButton ok(8504, &dialog, nullptr, IRectangle(10, 10, 80, 40), IString("OK"));

@@ -1,0 +1,221 @@
+// The list's dialogs on their common base: a grid of controls, an
+// information line and a row of push buttons, commands dispatched to
+// overridable operations.
+#include "workbench/errorlist/dialogs.h"
+
+#include "workbench/errorlist/internal.h"
+#include "workbench/errorlist/listwindow.h"
+
+using namespace errorlist;
+
+class ErrorListDialog::Handler : public ICommandHandler, public IEditHandler, public ISelectHandler {
+public:
+  explicit Handler(ErrorListDialog* dialog) : dialog_(dialog) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    return ICommandHandler::dispatchHandlerEvent(event) || IEditHandler::dispatchHandlerEvent(event) ||
+           ISelectHandler::dispatchHandlerEvent(event);
+  }
+  void attach(IWindow* w) { IHandler& h = static_cast<ICommandHandler&>(*this); h.handleEventsFor(w); }
+  void detach(IWindow* w) { IHandler& h = static_cast<ICommandHandler&>(*this); h.stopHandlingEventsFor(w); }
+
+protected:
+  bool command(ICommandEvent& event) override {
+    switch (event.commandId()) {
+      case 1: return dialog_->ok();
+      case 2: return dialog_->cancel(1);
+      default: return dialog_->otherCommand(event.commandId());
+    }
+  }
+  bool edit(IControlEvent&) override {
+    dialog_->validate();
+    return false;
+  }
+  bool selected(IControlEvent& event) override { return dialog_->itemSelected(event.controlId()); }
+  bool enter(IControlEvent& event) override { return dialog_->itemSelected(event.controlId()); }
+
+private:
+  ErrorListDialog* dialog_;
+};
+
+ErrorListDialog::ErrorListDialog(unsigned long dialogId, ListWindow* owner, unsigned long titleText)
+    : IFrameWindow(dialogId, nullptr, owner, IRectangle(), IFrameWindow::dialogStyle, IString()), owner_(owner) {
+  if (titleText) title_ = std::make_unique<ITitle>(this, listText(titleText));
+  grid_ = std::make_unique<IMultiCellCanvas>(32776, this, this);
+  info_ = std::make_unique<myInfoArea>(this, kListLibrary, 0);
+  buttonRow_ = std::make_unique<IMultiCellCanvas>(32777, grid_.get(), this);
+  handler_ = std::make_unique<Handler>(this);
+  handler_->attach(this);
+  setClient(grid_.get());
+  try {
+    if (owner) setIcon(IResourceId(owner->kind() == searchResults ? 4808 : 4802, listLibrary()));
+  } catch (const IException&) {
+  }
+}
+
+ErrorListDialog::~ErrorListDialog() { handler_->detach(this); }
+
+bool ErrorListDialog::ok() {
+  dismiss(1);
+  return true;
+}
+
+bool ErrorListDialog::cancel(int flag) {
+  (void)flag;
+  dismiss(2);
+  return true;
+}
+
+void ErrorListDialog::setBusy(bool on) {
+  setWaitPointer(on);
+  if (on) {
+    info_->setInactiveText(listText(text::kReading));
+    disable();
+  } else {
+    enable();
+    info_->setInactiveText(IString());
+  }
+}
+
+IPushButton* ErrorListDialog::addButton(unsigned long id, unsigned long text) {
+  auto* b = make<IPushButton>(id, buttonRow_.get(), this, IRectangle(), listText(text));
+  buttonRow_->addToCell(b, buttonColumn_, 1);
+  buttonColumn_ += 2;
+  if (id == 1) {
+    okButton = b;
+    setDefaultButton(b);
+  }
+  if (id == 1000) b->setHelpButton(true);
+  return b;
+}
+
+void ErrorListDialog::finishLayout(unsigned long rows) {
+  grid_->addToCell(buttonRow_.get(), 2, rows + 2, 4, 1);
+  grid_->setColumnWidth(6, 10, true);
+  sizeTo(ISize(460, 60 + 34 * static_cast<long>(rows + 2)));
+  validate();
+}
+
+// ---------------------------------------------------------------------------
+
+ListFindDialog::ListFindDialog(ListWindow* owner) : ErrorListDialog(1016, owner, 1229) {
+  grid()->addToCell(make<IStaticText>(1017, grid(), this, IRectangle(), listText(1233)), 2, 2, 4, 1);
+  field_ = make<IEntryField>(1018, grid(), this);
+  field_->setLimit(259);
+  field_->setText(owner->lastFindString);
+  grid()->addToCell(field_, 2, 3, 4, 1);
+  addButton(1, 1230);
+  addButton(2, 1262);
+  addButton(1000, 1263);
+  finishLayout(2);
+}
+
+bool ListFindDialog::validate() {
+  if (okButton) okButton->enable(!field_->text().empty());
+  return false;
+}
+
+bool ListFindDialog::ok() {
+  if (field_->text().empty()) return true;
+  listOwner()->lastFindString = field_->text();
+  listOwner()->container()->findString(field_->text());
+  dismiss(1);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+EventsFileChoiceDialog::EventsFileChoiceDialog(unsigned long dialogId, ListWindow* owner, unsigned long titleText)
+    : ErrorListDialog(dialogId, owner, titleText) {
+  grid()->addToCell(make<IStaticText>(1003, grid(), this, IRectangle(), listText(1215)), 2, 2, 4, 1);
+  names_ = make<IComboBox>(1004, grid(), this);
+  names_->setLimit(259);
+  grid()->addToCell(names_, 2, 3, 4, 1);
+  const std::string history = owner->openedEventsFiles.str();
+  std::size_t start = 0;
+  while (!history.empty()) {
+    const std::size_t at = history.find('\0', start);
+    names_->addAsLast(IString(history.substr(start, at == std::string::npos ? std::string::npos : at - start)));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  if (names_->count()) names_->setText(names_->itemText(0));
+}
+
+void EventsFileChoiceDialog::addName(const IString& name) {
+  if (names_->locateText(name) == IBaseListControl::notFound) names_->addAsFirst(name);
+}
+
+bool EventsFileChoiceDialog::validate() {
+  if (okButton) okButton->enable(!IString(names_->text()).strip().empty());
+  return false;
+}
+
+void EventsFileChoiceDialog::handHistoryBack() {
+  std::string history;
+  for (unsigned long i = 0; i < names_->count() && i < 99; ++i)
+    history += (i ? std::string(1, '\0') : std::string()) + names_->itemText(i).str();
+  listOwner()->openedEventsFiles = IString(history);
+}
+
+OpenEventsFileDialog::OpenEventsFileDialog(ListWindow* owner) : EventsFileChoiceDialog(1002, owner, 1214) {
+  addButton(1, 1216);
+  addButton(2, 1262);
+  addButton(1000, 1263);
+  finishLayout(2);
+}
+
+bool OpenEventsFileDialog::ok() {
+  if (IString(names_->text()).strip().empty()) return true;
+  chosen_ = names_->text();
+  handHistoryBack();
+  dismiss(1);
+  return true;
+}
+
+DeleteEventsFilesDialog::DeleteEventsFilesDialog(ListWindow* owner) : EventsFileChoiceDialog(1062, owner, 1295) {
+  addButton(1, 1218);
+  addButton(1006, 1219);
+  addButton(1000, 1263);
+  finishLayout(2);
+}
+
+bool DeleteEventsFilesDialog::ok() {
+  IString name = names_->text();
+  if (IString(name).strip().empty()) return true;
+  setBusy(true);
+  const int failed = listOwner()->deleteEventsFile(name, 1);
+  setBusy(false);
+  if (failed) {
+    infoArea()->setInactiveText(listText(1243));
+  } else {
+    for (unsigned long i = names_->count(); i-- > 0;)
+      if (names_->itemText(i).str() == name.str()) names_->remove(i);
+    names_->setText(IString());
+  }
+  validate();
+  return true;
+}
+
+bool DeleteEventsFilesDialog::otherCommand(unsigned long id) {
+  if (id != 1006) return false;
+  setBusy(true);
+  bool anyFailed = false;
+  for (unsigned long i = names_->count(); i-- > 0;) {
+    if (listOwner()->deleteEventsFile(names_->itemText(i), 0) == 0)
+      names_->remove(i);
+    else
+      anyFailed = true;
+  }
+  setBusy(false);
+  if (anyFailed) infoArea()->setInactiveText(listText(1297));
+  names_->setText(IString());
+  validate();
+  return true;
+}
+
+bool DeleteEventsFilesDialog::cancel(int flag) {
+  (void)flag;
+  handHistoryBack();
+  dismiss(2);
+  return true;
+}

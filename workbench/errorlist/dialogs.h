@@ -1,0 +1,93 @@
+// The list's small modal dialogs: find, open an events file, delete
+// events files, and the multi-file search dialog, on one dialog base.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/toolbase.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
+
+class ListWindow;
+
+class ErrorListDialog : public IFrameWindow {
+public:
+  ErrorListDialog(unsigned long dialogId, ListWindow* owner, unsigned long titleText);
+  ~ErrorListDialog() override;
+
+  // Overridable operations of the dispatch.
+  virtual bool ok();
+  virtual bool cancel(int flag);
+  virtual bool otherCommand(unsigned long id) { (void)id; return false; }
+  // A check box, radio button or list of the dialog reports a selection.
+  virtual bool itemSelected(unsigned long id) { (void)id; return false; }
+  virtual bool validate() { return false; }
+  void setBusy(bool on);
+  myInfoArea* infoArea() const { return info_.get(); }
+  ListWindow* listOwner() const { return owner_; }
+
+protected:
+  // The controls go onto the grid; the button row comes last.
+  IMultiCellCanvas* grid() const { return grid_.get(); }
+  template <typename T, typename... A>
+  T* make(A&&... args) {
+    auto control = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = control.get();
+    controls_.push_back(std::move(control));
+    return raw;
+  }
+  IPushButton* addButton(unsigned long id, unsigned long text);
+  void finishLayout(unsigned long rows);
+  IPushButton* okButton = nullptr;
+
+private:
+  class Handler;
+  ListWindow* owner_;
+  std::unique_ptr<ITitle> title_;
+  std::unique_ptr<IMultiCellCanvas> grid_;
+  std::unique_ptr<IMultiCellCanvas> buttonRow_;
+  std::unique_ptr<myInfoArea> info_;
+  std::unique_ptr<Handler> handler_;
+  std::vector<std::unique_ptr<IWindow>> controls_;
+  unsigned long buttonColumn_ = 1;
+};
+
+class ListFindDialog : public ErrorListDialog {
+public:
+  explicit ListFindDialog(ListWindow* owner);
+  bool ok() override;
+  bool validate() override;
+
+private:
+  IEntryField* field_;
+};
+
+class EventsFileChoiceDialog : public ErrorListDialog {
+public:
+  EventsFileChoiceDialog(unsigned long dialogId, ListWindow* owner, unsigned long titleText);
+  void addName(const IString& name);
+  IString chosenFile() const { return chosen_; }
+  bool validate() override;
+
+protected:
+  // The names of the list; the first 99 go back to the owner's history.
+  void handHistoryBack();
+  IComboBox* names_;
+  IString chosen_;
+};
+
+class OpenEventsFileDialog : public EventsFileChoiceDialog {
+public:
+  explicit OpenEventsFileDialog(ListWindow* owner);
+  bool ok() override;
+};
+
+class DeleteEventsFilesDialog : public EventsFileChoiceDialog {
+public:
+  explicit DeleteEventsFilesDialog(ListWindow* owner);
+  bool ok() override;
+  bool cancel(int flag) override;
+  bool otherCommand(unsigned long id) override;
+};

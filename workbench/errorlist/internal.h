@@ -1,0 +1,68 @@
+// What the files of the error list share: its texts, the numbers of its
+// commands and messages, and small text helpers.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/classlib/istring.h"
+
+class IResourceLibrary;
+
+namespace errorlist {
+
+// The list's resource library and the shared message library.
+constexpr const char* kListLibrary = "ZOLLISTR";
+constexpr const char* kCommonLibrary = "ZOLUTLRC";
+constexpr const char* kLogFile = "ZOLERROR.LOG";
+constexpr const char* kHistorySeparator = "\0";  // one NUL between two names
+constexpr unsigned long kErrorBoxStyle = 0x200029;
+constexpr unsigned long kErrorsHelpPanel = 17000, kSearchHelpPanel = 17001;
+constexpr int kSearchDialogSlot = 3;  // the search dialog's slot of the list frame
+
+// Texts of the list's resource library.
+namespace text {
+constexpr unsigned long kTitleErrors = 1201, kCannotOpen = 1207, kSearchHits = 1209, kNoMessages = 1235,
+                        kTitleSearch = 1241, kLineNotChanged = 1244, kBeyondEnd = 1245, kSettingsDefaulted = 1264,
+                        kSeverityInfo = 1267, kChangedLine = 1272, kDeletedLine = 1273, kReading = 1274,
+                        kNoHits = 1285, kSearching = 1290, kDocumentNumber = 1291, kHostHits = 1303,
+                        kBatchSubmitted = 1305;
+}  // namespace text
+
+// Messages and texts of the shared message library.
+namespace msg {
+constexpr unsigned long kHelpFiles = 113, kPairTwice = 1154, kNoDefaultHost = 1159, kHostUnreachable = 1160,
+                        kFoundWrapped = 1301, kNotFound = 1302, kFound = 1303, kFoundStart = 1304,
+                        kEventsFileDamaged = 4007, kNoHelpFile = 4017, kLineBeyondEnd = 4018,
+                        kColumnsReversed = 4019, kNameNotAllowed = 4020, kSearchFailed = 4021,
+                        kNameNotHostName = 4022;
+}  // namespace msg
+
+// Pictures of the list's resource library.
+namespace icon {
+constexpr unsigned long kChanged = 4803, kDeleted = 4804, kClass0 = 4805, kClass2 = 4806, kHit = 4807;
+}
+
+IString listText(unsigned long id);
+// The list's resource library itself (menus, pictures).
+const IResourceLibrary& listLibrary();
+IString commonText(unsigned long id);
+// Replaces "%1" to "%4" by the inserts; an empty insert leaves its marker
+// unless removeEmpty says for which markers (1: only "%1").
+IString replaceMarkers(IString text, const IString (&inserts)[4], int removeEmptyUpTo);
+
+std::string upper(std::string text);
+// The editor's current directory (with its drive where it has one).
+std::string editorDirectory();
+bool equalsNoCase(const std::string& a, const std::string& b);
+// The n-th blank-separated word (from 1), empty when there is none.
+std::string wordOf(const std::string& text, unsigned n);
+
+// Host names: checked before they go into a host command.
+// A host object name (letter or $ # @ first, then letters, digits,
+// $ # @ _; at most `limit` characters), optionally generic (ending in "*").
+bool isHostName(const std::string& name, std::size_t limit, bool generic);
+// The special values a search accepts in place of a name.
+bool isSpecialValue(const std::string& name, std::initializer_list<const char*> allowed);
+
+}  // namespace errorlist

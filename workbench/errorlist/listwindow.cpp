@@ -1,0 +1,524 @@
+// The list frame: its construction per kind, its commands with their check
+// marks and enabling rules, and its settings in the workbench profile.
+#include "workbench/errorlist/listwindow.h"
+
+#include "editor/editorcore.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/iexception.h"
+#include "workbench/errorlist/dialogs.h"
+#include "workbench/errorlist/internal.h"
+
+using namespace errorlist;
+
+namespace {
+
+constexpr unsigned long kFrameId = 1000, kMenuId = 1000, kContainerId = 2001, kToolBarId = 1070;
+constexpr const char* kProfileName = "Application settings";
+constexpr const char* kProfileFile = "ZOLCMERROW.INI";
+
+// Tool-bar buttons: id and text; a gap before those that start a group.
+struct ToolButton {
+  unsigned long id;
+  unsigned long text;
+  bool newGroup;
+};
+constexpr ToolButton kToolButtons[] = {
+    {1081, 1292, true},  {1071, 1221, false}, {1080, 1234, false}, {1072, 1222, false}, {1073, 1223, true},
+    {1075, 1225, false}, {1076, 1266, false}, {1077, 1227, true},  {1078, 1228, false}, {1079, 1226, true},
+};
+
+const char* sectionOf(ListWindowType kind) { return kind == searchResults ? "Multi-File Search" : "Error List"; }
+
+std::string flag(bool on) { return on ? "1" : "0"; }
+
+}  // namespace
+
+ListWindow*& listWindowSlot(ListWindowType kind) {
+  static ListWindow* errors = nullptr;
+  static ListWindow* search = nullptr;
+  return kind == searchResults ? search : errors;
+}
+
+ListWindow::ListWindow(IWindow* owner, IWindow* extra, ListWindowType kind)
+    : IFrameWindow(kFrameId, nullptr, owner, IRectangle(), defaultStyle(), IString()), kind_(kind),
+      isSearch_(kind == searchResults ? 1 : 0), extra_(extra), owner_(owner) {
+  toolBar_ = std::make_unique<IMultiCellCanvas>(kToolBarId, this, this);
+  infoArea_ = std::make_unique<myInfoArea>(this, kListLibrary, 0);
+  handler_ = std::make_unique<ListWindowCommandHandler>(this);
+  try {
+    help_ = std::make_unique<IMerrowHelpWindow>(this);
+  } catch (const IException&) {
+  }
+  MerrowProfile profile(kProfileName, kProfileFile);
+  menuBar_ = std::make_unique<IMenuBar>(IResourceId(kMenuId, listLibrary()), this);
+  title_ = std::make_unique<ITitle>(this, listText(text::kTitleErrors));
+  containerHolder_ = std::make_unique<listContainer>(kContainerId, this, this, this, nullptr, kind);
+  container_ = containerHolder_.get();
+  if (profile.containsApplication(sectionOf(kind))) {
+    try {
+      loadSettings(profile);
+    } catch (const IException&) {
+      setDefaultSettings();
+      showListText(text::kSettingsDefaulted);
+    }
+  } else {
+    setDefaultSettings();
+  }
+  arrangeToolBar();
+  if (help_) {
+    try {
+      help_->addLibraries("ZOLZR400.IDM ZOLEE400.IDM HELP.IDM");
+    } catch (const IException&) {
+      MsgInfo m(MsgInfo::resourceLibrary, kCommonLibrary, "ZOL", msg::kHelpFiles, 0, "errorlist", 861, 2097193,
+                "ZOLZR400.IDM ZOLEE400.IDM HELP.IDM");
+      m.show(this, IString(), 0, kLogFile);
+      for (unsigned long id : {1064ul, 1062ul, 1061ul, 1063ul}) menuBar_->disableItem(id);
+    }
+  }
+  if (kind == searchResults) {
+    for (unsigned long id : {1030ul, 1040ul, 1056ul})
+      if (menuBar_->containsItem(id)) menuBar_->deleteItem(id);
+    title_->setObjectText(listText(text::kTitleSearch));
+  } else {
+    for (unsigned long id : {1003ul, 1053ul})
+      if (menuBar_->containsItem(id)) menuBar_->deleteItem(id);
+  }
+  handler_->handleEventsFor(this);
+  setClient(container_);
+  updateMenuState(false);
+  if (!hasIcon()) {
+    try {
+      setIcon(IResourceId(kind == searchResults ? 4808 : 4802, listLibrary()));
+    } catch (const IException&) {
+    }
+  }
+}
+
+ListWindow::~ListWindow() {
+  stopSearch(0);
+  joinSearch();
+  handler_->stopHandlingEventsFor(this);
+  closeDialogs();
+  if (menuBar_->isItemChecked(1052)) deleteHistoryFiles();
+  if (listWindowSlot(kind_) == this) listWindowSlot(kind_) = nullptr;
+  try {
+    saveSettings();
+  } catch (const IException&) {
+  }
+  // The items are the list's: emptied before the control goes.
+  container_->setRefresh(false);
+}
+
+void ListWindow::showHelpPanel(unsigned long panel) {
+  if (!help_) return;
+  try {
+    help_->show(panel);
+  } catch (const IException&) {
+    // A help library without the panel: the request shows nothing.
+  }
+}
+
+bool ListWindow::hasOpenDialog() const {
+  for (ErrorListDialog* d : dialogs)
+    if (d) return true;
+  return false;
+}
+
+bool ListWindow::isShowOnUpdate() const { return menuBar_->containsItem(1056) && menuBar_->isItemChecked(1056); }
+
+IWindow& ListWindow::show(bool visible) {
+  if (visible && !firstShow_) infoArea_->setInactiveText(IString());
+  if (!visible) firstShow_ = 0;
+  return IWindow::show(visible);
+}
+
+void ListWindow::closeDialogs() {
+  for (ErrorListDialog*& d : dialogs) {
+    if (!d) continue;
+    if (d->isModal()) d->dismiss(2);
+    d = nullptr;
+  }
+}
+
+bool ListWindow::runCommand(unsigned long id) {
+  ICommandEvent event(IEvent(this, IMessageId::command, IEventParameter1(id), IEventParameter2(0)));
+  return handler_->command(event);
+}
+
+// ---------------------------------------------------------------------------
+// Enabling rules
+
+void ListWindow::updateMenuState(bool hasItems) {
+  auto set = [&](unsigned long id, bool on) {
+    if (menuBar_->containsItem(id)) menuBar_->enableItem(id, on);
+    for (auto& b : buttons_)
+      if (b->id() == id) b->enable(on);
+  };
+  const bool loaded = container_ && container_->isEventsFileLoaded();
+  for (unsigned long id : {1007ul, 1005ul, 1080ul, 1072ul}) set(id, loaded);
+  for (unsigned long id : {1023ul, 1024ul, 1012ul, 1013ul, 1075ul, 1076ul}) set(id, hasItems);
+  listObject* item = container_ ? container_->cursoredObject() : nullptr;
+  set(1011, hasItems && item);
+  set(1073, hasItems && item);
+  bool collapse = false, expand = false;
+  if (hasItems && item) {
+    if (!item->isFile()) {
+      collapse = true;
+    } else {
+      const bool expanded = container_->isExpanded(static_cast<listFileObject*>(item));
+      collapse = expanded;
+      expand = !expanded;
+    }
+  }
+  for (unsigned long id : {1021ul, 1077ul}) set(id, collapse);
+  for (unsigned long id : {1022ul, 1078ul}) set(id, expand);
+}
+
+void ListWindow::setExpandStates(bool expanded) {
+  for (unsigned long id : {1021ul, 1077ul}) {
+    if (menuBar_->containsItem(id)) menuBar_->enableItem(id, expanded);
+    for (auto& b : buttons_)
+      if (b->id() == id) b->enable(expanded);
+  }
+  for (unsigned long id : {1022ul, 1078ul}) {
+    if (menuBar_->containsItem(id)) menuBar_->enableItem(id, !expanded);
+    for (auto& b : buttons_)
+      if (b->id() == id) b->enable(!expanded);
+  }
+}
+
+void ListWindow::clearList() {
+  container_->clear();
+  setTitleText(IString());
+  infoArea_->setInactiveText(IString());
+  updateMenuState(false);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void ListWindow::toggleSeverity(int index) {
+  const unsigned long item = 1031ul + static_cast<unsigned long>(index);
+  const char letter = "IWEST"[index];
+  std::string filter = container_->getSeverityFilter();
+  if (menuBar_->isItemChecked(item)) {
+    const std::size_t at = filter.find(letter);
+    if (at != std::string::npos) filter.erase(at, 1);
+    menuBar_->uncheckItem(item);
+  } else {
+    filter += letter;
+    menuBar_->checkItem(item);
+  }
+  container_->setSeverityFilter(IString(filter));
+  if (menuBar_->isItemChecked(1036)) refreshList();
+}
+
+void ListWindow::radio(unsigned long chosen, unsigned long first) {
+  if (menuBar_->isItemChecked(chosen)) return;
+  for (unsigned long id = first; id < first + 3; ++id) menuBar_->checkItem(id, id == chosen);
+  if (first == 1041)
+    container_->setChangedMessageInsertion(static_cast<MessageInsertionOption>(chosen - 1041));
+}
+
+void ListWindow::runDialog(int slot, ErrorListDialog* dialog) {
+  dialogs[slot] = dialog;
+  QuilletDialogUp(1);
+  dialog->showModally();
+  QuilletDialogUp(0);
+  dialogs[slot] = nullptr;
+}
+
+bool ListWindowCommandHandler::command(ICommandEvent& event) {
+  ListWindow& w = *frame_;
+  listContainer& c = *w.container_;
+  IMenuBar& menu = *w.menuBar_;
+  const unsigned long id = event.commandId();
+  listObject* item = c.cursoredObject();
+  auto* message = dynamic_cast<listStringObject*>(item);
+  auto* file = dynamic_cast<listFileObject*>(item);
+  switch (id) {
+    case 1003: case 1081:
+      if (w.kind() == searchResults) w.openSearchDialog();
+      return true;
+    case 1004: case 1071: {
+      if (w.dialogs[0]) {
+        w.dialogs[0]->setFocus();
+        return true;
+      }
+      OpenEventsFileDialog dialog(&w);
+      w.runDialog(0, &dialog);
+      if (dialog.result() == 1) w.openEventsFile(dialog.chosenFile());
+      return true;
+    }
+    case 1005: case 1072: case 1112:
+      w.clearList();
+      return true;
+    case 1006: {
+      if (w.dialogs[1]) {
+        w.dialogs[1]->setFocus();
+        return true;
+      }
+      DeleteEventsFilesDialog dialog(&w);
+      w.runDialog(1, &dialog);
+      return true;
+    }
+    case 1007: case 1080: case 1111:
+      w.refreshList();
+      return true;
+    case 1008:
+      w.hide();
+      return true;
+    case 1011: case 1073: case 1095: case 1102:
+      c.executeCommand(1011, w.handle());
+      return true;
+    case 1012: case 1075: case 1113: {
+      if (w.dialogs[2]) {
+        w.dialogs[2]->setFocus();
+        return true;
+      }
+      ListFindDialog dialog(&w);
+      w.runDialog(2, &dialog);
+      return true;
+    }
+    case 1013: case 1076: case 1114:
+      c.findString(w.lastFindString);
+      return true;
+    case 1021: case 1077: case 1103:
+      c.executeCommand(1021, w.handle());
+      w.setExpandStates(false);
+      return true;
+    case 1022: case 1078: case 1104:
+      c.executeCommand(1022, w.handle());
+      w.setExpandStates(true);
+      return true;
+    case 1023: case 1115:
+      c.expandAllFiles(0);
+      return true;
+    case 1024: case 1116:
+      c.expandAllFiles(1);
+      return true;
+    case 1031: case 1032: case 1033: case 1034: case 1035:
+      w.toggleSeverity(static_cast<int>(id - 1031));
+      return true;
+    case 1118: case 1119: case 1120: case 1121: case 1122:
+      w.toggleSeverity(static_cast<int>(id - 1118));
+      return true;
+    case 1036: case 1123: {
+      const bool on = !menu.isItemChecked(1036);
+      menu.checkItem(1036, on);
+      c.setAutoRefresh(on ? 1 : 0);
+      return true;
+    }
+    case 1041: case 1042: case 1043:
+      w.radio(id, 1041);
+      return true;
+    case 1125: case 1126: case 1127:
+      w.radio(id - 84, 1041);
+      return true;
+    case 1046:
+      menu.checkItem(1046, !menu.isItemChecked(1046));
+      w.arrangeToolBar();
+      return true;
+    case 1047:
+      menu.checkItem(1047, !menu.isItemChecked(1047));
+      return true;
+    case 1049: case 1050: case 1051:
+      w.radio(id, 1049);
+      w.arrangeToolBar();
+      return true;
+    case 1052: case 1053: case 1056:
+      if (menu.containsItem(id)) menu.checkItem(id, !menu.isItemChecked(id));
+      return true;
+    case 1057: case 1079:
+      QuilletCommand("MERROW D");
+      return true;
+    case 1061:
+      QuilletCommand("MERROW { 1 HELP.IDM HELP_TOP");
+      return true;
+    case 1062:
+      w.showHelpPanel(w.kind() == searchResults ? kSearchHelpPanel : kErrorsHelpPanel);
+      return true;
+    case 1063:
+      w.showHelpPanel(17027);
+      return true;
+    case 1064:
+      QuilletCommand("MERROW { 1 HELP.IDM SEARCH_TOP");
+      return true;
+    case 1066: case 1067:
+      return true;
+    case 1091: case 1092: case 1093: case 1101:
+      if (item) c.executeCommand(id, w.handle());
+      return true;
+    case 1094:
+      if (message && message->file()) c.removeStringObject(message, message->file(), 1);
+      w.updateMenuState(!c.files().empty());
+      return true;
+    case 1105:
+      if (file) c.removeFileObject(file);
+      w.updateMenuState(!c.files().empty());
+      return true;
+    case 1140:
+      return w.runCommand(w.kind() == searchResults ? 1003 : 1034);
+    case 1145:
+      return w.runCommand(item && c.hasChildren(item) ? 1105 : 1094);
+    default:
+      return false;
+  }
+}
+
+// A close from the system menu hides the frame (the frame's own way).
+bool ListWindowCommandHandler::systemCommand(ICommandEvent& event) {
+  (void)event;
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void ListWindow::setDefaultSettings() {
+  IMenuBar& m = *menuBar_;
+  if (kind_ == compileErrors) {
+    m.uncheckItem(1031);
+    for (unsigned long id : {1032ul, 1033ul, 1034ul, 1035ul, 1036ul, 1043ul, 1056ul}) m.checkItem(id);
+    m.uncheckItem(1041);
+    m.uncheckItem(1042);
+    container_->setSeverityFilter("WEST");
+  } else {
+    if (m.containsItem(1053)) m.uncheckItem(1053);
+    container_->setSeverityFilter("IWEST");
+  }
+  container_->setAutoRefresh(1);
+  container_->setChangedMessageInsertion(insertAll);
+  for (unsigned long id : {1046ul, 1047ul, 1050ul, 1052ul}) m.checkItem(id);
+  m.uncheckItem(1049);
+  m.uncheckItem(1051);
+}
+
+void ListWindow::loadSettings(MerrowProfile& profile) {
+  IMenuBar& m = *menuBar_;
+  profile.setDefaultApplicationName(sectionOf(kind_));
+  const long left = profile.integerWithKey("LEFT"), bottom = profile.integerWithKey("BOTTOM");
+  const long right = profile.integerWithKey("RIGHT"), top = profile.integerWithKey("TOP");
+  const IRectangle r(std::min(left, right), std::min(bottom, top), std::max(left, right), std::max(bottom, top));
+  if (r.width() > 0 && r.height() > 0) moveSizeTo(r);
+  std::string filter;
+  if (kind_ == compileErrors) {
+    const IString include = profile.elementWithKey("Include Options");
+    for (unsigned k = 1; k <= 5; ++k) {
+      const bool on = include.word(k) == "1";
+      m.checkItem(1030 + k, on);
+      if (on) filter += "IWEST"[k - 1];
+    }
+    const bool refresh = include.word(6) == "1";
+    m.checkItem(1036, refresh);
+    container_->setAutoRefresh(refresh ? 1 : 0);
+    const IString insertion = profile.elementWithKey("Message Insertion Options");
+    const unsigned long chosen = insertion.word(1) == "1" ? 1041 : insertion.word(2) == "1" ? 1042 : 1043;
+    for (unsigned long id = 1041; id <= 1043; ++id) m.checkItem(id, id == chosen);
+    container_->setChangedMessageInsertion(static_cast<MessageInsertionOption>(chosen - 1041));
+    m.checkItem(1056, profile.integerWithKey("Show on update") == 1);
+  } else {
+    filter = "IWEST";
+    if (m.containsItem(1053)) m.checkItem(1053, profile.integerWithKey("Submit in batch") == 1);
+  }
+  openedEventsFiles = profile.elementWithKey("Opened files");
+  const IString toolBar = profile.elementWithKey("Toolbar Options");
+  m.checkItem(1046, toolBar.word(1) == "1");
+  m.checkItem(1047, toolBar.word(2) == "1");
+  const unsigned long view = toolBar.word(3) == "1" ? 1049 : toolBar.word(4) == "1" ? 1050 : 1051;
+  for (unsigned long id = 1049; id <= 1051; ++id) m.checkItem(id, id == view);
+  m.checkItem(1052, profile.integerWithKey("Auto Delete") == 1);
+  container_->setSeverityFilter(IString(filter));
+}
+
+void ListWindow::saveSettings() {
+  IMenuBar& m = *menuBar_;
+  MerrowProfile profile(kProfileName, kProfileFile);
+  profile.setDefaultApplicationName(sectionOf(kind_));
+  const IRectangle r = rect();
+  profile.addOrReplaceElementWithKey("LEFT", static_cast<long long>(r.minX()));
+  profile.addOrReplaceElementWithKey("BOTTOM", static_cast<long long>(r.minY()));
+  profile.addOrReplaceElementWithKey("RIGHT", static_cast<long long>(r.maxX()));
+  profile.addOrReplaceElementWithKey("TOP", static_cast<long long>(r.maxY()));
+  auto checked = [&](unsigned long id) { return m.containsItem(id) && m.isItemChecked(id); };
+  auto three = [&](unsigned long first) {
+    return checked(first) ? std::string("1 0 0") : checked(first + 1) ? std::string("0 1 0") : std::string("0 0 1");
+  };
+  if (kind_ == compileErrors) {
+    std::string include;
+    for (unsigned long id = 1031; id <= 1035; ++id) include += flag(checked(id)) + " ";
+    include += flag(checked(1036));
+    profile.addOrReplaceElementWithKey("Include Options", IString(include));
+    profile.addOrReplaceElementWithKey("Message Insertion Options", IString(three(1041)));
+    profile.addOrReplaceElementWithKey("Show on update", static_cast<long long>(checked(1056) ? 1 : 0));
+  } else {
+    profile.addOrReplaceElementWithKey("Submit in batch", static_cast<long long>(checked(1053) ? 1 : 0));
+  }
+  profile.addOrReplaceElementWithKey(
+      "Toolbar Options", IString(flag(checked(1046)) + " " + flag(checked(1047)) + " " + three(1049)));
+  profile.addOrReplaceElementWithKey("Auto Delete", static_cast<long long>(checked(1052) ? 1 : 0));
+  profile.addOrReplaceElementWithKey("Opened files", openedEventsFiles);
+}
+
+void ListWindow::arrangeToolBar() {
+  if (buttons_.empty()) {
+    unsigned long column = 1;
+    for (const ToolButton& b : kToolButtons) {
+      if (b.id == 1081 && kind_ != searchResults) continue;
+      if (b.newGroup && column > 1) ++column;
+      auto button = std::make_unique<IPushButton>(b.id, toolBar_.get(), this, IRectangle(), listText(b.text));
+      toolBar_->addToCell(button.get(), column++, 1);
+      buttons_.push_back(std::move(button));
+    }
+    toolBar_->setColumnWidth(column, 10, true);
+  }
+  const bool shown = menuBar_->isItemChecked(1046);
+  if (shown && !toolBarShown_) {
+    addExtension(toolBar_.get(), aboveClient);
+    toolBar_->show();
+  } else if (!shown && toolBarShown_) {
+    removeExtension(toolBar_.get());
+    toolBar_->hide();
+  }
+  if (shown && toolBarShown_ && !toolBar_->isVisible()) addExtension(toolBar_.get(), aboveClient);
+  toolBarShown_ = shown;
+}
+
+// ---------------------------------------------------------------------------
+// Texts and message boxes
+
+void ListWindow::showListText(unsigned long id, IString p1, IString p2, IString p3, IString p4) {
+  const IString inserts[4] = {p1, p2, p3, p4};
+  infoArea_->setInactiveText(replaceMarkers(listText(id), inserts, 1));
+}
+
+void ListWindow::showCommonText(unsigned long id, IString p1, IString p2, IString p3, IString p4) {
+  const IString inserts[4] = {p1, p2, p3, p4};
+  infoArea_->setInactiveText(replaceMarkers(commonText(id), inserts, 1));
+}
+
+int ListWindow::messageBox(unsigned long messageId, unsigned long helpId, const IString& p1, const IString& p2,
+                           IWindow* over) {
+  infoArea_->setInactiveText(IString());
+  MsgInfo m(MsgInfo::resourceLibrary, kCommonLibrary, "ZOL", messageId, 0, "errorlist", 1141, kErrorBoxStyle, p1,
+            p2);
+  m.show(over ? over : this, helpId ? IString("ZOLUTLRC.IDM") : IString(), helpId, kLogFile);
+  setFocus();
+  return 0;
+}
+
+void ListWindow::changedLine(const IString& file, const IString& line, const IString& markId) {
+  if (container_->ignoringMarks())
+    container_->addMarkToFileToReset(markId);
+  else
+    container_->indicateChangedErrors(file, line, markId, 0);
+}
+
+void ListWindow::deletedLine(const IString& file, const IString& line, const IString& markId) {
+  if (container_->ignoringMarks())
+    container_->addMarkToFileToReset(markId);
+  else
+    container_->indicateChangedErrors(file, line, markId, 1);
+}

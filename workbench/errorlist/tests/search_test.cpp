@@ -1,0 +1,218 @@
+// Searches on a host go out as host commands: every name is checked as a
+// host name first, the search string is doubled once, a failed command is
+// reported as a failure, and each search reads an events member of its own.
+#include "platform/classlib/gui/iheadless.h"
+#include "workbench/errorlist/tests/listfixture.h"
+
+namespace {
+
+using listtest::ListTest;
+
+// A host that records the commands and answers as told.
+struct RecordingHost : ListWindow::HostLink {
+  std::vector<std::string> commands;
+  std::vector<std::string> asked;
+  int executeAnswer = 0;
+  int hostIsReachable(const IString&) override { return 1; }
+  int getFile(const IString&, const IString&, const IString&) override { return 1; }
+  int getFileInfo(const IString&, const IString& file, char* answer, unsigned short) override {
+    asked.push_back(file.str());
+    answer[0] = '\0';
+    return 295;
+  }
+  int execute(const IString&, const IString& command, unsigned long) override {
+    commands.push_back(command.str());
+    return executeAnswer;
+  }
+  int deleteFile(const IString&, const IString&) override { return 0; }
+  IString defaultHost() override { return "SYS1"; }
+};
+
+}  // namespace
+
+TEST(SearchCommand, NamesThatAreNoHostNamesNeverReachTheCommand) {
+  struct Case {
+    const char* library;
+    const char* file;
+    const char* member;
+    const char* bad;  // empty: the command is built
+  };
+  const Case cases[] = {
+      {"*LIBL", "QRPGSRC", "*ALL", ""},
+      {"mylib", "qrpglesrc", "PGM1 PGM*", ""},
+      {"*CURLIB", "QDDSSRC", "ORD*", ""},
+      {"MYLIB) OPTION(*ALL", "QRPGSRC", "*ALL", "MYLIB) OPTION(*ALL"},
+      {"MY*", "QRPGSRC", "*ALL", "MY*"},
+      {"MYLIB", "Q*", "*ALL", "Q*"},
+      {"MYLIB", "QRPGSRC", "A') CMD('X", "A')"},
+      {"MYLIB", "QRPGSRC", "", ""},
+      {"LIBRARYNAMEX", "QRPGSRC", "*ALL", "LIBRARYNAMEX"},
+      {"1LIB", "QRPGSRC", "*ALL", "1LIB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library + std::string(" ") + c.file + " " + c.member);
+    SearchSettings s;
+    s.searchString = "it's";
+    s.library = c.library;
+    s.file = c.file;
+    s.member = c.member;
+    std::string bad;
+    const std::string command = memberSearchCommand(s, "ZABC", bad);
+    if (std::string(c.bad).empty() && std::string(c.member).empty()) {
+      EXPECT_TRUE(command.empty());  // no member at all
+      continue;
+    }
+    EXPECT_EQ(bad, c.bad);
+    EXPECT_EQ(command.empty(), !std::string(c.bad).empty());
+    if (!command.empty()) {
+      EXPECT_NE(command.find("STRING('it''s')"), std::string::npos) << command;
+    }
+  }
+  SearchSettings s;
+  s.searchString = "ab'c";
+  s.file = "QRPGSRC";
+  s.matchCase = 1;
+  std::string bad;
+  EXPECT_EQ(memberSearchCommand(s, "ZMEMBER1", bad),
+            "FNDSTRWBX STRING('ab''c') FILE(*LIBL/QRPGSRC) MBR(*ALL) OPTION(*NONE) CASE(*MATCH) "
+            "PRTRCDS(*ALL *CHAR) PARM(*EVENTF) EVTMBR(ZMEMBER1)");
+  s.project = "PRJ1";
+  s.group = "DEV";
+  s.parts = "PGM1 RPGLE ORD* *ALL extra";
+  s.columnOption = 3;
+  s.fromColumn = 12;
+  EXPECT_EQ(partSearchCommand(s, "ZMEMBER1", bad),
+            "FNDSTRPART STRING('ab''c') PRJ(PRJ1) GRP(DEV) PART( ('PGM1' 'RPGLE') ('ORD*' '*ALL') ) SCAN(*YES) "
+            "OPTION(*NONE) COL(12 *RCDLEN) CASE(*MATCH) PRTRCDS(*ALL *CHAR) PARM(*EVENTF) EVTMBR(ZMEMBER1)");
+  s.group = "DEV GRP";
+  EXPECT_EQ(partSearchCommand(s, "ZMEMBER1", bad), "");
+  EXPECT_EQ(bad, "DEV GRP");
+}
+
+TEST_F(ListTest, AHostSearchDoublesOnceReportsAFailureAndReadsItsOwnMember) {
+  RecordingHost host;
+  setListHostLink(&host);
+  ASSERT_EQ(QuilletEntry("SHOWFIND it's /SRV sys1 /LIB MYLIB /F QRPGSRC PGM1 PGM2"), 0);
+  ListWindow* w = listWindowSlot(searchResults);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(host.commands.size(), 1u);
+  EXPECT_NE(host.commands[0].find("STRING('it''s') FILE(MYLIB/QRPGSRC) MBR(PGM1 PGM2)"), std::string::npos)
+      << host.commands[0];
+  // Run again with the same settings: the string is still doubled once.
+  w->startSearch();
+  ASSERT_EQ(host.commands.size(), 2u);
+  EXPECT_NE(host.commands[1].find("STRING('it''s')"), std::string::npos) << host.commands[1];
+  EXPECT_EQ(w->search.searchString.str(), "it's");
+  // Each run asked for the events member its command named, and no two alike.
+  ASSERT_EQ(host.asked.size(), 2u);
+  EXPECT_NE(host.asked[0], host.asked[1]);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::string member = host.asked[i].substr(host.asked[i].find('(') + 1);
+    EXPECT_NE(host.commands[i].find("EVTMBR(" + member), std::string::npos);
+  }
+
+  // A command the host refuses is a failure, not "nothing found".
+  host.executeAnswer = 576;
+  boxes.clear();
+  w->startSearch();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("576"), std::string::npos) << boxes[0];
+  EXPECT_EQ(host.asked.size(), 2u);
+
+  // A name that is no host name goes nowhere.
+  w->search.library = "MYLIB) CMD(DLTLIB";
+  host.executeAnswer = 0;
+  boxes.clear();
+  w->startSearch();
+  EXPECT_EQ(host.commands.size(), 3u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("MYLIB) CMD(DLTLIB"), std::string::npos) << boxes[0];
+  setListHostLink(nullptr);
+}
+
+TEST_F(ListTest, TheSearchOptionStringFillsTheSettings) {
+  struct Case {
+    const char* options;
+    int outcome;
+    const char* server;
+    const char* searchString;
+    const char* names;  // files, members or parts, as the kind keeps them
+    short columnOption;
+    int column;  // start (range) or from column
+  };
+  const Case cases[] = {
+      {"/SRV hosta /LIB mylib /F qrpglesrc PGM0 PGM1 PGM2", 3, "HOSTA", "PGM0", "PGM1 PGM2 ", 1, 1},
+      {"/SRV hosta /LIB mylib /F qrpglesrc /P PGM0 PGM1 PGM2", 2, "HOSTA", "PGM0", "PGM1 PGM2 ", 1, 1},
+      {"needle", 2, "LOCAL", "needle", "*", 1, 1},
+      {"needle-h /I /home/u/src/*.rpgle", 3, "LOCAL", "needle-h", "*.rpgle ", 1, 1},
+      {"needle -filter=/home/u/src/*.rpgle", 3, "LOCAL", "needle", "*.rpgle ", 1, 1},
+      {"needle /I \"/home/u/my src/a b.txt\"", 3, "LOCAL", "needle", "\"a b.txt\" ", 1, 1},
+      {"/COL 5 ABC", 2, "LOCAL", "ABC", "*", 3, 5},
+      {"/COL 3 10 abc d*", 3, "LOCAL", "abc", "d* ", 2, 3},
+      {"/SRV sys1/plx /PRJ P1 /GRP G1 x A T1 B", 3, "SYS1/PLX", "x", "A T1 B  *ALL", 1, 1},
+      {"/SRV sys1/plx /PRJ P1 x A T1", 2, "SYS1/PLX", "x", "A T1 ", 1, 1},
+  };
+  ASSERT_EQ(QuilletEntry("SHOWFIND"), 0);
+  ListWindow* w = listWindowSlot(searchResults);
+  ASSERT_NE(w, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    w->search = SearchSettings{};
+    EXPECT_EQ(readSearchOptions(w, c.options), c.outcome);
+    const SearchSettings& s = w->search;
+    EXPECT_EQ(s.serverName.str(), c.server);
+    EXPECT_EQ(s.searchString.str(), c.searchString);
+    const std::string server = c.server;
+    const IString& names = server == "LOCAL" ? s.localFiles : server.find("/PLX") != std::string::npos ? s.parts : s.member;
+    EXPECT_EQ(names.str(), c.names);
+    EXPECT_EQ(s.columnOption, c.columnOption);
+    EXPECT_EQ(c.columnOption == 2 ? s.startColumn : s.fromColumn, c.column);
+  }
+  // A filter with a path gives the directory (up to its last "/"); an
+  // events file given as a path is taken as it stands.
+  w->search = SearchSettings{};
+  ASSERT_EQ(readSearchOptions(w, "/EF /tmp/x/HITS.EVT needle /I /home/u/src/*.c"), 3);
+  EXPECT_EQ(w->search.localDirectory.str(), "/home/u/src/");
+  EXPECT_EQ(w->search.localEventsFile.str(), "/tmp/x/HITS.EVT");
+  w->search = SearchSettings{};
+  ASSERT_EQ(readSearchOptions(w, "/SRV h /LIB mylib /F qrpglesrc x M1"), 3);
+  EXPECT_EQ(w->search.library.str(), "mylib");
+  EXPECT_EQ(w->search.file.str(), "qrpglesrc");
+}
+
+TEST_F(ListTest, ALocalSearchListsItsHitsBehindTheProgressWindowAndAStopLoadsNothing) {
+  const std::filesystem::path src = dirs.path() / "src";
+  std::filesystem::create_directories(src / "sub");
+  std::ofstream(src / "a.txt") << "one needle\nnothing\nNEEDLE again\n";
+  std::ofstream(src / "b.txt") << "no hit here\n";
+  std::ofstream(src / "sub" / "c.txt") << "needle below\n";
+  std::ofstream(src / "d.dat") << "needle in another kind\n";
+  const std::string events = (dirs.path() / "HITS.EVT").string();
+  ASSERT_EQ(QuilletEntry(("SHOWFIND needle /EF " + events + " /I " + (src / "*.txt").string()).c_str()), 0);
+  ListWindow* w = listWindowSlot(searchResults);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(rows(searchResults), (std::vector<std::string>{(src / "a.txt").string(), "  one needle",
+                                                           "  NEEDLE again"}));
+  EXPECT_TRUE(std::filesystem::exists(events));
+
+  // With subdirectories and case matched.
+  ASSERT_EQ(QuilletEntry(("SHOWFIND needle /A /S /EF " + events + " /I " + (src / "*.txt").string()).c_str()), 0);
+  EXPECT_EQ(rows(searchResults), (std::vector<std::string>{(src / "a.txt").string(), "  one needle",
+                                                           (src / "sub" / "c.txt").string(), "  needle below"}));
+
+  // Stop pressed in the progress window: the list is left as it was.
+  int shown = 0;
+  setModalAnswer([&](IFrameWindow& f) {
+    if (dynamic_cast<ErrorListDialog*>(&f)) {
+      f.close();
+      return;
+    }
+    ++shown;
+    if (auto* b = dynamic_cast<IPushButton*>(f.windowWithId(ProgressIndicator::stopButtonId))) b->click();
+  });
+  ASSERT_EQ(QuilletEntry(("SHOWFIND other /EF " + events + " /I " + (src / "*.dat").string()).c_str()), 0);
+  EXPECT_LE(shown, 1);
+  EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(rows(searchResults).size(), 4u);
+}
