@@ -79,3 +79,8 @@ ND_Group* FileNode::findGroup(char* name) {
     if (std::strcmp(static_cast<ND_Group*>(g)->grpName, name) == 0) return static_cast<ND_Group*>(g);
   return nullptr;
 }
+
+void FileNode::notifyGroups(MNotifier::ChangeId change, void* data) {
+  for (void* g = QryFirst(file(), NT_GROUP); g; g = QryNxt(g))
+    GroupNode(static_cast<ND_Group*>(g)).notifyWithData(change, data, 1);
+}

@@ -31,6 +31,8 @@ class FileNode : public AnyNodeWithDescription {
   ND_Group* group(unsigned long n);
   IString groupName(unsigned long n);
   ND_Group* findGroup(char* name);
+  // Announces the change to every group of the file.
+  void notifyGroups(MNotifier::ChangeId change, void* data);
 
  private:
   ND_File* file() const { return currentFile(); }

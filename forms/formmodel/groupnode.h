@@ -6,6 +6,8 @@
 
 class GroupNode : public AnyNodeWithComments {
  public:
+  // Over a null group: a new group in the current file, named with the
+  // first free name of the group-name prefix (change 1035 from the file).
   explicit GroupNode(ND_Group* group, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
                      int autoDelete = 0);
 
@@ -28,6 +30,12 @@ class GroupNode : public AnyNodeWithComments {
   // The first such record of exactly that name, or null.
   ND_Record* record(char* name);
   IString recordName(unsigned long n);
+
+  // Adds the record (a subfile pair together); message subfiles are
+  // refused. 1 when adding the record itself failed, else 0.
+  int addRecord(ND_Record* record, int undoFlag);
+  // Removes the record (and its partner); 1 when it was in the group.
+  int removeRecord(ND_Record* record, int undoFlag);
 
   static constexpr unsigned kGroupCommentLength = 54;
 

@@ -1,0 +1,26 @@
+// The node factory: the node object that fits a record.
+#include "forms/formmodel/anynode.h"
+#include "forms/formmodel/filenode.h"
+
+namespace {
+
+// A node over a keyword owner without a class of its own here.
+class KeywordOwnerNode : public AnyNodeWithKeywords {
+ public:
+  using AnyNodeWithKeywords::AnyNodeWithKeywords;
+};
+
+}  // namespace
+
+AnyNode* CreateNode(anynode* record) {
+  if (!record) return nullptr;
+  switch (record->nodeType) {
+    case NT_FILE: return new FileNode();
+    case NT_RECORD:
+    case NT_FIELD:
+    case NT_HELP:
+    case NT_KEY: return new KeywordOwnerNode(record);
+    case NT_KEYWORD: return new AnyNode(record);
+    default: return nullptr;
+  }
+}
