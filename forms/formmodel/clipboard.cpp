@@ -111,7 +111,7 @@ class ImageWriter {
         out.textLength = static_cast<uint16_t>(n);
         out.text = putBytes(p->parmValue.text, n);
       } else {
-        out.value = p->parmValue.num32;
+        out.value = p->parmForm == 8 ? 0 : p->parmValue.num32;  // an empty text has no value
       }
       out.subParms = parms(p->subParms);
       put(at, out);
@@ -277,8 +277,9 @@ class ImageReader {
 
 const char* ddsTypeName() { return DDSModel::ddsTypeName(FileRecordKind(AnyNode::designFile())); }
 
-// The model's own check of a pasted keyword: the parameter count the
-// vocabulary allows and a condition the keyword may have.
+// The model's own check of a pasted keyword, made whether or not the
+// verifier is there: parameters of known kinds with their texts, at least
+// as many as the keyword needs, and only a condition the keyword may have.
 bool keywordFitsVocabulary(const ND_Keyword* keyword, const KWDTBL* entry) {
   if (!entry) return false;
   unsigned count = 0;
@@ -287,7 +288,7 @@ bool keywordFitsVocabulary(const ND_Keyword* keyword, const KWDTBL* entry) {
     if (QryParmIsText(p) && !p->parmValue.text) return false;
     ++count;
   }
-  if (count < entry->required || count > entry->maxParms) return false;
+  if (count < entry->required) return false;
   if (keyword->condKind == COND_INDICATORS && !(entry->condFlags & KWDC_INDICATORS)) return false;
   if (keyword->condKind == COND_DSPSIZ && !(entry->condFlags & KWDC_DSPSIZ)) return false;
   return true;
@@ -577,8 +578,8 @@ anynode* AnyNode::pasteKeywords(ND_ClipBoard* clipboard) {
   ND_File* file = AnyNode::designFile();
   if (!file || !clipboard) return nullptr;
   const IString designName(QrySrcName(file));
-  // The verifier checks each pasted keyword with the DDS rules; without it
-  // the model's own check of the vocabulary stands in.
+  // The verifier checks each pasted keyword with the DDS rules when its
+  // entry is there; the model's own check runs in any case.
   LumoKeywordCheckFn verifier = nullptr;
   DynamicLinkLibrary library(LUMO_VERIFIER_LIBRARY, 0, nullptr, IString(), 0, IString("ZOLERROR.LOG"));
   void (*entry)() = nullptr;
@@ -602,7 +603,7 @@ anynode* AnyNode::pasteKeywords(ND_ClipBoard* clipboard) {
     } else if (!isKeywordValidForNodeType(token, ownerType)) {
       showDesignerMessage(refusalForOwner(ownerType), {name});
       refusal = 1;
-    } else if (!verifier && !keywordFitsVocabulary(copied, keywordTableEntry(token))) {
+    } else if (!keywordFitsVocabulary(copied, keywordTableEntry(token))) {
       showDesignerMessage(msgid::kPastedKeywordInvalid, {name});
       refusal = 1;
     }

@@ -153,10 +153,11 @@ void AnyNodeWithKeywords::windowBorderKeywords(KeywordSequence& result) { keywor
 
 ND_Keyword* AnyNodeWithKeywords::findCompositeKeyword(tokens token, tokens value, ND_Parm** parameter) const {
   if (parameter) *parameter = nullptr;
-  ND_Keyword* k = pnode() ? QryKwdForEdit(pnode(), static_cast<tokens>(MapKwdID(pFile, token)), kLive, nullptr) : nullptr;
-  while (k && k->prevSorted) k = k->prevSorted;
-  for (; k; k = k->nextSorted) {
-    if (isDeleted(k)) continue;
+  // The keywords of the token in chain order (the order of their sorted
+  // chain, which not every reader of source keeps).
+  const auto mapped = static_cast<tokens>(MapKwdID(pFile, token));
+  for (ND_Keyword* k = pnode() ? QryKwdForEdit(pnode(), mapped, kLive, nullptr) : nullptr; k;
+       k = nextOfToken(k, mapped, kLive)) {
     for (ND_Parm* p = k->firstParm; p; p = p->next)
       if (p->parmType == PAR_SPECIAL_VALUE && p->parmValue.token == static_cast<uint16_t>(value)) {
         if (parameter) *parameter = p;

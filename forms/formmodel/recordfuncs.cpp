@@ -87,7 +87,9 @@ ND_Join* QryJoinFromKwd(ND_Record* record, ND_Keyword* keyword) {
 }
 
 int QryParmIsText(const ND_Parm* p) {
-  return p && (p->parmTextLength > 0 || p->parmForm == 8 || p->parmForm == 16) ? 1 : 0;
+  // Values read from source keep their text only when it has characters;
+  // tokens and numbers (whatever their syntax class) have none.
+  return p && p->parmTextLength > 0 && p->parmValue.text ? 1 : 0;
 }
 
 /* Select lists. */

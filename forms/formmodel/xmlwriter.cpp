@@ -72,8 +72,10 @@ void writeParms(AnyNode& node, FILE* stream, const ND_Parm* first, int depth) {
   const std::string indent = node.xmlIndent(NT_PARM).str() + std::string(static_cast<size_t>(2 * depth), ' ');
   for (const ND_Parm* p = first; p; p = p->next) {
     std::string line = indent + "<parameter" + attr("kind", p->parmType);
-    if (QryParmIsText(p) && p->parmValue.text)
-      line += attr(node, "value", std::string(p->parmValue.text, p->parmTextLength ? p->parmTextLength : std::strlen(p->parmValue.text)));
+    if (QryParmIsText(p))
+      line += attr(node, "value", std::string(p->parmValue.text, p->parmTextLength));
+    else if (p->parmForm == 8)
+      line += attr(node, "value", "");  // an empty quoted text
     else
       line += attr("number", p->parmValue.num32);
     if (p->subParms) {
