@@ -72,7 +72,8 @@ class DesignTest : public ::testing::Test {
   }
   ND_Keyword* keyword(void* owner, tokens token) { return QryKwdForEdit(owner, token, 1, nullptr); }
 
-  testsupport::TempDir dir{"formmodel"};
+  // The settings profile the node classes read lives here too.
+  testsupport::UserDirs dir{"formmodel"};
   ND_File* file = nullptr;
 };
 
