@@ -449,7 +449,7 @@ ND_ClipBoard* ClipBoardNode::fromImage(const void* data, std::size_t size, ND_Fi
   ImageReader r(bytes, size, file);
   ClipBoardNode node(cb);
   ND_NodeList* last = nullptr;
-  uint32_t from = 0;
+  uint32_t from = sizeof(ImageHeader) - 1;  // entries lie behind the header
   for (uint32_t at = h.firstEntry; at && !r.failed;) {
     ImageEntry e{};
     if (!r.get(at, from, e)) break;
