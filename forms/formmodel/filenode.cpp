@@ -1,7 +1,10 @@
 // The file node.
 #include "forms/formmodel/filenode.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/groupnode.h"
@@ -83,4 +86,34 @@ ND_Group* FileNode::findGroup(char* name) {
 void FileNode::notifyGroups(MNotifier::ChangeId change, void* data) {
   for (void* g = QryFirst(file(), NT_GROUP); g; g = QryNxt(g))
     GroupNode(static_cast<ND_Group*>(g)).notifyWithData(change, data, 1);
+}
+
+int FileNode::saveAsXML(IString path) {
+  if (!file()) return 1;
+  const std::filesystem::path target(path.str());
+  std::error_code ec;
+  // An output that is the design's own source is refused.
+  if (file()->sourceName && std::filesystem::equivalent(target, std::filesystem::path(file()->sourceName), ec))
+    return 1;
+  const std::filesystem::path temporary = target.string() + ".tmp";
+  FILE* stream = std::fopen(temporary.c_str(), "wb");
+  if (!stream) return 1;
+  std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<design>\n", stream);
+  const int result = writeXML(stream);
+  std::fputs("</design>\n", stream);
+  const bool written = std::ferror(stream) == 0;
+  if (std::fclose(stream) != 0 || !written || result != 0) {
+    std::filesystem::remove(temporary, ec);
+    return 1;
+  }
+  // The output keeps the mode of the file it replaces.
+  const auto status = std::filesystem::status(target, ec);
+  if (!ec && std::filesystem::exists(status))
+    std::filesystem::permissions(temporary, status.permissions(), std::filesystem::perm_options::replace, ec);
+  std::filesystem::rename(temporary, target, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    return 1;
+  }
+  return 0;
 }

@@ -31,6 +31,9 @@ class FileNode : public AnyNodeWithDescription {
   ND_Group* group(unsigned long n);
   IString groupName(unsigned long n);
   ND_Group* findGroup(char* name);
+  // Writes the design's XML form to `path` (a temporary file beside it,
+  // then renamed over it); 0 on success, 1 when it could not be written.
+  int saveAsXML(IString path);
   // Announces the change to every group of the file.
   void notifyGroups(MNotifier::ChangeId change, void* data);
 

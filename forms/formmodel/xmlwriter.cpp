@@ -76,6 +76,8 @@ void writeParms(AnyNode& node, FILE* stream, const ND_Parm* first, int depth) {
       line += attr(node, "value", std::string(p->parmValue.text, p->parmTextLength));
     else if (p->parmForm == 8)
       line += attr(node, "value", "");  // an empty quoted text
+    else if (p->parmType == PAR_SPECIAL_VALUE)
+      line += attr("token", p->parmValue.token);
     else
       line += attr("number", p->parmValue.num32);
     if (p->subParms) {

@@ -39,6 +39,8 @@ class DesignTest : public ::testing::Test {
     EXPECT_NE(file, nullptr);
     file->fileType = kind;
     SetFileType(file, static_cast<src_typ>(kind));
+    // A local file, named as the designer names it.
+    InitFileNd(file, const_cast<char*>(path.c_str()), const_cast<char*>("/S2"), nullptr, 0, 0, 0, 0);
     ddsFileInfo info;
     info.fileType = kind;
     info.sourceName = IString(path);
