@@ -178,7 +178,7 @@ int ConditionIndicatorNode::evaluate(ND_IndSet* set) {
   std::memset(on, base, sizeof on);
   const ND_Ind* listed = set ? set->setIndicators : nullptr;
   for (int i = 0; listed && listed->indEntries && i < listed->indCount; ++i)
-    if (int n = indicatorNumber(listed->indEntries + 3 * i)) on[n] = static_cast<char>(!base);
+    if (int n = indicatorNumber(listed->indEntries + 3 * i + 1)) on[n] = static_cast<char>(!base);
   const auto* record = reinterpret_cast<ND_Ind*>(indNode);
   if (!record || record->indCount < 1 || !record->indEntries) return 1;
   int v = 1;
@@ -328,7 +328,7 @@ IndicatorSetNode::IndicatorSet IndicatorSetNode::getInds(int staged) {
   indicators.defaultOn = bit;
   std::memset(indicators.states, bit, sizeof indicators.states);
   for (int i = 0; list && list->indEntries && i < list->indCount; ++i)
-    if (int n = indicatorNumber(list->indEntries + 3 * i)) indicators.states[n - 1] = bit ? 0 : 1;
+    if (int n = indicatorNumber(list->indEntries + 3 * i + 1)) indicators.states[n - 1] = bit ? 0 : 1;
   return indicators;
 }
 
@@ -372,7 +372,7 @@ ConditionIndicatorNode* IndicatorSetNode::getFirstIndicator() {
   if (set->setFlags & IS_DEFAULT_ON) {
     // The listed ones are off: the first number not listed is on.
     int n = 1;
-    for (int i = 0; list->indEntries && i < list->indCount && indicatorNumber(list->indEntries + 3 * i) == n; ++i) ++n;
+    for (int i = 0; list->indEntries && i < list->indCount && indicatorNumber(list->indEntries + 3 * i + 1) == n; ++i) ++n;
     if (n > 99) return nullptr;
     first[1] = static_cast<char>('0' + n / 10);
     first[2] = static_cast<char>('0' + n % 10);
