@@ -68,6 +68,10 @@ int lumoKeywordFacts(unsigned token, LUMOKWDFACTS* facts) {
   return 0;
 }
 
+const char* lumoValueName(unsigned keywordToken, unsigned valueToken) {
+  return KeywordValueName(keywordToken, static_cast<int>(valueToken));
+}
+
 int lumoPastedKWDVerifier(const char* designName, ND_File* file, ND_Keyword* keyword,
                                       anynode* owner) {
   ddsFileInfo info;

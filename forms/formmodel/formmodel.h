@@ -250,6 +250,11 @@ int isKeywordValidForDDSType(tokens token, DDS_TYPES kind);
 /* The keyword's name in its vocabulary ("" for a value or an unknown
  * token). */
 const char* keywordName(tokens token);
+/* The text of a value token of the keyword ("*SCRBAR"), or null. */
+const char* keywordValueName(tokens keyword, unsigned value);
+/* The parameters from `first` on as DDS source text, sub-parameters in
+ * parentheses, into `buffer` of `size` characters; gives the buffer. */
+char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned short size);
 
 /* Around a re-verify of the open design (AnyNode::currentFile): PreVfy clears
  * the error and overlap marks and layout figures the last verify left;

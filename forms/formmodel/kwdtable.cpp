@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "forms/formmodel/formmodel.h"
@@ -45,6 +46,8 @@ bool shownByDesigner(const LUMOKWDFACTS& f) {
   }
 }
 
+LumoValueNameFn valueNames = nullptr;
+
 struct Table {
   std::vector<KWDTBL> entries;
   int index[kLastIndexedToken + 1];
@@ -60,6 +63,7 @@ void build(Table& t) {
   try {
     static IDynamicLinkLibrary library(LUMO_VERIFIER_LIBRARY);
     facts = reinterpret_cast<LumoKeywordFactsFn>(library.procAddress(LUMO_KWD_FACTS_ENTRY));
+    valueNames = reinterpret_cast<LumoValueNameFn>(library.procAddress(LUMO_VALUE_NAME_ENTRY));
   } catch (const IException&) {
     return;
   }
@@ -147,6 +151,42 @@ int isKeywordValidForDDSType(tokens token, DDS_TYPES kind) {
 const char* keywordName(tokens token) {
   const unsigned t = static_cast<unsigned>(token);
   return t <= kLastIndexedToken ? table().names[t] : "";
+}
+
+const char* keywordValueName(tokens keyword, unsigned value) {
+  table();
+  return valueNames ? valueNames(static_cast<unsigned>(keyword), value) : nullptr;
+}
+
+char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned short size) {
+  if (!buffer || !size) return buffer;
+  std::string out;
+  const tokens token = keyword ? static_cast<tokens>(keyword->token) : TK_INVALID;
+  for (const ND_Parm* p = first; p; p = p->next) {
+    if (!out.empty()) out += ' ';
+    if (QryParmIsText(p)) {
+      out.append(p->parmValue.text, p->parmTextLength);
+    } else if (p->parmForm == 8) {
+      out += "''";
+    } else if (p->parmType == PAR_SPECIAL_VALUE || p->parmType == PAR_TOKEN) {
+      const char* name = keywordValueName(token, p->parmValue.token);
+      out += name ? name : std::to_string(p->parmValue.token);
+    } else if (p->parmType == PAR_EDIT_CODE) {
+      out += p->parmValue.ch;
+    } else if (p->parmType == PAR_RESPONSE_IND) {
+      char digits[8];
+      std::snprintf(digits, sizeof digits, "%02d", p->parmValue.num16);
+      out += digits;
+    } else {
+      out += std::to_string(p->parmValue.num16);
+    }
+    if (p->subParms) {
+      char inner[1000];
+      out += "(" + std::string(GenKwdParms(keyword, p->subParms, inner, sizeof inner)) + ")";
+    }
+  }
+  std::snprintf(buffer, size, "%s", out.c_str());
+  return buffer;
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/undostack.h"
 #include "forms/formworkspace/formworkspace.h"
@@ -171,6 +172,8 @@ ND_Keyword* AnyNodeWithKeywords::createKeyword(tokens token, int, unsigned short
   const auto mapped = static_cast<tokens>(MapKwdID(pFile, token));
   ND_Keyword* keyword = CrtKwd(static_cast<PMINFO*>(pmInfo()), pnode(), mapped, nullptr, position, place);
   if (!keyword) CommonView::throwOutOfMemory();
+  if (const KWDTBL* entry = keywordTableEntry(mapped); entry && std::strcmp(entry->name, "UNKNOWN") == 0)
+    KeywordNode(keyword).setUnknownKeyword(IString(), IString());
   keyword->kwdOwner = pnode();
   afterCreateKeyword(keyword);
   return keyword;

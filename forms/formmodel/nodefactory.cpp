@@ -1,6 +1,7 @@
 // The node factory: the node object that fits a record.
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/keywordnode.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ AnyNode* CreateNode(anynode* record) {
     case NT_FIELD:
     case NT_HELP:
     case NT_KEY: return new KeywordOwnerNode(record);
-    case NT_KEYWORD: return new AnyNode(record);
+    case NT_KEYWORD: return new KeywordNode(reinterpret_cast<ND_Keyword*>(record));
     default: return nullptr;
   }
 }

@@ -8,6 +8,7 @@
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/groupnode.h"
+#include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/structure.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/settings.h"
@@ -232,6 +233,10 @@ void AnyNode::logicallyUndelete(void* parentArg) {
     case NT_KEYWORD: {
       change = changeid::kKeywordBack;
       auto* keyword = reinterpret_cast<ND_Keyword*>(record);
+      if (keyword->token == TK_SLNO) {
+        KeywordNode node(keyword);
+        if (ND_Parm* line = node.findParameterOfKind(PAR_NUMBER)) node.applySLNO(line->parmValue.num16);
+      }
       if (pFile && NodeFileKind(pFile) == DDS_PRTF &&
           (keyword->token == TK_PRTF_SKIPA || keyword->token == TK_PRTF_SKIPB || keyword->token == TK_PRTF_SPACEA ||
            keyword->token == TK_PRTF_SPACEB))

@@ -24,6 +24,11 @@ typedef struct LUMOKWDFACTS {
 #define LUMO_KWD_FACTS_ENTRY "lumoKeywordFacts"
 typedef int (*LumoKeywordFactsFn)(unsigned token, LUMOKWDFACTS* facts);
 
+/* The text of value `valueToken` of keyword `keywordToken` ("*SCRBAR"), or
+ * null when the keyword has no such value. */
+#define LUMO_VALUE_NAME_ENTRY "lumoValueName"
+typedef const char* (*LumoValueNameFn)(unsigned keywordToken, unsigned valueToken);
+
 /* Verifies one keyword of `owner` in the design `file`, named `designName`;
  * non-zero when it found an error. */
 #define LUMO_KWD_CHECK_ENTRY "lumoPastedKWDVerifier"
