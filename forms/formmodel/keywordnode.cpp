@@ -254,7 +254,7 @@ int KeywordNode::replaceParameter(const char* text, par_type kind, int notify) {
   return changed;
 }
 
-int KeywordNode::replaceParameter(const char* text, int index, int notify) {
+int KeywordNode::replaceParameterAt(const char* text, int index, int notify) {
   ND_Parm* p = findParameter(static_cast<unsigned short>(index));
   if (!p || (index > 1 && p == keyword->firstParm) || !QryParmIsText(p)) return 0;
   return replaceParameter(text, p->parmType, notify);

@@ -51,7 +51,10 @@ class KeywordNode : public AnyNode {
   int replaceParameter(ND_Parm* parm, float number, int notify);
   int replaceParameter(short number, par_type kind, int notify);
   int replaceParameter(const char* text, par_type kind, int notify);
-  int replaceParameter(const char* text, int index, int notify);
+  // The text of the index-th parameter (from 1) when it is a text. Named
+  // apart from the kind form above, which an enum argument would otherwise
+  // miss for this one.
+  int replaceParameterAt(const char* text, int index, int notify);
   // The name and text of an UNKNOWN keyword, kept as its first two
   // parameters.
   void setUnknownKeyword(const IString& keywordName, const IString& text);

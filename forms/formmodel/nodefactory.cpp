@@ -2,6 +2,7 @@
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/recordnode.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ AnyNode* CreateNode(anynode* record) {
   if (!record) return nullptr;
   switch (record->nodeType) {
     case NT_FILE: return new FileNode();
-    case NT_RECORD:
+    case NT_RECORD: return new RecordNode(reinterpret_cast<ND_Record*>(record));
     case NT_FIELD:
     case NT_HELP:
     case NT_KEY: return new KeywordOwnerNode(record);
