@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
@@ -134,4 +135,39 @@ int GroupNode::removeRecord(ND_Record* record, int undoFlag) {
   removeOne(record);
   if (record->recType == REC_SFLCTL && record->prev && findRecord(record->prev, 0)) removeOne(record->prev);
   return 1;
+}
+
+ND_RecLst* GroupNode::firstRecord() { return group() ? group()->grpRecords : nullptr; }
+
+ND_Record* GroupNode::lastRecord() {
+  ND_RecLst* last = static_cast<ND_RecLst*>(CH_End(firstRecord()));
+  return last ? last->rlsRecord : nullptr;
+}
+
+ND_Record* GroupNode::nextRecord(ND_Record* r, int wrap) {
+  ND_RecLst* entry = r ? findRecord(r, 0) : nullptr;
+  if (!entry) return nullptr;
+  auto* following = static_cast<ND_RecLst*>(QryNxt(entry));
+  if (following) return following->rlsRecord;
+  return wrap == 1 ? record(0UL) : nullptr;
+}
+
+ND_Record* GroupNode::previousRecord(ND_Record* r, int wrap) {
+  ND_RecLst* entry = r ? findRecord(r, 0) : nullptr;
+  if (!entry) return nullptr;
+  auto* before = static_cast<ND_RecLst*>(QryPrv(entry, group(), NT_RECLST));
+  if (before) return before->rlsRecord;
+  if (wrap != 1) return nullptr;
+  auto* last = static_cast<ND_RecLst*>(QryLast(firstRecord()));
+  return last ? last->rlsRecord : nullptr;
+}
+
+IString GroupNode::otherNames() {
+  std::string out;
+  for (void* r = QryFirst(currentFile(), NT_RECORD); r; r = QryNxt(r)) {
+    auto* rec = static_cast<ND_Record*>(r);
+    if (isMessageSubfilePair(rec) || findRecord(rec, 0)) continue;
+    out += std::string(rec->recName) + " ";
+  }
+  return IString(out);
 }

@@ -31,6 +31,16 @@ class GroupNode : public AnyNodeWithComments {
   ND_Record* record(char* name);
   IString recordName(unsigned long n);
 
+  ND_RecLst* firstRecord();
+  ND_Record* lastRecord();
+  // The record after (before) the record's entry; past the end the first
+  // (last) one when `wrap` is 1, else null.
+  ND_Record* nextRecord(ND_Record* record, int wrap);
+  ND_Record* previousRecord(ND_Record* record, int wrap);
+  // The names of the file's records outside the group (no message
+  // subfiles), each followed by a blank.
+  IString otherNames();
+
   // Adds the record (a subfile pair together); message subfiles are
   // refused. 1 when adding the record itself failed, else 0.
   int addRecord(ND_Record* record, int undoFlag);
