@@ -9,6 +9,7 @@
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/groupnode.h"
+#include "forms/formmodel/keynode.h"
 #include "forms/formmodel/structure.h"
 #include "forms/formmodel/verifierentries.h"
 #include "forms/formshell/formshell.h"
@@ -362,15 +363,7 @@ ND_NodeList* ClipBoardNode::addNode(anynode* node, ND_File* file) {
   auto* entry = static_cast<ND_NodeList*>(ND_Add(file, CH_End(clipboard->cbFirst), NT_NODELIST));
   if (!entry) CommonView::throwOutOfMemory();
   if (!clipboard->cbFirst) clipboard->cbFirst = entry;
-  switch (node->nodeType) {
-    case NT_RECORD: entry->nlRecord = reinterpret_cast<ND_Record*>(node); break;
-    case NT_FIELD: entry->nlField = reinterpret_cast<ND_Field*>(node); break;
-    case NT_KEYWORD: entry->nlKeyword = reinterpret_cast<ND_Keyword*>(node); break;
-    case NT_HELP: entry->nlHelp = reinterpret_cast<ND_Help*>(node); break;
-    case NT_KEY: entry->nlKey = reinterpret_cast<ND_Key*>(node); break;
-    case NT_GROUP: entry->nlGroup = reinterpret_cast<ND_Group*>(node); break;
-    default: break;
-  }
+  GroupAnythingNode(entry).linkNode(node);
   setObjectType(node);
   return entry;
 }

@@ -31,6 +31,20 @@ bool relativePrinterRecord(const ND_Record* r) {
   return false;
 }
 
+// The printer record's spacing and skipping keywords in the order they are
+// created and changed, with the settings' value of each.
+struct Spacing {
+  tokens token;
+  par_type kind;
+  unsigned value;
+};
+std::vector<Spacing> spacingOf(const PRTFRecordSettings& s) {
+  return {{TK_PRTF_SPACEB, kSpacingLines, s.SPACEB()},
+          {TK_PRTF_SPACEA, kSpacingLines, s.SPACEA()},
+          {TK_PRTF_SKIPB, kSkipLine, s.SKIPB()},
+          {TK_PRTF_SKIPA, kSkipLine, s.SKIPA()}};
+}
+
 bool liveNode(const void* n) { return !(static_cast<const anynode*>(n)->nodeFlags & ND_DROPPED); }
 
 ND_Record* createRecord(rec_type kind) {
@@ -343,16 +357,7 @@ SFLMSGRecord::SFLMSGRecord(AnynodeObserver* observer, UndoStack* undo, int autoD
 PRTFRecord::PRTFRecord(int withDefaults, AnynodeObserver* observer, UndoStack* undo, int autoDelete)
     : RecordNode(REC_RECORD, observer, undo, autoDelete) {
   if (withDefaults) {
-    PRTFRecordSettings s{IString(NodeSettings::creationDefault)};
-    const struct {
-      tokens token;
-      par_type kind;
-      unsigned value;
-    } spacing[] = {{TK_PRTF_SPACEB, kSpacingLines, s.SPACEB()},
-                   {TK_PRTF_SPACEA, kSpacingLines, s.SPACEA()},
-                   {TK_PRTF_SKIPB, kSkipLine, s.SKIPB()},
-                   {TK_PRTF_SKIPA, kSkipLine, s.SKIPA()}};
-    for (const auto& k : spacing)
+    for (const Spacing& k : spacingOf(PRTFRecordSettings(IString(NodeSettings::creationDefault))))
       if (k.value) createNumberKeyword(k.token, k.kind, k.value);  // the record's direct pointer follows
   }
   notifyParent(changeid::kRecordBack);
@@ -368,15 +373,7 @@ PRTFRecordSettings PRTFRecord::currentSettings() {
 }
 
 void PRTFRecord::changeToSettings(const PRTFRecordSettings& s) {
-  const struct {
-    tokens token;
-    par_type kind;
-    unsigned value;
-  } spacing[] = {{TK_PRTF_SPACEB, kSpacingLines, s.SPACEB()},
-                 {TK_PRTF_SPACEA, kSpacingLines, s.SPACEA()},
-                 {TK_PRTF_SKIPB, kSkipLine, s.SKIPB()},
-                 {TK_PRTF_SKIPA, kSkipLine, s.SKIPA()}};
-  for (const auto& k : spacing) {
+  for (const Spacing& k : spacingOf(s)) {
     ND_Keyword* present = findKeyword(k.token);
     if (present && k.value) {
       KeywordNode node(present);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/fieldposition.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
@@ -113,6 +114,43 @@ TEST_F(Fields, FieldsAreCreatedOnlyWhereTheRecordTakesThem) {
   loadCorpus("pf/CUSTMAST.dds", kPhysical);
   RecordNode(record("CUSTREC")).createKeyword(TK_PF_FORMAT, 0, nullptr, 0);
   EXPECT_THROW(FieldNode(nullptr).createFieldNode(record("CUSTREC"), FT_CHARACTER, ' ', ' ', 5, 0), IException);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Fields, PositionsAsTheStatusLineShowsThem) {
+  loadCorpus("dspf/WIDEINQ.dds", kDisplay);  // two display sizes
+  ND_Field* f = record("WIDEINQ") ? record("WIDEINQ")->recFields : file->firstRecord->recFields;
+  ASSERT_NE(f, nullptr);
+  f->row[0] = 5, f->col[0] = 10, f->row[1] = 5, f->col[1] = 10;
+  f->posMarks[0] = f->posMarks[1] = ND_PosMarks{'=', '='};
+  const unsigned short primary = QryFilDftDSZ(file, nullptr);
+  EXPECT_EQ(FieldPosition(f).asString(file).str(), "5, 10");
+  f->row[1 - primary] = 6, f->col[1 - primary] = 12;
+  EXPECT_EQ(FieldPosition(f).asString(file).str(),
+            std::string("5, 10 (") + (primary == 0 ? "*DS4" : "*DS3") + "  6, 12)");
+  // Positions that differ only in the field before them are equal.
+  FieldPosition a(f), b(f);
+  b.setPreviousField(f);
+  EXPECT_TRUE(a == b);
+}
+
+TEST_F(Fields, PrinterFieldsMayFollowTheirPredecessorWithinReach) {
+  loadCorpus("prtf/APCHECK.dds", 1);
+  ND_Field* previous = field("CHKSTUB", "CVEND");
+  previous->col[0] = 10;
+  previous->dspLength = 6;  // ends in column 15
+  FieldPosition p;
+  p.setPreviousField(previous);
+  p.inDisplaySize(0).set(static_cast<unsigned short>(previous->row[0]), 115);
+  EXPECT_EQ(p.isRelativeColumnPossible(record("CHKSTUB")), 1);
+  p.inDisplaySize(0).set(static_cast<unsigned short>(previous->row[0]), 116);
+  EXPECT_EQ(p.isRelativeColumnPossible(record("CHKSTUB")), 0);
+  p.inDisplaySize(0).setRelativeCol(1);
+  p.inDisplaySize(0).set(0, 3);
+  EXPECT_EQ(p.asString(file).str(), "+3");
 }
 
 }  // namespace
