@@ -38,15 +38,12 @@ void FileNode::setCmtPtr(ND_Comment* first) {
 IString FileNode::description() {
   ND_File* f = file();
   if (!f) return IString();
-  return IString(std::string(f->fileDescription, strnlen(f->fileDescription, ND_FILE_DESC_LEN)));
+  const char* text = QryFilDesc(f);
+  return IString(std::string(text, strnlen(text, ND_FILE_DESC_LEN)));
 }
 
 void FileNode::setDescription(IString& text, int) {
-  ND_File* f = file();
-  if (!f) return;
-  const unsigned length = text.length() < ND_FILE_DESC_LEN ? text.length() : ND_FILE_DESC_LEN;
-  std::memcpy(f->fileDescription, text.c_str(), length);
-  f->fileDescription[length] = '\0';
+  SetFilDesc(file(), text.c_str(), text.length());
 }
 
 DDS_TYPES FileNode::ddsType() { return FileRecordKind(file()); }

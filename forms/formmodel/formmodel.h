@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/formworkspace.h"
 #include "platform/win/exports.h"
 
 /* The walkers below share their names with the DDS scanners' walkers; each
@@ -62,9 +63,6 @@ void UnLockNode(void* node);
 unsigned short QryNodeLock(void* node);
 
 /* Names. */
-char* QryName(void* node, char* buffer);
-char* GenName(ND_File* file, void* first, char* prefix, char* buffer);
-ND_Record* QryRcdPtr(ND_File* file, const char* name);
 
 /* Keywords and parameters. */
 unsigned short QryKwdToken(ND_Keyword* keyword);
@@ -86,23 +84,6 @@ void* CrtMemBlock(ND_File* file, unsigned short size);
 unsigned char QryRecType(ND_Record* record);
 int QryRecDel(ND_Record* record);
 
-/* The file node. */
-DDS_TYPES QryDDSType(ND_File* file);
-unsigned char QryFilType(ND_File* file);
-unsigned char QryFromSys(ND_File* file);
-int QryFilCmpErr(ND_File* file);
-int QryIsAFPDS(ND_File* file);
-int QryGMOCmtsDropped(ND_File* file);
-int QrySourceDropped(ND_File* file);
-unsigned short QryExpLst(ND_File* file);
-unsigned char QryFilLstLvl(ND_File* file);
-unsigned short QryNbrErr(ND_File* file);
-void* QryErrTable(ND_File* file);
-uint32_t QryCacheOptions(ND_File* file);
-void QryPrtfProps(ND_File* file, PrtfProps* props);
-void SetPrtfProps(ND_File* file, PrtfProps* props);
-unsigned short QryPageWidth(ND_File* file);
-void SetPageWidth(ND_File* file, unsigned short width);
 
 /* Chains, continued. */
 /* Unlinks `node` from the parent's chain of its type and links it again

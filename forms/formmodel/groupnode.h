@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/formmodel/anynode.h"
+#include "forms/formworkspace/formworkspace.h"
 
 class GroupNode : public AnyNodeWithComments {
  public:
@@ -47,7 +48,7 @@ class GroupNode : public AnyNodeWithComments {
   // Removes the record (and its partner); 1 when it was in the group.
   int removeRecord(ND_Record* record, int undoFlag);
 
-  static constexpr unsigned kGroupCommentLength = 54;
+  static constexpr unsigned kGroupCommentLength = ND_GROUP_CMT_LEN;
 
  private:
   ND_Group* group() const { return reinterpret_cast<ND_Group*>(pnode()); }

@@ -91,17 +91,12 @@ void NodeComments::addComment(IString text) {
   // A node over a record that had no comments when it was made may meet a
   // chain that another node object started since.
   if (!firstComment) firstComment = owner->cmtPtr();
-  ND_Comment* end = static_cast<ND_Comment*>(CH_End(firstComment));
-  auto* comment = static_cast<ND_Comment*>(ND_Add(file, end, NT_COMMENT));
-  if (!comment) CommonView::throwOutOfMemory();
-  unsigned length = text.length();
-  if (length > owner->commentLength()) length = owner->commentLength();
-  if (length > ND_COMMENT_LEN) length = ND_COMMENT_LEN;
-  std::memcpy(comment->commentText, text.c_str(), length);
-  comment->commentText[length] = '\0';
+  ND_Comment* first = firstComment;
+  const unsigned length = text.length() < owner->commentLength() ? text.length() : owner->commentLength();
+  if (!AddCmt(file, &first, text.c_str(), length)) CommonView::throwOutOfMemory();
   if (!firstComment) {
-    firstComment = comment;
-    owner->setCmtPtr(comment);
+    firstComment = first;
+    owner->setCmtPtr(first);
   }
   ++commentCount;
 }

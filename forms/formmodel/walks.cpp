@@ -1,7 +1,6 @@
 // Walks of the node chains and the names of the nodes in them.
 #include "forms/formmodel/formmodel.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -21,28 +20,6 @@ bool isLive(const anynode* node) {
 anynode* firstLiveFrom(anynode* node) {
   while (node && !isLive(node)) node = node->next;
   return node;
-}
-
-const char* nameOf(const anynode* node) {
-  switch (node->nodeType) {
-    case NT_RECORD: return reinterpret_cast<const ND_Record*>(node)->recName;
-    case NT_FIELD: return reinterpret_cast<const ND_Field*>(node)->fieldName;
-    case NT_KEY: return reinterpret_cast<const ND_Key*>(node)->keyName;
-    case NT_SLTOMT: return reinterpret_cast<const ND_Sltomt*>(node)->soName;
-    case NT_INDSET: return reinterpret_cast<const ND_IndSet*>(node)->indSetName;
-    case NT_GROUP: return reinterpret_cast<const ND_Group*>(node)->grpName;
-    case NT_RECLST: {
-      const ND_Record* record = reinterpret_cast<const ND_RecLst*>(node)->rlsRecord;
-      return record ? record->recName : "";
-    }
-    default: return "";
-  }
-}
-
-bool nameUsed(anynode* first, const char* name) {
-  for (anynode* n = first; n; n = n->next)
-    if (std::strncmp(nameOf(n), name, ND_NAME_LEN) == 0) return true;
-  return false;
 }
 
 }  // namespace
@@ -106,43 +83,6 @@ void UnLockNode(void* node) {
 
 unsigned short QryNodeLock(void* node) {
   return node ? static_cast<unsigned short>(asNode(node)->lockCount & 0xFFFF) : 0;
-}
-
-char* QryName(void* node, char* buffer) {
-  if (!buffer) return nullptr;
-  buffer[0] = '\0';
-  if (node) {
-    std::strncpy(buffer, nameOf(asNode(node)), ND_NAME_LEN - 1);
-    buffer[ND_NAME_LEN - 1] = '\0';
-  }
-  return buffer;
-}
-
-char* GenName(ND_File*, void* first, char* prefix, char* buffer) {
-  if (!buffer) return nullptr;
-  const char* p = prefix ? prefix : "";
-  // The prefix followed by 1, 2, ...; the prefix gives way to the number when
-  // both would not fit a name. The chain is finite, so a free name comes.
-  for (unsigned long number = 1;; ++number) {
-    char digits[12];
-    int n = std::snprintf(digits, sizeof digits, "%lu", number);
-    int keep = static_cast<int>(std::strlen(p));
-    if (keep + n > ND_NAME_LEN - 1) keep = ND_NAME_LEN - 1 - n;
-    if (keep < 0) keep = 0;
-    char name[64];
-    std::snprintf(name, sizeof name, "%.*s%s", keep, p, digits);
-    std::memcpy(buffer, name, ND_NAME_LEN - 1);
-    buffer[ND_NAME_LEN - 1] = '\0';
-    if (!nameUsed(asNode(first), buffer)) return buffer;
-  }
-}
-
-ND_Record* QryRcdPtr(ND_File* file, const char* name) {
-  if (!file || !name) return nullptr;
-  if (std::strcmp(name, "*FIRST") == 0) return file->firstRecord;
-  for (ND_Record* r = file->firstRecord; r; r = r->next)
-    if (!(r->nodeFlags & ND_DROPPED) && std::strcmp(r->recName, name) == 0) return r;
-  return nullptr;
 }
 
 unsigned char QryRecType(ND_Record* record) { return record ? record->recType : 0; }
