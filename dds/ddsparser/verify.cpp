@@ -192,9 +192,9 @@ int prepareDesignerVerify(QuilletCONTEXT* context, DocumentState* state, char dr
     return 0;
   }
   VerifyRequest& r = *state->verifyRequest;
-  // The node names records and fields; a file's name is its source name.
-  r.sourceName = node.name();
-  if (r.sourceName.isEmpty() && file->sourceName) r.sourceName = IString(file->sourceName);
+  // The verifier reads the design's source file itself, not the node's
+  // display name (which puts the host alias before it).
+  r.sourceName = IString(file->sourceName ? file->sourceName : "");
   r.listSource = 1;
   r.listExpanded = Settings::expandedListing();
   if (r.listExpanded) file->fileFlagsB &= static_cast<std::uint8_t>(~FFB_NO_EXPANDED_SOURCE);

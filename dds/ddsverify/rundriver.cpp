@@ -22,7 +22,6 @@
 #include "dds/ddsverify/scanstate.h"
 #include "dds/ddsverify/sourcereader.h"
 #include "forms/formextract/formextract.h"
-#include "forms/formmodel/formmodel.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "dds/ddsverify/formglobals.h"
 #include "platform/win/filedata.h"
@@ -324,7 +323,7 @@ int setup(ddsFileInfo* info, ND_File* file, QuilletCONTEXT* context, SetupKind k
   if (kind == SetupKind::Reverify) {
     while (ddsSource->readSourceLine(0)) {
     }
-    PreVfy();
+    ClearVfyMarks(file);
   }
   return 0;
 }
@@ -678,7 +677,7 @@ int quilletDDSreVerifier(ddsFileInfo* info, QuilletCONTEXT* context) {
       else
         endWithSevereError();
       rc = copyResults(info, file);
-      PostVfy();
+      SettleVfyMarks(file);
     }
     return rc;
   });

@@ -8,12 +8,7 @@
 
 #include "dds/ddsverify/scanstate.h"
 #include "dds/ddsverify/sourcereader.h"
-#include "forms/formmodel/filenode.h"
-#include "forms/formmodel/formmodel.h"
-#include "forms/formmodel/groupnode.h"
-#include "forms/formmodel/websettingsnode.h"
 #include "forms/formworkspace/formworkspace.h"
-#include "platform/classlib/iexception.h"
 
 namespace {
 
@@ -98,19 +93,6 @@ void replaceText(ND_File* file, char*& slot, char* value) {
   if (slot) ND_Dlt(file, slot);
   slot = value;
 }
-
-// Makes the file being loaded the design that node objects work on, for the
-// time of one reader, and puts back the one before.
-class LoadingDesign {
- public:
-  explicit LoadingDesign(ND_File* file) : saved_(AnyNode::currentFile()) { AnyNode::setCurrentFile(file); }
-  ~LoadingDesign() { AnyNode::setCurrentFile(saved_); }
-  LoadingDesign(const LoadingDesign&) = delete;
-  LoadingDesign& operator=(const LoadingDesign&) = delete;
-
- private:
-  ND_File* saved_;
-};
 
 }  // namespace
 
@@ -303,11 +285,7 @@ void ddsSourceInfo::ReadGPcom(char* text) {
   }
   if (position == 0) {
     // One line of the group's description; a line that cannot be stored is lost.
-    LoadingDesign design(file_);
-    try {
-      GroupNode(group).addComment(IString(stripTrailing(cols(text, 26, 79))));
-    } catch (const IException&) {
-    }
+    AddGrpCmt(file_, group, stripTrailing(cols(text, 26, 79)).c_str());
     return;
   }
   ND_RecLst* entry = group->grpRecords;
@@ -328,11 +306,9 @@ void ddsSourceInfo::ReadGPcom(char* text) {
 
 void ddsSourceInfo::ReadFDcom(char* text) {
   // A description present already stays.
-  LoadingDesign design(file_);
-  FileNode fileNode(file_);
-  if (!fileNode.description().isEmpty()) return;
-  IString description(stripTrailing(cols(text, 13, 62), " \t\r\n\f\v"));
-  fileNode.setDescription(description, 1);
+  if (*QryFilDesc(file_)) return;
+  const std::string description = stripTrailing(cols(text, 13, 62), " \t\r\n\f\v");
+  SetFilDesc(file_, description.c_str(), static_cast<unsigned>(description.size()));
 }
 
 void ddsSourceInfo::ReadFIcom(char* text) {
@@ -426,18 +402,13 @@ void ddsSourceInfo::ReadWB(char* text, anynode* owner) {
   replaceAll(rest, "\\r\\n", "\r\n");
   replaceAll(rest, "\\t", "\t");
 
-  LoadingDesign design(file_);
   if (rest[0] == webMultiLineMarker) {
     if (!lastWebSetting_) return;
-    WebSettingsNode setting(lastWebSetting_);
-    std::string value = setting.getValue().str();
+    std::string value = QryWebSetValue(lastWebSetting_);
     if (!value.empty()) value.pop_back();
     value += rest.substr(1);
-    try {
-      setting.setValue(IString(value));
-    } catch (const IException&) {
-      // The continuation is lost; the value read so far stays.
-    }
+    // A continuation that cannot be stored is lost; the value read so far stays.
+    SetWebSetValue(file_, lastWebSetting_, value.c_str(), static_cast<unsigned>(value.size()));
     return;
   }
   const std::string typeWord = wordAt(rest, 1);
@@ -454,15 +425,12 @@ void ddsSourceInfo::ReadWB(char* text, anynode* owner) {
   std::size_t valueStart = 0;
   std::string value;
   if (!wordAt(rest, 3, &valueStart).empty()) value = rest.substr(valueStart);
-  try {
-    // An owner that cannot carry web settings, or a setting that cannot be
-    // created, loses the line.
-    WebSettingsNode setting(owner);
-    setting.setType(static_cast<unsigned>(type));
-    lastWebSetting_ = static_cast<ND_WebSetting*>(setting);
-    setting.setValue(IString(value));
-  } catch (const IException&) {
-  }
+  // An owner that cannot carry web settings, or a setting that cannot be
+  // created, loses the line.
+  lastWebSetting_ = CrtWebSet(file_, owner);
+  if (!lastWebSetting_) return;
+  lastWebSetting_->wsType = static_cast<unsigned>(type);
+  SetWebSetValue(file_, lastWebSetting_, value.c_str(), static_cast<unsigned>(value.size()));
 }
 
 void ddsSourceInfo::ReadOther(char* text) {

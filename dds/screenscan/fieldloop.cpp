@@ -5,7 +5,7 @@
 
 #include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/displayscan.h"
-#include "forms/formmodel/formmodel.h"
+#include "forms/formworkspace/formworkspace.h"
 
 namespace dspscan {
 namespace {

@@ -6,7 +6,7 @@
 #include "dds/ddsverify/scannerapi.h"
 #include "dds/screenscan/displayscan.h"
 #include "dds/screenscan/screenscan.h"
-#include "forms/formmodel/formmodel.h"
+#include "forms/formworkspace/formworkspace.h"
 
 namespace dspscan {
 namespace {

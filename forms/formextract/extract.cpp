@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "forms/formmodel/formmodel.h"
 #include "forms/formworkspace/formworkspace.h"
 
 namespace {

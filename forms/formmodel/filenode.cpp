@@ -1,10 +1,25 @@
 // The file node.
 #include "forms/formmodel/filenode.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/groupnode.h"
+#include "forms/formshell/settings.h"
+#include "forms/formshell/strings.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "platform/classlib/iexception.h"
+
+namespace {
+
+constexpr unsigned kNoSetText = 1342, kOwnSetText = 1343;
+constexpr MNotifier::ChangeId kPageSizeChanged = 1033;
+
+}  // namespace
 
 FileNode::FileNode(ND_File* file, AnynodeObserver* observer, UndoStack* undo, int autoDelete)
     : AnyNodeWithDescription(reinterpret_cast<anynode*>(file), observer, undo, autoDelete) {
@@ -23,15 +38,12 @@ void FileNode::setCmtPtr(ND_Comment* first) {
 IString FileNode::description() {
   ND_File* f = file();
   if (!f) return IString();
-  return IString(std::string(f->fileDescription, strnlen(f->fileDescription, ND_FILE_DESC_LEN)));
+  const char* text = QryFilDesc(f);
+  return IString(std::string(text, strnlen(text, ND_FILE_DESC_LEN)));
 }
 
 void FileNode::setDescription(IString& text, int) {
-  ND_File* f = file();
-  if (!f) return;
-  const unsigned length = text.length() < ND_FILE_DESC_LEN ? text.length() : ND_FILE_DESC_LEN;
-  std::memcpy(f->fileDescription, text.c_str(), length);
-  f->fileDescription[length] = '\0';
+  SetFilDesc(file(), text.c_str(), text.length());
 }
 
 DDS_TYPES FileNode::ddsType() { return FileRecordKind(file()); }
@@ -78,4 +90,126 @@ ND_Group* FileNode::findGroup(char* name) {
   for (void* g = QryFirst(file(), NT_GROUP); g; g = QryNxt(g))
     if (std::strcmp(static_cast<ND_Group*>(g)->grpName, name) == 0) return static_cast<ND_Group*>(g);
   return nullptr;
+}
+
+void FileNode::notifyGroups(MNotifier::ChangeId change, void* data) {
+  for (void* g = QryFirst(file(), NT_GROUP); g; g = QryNxt(g))
+    GroupNode(static_cast<ND_Group*>(g)).notifyWithData(change, data, 0);
+}
+
+void FileNode::notifyGroups(MNotifier::ChangeId change, ND_Record* r) {
+  for (void* g = QryFirst(file(), NT_GROUP); g; g = QryNxt(g)) {
+    GroupNode group(static_cast<ND_Group*>(g));
+    if (group.findRecord(r, 1)) group.notifyWithData(change, r, 0);
+  }
+}
+
+IString FileNode::name() {
+  ND_File* f = file();
+  if (!f) return IString();
+  std::string text;
+  if (f->fromSys != 1) {
+    text = std::string("<") + std::string(f->hostInfo.alias, strnlen(f->hostInfo.alias, sizeof f->hostInfo.alias));
+    if (QryPLXName(f)) text += "/PLX";
+    text += ">";
+  }
+  return IString(text + QrySrcName(f));
+}
+
+int FileNode::addRecord(ND_Record* r) {
+  notifyWithData(changeid::kRecordBack, r, 1);
+  return 0;
+}
+
+int FileNode::deleteRecord(ND_Record* r) {
+  if (!r) return 0;
+  notifyGroups(changeid::kRecordDeleted, r);
+  notifyWithData(changeid::kRecordDeleted, r, 1);
+  return 1;
+}
+
+void FileNode::deleteGroup(ND_Group* g) {
+  ND_File* f = file();
+  if (!f || !g) return;
+  ND_Group* following = g->next;
+  const bool first = f->firstGroup == g;
+  CH_Dlt(f, g, nullptr, 1);
+  if (first) f->firstGroup = following;
+  notifyWithData(changeid::kGroupDeleted, g, 1);
+}
+
+ND_IndSet* FileNode::indicatorSet(unsigned long n) {
+  ND_File* f = file();
+  if (!f || n == 0) return nullptr;
+  if (n == 1) return f->fileIndSet;
+  void* s = QryFirst(f, NT_INDSET);
+  for (unsigned long i = 2; s && i < n; ++i) s = QryNxt(s);
+  return static_cast<ND_IndSet*>(s);
+}
+
+IString FileNode::indicatorSetName(unsigned long n) {
+  if (n < 2) {
+    try {
+      return RString(n == 0 ? kNoSetText : kOwnSetText);
+    } catch (const IException&) {
+      return IString(n == 0 ? "*NONE" : "*FILE");
+    }
+  }
+  ND_IndSet* s = indicatorSet(n);
+  return s ? IString(s->indSetName) : IString();
+}
+
+char FileNode::printerDevtype() { return file() ? file()->prtfProps.deviceType : 0; }
+unsigned long FileNode::printerPageLength() { return file() ? file()->prtfProps.pageLength : 0; }
+unsigned long FileNode::printerPageWidth() { return file() ? file()->prtfProps.pageWidth : 0; }
+
+char FileNode::setPrinterDevtype(char type) {
+  Settings::SetPRTFdevtype(type);
+  if (file()) file()->prtfProps.deviceType = type;
+  notify(MNotifier::DataChange);
+  return type;
+}
+
+unsigned long FileNode::setPrinterPageLength(unsigned long length) {
+  Settings::setPRTFpagelength(static_cast<int>(length));
+  if (file()) file()->prtfProps.pageLength = static_cast<uint16_t>(length);
+  notifyWithData(kPageSizeChanged, nullptr, 1);
+  return length;
+}
+
+unsigned long FileNode::setPrinterPageWidth(unsigned long width) {
+  Settings::setPRTFpagewidth(static_cast<int>(width));
+  if (file()) file()->prtfProps.pageWidth = static_cast<uint16_t>(width);
+  notifyWithData(kPageSizeChanged, nullptr, 1);
+  return width;
+}
+
+int FileNode::saveAsXML(IString path) {
+  if (!file()) return 1;
+  const std::filesystem::path target(path.str());
+  std::error_code ec;
+  // An output that is the design's own source is refused.
+  if (file()->sourceName && std::filesystem::equivalent(target, std::filesystem::path(file()->sourceName), ec))
+    return 1;
+  const std::filesystem::path temporary = target.string() + ".tmp";
+  FILE* stream = std::fopen(temporary.c_str(), "wb");
+  if (!stream) return 1;
+  std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<design>\n", stream);
+  const int result = writeXML(stream);
+  std::fputs("</design>\n", stream);
+  const bool written = std::ferror(stream) == 0;
+  if (std::fclose(stream) != 0 || !written || result != 0) {
+    std::filesystem::remove(temporary, ec);
+    return 1;
+  }
+  // The output keeps the mode of the file it replaces.
+  const auto status = std::filesystem::status(target, ec);
+  if (!ec && std::filesystem::exists(status))
+    std::filesystem::permissions(temporary, status.permissions(), std::filesystem::perm_options::replace, ec);
+  std::filesystem::rename(temporary, target, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    return 1;
+  }
+  return 0;
 }

@@ -31,6 +31,31 @@ class FileNode : public AnyNodeWithDescription {
   ND_Group* group(unsigned long n);
   IString groupName(unsigned long n);
   ND_Group* findGroup(char* name);
+  // Writes the design's XML form to `path` (a temporary file beside it,
+  // then renamed over it); 0 on success, 1 when it could not be written.
+  int saveAsXML(IString path);
+  // Announces the change to every group of the file.
+  void notifyGroups(MNotifier::ChangeId change, void* data);
+  // Announces the change to the groups that hold the record.
+  void notifyGroups(MNotifier::ChangeId change, ND_Record* record);
+
+  // "<alias>" (with "/PLX" before ">" for a change-managed member) and the
+  // source name; the source name alone for a file of the workstation.
+  IString name() override;
+  int addRecord(ND_Record* record);
+  // Announces the record's deletion (the record is not changed); 0 for null.
+  int deleteRecord(ND_Record* record);
+  int deleteRecord(unsigned long n) { return deleteRecord(record(n)); }
+  void deleteGroup(ND_Group* group);
+  // 0 none, 1 the file's own set, from 2 the named sets.
+  ND_IndSet* indicatorSet(unsigned long n);
+  IString indicatorSetName(unsigned long n);
+  char printerDevtype();
+  unsigned long printerPageLength();
+  unsigned long printerPageWidth();
+  char setPrinterDevtype(char type);
+  unsigned long setPrinterPageLength(unsigned long length);
+  unsigned long setPrinterPageWidth(unsigned long width);
 
  private:
   ND_File* file() const { return currentFile(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/formmodel/nodes.h"
+#include "forms/formworkspace/formworkspace.h"
 #include "platform/win/exports.h"
 
 /* The walkers below share their names with the DDS scanners' walkers; each
@@ -62,9 +63,6 @@ void UnLockNode(void* node);
 unsigned short QryNodeLock(void* node);
 
 /* Names. */
-char* QryName(void* node, char* buffer);
-char* GenName(ND_File* file, void* first, char* prefix, char* buffer);
-ND_Record* QryRcdPtr(ND_File* file, const char* name);
 
 /* Keywords and parameters. */
 unsigned short QryKwdToken(ND_Keyword* keyword);
@@ -86,23 +84,158 @@ void* CrtMemBlock(ND_File* file, unsigned short size);
 unsigned char QryRecType(ND_Record* record);
 int QryRecDel(ND_Record* record);
 
-/* The file node. */
-DDS_TYPES QryDDSType(ND_File* file);
-unsigned char QryFilType(ND_File* file);
-unsigned char QryFromSys(ND_File* file);
-int QryFilCmpErr(ND_File* file);
-int QryIsAFPDS(ND_File* file);
-int QryGMOCmtsDropped(ND_File* file);
-int QrySourceDropped(ND_File* file);
-unsigned short QryExpLst(ND_File* file);
-unsigned char QryFilLstLvl(ND_File* file);
-unsigned short QryNbrErr(ND_File* file);
-void* QryErrTable(ND_File* file);
-uint32_t QryCacheOptions(ND_File* file);
-void QryPrtfProps(ND_File* file, PrtfProps* props);
-void SetPrtfProps(ND_File* file, PrtfProps* props);
-unsigned short QryPageWidth(ND_File* file);
-void SetPageWidth(ND_File* file, unsigned short width);
+
+/* Chains, continued. */
+/* Unlinks `node` from the parent's chain of its type and links it again
+ * behind `after` (first when null); 0 when `after` is of another type. */
+int MovObj(void* parent, void* node, void* after);
+/* The first keyword of `token` from `start` on (a keyword, or a keyword
+ * owner whose chain is searched) that `mode` admits: 0 live keywords only;
+ * 1 also stripped ones; 2 also chain ends; 4 also logically deleted ones; 8
+ * start at the first chain end. `*previous` gets the keyword before it. */
+ND_Keyword* QryKwdForEdit(void* start, tokens token, unsigned short mode, ND_Keyword** previous);
+/* The first live keyword from `first` on that is the same keyword as
+ * `token` in any file kind; `*previous` gets the node visited before it. */
+ND_Keyword* QryKwdErr(ND_Keyword* first, tokens token, ND_Keyword** previous);
+ND_Keyword* QryNxtSrtKwd(ND_Keyword* keyword);
+ND_Keyword* QryPrvSrtKwd(ND_Keyword* keyword);
+void ResetKwdPtr(ND_Keyword** head, ND_Keyword* keyword, ND_Keyword* after, ND_Keyword* previousSame,
+                 ND_Keyword* nextSame);
+ND_Join* QryJoinFromKwd(ND_Record* record, ND_Keyword* keyword);
+/* The node's description, at most 50 characters, into `buffer` (51 bytes;
+ * a static buffer when null). */
+char* QryDesc(void* node, char* buffer);
+
+/* 1 when the parameter's value is a text in the node store. */
+int QryParmIsText(const ND_Parm* parm);
+
+/* Select lists. */
+ND_Select* QryNxtSlt(ND_Select* entry);
+ND_Keyword* QrySltObj(ND_Select* entry);
+ND_Parm* QrySltParm(ND_Select* entry);
+void RnbrDupKwdList(ND_Select* list, unsigned short number);
+
+/* Fields and field texts. */
+ND_Record* QryRecFromFld(ND_Field* field);
+unsigned char QryFldType(ND_Field* field);
+int QryNamedFld(ND_Field* field);
+int QryIsFldDspAbl(ND_Field* field);
+int QryDBReffld(ND_Field* field);
+char* QryTxtDataPtr(ND_Fldtext* text);
+char* QryFldConsPtr(ND_Field* field);
+/* Clears the overlap marks of the field. */
+void ClrOvrlpSw(ND_File* file, ND_Record* record, ND_Field* field);
+/* The field's place in its record's display order (fieldPrevious): DeChnFld
+ * takes it out, ChnFld puts it back by row and column of the primary size. */
+void DeChnFld(ND_Record* record, ND_Field* field);
+void ChnFld(ND_File* file, ND_Record* record, ND_Field* field);
+
+/* Records, continued. */
+void SetRecChanged(ND_Record* record, int changed);
+ND_Record* QryFstDelRec(ND_File* file);
+void QryNxtDelRec(ND_Record** cursor);
+int QryRecBrandNew(ND_Record* record);
+void SetRecBrandNew(ND_Record* record, int on);
+int QryOmitALL(ND_Record* record);
+void SetOmitALL(ND_Record* record, int on);
+int QrySelectALL(ND_Record* record);
+void SetSelectALL(ND_Record* record, int on);
+int QryRecSflMsgCtl(ND_Record* record);
+int SetRecTitlePending(ND_Record* record, int on);
+int QryRecTitlePending(ND_Record* record);
+int QryWdwRecord(ND_Record* record);
+int QryIsWdwRec(ND_Record* record);
+int QryPullDownRecord(ND_Record* record);
+int QryIsPullDownRec(ND_Record* record);
+int QryAFPRec(ND_Record* record);
+unsigned short QrySLNO(ND_Record* record);
+unsigned short QryHSListIdx(ND_Record* record);
+void SetHSListIdx(ND_Record* record, unsigned short index);
+unsigned short QryMnuWinIdx(ND_Record* record);
+void SetMnuWinIdx(ND_Record* record, unsigned short index);
+unsigned short QryFldlstIdx(ND_Record* record);
+void SetFldlstIdx(ND_Record* record, unsigned short index);
+unsigned short QryUsage(ND_Record* record);
+void SetUsage(ND_Record* record, int up);
+int QryRecInUse(ND_Record* record);
+void ChgRecordInfo(ND_Record* record, unsigned short direction);
+
+/* Record-list entries and groups. */
+ND_Record* QryRlsRec(ND_RecLst* entry);
+ND_Record* QryRecFromRls(ND_RecLst* entry);
+void SetRlsRec(ND_RecLst* entry, ND_Record* record);
+ND_Group* QryGrpFromRls(ND_RecLst* entry);
+ND_IndSet* QryRlsIns(ND_RecLst* entry);
+ND_IndSet* SetRlsIns(ND_RecLst* entry, ND_IndSet* set);
+ND_Group* QryGrpBack(ND_Group* group);
+void SetGrpBack(ND_Group* group, ND_Group* back);
+void* QryGrpHndl(ND_Group* group);
+void SetGrpHndl(ND_Group* group, void* handle);
+unsigned short QryGrpIdx(ND_Group* group);
+void SetGrpIdx(ND_Group* group, unsigned short index);
+
+/* Help specifications. */
+int ResetHLPARAPtrs(ND_Help* help, ND_Keyword* keyword, short index, unsigned short remove);
+
+/* The file node, continued. */
+int QryWorkfileBit(ND_File* file);
+void SetWorkfileBit(ND_File* file, int on);
+int QryFileLocked(ND_File* file);
+void SetFileLocked(ND_File* file, unsigned short on);
+void SetFuzzyLock(ND_File* file, int on);
+void SetFuzzyAuth(ND_File* file, int on);
+void* QryFileHandle(ND_File* file);
+void SetFileHandle(ND_File* file, void* handle);
+unsigned short QryLastAPIError(ND_File* file);
+char* QryLoadErrorName(ND_File* file);
+int QryEdtCdeWarning(ND_File* file);
+uint32_t QryDateTime(ND_File* file);
+unsigned short QryFilMaxDSZ(ND_File* file, _ROWCOL* size);
+void QryFilDSZLimits(ND_File* file, unsigned short index, _ROWCOL* size);
+ND_HostInfo* QryHostInfo(ND_File* file);
+char* QryPLXName(ND_File* file);
+char* QryCompileLst(ND_File* file);
+void* QryWhereFrom(ND_File* file, void** extra);
+const char* QryTmpPath(ND_File* file);
+/* The file's change-management name when it has one, else its name. */
+const char* QrySrcName(ND_File* file);
+
+/* Entries kept for their callers; they do nothing. */
+int PrintFunctions(ND_File* file, void*, void*, void* window, void* callback);
+int PasteEnable(unsigned long, unsigned short, unsigned short, void* window);
+int VfyEDTMSK(ND_Field* field, char*, unsigned short, ND_Keyword**);
+void RmvPrvClpbrd(unsigned long, ND_File* file);
+/* Copies `source` without its first character. */
+void copyWithoutFirstChar(char* destination, const char* source);
+
+/* The designer's keyword table: one entry per keyword the designer shows.
+ * Masks: file kinds (display 1, printer 2, physical 4, logical 8, ICF 16)
+ * and node kinds (file 1, record 2, field 4, key field 8, join 16,
+ * select/omit 32, help specification 64). */
+typedef struct KWDTBL {
+  uint8_t fileKinds;
+  uint8_t nodeKinds;
+  uint8_t condFlags;   /* bit 0 indicators allowed, bit 1 display size allowed */
+  uint8_t page;        /* properties page that edits it on its owner; 0 none */
+  uint32_t token;      /* the token of the entry's own keyword */
+  uint32_t required;   /* least number of parameters */
+  uint16_t maxParms;
+  char name[12];
+} KWDTBL;
+enum kwdtbl_cond { KWDC_INDICATORS = 0x01, KWDC_DSPSIZ = 0x02 };
+
+const KWDTBL* keywordTableEntry(tokens token);
+int isKeywordVisible(tokens token);
+int isKeywordValidForNodeType(tokens token, short nodeType);
+int isKeywordValidForDDSType(tokens token, DDS_TYPES kind);
+/* The keyword's name in its vocabulary ("" for a value or an unknown
+ * token). */
+const char* keywordName(tokens token);
+/* The text of a value token of the keyword ("*SCRBAR"), or null. */
+const char* keywordValueName(tokens keyword, unsigned value);
+/* The parameters from `first` on as DDS source text, sub-parameters in
+ * parentheses, into `buffer` of `size` characters; gives the buffer. */
+char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned short size);
 
 /* Around a re-verify of the open design (AnyNode::currentFile): PreVfy clears
  * the error and overlap marks and layout figures the last verify left;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "forms/formmodel/anynode.h"
+#include "forms/formworkspace/formworkspace.h"
 
 class GroupNode : public AnyNodeWithComments {
  public:
+  // Over a null group: a new group in the current file, named with the
+  // first free name of the group-name prefix (change 1035 from the file).
   explicit GroupNode(ND_Group* group, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
                      int autoDelete = 0);
 
@@ -29,7 +32,23 @@ class GroupNode : public AnyNodeWithComments {
   ND_Record* record(char* name);
   IString recordName(unsigned long n);
 
-  static constexpr unsigned kGroupCommentLength = 54;
+  ND_RecLst* firstRecord();
+  ND_Record* lastRecord();
+  // The record after (before) the record's entry; past the end the first
+  // (last) one when `wrap` is 1, else null.
+  ND_Record* nextRecord(ND_Record* record, int wrap);
+  ND_Record* previousRecord(ND_Record* record, int wrap);
+  // The names of the file's records outside the group (no message
+  // subfiles), each followed by a blank.
+  IString otherNames();
+
+  // Adds the record (a subfile pair together); message subfiles are
+  // refused. 1 when adding the record itself failed, else 0.
+  int addRecord(ND_Record* record, int undoFlag);
+  // Removes the record (and its partner); 1 when it was in the group.
+  int removeRecord(ND_Record* record, int undoFlag);
+
+  static constexpr unsigned kGroupCommentLength = ND_GROUP_CMT_LEN;
 
  private:
   ND_Group* group() const { return reinterpret_cast<ND_Group*>(pnode()); }

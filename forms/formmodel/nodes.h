@@ -1242,6 +1242,25 @@ typedef struct ND_NodeList {
   struct ND_Key* nlKey;
 } ND_NodeList;
 
+/* The clipboard of copied design parts (node type 31): a chain of list
+ * entries, each referring to one copied record. A clipboard filled by
+ * another designer process (`cbSourcePID` not this process) holds that
+ * process's addresses and is never walked here; it travels as a flat image
+ * (ClipBoardNode::image) that is read by offsets. */
+#define ND_CB_NAME_LEN 1024
+typedef struct ND_ClipBoard {
+  ND_HEADER(struct ND_ClipBoard);
+  ND_DspSizEntry cbDisplaySizes[2]; /* the source file's display sizes, copied whole */
+  uint8_t cbDszIndex;               /* the source file's current display-size index */
+  uint8_t cbSourceType;             /* DDS_TYPES of the source file */
+  uint8_t cbObjectType;             /* what the entries hold (ClipBoardNode::ObjectType) */
+  uint8_t cbFileFlags;              /* the source file's fileFlagsB */
+  int32_t cbFromRelativeRecord;     /* non-zero: fields copied from a relative record */
+  char cbSourceName[ND_CB_NAME_LEN];
+  struct ND_NodeList* cbFirst;
+  uint32_t cbSourcePID;
+} ND_ClipBoard;
+
 typedef struct ND_Select {
   ND_HEADER(struct ND_Select);
   struct ND_Keyword* selObject;
@@ -1301,6 +1320,7 @@ static inline size_t NodeRecordSize(unsigned type) {
     case NT_RECLST: return sizeof(ND_RecLst);
     case NT_GROUP: return sizeof(ND_Group);
     case NT_NODELIST: return sizeof(ND_NodeList);
+    case NT_CLIPBOARD: return sizeof(ND_ClipBoard);
     case NT_POSITION:
       return sizeof(KwdDspsizCond) > sizeof(ND_NamePos) ? sizeof(KwdDspsizCond) : sizeof(ND_NamePos);
     case NT_WEBSETTING: return sizeof(ND_WebSetting);

@@ -3,20 +3,9 @@
 
 #include <cstring>
 
+#include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/iexception.h"
-
-namespace {
-
-bool canOwnWebSettings(anynode* owner) {
-  if (!owner) return false;
-  switch (owner->nodeType) {
-    case NT_FILE: case NT_RECORD: case NT_FIELD: case NT_GROUP: return true;
-    default: return false;
-  }
-}
-
-}  // namespace
 
 WebSettingsNode::WebSettingsNode(ND_WebSetting* setting, AnynodeObserver* observer, UndoStack* undo,
                                  int autoDelete)
@@ -24,11 +13,10 @@ WebSettingsNode::WebSettingsNode(ND_WebSetting* setting, AnynodeObserver* observ
 
 WebSettingsNode::WebSettingsNode(anynode* owner, AnynodeObserver* observer, UndoStack* undo, int autoDelete)
     : AnyNode(nullptr, observer, undo, autoDelete) {
-  if (!canOwnWebSettings(owner)) throw IInvalidRequest("This node cannot carry web settings.");
-  auto* record = reinterpret_cast<ND_WebSetting*>(createNode(owner, NT_WEBSETTING, currentFile()));
-  record->wsType = 0;
-  record->wsValue = nullptr;
-  record->wsOwner = owner;
+  if (!QryWebSetChain(owner)) throw IInvalidRequest("This node cannot carry web settings.");
+  if (!currentFile()) throw IInvalidRequest("The node cannot be created here.");
+  ND_WebSetting* record = CrtWebSet(currentFile(), owner);
+  if (!record) CommonView::throwOutOfMemory();
   setPnode(reinterpret_cast<anynode*>(record));
 }
 
@@ -42,8 +30,7 @@ int WebSettingsNode::getPermanent() { return setting() ? setting()->wsPermanent 
 unsigned WebSettingsNode::getType() { return setting() ? setting()->wsType : 0; }
 
 IString WebSettingsNode::getValue() {
-  ND_WebSetting* s = setting();
-  return s && s->wsValue ? IString(s->wsValue) : IString();
+  return IString(QryWebSetValue(setting()));
 }
 
 void WebSettingsNode::setPermanent(int flag) {
@@ -56,9 +43,6 @@ void WebSettingsNode::setType(unsigned type) {
 
 void WebSettingsNode::setValue(IString value) {
   ND_WebSetting* s = setting();
-  if (!s) return;
-  auto* block = static_cast<char*>(allocMem(value.length() + 1));
-  std::memcpy(block, value.c_str(), value.length() + 1);
-  if (s->wsValue && currentFile()) ND_Dlt(currentFile(), s->wsValue);
-  s->wsValue = block;
+  if (s && SetWebSetValue(currentFile(), s, value.c_str(), value.length()) != ND_RC_OK)
+    CommonView::throwOutOfMemory();
 }

@@ -18,6 +18,9 @@ class WebSettingsNode : public AnyNode {
 
   operator ND_WebSetting*() const { return setting(); }
   anynode* parentNode() override;
+  int writeXML(FILE* stream) override;
+  int writeXMLElement(FILE* stream) override;
+  int writeXMLComments(FILE*) override { return 0; }
 
   int getPermanent();
   unsigned getType();

@@ -125,6 +125,64 @@ short EditField(ND_File* file, ND_Field* field);
 #define ND_SHIFT_OUT 0x1E
 #define ND_SHIFT_IN 0x1F
 
+/* Names. `QryName` copies the node's name into `buffer` (empty for a node
+ * without one); `GenName` makes a name of `prefix` and a number that no node
+ * of the chain from `first` carries; `QryRcdPtr` finds a record that is not
+ * dropped by name ("*FIRST" gives the first record). */
+char* QryName(void* node, char* buffer);
+char* GenName(ND_File* file, void* first, char* prefix, char* buffer);
+ND_Record* QryRcdPtr(ND_File* file, const char* name);
+
+/* The file node. */
+DDS_TYPES QryDDSType(ND_File* file);
+unsigned char QryFilType(ND_File* file);
+unsigned char QryFromSys(ND_File* file);
+int QryFilCmpErr(ND_File* file);
+int QryIsAFPDS(ND_File* file);
+int QryGMOCmtsDropped(ND_File* file);
+int QrySourceDropped(ND_File* file);
+unsigned short QryExpLst(ND_File* file);
+unsigned char QryFilLstLvl(ND_File* file);
+unsigned short QryNbrErr(ND_File* file);
+void* QryErrTable(ND_File* file);
+uint32_t QryCacheOptions(ND_File* file);
+void QryPrtfProps(ND_File* file, PrtfProps* props);
+void SetPrtfProps(ND_File* file, PrtfProps* props);
+unsigned short QryPageWidth(ND_File* file);
+void SetPageWidth(ND_File* file, unsigned short width);
+/* The file's description ("" for no file); `SetFilDesc` keeps the first
+ * ND_FILE_DESC_LEN characters of `text`. */
+const char* QryFilDesc(ND_File* file);
+void SetFilDesc(ND_File* file, const char* text, unsigned length);
+
+/* Comment chains. `AddCmt` appends a comment record holding the first
+ * `length` characters of `text` (at most ND_COMMENT_LEN) to the chain that
+ * `*head` starts, setting `*head` when the chain was empty; null when the
+ * record cannot be had. `AddGrpCmt` appends one line, of at most
+ * ND_GROUP_CMT_LEN characters, to a group's description. */
+#define ND_GROUP_CMT_LEN 54
+ND_Comment* AddCmt(ND_File* file, ND_Comment** head, const char* text, unsigned length);
+ND_Comment* AddGrpCmt(ND_File* file, ND_Group* group, const char* text);
+
+/* Web settings. `QryWebSetChain` gives the head cell of the owner's chain,
+ * null for a node that cannot carry web settings (only files, records,
+ * fields and groups can). `CrtWebSet` appends a setting of type 0 without a
+ * value to that chain; null for such an owner or when the record cannot be
+ * had. `SetWebSetValue` stores a copy of the value in the file's node memory
+ * and frees the one before; on a non-zero nd_store_rc the old value stays.
+ * `QryWebSetValue` gives "" for a setting without a value. */
+ND_WebSetting** QryWebSetChain(anynode* owner);
+ND_WebSetting* CrtWebSet(ND_File* file, anynode* owner);
+const char* QryWebSetValue(ND_WebSetting* setting);
+int SetWebSetValue(ND_File* file, ND_WebSetting* setting, const char* value, unsigned length);
+
+/* The marks a verify leaves: `ClearVfyMarks` clears the error and overlap
+ * marks and derived layout figures of every record before a re-verify;
+ * `SettleVfyMarks` afterwards clears a record's error mark that none of its
+ * fields, helps and keywords backs any more. Both do nothing without a file. */
+int ClearVfyMarks(ND_File* file);
+int SettleVfyMarks(ND_File* file);
+
 /* Display size that stands for every display size of a file. */
 #define ND_ALL_DSZ 99
 

@@ -1,0 +1,540 @@
+// The field node.
+#include "forms/formmodel/fieldnode.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "forms/formmodel/designermessages.h"
+#include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/keynode.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "platform/classlib/iexception.h"
+
+namespace {
+
+constexpr MNotifier::ChangeId kDecimalsChanged = 1054, kShiftChanged = 1060, kLengthChanged = 1061,
+                              kUsageChanged = 1064, kBecameVisible = 1065;
+constexpr par_type kEditCodeKind = 46, kEditWordKind = 47, kEditMaskKind = 6, kEditCodeExtraKind = 73;
+constexpr uint8_t kNameForm = 16, kQuotedForm = 8;
+constexpr unsigned kMsgSubfileNoFields = 24108, kRecordNoFields = 24105, kPrinterNoFields = 24106,
+                   kPhysicalNoFields = 7920;
+
+bool doubleByteShift(char s) { return s == 'J' || s == 'O' || s == 'E' || s == 'G'; }
+bool hiddenUsage(char u) { return u == 'H' || u == 'M' || u == 'P'; }
+bool dateKind(unsigned k) { return k >= FT_DATE && k <= FT_TIMESTAMP; }
+bool decimalKind(unsigned k) { return k >= FT_ZONED && k <= FT_BINARY; }
+
+}  // namespace
+
+FieldNode::FieldNode(ND_Field* f, AnynodeObserver* observer, UndoStack* undo, int autoDelete)
+    : AnyNodeWithDescription(reinterpret_cast<anynode*>(f), observer, undo, autoDelete) {}
+
+FieldNode::~FieldNode() { delete cachedIndicators; }
+
+IString FieldNode::name() {
+  ND_Field* f = field();
+  if (!f) return IString();
+  // A text constant is known by its text.
+  if (f->fieldKind == FT_TEXT_CONSTANT && f->fieldText && QryTxtDataPtr(f->fieldText)) {
+    std::string text = QryTxtDataPtr(f->fieldText);
+    if (text.size() > 15) text = text.substr(0, 12) + "...";
+    return IString(text);
+  }
+  return IString(f->fieldName);
+}
+
+anynode* FieldNode::parentNode() { return field() ? reinterpret_cast<anynode*>(field()->fieldRecord) : nullptr; }
+ND_Comment* FieldNode::cmtPtr() { return field() ? field()->fieldComments : nullptr; }
+void FieldNode::setCmtPtr(ND_Comment* first) {
+  if (field()) field()->fieldComments = first;
+}
+
+void FieldNode::setDescription(IString& text, int notify) {
+  char* copy = static_cast<char*>(allocMem(text.length() + 1));
+  std::memcpy(copy, text.c_str(), text.length() + 1);
+  field()->textKwd = copy;
+  setChanged();
+  if (notify) notifyWithData(changeid::kNameChanged, field(), 1);
+}
+
+void FieldNode::afterChangeKeyword(ND_Keyword*) {
+  refreshDisplayLength();
+  setChanged();
+}
+void FieldNode::afterDeleteKeyword(ND_Keyword* k) {
+  AnyNodeWithDescription::afterDeleteKeyword(k);
+  afterChangeKeyword(k);
+}
+void FieldNode::afterCreateKeyword(ND_Keyword* k) {
+  AnyNodeWithDescription::afterCreateKeyword(k);
+  afterChangeKeyword(k);
+}
+
+void FieldNode::refreshDisplayLength() {
+  ND_Field* f = field();
+  if (!f || dateKind(f->fieldKind)) return;
+  if (f->fieldText)
+    EditField(designFile(), f);
+  else
+    f->dspLength = static_cast<int16_t>(f->length);
+}
+
+void FieldNode::checkPlacement(ND_Record* r) {
+  if (!r || RecordNode(r).canHaveFields()) return;
+  unsigned message = 0;
+  switch (DDSModel::ddsType()) {
+    case DDS_DSPF: message = r->recType == REC_SFLMSG ? kMsgSubfileNoFields : kRecordNoFields; break;
+    case DDS_PRTF: message = kPrinterNoFields; break;
+    case DDS_PF: message = kPhysicalNoFields; break;
+    default: return;
+  }
+  throw IInvalidRequest(designerMessageText(message, {r->recName}).c_str(), message);
+}
+
+int FieldNode::isNamed() { return QryNamedFld(field()); }
+
+ConditionIndicatorNode* FieldNode::indicators() {
+  delete cachedIndicators;
+  cachedIndicators = new ConditionIndicatorNode(field()->fieldIndicators, pnode());
+  return cachedIndicators;
+}
+
+KeywordNode* FieldNode::alias() {
+  ND_Keyword* k = findKeyword(TK_ALIAS);
+  return k ? new KeywordNode(k) : nullptr;
+}
+
+IString FieldNode::aliasAsString() {
+  KeywordNode* k = alias();
+  const IString text = k ? k->parmsAsString() : IString();
+  delete k;
+  return text;
+}
+
+ND_Record* FieldNode::parentRecord() { return field() ? field()->fieldRecord : nullptr; }
+int FieldNode::extractionInProgress() { return field() && (field()->fieldMarksB & FMB_EXTRACTING) ? 1 : 0; }
+
+unsigned FieldNode::fieldType() {
+  ND_Field* f = field();
+  if (!f) return 0;
+  return doubleByteShift(f->fieldShiftChar) ? static_cast<unsigned>(FT_DBCS_CAPABLE) : f->fieldKind;
+}
+
+char FieldNode::fieldUsage() {
+  ND_Field* f = field();
+  return (f->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ)) ? 'H' : f->fieldUse;
+}
+
+char FieldNode::fieldShift() { return field()->fieldShiftChar; }
+
+int FieldNode::isVisible() {
+  if (field()->fieldMarksC & (FMC_SFLMSGKEY | FMC_SFLPGMQ)) return 0;
+  return hiddenUsage(fieldUsage()) ? 0 : 1;
+}
+
+int FieldNode::isShowable() { return findKeyword(TK_SFLPGMQ) || findKeyword(TK_SFLMSGKEY) ? 0 : 1; }
+
+int FieldNode::outputCapable() {
+  const char u = fieldUsage();
+  return u == ' ' || u == 'B' || u == 'O' || u == 0 ? 1 : 0;
+}
+
+unsigned FieldNode::length() {
+  ND_Field* f = field();
+  if (f->lenMark[1] != ' ' && f->lenMark[1] != 0) return static_cast<unsigned>(f->length);
+  if (f->fieldKind == FT_CHARACTER && (f->fieldMarksC & FMC_SFLMSGKEY)) return 4;
+  if (f->fieldKind == FT_CHARACTER && (f->fieldMarksC & FMC_SFLPGMQ)) {
+    ND_Keyword* k = findKeyword(TK_SFLPGMQ);
+    if (!k) return 0;
+    return k->firstParm ? static_cast<unsigned>(k->firstParm->parmValue.num16) : 10;
+  }
+  if (dateKind(f->fieldKind)) return static_cast<unsigned>(f->dspLength);
+  return 0;
+}
+
+unsigned FieldNode::varLength() {
+  unsigned n = length();
+  if (ND_Keyword* varlen = findKeyword(TK_PF_VARLEN))
+    for (ND_Parm* p = varlen->firstParm; p; p = p->next)
+      if (p->parmType == 81 && static_cast<unsigned>(p->parmValue.num16) < n) n = static_cast<unsigned>(p->parmValue.num16);
+  return n;
+}
+
+unsigned FieldNode::minLength() {
+  return fieldType() == FT_DBCS_CAPABLE && (fieldShift() == 'E' || fieldShift() == 'J' || fieldShift() == 'O') ? 4 : 1;
+}
+
+unsigned FieldNode::maxCharLength(unsigned hidden, unsigned database) {
+  ND_Field* f = field();
+  switch (DDSModel::ddsType()) {
+    case DDS_DSPF: {
+      if (!isVisible()) return hidden;
+      const bool wide = primaryDisplaySize() == 1;
+      if (fieldType() == FT_DBCS_CAPABLE && fieldShift() == 'G') return wide ? 1781 : 959;
+      return wide ? 3563 : 1919;
+    }
+    case DDS_PF:
+    case DDS_LF:
+    case DDS_ICF: {
+      unsigned n = database;
+      const unsigned kind = fieldType();
+      if (f->fieldMarksC & FMC_VARLEN) {
+        if (kind == FT_DBCS_CAPABLE) n -= fieldShift() == 'G' ? 13 : 26;
+        if (kind == FT_CHARACTER || kind == FT_HEXADECIMAL) n -= 26;
+      }
+      if ((f->fieldMarksA & FMA_NULL_MARK) && (kind == FT_CHARACTER || kind == FT_HEXADECIMAL || kind == FT_DBCS_CAPABLE))
+        n -= 1;
+      return n;
+    }
+    default: return database;
+  }
+}
+
+unsigned FieldNode::maxLength() {
+  switch (fieldType()) {
+    case FT_TEXT_CONSTANT:
+    case FT_CHARACTER:
+    case FT_HEXADECIMAL: return maxCharLength(32766, 32766);
+    case FT_ZONED:
+    case FT_PACKED: return 31;
+    case FT_FLOAT_SINGLE:
+    case FT_BINARY: return 9;
+    case FT_FLOAT_DOUBLE: return 17;
+    case FT_DBCS_CAPABLE:
+      switch (fieldShift()) {
+        case 'E':
+        case 'J': return maxCharLength(32762, 32762) - (DDSModel::ddsType() == DDS_DSPF ? 1 : 0);
+        case 'G': return maxCharLength(16381, 16383);
+        case 'O': return maxCharLength(32763, 32763);
+        default: return minLength();
+      }
+    default: return minLength();
+  }
+}
+
+int FieldNode::evenLengthOnly() {
+  return fieldType() == FT_DBCS_CAPABLE && (fieldShift() == 'E' || fieldShift() == 'G' || fieldShift() == 'J') ? 1 : 0;
+}
+
+void FieldNode::setLength(unsigned n) {
+  ND_Field* f = field();
+  const bool lowered = n < decimals();
+  if (lowered) {
+    f->decimals = static_cast<int16_t>(n);
+  }
+  f->length = static_cast<int32_t>(n);
+  f->lenMark[0] = f->lenMark[1] = dateKind(f->fieldKind) ? ' ' : '=';
+  f->miscMarks |= FMM_CHANGED;
+  refreshDisplayLength();
+  notifyWithData(kLengthChanged, f, 1);
+  if (lowered) notifyWithData(kDecimalsChanged, f, 1);
+  setChanged();
+}
+
+unsigned FieldNode::decimals() {
+  ND_Field* f = field();
+  return f->decMark[1] == ' ' || f->decMark[1] == 0 ? 0 : static_cast<unsigned>(f->decimals);
+}
+
+void FieldNode::setDecimals(unsigned n, int notify) {
+  ND_Field* f = field();
+  f->decimals = static_cast<int16_t>(n);
+  f->decMark[0] = f->decMark[1] = decimalKind(f->fieldKind) ? '=' : ' ';
+  f->miscMarks |= FMM_CHANGED;
+  setChanged();
+  if (notify) {
+    refreshDisplayLength();
+    notifyWithData(kDecimalsChanged, f, 1);
+  }
+}
+
+unsigned FieldNode::maxDecimals() {
+  if (!decimalKind(fieldType())) return 0;
+  return maxLength() < length() ? maxLength() : length();
+}
+
+short FieldNode::validateDecimalPos(short asked, short limit) {
+  const unsigned kind = field()->fieldKind;
+  return (kind == FT_ZONED || kind == FT_FLOAT_SINGLE || kind == FT_FLOAT_DOUBLE) && asked <= limit ? asked : 0;
+}
+
+int FieldNode::isContinuedField() {
+  return DDSModel::ddsType() == DDS_DSPF && QryKwdForEdit(pnode(), TK_CNTFLD, 0, nullptr) ? 1 : 0;
+}
+
+int FieldNode::isValidContinuedField() {
+  ND_Record* r = parentRecord();
+  if (r && (r->recType == REC_SFL || r->recType == REC_SFLMSG)) return 0;
+  const char u = fieldUsage();
+  if (u != 'I' && u != 'B') return 0;
+  const unsigned kind = fieldType();
+  return (kind == FT_CHARACTER && (fieldShift() == ' ' || fieldShift() == 'A' || fieldShift() == 0)) ||
+                 kind == FT_DBCS_CAPABLE
+             ? 1
+             : 0;
+}
+
+int FieldNode::isDBReferenceField() { return QryDBReffld(field()); }
+int FieldNode::isSourceReferenceField() {
+  return field()->fieldRef && (field()->fieldRef->refFlags & REF_FROM_SOURCE) ? 1 : 0;
+}
+int FieldNode::isGraphicField() { return fieldShift() == 'G' || (field()->miscMarks & FMM_DBCS_CONSTANT) ? 1 : 0; }
+
+int FieldNode::supportsEditing() {
+  if (!outputCapable()) return 0;
+  switch (fieldType()) {
+    case FT_DATE_CONSTANT:
+    case FT_TIME_CONSTANT:
+    case FT_PAGNBR_CONSTANT:
+    case FT_ZONED:
+    case FT_PACKED:
+    case FT_BINARY: return 1;
+    default: return 0;
+  }
+}
+
+void FieldNode::setUsage(char usage) {
+  ND_Field* f = field();
+  const int wasVisible = isVisible();
+  f->fieldUse = usage;
+  f->miscMarks = static_cast<uint8_t>(usage == ' ' ? (f->miscMarks | FMM_USAGE_DEFAULT) : (f->miscMarks & ~FMM_USAGE_DEFAULT));
+  f->shiftMarks = static_cast<uint8_t>(f->shiftMarks & ~FMS_USAGE_KEPT);
+  f->miscMarks |= FMM_CHANGED;
+  if (hiddenUsage(usage))
+    for (int size = 0; size < 2; ++size) {
+      f->posMarks[size].rowMark = f->posMarks[size].colMark = ' ';
+      f->row[size] = f->col[size] = 0;
+    }
+  refreshDisplayLength();
+  notifyWithData(kUsageChanged, f, 1);
+  if (isContinuedField() && !isValidContinuedField()) deleteKeywords(TK_CNTFLD);
+  if (isVisible() != wasVisible) {
+    ChnFld(designFile(), f->fieldRecord, f);
+    if (isVisible()) {
+      notifyWithData(kBecameVisible, f, 1);
+      AnyNode::notifyParent(kBecameVisible);
+    }
+  }
+  setChanged();
+}
+
+unsigned FieldNode::row(unsigned size) { return static_cast<unsigned>(field()->row[size ? 1 : 0]); }
+unsigned FieldNode::column(unsigned size) { return static_cast<unsigned>(field()->col[size ? 1 : 0]); }
+
+int FieldNode::relativeRow() {
+  ND_Record* r = parentRecord();
+  if (!r || FileRecordKind(designFile()) != DDS_PRTF) return 0;
+  for (ND_Field* f = r->recFields; f; f = f->next)
+    if (f->row[0] < 1) return 1;
+  return 0;
+}
+
+unsigned FieldNode::initialRow(unsigned short size) {
+  return relativeRow() ? static_cast<unsigned>(field()->relRowStart) : row(size);
+}
+
+int FieldNode::setInitialRow(unsigned r) {
+  if (!relativeRow()) return 0;
+  field()->relRowStart = static_cast<int16_t>(r);
+  setChanged();
+  return 1;
+}
+
+// ---- Edit keywords -----------------------------------------------------------
+
+ND_Keyword* FieldNode::EDTCDE(char* code, char* extra) {
+  ND_Keyword* k = findKeyword(TK_EDTCDE);
+  if (!k) return nullptr;
+  if (code && k->firstParm) *code = k->firstParm->parmValue.ch;
+  if (extra && k->firstParm && k->firstParm->subParms) *extra = k->firstParm->subParms->parmValue.ch;
+  return k;
+}
+
+ND_Keyword* FieldNode::deleteAndFind(tokens drop, tokens keep) {
+  const auto dropToken = static_cast<uint16_t>(MapKwdID(designFile(), drop));
+  const auto keepToken = static_cast<uint16_t>(MapKwdID(designFile(), keep));
+  ND_Keyword* kept = nullptr;
+  bool dropped = false;
+  for (ND_Keyword* k = firstKeyword(); k;) {
+    ND_Keyword* following = k->next;
+    if (k->nodeFlags & ND_CHAIN_END) {
+      k = following;
+      continue;
+    }
+    if (!dropped && k->token == dropToken && !(k->nodeFlags & ND_DROPPED)) {
+      dropped = true;
+      AnyNode(reinterpret_cast<anynode*>(k)).destroy(pnode());
+      notifyWithData(changeid::kKeywordDeleted, nullptr, 1);
+      setChanged();
+    } else if (k->token == keepToken) {
+      const bool strippedAway = (k->nodeFlags & ND_DROPPED) && (k->kwdFlags2 & KF2_STRIPPED);
+      if (!(k->nodeFlags & ND_DROPPED) || strippedAway) {
+        k->nodeFlags = static_cast<uint8_t>(k->nodeFlags & ~ND_DROPPED);
+        k->kwdFlags2 = static_cast<uint8_t>(k->kwdFlags2 & ~KF2_STRIPPED);
+        kept = k;
+      }
+    }
+    k = following;
+  }
+  return kept;
+}
+
+void FieldNode::setQuotedParameter(ND_Keyword* keyword, par_type kind, const char* text) {
+  const size_t n = text ? std::strlen(text) : 0;
+  ND_File* file = designFile();
+  auto* quoted = static_cast<char*>(ND_Crt(file, static_cast<unsigned short>(n + 3)));
+  if (!quoted) {
+    keyword->nodeFlags |= ND_DROPPED;
+    CommonView::throwOutOfMemory();
+  }
+  quoted[0] = '\'';
+  if (n) std::memcpy(quoted + 1, text, n);
+  quoted[n + 1] = '\'';
+  quoted[n + 2] = '\0';
+  ND_Parm* p = keyword->firstParm;
+  if (!p) {
+    p = static_cast<ND_Parm*>(ND_Add(file, nullptr, NT_PARM));
+    if (!p) {
+      keyword->nodeFlags |= ND_DROPPED;
+      CommonView::throwOutOfMemory();
+    }
+    keyword->firstParm = p;
+  } else if (QryParmIsText(p)) {
+    ND_Dlt(file, p->parmValue.text);
+  }
+  p->parmType = kind;
+  p->parmForm = kQuotedForm;
+  p->parmValue.text = quoted;
+  p->parmTextLength = static_cast<uint16_t>(n + 2);
+}
+
+namespace {
+
+// A zoned display-file field that is edited shows its numbers with Y.
+void zonedEditedShift(FieldNode& node, ND_Field* f, bool announce) {
+  if (f->fieldKind != FT_ZONED || DDSModel::ddsType() != DDS_DSPF) return;
+  f->fieldShiftChar = 'Y';
+  f->shiftMarks = static_cast<uint8_t>(f->shiftMarks & ~(FMS_SHIFT_DEFAULT | FMS_SHIFT_KEPT));
+  f->miscMarks |= FMM_CHANGED;
+  if (announce) node.notifyWithData(kShiftChanged, f, 1);
+}
+
+}  // namespace
+
+void FieldNode::setEDTCDE(char code, char extra) {
+  ND_Field* f = field();
+  ND_Keyword* k = deleteAndFind(TK_EDTWRD, TK_EDTCDE);
+  ND_File* file = designFile();
+  if (!k) {
+    k = createKeyword(TK_EDTCDE, 1, nullptr, 1);
+    auto* p = static_cast<ND_Parm*>(ND_Add(file, nullptr, NT_PARM));
+    if (!p) {
+      k->nodeFlags |= ND_DROPPED;
+      CommonView::throwOutOfMemory();
+    }
+    p->parmType = kEditCodeKind;
+    p->parmForm = kNameForm;
+    k->firstParm = p;
+  }
+  ND_Parm* p = k->firstParm;
+  p->parmValue.num32 = 0;
+  p->parmValue.ch = code;
+  if (extra != ' ' && extra != 0) {
+    if (!p->subParms) {
+      p->subParms = static_cast<ND_Parm*>(ND_Add(file, nullptr, NT_PARM));
+      if (!p->subParms) CommonView::throwOutOfMemory();
+      p->subParms->parmType = kEditCodeExtraKind;
+      p->subParms->parmForm = kNameForm;
+    }
+    p->subParms->parmValue.num32 = 0;
+    p->subParms->parmValue.ch = extra;
+  } else if (p->subParms) {
+    CH_Dlt(file, p->subParms, nullptr, 1);
+    p->subParms = nullptr;
+  }
+  zonedEditedShift(*this, f, true);
+  refreshDisplayLength();
+  KeywordNode(k).notifyWithData(changeid::kKeywordChanged, k, 1);
+  notifyWithData(changeid::kKeywordChanged, k, 1);
+  setChanged();
+}
+
+void FieldNode::setEDTWRD(const char* text) {
+  ND_Keyword* k = deleteAndFind(TK_EDTCDE, TK_EDTWRD);
+  if (!k) k = createKeyword(TK_EDTWRD, 0, nullptr, 1);
+  setQuotedParameter(k, kEditWordKind, text);
+  zonedEditedShift(*this, field(), false);
+  refreshDisplayLength();
+  KeywordNode(k).notifyWithData(changeid::kKeywordChanged, k, 1);
+  notifyWithData(changeid::kKeywordChanged, k, 1);
+  setChanged();
+}
+
+void FieldNode::setEDTMSK(const char* text) {
+  ND_Keyword* k = findKeyword(TK_EDTMSK, nullptr, 0);
+  if (!k) k = createKeyword(TK_EDTMSK, 0, nullptr, 1);
+  setQuotedParameter(k, kEditMaskKind, text);
+  refreshDisplayLength();
+  KeywordNode(k).notifyWithData(changeid::kKeywordChanged, k, 1);
+  notifyWithData(changeid::kKeywordChanged, k, 1);
+  setChanged();
+}
+
+void FieldNode::deleteEditKeywords() {
+  const auto code = static_cast<uint16_t>(MapKwdID(designFile(), TK_EDTCDE));
+  const auto word = static_cast<uint16_t>(MapKwdID(designFile(), TK_EDTWRD));
+  const auto mask = static_cast<uint16_t>(MapKwdID(designFile(), TK_EDTMSK));
+  for (ND_Keyword* k = static_cast<ND_Keyword*>(QryFirst(pnode(), NT_KEYWORD)); k;) {
+    if (k->nodeFlags & ND_CHAIN_END) break;
+    auto* following = static_cast<ND_Keyword*>(QryNxt(k));
+    if (k->token == code || k->token == word || k->token == mask) {
+      AnyNode(reinterpret_cast<anynode*>(k)).destroy(pnode());
+      refreshDisplayLength();
+      setChanged();
+      notifyWithData(changeid::kKeywordDeleted, nullptr, 1);
+    }
+    k = following;
+  }
+}
+
+// ---- Keys and creation --------------------------------------------------------
+
+ND_Key* FieldNode::key() {
+  ND_Record* r = parentRecord();
+  return r ? RecordNode(r).key(IString(field()->fieldName)) : nullptr;
+}
+
+ND_Key* FieldNode::makeKeyed() {
+  ND_Key* k = key();
+  if (!k) k = KeyNode(field());
+  setChanged();
+  return k;
+}
+
+ND_Field* FieldNode::createFieldNode(ND_Record* r, FldTypes kind, char usage, char shift, short len, short dec) {
+  checkPlacement(r);
+  auto* f = reinterpret_cast<ND_Field*>(createNode(reinterpret_cast<anynode*>(r), NT_FIELD, designFile()));
+  setPnode(reinterpret_cast<anynode*>(f));
+  f->fieldRecord = r;
+  ++r->recFieldCount;
+  f->fieldKind = static_cast<uint8_t>(kind);
+  if (kind <= FT_PAGNBR_CONSTANT) f->constMarks |= FMK_CONSTANT;
+  f->fieldUse = usage;
+  f->miscMarks = static_cast<uint8_t>(usage == ' ' ? (f->miscMarks | FMM_USAGE_DEFAULT) : f->miscMarks);
+  if (hiddenUsage(usage))
+    for (int size = 0; size < 2; ++size) f->posMarks[size].rowMark = f->posMarks[size].colMark = ' ';
+  f->fieldShiftChar = shift;
+  if (shift == ' ') f->shiftMarks |= FMS_SHIFT_DEFAULT;
+  f->length = len;
+  f->lenMark[0] = f->lenMark[1] = dateKind(kind) ? ' ' : '=';
+  f->decimals = dec;
+  f->decMark[0] = f->decMark[1] = decimalKind(kind) ? '=' : ' ';
+  f->miscMarks |= FMM_CHANGED;
+  if (observer) handleNotifications();
+  setChanged();
+  return f;
+}

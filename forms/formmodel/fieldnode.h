@@ -1,0 +1,89 @@
+// The node class of a field: kind, usage, shift, length and decimals, its
+// edit keywords, alias, conditions and key, and its creation in a record.
+#pragma once
+
+#include "forms/formmodel/anynode.h"
+
+class ConditionIndicatorNode;
+class KeywordNode;
+
+class FieldNode : public AnyNodeWithDescription {
+ public:
+  explicit FieldNode(ND_Field* field, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
+                     int autoDelete = 0);
+  ~FieldNode() override;
+
+  operator ND_Field*() const { return field(); }
+  short nodeType() override { return NT_FIELD; }
+  IString name() override;
+  anynode* parentNode() override;
+  ND_Comment* cmtPtr() override;
+  void setCmtPtr(ND_Comment* first) override;
+  void setDescription(IString& text, int notify) override;
+  void afterChangeKeyword(ND_Keyword* keyword) override;
+  void afterDeleteKeyword(ND_Keyword* keyword) override;
+  void afterCreateKeyword(ND_Keyword* keyword) override;
+
+  // Throws (MessageException-like IException with the message number) when
+  // the record cannot take a field.
+  virtual void checkPlacement(ND_Record* record);
+  virtual int isNamed();
+  virtual ConditionIndicatorNode* indicators();
+  virtual KeywordNode* alias();
+  virtual IString aliasAsString();
+  virtual ND_Record* parentRecord();
+  virtual int extractionInProgress();
+  virtual int isVisible();
+  virtual int isShowable();
+  virtual unsigned length();
+  virtual void setLength(unsigned n);
+  virtual unsigned minLength();
+  virtual unsigned maxLength();
+  virtual int evenLengthOnly();
+  virtual unsigned decimals();
+  virtual void setDecimals(unsigned n, int notify);
+  virtual unsigned minDecimals() { return 0; }
+  virtual unsigned maxDecimals();
+  virtual short validateDecimalPos(short asked, short limit);
+  virtual int isContinuedField();
+  virtual int isValidContinuedField();
+  virtual int isDBReferenceField();
+  virtual int isSourceReferenceField();
+  virtual int isGraphicField();
+  virtual int isUnnamedConstantField() { return fieldType() < FT_CHARACTER ? 1 : 0; }
+  virtual int supportsEditing();
+  virtual char fieldShift();
+  virtual char fieldUsage();
+  virtual int outputCapable();
+  virtual void setUsage(char usage);
+  virtual unsigned row(unsigned displaySize);
+  virtual unsigned column(unsigned displaySize);
+  virtual unsigned initialRow(unsigned short displaySize);
+  virtual int setInitialRow(unsigned row);
+  virtual int relativeRow();
+  virtual ND_Keyword* EDTCDE(char* code, char* extra);
+  virtual void deleteEditKeywords();
+  virtual void setEDTCDE(char code, char extra);
+  virtual void setEDTWRD(const char* text);
+  virtual void setEDTMSK(const char* text);
+  virtual ND_Key* key();
+  virtual int isKeyed() { return key() ? 1 : 0; }
+  virtual ND_Key* makeKeyed();
+  virtual ND_Keyword* deleteAndFind(tokens drop, tokens keep);
+
+  // The kind; 19 for a double-byte shift (J, O, E, G).
+  unsigned fieldType();
+  unsigned varLength();
+  unsigned maxCharLength(unsigned hidden, unsigned database);
+  // Makes the field record in `record` (after checkPlacement).
+  ND_Field* createFieldNode(ND_Record* record, FldTypes kind, char usage, char shift, short length, short decimals);
+
+ protected:
+  ND_Field* field() const { return reinterpret_cast<ND_Field*>(pnode()); }
+  void refreshDisplayLength();
+  // The quoted text as a parameter of the keyword, created or replaced.
+  void setQuotedParameter(ND_Keyword* keyword, par_type kind, const char* text);
+
+ private:
+  ConditionIndicatorNode* cachedIndicators = nullptr;
+};

@@ -1,0 +1,87 @@
+// The node class of one keyword: its parameters, its conditioning, its text
+// and its place among its owner's keywords.
+#pragma once
+
+#include "forms/formmodel/anynode.h"
+#include "forms/formmodel/formmodel.h"
+
+class IndicatorNode;
+
+class KeywordNode : public AnyNode {
+ public:
+  enum DisplaySize : uint8_t { kFirstSize = 0, kSecondSize = 1, kAllSizes = 2 };
+
+  explicit KeywordNode(ND_Keyword* keyword, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
+                       int autoDelete = 0);
+  KeywordNode(const KeywordNode& other);
+  ~KeywordNode() override;
+
+  int moveAfter(anynode* after, int notify) override;
+  short nodeType() override { return NT_KEYWORD; }
+  IString name() override;
+  anynode* parentNode() override;
+  anynode* pnode() const override { return reinterpret_cast<anynode*>(keyword); }
+  operator ND_Keyword*() const { return keyword; }
+  tokens keywordId() const { return static_cast<tokens>(keyword->token); }
+
+  // Parameters (null when nothing matches).
+  ND_Parm* findParameter(unsigned short n);
+  ND_Parm* findParameter(tokens token);
+  ND_Parm* findParameterOfKind(par_type kind);
+  ND_Parm* findSubParameter(tokens token, par_type kind);
+  short numericParameter(unsigned n);
+
+  ND_Parm* createParameter(par_type kind, parminfo value, unsigned short position);
+  ND_Parm* createParameter(par_type kind, short number, unsigned short position);
+  ND_Parm* createParameter(par_type kind, const char* text, unsigned short position);
+  ND_Parm* createParameter(tokens token, unsigned short position, int key);
+  ND_Parm* createSubParameter(ND_Parm* parent, par_type kind, parminfo value, unsigned short position);
+  ND_Parm* createSubParameter(ND_Parm* parent, tokens token, unsigned short position);
+
+  void deleteParameter(ND_Parm* parm, int notify);
+  void deleteParameter(unsigned short n, int notify);
+  void deleteParameter(tokens token, int notify);
+  void stripParameters();
+
+  // 1 when something was changed or created.
+  int replaceParameter(ND_Parm* parm, tokens token, int notify);
+  int replaceParameterKeyToken(ND_Parm* parm, tokens token, int notify);
+  int replaceParameter(ND_Parm* parm, short number, int notify);
+  int replaceParameter(ND_Parm* parm, long number, int notify);
+  int replaceParameter(ND_Parm* parm, float number, int notify);
+  int replaceParameter(short number, par_type kind, int notify);
+  int replaceParameter(const char* text, par_type kind, int notify);
+  // The text of the index-th parameter (from 1) when it is a text. Named
+  // apart from the kind form above, which an enum argument would otherwise
+  // miss for this one.
+  int replaceParameterAt(const char* text, int index, int notify);
+  // The name and text of an UNKNOWN keyword, kept as its first two
+  // parameters.
+  void setUnknownKeyword(const IString& keywordName, const IString& text);
+
+  // Conditioning.
+  IndicatorNode* indicators();
+  void setIndicators(IndicatorNode* node);
+  void removeIndicators();
+  int isConditionable(int* byIndicators, int* byDisplaySize);
+  int isConditionedOn(ND_IndSet* set);
+  DisplaySize displaySizeCondition();
+  void setDisplaySizeCondition(DisplaySize size);
+
+  IString parmsAsString();
+  IString parameterAsString(ND_Parm* parm, IString* library);
+  IString asText();
+  int isDeletable();
+  // Moves the record's fields and help areas when its start line changes.
+  void applySLNO(short newStartLine);
+  void notifyParent();
+  int getxmlRef() const { return xmlRef_; }
+
+ private:
+  void changeOwner();
+  void announceChange();
+  const KWDTBL* tableEntry();
+
+  IndicatorNode* cachedIndicators = nullptr;
+  ND_Keyword* keyword;
+};

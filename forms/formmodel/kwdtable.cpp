@@ -1,0 +1,192 @@
+// The designer's keyword table and its queries. The table is built once per
+// process from the verifier's vocabulary (bound by name, so the DDS language
+// is written down in one place): one entry per keyword name, shared by the
+// tokens of that keyword in every file kind, minus the keywords the designer
+// does not show as keywords.
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/verifierentries.h"
+#include "platform/classlib/idynamiclinklibrary.h"
+#include "platform/classlib/iexception.h"
+
+namespace {
+
+constexpr unsigned kLastIndexedToken = 563;
+
+// Keywords that the designer edits as properties of their nodes rather than
+// as keywords, per vocabulary.
+const char* const kHiddenDisplay[] = {"AUTO", "CMP", "DATE", "DLTCHK", "DLTEDT", "FLTPCN", "LOWER",
+                                      "MSGCON", "REFFLD", "ROLLDOWN", "ROLLUP", "SETOFF", "SFL", "SFLCTL",
+                                      "SYSNAME", "TEXT", "TIME", "USER", "USRDFN"};
+const char* const kHiddenPhysical[] = {"CMP", "FLTPCN", "REFFLD", "TEXT"};
+const char* const kHiddenPrinter[] = {"DATE", "DFT", "DLTEDT", "FLTPCN", "MSGCON", "REFFLD", "TEXT", "TIME"};
+// Of a logical file the designer shows only these.
+const char* const kShownLogical[] = {"CHECK", "DYNSLT", "EDTCDE", "EDTWRD", "JDFTVAL",
+                                     "JREF", "REFACCPTH", "TRNTBL", "VARLEN", "UNKNOWN"};
+
+template <size_t N>
+bool listed(const char* const (&names)[N], const char* name) {
+  for (const char* n : names)
+    if (std::strcmp(n, name) == 0) return true;
+  return false;
+}
+
+bool shownByDesigner(const LUMOKWDFACTS& f) {
+  switch (f.fileKind) {
+    case DDS_DSPF: return !listed(kHiddenDisplay, f.name);
+    case DDS_PF: return !listed(kHiddenPhysical, f.name);
+    case DDS_PRTF: return !listed(kHiddenPrinter, f.name);
+    case DDS_LF: return listed(kShownLogical, f.name);
+    default: return false;
+  }
+}
+
+LumoValueNameFn valueNames = nullptr;
+
+struct Table {
+  std::vector<KWDTBL> entries;
+  int index[kLastIndexedToken + 1];
+  char names[kLastIndexedToken + 1][12];
+};
+
+// Fills the table from the verifier's facts; an empty table (nothing shown,
+// nothing valid) when the verifier cannot be had.
+void build(Table& t) {
+  for (int& i : t.index) i = -1;
+  std::memset(t.names, 0, sizeof t.names);
+  LumoKeywordFactsFn facts = nullptr;
+  try {
+    static IDynamicLinkLibrary library(LUMO_VERIFIER_LIBRARY);
+    facts = reinterpret_cast<LumoKeywordFactsFn>(library.procAddress(LUMO_KWD_FACTS_ENTRY));
+    valueNames = reinterpret_cast<LumoValueNameFn>(library.procAddress(LUMO_VALUE_NAME_ENTRY));
+  } catch (const IException&) {
+    return;
+  }
+  for (unsigned token = 1; token <= kLastIndexedToken; ++token) {
+    LUMOKWDFACTS f{};
+    if (!facts(token, &f)) continue;
+    std::memcpy(t.names[token], f.name, sizeof f.name);
+    if (!shownByDesigner(f)) continue;
+    // The UNKNOWN keywords share one entry, as every keyword shares the
+    // entry of its name.
+    const char* key = f.unknown ? "UNKNOWN" : f.name;
+    int at = -1;
+    for (size_t i = 0; i < t.entries.size(); ++i)
+      if (std::strcmp(t.entries[i].name, key) == 0) at = static_cast<int>(i);
+    if (at < 0) {
+      KWDTBL e{};
+      std::snprintf(e.name, sizeof e.name, "%s", key);
+      e.token = token;
+      e.required = f.minParms > 0 ? static_cast<uint32_t>(f.minParms) : 0;
+      e.maxParms = static_cast<uint16_t>(f.maxParms < 0 ? 0 : f.maxParms);
+      t.entries.push_back(e);
+      at = static_cast<int>(t.entries.size() - 1);
+    }
+    KWDTBL& e = t.entries[static_cast<size_t>(at)];
+    e.fileKinds = static_cast<uint8_t>(e.fileKinds | (f.unknown ? 0x1F : (1u << f.fileKind)));
+    e.nodeKinds = static_cast<uint8_t>(e.nodeKinds | f.nodeKinds);
+    e.condFlags = static_cast<uint8_t>(e.condFlags | f.condFlags);
+    t.index[token] = at;
+  }
+}
+
+const Table& table() {
+  static Table t;
+  static std::once_flag once;
+  std::call_once(once, [] { build(t); });
+  return t;
+}
+
+uint8_t nodeBit(short nodeType) {
+  switch (nodeType) {
+    case NT_RECORD: return 2;
+    case NT_FIELD: return 4;
+    case NT_KEY: return 8;
+    case NT_JOIN: return 16;
+    case NT_SLTOMT: return 32;
+    case NT_HELP: return 64;
+    default: return 1;  // the file, and every node that is no keyword owner
+  }
+}
+
+uint8_t fileBit(DDS_TYPES kind) {
+  switch (kind) {
+    case DDS_PRTF: return 2;
+    case DDS_PF: return 4;
+    case DDS_LF: return 8;
+    case DDS_ICF: return 16;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+const KWDTBL* keywordTableEntry(tokens token) {
+  const unsigned t = static_cast<unsigned>(token);
+  if (t > kLastIndexedToken) return nullptr;
+  const Table& tb = table();
+  const int at = tb.index[t];
+  return at < 0 ? nullptr : &tb.entries[static_cast<size_t>(at)];
+}
+
+int isKeywordVisible(tokens token) { return keywordTableEntry(token) ? 1 : 0; }
+
+int isKeywordValidForNodeType(tokens token, short nodeType) {
+  const KWDTBL* e = keywordTableEntry(token);
+  return e ? (e->nodeKinds & nodeBit(nodeType)) : 0;
+}
+
+int isKeywordValidForDDSType(tokens token, DDS_TYPES kind) {
+  const KWDTBL* e = keywordTableEntry(token);
+  return e ? (e->fileKinds & fileBit(kind)) : 0;
+}
+
+const char* keywordName(tokens token) {
+  const unsigned t = static_cast<unsigned>(token);
+  return t <= kLastIndexedToken ? table().names[t] : "";
+}
+
+const char* keywordValueName(tokens keyword, unsigned value) {
+  table();
+  return valueNames ? valueNames(static_cast<unsigned>(keyword), value) : nullptr;
+}
+
+char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned short size) {
+  if (!buffer || !size) return buffer;
+  std::string out;
+  const tokens token = keyword ? static_cast<tokens>(keyword->token) : TK_INVALID;
+  for (const ND_Parm* p = first; p; p = p->next) {
+    if (!out.empty()) out += ' ';
+    if (QryParmIsText(p)) {
+      out.append(p->parmValue.text, p->parmTextLength);
+    } else if (p->parmForm == 8) {
+      out += "''";
+    } else if (p->parmType == PAR_SPECIAL_VALUE || p->parmType == PAR_TOKEN) {
+      const char* name = keywordValueName(token, p->parmValue.token);
+      out += name ? name : std::to_string(p->parmValue.token);
+    } else if (p->parmType == PAR_EDIT_CODE) {
+      out += p->parmValue.ch;
+    } else if (p->parmType == PAR_RESPONSE_IND) {
+      char digits[8];
+      std::snprintf(digits, sizeof digits, "%02d", p->parmValue.num16);
+      out += digits;
+    } else {
+      out += std::to_string(p->parmValue.num16);
+    }
+    if (p->subParms) {
+      char inner[1000];
+      out += "(" + std::string(GenKwdParms(keyword, p->subParms, inner, sizeof inner)) + ")";
+    }
+  }
+  std::snprintf(buffer, size, "%s", out.c_str());
+  return buffer;
+}
+
+}  // extern "C"

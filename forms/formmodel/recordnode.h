@@ -1,0 +1,140 @@
+// The node class of a record format and the record kinds the designer
+// creates: ordinary, physical-file, subfile with its control record,
+// message subfile with its control record, user-defined and printer records.
+#pragma once
+
+#include "forms/formmodel/anynode.h"
+
+class abstractSFLCTLRecordSettings;
+class SFLCTLRecordSettings;
+class SFLMSG_CTLRecordSettings;
+class PRTFRecordSettings;
+
+class RecordNode : public AnyNodeWithDescription {
+ public:
+  explicit RecordNode(ND_Record* record, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
+                      int autoDelete = 0);
+  // A new record of the kind in the current file, with a default name.
+  explicit RecordNode(rec_type kind, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
+                      int autoDelete = 0);
+
+  operator ND_Record*() const { return record(); }
+  short nodeType() override { return NT_RECORD; }
+  anynode* parentNode() override { return reinterpret_cast<anynode*>(designFile()); }
+  ND_Comment* cmtPtr() override;
+  void setCmtPtr(ND_Comment* first) override;
+  void setDescription(IString& text, int notify) override;
+  void afterChangeKeyword(ND_Keyword* keyword) override;
+  void afterDeleteKeyword(ND_Keyword* keyword) override;
+  void afterCreateKeyword(ND_Keyword* keyword) override;
+  // Tells the file and every group that holds the record.
+  void notifyParent(MNotifier::ChangeId change) override;
+
+  unsigned long numberOfFields();
+  unsigned recordType();
+  // The kind, 6 for the control record of a message subfile.
+  unsigned rcdType();
+  int isSFL() { return recordType() == REC_SFL; }
+  int isSFLCTL() { return recordType() == REC_SFLCTL; }
+  int isSFLMSGCTL() { return rcdType() == REC_SFLMSGCTL; }
+  int isSFLMSG() { return recordType() == REC_SFLMSG; }
+  int isUSRDFN() { return recordType() == REC_USRDFN; }
+  int isMNUBAR() { return recordType() == REC_MNUBAR; }
+  int isWindow();
+  int isPulldown();
+  int isWindowed() { return isWindow() || isPulldown(); }
+  void setDefaultName();
+  ND_Record* relatedSFL();
+  ND_Record* relatedSFLCTL();
+  ND_Help* helpSpecification(unsigned n);
+  int canHaveFields();
+  ND_Field* field(unsigned n);
+  ND_Field* field(const IString& name);
+  IString fieldName(unsigned n);
+  ND_Field* namedField(unsigned n);
+  IString namedFieldName(unsigned n);
+  // Puts the field chain in display order (row, then column, of the
+  // primary display size); not for database files, menu bars and relative
+  // printer records.
+  void sortFieldChain();
+  ND_Key* key(unsigned n);
+  ND_Key* key(const IString& fieldName);
+  IString keyedFieldName(unsigned n);
+  IString unkeyedFieldName(unsigned n);
+  ND_Record* nextNonSFLRecord();
+  ND_Record* previousNonSFLRecord();
+
+ protected:
+  ND_Record* record() const { return reinterpret_cast<ND_Record*>(pnode()); }
+  // Creates a keyword with one numeric parameter of the kind.
+  ND_Keyword* createNumberKeyword(tokens token, par_type kind, unsigned value);
+};
+
+class DSPFRecord : public RecordNode {
+ public:
+  using RecordNode::RecordNode;
+  explicit DSPFRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
+};
+
+class PFRecord : public RecordNode {
+ public:
+  using RecordNode::RecordNode;
+  explicit PFRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
+};
+
+class USRDFNRecord : public RecordNode {
+ public:
+  using RecordNode::RecordNode;
+  explicit USRDFNRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
+};
+
+class abstractSFLCTLRecord : public RecordNode {
+ public:
+  using RecordNode::RecordNode;
+  // A control record after the current file's last record, named after its
+  // subfile record (the record before it), with SFLCTL naming that record.
+  abstractSFLCTLRecord(AnynodeObserver* observer, UndoStack* undo, int autoDelete);
+  virtual void createKeywords(abstractSFLCTLRecordSettings& settings);
+};
+
+class SFLCTLRecord : public abstractSFLCTLRecord {
+ public:
+  using abstractSFLCTLRecord::abstractSFLCTLRecord;
+  explicit SFLCTLRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
+  // The SFLCTL keyword follows a new name of the subfile record.
+  virtual void updateSFLCTLKwd(const char* name, int notify);
+  virtual void createKeywords(SFLCTLRecordSettings& settings);
+};
+
+class messageSFLCTLRecord : public abstractSFLCTLRecord {
+ public:
+  using abstractSFLCTLRecord::abstractSFLCTLRecord;
+  explicit messageSFLCTLRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
+  virtual void createKeywords(SFLMSG_CTLRecordSettings& settings);
+};
+
+class SFLRecord : public RecordNode {
+ public:
+  using RecordNode::RecordNode;
+  // A subfile record with SFL, followed by its control record.
+  explicit SFLRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
+};
+
+class SFLMSGRecord : public RecordNode {
+ public:
+  using RecordNode::RecordNode;
+  explicit SFLMSGRecord(AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
+};
+
+class PRTFRecord : public RecordNode {
+ public:
+  using RecordNode::RecordNode;
+  PRTFRecord(int withDefaults, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
+  PRTFRecordSettings currentSettings();
+  void changeToSettings(const PRTFRecordSettings& settings);
+};
+
+// A field of the record with the marks of a message subfile's key or
+// program-message-queue field.
+ND_Field* SFLMSGKEYField(ND_Record* record, const IString& name);
+ND_Field* SFLPGMQField(ND_Record* record, const IString& name);

@@ -1,0 +1,244 @@
+// Extraction results, cooperative host requests, the host list cache and
+// the database reference field.
+#include "forms/formmodel/referencefield.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "forms/formmodel/designermessages.h"
+#include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/keywordnode.h"
+#include "platform/classlib/idynamiclinklibrary.h"
+#include "platform/classlib/iexception.h"
+
+namespace {
+
+constexpr int kEndOfList = 260;
+constexpr int kHostBusy = 32753;
+constexpr int kBusyRetries = 2;
+constexpr par_type kQualifiedFileName = 31, kReferencedRecordName = 34;
+
+HostListSource* installedSource = nullptr;
+std::string installedAlias;
+
+bool hostNameChar(char c, bool first) {
+  if ((c >= 'A' && c <= 'Z') || c == '$' || c == '#' || c == '@') return true;
+  return !first && ((c >= '0' && c <= '9') || c == '_');
+}
+
+// Every name in "LIB/FILE" must be a host name; a refused one is shown.
+bool checkedName(const std::string& name) {
+  const size_t slash = name.find('/');
+  const bool ok = slash == std::string::npos
+                      ? isHostName(name)
+                      : isHostName(name.substr(0, slash), true) && isHostName(name.substr(slash + 1));
+  if (!ok) showDesignerMessage(msgid::kHostNameNotValid, {name.c_str()});
+  return ok;
+}
+
+}  // namespace
+
+// ---- Result codes ------------------------------------------------------------
+
+unsigned ExtractReturnCode::messageId(DDS_TYPES kind) const {
+  static const std::map<unsigned, unsigned> messages = {
+      {2, 24021},  {3, 24426},  {5, 24404},  {6, 24417},  {7, 24405},  {8, 24402},  {9, 24403},
+      {10, 24406}, {11, 24418}, {12, 24407}, {13, 24419}, {14, 24419}, {15, 24409}, {16, 24420},
+      {17, 24412}, {18, 24410}, {19, 24178}, {24, 24430}, {25, 24431}, {26, 24601}, {30, 24602},
+      {36, 24617}, {38, 24604}, {39, 24605}, {40, 24613}, {41, 24615}, {42, 24616}, {43, 24606},
+      {44, 24607}, {45, 24614}, {46, 24608}, {47, 24609}, {51, 24611}, {54, 24612}, {59, 24003},
+      {60, 24421}, {62, 24464}, {63, 24626}, {64, 24627}, {65, 24628}, {66, 24629}, {80, 24625},
+      {82, 24429}, {83, 24437}, {86, 24904}, {102, 24933}};
+  switch (code_) {
+    case 0:
+    case 34:
+    case 35: return 0;
+    case 1: return detail_ == 0 && kind != DDS_LF ? 24172 : 24155;
+    default: {
+      auto found = messages.find(code_);
+      return found != messages.end() ? found->second : 24445;
+    }
+  }
+}
+
+int ExtractReturnCode::isHardError(DDS_TYPES kind) const {
+  switch (code_) {
+    case 0:
+    case 25:
+    case 34:
+    case 35: return 0;
+    case 1: return detail_ != 0 || kind == DDS_LF ? 1 : 0;
+    case 63:
+    case 64: return 0;
+    default: return 1;
+  }
+}
+
+int isHostName(const std::string& name, bool libraryValue) {
+  if (libraryValue && (name == "*LIBL" || name == "*CURLIB")) return 1;
+  if (name.empty() || name.size() > 10) return 0;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (!hostNameChar(name[i], i == 0)) return 0;
+  return 1;
+}
+
+// ---- Cooperative host requests -------------------------------------------------
+
+EXTRC runCooperatively(const std::function<EXTRC(const std::atomic<bool>& stop)>& work,
+                       std::chrono::milliseconds limit) {
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  EXTRC result = 0;
+  std::thread worker([&] {
+    const EXTRC code = work(stop);
+    std::lock_guard<std::mutex> lock(mutex);
+    result = code;
+    done = true;
+    ended.notify_all();
+  });
+  bool stopped = false;
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!ended.wait_for(lock, limit, [&] { return done; })) {
+      // Past its time: the worker is asked to stop at its next safe point,
+      // and waited for; it is never ended from outside.
+      stop = true;
+      stopped = true;
+      ended.wait(lock, [&] { return done; });
+    }
+  }
+  worker.join();
+  return stopped ? ExtractReturnCode::kTimedOut : result;
+}
+
+void setHostListSource(HostListSource* source, const std::string& alias) {
+  installedSource = source;
+  installedAlias = alias;
+}
+
+EXTRC runHostListRequest(unsigned long request, const std::string& text, std::vector<std::string>& lines,
+                         int firstOnly, std::chrono::milliseconds limit) {
+  HostListSource* source = installedSource;
+  if (!source || installedAlias.empty()) return 1;
+  std::vector<std::string> read;  // the worker's own block
+  const EXTRC code = runCooperatively(
+      [&](const std::atomic<bool>& stop) -> EXTRC {
+        int rc = 0;
+        for (int attempt = 0; attempt <= kBusyRetries; ++attempt) {
+          read.clear();
+          rc = source->open(installedAlias, request, text);
+          if (rc == 0) {
+            std::string line;
+            while (!stop && (rc = source->read(line)) == 0) {
+              read.push_back(line);
+              if (firstOnly) break;
+            }
+            if (rc == kEndOfList) rc = 0;
+            source->close();
+          }
+          if (rc != kHostBusy || stop) break;
+        }
+        return static_cast<EXTRC>(rc == 0 ? 0 : (rc == kHostBusy ? 19 : 2));
+      },
+      limit);
+  if (code == 0) lines = read;  // a stopped request leaves the list as it was
+  return code;
+}
+
+hostFileWithLists& hostFileWithLists::instance() {
+  static hostFileWithLists cache;
+  return cache;
+}
+
+// ---- Database reference field -------------------------------------------------
+
+IString DBReferenceField::DBLibrary() {
+  const ND_Ref* ref = field() ? field()->fieldRef : nullptr;
+  if (!ref) return IString();
+  if (ref->refLibMark & 0x01) return IString("*LIBL");
+  if (ref->refLibMark & 0x02) return IString("*CURLIB");
+  return IString(ref->refLibrary);
+}
+
+IString DBReferenceField::DBFile() {
+  const ND_Ref* ref = field() ? field()->fieldRef : nullptr;
+  return ref ? IString(ref->refFileName) : IString();
+}
+
+int DBReferenceField::referenceInfoFromREF(IString* file, IString* record) {
+  ND_File* f = designFile();
+  tokens token = TK_INVALID;
+  switch (FileRecordKind(f)) {
+    case DDS_DSPF: token = TK_REF; break;
+    case DDS_PRTF: token = TK_PRTF_REF; break;
+    case DDS_PF: token = TK_PF_REF; break;
+    default: return 0;
+  }
+  ND_Keyword* ref = QryKwdForEdit(f, token, 1, nullptr);
+  if (!ref) return 0;
+  KeywordNode node(ref);
+  if (ND_Parm* p = node.findParameterOfKind(kQualifiedFileName); p && file && QryParmIsText(p))
+    *file = IString(std::string(p->parmValue.text, p->parmTextLength));
+  if (ND_Parm* p = node.findParameterOfKind(kReferencedRecordName); p && record && QryParmIsText(p))
+    *record = IString(std::string(p->parmValue.text, p->parmTextLength));
+  return 1;
+}
+
+EXTRC DBReferenceField::extractRecordsFor(const IString& file) {
+  if (!checkedName(file.str())) return lastExtractError_ = ExtractReturnCode::kNameRefused;
+  std::vector<std::string> lines;
+  lastExtractError_ = runHostListRequest(kRecordListRequest, file.str(), lines, 0);
+  if (lastExtractError_ == 0) hostFileWithLists::instance().records(file.str()) = lines;
+  return lastExtractError_;
+}
+
+EXTRC DBReferenceField::extractFieldsFor(const IString& file, const IString& record) {
+  if (!checkedName(file.str()) || !checkedName(record.str()))
+    return lastExtractError_ = ExtractReturnCode::kNameRefused;
+  std::vector<std::string> lines;
+  const std::string text = file.str() + " RCDNAME(" + record.str() + ") FLDNAME(*)";
+  lastExtractError_ = runHostListRequest(kFieldListRequest, text, lines, 0);
+  if (lastExtractError_ == 0) hostFileWithLists::instance().fields(file.str(), record.str()) = lines;
+  return lastExtractError_;
+}
+
+IString DBReferenceField::extractFirstRecordFor(const IString& file) {
+  std::vector<std::string>& records = hostFileWithLists::instance().records(file.str());
+  if (!records.empty())
+    lastExtractError_ = 0;
+  else
+    extractRecordsFor(file);
+  return records.empty() ? IString() : IString(records.front());
+}
+
+EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
+  ND_Field* f = field();
+  if (!f || lastExtractError_ == 6 || (f->fieldMarksB & FMB_EXTRACTING)) return lastExtractError_;
+  using ExtRefFn = EXTRC (*)(ND_File*, ND_Record*, ND_Field*, int);
+  ExtRefFn extRef = nullptr;
+  try {
+    static IDynamicLinkLibrary library("formextract");
+    extRef = reinterpret_cast<ExtRefFn>(library.procAddress("ExtRef"));
+  } catch (const IException&) {
+    return lastExtractError_ = 1;
+  }
+  f->fieldMarksB |= FMB_EXTRACTING;
+  ND_File* file = designFile();
+  // The extraction writes the field's attributes; the caller waits for it
+  // to end however long it takes past its limit, so no write is cut short.
+  lastExtractError_ = runCooperatively([&](const std::atomic<bool>&) { return extRef(file, f->fieldRecord, f, 0); },
+                                       limit);
+  f->fieldMarksB = static_cast<uint8_t>(f->fieldMarksB & ~FMB_EXTRACTING);
+  refreshDisplayLength();
+  const ExtractReturnCode result(lastExtractError_);
+  if (result.hasMessage(FileRecordKind(file)))
+    showDesignerMessage(result.messageId(FileRecordKind(file)),
+                        {f->fieldRef ? f->fieldRef->refLibrary : "", f->fieldRef ? f->fieldRef->refFileName : "",
+                         f->fieldRef ? f->fieldRef->refRecordName : "", f->fieldRef ? f->fieldRef->refFieldName : ""});
+  notifyWithData(result.isHardError(FileRecordKind(file)) ? 1056 : 1055, reinterpret_cast<void*>(uintptr_t{lastExtractError_}), 1);
+  return lastExtractError_;
+}

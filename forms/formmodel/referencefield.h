@@ -1,0 +1,110 @@
+// Reference fields and the host requests they make: the result codes of an
+// extraction, the list requests for a host file's records and fields (with
+// their process-wide cache), and the extraction of a database reference.
+//
+// A host request runs on a worker thread while the caller waits. When it
+// takes longer than its time limit the worker is asked to stop and the
+// caller waits for it to end: a worker is never killed, and it writes no
+// node of the design (only its own result block, which the caller reads
+// after it has ended).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "forms/formmodel/fieldnode.h"
+
+typedef uint8_t EXTRC;
+
+class ExtractReturnCode {
+ public:
+  static constexpr EXTRC kTimedOut = 3;  // the request was stopped after its time limit
+  static constexpr EXTRC kNameRefused = 5;  // a name for the request is no host name
+
+  explicit ExtractReturnCode(EXTRC code = 0, int detail = 0) : code_(code), detail_(detail) {}
+  void setReturnCode(EXTRC code) { code_ = code; }
+  EXTRC code() const { return code_; }
+  // The designer message of the code (0: none); a logical file changes the
+  // meaning of code 1.
+  unsigned messageId(DDS_TYPES kind) const;
+  int hasMessage(DDS_TYPES kind) const { return messageId(kind) ? 1 : 0; }
+  int isHardError(DDS_TYPES kind) const;
+
+ private:
+  EXTRC code_;
+  int detail_;
+};
+
+// 1 when `name` may go into the text of a host request as one name: 1 to
+// 10 characters, a letter or $, #, @ first, then letters, digits and
+// $, #, @, _; the special values *LIBL and *CURLIB as library names.
+int isHostName(const std::string& name, bool libraryValue = false);
+
+// Runs `work` on a worker thread; after `limit` the stop flag is raised
+// and the caller waits for the worker to end. The result is the worker's,
+// or kTimedOut when it had to be stopped.
+EXTRC runCooperatively(const std::function<EXTRC(const std::atomic<bool>& stop)>& work,
+                       std::chrono::milliseconds limit);
+
+// Where list requests go: a host connection's line source. The designer
+// installs the host's; without one every request answers 1 (no host).
+class HostListSource {
+ public:
+  virtual ~HostListSource() = default;
+  // Opens the request; 0 on success, else a host return code.
+  virtual int open(const std::string& alias, unsigned long request, const std::string& text) = 0;
+  // The next line; 260 at the end, 0 with a line, else a host return code.
+  virtual int read(std::string& line) = 0;
+  virtual void close() = 0;
+};
+void setHostListSource(HostListSource* source, const std::string& alias);
+
+// The record names of host files and the field names of their records, kept
+// for the process.
+class hostFileWithLists {
+ public:
+  static hostFileWithLists& instance();
+  std::vector<std::string>& records(const std::string& file) { return files_[file].records; }
+  std::vector<std::string>& fields(const std::string& file, const std::string& record) {
+    return files_[file].fields[record];
+  }
+  void clear() { files_.clear(); }
+
+ private:
+  struct FileLists {
+    std::vector<std::string> records;
+    std::map<std::string, std::vector<std::string>> fields;
+  };
+  std::map<std::string, FileLists> files_;
+};
+
+class DBReferenceField : public FieldNode {
+ public:
+  using FieldNode::FieldNode;
+  EXTRC lastExtractError() const { return lastExtractError_; }
+  // "*LIBL" or "*CURLIB" by the reference's marks, else its library.
+  IString DBLibrary();
+  IString DBFile();
+  // The file and record of the current file's REF keyword; 0 without one.
+  int referenceInfoFromREF(IString* file, IString* record);
+  // Fill the cache from the host; the names are checked first.
+  EXTRC extractRecordsFor(const IString& file);
+  EXTRC extractFieldsFor(const IString& file, const IString& record);
+  IString extractFirstRecordFor(const IString& file);
+  // Extracts the referenced field's definition through the bound
+  // extraction entry; refused while an extraction of the field runs.
+  EXTRC extractRefInfo(std::chrono::milliseconds limit = std::chrono::milliseconds(100000));
+
+ private:
+  EXTRC lastExtractError_ = 0;
+};
+
+// The request numbers of the list requests.
+constexpr unsigned long kRecordListRequest = 8, kFieldListRequest = 9;
+// Runs one list request into `lines`; 0 success, 1 without a host.
+EXTRC runHostListRequest(unsigned long request, const std::string& text, std::vector<std::string>& lines,
+                         int firstOnly, std::chrono::milliseconds limit = std::chrono::milliseconds(100000));

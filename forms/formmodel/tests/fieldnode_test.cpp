@@ -1,0 +1,156 @@
+// Field nodes: lengths and decimals by kind and file, usage, edit keywords
+// and where a field may be created.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/fieldposition.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formmodel/tests/designfixture.h"
+#include "platform/classlib/iexception.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0, kPhysical = 4;
+
+const char* const kScreen =
+    "     A                                      DSPSIZ(24 80 *DS3)\n"
+    "     A          R PANEL\n"
+    "     A            AMOUNT         9S 5B  3  2\n"
+    "     A            PACKED         9Y 2O  4  2\n"
+    "     A            NAME          20A  B  5  2\n"
+    "     A            SECRET        20A  H\n"
+    "     A            BORN            L  O  6  2\n";
+
+using Fields = DesignTest;
+
+TEST_F(Fields, LengthLimitsByKindUsageAndFile) {
+  loadText(kScreen, kDisplay);
+  field("PANEL", "PACKED")->fieldKind = FT_PACKED;  // as a database file has it
+  struct Case {
+    const char* field;
+    unsigned maxLength;
+  };
+  const Case cases[] = {{"NAME", 1919}, {"SECRET", 32766}, {"AMOUNT", 31}, {"PACKED", 31}, {"BORN", 1}};
+  for (const Case& c : cases) EXPECT_EQ(FieldNode(field("PANEL", c.field)).maxLength(), c.maxLength) << c.field;
+  FieldNode born(field("PANEL", "BORN"));
+  EXPECT_EQ(born.length(), static_cast<unsigned>(field("PANEL", "BORN")->dspLength));
+  // Decimal positions while a field is resized: zoned and float fields only.
+  EXPECT_EQ(FieldNode(field("PANEL", "AMOUNT")).validateDecimalPos(2, 5), 2);
+  EXPECT_EQ(FieldNode(field("PANEL", "PACKED")).validateDecimalPos(2, 5), 0);
+  EXPECT_EQ(FieldNode(field("PANEL", "AMOUNT")).validateDecimalPos(6, 5), 0);
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  ND_Field* name = field("CUSTREC", "CUSNAM");
+  name->fieldKind = FT_CHARACTER;  // the database scanner leaves the kind to the designer
+  name->fieldMarksC |= FMC_VARLEN;
+  name->fieldMarksA |= FMA_NULL_MARK;
+  EXPECT_EQ(FieldNode(name).maxLength(), 32739u);
+}
+
+TEST_F(Fields, ShorterThanItsDecimalsLowersThemFirst) {
+  loadText(kScreen, kDisplay);
+  ChangeLog log;
+  FieldNode amount(field("PANEL", "AMOUNT"), &log);
+  ASSERT_EQ(amount.decimals(), 5u);
+  FieldNode(field("PANEL", "AMOUNT")).setLength(3);
+  EXPECT_EQ(amount.length(), 3u);
+  EXPECT_EQ(amount.decimals(), 3u);
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1061, 1054}));
+  EXPECT_EQ(record("PANEL")->recChanged, 1);
+}
+
+TEST_F(Fields, HiddenUsageTakesTheFieldOffTheScreen) {
+  loadText(kScreen, kDisplay);
+  ND_Field* name = field("PANEL", "NAME");
+  FieldNode(name).setUsage('H');
+  EXPECT_EQ(name->row[0], 0);
+  EXPECT_EQ(name->col[0], 0);
+  EXPECT_EQ(name->row[1], 0);
+  EXPECT_EQ(FieldNode(name).isVisible(), 0);
+  EXPECT_EQ(FieldNode(name).maxLength(), 32766u);
+}
+
+TEST_F(Fields, EditCodeAndEditWordReplaceEachOther) {
+  loadText(kScreen, kDisplay);
+  ND_Field* amount = field("PANEL", "AMOUNT");
+  FieldNode node(amount);
+  node.setEDTWRD("  ,   .  ");
+  ND_Keyword* word = keyword(amount, TK_EDTWRD);
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(word->firstParm->parmTextLength, 11);
+  EXPECT_STREQ(word->firstParm->parmValue.text, "'  ,   .  '");
+  node.setEDTCDE('Z', ' ');
+  EXPECT_EQ(keyword(amount, TK_EDTWRD), nullptr);
+  char code = 0, extra = '?';
+  ND_Keyword* edit = node.EDTCDE(&code, &extra);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(code, 'Z');
+  EXPECT_EQ(extra, '?');  // no sub-parameter
+  EXPECT_EQ(amount->fieldShiftChar, 'Y');  // a zoned display field shows edited numbers
+  EXPECT_EQ(KeywordNode(edit).asText().str(), "EDTCDE(Z)");
+  node.deleteEditKeywords();
+  EXPECT_EQ(node.EDTCDE(&code, &extra), nullptr);
+}
+
+TEST_F(Fields, FieldsAreCreatedOnlyWhereTheRecordTakesThem) {
+  loadText(kScreen, kDisplay);
+  FieldNode made(nullptr);
+  ND_Field* f = made.createFieldNode(record("PANEL"), FT_CHARACTER, 'B', ' ', 12, 0);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->fieldRecord, record("PANEL"));
+  EXPECT_EQ(made.length(), 12u);
+  EXPECT_EQ(made.decimals(), 0u);
+  EXPECT_EQ(CH_End(record("PANEL")->recFields), f);
+  SFLMSGRecord messages;
+  FieldNode refused(nullptr);
+  try {
+    refused.createFieldNode(messages, FT_CHARACTER, 'B', ' ', 5, 0);
+    ADD_FAILURE() << "a message subfile took a field";
+  } catch (const IException& e) {
+    EXPECT_EQ(e.errorId(), 24108u);
+  }
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  RecordNode(record("CUSTREC")).createKeyword(TK_PF_FORMAT, 0, nullptr, 0);
+  EXPECT_THROW(FieldNode(nullptr).createFieldNode(record("CUSTREC"), FT_CHARACTER, ' ', ' ', 5, 0), IException);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Fields, PositionsAsTheStatusLineShowsThem) {
+  loadCorpus("dspf/WIDEINQ.dds", kDisplay);  // two display sizes
+  ND_Field* f = record("WIDEINQ") ? record("WIDEINQ")->recFields : file->firstRecord->recFields;
+  ASSERT_NE(f, nullptr);
+  f->row[0] = 5, f->col[0] = 10, f->row[1] = 5, f->col[1] = 10;
+  f->posMarks[0] = f->posMarks[1] = ND_PosMarks{'=', '='};
+  const unsigned short primary = QryFilDftDSZ(file, nullptr);
+  EXPECT_EQ(FieldPosition(f).asString(file).str(), "5, 10");
+  f->row[1 - primary] = 6, f->col[1 - primary] = 12;
+  EXPECT_EQ(FieldPosition(f).asString(file).str(),
+            std::string("5, 10 (") + (primary == 0 ? "*DS4" : "*DS3") + "  6, 12)");
+  // Positions that differ only in the field before them are equal.
+  FieldPosition a(f), b(f);
+  b.setPreviousField(f);
+  EXPECT_TRUE(a == b);
+}
+
+TEST_F(Fields, PrinterFieldsMayFollowTheirPredecessorWithinReach) {
+  loadCorpus("prtf/APCHECK.dds", 1);
+  ND_Field* previous = field("CHKSTUB", "CVEND");
+  previous->col[0] = 10;
+  previous->dspLength = 6;  // ends in column 15
+  FieldPosition p;
+  p.setPreviousField(previous);
+  p.inDisplaySize(0).set(static_cast<unsigned short>(previous->row[0]), 115);
+  EXPECT_EQ(p.isRelativeColumnPossible(record("CHKSTUB")), 1);
+  p.inDisplaySize(0).set(static_cast<unsigned short>(previous->row[0]), 116);
+  EXPECT_EQ(p.isRelativeColumnPossible(record("CHKSTUB")), 0);
+  p.inDisplaySize(0).setRelativeCol(1);
+  p.inDisplaySize(0).set(0, 3);
+  EXPECT_EQ(p.asString(file).str(), "+3");
+}
+
+}  // namespace

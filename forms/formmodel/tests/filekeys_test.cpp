@@ -1,0 +1,116 @@
+// The file node, key fields, host file names and record groups.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/groupnode.h"
+#include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/keynode.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/formshell/settings.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
+
+using FileAndKeys = DesignTest;
+
+TEST_F(FileAndKeys, FileNameShowsTheHostAliasOfHostFilesOnly) {
+  loadCorpus("dspf/ORDSCRL.dds", kDisplay);
+  const std::string source = std::string(DDS_CORPUS) + "/dspf/ORDSCRL.dds";
+  EXPECT_EQ(FileNode().name().str(), source);  // a workstation file
+  file->fromSys = 2;
+  std::snprintf(file->hostInfo.alias, sizeof file->hostInfo.alias, "SYS1");
+  EXPECT_EQ(FileNode().name().str(), "<SYS1>" + source);
+  char plx[] = "PLXMBR";
+  file->plxName = plx;
+  EXPECT_EQ(FileNode().name().str(), "<SYS1/PLX>PLXMBR");
+  file->plxName = nullptr;
+}
+
+TEST_F(FileAndKeys, FileIndicatorSetsRecordsAndPageSize) {
+  loadCorpus("prtf/APCHECK.dds", kPrinter);
+  FileNode node;
+  EXPECT_EQ(node.indicatorSet(0), nullptr);
+  EXPECT_FALSE(node.indicatorSetName(0).str().empty());
+  ND_IndSet* named = IndicatorSetNode::createIndicatorSetNode(IString("TOTALS"), {}, 0);
+  EXPECT_EQ(node.indicatorSet(2), named);
+  EXPECT_EQ(node.indicatorSetName(2).str(), "TOTALS");
+  ChangeLog log;
+  FileNode watcher(file, &log);
+  EXPECT_EQ(node.deleteRecord(static_cast<ND_Record*>(nullptr)), 0);
+  EXPECT_TRUE(log.changes.empty());
+  EXPECT_EQ(node.setPrinterPageWidth(400), 400u);
+  EXPECT_EQ(node.printerPageWidth(), 400u);  // no range here, unlike SetPageWidth
+  EXPECT_EQ(Settings::PRTFpagewidth(), 400);
+  EXPECT_EQ(log.ids(), std::vector<unsigned>{1033});
+}
+
+TEST(HostNames, ParseIntoAliasAndParts) {
+  struct Case {
+    const char* text;
+    const char* alias;
+    const char* parts[4];
+  };
+  const Case cases[] = {
+      {"<SYS>LIB/FILE/MBR", "SYS", {"LIB", "FILE", "MBR", ""}},
+      {"<SYS>LIB//MBR", "SYS", {"LIB", "", "MBR", ""}},
+      {"LIB/FILE", "", {"LIB", "FILE", "", ""}},
+      {"<SYS LIB/FILE", "", {"", "", "", ""}},
+      {"SYS>LIB", "", {"LIB", "", "", ""}},
+      {"a/b/c/d/e", "", {"a", "b", "c", "d"}},  // what follows a fifth part is no part
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    IString alias, p[4];
+    DBName(IString(c.text)).parse(alias, p[0], p[1], p[2], p[3]);
+    EXPECT_EQ(alias.str(), c.alias);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i].str(), c.parts[i]) << i;
+  }
+}
+
+TEST_F(FileAndKeys, KeyFieldsOfAPhysicalFile) {
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  KeyNode cusno(record("CUSTREC")->recKeyFields);
+  EXPECT_EQ(cusno.isASC(), 1);
+  EXPECT_EQ(cusno.field(), field("CUSTREC", "CUSNO"));
+  cusno.createKeyword(TK_PF_DESCEND, 0, nullptr, 0);
+  EXPECT_EQ(cusno.isDEC(), 1);
+  ChangeLog log;
+  AnyNode watcher(reinterpret_cast<anynode*>(record("CUSTREC")), &log);
+  KeyNode added(field("CUSTREC", "CUSNAM"));
+  EXPECT_EQ(static_cast<ND_Key*>(added)->keyRecord, record("CUSTREC"));
+  EXPECT_EQ(RecordNode(record("CUSTREC")).keyedFieldName(1).str(), "CUSNAM");
+  EXPECT_EQ(log.ids(), std::vector<unsigned>{1078});
+}
+
+TEST_F(FileAndKeys, GroupsWalkTheirRecordsAndKeepSubfilePairs) {
+  loadCorpus("dspf/ORDSCRL.dds", kDisplay);
+  DSPFRecord extra;
+  SFLMSGRecord messages;
+  GroupNode group(static_cast<ND_Group*>(nullptr));
+  EXPECT_EQ(group.addRecord(messages, 0), 0);
+  EXPECT_EQ(group.isEmpty(), 1);  // message subfiles stay out
+  group.addRecord(record("ORDLSFL"), 0);  // brings its control record
+  group.addRecord(extra, 0);
+  EXPECT_EQ(group.nextRecord(extra, 1), record("ORDLSFL"));
+  EXPECT_EQ(group.nextRecord(extra, 0), nullptr);
+  EXPECT_EQ(group.previousRecord(record("ORDLSFL"), 1), static_cast<ND_Record*>(extra));
+  EXPECT_EQ(group.otherNames().str(), "");
+  group.removeRecord(record("ORDLCTL"), 0);
+  EXPECT_EQ(group.recordName(0).str(), std::string(static_cast<ND_Record*>(extra)->recName));
+  EXPECT_EQ(group.otherNames().str(), "ORDLSFL ORDLCTL ");
+  // A list of one node of each kind ignores other kinds.
+  ND_NodeList list{};
+  GroupAnythingNode anything(&list);
+  ND_Ind ind{};
+  ind.nodeType = NT_IND;
+  anything.linkNode(reinterpret_cast<anynode*>(&ind));
+  anything.linkNode(reinterpret_cast<anynode*>(record("ORDLSFL")));
+  EXPECT_EQ(anything.record(), record("ORDLSFL"));
+  EXPECT_EQ(anything.field(), nullptr);
+}
+
+}  // namespace

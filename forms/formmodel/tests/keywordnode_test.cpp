@@ -1,0 +1,134 @@
+// Keyword nodes on loaded designs: parameters, replacement with its
+// announcements, text forms, start lines and the owner's notifications.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/tests/designfixture.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0, kPhysical = 4;
+
+const char* const kScreen =
+    "     A                                      DSPSIZ(24 80 *DS3)\n"
+    "     A                                      REF(*LIBL/CUSTMAST)\n"
+    "     A          R PANEL\n"
+    "     A                                  1 30'Customer'\n"
+    "     A                                      COLOR(BLU)\n"
+    "     A            CUSTNO         7S 0B  3  2\n"
+    "     A                                      DSPATR(HI UL RI)\n"
+    "     A            HIDDEN         5A  H\n";
+
+using Keywords = DesignTest;
+
+TEST_F(Keywords, ParametersByPlaceTokenAndKind) {
+  loadText(kScreen, kDisplay);
+  KeywordNode dspsiz(keyword(file, TK_DSPSIZ));  // DSPSIZ(24 80 *DS3)
+  ASSERT_EQ(dspsiz.findParameter(static_cast<unsigned short>(0)), dspsiz.findParameter(static_cast<unsigned short>(1)));
+  EXPECT_EQ(dspsiz.numericParameter(2), 80);
+  EXPECT_STREQ(dspsiz.findParameter(static_cast<unsigned short>(3))->parmValue.text, "*DS3");
+  EXPECT_EQ(dspsiz.findParameter(static_cast<unsigned short>(5)), nullptr);
+  EXPECT_EQ(dspsiz.numericParameter(5), 0);
+  KeywordNode color(keyword(record("PANEL")->recFields, TK_COLOR));
+  EXPECT_EQ(color.findParameter(TK_VAL_BLU), color.findParameter(static_cast<unsigned short>(1)));
+  EXPECT_EQ(color.findParameter(TK_VAL_RED), nullptr);
+  EXPECT_EQ(color.findParameterOfKind(PAR_SPECIAL_VALUE), color.findParameter(static_cast<unsigned short>(1)));
+}
+
+TEST_F(Keywords, ReplacingAnnouncesOnlyRealChanges) {
+  loadText(kScreen, kDisplay);
+  ND_Field* custno = field("PANEL", "CUSTNO");
+  ChangeLog onKeyword, onField;
+  KeywordNode dspatr(keyword(custno, TK_DSPATR), &onKeyword);
+  AnyNode fieldWatcher(reinterpret_cast<anynode*>(custno), &onField);
+  record("PANEL")->recChanged = 0;
+  ND_Parm* hi = dspatr.findParameter(TK_VAL_HI);
+  EXPECT_EQ(dspatr.replaceParameter(hi, TK_VAL_HI, 1), 0);
+  EXPECT_TRUE(onKeyword.changes.empty());
+  EXPECT_EQ(record("PANEL")->recChanged, 0);
+  EXPECT_EQ(dspatr.replaceParameter(hi, TK_VAL_BL, 1), 1);
+  EXPECT_EQ(record("PANEL")->recChanged, 1);
+  EXPECT_EQ(onField.ids(), std::vector<unsigned>{1072});  // the owner hears of DSPATR
+  // Without a parameter: a token or key token is created, a number is not.
+  EXPECT_EQ(dspatr.replaceParameter(nullptr, TK_VAL_PC, 0), 1);
+  EXPECT_EQ(dspatr.findParameter(TK_VAL_PC)->parmType, PAR_SPECIAL_VALUE);
+  EXPECT_EQ(dspatr.replaceParameterKeyToken(nullptr, TK_VAL_ND, 0), 1);
+  EXPECT_EQ(dspatr.findParameter(TK_VAL_ND)->parmType, PAR_TOKEN);
+  EXPECT_EQ(dspatr.replaceParameter(nullptr, 5L, 0), 0);
+}
+
+TEST_F(Keywords, TextForms) {
+  loadText(kScreen, kDisplay);
+  ND_Field* title = record("PANEL")->recFields;
+  KeywordNode color(keyword(title, TK_COLOR));
+  EXPECT_EQ(color.asText().str(), "COLOR(BLU)");
+  EXPECT_EQ(KeywordNode(keyword(file, TK_DSPSIZ)).parmsAsString().str(), "24 80 *DS3");
+  KeywordNode dspatr(keyword(field("PANEL", "CUSTNO"), TK_DSPATR));
+  dspatr.stripParameters();
+  EXPECT_EQ(dspatr.asText().str(), "DSPATR()");
+  KeywordNode ref(keyword(file, TK_REF));
+  IString library("unset");
+  EXPECT_EQ(ref.parameterAsString(ref.findParameter(static_cast<unsigned short>(1)), &library).str(), "CUSTMAST");
+  EXPECT_EQ(library.str(), "");  // the name was written with its library
+}
+
+TEST_F(Keywords, StartLineMovesTheShownFieldsOnly) {
+  loadText(kScreen, kDisplay);
+  ND_Record* panel = record("PANEL");
+  AnyNodeWithKeywords owner(reinterpret_cast<anynode*>(panel));
+  ND_Keyword* slno = owner.createKeyword(TK_SLNO, 0, nullptr, 0);
+  ND_Field* custno = field("PANEL", "CUSTNO");
+  ND_Field* hidden = field("PANEL", "HIDDEN");
+  const int16_t before = custno->row[0], hiddenBefore = hidden->row[0];
+  KeywordNode(slno).applySLNO(5);
+  EXPECT_EQ(custno->row[0], before + 4);
+  EXPECT_EQ(custno->row[1], custno->row[1]);
+  EXPECT_EQ(hidden->row[0], hiddenBefore);
+  EXPECT_EQ(panel->slno, 5);
+  KeywordNode(slno).applySLNO(0);
+  EXPECT_EQ(custno->row[0], before);
+}
+
+TEST_F(Keywords, OwnersHearOfTheKeywordsThatMatterToThem) {
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  ND_Field* name = field("CUSTREC", "CUSNAM");
+  AnyNodeWithKeywords key(reinterpret_cast<anynode*>(record("CUSTREC")->recKeyFields));
+  ND_Keyword* descend = key.createKeyword(TK_PF_DESCEND, 0, nullptr, 0);
+  struct Case {
+    ND_Keyword* keyword;
+    anynode* owner;
+    std::vector<unsigned> heard;
+  };
+  const Case cases[] = {
+      {keyword(name, TK_PF_ALIAS), reinterpret_cast<anynode*>(name), {1049}},
+      {descend, reinterpret_cast<anynode*>(record("CUSTREC")->recKeyFields), {1081}},
+      {keyword(field("CUSTREC", "CUSNO"), TK_PF_TEXT), reinterpret_cast<anynode*>(field("CUSTREC", "CUSNO")), {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.keyword, nullptr);
+    ChangeLog log;
+    AnyNode watcher(c.owner, &log);
+    KeywordNode(c.keyword).notifyParent();
+    EXPECT_EQ(log.ids(), c.heard) << keywordName(static_cast<tokens>(c.keyword->token));
+  }
+}
+
+TEST_F(Keywords, ConditioningFollowsTheKeywordTable) {
+  loadText(kScreen, kDisplay);
+  KeywordNode dspsiz(keyword(file, TK_DSPSIZ));
+  int byIndicators = -1, bySize = -1;
+  dspsiz.isConditionable(&byIndicators, &bySize);
+  EXPECT_EQ(byIndicators, 0);
+  ND_IndSet set{};
+  EXPECT_EQ(dspsiz.isConditionedOn(&set), 1);
+  KeywordNode dspatr(keyword(field("PANEL", "CUSTNO"), TK_DSPATR));
+  EXPECT_EQ(dspatr.isConditionable(&byIndicators, &bySize), 1);
+  EXPECT_EQ(byIndicators, 1);
+  EXPECT_EQ(dspatr.displaySizeCondition(), KeywordNode::kAllSizes);
+  EXPECT_NE(dynamic_cast<ConditionIndicatorNode*>(dspatr.indicators()), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Record nodes and the record kinds the designer creates.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/formshell/nodesettings.h"
+#include "forms/formshell/settings.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
+
+class Records : public DesignTest {
+ protected:
+  void SetUp() override { Settings::setDefaultRecordNamePrefix(IString("RECORD")); }
+  std::string keywordsOf(ND_Record* r) {
+    std::string out;
+    for (ND_Keyword* k = r->recKeywords; k; k = k->next)
+      out += (out.empty() ? "" : " ") + KeywordNode(k).asText().str();
+    return out;
+  }
+};
+
+TEST_F(Records, NewSubfileComesWithItsControlRecord) {
+  loadCorpus("dspf/ORDSCRL.dds", kDisplay);
+  ChangeLog log;
+  FileNode watcher(file, &log);
+  SFLRecord subfile;
+  EXPECT_EQ(recordNames(), "ORDLSFL ORDLCTL RECORD1 RECORD1CTL");
+  ND_Record* control = record("RECORD1CTL");
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->prev, record("RECORD1"));
+  EXPECT_EQ(keywordsOf(record("RECORD1")), "SFL()");
+  EXPECT_EQ(keywordsOf(control), "SFLCTL(RECORD1) SFLSIZ(6) SFLPAG(6) SFLDSP() SFLDSPCTL()");
+  EXPECT_EQ(control->dszInfo[0], 6);
+  EXPECT_EQ(control->dszInfo[3], 6);
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1039, 1039}));
+  EXPECT_EQ(RecordNode(record("ORDLSFL")).nextNonSFLRecord(), record("ORDLCTL"));
+  EXPECT_EQ(RecordNode(record("ORDLCTL")).nextNonSFLRecord(), control);  // passes the new pair
+  // A new name of the subfile record reaches its control record's keyword.
+  SFLCTLRecord(control).updateSFLCTLKwd("LINES", 0);
+  EXPECT_EQ(keywordsOf(control).substr(0, 13), "SFLCTL(LINES)");
+}
+
+TEST_F(Records, MessageSubfileAndItsKinds) {
+  loadCorpus("dspf/ORDSCRL.dds", kDisplay);
+  SFLMSGRecord messages;
+  ND_Record* r = messages;
+  RecordNode control(r->next);
+  EXPECT_EQ(control.recordType(), static_cast<unsigned>(REC_SFLCTL));
+  EXPECT_EQ(control.rcdType(), static_cast<unsigned>(REC_SFLMSGCTL));
+  EXPECT_EQ(control.isSFLMSGCTL(), 1);
+  EXPECT_EQ(RecordNode(record("ORDLCTL")).isSFLMSGCTL(), 0);
+  EXPECT_EQ(RecordNode(r).canHaveFields(), 0);
+  int marks = 0;
+  for (ND_Field* f = r->recFields; f; f = f->next) marks |= f->fieldMarksC;
+  EXPECT_EQ(marks, FMC_SFLMSGKEY | FMC_SFLPGMQ);
+  EXPECT_EQ(r->sflMsgLine[0], 24);
+}
+
+TEST_F(Records, WhichRecordsTakeFields) {
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  RecordNode customer(record("CUSTREC"));
+  EXPECT_EQ(customer.canHaveFields(), 1);
+  customer.createKeyword(TK_PF_FORMAT, 0, nullptr, 0);
+  EXPECT_EQ(customer.canHaveFields(), 0);
+  EXPECT_EQ(customer.keyedFieldName(0).str(), "CUSNO");
+  EXPECT_EQ(customer.keyedFieldName(1).str(), "");
+  EXPECT_EQ(customer.unkeyedFieldName(0).str(), "CUSNAM");
+  loadCorpus("prtf/APCHECK.dds", kPrinter);
+  EXPECT_EQ(RecordNode(record("CHKSTUB")).canHaveFields(), 1);
+}
+
+TEST_F(Records, PrinterRecordSpacing) {
+  loadCorpus("prtf/APCHECK.dds", kPrinter);
+  PRTFRecord bare(0);
+  EXPECT_EQ(static_cast<ND_Record*>(bare)->recKeywords, nullptr);
+  PRTFRecord spaced(1);  // the creation default spaces 2 lines before
+  ND_Record* r = spaced;
+  ASSERT_NE(r->recSpaceBefore, nullptr);
+  EXPECT_EQ(keywordsOf(r), "SPACEB(2)");
+  EXPECT_EQ(spaced.currentSettings().SPACEB(), 2u);
+  spaced.changeToSettings(PRTFRecordSettings(0, 0, 3, 0));  // skip to line 3 after, nothing else
+  EXPECT_EQ(r->recSpaceBefore, nullptr);
+  ASSERT_NE(r->recSkipAfter, nullptr);
+  EXPECT_EQ(keywordsOf(r), "SKIPA(3)");
+  spaced.changeToSettings(PRTFRecordSettings(0, 0, 0, 0));
+  EXPECT_EQ(r->recSkipAfter, nullptr);
+  EXPECT_EQ(keywordsOf(r), "");
+}
+
+TEST_F(Records, FieldChainInDisplayOrder) {
+  loadCorpus("dspf/ORDSCRL.dds", kDisplay);
+  ND_Record* control = record("ORDLCTL");
+  // The title (row 1) goes last in the chain; sorting puts it first again.
+  ND_Field* title = control->recFields;
+  MovObj(control, title, CH_End(control->recFields));
+  ASSERT_NE(control->recFields, title);
+  ChangeLog log;
+  RecordNode node(control, &log);
+  node.sortFieldChain();
+  EXPECT_EQ(control->recFields, title);
+  EXPECT_EQ(title->next->row[0], 5);
+  EXPECT_EQ(log.ids(), std::vector<unsigned>{1043});
+}
+
+}  // namespace

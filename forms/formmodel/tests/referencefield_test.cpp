@@ -1,0 +1,120 @@
+// Extraction results, host name checks and cooperative host requests.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "forms/formmodel/referencefield.h"
+#include "forms/formmodel/tests/designfixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ExtractResults, MessagesAndHardErrors) {
+  struct Case {
+    EXTRC code;
+    int detail;
+    DDS_TYPES kind;
+    unsigned message;
+    int hard;
+  };
+  const Case cases[] = {{0, 0, DDS_DSPF, 0, 0},      {1, 0, DDS_DSPF, 24172, 0}, {1, 0, DDS_LF, 24155, 1},
+                        {1, 7, DDS_DSPF, 24155, 1},  {3, 0, DDS_DSPF, 24426, 1}, {25, 0, DDS_DSPF, 24431, 0},
+                        {63, 0, DDS_DSPF, 24626, 0}, {64, 0, DDS_PF, 24627, 0},  {34, 0, DDS_DSPF, 0, 0},
+                        {200, 0, DDS_DSPF, 24445, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.code));
+    ExtractReturnCode rc(c.code, c.detail);
+    EXPECT_EQ(rc.messageId(c.kind), c.message);
+    EXPECT_EQ(rc.isHardError(c.kind), c.hard);
+  }
+}
+
+TEST(HostNames, OnlyHostNamesGoIntoRequests) {
+  struct Case {
+    const char* name;
+    int ok;
+  };
+  const Case cases[] = {{"CUSTMAST", 1}, {"$FILE_1", 1}, {"A1234567890", 0}, {"", 0},
+                        {"1FILE", 0},    {"CUST MAST", 0}, {"CUST)", 0},     {"A) FLDNAME(*", 0},
+                        {"cust", 0},     {"*LIBL", 0}};
+  for (const Case& c : cases) EXPECT_EQ(isHostName(c.name), c.ok) << c.name;
+  EXPECT_EQ(isHostName("*LIBL", true), 1);
+}
+
+// A host that answers its lines slowly, or never ends, as the test says.
+class SlowHost : public HostListSource {
+ public:
+  std::vector<std::string> requests;
+  int linesLeft = 3;
+  std::chrono::milliseconds pause{0};
+  bool endless = false;
+  bool closed = false;
+  int open(const std::string&, unsigned long request, const std::string& text) override {
+    requests.push_back(std::to_string(request) + " " + text);
+    return 0;
+  }
+  int read(std::string& line) override {
+    std::this_thread::sleep_for(pause);
+    if (!endless && linesLeft-- <= 0) return 260;
+    line = "FIELD" + std::to_string(linesLeft);
+    return 0;
+  }
+  void close() override { closed = true; }
+};
+
+class HostRequests : public DesignTest {
+ protected:
+  void SetUp() override {
+    loadCorpus("dspf/CUSTREF.dds", 0);
+    setHostListSource(&host, "SYS1");
+    hostFileWithLists::instance().clear();
+  }
+  void TearDown() override {
+    setHostListSource(nullptr, "");
+    DesignTest::TearDown();
+  }
+  DBReferenceField fieldNode() { return DBReferenceField(field("CUSTDSP", "CMNAME")); }
+  SlowHost host;
+};
+
+TEST_F(HostRequests, FieldListsAreAskedForCheckedNamesOnly) {
+  DBReferenceField node = fieldNode();
+  EXPECT_EQ(node.extractFieldsFor(IString("CUSTMAST"), IString("CUSTREC")), 0);
+  ASSERT_EQ(host.requests.size(), 1u);
+  EXPECT_EQ(host.requests[0], "9 CUSTMAST RCDNAME(CUSTREC) FLDNAME(*)");
+  EXPECT_EQ(hostFileWithLists::instance().fields("CUSTMAST", "CUSTREC").size(), 3u);
+  // A name that would change the request text never reaches the host.
+  EXPECT_EQ(node.extractFieldsFor(IString("CUSTMAST"), IString("X) FLDNAME(*) RCDNAME(Y")),
+            ExtractReturnCode::kNameRefused);
+  EXPECT_EQ(node.extractRecordsFor(IString("MYLIB/CUST MAST")), ExtractReturnCode::kNameRefused);
+  EXPECT_EQ(host.requests.size(), 1u);
+  EXPECT_NE(CommonView::frameMessage().str().find("Lumo0535"), std::string::npos);
+  EXPECT_EQ(node.extractRecordsFor(IString("*LIBL/CUSTMAST")), 0);
+}
+
+TEST_F(HostRequests, AHangingRequestIsStoppedAndWaitedFor) {
+  host.endless = true;
+  host.pause = 5ms;
+  std::vector<std::string> lines{"kept"};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(runHostListRequest(kFieldListRequest, "CUSTMAST RCDNAME(R) FLDNAME(*)", lines, 0, 50ms),
+            ExtractReturnCode::kTimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_TRUE(host.closed);  // the worker ended its request itself
+  EXPECT_EQ(lines, std::vector<std::string>{"kept"});  // nothing half read is stored
+}
+
+TEST_F(HostRequests, WithoutAHostNothingIsAsked) {
+  setHostListSource(nullptr, "");
+  DBReferenceField node = fieldNode();
+  EXPECT_EQ(node.extractFirstRecordFor(IString("CUSTMAST")).str(), "");
+  EXPECT_EQ(node.lastExtractError(), 1);
+  IString file, record;
+  EXPECT_EQ(node.referenceInfoFromREF(&file, &record), 1);
+  EXPECT_EQ(file.str(), "*LIBL/CUSTMAST");
+}
+
+}  // namespace
