@@ -1118,11 +1118,11 @@ unsigned checkKind(par_type kind, ND_Parm** parm, int token, int syntax) {
 
 // The number of digits a number was written with, leading zeros included,
 // so that the designer writes it back as wide; 0 for anything but digits.
-uint16_t writtenDigits() {
+uint8_t writtenDigits() {
   if (LenKeywdData <= 0 || LenKeywdData > 9) return 0;
   for (int i = 0; i < LenKeywdData; ++i)
     if (KeywdData[i] < '0' || KeywdData[i] > '9') return 0;
-  return static_cast<uint16_t>(LenKeywdData);
+  return static_cast<uint8_t>(LenKeywdData);
 }
 
 char* copyText(const char* text, int length) {
@@ -1216,12 +1216,12 @@ unsigned ParValidate(par_type kind, ND_Parm** parm, int column, int token, ParmT
       break;
     case Stored::Number16:
       node->parmValue.num16 = static_cast<int16_t>(gNumber);
-      if (Pass1) node->parmTextLength = writtenDigits();
+      if (Pass1) node->writtenDigits = writtenDigits();
       break;
     case Stored::Number32:
       if (Pass1) {
         node->parmValue.num32 = static_cast<int32_t>(gNumber);
-        node->parmTextLength = writtenDigits();
+        node->writtenDigits = writtenDigits();
       }
       break;
     case Stored::Token16: node->parmValue.token = static_cast<uint16_t>(token); break;

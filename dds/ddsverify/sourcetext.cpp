@@ -363,7 +363,7 @@ void AppendParameterText(std::string& out, int keywordToken, const ND_Parm* p, b
     out += p->parmValue.ch;
     return;
   }
-  if (kind == 81) return appendSourceNumber(out, p->parmValue.num32, asWritten ? p->parmTextLength : 0);
+  if (kind == 81) return appendSourceNumber(out, p->parmValue.num32, asWritten ? p->writtenDigits : 0);
   if (ParmKindHoldsText(static_cast<par_type>(kind))) {
     if (!p->parmValue.text) return;
     if (asWritten)
@@ -375,7 +375,7 @@ void AppendParameterText(std::string& out, int keywordToken, const ND_Parm* p, b
   // The listing shows the numbers its own list names; the source writes
   // every number the compiler keeps.
   if (sourceNumericKind(kind) || (asWritten && ParmKindHoldsNumber(static_cast<par_type>(kind))))
-    appendSourceNumber(out, p->parmValue.num16, asWritten ? p->parmTextLength : 0);
+    appendSourceNumber(out, p->parmValue.num16, asWritten ? p->writtenDigits : 0);
 }
 
 // The name a keyword was written with: LOWER where the scanner made it

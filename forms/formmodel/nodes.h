@@ -1094,7 +1094,8 @@ typedef struct ND_Parm {
   uint8_t parmFlags2;               /* parm_flags2 */
   uint8_t extractStatus;
   ND_ParmValue parmValue;
-  uint16_t parmTextLength;
+  uint16_t parmTextLength;          /* length of a text value; 0 for numbers and tokens */
+  uint8_t writtenDigits;            /* digits a number was written with, leading zeros included; 0 not known */
   uint16_t column;
   struct ND_NamePos* namePosition;  /* file-name part of a qualified name */
   struct ND_Parm* subParms;
