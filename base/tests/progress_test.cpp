@@ -96,8 +96,12 @@ TEST_F(ProgressTest, AnimationTakesThePlaceOfTheElapsedLine) {
   ProgressIndicator window(settings(ProgressIndicator::animation | ProgressIndicator::text1Line));
   ASSERT_NE(window.windowWithId(ProgressIndicator::animationId), nullptr);
   setModalAnswer([&](IFrameWindow& frame) {
-    IApplication::current().dispatchEventsFor(1100);
-    dynamic_cast<ProgressIndicator&>(frame).buttonPressed(ProgressIndicator::stop);
+    auto& progress = dynamic_cast<ProgressIndicator&>(frame);
+    // The one-second timer may fire a little early or late on a busy
+    // machine: wait for its first count, up to a few seconds.
+    for (int waited = 0; waited < 4000 && progress.elapsedText().str() == "00:00:00"; waited += 100)
+      IApplication::current().dispatchEventsFor(100);
+    progress.buttonPressed(ProgressIndicator::stop);
   });
   window.display();
   // Still counted every second, only not shown.
