@@ -161,12 +161,7 @@ void LumoMenu::keywordObjectSelectedMenu(IMenu& menu) { setDefaultSelectedMenu(m
 
 void LumoMenu::setDefaultEditMenu(IMenu& menu) {
   removePlaceholder(menu);
-  for (menuId id : {4208, 0, 4210, 4211, 4212, 0, 4213, 4214, 0, 4216, 4217}) {
-    if (id == 0)
-      addSeparatorToMenu(menu, 0);
-    else
-      addItem(menu, id, 0, 0);
-  }
+  shown([&] { addAll(menu, {4208, 0, 4210, 4211, 4212, 0, 4213, 4214, 0, 4216, 4217}); });
 }
 
 void LumoMenu::setDefaultInsertMenu(IMenu& menu, int withFields) {

@@ -156,8 +156,9 @@ IToolBarButton& IToolBarButton::click() {
 
 // ---- fly-over help ----------------------------------------------------------------
 
-IFlyOverHelpHandler::IFlyOverHelpHandler(unsigned long initialDelay, unsigned long delay)
-    : initialDelay_(initialDelay), delay_(delay) {}
+// The delays are taken for the callers' sake; the tool tips keep the
+// platform's own timing, which is the same for every window of the program.
+IFlyOverHelpHandler::IFlyOverHelpHandler(unsigned long /*initialDelay*/, unsigned long /*delay*/) {}
 
 IFlyOverHelpHandler::~IFlyOverHelpHandler() {
   for (IWindow* window : std::vector<IWindow*>(handled_)) stopHandlingEventsFor(window);
@@ -227,16 +228,17 @@ bool IFlyOverHelpHandler::isHandling(const IWindow* window) const {
   return std::find(handled_.begin(), handled_.end(), window) != handled_.end();
 }
 
-IString IFlyOverHelpHandler::flyText(const IWindow& window) const {
+bool IFlyOverHelpHandler::isShownOver(const IWindow& window) const {
   for (IWindow* handled : handled_)
     for (IWindow* child : handled->children())
-      if (child == &window) return textOf(window, true);
-  return IString();
+      if (child == &window) return true;
+  return false;
+}
+
+IString IFlyOverHelpHandler::flyText(const IWindow& window) const {
+  return isShownOver(window) ? textOf(window, true) : IString();
 }
 
 IString IFlyOverHelpHandler::longText(const IWindow& window) const {
-  for (IWindow* handled : handled_)
-    for (IWindow* child : handled->children())
-      if (child == &window) return textOf(window, false);
-  return IString();
+  return isShownOver(window) ? textOf(window, false) : IString();
 }

@@ -79,8 +79,8 @@ private:
     unsigned long flyId = 0, longId = 0;
   };
   IString textOf(const IWindow& window, bool fly) const;
+  bool isShownOver(const IWindow& window) const;  // a child of a handled window
   void apply(IWindow* window, bool on) const;
-  unsigned long initialDelay_, delay_;
   long flyOffset_ = 0, longOffset_ = 0;
   std::map<unsigned long, Texts> texts_;  // by window handle
   std::vector<IWindow*> handled_;
