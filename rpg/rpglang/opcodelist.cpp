@@ -1,5 +1,9 @@
-// rpgopcodes: writes the resource script of an editor's operation-code lists
-// from the language table. Usage: rpgopcodes ile|gui output.rc
+// rpgopcodes: writes an editor's operation-code lists from the language
+// table. Usage: rpgopcodes ile|gui|tokens|gui-tokens output
+//   ile, gui     the resource script of the prompter's lists (output.rc)
+//   tokens       the token rows of the ILE editor's codes, panels from 14001
+//   gui-tokens   the token rows of the codes only the GUI language has,
+//                panels from 14301 (its token file has the ILE rows too)
 //
 // The script is written to a temporary file beside the output and renamed
 // over it, so a failed run leaves no half-written script.
@@ -27,6 +31,17 @@ std::string script_for(std::uint8_t editor, std::string_view language) {
   return out;
 }
 
+std::string token_rows(bool guiOnly) {
+  using namespace rpglang::reader;
+  std::string out = "# Written by rpgopcodes from the language table.\n";
+  int panel = guiOnly ? 14300 : 14000;
+  for (const rpglang::Operation& op : rpglang::kOperations) {
+    const bool listed = guiOnly ? (op.readers & kGuiEditor) && !(op.readers & kEditor) : (op.readers & kEditor);
+    if (listed) out += "  TOKEN \"" + std::string(op.name) + "\" " + std::to_string(++panel) + "\n";
+  }
+  return out;
+}
+
 bool write_whole(const std::string& path, const std::string& text) {
   const std::string temporary = path + ".tmp";
   std::FILE* f = std::fopen(temporary.c_str(), "wb");
@@ -44,12 +59,17 @@ bool write_whole(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   const std::string_view edition = argc == 3 ? argv[1] : "";
-  if (edition != "ile" && edition != "gui") {
-    std::fprintf(stderr, "usage: rpgopcodes ile|gui output.rc\n");
+  std::string text;
+  if (edition == "ile")
+    text = script_for(rpglang::reader::kEditor, "");
+  else if (edition == "gui")
+    text = script_for(rpglang::reader::kGuiEditor, " in the GUI build's language");
+  else if (edition == "tokens" || edition == "gui-tokens")
+    text = token_rows(edition == "gui-tokens");
+  else {
+    std::fprintf(stderr, "usage: rpgopcodes ile|gui|tokens|gui-tokens output\n");
     return 2;
   }
-  const std::string text = edition == "ile" ? script_for(rpglang::reader::kEditor, "")
-                                            : script_for(rpglang::reader::kGuiEditor, " in the GUI build's language");
   if (!write_whole(argv[2], text)) {
     std::fprintf(stderr, "rpgopcodes: cannot write %s\n", argv[2]);
     return 1;

@@ -54,6 +54,29 @@ TEST(OperationCodeLists, EachEditionListsItsOwnCodesFixedFormFirst) {
   }
 }
 
+TEST(OperationCodeLists, TokenRowsKeepTheirHelpPanelNumbers) {
+  // The panels are a contract with the help files: the ILE codes count from
+  // 14001 in name order, the GUI language's own codes from 14301.
+  struct Case {
+    const char* mode;
+    const char* present[3];
+    const char* absent;
+  };
+  const Case cases[] = {
+      {"tokens", {"  TOKEN \"ACQ\" 14001", "  TOKEN \"CALLP\" 14023", "  TOKEN \"Z-SUB\" 14160"}, "BEGACT"},
+      {"gui-tokens", {"  TOKEN \"BEGACT\" 14301", "  TOKEN \"ENDACT\" 14302", "  TOKEN \"ENDACT\" 14302"}, "CALLP"},
+  };
+  testsupport::TempDir dir("rpgopcodes");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::filesystem::path out = dir.path() / (std::string(c.mode) + ".lsx");
+    ASSERT_EQ(run_rpgopcodes(std::string(c.mode) + " " + out.string()), 0);
+    const std::string text = testsupport::readFile(out);
+    for (const char* line : c.present) EXPECT_TRUE(has_line(text, line)) << line;
+    EXPECT_EQ(text.find(c.absent), std::string::npos);
+  }
+}
+
 TEST(OperationCodeLists, AFailedWriteLeavesNoFileAndFails) {
   testsupport::TempDir dir("rpgopcodes");
   const std::filesystem::path out = dir.path() / "missing" / "ile.rc";
