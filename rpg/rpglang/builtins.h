@@ -42,7 +42,7 @@ struct BuiltinResultVariant {
   std::uint32_t result;
 };
 
-namespace table {
+namespace builtin_table {
 using namespace result;
 
 // In byte order of the names: name, verifier number, line checker number,
@@ -138,10 +138,10 @@ inline constexpr BuiltinResultVariant kLineCheckerResults[] = {
     {"%YEARS", 0},
 };
 
-}  // namespace table
+}  // namespace builtin_table
 
-using table::kBuiltins;
-using table::kLineCheckerResults;
+using builtin_table::kBuiltins;
+using builtin_table::kLineCheckerResults;
 
 constexpr int kBuiltinCount = static_cast<int>(sizeof kBuiltins / sizeof kBuiltins[0]);
 

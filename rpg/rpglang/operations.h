@@ -135,7 +135,7 @@ struct OperandVariant {
   Operand operand;
 };
 
-namespace table {
+namespace operation_table {
 using namespace reader;
 using namespace operand;
 using namespace kind;
@@ -964,10 +964,10 @@ inline constexpr OperandVariant kLineCheckerOperands[] = {
     {"RETURN", kFactor2, {kAllowed | kNumeric | kCharacter | kExtended, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative}},
 };
 
-}  // namespace table
+}  // namespace operation_table
 
-using table::kLineCheckerOperands;
-using table::kOperations;
+using operation_table::kLineCheckerOperands;
+using operation_table::kOperations;
 
 // The extender letters in the order both checkers number them from.
 constexpr std::string_view kExtenderLetters = "DHNPTZMREA";
