@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 using namespace toolbase;
 
@@ -14,6 +15,51 @@ constexpr const char* kDummyProgram = "V3R2M1";
 
 bool startsAsOption(const std::string& arg) {
   return !arg.empty() && (arg[0] == '/' || arg[0] == '-');
+}
+
+// An absolute workstation path ("/home/u/a.dds") starts like an option: a
+// word that starts with "/" and holds a further "/" is a path.
+bool isPathWord(const std::string& arg) {
+  return arg.size() > 1 && arg[0] == '/' && arg.find('/', 1) != std::string::npos;
+}
+
+// Where the first word of the line that reads as switchText starts, and its
+// length with the blanks after it; npos when none does. Words are split as splitArguments splits
+// them: a quoted word is compared as written, quotes and all.
+std::pair<std::size_t, std::size_t> findWord(const std::string& line, std::string_view switchText) {
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && isWhite(line[pos])) ++pos;
+    if (pos >= line.size()) break;
+    std::size_t end = pos;
+    if (line[pos] == '"') {
+      ++end;
+      while (end < line.size()) {
+        if (line[end] == '"') {
+          if (end + 1 < line.size() && line[end + 1] == '"') {
+            end += 2;
+            continue;
+          }
+          ++end;
+          break;
+        }
+        ++end;
+      }
+    } else {
+      while (end < line.size() && !isWhite(line[end])) ++end;
+    }
+    std::string word = upper(line.substr(pos, end - pos));
+    if (word.starts_with("--")) word.erase(0, 1);  // "--help" as "-help"
+    if (!word.empty() && word[0] == '-') word[0] = '/';
+    if (word == switchText) {
+      // The blanks after the word go with it.
+      std::size_t next = end;
+      while (next < line.size() && isWhite(line[next])) ++next;
+      return {pos, next - pos};
+    }
+    pos = end;
+  }
+  return {std::string::npos, 0};
 }
 
 bool allOf(const std::string& s, int (*test)(int)) {
@@ -199,32 +245,42 @@ bool CmdLine::parse() {
 
   // The parameter that follows in the next argument, consumed; empty when
   // the next argument is itself an option or there is none.
+  // The registered option an argument names, and the length of the name
+  // it matched; null when none.
+  auto optionOf = [&](const std::string& arg, std::size_t& matched) -> CmdLineOption* {
+    const std::string body = upper(arg.substr(1));
+    for (CmdLineOption* o : options_) {
+      for (const std::string* key : {&o->name_, &o->abbreviation_}) {
+        if (key->empty() || body.compare(0, key->size(), *key) != 0) continue;
+        if (body.size() == key->size() || (o->flags_ & CmdLineOption::joinedParm)) {
+          matched = key->size();
+          return o;
+        }
+      }
+    }
+    return nullptr;
+  };
+  // A path is an argument, not an option; "/XD=/tmp/x" is an option with
+  // a path for its value.
+  auto isOption = [](const std::string& arg) {
+    return startsAsOption(arg) &&
+           (!isPathWord(arg) || arg.find_first_of("=:(") < arg.find('/', 1));
+  };
+
   std::size_t i = 1;
   auto nextArgumentParm = [&]() -> std::string {
-    if (i + 1 < arguments_.size() && !startsAsOption(arguments_[i + 1])) return arguments_[++i];
+    if (i + 1 < arguments_.size() && !isOption(arguments_[i + 1])) return arguments_[++i];
     return std::string();
   };
 
   for (; i < arguments_.size(); ++i) {
     const std::string& arg = arguments_[i];
-    if (!startsAsOption(arg)) {
+    if (!isOption(arg)) {
       files_.push_back(arg);
       continue;
     }
-    const std::string body = upper(arg.substr(1));
-    CmdLineOption* option = nullptr;
     std::size_t matched = 0;
-    for (CmdLineOption* o : options_) {
-      for (const std::string* key : {&o->name_, &o->abbreviation_}) {
-        if (key->empty() || body.compare(0, key->size(), *key) != 0) continue;
-        if (body.size() == key->size() || (o->flags_ & CmdLineOption::joinedParm)) {
-          option = o;
-          matched = key->size();
-          break;
-        }
-      }
-      if (option) break;
-    }
+    CmdLineOption* option = optionOf(arg, matched);
     if (!option) {
       invalidOptions_ += arg + " ";
       continue;
@@ -262,12 +318,9 @@ bool CmdLine::parse() {
 }
 
 bool CmdLine::findAndRemove(const char* switchText) {
-  std::string normal = upper(commandLine_);
-  for (char& c : normal)
-    if (c == '-') c = '/';
-  std::size_t at = normal.find(switchText);
+  const auto [at, length] = findWord(commandLine_, switchText);
   if (at == std::string::npos) return false;
-  commandLine_.erase(at, std::char_traits<char>::length(switchText));
+  commandLine_.erase(at, length);
   commandLine_ = strip(commandLine_);
   return true;
 }
@@ -275,10 +328,7 @@ bool CmdLine::findAndRemove(const char* switchText) {
 bool CmdLine::isImmediateExitRequested() { return findAndRemove("/!KABOOM!"); }
 
 bool CmdLine::isExitRequested() {
-  std::string normal = upper(commandLine_);
-  for (char& c : normal)
-    if (c == '-') c = '/';
-  if (normal.find("/!KABOOM!") != std::string::npos) return true;
+  if (findWord(commandLine_, "/!KABOOM!").first != std::string::npos) return true;
   return findAndRemove("/EXIT");
 }
 

@@ -334,9 +334,10 @@ public:
   bool hasInvalidOptions() const { return !invalidOptions_.empty(); }
   IString commandLine() const;
 
-  // These look for their switch anywhere in the command line text (in any
-  // case, "-" read as "/") and remove what they found, so ask them before
-  // parse().
+  // These look for their switch as a word of its own (in any case, a
+  // leading "-" read as "/"; a quoted word counts only as "\"?\"") and
+  // remove the word they found, so ask them before parse(). A path such as
+  // "/home/u/a" or a switch such as "/HOST" is never a help request.
   bool isHelpRequested();
   bool isExitRequested();
   bool isImmediateExitRequested();

@@ -109,18 +109,25 @@ TEST(CmdLineTest, FirstRegisteredOptionWinsAndFilesKeepTheirOrder) {
   EXPECT_EQ(cl.file(4).str(), "");
 }
 
-TEST(CmdLineTest, HelpExitAndImmediateExitAreFoundAnywhereAndRemoved) {
+TEST(CmdLineTest, HelpExitAndImmediateExitAreWordsOfTheirOwnAndRemoved) {
   struct Case {
     const char* text;
     bool help, exitRequested, immediate;
     const char* left;  // the command line after the three questions
   };
   const Case cases[] = {
-      {"/help x", true, false, false, "V3R2M1 elp x"},
-      {"-HOST=a", true, false, false, "V3R2M1 OST=a"},
+      {"/help x", true, false, false, "V3R2M1 x"},
+      {"x -H", true, false, false, "V3R2M1 x"},
+      {"x \"?\"", true, false, false, "V3R2M1 x"},
+      // A switch or path that only starts with the letters is no request.
+      {"-HOST=a", false, false, false, "V3R2M1 -HOST=a"},
+      {"/home/u/a.dds", false, false, false, "V3R2M1 /home/u/a.dds"},
+      {"\"find /h\" \"-?\"", false, false, false, "V3R2M1 \"find /h\" \"-?\""},
+      {"/work/exit/a /exitnow", false, false, false, "V3R2M1 /work/exit/a /exitnow"},
       {"x ?", true, false, false, "V3R2M1 x"},
       {"x /exit", false, true, false, "V3R2M1 x"},
-      {"x -!kaboom! /exit", false, true, true, "V3R2M1 x  /exit"},
+      {"x -!kaboom! /exit", false, true, true, "V3R2M1 x /exit"},
+      {"--help", true, false, false, "V3R2M1"},
       {"plain", false, false, false, "V3R2M1 plain"},
   };
   for (const auto& c : cases) {
@@ -131,6 +138,23 @@ TEST(CmdLineTest, HelpExitAndImmediateExitAreFoundAnywhereAndRemoved) {
     EXPECT_EQ(cl.isImmediateExitRequested(), c.immediate);
     EXPECT_EQ(cl.commandLine().str(), c.left);
   }
+}
+
+TEST(CmdLineTest, AbsolutePathsAreFilesAndOptionValues) {
+  // "/opt/..." would read as a joined value of an option "O" if paths were options.
+  CmdLine cl("/home/u/a.dds /I /opt/src/*.rpgle /XD=/tmp/x /nosuch/ -q");
+  CmdLineOption include("I", "", CmdLineOption::requiredParm, 0);
+  CmdLineOption o("O", "", CmdLineOption::requiredParm | CmdLineOption::joinedParm, 0);
+  CmdLineOption xd("XD", "", CmdLineOption::requiredParm | CmdLineOption::joinedParm, 0);
+  CmdLineOption q("Q", "", CmdLineOption::plainSwitch);
+  for (CmdLineOption* each : {&include, &o, &xd, &q}) cl.registerOption(each);
+  EXPECT_FALSE(cl.isHelpRequested());
+  EXPECT_FALSE(cl.parse());
+  EXPECT_EQ(filesOf(cl), (std::vector<std::string>{"/home/u/a.dds", "/nosuch/"}));
+  EXPECT_EQ(include.parm(1).str(), "/opt/src/*.rpgle");
+  EXPECT_FALSE(o.isSpecified());
+  EXPECT_EQ(xd.parm(1).str(), "/tmp/x");
+  EXPECT_TRUE(q.isSpecified());
 }
 
 TEST(CmdLineTest, OptionCopyLeavesParametersBehind) {

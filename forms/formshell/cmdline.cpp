@@ -167,20 +167,6 @@ void LumoCmdLine::preProcess() {
   CmdLineOption* xl = add("XL", "XL", value);
   CmdLineOption* nr = add("NR", "NR", CmdLineOption::plainSwitch);
   parse();
-  // An absolute workstation path ("/home/u/a.dds") starts like an option:
-  // a word that matched none and holds a further "/" is a file.
-  std::string invalid;
-  for (std::size_t at = 0; at < invalidOptions_.size();) {
-    std::size_t end = invalidOptions_.find(' ', at);
-    if (end == std::string::npos) end = invalidOptions_.size();
-    const std::string word = invalidOptions_.substr(at, end - at);
-    if (word.size() > 1 && word[0] == '/' && word.find('/', 1) != std::string::npos)
-      files_.push_back(word);
-    else if (!word.empty())
-      invalid += word + " ";
-    at = end + 1;
-  }
-  invalidOptions_ = invalid;
 
   bool tooLong = false;
   std::vector<std::string> files;

@@ -81,38 +81,6 @@ std::vector<std::string> entryWords(const std::string& text) {
   return words;
 }
 
-// An absolute path ("/home/u/src") starts like an option, so the shared
-// parser would not take it as the value of the option before it. The path is
-// joined to its option ("/I=/home/u/src"); the value options are read with
-// their joined form allowed. Every word is quoted again where it needs it.
-std::string joinPathValues(const std::string& text, const std::vector<const CmdLineOption*>& valueOptions) {
-  auto isValueOption = [&](const std::string& word) {
-    if (word.size() < 2 || (word[0] != '/' && word[0] != '-')) return false;
-    const std::string body = upper(word.substr(1));
-    for (const CmdLineOption* o : valueOptions)
-      if (body == o->name().str() || body == o->abbreviation().str()) return true;
-    return false;
-  };
-  auto isPath = [](const std::string& word) {
-    return word.size() > 1 && word[0] == '/' && word.find('/', 1) != std::string::npos;
-  };
-  const std::vector<std::string> words = entryWords(text);
-  std::string out;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    std::string word = words[i];
-    if (i + 1 < words.size() && isValueOption(word) && isPath(words[i + 1])) word += "=" + words[++i];
-    if (!out.empty()) out += ' ';
-    if (word.find_first_of(" \"") == std::string::npos) {
-      out += word;
-      continue;
-    }
-    out += '"';
-    for (char c : word) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    out += '"';
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string errorlist::editorDirectory() {
@@ -130,21 +98,13 @@ int readSearchOptions(ListWindow* w, const IString& options) {
       open("OPEN", "O", value, 0), library("LIBRARY", "LIB", value, 0), file("FILE", "F", value, 0),
       project("PROJECT", "PRJ", value, 0), group("GROUP", "GRP", value, 0), prompt("PROMPT", "P", 1, 0),
       scan("SCAN", "SCAN", 1, 0);
-  CmdLine line(IString(joinPathValues(options.str(), {&eventf, &filtersFile, &filter, &server, &open, &library,
-                                                      &file, &project, &group})),
-               0);
+  CmdLine line(options, 0);
   for (CmdLineOption* o : {&asis, &linenum, &eventf, &column, &filtersFile, &filter, &subdirs, &grep, &server, &open,
                            &library, &file, &project, &group, &prompt, &scan})
     line.registerOption(o);
+  // Help is a word of its own, never "/h" inside a path or a search string.
+  const bool help = line.isHelpRequested();
   line.parse();
-  // Help is a word of its own: the shared parser's test would also find
-  // "/H" inside a path ("/home/...") or "-h" inside a search string.
-  const std::vector<std::string> words = entryWords(options.str());
-  const bool help = std::any_of(words.begin(), words.end(), [](const std::string& w) {
-    const std::string u = upper(w);
-    return u == "?" || ((u.size() > 1 && (u[0] == '/' || u[0] == '-')) &&
-                        (u.substr(1) == "H" || u.substr(1) == "?" || u.substr(1) == "HELP"));
-  });
   if (help) {
     UtilStartProcess(IString("MERROWHELP"), IString("MERROWFSTR  ZOLGS400.IDM"));
     return 0;
