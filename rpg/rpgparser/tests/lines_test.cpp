@@ -375,5 +375,10 @@ TEST_F(RpgParserTest, ALargeMemberOpensInReasonableTime) {
   View* v = open(member);
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(v->doc->textLine(2000)->styles.substr(0, 7), "AABBBSS");
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3000);
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kLimit = 30000;  // the sanitizers slow every step tenfold
+#else
+  constexpr long kLimit = 3000;
+#endif
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), kLimit);
 }
