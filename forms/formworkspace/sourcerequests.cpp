@@ -46,6 +46,45 @@ private:
   fs::path path_;
 };
 
+// The mode a file made anew gets: what the process's mask leaves of rw-rw-rw-.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Replaces `target` whole with the compiler's events file (an empty one when
+// it wrote none); the source itself is never a target.
+bool publishEvents(const fs::path& events, const fs::path& source, const char* target) {
+  std::error_code ec;
+  fs::path to(target);
+  if (fs::is_symlink(fs::symlink_status(to, ec))) {
+    to = fs::weakly_canonical(to, ec);
+    if (ec) return false;
+  }
+  if (fs::exists(to, ec) && fs::equivalent(to, source, ec)) return false;
+  const fs::path dir = to.parent_path().empty() ? fs::path(".") : to.parent_path();
+  std::string name = (dir / ("." + to.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  if (std::FILE* in = std::fopen(events.c_str(), "rb")) {
+    char block[4096];
+    std::size_t n;
+    while (ok && (n = std::fread(block, 1, sizeof block, in)) > 0)
+      ok = ::write(fd, block, n) == static_cast<ssize_t>(n);
+    ok = ok && !std::ferror(in);
+    std::fclose(in);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  struct stat st {};
+  if (ok) ok = ::chmod(name.c_str(), ::stat(to.c_str(), &st) == 0 ? st.st_mode & 07777 : newFileMode()) == 0;
+  if (ok) ok = ::rename(name.c_str(), to.c_str()) == 0;
+  if (!ok) ::unlink(name.c_str());
+  return ok;
+}
+
 }  // namespace
 
 extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* eventsName, ws_read_result* result) {
@@ -73,7 +112,8 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   info.runMode = 0;
   info.sourceName = copy.string().c_str();
   info.listingName = (folder.path() / (base + ".lst")).string().c_str();
-  info.eventsName = eventsName && *eventsName ? IString(eventsName) : IString((folder.path() / (base + ".evt")).string().c_str());
+  const fs::path events = folder.path() / (base + ".evt");
+  info.eventsName = IString(events.string().c_str());
   info.baseName = base.c_str();
   info.writeEvents = 1;
   file->fileFlagsB |= FFB_NO_LISTING | FFB_NO_EXPANDED_SOURCE;
@@ -82,6 +122,7 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   if (rc == 0) loadEnd();
   close();
   if (result) *result = ws_read_result{info.messagesWritten, info.highestSeverity};
+  if (rc == 0 && eventsName && *eventsName && !publishEvents(events, source, eventsName)) return WS_RC_EVENTS_FAILED;
   return rc;
 }
 
@@ -127,8 +168,7 @@ extern "C" int WorkspaceSave(ND_File* file, const char* targetName, int prefixed
   char temporary[4096];
   if (const int rc = GenerateSource(file, target.c_str(), prefixed, temporary, sizeof temporary)) return rc;
   struct stat st {};
-  bool ok = true;
-  if (::stat(target.c_str(), &st) == 0) ok = ::chmod(temporary, st.st_mode & 07777) == 0;
+  bool ok = ::chmod(temporary, ::stat(target.c_str(), &st) == 0 ? st.st_mode & 07777 : newFileMode()) == 0;
   if (ok) ok = ::rename(temporary, target.c_str()) == 0;
   if (!ok) {
     const int error = errno;

@@ -8,6 +8,7 @@
 // groups, web settings, time stamps and the special comments kept verbatim.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -51,13 +52,26 @@ public:
 private:
   // ---- lines
   void line(const std::string& text) {
-    std::string l = prefixed_ ? std::string(kPrefixWidth, ' ') + text.substr(std::min<size_t>(text.size(), 5))
-                              : text;
+    // A prefixed source numbers its lines 0001.00, 0002.00 ... and dates
+    // them today, as the host does for lines it gets without a prefix; the
+    // reader takes the 12 digits off again.
+    std::string l = prefixed_ ? prefix() + text : text;
     while (!l.empty() && l.back() == ' ') l.pop_back();
     // The records hold the workstation's code page; local sources are UTF-8.
     if (!codepage::sameInUtf8(l, ND_SHIFT_OUT)) l = codepage::workstationToUtf8(l, ND_SHIFT_OUT, ND_SHIFT_IN);
     l += '\n';
     if (std::fwrite(l.data(), 1, l.size(), out_) != l.size()) ok_ = false;
+  }
+  std::string prefix() {
+    if (date_.empty()) {
+      char today[8];
+      const std::time_t now = std::time(nullptr);
+      std::strftime(today, sizeof today, "%y%m%d", std::localtime(&now));
+      date_ = today;
+    }
+    char sequence[kPrefixWidth + 1];
+    std::snprintf(sequence, sizeof sequence, "%04u00", ++lineNumber_ % 10000);
+    return sequence + date_;
   }
   // A comment line: "*" in column 7 and the text from column 8.
   void comment(const std::string& text) { line("     A*" + text.substr(0, kCommentWidth)); }
@@ -251,6 +265,8 @@ private:
   StatementEntry statement_;
   std::vector<char> buffer_;
   bool ok_ = true;
+  unsigned lineNumber_ = 0;
+  std::string date_;
 };
 
 }  // namespace
