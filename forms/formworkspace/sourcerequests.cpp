@@ -53,9 +53,21 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
+// An events record as the source's own: a file record ("FILEID ... length
+// name ...") of the compiler's temporary copy names the source instead.
+std::string namingSource(const std::string& record, const fs::path& copy, const fs::path& source) {
+  if (record.rfind("FILEID ", 0) != 0) return record;
+  const std::string from = " " + std::to_string(copy.string().size()) + " " + copy.string() + " ";
+  const std::size_t at = record.find(from);
+  if (at == std::string::npos) return record;
+  const std::string to = " " + std::to_string(source.string().size()) + " " + source.string() + " ";
+  return record.substr(0, at) + to + record.substr(at + from.size());
+}
+
 // Replaces `target` whole with the compiler's events file (an empty one when
-// it wrote none); the source itself is never a target.
-bool publishEvents(const fs::path& events, const fs::path& source, const char* target) {
+// it wrote none), its file records naming the source; the source itself is
+// never a target.
+bool publishEvents(const fs::path& events, const fs::path& copy, const fs::path& source, const char* target) {
   std::error_code ec;
   fs::path to(target);
   if (fs::is_symlink(fs::symlink_status(to, ec))) {
@@ -70,9 +82,17 @@ bool publishEvents(const fs::path& events, const fs::path& source, const char* t
   bool ok = true;
   if (std::FILE* in = std::fopen(events.c_str(), "rb")) {
     char block[4096];
-    std::size_t n;
-    while (ok && (n = std::fread(block, 1, sizeof block, in)) > 0)
-      ok = ::write(fd, block, n) == static_cast<ssize_t>(n);
+    std::string line;
+    auto put = [&](const std::string& text) {
+      ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    };
+    while (ok && std::fgets(block, sizeof block, in)) {
+      line += block;
+      if (line.back() != '\n' && !std::feof(in)) continue;
+      put(namingSource(line, copy, source));
+      line.clear();
+    }
+    if (!line.empty()) put(namingSource(line, copy, source));
     ok = ok && !std::ferror(in);
     std::fclose(in);
   }
@@ -122,7 +142,7 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   if (rc == 0) loadEnd();
   close();
   if (result) *result = ws_read_result{info.messagesWritten, info.highestSeverity};
-  if (rc == 0 && eventsName && *eventsName && !publishEvents(events, source, eventsName)) return WS_RC_EVENTS_FAILED;
+  if (rc == 0 && eventsName && *eventsName && !publishEvents(events, copy, source, eventsName)) return WS_RC_EVENTS_FAILED;
   return rc;
 }
 

@@ -2,12 +2,14 @@
 // library bound by name), its information area and the context record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "forms/formshell/formshell.h"
 #include "forms/formsource/sourcefile.h"
@@ -108,14 +110,17 @@ TEST_F(FrameFixture, CancelKeepsTheFileOpenAndSaveWritesWhole) {
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::cancel; });
   EXPECT_FALSE(frame->closeFile());
   ASSERT_NE(frame->getSource(), nullptr);
-  // "yes" saves: the file keeps its mode and no temporary file stays behind.
+  // "yes" saves: the file keeps its mode and no temporary file stays behind;
+  // beside it only the events file of the load.
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::yes; });
   EXPECT_TRUE(frame->closeFile());
   EXPECT_EQ(fs::status(source).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(dirs.path())) files += entry.is_regular_file();
-  EXPECT_EQ(files, 1);
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dirs.path()))
+    if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{source.filename().string(), source.stem().string() + ".evt"}));
 }
 
 TEST_F(FrameFixture, AMissingFileIsReportedAndNothingOpens) {
@@ -166,19 +171,26 @@ TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
 
   const fs::path first = corpusCopy("dspf", "CUSTINQ.dds");
   const fs::path second = corpusCopy("dspf", "CONFIRM.dds");
+  // Loading writes the compiler's events of the source, whose file record
+  // names the source itself; the log extends that file.
   ASSERT_NE(frame->openInto(first.string().c_str(), DDS_DSPF), nullptr);
+  const std::string firstEvents = readAll(dirs.path() / "CUSTINQ.evt");
+  EXPECT_EQ(firstEvents.rfind("TIMESTAMP ", 0), 0u) << firstEvents;
+  const std::string fileRecord = " " + std::to_string(first.string().size()) + " " + first.string() + " ";
+  EXPECT_NE(firstEvents.find("FILEID 1 1 0" + fileRecord), std::string::npos) << firstEvents;
   Settings::writeEventToLog("  ab  ");
   Settings::writeEventToLog("word");
   Settings::closeEventLog();
   Settings::writeEventToLog("again");
-  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), "ab\nword\nagain\n");
+  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), firstEvents + "ab\nword\nagain\n");
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
   ASSERT_TRUE(frame->closeFile());
   EXPECT_EQ(Settings::eventLog(), nullptr);
   ASSERT_NE(frame->openInto(second.string().c_str(), DDS_DSPF), nullptr);
+  const std::string secondEvents = readAll(dirs.path() / "CONFIRM.evt");
   Settings::writeEventToLog("second file");
-  EXPECT_EQ(readAll(dirs.path() / "CONFIRM.evt"), "second file\n");
-  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), "ab\nword\nagain\n");
+  EXPECT_EQ(readAll(dirs.path() / "CONFIRM.evt"), secondEvents + "second file\n");
+  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), firstEvents + "ab\nword\nagain\n");
 
   // In a conversion run the log collects the open file's events in the
   // export directory, which is made when missing.
@@ -191,7 +203,7 @@ TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
   Settings::writeEventToLog("converted");
   Settings::closeEventLog();
   const std::string collected = readAll(exportDir / "merrowlumo.evt");
-  EXPECT_EQ(collected, "second file\n" + std::string(5000, 'x') + "\nconverted\n");
+  EXPECT_EQ(collected, secondEvents + "second file\n" + std::string(5000, 'x') + "\nconverted\n");
   Settings::setConversionSpecified(0);
   ASSERT_TRUE(frame->closeFile());
 }
