@@ -372,7 +372,10 @@ IObserver& LumoWindow::dispatchNotificationEvent(const INotificationEvent& event
     fileLoaded();
   else if (id == FileLoadNotifier::FileNameChange && source_)
     title_->setObjectText(source_->name());
-  else if (id == FileLoadNotifier::FileUnLoaded)
+  else if (id == FileLoadNotifier::FileUnLoaded) {
+    // The file is no longer this frame's: opening it again finds it free.
+    loadedFiles_->setOwnFile(IString());
     focused_ = nullptr;
+  }
   return *this;
 }

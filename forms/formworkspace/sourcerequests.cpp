@@ -131,9 +131,12 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   ddsFileInfo info;
   info.runMode = 0;
   info.sourceName = copy.string().c_str();
-  info.listingName = (folder.path() / (base + ".lst")).string().c_str();
-  const fs::path events = folder.path() / (base + ".evt");
+  // The outputs lie apart from the copy, whatever the source's name.
+  const fs::path outputs = folder.path() / "out";
+  if (!fs::create_directory(outputs, ec) || ec) return WS_RC_NO_TEMPORARY;
+  const fs::path events = outputs / (base + ".evt");
   info.eventsName = IString(events.string().c_str());
+  info.listingName = (outputs / (base + ".lst")).string().c_str();
   info.baseName = base.c_str();
   info.writeEvents = 1;
   file->fileFlagsB |= FFB_NO_LISTING | FFB_NO_EXPANDED_SOURCE;
