@@ -199,4 +199,46 @@ TEST_F(SourceFileFixture, CheckpointsKeepDesignsAndLoadBackWithoutTouchingTheSou
   EXPECT_FALSE(fs::exists(automatic)) << "checkpoints go with their source";
 }
 
+// The sample texts of a printer record's fields: per field its name and each
+// sample's text and flags.
+std::vector<std::string> samplesOf(const char* record) {
+  std::vector<std::string> out;
+  const ND_Record* r = QryRcdPtr(DDSModel::PMInfo()->file, record);
+  if (!r) return out;
+  for (const ND_Field* f = r->recFields; f; f = f->next) {
+    std::string line = std::string(f->fieldName) + ":";
+    for (const ND_Fldtext* t = f->fieldText; t; t = t->next)
+      line += " [" + std::string(t->text ? t->text : "") + "]" + std::to_string(t->textFlags & 0x03);
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST_F(SourceFileFixture, PrinterSampleTextsSaveAndReadBackTheSame) {
+  const fs::path source = dirs.path() / "ORDLIST.dds";
+  fs::copy_file(fs::path(FIXTURES) / "ORDLIST.dds", source);
+  ASSERT_NE(frame->openInto(source.string().c_str(), DDS_PRTF), nullptr);
+  EXPECT_EQ(DDSModel::isPRTF(), 1);
+  const std::vector<std::string> loaded = samplesOf("DETAIL");
+  ASSERT_EQ(loaded.size(), 5u);
+  // Two sets; the fields fitted as the load does it, a field without a
+  // sample of its own showing its default.
+  EXPECT_EQ(loaded[0], "ITEM: [WIDGET-100     ]1 [GADGET-7       ]1");
+  EXPECT_NE(loaded[2].find("[00019.95]3"), std::string::npos) << loaded[2];
+  EXPECT_NE(loaded[3].find("[0000050.01-]3"), std::string::npos) << loaded[3];
+  EXPECT_NE(loaded[4].find("[Deliver to the loading dock at the back of the building (4)"), std::string::npos)
+      << loaded[4];
+
+  ASSERT_TRUE(frame->executeCommand(LumoWindow::cmdSave));
+  const std::string saved = readAll(source);
+  EXPECT_NE(saved.find("     A*%%SN ITEM       WIDGET-100\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("     A*%%SS\n"), std::string::npos) << saved;
+  ASSERT_TRUE(close());
+
+  ASSERT_NE(frame->openInto(source.string().c_str(), DDS_PRTF), nullptr);
+  EXPECT_EQ(samplesOf("DETAIL"), loaded);
+  ASSERT_TRUE(frame->executeCommand(LumoWindow::cmdSave));
+  EXPECT_EQ(readAll(source), saved);
+}
+
 }  // namespace
