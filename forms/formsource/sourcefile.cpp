@@ -175,6 +175,7 @@ public:
     DDSModel::setMbrType(DDSModel::ddsTypeName(DDSModel::ddsType()));
     DDSModel::loadNotify(FileLoadNotifier::FileLoaded, this);
     setAutosave(Settings::autosaveDelay());
+    rememberName();
   }
 
   void save() override {
@@ -227,6 +228,7 @@ public:
     DDSModel::resetChanges();
     DDSModel::loadNotify(FileLoadNotifier::FileNameChange, this);
     DDSModel::loadNotify(FileLoadNotifier::FileSaved, this);
+    rememberName();
   }
 
   IString name() const override { return IString(name_.c_str()); }
@@ -330,6 +332,12 @@ public:
 
 private:
   bool isHost() const { return !member_.empty(); }
+
+  // A file loaded or saved under a name heads the frame's recent files.
+  void rememberName() const {
+    if (auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame()))
+      if (!untitled_) frame->saveFileList(IString(name_.c_str()));
+  }
 
   // The base name the design's copies carry: the compiler checks record
   // names against it.

@@ -208,6 +208,79 @@ TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
   ASSERT_TRUE(frame->closeFile());
 }
 
+TEST_F(FrameFixture, LoadedAndSavedFilesHeadTheRecentFilesOfTheFileMenu) {
+  const fs::path first = corpusCopy("dspf", "CUSTINQ.dds");
+  const fs::path second = corpusCopy("dspf", "CONFIRM.dds");
+  auto openFileMenu = [&] {
+    IEvent popup(frame.get(), IMessageId::initMenuPopup, IEventData(LumoWindow::fileSubmenu), 0);
+    frame->dispatch(popup);
+  };
+  openFileMenu();
+  EXPECT_FALSE(frame->menuBar().containsItem(LumoWindow::cmdRecentFirst));
+
+  ASSERT_NE(frame->openInto(first.string().c_str(), DDS_DSPF), nullptr);
+  ASSERT_TRUE(frame->closeFile());
+  ASSERT_NE(frame->openInto(second.string().c_str(), DDS_DSPF), nullptr);
+  // Saved under a new name, the file heads the list; the untitled never
+  // enters it and a name already there moves up.
+  const fs::path copy = dirs.path() / "CONFIRM2.dds";
+  frame->getSource()->saveAs(copy.string().c_str());
+  frame->saveFileList(IString("\\") + RString(10037) + ".DSPF");
+  frame->saveFileList(IString::upperCase(first.string().c_str()));
+  frame->saveFileList(IString((dirs.path() / "OLD~1.dds").string().c_str()));
+  frame->saveFileList(IString::upperCase(first.string().c_str()));
+  EXPECT_EQ(frame->recentFileNames()[0].str(), IString::upperCase(first.string().c_str()).str());
+  EXPECT_EQ(frame->recentFileNames()[1].str(), (dirs.path() / "OLD~1.dds").string());
+  EXPECT_EQ(frame->recentFileNames()[2].str(), copy.string());
+  EXPECT_EQ(frame->recentFileNames()[3].str(), second.string());
+  EXPECT_EQ(frame->recentFileNames()[4].str(), "");
+
+  // The menu shows each name behind its digit, the digit its mnemonic.
+  openFileMenu();
+  ASSERT_TRUE(frame->menuBar().containsItem(LumoWindow::cmdRecentFirst + 3));
+  EXPECT_FALSE(frame->menuBar().containsItem(LumoWindow::cmdRecentFirst + 4));
+  EXPECT_EQ(frame->menuBar().itemText(LumoWindow::cmdRecentFirst + 1).str(),
+            "&1 " + (dirs.path() / "OLD~1.dds").string());
+  EXPECT_EQ(frame->menuBar().itemText(LumoWindow::cmdRecentFirst + 2).str(), "&2 " + copy.string());
+  frame->showDesigner(true);
+  const fs::path png = dirs.path() / "designer-recent.png";
+  EXPECT_TRUE(saveWindowAsPng(*frame, png.string().c_str()));
+  keepPng(png);
+
+  // A recent file's command opens it: in this frame when none is open.
+  ASSERT_TRUE(frame->closeFile());
+  ASSERT_TRUE(frame->executeCommand(LumoWindow::cmdRecentFirst + 3));
+  ASSERT_NE(frame->getSource(), nullptr);
+  EXPECT_EQ(frame->getSource()->name().str(), second.string());
+  ASSERT_TRUE(frame->closeFile());
+
+  // Another frame (a designer started later) reads the same list, the file
+  // opened last first.
+  frame.reset();
+  frame = std::make_unique<LumoWindow>();
+  CommonView::setFrame(frame.get());
+  openFileMenu();
+  EXPECT_EQ(frame->menuBar().itemText(LumoWindow::cmdRecentFirst).str(), "&0 " + second.string());
+  EXPECT_EQ(frame->menuBar().itemText(LumoWindow::cmdRecentFirst + 1).str(),
+            "&1 " + IString::upperCase(first.string().c_str()).str());
+}
+
+TEST_F(FrameFixture, TheFrameOpensWhereItWasLastPlaced) {
+  frame->showDesigner(true);
+  frame->moveSizeTo(IRectangle(40, 30, 740, 530));
+  IApplication::current().dispatchEventsFor(100);
+  const IRectangle placed = frame->rect();
+  EXPECT_EQ(Settings::framePositionSize().width(), placed.width());
+  EXPECT_EQ(Settings::framePositionSize().height(), placed.height());
+  frame.reset();
+  frame = std::make_unique<LumoWindow>();
+  CommonView::setFrame(frame.get());
+  frame->showDesigner(true);
+  IApplication::current().dispatchEventsFor(100);
+  EXPECT_EQ(frame->rect().width(), placed.width());
+  EXPECT_EQ(frame->rect().height(), placed.height());
+}
+
 TEST(StatusArea, KeepsTheLastTenDifferentMessagesNewestFirst) {
   IFrameWindow frame(IString("area"), 0x1001);
   LumoStatusArea area(&frame);

@@ -18,11 +18,15 @@
 
 namespace {
 
-// Item texts mark the mnemonic with "~"; a literal "&" stays one.
+// Item texts mark the mnemonic with "~" ("~~" is a literal "~"); a literal
+// "&" stays one.
 QString menuText(const IString& text) {
+  const std::string in(text);
   std::string out;
-  for (char c : std::string(text)) {
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const char c = in[i];
     if (c == '&') out += "&&";
+    else if (c == '~' && i + 1 < in.size() && in[i + 1] == '~') out += in[i++];
     else if (c == '~') out += '&';
     else out += c;
   }
