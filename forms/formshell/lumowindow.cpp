@@ -8,6 +8,7 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
+#include "forms/formshell/lumoaccelerators.h"
 #include "forms/formshell/settingsdialog.h"
 #include "forms/formsource/sourcefile.h"
 #include "platform/classlib/gui/iapp.h"
@@ -63,6 +64,10 @@ struct LumoWindow::Handlers {
     explicit Front(LumoWindow& f) : frame(f) {}
     bool dispatchHandlerEvent(IEvent& event) override {
       // Another designer's exit request: close, or end at once.
+      if (event.eventId() == sourceEditBegins || event.eventId() == sourceEditEnds) {
+        frame.sourceEditView(event.eventId() == sourceEditBegins);
+        return true;
+      }
       if (event.eventId() == 1196) return frame.executeCommand(cmdExit);
       if (event.eventId() == 1197) return frame.executeCommand(cmdFastExit);
       if (event.eventId() == IMessageId::close) {
@@ -128,6 +133,40 @@ LumoWindow::LumoWindow() : IFrameWindow(kFrameId, nullptr, nullptr, IRectangle()
   sizeTo(ISize(800, 560));
   handlers_->menus.handleEventsFor(this);
   handlers_->resize.handleEventsFor(this);
+  activateAccelerators(kSetN, true);
+}
+
+void LumoWindow::activateAccelerators(unsigned sets, bool withAboutPicture) {
+  accelerators_.reset();
+  accelerators_ = std::make_unique<IAccelerator>(lumoAccelerators(sets, withAboutPicture), this);
+}
+
+void LumoWindow::activateFileAccelerators() {
+  switch (source_ ? DDSModel::ddsType() : DDS_NONE) {
+    case DDS_DSPF: activateAccelerators(kSetN | kSetK | kSetD, false); break;
+    case DDS_PRTF: activateAccelerators(kSetN | kSetK | kSetP, false); break;
+    case DDS_PF: activateAccelerators(kSetN | kSetK | kSetF, false); break;
+    default: activateAccelerators(kSetN, true); break;
+  }
+}
+
+void LumoWindow::sourceEditView(bool begins) {
+  // Tool-bar groups and menu items that the source edit view leaves out.
+  toolBar_->enableButtons(LumoToolBar::keywordButton, begins ? 0 : 1);
+  toolBar_->enableButtons(LumoToolBar::button3017, begins ? 0 : 1);
+  for (unsigned long item : {4326ul, 4256ul}) {
+    try {
+      menuBar_->enableItem(item, !begins);
+    } catch (const IException&) {
+      // The menu has no such item.
+    }
+  }
+  if (begins) {
+    activateAccelerators(kSetN | kSetE, true);
+    return;
+  }
+  activateFileAccelerators();
+  if (source_) source_->loadCheckpoint(source_->qryEditDesignChkPtName(), 0);
 }
 
 LumoWindow::~LumoWindow() {
@@ -142,6 +181,7 @@ LumoWindow::~LumoWindow() {
   handlers_->front.stopHandlingEventsFor(this);
   handlers_->menus.stopHandlingEventsFor(this);
   handlers_->resize.stopHandlingEventsFor(this);
+  accelerators_.reset();
   if (CommonView::frameMessagePtr() == statusArea_.get()) CommonView::setFrameMessagePtr(nullptr);
   if (ptrToHelp() == help_.get()) setHelp(nullptr);
   if (CommonView::frame() == this) CommonView::setFrame(nullptr);
@@ -478,6 +518,7 @@ void LumoWindow::fileLoaded() {
   toolBar_->setLayout(0, 0);
   enableUndoButton(0);
   currentKind_ = DDSModel::ddsType();
+  activateFileAccelerators();
 }
 
 IObserver& LumoWindow::dispatchNotificationEvent(const INotificationEvent& event) {
@@ -494,6 +535,7 @@ IObserver& LumoWindow::dispatchNotificationEvent(const INotificationEvent& event
     // The file is no longer this frame's: opening it again finds it free.
     loadedFiles_->setOwnFile(IString());
     focused_ = nullptr;
+    activateAccelerators(kSetN, true);
   }
   return *this;
 }

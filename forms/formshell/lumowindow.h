@@ -15,6 +15,7 @@
 #include "platform/classlib/gui/inotifier.h"
 #include "platform/classlib/istring.h"
 
+class IAccelerator;
 class IHTMLHelpWindow;
 class IMerrowHelpWindow;
 class LumoLoadedFiles;
@@ -93,6 +94,12 @@ public:
   const std::array<IString, recentFiles>& recentFileNames() const { return recent_; }
   // What the frame does as a submenu opens (the file menu's recent files).
   bool menuShowing(unsigned long submenu);
+  // The keyboard accelerators active now.
+  IAccelerator& accelerators() const { return *accelerators_; }
+  // The user messages of the source edit view: it takes over (1190) or
+  // gives the design back (1191).
+  static constexpr unsigned long sourceEditBegins = 1190, sourceEditEnds = 1191;
+  void sourceEditView(bool begins);
 
   // The tool bar and its buttons.
   LumoToolBar& toolBar() const { return *toolBar_; }
@@ -117,6 +124,10 @@ private:
   bool saveFile(bool ask);
   void showError(const IException& e);
   void readRecentFiles();
+  // Makes the rows of the accelerator sets the active ones.
+  void activateAccelerators(unsigned sets, bool withAboutPicture);
+  // The sets of the open file's kind (set N alone without a file).
+  void activateFileAccelerators();
 
   std::unique_ptr<LumoLoadedFiles> loadedFiles_;
   std::unique_ptr<ITitle> title_;
@@ -125,6 +136,7 @@ private:
   std::unique_ptr<LumoToolBar> toolBar_;
   std::unique_ptr<IMerrowHelpWindow> help_;
   std::unique_ptr<IWindow> client_;
+  std::unique_ptr<IAccelerator> accelerators_;
   std::unique_ptr<Handlers> handlers_;
   SourceFilex* source_ = nullptr;
   void* focused_ = nullptr;

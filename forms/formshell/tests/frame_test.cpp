@@ -281,6 +281,59 @@ TEST_F(FrameFixture, TheFrameOpensWhereItWasLastPlaced) {
   EXPECT_EQ(frame->rect().height(), placed.height());
 }
 
+TEST_F(FrameFixture, AcceleratorsFollowWhatTheFrameShows) {
+  struct Case {
+    const char* key;
+    unsigned long noFile, display, printer, physical, logical, sourceEdit;
+  };
+  // 0: the key does nothing there.
+  const Case cases[] = {
+      {"Ctrl+O", 4188, 4188, 4188, 4188, 4188, 4188},
+      {"Ctrl+S", 0, 4189, 4189, 4189, 0, 0},
+      {"Ctrl+Shift+Alt+P", 4395, 0, 0, 0, 4395, 4395},
+      {"Ctrl+Shift+W", 0, 4338, 0, 0, 0, 0},
+      {"Ctrl+Shift+K", 0, 0, 4344, 0, 0, 0},
+      {"Alt+N", 0, 4277, 4277, 4277, 0, 0},
+      {"Alt+C", 0, 4278, 0, 0, 0, 5481},
+      {"Ctrl+U", 0, 4217, 4217, 4217, 0, 0},
+      {"Ctrl+Return", 0, 4170, 4170, 4170, 0, 0},
+      {"Ctrl+R", 0, 4390, 4390, 4390, 0, 4390},
+      {"Alt+F4", 4202, 4202, 4202, 4202, 4202, 4202},
+      {"F4", 0, 4306, 4306, 4306, 0, 5491},
+      {"Ctrl+P", 0, 0, 0, 0, 0, 0},
+  };
+  auto check = [&](const char* where, unsigned long Case::*column) {
+    SCOPED_TRACE(where);
+    for (const Case& c : cases) EXPECT_EQ(frame->accelerators().commandFor(c.key), c.*column) << c.key;
+  };
+  check("no file", &Case::noFile);
+  const struct {
+    const char* kind;
+    const char* name;
+    DDS_TYPES type;
+    unsigned long Case::*column;
+  } files[] = {{"dspf", "CUSTINQ.dds", DDS_DSPF, &Case::display},
+               {"prtf", "INVOICE.dds", DDS_PRTF, &Case::printer},
+               {"pf", "ORDHDR.dds", DDS_PF, &Case::physical},
+               {"lf", "ORDBYCUS.dds", DDS_LF, &Case::logical}};
+  for (const auto& f : files) {
+    ASSERT_NE(frame->openInto(corpusCopy(f.kind, f.name).string().c_str(), f.type), nullptr) << f.name;
+    check(f.kind, f.column);
+    if (f.type == DDS_DSPF) {
+      frame->sourceEditView(true);
+      check("source edit", &Case::sourceEdit);
+      frame->sourceEditView(false);
+      check("back from source edit", &Case::display);
+      // A key runs its command: Ctrl+S saves the changed design.
+      DDSModel::incrementChanges();
+      ASSERT_TRUE(frame->accelerators().press("Ctrl+S"));
+      EXPECT_EQ(frame->getSource()->hasUnsavedChanges(), 0);
+    }
+    ASSERT_TRUE(frame->closeFile());
+    check("closed", &Case::noFile);
+  }
+}
+
 TEST(StatusArea, KeepsTheLastTenDifferentMessagesNewestFirst) {
   IFrameWindow frame(IString("area"), 0x1001);
   LumoStatusArea area(&frame);
