@@ -210,12 +210,14 @@ public:
         if (locked == 0) LUMO_Lock(server.c_str(), spec.c_str(), 0, stamp);
         throw;
       }
-      if (locked != 0) LUMO_Lock(server.c_str(), spec.c_str(), lumohost::kTakeLock, stamp);
+      const bool held =
+          locked == 0 || LUMO_Lock(server.c_str(), spec.c_str(), lumohost::kTakeLock, stamp) == 0;
       releaseLock();
       server_ = server;
       member_ = spec;
       std::memcpy(stamp_, stamp, sizeof stamp_);
-      locked_ = true;
+      locked_ = held;
+      eventsOfMember_ = (folder_.sub("events") / (member + ".evt")).string();
       prefixed_ = false;
     } else {
       write(target, isHost() ? false : prefixed_);
@@ -283,6 +285,15 @@ public:
 
   IString qryEventFileName() const override {
     if (isHost()) return IString(eventsOfMember_.c_str());
+    // A new file has no place of its own yet: its events stay in the work
+    // folder.
+    if (untitled_) {
+      try {
+        return IString((folder_.sub("events") / "UNTITLED.evt").c_str());
+      } catch (const IException&) {
+        return IString();  // no place for it: no events file
+      }
+    }
     const std::size_t slash = name_.find_last_of("\\/");
     const std::size_t dot = name_.find_last_of('.');
     const std::string base =
@@ -499,7 +510,7 @@ private:
   unsigned char stamp_[lumohost::kStampSize] = {};
   bool locked_ = false;
   std::string eventsOfMember_;
-  WorkFolder folder_;
+  mutable WorkFolder folder_;
   std::unique_ptr<ITimer> autosave_;
   std::string automatic_;
   std::vector<UserChkPt> userChkPts_;

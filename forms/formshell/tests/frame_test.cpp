@@ -140,6 +140,10 @@ TEST_F(FrameFixture, ANewFileIsUntitledAndSavesOnlyUnderAName) {
   EXPECT_EQ(DDSModel::isPF(), 1);
   EXPECT_EQ(frame->getSource()->isUntitled(), 1);
   EXPECT_EQ(isUntitledFile(frame->getSource()->name()), 1);
+  // Its events stay in the source's own work folder until it has a name.
+  const std::string events = frame->getSource()->qryEventFileName().str();
+  EXPECT_EQ(fs::path(events).filename(), "UNTITLED.evt");
+  EXPECT_TRUE(fs::is_directory(fs::path(events).parent_path())) << events;
   EXPECT_THROW(frame->getSource()->save(), IException);
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
   EXPECT_TRUE(frame->closeFile());

@@ -7,13 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/tests/daemonserver.h"
+#include "comm/hostquery/tests/standinhost.h"
 #include "comm/recordlink/recordlink.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formsource/sourcefile.h"
@@ -22,31 +21,20 @@
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/paths.h"
-#include "standins/host/commandserver.h"
-#include "standins/host/hostprograms.h"
-#include "standins/host/signonserver.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using testsupport::ScopedEnv;
 constexpr const char* kServer = "DMNSRV";
 constexpr const char* kMember = "<DMNSRV>MYLIB/QDDSSRC(CUSTINQ)";
 constexpr const char* kLockKey = "MYLIB/QDDSSRC(CUSTINQ)";
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class HostMemberTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
-    original_ = readAll(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds");
+    original_ = testsupport::readFile(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds");
     library_.putMemberText("MYLIB", "QDDSSRC", "CUSTINQ", "DSPF", original_, "250101");
     IApplication::current().setUserResourceLibrary("formmessages");
     frame_ = std::make_unique<LumoWindow>();
@@ -67,15 +55,8 @@ protected:
   }
 
   hosttest::DaemonStop daemonStop_;
-  std::map<std::string, std::string> users_{{"QUSER", "SECRET"}};
-  testsupport::TempDir hostRoot_{"fsmember-host"};
-  ScopedEnv hostRootEnv_{"OSTRIN_HOST_ROOT", hostRoot_.path().string()};
-  hostsim::HostLibrary library_{hostRoot_.path()};
-  hostsim::SignonServer signonServer_{users_};
-  hostsim::CommandServer commandServer_{users_};
-  ScopedEnv signonPort_{"OSTRIN_SIGNON_PORT", std::to_string(signonServer_.port())};
-  ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
-  ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
+  hosttest::StandInHost host_;
+  hostsim::HostLibrary& library_ = host_.library;
   std::string original_;
   std::unique_ptr<LumoWindow> frame_;
 };
@@ -98,7 +79,7 @@ TEST_F(HostMemberTest, AMemberOpensLockedSavesBackAndIsUnlockedOnClose) {
 
   CommonView::displayFrameMessage(IString("CUSTINQ loaded from DMNSRV."));
   frame_->showDesigner(true);
-  const fs::path png = hostRoot_.path() / "designer-member.png";
+  const fs::path png = host_.root.path() / "designer-member.png";
   EXPECT_TRUE(saveWindowAsPng(*frame_, png.string().c_str()));
   if (const char* keep = std::getenv("FORMS_PNG_DIR"))
     fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);

@@ -21,12 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string readAll(const fs::path& path) { return testsupport::readFile(path); }
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
