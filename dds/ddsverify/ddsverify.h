@@ -48,7 +48,8 @@ int lumoKWDVerifier(ddsFileInfo* info, ND_File* file, ND_Keyword* keyword, anyno
 int lumoDDSVerifier(ddsFileInfo* info, ND_File* file);
 int closeDDSVerifier(void);
 // After lumoDDSVerifier: attaches the special comments that followed the
-// last record statement (the run is still open); 0, or 1 without a run.
+// last record statement and, in a printer file, hands the sample texts to
+// their fields (the run is still open); 0, or 1 without a run.
 int lumoDDSLoadEnd(void);
 int quilletDDSVerifier(ddsFileInfo* info, QuilletCONTEXT* context);
 int quilletSEVVerifier(ddsFileInfo* info, QuilletCONTEXT* context);

@@ -523,6 +523,7 @@ int lumoDDSLoadEnd(void) {
   if (!ddsSource) return 1;
   try {
     ddsSource->ResetSpecialComments();
+    ddsSource->AdjustSampleText();
   } catch (...) {
     return 1;
   }

@@ -8,6 +8,7 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
+#include "forms/formshell/lumoaccelerators.h"
 #include "forms/formshell/settingsdialog.h"
 #include "forms/formsource/sourcefile.h"
 #include "platform/classlib/gui/iapp.h"
@@ -63,6 +64,10 @@ struct LumoWindow::Handlers {
     explicit Front(LumoWindow& f) : frame(f) {}
     bool dispatchHandlerEvent(IEvent& event) override {
       // Another designer's exit request: close, or end at once.
+      if (event.eventId() == sourceEditBegins || event.eventId() == sourceEditEnds) {
+        frame.sourceEditView(event.eventId() == sourceEditBegins);
+        return true;
+      }
       if (event.eventId() == 1196) return frame.executeCommand(cmdExit);
       if (event.eventId() == 1197) return frame.executeCommand(cmdFastExit);
       if (event.eventId() == IMessageId::close) {
@@ -79,9 +84,25 @@ struct LumoWindow::Handlers {
     }
     LumoWindow& frame;
   };
-  explicit Handlers(LumoWindow& f) : commands(f), front(f) {}
+  struct Menus : IMenuHandler {
+    explicit Menus(LumoWindow& f) : frame(f) {}
+    bool menuShowing(IMenuEvent& event) override { return frame.menuShowing(event.menuItemId()); }
+    LumoWindow& frame;
+  };
+  // Every resize of the frame is the place it opens at next time.
+  struct Resize : IResizeHandler {
+    explicit Resize(LumoWindow& f) : frame(f) {}
+    bool windowResize(IResizeEvent&) override {
+      Settings::setFramePositionSize(frame.rect());
+      return false;
+    }
+    LumoWindow& frame;
+  };
+  explicit Handlers(LumoWindow& f) : commands(f), front(f), menus(f), resize(f) {}
   Commands commands;
   Front front;
+  Menus menus;
+  Resize resize;
 };
 
 LumoMenuBar::LumoMenuBar(unsigned long menuId, IFrameWindow* frame)
@@ -110,6 +131,42 @@ LumoWindow::LumoWindow() : IFrameWindow(kFrameId, nullptr, nullptr, IRectangle()
   help_->addLibraries(kHelpFiles);
   setHelp(help_.get());
   sizeTo(ISize(800, 560));
+  handlers_->menus.handleEventsFor(this);
+  handlers_->resize.handleEventsFor(this);
+  activateAccelerators(kSetN, true);
+}
+
+void LumoWindow::activateAccelerators(unsigned sets, bool withAboutPicture) {
+  accelerators_.reset();
+  accelerators_ = std::make_unique<IAccelerator>(lumoAccelerators(sets, withAboutPicture), this);
+}
+
+void LumoWindow::activateFileAccelerators() {
+  switch (source_ ? DDSModel::ddsType() : DDS_NONE) {
+    case DDS_DSPF: activateAccelerators(kSetN | kSetK | kSetD, false); break;
+    case DDS_PRTF: activateAccelerators(kSetN | kSetK | kSetP, false); break;
+    case DDS_PF: activateAccelerators(kSetN | kSetK | kSetF, false); break;
+    default: activateAccelerators(kSetN, true); break;
+  }
+}
+
+void LumoWindow::sourceEditView(bool begins) {
+  // Tool-bar groups and menu items that the source edit view leaves out.
+  toolBar_->enableButtons(LumoToolBar::keywordButton, begins ? 0 : 1);
+  toolBar_->enableButtons(LumoToolBar::button3017, begins ? 0 : 1);
+  for (unsigned long item : {4326ul, 4256ul}) {
+    try {
+      menuBar_->enableItem(item, !begins);
+    } catch (const IException&) {
+      // The menu has no such item.
+    }
+  }
+  if (begins) {
+    activateAccelerators(kSetN | kSetE, true);
+    return;
+  }
+  activateFileAccelerators();
+  if (source_) source_->loadCheckpoint(source_->qryEditDesignChkPtName(), 0);
 }
 
 LumoWindow::~LumoWindow() {
@@ -122,6 +179,9 @@ LumoWindow::~LumoWindow() {
   CommonView::stopObservingSelectNotificationsWith(*this);
   handlers_->commands.stopHandlingEventsFor(this);
   handlers_->front.stopHandlingEventsFor(this);
+  handlers_->menus.stopHandlingEventsFor(this);
+  handlers_->resize.stopHandlingEventsFor(this);
+  accelerators_.reset();
   if (CommonView::frameMessagePtr() == statusArea_.get()) CommonView::setFrameMessagePtr(nullptr);
   if (ptrToHelp() == help_.get()) setHelp(nullptr);
   if (CommonView::frame() == this) CommonView::setFrame(nullptr);
@@ -152,8 +212,95 @@ void LumoWindow::setToolBarButtonGraphic(std::uint8_t which, unsigned long bitma
 }
 
 void LumoWindow::showDesigner(bool visible) {
+  if (visible && Settings::conversionSpecified() == 0) {
+    // Placed before it shows: the resize is the stored place again.
+    handlers_->resize.stopHandlingEventsFor(this);
+    moveSizeTo(Settings::framePositionSize());
+    handlers_->resize.handleEventsFor(this);
+  }
   show(visible);
   if (visible) setFocus();
+}
+
+namespace {
+// The recent files live in section "File list" of the designer's profile.
+struct FileListSection : MerrowProfile {
+  FileListSection() : MerrowProfile("Merrow Designer", "ZOLCMERROW.INI", 0) {
+    setDefaultApplicationName("File list");
+  }
+  static std::string key(std::size_t i) { return "Last open file " + std::to_string(i + 1); }
+};
+}  // namespace
+
+void LumoWindow::readRecentFiles() {
+  FileListSection profile;
+  if (!profile.containsKeyName("List maximum")) profile.addOrReplaceElementWithKey("List maximum", 9LL);
+  for (std::size_t i = 0; i < recentFiles; ++i)
+    if (profile.containsKeyName(FileListSection::key(i).c_str()))
+      recent_[i] = profile.elementWithKey(FileListSection::key(i).c_str());
+}
+
+void LumoWindow::saveFileList(IString name) {
+  readRecentFiles();
+  name.strip();
+  if (name.str().empty() || isUntitledFile(name)) return;
+  const IString pattern = IString::upperCase(name);
+  auto matches = [&](const IString& other) { return pattern.isLike(IString::upperCase(other)); };
+  if (matches(recent_[0])) return;
+  std::array<IString, recentFiles> list;
+  std::size_t n = 0;
+  list[n++] = name;
+  for (const IString& old : recent_)
+    if (n < recentFiles && !old.str().empty() && !matches(old)) list[n++] = old;
+  recent_ = list;
+  FileListSection profile;
+  for (std::size_t i = 0; i < recentFiles; ++i)
+    profile.addOrReplaceElementWithKey(FileListSection::key(i).c_str(), recent_[i]);
+}
+
+bool LumoWindow::menuShowing(unsigned long submenu) {
+  if (submenu != fileSubmenu) return false;
+  // Each step on its own: an item the menu lacks is passed over.
+  auto attempt = [](auto&& step) {
+    try {
+      step();
+    } catch (const IException&) {
+    }
+  };
+  // Any number of designers run side by side: a new file may always be
+  // opened (in a designer of its own when this one holds a file).
+  for (unsigned long id : {4257ul, static_cast<unsigned long>(cmdOpen)})
+    attempt([&] { menuBar_->enableItem(id, true); });
+  attempt([&] { menuBar_->deleteItem(4191); });
+  attempt([&] { menuBar_->deleteItem(4195); });
+  attempt([&] { menuBar_->deleteItem(4196); });
+  readRecentFiles();
+  bool separated = false;
+  for (std::size_t i = 0; i < recentFiles; ++i) separated = separated || menuBar_->containsItem(cmdRecentFirst + i);
+  for (std::size_t i = 0; i < recentFiles; ++i) {
+    const unsigned long id = cmdRecentFirst + i;
+    IString name = recent_[i];
+    name.strip();
+    if (name.str().empty()) {
+      attempt([&] { menuBar_->deleteItem(id); });
+      continue;
+    }
+    // The digit is the item's mnemonic; a "~" of the name stays a character.
+    std::string shown;
+    for (char c : name.str()) shown += c == '~' ? std::string("~~") : std::string(1, c);
+    const IString text = IString(("~" + std::to_string(i) + " " + shown).c_str());
+    attempt([&] {
+      if (menuBar_->containsItem(id)) {
+        menuBar_->setItemText(id, text);
+      } else {
+        if (!separated) menuBar_->addSeparator(fileSubmenu);
+        separated = true;
+        menuBar_->addText(id, text, fileSubmenu);
+      }
+      menuBar_->enableItem(id, true);
+    });
+  }
+  return true;
 }
 
 IWindowHandle LumoWindow::isFileLoaded(const IString& name, int showIt) {
@@ -313,6 +460,17 @@ bool LumoWindow::executeCommand(unsigned long id) {
     case cmdSaveAs: saveFile(true); return true;
     case cmdCloseFile: case cmdCloseFileKey: closeFile(); return true;
     case cmdNothing: case 3004: return true;
+    case cmdRecentFirst: case cmdRecentFirst + 1: case cmdRecentFirst + 2: case cmdRecentFirst + 3:
+    case cmdRecentFirst + 4: case cmdRecentFirst + 5: case cmdRecentFirst + 6: case cmdRecentFirst + 7:
+    case cmdRecentFirst + 8: case cmdRecentLast: {
+      IString name = recent_[id - cmdRecentFirst];
+      name.strip();
+      if (name.str().empty()) return true;
+      const bool here = !source_;
+      openInto(name, DDS_NONE);
+      if (here && source_) currentKind_ = DDSModel::ddsType();
+      return true;
+    }
     case cmdSettings: case 3020: runSettings(); return true;
     case cmdExit: case 61536: close(); return true;
     case cmdFastExit:
@@ -360,6 +518,7 @@ void LumoWindow::fileLoaded() {
   toolBar_->setLayout(0, 0);
   enableUndoButton(0);
   currentKind_ = DDSModel::ddsType();
+  activateFileAccelerators();
 }
 
 IObserver& LumoWindow::dispatchNotificationEvent(const INotificationEvent& event) {
@@ -372,7 +531,11 @@ IObserver& LumoWindow::dispatchNotificationEvent(const INotificationEvent& event
     fileLoaded();
   else if (id == FileLoadNotifier::FileNameChange && source_)
     title_->setObjectText(source_->name());
-  else if (id == FileLoadNotifier::FileUnLoaded)
+  else if (id == FileLoadNotifier::FileUnLoaded) {
+    // The file is no longer this frame's: opening it again finds it free.
+    loadedFiles_->setOwnFile(IString());
     focused_ = nullptr;
+    activateAccelerators(kSetN, true);
+  }
   return *this;
 }

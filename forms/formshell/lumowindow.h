@@ -3,6 +3,7 @@
 // (made by the source-access library, bound by name) and the client window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "platform/classlib/gui/inotifier.h"
 #include "platform/classlib/istring.h"
 
+class IAccelerator;
 class IHTMLHelpWindow;
 class IMerrowHelpWindow;
 class LumoLoadedFiles;
@@ -43,8 +45,12 @@ public:
   enum Command : unsigned long {
     cmdNewDisplay = 4185, cmdNewPrinter = 4186, cmdNewPhysical = 4187, cmdOpen = 4188,
     cmdSave = 4189, cmdSaveAs = 4190, cmdCloseFile = 4197, cmdCloseFileKey = 4204,
-    cmdExit = 4202, cmdFastExit = 4203, cmdNothing = 4200, cmdAbout = 4414, cmdSettings = 4314
+    cmdExit = 4202, cmdFastExit = 4203, cmdNothing = 4200, cmdAbout = 4414, cmdSettings = 4314,
+    cmdRecentFirst = 4174, cmdRecentLast = 4183
   };
+  // The file menu, whose recent-file items the frame adds as it opens.
+  static constexpr unsigned long fileSubmenu = 4184;
+  static constexpr std::size_t recentFiles = 10;
   static constexpr unsigned long noFileMenu = 8, fileMenu = 1;
 
   LumoWindow();
@@ -79,7 +85,21 @@ public:
   IString selectFile(selectFileMode mode, IWindow* owner);
   // 1 when the name is a file loaded by a designer (shown when show is 1).
   IWindowHandle isFileLoaded(const IString& name, int show);
+  // Shows the frame where the settings placed it last (not in a conversion
+  // run), or hides it.
   void showDesigner(bool show);
+  // Puts the name first in the recent-file list of the settings; untitled
+  // files and empty names stay out.
+  void saveFileList(IString name);
+  const std::array<IString, recentFiles>& recentFileNames() const { return recent_; }
+  // What the frame does as a submenu opens (the file menu's recent files).
+  bool menuShowing(unsigned long submenu);
+  // The keyboard accelerators active now.
+  IAccelerator& accelerators() const { return *accelerators_; }
+  // The user messages of the source edit view: it takes over (1190) or
+  // gives the design back (1191).
+  static constexpr unsigned long sourceEditBegins = 1190, sourceEditEnds = 1191;
+  void sourceEditView(bool begins);
 
   // The tool bar and its buttons.
   LumoToolBar& toolBar() const { return *toolBar_; }
@@ -103,6 +123,11 @@ private:
   void placeToolBar();
   bool saveFile(bool ask);
   void showError(const IException& e);
+  void readRecentFiles();
+  // Makes the rows of the accelerator sets the active ones.
+  void activateAccelerators(unsigned sets, bool withAboutPicture);
+  // The sets of the open file's kind (set N alone without a file).
+  void activateFileAccelerators();
 
   std::unique_ptr<LumoLoadedFiles> loadedFiles_;
   std::unique_ptr<ITitle> title_;
@@ -111,10 +136,12 @@ private:
   std::unique_ptr<LumoToolBar> toolBar_;
   std::unique_ptr<IMerrowHelpWindow> help_;
   std::unique_ptr<IWindow> client_;
+  std::unique_ptr<IAccelerator> accelerators_;
   std::unique_ptr<Handlers> handlers_;
   SourceFilex* source_ = nullptr;
   void* focused_ = nullptr;
   DDS_TYPES currentKind_ = DDS_NONE;
+  std::array<IString, recentFiles> recent_;
   bool shuttingDown_ = false;
 };
 

@@ -1,16 +1,24 @@
 #include "forms/formsource/sourcefile.h"
 
+#include <stdlib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "forms/formshell/formshell.h"
+#include "forms/formsource/hostaccess.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/sourcerequests.h"
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/paths.h"
 
@@ -22,10 +30,13 @@ namespace fs = std::filesystem;
 constexpr unsigned long kReadFailed = 10020;
 constexpr unsigned long kWriteFailed = 10021;
 constexpr unsigned long kNoName = 10022;
+constexpr unsigned long kHostFailed = 10023;
 // Node space of a design: room for the records of a source of this many
 // bytes, as the compiler's own runs size it (about a kilobyte a line).
 constexpr unsigned long kNodeSpaceBase = 1638375;
 constexpr unsigned long kNodeSpacePerByte = 16;
+// Sequence number and date in front of each line of a prefixed source.
+constexpr std::size_t kPrefixWidth = 12;
 
 [[noreturn]] void fail(unsigned long id, const std::string& text) {
   ITHROW(IAccessError(text.c_str(), id));
@@ -33,11 +44,15 @@ constexpr unsigned long kNodeSpacePerByte = 16;
 
 const char* kindName(DDS_TYPES kind) { return DDSModel::ddsTypeName(kind); }
 
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 // The kind of a local source by its name's extension: "x.dspf", "x.prtf",
 // "x.pf", "x.lf"; the kind asked for when the name says nothing.
 DDS_TYPES kindOfName(const std::string& name, DDS_TYPES asked) {
-  std::string ext = fs::path(name).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string ext = upper(fs::path(name).extension().string());
   if (ext == ".DSPF") return DDS_DSPF;
   if (ext == ".PRTF") return DDS_PRTF;
   if (ext == ".PF") return DDS_PF;
@@ -56,10 +71,72 @@ src_typ sourceTypeOf(DDS_TYPES kind) {
   }
 }
 
+// True when the file has lines and each one begins with the 12 digits of a
+// sequence number and a date (a host member saved with its prefix).
+bool hasSequencePrefix(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  bool any = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line.size() < kPrefixWidth) return false;
+    for (std::size_t i = 0; i < kPrefixWidth; ++i)
+      if (!std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+    any = true;
+  }
+  return any;
+}
+
+std::string readFailure(int code) {
+  switch (code) {
+    case WS_RC_NO_SOURCE: return "it is no readable file";
+    case WS_RC_NO_COMPILER: return "the DDS compiler cannot be loaded";
+    case WS_RC_NO_TEMPORARY: return "no temporary copy can be made";
+    default: return "the DDS compiler ended with code " + std::to_string(code);
+  }
+}
+
+// A folder of the source's own for host copies, events of a host member and
+// checkpoints; removed with everything in it when the source goes.
+class WorkFolder {
+public:
+  WorkFolder() = default;
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  ~WorkFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  // The folder's sub-folder of that name, made when missing.
+  fs::path sub(const std::string& name) {
+    if (path_.empty()) {
+      std::error_code ec;
+      std::string pattern = (fs::temp_directory_path(ec) / "formsrcXXXXXX").string();
+      if (ec || !::mkdtemp(pattern.data())) fail(kWriteFailed, "no work folder for the design can be made");
+      path_ = pattern;
+    }
+    const fs::path dir = path_ / name;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) fail(kWriteFailed, "cannot make " + dir.string() + ": " + ec.message());
+    return dir;
+  }
+
+private:
+  fs::path path_;
+};
+
+struct UserChkPt {
+  std::string name;
+  std::string file;
+};
+
 class SourceFile : public SourceFilex {
 public:
   SourceFile(const IString& name, DDS_TYPES kind) : askedKind_(kind) {
-    const std::string given = IString(name).strip();
+    std::string given = IString(name).strip();
+    if (upper(given.substr(0, 7)) == "<LOCAL>") given = given.substr(7);
     if (given.empty()) {
       untitled_ = true;
       name_ = "\\" + std::string(RString(10037)) + "." + kindName(kind == DDS_NONE ? DDS_DSPF : kind);
@@ -68,14 +145,279 @@ public:
     }
   }
 
-  ~SourceFile() override { unload(); }
+  ~SourceFile() override {
+    if (autosave_) autosave_->stop();
+    dropDesign();
+    releaseLock();
+  }
 
   void load() override {
-    unload();
+    dropDesign();
+    std::string path;
+    if (!untitled_) {
+      if (lumohost::looksLikeMemberName(name_)) {
+        openMember(name_);
+        path = fetchMember();
+      } else {
+        path = plat::toLinuxPath(name_);
+        prefixed_ = hasSequencePrefix(path);
+      }
+    }
+    ND_File* file = nullptr;
+    try {
+      file = readDesign(path, plat::toLinuxPath(qryEventFileName().str()));
+    } catch (const IException&) {
+      releaseLock();
+      throw;
+    }
+    adopt(file);
+    DDSModel::resetChanges();
+    DDSModel::setMbrType(DDSModel::ddsTypeName(DDSModel::ddsType()));
+    DDSModel::loadNotify(FileLoadNotifier::FileLoaded, this);
+    setAutosave(Settings::autosaveDelay());
+    rememberName();
+  }
+
+  void save() override {
+    if (untitled_) fail(kNoName, "the new file has no name yet");
+    if (isHost()) {
+      putMember(server_, member_, stamp_);
+    } else {
+      write(name_, prefixed_);
+    }
+    DDSModel::resetChanges();
+    DDSModel::loadNotify(FileLoadNotifier::FileSaved, this);
+  }
+
+  void saveAs(IString name) override {
+    std::string target = IString(name).strip();
+    if (upper(target.substr(0, 7)) == "<LOCAL>") target = target.substr(7);
+    if (target.empty()) fail(kNoName, "no file name given");
+    if (!untitled_ && upper(target) == upper(name_)) return save();
+    if (lumohost::looksLikeMemberName(target)) {
+      std::string server, library, file, member;
+      if (!lumohost::splitMemberName(target, server, library, file, member))
+        fail(kNoName, target + " is no valid member name");
+      const std::string spec = library + "/" + file + "(" + member + ")";
+      // The member is locked for this design before it is replaced; a new
+      // member is locked once the put has made it.
+      unsigned char stamp[lumohost::kStampSize] = {};
+      const int16_t locked = LUMO_Lock(server.c_str(), spec.c_str(), lumohost::kTakeLock, stamp);
+      if (locked != 0 && locked != lumohost::kMemberNotFound) hostFailure(locked, "cannot lock " + target);
+      try {
+        putMember(server, spec, locked == 0 ? stamp : nullptr);
+      } catch (const IException&) {
+        if (locked == 0) LUMO_Lock(server.c_str(), spec.c_str(), 0, stamp);
+        throw;
+      }
+      const bool held =
+          locked == 0 || LUMO_Lock(server.c_str(), spec.c_str(), lumohost::kTakeLock, stamp) == 0;
+      releaseLock();
+      server_ = server;
+      member_ = spec;
+      std::memcpy(stamp_, stamp, sizeof stamp_);
+      locked_ = held;
+      eventsOfMember_ = (folder_.sub("events") / (member + ".evt")).string();
+      prefixed_ = false;
+    } else {
+      write(target, isHost() ? false : prefixed_);
+      releaseLock();
+      server_.clear();
+      member_.clear();
+    }
+    name_ = target;
+    untitled_ = false;
+    DDSModel::resetChanges();
+    DDSModel::loadNotify(FileLoadNotifier::FileNameChange, this);
+    DDSModel::loadNotify(FileLoadNotifier::FileSaved, this);
+    rememberName();
+  }
+
+  IString name() const override { return IString(name_.c_str()); }
+
+  // The autosave runs on the window thread; a run without windows (a batch
+  // conversion) has none.
+  void setAutosave(unsigned seconds) override {
+    if (autosave_) autosave_->stop();
+    if (seconds == 0 || !loaded_ || !IApplication::isGuiThread()) return;
+    if (!autosave_) autosave_ = std::make_unique<ITimer>();
+    autosave_->start([this] { autosaveTick(); }, seconds * 1000ul);
+  }
+
+  void setCacheOptions(unsigned long options) override { cacheOptions_ = options; }
+
+  void loadCheckpoint(IString name, int kind) override {
+    std::string file = IString(name).strip();
+    if (kind == chkPtUser) file = IString(qryUserChkPtFile(name)).str();
+    if (file.empty()) return;
+    if (!loaded_) fail(kReadFailed, "no design is loaded");
+    ND_File* design = readDesign(file, std::string());
+    dropDesign();
+    adopt(design);
+    // The design now differs from its source until it is saved.
+    DDSModel::resetChanges();
+    DDSModel::incrementChanges();
+    DDSModel::loadNotify(FileLoadNotifier::FileLoaded, this);
+  }
+
+  IString qryEditDesignChkPtName() override { return IString(); }
+
+  void removeExcessUserChkPts() override {
+    const std::size_t most = Settings::maxUserCheckpoints();
+    while (userChkPts_.size() > most) {
+      removeFolderOf(userChkPts_.front().file);
+      userChkPts_.erase(userChkPts_.begin());
+    }
+    Settings::setUserCheckpoints(static_cast<std::uint16_t>(userChkPts_.size()));
+  }
+
+  int isLocal() const override { return isHost() ? 0 : 1; }
+  int isUntitled() const override { return untitled_ ? 1 : 0; }
+  int hasUnsavedChanges() const override {
+    return untitled_ || DDSModel::changes() > 0 ? 1 : 0;
+  }
+  // An immediate end: the member goes back to the host unlocked.
+  void fastExit() override {
+    if (autosave_) autosave_->stop();
+    releaseLock();
+  }
+  AnyNodeSequence* listToSequence(IString) override { return nullptr; }
+
+  IString qryEventFileName() const override {
+    if (isHost()) return IString(eventsOfMember_.c_str());
+    // A new file has no place of its own yet: its events stay in the work
+    // folder.
+    if (untitled_) {
+      try {
+        return IString((folder_.sub("events") / "UNTITLED.evt").c_str());
+      } catch (const IException&) {
+        return IString();  // no place for it: no events file
+      }
+    }
+    const std::size_t slash = name_.find_last_of("\\/");
+    const std::size_t dot = name_.find_last_of('.');
+    const std::string base =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name_.substr(0, dot) : name_;
+    // A source that is itself named ".evt" keeps its own text: its events
+    // go beside it under a longer name.
+    if (upper(base + ".evt") == upper(name_)) return IString((name_ + ".evt").c_str());
+    return IString((base + ".evt").c_str());
+  }
+
+  int isPrefixed() const override { return prefixed_ ? 1 : 0; }
+
+  void makeAutomaticChkPt() override {
+    const fs::path file = folder_.sub("automatic") / baseName();
+    saveCopy(file);
+    automatic_ = file.string();
+    DDSModel::resetCPChanges();
+  }
+
+  void makeUserChkPt(const IString name) override {
+    const std::string stored = IString(name).strip();
+    if (stored.empty()) fail(kNoName, "a checkpoint needs a name");
+    removeUserChkPt(IString(stored.c_str()));
+    const fs::path file = folder_.sub("user" + std::to_string(++userSerial_)) / baseName();
+    saveCopy(file);
+    userChkPts_.push_back(UserChkPt{stored, file.string()});
+    removeExcessUserChkPts();
+  }
+
+  IString qryAutomaticChkPtName() override { return IString(automatic_.c_str()); }
+
+  IString qryUserChkPtFile(const IString name) override {
+    for (const UserChkPt& c : userChkPts_)
+      if (c.name == name.str()) return IString(c.file.c_str());
+    return IString();
+  }
+
+  void removeUserChkPt(IString name) override {
+    for (auto it = userChkPts_.begin(); it != userChkPts_.end(); ++it)
+      if (it->name == name.str()) {
+        removeFolderOf(it->file);
+        userChkPts_.erase(it);
+        Settings::setUserCheckpoints(static_cast<std::uint16_t>(userChkPts_.size()));
+        return;
+      }
+  }
+
+private:
+  bool isHost() const { return !member_.empty(); }
+
+  // A file loaded or saved under a name heads the frame's recent files.
+  void rememberName() const {
+    if (auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame()))
+      if (!untitled_) frame->saveFileList(IString(name_.c_str()));
+  }
+
+  // The base name the design's copies carry: the compiler checks record
+  // names against it.
+  std::string baseName() const {
+    if (isHost()) return member_.substr(member_.find('(') + 1, member_.size() - member_.find('(') - 2);
+    if (untitled_) return "UNTITLED";
+    const std::string stem = fs::path(plat::toLinuxPath(name_)).stem().string();
+    return stem.empty() ? "UNTITLED" : stem;
+  }
+
+  [[noreturn]] static void hostFailure(int16_t rc, const std::string& what) {
+    fail(kHostFailed, what + ": " + lumohost::returnCodeText(rc));
+  }
+
+  // Takes the member's lock for this design; a member that another job
+  // holds is refused with the host's message.
+  void openMember(const std::string& name) {
+    std::string server, library, file, member;
+    if (!lumohost::splitMemberName(name, server, library, file, member))
+      fail(kReadFailed, name + " is no valid member name");
+    const std::string spec = library + "/" + file + "(" + member + ")";
+    if (locked_ && server == server_ && spec == member_) return;
+    releaseLock();
+    unsigned char stamp[lumohost::kStampSize] = {};
+    if (const int16_t rc = LUMO_Lock(server.c_str(), spec.c_str(), lumohost::kTakeLock, stamp))
+      hostFailure(rc, "cannot lock " + name);
+    server_ = server;
+    member_ = spec;
+    std::memcpy(stamp_, stamp, sizeof stamp_);
+    locked_ = true;
+    eventsOfMember_ = (folder_.sub("events") / (member + ".evt")).string();
+  }
+
+  // The member's lines into a local copy; its name.
+  std::string fetchMember() {
+    const fs::path local = folder_.sub("host") / baseName();
     std::error_code ec;
-    const std::string path = untitled_ ? std::string() : plat::toLinuxPath(name_);
-    const auto bytes = untitled_ ? 0 : fs::file_size(path, ec);
-    if (!untitled_ && ec) fail(kReadFailed, "cannot read " + name_ + ": " + ec.message());
+    fs::remove(local, ec);
+    if (const int16_t rc = LUMO_GetFile(server_.c_str(), member_.c_str(), local.c_str(), 0, nullptr)) {
+      releaseLock();
+      hostFailure(rc, "cannot read <" + server_ + ">" + member_);
+    }
+    prefixed_ = false;
+    return local.string();
+  }
+
+  // Writes the design into a local file and puts it to the member; the host
+  // numbers and dates the lines.
+  void putMember(const std::string& server, const std::string& spec, unsigned char* stamp) {
+    if (!loaded_ || !workspace_) fail(kWriteFailed, "no design is loaded");
+    const fs::path local = folder_.sub("put") / baseName();
+    if (WorkspaceSave(workspace_->file, local.c_str(), 0) != WS_RC_OK)
+      fail(kWriteFailed, "cannot write " + local.string() + ": " + std::strerror(errno));
+    if (const int16_t rc = LUMO_PutFile(server.c_str(), local.c_str(), spec.c_str(), 0, stamp))
+      hostFailure(rc, "cannot write <" + server + ">" + spec);
+  }
+
+  void releaseLock() {
+    if (!locked_) return;
+    locked_ = false;
+    LUMO_Lock(server_.c_str(), member_.c_str(), 0, stamp_);
+  }
+
+  // A new node space holding the source of `path` (none: an empty design);
+  // the compiler's events go to `events` when it is given.
+  ND_File* readDesign(const std::string& path, const std::string& events) {
+    std::error_code ec;
+    const auto bytes = path.empty() ? 0 : fs::file_size(path, ec);
+    if (!path.empty() && ec) fail(kReadFailed, "cannot read " + name_ + ": " + ec.message());
     const unsigned long most = 0x7FFFFFFFul;
     const unsigned long size = bytes > (most - kNodeSpaceBase) / kNodeSpacePerByte
                                    ? most
@@ -84,68 +426,37 @@ public:
     char b1[260] = {}, b2[260] = {};
     ND_File* file = SP_Crt(size, &rc, b1, b2, 0, 0, nullptr);
     if (!file) fail(kReadFailed, "no memory for the design of " + name_);
-    const src_typ type = sourceTypeOf(untitled_ ? askedKind_ : kindOfName(name_, askedKind_));
+    const src_typ type = sourceTypeOf(untitled_ || isHost() ? (askedKind_ == DDS_NONE ? DDS_DSPF : askedKind_)
+                                                            : kindOfName(name_, askedKind_));
     SetFileType(file, type);
     file->fileType = static_cast<uint8_t>(type);
-    if (!untitled_) {
-      ws_read_result found{};
-      const int read = ReadDDS(file, path.c_str(), nullptr, &found);
-      if (read != 0) {
-        // The space made for this load goes, whatever the read left in it.
-        SP_Fre(file);
-        fail(kReadFailed, "cannot read " + name_ + ": " + readFailure(read));
-      }
+    if (path.empty()) return file;
+    ws_read_result found{};
+    const int read = ReadDDS(file, path.c_str(), events.empty() ? nullptr : events.c_str(), &found);
+    if (read == WS_RC_EVENTS_FAILED) {
+      // The design is there; only its events file is missing.
+      CommonView::displayFrameMessage(IString(("cannot write the events file " + events).c_str()));
+    } else if (read != 0) {
+      // The space made for this load goes, whatever the read left in it.
+      SP_Fre(file);
+      fail(kReadFailed, "cannot read " + name_ + ": " + readFailure(read));
     }
+    if (isHost()) {
+      const std::size_t n = std::min(server_.size(), sizeof file->hostInfo.alias - 1);
+      std::memcpy(file->hostInfo.alias, server_.data(), n);
+      file->hostInfo.alias[n] = '\0';
+    }
+    return file;
+  }
+
+  void adopt(ND_File* file) {
     workspace_ = file->workspace;
     DDSModel::setWorkspacePtr(workspace_);
     DDSModel::PMInfo()->file = file;
-    DDSModel::resetChanges();
-    DDSModel::setMbrType(DDSModel::ddsTypeName(DDSModel::ddsType()));
     loaded_ = true;
-    DDSModel::loadNotify(FileLoadNotifier::FileLoaded, this);
   }
 
-  void save() override {
-    if (untitled_) fail(kNoName, "the new file has no name yet");
-    write(name_);
-    DDSModel::resetChanges();
-    DDSModel::loadNotify(FileLoadNotifier::FileSaved, this);
-  }
-
-  void saveAs(IString name) override {
-    const std::string target = IString(name).strip();
-    if (target.empty()) fail(kNoName, "no file name given");
-    write(target);
-    name_ = target;
-    untitled_ = false;
-    DDSModel::resetChanges();
-    DDSModel::loadNotify(FileLoadNotifier::FileNameChange, this);
-    DDSModel::loadNotify(FileLoadNotifier::FileSaved, this);
-  }
-
-  IString name() const override { return IString(name_.c_str()); }
-  void setAutosave(unsigned minutes) override { autosave_ = minutes; }
-  void setCacheOptions(unsigned long options) override { cacheOptions_ = options; }
-  void loadCheckpoint(IString, int) override {}
-  IString qryEditDesignChkPtName() override { return IString(); }
-  void removeExcessUserChkPts() override {}
-  int isLocal() const override { return 1; }
-  int isUntitled() const override { return untitled_ ? 1 : 0; }
-  int hasUnsavedChanges() const override {
-    return untitled_ || DDSModel::changes() > 0 ? 1 : 0;
-  }
-  void fastExit() override {}
-  AnyNodeSequence* listToSequence(IString) override { return nullptr; }
-  IString qryEventFileName() const override {
-    const std::size_t slash = name_.find_last_of("\\/");
-    const std::size_t dot = name_.find_last_of('.');
-    const std::string base =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name_.substr(0, dot) : name_;
-    return IString((base + ".evt").c_str());
-  }
-
-private:
-  void unload() {
+  void dropDesign() {
     if (!loaded_) return;
     loaded_ = false;
     DDSModel::loadNotify(FileLoadNotifier::FileUnLoaded, this);
@@ -156,18 +467,33 @@ private:
   }
 
   // Writes the design to the file whole; the file stays as it was on failure.
-  void write(const std::string& target) {
+  void write(const std::string& target, bool prefixed) {
     if (!loaded_ || !workspace_) fail(kWriteFailed, "no design is loaded");
-    if (WorkspaceSave(workspace_->file, plat::toLinuxPath(target).c_str(), 0) != WS_RC_OK)
+    if (WorkspaceSave(workspace_->file, plat::toLinuxPath(target).c_str(), prefixed ? 1 : 0) != WS_RC_OK)
       fail(kWriteFailed, "cannot write " + target + ": " + std::strerror(errno));
   }
 
-  static std::string readFailure(int code) {
-    switch (code) {
-      case WS_RC_NO_SOURCE: return "it is no readable file";
-      case WS_RC_NO_COMPILER: return "the DDS compiler cannot be loaded";
-      case WS_RC_NO_TEMPORARY: return "no temporary copy can be made";
-      default: return "the DDS compiler ended with code " + std::to_string(code);
+  // A copy of the design in the work folder (a checkpoint); never the source.
+  void saveCopy(const fs::path& file) {
+    if (!loaded_ || !workspace_) fail(kWriteFailed, "no design is loaded");
+    if (WorkspaceSave(workspace_->file, file.c_str(), 0) != WS_RC_OK)
+      fail(kWriteFailed, "cannot write the checkpoint " + file.string() + ": " + std::strerror(errno));
+  }
+
+  static void removeFolderOf(const std::string& file) {
+    std::error_code ec;
+    fs::remove_all(fs::path(file).parent_path(), ec);
+  }
+
+  // The autosave: a design changed since the last checkpoint gets a new
+  // automatic checkpoint. A failure is told in the information area; the
+  // timer goes on.
+  void autosaveTick() {
+    if (!loaded_ || DDSModel::CPchanges() == 0) return;
+    try {
+      makeAutomaticChkPt();
+    } catch (const IException& e) {
+      CommonView::displayFrameMessage(IString(e.text()));
     }
   }
 
@@ -175,9 +501,20 @@ private:
   std::string name_;
   bool untitled_ = false;
   bool loaded_ = false;
+  bool prefixed_ = false;
   ND_WrkSpc* workspace_ = nullptr;
-  unsigned autosave_ = 0;
   unsigned long cacheOptions_ = 0;
+  // A host member: its server, "LIB/FILE(MEMBER)", and the lock's stamp.
+  std::string server_;
+  std::string member_;
+  unsigned char stamp_[lumohost::kStampSize] = {};
+  bool locked_ = false;
+  std::string eventsOfMember_;
+  mutable WorkFolder folder_;
+  std::unique_ptr<ITimer> autosave_;
+  std::string automatic_;
+  std::vector<UserChkPt> userChkPts_;
+  unsigned userSerial_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The source file of the open design: a DDS source read from a local file
-// and written back whole. The frame makes one through the library's factory
+// The source file of the open design: a DDS source read from a local file or
+// from a host member (locked while the design is open) and written back
+// whole. The frame makes one through the library's factory
 // "SRCFfile", bound by name, and owns it.
 #pragma once
 
@@ -30,9 +31,24 @@ public:
   virtual void fastExit() = 0;
   // The named records as nodes; null here (the node layer is not loaded).
   virtual AnyNodeSequence* listToSequence(IString records) = 0;
-  // The events file of the source: its name with the extension ".evt".
+  // The events file of the source: its name with the extension ".evt" (a
+  // host member's lies in the source's work folder). Loading writes it.
   virtual IString qryEventFileName() const = 0;
+  // 1 when the source lines carry the sequence-number and date prefix.
+  virtual int isPrefixed() const = 0;
+  // Checkpoints: copies of the design as DDS source in the source's work
+  // folder. The automatic one is made by the autosave timer; user ones are
+  // named by the user and kept up to the settings' maximum.
+  virtual void makeAutomaticChkPt() = 0;
+  virtual void makeUserChkPt(const IString name) = 0;
+  virtual IString qryAutomaticChkPtName() = 0;
+  // The file of the user checkpoint with that name; empty when none.
+  virtual IString qryUserChkPtFile(const IString name) = 0;
+  virtual void removeUserChkPt(IString name) = 0;
 };
+
+// Kinds of checkpoint that loadCheckpoint takes.
+enum ChkPtKind { chkPtFile = 0, chkPtUser = 1, chkPtAutomatic = 2 };
 
 // The factory the frame binds by name: a new source file of the name, or a
 // new untitled file of the kind for an empty name. The caller owns it.

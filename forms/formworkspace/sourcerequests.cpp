@@ -46,6 +46,65 @@ private:
   fs::path path_;
 };
 
+// The mode a file made anew gets: what the process's mask leaves of rw-rw-rw-.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// An events record as the source's own: a file record ("FILEID ... length
+// name ...") of the compiler's temporary copy names the source instead.
+std::string namingSource(const std::string& record, const fs::path& copy, const fs::path& source) {
+  if (record.rfind("FILEID ", 0) != 0) return record;
+  const std::string from = " " + std::to_string(copy.string().size()) + " " + copy.string() + " ";
+  const std::size_t at = record.find(from);
+  if (at == std::string::npos) return record;
+  const std::string to = " " + std::to_string(source.string().size()) + " " + source.string() + " ";
+  return record.substr(0, at) + to + record.substr(at + from.size());
+}
+
+// Replaces `target` whole with the compiler's events file (an empty one when
+// it wrote none), its file records naming the source; the source itself is
+// never a target.
+bool publishEvents(const fs::path& events, const fs::path& copy, const fs::path& source, const char* target) {
+  std::error_code ec;
+  fs::path to(target);
+  if (fs::is_symlink(fs::symlink_status(to, ec))) {
+    to = fs::weakly_canonical(to, ec);
+    if (ec) return false;
+  }
+  if (fs::exists(to, ec) && fs::equivalent(to, source, ec)) return false;
+  const fs::path dir = to.parent_path().empty() ? fs::path(".") : to.parent_path();
+  std::string name = (dir / ("." + to.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  if (std::FILE* in = std::fopen(events.c_str(), "rb")) {
+    char block[4096];
+    std::string line;
+    auto put = [&](const std::string& text) {
+      ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    };
+    while (ok && std::fgets(block, sizeof block, in)) {
+      line += block;
+      if (line.back() != '\n' && !std::feof(in)) continue;
+      put(namingSource(line, copy, source));
+      line.clear();
+    }
+    if (!line.empty()) put(namingSource(line, copy, source));
+    ok = ok && !std::ferror(in);
+    std::fclose(in);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  struct stat st {};
+  if (ok) ok = ::chmod(name.c_str(), ::stat(to.c_str(), &st) == 0 ? st.st_mode & 07777 : newFileMode()) == 0;
+  if (ok) ok = ::rename(name.c_str(), to.c_str()) == 0;
+  if (!ok) ::unlink(name.c_str());
+  return ok;
+}
+
 }  // namespace
 
 extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* eventsName, ws_read_result* result) {
@@ -72,8 +131,12 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   ddsFileInfo info;
   info.runMode = 0;
   info.sourceName = copy.string().c_str();
-  info.listingName = (folder.path() / (base + ".lst")).string().c_str();
-  info.eventsName = eventsName && *eventsName ? IString(eventsName) : IString((folder.path() / (base + ".evt")).string().c_str());
+  // The outputs lie apart from the copy, whatever the source's name.
+  const fs::path outputs = folder.path() / "out";
+  if (!fs::create_directory(outputs, ec) || ec) return WS_RC_NO_TEMPORARY;
+  const fs::path events = outputs / (base + ".evt");
+  info.eventsName = IString(events.string().c_str());
+  info.listingName = (outputs / (base + ".lst")).string().c_str();
   info.baseName = base.c_str();
   info.writeEvents = 1;
   file->fileFlagsB |= FFB_NO_LISTING | FFB_NO_EXPANDED_SOURCE;
@@ -82,6 +145,7 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   if (rc == 0) loadEnd();
   close();
   if (result) *result = ws_read_result{info.messagesWritten, info.highestSeverity};
+  if (rc == 0 && eventsName && *eventsName && !publishEvents(events, copy, source, eventsName)) return WS_RC_EVENTS_FAILED;
   return rc;
 }
 
@@ -127,8 +191,7 @@ extern "C" int WorkspaceSave(ND_File* file, const char* targetName, int prefixed
   char temporary[4096];
   if (const int rc = GenerateSource(file, target.c_str(), prefixed, temporary, sizeof temporary)) return rc;
   struct stat st {};
-  bool ok = true;
-  if (::stat(target.c_str(), &st) == 0) ok = ::chmod(temporary, st.st_mode & 07777) == 0;
+  bool ok = ::chmod(temporary, ::stat(target.c_str(), &st) == 0 ? st.st_mode & 07777 : newFileMode()) == 0;
   if (ok) ok = ::rename(temporary, target.c_str()) == 0;
   if (!ok) {
     const int error = errno;

@@ -18,7 +18,8 @@ enum ws_request_rc {
   WS_RC_NO_TEMPORARY = 302,  // the temporary copy cannot be made
   WS_RC_WRITE_FAILED = 303,  // the target cannot be written (errno tells why)
   WS_RC_BAD_REQUEST = 304,   // no file node, no name
-  WS_RC_NO_SOURCE = 305      // the source is no readable file
+  WS_RC_NO_SOURCE = 305,     // the source is no readable file
+  WS_RC_EVENTS_FAILED = 306  // the design was read; its events file could not be written
 };
 
 // What a read found: the compiler's results for the source.
@@ -30,9 +31,10 @@ struct ws_read_result {
 // Reads the DDS source `sourceName` (a local file) into the file node of a
 // node space made by SP_Crt, whose kind SetFileType has set. The compiler
 // reads a temporary copy that keeps the source's name, builds the records and
-// checks them; its events file goes to `eventsName` when one is given, else
-// nowhere. Returns 0 or the compiler's code (or a WS_RC_ code); `result`
-// (when not null) gets the compiler's findings.
+// checks them; its events file replaces `eventsName` whole when one is given
+// (never the source itself), else goes nowhere. Returns 0 or the compiler's
+// code (or a WS_RC_ code; WS_RC_EVENTS_FAILED when only the events file could
+// not be written); `result` (when not null) gets the compiler's findings.
 int ReadDDS(ND_File* file, const char* sourceName, const char* eventsName, ws_read_result* result);
 
 // Writes the design of `file` as DDS source to `out`: the designer's special

@@ -6,8 +6,10 @@
 // no statements for: the file's description, help settings, compile command,
 // preserved string, printer page settings, named indicator sets, record
 // groups, web settings, time stamps and the special comments kept verbatim.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,12 @@ constexpr size_t kIndicatorColumn = 25;
 constexpr size_t kGroupTextWidth = 54;
 constexpr size_t kHelpTextWidth = 63;
 constexpr char kWebMultiLineMarker = '+';
+// Printer sample text: the text's width on an "SN" line (columns 24-78), the
+// sample flags the load sets, and the letters of a negative zoned digit.
+constexpr size_t kSampleTextWidth = 55;
+constexpr uint8_t kSampleDiffers = 0x01;
+constexpr uint8_t kSampleHasDecimals = 0x02;
+constexpr const char* kNegativeZonedDigits = "}JKLMNOPQR";
 
 bool live(const void* node) { return node && !(static_cast<const anynode*>(node)->nodeFlags & ND_DROPPED); }
 
@@ -51,13 +59,26 @@ public:
 private:
   // ---- lines
   void line(const std::string& text) {
-    std::string l = prefixed_ ? std::string(kPrefixWidth, ' ') + text.substr(std::min<size_t>(text.size(), 5))
-                              : text;
+    // A prefixed source numbers its lines 0001.00, 0002.00 ... and dates
+    // them today, as the host does for lines it gets without a prefix; the
+    // reader takes the 12 digits off again.
+    std::string l = prefixed_ ? prefix() + text : text;
     while (!l.empty() && l.back() == ' ') l.pop_back();
     // The records hold the workstation's code page; local sources are UTF-8.
     if (!codepage::sameInUtf8(l, ND_SHIFT_OUT)) l = codepage::workstationToUtf8(l, ND_SHIFT_OUT, ND_SHIFT_IN);
     l += '\n';
     if (std::fwrite(l.data(), 1, l.size(), out_) != l.size()) ok_ = false;
+  }
+  std::string prefix() {
+    if (date_.empty()) {
+      char today[8];
+      const std::time_t now = std::time(nullptr);
+      std::strftime(today, sizeof today, "%y%m%d", std::localtime(&now));
+      date_ = today;
+    }
+    char sequence[kPrefixWidth + 1];
+    std::snprintf(sequence, sizeof sequence, "%04u00", ++lineNumber_ % 10000);
+    return sequence + date_;
   }
   // A comment line: "*" in column 7 and the text from column 8.
   void comment(const std::string& text) { line("     A*" + text.substr(0, kCommentWidth)); }
@@ -210,6 +231,74 @@ private:
     }
     webSettings(r->webSettings, "REC");
     stored(r->specialComments);
+    samples(r);
+  }
+
+  // ---- printer sample text
+  // The sample text of a field as the reader takes it: what the load added
+  // when it fitted the text to the field (the decimal separator, the minus
+  // sign of a negative zoned digit) taken off again.
+  std::string sampleSource(const ND_Field* f, const ND_Fldtext* s) const {
+    std::string text = s->text ? s->text : "";
+    if (s->textFlags & kSampleDiffers) {
+      if ((s->textFlags & kSampleHasDecimals) && f->fieldKind != FT_FLOAT_SINGLE && f->fieldKind != FT_FLOAT_DOUBLE) {
+        const long integer = f->length - f->decimals;
+        const char separator = file_->decimalSeparator ? file_->decimalSeparator : '.';
+        if (integer >= 0 && static_cast<size_t>(integer) < text.size() && text[static_cast<size_t>(integer)] == separator)
+          text.erase(static_cast<size_t>(integer), 1);
+      }
+      if (f->fieldKind == FT_ZONED && text.size() >= 2 && text.back() == '-' &&
+          text[text.size() - 2] >= '0' && text[text.size() - 2] <= '9') {
+        text.pop_back();
+        text.back() = kNegativeZonedDigits[text.back() - '0'];
+      }
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+
+  // The samples of a printer record's fields in the designer's form: for
+  // each set an "SN" line per field (field name, then the text, continued on
+  // lines with "+" in column 12), sets separated by "SS". Samples that only
+  // repeat a field's default are left out at the end of its chain.
+  void samples(const ND_Record* r) {
+    if (NodeFileKind(file_) != DDS_PRTF) return;
+    struct FieldSamples {
+      const ND_Field* field;
+      std::vector<const ND_Fldtext*> texts;
+      size_t used = 0;  // samples up to the last one of the user's own
+    };
+    std::vector<FieldSamples> fields;
+    size_t sets = 0;
+    for (const ND_Field* f = r->recFields; f; f = f->next) {
+      if (!live(f) || f->fieldKind < FT_CHARACTER) continue;
+      FieldSamples entry{f, {}, 0};
+      for (const ND_Fldtext* t = f->fieldText; t; t = t->next) {
+        entry.texts.push_back(t);
+        if (t->textFlags & kSampleDiffers) entry.used = entry.texts.size();
+      }
+      sets = std::max(sets, entry.used);
+      fields.push_back(std::move(entry));
+    }
+    for (size_t set = 0; set < sets; ++set) {
+      if (set > 0) special("SS", "");
+      for (const FieldSamples& entry : fields) {
+        if (set >= entry.used) continue;
+        const std::string text = sampleSource(entry.field, entry.texts[set]);
+        size_t from = 0;
+        do {
+          // A piece ends on a character, so that the line keeps its blanks.
+          size_t n = std::min(kSampleTextWidth, text.size() - from);
+          while (n > 1 && from + n < text.size() && text[from + n - 1] == ' ') --n;
+          const bool more = from + n < text.size();
+          std::string line;
+          if (from == 0) at(line, 13, entry.field->fieldName);
+          at(line, 24, text.substr(from, n));
+          special("SN", line, more ? '+' : ' ');
+          from += n;
+        } while (from < text.size());
+      }
+    }
   }
 
   // ---- statements
@@ -251,6 +340,8 @@ private:
   StatementEntry statement_;
   std::vector<char> buffer_;
   bool ok_ = true;
+  unsigned lineNumber_ = 0;
+  std::string date_;
 };
 
 }  // namespace

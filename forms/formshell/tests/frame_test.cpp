@@ -2,12 +2,14 @@
 // library bound by name), its information area and the context record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "forms/formshell/formshell.h"
 #include "forms/formsource/sourcefile.h"
@@ -108,14 +110,17 @@ TEST_F(FrameFixture, CancelKeepsTheFileOpenAndSaveWritesWhole) {
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::cancel; });
   EXPECT_FALSE(frame->closeFile());
   ASSERT_NE(frame->getSource(), nullptr);
-  // "yes" saves: the file keeps its mode and no temporary file stays behind.
+  // "yes" saves: the file keeps its mode and no temporary file stays behind;
+  // beside it only the events file of the load.
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::yes; });
   EXPECT_TRUE(frame->closeFile());
   EXPECT_EQ(fs::status(source).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(dirs.path())) files += entry.is_regular_file();
-  EXPECT_EQ(files, 1);
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dirs.path()))
+    if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{source.filename().string(), source.stem().string() + ".evt"}));
 }
 
 TEST_F(FrameFixture, AMissingFileIsReportedAndNothingOpens) {
@@ -135,6 +140,10 @@ TEST_F(FrameFixture, ANewFileIsUntitledAndSavesOnlyUnderAName) {
   EXPECT_EQ(DDSModel::isPF(), 1);
   EXPECT_EQ(frame->getSource()->isUntitled(), 1);
   EXPECT_EQ(isUntitledFile(frame->getSource()->name()), 1);
+  // Its events stay in the source's own work folder until it has a name.
+  const std::string events = frame->getSource()->qryEventFileName().str();
+  EXPECT_EQ(fs::path(events).filename(), "UNTITLED.evt");
+  EXPECT_TRUE(fs::is_directory(fs::path(events).parent_path())) << events;
   EXPECT_THROW(frame->getSource()->save(), IException);
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
   EXPECT_TRUE(frame->closeFile());
@@ -166,19 +175,26 @@ TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
 
   const fs::path first = corpusCopy("dspf", "CUSTINQ.dds");
   const fs::path second = corpusCopy("dspf", "CONFIRM.dds");
+  // Loading writes the compiler's events of the source, whose file record
+  // names the source itself; the log extends that file.
   ASSERT_NE(frame->openInto(first.string().c_str(), DDS_DSPF), nullptr);
+  const std::string firstEvents = readAll(dirs.path() / "CUSTINQ.evt");
+  EXPECT_EQ(firstEvents.rfind("TIMESTAMP ", 0), 0u) << firstEvents;
+  const std::string fileRecord = " " + std::to_string(first.string().size()) + " " + first.string() + " ";
+  EXPECT_NE(firstEvents.find("FILEID 1 1 0" + fileRecord), std::string::npos) << firstEvents;
   Settings::writeEventToLog("  ab  ");
   Settings::writeEventToLog("word");
   Settings::closeEventLog();
   Settings::writeEventToLog("again");
-  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), "ab\nword\nagain\n");
+  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), firstEvents + "ab\nword\nagain\n");
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
   ASSERT_TRUE(frame->closeFile());
   EXPECT_EQ(Settings::eventLog(), nullptr);
   ASSERT_NE(frame->openInto(second.string().c_str(), DDS_DSPF), nullptr);
+  const std::string secondEvents = readAll(dirs.path() / "CONFIRM.evt");
   Settings::writeEventToLog("second file");
-  EXPECT_EQ(readAll(dirs.path() / "CONFIRM.evt"), "second file\n");
-  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), "ab\nword\nagain\n");
+  EXPECT_EQ(readAll(dirs.path() / "CONFIRM.evt"), secondEvents + "second file\n");
+  EXPECT_EQ(readAll(dirs.path() / "CUSTINQ.evt"), firstEvents + "ab\nword\nagain\n");
 
   // In a conversion run the log collects the open file's events in the
   // export directory, which is made when missing.
@@ -191,9 +207,135 @@ TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
   Settings::writeEventToLog("converted");
   Settings::closeEventLog();
   const std::string collected = readAll(exportDir / "merrowlumo.evt");
-  EXPECT_EQ(collected, "second file\n" + std::string(5000, 'x') + "\nconverted\n");
+  EXPECT_EQ(collected, secondEvents + "second file\n" + std::string(5000, 'x') + "\nconverted\n");
   Settings::setConversionSpecified(0);
   ASSERT_TRUE(frame->closeFile());
+}
+
+TEST_F(FrameFixture, LoadedAndSavedFilesHeadTheRecentFilesOfTheFileMenu) {
+  const fs::path first = corpusCopy("dspf", "CUSTINQ.dds");
+  const fs::path second = corpusCopy("dspf", "CONFIRM.dds");
+  auto openFileMenu = [&] {
+    IEvent popup(frame.get(), IMessageId::initMenuPopup, IEventData(LumoWindow::fileSubmenu), 0);
+    frame->dispatch(popup);
+  };
+  openFileMenu();
+  EXPECT_FALSE(frame->menuBar().containsItem(LumoWindow::cmdRecentFirst));
+
+  ASSERT_NE(frame->openInto(first.string().c_str(), DDS_DSPF), nullptr);
+  ASSERT_TRUE(frame->closeFile());
+  ASSERT_NE(frame->openInto(second.string().c_str(), DDS_DSPF), nullptr);
+  // Saved under a new name, the file heads the list; the untitled never
+  // enters it and a name already there moves up.
+  const fs::path copy = dirs.path() / "CONFIRM2.dds";
+  frame->getSource()->saveAs(copy.string().c_str());
+  frame->saveFileList(IString("\\") + RString(10037) + ".DSPF");
+  frame->saveFileList(IString::upperCase(first.string().c_str()));
+  frame->saveFileList(IString((dirs.path() / "OLD~1.dds").string().c_str()));
+  frame->saveFileList(IString::upperCase(first.string().c_str()));
+  EXPECT_EQ(frame->recentFileNames()[0].str(), IString::upperCase(first.string().c_str()).str());
+  EXPECT_EQ(frame->recentFileNames()[1].str(), (dirs.path() / "OLD~1.dds").string());
+  EXPECT_EQ(frame->recentFileNames()[2].str(), copy.string());
+  EXPECT_EQ(frame->recentFileNames()[3].str(), second.string());
+  EXPECT_EQ(frame->recentFileNames()[4].str(), "");
+
+  // The menu shows each name behind its digit, the digit its mnemonic.
+  openFileMenu();
+  ASSERT_TRUE(frame->menuBar().containsItem(LumoWindow::cmdRecentFirst + 3));
+  EXPECT_FALSE(frame->menuBar().containsItem(LumoWindow::cmdRecentFirst + 4));
+  EXPECT_EQ(frame->menuBar().itemText(LumoWindow::cmdRecentFirst + 1).str(),
+            "&1 " + (dirs.path() / "OLD~1.dds").string());
+  EXPECT_EQ(frame->menuBar().itemText(LumoWindow::cmdRecentFirst + 2).str(), "&2 " + copy.string());
+  frame->showDesigner(true);
+  const fs::path png = dirs.path() / "designer-recent.png";
+  EXPECT_TRUE(saveWindowAsPng(*frame, png.string().c_str()));
+  keepPng(png);
+
+  // A recent file's command opens it: in this frame when none is open.
+  ASSERT_TRUE(frame->closeFile());
+  ASSERT_TRUE(frame->executeCommand(LumoWindow::cmdRecentFirst + 3));
+  ASSERT_NE(frame->getSource(), nullptr);
+  EXPECT_EQ(frame->getSource()->name().str(), second.string());
+  ASSERT_TRUE(frame->closeFile());
+
+  // Another frame (a designer started later) reads the same list, the file
+  // opened last first.
+  frame.reset();
+  frame = std::make_unique<LumoWindow>();
+  CommonView::setFrame(frame.get());
+  openFileMenu();
+  EXPECT_EQ(frame->menuBar().itemText(LumoWindow::cmdRecentFirst).str(), "&0 " + second.string());
+  EXPECT_EQ(frame->menuBar().itemText(LumoWindow::cmdRecentFirst + 1).str(),
+            "&1 " + IString::upperCase(first.string().c_str()).str());
+}
+
+TEST_F(FrameFixture, TheFrameOpensWhereItWasLastPlaced) {
+  frame->showDesigner(true);
+  frame->moveSizeTo(IRectangle(40, 30, 740, 530));
+  IApplication::current().dispatchEventsFor(100);
+  const IRectangle placed = frame->rect();
+  EXPECT_EQ(Settings::framePositionSize().width(), placed.width());
+  EXPECT_EQ(Settings::framePositionSize().height(), placed.height());
+  frame.reset();
+  frame = std::make_unique<LumoWindow>();
+  CommonView::setFrame(frame.get());
+  frame->showDesigner(true);
+  IApplication::current().dispatchEventsFor(100);
+  EXPECT_EQ(frame->rect().width(), placed.width());
+  EXPECT_EQ(frame->rect().height(), placed.height());
+}
+
+TEST_F(FrameFixture, AcceleratorsFollowWhatTheFrameShows) {
+  struct Case {
+    const char* key;
+    unsigned long noFile, display, printer, physical, logical, sourceEdit;
+  };
+  // 0: the key does nothing there.
+  const Case cases[] = {
+      {"Ctrl+O", 4188, 4188, 4188, 4188, 4188, 4188},
+      {"Ctrl+S", 0, 4189, 4189, 4189, 0, 0},
+      {"Ctrl+Shift+Alt+P", 4395, 0, 0, 0, 4395, 4395},
+      {"Ctrl+Shift+W", 0, 4338, 0, 0, 0, 0},
+      {"Ctrl+Shift+K", 0, 0, 4344, 0, 0, 0},
+      {"Alt+N", 0, 4277, 4277, 4277, 0, 0},
+      {"Alt+C", 0, 4278, 0, 0, 0, 5481},
+      {"Ctrl+U", 0, 4217, 4217, 4217, 0, 0},
+      {"Ctrl+Return", 0, 4170, 4170, 4170, 0, 0},
+      {"Ctrl+R", 0, 4390, 4390, 4390, 0, 4390},
+      {"Alt+F4", 4202, 4202, 4202, 4202, 4202, 4202},
+      {"F4", 0, 4306, 4306, 4306, 0, 5491},
+      {"Ctrl+P", 0, 0, 0, 0, 0, 0},
+  };
+  auto check = [&](const char* where, unsigned long Case::*column) {
+    SCOPED_TRACE(where);
+    for (const Case& c : cases) EXPECT_EQ(frame->accelerators().commandFor(c.key), c.*column) << c.key;
+  };
+  check("no file", &Case::noFile);
+  const struct {
+    const char* kind;
+    const char* name;
+    DDS_TYPES type;
+    unsigned long Case::*column;
+  } files[] = {{"dspf", "CUSTINQ.dds", DDS_DSPF, &Case::display},
+               {"prtf", "INVOICE.dds", DDS_PRTF, &Case::printer},
+               {"pf", "ORDHDR.dds", DDS_PF, &Case::physical},
+               {"lf", "ORDBYCUS.dds", DDS_LF, &Case::logical}};
+  for (const auto& f : files) {
+    ASSERT_NE(frame->openInto(corpusCopy(f.kind, f.name).string().c_str(), f.type), nullptr) << f.name;
+    check(f.kind, f.column);
+    if (f.type == DDS_DSPF) {
+      frame->sourceEditView(true);
+      check("source edit", &Case::sourceEdit);
+      frame->sourceEditView(false);
+      check("back from source edit", &Case::display);
+      // A key runs its command: Ctrl+S saves the changed design.
+      DDSModel::incrementChanges();
+      ASSERT_TRUE(frame->accelerators().press("Ctrl+S"));
+      EXPECT_EQ(frame->getSource()->hasUnsavedChanges(), 0);
+    }
+    ASSERT_TRUE(frame->closeFile());
+    check("closed", &Case::noFile);
+  }
 }
 
 TEST(StatusArea, KeepsTheLastTenDifferentMessagesNewestFirst) {

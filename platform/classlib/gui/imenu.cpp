@@ -18,11 +18,15 @@
 
 namespace {
 
-// Item texts mark the mnemonic with "~"; a literal "&" stays one.
+// Item texts mark the mnemonic with "~" ("~~" is a literal "~"); a literal
+// "&" stays one.
 QString menuText(const IString& text) {
+  const std::string in(text);
   std::string out;
-  for (char c : std::string(text)) {
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const char c = in[i];
     if (c == '&') out += "&&";
+    else if (c == '~' && i + 1 < in.size() && in[i + 1] == '~') out += in[i++];
     else if (c == '~') out += '&';
     else out += c;
   }
@@ -309,21 +313,35 @@ struct IAccelerator::Impl {
               IEventData(static_cast<unsigned short>(command), static_cast<unsigned short>(1)), 0);
     guarded("an accelerator", [&] { return window->dispatch(ev); });
   }
+  // A shortcut of the window for every key of the table.
+  void bind(IWindow* on);
 };
 
 IAccelerator::IAccelerator(const IResourceId& tableId, IWindow* window)
     : impl_(std::make_unique<Impl>()) {
   if (!window || !window->impl().widget) ITHROW(IInvalidParameter("IAccelerator: window != 0"));
-  impl_->window = window;
   impl_->table = decodeResource<std::vector<plat::AcceleratorEntry>>(
       tableId, plat::ResourceType::Accelerators, "accelerator table",
       [](const std::string& p) { return plat::decodeAccelerators(p); });
-  for (const plat::AcceleratorEntry& e : impl_->table) {
+  impl_->bind(window);
+}
+
+IAccelerator::IAccelerator(const std::vector<std::pair<std::string, unsigned long>>& table, IWindow* window)
+    : impl_(std::make_unique<Impl>()) {
+  if (!window || !window->impl().widget) ITHROW(IInvalidParameter("IAccelerator: window != 0"));
+  for (const auto& [key, command] : table)
+    impl_->table.push_back(plat::AcceleratorEntry{key, static_cast<std::uint32_t>(command)});
+  impl_->bind(window);
+}
+
+void IAccelerator::Impl::bind(IWindow* on) {
+  window = on;
+  for (const plat::AcceleratorEntry& e : table) {
     auto* shortcut = new QShortcut(QKeySequence(QString::fromUtf8(e.key.c_str())),
                                    window->impl().widget);
     const unsigned long command = e.command;
-    QObject::connect(shortcut, &QShortcut::activated, [this, command] { impl_->fire(command); });
-    impl_->shortcuts.push_back(shortcut);
+    QObject::connect(shortcut, &QShortcut::activated, [this, command] { fire(command); });
+    shortcuts.push_back(shortcut);
   }
 }
 

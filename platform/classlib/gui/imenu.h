@@ -5,6 +5,10 @@
 #pragma once
 #include <memory>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/classlib/istring.h"
 #include "platform/classlib/gui/iresourceid.h"
 
@@ -81,6 +85,8 @@ public:
 class IAccelerator {
 public:
   IAccelerator(const IResourceId& tableId, IWindow* window);
+  // A table made by the program: each key ("Ctrl+Shift+W") with its command.
+  IAccelerator(const std::vector<std::pair<std::string, unsigned long>>& table, IWindow* window);
   ~IAccelerator();
   IAccelerator(const IAccelerator&) = delete;
   IAccelerator& operator=(const IAccelerator&) = delete;

@@ -1,0 +1,137 @@
+// The host request layer, loaded by name, behind the source access's wrappers.
+#include "forms/formsource/hostaccess.h"
+
+#include <cctype>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+#include "comm/hostquery/hostquery.h"
+#include "forms/formshell/loadedfiles.h"
+#include "platform/win/library.h"
+
+namespace {
+
+struct RequestLayer {
+  plat::Library hostquery{"hostquery"};
+  decltype(&NylGetFile) getFile = hostquery.proc<decltype(&NylGetFile)>("NylGetFile");
+  decltype(&NylPutFile) putFile = hostquery.proc<decltype(&NylPutFile)>("NylPutFile");
+  decltype(&NylLock) lock = hostquery.proc<decltype(&NylLock)>("NylLock");
+  decltype(&QreRcText) rcText = hostquery.proc<decltype(&QreRcText)>("QreRcText");
+  bool complete() const { return getFile && putFile && lock && rcText; }
+};
+
+const RequestLayer* requestLayer() {
+  static std::once_flag once;
+  static std::unique_ptr<RequestLayer> layer;
+  std::call_once(once, [] {
+    try {
+      auto loaded = std::make_unique<RequestLayer>();
+      if (loaded->complete()) layer = std::move(loaded);
+    } catch (const std::exception&) {
+      // No request layer: every host request answers kNoRequestLayer.
+    }
+  });
+  return layer.get();
+}
+
+int16_t logged(const char* entry, int16_t rc) {
+  AddToCommLog(IString(entry) + " rc=" + IString(std::to_string(rc).c_str()), 0);
+  return rc;
+}
+
+// A host object name: 1 to 10 characters, a letter or $ # @ first, then
+// letters, digits, $ # @ _ and full stops.
+bool isHostName(const std::string& name) {
+  if (name.empty() || name.size() > 10) return false;
+  auto national = [](char c) { return c == '$' || c == '#' || c == '@'; };
+  if (!std::isupper(static_cast<unsigned char>(name[0])) && !national(name[0])) return false;
+  for (char c : name)
+    if (!std::isupper(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) &&
+        !national(c) && c != '_' && c != '.')
+      return false;
+  return true;
+}
+
+// A server alias as the connection store keeps it: 1 to 31 printable
+// characters without blanks or the name's own delimiters.
+bool isAlias(const std::string& alias) {
+  if (alias.empty() || alias.size() > 31) return false;
+  for (char c : alias)
+    if (!std::isgraph(static_cast<unsigned char>(c)) || c == '<' || c == '>' || c == '/' || c == '(' || c == ')')
+      return false;
+  return true;
+}
+
+std::string upperName(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+extern "C" int16_t LUMO_GetFile(const char* alias, const char* member, const char* localName, uint32_t options,
+                                void* stampField) {
+  const RequestLayer* layer = requestLayer();
+  if (!layer) return logged("LUMO_GetFile", lumohost::kNoRequestLayer);
+  // The layer may write the local name it chose back into the buffer.
+  std::string local = localName ? localName : "";
+  local.resize(local.size() + 260, '\0');
+  return logged("LUMO_GetFile", layer->getFile(alias, member, local.data(), options, stampField));
+}
+
+extern "C" int16_t LUMO_PutFile(const char* alias, const char* localName, const char* member, uint32_t options,
+                                void* stampField) {
+  const RequestLayer* layer = requestLayer();
+  if (!layer) return logged("LUMO_PutFile", lumohost::kNoRequestLayer);
+  std::string target = member ? member : "";
+  target.resize(target.size() + 260, '\0');
+  return logged("LUMO_PutFile", layer->putFile(alias, localName, target.data(), options, stampField));
+}
+
+extern "C" int16_t LUMO_Lock(const char* alias, const char* member, uint32_t options, void* stampField) {
+  const RequestLayer* layer = requestLayer();
+  if (!layer) return logged("LUMO_Lock", lumohost::kNoRequestLayer);
+  return logged("LUMO_Lock", layer->lock(alias, member, options, stampField));
+}
+
+namespace lumohost {
+
+std::string returnCodeText(int16_t code) {
+  const std::string number = "host return code " + std::to_string(code);
+  if (code == kNoRequestLayer) return "the host request layer cannot be loaded";
+  const RequestLayer* layer = requestLayer();
+  char text[512] = {};
+  if (!layer || layer->rcText(code, text, sizeof text) != 0 || !text[0]) return number;
+  return std::string(text) + " (" + number + ")";
+}
+
+bool looksLikeMemberName(const std::string& name) {
+  if (name.size() < 2 || name[0] != '<') return false;
+  const std::size_t close = name.find('>');
+  if (close == std::string::npos || upperName(name.substr(1, close - 1)) == "LOCAL") return false;
+  const std::string rest = name.substr(close + 1);
+  return rest.find('/') != std::string::npos && rest.find('(') != std::string::npos && rest.back() == ')';
+}
+
+bool splitMemberName(const std::string& name, std::string& server, std::string& library, std::string& file,
+                     std::string& member) {
+  if (!looksLikeMemberName(name)) return false;
+  const std::size_t close = name.find('>');
+  const std::string rest = upperName(name.substr(close + 1));
+  const std::size_t slash = rest.find('/');
+  const std::size_t open = rest.find('(', slash);
+  if (open == std::string::npos || rest.back() != ')') return false;
+  const std::string s = name.substr(1, close - 1);
+  const std::string l = rest.substr(0, slash);
+  const std::string f = rest.substr(slash + 1, open - slash - 1);
+  const std::string m = rest.substr(open + 1, rest.size() - open - 2);
+  if (!isAlias(s) || !isHostName(l) || !isHostName(f) || !isHostName(m)) return false;
+  server = s;
+  library = l;
+  file = f;
+  member = m;
+  return true;
+}
+
+}  // namespace lumohost

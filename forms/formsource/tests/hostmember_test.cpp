@@ -1,0 +1,152 @@
+// A design whose source is a host member: the designer's frame opens it from
+// the stand-in host (through the communication daemon, started on demand and
+// stopped by each test), holds the member's lock while it is open, saves the
+// edited design back and gives the lock back when the file closes. A member
+// that another job holds is refused with the host's message.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/tests/daemonserver.h"
+#include "comm/hostquery/tests/standinhost.h"
+#include "comm/recordlink/recordlink.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formsource/sourcefile.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kServer = "DMNSRV";
+constexpr const char* kMember = "<DMNSRV>MYLIB/QDDSSRC(CUSTINQ)";
+constexpr const char* kLockKey = "MYLIB/QDDSSRC(CUSTINQ)";
+
+class HostMemberTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
+    original_ = testsupport::readFile(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds");
+    library_.putMemberText("MYLIB", "QDDSSRC", "CUSTINQ", "DSPF", original_, "250101");
+    IApplication::current().setUserResourceLibrary("formmessages");
+    frame_ = std::make_unique<LumoWindow>();
+    CommonView::setFrame(frame_.get());
+  }
+  void TearDown() override {
+    setMessageBoxAnswer({});
+    frame_.reset();
+    NylExitProc(kServer);
+    HVNC_Shutdown_Server_TCP("localhost");
+    hosttest::stopTestDaemon();
+  }
+  std::vector<std::string> memberTexts() const {
+    std::vector<std::string> out;
+    if (const auto lines = library_.readMember("MYLIB", "QDDSSRC", "CUSTINQ"))
+      for (const auto& l : *lines) out.push_back(l.text);
+    return out;
+  }
+
+  hosttest::DaemonStop daemonStop_;
+  hosttest::StandInHost host_;
+  hostsim::HostLibrary& library_ = host_.library;
+  std::string original_;
+  std::unique_ptr<LumoWindow> frame_;
+};
+
+TEST_F(HostMemberTest, AMemberOpensLockedSavesBackAndIsUnlockedOnClose) {
+  SourceFilex* source = frame_->openInto(kMember, DDS_DSPF);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->isLocal(), 0);
+  EXPECT_EQ(source->isUntitled(), 0);
+  EXPECT_EQ(source->isPrefixed(), 0);
+  EXPECT_EQ(DDSModel::isDSPF(), 1);
+  EXPECT_EQ(library_.lockOwner(kLockKey), "QUSER");
+  ND_File* file = DDSModel::PMInfo()->file;
+  ASSERT_NE(file, nullptr);
+  EXPECT_STREQ(file->hostInfo.alias, kServer);
+  ASSERT_NE(QryRcdPtr(file, "CUSTSFL"), nullptr);
+  // The load wrote the compiler's events for the member.
+  const fs::path events = plat::toLinuxPath(source->qryEventFileName().str());
+  EXPECT_TRUE(fs::is_regular_file(events)) << events;
+
+  CommonView::displayFrameMessage(IString("CUSTINQ loaded from DMNSRV."));
+  frame_->showDesigner(true);
+  const fs::path png = host_.root.path() / "designer-member.png";
+  EXPECT_TRUE(saveWindowAsPng(*frame_, png.string().c_str()));
+  if (const char* keep = std::getenv("FORMS_PNG_DIR"))
+    fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
+
+  // An edit, saved through the frame's save command, replaces the member;
+  // the host numbers the new lines.
+  SetFilDesc(file, "Customer inquiry", 16);
+  DDSModel::incrementChanges();
+  EXPECT_EQ(source->hasUnsavedChanges(), 1);
+  ASSERT_TRUE(frame_->executeCommand(LumoWindow::cmdSave));
+  EXPECT_EQ(source->hasUnsavedChanges(), 0);
+  const std::vector<std::string> saved = memberTexts();
+  ASSERT_FALSE(saved.empty());
+  std::string joined;
+  for (const std::string& line : saved) joined += line + "\n";
+  EXPECT_NE(joined.find("Customer inquiry"), std::string::npos) << joined;
+  EXPECT_NE(joined.find("R CUSTSFL"), std::string::npos) << joined;
+  EXPECT_EQ(library_.readMember("MYLIB", "QDDSSRC", "CUSTINQ")->front().sequence, "000100");
+  EXPECT_EQ(library_.lockOwner(kLockKey), "QUSER");
+
+  // A second save, after another edit, goes through with the stamp the first
+  // put answered.
+  SetFilDesc(file, "Customer inquiry 2", 18);
+  DDSModel::incrementChanges();
+  ASSERT_TRUE(frame_->executeCommand(LumoWindow::cmdSave));
+  EXPECT_EQ(source->hasUnsavedChanges(), 0);
+
+  ASSERT_TRUE(frame_->closeFile());
+  EXPECT_EQ(library_.lockOwner(kLockKey), "");
+  EXPECT_FALSE(fs::exists(events)) << "the member's work folder goes with it";
+}
+
+TEST_F(HostMemberTest, AMemberAnotherJobHoldsIsRefusedWithTheHostsMessage) {
+  ASSERT_TRUE(library_.lock(kLockKey, "OTHER"));
+  const std::vector<std::string> before = memberTexts();
+  std::string shown;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& request) {
+    shown = request.text.str();
+    return IMessageBox::cancel;
+  });
+  EXPECT_EQ(frame_->openInto(kMember, DDS_DSPF), nullptr);
+  EXPECT_NE(shown.find("CUSTINQ"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("298"), std::string::npos) << shown;
+  EXPECT_EQ(frame_->getSource(), nullptr);
+  EXPECT_EQ(DDSModel::workspacePtr(), nullptr);
+  EXPECT_EQ(library_.lockOwner(kLockKey), "OTHER");
+  EXPECT_EQ(memberTexts(), before);
+
+  // Names that are no host names never reach the host.
+  for (const char* bad : {"<DMNSRV>MY LIB/QDDSSRC(CUSTINQ)", "<DMNSRV>MYLIB/QDDSSRC(CUST;INQ)",
+                          "<DMNSRV>MYLIB/QDDSSRC(AVERYLONGNAME)", "<>MYLIB/QDDSSRC(CUSTINQ)"}) {
+    SCOPED_TRACE(bad);
+    shown.clear();
+    EXPECT_EQ(frame_->openInto(bad, DDS_DSPF), nullptr);
+    EXPECT_NE(shown.find("no valid member name"), std::string::npos) << shown;
+  }
+}
+
+TEST_F(HostMemberTest, AMissingMemberIsReportedAndNothingStaysLocked) {
+  std::string shown;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& request) {
+    shown = request.text.str();
+    return IMessageBox::cancel;
+  });
+  EXPECT_EQ(frame_->openInto("<DMNSRV>MYLIB/QDDSSRC(NOSUCH)", DDS_DSPF), nullptr);
+  EXPECT_NE(shown.find("295"), std::string::npos) << shown;
+  EXPECT_EQ(library_.lockOwner("MYLIB/QDDSSRC(NOSUCH)"), "");
+}
+
+}  // namespace
