@@ -47,8 +47,6 @@ uint32_t cpu_signature() {
   return (eax & 0xFF0) | (edx & ((1u << 23) | (1u << 15)));
 }
 
-void init_quadruple_properties() {}
-
 int is_call_quadruple(const codeattribute* cattr) {
   const uint32_t opc = Get_OPC(cattr->op);
   const uint16_t subop = cattr->operand;

@@ -28,7 +28,6 @@ int has_cpuid();
 uint32_t cpu_signature();
 
 // Start-up tables and locks.
-void init_quadruple_properties();
 // Whether an instruction's quadruple calls out of line: allocations, class
 // initialisation, invocations, long multiply and divide of non-int
 // operands, pow, exp and log.

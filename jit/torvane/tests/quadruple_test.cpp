@@ -5,6 +5,7 @@
 #include "jit/torvane/gencode_prequad.h"
 #include "jit/torvane/gencode_quadruple.h"
 #include "jit/torvane/minfo_check.h"
+#include "jit/torvane/opc_tables.h"
 #include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/quadruple_passes.h"
@@ -135,6 +136,49 @@ TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
     EXPECT_EQ(calls, "CCCC");
     EXPECT_FALSE(run.minfo.bb_table[2]->attr2 & BBATTR2_ENDS_WITH_ATHROW);
   }
+}
+
+// The property words of the opcodes the later passes test most, the
+// opcodes that have none, and the per-type operations; the whole table as
+// golden words. Filled by attachment.
+TEST_F(QuadrupleTest, OpcodePropertiesAndTypeRecordsHoldTheirSets) {
+  struct Case {
+    uint32_t opc;
+    uint32_t word;
+  };
+  const Case cases[] = {{OPC_ILOAD, 0x203},      {OPC_ALOAD, 0x201},     {OPC_ICONST, 0x2},
+                        {OPC_ACONST, 0x2},       {OPC_AMOVE, 0x1},       {OPC_IOP2, 0x8200},
+                        {OPC_FCMP2, 0x200},      {OPC_DCMP2, 0x200},     {OPC_LCMP2, 0x8200},
+                        {OPC_IRETURN, 0x230},    {OPC_ATHROW, 0x230},    {OPC_IINVOKE, 0x488},
+                        {OPC_ANYINVOKE, 0x400},  {OPC_IGETFIELD, 0x980}, {OPC_IPUTFIELD, 0x1088},
+                        {OPC_IGETSTATIC, 0x2100}, {OPC_IPUTSTATIC, 0x4008}, {OPC_I2L, 0x8203},
+                        {OPC_F2D, 0x8303},       {OPC_IARGCOPY, 0x240},  {OPC_ILOCALCOPY, 0x10001},
+                        {OPC_LCMP2_JMP, 0x8220}, {OPC_FCMP2_JMP, 0x220}, {OPC_DCMP2_JMP, 0x220},
+                        {OPC_CLSINITIALIZE, 0x408}, {OPC_DCMOVE_I, 0x8000}, {OPC_NULLCHECK, 0x80},
+                        {OPC_IINC, 0},           {OPC_NEW, 0},           {OPC_CHECKCAST, 0},
+                        {OPC_INSTANCEOF, 0},     {OPC_DUP, 0},           {OPC_SWAP, 0},
+                        {OPC_EADDR, 0},          {OPC_LDCTABLE, 0},      {OPC_CLSRESOLVE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opc);
+    EXPECT_EQ(opc_attr_table[c.opc], c.word);
+  }
+  std::string words;
+  char line[32];
+  for (int opc = 0; opc < kOpcodeCount; ++opc) {
+    snprintf(line, sizeof line, "%3d %08x\n", opc, opc_attr_table[opc]);
+    words += line;
+  }
+  compareGolden("opc_attr_table", words);
+  for (uint16_t type = TP_INT; type <= TP_SADDRESS; ++type) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(opc_table_type[type].tp, type << 4);
+    EXPECT_EQ(IS_2WORD(type), type == TP_LONG || type == TP_DOUBLE);
+  }
+  EXPECT_EQ(opc_table_type[TP_FLOAT].xaload, OPC_FALOAD);
+  EXPECT_EQ(opc_table_type[TP_OBJECT].xputstatic, OPC_APUTSTATIC);
+  EXPECT_EQ(opc_table_type[TP_EADDRESS].xgetfield, OPC_OTHERS);
+  EXPECT_EQ(opc_table_type[TP_SADDRESS].xastore, OPC_EASTORE);
+  EXPECT_EQ(opc_table_type[TP_NOTYPE].tp, 0);
 }
 
 // A multiplier as signed powers of two, the fewest terms first found.
