@@ -349,13 +349,21 @@ constexpr uint16_t CODEATTR_CHAIN_SKIP = 0x100;
 // One operand of a quadruple. tag: bits 0 to 3 the memory class, 4 to 7 the
 // type, 8 last use, 9 the second word of a long, 10, 12, 13 and 15 flags the
 // listing shows. In a source list, next links the following unit.
+struct df_ref;
 struct unit {
   uint16_t tag;
   uint16_t data;        // d.data: local, argument, register, temporary or stack number, or a literal
   uint8_t byte1, byte2;
   int16_t meantime;     // -100 and 32767 are special
   unit* next;
+  // The def-use chain of a destination, the use-def chain of a source: one
+  // reference when the tag has UNIT_SINGLE_CHAIN, else a list (or none).
+  union {
+    uint32_t ref;
+    df_ref* list;
+  } chain;
 };
+constexpr uint16_t UNIT_SINGLE_CHAIN = 0x800;
 enum : uint16_t {
   MC_NOT_USE = 0,
   MC_LOCAL = 1,

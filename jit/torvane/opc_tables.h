@@ -5,12 +5,13 @@
 #pragma once
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/jit_dump.h"
 
 #include <cstdint>
 
 namespace torvane {
 
-constexpr int kOpcodeCount = OPC_DCMOVE_I + 1;
+static_assert(kOpcodeCount == OPC_DCMOVE_I + 1);
 
 // Property bits of opc_attr_table.
 constexpr uint32_t QATTR_SIMPLE_COPY = 0x1;      // a plain copy between locals and stack slots

@@ -2,6 +2,8 @@
 #include "jit/torvane/quadruple_driver.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/dfq_nullcheck.h"
+#include "jit/torvane/dfq_reachdef.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_quadruple.h"
 #include "jit/torvane/jit_debug.h"
@@ -86,7 +88,7 @@ int QuadruplePhase::optimisingSteps() {
   dump_codeattr_except_removed(minfo_, minfo_->channels[CH_DEBUG]);
   if (goto_elimination_driver(minfo_)) emptyDfsCache();
   if (!(word1 & OPT1_NDATAFLOW)) {
-    ReachingDefinitions_Q(minfo_, &dfa_);
+    ReachDef_Q_DataFlow(minfo_, &dfa_);
     UD_DU_Q_Optimize(minfo_, &dfa_);
     SyncOpt_Q_Optimize(minfo_, &dfa_);
     if (dfa_.flags & DFA_CFG_CHANGED) {
@@ -122,11 +124,11 @@ int QuadruplePhase::run() {
   if (optimised() && optimisingSteps() != 0) return 1;
 
   if (ArchTransform_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_ARCH_TRANSFORM);
-  PropagateNullException_Q_Optimize(minfo_, &dfa_);
+  NullExceptionPropa_Q_Optimize(minfo_, &dfa_);
   if (minfo_->method_attrib & MATTR_STALE_UD_CHAINS) {
     DeadStore_Q_Optimize(minfo_, &dfa_);
     remove_nop_code_attributes(minfo_);
-    ReachingDefinitions_Q(minfo_, &dfa_);
+    ReachDef_Q_DataFlow(minfo_, &dfa_);
   }
   if (generate_Q_lvar_tbl(minfo_)) return fail(QFAIL_LVAR_TABLE);
   minfo_->method_attrib &= ~MATTR_NO_LIVEVAR;

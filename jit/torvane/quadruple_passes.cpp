@@ -65,10 +65,8 @@ int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr*) {
 }
 int goto_elimination_driver(methodinformation*) { return 0; }
 
-void ReachingDefinitions_Q(methodinformation*, dfa_attr*) {}
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 void SyncOpt_Q_Optimize(methodinformation*, dfa_attr*) {}
-void PropagateNullException_Q_Optimize(methodinformation*, dfa_attr*) {}
 void LiveVar_Q_DataFlow(methodinformation*, dfa_attr*) {}
 void CallDom_Q_DataFlow(methodinformation*, dfa_attr*) {}
 void DelayedIndex_Q_Optimize(methodinformation*, dfa_attr*) {}

@@ -35,10 +35,8 @@ int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr* dfa);
 // Non-zero when the control flow changed.
 int goto_elimination_driver(methodinformation* minfo);
 // Results ignored by the phase.
-void ReachingDefinitions_Q(methodinformation* minfo, dfa_attr* dfa);
 void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 void SyncOpt_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
-void PropagateNullException_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 void LiveVar_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 void CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 void DelayedIndex_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);

@@ -2,6 +2,8 @@
 // the front end's fixture class: golden quadruple listings, one method per
 // feature family, the expansion of the stack-shuffling instructions, and
 // every loaded method mapped and converted or refused cleanly.
+#include "jit/torvane/dfq_nullcheck.h"
+#include "jit/torvane/dfq_reachdef.h"
 #include "jit/torvane/gencode_prequad.h"
 #include "jit/torvane/gencode_quadruple.h"
 #include "jit/torvane/minfo_check.h"
@@ -21,19 +23,6 @@ using namespace torvane_test;
 
 using QuadrupleTest = FrontEndFixtureTest;
 
-// The driver's road from the front end to the quadruple list: 0 when the
-// method is in quadruple form, else the step that refused it.
-int toQuadruples(FrontEndRun& run) {
-  if (run.run() != 0) return 1;
-  if (gencode_optimization(&run.minfo, 0, nullptr) != 1) return 2;
-  if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
-  if (stack_register_mapping(&run.minfo) != 0) return 3;
-  set_entry_stack_depths(&run.minfo);
-  if (generate_quadruple(&run.minfo) != 0) return 4;
-  check_quad_operands(&run.minfo);
-  return 0;
-}
-
 TEST_F(QuadrupleTest, EveryFamilyMatchesItsGoldenQuadrupleListing) {
   for (const char* name : {"intArith", "longArith", "floatArith", "max", "sum", "copyChars", "addToField",
                            "useStatics", "describe", "tableSwitch", "safeDivide", "synchronizedIncrement", "grid",
@@ -42,7 +31,7 @@ TEST_F(QuadrupleTest, EveryFamilyMatchesItsGoldenQuadrupleListing) {
     jvm::methodblock* mb = method(name);
     ASSERT_NE(mb, nullptr);
     FrontEndRun run(mb);
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     EXPECT_TRUE(Is_quadruple_minfo(&run.minfo));
     compareGolden(std::string(name) + "_quad", run.listing(dir.file(std::string(name) + "_quad.txt")));
   }
@@ -65,7 +54,7 @@ TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
   constexpr uint16_t mark = 0x1000;
   {
     FrontEndRun run(method("intArith"));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     std::vector<codeattribute*> ops = quadruplesOf(run.minfo, OPC_IOP2);
     codeattribute* shift = nullptr;
     codeattribute* div = nullptr;
@@ -88,7 +77,7 @@ TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
   }
   {
     FrontEndRun run(method("longArith"));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
     codeattribute* ret = quadruplesOf(run.minfo, OPC_LRETURN).at(0);
     EXPECT_EQ(ret->q.first.byte1, edx);
@@ -97,7 +86,7 @@ TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
   }
   {
     FrontEndRun run(method("synchronizedIncrement"));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
     std::vector<codeattribute*> monitors = quadruplesOf(run.minfo, OPC_MONITOR);
     ASSERT_EQ(monitors.size(), 3u);
@@ -111,7 +100,7 @@ TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
 TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
   {
     FrontEndRun run(method("synchronizedIncrement"));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     ASSERT_EQ(athrow_analysis(&run.minfo, nullptr), 0);
     std::string throws;
     for (int b = 1; b < run.minfo.n_bb - 1; ++b)
@@ -122,7 +111,7 @@ TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
   }
   {
     FrontEndRun run(method("describe"));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     // What liveness marks: the blocks holding a call.
     for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
       bbattribute* bb = run.minfo.bb_table[b];
@@ -212,7 +201,7 @@ TEST_F(QuadrupleTest, TheArchitectureTransformMatchesItsGoldenListing) {
   for (const char* name : {"floatArith"}) {
     SCOPED_TRACE(name);
     FrontEndRun run(method(name));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     ASSERT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
     check_quad_operands(&run.minfo);
     compareGolden(std::string(name) + "_arch", run.listing(dir.file(std::string(name) + "_arch.txt")));
@@ -225,7 +214,7 @@ TEST_F(QuadrupleTest, TheArchitectureTransformMatchesItsGoldenListing) {
 // access of a block, and the literals of each block.
 TEST_F(QuadrupleTest, LocalAndConstantTablesAreRebuiltFromTheQuadruples) {
   FrontEndRun run(method("sum"));
-  ASSERT_EQ(toQuadruples(run), 0);
+  ASSERT_EQ(run.toQuadruples(), 0);
   // The register allocators that follow are the emitter's; the tables are
   // built before them.
   generate_Q_lvar_tbl(&run.minfo);
@@ -274,7 +263,7 @@ TEST_F(QuadrupleTest, LocalAndConstantTablesAreRebuiltFromTheQuadruples) {
 // and 1 does not.
 TEST_F(QuadrupleTest, LocalsThatMayHoldMoreThanABooleanAreMarked) {
   FrontEndRun run(method("locals"));
-  ASSERT_EQ(toQuadruples(run), 0);
+  ASSERT_EQ(run.toQuadruples(), 0);
   const lvar_entry* table = run.minfo.local_var_tbl;
   ASSERT_NE(table, nullptr);
   struct Case {
@@ -324,7 +313,7 @@ TEST_F(QuadrupleTest, AnElementChangedInPlaceIsStoredWithoutChecks) {
 // is refused before it with a failure result; none crashes.
 TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
   const std::vector<jvm::ClassClass*> classes = classesAfterTheFixturePrograms();
-  int converted = 0;
+  int converted = 0, chained = 0;
   int refusedAt[5] = {};
   for (jvm::ClassClass* k : classes) {
     for (int i = 0; i < k->methods_count; ++i) {
@@ -333,7 +322,7 @@ TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
       SCOPED_TRACE(std::string(k->name) + "." + mb->fb.name + mb->fb.signature);
       FrontEndRun run(mb);
       testing::internal::CaptureStderr();
-      const int step = toQuadruples(run);
+      const int step = run.toQuadruples();
       testing::internal::GetCapturedStderr();
       ++refusedAt[step];
       if (step != 0) continue;
@@ -346,8 +335,12 @@ TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
       // temporaries stay within the grown local count.
       EXPECT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
       check_quad_operands(&run.minfo);
+      // The passes the phase runs next at every level take it too.
+      EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, nullptr), 0);
+      if (ReachDef_Q_DataFlow(&run.minfo, nullptr) == 0 && run.minfo.maxstack > 0) ++chained;
     }
   }
+  EXPECT_GT(chained, 150);
   EXPECT_GT(converted, 150);
   // Only the front end refuses (references it cannot name without the
   // compile entry's pre-resolution); every method it takes is converted.

@@ -1,0 +1,134 @@
+// The dataflow passes on quadruples over the front end's fixture class:
+// null-exception propagation, reaching definitions with the chains they
+// leave, and the chain upkeep when a quadruple is deleted.
+#include "jit/torvane/dfq_chains.h"
+#include "jit/torvane/dfq_nullcheck.h"
+#include "jit/torvane/dfq_reachdef.h"
+#include "jit/torvane/jit_dump.h"
+#include "jit/torvane/opc_tables.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/quadruple_passes.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <functional>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+using DataflowTest = FrontEndFixtureTest;
+
+std::string chainListing(FrontEndRun& run, const std::string& path) {
+  FILE* stream = fopen(path.c_str(), "w");
+  dump_codeattr_chains(&run.minfo, stream);
+  fclose(stream);
+  return readText(path);
+}
+
+// Checks whose duty passes to the next dereference of their local are
+// removed and that access may now raise the exception; a check of a local
+// that is written before any access leaves no mark.
+TEST_F(DataflowTest, NullChecksHandTheirDutyToTheNextAccess) {
+  for (const char* name : {"twoFields", "synchronizedIncrement", "copyChars", "describe", "sum", "viaCopy"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    ASSERT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
+    EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, nullptr), 0);
+    compareGolden(std::string(name) + "_nullprop", run.listing(dir.file(std::string(name) + "_nullprop.txt")));
+  }
+}
+
+// A duty owed at the end of a block reaches an access after a join through
+// the forward union, also through a copy; a local that is not owed keeps
+// its access free of the exception; a check of the literal null becomes
+// explicit and stays.
+TEST_F(DataflowTest, AnOwedNullCheckCrossesAJoinAndACopy) {
+  FrontEndRun run(method("viaCopy"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  bbattribute** bb = run.minfo.bb_table;
+  auto at = [&](int b, int j) { return bb[b]->code[j]; };
+  ASSERT_EQ(Get_OPC(at(2, 3)->op), OPC_NULLCHECK);
+  ASSERT_EQ(Get_OPC(at(3, 2)->op), OPC_NULLCHECK);
+  ASSERT_EQ(Get_OPC(at(4, 2)->op), OPC_NULLCHECK);
+  ASSERT_EQ(bb[4]->n_bwd_entry, 2);
+  // The check of block 2 now tests g (local 2), which block 4 copies into
+  // local 5 before it reads the field; the other two checks go.
+  at(2, 3)->q.first.data = 2;
+  make_quadruple_nop(&run.minfo, 3, 2);
+  make_quadruple_nop(&run.minfo, 4, 2);
+  // A check of the literal null.
+  codeattribute* literal = at(1, 2);
+  *literal = *at(2, 3);
+  literal->q.first.tag = uint16_t(TP_OBJECT << 4 | MC_POS_LITERAL);
+  literal->q.first.data = 0;
+  EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, nullptr), 0);
+  constexpr uint16_t exceptionFree = 0x2000;
+  EXPECT_TRUE(at(2, 3)->q.flags & QUAD_REMOVED);
+  EXPECT_TRUE(at(2, 4)->q.flags & exceptionFree);
+  EXPECT_TRUE(at(3, 3)->q.flags & exceptionFree);
+  EXPECT_FALSE(at(4, 3)->q.flags & exceptionFree);
+  EXPECT_EQ(Get_OPC(literal->op), OPC_NULLCHECK);
+  EXPECT_FALSE(literal->q.flags & QUAD_REMOVED);
+  EXPECT_TRUE(literal->q.flags2 & 1);
+}
+
+// The chains reaching definitions leave: parameters reached by the method's
+// entry, loop-carried locals by both of their definitions, two-slot locals,
+// handlers' entries, calls' argument lists.
+TEST_F(DataflowTest, ReachingDefinitionsLinkEveryReadToItsDefinitions) {
+  for (const char* name : {"sum", "longArith", "max", "safeDivide", "describe", "guarded"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    ASSERT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
+    run.minfo.method_attrib |= MATTR_STALE_UD_CHAINS;
+    EXPECT_EQ(ReachDef_Q_DataFlow(&run.minfo, nullptr), 0);
+    EXPECT_FALSE(run.minfo.method_attrib & MATTR_STALE_UD_CHAINS);
+    compareGolden(std::string(name) + "_chains", run.listing(dir.file(std::string(name) + "_l.txt")) +
+                                                     chainListing(run, dir.file(std::string(name) + "_c.txt")));
+  }
+}
+
+// Deleting a definition takes it out of its uses' chains (a list of two
+// falls back to the single form) and out of its own definition's uses (a
+// single chain empties); with stale chains only the quadruple goes.
+TEST_F(DataflowTest, DeletingAQuadrupleKeepsItsPartnersChainsExact) {
+  FrontEndRun run(method("sum"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, nullptr), 0);
+  bbattribute** bb = run.minfo.bb_table;
+  auto at = [&](int b, int j) { return bb[b]->code[j]; };
+  auto text = [](const unit& u) {
+    std::string t = is_single_chain_dunit(u) ? "s" : "l";
+    forEachRef(u, [&](uint32_t ref) { t += " " + std::to_string(REF_BBIDX(ref)) + "," + std::to_string(REF_CODEIDX(ref)); });
+    return t;
+  };
+  // i = 0 at [2]3, read at [3]0, [4]2 and [4]8 with the increment [4]8.
+  codeattribute* store = at(2, 3);
+  ASSERT_EQ(text(store->q.destination), "l 3,0 4,2 4,8");
+  ASSERT_EQ(text(at(3, 0)->q.first), "l 2,3 4,8");
+  ASSERT_EQ(text(store->q.first), "s 2,2");
+  ASSERT_EQ(text(at(2, 2)->q.destination), "s 2,3");
+  make_quadruple_nop(&run.minfo, 2, 3);
+  EXPECT_TRUE(store->q.flags & QUAD_REMOVED);
+  EXPECT_EQ(text(at(3, 0)->q.first), "s 4,8");
+  EXPECT_EQ(text(at(4, 2)->q.first), "s 4,8");
+  EXPECT_EQ(text(at(4, 8)->q.first), "s 4,8");
+  EXPECT_EQ(text(at(2, 2)->q.destination), "s");
+  // An index past the block changes nothing.
+  make_quadruple_nop(&run.minfo, 2, bb[2]->n_code);
+  // Renaming a moved use: [4]0 reads total; its definitions now name [5]0.
+  replace_du_chain_ref(&run.minfo, &at(4, 0)->q.first, 4, 0, 5, 0);
+  EXPECT_EQ(text(at(2, 1)->q.destination), "l 5,0 5,0");
+  run.minfo.method_attrib |= MATTR_STALE_UD_CHAINS;
+  const std::string before = text(at(4, 7)->q.destination);
+  make_quadruple_nop(&run.minfo, 4, 6);
+  EXPECT_TRUE(at(4, 6)->q.flags & QUAD_REMOVED);
+  EXPECT_EQ(text(at(4, 7)->q.first), "s 4,6");
+  EXPECT_EQ(text(at(4, 7)->q.destination), before);
+}
+
+}  // namespace
