@@ -111,6 +111,11 @@ struct methodinformation {
   uint16_t extra_locals[2];          // locals that trivial-call translation adds
   uint8_t after_bb_straightening;
   w_pool_ctrl* bb_locals_pool;       // the blocks' local-variable tables of the quadruple phase
+  // The float, long and double constants of the quadruple phase: those of
+  // the constant pools of the method's classes, then folded literals
+  // (const_table.h); none before the phase starts.
+  struct const_hash_table* cp_const_table;
+  struct const_hash_table* lit_const_table;
 };
 // Bits of methodinformation::code_marks.
 constexpr uint32_t CODE_MARK_ARRAYCOPY = 0x1;  // calls System.arraycopy

@@ -2,6 +2,7 @@
 #include "jit/torvane/quadruple_driver.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/const_table.h"
 #include "jit/torvane/dfq_nullcheck.h"
 #include "jit/torvane/dfq_reachdef.h"
 #include "jit/torvane/gencode_driver.h"
@@ -103,7 +104,7 @@ int QuadruplePhase::optimisingSteps() {
 
 int QuadruplePhase::run() {
   const uint32_t word1 = compileOptWord(1);
-  build_const_table(minfo_);
+  const_table_init(minfo_);
   if (generate_quadruple(minfo_) != 0) return fail(QFAIL_GENERATE);
   check_quad_operands(minfo_);
   check_loop_table(minfo_, minfo_->channels[CH_IL]);

@@ -24,8 +24,6 @@ int switched(methodinformation* minfo, uint32_t option, const char* pass) {
 
 }  // namespace
 
-void build_const_table(methodinformation*) {}
-
 int straighten_basic_blocks(methodinformation*, int, int* changed) {
   // Merging chains only shortens jumps; a method whose blocks stay apart
   // is compiled the same.

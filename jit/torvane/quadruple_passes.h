@@ -14,8 +14,6 @@ struct methodinformation;
 struct bbattribute;
 struct dfa_attr;
 
-// The method's constant-pool hash table for copy propagation.
-void build_const_table(methodinformation* minfo);
 // Merges straight-line chains of blocks; *changed when it merged some.
 int straighten_basic_blocks(methodinformation* minfo, int flag, int* changed);
 // Non-zero when the loops' block tables are current.
