@@ -737,6 +737,7 @@ int stack_register_mapping(methodinformation* minfo) {
         static_cast<lvar_entry*>(zeroed(minfo->wsid, 2u * uint32_t(minfo->nlocals) * sizeof(lvar_entry)));
     init_locals_from_signature(minfo, minfo->local_var_tbl);
     if (stack_register_allocation(minfo, syncThis, isString) != 0) return 1;
+    if (regenerate_locals_tbl(minfo) != 0) return 1;
     return bytecode_transformation(minfo);
   }
   lvar_entry* table = nullptr;

@@ -257,6 +257,39 @@ TEST_F(QuadrupleTest, LocalAndConstantTablesAreRebuiltFromTheQuadruples) {
   EXPECT_EQ(run.minfo.bb_table[3]->n_bb_const, 0);
 }
 
+// A slot that javac gives to an int, a float, a long and a double in turn:
+// the float and double uses move to two new locals above the method's own,
+// with their counts; the double local that holds no integer stays.
+TEST_F(QuadrupleTest, LocalsSharedByFloatingPointAndIntegerValuesAreSplit) {
+  FrontEndRun run(method("reuseSlots"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  ASSERT_EQ(stack_register_mapping(&run.minfo), 0);
+  EXPECT_EQ(run.minfo.nlocals_before_regen, 5);
+  EXPECT_EQ(run.minfo.nlocals, 7);
+  ASSERT_NE(run.minfo.fp_index_map, nullptr);
+  EXPECT_EQ(std::vector<uint16_t>(run.minfo.fp_index_map, run.minfo.fp_index_map + 5),
+            (std::vector<uint16_t>{0, 1, 2, 5, 6}));
+  const lvar_entry* t = run.minfo.local_var_tbl;
+  EXPECT_EQ(t[3].attrib & (LREG_FLOAT_TYPE | LREG_DOUBLE1_TYPE | LREG_DOUBLE2_TYPE), 0u);
+  EXPECT_TRUE(t[3].attrib & (LREG_INT_TYPE | LREG_LONG1_TYPE));
+  EXPECT_TRUE(t[5].attrib & LREG_FLOAT_TYPE);
+  EXPECT_TRUE(t[5].attrib & LREG_DOUBLE1_TYPE);
+  EXPECT_FALSE(t[5].attrib & (LREG_INT_TYPE | LREG_LONG1_TYPE));
+  EXPECT_TRUE(t[6].attrib & LREG_DOUBLE2_TYPE);
+  EXPECT_EQ(t[5].cnt, 4);  // the float stored and loaded, the double stored and loaded
+  EXPECT_TRUE(t[1].attrib & LREG_DOUBLE1_TYPE);
+  set_entry_stack_depths(&run.minfo);
+  ASSERT_EQ(generate_quadruple(&run.minfo), 0);
+  check_quad_operands(&run.minfo);
+  compareGolden("reuseSlots_quad", run.listing(dir.file("reuseSlots_quad.txt")));
+  // A method without such a local keeps its map empty and its count.
+  FrontEndRun plain(method("sum"));
+  ASSERT_EQ(plain.toQuadruples(), 0);
+  EXPECT_EQ(plain.minfo.fp_index_map, nullptr);
+  EXPECT_EQ(plain.minfo.nlocals_before_regen, 3);
+}
+
 // What the stack mapping records of each local in the method-wide table: a
 // parameter other than boolean, a store of a value other than 0 and 1, and
 // an increment may hold other values; a copy of a local that holds only 0
