@@ -3,6 +3,7 @@
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/const_table.h"
+#include "jit/torvane/dfq_delayed_index.h"
 #include "jit/torvane/dfq_nullcheck.h"
 #include "jit/torvane/dfq_reachdef.h"
 #include "jit/torvane/gencode_driver.h"
@@ -151,7 +152,7 @@ int QuadruplePhase::run() {
   } else {
     minfo_->method_attrib |= MATTR_NO_MEANTIME;
   }
-  if (mark_last_call_of_block(minfo_)) return fail(QFAIL_LAST_CALL);
+  if (mark_fix_sp_calls(minfo_)) return fail(QFAIL_LAST_CALL);
   if (optimised()) CallDom_Q_DataFlow(minfo_, &dfa_);
   DelayedIndex_Q_Optimize(minfo_, &dfa_);
   for (int b = 1; b <= minfo_->n_bb - 2; ++b) minfo_->bb_table[b]->colour_array = nullptr;

@@ -67,7 +67,6 @@ void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 void SyncOpt_Q_Optimize(methodinformation*, dfa_attr*) {}
 void LiveVar_Q_DataFlow(methodinformation*, dfa_attr*) {}
 void CallDom_Q_DataFlow(methodinformation*, dfa_attr*) {}
-void DelayedIndex_Q_Optimize(methodinformation*, dfa_attr*) {}
 
 int loop_localreg_alloc(methodinformation* minfo) { return notBuilt(minfo, "loop_localreg_alloc"); }
 int tile_reg_alloc(methodinformation* minfo, lvar_entry*) { return notBuilt(minfo, "tile_reg_alloc"); }
@@ -76,7 +75,6 @@ int compact_bb_local_table(methodinformation* minfo, bbattribute*) {
 }
 void clear_register_allocation_tables(methodinformation*) {}
 int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return notBuilt(minfo, "Meantime_Q_DataFlow"); }
-int mark_last_call_of_block(methodinformation* minfo) { return notBuilt(minfo, "mark_last_call_of_block"); }
 int ConstraintBackPropa_Q_Optimize(methodinformation* minfo, dfa_attr*) {
   return switched(minfo, OPT2_NQCONSTRAINTPROPA, "ConstraintBackPropa_Q_Optimize");
 }

@@ -37,7 +37,6 @@ void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 void SyncOpt_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 void LiveVar_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 void CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
-void DelayedIndex_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
 // The quadruples in the forms x86 emission takes: two-address integer
 // operations, small constant multipliers as shifts, floating-point
@@ -69,7 +68,6 @@ int compact_bb_local_table(methodinformation* minfo, bbattribute* bb);
 // register-allocation tables are cleared.
 void clear_register_allocation_tables(methodinformation* minfo);
 int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
-int mark_last_call_of_block(methodinformation* minfo);
 int ConstraintBackPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
 }  // namespace torvane

@@ -2,10 +2,13 @@
 // null-exception propagation, reaching definitions with the chains they
 // leave, and the chain upkeep when a quadruple is deleted.
 #include "jit/torvane/dfq_chains.h"
+#include "jit/torvane/dfq_delayed_index.h"
 #include "jit/torvane/dfq_nullcheck.h"
 #include "jit/torvane/dfq_reachdef.h"
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/opc_tables.h"
+#include "jit/torvane/pipeline.h"
+#include "jit/torvane/quad_slots.h"
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/torvane/quadruple_passes.h"
 #include "frontend_run.h"
@@ -129,6 +132,85 @@ TEST_F(DataflowTest, DeletingAQuadrupleKeepsItsPartnersChainsExact) {
   EXPECT_TRUE(at(4, 6)->q.flags & QUAD_REMOVED);
   EXPECT_EQ(text(at(4, 7)->q.first), "s 4,6");
   EXPECT_EQ(text(at(4, 7)->q.destination), before);
+}
+
+// The index i + 1 of an element load in sum's loop, the bound check taken
+// out: the addition and the load are marked when the addition's result has
+// that load as its only use and nothing between them writes i or ends its
+// life; never with the option NQDELAYEDINDEX.
+TEST_F(DataflowTest, AnIndexAdditionIsFoldedIntoItsOnlyArrayAccess) {
+  struct Case {
+    const char* what;
+    std::function<void(methodinformation&)> change;
+    const char* options;
+    bool marked;
+  };
+  auto at = [](methodinformation& m, int b, int j) { return m.bb_table[b]->code[j]; };
+  const Case cases[] = {
+      {"the only use, i live", [](methodinformation&) {}, "", true},
+      {"i written between", [&](methodinformation& m) { at(m, 4, 3)->q.destination.data = 2; }, "", false},
+      {"i dies between",
+       [&](methodinformation& m) {
+         at(m, 4, 3)->q.first = at(m, 4, 2)->q.first;
+         at(m, 4, 3)->q.first.tag |= UNIT_LAST_USE;
+       },
+       "", false},
+      {"i dies at the addition",
+       [&](methodinformation& m) {
+         at(m, 4, 2)->q.first.tag |= UNIT_LAST_USE;
+         at(m, 4, 3)->q.first = at(m, 4, 2)->q.first;
+       },
+       "", true},
+      {"the sum read twice", [&](methodinformation& m) { at(m, 4, 4)->q = at(m, 4, 5)->q; }, "", false},
+      {"a multiplication", [&](methodinformation& m) { at(m, 4, 2)->operand = SUBOP_MUL; }, "", false},
+      {"switched off", [](methodinformation&) {}, ";NQDELAYEDINDEX", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    parseCompileOpt((std::string(kFrontEndOptions) + c.options).c_str());
+    FrontEndRun run(method("sum"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    methodinformation& m = run.minfo;
+    // [4]2 reads i into the index slot, [4]4 checks it, [4]5 loads.
+    codeattribute* add = at(m, 4, 2);
+    ASSERT_EQ(Get_OPC(add->op), OPC_ILOAD);
+    ASSERT_EQ(Get_OPC(at(m, 4, 4)->op), OPC_SIZECHECK);
+    ASSERT_EQ(Get_OPC(at(m, 4, 5)->op), OPC_IALOAD);
+    add->op = OPC_IOP2;
+    add->operand = SUBOP_ADD;
+    add->q.flags = uint16_t((add->q.flags & ~3) | OPERANDS_TWO);
+    add->q.second.tag = uint16_t(TP_INT << 4 | MC_POS_LITERAL);
+    add->q.second.data = 1;
+    make_nop_cattr(at(m, 4, 4));
+    c.change(m);
+    ASSERT_EQ(ReachDef_Q_DataFlow(&m, nullptr), 0);
+    DelayedIndex_Q_Optimize(&m, nullptr);
+    EXPECT_EQ((add->q.flags2 & QFLAG2_DELAYED_INDEX) != 0, c.marked);
+    EXPECT_EQ((at(m, 4, 5)->q.flags2 & QFLAG2_DELAYED_INDEX) != 0, c.marked);
+  }
+}
+
+// The last call of each block gets the stack-pointer mark, earlier calls
+// and blocks without a call none.
+TEST_F(DataflowTest, TheLastCallOfEachBlockFixesTheStackPointer) {
+  FrontEndRun run(method("describe"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  EXPECT_EQ(mark_fix_sp_calls(&run.minfo), 0);
+  int marked = 0;
+  for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+    const bbattribute* bb = run.minfo.bb_table[b];
+    int last = -1;
+    for (int j = 0; j < bb->n_code; ++j)
+      if (is_call_quadruple(bb->code[j]) && Get_OPC(bb->code[j]->op) >= OPC_IINVOKE &&
+          Get_OPC(bb->code[j]->op) <= OPC_ANYINVOKE)
+        last = j;
+    for (int j = 0; j < bb->n_code; ++j) {
+      SCOPED_TRACE(std::to_string(b) + "," + std::to_string(j));
+      EXPECT_EQ((bb->code[j]->q.flags2 & QFLAG2_FIX_SP) != 0, j == last);
+    }
+    if (last >= 0) ++marked;
+  }
+  EXPECT_EQ(marked, 2);
 }
 
 }  // namespace
