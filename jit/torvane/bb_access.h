@@ -470,6 +470,11 @@ struct bbattribute {
   uint16_t n_bb_const;
   int32_t n_bb_invoke;
   void* colour_array;  // the register colours a block with several predecessors starts from
+  // Liveness on quadruples: the slots live at the block's entry and exit
+  // (sets of dfq_livevar.h), and the most live at once inside it.
+  uint64_t* entry_live_locals;
+  uint64_t* exit_live_locals;
+  int16_t max_live_locals;
 };
 
 inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }

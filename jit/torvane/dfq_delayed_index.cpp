@@ -2,6 +2,7 @@
 #include "jit/torvane/dfq_delayed_index.h"
 
 #include "jit/torvane/dfq_chains.h"
+#include "jit/torvane/dfq_livevar.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/opc_tables.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr int kReachLastUse = 200;
 constexpr int kReachLive = 40;
 constexpr uint32_t kReservedRef = 0xFFFB0000u;
-constexpr uint16_t UNIT_LAST_USE_HIGH = 0x200;  // the second word of a long dies here
 
 bool isLiteral(const unit& u) {
   const uint16_t c = unitClass(u);

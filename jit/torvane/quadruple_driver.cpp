@@ -4,6 +4,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/const_table.h"
 #include "jit/torvane/dfq_delayed_index.h"
+#include "jit/torvane/dfq_livevar.h"
 #include "jit/torvane/dfq_nullcheck.h"
 #include "jit/torvane/dfq_reachdef.h"
 #include "jit/torvane/gencode_driver.h"

@@ -32,6 +32,7 @@ constexpr uint32_t DFA_CFG_CHANGED = 0x40;
 constexpr uint32_t DFA_COPYPROPA_AGAIN = 0x1000;
 constexpr uint32_t DFA_DEADSTORE_AGAIN = 0x2000;
 constexpr uint32_t DFA_BEFORE_SHRINKING = 0x40000;
+constexpr uint32_t DFA_LIVEVAR_ONLY = 0x20000;  // liveness refreshes the blocks' sets only
 
 // Bits of method_attrib the phase reads and writes.
 constexpr uint32_t MATTR_LOCAL_TABLES_COMPACT = 0x4000;

@@ -65,7 +65,6 @@ int goto_elimination_driver(methodinformation*) { return 0; }
 
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 void SyncOpt_Q_Optimize(methodinformation*, dfa_attr*) {}
-void LiveVar_Q_DataFlow(methodinformation*, dfa_attr*) {}
 void CallDom_Q_DataFlow(methodinformation*, dfa_attr*) {}
 
 int loop_localreg_alloc(methodinformation* minfo) { return notBuilt(minfo, "loop_localreg_alloc"); }

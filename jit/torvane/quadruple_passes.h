@@ -35,7 +35,6 @@ int goto_elimination_driver(methodinformation* minfo);
 // Results ignored by the phase.
 void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 void SyncOpt_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
-void LiveVar_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 void CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 
 // The quadruples in the forms x86 emission takes: two-address integer

@@ -3,6 +3,7 @@
 // leave, and the chain upkeep when a quadruple is deleted.
 #include "jit/torvane/dfq_chains.h"
 #include "jit/torvane/dfq_delayed_index.h"
+#include "jit/torvane/dfq_livevar.h"
 #include "jit/torvane/dfq_nullcheck.h"
 #include "jit/torvane/dfq_reachdef.h"
 #include "jit/torvane/jit_dump.h"
@@ -211,6 +212,54 @@ TEST_F(DataflowTest, TheLastCallOfEachBlockFixesTheStackPointer) {
     if (last >= 0) ++marked;
   }
   EXPECT_EQ(marked, 2);
+}
+
+// Last uses after liveness (L in the listing): a loop's locals stay live
+// around its back edge, both slots of a long die together, a handler's
+// reads stay live over every quadruple of the try region that may throw.
+TEST_F(DataflowTest, LivenessMarksLastUsesAndBlockSets) {
+  for (const char* name : {"sum", "longArith", "guarded"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    dfa_attr dfa{};
+    EXPECT_EQ(LiveVar_Q_DataFlow(&run.minfo, &dfa), 0);
+    EXPECT_FALSE(run.minfo.method_attrib & MATTR_NO_LIVEVAR);
+    compareGolden(std::string(name) + "_live", run.listing(dir.file(std::string(name) + "_live.txt")));
+  }
+  auto has = [](const uint64_t* set, int i) { return (set[i / 64] >> (63 - i % 64)) & 1; };
+  {
+    // sum: block 3 tests i (local 2) against the length; total (1) and i
+    // live into it from the entry and around the loop; the array's copy
+    // (7) too.
+    FrontEndRun run(method("sum"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, nullptr), 0);
+    const bbattribute* head = run.minfo.bb_table[3];
+    for (int local : {1, 2, 7}) EXPECT_TRUE(has(head->entry_live_locals, local)) << local;
+    EXPECT_FALSE(has(head->entry_live_locals, 3));
+    EXPECT_FALSE(has(run.minfo.bb_table[5]->exit_live_locals, 1));
+    EXPECT_GT(head->max_live_locals, 0);
+    EXPECT_EQ(run.minfo.handler_live_locals, nullptr);
+    // A refresh only: the marks stay as they were.
+    codeattribute* ret = run.minfo.bb_table[5]->code[1];
+    ret->q.first.tag &= uint16_t(~UNIT_LAST_USE);
+    dfa_attr only{};
+    only.flags = DFA_LIVEVAR_ONLY;
+    EXPECT_EQ(LiveVar_Q_DataFlow(&run.minfo, &only), 0);
+    EXPECT_FALSE(ret->q.first.tag & UNIT_LAST_USE);
+  }
+  {
+    // guarded: the handler reads r (local 2) before it writes it.
+    FrontEndRun run(method("guarded"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    dfa_attr dfa{};
+    ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, &dfa), 0);
+    ASSERT_NE(run.minfo.handler_live_locals, nullptr);
+    EXPECT_TRUE(has(run.minfo.handler_live_locals, 2));
+    EXPECT_EQ(dfa.handler_live, run.minfo.handler_live_locals);
+    EXPECT_TRUE(run.minfo.mb_back_chain->compile_status & COMPILE_STATUS_MAY_THROW);
+  }
 }
 
 }  // namespace
