@@ -403,7 +403,8 @@ struct quadruple {
   unit first;
   unit second;
   unit* list;
-  uint8_t number;
+  uint8_t number;       // constrained_regs: the registers required colours hold here
+  uint8_t number2;      // cleared with it
 };
 constexpr uint16_t QUAD_REMOVED = 0x100;
 

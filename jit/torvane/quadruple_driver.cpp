@@ -3,6 +3,7 @@
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/const_table.h"
+#include "jit/torvane/dfq_constraint_propa.h"
 #include "jit/torvane/dfq_delayed_index.h"
 #include "jit/torvane/dfq_livevar.h"
 #include "jit/torvane/dfq_nullcheck.h"
@@ -157,7 +158,7 @@ int QuadruplePhase::run() {
   if (optimised()) CallDom_Q_DataFlow(minfo_, &dfa_);
   DelayedIndex_Q_Optimize(minfo_, &dfa_);
   for (int b = 1; b <= minfo_->n_bb - 2; ++b) minfo_->bb_table[b]->colour_array = nullptr;
-  if (ConstraintBackPropa_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_COPYPROPA_LAST);
+  if (ConstraintPropa_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_COPYPROPA_LAST);
   jit_wpool_release(minfo_->wsid_local);
   dump_method_info(minfo_, minfo_->channels[CH_GEN]);
   dump_codeattr(minfo_, minfo_->channels[CH_GEN]);

@@ -74,8 +74,5 @@ int compact_bb_local_table(methodinformation* minfo, bbattribute*) {
 }
 void clear_register_allocation_tables(methodinformation*) {}
 int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return notBuilt(minfo, "Meantime_Q_DataFlow"); }
-int ConstraintBackPropa_Q_Optimize(methodinformation* minfo, dfa_attr*) {
-  return switched(minfo, OPT2_NQCONSTRAINTPROPA, "ConstraintBackPropa_Q_Optimize");
-}
 
 }  // namespace torvane

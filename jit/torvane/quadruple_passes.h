@@ -67,6 +67,5 @@ int compact_bb_local_table(methodinformation* minfo, bbattribute* bb);
 // register-allocation tables are cleared.
 void clear_register_allocation_tables(methodinformation* minfo);
 int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
-int ConstraintBackPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
 }  // namespace torvane

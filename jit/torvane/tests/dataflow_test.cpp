@@ -2,6 +2,7 @@
 // null-exception propagation, reaching definitions with the chains they
 // leave, and the chain upkeep when a quadruple is deleted.
 #include "jit/torvane/dfq_chains.h"
+#include "jit/torvane/dfq_constraint_propa.h"
 #include "jit/torvane/dfq_delayed_index.h"
 #include "jit/torvane/dfq_livevar.h"
 #include "jit/torvane/dfq_nullcheck.h"
@@ -259,6 +260,66 @@ TEST_F(DataflowTest, LivenessMarksLastUsesAndBlockSets) {
     EXPECT_TRUE(has(run.minfo.handler_live_locals, 2));
     EXPECT_EQ(dfa.handler_live, run.minfo.handler_live_locals);
     EXPECT_TRUE(run.minfo.mb_back_chain->compile_status & COMPILE_STATUS_MAY_THROW);
+  }
+}
+
+// The dividend of a remainder bound to eax at its last use: walking back,
+// its local is wanted in eax (required) up to its definition, which gets
+// that colour; calls take eax, edx and ecx from what is live across them;
+// a join block keeps its entry colours. Switched off, nothing is claimed.
+TEST_F(DataflowTest, RegisterWishesFlowBackToTheDefinitions) {
+  constexpr uint8_t eax = 0x01;
+  {
+    FrontEndRun run(method("intArith"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, nullptr), 0);
+    ASSERT_EQ(mark_fixed_register_operands(&run.minfo), 0);
+    ASSERT_EQ(ConstraintPropa_Q_Optimize(&run.minfo, nullptr), 0);
+    const bbattribute* bb = run.minfo.bb_table[2];
+    int rem = -1;
+    for (int j = 0; j < bb->n_code; ++j)
+      if (Get_OPC(bb->code[j]->op) == OPC_IOP2 && bb->code[j]->operand == SUBOP_REM) rem = j;
+    ASSERT_GE(rem, 0);
+    const unit& dividend = bb->code[rem]->q.first;
+    ASSERT_TRUE(dividend.tag & UNIT_REGISTER_REQUIRED);
+    EXPECT_EQ(dividend.byte1, COLOUR_REQUIRED | eax);
+    int def = rem - 1;
+    while (def >= 0 && !(unitClass(bb->code[def]->q.destination) == MC_LOCAL &&
+                         bb->code[def]->q.destination.data == dividend.data))
+      --def;
+    ASSERT_GE(def, 0);
+    EXPECT_EQ(bb->code[def]->q.destination.byte1, COLOUR_REQUIRED | eax);
+    for (int j = def; j < rem; ++j) EXPECT_TRUE(bb->code[j]->q.number & eax) << j;
+  }
+  {
+    FrontEndRun run(method("sum"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, nullptr), 0);
+    ASSERT_EQ(ConstraintPropa_Q_Optimize(&run.minfo, nullptr), 0);
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+      SCOPED_TRACE(b);
+      EXPECT_EQ(run.minfo.bb_table[b]->colour_array != nullptr, run.minfo.bb_table[b]->n_bwd_entry >= 2);
+    }
+  }
+  {
+    // Across a call: a required colour of eax is gone, and with nothing
+    // left it becomes a preference of the registers not in use.
+    methodinformation m{};
+    m.nlocals = 3;
+    uint8_t colours[3] = {COLOUR_REQUIRED | eax, COLOUR_REQUIRED | 0x09, 0x07};
+    ConstraintPropa_Q_Clobber(&m, 0x07, 0x08, colours);
+    EXPECT_EQ(colours[0], 0x70);
+    EXPECT_EQ(colours[1], COLOUR_REQUIRED | 0x08);
+    EXPECT_EQ(colours[2], 0);
+    EXPECT_EQ(ConstraintPropa_Q_UsedRegs(&m, colours), COLOUR_REQUIRED | 0x08);
+  }
+  {
+    parseCompileOpt((std::string(kFrontEndOptions) + ";NQCONSTRAINTPROPA").c_str());
+    FrontEndRun run(method("intArith"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    for (int j = 0; j < run.minfo.bb_table[2]->n_code; ++j) run.minfo.bb_table[2]->code[j]->q.number = 0x55;
+    ASSERT_EQ(ConstraintPropa_Q_Optimize(&run.minfo, nullptr), 0);
+    for (int j = 0; j < run.minfo.bb_table[2]->n_code; ++j) EXPECT_EQ(run.minfo.bb_table[2]->code[j]->q.number, 0);
   }
 }
 
