@@ -119,6 +119,7 @@ struct methodinformation {
   uint16_t* int_index_map;
   uint16_t nlocals_before_regen;
   uint64_t* handler_live_locals;     // liveness: the slots live into some exception handler
+  int32_t* bb_to_dfs_map;            // each block's position in dfs_list, for the emitter
   // The float, long and double constants of the quadruple phase: those of
   // the constant pools of the method's classes, then folded literals
   // (const_table.h); none before the phase starts.

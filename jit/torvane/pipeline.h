@@ -49,13 +49,11 @@ int first_path(methodinformation* minfo, ExecEnv* ee, int flag);
 int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo);
 // The phases after the front end, in the driver's order: the optimiser's
 // transfer preparation and stage (non-zero on success), register mapping,
-// the quadruple phase (its failure code into *failure), register web
-// propagation, emission (1 on failure each) and the register allocator's
-// finishing step.
+// the quadruple phase (its failure code into *failure), x86 emission (1 on
+// failure) and the register allocator's finishing step.
 struct bbattribute;
 void mmi2jit_prepare(methodinformation* minfo);
 int stack_regs_driver(methodinformation* minfo);
-int reg_web_propagation(methodinformation* minfo);
 int JITGenNativeCode_state(methodinformation* minfo);
 void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute** bb_table);
 void make_frame_descriptions(compile_context* ctx, void* codeStart, void* codeEnd, int count);

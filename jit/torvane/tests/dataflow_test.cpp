@@ -13,6 +13,7 @@
 #include "jit/torvane/quad_slots.h"
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/reg_web_propa.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
@@ -320,6 +321,33 @@ TEST_F(DataflowTest, RegisterWishesFlowBackToTheDefinitions) {
     for (int j = 0; j < run.minfo.bb_table[2]->n_code; ++j) run.minfo.bb_table[2]->code[j]->q.number = 0x55;
     ASSERT_EQ(ConstraintPropa_Q_Optimize(&run.minfo, nullptr), 0);
     for (int j = 0; j < run.minfo.bb_table[2]->n_code; ++j) EXPECT_EQ(run.minfo.bb_table[2]->code[j]->q.number, 0);
+  }
+}
+
+// A register chosen for i = 0 in sum's entry block reaches, through the
+// loop's reads of i, the increment that defines i later in depth-first
+// order; the definition being generated and earlier ones stay as they are;
+// stale chains change nothing.
+TEST_F(DataflowTest, AChosenRegisterBecomesThePreferenceOfLaterDefinitionsInItsWeb) {
+  for (bool stale : {false, true}) {
+    SCOPED_TRACE(stale);
+    FrontEndRun run(method("sum"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, nullptr), 0);
+    ASSERT_EQ(make_bb_to_dfs_map(&run.minfo), 0);
+    if (stale) run.minfo.method_attrib |= MATTR_STALE_UD_CHAINS;
+    instgenattribute state{&run.minfo, 1};
+    unit& zero = run.minfo.bb_table[2]->code[3]->q.destination;
+    unit& increment = run.minfo.bb_table[4]->code[8]->q.destination;
+    ASSERT_EQ(increment.data, zero.data);
+    const uint16_t before = zero.tag;
+    EXPECT_EQ(propagate_reg_web(&state, 3, &zero, 2), 3);
+    EXPECT_EQ(zero.tag, before);
+    EXPECT_EQ((increment.tag & UNIT_REGISTER_REQUIRED) != 0, !stale);
+    if (!stale) EXPECT_EQ(increment.byte1, 0x08);
+    // From the increment back: the entry block's definition comes earlier.
+    EXPECT_EQ(propagate_reg_web(&state, 5, &increment, 4), 5);
+    EXPECT_FALSE(zero.tag & UNIT_REGISTER_REQUIRED);
   }
 }
 
