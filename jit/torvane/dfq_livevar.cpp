@@ -5,6 +5,8 @@
 // first run with no exception edges and every jsr keeping everything.
 #include "jit/torvane/dfq_livevar.h"
 
+#include "jit/torvane/bytecode_traverse.h"
+
 #include "jit/torvane/dfq_chains.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
@@ -165,7 +167,7 @@ void Liveness::init() {
     }
   }
   if (!only_) {
-    if (mayThrow) minfo_->mb_back_chain->compile_status |= COMPILE_STATUS_MAY_THROW;
+    if (mayThrow) mb_set_compile_status(minfo_->mb_back_chain, COMPILE_STATUS_MAY_THROW);
     minfo_->n_invoke = invokes;
     minfo_->n_invoke_10_11 = interfaceInvokes;
   }

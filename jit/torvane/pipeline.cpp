@@ -75,6 +75,8 @@ int is_call_quadruple(const codeattribute* cattr) {
 void init_emitter_tables() {}
 void cha_init_lock() {}
 
+int inline_limit(InlineLimit which) { return gInlineLimits[which]; }
+
 void read_inline_limits() {
   const char* names[4] = {"DARU_INLINEDEPTH", "DARU_EMPTYDEPTH", "DARU_SMCDEPTH", "DARU_SMCBCSIZE"};
   for (int i = 0; i < 4; ++i)

@@ -36,6 +36,10 @@ int is_call_quadruple(const codeattribute* cattr);
 void init_emitter_tables();
 void cha_init_lock();
 void read_inline_limits();
+// The inlining limits read at start-up: DARU_INLINEDEPTH, DARU_EMPTYDEPTH,
+// DARU_SMCDEPTH, DARU_SMCBCSIZE.
+enum InlineLimit : int { kInlineDepth, kEmptyDepth, kSmcDepth, kSmcBytecodeSize };
+int inline_limit(InlineLimit which);
 
 // Classes.
 void cha_register_class(ClassClass* cb, int atStart);
