@@ -33,6 +33,8 @@ int straighten_basic_blocks(methodinformation*, int, int* changed) {
 
 int build_loop_bb_tables(methodinformation* minfo) { return notBuilt(minfo, "build_loop_bb_tables") ? 0 : 1; }
 
+int can_take_imm32(const codeattribute*, uint32_t, int) { return 1; }
+
 int CopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr*, int) {
   return switched(minfo, OPT2_NQCOPYPROPA, "CopyPropa_Q_Optimize");
 }

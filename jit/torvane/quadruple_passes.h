@@ -12,12 +12,18 @@ namespace torvane {
 
 struct methodinformation;
 struct bbattribute;
+struct codeattribute;
 struct dfa_attr;
 
 // Merges straight-line chains of blocks; *changed when it merged some.
 int straighten_basic_blocks(methodinformation* minfo, int flag, int* changed);
 // Non-zero when the loops' block tables are current.
 int build_loop_bb_tables(methodinformation* minfo);
+
+// Whether a quadruple may take a 32-bit constant that fits no literal unit
+// in its immediate for source 1 or 2 (copy propagation asks; an item's
+// address is asked as 0x789ABCDE): x86 takes one anywhere, always 1.
+int can_take_imm32(const codeattribute* cattr, uint32_t value, int source);
 
 int CopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa, int firstRun);
 int DeadStore_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
