@@ -33,12 +33,21 @@ struct df_ref {
 inline bool is_single_chain_dunit(const unit& u) { return (u.tag & UNIT_SINGLE_CHAIN) != 0; }
 
 // Calls f(unit&) for each source that has a use-def chain: by operand form
-// the first, the first and second, or every unit of the source list.
+// the first, the first and second (a backward walk takes the second
+// first), or every unit of the source list.
 template <typename Q, typename F>
-void forEachChainedSource(Q& q, F f) {
+void forEachChainedSource(Q& q, F f, bool secondFirst = false) {
   switch (q.flags & 3) {
     case OPERANDS_ONE: f(q.first); break;
-    case OPERANDS_TWO: f(q.first); f(q.second); break;
+    case OPERANDS_TWO:
+      if (secondFirst) {
+        f(q.second);
+        f(q.first);
+      } else {
+        f(q.first);
+        f(q.second);
+      }
+      break;
     case OPERANDS_LIST:
       for (unit* u = q.list; u; u = u->next) f(*u);
       break;

@@ -151,14 +151,7 @@ void Liveness::init() {
           drop(kill, bit[k]);
         }
       };
-      switch (q.flags & 3) {
-        case OPERANDS_ONE: use(q.first); break;
-        case OPERANDS_TWO: use(q.second); use(q.first); break;
-        case OPERANDS_LIST:
-          for (const unit* u = q.list; u; u = u->next) use(*u);
-          break;
-        default: break;
-      }
+      forEachChainedSource(q, use, true);
       if (inTry && !exceptionFree)
         for (int w = 0; w < words_; ++w) {
           gen[w] |= handlerLive_[w];
@@ -251,14 +244,7 @@ void Liveness::final() {
           }
         }
       };
-      switch (q.flags & 3) {
-        case OPERANDS_ONE: use(q.first); break;
-        case OPERANDS_TWO: use(q.second); use(q.first); break;
-        case OPERANDS_LIST:
-          for (unit* u = q.list; u; u = u->next) use(*u);
-          break;
-        default: break;
-      }
+      forEachChainedSource(q, use, true);
       if (inTry && (q.flags & QUAD_ALL_EXCEPTION_FREE) != QUAD_ALL_EXCEPTION_FREE) unite(live, handlerLive_);
       const int now = count(live);
       if (now > most) most = now;
