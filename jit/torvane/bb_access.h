@@ -533,7 +533,14 @@ struct jsrinformation {
   int32_t n_bb;
   uint32_t attr;
   int32_t n_dfs_list;
-  int32_t* dfs_list;
+  int32_t* dfs_list;  // the body, entry first; none when it has no body to simulate
+  // The stack mapping's simulation from the first call: the stack entries
+  // the subroutine consumes below its caller's top, the three stack indices
+  // at its ret and the operand stack there.
+  int16_t visited;
+  int16_t pop_count;
+  int16_t trace_index, int_index, fp_index;
+  trace_entry* return_image;
 };
 constexpr uint32_t JSR_NOT_RETURNING = 0x2;
 constexpr uint32_t JSR_WITH_ENTRY_BB = 0x4;
