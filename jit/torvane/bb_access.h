@@ -349,13 +349,21 @@ constexpr uint16_t CODEATTR_CHAIN_SKIP = 0x100;
 // One operand of a quadruple. tag: bits 0 to 3 the memory class, 4 to 7 the
 // type, 8 last use, 9 the second word of a long, 10, 12, 13 and 15 flags the
 // listing shows. In a source list, next links the following unit.
+struct df_ref;
 struct unit {
   uint16_t tag;
   uint16_t data;        // d.data: local, argument, register, temporary or stack number, or a literal
   uint8_t byte1, byte2;
   int16_t meantime;     // -100 and 32767 are special
   unit* next;
+  // The def-use chain of a destination, the use-def chain of a source: one
+  // reference when the tag has UNIT_SINGLE_CHAIN, else a list (or none).
+  union {
+    uint32_t ref;
+    df_ref* list;
+  } chain;
 };
+constexpr uint16_t UNIT_SINGLE_CHAIN = 0x800;
 enum : uint16_t {
   MC_NOT_USE = 0,
   MC_LOCAL = 1,
@@ -395,7 +403,8 @@ struct quadruple {
   unit first;
   unit second;
   unit* list;
-  uint8_t number;
+  uint8_t number;       // constrained_regs: the registers required colours hold here
+  uint8_t number2;      // cleared with it
 };
 constexpr uint16_t QUAD_REMOVED = 0x100;
 
@@ -462,6 +471,11 @@ struct bbattribute {
   uint16_t n_bb_const;
   int32_t n_bb_invoke;
   void* colour_array;  // the register colours a block with several predecessors starts from
+  // Liveness on quadruples: the slots live at the block's entry and exit
+  // (sets of dfq_livevar.h), and the most live at once inside it.
+  uint64_t* entry_live_locals;
+  uint64_t* exit_live_locals;
+  int16_t max_live_locals;
 };
 
 inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }
@@ -519,7 +533,14 @@ struct jsrinformation {
   int32_t n_bb;
   uint32_t attr;
   int32_t n_dfs_list;
-  int32_t* dfs_list;
+  int32_t* dfs_list;  // the body, entry first; none when it has no body to simulate
+  // The stack mapping's simulation from the first call: the stack entries
+  // the subroutine consumes below its caller's top, the three stack indices
+  // at its ret and the operand stack there.
+  int16_t visited;
+  int16_t pop_count;
+  int16_t trace_index, int_index, fp_index;
+  trace_entry* return_image;
 };
 constexpr uint32_t JSR_NOT_RETURNING = 0x2;
 constexpr uint32_t JSR_WITH_ENTRY_BB = 0x4;

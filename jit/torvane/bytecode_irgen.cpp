@@ -216,6 +216,7 @@ int bytecode_irgen_driver(methodinformation* minfo, ExecEnv* ee, int depth) {
   debug_control_check_point(mb, 2);
 
   miainfo* mia = miainfo_of(minfo);
+  mia->ee = ee;
   MIsinfoT* mi = &mia->misinfo;
   memset(mi, 0, sizeof(*mi));
   mi->_mb = mb;

@@ -32,6 +32,7 @@ struct miainfo {
   prescan_scratch scratch;
   pc2bb_table* pc2bb;
   uint32_t pc2bb_capacity;
+  ExecEnv* ee;  // the compiling thread's
 };
 
 // The compilation's record, made in its long-lived pool on first use.

@@ -10,6 +10,7 @@
 #include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/reg_web_propa.h"
 #include "jit/torvane/register_committed_code.h"
 
 #include <cstring>
@@ -227,7 +228,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
       separate_rare_path(minfo);
       dump_bb_table(minfo->bb_table, minfo->n_bb, minfo, minfo->channels[CH_IL]);
     }
-    if (reg_web_propagation(minfo) == 1) {
+    if (make_bb_to_dfs_map(minfo) == 1) {
       failure = 100;
       break;
     }

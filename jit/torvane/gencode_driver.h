@@ -111,6 +111,20 @@ struct methodinformation {
   uint16_t extra_locals[2];          // locals that trivial-call translation adds
   uint8_t after_bb_straightening;
   w_pool_ctrl* bb_locals_pool;       // the blocks' local-variable tables of the quadruple phase
+  // Locals used both as floating-point and as integer-class values get a
+  // second local for their floating-point uses (stack_regs.h): the new
+  // index of each old local's floating-point uses (none when no local has
+  // such a use) and of its integer-class uses (the identity).
+  uint16_t* fp_index_map;
+  uint16_t* int_index_map;
+  uint16_t nlocals_before_regen;
+  uint64_t* handler_live_locals;     // liveness: the slots live into some exception handler
+  int32_t* bb_to_dfs_map;            // each block's position in dfs_list, for the emitter
+  // The float, long and double constants of the quadruple phase: those of
+  // the constant pools of the method's classes, then folded literals
+  // (const_table.h); none before the phase starts.
+  struct const_hash_table* cp_const_table;
+  struct const_hash_table* lit_const_table;
 };
 // Bits of methodinformation::code_marks.
 constexpr uint32_t CODE_MARK_ARRAYCOPY = 0x1;  // calls System.arraycopy

@@ -10,6 +10,7 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_interface.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/opc_tables.h"
 #include "jit/torvane/jitrt.h"
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/register_committed_code.h"
@@ -333,7 +334,7 @@ int start(uint32_t* lv) {
   jit_debug_printf("    PAGE SIZE              : %d byte\n", gStart.pageSize);
   jit_debug_printf("@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@\n\n");
 
-  init_quadruple_properties();
+  init_opc_tables();
   registry_init();
   jit_mem_init();
   if (!compile_lock_init()) {

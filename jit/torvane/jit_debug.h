@@ -17,6 +17,7 @@ enum TraceChannel : int { CH_DEBUG, CH_IL, CH_CODE, CH_GEN, CH_RT, CH_MAP, kTrac
 // Status words (DARU_DEBUGSTATUS and the control file).
 constexpr uint32_t DEBUG_STATUS_BASE = 0x80000000u;
 constexpr uint32_t DEBUG_STATUS_NTTL = 0x200u;
+constexpr uint32_t DEBUG_STATUS_DFAO = 0x800u;  // the dataflow passes on quadruples
 constexpr uint32_t DEBUG_STATUS_FRMI = 0x2000u;
 constexpr uint32_t DEBUG_STATUS_FIXB = 0x8000u;
 

@@ -1,5 +1,7 @@
 // Dumps of code attributes: their def-use chains, the blocks with their
 // operand-stack details, and a run of code bytes.
+#include "jit/torvane/dfq_chains.h"
+#include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
 
@@ -29,6 +31,24 @@ std::string chainText(const du_chain& c) {
     text += pair;
   }
   return text;
+}
+
+// A quadruple's chains are held by its units (dfq_chains.h): a reference
+// is printed as its block and its index there.
+std::string unitChainText(const unit& u) {
+  std::string text;
+  char pair[32];
+  forEachRef(u, [&](uint32_t ref) {
+    snprintf(pair, sizeof pair, "(%d,%d)", REF_BBIDX(ref), REF_CODEIDX(ref));
+    text += pair;
+  });
+  return text.empty() ? "nothing" : text;
+}
+
+void dumpQuadrupleChains(const quadruple& q, FILE* stream) {
+  jit_fprintf(stream, "DU-CHAIN (%s)\n", unitChainText(q.destination).c_str());
+  if ((q.flags & 3) == OPERANDS_NONE) jit_fprintf(stream, "UD-CHAIN (NO OPERAND)\n");
+  forEachChainedSource(q, [&](const unit& u) { jit_fprintf(stream, "UD-CHAIN (%s)\n", unitChainText(u).c_str()); });
 }
 
 const char* flushLetter(uint32_t type) {
@@ -107,6 +127,10 @@ void dump_codeattr_chains(methodinformation* minfo, FILE* stream) {
       const codeattribute* c = bb->code[j];
       if (c->flags & CODEATTR_CHAIN_SKIP) continue;
       jit_fprintf(stream, "[%4d] %4d %15s \n", i, j, jit_opcode_names[Get_OPC(c->op) % kOpcodeCount]);
+      if (Is_quadruple_minfo(minfo)) {
+        dumpQuadrupleChains(c->q, stream);
+        continue;
+      }
       jit_fprintf(stream, "DU-CHAIN (%s)\n", chainText(c->du).c_str());
       switch (c->flags & 3) {
         case OPERANDS_ONE: jit_fprintf(stream, "UD-CHAIN (%s)\n", chainText(c->ud[0]).c_str()); break;

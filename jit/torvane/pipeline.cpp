@@ -47,8 +47,6 @@ uint32_t cpu_signature() {
   return (eax & 0xFF0) | (edx & ((1u << 23) | (1u << 15)));
 }
 
-void init_quadruple_properties() {}
-
 int is_call_quadruple(const codeattribute* cattr) {
   const uint32_t opc = Get_OPC(cattr->op);
   const uint16_t subop = cattr->operand;
@@ -77,6 +75,8 @@ int is_call_quadruple(const codeattribute* cattr) {
 void init_emitter_tables() {}
 void cha_init_lock() {}
 
+int inline_limit(InlineLimit which) { return gInlineLimits[which]; }
+
 void read_inline_limits() {
   const char* names[4] = {"DARU_INLINEDEPTH", "DARU_EMPTYDEPTH", "DARU_SMCDEPTH", "DARU_SMCBCSIZE"};
   for (int i = 0; i < 4; ++i)
@@ -100,7 +100,6 @@ int first_path(methodinformation* minfo, ExecEnv* ee, int depth) { return byteco
 int JITGenNativeCode_glue(methodblock*, methodinformation**) { return 1; }
 void mmi2jit_prepare(methodinformation*) {}
 int stack_regs_driver(methodinformation* minfo) { return stack_register_mapping(minfo); }
-int reg_web_propagation(methodinformation*) { return 1; }
 int JITGenNativeCode_state(methodinformation*) { return 1; }
 
 void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute**) {

@@ -28,7 +28,6 @@ int has_cpuid();
 uint32_t cpu_signature();
 
 // Start-up tables and locks.
-void init_quadruple_properties();
 // Whether an instruction's quadruple calls out of line: allocations, class
 // initialisation, invocations, long multiply and divide of non-int
 // operands, pow, exp and log.
@@ -37,6 +36,10 @@ int is_call_quadruple(const codeattribute* cattr);
 void init_emitter_tables();
 void cha_init_lock();
 void read_inline_limits();
+// The inlining limits read at start-up: DARU_INLINEDEPTH, DARU_EMPTYDEPTH,
+// DARU_SMCDEPTH, DARU_SMCBCSIZE.
+enum InlineLimit : int { kInlineDepth, kEmptyDepth, kSmcDepth, kSmcBytecodeSize };
+int inline_limit(InlineLimit which);
 
 // Classes.
 void cha_register_class(ClassClass* cb, int atStart);
@@ -50,13 +53,11 @@ int first_path(methodinformation* minfo, ExecEnv* ee, int flag);
 int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo);
 // The phases after the front end, in the driver's order: the optimiser's
 // transfer preparation and stage (non-zero on success), register mapping,
-// the quadruple phase (its failure code into *failure), register web
-// propagation, emission (1 on failure each) and the register allocator's
-// finishing step.
+// the quadruple phase (its failure code into *failure), x86 emission (1 on
+// failure) and the register allocator's finishing step.
 struct bbattribute;
 void mmi2jit_prepare(methodinformation* minfo);
 int stack_regs_driver(methodinformation* minfo);
-int reg_web_propagation(methodinformation* minfo);
 int JITGenNativeCode_state(methodinformation* minfo);
 void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute** bb_table);
 void make_frame_descriptions(compile_context* ctx, void* codeStart, void* codeEnd, int count);

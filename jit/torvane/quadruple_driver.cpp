@@ -2,6 +2,12 @@
 #include "jit/torvane/quadruple_driver.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/const_table.h"
+#include "jit/torvane/dfq_constraint_propa.h"
+#include "jit/torvane/dfq_delayed_index.h"
+#include "jit/torvane/dfq_livevar.h"
+#include "jit/torvane/dfq_nullcheck.h"
+#include "jit/torvane/dfq_reachdef.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_quadruple.h"
 #include "jit/torvane/jit_debug.h"
@@ -86,7 +92,7 @@ int QuadruplePhase::optimisingSteps() {
   dump_codeattr_except_removed(minfo_, minfo_->channels[CH_DEBUG]);
   if (goto_elimination_driver(minfo_)) emptyDfsCache();
   if (!(word1 & OPT1_NDATAFLOW)) {
-    ReachingDefinitions_Q(minfo_, &dfa_);
+    ReachDef_Q_DataFlow(minfo_, &dfa_);
     UD_DU_Q_Optimize(minfo_, &dfa_);
     SyncOpt_Q_Optimize(minfo_, &dfa_);
     if (dfa_.flags & DFA_CFG_CHANGED) {
@@ -101,7 +107,7 @@ int QuadruplePhase::optimisingSteps() {
 
 int QuadruplePhase::run() {
   const uint32_t word1 = compileOptWord(1);
-  build_const_table(minfo_);
+  const_table_init(minfo_);
   if (generate_quadruple(minfo_) != 0) return fail(QFAIL_GENERATE);
   check_quad_operands(minfo_);
   check_loop_table(minfo_, minfo_->channels[CH_IL]);
@@ -122,11 +128,11 @@ int QuadruplePhase::run() {
   if (optimised() && optimisingSteps() != 0) return 1;
 
   if (ArchTransform_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_ARCH_TRANSFORM);
-  PropagateNullException_Q_Optimize(minfo_, &dfa_);
+  NullExceptionPropa_Q_Optimize(minfo_, &dfa_);
   if (minfo_->method_attrib & MATTR_STALE_UD_CHAINS) {
     DeadStore_Q_Optimize(minfo_, &dfa_);
     remove_nop_code_attributes(minfo_);
-    ReachingDefinitions_Q(minfo_, &dfa_);
+    ReachDef_Q_DataFlow(minfo_, &dfa_);
   }
   if (generate_Q_lvar_tbl(minfo_)) return fail(QFAIL_LVAR_TABLE);
   minfo_->method_attrib &= ~MATTR_NO_LIVEVAR;
@@ -148,11 +154,11 @@ int QuadruplePhase::run() {
   } else {
     minfo_->method_attrib |= MATTR_NO_MEANTIME;
   }
-  if (mark_last_call_of_block(minfo_)) return fail(QFAIL_LAST_CALL);
+  if (mark_fix_sp_calls(minfo_)) return fail(QFAIL_LAST_CALL);
   if (optimised()) CallDom_Q_DataFlow(minfo_, &dfa_);
   DelayedIndex_Q_Optimize(minfo_, &dfa_);
   for (int b = 1; b <= minfo_->n_bb - 2; ++b) minfo_->bb_table[b]->colour_array = nullptr;
-  if (ConstraintBackPropa_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_COPYPROPA_LAST);
+  if (ConstraintPropa_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_COPYPROPA_LAST);
   jit_wpool_release(minfo_->wsid_local);
   dump_method_info(minfo_, minfo_->channels[CH_GEN]);
   dump_codeattr(minfo_, minfo_->channels[CH_GEN]);

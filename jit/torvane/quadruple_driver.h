@@ -19,12 +19,20 @@ struct dfa_attr {
   int32_t dfs_length;     // the cached depth-first list with subroutines, or 0
   int32_t* dfs_list;
   int32_t move_copy;      // cleared before move copy
+  // The elements (locals, then outgoing argument slots) live at the entries
+  // of the exception handlers and of the subroutines, as liveness or dead
+  // stores last left them: nbits_live elements, element i in word i / 64
+  // at bit 63 - i % 64; none before either has run.
+  uint64_t* handler_live;
+  uint64_t* jsr_live;
+  int32_t nbits_live;
 };
 constexpr uint32_t DFA_OPTIMISED = 0x4;
 constexpr uint32_t DFA_CFG_CHANGED = 0x40;
 constexpr uint32_t DFA_COPYPROPA_AGAIN = 0x1000;
 constexpr uint32_t DFA_DEADSTORE_AGAIN = 0x2000;
 constexpr uint32_t DFA_BEFORE_SHRINKING = 0x40000;
+constexpr uint32_t DFA_LIVEVAR_ONLY = 0x20000;  // liveness refreshes the blocks' sets only
 
 // Bits of method_attrib the phase reads and writes.
 constexpr uint32_t MATTR_LOCAL_TABLES_COMPACT = 0x4000;

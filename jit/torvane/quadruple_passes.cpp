@@ -24,8 +24,6 @@ int switched(methodinformation* minfo, uint32_t option, const char* pass) {
 
 }  // namespace
 
-void build_const_table(methodinformation*) {}
-
 int straighten_basic_blocks(methodinformation*, int, int* changed) {
   // Merging chains only shortens jumps; a method whose blocks stay apart
   // is compiled the same.
@@ -34,6 +32,8 @@ int straighten_basic_blocks(methodinformation*, int, int* changed) {
 }
 
 int build_loop_bb_tables(methodinformation* minfo) { return notBuilt(minfo, "build_loop_bb_tables") ? 0 : 1; }
+
+int can_take_imm32(const codeattribute*, uint32_t, int) { return 1; }
 
 int CopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr*, int) {
   return switched(minfo, OPT2_NQCOPYPROPA, "CopyPropa_Q_Optimize");
@@ -65,13 +65,9 @@ int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr*) {
 }
 int goto_elimination_driver(methodinformation*) { return 0; }
 
-void ReachingDefinitions_Q(methodinformation*, dfa_attr*) {}
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 void SyncOpt_Q_Optimize(methodinformation*, dfa_attr*) {}
-void PropagateNullException_Q_Optimize(methodinformation*, dfa_attr*) {}
-void LiveVar_Q_DataFlow(methodinformation*, dfa_attr*) {}
 void CallDom_Q_DataFlow(methodinformation*, dfa_attr*) {}
-void DelayedIndex_Q_Optimize(methodinformation*, dfa_attr*) {}
 
 int loop_localreg_alloc(methodinformation* minfo) { return notBuilt(minfo, "loop_localreg_alloc"); }
 int tile_reg_alloc(methodinformation* minfo, lvar_entry*) { return notBuilt(minfo, "tile_reg_alloc"); }
@@ -80,9 +76,5 @@ int compact_bb_local_table(methodinformation* minfo, bbattribute*) {
 }
 void clear_register_allocation_tables(methodinformation*) {}
 int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return notBuilt(minfo, "Meantime_Q_DataFlow"); }
-int mark_last_call_of_block(methodinformation* minfo) { return notBuilt(minfo, "mark_last_call_of_block"); }
-int ConstraintBackPropa_Q_Optimize(methodinformation* minfo, dfa_attr*) {
-  return switched(minfo, OPT2_NQCONSTRAINTPROPA, "ConstraintBackPropa_Q_Optimize");
-}
 
 }  // namespace torvane

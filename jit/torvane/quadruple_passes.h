@@ -12,14 +12,18 @@ namespace torvane {
 
 struct methodinformation;
 struct bbattribute;
+struct codeattribute;
 struct dfa_attr;
 
-// The method's constant-pool hash table for copy propagation.
-void build_const_table(methodinformation* minfo);
 // Merges straight-line chains of blocks; *changed when it merged some.
 int straighten_basic_blocks(methodinformation* minfo, int flag, int* changed);
 // Non-zero when the loops' block tables are current.
 int build_loop_bb_tables(methodinformation* minfo);
+
+// Whether a quadruple may take a 32-bit constant that fits no literal unit
+// in its immediate for source 1 or 2 (copy propagation asks; an item's
+// address is asked as 0x789ABCDE): x86 takes one anywhere, always 1.
+int can_take_imm32(const codeattribute* cattr, uint32_t value, int source);
 
 int CopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa, int firstRun);
 int DeadStore_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
@@ -35,13 +39,9 @@ int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr* dfa);
 // Non-zero when the control flow changed.
 int goto_elimination_driver(methodinformation* minfo);
 // Results ignored by the phase.
-void ReachingDefinitions_Q(methodinformation* minfo, dfa_attr* dfa);
 void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 void SyncOpt_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
-void PropagateNullException_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
-void LiveVar_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 void CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
-void DelayedIndex_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
 // The quadruples in the forms x86 emission takes: two-address integer
 // operations, small constant multipliers as shifts, floating-point
@@ -73,7 +73,5 @@ int compact_bb_local_table(methodinformation* minfo, bbattribute* bb);
 // register-allocation tables are cleared.
 void clear_register_allocation_tables(methodinformation* minfo);
 int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
-int mark_last_call_of_block(methodinformation* minfo);
-int ConstraintBackPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
 }  // namespace torvane

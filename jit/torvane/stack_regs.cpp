@@ -7,6 +7,7 @@
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,6 +62,10 @@ void init_locals_from_signature(methodinformation* minfo, lvar_entry* table) {
 }
 
 // The simulation of one block.
+// Simulates subroutine jindex once, from the first call's stack.
+int check_jsr(methodinformation* minfo, int jindex, const trace_entry* caller, int ti, int ii, int fi, bool syncThis,
+              bool isString);
+
 class BlockSimulation {
  public:
   BlockSimulation(methodinformation* minfo, int b, trace_entry* trace, uint8_t* blockDoubles, bool syncThis,
@@ -582,9 +587,30 @@ int BlockSimulation::step() {
       duplicate();
       return 0;
     case OPC_CHA_PATCH: case OPC_DCMOVE_I: return 0;
+    case OPC_JSR: {
+      push(LREG_REF_TYPE);  // the return address
+      const jsrinformation& j = minfo_->jsr_entry[c_->jsr_index];
+      if (j.n_dfs_list == 0) {
+        jit_method_debug_printf(minfo_, "  No Body JSR  \n");
+        return 0;
+      }
+      if (check_jsr(minfo_, c_->jsr_index, trace_, ti_, ii_, fi_, syncThis_, isString_) != 0) return 1;
+      // What the subroutine leaves counts as ints the jsr produced.
+      const int bottom = ti_ - j.pop_count;
+      jit_method_debug_printf(minfo_, "    JSR trace stack bot = %d\n", bottom);
+      jit_method_debug_printf(minfo_, "    JSR trace stack top = %d\n", int(j.trace_index));
+      jit_method_debug_printf(minfo_, "    JSR int stack bot   = %d\n", int(j.int_index));
+      jit_method_debug_printf(minfo_, "    JSR fp stack bot    = %d\n", int(j.fp_index));
+      for (int k = bottom; k < j.trace_index; ++k) trace_[k] = {LREG_INT_TYPE, -1, slot_, 0};
+      ti_ = j.trace_index;
+      ii_ = j.int_index;
+      fi_ = j.fp_index;
+      bound();
+      return 0;
+    }
     default:
       // The forms made by passes that do not run yet (element addresses,
-      // table loads, synchronisation records, conditional moves, jsr).
+      // table loads, synchronisation records, conditional moves).
       return 1;
   }
 }
@@ -627,6 +653,108 @@ int BlockSimulation::run(int* ti, int* ii, int* fi) {
   *ii = ii_;
   *fi = fi_;
   return 0;
+}
+
+// Passes a block's exit state to its successors, the exit block aside.
+void passOn(methodinformation* minfo, const bbattribute* bb, const trace_entry* work, int ti, int ii, int fi) {
+  for (int s = 0; s < bb->n_fwd_entry; ++s) {
+    const int succ = bb->fwd_entry[s];
+    if (succ == minfo->n_bb - 1 || succ <= 0) continue;
+    bbattribute* next = minfo->bb_table[succ];
+    jit_method_debug_printf(minfo, "...Forward linked BB is = %d\n", succ);
+    jit_method_debug_printf(minfo, "...Set Trace:%d  Int:%d  FP:%d \n", ti, ii, fi);
+    next->entry_trace_index = int16_t(ti);
+    next->entry_int_index = int16_t(ii);
+    next->entry_fp_index = int16_t(fi);
+    memcpy(next->bb_trace_stack, work, size_t(ti) * sizeof(trace_entry));
+  }
+}
+
+bool endsInRet(const bbattribute* bb) {
+  if (bb->n_code == 0) return false;
+  const codeattribute* last = bb->code[bb->n_code - 1];
+  return Get_OPC(last->op) == OPC_OTHERS && opcodeKind(last->op) == OTHERS_OP_RET;
+}
+
+// The subroutine's blocks in body order from the caller's stack; its entry
+// records the stack at the first ret (or, without one, at the end of its
+// last block) and how much of the caller's stack it consumed.
+int jsr_stack_register_allocation(methodinformation* minfo, jsrinformation& j, const trace_entry* caller, int ti,
+                                  int ii, int fi, bool syncThis, bool isString) {
+  jit_method_debug_printf(minfo, "Entering JSR stack register allocation : %s\n", minfo->mb_back_chain->fb.name);
+  const int maxstack = minfo->maxstack;
+  JIT_CHECK(maxstack != 0);
+  auto* doubles = static_cast<uint8_t*>(zeroed(minfo->wsid, uint32_t(maxstack)));
+  auto* work = static_cast<trace_entry*>(zeroed(minfo->wsid, uint32_t(maxstack) * sizeof(trace_entry)));
+  auto* image = static_cast<trace_entry*>(zeroed(minfo->wsid, uint32_t(maxstack) * sizeof(trace_entry)));
+  bool found = false;
+  int lastT = ti, lastI = ii, lastF = fi;
+  int lowest = ti;
+  for (int k = 0; k < j.n_dfs_list; ++k) {
+    const int b = j.dfs_list[k];
+    bbattribute* bb = minfo->bb_table[b];
+    int t, i, f;
+    if (k == 0) {
+      jit_method_debug_printf(minfo, "Entering init of JSR stack register allocation for BB %d: \n", b);
+      jit_method_debug_printf(minfo, "    Stack Index Trace:%d, Int:%d, Fp:%d\n", ti, ii, fi);
+      bb->entry_trace_index = int16_t(ti);
+      bb->entry_int_index = int16_t(ii);
+      bb->entry_fp_index = int16_t(fi);
+      for (int s = 0; s < ti; ++s) work[s] = bb->bb_trace_stack[s] = trace_entry{caller[s].attrib, -1, nullptr, 0};
+    } else {
+      for (int s = 0; s < bb->entry_trace_index; ++s)
+        work[s] = bb->n_bwd_entry == 1 ? bb->bb_trace_stack[s]
+                                       : trace_entry{bb->bb_trace_stack[s].attrib, -1, nullptr, 0};
+    }
+    t = bb->entry_trace_index;
+    i = bb->entry_int_index;
+    f = bb->entry_fp_index;
+    if (BlockSimulation(minfo, b, work, doubles, syncThis, isString).run(&t, &i, &f) != 0) return 1;
+    if (bb->min_trace < lowest) lowest = bb->min_trace;
+    jit_method_debug_printf(minfo, "   *** BB_index = %d\t", b);
+    jit_method_debug_printf(minfo, "   *** BB_min_trace_stack = %d\t", int(bb->min_trace));
+    if (!found && endsInRet(bb)) {
+      jit_method_debug_printf(minfo, "...Last opcode in this BB is RET\n");
+      memcpy(image, work, size_t(maxstack) * sizeof(trace_entry));
+      j.trace_index = int16_t(t);
+      j.int_index = int16_t(i);
+      j.fp_index = int16_t(f);
+      found = true;
+    }
+    passOn(minfo, bb, work, t, i, f);
+    lastT = t, lastI = i, lastF = f;
+  }
+  if (!found) {
+    jit_method_debug_printf(minfo, "...No RET found \n");
+    jit_method_debug_printf(minfo, "...Assume last BB image is return image \n");
+    memcpy(image, work, size_t(maxstack) * sizeof(trace_entry));
+    j.trace_index = int16_t(lastT);
+    j.int_index = int16_t(lastI);
+    j.fp_index = int16_t(lastF);
+  }
+  j.pop_count = int16_t(ti - std::min(ti, lowest));
+  j.return_image = image;
+  jit_method_debug_printf(minfo, " -----End JSR stack register allocation ----------------------\n");
+  jit_method_debug_printf(minfo, " JSR # of pop trace stack = %d\n", int(j.pop_count));
+  jit_method_debug_printf(minfo, " JSR trace stack index    = %d\n", int(j.trace_index));
+  jit_method_debug_printf(minfo, " JSR int stack index      = %d\n", int(j.int_index));
+  jit_method_debug_printf(minfo, " JSR fp stack index       = %d\n", int(j.fp_index));
+  return 0;
+}
+
+int check_jsr(methodinformation* minfo, int jindex, const trace_entry* caller, int ti, int ii, int fi, bool syncThis,
+              bool isString) {
+  jit_method_debug_printf(minfo, "Entering JSR check routine : \n");
+  jit_method_debug_printf(minfo, "---------------------Input Stack Pointers ---------------------\n");
+  jit_method_debug_printf(minfo, "    Stack Index Trace:%d, Int:%d, Fp:%d\n", ti, ii, fi);
+  jsrinformation& j = minfo->jsr_entry[jindex];
+  if (j.visited) {
+    jit_method_debug_printf(minfo, " Already visited JSR target %d\n", jindex);
+    return 0;
+  }
+  jit_method_debug_printf(minfo, " No visited JSR target %d\n", jindex);
+  j.visited = 1;
+  return jsr_stack_register_allocation(minfo, j, caller, ti, ii, fi, syncThis, isString);
 }
 
 // The block driver: every block in depth-first order from the image its
@@ -688,14 +816,11 @@ int stack_register_allocation(methodinformation* minfo, bool syncThis, bool isSt
     for (int k = 0; k < ti; ++k)
       work[k] = bb->n_bwd_entry == 1 ? bb->bb_trace_stack[k] : trace_entry{bb->bb_trace_stack[k].attrib, -1, nullptr, 0};
     if (BlockSimulation(minfo, b, work, blockDoubles, syncThis, isString).run(&ti, &ii, &fi) != 0) return 1;
+    passOn(minfo, bb, work, ti, ii, fi);
     for (int s = 0; s < bb->n_fwd_entry; ++s) {
       const int succ = bb->fwd_entry[s];
       if (succ == n - 1 || succ <= 0) continue;
       bbattribute* next = minfo->bb_table[succ];
-      next->entry_trace_index = int16_t(ti);
-      next->entry_int_index = int16_t(ii);
-      next->entry_fp_index = int16_t(fi);
-      memcpy(next->bb_trace_stack, work, size_t(ti) * sizeof(trace_entry));
       if (!next->BB_locals_tbl || !bb->BB_locals_tbl) continue;
       if (instance && !(minfo->method_attrib & 0x1000000))
         next->BB_locals_tbl[0].attrib |= bb->BB_locals_tbl[0].attrib | LREG_DEREFERENCED;
@@ -729,14 +854,13 @@ int stack_register_mapping(methodinformation* minfo) {
   minfo->n_invoke_10_11 = 0;
   minfo->method_flags_stack = 0;
   if (minfo->nlocals == 0) minfo->nlocals = 1;
-  // Subroutines are simulated from their callers' stacks, which is not
-  // built: such methods stay interpreted.
-  if (minfo->n_jsr_entry > 0) return 1;
+  for (int k = 0; k < minfo->n_jsr_entry; ++k) minfo->jsr_entry[k].visited = 0;
   if (minfo->maxstack > 0) {
     minfo->local_var_tbl =
         static_cast<lvar_entry*>(zeroed(minfo->wsid, 2u * uint32_t(minfo->nlocals) * sizeof(lvar_entry)));
     init_locals_from_signature(minfo, minfo->local_var_tbl);
     if (stack_register_allocation(minfo, syncThis, isString) != 0) return 1;
+    if (regenerate_locals_tbl(minfo) != 0) return 1;
     return bytecode_transformation(minfo);
   }
   lvar_entry* table = nullptr;

@@ -107,6 +107,13 @@ inline bool classInitialised(const ClassClass* cb) { return cb && (cb->flags & j
 // 0 on success, 1 when the method cannot be mapped (then the compile
 // attempt is abandoned).
 int stack_register_mapping(methodinformation* minfo);
+// Gives every local used both as float or double and as an integer-class
+// value a second local (above the old ones, in local order) for its
+// floating-point uses, rebuilds the method's and the blocks' tables with
+// them and renumbers the floating-point loads and stores; 0, or 1 without
+// memory.
+int regenerate_locals_tbl(methodinformation* minfo);
+void renumber_local_operands(methodinformation* minfo, const uint16_t* intIndexMap, const uint16_t* fpIndexMap);
 // put_const_table: the new count of a table after one use of a constant.
 int put_const_table(methodinformation* minfo, int n, const_entry* table, uint32_t keyType, uint32_t value, int count,
                     int firstBb);

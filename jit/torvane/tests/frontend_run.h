@@ -6,10 +6,15 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/gencode_prequad.h"
+#include "jit/torvane/gencode_quadruple.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/minfo_check.h"
+#include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/register_committed_code.h"
+#include "jit/torvane/stack_regs.h"
 #include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"
 
@@ -56,6 +61,18 @@ class FrontEndRun {
     jit_wmem_destroy(minfo.wsid);
   }
   int run() { return bytecode_irgen_driver(&minfo, nullptr, 0); }
+  // The driver's road from the front end to the quadruple list: 0 when the
+  // method is in quadruple form, else the step that refused it.
+  int toQuadruples() {
+    if (run() != 0) return 1;
+    if (gencode_optimization(&minfo, 0, nullptr) != 1) return 2;
+    if (minfo.maxstack == 0) clear_stack_indexes(&minfo);
+    if (stack_register_mapping(&minfo) != 0) return 3;
+    set_entry_stack_depths(&minfo);
+    if (generate_quadruple(&minfo) != 0) return 4;
+    check_quad_operands(&minfo);
+    return 0;
+  }
   std::string listing(const std::string& path) {
     FILE* stream = fopen(path.c_str(), "w");
     dump_codeattr(&minfo, stream);

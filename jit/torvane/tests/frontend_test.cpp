@@ -4,6 +4,12 @@
 #include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/bytecode_traverse.h"
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/dfq_livevar.h"
+#include "jit/torvane/dfq_reachdef.h"
+#include "jit/torvane/gencode_quadruple.h"
+#include "jit/torvane/optimize_driver.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/stack_regs.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/jit_compctrl.h"
@@ -274,6 +280,49 @@ TEST_F(FrontEndTest, SubroutinesAreListedOnceAndTheirCallersCountTwice) {
   // The subroutine's own depth-first list starts at its entry.
   ASSERT_EQ(m.minfo_.jsr_entry[0].n_dfs_list, 1);
   EXPECT_EQ(m.minfo_.jsr_entry[0].dfs_list[0], 4);
+}
+
+// A subroutine called from two sites is simulated once, from the first
+// call's stack: it consumes its return address, both calls continue with
+// the same shape, and the method goes on to quadruples.
+TEST_F(FrontEndTest, ASubroutineIsSimulatedOnceFromItsFirstCall) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> code;
+    int popCount, traceIndex;
+  };
+  constexpr uint8_t POP = 87;
+  const Case cases[] = {
+      // 0 jsr 9 | 3 jsr 6 | 6 return | 7 nop nop | 9 astore_1 | 10 ret 1
+      {"two calls, the address stored", {JSR, 0, 9, JSR, 0, 6, RETURN, NOP, NOP, ASTORE_1, RET, 1}, 1, 0},
+      // 0 iconst_1 | 1 jsr 7 | 4 pop | 5 iconst_1 | 6 ireturn | 7 astore_1 | 8 ret 1:
+      // a value below the call stays where it was.
+      {"a value under the call", {ICONST_1, JSR, 0, 6, POP, ICONST_1, IRETURN, ASTORE_1, RET, 1}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandBuilt m(vm, c.code);
+    m.mb_.maxstack = 2;
+    ASSERT_EQ(m.drive(), 0);
+    parseCompileOpt("NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP");
+    ASSERT_EQ(gencode_optimization(&m.minfo_, 0, nullptr), 1);
+    ASSERT_EQ(stack_register_mapping(&m.minfo_), 0);
+    resetOptions();
+    ASSERT_EQ(m.minfo_.n_jsr_entry, 1);
+    const jsrinformation& j = m.minfo_.jsr_entry[0];
+    EXPECT_EQ(j.visited, 1);
+    EXPECT_EQ(j.pop_count, c.popCount);
+    EXPECT_EQ(j.trace_index, c.traceIndex);
+    EXPECT_NE(j.return_image, nullptr);
+    set_entry_stack_depths(&m.minfo_);
+    ASSERT_EQ(generate_quadruple(&m.minfo_), 0);
+    // The dataflow passes take the jsr: chains are built, liveness keeps
+    // what the subroutine reads alive across each call.
+    EXPECT_EQ(ReachDef_Q_DataFlow(&m.minfo_, nullptr), 0);
+    EXPECT_FALSE(m.minfo_.method_attrib & MATTR_STALE_UD_CHAINS);
+    EXPECT_EQ(LiveVar_Q_DataFlow(&m.minfo_, nullptr), 0);
+    EXPECT_FALSE(m.minfo_.method_attrib & MATTR_NO_LIVEVAR);
+  }
 }
 
 // Pre-resolution walks reachable code only: a string constant in dead code

@@ -2,9 +2,12 @@
 // the front end's fixture class: golden quadruple listings, one method per
 // feature family, the expansion of the stack-shuffling instructions, and
 // every loaded method mapped and converted or refused cleanly.
+#include "jit/torvane/dfq_nullcheck.h"
+#include "jit/torvane/dfq_reachdef.h"
 #include "jit/torvane/gencode_prequad.h"
 #include "jit/torvane/gencode_quadruple.h"
 #include "jit/torvane/minfo_check.h"
+#include "jit/torvane/opc_tables.h"
 #include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/quadruple_passes.h"
@@ -20,19 +23,6 @@ using namespace torvane_test;
 
 using QuadrupleTest = FrontEndFixtureTest;
 
-// The driver's road from the front end to the quadruple list: 0 when the
-// method is in quadruple form, else the step that refused it.
-int toQuadruples(FrontEndRun& run) {
-  if (run.run() != 0) return 1;
-  if (gencode_optimization(&run.minfo, 0, nullptr) != 1) return 2;
-  if (run.minfo.maxstack == 0) clear_stack_indexes(&run.minfo);
-  if (stack_register_mapping(&run.minfo) != 0) return 3;
-  set_entry_stack_depths(&run.minfo);
-  if (generate_quadruple(&run.minfo) != 0) return 4;
-  check_quad_operands(&run.minfo);
-  return 0;
-}
-
 TEST_F(QuadrupleTest, EveryFamilyMatchesItsGoldenQuadrupleListing) {
   for (const char* name : {"intArith", "longArith", "floatArith", "max", "sum", "copyChars", "addToField",
                            "useStatics", "describe", "tableSwitch", "safeDivide", "synchronizedIncrement", "grid",
@@ -41,7 +31,7 @@ TEST_F(QuadrupleTest, EveryFamilyMatchesItsGoldenQuadrupleListing) {
     jvm::methodblock* mb = method(name);
     ASSERT_NE(mb, nullptr);
     FrontEndRun run(mb);
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     EXPECT_TRUE(Is_quadruple_minfo(&run.minfo));
     compareGolden(std::string(name) + "_quad", run.listing(dir.file(std::string(name) + "_quad.txt")));
   }
@@ -64,7 +54,7 @@ TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
   constexpr uint16_t mark = 0x1000;
   {
     FrontEndRun run(method("intArith"));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     std::vector<codeattribute*> ops = quadruplesOf(run.minfo, OPC_IOP2);
     codeattribute* shift = nullptr;
     codeattribute* div = nullptr;
@@ -87,7 +77,7 @@ TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
   }
   {
     FrontEndRun run(method("longArith"));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
     codeattribute* ret = quadruplesOf(run.minfo, OPC_LRETURN).at(0);
     EXPECT_EQ(ret->q.first.byte1, edx);
@@ -96,7 +86,7 @@ TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
   }
   {
     FrontEndRun run(method("synchronizedIncrement"));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     EXPECT_EQ(mark_fixed_register_operands(&run.minfo), 0);
     std::vector<codeattribute*> monitors = quadruplesOf(run.minfo, OPC_MONITOR);
     ASSERT_EQ(monitors.size(), 3u);
@@ -110,7 +100,7 @@ TEST_F(QuadrupleTest, OperandsThatX86TiesToRegistersAreConstrained) {
 TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
   {
     FrontEndRun run(method("synchronizedIncrement"));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     ASSERT_EQ(athrow_analysis(&run.minfo, nullptr), 0);
     std::string throws;
     for (int b = 1; b < run.minfo.n_bb - 1; ++b)
@@ -121,7 +111,7 @@ TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
   }
   {
     FrontEndRun run(method("describe"));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     // What liveness marks: the blocks holding a call.
     for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
       bbattribute* bb = run.minfo.bb_table[b];
@@ -135,6 +125,49 @@ TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
     EXPECT_EQ(calls, "CCCC");
     EXPECT_FALSE(run.minfo.bb_table[2]->attr2 & BBATTR2_ENDS_WITH_ATHROW);
   }
+}
+
+// The property words of the opcodes the later passes test most, the
+// opcodes that have none, and the per-type operations; the whole table as
+// golden words. Filled by attachment.
+TEST_F(QuadrupleTest, OpcodePropertiesAndTypeRecordsHoldTheirSets) {
+  struct Case {
+    uint32_t opc;
+    uint32_t word;
+  };
+  const Case cases[] = {{OPC_ILOAD, 0x203},      {OPC_ALOAD, 0x201},     {OPC_ICONST, 0x2},
+                        {OPC_ACONST, 0x2},       {OPC_AMOVE, 0x1},       {OPC_IOP2, 0x8200},
+                        {OPC_FCMP2, 0x200},      {OPC_DCMP2, 0x200},     {OPC_LCMP2, 0x8200},
+                        {OPC_IRETURN, 0x230},    {OPC_ATHROW, 0x230},    {OPC_IINVOKE, 0x488},
+                        {OPC_ANYINVOKE, 0x400},  {OPC_IGETFIELD, 0x980}, {OPC_IPUTFIELD, 0x1088},
+                        {OPC_IGETSTATIC, 0x2100}, {OPC_IPUTSTATIC, 0x4008}, {OPC_I2L, 0x8203},
+                        {OPC_F2D, 0x8303},       {OPC_IARGCOPY, 0x240},  {OPC_ILOCALCOPY, 0x10001},
+                        {OPC_LCMP2_JMP, 0x8220}, {OPC_FCMP2_JMP, 0x220}, {OPC_DCMP2_JMP, 0x220},
+                        {OPC_CLSINITIALIZE, 0x408}, {OPC_DCMOVE_I, 0x8000}, {OPC_NULLCHECK, 0x80},
+                        {OPC_IINC, 0},           {OPC_NEW, 0},           {OPC_CHECKCAST, 0},
+                        {OPC_INSTANCEOF, 0},     {OPC_DUP, 0},           {OPC_SWAP, 0},
+                        {OPC_EADDR, 0},          {OPC_LDCTABLE, 0},      {OPC_CLSRESOLVE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opc);
+    EXPECT_EQ(opc_attr_table[c.opc], c.word);
+  }
+  std::string words;
+  char line[32];
+  for (int opc = 0; opc < kOpcodeCount; ++opc) {
+    snprintf(line, sizeof line, "%3d %08x\n", opc, opc_attr_table[opc]);
+    words += line;
+  }
+  compareGolden("opc_attr_table", words);
+  for (uint16_t type = TP_INT; type <= TP_SADDRESS; ++type) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(opc_table_type[type].tp, type << 4);
+    EXPECT_EQ(IS_2WORD(type), type == TP_LONG || type == TP_DOUBLE);
+  }
+  EXPECT_EQ(opc_table_type[TP_FLOAT].xaload, OPC_FALOAD);
+  EXPECT_EQ(opc_table_type[TP_OBJECT].xputstatic, OPC_APUTSTATIC);
+  EXPECT_EQ(opc_table_type[TP_EADDRESS].xgetfield, OPC_OTHERS);
+  EXPECT_EQ(opc_table_type[TP_SADDRESS].xastore, OPC_EASTORE);
+  EXPECT_EQ(opc_table_type[TP_NOTYPE].tp, 0);
 }
 
 // A multiplier as signed powers of two, the fewest terms first found.
@@ -168,7 +201,7 @@ TEST_F(QuadrupleTest, TheArchitectureTransformMatchesItsGoldenListing) {
   for (const char* name : {"floatArith"}) {
     SCOPED_TRACE(name);
     FrontEndRun run(method(name));
-    ASSERT_EQ(toQuadruples(run), 0);
+    ASSERT_EQ(run.toQuadruples(), 0);
     ASSERT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
     check_quad_operands(&run.minfo);
     compareGolden(std::string(name) + "_arch", run.listing(dir.file(std::string(name) + "_arch.txt")));
@@ -181,7 +214,7 @@ TEST_F(QuadrupleTest, TheArchitectureTransformMatchesItsGoldenListing) {
 // access of a block, and the literals of each block.
 TEST_F(QuadrupleTest, LocalAndConstantTablesAreRebuiltFromTheQuadruples) {
   FrontEndRun run(method("sum"));
-  ASSERT_EQ(toQuadruples(run), 0);
+  ASSERT_EQ(run.toQuadruples(), 0);
   // The register allocators that follow are the emitter's; the tables are
   // built before them.
   generate_Q_lvar_tbl(&run.minfo);
@@ -224,13 +257,46 @@ TEST_F(QuadrupleTest, LocalAndConstantTablesAreRebuiltFromTheQuadruples) {
   EXPECT_EQ(run.minfo.bb_table[3]->n_bb_const, 0);
 }
 
+// A slot that javac gives to an int, a float, a long and a double in turn:
+// the float and double uses move to two new locals above the method's own,
+// with their counts; the double local that holds no integer stays.
+TEST_F(QuadrupleTest, LocalsSharedByFloatingPointAndIntegerValuesAreSplit) {
+  FrontEndRun run(method("reuseSlots"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  ASSERT_EQ(stack_register_mapping(&run.minfo), 0);
+  EXPECT_EQ(run.minfo.nlocals_before_regen, 5);
+  EXPECT_EQ(run.minfo.nlocals, 7);
+  ASSERT_NE(run.minfo.fp_index_map, nullptr);
+  EXPECT_EQ(std::vector<uint16_t>(run.minfo.fp_index_map, run.minfo.fp_index_map + 5),
+            (std::vector<uint16_t>{0, 1, 2, 5, 6}));
+  const lvar_entry* t = run.minfo.local_var_tbl;
+  EXPECT_EQ(t[3].attrib & (LREG_FLOAT_TYPE | LREG_DOUBLE1_TYPE | LREG_DOUBLE2_TYPE), 0u);
+  EXPECT_TRUE(t[3].attrib & (LREG_INT_TYPE | LREG_LONG1_TYPE));
+  EXPECT_TRUE(t[5].attrib & LREG_FLOAT_TYPE);
+  EXPECT_TRUE(t[5].attrib & LREG_DOUBLE1_TYPE);
+  EXPECT_FALSE(t[5].attrib & (LREG_INT_TYPE | LREG_LONG1_TYPE));
+  EXPECT_TRUE(t[6].attrib & LREG_DOUBLE2_TYPE);
+  EXPECT_EQ(t[5].cnt, 4);  // the float stored and loaded, the double stored and loaded
+  EXPECT_TRUE(t[1].attrib & LREG_DOUBLE1_TYPE);
+  set_entry_stack_depths(&run.minfo);
+  ASSERT_EQ(generate_quadruple(&run.minfo), 0);
+  check_quad_operands(&run.minfo);
+  compareGolden("reuseSlots_quad", run.listing(dir.file("reuseSlots_quad.txt")));
+  // A method without such a local keeps its map empty and its count.
+  FrontEndRun plain(method("sum"));
+  ASSERT_EQ(plain.toQuadruples(), 0);
+  EXPECT_EQ(plain.minfo.fp_index_map, nullptr);
+  EXPECT_EQ(plain.minfo.nlocals_before_regen, 3);
+}
+
 // What the stack mapping records of each local in the method-wide table: a
 // parameter other than boolean, a store of a value other than 0 and 1, and
 // an increment may hold other values; a copy of a local that holds only 0
 // and 1 does not.
 TEST_F(QuadrupleTest, LocalsThatMayHoldMoreThanABooleanAreMarked) {
   FrontEndRun run(method("locals"));
-  ASSERT_EQ(toQuadruples(run), 0);
+  ASSERT_EQ(run.toQuadruples(), 0);
   const lvar_entry* table = run.minfo.local_var_tbl;
   ASSERT_NE(table, nullptr);
   struct Case {
@@ -280,7 +346,7 @@ TEST_F(QuadrupleTest, AnElementChangedInPlaceIsStoredWithoutChecks) {
 // is refused before it with a failure result; none crashes.
 TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
   const std::vector<jvm::ClassClass*> classes = classesAfterTheFixturePrograms();
-  int converted = 0;
+  int converted = 0, chained = 0;
   int refusedAt[5] = {};
   for (jvm::ClassClass* k : classes) {
     for (int i = 0; i < k->methods_count; ++i) {
@@ -289,7 +355,7 @@ TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
       SCOPED_TRACE(std::string(k->name) + "." + mb->fb.name + mb->fb.signature);
       FrontEndRun run(mb);
       testing::internal::CaptureStderr();
-      const int step = toQuadruples(run);
+      const int step = run.toQuadruples();
       testing::internal::GetCapturedStderr();
       ++refusedAt[step];
       if (step != 0) continue;
@@ -302,8 +368,12 @@ TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
       // temporaries stay within the grown local count.
       EXPECT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
       check_quad_operands(&run.minfo);
+      // The passes the phase runs next at every level take it too.
+      EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, nullptr), 0);
+      if (ReachDef_Q_DataFlow(&run.minfo, nullptr) == 0 && run.minfo.maxstack > 0) ++chained;
     }
   }
+  EXPECT_GT(chained, 150);
   EXPECT_GT(converted, 150);
   // Only the front end refuses (references it cannot name without the
   // compile entry's pre-resolution); every method it takes is converted.

@@ -1,0 +1,98 @@
+// The constant hash tables of the quadruple phase: the constant-pool table
+// points at the pool's own words, the literal table copies values and
+// grows without moving what it gave out, and values are told apart by tag
+// and words, never by numeric equality.
+#include "jit/torvane/const_table.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+using ConstTableTest = FrontEndFixtureTest;
+
+uint32_t floatWord(float f) {
+  uint32_t w;
+  memcpy(&w, &f, sizeof w);
+  return w;
+}
+
+TEST_F(ConstTableTest, ThePoolTableRefersToTheConstantPoolsOwnWords) {
+  FrontEndRun run(method("floatArith"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  const_table_init(&run.minfo);
+  const jvm::cp_item_type* cp = cb->constantpool;
+  int floats = 0, wide = 0;
+  for (int i = 1; i < cb->constantpool_count; ++i) {
+    const int tag = jvm::cp_tag(cp, i);
+    if (tag != jvm::CONSTANT_Float && tag != jvm::CONSTANT_Long && tag != jvm::CONSTANT_Double) continue;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(const_table_lookup(&run.minfo, run.minfo.cp_const_table, tag, &cp[i].u), &cp[i].u);
+    // The same words under another tag are another value.
+    const uint32_t words[2] = {cp[i].u, tag == jvm::CONSTANT_Float ? 0 : cp[i + 1].u};
+    const int other = tag == jvm::CONSTANT_Long ? jvm::CONSTANT_Double : jvm::CONSTANT_Long;
+    if (tag != jvm::CONSTANT_Float) EXPECT_EQ(const_table_lookup(&run.minfo, run.minfo.cp_const_table, other, words), nullptr);
+    (tag == jvm::CONSTANT_Float ? floats : wide) += 1;
+    if (tag != jvm::CONSTANT_Float) ++i;
+  }
+  EXPECT_GT(floats, 0);
+  EXPECT_GT(wide, 0);
+  EXPECT_EQ(run.minfo.cp_const_table->n_words, floats + 2 * wide);
+  EXPECT_EQ(run.minfo.lit_const_table->n_words, 0);
+  EXPECT_EQ(run.minfo.cp_const_table->value_words, nullptr);
+}
+
+TEST_F(ConstTableTest, TheLiteralTableGrowsWithoutMovingWhatItGaveOut) {
+  FrontEndRun run(method("floatArith"));
+  const_table_init(&run.minfo);
+  const_hash_table* lit = run.minfo.lit_const_table;
+  const uint32_t zero = floatWord(0.0f), minusZero = floatWord(-0.0f);
+  EXPECT_EQ(const_table_lookup(&run.minfo, lit, jvm::CONSTANT_Float, &zero), nullptr);
+  const uint32_t* first = const_table_enter(&run.minfo, lit, jvm::CONSTANT_Float, &zero);
+  EXPECT_NE(first, &zero);
+  EXPECT_EQ(*first, zero);
+  EXPECT_NE(const_table_enter(&run.minfo, lit, jvm::CONSTANT_Float, &minusZero), first);
+  EXPECT_EQ(const_table_enter(&run.minfo, lit, jvm::CONSTANT_Float, &zero), first);
+  // Thirteen more floats fill 15 of the 16 words; a double then needs two.
+  for (uint32_t k = 1; k <= 13; ++k) {
+    const uint32_t w = floatWord(float(k));
+    const_table_enter(&run.minfo, lit, jvm::CONSTANT_Float, &w);
+  }
+  ASSERT_EQ(lit->n_words, 15);
+  ASSERT_EQ(lit->max_words, 16);
+  const uint32_t* before = lit->value_words;
+  const uint32_t half[2] = {0, 0x3FE00000};
+  const uint32_t* d = const_table_enter(&run.minfo, lit, jvm::CONSTANT_Double, half);
+  EXPECT_EQ(lit->max_words, 32);
+  EXPECT_NE(lit->value_words, before);
+  EXPECT_EQ(lit->n_words, 17);
+  EXPECT_EQ(d[0], 0u);
+  EXPECT_EQ(d[1], 0x3FE00000u);
+  // What was given out before the move still reads its value.
+  EXPECT_EQ(*first, zero);
+  EXPECT_EQ(const_table_lookup(&run.minfo, lit, jvm::CONSTANT_Float, &zero), first);
+  // A long with the same words is another value.
+  EXPECT_EQ(const_table_lookup(&run.minfo, lit, jvm::CONSTANT_Long, half), nullptr);
+}
+
+// Values in one bucket are told apart by their full hash, tag and words.
+TEST_F(ConstTableTest, ValuesSharingABucketAreToldApart) {
+  FrontEndRun run(method("floatArith"));
+  const_table_init(&run.minfo);
+  const_hash_table* lit = run.minfo.lit_const_table;
+  const uint32_t a = 5, b = 5 + kConstHashBuckets, c[2] = {5, 0};
+  ASSERT_EQ(const_table_hash(jvm::CONSTANT_Float, &a) % kConstHashBuckets,
+            const_table_hash(jvm::CONSTANT_Float, &b) % kConstHashBuckets);
+  const uint32_t* pa = const_table_enter(&run.minfo, lit, jvm::CONSTANT_Float, &a);
+  const uint32_t* pb = const_table_enter(&run.minfo, lit, jvm::CONSTANT_Float, &b);
+  EXPECT_NE(pa, pb);
+  EXPECT_EQ(const_table_lookup(&run.minfo, lit, jvm::CONSTANT_Float, &a), pa);
+  EXPECT_EQ(const_table_lookup(&run.minfo, lit, jvm::CONSTANT_Float, &b), pb);
+  EXPECT_EQ(const_table_lookup(&run.minfo, lit, jvm::CONSTANT_Long, c), nullptr);
+}
+
+}  // namespace
