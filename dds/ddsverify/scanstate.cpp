@@ -11,7 +11,6 @@ extern "C" {
 char UnknownKwName[60];
 keyword_table UnknownKwEntry = {UnknownKwName, nullptr, 0xFFFF, TK_UNKNOWN, 0x0005, 0, 32767,
                                 0x0F,          0x7F,    0x7FFF, 3};
-int16_t RCSize[4] = {24, 80, 27, 132};
 
 char KeywdData[KEYWD_DATA_SIZE];
 int LenKeywdData;

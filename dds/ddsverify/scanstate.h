@@ -231,8 +231,7 @@ extern const keyword_table LF_keyword[LF_KEYWORD_COUNT];
 extern keyword_table UnknownKwEntry;
 extern char UnknownKwName[60];
 
-/* Display sizes 24 x 80 and 27 x 132 (rows, columns). */
-extern int16_t RCSize[4];
+/* Display sizes 24 x 80 and 27 x 132: RCSize of formworkspace.h. */
 
 /* The field-name table of the uniqueness check. */
 extern NameHashTable FldHashTab;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "comm/hostquery/hostquery.h"
 #include "forms/formworkspace/formworkspace.h"
 
 namespace {
@@ -112,6 +113,10 @@ EXTRC HostExtraction::messageText(ND_File*, char*, unsigned short, const char*, 
 }
 
 int HostExtraction::translateSpecialChars(char*, int, char**) { return 1; }
+
+int16_t HostExtraction::objectCheck(const char*, const char*, const uint16_t*, unsigned char*) { return QRERC_INACT; }
+
+HostExtraction& currentHostExtraction() { return *installed; }
 
 HostExtraction* setHostExtraction(HostExtraction* host) {
   HostExtraction* before = installed == &builtIn ? nullptr : installed;

@@ -17,7 +17,8 @@ enum extrc_values {
   EXTRC_END_COMPILE = 2,        /* a failure that must end the compile */
   EXTRC_RECORD_NOT_FOUND = 8,
   EXTRC_FIELD_NOT_FOUND = 9,
-  EXTRC_CCSID_NOT_VALID = 62
+  EXTRC_CCSID_NOT_VALID = 62,
+  EXTRC_UNMAPPED_HOST_CODE = 255  /* a host code without a meaning here (reported, message 111) */
 };
 
 /* Requests of ExtEdit. */
@@ -49,6 +50,30 @@ EXTRC VfyCCSID(ND_File* file, short ccsid);
 /* The text of a message constant from the host's message file. */
 EXTRC ExtMsgCon(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
                 const char* messageFile);
+/* The extraction result of a 16-bit host request code. An unknown code is
+ * reported (message 111 to the trace) and is always a failure: the code
+ * plus 200 in one byte, or EXTRC_UNMAPPED_HOST_CODE where that would read
+ * as a success or a warning. */
+EXTRC MapRetCode(int16_t code);
+/* 1 for the results that are warnings only (0, 8, 9, 63, 64). */
+int IsSoftError(EXTRC code);
+/* The design's host alias, else the workbench's default one, into `alias`
+ * (at most `size` bytes with the terminator); 1 when there is one. */
+int GetTargetAlias(ND_File* file, char* alias, unsigned size);
+/* Checks a host object. `kind`: 'C' 'D' 'E' 'M' 'U' 'Z' or another letter;
+ * `objectType` "*LIB", another "*TYPE", or a member name. A library given as
+ * "*LIBL" or "*CURLIB" is replaced by the one the object was found in (at
+ * most `librarySize` bytes); `attributeOut` (of `attributeSize` bytes)
+ * gets the object's attribute, `flagsOut` its flags, `valueOut` (when
+ * given) its 16-bit value. */
+EXTRC ChkCendrixObj(const char* alias, char* library, unsigned librarySize, const char* object,
+                    const char* objectType, char kind, char* attributeOut, unsigned attributeSize,
+                    unsigned short* flagsOut, short* valueOut);
+/* ChkCendrixObj with the file's alias; 1 when the file has none. */
+EXTRC ChkObj(ND_File* file, char* library, unsigned librarySize, const char* object,
+             const char* objectType, char kind, char* attributeOut, unsigned attributeSize,
+             unsigned short* flagsOut);
+
 /* Translates the national characters of the first `count` texts for the
  * code page; answers the host library's code (1: none available). */
 int LUMO_SpecialCharsXlate(char* codePage, int count, char* text1, char* text2, char* text3,
@@ -68,6 +93,10 @@ public:
   virtual EXTRC messageText(ND_File* file, char* textBuffer, unsigned short length,
                             const char* messageId, const char* messageFile);
   virtual int translateSpecialChars(char* codePage, int count, char** texts);
+  // The host's object check: its 16-bit code, the answer in `answer` (184
+  // bytes laid out as the request layer's CHKOUT).
+  virtual int16_t objectCheck(const char* alias, const char* specification, const uint16_t check[4],
+                              unsigned char* answer);
 };
 
 // Installs the host extraction (null: the built-in one, which reaches no

@@ -43,9 +43,11 @@ struct RequestLayer {
   decltype(&NylCheckCCSID) nylCheckCcsid = hostquery.proc<decltype(&NylCheckCCSID)>("NylCheckCCSID");
   decltype(&QreEditWord) qreEditWord = hostquery.proc<decltype(&QreEditWord)>("QreEditWord");
   decltype(&NylEditWord) nylEditWord = hostquery.proc<decltype(&NylEditWord)>("NylEditWord");
+  decltype(&QreCheckObject) qreCheckObject = hostquery.proc<decltype(&QreCheckObject)>("QreCheckObject");
+  decltype(&NylCheckObject) nylCheckObject = hostquery.proc<decltype(&NylCheckObject)>("NylCheckObject");
   bool complete() const {
     return active && qreOpen && nylOpen && qreClose && nylClose && qreMsgText && nylMsgText && qreCheckCcsid &&
-           nylCheckCcsid && qreEditWord && nylEditWord;
+           nylCheckCcsid && qreEditWord && nylEditWord && qreCheckObject && nylCheckObject;
   }
 };
 
@@ -113,51 +115,6 @@ uint16_t numberAt(const unsigned char* result, std::size_t at) {
 }
 
 }  // namespace
-
-extern "C" EXTRC MapRetCode(int16_t code) {
-  switch (code) {
-    case QRERC_OK: return 0;
-    case QRERC_RESERVED_SERVER: case QRERC_CACHE_BADENV: case QRERC_CACHE_NOTHERE:
-    case QRERC_CACHE_IOERROR: case QRERC_CACHE_ERROR: case QRERC_UNKNOWN_SERVER: case QRERC_INACT:
-      return 1;
-    case QRERC_MEMORY_STORAGE: return 2;
-    case QRERC_BUSY: return 3;
-    case QRERC_COMM_ERR: return 4;
-    case QRERC_FILE_NF: return 5;
-    case QRERC_OBJ_NF: return 6;
-    case QRERC_LIB_NF: return 7;
-    case QRERC_RECORD_NF: return 8;
-    case QRERC_FIELD_NF: return 9;
-    case QRERC_FILE_LOCKED: return 10;
-    case QRERC_OBJ_LOCKED: return 11;
-    case QRERC_LIB_LOCKED: return 12;
-    case QRERC_FILE_AUTH: return 13;
-    case QRERC_OBJ_AUTH: return 14;
-    case QRERC_LIB_AUTH: return 15;
-    case QRERC_OBJ_DAMAGED: return 16;
-    case QRERC_LIB_DAMAGED: return 17;
-    case QRERC_FILE_TYPE: return 18;
-    case QRERC_EDIT_NF: return 20;
-    case QRERC_EDIT_LONG: return 21;
-    case QRERC_EDIT_SHORT: return 22;
-    case QRERC_INVALID_SYM: return 23;
-    case QRERC_MSG_NF: return 24;
-    case QRERC_MBR_NF: return 59;
-    case QRERC_MBR_LOCKED: case QRERC_FILE_READONLY: return 60;
-    case QRERC_CCSID_NF: return 62;
-    case QRERC_SOFT_XLATE_ERR: return 63;
-    case QRERC_SUBSTITUTE_CHAR: return 64;
-    case QRERC_HARD_XLATE_ERR: return 65;
-    case QRERC_DEBUG_MODE: return 66;
-    case QRERC_FILE_STORAGE: return 80;
-    case QRERC_FILE_BASEDON: return 83;
-    default: return static_cast<EXTRC>(code + 200);
-  }
-}
-
-extern "C" int IsSoftError(EXTRC code) {
-  return code == 0 || code == 8 || code == 9 || code == 63 || code == 64;
-}
 
 EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record*, ND_Field* field) {
   const std::string alias = aliasOf(file);
@@ -302,6 +259,18 @@ EXTRC RequestLayerExtraction::ccsid(ND_File* file, short ccsid) {
                                 : requestLayer()->qreCheckCcsid(alias.c_str(), value, kRequestOptions);
   });
   return MapRetCode(rc);
+}
+
+int16_t RequestLayerExtraction::objectCheck(const char* alias, const char* specification, const uint16_t check[4],
+                                            unsigned char* answer) {
+  const Path path = pathOf(alias ? alias : "");
+  if (path == Path::none) return QRERC_INACT;
+  CHKIN in{check[0], check[1], check[2], check[3]};
+  CHKOUT out{};
+  const int16_t rc = path == Path::daemon ? requestLayer()->nylCheckObject(alias, specification, &in, &out, 1)
+                                          : requestLayer()->qreCheckObject(alias, specification, &in, &out, 1);
+  std::memcpy(answer, &out, sizeof out);
+  return rc;
 }
 
 EXTRC RequestLayerExtraction::messageText(ND_File* file, char* textBuffer, unsigned short length,

@@ -14,10 +14,9 @@
 // length and decimal entries of `to` may be relative to them).
 void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from);
 
-// The host request code as an extraction result.
-extern "C" EXTRC MapRetCode(int16_t code);
-// 1 for the results that are warnings only (0, 8, 9, 63, 64).
-extern "C" int IsSoftError(EXTRC code);
+
+// The host extraction installed now (the request layer's when none is).
+HostExtraction& currentHostExtraction();
 
 class RequestLayerExtraction : public HostExtraction {
 public:
@@ -27,6 +26,8 @@ public:
   EXTRC ccsid(ND_File* file, short ccsid) override;
   EXTRC messageText(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
                     const char* messageFile) override;
+  int16_t objectCheck(const char* alias, const char* specification, const uint16_t check[4],
+                      unsigned char* answer) override;
 
 private:
   // The job values of a host, once read.

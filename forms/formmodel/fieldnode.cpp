@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keynode.h"

@@ -125,10 +125,8 @@ char* QryTxtDataPtr(ND_Fldtext* text);
 char* QryFldConsPtr(ND_Field* field);
 /* Clears the overlap marks of the field. */
 void ClrOvrlpSw(ND_File* file, ND_Record* record, ND_Field* field);
-/* The field's place in its record's display order (fieldPrevious): DeChnFld
- * takes it out, ChnFld puts it back by row and column of the primary size. */
-void DeChnFld(ND_Record* record, ND_Field* field);
-void ChnFld(ND_File* file, ND_Record* record, ND_Field* field);
+/* The display order of a record's fields (ChnFld, DeChnFld) is kept by the
+ * field layout routines (forms/formclient/fieldlayout/fieldlayout.h). */
 
 /* Records, continued. */
 void SetRecChanged(ND_Record* record, int changed);

@@ -935,6 +935,7 @@ typedef struct ND_Record {
   ND_LayoutFigures layoutFigures[2];
   _wdw_info_ recWindow[2];
   char* textKwd;                    /* value of the record's TEXT keyword, or null */
+  struct ND_Field* recDisplayFirst; /* first field in display order (screen position) */
 } ND_Record;
 
 /* Position of a field on a display size. */
@@ -1029,7 +1030,12 @@ typedef struct ND_Field {
   uint16_t editDigits;
   char* textKwd;                    /* value of the field's TEXT keyword, or null */
   int16_t relColumn[2];             /* n of a display position written "+n", 0 for an absolute one */
+  struct ND_Field* fieldDisplayNext; /* next field in display order (fieldPrevious: the one before) */
+  uint8_t layoutFlags;              /* fld_layout_flags */
 } ND_Field;
+
+/* Bits of ND_Field::layoutFlags: transient marks of the field layout routines. */
+enum fld_layout_flags { FLF_VFY_SKIP = 0x04 /* left out of the overlap and order tests */ };
 
 /* Bits of the keyword's status bytes. */
 enum kwd_status {

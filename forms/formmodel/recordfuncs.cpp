@@ -27,7 +27,7 @@ bool isChoiceKeyword(unsigned token) {
 }
 
 // The screen sizes a display file may have: 24 x 80 and 27 x 132.
-constexpr _ROWCOL kScreenSizes[2] = {{24, 80}, {27, 132}};
+constexpr const _ROWCOL* kScreenSizes = RCSize;
 
 }  // namespace
 
@@ -129,30 +129,6 @@ char* QryFldConsPtr(ND_Field* field) { return field && field->fieldText ? QryTxt
 
 void ClrOvrlpSw(ND_File*, ND_Record*, ND_Field* field) {
   if (field) field->compFlags = static_cast<uint16_t>(field->compFlags & ~(FCF_OVERLAP | FCF_OVERLAP_REPORTED));
-}
-
-void DeChnFld(ND_Record* record, ND_Field* field) {
-  if (!record || !field) return;
-  for (ND_Field* f = record->recFields; f; f = f->next)
-    if (f->fieldPrevious == field) f->fieldPrevious = field->fieldPrevious;
-  field->fieldPrevious = nullptr;
-}
-
-void ChnFld(ND_File* file, ND_Record* record, ND_Field* field) {
-  if (!record || !field) return;
-  DeChnFld(record, field);
-  // The field follows the last live field placed before it on the primary
-  // display size (row, then column); fields placed after it follow it.
-  const unsigned size = file ? QryFilDftDSZ(file, nullptr) : 0;
-  auto placeOf = [size](const ND_Field* f) { return static_cast<long>(f->row[size]) * 1000 + f->col[size]; };
-  ND_Field* before = nullptr;
-  for (ND_Field* f = record->recFields; f; f = f->next) {
-    if (f == field || dropped(f)) continue;
-    if (placeOf(f) <= placeOf(field) && (!before || placeOf(f) >= placeOf(before))) before = f;
-  }
-  for (ND_Field* f = record->recFields; f; f = f->next)
-    if (f != field && f->fieldPrevious == before && placeOf(f) > placeOf(field)) f->fieldPrevious = field;
-  field->fieldPrevious = before;
 }
 
 /* Records. */

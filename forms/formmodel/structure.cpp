@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"

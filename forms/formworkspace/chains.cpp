@@ -258,12 +258,14 @@ struct Copier {
           remapOwner(r->recSpaceBefore);
           remapOwner(r->recSpaceAfter);
           for (_wdw_info_& w : r->recWindow) remapOwner(w.wdwKeyword);
+          remapLink(r->recDisplayFirst);
           break;
         }
         case NT_FIELD: {
           auto* f = reinterpret_cast<ND_Field*>(n);
           remapOwner(f->fieldRecord);
           remapLink(f->fieldPrevious);
+          remapLink(f->fieldDisplayNext);
           remapOwner(f->skipA);
           remapOwner(f->skipB);
           remapOwner(f->spaceA);

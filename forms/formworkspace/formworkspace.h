@@ -183,6 +183,10 @@ int SetWebSetValue(ND_File* file, ND_WebSetting* setting, const char* value, uns
 int ClearVfyMarks(ND_File* file);
 int SettleVfyMarks(ND_File* file);
 
+/* Rows and columns of the two display sizes: 0 is 24 x 80, 1 is 27 x 132.
+ * The one table the designer's libraries read them from. */
+extern const _ROWCOL RCSize[2];
+
 /* Display size that stands for every display size of a file. */
 #define ND_ALL_DSZ 99
 

@@ -3,10 +3,9 @@
 
 #include <cstring>
 
-namespace {
+extern "C" const _ROWCOL RCSize[2] = {{24, 80}, {27, 132}};
 
-// Screen sizes of the two display-size entries.
-constexpr _ROWCOL kScreenSizes[2] = {{24, 80}, {27, 132}};
+namespace {
 
 bool isWindowMarked(const ND_Record* record) { return (record->recFlagsC & RFC_WINDOW) != 0; }
 
@@ -145,10 +144,13 @@ int QryFilDSZs(ND_File* file, int* sizes) {
 }
 
 unsigned short QryFilDftDSZ(ND_File* file, _ROWCOL* rowcol) {
+  // The size DSPSIZ names first (entry marked primary); without one, the
+  // only size defined.
   unsigned short index = 0;
+  if (file && file->dspSizes[1].defined == 1) index = 1;
   if (file && file->dspSizes[0].defined == 0 && file->dspSizes[1].defined != 0) index = 1;
   if (rowcol) {
-    *rowcol = kScreenSizes[index];
+    *rowcol = RCSize[index];
     if (file && file->dspSizes[index].rows && file->dspSizes[index].columns) {
       rowcol->row = file->dspSizes[index].rows;
       rowcol->col = file->dspSizes[index].columns;

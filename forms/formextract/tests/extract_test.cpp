@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "comm/hostquery/hostquery.h"
 
 #include "forms/formextract/formextract.h"
 #include "forms/formmodel/formmodel.h"
@@ -181,6 +185,104 @@ TEST_F(ExtractTest, HostPathsGoThroughTheInstalledExtraction) {
   short length = 0;
   EXPECT_EQ(ExtEdit(file_, f, EXTEDIT_EDIT_CODE, '5', ' ', &length), EXTRC_OK);
   EXPECT_EQ(length, 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReturnCodes, HostCodesMapToExtractionResults) {
+  struct Case {
+    int16_t host;
+    EXTRC result;
+  } cases[] = {
+      {0, 0},      {13, 2},     {128, 1},   {287, 7},   {291, 6},   {295, 59},  {298, 60},  {318, 24},
+      {328, 63},   {332, 64},   {384, 5},   {392, 60},  {454, 9},   {473, 8},   {474, 62},  {497, 20},
+      {32668, 4},  {32751, 1},  {32752, 1}, {32753, 3},
+      // Unknown codes are failures: the code plus 200 in one byte ...
+      {706, 138},  {1, 201},
+      // ... but never where that would read as a success or a warning.
+      {56, EXTRC_UNMAPPED_HOST_CODE}, {64, EXTRC_UNMAPPED_HOST_CODE}, {65, EXTRC_UNMAPPED_HOST_CODE},
+      {119, EXTRC_UNMAPPED_HOST_CODE}, {120, EXTRC_UNMAPPED_HOST_CODE}, {-200, EXTRC_UNMAPPED_HOST_CODE},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MapRetCode(c.host), c.result) << c.host;
+  for (int soft : {0, 8, 9, 63, 64}) EXPECT_EQ(IsSoftError(EXTRC(soft)), 1) << soft;
+  for (int hard : {1, 7, 10, 65, 138, int(EXTRC_UNMAPPED_HOST_CODE)}) EXPECT_EQ(IsSoftError(EXTRC(hard)), 0) << hard;
+}
+
+// A host that answers every object check with a fixed code and answer, and
+// keeps what it was asked.
+struct ObjectHost : HostExtraction {
+  std::vector<std::string> specs;
+  std::vector<std::vector<uint16_t>> checks;
+  std::vector<int16_t> codes{0};
+  unsigned char answer[184] = {};
+  int16_t objectCheck(const char*, const char* spec, const uint16_t check[4], unsigned char* out) override {
+    specs.push_back(spec);
+    checks.push_back({check[0], check[1], check[2], check[3]});
+    std::memcpy(out, answer, sizeof answer);
+    const int16_t code = codes.front();
+    if (codes.size() > 1) codes.erase(codes.begin());
+    return code;
+  }
+};
+
+TEST_F(ExtractTest, ObjectChecksNameTheObjectAndStayInTheCallersBuffers) {
+  ObjectHost host;
+  setHostExtraction(&host);
+  std::memcpy(host.answer + 4, "APPLIBRARY", 10);  // the library it was found in
+  std::memcpy(host.answer + 37, "PF        ", 10);
+  host.answer[183] = 0x20 | 0x80;
+
+  struct Case {
+    const char *library, *object, *type;
+    char kind;
+    const char* spec;
+    uint16_t mode, code, form;
+  } cases[] = {
+      {"", "CUSTOMER", "*FILE", 'F', "*LIBL/CUSTOMER OBJTYPE(*FILE)", 1, 1, 2},
+      {"MYLIB", "", "*LIB", 'F', "MYLIB OBJTYPE(*LIB)", 1, 1, 1},
+      {"MYLIB", "QDDSSRC", "ORDERS", 'M', "MYLIB/QDDSSRC(ORDERS)", 1, 3, 3},
+      {"MYLIB", "EDTD", "*EDTD", 'Z', "MYLIB/EDTD OBJTYPE(*EDTD)", 10, 3, 0x0102},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    host.specs.clear();
+    host.checks.clear();
+    char library[11];
+    std::strcpy(library, c.library);
+    char attribute[11] = "x";
+    unsigned short flags = 0xFFFF;
+    EXPECT_EQ(ChkCendrixObj("SYS1", library, sizeof library, c.object, c.type, c.kind, attribute, sizeof attribute,
+                            &flags, nullptr),
+              EXTRC_OK);
+    ASSERT_EQ(host.specs.size(), 1u);
+    EXPECT_EQ(host.specs[0], c.spec);
+    EXPECT_EQ(host.checks[0], (std::vector<uint16_t>{c.mode, c.code, c.form, 0}));
+    EXPECT_EQ(flags, 1 | 8);
+  }
+
+  // "*LIBL" becomes the library found, cut to the caller's buffer.
+  char library[6] = "*LIBL";
+  char attribute[3] = {};
+  EXPECT_EQ(ChkCendrixObj("SYS1", library, sizeof library, "CUSTOMER", "*FILE", 'F', attribute, sizeof attribute,
+                          nullptr, nullptr),
+            EXTRC_OK);
+  EXPECT_STREQ(library, "APPLI");
+  EXPECT_STREQ(attribute, "PF");
+
+  // Not found is reported for the object; a communication error is asked once more.
+  host.codes = {QRERC_COMM_ERR, QRERC_FILE_NF};
+  host.specs.clear();
+  EXPECT_EQ(ChkCendrixObj("SYS1", library, sizeof library, "GONE", "*FILE", 'F', nullptr, 0, nullptr, nullptr), 6);
+  EXPECT_EQ(host.specs.size(), 2u);
+
+  // Without an alias of its own a design asks no host.
+  EXPECT_EQ(ChkObj(file_, library, sizeof library, "CUSTOMER", "*FILE", 'F', nullptr, 0, nullptr), EXTRC_NO_HOST);
+  char alias[4] = {};
+  std::strcpy(file_->hostInfo.alias, "LONGALIAS");
+  EXPECT_EQ(GetTargetAlias(file_, alias, sizeof alias), 1);
+  EXPECT_STREQ(alias, "LON");
 }
 
 }  // namespace

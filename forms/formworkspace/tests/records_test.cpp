@@ -203,7 +203,10 @@ TEST(NodeRecordQueries, DisplaySizesOfTheFile) {
   EXPECT_EQ(rc.col, 132);
   t.file->dspSizes[0] = ND_DspSizEntry{"*DS3", 0, 2, 24, 80, 0};
   EXPECT_EQ(QryFilDSZs(t.file, nullptr), 2);
-  EXPECT_EQ(QryFilDftDSZ(t.file, nullptr), 0);  // the smallest defined one
+  EXPECT_EQ(QryFilDftDSZ(t.file, nullptr), 1);  // the one DSPSIZ names first (primary)
+  t.file->dspSizes[0].defined = 1;
+  t.file->dspSizes[1].defined = 2;
+  EXPECT_EQ(QryFilDftDSZ(t.file, nullptr), 0);
 }
 
 TEST(NodeRecordQueries, WindowAndScreenCoordinates) {

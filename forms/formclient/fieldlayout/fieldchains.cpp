@@ -1,0 +1,175 @@
+// The two chains of a record's fields: the node chain (source order) and the
+// display order (screen position), and the walks over them.
+#include "forms/formclient/fieldlayout/layoutcommon.h"
+
+using namespace fieldlayout;
+
+namespace {
+
+uint32_t sortKey(unsigned short size, const ND_Field* f) {
+  return static_cast<uint32_t>(static_cast<uint16_t>(f->row[size])) << 16 | static_cast<uint16_t>(f->col[size]);
+}
+
+bool inDisplayChain(const ND_Record* rec, const ND_Field* f) {
+  return rec->recDisplayFirst == f || f->fieldPrevious || f->fieldDisplayNext;
+}
+
+ND_Field* lastInDisplayChain(ND_Record* rec) {
+  ND_Field* f = rec->recDisplayFirst;
+  while (f && f->fieldDisplayNext) f = f->fieldDisplayNext;
+  return f;
+}
+
+void insertBefore(ND_Record* rec, ND_Field* fld, ND_Field* before) {
+  ND_Field* after = before ? before->fieldPrevious : lastInDisplayChain(rec);
+  fld->fieldDisplayNext = before;
+  fld->fieldPrevious = after;
+  if (before) before->fieldPrevious = fld;
+  if (after)
+    after->fieldDisplayNext = fld;
+  else
+    rec->recDisplayFirst = fld;
+}
+
+void chainOne(ND_File* file, ND_Record* rec, ND_Field* fld) {
+  if (inDisplayChain(rec, fld)) DeChnFld(rec, fld);
+  if (QryDDSType(file) != DDS_DSPF && usesRelativeSpacing(rec)) {
+    // Without line numbers the display order is the source order.
+    fld->fieldDisplayNext = fld->next;
+    fld->fieldPrevious = fld->prev;
+    if (fld->prev)
+      fld->prev->fieldDisplayNext = fld;
+    else
+      rec->recDisplayFirst = fld;
+    if (fld->next) fld->next->fieldPrevious = fld;
+    if (!rec->recDisplayFirst) rec->recDisplayFirst = fld;
+    return;
+  }
+  if (hidden(fld->fieldUse)) {
+    // No place on the screen: last.
+    insertBefore(rec, fld, nullptr);
+    return;
+  }
+  const unsigned short size = QryFilDftDSZ(file, nullptr);
+  const uint32_t key = sortKey(size, fld);
+  ND_Field* before = rec->recDisplayFirst;
+  while (before && sortKey(size, before) < key) before = before->fieldDisplayNext;
+  insertBefore(rec, fld, before);
+}
+
+// A record read from source has no display order yet: it is made from the
+// fields in source order the first time it is needed.
+void ensureDisplayChain(ND_File* file, ND_Record* rec) {
+  if (!rec || rec->recDisplayFirst || !rec->recFields) return;
+  for (ND_Field* f = rec->recFields; f; f = f->next) {
+    f->fieldPrevious = f->fieldDisplayNext = nullptr;
+  }
+  for (ND_Field* f = rec->recFields; f; f = f->next) chainOne(file, rec, f);
+}
+
+}  // namespace
+
+namespace fieldlayout {
+void displayChainOf(ND_File* file, ND_Record* rec) { ensureDisplayChain(file, rec); }
+}  // namespace fieldlayout
+
+extern "C" {
+
+void ChnFld(ND_File* file, ND_Record* rec, ND_Field* fld) {
+  if (!rec || !fld) return;
+  if (!file) file = fileOf(rec);
+  ensureDisplayChain(file, rec);
+  chainOne(file, rec, fld);
+}
+
+void DeChnFld(ND_Record* rec, ND_Field* fld) {
+  if (!rec || !fld) return;
+  if (fld->fieldPrevious)
+    fld->fieldPrevious->fieldDisplayNext = fld->fieldDisplayNext;
+  else if (rec->recDisplayFirst == fld)
+    rec->recDisplayFirst = fld->fieldDisplayNext;
+  if (fld->fieldDisplayNext) fld->fieldDisplayNext->fieldPrevious = fld->fieldPrevious;
+  fld->fieldPrevious = fld->fieldDisplayNext = nullptr;
+}
+
+void LinkFld(ND_File* file, ND_Record* rec, ND_Field* fld, ND_Field* after) {
+  if (!rec || !fld) return;
+  if (!file) file = fileOf(rec);
+  ensureDisplayChain(file, rec);
+  fld->fieldRecord = rec;
+  if (after) {
+    fld->next = after->next;
+    fld->prev = after;
+    after->next = fld;
+  } else {
+    fld->next = rec->recFields;
+    fld->prev = nullptr;
+    rec->recFields = fld;
+  }
+
+  // One text per sample set of the record.
+  const int texts = 1 + (rec->sampleSetCount > 0 ? rec->sampleSetCount : 0);
+  ND_Fldtext* last = nullptr;
+  int count = 0;
+  for (ND_Fldtext* t = fld->fieldText; t; t = t->next) {
+    last = t;
+    ++count;
+  }
+  for (; count < texts; ++count) {
+    ND_Fldtext* t = CrtFldText(file, fld);
+    if (!t) break;
+    t->prev = last;
+    (last ? last->next : fld->fieldText) = t;
+    last = t;
+  }
+
+  // Fields that keep their characters as typed (IGCANKCNV) get no edited samples.
+  const bool keepsText = pasteActive() ? takePasteAnswer() != 0
+                                       : QryKwdForEdit(fld, TK_PRTF_IGCANKCNV, 0, nullptr) != nullptr;
+  if (!keepsText) EditField(file, fld);
+
+  if (fld->next) fld->next->prev = fld;
+  chainOne(file, rec, fld);
+  SetRelColType(fld, after, 0, 1);
+  SetRelColType(static_cast<ND_Field*>(QryNxt(fld)), fld, 0, 1);
+}
+
+void DeLinkFld(ND_Field* fld) {
+  ND_Record* rec = fld ? fld->fieldRecord : nullptr;
+  if (!rec) return;
+  DeChnFld(rec, fld);
+  // The follower's relative column is checked against its new predecessor,
+  // found while the field is still in the chain.
+  auto* before = static_cast<ND_Field*>(QryPrv(fld, rec, NT_FIELD));
+  if (fld->prev)
+    fld->prev->next = fld->next;
+  else if (rec->recFields == fld)
+    rec->recFields = fld->next;
+  if (fld->next) {
+    fld->next->prev = fld->prev;
+    SetRelColType(static_cast<ND_Field*>(QryNxt(fld)), before, 0, 1);
+  }
+}
+
+ND_Field* SrtFstfldDisplay(ND_Record* rec, int displayOrder, int copyOrder) {
+  if (!rec) return nullptr;
+  if (displayOrder || copyOrder) ensureDisplayChain(fileOf(rec), rec);
+  if (copyOrder && rec->recDisplayFirst) rec->recFields = rec->recDisplayFirst;
+  ND_Field* start = displayOrder ? rec->recDisplayFirst : rec->recFields;
+  if (start && dropped(start)) return SrtNxtfldDisplay(start, displayOrder, copyOrder);
+  return start;
+}
+
+ND_Field* SrtNxtfldDisplay(ND_Field* fld, int displayOrder, int copyOrder) {
+  while (fld) {
+    if (copyOrder) {
+      fld->next = fld->fieldDisplayNext;
+      fld->prev = fld->fieldPrevious;
+    }
+    fld = displayOrder ? fld->fieldDisplayNext : fld->next;
+    if (fld && !dropped(fld)) return fld;
+  }
+  return nullptr;
+}
+
+}  // extern "C"

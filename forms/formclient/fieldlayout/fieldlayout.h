@@ -1,0 +1,300 @@
+// fieldlayout: the designer's field layout routines. They place, verify,
+// chain and move the fields of display and printer records over the node
+// records (nodes.h), for the design pages, the paste of fields and the
+// design model. Plain C entries: they take node records, return small codes
+// and never throw; what they tell the user goes through the layout message
+// box (FldLayoutMessage).
+//
+// Display sizes are indexes: 0 is 24 x 80, 1 is 27 x 132 (RCSize); 99 stands
+// for every size. Rows and columns count from 1.
+#pragma once
+
+#include <stdint.h>
+
+#include "forms/formmodel/formmodel.h"
+#include "forms/formworkspace/formworkspace.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ------------------------------------------------------------------------ */
+/* The design page's records that the routines read                         */
+/* ------------------------------------------------------------------------ */
+
+/* Node type of a drawn text piece. */
+#define NT_TEXT 22
+
+/* Bits of ND_Line::lineState. */
+enum line_state_bits {
+  LNS_USABLE_A = 0x0001,     /* bit 0: fields may stand on the line */
+  LNS_USABLE_B = 0x0004,     /* bit 2: likewise */
+  LNS_BLOCKED_A = 0x0040,    /* bit 6: the line takes no field */
+  LNS_BLOCKED_B = 0x0080     /* bit 7: likewise */
+};
+
+struct ND_Text;
+
+/* One line of a design page. */
+typedef struct ND_Line {
+  struct ND_Line* next;
+  struct ND_Line* prev;
+  struct ND_Text* firstText;  /* first drawn piece on the line */
+  int16_t absLine;            /* absolute line number */
+  int16_t relLine;            /* line number relative to the record's start */
+  uint16_t lineState;         /* line_state_bits */
+} ND_Line;
+
+/* Bits of ND_Text::textState. */
+enum text_state_bits { TXS_VFY_SKIP = 0x04 };
+
+/* A drawn piece of a field's text on a line (node type NT_TEXT); `next` and
+ * `prev` chain the pieces of the same field text. */
+typedef struct ND_Text {
+  ND_HEADER(struct ND_Text);
+  struct ND_Text* nextOnLine;
+  ND_Line* line;
+  ND_Fldtext* fldText;       /* the text drawn, whose owner is the field */
+  int16_t column;
+  int16_t length;
+  uint8_t textState;          /* text_state_bits */
+} ND_Text;
+
+/* ------------------------------------------------------------------------ */
+/* Messages                                                                 */
+/* ------------------------------------------------------------------------ */
+
+/* Answer of a message box that means yes. */
+#define FL_ANSWER_YES 6
+/* Style of an error message of the position checks. */
+#define FL_STYLE_ERROR 0x00A00020UL
+/* Option word of a question. */
+#define FL_STYLE_QUESTION 1UL
+
+/* Message numbers of the layout routines. */
+enum fl_message_ids {
+  FLMSG_POS_OUTSIDE = 24015,       /* %1 name, %2 rows, %3 columns */
+  FLMSG_ABOVE_SLNO = 24022,        /* %1 SLNO, %2 rows, %3 columns */
+  FLMSG_ROW1_COL1 = 24027,         /* question: keep the field at row 1, column 1 */
+  FLMSG_OVERLAP = 24028,           /* %1 row, %2 column, %3 other field, %4 "RxC" */
+  FLMSG_ORDER_CHANGES = 24029,     /* %1 row, %2 column */
+  FLMSG_REMOVE_KEYWORDS = 24222,   /* question */
+  FLMSG_PASTE_KIND = 24226,        /* %1 kind, %2 file kind, %3 field */
+  FLMSG_PASTE_RECORD = 24227,      /* %1 kind, %2 record kind, %3 field */
+  FLMSG_PASTE_USAGE = 24228,       /* %1 usage, %2 file kind, %3 field */
+  FLMSG_HELP_ABOVE_SLNO = 24233,
+  FLMSG_ON_WINDOW_BORDER = 24292,  /* %1 name, %2 rows, %3 columns */
+  FLMSG_SIZE_WARNING = 24294,      /* %1 name, %2 rows, %3 columns */
+  FLMSG_WDW_FIELDS_OUTSIDE = 24295,
+  FLMSG_WDW_FIELDS_WARNING = 24296,
+  FLMSG_WDW_OUTSIDE = 24299,       /* %1 rows, %2 columns */
+  FLMSG_WDW_AT_ORIGIN = 24300,     /* question */
+  FLMSG_PASTE_NO_LINE = 24375,
+  FLMSG_PRTF_NO_LINE = 24500,      /* %1 field */
+  FLMSG_PASTE_FILE_KINDS = 24510,  /* %1 source kind, %2 target kind */
+  FLMSG_PASTE_HIDDEN_AT_CURSOR = 24511,
+  FLMSG_PASTE_JOIN = 24512,
+  FLMSG_PRTF_COLUMN_255 = 24517,
+  FLMSG_DBCS_LENGTH = 24932
+};
+
+/* Shows message `id` with `count` substitution texts and gives the user's
+ * answer (FL_ANSWER_YES for yes). */
+typedef int (*FldLayoutMessageBox)(unsigned long id, unsigned long style, unsigned count,
+                                   const char* const* texts);
+/* Installs the message box of the layout routines (null: the designer's
+ * message line, which answers no); gives the one installed before. */
+FldLayoutMessageBox SetFldLayoutMessageBox(FldLayoutMessageBox box);
+
+/* ------------------------------------------------------------------------ */
+/* Field information record and dimensions                                  */
+/* ------------------------------------------------------------------------ */
+
+struct DBFLDINFO;
+
+/* Bits of _FIELDDATA::flags1. */
+enum fielddata_flags1 {
+  FDF1_CONSTANT_NAME = 0x02,  /* a constant's name is its first characters */
+  FDF1_HAS_REFERENCE = 0x10,
+  FDF1_SOURCE_REFERENCE = 0x20,
+  FDF1_HAS_EDIT_CODE = 0x80
+};
+
+/* Choice options (_FIELDDATA::choiceFlags). */
+enum fielddata_choice {
+  FDC_RSTCSR = 0x0001, FDC_NORSTCSR = 0x0002, FDC_SLTIND = 0x0004, FDC_NOSLTIND = 0x0008,
+  FDC_AUTOSLT = 0x0010, FDC_NOAUTOSLT = 0x0020, FDC_AUTOSLTENH = 0x0040, FDC_AUTOENT = 0x0080,
+  FDC_NOAUTOENT = 0x0100, FDC_AUTOENTNN = 0x0200, FDC_DATE_FLAG = 0x0400
+};
+
+/* The flat working copy of one field that a design page edits. */
+typedef struct _FIELDDATA {
+  PMINFO* context;
+  unsigned short* sizeOut;
+  char* constant;
+  ND_Field* field;
+  ND_Field* previous;
+  void* page1;
+  void* page2;
+  ND_Record* record;
+  ND_File* file;
+  void* messages;
+  void* context2;
+  ND_Line* line;
+  void* page3;
+  struct DBFLDINFO* dbInfo;
+  char* sample;
+  void* page4;
+  void* page5;
+  void* page6;
+  void* user1;
+  void* user2;
+  char kind;
+  short length;
+  short decimals;
+  short width;
+  uint32_t page7;
+  uint32_t attributes;
+  short attributes2;
+  char usage;
+  char dataType;
+  char msgFile[11];
+  char msgLibrary[11];
+  char msgId[8];
+  char name[11];
+  char description[51];
+  uint8_t flags1;
+  uint8_t flags2;
+  uint16_t choiceFlags;
+  _ROWCOL position[2];
+  uint32_t positionFlags[2];
+  char editCode;
+  char editModifier;
+  char editWord[257];
+  char editMask[261];
+  short textIndex;
+  short choiceKind;
+  uint32_t page8;
+  ND_Keyword* choiceKeywords;
+  void* replaceList;
+  short numCol;
+  short numRow;
+  short gutter;
+  short spare;
+} _FIELDDATA;
+
+void IntFldInfo(ND_Field* fld, _FIELDDATA* fd, PMINFO* pm, struct DBFLDINFO* db, void* user1, void* user2,
+                ND_Record* rec, ND_Line* line, unsigned short* sizeOut, char* sample);
+void QryFldInfo(ND_Field* fld, _FIELDDATA* fd);
+void QryChcDtlPrms(_FIELDDATA* fd, ND_Field* fld);
+/* 1 for a continued-entry field (CNTFLD): `*len` becomes the width and
+ * `*rows` the rows it takes; else 0 with one row. */
+int QryFldDspVal(ND_Field* fld, unsigned short* len, unsigned short* rows);
+short CalcCntFldDim(unsigned short len, unsigned short width, short* rows, short* outWidth);
+void CalcChcFldDim(ND_Record* rec, ND_Keyword* kwds, int skipMarked, short* rows, short* width);
+short ChcTxtStrGetLen(const char* text);
+unsigned short GetVldFldLen(FldTypes kind, unsigned short len, PMINFO* pm, ND_Field* fld);
+
+/* ------------------------------------------------------------------------ */
+/* Position verification                                                    */
+/* ------------------------------------------------------------------------ */
+
+/* Results of VfyFldPos. */
+enum vfy_fld_pos_rc {
+  VFP_OK = 0,
+  VFP_ABOVE_SLNO = 1,
+  VFP_WINDOW_BORDER = 2,
+  VFP_WINDOW_WARNING = 3,   /* warning */
+  VFP_OUTSIDE = 4,
+  VFP_SIZE_WARNING = 5,     /* warning */
+  VFP_ROW1_COL1 = 6,
+  VFP_OVERLAP = 7,
+  VFP_ORDER = 9
+};
+
+/* Checks a proposed position (`pos`: one per display size) of `node` (a
+ * field, a drawn text piece, or null for a field not yet made) in `rec`.
+ * `rows` 0 takes rows and length from the field's CNTFLD. `allSizes` checks
+ * every size the file uses, `dsz` first. `scope` 1: called by the design
+ * page, which passes `line`. The caller's positions are never changed. */
+short VfyFldPos(ND_Line* line, ND_Record* rec, void* node, _ROWCOL* pos, unsigned short len,
+                unsigned short rows, int continued, unsigned short dsz, int allSizes, unsigned short scope);
+short VfyFldBdyPos(_ROWCOL pos, _ROWCOL limit, unsigned short dsz, unsigned short len, unsigned short rows,
+                   int continued);
+short VfyWdwErrPos(_ROWCOL pos, _wdw_info_* wdw);
+short VfyWdwWrnPos(_ROWCOL pos, _wdw_info_* wdw, unsigned short len, unsigned short rows);
+short VfyFldSLNOPos(unsigned short slno, unsigned short row);
+short VfyFldLin(ND_Line* line, ND_Field* fld, short row);
+void SkipFld(void* node, unsigned short skip);
+ND_Line* SkpNLins(ND_Line* line, short n);
+
+/* ------------------------------------------------------------------------ */
+/* Placement and relative columns                                           */
+/* ------------------------------------------------------------------------ */
+
+void SetFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, _ROWCOL* pos, char kind);
+void SetFldRC(ND_File* file, ND_Record* rec, ND_Field* fld, ND_Field* prev, _ROWCOL* pos,
+              unsigned short dsz, char kind);
+void SetRelColType(ND_Field* fld, ND_Field* prev, unsigned short from, unsigned short to);
+short QryRelColFromAbs(short col, ND_Field* ref, unsigned short dsz);
+short QryAbsColFromRel(short rel, ND_Field* ref, unsigned short dsz);
+void QryFldRC(ND_File* file, void* node, unsigned short dsz, _ROWCOL* start, _ROWCOL* end);
+short QryFldAllRC(ND_File* file, void* node, _ROWCOL* pos);
+void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short dsz, short dftRow,
+                  _ROWCOL* pos, short sameRow, short block);
+
+/* ------------------------------------------------------------------------ */
+/* Field chains and display order                                           */
+/* ------------------------------------------------------------------------ */
+
+/* The record's display order: recDisplayFirst, then fieldDisplayNext (and
+ * fieldPrevious back), sorted by row and column of the file's default size.
+ * A record read from source has none yet; the routines build it on first
+ * use. */
+void ChnFld(ND_File* file, ND_Record* rec, ND_Field* fld);
+void DeChnFld(ND_Record* rec, ND_Field* fld);
+void LinkFld(ND_File* file, ND_Record* rec, ND_Field* fld, ND_Field* after);
+void DeLinkFld(ND_Field* fld);
+ND_Field* SrtFstfldDisplay(ND_Record* rec, int displayOrder, int copyOrder);
+ND_Field* SrtNxtfldDisplay(ND_Field* fld, int displayOrder, int copyOrder);
+
+/* ------------------------------------------------------------------------ */
+/* Window size and window moves                                             */
+/* ------------------------------------------------------------------------ */
+
+void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz);
+short VfyWdwPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_* wdw, short* dTop,
+                short* dLeft, short* dLines, short* dWidth);
+short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_* oldWdw,
+                   _wdw_info_* newWdw, short* dTop, short* dLeft, short* dLines, short* dWidth);
+
+/* ------------------------------------------------------------------------ */
+/* Field texts                                                              */
+/* ------------------------------------------------------------------------ */
+
+unsigned short UpdFldTextChain(ND_File* file, ND_Field* fld);
+int ChgTxtData(ND_Fldtext* text, const char* data);
+ND_Text* SetStxFldTxt(ND_Text* piece, ND_Field* fld);
+
+/* ------------------------------------------------------------------------ */
+/* Paste placement check                                                    */
+/* ------------------------------------------------------------------------ */
+
+/* The clipboard items are the entries of the designer clipboard
+ * (ND_NodeList, each holding a field copy in nlField); the chain ends at the
+ * first entry without a field. */
+void QryClpOrigin(unsigned short mode, ND_NodeList* first, unsigned short srcSize, _ROWCOL* origin);
+/* The paste mode of a source and target file kind (0: not allowed). */
+unsigned short QryPasteMode(unsigned short sourceKind, unsigned short targetKind);
+short VfyPasteFlds(ND_Record* rec, ND_NodeList* first, ND_Line* line, short* dRow, short* dCol,
+                   unsigned short count, unsigned short dsz, short atCursor, ND_File* srcFile,
+                   unsigned short srcSize, ND_Field* anchor, int rowMode);
+void ClrFldRows(ND_Field* fld);
+/* The paste answers that VfyPasteFlds prepared, one per pasted field (1:
+ * the field has IGCANKCNV): LinkFld takes the next one, UpdFldTextChain
+ * reads the one taken last; Resetsfd clears them. */
+void Resetsfd(void);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,236 @@
+// Rows and columns of fields: storing a position per display size, relative
+// columns ("+n" after the previous field), the cells a field covers and the
+// position proposed for a new field.
+#include <algorithm>
+
+#include "forms/formclient/fieldlayout/layoutcommon.h"
+
+using namespace fieldlayout;
+
+namespace {
+
+bool samePosition(const ND_Field* f, unsigned short size, const _ROWCOL& pos) {
+  return f->row[size] == static_cast<int16_t>(pos.row) && f->col[size] == static_cast<int16_t>(pos.col);
+}
+
+bool placed(const ND_Field* f, unsigned short size) { return f->row[size] != 0 && f->col[size] != 0; }
+
+// A field logically deleted stands for the live field before it.
+ND_Field* reference(ND_Field* ref) {
+  if (ref && dropped(ref)) return static_cast<ND_Field*>(QryPrv(ref, ref->fieldRecord, NT_FIELD));
+  return ref;
+}
+
+// The relative-column rule: the column may stay "+n" behind `prev`.
+bool mayStayRelative(ND_File* file, ND_Field* fld, ND_Field* prev, unsigned short size) {
+  if (!prev) return false;
+  const int prevEnd = prev->col[size] + displayLength(file, prev);
+  const int gap = fld->col[size] - prevEnd;
+  if (gap < 0 || gap > 99) return false;
+  return usesRelativeSpacing(fld->fieldRecord) || fld->row[size] == prev->row[size];
+}
+
+}  // namespace
+
+extern "C" {
+
+void SetRelColType(ND_Field* fld, ND_Field* prev, unsigned short from, unsigned short to) {
+  if (!fld) return;
+  ND_File* file = fileOf(fld->fieldRecord);
+  const bool relative = usesRelativeSpacing(fld->fieldRecord);
+  for (unsigned short i = from; i <= to && i < 2; ++i) {
+    ND_PosMarks& marks = fld->posMarks[i];
+    if (marks.colMark == '+' && !mayStayRelative(file, fld, prev, i)) marks.colMark = '=';
+    // The source writes a relative column as the gap behind the previous field.
+    fld->relColumn[i] = static_cast<int16_t>(marks.colMark == '+' ? QryRelColFromAbs(fld->col[i], prev, i) : 0);
+    if (marks.colMark == '=' && !relative) marks.rowMark = '=';
+  }
+}
+
+void SetFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, _ROWCOL* pos, char kind) {
+  if (!rec || !fld || !pos) return;
+  if (!file) file = fileOf(rec);
+  const unsigned short d = QryFilDftDSZ(file, nullptr);
+  const DDS_TYPES t = QryDDSType(file);
+  if (t == DDS_DSPF && !samePosition(fld, d, pos[d]) && placed(fld, d)) DeChnFld(rec, fld);
+  const bool keepRows = t == DDS_PRTF && usesRelativeSpacing(rec);
+  for (int i = 0; i < 2; ++i) {
+    fld->col[i] = static_cast<int16_t>(pos[i].col);
+    fld->posMarks[i].colMark = kind;
+    if (!keepRows) {
+      fld->row[i] = static_cast<int16_t>(pos[i].row);
+      fld->posMarks[i].rowMark = kind == '+' ? ' ' : '=';
+    }
+  }
+  ChnFld(file, rec, fld);
+  SetRelColType(fld, static_cast<ND_Field*>(QryPrv(fld, rec, NT_FIELD)), 0, 1);
+  SetRelColType(static_cast<ND_Field*>(QryNxt(fld)), fld, 0, 1);
+}
+
+void SetFldRC(ND_File* file, ND_Record* rec, ND_Field* fld, ND_Field* prev, _ROWCOL* pos, unsigned short dsz,
+              char kind) {
+  if (!rec || !fld || !pos) return;
+  if (!file) file = fileOf(rec);
+  const bool all = dsz == ND_ALL_DSZ;
+  const unsigned short d = all ? QryFilDftDSZ(file, nullptr) : dsz;
+  if (d > 1) return;
+  if (!samePosition(fld, d, pos[d]) && placed(fld, d)) DeChnFld(rec, fld);
+  const bool relative = usesRelativeSpacing(rec);
+  const unsigned short from = all ? 0 : d, to = all ? 1 : d;
+  for (unsigned short i = from; i <= to; ++i) {
+    fld->row[i] = static_cast<int16_t>(pos[i].row);
+    fld->col[i] = static_cast<int16_t>(pos[i].col);
+    fld->posMarks[i].colMark = kind;
+    fld->posMarks[i].rowMark = kind == '+' || relative ? ' ' : '=';
+  }
+  ChnFld(file, rec, fld);
+  SetRelColType(fld, prev, from, to);
+  SetRelColType(static_cast<ND_Field*>(QryNxt(fld)), fld, from, to);
+}
+
+short QryRelColFromAbs(short col, ND_Field* ref, unsigned short dsz) {
+  ref = reference(ref);
+  if (!ref || dsz > 1) return 0;
+  const int gap = col - ref->col[dsz] - displayLength(fileOf(ref->fieldRecord), ref);
+  return static_cast<short>(std::max(gap, 0));
+}
+
+short QryAbsColFromRel(short rel, ND_Field* ref, unsigned short dsz) {
+  ref = reference(ref);
+  if (!ref || dsz > 1) return rel;
+  return static_cast<short>(rel + ref->col[dsz] + displayLength(fileOf(ref->fieldRecord), ref));
+}
+
+void QryFldRC(ND_File* file, void* node, unsigned short dsz, _ROWCOL* start, _ROWCOL* end) {
+  if (!node || dsz > 1) return;
+  int row, col, length;
+  if (isText(node)) {
+    auto* piece = static_cast<ND_Text*>(node);
+    row = piece->line ? piece->line->relLine : 0;
+    col = piece->column;
+    length = piece->length;
+  } else {
+    auto* f = static_cast<ND_Field*>(node);
+    if (!file) file = fileOf(f->fieldRecord);
+    row = f->row[dsz];
+    col = f->col[dsz];
+    length = displayLength(file, f);
+  }
+  const bool printer = QryDDSType(file) == DDS_PRTF;
+  const int width = printer ? QryPageWidth(file) : RCSize[dsz].col;
+  int endRow = row, endCol = col + length - 1;
+  if (endCol > width && !printer && width > 0) {
+    const int rest = length - (width - col + 1);
+    endCol = rest % width;
+    endRow = row + rest / width + 1;
+    if (endCol == 0) {
+      endCol = width;
+      --endRow;
+    }
+  }
+  if (start) *start = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
+  if (end) *end = {static_cast<uint16_t>(endRow), static_cast<uint16_t>(endCol)};
+}
+
+short QryFldAllRC(ND_File* file, void* node, _ROWCOL* pos) {
+  if (!node || !pos) return 0;
+  ND_Text* piece = isText(node) ? static_cast<ND_Text*>(node) : nullptr;
+  ND_Field* f = piece ? fieldOfText(piece) : static_cast<ND_Field*>(node);
+  if (!f) return 0;
+  if (!file) file = fileOf(f->fieldRecord);
+  if (QryDDSType(file) == DDS_DSPF) {
+    int used[2] = {0, 0};
+    QryFilDSZs(file, used);
+    const unsigned short d = QryFilDftDSZ(file, nullptr);
+    pos[d] = {static_cast<uint16_t>(f->row[d]), static_cast<uint16_t>(f->col[d])};
+    short differ = 0;
+    for (unsigned short i = 0; i < 2; ++i) {
+      if (i == d) continue;
+      if (used[i]) {
+        pos[i] = {static_cast<uint16_t>(f->row[i]), static_cast<uint16_t>(f->col[i])};
+        if (pos[i].row != pos[d].row || pos[i].col != pos[d].col) differ = 1;
+      } else {
+        pos[i] = pos[d];
+      }
+    }
+    return differ;
+  }
+  pos[0].col = static_cast<uint16_t>(f->col[0]);
+  if (piece && piece->line)
+    pos[0].row = static_cast<uint16_t>(usesRelativeSpacing(f->fieldRecord) ? piece->line->relLine : piece->line->absLine);
+  else
+    pos[0].row = static_cast<uint16_t>(f->row[0]);
+  return 0;
+}
+
+void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short dsz, short dftRow, _ROWCOL* pos,
+                  short sameRow, short block) {
+  if (!pos || dsz > 1) return;
+  if (!file) file = fileOf(rec);
+  const DDS_TYPES t = QryDDSType(file);
+  const int step = block ? 4 : 1;
+  int maxRow, maxCol;
+  if (t == DDS_PRTF) {
+    PrtfProps props{};
+    QryPrtfProps(file, &props);
+    maxRow = props.pageLength;
+    maxCol = std::min<int>(props.pageWidth, 255);
+  } else {
+    maxRow = RCSize[dsz].row;
+    maxCol = RCSize[dsz].col;
+  }
+  const bool relative = usesRelativeSpacing(rec);
+
+  ND_Field* found = nullptr;
+  _ROWCOL start{}, end{};
+  for (ND_Field* f = fld; f; f = static_cast<ND_Field*>(QryPrv(f, rec, NT_FIELD))) {
+    if (f->col[dsz] <= 0) continue;
+    QryFldRC(file, f, dsz, &start, &end);
+    found = f;
+    break;
+  }
+
+  int row, col;
+  if (found) {
+    bool wrapped = false;
+    if (relative) {
+      row = dftRow;
+    } else {
+      row = end.row;
+      wrapped = block && end.row > start.row;
+    }
+    if (sameRow) {
+      if (maxRow > row) row += step;
+      pos->row = static_cast<uint16_t>(row);
+      pos->col = start.col;
+      col = start.col;
+    } else {
+      int endCol = end.col;
+      unsigned short width = 0, rows = 0;
+      width = static_cast<unsigned short>(displayLength(file, found));
+      if (QryFldDspVal(found, &width, &rows)) endCol = start.col + width;
+      col = endCol + 2;
+      if (col > maxCol || wrapped) {
+        if (row >= maxRow) {
+          col = endCol;
+        } else {
+          if (!(relative && dftRow == -2)) row += step;
+          col = col == maxCol + 2 && t == DDS_DSPF ? 2 : 1;
+        }
+      }
+    }
+  } else {
+    col = 1;
+    row = relative ? -2 : QryPullDownRecord(rec) ? 1 : 2;
+  }
+
+  _wdw_info_ wdw{};
+  if (t == DDS_DSPF && QryWdwInfo(rec, &wdw, dsz)) {
+    row = std::max<int>(row, wdw.startLine + 1);
+    col = std::max<int>(col, wdw.startPos + 2);
+  }
+  pos->row = static_cast<uint16_t>(row);
+  pos->col = static_cast<uint16_t>(col);
+}
+
+}  // extern "C"

@@ -1,0 +1,581 @@
+// The field layout routines over designs loaded from realistic DDS sources:
+// field information, position checks, placement, display order, windows,
+// samples and the paste check.
+#include <string>
+#include <vector>
+
+#include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formmodel/changeids.h"
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/tests/designfixture.h"
+
+namespace {
+
+// The message box of the routines: records every message and answers as told.
+struct Shown {
+  unsigned long id;
+  std::vector<std::string> texts;
+};
+std::vector<Shown> shown;
+int answer = 0;
+
+int recordMessage(unsigned long id, unsigned long, unsigned count, const char* const* texts) {
+  shown.push_back({id, std::vector<std::string>(texts, texts + count)});
+  return answer;
+}
+
+std::vector<unsigned long> shownIds() {
+  std::vector<unsigned long> ids;
+  for (const Shown& s : shown) ids.push_back(s.id);
+  return ids;
+}
+
+_ROWCOL at(int row, int col) { return {static_cast<uint16_t>(row), static_cast<uint16_t>(col)}; }
+
+class LayoutTest : public DesignTest {
+ protected:
+  void SetUp() override {
+    shown.clear();
+    answer = 0;
+    SetFldLayoutMessageBox(recordMessage);
+  }
+  void TearDown() override {
+    SetFldLayoutMessageBox(nullptr);
+    Resetsfd();
+    DesignTest::TearDown();
+  }
+
+  // The n-th live field of a record (from 0), constants included.
+  ND_Field* nth(const char* rec, int n) {
+    auto* f = static_cast<ND_Field*>(QryFirst(record(rec), NT_FIELD));
+    while (f && n-- > 0) f = static_cast<ND_Field*>(QryNxt(f));
+    return f;
+  }
+  // The names of the record's fields in display order ("'text'" for constants).
+  std::string displayOrder(const char* rec) {
+    std::string out;
+    for (ND_Field* f = SrtFstfldDisplay(record(rec), 1, 0); f; f = SrtNxtfldDisplay(f, 1, 0)) {
+      char name[64] = {};
+      QryName(f, name);
+      out += (out.empty() ? "" : " ") + (name[0] ? std::string(name) : std::to_string(f->row[0]) + "," + std::to_string(f->col[0]));
+    }
+    return out;
+  }
+};
+
+TEST_F(LayoutTest, FieldInformationFromALoadedDesign) {
+  loadCorpus("dspf/CONTRACT.dds", 0);
+  _FIELDDATA fd;
+  PMINFO pm{file, nullptr, nullptr};
+
+  // A continued-entry field: CNTFLD(060) of a 180-character field.
+  IntFldInfo(nullptr, &fd, &pm, nullptr, nullptr, nullptr, record("DETAIL"), nullptr, nullptr, nullptr);
+  QryFldInfo(field("DETAIL", "DNOTES"), &fd);
+  EXPECT_EQ(fd.width, 60);
+  EXPECT_EQ(fd.length, 180);
+  EXPECT_EQ(fd.usage, 'B');
+  EXPECT_EQ(fd.position[0].row, 10);
+  EXPECT_EQ(fd.position[0].col, 20);
+  unsigned short len = 180, rows = 0;
+  EXPECT_EQ(QryFldDspVal(field("DETAIL", "DNOTES"), &len, &rows), 1);
+  EXPECT_EQ(len, 60);
+  EXPECT_EQ(rows, 3);
+  len = 9;
+  EXPECT_EQ(QryFldDspVal(field("DETAIL", "DVALUE"), &len, &rows), 0);
+  EXPECT_EQ(rows, 1);
+
+  // An edit code, and a constant named by its first ten characters.
+  IntFldInfo(nullptr, &fd, &pm, nullptr, nullptr, nullptr, record("DETAIL"), nullptr, nullptr, nullptr);
+  QryFldInfo(field("DETAIL", "DVALUE"), &fd);
+  EXPECT_EQ(fd.editCode, '1');
+  EXPECT_TRUE(fd.flags1 & FDF1_HAS_EDIT_CODE);
+  IntFldInfo(nullptr, &fd, &pm, nullptr, nullptr, nullptr, record("DETAIL"), nullptr, nullptr, nullptr);
+  QryFldInfo(nth("DETAIL", 2), &fd);
+  EXPECT_STREQ(fd.name, "Contract .");
+
+  // A single-choice field in a window: three choices, the widest 15 wide.
+  ND_Field* typsel = field("TYPWIN", "TYPSEL");
+  IntFldInfo(nullptr, &fd, &pm, nullptr, nullptr, nullptr, record("TYPWIN"), nullptr, nullptr, nullptr);
+  QryFldInfo(typsel, &fd);
+  EXPECT_EQ(fd.choiceKind, TK_SNGCHCFLD);
+  ASSERT_NE(fd.choiceKeywords, nullptr);
+  EXPECT_NE(fd.choiceKeywords, typsel->fieldKeywords) << "the page edits a copy";
+  short chcRows = 0, chcWidth = 0;
+  CalcChcFldDim(record("TYPWIN"), typsel->fieldKeywords, 0, &chcRows, &chcWidth);
+  EXPECT_EQ(chcRows, 3);
+  EXPECT_EQ(chcWidth, 15 + 2 + 3);
+}
+
+TEST_F(LayoutTest, MessageConstantNamesItsMessageFile) {
+  loadText("     A          R MSGREC\n"
+           "     A                                  2  2MSGCON(10 MSG0001 MYLIB/MYMSGF)\n"
+           "     A                                  3  2MSGCON(12 MSG0002 MSGF2)\n",
+           0);
+  _FIELDDATA fd;
+  PMINFO pm{file, nullptr, nullptr};
+  struct Case {
+    int n;
+    short length;
+    const char *id, *library, *msgFile;
+  } cases[] = {{0, 10, "MSG0001", "MYLIB", "MYMSGF"}, {1, 12, "MSG0002", "*LIBL", "MSGF2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    IntFldInfo(nullptr, &fd, &pm, nullptr, nullptr, nullptr, record("MSGREC"), nullptr, nullptr, nullptr);
+    QryFldInfo(nth("MSGREC", c.n), &fd);
+    EXPECT_EQ(fd.kind, FT_MESSAGE_CONSTANT);
+    EXPECT_EQ(fd.length, c.length);
+    EXPECT_STREQ(fd.msgId, c.id);
+    EXPECT_STREQ(fd.msgLibrary, c.library);
+    EXPECT_STREQ(fd.msgFile, c.msgFile);
+  }
+}
+
+TEST_F(LayoutTest, DimensionsAndValidLengths) {
+  short rows = 0, width = 0;
+  EXPECT_EQ(CalcCntFldDim(25, 10, &rows, &width), 3);
+  EXPECT_EQ(width, 10);
+  EXPECT_EQ(CalcCntFldDim(20, 10, &rows, &width), 2);
+
+  struct TextCase {
+    const char* text;
+    short visible;
+  } texts[] = {{"'ABC'", 3}, {"'A>BC'", 3}, {"'>A>B'", 2}, {"''", 0}};
+  for (const TextCase& c : texts) EXPECT_EQ(ChcTxtStrGetLen(c.text), c.visible) << c.text;
+
+  loadCorpus("dspf/CONTRACT.dds", 0);
+  PMINFO pm{file, nullptr, nullptr};
+  struct LengthCase {
+    FldTypes kind;
+    unsigned short asked, valid;
+  } lengths[] = {{FT_CHARACTER, 40000, 32763}, {FT_PACKED, 40, 31},  {FT_BINARY, 0, 1},
+                 {FT_DATE, 5, 0},              {FT_ZONED, 12, 12},   {FT_MESSAGE_CONSTANT, 200, 132},
+                 {FT_OTHER_CONSTANT, 77, 77}};
+  for (const LengthCase& c : lengths)
+    EXPECT_EQ(GetVldFldLen(c.kind, c.asked, &pm, nullptr), c.valid) << c.kind << " " << c.asked;
+}
+
+TEST_F(LayoutTest, PositionChecksOnAScreen) {
+  loadCorpus("dspf/CONTRACT.dds", 0);
+  ND_Record* detail = record("DETAIL");
+  // DNBR stands at row 3, columns 20-27; DNOTES at row 10, 60 wide.
+  struct Case {
+    const char* what;
+    int row, col, len, rows, continued;
+    short result;
+    unsigned long message;
+  } cases[] = {
+      {"free cell", 3, 40, 5, 1, 0, VFP_OK, 0},
+      {"touches the neighbour's end", 3, 28, 2, 1, 0, VFP_OK, 0},
+      {"shares one cell", 3, 27, 2, 1, 0, VFP_OVERLAP, FLMSG_OVERLAP},
+      {"below the screen", 25, 1, 5, 1, 0, VFP_OUTSIDE, FLMSG_POS_OUTSIDE},
+      {"runs past the last cell", 24, 79, 5, 1, 0, VFP_OUTSIDE, FLMSG_POS_OUTSIDE},
+      {"continued row would wrap", 14, 30, 60, 3, 1, VFP_SIZE_WARNING, FLMSG_SIZE_WARNING},
+      {"continued at column 1", 14, 1, 60, 3, 1, VFP_OUTSIDE, FLMSG_POS_OUTSIDE},
+      {"row 1 column 1", 1, 1, 5, 1, 0, VFP_ROW1_COL1, FLMSG_ROW1_COL1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown.clear();
+    _ROWCOL pos[2] = {at(c.row, c.col), at(c.row, c.col)};
+    EXPECT_EQ(VfyFldPos(nullptr, detail, nullptr, pos, static_cast<unsigned short>(c.len),
+                        static_cast<unsigned short>(c.rows), c.continued, 0, 1, 0),
+              c.result);
+    if (c.message) {
+      EXPECT_EQ(shownIds(), std::vector<unsigned long>{c.message});
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+  }
+  // The overlap names the other field where it stands.
+  shown.clear();
+  _ROWCOL pos[2] = {at(3, 25), at(3, 25)};
+  VfyFldPos(nullptr, detail, nullptr, pos, 2, 1, 0, 0, 1, 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].texts, (std::vector<std::string>{"3", "20", "DNBR", "24x80"}));
+
+  // Row 1, column 1 is kept when the user says yes.
+  answer = FL_ANSWER_YES;
+  _ROWCOL corner[2] = {at(1, 1), at(1, 1)};
+  EXPECT_EQ(VfyFldPos(nullptr, detail, nullptr, corner, 5, 1, 0, 0, 1, 0), VFP_OK);
+
+  // A field checked at its own place does not overlap itself; its CNTFLD
+  // gives rows and width when the caller passes none.
+  ND_Field* notes = field("DETAIL", "DNOTES");
+  _ROWCOL own[2] = {at(10, 20), at(10, 20)};
+  EXPECT_EQ(VfyFldPos(nullptr, detail, notes, own, 180, 0, 0, 0, 1, 0), VFP_OK);
+  EXPECT_FALSE(notes->layoutFlags & FLF_VFY_SKIP) << "the skip mark is transient";
+}
+
+TEST_F(LayoutTest, PositionChecksInAWindow) {
+  loadCorpus("dspf/CONTRACT.dds", 0);
+  // WINDOW(6 30 8 30): fields count from the window's border.
+  ND_Record* typwin = record("TYPWIN");
+  struct Case {
+    int row, col;
+    short result;
+    unsigned long message;
+  } cases[] = {
+      {4, 2, VFP_OK, 0},
+      {4, 1, VFP_WINDOW_BORDER, FLMSG_ON_WINDOW_BORDER},
+      {0, 5, VFP_WINDOW_BORDER, FLMSG_ON_WINDOW_BORDER},
+      {8, 2, VFP_WINDOW_WARNING, FLMSG_SIZE_WARNING},  // the window's message line
+      {4, 28, VFP_WINDOW_WARNING, FLMSG_SIZE_WARNING}, // runs into the right border
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+    shown.clear();
+    _ROWCOL pos[2] = {at(c.row, c.col), at(c.row, c.col)};
+    // Asked twice: the caller's positions stay and the answer is the same.
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(VfyFldPos(nullptr, typwin, nullptr, pos, 5, 1, 0, 0, 1, 0), c.result);
+    EXPECT_EQ(pos[0].row, c.row);
+    EXPECT_EQ(pos[0].col, c.col);
+    if (c.message) {
+      EXPECT_EQ(shown.front().id, c.message);
+    }
+  }
+}
+
+TEST_F(LayoutTest, PositionChecksAcrossTwoDisplaySizes) {
+  // Default 27 x 132, also shown on 24 x 80 (the positions after *DS3).
+  loadCorpus("dspf/WIDEINQ.dds", 0);
+  ASSERT_EQ(QryFilDftDSZ(file, nullptr), 1);
+  ND_Record* wide = record("WIDESCR");
+
+  // Row 26 fits the wide screen only: accepted with the size warning.
+  _ROWCOL low[2] = {at(26, 20), at(26, 20)};
+  EXPECT_EQ(VfyFldPos(nullptr, wide, nullptr, low, 5, 1, 0, 1, 1, 0), VFP_SIZE_WARNING);
+  ASSERT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_SIZE_WARNING});
+  EXPECT_EQ(shown[0].texts[1], "24");
+  EXPECT_EQ(shown[0].texts[2], "80");
+
+  // Between "Item" (row 3) and "North" (row 5) on the wide screen, but after
+  // every field on the narrow one: the reading order would change.
+  shown.clear();
+  _ROWCOL moved[2] = {at(9, 2), at(4, 2)};
+  EXPECT_EQ(VfyFldPos(nullptr, wide, nullptr, moved, 5, 1, 0, 1, 1, 0), VFP_ORDER);
+  EXPECT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_ORDER_CHANGES});
+  // The same order in both sizes is accepted.
+  shown.clear();
+  _ROWCOL kept[2] = {at(4, 2), at(4, 2)};
+  EXPECT_EQ(VfyFldPos(nullptr, wide, nullptr, kept, 5, 1, 0, 1, 1, 0), VFP_OK);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(LayoutTest, PrinterPositions) {
+  loadCorpus("prtf/INVOICE.dds", 1);
+  ND_Record* lines = record("INVLIN");
+  _ROWCOL pos[2] = {at(-2, 256), at(0, 0)};
+  EXPECT_EQ(VfyFldPos(nullptr, lines, nullptr, pos, 1, 1, 0, 0, 1, 1), VFP_OUTSIDE);
+  EXPECT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_PRTF_COLUMN_255});
+  shown.clear();
+  _ROWCOL inside[2] = {at(-2, 100), at(0, 0)};
+  EXPECT_EQ(VfyFldPos(nullptr, lines, nullptr, inside, 1, 1, 0, 0, 1, 1), VFP_OK);
+  EXPECT_TRUE(shown.empty()) << "printer fields get no overlap test";
+
+  // The page lines a relative field may take.
+  ND_Line l[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    l[i].relLine = static_cast<int16_t>(i + 1);
+    l[i].next = i < 2 ? &l[i + 1] : nullptr;
+    l[i].prev = i > 0 ? &l[i - 1] : nullptr;
+  }
+  l[0].lineState = LNS_USABLE_A;
+  l[1].lineState = LNS_USABLE_B | LNS_BLOCKED_A;
+  EXPECT_EQ(SkpNLins(&l[0], 2), &l[2]);
+  EXPECT_EQ(SkpNLins(&l[2], -5), nullptr);
+  EXPECT_EQ(VfyFldLin(&l[0], field("INVLIN", "LQTY"), 1), 0);
+  shown.clear();
+  EXPECT_EQ(VfyFldLin(&l[0], field("INVLIN", "LQTY"), 2), VFP_OUTSIDE);
+  ASSERT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_PRTF_NO_LINE});
+  EXPECT_EQ(shown[0].texts[0], "LQTY");
+}
+
+TEST_F(LayoutTest, DisplayOrderFollowsEveryPlacement) {
+  loadCorpus("dspf/CONTRACT.dds", 0);
+  // Read from source the order is by row and column; hidden fields come last.
+  EXPECT_EQ(displayOrder("TITLE"), "1,2 TTLTXT 1,63 1,74");
+  EXPECT_EQ(displayOrder("DLTWIN"), "2,2 XNBR 3,2 5,2");
+
+  ND_Record* title = record("TITLE");
+  ND_Field* ttltxt = field("TITLE", "TTLTXT");
+  _ROWCOL end[2] = {at(2, 2), at(2, 2)};
+  SetFldPos(file, title, ttltxt, end, '=');
+  EXPECT_EQ(displayOrder("TITLE"), "1,2 1,63 1,74 TTLTXT");
+  // Two fields at the same place: the one placed last comes first.
+  _ROWCOL first[2] = {at(1, 2), at(1, 2)};
+  SetFldPos(file, title, ttltxt, first, '=');
+  EXPECT_EQ(displayOrder("TITLE"), "TTLTXT 1,2 1,63 1,74");
+
+  // A hidden field chained again goes last.
+  ND_Record* detail = record("DETAIL");
+  ChnFld(file, detail, field("DETAIL", "DRCD"));
+  EXPECT_EQ(displayOrder("DETAIL").substr(displayOrder("DETAIL").rfind(' ') + 1), "DRCD");
+
+  // Walking with copying puts the source in display order.
+  for (ND_Field* f = SrtFstfldDisplay(title, 1, 1); f; f = SrtNxtfldDisplay(f, 1, 1)) {
+  }
+  EXPECT_EQ(static_cast<ND_Field*>(QryFirst(title, NT_FIELD)), ttltxt);
+
+  // Unlinking the first field makes the second the head.
+  ND_Field* second = static_cast<ND_Field*>(QryNxt(ttltxt));
+  DeLinkFld(ttltxt);
+  EXPECT_EQ(title->recFields, second);
+  EXPECT_EQ(displayOrder("TITLE"), "1,2 1,63 1,74");
+  // Linked again after the first field: both chains take it back.
+  LinkFld(file, title, ttltxt, second);
+  EXPECT_EQ(static_cast<ND_Field*>(QryNxt(second)), ttltxt);
+  EXPECT_EQ(displayOrder("TITLE"), "TTLTXT 1,2 1,63 1,74");
+  EXPECT_NE(ttltxt->fieldText, nullptr) << "a linked field has its sample";
+}
+
+TEST_F(LayoutTest, RelativePrinterRecordsKeepSourceOrder) {
+  loadCorpus("prtf/INVOICE.dds", 1);
+  ND_Record* adr = record("INVADR");
+  ChnFld(file, adr, field("INVADR", "BILZIP"));
+  std::string order;
+  for (ND_Field* f = SrtFstfldDisplay(adr, 1, 0); f; f = SrtNxtfldDisplay(f, 1, 0)) order += f->fieldName[0] ? f->fieldName : "c";
+  EXPECT_EQ(order, "cINVNOcINVDATBILNAMBILAD1BILAD2BILCTYBILSTBILZIP");
+  // Deleted fields are skipped by the walks.
+  ND_Field* only = field("INVADR", "INVNO");
+  only->nodeFlags |= ND_DROPPED;
+  EXPECT_EQ(SrtNxtfldDisplay(nth("INVADR", 0), 1, 0)->fieldName, std::string(""));
+}
+
+TEST_F(LayoutTest, PlacementAndRelativeColumns) {
+  loadCorpus("dspf/CONTRACT.dds", 0);
+  ND_Record* detail = record("DETAIL");
+  ND_Field* label = nth("DETAIL", 2);  // 'Contract . . . .' at 3,2, 16 long
+  ND_Field* dnbr = field("DETAIL", "DNBR");
+
+  // 3 columns behind the label's end may stay relative; a gap of 100 may not.
+  struct Case {
+    int col;
+    char mark;
+    int16_t gap;
+  } cases[] = {{21, '+', 3}, {18, '+', 0}, {117, '+', 99}, {118, '=', 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    _ROWCOL pos[2] = {at(3, c.col), at(3, c.col)};
+    SetFldRC(file, detail, dnbr, label, pos, ND_ALL_DSZ, '+');
+    EXPECT_EQ(dnbr->posMarks[0].colMark, c.mark);
+    EXPECT_EQ(dnbr->relColumn[0], c.gap);
+  }
+  _ROWCOL back[2] = {at(3, 20), at(3, 20)};
+  SetFldRC(file, detail, dnbr, label, back, ND_ALL_DSZ, '=');
+  EXPECT_EQ(QryRelColFromAbs(21, label, 0), 3);
+  EXPECT_EQ(QryAbsColFromRel(3, label, 0), 21);
+
+  // Cells covered: a long field wraps on a display.
+  ND_Field* notes = field("DETAIL", "DNOTES");
+  struct Cover {
+    int col, len;
+    _ROWCOL end;
+  } covers[] = {{61, 100, at(11, 80)}, {61, 20, at(10, 80)}, {61, 21, at(11, 1)}};
+  for (const Cover& c : covers) {
+    notes->col[0] = static_cast<int16_t>(c.col);
+    notes->dspLength = static_cast<int16_t>(c.len);
+    _ROWCOL start{}, end{};
+    QryFldRC(file, notes, 0, &start, &end);
+    EXPECT_EQ(start.row, 10);
+    EXPECT_EQ(end.row, c.end.row) << c.len;
+    EXPECT_EQ(end.col, c.end.col) << c.len;
+  }
+
+  // Proposals for a new field.
+  _ROWCOL proposal{};
+  QryDftFldPos(file, record("DUMMY"), nullptr, 0, 0, &proposal, 0, 0);
+  EXPECT_EQ(proposal.row, 2);
+  EXPECT_EQ(proposal.col, 1);
+  QryDftFldPos(file, detail, dnbr, 0, 0, &proposal, 0, 0);
+  EXPECT_EQ(proposal.row, 3);
+  EXPECT_EQ(proposal.col, dnbr->col[0] + 8 + 1);
+  // After a field that ends at the right edge of the last row the
+  // proposal stays on that row, at that field's end.
+  ND_Field* keys = nth("DETAIL", 20);  // 'F3=Exit  F4=Prompt  F12=Cancel', 30 long
+  ASSERT_NE(keys, nullptr);
+  keys->col[0] = 51;
+  QryDftFldPos(file, detail, keys, 0, 0, &proposal, 0, 0);
+  EXPECT_EQ(proposal.row, 23) << "a field ending at the right edge: next row, behind the attribute byte";
+  EXPECT_EQ(proposal.col, 2);
+  keys->row[0] = 24;
+  QryDftFldPos(file, detail, keys, 0, 0, &proposal, 0, 0);
+  EXPECT_EQ(proposal.row, 24);
+  EXPECT_EQ(proposal.col, 80);
+  // In a window the proposal is inside the border.
+  QryDftFldPos(file, record("TYPWIN"), nullptr, 0, 0, &proposal, 0, 0);
+  EXPECT_EQ(proposal.row, 7);
+  EXPECT_EQ(proposal.col, 32);
+}
+
+// Records every change that reaches it, with the move of a field.
+struct MoveLog : AnynodeObserver {
+  std::vector<unsigned> ids;
+  std::vector<int> columnChanges;
+  int update(MNotifier::ChangeId change, void* data) override {
+    ids.push_back(change);
+    if (change == changeid::kFieldMoved) columnChanges.push_back(static_cast<FieldMovedInfo*>(data)->changeInColumn());
+    return 1;
+  }
+  void update() override {}
+};
+
+TEST_F(LayoutTest, WindowSizeAndMoves) {
+  loadCorpus("dspf/CONTRACT.dds", 0);
+  // A record with nothing to show gets the standard window.
+  _wdw_info_ w{};
+  ND_Record* dummy = record("DUMMY");
+  nth("DUMMY", 0)->nodeFlags |= ND_DROPPED;
+  CalcMinWdwSiz(file, dummy, &w, 0);
+  EXPECT_EQ(w.startLine, 7);
+  EXPECT_EQ(w.startPos, 15);
+  EXPECT_EQ(w.wdwLines, 10);
+  EXPECT_EQ(w.wdwPositions, 50);
+
+  // A field at column 2 moves to column 3 and says so.
+  ND_Field* xnbr = field("DLTWIN", "XNBR");
+  xnbr->col[0] = 2;
+  MoveLog log;
+  {
+    FieldNode watcher(xnbr, &log, nullptr, 0);
+    _wdw_info_ fitted{};
+    CalcMinWdwSiz(file, record("DLTWIN"), &fitted, 0);
+    // Rows 2-5, the widest text 23 long from column 3.
+    EXPECT_EQ(fitted.wdwLines, 5);
+    EXPECT_EQ(fitted.wdwPositions, 23);
+  }
+  EXPECT_EQ(xnbr->col[0], 3);
+  EXPECT_EQ(log.ids, std::vector<unsigned>{changeid::kFieldMoved});
+  EXPECT_EQ(log.columnChanges, std::vector<int>{1});
+
+  // Moves of the window WINDOW(6 30 8 30) on 24 x 80: the box takes the
+  // border lines, so its last row is top + lines + 1.
+  ND_Record* typwin = record("TYPWIN");
+  _wdw_info_ info[2] = {};
+  QryWdwInfo(typwin, &info[0], 0);
+  struct Move {
+    short top, left;
+    short result;
+    unsigned long message;
+  } moves[] = {{0, 0, 0, 0}, {9, 0, 0, 0}, {10, 0, 1, FLMSG_WDW_OUTSIDE}, {-6, 0, 1, FLMSG_WDW_OUTSIDE},
+               {-5, -29, 2, FLMSG_WDW_AT_ORIGIN}};
+  for (const Move& m : moves) {
+    SCOPED_TRACE(std::to_string(m.top) + "," + std::to_string(m.left));
+    shown.clear();
+    short dTop[2] = {m.top, 0}, dLeft[2] = {m.left, 0}, dLines[2] = {0, 0}, dWidth[2] = {0, 0};
+    EXPECT_EQ(VfyWdwPos(typwin, 0, 0, info, dTop, dLeft, dLines, dWidth), m.result);
+    if (m.message) {
+      EXPECT_EQ(shownIds(), std::vector<unsigned long>{m.message});
+    }
+  }
+  // Shrinking the window below its fields warns; its choices no longer fit.
+  shown.clear();
+  short dTop[2] = {0, 0}, dLeft[2] = {0, 0}, dLines[2] = {-4, 0}, dWidth[2] = {0, 0};
+  EXPECT_EQ(VfyWdwFldPos(typwin, 0, 0, info, info, dTop, dLeft, dLines, dWidth), VFP_WINDOW_WARNING);
+  EXPECT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_WDW_FIELDS_WARNING});
+  shown.clear();
+  dLines[0] = 0;
+  EXPECT_EQ(VfyWdwFldPos(typwin, 0, 0, info, info, dTop, dLeft, dLines, dWidth), VFP_OK);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(LayoutTest, SamplesFollowTheField) {
+  loadCorpus("dspf/CONTRACT.dds", 0);
+  ND_Field* dnbr = field("DETAIL", "DNBR");
+  ND_Field* dvalue = field("DETAIL", "DVALUE");
+  // Loaded without samples, a field gets them when linked or refreshed.
+  EXPECT_EQ(UpdFldTextChain(file, dnbr), dnbr->dspLength);
+  ND_Fldtext* text = CrtFldText(file, dvalue);
+  ASSERT_NE(text, nullptr);
+  dvalue->fieldText = text;
+  EXPECT_EQ(UpdFldTextChain(file, dvalue), 11) << "9 digits edited with EDTCDE(1)";
+
+  // The user's sample is kept while the field accepts it, and replaced
+  // when it holds characters the field does not take.
+  ASSERT_EQ(ChgTxtData(text, "123456789"), 1);
+  text->textFlags |= 0x01;
+  UpdFldTextChain(file, dvalue);
+  EXPECT_STREQ(text->text, "123456789");
+  ASSERT_EQ(ChgTxtData(text, "12345ABCD"), 1);
+  UpdFldTextChain(file, dvalue);
+  EXPECT_STRNE(text->text, "12345ABCD");
+  EXPECT_FALSE(text->textFlags & 0x01);
+
+  // Drawn pieces follow the field's texts; extra pieces keep theirs.
+  ND_Text pieces[2] = {};
+  pieces[0].nodeType = pieces[1].nodeType = NT_TEXT;
+  pieces[0].next = &pieces[1];
+  pieces[1].prev = &pieces[0];
+  ND_Fldtext other{};
+  pieces[1].fldText = &other;
+  EXPECT_EQ(SetStxFldTxt(&pieces[1], dvalue), &pieces[0]);
+  EXPECT_EQ(pieces[0].fldText, text);
+  EXPECT_EQ(pieces[1].fldText, &other);
+}
+
+TEST_F(LayoutTest, PasteChecks) {
+  loadCorpus("dspf/CONTRACT.dds", 0);
+  ND_Record* detail = record("DETAIL");
+  ND_Record* sfl = record("CTRSFL");
+  short dRow[2] = {0, 0}, dCol[2] = {0, 0};
+  auto items = [](std::vector<ND_Field*> fields) {
+    std::vector<ND_NodeList> list(fields.size() + 1);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      list[i].nlField = fields[i];
+      list[i].next = &list[i + 1];
+    }
+    return list;
+  };
+
+  // From a logical file into a display file: refused before any field.
+  ND_File logical{};
+  logical.nodeType = NT_FILE;
+  logical.fileType = 3;
+  logical.fileKind[0] = FK0_LOGICAL;
+  auto one = items({field("DETAIL", "DCUSNM")});
+  EXPECT_EQ(VfyPasteFlds(detail, one.data(), nullptr, dRow, dCol, 1, 0, 0, &logical, 0, nullptr, 0), 1);
+  ASSERT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_PASTE_FILE_KINDS});
+  EXPECT_EQ(shown[0].texts, (std::vector<std::string>{"LF", "DSPF"}));
+
+  // Kind rules: a packed field never goes on a display, a date constant
+  // never into a subfile record.
+  ND_Field* dcusnm = field("DETAIL", "DCUSNM");
+  const uint8_t kind = dcusnm->fieldKind;
+  dcusnm->fieldKind = FT_PACKED;
+  shown.clear();
+  EXPECT_EQ(VfyPasteFlds(detail, one.data(), nullptr, dRow, dCol, 1, 0, 0, file, 0, nullptr, 0), 1);
+  EXPECT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_PASTE_KIND});
+  dcusnm->fieldKind = kind;
+  auto date = items({nth("TITLE", 2)});
+  shown.clear();
+  EXPECT_EQ(VfyPasteFlds(sfl, date.data(), nullptr, dRow, dCol, 1, 0, 0, file, 0, nullptr, 0), 1);
+  EXPECT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_PASTE_RECORD});
+
+  // Pasted onto fields that are already there: each overlap is shown, and
+  // the paste is accepted.
+  auto two = items({field("DETAIL", "DCUST"), field("DETAIL", "DCUSNM")});
+  shown.clear();
+  EXPECT_EQ(VfyPasteFlds(detail, two.data(), nullptr, dRow, dCol, 2, 0, 0, file, 0, nullptr, 0), 0);
+  EXPECT_EQ(shownIds(), (std::vector<unsigned long>{FLMSG_OVERLAP, FLMSG_OVERLAP}));
+
+  // A landing column past the line's end goes on at the next row: from
+  // row 24 that is off the screen.
+  short down[2] = {20, 20}, right[2] = {55, 55};
+  shown.clear();
+  EXPECT_EQ(VfyPasteFlds(detail, one.data(), nullptr, down, right, 1, 0, 0, file, 0, nullptr, 0), VFP_OUTSIDE);
+  EXPECT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_POS_OUTSIDE});
+
+  // The origin of the copied fields.
+  _ROWCOL origin[2] = {};
+  QryClpOrigin(8, two.data(), 0, origin);
+  EXPECT_EQ(origin[0].row, 4);
+  EXPECT_EQ(origin[0].col, 20);
+  QryClpOrigin(7, two.data(), 0, origin);
+  EXPECT_EQ(origin[0].row, 0);
+
+  ND_Field* copy = field("DETAIL", "DNBR");
+  ClrFldRows(copy);
+  EXPECT_EQ(copy->row[0], -2);
+  EXPECT_EQ(copy->row[1], -2);
+}
+
+}  // namespace

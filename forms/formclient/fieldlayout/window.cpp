@@ -1,0 +1,238 @@
+// Window records: the smallest window that holds a record's fields and help
+// areas, and the checks of a window move or resize.
+#include <algorithm>
+
+#include "forms/formclient/fieldlayout/layoutcommon.h"
+#include "forms/formmodel/changeids.h"
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formshell/notifier.h"
+
+using namespace fieldlayout;
+
+namespace {
+
+struct Extent {
+  int minRow = 65535, minCol = 65535, maxRow = 0, maxCol = 0;
+  void take(int firstRow, int firstCol, int lastRow, int lastCol) {
+    minRow = std::min(minRow, firstRow);
+    minCol = std::min(minCol, firstCol);
+    maxRow = std::max(maxRow, lastRow);
+    maxCol = std::max(maxCol, lastCol);
+  }
+};
+
+// Moves a field to (row, col) of the size and tells its observers.
+void moveField(ND_Field* f, unsigned short dsz, int row, int col) {
+  const int dRow = row - f->row[dsz], dCol = col - f->col[dsz];
+  if (!dRow && !dCol) return;
+  f->row[dsz] = static_cast<int16_t>(row);
+  f->col[dsz] = static_cast<int16_t>(col);
+  FieldNode node(f, nullptr, nullptr, 0);
+  FieldMovedInfo moved(static_cast<short>(dRow), static_cast<short>(dCol), dsz, 0);
+  node.notifyWithData(changeid::kFieldMoved, &moved, 1);
+}
+
+ND_Record* subfileOf(ND_Record* control) {
+  if (!control) return nullptr;
+  for (ND_Record* r = control->prev; r; r = r->prev)
+    if (!dropped(r)) return r->recType == REC_SFL ? r : nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned short dsz) {
+  if (!rec || !wdw || dsz > 1) return;
+  if (!file) file = fileOf(rec);
+  const int s = std::max<int>(rec->slno, 1);
+  const int bottom = RCSize[dsz].row - 2 + ((wdw->wdwFlags & WDW_NO_MSG_LINE) ? 1 : 0);
+  Extent e;
+
+  for (ND_Field* f = static_cast<ND_Field*>(QryFirst(rec, NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f))) {
+    if (!QryIsFldDspAbl(f)) continue;
+    int row = f->row[dsz], col = f->col[dsz];
+    if (row <= s) row = s + 1;
+    if (row > bottom) row = bottom;
+    if (col < 3) col = 3;
+    moveField(f, dsz, row, col);
+    unsigned short len = static_cast<unsigned short>(displayLength(file, f)), rows = 1;
+    if (QryFldDspVal(f, &len, &rows))
+      e.take(row - s, col, row + rows - 1, col + len - 1);
+    else
+      e.take(row - s, col, row, col + len - 1);
+  }
+
+  // A subfile page stands in its control record's window.
+  ND_Record* control = rec->recType == REC_SFL ? static_cast<ND_Record*>(QryNxt(rec))
+                       : rec->recType == REC_SFLCTL ? rec
+                                                    : nullptr;
+  ND_Record* subfile = rec->recType == REC_SFL ? rec : rec->recType == REC_SFLCTL ? subfileOf(rec) : nullptr;
+  if (control && subfile) {
+    const int page = std::max<int>(control->dszInfo[dsz], 1);
+    for (ND_Field* f = static_cast<ND_Field*>(QryFirst(subfile, NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f))) {
+      if (!QryIsFldDspAbl(f)) continue;
+      int row = std::max<int>(f->row[dsz], 2), col = std::max<int>(f->col[dsz], 3);
+      if (row + page - 1 > bottom) row = bottom - page + 1;
+      moveField(f, dsz, row, col);
+      e.take(row, col, row + page - 1, col + displayLength(file, f) - 1);
+    }
+  }
+
+  // Help areas.
+  for (ND_Help* h = static_cast<ND_Help*>(QryFirst(rec, NT_HELP)); h; h = static_cast<ND_Help*>(QryNxt(h))) {
+    ND_Keyword* area = h->helpAreaKwd[dsz];
+    if (!area || !area->firstParm || area->firstParm->parmType == PAR_SPECIAL_VALUE) continue;
+    const ND_Parm* p = area->firstParm;
+    int v[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4 && p; ++i, p = p->next) v[i] = parmNumber(p);
+    int top = v[0], left = v[1], last = v[2], right = v[3];
+    if (top <= s)
+      top = s + 1;
+    else
+      last = std::min(last, bottom);
+    left = std::max(left, 3);
+    e.take(top - s, left, last, right);
+  }
+
+  if (e.maxRow == 0) {
+    wdw->startLine = 7;
+    wdw->startPos = 15;
+    wdw->wdwLines = 10;
+    wdw->wdwPositions = 50;
+    return;
+  }
+  int left = e.minCol - 2, lastRow = e.maxRow + 2, lastCol = e.maxCol + 2, top = e.minRow - 1;
+  if (top <= 0) top = 1;
+  if (left <= 0) left = 1;
+  lastRow = std::min<int>(lastRow, RCSize[dsz].row);
+  lastCol = std::min<int>(lastCol, RCSize[dsz].col);
+  const int lines = lastRow - (top + 1), width = lastCol - (left + 3);
+  wdw->startLine = static_cast<int16_t>(top);
+  wdw->startPos = static_cast<int16_t>(left);
+  wdw->wdwLines = static_cast<int16_t>(lines > 0 ? lines : 1);
+  wdw->wdwPositions = static_cast<int16_t>(width > 0 ? width : 1);
+}
+
+short VfyWdwPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_* wdw, short* dTop, short* dLeft,
+                short* dLines, short* dWidth) {
+  if (!rec || !wdw || !dTop || !dLeft || !dLines || !dWidth) return 1;
+  const SizeOrder order = sizesToVisit(fileOf(rec), dsz, allSizes != 0);
+  for (int k = 0; k < order.count; ++k) {
+    const unsigned short i = order.sizes[k];
+    const int top = wdw[i].startLine + dTop[i];
+    const int left = wdw[i].startPos + dLeft[i];
+    const int bottom = top + wdw[i].wdwLines + dLines[i] + 1;
+    const int right = left + wdw[i].wdwPositions + dWidth[i] + 3;
+    const std::string rows = decimal(RCSize[i].row), cols = decimal(RCSize[i].col);
+    if (bottom <= top || right <= left || top < 1 || left < 1 || bottom > RCSize[i].row || right > RCSize[i].col ||
+        (left == 1 && right == RCSize[i].col)) {
+      message(FLMSG_WDW_OUTSIDE, FL_STYLE_ERROR, {rows, cols});
+      return 1;
+    }
+    if (top == 1 && left == 1 && message(FLMSG_WDW_AT_ORIGIN, FL_STYLE_QUESTION, {rows, cols}) != FL_ANSWER_YES)
+      return 2;
+  }
+  return 0;
+}
+
+short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_* oldWdw, _wdw_info_* newWdw,
+                   short* dTop, short* dLeft, short* dLines, short* dWidth) {
+  if (!rec || !oldWdw || !newWdw || !dTop || !dLeft || !dLines || !dWidth) return 0;
+  ND_File* file = fileOf(rec);
+  _ROWCOL dft{};
+  QryFilDftDSZ(file, &dft);
+  dft = RCSize[QryFilDftDSZ(file, nullptr)];
+  const SizeOrder order = sizesToVisit(file, dsz, allSizes != 0);
+  _wdw_info_ moved[2];
+  for (int i = 0; i < 2; ++i) {
+    moved[i] = oldWdw[i];
+    moved[i].startLine = static_cast<int16_t>(oldWdw[i].startLine + dTop[i]);
+    moved[i].startPos = static_cast<int16_t>(oldWdw[i].startPos + dLeft[i]);
+    moved[i].wdwLines = static_cast<int16_t>(oldWdw[i].wdwLines + dLines[i]);
+    moved[i].wdwPositions = static_cast<int16_t>(oldWdw[i].wdwPositions + dWidth[i]);
+    const uint8_t kept = WDW_NO_MSG_LINE | WDW_DEFAULT_POS;
+    moved[i].wdwFlags = static_cast<uint8_t>((moved[i].wdwFlags & ~kept) | (newWdw[i].wdwFlags & kept));
+  }
+
+  short error = 0;
+  unsigned short errorSize = order.count ? order.sizes[0] : 0;
+  unsigned long slnoMessage = FLMSG_ABOVE_SLNO;
+  bool windowWarning[2] = {false, false}, sizeWarning[2] = {false, false};
+  for (ND_Field* f = static_cast<ND_Field*>(QryFirst(rec, NT_FIELD)); f && !error;
+       f = static_cast<ND_Field*>(QryNxt(f))) {
+    if (hidden(f->fieldUse)) continue;
+    unsigned short len = static_cast<unsigned short>(displayLength(file, f)), rows = 1;
+    const int continued = QryFldDspVal(f, &len, &rows);
+    for (int k = 0; k < order.count && !error; ++k) {
+      const unsigned short i = order.sizes[k];
+      // Field positions count from the window's origin.
+      const _ROWCOL at{static_cast<uint16_t>(f->row[i] + moved[i].startLine),
+                       static_cast<uint16_t>(f->col[i] + moved[i].startPos)};
+      if (VfyWdwErrPos(at, &moved[i])) {
+        error = VFP_WINDOW_BORDER;
+      } else if (VfyFldSLNOPos(static_cast<unsigned short>(moved[i].startLine + rec->slno), at.row)) {
+        error = VFP_ABOVE_SLNO;
+      } else {
+        if (VfyWdwWrnPos(at, &moved[i], len, rows)) windowWarning[i] = true;
+        const short r = VfyFldBdyPos(at, dft, i, len, rows, continued);
+        if (r == VFP_OUTSIDE) error = VFP_OUTSIDE;
+        if (r == VFP_SIZE_WARNING) sizeWarning[i] = true;
+      }
+      if (error) errorSize = i;
+    }
+  }
+
+  for (ND_Help* h = static_cast<ND_Help*>(QryFirst(rec, NT_HELP)); h && !error; h = static_cast<ND_Help*>(QryNxt(h))) {
+    for (int k = 0; k < order.count && !error; ++k) {
+      const unsigned short i = order.sizes[k];
+      ND_Keyword* area = h->helpAreaKwd[i];
+      if (!area || !area->firstParm || area->firstParm->parmType == PAR_SPECIAL_VALUE) continue;
+      int v[4] = {0, 0, 0, 0};
+      const ND_Parm* p = area->firstParm;
+      for (int n = 0; n < 4 && p; ++n, p = p->next) v[n] = parmNumber(p);
+      const _ROWCOL topLeft{static_cast<uint16_t>(v[0] + moved[i].startLine),
+                            static_cast<uint16_t>(v[1] + moved[i].startPos)};
+      const int height = v[2] - v[0] + 1, width = v[3] - v[1] + 1;
+      if (VfyWdwErrPos(topLeft, &moved[i])) {
+        error = VFP_WINDOW_BORDER;
+      } else if (VfyFldSLNOPos(rec->slno, static_cast<unsigned short>(v[0]))) {
+        error = VFP_ABOVE_SLNO;
+        slnoMessage = FLMSG_HELP_ABOVE_SLNO;
+      } else {
+        if (VfyWdwWrnPos(topLeft, &moved[i], static_cast<unsigned short>(width), static_cast<unsigned short>(height)))
+          windowWarning[i] = true;
+        const short r = VfyFldBdyPos(topLeft, dft, i, static_cast<unsigned short>(width),
+                                     static_cast<unsigned short>(height), 0);
+        if (r == VFP_OUTSIDE) error = VFP_OUTSIDE;
+        if (r == VFP_SIZE_WARNING) sizeWarning[i] = true;
+      }
+      if (error) errorSize = i;
+    }
+  }
+
+  const std::string rows = decimal(RCSize[errorSize].row), cols = decimal(RCSize[errorSize].col);
+  if (error == VFP_WINDOW_BORDER || error == VFP_OUTSIDE) {
+    message(FLMSG_WDW_FIELDS_OUTSIDE, FL_STYLE_ERROR, {rows, cols});
+    return error;
+  }
+  if (error == VFP_ABOVE_SLNO) {
+    message(slnoMessage, FL_STYLE_ERROR, {decimal(rec->slno), rows, cols});
+    return error;
+  }
+  short result = 0;
+  for (int k = 0; k < order.count; ++k) {
+    const unsigned short i = order.sizes[k];
+    if (!windowWarning[i] && !sizeWarning[i]) continue;
+    message(FLMSG_WDW_FIELDS_WARNING, 0, {decimal(RCSize[i].row), decimal(RCSize[i].col)});
+    result = sizeWarning[i] ? VFP_SIZE_WARNING : VFP_WINDOW_WARNING;
+  }
+  // A control record's window also holds its subfile's page.
+  if (rec->recType == REC_SFLCTL)
+    if (ND_Record* subfile = subfileOf(rec))
+      return VfyWdwFldPos(subfile, allSizes, dsz, oldWdw, newWdw, dTop, dLeft, dLines, dWidth);
+  return result;
+}
+
+}  // extern "C"
