@@ -35,7 +35,9 @@ TEST_F(ConstTableTest, ThePoolTableRefersToTheConstantPoolsOwnWords) {
     // The same words under another tag are another value.
     const uint32_t words[2] = {cp[i].u, tag == jvm::CONSTANT_Float ? 0 : cp[i + 1].u};
     const int other = tag == jvm::CONSTANT_Long ? jvm::CONSTANT_Double : jvm::CONSTANT_Long;
-    if (tag != jvm::CONSTANT_Float) EXPECT_EQ(const_table_lookup(&run.minfo, run.minfo.cp_const_table, other, words), nullptr);
+    if (tag != jvm::CONSTANT_Float) {
+      EXPECT_EQ(const_table_lookup(&run.minfo, run.minfo.cp_const_table, other, words), nullptr);
+    }
     (tag == jvm::CONSTANT_Float ? floats : wide) += 1;
     if (tag != jvm::CONSTANT_Float) ++i;
   }

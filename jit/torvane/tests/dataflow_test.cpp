@@ -344,7 +344,9 @@ TEST_F(DataflowTest, AChosenRegisterBecomesThePreferenceOfLaterDefinitionsInItsW
     EXPECT_EQ(propagate_reg_web(&state, 3, &zero, 2), 3);
     EXPECT_EQ(zero.tag, before);
     EXPECT_EQ((increment.tag & UNIT_REGISTER_REQUIRED) != 0, !stale);
-    if (!stale) EXPECT_EQ(increment.byte1, 0x08);
+    if (!stale) {
+      EXPECT_EQ(increment.byte1, 0x08);
+    }
     // From the increment back: the entry block's definition comes earlier.
     EXPECT_EQ(propagate_reg_web(&state, 5, &increment, 4), 5);
     EXPECT_FALSE(zero.tag & UNIT_REGISTER_REQUIRED);

@@ -157,7 +157,8 @@ TEST_F(DumpTest, DepthFirstListOfFortyFiveBreaksAfterFourGroups) {
 TEST_F(DumpTest, JsrEntriesAndBlockRenumbering) {
   int32_t first[] = {4, 5};
   int32_t second[] = {7};
-  jsrinformation jsr[] = {{2, JSR_WITH_ENTRY_BB, 2, first}, {1, 0, 1, second}};
+  jsrinformation jsr[] = {{2, JSR_WITH_ENTRY_BB, 2, first, 0, 0, 0, 0, 0, nullptr},
+                          {1, 0, 1, second, 0, 0, 0, 0, 0, nullptr}};
   methodinformation minfo{};
   dump_jsr_entries(jsr, 2, &minfo, stream);
   const std::string s88(88, 's');
