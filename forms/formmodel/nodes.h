@@ -585,6 +585,7 @@ enum par_type_values {
   PAR_QUALIFIED_NAME = 31,
   PAR_REF_RECORD_NAME = 34,
   PAR_FIELD_NAME = 35,
+  PAR_PROGRAM_FIELD = 68,   /* "&NAME": a program-to-system field */
   PAR_EDIT_CODE = 46,
   PAR_WINDOW_LINE = 50,
   PAR_WINDOW_POS = 51,
