@@ -19,6 +19,21 @@
 #include "forms/formworkspace/sourcerequests.h"
 #include "platform/testsupport/testsupport.h"
 
+// The lines of `text` that hold `what`.
+inline std::string linesWith(const std::string& text, const std::string& what) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (line.find(what) != std::string::npos) out += line + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+
 class DesignTest : public ::testing::Test {
  protected:
   void TearDown() override { close(); }
@@ -85,20 +100,6 @@ class DesignTest : public ::testing::Test {
     std::fclose(out);
     return text;
   }
-  // The lines of `text` that hold `what`.
-  static std::string linesWith(const std::string& text, const std::string& what) {
-    std::string out;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(start, end - start);
-      if (line.find(what) != std::string::npos) out += line + "\n";
-      start = end + 1;
-    }
-    return out;
-  }
-
   // The settings profile the node classes read lives here too.
   testsupport::UserDirs dir{"formmodel"};
   ND_File* file = nullptr;
