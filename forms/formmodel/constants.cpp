@@ -21,11 +21,6 @@ constexpr MNotifier::ChangeId kTextChanged = 1062, kExtractionFailed = 1056;
 constexpr par_type kTextLiteralKind = 6, kDbcsLiteralKind = 9, kHexLiteralKind = 24;
 constexpr unsigned short kMessageTextLength = 132;
 
-std::string parmText(const ND_Parm* p) {
-  if (!p || !QryParmIsText(p)) return std::string();
-  return std::string(p->parmValue.text, p->parmTextLength ? p->parmTextLength : std::strlen(p->parmValue.text));
-}
-
 bool hexLiteral(const std::string& t, bool printer) {
   return printer && t.size() > 4 && t[0] == 'X' && t[1] == '\'' && t.back() == '\'';
 }
@@ -268,8 +263,8 @@ MSGCONSettings MessageConstant::MSGCONKeyword() {
   ND_Parm* length = k->firstParm;
   ND_Parm* id = length->subParms ? length->subParms : length->next;
   ND_Parm* file = id ? (id->subParms ? id->subParms : id->next) : nullptr;
-  return MSGCONSettings(static_cast<unsigned>(length->parmValue.num16), MessageId(parmText(id).c_str()),
-                        TarsinFileName(parmText(file).c_str()));
+  return MSGCONSettings(static_cast<unsigned>(length->parmValue.num16), MessageId(parameterText(id).c_str()),
+                        TarsinFileName(parameterText(file).c_str()));
 }
 
 void MessageConstant::spawnExtractMessageString(std::chrono::milliseconds limit) {

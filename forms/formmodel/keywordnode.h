@@ -2,10 +2,19 @@
 // and its place among its owner's keywords.
 #pragma once
 
+#include <cstring>
+#include <string>
+
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/formmodel.h"
 
 class IndicatorNode;
+
+// The text of a text parameter as stored (quotes included); "" for another.
+inline std::string parameterText(const ND_Parm* p) {
+  if (!p || !QryParmIsText(p)) return std::string();
+  return std::string(p->parmValue.text, p->parmTextLength ? p->parmTextLength : std::strlen(p->parmValue.text));
+}
 
 // A window title as the design page draws it: colour and attributes, the
 // text (or a run of "P" standing for the program field that supplies it)

@@ -6,6 +6,7 @@
 
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 
 namespace {
@@ -31,14 +32,9 @@ enum WindowChange : unsigned short {
 // Decision bits.
 enum WindowDecision : unsigned short { kGoOn = 1, kRefused = 2, kConvertReferences = 4, kLooseReferences = 8 };
 
-std::string parmText(const ND_Parm* p) {
-  if (!p || !QryParmIsText(p)) return std::string();
-  return std::string(p->parmValue.text, p->parmTextLength ? p->parmTextLength : std::strlen(p->parmValue.text));
-}
-
 // A program-to-system field named in a parameter, without its "&".
 std::string fieldNameOf(const ND_Parm* p) {
-  std::string name = parmText(p);
+  std::string name = parameterText(p);
   if (!name.empty() && name[0] == '&') name.erase(0, 1);
   return name;
 }
@@ -167,7 +163,7 @@ ND_Keyword* QryWdwForDSZ(ND_File* file, ND_Record* record, void* node, unsigned 
     if (p && p->parmType == PAR_SPECIAL_VALUE && p->parmValue.token == TK_STAR_NORSTCSR)
       out->wdwFlags2 |= WDW_NO_RESTORE_CURSOR;
   } else if (p) {
-    copyName(out->refName, sizeof out->refName, parmText(p));
+    copyName(out->refName, sizeof out->refName, parameterText(p));
     ND_Record* definer = QryRcdPtr(file, out->refName);
     if (definer && definer != record && QryIsWdwRec(definer) && QryIsWdwDef(file, definer, dsz)) {
       const _wdw_info_& d = definer->recWindow[dsz ? 1 : 0];
@@ -276,7 +272,7 @@ void CvtRefToDef(PMINFO* context, ND_Record* record, unsigned short dsz) {
   if (w.wdwFlags & WDW_OWN_SIZE) {
     for (ND_Keyword* k = QryKwdErr(record->recKeywords, TK_WINDOW, nullptr); k; k = QryKwdErr(k->next, TK_WINDOW, nullptr)) {
       const bool reference = k->condKind != COND_DSPSIZ && k->firstParm && k->firstParm->parmType == kRecordNameKind &&
-                             parmText(k->firstParm) == w.refName;
+                             parameterText(k->firstParm) == w.refName;
       if (!reference && !(k->condKind == COND_DSPSIZ && k->condition.dsz == dsz)) continue;
       DltKwdPrms(file, k);
       const struct {
@@ -418,7 +414,7 @@ void RnmKwdForRec(PMINFO* context, ND_Record* target, const char* oldName, unsig
   for (ND_Keyword* k = QryKwdErr(chain, static_cast<tokens>(token), nullptr); k;
        k = QryKwdErr(k->next, static_cast<tokens>(token), nullptr)) {
     for (ND_Parm* p = k->firstParm; p; p = p->next) {
-      if (p->parmType != kRecordNameKind || parmText(p) != oldName) continue;
+      if (p->parmType != kRecordNameKind || parameterText(p) != oldName) continue;
       const size_t n = std::strlen(target->recName);
       auto* text = static_cast<char*>(ND_Crt(file, static_cast<unsigned short>(n + 1)));
       if (!text) break;
