@@ -219,30 +219,25 @@ void NamedField::setDefaultName() {
   setChanged();
 }
 
-void NamedField::changeToSettings(const FieldSettings& s) {
-  ND_Field* f = field();
-  setFieldType(s.type(), 1);
-  f->fieldShiftChar = s.shift();
-  f->shiftMarks = static_cast<uint8_t>(s.shift() == ' ' ? (f->shiftMarks | FMS_SHIFT_DEFAULT)
-                                                        : (f->shiftMarks & ~FMS_SHIFT_DEFAULT));
-  notifyWithData(kShiftSet, f, 1);
-  setUsage(s.usage());
-  setLength(s.length());
-  setDecimals(s.decimals(), 1);
-}
+void NamedField::changeToSettings(const FieldSettings& s) { takeSettings(s, nullptr); }
 
 void NamedField::changeToSettings(const CNTFLDSettings& s) {
+  const unsigned width = s.width();
+  takeSettings(s, &width);
+}
+
+void NamedField::takeSettings(const FieldSettings& s, const unsigned* continuedWidth) {
   ND_Field* f = field();
   setFieldType(s.type(), 1);
   f->fieldShiftChar = s.shift();
   f->shiftMarks = static_cast<uint8_t>(s.shift() == ' ' ? (f->shiftMarks | FMS_SHIFT_DEFAULT)
                                                         : (f->shiftMarks & ~FMS_SHIFT_DEFAULT));
   notifyWithData(kShiftSet, f, 1);
-  if (isContinuedField() && !isValidContinuedField()) deleteKeywords(TK_CNTFLD);
+  if (continuedWidth && isContinuedField() && !isValidContinuedField()) deleteKeywords(TK_CNTFLD);
   setUsage(s.usage());
   setLength(s.length());
   setDecimals(s.decimals(), 1);
-  setCNTFLD(s.width(), 1);
+  if (continuedWidth) setCNTFLD(*continuedWidth, 1);
 }
 
 const char* NamedField::uniqueName(ND_Record* r, const char* name, ND_Field* except) {

@@ -38,6 +38,9 @@ class NamedField : public FieldNode {
 
  private:
   void finishCreation();
+  // The settings' kind, shift, usage, length and decimals; with a width,
+  // the continued-entry width too.
+  void takeSettings(const FieldSettings& settings, const unsigned* continuedWidth);
 };
 
 class DateField : public NamedField {
