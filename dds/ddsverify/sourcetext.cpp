@@ -256,8 +256,9 @@ private:
   void keywords(const ND_Keyword* chain) {
     for (const ND_Keyword* k = chain; k; k = k->next) {
       // Attached parts and split pieces go with their keyword; keywords
-      // copied from a referenced field were not written in this source.
-      if (k->attachedToPrev || (k->kwdStatus2 & KS2_SPLIT) || (k->nodeFlags & ND_CHAIN_END)) continue;
+      // copied from a referenced field were not written in this source;
+      // logically deleted ones are gone from the design.
+      if (k->attachedToPrev || (k->kwdStatus2 & KS2_SPLIT) || (k->nodeFlags & (ND_CHAIN_END | ND_DROPPED))) continue;
       const bool literal = (k->token == TK_DFT || k->token == TK_PRTF_DFT) && k->firstParm && !k->firstParm->next &&
                            k->firstParm->column == k->column && !k->firstParm->subParms;
       std::string text;

@@ -6,6 +6,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
+#include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"
 
 IString designerMessageText(unsigned id, std::initializer_list<const char*> inserts) {
@@ -36,4 +37,25 @@ void showDesignerMessage(unsigned id, std::initializer_list<const char*> inserts
   CommonView::displayFrameMessage(CommonView::MessageIdTextFromId(id) + IString(" ") + text);
   Settings::writeEventToLog(text);
   makeSound(warningSound);
+}
+
+namespace {
+DesignerQuestionHandler questionHandler = nullptr;
+}
+
+DesignerQuestionHandler setDesignerQuestionHandler(DesignerQuestionHandler handler) {
+  DesignerQuestionHandler before = questionHandler;
+  questionHandler = handler;
+  return before;
+}
+
+int askDesignerQuestion(unsigned id, std::initializer_list<const char*> inserts) {
+  const IString text = designerMessageText(id, inserts);
+  Settings::writeEventToLog(text);
+  if (questionHandler) return questionHandler(id, text);
+  if (IWindow* frame = CommonView::frame())
+    return IMessageBox(frame).show(text, IMessageBox::yesNoButton | IMessageBox::queryIcon) == IMessageBox::yes
+               ? IMessageBox::yes
+               : IMessageBox::no;
+  return IMessageBox::yes;
 }

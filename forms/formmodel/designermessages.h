@@ -28,6 +28,19 @@ constexpr unsigned kPastedKeywordInvalid = 24533;  // %1 keyword: the model's ow
 constexpr unsigned kForeignClipboard = 24534;      // a clipboard of another designer that cannot be read
 constexpr unsigned kHostNameNotValid = 24535;      // %1 the name
 constexpr unsigned kHelpNotAllowed = 24536;        // %1 record name
+constexpr unsigned kHelpKindConflict = 24061;      // %1 help kind name
+constexpr unsigned kHelpAreaOutsideBody = 24065;   // %1 rows, %2 columns
+constexpr unsigned kNotForRecordKind = 24105;      // %1 what was asked for
+constexpr unsigned kNoHelpInPrinter = 24106;
+constexpr unsigned kNotInSubfile = 24107;          // %1 what was asked for
+constexpr unsigned kNotInMessageSubfile = 24108;
+constexpr unsigned kNoHelpInPhysical = 24112;
+constexpr unsigned kHelpAboveStartLine = 24233;    // %1 start line, %2 rows, %3 columns
+constexpr unsigned kReferredWindowGone = 24291;    // %1 record that was referred to
+constexpr unsigned kWindowReferredTo = 24297;      // %1 record whose window others refer to
+constexpr unsigned kHelpAreaOverlapsQuestion = 24320;
+constexpr unsigned kHelpAreaOutsideWindow = 24321; // %1 rows, %2 columns
+constexpr unsigned kHelpAreaBeyondWindow = 24322;  // %1 rows, %2 columns
 
 }  // namespace msgid
 
@@ -38,3 +51,11 @@ IString designerMessageText(unsigned id, std::initializer_list<const char*> inse
 // Shows the message in the frame's message area with the warning sound and
 // writes it to the event log.
 void showDesignerMessage(unsigned id, std::initializer_list<const char*> inserts = {});
+
+// Asks the message as a yes/no question and answers 6 (yes) or 7 (no). The
+// frame's message box asks; without a frame, or with a handler installed
+// (tests, batch runs), the handler answers; with neither the answer is yes.
+int askDesignerQuestion(unsigned id, std::initializer_list<const char*> inserts = {});
+using DesignerQuestionHandler = int (*)(unsigned id, const IString& text);
+// Installs the handler and gives back the one before (null for none).
+DesignerQuestionHandler setDesignerQuestionHandler(DesignerQuestionHandler handler);

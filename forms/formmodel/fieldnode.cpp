@@ -1,6 +1,7 @@
 // The field node.
 #include "forms/formmodel/fieldnode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,12 +13,14 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/iexception.h"
 
 namespace {
 
-constexpr MNotifier::ChangeId kDecimalsChanged = 1054, kShiftChanged = 1060, kLengthChanged = 1061,
+constexpr unsigned kTypeNameBase = 10400;
+constexpr MNotifier::ChangeId kPositionChanged = changeid::kFieldMoved, kDecimalsChanged = 1054, kShiftChanged = 1060, kLengthChanged = 1061,
                               kUsageChanged = 1064, kBecameVisible = 1065;
 constexpr par_type kEditCodeKind = 46, kEditWordKind = 47, kEditMaskKind = 6, kEditCodeExtraKind = 73;
 constexpr uint8_t kNameForm = 16, kQuotedForm = 8;
@@ -26,15 +29,16 @@ constexpr unsigned kMsgSubfileNoFields = 24108, kRecordNoFields = 24105, kPrinte
 
 bool doubleByteShift(char s) { return s == 'J' || s == 'O' || s == 'E' || s == 'G'; }
 bool hiddenUsage(char u) { return u == 'H' || u == 'M' || u == 'P'; }
-bool dateKind(unsigned k) { return k >= FT_DATE && k <= FT_TIMESTAMP; }
-bool decimalKind(unsigned k) { return k >= FT_ZONED && k <= FT_BINARY; }
 
 }  // namespace
 
 FieldNode::FieldNode(ND_Field* f, AnynodeObserver* observer, UndoStack* undo, int autoDelete)
     : AnyNodeWithDescription(reinterpret_cast<anynode*>(f), observer, undo, autoDelete) {}
 
-FieldNode::~FieldNode() { delete cachedIndicators; }
+FieldNode::~FieldNode() {
+  delete cachedIndicators;
+  delete cachedPosition;
+}
 
 IString FieldNode::name() {
   ND_Field* f = field();
@@ -77,7 +81,7 @@ void FieldNode::afterCreateKeyword(ND_Keyword* k) {
 
 void FieldNode::refreshDisplayLength() {
   ND_Field* f = field();
-  if (!f || dateKind(f->fieldKind)) return;
+  if (!f || fieldkind::date(f->fieldKind)) return;
   if (f->fieldText)
     EditField(designFile(), f);
   else
@@ -153,7 +157,7 @@ unsigned FieldNode::length() {
     if (!k) return 0;
     return k->firstParm ? static_cast<unsigned>(k->firstParm->parmValue.num16) : 10;
   }
-  if (dateKind(f->fieldKind)) return static_cast<unsigned>(f->dspLength);
+  if (fieldkind::date(f->fieldKind)) return static_cast<unsigned>(f->dspLength);
   return 0;
 }
 
@@ -228,7 +232,7 @@ void FieldNode::setLength(unsigned n) {
     f->decimals = static_cast<int16_t>(n);
   }
   f->length = static_cast<int32_t>(n);
-  f->lenMark[0] = f->lenMark[1] = dateKind(f->fieldKind) ? ' ' : '=';
+  f->lenMark[0] = f->lenMark[1] = fieldkind::date(f->fieldKind) ? ' ' : '=';
   f->miscMarks |= FMM_CHANGED;
   refreshDisplayLength();
   notifyWithData(kLengthChanged, f, 1);
@@ -244,7 +248,7 @@ unsigned FieldNode::decimals() {
 void FieldNode::setDecimals(unsigned n, int notify) {
   ND_Field* f = field();
   f->decimals = static_cast<int16_t>(n);
-  f->decMark[0] = f->decMark[1] = decimalKind(f->fieldKind) ? '=' : ' ';
+  f->decMark[0] = f->decMark[1] = fieldkind::decimal(f->fieldKind) ? '=' : ' ';
   f->miscMarks |= FMM_CHANGED;
   setChanged();
   if (notify) {
@@ -254,7 +258,7 @@ void FieldNode::setDecimals(unsigned n, int notify) {
 }
 
 unsigned FieldNode::maxDecimals() {
-  if (!decimalKind(fieldType())) return 0;
+  if (!fieldkind::decimal(fieldType())) return 0;
   return maxLength() < length() ? maxLength() : length();
 }
 
@@ -531,11 +535,221 @@ ND_Field* FieldNode::createFieldNode(ND_Record* r, FldTypes kind, char usage, ch
   f->fieldShiftChar = shift;
   if (shift == ' ') f->shiftMarks |= FMS_SHIFT_DEFAULT;
   f->length = len;
-  f->lenMark[0] = f->lenMark[1] = dateKind(kind) ? ' ' : '=';
+  f->lenMark[0] = f->lenMark[1] = fieldkind::date(kind) ? ' ' : '=';
   f->decimals = dec;
-  f->decMark[0] = f->decMark[1] = decimalKind(kind) ? '=' : ' ';
+  f->decMark[0] = f->decMark[1] = fieldkind::decimal(kind) ? '=' : ' ';
   f->miscMarks |= FMM_CHANGED;
   if (observer) handleNotifications();
   setChanged();
   return f;
+}
+
+ND_Field* FieldNode::createFieldNode(ND_Record* r, FldTypes kind, const FieldPosition& where, char usage, char shift,
+                                     short len, short dec) {
+  ND_Field* f = createFieldNode(r, kind, usage, shift, len, dec);
+  const DDS_TYPES fileKind = FileRecordKind(designFile());
+  if (fileKind == DDS_DSPF || fileKind == DDS_PRTF) setPosition(where, 1);
+  return f;
+}
+
+// ---- Positions and texts -------------------------------------------------------
+
+const FieldPosition& FieldNode::position() {
+  if (!cachedPosition) cachedPosition = new FieldPosition();
+  cachedPosition->positionOf(field());
+  return *cachedPosition;
+}
+
+int FieldNode::samePosition(const FieldPosition& other) { return FieldPosition(field()) == other ? 1 : 0; }
+
+void FieldNode::setPosition(const FieldPosition& where, int notify) {
+  ND_Field* f = field();
+  const short rowChange = static_cast<short>(where.row(0) - static_cast<unsigned>(std::max<int16_t>(f->row[0], 0)));
+  const short colChange = static_cast<short>(where.column(0) - static_cast<unsigned>(std::max<int16_t>(f->col[0], 0)));
+  for (unsigned short i = 0; i < 2; ++i) {
+    const FieldPositionInDisplaySize& p = where.inDisplaySize(i);
+    f->row[i] = static_cast<int16_t>(p.row());
+    f->col[i] = static_cast<int16_t>(p.col());
+    f->posMarks[i].rowMark = p.row() ? '=' : ' ';
+    f->posMarks[i].colMark = p.relativeCol() ? '+' : (p.col() ? '=' : ' ');
+  }
+  f->miscMarks |= FMM_CHANGED;
+  if (f->fieldRecord && isVisible()) ChnFld(designFile(), f->fieldRecord, f);
+  setChanged();
+  if (notify) {
+    FieldMovedInfo moved(rowChange, colChange, ND_ALL_DSZ, where.relativeColumn());
+    notifyWithData(kPositionChanged, &moved, 1);
+  }
+}
+
+void FieldNode::createFieldTextChain() {
+  ND_Field* f = field();
+  if (!f || f->fieldText) return;
+  f->fieldText = CrtFldText(designFile(), f);
+  refreshDisplayLength();
+}
+
+void FieldNode::updateFieldTextChain() {
+  ND_Field* f = field();
+  if (!f) return;
+  ND_File* file = designFile();
+  for (ND_Fldtext* t = f->fieldText; t; t = t->next) {
+    char* text = CrtFldDspText(file, f);
+    if (!text) continue;
+    if (t->text) ND_Dlt(file, t->text);
+    if (t->altText) ND_Dlt(file, t->altText);
+    t->altText = nullptr;
+    t->text = text;
+    t->length = static_cast<uint16_t>(std::strlen(text));
+    t->allocLength = static_cast<uint16_t>(t->length + 1);
+  }
+  refreshDisplayLength();
+}
+
+IString FieldNode::sampleText() {
+  ND_Field* f = field();
+  const char* text = f && f->fieldText ? QryTxtDataPtr(f->fieldText) : nullptr;
+  return IString(text && *text ? text : " ");
+}
+
+IString FieldNode::fieldTypeName(FldTypes kind) {
+  unsigned id = 0;
+  if (kind <= FT_ZONED)
+    id = kTypeNameBase + kind;
+  else if (kind <= FT_FLOAT_DOUBLE)
+    id = kTypeNameBase + 10;
+  else if (kind <= FT_TIMESTAMP)
+    id = kTypeNameBase + 11 + (kind - FT_PACKED);
+  else if (kind <= FT_DBCS_CAPABLE)
+    id = kTypeNameBase + 17;
+  else
+    return IString();
+  try {
+    return RString(id);
+  } catch (const IException&) {
+    return IString();
+  }
+}
+
+// ---- Keyword validity ------------------------------------------------------------
+
+namespace {
+
+// The field's bits in the keyword table's record-kind, usage, kind and shift
+// masks.
+struct FieldBits {
+  uint32_t record, usage, kind, shift;
+};
+
+uint32_t recordKindBit(const ND_Record* r) {
+  if (!r) return 255;
+  switch (r->recType) {
+    case REC_RECORD: return 16;
+    case REC_SFL: return 1;
+    case REC_SFLCTL: return 2;
+    case REC_SFLMSG: return 4;
+    case REC_USRDFN: return 8;
+    case REC_MNUBAR: return 32;
+    default: return 255;
+  }
+}
+
+uint32_t usageBit(char usage, const char* name) {
+  if (name[0] == '*') return 2;  // the system constants count as output
+  switch (usage) {
+    case 'H': return 8;
+    case 'I': return 1;
+    case 'M': return 16;
+    case 'O': return 2;
+    case 'P': return 32;
+    default: return 4;
+  }
+}
+
+uint32_t kindBit(unsigned kind) {
+  static const uint32_t bits[] = {1,    1,    2,    4,     8,     16,    32,     512,   64,   128,
+                                  256,  256,  1024, 2048,  4096,  16384, 8192,   32768, 65536};
+  // A double-byte capable field counts as character.
+  return kind < sizeof bits / sizeof bits[0] ? bits[kind] : bits[FT_CHARACTER];
+}
+
+uint32_t shiftBit(char shift) {
+  switch (shift) {
+    case 'X': return 8;
+    case 'A': return 1;
+    case 'N': return 2;
+    case 'S': return 4;
+    case 'Y': return 16;
+    case 'I': return 64;
+    case 'D': return 256;
+    case 'M': return 512;
+    case 'W': return 32;
+    case 'J': return 2048;
+    case 'E': return 4096;
+    case 'O': return 8192;
+    case 'F': return 128;
+    case 'G': return 16384;
+    default: return 0xFFFFFFFFu;
+  }
+}
+
+// The keyword table entry a keyword of a field is checked against: for a
+// composite keyword (CHECK) the entry of its first value.
+const KWDTBL* validityEntry(const ND_Keyword* k) {
+  const KWDTBL* entry = keywordTableEntry(static_cast<tokens>(k->token));
+  if (entry && k->token == TK_CHECK) {
+    const ND_Parm* p = k->firstParm;
+    if (!p || p->parmType != PAR_SPECIAL_VALUE) return nullptr;
+  }
+  return entry;
+}
+
+}  // namespace
+
+// The table carries the file-kind and node-kind masks; what it does not
+// restrict, every field fits. Edit codes never stand on a field of shift S
+// in a display file.
+static bool keywordFits(const ND_Keyword* k, const KWDTBL* entry, const FieldBits& bits, bool displayFile) {
+  if (!(entry->nodeKinds & 4)) return false;
+  (void)bits;
+  if (displayFile && k->token == TK_EDTCDE && bits.shift == shiftBit('S')) return false;
+  return true;
+}
+
+int FieldNode::stripInvalidKeywords(int, int notify) {
+  ND_Field* f = field();
+  const FieldBits bits{recordKindBit(f->fieldRecord), usageBit(fieldUsage(), f->fieldName), kindBit(fieldType()),
+                       shiftBit(fieldShift())};
+  const bool display = DDSModel::ddsType() == DDS_DSPF;
+  int lastStripped = 0;
+  for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) {
+    if ((k->nodeFlags & (ND_DROPPED | ND_CHAIN_END)) || (k->kwdFlags2 & KF2_STRIPPED)) continue;
+    const KWDTBL* entry = validityEntry(k);
+    if (!entry) continue;
+    lastStripped = 0;
+    if (keywordFits(k, entry, bits, display)) continue;
+    k->nodeFlags |= ND_DROPPED;
+    k->kwdFlags2 |= KF2_STRIPPED;
+    afterDeleteKeyword(k);
+    if (notify) notifyWithData(changeid::kKeywordDeleted, k, 1);
+    lastStripped = 1;
+  }
+  return lastStripped;
+}
+
+int FieldNode::restoreValidKeywords(int, int notify) {
+  ND_Field* f = field();
+  const FieldBits bits{recordKindBit(f->fieldRecord), usageBit(fieldUsage(), f->fieldName), kindBit(fieldType()),
+                       shiftBit(fieldShift())};
+  const bool display = DDSModel::ddsType() == DDS_DSPF;
+  for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) {
+    if (!(k->nodeFlags & ND_DROPPED) || !(k->kwdFlags2 & KF2_STRIPPED)) continue;
+    const KWDTBL* entry = validityEntry(k);
+    if (entry && !keywordFits(k, entry, bits, display)) continue;
+    k->nodeFlags = static_cast<uint8_t>(k->nodeFlags & ~ND_DROPPED);
+    k->kwdFlags2 = static_cast<uint8_t>(k->kwdFlags2 & ~KF2_STRIPPED);
+    afterCreateKeyword(k);
+    if (notify) notifyWithData(changeid::kKeywordBack, k, 1);
+  }
+  return 1;
 }

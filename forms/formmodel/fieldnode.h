@@ -3,8 +3,16 @@
 #pragma once
 
 #include "forms/formmodel/anynode.h"
+#include "forms/formmodel/fieldposition.h"
 
 class ConditionIndicatorNode;
+
+namespace fieldkind {
+// Kinds whose length is the displayed length; kinds with decimal positions.
+inline bool date(unsigned k) { return k >= FT_DATE && k <= FT_TIMESTAMP; }
+inline bool decimal(unsigned k) { return k >= FT_ZONED && k <= FT_BINARY; }
+}  // namespace fieldkind
+
 class KeywordNode;
 
 class FieldNode : public AnyNodeWithDescription {
@@ -70,6 +78,21 @@ class FieldNode : public AnyNodeWithDescription {
   virtual int isKeyed() { return key() ? 1 : 0; }
   virtual ND_Key* makeKeyed();
   virtual ND_Keyword* deleteAndFind(tokens drop, tokens keep);
+  // Keywords that do not fit the field's record kind, usage, kind and shift
+  // are logically deleted and marked stripped; restoring brings back the
+  // stripped ones that fit again.
+  virtual int stripInvalidKeywords(int, int notify);
+  virtual int restoreValidKeywords(int, int notify);
+  // The name of a kind in the designer's strings; empty above 19.
+  virtual IString fieldTypeName(FldTypes kind);
+  // The first sample text, else one blank.
+  virtual IString sampleText();
+  virtual const FieldPosition& position();
+  virtual FieldPosition duplicatePosition() { return position(); }
+  virtual int samePosition(const FieldPosition& other);
+  // Rows and columns of both display sizes, the relative column of a
+  // printer field; the field takes its place in the display order.
+  virtual void setPosition(const FieldPosition& where, int notify);
 
   // The kind; 19 for a double-byte shift (J, O, E, G).
   unsigned fieldType();
@@ -77,13 +100,21 @@ class FieldNode : public AnyNodeWithDescription {
   unsigned maxCharLength(unsigned hidden, unsigned database);
   // Makes the field record in `record` (after checkPlacement).
   ND_Field* createFieldNode(ND_Record* record, FldTypes kind, char usage, char shift, short length, short decimals);
+  // The same, then placed (display and printer files).
+  ND_Field* createFieldNode(ND_Record* record, FldTypes kind, const FieldPosition& where, char usage, char shift,
+                            short length, short decimals);
 
  protected:
   ND_Field* field() const { return reinterpret_cast<ND_Field*>(pnode()); }
   void refreshDisplayLength();
   // The quoted text as a parameter of the keyword, created or replaced.
   void setQuotedParameter(ND_Keyword* keyword, par_type kind, const char* text);
+  // The field's sample text made when it has none, or made anew from the
+  // field's attributes.
+  void createFieldTextChain();
+  void updateFieldTextChain();
 
  private:
   ConditionIndicatorNode* cachedIndicators = nullptr;
+  FieldPosition* cachedPosition = nullptr;
 };

@@ -172,6 +172,55 @@ void SetGrpHndl(ND_Group* group, void* handle);
 unsigned short QryGrpIdx(ND_Group* group);
 void SetGrpIdx(ND_Group* group, unsigned short index);
 
+/* A rectangle in screen cells, counted from 1. */
+typedef struct RECTRC {
+  int16_t top;
+  int16_t left;
+  int16_t bottom;
+  int16_t right;
+} RECTRC;
+
+/* The name of a display size of the file ("*DS3", "*DS4" or the name its
+ * DSPSIZ gave); conditions a keyword on that size, its name node created
+ * when missing (null on a failed allocation, the keyword unchanged). */
+const char* QryFilDSZName(ND_File* file, unsigned short dsz);
+KwdDspsizCond* SetKwdDSZCond(ND_File* file, ND_Keyword* keyword, unsigned short dsz);
+
+/* Windows of records, per display size (0, 1, or ND_ALL_DSZ for both).
+ * `QryWdwForDSZ` resolves the WINDOW keyword that applies to the size from
+ * the record's keywords (`node` a record) or a keyword chain (`node` its
+ * first keyword) and, with `out`, the window it describes; a reference that
+ * cannot be resolved gives the window 1, 1, 10 lines, 50 positions. */
+ND_Keyword* QryWdwForDSZ(ND_File* file, ND_Record* record, void* node, unsigned short dsz, _wdw_info_* out);
+int QryIsWdwDef(ND_File* file, ND_Record* record, unsigned short dsz);
+int QryIsWdwRef(ND_File* file, ND_Record* record, unsigned short dsz);
+int QryRecRefRec(ND_File* file, ND_Record* definer, ND_Record* referrer, unsigned short dsz);
+/* The next record after `after` (the first when null) whose window refers
+ * to `definer`'s; `*sizes` gets the size found, 99 both, 98 none. */
+ND_Record* QryNxtRef(ND_File* file, ND_Record* definer, unsigned short dsz, ND_Record* after,
+                     unsigned short* sizes);
+int QryWdwDelta(_wdw_info_* from, _wdw_info_* to, short* dLine, short* dPos, short* dLines, short* dPositions);
+void ApplyWdwDelta(ND_File* file, ND_Record* record, unsigned short dsz, short dLine, short dPos, short dLines,
+                   short dPositions);
+/* The window's outer rectangle, border included; `node` a record or a
+ * group's record-list entry. */
+void QryWdwRectRC(void* node, unsigned short dsz, RECTRC* out);
+void CvtRefToDef(PMINFO* context, ND_Record* record, unsigned short dsz);
+/* Whether `record` turned into or out of a window, or a window definition
+ * into a reference, against `previous`, and what follows for the records
+ * that refer to either; the user is asked (with `ask`) before references
+ * are cut loose. 0 when the user refused. */
+int Chk4WdwChanges(PMINFO* context, void* owner, ND_Record* record, ND_Record* previous, int ask, int);
+unsigned short QryWdwChanges(PMINFO* context, void* owner, ND_Record* record, ND_Record* previous,
+                             int previousIsWindow, _wdw_info_* previousInfo, int ask, unsigned short dsz,
+                             unsigned short* sizeChanges);
+void ApplyWdwChanges(PMINFO* context, void* owner, ND_Record* record, ND_Record* previous,
+                     _wdw_info_* previousInfo, unsigned short* sizeChanges, unsigned short decision);
+/* References to a renamed record (`oldName`) in `rec`'s keywords of
+ * `token` (MNUBARCHC, MNUBARDSP or WINDOW) take `target`'s name. */
+void RnmKwdForRec(PMINFO* context, ND_Record* target, const char* oldName, unsigned short token, ND_Record* rec);
+void RnmKwdRecs(PMINFO* context, ND_Record* target, const char* oldName, unsigned short token);
+
 /* Help specifications. */
 int ResetHLPARAPtrs(ND_Help* help, ND_Keyword* keyword, short index, unsigned short remove);
 

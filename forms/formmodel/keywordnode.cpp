@@ -330,8 +330,8 @@ void KeywordNode::setDisplaySizeCondition(DisplaySize size) {
     keyword->condKind = COND_NONE;
     keyword->condition.ind = nullptr;
   } else {
-    keyword->condKind = COND_DSPSIZ;
-    keyword->condition.dsz = size;
+    // The name node goes with the condition: the source names the size.
+    SetKwdDSZCond(designFile(), keyword, size);
   }
   setChanged();
 }

@@ -2,10 +2,42 @@
 // and its place among its owner's keywords.
 #pragma once
 
+#include <cstring>
+#include <string>
+
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/formmodel.h"
 
 class IndicatorNode;
+
+// The text of a text parameter as stored (quotes included); "" for another.
+inline std::string parameterText(const ND_Parm* p) {
+  if (!p || !QryParmIsText(p)) return std::string();
+  return std::string(p->parmValue.text, p->parmTextLength ? p->parmTextLength : std::strlen(p->parmValue.text));
+}
+
+// A window title as the design page draws it: colour and attributes, the
+// text (or a run of "P" standing for the program field that supplies it)
+// and where it stands on the border.
+struct _wdw_ttl_ {
+  short color = 0;
+  unsigned short attributes = 0;
+  char text[132] = {};
+  char fieldName[14] = {};
+  int fromField = 0;
+  int top = 0;
+  int bottom = 0;
+  int left = 0;
+  int center = 0;
+  int right = 0;
+};
+
+// A window border (or a menu-bar separator, which uses the first character).
+struct _wdw_bdr_ {
+  short color = 0;
+  unsigned short attributes = 0;
+  char chars[8] = {};
+};
 
 class KeywordNode : public AnyNode {
  public:
@@ -37,6 +69,9 @@ class KeywordNode : public AnyNode {
   ND_Parm* createParameter(tokens token, unsigned short position, int key);
   ND_Parm* createSubParameter(ND_Parm* parent, par_type kind, parminfo value, unsigned short position);
   ND_Parm* createSubParameter(ND_Parm* parent, tokens token, unsigned short position);
+  // A program-to-system field parameter ("&NAME"); the keyword's record gets
+  // the field (3 digits, zoned, data type S, usage P) when it has none.
+  ND_Parm* createPFieldParameter(const char* fieldName, unsigned short position);
 
   void deleteParameter(ND_Parm* parm, int notify);
   void deleteParameter(unsigned short n, int notify);
@@ -67,6 +102,40 @@ class KeywordNode : public AnyNode {
   int isConditionedOn(ND_IndSet* set);
   DisplaySize displaySizeCondition();
   void setDisplaySizeCondition(DisplaySize size);
+
+  // Display attributes and colours: one bit per DSPATR value, colour codes
+  // 1-7 and 14 for the colour tokens; -3 stands for no colour.
+  static unsigned short mapDspAtr(tokens token);
+  static tokens mapDspAtrToToken(unsigned short bit);
+  static short mapTokenToColor(tokens token);
+  // WHT in a display file, BLK in any other file for code 7.
+  static tokens mapColorToToken(short code);
+  unsigned short dspatrParm();
+  int setDspatrParm(unsigned short bits);
+  unsigned short dspatrSubParm();
+  void setDspatrSubParm(unsigned short bits);
+  short colorParm();
+  void setColorParm(short code);
+  tokens colorSubParm();
+  void setColorSubParm(tokens token);
+  // The title and border settings of a WDWTITLE, WDWBORDER or MNUBARSEP
+  // keyword; the record gives the length of a title's program field.
+  void windowTitleInfo(_wdw_ttl_& title, ND_Record* record);
+  void windowBorderInfo(_wdw_bdr_& border);
+  // The parser behind both: every output may be null; a seen flag that is
+  // given makes the first occurrence of its value win. The last parameter
+  // taken, or null.
+  struct SubparmSeen {
+    int* alignment = nullptr;
+    int* vertical = nullptr;
+    int* color = nullptr;
+    int* attributes = nullptr;
+    int* characters = nullptr;
+    int* text = nullptr;
+  };
+  ND_Parm* getSubparms(short* color, unsigned short* attributes, char* border, char* text, char* fieldName,
+                       int* bottom, int* top, int* left, int* center, int* right, ND_Record* record,
+                       const SubparmSeen& seen);
 
   IString parmsAsString();
   IString parameterAsString(ND_Parm* parm, IString* library);

@@ -303,6 +303,8 @@ typedef enum tokens {
   TK_STAR_CUR = 301,  /* "*CUR" */
   /* Date and time formats and separators (DATFMT, DATSEP, TIMFMT, TIMSEP). */
   TK_STAR_JOB = 289,  /* "*JOB" */
+  TK_STAR_SYS = 290,  /* "*SYS" (DATE) */
+  TK_STAR_SINGLE = 293,  /* "*SINGLE" (FLTPCN) */
   TK_STAR_DMY = 337,  /* "*DMY" */
   TK_STAR_EUR = 338,  /* "*EUR" */
   TK_STAR_JIS = 339,  /* "*JIS" */
@@ -381,6 +383,8 @@ typedef enum tokens {
   /* parameter values of the physical-file tables */
   TK_PF_STAR_NULL = 431,  /* "*NULL" */
   TK_PF_VAL_N = 435,  /* "N" (REFSHIFT) */
+  TK_PF_STAR_SINGLE = 441,  /* "*SINGLE" (FLTPCN) */
+  TK_PF_STAR_DOUBLE = 442,  /* "*DOUBLE" (FLTPCN) */
   TK_PF_STAR_HMS = 445,  /* "*HMS" */
   TK_PF_STAR_INCNULL = 454,  /* "*INCNULL" */
   TK_PF_STAR_EXCNULL = 455,  /* "*EXCNULL" */
@@ -585,6 +589,7 @@ enum par_type_values {
   PAR_QUALIFIED_NAME = 31,
   PAR_REF_RECORD_NAME = 34,
   PAR_FIELD_NAME = 35,
+  PAR_PROGRAM_FIELD = 68,   /* "&NAME": a program-to-system field */
   PAR_EDIT_CODE = 46,
   PAR_WINDOW_LINE = 50,
   PAR_WINDOW_POS = 51,

@@ -10,6 +10,16 @@ class SFLCTLRecordSettings;
 class SFLMSG_CTLRecordSettings;
 class PRTFRecordSettings;
 
+// The windows of a record for both display sizes; `sameWindow` when one
+// WINDOW keyword serves both.
+class RecordWindowInfo {
+ public:
+  RecordWindowInfo() = default;
+  virtual ~RecordWindowInfo() = default;
+  int sameWindow = 1;
+  _wdw_info_ window[2] = {};
+};
+
 class RecordNode : public AnyNodeWithDescription {
  public:
   explicit RecordNode(ND_Record* record, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
@@ -63,6 +73,33 @@ class RecordNode : public AnyNodeWithDescription {
   IString unkeyedFieldName(unsigned n);
   ND_Record* nextNonSFLRecord();
   ND_Record* previousNonSFLRecord();
+
+  // Windows, per display size (99 both). The four deltas are: start line,
+  // start position, width (positions), height (lines).
+  virtual RecordWindowInfo windowInfo();
+  virtual ND_Keyword* windowKwdForDSZ(unsigned short dsz);
+  virtual unsigned long windowWidth(unsigned short dsz);
+  virtual unsigned long minWindowWidth() { return 1; }
+  virtual unsigned long maxWindowWidth(unsigned short dsz);
+  virtual void setWindowWidth(unsigned long width, unsigned short dsz);
+  virtual unsigned long windowHeight(unsigned short dsz);
+  virtual unsigned long minWindowHeight() { return 1; }
+  virtual unsigned long maxWindowHeight(unsigned short dsz);
+  virtual void setWindowHeight(unsigned long height, unsigned short dsz);
+  virtual void setWindowSameDSZ(RecordWindowInfo* info);
+  virtual void setWindowInfoForDSZ(unsigned short dsz, _wdw_info_* info);
+  virtual void applyDeltasToWindowParameters(ND_Keyword* keyword, short dLine, short dPos, short dWidth,
+                                             short dHeight);
+  virtual void updateWindowKeywordForDSZ(unsigned short dsz, short dLine, short dPos, short dWidth, short dHeight);
+  virtual void updateWindowReferenceForDSZ(unsigned short dsz);
+  virtual void updateWindowDefinitionForDSZ(unsigned short dsz, short dLine, short dPos, short dWidth,
+                                            short dHeight);
+  // Names, each followed by a blank, in file (field) order.
+  virtual IString allWindowDefinitionRecords(unsigned short dsz);
+  virtual IString allWindowPositionFields();
+  virtual void createWindow();
+  virtual void deleteWindow();
+  virtual void windowTitleKeywords(KeywordSequence& result) { keywordsOfType(TK_WDWTITLE, result); }
 
  protected:
   ND_Record* record() const { return reinterpret_cast<ND_Record*>(pnode()); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -15,7 +16,23 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/undostack.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/formworkspace/sourcerequests.h"
 #include "platform/testsupport/testsupport.h"
+
+// The lines of `text` that hold `what`.
+inline std::string linesWith(const std::string& text, const std::string& what) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (line.find(what) != std::string::npos) out += line + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
 
 class DesignTest : public ::testing::Test {
  protected:
@@ -73,7 +90,16 @@ class DesignTest : public ::testing::Test {
     return out;
   }
   ND_Keyword* keyword(void* owner, tokens token) { return QryKwdForEdit(owner, token, 1, nullptr); }
-
+  // The design written back as DDS source, as the designer saves it.
+  std::string source() {
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(GenSource(file, out, 1, 0, 0), 1);
+    std::string text;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+    std::fclose(out);
+    return text;
+  }
   // The settings profile the node classes read lives here too.
   testsupport::UserDirs dir{"formmodel"};
   ND_File* file = nullptr;

@@ -1,0 +1,107 @@
+// Constant fields: the text constant, the system constants (date, time,
+// user, system name, page number) and the message constant whose text comes
+// from a host message file.
+#pragma once
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/referencefield.h"
+
+class MSGCONSettings;
+
+class ConstantField : public FieldNode {
+ public:
+  ConstantField(ND_Field* field, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
+  using AnyNodeWithKeywords::createKeyword;
+  // The constant's keyword as the field's keyword chain.
+  virtual ND_Keyword* createKeyword(tokens token);
+
+ protected:
+  ConstantField(AnynodeObserver* observer, UndoStack* undo, int autoDelete);
+  // Makes the constant in the record; the concrete class's checkPlacement
+  // runs first (called from its constructor, where it is reached).
+  void build(FldTypes kind, tokens token, unsigned short length, const char* name, ND_Record* record,
+             const FieldPosition& where, char editCode);
+  // The placement message of a constant of `kind`.
+  [[noreturn]] void refuse(unsigned message, FldTypes kind);
+};
+
+class DateConstant : public ConstantField {
+ public:
+  DateConstant(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
+               UndoStack* undo = nullptr, int autoDelete = 0);
+  explicit DateConstant(ND_Field* field, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
+                        int autoDelete = 0)
+      : ConstantField(field, observer, undo, autoDelete) {}
+  void checkPlacement(ND_Record* record) override;
+  // Printer files: the DATE keyword names the system date (*SYS).
+  virtual int systemDate();
+  virtual void setSystemDate(int on);
+};
+
+class TimeConstant : public ConstantField {
+ public:
+  TimeConstant(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
+               UndoStack* undo = nullptr, int autoDelete = 0);
+  void checkPlacement(ND_Record* record) override;
+};
+
+class UserConstant : public ConstantField {
+ public:
+  UserConstant(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
+               UndoStack* undo = nullptr, int autoDelete = 0);
+  void checkPlacement(ND_Record* record) override;
+};
+
+class SystemConstant : public ConstantField {
+ public:
+  SystemConstant(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
+                 UndoStack* undo = nullptr, int autoDelete = 0);
+  void checkPlacement(ND_Record* record) override;
+};
+
+class PageNumberConstant : public ConstantField {
+ public:
+  PageNumberConstant(ND_Record* record, const FieldPosition& where, AnynodeObserver* observer = nullptr,
+                     UndoStack* undo = nullptr, int autoDelete = 0);
+  void checkPlacement(ND_Record* record) override;
+};
+
+class TextConstantNode : public FieldNode {
+ public:
+  // A text constant with its DFT keyword; `text` is the text itself, or a
+  // hexadecimal (X'...') or double-byte (G'...') literal as written.
+  TextConstantNode(ND_Record* record, const FieldPosition& where, const char* text, AnynodeObserver* observer = nullptr,
+                   UndoStack* undo = nullptr, int autoDelete = 0);
+  explicit TextConstantNode(ND_Field* field, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
+                            int autoDelete = 0)
+      : FieldNode(field, observer, undo, autoDelete) {}
+  // The field's text, length and marks from the literal (null: none).
+  virtual void setDFTKeyword(const char* text, int notify);
+  virtual IString asText();
+  virtual int isPureDBCS();
+  virtual int isHexdecimal();
+};
+
+class MessageConstant : public FieldNode {
+ public:
+  explicit MessageConstant(ND_Field* field, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
+                           int autoDelete = 0)
+      : FieldNode(field, observer, undo, autoDelete) {}
+  // Length, message id and message file of the MSGCON keyword; empty
+  // settings without one.
+  virtual MSGCONSettings MSGCONKeyword();
+  // Fetches the message text from the host on a worker thread while the
+  // caller waits; refused while an extraction of the field runs.
+  virtual void spawnExtractMessageString(std::chrono::milliseconds limit = std::chrono::milliseconds(100000));
+  virtual void setMessageString(const char* text, int notify);
+  virtual IString messageString();
+  virtual IString extractErrorString();
+  const ExtractReturnCode& lastExtraction() const { return lastExtraction_; }
+
+ protected:
+  virtual void createFieldTextChain(const char* text);
+  virtual void updateFieldTextChain(const char* text);
+
+ private:
+  ExtractReturnCode lastExtraction_;
+};

@@ -1,0 +1,191 @@
+// Help specifications and help areas: read from and written into the
+// HLPARA keywords of designs loaded from DDS source, created, moved and
+// checked.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/formmodel/helpnode.h"
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/formshell/settings.h"
+#include "platform/classlib/iexception.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0, kPrinter = 1;
+
+// Panel-group help over an area of a screen with two display sizes, one
+// HLPARA for both.
+const char* const kScreenHelp =
+    "     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+    "     A                                      HLPTITLE('Screen help')\n"
+    "     A                                      HELP\n"
+    "     A                                      HLPPNLGRP(SCRHLP APPHLP)\n"
+    "     A          R SCREEN\n"
+    "     A          H                           HLPPNLGRP(AREA APPHLP)\n"
+    "     A                                      HLPARA(3 1 20 80)\n"
+    "     A                                  1  2'Screen'\n"
+    "     A            AMOUNT         7Y 2B  3 10\n"
+    "     A          R LIST                      SFL\n"
+    "     A            LINE          20A  O  7  2\n"
+    "     A          R LISTCTL                   SFLCTL(LIST)\n"
+    "     A                                      SFLSIZ(10)\n"
+    "     A                                      SFLPAG(9)\n"
+    "     A                                      SFLDSP\n";
+
+ND_Help* firstHelp(ND_Record* r) { return static_cast<ND_Help*>(QryFirst(r, NT_HELP)); }
+
+using HelpAreas = DesignTest;
+
+TEST_F(HelpAreas, ReadAsTheSourceWroteThem) {
+  struct Case {
+    const char* source;
+    const char* record;
+    int nth;  // which specification of the record
+    bool oneArea;
+    hlpara_typ kind[2];
+    RECTRC rect[2];
+    const char* field;
+  };
+  const Case cases[] = {
+      {"dspf/WHSMAP.dds", "MAPSCR", 0, false, {HLPARA_RECT, HLPARA_RECT}, {{1, 1, 22, 80}, {1, 1, 25, 132}}, ""},
+      {"dspf/CONTRACT.dds", "CTRCTL", 0, true, {HLPARA_RECT, HLPARA_RECT}, {{3, 1, 21, 80}, {3, 1, 21, 80}}, ""},
+      {"dspf/EMPINQ.dds", "EMPSCR", 0, true, {HLPARA_FLD, HLPARA_FLD}, {{1, 1, 1, 1}, {1, 1, 1, 1}}, "EMPNO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    loadCorpus(c.source, kDisplay);
+    ND_Record* r = record(c.record);
+    ASSERT_NE(r, nullptr) << recordNames();
+    ND_Help* h = firstHelp(r);
+    for (int i = 0; i < c.nth; ++i) h = static_cast<ND_Help*>(QryNxt(h));
+    ASSERT_NE(h, nullptr);
+    HelpArea area;
+    QryHlpAraKwds(h, &area);
+    EXPECT_EQ((area.areaFlags & HelpArea::kOneArea) != 0, c.oneArea);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(area.areaKind[i], c.kind[i]);
+      EXPECT_EQ(area.areaRect[i].top, c.rect[i].top);
+      EXPECT_EQ(area.areaRect[i].bottom, c.rect[i].bottom);
+      EXPECT_EQ(area.areaRect[i].right, c.rect[i].right);
+      EXPECT_STREQ(area.areaField[i], c.field);
+    }
+  }
+}
+
+TEST_F(HelpAreas, MovingInTheShownSizeOnlySplitsTheArea) {
+  loadText(kScreenHelp, kDisplay);
+  Settings::setMoveInCurrentDisplaySizeOnly(1);
+  HelpNode::setShownDisplaySize(1);
+  ND_Help* h = firstHelp(record("SCREEN"));
+  HelpNode(h).setHelp(0, 1, 0, 0, 2);
+  Settings::setMoveInCurrentDisplaySizeOnly(0);
+  HelpNode::setShownDisplaySize(0);
+  HelpArea area;
+  QryHlpAraKwds(h, &area);
+  EXPECT_FALSE(area.areaFlags & HelpArea::kOneArea);
+  EXPECT_EQ(area.areaRect[0].top, 3);
+  EXPECT_EQ(area.areaRect[1].top, 4);
+  EXPECT_EQ(area.areaRect[1].bottom, 23);
+  EXPECT_EQ(linesWith(source(), "HLPARA"),
+            "     A                                      HLPARA(3 1 20 80)\n"
+            "     A  *DS4                                HLPARA(4 1 23 80)\n");
+  RECTRC r{};
+  EXPECT_EQ(QryHlpRectRC(h, 1, &r), 1);
+  EXPECT_EQ(r.right, 80);
+  // One area again for both sizes.
+  HelpNode(h).setHelp(1, 0, 0, 0, 0);
+  EXPECT_EQ(linesWith(source(), "HLPARA"), "     A                                      HLPARA(3 1 20 80)\n");
+  EXPECT_EQ(h->helpAreaKwd[0], h->helpAreaKwd[1]);
+}
+
+TEST_F(HelpAreas, DeletingOneSizesKeywordLeavesTheOtherForBoth) {
+  loadCorpus("dspf/WHSMAP.dds", kDisplay);
+  ND_Help* h = firstHelp(record("MAPSCR"));
+  ND_Keyword* first = h->helpAreaKwd[0];
+  EXPECT_EQ(DltHSpecKwd(file, h, h->helpAreaKwd[1]), 1);
+  EXPECT_EQ(h->helpAreaKwd[1], first);
+  EXPECT_EQ(first->condKind, COND_NONE);
+  EXPECT_EQ(linesWith(source(), "HLPARA"), "     A                                      HLPARA(1 1 22 80)\n");
+}
+
+TEST_F(HelpAreas, PositionChecks) {
+  struct Case {
+    RECTRC rect;
+    short startLine;
+    bool window;
+    int slno, windowError, windowWarning;
+  };
+  const Case cases[] = {
+      {{4, 1, 6, 20}, 0, false, 0, 0, 0},  // no start line, no window
+      {{4, 1, 6, 20}, 5, false, 1, 0, 0},  // above the start line
+      {{0, 1, 6, 20}, 0, false, 0, 0, 0},  // row 0 is no error without a window
+      {{0, 1, 6, 20}, 0, true, 0, 2, 0},
+      {{2, 2, 6, 31}, 0, true, 0, 0, 3},   // wider than the window
+      {{2, 2, 11, 30}, 0, true, 0, 0, 3},  // lower than the window
+      {{2, 2, 10, 30}, 0, true, 0, 0, 0},
+  };
+  _wdw_info_ window{};
+  window.wdwLines = 10;
+  window.wdwPositions = 30;
+  for (const Case& c : cases) {
+    RECTRC r = c.rect;
+    EXPECT_EQ(VfyHlpSLNOPos(&r, c.startLine), c.slno);
+    EXPECT_EQ(VfyHlpWdwErrPos(&r, c.window ? &window : nullptr), c.windowError);
+    EXPECT_EQ(VfyHlpWdwWrnPos(&r, c.window ? &window : nullptr), c.windowWarning);
+  }
+  window.startLine = 5;
+  window.startPos = 10;
+  RECTRC in{1, 1, 3, 20}, out{};
+  EXPECT_EQ(MapWdwRectRC(&window, &in, &out, 1), 1);
+  EXPECT_EQ(out.top, 6);
+  EXPECT_EQ(out.left, 11);
+  EXPECT_EQ(MapWdwRectRC(&window, &in, &out, 0), 0);
+  EXPECT_EQ(HelpNode::maxWidth(1), 132);
+  EXPECT_EQ(HelpNode::maxHeight(0), 24);
+}
+
+TEST_F(HelpAreas, HelpKindsOfAFileDoNotMix) {
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  EXPECT_EQ(HlpTypeConflict(file, HLP_HLPPNLGRP, nullptr), 0);
+  EXPECT_EQ(HlpTypeConflict(file, HLP_HLPRCD, nullptr), 1);
+  // A record-help specification pasted into the file is kept, marked.
+  HelpNode pasted(record("DETAIL"));
+  ND_Help* h = pasted;
+  EXPECT_EQ(pasted.verifyPaste(file), 1);
+  EXPECT_TRUE(h->nodeFlags & ND_KEPT);
+  EXPECT_EQ(HlpTypeConflict(file, HLP_HLPPNLGRP, nullptr), 1);
+  EXPECT_EQ(HlpTypeConflict(file, HLP_HLPPNLGRP, h), 0);
+}
+
+TEST_F(HelpAreas, CreatedWhereRecordsMayHaveHelp) {
+  loadText(kScreenHelp, kDisplay);
+  ChangeLog log;
+  HelpNode whole(record("SCREEN"), &log);
+  EXPECT_EQ(whole.helpType(), HLP_HLPRCD);
+  EXPECT_EQ(std::string(whole.name().c_str()), "RECORD1");
+  HelpNode amount(field("SCREEN", "AMOUNT"), record("SCREEN"));
+  RECTRC rect{5, 2, 6, 40};
+  HelpNode box(rect, record("SCREEN"));
+  const std::string written = source();
+  EXPECT_NE(written.find("HLPRCD(RECORD1)\n     A                                      HLPARA(*RCD)\n"), std::string::npos)
+      << written;
+  EXPECT_NE(written.find("HLPARA(*FLD AMOUNT)"), std::string::npos);
+  EXPECT_NE(written.find("HLPARA(5 2 6 40)"), std::string::npos);
+
+  try {
+    HelpNode(record("LIST"));
+    ADD_FAILURE() << "help in a subfile record";
+  } catch (const IException& e) {
+    EXPECT_EQ(e.errorId(), 24107u);
+  }
+  loadCorpus("prtf/INVOICE.dds", kPrinter);
+  try {
+    HelpNode(record("INVHDR"));
+    ADD_FAILURE() << "help in a printer file";
+  } catch (const IException& e) {
+    EXPECT_EQ(e.errorId(), 24106u);
+  }
+}
+
+}  // namespace
