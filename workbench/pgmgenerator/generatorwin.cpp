@@ -303,7 +303,7 @@ void ProgramGeneratorWin::buildControls() {
   c.setColumnWidth(5, 0, true).setRowHeight(5, 0, true).setRowHeight(7, 0, true);
   c.setColumnWidth(8, IMultiCellCanvas::defaultCellWidth);
   c.setRowHeight(8, IMultiCellCanvas::defaultCellHeight);
-  g.addToCell(box, 1, 1, 5, 11).addToCell(setLabel, 2, 3).addToCell(optionSet_, 2, 4, 1, 5);
+  g.addToCell(box, 1, 1, 5, 11).addToCell(setLabel, 2, 3).addToCell(optionSet_, 2, 4);
   g.addToCell(cmdLabel, 4, 3).addToCell(command_, 4, 4).addToCell(lngLabel, 4, 7).addToCell(language_, 4, 8);
   g.addToCell(setCanvas_.get(), 2, 10).addToCell(options, 4, 10);
   setCanvas_->addToCell(add, 1, 1).addToCell(change, 3, 1).addToCell(remove, 5, 1);

@@ -99,6 +99,11 @@ void hostRunThread(HostRunRecord record) {
              : compileOnce(record.system, record.command, flags, &value, &events, &logged, eventsInfo);
   }
   record.returnedName = eventsInfo;
+  // The host names the events member alone; it lies in the file EVFEVENT
+  // of the source's library.
+  if (!record.returnedName.empty() && record.returnedName.find('/') == std::string::npos &&
+      isMemberForm(record.source))
+    record.returnedName = splitSource(record.source).library + "/EVFEVENT(" + record.returnedName + ")";
   bool startEditor = !record.batch && events != 0;
   if (rc == 0 && record.batch) {
     report(kMsgSubmitted, 0x164, record.commandName, __LINE__);
