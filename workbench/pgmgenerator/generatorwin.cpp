@@ -77,6 +77,13 @@ void removeParameter(std::string& ops, const std::string& keyword) {
   }
 }
 
+// True when the text begins with the word (then a blank, "(" or its end).
+bool startsWithWord(const std::string& text, const std::string& word) {
+  const std::string t = upperText(trimBlanks(text));
+  if (word.empty() || t.compare(0, word.size(), upperText(word)) != 0) return false;
+  return t.size() == word.size() || t[word.size()] == ' ' || t[word.size()] == '(';
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -832,7 +839,8 @@ void ProgramGeneratorWin::runOptionSet(const std::string& system, const std::str
   if (ops.empty() && !modules_.empty()) {
     if (set.cmd == "UPDPGM") ops = "UPDPGM PGM(&L/&F) MODULE(" + modules_ + ")";
     if (set.cmd == "UPDSRVPGM") ops = "UPDSRVPGM SRVPGM(&L/&F) MODULE(" + modules_ + ")";
-  } else if (ops.empty()) {
+  } else if (ops.empty() && set.opt.empty()) {
+    // No options at all yet: the notebook of the language asks for them.
     LanguageKindFlags flags;
     flags.set(kFlagCaller);
     if (showCompileOptions(kind, set.lng, label, flags) == 1) {
@@ -846,7 +854,14 @@ void ProgramGeneratorWin::runOptionSet(const std::string& system, const std::str
       ops = ops.substr(0, at) + "MODULE(" + modules_ + ")" + (close == std::string::npos ? "" : ops.substr(close + 1));
     }
   }
-  if (ops.empty()) ops = "&C";
+  // Options that are not a whole command (the parameters the option
+  // notebooks write) follow the command word.
+  if (!startsWithWord(ops, set.cmd)) {
+    std::string whole = "&C";
+    for (const std::string* part : {&set.opt, &ops})
+      if (!trimBlanks(*part).empty()) whole += " " + trimBlanks(*part);
+    ops = whole;
+  }
   // Old host servers take no source file or member parameters.
   if (ActiveServerRecord* active = SMSDLGactive(system.c_str());
       active && std::strstr(active->type, "400") && active->xcb.bytes[xcb::kLevelCode] < 3) {

@@ -209,6 +209,41 @@ TEST_F(GeneratorWindow, AStartRequestWithoutPromptingRunsAtOnceOrSaysWhatIsMissi
   EXPECT_EQ(window_->modules(), "MYLIB/MOD1");
 }
 
+TEST_F(GeneratorWindow, AnOwnSetWithoutOptionsAsksItsNotebookBeforeItRuns) {
+  typeOptionSet("mycl");
+  window_->commandField().setText("crtbndcl");
+  window_->languageList().select(window_->languageList().locateText("ILE CLP Compile/Bind"));
+  window_->button(pgid::kAdd).click();
+  PgCompileOptionsProfile sets(true);
+  int notebooks = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    ++notebooks;
+    EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("pgmgenerator-clnotebook.png"))));
+    dynamic_cast<IPushButton*>(frame.windowWithId(1))->click();
+  });
+  StartRequest interactive{};
+  std::strcpy(interactive.mode, "I");
+  std::snprintf(interactive.sourceFile, sizeof interactive.sourceFile, "<%s>MYLIB/QCLSRC(HELLO)", kServer);
+  std::strcpy(interactive.action, "MYCL");
+  interactive.prompt = 1;
+  window_->applyStartRequest(interactive);
+  window_->button(pgid::kRun).click();
+  waitForRuns();
+  EXPECT_EQ(notebooks, 1) << (boxes_.empty() ? "" : boxes_.back());
+  ASSERT_FALSE(history().empty());
+  EXPECT_EQ(history().back(), "CRTBNDCL PGM(MYLIB/HELLO)");
+  OptionSet set;
+  ASSERT_TRUE(readOptionSet(sets, "MYCL", set));
+  EXPECT_EQ(set.opt, "PGM(&L/&M)") << "the notebook's options are kept";
+  // The next run uses them without asking.
+  window_->applyStartRequest(interactive);
+  window_->button(pgid::kRun).click();
+  waitForRuns();
+  EXPECT_EQ(notebooks, 1);
+  EXPECT_EQ(history().back(), "CRTBNDCL PGM(MYLIB/HELLO)");
+  EXPECT_EQ(readLastCompileAction(*std::make_unique<PgLastActionProfile>(), "MYLIB/QCLSRC(HELLO)"), "MYCL");
+}
+
 TEST_F(GeneratorWindow, TheRunSettingsKeepTheBatchJobAndTheDefaults) {
   PgBatchProfile store;
   saveBatchSettings(store, kServer, batchRecordText(defaultBatchRecord()), "");
