@@ -1784,19 +1784,7 @@ struct HostSession::State {
     const std::string text = upper(trim(readText(message, at)));
     const std::string verb = text.substr(0, text.find_first_of(" ("));
     std::vector<std::string> messages;
-    int depth = 0;
-    char quote = 0;
-    for (char c : text) {
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '\'') {
-        quote = c;
-      } else if (c == '(') {
-        ++depth;
-      } else if (c == ')' && --depth < 0) {
-        break;
-      }
-    }
+    const int depth = parenthesisDepth(text, 0).first;
     if (verb.empty() || !(knownCommand(verb) || compileKind(verb)))
       messages.push_back("CPD0030 Command " + verb + " in library *LIBL not found.");
     if (depth != 0) messages.push_back("CPD0013 A matching parenthesis not found.");
@@ -1808,6 +1796,30 @@ struct HostSession::State {
   }
 
   static constexpr const char* kSubmitJob = "SBMMERROWJOB";
+
+  // Walks the text from `from`, quotes skipped: the depth of parentheses
+  // where the walk ended (negative at a ")" too many), and with
+  // `stopWhenClosed` the position of the ")" that closes the first "("
+  // (npos when none does).
+  static std::pair<int, std::size_t> parenthesisDepth(const std::string& text, std::size_t from,
+                                                      bool stopWhenClosed = false) {
+    int depth = 0;
+    char quote = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+      const char c = text[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '\'') {
+        quote = c;
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')' && --depth <= 0) {
+        if (depth < 0) return {depth, std::string::npos};
+        if (stopWhenClosed) return {0, i};
+      }
+    }
+    return {depth, std::string::npos};
+  }
 
   // The file kind option of the DDS verifier for a create command; null
   // for another command.
@@ -1948,21 +1960,10 @@ struct HostSession::State {
   static std::string nestedValue(const std::string& spec, const std::string& keyword) {
     const std::size_t at = spec.find(keyword + "(");
     if (at == std::string::npos) return {};
-    int depth = 0;
-    char quote = 0;
-    for (std::size_t i = at + keyword.size(); i < spec.size(); ++i) {
-      const char c = spec[i];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '\'') {
-        quote = c;
-      } else if (c == '(') {
-        ++depth;
-      } else if (c == ')' && --depth == 0) {
-        return trim(spec.substr(at + keyword.size() + 1, i - at - keyword.size() - 1));
-      }
-    }
-    return {};
+    const std::size_t open = at + keyword.size();
+    const auto [depth, close] = parenthesisDepth(spec, open, true);
+    if (depth != 0 || close == std::string::npos) return {};
+    return trim(spec.substr(open + 1, close - open - 1));
   }
 
   // The workbench's batch wrapper: the command in CMD(...) runs as a batch

@@ -683,18 +683,23 @@ void ProgramGeneratorWin::optionsCommand(int kind) {
   optionSet_->setFocus();
 }
 
-void ProgramGeneratorWin::addCommand(int kind) {
+bool ProgramGeneratorWin::commandAndLanguageGiven() {
   if (trimmed(command_->text()).empty()) {
     pgMessage(msg::kNoCommand, this);
     command_->setFocus();
-    return;
+    return false;
   }
-  const unsigned long l = language_->selection();
-  if (l == IBaseListControl::notFound) {
+  if (language_->selection() == IBaseListControl::notFound) {
     pgMessage(msg::kNoLanguage, this);
     language_->setFocus();
-    return;
+    return false;
   }
+  return true;
+}
+
+void ProgramGeneratorWin::addCommand(int kind) {
+  if (!commandAndLanguageGiven()) return;
+  const unsigned long l = language_->selection();
   const std::string label = optionSetText();
   PgCompileOptionsProfile sets(kind == kHostSystem);
   addOptionSet(sets, label, upperText(trimmed(command_->text())), language_->itemText(l).c_str(), false);
@@ -710,17 +715,8 @@ void ProgramGeneratorWin::addCommand(int kind) {
 }
 
 void ProgramGeneratorWin::changeCommand(int kind) {
-  if (trimmed(command_->text()).empty()) {
-    pgMessage(msg::kNoCommand, this);
-    command_->setFocus();
-    return;
-  }
+  if (!commandAndLanguageGiven()) return;
   const unsigned long l = language_->selection();
-  if (l == IBaseListControl::notFound) {
-    pgMessage(msg::kNoLanguage, this);
-    language_->setFocus();
-    return;
-  }
   const std::string label = optionSetText(), language = language_->itemText(l).c_str();
   PgCompileOptionsProfile sets(kind == kHostSystem);
   OptionSet old;

@@ -117,6 +117,8 @@ private:
   void browse();
   void showHelp(unsigned long commandId);
   void optionsCommand(int kind);
+  // Messages 6040 and 6041 when the command or the language is missing.
+  bool commandAndLanguageGiven();
   void addCommand(int kind);
   void changeCommand(int kind);
   void deleteCommand(int kind);

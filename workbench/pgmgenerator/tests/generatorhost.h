@@ -18,6 +18,7 @@
 #include "platform/classlib/gui/iheadless.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
+#include "platform/testsupport/processes.h"
 #include "standins/host/tests/servedhost.h"
 #include "workbench/pgmgenerator/langtable.h"
 
@@ -80,21 +81,8 @@ protected:
 private:
   static std::vector<pid_t> editorPids() {
     std::vector<pid_t> pids;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-      const std::string name = entry.path().filename().string();
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream stat(entry.path() / "stat");
-      std::string line;
-      if (!std::getline(stat, line)) continue;
-      const auto open = line.find('('), close = line.rfind(')');
-      if (open == std::string::npos || close == std::string::npos) continue;
-      char state = 0;
-      int parent = 0;
-      if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
-      if (parent == ::getpid() && state != 'Z' && line.substr(open + 1, close - open - 1) == "merrowedit")
-        pids.push_back(std::stoi(name));
-    }
+    for (const auto& [pid, command] : testsupport::childProcesses(::getpid()))
+      if (command == "merrowedit") pids.push_back(pid);
     return pids;
   }
 };

@@ -48,12 +48,8 @@ TEST_F(GeneratorProgram, ARequestRunsOnTheHostAndASecondStartEndsTheFirst) {
   // communication daemon it started).
   std::vector<std::string> editorArgs;
   for (int i = 0; i < 200 && editorArgs.empty(); ++i) {
-    std::ifstream children("/proc/" + std::to_string(first.pid()) + "/task/" + std::to_string(first.pid()) +
-                           "/children");
-    for (int child = 0; children >> child;) {
-      std::string name;
-      std::getline(std::ifstream("/proc/" + std::to_string(child) + "/comm"), name);
-      if (name != "merrowedit") continue;
+    for (const auto& [child, command] : testsupport::childProcesses(first.pid())) {
+      if (command != "merrowedit") continue;
       std::ifstream in("/proc/" + std::to_string(child) + "/cmdline", std::ios::binary);
       for (std::string a; std::getline(in, a, '\0');) editorArgs.push_back(a);
       ::kill(child, SIGKILL);
