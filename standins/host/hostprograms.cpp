@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -1783,19 +1784,7 @@ struct HostSession::State {
     const std::string text = upper(trim(readText(message, at)));
     const std::string verb = text.substr(0, text.find_first_of(" ("));
     std::vector<std::string> messages;
-    int depth = 0;
-    char quote = 0;
-    for (char c : text) {
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '\'') {
-        quote = c;
-      } else if (c == '(') {
-        ++depth;
-      } else if (c == ')' && --depth < 0) {
-        break;
-      }
-    }
+    const int depth = parenthesisDepth(text, 0).first;
     if (verb.empty() || !(knownCommand(verb) || compileKind(verb)))
       messages.push_back("CPD0030 Command " + verb + " in library *LIBL not found.");
     if (depth != 0) messages.push_back("CPD0013 A matching parenthesis not found.");
@@ -1804,6 +1793,32 @@ struct HostSession::State {
     if (!messages.empty()) reply += hostText(messages.front());
     out.push_back(reply);
     for (std::size_t i = 1; i < messages.size(); ++i) out.push_back(hostText(messages[i]));
+  }
+
+  static constexpr const char* kSubmitJob = "SBMMERROWJOB";
+
+  // Walks the text from `from`, quotes skipped: the depth of parentheses
+  // where the walk ended (negative at a ")" too many), and with
+  // `stopWhenClosed` the position of the ")" that closes the first "("
+  // (npos when none does).
+  static std::pair<int, std::size_t> parenthesisDepth(const std::string& text, std::size_t from,
+                                                      bool stopWhenClosed = false) {
+    int depth = 0;
+    char quote = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+      const char c = text[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '\'') {
+        quote = c;
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')' && --depth <= 0) {
+        if (depth < 0) return {depth, std::string::npos};
+        if (stopWhenClosed) return {0, i};
+      }
+    }
+    return {depth, std::string::npos};
   }
 
   // The file kind option of the DDS verifier for a create command; null
@@ -1934,6 +1949,45 @@ struct HostSession::State {
     for (std::string& e : entries) out.push_back(std::move(e));
   }
 
+  // Every command the host is asked to run, one line each, in the host
+  // history file QHST.LOG at the root of the host file system.
+  void recordHistory(const std::string& text) {
+    std::ofstream(library.root() / kHostHistoryFile, std::ios::app) << text << "\n";
+  }
+
+  // The value of KEYWORD( ... ) with its nested parentheses; empty when the
+  // parentheses do not match.
+  static std::string nestedValue(const std::string& spec, const std::string& keyword) {
+    const std::size_t at = spec.find(keyword + "(");
+    if (at == std::string::npos) return {};
+    const std::size_t open = at + keyword.size();
+    const auto [depth, close] = parenthesisDepth(spec, open, true);
+    if (depth != 0 || close == std::string::npos) return {};
+    return trim(spec.substr(open + 1, close - open - 1));
+  }
+
+  // The workbench's batch wrapper: the command in CMD(...) runs as a batch
+  // job (here at once); its messages go to the job's log, the submission
+  // is answered.
+  void submitJob(const std::string& spec, std::vector<std::string>& messages, std::uint16_t& code) {
+    const std::string inner = nestedValue(spec, "CMD");
+    const std::string innerVerb = inner.substr(0, inner.find_first_of(" ("));
+    if (inner.empty() || !(compileKind(innerVerb) || knownCommand(innerVerb))) {
+      messages.push_back("CPD0030 Command " + innerVerb + " in library *LIBL not found.");
+      code = kCommandFailed;
+      return;
+    }
+    if (compileKind(innerVerb)) {
+      std::vector<std::string> jobLog;
+      std::string eventsName;
+      std::uint32_t count = 0;
+      compile(inner, innerVerb, jobLog, eventsName, count);
+    }
+    static std::atomic<int> jobNumber{100000};
+    messages.push_back("CPC1221 Job " + std::to_string(++jobNumber) + "/" + user + "/" + innerVerb +
+                       " submitted to job queue QBATCH in library QGPL.");
+  }
+
   // The commands this host runs. Every name is checked before it touches
   // the file system; anything else is a command the host does not know.
   void command(std::string_view message, std::size_t at, bool withText) {
@@ -1954,6 +2008,7 @@ struct HostSession::State {
     }
     const std::string spec = upper(text);
     const std::string verb = spec.substr(0, spec.find(' '));
+    recordHistory(text);
     std::vector<std::string> messages;
     std::uint16_t code = kOk;
     std::string eventsName;
@@ -2003,6 +2058,8 @@ struct HostSession::State {
       code = *plx;
     } else if (compileKind(verb)) {
       code = compile(spec, verb, messages, eventsName, messageCount);
+    } else if (verb == kSubmitJob) {
+      submitJob(spec, messages, code);
     } else {
       fail("CPD0030 Command " + verb + " in library *LIBL not found.");
     }

@@ -27,6 +27,10 @@ namespace hostsim {
 std::string upper(std::string text);
 std::string trim(const std::string& text);
 
+// The host's history: every command it was asked to run, one line each,
+// in this file at the root of the host file system.
+constexpr const char* kHostHistoryFile = "QHST.LOG";
+
 // The reply code of a host command that failed.
 constexpr std::uint16_t kCommandFailed = 576;
 

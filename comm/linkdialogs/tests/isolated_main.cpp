@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testsupport/processes.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
@@ -26,26 +27,7 @@ constexpr const char* kIsolated = "LINKTEST_ROOT";
 
 // Processes whose parent is this one (orphans of the tests come to us as
 // their subreaper), with their command names.
-std::vector<std::pair<pid_t, std::string>> ownChildren() {
-  std::vector<std::pair<pid_t, std::string>> found;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // pid (comm) state ppid ...: the command may hold blanks and brackets.
-    const auto close = line.rfind(')');
-    const auto open = line.find('(');
-    if (close == std::string::npos || open == std::string::npos) continue;
-    char state = 0;
-    int parent = 0;
-    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
-    if (parent == ::getpid() && state != 'Z') found.emplace_back(std::stoi(name), line.substr(open + 1, close - open - 1));
-  }
-  return found;
-}
+std::vector<std::pair<int, std::string>> ownChildren() { return testsupport::childProcesses(::getpid()); }
 
 // Every daemon or server a test starts must be stopped by the test: one that
 // is still running when the tests end is reported (the run fails), then ended.

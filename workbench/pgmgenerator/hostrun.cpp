@@ -1,0 +1,130 @@
+#include "workbench/pgmgenerator/hostrun.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "base/toolbase.h"
+#include "comm/hostquery/hostquery.h"
+#include "platform/classlib/gui/guithread.h"
+#include "workbench/pgmgenerator/cmdtext.h"
+#include "workbench/pgmgenerator/langtable.h"
+
+namespace {
+
+constexpr uint32_t kBatchFlag = 1024;
+constexpr std::size_t kEventsInfoSize = 256, kCommandSize = 4096;
+constexpr unsigned long kMsgNoThread = 6008, kMsgOpenCommandWindow = 6032, kMsgFailedNoNotify = 6033,
+                        kMsgSubmitted = 6034, kMsgCompleted = 6035, kMsgNoEditor = 6037;
+constexpr const char* kRunModule = "zolloapi";
+
+std::mutex& submissionLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::atomic<int> underWay{0};
+
+// Reports run on the GUI thread; the outcome reports have no owner.
+int report(unsigned long id, unsigned long style, const std::string& insert, unsigned long line) {
+  int answer = 0;
+  runOnGuiThread([&] {
+    MsgInfo message(MsgInfo::resourceLibrary, kGeneratorLibrary, "ZOL", id, 0, IString(), line, style,
+                    IString(insert));
+    message.show(nullptr, IString(), 0, kErrorLogFile);
+    answer = message.response();
+  });
+  return answer;
+}
+
+int16_t compileOnce(const std::string& system, const std::string& command, uint32_t flags, uint32_t* replyValue,
+                    uint32_t* replyByte, int* logged, char* eventsInfo) {
+  std::vector<char> text(std::max(command.size() + 1, kCommandSize), '\0');
+  std::memcpy(text.data(), command.c_str(), command.size());
+  void* handle = nullptr;
+  return NylBlockOpenCompile(system.c_str(), text.data(), "", flags, replyValue, replyByte, logged, eventsInfo,
+                             &handle);
+}
+
+void openCommandWindow(const std::string& system) {
+  // The host's command window: the server's log in the editor.
+  CmdLine unusedLine(IString(""), 0);
+  (void)unusedLine;
+  QreLog(system.c_str(), 0, "");
+}
+
+}  // namespace
+
+int16_t submitHostCompile(const std::string& system, const std::string& command, uint32_t flags,
+                          uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo) {
+  const std::vector<std::string> commands = eventsFileCommands(command);
+  int16_t rc = compileOnce(system, commands[0], flags, replyValue, replyByte, logged, eventsInfo);
+  if (commands.size() > 1 && rc == 0) {
+    // The second compile's outputs are its own.
+    uint32_t value = 0, byte = 0;
+    int written = 0;
+    char info[kEventsInfoSize] = {};
+    rc = compileOnce(system, commands[1], flags, &value, &byte, &written, info);
+  }
+  return rc;
+}
+
+int hostRunsUnderWay() { return underWay.load(); }
+
+int startHostRun(uint32_t owner, const std::string& command, const std::string& source, const std::string& system,
+                 const std::string& returnedName, const std::string& commandName, bool batch, bool notify) {
+  if (command.empty() || source.empty() || system.empty() || commandName.empty()) return 1;
+  HostRunRecord record{owner, batch, notify, system, source, command, returnedName, commandName};
+  ++underWay;
+  try {
+    std::thread(hostRunThread, std::move(record)).detach();
+  } catch (const std::system_error&) {
+    --underWay;
+    pgMessage(kMsgNoThread, nullptr);
+  }
+  return 0;
+}
+
+void hostRunThread(HostRunRecord record) {
+  const uint32_t flags = record.batch ? kBatchFlag : 0;
+  uint32_t value = 0, events = 0;
+  int logged = 0;
+  char eventsInfo[kEventsInfoSize] = {};
+  int16_t rc;
+  {
+    std::lock_guard<std::mutex> hold(submissionLock());
+    rc = isSqlIleCommand(record.command)
+             ? submitHostCompile(record.system, record.command, flags, &value, &events, &logged, eventsInfo)
+             : compileOnce(record.system, record.command, flags, &value, &events, &logged, eventsInfo);
+  }
+  record.returnedName = eventsInfo;
+  // The host names the events member alone; it lies in the file EVFEVENT
+  // of the source's library.
+  if (!record.returnedName.empty() && record.returnedName.find('/') == std::string::npos &&
+      isMemberForm(record.source))
+    record.returnedName = splitSource(record.source).library + "/EVFEVENT(" + record.returnedName + ")";
+  bool startEditor = !record.batch && events != 0;
+  if (rc == 0 && record.batch) {
+    report(kMsgSubmitted, 0x164, record.commandName, __LINE__);
+  } else if (rc == 0) {
+    report(kMsgCompleted, record.notify ? 0x200029 : 0x164, record.commandName, __LINE__);
+  } else if (rc == QRERC_CMD_ERR && record.notify && !record.batch) {
+    if (report(kMsgOpenCommandWindow, 0x280029, std::string(), __LINE__) == MsgInfo::yes)
+      openCommandWindow(record.system);
+  } else if (rc == QRERC_CMD_ERR) {
+    report(kMsgFailedNoNotify, 0x164, record.commandName, __LINE__);
+  } else if (rc == QRERC_SYN_ERR) {
+    if (report(kMsgOpenCommandWindow, 0x220029, std::string(), __LINE__) == MsgInfo::yes)
+      openCommandWindow(record.system);
+  } else {
+    runOnGuiThread([&] { QrePutMessage(0, nullptr, nullptr, uint16_t(rc)); });
+    startEditor = false;
+  }
+  if (startEditor && !record.returnedName.empty()) {
+    const int started =
+        UtilStartProcess(IString(kEditorProgram), IString(editorArgumentText(record.system, record.returnedName)));
+    if (started != 0) report(kMsgNoEditor, 0x200029, std::string(), __LINE__);
+  }
+  --underWay;
+}
