@@ -402,6 +402,14 @@ int Editor::save(View* view, const std::string& fileName, bool force) {
 void Editor::close(View* view) {
   if (!view) return;
   Document* d = view->doc;
+  // The extension that attached its record to the document hears of the
+  // close first ("DOCCLOSEEXIT", e.g. "MERROW C"), so that it can release
+  // what it holds for the document.
+  if (d->fileData) {
+    const std::string exit = query(view, nullptr, "DOCCLOSEEXIT");
+    if (!exit.empty()) execute(view, nullptr, exit);
+    d->fileData = nullptr;
+  }
   if (d->plugin) callPlugin(view, d->plugin, &d->pluginSlot, kLScompClose, nullptr, std::string());
   for (auto& p : plugins)
     if (auto it = p->viewSlots.find(view); it != p->viewSlots.end()) {

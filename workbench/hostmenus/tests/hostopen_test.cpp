@@ -1,0 +1,179 @@
+// Host members through the editor with the real extension: opened into a
+// locked working copy, edited, saved back (put and the lock kept), closed
+// (unlocked, copy gone); a put the host refuses keeps the text, the copy
+// and the lock; names that are no host names never reach the host.
+#include "workbench/hostmenus/tests/menusfixture.h"
+
+#include "standins/host/tests/servedhost.h"
+
+namespace {
+
+constexpr const char* kServer = "MENUSRV";
+const std::string kMember = std::string("<") + kServer + ">MYLIB/QRPGSRC(PAY)";
+
+class HostMenusMembers : public hosttest::ServedHostTest, public menustest::EditorSide {
+protected:
+  HostMenusMembers() : ServedHostTest(kServer, "hostmenus-host") {}
+  void SetUp() override {
+    ServedHostTest::SetUp();
+    start();
+    library_.putMemberText("MYLIB", "QRPGSRC", "PAY", "RPGLE", "     H DATFMT(*ISO)\n     C                   RETURN");
+  }
+  void TearDown() override {
+    stop();
+    ServedHostTest::TearDown();
+  }
+  std::vector<std::string> hostLines(const char* member = "PAY") {
+    std::vector<std::string> out;
+    if (const auto lines = library_.readMember("MYLIB", "QRPGSRC", member))
+      for (const auto& l : *lines) out.push_back(l.text);
+    return out;
+  }
+  std::string lockOwner(const char* member = "PAY") {
+    return library_.lockOwner(std::string("MYLIB/QRPGSRC(") + member + ")");
+  }
+  int open(const std::string& operand) { return ed().command("MERROW L " + operand); }
+};
+
+TEST_F(HostMenusMembers, AMemberIsEditedInALockedCopySavedBackAndReleasedOnClose) {
+  ASSERT_GE(open(kMember), 0) << ed().messageLine();
+  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(view()->doc->name, kMember);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"     H DATFMT(*ISO)", "     C                   RETURN"}));
+  EXPECT_TRUE(view()->doc->prefixed);  // sequence numbers and dates in the prefix area
+  EXPECT_EQ(view()->doc->textLimit, 80);  // record length 92 less the prefix
+  EXPECT_EQ(lockOwner(), "QUSER");
+  EXPECT_EQ(ed().command("MERROW W"), 1);
+  const auto copies = workingCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].filename().string(), "Q0000001.400");
+
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(1), "     H DATFMT(*USA)"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(hostLines(), (std::vector<std::string>{"     H DATFMT(*USA)", "     C                   RETURN"}));
+  EXPECT_EQ(ed().query(view(), nullptr, "MODIFIED"), "OFF");
+  EXPECT_EQ(lockOwner(), "QUSER");  // still the user's while the document is open
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+  // A second save sends the new stamp the first one returned.
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(2), "     C                   SETON"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(hostLines()[1], "     C                   SETON");
+
+  // A local copy keeps where it came from and its record layout.
+  const std::string copy = (dirs.path() / "pay.rpgle").string();
+  ASSERT_EQ(ed().command("MERROW S " + copy), 0) << ed().messageLine();
+  EXPECT_EQ(menustest::slurp(copy).substr(12, 19), "     H DATFMT(*USA)");
+  struct Attribute {
+    const char* name;
+    const char* value;
+  };
+  for (const Attribute& a : {Attribute{".SEQNUM", "400"}, Attribute{".LRECL", "92"},
+                             Attribute{".WHEREFROM", "MYLIB/QRPGSRC(PAY)"}}) {
+    SCOPED_TRACE(a.name);
+    char value[64] = {};
+    uint16_t length = sizeof value;
+    ASSERT_EQ(PellixGetEA(copy.c_str(), a.name, nullptr, value, &length), 0);
+    EXPECT_STREQ(value, a.value);
+  }
+
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  EXPECT_EQ(lockOwner(), "");
+  EXPECT_TRUE(workingCopies().empty());
+}
+
+TEST_F(HostMenusMembers, APutTheHostRefusesKeepsTheTextTheCopyAndTheLock) {
+  ASSERT_GE(open(kMember), 0) << ed().messageLine();
+  // Someone changes the member behind the document's back.
+  library_.putMemberText("MYLIB", "QRPGSRC", "PAY", "RPGLE", "     H OTHER");
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(1), "     H MINE"), kEditOk);
+  const int rc = ed().command("MERROW S");
+  EXPECT_NE(rc, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("RC = 286"), std::string::npos) << boxes[0];
+  EXPECT_EQ(hostLines(), std::vector<std::string>{"     H OTHER"});  // nothing overwritten
+  EXPECT_EQ(ed().query(view(), nullptr, "MODIFIED"), "ON");
+  EXPECT_NE(ed().messageLine().find("did not reach the host"), std::string::npos) << ed().messageLine();
+  const auto copies = workingCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NE(menustest::slurp(copies[0]).find("     H MINE"), std::string::npos);
+  EXPECT_EQ(lockOwner(), "QUSER");
+
+  // QUIT refuses the modified document; throwing it away keeps the copy and the lock.
+  EXPECT_EQ(ed().command("QUIT"), kEditModified);
+  ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+  EXPECT_EQ(workingCopies().size(), 1u);
+  EXPECT_EQ(lockOwner(), "QUSER");
+}
+
+TEST_F(HostMenusMembers, AMemberLockedByAnotherJobIsNotFetchedForEditing) {
+  ASSERT_TRUE(library_.lock("MYLIB/QRPGSRC(PAY)", "OTHER"));
+  EXPECT_EQ(open(kMember), -6);
+  EXPECT_EQ(view(), nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("RC = 298"), std::string::npos) << boxes[0];
+  EXPECT_TRUE(workingCopies().empty());
+  EXPECT_EQ(lockOwner(), "OTHER");
+  // Browsing needs no lock.
+  boxes.clear();
+  ASSERT_GE(open(kMember + " /V"), 0) << ed().messageLine();
+  EXPECT_TRUE(view()->doc->readOnly);
+  EXPECT_EQ(lockOwner(), "OTHER");
+  EXPECT_EQ(ed().command("MERROW H"), 0);  // a read-only document puts nothing
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  EXPECT_EQ(lockOwner(), "OTHER");
+  EXPECT_TRUE(workingCopies().empty());
+}
+
+TEST_F(HostMenusMembers, AMissingMemberOpensEmptyAndIsCreatedAndLockedByItsFirstSave) {
+  ASSERT_GE(open(std::string("<") + kServer + ">MYLIB/QRPGSRC(NEWPGM)"), 0) << ed().messageLine();
+  EXPECT_TRUE(lines().empty() || lines() == std::vector<std::string>{""});
+  EXPECT_EQ(lockOwner("NEWPGM"), "");
+  ed().userInsertLine(view(), nullptr, "     C                   RETURN");
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(hostLines("NEWPGM").back(), "     C                   RETURN");
+  EXPECT_EQ(lockOwner("NEWPGM"), "QUSER");
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  EXPECT_EQ(lockOwner("NEWPGM"), "");
+  // Browsing a member that does not exist is refused.
+  boxes.clear();
+  EXPECT_EQ(open(std::string("<") + kServer + ">MYLIB/QRPGSRC(NONE) /V"), -6);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+// Names that are no host names are refused before anything reaches the
+// host: no working copy, no member, no lock.
+TEST_F(HostMenusMembers, HostileNamesAreRefusedBeforeTheyReachTheHost) {
+  struct Case {
+    const char* name;
+    const char* code;
+  };
+  const std::string sys = std::string("<") + kServer + ">";
+  const Case cases[] = {
+      {"MYLIB/QRPGSRC(PAY;DLTLIB)", "RC = 257"},
+      {"MYLIB/QRPG SRC(PAY)", "RC = 257"},
+      {"MYLIB/QRPGSRC(../../X)", "RC = 257"},
+      {"MY*LIB/QRPGSRC(PAY)", "RC = 257"},
+      {"MYLIB/QRPGSRC(PAYROLLTOOLONG)", "RC = 257"},
+      {"MYLIB/QRPGSRC()", "RC = 257"},
+      {"MYLIB/QRPGSRC(PAY)X", "RC = 257"},
+      {"/QRPGSRC(PAY)", "RC = 257"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    EXPECT_EQ(open("\"" + sys + c.name + "\""), -6);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(c.code), std::string::npos) << boxes[0];
+    EXPECT_EQ(view(), nullptr);
+  }
+  EXPECT_TRUE(workingCopies().empty());
+  EXPECT_EQ(lockOwner(), "");
+  // A system that is not defined.
+  boxes.clear();
+  EXPECT_EQ(open("<NOSUCH>MYLIB/QRPGSRC(PAY)"), -6);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("RC = 32751"), std::string::npos) << boxes[0];
+}
+
+}  // namespace
