@@ -255,6 +255,12 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     bool browse = false;
     if (std::string error = fileOperand(rest, file, &type, &docType, &browse, &load); !error.empty())
       return fail(view, kEditBadOperand, word, error);
+    // Two double quotes: a new document of no file.
+    if (file.empty() && trim(rest).rfind("\"\"", 0) == 0 && (trim(rest).size() == 2 || trim(rest)[2] == ' ')) {
+      open(std::string(), {}, type, docType);
+      if (browse) current_->doc->readOnly = true;
+      return kEditNewDocument;
+    }
     if (file.empty()) return fail(view, kEditBadOperand, word, "a file name is missing");
     const int rc = openFile(file, type, docType);
     if (rc == kEditNewDocument || rc == kEditLoaded) {

@@ -162,7 +162,10 @@ EDITCORE_API int LScompCall(QuilletCONTEXT* context, unsigned short callType, te
     if (s.firstCall) bringSettingsIn(context);
     if (callType == kLScompOpen) return 0;
     if (callType == kLScompClose) {
+      // Unloaded: what the extension held goes; a new load starts afresh.
       removeWorkingFolder();
+      delete s.transfer;
+      s = State{};
       return 0;
     }
     const std::string text = command ? std::string(command) : std::string();

@@ -49,10 +49,12 @@ void installOpenMenus(QuilletCONTEXT* ctx) {
   UtilGetIniDir(iniDir, sizeof iniDir - 1);
   if (upper(queryParameter(ctx, "LPATH")) == upper(std::string(iniDir) + "\\MACROS"))
     defineMenuItem(ctx, "ACTIONBAR.LP_ACTIONS", 345, "MACRO EXTRAS PROMPT", 0, 2);
+  invoke(ctx, "SET ACTIONBAR.LP_OPTIONS.LP_ASSOCIATIONS", ";");
   defineMenuItem(ctx, "ACTIONBAR.LP_OPTIONS.LP_ASSOCIATIONS", 351, "MERROW Y NETDRIVES", 16092, -1);
   defineMenuItem(ctx, "ACTIONBAR.LP_HELP", 334, "MERROW _ MERROWTUTR", 16156, 4);
   invoke(ctx, "SET ACTIONBAR.LP_HELP.SEPARATOR", "5 ;");
   defineMenuItem(ctx, "ACTIONBAR.LP_HELP", 333, "MERROW >", 16157, 10);
+  invoke(ctx, "SET " + windows, ";");  // the cascade that holds the server entries
   defineMenuItem(ctx, windows, 371, "MERROW _ serverconsole", 16158, 2);
   invoke(ctx, "SET", windows + ".SEPARATOR ;");
   defineMenuItem(ctx, windows, 373, "MERROW _ MERROWSRV SHUTDOWN", 16158, -1);

@@ -1,0 +1,134 @@
+// The entry and the menus through the editor with the real extension: the
+// editor settings carried from one run to the next, the small sub-commands,
+// the entries installed after an open and the host-system entries, shown
+// in the editor's window.
+#include "workbench/hostmenus/tests/menusfixture.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include "editor/merrowedit/editwindow.h"
+
+namespace {
+
+class HostMenusEntry : public ::testing::Test, public menustest::EditorSide {
+protected:
+  void SetUp() override { start(); }
+  void TearDown() override { stop(); }
+  std::string global(const char* name) { return ed().query(nullptr, nullptr, name); }
+  const editor::MenuEntry* entry(const std::string& path) {
+    for (const editor::MenuEntry& m : ed().menus)
+      if (m.path == path) return &m;
+    return nullptr;
+  }
+};
+
+TEST_F(HostMenusEntry, EditorSettingsAreStoredOnQuitAndBroughtBackByTheNextRun) {
+  ed().command("SET GLOBAL.LOCKLOCALFILES ON");
+  ed().command("SET GLOBAL.RESEQOPT_INCR 10");
+  ASSERT_EQ(ed().command("MERROW Q"), 0);
+  // The next run of the editor: the extension is loaded again.
+  ed().closeAll();
+  EXPECT_EQ(global("GLOBAL.LOCKLOCALFILES"), "");
+  ASSERT_EQ(ed().command("MERROW T"), 0);
+  EXPECT_EQ(global("GLOBAL.LOCKLOCALFILES"), "ON");
+  EXPECT_EQ(global("GLOBAL.RESEQOPT_INCR"), "10");
+  EXPECT_EQ(global("TIMEOUT"), "-1");
+  // A setting cleared in the editor is gone after the next quit.
+  ed().command("SET GLOBAL.LOCKLOCALFILES");
+  ASSERT_EQ(ed().command("MERROW Q"), 0);
+  ed().closeAll();
+  ed().command("MERROW T");
+  EXPECT_EQ(global("GLOBAL.LOCKLOCALFILES"), "");
+  EXPECT_EQ(global("GLOBAL.RESEQOPT_INCR"), "10");
+}
+
+TEST_F(HostMenusEntry, SmallSubCommandsAreChosenByTheirUpperCasedLetterAndWord) {
+  struct Case {
+    const char* command;
+    const char* setting;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"MERROW fieldsmenu on", "GLOBAL.FIELDS", "ON"},
+      {"MERROW FIELDSMENU MAYBE", "GLOBAL.FIELDS", "ON"},  // no such value: unchanged
+      {"MERROW FIELDSMENU OFF", "GLOBAL.FIELDS", "OFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(ed().command(c.command), 0);
+    EXPECT_EQ(global(c.setting), c.value);
+  }
+  ed().commandLog.clear();
+  ASSERT_GE(ed().command("MERROW L \"\""), 0);  // an empty document: no checks, no lock
+  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(ed().command("MERROW trigger"), 0);
+  EXPECT_EQ(ed().query(view(), nullptr, "DOCVAR.MERROWTRIGGERFULLPARSE"), "ON");
+  EXPECT_EQ(ed().command("MERROW W"), 0);
+  EXPECT_EQ(ed().command("MERROW %"), 0);  // no such sub-command
+  ed().command("MERROW EPAY");
+  const auto& log = ed().commandLog;
+  EXPECT_NE(std::find(log.begin(), log.end(), "LIST SHOWFIND PAY"), log.end());
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& c) { return c.rfind("SET RECENTFILECMD", 0) == 0; }), 0);
+}
+
+TEST_F(HostMenusEntry, AnOpenInstallsTheWorkbenchEntriesAndThePopUpListsTheWorkstation) {
+  const std::filesystem::path file = dirs.path() / "ORDERS.RPGLE";
+  std::ofstream(file) << "     C                   RETURN\n";
+  merrowedit::EditWindow window;
+  ASSERT_GE(window.runCommand(QString::fromStdString("MERROW L " + file.string())), 0) << ed().messageLine();
+  struct Expected {
+    const char* path;
+    const char* command;
+    int position;
+  };
+  const Expected entries[] = {
+      {"ACTIONBAR.LP_FILE.Open_IFS_file", "MACRO RUNJAVA QuilletIFSFileCommand OPENPROMPT", 3},
+      {"ACTIONBAR.LP_HELP.Tutorial", "MERROW _ MERROWTUTR", 4},
+      {"ACTIONBAR.LP_HELP.SEPARATOR", ";", 5},
+      {"ACTIONBAR.LP_HELP.Product_information", "MERROW >", 10},
+      {"ACTIONBAR.LP_WINDOWS.Servers.Active_servers", "MERROW _ serverconsole", 2},
+      {"ACTIONBAR.LP_WINDOWS.Servers.Manage_servers", "MERROW _ MERROWSRV SHUTDOWN", -1},
+      {"POPUPMENU.Use_document_in_command_shell", "MACRO MTFSDOC USEDOC PROMPT", -1},
+  };
+  for (const Expected& e : entries) {
+    SCOPED_TRACE(e.path);
+    const editor::MenuEntry* m = entry(e.path);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->command, e.command);
+    EXPECT_EQ(m->position, e.position);
+  }
+  // The host-system entries: without host systems only the workstation, checked.
+  ASSERT_EQ(window.runCommand("MERROW Z INIT"), 0);
+  ASSERT_EQ(window.runCommand("MERROW Z POPUP"), 0);
+  const editor::MenuEntry* local = entry("POPUPMENU.LOCAL");
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(local->command, "MERROW < LOCAL");
+  EXPECT_TRUE(local->checked);
+  EXPECT_EQ(ed().query(nullptr, nullptr, "POPUPINIT"), "MERROW Z POPUP");
+
+  window.resize(760, 420);
+  window.show();
+  window.refresh();
+  QApplication::processEvents();
+  const auto dir = std::filesystem::path(TEST_OUTPUT_DIR);
+  EXPECT_TRUE(window.grab().toImage().save(QString::fromStdString((dir / "hostmenus-window.png").string())));
+  // The menus the extension filled, and the cascade of the Windows menu.
+  std::vector<QMenu*> shown;
+  for (QAction* top : window.menuBar()->actions())
+    if (QMenu* menu = top->menu()) {
+      shown.push_back(menu);
+      for (QAction* item : menu->actions())
+        if (item->menu()) shown.push_back(item->menu());
+    }
+  int saved = 0;
+  for (QMenu* menu : shown) {
+    QString name = menu->title().remove('&').toLower().replace(' ', '-');
+    if (name != "help" && name != "windows" && name != "servers" && name != "options") continue;
+    menu->adjustSize();
+    saved += menu->grab().toImage().save(QString::fromStdString((dir / ("hostmenus-" + name.toStdString() + ".png")).string()));
+  }
+  EXPECT_EQ(saved, 4);
+}
+
+}  // namespace
