@@ -345,6 +345,51 @@ int loadDocument(QuilletCONTEXT* ctx, Target& t, OpenOptions& o) {
   return loaded;
 }
 
+// A second, read-only document of a host member that is open for editing:
+// a copy of its working file, named after it with ": Original".
+int openOriginalCopy(QuilletCONTEXT* ctx, const FileData& open) {
+  auto copy = std::make_unique<FileData>(open);
+  const std::string file = tmpFilename("BRW");
+  std::error_code ec;
+  fs::copy_file(open.localFile, file, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    fs::remove(file, ec);
+    hostMessage(open.localFile, kHostLocalName);
+    return kStopped;
+  }
+  copyField(copy->localFile, sizeof copy->localFile, file);
+  copy->flags |= kReadOnly;
+  copy->readOnlySet = 0;
+  const bool sequenced = copy->flags & kSequenced;
+  std::string load = quotedName(file);
+  if (sequenced) {
+    load += " /PF 999999XXXXXX /PT " + todayYYMMDD();
+    if (EditIsDBCSSystem()) load += " /SOSI MAINTAIN";
+  }
+  load += " /NFL";
+  load += (copy->flags & kHost) ? " /BIDI VISUAL" : " /BIDI LOGICAL";
+  if (copy->sourceType[0]) {
+    try {
+      MerrowProfile settings("Application settings");
+      const std::string profile = upper(settings.getLangProfileForSourceType(IString(copy->sourceType)).str());
+      if (!profile.empty()) load += " /DT " + profile;
+    } catch (const IException&) {
+    }
+  }
+  const int loaded = invoke(ctx, "LXQUILLET LX", load);
+  if (loaded < 0) {
+    fs::remove(file, ec);
+    return loaded;
+  }
+  const std::string name = documentDisplayName(*copy, false) + ": Original";
+  EditSetFileDataPtr(ctx, copy.release());
+  invoke(ctx, "LXQUILLET SET NAME", "\"" + name + "\"");
+  invoke(ctx, "SET BROWSE", "ON");
+  invoke(ctx, "SET READONLY", "ON");
+  invoke(ctx, "SET PREFIXDISPLAYFORMAT", sequenced ? "999999 XX/XX/XX" : "99999");
+  return loaded;
+}
+
 // Every file that matches a local pattern, opened with the same options.
 int openPattern(QuilletCONTEXT* ctx, const std::string& pattern, OpenOptions& o) {
   glob_t found{};
@@ -479,7 +524,12 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
   if (!t.noFile) {
     const int found = invoke(ctx, "GODOC FIND", t.key);
     if (found < 0 && found != kEditNotFound) return found;
-    if (found == 0 || found == 3) return found;
+    if (found == 0 || found == 3) {
+      const FileData* open = fileDataOf(ctx);
+      if (o.browse.isSpecified() && open && (open->flags & kHost) && !(open->flags & kReadOnly))
+        return openOriginalCopy(ctx, *open);
+      return found;
+    }
   }
 
   if (t.part) {

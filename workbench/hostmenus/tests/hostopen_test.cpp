@@ -141,6 +141,57 @@ TEST_F(HostMenusMembers, AMissingMemberOpensEmptyAndIsCreatedAndLockedByItsFirst
   EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST_F(HostMenusMembers, BrowsingAMemberOpenForEditingGivesAReadOnlyOriginal) {
+  ASSERT_GE(open(kMember), 0) << ed().messageLine();
+  editor::View* editing = view();
+  ASSERT_EQ(ed().userSetText(editing, editing->doc->textLine(1), "     H CHANGED"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  ASSERT_GE(open(kMember + " /V"), 0) << ed().messageLine();
+  ASSERT_NE(view(), editing);
+  EXPECT_EQ(view()->doc->name, kMember + ": Original");
+  EXPECT_TRUE(view()->doc->readOnly);
+  EXPECT_EQ(lines()[0], "     H CHANGED");
+  EXPECT_EQ(workingCopies().size(), 2u);
+  // Closing the copy leaves the member locked for the editing document.
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  EXPECT_EQ(workingCopies().size(), 1u);
+  EXPECT_EQ(lockOwner(), "QUSER");
+  // Opening it again without /V shows the editing document.
+  ASSERT_GE(open(kMember), 0);
+  EXPECT_EQ(view(), editing);
+}
+
+TEST_F(HostMenusMembers, AFileServerPathToAMemberOfADefinedSystemOpensTheMember) {
+  ASSERT_GE(open(std::string("\\\\Q") + kServer + "\\QSYS.LIB\\MYLIB.LIB\\QRPGSRC.FILE\\PAY.MBR"), 0)
+      << ed().messageLine();
+  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(view()->doc->name, kMember);
+  EXPECT_EQ(lockOwner(), "QUSER");
+}
+
+TEST_F(HostMenusMembers, ThePopUpListsTheDefinedHostSystemsAndChecksTheCurrentOne) {
+  ASSERT_EQ(ed().command("MERROW Z INIT"), 0);
+  ed().command("SET POPUPMENU.OLDSYS MERROW < OLDSYS");  // a system no longer defined
+  ASSERT_EQ(ed().command("MERROW Z POPUP"), 0);
+  auto item = [&](const std::string& name) -> const editor::MenuEntry* {
+    for (const editor::MenuEntry& m : ed().menus)
+      if (m.path == "POPUPMENU." + name) return &m;
+    return nullptr;
+  };
+  ASSERT_NE(item(kServer), nullptr);
+  EXPECT_EQ(item(kServer)->command, std::string("MERROW < ") + kServer);
+  EXPECT_TRUE(item(kServer)->checked);  // the first defined system is the current one
+  ASSERT_NE(item("LOCAL"), nullptr);
+  EXPECT_FALSE(item("LOCAL")->checked);
+  EXPECT_EQ(item("OLDSYS"), nullptr);
+  // Choosing the workstation moves the check mark.
+  ASSERT_EQ(ed().command("MERROW < LOCAL"), 0);
+  ASSERT_EQ(ed().command("MERROW Z POPUP"), 0);
+  EXPECT_TRUE(item("LOCAL")->checked);
+  EXPECT_FALSE(item(kServer)->checked);
+  EXPECT_EQ(ed().command("MERROW < NOSUCH"), -6);
+}
+
 // Names that are no host names are refused before anything reaches the
 // host: no working copy, no member, no lock.
 TEST_F(HostMenusMembers, HostileNamesAreRefusedBeforeTheyReachTheHost) {
