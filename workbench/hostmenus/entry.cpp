@@ -14,7 +14,6 @@ using namespace hostmenus;
 namespace {
 
 constexpr const char* kSettingsFile = "ZOLCMERROW.INI";
-constexpr std::size_t kHostSystemLimit = 31;
 
 std::string firstWord(const std::string& text) {
   std::istringstream in(text);
@@ -85,21 +84,6 @@ int pageCommand(const std::string& text) {
   return 0;
 }
 
-// The host system the command shell talks to.
-int setHostSystem(QuilletCONTEXT* ctx, const std::string& text) {
-  const std::string system = upper(afterFirstWord(text.size() > 1 && text[1] != ' ' ? "< " + text.substr(1) : text));
-  if (system.empty() || system.size() > kHostSystemLimit || system.find(' ') != std::string::npos) return kRefused;
-  if (system != "LOCAL") {
-    const std::vector<std::string> systems = hostSystems();
-    if (std::find(systems.begin(), systems.end(), system) == systems.end()) {
-      hostMessage(system, kHostUnknownSystem);
-      return kStopped;
-    }
-  }
-  state().hostSystem = system;
-  return 0;
-}
-
 int dispatch(QuilletCONTEXT* ctx, const std::string& text) {
   const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(text.empty() ? ' ' : text[0])));
   switch (key) {
@@ -135,7 +119,12 @@ int dispatch(QuilletCONTEXT* ctx, const std::string& text) {
       return 0;
     case '}': UtilStartProcess(IString("MERROWHELP"), IString(afterFirstWord(text).c_str())); return 0;
     case '>': return pageCommand(text);
-    case '<': return setHostSystem(ctx, text);
+    case '<': return chooseHostSystem(ctx, text);
+    case '-': return toggleShellExit(ctx);
+    case '1': return promptShellLine(ctx);
+    case 'U':
+      if (firstWord(text) == "USERINFO") return signOnInformation(ctx, text);
+      return 0;
     case '&': {
       FileData* data = fileDataOf(ctx);
       if (!data) return 0;

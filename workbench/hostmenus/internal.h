@@ -124,6 +124,10 @@ int isHostDocument(QuilletCONTEXT* ctx);                            // W
 int closeDocument(QuilletCONTEXT* ctx);                             // C
 int saveDocument(QuilletCONTEXT* ctx, const std::string& text);
 void installOpenMenus(QuilletCONTEXT* ctx);
+int promptShellLine(QuilletCONTEXT* ctx);                              // 1
+int chooseHostSystem(QuilletCONTEXT* ctx, const std::string& text);    // <
+int toggleShellExit(QuilletCONTEXT* ctx);                              // -
+int signOnInformation(QuilletCONTEXT* ctx, const std::string& text);   // U USERINFO
 int hostSystemMenu(QuilletCONTEXT* ctx, const std::string& text);
 
 }  // namespace hostmenus

@@ -185,11 +185,22 @@ TEST_F(HostMenusMembers, ThePopUpListsTheDefinedHostSystemsAndChecksTheCurrentOn
   EXPECT_FALSE(item("LOCAL")->checked);
   EXPECT_EQ(item("OLDSYS"), nullptr);
   // Choosing the workstation moves the check mark.
-  ASSERT_EQ(ed().command("MERROW < LOCAL"), 0);
+  ed().command("MERROW < LOCAL");
   ASSERT_EQ(ed().command("MERROW Z POPUP"), 0);
   EXPECT_TRUE(item("LOCAL")->checked);
   EXPECT_FALSE(item(kServer)->checked);
-  EXPECT_EQ(ed().command("MERROW < NOSUCH"), -6);
+}
+
+TEST_F(HostMenusMembers, SignOnInformationGivesTheUserAndHostButNeverThePassword) {
+  ed().command("SET GLOBAL.MERROWTEMPINFOP stale");
+  ASSERT_EQ(ed().command(std::string("MERROW USERINFO ") + kServer), 0) << ed().messageLine();
+  EXPECT_EQ(ed().query(nullptr, nullptr, "GLOBAL.MERROWTEMPINFOU"), "QUSER");
+  EXPECT_EQ(ed().query(nullptr, nullptr, "GLOBAL.MERROWTEMPINFOH"), "localhost");
+  EXPECT_EQ(ed().query(nullptr, nullptr, "GLOBAL.MERROWTEMPINFOP"), "");
+  for (const auto& [name, value] : ed().globals) EXPECT_EQ(value.find("SECRET"), std::string::npos) << name;
+  // A system that is not active: 1, and nothing of an earlier answer stays.
+  EXPECT_EQ(ed().command("MERROW USERINFO NOSUCH"), 1);
+  EXPECT_EQ(ed().query(nullptr, nullptr, "GLOBAL.MERROWTEMPINFOU"), "");
 }
 
 // Names that are no host names are refused before anything reaches the

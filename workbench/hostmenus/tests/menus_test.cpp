@@ -72,6 +72,27 @@ TEST_F(HostMenusEntry, SmallSubCommandsAreChosenByTheirUpperCasedLetterAndWord) 
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& c) { return c.rfind("SET RECENTFILECMD", 0) == 0; }), 0);
 }
 
+TEST_F(HostMenusEntry, TheShellExitToggleSwitchesTheQuitSynonymAndTheCheckMark) {
+  ASSERT_EQ(ed().command("MERROW Z INIT"), 0);
+  const editor::MenuEntry* quiet = entry("ACTIONBAR.LP_OPTIONS.Quiet_command_shell_exit");
+  ASSERT_NE(quiet, nullptr);
+  EXPECT_FALSE(quiet->checked);
+  ASSERT_EQ(ed().command("MERROW -"), 0);
+  EXPECT_EQ(global("GLOBAL.CMDSHELLEXIT"), "QUIET");
+  EXPECT_EQ(global("SYNONYM.QUIT"), "QQUIT");
+  EXPECT_TRUE(entry("ACTIONBAR.LP_OPTIONS.Quiet_command_shell_exit")->checked);
+  ASSERT_EQ(ed().command("MERROW -"), 0);
+  EXPECT_EQ(global("GLOBAL.CMDSHELLEXIT"), "");
+  EXPECT_EQ(global("SYNONYM.QUIT"), "CMD Q");
+  EXPECT_FALSE(entry("ACTIONBAR.LP_OPTIONS.Quiet_command_shell_exit")->checked);
+  // Prompting a line does nothing outside the command shell.
+  ed().commandLog.clear();
+  ASSERT_GE(ed().command("MERROW L \"\""), 0);
+  EXPECT_EQ(ed().command("MERROW 1"), 0);
+  EXPECT_EQ(std::count_if(ed().commandLog.begin(), ed().commandLog.end(),
+                          [](const std::string& c) { return c.rfind("CMD", 0) == 0; }), 0);
+}
+
 TEST_F(HostMenusEntry, AnOpenInstallsTheWorkbenchEntriesAndThePopUpListsTheWorkstation) {
   const std::filesystem::path file = dirs.path() / "ORDERS.RPGLE";
   std::ofstream(file) << "     C                   RETURN\n";
