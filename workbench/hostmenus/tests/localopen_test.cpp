@@ -90,4 +90,33 @@ TEST_F(HostMenusLocal, AnEventsFileGoesToTheErrorListAndOpensNothing) {
   EXPECT_NE(std::find(log.begin(), log.end(), "LIST SHOWERR " + events + " LOCAL"), log.end());
 }
 
+TEST_F(HostMenusLocal, APatternOpensEveryMatchingFileWithTheSameOptions) {
+  write("a.rpgle", "     C                   RETURN\n");
+  write("b.rpgle", "     C                   SETON\n");
+  write("c.txt", "not matched\n");
+  ed().commandLog.clear();
+  EXPECT_EQ(ed().command("MERROW L " + (dirs.path() / "*.rpgle").string() + " /ST RPGLE /V"), 0);
+  std::vector<std::string> opened;
+  for (const auto& v : ed().views()) {
+    opened.push_back(std::filesystem::path(v->doc->name).filename().string());
+    EXPECT_TRUE(v->doc->readOnly);
+    EXPECT_EQ(ed().query(v.get(), nullptr, "DOCVAR.MERROWSOURCETYPE"), "RPGLE");
+  }
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::string>{"a.rpgle", "b.rpgle"}));
+  // No match: nothing opens and the command says it stopped.
+  EXPECT_EQ(ed().command("MERROW L " + (dirs.path() / "*.none").string()), -6);
+}
+
+TEST_F(HostMenusLocal, MissingFilesAreRefusedForBrowsingAndOpenEmptyForEditing) {
+  const std::string missing = (dirs.path() / "new.rpgle").string();
+  EXPECT_EQ(ed().command("MERROW L " + missing + " /V"), -6);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("RC = 385"), std::string::npos) << boxes[0];
+  EXPECT_FALSE(std::filesystem::exists(missing));  // the check leaves nothing behind
+  EXPECT_EQ(ed().command("MERROW L " + missing), kEditNewDocument);
+  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(view()->doc->name, missing);
+}
+
 }  // namespace
