@@ -426,6 +426,12 @@ void Editor::close(View* view) {
 }
 
 void Editor::closeAll() {
+  // The editor ends: an extension that is loaded hears of it first
+  // ("EDITOREXIT", e.g. "MERROW Q": the host menus store their settings).
+  const std::string exit = query(nullptr, nullptr, "EDITOREXIT");
+  if (const std::string word = upper(exit.substr(0, exit.find(' ')));
+      !word.empty() && extensionByWord_.count(word) && depth_ == 0)
+    execute(current_, nullptr, exit);
   while (!views_.empty()) close(views_.back().get());
   for (auto& p : plugins)
     if (p->lscomp && !p->perView && extensionByWord_.count(p->word)) {

@@ -26,8 +26,9 @@ protected:
 TEST_F(HostMenusEntry, EditorSettingsAreStoredOnQuitAndBroughtBackByTheNextRun) {
   ed().command("SET GLOBAL.LOCKLOCALFILES ON");
   ed().command("SET GLOBAL.RESEQOPT_INCR 10");
-  ASSERT_EQ(ed().command("MERROW Q"), 0);
-  // The next run of the editor: the extension is loaded again.
+  ASSERT_EQ(ed().command("MERROW T"), 0);
+  // The editor ends (it sends Q to the loaded extension); the next run
+  // loads the extension again.
   ed().closeAll();
   EXPECT_EQ(global("GLOBAL.LOCKLOCALFILES"), "");
   ASSERT_EQ(ed().command("MERROW T"), 0);
