@@ -122,6 +122,11 @@ int dispatch(QuilletCONTEXT* ctx, const std::string& text) {
     case '<': return chooseHostSystem(ctx, text);
     case '-': return toggleShellExit(ctx);
     case '1': return promptShellLine(ctx);
+    case '?': return productReport(ctx);
+    case '*': return storeMacroPath(ctx, text);
+    case 'M': return menuCommand(ctx, text);
+    case '0': case '4': return launchDebugger(ctx, text);
+    case '2': case '3': case '5': case '6': case '7': case '8': return launchGenerator(ctx, key);
     case 'U':
       if (firstWord(text) == "USERINFO") return signOnInformation(ctx, text);
       return 0;

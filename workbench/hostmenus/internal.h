@@ -124,7 +124,20 @@ int isHostDocument(QuilletCONTEXT* ctx);                            // W
 int closeDocument(QuilletCONTEXT* ctx);                             // C
 int saveDocument(QuilletCONTEXT* ctx, const std::string& text);
 void installOpenMenus(QuilletCONTEXT* ctx);
-int promptShellLine(QuilletCONTEXT* ctx);                              // 1
+// A menu text of the message library as an entry name: blanks become "_".
+std::string menuItemName(unsigned long text);
+// Defines the entry path + "." + text name at the position (-1: none) running
+// the command, with its help panel (0: none).
+void defineMenuItem(QuilletCONTEXT* ctx, const std::string& path, unsigned long text, const std::string& command,
+                    int help, int position);
+int launchGenerator(QuilletCONTEXT* ctx, char digit);                  // 2 3 5 6 7 8
+int launchDebugger(QuilletCONTEXT* ctx, const std::string& command);   // 0x 4x
+int promptShellLine(QuilletCONTEXT* ctx);
+int productReport(QuilletCONTEXT* ctx);                                // ?
+int storeMacroPath(QuilletCONTEXT* ctx, const std::string& text);      // *
+int menuCommand(QuilletCONTEXT* ctx, const std::string& text);         // M
+// " = month/day/year hour:minute:second size" of a file, or "Not found".
+std::string fileTimeStampText(const std::string& file);                              // 1
 int chooseHostSystem(QuilletCONTEXT* ctx, const std::string& text);    // <
 int toggleShellExit(QuilletCONTEXT* ctx);                              // -
 int signOnInformation(QuilletCONTEXT* ctx, const std::string& text);   // U USERINFO

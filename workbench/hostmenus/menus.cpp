@@ -10,20 +10,6 @@ namespace hostmenus {
 
 namespace {
 
-// A menu text as an entry name: blanks become "_".
-std::string itemName(unsigned long text) {
-  std::string name = messageText(text);
-  std::replace(name.begin(), name.end(), ' ', '_');
-  return name;
-}
-
-void defineMenuItem(QuilletCONTEXT* ctx, const std::string& path, unsigned long text, const std::string& command,
-                    int help, int position) {
-  std::string setting = path + "." + itemName(text);
-  if (position >= 0) setting += " " + std::to_string(position);
-  invoke(ctx, "SET " + setting, command);
-  if (help != 0) invoke(ctx, "SET", "HELP. " + std::to_string(help));
-}
 
 std::string menuItemSetting(const std::string& prefix, QuilletCONTEXT* ctx, const std::string& item) {
   return queryParameter(ctx, (prefix.empty() ? item : prefix + "." + item).c_str());
@@ -41,8 +27,22 @@ constexpr unsigned long kWindowsCascade = 372, kHostSystemsCascade = 1328, kQuie
 
 }  // namespace
 
+void defineMenuItem(QuilletCONTEXT* ctx, const std::string& path, unsigned long text, const std::string& command,
+                    int help, int position) {
+  std::string setting = path + "." + menuItemName(text);
+  if (position >= 0) setting += " " + std::to_string(position);
+  invoke(ctx, "SET " + setting, command);
+  if (help != 0) invoke(ctx, "SET", "HELP. " + std::to_string(help));
+}
+
+std::string menuItemName(unsigned long text) {
+  std::string name = messageText(text);
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
 void installOpenMenus(QuilletCONTEXT* ctx) {
-  const std::string windows = "ACTIONBAR.LP_WINDOWS." + itemName(kWindowsCascade);
+  const std::string windows = "ACTIONBAR.LP_WINDOWS." + menuItemName(kWindowsCascade);
   defineMenuItem(ctx, "ACTIONBAR.LP_FILE", 346, "MACRO RUNJAVA QuilletIFSFileCommand OPENPROMPT", 16340, 3);
   defineMenuItem(ctx, "ACTIONBAR.LP_FILE", 347, "MACRO RUNJAVA QuilletIFSFileCommand SAVEPROMPT", 16159, 9);
   char iniDir[261] = {};
@@ -65,11 +65,11 @@ int hostSystemMenu(QuilletCONTEXT* ctx, const std::string& text) {
   std::istringstream words(upper(text));
   std::string letter, word;
   words >> letter >> word;
-  const std::string cascade = "ACTIONBAR.LP_OPTIONS." + itemName(kHostSystemsCascade);
+  const std::string cascade = "ACTIONBAR.LP_OPTIONS." + menuItemName(kHostSystemsCascade);
   if (word == "INIT") {
     defineMenuItem(ctx, "ACTIONBAR.LP_OPTIONS", kQuietExit, "MERROW -", 16090, -1);
     const bool quiet = upper(queryParameter(ctx, "GLOBAL.CMDSHELLEXIT")) == "QUIET";
-    const std::string id = menuItemSetting("ACTIONBARID.LP_OPTIONS", ctx, itemName(kQuietExit));
+    const std::string id = menuItemSetting("ACTIONBARID.LP_OPTIONS", ctx, menuItemName(kQuietExit));
     invoke(ctx, "SET MENUCHECK." + id, quiet ? "ON" : "OFF");
     if (quiet) invoke(ctx, "SET SYNONYM.QUIT", "QQUIT");
     invoke(ctx, "SET", "POPUPINIT MERROW Z POPUP");
@@ -89,7 +89,7 @@ int hostSystemMenu(QuilletCONTEXT* ctx, const std::string& text) {
   const bool popup = word == "POPUP";
   if (!popup && word != "SUBMENU") return 0;
   const std::string itemPrefix = popup ? "POPUPMENU." : cascade + ".";
-  const std::string idPrefix = popup ? "POPUPMENUID." : "ACTIONBARID.LP_OPTIONS." + itemName(kHostSystemsCascade) + ".";
+  const std::string idPrefix = popup ? "POPUPMENUID." : "ACTIONBARID.LP_OPTIONS." + menuItemName(kHostSystemsCascade) + ".";
   const std::string listSetting = popup ? "POPUPMENULIST" : cascade;
   std::vector<std::string> systems = hostSystems();
   std::vector<std::string> items;

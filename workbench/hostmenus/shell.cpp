@@ -66,9 +66,7 @@ int toggleShellExit(QuilletCONTEXT* ctx) {
   const bool quiet = upper(queryParameter(ctx, "GLOBAL.CMDSHELLEXIT")) == "QUIET";
   invoke(ctx, "SET SYNONYM.QUIT", quiet ? "CMD Q" : "QQUIT");
   invoke(ctx, "SET GLOBAL.CMDSHELLEXIT", quiet ? "" : "QUIET");
-  std::string item = messageText(kQuietExitText);
-  std::replace(item.begin(), item.end(), ' ', '_');
-  const std::string id = queryParameter(ctx, ("ACTIONBARID.LP_OPTIONS." + item).c_str());
+  const std::string id = queryParameter(ctx, ("ACTIONBARID.LP_OPTIONS." + menuItemName(kQuietExitText)).c_str());
   invoke(ctx, "SET MENUCHECK." + id, quiet ? "OFF" : "ON");
   return 0;
 }

@@ -6,6 +6,9 @@
 
 #include "standins/host/tests/servedhost.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr const char* kServer = "MENUSRV";
@@ -201,6 +204,47 @@ TEST_F(HostMenusMembers, SignOnInformationGivesTheUserAndHostButNeverThePassword
   // A system that is not active: 1, and nothing of an earlier answer stays.
   EXPECT_EQ(ed().command("MERROW USERINFO NOSUCH"), 1);
   EXPECT_EQ(ed().query(nullptr, nullptr, "GLOBAL.MERROWTEMPINFOU"), "");
+}
+
+// The generator and the debugger are started with the member's argument
+// texts; stand-in programs on the search path write down what they got.
+TEST_F(HostMenusMembers, LaunchersStartTheGeneratorAndTheDebuggerWithTheMembersArguments) {
+  const std::filesystem::path bin = dirs.path() / "bin";
+  std::filesystem::create_directories(bin);
+  for (const char* program : {"ZOLLGEN", "MERROWDBG2"}) {
+    std::ofstream(bin / program) << "#!/bin/sh\necho \"$*\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n";
+    std::filesystem::permissions(bin / program, std::filesystem::perms::owner_all);
+  }
+  testsupport::ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
+  ASSERT_GE(open(kMember + " /ST RPGLE"), 0) << ed().messageLine();
+  struct Case {
+    const char* command;
+    const char* program;
+    const char* arguments;
+  };
+  const std::string member = kMember;
+  const std::string srv = kServer;
+  const std::vector<std::pair<Case, std::string>> cases = {
+      {{"MERROW 6", "ZOLLGEN", ""}, member + " /ST RPGLE /P N /A CRTPGM"},
+      {{"MERROW 7", "ZOLLGEN", ""}, member + " /ST RPGLE /A UPDPGM"},
+      {{"MERROW 2", "ZOLLGEN", ""}, member + " /ST RPGLE"},
+      {{"MERROW 01", "MERROWDBG2", ""}, "/SRV " + srv + " /LIB MYLIB /MBR PAY /LANG RPGLE /APP NON"},
+      {{"MERROW 4", "MERROWDBG2", ""}, "/SRV " + srv + " /LIB MYLIB /MBR PAY /LANG RPGLE"},
+      {{"MERROW 05", "MERROWDBG2", ""}, "/SETDFT NON"},
+  };
+  for (const auto& [c, expected] : cases) {
+    SCOPED_TRACE(c.command);
+    const std::filesystem::path args = bin / (std::string(c.program) + ".args");
+    std::filesystem::remove(args);
+    ASSERT_EQ(ed().command(c.command), 0);
+    for (int i = 0; i < 200 && !std::filesystem::exists(args); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(menustest::slurp(args), expected + "\n");
+  }
+  // 03 starts no program; without the programs a start fails with 1.
+  std::filesystem::remove(bin / "ZOLLGEN");
+  EXPECT_EQ(ed().command("MERROW 03"), 0);
+  EXPECT_EQ(ed().command("MERROW 3"), 1);
 }
 
 // Names that are no host names are refused before anything reaches the

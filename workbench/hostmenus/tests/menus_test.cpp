@@ -94,6 +94,46 @@ TEST_F(HostMenusEntry, TheShellExitToggleSwitchesTheQuitSynonymAndTheCheckMark) 
                           [](const std::string& c) { return c.rfind("CMD", 0) == 0; }), 0);
 }
 
+TEST_F(HostMenusEntry, TheDebugMenuTheMacroPathAndTheProductReport) {
+  ASSERT_GE(ed().command("MERROW L \"\""), 0);
+  ASSERT_EQ(ed().command("MERROW menu debug 5"), 0);
+  struct Expected {
+    const char* path;
+    const char* command;
+  };
+  for (const Expected& e : {Expected{"ACTIONBAR.LP_ACTIONS.Debug.Debug_interactively", "MERROW 00"},
+                            Expected{"ACTIONBAR.LP_ACTIONS.Debug.Debug_from_the_host", "MERROW 03"},
+                            Expected{"ACTIONBAR.LP_ACTIONS.Debug.Debug_defaults.Batch", "MERROW 05"}}) {
+    SCOPED_TRACE(e.path);
+    const editor::MenuEntry* m = entry(e.path);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->command, e.command);
+  }
+  EXPECT_EQ(ed().keys["C-S-D"], "MERROW 00");
+  ASSERT_EQ(ed().toolButtons.size(), 1u);
+  EXPECT_EQ(ed().toolButtons[0].name, "Start debugger");
+  EXPECT_EQ(ed().toolButtons[0].command, "MERROW 00");
+  // MENU alone and MENU TRACE add nothing.
+  const std::size_t entries = ed().menus.size();
+  EXPECT_EQ(ed().command("MERROW MENU TRACE"), 0);
+  EXPECT_EQ(ed().menus.size(), entries);
+
+  // The macro path a * stored is what the report shows first.
+  EXPECT_EQ(ed().command("MERROW *   "), 0);
+  ASSERT_EQ(ed().command("MERROW * /opt/macros"), 0);
+  ed().commandLog.clear();
+  ASSERT_EQ(ed().command("MERROW ?"), 0);
+  const auto& log = ed().commandLog;
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0], "MSG LPATH = \"/opt/macros\"");
+  EXPECT_FALSE(global("GLOBAL.MERROWVERSION").empty());
+  EXPECT_NE(std::find_if(log.begin(), log.end(),
+                         [](const std::string& c) {
+                           return c.find("libhostmenus.so = ") != std::string::npos;
+                         }),
+            log.end());
+}
+
 TEST_F(HostMenusEntry, AnOpenInstallsTheWorkbenchEntriesAndThePopUpListsTheWorkstation) {
   const std::filesystem::path file = dirs.path() / "ORDERS.RPGLE";
   std::ofstream(file) << "     C                   RETURN\n";
