@@ -129,7 +129,8 @@ int dispatch(QuilletCONTEXT* ctx, const std::string& text) {
     case '2': case '3': case '5': case '6': case '7': case '8': return launchGenerator(ctx, key);
     case 'U':
       if (firstWord(text) == "USERINFO") return signOnInformation(ctx, text);
-      return 0;
+      return loadIntoEditor(ctx, text);
+    case 'I': return includeFile(ctx, text);
     case '&': {
       FileData* data = fileDataOf(ctx);
       if (!data) return 0;

@@ -114,12 +114,31 @@ void autonameKey(const std::string& path, std::string& section, std::string& key
 void storeFileSettings(const std::string& system, const std::string& file, bool host, const std::string& sourceType,
                        const std::string& description);
 void removeFileSetting(const std::string& file, const char* key);
+// Deletes a working file and the attributes the settings keep for it.
+void forgetWorkingFile(const std::string& file);
+
+// ---- host members ----
+struct MemberCheck {
+  std::string system;
+  std::string name;      // as the user gave it, for the messages
+  std::string hostName;  // library/file(member); the resolved name afterwards
+  bool readOnly = false, lockedElsewhere = false, newMember = false;
+};
+// The member's name checked as host names and the member on the host; -6
+// after a message, 0 to go on (newMember: it is made on save).
+int checkMember(MemberCheck& check, bool editing);
+// Fetches the member into the local file through the editor's synchronous
+// SUBMIT (the sub-command V); the host's result, the stamp filled.
+int fetchThroughEditor(QuilletCONTEXT* ctx, const std::string& system, const std::string& hostName,
+                       const std::string& localFile, std::uint32_t mode, unsigned char* stamp);
 
 // ---- commands ----
 int openCommand(QuilletCONTEXT* ctx, const std::string& text);
 int fetchIntoTransfer(QuilletCONTEXT* ctx);                        // V
 int putWorkingCopy(QuilletCONTEXT* ctx);                            // H
 int checkAndSave(QuilletCONTEXT* ctx, const std::string& text);     // S
+int includeFile(QuilletCONTEXT* ctx, const std::string& text);      // I
+int loadIntoEditor(QuilletCONTEXT* ctx, const std::string& text);   // U
 int isHostDocument(QuilletCONTEXT* ctx);                            // W
 int closeDocument(QuilletCONTEXT* ctx);                             // C
 int saveDocument(QuilletCONTEXT* ctx, const std::string& text);

@@ -153,72 +153,6 @@ bool networkPathForm(std::string& name) {
   return false;
 }
 
-// The member check on the host; -6 after a message, 0 to go on.
-int checkMember(Target& t, bool editing) {
-  std::string library, file, member;
-  if (!splitMemberName(t.hostName, library, file, member)) {
-    hostMessage(t.name, kHostInvalidMember);
-    return kStopped;
-  }
-  const std::string object = (library == "*LIBL" ? "*ALLLIBL" : library) + "/" + file + "(" + member + ")";
-  CHKIN in{2, static_cast<uint16_t>(editing ? 12 : 2), 3, 1};
-  CHKOUT out{};
-  int rc = NylCheckObject(t.system.c_str(), object.c_str(), &in, &out, 1);
-  if (editing && (rc == kHostLibrary || rc == kHostFileLocked)) {
-    in.second = 2;
-    out = CHKOUT{};
-    if ((rc = NylCheckObject(t.system.c_str(), object.c_str(), &in, &out, 1)) == 0) t.readOnly = true;
-  }
-  std::string insert;
-  switch (rc) {
-    case 0: break;
-    case kHostSystem: case kHostUnknownSystem: insert = t.system; break;
-    case kHostLibrary: insert = library; break;
-    case kHostFile: case kHostFileLocked: insert = file; break;
-    case kHostObject: insert = object; break;
-    case kHostMemberInUse: hostMessage(file, rc); rc = 0; break;
-    case kHostMemberMissing:
-      if (!editing || t.readOnly) {
-        hostMessage(file, rc);
-        return kStopped;
-      }
-      // A missing member or a missing file? A new member is made on save.
-      in.first = 5;
-      out = CHKOUT{};
-      rc = NylCheckObject(t.system.c_str(), object.c_str(), &in, &out, 1);
-      if (rc == kHostMemberMissing) {
-        t.newMember = true;
-        rc = 0;
-        break;
-      }
-      if (rc != 0) {
-        hostMessage(library, rc);
-        return kStopped;
-      }
-      break;
-    default: rc = 0; break;
-  }
-  if (rc != 0) {
-    hostMessage(insert, rc);
-    return kStopped;
-  }
-  const auto* reply = reinterpret_cast<const unsigned char*>(&out);
-  // A member found through the library list is opened under its library.
-  if ((reply[183] & 0x08) && out.names[0][0]) {
-    library = std::string(out.names[0], strnlen(out.names[0], 11));
-    t.hostName = library + "/" + file + "(" + member + ")";
-  } else if (library == "*LIBL" && out.names[0][0] && !t.newMember) {
-    t.hostName = std::string(out.names[0], strnlen(out.names[0], 11)) + "/" + file + "(" + member + ")";
-  } else {
-    t.hostName = library + "/" + file + "(" + member + ")";
-  }
-  if (reply[183] & 0x40) {
-    t.readOnly = true;
-    t.lockedElsewhere = true;
-  }
-  return 0;
-}
-
 // The working copy of a member, fetched through the editor's synchronous
 // SUBMIT so that it shows its progress; -6 after a message.
 int fetchMember(QuilletCONTEXT* ctx, Target& t) {
@@ -235,24 +169,14 @@ int fetchMember(QuilletCONTEXT* ctx, Target& t) {
   t.fetchMode = kFetchBase | (t.sequenced ? kWithPrefix : 0) | (EditIsDBCSSystem() ? kDoubleByte : 0) |
                 (t.readOnly ? 0 : kTakeLock);
   if (t.newMember) return 0;
-  auto record = std::make_unique<FileData>();
-  std::memset(record.get(), 0, sizeof(FileData));
-  record->fetchMode = t.fetchMode;
-  record->flags = kHost | (t.sequenced ? kSequenced : 0);
-  copyField(record->system, sizeof record->system, t.system);
-  copyField(record->hostName, sizeof record->hostName, t.hostName);
-  copyField(record->localFile, sizeof record->localFile, t.localFile);
-  state().transfer = record.get();
-  invoke(ctx, "SUBMIT NONE SYNCH", "\"" + messageText(kMsgFetching) + "\" MERROW V");
-  state().transfer = nullptr;
-  if (record->fetchResult != 0) {
+  const int rc = fetchThroughEditor(ctx, t.system, t.hostName, t.localFile, t.fetchMode, t.stamp);
+  if (rc != 0) {
     const std::string libraryFile = t.hostName.substr(0, t.hostName.find('('));
-    hostMessage(t.lockedElsewhere ? libraryFile : t.hostName, t.lockedElsewhere ? kHostMemberInUse : record->fetchResult);
+    hostMessage(t.lockedElsewhere ? libraryFile : t.hostName, t.lockedElsewhere ? kHostMemberInUse : rc);
     std::error_code ec;
     fs::remove(t.localFile, ec);
     return kStopped;
   }
-  std::memcpy(t.stamp, record->stamp, sizeof t.stamp);
   return 0;
 }
 
@@ -483,8 +407,15 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
     }
   }
 
-  if (t.host && !t.ifs && !t.part)
-    if (const int rc = checkMember(t, editing)) return rc;
+  if (t.host && !t.ifs && !t.part) {
+    MemberCheck check{t.system, t.name, t.hostName};
+    check.readOnly = t.readOnly;
+    if (const int rc = checkMember(check, editing)) return rc;
+    t.hostName = check.hostName;
+    t.readOnly = check.readOnly;
+    t.lockedElsewhere = check.lockedElsewhere;
+    t.newMember = check.newMember;
+  }
   if (t.host) {
     t.key = t.ifs ? "<" + t.system + "/IFS>" + t.hostName
                   : t.part ? "<" + t.system + "/PLX>" + t.partName : "<" + t.system + ">" + t.hostName;
@@ -577,6 +508,72 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
     showMessageText(ctx, e.text());
     return kStopped;
   }
+}
+
+// The member check on the host; -6 after a message, 0 to go on.
+int checkMember(MemberCheck& t, bool editing) {
+  std::string library, file, member;
+  if (!splitMemberName(t.hostName, library, file, member)) {
+    hostMessage(t.name, kHostInvalidMember);
+    return kStopped;
+  }
+  const std::string object = (library == "*LIBL" ? "*ALLLIBL" : library) + "/" + file + "(" + member + ")";
+  CHKIN in{2, static_cast<uint16_t>(editing ? 12 : 2), 3, 1};
+  CHKOUT out{};
+  int rc = NylCheckObject(t.system.c_str(), object.c_str(), &in, &out, 1);
+  if (editing && (rc == kHostLibrary || rc == kHostFileLocked)) {
+    in.second = 2;
+    out = CHKOUT{};
+    if ((rc = NylCheckObject(t.system.c_str(), object.c_str(), &in, &out, 1)) == 0) t.readOnly = true;
+  }
+  std::string insert;
+  switch (rc) {
+    case 0: break;
+    case kHostSystem: case kHostUnknownSystem: insert = t.system; break;
+    case kHostLibrary: insert = library; break;
+    case kHostFile: case kHostFileLocked: insert = file; break;
+    case kHostObject: insert = object; break;
+    case kHostMemberInUse: hostMessage(file, rc); rc = 0; break;
+    case kHostMemberMissing:
+      if (!editing || t.readOnly) {
+        hostMessage(file, rc);
+        return kStopped;
+      }
+      // A missing member or a missing file? A new member is made on save.
+      in.first = 5;
+      out = CHKOUT{};
+      rc = NylCheckObject(t.system.c_str(), object.c_str(), &in, &out, 1);
+      if (rc == kHostMemberMissing) {
+        t.newMember = true;
+        rc = 0;
+        break;
+      }
+      if (rc != 0) {
+        hostMessage(library, rc);
+        return kStopped;
+      }
+      break;
+    default: rc = 0; break;
+  }
+  if (rc != 0) {
+    hostMessage(insert, rc);
+    return kStopped;
+  }
+  const auto* reply = reinterpret_cast<const unsigned char*>(&out);
+  // A member found through the library list is opened under its library.
+  if ((reply[183] & 0x08) && out.names[0][0]) {
+    library = std::string(out.names[0], strnlen(out.names[0], 11));
+    t.hostName = library + "/" + file + "(" + member + ")";
+  } else if (library == "*LIBL" && out.names[0][0] && !t.newMember) {
+    t.hostName = std::string(out.names[0], strnlen(out.names[0], 11)) + "/" + file + "(" + member + ")";
+  } else {
+    t.hostName = library + "/" + file + "(" + member + ")";
+  }
+  if (reply[183] & 0x40) {
+    t.readOnly = true;
+    t.lockedElsewhere = true;
+  }
+  return 0;
 }
 
 }  // namespace hostmenus

@@ -53,6 +53,17 @@ void removeFileSetting(const std::string& file, const char* key) {
   }
 }
 
+void forgetWorkingFile(const std::string& file) {
+  try {
+    MerrowProfile settings("File settings");
+    if (settings.containsApplication(file.c_str())) settings.deleteElementWithApplication(file.c_str());
+  } catch (const IException&) {
+    // The stale entry stays; the file goes all the same.
+  }
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+}
+
 void storeFileSettings(const std::string& system, const std::string& file, bool host, const std::string& sourceType,
                        const std::string& description) {
   // The section of a local file is its full name (this system has no short names).

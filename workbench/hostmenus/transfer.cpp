@@ -3,6 +3,7 @@
 // question (W) and the clean-up when the document goes (C).
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "comm/hostquery/hostquery.h"
 #include "workbench/hostmenus/internal.h"
@@ -41,6 +42,25 @@ int fetchIntoTransfer(QuilletCONTEXT*) {
   }
   data->fetchResult = rc;
   return 0;
+}
+
+int fetchThroughEditor(QuilletCONTEXT* ctx, const std::string& system, const std::string& hostName,
+                       const std::string& localFile, std::uint32_t mode, unsigned char* stamp) {
+  // One fetch at a time: the transfer record is the extension's only one.
+  if (state().transfer) return kHostBusy;
+  auto record = std::make_unique<FileData>();
+  std::memset(record.get(), 0, sizeof(FileData));
+  record->fetchMode = mode;
+  record->flags = kHost;
+  copyField(record->system, sizeof record->system, system);
+  copyField(record->hostName, sizeof record->hostName, hostName);
+  copyField(record->localFile, sizeof record->localFile, localFile);
+  record->fetchResult = kHostBusy;  // stays so when the editor never ran V
+  state().transfer = record.get();
+  invoke(ctx, "SUBMIT NONE SYNCH", "\"" + messageText(kMsgFetching) + "\" MERROW V");
+  state().transfer = nullptr;
+  if (stamp) std::memcpy(stamp, record->stamp, sizeof record->stamp);
+  return record->fetchResult;
 }
 
 int putWorkingCopy(QuilletCONTEXT* ctx) {
@@ -104,13 +124,7 @@ int closeDocument(QuilletCONTEXT* ctx) {
       showMessageById(ctx, kMsgPutFailedKept, {documentDisplayName(*data, false), data->localFile});
     } else {
       if (!(data->flags & kReadOnly)) NylLock(data->system, data->hostName, kReleaseLock, data->stamp);
-      try {
-        MerrowProfile settings("File settings");
-        if (settings.containsApplication(data->localFile)) settings.deleteElementWithApplication(data->localFile);
-      } catch (const IException&) {
-      }
-      std::error_code ec;
-      std::filesystem::remove(data->localFile, ec);
+      forgetWorkingFile(data->localFile);
     }
   }
   if (data->readOnlySet) clearReadOnly(data->localFile);

@@ -206,6 +206,30 @@ TEST_F(HostMenusMembers, SignOnInformationGivesTheUserAndHostButNeverThePassword
   EXPECT_EQ(ed().query(nullptr, nullptr, "GLOBAL.MERROWTEMPINFOU"), "");
 }
 
+TEST_F(HostMenusMembers, AnIncludeInsertsAMemberOrALocalFileBelowTheCursorLine) {
+  library_.putMemberText("MYLIB", "QRPGSRC", "COPYBOOK", "RPGLE", "     D X               S              5A");
+  const std::string local = (dirs.path() / "extra.rpgle").string();
+  std::ofstream(local) << "     C                   SETON\n";
+  ASSERT_GE(open(kMember), 0) << ed().messageLine();
+  ed().moveCursor(view(), view()->doc->textLine(1), 1);
+  // Found through the library list; read, never locked; the copy goes again.
+  ASSERT_EQ(ed().command(std::string("MERROW I <") + kServer + ">*LIBL/QRPGSRC(COPYBOOK)"), 0) << ed().messageLine();
+  EXPECT_EQ(lines(), (std::vector<std::string>{"     H DATFMT(*ISO)", "     D X               S              5A",
+                                               "     C                   RETURN"}));
+  EXPECT_EQ(lockOwner("COPYBOOK"), "");
+  EXPECT_EQ(workingCopies().size(), 1u);
+  EXPECT_EQ(view()->doc->textLimit, 80);  // the document's limit again afterwards
+  ASSERT_EQ(ed().command("MERROW I " + local), 0) << ed().messageLine();
+  EXPECT_EQ(lines()[1], "     C                   SETON");
+  // Failures: no name, a hostile name, a missing member.
+  EXPECT_EQ(ed().command("MERROW I"), -2);
+  boxes.clear();
+  EXPECT_EQ(ed().command(std::string("MERROW I <") + kServer + ">MYLIB/QRPGSRC(A;B)"), 1);
+  EXPECT_EQ(ed().command(std::string("MERROW I <") + kServer + ">MYLIB/QRPGSRC(NONE)"), 1);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(lines().size(), 4u);
+}
+
 // The generator and the debugger are started with the member's argument
 // texts; stand-in programs on the search path write down what they got.
 TEST_F(HostMenusMembers, LaunchersStartTheGeneratorAndTheDebuggerWithTheMembersArguments) {
