@@ -161,6 +161,19 @@ int checkLocalFileName(const std::string& name, bool forWriting) {
   return 1;
 }
 
+int checkRemoteIfsFile(QuilletCONTEXT* ctx, const std::string& system, const std::string& path, bool forOpen,
+                       bool second) {
+  if (system.empty() || system == kNoFile || path.empty() || path == kNoFile ||
+      path.find_first_of("*?") != std::string::npos)
+    return -1;
+  const int rc = invoke(ctx, "RUNJAVA QuilletIFSFileCommand GETREMOTETIMESTAMP", system + ";" + path + ";");
+  if (rc == 0) return 1;
+  if (rc == 30 || (forOpen && (rc == 11 || rc == 13)) || (forOpen && second && rc == 15)) return -1;
+  // The editor could not run the request at all: the name cannot be used.
+  if (rc < 0) return -1;
+  return 0;
+}
+
 namespace {
 int changeWriteBits(const std::string& file, bool readOnly) {
   struct stat st {};

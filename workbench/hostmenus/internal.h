@@ -91,6 +91,9 @@ std::string workingFolder();
 void removeWorkingFolder();
 // 0 usable, no such file (or the no-file mark); 1 exists and opens; -1 unusable.
 int checkLocalFileName(const std::string& name, bool forWriting);
+// 1 the remote IFS file exists, 0 it does not, -1 unusable or not asked.
+int checkRemoteIfsFile(QuilletCONTEXT* ctx, const std::string& system, const std::string& path, bool forOpen,
+                       bool second);
 int setReadOnly(const std::string& file);
 int clearReadOnly(const std::string& file);
 std::string documentDisplayName(const FileData& data, bool quote);

@@ -468,14 +468,25 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
     hostMessage(t.partName, kHostObject);
     return kStopped;
   }
-  if (t.ifs) {
+  if (t.ifs && checkRemoteIfsFile(ctx, t.system, t.hostName, true, false) < 0) {
     hostMessage(t.hostName, kHostLocalName);
     return kStopped;
   }
 
   std::string workingCopy;
   try {
-    if (t.host) {
+    if (t.ifs) {
+      t.localFile = workingCopy = tmpFilename("400");
+      // Any failure of the copy stops the open: an empty working copy
+      // saved back would replace the remote file.
+      const int copied = invoke(ctx, "RUNJAVA QuilletIFSFileCommand COPYREMOTETOLOCAL",
+                                t.system + ";" + t.hostName + ";" + t.localFile + ";");
+      if (copied < 0 || copied > 10) {
+        std::error_code ec;
+        fs::remove(workingCopy, ec);
+        return kStopped;
+      }
+    } else if (t.host) {
       if (const int rc = fetchMember(ctx, t)) return rc;
       workingCopy = t.localFile;
     } else if (!t.noFile && !t.networkPath) {

@@ -299,6 +299,11 @@ TEST_F(HostMenusMembers, HostileNamesAreRefusedBeforeTheyReachTheHost) {
   }
   EXPECT_TRUE(workingCopies().empty());
   EXPECT_EQ(lockOwner(), "");
+  // An IFS file this editor cannot reach (it runs no Java) opens nothing.
+  boxes.clear();
+  EXPECT_EQ(open(std::string("<") + kServer + "/IFS>/home/src/Pay.java"), -6);
+  EXPECT_EQ(view(), nullptr);
+  EXPECT_TRUE(workingCopies().empty());
   // A system that is not defined.
   boxes.clear();
   EXPECT_EQ(open("<NOSUCH>MYLIB/QRPGSRC(PAY)"), -6);

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 
 #include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/tests/daemonserver.h"
 
 namespace {
 
 class HostMenusLocal : public ::testing::Test, public menustest::EditorSide {
 protected:
+  hosttest::DaemonStop daemonStop_;  // local files reach no host; should one start, it goes
   void SetUp() override { start(); }
   void TearDown() override { stop(); }
   std::string write(const std::string& name, const std::string& text) {

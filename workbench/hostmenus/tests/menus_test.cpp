@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "comm/hostquery/tests/daemonserver.h"
 #include "editor/merrowedit/editwindow.h"
 
 namespace {
 
 class HostMenusEntry : public ::testing::Test, public menustest::EditorSide {
 protected:
+  hosttest::DaemonStop daemonStop_;  // no host is asked; should a daemon start, it goes
   void SetUp() override { start(); }
   void TearDown() override { stop(); }
   std::string global(const char* name) { return ed().query(nullptr, nullptr, name); }
