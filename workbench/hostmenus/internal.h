@@ -35,6 +35,10 @@ constexpr std::uint8_t kHost = 1, kPart = 2, kSequenced = 4, kReadOnly = 8, kIfs
 constexpr std::uint32_t kFetchBase = 1, kDoubleByte = 0x40, kWithPrefix = 0x400, kTakeLock = 0xC000;
 constexpr std::uint32_t kPutBase = 0x8001, kReleaseLock = 0;
 
+// File information the open and the rename ask of the host: the source
+// file's record length (decimal text), the source type, the text.
+constexpr std::uint32_t kInfoRecordLength = 0x20000001, kInfoSourceType = 0x8000009, kInfoDescription = 0x2000009;
+
 // The record length above which a source file cannot be edited.
 constexpr int kLongestRecord = 2499;
 
@@ -142,6 +146,7 @@ int putWorkingCopy(QuilletCONTEXT* ctx);                            // H
 int checkAndSave(QuilletCONTEXT* ctx, const std::string& text);     // S
 int includeFile(QuilletCONTEXT* ctx, const std::string& text);      // I
 int loadIntoEditor(QuilletCONTEXT* ctx, const std::string& text);   // U
+int renameDocument(QuilletCONTEXT* ctx, const std::string& text);   // R
 int isHostDocument(QuilletCONTEXT* ctx);                            // W
 int closeDocument(QuilletCONTEXT* ctx);                             // C
 int saveDocument(QuilletCONTEXT* ctx, const std::string& text);

@@ -21,8 +21,6 @@ namespace hostmenus {
 
 namespace {
 
-constexpr uint32_t kInfoRecordLength = 0x20000001, kInfoSourceType = 0x8000009, kInfoDescription = 0x2000009,
-                   kInfoLocalExists = 0xC0000009;
 
 // The options of the open command.
 struct OpenOptions {

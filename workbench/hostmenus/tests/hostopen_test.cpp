@@ -230,6 +230,38 @@ TEST_F(HostMenusMembers, AnIncludeInsertsAMemberOrALocalFileBelowTheCursorLine) 
   EXPECT_EQ(lines().size(), 4u);
 }
 
+TEST_F(HostMenusMembers, RenameMovesADocumentBetweenLocalFilesAndMembersWithTheirLocks) {
+  const std::string local = (dirs.path() / "pay.rpgle").string();
+  std::ofstream(local) << "     C                   RETURN\n";
+  ASSERT_GE(open(local), 0) << ed().messageLine();
+  // To a member that does not exist yet: the next save makes and locks it.
+  const std::string target = std::string("<") + kServer + ">MYLIB/QRPGSRC(RENAMED)";
+  ASSERT_EQ(ed().command("MERROW R " + target), 0) << ed().messageLine();
+  EXPECT_EQ(view()->doc->name, target);
+  EXPECT_EQ(ed().command("MERROW W"), 1);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(hostLines("RENAMED"), std::vector<std::string>{"     C                   RETURN"});
+  EXPECT_EQ(lockOwner("RENAMED"), "QUSER");
+  EXPECT_EQ(menustest::slurp(local), "     C                   RETURN\n");  // the old file is left as it was
+
+  // Back to a local name: the member's lock goes, and so does the working copy.
+  const std::string back = (dirs.path() / "back.rpgle").string();
+  ASSERT_EQ(ed().command("MERROW R " + back), 0) << ed().messageLine();
+  EXPECT_EQ(lockOwner("RENAMED"), "");
+  EXPECT_TRUE(workingCopies().empty());
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(menustest::slurp(back), "     C                   RETURN\n");
+
+  // An existing target is replaced only when the user agrees; here he does not.
+  EXPECT_EQ(ed().command("MERROW R " + local), -2);
+  EXPECT_EQ(view()->doc->name, back);
+  // An existing member is locked like an opened one; names are checked.
+  boxes.clear();
+  EXPECT_EQ(ed().command(std::string("MERROW R <") + kServer + ">MYLIB/QRPGSRC(A;B)"), -2);
+  EXPECT_EQ(ed().command(std::string("MERROW R <") + kServer + "/PLX>PART"), -2);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
 // The generator and the debugger are started with the member's argument
 // texts; stand-in programs on the search path write down what they got.
 TEST_F(HostMenusMembers, LaunchersStartTheGeneratorAndTheDebuggerWithTheMembersArguments) {
