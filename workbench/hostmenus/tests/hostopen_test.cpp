@@ -303,6 +303,26 @@ TEST_F(HostMenusMembers, LaunchersStartTheGeneratorAndTheDebuggerWithTheMembersA
   EXPECT_EQ(ed().command("MERROW 3"), 1);
 }
 
+TEST_F(HostMenusMembers, SourceFilesOfLongerRecordsThanTheEditorTakesAreRefused) {
+  struct Case {
+    int recordLength;
+    bool opens;
+  };
+  for (const Case& c : {Case{2499, true}, Case{2500, false}}) {
+    SCOPED_TRACE(c.recordLength);
+    const std::string file = "WIDE" + std::to_string(c.recordLength);
+    library_.putMember("MYLIB", file, "PAY", {"RPGLE", "", c.recordLength}, {{"000100", "260101", "X"}});
+    boxes.clear();
+    const int rc = open(std::string("<") + kServer + ">MYLIB/" + file + "(PAY)");
+    EXPECT_EQ(rc >= 0, c.opens) << rc;
+    EXPECT_EQ(boxes.size(), c.opens ? 0u : 1u);
+    EXPECT_EQ(library_.lockOwner("MYLIB/" + file + "(PAY)"), c.opens ? "QUSER" : "");
+    ed().command("QQUIT");
+    EXPECT_EQ(view(), nullptr) << ed().messageLine();
+  }
+  EXPECT_TRUE(workingCopies().empty());
+}
+
 // Names that are no host names are refused before anything reaches the
 // host: no working copy, no member, no lock.
 TEST_F(HostMenusMembers, HostileNamesAreRefusedBeforeTheyReachTheHost) {

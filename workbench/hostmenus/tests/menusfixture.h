@@ -63,13 +63,15 @@ struct EditorSide {
       for (editor::Line* l : view()->doc->textLines()) out.push_back(l->text);
     return out;
   }
-  // The working copies of this run: every file under the temporary folder.
+  // The working copies of this run: the files of its working folder in the
+  // temporary folder (the error log there is none).
   std::vector<std::filesystem::path> workingCopies() const {
     std::vector<std::filesystem::path> out;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(temp, ec);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-      if (it->is_regular_file()) out.push_back(it->path());
+      if (it->is_regular_file() && it->path().parent_path().filename().string().rfind("hostmenus.", 0) == 0)
+        out.push_back(it->path());
     return out;
   }
 
