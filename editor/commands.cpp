@@ -255,12 +255,20 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     bool browse = false;
     if (std::string error = fileOperand(rest, file, &type, &docType, &browse, &load); !error.empty())
       return fail(view, kEditBadOperand, word, error);
+    // Two double quotes: a new document of no file.
+    if (file.empty() && trim(rest).rfind("\"\"", 0) == 0 && (trim(rest).size() == 2 || trim(rest)[2] == ' ')) {
+      open(std::string(), {}, type, docType);
+      if (browse) current_->doc->readOnly = true;
+      return kEditNewDocument;
+    }
     if (file.empty()) return fail(view, kEditBadOperand, word, "a file name is missing");
     const int rc = openFile(file, type, docType);
     if (rc == kEditNewDocument || rc == kEditLoaded) {
       if (browse) current_->doc->readOnly = true;
       current_->doc->sosi = upper(load.sosi);
       current_->doc->prefixFormat = load.prefixFormat;
+      // A new document loaded with a prefix format carries the prefix from its first line on.
+      if (!load.prefixFormat.empty() && current_->doc->textLines().empty()) current_->doc->prefixed = true;
     }
     return rc;
   }
@@ -361,11 +369,11 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     return executeWord(view, element, inner, blank == std::string::npos ? std::string() : trim(rest.substr(blank + 1)),
                        rest);
   }
-  if (word == "SUBMIT") {  // SUBMIT [WRITE] [SYNCH] ["message"] command: says the message, runs the command now
+  if (word == "SUBMIT") {  // SUBMIT [WRITE|NONE] [SYNCH] ["message"] command: says the message, runs the command now
     std::string remaining = rest;
     for (;;) {
       const std::string first = upper(remaining.substr(0, remaining.find(' ')));
-      if (first != "WRITE" && first != "SYNCH") break;
+      if (first != "WRITE" && first != "NONE" && first != "SYNCH") break;
       remaining = remaining.find(' ') == std::string::npos ? std::string() : trim(remaining.substr(remaining.find(' ')));
     }
     if (!remaining.empty() && remaining.front() == '"') {
@@ -509,10 +517,20 @@ int Editor::setCommand(View* view, Line* element, Line* at, const std::string& r
     if (!needView()) return fail(view, kEditNoDocument);
     const std::vector<std::string> w = splitWords(value);
     if (w.size() != 1) return fail(view, kEditBadOperand, "SET NAME", "one file name expected");
+    // A host name ("<SYS1>QGPL/QRPGSRC(PAY)") is no path of this machine: kept as given.
     std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(w[0], ec);
-    view->doc->name = ec ? w[0] : full.lexically_normal().string();
+    const std::filesystem::path full = w[0][0] == '<' ? std::filesystem::path() : std::filesystem::absolute(w[0], ec);
+    view->doc->name = ec || w[0][0] == '<' ? w[0] : full.lexically_normal().string();
     view->doc->file.name = view->doc->name.data();
+    return kEditOk;
+  }
+  if (name == "MODIFIED") {  // OFF: the text is where it belongs (an extension wrote it elsewhere for the document)
+    if (!needView()) return fail(view, kEditNoDocument);
+    const std::string v = upper(value);
+    if (v != "ON" && v != "OFF") return fail(view, kEditBadOperand, "SET MODIFIED", "ON or OFF expected");
+    view->doc->modified = v == "ON";
+    if (!view->doc->modified) view->doc->changes = 0;
+    notify();
     return kEditOk;
   }
   if (name == "WINDOW") {  // what the view's window does: come to the front, minimise, be restored

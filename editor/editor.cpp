@@ -402,6 +402,14 @@ int Editor::save(View* view, const std::string& fileName, bool force) {
 void Editor::close(View* view) {
   if (!view) return;
   Document* d = view->doc;
+  // The extension that attached its record to the document hears of the
+  // close first ("DOCCLOSEEXIT", e.g. "MERROW C"), so that it can release
+  // what it holds for the document.
+  if (d->fileData) {
+    const std::string exit = query(view, nullptr, "DOCCLOSEEXIT");
+    if (!exit.empty()) execute(view, nullptr, exit);
+    d->fileData = nullptr;
+  }
   if (d->plugin) callPlugin(view, d->plugin, &d->pluginSlot, kLScompClose, nullptr, std::string());
   for (auto& p : plugins)
     if (auto it = p->viewSlots.find(view); it != p->viewSlots.end()) {
@@ -418,6 +426,12 @@ void Editor::close(View* view) {
 }
 
 void Editor::closeAll() {
+  // The editor ends: an extension that is loaded hears of it first
+  // ("EDITOREXIT", e.g. "MERROW Q": the host menus store their settings).
+  const std::string exit = query(nullptr, nullptr, "EDITOREXIT");
+  if (const std::string word = upper(exit.substr(0, exit.find(' ')));
+      !word.empty() && extensionByWord_.count(word) && depth_ == 0)
+    execute(current_, nullptr, exit);
   while (!views_.empty()) close(views_.back().get());
   for (auto& p : plugins)
     if (p->lscomp && !p->perView && extensionByWord_.count(p->word)) {

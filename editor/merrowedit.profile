@@ -36,6 +36,12 @@ global GLOBAL.DDS_TOKEN_HILITE  1
 global GLOBAL.RPG_TOKEN_HILITE  1
 global GLOBAL.RPG_AUTO_SYNTAX   1
 
+# A document the host menus opened (it carries their record) tells them when
+# it closes, so that they unlock its member and drop its working copy.
+global DOCCLOSEEXIT  MERROW C
+# The host menus store the editor settings they carry when the editor ends.
+global EDITOREXIT  MERROW Q
+
 # DDS: sequence number, form type, conditioning (and/or, "not", indicator
 # numbers), name types, names, reference, length, type, decimals, usage,
 # location, the keyword areas of file, record, field and help lines, and

@@ -1,0 +1,97 @@
+// The extension's lasting settings in "ZOLCMERROW.INI": the editor settings
+// carried from one run of the editor to the next, the settings of local
+// files and the automatic-name entries of documents.
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "comm/hostquery/hostquery.h"
+#include "workbench/hostmenus/internal.h"
+
+namespace hostmenus {
+
+namespace {
+constexpr const char* kEditorSection = "MERROWEDIT";
+constexpr uint32_t kSetSourceType = 0x8000000, kSetDescription = 0x2000000;
+}  // namespace
+
+const char* const kCarriedSettings[11] = {
+    "GLOBAL.RESEQOPT_AUTO", "GLOBAL.RESEQOPT_INCR", "GLOBAL.RESEQOPT_START", "GLOBAL.SIGNATUR_ENABLE",
+    "GLOBAL.SIGNATUR_SIG",  "GLOBAL.FIELDS",        "GLOBAL.CMDSHELLEXIT",   "DEFAULT.EXPANDHIDE",
+    "GLOBAL.JREHOME",       "GLOBAL.LOCKLOCALFILES", "GLOBAL.GUICLPROMPTING"};
+
+void applyEditorSetting(QuilletCONTEXT* ctx, MerrowProfile& profile, const char* name) {
+  if (!profile.containsKeyName(name, kEditorSection)) return;
+  invoke(ctx, "SET", std::string(name) + " " + profile.elementWithKey(name, kEditorSection).str());
+}
+
+void storeEditorSetting(QuilletCONTEXT* ctx, MerrowProfile& profile, const char* name) {
+  const std::string value = queryParameter(ctx, name);
+  if (!value.empty())
+    profile.addOrReplaceElementWithKey(name, IString(value.c_str()), kEditorSection);
+  else if (profile.containsKeyName(name, kEditorSection))
+    profile.deleteElementWithKey(name, kEditorSection);
+}
+
+void autonameKey(const std::string& path, std::string& section, std::string& key) {
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash != std::string::npos && slash + 1 < path.size()) {
+    section = "AUTONAME\\" + path.substr(0, slash);
+    key = path.substr(slash + 1);
+  } else {
+    section = "AUTONAME";
+    key = path;
+  }
+}
+
+void removeFileSetting(const std::string& file, const char* key) {
+  try {
+    MerrowProfile settings("File settings");
+    if (settings.containsKeyName(key, file.c_str())) settings.deleteElementWithKey(key, file.c_str());
+  } catch (const IException&) {
+    // A settings store that cannot be changed keeps the stale entry.
+  }
+}
+
+void forgetWorkingFile(const std::string& file) {
+  try {
+    MerrowProfile settings("File settings");
+    if (settings.containsApplication(file.c_str())) settings.deleteElementWithApplication(file.c_str());
+  } catch (const IException&) {
+    // The stale entry stays; the file goes all the same.
+  }
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+}
+
+void storeFileSettings(const std::string& system, const std::string& file, bool host, const std::string& sourceType,
+                       const std::string& description) {
+  // The section of a local file is its full name (this system has no short names).
+  std::string section = file;
+  if (!host) {
+    char resolved[PATH_MAX];
+    if (::realpath(file.c_str(), resolved)) section = resolved;
+  }
+  const bool noType = sourceType.empty() || upper(sourceType) == "*NONE";
+  bool storeType = host;
+  if (!host && !noType) {
+    try {
+      MerrowProfile profile("Application settings");
+      storeType = upper(profile.getSourceTypeForFilePattern(IString(file.c_str())).str()) != upper(sourceType);
+    } catch (const IException&) {
+      storeType = true;
+    }
+  }
+  if (storeType)
+    NylSetFileInfo(system.c_str(), file.c_str(), sourceType.c_str(), kSetSourceType);
+  else
+    removeFileSetting(section, ".TYPE");
+  // An empty description is never written over the host's text: it may
+  // only mean that the open could not read it.
+  if (!description.empty())
+    NylSetFileInfo(system.c_str(), file.c_str(), description.c_str(), kSetDescription);
+  else if (!host)
+    removeFileSetting(section, ".SUBJECT");
+}
+
+}  // namespace hostmenus

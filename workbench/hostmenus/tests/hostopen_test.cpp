@@ -1,0 +1,366 @@
+// Host members through the editor with the real extension: opened into a
+// locked working copy, edited, saved back (put and the lock kept), closed
+// (unlocked, copy gone); a put the host refuses keeps the text, the copy
+// and the lock; names that are no host names never reach the host.
+#include "workbench/hostmenus/tests/menusfixture.h"
+
+#include "standins/host/tests/servedhost.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr const char* kServer = "MENUSRV";
+const std::string kMember = std::string("<") + kServer + ">MYLIB/QRPGSRC(PAY)";
+
+class HostMenusMembers : public hosttest::ServedHostTest, public menustest::EditorSide {
+protected:
+  HostMenusMembers() : ServedHostTest(kServer, "hostmenus-host") {}
+  void SetUp() override {
+    ServedHostTest::SetUp();
+    start();
+    library_.putMemberText("MYLIB", "QRPGSRC", "PAY", "RPGLE", "     H DATFMT(*ISO)\n     C                   RETURN");
+  }
+  void TearDown() override {
+    stop();
+    ServedHostTest::TearDown();
+  }
+  std::vector<std::string> hostLines(const char* member = "PAY") {
+    std::vector<std::string> out;
+    if (const auto lines = library_.readMember("MYLIB", "QRPGSRC", member))
+      for (const auto& l : *lines) out.push_back(l.text);
+    return out;
+  }
+  std::string lockOwner(const char* member = "PAY") {
+    return library_.lockOwner(std::string("MYLIB/QRPGSRC(") + member + ")");
+  }
+  int open(const std::string& operand) { return ed().command("MERROW L " + operand); }
+};
+
+TEST_F(HostMenusMembers, AMemberIsEditedInALockedCopySavedBackAndReleasedOnClose) {
+  ASSERT_GE(open(kMember), 0) << ed().messageLine();
+  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(view()->doc->name, kMember);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"     H DATFMT(*ISO)", "     C                   RETURN"}));
+  EXPECT_TRUE(view()->doc->prefixed);  // sequence numbers and dates in the prefix area
+  EXPECT_EQ(view()->doc->textLimit, 80);  // record length 92 less the prefix
+  EXPECT_EQ(lockOwner(), "QUSER");
+  EXPECT_EQ(ed().command("MERROW W"), 1);
+  const auto copies = workingCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].filename().string(), "Q0000001.400");
+
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(1), "     H DATFMT(*USA)"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(hostLines(), (std::vector<std::string>{"     H DATFMT(*USA)", "     C                   RETURN"}));
+  EXPECT_EQ(ed().query(view(), nullptr, "MODIFIED"), "OFF");
+  EXPECT_EQ(lockOwner(), "QUSER");  // still the user's while the document is open
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+  // A second save sends the new stamp the first one returned.
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(2), "     C                   SETON"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(hostLines()[1], "     C                   SETON");
+
+  // A local copy keeps where it came from and its record layout.
+  const std::string copy = (dirs.path() / "pay.rpgle").string();
+  ASSERT_EQ(ed().command("MERROW S " + copy), 0) << ed().messageLine();
+  EXPECT_EQ(menustest::slurp(copy).substr(12, 19), "     H DATFMT(*USA)");
+  struct Attribute {
+    const char* name;
+    const char* value;
+  };
+  for (const Attribute& a : {Attribute{".SEQNUM", "400"}, Attribute{".LRECL", "92"},
+                             Attribute{".WHEREFROM", "MYLIB/QRPGSRC(PAY)"}}) {
+    SCOPED_TRACE(a.name);
+    char value[64] = {};
+    uint16_t length = sizeof value;
+    ASSERT_EQ(PellixGetEA(copy.c_str(), a.name, nullptr, value, &length), 0);
+    EXPECT_STREQ(value, a.value);
+  }
+
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  EXPECT_EQ(lockOwner(), "");
+  EXPECT_TRUE(workingCopies().empty());
+}
+
+TEST_F(HostMenusMembers, APutTheHostRefusesKeepsTheTextTheCopyAndTheLock) {
+  ASSERT_GE(open(kMember), 0) << ed().messageLine();
+  // Someone changes the member behind the document's back.
+  library_.putMemberText("MYLIB", "QRPGSRC", "PAY", "RPGLE", "     H OTHER");
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(1), "     H MINE"), kEditOk);
+  const int rc = ed().command("MERROW S");
+  EXPECT_NE(rc, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("RC = 286"), std::string::npos) << boxes[0];
+  EXPECT_EQ(hostLines(), std::vector<std::string>{"     H OTHER"});  // nothing overwritten
+  EXPECT_EQ(ed().query(view(), nullptr, "MODIFIED"), "ON");
+  EXPECT_NE(ed().messageLine().find("did not reach the host"), std::string::npos) << ed().messageLine();
+  const auto copies = workingCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NE(menustest::slurp(copies[0]).find("     H MINE"), std::string::npos);
+  EXPECT_EQ(lockOwner(), "QUSER");
+
+  // QUIT refuses the modified document; throwing it away keeps the copy and the lock.
+  EXPECT_EQ(ed().command("QUIT"), kEditModified);
+  ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+  EXPECT_EQ(workingCopies().size(), 1u);
+  EXPECT_EQ(lockOwner(), "QUSER");
+}
+
+TEST_F(HostMenusMembers, AMemberLockedByAnotherJobIsNotFetchedForEditing) {
+  ASSERT_TRUE(library_.lock("MYLIB/QRPGSRC(PAY)", "OTHER"));
+  EXPECT_EQ(open(kMember), -6);
+  EXPECT_EQ(view(), nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("RC = 298"), std::string::npos) << boxes[0];
+  EXPECT_TRUE(workingCopies().empty());
+  EXPECT_EQ(lockOwner(), "OTHER");
+  // Browsing needs no lock.
+  boxes.clear();
+  ASSERT_GE(open(kMember + " /V"), 0) << ed().messageLine();
+  EXPECT_TRUE(view()->doc->readOnly);
+  EXPECT_EQ(lockOwner(), "OTHER");
+  EXPECT_EQ(ed().command("MERROW H"), 0);  // a read-only document puts nothing
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  EXPECT_EQ(lockOwner(), "OTHER");
+  EXPECT_TRUE(workingCopies().empty());
+}
+
+TEST_F(HostMenusMembers, AMissingMemberOpensEmptyAndIsCreatedAndLockedByItsFirstSave) {
+  ASSERT_GE(open(std::string("<") + kServer + ">MYLIB/QRPGSRC(NEWPGM)"), 0) << ed().messageLine();
+  EXPECT_TRUE(lines().empty() || lines() == std::vector<std::string>{""});
+  EXPECT_EQ(lockOwner("NEWPGM"), "");
+  ed().userInsertLine(view(), nullptr, "     C                   RETURN");
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(hostLines("NEWPGM").back(), "     C                   RETURN");
+  EXPECT_EQ(lockOwner("NEWPGM"), "QUSER");
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  EXPECT_EQ(lockOwner("NEWPGM"), "");
+  // Browsing a member that does not exist is refused.
+  boxes.clear();
+  EXPECT_EQ(open(std::string("<") + kServer + ">MYLIB/QRPGSRC(NONE) /V"), -6);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(HostMenusMembers, BrowsingAMemberOpenForEditingGivesAReadOnlyOriginal) {
+  ASSERT_GE(open(kMember), 0) << ed().messageLine();
+  editor::View* editing = view();
+  ASSERT_EQ(ed().userSetText(editing, editing->doc->textLine(1), "     H CHANGED"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  ASSERT_GE(open(kMember + " /V"), 0) << ed().messageLine();
+  ASSERT_NE(view(), editing);
+  EXPECT_EQ(view()->doc->name, kMember + ": Original");
+  EXPECT_TRUE(view()->doc->readOnly);
+  EXPECT_EQ(lines()[0], "     H CHANGED");
+  EXPECT_EQ(workingCopies().size(), 2u);
+  // Closing the copy leaves the member locked for the editing document.
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  EXPECT_EQ(workingCopies().size(), 1u);
+  EXPECT_EQ(lockOwner(), "QUSER");
+  // Opening it again without /V shows the editing document.
+  ASSERT_GE(open(kMember), 0);
+  EXPECT_EQ(view(), editing);
+}
+
+TEST_F(HostMenusMembers, AFileServerPathToAMemberOfADefinedSystemOpensTheMember) {
+  ASSERT_GE(open(std::string("\\\\Q") + kServer + "\\QSYS.LIB\\MYLIB.LIB\\QRPGSRC.FILE\\PAY.MBR"), 0)
+      << ed().messageLine();
+  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(view()->doc->name, kMember);
+  EXPECT_EQ(lockOwner(), "QUSER");
+}
+
+TEST_F(HostMenusMembers, ThePopUpListsTheDefinedHostSystemsAndChecksTheCurrentOne) {
+  ASSERT_EQ(ed().command("MERROW Z INIT"), 0);
+  ed().command("SET POPUPMENU.OLDSYS MERROW < OLDSYS");  // a system no longer defined
+  ASSERT_EQ(ed().command("MERROW Z POPUP"), 0);
+  auto item = [&](const std::string& name) -> const editor::MenuEntry* {
+    for (const editor::MenuEntry& m : ed().menus)
+      if (m.path == "POPUPMENU." + name) return &m;
+    return nullptr;
+  };
+  ASSERT_NE(item(kServer), nullptr);
+  EXPECT_EQ(item(kServer)->command, std::string("MERROW < ") + kServer);
+  EXPECT_TRUE(item(kServer)->checked);  // the first defined system is the current one
+  ASSERT_NE(item("LOCAL"), nullptr);
+  EXPECT_FALSE(item("LOCAL")->checked);
+  EXPECT_EQ(item("OLDSYS"), nullptr);
+  // Choosing the workstation moves the check mark.
+  ed().command("MERROW < LOCAL");
+  ASSERT_EQ(ed().command("MERROW Z POPUP"), 0);
+  EXPECT_TRUE(item("LOCAL")->checked);
+  EXPECT_FALSE(item(kServer)->checked);
+}
+
+TEST_F(HostMenusMembers, SignOnInformationGivesTheUserAndHostButNeverThePassword) {
+  ed().command("SET GLOBAL.MERROWTEMPINFOP stale");
+  ASSERT_EQ(ed().command(std::string("MERROW USERINFO ") + kServer), 0) << ed().messageLine();
+  EXPECT_EQ(ed().query(nullptr, nullptr, "GLOBAL.MERROWTEMPINFOU"), "QUSER");
+  EXPECT_EQ(ed().query(nullptr, nullptr, "GLOBAL.MERROWTEMPINFOH"), "localhost");
+  EXPECT_EQ(ed().query(nullptr, nullptr, "GLOBAL.MERROWTEMPINFOP"), "");
+  for (const auto& [name, value] : ed().globals) EXPECT_EQ(value.find("SECRET"), std::string::npos) << name;
+  // A system that is not active: 1, and nothing of an earlier answer stays.
+  EXPECT_EQ(ed().command("MERROW USERINFO NOSUCH"), 1);
+  EXPECT_EQ(ed().query(nullptr, nullptr, "GLOBAL.MERROWTEMPINFOU"), "");
+}
+
+TEST_F(HostMenusMembers, AnIncludeInsertsAMemberOrALocalFileBelowTheCursorLine) {
+  library_.putMemberText("MYLIB", "QRPGSRC", "COPYBOOK", "RPGLE", "     D X               S              5A");
+  const std::string local = (dirs.path() / "extra.rpgle").string();
+  std::ofstream(local) << "     C                   SETON\n";
+  ASSERT_GE(open(kMember), 0) << ed().messageLine();
+  ed().moveCursor(view(), view()->doc->textLine(1), 1);
+  // Found through the library list; read, never locked; the copy goes again.
+  ASSERT_EQ(ed().command(std::string("MERROW I <") + kServer + ">*LIBL/QRPGSRC(COPYBOOK)"), 0) << ed().messageLine();
+  EXPECT_EQ(lines(), (std::vector<std::string>{"     H DATFMT(*ISO)", "     D X               S              5A",
+                                               "     C                   RETURN"}));
+  EXPECT_EQ(lockOwner("COPYBOOK"), "");
+  EXPECT_EQ(workingCopies().size(), 1u);
+  EXPECT_EQ(view()->doc->textLimit, 80);  // the document's limit again afterwards
+  ASSERT_EQ(ed().command("MERROW I " + local), 0) << ed().messageLine();
+  EXPECT_EQ(lines()[1], "     C                   SETON");
+  // Failures: no name, a hostile name, a missing member.
+  EXPECT_EQ(ed().command("MERROW I"), -2);
+  boxes.clear();
+  EXPECT_EQ(ed().command(std::string("MERROW I <") + kServer + ">MYLIB/QRPGSRC(A;B)"), 1);
+  EXPECT_EQ(ed().command(std::string("MERROW I <") + kServer + ">MYLIB/QRPGSRC(NONE)"), 1);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(lines().size(), 4u);
+}
+
+TEST_F(HostMenusMembers, RenameMovesADocumentBetweenLocalFilesAndMembersWithTheirLocks) {
+  const std::string local = (dirs.path() / "pay.rpgle").string();
+  std::ofstream(local) << "     C                   RETURN\n";
+  ASSERT_GE(open(local), 0) << ed().messageLine();
+  // To a member that does not exist yet: the next save makes and locks it.
+  const std::string target = std::string("<") + kServer + ">MYLIB/QRPGSRC(RENAMED)";
+  ASSERT_EQ(ed().command("MERROW R " + target), 0) << ed().messageLine();
+  EXPECT_EQ(view()->doc->name, target);
+  EXPECT_EQ(ed().command("MERROW W"), 1);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(hostLines("RENAMED"), std::vector<std::string>{"     C                   RETURN"});
+  EXPECT_EQ(lockOwner("RENAMED"), "QUSER");
+  EXPECT_EQ(menustest::slurp(local), "     C                   RETURN\n");  // the old file is left as it was
+
+  // Back to a local name: the member's lock goes, and so does the working copy.
+  const std::string back = (dirs.path() / "back.rpgle").string();
+  ASSERT_EQ(ed().command("MERROW R " + back), 0) << ed().messageLine();
+  EXPECT_EQ(lockOwner("RENAMED"), "");
+  EXPECT_TRUE(workingCopies().empty());
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(menustest::slurp(back), "     C                   RETURN\n");
+
+  // An existing target is replaced only when the user agrees; here he does not.
+  EXPECT_EQ(ed().command("MERROW R " + local), -2);
+  EXPECT_EQ(view()->doc->name, back);
+  // An existing member is locked like an opened one; names are checked.
+  boxes.clear();
+  EXPECT_EQ(ed().command(std::string("MERROW R <") + kServer + ">MYLIB/QRPGSRC(A;B)"), -2);
+  EXPECT_EQ(ed().command(std::string("MERROW R <") + kServer + "/PLX>PART"), -2);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+// The generator and the debugger are started with the member's argument
+// texts; stand-in programs on the search path write down what they got.
+TEST_F(HostMenusMembers, LaunchersStartTheGeneratorAndTheDebuggerWithTheMembersArguments) {
+  const std::filesystem::path bin = dirs.path() / "bin";
+  std::filesystem::create_directories(bin);
+  for (const char* program : {"ZOLLGEN", "MERROWDBG2"}) {
+    std::ofstream(bin / program) << "#!/bin/sh\necho \"$*\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n";
+    std::filesystem::permissions(bin / program, std::filesystem::perms::owner_all);
+  }
+  testsupport::ScopedEnv path("PATH", bin.string() + ":" + std::getenv("PATH"));
+  ASSERT_GE(open(kMember + " /ST RPGLE"), 0) << ed().messageLine();
+  struct Case {
+    const char* command;
+    const char* program;
+    const char* arguments;
+  };
+  const std::string member = kMember;
+  const std::string srv = kServer;
+  const std::vector<std::pair<Case, std::string>> cases = {
+      {{"MERROW 6", "ZOLLGEN", ""}, member + " /ST RPGLE /P N /A CRTPGM"},
+      {{"MERROW 7", "ZOLLGEN", ""}, member + " /ST RPGLE /A UPDPGM"},
+      {{"MERROW 2", "ZOLLGEN", ""}, member + " /ST RPGLE"},
+      {{"MERROW 01", "MERROWDBG2", ""}, "/SRV " + srv + " /LIB MYLIB /MBR PAY /LANG RPGLE /APP NON"},
+      {{"MERROW 4", "MERROWDBG2", ""}, "/SRV " + srv + " /LIB MYLIB /MBR PAY /LANG RPGLE"},
+      {{"MERROW 05", "MERROWDBG2", ""}, "/SETDFT NON"},
+  };
+  for (const auto& [c, expected] : cases) {
+    SCOPED_TRACE(c.command);
+    const std::filesystem::path args = bin / (std::string(c.program) + ".args");
+    std::filesystem::remove(args);
+    ASSERT_EQ(ed().command(c.command), 0);
+    for (int i = 0; i < 200 && !std::filesystem::exists(args); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(menustest::slurp(args), expected + "\n");
+  }
+  // 03 starts no program; without the programs a start fails with 1.
+  std::filesystem::remove(bin / "ZOLLGEN");
+  EXPECT_EQ(ed().command("MERROW 03"), 0);
+  EXPECT_EQ(ed().command("MERROW 3"), 1);
+}
+
+TEST_F(HostMenusMembers, SourceFilesOfLongerRecordsThanTheEditorTakesAreRefused) {
+  struct Case {
+    int recordLength;
+    bool opens;
+  };
+  for (const Case& c : {Case{2499, true}, Case{2500, false}}) {
+    SCOPED_TRACE(c.recordLength);
+    const std::string file = "WIDE" + std::to_string(c.recordLength);
+    library_.putMember("MYLIB", file, "PAY", {"RPGLE", "", c.recordLength}, {{"000100", "260101", "X"}});
+    boxes.clear();
+    const int rc = open(std::string("<") + kServer + ">MYLIB/" + file + "(PAY)");
+    EXPECT_EQ(rc >= 0, c.opens) << rc;
+    EXPECT_EQ(boxes.size(), c.opens ? 0u : 1u);
+    EXPECT_EQ(library_.lockOwner("MYLIB/" + file + "(PAY)"), c.opens ? "QUSER" : "");
+    ed().command("QQUIT");
+    EXPECT_EQ(view(), nullptr) << ed().messageLine();
+  }
+  EXPECT_TRUE(workingCopies().empty());
+}
+
+// Names that are no host names are refused before anything reaches the
+// host: no working copy, no member, no lock.
+TEST_F(HostMenusMembers, HostileNamesAreRefusedBeforeTheyReachTheHost) {
+  struct Case {
+    const char* name;
+    const char* code;
+  };
+  const std::string sys = std::string("<") + kServer + ">";
+  const Case cases[] = {
+      {"MYLIB/QRPGSRC(PAY;DLTLIB)", "RC = 257"},
+      {"MYLIB/QRPG SRC(PAY)", "RC = 257"},
+      {"MYLIB/QRPGSRC(../../X)", "RC = 257"},
+      {"MY*LIB/QRPGSRC(PAY)", "RC = 257"},
+      {"MYLIB/QRPGSRC(PAYROLLTOOLONG)", "RC = 257"},
+      {"MYLIB/QRPGSRC()", "RC = 257"},
+      {"MYLIB/QRPGSRC(PAY)X", "RC = 257"},
+      {"/QRPGSRC(PAY)", "RC = 257"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    EXPECT_EQ(open("\"" + sys + c.name + "\""), -6);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(c.code), std::string::npos) << boxes[0];
+    EXPECT_EQ(view(), nullptr);
+  }
+  EXPECT_TRUE(workingCopies().empty());
+  EXPECT_EQ(lockOwner(), "");
+  // An IFS file this editor cannot reach (it runs no Java) opens nothing.
+  boxes.clear();
+  EXPECT_EQ(open(std::string("<") + kServer + "/IFS>/home/src/Pay.java"), -6);
+  EXPECT_EQ(view(), nullptr);
+  EXPECT_TRUE(workingCopies().empty());
+  // A system that is not defined.
+  boxes.clear();
+  EXPECT_EQ(open("<NOSUCH>MYLIB/QRPGSRC(PAY)"), -6);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("RC = 32751"), std::string::npos) << boxes[0];
+}
+
+}  // namespace

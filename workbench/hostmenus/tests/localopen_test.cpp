@@ -1,0 +1,124 @@
+// Local files through the editor with the real extension: open and save
+// with their attributes and settings, the events-file hand-off to the error
+// list, the settings carried between runs, and the menu entries.
+#include "workbench/hostmenus/tests/menusfixture.h"
+
+#include <sys/stat.h>
+
+#include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/tests/daemonserver.h"
+
+namespace {
+
+class HostMenusLocal : public ::testing::Test, public menustest::EditorSide {
+protected:
+  hosttest::DaemonStop daemonStop_;  // local files reach no host; should one start, it goes
+  void SetUp() override { start(); }
+  void TearDown() override { stop(); }
+  std::string write(const std::string& name, const std::string& text) {
+    const std::filesystem::path p = dirs.path() / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+  static std::string attribute(const std::string& file, const char* name) {
+    char value[64] = {};
+    uint16_t length = sizeof value;
+    if (PellixGetEA(file.c_str(), name, nullptr, value, &length) != 0) return "(none)";
+    return value;
+  }
+};
+
+TEST_F(HostMenusLocal, ALocalFileIsOpenedEditedAndSavedInPlace) {
+  const std::string file = write("pay.rpgle", "     H DATFMT(*ISO)\n");
+  ASSERT_GE(ed().command("MERROW L " + file + " /ST RPGLE"), 0) << ed().messageLine();
+  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(view()->doc->name, file);
+  EXPECT_EQ(ed().query(view(), nullptr, "DOCVAR.MERROWSOURCETYPE"), "RPGLE");
+  EXPECT_EQ(ed().command("MERROW W"), 0);
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(1), "     H DATFMT(*USA)"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(menustest::slurp(file), "     H DATFMT(*USA)\n");
+  EXPECT_EQ(ed().messageLine(), file + " was saved.");
+  EXPECT_EQ(ed().query(view(), nullptr, "MODIFIED"), "OFF");
+  // Opening it again shows the open document.
+  const std::size_t documents = ed().views().size();
+  ASSERT_GE(ed().command("MERROW L " + file), 0);
+  EXPECT_EQ(ed().views().size(), documents);
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  EXPECT_TRUE(std::filesystem::exists(file));  // a local document's file stays
+}
+
+TEST_F(HostMenusLocal, SaveAsRefusesHostFormsAndWritesALocalCopy) {
+  const std::string file = write("pay.rpgle", "     H DATFMT(*ISO)\n");
+  ASSERT_GE(ed().command("MERROW L " + file), 0) << ed().messageLine();
+  struct Case {
+    const char* target;
+    int rc;
+  };
+  const Case cases[] = {{"QGPL/QRPGSRC(PAY)", -6}, {"/QSYS.LIB/QGPL.LIB/X.FILE", -6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(ed().command(std::string("MERROW S ") + c.target), c.rc);
+  }
+  const std::string copy = (dirs.path() / "copy.rpgle").string();
+  ASSERT_EQ(ed().command("MERROW S " + copy), 0) << ed().messageLine();
+  EXPECT_EQ(menustest::slurp(copy), "     H DATFMT(*ISO)\n");
+  EXPECT_EQ(view()->doc->name, file);  // the document stays what it was
+}
+
+TEST_F(HostMenusLocal, LockedLocalFilesAreReadOnlyBetweenSaves) {
+  const std::string file = write("locked.rpgle", "     C                   RETURN\n");
+  ed().command("SET GLOBAL.LOCKLOCALFILES on");
+  ASSERT_GE(ed().command("MERROW L " + file), 0) << ed().messageLine();
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & S_IWUSR, 0u);
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(1), "     C                   SETON"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(menustest::slurp(file), "     C                   SETON\n");
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & S_IWUSR, 0u);
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & S_IWUSR, 0u);  // writable again once closed
+}
+
+TEST_F(HostMenusLocal, AnEventsFileGoesToTheErrorListAndOpensNothing) {
+  const std::string events = write("PAY.EVT", "TIMESTAMP 0 20260101\n");
+  ed().commandLog.clear();
+  ed().command("MERROW L " + events + " /E");
+  EXPECT_EQ(view(), nullptr);
+  const auto& log = ed().commandLog;
+  EXPECT_NE(std::find(log.begin(), log.end(), "LIST SHOWERR " + events + " LOCAL"), log.end());
+}
+
+TEST_F(HostMenusLocal, APatternOpensEveryMatchingFileWithTheSameOptions) {
+  write("a.rpgle", "     C                   RETURN\n");
+  write("b.rpgle", "     C                   SETON\n");
+  write("c.txt", "not matched\n");
+  ed().commandLog.clear();
+  EXPECT_EQ(ed().command("MERROW L " + (dirs.path() / "*.rpgle").string() + " /ST RPGLE /V"), 0);
+  std::vector<std::string> opened;
+  for (const auto& v : ed().views()) {
+    opened.push_back(std::filesystem::path(v->doc->name).filename().string());
+    EXPECT_TRUE(v->doc->readOnly);
+    EXPECT_EQ(ed().query(v.get(), nullptr, "DOCVAR.MERROWSOURCETYPE"), "RPGLE");
+  }
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::string>{"a.rpgle", "b.rpgle"}));
+  // No match: nothing opens and the command says it stopped.
+  EXPECT_EQ(ed().command("MERROW L " + (dirs.path() / "*.none").string()), -6);
+}
+
+TEST_F(HostMenusLocal, MissingFilesAreRefusedForBrowsingAndOpenEmptyForEditing) {
+  const std::string missing = (dirs.path() / "new.rpgle").string();
+  EXPECT_EQ(ed().command("MERROW L " + missing + " /V"), -6);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("RC = 385"), std::string::npos) << boxes[0];
+  EXPECT_FALSE(std::filesystem::exists(missing));  // the check leaves nothing behind
+  EXPECT_EQ(ed().command("MERROW L " + missing), kEditNewDocument);
+  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(view()->doc->name, missing);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The entry and the menus through the editor with the real extension: the
+// editor settings carried from one run to the next, the small sub-commands,
+// the entries installed after an open and the host-system entries, shown
+// in the editor's window.
+#include "workbench/hostmenus/tests/menusfixture.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include "comm/hostquery/tests/daemonserver.h"
+#include "editor/merrowedit/editwindow.h"
+
+namespace {
+
+class HostMenusEntry : public ::testing::Test, public menustest::EditorSide {
+protected:
+  hosttest::DaemonStop daemonStop_;  // no host is asked; should a daemon start, it goes
+  void SetUp() override { start(); }
+  void TearDown() override { stop(); }
+  std::string global(const char* name) { return ed().query(nullptr, nullptr, name); }
+  const editor::MenuEntry* entry(const std::string& path) {
+    for (const editor::MenuEntry& m : ed().menus)
+      if (m.path == path) return &m;
+    return nullptr;
+  }
+};
+
+TEST_F(HostMenusEntry, EditorSettingsAreStoredOnQuitAndBroughtBackByTheNextRun) {
+  ed().command("SET GLOBAL.LOCKLOCALFILES ON");
+  ed().command("SET GLOBAL.RESEQOPT_INCR 10");
+  ASSERT_EQ(ed().command("MERROW T"), 0);
+  // The editor ends (it sends Q to the loaded extension); the next run
+  // loads the extension again.
+  ed().closeAll();
+  EXPECT_EQ(global("GLOBAL.LOCKLOCALFILES"), "");
+  ASSERT_EQ(ed().command("MERROW T"), 0);
+  EXPECT_EQ(global("GLOBAL.LOCKLOCALFILES"), "ON");
+  EXPECT_EQ(global("GLOBAL.RESEQOPT_INCR"), "10");
+  EXPECT_EQ(global("TIMEOUT"), "-1");
+  // A setting cleared in the editor is gone after the next quit.
+  ed().command("SET GLOBAL.LOCKLOCALFILES");
+  ASSERT_EQ(ed().command("MERROW Q"), 0);
+  ed().closeAll();
+  ed().command("MERROW T");
+  EXPECT_EQ(global("GLOBAL.LOCKLOCALFILES"), "");
+  EXPECT_EQ(global("GLOBAL.RESEQOPT_INCR"), "10");
+}
+
+TEST_F(HostMenusEntry, SmallSubCommandsAreChosenByTheirUpperCasedLetterAndWord) {
+  struct Case {
+    const char* command;
+    const char* setting;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"MERROW fieldsmenu on", "GLOBAL.FIELDS", "ON"},
+      {"MERROW FIELDSMENU MAYBE", "GLOBAL.FIELDS", "ON"},  // no such value: unchanged
+      {"MERROW FIELDSMENU OFF", "GLOBAL.FIELDS", "OFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(ed().command(c.command), 0);
+    EXPECT_EQ(global(c.setting), c.value);
+  }
+  ed().commandLog.clear();
+  ASSERT_GE(ed().command("MERROW L \"\""), 0);  // an empty document: no checks, no lock
+  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(ed().command("MERROW trigger"), 0);
+  EXPECT_EQ(ed().query(view(), nullptr, "DOCVAR.MERROWTRIGGERFULLPARSE"), "ON");
+  EXPECT_EQ(ed().command("MERROW W"), 0);
+  EXPECT_EQ(ed().command("MERROW %"), 0);  // no such sub-command
+  ed().command("MERROW EPAY");
+  const auto& log = ed().commandLog;
+  EXPECT_NE(std::find(log.begin(), log.end(), "LIST SHOWFIND PAY"), log.end());
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& c) { return c.rfind("SET RECENTFILECMD", 0) == 0; }), 0);
+}
+
+TEST_F(HostMenusEntry, TheShellExitToggleSwitchesTheQuitSynonymAndTheCheckMark) {
+  ASSERT_EQ(ed().command("MERROW Z INIT"), 0);
+  const editor::MenuEntry* quiet = entry("ACTIONBAR.LP_OPTIONS.Quiet_command_shell_exit");
+  ASSERT_NE(quiet, nullptr);
+  EXPECT_FALSE(quiet->checked);
+  ASSERT_EQ(ed().command("MERROW -"), 0);
+  EXPECT_EQ(global("GLOBAL.CMDSHELLEXIT"), "QUIET");
+  EXPECT_EQ(global("SYNONYM.QUIT"), "QQUIT");
+  EXPECT_TRUE(entry("ACTIONBAR.LP_OPTIONS.Quiet_command_shell_exit")->checked);
+  ASSERT_EQ(ed().command("MERROW -"), 0);
+  EXPECT_EQ(global("GLOBAL.CMDSHELLEXIT"), "");
+  EXPECT_EQ(global("SYNONYM.QUIT"), "CMD Q");
+  EXPECT_FALSE(entry("ACTIONBAR.LP_OPTIONS.Quiet_command_shell_exit")->checked);
+  // Prompting a line does nothing outside the command shell.
+  ed().commandLog.clear();
+  ASSERT_GE(ed().command("MERROW L \"\""), 0);
+  EXPECT_EQ(ed().command("MERROW 1"), 0);
+  EXPECT_EQ(std::count_if(ed().commandLog.begin(), ed().commandLog.end(),
+                          [](const std::string& c) { return c.rfind("CMD", 0) == 0; }), 0);
+}
+
+TEST_F(HostMenusEntry, TheDebugMenuTheMacroPathAndTheProductReport) {
+  ASSERT_GE(ed().command("MERROW L \"\""), 0);
+  ASSERT_EQ(ed().command("MERROW menu debug 5"), 0);
+  struct Expected {
+    const char* path;
+    const char* command;
+  };
+  for (const Expected& e : {Expected{"ACTIONBAR.LP_ACTIONS.Debug.Debug_interactively", "MERROW 00"},
+                            Expected{"ACTIONBAR.LP_ACTIONS.Debug.Debug_from_the_host", "MERROW 03"},
+                            Expected{"ACTIONBAR.LP_ACTIONS.Debug.Debug_defaults.Batch", "MERROW 05"}}) {
+    SCOPED_TRACE(e.path);
+    const editor::MenuEntry* m = entry(e.path);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->command, e.command);
+  }
+  EXPECT_EQ(ed().keys["C-S-D"], "MERROW 00");
+  ASSERT_EQ(ed().toolButtons.size(), 1u);
+  EXPECT_EQ(ed().toolButtons[0].name, "Start debugger");
+  EXPECT_EQ(ed().toolButtons[0].command, "MERROW 00");
+  // MENU alone and MENU TRACE add nothing.
+  const std::size_t entries = ed().menus.size();
+  EXPECT_EQ(ed().command("MERROW MENU TRACE"), 0);
+  EXPECT_EQ(ed().menus.size(), entries);
+
+  // The macro path a * stored is what the report shows first.
+  EXPECT_EQ(ed().command("MERROW *   "), 0);
+  ASSERT_EQ(ed().command("MERROW * /opt/macros"), 0);
+  ed().commandLog.clear();
+  ASSERT_EQ(ed().command("MERROW ?"), 0);
+  const auto& log = ed().commandLog;
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0], "MSG LPATH = \"/opt/macros\"");
+  EXPECT_FALSE(global("GLOBAL.MERROWVERSION").empty());
+  EXPECT_NE(std::find_if(log.begin(), log.end(),
+                         [](const std::string& c) {
+                           return c.find("libhostmenus.so = ") != std::string::npos;
+                         }),
+            log.end());
+}
+
+TEST_F(HostMenusEntry, AnOpenInstallsTheWorkbenchEntriesAndThePopUpListsTheWorkstation) {
+  const std::filesystem::path file = dirs.path() / "ORDERS.RPGLE";
+  std::ofstream(file) << "     C                   RETURN\n";
+  merrowedit::EditWindow window;
+  ASSERT_GE(window.runCommand(QString::fromStdString("MERROW L " + file.string())), 0) << ed().messageLine();
+  struct Expected {
+    const char* path;
+    const char* command;
+    int position;
+  };
+  const Expected entries[] = {
+      {"ACTIONBAR.LP_FILE.Open_IFS_file", "MACRO RUNJAVA QuilletIFSFileCommand OPENPROMPT", 3},
+      {"ACTIONBAR.LP_HELP.Tutorial", "MERROW _ MERROWTUTR", 4},
+      {"ACTIONBAR.LP_HELP.SEPARATOR", ";", 5},
+      {"ACTIONBAR.LP_HELP.Product_information", "MERROW >", 10},
+      {"ACTIONBAR.LP_WINDOWS.Servers.Active_servers", "MERROW _ serverconsole", 2},
+      {"ACTIONBAR.LP_WINDOWS.Servers.Manage_servers", "MERROW _ MERROWSRV SHUTDOWN", -1},
+      {"POPUPMENU.Use_document_in_command_shell", "MACRO MTFSDOC USEDOC PROMPT", -1},
+  };
+  for (const Expected& e : entries) {
+    SCOPED_TRACE(e.path);
+    const editor::MenuEntry* m = entry(e.path);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->command, e.command);
+    EXPECT_EQ(m->position, e.position);
+  }
+  // The host-system entries: without host systems only the workstation, checked.
+  ASSERT_EQ(window.runCommand("MERROW Z INIT"), 0);
+  ASSERT_EQ(window.runCommand("MERROW Z POPUP"), 0);
+  const editor::MenuEntry* local = entry("POPUPMENU.LOCAL");
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(local->command, "MERROW < LOCAL");
+  EXPECT_TRUE(local->checked);
+  EXPECT_EQ(ed().query(nullptr, nullptr, "POPUPINIT"), "MERROW Z POPUP");
+
+  window.resize(760, 420);
+  window.show();
+  window.refresh();
+  QApplication::processEvents();
+  const auto dir = std::filesystem::path(TEST_OUTPUT_DIR);
+  EXPECT_TRUE(window.grab().toImage().save(QString::fromStdString((dir / "hostmenus-window.png").string())));
+  // The menus the extension filled, and the cascade of the Windows menu.
+  std::vector<QMenu*> shown;
+  for (QAction* top : window.menuBar()->actions())
+    if (QMenu* menu = top->menu()) {
+      shown.push_back(menu);
+      for (QAction* item : menu->actions())
+        if (item->menu()) shown.push_back(item->menu());
+    }
+  int saved = 0;
+  for (QMenu* menu : shown) {
+    QString name = menu->title().remove('&').toLower().replace(' ', '-');
+    if (name != "help" && name != "windows" && name != "servers" && name != "options") continue;
+    menu->adjustSize();
+    saved += menu->grab().toImage().save(QString::fromStdString((dir / ("hostmenus-" + name.toStdString() + ".png")).string()));
+  }
+  EXPECT_EQ(saved, 4);
+}
+
+}  // namespace
