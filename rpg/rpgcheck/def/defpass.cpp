@@ -619,6 +619,7 @@ void check_self_reference(dict_entry* e) {
 void field_inz(dict_entry* e, const source_position& at) {
   const definition_keyword_state& k = definition_keywords();
   if (keyword_given(k, kKwInz)) info_of(e).marks |= MARK_INZ;
+  if (keyword_given(k, kKwNoopt)) info_of(e).marks |= MARK_NOOPT;
   if (keyword_given(k, kKwInz) && k.values[kKwInz][0]) {
     check_inz_keyword(e, k.values[kKwInz][0], false, false, at, k.value_positions[kKwInz][0]);
     // The element an INZ(%ADDR(...)) addresses, for the structure's image.

@@ -143,4 +143,76 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
   }
 }
 
+// Arguments of prototyped calls against the prototype's parameters: a
+// CONST parameter takes any value of its type, a parameter passed by
+// reference a field of its own type and length that may be changed, *OMIT
+// only where OPTIONS(*OMIT) allows it.
+TEST(Corpus, PrototypedCallsPassWhatTheirParametersTake) {
+  const std::vector<std::string> definitions = {
+      "     D SendMsg         PR                  EXTPGM('SNDMSG')",
+      "     D  Text                         80A   CONST",
+      "     D  Len                          10I 0 CONST",
+      "     D GetCust         PR                  EXTPGM('GETCUST')",
+      "     D  CustNo                        7P 0",
+      "     D  Name                         30A",
+      "     D  Found                          N   OPTIONS(*OMIT)",
+      "     D Lookup          PR              N",
+      "     D  Key                           7P 0 VALUE",
+      "     D  Names                        30A   DIM(5) OPTIONS(*VARSIZE)",
+      "     D Keep            PR",
+      "     D  List                         30A   DIM(5)",
+      "     D StrLen          PR            10I 0 EXTPROC(*JAVA:'java.lang.String':",
+      "     D                                     'length')",
+      "     D Str             S               O   CLASS(*JAVA:'java.lang.String')",
+      "     D CustNo          S              7P 0",
+      "     D Name            S             30A",
+      "     D Short           S             10A",
+      "     D Few             S             10A   DIM(2)",
+      "     D Flag            S               N",
+      "     D Count           S              5P 0",
+      "     D Total           S              7P 0 NOOPT",
+      "     D n               S             10I 0"};
+  // The statement of each case follows the definitions (and /FREE).
+  auto program = [&definitions](const std::string& statement, bool free_form) {
+    std::vector<std::string> all = definitions;
+    if (free_form) {
+      all.insert(all.end(), {"      /FREE", "        " + statement, "        *inlr = *on;", "      /END-FREE"});
+    } else {
+      all.insert(all.end(), {"     C                   " + statement, "     C                   EVAL      *INLR = *ON"});
+    }
+    return all;
+  };
+  struct call_case {
+    const char* name;
+    std::string statement;
+    bool free_form;
+    std::vector<std::string> expected;
+  };
+  const call_case cases[] = {
+      {"fields of the parameters' types", "CALLP     GetCust(CustNo: Name: Flag)", false, {}},
+      {"*OMIT where the parameter takes it", "CALLP     GetCust(CustNo: Name: *OMIT)", false, {}},
+      {"literals and expressions for CONST parameters", "CALLP     SendMsg('Hello': %len(Name) + 1)", false, {}},
+      {"a longer field by reference, a smaller array for *VARSIZE", "Flag = Lookup(CustNo + 1: Few);", true, {}},
+      {"the object of a Java method", "n = StrLen(Str);", true, {}},
+      {"a character value for a numeric CONST parameter", "CALLP     SendMsg(Name: 'five')", false, {"RNF7536"}},
+      {"a literal for a parameter passed by reference", "CALLP     GetCust(1234: Name: Flag)", false, {"RNF7542"}},
+      {"an expression for a parameter passed by reference", "GetCust(CustNo + 1: Name: Flag);", true, {"RNF7542"}},
+      {"a number of other digits by reference", "CALLP     GetCust(Count: Name: Flag)", false, {"RNF7535"}},
+      {"a shorter field by reference", "CALLP     GetCust(CustNo: Short: Flag)", false, {"RNF7535"}},
+      {"a shorter array by reference", "Keep(Few);", true, {"RNF7535"}},
+      {"*OMIT for a parameter without OPTIONS(*OMIT)", "CALLP     SendMsg(*OMIT: 5)", false, {"RNF5408"}},
+      {"a NOOPT field for a parameter without NOOPT", "CALLP     GetCust(Total: Name: Flag)", false, {"RNF5423"}},
+      {"a Java instance method without its object", "n = StrLen();", true, {"RNF7588"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int result = -1;
+    std::vector<std::string> expected;
+    const std::size_t line = definitions.size() + (c.free_form ? 2 : 1);
+    for (const auto& id : c.expected) expected.push_back(id + "@" + std::to_string(line));
+    EXPECT_EQ(verify_through_program(program(c.statement, c.free_form), &result), expected);
+    EXPECT_EQ(result, c.expected.empty() ? 0 : 1);
+  }
+}
+
 }  // namespace
