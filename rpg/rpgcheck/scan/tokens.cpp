@@ -281,6 +281,16 @@ void report_misplaced_not(const verifier_token& token) {
 // to see them. The readers with their checks take their place where they are
 // linked in; literals, special words and continuation lines are read there.
 
+// "..." followed by blanks to the end of the field continues a name on the
+// next line.
+bool continues_name(int at, int limit) {
+  if (scan_char(at + 1) != '.' || scan_char(at + 2) != '.') return false;
+  for (int i = at + 3; i < limit; ++i) {
+    if (scan_char(i) != ' ') return false;
+  }
+  return true;
+}
+
 __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_token& token) {
   scanner_state& s = scanner();
   const int from = s.offset;
@@ -290,6 +300,13 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
     const char c = scan_char(s.offset);
     if (c == '.' && name_start(scan_char(s.offset + 1))) {
       s.qualified = true;
+    } else if (c == '.' && !name.empty() && !continues_name(s.offset, limit)) {
+      // A name ends with a period, or two periods stand in a row: the
+      // period is taken and reported.
+      issue_message(rpgmsg::kMisplacedPeriod, static_cast<std::uint16_t>(s.start + s.offset), 1, s.statement, 0, nullptr);
+      ++s.offset;
+      if (scan_char(s.offset) != '.') break;
+      continue;
     } else if (!name_char(c)) {
       break;
     }
