@@ -134,6 +134,13 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
        {}},
       {"a qualified name ending with a period", program({"        n = Order.id.;"}), {"RNF0623@9"}},
       {"two periods in a row in a qualified name", program({"        n = Order..id;"}), {"RNF0623@9"}},
+      {"a date format that is no edit order as DATEDIT",
+       {"     H DATEDIT(*ISO)", "     C                   EVAL      *INLR = *ON"}, {"RNF1012@1"}},
+      {"an array of run-time dimension without a pointer to its storage",
+       {"     D Ptr             S               *", "     D Names           S             10A   DIM(*)",
+        "     D Items           S             10A   DIM(*) BASED(Ptr)",
+        "     C                   EVAL      Items(1) = Names(1)", "     C                   EVAL      *INLR = *ON"},
+       {"RNF3484@2"}},
       // Later additions to the language that the verifier reports.
       {"a data area named by a literal",
        {"     D LastOrder       S              7P 0 DTAARA('LASTORDNO')",
