@@ -848,6 +848,7 @@ constexpr MessageNumber kSpecialWordLength = 1757;  // RNF5384
 constexpr MessageNumber kPlistTooManyParms = 1759;  // RNF5392
 constexpr MessageNumber kAllExpected = 1760;  // RNF5393
 constexpr MessageNumber kLikeStructure = 1762;  // RNF5398
+constexpr MessageNumber kLiteralsIncompatible = 1763;  // RNF5399
 constexpr MessageNumber kEntryListTwice = 1764;  // RNF5401
 constexpr MessageNumber kEntryListInProcedure = 1765;  // RNF5402
 constexpr MessageNumber kNoReturnValueInExpression = 1766;  // RNF5403
