@@ -982,6 +982,7 @@ constexpr MessageNumber kTimeFormatKeyword = 1920;  // RNF6295
 constexpr MessageNumber kTimeFormatSeparator = 1921;  // RNF6296
 constexpr MessageNumber kDateFormatCentury = 1922;  // RNF6297
 constexpr MessageNumber kFormatKeywordInvalid = 1923;  // RNF6298
+constexpr MessageNumber kVaryingOneSide = 1924;  // RNF6299
 constexpr MessageNumber kPrtctlNotStructure = 1925;  // RNF7001: S row 1926
 constexpr MessageNumber kInfdsNotStructure = 1927;  // RNF7002: S row 1928
 constexpr MessageNumber kInfsrNotSubroutine = 1933;  // RNF7005: S row 1934

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
@@ -53,10 +54,19 @@ struct faulty_program {
   std::vector<std::string> expected;
 };
 
-std::vector<std::string> verify_through_program(const std::vector<std::string>& source, int* result) {
+// Further files beside the source: path in the folder -> lines.
+using folder_files = std::map<std::string, std::vector<std::string>>;
+
+std::vector<std::string> verify_through_program(const std::vector<std::string>& source, int* result,
+                                                const folder_files& beside = {}) {
   testsupport::TempDir temp("rpgfaulty");
   fs::create_directories(temp.path() / "qcpysrc");
   fs::copy_file(fs::path(RPG_CORPUS_DIR) / "qcpysrc" / "consts.rpgle", temp.path() / "qcpysrc" / "consts.rpgle");
+  for (const auto& [path, lines] : beside) {
+    fs::create_directories((temp.path() / path).parent_path());
+    std::ofstream out(temp.path() / path, std::ios::binary);
+    for (const auto& line : lines) out << line << '\n';
+  }
   const fs::path file = temp.path() / "faulty.rpgle", events = temp.path() / "faulty.EVT";
   {
     std::ofstream out(file, std::ios::binary);
@@ -236,6 +246,27 @@ TEST(Corpus, PrototypedCallsPassWhatTheirParametersTake) {
     EXPECT_EQ(verify_through_program(program(c.statement, c.free_form), &result), expected);
     EXPECT_EQ(result, c.expected.empty() ? 0 : 1);
   }
+}
+
+// A program field written to a described record must be varying where the
+// description's field is (VARLEN), and fixed where it is fixed.
+TEST(Corpus, FieldsWrittenToADescribedRecordHaveItsVaryingForm) {
+  const folder_files notes = {{"qddssrc/notes.pf",
+                               {"     A          R NOTEREC", "     A            NKEY           5P 0",
+                                "     A            NTEXT         50A         VARLEN", "     A          K NKEY"}}};
+  auto program = [](const std::string& text_definition) {
+    return std::vector<std::string>{"     FNOTES     O    E           K DISK", text_definition,
+                                    "     C                   EVAL      NTEXT = 'Called back'",
+                                    "     C                   WRITE     NOTEREC",
+                                    "     C                   SETON                                        LR"};
+  };
+  int result = -1;
+  EXPECT_EQ(verify_through_program(program("     D NTEXT           S             50A   VARYING"), &result, notes),
+            std::vector<std::string>{});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(verify_through_program(program("     D NTEXT           S             50A"), &result, notes),
+            std::vector<std::string>{"RNF6299@1"});
+  EXPECT_EQ(result, 1);
 }
 
 }  // namespace
