@@ -845,6 +845,7 @@ constexpr MessageNumber kLiteralKindsDiffer = 1754;  // RNF5379
 constexpr MessageNumber kHalfAdjustNoValue = 1755;  // RNF5380
 constexpr MessageNumber kOmitWithFactors = 1756;  // RNF5383
 constexpr MessageNumber kSpecialWordLength = 1757;  // RNF5384
+constexpr MessageNumber kCallNameIsList = 1758;  // RNF5385
 constexpr MessageNumber kPlistTooManyParms = 1759;  // RNF5392
 constexpr MessageNumber kAllExpected = 1760;  // RNF5393
 constexpr MessageNumber kLikeStructure = 1762;  // RNF5398

@@ -988,6 +988,11 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
           split_literal_object_name(target, &at);
         } else if (target->type == CHAR_LITERAL || target->type == HEX_LITERAL) {
           note_bound_call(target, position_at(s, operand(s, kSlotFactor2)));
+        } else if (valid(s, kSlotResult)) {
+          // The name of the program or procedure is not its parameter list.
+          const dict_entry* list = operand(s, kSlotResult).entry;
+          if (list->namelen == target->namelen && std::memcmp(list->name, target->name, target->namelen) == 0)
+            operand_error(s, kSlotResult, rpgmsg::kCallNameIsList);
         }
       }
       if (s.resulting[2] != 0 && state().opts.call_option == '1' &&

@@ -159,6 +159,11 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
        {"     C     D'2024-01-31' COMP      D'2024-02-01'                          50",
         "     C                   EVAL      *INLR = *IN50"},
        {}},
+      {"a program called with its own name as the parameter list",
+       {"     D PgmName         S             10A   INZ('ORDPGM')",
+        "     C                   CALL      PgmName       PgmName",
+        "     C                   SETON                                        LR"},
+       {"RNF5385@2"}},
       // Later additions to the language that the verifier reports.
       {"a data area named by a literal",
        {"     D LastOrder       S              7P 0 DTAARA('LASTORDNO')",
