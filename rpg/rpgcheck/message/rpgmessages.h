@@ -861,6 +861,7 @@ constexpr MessageNumber kJavaInstanceArgument = 2368;  // RNF7588: one value, th
 constexpr MessageNumber kTooFewArguments = 1767;  // RNF5406
 constexpr MessageNumber kTooManyArguments = 1768;  // RNF5407
 constexpr MessageNumber kOmitNotAllowed = 1769;  // RNF5408
+constexpr MessageNumber kTextBeyondFreeForm = 1796;  // RNF5501
 constexpr MessageNumber kFixedFormOnlyOperation = 1798;  // RNF5503
 constexpr MessageNumber kCallpNotCall = 1772;  // RNF5410
 constexpr MessageNumber kReturnNotAllowed = 1775;  // RNF5412

@@ -48,6 +48,19 @@ void set_position(verifier_token& token, int from_offset, int length) {
   token.length = static_cast<std::uint16_t>(std::max(0, length));
 }
 
+// A free-form statement goes on over columns 8-80 only: what stands in
+// columns 81-100 of a line it leaves may be a "//" comment, nothing else.
+void check_beyond_column_80() {
+  const char* line = state().line;
+  constexpr int kLastStatementColumn = 80, kLineEnd = 100;
+  for (int at = kLastStatementColumn; at < kLineEnd && line[at] != 0 && line[at] != '\n'; ++at) {
+    if (line[at] == ' ') continue;
+    if (line[at] == '/' && at + 1 < kLineEnd && line[at + 1] == '/') return;
+    issue_message(rpgmsg::kTextBeyondFreeForm, static_cast<std::uint16_t>(at), 1, current_statement_number(), 0, nullptr);
+    return;
+  }
+}
+
 // Moves over blanks (and, in free form, a "//" comment to the end of the
 // line), onto continuation lines where the mode allows. False at the end of
 // the statement.
@@ -67,6 +80,7 @@ bool skip_blanks(int mode) {
       return true;
     }
     if (mode == kScanField) return false;
+    if (s.mode == kScanFreeForm) check_beyond_column_80();
     if (s.continuation != nullptr) {
       if (s.continuation() == 0) return false;
     } else if (read_continuation_line(mode) == 0) {

@@ -103,8 +103,16 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
     all.push_back("      /END-FREE");
     return all;
   };
+  // A free-form line with text after column 80, and one with a comment there.
+  auto beyond_80 = [](const std::string& text, const std::string& after) {
+    return text + std::string(80 - text.size(), ' ') + after;
+  };
   const faulty_program cases[] = {
       {"the same program without a fault", program({"        n = %elem(Orders(2).lines);"}), {}},
+      {"text after column 80 of a continued free-form statement",
+       program({beyond_80("        n = 1 +", "junk"), "            2;"}), {"RNF5501@9"}},
+      {"a comment after column 80 of a continued free-form statement",
+       program({beyond_80("        n = 1 +", "// first part"), "            2;"}), {}},
       {"a subfield the structure does not have", program({"        Order.lines(2).nope = 1;"}), {"RNF7030@9"}},
       {"a subfield of an element of a structure array", program({"        n = Orders(n).count;"}), {"RNF7030@9"}},
       {"an unknown subfield as %ELEM's argument", program({"        n = %elem(Orders(1).items);"}), {"RNF7030@9"}},
