@@ -628,6 +628,17 @@ void finish_statement_header(std::uint8_t* header, const calc_operand_state& s, 
   if (s.in_error && first_block_prologue() != nullptr) set_prologue_erroneous(first_block_prologue(), 1);
 }
 
+// Whether the word ending at `end` is followed by an operand (a name, a
+// number, a literal or a special word) rather than by an operator.
+bool fixed_operands_follow(int end) {
+  int at = end;
+  while (at < kLastColumn && line_char(at) == ' ') ++at;
+  if (at == end || at >= kLastColumn) return false;
+  const unsigned char c = static_cast<unsigned char>(line_char(at));
+  if (std::isalnum(c) || c == '\'') return true;
+  return c == '*' && std::isalpha(static_cast<unsigned char>(line_char(at + 1)));
+}
+
 void check_free_statement() {
   calc_state& s = cs();
   if (s.continues) {
@@ -650,6 +661,19 @@ void check_free_statement() {
   int op = word.empty() ? kOpcBad : lookup_opcode(word.c_str(), static_cast<int>(word.size()), &end_prefix);
   unsigned extenders = 0;
   int after_word = end;
+  // An operation of fixed-form calculations followed by its operands (not
+  // by "=" or an index, as a field of that name would be) is refused; its
+  // structure still opens so that its end matches.
+  if (op != kOpcBad && !end_prefix && !is_free_form_operation(word) && fixed_operands_follow(end)) {
+    report(rpgmsg::kFixedFormOnlyOperation, at, static_cast<int>(word.size()));
+    check_sequence(op);
+    mark_nesting(op, false, at, static_cast<int>(word.size()), std::string());
+    s.previous = op;
+    s.previous_statement = current_statement_number();
+    s.previous_column = at;
+    s.previous_length = static_cast<int>(word.size());
+    return;
+  }
   // A name that is no free-form operation begins an assignment.
   if (op == kOpcBad || (!end_prefix && !is_free_form_operation(word))) {
     op = kOpcEval;

@@ -61,6 +61,7 @@ struct slot {
   bool no_value = false;       // a call of a procedure that returns nothing
   bool called = false;         // the value of a prototyped call
   bool placeholder = false;    // stands for an argument being read
+  bool omitted = false;        // *OMIT as an argument
   bool special = false;        // a special word (*ALL, *FILE ...): only ON-ERROR takes one
   bool length_target = false;  // %LEN(varying field) as a target
   bool occurrence_target = false;  // %OCCUR(structure) as a target
@@ -419,8 +420,11 @@ bool take_return_value(walk& w, slot& c) {
   if (current_calc().main_scope && c.entry == main_procedure_prototype() && prototype_is_program(c.entry)) {
     report_at(rpgmsg::kProgramCallsItself, c);
     w.status = std::max(w.status, 2);
-  } else if (!prototype_is_java_instance_method(c.entry) &&
-             static_cast<std::size_t>(c.arguments) < prototype_minimum_arguments(c.entry)) {
+  } else if (prototype_is_java_instance_method(c.entry) && c.arguments == 0) {
+    // The object the method is called on comes first.
+    report_with_name(rpgmsg::kJavaInstanceArgument, c.span, std::string(c.entry->name, c.entry->namelen));
+    w.status = std::max(w.status, 2);
+  } else if (static_cast<std::size_t>(c.arguments) < prototype_minimum_arguments(c.entry)) {
     report_at(rpgmsg::kTooFewArguments, c);
     w.status = std::max(w.status, 2);
   }
@@ -466,6 +470,94 @@ void check_index(walk& w, const slot& array, const slot& index) {
   }
 }
 
+// The characters (or digits) of a field times the elements of the
+// dimensions it still has; 0 when not known.
+std::uint64_t total_length(dict_entry* field, int remaining_dimensions) {
+  dict_entry* e = resolve_alias_entry(field);
+  if (e == nullptr || e->type != FIELD_NAME) return 0;
+  std::uint64_t total = e->field().length;
+  const def_info* info = find_info(e);
+  if (remaining_dimensions > 0 && info != nullptr) {
+    for (int i = std::max(0, info->dim_count - remaining_dimensions); i < info->dim_count; ++i) total *= info->dims[i];
+  }
+  return total;
+}
+
+// Whether a field passed by reference has the parameter's type: its class,
+// CCSID, varying form, numeric format, date or time format, and (without
+// *VARSIZE) at least the parameter's length.
+bool same_type_by_reference(const slot& a, dict_entry* parameter, std::uint16_t parameter_class, bool varsize) {
+  const field_member& f = parameter->field();
+  const field_member& g = resolve_alias_entry(a.entry)->field();
+  if ((a.category & parameter_class) == 0) return false;
+  const bool aggregate = f.shape == SHAPE_AGGREGATE || g.shape == SHAPE_AGGREGATE;
+  if ((parameter_class & kStrings) != 0 && !aggregate) {
+    auto free = [](std::int32_t c) { return c == 65535 || c == 0 || c == -1; };
+    if (f.ccsid != g.ccsid && !free(f.ccsid) && !free(g.ccsid)) return false;
+    const bool f_varying = f.intfmt == FMT_VARYING, a_varying = g.intfmt == FMT_VARYING;
+    if (f_varying != a_varying) return false;
+    if (f_varying && !varsize && f.length != g.length) return false;
+  } else if (parameter_class == kNumeric && !aggregate) {
+    if (f.intfmt != g.intfmt || f.length != g.length || f.decimals != g.decimals) return false;
+  } else if ((parameter_class & (kDate | kTime)) != 0 && !aggregate) {
+    if (f.intfmt != g.intfmt || f.separator != g.separator) return false;
+  }
+  const def_info* info = find_info(parameter);
+  const int f_dimensions = f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE ? (info != nullptr ? info->dim_count : 1) : 0;
+  if (!varsize && ((parameter_class & kStrings) != 0 || f_dimensions > 0)) {
+    const std::uint64_t need = total_length(parameter, f_dimensions), have = total_length(a.entry, a.dimensions);
+    if (need != 0 && have != 0 && have < need) return false;
+  }
+  return true;
+}
+
+// An argument of a prototyped call against the parameter it is passed for:
+// *OMIT only where the parameter takes it; a value or CONST parameter
+// takes any value of its class; a parameter passed by reference takes a
+// field that may be changed, of its type.
+void check_argument(walk& w, const slot& c, const slot& a, std::size_t index) {
+  parameter_passing p{};
+  if (a.call || a.no_value || a.special || a.placeholder || !prototype_parameter(c.entry, index, p)) return;
+  if (a.omitted) {
+    if (!p.omit) refuse(w, rpgmsg::kOmitNotAllowed, a);
+    return;
+  }
+  const bool hidden = index == 0 && prototype_is_java_instance_method(c.entry);
+  dict_entry* f = resolve_alias_entry(p.field);
+  const bool known = f != nullptr && f->type == FIELD_NAME && (f->flags & DEFINED) != 0 && (f->flags & IN_ERROR) == 0;
+  const std::uint16_t f_class =
+      !known ? 0 : f->field().shape == SHAPE_AGGREGATE ? kCharacter : type_class_category(f->field().data_class);
+  const std::string number = std::to_string(index + 1);
+  if (p.by_value || p.by_const) {
+    if (f_class == 0 || (a.category & f_class) != 0 || (p.string && (a.category & kCharacter) != 0)) {
+      // of the parameter's class
+    } else if (hidden) {
+      report_with_name(rpgmsg::kJavaInstanceArgument, c.span,
+                       c.entry != nullptr ? std::string(c.entry->name, c.entry->namelen) : std::string());
+      w.status = std::max(w.status, 2);
+    } else {
+      report_with_name(rpgmsg::kArgumentClass, a.span, number);
+      w.status = std::max(w.status, 2);
+    }
+  } else {
+    dict_entry* e = a.entry != nullptr ? resolve_alias_entry(a.entry) : nullptr;
+    const bool changeable = a.field && e != nullptr && e->type == FIELD_NAME &&
+                            (e->field().item_flags & ITEM_CONST_PARAMETER) == 0;
+    if (!changeable) {
+      report_with_name(rpgmsg::kArgumentNotChangeable, a.span, number);
+      w.status = std::max(w.status, 2);
+    } else {
+      const def_info* info = find_info(e);
+      if (info != nullptr && (info->marks & MARK_NOOPT) != 0 && !p.noopt) refuse(w, rpgmsg::kNooptArgument, a);
+      if (f_class != 0 && !same_type_by_reference(a, f, f_class, p.varsize)) {
+        report_with_name(rpgmsg::kArgumentType, a.span, number);
+        w.status = std::max(w.status, 2);
+      }
+    }
+  }
+  if (a.restricted_pointer) refuse(w, rpgmsg::kRestrictedPointerAssigned, a);
+}
+
 // The parameters a call may pass: those of the prototype, and the object
 // of a Java method that has one.
 std::size_t parameter_limit(dict_entry* prototype) {
@@ -507,6 +599,7 @@ int call_item(walk& w, int code) {
       const slot index = w.stack[n - 1];
       w.stack.resize(n - 2);
       slot& c = w.stack.back();
+      if (c.call) check_argument(w, c, index, static_cast<std::size_t>(c.arguments));
       ++c.arguments;
       if (!c.call) check_index(w, c, index);
       return 0;
@@ -821,6 +914,8 @@ int walk_stream(walk& w, int operation, bool half_adjust, const std::vector<oper
       case kOmitted: case kOmittedWord: {
         slot omitted;
         omitted.category = kAnything;
+        omitted.omitted = true;
+        omitted.span = item.span;
         w.stack.push_back(omitted);
         continue;
       }

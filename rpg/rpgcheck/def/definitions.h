@@ -58,6 +58,7 @@ constexpr std::uint32_t MARK_SPECIAL_VALUE = 0x4000;
 constexpr std::uint32_t MARK_EXPORT_REQUEST = 0x8000;
 constexpr std::uint32_t MARK_EXPORT_DONE = 0x10000;
 constexpr std::uint32_t MARK_BASING_POINTER = 0x20000;  // a pointer that BASED defined
+constexpr std::uint32_t MARK_NOOPT = 0x40000;           // NOOPT given
 
 // Marks of a data structure (def_info::ds_marks).
 constexpr std::uint32_t DS_DATA_AREA = 0x0001;
@@ -153,6 +154,14 @@ std::string prototype_listed_name(dict_entry* prototype);
 bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method);
 // A prototype of a Java method that is not STATIC (one that has an instance).
 bool prototype_is_java_instance_method(dict_entry* prototype);
+// How a call passes its argument for one parameter of a prototype (the
+// object of a Java instance method first).
+struct parameter_passing {
+  dict_entry* field;  // the parameter's field
+  bool by_value, by_const, omit, varsize, string, noopt;
+};
+// False when the prototype has no parameter at that index (0-based).
+bool prototype_parameter(dict_entry* prototype, std::size_t index, parameter_passing& out);
 
 // ---- Entry sizes ----------------------------------------------------------
 

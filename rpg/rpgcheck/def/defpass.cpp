@@ -519,6 +519,18 @@ void setup_dimension(dict_entry* e) {
   i.dim_count = 1;
   long double value = 0;
   dict_entry* operand = resolve_alias_entry(k.values[kKwDim][0]);
+  // DIM(*): the dimension of storage addressed by a pointer, known only at
+  // run time; without BASED there is no such storage.
+  if (operand != nullptr && operand->namelen == 1 && operand->name[0] == '*') {
+    i.dims[0] = 1;
+    if (!keyword_given(k, kKwBased)) {
+      const std::string name(e->name, e->namelen);
+      const char* values[] = {name.c_str()};
+      const source_position& at = k.positions[kKwDim];
+      issue_message(rpgmsg::kDimStarWithoutBased, at.column, at.length, at.statement, name.empty() ? 0 : 1, values);
+    }
+    return;
+  }
   if (literal_number_value(operand, value)) {
     if (value < 1 || value > 32767 || value != static_cast<long double>(static_cast<long long>(value))) {
       const source_position& at = k.value_positions[kKwDim][0];
@@ -619,6 +631,7 @@ void check_self_reference(dict_entry* e) {
 void field_inz(dict_entry* e, const source_position& at) {
   const definition_keyword_state& k = definition_keywords();
   if (keyword_given(k, kKwInz)) info_of(e).marks |= MARK_INZ;
+  if (keyword_given(k, kKwNoopt)) info_of(e).marks |= MARK_NOOPT;
   if (keyword_given(k, kKwInz) && k.values[kKwInz][0]) {
     check_inz_keyword(e, k.values[kKwInz][0], false, false, at, k.value_positions[kKwInz][0]);
     // The element an INZ(%ADDR(...)) addresses, for the structure's image.

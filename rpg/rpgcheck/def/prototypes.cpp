@@ -323,6 +323,20 @@ bool prototype_is_java_instance_method(dict_entry* prototype) {
   return r != nullptr && r->java && !r->is_static && !r->constructor;
 }
 
+bool prototype_parameter(dict_entry* prototype, std::size_t index, parameter_passing& out) {
+  const prototype_record* r = record_of(prototype);
+  if (r == nullptr || index >= r->parameters.size()) return false;
+  const parameter_record& p = r->parameters[index];
+  out.field = p.field;
+  out.by_value = (p.options & kOptValue) != 0;
+  out.by_const = (p.options & kOptConst) != 0;
+  out.omit = (p.options & kOptOmit) != 0;
+  out.varsize = (p.options & kOptVarsize) != 0;
+  out.string = (p.options & kOptString) != 0;
+  out.noopt = (p.options & kOptNoopt) != 0;
+  return true;
+}
+
 bool prototype_by_external_name(dict_entry* prototype, std::string* external_name) {
   const prototype_record* r = record_of(prototype);
   if (r == nullptr || !r->by_external_name) return false;

@@ -623,6 +623,24 @@ void check_literal_kinds(calc_operand_state& s, bool mark_second) {
   if (mark_second) s.slots[kSlotFactor1].second_error = true;
 }
 
+// Comparisons, CAS, CAT and SCAN of two literals: a graphic, date, time,
+// timestamp or UCS-2 literal goes only with a literal of its own kind.
+void check_literal_compatibility(calc_operand_state& s, int op) {
+  if (op < 0 || op >= kOpcodeCount) return;
+  const std::uint32_t flags = opcode_table[op].operation_flags;
+  const bool compares = (flags & (operation_flag::kComparison | operation_flag::kCas)) != 0 || op == kCat || op == kScan;
+  if (!compares || !valid(s, kSlotFactor1) || !valid(s, kSlotFactor2)) return;
+  dict_entry* f1 = operand(s, kSlotFactor1).entry;
+  dict_entry* f2 = operand(s, kSlotFactor2).entry;
+  auto literal = [](const dict_entry* e) { return e->type >= CHAR_LITERAL && e->type <= UCS2_LITERAL; };
+  auto distinct = [](const dict_entry* e) {
+    return e->type == GRAPHIC_LITERAL || e->type == DATE_LITERAL || e->type == TIME_LITERAL ||
+           e->type == TIMESTAMP_LITERAL || e->type == UCS2_LITERAL;
+  };
+  if (!literal(f1) || !literal(f2) || (!distinct(f1) && !distinct(f2)) || literal_kind(f1) == literal_kind(f2)) return;
+  operand_error(s, kSlotFactor1, rpgmsg::kLiteralsIncompatible);
+}
+
 void xlate_statement(calc_operand_state& s) {
   calc_slot& f1 = s.slots[kSlotFactor1];
   if (given(operand(s, kSlotFactor1)) && !f1.error) {
@@ -955,6 +973,7 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
       default: return;
     }
   }
+  check_literal_compatibility(s, op);
   switch (op) {
     case kAdddur: adddur_statement(s); break;
     case kSubdur: subdur_statement(s); break;
@@ -969,6 +988,11 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
           split_literal_object_name(target, &at);
         } else if (target->type == CHAR_LITERAL || target->type == HEX_LITERAL) {
           note_bound_call(target, position_at(s, operand(s, kSlotFactor2)));
+        } else if (valid(s, kSlotResult)) {
+          // The name of the program or procedure is not its parameter list.
+          const dict_entry* list = operand(s, kSlotResult).entry;
+          if (list->namelen == target->namelen && std::memcmp(list->name, target->name, target->namelen) == 0)
+            operand_error(s, kSlotResult, rpgmsg::kCallNameIsList);
         }
       }
       if (s.resulting[2] != 0 && state().opts.call_option == '1' &&

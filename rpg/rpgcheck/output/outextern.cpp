@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rpg/rpgcheck/def/control.h"
+#include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/listing/desclist.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
@@ -269,6 +270,13 @@ bool external_field_conflicts(dict_entry* entry, const format_field_node* node, 
   }
   if (node->data_class == 1 && f.decimals != node->decimals) {
     issue_message(rpgmsg::kExternalDecimals, 64, 2, statement, 0, nullptr);
+    return true;
+  }
+  // A varying field converted to fixed length (CVTOPT) is fixed here.
+  const bool string = node->data_class == 2 || node->data_class == 3 || node->data_class == 9;
+  const bool external_varying = node->intfmt == FMT_VARYING && (node->field_flags & kFieldConverted) == 0;
+  if (string && (f.intfmt == FMT_VARYING) != external_varying) {
+    issue_message(rpgmsg::kVaryingOneSide, 64, 2, statement, 0, nullptr);
     return true;
   }
   return false;

@@ -48,6 +48,19 @@ void set_position(verifier_token& token, int from_offset, int length) {
   token.length = static_cast<std::uint16_t>(std::max(0, length));
 }
 
+// A free-form statement goes on over columns 8-80 only: what stands in
+// columns 81-100 of a line it leaves may be a "//" comment, nothing else.
+void check_beyond_column_80() {
+  const char* line = state().line;
+  constexpr int kLastStatementColumn = 80, kLineEnd = 100;
+  for (int at = kLastStatementColumn; at < kLineEnd && line[at] != 0 && line[at] != '\n'; ++at) {
+    if (line[at] == ' ') continue;
+    if (line[at] == '/' && at + 1 < kLineEnd && line[at + 1] == '/') return;
+    issue_message(rpgmsg::kTextBeyondFreeForm, static_cast<std::uint16_t>(at), 1, current_statement_number(), 0, nullptr);
+    return;
+  }
+}
+
 // Moves over blanks (and, in free form, a "//" comment to the end of the
 // line), onto continuation lines where the mode allows. False at the end of
 // the statement.
@@ -67,6 +80,7 @@ bool skip_blanks(int mode) {
       return true;
     }
     if (mode == kScanField) return false;
+    if (s.mode == kScanFreeForm) check_beyond_column_80();
     if (s.continuation != nullptr) {
       if (s.continuation() == 0) return false;
     } else if (read_continuation_line(mode) == 0) {
@@ -281,6 +295,16 @@ void report_misplaced_not(const verifier_token& token) {
 // to see them. The readers with their checks take their place where they are
 // linked in; literals, special words and continuation lines are read there.
 
+// "..." followed by blanks to the end of the field continues a name on the
+// next line.
+bool continues_name(int at, int limit) {
+  if (scan_char(at + 1) != '.' || scan_char(at + 2) != '.') return false;
+  for (int i = at + 3; i < limit; ++i) {
+    if (scan_char(i) != ' ') return false;
+  }
+  return true;
+}
+
 __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_token& token) {
   scanner_state& s = scanner();
   const int from = s.offset;
@@ -290,6 +314,13 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
     const char c = scan_char(s.offset);
     if (c == '.' && name_start(scan_char(s.offset + 1))) {
       s.qualified = true;
+    } else if (c == '.' && !name.empty() && !continues_name(s.offset, limit)) {
+      // A name ends with a period, or two periods stand in a row: the
+      // period is taken and reported.
+      issue_message(rpgmsg::kMisplacedPeriod, static_cast<std::uint16_t>(s.start + s.offset), 1, s.statement, 0, nullptr);
+      ++s.offset;
+      if (scan_char(s.offset) != '.') break;
+      continue;
     } else if (!name_char(c)) {
       break;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
@@ -53,10 +54,19 @@ struct faulty_program {
   std::vector<std::string> expected;
 };
 
-std::vector<std::string> verify_through_program(const std::vector<std::string>& source, int* result) {
+// Further files beside the source: path in the folder -> lines.
+using folder_files = std::map<std::string, std::vector<std::string>>;
+
+std::vector<std::string> verify_through_program(const std::vector<std::string>& source, int* result,
+                                                const folder_files& beside = {}) {
   testsupport::TempDir temp("rpgfaulty");
   fs::create_directories(temp.path() / "qcpysrc");
   fs::copy_file(fs::path(RPG_CORPUS_DIR) / "qcpysrc" / "consts.rpgle", temp.path() / "qcpysrc" / "consts.rpgle");
+  for (const auto& [path, lines] : beside) {
+    fs::create_directories((temp.path() / path).parent_path());
+    std::ofstream out(temp.path() / path, std::ios::binary);
+    for (const auto& line : lines) out << line << '\n';
+  }
   const fs::path file = temp.path() / "faulty.rpgle", events = temp.path() / "faulty.EVT";
   {
     std::ofstream out(file, std::ios::binary);
@@ -93,8 +103,16 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
     all.push_back("      /END-FREE");
     return all;
   };
+  // A free-form line with text after column 80, and one with a comment there.
+  auto beyond_80 = [](const std::string& text, const std::string& after) {
+    return text + std::string(80 - text.size(), ' ') + after;
+  };
   const faulty_program cases[] = {
       {"the same program without a fault", program({"        n = %elem(Orders(2).lines);"}), {}},
+      {"text after column 80 of a continued free-form statement",
+       program({beyond_80("        n = 1 +", "junk"), "            2;"}), {"RNF5501@9"}},
+      {"a comment after column 80 of a continued free-form statement",
+       program({beyond_80("        n = 1 +", "// first part"), "            2;"}), {}},
       {"a subfield the structure does not have", program({"        Order.lines(2).nope = 1;"}), {"RNF7030@9"}},
       {"a subfield of an element of a structure array", program({"        n = Orders(n).count;"}), {"RNF7030@9"}},
       {"an unknown subfield as %ELEM's argument", program({"        n = %elem(Orders(1).items);"}), {"RNF7030@9"}},
@@ -126,6 +144,34 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
         "     C                   EVAL      B = Bytes(40)", "     C                   EVAL      B = Bytes(41)",
         "     C                   EVAL      *INLR = *ON"},
        {"RNF3370@1", "RNF0530@8"}},
+      {"an operation of fixed-form calculations in a free-form statement", program({"        z-add 1 n;"}),
+       {"RNF5503@9"}},
+      {"a field named like a fixed-form operation assigned in free form",
+       {"     D Move            S             10I 0", "      /FREE", "        move = 1;", "        *inlr = *on;",
+        "      /END-FREE"},
+       {}},
+      {"a qualified name ending with a period", program({"        n = Order.id.;"}), {"RNF0623@9"}},
+      {"two periods in a row in a qualified name", program({"        n = Order..id;"}), {"RNF0623@9"}},
+      {"a date format that is no edit order as DATEDIT",
+       {"     H DATEDIT(*ISO)", "     C                   EVAL      *INLR = *ON"}, {"RNF1012@1"}},
+      {"an array of run-time dimension without a pointer to its storage",
+       {"     D Ptr             S               *", "     D Names           S             10A   DIM(*)",
+        "     D Items           S             10A   DIM(*) BASED(Ptr)",
+        "     C                   EVAL      Items(1) = Names(1)", "     C                   EVAL      *INLR = *ON"},
+       {"RNF3484@2"}},
+      {"a date literal compared with a character literal",
+       {"     C     D'2024-01-31' COMP      '2024-01-31'                           50",
+        "     C                   EVAL      *INLR = *IN50"},
+       {"RNF5399@1"}},
+      {"date literals compared",
+       {"     C     D'2024-01-31' COMP      D'2024-02-01'                          50",
+        "     C                   EVAL      *INLR = *IN50"},
+       {}},
+      {"a program called with its own name as the parameter list",
+       {"     D PgmName         S             10A   INZ('ORDPGM')",
+        "     C                   CALL      PgmName       PgmName",
+        "     C                   SETON                                        LR"},
+       {"RNF5385@2"}},
       // Later additions to the language that the verifier reports.
       {"a data area named by a literal",
        {"     D LastOrder       S              7P 0 DTAARA('LASTORDNO')",
@@ -141,6 +187,99 @@ TEST(Corpus, FaultyProgramsGiveTheirMessages) {
     EXPECT_EQ(verify_through_program(c.source, &result), c.expected);
     EXPECT_EQ(result, c.expected.empty() ? 0 : 1);
   }
+}
+
+// Arguments of prototyped calls against the prototype's parameters: a
+// CONST parameter takes any value of its type, a parameter passed by
+// reference a field of its own type and length that may be changed, *OMIT
+// only where OPTIONS(*OMIT) allows it.
+TEST(Corpus, PrototypedCallsPassWhatTheirParametersTake) {
+  const std::vector<std::string> definitions = {
+      "     D SendMsg         PR                  EXTPGM('SNDMSG')",
+      "     D  Text                         80A   CONST",
+      "     D  Len                          10I 0 CONST",
+      "     D GetCust         PR                  EXTPGM('GETCUST')",
+      "     D  CustNo                        7P 0",
+      "     D  Name                         30A",
+      "     D  Found                          N   OPTIONS(*OMIT)",
+      "     D Lookup          PR              N",
+      "     D  Key                           7P 0 VALUE",
+      "     D  Names                        30A   DIM(5) OPTIONS(*VARSIZE)",
+      "     D Keep            PR",
+      "     D  List                         30A   DIM(5)",
+      "     D StrLen          PR            10I 0 EXTPROC(*JAVA:'java.lang.String':",
+      "     D                                     'length')",
+      "     D Str             S               O   CLASS(*JAVA:'java.lang.String')",
+      "     D CustNo          S              7P 0",
+      "     D Name            S             30A",
+      "     D Short           S             10A",
+      "     D Few             S             10A   DIM(2)",
+      "     D Flag            S               N",
+      "     D Count           S              5P 0",
+      "     D Total           S              7P 0 NOOPT",
+      "     D n               S             10I 0"};
+  // The statement of each case follows the definitions (and /FREE).
+  auto program = [&definitions](const std::string& statement, bool free_form) {
+    std::vector<std::string> all = definitions;
+    if (free_form) {
+      all.insert(all.end(), {"      /FREE", "        " + statement, "        *inlr = *on;", "      /END-FREE"});
+    } else {
+      all.insert(all.end(), {"     C                   " + statement, "     C                   EVAL      *INLR = *ON"});
+    }
+    return all;
+  };
+  struct call_case {
+    const char* name;
+    std::string statement;
+    bool free_form;
+    std::vector<std::string> expected;
+  };
+  const call_case cases[] = {
+      {"fields of the parameters' types", "CALLP     GetCust(CustNo: Name: Flag)", false, {}},
+      {"*OMIT where the parameter takes it", "CALLP     GetCust(CustNo: Name: *OMIT)", false, {}},
+      {"literals and expressions for CONST parameters", "CALLP     SendMsg('Hello': %len(Name) + 1)", false, {}},
+      {"a longer field by reference, a smaller array for *VARSIZE", "Flag = Lookup(CustNo + 1: Few);", true, {}},
+      {"the object of a Java method", "n = StrLen(Str);", true, {}},
+      {"a character value for a numeric CONST parameter", "CALLP     SendMsg(Name: 'five')", false, {"RNF7536"}},
+      {"a literal for a parameter passed by reference", "CALLP     GetCust(1234: Name: Flag)", false, {"RNF7542"}},
+      {"an expression for a parameter passed by reference", "GetCust(CustNo + 1: Name: Flag);", true, {"RNF7542"}},
+      {"a number of other digits by reference", "CALLP     GetCust(Count: Name: Flag)", false, {"RNF7535"}},
+      {"a shorter field by reference", "CALLP     GetCust(CustNo: Short: Flag)", false, {"RNF7535"}},
+      {"a shorter array by reference", "Keep(Few);", true, {"RNF7535"}},
+      {"*OMIT for a parameter without OPTIONS(*OMIT)", "CALLP     SendMsg(*OMIT: 5)", false, {"RNF5408"}},
+      {"a NOOPT field for a parameter without NOOPT", "CALLP     GetCust(Total: Name: Flag)", false, {"RNF5423"}},
+      {"a Java instance method without its object", "n = StrLen();", true, {"RNF7588"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int result = -1;
+    std::vector<std::string> expected;
+    const std::size_t line = definitions.size() + (c.free_form ? 2 : 1);
+    for (const auto& id : c.expected) expected.push_back(id + "@" + std::to_string(line));
+    EXPECT_EQ(verify_through_program(program(c.statement, c.free_form), &result), expected);
+    EXPECT_EQ(result, c.expected.empty() ? 0 : 1);
+  }
+}
+
+// A program field written to a described record must be varying where the
+// description's field is (VARLEN), and fixed where it is fixed.
+TEST(Corpus, FieldsWrittenToADescribedRecordHaveItsVaryingForm) {
+  const folder_files notes = {{"qddssrc/notes.pf",
+                               {"     A          R NOTEREC", "     A            NKEY           5P 0",
+                                "     A            NTEXT         50A         VARLEN", "     A          K NKEY"}}};
+  auto program = [](const std::string& text_definition) {
+    return std::vector<std::string>{"     FNOTES     O    E           K DISK", text_definition,
+                                    "     C                   EVAL      NTEXT = 'Called back'",
+                                    "     C                   WRITE     NOTEREC",
+                                    "     C                   SETON                                        LR"};
+  };
+  int result = -1;
+  EXPECT_EQ(verify_through_program(program("     D NTEXT           S             50A   VARYING"), &result, notes),
+            std::vector<std::string>{});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(verify_through_program(program("     D NTEXT           S             50A"), &result, notes),
+            std::vector<std::string>{"RNF6299@1"});
+  EXPECT_EQ(result, 1);
 }
 
 }  // namespace
