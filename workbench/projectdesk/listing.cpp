@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kNullList = 384;
-constexpr int kNotFound = 302;
-
 std::string namePartOf(const std::string& key) {
   const size_t close = key.find('>');
   return close == std::string::npos ? key : key.substr(close + 1);
@@ -99,7 +96,7 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
   request.push_back('\0');
   void* handle = nullptr;
   result.rc = NylOpenList(host.c_str(), request.data(), flags, &handle);
-  if (result.rc == kNullList || result.rc == kNotFound || (kind == kFilterLoc && result.rc == QRERC_FILE_NF)) {
+  if (result.rc == kListEmpty || result.rc == kListNotFound || (kind == kFilterLoc && result.rc == QRERC_FILE_NF)) {
     if (handle) NylClose(handle);
     result.rc = 0;
     return result;

@@ -17,6 +17,9 @@ constexpr uint32_t kListFromCache = 0x10;
 constexpr uint32_t kListCheckCache = 0x80;
 // One answer record.
 constexpr uint16_t kListRecordSize = 350;
+// Answers of a list open that mean an empty list, not a failure.
+constexpr int kListEmpty = 384;
+constexpr int kListNotFound = 302;
 
 struct ListingResult {
   int count = 0;        // rows added
