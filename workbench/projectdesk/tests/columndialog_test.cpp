@@ -7,6 +7,7 @@
 
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "comm/hostquery/tests/daemonserver.h"
 #include "platform/testsupport/testsupport.h"
 #include "workbench/projectdesk/projectwindow.h"
 
@@ -33,6 +34,8 @@ protected:
   }
 
   testsupport::UserDirs dirs_{"columns"};
+  // The project window starts the communication daemon; it ends with the test.
+  hosttest::DaemonStop stopDaemon_;
   std::vector<unsigned long> sent_;
   std::string seenAtShow_;
 };
@@ -142,10 +145,13 @@ TEST_F(ColumnDialogTest, OneDialogAtATime) {
 TEST_F(ColumnDialogTest, TheWindowShowsItsColumnsInTheStoredOrder) {
   ProjectWindow window(IString(dirs_.path().string()), IString(dirs_.path().string()));
   EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Type", "Changed", "Description"}));
-  setModalAnswer([](IFrameWindow& frame) {
+  const std::filesystem::path png = dirs_.path() / "projectdesk-columns.png";
+  setModalAnswer([&png](IFrameWindow& frame) {
     auto& dialog = dynamic_cast<ColumnDialog&>(frame);
     dialog.selectEntries(true, {3});  // the type column
     dialog.command(ColumnDialog::kHide);
+    dialog.selectEntries(false, {0});
+    EXPECT_TRUE(saveWindowAsPng(dialog, png.string().c_str()));
     dialog.selectEntries(true, {9});  // description, below last changed
     dialog.command(ColumnDialog::kMoveUp);
     dialog.command(ColumnDialog::kMoveUp);
@@ -153,6 +159,9 @@ TEST_F(ColumnDialogTest, TheWindowShowsItsColumnsInTheStoredOrder) {
   });
   ASSERT_TRUE(window.command(kCmdColumnSettings));
   setModalAnswer(nullptr);
+  if (const char* keep = std::getenv("WORKBENCH_PNG_DIR"))
+    std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Description", "Changed"}));
   // A new window reads the same settings.
   ProjectWindow again(IString(dirs_.path().string()), IString(dirs_.path().string()));

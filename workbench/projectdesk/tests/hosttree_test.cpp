@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "comm/hostquery/tests/daemonserver.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
@@ -121,6 +122,10 @@ TEST(HostTree, FieldFiltersListOnlyFilesThatHoldFields) {
 }
 
 TEST(HostTree, ALocalFilterListsItsSubfoldersInOrderWithItsPattern) {
+  // The workstation's lists start the communication daemon in the test's
+  // own folders; it ends with the test.
+  testsupport::UserDirs user{"hosttree-user"};
+  hosttest::DaemonStop stopDaemon;
   testsupport::TempDir dir{"hosttree"};
   for (const char* sub : {"beta", "Alpha", "gamma", ".hidden"}) std::filesystem::create_directories(dir.path() / sub);
   std::ofstream(dir.path() / "file.rpgle") << "x\n";
