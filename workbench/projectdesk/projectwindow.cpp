@@ -1204,6 +1204,82 @@ bool ProjectWindow::command(unsigned long id) {
     case kEditor:
       startProgram("MERROWEDIT", IString());
       return true;
+    case kDebugger:
+      startProgram("VESKAR", IString());
+      return true;
+    case kEditorErrors:
+      startProgram("MERROWEDIT", IString("/E"));
+      return true;
+    case kEditorCode:
+      startProgram("MERROWEDIT", IString("/c code e"));
+      return true;
+    case kHelpContents:
+    case kHelpContentsButton:
+      startProgram("merrowhelp", IString("help_top help.idm"));
+      return true;
+    case kHelpSearch:
+    case kHelpSearchButton:
+      startProgram("merrowhelp", IString("search_top help.idm"));
+      return true;
+    case kHelpBookStart:
+      startProgram("merrowhelp", IString("zolstr40.idm"));
+      return true;
+    case kHelpBookFaq:
+      startProgram("merrowhelp", IString("zolfaq.idm"));
+      return true;
+    case kHelpBookStarting:
+      startProgram("merrowhelp", IString("zolgstarsin.idm"));
+      return true;
+    case kHelpBookCommands:
+      startProgram("merrowhelp", IString("commands zolhlp40.hlp"));
+      return true;
+    case kHelpBookDebugger:
+      startProgram("kelma", IString("zoldbgu.inf"));
+      return true;
+    case kStartServer:
+      UtilStartProcess(SERVERCONSOLE);
+      return true;
+    case kStopServer:
+      UtilStartProcess(MERROWSRV);
+      return true;
+    case kExpandItem:
+    case kCollapseItem:
+      if (QTreeWidgetItem* item = w_->tree->currentItem()) item->setExpanded(id == kExpandItem);
+      return true;
+    case kCollapseAll:
+      if (menu().containsItem(kCollapseAll)) menu().disableItem(kCollapseAll);
+      w_->tree->collapseAll();
+      return true;
+    case kListAdd:
+    case kListReplace:
+    case kListJoin: {
+      // The current filter's items, whatever the list mode: the view's, in
+      // place of them, or beside them.
+      if (guarded()) return true;
+      const int current = currentFilter();
+      if (current < 0) return true;
+      const uint8_t mode = context_.options.SHOW;
+      if (id == kListAdd && mode == 3) {
+        setShowMode(3, false);
+        return true;
+      }
+      if (id == kListReplace) context_.options.SHOW = 1;
+      if (id == kListJoin) context_.options.SHOW = 2;
+      if (id == kListReplace) clearDetails();
+      else if (listingIndexOf(filters_.items[size_t(current)].text) >= 0) removeListing(filters_.items[size_t(current)].text);
+      queueListing(current);
+      context_.options.SHOW = mode;
+      return true;
+    }
+    case kListAgain: {
+      const int current = currentFilter();
+      if (current < 0 || guarded()) return true;
+      const uint8_t mode = context_.options.SHOW;
+      if (mode == 3) context_.options.SHOW = 2;
+      queueListing(current);
+      context_.options.SHOW = mode;
+      return true;
+    }
     case kGenerator:
       startProgram("MERROWGEN", IString());
       return true;

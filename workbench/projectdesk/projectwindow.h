@@ -75,7 +75,13 @@ constexpr unsigned long kNew = 1003, kOpen = 1004, kImport = 1005, kSaveAs = 100
                         kChangeFilter = 1313, kSelectListing = 1317, kRemoveListing = 1318,
                         kFindString = 1319, kCopyItems = 1362, kMoveItems = 1363, kDeleteItems = 1364,
                         kRenameItems = 1365, kEditMembers = 1371, kRefreshRows = 1368,
-                        kRunProjectAction = 1369, kRunRowAction = 1370, kEntryIdle = 1585;
+                        kRunProjectAction = 1369, kRunRowAction = 1370, kEntryIdle = 1585,
+                        kExpandItem = 1027, kCollapseItem = 1028, kCollapseAll = 1029, kDebugger = 1058,
+                        kEditorErrors = 1059, kEditorCode = 1060, kHelpContents = 1063, kHelpSearch = 1066,
+                        kHelpBookStart = 1071, kHelpBookFaq = 1072, kHelpBookStarting = 1073,
+                        kHelpBookCommands = 1074, kHelpBookDebugger = 1075, kListAgain = 1076,
+                        kHelpSearchButton = 1092, kHelpContentsButton = 1094, kListAdd = 1314,
+                        kListReplace = 1315, kListJoin = 1316, kStartServer = 2000, kStopServer = 2002;
 }
 
 // Runs the window's long operations one at a time, in order.
