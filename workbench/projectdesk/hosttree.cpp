@@ -319,16 +319,10 @@ TreeChildListing listTreeChildren(const std::string& text, FilterType kind, cons
   } else {
     // Every entry first when each must be looked for on the host.
     std::vector<std::pair<std::string, std::string>> entries;
-    std::vector<char> record(kListRecordSize + 1, '\0');
+    std::vector<char> record;
     for (;;) {
-      if (stop && stop->load()) {
-        result.stopped = true;
-        break;
-      }
-      std::fill(record.begin(), record.end(), '\0');
-      uint16_t length = 0;
-      if (NylRead(handle, record.data(), kListRecordSize, &length) != 0) break;
-      const size_t size = std::min<size_t>(length ? length : kListRecordSize, kListRecordSize);
+      const size_t size = readListRecord(handle, record, stop, result.stopped);
+      if (size == 0) break;
       const size_t nameEnd = strnlen(record.data(), size);
       const std::string name = stripped(std::string(record.data(), nameEnd));
       std::string second;

@@ -52,6 +52,17 @@ std::vector<std::string> textsOf(const char* record, size_t length, size_t at) {
 
 }  // namespace
 
+size_t readListRecord(void* handle, std::vector<char>& record, const std::atomic<bool>* stop, bool& stopped) {
+  if (stop && stop->load()) {
+    stopped = true;
+    return 0;
+  }
+  record.assign(kListRecordSize + 1, '\0');
+  uint16_t length = 0;
+  if (NylRead(handle, record.data(), kListRecordSize, &length) != 0) return 0;
+  return std::min<size_t>(length ? length : kListRecordSize, kListRecordSize);
+}
+
 IString listRequestText(FilterType kind, const IString& namePart) {
   std::string path = namePart;
   if (kind == kFilterMbr) return IString(memberListText(path));
@@ -111,16 +122,10 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
     if (handle) NylClose(handle);
     return result;
   }
-  std::vector<char> record(kListRecordSize + 1, '\0');
+  std::vector<char> record;
   for (;;) {
-    if (stop && stop->load()) {
-      result.stopped = true;
-      break;
-    }
-    std::fill(record.begin(), record.end(), '\0');
-    uint16_t length = 0;
-    if (NylRead(handle, record.data(), kListRecordSize, &length) != 0) break;
-    const size_t size = std::min<size_t>(length ? length : kListRecordSize, kListRecordSize);
+    const size_t size = readListRecord(handle, record, stop, result.stopped);
+    if (size == 0) break;
     const std::string name = strip(std::string(record.data(), strnlen(record.data(), size)));
     if (kind == kFilterLoc && (name.empty() || name[0] == '.')) continue;
     if (kind != kFilterLoc && kind != kFilterLib && kind != kFilterObj && kind != kFilterMbr) continue;

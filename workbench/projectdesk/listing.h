@@ -28,6 +28,11 @@ struct ListingResult {
   IString errorText;    // the host's text for a failed request
 };
 
+// The next record of an open list into `record` (kListRecordSize bytes and
+// a closing NUL): its size, 0 at the list's end or once `stop` is set
+// (`stopped` tells which).
+size_t readListRecord(void* handle, std::vector<char>& record, const std::atomic<bool>* stop, bool& stopped);
+
 // The text of the list request of a listing's name part ("LIB/FILE(MBR)
 // MBRTYPE(T)" as the host request layer asks for it, a workstation
 // pattern as a path of this machine).
