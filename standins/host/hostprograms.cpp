@@ -846,6 +846,7 @@ struct HostSession::State {
     if (upper(text).find(" FLDNAME(") != std::string::npos) return fieldList(text, options & kFieldDataBits);
     if (!(bits & ~kInfoName)) bits |= kListDefault;
     bits |= kInfoName;
+    if (upper(text).find("LIB(") == std::string::npos) return objectList(text, bits);
     const std::string lib = keywordValue(text, "LIB"), file = keywordValue(text, "FILE");
     std::string pattern = keywordValue(text, "MBR");
     std::string types = keywordValue(text, "MBRTYPE");
@@ -879,6 +880,71 @@ struct HostSession::State {
     put32(reply, bits);
     out.push_back(reply);
     for (std::string& e : entries) out.push_back(std::move(e));
+  }
+
+  // A list of objects: "PATTERN" names libraries, "LIB/PATTERN" with
+  // " OBJTYPE(*FILE)" (the only object type this host keeps) the files of a
+  // library. A source file is a folder of the library; a described file is
+  // a DDS member of type PF, LF, DSPF or PRTF in one of its source files.
+  // Each entry's type field is the object's attribute ("PF-SRC", "PF-DTA",
+  // "LF", "DSPF", "PRTF"), its text the member's text.
+  void objectList(const std::string& text, std::uint32_t bits) {
+    const std::string spec = upper(trim(text));
+    const std::string name = trim(spec.substr(0, spec.find(' ')));
+    const std::string type = keywordValue(spec, "OBJTYPE");
+    const auto slash = name.find('/');
+    std::vector<std::pair<std::string, MemberDescription>> entries;
+    std::uint16_t code = kOk;
+    auto matches = [](const std::string& pattern, const std::string& value) {
+      return pattern == "*ALL" || pattern == "*LIBL" || pattern == "*USRLIBL" || wildcard(pattern, value);
+    };
+    if (slash == std::string::npos) {
+      for (const std::string& lib : librariesToSearch(library, "*LIBL"))
+        if (matches(name, lib)) entries.push_back({lib, MemberDescription{}});
+      for (auto& e : entries) e.second.type = "*LIB";
+    } else if (!type.empty() && type != "*FILE" && type != "*ALL") {
+      code = kNullList;
+    } else {
+      std::string lib = name.substr(0, slash);
+      const std::string pattern = name.substr(slash + 1);
+      if (lib == "*LIBL" || lib == "*CURLIB") lib.clear();
+      std::map<std::string, MemberDescription> files;
+      const std::vector<std::string> libraries = librariesToSearch(library, lib);
+      if (libraries.empty()) code = kLibraryNotFound;
+      for (const std::string& l : libraries) {
+        for (const std::string& source : sourceFilesOf(library, l)) {
+          MemberDescription sourceFile;
+          sourceFile.type = "PF-SRC";
+          if (matches(pattern, source)) files.emplace(source, sourceFile);
+          for (const auto& e : fs::directory_iterator(library.root() / l / source)) {
+            if (e.path().extension() != ".MBR") continue;
+            const std::string member = e.path().stem().string();
+            const auto d = library.describe(l, source, member);
+            const std::string kind = d ? upper(d->type) : std::string();
+            if ((kind != "PF" && kind != "LF" && kind != "DSPF" && kind != "PRTF") || !matches(pattern, member))
+              continue;
+            MemberDescription described = *d;
+            described.type = kind == "PF" ? "PF-DTA" : kind;
+            files.emplace(member, described);
+          }
+        }
+        if (!lib.empty()) break;
+      }
+      for (auto& [file, d] : files) entries.push_back({file, d});
+    }
+    if (code == kOk && entries.empty()) code = kNullList;
+    std::string reply = replyHeader(code);
+    put32(reply, bits & ~(kInfoDate | kInfoSize | kInfoRecordLength | kInfoRecordFormat));
+    out.push_back(reply);
+    for (const auto& [object, d] : entries) {
+      std::string entry;
+      entry += '\0';
+      entry += hostText(object);
+      put16(entry, 0);
+      if (bits & kInfoType) entry += hostText(d.type);
+      if (bits & kInfoText) entry += hostText(d.text);
+      out.push_back(entry);
+    }
   }
 
   void lockRequest(std::string_view message, std::size_t at) {
@@ -1821,31 +1887,47 @@ struct HostSession::State {
     return {depth, std::string::npos};
   }
 
-  // The file kind option of the DDS verifier for a create command; null
-  // for another command.
-  static const char* compileKind(const std::string& verb) {
-    if (verb == "CRTDSPF") return "-DSPF";
-    if (verb == "CRTPRTF") return "-PRTF";
-    if (verb == "CRTPF") return "-PF";
-    if (verb == "CRTLF") return "-LF";
+  // What a create command builds and which of our verifiers checks its
+  // source: the DDS verifier (with its file kind option) for the DDS files,
+  // the RPG verifier for programs and modules. Null for another command.
+  struct CompileKind {
+    const char* verb;
+    const char* object;         // the keyword that names the object made
+    const char* defaultSource;  // the source file when SRCFILE is not given
+    const char* ddsKind;        // the DDS verifier's option; null: RPG
+    const char* madeText;       // "File", "Program", "Module"
+  };
+  static const CompileKind* compileKind(const std::string& verb) {
+    static const CompileKind kinds[] = {
+        {"CRTDSPF", "FILE", "QDDSSRC", "-DSPF", "File"},
+        {"CRTPRTF", "FILE", "QDDSSRC", "-PRTF", "File"},
+        {"CRTPF", "FILE", "QDDSSRC", "-PF", "File"},
+        {"CRTLF", "FILE", "QDDSSRC", "-LF", "File"},
+        {"CRTBNDRPG", "PGM", "QRPGLESRC", nullptr, "Program"},
+        {"CRTRPGMOD", "MODULE", "QRPGLESRC", nullptr, "Module"},
+    };
+    for (const CompileKind& k : kinds)
+      if (verb == k.verb) return &k;
     return nullptr;
   }
 
-  // A create command of a DDS file: our own DDS verifier checks the source
-  // member; its events file becomes the member FILE of LIB/EVFEVENT. The
-  // messages, and the events file's name for the answer, come back.
-  std::uint16_t compile(const std::string& spec, const std::string& verb, std::vector<std::string>& messages,
+  // A create command: our own verifier checks the source member; its events
+  // file becomes the member OBJECT of LIB/EVFEVENT, with the source named as
+  // the host names it ("LIB/FILE(MEMBER)"). The messages, and the events
+  // file's name for the answer, come back.
+  std::uint16_t compile(const std::string& spec, const CompileKind& kind, std::vector<std::string>& messages,
                         std::string& eventsName, std::uint32_t& messageCount) {
     auto argument = [&](const std::string& keyword) { return keywordValue(spec, keyword); };
-    std::optional<MemberName> target = parseMemberName(argument("FILE"));
+    std::optional<MemberName> target = parseMemberName(argument(kind.object));
     if (!target || target->library.empty() || !target->member.empty()) {
-      messages.push_back("CPD0078 Value '" + argument("FILE") + "' for parameter FILE not valid.");
+      messages.push_back("CPD0078 Value '" + argument(kind.object) + "' for parameter " + kind.object + " not valid.");
       return kCommandFailed;
     }
+    const std::string made = std::string(kind.madeText) + " " + target->file;
     std::string sourceText = argument("SRCFILE");
-    if (sourceText.empty()) sourceText = target->library + "/QDDSSRC";
+    if (sourceText.empty()) sourceText = target->library + "/" + kind.defaultSource;
     std::string member = argument("SRCMBR");
-    if (member.empty() || member == "*FILE") member = target->file;
+    if (member.empty() || member[0] == '*') member = target->file;
     MemberName source;
     const std::uint16_t found = resolve(sourceText + "(" + member + ")", source, true);
     if (found != kOk || !fs::is_directory(library.root() / target->library)) {
@@ -1856,11 +1938,11 @@ struct HostSession::State {
     const auto lines = library.readMember(source.library, source.file, source.member);
     char pattern[] = "/tmp/hostcompileXXXXXX";
     if (!lines || !::mkdtemp(pattern)) {
-      messages.push_back("CPF7302 File " + target->file + " not created in library " + target->library + ".");
+      messages.push_back("CPF7302 " + made + " not created in library " + target->library + ".");
       return kCommandFailed;
     }
     const fs::path work = pattern;
-    const fs::path sourceFile = work / (source.member + ".dds");
+    const fs::path sourceFile = work / (source.member + (kind.ddsKind ? ".dds" : ".rpgle"));
     {
       std::ofstream outSource(sourceFile, std::ios::binary);
       for (const MemberLine& line : *lines) outSource << line.text << "\n";
@@ -1871,10 +1953,12 @@ struct HostSession::State {
       plat::ProcessOptions options;
       options.hidden = true;
       options.workingDirectory = work;
-      plat::Process verifier = plat::Process::start(
-          verifierProgram(), {compileKind(verb), "--", sourceFile.string(), "", "", (work / "listing.lst").string(),
-                              events.string()},
-          options);
+      std::vector<std::string> args;
+      if (kind.ddsKind)
+        args = {kind.ddsKind, "--", sourceFile.string(), "", "", (work / "listing.lst").string(), events.string()};
+      else
+        args = {"-e", events.string(), "--", sourceFile.string()};
+      plat::Process verifier = plat::Process::start(verifierProgram(kind.ddsKind != nullptr), args, options);
       exitCode = verifier.wait(plat::Timeout(std::chrono::seconds(60)));
       if (!exitCode) verifier.kill();
     } catch (const std::exception&) {
@@ -1888,29 +1972,65 @@ struct HostSession::State {
     }
     std::error_code ignored;
     fs::remove_all(work, ignored);
-    if (!exitCode || *exitCode > 1 || eventText.empty()) {
-      messages.push_back("CPF7302 File " + target->file + " not created in library " + target->library + ".");
+    // The RPG verifier answers 9 for warnings only: the object is made.
+    const bool madeOk = exitCode && (*exitCode == 0 || (!kind.ddsKind && *exitCode == 9));
+    const bool verified = exitCode && (madeOk || *exitCode == 1);
+    if (!verified || eventText.empty()) {
+      messages.push_back("CPF7302 " + made + " not created in library " + target->library + ".");
       return kCommandFailed;
     }
+    // The events file names the source as the host knows it, not as the
+    // verifier's working copy.
+    eventText = renameEventsSource(eventText, sourceFile.string(),
+                                   source.library + "/" + source.file + "(" + source.member + ")");
     while (!eventText.empty() && eventText.back() == '\n') eventText.pop_back();
     library.putMemberText(target->library, "EVFEVENT", target->file, "EVFEVENT", eventText);
     eventsName = target->library + "/EVFEVENT(" + target->file + ")";
     for (std::size_t at = 0; (at = eventText.find("\nERROR ", at)) != std::string::npos; ++at) ++messageCount;
-    if (*exitCode == 0) {
-      messages.push_back("CPC7301 File " + target->file + " created in library " + target->library + ".");
+    if (madeOk) {
+      messages.push_back(std::string(kind.ddsKind ? "CPC7301 " : "CPC5D07 ") + made + " created in library " +
+                         target->library + ".");
       return kOk;
     }
-    messages.push_back("CPF7302 File " + target->file + " not created in library " + target->library + ".");
+    messages.push_back("CPF7302 " + made + " not created in library " + target->library + ".");
     return kCommandFailed;
   }
 
-  // Our own DDS verifier: $OSTRIN_DDSVERIFY, the install tree's, or PATH's.
-  static std::string verifierProgram() {
-    if (const char* named = std::getenv("OSTRIN_DDSVERIFY"); named && *named) return named;
+  // An events file whose FILEID records name `from` (after the name's
+  // length: "FILEID 1 1 0 7 src.dds ...") name `to` instead.
+  static std::string renameEventsSource(const std::string& events, const std::string& from, const std::string& to) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < events.size()) {
+      std::size_t end = events.find('\n', at);
+      end = end == std::string::npos ? events.size() : end + 1;
+      std::string line = events.substr(at, end - at);
+      at = end;
+      if (line.rfind("FILEID ", 0) == 0) {
+        std::istringstream words(line);
+        std::string word, head;
+        for (int i = 0; i < 4 && words >> word; ++i) head += word + " ";
+        std::size_t length = 0;
+        if (words >> length) {
+          const std::size_t nameAt = std::size_t(words.tellg()) + 1;
+          if (nameAt + length <= line.size() && line.compare(nameAt, length, from) == 0 && length == from.size())
+            line = head + std::to_string(to.size()) + " " + to + line.substr(nameAt + length);
+        }
+      }
+      out += line;
+    }
+    return out;
+  }
+
+  // Our own verifiers: $OSTRIN_DDSVERIFY or $OSTRIN_RPGVERIFY, the install
+  // tree's, or PATH's.
+  static std::string verifierProgram(bool dds) {
+    const char* program = dds ? "ddsverify" : "rpgverify";
+    if (const char* named = std::getenv(dds ? "OSTRIN_DDSVERIFY" : "OSTRIN_RPGVERIFY"); named && *named) return named;
     std::error_code ec;
-    const fs::path staged = plat::installDir(plat::InstallDir::Bin) / "ddsverify";
+    const fs::path staged = plat::installDir(plat::InstallDir::Bin) / program;
     if (fs::exists(staged, ec)) return staged.string();
-    return "ddsverify";
+    return program;
   }
 
   // Outfiles of the change-management commands become members.
@@ -1977,11 +2097,11 @@ struct HostSession::State {
       code = kCommandFailed;
       return;
     }
-    if (compileKind(innerVerb)) {
+    if (const CompileKind* kind = compileKind(innerVerb)) {
       std::vector<std::string> jobLog;
       std::string eventsName;
       std::uint32_t count = 0;
-      compile(inner, innerVerb, jobLog, eventsName, count);
+      compile(inner, *kind, jobLog, eventsName, count);
     }
     static std::atomic<int> jobNumber{100000};
     messages.push_back("CPC1221 Job " + std::to_string(++jobNumber) + "/" + user + "/" + innerVerb +
@@ -2056,8 +2176,8 @@ struct HostSession::State {
     } else if (verb == "DLTSPLF") {
     } else if (const auto plx = runPlxCommand(library.root(), text, user, messages, outfiles)) {
       code = *plx;
-    } else if (compileKind(verb)) {
-      code = compile(spec, verb, messages, eventsName, messageCount);
+    } else if (const CompileKind* kind = compileKind(verb)) {
+      code = compile(spec, *kind, messages, eventsName, messageCount);
     } else if (verb == kSubmitJob) {
       submitJob(spec, messages, code);
     } else {
@@ -2209,10 +2329,11 @@ std::optional<std::uint16_t> HostSession::compileCommand(const std::string& comm
                                                          std::vector<std::string>& messages) {
   const std::string text = trim(command);
   const std::string verb = upper(text.substr(0, text.find(' ')));
-  if (!State::compileKind(verb)) return std::nullopt;
+  const State::CompileKind* kind = State::compileKind(verb);
+  if (!kind) return std::nullopt;
   std::string eventsName;
   std::uint32_t messageCount = 0;
-  return state_->compile(upper(text), verb, messages, eventsName, messageCount);
+  return state_->compile(upper(text), *kind, messages, eventsName, messageCount);
 }
 
 void HostSession::uploadsComplete() { state_->uploadsDone = true; }

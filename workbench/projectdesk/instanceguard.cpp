@@ -45,12 +45,16 @@ std::string InstanceGuard::blockName(const IString& projectFile) {
 }
 
 std::optional<InstanceGuard::Holder> InstanceGuard::claim(const IString& projectFile, uint32_t window) {
+  return claimNamed(blockName(projectFile), window, uint32_t(::getpid()));
+}
+
+std::optional<InstanceGuard::Holder> InstanceGuard::claimNamed(const std::string& name, uint32_t first,
+                                                               uint32_t second) {
   release();
-  const uint32_t self = uint32_t(::getpid());
   try {
     plat::SharedMemory memory = plat::SharedMemory::create(
-        blockName(projectFile), 2 * sizeof(uint32_t), [&](void* data, std::size_t) {
-          const uint32_t words[2] = {window, self};
+        name, 2 * sizeof(uint32_t), [&](void* data, std::size_t) {
+          const uint32_t words[2] = {first, second};
           std::memcpy(data, words, sizeof words);
         });
     if (memory.alreadyExisted()) {

@@ -34,6 +34,9 @@ public:
   // Claims the project for `window`; the holder when another instance has
   // it (nothing changes then).
   std::optional<Holder> claim(const IString& projectFile, uint32_t window);
+  // Claims the block `name` with its two words; the words of the block
+  // when another holds it.
+  std::optional<Holder> claimNamed(const std::string& name, uint32_t first, uint32_t second);
   void release();
   bool holds() const;
 

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kNullList = 384;
-constexpr int kNotFound = 302;
-
 std::string namePartOf(const std::string& key) {
   const size_t close = key.find('>');
   return close == std::string::npos ? key : key.substr(close + 1);
@@ -54,6 +51,17 @@ std::vector<std::string> textsOf(const char* record, size_t length, size_t at) {
 }
 
 }  // namespace
+
+size_t readListRecord(void* handle, std::vector<char>& record, const std::atomic<bool>* stop, bool& stopped) {
+  if (stop && stop->load()) {
+    stopped = true;
+    return 0;
+  }
+  record.assign(kListRecordSize + 1, '\0');
+  uint16_t length = 0;
+  if (NylRead(handle, record.data(), kListRecordSize, &length) != 0) return 0;
+  return std::min<size_t>(length ? length : kListRecordSize, kListRecordSize);
+}
 
 IString listRequestText(FilterType kind, const IString& namePart) {
   std::string path = namePart;
@@ -99,7 +107,7 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
   request.push_back('\0');
   void* handle = nullptr;
   result.rc = NylOpenList(host.c_str(), request.data(), flags, &handle);
-  if (result.rc == kNullList || result.rc == kNotFound || (kind == kFilterLoc && result.rc == QRERC_FILE_NF)) {
+  if (result.rc == kListEmpty || result.rc == kListNotFound || (kind == kFilterLoc && result.rc == QRERC_FILE_NF)) {
     if (handle) NylClose(handle);
     result.rc = 0;
     return result;
@@ -114,16 +122,10 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
     if (handle) NylClose(handle);
     return result;
   }
-  std::vector<char> record(kListRecordSize + 1, '\0');
+  std::vector<char> record;
   for (;;) {
-    if (stop && stop->load()) {
-      result.stopped = true;
-      break;
-    }
-    std::fill(record.begin(), record.end(), '\0');
-    uint16_t length = 0;
-    if (NylRead(handle, record.data(), kListRecordSize, &length) != 0) break;
-    const size_t size = std::min<size_t>(length ? length : kListRecordSize, kListRecordSize);
+    const size_t size = readListRecord(handle, record, stop, result.stopped);
+    if (size == 0) break;
     const std::string name = strip(std::string(record.data(), strnlen(record.data(), size)));
     if (kind == kFilterLoc && (name.empty() || name[0] == '.')) continue;
     if (kind != kFilterLoc && kind != kFilterLib && kind != kFilterObj && kind != kFilterMbr) continue;

@@ -17,6 +17,9 @@ constexpr uint32_t kListFromCache = 0x10;
 constexpr uint32_t kListCheckCache = 0x80;
 // One answer record.
 constexpr uint16_t kListRecordSize = 350;
+// Answers of a list open that mean an empty list, not a failure.
+constexpr int kListEmpty = 384;
+constexpr int kListNotFound = 302;
 
 struct ListingResult {
   int count = 0;        // rows added
@@ -24,6 +27,11 @@ struct ListingResult {
   bool stopped = false; // the user pressed Stop
   IString errorText;    // the host's text for a failed request
 };
+
+// The next record of an open list into `record` (kListRecordSize bytes and
+// a closing NUL): its size, 0 at the list's end or once `stop` is set
+// (`stopped` tells which).
+size_t readListRecord(void* handle, std::vector<char>& record, const std::atomic<bool>* stop, bool& stopped);
 
 // The text of the list request of a listing's name part ("LIB/FILE(MBR)
 // MBRTYPE(T)" as the host request layer asks for it, a workstation

@@ -2,6 +2,8 @@
 #include "workbench/projectdesk/projectwindow.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,13 +29,41 @@
 #include "base/toolbase.h"
 #include "platform/win/paths.h"
 #include "platform/win/resourcetemplates.h"
+#include "workbench/projectdesk/columndialog.h"
 #include "workbench/projectdesk/serverlist.h"
 #include "workbench/itemhelpers/safefile.h"
 #include "comm/hostquery/hostquery.h"
+#include "comm/linkconfig/linkconfig.h"
 
 namespace {
 
 constexpr const char* kProgramLibrary = "ZOLPLMR";
+// Members and project copies travel as plain text: without the sequence
+// numbers and dates (0x400) that the transfer would otherwise read from
+// their lines.
+constexpr uint32_t kTransferOptions = 0x001;
+
+// What a tree item carries beside its shown text.
+constexpr int kRoleText = Qt::UserRole;
+constexpr int kRoleKind = Qt::UserRole + 1;
+constexpr int kRoleHost = Qt::UserRole + 2;
+constexpr int kRolePlaceholder = Qt::UserRole + 3;
+constexpr int kRoleSerial = Qt::UserRole + 4;
+constexpr int kRoleLevel = Qt::UserRole + 5;
+
+// Messages of the tree's host lists.
+constexpr unsigned long kMessageServerBusy = 1158;
+// The new-parts tree: each item's text and the texts of its children.
+constexpr unsigned long kTextHostParts = 1551, kTextPlxParts = 1552;
+struct NewPartsLevel {
+  unsigned long item;
+  unsigned long children[4];
+};
+constexpr NewPartsLevel kNewPartsTree[] = {
+    {1550, {1551, 1552, 1553, 0}},
+    {1551, {1554, 1555, 1556, 1557}},
+    {1552, {1558, 1559, 1560, 0}},
+};
 
 QString toQ(const IString& s) { return QString::fromLocal8Bit(s.c_str()); }
 
@@ -89,13 +119,7 @@ IString utilityText(unsigned long id) {
   }
 }
 
-IString programText(unsigned long id) {
-  try {
-    return programLibrary().loadString(id);
-  } catch (const IException&) {
-    return IString();
-  }
-}
+IString programText(unsigned long id) { return deskText(id); }
 
 // The window's client: the tree and the details side by side above the
 // command monitor, and a status line.
@@ -286,8 +310,17 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
       filters_.quiet = false;
       return;
     }
-    showListing(w_->tree->indexOfTopLevelItem(item));
+    if (!item->parent()) {
+      showListing(w_->tree->indexOfTopLevelItem(item));
+      return;
+    }
+    // A host container under a filter lists as a filter of its own.
+    const FilterType kind = FilterType(item->data(0, kRoleKind).toInt());
+    if (item->data(0, kRolePlaceholder).toBool() || kind == kFilterNew || guarded()) return;
+    queueListingOf(FilterItem{kind, IString(item->data(0, kRoleText).toString().toLocal8Bit().toStdString())});
   });
+  QObject::connect(w_->tree, &QTreeWidget::itemExpanded, w_->tree, [this](QTreeWidgetItem* item) { expandItem(item); });
+  QObject::connect(w_->tree, &QTreeWidget::itemCollapsed, w_->tree, [this](QTreeWidgetItem* item) { collapseItem(item); });
   // The monitor's text is drawn on the window's thread, once per burst of
   // changes.
   std::shared_ptr<std::atomic<bool>> alive = w_->alive;
@@ -351,6 +384,7 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
       treePopupCommand(index, chosen->data().toULongLong());
   });
   setProjectOpen(false);
+  showShownColumns();
   readSettings();
   instanceHandler_ = std::make_unique<InstanceEventHandler>(this);
   instanceHandler_->handleEventsFor(this);
@@ -400,7 +434,7 @@ int16_t ProjectWindow::openProject(const IString& path) {
   projectServer(context_.options, ServerNames::current(), context_.projectServer, message);
   w_->tree->clear();
   filters_.quiet = true;
-  for (const FilterItem& item : filters_.items) w_->tree->addTopLevelItem(new QTreeWidgetItem({toQ(item.text)}));
+  for (const FilterItem& item : filters_.items) w_->tree->addTopLevelItem(makeTreeItem(item.text, item.kind, ""));
   if (filters_.cursor >= 0) {
     filters_.quiet = true;
     w_->tree->setCurrentItem(w_->tree->topLevelItem(filters_.cursor));
@@ -423,8 +457,10 @@ void ProjectWindow::showListing(int itemIndex) {
   queueListing(itemIndex);
 }
 
-void ProjectWindow::queueListing(int itemIndex) {
-  const FilterItem item = filters_.items[size_t(itemIndex)];
+void ProjectWindow::queueListing(int itemIndex) { queueListingOf(filters_.items[size_t(itemIndex)]); }
+
+void ProjectWindow::queueListingOf(const FilterItem& item) {
+  const int itemIndex = -1;
   if (context_.options.SHOW != 1 && listingIndexOf(item.text) >= 0) {
     showStatusText(kTextAlreadyListed, item.text);
     return;
@@ -565,6 +601,206 @@ std::vector<std::string> ProjectWindow::treeTexts() const {
   std::vector<std::string> out;
   for (int i = 0; i < w_->tree->topLevelItemCount(); ++i)
     out.push_back(w_->tree->topLevelItem(i)->text(0).toStdString());
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The tree's host containers
+
+QTreeWidgetItem* ProjectWindow::makeTreeItem(const IString& text, FilterType kind, const std::string& host) {
+  auto* item = new QTreeWidgetItem({toQ(text)});
+  item->setData(0, kRoleText, toQ(text));
+  item->setData(0, kRoleKind, int(kind));
+  item->setData(0, kRoleHost, QString::fromStdString(host));
+  item->setData(0, kRoleSerial, QVariant::fromValue(++treeSerial_));
+  std::vector<std::string> expandable = {programText(kTextNewParts).str(), programText(kTextHostParts).str(),
+                                         programText(kTextPlxParts).str()};
+  if (isExpandable(kind, text.str(), expandable)) {
+    auto* placeholder = new QTreeWidgetItem(item);
+    placeholder->setData(0, kRolePlaceholder, true);
+  }
+  return item;
+}
+
+namespace {
+bool hasPlaceholder(const QTreeWidgetItem* item) {
+  return item->childCount() == 1 && item->child(0)->data(0, kRolePlaceholder).toBool();
+}
+std::string itemText(const QTreeWidgetItem* item) { return item->data(0, kRoleText).toString().toLocal8Bit().toStdString(); }
+}  // namespace
+
+void ProjectWindow::fillNewParts(QTreeWidgetItem* item) {
+  const std::string text = itemText(item);
+  const bool changeManaged = ccGetCMTSetting() == 'A';
+  for (const NewPartsLevel& level : kNewPartsTree) {
+    if (programText(level.item).str() != text) continue;
+    std::vector<QTreeWidgetItem*> children;
+    for (unsigned long id : level.children) {
+      if (id == 0 || ((id == kTextPlxParts || level.item == kTextPlxParts) && !changeManaged)) continue;
+      const IString childText = programText(id);
+      if (childText.isEmpty()) continue;
+      children.push_back(makeTreeItem(childText, kFilterNew, ""));
+    }
+    if (children.empty()) return;
+    qDeleteAll(item->takeChildren());
+    for (QTreeWidgetItem* child : children) item->addChild(child);
+    return;
+  }
+}
+
+void ProjectWindow::expandItem(QTreeWidgetItem* item) {
+  if (!item || !hasPlaceholder(item)) return;
+  const FilterType kind = FilterType(item->data(0, kRoleKind).toInt());
+  if (kind == kFilterNew) {
+    fillNewParts(item);
+    return;
+  }
+  const std::string text = itemText(item);
+  const bool useCache = context_.options.USECACHE != 0;
+  std::string server = "LOCAL";
+  if (kind != kFilterLoc) {
+    server = treeServerOf(text, item->data(0, kRoleHost).toString().toStdString());
+    const ServerNames servers = ServerNames::current();
+    if (server.empty()) server = servers.defaultServer;
+    if (server.empty() || (server != "LOCAL" && !servers.contains(server))) {
+      if (!useCache) {
+        item->setExpanded(false);
+        if (server.empty()) postDeferredMessage(kMessageNoServer, kMessageNoServer, kMessageStyleOk);
+        else postDeferredMessage(kMessageUnknownServer, kMessageUnknownServer, kMessageStyleOk, server);
+        return;
+      }
+      if (server.empty()) server = kFallbackServer;
+    }
+  }
+  if (isBusy()) {
+    IApplication::beep();
+    item->setExpanded(false);
+    return;
+  }
+  listStop_ = false;
+  const unsigned long long serial = item->data(0, kRoleSerial).toULongLong();
+  showStatus(IString("<") + server + ">" + IString(listCallOf(treePathOf(text), kind, useCache).listText));
+  background_.post([this, serial, text, kind, server, useCache] {
+    auto listing = std::make_shared<TreeChildListing>(listTreeChildren(text, kind, server, useCache, &listStop_));
+    onWindowThread([this, serial, listing, server] { fillTreeItem(serial, *listing, server); });
+  });
+}
+
+void ProjectWindow::fillTreeItem(unsigned long long serial, const TreeChildListing& listing, const std::string& server) {
+  // The item may have gone while its children were listed.
+  QTreeWidgetItem* item = nullptr;
+  std::vector<QTreeWidgetItem*> pending;
+  for (int i = 0; i < w_->tree->topLevelItemCount(); ++i) pending.push_back(w_->tree->topLevelItem(i));
+  while (!pending.empty() && !item) {
+    QTreeWidgetItem* next = pending.back();
+    pending.pop_back();
+    if (next->data(0, kRoleSerial).toULongLong() == serial) item = next;
+    for (int i = 0; i < next->childCount(); ++i) pending.push_back(next->child(i));
+  }
+  if (!item || !hasPlaceholder(item)) return;
+  const FilterType kind = FilterType(item->data(0, kRoleKind).toInt());
+  if (listing.rc == QRERC_BUSY) postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, server);
+  else if (listing.unknownServer) postDeferredMessage(kMessageUnknownServer, kMessageUnknownServer, kMessageStyleOk, server);
+  if (listing.children.empty()) {
+    if (!listing.errorText.empty()) w_->status->setText(toQ(IString(listing.errorText)));
+    item->setExpanded(false);
+    // A container the host answered as empty has nothing to expand; after a
+    // failure or a stop the next expansion tries again.
+    if (listing.rc == 0 && !listing.stopped) qDeleteAll(item->takeChildren());
+    return;
+  }
+  filters_.quiet = true;
+  qDeleteAll(item->takeChildren());
+  for (const TreeChild& child : listing.children) {
+    QTreeWidgetItem* added = makeTreeItem(IString(child.text), kind, kind == kFilterLoc ? std::string() : server);
+    if (!child.levelText.empty()) added->setData(0, kRoleLevel, QString::fromStdString(child.levelText));
+    item->addChild(added);
+  }
+  filters_.quiet = false;
+  w_->status->setText(toQ(IString(listing.requestText) + "  (" + IString(int(listing.children.size())) + ")"));
+}
+
+void ProjectWindow::collapseItem(QTreeWidgetItem* item) {
+  // A collapsed host container forgets its children: the next expansion
+  // lists them again.
+  if (!item || hasPlaceholder(item) || item->childCount() == 0) return;
+  if (FilterType(item->data(0, kRoleKind).toInt()) == kFilterNew) return;
+  QTreeWidgetItem* current = w_->tree->currentItem();
+  for (QTreeWidgetItem* up = current; up; up = up->parent())
+    if (up->parent() == item) {
+      filters_.quiet = true;
+      w_->tree->setCurrentItem(item);
+      filters_.quiet = false;
+      break;
+    }
+  qDeleteAll(item->takeChildren());
+  auto* placeholder = new QTreeWidgetItem(item);
+  placeholder->setData(0, kRolePlaceholder, true);
+}
+
+QTreeWidgetItem* ProjectWindow::treeItemAt(const std::vector<int>& path) const {
+  if (path.empty()) return nullptr;
+  QTreeWidgetItem* item = w_->tree->topLevelItem(path[0]);
+  for (size_t i = 1; item && i < path.size(); ++i) item = item->child(path[i]);
+  return item;
+}
+
+bool ProjectWindow::expandTreeItem(const std::vector<int>& path) {
+  QTreeWidgetItem* item = treeItemAt(path);
+  if (!item || !hasPlaceholder(item)) return false;
+  item->setExpanded(true);
+  return true;
+}
+
+void ProjectWindow::collapseTreeItem(const std::vector<int>& path) {
+  if (QTreeWidgetItem* item = treeItemAt(path)) item->setExpanded(false);
+}
+
+std::vector<std::string> ProjectWindow::treeChildTexts(const std::vector<int>& path) const {
+  std::vector<std::string> out;
+  if (QTreeWidgetItem* item = treeItemAt(path))
+    for (int i = 0; i < item->childCount(); ++i)
+      if (!item->child(i)->data(0, kRolePlaceholder).toBool()) out.push_back(item->child(i)->text(0).toStdString());
+  return out;
+}
+
+void ProjectWindow::chooseTreeItem(const std::vector<int>& path) {
+  if (QTreeWidgetItem* item = treeItemAt(path)) w_->tree->setCurrentItem(item);
+}
+
+namespace {
+// The details view's columns by their column numbers: name, type,
+// description, last changed.
+constexpr int kViewColumnNumbers[] = {0, 3, 10, 8};
+}  // namespace
+
+void ProjectWindow::showShownColumns() {
+  // The columns of the shown list in its order; the others hidden. The name
+  // stays first whatever the list says.
+  const ColumnSettings settings;
+  QHeaderView* header = w_->details->header();
+  std::vector<std::pair<int, int>> places;
+  for (int logical = 1; logical < int(std::size(kViewColumnNumbers)); ++logical) {
+    const int place = settings.position(uint8_t(kViewColumnNumbers[logical]));
+    header->setSectionHidden(logical, place == 0);
+    places.emplace_back(place, logical);
+  }
+  std::stable_sort(places.begin(), places.end());
+  int visual = 1;
+  header->moveSection(header->visualIndex(0), 0);
+  for (const auto& [place, logical] : places) {
+    if (place == 0) continue;
+    header->moveSection(header->visualIndex(logical), visual++);
+  }
+}
+
+std::vector<std::string> ProjectWindow::shownColumnHeadings() const {
+  std::vector<std::string> out;
+  QHeaderView* header = w_->details->header();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int logical = header->logicalIndex(visual);
+    if (!header->isSectionHidden(logical)) out.push_back(w_->details->headerItem()->text(logical).toStdString());
+  }
   return out;
 }
 
@@ -735,7 +971,75 @@ bool ProjectWindow::guarded() {
 
 void ProjectWindow::startProgram(const char* program, const IString& arguments) {
   // Started and left alone: the organizer neither waits for nor checks it.
-  UtilStartProcess(IString(program), arguments);
+  if (programStarter_) programStarter_(program, arguments.str());
+  else UtilStartProcess(IString(program), arguments);
+}
+
+namespace {
+// A host name as part of a workstation file name: what is not a name
+// character becomes "_".
+std::string fileNamePart(const std::string& name) {
+  std::string out = IString::strip(IString(name));
+  for (char& c : out)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '$' && c != '#' && c != '@' && c != '_') c = '_';
+  return out;
+}
+// A start line word as the editor reads it: in double quotes when it holds
+// a blank or a quote, quotes doubled.
+std::string startLineWord(const std::string& word) {
+  if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
+  std::string out = "\"";
+  for (char c : word) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+}  // namespace
+
+int ProjectWindow::editSelection() {
+  if (guarded()) return 0;
+  int opened = 0;
+  std::filesystem::path temp = plat::toLinuxPath(settingOr("MERROWTMPDIR", "").str());
+  std::error_code ec;
+  if (temp.empty() || !std::filesystem::is_directory(temp, ec)) temp = std::filesystem::temp_directory_path(ec);
+  for (projDetailsObject* row : selectedRowObjects()) {
+    if (row->kind() != kFilterMbr) continue;
+    const std::string server = row->hostName.str();
+    const std::string member = row->qualifiedName().str();
+    const size_t slash = member.find('/');
+    const std::string library = member.substr(0, slash);
+    const std::string name = IString::strip(row->displayName()).str();
+    std::string type = IString::strip(row->type).str();
+    std::string extension = type.empty() ? "MBR" : type;
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The working copy: one file per server and member, replaced by each open.
+    const std::filesystem::path copy =
+        temp / (fileNamePart(server) + "_" + fileNamePart(member.substr(0, member.find('('))) + "_" +
+                fileNamePart(name) + "." + fileNamePart(extension));
+    std::string local = copy.string();
+    char stamp[16] = {};
+    const int16_t rc = NylGetFile(server.c_str(), member.c_str(), local.data(), kTransferOptions, stamp);
+    if (rc != 0) {
+      char message[251] = {};
+      QreRcText(rc, message, sizeof message);
+      std::string text = message;
+      if (const size_t mark = text.find("%1"); mark != std::string::npos) text.replace(mark, 2, member);
+      w_->status->setText(toQ(IString(text)));
+      continue;
+    }
+    std::string arguments = (type.empty() ? std::string() : "/ST " + startLineWord(type) + " ") + startLineWord(copy.string());
+    // The events file a compile of the member wrote on the host comes
+    // beside the working copy, so that the editor needs no host of its own.
+    const std::string events = library + "/EVFEVENT(" + name + ")";
+    std::filesystem::path eventsCopy = copy;
+    eventsCopy.replace_extension(".evt");
+    std::string eventsLocal = eventsCopy.string();
+    std::filesystem::remove(eventsCopy, ec);
+    if (slash != std::string::npos &&
+        NylGetFile(server.c_str(), events.c_str(), eventsLocal.data(), kTransferOptions, stamp) == 0)
+      arguments += " /C LIST SHOWERR " + startLineWord(eventsLocal) + " LOCAL";
+    startProgram("MERROWEDIT", IString(arguments));
+    ++opened;
+  }
+  return opened;
 }
 
 bool ProjectWindow::command(unsigned long id) {
@@ -900,6 +1204,82 @@ bool ProjectWindow::command(unsigned long id) {
     case kEditor:
       startProgram("MERROWEDIT", IString());
       return true;
+    case kDebugger:
+      startProgram("VESKAR", IString());
+      return true;
+    case kEditorErrors:
+      startProgram("MERROWEDIT", IString("/E"));
+      return true;
+    case kEditorCode:
+      startProgram("MERROWEDIT", IString("/c code e"));
+      return true;
+    case kHelpContents:
+    case kHelpContentsButton:
+      startProgram("merrowhelp", IString("help_top help.idm"));
+      return true;
+    case kHelpSearch:
+    case kHelpSearchButton:
+      startProgram("merrowhelp", IString("search_top help.idm"));
+      return true;
+    case kHelpBookStart:
+      startProgram("merrowhelp", IString("zolstr40.idm"));
+      return true;
+    case kHelpBookFaq:
+      startProgram("merrowhelp", IString("zolfaq.idm"));
+      return true;
+    case kHelpBookStarting:
+      startProgram("merrowhelp", IString("zolgstarsin.idm"));
+      return true;
+    case kHelpBookCommands:
+      startProgram("merrowhelp", IString("commands zolhlp40.hlp"));
+      return true;
+    case kHelpBookDebugger:
+      startProgram("kelma", IString("zoldbgu.inf"));
+      return true;
+    case kStartServer:
+      UtilStartProcess(SERVERCONSOLE);
+      return true;
+    case kStopServer:
+      UtilStartProcess(MERROWSRV);
+      return true;
+    case kExpandItem:
+    case kCollapseItem:
+      if (QTreeWidgetItem* item = w_->tree->currentItem()) item->setExpanded(id == kExpandItem);
+      return true;
+    case kCollapseAll:
+      if (menu().containsItem(kCollapseAll)) menu().disableItem(kCollapseAll);
+      w_->tree->collapseAll();
+      return true;
+    case kListAdd:
+    case kListReplace:
+    case kListJoin: {
+      // The current filter's items, whatever the list mode: the view's, in
+      // place of them, or beside them.
+      if (guarded()) return true;
+      const int current = currentFilter();
+      if (current < 0) return true;
+      const uint8_t mode = context_.options.SHOW;
+      if (id == kListAdd && mode == 3) {
+        setShowMode(3, false);
+        return true;
+      }
+      if (id == kListReplace) context_.options.SHOW = 1;
+      if (id == kListJoin) context_.options.SHOW = 2;
+      if (id == kListReplace) clearDetails();
+      else if (listingIndexOf(filters_.items[size_t(current)].text) >= 0) removeListing(filters_.items[size_t(current)].text);
+      queueListing(current);
+      context_.options.SHOW = mode;
+      return true;
+    }
+    case kListAgain: {
+      const int current = currentFilter();
+      if (current < 0 || guarded()) return true;
+      const uint8_t mode = context_.options.SHOW;
+      if (mode == 3) context_.options.SHOW = 2;
+      queueListing(current);
+      context_.options.SHOW = mode;
+      return true;
+    }
     case kGenerator:
       startProgram("MERROWGEN", IString());
       return true;
@@ -928,6 +1308,23 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     case kRenameItems:
       itemOperation(renameLocalFileAction);
+      return true;
+    case kEditMembers:
+      editSelection();
+      return true;
+    case kCmdColumnSettings:
+      try {
+        ColumnDialog dialog(this, [this](unsigned long id) { command(id); });
+        dialog.showModally();
+      } catch (const ColumnDialog::ProcessInfo& open) {
+        // The one column dialog is open elsewhere: it comes to the front.
+        IWindowHandle(open.window).postEvent(kEventToFront);
+      }
+      return true;
+    case kCmdColumnsHide:
+      return true;
+    case kCmdColumnsShow:
+      showShownColumns();
       return true;
     case kAddLibrary:
     case kAddObject:
@@ -1026,7 +1423,7 @@ void ProjectWindow::readProject(const IString& file, bool asNew) {
     projectFile_ = file;
     w_->tree->clear();
     filters_.quiet = true;
-    w_->tree->addTopLevelItem(new QTreeWidgetItem({toQ(filters_.items[0].text)}));
+    w_->tree->addTopLevelItem(makeTreeItem(filters_.items[0].text, kFilterNew, ""));
     filters_.quiet = false;
     setProjectOpen(true);
     return;
@@ -1121,9 +1518,6 @@ bool ProjectWindow::deleteProject() {
 }
 
 namespace {
-// A project copy travels as plain text: without the sequence numbers and
-// dates (0x400) that the transfer would otherwise read from its lines.
-constexpr uint32_t kTransferOptions = 0x001;
 constexpr uint32_t kProjectFileInfo = 0x0A000001;
 constexpr int kLocalCopyFailed = 257;
 
@@ -1257,6 +1651,7 @@ bool ProjectWindow::saveProject(const IString& target) {
 
 int ProjectWindow::currentFilter() const {
   QTreeWidgetItem* item = w_->tree->currentItem();
+  while (item && item->parent()) item = item->parent();
   return item ? w_->tree->indexOfTopLevelItem(item) : -1;
 }
 
@@ -1268,7 +1663,7 @@ int ProjectWindow::addFilter(const IString& text, FilterType kind, bool listNow)
   filters_.items.push_back(FilterItem{kind, text});
   const int index = int(filters_.items.size()) - 1;
   filters_.quiet = true;
-  w_->tree->addTopLevelItem(new QTreeWidgetItem({toQ(text)}));
+  w_->tree->addTopLevelItem(makeTreeItem(text, kind, ""));
   filters_.quiet = false;
   saveProject();
   filters_.quiet = !listNow;
@@ -1283,7 +1678,13 @@ bool ProjectWindow::changeFilter(int index, const IString& text) {
   if (item.kind == kFilterRec || item.kind == kFilterNew) return false;
   removeListing(item.text);
   item.text = text;
-  w_->tree->topLevelItem(index)->setText(0, toQ(text));
+  filters_.quiet = true;
+  QTreeWidgetItem* shown = w_->tree->topLevelItem(index);
+  const bool current = w_->tree->currentItem() == shown || (w_->tree->currentItem() && w_->tree->currentItem()->parent());
+  delete w_->tree->takeTopLevelItem(index);
+  w_->tree->insertTopLevelItem(index, makeTreeItem(text, item.kind, ""));
+  if (current) w_->tree->setCurrentItem(w_->tree->topLevelItem(index));
+  filters_.quiet = false;
   saveProject();
   return true;
 }
@@ -1486,6 +1887,7 @@ std::vector<std::pair<unsigned long, std::string>> ProjectWindow::popupItems(int
     if (onlyLocal)
       for (unsigned long id : {1362ul, 1363ul, 1365ul, 1364ul}) fixedItem(kRowMenu, id);
     if (!(kinds & kindBitOf(kFilterFld))) fixedItem(kRowMenu, deskcmd::kRefreshRows);
+    if (groups == 1 && kinds == kindBitOf(kFilterMbr)) fixedItem(kRowMenu, deskcmd::kEditMembers);
     if (groups == 1 && kinds != kindBitOf(kFilterFld)) {
       popupActions_ = levels_->actionsFor(selected);
       popupOnProject_ = false;

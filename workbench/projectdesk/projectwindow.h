@@ -16,12 +16,15 @@
 #include "workbench/projectdesk/actionlevels.h"
 #include "workbench/projectdesk/actionrun.h"
 #include "workbench/projectdesk/commandmonitor.h"
+#include "workbench/projectdesk/hosttree.h"
 #include "workbench/projectdesk/instanceguard.h"
 #include "workbench/projectdesk/listing.h"
 #include "workbench/projectdesk/projectfile.h"
 #include "platform/classlib/gui/imenu.h"
 #include "workbench/projectdesk/projectreader.h"
 #include "workbench/projectdesk/rowoperations.h"
+
+class QTreeWidgetItem;
 
 // Texts of the program's resource library.
 constexpr unsigned long kTextTreeTitle = 1189;
@@ -71,8 +74,14 @@ constexpr unsigned long kNew = 1003, kOpen = 1004, kImport = 1005, kSaveAs = 100
                         kAddLocal = 1310, kQuickAdd = 1311, kRemoveFilter = 1312,
                         kChangeFilter = 1313, kSelectListing = 1317, kRemoveListing = 1318,
                         kFindString = 1319, kCopyItems = 1362, kMoveItems = 1363, kDeleteItems = 1364,
-                        kRenameItems = 1365, kRefreshRows = 1368,
-                        kRunProjectAction = 1369, kRunRowAction = 1370, kEntryIdle = 1585;
+                        kRenameItems = 1365, kEditMembers = 1371, kRefreshRows = 1368,
+                        kRunProjectAction = 1369, kRunRowAction = 1370, kEntryIdle = 1585,
+                        kExpandItem = 1027, kCollapseItem = 1028, kCollapseAll = 1029, kDebugger = 1058,
+                        kEditorErrors = 1059, kEditorCode = 1060, kHelpContents = 1063, kHelpSearch = 1066,
+                        kHelpBookStart = 1071, kHelpBookFaq = 1072, kHelpBookStarting = 1073,
+                        kHelpBookCommands = 1074, kHelpBookDebugger = 1075, kListAgain = 1076,
+                        kHelpSearchButton = 1092, kHelpContentsButton = 1094, kListAdd = 1314,
+                        kListReplace = 1315, kListJoin = 1316, kStartServer = 2000, kStopServer = 2002;
 }
 
 // Runs the window's long operations one at a time, in order.
@@ -188,6 +197,13 @@ public:
   // The keys of the listings shown, and the details view's title.
   std::vector<std::string> listingKeys() const;
   IString listingsTitle() const;
+  // Opens the selected members in the source editor, each from a working
+  // copy of the member, with the events file its last compile left on the
+  // host in the editor's error list; the number opened.
+  int editSelection();
+  // How the window starts the other programs (a test watches them).
+  using ProgramStarter = std::function<void(const std::string& program, const std::string& arguments)>;
+  void setProgramStarter(ProgramStarter starter) { programStarter_ = std::move(starter); }
   // Copies, moves or renames the selected workstation files, one dialog
   // per row, until one is cancelled; the number done.
   int itemOperation(BaseActionType operation);
@@ -234,8 +250,20 @@ public:
   // Waits, running the window's events, until the background work is done.
   bool waitIdle(unsigned long milliseconds);
 
+  // The tree's host containers: an item is named by its path of indexes
+  // from the top-level filter down. Expanding lists the item's children in
+  // the background (false when nothing is listed); the texts of an item's
+  // children as the tree shows them.
+  bool expandTreeItem(const std::vector<int>& path);
+  void collapseTreeItem(const std::vector<int>& path);
+  std::vector<std::string> treeChildTexts(const std::vector<int>& path) const;
+  // Makes the item the tree's current item, which lists it.
+  void chooseTreeItem(const std::vector<int>& path);
+
   // What the window shows (for its checks).
   std::vector<std::string> treeTexts() const;
+  // The headings of the details view's columns as it shows them, in order.
+  std::vector<std::string> shownColumnHeadings() const;
   std::vector<std::vector<std::string>> detailRows() const;
   std::string monitorText() const;
   std::string statusText() const;
@@ -246,6 +274,16 @@ private:
   struct Widgets;
   friend class ProjectCommandHandler;
   friend class DeskFilterCheckHandler;
+  QTreeWidgetItem* treeItemAt(const std::vector<int>& path) const;
+  // A tree item for a filter or a host container, with a placeholder child
+  // when it can be expanded.
+  QTreeWidgetItem* makeTreeItem(const IString& text, FilterType kind, const std::string& host);
+  void expandItem(QTreeWidgetItem* item);
+  void collapseItem(QTreeWidgetItem* item);
+  void fillTreeItem(unsigned long long serial, const TreeChildListing& listing, const std::string& server);
+  void fillNewParts(QTreeWidgetItem* item);
+  // Puts the details view's columns in the order the column settings give.
+  void showShownColumns();
   void buildMenus();
   void buildEntryBar();
   void fillProjectActions(bool fill);
@@ -255,6 +293,7 @@ private:
   int listingIndexOf(const IString& filterText) const;
   // Lists a filter's items in the background, busy or not.
   void queueListing(int itemIndex);
+  void queueListingOf(const FilterItem& item);
   // Takes a filter's listing and its rows out of the details view.
   void removeListing(const IString& filterText);
   void addRowItem(const projDetailsObject& row);
@@ -307,5 +346,7 @@ private:
   IString projectName_;
   InstanceGuard guard_;
   std::unique_ptr<IHandler> instanceHandler_;
+  unsigned long long treeSerial_ = 0;
+  ProgramStarter programStarter_;
   BackgroundThread background_;
 };

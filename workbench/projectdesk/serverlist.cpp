@@ -54,6 +54,6 @@ int projectServer(const ProjectOptions& options, const ServerNames& servers, ISt
     return 1;
   }
   message = name.empty() ? kMessageNoServer : kMessageUnknownServer;
-  server = IString(name.empty() ? std::string("CENDRIX") : name);
+  server = IString(name.empty() ? std::string(kFallbackServer) : name);
   return 0;
 }

@@ -10,6 +10,8 @@
 // Messages of the workbench message library about the project's server.
 constexpr unsigned long kMessageNoServer = 1159;
 constexpr unsigned long kMessageUnknownServer = 1160;
+// The server a request goes to when none is named and none is known.
+constexpr const char* kFallbackServer = "CENDRIX";
 
 struct ServerNames {
   std::vector<std::string> names;  // "LOCAL" first, then the servers

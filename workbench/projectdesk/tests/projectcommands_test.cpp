@@ -447,4 +447,49 @@ TEST_F(ProjectCommandsTest, TheEntryBarRunsTypedCommandsAndKeepsThemOnce) {
   picture(window, "projectdesk-entry.png");
 }
 
+TEST_F(ProjectCommandsTest, MenuCommandsStartTheOtherProgramsAndOpenTheTree) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  fs::create_directories(src_ / "old");
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  std::vector<std::string> started;
+  window.setProgramStarter([&started](const std::string& program, const std::string& arguments) {
+    started.push_back(program + (arguments.empty() ? "" : " " + arguments));
+  });
+  struct Case {
+    unsigned long id;
+    const char* line;
+  };
+  const Case cases[] = {
+    {deskcmd::kEditor, "MERROWEDIT"},
+    {deskcmd::kEditorErrors, "MERROWEDIT /E"},
+    {deskcmd::kEditorCode, "MERROWEDIT /c code e"},
+    {deskcmd::kDebugger, "VESKAR"},
+    {deskcmd::kGenerator, "MERROWGEN"},
+    {deskcmd::kActionsEditor, "MERROWACTS"},
+    {deskcmd::kHelpContents, "merrowhelp help_top help.idm"},
+    {deskcmd::kHelpContentsButton, "merrowhelp help_top help.idm"},
+    {deskcmd::kHelpSearchButton, "merrowhelp search_top help.idm"},
+    {deskcmd::kHelpBookCommands, "merrowhelp commands zolhlp40.hlp"},
+    {deskcmd::kHelpBookDebugger, "kelma zoldbgu.inf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    started.clear();
+    ASSERT_TRUE(window.command(c.id));
+    EXPECT_EQ(started, std::vector<std::string>{c.line});
+  }
+
+  // Expand and collapse work on the tree's current item.
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.show();
+  window.chooseTreeItem({1});
+  ASSERT_TRUE(window.waitIdle(30000));
+  ASSERT_TRUE(window.command(deskcmd::kExpandItem));
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.treeChildTexts({1}), std::vector<std::string>{src_.string() + "\\old\\*.rpgle"});
+  ASSERT_TRUE(window.command(deskcmd::kCollapseItem));
+  EXPECT_TRUE(window.treeChildTexts({1}).empty());
+}
+
 }  // namespace

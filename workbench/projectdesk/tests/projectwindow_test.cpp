@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/process.h"
 
 namespace {
 
@@ -101,6 +102,166 @@ TEST_F(ProjectWindowTest, ALoadedProjectListsRowsAndRunsActionsOnThem) {
   ASSERT_TRUE(window.waitIdle(60000));
   EXPECT_EQ(testsupport::readFile(work_.path() / "src" / "typed.txt"), "typed\n") << window.monitorText();
   EXPECT_EQ(std::string(window.context().projectServer), kServer);
+}
+
+TEST_F(ProjectWindowTest, FiltersExpandIntoTheHostContainersTheyMatch) {
+  library_.putMemberText("MYLIB", "QRPGLESRC", "PAYCALC", "RPGLE", "     C                   RETURN\n", "250101");
+  library_.putMemberText("MYLIB", "QDDSSRC", "ORDERS", "PF", "     A          R ORDREC\n     A            ORDNO          7S 0\n", "250101");
+  library_.putMemberText("MYOTHER", "QRPGLESRC", "OTHER", "RPGLE", "     C                   RETURN\n", "250101");
+  std::filesystem::create_directories(work_.path() / "src" / "sub");
+  const fs::path path = work_.path() / "TREE.WPJ";
+  std::ofstream(path) << "TYPE: MERROW_PROJECT\n"
+                      << "OPTION: SERVER      <WINSRV>\n"
+                      << "FILTER: MBR <WINSRV>MY*/QDDSSRC(*ALL) MBRTYPE(DSPF)\n"
+                      << "FILTER: MBR <WINSRV>MYLIB/Q*(*ALL)\n"
+                      << "FILTER: FLD <WINSRV>MYLIB/* RCDNAME(*ALL) FLDNAME(*ALL)\n"
+                      << "FILTER: MBR <WINSRV>NO*/QDDSSRC(*ALL)\n"
+                      << "FILTER: MBR <WINSRV>MYLIB/QDDSSRC(*ALL)\n"
+                      << "FILTER: LOC " << (work_.path() / "src").string() << "\\*.rpgle\n";
+  ProjectWindow window;
+  ASSERT_EQ(window.openProject(IString(path.string())), 0);
+  window.show();
+  struct Case {
+    int item;
+    std::vector<std::string> children;
+  };
+  const std::string src = (work_.path() / "src").string();
+  const Case cases[] = {
+    // Generic library: only the libraries that hold the file.
+    {1, {"<WINSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)"}},
+    // Generic file of one library: its source files.
+    {2, {"<WINSRV>MYLIB/QDDSSRC(*ALL)", "<WINSRV>MYLIB/QRPGLESRC(*ALL)"}},
+    // Fields over a generic file: the files that hold fields, no source file.
+    {3, {"<WINSRV>MYLIB/CUSTSCR RCDNAME(*ALL) FLDNAME(*ALL)", "<WINSRV>MYLIB/ORDERS RCDNAME(*ALL) FLDNAME(*ALL)",
+         "<WINSRV>MYLIB/ORDSCR RCDNAME(*ALL) FLDNAME(*ALL)"}},
+    // Nothing matches: no children and no message.
+    {4, {}},
+    {6, {src + "\\sub\\*.rpgle"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(window.expandTreeItem({c.item}));
+    ASSERT_TRUE(window.waitIdle(30000));
+    EXPECT_EQ(window.treeChildTexts({c.item}), c.children) << window.statusText();
+  }
+  // A specific member filter has nothing to expand.
+  EXPECT_FALSE(window.expandTreeItem({5}));
+  picture(window, "projectdesk-tree.png");
+
+  // A container under a filter lists its own rows.
+  window.chooseTreeItem({2, 1});
+  ASSERT_TRUE(window.waitIdle(30000));
+  const auto rows = window.detailRows();
+  ASSERT_EQ(rows.size(), 1u) << window.statusText();
+  EXPECT_EQ(rows[0][0], "PAYCALC");
+  EXPECT_EQ(window.currentFilter(), 2);
+  // Collapsing forgets the children; expanding lists them again.
+  window.collapseTreeItem({2});
+  EXPECT_TRUE(window.treeChildTexts({2}).empty());
+  ASSERT_TRUE(window.expandTreeItem({2}));
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.treeChildTexts({2}).size(), 2u);
+}
+
+// The road of a compile: a member chosen in the organizer, "Compile" from
+// the member actions run on the stand-in host (whose RPG verifier writes the
+// events file), then the member opened in the editor with that events file.
+TEST_F(ProjectWindowTest, ACompiledMemberOpensInTheEditorWithItsEventsFile) {
+  const std::string bad = "     D Total           S              7P 2\n"
+                          "     C                   EVAL      Total = Total + Amount\n"
+                          "     C                   RETURN\n";
+  library_.putMemberText("MYLIB", "QRPGLESRC", "PAYCALC", "RPGLE", bad, "250101");
+  library_.putMemberText("MYLIB", "QRPGLESRC", "PAYOK", "RPGLE", "     C                   RETURN\n", "250101");
+  const fs::path settings = work_.path() / "ini";
+  const fs::path projects = work_.path() / "projects";
+  fs::create_directories(settings);
+  fs::create_directories(projects);
+  std::ofstream(settings / kTypesFile) << "//\n//\n//\nTYPE: MERROW_TYPES V5R1M0\n"
+                                       << "MEMBER: <RPG> RPG* SQLRPG*\nMEMBER: <DDS> DSPF PRTF PF LF\n";
+  auto action = [](const char* name, const char* command, const char* types) {
+    return std::string("ACTION_NAME: ") + name + "\nACTION_CMD:  " + command +
+           "\nACTION_CMT:  c\nACTION_PROMPT: N\nACTION_REMOTE: Y\nACTION_REFRESH: N\nACTION_COLLECT: N\n"
+           "ACTION_TYPES: " + types + "\nACTION_VANTREL: Y\nACTION_CHANGED: N\n\n";
+  };
+  std::ofstream(settings / kMemberActionsFile)
+      << "//\n//\n//\nTYPE: FILE_ACTIONS_MEMBERS V5R1M0\n"
+      << action("Compile", "CRTBNDRPG PGM(&L/&N) SRCFILE(&L/&F) SRCMBR(&N) OPTION(*EVENTF)", "<RPG>")
+      << action("Create display file", "CRTDSPF FILE(&L/&N) SRCFILE(&L/&F) SRCMBR(&N) OPTION(*EVENTF)", "<DDS>");
+  std::ofstream(projects / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                      << "OPTION: SERVER      <WINSRV>\n"
+                                      << "FILTER: MBR <WINSRV>MYLIB/QRPGLESRC(*ALL) MBRTYPE(RPGLE)\n";
+  testsupport::ScopedEnv temp{"MERROWTMPDIR", work_.path().string()};
+  setModalAnswer([](IFrameWindow& frame) { dynamic_cast<WBXactionsDialog&>(frame).handleOK(true); });
+  ProjectWindow window(IString(projects.string()), IString(settings.string()));
+  std::vector<std::pair<std::string, std::string>> started;
+  window.setProgramStarter([&started](const std::string& program, const std::string& arguments) {
+    started.emplace_back(program, arguments);
+  });
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.show();
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  ASSERT_EQ(window.detailRows().size(), 2u) << window.statusText();
+  ASSERT_EQ(window.detailRows()[0][0], "PAYCALC");
+
+  // Compile, chosen from the member's pop-up menu.
+  window.selectRows({0});
+  auto items = window.popupItems(0);
+  auto find = [&items](const std::string& text) {
+    for (const auto& [id, shown] : items)
+      if (shown == text) return id;
+    return 0ul;
+  };
+  ASSERT_NE(find("Compile"), 0ul);
+  EXPECT_EQ(find("Create display file"), 0ul);
+  ASSERT_TRUE(window.popupCommand(find("Compile")));
+  ASSERT_TRUE(window.waitIdle(60000));
+  const std::string monitor = window.monitorText();
+  EXPECT_NE(monitor.find("<WINSRV> CRTBNDRPG PGM(MYLIB/PAYCALC) SRCFILE(MYLIB/QRPGLESRC) SRCMBR(PAYCALC)"),
+            std::string::npos) << monitor;
+  EXPECT_NE(monitor.find("CPF7302"), std::string::npos) << monitor;
+  const auto events = library_.readMember("MYLIB", "EVFEVENT", "PAYCALC");
+  ASSERT_TRUE(events.has_value()) << monitor;
+  std::string eventText;
+  for (const auto& line : *events) eventText += line.text + "\n";
+  EXPECT_NE(eventText.find(" MYLIB/QRPGLESRC(PAYCALC) "), std::string::npos) << eventText;
+  EXPECT_NE(eventText.find("ERROR "), std::string::npos) << eventText;
+
+  // Open in the editor: a working copy of the member, and its events file.
+  items = window.popupItems(0);
+  ASSERT_NE(find("Open in the editor"), 0ul);
+  ASSERT_TRUE(window.popupCommand(find("Open in the editor")));
+  ASSERT_EQ(started.size(), 1u) << window.statusText();
+  EXPECT_EQ(started[0].first, "MERROWEDIT");
+  const fs::path copy = work_.path() / "WINSRV_MYLIB_QRPGLESRC_PAYCALC.rpgle";
+  const fs::path eventsCopy = work_.path() / "WINSRV_MYLIB_QRPGLESRC_PAYCALC.evt";
+  EXPECT_EQ(started[0].second, "/ST RPGLE " + copy.string() + " /C LIST SHOWERR " + eventsCopy.string() + " LOCAL");
+  EXPECT_NE(testsupport::readFile(eventsCopy).find("RNF7030"), std::string::npos) << "the unknown name reported";
+  // The host keeps lines: the copy has the member's lines, without a line
+  // end after the last.
+  EXPECT_EQ(testsupport::readFile(copy), bad.substr(0, bad.size() - 1));
+  // A member never compiled opens without an events file.
+  window.selectRows({1});
+  items = window.popupItems(1);
+  ASSERT_TRUE(window.popupCommand(find("Open in the editor")));
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[1].second.find("/C"), std::string::npos) << started[1].second;
+  picture(window, "projectdesk-compile.png");
+
+  // The editor with that start line, as a user sees it.
+  const fs::path shot = work_.path() / "projectdesk-editor.png";
+  std::vector<std::string> args = {shot.string(), "/ST", "RPGLE", copy.string(), "/C", "LIST", "SHOWERR",
+                                   eventsCopy.string(), "LOCAL"};
+  plat::ProcessOptions options;
+  options.hidden = true;
+  plat::Process editor = plat::Process::start(MERROWSHOT, args, options);
+  const std::optional<int> rc = editor.wait(plat::Timeout(std::chrono::seconds(60)));
+  if (!rc) editor.kill();
+  ASSERT_EQ(rc.value_or(-1), 0);
+  EXPECT_GT(fs::file_size(shot), 0u);
+  if (const char* keep = std::getenv("WORKBENCH_PNG_DIR"))
+    fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing);
+  setModalAnswer(nullptr);
 }
 
 TEST_F(ProjectWindowTest, AProjectCopyGoesToAHostMemberAndComesBack) {
