@@ -51,18 +51,10 @@ struct RequestLayer {
   }
 };
 
+// Null without the request layer: every question answers "no host".
 const RequestLayer* requestLayer() {
-  static std::once_flag once;
-  static std::unique_ptr<RequestLayer> layer;
-  std::call_once(once, [] {
-    try {
-      auto loaded = std::make_unique<RequestLayer>();
-      if (loaded->complete()) layer = std::move(loaded);
-    } catch (const std::exception&) {
-      // No request layer: every question answers "no host".
-    }
-  });
-  return layer.get();
+  const RequestLayer* layer = plat::boundOnce<RequestLayer>();
+  return layer && layer->complete() ? layer : nullptr;
 }
 
 // How the file's server is reached: not at all while it is not active, else

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <exception>
 #include <memory>
-#include <mutex>
 
 #include "comm/hostquery/hostquery.h"
 #include "forms/formshell/loadedfiles.h"
@@ -21,18 +20,10 @@ struct RequestLayer {
   bool complete() const { return getFile && putFile && lock && rcText; }
 };
 
+// Null without the request layer: every host request answers kNoRequestLayer.
 const RequestLayer* requestLayer() {
-  static std::once_flag once;
-  static std::unique_ptr<RequestLayer> layer;
-  std::call_once(once, [] {
-    try {
-      auto loaded = std::make_unique<RequestLayer>();
-      if (loaded->complete()) layer = std::move(loaded);
-    } catch (const std::exception&) {
-      // No request layer: every host request answers kNoRequestLayer.
-    }
-  });
-  return layer.get();
+  const RequestLayer* layer = plat::boundOnce<RequestLayer>();
+  return layer && layer->complete() ? layer : nullptr;
 }
 
 int16_t logged(const char* entry, int16_t rc) {

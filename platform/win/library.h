@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -60,5 +62,21 @@ private:
   std::string name_;
   ModuleHandle handle_;
 };
+
+// The one set of `Entries` (a struct whose members load a library by name
+// and bind its entries) for as long as the calling library stays loaded;
+// null when the library or an entry cannot be found. The first call
+// decides; it is released when the calling library is unloaded.
+template <class Entries>
+const Entries* boundOnce() {
+  static const std::unique_ptr<const Entries> bound = []() -> std::unique_ptr<const Entries> {
+    try {
+      return std::make_unique<const Entries>();
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }();
+  return bound.get();
+}
 
 }  // namespace plat

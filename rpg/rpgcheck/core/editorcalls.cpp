@@ -2,7 +2,6 @@
 #include "rpg/rpgcheck/core/editorcalls.h"
 
 #include "platform/win/library.h"
-#include "rpg/rpgcheck/core/processlibrary.h"
 
 namespace rpgcheck {
 
@@ -24,7 +23,7 @@ struct editor_entries {
 };
 
 // Null when the editor's library or one of its entries cannot be found.
-const editor_entries* entries() { return entries_for_process<editor_entries>(); }
+const editor_entries* entries() { return plat::boundOnce<editor_entries>(); }
 
 }  // namespace
 

@@ -11,7 +11,6 @@
 #include "base/toolbase.h"
 #include "editor/editorcore.h"
 #include "rpg/rpgcheck/core/editorcalls.h"
-#include "rpg/rpgcheck/core/processlibrary.h"
 #include "rpg/rpgcheck/calc/converter.h"
 #include "rpg/rpgcheck/core/optionsnotebook.h"
 #include "platform/win/library.h"
@@ -238,7 +237,7 @@ void show_options_notebook(void* view, verify_options& options, const std::strin
     decltype(&RpgVerifyOptionsNotebook) show =
         library.proc<decltype(&RpgVerifyOptionsNotebook)>("RpgVerifyOptionsNotebook");
   };
-  const notebook_entries* notebook = entries_for_process<notebook_entries>();
+  const notebook_entries* notebook = plat::boundOnce<notebook_entries>();
   options.verify_after_notebook = 0;
   if (notebook) notebook->show(view, &options, system_name.c_str());
 }

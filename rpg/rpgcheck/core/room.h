@@ -23,4 +23,4 @@
 #include "rpg/rpgcheck/core/editwords.h"
 #include "rpg/rpgcheck/core/statuscodes.h"
 #include "rpg/rpgcheck/core/editorcalls.h"
-#include "rpg/rpgcheck/core/processlibrary.h"
+#include "platform/win/library.h"

@@ -32,7 +32,7 @@ struct request_layer {
 };
 
 // Null when the request layer or one of its entries cannot be found.
-const request_layer* layer() { return entries_for_process<request_layer>(); }
+const request_layer* layer() { return plat::boundOnce<request_layer>(); }
 
 }  // namespace
 
