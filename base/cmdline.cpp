@@ -24,8 +24,9 @@ bool isPathWord(const std::string& arg) {
 }
 
 // Where the first word of the line that reads as switchText starts, and its
-// length with the blanks after it; npos when none does. Words are split as splitArguments splits
-// them: a quoted word is compared as written, quotes and all.
+// length with the blanks after it; npos when none does. Words are split as
+// splitArguments splits them; a quoted word is compared as written, quotes
+// and all.
 std::pair<std::size_t, std::size_t> findWord(const std::string& line, std::string_view switchText) {
   std::size_t pos = 0;
   while (pos < line.size()) {
@@ -243,8 +244,6 @@ bool CmdLine::parse() {
   files_.clear();
   invalidOptions_.clear();
 
-  // The parameter that follows in the next argument, consumed; empty when
-  // the next argument is itself an option or there is none.
   // The registered option an argument names, and the length of the name
   // it matched; null when none.
   auto optionOf = [&](const std::string& arg, std::size_t& matched) -> CmdLineOption* {
@@ -267,6 +266,8 @@ bool CmdLine::parse() {
            (!isPathWord(arg) || arg.find_first_of("=:(") < arg.find('/', 1));
   };
 
+  // The parameter that follows in the next argument, consumed; empty when
+  // the next argument is itself an option or there is none.
   std::size_t i = 1;
   auto nextArgumentParm = [&]() -> std::string {
     if (i + 1 < arguments_.size() && !isOption(arguments_[i + 1])) return arguments_[++i];
