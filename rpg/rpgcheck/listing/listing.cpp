@@ -615,11 +615,16 @@ void list_final_summary() {
   // Each count is right-aligned in a field as wide as the text takes it.
   auto counted_line = [](int spacing, std::uint32_t message, long long value) {
     const std::string text = right_aligned(value, message_descriptor(message).max_length[0]);
-    const char* values[] = {text.c_str()};
-    message_values block;
-    build_message_values(block, message, 1, values);
+    char buffer[kTextBufferSize];
+    text_request request{};
+    request.values[0] = text.c_str();
+    request.value_count = 1;
+    request.message = message;
+    request.buffer = buffer;
+    request.buffer_size = sizeof buffer;
+    message_text_with_values(kMessageFileName, request);
     blank_listing_line();
-    put_listing_text(1, plain_text(message, &block));
+    put_listing_text(1, buffer);
     write_listing_line(spacing);
   };
   for (int i = 0; i < 6; ++i) {

@@ -3,6 +3,7 @@
 // headings. The editor's stop request is honoured on every line.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/toolbase.h"
@@ -31,11 +32,18 @@ page_state& pages() {
   return p;
 }
 
-void put_line(std::FILE* f, const char* text, int length) {
+// A body line: its text without trailing blanks, then line feed and blank.
+bool put_line(std::FILE* f, const char* text, int length) {
   int end = std::min(length, kHeadingCut);
   while (end > 0 && text[end - 1] == ' ') --end;
-  std::fwrite(text, 1, static_cast<std::size_t>(std::max(end, 0)), f);
-  std::fputs("\n ", f);
+  const auto n = static_cast<std::size_t>(std::max(end, 0));
+  return std::fwrite(text, 1, n, f) == n && std::fputs("\n ", f) >= 0;
+}
+
+// A heading line: cut to 132 characters, then blank, line feed, blank.
+bool put_heading(std::FILE* f, const char* text) {
+  const std::size_t n = strnlen(text, kHeadingCut);
+  return std::fwrite(text, 1, n, f) == n && std::fputs(" \n ", f) >= 0;
 }
 
 }  // namespace
@@ -75,8 +83,9 @@ void listing_new_page(const char* const* heading_lines, int count) {
   p.line = 0;
   int written = 0;
   for (int i = 0; i < count && i < kMaxHeadingLines; ++i) {
-    const std::string line(heading_lines[i]);
-    put_line(f, line.data(), static_cast<int>(line.size()));
+    // A failed write leaves the page's heading unfinished; the listing's
+    // close reports the file's error.
+    if (!put_heading(f, heading_lines[i])) return;
     ++written;
   }
   p.heading_lines = written;
@@ -88,7 +97,8 @@ int listing_write_line(const char* line, int length, int spacing) {
   stop_check();
   std::FILE* f = state().listing;
   if (spacing > 1) {
-    if (p.line + spacing - 1 > p.limit) return 0;
+    // Blank lines never run past the page the compile options give.
+    if (p.line + spacing - 1 > state().opts.lines_per_page) return 0;
     for (int i = 1; i < spacing; ++i) {
       if (f) std::fputs("\n ", f);
       ++p.line;

@@ -63,15 +63,15 @@ int severity_of(const std::string& text) {
   return 10 * (digit - '0');
 }
 
-std::string with_values(const std::string& proper, const message_request& request) {
+// "&1" .. "&9" replaced by the values given; a mark past them stays.
+std::string with_values(const std::string& proper, const char* const* values, unsigned count) {
   std::string out;
   out.reserve(proper.size());
-  const unsigned count = std::min<unsigned>(request.value_count, 8);
   for (std::size_t i = 0; i < proper.size(); ++i) {
-    if (proper[i] == '&' && i + 1 < proper.size() && proper[i + 1] >= '1' && proper[i + 1] <= '8') {
+    if (proper[i] == '&' && i + 1 < proper.size() && proper[i + 1] >= '1' && proper[i + 1] <= '9') {
       const unsigned n = static_cast<unsigned>(proper[i + 1] - '1');
       if (n < count) {
-        if (request.values[n]) out += request.values[n];
+        if (values[n]) out += values[n];
         ++i;
         continue;
       }
@@ -182,7 +182,8 @@ void fetch_message(const char* file, message_request& request) {
   std::memcpy(request.id, "RNF", 3);
   std::memcpy(request.id + 3, text.data(), 4);
   request.id[7] = '\0';
-  const std::string proper = with_values(text.substr(kProperStart), request);
+  const std::string proper =
+      with_values(text.substr(kProperStart), request.values, std::min<unsigned>(request.value_count, 8));
   const int length = static_cast<int>(proper.size());
   request.text_length = length;
   request.line_count = 1;
@@ -201,6 +202,21 @@ void fetch_message(const char* file, message_request& request) {
   int lines = 0;
   wrap_message_text(proper.data(), length, request.line_width, request.buffer_size, request.buffer, &lines);
   request.line_count = lines;
+}
+
+void message_text_with_values(const char* file, text_request& request) {
+  const std::string text = raw_text(file, request.message);
+  severity_of(text);
+  request.marker = 255;
+  std::memset(request.id, ' ', sizeof request.id);
+  request.text_length = 0;
+  if (!request.buffer || request.buffer_size == 0) return;
+  const std::string proper =
+      with_values(text.substr(kProperStart), request.values, std::min<unsigned>(request.value_count, 9)) + ' ';
+  const std::size_t n = std::min(proper.size(), request.buffer_size - 1);
+  std::memcpy(request.buffer, proper.data(), n);
+  request.buffer[n] = '\0';
+  request.text_length = static_cast<int>(n);
 }
 
 int message_severity(const char* file, std::uint32_t message) {

@@ -27,6 +27,21 @@ void fetch_message(const char* file, message_request& request);
 // The severity 0..50 of a message; failures as fetch_message.
 int message_severity(const char* file, std::uint32_t message);
 
+// A message's text with its values, for the compile summary: marker is set
+// to 255, id blanked, and the message proper (its values put in) copied into
+// buffer followed by a blank, always terminated within buffer_size.
+struct text_request {
+  std::uint8_t marker;
+  char id[7];
+  const char* values[9];
+  std::uint16_t value_count;
+  std::uint32_t message;
+  char* buffer;
+  std::size_t buffer_size;
+  int text_length;  // out: the characters copied, the blank included
+};
+void message_text_with_values(const char* file, text_request& request);
+
 // Splits text into lines of width in buffer (blank filled, lines x width);
 // 1 when it all fits, 0 when more lines would be needed than the buffer holds.
 int wrap_message_text(const char* text, int length, int width, std::size_t buffer_size,

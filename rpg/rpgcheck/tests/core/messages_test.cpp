@@ -108,6 +108,34 @@ TEST(MessageWrap, NationalCharacterStaysWholeAtTheLineEnd) {
   }
 }
 
+TEST(MessageTextWithValues, SummaryTextTakesItsValueAndEndsWithABlank) {
+  struct Case {
+    std::size_t buffer_size;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {200, "  Information  (00) . . . . . . . :      12 "},
+      {12, "  Informati"},  // cut, still terminated
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.buffer_size);
+    std::vector<char> buffer(c.buffer_size, 'x');
+    text_request request{};
+    request.marker = 1;
+    std::memcpy(request.id, "RNT2701", 7);
+    request.values[0] = "    12";
+    request.value_count = 1;
+    request.message = 912;
+    request.buffer = buffer.data();
+    request.buffer_size = buffer.size();
+    message_text_with_values(kMessageFileName, request);
+    EXPECT_EQ(request.marker, 255);
+    EXPECT_EQ(std::string(request.id, 7), "       ");
+    EXPECT_STREQ(buffer.data(), c.expected);
+    EXPECT_EQ(request.text_length, static_cast<int>(std::strlen(c.expected)));
+  }
+}
+
 TEST(MessageValues, EachValueIsCutToItsMaximumAndTheNextIsReadInFull) {
   message_values block;
   const char* one[] = {"ABCDEFGHIJKL"};  // RNS0099 takes one value of 10
