@@ -165,6 +165,8 @@ TEST_F(FrameFixture, AnotherDesignersExitRequestClosesTheFrame) {
   IApplication::current().dispatchEventsFor(200);
   EXPECT_FALSE(frame->isVisible());
   EXPECT_EQ(frame->getSource(), nullptr);
+  // The designer asked the application to end; the next test runs on.
+  clearExitRequest();
 }
 
 TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {

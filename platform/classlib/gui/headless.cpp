@@ -1,5 +1,7 @@
+#include <QCoreApplication>
 #include <QLayout>
 #include <QPixmap>
+#include <QTimer>
 
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/classlib/gui/windowimpl.h"
@@ -11,4 +13,11 @@ bool saveWindowAsPng(const IWindow& window, const IString& path) {
   if (!w->isVisible() && w->layout()) w->layout()->activate();
   const QPixmap picture = w->grab();
   return !picture.isNull() && picture.save(toQ(path), "PNG");
+}
+
+void clearExitRequest() {
+  if (!QCoreApplication::instance()) return;
+  // The main loop clears the pending exit when it starts and when it ends.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
 }

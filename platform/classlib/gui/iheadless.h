@@ -28,6 +28,11 @@ void setMessageBoxAnswer(std::function<IMessageBox::Response(const IMessageBoxRe
 // frame is showing; it typically presses a button or calls dismiss().
 void setModalAnswer(std::function<void(IFrameWindow&)> fn);
 
+// Forgets an exit the application was asked for while its main loop was not
+// running (a frame closed in a test): until then every later modal loop
+// would end at once.
+void clearExitRequest();
+
 // Saves what the window shows (with its children) as a PNG file; false when
 // the file cannot be written.
 bool saveWindowAsPng(const IWindow& window, const IString& path);
