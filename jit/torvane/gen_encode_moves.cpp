@@ -210,7 +210,7 @@ int _gen_moveXx_gr_mm(instgenattribute* st, int dest, int base, int index, int s
   in.byte(size == SZ_BYTE ? (is_signed ? 0xBE : 0xB6) : (is_signed ? 0xBF : 0xB7));
   in.mem(dest, base, index, scale, disp);
   in.text("  mov%cx %s, ", is_signed ? 's' : 'z', reg_name32(dest));
-  in.text("%s%s", size_ptr_text(size), in.operand());
+  in.text("%s", in.operand());
   return in.finish();
 }
 
