@@ -257,7 +257,7 @@ int Insn::finish() {
     else
       record_placeholder(st_, placeholderAt_, placeholderWidth_);
   }
-  if (st_->md && st_->md->code_limit && st_->cp + n_ > st_->md->code_limit) {
+  if (st_->md && st_->md->code_limit && !is_CS_scope(st_) && st_->cp + n_ > st_->md->code_limit) {
     // The code outgrew what pass 1 measured: stop advancing (later
     // instructions overwrite the slack behind the buffer) and let the
     // driver fail the compile.
