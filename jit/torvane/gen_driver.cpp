@@ -76,18 +76,22 @@ void JITbackPatch0(instgenattribute* st, branch_patch* first) {
 }
 
 // Writes each record's displacement at its place: 8 bits for a short jump,
-// 32 bits otherwise (the place holds the placeholder until then).
-void JITbackPatch(instgenattribute* st, branch_patch* first) {
+// 32 bits otherwise. The place must hold the placeholder of the form the
+// record names; false when one does not (the record and the code disagree).
+bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* start, const uint8_t* end) {
   jit_pass_code_printf(st, "Entering JITbackPatch bpNext=0x%x\n", unsigned(uintptr_t(st->bpNext)));
   for (branch_patch* r = first; r < st->bpNext; ++r) {
-    uint8_t* target = st->bb_addr[r->target_bb];
-    const int32_t disp = int32_t(target - r->base);
-    if (r->is_short) {
+    const int width = r->is_short ? 1 : 4;
+    if (r->place < start || r->place + width > end) return false;
+    if (r->is_short ? *r->place != uint8_t(TARGET_PLACEHOLDER) : memcmp(r->place, &TARGET_PLACEHOLDER, 4) != 0)
+      return false;
+    const int32_t disp = int32_t(st->bb_addr[r->target_bb] - r->base);
+    if (r->is_short)
       *r->place = uint8_t(disp);
-    } else {
+    else
       memcpy(r->place, &disp, 4);
-    }
   }
+  return true;
 }
 
 // Gives each local that pass 1 accessed a frame slot after the argument
@@ -331,12 +335,13 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
 
   uint8_t* end = st.cp;
   create_sp(&st, uint32_t(end - buffer));
-  JITbackPatch(&st, patches);
+  const bool patched = JITbackPatch(&st, patches, buffer, end);
   jit_method_code_printf(minfo, "CodeBuffer : cur=%x, top=%x\n", unsigned(uintptr_t(end)),
                          unsigned(uintptr_t(buffer)));
   // A compile whose code breaks its own invariants fails and the method
   // stays interpreted; the process goes on.
-  if (const char* broken = check_emitted_code(&st, buffer, end, size)) {
+  const char* broken = patched ? check_emitted_code(&st, buffer, end, size) : "patch site without its placeholder";
+  if (broken) {
     if (md.overflow || uint32_t(end - buffer) > size)
       fprintf(stderr, "Code buffer is not enough at %s.%s%s. Allocated=%x, Needed=%x\n", className(minfo),
               mb->fb.name, mb->fb.signature, size, unsigned(end - buffer));

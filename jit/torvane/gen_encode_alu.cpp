@@ -45,6 +45,14 @@ void listRegister(Insn& in, int reg, int size, const char* after) {
   }
 }
 
+// The opcode of the immediate ModR/M form: F6/F7 for test, else 80/81, or
+// 83 for a word or doubleword immediate that fits a sign-extended byte.
+uint8_t immediateOpcode(int op, int32_t imm, int size) {
+  const uint8_t base = op == ARITH_TEST ? 0xF6 : 0x80;
+  if (op == ARITH_TEST || !fitsByte(imm)) return uint8_t(base + wBit(size));
+  return size == SZ_DWORD || size == SZ_WORD ? uint8_t(base + 3) : base;
+}
+
 bool memorySizeOk(int size) {
   if (size == SZ_BYTE || size == SZ_WORD || size == SZ_DWORD) return true;
   fprintf(stderr, "_gen_ARITHMETIC_xmm_i4: wrong operand size=%d\n", size);
@@ -128,12 +136,7 @@ int _gen_ARITHMETIC_gr_i4(instgenattribute* st, int op, int reg, int32_t imm, in
     in.use(reg);
     emit_arith_immediate(in, op, imm, size, false);
   } else {
-    uint8_t opcode = op == ARITH_TEST ? 0xF6 : 0x80;
-    if (op == ARITH_TEST || !fitsByte(imm))
-      opcode = uint8_t(opcode + wBit(size));
-    else if (size == SZ_DWORD || size == SZ_WORD)
-      opcode = uint8_t(opcode + 3);
-    in.byte(opcode);
+    in.byte(immediateOpcode(op, imm, size));
     in.regs(digit_reg(kAlu[op].digit), size == SZ_BYTEH ? r | REG_PSEUDO : r);
     if (size == SZ_BYTEH) in.use(reg);
     emit_arith_immediate(in, op, imm, size, true);
@@ -162,12 +165,7 @@ int _gen_ARITHMETIC_xmm_i4(instgenattribute* st, int op, int base, int index, in
     in.text("  %s %s%s", increment ? "inc" : "dec", size_ptr_text(size), in.operand());
     return in.finish();
   }
-  uint8_t opcode = op == ARITH_TEST ? 0xF6 : 0x80;
-  if (op == ARITH_TEST || !fitsByte(imm))
-    opcode = uint8_t(opcode + wBit(size));
-  else if (size == SZ_DWORD || size == SZ_WORD)
-    opcode = uint8_t(opcode + 3);
-  in.byte(opcode);
+  in.byte(immediateOpcode(op, imm, size));
   in.text("  %s %s", kAlu[op].text, size_ptr_text(size));
   in.mem(digit_reg(kAlu[op].digit), base, index, scale, disp);
   in.text("%s, ", in.operand());

@@ -23,6 +23,28 @@ constexpr jump_condition kConditions[16] = {
 
 constexpr bool fitsByte(int32_t v) { return v >= -128 && v <= 127; }
 
+const char* const kSegmentText[7] = {"cs:", "ss:", "ds:", "es:", "fs:", "gs:", ""};
+
+// The operand-size prefix and opcode of a move at a size (the full-size
+// opcode is the byte opcode + 1); reports a size it does not know.
+void sizedOpcode(Insn& in, int size, uint8_t byteOpcode, const char* encoder) {
+  switch (size) {
+    case SZ_BYTE:
+      in.byte(byteOpcode);
+      break;
+    case SZ_WORD:
+      in.byte(0x66);
+      in.byte(uint8_t(byteOpcode + 1));
+      break;
+    case SZ_DWORD:
+      in.byte(uint8_t(byteOpcode + 1));
+      break;
+    default:
+      fprintf(stderr, "%s: unknown oprnd size=%d\n", encoder, size);
+      JIT_CHECK(!"operand size");
+  }
+}
+
 // The register's name at an operand size (byte, word, doubleword).
 const char* sizedName(int reg, int size) {
   return size == SZ_BYTE ? reg_name8(reg) : size == SZ_WORD ? reg_name16(reg) : reg_name32(reg);
@@ -80,29 +102,14 @@ int _gen_movsx_gr_gr(instgenattribute* st, int dest, int src, int size) {
 
 int _gen_move_gr_mem(instgenattribute* st, int dest, int base, int index, int scale, int32_t disp, int size,
                      int segment) {
-  static const char* const segmentText[7] = {"cs:", "ss:", "ds:", "es:", "fs:", "gs:", ""};
   Insn in(st);
   in.dataPrefix(base, segment);
-  switch (size) {
-    case SZ_BYTE:
-      in.byte(0x8A);
-      break;
-    case SZ_WORD:
-      in.byte(0x66);
-      in.byte(0x8B);
-      break;
-    case SZ_DWORD:
-      in.byte(0x8B);
-      break;
-    default:
-      fprintf(stderr, "_gen_move_gr_mem: unknown oprnd size=%d\n", size);
-      JIT_CHECK(!"operand size");
-  }
+  sizedOpcode(in, size, 0x8A, "_gen_move_gr_mem");
   in.mem(dest, base, index, scale, disp);
   if (size == SZ_BYTE)
-    in.text("  mov %cl, %s%s", reg_name32(dest)[1], segmentText[segment], in.operand());
+    in.text("  mov %cl, %s%s", reg_name32(dest)[1], kSegmentText[segment], in.operand());
   else
-    in.text("  mov %s, %s%s", sizedName(dest, size), segmentText[segment], in.operand());
+    in.text("  mov %s, %s%s", sizedName(dest, size), kSegmentText[segment], in.operand());
   return in.finish();
 }
 
@@ -138,21 +145,7 @@ int _gen_move_gr_fs(instgenattribute* st, int dest, int32_t address) {
 int _gen_move_mm_gr(instgenattribute* st, int base, int index, int scale, int32_t disp, int src, int size) {
   Insn in(st);
   in.dataPrefix(base);
-  switch (size) {
-    case SZ_BYTE:
-      in.byte(0x88);
-      break;
-    case SZ_WORD:
-      in.byte(0x66);
-      in.byte(0x89);
-      break;
-    case SZ_DWORD:
-      in.byte(0x89);
-      break;
-    default:
-      fprintf(stderr, "_gen_move_mm_gr: unknown oprnd size=%d\n", size);
-      JIT_CHECK(!"operand size");
-  }
+  sizedOpcode(in, size, 0x88, "_gen_move_mm_gr");
   in.mem(src, base, index, scale, disp);
   if (size == SZ_BYTE)
     in.text("  mov %s, %cl", in.operand(), reg_name32(src)[1]);
@@ -164,21 +157,7 @@ int _gen_move_mm_gr(instgenattribute* st, int base, int index, int scale, int32_
 int _gen_move_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size) {
   Insn in(st);
   in.dataPrefix(base);
-  switch (size) {
-    case SZ_BYTE:
-      in.byte(0xC6);
-      break;
-    case SZ_WORD:
-      in.byte(0x66);
-      in.byte(0xC7);
-      break;
-    case SZ_DWORD:
-      in.byte(0xC7);
-      break;
-    default:
-      fprintf(stderr, "_gen_move_mm_i4: unknown oprnd size=%d\n", size);
-      JIT_CHECK(!"operand size");
-  }
+  sizedOpcode(in, size, 0xC6, "_gen_move_mm_i4");
   in.mem(digit_reg(0), base, index, scale, disp);
   if (size == SZ_BYTE) {
     in.byte(uint8_t(imm));
@@ -329,12 +308,11 @@ int _gen_push_i4(instgenattribute* st, int32_t imm) {
 }
 
 int _gen_push_seg_mm(instgenattribute* st, int base, int32_t disp, int segment) {
-  static const char* const segmentText[7] = {"cs:", "ss:", "ds:", "es:", "fs:", "gs:", ""};
   Insn in(st);
   in.dataPrefix(base, segment);
   in.byte(0xFF);
   in.mem(digit_reg(6), base, 0, 0, disp);
-  in.text("  push %s%s", segmentText[segment], in.operand());
+  in.text("  push %s%s", kSegmentText[segment], in.operand());
   const int n = in.finish();
   track_sp(st, 4, true);
   return n;

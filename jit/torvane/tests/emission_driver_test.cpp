@@ -25,12 +25,15 @@ using namespace torvane;
 namespace {
 
 // What the test pass does wrong, if anything.
-enum class Fault { kNone, kGrowsInPassTwo, kLeavesPlaceholder, kFailsPassTwo };
+enum class Fault { kNone, kGrowsInPassTwo, kLeavesPlaceholder, kWrongPatchSite, kFailsPassTwo };
 Fault gFault = Fault::kNone;
 
 // A method body: aligned entry, ten bytes before the entry point, then
-//   mov eax, 41 / jmp over (placeholder, patched) / mov eax, 0 / over: inc eax / ret
-// so that the entry answers 42 once the jump is patched.
+//   mov eax, 41 / mov ecx, 7 (scheduled when scheduling is on)
+//   jmp over (placeholder, patched here) / mov eax, 0 /
+//   over: jmp block 1 (through a branch record) / mov eax, 0 /
+//   block 1: inc eax / ret
+// so that the entry answers 42 once both jumps are patched.
 int testPass(instgenattribute* st, methodinformation*, int pass, uint8_t** alignedStart, int*) {
   align_code(st, 10, 16);
   if (pass == 2) *alignedStart = st->cp;
@@ -56,6 +59,20 @@ int testPass(instgenattribute* st, methodinformation*, int pass, uint8_t** align
     const int32_t disp = int32_t(st->cp - (displacement + 4));
     memcpy(displacement, &disp, 4);
   }
+  // Its form (short here) is decided between the passes from pass 1's
+  // distance; pass 1 records offsets, pass 2 addresses.
+  branch_patch* record = st->bpNext++;
+  record->target_bb = 1;
+  const int form = pass == 2 && record->is_short ? JMP_SHORT : JMP_NEAR;
+  _gen_jmp(st, JMP_UNCOND, TARGET_PLACEHOLDER, form);
+  if (pass == 1) {
+    record->base = reinterpret_cast<uint8_t*>(uintptr_t(st->code_size));
+  } else {
+    record->base = st->cp;
+    record->place = st->cp - (form == JMP_SHORT ? 1 : 4) - (gFault == Fault::kWrongPatchSite ? 1 : 0);
+  }
+  _gen_move_gr_i4(st, EAX, 0);
+  st->bb_addr[1] = pass == 1 ? reinterpret_cast<uint8_t*>(uintptr_t(st->code_size)) : st->cp;
   _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, EAX, 1, SZ_DWORD);
   if (pass == 2 && gFault == Fault::kGrowsInPassTwo) _gen_padding(st, 40);
   _gen_ret(st);
@@ -120,11 +137,14 @@ TEST_F(EmissionDriverTest, MeasuresWritesAndHandsOverCodeThatRuns) {
     emission_result result{};
     ASSERT_EQ(gen_native_code_by(&minfo, testPass, &result), 0) << (result.failure ? result.failure : "");
     EXPECT_EQ(result.failure, nullptr);
-    // Pass 2 never writes more than pass 1 measured; only the alignment and
-    // the jump's short form may make it smaller.
+    // Pass 2 never writes more than pass 1 measured; only the alignment
+    // (16 counted, 0 to 15 padded) and the short form of the recorded jump
+    // (5 counted, 2 written) make it smaller.
     const uint32_t written = uint32_t(result.code_end - result.code_start);
     EXPECT_LE(written, result.measured_size);
-    EXPECT_GE(written + 15 + 3, result.measured_size);
+    EXPECT_GE(written + 16 + 3, result.measured_size);
+    EXPECT_LE(written + 1 + 3, result.measured_size);
+    EXPECT_NE(std::string(result.code_start, result.code_end).find("\xeb\x05"), std::string::npos);
     EXPECT_EQ(uintptr_t(result.entry_point) % 16, 0u);
     EXPECT_EQ(result.entry_point, result.aligned_start + 10);
     EXPECT_EQ(minfo.actual_code_size, int32_t(written));
@@ -153,6 +173,7 @@ TEST_F(EmissionDriverTest, BrokenInvariantsFailTheCompileNotTheProcess) {
   const Case cases[] = {
       {Fault::kGrowsInPassTwo, "code larger than measured"},
       {Fault::kLeavesPlaceholder, "placeholder left in the code"},
+      {Fault::kWrongPatchSite, "patch site without its placeholder"},
       {Fault::kFailsPassTwo, "pass 2 failed"},
   };
   for (const Case& c : cases) {

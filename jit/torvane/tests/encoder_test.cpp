@@ -4,6 +4,7 @@
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_interface.h"
+#include "jit/torvane/jitrt.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>
@@ -475,6 +476,25 @@ TEST_F(EncoderTest, EbpDataOperandsGetTheDsPrefixOnTheOldHost) {
   EXPECT_EQ(e.listing.at(0), "  mov eax, [ebp+08h]");
   gStart.osType = 3;
   EXPECT_EQ(emit([](auto* s) { return _gen_fld_real4_mm(s, EBP, 0, 0, -8); }).bytes, "d945f8");
+}
+
+// Calls of run-time helpers and the control-word load address the
+// compiler's own tables.
+TEST_F(EncoderTest, HelperCallsAndControlWordsAddressTheRuntimeTables) {
+  const int slot = 26;
+  const Emitted call = emit([slot](auto* s) { return _gen_call_helper(s, slot); });
+  ASSERT_EQ(call.length, 5);
+  EXPECT_EQ(code[0], 0xE8);
+  int32_t rel;
+  memcpy(&rel, code + 1, 4);
+  EXPECT_EQ(uint32_t(uintptr_t(code) + 5 + uint32_t(rel)), jit_helper_table[slot]);
+  EXPECT_EQ(call.listing.at(0), std::string("  call ") + jit_helper_names[slot]);
+  st.cp = code;
+  const Emitted fldcw = emit([](auto* s) { return _gen_fldcw(s, 2); });
+  uint32_t address;
+  memcpy(&address, code + 2, 4);
+  EXPECT_EQ(fldcw.bytes.substr(0, 4), "d92d");
+  EXPECT_EQ(*reinterpret_cast<const uint16_t*>(uintptr_t(address)), 0x0E7F);
 }
 
 TEST_F(EncoderTest, NearJumpsToNearbyTargetsBecomeShort) {
