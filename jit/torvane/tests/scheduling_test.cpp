@@ -4,6 +4,7 @@
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_interface.h"
 
 #include <gtest/gtest.h>
@@ -209,4 +210,41 @@ TEST_F(SchedulingTest, PentiumProFillsTheSimpleDecodersAndNeverReserves) {
   // The five-cycle latency of the first reserved nothing.
   EXPECT_EQ(insert(5, {R(1), 0, R(5), kReg, 0, 1, 0, i386_SIMPLE_DECODE}), std::make_pair(1, 1));
   EXPECT_EQ(flushOrder(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// Inside the scope the encoder's listing waits in the record; the line is
+// printed when the instruction leaves, with its pipe, stage and final
+// address after the ';'.
+TEST_F(SchedulingTest, ListingLinesAreWrittenWhenInstructionsLeave) {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* trace = open_memstream(&text, &size);
+  jit_debug_set_channel(CH_CODE, trace);
+  minfo.channels[CH_CODE] = trace;
+  open();
+  cs_buffer* b = st.cs_ctrl;
+  uint8_t* at = st.cp;
+  st.cp = b->input_buf->code;
+  st.codeattr_idx = 3;
+  const int len = _gen_move_gr_gr(&st, EAX, EBX);
+  st.cp = at;
+  EXPECT_NE(strstr(b->input_buf->asm_text, "  mov eax, ebx"), nullptr);
+  EXPECT_NE(strstr(b->input_buf->asm_text, "; cax=3 seq=0\t8bc3"), nullptr) << b->input_buf->asm_text;
+  cs_set_input(&st, len, R(4), 0, R(1), kReg, 0, 1, cs_alu(i386_PIPE_UV, 0));
+  cs_insert_inst(&st);
+  fflush(trace);
+  EXPECT_EQ(std::string(text, size).find("mov eax, ebx"), std::string::npos);
+  close_cs_scope(&st);
+  fflush(trace);
+  char expected[64];
+  snprintf(expected, sizeof expected, "; %08x: cax=3 seq=0\t8bc3\n", unsigned(uintptr_t(code)));
+  const std::string all(text, size);
+  EXPECT_EQ(all.find("[U0]  mov eax, ebx"), 0u) << all;
+  EXPECT_NE(all.find(expected), std::string::npos) << all;
+  EXPECT_NE(all.find("[V0]\n"), std::string::npos) << all;
+  EXPECT_EQ(code[0], 0x8B);
+  jit_debug_set_channel(CH_CODE, nullptr);
+  minfo.channels[CH_CODE] = nullptr;
+  fclose(trace);
+  free(text);
 }
