@@ -100,7 +100,6 @@ int first_path(methodinformation* minfo, ExecEnv* ee, int depth) { return byteco
 int JITGenNativeCode_glue(methodblock*, methodinformation**) { return 1; }
 void mmi2jit_prepare(methodinformation*) {}
 int stack_regs_driver(methodinformation* minfo) { return stack_register_mapping(minfo); }
-int JITGenNativeCode_state(methodinformation*) { return 1; }
 
 void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute**) {
   jit_debug_printf("Entering free routine for stack register allocation : %s\n", minfo->mb_back_chain->fb.name);

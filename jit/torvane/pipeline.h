@@ -7,6 +7,7 @@
 #pragma once
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/gen_state.h"
 #include "jit/torvane/jit_interface.h"
 
 namespace torvane {
@@ -14,14 +15,6 @@ namespace torvane {
 struct methodinformation;
 struct prt_table;
 struct compile_context;
-
-// The emitter's code generation state, as far as the trace reads it: the
-// method information it generates code for (or none) and its pass (the
-// first pass is 1).
-struct instgenattribute {
-  methodinformation* minfo;
-  int16_t pass;
-};
 
 // Processor identification.
 int has_cpuid();

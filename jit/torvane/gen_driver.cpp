@@ -1,0 +1,387 @@
+// The method emission driver and the services of the emitter it needs
+// between and after the passes.
+#include "jit/torvane/gen_driver.h"
+
+#include "jit/torvane/fpswitch.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/gencode_scheduling.h"
+#include "jit/torvane/jit_compctrl.h"
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/pipeline.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace torvane {
+
+namespace {
+
+constexpr uint32_t OPT1_SCHEDULE = 0x2000000;
+constexpr uint32_t OPT1_NSCHEDULE = 0x4000000;
+// The longest instruction the encoders write: the slack behind the code
+// buffer that a run-away pass 2 may overwrite before the driver fails it.
+constexpr uint32_t kCodeSlack = 16;
+constexpr int kScratchBytes = 16;
+constexpr int kSmallInterfaceTable = 4;
+constexpr uint32_t kInterfaceRecordBytes = 16;
+
+const char* methodName(const methodinformation* minfo) { return minfo->mb_back_chain->fb.name; }
+const char* className(const methodinformation* minfo) {
+  const ClassClass* cb = minfo->mb_back_chain->fb.clazz;
+  return cb ? cb->name : "";
+}
+
+void outOfMemory(const char* where, const char* second) {
+  fprintf(stderr, "JIT ERROR:");
+  fprintf(stderr, "%s", where);
+  fflush(stderr);
+  fprintf(stderr, "%s", second);
+}
+
+// The interface-call cache table: none without interface calls, the
+// driver's own area for a few, a pool of its own for more. 1 when that pool
+// cannot be made.
+int init_invokeinterface_before_1st_pass(instgenattribute* st, void* smallArea) {
+  instgenattribute_md* md = st->md;
+  const int calls = st->minfo->n_invoke_10_11;
+  md->intf_pool = nullptr;
+  md->intf_top = md->intf_next = nullptr;
+  if (calls == 0) return 0;
+  if (calls <= kSmallInterfaceTable) {
+    md->intf_top = md->intf_next = smallArea;
+    return 0;
+  }
+  md->intf_pool = jit_wmem_create(uint32_t(calls) * kInterfaceRecordBytes + 64, 0);
+  if (!md->intf_pool) {
+    outOfMemory("init_invokeinterface_before_1st_pass, 10,out of memory\n", "JIT GENCODE: Out of Memory (2)\n");
+    return 1;
+  }
+  md->intf_top = md->intf_next = wmem_alloc(md->intf_pool, uint32_t(calls) * kInterfaceRecordBytes);
+  return 0;
+}
+
+void reset_intf_cache_table(instgenattribute* st) { st->md->intf_next = st->md->intf_top; }
+
+// Marks each branch record of pass 1 short when its distance fits a byte.
+void JITbackPatch0(instgenattribute* st, branch_patch* first) {
+  jit_pass_code_printf(st, "Entering JITbackPatch0 bpNext=0x%x\n", unsigned(uintptr_t(st->bpNext)));
+  const int n_bb = st->minfo->n_bb;
+  for (branch_patch* r = first; r < st->bpNext; ++r) {
+    // Targets n_bb and above are the linkage code of block t - n_bb.
+    JIT_CHECK(r->target_bb >= 0 && r->target_bb < 2 * n_bb);
+    const intptr_t distance = st->bb_addr[r->target_bb] - r->base;
+    r->is_short = distance >= -128 && distance <= 127;
+  }
+}
+
+// Writes each record's displacement at its place: 8 bits for a short jump,
+// 32 bits otherwise. The place must hold the placeholder of the form the
+// record names; false when one does not (the record and the code disagree).
+bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* start, const uint8_t* end) {
+  jit_pass_code_printf(st, "Entering JITbackPatch bpNext=0x%x\n", unsigned(uintptr_t(st->bpNext)));
+  for (branch_patch* r = first; r < st->bpNext; ++r) {
+    const int width = r->is_short ? 1 : 4;
+    if (r->place < start || r->place + width > end) return false;
+    if (r->is_short ? *r->place != uint8_t(TARGET_PLACEHOLDER) : memcmp(r->place, &TARGET_PLACEHOLDER, 4) != 0)
+      return false;
+    const int32_t disp = int32_t(st->bb_addr[r->target_bb] - r->base);
+    if (r->is_short)
+      *r->place = uint8_t(disp);
+    else
+      memcpy(r->place, &disp, 4);
+  }
+  return true;
+}
+
+// Gives each local that pass 1 accessed a frame slot after the argument
+// words.
+void set_local_spill_offsets(instgenattribute* st) {
+  const int nlocals = st->minfo->nlocals;
+  const int args = st->mb->args_size;
+  int slot = 0;
+  for (int i = 0; i < nlocals; ++i) {
+    if (i < args || st->lvar_spill_tbl[i].count != 0)
+      st->lvar_spill_tbl[i].slot = int16_t(slot++);
+    else
+      st->lvar_spill_tbl[i].slot = -1;
+  }
+  st->n_spilled_locals = slot < args ? args : slot;
+  jit_pass_code_printf(st, "Reduced LOCAL VARS in FRAME from %d to %d\n", nlocals, st->n_spilled_locals);
+  JIT_CHECK(nlocals >= st->n_spilled_locals || nlocals < args);
+}
+
+// Builds the compact stack-pointer map from the records update_sp made.
+void create_sp(instgenattribute* st, uint32_t codeSize) {
+  int count = 0;
+  for (sp_map_record* r = st->md->sp_map; r; r = r->prev) {
+    JIT_CHECK(r->code_offset <= codeSize);
+    ++count;
+  }
+  st->md->sp_map_count = count;
+}
+
+bool schedulingWanted() {
+  const uint32_t options = compileOptWord(1);
+  const int type = gStart.processorType;
+  if (type == PROCESSOR_PENTIUM || type == PROCESSOR_PENTIUM_PRO) return !(options & OPT1_NSCHEDULE);
+  return (options & OPT1_SCHEDULE) != 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- services
+
+sp_map_record* update_sp(instgenattribute* st, int16_t newOffset) {
+  JIT_CHECK(newOffset <= 0 || newOffset <= 4);
+  auto* r = static_cast<sp_map_record*>(wmem_alloc(st->minfo->wsid, sizeof(sp_map_record)));
+  r->prev = st->md->sp_map;
+  r->code_offset = st->md->code_top ? uint32_t(st->cp - st->md->code_top) : 0;
+  r->depth = uint16_t(-newOffset / 4);
+  st->md->sp_map = r;
+  if (gDebug.level > 0 && (gDebug.status & 0x2000))
+    jit_pass_code_printf(st, "update_sp: coff=0x%x, val=%d\n", r->code_offset, int(newOffset));
+  return r;
+}
+
+void record_placeholder(instgenattribute* st, uint8_t* place, int width) {
+  if (!st->minfo || !st->minfo->wsid || !st->md) return;
+  auto* site = static_cast<placeholder_site*>(wmem_alloc(st->minfo->wsid, sizeof(placeholder_site)));
+  site->place = place;
+  site->width = width;
+  site->next = st->md->placeholders;
+  st->md->placeholders = site;
+}
+
+const void* get_rt_constant_area() { return jit_fp_control_words(); }
+
+const char* check_emitted_code(instgenattribute* st, const uint8_t* start, const uint8_t* end, uint32_t size) {
+  if (st->md->overflow || end < start || uint32_t(end - start) > size) return "code larger than measured";
+  for (const placeholder_site* s = st->md->placeholders; s; s = s->next) {
+    if (s->place < start || s->place + s->width > end) return "patch site outside the code";
+    if (s->width == 1 ? *s->place == uint8_t(TARGET_PLACEHOLDER) : memcmp(s->place, &TARGET_PLACEHOLDER, 4) == 0)
+      return "placeholder left in the code";
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- the pass
+
+int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pass, uint8_t**, int*) {
+  jit_pass_gen_printf(st, "JITGenNativeCode_core: %s pass %d: no block generators\n", methodName(minfo), pass);
+  return -1;
+}
+
+int JITGenNativeCode_state(methodinformation* minfo) { return gen_native_code_by(minfo, JITGenNativeCode_core); }
+
+// ---------------------------------------------------------------- the driver
+
+int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emission_result* result) {
+  emission_result local{};
+  emission_result& out = result ? *result : local;
+  out = emission_result{};
+  methodblock* mb = minfo->mb_back_chain;
+  jit_method_code_printf(minfo, "Entering JITGenNativeCode_state: %s (n_code=%d, n_loops=%d)\n", mb->fb.name,
+                         minfo->n_code, minfo->n_loops);
+  jit_method_code_printf(minfo,
+                         "ClassName=%s Method=0x%x MethodName=%s Signature=%s, Codeptr=0x%x, CodeLength=%d, "
+                         "Offset=%d, Args=%d, Nlocals=%d, MaxStack=%d, Access=0x%x\n",
+                         className(minfo), unsigned(uintptr_t(mb)), mb->fb.name, mb->fb.signature,
+                         unsigned(uintptr_t(mb->code)), mb->code_length, int(mb->fb.u.offset), mb->args_size,
+                         mb->nlocals, mb->maxstack, mb->fb.access);
+  if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) {
+    jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_state(1)\n");
+    out.failure = "compiled already";
+    return 1;
+  }
+
+  // The driver's tables, from one pool of exactly their size.
+  const uint32_t n_bb = uint32_t(minfo->n_bb);
+  const uint32_t n_code = uint32_t(minfo->n_code);
+  const uint32_t nlocals = uint32_t(minfo->nlocals);
+  const uint32_t n_patch = 3 * n_bb + uint32_t(minfo->n_switch_edges);
+  auto rounded = [](uint32_t bytes) { return (bytes + 3) & ~3u; };
+  const uint32_t tableBytes = rounded(2 * n_bb * sizeof(uint8_t*)) + rounded(n_patch * sizeof(branch_patch)) +
+                              rounded(n_bb * sizeof(bb_link)) + rounded(n_code * sizeof(exc_jump)) +
+                              rounded(nlocals * sizeof(instgenattribute::lvar_spill)) + rounded(n_bb * 4) + 64;
+  w_pool_ctrl* tables = jit_wmem_create(tableBytes, 0);
+  if (!tables) {
+    outOfMemory("JITGenNativeCode_state,10,out of memory\n", "JIT GENCODE: Out of Memory (1)\n");
+    out.failure = "no memory for the tables";
+    return 1;
+  }
+  auto carve = [tables](uint32_t count, uint32_t each) -> void* {
+    if (count == 0) return nullptr;
+    void* p = wmem_alloc(tables, count * each);
+    if (p) memset(p, 0, count * each);
+    return p;
+  };
+  auto* bbAddr = static_cast<uint8_t**>(carve(2 * n_bb, sizeof(uint8_t*)));
+  auto* patches = static_cast<branch_patch*>(carve(n_patch, sizeof(branch_patch)));
+  auto* links = static_cast<bb_link*>(carve(n_bb, sizeof(bb_link)));
+  auto* excJumps = static_cast<exc_jump*>(carve(n_code, sizeof(exc_jump)));
+  auto* spill = static_cast<instgenattribute::lvar_spill*>(carve(nlocals, sizeof(instgenattribute::lvar_spill)));
+  auto* blockSizes = static_cast<int32_t*>(carve(n_bb, 4));
+  if ((n_bb && (!bbAddr || !links || !blockSizes)) || (n_patch && !patches) || (n_code && !excJumps) ||
+      (nlocals && !spill)) {
+    jit_wmem_destroy(tables);
+    out.failure = "no memory for the tables";
+    return 1;
+  }
+
+  instgenattribute_md md;
+  struct {
+    int32_t last = -1;
+    void* classes[8] = {};
+  } clinitDone;
+  uint8_t scratch[kScratchBytes + kCodeSlack];
+  uint8_t smallInterfaceArea[kSmallInterfaceTable * kInterfaceRecordBytes];
+  instgenattribute st;
+  st.mb = mb;
+  st.minfo = minfo;
+  st.BB_tbl = minfo->bb_table;
+  st.loop_tbl = minfo->loop_table;
+  st.bb_addr = bbAddr;
+  st.bpNext = patches;
+  st.BB_link = links;
+  st.lvar_spill_tbl = spill;
+  st.clinit_done = &clinitDone;
+  st.est_code_size = blockSizes;
+  st.md = &md;
+  md.exc_jump_next = excJumps;
+  st.flags = IATTR_NO_SCHEDULING;
+  st.cp = scratch;
+
+  // Pass 1 allocates from a pool of its own, dropped after the pass.
+  uint32_t extraCodeSize = 0;
+  w_pool_ctrl* methodPool = minfo->wsid;
+  w_pool_ctrl* pass1Pool = jit_wmem_create(0, 0);
+  if (!pass1Pool) {
+    outOfMemory("JITGenNativeCode_state,1,out of memory\n", "JIT GENCODE: out of memory in pass1\n");
+    jit_wmem_destroy(tables);
+    out.failure = "no memory for pass 1";
+    return 1;
+  }
+  minfo->wsid = pass1Pool;
+  if (init_invokeinterface_before_1st_pass(&st, smallInterfaceArea) == 1) {
+    minfo->wsid = methodPool;
+    jit_wmem_destroy(pass1Pool);
+    jit_wmem_destroy(tables);
+    out.failure = "no memory for the interface table";
+    return 1;
+  }
+
+  int preEntrySize = 0;
+  uint8_t* alignedStart = nullptr;
+  st.pass = 1;
+  const int measured = runPass(&st, minfo, 1, nullptr, &preEntrySize);
+  md.sp_map = nullptr;
+  md.placeholders = nullptr;
+  minfo->wsid = methodPool;
+  jit_wmem_destroy(pass1Pool);
+  auto fail = [&](const char* why) {
+    if (md.intf_pool) jit_wmem_destroy(md.intf_pool);
+    jit_wmem_destroy(tables);
+    out.failure = why;
+    return 1;
+  };
+  if (measured < 0) {
+    jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_state(2)\n");
+    return fail("pass 1 failed");
+  }
+
+  // The steps between the passes trace as pass 2 does.
+  st.pass = 2;
+  const uint32_t size = uint32_t(measured) + extraCodeSize;
+  const uint32_t estimate = 45 * n_code + 256;
+  jit_method_code_printf(minfo, "codelength(java) [precise=%x, estimated=%x]: %d%% diff=%x\n", size, estimate,
+                         int(size * 100 / estimate), estimate - size);
+  st.code_size = size;
+  out.measured_size = size;
+
+  JITbackPatch0(&st, patches);
+  set_local_spill_offsets(&st);
+
+  const bool scheduling = schedulingWanted();
+  if (scheduling) {
+    st.flags &= ~IATTR_NO_SCHEDULING;
+    jit_method_code_printf(minfo, "Applying CODE SCHEDULING\n");
+    cs_method_init(&st);
+  } else {
+    st.flags = (st.flags | IATTR_NO_SCHEDULING) & ~IATTR_CS_SCOPE;
+    jit_method_code_printf(minfo, "NOT Applying CODE SCHEDULING\n");
+  }
+
+  void* block = nullptr;
+  cc_block_alloc(&block, minfo, size + kCodeSlack);
+  if (!block) {
+    fprintf(stderr, "JIT GENCODE: Out of Memory (3)\n");
+    jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_state(3)\n");
+    return fail("no memory for the code");
+  }
+  auto* buffer = static_cast<uint8_t*>(block);
+
+  st.cp = md.code_top = buffer;
+  md.code_limit = buffer + size;
+  md.sp_map_count = 0;
+  md.current_sp_offset = 0;
+  md.use_regs = 0;
+  st.bpNext = patches;
+  md.exc_jump_next = excJumps;
+  reset_intf_cache_table(&st);
+  st.pass = 2;
+  if (runPass(&st, minfo, 2, &alignedStart, &preEntrySize) < 0) return fail("pass 2 failed");
+  if (is_CS_scope(&st)) close_cs_scope(&st);
+
+  uint8_t* end = st.cp;
+  create_sp(&st, uint32_t(end - buffer));
+  const bool patched = JITbackPatch(&st, patches, buffer, end);
+  jit_method_code_printf(minfo, "CodeBuffer : cur=%x, top=%x\n", unsigned(uintptr_t(end)),
+                         unsigned(uintptr_t(buffer)));
+  // A compile whose code breaks its own invariants fails and the method
+  // stays interpreted; the process goes on.
+  const char* broken = patched ? check_emitted_code(&st, buffer, end, size) : "patch site without its placeholder";
+  if (broken) {
+    if (md.overflow || uint32_t(end - buffer) > size)
+      fprintf(stderr, "Code buffer is not enough at %s.%s%s. Allocated=%x, Needed=%x\n", className(minfo),
+              mb->fb.name, mb->fb.signature, size, unsigned(end - buffer));
+    jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_state(4): %s\n", broken);
+    return fail(broken);
+  }
+  if (scheduling) cs_method_term(&st);
+
+  if (!alignedStart) alignedStart = buffer;
+  uint8_t* entry = alignedStart + 10 + preEntrySize;
+  if (minfo->method_attrib & MATTR_MMI_TRANSFER) {
+    // The transfer glue is not generated yet: such a compile cannot finish.
+    jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_state(5)\n");
+    return fail("no transfer glue");
+  }
+  uint8_t* keep = end - entry < 8 ? end + 7 : end;
+  if (keep > buffer + size + kCodeSlack) keep = buffer + size + kCodeSlack;
+  cc_block_shrink(block, keep);
+  mb->CompiledCodeFlags |= CCF_COMPILED;
+  minfo->actual_code_size = int32_t(end - buffer);
+
+  if (compile_context* ctx = current_compile_context()) {
+    ctx->codeStart = buffer;
+    ctx->codeEnd = end;
+    ctx->compiledEntry = entry;
+  }
+  out.code_start = buffer;
+  out.code_end = end;
+  out.aligned_start = alignedStart;
+  out.entry_point = entry;
+  if (md.intf_pool) jit_wmem_destroy(md.intf_pool);
+  jit_wmem_destroy(tables);
+
+  const uint32_t generated = uint32_t(end - buffer);
+  jit_method_code_printf(minfo, "generated codesize = %x, estimatesize=%x: Ratio=%d%%\n", generated, size,
+                         size ? int(generated * 100u / size) : 0);
+  if (mb->code_length) jit_method_code_printf(minfo, "Ratio of Code Compiled/Byte: %d\n", int(generated / mb->code_length));
+  jit_method_map_printf(minfo, "%8x\t       -\t     end\n", unsigned(uintptr_t(end)));
+  jit_method_map_printf(minfo, " Total size in bytes %d\n", int(end - alignedStart));
+  return 0;
+}
+
+}  // namespace torvane
