@@ -470,6 +470,7 @@ struct bbattribute {
   const_entry* BB_const_tbl;
   uint16_t n_bb_const;
   int32_t n_bb_invoke;
+  int32_t n_inline_sites;  // calls in the block that inlining may expand
   void* colour_array;  // the register colours a block with several predecessors starts from
   // Liveness on quadruples: the slots live at the block's entry and exit
   // (sets of dfq_livevar.h), and the most live at once inside it.

@@ -37,8 +37,10 @@ constexpr uint32_t OPT3_NQDELAYEDINDEX = 0x2000;
 
 // Skip levels (positions in the DARU_SKIPSUBOPT list).
 constexpr int SKIP_NBUILTIN = 1;
+constexpr int SKIP_NINLINED = 2;
 constexpr int SKIP_OFF = 3;
 constexpr int SKIP_NBCOPT = 4;
+constexpr int SKIP_NINLINING = 5;
 
 struct jit_options {
   uint32_t compileOpt[3] = {0, 0, 0};  // words 1 to 3
