@@ -255,8 +255,8 @@ void BlockSimulation::makeStackmap(int n) {
     if (e.attrib != LREG_INT_TYPE || !e.org_pc) continue;
     const codeattribute* producer = *e.org_pc;
     if (Get_OPC(producer->op) != OPC_ICONST) continue;
-    auto* range = static_cast<stackmap_range*>(zeroed(minfo_->wsid, sizeof(stackmap_range)));
-    range->kind = 3;
+    auto* range = static_cast<stackmap_desc*>(zeroed(minfo_->wsid, sizeof(stackmap_desc)));
+    range->kind = STACKMAP_DESC_RANGE;
     range->low = range->high = int32_t(producer->q.imm);
     m.desc = range;
   }
@@ -846,7 +846,7 @@ int put_const_table(methodinformation*, int n, const_entry* table, uint32_t keyT
   return n + 1;
 }
 
-int stack_register_mapping(methodinformation* minfo) {
+int map_operand_stacks(methodinformation* minfo) {
   const methodblock* mb = minfo->mb_back_chain;
   const bool syncThis = (mb->fb.access & jvm::ACC_SYNCHRONIZED) && !(mb->fb.access & jvm::ACC_STATIC);
   const bool isString = strcmp(mb->fb.clazz->name, "java/lang/String") == 0;
@@ -860,8 +860,7 @@ int stack_register_mapping(methodinformation* minfo) {
         static_cast<lvar_entry*>(zeroed(minfo->wsid, 2u * uint32_t(minfo->nlocals) * sizeof(lvar_entry)));
     init_locals_from_signature(minfo, minfo->local_var_tbl);
     if (stack_register_allocation(minfo, syncThis, isString) != 0) return 1;
-    if (regenerate_locals_tbl(minfo) != 0) return 1;
-    return bytecode_transformation(minfo);
+    return regenerate_locals_tbl(minfo);
   }
   lvar_entry* table = nullptr;
   if (syncThis) {
@@ -873,8 +872,15 @@ int stack_register_mapping(methodinformation* minfo) {
   minfo->local_var_tbl = table;
   minfo->bb_table[0]->BB_locals_tbl = table;
   minfo->bb_table[0]->BB_const_tbl = nullptr;
+  return 0;
+}
+
+int stack_register_mapping(methodinformation* minfo) {
+  if (map_operand_stacks(minfo) != 0) return 1;
   if (bytecode_transformation(minfo) != 0) return 1;
+  if (minfo->maxstack > 0) return 0;
   // The stackless method's calls.
+  const bool isString = strcmp(minfo->mb_back_chain->fb.clazz->name, "java/lang/String") == 0;
   minfo->n_invoke = 0;
   minfo->n_invoke_10_11 = 0;
   for (int p = 0; p < minfo->n_dfs_list; ++p) {
