@@ -244,6 +244,7 @@ constexpr uint32_t CATTR_LCONST_SIGN_EXTENDED = 1u << 21;  // the long is its lo
 constexpr uint32_t CATTR_STRING_CHAR = 3u << 23;           // char element of a java/lang/String array
 constexpr uint32_t CATTR_INTEGER_CTOR = 1u << 26;          // unresolved call of Integer.<init>(I)V
 constexpr uint32_t CATTR_UNRESOLVED = 0x80000000u;         // resolved (or checked) by the compiled code
+constexpr uint32_t CATTR_RANGE_KNOWN = 0x80000000u;  // on OPC_ILOAD, OPC_IOP2: word[1] .. word[5] is the value's range
 // Quadruple flags of a fresh code attribute (the four exception-free
 // marks), and the constant mark of the quadruple word (quadruple::flags2).
 constexpr uint16_t QUAD_FLAGS_FRESH = 0xF000;

@@ -254,10 +254,21 @@ void BlockSimulation::makeStackmap(int n) {
     m = {nullptr, e.attrib, e.org_pc};
     if (e.attrib != LREG_INT_TYPE || !e.org_pc) continue;
     const codeattribute* producer = *e.org_pc;
-    if (Get_OPC(producer->op) != OPC_ICONST) continue;
+    int32_t low = INT32_MIN, high = INT32_MAX;
+    if (Get_OPC(producer->op) == OPC_ICONST) {
+      low = high = int32_t(producer->q.imm);
+    } else if (Get_OPC(producer->op) == OPC_ILOAD && (producer->op & CATTR_RANGE_KNOWN)) {
+      // The range type flow found for the loaded value.
+      low = int32_t(producer->word[1]);
+      high = int32_t(producer->word[5]);
+      if (low == INT32_MIN && high == INT32_MAX) continue;
+    } else {
+      continue;
+    }
     auto* range = static_cast<stackmap_desc*>(zeroed(minfo_->wsid, sizeof(stackmap_desc)));
     range->kind = STACKMAP_DESC_RANGE;
-    range->low = range->high = int32_t(producer->q.imm);
+    range->low = low;
+    range->high = high;
     m.desc = range;
   }
   c_->map = map;

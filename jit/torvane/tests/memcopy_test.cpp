@@ -1,4 +1,5 @@
-// Recognition of System.arraycopy calls on the fixture method copyOnly: the
+// What the stack maps of calls know of their int arguments, and the
+// recognition of System.arraycopy calls on the fixture method copyOnly: the
 // call's stack map after the mapping gets the array types that the class
 // flow analysis finds, and the call becomes a memory copy (or stays a call).
 #include "jit/torvane/memcopy_intrinsic.h"
@@ -6,6 +7,7 @@
 #include "torvane_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,39 @@ class MemcopyTest : public FrontEndFixtureTest {
   static stackmap_entry* arguments(codeattribute* call) { return &call->map->entries[call->map->count - 5]; }
   bbattribute* block = nullptr;
 };
+
+TEST_F(MemcopyTest, IntArgumentsCarryTheRangesOfTheirConstantsAndRangedLoads) {
+  // max(a, max(b, 2)), with type flow's range [0, 9] on the load of b.
+  FrontEndRun run(method("nested"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  std::vector<codeattribute*> calls, loads;
+  for (int b = 0; b < run.minfo.n_bb; ++b)
+    for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
+      codeattribute* c = run.minfo.bb_table[b]->code[k];
+      if (Get_OPC(c->op) == OPC_IINVOKE) calls.push_back(c);
+      if (Get_OPC(c->op) == OPC_ILOAD) loads.push_back(c);
+    }
+  ASSERT_EQ(calls.size(), 2u);
+  ASSERT_EQ(loads.size(), 2u);
+  codeattribute* loadB = loads[0]->local == 1 ? loads[0] : loads[1];
+  loadB->op |= CATTR_RANGE_KNOWN;
+  loadB->word[1] = 0;
+  loadB->word[5] = 9;
+  ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+  auto rangeOf = [](const codeattribute* call, int fromTop) -> std::string {
+    const stackmap_desc* d = call->map->entries[call->map->count - 1 - fromTop].desc;
+    if (!d) return "none";
+    EXPECT_EQ(d->kind, STACKMAP_DESC_RANGE);
+    return std::to_string(d->low) + ".." + std::to_string(d->high);
+  };
+  // The inner call: b, then the constant 2; the outer one: a unranged, then
+  // the inner call's result.
+  EXPECT_EQ(rangeOf(calls[0], 1), "0..9");
+  EXPECT_EQ(rangeOf(calls[0], 0), "2..2");
+  EXPECT_EQ(rangeOf(calls[1], 1), "none");
+  EXPECT_EQ(rangeOf(calls[1], 0), "none");
+}
 
 TEST_F(MemcopyTest, WithoutKnownArrayTypesTheCallStays) {
   FrontEndRun run(method("copyOnly"));
