@@ -128,6 +128,9 @@ int stack_register_mapping(methodinformation* minfo);
 // The mapping alone: the operand stacks simulated, the stack maps of calls
 // made, the local-variable tables rebuilt.
 int map_operand_stacks(methodinformation* minfo);
+// Writes the stack map of the call or throw in a code-array slot to the
+// method's map trace.
+void dump_stackmap(methodinformation* minfo, codeattribute** slot);
 // Gives every local used both as float or double and as an integer-class
 // value a second local (above the old ones, in local order) for its
 // floating-point uses, rebuilds the method's and the blocks' tables with

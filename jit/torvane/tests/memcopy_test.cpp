@@ -88,6 +88,30 @@ TEST_F(MemcopyTest, IntArgumentsCarryTheRangesOfTheirConstantsAndRangedLoads) {
   EXPECT_EQ(rangeOf(calls[1], 0), "none");
 }
 
+TEST_F(MemcopyTest, TheMapTraceShowsEveryCallsStackMap) {
+  FrontEndRun run(method("nested"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  const std::string path = dir.file("map.txt");
+  run.minfo.channels[CH_MAP] = fopen(path.c_str(), "w");
+  const jit_debug_settings saved = gDebug;
+  gDebug.level = 20;
+  gDebug.status |= DEBUG_STATUS_DFAO;
+  EXPECT_EQ(map_operand_stacks(&run.minfo), 0);
+  gDebug = saved;
+  fclose(run.minfo.channels[CH_MAP]);
+  run.minfo.channels[CH_MAP] = nullptr;
+  // Block 2 (behind the entry pad): iload_0 iload_1 iconst_2, the two calls.
+  EXPECT_EQ(readText(path),
+            "=== stackmap nested 2 3 : narg=2 max\n"
+            " 1: 00000001\n"
+            " 2: 00000001\n"
+            " 3: 00000001 (INT 2, 2)\n"
+            "=== stackmap nested 2 4 : narg=2 max\n"
+            " 1: 00000001\n"
+            " 2: 00000001\n");
+}
+
 TEST_F(MemcopyTest, WithoutKnownArrayTypesTheCallStays) {
   FrontEndRun run(method("copyOnly"));
   ASSERT_EQ(run.toQuadruples(), 0);
