@@ -14,7 +14,7 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
-class MemcopyTest : public FrontEndFixtureTest {
+class CallStackMapTest : public FrontEndFixtureTest {
  protected:
   // copyOnly(int[] from, int[] to) mapped: System.arraycopy(from, 0, to, 0, 1).
   codeattribute* mapCopyOnly(FrontEndRun& run) {
@@ -55,7 +55,7 @@ class MemcopyTest : public FrontEndFixtureTest {
   bbattribute* block = nullptr;
 };
 
-TEST_F(MemcopyTest, IntArgumentsCarryTheRangesOfTheirConstantsAndRangedLoads) {
+TEST_F(CallStackMapTest, IntArgumentsCarryTheRangesOfTheirConstantsAndRangedLoads) {
   // max(a, max(b, 2)), with type flow's range [0, 9] on the load of b.
   FrontEndRun run(method("nested"));
   ASSERT_EQ(run.run(), 0);
@@ -88,7 +88,7 @@ TEST_F(MemcopyTest, IntArgumentsCarryTheRangesOfTheirConstantsAndRangedLoads) {
   EXPECT_EQ(rangeOf(calls[1], 0), "none");
 }
 
-TEST_F(MemcopyTest, TheMapTraceShowsEveryCallsStackMap) {
+TEST_F(CallStackMapTest, TheMapTraceShowsEveryCallsStackMap) {
   FrontEndRun run(method("nested"));
   ASSERT_EQ(run.run(), 0);
   ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
@@ -112,7 +112,7 @@ TEST_F(MemcopyTest, TheMapTraceShowsEveryCallsStackMap) {
             " 2: 00000001\n");
 }
 
-TEST_F(MemcopyTest, WithoutKnownArrayTypesTheCallStays) {
+TEST_F(CallStackMapTest, WithoutKnownArrayTypesTheCallStays) {
   FrontEndRun run(method("copyOnly"));
   ASSERT_EQ(run.toQuadruples(), 0);
   const std::string listing = run.listing(dir.file("copyOnly.txt"));
@@ -120,7 +120,7 @@ TEST_F(MemcopyTest, WithoutKnownArrayTypesTheCallStays) {
   EXPECT_NE(listing.find("vinvoke"), std::string::npos) << listing;
 }
 
-TEST_F(MemcopyTest, ACopyBetweenArraysOfOneTypeBecomesOneMemoryCopyQuadruple) {
+TEST_F(CallStackMapTest, ACopyBetweenArraysOfOneTypeBecomesOneMemoryCopyQuadruple) {
   FrontEndRun run(method("copyOnly"));
   codeattribute* call = mapCopyOnly(run);
   ASSERT_NE(call, nullptr);
@@ -148,7 +148,7 @@ TEST_F(MemcopyTest, ACopyBetweenArraysOfOneTypeBecomesOneMemoryCopyQuadruple) {
   compareGolden("copyOnly_memcopy", run.listing(dir.file("copyOnly_memcopy.txt")));
 }
 
-TEST_F(MemcopyTest, OnlyCopiesOfOneKnownElementTypeAreRecognised) {
+TEST_F(CallStackMapTest, OnlyCopiesOfOneKnownElementTypeAreRecognised) {
   const struct {
     const char* name;
     const char* src;
@@ -201,7 +201,7 @@ TEST_F(MemcopyTest, OnlyCopiesOfOneKnownElementTypeAreRecognised) {
   EXPECT_EQ(fromArgument, 0);
 }
 
-TEST_F(MemcopyTest, ElementCodesComeFromTheSecondCharacterOfEveryDescriptorKind) {
+TEST_F(CallStackMapTest, ElementCodesComeFromTheSecondCharacterOfEveryDescriptorKind) {
   FrontEndRun run(method("copyOnly"));
   const struct {
     const char* text;
