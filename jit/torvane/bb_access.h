@@ -244,6 +244,7 @@ constexpr uint32_t CATTR_LCONST_SIGN_EXTENDED = 1u << 21;  // the long is its lo
 constexpr uint32_t CATTR_STRING_CHAR = 3u << 23;           // char element of a java/lang/String array
 constexpr uint32_t CATTR_INTEGER_CTOR = 1u << 26;          // unresolved call of Integer.<init>(I)V
 constexpr uint32_t CATTR_UNRESOLVED = 0x80000000u;         // resolved (or checked) by the compiled code
+constexpr uint32_t CATTR_RANGE_KNOWN = 0x80000000u;  // on OPC_ILOAD, OPC_IOP2: word[1] .. word[5] is the value's range
 // Quadruple flags of a fresh code attribute (the four exception-free
 // marks), and the constant mark of the quadruple word (quadruple::flags2).
 constexpr uint16_t QUAD_FLAGS_FRESH = 0xF000;
@@ -467,9 +468,11 @@ struct bbattribute {
   int16_t entry_trace_index, entry_int_index, entry_fp_index;
   int16_t min_trace, max_trace;
   lvar_entry* BB_locals_tbl;
+  int32_t* compact_locals;  // after the quadruple phase: n, then n (local, attrib) pairs of the used locals
   const_entry* BB_const_tbl;
   uint16_t n_bb_const;
   int32_t n_bb_invoke;
+  int32_t n_inline_sites;  // calls in the block that inlining may expand
   void* colour_array;  // the register colours a block with several predecessors starts from
   // Liveness on quadruples: the slots live at the block's entry and exit
   // (sets of dfq_livevar.h), and the most live at once inside it.
@@ -486,12 +489,18 @@ constexpr uint32_t MARK_FROM_FLAG_1000 = 0x20000;
 constexpr uint32_t MARK_FROM_ATTR2_20 = 0x80000;
 constexpr uint32_t MARK_TILE_COUNTED = 0x1;
 
-// One tile of the register allocator (24 bytes).
+// One tile of the register allocator (24 bytes): a region of blocks outside
+// valid loops whose most used locals share registers, ranked in its integer
+// and x87 tables.
 struct tileinformation {
   uint32_t attr;
+  int32_t tile_no;  // from 1
+  lvar_entry* int_var_tbl;
+  lvar_entry* fp_var_tbl;
+  int16_t n_int_var;
+  int16_t n_fp_var;
   int16_t max_weight;
   int16_t reserved;
-  uint32_t words[4];
 };
 static_assert(sizeof(tileinformation) == 24);
 
@@ -522,8 +531,17 @@ struct loopinformation {
   loopattribute* outer;
   loopattribute** inner;  // nest_level - 1 inner levels
   int16_t max_weight;     // the largest weight of the loop's blocks
+  // The register allocator's ranking of the loop's locals (integer and x87,
+  // each with a bounds entry behind), its most used constants and the
+  // operand-stack indices its blocks use.
+  lvar_entry* int_var_tbl;
+  lvar_entry* fp_var_tbl;
+  const_entry* const_tbl;
+  int16_t n_int_var, n_fp_var, n_const;
+  int16_t loop_max_int_stack, loop_min_int_stack, loop_max_fp_stack, loop_min_fp_stack;
 };
-constexpr uint32_t LOOPINFO_FLAT = 0x20;  // bit 20: only the outer level is kept
+constexpr uint32_t LOOPINFO_INVALID = 0x20;  // not a clean single-entry nest
+constexpr uint32_t LOOPINFO_FLAT = LOOPINFO_INVALID;  // such a loop keeps only its outer level
 constexpr uint32_t LOOPINFO_WITH_DUPGATE_NEST = 0x100;
 constexpr uint32_t LOOPINFO_ARTIFICIAL = 0x200;
 

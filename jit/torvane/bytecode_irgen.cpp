@@ -12,6 +12,7 @@
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/optimize_driver.h"
+#include "jit/torvane/param_uses.h"
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@ miainfo* miainfo_of(methodinformation* minfo) {
   if (!minfo->mia) {
     minfo->mia = static_cast<miainfo*>(wmem_alloc(minfo->wsid, sizeof(miainfo)));
     memset(minfo->mia, 0, sizeof(miainfo));
+    minfo->mia->minfo = minfo;
   }
   return minfo->mia;
 }
@@ -222,7 +224,8 @@ int bytecode_irgen_driver(methodinformation* minfo, ExecEnv* ee, int depth) {
   mi->_mb = mb;
   if (prescan_method(minfo, mi, ee) != 0) return 1;
   if ((compileOptWord(1) & OPT1_NINLINING) == 0 && mi->callees) {
-    // The inlining analysis runs here once call-site records exist.
+    // The inlining analysis: its first step marks the calls inside loops.
+    mark_calls_in_loops(mi, mia);
     mi->attr |= MISINFO_INLINING_ANALYSED;
   }
   if (mi->attr & MISINFO_METHOD_ATTRIB_400) minfo->method_attrib |= 0x400;
@@ -258,7 +261,7 @@ int bytecode_irgen_driver(methodinformation* minfo, ExecEnv* ee, int depth) {
 
   int32_t nJsr = 0, nLinks = 0, extraStack = 0;
   cattr_gen g{minfo, mi, ee, pc2bb, entry->fwd_entry + handlers + 1, &nJsr, blocks[n - 1].fwd_entry, &nLinks, n - 1,
-              &extraStack};
+              &extraStack, mi->callees};
   if (generate_cattr(g, 1) != 0) return 1;
   minfo->maxstack += extraStack;
 

@@ -33,6 +33,11 @@ struct miainfo {
   pc2bb_table* pc2bb;
   uint32_t pc2bb_capacity;
   ExecEnv* ee;  // the compiling thread's
+  methodinformation* minfo;  // the compilation's, whose pools the tables come from
+  // The call site each reachable block start of a method reaches first,
+  // while the sites inside loops are marked.
+  MIilistT** pc2mp_table;
+  uint32_t pc2mp_capacity;  // in pcs
 };
 
 // The compilation's record, made in its long-lived pool on first use.
@@ -55,6 +60,7 @@ struct cattr_gen {
   int32_t* nLinks;
   int32_t terminal;   // the terminal block's number
   int32_t* extraStack;  // operand-stack words that inserted code needs
+  MIilistT* cursor;     // the next call-site record of the method, in pc order
 };
 // Translates every reachable block of g.mi->_mb, numbered from firstBlock,
 // into code attributes with their successor lists. 0 on success, 1 for an

@@ -3,11 +3,13 @@
 // bytecode_irgen.h).
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/call_sites.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/jit_resolver.h"
+#include "jit/torvane/stack_regs.h"
 
 #include <cstring>
 
@@ -47,6 +49,7 @@ class BlockTranslation {
   int field(uint8_t op, int index);
   int object(uint8_t op, const uint8_t s[4]);
   int invoke(uint8_t op, const uint8_t s[4]);
+  bool callSiteRecord();
   void local(uint32_t opc, uint32_t index) {
     c_->op = opc;
     c_->local = int32_t(index);
@@ -545,6 +548,28 @@ int BlockTranslation::object(uint8_t op, const uint8_t s[4]) {
   return 0;
 }
 
+// Keeps the method's call-site records in step with the calls: the record
+// of this call gets its block position; records of calls the translation
+// passed by lose their candidacy. A call may have no record (a skip filter
+// left it out), and the list may end before the last call. Whether the
+// record names a trivial callee.
+bool BlockTranslation::callSiteRecord() {
+  MIilistT*& cursor = g_.cursor;
+  while (cursor && cursor->_pc < pc_) {
+    cursor->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
+    cursor = cursor->next;
+  }
+  if (!cursor || cursor->_pc != pc_) return false;
+  JIT_CHECK(g_.pc2bb[pc_].bb_no == bb_->bb_id && g_.pc2bb[pc_].offset == codeIndex_);
+  set_milist_position(cursor, g_.pc2bb);
+  const uint32_t a = cursor->attr;
+  if (((a & MILIST_ENABLE_INLINING) && !(a & MILIST_DIRECT_SMALL)) ||
+      ((a & (MILIST_TRIVIAL_CALL | MILIST_GUARDED_CALL)) && (a & MILIST_SPECIALIZED)))
+    ++bb_->n_inline_sites;
+  cursor = cursor->next;
+  return (a & MILIST_TRIVIAL_CALL) != 0;
+}
+
 int BlockTranslation::invoke(uint8_t op, const uint8_t s[4]) {
   int index = s[1] << 8 | s[2];
   int r = 0;
@@ -573,13 +598,14 @@ int BlockTranslation::invoke(uint8_t op, const uint8_t s[4]) {
     name = t->fb.name;
     signature = t->fb.signature;
   }
-  // Call-site records, native replacement and the library rewrites belong
-  // to inlining; the callee list holds no record for this call.
+  const bool trivial = !(compileOptWord(1) & OPT1_NINLINING) && callSiteRecord();
+  // Native replacement and the library rewrites belong to inlining.
   int slot = index;
   const int kind = classify_invoke(op, &r, mb_, &t, &slot);
   JIT_CHECK(kind >= 0 && kind <= 15);
   if (kind == 5 && slot != index) index = slot;
   c_->op = uint32_t(kind) << 16;
+  if (trivial) c_->op |= CATTR_TRIVIAL_INVOKE;
   if (!t || !r) {
     unresolved();
     if (className && strcmp(className, "java/lang/Integer") == 0 && strcmp(name, "<init>") == 0 &&

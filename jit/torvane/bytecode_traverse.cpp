@@ -3,6 +3,7 @@
 #include "jit/torvane/bytecode_traverse.h"
 
 #include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/call_sites.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -593,6 +594,10 @@ class Prescan {
   uint32_t length_;
   FILE* trace_ = nullptr;
   bool inlining_ = (compileOptWord(1) & OPT1_NINLINING) == 0;
+  // The instruction at hand, and the signature text of its unresolved
+  // method reference.
+  uint32_t pc_ = 0, len_ = 0;
+  const char* signature_ = nullptr;
 };
 
 Verdict Prescan::local(uint32_t index, bool pair, bool store) {
@@ -632,10 +637,15 @@ void Prescan::callStep(uint8_t op, int r, methodblock* t) {
     mi_->attr |= MISINFO_UNRESOLVED;
   }
   int slot = 0;
-  classify_invoke(op, &r, mb_, &t, &slot);
+  const int kind = classify_invoke(op, &r, mb_, &t, &slot);
   if (!r) mi_->attr |= MISINFO_RUNTIME_CHECK;
-  // The call-site records belong to the inliner, which makes them once its
-  // candidate checks exist; until then the callee list stays empty.
+  // No record for a method selected to compile without inlining, nor for a
+  // callee selected not to be inlined.
+  if ((minfo_->method_attrib & 0xFF) == SKIP_NINLINING) return;
+  if (gOptions.skipLevel == SKIP_NINLINED && r && t && skipFilterMatches(t->fb.clazz->name, t->fb.name)) return;
+  const uint32_t next = pc_ + len_;
+  const int tail = next < length_ && mb_->code[next] >= bc::kIreturn && mb_->code[next] <= bc::kReturn;
+  create_milist(minfo_, mi_, r, t, signature_, kind, pc_, tail);
 }
 
 Verdict Prescan::invoke(uint8_t op, int index, uint32_t, uint32_t) {
@@ -648,6 +658,7 @@ Verdict Prescan::invoke(uint8_t op, int index, uint32_t, uint32_t) {
       return Verdict::failNoMark;
     cp_is_method_of(cb_, index, className, name, signature, ee_);
     r = resolved(index);
+    signature_ = signature;
   }
   callStep(op, r, r ? cp_[index].mb : nullptr);
   return Verdict::ok;
@@ -847,6 +858,9 @@ int Prescan::run() {
     // The boundary walk has already refused what has no length.
     JIT_CHECK(len >= 1 && len <= 98);
     JIT_CHECK(pc + uint32_t(len) <= length_);
+    pc_ = pc;
+    len_ = uint32_t(len);
+    signature_ = nullptr;
     switch (handle(snap, pc, uint32_t(len))) {
       case Verdict::failMark:
         return failMark();
@@ -864,6 +878,14 @@ int Prescan::run() {
   }
   mi_->n_bb = bv_count(mi_->_reachable_bb_boundaries, length_);
   if (!mi_->callees) mb_set_compile_status(mb_, MB_STACKFRAME_TRAVERSAL_SAFE);
+  // Records were put at the head of the list: in pc order from here.
+  MIilistT* ordered = nullptr;
+  while (MIilistT* mp = mi_->callees) {
+    mi_->callees = mp->next;
+    mp->next = ordered;
+    ordered = mp;
+  }
+  mi_->callees = ordered;
   mi_->attr |= MISINFO_PRESCANNED;
   if (mb_->args_size >= 1 && !isStatic(mb_) && bv_test(mi_->_updated_args, 0)) mi_->attr |= MISINFO_RECEIVER_STORED;
   return 0;

@@ -5,6 +5,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_quadruple.h"
+#include "jit/torvane/memcopy_intrinsic.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -246,6 +247,17 @@ void Transformation::checks(Output& out, codeattribute* c) {
 void Transformation::invocation(Output& out, codeattribute* c) {
   const uint32_t kind = opcodeKind(c->op);
   JIT_CHECK(kind >= 1 && kind <= 12);
+  // An arraycopy between arrays of one element type becomes a memory copy
+  // in place, with nothing in front of it.
+  int fromArgument = 0;
+  const int element = recognize_arraycopy(minfo_, block_, c, &fromArgument);
+  if (element >= 0) {
+    JIT_CHECK(element <= 0x0f);
+    codeattribute* copy = out.self(c);
+    copy->op = (copy->op & ~(0xFFu | 0xF0000u)) | OPC_MEMCOPY | uint32_t(element) << 16;
+    copy->operand = uint16_t(fromArgument);
+    return;
+  }
   JIT_CHECK(!((kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W) && !resolved(c)));
   const int V = c->operand2 & 0xFF;
   if (!out.counting()) {

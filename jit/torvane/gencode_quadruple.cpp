@@ -620,6 +620,24 @@ int Generation::convert(bbattribute* bb, int* index) {
       none(0);
       setUnit(q.destination, TP_SADDRESS, MC_LOCAL, uint16_t(pd + n));
       break;
+    case OPC_MEMCOPY: {
+      // Source array, source position, destination array, destination
+      // position, length; three of them in fixed registers.
+      clearUnit(q.destination);
+      q.list = nullptr;
+      const struct {
+        uint16_t type;
+        uint16_t depth;
+        uint8_t mask;
+      } operands[] = {{TP_OBJECT, 4, 1}, {TP_INT, 3, 2}, {TP_OBJECT, 2, 0}, {TP_INT, 1, 0}, {TP_INT, 0, 4}};
+      for (const auto& o : operands)
+        if (add_source_unit_fixed(uint16_t(o.type << 4 | MC_LOCAL), uint16_t(t_ - o.depth), o.mask, o.mask != 0,
+                                  slot, minfo_))
+          return 1;
+      clearUnit(q.second);
+      form(q, OPERANDS_LIST, 0);
+      break;
+    }
     case OPC_CLSINITIALIZE: {
       none(0);
       const auto* cb = reinterpret_cast<const ClassClass*>(uintptr_t(q.imm));

@@ -17,6 +17,7 @@ constexpr uint32_t OPT1_NLOOPVERSIONING = 0x800000;
 constexpr uint32_t OPT1_NPRIVATIZE = 0x10000000;
 constexpr uint32_t OPT1_NDATAFLOW = 0x20000000;
 constexpr uint32_t OPT1_COMPILING = 0x80000000u;
+constexpr uint32_t OPT2_NINLINE_ARRAYCOPY = 0x100;
 constexpr uint32_t OPT2_NMMI2JIT = 0x400;
 constexpr uint32_t OPT2_NQCOPYPROPA = 0x800;
 constexpr uint32_t OPT2_NQDEADSTORE = 0x2000;
@@ -37,8 +38,10 @@ constexpr uint32_t OPT3_NQDELAYEDINDEX = 0x2000;
 
 // Skip levels (positions in the DARU_SKIPSUBOPT list).
 constexpr int SKIP_NBUILTIN = 1;
+constexpr int SKIP_NINLINED = 2;
 constexpr int SKIP_OFF = 3;
 constexpr int SKIP_NBCOPT = 4;
+constexpr int SKIP_NINLINING = 5;
 
 struct jit_options {
   uint32_t compileOpt[3] = {0, 0, 0};  // words 1 to 3

@@ -69,11 +69,6 @@ void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 void SyncOpt_Q_Optimize(methodinformation*, dfa_attr*) {}
 void CallDom_Q_DataFlow(methodinformation*, dfa_attr*) {}
 
-int loop_localreg_alloc(methodinformation* minfo) { return notBuilt(minfo, "loop_localreg_alloc"); }
-int tile_reg_alloc(methodinformation* minfo, lvar_entry*) { return notBuilt(minfo, "tile_reg_alloc"); }
-int compact_bb_local_table(methodinformation* minfo, bbattribute*) {
-  return notBuilt(minfo, "compact_bb_local_table");
-}
 void clear_register_allocation_tables(methodinformation*) {}
 int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return notBuilt(minfo, "Meantime_Q_DataFlow"); }
 

@@ -254,13 +254,25 @@ void BlockSimulation::makeStackmap(int n) {
     m = {nullptr, e.attrib, e.org_pc};
     if (e.attrib != LREG_INT_TYPE || !e.org_pc) continue;
     const codeattribute* producer = *e.org_pc;
-    if (Get_OPC(producer->op) != OPC_ICONST) continue;
-    auto* range = static_cast<stackmap_range*>(zeroed(minfo_->wsid, sizeof(stackmap_range)));
-    range->kind = 3;
-    range->low = range->high = int32_t(producer->q.imm);
+    int32_t low = INT32_MIN, high = INT32_MAX;
+    if (Get_OPC(producer->op) == OPC_ICONST) {
+      low = high = int32_t(producer->q.imm);
+    } else if (Get_OPC(producer->op) == OPC_ILOAD && (producer->op & CATTR_RANGE_KNOWN)) {
+      // The range type flow found for the loaded value.
+      low = int32_t(producer->word[1]);
+      high = int32_t(producer->word[5]);
+      if (low == INT32_MIN && high == INT32_MAX) continue;
+    } else {
+      continue;
+    }
+    auto* range = static_cast<stackmap_desc*>(zeroed(minfo_->wsid, sizeof(stackmap_desc)));
+    range->kind = STACKMAP_DESC_RANGE;
+    range->low = low;
+    range->high = high;
     m.desc = range;
   }
   c_->map = map;
+  if (gDebug.level >= 20 && (gDebug.status & DEBUG_STATUS_DFAO)) dump_stackmap(minfo_, slot_);
 }
 
 void BlockSimulation::popInvokeParams(int n) {
@@ -846,7 +858,52 @@ int put_const_table(methodinformation*, int n, const_entry* table, uint32_t keyT
   return n + 1;
 }
 
-int stack_register_mapping(methodinformation* minfo) {
+void dump_stackmap(methodinformation* minfo, codeattribute** slot) {
+  int bbidx = 0, index = -1;
+  for (int b = 0; b < minfo->n_bb && index < 0; ++b) {
+    const bbattribute* bb = minfo->bb_table[b];
+    if (bb->code && slot >= bb->code && slot < bb->code + bb->n_code) {
+      bbidx = b;
+      index = int(slot - bb->code);
+    }
+  }
+  JIT_CHECK(0 < bbidx && bbidx < minfo->n_bb);
+  const codeattribute* c = *slot;
+  const stackmap* map = c->map;
+  const methodblock* mb = minfo->bb_table[bbidx]->mcontext ? minfo->bb_table[bbidx]->mcontext : minfo->mb_back_chain;
+  jit_method_map_printf(minfo, "=== stackmap %s %d %d : narg=%d", mb->fb.name, bbidx, index, int(c->operand2 & 0xFF));
+  const ClassClass* cb = mb->fb.clazz;
+  const int cpIndex = c->operand;
+  if (cpIndex == 0) {
+    jit_method_map_printf(minfo, " ??????");
+  } else if (cpIndex < cb->constantpool_count && jvm::cp_resolved(cb->constantpool, cpIndex) &&
+             (jvm::cp_tag(cb->constantpool, cpIndex) == jvm::CONSTANT_Methodref ||
+              jvm::cp_tag(cb->constantpool, cpIndex) == jvm::CONSTANT_InterfaceMethodref)) {
+    jit_method_map_printf(minfo, " %s", cb->constantpool[cpIndex].mb->fb.name);
+  }
+  jit_method_map_printf(minfo, "\n");
+  JIT_CHECK(map && map->count > 0);
+  for (int i = 0; i < map->count; ++i) {
+    const stackmap_entry& e = map->entries[i];
+    jit_method_map_printf(minfo, "%2d: %08x", i + 1, e.attrib);
+    for (const stackmap_desc* d = e.desc; d; d = d->kind == STACKMAP_DESC_RANGE ? nullptr : d->next) {
+      const char* fresh = (d->flags & STACKMAP_DESC_NEW) ? " (NEW)" : "";
+      switch (d->kind) {
+        case STACKMAP_DESC_CLASS:
+          jit_method_map_printf(minfo, " (CB %s%s)", static_cast<const ClassClass*>(d->record)->name, fresh);
+          break;
+        case STACKMAP_DESC_RECORD:
+          jit_method_map_printf(minfo, " (FB %s)", static_cast<const jvm::fieldblock*>(d->record)->name);
+          break;
+        case STACKMAP_DESC_TEXT: jit_method_map_printf(minfo, " (SIG %.*s%s)", int(d->length), d->text, fresh); break;
+        default: jit_method_map_printf(minfo, " (INT %d, %d)", int(d->low), int(d->high)); break;
+      }
+    }
+    jit_method_map_printf(minfo, "\n");
+  }
+}
+
+int map_operand_stacks(methodinformation* minfo) {
   const methodblock* mb = minfo->mb_back_chain;
   const bool syncThis = (mb->fb.access & jvm::ACC_SYNCHRONIZED) && !(mb->fb.access & jvm::ACC_STATIC);
   const bool isString = strcmp(mb->fb.clazz->name, "java/lang/String") == 0;
@@ -860,8 +917,7 @@ int stack_register_mapping(methodinformation* minfo) {
         static_cast<lvar_entry*>(zeroed(minfo->wsid, 2u * uint32_t(minfo->nlocals) * sizeof(lvar_entry)));
     init_locals_from_signature(minfo, minfo->local_var_tbl);
     if (stack_register_allocation(minfo, syncThis, isString) != 0) return 1;
-    if (regenerate_locals_tbl(minfo) != 0) return 1;
-    return bytecode_transformation(minfo);
+    return regenerate_locals_tbl(minfo);
   }
   lvar_entry* table = nullptr;
   if (syncThis) {
@@ -873,8 +929,15 @@ int stack_register_mapping(methodinformation* minfo) {
   minfo->local_var_tbl = table;
   minfo->bb_table[0]->BB_locals_tbl = table;
   minfo->bb_table[0]->BB_const_tbl = nullptr;
+  return 0;
+}
+
+int stack_register_mapping(methodinformation* minfo) {
+  if (map_operand_stacks(minfo) != 0) return 1;
   if (bytecode_transformation(minfo) != 0) return 1;
+  if (minfo->maxstack > 0) return 0;
   // The stackless method's calls.
+  const bool isString = strcmp(minfo->mb_back_chain->fb.clazz->name, "java/lang/String") == 0;
   minfo->n_invoke = 0;
   minfo->n_invoke_10_11 = 0;
   for (int p = 0; p < minfo->n_dfs_list; ++p) {

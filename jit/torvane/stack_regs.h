@@ -80,8 +80,9 @@ constexpr int kConstTableSize = 4;
 
 // The operand stack at a call or throw: `count` entries after a header of
 // the same size. A call's argument words are its last entries.
+struct stackmap_desc;
 struct stackmap_entry {
-  void* desc;  // a value-range record (stackmap_range) or none
+  stackmap_desc* desc;  // what is known of the value, or none
   uint32_t attrib;
   codeattribute** org_pc;
 };
@@ -90,11 +91,28 @@ struct stackmap {
   int32_t reserved[2];
   stackmap_entry entries[1];
 };
-struct stackmap_range {
-  uint8_t flags, kind;  // kind 3: a value range
-  uint16_t length;
-  int32_t low, high;
+// What is known of a value on the stack: a chain of type descriptions (the
+// class, a field or method record whose signature gives the type, or the
+// type descriptor's text), or an int value range, which ends a chain.
+struct stackmap_desc {
+  uint8_t flags;    // STACKMAP_DESC_NEW: a freshly allocated object
+  uint8_t kind;     // STACKMAP_DESC_CLASS .. STACKMAP_DESC_RANGE
+  uint16_t length;  // of a descriptor text
+  union {
+    const void* record;  // ClassClass, or a field or method block
+    const char* text;    // not terminated
+    int32_t low;
+  };
+  union {
+    stackmap_desc* next;
+    int32_t high;
+  };
 };
+constexpr uint8_t STACKMAP_DESC_NEW = 0x1;
+constexpr uint8_t STACKMAP_DESC_CLASS = 0;
+constexpr uint8_t STACKMAP_DESC_RECORD = 1;
+constexpr uint8_t STACKMAP_DESC_TEXT = 2;
+constexpr uint8_t STACKMAP_DESC_RANGE = 3;
 
 // The machine's java/lang/String class, or none before attachment.
 inline ClassClass* vmStringClass() {
@@ -105,8 +123,14 @@ inline ClassClass* vmStringClass() {
 inline bool classInitialised(const ClassClass* cb) { return cb && (cb->flags & jvm::CCF_Initialized); }
 
 // 0 on success, 1 when the method cannot be mapped (then the compile
-// attempt is abandoned).
+// attempt is abandoned): the mapping, then the bytecode transformation.
 int stack_register_mapping(methodinformation* minfo);
+// The mapping alone: the operand stacks simulated, the stack maps of calls
+// made, the local-variable tables rebuilt.
+int map_operand_stacks(methodinformation* minfo);
+// Writes the stack map of the call or throw in a code-array slot to the
+// method's map trace.
+void dump_stackmap(methodinformation* minfo, codeattribute** slot);
 // Gives every local used both as float or double and as an integer-class
 // value a second local (above the old ones, in local order) for its
 // floating-point uses, rebuilds the method's and the blocks' tables with

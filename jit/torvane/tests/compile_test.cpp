@@ -11,6 +11,7 @@
 #include "torvane_fixture.h"
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -70,6 +71,18 @@ TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
 // the quadruple phase at the first pass not built (the local-variable table
 // without optimisation, copy propagation with it): cleanly,
 // with the lock released, and the program runs interpreted.
+// The distinct "Exitting PASS" lines of a code-generation trace.
+std::string exitLines(const std::string& gen) {
+  std::set<std::string> lines;
+  for (size_t at = gen.find("Exitting PASS"); at != std::string::npos; at = gen.find("Exitting PASS", at + 1))
+    lines.insert(gen.substr(at, gen.find('\n', at) - at));
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  return all;
+}
+
+// Levels 0 and 1 pass the quadruple phase and stop where register management
+// begins; level 2 stops at the first optimising pass.
 TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpreted) {
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
@@ -82,10 +95,10 @@ TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpret
   EXPECT_EQ(r.compiled_count(), 0);
   const std::string gen = readText(dir.file("gen.txt"));
   for (const char* line : {"Exitting PASS 3-15 of JITGenNativeCode (opt=2)\n",
-                           "Exitting PASS 3-30 of JITGenNativeCode (opt=1)\n",
-                           "Exitting PASS 3-30 of JITGenNativeCode (opt=0)\n"}) {
+                           "Exitting PASS 4-2 of JITGenNativeCode (opt=1)\n",
+                           "Exitting PASS 4-2 of JITGenNativeCode (opt=0)\n"}) {
     SCOPED_TRACE(line);
-    EXPECT_NE(gen.find(line), std::string::npos);
+    EXPECT_NE(gen.find(line), std::string::npos) << exitLines(gen);
   }
   // No method stops before the quadruple phase.
   EXPECT_EQ(gen.find("Exitting PASS 1"), std::string::npos);

@@ -46,7 +46,9 @@ class SmallMethod {
       blocks[i].nest_level = 0;
     }
     outer = {2, 2, &blocks[3], nullptr, 3, 1, pre, 2, 4, members, 1, exits};
-    loop = {0, nullptr, 0, 0, 1, &outer, nullptr, 0};
+    loop = {};
+    loop.nest_level = 1;
+    loop.outer = &outer;
     loops[0] = &loop;
     minfo.wsid = reinterpret_cast<w_pool_ctrl*>(&pool);
     minfo.mb_back_chain = mb;
