@@ -24,6 +24,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbus.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "base/toolbase.h"
@@ -31,13 +32,28 @@
 #include "platform/win/resourcetemplates.h"
 #include "workbench/projectdesk/columndialog.h"
 #include "workbench/projectdesk/serverlist.h"
+#include "workbench/projectdesk/windowparts.h"
 #include "workbench/itemhelpers/safefile.h"
 #include "comm/hostquery/hostquery.h"
 #include "comm/linkconfig/linkconfig.h"
 
+namespace deskwin {
+
+QString toQ(const IString& s) { return QString::fromLocal8Bit(s.c_str()); }
+
+const IResourceLibrary& programLibrary() {
+  static IResourceLibrary library("ZOLPLMR");
+  return library;
+}
+
+IString programText(unsigned long id) { return deskText(id); }
+
+}  // namespace deskwin
+
+using namespace deskwin;
+
 namespace {
 
-constexpr const char* kProgramLibrary = "ZOLPLMR";
 // Members and project copies travel as plain text: without the sequence
 // numbers and dates (0x400) that the transfer would otherwise read from
 // their lines.
@@ -65,8 +81,6 @@ constexpr NewPartsLevel kNewPartsTree[] = {
     {1552, {1558, 1559, 1560, 0}},
 };
 
-QString toQ(const IString& s) { return QString::fromLocal8Bit(s.c_str()); }
-
 IString settingOr(const char* name, const char* fallback) {
   char buffer[256] = {};
   if (UtilGetEnv(name, buffer, sizeof buffer) != 0 || !buffer[0]) return IString(fallback);
@@ -84,12 +98,6 @@ IString withInserts(IString text, char marker, const IString* inserts) {
       out.replace(at, token.size(), inserts[i].str());
   }
   return IString(out);
-}
-
-// The program's resource library; IException when it cannot be loaded.
-const IResourceLibrary& programLibrary() {
-  static IResourceLibrary library(kProgramLibrary);
-  return library;
 }
 
 // The text of an item of a menu of the program's library ("~" marks
@@ -119,8 +127,6 @@ IString utilityText(unsigned long id) {
   }
 }
 
-IString programText(unsigned long id) { return deskText(id); }
-
 // The window's client: the tree and the details side by side above the
 // command monitor, and a status line.
 class ProjectClient : public IWindow {
@@ -132,7 +138,9 @@ public:
               auto* layout = new QVBoxLayout(box);
               layout->setContentsMargins(2, 2, 2, 2);
               auto* vertical = new QSplitter(Qt::Vertical, box);
+              vertical->setObjectName("outerSplit");
               auto* horizontal = new QSplitter(Qt::Horizontal, vertical);
+              horizontal->setObjectName("innerSplit");
               auto* tree = new QTreeWidget(horizontal);
               tree->setObjectName("tree");
               auto* details = new QTreeWidget(horizontal);
@@ -262,19 +270,6 @@ void BackgroundThread::run() {
 
 // ---------------------------------------------------------------------------
 
-struct ProjectWindow::Widgets {
-  ProjectClient* client = nullptr;
-  QPointer<QTreeWidget> tree;
-  QPointer<QTreeWidget> details;
-  QPointer<QPlainTextEdit> monitor;
-  QPointer<QLabel> status;
-  QPointer<QComboBox> entryServer;
-  QPointer<QComboBox> entryCommand;
-  QPointer<QPushButton> entryRun;
-  QPointer<QPushButton> entryRecall;
-  QPointer<QWidget> root;
-  std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
-};
 
 ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& settingsDirectory)
     : ListWindow(kProjectWindowId, nullptr, nullptr, IRectangle(),
@@ -286,9 +281,12 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   levels_ = std::make_unique<LevelActions>(context_.settingsDirectory, [this](int rc, const IString& file, int line) {
     postDeferredMessage(static_cast<unsigned long>(rc), static_cast<unsigned long>(rc), kMessageStyleOk, file, IString(line));
   });
-  w_->client = new ProjectClient(this);
-  setClient(w_->client);
-  QWidget* root = w_->client->widget();
+  auto* client = new ProjectClient(this);
+  w_->client = client;
+  setClient(client);
+  QWidget* root = client->widget();
+  w_->outerSplit = root->findChild<QSplitter*>("outerSplit");
+  w_->innerSplit = root->findChild<QSplitter*>("innerSplit");
   w_->root = root;
   w_->tree = root->findChild<QTreeWidget*>("tree");
   w_->details = root->findChild<QTreeWidget*>("details");
@@ -385,7 +383,9 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   });
   setProjectOpen(false);
   showShownColumns();
+  restoreColumnWidths();
   readSettings();
+  buildToolBar();
   instanceHandler_ = std::make_unique<InstanceEventHandler>(this);
   instanceHandler_->handleEventsFor(this);
   sizeTo(ISize(900, 600));
@@ -398,6 +398,15 @@ std::optional<InstanceGuard::Holder> ProjectWindow::claimProject(const IString& 
     // Without the bus no other instance reaches this one; it still runs.
   }
   return guard_.claim(path, handle().asUnsigned());
+}
+
+void ProjectWindow::closeWindow() {
+  runner_.stopRun();
+  listStop_ = true;
+  guard_.release();
+  writeSettings();
+  saveColumnWidths();
+  ListWindow::closeWindow();
 }
 
 ProjectWindow::~ProjectWindow() {
@@ -504,7 +513,12 @@ void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>
     rows_.push_back(std::move(row));
   }
   listings_.push_back(std::move(listing));
-  for (int c = 0; c < 4; ++c) w_->details->resizeColumnToContents(c);
+  // Columns fit their texts, but for those the user gave a width.
+  for (int c = 0; c < 4; ++c) {
+    if (size_t(c) < storedWidths_.size() && storedWidths_[size_t(c)]) continue;
+    w_->details->resizeColumnToContents(c);
+    if (size_t(c) < givenWidths_.size()) givenWidths_[size_t(c)] = w_->details->columnWidth(c);
+  }
   updateItemStates();
   if (result.rc != 0) w_->status->setText(toQ(result.errorText));
   else w_->status->setText(toQ(listingsTitle() + "  (" + IString(int(rows_.size())) + ")"));
@@ -1044,6 +1058,12 @@ int ProjectWindow::editSelection() {
 
 bool ProjectWindow::command(unsigned long id) {
   using namespace deskcmd;
+  // Tool bar buttons repeat menu commands.
+  static const std::pair<unsigned long, unsigned long> kButtons[] = {
+      {1082, kNew}, {1083, kOpen}, {1084, kCopyRows}, {1085, kFind}, {1086, kFindNext}, {1087, kExpandItem},
+      {1088, kCollapseItem}, {1089, kListFont}, {kHelpUsingButton, kHelpUsing}};
+  for (const auto& [button, item] : kButtons)
+    if (id == button) id = item;
   // The project actions of submenu 1061.
   if (id >= 2 && id <= 40) {
     if (id - 2 >= projectActionTable_.size()) return false;
@@ -1058,7 +1078,7 @@ bool ProjectWindow::command(unsigned long id) {
       if (guarded()) return true;
       w_->status->setText(" ");
       if (id == kSaveAs && !projectOpen_) return true;
-      openNewDialog dialog(this, nullptr, id == kNew, id == kSaveAs, projectDirectory_, projectName());
+      openNewDialog dialog(this, dialogFont(), id == kNew, id == kSaveAs, projectDirectory_, projectName());
       dialog.showModally();
       if (!dialog.pressedOK()) return true;
       if (id == kNew) {
@@ -1102,7 +1122,7 @@ bool ProjectWindow::command(unsigned long id) {
     case kOptions: {
       if (guarded() || !projectOpen_) return true;
       const ProjectOptions before = context_.options;
-      OptionsDialog dialog(this, nullptr, &context_.options, nullptr, nullptr);
+      OptionsDialog dialog(this, dialogFont(), &context_.options, nullptr, nullptr);
       dialog.showModally();
       if (!dialog.pressedOK()) return true;
       if (context_.options.LOCALDIR != before.LOCALDIR) {
@@ -1120,10 +1140,54 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     }
     case kExit:
-      runner_.stopRun();
-      guard_.release();
-      writeSettings();
+      // The settings are written as the frame closes.
       close();
+      return true;
+    case kDialogFont:
+    case kListFont:
+    case kMonitorFont: {
+      IFont font = id == kDialogFont ? (dialogFont_ ? *dialogFont_ : IFont()) : id == kListFont ? listFont_ : monitorFont();
+      if (!chooseFont(font, id)) return true;
+      if (id == kDialogFont) setDialogFont(font);
+      else if (id == kListFont) setListFont(font);
+      else setMonitorFont(font);
+      return true;
+    }
+    case kToolBarShown: {
+      const bool shown = menu().containsItem(id) && menu().isItemChecked(id);
+      toolBar_->show(!shown);
+      if (menu().containsItem(id)) menu().checkItem(id, !shown);
+      return true;
+    }
+    case kFlyOver: {
+      const bool on = menu().containsItem(id) && menu().isItemChecked(id);
+      if (on) flyOver_->stopHandlingEventsFor(toolBar_.get());
+      else flyOver_->handleEventsFor(toolBar_.get());
+      if (menu().containsItem(id)) menu().checkItem(id, !on);
+      return true;
+    }
+    case kViewPictureText:
+    case kViewPicture:
+    case kViewText:
+      setButtonView(id);
+      return true;
+    case kHelpUsing:
+      showHelpPanel(19001);
+      return true;
+    case kHelpKeys:
+      showHelpPanel(19706);
+      return true;
+    case kClearSuppress:
+      filters_.quiet = false;
+      return true;
+    case kHostCommandForDialog:
+      runHostCommandForDialog();
+      return true;
+    case kItemProperties:
+      itemOperation(showItemProperties);
+      return true;
+    case kSelectionToDialog:
+      if (openActionsDialog_) addSelectionToDialog(openActionsDialog_->getSelectedContainer());
       return true;
     case kCopyFilter:
     case kCutFilter: {
@@ -1158,7 +1222,7 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     case kFind: {
       if (guarded()) return true;
-      FindDialog dialog(this, nullptr, findText_);
+      FindDialog dialog(this, dialogFont(), findText_);
       dialog.showModally();
       if (dialog.pressedOK()) {
         findText_ = dialog.findString();
@@ -1179,17 +1243,17 @@ bool ProjectWindow::command(unsigned long id) {
     case kInvert:
       if (!guarded()) invertRowSelection();
       return true;
-    case kRefreshAll: {
-      if (guarded()) return true;
+    case kRefreshAll:
       // Every open listing is read again, in its place.
-      const std::vector<std::string> keys = listingKeys();
-      const uint8_t mode = context_.options.SHOW;
-      clearDetails();
-      context_.options.SHOW = 2;
-      for (const std::string& key : keys)
-        for (size_t i = 0; i < filters_.items.size(); ++i)
-          if (filters_.items[i].text == key || "<LOCAL>" + filters_.items[i].text == key) queueListing(int(i));
-      background_.post([this, mode] { onWindowThread([this, mode] { context_.options.SHOW = mode; }); });
+      relistAll();
+      return true;
+    case kRefreshRows: {
+      if (guarded()) return true;
+      std::vector<std::tuple<IString, FilterType, IString>> again;
+      for (const projDetailsObject* row : selectedRowObjects())
+        if (row->list && std::none_of(again.begin(), again.end(), [row](const auto& l) { return std::get<0>(l) == row->list->key; }))
+          again.emplace_back(row->list->key, row->list->kind, row->list->hostText);
+      relistListings(std::move(again), true);
       return true;
     }
     case kToggleWrap:
@@ -1322,6 +1386,7 @@ bool ProjectWindow::command(unsigned long id) {
       }
       return true;
     case kCmdColumnsHide:
+      hideShownColumns();
       return true;
     case kCmdColumnsShow:
       showShownColumns();
@@ -1332,6 +1397,10 @@ bool ProjectWindow::command(unsigned long id) {
     case kAddField:
     case kAddLocal:
     case kQuickAdd:
+    case kAddPlxProject:
+    case kAddPlxGroup:
+    case kAddPlxParts:
+    case kAddPartList:
       return addFilterWithDialog(id);
     case kRemoveFilter:
       if (!guarded()) removeFilter(currentFilter());
@@ -1733,7 +1802,9 @@ bool ProjectWindow::addFilterWithDialog(unsigned long id) {
   if (!projectOpen_) return true;
   static const std::pair<unsigned long, FilterType> kinds[] = {
       {deskcmd::kAddLibrary, kFilterLib}, {deskcmd::kAddObject, kFilterObj}, {deskcmd::kAddMember, kFilterMbr},
-      {deskcmd::kAddField, kFilterFld},   {deskcmd::kAddLocal, kFilterLoc},  {deskcmd::kQuickAdd, kFilterUnk}};
+      {deskcmd::kAddField, kFilterFld},   {deskcmd::kAddLocal, kFilterLoc},  {deskcmd::kQuickAdd, kFilterUnk},
+      {deskcmd::kAddPlxProject, kFilterPrj}, {deskcmd::kAddPlxGroup, kFilterGrp}, {deskcmd::kAddPlxParts, kFilterPrt},
+      {deskcmd::kAddPartList, kFilterPrl}};
   FilterType kind = kFilterUnk;
   for (const auto& [command, k] : kinds)
     if (command == id) kind = k;
@@ -1749,12 +1820,16 @@ bool ProjectWindow::addFilterWithDialog(unsigned long id) {
   DeskFilterCheckHandler handler(this, -1);
   std::unique_ptr<PLMDialogBase> dialog;
   switch (id) {
-    case deskcmd::kAddLibrary: dialog = std::make_unique<AddLibraryDialog>(this, nullptr, initial, 0, &handler); break;
-    case deskcmd::kAddObject: dialog = std::make_unique<AddObjectDialog>(this, nullptr, initial, 0, &handler); break;
-    case deskcmd::kAddMember: dialog = std::make_unique<AddMemberDialog>(this, nullptr, initial, 0, &handler); break;
-    case deskcmd::kAddField: dialog = std::make_unique<AddFieldDialog>(this, nullptr, initial, 0, &handler); break;
-    case deskcmd::kAddLocal: dialog = std::make_unique<AddLocalDialog>(this, nullptr, initial, 0, &handler); break;
-    default: dialog = std::make_unique<AddQuickDialog>(this, nullptr, initial, 0, &handler); break;
+    case deskcmd::kAddLibrary: dialog = std::make_unique<AddLibraryDialog>(this, dialogFont(), initial, 0, &handler); break;
+    case deskcmd::kAddObject: dialog = std::make_unique<AddObjectDialog>(this, dialogFont(), initial, 0, &handler); break;
+    case deskcmd::kAddMember: dialog = std::make_unique<AddMemberDialog>(this, dialogFont(), initial, 0, &handler); break;
+    case deskcmd::kAddField: dialog = std::make_unique<AddFieldDialog>(this, dialogFont(), initial, 0, &handler); break;
+    case deskcmd::kAddLocal: dialog = std::make_unique<AddLocalDialog>(this, dialogFont(), initial, 0, &handler); break;
+    case deskcmd::kAddPlxProject: dialog = std::make_unique<AddProjectDialog>(this, dialogFont(), initial, 0, &handler); break;
+    case deskcmd::kAddPlxGroup: dialog = std::make_unique<AddGroupDialog>(this, dialogFont(), initial, 0, &handler); break;
+    case deskcmd::kAddPlxParts: dialog = std::make_unique<AddPartDialog>(this, dialogFont(), initial, 0, &handler); break;
+    case deskcmd::kAddPartList: dialog = std::make_unique<AddPartListDialog>(this, dialogFont(), initial, 0, &handler); break;
+    default: dialog = std::make_unique<AddQuickDialog>(this, dialogFont(), initial, 0, &handler); break;
   }
   w_->status->setText(" ");
   dialog->showModally();
@@ -1774,12 +1849,16 @@ bool ProjectWindow::changeFilterWithDialog() {
   DeskFilterCheckHandler handler(this, current);
   std::unique_ptr<PLMDialogBase> dialog;
   switch (item.kind) {
-    case kFilterLib: dialog = std::make_unique<AddLibraryDialog>(this, nullptr, item.text, 1, &handler); break;
-    case kFilterObj: dialog = std::make_unique<AddObjectDialog>(this, nullptr, item.text, 1, &handler); break;
-    case kFilterMbr: dialog = std::make_unique<AddMemberDialog>(this, nullptr, item.text, 1, &handler); break;
-    case kFilterFld: dialog = std::make_unique<AddFieldDialog>(this, nullptr, item.text, 1, &handler); break;
-    case kFilterLoc: dialog = std::make_unique<AddLocalDialog>(this, nullptr, item.text, 1, &handler); break;
-    case kFilterUnk: dialog = std::make_unique<AddQuickDialog>(this, nullptr, item.text, 1, &handler); break;
+    case kFilterLib: dialog = std::make_unique<AddLibraryDialog>(this, dialogFont(), item.text, 1, &handler); break;
+    case kFilterObj: dialog = std::make_unique<AddObjectDialog>(this, dialogFont(), item.text, 1, &handler); break;
+    case kFilterMbr: dialog = std::make_unique<AddMemberDialog>(this, dialogFont(), item.text, 1, &handler); break;
+    case kFilterFld: dialog = std::make_unique<AddFieldDialog>(this, dialogFont(), item.text, 1, &handler); break;
+    case kFilterLoc: dialog = std::make_unique<AddLocalDialog>(this, dialogFont(), item.text, 1, &handler); break;
+    case kFilterUnk: dialog = std::make_unique<AddQuickDialog>(this, dialogFont(), item.text, 1, &handler); break;
+    case kFilterPrj: dialog = std::make_unique<AddProjectDialog>(this, dialogFont(), item.text, 1, &handler); break;
+    case kFilterGrp: dialog = std::make_unique<AddGroupDialog>(this, dialogFont(), item.text, 1, &handler); break;
+    case kFilterPrt: dialog = std::make_unique<AddPartDialog>(this, dialogFont(), item.text, 1, &handler); break;
+    case kFilterPrl: dialog = std::make_unique<AddPartListDialog>(this, dialogFont(), item.text, 1, &handler); break;
     default: return false;
   }
   w_->status->setText(QString());
@@ -1913,7 +1992,6 @@ bool ProjectWindow::popupCommand(unsigned long id) {
     runChosenAction(chosenAction_, popupOnProject_);
     return true;
   }
-  if (id == deskcmd::kRefreshRows) return command(deskcmd::kRefreshAll);
   if (id == deskcmd::kDeleteItems) return deleteItems() > 0;
   return command(id);
 }
@@ -1952,9 +2030,11 @@ bool ProjectWindow::confirmRunList(const RunAction& action, std::vector<RunListI
     made.push_back(new doActionItem(entry.command));
     commands.add(made.back());
   }
-  WBXactionsDialog dialog(this, nullptr, onProject ? runProjectAction : runItemAction, action.command,
+  WBXactionsDialog dialog(this, dialogFont(), onProject ? runProjectAction : runItemAction, action.command,
                           action.comment, &commands);
+  openActionsDialog_ = &dialog;
   dialog.showModally();
+  openActionsDialog_ = nullptr;
   if (!dialog.pressedOK()) {
     showStatusText(kTextCancelled);
     return false;
@@ -1980,7 +2060,6 @@ constexpr unsigned long kTreeMenu = 1300;
 constexpr unsigned long kTreeAddMenu = 1301;
 constexpr unsigned long kTextItemsDeleted = 1147;
 constexpr unsigned long kMessageNotDeleted = 1166;
-constexpr const char* kSettingsSection = "Merrow Project";
 
 void flattenMenu(const std::vector<plat::MenuItemTemplate>& items, std::vector<ProjectWindow::MenuItem>& out) {
   for (const plat::MenuItemTemplate& item : items) {
@@ -2041,11 +2120,13 @@ int ProjectWindow::deleteItems() {
   if (selected.empty()) return 0;
   std::vector<projDetailsObject*> chosen = selected;
   if (confirmActions_) {
-    WBXactionsDialog dialog(this, nullptr, removeItems, IString(), IString(), nullptr);
+    WBXactionsDialog dialog(this, dialogFont(), removeItems, IString(), IString(), nullptr);
+    openActionsDialog_ = &dialog;
     for (projDetailsObject* row : selected)
       dialog.getSelectedContainer()->addObject(
           new selectedObject(dialog.getSelectedContainer(), row->displayName(), row, row->type, row->objectName()));
     dialog.showModally();
+    openActionsDialog_ = nullptr;
     if (!dialog.pressedOK()) {
       showStatusText(kTextCancelled);
       return 0;
@@ -2075,33 +2156,6 @@ int ProjectWindow::deleteItems() {
   else if (w_->status->text() != toQ(programText(kTextCancelled))) w_->status->setText(QString());
   updateItemStates();
   return deleted;
-}
-
-int ProjectWindow::itemOperation(BaseActionType operation) {
-  static const unsigned long kDoneText[] = {1149, 1148, 1150};
-  if (guarded() || operation > renameLocalFileAction) return 0;
-  int done = 0;
-  bool cancelled = false;
-  for (projDetailsObject* row : selectedRowObjects()) {
-    if (row->kind() != kFilterLoc) continue;
-    localFileDialog dialog(this, nullptr, operation, row->qualifiedName(), row->description);
-    dialog.showModally();
-    if (!dialog.pressedOK()) {
-      cancelled = true;
-      break;
-    }
-    ++done;
-    if (operation == renameLocalFileAction) {
-      row->setDisplayName(dialog.getNewName());
-      for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].get() == row) w_->details->topLevelItem(int(i))->setText(0, toQ(row->displayName()));
-    }
-  }
-  // A copied or moved file shows where its new folder is listed.
-  if (done && operation != renameLocalFileAction) command(deskcmd::kRefreshAll);
-  if (cancelled) showStatusText(kTextCancelled);
-  else showStatusText(kDoneText[operation], IString(done));
-  return done;
 }
 
 void ProjectWindow::sortByColumn(int column) {
@@ -2143,68 +2197,6 @@ void ProjectWindow::setFlag(unsigned long item, bool on) {
   else if (item == deskcmd::kToggleHelp2) runner_.helpOption = on;
   else if (item == deskcmd::kToggleConfirm) confirmActions_ = on;
   else if (item == deskcmd::kToggleAutoOpen) autoOpen_ = on;
-}
-
-void ProjectWindow::readSettings() {
-  // The defaults first; what the profile holds replaces them.
-  setFlag(deskcmd::kToggleConfirm, true);
-  setFlag(deskcmd::kToggleAutoOpen, true);
-  setFlag(deskcmd::kToggleWrap, false);
-  setFlag(deskcmd::kToggleHelp2, true);
-  auto* vertical = w_->root->findChild<QSplitter*>();
-  auto* horizontal = vertical ? vertical->findChild<QSplitter*>() : nullptr;
-  int split = 35;
-  int monitorShare = 20;
-  try {
-    MerrowProfile profile("Application settings");
-    if (profile.containsApplication(kSettingsSection)) {
-      auto number = [&](const char* key, long fallback) {
-        return profile.containsKeyName(key, kSettingsSection) ? profile.integerWithKey(key, kSettingsSection) : fallback;
-      };
-      if (profile.containsKeyName("WinMaxX", kSettingsSection)) {
-        const IRectangle rect(number("WinMinX", 0), number("WinMinY", 0), number("WinMaxX", 900),
-                              number("WinMaxY", 600));
-        if (rect.width() > 100 && rect.height() > 100) moveSizeTo(rect);
-      }
-      split = int(std::clamp(number("SplitBar", 35), 5L, 95L));
-      monitorShare = int(std::clamp(number("HorzSplitBar", 20), 5L, 95L));
-      setFlag(deskcmd::kToggleConfirm, number("Confirm Actions", 1) > 0);
-      setFlag(deskcmd::kToggleAutoOpen, number("Auto Open", 1) > 0);
-      setFlag(deskcmd::kToggleWrap, number("Monitor Wrap", 0) > 0);
-      setFlag(deskcmd::kToggleHelp2, number("Monitor Help2", 1) > 0);
-    }
-  } catch (const IException&) {
-    // Without the profile the window keeps the defaults.
-  }
-  if (horizontal) horizontal->setSizes({split * 10, (100 - split) * 10});
-  if (vertical) vertical->setSizes({(100 - monitorShare) * 10, monitorShare * 10});
-}
-
-void ProjectWindow::writeSettings() {
-  try {
-    MerrowProfile profile("Application settings");
-    const IRectangle rect = this->rect();
-    profile.addOrReplaceElementWithKey("WinMinX", (long long)rect.minX(), kSettingsSection);
-    profile.addOrReplaceElementWithKey("WinMinY", (long long)rect.minY(), kSettingsSection);
-    profile.addOrReplaceElementWithKey("WinMaxX", (long long)rect.maxX(), kSettingsSection);
-    profile.addOrReplaceElementWithKey("WinMaxY", (long long)rect.maxY(), kSettingsSection);
-    auto* vertical = w_->root->findChild<QSplitter*>();
-    auto* horizontal = vertical ? vertical->findChild<QSplitter*>() : nullptr;
-    auto share = [](QSplitter* splitter, int part) {
-      const QList<int> sizes = splitter->sizes();
-      const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
-      return total > 0 ? (long long)(sizes[part] * 100 / total) : 0LL;
-    };
-    if (horizontal && share(horizontal, 0) > 0) profile.addOrReplaceElementWithKey("SplitBar", share(horizontal, 0), kSettingsSection);
-    if (vertical && share(vertical, 1) > 0) profile.addOrReplaceElementWithKey("HorzSplitBar", share(vertical, 1), kSettingsSection);
-    profile.addOrReplaceElementWithKey("Confirm Actions", (long long)confirmActions_, kSettingsSection);
-    profile.addOrReplaceElementWithKey("Auto Open", (long long)autoOpen_, kSettingsSection);
-    profile.addOrReplaceElementWithKey("Monitor Wrap",
-                                       (long long)(w_->monitor->lineWrapMode() != QPlainTextEdit::NoWrap), kSettingsSection);
-    profile.addOrReplaceElementWithKey("Monitor Help2", (long long)runner_.helpOption, kSettingsSection);
-  } catch (const IException&) {
-    // Settings that cannot be written are not reported.
-  }
 }
 
 // ---------------------------------------------------------------------------
