@@ -368,9 +368,10 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
                    [this](int column) { sortByColumn(column); });
   w_->tree->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(w_->tree, &QTreeWidget::customContextMenuRequested, w_->tree, [this](const QPoint& at) {
-    QTreeWidgetItem* item = w_->tree->itemAt(at);
-    const int index = item ? w_->tree->indexOfTopLevelItem(item) : -1;
-    const std::vector<MenuItem> items = treePopupItems(index);
+    std::vector<int> path;
+    for (QTreeWidgetItem* up = w_->tree->itemAt(at); up; up = up->parent())
+      path.insert(path.begin(), up->parent() ? up->parent()->indexOfChild(up) : w_->tree->indexOfTopLevelItem(up));
+    const std::vector<MenuItem> items = treePopupItems(path);
     if (items.empty()) return;
     QMenu menu(w_->tree);
     for (const MenuItem& m : items) {
@@ -379,16 +380,16 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
       action->setEnabled(m.enabled);
     }
     if (QAction* chosen = menu.exec(w_->tree->viewport()->mapToGlobal(at)))
-      treePopupCommand(index, chosen->data().toULongLong());
+      treePopupCommand(path, chosen->data().toULongLong());
   });
   setProjectOpen(false);
   showShownColumns();
+  sizeTo(ISize(900, 600));
   restoreColumnWidths();
   readSettings();
   buildToolBar();
   instanceHandler_ = std::make_unique<InstanceEventHandler>(this);
   instanceHandler_->handleEventsFor(this);
-  sizeTo(ISize(900, 600));
 }
 
 std::optional<InstanceGuard::Holder> ProjectWindow::claimProject(const IString& path) {
@@ -1191,14 +1192,19 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     case kCopyFilter:
     case kCutFilter: {
+      // The tree's current item itself: a filter or a container under one.
       const int current = currentFilter();
-      if (current < 0 || (id == kCutFilter && guarded())) return true;
-      const FilterItem& item = filters_.items[size_t(current)];
+      const QTreeWidgetItem* item = w_->tree->currentItem();
+      if (current < 0 || !item || (id == kCutFilter && guarded())) return true;
+      const std::string text = itemText(item);
+      const int kind = item->data(0, kRoleKind).toInt();
+      if (text.empty() || kind == kFilterNew) return true;
       auto* data = new QMimeData;
-      data->setText(toQ(item.text));
-      data->setData("WPJ_FILTER", (std::to_string(item.kind) + " " + item.text.str()).c_str());
+      data->setText(toQ(IString(text)));
+      data->setData("WPJ_FILTER", (std::to_string(kind) + " " + text).c_str());
       QApplication::clipboard()->setMimeData(data);
-      if (id == kCutFilter) removeFilter(current);
+      // A container under a filter is copied; only a filter is cut.
+      if (id == kCutFilter && !item->parent()) removeFilter(current);
       return true;
     }
     case kPasteFilter: {
@@ -1810,7 +1816,10 @@ bool ProjectWindow::addFilterWithDialog(unsigned long id) {
     if (command == id) kind = k;
   const int current = currentFilter();
   IString initial;
-  if (current >= 0 && (id == deskcmd::kQuickAdd || filters_.items[size_t(current)].kind == kind))
+  // The top-level filter's text when the tree's current item (the filter
+  // or a container under it) is of the kind the dialog adds.
+  const QTreeWidgetItem* item = w_->tree->currentItem();
+  if (current >= 0 && item && (id == deskcmd::kQuickAdd || FilterType(item->data(0, kRoleKind).toInt()) == kind))
     initial = filters_.items[size_t(current)].text;
   if (id == deskcmd::kAddLocal && initial.isEmpty()) initial = context_.options.LOCALDIR + "\\*";
   if (isBusy() && autoOpen_) {
@@ -2057,7 +2066,6 @@ bool ProjectWindow::confirmRunList(const RunAction& action, std::vector<RunListI
 
 namespace {
 constexpr unsigned long kTreeMenu = 1300;
-constexpr unsigned long kTreeAddMenu = 1301;
 constexpr unsigned long kTextItemsDeleted = 1147;
 constexpr unsigned long kMessageNotDeleted = 1166;
 
@@ -2076,42 +2084,58 @@ void flattenMenu(const std::vector<plat::MenuItemTemplate>& items, std::vector<P
 }  // namespace
 
 std::vector<ProjectWindow::MenuItem> ProjectWindow::treePopupItems(int index) {
+  return treePopupItems(index < 0 ? std::vector<int>() : std::vector<int>{index});
+}
+
+std::vector<ProjectWindow::MenuItem> ProjectWindow::treePopupItems(const std::vector<int>& path) {
   std::vector<MenuItem> items;
-  const bool onFilter = index >= 0 && size_t(index) < filters_.items.size() &&
-                        filters_.items[size_t(index)].kind != kFilterNew;
-  if (!onFilter && !projectOpen_) return items;
+  const QTreeWidgetItem* item = treeItemAt(path);
+  if (item && (item->data(0, kRolePlaceholder).toBool() || FilterType(item->data(0, kRoleKind).toInt()) == kFilterNew))
+    item = nullptr;
+  if (!item && !projectOpen_) return items;
   try {
     flattenMenu(plat::decodeMenu(programLibrary().resource(plat::ResourceType::Menu, kTreeMenu)).items, items);
   } catch (...) {
     return items;
   }
-  const FilterItem* item = onFilter ? &filters_.items[size_t(index)] : nullptr;
-  const bool listed = item && listingIndexOf(item->text) >= 0;
+  const FilterType kind = item ? FilterType(item->data(0, kRoleKind).toInt()) : kFilterUnk;
+  const bool listed = item && listingIndexOf(IString(itemText(item))) >= 0;
+  const bool listedContainer = item && item->parent();
   const QMimeData* clip = QApplication::clipboard()->mimeData();
   const bool canPaste = clip && clip->hasFormat("WPJ_FILTER");
+  // Change-managed filters are offered only where change management is on.
+  const bool changeManaged = ccGetCMTSetting() == 'A';
   std::vector<MenuItem> shown;
   for (MenuItem& m : items) {
-    if (m.id == deskcmd::kFindString && (!item || item->kind != kFilterLoc)) continue;
-    if (!item && (m.id == deskcmd::kCutFilter || m.id == deskcmd::kCopyFilter || m.id == deskcmd::kChangeFilter ||
-                  m.id == deskcmd::kRemoveFilter))
+    const unsigned long id = m.id;
+    if (id == deskcmd::kFindString && kind != kFilterLoc) continue;
+    if (id == deskcmd::kAddPartList) continue;
+    if (!changeManaged && (id == deskcmd::kAddPlxProject || id == deskcmd::kAddPlxGroup || id == deskcmd::kAddPlxParts)) continue;
+    if (!item && (id == deskcmd::kCutFilter || id == deskcmd::kCopyFilter || (id >= deskcmd::kListAdd && id <= deskcmd::kListJoin)))
       m.enabled = false;
-    if ((m.id == deskcmd::kSelectListing || m.id == deskcmd::kRemoveListing) && !listed) m.enabled = false;
-    if (m.id == deskcmd::kPasteFilter) m.enabled = canPaste;
-    if (m.id == deskcmd::kOptions) m.enabled = projectOpen_;
+    if ((!item || listedContainer) && (id == deskcmd::kChangeFilter || id == deskcmd::kRemoveFilter)) m.enabled = false;
+    if ((id == deskcmd::kSelectListing || id == deskcmd::kRemoveListing) && !listed) m.enabled = false;
+    if (id == deskcmd::kPasteFilter) m.enabled = canPaste;
+    if (id == deskcmd::kOptions) m.enabled = projectOpen_;
     shown.push_back(m);
   }
-  (void)kTreeAddMenu;
   return shown;
 }
 
 void ProjectWindow::treePopupCommand(int index, unsigned long id) {
-  if (index >= 0 && index < w_->tree->topLevelItemCount()) {
+  treePopupCommand(index < 0 ? std::vector<int>() : std::vector<int>{index}, id);
+}
+
+void ProjectWindow::treePopupCommand(const std::vector<int>& path, unsigned long id) {
+  QTreeWidgetItem* item = treeItemAt(path);
+  if (item) {
     // The cursor goes to the menu's item without listing it.
     filters_.quiet = true;
-    w_->tree->setCurrentItem(w_->tree->topLevelItem(index));
+    w_->tree->setCurrentItem(item);
     filters_.quiet = false;
   }
   postCommand(id);
+  if (item && (id < deskcmd::kListAdd || id > deskcmd::kListJoin)) postCommand(deskcmd::kClearSuppress);
 }
 
 int ProjectWindow::deleteItems() {

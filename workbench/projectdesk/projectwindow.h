@@ -198,8 +198,12 @@ public:
     bool enabled;
   };
   std::vector<MenuItem> treePopupItems(int index);
+  // The same on an item of the tree named by its path (empty: the empty
+  // area); a container listed under a filter cannot be changed or removed.
+  std::vector<MenuItem> treePopupItems(const std::vector<int>& path);
   // A command of the tree's pop-up menu on item `index`.
   void treePopupCommand(int index, unsigned long id);
+  void treePopupCommand(const std::vector<int>& path, unsigned long id);
   // Deletes the selected rows' objects (workstation files) after the
   // confirmation, when it is on; the number deleted.
   int deleteItems();

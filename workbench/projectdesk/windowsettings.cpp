@@ -1,6 +1,7 @@
 // The project window's settings between runs (placement, split bars, tool
 // bar options, view flags, fonts), its tool bar, the font commands, its
 // help panels and the widths of the details view's columns.
+#include <QEvent>
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -87,8 +88,44 @@ int shareOf(QSplitter* splitter, int part) {
   return total > 0 ? sizes[part] * 100 / total : 0;
 }
 
+// Gives a splitter its first pane's share now and again when it first gets
+// its size, which a splitter not yet shown would otherwise share out anew.
+class SplitShareKeeper : public QObject {
+public:
+  SplitShareKeeper(QSplitter* splitter, int share) : QObject(splitter), share_(share) {
+    setObjectName("splitShareKeeper");
+  }
+  void apply(QSplitter* splitter) const {
+    const int total = splitter->orientation() == Qt::Horizontal ? splitter->width() : splitter->height();
+    const int whole = total > 0 ? total : 1000;
+    splitter->setSizes({whole * share_ / 100, whole - whole * share_ / 100});
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Every size it gets until it shows keeps the share.
+    auto* splitter = static_cast<QSplitter*>(watched);
+    if (event->type() == QEvent::Resize) apply(splitter);
+    if (event->type() == QEvent::Show) {
+      apply(splitter);
+      splitter->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  int share_;
+};
+
 void setShare(QSplitter* splitter, int firstShare) {
-  if (splitter) splitter->setSizes({firstShare * 10, (100 - firstShare) * 10});
+  if (!splitter) return;
+  for (QObject* old : splitter->findChildren<QObject*>("splitShareKeeper", Qt::FindDirectChildrenOnly)) {
+    splitter->removeEventFilter(old);
+    delete old;
+  }
+  auto* keeper = new SplitShareKeeper(splitter, firstShare);
+  keeper->apply(splitter);
+  if (!splitter->isVisible()) splitter->installEventFilter(keeper);
+  else delete keeper;
 }
 
 }  // namespace
