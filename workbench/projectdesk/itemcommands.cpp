@@ -166,11 +166,14 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
     clearDetails();
   }
   if (listings.empty()) return;
-  showStatusText(kTextListing);
+  // Listings read again for some of their rows leave the status line to
+  // the command that changed the rows.
+  const bool quiet = keepOthers;
+  if (!quiet) showStatusText(kTextListing);
   listStop_ = false;
   const bool withDate = context_.options.SHOWDATE != 0;
   const bool useCache = context_.options.USECACHE != 0;
-  background_.post([this, listings, withDate, useCache] {
+  background_.post([this, listings, withDate, useCache, quiet] {
     struct Relisted {
       std::vector<std::unique_ptr<detailsListObject>> listings;
       std::vector<std::unique_ptr<projDetailsObject>> rows;
@@ -196,7 +199,7 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
         break;
       }
     }
-    onWindowThread([this, out] {
+    onWindowThread([this, out, quiet] {
       for (auto& row : out->rows) {
         addRowItem(*row);
         rows_.push_back(std::move(row));
@@ -205,7 +208,7 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
       updateItemStates();
       if (out->stopped) showStatusText(kTextCancelled);
       else if (!out->errorText.isEmpty()) w_->status->setText(toQ(out->errorText));
-      else w_->status->setText(toQ(out->names + "  (" + IString(out->sum) + ")"));
+      else if (!quiet) w_->status->setText(toQ(out->names + "  (" + IString(out->sum) + ")"));
     });
   });
 }

@@ -237,6 +237,10 @@ public:
   void relistAll();
   // Writes the widths of the details view's columns that the user changed.
   void saveColumnWidths();
+  // A column of the details view (0 name, 1 type, 2 description, 3
+  // changed): its width, and a width given as the user's drag gives it.
+  int columnWidth(int column) const;
+  void dragColumnWidth(int column, int width);
   // Takes every column but the name out of the view (before the column
   // settings change).
   void hideShownColumns();
@@ -376,7 +380,8 @@ private:
   void showHelpPanel(unsigned long panel);
   void restoreColumnWidths();
   // Lists the listings again (their keys, kinds and servers) in the
-  // background and puts their rows in the view; `only` keeps the other rows.
+  // background and puts their rows in the view; `keepOthers` keeps the
+  // other listings and leaves the status line as it is.
   void relistListings(std::vector<std::tuple<IString, FilterType, IString>> listings, bool keepOthers);
   void runHostCommandForDialog();
   SortOrder sort_;

@@ -360,6 +360,10 @@ void ProjectWindow::saveColumnWidths() {
   }
 }
 
+int ProjectWindow::columnWidth(int column) const { return w_->details->header()->sectionSize(column); }
+
+void ProjectWindow::dragColumnWidth(int column, int width) { w_->details->header()->resizeSection(column, width); }
+
 void ProjectWindow::hideShownColumns() {
   QHeaderView* header = w_->details->header();
   for (int logical = 1; logical < header->count(); ++logical) header->setSectionHidden(logical, true);
