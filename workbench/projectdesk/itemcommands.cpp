@@ -46,6 +46,14 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
   propertiesDialog_.reset();
   int done = 0;
   bool cancelled = false;
+  // Listings are read again once every dialog is done: their rows stay
+  // the rows this loop walks.
+  struct Refresh {
+    IString name;
+    FilterType kind;
+    IString host;
+  };
+  std::vector<Refresh> refreshes;
   for (projDetailsObject* row : selectedRowObjects()) {
     if (cancelled) break;
     const auto place = std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; });
@@ -74,7 +82,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
         row->setDisplayName(propertiesDialog_->getNewName());
         w_->details->topLevelItem(int(place - rows_.begin()))->setText(0, toQ(row->displayName()));
       }
-      if (propertiesDialog_->infoWasChanged()) refreshObject(row->displayName(), row);
+      if (propertiesDialog_->infoWasChanged()) refreshes.push_back({row->displayName(), row->kind(), row->hostName});
       if (!ok) cancelled = true;  // left after a name change
       continue;
     }
@@ -97,12 +105,11 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
     if (operation == moveLocalFileAction) {
       const size_t at = size_t(place - rows_.begin());
       delete w_->details->takeTopLevelItem(int(at));
-      const projDetailsObject* gone = row;
       rows_.erase(rows_.begin() + long(at));
-      (void)gone;
     }
-    refreshObject(newName, nullptr);
+    refreshes.push_back({newName, kFilterLoc, IString("LOCAL")});
   }
+  for (const Refresh& refresh : refreshes) refreshObjectOf(refresh.name, refresh.kind, refresh.host);
   if (cancelled) showStatusText(kTextCancelled);
   else if (properties) w_->status->setText(QString());
   else showStatusText(kDoneText[operation], IString(done));
@@ -137,8 +144,10 @@ void ProjectWindow::runHostCommandForDialog() {
 }
 
 int ProjectWindow::refreshObject(const IString& newName, const projDetailsObject* row) {
-  const FilterType kind = row ? row->kind() : kFilterLoc;
-  const IString host = row ? row->hostName : IString("LOCAL");
+  return refreshObjectOf(newName, row ? row->kind() : kFilterLoc, row ? row->hostName : IString("LOCAL"));
+}
+
+int ProjectWindow::refreshObjectOf(const IString& newName, FilterType kind, const IString& host) {
   const std::string container = containerOfKey("<" + host.str() + ">" + newName.str(), kind);
   std::vector<std::tuple<IString, FilterType, IString>> again;
   for (const auto& listing : listings_) {

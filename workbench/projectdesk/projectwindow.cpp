@@ -1057,6 +1057,32 @@ int ProjectWindow::editSelection() {
   return opened;
 }
 
+// Refuses a filter text that another item has, or that cannot be listed;
+// the dialog then stays open with the error shown.
+class DeskFilterCheckHandler : public ProjDialogHandler {
+public:
+  DeskFilterCheckHandler(ProjectWindow* window, int except) : window_(window), except_(except) {}
+  bool processOK(PLMDialogBase* dialog) override {
+    const FilterCheck check = window_->checkFilter(except_, dialog->filter());
+    auto* control = dynamic_cast<IControl*>(dialog->focusControl());
+    if (check.outcome == FilterCheck::duplicate) {
+      dialog->errorMessage(control, kMessageFilterExists, kMessageStyleOk, check.shown, IString());
+      return false;
+    }
+    if (check.outcome == FilterCheck::refused) {
+      const IString inserts[4] = {check.shown};
+      dialog->errorMessage(control, withInserts(programText(kTextFilterNotListable), '&', inserts),
+                           kMessageStyleOk);
+      return false;
+    }
+    return true;
+  }
+
+private:
+  ProjectWindow* window_;
+  int except_;
+};
+
 bool ProjectWindow::command(unsigned long id) {
   using namespace deskcmd;
   // Tool bar buttons repeat menu commands.
@@ -1219,8 +1245,23 @@ bool ProjectWindow::command(unsigned long id) {
       const int kind = std::atoi(line.substr(0, blank).c_str());
       const IString text(line.substr(blank + 1));
       if (kind < 0 || kind >= kFilterKinds) return true;
-      if (findFilterText(filters_, text, -1) >= 0) showStatusText(kTextFilterTaken, text);
-      else addFilter(text, FilterType(kind), false);
+      if (findFilterText(filters_, text, -1) < 0) {
+        addFilter(text, FilterType(kind), false);
+      } else {
+        // The project has that filter: the change dialog offers to give the
+        // pasted one another text, which must be new as well.
+        DeskFilterCheckHandler handler(this, -1);
+        std::unique_ptr<PLMDialogBase> dialog = filterDialog(FilterType(kind), text, 1, &handler);
+        FilterType parsed = kFilterUnk;
+        IString changed;
+        if (dialog) {
+          dialog->showModally();
+          if (dialog->pressedOK()) changed = filterTextOf(*dialog, parsed);
+        }
+        if (parsed != kFilterUnk && findFilterText(filters_, changed, -1) < 0) addFilter(changed, parsed, false);
+        else showStatusText(kTextFilterTaken, text);
+      }
+      postCommand(kClearSuppress);
       return true;
     }
     case kCopyRows:
@@ -1778,31 +1819,31 @@ bool ProjectWindow::removeFilter(int index) {
   return true;
 }
 
-// Refuses a filter text that another item has, or that cannot be listed;
-// the dialog then stays open with the error shown.
-class DeskFilterCheckHandler : public ProjDialogHandler {
-public:
-  DeskFilterCheckHandler(ProjectWindow* window, int except) : window_(window), except_(except) {}
-  bool processOK(PLMDialogBase* dialog) override {
-    const FilterCheck check = window_->checkFilter(except_, dialog->filter());
-    auto* control = dynamic_cast<IControl*>(dialog->focusControl());
-    if (check.outcome == FilterCheck::duplicate) {
-      dialog->errorMessage(control, kMessageFilterExists, kMessageStyleOk, check.shown, IString());
-      return false;
-    }
-    if (check.outcome == FilterCheck::refused) {
-      const IString inserts[4] = {check.shown};
-      dialog->errorMessage(control, withInserts(programText(kTextFilterNotListable), '&', inserts),
-                           kMessageStyleOk);
-      return false;
-    }
-    return true;
-  }
 
-private:
-  ProjectWindow* window_;
-  int except_;
-};
+std::unique_ptr<PLMDialogBase> ProjectWindow::filterDialog(FilterType kind, const IString& text, int mode,
+                                                         ProjDialogHandler* handler) {
+  IFont* font = dialogFont();
+  switch (kind) {
+    case kFilterLib: return std::make_unique<AddLibraryDialog>(this, font, text, mode, handler);
+    case kFilterObj: return std::make_unique<AddObjectDialog>(this, font, text, mode, handler);
+    case kFilterMbr: return std::make_unique<AddMemberDialog>(this, font, text, mode, handler);
+    case kFilterFld: return std::make_unique<AddFieldDialog>(this, font, text, mode, handler);
+    case kFilterLoc: return std::make_unique<AddLocalDialog>(this, font, text, mode, handler);
+    case kFilterPrj: return std::make_unique<AddProjectDialog>(this, font, text, mode, handler);
+    case kFilterGrp: return std::make_unique<AddGroupDialog>(this, font, text, mode, handler);
+    case kFilterPrt: return std::make_unique<AddPartDialog>(this, font, text, mode, handler);
+    case kFilterPrl: return std::make_unique<AddPartListDialog>(this, font, text, mode, handler);
+    case kFilterUnk: return std::make_unique<AddQuickDialog>(this, font, text, mode, handler);
+    default: return nullptr;
+  }
+}
+
+IString ProjectWindow::filterTextOf(PLMDialogBase& dialog, FilterType& kind) {
+  IString server;
+  IString text;
+  kind = parseQuickFilter(dialog.filter(), server, text);
+  return kind == kFilterLoc ? text : "<" + server + ">" + text;
+}
 
 bool ProjectWindow::addFilterWithDialog(unsigned long id) {
   if (!projectOpen_) return true;
@@ -1827,27 +1868,13 @@ bool ProjectWindow::addFilterWithDialog(unsigned long id) {
     return true;
   }
   DeskFilterCheckHandler handler(this, -1);
-  std::unique_ptr<PLMDialogBase> dialog;
-  switch (id) {
-    case deskcmd::kAddLibrary: dialog = std::make_unique<AddLibraryDialog>(this, dialogFont(), initial, 0, &handler); break;
-    case deskcmd::kAddObject: dialog = std::make_unique<AddObjectDialog>(this, dialogFont(), initial, 0, &handler); break;
-    case deskcmd::kAddMember: dialog = std::make_unique<AddMemberDialog>(this, dialogFont(), initial, 0, &handler); break;
-    case deskcmd::kAddField: dialog = std::make_unique<AddFieldDialog>(this, dialogFont(), initial, 0, &handler); break;
-    case deskcmd::kAddLocal: dialog = std::make_unique<AddLocalDialog>(this, dialogFont(), initial, 0, &handler); break;
-    case deskcmd::kAddPlxProject: dialog = std::make_unique<AddProjectDialog>(this, dialogFont(), initial, 0, &handler); break;
-    case deskcmd::kAddPlxGroup: dialog = std::make_unique<AddGroupDialog>(this, dialogFont(), initial, 0, &handler); break;
-    case deskcmd::kAddPlxParts: dialog = std::make_unique<AddPartDialog>(this, dialogFont(), initial, 0, &handler); break;
-    case deskcmd::kAddPartList: dialog = std::make_unique<AddPartListDialog>(this, dialogFont(), initial, 0, &handler); break;
-    default: dialog = std::make_unique<AddQuickDialog>(this, dialogFont(), initial, 0, &handler); break;
-  }
+  std::unique_ptr<PLMDialogBase> dialog = filterDialog(kind, initial, 0, &handler);
   w_->status->setText(" ");
   dialog->showModally();
   if (!dialog->pressedOK()) return true;
-  IString server;
-  IString text;
-  const FilterType parsed = parseQuickFilter(dialog->filter(), server, text);
-  if (parsed == kFilterUnk) return true;
-  addFilter(parsed == kFilterLoc ? text : "<" + server + ">" + text, parsed, true);
+  FilterType parsed = kFilterUnk;
+  const IString text = filterTextOf(*dialog, parsed);
+  if (parsed != kFilterUnk) addFilter(text, parsed, true);
   return true;
 }
 
@@ -1856,28 +1883,14 @@ bool ProjectWindow::changeFilterWithDialog() {
   if (current < 0) return false;
   const FilterItem item = filters_.items[size_t(current)];
   DeskFilterCheckHandler handler(this, current);
-  std::unique_ptr<PLMDialogBase> dialog;
-  switch (item.kind) {
-    case kFilterLib: dialog = std::make_unique<AddLibraryDialog>(this, dialogFont(), item.text, 1, &handler); break;
-    case kFilterObj: dialog = std::make_unique<AddObjectDialog>(this, dialogFont(), item.text, 1, &handler); break;
-    case kFilterMbr: dialog = std::make_unique<AddMemberDialog>(this, dialogFont(), item.text, 1, &handler); break;
-    case kFilterFld: dialog = std::make_unique<AddFieldDialog>(this, dialogFont(), item.text, 1, &handler); break;
-    case kFilterLoc: dialog = std::make_unique<AddLocalDialog>(this, dialogFont(), item.text, 1, &handler); break;
-    case kFilterUnk: dialog = std::make_unique<AddQuickDialog>(this, dialogFont(), item.text, 1, &handler); break;
-    case kFilterPrj: dialog = std::make_unique<AddProjectDialog>(this, dialogFont(), item.text, 1, &handler); break;
-    case kFilterGrp: dialog = std::make_unique<AddGroupDialog>(this, dialogFont(), item.text, 1, &handler); break;
-    case kFilterPrt: dialog = std::make_unique<AddPartDialog>(this, dialogFont(), item.text, 1, &handler); break;
-    case kFilterPrl: dialog = std::make_unique<AddPartListDialog>(this, dialogFont(), item.text, 1, &handler); break;
-    default: return false;
-  }
+  std::unique_ptr<PLMDialogBase> dialog = filterDialog(item.kind, item.text, 1, &handler);
+  if (!dialog) return false;
   w_->status->setText(QString());
   dialog->showModally();
   if (!dialog->pressedOK()) return false;
-  IString server;
-  IString text;
-  const FilterType parsed = parseQuickFilter(dialog->filter(), server, text);
-  if (parsed == kFilterUnk) return false;
-  return changeFilter(current, parsed == kFilterLoc ? text : "<" + server + ">" + text);
+  FilterType parsed = kFilterUnk;
+  const IString text = filterTextOf(*dialog, parsed);
+  return parsed != kFilterUnk && changeFilter(current, text);
 }
 
 // ---------------------------------------------------------------------------

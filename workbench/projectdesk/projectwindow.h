@@ -368,6 +368,11 @@ private:
   bool claimFor(const IString& file);
   IString fileOfName(const IString& name) const;
   bool addFilterWithDialog(unsigned long id);
+  // The add or change dialog of a filter kind (mode 0 add, 1 change); null
+  // for a kind without one. The text a dialog produced, and its kind.
+  std::unique_ptr<PLMDialogBase> filterDialog(FilterType kind, const IString& text, int mode,
+                                              ProjDialogHandler* handler);
+  IString filterTextOf(PLMDialogBase& dialog, FilterType& kind);
   bool changeFilterWithDialog();
   void runChosenAction(ActionsListItem* action, bool onProject);
   void startProgram(const char* program, const IString& arguments);
@@ -384,6 +389,7 @@ private:
   // other listings and leaves the status line as it is.
   void relistListings(std::vector<std::tuple<IString, FilterType, IString>> listings, bool keepOthers);
   void runHostCommandForDialog();
+  int refreshObjectOf(const IString& newName, FilterType kind, const IString& host);
   SortOrder sort_;
   void showRows(int itemIndex, std::vector<std::unique_ptr<projDetailsObject>> rows,
                 std::unique_ptr<detailsListObject> listing, ListingResult result);

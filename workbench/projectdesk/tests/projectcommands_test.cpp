@@ -300,8 +300,17 @@ TEST_F(ProjectCommandsTest, TheTreeMenuFitsItsItem) {
   EXPECT_EQ(file("PAY.WPJ").find("MYLIB"), std::string::npos);
   ASSERT_TRUE(window.command(deskcmd::kPasteFilter));
   EXPECT_NE(file("PAY.WPJ").find("FILTER: LIB <SRV>MYLIB"), std::string::npos);
+  // A second paste offers the change dialog for another text; cancelled,
+  // the project keeps one such filter.
+  std::vector<std::string> dialogs;
+  setModalAnswer([&](IFrameWindow& frame) {
+    dialogs.push_back(typeid(frame).name());
+    frame.dismiss(2);
+  });
   ASSERT_TRUE(window.command(deskcmd::kPasteFilter));
+  EXPECT_EQ(dialogs, (std::vector<std::string>{typeid(AddLibraryDialog).name()}));
   EXPECT_EQ(window.statusText(), "The filter <SRV>MYLIB is in the project already.");
+  EXPECT_EQ(window.treeTexts().size(), 3u);
 }
 
 TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
