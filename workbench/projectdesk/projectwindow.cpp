@@ -285,6 +285,11 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   w_->client = client;
   setClient(client);
   QWidget* root = client->widget();
+  try {
+    setIcon(IResourceId(1, programLibrary()));
+  } catch (const IException&) {
+    // Without the library the frame keeps the platform's icon.
+  }
   w_->outerSplit = root->findChild<QSplitter*>("outerSplit");
   w_->innerSplit = root->findChild<QSplitter*>("innerSplit");
   w_->root = root;
@@ -900,6 +905,12 @@ void ProjectWindow::buildMenus() {
   } catch (const IException&) {
     menuBar_ = std::make_unique<IMenuBar>(this);  // without the library: an empty bar
   }
+  // The part list filter is not offered; the change-managed filters only
+  // where change management is on.
+  std::vector<unsigned long> unused = {deskcmd::kAddPartList};
+  if (ccGetCMTSetting() != 'A') unused.insert(unused.end(), {deskcmd::kAddPlxProject, deskcmd::kAddPlxGroup, deskcmd::kAddPlxParts});
+  for (unsigned long id : unused)
+    if (menuBar_->containsItem(id)) menuBar_->deleteItem(id);
   commandHandler_ = std::make_unique<ProjectCommandHandler>(this);
   commandHandler_->handleEventsFor(this);
 }
