@@ -417,6 +417,7 @@ void ProjectWindow::closeWindow() {
 
 ProjectWindow::~ProjectWindow() {
   instanceHandler_->stopHandlingEventsFor(this);
+  if (resizeHandler_) resizeHandler_->stopHandlingEventsFor(this);
   guard_.release();
   w_->alive->store(false);
   runner_.stopRun();

@@ -435,6 +435,7 @@ private:
   std::unique_ptr<IToolBar> toolBar_;
   std::vector<std::unique_ptr<IToolBarButton>> toolButtons_;
   std::unique_ptr<IFlyOverHelpHandler> flyOver_;
+  std::unique_ptr<IHandler> resizeHandler_;
   std::unique_ptr<IMerrowHelpWindow> help_;
   IFont listFont_;
   std::unique_ptr<IFont> dialogFont_;

@@ -15,6 +15,7 @@
 #include "base/toolbase.h"
 #include "platform/classlib/gui/fontdata.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/itoolbar.h"
 #include "workbench/projectdesk/windowparts.h"
 
@@ -127,6 +128,21 @@ void setShare(QSplitter* splitter, int firstShare) {
   if (!splitter->isVisible()) splitter->installEventFilter(keeper);
   else delete keeper;
 }
+
+// Lays the tool bar out again whenever the window's size changes.
+class ToolBarResizeHandler : public IResizeHandler {
+public:
+  explicit ToolBarResizeHandler(ProjectWindow* window) : window_(window) {}
+
+protected:
+  bool windowResize(IResizeEvent&) override {
+    window_->layOutToolBar();
+    return false;
+  }
+
+private:
+  ProjectWindow* window_;
+};
 
 }  // namespace
 
@@ -274,9 +290,12 @@ void ProjectWindow::buildToolBar() {
   else toolBar_->hide();
   if (marked(deskcmd::kFlyOver)) flyOver_->handleEventsFor(toolBar_.get());
   layOutToolBar();
+  resizeHandler_ = std::make_unique<ToolBarResizeHandler>(this);
+  resizeHandler_->handleEventsFor(this);
 }
 
 void ProjectWindow::layOutToolBar() {
+  if (!toolBar_) return;
   // One row, and more while the buttons do not fit the window's width.
   unsigned long rows = 1;
   toolBar_->setRows(rows);

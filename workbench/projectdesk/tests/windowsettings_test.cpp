@@ -189,9 +189,10 @@ TEST_F(WindowSettingsTest, TheToolBarWrapsIntoAtMostTenRows) {
     EXPECT_GE(b.size().width(), font.textWidth(b.text())) << id;
   }
   picture(*w, "projectdesk-toolbar.png");
+  // A narrower window lays its tool bar out again by itself.
   w->sizeTo(ISize(260, 400));
-  w->layOutToolBar();
   IApplication::current().dispatchEventsFor(50);
+  EXPECT_GT(w->toolBar().rows(), 1u);
   picture(*w, "projectdesk-toolbar-rows.png");
 }
 
