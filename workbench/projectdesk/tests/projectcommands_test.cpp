@@ -70,6 +70,11 @@ protected:
     });
   }
   std::string file(const char* name) { return testsupport::readFile(projects_ / name); }
+  // PAY.WPJ: two local filters whose rows gather in the view.
+  void cumulativeProject(const std::string& first, const std::string& second) {
+    std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nOPTION: SHOW        CUMULATIVE\n"
+                                         << "FILTER: LOC " << first << "\nFILTER: LOC " << second << "\n";
+  }
   void picture(ProjectWindow& window, const char* name) {
     const fs::path png = dirs_.path() / name;
     ASSERT_TRUE(saveWindowAsPng(window, png.string().c_str()));
@@ -317,8 +322,7 @@ TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
   std::ofstream(src_ / "util.c") << "int main(void) { return 0; }\n";
   const std::string rpg = src_.string() + "\\*.rpgle";
   const std::string c = src_.string() + "\\*.c";
-  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nOPTION: SHOW        CUMULATIVE\n"
-                                       << "FILTER: LOC " << rpg << "\nFILTER: LOC " << c << "\n";
+  cumulativeProject(rpg, c);
   ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
   ASSERT_TRUE(window.openProjectNamed("PAY"));
   window.showListing(1);
@@ -512,8 +516,7 @@ TEST_F(ProjectCommandsTest, RefreshListsEveryOpenListingAgainInItsPlace) {
   std::ofstream(src_ / "c" / "util.c") << "int main(void) { return 0; }\n";
   const std::string rpg = src_.string() + "\\*.rpgle";
   const std::string c = (src_ / "c").string() + "\\*.c";
-  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nOPTION: SHOW        CUMULATIVE\n"
-                                       << "FILTER: LOC " << rpg << "\nFILTER: LOC " << c << "\n";
+  cumulativeProject(rpg, c);
   ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
   ASSERT_TRUE(window.openProjectNamed("PAY"));
   window.showListing(1);
