@@ -24,6 +24,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbus.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "base/toolbase.h"
@@ -31,13 +32,28 @@
 #include "platform/win/resourcetemplates.h"
 #include "workbench/projectdesk/columndialog.h"
 #include "workbench/projectdesk/serverlist.h"
+#include "workbench/projectdesk/windowparts.h"
 #include "workbench/itemhelpers/safefile.h"
 #include "comm/hostquery/hostquery.h"
 #include "comm/linkconfig/linkconfig.h"
 
+namespace deskwin {
+
+QString toQ(const IString& s) { return QString::fromLocal8Bit(s.c_str()); }
+
+const IResourceLibrary& programLibrary() {
+  static IResourceLibrary library("ZOLPLMR");
+  return library;
+}
+
+IString programText(unsigned long id) { return deskText(id); }
+
+}  // namespace deskwin
+
+using namespace deskwin;
+
 namespace {
 
-constexpr const char* kProgramLibrary = "ZOLPLMR";
 // Members and project copies travel as plain text: without the sequence
 // numbers and dates (0x400) that the transfer would otherwise read from
 // their lines.
@@ -65,8 +81,6 @@ constexpr NewPartsLevel kNewPartsTree[] = {
     {1552, {1558, 1559, 1560, 0}},
 };
 
-QString toQ(const IString& s) { return QString::fromLocal8Bit(s.c_str()); }
-
 IString settingOr(const char* name, const char* fallback) {
   char buffer[256] = {};
   if (UtilGetEnv(name, buffer, sizeof buffer) != 0 || !buffer[0]) return IString(fallback);
@@ -84,12 +98,6 @@ IString withInserts(IString text, char marker, const IString* inserts) {
       out.replace(at, token.size(), inserts[i].str());
   }
   return IString(out);
-}
-
-// The program's resource library; IException when it cannot be loaded.
-const IResourceLibrary& programLibrary() {
-  static IResourceLibrary library(kProgramLibrary);
-  return library;
 }
 
 // The text of an item of a menu of the program's library ("~" marks
@@ -119,8 +127,6 @@ IString utilityText(unsigned long id) {
   }
 }
 
-IString programText(unsigned long id) { return deskText(id); }
-
 // The window's client: the tree and the details side by side above the
 // command monitor, and a status line.
 class ProjectClient : public IWindow {
@@ -132,7 +138,9 @@ public:
               auto* layout = new QVBoxLayout(box);
               layout->setContentsMargins(2, 2, 2, 2);
               auto* vertical = new QSplitter(Qt::Vertical, box);
+              vertical->setObjectName("outerSplit");
               auto* horizontal = new QSplitter(Qt::Horizontal, vertical);
+              horizontal->setObjectName("innerSplit");
               auto* tree = new QTreeWidget(horizontal);
               tree->setObjectName("tree");
               auto* details = new QTreeWidget(horizontal);
@@ -262,19 +270,6 @@ void BackgroundThread::run() {
 
 // ---------------------------------------------------------------------------
 
-struct ProjectWindow::Widgets {
-  ProjectClient* client = nullptr;
-  QPointer<QTreeWidget> tree;
-  QPointer<QTreeWidget> details;
-  QPointer<QPlainTextEdit> monitor;
-  QPointer<QLabel> status;
-  QPointer<QComboBox> entryServer;
-  QPointer<QComboBox> entryCommand;
-  QPointer<QPushButton> entryRun;
-  QPointer<QPushButton> entryRecall;
-  QPointer<QWidget> root;
-  std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
-};
 
 ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& settingsDirectory)
     : ListWindow(kProjectWindowId, nullptr, nullptr, IRectangle(),
@@ -286,9 +281,17 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   levels_ = std::make_unique<LevelActions>(context_.settingsDirectory, [this](int rc, const IString& file, int line) {
     postDeferredMessage(static_cast<unsigned long>(rc), static_cast<unsigned long>(rc), kMessageStyleOk, file, IString(line));
   });
-  w_->client = new ProjectClient(this);
-  setClient(w_->client);
-  QWidget* root = w_->client->widget();
+  auto* client = new ProjectClient(this);
+  w_->client = client;
+  setClient(client);
+  QWidget* root = client->widget();
+  try {
+    setIcon(IResourceId(1, programLibrary()));
+  } catch (const IException&) {
+    // Without the library the frame keeps the platform's icon.
+  }
+  w_->outerSplit = root->findChild<QSplitter*>("outerSplit");
+  w_->innerSplit = root->findChild<QSplitter*>("innerSplit");
   w_->root = root;
   w_->tree = root->findChild<QTreeWidget*>("tree");
   w_->details = root->findChild<QTreeWidget*>("details");
@@ -370,9 +373,10 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
                    [this](int column) { sortByColumn(column); });
   w_->tree->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(w_->tree, &QTreeWidget::customContextMenuRequested, w_->tree, [this](const QPoint& at) {
-    QTreeWidgetItem* item = w_->tree->itemAt(at);
-    const int index = item ? w_->tree->indexOfTopLevelItem(item) : -1;
-    const std::vector<MenuItem> items = treePopupItems(index);
+    std::vector<int> path;
+    for (QTreeWidgetItem* up = w_->tree->itemAt(at); up; up = up->parent())
+      path.insert(path.begin(), up->parent() ? up->parent()->indexOfChild(up) : w_->tree->indexOfTopLevelItem(up));
+    const std::vector<MenuItem> items = treePopupItems(path);
     if (items.empty()) return;
     QMenu menu(w_->tree);
     for (const MenuItem& m : items) {
@@ -381,14 +385,16 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
       action->setEnabled(m.enabled);
     }
     if (QAction* chosen = menu.exec(w_->tree->viewport()->mapToGlobal(at)))
-      treePopupCommand(index, chosen->data().toULongLong());
+      treePopupCommand(path, chosen->data().toULongLong());
   });
   setProjectOpen(false);
   showShownColumns();
+  sizeTo(ISize(900, 600));
+  restoreColumnWidths();
   readSettings();
+  buildToolBar();
   instanceHandler_ = std::make_unique<InstanceEventHandler>(this);
   instanceHandler_->handleEventsFor(this);
-  sizeTo(ISize(900, 600));
 }
 
 std::optional<InstanceGuard::Holder> ProjectWindow::claimProject(const IString& path) {
@@ -400,8 +406,18 @@ std::optional<InstanceGuard::Holder> ProjectWindow::claimProject(const IString& 
   return guard_.claim(path, handle().asUnsigned());
 }
 
+void ProjectWindow::closeWindow() {
+  runner_.stopRun();
+  listStop_ = true;
+  guard_.release();
+  writeSettings();
+  saveColumnWidths();
+  ListWindow::closeWindow();
+}
+
 ProjectWindow::~ProjectWindow() {
   instanceHandler_->stopHandlingEventsFor(this);
+  if (resizeHandler_) resizeHandler_->stopHandlingEventsFor(this);
   guard_.release();
   w_->alive->store(false);
   runner_.stopRun();
@@ -504,7 +520,12 @@ void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>
     rows_.push_back(std::move(row));
   }
   listings_.push_back(std::move(listing));
-  for (int c = 0; c < 4; ++c) w_->details->resizeColumnToContents(c);
+  // Columns fit their texts, but for those the user gave a width.
+  for (int c = 0; c < 4; ++c) {
+    if (size_t(c) < storedWidths_.size() && storedWidths_[size_t(c)]) continue;
+    w_->details->resizeColumnToContents(c);
+    if (size_t(c) < givenWidths_.size()) givenWidths_[size_t(c)] = w_->details->columnWidth(c);
+  }
   updateItemStates();
   if (result.rc != 0) w_->status->setText(toQ(result.errorText));
   else w_->status->setText(toQ(listingsTitle() + "  (" + IString(int(rows_.size())) + ")"));
@@ -885,6 +906,12 @@ void ProjectWindow::buildMenus() {
   } catch (const IException&) {
     menuBar_ = std::make_unique<IMenuBar>(this);  // without the library: an empty bar
   }
+  // The part list filter is not offered; the change-managed filters only
+  // where change management is on.
+  std::vector<unsigned long> unused = {deskcmd::kAddPartList};
+  if (ccGetCMTSetting() != 'A') unused.insert(unused.end(), {deskcmd::kAddPlxProject, deskcmd::kAddPlxGroup, deskcmd::kAddPlxParts});
+  for (unsigned long id : unused)
+    if (menuBar_->containsItem(id)) menuBar_->deleteItem(id);
   commandHandler_ = std::make_unique<ProjectCommandHandler>(this);
   commandHandler_->handleEventsFor(this);
 }
@@ -1042,8 +1069,40 @@ int ProjectWindow::editSelection() {
   return opened;
 }
 
+// Refuses a filter text that another item has, or that cannot be listed;
+// the dialog then stays open with the error shown.
+class DeskFilterCheckHandler : public ProjDialogHandler {
+public:
+  DeskFilterCheckHandler(ProjectWindow* window, int except) : window_(window), except_(except) {}
+  bool processOK(PLMDialogBase* dialog) override {
+    const FilterCheck check = window_->checkFilter(except_, dialog->filter());
+    auto* control = dynamic_cast<IControl*>(dialog->focusControl());
+    if (check.outcome == FilterCheck::duplicate) {
+      dialog->errorMessage(control, kMessageFilterExists, kMessageStyleOk, check.shown, IString());
+      return false;
+    }
+    if (check.outcome == FilterCheck::refused) {
+      const IString inserts[4] = {check.shown};
+      dialog->errorMessage(control, withInserts(programText(kTextFilterNotListable), '&', inserts),
+                           kMessageStyleOk);
+      return false;
+    }
+    return true;
+  }
+
+private:
+  ProjectWindow* window_;
+  int except_;
+};
+
 bool ProjectWindow::command(unsigned long id) {
   using namespace deskcmd;
+  // Tool bar buttons repeat menu commands.
+  static const std::pair<unsigned long, unsigned long> kButtons[] = {
+      {1082, kNew}, {1083, kOpen}, {1084, kCopyRows}, {1085, kFind}, {1086, kFindNext}, {1087, kExpandItem},
+      {1088, kCollapseItem}, {1089, kListFont}, {kHelpUsingButton, kHelpUsing}};
+  for (const auto& [button, item] : kButtons)
+    if (id == button) id = item;
   // The project actions of submenu 1061.
   if (id >= 2 && id <= 40) {
     if (id - 2 >= projectActionTable_.size()) return false;
@@ -1058,7 +1117,7 @@ bool ProjectWindow::command(unsigned long id) {
       if (guarded()) return true;
       w_->status->setText(" ");
       if (id == kSaveAs && !projectOpen_) return true;
-      openNewDialog dialog(this, nullptr, id == kNew, id == kSaveAs, projectDirectory_, projectName());
+      openNewDialog dialog(this, dialogFont(), id == kNew, id == kSaveAs, projectDirectory_, projectName());
       dialog.showModally();
       if (!dialog.pressedOK()) return true;
       if (id == kNew) {
@@ -1102,7 +1161,7 @@ bool ProjectWindow::command(unsigned long id) {
     case kOptions: {
       if (guarded() || !projectOpen_) return true;
       const ProjectOptions before = context_.options;
-      OptionsDialog dialog(this, nullptr, &context_.options, nullptr, nullptr);
+      OptionsDialog dialog(this, dialogFont(), &context_.options, nullptr, nullptr);
       dialog.showModally();
       if (!dialog.pressedOK()) return true;
       if (context_.options.LOCALDIR != before.LOCALDIR) {
@@ -1120,21 +1179,70 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     }
     case kExit:
-      runner_.stopRun();
-      guard_.release();
-      writeSettings();
+      // The settings are written as the frame closes.
       close();
+      return true;
+    case kDialogFont:
+    case kListFont:
+    case kMonitorFont: {
+      IFont font = id == kDialogFont ? (dialogFont_ ? *dialogFont_ : IFont()) : id == kListFont ? listFont_ : monitorFont();
+      if (!chooseFont(font, id)) return true;
+      if (id == kDialogFont) setDialogFont(font);
+      else if (id == kListFont) setListFont(font);
+      else setMonitorFont(font);
+      return true;
+    }
+    case kToolBarShown: {
+      const bool shown = menu().containsItem(id) && menu().isItemChecked(id);
+      toolBar_->show(!shown);
+      if (menu().containsItem(id)) menu().checkItem(id, !shown);
+      return true;
+    }
+    case kFlyOver: {
+      const bool on = menu().containsItem(id) && menu().isItemChecked(id);
+      if (on) flyOver_->stopHandlingEventsFor(toolBar_.get());
+      else flyOver_->handleEventsFor(toolBar_.get());
+      if (menu().containsItem(id)) menu().checkItem(id, !on);
+      return true;
+    }
+    case kViewPictureText:
+    case kViewPicture:
+    case kViewText:
+      setButtonView(id);
+      return true;
+    case kHelpUsing:
+      showHelpPanel(19001);
+      return true;
+    case kHelpKeys:
+      showHelpPanel(19706);
+      return true;
+    case kClearSuppress:
+      filters_.quiet = false;
+      return true;
+    case kHostCommandForDialog:
+      runHostCommandForDialog();
+      return true;
+    case kItemProperties:
+      itemOperation(showItemProperties);
+      return true;
+    case kSelectionToDialog:
+      if (openActionsDialog_) addSelectionToDialog(openActionsDialog_->getSelectedContainer());
       return true;
     case kCopyFilter:
     case kCutFilter: {
+      // The tree's current item itself: a filter or a container under one.
       const int current = currentFilter();
-      if (current < 0 || (id == kCutFilter && guarded())) return true;
-      const FilterItem& item = filters_.items[size_t(current)];
+      const QTreeWidgetItem* item = w_->tree->currentItem();
+      if (current < 0 || !item || (id == kCutFilter && guarded())) return true;
+      const std::string text = itemText(item);
+      const int kind = item->data(0, kRoleKind).toInt();
+      if (text.empty() || kind == kFilterNew) return true;
       auto* data = new QMimeData;
-      data->setText(toQ(item.text));
-      data->setData("WPJ_FILTER", (std::to_string(item.kind) + " " + item.text.str()).c_str());
+      data->setText(toQ(IString(text)));
+      data->setData("WPJ_FILTER", (std::to_string(kind) + " " + text).c_str());
       QApplication::clipboard()->setMimeData(data);
-      if (id == kCutFilter) removeFilter(current);
+      // A container under a filter is copied; only a filter is cut.
+      if (id == kCutFilter && !item->parent()) removeFilter(current);
       return true;
     }
     case kPasteFilter: {
@@ -1149,8 +1257,23 @@ bool ProjectWindow::command(unsigned long id) {
       const int kind = std::atoi(line.substr(0, blank).c_str());
       const IString text(line.substr(blank + 1));
       if (kind < 0 || kind >= kFilterKinds) return true;
-      if (findFilterText(filters_, text, -1) >= 0) showStatusText(kTextFilterTaken, text);
-      else addFilter(text, FilterType(kind), false);
+      if (findFilterText(filters_, text, -1) < 0) {
+        addFilter(text, FilterType(kind), false);
+      } else {
+        // The project has that filter: the change dialog offers to give the
+        // pasted one another text, which must be new as well.
+        DeskFilterCheckHandler handler(this, -1);
+        std::unique_ptr<PLMDialogBase> dialog = filterDialog(FilterType(kind), text, 1, &handler);
+        FilterType parsed = kFilterUnk;
+        IString changed;
+        if (dialog) {
+          dialog->showModally();
+          if (dialog->pressedOK()) changed = filterTextOf(*dialog, parsed);
+        }
+        if (parsed != kFilterUnk && findFilterText(filters_, changed, -1) < 0) addFilter(changed, parsed, false);
+        else showStatusText(kTextFilterTaken, text);
+      }
+      postCommand(kClearSuppress);
       return true;
     }
     case kCopyRows:
@@ -1158,7 +1281,7 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     case kFind: {
       if (guarded()) return true;
-      FindDialog dialog(this, nullptr, findText_);
+      FindDialog dialog(this, dialogFont(), findText_);
       dialog.showModally();
       if (dialog.pressedOK()) {
         findText_ = dialog.findString();
@@ -1179,17 +1302,17 @@ bool ProjectWindow::command(unsigned long id) {
     case kInvert:
       if (!guarded()) invertRowSelection();
       return true;
-    case kRefreshAll: {
-      if (guarded()) return true;
+    case kRefreshAll:
       // Every open listing is read again, in its place.
-      const std::vector<std::string> keys = listingKeys();
-      const uint8_t mode = context_.options.SHOW;
-      clearDetails();
-      context_.options.SHOW = 2;
-      for (const std::string& key : keys)
-        for (size_t i = 0; i < filters_.items.size(); ++i)
-          if (filters_.items[i].text == key || "<LOCAL>" + filters_.items[i].text == key) queueListing(int(i));
-      background_.post([this, mode] { onWindowThread([this, mode] { context_.options.SHOW = mode; }); });
+      relistAll();
+      return true;
+    case kRefreshRows: {
+      if (guarded()) return true;
+      std::vector<std::tuple<IString, FilterType, IString>> again;
+      for (const projDetailsObject* row : selectedRowObjects())
+        if (row->list && std::none_of(again.begin(), again.end(), [row](const auto& l) { return std::get<0>(l) == row->list->key; }))
+          again.emplace_back(row->list->key, row->list->kind, row->list->hostText);
+      relistListings(std::move(again), true);
       return true;
     }
     case kToggleWrap:
@@ -1322,6 +1445,7 @@ bool ProjectWindow::command(unsigned long id) {
       }
       return true;
     case kCmdColumnsHide:
+      hideShownColumns();
       return true;
     case kCmdColumnsShow:
       showShownColumns();
@@ -1332,6 +1456,10 @@ bool ProjectWindow::command(unsigned long id) {
     case kAddField:
     case kAddLocal:
     case kQuickAdd:
+    case kAddPlxProject:
+    case kAddPlxGroup:
+    case kAddPlxParts:
+    case kAddPartList:
       return addFilterWithDialog(id);
     case kRemoveFilter:
       if (!guarded()) removeFilter(currentFilter());
@@ -1703,43 +1831,48 @@ bool ProjectWindow::removeFilter(int index) {
   return true;
 }
 
-// Refuses a filter text that another item has, or that cannot be listed;
-// the dialog then stays open with the error shown.
-class DeskFilterCheckHandler : public ProjDialogHandler {
-public:
-  DeskFilterCheckHandler(ProjectWindow* window, int except) : window_(window), except_(except) {}
-  bool processOK(PLMDialogBase* dialog) override {
-    const FilterCheck check = window_->checkFilter(except_, dialog->filter());
-    auto* control = dynamic_cast<IControl*>(dialog->focusControl());
-    if (check.outcome == FilterCheck::duplicate) {
-      dialog->errorMessage(control, kMessageFilterExists, kMessageStyleOk, check.shown, IString());
-      return false;
-    }
-    if (check.outcome == FilterCheck::refused) {
-      const IString inserts[4] = {check.shown};
-      dialog->errorMessage(control, withInserts(programText(kTextFilterNotListable), '&', inserts),
-                           kMessageStyleOk);
-      return false;
-    }
-    return true;
-  }
 
-private:
-  ProjectWindow* window_;
-  int except_;
-};
+std::unique_ptr<PLMDialogBase> ProjectWindow::filterDialog(FilterType kind, const IString& text, int mode,
+                                                         ProjDialogHandler* handler) {
+  IFont* font = dialogFont();
+  switch (kind) {
+    case kFilterLib: return std::make_unique<AddLibraryDialog>(this, font, text, mode, handler);
+    case kFilterObj: return std::make_unique<AddObjectDialog>(this, font, text, mode, handler);
+    case kFilterMbr: return std::make_unique<AddMemberDialog>(this, font, text, mode, handler);
+    case kFilterFld: return std::make_unique<AddFieldDialog>(this, font, text, mode, handler);
+    case kFilterLoc: return std::make_unique<AddLocalDialog>(this, font, text, mode, handler);
+    case kFilterPrj: return std::make_unique<AddProjectDialog>(this, font, text, mode, handler);
+    case kFilterGrp: return std::make_unique<AddGroupDialog>(this, font, text, mode, handler);
+    case kFilterPrt: return std::make_unique<AddPartDialog>(this, font, text, mode, handler);
+    case kFilterPrl: return std::make_unique<AddPartListDialog>(this, font, text, mode, handler);
+    case kFilterUnk: return std::make_unique<AddQuickDialog>(this, font, text, mode, handler);
+    default: return nullptr;
+  }
+}
+
+IString ProjectWindow::filterTextOf(PLMDialogBase& dialog, FilterType& kind) {
+  IString server;
+  IString text;
+  kind = parseQuickFilter(dialog.filter(), server, text);
+  return kind == kFilterLoc ? text : "<" + server + ">" + text;
+}
 
 bool ProjectWindow::addFilterWithDialog(unsigned long id) {
   if (!projectOpen_) return true;
   static const std::pair<unsigned long, FilterType> kinds[] = {
       {deskcmd::kAddLibrary, kFilterLib}, {deskcmd::kAddObject, kFilterObj}, {deskcmd::kAddMember, kFilterMbr},
-      {deskcmd::kAddField, kFilterFld},   {deskcmd::kAddLocal, kFilterLoc},  {deskcmd::kQuickAdd, kFilterUnk}};
+      {deskcmd::kAddField, kFilterFld},   {deskcmd::kAddLocal, kFilterLoc},  {deskcmd::kQuickAdd, kFilterUnk},
+      {deskcmd::kAddPlxProject, kFilterPrj}, {deskcmd::kAddPlxGroup, kFilterGrp}, {deskcmd::kAddPlxParts, kFilterPrt},
+      {deskcmd::kAddPartList, kFilterPrl}};
   FilterType kind = kFilterUnk;
   for (const auto& [command, k] : kinds)
     if (command == id) kind = k;
   const int current = currentFilter();
   IString initial;
-  if (current >= 0 && (id == deskcmd::kQuickAdd || filters_.items[size_t(current)].kind == kind))
+  // The top-level filter's text when the tree's current item (the filter
+  // or a container under it) is of the kind the dialog adds.
+  const QTreeWidgetItem* item = w_->tree->currentItem();
+  if (current >= 0 && item && (id == deskcmd::kQuickAdd || FilterType(item->data(0, kRoleKind).toInt()) == kind))
     initial = filters_.items[size_t(current)].text;
   if (id == deskcmd::kAddLocal && initial.isEmpty()) initial = context_.options.LOCALDIR + "\\*";
   if (isBusy() && autoOpen_) {
@@ -1747,23 +1880,13 @@ bool ProjectWindow::addFilterWithDialog(unsigned long id) {
     return true;
   }
   DeskFilterCheckHandler handler(this, -1);
-  std::unique_ptr<PLMDialogBase> dialog;
-  switch (id) {
-    case deskcmd::kAddLibrary: dialog = std::make_unique<AddLibraryDialog>(this, nullptr, initial, 0, &handler); break;
-    case deskcmd::kAddObject: dialog = std::make_unique<AddObjectDialog>(this, nullptr, initial, 0, &handler); break;
-    case deskcmd::kAddMember: dialog = std::make_unique<AddMemberDialog>(this, nullptr, initial, 0, &handler); break;
-    case deskcmd::kAddField: dialog = std::make_unique<AddFieldDialog>(this, nullptr, initial, 0, &handler); break;
-    case deskcmd::kAddLocal: dialog = std::make_unique<AddLocalDialog>(this, nullptr, initial, 0, &handler); break;
-    default: dialog = std::make_unique<AddQuickDialog>(this, nullptr, initial, 0, &handler); break;
-  }
+  std::unique_ptr<PLMDialogBase> dialog = filterDialog(kind, initial, 0, &handler);
   w_->status->setText(" ");
   dialog->showModally();
   if (!dialog->pressedOK()) return true;
-  IString server;
-  IString text;
-  const FilterType parsed = parseQuickFilter(dialog->filter(), server, text);
-  if (parsed == kFilterUnk) return true;
-  addFilter(parsed == kFilterLoc ? text : "<" + server + ">" + text, parsed, true);
+  FilterType parsed = kFilterUnk;
+  const IString text = filterTextOf(*dialog, parsed);
+  if (parsed != kFilterUnk) addFilter(text, parsed, true);
   return true;
 }
 
@@ -1772,24 +1895,14 @@ bool ProjectWindow::changeFilterWithDialog() {
   if (current < 0) return false;
   const FilterItem item = filters_.items[size_t(current)];
   DeskFilterCheckHandler handler(this, current);
-  std::unique_ptr<PLMDialogBase> dialog;
-  switch (item.kind) {
-    case kFilterLib: dialog = std::make_unique<AddLibraryDialog>(this, nullptr, item.text, 1, &handler); break;
-    case kFilterObj: dialog = std::make_unique<AddObjectDialog>(this, nullptr, item.text, 1, &handler); break;
-    case kFilterMbr: dialog = std::make_unique<AddMemberDialog>(this, nullptr, item.text, 1, &handler); break;
-    case kFilterFld: dialog = std::make_unique<AddFieldDialog>(this, nullptr, item.text, 1, &handler); break;
-    case kFilterLoc: dialog = std::make_unique<AddLocalDialog>(this, nullptr, item.text, 1, &handler); break;
-    case kFilterUnk: dialog = std::make_unique<AddQuickDialog>(this, nullptr, item.text, 1, &handler); break;
-    default: return false;
-  }
+  std::unique_ptr<PLMDialogBase> dialog = filterDialog(item.kind, item.text, 1, &handler);
+  if (!dialog) return false;
   w_->status->setText(QString());
   dialog->showModally();
   if (!dialog->pressedOK()) return false;
-  IString server;
-  IString text;
-  const FilterType parsed = parseQuickFilter(dialog->filter(), server, text);
-  if (parsed == kFilterUnk) return false;
-  return changeFilter(current, parsed == kFilterLoc ? text : "<" + server + ">" + text);
+  FilterType parsed = kFilterUnk;
+  const IString text = filterTextOf(*dialog, parsed);
+  return parsed != kFilterUnk && changeFilter(current, text);
 }
 
 // ---------------------------------------------------------------------------
@@ -1913,7 +2026,6 @@ bool ProjectWindow::popupCommand(unsigned long id) {
     runChosenAction(chosenAction_, popupOnProject_);
     return true;
   }
-  if (id == deskcmd::kRefreshRows) return command(deskcmd::kRefreshAll);
   if (id == deskcmd::kDeleteItems) return deleteItems() > 0;
   return command(id);
 }
@@ -1952,9 +2064,11 @@ bool ProjectWindow::confirmRunList(const RunAction& action, std::vector<RunListI
     made.push_back(new doActionItem(entry.command));
     commands.add(made.back());
   }
-  WBXactionsDialog dialog(this, nullptr, onProject ? runProjectAction : runItemAction, action.command,
+  WBXactionsDialog dialog(this, dialogFont(), onProject ? runProjectAction : runItemAction, action.command,
                           action.comment, &commands);
+  openActionsDialog_ = &dialog;
   dialog.showModally();
+  openActionsDialog_ = nullptr;
   if (!dialog.pressedOK()) {
     showStatusText(kTextCancelled);
     return false;
@@ -1977,10 +2091,8 @@ bool ProjectWindow::confirmRunList(const RunAction& action, std::vector<RunListI
 
 namespace {
 constexpr unsigned long kTreeMenu = 1300;
-constexpr unsigned long kTreeAddMenu = 1301;
 constexpr unsigned long kTextItemsDeleted = 1147;
 constexpr unsigned long kMessageNotDeleted = 1166;
-constexpr const char* kSettingsSection = "Merrow Project";
 
 void flattenMenu(const std::vector<plat::MenuItemTemplate>& items, std::vector<ProjectWindow::MenuItem>& out) {
   for (const plat::MenuItemTemplate& item : items) {
@@ -1997,42 +2109,58 @@ void flattenMenu(const std::vector<plat::MenuItemTemplate>& items, std::vector<P
 }  // namespace
 
 std::vector<ProjectWindow::MenuItem> ProjectWindow::treePopupItems(int index) {
+  return treePopupItems(index < 0 ? std::vector<int>() : std::vector<int>{index});
+}
+
+std::vector<ProjectWindow::MenuItem> ProjectWindow::treePopupItems(const std::vector<int>& path) {
   std::vector<MenuItem> items;
-  const bool onFilter = index >= 0 && size_t(index) < filters_.items.size() &&
-                        filters_.items[size_t(index)].kind != kFilterNew;
-  if (!onFilter && !projectOpen_) return items;
+  const QTreeWidgetItem* item = treeItemAt(path);
+  if (item && (item->data(0, kRolePlaceholder).toBool() || FilterType(item->data(0, kRoleKind).toInt()) == kFilterNew))
+    item = nullptr;
+  if (!item && !projectOpen_) return items;
   try {
     flattenMenu(plat::decodeMenu(programLibrary().resource(plat::ResourceType::Menu, kTreeMenu)).items, items);
   } catch (...) {
     return items;
   }
-  const FilterItem* item = onFilter ? &filters_.items[size_t(index)] : nullptr;
-  const bool listed = item && listingIndexOf(item->text) >= 0;
+  const FilterType kind = item ? FilterType(item->data(0, kRoleKind).toInt()) : kFilterUnk;
+  const bool listed = item && listingIndexOf(IString(itemText(item))) >= 0;
+  const bool listedContainer = item && item->parent();
   const QMimeData* clip = QApplication::clipboard()->mimeData();
   const bool canPaste = clip && clip->hasFormat("WPJ_FILTER");
+  // Change-managed filters are offered only where change management is on.
+  const bool changeManaged = ccGetCMTSetting() == 'A';
   std::vector<MenuItem> shown;
   for (MenuItem& m : items) {
-    if (m.id == deskcmd::kFindString && (!item || item->kind != kFilterLoc)) continue;
-    if (!item && (m.id == deskcmd::kCutFilter || m.id == deskcmd::kCopyFilter || m.id == deskcmd::kChangeFilter ||
-                  m.id == deskcmd::kRemoveFilter))
+    const unsigned long id = m.id;
+    if (id == deskcmd::kFindString && kind != kFilterLoc) continue;
+    if (id == deskcmd::kAddPartList) continue;
+    if (!changeManaged && (id == deskcmd::kAddPlxProject || id == deskcmd::kAddPlxGroup || id == deskcmd::kAddPlxParts)) continue;
+    if (!item && (id == deskcmd::kCutFilter || id == deskcmd::kCopyFilter || (id >= deskcmd::kListAdd && id <= deskcmd::kListJoin)))
       m.enabled = false;
-    if ((m.id == deskcmd::kSelectListing || m.id == deskcmd::kRemoveListing) && !listed) m.enabled = false;
-    if (m.id == deskcmd::kPasteFilter) m.enabled = canPaste;
-    if (m.id == deskcmd::kOptions) m.enabled = projectOpen_;
+    if ((!item || listedContainer) && (id == deskcmd::kChangeFilter || id == deskcmd::kRemoveFilter)) m.enabled = false;
+    if ((id == deskcmd::kSelectListing || id == deskcmd::kRemoveListing) && !listed) m.enabled = false;
+    if (id == deskcmd::kPasteFilter) m.enabled = canPaste;
+    if (id == deskcmd::kOptions) m.enabled = projectOpen_;
     shown.push_back(m);
   }
-  (void)kTreeAddMenu;
   return shown;
 }
 
 void ProjectWindow::treePopupCommand(int index, unsigned long id) {
-  if (index >= 0 && index < w_->tree->topLevelItemCount()) {
+  treePopupCommand(index < 0 ? std::vector<int>() : std::vector<int>{index}, id);
+}
+
+void ProjectWindow::treePopupCommand(const std::vector<int>& path, unsigned long id) {
+  QTreeWidgetItem* item = treeItemAt(path);
+  if (item) {
     // The cursor goes to the menu's item without listing it.
     filters_.quiet = true;
-    w_->tree->setCurrentItem(w_->tree->topLevelItem(index));
+    w_->tree->setCurrentItem(item);
     filters_.quiet = false;
   }
   postCommand(id);
+  if (item && (id < deskcmd::kListAdd || id > deskcmd::kListJoin)) postCommand(deskcmd::kClearSuppress);
 }
 
 int ProjectWindow::deleteItems() {
@@ -2041,11 +2169,13 @@ int ProjectWindow::deleteItems() {
   if (selected.empty()) return 0;
   std::vector<projDetailsObject*> chosen = selected;
   if (confirmActions_) {
-    WBXactionsDialog dialog(this, nullptr, removeItems, IString(), IString(), nullptr);
+    WBXactionsDialog dialog(this, dialogFont(), removeItems, IString(), IString(), nullptr);
+    openActionsDialog_ = &dialog;
     for (projDetailsObject* row : selected)
       dialog.getSelectedContainer()->addObject(
           new selectedObject(dialog.getSelectedContainer(), row->displayName(), row, row->type, row->objectName()));
     dialog.showModally();
+    openActionsDialog_ = nullptr;
     if (!dialog.pressedOK()) {
       showStatusText(kTextCancelled);
       return 0;
@@ -2075,33 +2205,6 @@ int ProjectWindow::deleteItems() {
   else if (w_->status->text() != toQ(programText(kTextCancelled))) w_->status->setText(QString());
   updateItemStates();
   return deleted;
-}
-
-int ProjectWindow::itemOperation(BaseActionType operation) {
-  static const unsigned long kDoneText[] = {1149, 1148, 1150};
-  if (guarded() || operation > renameLocalFileAction) return 0;
-  int done = 0;
-  bool cancelled = false;
-  for (projDetailsObject* row : selectedRowObjects()) {
-    if (row->kind() != kFilterLoc) continue;
-    localFileDialog dialog(this, nullptr, operation, row->qualifiedName(), row->description);
-    dialog.showModally();
-    if (!dialog.pressedOK()) {
-      cancelled = true;
-      break;
-    }
-    ++done;
-    if (operation == renameLocalFileAction) {
-      row->setDisplayName(dialog.getNewName());
-      for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].get() == row) w_->details->topLevelItem(int(i))->setText(0, toQ(row->displayName()));
-    }
-  }
-  // A copied or moved file shows where its new folder is listed.
-  if (done && operation != renameLocalFileAction) command(deskcmd::kRefreshAll);
-  if (cancelled) showStatusText(kTextCancelled);
-  else showStatusText(kDoneText[operation], IString(done));
-  return done;
 }
 
 void ProjectWindow::sortByColumn(int column) {
@@ -2143,68 +2246,6 @@ void ProjectWindow::setFlag(unsigned long item, bool on) {
   else if (item == deskcmd::kToggleHelp2) runner_.helpOption = on;
   else if (item == deskcmd::kToggleConfirm) confirmActions_ = on;
   else if (item == deskcmd::kToggleAutoOpen) autoOpen_ = on;
-}
-
-void ProjectWindow::readSettings() {
-  // The defaults first; what the profile holds replaces them.
-  setFlag(deskcmd::kToggleConfirm, true);
-  setFlag(deskcmd::kToggleAutoOpen, true);
-  setFlag(deskcmd::kToggleWrap, false);
-  setFlag(deskcmd::kToggleHelp2, true);
-  auto* vertical = w_->root->findChild<QSplitter*>();
-  auto* horizontal = vertical ? vertical->findChild<QSplitter*>() : nullptr;
-  int split = 35;
-  int monitorShare = 20;
-  try {
-    MerrowProfile profile("Application settings");
-    if (profile.containsApplication(kSettingsSection)) {
-      auto number = [&](const char* key, long fallback) {
-        return profile.containsKeyName(key, kSettingsSection) ? profile.integerWithKey(key, kSettingsSection) : fallback;
-      };
-      if (profile.containsKeyName("WinMaxX", kSettingsSection)) {
-        const IRectangle rect(number("WinMinX", 0), number("WinMinY", 0), number("WinMaxX", 900),
-                              number("WinMaxY", 600));
-        if (rect.width() > 100 && rect.height() > 100) moveSizeTo(rect);
-      }
-      split = int(std::clamp(number("SplitBar", 35), 5L, 95L));
-      monitorShare = int(std::clamp(number("HorzSplitBar", 20), 5L, 95L));
-      setFlag(deskcmd::kToggleConfirm, number("Confirm Actions", 1) > 0);
-      setFlag(deskcmd::kToggleAutoOpen, number("Auto Open", 1) > 0);
-      setFlag(deskcmd::kToggleWrap, number("Monitor Wrap", 0) > 0);
-      setFlag(deskcmd::kToggleHelp2, number("Monitor Help2", 1) > 0);
-    }
-  } catch (const IException&) {
-    // Without the profile the window keeps the defaults.
-  }
-  if (horizontal) horizontal->setSizes({split * 10, (100 - split) * 10});
-  if (vertical) vertical->setSizes({(100 - monitorShare) * 10, monitorShare * 10});
-}
-
-void ProjectWindow::writeSettings() {
-  try {
-    MerrowProfile profile("Application settings");
-    const IRectangle rect = this->rect();
-    profile.addOrReplaceElementWithKey("WinMinX", (long long)rect.minX(), kSettingsSection);
-    profile.addOrReplaceElementWithKey("WinMinY", (long long)rect.minY(), kSettingsSection);
-    profile.addOrReplaceElementWithKey("WinMaxX", (long long)rect.maxX(), kSettingsSection);
-    profile.addOrReplaceElementWithKey("WinMaxY", (long long)rect.maxY(), kSettingsSection);
-    auto* vertical = w_->root->findChild<QSplitter*>();
-    auto* horizontal = vertical ? vertical->findChild<QSplitter*>() : nullptr;
-    auto share = [](QSplitter* splitter, int part) {
-      const QList<int> sizes = splitter->sizes();
-      const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
-      return total > 0 ? (long long)(sizes[part] * 100 / total) : 0LL;
-    };
-    if (horizontal && share(horizontal, 0) > 0) profile.addOrReplaceElementWithKey("SplitBar", share(horizontal, 0), kSettingsSection);
-    if (vertical && share(vertical, 1) > 0) profile.addOrReplaceElementWithKey("HorzSplitBar", share(vertical, 1), kSettingsSection);
-    profile.addOrReplaceElementWithKey("Confirm Actions", (long long)confirmActions_, kSettingsSection);
-    profile.addOrReplaceElementWithKey("Auto Open", (long long)autoOpen_, kSettingsSection);
-    profile.addOrReplaceElementWithKey("Monitor Wrap",
-                                       (long long)(w_->monitor->lineWrapMode() != QPlainTextEdit::NoWrap), kSettingsSection);
-    profile.addOrReplaceElementWithKey("Monitor Help2", (long long)runner_.helpOption, kSettingsSection);
-  } catch (const IException&) {
-    // Settings that cannot be written are not reported.
-  }
 }
 
 // ---------------------------------------------------------------------------

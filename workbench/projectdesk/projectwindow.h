@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "workbench/projectdesk/actionlevels.h"
@@ -20,11 +21,16 @@
 #include "workbench/projectdesk/instanceguard.h"
 #include "workbench/projectdesk/listing.h"
 #include "workbench/projectdesk/projectfile.h"
+#include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/imenu.h"
 #include "workbench/projectdesk/projectreader.h"
 #include "workbench/projectdesk/rowoperations.h"
 
 class QTreeWidgetItem;
+class IFlyOverHelpHandler;
+class IMerrowHelpWindow;
+class IToolBar;
+class IToolBarButton;
 
 // Texts of the program's resource library.
 constexpr unsigned long kTextTreeTitle = 1189;
@@ -81,7 +87,13 @@ constexpr unsigned long kNew = 1003, kOpen = 1004, kImport = 1005, kSaveAs = 100
                         kHelpBookStart = 1071, kHelpBookFaq = 1072, kHelpBookStarting = 1073,
                         kHelpBookCommands = 1074, kHelpBookDebugger = 1075, kListAgain = 1076,
                         kHelpSearchButton = 1092, kHelpContentsButton = 1094, kListAdd = 1314,
-                        kListReplace = 1315, kListJoin = 1316, kStartServer = 2000, kStopServer = 2002;
+                        kListReplace = 1315, kListJoin = 1316, kStartServer = 2000, kStopServer = 2002,
+                        kClearSuppress = 1077, kHostCommandForDialog = 1080,
+                        kDialogFont = 1033, kListFont = 1034, kMonitorFont = 1035, kToolBarShown = 1037,
+                        kFlyOver = 1038, kViewPictureText = 1040, kViewPicture = 1041, kViewText = 1042,
+                        kHelpUsing = 1064, kHelpKeys = 1065, kHelpUsingButton = 1093,
+                        kAddPlxProject = 1306, kAddPlxGroup = 1307, kAddPlxParts = 1308, kAddPartList = 1309,
+                        kSelectionToDialog = 1361, kItemProperties = 1367;
 }
 
 // Runs the window's long operations one at a time, in order.
@@ -186,8 +198,12 @@ public:
     bool enabled;
   };
   std::vector<MenuItem> treePopupItems(int index);
+  // The same on an item of the tree named by its path (empty: the empty
+  // area); a container listed under a filter cannot be changed or removed.
+  std::vector<MenuItem> treePopupItems(const std::vector<int>& path);
   // A command of the tree's pop-up menu on item `index`.
   void treePopupCommand(int index, unsigned long id);
+  void treePopupCommand(const std::vector<int>& path, unsigned long id);
   // Deletes the selected rows' objects (workstation files) after the
   // confirmation, when it is on; the number deleted.
   int deleteItems();
@@ -204,14 +220,61 @@ public:
   // How the window starts the other programs (a test watches them).
   using ProgramStarter = std::function<void(const std::string& program, const std::string& arguments)>;
   void setProgramStarter(ProgramStarter starter) { programStarter_ = std::move(starter); }
-  // Copies, moves or renames the selected workstation files, one dialog
-  // per row, until one is cancelled; the number done.
+  // Copies, moves or renames the selected workstation files, or shows the
+  // properties of the selected rows, one dialog per row, until one is
+  // cancelled; the number done.
   int itemOperation(BaseActionType operation);
+  // The properties dialog of the last properties command (null before).
+  PropertiesDialog* propertiesDialog() const { return propertiesDialog_.get(); }
+  // Adds the selected rows to an open actions dialog's list; the number.
+  int addSelectionToDialog(selectedContainer* target);
+  // Lists again every open listing of the row's kind (local files when
+  // there is no row) whose container holds the object `newName` (a path,
+  // or a member LIB/FILE(MBR)); 1 when one was listed again.
+  int refreshObject(const IString& newName, const projDetailsObject* row);
+  // Lists every open listing again, in place; the names text of the
+  // request ("*" for more than one listing) is shown with the sum.
+  void relistAll();
+  // Writes the widths of the details view's columns that the user changed.
+  void saveColumnWidths();
+  // A column of the details view (0 name, 1 type, 2 description, 3
+  // changed): its width, and a width given as the user's drag gives it.
+  int columnWidth(int column) const;
+  void dragColumnWidth(int column, int width);
+  // Takes every column but the name out of the view (before the column
+  // settings change).
+  void hideShownColumns();
   // Sorts the rows by a column as a click on its heading does.
   void sortByColumn(int column);
-  // The window's layout and view flags in the settings profile.
+  // The window's layout, tool bar options, view flags and fonts in the
+  // settings profile: read once when the window is built (the defaults
+  // where the profile has none), written when it closes.
   void readSettings();
   void writeSettings();
+  void applySettingsDefaults();
+  // The tool bar: its buttons in order, wrapped into as many rows (at most
+  // 10) as the window's width needs.
+  IToolBar& toolBar() { return *toolBar_; }
+  IFlyOverHelpHandler& flyOverHelp() { return *flyOver_; }
+  void layOutToolBar();
+  // The fonts: of the tree, details view and status line; of the dialogs;
+  // of the monitor.
+  const IFont& listFont() const { return listFont_; }
+  IFont* dialogFont() const { return dialogFont_.get(); }
+  IFont monitorFont() const;
+  void setListFont(const IFont& font);
+  void setDialogFont(const IFont& font);
+  void setMonitorFont(const IFont& font);
+  // How the font commands ask the user for a font (a test answers): true
+  // with the chosen font in `font`, which holds the current one.
+  using FontChooser = std::function<bool(IFont& font, unsigned long command)>;
+  void setFontChooser(FontChooser chooser) { fontChooser_ = std::move(chooser); }
+  // The help window's panel shown last (0 before any).
+  unsigned long shownHelpPanel() const;
+  // The split shares in percent: the tree beside the details view, the
+  // monitor below them.
+  int splitShare() const { return splitShare_; }
+  int monitorShare() const { return monitorShare_; }
   bool confirmActions() const { return confirmActions_; }
   // The project actions submenu's items.
   std::vector<std::pair<unsigned long, std::string>> projectActionItems() const;
@@ -270,6 +333,10 @@ public:
   CommandMonitor& monitor() { return monitor_; }
   ActionRunner& runner() { return runner_; }
 
+protected:
+  // Closing the window ends the runs and writes its settings.
+  void closeWindow() override;
+
 private:
   struct Widgets;
   friend class ProjectCommandHandler;
@@ -301,12 +368,28 @@ private:
   bool claimFor(const IString& file);
   IString fileOfName(const IString& name) const;
   bool addFilterWithDialog(unsigned long id);
+  // The add or change dialog of a filter kind (mode 0 add, 1 change); null
+  // for a kind without one. The text a dialog produced, and its kind.
+  std::unique_ptr<PLMDialogBase> filterDialog(FilterType kind, const IString& text, int mode,
+                                              ProjDialogHandler* handler);
+  IString filterTextOf(PLMDialogBase& dialog, FilterType& kind);
   bool changeFilterWithDialog();
   void runChosenAction(ActionsListItem* action, bool onProject);
   void startProgram(const char* program, const IString& arguments);
   std::vector<projDetailsObject*> selectedRowObjects() const;
   bool confirmRunList(const RunAction& action, std::vector<RunListItem>& list, bool onProject);
   void setFlag(unsigned long item, bool on);
+  void buildToolBar();
+  void setButtonView(unsigned long item);
+  bool chooseFont(IFont& font, unsigned long command);
+  void showHelpPanel(unsigned long panel);
+  void restoreColumnWidths();
+  // Lists the listings again (their keys, kinds and servers) in the
+  // background and puts their rows in the view; `keepOthers` keeps the
+  // other listings and leaves the status line as it is.
+  void relistListings(std::vector<std::tuple<IString, FilterType, IString>> listings, bool keepOthers);
+  void runHostCommandForDialog();
+  int refreshObjectOf(const IString& newName, FilterType kind, const IString& host);
   SortOrder sort_;
   void showRows(int itemIndex, std::vector<std::unique_ptr<projDetailsObject>> rows,
                 std::unique_ptr<detailsListObject> listing, ListingResult result);
@@ -348,5 +431,23 @@ private:
   std::unique_ptr<IHandler> instanceHandler_;
   unsigned long long treeSerial_ = 0;
   ProgramStarter programStarter_;
+  FontChooser fontChooser_;
+  std::unique_ptr<IToolBar> toolBar_;
+  std::vector<std::unique_ptr<IToolBarButton>> toolButtons_;
+  std::unique_ptr<IFlyOverHelpHandler> flyOver_;
+  std::unique_ptr<IHandler> resizeHandler_;
+  std::unique_ptr<IMerrowHelpWindow> help_;
+  IFont listFont_;
+  std::unique_ptr<IFont> dialogFont_;
+  int splitShare_ = 35;
+  int monitorShare_ = 20;
+  // The widths the window gave the details view's columns (by view column).
+  std::vector<int> givenWidths_;
+  // Columns whose width the profile gave: listings do not fit them.
+  std::vector<bool> storedWidths_;
+  std::unique_ptr<PropertiesDialog> propertiesDialog_;
+  // The actions dialog while it is shown (rows can be added to it).
+  WBXactionsDialog* openActionsDialog_ = nullptr;
+  FilterType propertiesKind_ = kFilterUnk;
   BackgroundThread background_;
 };

@@ -67,9 +67,18 @@ IString IApplication::argv(int index) const {
   return IString(arguments[index]);
 }
 
+namespace {
+// Whether run() is in its loop: closing the last frame ends only that loop.
+bool runLoopActive = false;
+}  // namespace
+
+bool isRunLoopActive() { return runLoopActive; }
+
 IApplication& IApplication::run() {
   ensureApplication();
+  runLoopActive = true;
   QApplication::exec();
+  runLoopActive = false;
   return *this;
 }
 

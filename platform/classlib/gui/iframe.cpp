@@ -306,7 +306,10 @@ void IFrameWindow::closeWindow() {
   const bool topLevel = impl().widget && impl().widget->isWindow();
   IWindow::closeWindow();
   if (!topLevel) return;
-  // The loop of run() ends when the last visible frame window closes.
+  // The loop of run() ends when the last visible frame window closes; with
+  // no such loop running there is nothing to end (a later loop would end at
+  // once).
+  if (!isRunLoopActive()) return;
   for (IFrameWindow* f : liveFrames)
     if (f != this && f->isVisible() && f->impl().widget->isWindow()) return;
   QCoreApplication::exit(0);

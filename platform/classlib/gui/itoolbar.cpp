@@ -1,4 +1,5 @@
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -33,10 +34,9 @@ IString applicationString(unsigned long id) {
 IToolBar::IToolBar(unsigned long id, IFrameWindow* frame) : IControl() {
   if (!frame) ITHROW(IInvalidParameter("IToolBar: frame != 0"));
   auto* w = new QWidget(WindowAccess::containerFor(frame));
-  auto* row = new QHBoxLayout(w);
-  row->setContentsMargins(2, 2, 2, 2);
-  row->setSpacing(2);
-  row->addStretch(1);
+  auto* column = new QVBoxLayout(w);
+  column->setContentsMargins(2, 2, 2, 2);
+  column->setSpacing(2);
   // A bar wider than its frame is cut at the frame's edge, never widens it.
   w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   w->setMinimumWidth(0);
@@ -46,16 +46,57 @@ IToolBar::IToolBar(unsigned long id, IFrameWindow* frame) : IControl() {
 IToolBar::~IToolBar() = default;
 
 void IToolBar::layOut() {
-  auto* row = static_cast<QHBoxLayout*>(impl().widget->layout());
+  auto* column = static_cast<QVBoxLayout*>(impl().widget->layout());
+  // The rows are made anew: every button leaves its row, the rows go.
+  while (QLayoutItem* item = column->takeAt(0)) {
+    if (QLayout* row = item->layout())
+      while (QLayoutItem* inRow = row->takeAt(0)) delete inRow;
+    delete item;
+  }
   for (IWindow* child : children())
-    if (auto* button = dynamic_cast<IToolBarButton*>(child)) {
-      row->removeWidget(buttonWidget(button));
-      buttonWidget(button)->hide();
-    }
+    if (auto* button = dynamic_cast<IToolBarButton*>(child)) buttonWidget(button)->hide();
+  const std::size_t rows = std::max<std::size_t>(1, std::min<std::size_t>(rows_, std::max<std::size_t>(1, shown_.size())));
+  const std::size_t perRow = (shown_.size() + rows - 1) / rows;
+  QHBoxLayout* row = nullptr;
   for (std::size_t i = 0; i < shown_.size(); ++i) {
-    row->insertWidget(static_cast<int>(i), buttonWidget(shown_[i]));
+    if (!row || (perRow && i % perRow == 0)) {
+      if (row) row->addStretch(1);
+      row = new QHBoxLayout;
+      row->setSpacing(2);
+      column->addLayout(row);
+    } else if (groupStarts_.count(shown_[i])) {
+      row->addSpacing(8);
+    }
+    shown_[i]->showAs(view_);
+    row->addWidget(buttonWidget(shown_[i]));
     buttonWidget(shown_[i])->show();
   }
+  if (row) row->addStretch(1);
+  column->activate();
+}
+
+unsigned long IToolBar::minimumWidth() const {
+  QLayout* column = impl().widget->layout();
+  column->activate();
+  return static_cast<unsigned long>(column->minimumSize().width());
+}
+
+IToolBar& IToolBar::setButtonView(unsigned long view) {
+  view_ = view <= pictureAndText ? view : pictureOnly;
+  layOut();
+  return *this;
+}
+
+IToolBar& IToolBar::setRows(unsigned long rows) {
+  rows_ = std::max(1ul, rows);
+  layOut();
+  return *this;
+}
+
+IToolBar& IToolBar::addAsLast(IToolBarButton* button, bool startsGroup) {
+  if (startsGroup) groupStarts_.insert(button);
+  else groupStarts_.erase(button);
+  return addAsLast(button);
 }
 
 IToolBar& IToolBar::addAsFirst(IToolBarButton* button) {
@@ -119,26 +160,32 @@ IToolBarButton::IToolBarButton(unsigned long id, IToolBar* toolBar, IWindow* own
   setBitmap(bitmapId ? bitmapId : id);
 }
 
-IToolBarButton& IToolBarButton::setBitmap(unsigned long bitmapId) {
-  bitmap_ = bitmapId;
+IToolBarButton& IToolBarButton::setBitmap(unsigned long bitmapId) { return setBitmap(IResourceId(bitmapId)); }
+
+IToolBarButton& IToolBarButton::setBitmap(const IResourceId& bitmapId) {
+  bitmap_ = bitmapId.id();
   QToolButton* w = buttonWidget(this);
   QPixmap picture;
   try {
-    const IResourceLibrary& library = IApplication::current().userResourceLibrary();
-    if (library.hasResource(plat::ResourceType::Bitmap, bitmapId)) {
-      const std::string& bytes = library.resource(plat::ResourceType::Bitmap, bitmapId);
+    const IResourceLibrary& library = bitmapId.resourceLibrary();
+    if (library.hasResource(plat::ResourceType::Bitmap, bitmap_)) {
+      const std::string& bytes = library.resource(plat::ResourceType::Bitmap, bitmap_);
       picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
     }
   } catch (const IException&) {
     // No library: the button shows its text.
   }
-  if (picture.isNull()) {
-    w->setIcon(QIcon());
-    w->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  } else {
-    w->setIcon(QIcon(picture));
-    w->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  }
+  hasPicture_ = !picture.isNull();
+  w->setIcon(hasPicture_ ? QIcon(picture) : QIcon());
+  return showAs(view_);
+}
+
+IToolBarButton& IToolBarButton::showAs(unsigned long view) {
+  view_ = view;
+  QToolButton* w = buttonWidget(this);
+  if (!hasPicture_ || view == IToolBar::textOnly) w->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  else if (view == IToolBar::pictureAndText) w->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  else w->setToolButtonStyle(Qt::ToolButtonIconOnly);
   return *this;
 }
 

@@ -1,12 +1,14 @@
-// Tool bars: a row of picture buttons above a frame's client, and the
+// Tool bars: rows of picture buttons above a frame's client, and the
 // fly-over help that names a button while the pointer rests on it (short
 // text beside the pointer, long text in the window's status line).
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iresourceid.h"
 
 class IFrameWindow;
 class IToolBarButton;
@@ -18,6 +20,9 @@ public:
   ~IToolBar() override;
   IToolBar& addAsFirst(IToolBarButton* button);
   IToolBar& addAsLast(IToolBarButton* button);
+  // Appends the button; one that starts a group stands apart from the
+  // button before it.
+  IToolBar& addAsLast(IToolBarButton* button, bool startsGroup);
   // Puts the button right behind another one shown on the bar.
   IToolBar& addAfter(IToolBarButton* button, IToolBarButton* after);
   // Takes the button off the bar (it lives on, hidden).
@@ -27,11 +32,24 @@ public:
   // How the buttons show: the setting is kept for the bar's owner.
   IToolBar& setButtonStyle(unsigned long style);
   unsigned long buttonStyle() const { return style_; }
+  // What the buttons show: their picture, their text, or both (a button
+  // without a picture shows its text in every view).
+  enum ButtonView : unsigned long { pictureOnly = 0, textOnly = 1, pictureAndText = 2 };
+  IToolBar& setButtonView(unsigned long view);
+  unsigned long buttonView() const { return view_; }
+  // The buttons wrap into this many rows (at least 1), as evenly as they go.
+  IToolBar& setRows(unsigned long rows);
+  unsigned long rows() const { return rows_; }
+  // The width the bar needs to show every button at its present rows.
+  unsigned long minimumWidth() const;
 
 private:
   void layOut();
   std::vector<IToolBarButton*> shown_;
+  std::set<const IToolBarButton*> groupStarts_;
   unsigned long style_ = 0;
+  unsigned long view_ = pictureOnly;
+  unsigned long rows_ = 1;
 };
 
 // A button of a tool bar: clicking it sends its id as a command to its owner.
@@ -41,13 +59,21 @@ class IToolBarButton : public IControl {
 public:
   IToolBarButton(unsigned long id, IToolBar* toolBar, IWindow* owner, unsigned long bitmapId = 0);
   IToolBarButton& setBitmap(unsigned long bitmapId);
+  // The bitmap of a given resource library (the application's when the id
+  // names none).
+  IToolBarButton& setBitmap(const IResourceId& bitmapId);
   unsigned long bitmap() const { return bitmap_; }
+  bool hasPicture() const { return hasPicture_; }
+  // Shows picture, text or both as the bar's view asks.
+  IToolBarButton& showAs(unsigned long view);
   IString text() const override;
   IToolBarButton& setText(const IString& text) override;
   IToolBarButton& click();
 
 private:
   unsigned long bitmap_ = 0;
+  bool hasPicture_ = false;
+  unsigned long view_ = IToolBar::pictureOnly;
 };
 
 class IFlyOverHelpHandler {

@@ -79,3 +79,5 @@ inline IString fromQ(const QString& s) { return IString(s.toUtf8().toStdString()
 // Runs the paint handlers of a window with a painter on its widget.
 bool paintThroughHandlers(IWindow& window, IEvent& event);
 
+// True while IApplication::run() is in its event loop.
+bool isRunLoopActive();

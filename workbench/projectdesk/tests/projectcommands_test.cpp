@@ -11,7 +11,9 @@
 #include <QClipboard>
 #include <gtest/gtest.h>
 
+#include "base/toolbase.h"
 #include "comm/hostquery/tests/daemonserver.h"
+#include "comm/linkconfig/linkconfig.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
@@ -68,6 +70,11 @@ protected:
     });
   }
   std::string file(const char* name) { return testsupport::readFile(projects_ / name); }
+  // PAY.WPJ: two local filters whose rows gather in the view.
+  void cumulativeProject(const std::string& first, const std::string& second) {
+    std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nOPTION: SHOW        CUMULATIVE\n"
+                                         << "FILTER: LOC " << first << "\nFILTER: LOC " << second << "\n";
+  }
   void picture(ProjectWindow& window, const char* name) {
     const fs::path png = dirs_.path() / name;
     ASSERT_TRUE(saveWindowAsPng(window, png.string().c_str()));
@@ -298,16 +305,24 @@ TEST_F(ProjectCommandsTest, TheTreeMenuFitsItsItem) {
   EXPECT_EQ(file("PAY.WPJ").find("MYLIB"), std::string::npos);
   ASSERT_TRUE(window.command(deskcmd::kPasteFilter));
   EXPECT_NE(file("PAY.WPJ").find("FILTER: LIB <SRV>MYLIB"), std::string::npos);
+  // A second paste offers the change dialog for another text; cancelled,
+  // the project keeps one such filter.
+  std::vector<std::string> dialogs;
+  setModalAnswer([&](IFrameWindow& frame) {
+    dialogs.push_back(typeid(frame).name());
+    frame.dismiss(2);
+  });
   ASSERT_TRUE(window.command(deskcmd::kPasteFilter));
+  EXPECT_EQ(dialogs, (std::vector<std::string>{typeid(AddLibraryDialog).name()}));
   EXPECT_EQ(window.statusText(), "The filter <SRV>MYLIB is in the project already.");
+  EXPECT_EQ(window.treeTexts().size(), 3u);
 }
 
 TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
   std::ofstream(src_ / "util.c") << "int main(void) { return 0; }\n";
   const std::string rpg = src_.string() + "\\*.rpgle";
   const std::string c = src_.string() + "\\*.c";
-  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\nOPTION: SHOW        CUMULATIVE\n"
-                                       << "FILTER: LOC " << rpg << "\nFILTER: LOC " << c << "\n";
+  cumulativeProject(rpg, c);
   ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
   ASSERT_TRUE(window.openProjectNamed("PAY"));
   window.showListing(1);
@@ -490,6 +505,132 @@ TEST_F(ProjectCommandsTest, MenuCommandsStartTheOtherProgramsAndOpenTheTree) {
   EXPECT_EQ(window.treeChildTexts({1}), std::vector<std::string>{src_.string() + "\\old\\*.rpgle"});
   ASSERT_TRUE(window.command(deskcmd::kCollapseItem));
   EXPECT_TRUE(window.treeChildTexts({1}).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectCommandsTest, RefreshListsEveryOpenListingAgainInItsPlace) {
+  fs::create_directories(src_ / "c");
+  std::ofstream(src_ / "c" / "util.c") << "int main(void) { return 0; }\n";
+  const std::string rpg = src_.string() + "\\*.rpgle";
+  const std::string c = (src_ / "c").string() + "\\*.c";
+  cumulativeProject(rpg, c);
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  window.command(deskcmd::kRefreshAll);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.statusText(), "<LOCAL>" + rpg + "  (2)");  // one listing: its key
+  window.showListing(2);
+  ASSERT_TRUE(window.waitIdle(30000));
+  std::ofstream(src_ / "new.rpgle") << "     C                   RETURN\n";
+  fs::remove(src_ / "c" / "util.c");
+  std::ofstream(src_ / "c" / "main.c") << "int main(void) { return 1; }\n";
+  std::ofstream(src_ / "c" / "io.c") << "int io(void) { return 1; }\n";
+  window.command(deskcmd::kRefreshAll);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.statusText(), "*  (5)");  // several: "*" and the sum
+  EXPECT_EQ(window.listingKeys(), (std::vector<std::string>{"<LOCAL>" + rpg, "<LOCAL>" + c}));
+  std::vector<std::string> names;
+  for (const auto& row : window.detailRows()) names.push_back(row[0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"new.rpgle", "orders.rpgle", "pay roll.rpgle", "io.c", "main.c"}));
+
+  // A file moved from one listed folder to the other leaves the first
+  // listing and shows in the second.
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<localFileDialog&>(frame);
+    dialog.windowWithId(3192)->setText(IString((src_ / "c").string()));  // the folder
+    dialog.handleOK(true);
+  });
+  window.selectRows({0});
+  window.command(deskcmd::kMoveItems);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_TRUE(fs::exists(src_ / "c" / "new.rpgle"));
+  EXPECT_EQ(window.statusText(), "1 files were moved.");
+  names.clear();
+  for (const auto& row : window.detailRows()) names.push_back(row[0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"orders.rpgle", "pay roll.rpgle", "io.c", "main.c"}));
+}
+
+TEST_F(ProjectCommandsTest, RowsAreAddedToTheOpenConfirmationAndColumnWidthsLast) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  int nameWidth = 0;
+  {
+    ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+    ASSERT_TRUE(window.openProjectNamed("PAY"));
+    window.showListing(1);
+    ASSERT_TRUE(window.waitIdle(30000));
+    // While the confirmation shows the first row, the second is added to it.
+    window.selectRows({0});
+    setModalAnswer([&](IFrameWindow& frame) {
+      auto& dialog = dynamic_cast<WBXactionsDialog&>(frame);
+      window.selectRows({1});
+      window.command(deskcmd::kSelectionToDialog);
+      for (selectedObject* object : dialog.getSelectedContainer()->objects()) confirmed_.push_back(object->text().str());
+      dialog.handleCancel();
+    });
+    EXPECT_EQ(window.deleteItems(), 0);
+    EXPECT_EQ(confirmed_, (std::vector<std::string>{"orders.rpgle", "pay roll.rpgle"}));
+    // Nothing resized: nothing written.
+    window.saveColumnWidths();
+    EXPECT_FALSE(MerrowProfile("Application settings").containsKeyName("DW_N", "Merrow Project"));
+    nameWidth = window.columnWidth(0) + 57;
+    window.dragColumnWidth(0, nameWidth);
+    window.saveColumnWidths();
+  }
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  EXPECT_EQ(window.columnWidth(0), nameWidth);
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.columnWidth(0), nameWidth);  // a listing keeps the user's width
+  EXPECT_EQ(MerrowProfile("Application settings").containsKeyName("DW_T", "Merrow Project"), false);
+}
+
+TEST_F(ProjectCommandsTest, AFolderListedUnderAFilterIsNotAFilterOfTheProject) {
+  fs::create_directories(src_ / "sub");
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  ASSERT_TRUE(window.expandTreeItem({1}));
+  ASSERT_TRUE(window.waitIdle(30000));
+  ASSERT_EQ(window.treeChildTexts({1}).size(), 1u);
+  auto state = [&](const std::vector<int>& path) {
+    std::map<unsigned long, bool> items;
+    for (const auto& item : window.treePopupItems(path)) items[item.id] = item.enabled;
+    return items;
+  };
+  const auto filter = state({1});
+  const auto folder = state({1, 0});
+  EXPECT_TRUE(filter.at(deskcmd::kChangeFilter));
+  EXPECT_TRUE(filter.at(deskcmd::kRemoveFilter));
+  EXPECT_FALSE(folder.at(deskcmd::kChangeFilter));
+  EXPECT_FALSE(folder.at(deskcmd::kRemoveFilter));
+  EXPECT_TRUE(folder.at(deskcmd::kFindString));  // a local folder
+  EXPECT_TRUE(folder.at(deskcmd::kCopyFilter));
+  // The part list filter is never offered; the change-managed ones only
+  // with change management on.
+  const bool changeManaged = ccGetCMTSetting() == 'A';
+  EXPECT_EQ(folder.count(deskcmd::kAddPartList), 0u);
+  for (unsigned long id : {deskcmd::kAddPlxProject, deskcmd::kAddPlxGroup, deskcmd::kAddPlxParts})
+    EXPECT_EQ(folder.count(id), changeManaged ? 1u : 0u) << id;
+  // The "New parts" item offers what the empty area offers.
+  const auto newParts = state({0});
+  EXPECT_FALSE(newParts.at(deskcmd::kCopyFilter));
+  EXPECT_FALSE(newParts.at(deskcmd::kListAdd));
+
+  // Copying the folder puts the folder itself on the clipboard; cutting it
+  // leaves its filter in the project.
+  window.treePopupCommand({1, 0}, deskcmd::kCutFilter);
+  IApplication::current().dispatchEventsFor(100);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), window.treeChildTexts({1})[0]);
+  EXPECT_NE(file("PAY.WPJ").find("FILTER: LOC"), std::string::npos);
+  EXPECT_EQ(window.treeTexts().size(), 2u);
 }
 
 }  // namespace

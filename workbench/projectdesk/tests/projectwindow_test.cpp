@@ -290,3 +290,49 @@ TEST_F(ProjectWindowTest, AProjectCopyGoesToAHostMemberAndComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectWindowTest, PropertiesOfMembersShareADialogAndRunItsCommandsThroughTheWindow) {
+  ProjectWindow window;
+  ASSERT_EQ(window.openProject(IString(projectFile())), 0);
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  ASSERT_EQ(window.detailRows().size(), 2u) << window.statusText();
+  window.selectRows({0, 1});
+  // The first member: OK without a change. The second one, in the same
+  // dialog: a new text, which the host refuses; the dialog stays, and is
+  // then cancelled.
+  std::vector<std::string> names;
+  std::vector<const IFrameWindow*> dialogs;
+  std::string info;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<PropertiesDialog&>(frame);
+    names.push_back(dialog.windowWithId(3611)->text().str());
+    dialogs.push_back(&frame);
+    if (names.size() == 2) {
+      dialog.windowWithId(3619)->setText("Order screen's text");
+      dynamic_cast<IPushButton*>(dialog.windowWithId(kCmdOK))->click();
+      info = dialog.infoText().str();
+      dynamic_cast<IPushButton*>(dialog.windowWithId(kCmdCancel))->click();
+      return;
+    }
+    dynamic_cast<IPushButton*>(dialog.windowWithId(kCmdOK))->click();
+  });
+  EXPECT_EQ(window.itemOperation(showItemProperties), 1);
+  setModalAnswer(nullptr);
+  EXPECT_EQ(names, (std::vector<std::string>{"CUSTSCR", "ORDSCR"}));
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0], dialogs[1]);
+  EXPECT_EQ(dialogs[1], window.propertiesDialog());
+  EXPECT_EQ(info, "Failed");
+  EXPECT_EQ(window.statusText(), "Nothing was chosen from the list.");
+  // The command went to the host through the window, quoted for it, and
+  // its messages are in the monitor.
+  const std::string monitor = window.monitor().text();
+  EXPECT_NE(monitor.find("<WINSRV> CHGPFM FILE(MYLIB/QDDSSRC) MBR(ORDSCR) TEXT('Order screen''s text')"),
+            std::string::npos) << monitor;
+  EXPECT_NE(monitor.find("CPD0030"), std::string::npos) << monitor;
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// Commands on the details view's rows and listings: copy, move, rename and
+// properties of the selected rows, the selection for an open actions
+// dialog, the host command of the properties dialog, and listing open
+// listings again.
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cctype>
+
+#include "comm/hostquery/hostquery.h"
+#include "platform/classlib/gui/iapp.h"
+#include "workbench/projectdesk/windowparts.h"
+
+using namespace deskwin;
+
+namespace {
+
+constexpr unsigned long kTextListing = 1155;
+
+// The container part of an item key: the folder of a workstation file, the
+// library and file of a member, the whole key otherwise; upper case.
+std::string containerOfKey(const std::string& key, FilterType kind) {
+  std::string part = key;
+  if (kind == kFilterLoc) {
+    const size_t separator = key.find_last_of("\\/");
+    if (separator != std::string::npos) part = key.substr(0, separator);
+    else if (const size_t colon = key.find(':'); colon != std::string::npos) part = key.substr(0, colon + 1);
+  } else if (kind == kFilterMbr) {
+    part = key.substr(0, key.find('('));
+  }
+  for (char& c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return part;
+}
+
+bool isChangeManaged(FilterType kind) {
+  return kind == kFilterPrj || kind == kFilterGrp || kind == kFilterPrt || kind == kFilterPrl;
+}
+
+}  // namespace
+
+int ProjectWindow::itemOperation(BaseActionType operation) {
+  static const unsigned long kDoneText[] = {1149, 1148, 1150};
+  const bool properties = operation == showItemProperties;
+  if (guarded() || (operation > renameLocalFileAction && !properties)) return 0;
+  propertiesDialog_.reset();
+  int done = 0;
+  bool cancelled = false;
+  // Listings are read again once every dialog is done: their rows stay
+  // the rows this loop walks.
+  struct Refresh {
+    IString name;
+    FilterType kind;
+    IString host;
+  };
+  std::vector<Refresh> refreshes;
+  for (projDetailsObject* row : selectedRowObjects()) {
+    if (cancelled) break;
+    const auto place = std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; });
+    if (place == rows_.end()) continue;  // gone from the view meanwhile
+    if (properties) {
+      const FilterType kind = row->kind();
+      IString qualified = row->qualifiedName();
+      if (kind == kFilterObj) qualified += " OBJTYPE(" + row->type + ")";
+      const IString host = isChangeManaged(kind) ? row->hostName + "/PLX" : row->hostName;
+      if (propertiesDialog_ && propertiesKind_ == kind) {
+        propertiesDialog_->initialize(row->displayName(), row->objectName(), qualified, host, row->partList());
+      } else {
+        propertiesDialog_.reset();
+        propertiesDialog_ = std::make_unique<PropertiesDialog>(this, dialogFont(), row, kind, row->displayName(),
+                                                               row->objectName(), qualified, host, row->partList());
+        propertiesKind_ = kind;
+      }
+      propertiesDialog_->showModally();
+      const bool ok = propertiesDialog_->pressedOK();
+      if (!ok && !propertiesDialog_->nameWasChanged()) {
+        cancelled = true;
+        break;
+      }
+      ++done;
+      if (propertiesDialog_->nameWasChanged()) {
+        row->setDisplayName(propertiesDialog_->getNewName());
+        w_->details->topLevelItem(int(place - rows_.begin()))->setText(0, toQ(row->displayName()));
+      }
+      if (propertiesDialog_->infoWasChanged()) refreshes.push_back({row->displayName(), row->kind(), row->hostName});
+      if (!ok) cancelled = true;  // left after a name change
+      continue;
+    }
+    // Only workstation files are copied, moved or renamed here.
+    if (row->kind() != kFilterLoc) continue;
+    localFileDialog dialog(this, dialogFont(), operation, row->qualifiedName(), row->description);
+    dialog.showModally();
+    if (!dialog.pressedOK()) {
+      cancelled = true;
+      break;
+    }
+    ++done;
+    if (operation == renameLocalFileAction) {
+      row->setDisplayName(dialog.getNewName());
+      w_->details->topLevelItem(int(place - rows_.begin()))->setText(0, toQ(row->displayName()));
+      continue;
+    }
+    // The copy or the moved file shows in the listings of its folder.
+    const IString newName = dialog.getNewFullName();
+    if (operation == moveLocalFileAction) {
+      const size_t at = size_t(place - rows_.begin());
+      delete w_->details->takeTopLevelItem(int(at));
+      rows_.erase(rows_.begin() + long(at));
+    }
+    refreshes.push_back({newName, kFilterLoc, IString("LOCAL")});
+  }
+  for (const Refresh& refresh : refreshes) refreshObjectOf(refresh.name, refresh.kind, refresh.host);
+  if (cancelled) showStatusText(kTextCancelled);
+  else if (properties) w_->status->setText(QString());
+  else showStatusText(kDoneText[operation], IString(done));
+  updateItemStates();
+  return done;
+}
+
+int ProjectWindow::addSelectionToDialog(selectedContainer* target) {
+  if (!target) return 0;
+  int added = 0;
+  for (projDetailsObject* row : selectedRowObjects()) {
+    target->addObject(new selectedObject(target, row->displayName(), row, row->type, row->objectName()));
+    ++added;
+  }
+  return added;
+}
+
+void ProjectWindow::runHostCommandForDialog() {
+  PropertiesDialog* dialog = propertiesDialog_.get();
+  if (!dialog) return;
+  // The run's own commands use the same request and monitor: while one
+  // runs, the dialog's command waits for the user to try again.
+  if (isBusy()) {
+    IApplication::beep();
+    dialog->setCommandFailed(QRERC_BUSY);
+    return;
+  }
+  chosenAction_ = nullptr;
+  runner_.echoHostCommand(dialog->hostCommand(), dialog->serverName());
+  runner_.runHostCommand(dialog->hostCommand(), dialog->serverName(), dialog->expectedMessage());
+  dialog->setCommandFailed(runner_.lastHostRc());
+}
+
+int ProjectWindow::refreshObject(const IString& newName, const projDetailsObject* row) {
+  return refreshObjectOf(newName, row ? row->kind() : kFilterLoc, row ? row->hostName : IString("LOCAL"));
+}
+
+int ProjectWindow::refreshObjectOf(const IString& newName, FilterType kind, const IString& host) {
+  const std::string container = containerOfKey("<" + host.str() + ">" + newName.str(), kind);
+  std::vector<std::tuple<IString, FilterType, IString>> again;
+  for (const auto& listing : listings_) {
+    if (listing->kind != kind || listing->flag) continue;
+    if (containerOfKey(listing->key.str(), kind) == container)
+      again.emplace_back(listing->key, listing->kind, listing->hostText);
+  }
+  if (again.empty()) return 0;
+  relistListings(std::move(again), true);
+  return 1;
+}
+
+void ProjectWindow::relistAll() {
+  if (guarded()) return;
+  std::vector<std::tuple<IString, FilterType, IString>> all;
+  for (const auto& listing : listings_)
+    if (!listing->flag) all.emplace_back(listing->key, listing->kind, listing->hostText);
+  relistListings(std::move(all), false);
+}
+
+void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, IString>> listings, bool keepOthers) {
+  if (keepOthers) {
+    for (const auto& [key, kind, host] : listings) removeListing(key);
+  } else {
+    clearDetails();
+  }
+  if (listings.empty()) return;
+  // Listings read again for some of their rows leave the status line to
+  // the command that changed the rows.
+  const bool quiet = keepOthers;
+  if (!quiet) showStatusText(kTextListing);
+  listStop_ = false;
+  const bool withDate = context_.options.SHOWDATE != 0;
+  const bool useCache = context_.options.USECACHE != 0;
+  background_.post([this, listings, withDate, useCache, quiet] {
+    struct Relisted {
+      std::vector<std::unique_ptr<detailsListObject>> listings;
+      std::vector<std::unique_ptr<projDetailsObject>> rows;
+      IString names;
+      int sum = 0;
+      bool stopped = false;
+      IString errorText;
+    };
+    auto out = std::make_shared<Relisted>();
+    for (const auto& [key, kind, host] : listings) {
+      if (listStop_.load()) {
+        out->stopped = true;
+        break;
+      }
+      auto listing = std::make_unique<detailsListObject>(key, kind, host);
+      const ListingResult result = listFilter(*listing, out->rows, withDate, useCache, &listStop_);
+      if (result.rc != 0 && out->errorText.isEmpty()) out->errorText = result.errorText;
+      out->sum += result.count;
+      out->names = out->listings.empty() ? key : IString("*");
+      out->listings.push_back(std::move(listing));
+      if (result.stopped) {
+        out->stopped = true;
+        break;
+      }
+    }
+    onWindowThread([this, out, quiet] {
+      for (auto& row : out->rows) {
+        addRowItem(*row);
+        rows_.push_back(std::move(row));
+      }
+      for (auto& listing : out->listings) listings_.push_back(std::move(listing));
+      updateItemStates();
+      if (out->stopped) showStatusText(kTextCancelled);
+      else if (!out->errorText.isEmpty()) w_->status->setText(toQ(out->errorText));
+      else if (!quiet) w_->status->setText(toQ(out->names + "  (" + IString(out->sum) + ")"));
+    });
+  });
+}
