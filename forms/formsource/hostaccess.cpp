@@ -2,6 +2,7 @@
 #include "forms/formsource/hostaccess.h"
 
 #include <cctype>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -97,7 +98,30 @@ std::string returnCodeText(int16_t code) {
   return std::string(text) + " (" + number + ")";
 }
 
+bool namesNoServer(const std::string& name) {
+  if (name.size() < 2 || name[0] != '<') return false;
+  const std::size_t close = name.find('>');
+  if (close == std::string::npos) return false;
+  const std::string inside = name.substr(1, close - 1);
+  const std::string rest = name.substr(close + 1);
+  return inside.find('/') != std::string::npos && !rest.empty() && rest.find_first_of("/()") == std::string::npos;
+}
+
+std::string defaultServer() {
+  try {
+    plat::Library globals("formglobals");
+    auto get = globals.proc<void (*)(char*)>("GetDefaultAlias");
+    if (!get) return {};
+    char alias[256] = {};
+    get(alias);
+    return std::string(alias, strnlen(alias, sizeof alias - 1));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 bool looksLikeMemberName(const std::string& name) {
+  if (namesNoServer(name)) return true;
   if (name.size() < 2 || name[0] != '<') return false;
   const std::size_t close = name.find('>');
   if (close == std::string::npos || upperName(name.substr(1, close - 1)) == "LOCAL") return false;
@@ -108,6 +132,21 @@ bool looksLikeMemberName(const std::string& name) {
 bool splitMemberName(const std::string& name, std::string& server, std::string& library, std::string& file,
                      std::string& member) {
   if (!looksLikeMemberName(name)) return false;
+  if (namesNoServer(name)) {
+    const std::size_t close = name.find('>');
+    const std::string inside = upperName(name.substr(1, close - 1));
+    const std::size_t slash = inside.find('/');
+    const std::string s = defaultServer();
+    const std::string l = inside.substr(0, slash);
+    const std::string f = inside.substr(slash + 1);
+    const std::string m = upperName(name.substr(close + 1));
+    if (!isAlias(s) || !isHostName(l) || !isHostName(f) || !isHostName(m)) return false;
+    server = s;
+    library = l;
+    file = f;
+    member = m;
+    return true;
+  }
   const std::size_t close = name.find('>');
   const std::string rest = upperName(name.substr(close + 1));
   const std::size_t slash = rest.find('/');

@@ -210,8 +210,7 @@ public:
     if (!untitled_ && upper(target) == upper(name_)) return save();
     if (lumohost::looksLikeMemberName(target)) {
       std::string server, library, file, member;
-      if (!lumohost::splitMemberName(target, server, library, file, member))
-        fail(kNoName, target + " is no valid member name");
+      if (!lumohost::splitMemberName(target, server, library, file, member)) badMemberName(target, kNoName);
       const std::string spec = library + "/" + file + "(" + member + ")";
       // The member is locked for this design before it is replaced; a new
       // member is locked once the put has made it.
@@ -380,10 +379,17 @@ private:
 
   // Takes the member's lock for this design; a member that another job
   // holds is refused with the host's message.
+  // A member name without a server needs the workbench's default server.
+  [[noreturn]] static void badMemberName(const std::string& name, unsigned long id) {
+    if (lumohost::namesNoServer(name) && lumohost::defaultServer().empty())
+      fail(id, name + " names no host server and no default server is set: open it as <SERVER>" +
+                            name.substr(1, name.find('>') - 1) + "(" + name.substr(name.find('>') + 1) + ")");
+    fail(id, name + " is no valid member name");
+  }
+
   void openMember(const std::string& name) {
     std::string server, library, file, member;
-    if (!lumohost::splitMemberName(name, server, library, file, member))
-      fail(kReadFailed, name + " is no valid member name");
+    if (!lumohost::splitMemberName(name, server, library, file, member)) badMemberName(name, kReadFailed);
     const std::string spec = library + "/" + file + "(" + member + ")";
     if (locked_ && server == server_ && spec == member_) return;
     releaseLock();
