@@ -786,3 +786,62 @@ int FieldNode::restoreValidKeywords(int, int notify) {
   }
   return 1;
 }
+
+// ---- Reference, sizes, texts and the edit example ----------------------------
+
+ReferenceNode* FieldNode::reference() {
+  ND_Field* f = field();
+  return f && f->fieldRef ? new ReferenceNode(f->fieldRef) : nullptr;
+}
+
+int FieldNode::setReference(ReferenceNode* reference) {
+  field()->fieldRef = reference ? static_cast<ND_Ref*>(*reference) : nullptr;
+  setChanged();
+  return 1;
+}
+
+unsigned FieldNode::minDisplaySize() {
+  const unsigned kind = fieldType();
+  const bool fixed = (kind >= FT_DATE && kind <= FT_TIMESTAMP) || (kind >= 2 && kind <= 7);
+  if (fixed && field()->dspLength > 0) return static_cast<unsigned>(field()->dspLength);
+  return minLength();
+}
+
+IString FieldNode::lengthAsString() {
+  std::string text = std::to_string(length());
+  const unsigned kind = fieldType();
+  if (kind >= FT_ZONED && kind <= FT_BINARY && field()->decMark[1] != ' ' && field()->decMark[1] != 0)
+    text += "," + std::to_string(decimals());
+  return IString(text.c_str());
+}
+
+IString FieldNode::shiftString() {
+  const char shift = fieldShift();
+  return shift == ' ' || shift == '\0' ? IString() : IString(std::string(1, shift).c_str());
+}
+
+int FieldNode::updateEditExample(short kind, const char* sample, const char* editWord, char code, char modifier,
+                                 const char** out) {
+  editExample_.clear();
+  if (out) *out = editExample_.c_str();
+  if (!sample) return -1;
+  std::string value(sample);
+  const short len = static_cast<short>(length());
+  const short dec = static_cast<short>(decimals());
+  // Room for the edited digits, separators, sign and the edit word's text.
+  std::string buffer(2 * value.size() + 2 * static_cast<size_t>(len) + (editWord ? std::strlen(editWord) : 0) + 64,
+                     '\0');
+  int edited = -1;
+  if (kind == 2) {
+    if (!editWord) return -1;
+    std::string word(editWord);
+    if (word.size() >= 2 && word.front() == '\'' && word.back() == '\'') word = word.substr(1, word.size() - 2);
+    edited = Apply_EDTWRD(value.data(), len, dec, word.data(), buffer.data(), nullptr);
+  } else if (kind == 1) {
+    edited = Apply_EDTCDE(value.data(), len, dec, code, modifier, buffer.data(), nullptr);
+  }
+  if (edited < 0) return edited;
+  editExample_.assign(buffer.data(), static_cast<size_t>(edited));
+  if (out) *out = editExample_.c_str();
+  return edited;
+}
