@@ -465,7 +465,15 @@ bool LumoWindow::executeCommand(unsigned long id) {
       return true;
     }
     case cmdSave: case 3003: saveFile(false); return true;
-    case cmdSaveAs: saveFile(true); return true;
+    case cmdSaveAs:
+      if (saveFile(true) && source_) {
+        // A named file takes checkpoints; a host member may be compiled
+        // while a server is active.
+        if (source_->isUntitled() == 0) enableChkptButton(1);
+        auto* client = dynamic_cast<LumoFrameClient*>(client_.get());
+        if (source_->isLocal() == 0 && client && client->anyServerActive() != 0) enableCompileButton(1);
+      }
+      return true;
     case cmdCloseFile: case cmdCloseFileKey: closeFile(); return true;
     case cmdNothing: case 3004: return true;
     case cmdRecentFirst: case cmdRecentFirst + 1: case cmdRecentFirst + 2: case cmdRecentFirst + 3:
@@ -481,6 +489,19 @@ bool LumoWindow::executeCommand(unsigned long id) {
     }
     case cmdSettings: case 3020: runSettings(); return true;
     case cmdExport: case cmdExportDialog: case cmdExportSelected: return exportDesign();
+    // The workbench's other programs.
+    case 4384: UtilStartProcess("MERROWEDIT /C MERROW D ", ""); return true;
+    case 4386: case 4460: UtilStartProcess(SERVERCONSOLE); return true;
+    case 4387: UtilStartProcess("MERROWSRV SHUTDOWN", ""); return true;
+    case 4388: UtilStartProcess("MERROWFSTR ", ""); return true;
+    case 4462: UtilStartProcess(MERROWSRV); return true;
+    // Help panels of the designer.
+    case 4407: showHelpPanel(28124); return true;
+    case 4409: showHelpPanel(28005); return true;
+    case 4410: showHelpPanel(28001); return true;
+    case 4411: showHelpPanel(27800); return true;
+    case 4412: case 3022: showHelpPanel(25500); return true;
+    case 4413: showHelpPanel(28000); return true;
     case cmdConversionEnd: conversionStep(); return true;
     case cmdExit: case 61536: close(); return true;
     case cmdFastExit:
@@ -516,6 +537,14 @@ void LumoWindow::setClientWindow(std::unique_ptr<IWindow> client) {
   setClient(nullptr);
   client_ = std::move(client);
   setClient(client_.get());
+}
+
+void LumoWindow::showHelpPanel(unsigned long panel) {
+  try {
+    help_->show(panel);
+  } catch (const IException& e) {
+    CommonView::displayFrameMessage(IString(e.text()));
+  }
 }
 
 void LumoWindow::postCommand(unsigned long id) {

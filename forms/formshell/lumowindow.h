@@ -124,6 +124,9 @@ protected:
 private:
   struct Handlers;
   void fileLoaded();
+  // Shows a panel of the designer's help; a missing one is told in the
+  // information area.
+  void showHelpPanel(unsigned long panel);
   // The export of the open design through the export library (bound by
   // name once); then the conversion run's next step is posted.
   bool exportDesign();
