@@ -586,6 +586,37 @@ void FieldNode::setPosition(const FieldPosition& where, int notify) {
   }
 }
 
+void FieldNode::setRow(unsigned row, unsigned short displaySize, int notify) {
+  ND_Field* f = field();
+  const unsigned i = displaySize ? 1 : 0;
+  const short change = static_cast<short>(static_cast<int>(row) - std::max<int16_t>(f->row[i], 0));
+  f->row[i] = static_cast<int16_t>(row);
+  f->posMarks[i].rowMark = row ? '=' : ' ';
+  f->miscMarks |= FMM_CHANGED;
+  if (f->fieldRecord && isVisible()) ChnFld(designFile(), f->fieldRecord, f);
+  setChanged();
+  if (notify) {
+    FieldMovedInfo moved(change, 0, static_cast<unsigned short>(i), 0);
+    notifyWithData(kPositionChanged, &moved, 1);
+  }
+}
+
+void FieldNode::setColumn(unsigned column, unsigned short displaySize, int notify) {
+  ND_Field* f = field();
+  const unsigned i = displaySize ? 1 : 0;
+  const short change = static_cast<short>(static_cast<int>(column) - std::max<int16_t>(f->col[i], 0));
+  f->col[i] = static_cast<int16_t>(column);
+  // A relative column stays relative; any other is given or left out.
+  if (f->posMarks[i].colMark != '+') f->posMarks[i].colMark = column ? '=' : ' ';
+  f->miscMarks |= FMM_CHANGED;
+  if (f->fieldRecord && isVisible()) ChnFld(designFile(), f->fieldRecord, f);
+  setChanged();
+  if (notify) {
+    FieldMovedInfo moved(0, change, static_cast<unsigned short>(i), 0);
+    notifyWithData(kPositionChanged, &moved, 1);
+  }
+}
+
 void FieldNode::createFieldTextChain() {
   ND_Field* f = field();
   if (!f || f->fieldText) return;

@@ -117,6 +117,10 @@ class FieldNode : public AnyNodeWithDescription {
   // Rows and columns of both display sizes, the relative column of a
   // printer field; the field takes its place in the display order.
   virtual void setPosition(const FieldPosition& where, int notify);
+  // The row (column) of one display size (0 primary, 1 secondary); the
+  // move is announced (change 1057) when `notify` is set.
+  virtual void setRow(unsigned row, unsigned short displaySize, int notify);
+  virtual void setColumn(unsigned column, unsigned short displaySize, int notify);
 
   // The kind; 19 for a double-byte shift (J, O, E, G).
   unsigned fieldType();

@@ -204,3 +204,24 @@ TEST_F(Fields, AReferencedFieldNamesWhatItRefersTo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field moved by row or column: the saved source has the new place and
+// the views hear how far it moved.
+TEST_F(Fields, RowAndColumnMovesAreSavedAndAnnounced) {
+  loadText(kScreen, kDisplay);
+  ChangeLog log;
+  FieldNode name(field("PANEL", "NAME"), &log);
+  name.setRow(7, 0, 1);
+  name.setColumn(10, 0, 1);
+  EXPECT_EQ(name.row(0), 7u);
+  EXPECT_EQ(name.column(0), 10u);
+  ASSERT_EQ(log.ids(), (std::vector<unsigned>{1057, 1057}));
+  const std::string saved = linesWith(source(), "NAME");
+  EXPECT_NE(saved.find("20A  B  7 10"), std::string::npos) << saved;
+  name.setRow(8, 0, 0);
+  EXPECT_EQ(log.changes.size(), 2u) << "no announcement without notify";
+}
+
+}  // namespace
