@@ -2,11 +2,11 @@
 #include "forms/formsource/hostaccess.h"
 
 #include <cctype>
-#include <cstring>
 #include <exception>
 #include <memory>
 
 #include "comm/hostquery/hostquery.h"
+#include "forms/formextract/formextract.h"
 #include "forms/formshell/loadedfiles.h"
 #include "platform/win/library.h"
 
@@ -108,16 +108,8 @@ bool namesNoServer(const std::string& name) {
 }
 
 std::string defaultServer() {
-  try {
-    plat::Library globals("formglobals");
-    auto get = globals.proc<void (*)(char*)>("GetDefaultAlias");
-    if (!get) return {};
-    char alias[256] = {};
-    get(alias);
-    return std::string(alias, strnlen(alias, sizeof alias - 1));
-  } catch (const std::exception&) {
-    return {};
-  }
+  char alias[256] = {};
+  return GetTargetAlias(nullptr, alias, sizeof alias) ? std::string(alias) : std::string();
 }
 
 bool looksLikeMemberName(const std::string& name) {
@@ -132,30 +124,26 @@ bool looksLikeMemberName(const std::string& name) {
 bool splitMemberName(const std::string& name, std::string& server, std::string& library, std::string& file,
                      std::string& member) {
   if (!looksLikeMemberName(name)) return false;
+  const std::size_t close = name.find('>');
+  std::string s, l, f, m;
   if (namesNoServer(name)) {
-    const std::size_t close = name.find('>');
+    // "<LIBRARY/FILE>MEMBER" on the default server.
     const std::string inside = upperName(name.substr(1, close - 1));
     const std::size_t slash = inside.find('/');
-    const std::string s = defaultServer();
-    const std::string l = inside.substr(0, slash);
-    const std::string f = inside.substr(slash + 1);
-    const std::string m = upperName(name.substr(close + 1));
-    if (!isAlias(s) || !isHostName(l) || !isHostName(f) || !isHostName(m)) return false;
-    server = s;
-    library = l;
-    file = f;
-    member = m;
-    return true;
+    s = defaultServer();
+    l = inside.substr(0, slash);
+    f = inside.substr(slash + 1);
+    m = upperName(name.substr(close + 1));
+  } else {
+    const std::string rest = upperName(name.substr(close + 1));
+    const std::size_t slash = rest.find('/');
+    const std::size_t open = rest.find('(', slash);
+    if (open == std::string::npos || rest.back() != ')') return false;
+    s = name.substr(1, close - 1);
+    l = rest.substr(0, slash);
+    f = rest.substr(slash + 1, open - slash - 1);
+    m = rest.substr(open + 1, rest.size() - open - 2);
   }
-  const std::size_t close = name.find('>');
-  const std::string rest = upperName(name.substr(close + 1));
-  const std::size_t slash = rest.find('/');
-  const std::size_t open = rest.find('(', slash);
-  if (open == std::string::npos || rest.back() != ')') return false;
-  const std::string s = name.substr(1, close - 1);
-  const std::string l = rest.substr(0, slash);
-  const std::string f = rest.substr(slash + 1, open - slash - 1);
-  const std::string m = rest.substr(open + 1, rest.size() - open - 2);
   if (!isAlias(s) || !isHostName(l) || !isHostName(f) || !isHostName(m)) return false;
   server = s;
   library = l;

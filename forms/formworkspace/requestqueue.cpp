@@ -69,14 +69,7 @@ public:
         return rc;
       }
       if (!pending(ticket)) return WS_RC_BAD_REQUEST;
-      if (pump) {
-        lock.unlock();
-        pump();
-        lock.lock();
-        changed_.wait_for(lock, std::chrono::milliseconds(5));
-      } else {
-        changed_.wait(lock);
-      }
+      waitForChange(lock, pump);
     }
   }
 
@@ -97,16 +90,7 @@ public:
     }
     if (running_ && runningOwner_ == owner) runningCancelled_ = true;
     changed_.notify_all();
-    while (running_ && runningOwner_ == owner) {
-      if (pump) {
-        lock.unlock();
-        pump();
-        lock.lock();
-        changed_.wait_for(lock, std::chrono::milliseconds(5));
-      } else {
-        changed_.wait(lock);
-      }
-    }
+    while (running_ && runningOwner_ == owner) waitForChange(lock, pump);
   }
 
   unsigned busy() {
@@ -119,6 +103,19 @@ private:
     int rc;
     std::function<void()> collect;
   };
+
+  // One wait for the worker's next change; the waiting thread's pump runs
+  // every few milliseconds meanwhile.
+  void waitForChange(std::unique_lock<std::mutex>& lock, const std::function<void()>& pump) {
+    if (!pump) {
+      changed_.wait(lock);
+      return;
+    }
+    lock.unlock();
+    pump();
+    lock.lock();
+    changed_.wait_for(lock, std::chrono::milliseconds(5));
+  }
 
   bool pending(Ticket ticket) const {
     if (running_ == ticket) return true;
