@@ -43,6 +43,54 @@ uint8_t nodeKindsOf(DDS_TYPES kind, uint16_t levels) {
   return kinds;
 }
 
+// The field masks of a keyword or of one of its values in the designer's
+// bits (see KWDFIELDMASKS).
+template <class Entry>
+void fieldMasksOf(DDS_TYPES kind, const Entry& e, LUMOKWDFACTS* facts) {
+  facts->recordKinds = 0xFF;
+  if (kind == DDS_DSPF) {
+    facts->recordKinds = 0;
+    const struct {
+      uint16_t level;
+      uint8_t bit;
+    } records[] = {{0x0004, 16}, {0x0200, 1}, {0x0400, 2}, {0x0800, 4}, {0x0080, 8}, {0x1000, 32}};
+    for (const auto& r : records)
+      if (e.levels & r.level) facts->recordKinds = static_cast<uint8_t>(facts->recordKinds | r.bit);
+  }
+  const struct {
+    uint8_t usages;
+    uint8_t bit;
+  } usages[] = {{KU_INPUT, 1},  {KU_BLANK | KU_OUTPUT, 2}, {KU_BLANK | KU_BOTH | KU_NEITHER, 4},
+                {KU_HIDDEN, 8}, {KU_MESSAGE, 16},          {KU_PROGRAM, 32}};
+  for (const auto& u : usages)
+    if (e.usages & u.usages) facts->usages = static_cast<uint8_t>(facts->usages | u.bit);
+  // Keyboard shifts restrict display files only.
+  facts->shifts = 0xFFFF;
+  if (kind == DDS_DSPF) {
+    facts->shifts = 0;
+    const struct {
+      uint16_t shift;
+      uint16_t bit;
+    } shifts[] = {{SH_A, 1},   {SH_N, 2},   {SH_S, 4},   {SH_X, 8},     {SH_Y, 16},    {SH_W, 32},   {SH_I, 64},
+                  {SH_F, 128}, {SH_D, 256}, {SH_M, 512}, {SH_J, 2048}, {SH_E, 4096}, {SH_O, 8192}, {SH_G, 16384}};
+    for (const auto& sh : shifts)
+      if (e.dataTypes & sh.shift) facts->shifts = static_cast<uint16_t>(facts->shifts | sh.bit);
+  }
+  // Constants; named fields of character data (character, graphic, double-
+  // byte capable); named fields of any other data type, as the verifier's
+  // usage and shift check tells them apart. Date, time and timestamp fields
+  // are written as character data in display and printer files: either
+  // kind of data takes them.
+  constexpr uint32_t kConstants = 1 | 2 | 4 | 8 | 16 | 32 | 512;
+  constexpr uint32_t kCharacter = 64 | 65536 | 8192 | 16384 | 32768;
+  constexpr uint32_t kOtherData = 128 | 256 | 1024 | 2048 | 4096 | 8192 | 16384 | 32768;
+  if (e.fieldKinds & KFK_CONSTANT) facts->fieldKinds |= kConstants;
+  if (e.fieldKinds & KFK_NAMED) {
+    if (e.fieldKinds & KFK_CHARACTER) facts->fieldKinds |= kCharacter;
+    if (e.fieldKinds & KFK_NUMERIC) facts->fieldKinds |= kOtherData;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -63,7 +111,33 @@ int lumoKeywordFacts(unsigned token, LUMOKWDFACTS* facts) {
                                             ((entry.options & KWO_DSPSIZ_CONDITION) ? 2 : 0));
     facts->minParms = entry.minParms;
     facts->maxParms = entry.maxParms;
+    if (facts->unknown) {
+      facts->recordKinds = 0xFF;
+      facts->usages = 0xFF;
+      facts->shifts = 0xFFFF;
+      facts->fieldKinds = 0xFFFFFFFFu;
+    } else {
+      fieldMasksOf(v.kind, entry, facts);
+    }
     return 1;
+  }
+  return 0;
+}
+
+int lumoKeywordValueFacts(unsigned token, unsigned valueToken, LUMOKWDFACTS* facts) {
+  if (!lumoKeywordFacts(token, facts) || facts->unknown) return 0;
+  for (const Vocabulary& v : kVocabularies) {
+    int count = 0;
+    const keyword_table* table = KeywordTableOfKind(v.kind, &count);
+    if (!table || token < v.first || token >= v.first + static_cast<unsigned>(count)) continue;
+    for (const par_table* value = table[token - v.first].parms; value && value->name; ++value) {
+      if (value->token != valueToken) continue;
+      facts->recordKinds = facts->usages = 0;
+      facts->shifts = 0;
+      facts->fieldKinds = 0;
+      fieldMasksOf(v.kind, *value, facts);
+      return 1;
+    }
   }
   return 0;
 }

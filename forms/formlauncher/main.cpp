@@ -4,10 +4,12 @@
 // frame closes.
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "base/toolbase.h"
 #include "forms/formshell/cmdline.h"
+#include "forms/formshell/exportsettings.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
 #include "forms/formsource/sourcefile.h"
@@ -24,7 +26,10 @@ constexpr const char* kUsage =
     "The display-file designer: opens the DDS source FILE of a display, printer or\n"
     "physical file in its frame and saves it back. /T with /N starts a new file of\n"
     "that kind. A file that another designer has open is shown there. /EXIT ends\n"
-    "the designers that run; /? (-h, --help) prints this and opens the help.\n";
+    "the designers that run; /? (-h, --help) prints this and opens the help.\n"
+    "/FX FILE (or /FX +LIST, a file with a name a line) converts without a user:\n"
+    "each file is loaded and exported in turn, then \"all.done\" is written into\n"
+    "the export directory (/XD DIR) and the designer ends.\n";
 
 IString text(unsigned long id) {
   try {
@@ -90,6 +95,11 @@ int main(int argc, char** argv) {
         frame->setSource(source);
         frame->showDesigner(true);
         source->load();
+      }
+      // An unattended conversion run: the frame takes the files to convert.
+      if (Settings::conversionSpecified() == 1) {
+        auto list = std::make_unique<ExportList>(Settings::getConversionString());
+        if (!list->isEmpty()) frame->setExportList(list.release());
       }
       CommonView::resetPointer();
     } catch (const IException& e) {

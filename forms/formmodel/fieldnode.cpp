@@ -324,6 +324,10 @@ void FieldNode::setUsage(char usage) {
       AnyNode::notifyParent(kBecameVisible);
     }
   }
+  // What the new usage does not allow is put aside; what it allows again
+  // comes back.
+  stripInvalidKeywords(1, 1);
+  restoreValidKeywords(1, 1);
   setChanged();
 }
 
@@ -582,6 +586,37 @@ void FieldNode::setPosition(const FieldPosition& where, int notify) {
   }
 }
 
+void FieldNode::setRow(unsigned row, unsigned short displaySize, int notify) {
+  ND_Field* f = field();
+  const unsigned i = displaySize ? 1 : 0;
+  const short change = static_cast<short>(static_cast<int>(row) - std::max<int16_t>(f->row[i], 0));
+  f->row[i] = static_cast<int16_t>(row);
+  f->posMarks[i].rowMark = row ? '=' : ' ';
+  f->miscMarks |= FMM_CHANGED;
+  if (f->fieldRecord && isVisible()) ChnFld(designFile(), f->fieldRecord, f);
+  setChanged();
+  if (notify) {
+    FieldMovedInfo moved(change, 0, static_cast<unsigned short>(i), 0);
+    notifyWithData(kPositionChanged, &moved, 1);
+  }
+}
+
+void FieldNode::setColumn(unsigned column, unsigned short displaySize, int notify) {
+  ND_Field* f = field();
+  const unsigned i = displaySize ? 1 : 0;
+  const short change = static_cast<short>(static_cast<int>(column) - std::max<int16_t>(f->col[i], 0));
+  f->col[i] = static_cast<int16_t>(column);
+  // A relative column stays relative; any other is given or left out.
+  if (f->posMarks[i].colMark != '+') f->posMarks[i].colMark = column ? '=' : ' ';
+  f->miscMarks |= FMM_CHANGED;
+  if (f->fieldRecord && isVisible()) ChnFld(designFile(), f->fieldRecord, f);
+  setChanged();
+  if (notify) {
+    FieldMovedInfo moved(0, change, static_cast<unsigned short>(i), 0);
+    notifyWithData(kPositionChanged, &moved, 1);
+  }
+}
+
 void FieldNode::createFieldTextChain() {
   ND_Field* f = field();
   if (!f || f->fieldText) return;
@@ -639,6 +674,7 @@ namespace {
 // masks.
 struct FieldBits {
   uint32_t record, usage, kind, shift;
+  bool referenced;
 };
 
 uint32_t recordKindBit(const ND_Record* r) {
@@ -673,6 +709,21 @@ uint32_t kindBit(unsigned kind) {
   return kind < sizeof bits / sizeof bits[0] ? bits[kind] : bits[FT_CHARACTER];
 }
 
+// The field's kind bit as the keyword table tells kinds apart (and the DDS
+// verifier checks them): constants by their kind; named fields by their
+// data, character data (the kind of a character, graphic or double-byte
+// capable field) or any other (a numeric, hexadecimal, date or time kind).
+// A field whose decimals are implied passes every kind mask.
+uint32_t fieldKindBit(const ND_Field* f, unsigned kind) {
+  if (f->constMarks & FMK_CONSTANT) return kindBit(kind < FT_CHARACTER ? kind : 0);
+  if (f->decMark[1] == 'I') return 0xFFFFFFFFu;
+  const bool character = f->fieldDataCode == 0;
+  const uint32_t bit = kindBit(kind);
+  constexpr uint32_t kCharacterBits = 64 | 65536;
+  if (character) return (bit & kCharacterBits) ? bit : kindBit(FT_CHARACTER);
+  return (bit & ~kCharacterBits) && kind >= FT_CHARACTER ? bit : kindBit(FT_ZONED);
+}
+
 uint32_t shiftBit(char shift) {
   switch (shift) {
     case 'X': return 8;
@@ -697,29 +748,42 @@ uint32_t shiftBit(char shift) {
 // composite keyword (CHECK) the entry of its first value.
 const KWDTBL* validityEntry(const ND_Keyword* k) {
   const KWDTBL* entry = keywordTableEntry(static_cast<tokens>(k->token));
-  if (entry && k->token == TK_CHECK) {
+  if (entry && std::strcmp(entry->name, "CHECK") == 0) {
     const ND_Parm* p = k->firstParm;
     if (!p || p->parmType != PAR_SPECIAL_VALUE) return nullptr;
+    return compositeKeywordTableEntry(static_cast<tokens>(k->token), p->parmValue.token);
   }
   return entry;
 }
 
 }  // namespace
 
-// The table carries the file-kind and node-kind masks; what it does not
-// restrict, every field fits. Edit codes never stand on a field of shift S
-// in a display file.
-static bool keywordFits(const ND_Keyword* k, const KWDTBL* entry, const FieldBits& bits, bool displayFile) {
+// Whether the field may carry the keyword: the record kind, usage and field
+// kind of the field in the keyword's masks for the open file's kind, and in
+// a display file its shift (an empty shift mask passes when `emptyShiftFits`).
+// A keyword that is none of that file kind's restricts nothing. Edit codes
+// never stand on a field of shift S in a display file.
+static bool keywordFits(const ND_Keyword* k, const KWDTBL* entry, const FieldBits& bits, bool displayFile,
+                        bool emptyShiftFits) {
   if (!(entry->nodeKinds & 4)) return false;
-  (void)bits;
+  const DDS_TYPES kind = DDSModel::ddsType();
+  const KWDFIELDMASKS& m = entry->fieldMasks[kind <= DDS_ICF ? kind : DDS_DSPF];
+  if (m.known) {
+    if (!(m.recordKinds & bits.record) || !(m.usages & bits.usage)) return false;
+    // A field that takes its definition from a reference has its data from
+    // there: its kind and shift do not rule the keyword out.
+    if (!bits.referenced && !(m.fieldKinds & bits.kind)) return false;
+    if (displayFile && !bits.referenced && !(m.shifts & bits.shift) && !(emptyShiftFits && m.shifts == 0))
+      return false;
+  }
   if (displayFile && k->token == TK_EDTCDE && bits.shift == shiftBit('S')) return false;
   return true;
 }
 
 int FieldNode::stripInvalidKeywords(int, int notify) {
   ND_Field* f = field();
-  const FieldBits bits{recordKindBit(f->fieldRecord), usageBit(fieldUsage(), f->fieldName), kindBit(fieldType()),
-                       shiftBit(fieldShift())};
+  const FieldBits bits{recordKindBit(f->fieldRecord), usageBit(fieldUsage(), f->fieldName), fieldKindBit(f, fieldType()),
+                       shiftBit(fieldShift()), f->fieldRef != nullptr};
   const bool display = DDSModel::ddsType() == DDS_DSPF;
   int lastStripped = 0;
   for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) {
@@ -727,7 +791,7 @@ int FieldNode::stripInvalidKeywords(int, int notify) {
     const KWDTBL* entry = validityEntry(k);
     if (!entry) continue;
     lastStripped = 0;
-    if (keywordFits(k, entry, bits, display)) continue;
+    if (keywordFits(k, entry, bits, display, true)) continue;
     k->nodeFlags |= ND_DROPPED;
     k->kwdFlags2 |= KF2_STRIPPED;
     afterDeleteKeyword(k);
@@ -739,17 +803,76 @@ int FieldNode::stripInvalidKeywords(int, int notify) {
 
 int FieldNode::restoreValidKeywords(int, int notify) {
   ND_Field* f = field();
-  const FieldBits bits{recordKindBit(f->fieldRecord), usageBit(fieldUsage(), f->fieldName), kindBit(fieldType()),
-                       shiftBit(fieldShift())};
+  const FieldBits bits{recordKindBit(f->fieldRecord), usageBit(fieldUsage(), f->fieldName), fieldKindBit(f, fieldType()),
+                       shiftBit(fieldShift()), f->fieldRef != nullptr};
   const bool display = DDSModel::ddsType() == DDS_DSPF;
   for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) {
     if (!(k->nodeFlags & ND_DROPPED) || !(k->kwdFlags2 & KF2_STRIPPED)) continue;
     const KWDTBL* entry = validityEntry(k);
-    if (entry && !keywordFits(k, entry, bits, display)) continue;
+    if (entry && !keywordFits(k, entry, bits, display, false)) continue;
     k->nodeFlags = static_cast<uint8_t>(k->nodeFlags & ~ND_DROPPED);
     k->kwdFlags2 = static_cast<uint8_t>(k->kwdFlags2 & ~KF2_STRIPPED);
     afterCreateKeyword(k);
     if (notify) notifyWithData(changeid::kKeywordBack, k, 1);
   }
   return 1;
+}
+
+// ---- Reference, sizes, texts and the edit example ----------------------------
+
+ReferenceNode* FieldNode::reference() {
+  ND_Field* f = field();
+  return f && f->fieldRef ? new ReferenceNode(f->fieldRef) : nullptr;
+}
+
+int FieldNode::setReference(ReferenceNode* reference) {
+  field()->fieldRef = reference ? static_cast<ND_Ref*>(*reference) : nullptr;
+  setChanged();
+  return 1;
+}
+
+unsigned FieldNode::minDisplaySize() {
+  const unsigned kind = fieldType();
+  const bool fixed = (kind >= FT_DATE && kind <= FT_TIMESTAMP) || (kind >= 2 && kind <= 7);
+  if (fixed && field()->dspLength > 0) return static_cast<unsigned>(field()->dspLength);
+  return minLength();
+}
+
+IString FieldNode::lengthAsString() {
+  std::string text = std::to_string(length());
+  const unsigned kind = fieldType();
+  if (kind >= FT_ZONED && kind <= FT_BINARY && field()->decMark[1] != ' ' && field()->decMark[1] != 0)
+    text += "," + std::to_string(decimals());
+  return IString(text.c_str());
+}
+
+IString FieldNode::shiftString() {
+  const char shift = fieldShift();
+  return shift == ' ' || shift == '\0' ? IString() : IString(std::string(1, shift).c_str());
+}
+
+int FieldNode::updateEditExample(short kind, const char* sample, const char* editWord, char code, char modifier,
+                                 const char** out) {
+  editExample_.clear();
+  if (out) *out = editExample_.c_str();
+  if (!sample) return -1;
+  std::string value(sample);
+  const short len = static_cast<short>(length());
+  const short dec = static_cast<short>(decimals());
+  // Room for the edited digits, separators, sign and the edit word's text.
+  std::string buffer(2 * value.size() + 2 * static_cast<size_t>(len) + (editWord ? std::strlen(editWord) : 0) + 64,
+                     '\0');
+  int edited = -1;
+  if (kind == 2) {
+    if (!editWord) return -1;
+    std::string word(editWord);
+    if (word.size() >= 2 && word.front() == '\'' && word.back() == '\'') word = word.substr(1, word.size() - 2);
+    edited = Apply_EDTWRD(value.data(), len, dec, word.data(), buffer.data(), nullptr);
+  } else if (kind == 1) {
+    edited = Apply_EDTCDE(value.data(), len, dec, code, modifier, buffer.data(), nullptr);
+  }
+  if (edited < 0) return edited;
+  editExample_.assign(buffer.data(), static_cast<size_t>(edited));
+  if (out) *out = editExample_.c_str();
+  return edited;
 }

@@ -2,6 +2,8 @@
 // edit keywords, alias, conditions and key, and its creation in a record.
 #pragma once
 
+#include <string>
+
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/fieldposition.h"
 
@@ -14,6 +16,7 @@ inline bool decimal(unsigned k) { return k >= FT_ZONED && k <= FT_BINARY; }
 }  // namespace fieldkind
 
 class KeywordNode;
+class ReferenceNode;
 
 class FieldNode : public AnyNodeWithDescription {
  public:
@@ -78,6 +81,27 @@ class FieldNode : public AnyNodeWithDescription {
   virtual int isKeyed() { return key() ? 1 : 0; }
   virtual ND_Key* makeKeyed();
   virtual ND_Keyword* deleteAndFind(tokens drop, tokens keep);
+  // What the field refers to (a new node the caller deletes), or null.
+  virtual ReferenceNode* reference();
+  // Makes the node's reference record the field's (null: none); 1.
+  virtual int setReference(ReferenceNode* reference);
+  // The fewest columns the field may be drawn in: its displayed length for
+  // the kinds whose length is fixed (date, time and timestamp fields, the
+  // date, time, user, system-name, message and page-number constants),
+  // else its least length.
+  virtual unsigned minDisplaySize();
+  // The length as the details view shows it: "7", or "9,2" for a numeric
+  // field with decimal positions.
+  virtual IString lengthAsString();
+  // The keyboard shift (or data type) letter as a text; empty when blank.
+  virtual IString shiftString();
+  // The sample value edited as the field would show it: `kind` 1 with the
+  // edit code and modifier, 2 with the edit word (quoted or not). `out`
+  // points at the example, kept by the node until its next call (empty
+  // when the edit cannot be applied); the result is the example's length,
+  // negative then.
+  virtual int updateEditExample(short kind, const char* sample, const char* editWord, char code, char modifier,
+                                const char** out);
   // Keywords that do not fit the field's record kind, usage, kind and shift
   // are logically deleted and marked stripped; restoring brings back the
   // stripped ones that fit again.
@@ -93,6 +117,10 @@ class FieldNode : public AnyNodeWithDescription {
   // Rows and columns of both display sizes, the relative column of a
   // printer field; the field takes its place in the display order.
   virtual void setPosition(const FieldPosition& where, int notify);
+  // The row (column) of one display size (0 primary, 1 secondary); the
+  // move is announced (change 1057) when `notify` is set.
+  virtual void setRow(unsigned row, unsigned short displaySize, int notify);
+  virtual void setColumn(unsigned column, unsigned short displaySize, int notify);
 
   // The kind; 19 for a double-byte shift (J, O, E, G).
   unsigned fieldType();
@@ -117,4 +145,5 @@ class FieldNode : public AnyNodeWithDescription {
  private:
   ConditionIndicatorNode* cachedIndicators = nullptr;
   FieldPosition* cachedPosition = nullptr;
+  std::string editExample_;
 };

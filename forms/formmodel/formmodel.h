@@ -259,6 +259,21 @@ void copyWithoutFirstChar(char* destination, const char* source);
  * Masks: file kinds (display 1, printer 2, physical 4, logical 8, ICF 16)
  * and node kinds (file 1, record 2, field 4, key field 8, join 16,
  * select/omit 32, help specification 64). */
+/* Where a keyword may stand on a field of one file kind: the record kinds
+ * (record 16, subfile 1, subfile control 2, message subfile 4, user-defined
+ * 8, menu bar 32), the usages (I 1, O 2, blank or B 4, H 8, M 16, P 32), the
+ * keyboard shifts (display files: A 1, N 2, S 4, X 8, Y 16, W 32, I 64,
+ * F 128, D 256, M 512, J 2048, E 4096, O 8192, G 16384) and the field kinds
+ * (one bit per FldTypes value as FieldNode's validity check counts them).
+ * `known` is 0 where the keyword is no keyword of that file kind. */
+typedef struct KWDFIELDMASKS {
+  uint8_t known;
+  uint8_t recordKinds;
+  uint8_t usages;
+  uint16_t shifts;
+  uint32_t fieldKinds;
+} KWDFIELDMASKS;
+
 typedef struct KWDTBL {
   uint8_t fileKinds;
   uint8_t nodeKinds;
@@ -268,10 +283,16 @@ typedef struct KWDTBL {
   uint32_t required;   /* least number of parameters */
   uint16_t maxParms;
   char name[12];
+  /* By file kind: display, printer, physical, logical, communications. */
+  KWDFIELDMASKS fieldMasks[5];
 } KWDTBL;
 enum kwdtbl_cond { KWDC_INDICATORS = 0x01, KWDC_DSPSIZ = 0x02 };
 
 const KWDTBL* keywordTableEntry(tokens token);
+/* The entry of a keyword whose values restrict fields each in their own way
+ * (CHECK): the keyword's entry with the masks of the value; null when the
+ * keyword has no such value. */
+const KWDTBL* compositeKeywordTableEntry(tokens token, unsigned valueToken);
 int isKeywordVisible(tokens token);
 int isKeywordValidForNodeType(tokens token, short nodeType);
 int isKeywordValidForDDSType(tokens token, DDS_TYPES kind);

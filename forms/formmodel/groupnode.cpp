@@ -137,6 +137,63 @@ int GroupNode::removeRecord(ND_Record* record, int undoFlag) {
   return 1;
 }
 
+GroupNode::GroupNode(GroupNode& other, AnynodeObserver* observer, UndoStack* undo, int autoDelete)
+    : AnyNodeWithComments(reinterpret_cast<anynode*>(other.group()), observer, undo, autoDelete) {
+  namedNode = 1;
+}
+
+ND_Record* GroupNode::nextRecord(char* name, int wrap) { return nextRecord(record(name), wrap); }
+ND_Record* GroupNode::previousRecord(char* name, int wrap) { return previousRecord(record(name), wrap); }
+
+ND_RecLst* GroupNode::nextGroupRecord(ND_RecLst* entry, int wrap) {
+  if (!entry) return nullptr;
+  if (auto* following = static_cast<ND_RecLst*>(QryNxt(entry))) return following;
+  return wrap == 1 ? static_cast<ND_RecLst*>(QryFirst(group(), NT_RECLST)) : nullptr;
+}
+
+ND_RecLst* GroupNode::previousGroupRecord(ND_RecLst* entry, int wrap) {
+  if (!entry) return nullptr;
+  if (auto* before = static_cast<ND_RecLst*>(QryPrv(entry, group(), NT_RECLST))) return before;
+  return wrap == 1 ? static_cast<ND_RecLst*>(QryLast(firstRecord())) : nullptr;
+}
+
+int GroupNode::removeRecord(unsigned long n) {
+  ND_Record* r = record(n);
+  return r ? removeRecord(r, 1) : 0;
+}
+
+void GroupNode::recordsCursor::setType(recordsCursorType type) {
+  if (type != type_) current_ = nullptr;
+  type_ = type;
+}
+
+ND_Record* GroupNode::recordsCursor::otherFrom(void* r) const {
+  for (; r; r = QryNxt(r)) {
+    auto* rec = static_cast<ND_Record*>(r);
+    if (!isMessageSubfilePair(rec) && !group_->findRecord(rec, 0)) return rec;
+  }
+  return nullptr;
+}
+
+void GroupNode::recordsCursor::setToFirst() {
+  if (!group_) return;
+  current_ = type_ == groupRecords ? group_->record(0UL) : otherFrom(QryFirst(group_->currentFile(), NT_RECORD));
+}
+
+void GroupNode::recordsCursor::setToNext() {
+  if (!current_) return;
+  current_ = type_ == groupRecords ? group_->nextRecord(current_, 0) : otherFrom(QryNxt(current_));
+}
+
+IString GroupNode::recordsCursor::recordName() const { return IString(current_ ? current_->recName : ""); }
+
+IString GroupNode::recordsCursor::recordDescription() const {
+  if (!current_) return IString();
+  char text[51] = {};
+  QryDesc(current_, text);
+  return IString(text);
+}
+
 ND_RecLst* GroupNode::firstRecord() { return group() ? group()->grpRecords : nullptr; }
 
 ND_Record* GroupNode::lastRecord() {

@@ -12,6 +12,9 @@ class GroupNode : public AnyNodeWithComments {
   explicit GroupNode(ND_Group* group, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
                      int autoDelete = 0);
 
+  // Over the same group as another group node.
+  GroupNode(GroupNode& other, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr, int autoDelete = 0);
+
   operator ND_Group*() const { return group(); }
   short nodeType() override { return NT_GROUP; }
   IString name() override;
@@ -38,6 +41,12 @@ class GroupNode : public AnyNodeWithComments {
   // (last) one when `wrap` is 1, else null.
   ND_Record* nextRecord(ND_Record* record, int wrap);
   ND_Record* previousRecord(ND_Record* record, int wrap);
+  // The same for the record of that name in the group.
+  ND_Record* nextRecord(char* name, int wrap);
+  ND_Record* previousRecord(char* name, int wrap);
+  // The same on the group's entries.
+  ND_RecLst* nextGroupRecord(ND_RecLst* entry, int wrap);
+  ND_RecLst* previousGroupRecord(ND_RecLst* entry, int wrap);
   // The names of the file's records outside the group (no message
   // subfiles), each followed by a blank.
   IString otherNames();
@@ -47,6 +56,31 @@ class GroupNode : public AnyNodeWithComments {
   int addRecord(ND_Record* record, int undoFlag);
   // Removes the record (and its partner); 1 when it was in the group.
   int removeRecord(ND_Record* record, int undoFlag);
+  // Removes the n-th record (0-based, as `record(n)`), undoable.
+  int removeRecord(unsigned long n);
+
+  // Walks the group's records in list order (type 0), or the file's records
+  // outside the group without message subfiles (any other type).
+  enum recordsCursorType : uint8_t { groupRecords = 0, otherRecords = 1 };
+  class recordsCursor {
+   public:
+    recordsCursor(GroupNode* group, recordsCursorType type) : group_(group), type_(type) {}
+    int isValid() const { return current_ ? 1 : 0; }
+    // A new type also clears the position.
+    void setType(recordsCursorType type);
+    void setToFirst();
+    void setToNext();
+    IString recordName() const;
+    IString recordDescription() const;
+    ND_Record* current() const { return current_; }
+
+   private:
+    // The first record from `r` on that is outside the group.
+    ND_Record* otherFrom(void* r) const;
+    ND_Record* current_ = nullptr;
+    GroupNode* group_;
+    recordsCursorType type_;
+  };
 
   static constexpr unsigned kGroupCommentLength = ND_GROUP_CMT_LEN;
 

@@ -152,6 +152,27 @@ ND_Parm* KeywordNode::createSubParameter(ND_Parm* parent, tokens token, unsigned
   return createSubParameter(parent, PAR_SPECIAL_VALUE, v, position);
 }
 
+ND_Parm* KeywordNode::createSubParameter(ND_Parm* parent, par_type kind, const char* text, unsigned short position) {
+  parminfo v{};
+  v.value.text = const_cast<char*>(text ? text : "");
+  v.isText = 1;
+  v.form = 8;
+  return createSubParameter(parent, kind, v, position);
+}
+
+ND_Parm* KeywordNode::createParameter(command_keys key, unsigned short position) {
+  parminfo v{};
+  v.value.code = static_cast<uint8_t>(key);
+  return createParameter(static_cast<par_type>(PAR_COMMAND_KEY), v, position);
+}
+
+void KeywordNode::deleteParameterOfKind(par_type kind, int notify) {
+  if (ND_Parm* p = findParameterOfKind(kind)) {
+    deleteParameter(p, notify);
+    setChanged();
+  }
+}
+
 void KeywordNode::deleteParameter(ND_Parm* parm, int notify) {
   if (!parm) return;
   DltKwdParm(designFile(), keyword, parm);
@@ -219,6 +240,27 @@ int KeywordNode::replaceParameter(ND_Parm* parm, float number, int notify) {
   changeOwner();
   if (notify) announceChange();
   return 1;
+}
+
+int KeywordNode::replaceCode(ND_Parm* parm, uint8_t code, int notify) {
+  if (!parm || parm->parmValue.code == code) return 0;
+  parm->parmValue.num32 = 0;
+  parm->parmValue.code = code;
+  changeOwner();
+  if (notify) announceChange();
+  return 1;
+}
+
+int KeywordNode::replaceParameter(ND_Parm* parm, mouse_events event, int notify) {
+  return replaceCode(parm, static_cast<uint8_t>(event), notify);
+}
+
+int KeywordNode::replaceParameter(ND_Parm* parm, command_keys key, int notify) {
+  return replaceCode(parm, static_cast<uint8_t>(key), notify);
+}
+
+int KeywordNode::replaceParameterRelOper(ND_Parm* parm, rel_ops op, int notify) {
+  return replaceCode(parm, static_cast<uint8_t>(op), notify);
 }
 
 int KeywordNode::replaceParameter(short number, par_type kind, int notify) {

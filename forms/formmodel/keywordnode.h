@@ -10,6 +10,13 @@
 
 class IndicatorNode;
 
+// The 8-bit codes of parameters of kind 92 (command keys), 91 (mouse
+// events) and 13 (relational operators), as the keyword's vocabulary
+// numbers its values.
+enum command_keys : uint8_t {};
+enum mouse_events : uint8_t {};
+enum rel_ops : uint8_t {};
+
 // The text of a text parameter as stored (quotes included); "" for another.
 inline std::string parameterText(const ND_Parm* p) {
   if (!p || !QryParmIsText(p)) return std::string();
@@ -69,6 +76,9 @@ class KeywordNode : public AnyNode {
   ND_Parm* createParameter(tokens token, unsigned short position, int key);
   ND_Parm* createSubParameter(ND_Parm* parent, par_type kind, parminfo value, unsigned short position);
   ND_Parm* createSubParameter(ND_Parm* parent, tokens token, unsigned short position);
+  ND_Parm* createSubParameter(ND_Parm* parent, par_type kind, const char* text, unsigned short position);
+  // A command-key parameter (kind 92).
+  ND_Parm* createParameter(command_keys key, unsigned short position);
   // A program-to-system field parameter ("&NAME"); the keyword's record gets
   // the field (3 digits, zoned, data type S, usage P) when it has none.
   ND_Parm* createPFieldParameter(const char* fieldName, unsigned short position);
@@ -76,6 +86,9 @@ class KeywordNode : public AnyNode {
   void deleteParameter(ND_Parm* parm, int notify);
   void deleteParameter(unsigned short n, int notify);
   void deleteParameter(tokens token, int notify);
+  // The first parameter of the kind (par_type is a byte: named apart from
+  // the place form above).
+  void deleteParameterOfKind(par_type kind, int notify);
   void stripParameters();
 
   // 1 when something was changed or created.
@@ -84,6 +97,9 @@ class KeywordNode : public AnyNode {
   int replaceParameter(ND_Parm* parm, short number, int notify);
   int replaceParameter(ND_Parm* parm, long number, int notify);
   int replaceParameter(ND_Parm* parm, float number, int notify);
+  int replaceParameter(ND_Parm* parm, mouse_events event, int notify);
+  int replaceParameter(ND_Parm* parm, command_keys key, int notify);
+  int replaceParameterRelOper(ND_Parm* parm, rel_ops op, int notify);
   int replaceParameter(short number, par_type kind, int notify);
   int replaceParameter(const char* text, par_type kind, int notify);
   // The text of the index-th parameter (from 1) when it is a text. Named
@@ -149,6 +165,8 @@ class KeywordNode : public AnyNode {
  private:
   void changeOwner();
   void announceChange();
+  // An 8-bit code into the parameter; 0 without one or when it is the same.
+  int replaceCode(ND_Parm* parm, uint8_t code, int notify);
   const KWDTBL* tableEntry();
 
   IndicatorNode* cachedIndicators = nullptr;

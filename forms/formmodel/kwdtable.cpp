@@ -5,6 +5,8 @@
 // does not show as keywords.
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -47,6 +49,7 @@ bool shownByDesigner(const LUMOKWDFACTS& f) {
 }
 
 LumoValueNameFn valueNames = nullptr;
+LumoKeywordValueFactsFn valueFacts = nullptr;
 
 struct Table {
   std::vector<KWDTBL> entries;
@@ -64,6 +67,7 @@ void build(Table& t) {
     static IDynamicLinkLibrary library(LUMO_VERIFIER_LIBRARY);
     facts = reinterpret_cast<LumoKeywordFactsFn>(library.procAddress(LUMO_KWD_FACTS_ENTRY));
     valueNames = reinterpret_cast<LumoValueNameFn>(library.procAddress(LUMO_VALUE_NAME_ENTRY));
+    valueFacts = reinterpret_cast<LumoKeywordValueFactsFn>(library.procAddress(LUMO_KWD_VALUE_FACTS_ENTRY));
   } catch (const IException&) {
     return;
   }
@@ -91,6 +95,16 @@ void build(Table& t) {
     e.fileKinds = static_cast<uint8_t>(e.fileKinds | (f.unknown ? 0x1F : (1u << f.fileKind)));
     e.nodeKinds = static_cast<uint8_t>(e.nodeKinds | f.nodeKinds);
     e.condFlags = static_cast<uint8_t>(e.condFlags | f.condFlags);
+    // Field masks by file kind; the UNKNOWN entry restricts nothing anywhere.
+    for (unsigned kind = 0; kind < 5; ++kind) {
+      if (!f.unknown && kind != f.fileKind) continue;
+      KWDFIELDMASKS& m = e.fieldMasks[kind];
+      m.known = 1;
+      m.recordKinds = static_cast<uint8_t>(m.recordKinds | f.recordKinds);
+      m.usages = static_cast<uint8_t>(m.usages | f.usages);
+      m.shifts = static_cast<uint16_t>(m.shifts | f.shifts);
+      m.fieldKinds |= f.fieldKinds;
+    }
     t.index[token] = at;
   }
 }
@@ -134,6 +148,30 @@ const KWDTBL* keywordTableEntry(tokens token) {
   const Table& tb = table();
   const int at = tb.index[t];
   return at < 0 ? nullptr : &tb.entries[static_cast<size_t>(at)];
+}
+
+const KWDTBL* compositeKeywordTableEntry(tokens token, unsigned valueToken) {
+  const KWDTBL* base = keywordTableEntry(token);
+  if (!base || !valueFacts) return nullptr;
+  static std::mutex lock;
+  static std::map<uint32_t, std::unique_ptr<KWDTBL>> entries;
+  const uint32_t key = static_cast<uint32_t>(token) << 16 | (valueToken & 0xFFFF);
+  std::lock_guard<std::mutex> hold(lock);
+  auto found = entries.find(key);
+  if (found != entries.end()) return found->second.get();
+  LUMOKWDFACTS f{};
+  if (!valueFacts(static_cast<unsigned>(token), valueToken, &f)) return nullptr;
+  auto entry = std::make_unique<KWDTBL>(*base);
+  // The value's masks stand for the keyword's in the vocabulary of its token.
+  if (f.fileKind < 5) {
+    KWDFIELDMASKS& m = entry->fieldMasks[f.fileKind];
+    m.known = 1;
+    m.recordKinds = f.recordKinds;
+    m.usages = f.usages;
+    m.shifts = f.shifts;
+    m.fieldKinds = f.fieldKinds;
+  }
+  return entries.emplace(key, std::move(entry)).first->second.get();
 }
 
 int isKeywordVisible(tokens token) { return keywordTableEntry(token) ? 1 : 0; }

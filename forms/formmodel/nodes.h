@@ -596,6 +596,8 @@ enum par_type_values {
   PAR_SINGLE_CHAR = 73,
   PAR_WINDOW_LINES = 83,
   PAR_WINDOW_POSITIONS = 84,
+  PAR_MOUSE_EVENT = 91,     /* an 8-bit code: MOUBTN's event */
+  PAR_COMMAND_KEY = 92,     /* an 8-bit code: a command key (CA01-CF24, ...) */
   PAR_LAST = 92
 };
 

@@ -18,11 +18,22 @@ typedef struct LUMOKWDFACTS {
   uint8_t unknown;     /* 1 for the vocabulary's UNKNOWN keyword */
   int16_t minParms;
   int16_t maxParms;
+  /* Where the keyword may stand on a field, in the designer's bits (see
+   * KWDFIELDMASKS); all bits set where the vocabulary does not restrict. */
+  uint8_t recordKinds;
+  uint8_t usages;
+  uint16_t shifts;
+  uint32_t fieldKinds;
 } LUMOKWDFACTS;
 
 /* 1 with `facts` filled when `token` is a keyword of a vocabulary, else 0. */
 #define LUMO_KWD_FACTS_ENTRY "lumoKeywordFacts"
 typedef int (*LumoKeywordFactsFn)(unsigned token, LUMOKWDFACTS* facts);
+
+/* 1 with `facts` filled as for the keyword, its field masks those of its
+ * value `valueToken` (CHECK(ME)), else 0. */
+#define LUMO_KWD_VALUE_FACTS_ENTRY "lumoKeywordValueFacts"
+typedef int (*LumoKeywordValueFactsFn)(unsigned token, unsigned valueToken, LUMOKWDFACTS* facts);
 
 /* The text of value `valueToken` of keyword `keywordToken` ("*SCRBAR"), or
  * null when the keyword has no such value. */

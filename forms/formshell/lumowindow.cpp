@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/toolbase.h"
+#include "forms/formmodel/anynode.h"
+#include "forms/formshell/exportsettings.h"
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
@@ -16,6 +18,7 @@
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/paths.h"
 
 namespace {
 constexpr unsigned long kFrameId = 1;
@@ -348,6 +351,11 @@ SourceFilex* LumoWindow::openInto(const IString& name, DDS_TYPES kind) {
       }
       if (e.errorId() == kNoMessage) return nullptr;
       const IString text = CommonView::MessageIdTextFromId(e.errorId()) + ": " + e.text();
+      // A conversion run has nobody to ask: the file is passed over.
+      if (Settings::conversionSpecified() == 1) {
+        AddToCommLog(IString("LUMOERR(conversion): ") + text, 1);
+        return nullptr;
+      }
       if (IMessageBox(this).show(text, IMessageBox::retryCancelButton | IMessageBox::errorIcon) !=
           IMessageBox::retry)
         return nullptr;
@@ -457,7 +465,15 @@ bool LumoWindow::executeCommand(unsigned long id) {
       return true;
     }
     case cmdSave: case 3003: saveFile(false); return true;
-    case cmdSaveAs: saveFile(true); return true;
+    case cmdSaveAs:
+      if (saveFile(true) && source_) {
+        // A named file takes checkpoints; a host member may be compiled
+        // while a server is active.
+        if (source_->isUntitled() == 0) enableChkptButton(1);
+        auto* client = dynamic_cast<LumoFrameClient*>(client_.get());
+        if (source_->isLocal() == 0 && client && client->anyServerActive() != 0) enableCompileButton(1);
+      }
+      return true;
     case cmdCloseFile: case cmdCloseFileKey: closeFile(); return true;
     case cmdNothing: case 3004: return true;
     case cmdRecentFirst: case cmdRecentFirst + 1: case cmdRecentFirst + 2: case cmdRecentFirst + 3:
@@ -472,6 +488,21 @@ bool LumoWindow::executeCommand(unsigned long id) {
       return true;
     }
     case cmdSettings: case 3020: runSettings(); return true;
+    case cmdExport: case cmdExportDialog: case cmdExportSelected: return exportDesign();
+    // The workbench's other programs.
+    case 4384: UtilStartProcess("MERROWEDIT /C MERROW D ", ""); return true;
+    case 4386: case 4460: UtilStartProcess(SERVERCONSOLE); return true;
+    case 4387: UtilStartProcess("MERROWSRV SHUTDOWN", ""); return true;
+    case 4388: UtilStartProcess("MERROWFSTR ", ""); return true;
+    case 4462: UtilStartProcess(MERROWSRV); return true;
+    // Help panels of the designer.
+    case 4407: showHelpPanel(28124); return true;
+    case 4409: showHelpPanel(28005); return true;
+    case 4410: showHelpPanel(28001); return true;
+    case 4411: showHelpPanel(27800); return true;
+    case 4412: case 3022: showHelpPanel(25500); return true;
+    case 4413: showHelpPanel(28000); return true;
+    case cmdConversionEnd: conversionStep(); return true;
     case cmdExit: case 61536: close(); return true;
     case cmdFastExit:
       if (source_) {
@@ -508,8 +539,90 @@ void LumoWindow::setClientWindow(std::unique_ptr<IWindow> client) {
   setClient(client_.get());
 }
 
+void LumoWindow::showHelpPanel(unsigned long panel) {
+  try {
+    help_->show(panel);
+  } catch (const IException& e) {
+    CommonView::displayFrameMessage(IString(e.text()));
+  }
+}
+
+void LumoWindow::postCommand(unsigned long id) {
+  postEvent(IMessageId::command, IEventData(static_cast<unsigned short>(id), 0));
+}
+
+void LumoWindow::setExportList(ExportList* list) {
+  exportList_.reset(list);
+  if (exportList_ && exportList_->isEmpty()) exportList_.reset();
+  // Opens the first file of the list that opens (its load starts the export).
+  if (exportList_ && !source_) conversionStep();
+}
+
+bool LumoWindow::exportDesign() {
+  CommonView::setPointerToWait(1);
+  if (Settings::isExportAvailable(0) == 1) {
+    AnyNodeSequence* sequence = nullptr;
+    try {
+      Settings::openEventLog();
+      // The export library and its entry, bound once for the process; a
+      // missing one is reported by the loader and the export does nothing.
+      using ExportEntry = int (*)(IString, IString, AnyNodeSequence*);
+      static const ExportEntry entry = []() -> ExportEntry {
+        static DynamicLinkLibrary library("formjava", 0, nullptr, IString(), 0, "ZOLERROR.LOG");
+        void (*found)() = nullptr;
+        if (!library.isOK() || !library.LoadProc("jexport", found, 0, nullptr, IString(), 0, "ZOLERROR.LOG"))
+          return nullptr;
+        return reinterpret_cast<ExportEntry>(found);
+      }();
+      if (entry) {
+        IString records = Settings::getRecordsToConvert();
+        records.strip();
+        if (!records.str().empty() && source_) sequence = source_->listToSequence(records);
+        entry(IString(defaultExportFactoryClass), IString(defaultExportConverterClass), sequence);
+      }
+      Settings::closeEventLog();
+    } catch (const IException&) {
+      // The export's own failures end the export, not the designer.
+    }
+    delete sequence;
+    postCommand(cmdConversionEnd);
+  }
+  CommonView::resetPointer();
+  return true;
+}
+
+void LumoWindow::conversionStep() {
+  if (Settings::conversionSpecified() != 1 || Settings::isExportAvailable(0) != 1) return;
+  Settings::closeEventLog();
+  // The converted file goes without a save question: a conversion run
+  // changes nothing in it.
+  CommonView::undoStack.removeAll();
+  setClient(nullptr);
+  client_.reset();
+  delete source_;
+  source_ = nullptr;
+  // Every file of the list is converted in turn; one that does not open is
+  // passed over (the open told why in the log).
+  while (exportList_ && !exportList_->isEmpty())
+    if (openInto(exportList_->nextFile(), DDS_DSPF)) return;
+  exportList_.reset();
+  const std::string done = plat::toLinuxPath((Settings::getExportDirectory() + "\\all.done").str());
+  if (std::FILE* marker = std::fopen(done.c_str(), "w")) {
+    std::fputs(" ", marker);
+    std::fclose(marker);
+  }
+  shutdown();
+  postEvent(IMessageId::close);
+}
+
 void LumoWindow::fileLoaded() {
   if (!source_) return;
+  // In a conversion run the loaded file is exported at once, without views.
+  if (Settings::conversionSpecified() == 1 && Settings::isExportAvailable(0) == 1) {
+    toolBar_->setLayout(0, 4);
+    postCommand(cmdExport);
+    return;
+  }
   loadedFiles_->setOwnFile(source_->name());
   setClientWindow(std::make_unique<BlankClient>(this));
   title_->setTitleText(source_->name(), resourceText(kTitleText));

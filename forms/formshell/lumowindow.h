@@ -15,6 +15,8 @@
 #include "platform/classlib/gui/inotifier.h"
 #include "platform/classlib/istring.h"
 
+class AnyNodeSequence;
+class ExportList;
 class IAccelerator;
 class IHTMLHelpWindow;
 class IMerrowHelpWindow;
@@ -46,7 +48,8 @@ public:
     cmdNewDisplay = 4185, cmdNewPrinter = 4186, cmdNewPhysical = 4187, cmdOpen = 4188,
     cmdSave = 4189, cmdSaveAs = 4190, cmdCloseFile = 4197, cmdCloseFileKey = 4204,
     cmdExit = 4202, cmdFastExit = 4203, cmdNothing = 4200, cmdAbout = 4414, cmdSettings = 4314,
-    cmdRecentFirst = 4174, cmdRecentLast = 4183
+    cmdRecentFirst = 4174, cmdRecentLast = 4183,
+    cmdExport = 4191, cmdExportDialog = 4192, cmdExportSelected = 4193, cmdConversionEnd = 4194
   };
   // The file menu, whose recent-file items the frame adds as it opens.
   static constexpr unsigned long fileSubmenu = 4184;
@@ -81,6 +84,11 @@ public:
   bool closeFile();
   // Closes the file and the frame's shared entries; false when cancelled.
   bool shutdown();
+  // Takes the files of a conversion run (owned from now on; null or an
+  // empty list: none) and opens the first one when no file is open.
+  virtual void setExportList(ExportList* list);
+  // Posts one of the frame's commands to itself (handled later, in order).
+  void postCommand(unsigned long id);
   // The file the user picks (empty when cancelled).
   IString selectFile(selectFileMode mode, IWindow* owner);
   // 1 when the name is a file loaded by a designer (shown when show is 1).
@@ -116,6 +124,15 @@ protected:
 private:
   struct Handlers;
   void fileLoaded();
+  // Shows a panel of the designer's help; a missing one is told in the
+  // information area.
+  void showHelpPanel(unsigned long panel);
+  // The export of the open design through the export library (bound by
+  // name once); then the conversion run's next step is posted.
+  bool exportDesign();
+  // The end of one file of a conversion run: the next file of the list, or
+  // "all.done" in the export directory and the end of the designer.
+  void conversionStep();
   // The settings dialog, and what its changes mean for the open file.
   void runSettings();
   void fileClosedLayout();
@@ -143,6 +160,7 @@ private:
   DDS_TYPES currentKind_ = DDS_NONE;
   std::array<IString, recentFiles> recent_;
   bool shuttingDown_ = false;
+  std::unique_ptr<ExportList> exportList_;
 };
 
 // Opens a source file object for the name through the source-access library

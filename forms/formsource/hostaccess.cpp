@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "comm/hostquery/hostquery.h"
+#include "forms/formextract/formextract.h"
 #include "forms/formshell/loadedfiles.h"
 #include "platform/win/library.h"
 
@@ -97,7 +98,22 @@ std::string returnCodeText(int16_t code) {
   return std::string(text) + " (" + number + ")";
 }
 
+bool namesNoServer(const std::string& name) {
+  if (name.size() < 2 || name[0] != '<') return false;
+  const std::size_t close = name.find('>');
+  if (close == std::string::npos) return false;
+  const std::string inside = name.substr(1, close - 1);
+  const std::string rest = name.substr(close + 1);
+  return inside.find('/') != std::string::npos && !rest.empty() && rest.find_first_of("/()") == std::string::npos;
+}
+
+std::string defaultServer() {
+  char alias[256] = {};
+  return GetTargetAlias(nullptr, alias, sizeof alias) ? std::string(alias) : std::string();
+}
+
 bool looksLikeMemberName(const std::string& name) {
+  if (namesNoServer(name)) return true;
   if (name.size() < 2 || name[0] != '<') return false;
   const std::size_t close = name.find('>');
   if (close == std::string::npos || upperName(name.substr(1, close - 1)) == "LOCAL") return false;
@@ -109,14 +125,25 @@ bool splitMemberName(const std::string& name, std::string& server, std::string& 
                      std::string& member) {
   if (!looksLikeMemberName(name)) return false;
   const std::size_t close = name.find('>');
-  const std::string rest = upperName(name.substr(close + 1));
-  const std::size_t slash = rest.find('/');
-  const std::size_t open = rest.find('(', slash);
-  if (open == std::string::npos || rest.back() != ')') return false;
-  const std::string s = name.substr(1, close - 1);
-  const std::string l = rest.substr(0, slash);
-  const std::string f = rest.substr(slash + 1, open - slash - 1);
-  const std::string m = rest.substr(open + 1, rest.size() - open - 2);
+  std::string s, l, f, m;
+  if (namesNoServer(name)) {
+    // "<LIBRARY/FILE>MEMBER" on the default server.
+    const std::string inside = upperName(name.substr(1, close - 1));
+    const std::size_t slash = inside.find('/');
+    s = defaultServer();
+    l = inside.substr(0, slash);
+    f = inside.substr(slash + 1);
+    m = upperName(name.substr(close + 1));
+  } else {
+    const std::string rest = upperName(name.substr(close + 1));
+    const std::size_t slash = rest.find('/');
+    const std::size_t open = rest.find('(', slash);
+    if (open == std::string::npos || rest.back() != ')') return false;
+    s = name.substr(1, close - 1);
+    l = rest.substr(0, slash);
+    f = rest.substr(slash + 1, open - slash - 1);
+    m = rest.substr(open + 1, rest.size() - open - 2);
+  }
   if (!isAlias(s) || !isHostName(l) || !isHostName(f) || !isHostName(m)) return false;
   server = s;
   library = l;

@@ -33,12 +33,17 @@ constexpr unsigned kStampSize = 64;
 // The text of a host return code, or its number when the text is missing.
 std::string returnCodeText(int16_t code);
 
-// A member named "<SERVER>LIBRARY/FILE(MEMBER)": the server and the member
-// specification. False (nothing set) for any other name, or when a part is
-// no valid host name.
+// A member named "<SERVER>LIBRARY/FILE(MEMBER)", or "<LIBRARY/FILE>MEMBER"
+// on the workbench's default server: the server and the member
+// specification. False (nothing set) for any other name, when a part is no
+// valid host name, or when the second form finds no default server.
 bool splitMemberName(const std::string& name, std::string& server, std::string& library,
                      std::string& file, std::string& member);
 // True when the name has the form of a member name (whatever its parts).
 bool looksLikeMemberName(const std::string& name);
+// True for the form "<LIBRARY/FILE>MEMBER", which names no server.
+bool namesNoServer(const std::string& name);
+// The workbench's default server (empty when none is set).
+std::string defaultServer();
 
 }  // namespace lumohost

@@ -17,7 +17,9 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formsource/hostaccess.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/formworkspace/requestqueue.h"
 #include "forms/formworkspace/sourcerequests.h"
+#include "platform/classlib/gui/guithread.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/paths.h"
@@ -88,11 +90,20 @@ bool hasSequencePrefix(const std::string& path) {
   return any;
 }
 
+// What the window thread does while it waits for the request server: it
+// delivers what other threads hand to it (a worker of the request may ask
+// it for something), and nothing else of the user's.
+std::function<void()> waitPump() {
+  if (!IApplication::isGuiThread()) return {};
+  return [] { deliverPendingSends(); };
+}
+
 std::string readFailure(int code) {
   switch (code) {
     case WS_RC_NO_SOURCE: return "it is no readable file";
     case WS_RC_NO_COMPILER: return "the DDS compiler cannot be loaded";
     case WS_RC_NO_TEMPORARY: return "no temporary copy can be made";
+    case WS_RC_CANCELLED: return "the file was closed before it was read";
     default: return "the DDS compiler ended with code " + std::to_string(code);
   }
 }
@@ -147,6 +158,9 @@ public:
 
   ~SourceFile() override {
     if (autosave_) autosave_->stop();
+    // Requests of this design that have not run yet never run; a running
+    // one ends before its node space goes.
+    wsrequests::cancel(this, waitPump());
     dropDesign();
     releaseLock();
   }
@@ -196,8 +210,7 @@ public:
     if (!untitled_ && upper(target) == upper(name_)) return save();
     if (lumohost::looksLikeMemberName(target)) {
       std::string server, library, file, member;
-      if (!lumohost::splitMemberName(target, server, library, file, member))
-        fail(kNoName, target + " is no valid member name");
+      if (!lumohost::splitMemberName(target, server, library, file, member)) badMemberName(target, kNoName);
       const std::string spec = library + "/" + file + "(" + member + ")";
       // The member is locked for this design before it is replaced; a new
       // member is locked once the put has made it.
@@ -279,6 +292,7 @@ public:
   // An immediate end: the member goes back to the host unlocked.
   void fastExit() override {
     if (autosave_) autosave_->stop();
+    wsrequests::cancel(this, waitPump());
     releaseLock();
   }
   AnyNodeSequence* listToSequence(IString) override { return nullptr; }
@@ -365,10 +379,17 @@ private:
 
   // Takes the member's lock for this design; a member that another job
   // holds is refused with the host's message.
+  // A member name without a server needs the workbench's default server.
+  [[noreturn]] static void badMemberName(const std::string& name, unsigned long id) {
+    if (lumohost::namesNoServer(name) && lumohost::defaultServer().empty())
+      fail(id, name + " names no host server and no default server is set: open it as <SERVER>" +
+                            name.substr(1, name.find('>') - 1) + "(" + name.substr(name.find('>') + 1) + ")");
+    fail(id, name + " is no valid member name");
+  }
+
   void openMember(const std::string& name) {
     std::string server, library, file, member;
-    if (!lumohost::splitMemberName(name, server, library, file, member))
-      fail(kReadFailed, name + " is no valid member name");
+    if (!lumohost::splitMemberName(name, server, library, file, member)) badMemberName(name, kReadFailed);
     const std::string spec = library + "/" + file + "(" + member + ")";
     if (locked_ && server == server_ && spec == member_) return;
     releaseLock();
@@ -400,7 +421,7 @@ private:
   void putMember(const std::string& server, const std::string& spec, unsigned char* stamp) {
     if (!loaded_ || !workspace_) fail(kWriteFailed, "no design is loaded");
     const fs::path local = folder_.sub("put") / baseName();
-    if (WorkspaceSave(workspace_->file, local.c_str(), 0) != WS_RC_OK)
+    if (saveDesign(local.string(), 0) != WS_RC_OK)
       fail(kWriteFailed, "cannot write " + local.string() + ": " + std::strerror(errno));
     if (const int16_t rc = LUMO_PutFile(server.c_str(), local.c_str(), spec.c_str(), 0, stamp))
       hostFailure(rc, "cannot write <" + server + ">" + spec);
@@ -432,7 +453,7 @@ private:
     file->fileType = static_cast<uint8_t>(type);
     if (path.empty()) return file;
     ws_read_result found{};
-    const int read = ReadDDS(file, path.c_str(), events.empty() ? nullptr : events.c_str(), &found);
+    const int read = wsrequests::wait(wsrequests::queueRead(this, file, path, events, &found), waitPump());
     if (read == WS_RC_EVENTS_FAILED) {
       // The design is there; only its events file is missing.
       CommonView::displayFrameMessage(IString(("cannot write the events file " + events).c_str()));
@@ -466,17 +487,23 @@ private:
     workspace_ = nullptr;
   }
 
+  // The design saved whole to `target` by the request server; errno tells
+  // why a save failed.
+  int saveDesign(const std::string& target, int prefixed) {
+    return wsrequests::wait(wsrequests::queueSave(this, workspace_->file, target, prefixed), waitPump());
+  }
+
   // Writes the design to the file whole; the file stays as it was on failure.
   void write(const std::string& target, bool prefixed) {
     if (!loaded_ || !workspace_) fail(kWriteFailed, "no design is loaded");
-    if (WorkspaceSave(workspace_->file, plat::toLinuxPath(target).c_str(), prefixed ? 1 : 0) != WS_RC_OK)
+    if (saveDesign(plat::toLinuxPath(target), prefixed ? 1 : 0) != WS_RC_OK)
       fail(kWriteFailed, "cannot write " + target + ": " + std::strerror(errno));
   }
 
   // A copy of the design in the work folder (a checkpoint); never the source.
   void saveCopy(const fs::path& file) {
     if (!loaded_ || !workspace_) fail(kWriteFailed, "no design is loaded");
-    if (WorkspaceSave(workspace_->file, file.c_str(), 0) != WS_RC_OK)
+    if (saveDesign(file.string(), 0) != WS_RC_OK)
       fail(kWriteFailed, "cannot write the checkpoint " + file.string() + ": " + std::strerror(errno));
   }
 

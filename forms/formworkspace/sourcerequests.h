@@ -2,7 +2,8 @@
 // into the node records of a node space (through the DDS compiler, bound by
 // name), writing the records back as DDS source with the designer's special
 // comments, and saving a design to a file whole. Requests run one at a time
-// per process, on the calling thread.
+// per process, on the calling thread; the request server (requestqueue.h)
+// runs them on its worker thread.
 #pragma once
 
 #include <cstdio>
@@ -19,7 +20,8 @@ enum ws_request_rc {
   WS_RC_WRITE_FAILED = 303,  // the target cannot be written (errno tells why)
   WS_RC_BAD_REQUEST = 304,   // no file node, no name
   WS_RC_NO_SOURCE = 305,     // the source is no readable file
-  WS_RC_EVENTS_FAILED = 306  // the design was read; its events file could not be written
+  WS_RC_EVENTS_FAILED = 306, // the design was read; its events file could not be written
+  WS_RC_CANCELLED = 307      // the design was closed before the request ended
 };
 
 // What a read found: the compiler's results for the source.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/win/library.h"
+
 namespace {
 
 // The shift characters of double-byte text inside the compiler.
@@ -75,8 +77,25 @@ void ParseFileSpec(const char* spec, char* host, char* part, char* fileName, Sys
   if (kind) *kind = found;
 }
 
+// The workbench's default server setting ("<SERVER>", "<>" for none) in
+// the connection settings store, loaded by name.
 void GetDefaultAlias(char* alias) {
-  if (alias) alias[0] = '\0';
+  if (!alias) return;
+  alias[0] = '\0';
+  try {
+    static plat::Library store("linkconfig");
+    auto get = store.proc<int (*)(char*, int)>("ccGetDefaultServerSetting");
+    char setting[12] = {};
+    if (!get || get(setting, 11) != 0) return;
+    std::string text(setting, strnlen(setting, 11));
+    if (text.size() < 3 || text.front() != '<' || text.back() != '>') return;
+    text = text.substr(1, text.size() - 2);
+    // Callers give room for FG_HOST_LEN characters; a server name has 9 at most.
+    if (text.size() >= FG_HOST_LEN) return;
+    std::memcpy(alias, text.c_str(), text.size() + 1);
+  } catch (const std::exception&) {
+    // No settings store: no default server.
+  }
 }
 
 int isLocalSourceFilePrefixed(const char* fileName) {

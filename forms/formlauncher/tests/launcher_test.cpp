@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "forms/formshell/loadedfiles.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/registry.h"
 #include "platform/win/process.h"
 #include "platform/win/sync.h"
 
@@ -52,6 +54,43 @@ TEST(Launcher, OpensTheFileAndEndsOnAnExitRequest) {
   if (!code) designer.kill();
   EXPECT_EQ(code, std::optional<int>(0));
   EXPECT_FALSE(LumoLoadedFiles().windowOfFile(source.string().c_str()).isValid());
+}
+
+// An unattended conversion run: every file of its list is loaded and
+// exported in turn (one that cannot be read is passed over), the events of
+// each go into the run's event log, "all.done" marks the end in the export
+// directory and the designer ends by itself. The sources stay as they were.
+TEST(Launcher, AConversionRunTakesEveryFileOfItsListAndEndsByItself) {
+  testsupport::UserDirs dirs("convert");
+  IApplication::current();
+  plat::RegKey::create(plat::RegRoot::LocalMachine,
+                       "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin\\Components\\Merrow - Skyloom");
+  std::vector<fs::path> sources;
+  for (const char* name : {"CUSTINQ.dds", "ORDHDR.dds", "MAINMNU.dds"}) {
+    sources.push_back(dirs.path() / name);
+    fs::copy_file(fs::path(DDS_CORPUS) / "dspf" / name, sources.back());
+  }
+  const fs::path list = dirs.path() / "convert.lst";
+  {
+    std::ofstream out(list);
+    out << "  " << sources[0].string() << "  \n\n" << (dirs.path() / "MISSING.dds").string() << "\n"
+        << sources[1].string() << "\n" << sources[2].string();
+  }
+  const fs::path exports = dirs.path() / "export";
+  fs::create_directories(exports);
+
+  plat::Process designer = launch({"/FX", "+" + list.string(), "/XD", exports.string()});
+  const auto code = designer.wait(plat::Timeout(60000));
+  if (!code) designer.kill();
+  ASSERT_EQ(code, std::optional<int>(0)) << "the run did not end by itself";
+  EXPECT_EQ(testsupport::readFile(exports / "all.done"), " ");
+  const std::string log = testsupport::readFile(exports / "merrowlumo.evt");
+  for (const fs::path& source : sources) {
+    EXPECT_NE(log.find("FILEID"), std::string::npos);
+    EXPECT_NE(log.find(source.string()), std::string::npos) << source << " was not converted:\n" << log;
+    EXPECT_EQ(testsupport::readFile(source),
+              testsupport::readFile(fs::path(DDS_CORPUS) / "dspf" / source.filename()));
+  }
 }
 
 // A help request prints the usage and ends, with no window system needed.

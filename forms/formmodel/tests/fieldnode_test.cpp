@@ -6,6 +6,7 @@
 
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/fieldposition.h"
+#include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
@@ -151,6 +152,76 @@ TEST_F(Fields, PrinterFieldsMayFollowTheirPredecessorWithinReach) {
   p.inDisplaySize(0).setRelativeCol(1);
   p.inDisplaySize(0).set(0, 3);
   EXPECT_EQ(p.asString(file).str(), "+3");
+}
+
+}  // namespace
+
+namespace {
+
+// What the details view and the editing page show of a field: its length,
+// shift and least drawn size, what it refers to, and the edit example.
+TEST_F(Fields, TextsSizesReferenceAndTheEditExample) {
+  loadText(kScreen, kDisplay);
+  struct Case {
+    const char* field;
+    const char* length;
+    const char* shift;
+  };
+  const Case cases[] = {{"AMOUNT", "9,5", "S"}, {"PACKED", "9,2", "Y"}, {"NAME", "20", "A"}, {"SECRET", "20", "A"}};
+  for (const Case& c : cases) {
+    FieldNode node(field("PANEL", c.field));
+    EXPECT_EQ(node.lengthAsString().str(), c.length) << c.field;
+    EXPECT_EQ(node.shiftString().str(), c.shift) << c.field;
+  }
+  FieldNode born(field("PANEL", "BORN"));
+  EXPECT_EQ(born.minDisplaySize(), static_cast<unsigned>(field("PANEL", "BORN")->dspLength));
+  EXPECT_GT(born.minDisplaySize(), 1u);
+  EXPECT_EQ(FieldNode(field("PANEL", "NAME")).minDisplaySize(), 1u);
+
+  // Edit code J and an edit word on a 9-digit field with 2 decimals.
+  FieldNode packed(field("PANEL", "PACKED"));
+  const char* example = nullptr;
+  ASSERT_GT(packed.updateEditExample(1, "123456789", nullptr, 'J', ' ', &example), 0);
+  EXPECT_EQ(IString(example).strip().str(), "1,234,567.89");
+  ASSERT_GT(packed.updateEditExample(2, "123456789", "' ,   ,  0.  '", ' ', ' ', &example), 0);
+  EXPECT_EQ(IString(example).strip().str(), "1,234,567.89");
+  // A word with room for fewer digits than the field has gives no example.
+  EXPECT_LT(packed.updateEditExample(2, "123456789", "'  .  '", ' ', ' ', &example), 0);
+  EXPECT_STREQ(example, "");
+
+  EXPECT_EQ(packed.reference(), nullptr);
+}
+
+TEST_F(Fields, AReferencedFieldNamesWhatItRefersTo) {
+  loadCorpus("dspf/CUSTREF.dds", kDisplay);
+  ReferenceNode* ref = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !ref; r = QryNxt(r))
+    for (ND_Field* f = static_cast<ND_Record*>(r)->recFields; f && !ref; f = f->next)
+      if (f->fieldRef) ref = FieldNode(f).reference();
+  ASSERT_NE(ref, nullptr);
+  EXPECT_FALSE(ref->field().str().empty());
+  delete ref;
+}
+
+}  // namespace
+
+namespace {
+
+// A field moved by row or column: the saved source has the new place and
+// the views hear how far it moved.
+TEST_F(Fields, RowAndColumnMovesAreSavedAndAnnounced) {
+  loadText(kScreen, kDisplay);
+  ChangeLog log;
+  FieldNode name(field("PANEL", "NAME"), &log);
+  name.setRow(7, 0, 1);
+  name.setColumn(10, 0, 1);
+  EXPECT_EQ(name.row(0), 7u);
+  EXPECT_EQ(name.column(0), 10u);
+  ASSERT_EQ(log.ids(), (std::vector<unsigned>{1057, 1057}));
+  const std::string saved = linesWith(source(), "NAME");
+  EXPECT_NE(saved.find("20A  B  7 10"), std::string::npos) << saved;
+  name.setRow(8, 0, 0);
+  EXPECT_EQ(log.changes.size(), 2u) << "no announcement without notify";
 }
 
 }  // namespace

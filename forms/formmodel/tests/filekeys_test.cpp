@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/groupnode.h"
@@ -111,6 +112,54 @@ TEST_F(FileAndKeys, GroupsWalkTheirRecordsAndKeepSubfilePairs) {
   anything.linkNode(reinterpret_cast<anynode*>(record("ORDLSFL")));
   EXPECT_EQ(anything.record(), record("ORDLSFL"));
   EXPECT_EQ(anything.field(), nullptr);
+}
+
+// The group's cursors: its own records in list order, or the file's records
+// outside it (message subfiles never), with names and descriptions; and the
+// walks by name and by entry.
+TEST_F(FileAndKeys, CursorsWalkAGroupAndTheRecordsOutsideIt) {
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  GroupNode group(static_cast<ND_Group*>(nullptr));
+  std::vector<std::string> all;
+  for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r)) all.push_back(static_cast<ND_Record*>(r)->recName);
+  ASSERT_GE(all.size(), 3u);
+  group.addRecord(record(all.back().c_str()), 0);
+  group.addRecord(record(all.front().c_str()), 0);
+  auto walk = [&](GroupNode::recordsCursorType type) {
+    std::vector<std::string> names;
+    GroupNode::recordsCursor cursor(&group, type);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) names.push_back(cursor.recordName().str());
+    return names;
+  };
+  const std::vector<std::string> inGroup = walk(GroupNode::groupRecords);
+  ASSERT_EQ(inGroup.size(), 2u);
+  EXPECT_EQ(inGroup[0], all.back());
+  EXPECT_EQ(inGroup[1], all.front());
+  std::string outside;
+  for (const std::string& n : walk(GroupNode::otherRecords)) outside += n + " ";
+  EXPECT_EQ(outside, group.otherNames().str());
+  EXPECT_EQ(outside.find("MSGSFL"), std::string::npos);
+  EXPECT_EQ(outside.find("MSGCTL"), std::string::npos);
+
+  GroupNode::recordsCursor cursor(&group, GroupNode::groupRecords);
+  cursor.setToFirst();
+  ASSERT_TRUE(cursor.isValid());
+  char text[51] = {};
+  EXPECT_EQ(cursor.recordDescription().str(), QryDesc(cursor.current(), text));
+  cursor.setType(GroupNode::otherRecords);
+  EXPECT_FALSE(cursor.isValid()) << "a new type starts over";
+
+  std::string first = all.back(), second = all.front();
+  EXPECT_EQ(group.nextRecord(first.data(), 0), record(second.c_str()));
+  EXPECT_EQ(group.nextRecord(second.data(), 1), record(first.c_str()));
+  EXPECT_EQ(group.previousRecord(first.data(), 0), nullptr);
+  ND_RecLst* head = group.firstRecord();
+  EXPECT_EQ(group.nextGroupRecord(group.nextGroupRecord(head, 1), 1), head);
+  EXPECT_EQ(group.nextGroupRecord(group.nextGroupRecord(head, 0), 0), nullptr);
+  EXPECT_EQ(group.previousGroupRecord(head, 1), group.nextGroupRecord(head, 0));
+  EXPECT_EQ(group.removeRecord(1UL), 1);
+  EXPECT_EQ(group.recordName(0).str(), first);
+  EXPECT_EQ(group.record(1UL), nullptr);
 }
 
 }  // namespace

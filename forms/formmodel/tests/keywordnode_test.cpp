@@ -132,3 +132,56 @@ TEST_F(Keywords, ConditioningFollowsTheKeywordTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 8-bit parameters: command keys and mouse events of MOUBTN, the
+// relational operator of COMP; and the parameter forms by kind.
+TEST_F(Keywords, CommandKeyMouseEventAndOperatorParameters) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A                                      MOUBTN(*ULD CF12)\n"
+           "     A          R ORDER\n"
+           "     A            QTY            5Y 0B  4  2COMP(GT 0)\n",
+           kDisplay);
+  ChangeLog log;
+  KeywordNode moubtn(keyword(file, TK_MOUBTN), &log);
+  ND_Parm* key = moubtn.findParameterOfKind(PAR_COMMAND_KEY);
+  ND_Parm* event = moubtn.findParameterOfKind(PAR_MOUSE_EVENT);
+  ASSERT_NE(key, nullptr);
+  ASSERT_NE(event, nullptr);
+  const auto cf12 = static_cast<command_keys>(key->parmValue.code);
+  const auto uld = static_cast<mouse_events>(event->parmValue.code);
+  EXPECT_EQ(moubtn.replaceParameter(key, cf12, 1), 0);
+  EXPECT_EQ(moubtn.replaceParameter(event, uld, 1), 0);
+  EXPECT_TRUE(log.changes.empty()) << "no change, no announcement";
+
+  // Another code is written and announced; the source shows the new name.
+  const auto other = static_cast<command_keys>(cf12 - 1);
+  EXPECT_EQ(moubtn.replaceParameter(key, other, 1), 1);
+  EXPECT_EQ(log.ids(), std::vector<unsigned>{1072});
+  const std::string changed = linesWith(source(), "MOUBTN");
+  EXPECT_NE(changed.find("MOUBTN(*ULD CF11)"), std::string::npos) << changed;
+  EXPECT_EQ(moubtn.replaceParameter(static_cast<ND_Parm*>(nullptr), other, 1), 0);
+
+  // A created command key reads back as the one given.
+  ND_Parm* added = moubtn.createParameter(cf12, 0);
+  EXPECT_EQ(added->parmType, PAR_COMMAND_KEY);
+  EXPECT_EQ(added->parmValue.code, static_cast<uint8_t>(cf12));
+  moubtn.deleteParameter(added, 0);
+  EXPECT_EQ(linesWith(source(), "MOUBTN"), changed);
+
+  KeywordNode comp(keyword(field("ORDER", "QTY"), TK_COMP));
+  ND_Parm* op = comp.findParameterOfKind(PAR_RELATIONAL);
+  ASSERT_NE(op, nullptr);
+  const auto gt = static_cast<rel_ops>(op->parmValue.code);
+  EXPECT_EQ(comp.replaceParameterRelOper(op, gt, 0), 0);
+  EXPECT_EQ(comp.replaceParameterRelOper(op, static_cast<rel_ops>(gt + 1), 0), 1);
+  EXPECT_NE(linesWith(source(), "COMP(").find("COMP(NG 0)"), std::string::npos) << linesWith(source(), "COMP(");
+
+  // Deleting by kind: the first parameter of that kind goes.
+  comp.deleteParameterOfKind(PAR_RELATIONAL, 0);
+  EXPECT_EQ(comp.findParameterOfKind(PAR_RELATIONAL), nullptr);
+  EXPECT_NE(comp.findParameter(static_cast<unsigned short>(1)), nullptr);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/tests/daemonserver.h"
 #include "comm/hostquery/tests/standinhost.h"
+#include "comm/linkconfig/linkconfig.h"
 #include "comm/recordlink/recordlink.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formsource/sourcefile.h"
@@ -147,6 +148,35 @@ TEST_F(HostMemberTest, AMissingMemberIsReportedAndNothingStaysLocked) {
   EXPECT_EQ(frame_->openInto("<DMNSRV>MYLIB/QDDSSRC(NOSUCH)", DDS_DSPF), nullptr);
   EXPECT_NE(shown.find("295"), std::string::npos) << shown;
   EXPECT_EQ(library_.lockOwner("MYLIB/QDDSSRC(NOSUCH)"), "");
+}
+
+// "<LIBRARY/FILE>MEMBER" names no server: it opens on the workbench's default
+// server, and without one the user is told how to name the server.
+TEST_F(HostMemberTest, AMemberWithoutAServerOpensOnTheDefaultServer) {
+  constexpr const char* kNoServer = "<MYLIB/QDDSSRC>CUSTINQ";
+  std::string shown;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& request) {
+    shown = request.text.str();
+    return IMessageBox::cancel;
+  });
+  ASSERT_EQ(ccSetDefaultServerSetting("<>"), 0);
+  EXPECT_EQ(frame_->openInto(kNoServer, DDS_DSPF), nullptr);
+  EXPECT_NE(shown.find("no default server is set"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("<SERVER>MYLIB/QDDSSRC(CUSTINQ)"), std::string::npos) << shown;
+  EXPECT_EQ(library_.lockOwner(kLockKey), "");
+
+  ASSERT_EQ(ccSetDefaultServerSetting("<DMNSRV>"), 0);
+  shown.clear();
+  SourceFilex* source = frame_->openInto(kNoServer, DDS_DSPF);
+  ASSERT_NE(source, nullptr) << shown;
+  EXPECT_EQ(source->isLocal(), 0);
+  EXPECT_EQ(library_.lockOwner(kLockKey), "QUSER");
+  ASSERT_NE(DDSModel::PMInfo()->file, nullptr);
+  EXPECT_STREQ(DDSModel::PMInfo()->file->hostInfo.alias, kServer);
+  EXPECT_NE(QryRcdPtr(DDSModel::PMInfo()->file, "CUSTSFL"), nullptr);
+  ASSERT_TRUE(frame_->closeFile());
+  EXPECT_EQ(library_.lockOwner(kLockKey), "");
+  ccSetDefaultServerSetting("<>");
 }
 
 }  // namespace
