@@ -345,6 +345,24 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
   }
   if (word == "RUNJAVA") return fail(view, kEditNotAvailable, "RUNJAVA", "no Java run time is installed");
   if (word == "BLOCK") return blockCommand(view, at, rest);
+  if (word == "MULT") {  // MULT ;cmd ;cmd: the first character parts the commands, run in turn
+    if (rest.empty()) return kEditOk;
+    const char separator = rest[0];
+    int rc = kEditOk;
+    std::size_t from = 1;
+    while (from <= rest.size()) {
+      std::size_t to = rest.find(separator, from);
+      if (to == std::string::npos) to = rest.size();
+      const std::string one = trim(rest.substr(from, to - from));
+      from = to + 1;
+      if (one.empty()) continue;
+      // A command before may have closed the view it was given.
+      View* on = view && viewOfHandle(view) && !view->closing ? view : current_;
+      rc = execute(on, on == view ? element : nullptr, one);
+      if (rc < 0) break;
+    }
+    return rc;
+  }
   if (word == "CLEAR") {  // the block goes
     if (!needView()) return fail(view, kEditNoDocument);
     if (!rest.empty()) return fail(view, kEditBadOperand, "CLEAR", "no operand expected");
@@ -624,8 +642,19 @@ int Editor::blockCommand(View* view, Line* at, const std::string& rest) {
       if (const int rc = userDeleteLine(view, l); rc != kEditOk) return rc;
     return kEditOk;
   }
+  if (w.size() == 2 && w[0] == "SET" && w[1] == "ELEMENT") {  // marks the line, or stretches the block to it
+    if (!at) return fail(view, kEditNotFound, "a line to mark");
+    if (!view->selFirst || !view->selLast || !view->selFirst->linked || !view->selLast->linked)
+      return blockCommand(view, at, "MARK ELEMENT");
+    Document* d = view->doc;
+    if (d->lineNumber(at) < d->lineNumber(view->selFirst)) view->selFirst = at;
+    if (d->lineNumber(at) > d->lineNumber(view->selLast)) view->selLast = at;
+    view->selFirstColumn = 1;
+    view->selLastColumn = static_cast<unsigned short>(std::clamp<std::size_t>(view->selLast->text.size(), 1, 65535));
+    return kEditOk;
+  }
   if (w.size() != 2 || w[0] != "MARK" || (w[1] != "ELEMENT" && w[1] != "STREAM"))
-    return fail(view, kEditBadOperand, "BLOCK", "CLEAR, DELETE, MARK ELEMENT or MARK STREAM expected");
+    return fail(view, kEditBadOperand, "BLOCK", "CLEAR, DELETE, MARK ELEMENT, MARK STREAM or SET ELEMENT expected");
   if (!at) return fail(view, kEditNotFound, "a line to mark");
   if (w[1] == "ELEMENT") {
     view->clearBlock();

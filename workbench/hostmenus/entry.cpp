@@ -131,6 +131,7 @@ int dispatch(QuilletCONTEXT* ctx, const std::string& text) {
       if (firstWord(text) == "USERINFO") return signOnInformation(ctx, text);
       return loadIntoEditor(ctx, text);
     case 'I': return includeFile(ctx, text);
+    case '\\': return reloadDocument(ctx, text);
     case 'R': return renameDocument(ctx, text);
     case '&': {
       FileData* data = fileDataOf(ctx);

@@ -212,36 +212,10 @@ bool splitMemberName(const std::string& name, std::string& library, std::string&
   return (specialLibrary || valid(library)) && valid(file) && valid(member);
 }
 
-std::string takeLeadingFileName(std::string& text, const std::vector<const CmdLineOption*>& options) {
-  std::size_t at = text.find_first_not_of(' ');
-  if (at == std::string::npos) return {};
-  std::string name;
-  std::size_t end = at;
-  if (text[at] == '"') {
-    for (end = at + 1; end < text.size(); ++end) {
-      if (text[end] != '"') {
-        name += text[end];
-      } else if (end + 1 < text.size() && text[end + 1] == '"') {
-        name += '"';
-        ++end;
-      } else {
-        ++end;
-        break;
-      }
-    }
-  } else {
-    end = std::min(text.find(' ', at), text.size());
-    name = text.substr(at, end - at);
-    if (name.size() > 1 && (name[0] == '/' || name[0] == '-')) {
-      const std::string word = upper(name.substr(1));
-      for (const CmdLineOption* o : options)
-        if (word == o->name().str() || word == o->abbreviation().str() || word == "?" || word == "H" ||
-            word == "HELP")
-          return {};
-    }
-  }
-  text.erase(0, end);
-  // The mark of no file is two double quotes.
+std::string firstFileOf(const CmdLine& line) {
+  if (line.numberOfFiles() == 0) return {};
+  const std::string name = stripWhiteSpace(line.file(1).str());
+  // Two double quotes make an empty quoted word: the mark of no file.
   return name.empty() ? kNoFile : name;
 }
 

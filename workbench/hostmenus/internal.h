@@ -43,6 +43,8 @@ constexpr std::uint32_t kInfoRecordLength = 0x20000001, kInfoSourceType = 0x8000
 constexpr int kLongestRecord = 2499;
 
 // Messages of the common message library ("ZOLUTLRC").
+constexpr unsigned long kMsgReloadDiscards = 1165;
+constexpr unsigned long kMsgSaveBeforeReopen = 1178;
 constexpr unsigned long kMsgSavedCopyTakenOver = 1323;
 constexpr unsigned long kMsgSaved = 1324;
 constexpr unsigned long kMsgSavedResequenced = 1325;
@@ -106,10 +108,10 @@ std::string documentDisplayName(const FileData& data, bool quote);
 bool splitMemberName(const std::string& name, std::string& library, std::string& file, std::string& member);
 // The defined host systems (without the workstation).
 std::vector<std::string> hostSystems();
-// Takes the file name that leads the operand (in double quotes when it
-// holds blanks) off `text`, unless the first word is one of the options: a
-// path of this system begins with "/", as an option does.
-std::string takeLeadingFileName(std::string& text, const std::vector<const CmdLineOption*>& options);
+// The first file word of a parsed command line (empty when none; the
+// no-file mark for a quoted empty word). Paths are told from options as the
+// shared command line tells them.
+std::string firstFileOf(const CmdLine& line);
 // The workbench's "no file" mark: two double quotes.
 inline const std::string kNoFile = "\"\"";
 
@@ -146,6 +148,7 @@ int putWorkingCopy(QuilletCONTEXT* ctx);                            // H
 int checkAndSave(QuilletCONTEXT* ctx, const std::string& text);     // S
 int includeFile(QuilletCONTEXT* ctx, const std::string& text);      // I
 int loadIntoEditor(QuilletCONTEXT* ctx, const std::string& text);   // U
+int reloadDocument(QuilletCONTEXT* ctx, const std::string& text);   // backslash
 int renameDocument(QuilletCONTEXT* ctx, const std::string& text);   // R
 int isHostDocument(QuilletCONTEXT* ctx);                            // W
 int closeDocument(QuilletCONTEXT* ctx);                             // C

@@ -343,7 +343,6 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
   const std::size_t blank = text.find(' ');
   std::string operand = blank == std::string::npos ? std::string() : text.substr(blank + 1);
   OpenOptions o;
-  const std::string leading = takeLeadingFileName(operand, o.all());
   CmdLine line(IString(operand.c_str()));
   o.registerWith(line);
   if (line.isHelpRequested()) {
@@ -357,7 +356,7 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
   line.parse();
   Target t;
   t.unknownOptions = stripWhiteSpace(line.invalidOptions().str());
-  t.name = stripWhiteSpace(leading.empty() ? line.file(1).str() : leading);
+  t.name = firstFileOf(line);
   if (t.name.empty()) t.name = kNoFile;
   t.readOnly = o.browse.isSpecified();
   const bool editing = !t.readOnly;

@@ -80,11 +80,11 @@ int saveDocument(QuilletCONTEXT* ctx, const std::string& text) {
   const std::size_t blank = text.find(' ');
   std::string operand = blank == std::string::npos ? std::string() : text.substr(blank + 1);
   CmdLineOption setName("SETNAME", "SN", CmdLineOption::plainSwitch);
-  std::string named = takeLeadingFileName(operand, {&setName});
   CmdLine line(IString(operand.c_str()));
   line.registerOption(&setName);
   line.parse();
-  if (named.empty() || named == kNoFile) named = stripWhiteSpace(line.file(1).str());
+  std::string named = firstFileOf(line);
+  if (named == kNoFile) named.clear();
 
   bool saveAsLocal = false;
   bool networkPath = false;
