@@ -179,6 +179,61 @@ int fetchMember(QuilletCONTEXT* ctx, Target& t) {
 }
 
 // The document into the editor with its record, settings and entries.
+// A copy the editor saved automatically while the document was edited
+// before (and never saved) replaces the loaded text; the copy goes either
+// way. Then the editor's current automatic-save name is kept for the
+// document. True when the copy was taken over.
+bool takeOverSavedCopy(QuilletCONTEXT* ctx, const FileData& data, const std::string& display) {
+  std::string section, key;
+  autonameKey(display, section, key);
+  std::string saved;
+  try {
+    MerrowProfile settings("Application settings");
+    if (settings.containsKeyName(key.c_str(), section.c_str()))
+      saved = settings.elementWithKey(key.c_str(), section.c_str()).str();
+  } catch (const IException&) {
+    return false;  // an unreadable entry only skips the takeover
+  }
+  bool takenOver = false;
+  std::error_code ec;
+  // Only a copy of its own: never the document's file or working copy.
+  const bool ownCopy = !saved.empty() && std::filesystem::is_regular_file(saved, ec) &&
+                       !std::filesystem::equivalent(saved, data.localFile, ec);
+  if (ownCopy) {
+    const std::string autocheck = queryParameter(ctx, "AUTOCHECK");
+    const std::string parser = queryParameter(ctx, "PARSER");
+    invoke(ctx, "MULT ;SET AUTOCHECK OFF ; SET PARSER  ;CHECK ;BLOCK CLEAR ;TOP ;BLOCK SET ELEMENT ;BOTTOM ;BLOCK SET ELEMENT");
+    const bool sequenced = (data.flags & kHost) ? (data.flags & kSequenced) != 0 : attributeOf(saved, ".SEQNUM") == "400";
+    std::string get = quotedName(saved);
+    if (sequenced) get += " /PF 999999XXXXXX";
+    // The old text goes only when the saved one came in.
+    const bool got = invoke(ctx, "LXQUILLET GET", get) >= 0;
+    invoke(ctx, "MULT", std::string(got ? ";BLOCK DELETE " : ";BLOCK CLEAR ") + ";CHECK ;SET AUTOCHECK " + autocheck);
+    invoke(ctx, "SET PARSER", parser);
+    takenOver = got;
+  }
+  if (!saved.empty()) {
+    if (ownCopy) forgetWorkingFile(saved);
+    try {
+      MerrowProfile settings("Application settings");
+      settings.deleteElementWithKey(key.c_str(), section.c_str());
+    } catch (const IException&) {
+    }
+  }
+  if (std::string(data.localFile) != kNoFile) {
+    const std::string current = queryParameter(ctx, "AUTONAME");
+    try {
+      MerrowProfile settings("Application settings");
+      if (!current.empty())
+        settings.addOrReplaceElementWithKey(key.c_str(), IString(current.c_str()), section.c_str());
+      else if (settings.containsKeyName(key.c_str(), section.c_str()))
+        settings.deleteElementWithKey(key.c_str(), section.c_str());
+    } catch (const IException&) {
+    }
+  }
+  return takenOver;
+}
+
 int loadDocument(QuilletCONTEXT* ctx, Target& t, OpenOptions& o) {
   std::string load = t.noFile ? kNoFile : quotedName(t.localFile);
   std::string extra;
@@ -261,7 +316,11 @@ int loadDocument(QuilletCONTEXT* ctx, Target& t, OpenOptions& o) {
   }
   const bool fullParse =
       !o.noFullParse.isSpecified() && upper(queryParameter(ctx, "DOCVAR.MERROWTRIGGERFULLPARSE")) == "ON";
+  bool takenOver = false;
+  if (const FileData* attached = fileDataOf(ctx); attached && !t.readOnly && !t.networkPath)
+    takenOver = takeOverSavedCopy(ctx, *attached, documentDisplayName(*attached, false));
   if (fullParse) invoke(ctx, "TRIGGER", "FULLPARSE");
+  if (takenOver) showMessageById(ctx, kMsgSavedCopyTakenOver, {documentDisplayName(*fileDataOf(ctx), false)});
   installOpenMenus(ctx);
   invoke(ctx, "SSHOW");
   return loaded;
