@@ -344,6 +344,24 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     return kEditOk;
   }
   if (word == "RUNJAVA") return fail(view, kEditNotAvailable, "RUNJAVA", "no Java run time is installed");
+  if (word == "CMD") {  // a command-shell document: CMD H system, CMD E [command], CMD Q
+    if (!needView()) return fail(view, kEditNoDocument);
+    if (upper(view->doc->docType) != "SHL") return fail(view, kEditBadOperand, "CMD", "not a command-shell document");
+    const std::size_t blank = rest.find(' ');
+    const std::string how = upper(rest.substr(0, blank));
+    const std::string operand = blank == std::string::npos ? std::string() : trim(rest.substr(blank + 1));
+    if (how == "H") {  // the host the shell talks to, kept with the document
+      if (operand.empty()) return fail(view, kEditBadOperand, "CMD H", "a host system is missing");
+      setVariable(view, "DOCVAR.CMDSHELLHOST", upper(operand));
+      return kEditOk;
+    }
+    if (how == "E") {  // the lines added so far are the output; this shell runs no commands itself
+      if (operand.empty()) return kEditOk;
+      return fail(view, kEditNotAvailable, "CMD E", "this command shell runs no commands");
+    }
+    if (how == "Q") return executeWord(view, element, "QQUIT", std::string(), "QQUIT");
+    return fail(view, kEditBadOperand, "CMD", "H, E or Q expected");
+  }
   if (word == "BLOCK") return blockCommand(view, at, rest);
   if (word == "MULT") {  // MULT ;cmd ;cmd: the first character parts the commands, run in turn
     if (rest.empty()) return kEditOk;
@@ -559,6 +577,14 @@ int Editor::setCommand(View* view, Line* element, Line* at, const std::string& r
     if (v == "ACTIVATED") setCurrent(view);
     view->windowRequest = v;
     return kEditOk;
+  }
+  if (name == "CONTENT") {  // of the element: its text, as typed
+    if (!needView()) return fail(view, kEditNoDocument);
+    if (!at || at->show) return fail(view, kEditNotFound, "a line");
+    if (view->doc->readOnly || view->doc->locks > 0) return fail(view, kEditReadOnly, view->doc->name);
+    // The value keeps its blanks: everything after the one blank that follows the name.
+    const std::size_t nameEnd = rest.find(' ');
+    return userSetText(view, at, nameEnd == std::string::npos ? std::string() : rest.substr(nameEnd + 1));
   }
   if (name == "PREFIXENTRY" || name == "FONTS") {  // of the element: its prefix area text; its style letters
     if (!needView() || !at) return fail(view, kEditNoDocument);

@@ -219,6 +219,30 @@ std::string firstFileOf(const CmdLine& line) {
   return name.empty() ? kNoFile : name;
 }
 
+int getPlxPart(const std::string& system, const std::string& part, std::string& member, std::string& type,
+               bool& readOnly) {
+  // The part's state: zero-separated fields of one entry, the caller's
+  // check-out looked at.
+  constexpr std::uint32_t kPartRequest = 0x109, kPartFields = 0xFC024000;
+  char entry[kPartReplyLength + 1] = {};
+  std::uint32_t length = kPartReplyLength;
+  PartInfoResult reply{0, entry, &length, 0};
+  QRELIBIN in{kPartRequest, kPartFields, 0, "PLX", part.c_str()};
+  const int info = static_cast<std::uint16_t>(NylLibPartInfo(system.c_str(), &in, &reply, 1));
+  if (info == QRERC_CHECKEDOUT) readOnly = true;  // held elsewhere: read only
+  else if (info != 0 && info != QRERC_MECHKOUT) return info;
+  const char* fields[18] = {};
+  QreLibGetPLXInfo(in.flags, in.infoFlags, entry, fields);
+  // A field ends at its separator (a blank or a zero byte).
+  type = fields[2] ? std::string(fields[2], std::strcspn(fields[2], " ")) : std::string();
+  constexpr std::uint32_t kForReading = 0x40000000, kForUpdate = 0x80000000;
+  char name[kMemberNameLength] = {};
+  const int rc = static_cast<std::uint16_t>(
+      NylLibGetPart(system.c_str(), readOnly ? kForReading : kForUpdate, "PLX", part.c_str(), name));
+  member = name;
+  return rc;
+}
+
 std::vector<std::string> hostSystems() {
   constexpr std::size_t kEntry = 9;  // 8 characters and a zero each
   std::vector<char> buffer((kActiveServerCount + 1) * kEntry + 1, '\0');

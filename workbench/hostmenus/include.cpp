@@ -24,14 +24,13 @@ int includeFile(QuilletCONTEXT* ctx, const std::string& text) {
 
   std::string system = "LOCAL";
   std::string rest = name;
-  bool host = false;
+  bool host = false, part = false;
   if (name[0] == '<' && name.find('>') != std::string::npos) {
     system = upper(name.substr(1, name.find('>') - 1));
     rest = name.substr(name.find('>') + 1);
     if (system.size() >= 4 && system.compare(system.size() - 4, 4, "/PLX") == 0) {
-      // Change-managed parts are not offered by this host.
-      hostMessage(rest, kHostObject);
-      return 1;
+      system.erase(system.size() - 4);
+      part = true;
     }
     host = system != "LOCAL";
     if (host) {
@@ -56,7 +55,20 @@ int includeFile(QuilletCONTEXT* ctx, const std::string& text) {
   }
   std::string file = rest;
   if (host) {
-    MemberCheck check{system, name, upperCaseFileName(IString(rest.c_str())).str()};
+    std::string member = upperCaseFileName(IString(rest.c_str())).str();
+    if (part) {
+      // The part is only read: the member that holds it is included.
+      std::string type;
+      bool readOnly = true;
+      const std::string partName = member;
+      if (const int rc = getPlxPart(system, partName, member, type, readOnly);
+          rc != 0 && rc != QRERC_MECHKOUT) {
+        if (hostMessage(partName, rc) == 3) showCommandShell(ctx, "D");
+        if (!savedLimit.empty()) invoke(ctx, "SET TEXTLIMIT", savedLimit);
+        return 1;
+      }
+    }
+    MemberCheck check{system, name, member};
     if (checkMember(check, false) != 0 || check.newMember) {
       if (!savedLimit.empty()) invoke(ctx, "SET TEXTLIMIT", savedLimit);
       return 1;

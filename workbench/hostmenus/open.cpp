@@ -178,7 +178,6 @@ int fetchMember(QuilletCONTEXT* ctx, Target& t) {
   return 0;
 }
 
-// The document into the editor with its record, settings and entries.
 // A copy the editor saved automatically while the document was edited
 // before (and never saved) replaces the loaded text; the copy goes either
 // way. Then the editor's current automatic-save name is kept for the
@@ -234,6 +233,7 @@ bool takeOverSavedCopy(QuilletCONTEXT* ctx, const FileData& data, const std::str
   return takenOver;
 }
 
+// The document into the editor with its record, settings and entries.
 int loadDocument(QuilletCONTEXT* ctx, Target& t, OpenOptions& o) {
   std::string load = t.noFile ? kNoFile : quotedName(t.localFile);
   std::string extra;
@@ -519,10 +519,13 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
     }
   }
 
+  std::string partType;
   if (t.part) {
-    // Change-managed parts are not offered by this host.
-    hostMessage(t.partName, kHostObject);
-    return kStopped;
+    const int rc = getPlxPart(t.system, t.partName, t.hostName, partType, t.readOnly);
+    if (rc != 0 && rc != QRERC_CHECKEDOUT && rc != QRERC_MECHKOUT) {
+      if (hostMessage(t.partName, rc) == 3) showCommandShell(ctx, "D");
+      return kStopped;
+    }
   }
   if (t.ifs && checkRemoteIfsFile(ctx, t.system, t.hostName, true, false) < 0) {
     hostMessage(t.hostName, kHostLocalName);
@@ -557,6 +560,8 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
       t.sourceType = upper(OpenOptions::value(o.srcType));
     } else if (!t.noFile && !t.ifs && !t.part && !t.networkPath) {
       t.sourceType = upper(fileInfoText(t.system, t.host ? t.hostName : t.localFile, kInfoSourceType, 1024));
+    } else if (t.part) {
+      t.sourceType = upper(partType);
     }
     if (t.sourceType.empty() && !t.noFile) {
       MerrowProfile settings("Application settings");
@@ -564,6 +569,23 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
     }
     if (t.host && t.sourceType.empty()) t.sourceType = "*NONE";
     if (o.desc.isSpecified()) t.description = o.description();
+    if (o.prompt.isSpecified() && upper(OpenOptions::value(o.prompt)) != "N") {
+      // The options dialog: the source type, and for a local file whether
+      // its text carries sequence numbers.
+      std::string type = t.sourceType;
+      bool sequenced = t.sequenced;
+      if (!openOptionsDialog(ctx, t.key, !t.noFile, t.host, type, sequenced)) {
+        if (t.host && !t.ifs && !t.readOnly && !t.newMember) NylLock(t.system.c_str(), t.hostName.c_str(), kReleaseLock, t.stamp);
+        // The working copy this open made goes again.
+        if (!workingCopy.empty()) forgetWorkingFile(workingCopy);
+        return 0;
+      }
+      t.sourceType = type;
+      if (!t.host) {
+        t.sequenced = sequenced;
+        if (sequenced) t.recordLength = 92;
+      }
+    }
     return loadDocument(ctx, t, o);
   } catch (const IException& e) {
     // A working copy the open made goes again, and with it the lock.
