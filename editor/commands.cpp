@@ -344,7 +344,43 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     return kEditOk;
   }
   if (word == "RUNJAVA") return fail(view, kEditNotAvailable, "RUNJAVA", "no Java run time is installed");
+  if (word == "CMD") {  // a command-shell document: CMD H system, CMD E [command], CMD Q
+    if (!needView()) return fail(view, kEditNoDocument);
+    if (upper(view->doc->docType) != "SHL") return fail(view, kEditBadOperand, "CMD", "not a command-shell document");
+    const std::size_t blank = rest.find(' ');
+    const std::string how = upper(rest.substr(0, blank));
+    const std::string operand = blank == std::string::npos ? std::string() : trim(rest.substr(blank + 1));
+    if (how == "H") {  // the host the shell talks to, kept with the document
+      if (operand.empty()) return fail(view, kEditBadOperand, "CMD H", "a host system is missing");
+      setVariable(view, "DOCVAR.CMDSHELLHOST", upper(operand));
+      return kEditOk;
+    }
+    if (how == "E") {  // the lines added so far are the output; this shell runs no commands itself
+      if (operand.empty()) return kEditOk;
+      return fail(view, kEditNotAvailable, "CMD E", "this command shell runs no commands");
+    }
+    if (how == "Q") return executeWord(view, element, "QQUIT", std::string(), "QQUIT");
+    return fail(view, kEditBadOperand, "CMD", "H, E or Q expected");
+  }
   if (word == "BLOCK") return blockCommand(view, at, rest);
+  if (word == "MULT") {  // MULT ;cmd ;cmd: the first character parts the commands, run in turn
+    if (rest.empty()) return kEditOk;
+    const char separator = rest[0];
+    int rc = kEditOk;
+    std::size_t from = 1;
+    while (from <= rest.size()) {
+      std::size_t to = rest.find(separator, from);
+      if (to == std::string::npos) to = rest.size();
+      const std::string one = trim(rest.substr(from, to - from));
+      from = to + 1;
+      if (one.empty()) continue;
+      // A command before may have closed the view it was given.
+      View* on = view && viewOfHandle(view) && !view->closing ? view : current_;
+      rc = execute(on, on == view ? element : nullptr, one);
+      if (rc < 0) break;
+    }
+    return rc;
+  }
   if (word == "CLEAR") {  // the block goes
     if (!needView()) return fail(view, kEditNoDocument);
     if (!rest.empty()) return fail(view, kEditBadOperand, "CLEAR", "no operand expected");
@@ -542,6 +578,14 @@ int Editor::setCommand(View* view, Line* element, Line* at, const std::string& r
     view->windowRequest = v;
     return kEditOk;
   }
+  if (name == "CONTENT") {  // of the element: its text, as typed
+    if (!needView()) return fail(view, kEditNoDocument);
+    if (!at || at->show) return fail(view, kEditNotFound, "a line");
+    if (view->doc->readOnly || view->doc->locks > 0) return fail(view, kEditReadOnly, view->doc->name);
+    // The value keeps its blanks: everything after the one blank that follows the name.
+    const std::size_t nameEnd = rest.find(' ');
+    return userSetText(view, at, nameEnd == std::string::npos ? std::string() : rest.substr(nameEnd + 1));
+  }
   if (name == "PREFIXENTRY" || name == "FONTS") {  // of the element: its prefix area text; its style letters
     if (!needView() || !at) return fail(view, kEditNoDocument);
     (name == "FONTS" ? at->styles : at->prefixEntry) = value;
@@ -624,8 +668,19 @@ int Editor::blockCommand(View* view, Line* at, const std::string& rest) {
       if (const int rc = userDeleteLine(view, l); rc != kEditOk) return rc;
     return kEditOk;
   }
+  if (w.size() == 2 && w[0] == "SET" && w[1] == "ELEMENT") {  // marks the line, or stretches the block to it
+    if (!at) return fail(view, kEditNotFound, "a line to mark");
+    if (!view->selFirst || !view->selLast || !view->selFirst->linked || !view->selLast->linked)
+      return blockCommand(view, at, "MARK ELEMENT");
+    Document* d = view->doc;
+    if (d->lineNumber(at) < d->lineNumber(view->selFirst)) view->selFirst = at;
+    if (d->lineNumber(at) > d->lineNumber(view->selLast)) view->selLast = at;
+    view->selFirstColumn = 1;
+    view->selLastColumn = static_cast<unsigned short>(std::clamp<std::size_t>(view->selLast->text.size(), 1, 65535));
+    return kEditOk;
+  }
   if (w.size() != 2 || w[0] != "MARK" || (w[1] != "ELEMENT" && w[1] != "STREAM"))
-    return fail(view, kEditBadOperand, "BLOCK", "CLEAR, DELETE, MARK ELEMENT or MARK STREAM expected");
+    return fail(view, kEditBadOperand, "BLOCK", "CLEAR, DELETE, MARK ELEMENT, MARK STREAM or SET ELEMENT expected");
   if (!at) return fail(view, kEditNotFound, "a line to mark");
   if (w[1] == "ELEMENT") {
     view->clearBlock();

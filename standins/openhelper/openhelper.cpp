@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/toolbase.h"
+
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -54,16 +56,159 @@ Settings& Settings::setTitleOptions() {
   titleOptions = true;
   return *this;
 }
+Settings& Settings::setOpenDialog(const IString& text, unsigned long) {
+  mode = open;
+  title = text;
+  return *this;
+}
+Settings& Settings::setOpenBrowseDialog(const IString& text, unsigned long) {
+  mode = browse;
+  title = text;
+  return *this;
+}
+Settings& Settings::setGetDialog(const IString& text, unsigned long) {
+  mode = get;
+  title = text;
+  return *this;
+}
+Settings& Settings::setSaveAsDialog(const IString& text, unsigned long) {
+  mode = saveAs;
+  title = text;
+  return *this;
+}
+Settings& Settings::setFileName(const IString& name) {
+  fileName = name;
+  return *this;
+}
+Settings& Settings::setPattern(const IString& text) {
+  pattern = text;
+  return *this;
+}
+
+// --- the frame the dialogs share: labelled rows, then OK and Cancel ----------
+
+namespace {
+
+constexpr unsigned long kCanvasId = 100;
+
+}  // namespace
+
+struct BsurFormDialog::Parts {
+  std::vector<std::unique_ptr<IWindow>> owned;  // the canvas first: deleted last
+  IMultiCellCanvas* canvas = nullptr;
+  unsigned long row = 1;
+  std::unique_ptr<ICommandHandler> handler;
+};
+
+BsurFormDialog::BsurFormDialog(IWindow* owner, const IString& title)
+    : IFrameWindow(0, nullptr, owner, IRectangle(), dialogStyle, title), parts_(std::make_unique<Parts>()) {
+  parts_->canvas = new IMultiCellCanvas(kCanvasId, this, this);
+  parts_->owned.emplace_back(parts_->canvas);
+  parts_->canvas->setColumnWidth(1, 10);
+  parts_->canvas->setRowHeight(1, 10);
+  parts_->canvas->setColumnWidth(3, 8);
+  setClient(parts_->canvas);
+  parts_->handler = std::make_unique<ICommandFunctionHandler>([this](unsigned long id) {
+    if (id == kOK && accept()) {
+      ok_ = true;
+      dismiss(id);
+    } else if (id == kCancel) {
+      ok_ = false;
+      dismiss(id);
+    } else if (id != kOK) {
+      otherCommand(id);
+    }
+  });
+  parts_->handler->handleEventsFor(parts_->canvas);
+}
+
+BsurFormDialog::~BsurFormDialog() {
+  parts_->handler->stopHandlingEventsFor(parts_->canvas);
+  while (!parts_->owned.empty()) parts_->owned.pop_back();
+}
+
+IMultiCellCanvas* BsurFormDialog::canvas() const { return parts_->canvas; }
+
+unsigned long BsurFormDialog::nextRow() {
+  parts_->row += 1;
+  return parts_->row;
+}
+
+IEntryField* BsurFormDialog::addField(unsigned long id, const IString& label, const IString& text,
+                                      unsigned long limit) {
+  const unsigned long row = nextRow();
+  auto* caption = new IStaticText(id + 1000, canvas(), canvas(), IRectangle(), label);
+  auto* field = new IEntryField(id, canvas(), canvas());
+  field->setLimit(limit);
+  field->setText(text);
+  field->setMinimumSize(ISize(limit > 20 ? 300 : 120, field->minimumSize().height()));
+  parts_->owned.emplace_back(caption);
+  parts_->owned.emplace_back(field);
+  canvas()->addToCell(caption, 2, row);
+  canvas()->addToCell(field, 4, row, 3, 1);
+  return field;
+}
+
+IStaticText* BsurFormDialog::addText(unsigned long id, const IString& label, const IString& text) {
+  const unsigned long row = nextRow();
+  auto* caption = new IStaticText(id + 1000, canvas(), canvas(), IRectangle(), label);
+  auto* value = new IStaticText(id, canvas(), canvas(), IRectangle(), text);
+  parts_->owned.emplace_back(caption);
+  parts_->owned.emplace_back(value);
+  canvas()->addToCell(caption, 2, row);
+  canvas()->addToCell(value, 4, row, 3, 1);
+  return value;
+}
+
+ICheckBox* BsurFormDialog::addCheckBox(unsigned long id, const IString& text, bool selected) {
+  const unsigned long row = nextRow();
+  auto* box = new ICheckBox(id, canvas(), canvas(), IRectangle(), text);
+  box->select(selected);
+  parts_->owned.emplace_back(box);
+  canvas()->addToCell(box, 4, row, 3, 1);
+  return box;
+}
+
+void BsurFormDialog::finish() {
+  canvas()->setRowHeight(nextRow(), 10);
+  const unsigned long row = nextRow();
+  auto* ok = new IPushButton(kOK, canvas(), canvas(), IRectangle(), "OK");
+  auto* cancel = new IPushButton(kCancel, canvas(), canvas(), IRectangle(), "Cancel");
+  parts_->owned.emplace_back(ok);
+  parts_->owned.emplace_back(cancel);
+  canvas()->addToCell(ok, 2, row);
+  canvas()->addToCell(cancel, 4, row);
+  // The fields' extra width goes to column 6, past the buttons' columns.
+  canvas()->setColumnWidth(5, 8);
+  canvas()->setColumnWidth(6, 10, true);
+  canvas()->setColumnWidth(7, 10);
+  canvas()->setRowHeight(nextRow(), 10);
+  setDefaultButton(ok);
+  moveSizeToClient(IRectangle(IPoint(200, 150), canvas()->minimumSize()));
+}
+
+// --- the list dialog and the editor's file dialogs ---------------------------
 
 struct IFileTarsinDialog::Parts {
   std::vector<std::unique_ptr<IWindow>> owned;  // children before their canvas on delete
   IEntryField* name = nullptr;
+  IEntryField* sourceType = nullptr;
+  ICheckBox* sequence = nullptr;
+  ICheckBox* browse = nullptr;
+  IEntryField* description = nullptr;
   std::unique_ptr<ICommandHandler> handler;
 };
 
 namespace {
 
 IString whatIsListed(const Settings& s) {
+  switch (s.mode) {
+    case Settings::open:
+    case Settings::browse: return IString("File to open");
+    case Settings::get: return IString("File to insert");
+    case Settings::saveAs: return IString("Save as");
+    case Settings::list: break;
+  }
   if (s.listing == Settings::members)
     return s.memberType.empty() ? IString("Members") : "Members of type " + s.memberType;
   if (s.listing == Settings::objects) {
@@ -73,43 +218,104 @@ IString whatIsListed(const Settings& s) {
   return IString("Host names");
 }
 
+IString titleOf(const Settings* s) {
+  if (s && !s->title.empty()) return s->title;
+  if (!s) return IString("List");
+  switch (s->mode) {
+    case Settings::open: return IString("Open");
+    case Settings::browse: return IString("Browse");
+    case Settings::get: return IString("Get file");
+    case Settings::saveAs: return IString("Save As");
+    case Settings::list: break;
+  }
+  return IString("List");
+}
+
 }  // namespace
 
 IFileTarsinDialog::IFileTarsinDialog(IWindow* owner, Settings* settings, const DialogStyle&, void*)
-    : IFrameWindow(0, nullptr, owner, IRectangle(), dialogStyle,
-                   settings && !settings->title.empty() ? settings->title : IString("List")),
+    : IFrameWindow(0, nullptr, owner, IRectangle(), dialogStyle, titleOf(settings)),
       settings_(settings),
       parts_(std::make_unique<Parts>()) {
+  build(owner);
+}
+
+IFileTarsinDialog::IFileTarsinDialog(IWindow* owner, IFileTarsinDialogHandler* handler, Settings* settings,
+                                     const DialogStyle&, void*)
+    : IFrameWindow(0, nullptr, owner, IRectangle(), dialogStyle, titleOf(settings)),
+      settings_(settings),
+      handler_(handler),
+      parts_(std::make_unique<Parts>()) {
+  build(owner);
+}
+
+void IFileTarsinDialog::build(IWindow*) {
   static Settings none;
   if (!settings_) settings_ = &none;
-  auto* client = new IMultiCellCanvas(100, this, this);
+  const Settings::Mode mode = settings_->mode;
+  const bool fileDialog = mode != Settings::list;
+  auto* client = new IMultiCellCanvas(kCanvasId, this, this);
+  parts_->owned.emplace_back(client);
+  auto own = [&](IWindow* w) { parts_->owned.emplace_back(w); };
   auto* label = new IStaticText(102, client, client, IRectangle(), whatIsListed(*settings_) + ":");
+  own(label);
   parts_->name = new IEntryField(kNameField, client, client);
+  own(parts_->name);
   parts_->name->setLimit(260);
   parts_->name->setMinimumSize(ISize(320, parts_->name->minimumSize().height()));
-  parts_->name->setText(settings_->start);
-  auto* ok = new IPushButton(kOK, client, client, IRectangle(), "OK");
-  auto* cancel = new IPushButton(kCancel, client, client, IRectangle(), "Cancel");
-  parts_->owned.emplace_back(client);
-  parts_->owned.emplace_back(label);
-  parts_->owned.emplace_back(parts_->name);
-  parts_->owned.emplace_back(ok);
-  parts_->owned.emplace_back(cancel);
+  parts_->name->setText(fileDialog ? settings_->fileName : settings_->start);
   client->setColumnWidth(1, 10);
   client->setRowHeight(1, 10);
-  client->addToCell(label, 2, 2, 3, 1);
-  client->addToCell(parts_->name, 2, 3, 3, 1);
-  client->setRowHeight(4, 10);
-  client->addToCell(ok, 2, 5);
+  client->addToCell(label, 2, 2, 5, 1);
+  client->addToCell(parts_->name, 2, 3, 5, 1);
+  unsigned long row = 4;
+  if (fileDialog) {
+    auto* typeLabel = new IStaticText(107, client, client, IRectangle(), "Source type:");
+    own(typeLabel);
+    parts_->sourceType = new IEntryField(kSourceTypeField, client, client);
+    own(parts_->sourceType);
+    parts_->sourceType->setLimit(10);
+    client->setRowHeight(row++, 4);
+    client->addToCell(typeLabel, 2, row);
+    client->addToCell(parts_->sourceType, 4, row++, 3, 1);
+    parts_->sequence = new ICheckBox(kSequenceBox, client, client, IRectangle(), "Sequence numbers and dates");
+    own(parts_->sequence);
+    client->addToCell(parts_->sequence, 2, row++, 5, 1);
+    if (mode == Settings::open || mode == Settings::browse) {
+      parts_->browse = new ICheckBox(kBrowseBox, client, client, IRectangle(), "Open for browsing only");
+      own(parts_->browse);
+      parts_->browse->select(mode == Settings::browse);
+      client->addToCell(parts_->browse, 2, row++, 5, 1);
+    }
+    if (mode == Settings::saveAs) {
+      auto* descriptionLabel = new IStaticText(108, client, client, IRectangle(), "Description:");
+      own(descriptionLabel);
+      parts_->description = new IEntryField(kDescriptionField, client, client);
+      own(parts_->description);
+      parts_->description->setLimit(50);
+      client->addToCell(descriptionLabel, 2, row);
+      client->addToCell(parts_->description, 4, row++, 3, 1);
+    }
+  }
+  client->setRowHeight(row++, 10);
+  auto* ok = new IPushButton(kOK, client, client, IRectangle(), "OK");
+  auto* cancel = new IPushButton(kCancel, client, client, IRectangle(), "Cancel");
+  own(ok);
+  own(cancel);
+  client->addToCell(ok, 2, row);
   client->setColumnWidth(3, 8);
-  client->addToCell(cancel, 4, 5);
-  client->setColumnWidth(5, 10, true);
-  client->setRowHeight(6, 10);
+  client->addToCell(cancel, 4, row++);
+  // The fields' extra width goes to column 6, past the buttons' columns.
+  client->setColumnWidth(5, 8);
+  client->setColumnWidth(6, 10, true);
+  client->setColumnWidth(7, 10);
+  client->setRowHeight(row, 10);
   setClient(client);
   setDefaultButton(ok);
   parts_->handler = std::make_unique<ICommandFunctionHandler>([this](unsigned long id) {
     if (id != kOK && id != kCancel) return;
     ok_ = id == kOK;
+    if (ok_ && handler_) handlerResult_ = handler_->ok(*this);
     dismiss(id);
   });
   parts_->handler->handleEventsFor(client);
@@ -118,7 +324,7 @@ IFileTarsinDialog::IFileTarsinDialog(IWindow* owner, Settings* settings, const D
 }
 
 IFileTarsinDialog::~IFileTarsinDialog() {
-  parts_->handler->stopHandlingEventsFor(windowWithId(100));
+  parts_->handler->stopHandlingEventsFor(windowWithId(kCanvasId));
   while (!parts_->owned.empty()) parts_->owned.pop_back();
 }
 
@@ -127,3 +333,160 @@ IString IFileTarsinDialog::selection(unsigned long index) const {
   IString name = parts_->name->text();
   return name.strip();
 }
+
+IFileTarsinDialog& IFileTarsinDialog::setFileName(const IString& name) {
+  parts_->name->setText(name);
+  return *this;
+}
+IString IFileTarsinDialog::fileName() const { return selection(0); }
+IFileTarsinDialog& IFileTarsinDialog::setBrowse(bool browse) {
+  if (parts_->browse) parts_->browse->select(browse);
+  return *this;
+}
+bool IFileTarsinDialog::isBrowse() const { return parts_->browse && parts_->browse->isSelected(); }
+IString IFileTarsinDialog::sourceType() const {
+  return parts_->sourceType ? IString(parts_->sourceType->text()).strip().upperCase() : IString();
+}
+bool IFileTarsinDialog::sequenceNumbers() const { return parts_->sequence && parts_->sequence->isSelected(); }
+IFileTarsinDialog& IFileTarsinDialog::setDescription(const IString& text) {
+  if (parts_->description) parts_->description->setText(text);
+  return *this;
+}
+IString IFileTarsinDialog::description() const {
+  return parts_->description ? parts_->description->text() : IString();
+}
+
+// --- new file ------------------------------------------------------------------
+
+BsurNewDialog::BsurNewDialog(IWindow* owner, BsurDialogParms*, const IString& sourceType, unsigned long named)
+    : BsurFormDialog(owner, named ? IString("Open Options") : IString("New File")) {
+  if (named) file_ = addText(kFileText, "File:", IString());
+  type_ = addField(kSourceTypeField, "Source type:", sourceType, 10);
+  sequence_ = addCheckBox(kSequenceBox, "Sequence numbers and dates", false);
+  finish();
+  type_->setFocus();
+}
+
+BsurNewDialog& BsurNewDialog::setFileName(const IString& name) {
+  if (file_) file_->setText(name);
+  return *this;
+}
+BsurNewDialog& BsurNewDialog::setSequenceNumbers(bool on) {
+  sequence_->select(on);
+  return *this;
+}
+BsurNewDialog& BsurNewDialog::enableSequenceNumbers(bool enabled) {
+  sequence_->enable(enabled);
+  return *this;
+}
+IString BsurNewDialog::sourceType() const { return IString(type_->text()).strip().upperCase(); }
+bool BsurNewDialog::sequenceNumbers() const { return sequence_->isSelected(); }
+
+// --- properties -------------------------------------------------------------
+
+IPropertiesDialog::IPropertiesDialog(IWindow* owner, BsurDialogParms*, const PropDlgParms& properties)
+    : BsurFormDialog(owner, "Properties"), properties_(properties) {
+  addText(305, "System:", properties.system);
+  addText(306, "Name:", properties.name);
+  type_ = addField(kSourceTypeField, "Source type:", properties.sourceType, 10);
+  description_ = addField(kDescriptionField, "Description:", properties.description, 50);
+  recordLength_ = addField(kRecordLengthField, "Record length:",
+                           properties.recordLength ? IString(std::to_string(properties.recordLength).c_str()) : IString(),
+                           4);
+  sequence_ = addCheckBox(kSequenceBox, "Sequence numbers and dates", properties.sequenceNumbers);
+  finish();
+  description_->setFocus();
+}
+
+bool IPropertiesDialog::accept() {
+  const std::string length = IString(recordLength_->text()).strip().c_str();
+  if (!length.empty() && length.find_first_not_of("0123456789") != std::string::npos) {
+    recordLength_->setFocus();
+    return false;
+  }
+  properties_.sourceType = IString(type_->text()).strip().upperCase();
+  properties_.description = description_->text();
+  properties_.recordLength = static_cast<unsigned short>(length.empty() ? 0 : std::min(std::stoul(length), 65535ul));
+  properties_.sequenceNumbers = sequence_->isSelected();
+  return true;
+}
+
+PropDlgParms IPropertiesDialog::properties() const { return properties_; }
+
+// --- associations -----------------------------------------------------------
+
+BsurAssociationsDialog::BsurAssociationsDialog(IWindow* owner, const IString& title, const char* application,
+                                               const IString& keyLabel, const IString& valueLabel)
+    : BsurFormDialog(owner, title), application_(application) {
+  const unsigned long row = nextRow();
+  list_ = new IListBox(kList, canvas(), canvas());
+  list_->setMinimumSize(ISize(300, 140));
+  canvas()->addToCell(list_, 2, row, 5, 1);
+  try {
+    MerrowProfile settings("Application settings");
+    IProfile::Cursor c(settings, application_);
+    for (c.setToFirst(); c.isValid(); c.setToNext()) {
+      const IString key = settings.applicationOrKeyAt(c);
+      list_->addAsLast(key + " = " + settings.elementWithKey(key, application_));
+    }
+  } catch (const IException&) {
+    // An unreadable store lists nothing; OK then writes what the list holds.
+  }
+  key_ = addField(kKeyField, keyLabel, IString(), 64);
+  value_ = addField(kValueField, valueLabel, IString(), 10);
+  const unsigned long buttonRow = nextRow();
+  auto* set = new IPushButton(kSet, canvas(), canvas(), IRectangle(), "Set");
+  auto* remove = new IPushButton(kRemove, canvas(), canvas(), IRectangle(), "Remove");
+  canvas()->addToCell(set, 2, buttonRow);
+  canvas()->addToCell(remove, 4, buttonRow);
+  finish();
+  // Owned here: deleted before the frame's own parts.
+  owned_.emplace_back(list_);
+  owned_.emplace_back(set);
+  owned_.emplace_back(remove);
+}
+
+BsurAssociationsDialog::~BsurAssociationsDialog() {
+  while (!owned_.empty()) owned_.pop_back();
+}
+
+void BsurAssociationsDialog::otherCommand(unsigned long id) {
+  if (id == kSet) {
+    const IString key = IString(key_->text()).strip(), value = IString(value_->text()).strip().upperCase();
+    if (key.empty() || value.empty()) return;
+    const IString line = key + " = " + value;
+    for (unsigned long i = 0; i < list_->count(); ++i)
+      if (std::string(list_->itemText(i).c_str()).rfind(std::string(key.c_str()) + " = ", 0) == 0) {
+        list_->setItemText(i, line);
+        return;
+      }
+    list_->addAsLast(line);
+  } else if (id == kRemove) {
+    if (const unsigned long at = list_->selection(); at != IBaseListControl::notFound) list_->remove(at);
+  }
+}
+
+bool BsurAssociationsDialog::accept() {
+  try {
+    MerrowProfile settings("Application settings");
+    if (settings.containsApplication(application_)) settings.deleteElementWithApplication(application_);
+    for (unsigned long i = 0; i < list_->count(); ++i) {
+      const std::string line = list_->itemText(i).c_str();
+      const std::size_t at = line.find(" = ");
+      if (at == std::string::npos) continue;
+      settings.addOrReplaceElementWithKey(line.substr(0, at).c_str(), IString(line.substr(at + 3).c_str()),
+                                          application_);
+    }
+  } catch (const IException&) {
+    return false;
+  }
+  return true;
+}
+
+BsurFilePatternsDialog::BsurFilePatternsDialog(IWindow* owner, BsurDialogParms*)
+    : BsurAssociationsDialog(owner, "File Patterns", MerrowProfile::applLocalPatternAssoc, "File pattern:",
+                             "Source type:") {}
+
+BsurSourceTypesDialog::BsurSourceTypesDialog(IWindow* owner, BsurDialogParms*)
+    : BsurAssociationsDialog(owner, "Source Types", MerrowProfile::applSourceTypeAssoc, "Source type:",
+                             "Language profile:") {}

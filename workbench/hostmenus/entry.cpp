@@ -87,7 +87,15 @@ int pageCommand(const std::string& text) {
 int dispatch(QuilletCONTEXT* ctx, const std::string& text) {
   const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(text.empty() ? ' ' : text[0])));
   switch (key) {
+    case 'A': return associationsDialog(ctx, false);
+    case 'B': return openDialog(ctx, true);
+    case 'O': return openDialog(ctx, false);
+    case 'G': return getDialog(ctx);
+    case 'K': return saveAsDialog(ctx, text);
+    case 'N': return newFileDialog(ctx);
+    case 'P': return propertiesDialog(ctx);
     case 'C': return closeDocument(ctx);
+    case 'D': return showCommandShell(ctx, text);
     case 'E': return invoke(ctx, "LIST SHOWFIND", text.substr(1));
     case 'F': return fieldsCommand(ctx, text);
     case 'H': return putWorkingCopy(ctx);
@@ -95,14 +103,15 @@ int dispatch(QuilletCONTEXT* ctx, const std::string& text) {
     case 'L': case 'X': return openCommand(ctx, text);
     case 'Q':
       storeSettings(ctx);
+      deleteOpenDialog();
       delete state().transfer;
       state().transfer = nullptr;
       invoke(ctx, "LIST", "CLOSE");
       return 0;
     case 'S': return checkAndSave(ctx, text);
     case 'T':
-      if (firstWord(text) == "TRIGGER") invoke(ctx, "SET DOCVAR.MERROWTRIGGERFULLPARSE", "ON");
-      return 0;
+      if (firstWord(text) == "TRIGGER") return invoke(ctx, "SET DOCVAR.MERROWTRIGGERFULLPARSE", "ON"), 0;
+      return associationsDialog(ctx, true);
     case 'V': return fetchIntoTransfer(ctx);
     case 'W': return isHostDocument(ctx);
     case 'Y': {
@@ -131,6 +140,7 @@ int dispatch(QuilletCONTEXT* ctx, const std::string& text) {
       if (firstWord(text) == "USERINFO") return signOnInformation(ctx, text);
       return loadIntoEditor(ctx, text);
     case 'I': return includeFile(ctx, text);
+    case '\\': return reloadDocument(ctx, text);
     case 'R': return renameDocument(ctx, text);
     case '&': {
       FileData* data = fileDataOf(ctx);
@@ -160,6 +170,7 @@ EDITCORE_API int LScompCall(QuilletCONTEXT* context, unsigned short callType, te
     if (callType == kLScompClose) {
       // Unloaded: what the extension held goes; a new load starts afresh.
       removeWorkingFolder();
+      deleteOpenDialog();
       delete s.transfer;
       s = State{};
       return 0;

@@ -212,37 +212,35 @@ bool splitMemberName(const std::string& name, std::string& library, std::string&
   return (specialLibrary || valid(library)) && valid(file) && valid(member);
 }
 
-std::string takeLeadingFileName(std::string& text, const std::vector<const CmdLineOption*>& options) {
-  std::size_t at = text.find_first_not_of(' ');
-  if (at == std::string::npos) return {};
-  std::string name;
-  std::size_t end = at;
-  if (text[at] == '"') {
-    for (end = at + 1; end < text.size(); ++end) {
-      if (text[end] != '"') {
-        name += text[end];
-      } else if (end + 1 < text.size() && text[end + 1] == '"') {
-        name += '"';
-        ++end;
-      } else {
-        ++end;
-        break;
-      }
-    }
-  } else {
-    end = std::min(text.find(' ', at), text.size());
-    name = text.substr(at, end - at);
-    if (name.size() > 1 && (name[0] == '/' || name[0] == '-')) {
-      const std::string word = upper(name.substr(1));
-      for (const CmdLineOption* o : options)
-        if (word == o->name().str() || word == o->abbreviation().str() || word == "?" || word == "H" ||
-            word == "HELP")
-          return {};
-    }
-  }
-  text.erase(0, end);
-  // The mark of no file is two double quotes.
+std::string firstFileOf(const CmdLine& line) {
+  if (line.numberOfFiles() == 0) return {};
+  const std::string name = stripWhiteSpace(line.file(1).str());
+  // Two double quotes make an empty quoted word: the mark of no file.
   return name.empty() ? kNoFile : name;
+}
+
+int getPlxPart(const std::string& system, const std::string& part, std::string& member, std::string& type,
+               bool& readOnly) {
+  // The part's state: zero-separated fields of one entry, the caller's
+  // check-out looked at.
+  constexpr std::uint32_t kPartRequest = 0x109, kPartFields = 0xFC024000;
+  char entry[kPartReplyLength + 1] = {};
+  std::uint32_t length = kPartReplyLength;
+  PartInfoResult reply{0, entry, &length, 0};
+  QRELIBIN in{kPartRequest, kPartFields, 0, "PLX", part.c_str()};
+  const int info = static_cast<std::uint16_t>(NylLibPartInfo(system.c_str(), &in, &reply, 1));
+  if (info == QRERC_CHECKEDOUT) readOnly = true;  // held elsewhere: read only
+  else if (info != 0 && info != QRERC_MECHKOUT) return info;
+  const char* fields[18] = {};
+  QreLibGetPLXInfo(in.flags, in.infoFlags, entry, fields);
+  // A field ends at its separator (a blank or a zero byte).
+  type = fields[2] ? std::string(fields[2], std::strcspn(fields[2], " ")) : std::string();
+  constexpr std::uint32_t kForReading = 0x40000000, kForUpdate = 0x80000000;
+  char name[kMemberNameLength] = {};
+  const int rc = static_cast<std::uint16_t>(
+      NylLibGetPart(system.c_str(), readOnly ? kForReading : kForUpdate, "PLX", part.c_str(), name));
+  member = name;
+  return rc;
 }
 
 std::vector<std::string> hostSystems() {

@@ -1,6 +1,8 @@
 // The include command (I): a local file or a host member inserted into the
 // current document below the cursor line through the editor's get command;
-// and the load of a file into a local document (U).
+// the reload (\): the document opened again under another source type or
+// sequence-number mode, or read again from its working file; and the load
+// of a file into a local document (U).
 #include <filesystem>
 
 #include "comm/hostquery/hostquery.h"
@@ -13,24 +15,22 @@ int includeFile(QuilletCONTEXT* ctx, const std::string& text) {
   std::string operand = blank == std::string::npos ? std::string() : text.substr(blank + 1);
   CmdLineOption prefixFormat("PREFIXFORMAT", "PF", CmdLineOption::requiredParm);
   CmdLineOption lineBreak("LINEBREAK", "LB", CmdLineOption::requiredParm);
-  std::string name = takeLeadingFileName(operand, {&prefixFormat, &lineBreak});
   CmdLine line(IString(operand.c_str()));
   line.registerOption(&prefixFormat);
   line.registerOption(&lineBreak);
   line.parse();
-  if (name.empty() || name == kNoFile) name = stripWhiteSpace(line.file(1).str());
-  if (name.empty()) return kRefused;
+  const std::string name = firstFileOf(line);
+  if (name.empty() || name == kNoFile) return kRefused;
 
   std::string system = "LOCAL";
   std::string rest = name;
-  bool host = false;
+  bool host = false, part = false;
   if (name[0] == '<' && name.find('>') != std::string::npos) {
     system = upper(name.substr(1, name.find('>') - 1));
     rest = name.substr(name.find('>') + 1);
     if (system.size() >= 4 && system.compare(system.size() - 4, 4, "/PLX") == 0) {
-      // Change-managed parts are not offered by this host.
-      hostMessage(rest, kHostObject);
-      return 1;
+      system.erase(system.size() - 4);
+      part = true;
     }
     host = system != "LOCAL";
     if (host) {
@@ -55,7 +55,20 @@ int includeFile(QuilletCONTEXT* ctx, const std::string& text) {
   }
   std::string file = rest;
   if (host) {
-    MemberCheck check{system, name, upperCaseFileName(IString(rest.c_str())).str()};
+    std::string member = upperCaseFileName(IString(rest.c_str())).str();
+    if (part) {
+      // The part is only read: the member that holds it is included.
+      std::string type;
+      bool readOnly = true;
+      const std::string partName = member;
+      if (const int rc = getPlxPart(system, partName, member, type, readOnly);
+          rc != 0 && rc != QRERC_MECHKOUT) {
+        if (hostMessage(partName, rc) == 3) showCommandShell(ctx, "D");
+        if (!savedLimit.empty()) invoke(ctx, "SET TEXTLIMIT", savedLimit);
+        return 1;
+      }
+    }
+    MemberCheck check{system, name, member};
     if (checkMember(check, false) != 0 || check.newMember) {
       if (!savedLimit.empty()) invoke(ctx, "SET TEXTLIMIT", savedLimit);
       return 1;
@@ -78,6 +91,74 @@ int includeFile(QuilletCONTEXT* ctx, const std::string& text) {
   const int rc = invoke(ctx, "LXQUILLET GET", get);
   if (!savedLimit.empty()) invoke(ctx, "SET TEXTLIMIT", savedLimit);
   if (host) forgetWorkingFile(file);
+  return rc;
+}
+
+namespace {
+
+// Asks about the unsaved changes; the box's answer.
+int askAboutChanges(unsigned long id, unsigned long buttons) {
+  MsgInfo question(MsgInfo::resourceLibrary, IString(kUtilityMessages), IString("ZOL"), id, 0, IString(__FILE__),
+                   __LINE__, MsgInfo::styleDialog | MsgInfo::styleLogFile | buttons);
+  question.show(nullptr, IString(), 0, IString(kErrorLogFile));
+  return question.response();
+}
+
+}  // namespace
+
+int reloadDocument(QuilletCONTEXT* ctx, const std::string& text) {
+  FileData* data = fileDataOf(ctx);
+  if (!data) return 0;
+  if (std::string(data->localFile) == kNoFile) return 1;
+  const std::string sourceType = data->sourceType;
+  const bool sequenced = (data->flags & kSequenced) != 0;
+  const bool browsing = (data->flags & kReadOnly) != 0;
+
+  CmdLineOption typeOption("SRCTYPE", "ST", CmdLineOption::requiredParm);
+  CmdLineOption seqOption("SEQNUM", "N", CmdLineOption::requiredParm);
+  CmdLine line(IString(text.size() > 1 ? text.substr(1).c_str() : ""));
+  line.registerOption(&typeOption);
+  line.registerOption(&seqOption);
+  line.parse();
+  const std::string newType = typeOption.isSpecified() ? upper(typeOption.parm(1).str()) : sourceType;
+  const bool newSequenced = seqOption.isSpecified() ? upper(seqOption.parm(1).str()) == "Y" : sequenced;
+  const bool changed = std::atol(queryParameter(ctx, "CHANGES").c_str()) > 0;
+
+  if (newType != sourceType || newSequenced != sequenced || browsing) {
+    // Closed and opened again: the open sets the document up for the new type.
+    if (changed) {
+      const int answer = askAboutChanges(kMsgSaveBeforeReopen, MsgInfo::buttonsYesNoCancel);
+      if (answer == MsgInfo::cancel) return 0;
+      if (answer == MsgInfo::yes) {
+        if (const int rc = saveDocument(ctx, "S"); rc != 0) return rc;
+      }
+    }
+    const std::string name = documentDisplayName(*data, true);
+    // The editor closes the document only once this command has returned:
+    // its member lock and working copy are given up now, before the open
+    // fetches and locks the member again.
+    closeDocument(ctx);
+    invoke(ctx, "MULT", ";QQUIT ;SSHOW");
+    // The document's context goes with it; the open works on the editor's
+    // current view.
+    QuilletCONTEXT current{};
+    const int rc = openCommand(&current, "L " + name + " /ST " + newType + " /N " + (newSequenced ? "Y" : "N"));
+    invoke(&current, "SSHOW");
+    return rc;
+  }
+
+  // Read again from the working file: the document is emptied and the file
+  // included in its place.
+  if (changed && askAboutChanges(kMsgReloadDiscards, MsgInfo::buttonsOkCancel) == MsgInfo::cancel) return 0;
+  const std::string autocheck = queryParameter(ctx, "AUTOCHECK");
+  invoke(ctx, "MULT",
+         ";SET AUTOCHECK OFF ;CHECK ;BLOCK CLEAR ;TOP ;BLOCK SET ELEMENT ;BOTTOM ;BLOCK SET ELEMENT ;BLOCK DELETE");
+  // An emptied document may keep one empty line, which goes after the include.
+  const bool emptyLineLeft = queryParameter(ctx, "ELEMENTS") == "1" && queryParameter(ctx, "CONTENT").empty();
+  std::string include = "I " + quotedName(data->localFile);
+  if (sequenced) include += " /PF 999999XXXXXX";
+  const int rc = includeFile(ctx, include);
+  invoke(ctx, "MULT", std::string(emptyLineLeft ? ";DELETE " : "") + ";CHECK ;SET AUTOCHECK " + autocheck);
   return rc;
 }
 

@@ -43,6 +43,8 @@ constexpr std::uint32_t kInfoRecordLength = 0x20000001, kInfoSourceType = 0x8000
 constexpr int kLongestRecord = 2499;
 
 // Messages of the common message library ("ZOLUTLRC").
+constexpr unsigned long kMsgReloadDiscards = 1165;
+constexpr unsigned long kMsgSaveBeforeReopen = 1178;
 constexpr unsigned long kMsgSavedCopyTakenOver = 1323;
 constexpr unsigned long kMsgSaved = 1324;
 constexpr unsigned long kMsgSavedResequenced = 1325;
@@ -66,6 +68,7 @@ struct State {
   bool started = false;       // a command has run: the logo's start-up display is over
   std::string hostSystem;     // the command shell's host system ("LOCAL": this machine)
   FileData* transfer = nullptr;  // the record a fetch (V) fills
+  bool openDialogShowing = false;  // the open dialog (or the get dialog) is up
 };
 State& state();
 
@@ -104,14 +107,29 @@ std::string documentDisplayName(const FileData& data, bool quote);
 // Splits "LIB/FILE(MEMBER)" (or "FILE(MEMBER)": *LIBL) into host names;
 // false when a part is not a valid host name.
 bool splitMemberName(const std::string& name, std::string& library, std::string& file, std::string& member);
+// Gets a change-managed part (a specification "PRJ(..) GRP(..) TYPE(..)
+// PART(..)") from the library: for update, or for reading when readOnly is
+// set or another user holds the part (readOnly is then set). Fills the
+// member that holds it (library/file(member)) and the part's type; the
+// host's result.
+constexpr std::size_t kPartReplyLength = 133, kMemberNameLength = 64;
+int getPlxPart(const std::string& system, const std::string& part, std::string& member, std::string& type,
+               bool& readOnly);
 // The defined host systems (without the workstation).
 std::vector<std::string> hostSystems();
-// Takes the file name that leads the operand (in double quotes when it
-// holds blanks) off `text`, unless the first word is one of the options: a
-// path of this system begins with "/", as an option does.
-std::string takeLeadingFileName(std::string& text, const std::vector<const CmdLineOption*>& options);
+// The first file word of a parsed command line (empty when none; the
+// no-file mark for a quoted empty word). Paths are told from options as the
+// shared command line tells them.
+std::string firstFileOf(const CmdLine& line);
 // The workbench's "no file" mark: two double quotes.
 inline const std::string kNoFile = "\"\"";
+
+// "*" any run of characters, "?" one character.
+bool matches(const std::string& pattern, const std::string& text);
+// The file's attributes of sequence numbers and record length (and with
+// withOrigin the member it came from); an attribute not written loses its
+// entry in the file settings.
+void writeAttributes(const FileData& data, const std::string& target, bool withOrigin);
 
 // ---- settings ----
 void applyEditorSetting(QuilletCONTEXT* ctx, MerrowProfile& profile, const char* name);
@@ -146,6 +164,7 @@ int putWorkingCopy(QuilletCONTEXT* ctx);                            // H
 int checkAndSave(QuilletCONTEXT* ctx, const std::string& text);     // S
 int includeFile(QuilletCONTEXT* ctx, const std::string& text);      // I
 int loadIntoEditor(QuilletCONTEXT* ctx, const std::string& text);   // U
+int reloadDocument(QuilletCONTEXT* ctx, const std::string& text);   // backslash
 int renameDocument(QuilletCONTEXT* ctx, const std::string& text);   // R
 int isHostDocument(QuilletCONTEXT* ctx);                            // W
 int closeDocument(QuilletCONTEXT* ctx);                             // C
@@ -160,6 +179,10 @@ void defineMenuItem(QuilletCONTEXT* ctx, const std::string& path, unsigned long 
 int launchGenerator(QuilletCONTEXT* ctx, char digit);                  // 2 3 5 6 7 8
 int launchDebugger(QuilletCONTEXT* ctx, const std::string& command);   // 0x 4x
 int promptShellLine(QuilletCONTEXT* ctx);
+// D: the command-shell document, made when there is none; with a host
+// system and a command it runs the command there, with a log file as well
+// it adds the output of a command that has run.
+int showCommandShell(QuilletCONTEXT* ctx, const std::string& text);
 int productReport(QuilletCONTEXT* ctx);                                // ?
 int storeMacroPath(QuilletCONTEXT* ctx, const std::string& text);      // *
 int menuCommand(QuilletCONTEXT* ctx, const std::string& text);         // M
@@ -169,5 +192,19 @@ int chooseHostSystem(QuilletCONTEXT* ctx, const std::string& text);    // <
 int toggleShellExit(QuilletCONTEXT* ctx);                              // -
 int signOnInformation(QuilletCONTEXT* ctx, const std::string& text);   // U USERINFO
 int hostSystemMenu(QuilletCONTEXT* ctx, const std::string& text);
+// The file dialogs: open and browse (O B), get (G), save as (K, KIFS path),
+// new file (N), properties (P), and the file-pattern (A) and source-type (T)
+// associations.
+int openDialog(QuilletCONTEXT* ctx, bool browse);
+int getDialog(QuilletCONTEXT* ctx);
+int saveAsDialog(QuilletCONTEXT* ctx, const std::string& text);
+int newFileDialog(QuilletCONTEXT* ctx);
+int propertiesDialog(QuilletCONTEXT* ctx);
+int associationsDialog(QuilletCONTEXT* ctx, bool sourceTypes);
+// The open command's options dialog; false when the user cancelled.
+bool openOptionsDialog(QuilletCONTEXT* ctx, const std::string& key, bool named, bool host, std::string& sourceType,
+                       bool& sequenced);
+// The open dialog, kept from its first use, goes (Q, unload).
+void deleteOpenDialog();
 
 }  // namespace hostmenus

@@ -178,6 +178,61 @@ int fetchMember(QuilletCONTEXT* ctx, Target& t) {
   return 0;
 }
 
+// A copy the editor saved automatically while the document was edited
+// before (and never saved) replaces the loaded text; the copy goes either
+// way. Then the editor's current automatic-save name is kept for the
+// document. True when the copy was taken over.
+bool takeOverSavedCopy(QuilletCONTEXT* ctx, const FileData& data, const std::string& display) {
+  std::string section, key;
+  autonameKey(display, section, key);
+  std::string saved;
+  try {
+    MerrowProfile settings("Application settings");
+    if (settings.containsKeyName(key.c_str(), section.c_str()))
+      saved = settings.elementWithKey(key.c_str(), section.c_str()).str();
+  } catch (const IException&) {
+    return false;  // an unreadable entry only skips the takeover
+  }
+  bool takenOver = false;
+  std::error_code ec;
+  // Only a copy of its own: never the document's file or working copy.
+  const bool ownCopy = !saved.empty() && std::filesystem::is_regular_file(saved, ec) &&
+                       !std::filesystem::equivalent(saved, data.localFile, ec);
+  if (ownCopy) {
+    const std::string autocheck = queryParameter(ctx, "AUTOCHECK");
+    const std::string parser = queryParameter(ctx, "PARSER");
+    invoke(ctx, "MULT ;SET AUTOCHECK OFF ; SET PARSER  ;CHECK ;BLOCK CLEAR ;TOP ;BLOCK SET ELEMENT ;BOTTOM ;BLOCK SET ELEMENT");
+    const bool sequenced = (data.flags & kHost) ? (data.flags & kSequenced) != 0 : attributeOf(saved, ".SEQNUM") == "400";
+    std::string get = quotedName(saved);
+    if (sequenced) get += " /PF 999999XXXXXX";
+    // The old text goes only when the saved one came in.
+    const bool got = invoke(ctx, "LXQUILLET GET", get) >= 0;
+    invoke(ctx, "MULT", std::string(got ? ";BLOCK DELETE " : ";BLOCK CLEAR ") + ";CHECK ;SET AUTOCHECK " + autocheck);
+    invoke(ctx, "SET PARSER", parser);
+    takenOver = got;
+  }
+  if (!saved.empty()) {
+    if (ownCopy) forgetWorkingFile(saved);
+    try {
+      MerrowProfile settings("Application settings");
+      settings.deleteElementWithKey(key.c_str(), section.c_str());
+    } catch (const IException&) {
+    }
+  }
+  if (std::string(data.localFile) != kNoFile) {
+    const std::string current = queryParameter(ctx, "AUTONAME");
+    try {
+      MerrowProfile settings("Application settings");
+      if (!current.empty())
+        settings.addOrReplaceElementWithKey(key.c_str(), IString(current.c_str()), section.c_str());
+      else if (settings.containsKeyName(key.c_str(), section.c_str()))
+        settings.deleteElementWithKey(key.c_str(), section.c_str());
+    } catch (const IException&) {
+    }
+  }
+  return takenOver;
+}
+
 // The document into the editor with its record, settings and entries.
 int loadDocument(QuilletCONTEXT* ctx, Target& t, OpenOptions& o) {
   std::string load = t.noFile ? kNoFile : quotedName(t.localFile);
@@ -261,7 +316,11 @@ int loadDocument(QuilletCONTEXT* ctx, Target& t, OpenOptions& o) {
   }
   const bool fullParse =
       !o.noFullParse.isSpecified() && upper(queryParameter(ctx, "DOCVAR.MERROWTRIGGERFULLPARSE")) == "ON";
+  bool takenOver = false;
+  if (const FileData* attached = fileDataOf(ctx); attached && !t.readOnly && !t.networkPath)
+    takenOver = takeOverSavedCopy(ctx, *attached, documentDisplayName(*attached, false));
   if (fullParse) invoke(ctx, "TRIGGER", "FULLPARSE");
+  if (takenOver) showMessageById(ctx, kMsgSavedCopyTakenOver, {documentDisplayName(*fileDataOf(ctx), false)});
   installOpenMenus(ctx);
   invoke(ctx, "SSHOW");
   return loaded;
@@ -343,7 +402,6 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
   const std::size_t blank = text.find(' ');
   std::string operand = blank == std::string::npos ? std::string() : text.substr(blank + 1);
   OpenOptions o;
-  const std::string leading = takeLeadingFileName(operand, o.all());
   CmdLine line(IString(operand.c_str()));
   o.registerWith(line);
   if (line.isHelpRequested()) {
@@ -357,7 +415,7 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
   line.parse();
   Target t;
   t.unknownOptions = stripWhiteSpace(line.invalidOptions().str());
-  t.name = stripWhiteSpace(leading.empty() ? line.file(1).str() : leading);
+  t.name = firstFileOf(line);
   if (t.name.empty()) t.name = kNoFile;
   t.readOnly = o.browse.isSpecified();
   const bool editing = !t.readOnly;
@@ -461,10 +519,13 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
     }
   }
 
+  std::string partType;
   if (t.part) {
-    // Change-managed parts are not offered by this host.
-    hostMessage(t.partName, kHostObject);
-    return kStopped;
+    const int rc = getPlxPart(t.system, t.partName, t.hostName, partType, t.readOnly);
+    if (rc != 0 && rc != QRERC_CHECKEDOUT && rc != QRERC_MECHKOUT) {
+      if (hostMessage(t.partName, rc) == 3) showCommandShell(ctx, "D");
+      return kStopped;
+    }
   }
   if (t.ifs && checkRemoteIfsFile(ctx, t.system, t.hostName, true, false) < 0) {
     hostMessage(t.hostName, kHostLocalName);
@@ -499,6 +560,8 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
       t.sourceType = upper(OpenOptions::value(o.srcType));
     } else if (!t.noFile && !t.ifs && !t.part && !t.networkPath) {
       t.sourceType = upper(fileInfoText(t.system, t.host ? t.hostName : t.localFile, kInfoSourceType, 1024));
+    } else if (t.part) {
+      t.sourceType = upper(partType);
     }
     if (t.sourceType.empty() && !t.noFile) {
       MerrowProfile settings("Application settings");
@@ -506,6 +569,23 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
     }
     if (t.host && t.sourceType.empty()) t.sourceType = "*NONE";
     if (o.desc.isSpecified()) t.description = o.description();
+    if (o.prompt.isSpecified() && upper(OpenOptions::value(o.prompt)) != "N") {
+      // The options dialog: the source type, and for a local file whether
+      // its text carries sequence numbers.
+      std::string type = t.sourceType;
+      bool sequenced = t.sequenced;
+      if (!openOptionsDialog(ctx, t.key, !t.noFile, t.host, type, sequenced)) {
+        if (t.host && !t.ifs && !t.readOnly && !t.newMember) NylLock(t.system.c_str(), t.hostName.c_str(), kReleaseLock, t.stamp);
+        // The working copy this open made goes again.
+        if (!workingCopy.empty()) forgetWorkingFile(workingCopy);
+        return 0;
+      }
+      t.sourceType = type;
+      if (!t.host) {
+        t.sequenced = sequenced;
+        if (sequenced) t.recordLength = 92;
+      }
+    }
     return loadDocument(ctx, t, o);
   } catch (const IException& e) {
     // A working copy the open made goes again, and with it the lock.

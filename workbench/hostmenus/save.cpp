@@ -13,10 +13,9 @@
 namespace hostmenus {
 
 namespace {
-
 constexpr uint16_t kTextAttribute = 0xFFFD;
+}  // namespace
 
-// "*" any run of characters, "?" one character.
 bool matches(const std::string& pattern, const std::string& text) {
   std::size_t p = 0, t = 0, star = std::string::npos, mark = 0;
   while (t < text.size()) {
@@ -37,7 +36,7 @@ bool matches(const std::string& pattern, const std::string& text) {
   return p == pattern.size();
 }
 
-void writeAttributes(const FileData& data, const std::string& target) {
+void writeAttributes(const FileData& data, const std::string& target, bool withOrigin) {
   std::vector<const char*> names;
   std::vector<std::string> values;
   const std::string length = std::to_string(data.recordLength);
@@ -56,7 +55,7 @@ void writeAttributes(const FileData& data, const std::string& target) {
   }
   std::vector<uint16_t> lengths;
   for (const std::string& v : values) lengths.push_back(static_cast<uint16_t>(v.size() + 1));
-  if (data.hostName[0]) {
+  if (withOrigin && data.hostName[0]) {
     names.push_back(".WHEREFROM");
     values.push_back(data.hostName);
     lengths.push_back(static_cast<uint16_t>(std::strlen(data.hostName) + 1));
@@ -72,19 +71,17 @@ void writeAttributes(const FileData& data, const std::string& target) {
   PellixSetEAs(target.c_str(), names.data(), pointers.data(), lengths.data(), types.data());
 }
 
-}  // namespace
-
 int saveDocument(QuilletCONTEXT* ctx, const std::string& text) {
   FileData* data = fileDataOf(ctx);
   if (!data) return 0;
   const std::size_t blank = text.find(' ');
   std::string operand = blank == std::string::npos ? std::string() : text.substr(blank + 1);
   CmdLineOption setName("SETNAME", "SN", CmdLineOption::plainSwitch);
-  std::string named = takeLeadingFileName(operand, {&setName});
   CmdLine line(IString(operand.c_str()));
   line.registerOption(&setName);
   line.parse();
-  if (named.empty() || named == kNoFile) named = stripWhiteSpace(line.file(1).str());
+  std::string named = firstFileOf(line);
+  if (named == kNoFile) named.clear();
 
   bool saveAsLocal = false;
   bool networkPath = false;
@@ -159,7 +156,7 @@ int saveDocument(QuilletCONTEXT* ctx, const std::string& text) {
     // The text is where it belongs now.
     invoke(ctx, "SET MODIFIED", "OFF");
   }
-  if ((!(data->flags & kHost) && !networkPath) || saveAsLocal) writeAttributes(*data, target);
+  if ((!(data->flags & kHost) && !networkPath) || saveAsLocal) writeAttributes(*data, target, true);
   if (!saveAsLocal) {
     const std::string name = (data->flags & kPart) ? data->partName
                              : (data->flags & kHost) ? data->hostName : data->localFile;

@@ -1,13 +1,17 @@
-// The sub-commands that serve the command-shell document: prompting the
-// host command of the current shell line (1), the shell's host system (<),
-// its exit mode (-) and the sign-on data for the editor's prompter
-// (USERINFO).
+// The sub-commands that serve the command-shell document: the document
+// itself (D: found or made, its host chosen, a command run or the output of
+// one added), prompting the host command of the current shell line (1), the
+// shell's host system (<), its exit mode (-) and the sign-on data for the
+// editor's prompter (USERINFO).
 #include <string.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "base/text.h"
 #include "comm/hostquery/hostquery.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "workbench/hostmenus/internal.h"
@@ -19,7 +23,79 @@ constexpr std::size_t kSignOnReply = 525, kUserAt = 0, kHostAt = 268;
 constexpr int kSignOnNoUser = 302, kSignOnInactive = 32752;
 constexpr std::size_t kHostNameInRecord = 104;
 constexpr unsigned long kQuietExitText = 355;
+constexpr unsigned long kShellDocumentName = 1329;
+
+// Adds the lines of a command's log file below the current line as output
+// lines; the log file goes afterwards.
+void addLogLines(QuilletCONTEXT* ctx, const std::string& logFile) {
+  std::ifstream in(logFile, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    invoke(ctx, "INSERT", line);
+    invoke(ctx, "SET CLASS", "DATA LOG");
+    if (!line.empty()) invoke(ctx, "SET FONTS", std::string(line.size(), 'L'));
+  }
+  in.close();
+  std::error_code ec;
+  std::filesystem::remove(logFile, ec);
+}
+
 }  // namespace
+
+int showCommandShell(QuilletCONTEXT* ctx, const std::string& text) {
+  const std::string name = "\"" + messageText(kShellDocumentName) + "\"";
+  // The words after the letter: host system, command, log file of a
+  // command that has run.
+  std::vector<std::string> words = toolbase::splitArguments(text.size() > 1 ? text.substr(1) : std::string(), false);
+  const bool given = !words.empty();
+  words.resize(std::max<std::size_t>(words.size(), 3));
+  const std::string system = upper(words[0]), command = words[1], logFile = words[2];
+
+  int rc = invoke(ctx, given ? "GODOC NOACT FIND" : "GODOC FIND", name);
+  if (rc < 0 && rc != kEditNotFound) return rc;
+  if (rc != 0 && rc != 3) {
+    const std::string shown = queryParameter(ctx, "WINDOWSHOW");
+    if (given) invoke(ctx, "SET WINDOWSHOW", "USER");
+    rc = invoke(ctx, "LXQUILLET LX", name + " /NFL /DT SHL");
+    invoke(ctx, "SET RECORDING", "OFF");
+    invoke(ctx, "SET GLOBAL.CMDSHELLDOCNUM", queryParameter(ctx, "DOCNUM"));
+    if (given) invoke(ctx, "SET WINDOWSHOW", shown);
+  }
+  if (!given) {
+    rc = invoke(ctx, "SSHOW");
+  } else if (rc == 0 || rc == 1 || rc == 3) {
+    rc = invoke(ctx, "CMD H", system);
+    if (rc == 0) state().hostSystem = system;
+    if (rc == 0 && !words[1].empty() && std::count_if(words.begin(), words.end(), [](const std::string& w) {
+                                            return !w.empty();
+                                          }) == 2) {
+      rc = invoke(ctx, "CMD E", command);
+    } else if (rc == 0) {
+      const bool hasCommand = !stripWhiteSpace(command).empty();
+      tele* element = nullptr;
+      unsigned short column = 0;
+      if (hasCommand && EditQueryCursor(ctx, &element, &column) != 0) element = nullptr;
+      if (!stripWhiteSpace(logFile).empty()) addLogLines(ctx, logFile);
+      rc = invoke(ctx, "CMD E");
+      if (hasCommand) {
+        // The command goes at the end of the line it was typed on, marked
+        // as a command.
+        if (element) {
+          char buffer[kEditParameterBuffer] = {};
+          const char* old = EditQueryParameter(ctx, element, "CONTENT", buffer);
+          const std::string before = old ? old : "";
+          EditInvokeCommand(ctx, element, "SET CONTENT", (before + command).c_str());
+          EditInvokeCommand(ctx, element, "SET CLASS", "DATA COMMAND");
+          EditInvokeCommand(ctx, element, "SET FONTS",
+                            (std::string(before.size(), 'L') + std::string(command.size(), 'C')).c_str());
+        }
+      }
+    }
+  }
+  if (rc == 3) invoke(ctx, "MSG", " ");
+  return rc;
+}
 
 int promptShellLine(QuilletCONTEXT* ctx) {
   if (upper(queryParameter(ctx, "PROFILE")) != "SHL") return 0;

@@ -75,6 +75,9 @@ int putWorkingCopy(QuilletCONTEXT* ctx) {
   // The stamp of the fetch goes with the put: a member that changed on the
   // host since is refused, not overwritten. On success it holds the new one.
   int rc = NylPutFile(data->system, data->localFile, hostName, mode, data->stamp);
+  // The library learns that its part changed; the member's stamp follows.
+  if (rc == 0 && (data->flags & kPart))
+    rc = static_cast<std::uint16_t>(NylLibChgPartInfo(data->system, "PLX", data->partName, data->hostName, data->stamp));
   data->fetchResult = rc;
   if (rc != 0) {
     // The working copy, the lock and the document's text stay as they are.

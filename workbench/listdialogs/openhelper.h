@@ -1,17 +1,36 @@
-// openhelper: stand-in for the workstation's host list dialog. The real
-// dialog browses the host's libraries, objects, members and change-
-// management items; here the user types the host name, which starts at the
-// name the settings give. The settings are kept as given so that a caller
-// can see what it asked for.
+// openhelper: stand-in for the workstation's host list and file dialogs.
+// The real dialogs browse the host's libraries, objects, members and change-
+// management items; here the user types the name, which starts at the name
+// the settings give. The settings are kept as given so that a caller can see
+// what it asked for. Beside the list dialog: the file dialogs of the editor
+// (open, browse, get, save as), the new-file dialog, the properties dialog
+// and the dialogs of the file-pattern and source-type associations.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/istring.h"
 
 class IResourceLibrary;
+class IFileTarsinDialog;
+
+// What a file dialog does when the user presses OK (the dialog closes
+// afterwards); the result is kept for the caller.
+class IFileTarsinDialogHandler {
+public:
+  virtual ~IFileTarsinDialogHandler() = default;
+  virtual int ok(IFileTarsinDialog& dialog) = 0;
+};
+
+// The block of dialog parameters the callers pass by address: a flag byte
+// and a word; kept as given.
+struct BsurDialogParms {
+  unsigned char flags = 0;
+  unsigned long word = 6144;
+};
 
 class IFileTarsinDialog : public IFrameWindow {
 public:
@@ -28,8 +47,20 @@ public:
     Settings& setHostOptions();
     Settings& setChangeManagementOptions();
     Settings& setTitleOptions();
+    // A file dialog of the editor instead of a list: the name of a local
+    // file or a host name ("<SYSTEM>LIB/FILE(MBR)", "<SYSTEM/IFS>path").
+    Settings& setOpenDialog(const IString& title, unsigned long flags);
+    Settings& setOpenBrowseDialog(const IString& title, unsigned long flags);
+    Settings& setGetDialog(const IString& title, unsigned long flags);
+    Settings& setSaveAsDialog(const IString& title, unsigned long flags);
+    Settings& setFileName(const IString& name);
+    Settings& setPattern(const IString& pattern);
 
     enum Listing { nothing, members, objects };
+    enum Mode { list, open, browse, get, saveAs };
+    Mode mode = list;
+    IString fileName;
+    IString pattern;
     Listing listing = nothing;
     IString memberType;
     IString objectType;
@@ -49,17 +80,149 @@ public:
   static constexpr unsigned long kOK = 1;
   static constexpr unsigned long kCancel = 2;
 
+  static constexpr unsigned long kSourceTypeField = 103;
+  static constexpr unsigned long kSequenceBox = 104;
+  static constexpr unsigned long kBrowseBox = 105;
+  static constexpr unsigned long kDescriptionField = 106;
+
+  static DialogStyle defaultStyle() { return {}; }
+
   IFileTarsinDialog(IWindow* owner, Settings* settings, const DialogStyle& style, void* parameters);
+  // A file dialog whose OK runs the handler (none: OK only closes it).
+  IFileTarsinDialog(IWindow* owner, IFileTarsinDialogHandler* handler, Settings* settings, const DialogStyle& style,
+                    void* parameters);
   ~IFileTarsinDialog() override;
 
   bool pressedOK() const { return ok_; }
+  // The handler's result of the last OK; 0 before.
+  int handlerResult() const { return handlerResult_; }
+  // The file dialogs' fields.
+  IFileTarsinDialog& setFileName(const IString& name);
+  IString fileName() const;
+  IFileTarsinDialog& setBrowse(bool browse);
+  bool isBrowse() const;
+  IString sourceType() const;
+  bool sequenceNumbers() const;
+  IFileTarsinDialog& setDescription(const IString& text);
+  IString description() const;
   // The chosen name at `index` (only one name is chosen here).
   IString selection(unsigned long index) const;
   const Settings& settings() const { return *settings_; }
 
 private:
   struct Parts;
+  void build(IWindow* owner);
   Settings* settings_;
+  IFileTarsinDialogHandler* handler_ = nullptr;
+  bool ok_ = false;
+  int handlerResult_ = 0;
+  std::unique_ptr<Parts> parts_;
+};
+
+// A dialog of labelled fields with OK and Cancel, the frame the other
+// dialogs here share.
+class BsurFormDialog : public IFrameWindow {
+public:
+  static constexpr unsigned long kOK = 1;
+  static constexpr unsigned long kCancel = 2;
+  ~BsurFormDialog() override;
+  bool pressedOK() const { return ok_; }
+
+protected:
+  BsurFormDialog(IWindow* owner, const IString& title);
+  IEntryField* addField(unsigned long id, const IString& label, const IString& text, unsigned long limit);
+  ICheckBox* addCheckBox(unsigned long id, const IString& text, bool selected);
+  IStaticText* addText(unsigned long id, const IString& label, const IString& text);
+  // Puts the buttons below the rows and sizes the frame; call last.
+  void finish();
+  // Runs on OK before the dialog closes; false keeps it open.
+  virtual bool accept() { return true; }
+  // Any other button of the dialog.
+  virtual void otherCommand(unsigned long) {}
+  IMultiCellCanvas* canvas() const;
+  unsigned long nextRow();
+
+private:
+  struct Parts;
   bool ok_ = false;
   std::unique_ptr<Parts> parts_;
+};
+
+// The new-file dialog: a source type and whether the text carries sequence
+// numbers; with a named file (`named`) it shows the file as well.
+class BsurNewDialog : public BsurFormDialog {
+public:
+  static constexpr unsigned long kFileText = 201, kSourceTypeField = 202, kSequenceBox = 203;
+  BsurNewDialog(IWindow* owner, BsurDialogParms* parameters, const IString& sourceType, unsigned long named);
+  BsurNewDialog& setFileName(const IString& name);
+  BsurNewDialog& setSequenceNumbers(bool on);
+  BsurNewDialog& enableSequenceNumbers(bool enabled);
+  IString sourceType() const;
+  bool sequenceNumbers() const;
+
+private:
+  IStaticText* file_ = nullptr;
+  IEntryField* type_ = nullptr;
+  ICheckBox* sequence_ = nullptr;
+};
+
+// The properties of a document the properties dialog shows and edits.
+struct PropDlgParms {
+  IString sourceType;
+  IString description;
+  IString system;
+  IString name;
+  unsigned short recordLength = 0;
+  bool sequenceNumbers = false;
+};
+
+class IPropertiesDialog : public BsurFormDialog {
+public:
+  static constexpr unsigned long kSourceTypeField = 301, kDescriptionField = 302, kRecordLengthField = 303,
+                                 kSequenceBox = 304;
+  IPropertiesDialog(IWindow* owner, BsurDialogParms* parameters, const PropDlgParms& properties);
+  // The properties as edited (after OK).
+  PropDlgParms properties() const;
+
+private:
+  bool accept() override;
+  PropDlgParms properties_;
+  IEntryField* type_ = nullptr;
+  IEntryField* description_ = nullptr;
+  IEntryField* recordLength_ = nullptr;
+  ICheckBox* sequence_ = nullptr;
+};
+
+// The associations of the settings: file patterns with their source types
+// (local files), or source types with their editor language profiles. The
+// list shows "key = value"; Set adds or replaces the pair in the fields,
+// Remove drops the selected one; OK stores the list.
+class BsurAssociationsDialog : public BsurFormDialog {
+public:
+  static constexpr unsigned long kList = 401, kKeyField = 402, kValueField = 403, kSet = 404, kRemove = 405;
+  ~BsurAssociationsDialog() override;
+  IListBox& list() const { return *list_; }
+
+protected:
+  BsurAssociationsDialog(IWindow* owner, const IString& title, const char* application, const IString& keyLabel,
+                         const IString& valueLabel);
+
+private:
+  bool accept() override;
+  void otherCommand(unsigned long id) override;
+  const char* application_;
+  std::vector<std::unique_ptr<IWindow>> owned_;
+  IListBox* list_ = nullptr;
+  IEntryField* key_ = nullptr;
+  IEntryField* value_ = nullptr;
+};
+
+class BsurFilePatternsDialog : public BsurAssociationsDialog {
+public:
+  BsurFilePatternsDialog(IWindow* owner, BsurDialogParms* parameters);
+};
+
+class BsurSourceTypesDialog : public BsurAssociationsDialog {
+public:
+  BsurSourceTypesDialog(IWindow* owner, BsurDialogParms* parameters);
 };

@@ -4,6 +4,7 @@
 // and the lock; names that are no host names never reach the host.
 #include "workbench/hostmenus/tests/menusfixture.h"
 
+#include "standins/host/hostplx.h"
 #include "standins/host/tests/servedhost.h"
 
 #include <chrono>
@@ -107,6 +108,46 @@ TEST_F(HostMenusMembers, APutTheHostRefusesKeepsTheTextTheCopyAndTheLock) {
   ASSERT_EQ(ed().command("QQUIT"), kEditOk);
   EXPECT_EQ(workingCopies().size(), 1u);
   EXPECT_EQ(lockOwner(), "QUSER");
+}
+
+TEST_F(HostMenusMembers, AChangeManagedPartIsCheckedOutEditedInItsMemberAndSavedBack) {
+  library_.putMemberText("PAYLIB", "QRPGSRC", "GENLED", "RPGLE", "     C                   RETURN");
+  library_.putMemberText("PAYLIB", "QRPGSRC", "TAXCALC", "RPGLE", "     C                   SETON");
+  hostsim::writePlxParts(library_.root(), {{"PAYPRJ", "DEV", "RPGLE", "GENLED", "PAYLIB", "QRPGSRC", "", "Ledger"},
+                                           {"PAYPRJ", "DEV", "RPGLE", "TAXCALC", "PAYLIB", "QRPGSRC", "OTHER", "Taxes"}});
+  const std::string part = std::string("\"<") + kServer + "/PLX>PRJ(PAYPRJ) GRP(DEV) TYPE(RPGLE) PART(";
+
+  ASSERT_GE(open(part + "GENLED)\""), 0) << ed().messageLine() << (boxes.empty() ? "" : boxes[0]);
+  EXPECT_EQ(lines(), std::vector<std::string>{"     C                   RETURN"});
+  EXPECT_EQ(ed().query(view(), nullptr, "DOCVAR.MERROWSOURCETYPE"), "RPGLE");
+  EXPECT_FALSE(view()->doc->readOnly);
+  EXPECT_EQ(library_.lockOwner("PAYLIB/QRPGSRC(GENLED)"), "QUSER");
+  const auto parts = hostsim::readPlxParts(library_.root());
+  EXPECT_EQ(parts[0].checkedOutBy, "QUSER");
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(1), "     C                   SETON"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine() << (boxes.empty() ? "" : boxes[0]);
+  EXPECT_EQ(library_.readMember("PAYLIB", "QRPGSRC", "GENLED")->at(0).text, "     C                   SETON");
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  EXPECT_EQ(library_.lockOwner("PAYLIB/QRPGSRC(GENLED)"), "");
+  EXPECT_TRUE(workingCopies().empty());
+  // Included, the part is only read.
+  ASSERT_GE(ed().command("MERROW L \"\""), 0);
+  ASSERT_GE(ed().command("MERROW I " + part + "GENLED)\""), 0) << ed().messageLine();
+  EXPECT_EQ(lines().back(), "     C                   SETON");
+  EXPECT_TRUE(workingCopies().empty());
+  ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+
+  // A part another user has checked out opens for reading only.
+  ASSERT_GE(open(part + "TAXCALC)\""), 0) << ed().messageLine();
+  EXPECT_TRUE(view()->doc->readOnly);
+  EXPECT_EQ(lines(), std::vector<std::string>{"     C                   SETON"});
+  EXPECT_EQ(hostsim::readPlxParts(library_.root())[1].checkedOutBy, "OTHER");
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  // A part the library does not know is refused with the host's message.
+  boxes.clear();
+  EXPECT_EQ(open(part + "NOSUCH)\""), -6);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("651"), std::string::npos) << boxes[0];
 }
 
 TEST_F(HostMenusMembers, AMemberLockedByAnotherJobIsNotFetchedForEditing) {

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include "base/toolbase.h"
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/tests/daemonserver.h"
 
@@ -119,6 +120,41 @@ TEST_F(HostMenusLocal, MissingFilesAreRefusedForBrowsingAndOpenEmptyForEditing) 
   EXPECT_EQ(ed().command("MERROW L " + missing), kEditNewDocument);
   ASSERT_NE(view(), nullptr);
   EXPECT_EQ(view()->doc->name, missing);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostMenusLocal, ACopySavedAutomaticallyEarlierIsTakenOverOnOpen) {
+  const std::string file = write("auto.rpgle", "     C                   RETURN\n");
+  const std::string saved = write("auto.asv", "     C                   EVAL      X = 1\n     C                   RETURN\n");
+  {
+    MerrowProfile settings("Application settings");
+    settings.addOrReplaceElementWithKey("auto.rpgle", IString(saved.c_str()),
+                                        IString(("AUTONAME\\" + dirs.path().string()).c_str()));
+  }
+  ASSERT_GE(ed().command("MERROW L " + file), 0) << ed().messageLine();
+  EXPECT_EQ(lines(), (std::vector<std::string>{"     C                   EVAL      X = 1", "     C                   RETURN"}));
+  EXPECT_EQ(ed().messageLine(), "The text of " + file + " that was saved automatically during an earlier edit was taken over.");
+  EXPECT_FALSE(std::filesystem::exists(saved));
+  EXPECT_EQ(menustest::slurp(file), "     C                   RETURN\n");  // the file itself waits for a save
+  EXPECT_EQ(ed().query(view(), nullptr, "MODIFIED"), "ON");
+  ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+
+  // The entry is gone: the next open shows the file as it is. An entry that
+  // names the document's own file never deletes it.
+  ASSERT_GE(ed().command("MERROW L " + file), 0);
+  EXPECT_EQ(lines(), std::vector<std::string>{"     C                   RETURN"});
+  ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+  {
+    MerrowProfile settings("Application settings");
+    settings.addOrReplaceElementWithKey("auto.rpgle", IString(file.c_str()),
+                                        IString(("AUTONAME\\" + dirs.path().string()).c_str()));
+  }
+  ASSERT_GE(ed().command("MERROW L " + file), 0);
+  EXPECT_EQ(lines(), std::vector<std::string>{"     C                   RETURN"});
+  EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 }  // namespace

@@ -196,3 +196,37 @@ TEST_F(HostMenusEntry, AnOpenInstallsTheWorkbenchEntriesAndThePopUpListsTheWorks
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostMenusEntry, TheCommandShellDocumentIsMadeOnceAndTakesTheOutputOfACommand) {
+  ASSERT_EQ(ed().command("MERROW D"), 0) << ed().messageLine();
+  ASSERT_NE(view(), nullptr);
+  editor::View* const shell = view();
+  EXPECT_EQ(std::filesystem::path(shell->doc->name).filename(), "Command shell");
+  EXPECT_EQ(ed().query(shell, nullptr, "PROFILE"), "SHL");
+  EXPECT_EQ(global("GLOBAL.CMDSHELLDOCNUM"), std::to_string(shell->doc->rec.number));
+  ASSERT_GE(ed().command("MERROW L \"\""), 0);
+  ASSERT_EQ(ed().command("MERROW D"), 0);  // found again, not made twice
+  EXPECT_EQ(view(), shell);
+  EXPECT_EQ(ed().views().size(), 2u);
+
+  // A command that ran on the host: its line gets the command, the log's
+  // lines follow as output, and the log goes.
+  ASSERT_EQ(ed().command("INSERT ===>"), kEditOk);
+  const std::filesystem::path log = dirs.path() / "dsplib.log";
+  std::ofstream(log, std::ios::binary) << "Library QGPL\n\nObject PAY\n";
+  ASSERT_EQ(ed().command("MERROW D sys1 DSPLIB " + log.string()), 0) << ed().messageLine();
+  EXPECT_EQ(lines(), (std::vector<std::string>{"===>DSPLIB", "Library QGPL", "", "Object PAY"}));
+  EXPECT_EQ(ed().query(shell, nullptr, "DOCVAR.CMDSHELLHOST"), "SYS1");
+  EXPECT_FALSE(std::filesystem::exists(log));
+  const std::vector<editor::Line*> text = shell->doc->textLines();
+  EXPECT_EQ(text[0]->classes, shell->doc->classBits({"DATA", "COMMAND"}));
+  EXPECT_EQ(text[0]->styles, "LLLLCCCCCC");
+  EXPECT_EQ(text[1]->classes, shell->doc->classBits({"DATA", "LOG"}));
+  EXPECT_EQ(text[1]->styles, "LLLLLLLLLLLL");
+  // This shell runs no command of its own.
+  EXPECT_EQ(ed().command("MERROW D SYS1 DSPLIB"), kEditNotAvailable);
+}
+
+}  // namespace
