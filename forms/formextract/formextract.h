@@ -38,6 +38,21 @@ extern "C" {
  * "=" and its keywords are appended to the field's chain marked inherited.
  * Any other reference is asked of the host. */
 EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int);
+/* Reconciles a reference field with its referenced definition: extracted
+ * keywords stay visible or are hidden by what the user wrote before them and
+ * what the field gives of its own; an override of the length or decimal
+ * positions that leaves the type's limits is corrected. Answers the
+ * correction made (26 length above the maximum, 27 length below 1, 28
+ * decimal positions above the maximum, 29 decimal positions below 0, 50
+ * decimal positions above the length), else 0; each correction also marks
+ * the reference node. With `clearExtractedMarks` the extracted keywords
+ * become the user's own. */
+unsigned short SetRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field, int clearExtractedMarks);
+/* 0 when the keyboard shift suits the field's data type, 1 not allowed for
+ * it, 2 E or J with an odd length, 3 D with decimal positions. */
+short VfyRefShift(ND_Field* field, char shift);
+/* A referenced length converted between graphic and double-byte types. */
+short CvtDBCSLen(char fieldLetter, char referencedLetter, short referencedLength);
 /* Request 2: display length of the field edited with the code and option;
  * request 4: the job attributes of the file's host (date format, edit
  * descriptions). Without a host, request 4 clears the file's job-attributes

@@ -1107,6 +1107,18 @@ struct HostSession::State {
                                           (f.varlen ? r::kFieldVarlen : 0));
     putNumber(r::kNumbers, f.ccsid);
     out.push_back(reply + result);
+    // Then one entry per validity check: the length of the value area, a
+    // number not used, the record kind, and the values each ended by a NUL.
+    for (const HostValidity& check : f.checks) {
+      std::string values;
+      for (const std::string& v : check.values) values += host(v) + std::string(1, '\0');
+      std::string entry(6, '\0');
+      entry[0] = static_cast<char>(values.size() >> 8 & 0xFF);
+      entry[1] = static_cast<char>(values.size() & 0xFF);
+      entry[5] = static_cast<char>(check.kind);
+      out.push_back(entry + values);
+    }
+    if (!viaDaemon) out.push_back(std::string());
   }
 
   // An object: "LIB/OBJECT OBJTYPE(*TYPE)", "LIB/FILE(MEMBER)" or, for a

@@ -19,6 +19,7 @@ protected:
     char b1[256], b2[256];
     file_ = SP_Crt(200000, &rc, b1, b2, 0, 0, nullptr);
     ASSERT_NE(file_, nullptr);
+    SetFileType(file_, SRC_DSPF);
   }
   void TearDown() override {
     setHostExtraction(nullptr);
