@@ -286,4 +286,144 @@ TEST_F(ExtractTest, ObjectChecksNameTheObjectAndStayInTheCallersBuffers) {
   EXPECT_STREQ(alias, "LON");
 }
 
+ND_Keyword* addKeyword(ND_File* file, ND_Field* f, unsigned token, std::vector<unsigned> values = {}) {
+  auto* k = static_cast<ND_Keyword*>(ND_Add(file, f->fieldKeywords ? CH_End(f->fieldKeywords) : nullptr, NT_KEYWORD));
+  if (!f->fieldKeywords) f->fieldKeywords = k;
+  k->token = static_cast<uint16_t>(token);
+  k->kwdOwner = f;
+  for (unsigned v : values) {
+    auto* p = static_cast<ND_Parm*>(ND_Add(file, k->firstParm ? CH_End(k->firstParm) : nullptr, NT_PARM));
+    if (!k->firstParm) k->firstParm = p;
+    p->parmType = PAR_SPECIAL_VALUE;
+    p->parmValue.token = static_cast<uint16_t>(v);
+  }
+  return k;
+}
+
+std::string tokensOf(const ND_Field* f) {
+  std::string out;
+  for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next)
+    out += std::to_string(k->token) + ((k->nodeFlags & 0x02) ? "x" : "") + ((k->nodeFlags & ND_DROPPED) ? "-" : "") + " ";
+  return out;
+}
+
+TEST_F(ExtractTest, SourceReferencesInheritOnlyTheKeywordsThatPassOn) {
+  ND_Record* r = addRecord("ENTRY");
+  ND_Field* code = addField(r, "CODE");
+  code->length = 4;
+  code->fieldShiftChar = 'A';
+  code->lenMark[0] = code->lenMark[1] = '=';
+  addKeyword(file_, code, TK_CHECK, {TK_VAL_ME});
+  addKeyword(file_, code, TK_CHECK, {TK_VAL_FE});  // field exit: not a property of the data
+  addKeyword(file_, code, TK_DSPATR, {});
+  addKeyword(file_, code, TK_TEXT, {});
+  ND_Field* copy = addField(r, "CODE2");
+  refer(copy, "CODE", "", REF_FROM_SOURCE);
+  EXPECT_EQ(ExtRef(file_, r, copy, 0), EXTRC_OK);
+  EXPECT_EQ(tokensOf(copy), std::to_string(TK_CHECK) + "x " + std::to_string(TK_TEXT) + "x ");
+
+  // A field that gives its own length keeps the checks out of sight.
+  ND_Field* longer = addField(r, "CODE3");
+  longer->length = 6;
+  longer->lenMark[0] = longer->lenMark[1] = '=';
+  refer(longer, "CODE", "", REF_FROM_SOURCE);
+  EXPECT_EQ(ExtRef(file_, r, longer, 0), EXTRC_OK);
+  EXPECT_EQ(tokensOf(longer), std::to_string(TK_CHECK) + "x- " + std::to_string(TK_TEXT) + "x ");
+  EXPECT_EQ(longer->length, 6);
+}
+
+TEST_F(ExtractTest, ReconciliationCorrectsOverridesOutsideTheLimits) {
+  struct Case {
+    const char* what;
+    char letter;
+    int32_t length;  // after the override was applied to the referenced length
+    char lengthSign;
+    int16_t decimals;
+    char decimalSign;
+    int16_t refLength, refDecimals;
+    unsigned short code;
+    int32_t lengthAfter;
+    int16_t decimalsAfter;
+    int markByte, markBit;
+  } cases[] = {
+      {"+5 on zoned 28", 'S', 33, '+', 0, ' ', 28, 0, 26, 28, 0, 0, 4},
+      {"-10 on 8", 'A', -2, '-', 0, ' ', 8, 0, 27, 8, 0, 0, 5},
+      {"-8 on 8", 'A', 0, '-', 0, ' ', 8, 0, 27, 8, 0, 1, 5},
+      {"-3 decimals on 2", 'P', 7, '=', -1, '-', 7, 2, 29, 7, 0, 0, 7},
+      {"decimals above the length", 'S', 3, '=', 5, '=', 3, 0, 50, 3, 3, 1, 2},
+      {"within the limits", 'S', 9, '+', 2, ' ', 7, 2, 0, 9, 2, -1, 0},
+  };
+  ND_Record* r = addRecord("REC");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ND_Field* f = addField(r, "F");
+    f->fieldShiftChar = c.letter;
+    f->length = c.length;
+    f->lenMark[0] = f->lenMark[1] = c.lengthSign;
+    f->decimals = c.decimals;
+    f->decMark[0] = f->decMark[1] = c.decimalSign;
+    ND_Ref* ref = refer(f, "X", "", 0);
+    ref->refLength = c.refLength;
+    ref->refDecimals = c.refDecimals;
+    ref->refDataType = c.letter;
+    EXPECT_EQ(SetRefFldInfo(file_, r, f, 0), c.code);
+    EXPECT_EQ(f->length, c.lengthAfter);
+    EXPECT_EQ(f->decimals, c.decimalsAfter);
+    if (c.markByte >= 0) EXPECT_TRUE(ref->refAttrChecks[c.markByte] & (1u << c.markBit));
+    else EXPECT_EQ(ref->refAttrChecks[0] | ref->refAttrChecks[1] | ref->refAttrChecks[2], 0);
+  }
+}
+
+TEST_F(ExtractTest, ReconciliationHidesExtractedKeywordsTheUserOverrides) {
+  SetFileType(file_, SRC_PF);
+  ND_Record* r = addRecord("REC");
+  struct Case {
+    const char* what;
+    std::vector<unsigned> own;        // the user's keywords, before the extracted ones
+    std::vector<unsigned> extracted;
+    std::string expected;
+  } cases[] = {
+      {"nothing of its own", {}, {TK_PF_CHECK, TK_PF_TEXT, TK_PF_COLHDG},
+       "383x 406x 386x "},
+      {"COLHDG hides the extracted text and heading", {TK_PF_COLHDG}, {TK_PF_TEXT, TK_PF_COLHDG},
+       "386 406x- 386x- "},
+      {"ALWNULL hides the extracted text", {TK_PF_ALWNULL}, {TK_PF_TEXT, TK_PF_ALWNULL},
+       "381 406x- 381x- "},
+      {"a COMP of its own hides every check", {TK_PF_COMP}, {TK_PF_CHECK, TK_PF_RANGE, TK_PF_VALUES},
+       "387 383x- 401x- 411x- "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ND_Field* f = addField(r, "F");
+    f->fieldUse = 'B';
+    for (unsigned t : c.own) addKeyword(file_, f, t);
+    for (unsigned t : c.extracted) addKeyword(file_, f, t, t == TK_PF_CHECK ? std::vector<unsigned>{TK_VAL_ME} : std::vector<unsigned>{})->nodeFlags |= 0x02;
+    refer(f, "X", "", 0);
+    SetRefFldInfo(file_, r, f, 0);
+    EXPECT_EQ(tokensOf(f), c.expected);
+  }
+  // A user's CHECK(FE) is no validity check of the data: the extracted stay.
+  ND_Field* f = addField(r, "G");
+  f->fieldUse = 'B';
+  addKeyword(file_, f, TK_PF_CHECK, {TK_VAL_FE});
+  addKeyword(file_, f, TK_PF_RANGE)->nodeFlags |= 0x02;
+  refer(f, "X", "", 0);
+  SetRefFldInfo(file_, r, f, 1);
+  EXPECT_EQ(tokensOf(f), "383 401 ") << "cleared marks make them the user's own";
+}
+
+TEST_F(ExtractTest, ShiftAndDoubleByteLengthRules) {
+  ND_Record* r = addRecord("REC");
+  ND_Field* f = addField(r, "F");
+  f->fieldShiftChar = 'A';
+  EXPECT_EQ(VfyRefShift(f, 'S'), 1);
+  EXPECT_EQ(VfyRefShift(f, 'X'), 0);
+  f->fieldShiftChar = 'J';
+  f->length = 7;
+  EXPECT_EQ(VfyRefShift(f, 'J'), 2);
+  EXPECT_EQ(CvtDBCSLen('G', 'J', 10), 4);
+  EXPECT_EQ(CvtDBCSLen('J', 'G', 4), 10);
+  EXPECT_EQ(CvtDBCSLen('A', 'G', 4), 4);
+}
+
 }  // namespace
