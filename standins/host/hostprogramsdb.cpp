@@ -124,6 +124,7 @@ void applyValidityChecks(HostField& f, const std::string& area) {
 
 void applyKeywords(HostField& f, const std::string& area) {
   applyValidityChecks(f, area);
+  if (auto v = keywordValues(area, "RENAME"); v && !v->empty()) f.renames = upper((*v)[0]);
   if (auto v = keywordValues(area, "TEXT"); v && !v->empty()) f.text = (*v)[0];
   if (auto v = keywordValues(area, "COLHDG"))
     for (std::size_t i = 0; i < v->size() && i < 3; ++i) f.headings[i] = (*v)[i];
@@ -158,7 +159,7 @@ void applyKeywords(HostField& f, const std::string& area) {
 
 std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std::string>& lines) {
   std::vector<HostField> fields;
-  std::string record;
+  std::string record, basedOn;
   HostField* current = nullptr;
   bool keysStarted = false;
   for (const std::string& line : lines) {
@@ -168,6 +169,8 @@ std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std:
     const std::string keywords = columns(line, 45, 80);
     if (kind == 'R') {
       record = upper(name);
+      basedOn.clear();
+      if (auto v = keywordValues(keywords, "PFILE"); v && !v->empty()) basedOn = upper((*v)[0]);
       current = nullptr;
       continue;
     }
@@ -178,11 +181,13 @@ std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std:
     }
     if (name.empty()) {
       if (current) applyKeywords(*current, keywords);
+      else if (auto v = keywordValues(keywords, "PFILE"); v && !v->empty() && !record.empty()) basedOn = upper((*v)[0]);
       continue;
     }
     if (keysStarted || record.empty()) continue;
     HostField f;
     f.record = record;
+    f.basedOn = basedOn;
     f.name = upper(name);
     f.length = number(columns(line, 30, 34), 0);
     const std::string type = trim(columns(line, 35, 35));

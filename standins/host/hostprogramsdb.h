@@ -37,6 +37,9 @@ struct HostField {
   bool allowNull = false, varlen = false;
   std::string defaultValue;  // DFT's value as written (quotes kept)
   std::vector<HostValidity> checks;
+  // Of a logical file: the based-on file of its record (PFILE, "LIB/FILE" or
+  // "FILE") and the based-on field it renames, if any.
+  std::string basedOn, renames;
 };
 
 // The fields of the database file as its DDS source describes them, every

@@ -55,6 +55,14 @@ const char* const kOrderSource =
     "     A                                      DFT(0)\n"
     "     A          K ORDNO\n";
 
+// A logical file over the order file: one field by its own name, one renamed.
+const char* const kOpenOrderSource =
+    "     A          R ORDOPNR                   PFILE(ORDERS)\n"
+    "     A            ORDNO\n"
+    "     A            STATUS                    RENAME(ORDSTS)\n"
+    "     A                                      TEXT('Open order status')\n"
+    "     A          K ORDNO\n";
+
 const char* const kOrderEntry =
     "     A                                      REF(APPLIB/ORDERS)\n"
     "     A          R ORDSCR\n"
@@ -73,6 +81,7 @@ class HostReference : public ::testing::Test {
     hostsim::HostLibrary library(hostRoot_.path());
     library.putMemberText("APPLIB", "QDDSSRC", "CUSTOMER", "PF", kCustomerSource);
     library.putMemberText("APPLIB", "QDDSSRC", "ORDERS", "PF", kOrderSource);
+    library.putMemberText("APPLIB", "QDDSSRC", "ORDOPEN", "LF", kOpenOrderSource);
     ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
     ASSERT_EQ(NylConnectXCB(kServer), 0);
     ASSERT_EQ(signon(kServer), 0);
@@ -104,6 +113,7 @@ class HostReference : public ::testing::Test {
     info.baseName = IString("INQUIRY");
     EXPECT_EQ(lumoDDSVerifier(&info, file_), 0);
     EXPECT_LT(info.highestSeverity, 20);
+
     closeDDSVerifier();
     return file_;
   }
@@ -203,6 +213,28 @@ TEST_F(HostReference, ReferencedFieldsInheritValidityChecksAndEditKeywordsUnless
   }
   EXPECT_EQ(QryFldPtr(screen, "BIGQTY")->length, 7);
   EXPECT_EQ(QryFldPtr(screen, "ORDDSC")->fieldRef->refFlags & REF_DLTCHK, REF_DLTCHK);
+}
+
+TEST_F(HostReference, FieldsOfALogicalFileAreDescribedByTheirBasedOnFile) {
+  load("     A                                      REF(APPLIB/ORDOPEN)\n"
+       "     A          R OPNSCR\n"
+       "     A            ORDNO     R        O  3 20REFFLD(ORDOPNR/ORDNO)\n"
+       "     A            STATUS    R        B  4 20REFFLD(ORDOPNR/STATUS)\n");
+  ND_Record* screen = QryRcdPtr(file_, "OPNSCR");
+  ASSERT_NE(screen, nullptr);
+  const ND_Field* number = QryFldPtr(screen, "ORDNO");
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->length, 7);
+  EXPECT_STREQ(number->fieldRef->refFileName, "ORDOPEN");
+  EXPECT_STREQ(number->fieldRef->refRecordName, "ORDOPNR");
+  EXPECT_EQ(keywordsOf(number, TK_EDTCDE), "x(Z)");
+  EXPECT_EQ(keywordsOf(number, TK_CHECK), "x-(#" + std::to_string(TK_VAL_ME) + ")") << "an output field";
+  // The renamed field: the based-on field's length and checks, its own text.
+  const ND_Field* status = QryFldPtr(screen, "STATUS");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->length, 1);
+  EXPECT_EQ(keywordsOf(status, TK_VALUES), "x('O' 'C' 'H')");
+  EXPECT_EQ(keywordsOf(status, TK_TEXT), "x('Open order status')");
 }
 
 }  // namespace
