@@ -138,14 +138,24 @@ HostExtraction* setHostExtraction(HostExtraction* host) {
 extern "C" {
 
 EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int) {
-  if (!file || !field || !field->fieldRef) return EXTRC_END_COMPILE;
-  const ND_Ref* ref = field->fieldRef;
-  if (!(ref->refFlags & REF_FROM_SOURCE)) return installed->reference(file, record, field);
+  if (!file || !field || !field->fieldRef) return EXTRC_NO_REFERENCE;
+  ND_Ref* ref = field->fieldRef;
+  ref->refFlags &= static_cast<uint8_t>(~REF_MADE_UP);
+  ref->refDataType = '\0';  // set once a definition was had
   EXTRC rc = EXTRC_OK;
-  ND_Field* from = findSourceField(file, record, field, ref, &rc);
-  if (!from) return rc == EXTRC_OK ? EXTRC{EXTRC_FIELD_NOT_FOUND} : rc;
-  copyReferencedAttributes(file, field, from);
-  return static_cast<EXTRC>(SetRefFldInfo(file, record, field, 0));
+  if (!(ref->refFlags & REF_FROM_SOURCE)) {
+    rc = installed->reference(file, record, field);
+  } else if (ND_Field* from = findSourceField(file, record, field, ref, &rc)) {
+    copyReferencedAttributes(file, field, from);
+    ref->refDataType = from->fieldShiftChar;
+    rc = static_cast<EXTRC>(SetRefFldInfo(file, record, field, 0));
+  } else if (rc == EXTRC_OK) {
+    rc = EXTRC_FIELD_NOT_FOUND;
+  }
+  // Without the referenced definition the design stays usable with one made
+  // up from the field itself.
+  if (rc != EXTRC_OK && ref->refDataType == '\0') makeUpDefinition(file, field);
+  return rc;
 }
 
 EXTRC ExtEdit(ND_File* file, ND_Field* field, int request, char code, char option,

@@ -15,6 +15,7 @@ enum extrc_values {
   EXTRC_OK = 0,
   EXTRC_NO_HOST = 1,            /* the file has no host to ask, or it cannot be reached */
   EXTRC_END_COMPILE = 2,        /* a failure that must end the compile */
+  EXTRC_NO_REFERENCE = 5,       /* the field has no reference */
   EXTRC_RECORD_NOT_FOUND = 8,
   EXTRC_FIELD_NOT_FOUND = 9,
   EXTRC_CCSID_NOT_VALID = 62,

@@ -21,11 +21,9 @@ constexpr Correction kLengthTooLarge{26, 0, 4}, kLengthBelowOne{27, 0, 5}, kDeci
     kDecimalsBelowZero{29, 0, 7}, kDecimalsAboveLength{50, 1, 2};
 constexpr int kZeroLengthByte = 1, kZeroLengthBit = 5;
 
-bool blank(char c) { return c == ' ' || c == '\0' || static_cast<unsigned char>(c) == 0xFF; }
-
 // The field's data-type letter: its own, else the referenced one.
 char letterOf(const ND_Field* field) {
-  if (!blank(field->fieldShiftChar)) return field->fieldShiftChar;
+  if (!blankLetter(field->fieldShiftChar)) return field->fieldShiftChar;
   return field->fieldRef ? field->fieldRef->refDataType : ' ';
 }
 
@@ -76,10 +74,10 @@ bool hidden(DDS_TYPES kind, const ND_Field* field, RefKwd which, const UserKeywo
       if (kind != DDS_DSPF && kind != DDS_PF) return false;
       return user.dltchk || wrote(RefKwd::CHECK) || wrote(RefKwd::CHKMSGID) || wrote(RefKwd::COMP) ||
              wrote(RefKwd::RANGE) || wrote(RefKwd::VALUES) || givesDefinition ||
-             !(blank(usage) || usage == 'B' || usage == 'I');
+             !(blankLetter(usage) || usage == 'B' || usage == 'I');
     case RefKwd::EDTCDE: case RefKwd::EDTWRD:
       return user.dltedt || wrote(RefKwd::EDTCDE) || wrote(RefKwd::EDTWRD) || givesDefinition ||
-             !(blank(usage) || usage == 'B' || usage == 'O');
+             !(blankLetter(usage) || usage == 'B' || usage == 'O');
     case RefKwd::DFT: return wrote(RefKwd::DFT) || givesDefinition;
     case RefKwd::ALIAS: return wrote(RefKwd::ALIAS);
     case RefKwd::FLTPCN: return wrote(RefKwd::FLTPCN) || (ownType && letter != 'F');
@@ -89,7 +87,7 @@ bool hidden(DDS_TYPES kind, const ND_Field* field, RefKwd which, const UserKeywo
       return wrote(RefKwd::TEXT) || wrote(RefKwd::ALWNULL) || wrote(RefKwd::COLHDG) || wrote(RefKwd::REFSHIFT) ||
              refshiftRefused;
     case RefKwd::VARLEN:
-      return wrote(RefKwd::VARLEN) || !(blank(field->fieldShiftChar) || std::strchr("AOJE", field->fieldShiftChar));
+      return wrote(RefKwd::VARLEN) || !(blankLetter(field->fieldShiftChar) || std::strchr("AOJE", field->fieldShiftChar));
     case RefKwd::ALWNULL: return wrote(RefKwd::ALWNULL);
     case RefKwd::DATFMT: case RefKwd::DATSEP: return wrote(which) || letter != 'L';
     case RefKwd::TIMFMT: case RefKwd::TIMSEP: return wrote(which) || letter != 'T';

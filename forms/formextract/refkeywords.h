@@ -18,6 +18,9 @@ constexpr uint8_t kExtractedMark = 0x02;
 constexpr uint8_t kKwdDoubleByte = 0x04;
 constexpr uint8_t kKwdQuoted = 0x02;
 
+// A data-type or shift letter that is not given.
+inline bool blankLetter(char c) { return c == ' ' || c == '\0' || static_cast<unsigned char>(c) == 0xFF; }
+
 // Kinds of the parameters the extraction writes.
 enum ExtParmKind : uint8_t {
   kParmToken = 2,          // the value word holds a token

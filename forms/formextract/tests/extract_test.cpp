@@ -426,4 +426,49 @@ TEST_F(ExtractTest, ShiftAndDoubleByteLengthRules) {
   EXPECT_EQ(CvtDBCSLen('A', 'G', 4), 4);
 }
 
+ND_Parm* addText(ND_File* file, ND_Keyword* k, uint8_t kind, const char* text) {
+  auto* p = static_cast<ND_Parm*>(ND_Add(file, k->firstParm ? CH_End(k->firstParm) : nullptr, NT_PARM));
+  if (!k->firstParm) k->firstParm = p;
+  p->parmType = kind;
+  const std::size_t n = std::strlen(text);
+  p->parmValue.text = static_cast<char*>(ND_Crt(file, static_cast<unsigned short>(n + 1)));
+  std::memcpy(p->parmValue.text, text, n + 1);
+  p->parmTextLength = static_cast<uint16_t>(n);
+  return p;
+}
+
+TEST_F(ExtractTest, AFailedReferenceMakesUpItsDefinitionFromTheField) {
+  SetFileType(file_, SRC_PF);
+  FakeHost host;  // answers "file not found"
+  setHostExtraction(&host);
+  ND_Record* r = addRecord("REC");
+  struct Case {
+    const char* what;
+    unsigned token;
+    const char* text;
+    char letter;
+    int32_t length;
+    int16_t decimals;
+  } cases[] = {
+      {"an edit word gives digits and decimals", TK_PF_EDTWRD, "'    .  '", 'S', 6, 2},
+      {"a quoted default gives a character length", TK_PF_DFT, "'ABCDE'", 'A', 5, 0},
+      {"nothing gives the longest character field", 0, nullptr, 'A', 31, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ND_Field* f = addField(r, "AMT");
+    f->length = -9998;
+    if (c.token) addText(file_, addKeyword(file_, f, c.token), c.token == TK_PF_EDTWRD ? 47 : PAR_CHAR_LITERAL, c.text);
+    ND_Ref* ref = refer(f, "AMT", "", 0);
+    std::strcpy(ref->refFileName, "MISSING");
+    EXPECT_EQ(ExtRef(file_, r, f, 0), 5);
+    EXPECT_TRUE(ref->refFlags & REF_MADE_UP);
+    EXPECT_EQ(ref->refDataType, c.letter);
+    EXPECT_EQ(f->length, c.length);
+    EXPECT_EQ(f->decimals, c.decimals);
+  }
+  ND_Field* plain = addField(r, "P");
+  EXPECT_EQ(ExtRef(file_, r, plain, 0), EXTRC_NO_REFERENCE) << "no reference node";
+}
+
 }  // namespace
