@@ -66,6 +66,11 @@ EXTRC VfyCCSID(ND_File* file, short ccsid);
 /* The text of a message constant from the host's message file. */
 EXTRC ExtMsgCon(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
                 const char* messageFile);
+/* Repairs in place a text whose end cut a double-byte run (shift-out 0x1E,
+ * shift-in 0x1F, two bytes a character): the run is closed at a two-byte
+ * boundary, or a run too short to keep becomes blanks. Nonzero when the
+ * text still holds a shift-out. */
+int DBCSTrunc(char* text);
 /* The extraction result of a 16-bit host request code. An unknown code is
  * reported (message 111 to the trace) and is always a failure: the code
  * plus 200 in one byte, or EXTRC_UNMAPPED_HOST_CODE where that would read

@@ -338,5 +338,7 @@ EXTRC RequestLayerExtraction::messageText(ND_File* file, char* textBuffer, unsig
   std::memset(textBuffer, ' ', length);
   std::memcpy(textBuffer, answer, std::min<std::size_t>(n, length));
   textBuffer[length] = '\0';
+  // A cut may have split a double-byte run.
+  if (file->dbcs[0] || file->dbcs[1] || file->dbcs[2]) DBCSTrunc(textBuffer);
   return result;
 }

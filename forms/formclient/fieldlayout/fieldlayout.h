@@ -276,6 +276,10 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
 unsigned short UpdFldTextChain(ND_File* file, ND_Field* fld);
 int ChgTxtData(ND_Fldtext* text, const char* data);
 ND_Text* SetStxFldTxt(ND_Text* piece, ND_Field* fld);
+/* Converts the field's samples to their double-byte form (toDouble 1) or
+ * back to single-byte (0), leaving samples already in that form alone; the
+ * display length follows the first sample. */
+void ChgIGCText(ND_File* file, ND_Field* fld, int toDouble);
 
 /* ------------------------------------------------------------------------ */
 /* Paste placement check                                                    */

@@ -217,3 +217,148 @@ extern "C" int StripOldKwds(ND_Field* field, char usage, unsigned short kind, ch
   }
   return 0;
 }
+
+namespace {
+
+// The profile a row is tested against.
+struct Profile {
+  uint8_t file = 0, level = 0, usage = kAnyUse;
+  uint16_t records = kAny16, shifts = kAny16;
+  uint32_t types = 0;  // 0: no data-type test
+};
+
+uint8_t fileBitOfType(unsigned char type) {
+  switch (type) {
+    case 0: return kDsp;
+    case 1: return kPrt;
+    case 3: return kLf;
+    case 4: return kPf;
+    default: return 16;  // a communications file: no row carries it
+  }
+}
+
+ND_Keyword* chainOf(const KeywordListContext& c) {
+  if (c.field) return c.field->fieldKeywords;
+  if (c.record) return c.record->recKeywords;
+  return c.file ? c.file->fileKeywords : nullptr;
+}
+
+bool live(const ND_Keyword* k) { return !(k->nodeFlags & (ND_DROPPED | ND_CHAIN_END)); }
+
+const ND_Field* nthField(const ND_Record* r, int n) {
+  for (const ND_Field* f = r ? r->recFields : nullptr; f; f = f->next)
+    if (!(f->nodeFlags & ND_DROPPED) && n-- == 0) return f;
+  return nullptr;
+}
+
+bool firstKeywordIs(const ND_Field* f, unsigned token) {
+  for (const ND_Keyword* k = f ? f->fieldKeywords : nullptr; k; k = k->next)
+    if (live(k)) return k->token == token;
+  return false;
+}
+
+// The keyword or value the node already carries for the row, if any.
+const void* occurrence(const KWDROW& row, ND_Keyword* chain) {
+  if (row.flags & KWR_GROUP) return nullptr;
+  for (ND_Keyword* k = chain; k; k = k->next) {
+    if (!live(k) || !sameKeyword(k->token, row.token)) continue;
+    if (!row.valueToken) return k;
+    const ND_Parm* match = nullptr;
+    for (const ND_Parm* p = k->firstParm; p; p = p->next)
+      if (!(p->nodeFlags & ND_DROPPED) && p->parmType == PAR_SPECIAL_VALUE && p->parmValue.token == row.valueToken)
+        match = p;
+    if (match) return match;
+  }
+  return nullptr;
+}
+
+bool hasValue(ND_Keyword* chain, unsigned keyword, std::initializer_list<unsigned> values) {
+  for (ND_Keyword* k = chain; k; k = k->next) {
+    if (!live(k) || !sameKeyword(k->token, keyword)) continue;
+    for (const ND_Parm* p = k->firstParm; p; p = p->next)
+      for (unsigned v : values)
+        if (p->parmType == PAR_SPECIAL_VALUE && p->parmValue.token == v) return true;
+  }
+  return false;
+}
+
+std::string itemText(const KWDROW& row) {
+  const std::string name = keywordName(static_cast<tokens>(row.token));
+  if (row.flags & KWR_GROUP) return row.token == TK_CA01 ? "CAnn/CFnn>>>" : name + ">>>";
+  if (row.valueToken) {
+    const char* value = keywordValueName(static_cast<tokens>(row.token), row.valueToken);
+    return name + "(" + (value ? value : "") + ")";
+  }
+  return name;
+}
+
+}  // namespace
+
+std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& c) {
+  std::vector<KeywordListItem> items;
+  if (!c.file) return items;
+  Profile p;
+  p.file = fileBitOfType(QryFilType(c.file));
+  p.level = c.field ? kField : c.record ? kRecord : kFile;
+  const DDS_TYPES kind = QryDDSType(c.file);
+  if (c.record) p.records = recordBit(c.record);
+  const bool named = c.field && c.field->fieldName[0] && c.field->fieldName[0] != '*';
+  if (named) {
+    p.usage = usageBit(c.field->fieldUse, kind);
+    p.shifts = kwdShiftBit(c.field->fieldShiftChar, c.field->fieldKind);
+  }
+  if (c.field) p.types = kwdKindBit(c.field->fieldKind);
+  // The message-subfile keywords belong to the first two fields of a
+  // message subfile record.
+  const bool sflmsg = c.record && !c.field && c.record->recType == REC_SFLMSG;
+  const bool flagA = sflmsg && firstKeywordIs(nthField(c.record, 0), TK_SFLMSGKEY);
+  const bool flagB = sflmsg && firstKeywordIs(nthField(c.record, 1), TK_SFLPGMQ);
+
+  ND_Keyword* chain = chainOf(c);
+  for (uint32_t i = 0; i < NKWDS; ++i) {
+    KWDROW row = kwdtbl[i];  // a copy: the shared table stays as it is
+    const char category = p.level == kFile ? row.fileCategory : p.level == kRecord ? row.recordCategory : row.fieldCategory;
+    if (row.token == TK_SFLMSGKEY || row.token == TK_SFLPGMQ) {
+      if (!((row.token == TK_SFLMSGKEY && flagA) || (row.token == TK_SFLPGMQ && flagB))) continue;
+      if (c.category != 'X' && c.category != row.recordCategory) continue;
+      const bool present = row.token == TK_SFLMSGKEY || firstKeywordIs(nthField(c.record, 0), TK_SFLPGMQ) ||
+                           firstKeywordIs(nthField(c.record, 1), TK_SFLPGMQ);
+      if (!present || (row.flags & KWR_GROUP)) items.push_back({itemText(row), keywordName(static_cast<tokens>(row.token)), row.token, 0, row.page,
+                         static_cast<uint16_t>(kind == DDS_DSPF ? row.displayHelp : 0), false});
+      continue;
+    }
+    const void* found = chain ? occurrence(row, chain) : nullptr;
+    const bool fits = (row.fileKinds & p.file) &&
+                      (found || ((row.levels & p.level) && (row.usages & p.usage) && (row.recordTypes & p.records) &&
+                                 (p.types == 0 || (row.dataTypes & p.types)) && (row.shifts == 0 || (row.shifts & p.shifts))));
+    if (!fits) continue;
+    if (c.category != 'X' && category != c.category) continue;
+    // Rules of single keywords.
+    if (row.token == TK_HLPTITLE) {
+      if (p.level == kFile) row.flags &= static_cast<uint8_t>(~(KWR_INDICATORS | KWR_HELP_TITLE | KWR_NEVER_OFFERED));
+      else if (p.level == kRecord && !(row.flags & KWR_GROUP))
+        row.flags = static_cast<uint8_t>((row.flags | KWR_INDICATORS | KWR_NEVER_OFFERED) & ~KWR_HELP_TITLE);
+    }
+    if (c.field) {
+      if (row.token == TK_PF_CHECK && (row.valueToken == TK_VAL_M10 || row.valueToken == TK_VAL_M10F ||
+                                       row.valueToken == TK_VAL_M11 || row.valueToken == TK_VAL_M11F) &&
+          hasValue(chain, TK_PF_CHECK, {TK_VAL_M10, TK_VAL_M10F, TK_VAL_M11, TK_VAL_M11F}))
+        continue;
+      if (row.token == TK_PF_CHECK && (row.valueToken == TK_VAL_VN || row.valueToken == TK_VAL_VNE) &&
+          hasValue(chain, TK_PF_CHECK, {TK_VAL_VN, TK_VAL_VNE}))
+        continue;
+      const char shift = c.field->fieldShiftChar;
+      if (row.token == TK_PF_REFSHIFT && (shift == 'J' || shift == 'O' || shift == 'E')) continue;
+      if (row.token == TK_COLOR && shift == 'O') continue;
+      if (row.token == TK_CNTFLD && c.field->length < 2) continue;
+      if (row.token == TK_DFT && kind == DDS_DSPF && !named) continue;
+    }
+    if ((row.flags & KWR_NEVER_OFFERED) && !found) continue;
+    if (row.token == TK_DSPSIZ) continue;  // always present
+    if (found && !(row.flags & KWR_GROUP)) continue;
+    const uint16_t help = static_cast<uint16_t>(kind == DDS_DSPF ? row.displayHelp : kind == DDS_PRTF ? row.printerHelp : 0);
+    items.push_back({itemText(row), keywordName(static_cast<tokens>(row.token)), row.token, row.valueToken, row.page,
+                     help, (row.flags & KWR_SHOW_PARMS) != 0});
+  }
+  return items;
+}

@@ -55,4 +55,31 @@ int StripOldKwds(ND_Field* field, char usage, unsigned short kind, char shift, i
 
 #ifdef __cplusplus
 }
+
+#include <string>
+#include <vector>
+
+// What the keyword list offers for a node: the applicable rows the node
+// does not carry yet, and the group rows.
+struct KeywordListItem {
+  std::string text;        // "CHECK(ME)", "CAnn/CFnn>>>", "EDTCDE"
+  std::string name;        // the keyword's name
+  uint16_t token = 0;
+  uint16_t valueToken = 0;
+  uint32_t page = 0;
+  uint16_t helpId = 0;
+  bool showParms = false;
+};
+// The node in hand (a file, or a record, or a field of a record) and the
+// selected category ('X' for all).
+struct KeywordListContext {
+  ND_File* file = nullptr;
+  ND_Record* record = nullptr;
+  ND_Field* field = nullptr;
+  char category = 'X';
+};
+// The rows of the keyword list for the context. The shared table is only
+// read: what depends on the context (the flags of HLPTITLE) is decided on a
+// copy of the row.
+std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& context);
 #endif

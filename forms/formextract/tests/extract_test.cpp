@@ -471,4 +471,27 @@ TEST_F(ExtractTest, AFailedReferenceMakesUpItsDefinitionFromTheField) {
   EXPECT_EQ(ExtRef(file_, r, plain, 0), EXTRC_NO_REFERENCE) << "no reference node";
 }
 
+TEST_F(ExtractTest, DoubleByteTextCutInsideARunIsClosed) {
+  struct Case {
+    const char* text;
+    const char* repaired;
+    int shiftOutLeft;
+  } cases[] = {
+      {"AB\x1E" "XXYY", "AB\x1E" "XX\x1F ", 1},      // even: the last pair gives way
+      {"AB\x1E" "XXY", "AB\x1E" "XX\x1F", 1},        // odd: the lone byte becomes the shift-in
+      {"AB\x1E" "X", "AB  ", 0},                     // too short to keep
+      {"AB\x1E" "XX", "AB   ", 0},
+      {"AB\x1E", "AB ", 0},
+      {"\x1E" "XX\x1F" "CD", "\x1E" "XX\x1F" "CD", 1},  // complete: nothing to do
+      {"PLAIN", "PLAIN", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repaired);
+    char text[32];
+    std::strcpy(text, c.text);
+    EXPECT_EQ(DBCSTrunc(text), c.shiftOutLeft);
+    EXPECT_STREQ(text, c.repaired);
+  }
+}
+
 }  // namespace

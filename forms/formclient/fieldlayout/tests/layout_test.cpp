@@ -656,3 +656,83 @@ TEST_F(LayoutTest, ApplicabilityRowsAndBits) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string offered(const KeywordListContext& context) {
+  std::string out;
+  for (const KeywordListItem& item : FilterKeywordList(context)) out += item.text + " ";
+  return out;
+}
+
+bool lists(const std::string& all, const std::string& text) { return (" " + all).find(" " + text + " ") != std::string::npos; }
+
+TEST_F(LayoutTest, KeywordListOffersWhatFitsAndIsNotThereYet) {
+  loadText(kOrderScreen, 0);
+  struct Case {
+    const char* what;
+    const char* field;  // null: the file
+    char category;
+    const char* text;
+    bool listed;
+  } cases[] = {
+      {"a numeric field: the edit word dialog", "QTY", 'X', "EDTWRD>>>", true},
+      {"a group row stays while the field has the keyword", "QTY", 'X', "EDTCDE>>>", true},
+      {"its own CHECK(ME) is there", "QTY", 'X', "CHECK(ME)", false},
+      {"lower case is for characters", "QTY", 'X', "CHECK(LC)", false},
+      {"a value of its own", "QTY", 'X', "VALUES", true},
+      {"a character field: CHECK(VN)", "CODE", 'X', "CHECK(VN)", true},
+      {"no edit code for characters", "CODE", 'X', "EDTCDE>>>", false},
+      {"validity checks only", "QTY", 'V', "EDTWRD>>>", false},
+      {"validity checks only", "QTY", 'V', "VALUES", true},
+      {"the group of command keys", nullptr, 'X', "CAnn/CFnn>>>", true},
+      {"single command keys never", nullptr, 'X', "CA01", false},
+      {"the display size never", nullptr, 'X', "DSPSIZ", false},
+      {"a help title at file level", nullptr, 'X', "HLPTITLE", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeywordListContext context;
+    context.file = file;
+    if (c.field) {
+      context.record = record("ORDER");
+      context.field = field("ORDER", c.field);
+    }
+    context.category = c.category;
+    EXPECT_EQ(lists(offered(context), c.text), c.listed) << offered(context);
+  }
+  // Filling a list changes none of the shared rows.
+  std::vector<uint8_t> flags;
+  for (uint32_t i = 0; i < NKWDS; ++i) flags.push_back(kwdtbl[i].flags);
+  KeywordListContext recordContext;
+  recordContext.file = file;
+  recordContext.record = record("ORDER");
+  offered(recordContext);
+  for (uint32_t i = 0; i < NKWDS; ++i) EXPECT_EQ(kwdtbl[i].flags, flags[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, ConstantTextsTurnDoubleByteAndBack) {
+  loadText(kOrderScreen, 0);
+  ND_Field* qty = field("ORDER", "QTY");
+  ND_Fldtext* text = CrtFldText(file, qty);
+  ASSERT_NE(text, nullptr);
+  qty->fieldText = text;
+  ASSERT_EQ(ChgTxtData(text, "Order"), 1);
+  ChgIGCText(file, qty, 1);
+  ASSERT_NE(text->text, nullptr);
+  EXPECT_EQ(text->text[0], ND_SHIFT_OUT);
+  EXPECT_EQ(std::string(text->text).size(), 12u) << "five characters of two bytes between the shifts";
+  EXPECT_EQ(qty->dspLength, 12);
+  const std::string doubled = text->text;
+  ChgIGCText(file, qty, 1);
+  EXPECT_EQ(std::string(text->text), doubled) << "already double-byte: unchanged";
+  ChgIGCText(file, qty, 0);
+  EXPECT_STREQ(text->text, "Order");
+  EXPECT_EQ(qty->dspLength, 5);
+}
+
+}  // namespace
