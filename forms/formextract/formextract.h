@@ -95,6 +95,15 @@ EXTRC ChkObj(ND_File* file, char* library, unsigned librarySize, const char* obj
              const char* objectType, char kind, char* attributeOut, unsigned attributeSize,
              unsigned short* flagsOut);
 
+/* The events an extraction resets before its host request and sets when
+ * the request has returned, so that a runner that stopped waiting tells
+ * whether the request is still in progress. A runner names the event of the
+ * extraction it starts by calling this on the extraction's thread (null or
+ * empty: the default, the base name "lumoDBRefExtractEvent" or
+ * "lumoMsgConExtractEvent", a dot and the process id). */
+enum extevent_kind { EXTEVENT_DBREF = 0, EXTEVENT_MSGCON = 1 };
+void ExtSetEventName(int kind, const char* name);
+
 /* Translates the national characters of the first `count` texts for the
  * code page; answers the host library's code (1: none available). */
 int LUMO_SpecialCharsXlate(char* codePage, int count, char* text1, char* text2, char* text3,

@@ -1,5 +1,6 @@
 // The host extraction over the host request layer.
 #include "forms/formextract/hostextract.h"
+#include "forms/formextract/extractevent.h"
 #include "forms/formextract/refkeywords.h"
 
 #include "comm/hostquery/hostquery.h"
@@ -132,6 +133,7 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
     const RequestLayer* layer = requestLayer();
     void* handle = nullptr;
     checks.clear();
+    HostRequestEvent inRequest(kDBRefExtractEvent);
     const int16_t code = path == Path::channel
                              ? layer->qreOpen(alias.c_str(), kQreFieldQuery, kRequestOptions, &query, &handle)
                              : layer->nylOpen(alias.c_str(), kQreFieldQuery, kRequestOptions,
@@ -322,6 +324,7 @@ EXTRC RequestLayerExtraction::messageText(ND_File* file, char* textBuffer, unsig
   const std::string message = std::string(messageId) + " " + (messageFile ? messageFile : "");
   char answer[kMessageAnswerSize] = {};
   const int16_t rc = withRetry([&] {
+    HostRequestEvent inRequest(kMsgConExtractEvent);
     const uint32_t options = kFirstLevelText | kRequestOptions;
     return path == Path::daemon ? requestLayer()->nylMsgText(alias.c_str(), message.c_str(), options, answer, sizeof answer)
                                 : requestLayer()->qreMsgText(alias.c_str(), message.c_str(), options, answer, sizeof answer);

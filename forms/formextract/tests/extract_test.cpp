@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "comm/hostquery/hostquery.h"
 
+#include "forms/formextract/extractevent.h"
 #include "forms/formextract/formextract.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/win/process.h"
+#include "platform/win/sync.h"
 
 namespace {
 
@@ -492,6 +496,32 @@ TEST_F(ExtractTest, DoubleByteTextCutInsideARunIsClosed) {
     EXPECT_EQ(DBCSTrunc(text), c.shiftOutLeft);
     EXPECT_STREQ(text, c.repaired);
   }
+}
+
+TEST_F(ExtractTest, ExtractionEventsArePerProcessAndPerExtraction) {
+  const std::string ownDefault = extractionEventName(kDBRefExtractEvent);
+  EXPECT_EQ(ownDefault, std::string("lumoDBRefExtractEvent.") + std::to_string(plat::currentProcessId()));
+  // A runner names the event of the extraction it starts, on that thread only.
+  std::string onWorker, otherKind;
+  std::thread worker([&] {
+    ExtSetEventName(EXTEVENT_DBREF, "lumoDBRefExtractEvent.run7");
+    onWorker = extractionEventName(kDBRefExtractEvent);
+    otherKind = extractionEventName(kMsgConExtractEvent);
+  });
+  worker.join();
+  EXPECT_EQ(onWorker, "lumoDBRefExtractEvent.run7");
+  EXPECT_EQ(otherKind, std::string("lumoMsgConExtractEvent.") + std::to_string(plat::currentProcessId()));
+  EXPECT_EQ(extractionEventName(kDBRefExtractEvent), ownDefault) << "other threads keep theirs";
+
+  // Around a request the event is reset, and set again when it returned.
+  plat::Event event = plat::Event::create(onWorker + ".t", true, true);
+  ExtSetEventName(EXTEVENT_DBREF, (onWorker + ".t").c_str());
+  {
+    HostRequestEvent inRequest(kDBRefExtractEvent);
+    EXPECT_EQ(event.wait(plat::Timeout(0)), plat::WaitResult::TimedOut) << "reset while the request runs";
+  }
+  EXPECT_EQ(event.wait(plat::Timeout(0)), plat::WaitResult::Signaled);
+  ExtSetEventName(EXTEVENT_DBREF, nullptr);
 }
 
 }  // namespace
