@@ -114,6 +114,32 @@ uint16_t kwdShiftBit(char shift, unsigned kind) {
   return kind == FT_CHARACTER ? 1 : kind == FT_ZONED ? 4 : kShOther;
 }
 
+uint16_t kwdRecordBit(const ND_Record* record) {
+  if (!record) return kAny16;
+  switch (record->recType) {
+    case REC_RECORD: return 16;
+    case REC_SFL: return 1;
+    case REC_SFLCTL: return 2;
+    case REC_SFLMSG: return 4;
+    case REC_USRDFN: return 8;
+    case REC_MNUBAR: return 32;
+    default: return kAny16;
+  }
+}
+
+uint8_t kwdUsageBit(char usage, const char* fieldName) {
+  if (fieldName && fieldName[0] == '*') return kO;
+  switch (usage) {
+    case 'I': return kI;
+    case 'O': return kO;
+    case 'B': return kB;
+    case 'H': return kH;
+    case 'M': return kM;
+    case 'P': return kP;
+    default: return kB;
+  }
+}
+
 }  // extern "C"
 
 namespace {
@@ -133,19 +159,6 @@ uint8_t fileBit(DDS_TYPES kind) {
     case DDS_PF: return kPf;
     case DDS_PRTF: return kPrt;
     default: return kDsp;
-  }
-}
-
-uint16_t recordBit(const ND_Record* record) {
-  if (!record) return kAny16;
-  switch (record->recType) {
-    case REC_RECORD: return 16;
-    case REC_SFL: return 1;
-    case REC_SFLCTL: return 2;
-    case REC_SFLMSG: return 4;
-    case REC_USRDFN: return 8;
-    case REC_MNUBAR: return 32;
-    default: return kAny16;
   }
 }
 
@@ -174,10 +187,8 @@ extern "C" int StripOldKwds(ND_Field* field, char usage, unsigned short kind, ch
   ND_File* file = fieldlayout::fileOf(field->fieldRecord);
   const DDS_TYPES fileKind = fieldlayout::kindOf(field->fieldRecord);
   const uint8_t file1 = fileBit(fileKind);
-  const uint16_t record1 = recordBit(field->fieldRecord);
-  uint8_t usage1 = usageBit(usage, DDS_NONE);
-  if (usage1 == kAnyUse) usage1 = kB;
-  if (field->fieldName[0] == '*') usage1 = kO;
+  const uint16_t record1 = kwdRecordBit(field->fieldRecord);
+  const uint8_t usage1 = kwdUsageBit(usage, field->fieldName);
   const uint32_t kind1 = kwdKindBit(kind);
   const char* shiftLetters = "XANSYIDMWJEOFG";
   const uint16_t shift1 = shift && std::strchr(shiftLetters, shift) ? kwdShiftBit(shift, kind) : kAny16;
@@ -301,7 +312,7 @@ std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& c) {
   p.file = fileBitOfType(QryFilType(c.file));
   p.level = c.field ? kField : c.record ? kRecord : kFile;
   const DDS_TYPES kind = QryDDSType(c.file);
-  if (c.record) p.records = recordBit(c.record);
+  if (c.record) p.records = kwdRecordBit(c.record);
   const bool named = c.field && c.field->fieldName[0] && c.field->fieldName[0] != '*';
   if (named) {
     p.usage = usageBit(c.field->fieldUse, kind);

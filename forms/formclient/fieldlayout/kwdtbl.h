@@ -46,6 +46,12 @@ extern const uint32_t NKWDS;
 
 /* Bit of a field kind (FldTypes 0-19) and of a keyboard shift. */
 uint32_t kwdKindBit(unsigned kind);
+/* Bit of the record's type (16 RECORD, 1 SFL, 2 SFLCTL, 4 SFLMSG, 8 USRDFN,
+ * 32 MNUBAR); every bit for no record or another type. */
+uint16_t kwdRecordBit(const ND_Record* record);
+/* Bit of a field's usage (I 1, O 2, B 4, H 8, M 16, P 32, any other 4); a
+ * field named "*..." (a system constant) counts as output. */
+uint8_t kwdUsageBit(char usage, const char* fieldName);
 uint16_t kwdShiftBit(char shift, unsigned kind);
 
 /* Removes the field's keywords that do not apply to a field of the usage,
