@@ -572,6 +572,11 @@ constexpr std::size_t kFlags = 437;         // 1 byte, not converted: kFieldAllo
 constexpr std::size_t kNumbers = 438;       // eight u16; the first is the field's CCSID
 constexpr uint8_t kFieldAllowNull = 0x01, kFieldVarlen = 0x02;
 }  // namespace fieldresult
+// A further entry of the field query, one per validity check of the field
+// (at most 206 bytes): the length of the value area (u16), a number not used,
+// the check's kind (u16), then the values, each ended by a NUL.
+constexpr std::size_t kValidityRecordSize = 206;
+constexpr std::size_t kValidityLength = 0, kValidityKind = 4, kValidityValues = 6;
 
 // The texts of a host message. `message` is the message identifier, a
 // blank and the message file ("LIB/MSGF" or "MSGF"); the option bits

@@ -1,5 +1,6 @@
 #include "forms/formextract/formextract.h"
 #include "forms/formextract/hostextract.h"
+#include "forms/formextract/refkeywords.h"
 
 #include <cstring>
 
@@ -68,7 +69,15 @@ void takeEntry(Value& value, char (&marks)[2], Value referenced, char referenced
 void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
   // The reference remembers the referenced length, from which a relative
   // length ("+2") is told again.
-  if (to->fieldRef) to->fieldRef->refLength = static_cast<int16_t>(from->length);
+  if (ND_Ref* ref = to->fieldRef) {
+    ref->refLength = static_cast<int16_t>(from->length);
+    ref->refDecimals = from->decimals;
+    // What the field gives of its own, before the referenced values fill in.
+    ref->refOwn = 0;
+    if (!markBlank(to->lenMark[1])) ref->refOwn |= REF_OWN_LENGTH;
+    if (!markBlank(to->decMark[1])) ref->refOwn |= REF_OWN_DECIMALS;
+    if (to->fieldShiftChar != ' ' && to->fieldShiftChar != '\0' && static_cast<unsigned char>(to->fieldShiftChar) != 0xFF) ref->refOwn |= REF_OWN_TYPE;
+  }
   // A referenced field's length always counts as given.
   takeEntry(to->length, to->lenMark, from->length, '=');
   takeEntry(to->decimals, to->decMark, from->decimals, markBlank(from->decMark[1]) ? ' ' : '=');
@@ -82,7 +91,8 @@ void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from)
   // The referenced field's keywords follow the field's own, marked inherited.
   ND_Keyword* after = to->fieldKeywords ? static_cast<ND_Keyword*>(CH_End(to->fieldKeywords)) : nullptr;
   for (ND_Keyword* k = from->fieldKeywords; k; k = k->next) {
-    if (k->nodeFlags & ND_DROPPED) continue;
+    if (k->nodeFlags & (ND_DROPPED | ND_IN_ERROR)) continue;
+    if (!IsInhKwd(file, to->fieldRef, k, nullptr)) continue;
     auto* copy = static_cast<ND_Keyword*>(CH_Cpy(file, k));
     if (!copy) break;
     copy->nodeFlags |= 0x02;
@@ -128,14 +138,24 @@ HostExtraction* setHostExtraction(HostExtraction* host) {
 extern "C" {
 
 EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int) {
-  if (!file || !field || !field->fieldRef) return EXTRC_END_COMPILE;
-  const ND_Ref* ref = field->fieldRef;
-  if (!(ref->refFlags & REF_FROM_SOURCE)) return installed->reference(file, record, field);
+  if (!file || !field || !field->fieldRef) return EXTRC_NO_REFERENCE;
+  ND_Ref* ref = field->fieldRef;
+  ref->refFlags &= static_cast<uint8_t>(~REF_MADE_UP);
+  ref->refDataType = '\0';  // set once a definition was had
   EXTRC rc = EXTRC_OK;
-  ND_Field* from = findSourceField(file, record, field, ref, &rc);
-  if (!from) return rc == EXTRC_OK ? EXTRC{EXTRC_FIELD_NOT_FOUND} : rc;
-  copyReferencedAttributes(file, field, from);
-  return EXTRC_OK;
+  if (!(ref->refFlags & REF_FROM_SOURCE)) {
+    rc = installed->reference(file, record, field);
+  } else if (ND_Field* from = findSourceField(file, record, field, ref, &rc)) {
+    copyReferencedAttributes(file, field, from);
+    ref->refDataType = from->fieldShiftChar;
+    rc = static_cast<EXTRC>(SetRefFldInfo(file, record, field, 0));
+  } else if (rc == EXTRC_OK) {
+    rc = EXTRC_FIELD_NOT_FOUND;
+  }
+  // Without the referenced definition the design stays usable with one made
+  // up from the field itself.
+  if (rc != EXTRC_OK && ref->refDataType == '\0') makeUpDefinition(file, field);
+  return rc;
 }
 
 EXTRC ExtEdit(ND_File* file, ND_Field* field, int request, char code, char option,

@@ -15,6 +15,7 @@ enum extrc_values {
   EXTRC_OK = 0,
   EXTRC_NO_HOST = 1,            /* the file has no host to ask, or it cannot be reached */
   EXTRC_END_COMPILE = 2,        /* a failure that must end the compile */
+  EXTRC_NO_REFERENCE = 5,       /* the field has no reference */
   EXTRC_RECORD_NOT_FOUND = 8,
   EXTRC_FIELD_NOT_FOUND = 9,
   EXTRC_CCSID_NOT_VALID = 62,
@@ -38,6 +39,21 @@ extern "C" {
  * "=" and its keywords are appended to the field's chain marked inherited.
  * Any other reference is asked of the host. */
 EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int);
+/* Reconciles a reference field with its referenced definition: extracted
+ * keywords stay visible or are hidden by what the user wrote before them and
+ * what the field gives of its own; an override of the length or decimal
+ * positions that leaves the type's limits is corrected. Answers the
+ * correction made (26 length above the maximum, 27 length below 1, 28
+ * decimal positions above the maximum, 29 decimal positions below 0, 50
+ * decimal positions above the length), else 0; each correction also marks
+ * the reference node. With `clearExtractedMarks` the extracted keywords
+ * become the user's own. */
+unsigned short SetRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field, int clearExtractedMarks);
+/* 0 when the keyboard shift suits the field's data type, 1 not allowed for
+ * it, 2 E or J with an odd length, 3 D with decimal positions. */
+short VfyRefShift(ND_Field* field, char shift);
+/* A referenced length converted between graphic and double-byte types. */
+short CvtDBCSLen(char fieldLetter, char referencedLetter, short referencedLength);
 /* Request 2: display length of the field edited with the code and option;
  * request 4: the job attributes of the file's host (date format, edit
  * descriptions). Without a host, request 4 clears the file's job-attributes
@@ -50,6 +66,11 @@ EXTRC VfyCCSID(ND_File* file, short ccsid);
 /* The text of a message constant from the host's message file. */
 EXTRC ExtMsgCon(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
                 const char* messageFile);
+/* Repairs in place a text whose end cut a double-byte run (shift-out 0x1E,
+ * shift-in 0x1F, two bytes a character): the run is closed at a two-byte
+ * boundary, or a run too short to keep becomes blanks. Nonzero when the
+ * text still holds a shift-out. */
+int DBCSTrunc(char* text);
 /* The extraction result of a 16-bit host request code. An unknown code is
  * reported (message 111 to the trace) and is always a failure: the code
  * plus 200 in one byte, or EXTRC_UNMAPPED_HOST_CODE where that would read
@@ -73,6 +94,15 @@ EXTRC ChkCendrixObj(const char* alias, char* library, unsigned librarySize, cons
 EXTRC ChkObj(ND_File* file, char* library, unsigned librarySize, const char* object,
              const char* objectType, char kind, char* attributeOut, unsigned attributeSize,
              unsigned short* flagsOut);
+
+/* The events an extraction resets before its host request and sets when
+ * the request has returned, so that a runner that stopped waiting tells
+ * whether the request is still in progress. A runner names the event of the
+ * extraction it starts by calling this on the extraction's thread (null or
+ * empty: the default, the base name "lumoDBRefExtractEvent" or
+ * "lumoMsgConExtractEvent", a dot and the process id). */
+enum extevent_kind { EXTEVENT_DBREF = 0, EXTEVENT_MSGCON = 1 };
+void ExtSetEventName(int kind, const char* name);
 
 /* Translates the national characters of the first `count` texts for the
  * code page; answers the host library's code (1: none available). */

@@ -1,5 +1,7 @@
 // The host extraction over the host request layer.
 #include "forms/formextract/hostextract.h"
+#include "forms/formextract/extractevent.h"
+#include "forms/formextract/refkeywords.h"
 
 #include "comm/hostquery/hostquery.h"
 #include "comm/linkpipe/ipcglobal.h"
@@ -37,6 +39,8 @@ struct RequestLayer {
   decltype(&NylOpen) nylOpen = hostquery.proc<decltype(&NylOpen)>("NylOpen");
   decltype(&QreClose) qreClose = hostquery.proc<decltype(&QreClose)>("QreClose");
   decltype(&NylClose) nylClose = hostquery.proc<decltype(&NylClose)>("NylClose");
+  decltype(&QreRead) qreRead = hostquery.proc<decltype(&QreRead)>("QreRead");
+  decltype(&NylRead) nylRead = hostquery.proc<decltype(&NylRead)>("NylRead");
   decltype(&QreMsgText) qreMsgText = hostquery.proc<decltype(&QreMsgText)>("QreMsgText");
   decltype(&NylMsgText) nylMsgText = hostquery.proc<decltype(&NylMsgText)>("NylMsgText");
   decltype(&QreCheckCCSID) qreCheckCcsid = hostquery.proc<decltype(&QreCheckCCSID)>("QreCheckCCSID");
@@ -46,7 +50,7 @@ struct RequestLayer {
   decltype(&QreCheckObject) qreCheckObject = hostquery.proc<decltype(&QreCheckObject)>("QreCheckObject");
   decltype(&NylCheckObject) nylCheckObject = hostquery.proc<decltype(&NylCheckObject)>("NylCheckObject");
   bool complete() const {
-    return active && qreOpen && nylOpen && qreClose && nylClose && qreMsgText && nylMsgText && qreCheckCcsid &&
+    return active && qreOpen && nylOpen && qreClose && nylClose && qreRead && nylRead && qreMsgText && nylMsgText && qreCheckCcsid &&
            nylCheckCcsid && qreEditWord && nylEditWord && qreCheckObject && nylCheckObject;
   }
 };
@@ -108,7 +112,7 @@ uint16_t numberAt(const unsigned char* result, std::size_t at) {
 
 }  // namespace
 
-EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record*, ND_Field* field) {
+EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Field* field) {
   const std::string alias = aliasOf(file);
   const Path path = pathOf(alias);
   if (alias.empty() || path == Path::none) return EXTRC_NO_HOST;
@@ -123,16 +127,32 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record*, ND_Field* fie
   key[kFieldKeyOption] = ' ';
   unsigned char result[kFieldResultSize] = {};
   QueryRequest query{key, result};
+  // The validity checks of the field follow the description, one record a read.
+  std::vector<ValidityRecord> checks;
   const int16_t rc = withRetry([&] {
+    const RequestLayer* layer = requestLayer();
     void* handle = nullptr;
-    if (path == Path::channel) {
-      const int16_t code = requestLayer()->qreOpen(alias.c_str(), kQreFieldQuery, kRequestOptions, &query, &handle);
-      requestLayer()->qreClose(handle);
-      return code;
+    checks.clear();
+    HostRequestEvent inRequest(kDBRefExtractEvent);
+    const int16_t code = path == Path::channel
+                             ? layer->qreOpen(alias.c_str(), kQreFieldQuery, kRequestOptions, &query, &handle)
+                             : layer->nylOpen(alias.c_str(), kQreFieldQuery, kRequestOptions,
+                                              reinterpret_cast<const char*>(&query), &handle);
+    if (code == 0 || code == QRERC_SOFT_XLATE_ERR || code == QRERC_SUBSTITUTE_CHAR) {
+      char record[kValidityRecordSize] = {};
+      uint16_t length = 0;
+      while ((path == Path::channel ? layer->qreRead(handle, record, sizeof record, &length)
+                                    : layer->nylRead(handle, record, sizeof record, &length)) == 0 &&
+             length >= kValidityValues) {
+        uint16_t kind = 0, size = 0;
+        std::memcpy(&size, record + kValidityLength, 2);
+        std::memcpy(&kind, record + kValidityKind, 2);
+        const std::size_t n = std::min<std::size_t>(size, length - kValidityValues);
+        checks.push_back({kind, std::string(record + kValidityValues, n)});
+      }
     }
-    const int16_t code =
-        requestLayer()->nylOpen(alias.c_str(), kQreFieldQuery, kRequestOptions, reinterpret_cast<const char*>(&query), &handle);
-    requestLayer()->nylClose(handle);
+    if (path == Path::channel) layer->qreClose(handle);
+    else layer->nylClose(handle);
     return code;
   });
   const bool warning = rc == QRERC_SOFT_XLATE_ERR || rc == QRERC_SUBSTITUTE_CHAR;
@@ -164,8 +184,38 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record*, ND_Field* fie
   }
   ref->refLength = static_cast<int16_t>(from.length);
   ref->refType = from.fieldDataCode;
+  ref->refDecimals = from.decimals;
+  ref->refDataType = type;
+  ref->refShift = shift;
+  ref->refAllocated = from.allocLength;
   copyReferencedAttributes(file, field, &from);
-  return warning ? MapRetCode(rc) : EXTRC{EXTRC_OK};
+
+  // The keywords the field inherits: its validity checks, then what the
+  // description carries.
+  EXTRC made = EXTRC_OK;
+  for (const ValidityRecord& check : checks)
+    if ((made = addValidityKeyword(file, field, check)) != EXTRC_OK) break;
+  if (made == EXTRC_OK) {
+    RefDescription d;
+    d.dataType = type;
+    d.shift = shift;
+    d.usage = static_cast<char>(result[f::kUsage]);
+    d.editCode = static_cast<char>(result[f::kEditCode]);
+    d.editModifier = static_cast<char>(result[f::kEditModifier]);
+    d.editWord = std::string(reinterpret_cast<const char*>(result + f::kEditWord), f::kEditWordSize);
+    d.text = std::string(reinterpret_cast<const char*>(result + f::kText), strnlen(reinterpret_cast<const char*>(result + f::kText), 51));
+    for (int i = 0; i < 3; ++i)
+      d.headings[i] = std::string(reinterpret_cast<const char*>(result + f::kHeadings + i * f::kHeadingSize), f::kHeadingSize);
+    d.varlen = (result[f::kFlags] & f::kFieldVarlen) != 0;
+    d.allowNull = (result[f::kFlags] & f::kFieldAllowNull) != 0;
+    d.allocated = from.allocLength;
+    made = addDescriptionKeywords(file, field, d, nullptr);
+    if (!d.text.empty()) ref->refFlags |= REF_TEXT_PRESENT;
+  }
+  if (made != EXTRC_OK) return made;
+  const EXTRC reconciled = static_cast<EXTRC>(SetRefFldInfo(file, record, field, 0));
+  if (warning) return MapRetCode(rc);
+  return reconciled;
 }
 
 EXTRC RequestLayerExtraction::jobAttributes(ND_File* file) {
@@ -274,6 +324,7 @@ EXTRC RequestLayerExtraction::messageText(ND_File* file, char* textBuffer, unsig
   const std::string message = std::string(messageId) + " " + (messageFile ? messageFile : "");
   char answer[kMessageAnswerSize] = {};
   const int16_t rc = withRetry([&] {
+    HostRequestEvent inRequest(kMsgConExtractEvent);
     const uint32_t options = kFirstLevelText | kRequestOptions;
     return path == Path::daemon ? requestLayer()->nylMsgText(alias.c_str(), message.c_str(), options, answer, sizeof answer)
                                 : requestLayer()->qreMsgText(alias.c_str(), message.c_str(), options, answer, sizeof answer);
@@ -290,5 +341,7 @@ EXTRC RequestLayerExtraction::messageText(ND_File* file, char* textBuffer, unsig
   std::memset(textBuffer, ' ', length);
   std::memcpy(textBuffer, answer, std::min<std::size_t>(n, length));
   textBuffer[length] = '\0';
+  // A cut may have split a double-byte run.
+  if (file->dbcs[0] || file->dbcs[1] || file->dbcs[2]) DBCSTrunc(textBuffer);
   return result;
 }

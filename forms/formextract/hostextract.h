@@ -13,6 +13,10 @@
 // Copies a referenced field's attributes and keywords into `to` (the
 // length and decimal entries of `to` may be relative to them).
 void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from);
+// Makes up the referenced definition from the field's own keywords and
+// overrides when the real one cannot be had, and applies it; the reference
+// node is marked made up.
+void makeUpDefinition(ND_File* file, ND_Field* field);
 
 
 // The host extraction installed now (the request layer's when none is).

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keynode.h"
@@ -677,31 +678,6 @@ struct FieldBits {
   bool referenced;
 };
 
-uint32_t recordKindBit(const ND_Record* r) {
-  if (!r) return 255;
-  switch (r->recType) {
-    case REC_RECORD: return 16;
-    case REC_SFL: return 1;
-    case REC_SFLCTL: return 2;
-    case REC_SFLMSG: return 4;
-    case REC_USRDFN: return 8;
-    case REC_MNUBAR: return 32;
-    default: return 255;
-  }
-}
-
-uint32_t usageBit(char usage, const char* name) {
-  if (name[0] == '*') return 2;  // the system constants count as output
-  switch (usage) {
-    case 'H': return 8;
-    case 'I': return 1;
-    case 'M': return 16;
-    case 'O': return 2;
-    case 'P': return 32;
-    default: return 4;
-  }
-}
-
 uint32_t kindBit(unsigned kind) {
   static const uint32_t bits[] = {1,    1,    2,    4,     8,     16,    32,     512,   64,   128,
                                   256,  256,  1024, 2048,  4096,  16384, 8192,   32768, 65536};
@@ -782,7 +758,7 @@ static bool keywordFits(const ND_Keyword* k, const KWDTBL* entry, const FieldBit
 
 int FieldNode::stripInvalidKeywords(int, int notify) {
   ND_Field* f = field();
-  const FieldBits bits{recordKindBit(f->fieldRecord), usageBit(fieldUsage(), f->fieldName), fieldKindBit(f, fieldType()),
+  const FieldBits bits{kwdRecordBit(f->fieldRecord), kwdUsageBit(fieldUsage(), f->fieldName), fieldKindBit(f, fieldType()),
                        shiftBit(fieldShift()), f->fieldRef != nullptr};
   const bool display = DDSModel::ddsType() == DDS_DSPF;
   int lastStripped = 0;
@@ -803,7 +779,7 @@ int FieldNode::stripInvalidKeywords(int, int notify) {
 
 int FieldNode::restoreValidKeywords(int, int notify) {
   ND_Field* f = field();
-  const FieldBits bits{recordKindBit(f->fieldRecord), usageBit(fieldUsage(), f->fieldName), fieldKindBit(f, fieldType()),
+  const FieldBits bits{kwdRecordBit(f->fieldRecord), kwdUsageBit(fieldUsage(), f->fieldName), fieldKindBit(f, fieldType()),
                        shiftBit(fieldShift()), f->fieldRef != nullptr};
   const bool display = DDSModel::ddsType() == DDS_DSPF;
   for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) {

@@ -1192,7 +1192,15 @@ typedef struct ND_Fldtext {
 } ND_Fldtext;
 
 /* Reference information of a field. */
-enum ref_flags { REF_FROM_SOURCE = 0x01, REF_DLTCHK = 0x04, REF_DLTEDT = 0x08 };
+enum ref_flags {
+  REF_FROM_SOURCE = 0x01,
+  REF_DLTCHK = 0x04,
+  REF_DLTEDT = 0x08,
+  REF_MADE_UP = 0x10,        /* no definition could be had: made up from the field itself */
+  REF_TEXT_PRESENT = 0x20,
+  REF_ALIAS_PRESENT = 0x40,
+  REF_FLTPCN_DOUBLE = 0x80
+};
 typedef struct ND_Ref {
   ND_HEADER(struct ND_Ref);
   char refFieldName[ND_NAME_LEN];
@@ -1205,7 +1213,14 @@ typedef struct ND_Ref {
   uint8_t refType;                  /* host type code of the referenced field */
   uint8_t refCheckFlags;            /* CHECK(M10), (M11), (M10F), (M11F) of the referenced field */
   uint8_t refAttrChecks[3];         /* problems with the copied attributes, set by the extraction */
+  /* The referenced definition as the extraction found it. */
+  char refDataType;                 /* data-type letter */
+  char refShift;                    /* keyboard shift, blank for none */
+  int16_t refDecimals;
+  uint16_t refAllocated;            /* allocated length of a variable-length field */
+  uint8_t refOwn;                   /* ref_own: what the field gives of its own */
 } ND_Ref;
+enum ref_own { REF_OWN_LENGTH = 0x01, REF_OWN_DECIMALS = 0x02, REF_OWN_TYPE = 0x04 };
 
 enum indset_flags { IS_DEFAULT_ON = 0x01, IS_STAGED = 0x02, IS_NEW = 0x04, IS_REMOVED = 0x08, IS_STAGED_DEFAULT_ON = 0x10 };
 typedef struct ND_IndSet {

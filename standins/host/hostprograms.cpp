@@ -1029,7 +1029,8 @@ struct HostSession::State {
   // library in name order) and the DDS source that describes the file.
   std::uint16_t databaseField(const std::string& lib, const std::string& file,
                               const std::string& record, const std::string& name,
-                              std::string& foundLibrary, HostField& field) const {
+                              std::string& foundLibrary, HostField& field, int depth = 0) const {
+    constexpr int kMaxBasedOnDepth = 4;  // a logical file over a logical file, and no further
     if (!validName(file) || (!lib.empty() && lib != "*LIBL" && !validName(lib))) return kBadData;
     const std::vector<std::string> libraries = librariesToSearch(library, lib);
     if (libraries.empty() && !lib.empty() && lib != "*LIBL") return kLibraryNotFound;
@@ -1051,6 +1052,22 @@ struct HostSession::State {
           recordSeen = true;
           if (f.name == name) {
             field = f;
+            // A field of a logical file without a length of its own is
+            // described by the field of its based-on file.
+            if (upper(d->type) == "LF" && f.length == 0 && !f.basedOn.empty() && depth < kMaxBasedOnDepth) {
+              const auto slash = f.basedOn.find('/');
+              const std::string basedLibrary = slash == std::string::npos ? l : f.basedOn.substr(0, slash);
+              const std::string basedFile = slash == std::string::npos ? f.basedOn : f.basedOn.substr(slash + 1);
+              std::string ignored;
+              HostField based;
+              const std::uint16_t code = databaseField(basedLibrary, basedFile, "", f.renames.empty() ? f.name : f.renames,
+                                                       ignored, based, depth + 1);
+              if (code != kOk) return code;
+              based.record = f.record;
+              based.name = f.name;
+              if (!f.text.empty()) based.text = f.text;
+              field = based;
+            }
             return kOk;
           }
         }
@@ -1107,6 +1124,18 @@ struct HostSession::State {
                                           (f.varlen ? r::kFieldVarlen : 0));
     putNumber(r::kNumbers, f.ccsid);
     out.push_back(reply + result);
+    // Then one entry per validity check: the length of the value area, a
+    // number not used, the record kind, and the values each ended by a NUL.
+    for (const HostValidity& check : f.checks) {
+      std::string values;
+      for (const std::string& v : check.values) values += host(v) + std::string(1, '\0');
+      std::string entry(6, '\0');
+      entry[0] = static_cast<char>(values.size() >> 8 & 0xFF);
+      entry[1] = static_cast<char>(values.size() & 0xFF);
+      entry[5] = static_cast<char>(check.kind);
+      out.push_back(entry + values);
+    }
+    if (!viaDaemon) out.push_back(std::string());
   }
 
   // An object: "LIB/OBJECT OBJTYPE(*TYPE)", "LIB/FILE(MEMBER)" or, for a

@@ -68,7 +68,63 @@ std::optional<std::vector<std::string>> keywordValues(const std::string& area, c
   return std::nullopt;
 }
 
+// The values of KEYWORD(...) as written: quoted texts keep their quotes.
+std::optional<std::vector<std::string>> writtenValues(const std::string& area, const std::string& keyword) {
+  const std::string spec = upper(area);
+  for (std::size_t at = spec.find(keyword + "("); at != std::string::npos;
+       at = spec.find(keyword + "(", at + 1)) {
+    if (at != 0 && spec[at - 1] != ' ') continue;
+    std::vector<std::string> values;
+    std::string word;
+    bool quoted = false;
+    for (std::size_t i = at + keyword.size() + 1; i < area.size(); ++i) {
+      const char c = area[i];
+      if (c == '\'') quoted = !quoted;
+      if (!quoted && (c == ' ' || c == ')')) {
+        if (!word.empty()) values.push_back(word);
+        word.clear();
+        if (c == ')') break;
+        continue;
+      }
+      word += c;
+    }
+    return values;
+  }
+  return std::nullopt;
+}
+
+// The validity checks of a keyword area, in the order the host reports them.
+void applyValidityChecks(HostField& f, const std::string& area) {
+  static const char* const checkCodes[] = {"AB", "ME", "FE", "MF", "M10", "M11", "M10F", "M11F", "VN", "VNE"};
+  static const char* const operators[] = {"GT", "GE", "EQ", "NE", "LE", "LT", "NL", "NG"};
+  if (auto v = writtenValues(area, "CHECK"))
+    for (const std::string& value : *v)
+      for (int i = 0; i < 10; ++i)
+        if (upper(value) == checkCodes[i]) f.checks.push_back({1 + i, {}});
+  if (auto v = writtenValues(area, "RANGE"); v && v->size() == 2) f.checks.push_back({11, *v});
+  if (auto v = writtenValues(area, "VALUES"); v && !v->empty()) f.checks.push_back({12, *v});
+  if (auto v = writtenValues(area, "CHKMSGID"); v && !v->empty()) {
+    // Identifier, message file and library (the file written LIB/FILE).
+    std::vector<std::string> values{(*v)[0]};
+    if (v->size() > 1) {
+      const std::string& file = (*v)[1];
+      const auto slash = file.find('/');
+      values.push_back(slash == std::string::npos ? file : file.substr(slash + 1));
+      values.push_back(slash == std::string::npos ? "*LIBL" : file.substr(0, slash));
+    }
+    for (std::size_t i = 2; i < v->size(); ++i) values.push_back((*v)[i]);
+    f.checks.push_back({13, values});
+  }
+  for (const char* name : {"COMP", "CMP"})
+    if (auto v = writtenValues(area, name); v && v->size() == 2)
+      for (int i = 0; i < 8; ++i)
+        if (upper((*v)[0]) == operators[i]) f.checks.push_back({14 + i, {(*v)[1]}});
+  if (auto v = writtenValues(area, "DFT"); v && v->size() == 1) f.checks.push_back({22, *v});
+}
+
 void applyKeywords(HostField& f, const std::string& area) {
+  applyValidityChecks(f, area);
+  if (auto v = keywordValues(area, "RENAME"); v && !v->empty()) f.renames = upper((*v)[0]);
   if (auto v = keywordValues(area, "TEXT"); v && !v->empty()) f.text = (*v)[0];
   if (auto v = keywordValues(area, "COLHDG"))
     for (std::size_t i = 0; i < v->size() && i < 3; ++i) f.headings[i] = (*v)[i];
@@ -103,7 +159,7 @@ void applyKeywords(HostField& f, const std::string& area) {
 
 std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std::string>& lines) {
   std::vector<HostField> fields;
-  std::string record;
+  std::string record, basedOn;
   HostField* current = nullptr;
   bool keysStarted = false;
   for (const std::string& line : lines) {
@@ -113,6 +169,8 @@ std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std:
     const std::string keywords = columns(line, 45, 80);
     if (kind == 'R') {
       record = upper(name);
+      basedOn.clear();
+      if (auto v = keywordValues(keywords, "PFILE"); v && !v->empty()) basedOn = upper((*v)[0]);
       current = nullptr;
       continue;
     }
@@ -123,11 +181,13 @@ std::optional<std::vector<HostField>> parseDatabaseSource(const std::vector<std:
     }
     if (name.empty()) {
       if (current) applyKeywords(*current, keywords);
+      else if (auto v = keywordValues(keywords, "PFILE"); v && !v->empty() && !record.empty()) basedOn = upper((*v)[0]);
       continue;
     }
     if (keysStarted || record.empty()) continue;
     HostField f;
     f.record = record;
+    f.basedOn = basedOn;
     f.name = upper(name);
     f.length = number(columns(line, 30, 34), 0);
     const std::string type = trim(columns(line, 35, 35));

@@ -17,6 +17,15 @@ namespace hostsim {
 
 class HostLibrary;
 
+// A validity check of a database field as the field query delivers it: the
+// record kind (1-10 CHECK codes AB ME FE MF M10 M11 M10F M11F VN VNE, 11
+// RANGE, 12 VALUES, 13 CHKMSGID, 14-21 COMP GT GE EQ NE LE LT NL NG, 22 DFT)
+// and its values as written (quotes kept).
+struct HostValidity {
+  int kind = 0;
+  std::vector<std::string> values;
+};
+
 struct HostField {
   std::string record, name;
   char type = 'A';     // data-type letter
@@ -27,6 +36,10 @@ struct HostField {
   std::string editWord;
   bool allowNull = false, varlen = false;
   std::string defaultValue;  // DFT's value as written (quotes kept)
+  std::vector<HostValidity> checks;
+  // Of a logical file: the based-on file of its record (PFILE, "LIB/FILE" or
+  // "FILE") and the based-on field it renames, if any.
+  std::string basedOn, renames;
 };
 
 // The fields of the database file as its DDS source describes them, every

@@ -78,6 +78,7 @@ enum fl_message_ids {
   FLMSG_ROW1_COL1 = 24027,         /* question: keep the field at row 1, column 1 */
   FLMSG_OVERLAP = 24028,           /* %1 row, %2 column, %3 other field, %4 "RxC" */
   FLMSG_ORDER_CHANGES = 24029,     /* %1 row, %2 column */
+  FLMSG_STRIP_KEYWORDS = 24222,    /* question: remove the keywords that no longer apply */
   FLMSG_REMOVE_KEYWORDS = 24222,   /* question */
   FLMSG_PASTE_KIND = 24226,        /* %1 kind, %2 file kind, %3 field */
   FLMSG_PASTE_RECORD = 24227,      /* %1 kind, %2 record kind, %3 field */
@@ -275,6 +276,10 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
 unsigned short UpdFldTextChain(ND_File* file, ND_Field* fld);
 int ChgTxtData(ND_Fldtext* text, const char* data);
 ND_Text* SetStxFldTxt(ND_Text* piece, ND_Field* fld);
+/* Converts the field's samples to their double-byte form (toDouble 1) or
+ * back to single-byte (0), leaving samples already in that form alone; the
+ * display length follows the first sample. */
+void ChgIGCText(ND_File* file, ND_Field* fld, int toDouble);
 
 /* ------------------------------------------------------------------------ */
 /* Paste placement check                                                    */

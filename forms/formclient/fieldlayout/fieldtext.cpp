@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "forms/formclient/fieldlayout/layoutcommon.h"
+#include "platform/win/library.h"
 
 using namespace fieldlayout;
 
@@ -21,6 +22,22 @@ void regenerate(ND_File* file, ND_Field* fld, ND_Fldtext* text) {
   text->length = static_cast<uint16_t>(text->text ? std::strlen(text->text) : 0);
   text->textFlags = static_cast<uint8_t>(text->textFlags & ~kUserSample);
 }
+
+// The double-byte conversions of the designer's globals library, bound on
+// first use.
+struct DoubleByteConversions {
+  plat::Library globals{"formglobals"};
+  void (*toDouble)(const char*, char*, int) = globals.proc<void (*)(const char*, char*, int)>("SB2DB");
+  void (*toSingle)(const char*, char*) = globals.proc<void (*)(const char*, char*)>("DB2SB");
+  bool complete() const { return toDouble && toSingle; }
+};
+
+const DoubleByteConversions* conversions() {
+  const DoubleByteConversions* c = plat::boundOnce<DoubleByteConversions>();
+  return c && c->complete() ? c : nullptr;
+}
+
+bool holdsDoubleByte(const char* text) { return std::strchr(text, ND_SHIFT_OUT) != nullptr; }
 
 }  // namespace
 
@@ -80,6 +97,32 @@ ND_Text* SetStxFldTxt(ND_Text* piece, ND_Field* fld) {
     p->fldText = t;
   }
   return piece;
+}
+
+void ChgIGCText(ND_File* file, ND_Field* fld, int toDouble) {
+  if (!file || !fld) return;
+  const DoubleByteConversions* convert = conversions();
+  if (!convert) return;
+  for (ND_Fldtext* t = fld->fieldText; t; t = t->next) {
+    char* sample = t->text;
+    if (!sample) continue;
+    const std::size_t length = std::strlen(sample);
+    char* converted = nullptr;
+    if (toDouble == 1 && !holdsDoubleByte(sample)) {
+      converted = static_cast<char*>(CrtMemBlock(file, static_cast<unsigned short>(2 * length + 3)));
+      if (converted) convert->toDouble(sample, converted, 1);
+    } else if (toDouble == 0 && holdsDoubleByte(sample)) {
+      converted = static_cast<char*>(CrtMemBlock(file, static_cast<unsigned short>(length / 2 + 2)));
+      if (converted) convert->toSingle(sample, converted);
+    }
+    if (!converted) continue;
+    t->text = converted;
+    t->length = static_cast<uint16_t>(std::strlen(converted));
+    ND_Dlt(file, sample);
+  }
+  // The display length follows the first sample: each double-byte
+  // character takes two columns, each shift one.
+  if (fld->fieldText && fld->fieldText->text) fld->dspLength = static_cast<int16_t>(std::strlen(fld->fieldText->text));
 }
 
 }  // extern "C"

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "comm/hostquery/hostquery.h"
 
+#include "forms/formextract/extractevent.h"
 #include "forms/formextract/formextract.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/win/process.h"
+#include "platform/win/sync.h"
 
 namespace {
 
@@ -19,6 +23,7 @@ protected:
     char b1[256], b2[256];
     file_ = SP_Crt(200000, &rc, b1, b2, 0, 0, nullptr);
     ASSERT_NE(file_, nullptr);
+    SetFileType(file_, SRC_DSPF);
   }
   void TearDown() override {
     setHostExtraction(nullptr);
@@ -283,6 +288,240 @@ TEST_F(ExtractTest, ObjectChecksNameTheObjectAndStayInTheCallersBuffers) {
   std::strcpy(file_->hostInfo.alias, "LONGALIAS");
   EXPECT_EQ(GetTargetAlias(file_, alias, sizeof alias), 1);
   EXPECT_STREQ(alias, "LON");
+}
+
+ND_Keyword* addKeyword(ND_File* file, ND_Field* f, unsigned token, std::vector<unsigned> values = {}) {
+  auto* k = static_cast<ND_Keyword*>(ND_Add(file, f->fieldKeywords ? CH_End(f->fieldKeywords) : nullptr, NT_KEYWORD));
+  if (!f->fieldKeywords) f->fieldKeywords = k;
+  k->token = static_cast<uint16_t>(token);
+  k->kwdOwner = f;
+  for (unsigned v : values) {
+    auto* p = static_cast<ND_Parm*>(ND_Add(file, k->firstParm ? CH_End(k->firstParm) : nullptr, NT_PARM));
+    if (!k->firstParm) k->firstParm = p;
+    p->parmType = PAR_SPECIAL_VALUE;
+    p->parmValue.token = static_cast<uint16_t>(v);
+  }
+  return k;
+}
+
+std::string tokensOf(const ND_Field* f) {
+  std::string out;
+  for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next)
+    out += std::to_string(k->token) + ((k->nodeFlags & 0x02) ? "x" : "") + ((k->nodeFlags & ND_DROPPED) ? "-" : "") + " ";
+  return out;
+}
+
+TEST_F(ExtractTest, SourceReferencesInheritOnlyTheKeywordsThatPassOn) {
+  ND_Record* r = addRecord("ENTRY");
+  ND_Field* code = addField(r, "CODE");
+  code->length = 4;
+  code->fieldShiftChar = 'A';
+  code->lenMark[0] = code->lenMark[1] = '=';
+  addKeyword(file_, code, TK_CHECK, {TK_VAL_ME});
+  addKeyword(file_, code, TK_CHECK, {TK_VAL_FE});  // field exit: not a property of the data
+  addKeyword(file_, code, TK_DSPATR, {});
+  addKeyword(file_, code, TK_TEXT, {});
+  ND_Field* copy = addField(r, "CODE2");
+  refer(copy, "CODE", "", REF_FROM_SOURCE);
+  EXPECT_EQ(ExtRef(file_, r, copy, 0), EXTRC_OK);
+  EXPECT_EQ(tokensOf(copy), std::to_string(TK_CHECK) + "x " + std::to_string(TK_TEXT) + "x ");
+
+  // A field that gives its own length keeps the checks out of sight.
+  ND_Field* longer = addField(r, "CODE3");
+  longer->length = 6;
+  longer->lenMark[0] = longer->lenMark[1] = '=';
+  refer(longer, "CODE", "", REF_FROM_SOURCE);
+  EXPECT_EQ(ExtRef(file_, r, longer, 0), EXTRC_OK);
+  EXPECT_EQ(tokensOf(longer), std::to_string(TK_CHECK) + "x- " + std::to_string(TK_TEXT) + "x ");
+  EXPECT_EQ(longer->length, 6);
+}
+
+TEST_F(ExtractTest, ReconciliationCorrectsOverridesOutsideTheLimits) {
+  struct Case {
+    const char* what;
+    char letter;
+    int32_t length;  // after the override was applied to the referenced length
+    char lengthSign;
+    int16_t decimals;
+    char decimalSign;
+    int16_t refLength, refDecimals;
+    unsigned short code;
+    int32_t lengthAfter;
+    int16_t decimalsAfter;
+    int markByte, markBit;
+  } cases[] = {
+      {"+5 on zoned 28", 'S', 33, '+', 0, ' ', 28, 0, 26, 28, 0, 0, 4},
+      {"-10 on 8", 'A', -2, '-', 0, ' ', 8, 0, 27, 8, 0, 0, 5},
+      {"-8 on 8", 'A', 0, '-', 0, ' ', 8, 0, 27, 8, 0, 1, 5},
+      {"-3 decimals on 2", 'P', 7, '=', -1, '-', 7, 2, 29, 7, 0, 0, 7},
+      {"decimals above the length", 'S', 3, '=', 5, '=', 3, 0, 50, 3, 3, 1, 2},
+      {"within the limits", 'S', 9, '+', 2, ' ', 7, 2, 0, 9, 2, -1, 0},
+  };
+  ND_Record* r = addRecord("REC");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ND_Field* f = addField(r, "F");
+    f->fieldShiftChar = c.letter;
+    f->length = c.length;
+    f->lenMark[0] = f->lenMark[1] = c.lengthSign;
+    f->decimals = c.decimals;
+    f->decMark[0] = f->decMark[1] = c.decimalSign;
+    ND_Ref* ref = refer(f, "X", "", 0);
+    ref->refLength = c.refLength;
+    ref->refDecimals = c.refDecimals;
+    ref->refDataType = c.letter;
+    EXPECT_EQ(SetRefFldInfo(file_, r, f, 0), c.code);
+    EXPECT_EQ(f->length, c.lengthAfter);
+    EXPECT_EQ(f->decimals, c.decimalsAfter);
+    if (c.markByte >= 0) EXPECT_TRUE(ref->refAttrChecks[c.markByte] & (1u << c.markBit));
+    else EXPECT_EQ(ref->refAttrChecks[0] | ref->refAttrChecks[1] | ref->refAttrChecks[2], 0);
+  }
+}
+
+TEST_F(ExtractTest, ReconciliationHidesExtractedKeywordsTheUserOverrides) {
+  SetFileType(file_, SRC_PF);
+  ND_Record* r = addRecord("REC");
+  struct Case {
+    const char* what;
+    std::vector<unsigned> own;        // the user's keywords, before the extracted ones
+    std::vector<unsigned> extracted;
+    std::string expected;
+  } cases[] = {
+      {"nothing of its own", {}, {TK_PF_CHECK, TK_PF_TEXT, TK_PF_COLHDG},
+       "383x 406x 386x "},
+      {"COLHDG hides the extracted text and heading", {TK_PF_COLHDG}, {TK_PF_TEXT, TK_PF_COLHDG},
+       "386 406x- 386x- "},
+      {"ALWNULL hides the extracted text", {TK_PF_ALWNULL}, {TK_PF_TEXT, TK_PF_ALWNULL},
+       "381 406x- 381x- "},
+      {"a COMP of its own hides every check", {TK_PF_COMP}, {TK_PF_CHECK, TK_PF_RANGE, TK_PF_VALUES},
+       "387 383x- 401x- 411x- "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ND_Field* f = addField(r, "F");
+    f->fieldUse = 'B';
+    for (unsigned t : c.own) addKeyword(file_, f, t);
+    for (unsigned t : c.extracted) addKeyword(file_, f, t, t == TK_PF_CHECK ? std::vector<unsigned>{TK_VAL_ME} : std::vector<unsigned>{})->nodeFlags |= 0x02;
+    refer(f, "X", "", 0);
+    SetRefFldInfo(file_, r, f, 0);
+    EXPECT_EQ(tokensOf(f), c.expected);
+  }
+  // A user's CHECK(FE) is no validity check of the data: the extracted stay.
+  ND_Field* f = addField(r, "G");
+  f->fieldUse = 'B';
+  addKeyword(file_, f, TK_PF_CHECK, {TK_VAL_FE});
+  addKeyword(file_, f, TK_PF_RANGE)->nodeFlags |= 0x02;
+  refer(f, "X", "", 0);
+  SetRefFldInfo(file_, r, f, 1);
+  EXPECT_EQ(tokensOf(f), "383 401 ") << "cleared marks make them the user's own";
+}
+
+TEST_F(ExtractTest, ShiftAndDoubleByteLengthRules) {
+  ND_Record* r = addRecord("REC");
+  ND_Field* f = addField(r, "F");
+  f->fieldShiftChar = 'A';
+  EXPECT_EQ(VfyRefShift(f, 'S'), 1);
+  EXPECT_EQ(VfyRefShift(f, 'X'), 0);
+  f->fieldShiftChar = 'J';
+  f->length = 7;
+  EXPECT_EQ(VfyRefShift(f, 'J'), 2);
+  EXPECT_EQ(CvtDBCSLen('G', 'J', 10), 4);
+  EXPECT_EQ(CvtDBCSLen('J', 'G', 4), 10);
+  EXPECT_EQ(CvtDBCSLen('A', 'G', 4), 4);
+}
+
+ND_Parm* addText(ND_File* file, ND_Keyword* k, uint8_t kind, const char* text) {
+  auto* p = static_cast<ND_Parm*>(ND_Add(file, k->firstParm ? CH_End(k->firstParm) : nullptr, NT_PARM));
+  if (!k->firstParm) k->firstParm = p;
+  p->parmType = kind;
+  const std::size_t n = std::strlen(text);
+  p->parmValue.text = static_cast<char*>(ND_Crt(file, static_cast<unsigned short>(n + 1)));
+  std::memcpy(p->parmValue.text, text, n + 1);
+  p->parmTextLength = static_cast<uint16_t>(n);
+  return p;
+}
+
+TEST_F(ExtractTest, AFailedReferenceMakesUpItsDefinitionFromTheField) {
+  SetFileType(file_, SRC_PF);
+  FakeHost host;  // answers "file not found"
+  setHostExtraction(&host);
+  ND_Record* r = addRecord("REC");
+  struct Case {
+    const char* what;
+    unsigned token;
+    const char* text;
+    char letter;
+    int32_t length;
+    int16_t decimals;
+  } cases[] = {
+      {"an edit word gives digits and decimals", TK_PF_EDTWRD, "'    .  '", 'S', 6, 2},
+      {"a quoted default gives a character length", TK_PF_DFT, "'ABCDE'", 'A', 5, 0},
+      {"nothing gives the longest character field", 0, nullptr, 'A', 31, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ND_Field* f = addField(r, "AMT");
+    f->length = -9998;
+    if (c.token) addText(file_, addKeyword(file_, f, c.token), c.token == TK_PF_EDTWRD ? 47 : PAR_CHAR_LITERAL, c.text);
+    ND_Ref* ref = refer(f, "AMT", "", 0);
+    std::strcpy(ref->refFileName, "MISSING");
+    EXPECT_EQ(ExtRef(file_, r, f, 0), 5);
+    EXPECT_TRUE(ref->refFlags & REF_MADE_UP);
+    EXPECT_EQ(ref->refDataType, c.letter);
+    EXPECT_EQ(f->length, c.length);
+    EXPECT_EQ(f->decimals, c.decimals);
+  }
+  ND_Field* plain = addField(r, "P");
+  EXPECT_EQ(ExtRef(file_, r, plain, 0), EXTRC_NO_REFERENCE) << "no reference node";
+}
+
+TEST_F(ExtractTest, DoubleByteTextCutInsideARunIsClosed) {
+  struct Case {
+    const char* text;
+    const char* repaired;
+    int shiftOutLeft;
+  } cases[] = {
+      {"AB\x1E" "XXYY", "AB\x1E" "XX\x1F ", 1},      // even: the last pair gives way
+      {"AB\x1E" "XXY", "AB\x1E" "XX\x1F", 1},        // odd: the lone byte becomes the shift-in
+      {"AB\x1E" "X", "AB  ", 0},                     // too short to keep
+      {"AB\x1E" "XX", "AB   ", 0},
+      {"AB\x1E", "AB ", 0},
+      {"\x1E" "XX\x1F" "CD", "\x1E" "XX\x1F" "CD", 1},  // complete: nothing to do
+      {"PLAIN", "PLAIN", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repaired);
+    char text[32];
+    std::strcpy(text, c.text);
+    EXPECT_EQ(DBCSTrunc(text), c.shiftOutLeft);
+    EXPECT_STREQ(text, c.repaired);
+  }
+}
+
+TEST_F(ExtractTest, ExtractionEventsArePerProcessAndPerExtraction) {
+  const std::string ownDefault = extractionEventName(kDBRefExtractEvent);
+  EXPECT_EQ(ownDefault, std::string("lumoDBRefExtractEvent.") + std::to_string(plat::currentProcessId()));
+  // A runner names the event of the extraction it starts, on that thread only.
+  std::string onWorker, otherKind;
+  std::thread worker([&] {
+    ExtSetEventName(EXTEVENT_DBREF, "lumoDBRefExtractEvent.run7");
+    onWorker = extractionEventName(kDBRefExtractEvent);
+    otherKind = extractionEventName(kMsgConExtractEvent);
+  });
+  worker.join();
+  EXPECT_EQ(onWorker, "lumoDBRefExtractEvent.run7");
+  EXPECT_EQ(otherKind, std::string("lumoMsgConExtractEvent.") + std::to_string(plat::currentProcessId()));
+  EXPECT_EQ(extractionEventName(kDBRefExtractEvent), ownDefault) << "other threads keep theirs";
+
+  // Around a request the event is reset, and set again when it returned.
+  plat::Event event = plat::Event::create(onWorker + ".t", true, true);
+  ExtSetEventName(EXTEVENT_DBREF, (onWorker + ".t").c_str());
+  {
+    HostRequestEvent inRequest(kDBRefExtractEvent);
+    EXPECT_EQ(event.wait(plat::Timeout(0)), plat::WaitResult::TimedOut) << "reset while the request runs";
+  }
+  EXPECT_EQ(event.wait(plat::Timeout(0)), plat::WaitResult::Signaled);
+  ExtSetEventName(EXTEVENT_DBREF, nullptr);
 }
 
 }  // namespace

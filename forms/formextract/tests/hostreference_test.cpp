@@ -41,11 +41,47 @@ const char* const kInquiry =
     "     A            XNAME     R        B  5 20REFFLD(CUSNAM)\n"
     "     A            WIDER     R   +5   B  6 20REFFLD(CUSNAM)\n";
 
+// An order file whose fields carry validity checks and edit keywords.
+const char* const kOrderSource =
+    "     A          R ORDREC                    TEXT('Order record')\n"
+    "     A            ORDNO          7S 0       COLHDG('Order' 'Number')\n"
+    "     A                                      CHECK(ME)\n"
+    "     A                                      EDTCDE(Z)\n"
+    "     A            ORDSTS         1          TEXT('Order status')\n"
+    "     A                                      VALUES('O' 'C' 'H')\n"
+    "     A            ORDQTY         5P 0       RANGE(1 99999)\n"
+    "     A                                      EDTCDE(3)\n"
+    "     A            ORDDSC         3P 0       COMP(LE 50)\n"
+    "     A                                      DFT(0)\n"
+    "     A          K ORDNO\n";
+
+// A logical file over the order file: one field by its own name, one renamed.
+const char* const kOpenOrderSource =
+    "     A          R ORDOPNR                   PFILE(ORDERS)\n"
+    "     A            ORDNO\n"
+    "     A            STATUS                    RENAME(ORDSTS)\n"
+    "     A                                      TEXT('Open order status')\n"
+    "     A          K ORDNO\n";
+
+const char* const kOrderEntry =
+    "     A                                      REF(APPLIB/ORDERS)\n"
+    "     A          R ORDSCR\n"
+    "     A                                  2  2'Order'\n"
+    "     A            ORDNO     R        B  3 20\n"
+    "     A            ORDSTS    R        B  4 20\n"
+    "     A            ORDQTY    R        B  5 20\n"
+    "     A            ORDDSC    R        B  6 20DLTCHK\n"
+    "     A            BIGQTY    R   +2   B  7 20REFFLD(ORDQTY)\n"
+    "     A            OUTQTY    R        O  8 20REFFLD(ORDQTY)\n"
+    "     A                                      EDTCDE(1)\n";
+
 class HostReference : public ::testing::Test {
  protected:
   void SetUp() override {
     hostsim::HostLibrary library(hostRoot_.path());
     library.putMemberText("APPLIB", "QDDSSRC", "CUSTOMER", "PF", kCustomerSource);
+    library.putMemberText("APPLIB", "QDDSSRC", "ORDERS", "PF", kOrderSource);
+    library.putMemberText("APPLIB", "QDDSSRC", "ORDOPEN", "LF", kOpenOrderSource);
     ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
     ASSERT_EQ(NylConnectXCB(kServer), 0);
     ASSERT_EQ(signon(kServer), 0);
@@ -77,6 +113,7 @@ class HostReference : public ::testing::Test {
     info.baseName = IString("INQUIRY");
     EXPECT_EQ(lumoDDSVerifier(&info, file_), 0);
     EXPECT_LT(info.highestSeverity, 20);
+
     closeDDSVerifier();
     return file_;
   }
@@ -121,6 +158,83 @@ TEST_F(HostReference, ReferencedFieldsTakeTheirDescriptionFromTheHost) {
     EXPECT_STREQ(f->fieldRef->refFileName, "CUSTOMER");
     EXPECT_STREQ(f->fieldRef->refRecordName, "CUSREC") << "*FIRST and none take the host's format";
   }
+}
+
+// The keywords of the field with the token: extracted ones as "x", hidden
+// ones as "-", each with its parameters' texts or tokens.
+std::string keywordsOf(const ND_Field* f, unsigned token) {
+  std::string out;
+  for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next) {
+    if (k->token != token) continue;
+    out += (k->nodeFlags & 0x02) ? "x" : "u";
+    if (k->nodeFlags & ND_DROPPED) out += "-";
+    out += "(";
+    for (const ND_Parm* p = k->firstParm; p; p = p->next) {
+      if (p != k->firstParm) out += " ";
+      if (p->parmTextLength) out += std::string(p->parmValue.text, p->parmTextLength);
+      else if (p->parmType == 46) out += p->parmValue.ch;
+      else out += "#" + std::to_string(p->parmValue.token);
+    }
+    out += ")";
+  }
+  return out;
+}
+
+TEST_F(HostReference, ReferencedFieldsInheritValidityChecksAndEditKeywordsUnlessTheyGiveTheirOwn) {
+  load(kOrderEntry);
+  ND_Record* screen = QryRcdPtr(file_, "ORDSCR");
+  ASSERT_NE(screen, nullptr);
+  struct Case {
+    const char* field;
+    unsigned token;
+    std::string expected;
+  } cases[] = {
+      {"ORDNO", TK_CHECK, "x(#" + std::to_string(TK_VAL_ME) + ")"},
+      {"ORDNO", TK_EDTCDE, "x(Z)"},
+      {"ORDSTS", TK_VALUES, "x('O' 'C' 'H')"},
+      {"ORDSTS", TK_TEXT, "x('Order status')"},
+      {"ORDQTY", TK_RANGE, "x(1 99999)"},
+      {"ORDQTY", TK_EDTCDE, "x(3)"},
+      // DLTCHK hides the extracted checks; DFT belongs to database files only.
+      {"ORDDSC", TK_COMP, "x-(#" + std::to_string(4 + 2) + " 50)"},
+      {"ORDDSC", TK_DFT, ""},
+      // A length of its own hides checks and edit keywords.
+      {"BIGQTY", TK_RANGE, "x-(1 99999)"},
+      {"BIGQTY", TK_EDTCDE, "x-(3)"},
+      // An output field keeps no validity checks; its own edit code wins.
+      {"OUTQTY", TK_RANGE, "x-(1 99999)"},
+      {"OUTQTY", TK_EDTCDE, "u(1)x-(3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.token));
+    const ND_Field* f = QryFldPtr(screen, c.field);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(keywordsOf(f, c.token), c.expected);
+  }
+  EXPECT_EQ(QryFldPtr(screen, "BIGQTY")->length, 7);
+  EXPECT_EQ(QryFldPtr(screen, "ORDDSC")->fieldRef->refFlags & REF_DLTCHK, REF_DLTCHK);
+}
+
+TEST_F(HostReference, FieldsOfALogicalFileAreDescribedByTheirBasedOnFile) {
+  load("     A                                      REF(APPLIB/ORDOPEN)\n"
+       "     A          R OPNSCR\n"
+       "     A            ORDNO     R        O  3 20REFFLD(ORDOPNR/ORDNO)\n"
+       "     A            STATUS    R        B  4 20REFFLD(ORDOPNR/STATUS)\n");
+  ND_Record* screen = QryRcdPtr(file_, "OPNSCR");
+  ASSERT_NE(screen, nullptr);
+  const ND_Field* number = QryFldPtr(screen, "ORDNO");
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->length, 7);
+  EXPECT_STREQ(number->fieldRef->refFileName, "ORDOPEN");
+  EXPECT_STREQ(number->fieldRef->refRecordName, "ORDOPNR");
+  EXPECT_EQ(keywordsOf(number, TK_EDTCDE), "x(Z)");
+  EXPECT_EQ(keywordsOf(number, TK_CHECK), "x-(#" + std::to_string(TK_VAL_ME) + ")") << "an output field";
+  // The renamed field: the based-on field's length and checks, its own text.
+  const ND_Field* status = QryFldPtr(screen, "STATUS");
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->length, 1);
+  EXPECT_EQ(keywordsOf(status, TK_VALUES), "x('O' 'C' 'H')");
+  EXPECT_EQ(keywordsOf(status, TK_TEXT), "x('Open order status')");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/tests/designfixture.h"
@@ -576,6 +577,162 @@ TEST_F(LayoutTest, PasteChecks) {
   ClrFldRows(copy);
   EXPECT_EQ(copy->row[0], -2);
   EXPECT_EQ(copy->row[1], -2);
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kOrderScreen =
+    "     A          R ORDER\n"
+    "     A            QTY            5Y 0B  3 20EDTCDE(Z)\n"
+    "     A                                      CHECK(ME)\n"
+    "     A                                      RANGE(1 99999)\n"
+    "     A            CODE           4A  B  4 20CHECK(LC)\n"
+    "     A                                      DSPATR(HI)\n";
+
+std::string keywordNames(const ND_Field* f) {
+  std::string out;
+  for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next)
+    if (!(k->nodeFlags & ND_DROPPED)) out += std::string(out.empty() ? "" : " ") + keywordName(static_cast<tokens>(k->token));
+  return out;
+}
+
+TEST_F(LayoutTest, StripOldKwdsRemovesWhatNoLongerFitsTheChangedField) {
+  struct Case {
+    const char* what;
+    const char* field;
+    char usage;
+    unsigned short kind;
+    char shift;
+    const char* kept;
+  } cases[] = {
+      {"zoned becomes character", "QTY", 'B', FT_CHARACTER, 'A', "CHECK RANGE"},
+      {"input becomes output", "QTY", 'O', FT_ZONED, 'Y', "EDTCDE"},
+      {"shift S takes no edit code on a screen", "QTY", 'B', FT_ZONED, 'S', "CHECK RANGE"},
+      {"nothing changes", "QTY", 'B', FT_ZONED, 'Y', "EDTCDE CHECK RANGE"},
+      {"character becomes zoned", "CODE", 'B', FT_ZONED, 'S', "DSPATR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadText(kOrderScreen, 0);
+    ND_Field* f = field("ORDER", c.field);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(StripOldKwds(f, c.usage, c.kind, c.shift, 0), 0);
+    EXPECT_EQ(keywordNames(f), c.kept);
+  }
+
+  // Asked first: a "no" keeps every keyword.
+  loadText(kOrderScreen, 0);
+  ND_Field* qty = field("ORDER", "QTY");
+  answer = 0;
+  EXPECT_EQ(StripOldKwds(qty, 'O', FT_ZONED, 'Y', 1), 1);
+  EXPECT_EQ(keywordNames(qty), "EDTCDE CHECK RANGE");
+  EXPECT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_STRIP_KEYWORDS});
+  answer = FL_ANSWER_YES;
+  EXPECT_EQ(StripOldKwds(qty, 'O', FT_ZONED, 'Y', 1), 0);
+  EXPECT_EQ(keywordNames(qty), "EDTCDE");
+}
+
+TEST_F(LayoutTest, ApplicabilityRowsAndBits) {
+  // Rows in alphabetical order of the name, the unknown keywords last.
+  for (uint32_t i = 1; i + 1 < NKWDS; ++i)
+    EXPECT_LE(std::string(keywordName(static_cast<tokens>(kwdtbl[i - 1].token))),
+              std::string(keywordName(static_cast<tokens>(kwdtbl[i].token))))
+        << i;
+  EXPECT_EQ(kwdtbl[NKWDS - 1].token, TK_UNKNOWN);
+  struct Case {
+    char shift;
+    unsigned kind;
+    uint16_t bit;
+  } shifts[] = {{'X', FT_CHARACTER, 8}, {'Y', FT_ZONED, 16}, {'G', FT_GRAPHIC, 16384}, {'\0', FT_ZONED, 1},
+                {'?', FT_CHARACTER, 1}, {'?', FT_ZONED, 4}, {'?', FT_PACKED, 1024}};
+  for (const Case& c : shifts) {
+    SCOPED_TRACE(std::string(1, c.shift) + " " + std::to_string(c.kind));
+    EXPECT_EQ(kwdShiftBit(c.shift, c.kind), c.bit);
+  }
+  EXPECT_EQ(kwdKindBit(FT_DATE), 16384u);
+  EXPECT_EQ(kwdKindBit(FT_TIME), 8192u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string offered(const KeywordListContext& context) {
+  std::string out;
+  for (const KeywordListItem& item : FilterKeywordList(context)) out += item.text + " ";
+  return out;
+}
+
+bool lists(const std::string& all, const std::string& text) { return (" " + all).find(" " + text + " ") != std::string::npos; }
+
+TEST_F(LayoutTest, KeywordListOffersWhatFitsAndIsNotThereYet) {
+  loadText(kOrderScreen, 0);
+  struct Case {
+    const char* what;
+    const char* field;  // null: the file
+    char category;
+    const char* text;
+    bool listed;
+  } cases[] = {
+      {"a numeric field: the edit word dialog", "QTY", 'X', "EDTWRD>>>", true},
+      {"a group row stays while the field has the keyword", "QTY", 'X', "EDTCDE>>>", true},
+      {"its own CHECK(ME) is there", "QTY", 'X', "CHECK(ME)", false},
+      {"lower case is for characters", "QTY", 'X', "CHECK(LC)", false},
+      {"a value of its own", "QTY", 'X', "VALUES", true},
+      {"a character field: CHECK(VN)", "CODE", 'X', "CHECK(VN)", true},
+      {"no edit code for characters", "CODE", 'X', "EDTCDE>>>", false},
+      {"validity checks only", "QTY", 'V', "EDTWRD>>>", false},
+      {"validity checks only", "QTY", 'V', "VALUES", true},
+      {"the group of command keys", nullptr, 'X', "CAnn/CFnn>>>", true},
+      {"single command keys never", nullptr, 'X', "CA01", false},
+      {"the display size never", nullptr, 'X', "DSPSIZ", false},
+      {"a help title at file level", nullptr, 'X', "HLPTITLE", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeywordListContext context;
+    context.file = file;
+    if (c.field) {
+      context.record = record("ORDER");
+      context.field = field("ORDER", c.field);
+    }
+    context.category = c.category;
+    EXPECT_EQ(lists(offered(context), c.text), c.listed) << offered(context);
+  }
+  // Filling a list changes none of the shared rows.
+  std::vector<uint8_t> flags;
+  for (uint32_t i = 0; i < NKWDS; ++i) flags.push_back(kwdtbl[i].flags);
+  KeywordListContext recordContext;
+  recordContext.file = file;
+  recordContext.record = record("ORDER");
+  offered(recordContext);
+  for (uint32_t i = 0; i < NKWDS; ++i) EXPECT_EQ(kwdtbl[i].flags, flags[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, ConstantTextsTurnDoubleByteAndBack) {
+  loadText(kOrderScreen, 0);
+  ND_Field* qty = field("ORDER", "QTY");
+  ND_Fldtext* text = CrtFldText(file, qty);
+  ASSERT_NE(text, nullptr);
+  qty->fieldText = text;
+  ASSERT_EQ(ChgTxtData(text, "Order"), 1);
+  ChgIGCText(file, qty, 1);
+  ASSERT_NE(text->text, nullptr);
+  EXPECT_EQ(text->text[0], ND_SHIFT_OUT);
+  EXPECT_EQ(std::string(text->text).size(), 12u) << "five characters of two bytes between the shifts";
+  EXPECT_EQ(qty->dspLength, 12);
+  const std::string doubled = text->text;
+  ChgIGCText(file, qty, 1);
+  EXPECT_EQ(std::string(text->text), doubled) << "already double-byte: unchanged";
+  ChgIGCText(file, qty, 0);
+  EXPECT_STREQ(text->text, "Order");
+  EXPECT_EQ(qty->dspLength, 5);
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+// Reconciliation of a reference field with its referenced definition: which
+// extracted keywords stay visible, and the corrections of the field's own
+// length and decimal positions against the referenced ones and the limits of
+// its type.
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "forms/formextract/formextract.h"
+#include "forms/formextract/refkeywords.h"
+
+namespace {
+
+// Correction codes, each also left as a mark in the reference node for the
+// model and the compiler (byte, bit of refAttrChecks).
+struct Correction {
+  EXTRC code;
+  int byte, bit;
+};
+constexpr Correction kLengthTooLarge{26, 0, 4}, kLengthBelowOne{27, 0, 5}, kDecimalsTooLarge{28, 0, 6},
+    kDecimalsBelowZero{29, 0, 7}, kDecimalsAboveLength{50, 1, 2};
+constexpr int kZeroLengthByte = 1, kZeroLengthBit = 5;
+
+// The field's data-type letter: its own, else the referenced one.
+char letterOf(const ND_Field* field) {
+  if (!blankLetter(field->fieldShiftChar)) return field->fieldShiftChar;
+  return field->fieldRef ? field->fieldRef->refDataType : ' ';
+}
+
+// The longest length of the field's type in a design of the kind.
+int32_t maximumLength(DDS_TYPES kind, const ND_Field* field) {
+  int32_t most;
+  switch (letterOf(field)) {
+    case 'S': case 'P': case 'Y': most = 31; break;
+    case 'B': most = 9; break;
+    case 'F': most = (field->fieldMarksA & FMA_DOUBLE_FLOAT) ? 17 : 9; break;
+    case 'H': most = 32767; break;
+    case 'L': case 'T': case 'Z': return INT32_MAX;
+    case 'G': most = (kind == DDS_DSPF ? 32762 : 32766) / 2; break;
+    case 'J': case 'E': most = kind == DDS_DSPF ? 32762 : kind == DDS_PRTF ? 32767 : 32766; break;
+    default: most = kind == DDS_DSPF ? 32763 : kind == DDS_PRTF ? 32767 : 32766; break;
+  }
+  if (field->fieldMarksC & FMC_VARLEN) most -= 26;
+  if (field->compFlags & FCF_NULL_CAPABLE) most -= 1;
+  return most;
+}
+
+// The keywords of the user that decide about the extracted ones after them.
+struct UserKeywords {
+  std::set<RefKwd> written;
+  bool dltchk = false, dltedt = false;
+};
+
+bool hasInheritedCheckCode(const ND_Keyword* k) {
+  for (const ND_Parm* p = k->firstParm; p; p = p->next)
+    switch (p->parmValue.token) {
+      case TK_VAL_AB: case TK_VAL_ME: case TK_VAL_MF: case TK_VAL_M10: case TK_VAL_M11:
+      case TK_VAL_M10F: case TK_VAL_M11F: case TK_VAL_VN: case TK_VAL_VNE:
+        return true;
+      default: break;
+    }
+  return false;
+}
+
+// Whether the extracted keyword is hidden after what came before it.
+bool hidden(DDS_TYPES kind, const ND_Field* field, RefKwd which, const UserKeywords& user, bool givesDefinition,
+            bool refshiftRefused) {
+  const char usage = field->fieldUse;
+  const auto wrote = [&](RefKwd k) { return user.written.count(k) != 0; };
+  const char letter = letterOf(field);
+  const bool ownType = field->fieldRef && (field->fieldRef->refOwn & REF_OWN_TYPE);
+  switch (which) {
+    case RefKwd::CHECK: case RefKwd::CHKMSGID: case RefKwd::COMP: case RefKwd::RANGE: case RefKwd::VALUES:
+      if (kind != DDS_DSPF && kind != DDS_PF) return false;
+      return user.dltchk || wrote(RefKwd::CHECK) || wrote(RefKwd::CHKMSGID) || wrote(RefKwd::COMP) ||
+             wrote(RefKwd::RANGE) || wrote(RefKwd::VALUES) || givesDefinition ||
+             !(blankLetter(usage) || usage == 'B' || usage == 'I');
+    case RefKwd::EDTCDE: case RefKwd::EDTWRD:
+      return user.dltedt || wrote(RefKwd::EDTCDE) || wrote(RefKwd::EDTWRD) || givesDefinition ||
+             !(blankLetter(usage) || usage == 'B' || usage == 'O');
+    case RefKwd::DFT: return wrote(RefKwd::DFT) || givesDefinition;
+    case RefKwd::ALIAS: return wrote(RefKwd::ALIAS);
+    case RefKwd::FLTPCN: return wrote(RefKwd::FLTPCN) || (ownType && letter != 'F');
+    case RefKwd::REFSHIFT: return wrote(RefKwd::REFSHIFT) || kind != DDS_PF || letter == 'F';
+    case RefKwd::COLHDG: return wrote(RefKwd::COLHDG);
+    case RefKwd::TEXT:
+      return wrote(RefKwd::TEXT) || wrote(RefKwd::ALWNULL) || wrote(RefKwd::COLHDG) || wrote(RefKwd::REFSHIFT) ||
+             refshiftRefused;
+    case RefKwd::VARLEN:
+      return wrote(RefKwd::VARLEN) || !(blankLetter(field->fieldShiftChar) || std::strchr("AOJE", field->fieldShiftChar));
+    case RefKwd::ALWNULL: return wrote(RefKwd::ALWNULL);
+    case RefKwd::DATFMT: case RefKwd::DATSEP: return wrote(which) || letter != 'L';
+    case RefKwd::TIMFMT: case RefKwd::TIMSEP: return wrote(which) || letter != 'T';
+    default: return false;
+  }
+}
+
+void mark(ND_Ref* ref, const Correction& c, EXTRC& code, bool replaces) {
+  ref->refAttrChecks[c.byte] |= static_cast<uint8_t>(1u << c.bit);
+  if (replaces || code == 0) code = c.code;
+}
+
+}  // namespace
+
+extern "C" {
+
+short CvtDBCSLen(char fieldLetter, char referencedLetter, short referencedLength) {
+  if (fieldLetter == 'G' && referencedLetter == 'J') return static_cast<short>((referencedLength - 2) / 2);
+  if (fieldLetter == 'J' && referencedLetter == 'G') return static_cast<short>(2 * referencedLength + 2);
+  if ((fieldLetter == 'O' || fieldLetter == 'E') && referencedLetter == 'G') return static_cast<short>(referencedLength + 2);
+  return referencedLength;
+}
+
+short VfyRefShift(ND_Field* field, char shift) {
+  if (!field) return 1;
+  const char letter = letterOf(field);
+  const char* allowed = letter == 'A' ? "AXNIWDMH" : std::strchr("JOE", letter) && letter ? "OJE" : "SYNID";
+  if (!std::strchr(allowed, shift) || shift == '\0') return 1;
+  if ((shift == 'E' || shift == 'J') && field->length % 2 != 0) return 2;
+  if (shift == 'D' && field->decimals > 0 && field->fieldDataCode != 0) return 3;
+  return 0;
+}
+
+unsigned short SetRefFldInfo(ND_File* file, ND_Record*, ND_Field* field, int clearExtractedMarks) {
+  if (!file || !field || !field->fieldRef) return 0;
+  ND_Ref* ref = field->fieldRef;
+  const DDS_TYPES kind = designKind(file);
+  const uint8_t own = ref->refOwn;
+  const bool givesDefinition = (own & (REF_OWN_LENGTH | REF_OWN_DECIMALS | REF_OWN_TYPE)) != 0;
+
+  // The keywords: the user's are noted, the extracted ones kept or hidden by
+  // what the user wrote before them and what the field gives of its own.
+  UserKeywords user;
+  bool refshiftRefused = false;
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->nodeFlags & ND_IN_ERROR) continue;
+    if (!(k->nodeFlags & kExtractedMark)) {
+      if (k->nodeFlags & ND_DROPPED) continue;
+      if (k->token == TK_DLTCHK) user.dltchk = true, ref->refFlags |= REF_DLTCHK;
+      if (k->token == TK_DLTEDT || k->token == TK_PRTF_DLTEDT) user.dltedt = true, ref->refFlags |= REF_DLTEDT;
+      RefKwd which;
+      if (kind != DDS_LF && refKwdOf(kind, k->token, &which) &&
+          (which != RefKwd::CHECK || hasInheritedCheckCode(k)))
+        user.written.insert(which);
+      continue;
+    }
+    RefKwd which;
+    if (kind == DDS_LF || !refKwdOf(kind, k->token, &which)) continue;
+    k->nodeFlags &= static_cast<uint8_t>(~ND_DROPPED);
+    k->kwdFlags2 &= static_cast<uint8_t>(~KF2_STRIPPED);
+    bool hide = hidden(kind, field, which, user, givesDefinition, refshiftRefused);
+    if (!hide && which == RefKwd::REFSHIFT && (own & (REF_OWN_TYPE | REF_OWN_LENGTH))) {
+      const ND_Parm* p = k->firstParm;
+      const char* letters = "AXWNIDMSY";
+      const unsigned index = p ? p->parmValue.token - 432u : 99u;
+      if (index < 9 && VfyRefShift(field, letters[index]) != 0) hide = refshiftRefused = true;
+    }
+    if (hide) {
+      k->nodeFlags |= ND_DROPPED;
+    } else {
+      if (which == RefKwd::TEXT && !field->textKwd && k->firstParm) field->textKwd = k->firstParm->parmValue.text;
+      if (which == RefKwd::VARLEN) {
+        field->fieldMarksC |= FMC_VARLEN;
+        field->allocLength = ref->refAllocated;
+      }
+      if (which == RefKwd::ALWNULL) field->compFlags |= FCF_NULL_CAPABLE;
+    }
+    if (clearExtractedMarks) k->nodeFlags &= static_cast<uint8_t>(~kExtractedMark);
+  }
+
+  // Length and decimal positions against the referenced ones and the limits.
+  EXTRC code = 0;
+  ref->refAttrChecks[0] &= 0x0F;
+  const char lengthSign = field->lenMark[1];
+  const char decimalSign = field->decMark[1];
+  const char letter = letterOf(field);
+  if (lengthSign == '-' && field->length < 1) {
+    if (field->length == 0) ref->refAttrChecks[kZeroLengthByte] |= 1u << kZeroLengthBit;
+    field->length = ref->refLength;
+    field->lenMark[0] = field->lenMark[1] = '=';
+    mark(ref, kLengthBelowOne, code, false);
+  }
+  if (lengthSign == '+' && field->length > maximumLength(kind, field)) {
+    field->length = ref->refLength;
+    field->lenMark[0] = field->lenMark[1] = '=';
+    mark(ref, kLengthTooLarge, code, true);
+  }
+  const bool withDecimals = !std::strchr("AHOJEWGLTZMX", letter ? letter : 'A');
+  if (withDecimals) {
+    if (decimalSign == '-' && field->decimals < 0) {
+      field->decimals = 0;
+      field->decMark[0] = field->decMark[1] = '=';
+      mark(ref, kDecimalsBelowZero, code, false);
+    }
+    if (decimalSign == '+' && field->decimals > maximumLength(kind, field)) {
+      field->decimals = ref->refDecimals;
+      field->decMark[0] = field->decMark[1] = '=';
+      mark(ref, kDecimalsTooLarge, code, false);
+    }
+    if (field->decimals > field->length) {
+      field->decimals = static_cast<int16_t>(field->length);
+      field->decMark[0] = field->decMark[1] = '=';
+      mark(ref, kDecimalsAboveLength, code, false);
+    }
+  }
+  return code;
+}
+
+}  // extern "C"
