@@ -25,6 +25,15 @@ bool relayedToNotebook(MNotifier::ChangeId id) {
   }
 }
 
+// A tab or title text; a resource library without it gives an empty text.
+IString resourceText(unsigned long id) {
+  try {
+    return RString(static_cast<unsigned>(id));
+  } catch (const IException&) {
+    return IString();
+  }
+}
+
 }  // namespace
 
 IWindow* propertiesWindow() {
@@ -64,11 +73,11 @@ void PropertiesNotebook::showNode(AnynodeViewer& viewer) {
   for (size_t i = 0; i < ids.size(); ++i) {
     PropertiesPage* window = pages->page(ids[i]);
     if (window) windows.push_back(window);
-    addLastPage({RString(static_cast<unsigned>(texts[i])), IString()}, window);
+    addLastPage({resourceText(texts[i]), IString()}, window);
     if (ids[i] == pages->initialDisplayPage()) initial = i;
   }
   if (totalPages() > 0) turnToPage(initial);
-  setText(RString(static_cast<unsigned>(pages->titleResourceId())));
+  setText(resourceText(pages->titleResourceId()));
 }
 
 PropertiesPage* PropertiesNotebook::topPageWindow() const {
