@@ -187,7 +187,8 @@ int AnynodeContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationDat
 void AnynodeContainer::removeChild(MNotifier::ChangeId id, anynode* removed) {
   if (!removed || !isTreeShown()) return;
   if (isOpen() || id == changeid::kGroupDeleted) {
-    if (AnynodeContainer* gone = findContainer(removed)) postToPage(dropMessage, gone);
+    if (AnynodeContainer* gone = findContainer(removed))
+      if (IWindow* page = cnr->owner()) page->postEvent(dropMessage, IEventData(static_cast<const void*>(gone)), 0);
   } else {
     // Closed: only the placeholder has to tell whether children remain.
     removeChildren();
