@@ -512,9 +512,9 @@ void FieldContainer::setText(Column column, const IString& value) {
 }
 
 void FieldContainer::update() {
-  for (MNotifier::ChangeId id : {changeid::kNameChanged, MNotifier::ChangeId(1026), MNotifier::ChangeId(1058),
-                                 MNotifier::ChangeId(1063), MNotifier::ChangeId(1064), changeid::kConditionChanged,
-                                 changeid::kAliasChanged})
+  for (MNotifier::ChangeId id : {changeid::kNameChanged, changeid::kErrorState, MNotifier::ChangeId(1058),
+                                 MNotifier::ChangeId(1063), MNotifier::ChangeId(1060), MNotifier::ChangeId(1064),
+                                 changeid::kConditionChanged, changeid::kAliasChanged})
     update(id, nullptr);
   AnynodeContainer::update();
 }
@@ -552,10 +552,12 @@ int FieldContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData*
       break;
     }
     case 1060:
-      setText(shiftCol, IString(std::string(1, node.fieldShift())));
+      setText(shiftCol, node.isNamed() ? IString(std::string(1, node.fieldShift())) : IString());
       break;
     case 1063:
       setText(typeCol, node.fieldTypeName(static_cast<FldTypes>(node.fieldType())));
+      if (node.fieldType() == FT_FLOAT_SINGLE || node.fieldType() == FT_FLOAT_DOUBLE)
+        setText(shiftCol, RString(node.fieldType() == FT_FLOAT_SINGLE ? 10324 : 10325));
       break;
     case 1064: {
       static const std::string usages = " IOBHMP";
