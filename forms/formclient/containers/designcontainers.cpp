@@ -3,6 +3,7 @@
 #include <string>
 
 #include "forms/formclient/containers/keywordcontainers.h"
+#include "forms/formclient/containers/specialcontainers.h"
 #include "forms/formclient/views/clientpage.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/formmodel.h"
@@ -321,7 +322,10 @@ RecordContainer::RecordContainer(ND_Record* record) : AnynodeContainer(&node), R
 RecordContainer::~RecordContainer() = default;
 
 void RecordContainer::expand(IContainerControl* control) {
-  (new RecordKeywordContainer(static_cast<ND_Record*>(node)))->insert(control, this);
+  auto* record = static_cast<ND_Record*>(node);
+  (new RecordKeywordContainer(record))->insert(control, this);
+  if (DDSModel::isPForLF()) (new RecordKeyContainer(record))->insert(control, this);
+  else if (DDSModel::isDSPForPRTF() && node.helpSpecification(0)) (new RecordHSpecsContainer(record))->insert(control, this);
   for (unsigned i = 0; ND_Field* field = node.field(i); ++i)
     if (FieldNode(field).isShowable()) (new FieldContainer(field))->insert(control, this);
 }
@@ -406,6 +410,11 @@ int RecordContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData
     case changeid::kHelpBack:
       if (cnr) postToPage(insertHelpMessage, extraOf<void>(data));
       return 1;
+    case insertHelpMessage:
+      // The first help specification brings the record its folder.
+      if (cnr && isOpen() && !findContainer(recordHSpecsCtnr) && node.helpSpecification(0))
+        (new RecordHSpecsContainer(static_cast<ND_Record*>(node)))->insertAfter(cnr, findContainer(recordKeywordCtnr), this);
+      return 1;
     case changeid::kHelpDeleted: case changeid::kKeyBack: case changeid::kKeyDeleted: case changeid::kFieldMoved:
       return 1;
     case changeid::kFieldBack:
@@ -467,6 +476,16 @@ FieldContainer::FieldContainer(ND_Field* field) : AnynodeContainer(&node), Field
 }
 
 FieldContainer::~FieldContainer() = default;
+
+IString FieldContainer::name() {
+  IString shown = AnynodeContainer::name();
+  if (shown.length() != 0 || node.isNamed()) return shown;
+  // A constant: the text of its DFT keyword, else the keyword that makes it
+  // (DATE, TIME, SYSNAME ...).
+  auto* first = static_cast<ND_Keyword*>(QryFirst(node.pnode(), NT_KEYWORD));
+  if (ND_Keyword* dft = QryKwdForEdit(node.pnode(), TK_DFT, 1, nullptr)) return KeywordNode(dft).parmsAsString();
+  return first ? KeywordNode(first).name() : shown;
+}
 
 void FieldContainer::expand(IContainerControl* control) {
   insertKeywordChildren(*this, control, node.pnode(), !node.isNamed());

@@ -94,6 +94,8 @@ class FieldContainer : public AnynodeContainer, public FieldViewer {
   explicit FieldContainer(ND_Field* field);
   ~FieldContainer() override;
   ctnr_type ctype() override { return fieldCtnr; }
+  // An unnamed constant shows its text in apostrophes.
+  IString name() override;
   void expand(IContainerControl* cnr) override;
   void contract(IContainerControl* cnr) override;
   void update() override;

@@ -3,3 +3,4 @@
 #include "forms/formclient/containers/anynodecontainer.h"
 #include "forms/formclient/containers/designcontainers.h"
 #include "forms/formclient/containers/keywordcontainers.h"
+#include "forms/formclient/containers/specialcontainers.h"

@@ -243,4 +243,38 @@ TEST_F(OutlineTest, OtherFileKindsShowTheirOwnIconsAndRefuseGroups) {
   }
 }
 
+TEST_F(OutlineTest, KeysAndHelpSpecificationsShowInFoldersOfTheirRecord) {
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  show();
+  open("");
+  open("CUSTREC");
+  EXPECT_EQ(children("CUSTREC")[1], "Key fields");
+  open("CUSTREC/Key fields");
+  const ND_Key* key = record("CUSTREC")->recKeyFields;
+  ASSERT_NE(key, nullptr);
+  const std::string keyName = key->keyName;
+  AnynodeContainer* keyObject = object("CUSTREC/Key fields/" + keyName);
+  ASSERT_NE(keyObject, nullptr);
+  EXPECT_EQ(keyObject->iconId(), 309u);
+  EXPECT_EQ(keyObject->colText(1).str(), "Ascending");
+  // A key follows its field's name.
+  NamedField(field("CUSTREC", keyName.c_str())).setName("CUSTNO", 1);
+  EXPECT_EQ(keyObject->iconText().str(), "CUSTNO");
+  page.reset();
+
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  show();
+  open("");
+  open("CTRCTL");
+  EXPECT_EQ(children("CTRCTL")[1], "Help specifications");
+  open("CTRCTL/Help specifications");
+  const Names helps = children("CTRCTL/Help specifications");
+  ASSERT_EQ(helps.size(), 1u);
+  EXPECT_EQ(object("CTRCTL/Help specifications/" + helps[0])->iconId(), 219u);
+  // A record without help specifications has no such folder.
+  open("TITLE");
+  for (const std::string& child : children("TITLE")) EXPECT_NE(child, "Help specifications");
+  picture(*page, "outline-contract.png");
+}
+
 }  // namespace
