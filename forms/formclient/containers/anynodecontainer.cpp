@@ -242,3 +242,51 @@ void AnynodeContainer::deleteNode() {
       refuseCommand();
   }
 }
+
+void AnynodeContainer::rebuildPlaceholder() {
+  removeChildren();
+  if (isTreeShown()) contract(cnr);
+}
+
+int AnynodeContainer::folderUpdate(MNotifier::ChangeId id, MNotifier::MNotificationData* data,
+                                   const FolderChildren& children) {
+  auto* child = static_cast<anynode*>(data ? data->data : nullptr);
+  if (id == changeid::kErrorState) {
+    setIcon(iconNumber);
+    refresh();
+    return 0;
+  }
+  if (id == changeid::kMoved) {
+    if (child && child->nodeType == children.type) {
+      if (cnr) AnynodeContainer::update(children.removed, data);
+      update(children.added, data);
+    }
+    return 1;
+  }
+  if (children.insertMessage == 0) {
+    if ((id == children.added || id == children.removed) && cnr && !isOpen()) rebuildPlaceholder();
+    return AnynodeContainer::update(id, data);
+  }
+  if (id == children.added) {
+    if (cnr) postToPage(children.insertMessage, child);
+    return 1;
+  }
+  if (id == children.insertMessage) {
+    if (!child || !cnr) return 1;
+    if (!isOpen()) {
+      rebuildPlaceholder();
+    } else if (!findContainer(child)) {
+      // After the container of the child before it, else before the one
+      // after it, else first.
+      anynode* owner = anyNodePtr()->pnode();
+      AnynodeContainer* after = findContainer(static_cast<anynode*>(QryPrv(child, owner, static_cast<short>(children.type))));
+      if (!after)
+        if (AnynodeContainer* following = findContainer(static_cast<anynode*>(QryNxt(child)))) after = childBefore(following);
+      AnynodeContainer* added = children.make(child, owner);
+      added->insertAfter(cnr, after, this);
+      added->AnynodeContainer::update();
+    }
+    return 1;
+  }
+  return AnynodeContainer::update(id, data);
+}

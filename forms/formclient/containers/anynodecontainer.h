@@ -27,6 +27,16 @@ class AnynodeContainer : public IContainerObject {
   static constexpr unsigned long trailerColumn = 0xFFFE;
   static constexpr const char* placeholderText = "dummy";
 
+  // A folder's children: one node type, announced with these ids; a
+  // folder with an insertion message inserts new children itself, else the
+  // base inserts them (keywords).
+  struct FolderChildren {
+    unsigned short type;
+    MNotifier::ChangeId added, removed;
+    unsigned long insertMessage;
+    AnynodeContainer* (*make)(anynode* child, anynode* owner);
+  };
+
   explicit AnynodeContainer(AnyNode* node);
   ~AnynodeContainer() override;
 
@@ -79,6 +89,11 @@ class AnynodeContainer : public IContainerObject {
   bool isTreeShown() const { return cnr && cnr->isTreeView(); }
   bool isOpen() const { return cnr && inserted && cnr->isExpanded(this); }
   void removeChild(MNotifier::ChangeId id, anynode* removed);
+  // The change handling common to the folders: a fixed icon, moved
+  // children taken out and put back, new children in model order.
+  int folderUpdate(MNotifier::ChangeId id, MNotifier::MNotificationData* data, const FolderChildren& children);
+  // Drops the children and puts the placeholder back when some remain.
+  void rebuildPlaceholder();
   void insertKeyword(ND_Keyword* keyword);
 
   IString text;

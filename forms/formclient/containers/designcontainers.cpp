@@ -216,28 +216,8 @@ void FileKeywordContainer::update() {
 }
 
 int FileKeywordContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  switch (id) {
-    case 1026:
-      setIcon(icon);
-      refresh();
-      return 0;
-    case changeid::kMoved:
-      if (auto* moved = extraOf<anynode>(data); moved && moved->nodeType == NT_KEYWORD) {
-        if (cnr) AnynodeContainer::update(changeid::kKeywordDeleted, data);
-        update(changeid::kKeywordBack, data);
-      }
-      return 1;
-    case changeid::kGroupDeleted:
-      return 1;
-    case changeid::kKeywordBack: case changeid::kKeywordDeleted:
-      if (cnr && !isOpen()) {
-        removeChildren();
-        if (isTreeShown()) contract(cnr);
-      }
-      return AnynodeContainer::update(id, data);
-    default:
-      return AnynodeContainer::update(id, data);
-  }
+  if (id == changeid::kGroupDeleted) return 1;
+  return folderUpdate(id, data, keywordChildren);
 }
 
 void FileKeywordContainer::makePopUp(IPopUpMenu* popUp) {

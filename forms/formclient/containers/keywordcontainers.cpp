@@ -60,6 +60,12 @@ void insertKeywordChildren(AnynodeContainer& parent, IContainerControl* cnr, voi
   }
 }
 
+const AnynodeContainer::FolderChildren keywordChildren{
+    NT_KEYWORD, changeid::kKeywordBack, changeid::kKeywordDeleted, 0,
+    [](anynode* keyword, anynode* owner) -> AnynodeContainer* {
+      return new KeywordContainer(reinterpret_cast<ND_Keyword*>(keyword), owner);
+    }};
+
 // ---- KeywordContainer -------------------------------------------------------------
 
 KeywordContainer::KeywordContainer(ND_Keyword* keyword, void* ownerNode)
@@ -175,27 +181,7 @@ void RecordKeywordContainer::update() {
 }
 
 int RecordKeywordContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  auto* moved = static_cast<anynode*>(data ? data->data : nullptr);
-  switch (id) {
-    case 1026:
-      setIcon(iconNumber);
-      refresh();
-      return 0;
-    case changeid::kMoved:
-      if (moved && moved->nodeType == NT_KEYWORD && cnr) {
-        AnynodeContainer::update(changeid::kKeywordDeleted, data);
-        update(changeid::kKeywordBack, data);
-      }
-      return 1;
-    case changeid::kKeywordBack: case changeid::kKeywordDeleted:
-      if (cnr && !isOpen()) {
-        removeChildren();
-        if (isTreeShown()) contract(cnr);
-      }
-      return AnynodeContainer::update(id, data);
-    default:
-      return AnynodeContainer::update(id, data);
-  }
+  return folderUpdate(id, data, keywordChildren);
 }
 
 void RecordKeywordContainer::makePopUp(IPopUpMenu* popUp) {

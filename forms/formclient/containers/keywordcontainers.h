@@ -66,5 +66,7 @@ void disableItems(IMenu& menu, std::initializer_list<unsigned long> items);
 // The common keyword walk of the folders and fields: the visible keywords
 // of a node, each listed under `owner`.
 void insertKeywordChildren(AnynodeContainer& parent, IContainerControl* cnr, void* node, bool skipDefault);
+// The keywords as the children of a folder.
+extern const AnynodeContainer::FolderChildren keywordChildren;
 // True when a node has a keyword that would be listed.
 bool hasListedKeyword(void* node, bool skipDefault);

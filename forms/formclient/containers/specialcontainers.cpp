@@ -8,18 +8,12 @@ namespace {
 
 constexpr MNotifier::ChangeId kKeyKeywordChanged = changeid::kDescendChanged;
 
-// Inserts a new child of a folder in model order: after the container of
-// the node before it, else before the container of the node after it, else
-// first.
-void placeChild(AnynodeContainer& folder, IContainerControl* cnr, AnynodeContainer* added, anynode* child,
-                anynode* owner, unsigned short type) {
-  AnynodeContainer* after = folder.findContainer(static_cast<anynode*>(QryPrv(child, owner, static_cast<short>(type))));
-  if (!after)
-    if (AnynodeContainer* following = folder.findContainer(static_cast<anynode*>(QryNxt(child))))
-      after = folder.childBefore(following);
-  added->insertAfter(cnr, after, &folder);
-  added->AnynodeContainer::update();
-}
+const AnynodeContainer::FolderChildren kKeys{
+    NT_KEY, changeid::kKeyBack, changeid::kKeyDeleted, AnynodeContainer::insertKeyMessage,
+    [](anynode* key, anynode*) -> AnynodeContainer* { return new KeyContainer(reinterpret_cast<ND_Key*>(key)); }};
+const AnynodeContainer::FolderChildren kHelps{
+    NT_HELP, changeid::kHelpBack, changeid::kHelpDeleted, AnynodeContainer::insertHelpMessage,
+    [](anynode* help, anynode*) -> AnynodeContainer* { return new HSpecContainer(reinterpret_cast<ND_Help*>(help)); }};
 
 }  // namespace
 
@@ -119,33 +113,7 @@ void RecordKeyContainer::update() {
 }
 
 int RecordKeyContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  auto* child = static_cast<anynode*>(data ? data->data : nullptr);
-  switch (id) {
-    case changeid::kErrorState:
-      setIcon(icon);
-      refresh();
-      return 0;
-    case changeid::kMoved:
-      if (child && child->nodeType == NT_KEY) {
-        AnynodeContainer::update(changeid::kKeyDeleted, data);
-        update(changeid::kKeyBack, data);
-      }
-      return 1;
-    case changeid::kKeyBack:
-      if (cnr) postToPage(insertKeyMessage, child);
-      return 1;
-    case insertKeyMessage:
-      if (!child || !cnr) return 1;
-      if (!isOpen()) {
-        removeChildren();
-        if (isTreeShown()) contract(cnr);
-      } else if (!findContainer(child)) {
-        placeChild(*this, cnr, new KeyContainer(reinterpret_cast<ND_Key*>(child)), child, node.pnode(), NT_KEY);
-      }
-      return 1;
-    default:
-      return AnynodeContainer::update(id, data);
-  }
+  return folderUpdate(id, data, kKeys);
 }
 
 RecordHSpecsContainer::RecordHSpecsContainer(ND_Record* record) : AnynodeContainer(&node), RecordViewer(record) {
@@ -173,31 +141,5 @@ void RecordHSpecsContainer::update() {
 }
 
 int RecordHSpecsContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  auto* child = static_cast<anynode*>(data ? data->data : nullptr);
-  switch (id) {
-    case changeid::kErrorState:
-      setIcon(icon);
-      refresh();
-      return 0;
-    case changeid::kMoved:
-      if (child && child->nodeType == NT_HELP) {
-        AnynodeContainer::update(changeid::kHelpDeleted, data);
-        update(changeid::kHelpBack, data);
-      }
-      return 1;
-    case changeid::kHelpBack:
-      if (cnr) postToPage(insertHelpMessage, child);
-      return 1;
-    case insertHelpMessage:
-      if (!child || !cnr) return 1;
-      if (!isOpen()) {
-        removeChildren();
-        if (isTreeShown()) contract(cnr);
-      } else if (!findContainer(child)) {
-        placeChild(*this, cnr, new HSpecContainer(reinterpret_cast<ND_Help*>(child)), child, node.pnode(), NT_HELP);
-      }
-      return 1;
-    default:
-      return AnynodeContainer::update(id, data);
-  }
+  return folderUpdate(id, data, kHelps);
 }
