@@ -277,4 +277,46 @@ TEST_F(OutlineTest, KeysAndHelpSpecificationsShowInFoldersOfTheirRecord) {
   picture(*page, "outline-contract.png");
 }
 
+TEST_F(OutlineTest, KeywordObjectsDeleteTheirKeywordAndShowTheExtractedMark) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  show();
+  open("");
+  open("CUSTSFL");
+  open("CUSTSFL/OPT");
+  // A keyword that must have parameters may not be deleted on its own:
+  // its pop-up offers neither cut nor delete.
+  struct Case { const char* path; bool deletable; };
+  const Case cases[] = {{"CUSTSFL/OPT/VALUES", false}, {"CUSTSFL/OPT/SFLNXTCHG", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto* k = dynamic_cast<KeywordContainer*>(object(c.path));
+    ASSERT_NE(k, nullptr);
+    IPopUpMenu menu(page.get());
+    k->makePopUp(&menu);
+    EXPECT_EQ(menu.containsItem(viewcmd::cut), c.deletable);
+    EXPECT_EQ(menu.containsItem(viewcmd::remove), c.deletable);
+    EXPECT_TRUE(menu.containsItem(viewcmd::copy));
+    EXPECT_FALSE(menu.containsItem(viewcmd::paste));  // the clipboard takes nothing here
+  }
+  auto* values = dynamic_cast<KeywordContainer*>(object("CUSTSFL/OPT/VALUES"));
+  ASSERT_NE(values, nullptr);
+  // A keyword that an extraction made shows its own icon.
+  auto* keyword = reinterpret_cast<ND_Keyword*>(values->anyNodePtr()->pnode());
+  keyword->nodeFlags |= 0x02;
+  values->update(changeid::kErrorState, nullptr);
+  EXPECT_EQ(values->iconId(), 227u);
+
+  // Deleting goes through the model; the object leaves once served.
+  object("CUSTSFL/OPT/SFLNXTCHG")->deleteNode();
+  EXPECT_NE(object("CUSTSFL/OPT/SFLNXTCHG"), nullptr);
+  pump();
+  EXPECT_EQ(object("CUSTSFL/OPT/SFLNXTCHG"), nullptr);
+  EXPECT_EQ(children("CUSTSFL/OPT").size(), 3u);
+  // Folders and the file delete nothing.
+  refusals = 0;
+  object("CUSTSFL/Record keywords")->deleteNode();
+  page->rootContainer()->deleteNode();
+  EXPECT_EQ(refusals, 2);
+}
+
 }  // namespace
