@@ -104,12 +104,12 @@ IObserver& AnyNode::dispatchNotificationEvent(const INotificationEvent& event) {
     return *this;
   }
   if (event.notificationId() == MNotifier::EnumeratedDataChange) {
-    const auto* data = reinterpret_cast<const MNotifier::MNotificationData*>(event.eventData());
+    auto* data = reinterpret_cast<MNotifier::MNotificationData*>(event.eventData());
     if (data && data->change == changeid::kDestroyed) {
       stopHandlingNotifications();
       return *this;
     }
-    if (data && observer->update(data->change, data->data)) return *this;
+    if (data && observer->update(data->change, data)) return *this;
   }
   observer->update();
   return *this;

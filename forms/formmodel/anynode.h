@@ -21,16 +21,18 @@ class KeywordSequence;
 struct ND_Line;
 
 // What a view or page implements to follow the changes of a node's record.
+// A change arrives first as update(id, data); an answer of 0 (not handled)
+// makes the node object call update(), which refreshes everything shown.
 class AnynodeObserver {
  public:
+  AnynodeObserver() = default;
   virtual ~AnynodeObserver() = default;
-  // A change with its id and data; 0 asks for the general update() too.
-  virtual int update(MNotifier::ChangeId change, void* data) {
+  virtual void update() = 0;
+  virtual int update(MNotifier::ChangeId change, MNotifier::MNotificationData* data) {
     (void)change;
     (void)data;
     return 0;
   }
-  virtual void update() {}
 };
 
 class AnyNode : public IObserver {

@@ -109,8 +109,8 @@ class DesignTest : public ::testing::Test {
 struct ChangeLog : AnynodeObserver {
   std::vector<std::pair<unsigned, void*>> changes;
   int updates = 0;
-  int update(MNotifier::ChangeId change, void* data) override {
-    changes.emplace_back(change, data);
+  int update(MNotifier::ChangeId change, MNotifier::MNotificationData* data) override {
+    changes.emplace_back(change, data ? data->data : nullptr);
     return 1;
   }
   void update() override { ++updates; }

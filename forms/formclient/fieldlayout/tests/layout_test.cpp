@@ -412,9 +412,9 @@ TEST_F(LayoutTest, PlacementAndRelativeColumns) {
 struct MoveLog : AnynodeObserver {
   std::vector<unsigned> ids;
   std::vector<int> columnChanges;
-  int update(MNotifier::ChangeId change, void* data) override {
+  int update(MNotifier::ChangeId change, MNotifier::MNotificationData* data) override {
     ids.push_back(change);
-    if (change == changeid::kFieldMoved) columnChanges.push_back(static_cast<FieldMovedInfo*>(data)->changeInColumn());
+    if (change == changeid::kFieldMoved) columnChanges.push_back(static_cast<FieldMovedInfo*>(data->data)->changeInColumn());
     return 1;
   }
   void update() override {}

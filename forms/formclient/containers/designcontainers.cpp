@@ -1,0 +1,616 @@
+#include "forms/formclient/containers/designcontainers.h"
+
+#include <string>
+
+#include "forms/formclient/containers/keywordcontainers.h"
+#include "forms/formclient/containers/specialcontainers.h"
+#include "forms/formclient/views/clientpage.h"
+#include "forms/formmodel/changeids.h"
+#include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/indicatornodes.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/lumomenu.h"
+
+namespace {
+
+IString trimmed(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos ? IString() : IString(text);
+}
+
+// The data of a node as the extra pointer of a change.
+template <class T>
+T* extraOf(MNotifier::MNotificationData* data) {
+  return static_cast<T*>(data ? data->data : nullptr);
+}
+
+// Places a new record's container among the children of `parent`: after the
+// previous record's, else before the next record's (or the one after a
+// subfile control record that has none), else last.
+void placeRecord(AnynodeContainer& parent, IContainerControl* cnr, ND_Record* record, ND_Record* previous,
+                 ND_Record* next, ND_Record* afterNext) {
+  auto* added = new RecordContainer(record);
+  if (AnynodeContainer* before = parent.findContainer(reinterpret_cast<anynode*>(previous))) {
+    added->insertAfter(cnr, before, &parent);
+  } else if (AnynodeContainer* following = parent.findContainer(reinterpret_cast<anynode*>(next))) {
+    added->insertAfter(cnr, parent.childBefore(following), &parent);
+  } else if (AnynodeContainer* third = next && next->recType == REC_SFLCTL
+                                           ? parent.findContainer(reinterpret_cast<anynode*>(afterNext))
+                                           : nullptr) {
+    added->insertAfter(cnr, parent.childBefore(third), &parent);
+  } else {
+    added->insert(cnr, &parent);
+  }
+  added->AnynodeContainer::update();
+}
+
+}  // namespace
+
+// ---- the file ----------------------------------------------------------------------
+
+FileContainer::FileContainer(ND_File* file) : AnynodeContainer(&node), FileViewer(file) {}
+
+FileContainer::~FileContainer() = default;
+
+void FileContainer::insert(IContainerControl* control, AnynodeContainer*) {
+  AnynodeContainer::insert(control, nullptr);
+  if (DDSModel::isDSPForPRTF())
+    for (unsigned long i = 0; ND_Group* group = node.group(i); ++i) {
+      MNotifier::MNotificationData added(node.pnode(), changeid::kGroupBack, group);
+      update(changeid::kGroupBack, &added);
+    }
+  // contract() has given the file its placeholder already.
+}
+
+void FileContainer::expand(IContainerControl* control) {
+  if (DDSModel::isDSPForPRTF() || DDSModel::isPF())
+    (new FileKeywordContainer(static_cast<ND_File*>(node)))->insert(control, this);
+  for (unsigned long i = 0; ND_Record* record = node.record(i); ++i) (new RecordContainer(record))->insert(control, this);
+}
+
+void FileContainer::contract(IContainerControl* control) {
+  if (control) addPlaceholder();
+}
+
+int FileContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  switch (id) {
+    case 1026:
+      switch (DDSModel::ddsType()) {
+        case 0: iconNumber = 279; break;
+        case 1: iconNumber = 281; break;
+        case 2: iconNumber = 283; break;
+        case 3: iconNumber = 285; break;
+        default: break;
+      }
+      return AnynodeContainer::update(id, data);
+    case changeid::kMoved: {
+      auto* moved = extraOf<anynode>(data);
+      if (!moved) return 0;
+      if (moved->nodeType == NT_GROUP) {
+        AnynodeContainer::update(changeid::kGroupDeleted, data);
+        update(changeid::kGroupBack, data);
+        return 1;
+      }
+      if (moved->nodeType != NT_RECORD) return 0;
+      auto* record = reinterpret_cast<ND_Record*>(moved);
+      const unsigned kind = RecordNode(record).recordType();
+      if (kind == REC_SFLCTL) return 1;  // moves with its subfile
+      std::vector<ND_Record*> moving{record};
+      auto* partner = static_cast<ND_Record*>(QryNxt(record));
+      if ((kind == REC_SFL || kind == REC_SFLMSG) && partner) moving.push_back(partner);
+      for (ND_Record* r : moving) {
+        MNotifier::MNotificationData gone(nullptr, changeid::kRecordDeleted, r);
+        AnynodeContainer::update(changeid::kRecordDeleted, &gone);
+      }
+      for (ND_Record* r : moving) {
+        MNotifier::MNotificationData back(node.pnode(), changeid::kRecordBack, r);
+        update(changeid::kRecordBack, &back);
+      }
+      return 1;
+    }
+    case changeid::kVerified:
+      if (cnr)
+        for (IContainerObject* object : cnr->allObjects())
+          if (auto* c = dynamic_cast<AnynodeContainer*>(object);
+              c && c->ctype() != fileKeywordCtnr && c->ctype() != recordKeywordCtnr && c->ctype() != recordHSpecsCtnr)
+            c->update(1026, data);
+      return 1;
+    case changeid::kGroupBack:
+      if (cnr) postToPage(insertGroupMessage, extraOf<void>(data));
+      return 1;
+    case changeid::kRecordBack:
+      if (cnr) postToPage(insertRecordMessage, extraOf<void>(data));
+      return 1;
+    case changeid::kKeywordDeleted: case changeid::kIndSetBack: case changeid::kIndSetDeleted:
+    case changeid::kIndSetChanged: case changeid::kIndSetRenamed: case changeid::kCurrentIndSet:
+      return 1;
+    case insertRecordMessage:
+      insertRecord(extraOf<ND_Record>(data));
+      return 1;
+    case insertGroupMessage:
+      insertGroup(extraOf<ND_Group>(data));
+      return 1;
+    default:
+      return AnynodeContainer::update(id, data);
+  }
+}
+
+void FileContainer::insertRecord(ND_Record* record) {
+  if (!record || !cnr || !isOpen()) {
+    removeChildren();
+    if (isTreeShown()) contract(cnr);
+    return;
+  }
+  auto* next = static_cast<ND_Record*>(QryNxt(record));
+  placeRecord(*this, cnr, record, static_cast<ND_Record*>(QryPrv(record, node.pnode(), NT_RECORD)), next,
+              next ? static_cast<ND_Record*>(QryNxt(next)) : nullptr);
+  AnynodeContainer::update();
+}
+
+void FileContainer::insertGroup(ND_Group* group) {
+  if (!DDSModel::isDSPForPRTF() || !group || !cnr || !cnr->isTreeView()) {
+    removeChildren();
+    return;
+  }
+  auto* added = new GroupContainer(group);
+  AnynodeContainer* after = nullptr;
+  if (group == node.group(0) && QryNxt(group)) {
+    after = findContainer(node.pnode());
+  } else if (void* previous = QryPrv(group, node.pnode(), NT_GROUP)) {
+    after = findContainer(static_cast<anynode*>(previous));
+  }
+  if (after) added->insertAfter(cnr, after, nullptr);
+  else added->insert(cnr, nullptr);
+}
+
+int FileContainer::showKeyword() {
+  if (!isTreeShown()) return 0;
+  if (!cnr->isExpanded(this)) cnr->expand(this);
+  AnynodeContainer* folder = findContainer(fileKeywordCtnr);
+  if (!folder) return 0;
+  cnr->setCursor(folder);
+  cnr->setSelected(folder);
+  return 1;
+}
+
+void FileContainer::makePopUp(IPopUpMenu* popUp) {
+  menuStep([&] {
+    LumoMenu::addItemToMenu(*popUp, 4311, 0, 0, 0, 0);
+    LumoMenu::fileObjectSelectedMenu(*popUp);
+  });
+}
+
+int FileContainer::updateSelectedMenu(IMenu& menu) {
+  menuStep([&] { LumoMenu::fileObjectSelectedMenu(menu); });
+  return 1;
+}
+
+int FileContainer::updateEditMenu(IMenu& menu) {
+  disableItems(menu, {4213, 4214, 4210, 4211, 4212});
+  if (ClientServices::isPasteValid && ClientServices::isPasteValid(NT_FILE, nullptr))
+    menuStep([&] { menu.enableItem(4212); });
+  return 1;
+}
+
+// ---- the file's keywords -----------------------------------------------------------
+
+FileKeywordContainer::FileKeywordContainer(ND_File* file) : AnynodeContainer(&node), FileViewer(file) {
+  iconNumber = icon;
+}
+
+FileKeywordContainer::~FileKeywordContainer() = default;
+
+IString FileKeywordContainer::name() { return RString(nameText); }
+
+void FileKeywordContainer::expand(IContainerControl* control) {
+  insertKeywordChildren(*this, control, node.pnode(), false);
+}
+
+void FileKeywordContainer::contract(IContainerControl* control) {
+  if (control && QryFirst(node.pnode(), NT_KEYWORD)) addPlaceholder();
+}
+
+void FileKeywordContainer::update() {
+  update(changeid::kNameChanged, nullptr);
+  update(1026, nullptr);
+  AnynodeContainer::update();
+}
+
+int FileKeywordContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == changeid::kGroupDeleted) return 1;
+  return folderUpdate(id, data, keywordChildren);
+}
+
+void FileKeywordContainer::makePopUp(IPopUpMenu* popUp) {
+  menuStep([&] {
+    LumoMenu::addItemToMenu(*popUp, 4311, 0, 0, 0, 0);
+    LumoMenu::addItemToMenu(*popUp, 4306, 0, 0, 0, 0);
+  });
+}
+
+int FileKeywordContainer::updateEditMenu(IMenu& menu) {
+  disableItems(menu, {4213, 4214, 4210, 4211});
+  return 1;
+}
+
+// ---- groups ------------------------------------------------------------------------
+
+GroupContainer::GroupContainer(ND_Group* group) : AnynodeContainer(&node), GroupViewer(group) {}
+
+GroupContainer::~GroupContainer() = default;
+
+void GroupContainer::expand(IContainerControl* control) {
+  for (unsigned long i = 0; ND_Record* record = node.record(i); ++i) (new RecordContainer(record))->insert(control, this);
+}
+
+void GroupContainer::contract(IContainerControl* control) {
+  if (control && !node.isEmpty()) addPlaceholder();
+}
+
+int GroupContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  switch (id) {
+    case 1026:
+      iconNumber = DDSModel::isPRTF() ? 215 : 213;
+      return AnynodeContainer::update(id, data);
+    case changeid::kMoved:
+      if (cnr) {
+        AnynodeContainer::update(changeid::kRecordDeleted, data);
+        update(changeid::kRecordBack, data);
+      }
+      return 1;
+    case changeid::kRecordBack:
+      if (cnr) postToPage(insertRecordMessage, extraOf<void>(data));
+      return 1;
+    case changeid::kIndSetDeleted:
+      for (ND_RecLst* entry = node.firstRecord(); entry; entry = static_cast<ND_RecLst*>(QryNxt(entry)))
+        if (entry->rlsIndSet == extraOf<ND_IndSet>(data)) entry->rlsIndSet = nullptr;
+      return 1;
+    case changeid::kIndSetBack: case changeid::kIndSetChanged: case changeid::kIndSetRenamed:
+    case changeid::kCurrentIndSet:
+      return 1;
+    case insertRecordMessage:
+      insertRecord(extraOf<ND_Record>(data));
+      return 1;
+    default:
+      return AnynodeContainer::update(id, data);
+  }
+}
+
+void GroupContainer::insertRecord(ND_Record* record) {
+  ND_RecLst* entry = record ? node.findRecord(record, 0) : nullptr;
+  if (!entry || !cnr || !isOpen()) {
+    removeChildren();
+    if (isTreeShown()) contract(cnr);
+    return;
+  }
+  auto* previous = static_cast<ND_RecLst*>(QryPrv(entry, node.pnode(), NT_RECLST));
+  auto* next = static_cast<ND_RecLst*>(QryNxt(entry));
+  auto* afterNext = next ? static_cast<ND_RecLst*>(QryNxt(next)) : nullptr;
+  placeRecord(*this, cnr, record, previous ? previous->rlsRecord : nullptr, next ? next->rlsRecord : nullptr,
+              afterNext ? afterNext->rlsRecord : nullptr);
+}
+
+void GroupContainer::makePopUp(IPopUpMenu* popUp) {
+  menuStep([&] { LumoMenu::groupObjectSelectedMenu(*popUp); });
+}
+
+// ---- records -----------------------------------------------------------------------
+
+RecordContainer::RecordContainer(ND_Record* record) : AnynodeContainer(&node), RecordViewer(record) {
+  iconNumber = icon;
+}
+
+RecordContainer::~RecordContainer() = default;
+
+void RecordContainer::expand(IContainerControl* control) {
+  auto* record = static_cast<ND_Record*>(node);
+  (new RecordKeywordContainer(record))->insert(control, this);
+  if (DDSModel::isPForLF()) (new RecordKeyContainer(record))->insert(control, this);
+  else if (DDSModel::isDSPForPRTF() && node.helpSpecification(0)) (new RecordHSpecsContainer(record))->insert(control, this);
+  for (unsigned i = 0; ND_Field* field = node.field(i); ++i)
+    if (FieldNode(field).isShowable()) (new FieldContainer(field))->insert(control, this);
+}
+
+void RecordContainer::contract(IContainerControl* control) {
+  if (control) addPlaceholder();
+}
+
+void RecordContainer::chooseIcon() {
+  const unsigned kind = node.recordType();
+  const bool windowed = node.isWindowed(), pulldown = node.isPulldown();
+  switch (kind) {
+    case REC_RECORD:
+      if (DDSModel::isDSPF()) iconNumber = !windowed ? 271 : pulldown ? 287 : 269;
+      else if (DDSModel::isPRTF()) iconNumber = 299;
+      else if (DDSModel::isPForLF()) iconNumber = 275;
+      else iconNumber = icon;
+      break;
+    case REC_SFL: iconNumber = 267; break;
+    case REC_SFLCTL: iconNumber = !windowed ? 295 : pulldown ? 287 : 265; break;
+    case REC_SFLMSG: iconNumber = 263; break;
+    case REC_USRDFN: iconNumber = 259; break;
+    case REC_MNUBAR: iconNumber = 257; break;
+    default: break;
+  }
+}
+
+void RecordContainer::fit(unsigned long column) {
+  if (cnr && cnr->isDetailsView())
+    if (auto* columns = dynamic_cast<DetailsColumns*>(cnr->owner())) columns->fitColumn(column);
+}
+
+IString RecordContainer::colText(unsigned int column) {
+  switch (column) {
+    case 1: return typeText;
+    case 2: return windowText;
+    case 3: return dateText;
+    case 4: return descriptionText;
+    default: return text;
+  }
+}
+
+void RecordContainer::update() {
+  if (!cnr || !cnr->isTreeView()) {
+    const unsigned kind = node.recordType();
+    unsigned id = 10033;
+    if (kind == REC_RECORD) id = DDSModel::isPRTF() ? 10030 : 10025;
+    else if (kind <= REC_USRDFN) id = 10025 + kind;
+    else if (kind == REC_MNUBAR) id = 10032;
+    typeText = RString(id);
+  }
+  update(1026, nullptr);
+  update(changeid::kWindowCreated, nullptr);
+  update(changeid::kDescriptionChanged, nullptr);
+  update(changeid::kNameChanged, nullptr);
+  AnynodeContainer::update();
+}
+
+int RecordContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  switch (id) {
+    case 1026:
+      chooseIcon();
+      AnynodeContainer::update(id, data);
+      return 1;
+    case changeid::kMoved:
+      if (auto* moved = extraOf<anynode>(data); cnr && moved && moved->nodeType == NT_FIELD) {
+        AnynodeContainer::update(changeid::kFieldDeleted, data);
+        update(changeid::kFieldBack, data);
+        return 1;
+      }
+      return 0;
+    case changeid::kFieldsSorted:
+      if (cnr && cnr->isTreeView() && isOpen()) {
+        removeChildren();
+        expand(cnr);
+      }
+      return 1;
+    case changeid::kWindowCreated: case changeid::kWindowDeleted:
+      windowText = node.isWindowed() ? RString(node.isPulldown() ? 10036 : 10034) : IString();
+      fit(2);
+      return update(1026, data);
+    case changeid::kHelpBack:
+      if (cnr) postToPage(insertHelpMessage, extraOf<void>(data));
+      return 1;
+    case insertHelpMessage:
+      // The first help specification brings the record its folder.
+      if (cnr && isOpen() && !findContainer(recordHSpecsCtnr) && node.helpSpecification(0))
+        (new RecordHSpecsContainer(static_cast<ND_Record*>(node)))->insertAfter(cnr, findContainer(recordKeywordCtnr), this);
+      return 1;
+    case changeid::kHelpDeleted: case changeid::kKeyBack: case changeid::kKeyDeleted: case changeid::kFieldMoved:
+      return 1;
+    case changeid::kFieldBack:
+      if (cnr) postToPage(insertFieldMessage, extraOf<void>(data));
+      return 1;
+    case changeid::kDescriptionChanged:
+      descriptionText = node.description();
+      fit(4);
+      refresh();
+      return 1;
+    case changeid::kKeywordBack: case changeid::kKeywordDeleted: case changeid::kKeywordChanged:
+      return update(1026, data);
+    case insertFieldMessage: {
+      // The deferred insertion of a field, in model order.
+      auto* field = extraOf<ND_Field>(data);
+      if (!field || !cnr || !isOpen()) {
+        removeChildren();
+        if (isTreeShown()) contract(cnr);
+        return 1;
+      }
+      if (findContainer(reinterpret_cast<anynode*>(field)) || !FieldNode(field).isShowable()) return 1;
+      AnynodeContainer* after = findContainer(recordKeywordCtnr);
+      for (void* f = QryPrv(field, node.pnode(), NT_FIELD); f; f = QryPrv(f, node.pnode(), NT_FIELD))
+        if (AnynodeContainer* c = findContainer(static_cast<anynode*>(f))) {
+          after = c;
+          break;
+        }
+      auto* added = new FieldContainer(field);
+      added->insertAfter(cnr, after, this);
+      added->AnynodeContainer::update();
+      return 1;
+    }
+    default:
+      return AnynodeContainer::update(id, data);
+  }
+}
+
+int RecordContainer::showKeyword() {
+  if (!isTreeShown()) return 0;
+  if (!cnr->isExpanded(this)) cnr->expand(this);
+  AnynodeContainer* folder = findContainer(recordKeywordCtnr);
+  if (!folder) return 0;
+  cnr->setCursor(folder);
+  cnr->setSelected(folder);
+  return 1;
+}
+
+void RecordContainer::makePopUp(IPopUpMenu* popUp) {
+  menuStep([&] {
+    LumoMenu::addItemToMenu(*popUp, 4311, 0, 0, 0, 0);
+    LumoMenu::setDefaultSelectedMenu(*popUp);
+  });
+}
+
+// ---- fields ------------------------------------------------------------------------
+
+FieldContainer::FieldContainer(ND_Field* field) : AnynodeContainer(&node), FieldViewer(field) {
+  iconNumber = icon;
+}
+
+FieldContainer::~FieldContainer() = default;
+
+IString FieldContainer::name() {
+  IString shown = AnynodeContainer::name();
+  if (shown.length() != 0 || node.isNamed()) return shown;
+  // A constant: the text of its DFT keyword, else the keyword that makes it
+  // (DATE, TIME, SYSNAME ...).
+  auto* first = static_cast<ND_Keyword*>(QryFirst(node.pnode(), NT_KEYWORD));
+  if (ND_Keyword* dft = QryKwdForEdit(node.pnode(), TK_DFT, 1, nullptr)) return KeywordNode(dft).parmsAsString();
+  return first ? KeywordNode(first).name() : shown;
+}
+
+void FieldContainer::expand(IContainerControl* control) {
+  insertKeywordChildren(*this, control, node.pnode(), !node.isNamed());
+}
+
+void FieldContainer::contract(IContainerControl* control) {
+  if (control && hasListedKeyword(node.pnode(), !node.isNamed())) addPlaceholder();
+}
+
+void FieldContainer::chooseIcon() {
+  switch (node.fieldType()) {
+    case 0: case 1: iconNumber = 293; break;
+    case 2: iconNumber = 291; break;
+    case 3: iconNumber = 243; break;
+    case 4: iconNumber = 241; break;
+    case 5: iconNumber = 239; break;
+    case 6: iconNumber = 289; break;
+    case 7: iconNumber = 237; break;
+    case 15: iconNumber = 247; break;
+    case 16: iconNumber = 245; break;
+    case 17: iconNumber = 307; break;
+    default:
+      iconNumber = node.isContinuedField() ? 253 : node.isDBReferenceField() ? 251
+                   : node.isSourceReferenceField() ? 249 : 255;
+  }
+}
+
+IString FieldContainer::colText(unsigned int column) {
+  return column >= positionCol && column <= sampleCol ? texts[column] : text;
+}
+
+void FieldContainer::fit(Column column) {
+  if (cnr && cnr->isDetailsView())
+    if (auto* columns = dynamic_cast<DetailsColumns*>(cnr->owner())) columns->fitColumn(column);
+}
+
+void FieldContainer::setText(Column column, const IString& value) {
+  const IString shown = trimmed(value.str());
+  if (texts[column] == shown) return;
+  texts[column] = shown;
+  fit(column);
+  refresh();
+}
+
+void FieldContainer::update() {
+  for (MNotifier::ChangeId id : {changeid::kNameChanged, changeid::kErrorState, MNotifier::ChangeId(1058),
+                                 MNotifier::ChangeId(1063), MNotifier::ChangeId(1060), MNotifier::ChangeId(1064),
+                                 changeid::kConditionChanged, changeid::kAliasChanged})
+    update(id, nullptr);
+  AnynodeContainer::update();
+}
+
+int FieldContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  int handled = 1;
+  switch (id) {
+    case 1026:
+      chooseIcon();
+      AnynodeContainer::update(id, data);
+      break;
+    case changeid::kMoved:
+      if (auto* moved = extraOf<anynode>(data); moved && moved->nodeType == NT_KEYWORD) {
+        if (cnr) AnynodeContainer::update(changeid::kKeywordDeleted, data);
+        handled = update(changeid::kKeywordBack, data);
+      }
+      break;
+    case 1032: case 1033: {
+      const char usage = node.fieldUsage();
+      std::string position;
+      if (usage != 'H' && usage != 'M' && usage != 'P')
+        position = std::to_string(node.row(0)) + ", " + std::to_string(node.column(0));
+      setText(positionCol, IString(position));
+      break;
+    }
+    case changeid::kAliasChanged:
+      setText(aliasCol, node.aliasAsString());
+      break;
+    case 1054: case changeid::kFieldMoved: case 1058: case 1061: {
+      std::string length = std::to_string(node.length());
+      if (node.decimals() || node.fieldShift() == 'Y' || node.fieldShift() == 'S' || node.fieldShift() == 'P')
+        length += "," + std::to_string(node.decimals());
+      setText(lengthCol, node.isNamed() ? IString(length) : IString());
+      if (DDSModel::isDSPForPRTF()) update(1032, data);
+      break;
+    }
+    case 1060:
+      setText(shiftCol, node.isNamed() ? IString(std::string(1, node.fieldShift())) : IString());
+      break;
+    case 1063:
+      setText(typeCol, node.fieldTypeName(static_cast<FldTypes>(node.fieldType())));
+      if (node.fieldType() == FT_FLOAT_SINGLE || node.fieldType() == FT_FLOAT_DOUBLE)
+        setText(shiftCol, RString(node.fieldType() == FT_FLOAT_SINGLE ? 10324 : 10325));
+      break;
+    case 1064: {
+      static const std::string usages = " IOBHMP";
+      const char usage = node.fieldUsage();
+      const size_t at = usages.find(usage);
+      setText(usageCol, at == std::string::npos ? IString(std::string(1, usage)) : RString(10393 + unsigned(at)));
+      update(1032, data);
+      break;
+    }
+    case 1067:
+      break;
+    case changeid::kConditionChanged: {
+      ConditionIndicatorNode* indicators = node.indicators();
+      setText(indicatorsCol, indicators ? indicators->asString() : IString());
+      break;
+    }
+    case 1062: case changeid::kKeywordChanged:
+      return 0;
+    case changeid::kKeywordBack: case changeid::kKeywordDeleted:
+      if (cnr && !isOpen()) {
+        removeChildren();
+        if (isTreeShown()) contract(cnr);
+      }
+      AnynodeContainer::update(id, data);
+      return 0;
+    default:
+      handled = AnynodeContainer::update(id, data);
+  }
+  if (handled) {
+    std::string sample = node.sampleText().str();
+    for (char& c : sample)
+      if (c == 0x0E || c == 0x0F || c == 0x1E || c == 0x1F) c = ' ';
+    setText(sampleCol, IString(sample));
+  }
+  return handled;
+}
+
+int FieldContainer::showKeyword() {
+  if (!isTreeShown()) return 0;
+  cnr->setCursor(this);
+  cnr->setSelected(this);
+  return 1;
+}
+
+void FieldContainer::makePopUp(IPopUpMenu* popUp) {
+  menuStep([&] {
+    LumoMenu::addItemToMenu(*popUp, 4311, 0, 0, 0, 0);
+    LumoMenu::setDefaultSelectedMenu(*popUp);
+  });
+}
+
+int FieldContainer::updateEditMenu(IMenu& menu) {
+  disableItems(menu, {4212});
+  if (ClientServices::isPasteValid && ClientServices::isPasteValid(NT_FIELD, nullptr))
+    menuStep([&] { menu.enableItem(4212); });
+  return 1;
+}

@@ -1,0 +1,85 @@
+// The keys and the help specifications of a record: the folders that the
+// record shows after its keywords, and one object per key field or help
+// specification in them (and as rows of their details pages).
+#pragma once
+
+#include <memory>
+
+#include "forms/formclient/containers/anynodecontainer.h"
+
+class KeyContainer : public AnynodeContainer, public KeyViewer {
+ public:
+  static constexpr unsigned long icon = 309, descendingIcon = 311;
+  explicit KeyContainer(ND_Key* key);
+  ~KeyContainer() override;
+  ctnr_type ctype() override { return keyCtnr; }
+  void expand(IContainerControl*) override { removeChildren(); }
+  void contract(IContainerControl*) override { removeChildren(); }
+  void update() override;
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IString colText(unsigned int column) override { return column == 1 ? keySequenceCol : text; }
+  void makePopUp(IPopUpMenu*) override {}
+  AnyNode* anyNodePtr() override { return &node; }
+  operator AnynodeViewer*() override { return this; }
+
+ private:
+  IString keySequenceCol;
+  // The key also hears of its field (a rename names the key) and the file.
+  std::unique_ptr<FieldNode> keyFieldNode;
+  std::unique_ptr<FileNode> keyFileNode;
+};
+
+class HSpecContainer : public AnynodeContainer, public HelpViewer {
+ public:
+  static constexpr unsigned long icon = 219;
+  explicit HSpecContainer(ND_Help* help);
+  ~HSpecContainer() override;
+  ctnr_type ctype() override { return hspecCtnr; }
+  void expand(IContainerControl*) override {}
+  void contract(IContainerControl*) override {}
+  void update() override;
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IString colText(unsigned int column) override { return column == 5 ? hsTypeCol : text; }
+  void makePopUp(IPopUpMenu*) override {}
+  AnyNode* anyNodePtr() override { return &node; }
+  operator AnynodeViewer*() override { return this; }
+
+ private:
+  IString hsTypeCol;
+};
+
+// The folder of a record's keys (physical and logical files).
+class RecordKeyContainer : public AnynodeContainer, public RecordViewer {
+ public:
+  static constexpr unsigned long icon = 313;
+  static constexpr unsigned int nameText = 10731;
+  explicit RecordKeyContainer(ND_Record* record);
+  ~RecordKeyContainer() override;
+  ctnr_type ctype() override { return recordKeyCtnr; }
+  IString name() override;
+  void expand(IContainerControl* cnr) override;
+  void contract(IContainerControl* cnr) override;
+  void update() override;
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  void makePopUp(IPopUpMenu*) override {}
+  AnyNode* anyNodePtr() override { return &node; }
+  operator AnynodeViewer*() override { return this; }
+};
+
+// The folder of a record's help specifications (display and printer files).
+class RecordHSpecsContainer : public AnynodeContainer, public RecordViewer {
+ public:
+  static constexpr unsigned long icon = 221;
+  static constexpr unsigned int nameText = 10388;
+  explicit RecordHSpecsContainer(ND_Record* record);
+  ~RecordHSpecsContainer() override;
+  ctnr_type ctype() override { return recordHSpecsCtnr; }
+  IString name() override;
+  void expand(IContainerControl* cnr) override;
+  void contract(IContainerControl* cnr) override;
+  void update() override;
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  void makePopUp(IPopUpMenu*) override {}
+  AnyNode* anyNodePtr() override { return &node; }
+  operator AnynodeViewer*() override { return this; }
+};

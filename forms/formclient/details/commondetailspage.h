@@ -1,0 +1,66 @@
+// The base of every details page: the page lists the children of one node
+// (the listed node, which it observes) as rows of their container kind, one
+// column per text. Changes reach it in the middle of a model operation: it
+// only posts user messages to its own window there, and adds, removes,
+// refits and retitles when the window's queue delivers them.
+#pragma once
+
+#include "forms/formclient/containers/anynodecontainer.h"
+#include "forms/formclient/views/detailsviewpage.h"
+
+class CommonDetailsViewPage : public LumoDetailsViewPage,
+                              public AnynodeObserver,
+                              public UserMessageHandler,
+                              public DetailsColumns {
+ public:
+  // The page's own user messages.
+  enum Message : unsigned long {
+    refreshErrors = 1127, insertRecordRow = 1134, removeRecordRow = 1135, insertHelpRow = 1140,
+    removeHelpRow = 1141, insertFieldRow = 1144, removeFieldRow = 1145, fitRequest = 1176,
+    removeKeywordRow = 1184, insertKeywordRow = 1185, insertKeyRow = 1192, removeKeyRow = 1193,
+    chainSorted = 1195, redrawOn = 1200, selectRow = 1201
+  };
+  static constexpr unsigned long windowId = 1507;
+
+  CommonDetailsViewPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~CommonDetailsViewPage() override;
+
+  AnyNode* parentNode() const { return listedNode; }
+  anynode* currentPNode() override { return listedNode ? listedNode->pnode() : nullptr; }
+  // The first row that shows the record, or null.
+  AnynodeContainer* rowForRecord(anynode* record);
+  // The row before `row`, or null.
+  AnynodeContainer* rowBefore(AnynodeContainer* row);
+  // The outline kind that this page lists, to compare with a selection.
+  AnynodeContainer::ctnr_type outlineType();
+  // Fit requests go through the queue, so that a burst fits once.
+  void fitColumn(unsigned long position) override;
+  void fitAllColumns();
+  // Selects only the record's row and gives it the cursor.
+  void selectOnly(anynode* record);
+
+  void update() override {}
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  bool commandToExecute(unsigned long command) override;
+  bool updateEditMenu(IMenu& menu) override;
+  bool updateSelectedMenu(IMenu& menu) override;
+  bool updateToolsMenu(IMenu& menu) override;
+
+ protected:
+  bool userMessage(IEvent& event) override;
+  // The concrete pages' steps: observe the node of the outline object the
+  // page is made for, take the title, fill, and become usable.
+  void listNode(AnynodeContainer& outlineObject);
+  void finishFilling();
+  // The first steps of every concrete destructor.
+  void clearRows();
+  // A new row for a record, placed after the row of its previous sibling
+  // under the listed node (first when it has none).
+  void insertRow(AnynodeContainer* row);
+
+  unsigned long titleResourceId = 0;
+  AnyNode* listedNode = nullptr;
+
+ private:
+  void removeRow(anynode* record);
+};

@@ -1,0 +1,322 @@
+// The outline of designs of the corpus: the tree's texts and icons, lazy
+// opening, and the model's changes reaching the tree through the outline's
+// posted messages, in order.
+#include "forms/formclient/tests/viewsfixture.h"
+#include "forms/formmodel/changeids.h"
+#include "forms/formmodel/namedfield.h"
+#include "forms/formmodel/tests/designfixture.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
+
+class OutlineTest : public ViewsTest {
+ protected:
+  void TearDown() override {
+    page.reset();
+    ViewsTest::TearDown();
+  }
+  // The outline of the loaded design, as the client puts it up.
+  IContainerControl& show() {
+    page = std::make_unique<LumoTreeViewPage>(nullptr, nullptr);
+    page->sizeTo(ISize(300, 640));
+    (new FileContainer(file))->insert(&page->container(), nullptr);
+    pump();
+    return page->container();
+  }
+  AnynodeContainer* object(const std::string& path) {
+    // "CUSTSFL/OPT": names from the file down.
+    AnynodeContainer* at = page->rootContainer();
+    size_t start = 0;
+    while (at && start < path.size()) {
+      const size_t slash = path.find('/', start);
+      const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      AnynodeContainer* found = nullptr;
+      for (IContainerObject* child : page->container().childrenOf(at))
+        if (child->iconText().str() == name) found = dynamic_cast<AnynodeContainer*>(child);
+      at = found;
+      start = slash == std::string::npos ? path.size() : slash + 1;
+    }
+    return at;
+  }
+  void open(const std::string& path) {
+    AnynodeContainer* c = path.empty() ? page->rootContainer() : object(path);
+    ASSERT_NE(c, nullptr) << path;
+    page->container().expand(c);
+  }
+  // The tree: one line per object, indented by level, with its icon.
+  std::string tree() {
+    std::string out;
+    dump(nullptr, 0, out);
+    return out;
+  }
+  void dump(IContainerObject* parent, int level, std::string& out) {
+    for (IContainerObject* child : page->container().childrenOf(parent)) {
+      out += std::string(size_t(level) * 2, ' ') + child->iconText().str();
+      if (child->iconId()) out += " [" + std::to_string(child->iconId()) + "]";
+      out += "\n";
+      dump(child, level + 1, out);
+    }
+  }
+  // The names under an object, placeholder and folders included.
+  std::vector<std::string> children(const std::string& path) {
+    std::vector<std::string> out;
+    for (IContainerObject* child : page->container().childrenOf(path.empty() ? page->rootContainer() : object(path)))
+      out.push_back(child->iconText().str());
+    return out;
+  }
+
+  std::unique_ptr<LumoTreeViewPage> page;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(OutlineTest, TheDesignShowsAsATreeThatOpensLazily) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  show();
+  const std::string fileName = std::string(DDS_CORPUS) + "/dspf/CUSTINQ.dds";
+  // A closed object with something to show carries the placeholder.
+  EXPECT_EQ(tree(), fileName + " [279]\n  dummy\n");
+
+  open("");
+  open("CUSTSFL");
+  open("CUSTSFL/OPT");
+  open("File keywords");
+  EXPECT_EQ(tree(), fileName + " [279]\n"
+            "  File keywords [229]\n"
+            "    DSPSIZ [225]\n    CA03 [225]\n    CA05 [225]\n    CA12 [225]\n    PAGEDOWN [225]\n    PAGEUP [225]\n"
+            "  CUSTSFL [267]\n"
+            "    Record keywords [229]\n      dummy\n"
+            "    OPT [255]\n"
+            "      VALUES [225]\n      DSPATR [225]\n      DSPATR [225]\n      SFLNXTCHG [225]\n"
+            "    SCUSNO [255]\n      dummy\n"
+            "    SCUSNM [255]\n    SCITY [255]\n    SSTATE [255]\n    SBAL [255]\n"
+            "  CUSTCTL [295]\n    dummy\n"
+            "  CUSTFTR [271]\n    dummy\n");
+
+  // Closing puts the placeholder back in place of the children.
+  page->container().collapse(object("CUSTSFL"));
+  EXPECT_EQ(children("CUSTSFL"), Names{"dummy"});
+  open("CUSTSFL");
+  EXPECT_EQ(children("CUSTSFL").size(), 7u);
+
+  // Searches by node open the tree on the way; folders never match.
+  page->container().collapse(object("CUSTSFL"));
+  AnynodeContainer* sbal = page->findNodeContainer(reinterpret_cast<anynode*>(field("CUSTSFL", "SBAL")));
+  ASSERT_NE(sbal, nullptr);
+  EXPECT_EQ(sbal->iconText().str(), "SBAL");
+  EXPECT_EQ(page->rootContainer()->findContainer(AnynodeContainer::fileKeywordCtnr)->iconText().str(), "File keywords");
+  EXPECT_EQ(page->rootContainer()->findContainer(reinterpret_cast<anynode*>(file)), page->rootContainer());
+  EXPECT_EQ(page->findNodeContainer(reinterpret_cast<anynode*>(record("CUSTSFL")->recKeywords)), nullptr);
+  picture(*page, "outline-custinq.png");
+}
+
+TEST_F(OutlineTest, ModelChangesReachTheTreeAfterTheDispatchInModelOrder) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  show();
+  open("");
+  open("CUSTSFL");
+  auto* sfl = reinterpret_cast<anynode*>(record("CUSTSFL"));
+  auto listed = [&] {
+    Names names{"Record keywords"};
+    for (const std::string& n : fieldNames("CUSTSFL")) names.push_back(n);
+    return names;
+  };
+
+  // A rename shows at once; it needs no tree work.
+  NamedField(field("CUSTSFL", "SCITY")).setName("SCITY2", 1);
+  EXPECT_NE(object("CUSTSFL/SCITY2"), nullptr);
+
+  // A deletion, a move and a new field: the tree follows once the queue is
+  // served, never inside the model's dispatch.
+  FieldNode(field("CUSTSFL", "SSTATE")).logicallyDelete(sfl, 0);
+  EXPECT_NE(object("CUSTSFL/SSTATE"), nullptr);
+
+  EXPECT_EQ(FieldNode(field("CUSTSFL", "SCUSNO")).moveUp(), 1);
+  FieldPosition where;
+  where.inDisplaySize(0).set(8, 76);
+  DateField added(record("CUSTSFL"), where);
+  pump();
+  EXPECT_EQ(object("CUSTSFL/SSTATE"), nullptr);
+  EXPECT_EQ(children("CUSTSFL"), listed());
+  EXPECT_NE(object("CUSTSFL/" + added.name().str()), nullptr);
+
+  // A keyword added to a closed field gives it the placeholder; one added
+  // to an open field rebuilds its keywords.
+  NamedField(field("CUSTSFL", "SCUSNM")).createKeyword(TK_DSPATR, 0, nullptr, 1);
+  pump();
+  EXPECT_EQ(children("CUSTSFL/SCUSNM"), Names{"dummy"});
+  open("CUSTSFL/OPT");
+  NamedField(field("CUSTSFL", "OPT")).createKeyword(TK_CHECK, 0, nullptr, 1);
+  pump();
+  EXPECT_EQ(children("CUSTSFL/OPT").size(), 5u);
+  // Deleting it takes its object out again.
+  ND_Keyword* check = QryKwdForEdit(field("CUSTSFL", "OPT"), TK_CHECK, 1, nullptr);
+  ASSERT_NE(check, nullptr);
+  KeywordNode(check).logicallyDelete(field("CUSTSFL", "OPT"), 1);
+  pump();
+  EXPECT_EQ(children("CUSTSFL/OPT").size(), 4u);
+
+  // A record deleted and brought back by undo returns to its place.
+  RecordNode(record("CUSTFTR")).logicallyDelete(file, 0);
+  pump();
+  EXPECT_EQ(children(""), (Names{"File keywords", "CUSTSFL", "CUSTCTL"}));
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(children(""), (Names{"File keywords", "CUSTSFL", "CUSTCTL", "CUSTFTR"}));
+  EXPECT_EQ(object("CUSTFTR")->iconId(), 271u);
+}
+
+TEST_F(OutlineTest, CommandsMoveTheCursoredNodeOrRefuse) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  IContainerControl& cnr = show();
+  open("");
+  open("CUSTSFL");
+  auto select = [&](AnynodeContainer* c) {
+    cnr.deselectAll();
+    cnr.setCursor(c);
+    cnr.setSelected(c);
+  };
+  struct Case { const char* path; unsigned long command; int refused; };
+  const Case cases[] = {
+    {"", viewcmd::moveUp, 1},                   // the file does not move
+    {"File keywords", viewcmd::moveDown, 1},    // nor a folder
+    {"CUSTSFL/SCUSNM", viewcmd::moveUp, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    refusals = 0;
+    select(*c.path ? object(c.path) : page->rootContainer());
+    EXPECT_TRUE(page->commandToExecute(c.command));
+    EXPECT_EQ(refusals, c.refused);
+    EXPECT_EQ(page->isEventWaiting(LumoTreeViewPage::reselect, LumoTreeViewPage::reselect), !c.refused);
+    pump();
+  }
+  // The moved field is selected again at its new place.
+  Names listed{"Record keywords"};
+  for (const std::string& n : fieldNames("CUSTSFL")) listed.push_back(n);
+  EXPECT_EQ(children("CUSTSFL"), listed);
+  EXPECT_EQ(listed[2], "SCUSNM");
+  EXPECT_EQ(page->cursoredContainer(), object("CUSTSFL/SCUSNM"));
+  // Without a selection there is nothing to move; its Edit menu offers no
+  // clipboard item.
+  cnr.deselectAll();
+  refusals = 0;
+  EXPECT_TRUE(page->commandToExecute(viewcmd::moveDown));
+  EXPECT_EQ(refusals, 1);
+
+  // A new group goes to the top level of a display file's outline.
+  EXPECT_TRUE(page->commandToExecute(viewcmd::newGroup));
+  pump();
+  ASSERT_EQ(cnr.childrenOf(nullptr).size(), 2u);
+  EXPECT_EQ(cnr.childrenOf(nullptr)[1]->iconId(), 213u);
+  // Where the selection's new nodes go: under a field's record, under the file.
+  select(object("CUSTSFL/SCUSNM"));
+  EXPECT_EQ(page->insertionParent(), reinterpret_cast<anynode*>(record("CUSTSFL")));
+  select(object("CUSTCTL"));
+  EXPECT_EQ(page->insertionParent(), reinterpret_cast<anynode*>(file));
+}
+
+TEST_F(OutlineTest, OtherFileKindsShowTheirOwnIconsAndRefuseGroups) {
+  struct Case { const char* source; uint8_t kind; unsigned long fileIcon; int refused; };
+  const Case cases[] = {
+    {"prtf/INVOICE.dds", kPrinter, 281, 0},
+    {"pf/CUSTMAST.dds", kPhysical, 283, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    loadCorpus(c.source, c.kind);
+    IContainerControl& cnr = show();
+    open("");
+    EXPECT_EQ(page->rootContainer()->iconId(), c.fileIcon);
+    // Every record of the file is listed after the keyword folder.
+    std::vector<std::string> records{"File keywords"};
+    for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r)) records.push_back(static_cast<ND_Record*>(r)->recName);
+    EXPECT_EQ(children(""), records);
+    refusals = 0;
+    EXPECT_TRUE(page->commandToExecute(viewcmd::newGroup));
+    pump();
+    EXPECT_EQ(refusals, c.refused);
+    EXPECT_EQ(cnr.childrenOf(nullptr).size(), c.refused ? 1u : 2u);
+    if (c.kind == kPrinter) picture(*page, "outline-invoice.png");
+    page.reset();
+  }
+}
+
+TEST_F(OutlineTest, KeysAndHelpSpecificationsShowInFoldersOfTheirRecord) {
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  show();
+  open("");
+  open("CUSTREC");
+  EXPECT_EQ(children("CUSTREC")[1], "Key fields");
+  open("CUSTREC/Key fields");
+  const ND_Key* key = record("CUSTREC")->recKeyFields;
+  ASSERT_NE(key, nullptr);
+  const std::string keyName = key->keyName;
+  AnynodeContainer* keyObject = object("CUSTREC/Key fields/" + keyName);
+  ASSERT_NE(keyObject, nullptr);
+  EXPECT_EQ(keyObject->iconId(), 309u);
+  EXPECT_EQ(keyObject->colText(1).str(), "Ascending");
+  // A key follows its field's name.
+  NamedField(field("CUSTREC", keyName.c_str())).setName("CUSTNO", 1);
+  EXPECT_EQ(keyObject->iconText().str(), "CUSTNO");
+  page.reset();
+
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  show();
+  open("");
+  open("CTRCTL");
+  EXPECT_EQ(children("CTRCTL")[1], "Help specifications");
+  open("CTRCTL/Help specifications");
+  const Names helps = children("CTRCTL/Help specifications");
+  ASSERT_EQ(helps.size(), 1u);
+  EXPECT_EQ(object("CTRCTL/Help specifications/" + helps[0])->iconId(), 219u);
+  // A record without help specifications has no such folder.
+  open("TITLE");
+  for (const std::string& child : children("TITLE")) EXPECT_NE(child, "Help specifications");
+  picture(*page, "outline-contract.png");
+}
+
+TEST_F(OutlineTest, KeywordObjectsDeleteTheirKeywordAndShowTheExtractedMark) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  show();
+  open("");
+  open("CUSTSFL");
+  open("CUSTSFL/OPT");
+  // A keyword that must have parameters may not be deleted on its own:
+  // its pop-up offers neither cut nor delete.
+  struct Case { const char* path; bool deletable; };
+  const Case cases[] = {{"CUSTSFL/OPT/VALUES", false}, {"CUSTSFL/OPT/SFLNXTCHG", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto* k = dynamic_cast<KeywordContainer*>(object(c.path));
+    ASSERT_NE(k, nullptr);
+    IPopUpMenu menu(page.get());
+    k->makePopUp(&menu);
+    EXPECT_EQ(menu.containsItem(viewcmd::cut), c.deletable);
+    EXPECT_EQ(menu.containsItem(viewcmd::remove), c.deletable);
+    EXPECT_TRUE(menu.containsItem(viewcmd::copy));
+    EXPECT_FALSE(menu.containsItem(viewcmd::paste));  // the clipboard takes nothing here
+  }
+  auto* values = dynamic_cast<KeywordContainer*>(object("CUSTSFL/OPT/VALUES"));
+  ASSERT_NE(values, nullptr);
+  // A keyword that an extraction made shows its own icon.
+  auto* keyword = reinterpret_cast<ND_Keyword*>(values->anyNodePtr()->pnode());
+  keyword->nodeFlags |= 0x02;
+  values->update(changeid::kErrorState, nullptr);
+  EXPECT_EQ(values->iconId(), 227u);
+
+  // Deleting goes through the model; the object leaves once served.
+  object("CUSTSFL/OPT/SFLNXTCHG")->deleteNode();
+  EXPECT_NE(object("CUSTSFL/OPT/SFLNXTCHG"), nullptr);
+  pump();
+  EXPECT_EQ(object("CUSTSFL/OPT/SFLNXTCHG"), nullptr);
+  EXPECT_EQ(children("CUSTSFL/OPT").size(), 3u);
+  // Folders and the file delete nothing.
+  refusals = 0;
+  object("CUSTSFL/Record keywords")->deleteNode();
+  page->rootContainer()->deleteNode();
+  EXPECT_EQ(refusals, 2);
+}
+
+}  // namespace

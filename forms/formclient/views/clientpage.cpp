@@ -1,0 +1,58 @@
+#include "forms/formclient/views/clientpage.h"
+
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/strings.h"
+
+bool UserMessageHandler::dispatchHandlerEvent(IEvent& event) {
+  if (!isEnabled()) return false;
+  const unsigned long id = event.eventId();
+  if (id != focusMessage && (id < firstMessage || id > lastMessage)) return false;
+  return userMessage(event);
+}
+
+unsigned long UserMessageHandler::removeUserMessages(IWindow* window, UserMessages first, UserMessages last) {
+  return window ? window->removeEvents(first, last) : 0;
+}
+
+LumoPage::LumoPage(unsigned long id, IWindow* parent, IWindow* owner)
+    : IMultiCellCanvas(id, parent, owner), cnr(containerId, this, this) {
+  addToCell(&cnr, 1, 1);
+  setColumnWidth(1, 0, true);
+  setRowHeight(1, 0, true);
+}
+
+LumoPage::~LumoPage() {
+  if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
+}
+
+void LumoPage::setFocusedPage() { LumoClientWindow::focusedpage = this; }
+
+bool LumoPage::commandToExecute(unsigned long) { return false; }
+
+void LumoPage::applyViewSetting(ViewSetting setting) {
+  if (setting == detailsSetting) cnr.showDetailsView();
+  else cnr.showTreeView();
+}
+
+CommonLumoPage* LumoClientWindow::focusedpage = nullptr;
+
+std::function<void(anynode*, int)> ClientServices::showProperties;
+std::function<void(LumoTreeViewPage&)> ClientServices::pasteIntoOutline;
+std::function<void(LumoDetailsViewPage*)> ClientServices::pasteIntoPage;
+std::function<void(LumoDetailsViewPage*, int)> ClientServices::copyFromPage;
+std::function<int(short, anynode*)> ClientServices::isPasteValid;
+std::function<IWindow*()> ClientServices::rightUpper;
+std::function<void()> ClientServices::refuse;
+
+void showProperties(anynode* node, int flag) {
+  if (ClientServices::showProperties) ClientServices::showProperties(node, flag);
+}
+
+// The refusal sound of the views, through the client when it gives one.
+void refuseCommand() {
+  if (ClientServices::refuse) ClientServices::refuse();
+  else makeSound(informationSound);
+}
+
+WaitPointer::WaitPointer() { CommonView::setPointerToWait(1); }
+WaitPointer::~WaitPointer() { CommonView::resetPointer(); }

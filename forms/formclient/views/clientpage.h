@@ -1,0 +1,120 @@
+// What the views take from the designer's client: the handler of posted
+// user messages, the common page interface and the list-page base, the
+// focused page, and the client services the views call (properties window,
+// clipboard, outline reselection, the upper right pane). The client sets the
+// services when it starts; until then they do nothing (the refusal sound
+// plays the designer's sound).
+#pragma once
+
+#include <functional>
+
+#include "forms/formmodel/nodes.h"
+#include "platform/classlib/gui/icontainer.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+
+class IMenu;
+
+// Menu commands of the views (their texts are the designer's resources).
+namespace viewcmd {
+enum : unsigned long {
+  cut = 4210, copy = 4211, paste = 4212, remove = 4213, viewFirst = 4216, viewSecond = 4217,
+  expandAll = 4233, collapseAll = 4234, newGroup = 4258, newGroupToo = 4259, insertHelp = 4292,
+  moveUp = 4416, moveDown = 4417
+};
+}  // namespace viewcmd
+class LumoTreeViewPage;
+class LumoDetailsViewPage;
+
+// Posted user messages of a window: 1026 to 1278, and 33 (the page got the
+// focus), go to userMessage; others pass on.
+class UserMessageHandler : public IHandler {
+ public:
+  enum UserMessages : unsigned long { focusMessage = 33, firstMessage = 1026, lastMessage = 1278 };
+  bool dispatchHandlerEvent(IEvent& event) override;
+  // Drops the window's queued messages in [first, last]; how many went.
+  static unsigned long removeUserMessages(IWindow* window, UserMessages first, UserMessages last);
+
+ protected:
+  virtual bool userMessage(IEvent& event) = 0;
+};
+
+// The common interface of the client's pages.
+class CommonLumoPage {
+ public:
+  virtual ~CommonLumoPage() = default;
+  // 1 records, 2 fields, 3 keywords, 4 help specifications, 5 keys; 0 others.
+  virtual unsigned char pageType() { return 0; }
+  virtual anynode* currentPNode() { return nullptr; }
+  virtual bool updateEditMenu(IMenu&) { return false; }
+  virtual bool updateViewMenu(IMenu&) { return false; }
+  virtual bool updateSelectedMenu(IMenu&) { return false; }
+  virtual bool updateInsertMenu(IMenu&) { return false; }
+  virtual bool updateToolsMenu(IMenu&) { return false; }
+  // True when the page took the command.
+  virtual bool commandToExecute(unsigned long) { return false; }
+};
+
+// A client page that lists nodes: the page window with a container control
+// filling it, and the two stored view settings of the control.
+class LumoPage : public IMultiCellCanvas, public CommonLumoPage {
+ public:
+  enum ViewSetting { detailsSetting, namesSetting };
+  static constexpr unsigned long containerId = 1;
+  LumoPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~LumoPage() override;
+
+  IContainerControl& container() { return cnr; }
+  // The page receives commands first from now on.
+  void setFocusedPage();
+  bool commandToExecute(unsigned long command) override;
+  void applyViewSetting(ViewSetting setting);
+
+ protected:
+  IContainerControl cnr;
+  ViewSetting viewSetting1 = detailsSetting;
+  ViewSetting viewSetting2 = namesSetting;
+  int viewFlag = 1;  // 1: the first setting is in force
+};
+
+class LumoClientWindow {
+ public:
+  // The page that has the focus and receives commands first.
+  static CommonLumoPage* focusedpage;
+};
+
+// The client's services as the views call them.
+struct ClientServices {
+  // Points the properties window at a node (the pages pass 1 after a removal).
+  static std::function<void(anynode*, int)> showProperties;
+  static std::function<void(LumoTreeViewPage&)> pasteIntoOutline;
+  static std::function<void(LumoDetailsViewPage*)> pasteIntoPage;
+  static std::function<void(LumoDetailsViewPage*, int cut)> copyFromPage;
+  // 1 when the clipboard may be pasted as or into a node of that type.
+  static std::function<int(short nodeType, anynode* target)> isPasteValid;
+  // The window of the upper right pane (null: none).
+  static std::function<IWindow*()> rightUpper;
+  // The refusal sound.
+  static std::function<void()> refuse;
+};
+
+void showProperties(anynode* node, int flag);
+
+// The wait pointer for the length of one command.
+class WaitPointer {
+ public:
+  WaitPointer();
+  ~WaitPointer();
+  WaitPointer(const WaitPointer&) = delete;
+  WaitPointer& operator=(const WaitPointer&) = delete;
+};
+// Plays the refusal sound: a command that cannot apply.
+void refuseCommand();
+
+// What a details page offers the rows it lists: fitting a column to its
+// texts (position 0 the name column; through a posted request).
+class DetailsColumns {
+ public:
+  virtual ~DetailsColumns() = default;
+  virtual void fitColumn(unsigned long position) = 0;
+};

@@ -1,0 +1,117 @@
+#include "forms/formclient/views/detailsviewpage.h"
+
+#include "forms/formclient/containers/anynodecontainer.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/lumomenu.h"
+
+namespace {
+
+
+}  // namespace
+
+// The rows' pop-up menu and the properties window following the selection.
+class LumoDetailsViewPage::RowHandler : public IContainerHandler {
+ public:
+  explicit RowHandler(LumoDetailsViewPage& page) : page_(page) {}
+
+ protected:
+  bool selectedChanged(IContainerEvent& event) override {
+    try {
+      auto* row = dynamic_cast<AnynodeContainer*>(event.object());
+      IContainerControl* cnr = event.container();
+      if (row && cnr && static_cast<AnynodeViewer*>(*row) && cnr->isSelected(row))
+        showProperties(row->anyNodePtr()->pnode(), 1);
+    } catch (const IException&) {
+    }
+    return true;
+  }
+  bool popUpMenuRequest(IContainerEvent& event) override {
+    auto* menu = new IPopUpMenu(&page_);
+    page_.makePopUpMenu(event.object(), *menu);
+    shown.reset(menu);
+    return true;
+  }
+
+ private:
+  LumoDetailsViewPage& page_;
+  // The last pop-up; it goes when the next one comes or the page closes.
+  std::unique_ptr<IPopUpMenu> shown;
+};
+
+LumoDetailsViewPage::LumoDetailsViewPage(unsigned long id, IWindow* parent, IWindow* owner)
+    : LumoPage(id, parent, owner), nameColumn(new IContainerColumn()) {
+  cnr.addColumn(nameColumn);
+  cnr.showDetailsView();
+  rowHandler = std::make_unique<RowHandler>(*this);
+  rowHandler->handleEventsFor(&cnr);
+  (void)helpId;
+}
+
+LumoDetailsViewPage::~LumoDetailsViewPage() {
+  rowHandler.reset();
+  delete nameColumn;
+  delete trailingColumn;
+}
+
+bool LumoDetailsViewPage::makePopUpMenu(IContainerObject*, IPopUpMenu& menu) {
+  LumoMenu::setDefaultSelectedMenu(menu);
+  return true;
+}
+
+bool LumoDetailsViewPage::updateEditMenu(IMenu& menu) {
+  LumoMenu::setDefaultEditMenu(menu);
+  return true;
+}
+
+bool LumoDetailsViewPage::updateViewMenu(IMenu& menu) {
+  LumoMenu::setDefaultViewMenu(menu);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  LumoMenu::addItemToMenu(menu, 4315, 0, 0, 0, 0);
+  LumoMenu::addItemToMenu(menu, 4316, 0, 0, 0, 0);
+  return true;
+}
+
+bool LumoDetailsViewPage::updateSelectedMenu(IMenu& menu) {
+  LumoMenu::setDefaultSelectedMenu(menu);
+  return true;
+}
+
+bool LumoDetailsViewPage::updateInsertMenu(IMenu& menu) {
+  LumoMenu::setDefaultInsertMenu(menu, 1);
+  if (menu.containsItem(4258)) menu.disableItem(4258);
+  return true;
+}
+
+bool LumoDetailsViewPage::commandToExecute(unsigned long command) {
+  switch (command) {
+    case viewcmd::cut: case viewcmd::copy: {
+      WaitPointer wait;
+      if (ClientServices::copyFromPage) ClientServices::copyFromPage(this, command == viewcmd::cut ? 1 : 0);
+      return true;
+    }
+    case viewcmd::paste: {
+      WaitPointer wait;
+      if (ClientServices::pasteIntoPage) ClientServices::pasteIntoPage(this);
+      return true;
+    }
+    case viewcmd::viewFirst: case viewcmd::viewSecond: {
+      WaitPointer wait;
+      applyViewSetting(command == viewcmd::viewFirst ? viewSetting1 : viewSetting2);
+      viewFlag = command == viewcmd::viewFirst ? 1 : 0;
+      return true;
+    }
+    default:
+      return LumoPage::commandToExecute(command);
+  }
+}
+
+void LumoDetailsViewPage::fitColumnNow(unsigned long position) {
+  if (!busy) cnr.fitColumn(position);
+}
+
+void LumoDetailsViewPage::fitAllColumnsNow() {
+  if (busy) return;
+  cnr.setRefreshOn(false);
+  cnr.fitAllColumns();
+  cnr.setRefreshOn(true);
+}

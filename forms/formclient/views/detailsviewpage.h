@@ -1,0 +1,43 @@
+// The details view: a client page that lists nodes in rows with columns,
+// offers cut, copy and paste of the selected rows, switches between its two
+// view settings, builds a row's pop-up menu and makes the properties window
+// follow the selected row. The base of every details page.
+#pragma once
+
+#include <memory>
+
+#include "forms/formclient/views/clientpage.h"
+
+class CommonDetailsViewPage;
+
+class LumoDetailsViewPage : public LumoPage {
+ public:
+  static constexpr unsigned long helpId = 28020, popUpMenuId = 4024;
+  LumoDetailsViewPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~LumoDetailsViewPage() override;
+
+  bool updateEditMenu(IMenu& menu) override;
+  bool updateViewMenu(IMenu& menu) override;
+  bool updateSelectedMenu(IMenu& menu) override;
+  bool updateInsertMenu(IMenu& menu) override;
+  bool commandToExecute(unsigned long command) override;
+  // Fits a column (0 the name column) to its texts now.
+  void fitColumnNow(unsigned long position);
+  void fitAllColumnsNow();
+  int viewSettingFlag() const { return viewFlag; }
+  int isBusy() const { return busy; }
+
+ protected:
+  // Fills the pop-up of a row (or of the empty area for null); the details
+  // pages replace it.
+  virtual bool makePopUpMenu(IContainerObject* row, IPopUpMenu& menu);
+
+  unsigned long value1 = 99, value2 = 99;
+  IContainerColumn* nameColumn;
+  IContainerColumn* trailingColumn = nullptr;
+  int busy = 1;
+
+ private:
+  class RowHandler;
+  std::unique_ptr<RowHandler> rowHandler;
+};

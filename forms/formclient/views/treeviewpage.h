@@ -1,0 +1,50 @@
+// The outline of the open design: a client page whose container control
+// shows the file, its groups, records, fields and keywords as a tree of
+// container objects. Menus and commands go to the object under the cursor;
+// the tree-level work that the objects post (insert, drop, deliver a
+// change, reveal a node, reselect a moved node) happens in userMessage,
+// after the model's dispatch.
+#pragma once
+
+#include <memory>
+
+#include "forms/formclient/views/clientpage.h"
+
+class AnynodeContainer;
+
+class LumoTreeViewPage : public LumoPage, public UserMessageHandler {
+ public:
+  static constexpr unsigned long windowId = 1465, helpId = 28019;
+  // User messages of the outline.
+  enum Message : unsigned long { revealKeywords = 1175, drop = 1177, insertTop = 1178, insertTopAfter = 1179,
+                                 reselect = 1201 };
+  LumoTreeViewPage(IWindow* parent, IWindow* owner);
+  ~LumoTreeViewPage() override;
+
+  bool updateEditMenu(IMenu& menu) override;
+  bool updateViewMenu(IMenu& menu) override;
+  bool updateSelectedMenu(IMenu& menu) override;
+  bool updateInsertMenu(IMenu& menu) override;
+  bool updateToolsMenu(IMenu& menu) override;
+  bool commandToExecute(unsigned long command) override;
+  // Keeps the page shown in the workbook, deleting the one kept before.
+  virtual void setWorkbookPage(IWindow* page);
+  // The object that shows a file, record, field or group (opening the tree
+  // on the way); null for other nodes.
+  virtual AnynodeContainer* findNodeContainer(anynode* node);
+  // The node under which a new node goes for the current selection.
+  virtual anynode* insertionParent();
+  // The cursored object when it is also selected.
+  AnynodeContainer* cursoredContainer();
+  AnynodeContainer* rootContainer();
+
+ protected:
+  bool userMessage(IEvent& event) override;
+
+ private:
+  class TreeHandler;
+  class SelectionHandler;
+  std::unique_ptr<TreeHandler> treeHandler;
+  std::unique_ptr<SelectionHandler> selectionHandler;
+  IWindow* workbookPage = nullptr;
+};

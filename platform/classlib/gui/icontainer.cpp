@@ -1,0 +1,401 @@
+#include <QHeaderView>
+#include <QPainter>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "platform/classlib/gui/icontainer.h"
+#include "platform/classlib/gui/windowimpl.h"
+
+// ---- objects and columns ---------------------------------------------------------
+
+IContainerObject::IContainerObject(const IString& iconText, unsigned long iconId)
+    : text_(iconText), icon_(iconId) {}
+
+IContainerObject::~IContainerObject() {
+  if (holder_) holder_->forget(this);
+}
+
+IContainerObject& IContainerObject::setIconText(const IString& text) {
+  text_ = text;
+  return *this;
+}
+
+IContainerObject& IContainerObject::setIcon(unsigned long iconId) {
+  icon_ = iconId;
+  return *this;
+}
+
+IString IContainerObject::columnText(unsigned long) const { return text_; }
+
+IContainerColumn::IContainerColumn(unsigned long dataIndex) : data_(dataIndex) {}
+
+IContainerColumn::~IContainerColumn() {
+  if (holder_) holder_->forgetColumn(this);
+}
+
+IContainerColumn& IContainerColumn::setHeadingText(const IString& text) {
+  heading_ = text;
+  if (holder_) holder_->refresh(nullptr);
+  return *this;
+}
+
+// ---- the control -------------------------------------------------------------------
+
+namespace {
+
+constexpr int kObjectRole = Qt::UserRole + 1;
+
+// The icons live in the program's resource library, which is not here: an
+// icon shows as a small square whose colour follows the id; an even id (the
+// program's error variant of the odd id below it) has a red frame.
+QIcon iconFor(unsigned long id) {
+  static std::map<unsigned long, QIcon> cache;
+  if (id == 0) return QIcon();
+  auto it = cache.find(id);
+  if (it != cache.end()) return it->second;
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  const unsigned long base = id | 1ul;
+  const QColor fill = QColor::fromHsv(static_cast<int>((base * 47) % 360), 140, 210);
+  p.setBrush(fill);
+  p.setPen(QPen((id & 1ul) ? fill.darker(160) : QColor(Qt::red), (id & 1ul) ? 1 : 2));
+  p.drawRoundedRect(QRectF(2, 2, 12, 12), 3, 3);
+  p.end();
+  return cache.emplace(id, QIcon(picture)).first->second;
+}
+
+}  // namespace
+
+struct IContainerControl::Data {
+  QTreeWidget* tree = nullptr;
+  std::unordered_map<const IContainerObject*, QTreeWidgetItem*> items;
+  std::vector<IContainerColumn*> columns;
+  bool treeView = true;
+  bool refreshOn = true;
+  IString title;
+  IPoint popUpAt;
+  bool quiet = false;  // while the control itself moves the selection
+
+  IContainerObject* objectOf(QTreeWidgetItem* item) const {
+    return item ? static_cast<IContainerObject*>(item->data(0, kObjectRole).value<void*>()) : nullptr;
+  }
+  QTreeWidgetItem* itemOf(const IContainerObject* object) const {
+    auto it = items.find(object);
+    return it == items.end() ? nullptr : it->second;
+  }
+  // The shown columns: the icon text alone in the tree.
+  int shownColumns() const { return treeView || columns.empty() ? 1 : static_cast<int>(columns.size()); }
+  void paint(QTreeWidgetItem* item) const {
+    IContainerObject* o = objectOf(item);
+    if (!o) return;
+    for (int c = 0; c < shownColumns(); ++c) {
+      const unsigned long data = treeView || columns.empty() ? IContainerColumn::iconTextData
+                                                             : columns[static_cast<size_t>(c)]->dataIndex();
+      item->setText(c, toQ(data == IContainerColumn::iconTextData ? o->iconText() : o->columnText(data)));
+      item->setIcon(c, data == IContainerColumn::iconTextData ? iconFor(o->iconId()) : QIcon());
+    }
+  }
+  void layoutColumns() {
+    tree->setColumnCount(shownColumns());
+    tree->setHeaderHidden(treeView);
+    tree->setRootIsDecorated(treeView);
+    tree->setItemsExpandable(treeView);
+    tree->setSelectionMode(treeView ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    QStringList headings;
+    if (!treeView)
+      for (IContainerColumn* c : columns) headings << toQ(c->headingText());
+    if (!headings.isEmpty()) tree->setHeaderLabels(headings);
+    for (auto& [object, item] : items) paint(item);
+  }
+  void collect(QTreeWidgetItem* item, std::vector<IContainerObject*>& out) const {
+    for (int i = 0; i < item->childCount(); ++i) {
+      out.push_back(objectOf(item->child(i)));
+      collect(item->child(i), out);
+    }
+  }
+  void forgetBelow(QTreeWidgetItem* item) {
+    for (int i = 0; i < item->childCount(); ++i) {
+      forgetBelow(item->child(i));
+      if (IContainerObject* o = objectOf(item->child(i))) {
+        items.erase(o);
+        o->holder_ = nullptr;
+      }
+    }
+  }
+};
+
+IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect)
+    : d_(std::make_unique<Data>()) {
+  auto* w = new QTreeWidget(WindowAccess::containerFor(parent));
+  WindowAccess::attach(*this, w, WindowKind::container, id, parent, owner, rect);
+  if (parent) w->show();
+  d_->tree = w;
+  w->setContextMenuPolicy(Qt::CustomContextMenu);
+  w->setUniformRowHeights(true);
+  d_->layoutColumns();
+  auto tell = [this](Code code, QTreeWidgetItem* item) {
+    IContainerObject* o = d_->objectOf(item);
+    guarded("a container notification", [&] {
+      return WindowAccess::notifyOwners(*this, notifyEventId, IEventData(static_cast<unsigned short>(this->id()), code),
+                                        IEventData(static_cast<const void*>(o)));
+    });
+  };
+  QObject::connect(w, &QTreeWidget::itemExpanded, w, [tell](QTreeWidgetItem* item) { tell(expanded, item); });
+  QObject::connect(w, &QTreeWidget::itemCollapsed, w, [tell](QTreeWidgetItem* item) { tell(collapsed, item); });
+  QObject::connect(w, &QTreeWidget::itemActivated, w, [tell](QTreeWidgetItem* item, int) { tell(enter, item); });
+  QObject::connect(w, &QTreeWidget::itemSelectionChanged, w, [this, tell] {
+    if (!d_->quiet) tell(emphasis, d_->tree->currentItem());
+  });
+  QObject::connect(w, &QWidget::customContextMenuRequested, w, [this](const QPoint& at) {
+    requestPopUp(d_->objectOf(d_->tree->itemAt(at)), IPoint(at.x(), at.y()));
+  });
+}
+
+IContainerControl::~IContainerControl() {
+  for (auto& [object, item] : d_->items) const_cast<IContainerObject*>(object)->holder_ = nullptr;
+  for (IContainerColumn* c : d_->columns) c->holder_ = nullptr;
+}
+
+IContainerControl& IContainerControl::showTreeView() {
+  d_->treeView = true;
+  d_->layoutColumns();
+  return *this;
+}
+
+IContainerControl& IContainerControl::showDetailsView() {
+  d_->treeView = false;
+  d_->layoutColumns();
+  return *this;
+}
+
+bool IContainerControl::isTreeView() const { return d_->treeView; }
+
+IContainerControl& IContainerControl::addObject(IContainerObject* object, IContainerObject* parent) {
+  QTreeWidgetItem* under = parent ? d_->itemOf(parent) : nullptr;
+  if (parent && !under) ITHROW(IInvalidRequest("IContainerControl::addObject: parent not in the control"));
+  const int count = under ? under->childCount() : d_->tree->topLevelItemCount();
+  IContainerObject* last = nullptr;
+  if (count > 0) last = d_->objectOf(under ? under->child(count - 1) : d_->tree->topLevelItem(count - 1));
+  return addObjectAfter(object, last, parent);
+}
+
+IContainerControl& IContainerControl::addObjectAfter(IContainerObject* object, IContainerObject* after,
+                                                     IContainerObject* parent) {
+  if (!object) ITHROW(IInvalidParameter("IContainerControl::addObjectAfter: object != 0"));
+  if (containsObject(object)) ITHROW(IInvalidRequest("IContainerControl::addObjectAfter: object already added"));
+  QTreeWidgetItem* under = parent ? d_->itemOf(parent) : nullptr;
+  if (parent && !under) ITHROW(IInvalidRequest("IContainerControl::addObjectAfter: parent not in the control"));
+  int index = 0;
+  if (QTreeWidgetItem* a = after ? d_->itemOf(after) : nullptr) {
+    const int at = under ? under->indexOfChild(a) : d_->tree->indexOfTopLevelItem(a);
+    if (at >= 0) index = at + 1;
+  }
+  auto* item = new QTreeWidgetItem();
+  item->setData(0, kObjectRole, QVariant::fromValue(static_cast<void*>(object)));
+  if (under) under->insertChild(index, item);
+  else d_->tree->insertTopLevelItem(index, item);
+  d_->items[object] = item;
+  object->holder_ = this;
+  d_->paint(item);
+  return *this;
+}
+
+IContainerControl& IContainerControl::removeObject(IContainerObject* object) {
+  QTreeWidgetItem* item = d_->itemOf(object);
+  if (!item) return *this;
+  d_->quiet = true;
+  d_->forgetBelow(item);
+  d_->items.erase(object);
+  object->holder_ = nullptr;
+  delete item;
+  d_->quiet = false;
+  return *this;
+}
+
+IContainerControl& IContainerControl::removeAllObjects() {
+  d_->quiet = true;
+  for (auto& [object, item] : d_->items) const_cast<IContainerObject*>(object)->holder_ = nullptr;
+  d_->items.clear();
+  d_->tree->clear();
+  d_->quiet = false;
+  return *this;
+}
+
+void IContainerControl::forget(IContainerObject* object) {
+  // An object deleted while shown: its row goes with it, its children stay
+  // known only until they are removed or deleted themselves.
+  if (QTreeWidgetItem* item = d_->itemOf(object)) {
+    d_->quiet = true;
+    d_->forgetBelow(item);
+    d_->items.erase(object);
+    delete item;
+    d_->quiet = false;
+  }
+}
+
+bool IContainerControl::containsObject(const IContainerObject* object) const { return d_->itemOf(object) != nullptr; }
+
+std::vector<IContainerObject*> IContainerControl::childrenOf(const IContainerObject* parent) const {
+  std::vector<IContainerObject*> out;
+  if (!parent) {
+    for (int i = 0; i < d_->tree->topLevelItemCount(); ++i) out.push_back(d_->objectOf(d_->tree->topLevelItem(i)));
+  } else if (QTreeWidgetItem* item = d_->itemOf(parent)) {
+    for (int i = 0; i < item->childCount(); ++i) out.push_back(d_->objectOf(item->child(i)));
+  }
+  return out;
+}
+
+std::vector<IContainerObject*> IContainerControl::allObjects() const {
+  std::vector<IContainerObject*> out;
+  d_->collect(d_->tree->invisibleRootItem(), out);
+  return out;
+}
+
+IContainerObject* IContainerControl::parentOf(const IContainerObject* object) const {
+  QTreeWidgetItem* item = d_->itemOf(object);
+  return item ? d_->objectOf(item->parent()) : nullptr;
+}
+
+unsigned long IContainerControl::objectCount() const { return d_->items.size(); }
+
+bool IContainerControl::isExpanded(const IContainerObject* object) const {
+  QTreeWidgetItem* item = d_->itemOf(object);
+  return item && d_->treeView && item->isExpanded();
+}
+
+IContainerControl& IContainerControl::expand(IContainerObject* object) {
+  if (QTreeWidgetItem* item = d_->itemOf(object)) item->setExpanded(true);
+  return *this;
+}
+
+IContainerControl& IContainerControl::collapse(IContainerObject* object) {
+  if (QTreeWidgetItem* item = d_->itemOf(object)) item->setExpanded(false);
+  return *this;
+}
+
+IContainerControl& IContainerControl::refresh(IContainerObject* object) {
+  if (!object) {
+    d_->layoutColumns();
+  } else if (QTreeWidgetItem* item = d_->itemOf(object)) {
+    d_->paint(item);
+  }
+  return *this;
+}
+
+IContainerControl& IContainerControl::setRefreshOn(bool on) {
+  d_->refreshOn = on;
+  d_->tree->setUpdatesEnabled(on);
+  if (on) d_->tree->viewport()->update();
+  return *this;
+}
+
+bool IContainerControl::isRefreshOn() const { return d_->refreshOn; }
+
+IContainerObject* IContainerControl::cursoredObject() const { return d_->objectOf(d_->tree->currentItem()); }
+
+IContainerControl& IContainerControl::setCursor(IContainerObject* object) {
+  if (QTreeWidgetItem* item = d_->itemOf(object))
+    d_->tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+  return *this;
+}
+
+bool IContainerControl::isSelected(const IContainerObject* object) const {
+  QTreeWidgetItem* item = d_->itemOf(object);
+  return item && item->isSelected();
+}
+
+IContainerControl& IContainerControl::setSelected(IContainerObject* object, bool selected) {
+  if (QTreeWidgetItem* item = d_->itemOf(object)) item->setSelected(selected);
+  return *this;
+}
+
+IContainerControl& IContainerControl::deselectAll() {
+  d_->tree->clearSelection();
+  return *this;
+}
+
+IContainerControl& IContainerControl::requestPopUp(IContainerObject* object, const IPoint& where) {
+  d_->popUpAt = where;
+  guarded("a container notification", [&] {
+    return WindowAccess::notifyOwners(*this, notifyEventId, IEventData(static_cast<unsigned short>(id()), popUpRequest),
+                                      IEventData(static_cast<const void*>(object)));
+  });
+  return *this;
+}
+
+IPoint IContainerControl::popUpPosition() const { return d_->popUpAt; }
+
+IContainerControl& IContainerControl::addColumn(IContainerColumn* column) {
+  if (!column || column->holder_) ITHROW(IInvalidRequest("IContainerControl::addColumn: a free column"));
+  column->holder_ = this;
+  d_->columns.push_back(column);
+  d_->layoutColumns();
+  return *this;
+}
+
+IContainerControl& IContainerControl::removeColumn(IContainerColumn* column) {
+  forgetColumn(column);
+  return *this;
+}
+
+void IContainerControl::forgetColumn(IContainerColumn* column) {
+  auto it = std::find(d_->columns.begin(), d_->columns.end(), column);
+  if (it == d_->columns.end()) return;
+  d_->columns.erase(it);
+  column->holder_ = nullptr;
+  d_->layoutColumns();
+}
+
+unsigned long IContainerControl::numberOfColumns() const { return d_->columns.size(); }
+
+IContainerColumn* IContainerControl::columnAt(unsigned long index) const {
+  return index < d_->columns.size() ? d_->columns[index] : nullptr;
+}
+
+unsigned long IContainerControl::columnWidth(unsigned long index) const {
+  return index < static_cast<unsigned long>(d_->tree->columnCount()) ? d_->tree->columnWidth(static_cast<int>(index)) : 0;
+}
+
+IContainerControl& IContainerControl::fitColumn(unsigned long index) {
+  if (index < static_cast<unsigned long>(d_->tree->columnCount())) {
+    const int c = static_cast<int>(index);
+    d_->tree->resizeColumnToContents(c);
+    const int heading = d_->tree->header()->sectionSizeHint(c);
+    if (d_->tree->columnWidth(c) < heading) d_->tree->setColumnWidth(c, heading);
+  }
+  return *this;
+}
+
+IContainerControl& IContainerControl::fitAllColumns() {
+  for (int c = 0; c < d_->tree->columnCount(); ++c) fitColumn(static_cast<unsigned long>(c));
+  return *this;
+}
+
+IContainerControl& IContainerControl::setTitle(const IString& title) {
+  d_->title = title;
+  d_->tree->setToolTip(toQ(title));
+  return *this;
+}
+
+IString IContainerControl::title() const { return d_->title; }
+
+// ---- events and handler -----------------------------------------------------------------
+
+IContainerControl* IContainerEvent::container() const { return dynamic_cast<IContainerControl*>(sourceWindow()); }
+
+bool IContainerHandler::dispatchHandlerEvent(IEvent& event) {
+  if (!isEnabled() || event.eventId() != IContainerControl::notifyEventId) return false;
+  IContainerEvent e(event);
+  switch (e.notificationCode()) {
+    case IContainerControl::expanded: return treeExpanded(e);
+    case IContainerControl::collapsed: return treeCollapsed(e);
+    case IContainerControl::emphasis: return selectedChanged(e);
+    case IContainerControl::enter: return enter(e);
+    case IContainerControl::popUpRequest: return popUpMenuRequest(e);
+    default: return false;
+  }
+}

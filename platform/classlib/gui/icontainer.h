@@ -1,0 +1,153 @@
+// The container control: objects of the program shown as a tree (each object
+// with an icon and a text, opened and closed by the user) or as the rows of a
+// details view, whose columns each show one text of every object. The
+// control holds the objects, never owns them: the program removes and
+// deletes them. What the user does reaches the owner (and its owners) as
+// container notifications that an IContainerHandler turns into calls.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+
+// One object of a container control.
+class IContainerObject {
+public:
+  explicit IContainerObject(const IString& iconText = IString(), unsigned long iconId = 0);
+  virtual ~IContainerObject();
+  IContainerObject(const IContainerObject&) = delete;
+  IContainerObject& operator=(const IContainerObject&) = delete;
+
+  IString iconText() const { return text_; }
+  IContainerObject& setIconText(const IString& text);
+  // The icon by resource id; 0 shows none.
+  unsigned long iconId() const { return icon_; }
+  IContainerObject& setIcon(unsigned long iconId);
+  // The text a details column bound to `dataIndex` shows (the icon text
+  // unless an object says otherwise).
+  virtual IString columnText(unsigned long dataIndex) const;
+  virtual unsigned long helpId() const { return 0; }
+
+private:
+  friend class IContainerControl;
+  IString text_;
+  unsigned long icon_;
+  class IContainerControl* holder_ = nullptr;  // the control that shows it, if any
+};
+
+// A column of the details view: its heading and the text of each object
+// that it shows (IContainerObject::columnText of its data index).
+class IContainerColumn {
+public:
+  static constexpr unsigned long iconTextData = ~0ul;
+  explicit IContainerColumn(unsigned long dataIndex = iconTextData);
+  ~IContainerColumn();
+  IContainerColumn(const IContainerColumn&) = delete;
+  IContainerColumn& operator=(const IContainerColumn&) = delete;
+  IContainerColumn& setHeadingText(const IString& text);
+  IString headingText() const { return heading_; }
+  unsigned long dataIndex() const { return data_; }
+
+private:
+  friend class IContainerControl;
+  unsigned long data_;
+  IString heading_;
+  class IContainerControl* holder_ = nullptr;
+};
+
+class IContainerControl : public IControl {
+public:
+  // The event of a container notification: first parameter the control id
+  // and the code (high half), second the object concerned (or null).
+  static constexpr unsigned long notifyEventId = 0x004E;
+  enum Code : unsigned short { expanded = 0x0400, collapsed, emphasis, enter, popUpRequest };
+
+  IContainerControl(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+                    const IRectangle& rect = IRectangle());
+  ~IContainerControl() override;
+
+  IContainerControl& showTreeView();
+  IContainerControl& showDetailsView();
+  bool isTreeView() const;
+  bool isDetailsView() const { return !isTreeView(); }
+
+  // Adds the object as the last child of parent (top level for null).
+  IContainerControl& addObject(IContainerObject* object, IContainerObject* parent = nullptr);
+  // Adds it under parent directly after the sibling `after` (first for null).
+  IContainerControl& addObjectAfter(IContainerObject* object, IContainerObject* after,
+                                    IContainerObject* parent = nullptr);
+  // Takes the object, and what lies below it, out of the control.
+  IContainerControl& removeObject(IContainerObject* object);
+  IContainerControl& removeAllObjects();
+  bool containsObject(const IContainerObject* object) const;
+  // The children of an object in order (the top level for null).
+  std::vector<IContainerObject*> childrenOf(const IContainerObject* parent) const;
+  // Every object, depth first in display order.
+  std::vector<IContainerObject*> allObjects() const;
+  IContainerObject* parentOf(const IContainerObject* object) const;
+  unsigned long objectCount() const;
+
+  // Opening and closing in the tree: the owners are told as when the user
+  // does it.
+  bool isExpanded(const IContainerObject* object) const;
+  IContainerControl& expand(IContainerObject* object);
+  IContainerControl& collapse(IContainerObject* object);
+
+  // Shows the object's current text, icon and column texts.
+  IContainerControl& refresh(IContainerObject* object);
+  // Redraw off and on (on redraws everything).
+  IContainerControl& setRefreshOn(bool on = true);
+  bool isRefreshOn() const;
+
+  IContainerObject* cursoredObject() const;
+  IContainerControl& setCursor(IContainerObject* object);
+  bool isSelected(const IContainerObject* object) const;
+  IContainerControl& setSelected(IContainerObject* object, bool selected = true);
+  IContainerControl& deselectAll();
+  // As the user's right click on the object (null: on the empty area).
+  IContainerControl& requestPopUp(IContainerObject* object, const IPoint& where = IPoint());
+  IPoint popUpPosition() const;
+
+  // Columns of the details view, in the order added.
+  IContainerControl& addColumn(IContainerColumn* column);
+  IContainerControl& removeColumn(IContainerColumn* column);
+  unsigned long numberOfColumns() const;
+  IContainerColumn* columnAt(unsigned long index) const;
+  unsigned long columnWidth(unsigned long index) const;
+  // Widens or narrows a column (all of them) to its contents and heading.
+  IContainerControl& fitColumn(unsigned long index);
+  IContainerControl& fitAllColumns();
+
+  IContainerControl& setTitle(const IString& title);
+  IString title() const;
+
+  struct Data;
+private:
+  friend class IContainerObject;
+  friend class IContainerColumn;
+  void forget(IContainerObject* object);
+  void forgetColumn(IContainerColumn* column);
+  std::unique_ptr<Data> d_;
+};
+
+// A container notification as a handler sees it.
+class IContainerEvent : public IControlEvent {
+public:
+  explicit IContainerEvent(const IEvent& event) : IControlEvent(event) {}
+  IContainerObject* object() const { return static_cast<IContainerObject*>(parameter2().asPointer()); }
+  IContainerControl* container() const;
+};
+
+// Turns container notifications into calls; true ends their travel.
+class IContainerHandler : public IHandler {
+public:
+  bool dispatchHandlerEvent(IEvent& event) override;
+protected:
+  virtual bool treeExpanded(IContainerEvent&) { return false; }
+  virtual bool treeCollapsed(IContainerEvent&) { return false; }
+  // The cursor or the selection moved; the object is the cursored one.
+  virtual bool selectedChanged(IContainerEvent&) { return false; }
+  virtual bool enter(IContainerEvent&) { return false; }
+  virtual bool popUpMenuRequest(IContainerEvent&) { return false; }
+};
