@@ -326,7 +326,7 @@ ClipBoardNode::ClipBoardNode(ND_ClipBoard* cb, ND_File* file, AnynodeObserver* o
 void ClipBoardNode::initialize(ND_File* file) {
   clipboard->cbSourceType = static_cast<uint8_t>(FileRecordKind(file));
   setDisplaySizes(file);
-  clipboard->cbFileFlags = file->fileFlagsB;
+  clipboard->cbFileFlags = file->fileKind[0];
   clipboard->cbFromRelativeRecord = 0;
   std::memset(clipboard->cbSourceName, 0, sizeof clipboard->cbSourceName);
   if (file->sourceName) std::strncpy(clipboard->cbSourceName, file->sourceName, ND_CB_NAME_LEN - 1);

@@ -303,20 +303,14 @@ class NodeImageReader {
     if (!ok) return false;
     imageLinks(node, [&](void** cell, uint16_t type) { ok = ok && link(cell, type); });
     if (!ok) return false;
-    // Blocks are read as their owners say: texts up to their end mark,
-    // indicator lists by their count.
-    nodestore::forEachOwned(node, [&](void** cell, nodestore::Owned kind, uint16_t) {
-      if (!ok || kind != nodestore::Owned::Block || !*cell) return;
-      if (node->nodeType == NT_PARM && !(flags_[i] & kParmValueIsBlock)) return;
-      const size_t size = nodestore::blockSize(*cell);
-      if (node->nodeType == NT_IND) {
-        const auto* ind = reinterpret_cast<ND_Ind*>(node);
-        ok = ind->indCount >= 0 && ind->indCount <= ND_MAX_INDICATORS && static_cast<size_t>(ind->indCount) * 3 <= size;
-      } else {
-        ok = std::memchr(*cell, 0, size) != nullptr;
-      }
-    });
-    if (!ok) return false;
+    // Blocks are read as their owners say: indicator lists by their count,
+    // texts by their length (and every block read ends in a NUL of its own).
+    if (node->nodeType == NT_IND) {
+      const auto* ind = reinterpret_cast<ND_Ind*>(node);
+      const size_t size = ind->indEntries ? nodestore::blockSize(ind->indEntries) : 0;
+      if (ind->indCount < 0 || ind->indCount > ND_MAX_INDICATORS || static_cast<size_t>(ind->indCount) * 3 > size)
+        return false;
+    }
     if (node->nodeType == NT_IND && reinterpret_cast<ND_Ind*>(node)->indCount && !reinterpret_cast<ND_Ind*>(node)->indEntries)
       return false;
     if (node->nodeType == NT_PARM) {

@@ -330,10 +330,17 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
   const bool fromRelative = clipboard->cbFromRelativeRecord != 0;
   const auto target = static_cast<DDS_TYPES>(QryDDSType(file));
   // The source file as the check reads it: its kind and file flags.
+  const auto sourceKind = static_cast<DDS_TYPES>(clipboard->cbSourceType);
   ND_File source{};
-  source.fileType = clipboard->cbSourceType;
   source.fileKind[0] = clipboard->cbFileFlags;
-  const auto sourceKind = static_cast<DDS_TYPES>(QryDDSType(&source));
+  switch (sourceKind) {
+    case DDS_DSPF: source.fileKind[1] |= FK1_DISPLAY; break;
+    case DDS_PRTF: source.fileKind[0] |= FK0_PRINTER; break;
+    case DDS_PF: source.fileKind[0] |= FK0_PHYSICAL; break;
+    case DDS_LF: source.fileKind[0] |= FK0_LOGICAL; break;
+    case DDS_ICF: source.fileKind[1] |= FK1_ICF; break;
+    default: break;
+  }
   const unsigned mode = QryPasteMode(static_cast<unsigned short>(sourceKind), static_cast<unsigned short>(target));
   _ROWCOL limit{};
   QryFilDSZLimits(file, dsz, &limit);

@@ -12,6 +12,7 @@
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
+#include "forms/formshell/settings.h"
 #include "platform/classlib/gui/iclipboard.h"
 
 namespace {
@@ -20,7 +21,10 @@ constexpr uint8_t kDisplay = 0, kPrinter = 1;
 
 class Clipboard : public DesignTest {
  protected:
-  void SetUp() override { IClipboard(IWindowHandle()).empty(); }
+  void SetUp() override {
+    IClipboard(IWindowHandle()).empty();
+    Settings::setUndoDepth(10);
+  }
 
   // Copy (or cut) of the named nodes, as a page's command does it.
   int copyNodes(std::initializer_list<anynode*> nodes, int cut) {
@@ -58,7 +62,7 @@ TEST_F(Clipboard, SubfileRecordsTravelToAnotherDesignWithTheirFieldsAndKeywords)
   loadCorpus("dspf/CUSTINQ.dds", kDisplay);
   const std::string before = recordNames();
   EXPECT_EQ(board.isPasteValid(NT_FILE, nullptr), 1);
-  ASSERT_NE(board.paste(node(file), nullptr), nullptr);
+  ASSERT_NE(board.paste(node(file), nullptr), nullptr) << CommonView::frameMessage().str() << " data " << systemData().size();
   EXPECT_EQ(recordNames(), before + " LINSFL LINCTL");
   const std::string text = source();
   EXPECT_NE(text.find("LQTY           7Y 0O  6 24EDTCDE(1)"), std::string::npos) << text;
@@ -72,7 +76,7 @@ TEST_F(Clipboard, FieldsPastedTwiceGetUniqueNamesAndKeepTheirKeywords) {
   ASSERT_EQ(copyNodes({node(field("ORDSFL", "OORDNO")), node(field("ORDSFL", "OSTAT"))}, 0), 1);
   EXPECT_EQ(board.copiedObjectType(), ClipBoardNode::kFields);
   loadCorpus("dspf/ORDINQ.dds", kDisplay);
-  ASSERT_NE(board.paste(node(record("LINCTL")), nullptr), nullptr);
+  ASSERT_NE(board.paste(node(record("LINCTL")), nullptr), nullptr) << CommonView::frameMessage().str();
   ASSERT_NE(board.paste(node(record("LINCTL")), nullptr), nullptr);
   const std::string text = linesWith(source(), "ORD");
   // The first paste keeps the names free in the design, the second is renamed.
@@ -104,8 +108,11 @@ TEST_F(Clipboard, DisplayFieldsPastedIntoAPrinterFileTakeThePrinterForms) {
   EXPECT_EQ(opt->fieldUse, 'O');        // a printer has no input
   EXPECT_EQ(total->fieldShiftChar, 'S');  // numeric-only becomes zoned
   EXPECT_EQ(opt->fieldShiftChar, 'A');
-  EXPECT_EQ(QryKwdForEdit(opt, TK_VALUES, 1, nullptr), nullptr);   // display keywords go
-  EXPECT_EQ(stat->fieldKeywords, nullptr);                          // COLOR is no printer keyword
+  EXPECT_EQ(opt->fieldKeywords, nullptr);  // VALUES is no printer keyword
+  // COLOR is a printer keyword too: it stays, under the printer's token.
+  ASSERT_NE(stat->fieldKeywords, nullptr);
+  EXPECT_STREQ(keywordName(static_cast<tokens>(stat->fieldKeywords->token)), "COLOR");
+  EXPECT_TRUE(isKeywordValidForDDSType(static_cast<tokens>(stat->fieldKeywords->token), DDS_PRTF));
   ND_Keyword* edtcde = total->fieldKeywords;
   ASSERT_NE(edtcde, nullptr);
   EXPECT_STREQ(keywordName(static_cast<tokens>(edtcde->token)), "EDTCDE");
@@ -120,9 +127,11 @@ TEST_F(Clipboard, CutDeletesOnlyOncePublishedAndOneUndoRestoresEverything) {
   ND_Field* b = field("ORDSFL", "OTOTAL");
   ND_Record* rec = record("ORDCTL");
   ASSERT_EQ(copyNodes({node(a), node(b)}, 1), 1);
+  EXPECT_EQ(CommonView::undoStack.steps(), 1u);
   EXPECT_TRUE(dropped(a));
   EXPECT_TRUE(dropped(b));
   ASSERT_EQ(copyNodes({node(rec)}, 1), 1);
+  EXPECT_EQ(CommonView::undoStack.steps(), 2u);
   EXPECT_TRUE(dropped(rec));
   CommonView::undoStack.undo();  // the record's cut
   EXPECT_FALSE(dropped(rec));
