@@ -31,6 +31,13 @@ IString checkpointText(unsigned id) {
   }
 }
 
+// A label as a column heading: without its closing colon.
+IString heading(const IString& label) {
+  std::string t = label.str();
+  while (!t.empty() && (t.back() == ':' || t.back() == ' ')) t.pop_back();
+  return IString(t);
+}
+
 IString padded(const IString& s, unsigned width) {
   std::string t = s.str().substr(0, width);
   t.resize(width, ' ');
@@ -148,7 +155,7 @@ void CheckpointListDialog::fill() {
     nameWidth_ = std::min(kNameColumnLimit, std::max(nameWidth_, static_cast<unsigned>(item.name.length())));
   const IFont columns("Monospace", 9);  // the columns line up in a fixed pitch
   if (auto* headings = control<IStaticText>(kHeadings))
-    headings->setFont(columns).setText(padded(checkpointText(kHeadingName), nameWidth_ + 2) + padded(checkpointText(kHeadingDate), 12) +
+    headings->setFont(columns).setText(padded(heading(checkpointText(kHeadingName)), nameWidth_ + 2) + padded(checkpointText(kHeadingDate), 12) +
                       padded(checkpointText(kHeadingTime), 7) + checkpointText(kHeadingKind));
   auto* list = control<IListBox>(kList);
   if (!list) return;

@@ -80,7 +80,7 @@ void touch(const fs::path& file, int year, int month, int day, int hour, int min
 class Checkpoints : public ::testing::Test {
  protected:
   void SetUp() override {
-    IApplication::current();
+    IApplication::current().dispatchEventsFromQueue();  // the application object, made on this (GUI) thread
     touch(dir.path() / "initial.chk", 1999, 3, 7, 9, 5);
     touch(dir.path() / "auto.chk", 2000, 1, 1, 0, 0);
     touch(dir.path() / "before.chk", 2026, 12, 31, 23, 59);

@@ -121,6 +121,33 @@ TEST_F(Clipboard, DisplayFieldsPastedIntoAPrinterFileTakeThePrinterForms) {
   EXPECT_NE(text.find("OTOTAL        11S 2"), std::string::npos) << text;
 }
 
+TEST_F(Clipboard, FieldsPastedAtAPositionMoveAsABlockAndWrapPastTheLastColumn) {
+  loadCorpus("dspf/ORDINQ.dds", kDisplay);
+  // OORDNO at 7, 7 and OSTAT at 7, 48: OSTAT lies 41 columns to the right.
+  ASSERT_EQ(copyNodes({node(field("ORDSFL", "OORDNO")), node(field("ORDSFL", "OSTAT"))}, 0), 1);
+  struct Case {
+    unsigned short row, col;
+    short ordnoRow, ordnoCol, statRow, statCol;
+  } cases[] = {
+      {10, 5, 10, 5, 10, 46},
+      {12, 60, 12, 60, 13, 21},  // 60 + 41 = 101 runs past column 80
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+    ASSERT_EQ(board.copyFromSystemClipBoard(), 1);
+    AnyNode target(node(record("CUSTFTR")));
+    ASSERT_NE(target.paste(board.clipboard(), nullptr, c.row, c.col, nullptr), nullptr) << CommonView::frameMessage().str();
+    ND_Field* ordno = field("CUSTFTR", "OORDNO");
+    ND_Field* stat = field("CUSTFTR", "OSTAT");
+    ASSERT_TRUE(ordno && stat);
+    EXPECT_EQ(ordno->row[0], c.ordnoRow);
+    EXPECT_EQ(ordno->col[0], c.ordnoCol);
+    EXPECT_EQ(stat->row[0], c.statRow);
+    EXPECT_EQ(stat->col[0], c.statCol);
+  }
+}
+
 TEST_F(Clipboard, CutDeletesOnlyOncePublishedAndOneUndoRestoresEverything) {
   loadCorpus("dspf/ORDINQ.dds", kDisplay);
   ND_Field* a = field("ORDSFL", "OORDDT");

@@ -70,7 +70,7 @@ void slowReader(void* raw) {
 class Guard : public ::testing::Test {
  protected:
   void SetUp() override {
-    IApplication::current();
+    IApplication::current().dispatchEventsFromQueue();  // the application object, made on this (GUI) thread
     release = false;
     finished = 0;
     closed = 0;

@@ -21,7 +21,7 @@ struct Page : UserMessageHandler {
 class UserMessages : public ::testing::Test {
  protected:
   void SetUp() override {
-    IApplication::current();
+    IApplication::current().dispatchEventsFromQueue();  // the application object, made on this (GUI) thread
     page.handleEventsFor(&window);
   }
   void TearDown() override { page.stopHandlingEventsFor(&window); }
