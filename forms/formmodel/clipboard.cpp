@@ -813,7 +813,8 @@ anynode* AnyNode::pasteGroup(ND_ClipBoard* clipboard, ND_Group*) {
     GroupNode group(static_cast<ND_Group*>(nullptr));
     for (ND_RecLst* entry = e->nlGroup->grpRecords; entry; entry = entry->next)
       if (entry->rlsRecord && !(entry->nodeFlags & ND_DROPPED))
-        if (ND_Record* r = QryRcdPtr(file, entry->rlsRecord->recName)) group.addRecord(r, 0);
+        if (ND_Record* r = QryRcdPtr(file, entry->rlsRecord->recName))
+          if (!group.findRecord(r, 0)) group.addRecord(r, 0);  // a subfile pair came in with its first record
     result = group.pnode();
   }
   return result;

@@ -321,6 +321,16 @@ class NodeImageReader {
         else if (p->parmValue.text && std::strlen(p->parmValue.text) < p->parmTextLength) return false;
       }
     }
+    if (node->nodeType == NT_RECORD) {
+      // Counts that index the record's own arrays and blocks.
+      auto* r = reinterpret_cast<ND_Record*>(node);
+      const auto fits = [](const char* block, unsigned count) {
+        return count == 0 || (block && static_cast<size_t>(count) * 2 <= nodestore::blockSize(block));
+      };
+      if (r->outIndCount > ND_MAX_INDICATORS || r->inIndCount > ND_MAX_INDICATORS || !fits(r->respInds, r->respIndCount) ||
+          !fits(r->optInds, r->optIndCount))
+        return false;
+    }
     if (node->nodeType == NT_FLDTEXT) {
       auto* t = reinterpret_cast<ND_Fldtext*>(node);
       if (t->text && nodestore::blockSize(t->text) < static_cast<size_t>(t->allocLength))

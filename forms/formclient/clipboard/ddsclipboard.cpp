@@ -2,6 +2,7 @@
 #include "forms/formclient/clipboard/ddsclipboard.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/filenode.h"
@@ -17,6 +18,12 @@
 namespace {
 
 ND_Record* asRecord(anynode* n) { return n && n->nodeType == NT_RECORD ? reinterpret_cast<ND_Record*>(n) : nullptr; }
+
+// The node class over a record, groups included.
+std::unique_ptr<AnyNode> nodeObject(anynode* n) {
+  if (n && n->nodeType == NT_GROUP) return std::make_unique<GroupNode>(reinterpret_cast<ND_Group*>(n));
+  return std::unique_ptr<AnyNode>(CreateNode(n));
+}
 
 }  // namespace
 
@@ -85,6 +92,7 @@ anynode* DDSClipBoard::copyNode(anynode* node, ClipBoardNode& cb) {
   text_ += source.asString() + "\n";
   anynode* copied = source.copy(AnyNode::designFile());
   if (!copied) return nullptr;
+  copies_[node] = copied;
   if (pendingCut_) {
     if (node->nodeType != NT_KEYWORD || KeywordNode(reinterpret_cast<ND_Keyword*>(node)).isDeletable())
       cutList_.push_back(node);
@@ -135,11 +143,13 @@ void DDSClipBoard::copyGroupRecords(anynode* group, ClipBoardNode& cb, ND_Record
 int DDSClipBoard::copy(const std::vector<AnyNode*>& selection, int cut) {
   pendingCut_ = cut;
   cutList_.clear();
+  copies_.clear();
   text_ = IString();
   ND_File* file = AnyNode::designFile();
   if (selection.empty() || !file) return 0;
   if (!isNodeCopyable(selection.front(), 0)) {
-    showDesignerMessage(msgid::kNothingCopied, {selection.front()->asString().c_str()});
+    const IString what = selection.front() ? selection.front()->asString() : IString();
+    showDesignerMessage(msgid::kNothingCopied, {what.c_str()});
     return 0;
   }
   auto* record = static_cast<ND_ClipBoard*>(ND_Add(file, nullptr, NT_CLIPBOARD));
@@ -158,12 +168,23 @@ int DDSClipBoard::copy(const std::vector<AnyNode*>& selection, int cut) {
       if (!raw || raw == reinterpret_cast<anynode*>(related) || std::find(done.begin(), done.end(), raw) != done.end())
         continue;
       done.push_back(raw);
-      if (ND_Record* r = asRecord(raw)) done.push_back(reinterpret_cast<anynode*>(r->recType == REC_SFLCTL ? r->prev : r->next));
+      // Its partner travels with a subfile or subfile control record.
+      if (ND_Record* r = asRecord(raw)) {
+        if (r->recType == REC_SFLCTL && r->prev) done.push_back(reinterpret_cast<anynode*>(r->prev));
+        if ((r->recType == REC_SFL || r->recType == REC_SFLMSG) && r->next) done.push_back(reinterpret_cast<anynode*>(r->next));
+      }
       copyNodeToClipboard(node, cb, &related);
       if (raw->nodeType == NT_GROUP) copyGroupRecords(raw, cb, &related);
     }
+    // A copied group names the copies of its records, which travel beside it.
+    for (ND_NodeList* e = record->cbFirst; e; e = e->next)
+      if (e->nlGroup)
+        for (ND_RecLst* entry = e->nlGroup->grpRecords; entry; entry = entry->next) {
+          auto it = copies_.find(reinterpret_cast<anynode*>(entry->rlsRecord));
+          if (it != copies_.end()) entry->rlsRecord = reinterpret_cast<ND_Record*>(it->second);
+        }
     if (record->cbFirst) published = copyToSystemClipBoard(record);
-    else showDesignerMessage(msgid::kNothingCopied, {selection.front()->asString().c_str()});
+    else showDesignerMessage(msgid::kNothingCopied, {selection.front()->asString().c_str()});  // not null: copyable
   } catch (const IException& e) {
     cutList_.clear();
     showDesignerMessage(msgid::kNothingCopied, {e.text()});
@@ -172,6 +193,7 @@ int DDSClipBoard::copy(const std::vector<AnyNode*>& selection, int cut) {
     showDesignerMessage(msgid::kNothingCopied, {e.what()});
   }
   ClipBoardNode::release(record, file);
+  copies_.clear();
   return published;
 }
 
@@ -197,14 +219,18 @@ int DDSClipBoard::copyToSystemClipBoard(ND_ClipBoard* cb) {
     return 0;
   }
   if (pendingCut_ && !cutList_.empty()) {
-    CommonView::undoStack.beginChain(1);
-    for (anynode* node : cutList_) {
-      if (AnyNode* n = CreateNode(node)) {
-        n->logicallyDelete(n->parentNode(), 1);
-        delete n;
-      }
+    // One undo step brings every cut node back; the bracket closes even
+    // when a deletion fails.
+    struct Chain {
+      Chain() { CommonView::undoStack.beginChain(1); }
+      ~Chain() { CommonView::undoStack.endChain(); }
+    } chain;
+    const std::vector<anynode*> cut = std::move(cutList_);
+    cutList_.clear();
+    for (anynode* node : cut) {
+      std::unique_ptr<AnyNode> n = nodeObject(node);
+      if (n) n->logicallyDelete(n->parentNode(), 1);
     }
-    CommonView::undoStack.endChain();
   }
   cutList_.clear();
   return 1;
@@ -237,10 +263,7 @@ anynode* DDSClipBoard::paste(anynode* selected, anynode* ownerOfSelected) {
     target = ownerOfSelected;
     after = selected;
   }
-  if (AnyNode* node = CreateNode(target)) {
-    pasted = node->paste(restored_, nullptr, 0, 0, after);
-    delete node;
-  }
+  if (std::unique_ptr<AnyNode> node = nodeObject(target)) pasted = node->paste(restored_, nullptr, 0, 0, after);
   releaseRestored();
   return pasted;
 }

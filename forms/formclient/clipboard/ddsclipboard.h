@@ -5,6 +5,7 @@
 // refused with a message.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "forms/formmodel/anynode.h"
@@ -77,6 +78,7 @@ class DDSClipBoard {
 
   int pendingCut_ = 0;
   std::vector<anynode*> cutList_;
+  std::unordered_map<anynode*, anynode*> copies_;  // the nodes of the running copy and their copies
   IString text_;
   ND_ClipBoard* restored_ = nullptr;
   ND_File* restoredIn_ = nullptr;

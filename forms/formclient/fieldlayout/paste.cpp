@@ -368,8 +368,10 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
   ND_NodeList* resultEnd = nullptr;
   for (ND_NodeList* e = clipboard->cbFirst; fieldOf(e); e = e->next) {
     ND_Field* f = fieldOf(e);
-    fieldlayout::takePasteAnswer();
-    if (target == DDS_DSPF && rec->recType == REC_MNUBAR && !hidden(f->fieldUse)) continue;
+    if (target == DDS_DSPF && rec->recType == REC_MNUBAR && !hidden(f->fieldUse)) {
+      fieldlayout::takePasteAnswer();  // LinkFld takes the answer of each field it links
+      continue;
+    }
     _ROWCOL position[2];
     pastePositions(f, mode, dRow, dCol, primary, lineMode ? 1 : 0, atPosition ? 1 : 0, after,
                    target == DDS_DSPF ? limit.col : 0, position);

@@ -10,6 +10,7 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/groupnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formshell/settings.h"
@@ -166,6 +167,29 @@ TEST_F(Clipboard, CutDeletesOnlyOncePublishedAndOneUndoRestoresEverything) {
   CommonView::undoStack.undo();  // both fields in one step
   EXPECT_FALSE(dropped(a));
   EXPECT_FALSE(dropped(b));
+}
+
+TEST_F(Clipboard, AGroupTravelsWithItsRecordsAndItsCutLeavesTheRecords) {
+  loadCorpus("dspf/ORDINQ.dds", kDisplay);
+  GroupNode group(static_cast<ND_Group*>(nullptr));
+  group.addRecord(record("LINSFL"), 0);  // the subfile pair together
+  auto* g = static_cast<ND_Group*>(group);
+  ASSERT_EQ(board.copy({&group}, 1), 1);
+  EXPECT_EQ(board.copiedObjectType(), ClipBoardNode::kGroups);
+  EXPECT_TRUE(dropped(g));
+  EXPECT_FALSE(dropped(record("LINSFL")));
+  EXPECT_FALSE(dropped(record("LINCTL")));
+
+  // The same design in another designer: a new group of its records of those names.
+  loadCorpus("dspf/ORDINQ.dds", kDisplay);
+  ASSERT_EQ(file->firstGroup, nullptr);
+  EXPECT_EQ(board.isPasteValid(NT_FILE, nullptr), 1);
+  ASSERT_NE(board.paste(node(file), nullptr), nullptr);
+  ASSERT_NE(file->firstGroup, nullptr);
+  GroupNode pasted(file->firstGroup);
+  EXPECT_EQ(pasted.record(0ul), record("LINSFL"));
+  EXPECT_EQ(pasted.record(1ul), record("LINCTL"));
+  EXPECT_EQ(pasted.record(2ul), nullptr);
 }
 
 TEST_F(Clipboard, ACopyThatCannotBeMadeIsReportedAndCutsNothing) {
