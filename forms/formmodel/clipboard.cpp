@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/toolbase.h"
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/clipboardnode.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/filenode.h"
@@ -16,6 +17,7 @@
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/formworkspace/nodeimage.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/process.h"
 
@@ -25,26 +27,32 @@ namespace {
 // All numbers little-endian as the records hold them; every reference is a
 // 32-bit offset from the image's start (0: none). A referenced item always
 // lies behind the item that refers to it, so a reader never loops.
+// Keywords, help specifications and key fields travel in the entries' own
+// forms below; records, fields and groups travel whole in one node image
+// (nodeimage.h) behind the entries, an entry naming its root by number.
 
 constexpr char kImageMagic[8] = {'L', 'U', 'M', 'O', 'C', 'L', 'I', 'P'};
-constexpr uint32_t kImageVersion = 1;
+constexpr uint32_t kImageVersion = 2;
+constexpr uint8_t kFromRelativeBit = 0x80;  // in dszIndex: fields copied from a relative record
 
 struct ImageHeader {
   char magic[8];
   uint32_t version;
   uint32_t size;
   uint32_t sourcePID;
-  uint8_t objectType, sourceType, dszIndex, reserved;
+  uint8_t objectType, sourceType, dszIndex, fileFlags;
   ND_DspSizEntry displaySizes[2];
   char sourceName[ND_CB_NAME_LEN];
   uint32_t firstEntry;
 };
 struct ImageEntry {
   uint32_t next;
-  uint16_t nodeType;  // 3 keyword, 6 help specification, 9 key field
-  uint16_t reserved;
-  uint32_t node;
+  uint16_t nodeType;  // 3 keyword, 6 help specification, 9 key field; 1 record, 2 field, 21 group
+  uint16_t root;      // records, fields, groups: the number of their root in the node image
+  uint32_t node;      // records, fields, groups: the node image (a 32-bit length, then the image)
 };
+
+bool travelsWhole(unsigned nodeType) { return nodeType == NT_RECORD || nodeType == NT_FIELD || nodeType == NT_GROUP; }
 struct ImageKeyword {
   uint16_t token;
   uint8_t condKind;
@@ -318,7 +326,7 @@ ClipBoardNode::ClipBoardNode(ND_ClipBoard* cb, ND_File* file, AnynodeObserver* o
 void ClipBoardNode::initialize(ND_File* file) {
   clipboard->cbSourceType = static_cast<uint8_t>(FileRecordKind(file));
   setDisplaySizes(file);
-  clipboard->cbFileFlags = file->fileFlagsB;
+  clipboard->cbFileFlags = file->fileKind[0];
   clipboard->cbFromRelativeRecord = 0;
   std::memset(clipboard->cbSourceName, 0, sizeof clipboard->cbSourceName);
   if (file->sourceName) std::strncpy(clipboard->cbSourceName, file->sourceName, ND_CB_NAME_LEN - 1);
@@ -370,7 +378,7 @@ ND_NodeList* ClipBoardNode::addNode(anynode* node, ND_File* file) {
 
 std::vector<unsigned char> ClipBoardNode::image() const {
   const uint8_t kind = clipboard->cbObjectType;
-  if ((kind != kKeywords && kind != kHelpSpecs && kind != kKeys) || !isOwnedHere()) return {};
+  if (kind < kRecords || kind > kKeys || !isOwnedHere()) return {};
   ImageWriter w;
   const uint32_t headerAt = w.reserve<ImageHeader>();
   ImageHeader h{};
@@ -379,14 +387,26 @@ std::vector<unsigned char> ClipBoardNode::image() const {
   h.sourcePID = clipboard->cbSourcePID;
   h.objectType = kind;
   h.sourceType = clipboard->cbSourceType;
-  h.dszIndex = clipboard->cbDszIndex;
+  h.dszIndex = static_cast<uint8_t>((clipboard->cbDszIndex & 1) | (clipboard->cbFromRelativeRecord ? kFromRelativeBit : 0));
+  h.fileFlags = clipboard->cbFileFlags;
   std::memcpy(h.displaySizes, clipboard->cbDisplaySizes, sizeof h.displaySizes);
   std::memcpy(h.sourceName, clipboard->cbSourceName, sizeof h.sourceName);
   uint32_t previous = 0;
+  std::vector<anynode*> whole;    // roots of the node image
+  std::vector<uint32_t> wholeAt;  // the entries that name them
   for (ND_NodeList* e = clipboard->cbFirst; e; e = e->next) {
     const uint32_t at = w.reserve<ImageEntry>();
     ImageEntry entry{};
-    if (e->nlKeyword) {
+    anynode* root = e->nlRecord   ? reinterpret_cast<anynode*>(e->nlRecord)
+                    : e->nlField ? reinterpret_cast<anynode*>(e->nlField)
+                    : e->nlGroup ? reinterpret_cast<anynode*>(e->nlGroup)
+                                 : nullptr;
+    if (root) {
+      entry.nodeType = root->nodeType;
+      entry.root = static_cast<uint16_t>(whole.size());
+      whole.push_back(root);
+      wholeAt.push_back(at);
+    } else if (e->nlKeyword) {
       entry.nodeType = NT_KEYWORD;
       entry.node = w.keywords(e->nlKeyword, false);
     } else if (e->nlHelp) {
@@ -414,27 +434,59 @@ std::vector<unsigned char> ClipBoardNode::image() const {
     }
     previous = at;
   }
+  if (!whole.empty()) {
+    if (whole.size() > 0xFFFF) return {};
+    const std::vector<unsigned char> nodes = nodeimage::write(AnyNode::designFile(), whole);
+    if (nodes.empty()) return {};
+    const auto length = static_cast<uint32_t>(nodes.size());
+    const uint32_t blobAt = w.putBytes(&length, sizeof length);
+    w.putBytes(nodes.data(), nodes.size());
+    for (uint32_t at : wholeAt) std::memcpy(w.bytes.data() + at + offsetof(ImageEntry, node), &blobAt, sizeof blobAt);
+  }
   h.size = static_cast<uint32_t>(w.bytes.size());
   w.put(headerAt, h);
   return w.bytes;
 }
 
+void ClipBoardNode::release(ND_ClipBoard* cb, ND_File* file) {
+  if (!cb || !file) return;
+  for (ND_NodeList* e = cb->cbFirst; e; e = e->next) {
+    if (e->nlRecord) CH_Dlt(file, e->nlRecord, nullptr, 1);
+    if (e->nlField) CH_Dlt(file, e->nlField, nullptr, 1);
+    if (e->nlGroup) CH_Dlt(file, e->nlGroup, nullptr, 1);
+    if (e->nlKeyword) LL_Dlt(file, e->nlKeyword, nullptr);
+    if (e->nlHelp) CH_Dlt(file, e->nlHelp, nullptr, 1);
+    if (e->nlKey) CH_Dlt(file, e->nlKey, nullptr, 1);
+  }
+  LL_Dlt(file, cb->cbFirst, cb);
+  CH_Dlt(file, cb, nullptr, 1);
+}
+
+bool ClipBoardNode::imageKinds(const void* data, std::size_t size, uint8_t* objectType, uint8_t* sourceType) {
+  ImageHeader h{};
+  const bool ok = data && size >= sizeof h && (std::memcpy(&h, data, sizeof h), true) &&
+                  std::memcmp(h.magic, kImageMagic, sizeof h.magic) == 0 && h.version == kImageVersion &&
+                  h.size == size && h.objectType >= kRecords && h.objectType <= kKeys;
+  if (objectType) *objectType = ok ? h.objectType : 0;
+  if (sourceType) *sourceType = ok ? h.sourceType : 0;
+  return ok;
+}
+
 ND_ClipBoard* ClipBoardNode::fromImage(const void* data, std::size_t size, ND_File* file) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   ImageHeader h{};
-  const bool headerOk = bytes && file && size >= sizeof h && (std::memcpy(&h, bytes, sizeof h), true) &&
-                        std::memcmp(h.magic, kImageMagic, sizeof h.magic) == 0 && h.version == kImageVersion &&
-                        h.size == size &&
-                        (h.objectType == kKeywords || h.objectType == kHelpSpecs || h.objectType == kKeys);
-  if (!headerOk) {
+  if (!file || !imageKinds(data, size, nullptr, nullptr)) {
     showDesignerMessage(msgid::kForeignClipboard);
     return nullptr;
   }
+  std::memcpy(&h, bytes, sizeof h);
   auto* cb = static_cast<ND_ClipBoard*>(ND_Add(file, nullptr, NT_CLIPBOARD));
   if (!cb) CommonView::throwOutOfMemory();
   cb->cbObjectType = h.objectType;
   cb->cbSourceType = h.sourceType;
-  cb->cbDszIndex = h.dszIndex;
+  cb->cbDszIndex = h.dszIndex & 1;
+  cb->cbFromRelativeRecord = (h.dszIndex & kFromRelativeBit) ? 1 : 0;
+  cb->cbFileFlags = h.fileFlags;
   std::memcpy(cb->cbDisplaySizes, h.displaySizes, sizeof cb->cbDisplaySizes);
   std::memcpy(cb->cbSourceName, h.sourceName, sizeof cb->cbSourceName);
   cb->cbSourceName[ND_CB_NAME_LEN - 1] = '\0';
@@ -443,6 +495,9 @@ ND_ClipBoard* ClipBoardNode::fromImage(const void* data, std::size_t size, ND_Fi
   ClipBoardNode node(cb);
   ND_NodeList* last = nullptr;
   uint32_t from = sizeof(ImageHeader) - 1;  // entries lie behind the header
+  uint32_t wholeAt = 0;                     // the node image, read once
+  std::vector<anynode*> whole;
+  std::vector<bool> wholeUsed;
   for (uint32_t at = h.firstEntry; at && !r.failed;) {
     ImageEntry e{};
     if (!r.get(at, from, e)) break;
@@ -450,6 +505,34 @@ ND_ClipBoard* ClipBoardNode::fromImage(const void* data, std::size_t size, ND_Fi
     if (!entry) CommonView::throwOutOfMemory();
     if (!cb->cbFirst) cb->cbFirst = entry;
     last = entry;
+    if (travelsWhole(e.nodeType)) {
+      uint32_t length = 0;
+      if (wholeAt ? e.node != wholeAt : !r.get(e.node, at, length) || size - e.node - 4 < length) {
+        r.fail();
+        break;
+      }
+      if (!wholeAt) {
+        wholeAt = e.node;
+        if (!nodeimage::read(bytes + e.node + 4, length, file, whole)) {
+          r.fail();
+          break;
+        }
+        wholeUsed.assign(whole.size(), false);
+      }
+      // Each root is named by one entry, of its own kind.
+      if (e.root >= whole.size() || wholeUsed[e.root] || whole[e.root]->nodeType != e.nodeType) {
+        r.fail();
+        break;
+      }
+      wholeUsed[e.root] = true;
+      anynode* root = whole[e.root];
+      if (e.nodeType == NT_RECORD) entry->nlRecord = reinterpret_cast<ND_Record*>(root);
+      if (e.nodeType == NT_FIELD) entry->nlField = reinterpret_cast<ND_Field*>(root);
+      if (e.nodeType == NT_GROUP) entry->nlGroup = reinterpret_cast<ND_Group*>(root);
+      from = at;
+      at = e.next;
+      continue;
+    }
     switch (e.nodeType) {
       case NT_KEYWORD: entry->nlKeyword = r.keywords(e.node, at, nullptr); break;
       case NT_HELP: {
@@ -477,15 +560,15 @@ ND_ClipBoard* ClipBoardNode::fromImage(const void* data, std::size_t size, ND_Fi
     from = at;
     at = e.next;
   }
+  for (size_t i = 0; i < whole.size(); ++i)
+    if (!wholeUsed[i]) {
+      r.fail();
+      // A root no entry names goes now; the others go with their entries.
+      CH_Dlt(file, whole[i], nullptr, 1);
+    }
   if (r.failed) {
     // What was read so far goes again; nothing of a bad image is pasted.
-    for (ND_NodeList* e = cb->cbFirst; e; e = e->next) {
-      if (e->nlKeyword) LL_Dlt(file, e->nlKeyword, nullptr);
-      if (e->nlHelp) CH_Dlt(file, e->nlHelp, nullptr, 1);
-      if (e->nlKey) CH_Dlt(file, e->nlKey, nullptr, 1);
-    }
-    LL_Dlt(file, cb->cbFirst, cb);
-    CH_Dlt(file, cb, nullptr, 1);
+    release(cb, file);
     showDesignerMessage(msgid::kForeignClipboard);
     return nullptr;
   }
@@ -528,7 +611,19 @@ anynode* AnyNode::paste(ND_ClipBoard* clipboard, ND_Line* line, unsigned short r
         case ClipBoardNode::kKeywords: return pasteKeywords(clipboard);
         case ClipBoardNode::kHelpSpecs: return pasteHelpSpecs(clipboard);
         case ClipBoardNode::kKeys: return pasteKeys(clipboard);
-        default: return nullptr;  // fields go through the designer client
+        case ClipBoardNode::kFields: {
+          auto* record = reinterpret_cast<ND_Record*>(self);
+          const unsigned short size = file ? (file->primaryDspsiz & 1) : 0;
+          ND_NodeList* placed = PasteFlds(line, record, clipboard, row, column, size, reinterpret_cast<ND_Field*>(at));
+          anynode* first = placed ? reinterpret_cast<anynode*>(placed->nlField) : nullptr;
+          for (ND_NodeList* e = placed; e;) {
+            ND_NodeList* next = e->next;
+            ND_Dlt(file, e);
+            e = next;
+          }
+          return first;
+        }
+        default: return nullptr;
       }
     case NT_FIELD:
       if (kind == ClipBoardNode::kKeywords) return pasteKeywords(clipboard);
@@ -718,7 +813,8 @@ anynode* AnyNode::pasteGroup(ND_ClipBoard* clipboard, ND_Group*) {
     GroupNode group(static_cast<ND_Group*>(nullptr));
     for (ND_RecLst* entry = e->nlGroup->grpRecords; entry; entry = entry->next)
       if (entry->rlsRecord && !(entry->nodeFlags & ND_DROPPED))
-        if (ND_Record* r = QryRcdPtr(file, entry->rlsRecord->recName)) group.addRecord(r, 0);
+        if (ND_Record* r = QryRcdPtr(file, entry->rlsRecord->recName))
+          if (!group.findRecord(r, 0)) group.addRecord(r, 0);  // a subfile pair came in with its first record
     result = group.pnode();
   }
   return result;

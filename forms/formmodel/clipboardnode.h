@@ -61,6 +61,13 @@ class ClipBoardNode : public AnyNode {
   // the image is malformed or holds kinds that cannot travel. Nothing in the
   // image is followed but offsets inside it, each checked against its size.
   static ND_ClipBoard* fromImage(const void* image, std::size_t size, ND_File* file);
+  // Frees a clipboard record of `file` with its entries and the unlinked
+  // copies they hold.
+  static void release(ND_ClipBoard* clipboard, ND_File* file);
+  // The object type and source file kind that an image's header names;
+  // false (both 0) when the header is not that of an image of this version
+  // and length.
+  static bool imageKinds(const void* image, std::size_t size, uint8_t* objectType, uint8_t* sourceType);
 
  private:
   ND_ClipBoard* clipboard;

@@ -1283,7 +1283,7 @@ typedef struct ND_ClipBoard {
   uint8_t cbDszIndex;               /* the source file's current display-size index */
   uint8_t cbSourceType;             /* DDS_TYPES of the source file */
   uint8_t cbObjectType;             /* what the entries hold (ClipBoardNode::ObjectType) */
-  uint8_t cbFileFlags;              /* the source file's fileFlagsB */
+  uint8_t cbFileFlags;              /* the source file's fileKind[0] (the join-file bit among them) */
   int32_t cbFromRelativeRecord;     /* non-zero: fields copied from a relative record */
   char cbSourceName[ND_CB_NAME_LEN];
   struct ND_NodeList* cbFirst;

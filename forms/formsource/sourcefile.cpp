@@ -339,6 +339,12 @@ public:
 
   IString qryAutomaticChkPtName() override { return IString(automatic_.c_str()); }
 
+  std::vector<IString> qryUserChkPtNames() override {
+    std::vector<IString> names;
+    for (const UserChkPt& c : userChkPts_) names.emplace_back(c.name.c_str());
+    return names;
+  }
+
   IString qryUserChkPtFile(const IString name) override {
     for (const UserChkPt& c : userChkPts_)
       if (c.name == name.str()) return IString(c.file.c_str());

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "forms/formmodel/nodes.h"
+#include <vector>
+
 #include "platform/classlib/istring.h"
 
 class AnyNodeSequence;
@@ -45,6 +47,13 @@ public:
   // The file of the user checkpoint with that name; empty when none.
   virtual IString qryUserChkPtFile(const IString name) = 0;
   virtual void removeUserChkPt(IString name) = 0;
+  // The stored names of the user checkpoints, oldest first.
+  virtual std::vector<IString> qryUserChkPtNames() { return {}; }
+  // The files of the standard checkpoints taken at fixed moments; empty
+  // while the source has none of that kind.
+  virtual IString qryInitialLoadChkPtName() { return IString(); }
+  virtual IString qryDesignEditChkPtName() { return IString(); }
+  virtual IString qryRemoveDSZChkPtName() { return IString(); }
 };
 
 // Kinds of checkpoint that loadCheckpoint takes.

@@ -8,123 +8,6 @@ namespace {
 
 anynode* asNode(void* p) { return static_cast<anynode*>(p); }
 
-// How a record holds what hangs on it.
-enum class Owned {
-  Chain,  // a chain of records, each deleted or copied in turn
-  One,    // one record
-  Block   // a block of the store (a pointer that is no block is left alone)
-};
-
-// Calls visit(cell, kind) for every cell of `node` that holds something the
-// record owns. This one list serves deletion and copying.
-template <class Visit>
-void forEachOwned(anynode* node, Visit&& visit) {
-  auto chain = [&](auto& cell) { visit(reinterpret_cast<void**>(&cell), Owned::Chain); };
-  auto one = [&](auto& cell) { visit(reinterpret_cast<void**>(&cell), Owned::One); };
-  auto block = [&](auto& cell) { visit(reinterpret_cast<void**>(&cell), Owned::Block); };
-  switch (node->nodeType) {
-    case NT_RECORD: {
-      auto* r = reinterpret_cast<ND_Record*>(node);
-      chain(r->recKeywords);
-      chain(r->recFields);
-      chain(r->recHelps);
-      chain(r->recJoins);
-      chain(r->recSelectOmits);
-      chain(r->recKeyFields);
-      chain(r->recComments);
-      chain(r->samples);
-      chain(r->webSettings);
-      one(r->timeStamp);
-      block(r->respInds);
-      block(r->optInds);
-      break;
-    }
-    case NT_FIELD: {
-      auto* f = reinterpret_cast<ND_Field*>(node);
-      chain(f->fieldKeywords);
-      chain(f->fieldComments);
-      chain(f->fieldText);
-      chain(f->webSettings);
-      one(f->fieldIndicators);
-      one(f->fieldRef);
-      one(f->altLocation);
-      block(f->constText);
-      block(f->dftText);
-      block(f->msgText);
-      break;
-    }
-    case NT_KEYWORD: {
-      auto* k = reinterpret_cast<ND_Keyword*>(node);
-      chain(k->firstParm);
-      chain(k->kwdComments);
-      if (k->condKind == COND_INDICATORS) one(k->condition.ind);
-      one(k->condSizeName);
-      break;
-    }
-    case NT_PARM: {
-      auto* p = reinterpret_cast<ND_Parm*>(node);
-      chain(p->subParms);
-      one(p->namePosition);
-      // A text value is a block of the store; numbers and tokens never match
-      // a live block.
-      block(p->parmValue.ptr);
-      break;
-    }
-    case NT_IND:
-      block(reinterpret_cast<ND_Ind*>(node)->indEntries);
-      break;
-    case NT_HELP: {
-      auto* h = reinterpret_cast<ND_Help*>(node);
-      chain(h->helpKeywords);
-      chain(h->helpCmt);
-      break;
-    }
-    case NT_JOIN: {
-      auto* j = reinterpret_cast<ND_Join*>(node);
-      chain(j->joinKeywords);
-      chain(j->joinComments);
-      break;
-    }
-    case NT_SLTOMT: {
-      auto* so = reinterpret_cast<ND_Sltomt*>(node);
-      chain(so->soKeywords);
-      chain(so->soComments);
-      break;
-    }
-    case NT_KEY: {
-      auto* k = reinterpret_cast<ND_Key*>(node);
-      chain(k->keyKeywords);
-      chain(k->keyComments);
-      break;
-    }
-    case NT_FLDTEXT: {
-      auto* t = reinterpret_cast<ND_Fldtext*>(node);
-      block(t->text);
-      block(t->altText);
-      block(t->name);
-      break;
-    }
-    case NT_INDSET: {
-      auto* is = reinterpret_cast<ND_IndSet*>(node);
-      one(is->setIndicators);
-      one(is->setPendingIndicators);
-      break;
-    }
-    case NT_GROUP: {
-      auto* g = reinterpret_cast<ND_Group*>(node);
-      chain(g->grpRecords);
-      chain(g->grpCmtChain);
-      chain(g->webSettings);
-      break;
-    }
-    case NT_WEBSETTING:
-      block(reinterpret_cast<ND_WebSetting*>(node)->wsValue);
-      break;
-    default:
-      break;
-  }
-}
-
 // Frees a record with what hangs on it, without touching its chain.
 void deleteOne(ND_File* file, void* node) {
   if (!node) return;
@@ -180,8 +63,8 @@ struct Copier {
     copy->observerCount = 0;
     copy->lockCount = 0;
     // Until its own copies are made, the copy owns nothing of the source.
-    forEachOwned(copy, [&](void** cell, Owned kind) {
-      if (kind != Owned::Block || nodestore::isBlock(file, *cell)) *cell = nullptr;
+    nodestore::forEachOwned(copy, [&](void** cell, nodestore::Owned kind, uint16_t) {
+      if (kind != nodestore::Owned::Block || nodestore::isBlock(file, *cell)) *cell = nullptr;
     });
     try {
       made[source] = copy;
@@ -191,15 +74,15 @@ struct Copier {
       return nullptr;
     }
     bool ok = true;
-    forEachOwned(source, [&](void** cell, Owned kind) {
+    nodestore::forEachOwned(source, [&](void** cell, nodestore::Owned kind, uint16_t) {
       if (!ok || !*cell) return;
       void** target = reinterpret_cast<void**>(reinterpret_cast<char*>(copy) +
                                                (reinterpret_cast<char*>(cell) - reinterpret_cast<char*>(source)));
       void* value = nullptr;
       switch (kind) {
-        case Owned::Chain: value = copyChain(asNode(*cell)); break;
-        case Owned::One: value = copyOne(asNode(*cell)); break;
-        case Owned::Block:
+        case nodestore::Owned::Chain: value = copyChain(asNode(*cell)); break;
+        case nodestore::Owned::One: value = copyOne(asNode(*cell)); break;
+        case nodestore::Owned::Block:
           if (!nodestore::isBlock(file, *cell)) return;  // shared, not owned
           value = copyBlock(*cell);
           break;
@@ -234,69 +117,15 @@ struct Copier {
     return head;
   }
 
-  // A pointer into the copied part points to its copy; a link between
-  // siblings (same-token keywords, display order) that leads out of it ends.
-  template <class T>
-  void remapOwner(T*& cell) {
-    auto it = made.find(cell);
-    if (it != made.end()) cell = static_cast<T*>(it->second);
-  }
-  template <class T>
-  void remapLink(T*& cell) {
-    auto it = made.find(cell);
-    cell = it != made.end() ? static_cast<T*>(it->second) : nullptr;
-  }
-
   void remapCopies() {
     for (auto& [source, target] : made) {
-      anynode* n = asNode(target);
-      switch (n->nodeType) {
-        case NT_RECORD: {
-          auto* r = reinterpret_cast<ND_Record*>(n);
-          remapOwner(r->recSkipBefore);
-          remapOwner(r->recSkipAfter);
-          remapOwner(r->recSpaceBefore);
-          remapOwner(r->recSpaceAfter);
-          for (_wdw_info_& w : r->recWindow) remapOwner(w.wdwKeyword);
-          remapLink(r->recDisplayFirst);
-          break;
-        }
-        case NT_FIELD: {
-          auto* f = reinterpret_cast<ND_Field*>(n);
-          remapOwner(f->fieldRecord);
-          remapLink(f->fieldPrevious);
-          remapLink(f->fieldDisplayNext);
-          remapOwner(f->skipA);
-          remapOwner(f->skipB);
-          remapOwner(f->spaceA);
-          remapOwner(f->spaceB);
-          break;
-        }
-        case NT_KEYWORD: {
-          auto* k = reinterpret_cast<ND_Keyword*>(n);
-          remapOwner(k->kwdOwner);
-          remapLink(k->nextSorted);
-          remapLink(k->prevSorted);
-          break;
-        }
-        case NT_HELP: {
-          auto* h = reinterpret_cast<ND_Help*>(n);
-          remapOwner(h->helpOwner);
-          remapOwner(h->helpAreaKwd[0]);
-          remapOwner(h->helpAreaKwd[1]);
-          break;
-        }
-        case NT_KEY: remapOwner(reinterpret_cast<ND_Key*>(n)->keyRecord); break;
-        case NT_FLDTEXT: remapOwner(reinterpret_cast<ND_Fldtext*>(n)->owner); break;
-        case NT_RECLST: {
-          auto* e = reinterpret_cast<ND_RecLst*>(n);
-          remapOwner(e->rlsGroup);
-          remapOwner(e->rlsWindow.wdwKeyword);
-          break;
-        }
-        case NT_WEBSETTING: remapOwner(reinterpret_cast<ND_WebSetting*>(n)->wsOwner); break;
-        default: break;
-      }
+      nodestore::forEachLink(static_cast<anynode*>(target), [&](void** cell, nodestore::Link kind, uint16_t) {
+        auto it = made.find(*cell);
+        if (it != made.end())
+          *cell = it->second;
+        else if (kind == nodestore::Link::Sibling)
+          *cell = nullptr;
+      });
     }
   }
 };
@@ -318,11 +147,11 @@ void unlinkNode(anynode* node, anynode* previous) {
 
 void freeDependants(ND_File* file, anynode* node) {
   if (node->nodeType == NT_KEYWORD) unlinkSorted(reinterpret_cast<ND_Keyword*>(node));
-  forEachOwned(node, [&](void** cell, Owned kind) {
+  nodestore::forEachOwned(node, [&](void** cell, nodestore::Owned kind, uint16_t) {
     switch (kind) {
-      case Owned::Chain: deleteChain(file, *cell); break;
-      case Owned::One: deleteOne(file, *cell); break;
-      case Owned::Block: ND_Dlt(file, *cell); break;
+      case nodestore::Owned::Chain: deleteChain(file, *cell); break;
+      case nodestore::Owned::One: deleteOne(file, *cell); break;
+      case nodestore::Owned::Block: ND_Dlt(file, *cell); break;
     }
     *cell = nullptr;
   });

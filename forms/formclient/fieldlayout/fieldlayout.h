@@ -74,6 +74,7 @@ typedef struct ND_Text {
 /* Message numbers of the layout routines. */
 enum fl_message_ids {
   FLMSG_POS_OUTSIDE = 24015,       /* %1 name, %2 rows, %3 columns */
+  FLMSG_PASTE_NO_MEMORY = 24021,
   FLMSG_ABOVE_SLNO = 24022,        /* %1 SLNO, %2 rows, %3 columns */
   FLMSG_ROW1_COL1 = 24027,         /* question: keep the field at row 1, column 1 */
   FLMSG_OVERLAP = 24028,           /* %1 row, %2 column, %3 other field, %4 "RxC" */
@@ -81,6 +82,7 @@ enum fl_message_ids {
   FLMSG_STRIP_KEYWORDS = 24222,    /* question: remove the keywords that no longer apply */
   FLMSG_REMOVE_KEYWORDS = 24222,   /* question */
   FLMSG_PASTE_KIND = 24226,        /* %1 kind, %2 file kind, %3 field */
+  FLMSG_PASTE_REFERENCE = 24104,   /* %1 field: its database reference is dropped */
   FLMSG_PASTE_RECORD = 24227,      /* %1 kind, %2 record kind, %3 field */
   FLMSG_PASTE_USAGE = 24228,       /* %1 usage, %2 file kind, %3 field */
   FLMSG_HELP_ABOVE_SLNO = 24233,
@@ -299,6 +301,16 @@ void ClrFldRows(ND_Field* fld);
  * the field has IGCANKCNV): LinkFld takes the next one, UpdFldTextChain
  * reads the one taken last; Resetsfd clears them. */
 void Resetsfd(void);
+
+/* Places copies of the clipboard's fields into `rec` of the open design:
+ * checked by VfyPasteFlds first, moved as a block to `row`, `col` (both
+ * non-zero; otherwise where the paste mode puts them), carried over to the
+ * open file's kind (data types, usages, keywords), named uniquely, linked
+ * behind `after` (null: at the end) and announced. `line` (printer design
+ * pages) selects line mode. Gives a chain of list entries in the file's
+ * space, one per pasted field (the caller frees it with LL_Dlt), or null. */
+ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* clipboard, unsigned short row,
+                       unsigned short col, unsigned short dsz, ND_Field* after);
 
 #ifdef __cplusplus
 }

@@ -1,11 +1,18 @@
 // Where pasted fields land and whether the paste is allowed: the source and
 // target file kinds, each field's kind and usage against the target, and
 // each landing position.
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "forms/formclient/fieldlayout/layoutcommon.h"
+#include "forms/formmodel/anynode.h"
+#include "forms/formmodel/changeids.h"
+#include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/namedfield.h"
 #include "forms/formshell/strings.h"
+#include "forms/formworkspace/formworkspace.h"
 
 using namespace fieldlayout;
 
@@ -75,6 +82,51 @@ struct PasteAnswers {
 PasteAnswers pasteAnswers;
 
 ND_Field* fieldOf(ND_NodeList* item) { return item ? item->nlField : nullptr; }
+
+// Where a pasted field lands in display sizes 0 and 1, by paste mode; a
+// column past the end of the line goes on at the next row.
+void pastePositions(const ND_Field* f, unsigned mode, const short* dRow, const short* dCol, unsigned short srcSize,
+                    int rowMode, short atCursor, const ND_Field* anchor, int limitCol, _ROWCOL* position) {
+  for (unsigned short i = 0; i < 2; ++i) {
+    int row = f->row[i], col = f->col[i];
+    switch (mode) {
+      case 1: case 3: case 4: row = col = 0; break;
+      case 5: row = f->row[srcSize] + dRow[i]; col = f->col[srcSize] + dCol[i]; break;
+      case 6: case 9:
+        if (rowMode == 0 && f->row[0] >= 0)
+          row = dRow[0] + f->row[0];
+        else if (atCursor == 1)
+          row = f->row[0] > 0 ? f->row[0] + dRow[0] : dRow[0];
+        else
+          row = anchor ? anchor->row[i] : 2;
+        col = dCol[0] + f->col[0];
+        break;
+      case 7: case 10:
+        if (atCursor == 0) {
+          row = anchor ? anchor->row[i] : 2;
+          col = anchor ? anchor->col[i] : 1;
+        } else {
+          row = dRow[i];
+          col = dCol[i];
+        }
+        break;
+      case 8:
+        if (hidden(f->fieldUse)) {
+          row = col = 0;
+        } else {
+          row = f->row[i] > 0 ? f->row[i] + dRow[i] : dRow[i] + f->row[srcSize];
+          col = f->col[i] > 0 ? f->col[i] + dCol[i] : dCol[i] + f->col[srcSize];
+        }
+        break;
+      default: break;
+    }
+    if (limitCol && col > limitCol) {
+      ++row;
+      col -= limitCol;
+    }
+    position[i] = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
+  }
+}
 
 }  // namespace
 
@@ -161,46 +213,7 @@ short VfyPasteFlds(ND_Record* rec, ND_NodeList* first, ND_Line* line, short* dRo
   for (ND_NodeList* item = first; fieldOf(item) && !result; item = item->next, ++n) {
     ND_Field* f = fieldOf(item);
     _ROWCOL position[2];
-    for (unsigned short i = 0; i < 2; ++i) {
-      int row = f->row[i], col = f->col[i];
-      switch (mode) {
-        case 3: case 4: row = col = 0; break;
-        case 5: row = f->row[srcSize] + dRow[i]; col = f->col[srcSize] + dCol[i]; break;
-        case 6: case 9:
-          if (rowMode == 0 && f->row[0] >= 0)
-            row = dRow[0] + f->row[0];
-          else if (atCursor == 1)
-            row = f->row[0] > 0 ? f->row[0] + dRow[0] : dRow[0];
-          else
-            row = anchor ? anchor->row[i] : 2;
-          col = dCol[0] + f->col[0];
-          break;
-        case 7: case 10:
-          if (atCursor == 0) {
-            row = anchor ? anchor->row[i] : 2;
-            col = anchor ? anchor->col[i] : 1;
-          } else {
-            row = dRow[i];
-            col = dCol[i];
-          }
-          break;
-        case 8:
-          if (hidden(f->fieldUse)) {
-            row = col = 0;
-          } else {
-            row = f->row[i] > 0 ? f->row[i] + dRow[i] : dRow[i] + f->row[srcSize];
-            col = f->col[i] > 0 ? f->col[i] + dCol[i] : dCol[i] + f->col[srcSize];
-          }
-          break;
-        default: break;
-      }
-      // A column past the end of the line goes on at the next row.
-      if (limit.col && col > limit.col) {
-        ++row;
-        col -= limit.col;
-      }
-      position[i] = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
-    }
+    pastePositions(f, mode, dRow, dCol, srcSize, rowMode, atCursor, anchor, limit.col, position);
 
     const bool keepsText = QryKwdForEdit(f, TK_PRTF_IGCANKCNV, 0, nullptr) != nullptr;
     if (n < pasteAnswers.answers.size()) pasteAnswers.answers[n] = keepsText ? 1 : 0;
@@ -254,3 +267,195 @@ short VfyPasteFlds(ND_Record* rec, ND_NodeList* first, ND_Line* line, short* dRo
 }
 
 }  // extern "C"
+
+// ---- Placing pasted fields ---------------------------------------------------
+
+namespace {
+
+// The token of the keyword of the same name in the target file kind; 0 when
+// that kind has none. Built once per kind from the keyword vocabulary.
+tokens mappedToken(unsigned token, DDS_TYPES target) {
+  static std::vector<uint16_t> maps[5];
+  if (target > 4) return static_cast<tokens>(0);
+  std::vector<uint16_t>& map = maps[target];
+  if (map.empty()) {
+    constexpr unsigned kTokens = 662;
+    map.assign(kTokens, 0);
+    std::vector<std::pair<std::string, uint16_t>> names;
+    for (unsigned t = 1; t < kTokens; ++t) {
+      const char* name = keywordName(static_cast<tokens>(t));
+      if (name && *name && isKeywordValidForDDSType(static_cast<tokens>(t), target))
+        names.emplace_back(name, static_cast<uint16_t>(t));
+    }
+    for (unsigned t = 1; t < kTokens; ++t) {
+      const char* name = keywordName(static_cast<tokens>(t));
+      if (!name || !*name) continue;
+      for (const auto& [n, u] : names)
+        if (n == name) {
+          map[t] = u;
+          break;
+        }
+    }
+  }
+  return static_cast<tokens>(token < map.size() ? map[token] : 0);
+}
+
+bool named(const ND_Keyword* k, std::initializer_list<const char*> names) {
+  const char* name = keywordName(static_cast<tokens>(k->token));
+  for (const char* n : names)
+    if (name && std::strcmp(name, n) == 0) return true;
+  return false;
+}
+
+// Usage kept (1), replaced by the target kind's default (2) or refused (0).
+int usageRule(char usage, unsigned target) {
+  static constexpr char kLetters[] = "IOBNMPH";
+  static constexpr uint8_t kRules[8][5] = {{1, 2, 2, 1, 0}, {1, 1, 2, 0, 0}, {1, 2, 1, 1, 1}, {0, 0, 0, 1, 0},
+                                           {1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {1, 1, 1, 1, 1}};
+  const char* at = usage ? std::strchr(kLetters, usage) : nullptr;
+  const size_t row = at ? static_cast<size_t>(at - kLetters) : 7;
+  return target < 5 ? kRules[row][target] : 0;
+}
+
+}  // namespace
+
+extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* clipboard, unsigned short row,
+                                  unsigned short col, unsigned short dsz, ND_Field* after) {
+  if (!rec || !clipboard || dsz > 1) return nullptr;
+  ND_File* file = fileOf(rec);
+  unsigned short count = 0;
+  for (ND_NodeList* e = clipboard->cbFirst; fieldOf(e); e = e->next) ++count;
+  if (!count) return nullptr;
+  const unsigned short primary = clipboard->cbDszIndex & 1;
+  const bool fromRelative = clipboard->cbFromRelativeRecord != 0;
+  const auto target = static_cast<DDS_TYPES>(QryDDSType(file));
+  // The source file as the check reads it: its kind and file flags.
+  const auto sourceKind = static_cast<DDS_TYPES>(clipboard->cbSourceType);
+  ND_File source{};
+  source.fileKind[0] = clipboard->cbFileFlags;
+  switch (sourceKind) {
+    case DDS_DSPF: source.fileKind[1] |= FK1_DISPLAY; break;
+    case DDS_PRTF: source.fileKind[0] |= FK0_PRINTER; break;
+    case DDS_PF: source.fileKind[0] |= FK0_PHYSICAL; break;
+    case DDS_LF: source.fileKind[0] |= FK0_LOGICAL; break;
+    case DDS_ICF: source.fileKind[1] |= FK1_ICF; break;
+    default: break;
+  }
+  const unsigned mode = QryPasteMode(static_cast<unsigned short>(sourceKind), static_cast<unsigned short>(target));
+  _ROWCOL limit{};
+  QryFilDSZLimits(file, dsz, &limit);
+  const bool atPosition = row && col;
+  const bool lineMode = line != nullptr;
+
+  short dRow[2] = {0, 0}, dCol[2] = {0, 0};
+  if (atPosition) {
+    _ROWCOL origin[2] = {{999, 999}, {999, 999}};
+    QryClpOrigin(static_cast<unsigned short>(mode), clipboard->cbFirst, primary, origin);
+    for (int i = 0; i < 2; ++i) {
+      dRow[i] = origin[i].row != 999 && origin[i].row ? static_cast<short>(row - origin[i].row)
+                                                      : static_cast<short>(fromRelative ? row : 0);
+      dCol[i] = origin[i].col != 999 && origin[i].col ? static_cast<short>(col - origin[i].col) : 0;
+    }
+  }
+  if (VfyPasteFlds(rec, clipboard->cbFirst, line, dRow, dCol, count, dsz, atPosition ? 1 : 0, &source, primary, after,
+                   lineMode ? 1 : 0)) {
+    Resetsfd();
+    makeSound(warningSound);
+    return nullptr;
+  }
+
+  ND_NodeList* result = nullptr;
+  ND_NodeList* resultEnd = nullptr;
+  for (ND_NodeList* e = clipboard->cbFirst; fieldOf(e); e = e->next) {
+    ND_Field* f = fieldOf(e);
+    if (target == DDS_DSPF && rec->recType == REC_MNUBAR && !hidden(f->fieldUse)) {
+      fieldlayout::takePasteAnswer();  // LinkFld takes the answer of each field it links
+      continue;
+    }
+    _ROWCOL position[2];
+    pastePositions(f, mode, dRow, dCol, primary, lineMode ? 1 : 0, atPosition ? 1 : 0, after,
+                   target == DDS_DSPF ? limit.col : 0, position);
+
+    auto* copy = static_cast<ND_Field*>(CH_Cpy(file, f));
+    if (!copy) {
+      message(FLMSG_PASTE_NO_MEMORY, FL_STYLE_ERROR, {});
+      makeSound(warningSound);
+      break;
+    }
+    copy->fieldRecord = rec;
+    if (QryNamedFld(copy) && !AnyNode::isNameUnique(rec->recFields, IString(copy->fieldName), copy))
+      std::snprintf(copy->fieldName, ND_NAME_LEN, "%s", NamedField::uniqueName(rec, copy->fieldName, nullptr));
+
+    // Data types the target kind writes otherwise.
+    const bool toDatabaseOrPrinter = mode == 3 || mode == 5;
+    if (toDatabaseOrPrinter && copy->fieldKind == FT_CHARACTER && !std::strchr("JEO", copy->fieldShiftChar))
+      copy->fieldShiftChar = 'A';
+    else if (toDatabaseOrPrinter && copy->fieldKind == FT_ZONED)
+      copy->fieldShiftChar = 'S';
+    else if ((mode == 9 || mode == 10) && copy->fieldShiftChar == 'S' &&
+             QryEdtKwds(copy, 0, nullptr, nullptr, nullptr, nullptr))
+      copy->fieldShiftChar = 'Y';
+
+    // A reference to a database field does not travel to another design.
+    bool referenceDropped = false;
+    if (copy->fieldRef && (copy->fieldRef->refFlags & 0x01)) {
+      message(FLMSG_PASTE_REFERENCE, 0, {copy->fieldName});
+      CH_Dlt(file, copy->fieldRef, nullptr, 1);
+      copy->fieldRef = nullptr;
+      copy->reference = ' ';
+      referenceDropped = true;
+    }
+    if (QryNamedFld(copy) && usageRule(copy->fieldUse, target) == 2) copy->fieldUse = "BOB  "[target];
+
+    // Keywords the target cannot hold go; the others take the target's tokens.
+    const bool menuOrSubfile = rec->recType == REC_MNUBAR || rec->recType == REC_SFL || rec->recType == REC_SFLMSG;
+    ND_Keyword* previous = nullptr;
+    for (ND_Keyword* k = copy->fieldKeywords; k;) {
+      ND_Keyword* next = k->next;
+      const tokens mapped = mappedToken(k->token, target);
+      const bool drop =
+          !mapped || (referenceDropped && named(k, {"REFFLD", "DLTCHK", "DLTEDT"})) ||
+          (target == DDS_PRTF && fromRelative && named(k, {"SKIPA", "SKIPB", "SPACEA", "SPACEB"})) ||
+          (target == DDS_DSPF && menuOrSubfile && named(k, {"SNGCHCFLD", "MLTCHCFLD", "CHOICE", "PSHBTNFLD", "PSHBTNCHC", "CHCACCEL", "CHCSLT"})) ||
+          (target == DDS_DSPF && rec->recType != REC_MNUBAR && named(k, {"MNUBARCHC"}));
+      if (drop) {
+        if (k == copy->skipA) copy->skipA = nullptr;
+        if (k == copy->skipB) copy->skipB = nullptr;
+        if (k == copy->spaceA) copy->spaceA = nullptr;
+        if (k == copy->spaceB) copy->spaceB = nullptr;
+        DltKwd(file, copy, k, previous, nullptr);
+      } else {
+        k->token = static_cast<uint16_t>(mapped);
+        k->kwdOwner = copy;
+        previous = k;
+      }
+      k = next;
+    }
+
+    ND_Field* last = static_cast<ND_Field*>(CH_End(rec->recFields));
+    copy->fieldPrevious = copy->fieldDisplayNext = nullptr;
+    LinkFld(file, rec, copy, last);
+    UpdFldTextChain(file, copy);
+    if (!lineMode && after) {
+      MovObj(rec, copy, after);
+      after = copy;
+    }
+    if (mode == 1 || mode == 3 || mode == 4) {
+      for (int i = 0; i < 2; ++i) {
+        copy->row[i] = copy->col[i] = 0;
+        copy->posMarks[i].rowMark = copy->posMarks[i].colMark = ' ';
+      }
+    } else {
+      SetFldRC(file, rec, copy, copy->prev, position, 99, '=');
+    }
+    auto* entry = static_cast<ND_NodeList*>(ND_Add(file, resultEnd, NT_NODELIST));
+    if (entry) {
+      entry->nlField = copy;
+      if (!result) result = entry;
+      resultEnd = entry;
+    }
+    AnyNode(reinterpret_cast<anynode*>(rec)).notifyWithData(changeid::kFieldBack, copy, 1);
+  }
+  Resetsfd();
+  return result;
+}

@@ -115,7 +115,7 @@ TEST_F(ViewsTest, ViewersMakePageSetsThroughTheNotebookLibraryAndRelayChanges) {
 
   // Message 33 is taken without reaching the page; a page set of an empty
   // notebook takes nothing.
-  IEvent focus(&notebook, UserMessageHandler::focusMessage);
+  IEvent focus(&notebook, UserMessageHandler::kMouseActivate);
   EXPECT_TRUE(notebook.dispatch(focus));
   EXPECT_EQ(notebook.topPageWindow()->text().str(), "1069 1071+ ");
   PropertiesNotebook empty(2, nullptr);

@@ -3,17 +3,6 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 
-bool UserMessageHandler::dispatchHandlerEvent(IEvent& event) {
-  if (!isEnabled()) return false;
-  const unsigned long id = event.eventId();
-  if (id != focusMessage && (id < firstMessage || id > lastMessage)) return false;
-  return userMessage(event);
-}
-
-unsigned long UserMessageHandler::removeUserMessages(IWindow* window, UserMessages first, UserMessages last) {
-  return window ? window->removeEvents(first, last) : 0;
-}
-
 LumoPage::LumoPage(unsigned long id, IWindow* parent, IWindow* owner)
     : IMultiCellCanvas(id, parent, owner), cnr(containerId, this, this) {
   addToCell(&cnr, 1, 1);

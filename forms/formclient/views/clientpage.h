@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "forms/formclient/messages/room.h"
 #include "forms/formmodel/nodes.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -25,19 +26,6 @@ enum : unsigned long {
 }  // namespace viewcmd
 class LumoTreeViewPage;
 class LumoDetailsViewPage;
-
-// Posted user messages of a window: 1026 to 1278, and 33 (the page got the
-// focus), go to userMessage; others pass on.
-class UserMessageHandler : public IHandler {
- public:
-  enum UserMessages : unsigned long { focusMessage = 33, firstMessage = 1026, lastMessage = 1278 };
-  bool dispatchHandlerEvent(IEvent& event) override;
-  // Drops the window's queued messages in [first, last]; how many went.
-  static unsigned long removeUserMessages(IWindow* window, UserMessages first, UserMessages last);
-
- protected:
-  virtual bool userMessage(IEvent& event) = 0;
-};
 
 // The common interface of the client's pages.
 class CommonLumoPage {

@@ -234,7 +234,7 @@ bool LumoTreeViewPage::userMessage(IEvent& event) {
   const unsigned long id = event.eventId();
   void* first = event.parameter1().asPointer();
   switch (id) {
-    case focusMessage:
+    case kMouseActivate:
       setFocusedPage();
       return false;
     case AnynodeContainer::insertRecordMessage: case AnynodeContainer::insertFieldMessage:

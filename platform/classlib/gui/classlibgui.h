@@ -1,6 +1,7 @@
 // The class library's windows: include this for the whole window library.
 #pragma once
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iclipboard.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iframe.h"

@@ -508,6 +508,15 @@ unsigned long IWindow::removeEvents(unsigned long eventId, const IEventParameter
   });
 }
 
+bool IWindow::removeFirstEvent(unsigned long eventId, const IEventParameter1& p1) {
+  std::lock_guard lock(tableMutex);
+  auto it = std::find_if(impl_->posted.begin(), impl_->posted.end(),
+                         [&](const PostedEvent& e) { return e.id == eventId; });
+  if (it == impl_->posted.end() || it->p1 != p1.asUnsignedLong()) return false;
+  impl_->posted.erase(it);
+  return true;
+}
+
 IWindow& IWindow::startTimer(unsigned long timerId, unsigned long milliseconds) {
   stopTimer(timerId);
   const int qtId = impl_->bridge->startTimer(int(milliseconds));

@@ -207,6 +207,9 @@ public:
   // Removes waiting posted events; returns how many were removed.
   unsigned long removeEvents(unsigned long firstId, unsigned long lastId);
   unsigned long removeEvents(unsigned long eventId, const IEventParameter1& p1);
+  // Removes the first waiting event of eventId when its first parameter is
+  // p1; false (nothing removed) when none waits or the first one's differs.
+  bool removeFirstEvent(unsigned long eventId, const IEventParameter1& p1);
   // Runs the handlers, newest first, then the window's default processing;
   // answers whether the event was handled.
   bool dispatch(IEvent& event);

@@ -1,0 +1,174 @@
+// Checkpoint date and time texts, the checkpoint list, and the two
+// checkpoint dialogs driven as a user drives them.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "forms/formclient/checkpoints/checkpoints.h"
+#include "forms/formshell/formshell.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A source with checkpoint files in a folder of the test's own.
+class FakeSource : public SourceFilex {
+ public:
+  void load() override {}
+  void save() override {}
+  void saveAs(IString) override {}
+  IString name() const override { return IString("ORDINQ.dds"); }
+  void setAutosave(unsigned) override {}
+  void setCacheOptions(unsigned long) override {}
+  void loadCheckpoint(IString name, int kind) override { loaded.emplace_back(name.str(), kind); }
+  IString qryEditDesignChkPtName() override { return editDesign; }
+  void removeExcessUserChkPts() override {}
+  int isLocal() const override { return 1; }
+  int isUntitled() const override { return 0; }
+  int hasUnsavedChanges() const override { return 0; }
+  void fastExit() override {}
+  AnyNodeSequence* listToSequence(IString) override { return nullptr; }
+  IString qryEventFileName() const override { return IString(); }
+  int isPrefixed() const override { return 0; }
+  void makeAutomaticChkPt() override {}
+  void makeUserChkPt(const IString name) override { made.push_back(name.str()); }
+  IString qryAutomaticChkPtName() override { return automatic; }
+  IString qryUserChkPtFile(const IString name) override {
+    auto it = user.find(name.str());
+    return it == user.end() ? IString() : IString(it->second);
+  }
+  void removeUserChkPt(IString name) override { removed.push_back(name.str()); }
+  std::vector<IString> qryUserChkPtNames() override {
+    std::vector<IString> names;
+    for (const auto& [n, f] : user) names.emplace_back(n);
+    return names;
+  }
+  IString qryInitialLoadChkPtName() override { return initial; }
+
+  IString initial, editDesign, automatic;
+  std::map<std::string, std::string> user;
+  std::vector<std::pair<std::string, int>> loaded;
+  std::vector<std::string> made, removed;
+};
+
+// Gives the file a last change at that local time.
+void touch(const fs::path& file, int year, int month, int day, int hour, int minute) {
+  std::ofstream(file) << "     A          R REC\n";
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = 59;
+  t.tm_isdst = -1;
+  const std::time_t when = std::mktime(&t);
+  utimbuf times{when, when};
+  ASSERT_EQ(::utime(file.c_str(), &times), 0);
+}
+
+class Checkpoints : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    IApplication::current().dispatchEventsFromQueue();  // the application object, made on this (GUI) thread
+    touch(dir.path() / "initial.chk", 1999, 3, 7, 9, 5);
+    touch(dir.path() / "auto.chk", 2000, 1, 1, 0, 0);
+    touch(dir.path() / "before.chk", 2026, 12, 31, 23, 59);
+    source.initial = IString((dir.path() / "initial.chk").string());
+    source.editDesign = IString((dir.path() / "gone.chk").string());  // deleted since
+    source.automatic = IString((dir.path() / "auto.chk").string());
+    source.user["Before the big move"] = (dir.path() / "before.chk").string();
+    source.user["Lost"] = (dir.path() / "lost.chk").string();
+  }
+  void TearDown() override { setModalAnswer(nullptr); }
+
+  testsupport::UserDirs dir{"checkpoints"};
+  FakeSource source;
+};
+
+TEST_F(Checkpoints, TheDateAndTimeOfAFileAreItsLastChangeInLocalTimeToTheMinute) {
+  struct Case {
+    const char* file;
+    const char* text;
+  } cases[] = {{"initial.chk", "1999/03/07 09:05"}, {"auto.chk", "2000/01/01 00:00"}, {"before.chk", "2026/12/31 23:59"},
+               {"missing.chk", ""}};
+  for (const Case& c : cases) {
+    IString text("x");
+    fileTimeText(IString((dir.path() / c.file).string()), text);
+    EXPECT_EQ(text.str(), c.text) << c.file;
+  }
+}
+
+TEST_F(Checkpoints, UnreadableCheckpointsAreLeftOutAndAUserOneIsReportedNotRemoved) {
+  std::vector<UnreadableCheckpoint> unreadable;
+  const std::vector<CheckpointItem> items = checkpointItems(source, &unreadable);
+  std::vector<std::string> names;
+  for (const CheckpointItem& i : items) names.push_back(i.name.str());
+  EXPECT_EQ(names, (std::vector<std::string>{"Initial load", "Automatic", "Before the big move"}));
+  EXPECT_EQ(items[0].dateText.str(), "1999/03/07");
+  EXPECT_EQ(items[0].timeText.str(), "09:05");
+  EXPECT_EQ(items[1].kindCode, chkPtAutomatic);
+  EXPECT_EQ(items[2].kindCode, chkPtUser);
+  EXPECT_EQ(items[2].loadName.str(), "Before the big move");
+  ASSERT_EQ(unreadable.size(), 1u);
+  EXPECT_EQ(unreadable[0].name.str(), "Lost");
+  EXPECT_TRUE(source.removed.empty());
+}
+
+TEST_F(Checkpoints, TheListDialogRestoresTheChosenCheckpointAndNothingWithoutAChoice) {
+  for (int choice : {-1, 2}) {
+    SCOPED_TRACE(choice);
+    source.loaded.clear();
+    setModalAnswer([&](IFrameWindow& frame) {
+      auto* list = dynamic_cast<IListBox*>(frame.windowWithId(CheckpointListDialog::kList));
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->count(), 3u);
+      if (choice >= 0) list->select(static_cast<unsigned long>(choice));
+      if (choice == 2) {
+        EXPECT_TRUE(saveWindowAsPng(frame, IString((fs::path(TEST_OUTPUT_DIR) / "checkpointlist.png").string())));
+      }
+      dynamic_cast<IPushButton*>(frame.windowWithId(CheckpointListDialog::kRestore))->click();
+    });
+    CommonView::displayFrameMessage(IString("-"));
+    CheckpointListDialog dialog(nullptr, source);
+    dialog.showModally();
+    EXPECT_NE(CommonView::frameMessage().str().find("Lost"), std::string::npos);
+    if (choice < 0) {
+      EXPECT_TRUE(source.loaded.empty());
+    } else {
+      ASSERT_EQ(source.loaded.size(), 1u);
+      EXPECT_EQ(source.loaded[0], (std::pair<std::string, int>{"Before the big move", chkPtUser}));
+    }
+  }
+}
+
+TEST_F(Checkpoints, TheNameDialogTakesAtMostFiftyCharactersAndPassesAnEmptyName) {
+  for (const std::string& typed : {std::string(60, 'N'), std::string()}) {
+    setModalAnswer([&](IFrameWindow& frame) {
+      auto* name = dynamic_cast<IEntryField*>(frame.windowWithId(CheckpointNameDialog::kNameField));
+      ASSERT_NE(name, nullptr);
+      name->setText(IString(typed));
+      if (!typed.empty()) {
+        EXPECT_TRUE(saveWindowAsPng(frame, IString((fs::path(TEST_OUTPUT_DIR) / "checkpointname.png").string())));
+      }
+      dynamic_cast<IPushButton*>(frame.windowWithId(CheckpointNameDialog::kCreate))->click();
+    });
+    source.made.clear();
+    CheckpointNameDialog dialog(nullptr, source);
+    dialog.showModally();
+    ASSERT_EQ(source.made.size(), 1u);
+    EXPECT_EQ(source.made[0], typed.substr(0, 50));
+  }
+}
+
+}  // namespace

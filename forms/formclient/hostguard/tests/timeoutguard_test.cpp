@@ -1,0 +1,146 @@
+// The host-call guard: a quick call, a call given up (whose worker, ending
+// later, writes nothing of the caller's), a call rescued by its event, the
+// count-down dialog and its stop button.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <chrono>
+#include <thread>
+
+#include "forms/formclient/hostguard/timeoutguard.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/win/sync.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The caller's block, as the design model's extractions have one.
+struct Extraction {
+  int returnCode;
+  char answer[16];
+};
+
+// What the workers of the tests share with them; reset by each test.
+std::atomic<bool> release{false};
+std::atomic<int> finished{0};
+std::atomic<int> closed{0};
+const char* eventName = nullptr;
+
+void quick(void* block) {
+  auto* e = static_cast<Extraction*>(static_cast<CommunicationThreadBlock*>(block)->data);
+  e->returnCode = 0;
+  std::snprintf(e->answer, sizeof e->answer, "CUSTNO");
+  ++finished;
+}
+
+// Hangs until released, then writes its results and reports an open request.
+void hanging(void* raw) {
+  auto* block = static_cast<CommunicationThreadBlock*>(raw);
+  std::optional<plat::Event> event = eventName ? plat::Event::open(eventName) : std::nullopt;
+  if (event) event->reset();
+  while (!release) std::this_thread::sleep_for(5ms);
+  auto* e = static_cast<Extraction*>(block->data);
+  e->returnCode = 0;
+  std::snprintf(e->answer, sizeof e->answer, "LATE");
+  static char handle[] = "QDDSSRC.1";
+  block->openHandle = handle;
+  block->closeAfterExtract = 1;
+  ++finished;
+}
+
+// Its host call returns at once (the event is set), then it reads for a while.
+void slowReader(void* raw) {
+  auto* block = static_cast<CommunicationThreadBlock*>(raw);
+  std::optional<plat::Event> event = plat::Event::open(eventName);
+  if (event) {
+    event->reset();
+    event->set();
+  }
+  std::this_thread::sleep_for(600ms);
+  static_cast<Extraction*>(block->data)->returnCode = 0;
+  ++finished;
+}
+
+class Guard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    IApplication::current().dispatchEventsFromQueue();  // the application object, made on this (GUI) thread
+    release = false;
+    finished = 0;
+    closed = 0;
+    eventName = nullptr;
+    threadTimeoutDialog::setRequestCloser([](const char*) { ++closed; });
+  }
+  void TearDown() override {
+    release = true;
+    setModalAnswer(nullptr);
+    threadTimeoutDialog::setRequestCloser(nullptr);
+  }
+  // Waits (serving the GUI) until n workers have finished.
+  static bool workersFinished(int n) {
+    return IApplication::current().waitUntil([n] { return finished >= n; }, 5000);
+  }
+};
+
+TEST_F(Guard, ACallEndingWithinTheFirstWaitHandsBackItsResultsAndShowsNoDialog) {
+  bool dialogShown = false;
+  setModalAnswer([&](IFrameWindow& frame) {
+    dialogShown = true;
+    frame.dismiss(0);
+  });
+  Extraction e{3, ""};
+  EXPECT_EQ(threadTimeoutDialog::runCommunicationThread(quick, e, nullptr, 10000, 2000), 1);
+  EXPECT_EQ(e.returnCode, 0);
+  EXPECT_STREQ(e.answer, "CUSTNO");
+  EXPECT_FALSE(dialogShown);
+}
+
+TEST_F(Guard, AGivenUpCallNeverWritesIntoTheCallersBlockAndClosesItsRequestWhenDone) {
+  Extraction e{3, "preset"};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(threadTimeoutDialog::runCommunicationThread(hanging, e, nullptr, 300, 100), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_EQ(closed, 0);  // the worker still holds its request
+  // The worker ends later: it writes into its own copy, and closes its request.
+  release = true;
+  ASSERT_TRUE(workersFinished(1));
+  EXPECT_TRUE(IApplication::current().waitUntil([] { return closed == 1; }, 2000));
+  EXPECT_EQ(e.returnCode, 3);
+  EXPECT_STREQ(e.answer, "preset");
+}
+
+TEST_F(Guard, TheStopButtonGivesUpAtOnceAndTheCountDownShowsTenthsCutNotRounded) {
+  IString firstShown;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto* seconds = dynamic_cast<IStaticText*>(frame.windowWithId(946));
+    if (seconds) firstShown = seconds->text();
+    EXPECT_TRUE(saveWindowAsPng(frame, IString((std::filesystem::path(TEST_OUTPUT_DIR) / "timeoutguard.png").string())));
+    if (auto* stop = dynamic_cast<IPushButton*>(frame.windowWithId(943))) stop->click();
+  });
+  Extraction e{3, "preset"};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(threadTimeoutDialog::runCommunicationThread(hanging, e, nullptr, 100000, 50), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_EQ(firstShown.str(), "100.0");
+  EXPECT_EQ(e.returnCode, 3);
+  struct Case {
+    float seconds;
+    const char* shown;
+  } cases[] = {{9.9f, "9.9"}, {9.96f, "9.9"}, {0.1f, "0.1"}, {10.0f, "10.0"}};
+  for (const Case& c : cases) EXPECT_EQ(threadTimeoutDialog::secondsText(c.seconds).str(), c.shown) << c.seconds;
+}
+
+TEST_F(Guard, OnceTheEventIsSetTheWorkerIsWaitedForBeyondTheCountDown) {
+  eventName = "timeoutguard.test.event";
+  Extraction e{3, ""};
+  EXPECT_EQ(threadTimeoutDialog::runCommunicationThread(slowReader, e, eventName, 200, 50), 1);
+  EXPECT_EQ(e.returnCode, 0);
+}
+
+}  // namespace

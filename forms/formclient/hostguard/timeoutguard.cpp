@@ -1,0 +1,255 @@
+// The host-call guard: a worker with its own copy of the caller's block, a
+// count-down dialog shown modally on the calling thread, and a clean
+// hand-over of the worker's results or of its open host request.
+#include "forms/formclient/hostguard/timeoutguard.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "forms/formshell/loadedfiles.h"
+#include "forms/formshell/strings.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/win/sync.h"
+
+namespace {
+
+constexpr unsigned long kOuterCanvas = 941, kInnerCanvas = 942, kStopButton = 943, kWaitText = 944,
+                        kSecondsLabel = 945, kSecondsText = 946;
+constexpr unsigned long kWaitTextId = 10941, kSecondsLabelId = 10942, kStopTextId = 10892;
+constexpr unsigned long kTickMs = 100;
+
+std::mutex closerLock;
+std::function<void(const char*)>& closer() {
+  static std::function<void(const char*)> fn;
+  return fn;
+}
+
+// Closes a host request the worker reported open; runs once the worker is done.
+void closeRequest(const CommunicationThreadBlock& block) {
+  if (block.closeAfterExtract != 1 || !block.openHandle) return;
+  AddToCommLog(IString("Close after extract"), 0);
+  std::function<void(const char*)> fn;
+  {
+    std::lock_guard<std::mutex> hold(closerLock);
+    fn = closer();
+  }
+  if (fn) fn(block.openHandle);
+  AddToCommLog(IString("Close done"), 0);
+}
+
+// What the worker and the guard share. The worker owns it with the guard,
+// so a given-up worker finds it still there when it ends.
+struct WorkerState {
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  bool givenUp = false;
+  std::vector<unsigned char> copy;
+  CommunicationThreadBlock block{};
+};
+
+IString guardText(unsigned long id, const char* fallback) {
+  try {
+    RString t(static_cast<unsigned int>(id));
+    if (t.length()) return t;
+  } catch (...) {
+    // No resource library: the built-in text.
+  }
+  return IString(fallback);
+}
+
+}  // namespace
+
+struct threadTimeoutDialog::Parts {
+  IMultiCellCanvas* outer = nullptr;
+  IMultiCellCanvas* inner = nullptr;
+  IStaticText* wait = nullptr;
+  IStaticText* label = nullptr;
+  IStaticText* seconds = nullptr;
+  IPushButton* stop = nullptr;
+  ITimer timer;
+  struct Commands : ICommandHandler {
+    explicit Commands(threadTimeoutDialog& d) : dialog(d) {}
+    bool command(ICommandEvent& event) override {
+      if (event.commandId() != kStopButton) return false;
+      dialog.dismiss(static_cast<unsigned long>(-1));
+      return true;
+    }
+    bool systemCommand(ICommandEvent&) override {
+      dialog.dismiss(static_cast<unsigned long>(-1));
+      return true;
+    }
+    threadTimeoutDialog& dialog;
+  };
+  std::unique_ptr<Commands> commands;
+};
+
+threadTimeoutDialog::threadTimeoutDialog(unsigned long timeoutMs, std::function<bool()> finished)
+    : IFrameWindow(kDialogId, nullptr, nullptr, IRectangle(), IFrameWindow::dialogStyle, guardText(kWaitTextId, "Host call")),
+      parts_(new Parts),
+      remaining_(static_cast<float>(timeoutMs) / 1000.0f),
+      finished_(std::move(finished)) {
+  Parts& p = *parts_;
+  p.outer = new IMultiCellCanvas(kOuterCanvas, this, this);
+  p.inner = new IMultiCellCanvas(kInnerCanvas, p.outer, p.outer);
+  p.wait = new IStaticText(kWaitText, p.inner, p.inner, IRectangle(), guardText(kWaitTextId, "Waiting for the host to answer."));
+  p.label = new IStaticText(kSecondsLabel, p.outer, p.outer, IRectangle(), guardText(kSecondsLabelId, "Seconds left:"));
+  p.seconds = new IStaticText(kSecondsText, p.outer, p.outer, IRectangle(), secondsText(remaining_));
+  p.stop = new IPushButton(kStopButton, p.outer, p.outer, IRectangle(), guardText(kStopTextId, "Stop waiting"));
+  p.inner->addToCell(p.wait, 3, 1).setColumnWidth(2, 5);
+  p.outer->addToCell(p.inner, 2, 2, 6, 1)
+      .addToCell(p.label, 2, 4)
+      .addToCell(p.seconds, 4, 4)
+      .addToCell(p.stop, 6, 4)
+      .setRowHeight(1, 10)
+      .setRowHeight(3, 10)
+      .setRowHeight(5, 10)
+      .setColumnWidth(1, 15)
+      .setColumnWidth(3, 5)
+      .setColumnWidth(5, 20)
+      .setColumnWidth(7, 0, true)
+      .setColumnWidth(8, 15);
+  setClient(p.outer);
+  setDefaultButton(p.stop);
+  p.commands = std::make_unique<Parts::Commands>(*this);
+  p.commands->handleEventsFor(this);
+  const ISize size = p.outer->minimumSize();
+  moveSizeToClient(IRectangle(0, 0, size.width(), size.height()));
+}
+
+threadTimeoutDialog::~threadTimeoutDialog() {
+  parts_->timer.stop();
+  if (parts_->commands) parts_->commands->stopHandlingEventsFor(this);
+  delete parts_;
+}
+
+IString threadTimeoutDialog::secondsText(float seconds) {
+  // Cut, not rounded, after the first decimal.
+  const long tenths = static_cast<long>(seconds * 10.0f + 0.001f);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%ld.%ld", tenths / 10, tenths % 10);
+  return IString(buffer);
+}
+
+void threadTimeoutDialog::tick() {
+  if (finished_ && finished_()) {
+    dismiss(0);
+    return;
+  }
+  remaining_ -= 0.1f;
+  if (remaining_ <= 0.001f || !isVisible()) {
+    dismiss(static_cast<unsigned long>(-1));
+    return;
+  }
+  parts_->seconds->setText(secondsText(remaining_));
+  icon_ = (icon_ + 1) % 5;
+}
+
+void threadTimeoutDialog::setRequestCloser(std::function<void(const char*)> fn) {
+  std::lock_guard<std::mutex> hold(closerLock);
+  closer() = std::move(fn);
+}
+
+int threadTimeoutDialog::runCommunicationThread(void (*threadFunction)(void*), void* data, std::size_t dataSize,
+                                                const char* eventName, unsigned long timeoutMs, int firstWaitMs) {
+  if (!threadFunction) return 0;
+  std::optional<plat::Event> event;
+  if (eventName) {
+    try {
+      event = plat::Event::create(eventName, true, false);
+    } catch (...) {
+      event.reset();  // without its event the guard decides by the worker alone
+    }
+  }
+  IString logText = IString("Wait timeout exceeded, Terminating communication thread [") +
+                    IString(eventName ? eventName : "") + IString("]");
+
+  auto state = std::make_shared<WorkerState>();
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  state->copy.assign(bytes, bytes + (data ? dataSize : 0));
+  state->block.data = data ? state->copy.data() : nullptr;
+  try {
+    std::thread([state, threadFunction] {
+      try {
+        threadFunction(&state->block);
+      } catch (...) {
+        // A failing call leaves its results as they are.
+      }
+      bool givenUp;
+      {
+        std::lock_guard<std::mutex> hold(state->lock);
+        state->done = true;
+        givenUp = state->givenUp;
+      }
+      state->ended.notify_all();
+      // A call given up closes its own request, now that it is done with it.
+      if (givenUp) closeRequest(state->block);
+    }).detach();
+  } catch (const std::system_error&) {
+    return 0;  // not started: the caller finds its preset result
+  }
+
+  const auto finished = [state] {
+    std::lock_guard<std::mutex> hold(state->lock);
+    return state->done;
+  };
+  // Waits up to ms (forever for ms < 0) for the worker; the GUI thread keeps
+  // serving its windows meanwhile.
+  const bool gui = IApplication::isGuiThread();
+  const auto waitForWorker = [&](long ms) {
+    if (gui) {
+      while (!IApplication::current().waitUntil(finished, ms < 0 ? 1000 : static_cast<unsigned long>(ms)))
+        if (ms >= 0) return false;
+      return true;
+    }
+    std::unique_lock<std::mutex> hold(state->lock);
+    if (ms < 0) {
+      state->ended.wait(hold, [&] { return state->done; });
+      return true;
+    }
+    return state->ended.wait_for(hold, std::chrono::milliseconds(ms), [&] { return state->done; });
+  };
+
+  if (!waitForWorker(firstWaitMs > 0 ? firstWaitMs : 0)) {
+    if (gui) {
+      threadTimeoutDialog dialog(timeoutMs, finished);
+      dialog.parts_->timer.start([&dialog] { dialog.tick(); }, kTickMs);
+      if (!finished()) dialog.showModally();
+      dialog.parts_->timer.stop();
+    } else {
+      waitForWorker(static_cast<long>(timeoutMs));
+    }
+    // The event, when there is one, decides: once the host call returned the
+    // worker is only reading its answer and is waited for.
+    bool giveUp;
+    if (event) {
+      giveUp = event->wait(plat::Timeout(0)) != plat::WaitResult::Signaled;
+      if (!giveUp) waitForWorker(-1);
+    } else {
+      giveUp = !finished();
+    }
+    if (giveUp) {
+      AddToCommLog(logText + IString(event ? "(1)" : "(2)"), 1);
+      std::lock_guard<std::mutex> hold(state->lock);
+      // Giving up a worker that has ended changes nothing: its results count.
+      if (!state->done) {
+        state->givenUp = true;
+        return 0;
+      }
+    }
+  }
+  // The worker is done: its results and its open request are the caller's.
+  if (data) std::memcpy(data, state->copy.data(), dataSize);
+  closeRequest(state->block);
+  return 1;
+}

@@ -1,0 +1,68 @@
+// Web settings of a field: deleting all of them, and rebuilding them from
+// the editor's table of the field's usage, each with its announcement.
+#include <gtest/gtest.h>
+
+#include "forms/formclient/websettings/websettings.h"
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/tests/designfixture.h"
+
+namespace {
+
+class WebSettings : public DesignTest {
+ protected:
+  void SetUp() override { loadCorpus("dspf/CUSTINQ.dds", 0); }
+  ND_Field* inputField() {
+    for (ND_Record* r = file->firstRecord; r; r = r->next)
+      for (ND_Field* f = r->recFields; f; f = f->next)
+        if (f->fieldUse == 'I' || f->fieldUse == 'B') return f;
+    return nullptr;
+  }
+  // The (type, value) pairs of the field's settings in chain order.
+  static std::vector<std::pair<unsigned, std::string>> settings(ND_Field* f) {
+    std::vector<std::pair<unsigned, std::string>> out;
+    for (ND_WebSetting* s = f->webSettings; s; s = s->next)
+      out.emplace_back(s->wsType, s->wsValue ? s->wsValue : "");
+    return out;
+  }
+};
+
+TEST_F(WebSettings, DeletingAllAnnouncesEachWithTheChangeIdOfItsType) {
+  ND_Field* f = inputField();
+  ASSERT_NE(f, nullptr);
+  FieldNode field(f);
+  buildLastWSNode(&field, 1, "Customer");
+  buildLastWSNode(&field, 4, "big");
+  buildLastWSNode(&field, 20, "x");
+  ASSERT_EQ(settings(f).size(), 3u);
+  ChangeLog log;
+  FieldNode watched(f, &log);
+  deleteAllWebSettings(&watched);
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1086, 1090, 1105}));
+  EXPECT_TRUE(settings(f).empty());
+  deleteAllWebSettings(nullptr);  // nothing to do
+  EXPECT_EQ(getChangeID(nullptr), 1105u);
+}
+
+TEST_F(WebSettings, RebuildUpdatesInPlaceDeletesWhatTheTableLacksAndAppendsTheRest) {
+  ND_Field* f = inputField();
+  ASSERT_NE(f, nullptr);
+  FieldNode field(f);
+  buildLastWSNode(&field, 2, "old");
+  buildLastWSNode(&field, 3, "style");
+  WebSettingsTables tables;
+  tables.input[2] = "label abc";
+  tables.input[5] = "image";  // one word: an empty value
+  tables.both = tables.input;
+  ChangeLog log;
+  FieldNode watched(f, &log);
+  rebuildWebSettings(&watched, f->fieldUse, tables);
+  EXPECT_EQ(settings(f), (std::vector<std::pair<unsigned, std::string>>{{2, "abc"}, {5, ""}}));
+  // The update is announced (to the parent and with the setting), the
+  // deletion once; the appended setting is not.
+  std::vector<unsigned> ids = log.ids();
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 1087u), ids.end());
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 1089u), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 1093u), 0);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Web settings nodes of the client.
+#include "forms/formclient/websettings/websettings.h"
+
+namespace {
+
+// Change ids by web-setting type; 0 means the common id.
+constexpr MNotifier::ChangeId kCommonChange = 1105;
+constexpr MNotifier::ChangeId kChangeByType[20] = {0,    1086, 1087, 1089, 1090, 1093, 1095, 1096, 1097, 0,
+                                                   0,    0,    1091, 1092, 1094, 1088, 1101, 1102, 0,    0};
+
+}  // namespace
+
+WebSettingsTable* WebSettingsTables::forUsage(char usage) {
+  switch (usage) {
+    case 'I': return &input;
+    case 'O': return &output;
+    case 'B': return &both;
+    case 'H': return &hidden;
+    default: return nullptr;
+  }
+}
+
+void buildLastWSNode(AnyNodeWithDescription* owner, int type, IString value) {
+  if (!owner) return;
+  WebSettingsNode setting(owner->pnode());
+  setting.setType(static_cast<unsigned>(type));
+  setting.setValue(value);
+}
+
+void deleteWSNode(AnyNodeWithDescription* owner, WebSettingsNode* setting, MNotifier::ChangeId id) {
+  if (setting) {
+    setting->setAutoDelete(1);
+    delete setting;
+  }
+  if (owner) owner->notifyWithData(id, nullptr, 1);
+}
+
+MNotifier::ChangeId getChangeID(WebSettingsNode* setting) {
+  if (!setting) return kCommonChange;
+  const unsigned type = setting->getType();
+  return type < 20 && kChangeByType[type] ? kChangeByType[type] : kCommonChange;
+}
+
+void deleteAllWebSettings(AnyNodeWithDescription* owner) {
+  if (!owner) return;
+  for (ND_WebSetting* s = owner->getWebSettings(); s;) {
+    ND_WebSetting* next = s->next;
+    auto* wrapper = new WebSettingsNode(s);
+    deleteWSNode(owner, wrapper, getChangeID(wrapper));
+    s = next;
+  }
+}
+
+IString webSettingValue(const IString& entry) {
+  const unsigned blank = entry.indexOf(' ');
+  return blank ? entry.subString(blank + 1) : IString();
+}
+
+void updateWebSettingFromText(WebSettingsNode* setting, const IString& entry) {
+  if (!setting) return;
+  setting->setValue(webSettingValue(entry));
+  const MNotifier::ChangeId id = getChangeID(setting);
+  setting->notifyParent(id);
+  setting->notifyWithData(id, setting->pnode(), 1);
+}
+
+void rebuildWebSettings(AnyNodeWithDescription* field, char usage, WebSettingsTables& tables) {
+  if (!field) return;
+  WebSettingsTable* table = tables.forUsage(usage);
+  // A hidden field's settings are not updated in place: its table is used
+  // only to add them afresh.
+  WebSettingsTable* update = usage == 'H' ? nullptr : table;
+  for (ND_WebSetting* s = field->getWebSettings(); s;) {
+    ND_WebSetting* next = s->next;
+    auto* wrapper = new WebSettingsNode(s);
+    const unsigned type = wrapper->getType();
+    IString* entry = update && type >= 1 && type <= 19 ? &(*update)[type] : nullptr;
+    if (!entry || entry->length() == 0) {
+      deleteWSNode(field, wrapper, getChangeID(wrapper));
+    } else {
+      updateWebSettingFromText(wrapper, *entry);
+      *entry = IString();
+      delete wrapper;
+    }
+    s = next;
+  }
+  if (!table) return;
+  for (int type = 1; type <= 19; ++type)
+    if ((*table)[type].length()) buildLastWSNode(field, type, webSettingValue((*table)[type]));
+}

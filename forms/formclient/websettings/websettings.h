@@ -1,0 +1,39 @@
+// Web settings of a node: creating, deleting and rebuilding them, and the
+// change id each kind is announced with.
+#pragma once
+
+#include <array>
+
+#include "forms/formmodel/anynode.h"
+#include "forms/formmodel/websettingsnode.h"
+
+// The editor's value per web-setting type 1 to 19 for one field usage: an
+// empty entry means no setting of that type; otherwise a first word, a
+// blank and the value.
+using WebSettingsTable = std::array<IString, 20>;  // index 0 unused
+// One table per field usage, "I", "O", "B" and "H".
+struct WebSettingsTables {
+  WebSettingsTable input, output, both, hidden;
+  // The table of a usage; null for a usage without one.
+  WebSettingsTable* forUsage(char usage);
+};
+
+// Appends a setting of `type` with `value` to the owner's chain; nothing is announced.
+void buildLastWSNode(AnyNodeWithDescription* owner, int type, IString value);
+// Deletes the setting (the caller's heap wrapper, which this frees) and
+// announces `id` on the owner.
+void deleteWSNode(AnyNodeWithDescription* owner, WebSettingsNode* setting, MNotifier::ChangeId id);
+// The change id of the setting's type (1105 for types without their own, and for none).
+MNotifier::ChangeId getChangeID(WebSettingsNode* setting);
+// Deletes every web setting of the owner, each announced with its change id.
+void deleteAllWebSettings(AnyNodeWithDescription* owner);
+
+// The value of an editor entry: the text after its first blank.
+IString webSettingValue(const IString& entry);
+// Sets the setting's value from the entry and announces the change to the
+// setting's parent and with the setting as data.
+void updateWebSettingFromText(WebSettingsNode* setting, const IString& entry);
+// Brings the field's web settings in line with the table of its usage:
+// settings the table has no entry for are deleted, the others updated in
+// place; entries left are appended as new settings (not announced).
+void rebuildWebSettings(AnyNodeWithDescription* field, char usage, WebSettingsTables& tables);
