@@ -225,15 +225,18 @@ function(_toolset_test_pch owner qt)
   endif()
   # GoogleTest, and the standard headers the tests' shared helpers
   # (testsupport.h) and many tests use beyond what GoogleTest includes.
+  # buildpath.h: the run-time paths of the tests' path definitions
+  # (PathDefinitions.cmake).
   target_precompile_headers(${owner} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
-    <filesystem> <fstream> <optional> <regex>)
+    <filesystem> <fstream> <optional> <regex> <platform/testsupport/buildpath.h>)
 endfunction()
 
 function(_toolset_test_finish name)
-  toolset_localize_path_definitions(${name})
   if(NOT TOOLSET_PCH)
+    toolset_localize_path_definitions(${name})
     return()
   endif()
+  toolset_localize_path_definitions(${name} PRECOMPILED)
   get_target_property(links ${name} LINK_LIBRARIES)
   set(qt 0)
   foreach(lib ${links})

@@ -57,7 +57,7 @@ TEST_F(ProgressTest, ShowsTextsButtonsAndElapsedTimeWhileDisplayed) {
     progress.updateText2("from HOST1 (2 of 3)");
     // Let the one-second timer tick once, then keep a picture of the window.
     IApplication::current().dispatchEventsFor(1100);
-    EXPECT_TRUE(saveWindowAsPng(frame, TB_PICTURE_DIR "/progress-window.png"));
+    EXPECT_TRUE(saveWindowAsPng(frame, std::string(TB_PICTURE_DIR) + "/progress-window.png"));
     progress.updateStopbutton(0);
     button(frame, ProgressIndicator::closeButtonId)->click();
     IApplication::current().dispatchEventsFor(50);

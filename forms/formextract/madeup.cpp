@@ -6,6 +6,7 @@
 
 #include "forms/formextract/hostextract.h"
 #include "forms/formextract/refkeywords.h"
+#include "forms/formworkspace/formworkspace.h"
 
 namespace {
 

@@ -155,7 +155,10 @@ TextConstantNode::TextConstantNode(ND_Record* r, const FieldPosition& where, con
   std::string value = literal;
   if (!hex && !dbcs) {
     value = "'";
-    for (char c : literal) value += c == '\'' ? std::string("''") : std::string(1, c);
+    for (char c : literal) {
+      if (c == '\'') value += '\'';
+      value += c;
+    }
     value += "'";
   }
   parminfo info{};

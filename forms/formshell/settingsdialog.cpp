@@ -142,7 +142,7 @@ void DesignerSettingsDialog::updateDependents() {
 IString DesignerSettingsDialog::sequenceText(unsigned long value) {
   std::string digits = std::to_string(value);
   if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  digits.insert(digits.size() - 2, ".");
+  digits.insert(digits.end() - 2, '.');
   return IString(digits.c_str());
 }
 

@@ -48,7 +48,7 @@ protected:
     const fs::path work = dir_ / source.stem();
     fs::create_directory(work);
     fs::copy_file(source, work / name);
-    const std::string command = "cd '" + work.string() + "' && '" DDS_PROGRAM "' -" + kind + " '" + name +
+    const std::string command = "cd '" + work.string() + "' && '" + std::string(DDS_PROGRAM) + "' -" + kind + " '" + name +
                                 ";' </dev/null >program.out 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status)) << command;

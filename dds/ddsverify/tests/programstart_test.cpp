@@ -26,7 +26,7 @@ protected:
   // to files "ld.PID" there, and reads the account back.
   LoaderAccount run(const std::string& arguments) {
     const std::string command = "cd '" + dir_.string() + "' && LD_DEBUG=libs LD_DEBUG_OUTPUT='" +
-                                path("ld") + "' '" DDS_PROGRAM "' " + arguments +
+                                path("ld") + "' '" + std::string(DDS_PROGRAM) + "' " + arguments +
                                 " </dev/null >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     LoaderAccount account;

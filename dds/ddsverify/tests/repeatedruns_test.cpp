@@ -56,7 +56,7 @@ protected:
                                                                                       : 0;
       fs::current_path(saved);
     } else {
-      const std::string command = "cd '" + work.string() + "' && '" DDS_PROGRAM "' -" + kind + " '" + files +
+      const std::string command = "cd '" + work.string() + "' && '" + std::string(DDS_PROGRAM) + "' -" + kind + " '" + files +
                                   "' </dev/null >/dev/null 2>&1";
       const int status = std::system(command.c_str());
       out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

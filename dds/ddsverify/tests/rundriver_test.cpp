@@ -256,7 +256,7 @@ TEST_F(RunDriverTest, KeywordCheckLeavesTheNoListingFlagAsFound) {
 }
 
 int runProgram(const std::string& dir, const std::string& arguments) {
-  const std::string command = "cd '" + dir + "' && '" DDS_PROGRAM "' " + arguments + " </dev/null >/dev/null 2>&1";
+  const std::string command = "cd '" + dir + "' && '" + std::string(DDS_PROGRAM) + "' " + arguments + " </dev/null >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "forms/formclient/views/clientpage.h"
+#include "platform/classlib/gui/imenu.h"
 
 class CommonDetailsViewPage;
 

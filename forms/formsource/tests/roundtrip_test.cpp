@@ -34,7 +34,7 @@ int run(const std::string& command) {
 }
 
 int roundTrip(const std::string& kind, const fs::path& source, const fs::path& out) {
-  return run("'" FORMROUNDTRIP "' " + kind + " '" + source.string() + "' '" + out.string() + "'");
+  return run("'" + std::string(FORMROUNDTRIP) + "' " + kind + " '" + source.string() + "' '" + out.string() + "'");
 }
 
 // The statements of a source in a form that leaves out what the designer may
@@ -114,7 +114,7 @@ std::vector<std::string> statements(const std::string& text) {
 // order (line numbers move with the designer's comment lines).
 std::vector<std::string> diagnostics(const std::string& kind, const fs::path& source) {
   const fs::path work = source.parent_path();
-  run("cd '" + work.string() + "' && '" DDS_PROGRAM "' -" + kind + " '" + source.filename().string() + ";'");
+  run("cd '" + work.string() + "' && '" + std::string(DDS_PROGRAM) + "' -" + kind + " '" + source.filename().string() + ";'");
   std::vector<std::string> found;
   for (const DdsFinding& f : parseEventsErrors(readAll(work / (source.stem().string() + ".EVT"))))
     found.push_back("DDS" + std::to_string(f.id) + " " + std::to_string(f.severity));
@@ -225,7 +225,7 @@ TEST_F(RoundTrip, TheOutputIsNeverTheSourceAndIsWrittenWhole) {
   EXPECT_EQ(fs::status(out).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   // Wrong command lines.
-  EXPECT_EQ(run("'" FORMROUNDTRIP "' XYZ a b"), 2);
+  EXPECT_EQ(run("'" + std::string(FORMROUNDTRIP) + "' XYZ a b"), 2);
   EXPECT_EQ(roundTrip("DSPF", dirs.path() / "NOSUCH.dds", out), 1);
 }
 

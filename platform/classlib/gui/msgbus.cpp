@@ -25,7 +25,9 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/gui/msgbus.h"

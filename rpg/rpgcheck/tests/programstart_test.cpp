@@ -31,7 +31,7 @@ struct loader_account {
 loader_account run_with_account(const fs::path& folder, const fs::path& account_dir, const std::string& arguments) {
   fs::create_directories(account_dir);
   const std::string command = "cd '" + folder.string() + "' && LD_DEBUG=libs LD_DEBUG_OUTPUT='" +
-                              (account_dir / "ld").string() + "' '" RPGVERIFY_PROGRAM "' " + arguments +
+                              (account_dir / "ld").string() + "' '" + std::string(RPGVERIFY_PROGRAM) + "' " + arguments +
                               " </dev/null >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   loader_account account;
