@@ -4,7 +4,8 @@
 // checkout and the compiler cache all checkouts share serves it. The build
 // tree is found at run time: the nearest folder above the running program
 // that holds CMakeCache.txt. The build compiles this header into each source
-// that uses such a name; a test never includes it itself.
+// that uses such a name (tests, and the stand-ins only tests run); no
+// source includes it itself.
 #pragma once
 
 #include <unistd.h>
