@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/toolbase.h"
 #include "comm/hostquery/hostquery.h"
 
 namespace {
@@ -31,12 +32,38 @@ std::string memberListText(const std::string& path) {
   return text;
 }
 
+// The date and time of an entry (year in 16 bits, then month, day, hour,
+// minute and second) as the user's national settings write them.
 std::string dateText(const unsigned char* d) {
-  const unsigned year = d[0] | d[1] << 8;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02u/%02u/%02u %02u:%02u:%02u", d[2] % 100u, d[3] % 100u, year % 100u,
-                d[4] % 100u, d[5] % 100u, d[6] % 100u);
-  return text;
+  uint16_t year = 0;
+  std::memcpy(&year, d, 2);
+  try {
+    return getNLSDateTime(IDate(int(year), int(d[2]), int(d[3])), ITime(d[4], d[5], d[6])).str();
+  } catch (...) {
+    return std::string();
+  }
+}
+
+// Field records: where each item stands.
+namespace fld {
+constexpr size_t kName = 0, kBasedOn = 11, kNameRoom = 11, kTypeLetter = 22, kText = 23, kTextRoom = 51,
+                 kLength = 74, kDecimals = 76, kCode = 78, kSubstringStart = 88, kSubstringLength = 90,
+                 kNumber = 92, kFlags = 99, kKindLetter = 105, kLeast = 106;
+constexpr unsigned char kRename = 0x40, kSubstring = 0x20, kConcat = 0x80, kNumbered = 0x02;
+constexpr int kBinary = 0, kFloat = 1, kZoned = 2, kPacked = 3, kAlpha = 4, kPureDbcs = 5, kDbcs = 6,
+              kDouble = 7, kHex = 8, kUnknown = 9, kLastCode = 13;
+// The codes whose length shows its decimal positions.
+bool numeric(int code) { return code <= kPacked || code == kDouble; }
+}  // namespace fld
+
+std::string fixedText(const char* record, size_t at, size_t room) {
+  return IString::stripTrailing(IString(std::string(record + at, strnlen(record + at, room)))).str();
+}
+
+int word(const char* record, size_t at) {
+  uint16_t value = 0;
+  std::memcpy(&value, record + at, 2);
+  return value;
 }
 
 // The zero-ended texts of a record from `at` on.
@@ -51,6 +78,96 @@ std::vector<std::string> textsOf(const char* record, size_t length, size_t at) {
 }
 
 }  // namespace
+
+IString dataTypeName(int code) {
+  struct Name {
+    int code;
+    unsigned long text;
+    const char* fallback;
+  };
+  static const Name kNames[] = {{0, 300, "Binary"},         {1, 301, "Float single"},   {2, 302, "Zoned decimal"},
+                                {3, 303, "Packed decimal"}, {4, 304, "Alphabetic"},     {5, 310, "Pure DBCS"},
+                                {6, 306, "DBCS"},           {7, 311, "Float double"},   {8, 305, "Hex"},
+                                {9, 322, "Uknown type"},    {11, 312, "Date"},          {12, 313, "Time"},
+                                {13, 314, "Timestamp"}};
+  // Loaded once; when one text cannot be read, every name is the built-in one.
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out(fld::kLastCode + 1);
+    try {
+      DynamicLinkLibrary messages("ZOLUTLRC", 0, nullptr, IString(), 0, "ZOLERROR.LOG");
+      for (const Name& n : kNames) {
+        out[size_t(n.code)] = messages.loadString(n.text).str();
+        if (out[size_t(n.code)].empty()) throw std::runtime_error("no text");
+      }
+    } catch (...) {
+      for (const Name& n : kNames) out[size_t(n.code)] = n.fallback;
+    }
+    return out;
+  }();
+  return code >= 0 && code <= fld::kLastCode ? IString(names[size_t(code)]) : IString();
+}
+
+void FieldRows::addRow(const std::string& name, int code, char dbcsKind, const std::string& keyword,
+                       const std::string& length, std::vector<std::unique_ptr<projDetailsObject>>& rows) {
+  std::string type = dataTypeName(code).str();
+  if (code == fld::kDbcs) type += std::string("(") + dbcsKind + ")";
+  auto row = std::make_unique<projDetailsObject>(&listing_, container_, IString(name), IString(type), "",
+                                                 recordFormat_, "");
+  row->columns[2] = IString(length);
+  row->columns[3] = IString(keyword);
+  rows.push_back(std::move(row));
+}
+
+void FieldRows::add(const char* record, size_t size, std::vector<std::unique_ptr<projDetailsObject>>& rows) {
+  if (size < fld::kLeast) return;
+  const std::string name = fixedText(record, fld::kName, fld::kNameRoom);
+  const std::string basedOn = fixedText(record, fld::kBasedOn, fld::kNameRoom);
+  const unsigned char flags = static_cast<unsigned char>(record[fld::kFlags]);
+  const char kindLetter = record[fld::kKindLetter];
+  int code = word(record, fld::kCode);
+  if (code > fld::kLastCode) code = fld::kUnknown;
+  if (code == fld::kFloat && record[fld::kTypeLetter] == 'D') code = fld::kDouble;
+  if (kindLetter == 'H') code = fld::kHex;
+  const int length = word(record, fld::kLength);
+  if (open_ && (flags & fld::kConcat) && name == concatName_) {
+    concatLength_ += length;
+    concatKeyword_ += " " + basedOn;
+    if (code != fld::kZoned && code != fld::kPureDbcs && code != fld::kDbcs && code != fld::kHex) code = fld::kAlpha;
+    concatCode_ = code;
+    return;
+  }
+  finish(rows);
+  if (flags & fld::kConcat) {
+    open_ = true;
+    concatName_ = name;
+    concatKeyword_ = "CONCAT(" + basedOn;
+    concatLength_ = length;
+    concatCode_ = code;
+    return;
+  }
+  std::string lengthText = std::to_string(length);
+  if (fld::numeric(code)) {
+    const int decimals = word(record, fld::kDecimals);
+    lengthText += (decimals <= 9 ? ".0" : ".") + std::to_string(decimals);
+  }
+  std::string keyword;
+  if (flags & fld::kRename) {
+    keyword = "RENAME(" + basedOn + ")";
+  } else if (flags & fld::kSubstring) {
+    keyword = "SST(" + basedOn + " " + std::to_string(word(record, fld::kSubstringStart)) + " " +
+              std::to_string(word(record, fld::kSubstringLength)) + ")";
+  } else {
+    keyword = fixedText(record, fld::kText, fld::kTextRoom);
+    if (flags & fld::kNumbered) lengthText += "(" + std::to_string(word(record, fld::kNumber)) + ")";
+  }
+  addRow(name, code, kindLetter, keyword, lengthText, rows);
+}
+
+void FieldRows::finish(std::vector<std::unique_ptr<projDetailsObject>>& rows) {
+  if (!open_) return;
+  open_ = false;
+  addRow(concatName_, concatCode_, ' ', concatKeyword_ + ")", std::to_string(concatLength_), rows);
+}
 
 size_t readListRecord(void* handle, std::vector<char>& record, const std::atomic<bool>* stop, bool& stopped) {
   if (stop && stop->load()) {
@@ -85,7 +202,7 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
   }
   const std::string namePart = namePartOf(key);
   uint32_t flags = kListFlags;
-  std::string container;
+  std::string container, recordFormat;
   switch (kind) {
     case kFilterLoc: {
       const size_t sep = namePart.find_last_of("/\\");
@@ -95,6 +212,15 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
     case kFilterLib: flags = kListFlagsObjects; container = key; break;
     case kFilterObj: flags = kListFlagsObjects; container = key.substr(0, key.rfind('/')); break;
     case kFilterMbr: container = key.substr(0, key.find('(')); break;
+    case kFilterFld: {
+      flags = kListFlagsFields;
+      const size_t open = key.find("RCDNAME(");
+      const size_t close = open == std::string::npos ? open : key.find(')', open);
+      if (open != std::string::npos)
+        recordFormat = key.substr(open + 8, close == std::string::npos ? std::string::npos : close - open - 8);
+      container = key.substr(0, key.find(' ')) + "/" + recordFormat;
+      break;
+    }
     default: break;
   }
   const bool dated = withDate && (kind == kFilterLoc || kind == kFilterLib || kind == kFilterObj || kind == kFilterMbr);
@@ -123,6 +249,26 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
     return result;
   }
   std::vector<char> record;
+  if (kind == kFilterFld) {
+    // Field records are read 4 bytes into the buffer.
+    constexpr size_t kFieldOffset = 4;
+    FieldRows fields(listing, IString(recordFormat), IString(container));
+    const size_t before = rows.size();
+    for (;;) {
+      if (stop && stop->load()) {
+        result.stopped = true;
+        break;
+      }
+      record.assign(kListRecordSize + 1, '\0');
+      uint16_t length = 0;
+      if (NylRead(handle, record.data() + kFieldOffset, kListRecordSize - kFieldOffset, &length) != 0) break;
+      fields.add(record.data() + kFieldOffset, std::min<size_t>(length, kListRecordSize - kFieldOffset), rows);
+    }
+    fields.finish(rows);
+    result.count = int(rows.size() - before);
+    NylClose(handle);
+    return result;
+  }
   for (;;) {
     const size_t size = readListRecord(handle, record, stop, result.stopped);
     if (size == 0) break;

@@ -11,6 +11,7 @@
 // Request flags of the details listings.
 constexpr uint32_t kListFlags = 0x0A000109;
 constexpr uint32_t kListFlagsObjects = 0x0E000008;
+constexpr uint32_t kListFlagsFields = 0x00800008;
 constexpr uint32_t kListAlways = 0x01;
 constexpr uint32_t kListWithDate = 0x80000000;
 constexpr uint32_t kListFromCache = 0x10;
@@ -37,6 +38,33 @@ size_t readListRecord(void* handle, std::vector<char>& record, const std::atomic
 // MBRTYPE(T)" as the host request layer asks for it, a workstation
 // pattern as a path of this machine).
 IString listRequestText(FilterType kind, const IString& namePart);
+
+// The name of a field data type code (the workbench message library's
+// text, or the built-in name when the library gives none); empty for a
+// code without one.
+IString dataTypeName(int code);
+
+// Turns the records of a field listing into rows: one a field, and one for
+// each concatenated field once the records that continue it end. A record
+// is what the host request layer gives from its start on.
+class FieldRows {
+public:
+  FieldRows(detailsListObject& listing, const IString& recordFormat, const IString& container)
+      : listing_(listing), recordFormat_(recordFormat), container_(container) {}
+  void add(const char* record, size_t size, std::vector<std::unique_ptr<projDetailsObject>>& rows);
+  // Closes a concatenation still open when the records end.
+  void finish(std::vector<std::unique_ptr<projDetailsObject>>& rows);
+
+private:
+  void addRow(const std::string& name, int code, char dbcsKind, const std::string& keyword,
+              const std::string& length, std::vector<std::unique_ptr<projDetailsObject>>& rows);
+  detailsListObject& listing_;
+  IString recordFormat_, container_;
+  // The concatenation being built.
+  bool open_ = false;
+  std::string concatName_, concatKeyword_;
+  int concatCode_ = 4, concatLength_ = 0;
+};
 
 // Lists `listing` and appends a row per entry to `rows`; reads until the
 // entries end or `stop` is set.

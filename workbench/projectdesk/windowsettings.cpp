@@ -341,18 +341,17 @@ unsigned long ProjectWindow::shownHelpPanel() const { return help_ ? help_->show
 // Column widths of the details view
 
 namespace {
-// The view's columns (name, type, description, changed) by the letters
-// under which their widths are kept.
-constexpr const char* kWidthKeys[] = {"DW_N", "DW_T", "DW_X", "DW_D"};
+// The key under which a column's width is kept.
+std::string widthKey(int column) { return std::string("DW_") + DetailsColumns::letterOf(column); }
 }  // namespace
 
 void ProjectWindow::restoreColumnWidths() {
-  givenWidths_.assign(std::size(kWidthKeys), 0);
-  storedWidths_.assign(std::size(kWidthKeys), false);
+  givenWidths_.assign(size_t(kColumnCount), 0);
+  storedWidths_.assign(size_t(kColumnCount), false);
   MerrowProfile profile("Application settings");
-  for (size_t c = 0; c < std::size(kWidthKeys); ++c) {
+  for (size_t c = 0; c < size_t(kColumnCount); ++c) {
     try {
-      const long width = profile.integerWithKey(kWidthKeys[c], kSection);
+      const long width = profile.integerWithKey(widthKey(int(c)).c_str(), kSection);
       if (width > 0 && width < 4000) {
         w_->details->setColumnWidth(int(c), int(width));
         storedWidths_[c] = true;
@@ -368,10 +367,11 @@ void ProjectWindow::saveColumnWidths() {
   std::unique_ptr<MerrowProfile> profile;
   for (size_t c = 0; c < givenWidths_.size(); ++c) {
     const int width = w_->details->header()->sectionSize(int(c));
-    if (width == givenWidths_[c] || width <= 0) continue;
+    // A column never in the view keeps what the profile has.
+    if (width == givenWidths_[c] || width <= 0 || givenWidths_[c] <= 0) continue;
     try {
       if (!profile) profile = std::make_unique<MerrowProfile>("Application settings");
-      profile->addOrReplaceElementWithKey(kWidthKeys[c], (long long)width, kSection);
+      profile->addOrReplaceElementWithKey(widthKey(int(c)).c_str(), (long long)width, kSection);
       givenWidths_[c] = width;
     } catch (const IException&) {
       return;
@@ -386,4 +386,5 @@ void ProjectWindow::dragColumnWidth(int column, int width) { w_->details->header
 void ProjectWindow::hideShownColumns() {
   QHeaderView* header = w_->details->header();
   for (int logical = 1; logical < header->count(); ++logical) header->setSectionHidden(logical, true);
+  columns_.setContext(false);
 }
