@@ -286,8 +286,9 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
     std::unique_ptr<projDetailsObject> row;
     switch (kind) {
       case kFilterLib:
+        // As for objects: the host's type word, the attribute, the text.
         row = std::make_unique<projDetailsObject>(&listing, IString(container), IString(name), "*LIB",
-                                                  IString(text(0)), IString(text(2)), IString(changed));
+                                                  IString(text(2)), IString(text(1)), IString(changed));
         break;
       case kFilterObj:
         row = std::make_unique<projDetailsObject>(&listing, IString(container), IString(name), IString(text(0)),
