@@ -111,8 +111,8 @@ void FieldRows::addRow(const std::string& name, int code, char dbcsKind, const s
                        const std::string& length, std::vector<std::unique_ptr<projDetailsObject>>& rows) {
   std::string type = dataTypeName(code).str();
   if (code == fld::kDbcs) type += std::string("(") + dbcsKind + ")";
-  auto row = std::make_unique<projDetailsObject>(&listing_, container_, IString(name), IString(type), "",
-                                                 recordFormat_, "");
+  // The record format is part of the row's location.
+  auto row = std::make_unique<projDetailsObject>(&listing_, container_, IString(name), IString(type), "", "", "");
   row->columns[2] = IString(length);
   row->columns[3] = IString(keyword);
   rows.push_back(std::move(row));
@@ -252,7 +252,7 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
   if (kind == kFilterFld) {
     // Field records are read 4 bytes into the buffer.
     constexpr size_t kFieldOffset = 4;
-    FieldRows fields(listing, IString(recordFormat), IString(container));
+    FieldRows fields(listing, IString(container));
     const size_t before = rows.size();
     for (;;) {
       if (stop && stop->load()) {

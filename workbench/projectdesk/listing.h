@@ -49,8 +49,9 @@ IString dataTypeName(int code);
 // is what the host request layer gives from its start on.
 class FieldRows {
 public:
-  FieldRows(detailsListObject& listing, const IString& recordFormat, const IString& container)
-      : listing_(listing), recordFormat_(recordFormat), container_(container) {}
+  // `container`: the file and record format the rows belong to
+  // ("LIB/FILE/FORMAT").
+  FieldRows(detailsListObject& listing, const IString& container) : listing_(listing), container_(container) {}
   void add(const char* record, size_t size, std::vector<std::unique_ptr<projDetailsObject>>& rows);
   // Closes a concatenation still open when the records end.
   void finish(std::vector<std::unique_ptr<projDetailsObject>>& rows);
@@ -59,7 +60,7 @@ private:
   void addRow(const std::string& name, int code, char dbcsKind, const std::string& keyword,
               const std::string& length, std::vector<std::unique_ptr<projDetailsObject>>& rows);
   detailsListObject& listing_;
-  IString recordFormat_, container_;
+  IString container_;
   // The concatenation being built.
   bool open_ = false;
   std::string concatName_, concatKeyword_;

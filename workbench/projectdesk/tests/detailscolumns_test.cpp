@@ -160,7 +160,7 @@ std::string fieldRecord(const char* name, int code, int length, int decimals, un
 
 TEST(FieldRows, KeywordsLengthsTypesAndConcatenations) {
   detailsListObject listing(IString("<S>LIB/FILE RCDNAME(REC) FLDNAME(*ALL)"), kFilterFld, IString("S"));
-  FieldRows fields(listing, "REC", "LIB/FILE/REC");
+  FieldRows fields(listing, "LIB/FILE/REC");
   std::vector<std::unique_ptr<projDetailsObject>> rows;
   const std::string records[] = {
       fieldRecord("AMOUNT", 3, 11, 2, 0, "", "Amount due"),

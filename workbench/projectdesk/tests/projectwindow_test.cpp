@@ -104,6 +104,68 @@ TEST_F(ProjectWindowTest, ALoadedProjectListsRowsAndRunsActionsOnThem) {
   EXPECT_EQ(std::string(window.context().projectServer), kServer);
 }
 
+TEST_F(ProjectWindowTest, EachKindOfListingBringsItsColumnsAndTheyDecideTheSort) {
+  library_.putMember("MYLIB", "QDDSSRC", "CUSTF", {"PF", "Customer master", 92},
+                     {{"000100", "250101", "     A          R CUSTR"},
+                      {"000200", "250101", "     A            CUSTNO         7S 0       TEXT('Customer number')"},
+                      {"000300", "250101", "     A            NAME          30A         TEXT('Name')"},
+                      {"000400", "250101", "     A            ZIP            5A         TEXT('Postal code')"},
+                      {"000500", "250101", "     A            BALANCE       11P 2       TEXT('Balance due')"}});
+  const std::filesystem::path path = work_.path() / "COLUMNS.WPJ";
+  std::ofstream(path) << "TYPE: MERROW_PROJECT\n"
+                      << "OPTION: SERVER      <WINSRV>\n"
+                      << "OPTION: SHOWDATE    Y\n"
+                      << "OPTION: SHOW        CUMULATIVE\n"
+                      << "FILTER: FLD <WINSRV>MYLIB/CUSTF RCDNAME(CUSTR) FLDNAME(*ALL)\n"
+                      << "FILTER: OBJ <WINSRV>MYLIB/*ALL OBJTYPE(*FILE)\n"
+                      << "FILTER: MBR <WINSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)\n";
+  ProjectWindow window;
+  ASSERT_EQ(window.openProject(IString(path.string())), 0);
+  window.show();
+  // Before any listing: the name, location, type, date and description.
+  EXPECT_EQ(window.shownColumnHeadings(),
+            (std::vector<std::string>{"Name", "Location", "Type", "Last changed", "Description"}));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Keyword / text", "Location", "Type",
+                                                                    "Last changed", "Length", "Description"}));
+  ASSERT_EQ(window.viewRows().size(), 4u) << window.statusText();
+  EXPECT_EQ(window.viewRows()[0],
+            (std::vector<std::string>{"CUSTNO", "Customer number", "MYLIB/CUSTF/CUSTR", "Zoned decimal", "", "7.00", ""}));
+  // The length heading (position 5) sorts by number: 5, 7, 11, 30.
+  window.sortByColumn(5);
+  std::vector<std::string> names;
+  for (const auto& row : window.detailRows()) names.push_back(row[0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"ZIP", "CUSTNO", "BALANCE", "NAME"}));
+  window.sortByColumn(5);
+  names.clear();
+  for (const auto& row : window.detailRows()) names.push_back(row[0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"NAME", "BALANCE", "CUSTNO", "ZIP"}));
+
+  // Objects add the attribute; their rows carry a date.
+  window.showListing(2);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Keyword / text", "Location", "Type",
+                                                                    "Attribute", "Last changed", "Length", "Description"}));
+  bool found = false;
+  for (const auto& row : window.viewRows()) {
+    if (row[0] != "CUSTF") continue;
+    found = true;
+    EXPECT_EQ(row[3], "*FILE");
+    EXPECT_EQ(row[4], "PF-DTA");
+    EXPECT_FALSE(row[5].empty());
+    EXPECT_EQ(row[7], "Customer master");
+  }
+  EXPECT_TRUE(found);
+  window.showListing(3);
+  ASSERT_TRUE(window.waitIdle(30000));
+  picture(window, "projectdesk-columns.png");
+  // Clearing the view takes the added columns out with the rows, the date
+  // too until a listing that carries dates.
+  ASSERT_TRUE(window.command(deskcmd::kClearList));
+  EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Location", "Type", "Description"}));
+}
+
 TEST_F(ProjectWindowTest, FiltersExpandIntoTheHostContainersTheyMatch) {
   library_.putMemberText("MYLIB", "QRPGLESRC", "PAYCALC", "RPGLE", "     C                   RETURN\n", "250101");
   library_.putMemberText("MYLIB", "QDDSSRC", "ORDERS", "PF", "     A          R ORDREC\n     A            ORDNO          7S 0\n", "250101");
