@@ -82,7 +82,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
         row->setDisplayName(propertiesDialog_->getNewName());
         w_->details->topLevelItem(int(place - rows_.begin()))->setText(0, toQ(row->displayName()));
       }
-      if (propertiesDialog_->infoWasChanged()) refreshes.push_back({row->displayName(), row->kind(), row->hostName});
+      if (propertiesDialog_->infoWasChanged()) refreshes.push_back({row->qualifiedName(), row->kind(), row->hostName});
       if (!ok) cancelled = true;  // left after a name change
       continue;
     }

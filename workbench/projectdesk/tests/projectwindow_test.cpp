@@ -363,8 +363,9 @@ TEST_F(ProjectWindowTest, PropertiesOfMembersShareADialogAndRunItsCommandsThroug
   ASSERT_EQ(window.detailRows().size(), 2u) << window.statusText();
   window.selectRows({0, 1});
   // The first member: OK without a change. The second one, in the same
-  // dialog: a new text, which the host refuses; the dialog stays, and is
-  // then cancelled.
+  // dialog: a new text, which the host refuses (another user holds the
+  // member); the dialog stays, and is then cancelled.
+  ASSERT_TRUE(library_.lock("MYLIB/QDDSSRC(ORDSCR)", "OTHER"));
   std::vector<std::string> names;
   std::vector<const IFrameWindow*> dialogs;
   std::string info;
@@ -394,7 +395,23 @@ TEST_F(ProjectWindowTest, PropertiesOfMembersShareADialogAndRunItsCommandsThroug
   const std::string monitor = window.monitor().text();
   EXPECT_NE(monitor.find("<WINSRV> CHGPFM FILE(MYLIB/QDDSSRC) MBR(ORDSCR) TEXT('Order screen''s text')"),
             std::string::npos) << monitor;
-  EXPECT_NE(monitor.find("CPD0030"), std::string::npos) << monitor;
+  EXPECT_NE(monitor.find("CPF3202"), std::string::npos) << monitor;
+
+  // Free, the member takes the text and its row shows it.
+  ASSERT_TRUE(library_.unlock("MYLIB/QDDSSRC(ORDSCR)", "OTHER"));
+  window.selectRows({1});
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<PropertiesDialog&>(frame);
+    dialog.windowWithId(3619)->setText("Order screen's text");
+    dynamic_cast<IPushButton*>(dialog.windowWithId(kCmdOK))->click();
+  });
+  EXPECT_EQ(window.itemOperation(showItemProperties), 1);
+  setModalAnswer(nullptr);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(library_.describe("MYLIB", "QDDSSRC", "ORDSCR")->text, "Order screen's text");
+  bool shown = false;
+  for (const auto& row : window.detailRows()) shown = shown || (row[0] == "ORDSCR" && row[2] == "Order screen's text");
+  EXPECT_TRUE(shown) << window.monitor().text();
 }
 
 }  // namespace
