@@ -31,6 +31,7 @@
 #include "platform/win/paths.h"
 #include "platform/win/resourcetemplates.h"
 #include "workbench/projectdesk/columndialog.h"
+#include "workbench/projectdesk/hostbase.h"
 #include "workbench/projectdesk/serverlist.h"
 #include "workbench/projectdesk/windowparts.h"
 #include "workbench/itemhelpers/safefile.h"
@@ -66,6 +67,9 @@ constexpr int kRoleHost = Qt::UserRole + 2;
 constexpr int kRolePlaceholder = Qt::UserRole + 3;
 constexpr int kRoleSerial = Qt::UserRole + 4;
 constexpr int kRoleLevel = Qt::UserRole + 5;
+
+// The level the product information names.
+constexpr const char* kProductLevel = "V3R1M0";
 
 // Messages of the tree's host lists.
 constexpr unsigned long kMessageServerBusy = 1158;
@@ -290,6 +294,7 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   } catch (const IException&) {
     // Without the library the frame keeps the platform's icon.
   }
+  QreLogo(0, handle().asUnsigned(), kProductLevel);
   w_->outerSplit = root->findChild<QSplitter*>("outerSplit");
   w_->innerSplit = root->findChild<QSplitter*>("innerSplit");
   w_->root = root;
@@ -1376,6 +1381,13 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     case kDebugger:
       startProgram("VESKAR", IString());
+      return true;
+    case kHostCommandWindow:
+    case kHostCommandButton:
+      QreCmdWindow(1);
+      return true;
+    case kProductInformation:
+      QreLogo(1, handle().asUnsigned(), kProductLevel);
       return true;
     case kEditorErrors:
       startProgram("MERROWEDIT", IString("/E"));

@@ -94,7 +94,8 @@ constexpr unsigned long kNew = 1003, kOpen = 1004, kImport = 1005, kSaveAs = 100
                         kFlyOver = 1038, kViewPictureText = 1040, kViewPicture = 1041, kViewText = 1042,
                         kHelpUsing = 1064, kHelpKeys = 1065, kHelpUsingButton = 1093,
                         kAddPlxProject = 1306, kAddPlxGroup = 1307, kAddPlxParts = 1308, kAddPartList = 1309,
-                        kSelectionToDialog = 1361, kItemProperties = 1367;
+                        kSelectionToDialog = 1361, kItemProperties = 1367, kHostCommandWindow = 1052,
+                        kHostCommandButton = 1090, kProductInformation = 1069;
 }
 
 // Runs the window's long operations one at a time, in order.

@@ -44,7 +44,6 @@ constexpr ToolButtonSpec kToolButtons[] = {
     {1094, false, 1206, 25},
 };
 // The host command window has no stand-in: its button stays disabled.
-constexpr unsigned long kHostCommandWindowButton = 1090;
 
 const IResourceLibrary& toolBitmaps() {
   static IResourceLibrary library("ZOLWRC40");
@@ -277,7 +276,6 @@ void ProjectWindow::buildToolBar() {
     button->setText(programText(spec.id));
     button->setBitmap(IResourceId(spec.bitmap, bitmaps));
     flyOver_->setHelpText(button->handle(), programText(spec.flyText), programText(spec.flyText));
-    if (spec.id == kHostCommandWindowButton) button->disable();
     toolBar_->addAsLast(button.get(), spec.group && spec.id != kToolButtons[0].id);
     toolButtons_.push_back(std::move(button));
   }
