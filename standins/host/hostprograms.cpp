@@ -2107,11 +2107,30 @@ struct HostSession::State {
     const std::string kind = upper(readText(message, at));
     const std::string spec = readText(message, at);
     std::vector<std::string> entries;
+    // The part level asked for the text (bit 13) answers the part record.
+    const bool record = (flags & 0xF00) == 0x200 && (bits & 0x2000);
     if (kind == "PLX")
       for (const PlxPart& part : selectPlxParts(library.root(), spec)) {
         std::string entry;
+        PlxMemberFacts member;
+        if (record) {
+          const auto d = validName(part.library) && validName(part.file) && validName(part.part)
+                             ? library.describe(part.library, part.file, part.part)
+                             : std::nullopt;
+          if (d) {
+            member.sourceType = d->type;
+            const std::string stamp = changeDate(library.memberPath(part.library, part.file, part.part));
+            char date[16], time[16];
+            const unsigned year = static_cast<unsigned char>(stamp[0]) << 8 | static_cast<unsigned char>(stamp[1]);
+            std::snprintf(date, sizeof date, "%02u/%02u/%02u", unsigned(stamp[2]) & 0xFF, unsigned(stamp[3]) & 0xFF, year % 100);
+            std::snprintf(time, sizeof time, "%02u:%02u:%02u", unsigned(stamp[4]) & 0xFF, unsigned(stamp[5]) & 0xFF,
+                          unsigned(stamp[6]) & 0xFF);
+            member.date = date;
+            member.time = time;
+          }
+        }
         for (std::uint32_t bit = 0x80000000; bit >= 0x2000; bit >>= 1)
-          if (bits & bit) entry += hostText(plxField(part, bit));
+          if (bits & bit) entry += hostText(record ? plxRecordField(part, member, bit) : plxField(part, bit));
         entries.push_back(entry);
       }
     std::string reply = replyHeader(kind != "PLX" ? kNotSupported : entries.empty() ? kNullList : kOk);

@@ -169,6 +169,24 @@ void FieldRows::finish(std::vector<std::unique_ptr<projDetailsObject>>& rows) {
   addRow(concatName_, concatCode_, ' ', concatKeyword_ + ")", std::to_string(concatLength_), rows);
 }
 
+std::unique_ptr<projDetailsObject> partRow(detailsListObject& listing, const IString& container,
+                                           const std::vector<std::string>& record) {
+  auto field = [&](size_t n) { return n >= 1 && n <= record.size() ? IString::stripTrailing(IString(record[n - 1])) : IString(); };
+  const IString name = field(4);
+  // The date column's sort form is made from the part's own date.
+  auto row = std::make_unique<projDetailsObject>(&listing, container, name, field(3), field(17), field(5),
+                                                 field(8) + " " + field(9));
+  row->partField2 = field(2);
+  row->columns[6] = row->partField2;
+  row->columns[5] = field(6);
+  row->partHostLocation = field(13) + "/" + (field(16).isEmpty() ? name : field(16));
+  row->columns[1] = row->partHostLocation;
+  row->partHostType = field(14);
+  row->columns[7] = row->partHostType;
+  row->partHostAttribute = field(15);
+  return row;
+}
+
 size_t readListRecord(void* handle, std::vector<char>& record, const std::atomic<bool>* stop, bool& stopped) {
   if (stop && stop->load()) {
     stopped = true;
@@ -229,10 +247,25 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
   if (kind != kFilterLoc && useCache) flags |= kListFromCache;
 
   std::string text = listRequestText(kind, IString(namePart));
+  const bool parts = kind == kFilterPrt || kind == kFilterPrl;
+  QRELIBIN block{};
+  if (parts) {
+    container = key.substr(0, key.rfind('/'));
+    uint32_t fields = kPartListFields;
+    if (text.find("SRC(*YES)") != std::string::npos) fields |= kPartListSource;
+    if (text.find("SCAN(*NO)") == std::string::npos) fields |= kPartListScan;
+    text = text.substr(0, text.find(' '));
+    block = QRELIBIN{kPartListFlags | kListAlways | (useCache ? kListFromCache : 0), fields, 0, "PLX", nullptr};
+  }
   std::vector<char> request(text.begin(), text.end());
   request.push_back('\0');
   void* handle = nullptr;
-  result.rc = NylOpenList(host.c_str(), request.data(), flags, &handle);
+  if (parts) {
+    block.specification = request.data();
+    result.rc = NylOpenList2(host.c_str(), &block, &handle);
+  } else {
+    result.rc = NylOpenList(host.c_str(), request.data(), flags, &handle);
+  }
   if (result.rc == kListEmpty || result.rc == kListNotFound || (kind == kFilterLoc && result.rc == QRERC_FILE_NF)) {
     if (handle) NylClose(handle);
     result.rc = 0;
@@ -272,6 +305,21 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
   for (;;) {
     const size_t size = readListRecord(handle, record, stop, result.stopped);
     if (size == 0) break;
+    if (parts) {
+      // One text a field bit from bit 31 down; the bits 25 and 23 carry no
+      // field of the part record.
+      const std::vector<std::string> texts = textsOf(record.data(), size, 0);
+      std::vector<std::string> fields;
+      size_t at = 0;
+      for (uint32_t bit = 0x80000000; bit >= 0x2000 && at < texts.size(); bit >>= 1) {
+        if (!(block.infoFlags & bit)) continue;
+        if (bit != 0x02000000 && bit != 0x00800000) fields.push_back(texts[at]);
+        ++at;
+      }
+      rows.push_back(partRow(listing, IString(container), fields));
+      ++result.count;
+      continue;
+    }
     const std::string name = strip(std::string(record.data(), strnlen(record.data(), size)));
     if (kind == kFilterLoc && (name.empty() || name[0] == '.')) continue;
     if (kind != kFilterLoc && kind != kFilterLib && kind != kFilterObj && kind != kFilterMbr) continue;

@@ -12,6 +12,10 @@
 constexpr uint32_t kListFlags = 0x0A000109;
 constexpr uint32_t kListFlagsObjects = 0x0E000008;
 constexpr uint32_t kListFlagsFields = 0x00800008;
+// Change-management part lists: the list level and its fields, the fields
+// a source part and an open scan add.
+constexpr uint32_t kPartListFlags = 0x209, kPartListFields = 0xFFFFFF00, kPartListSource = 0x10,
+                   kPartListScan = 0x20;
 constexpr uint32_t kListAlways = 0x01;
 constexpr uint32_t kListWithDate = 0x80000000;
 constexpr uint32_t kListFromCache = 0x10;
@@ -66,6 +70,12 @@ private:
   std::string concatName_, concatKeyword_;
   int concatCode_ = 4, concatLength_ = 0;
 };
+
+// A change-management part row from a record of the host's part list:
+// seventeen texts, each ended by a zero byte. `container` is the listing's
+// key up to its last "/".
+std::unique_ptr<projDetailsObject> partRow(detailsListObject& listing, const IString& container,
+                                           const std::vector<std::string>& record);
 
 // Lists `listing` and appends a row per entry to `rows`; reads until the
 // entries end or `stop` is set.

@@ -501,6 +501,8 @@ void ProjectWindow::queueListingOf(const FilterItem& item) {
   std::string server = "LOCAL";
   if (!text.empty() && text[0] == '<') server = text.substr(1, text.find('>') - 1);
   else text = "<LOCAL>" + text;
+  // A change-management item names its server before "/PLX".
+  if (server.find("/PLX") != std::string::npos) server = server.substr(0, server.find('/'));
   const bool withDate = datesWanted();
   const bool useCache = context_.options.USECACHE != 0;
   showStatus(IString("<") + server + ">" + IString(text.substr(text.find('>') + 1)));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "workbench/projectdesk/tests/deskhost.h"
+#include "standins/host/hostplx.h"
 
 #include "platform/testsupport/testsupport.h"
 
@@ -99,6 +100,37 @@ TEST_F(HostListing, LibrariesObjectsAndFieldsListAsRowsWithTheirColumns) {
   EXPECT_EQ(list("<LISTSRV>MYLIB/CUSTF RCDNAME(CUSTR) FLDNAME(N*)", kFilterFld, result).size(), 1u);
   EXPECT_TRUE(list("<LISTSRV>MYLIB/CUSTF RCDNAME(NOREC) FLDNAME(*ALL)", kFilterFld, result).empty());
   EXPECT_NE(result.rc, 0);
+}
+
+TEST_F(HostListing, ChangeManagedPartsListAsRowsWithTheirHostPlaces) {
+  library_.putMemberText("DEVLIB", "QRPGLESRC", "PAYCALC", "RPGLE", "     C                   RETURN\n", "250101");
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "RPGLE", "PAYCALC", "DEVLIB", "QRPGLESRC", "QUSER",
+                                         "Pay calculation"});
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "RPGLE", "PAYPRINT", "DEVLIB", "QRPGLESRC", "",
+                                         "Pay slips"});
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "DSPF", "PAYSCR", "DEVLIB", "QDDSSRC", "", "Screen"});
+  detailsListObject* listing =
+      listings_.emplace_back(std::make_unique<detailsListObject>("<LISTSRV/PLX>PAYROLL/DEV/RPGLE/PAY* SCAN(Y)",
+                                                                 kFilterPrt, kServer)).get();
+  std::vector<std::unique_ptr<projDetailsObject>> rows;
+  const ListingResult result = listFilter(*listing, rows, false, false, nullptr);
+  ASSERT_EQ(result.rc, 0) << std::string(result.errorText);
+  ASSERT_EQ(rows.size(), 2u);
+  const projDetailsObject& calc = *rows[0];
+  EXPECT_EQ(std::string(calc.displayName()), "PAYCALC");
+  EXPECT_EQ(std::string(calc.type), "RPGLE");
+  EXPECT_EQ(std::string(calc.description), "Pay calculation");
+  EXPECT_EQ(std::string(calc.partField2), "DEV");
+  EXPECT_EQ(std::string(calc.columns[5]), "QUSER");  // who has it checked out
+  EXPECT_EQ(std::string(calc.partHostLocation), "DEVLIB/QRPGLESRC");
+  EXPECT_EQ(std::string(calc.partHostType), "RPGLE");
+  EXPECT_FALSE(IString::strip(calc.changed).isEmpty());
+  EXPECT_EQ(std::string(calc.qualifiedName()), "PAYROLL/DEV/RPGLE/PAYCALC");
+  EXPECT_EQ(std::string(calc.hostNameOf()), "LISTSRV/PLX");
+  // The part without a member has no host type; the one nobody holds no user.
+  EXPECT_EQ(std::string(rows[1]->displayName()), "PAYPRINT");
+  EXPECT_EQ(std::string(rows[1]->columns[5]), "");
+  EXPECT_EQ(std::string(rows[1]->partHostType), "");
 }
 
 TEST_F(HostListing, MemberTextTypeAndNameChangeOnTheHost) {
