@@ -2107,9 +2107,44 @@ struct HostSession::State {
     const std::string kind = upper(readText(message, at));
     const std::string spec = readText(message, at);
     std::vector<std::string> entries;
-    // The part level asked for the text (bit 13) answers the part record.
-    const bool record = (flags & 0xF00) == 0x200 && (bits & 0x2000);
-    if (kind == "PLX")
+    // The part level asked for the text (bit 13) answers the part record;
+    // the project and group levels asked for it one entry a project or a
+    // group of the project.
+    const std::uint32_t level = flags & 0xF00;
+    const bool record = level == 0x200 && (bits & 0x2000);
+    if (kind == "PLX" && (bits & 0x2000) && (level == 0x800 || level == 0x400)) {
+      const std::string project = upper(trim(spec)).substr(0, upper(trim(spec)).find_first_of("/ "));
+      std::vector<PlxPart> holders;  // the first part of each project or group
+      for (const PlxPart& part : readPlxParts(library.root())) {
+        if (level == 0x400 && part.project != project) continue;
+        if (level == 0x800 && !wildcard(project.empty() ? "*" : project, part.project)) continue;
+        const bool seen = std::any_of(holders.begin(), holders.end(), [&](const PlxPart& h) {
+          return level == 0x800 ? h.project == part.project : h.group == part.group;
+        });
+        if (!seen) holders.push_back(part);
+      }
+      for (const PlxPart& h : holders) {
+        std::string entry;
+        for (std::uint32_t bit = 0x80000000; bit >= 0x2000; bit >>= 1) {
+          if (!(bits & bit)) continue;
+          std::string text;
+          if (level == 0x800) {
+            // The project's name fills 32 characters.
+            if (bit == kPlxProject) text = (h.project + std::string(32, ' ')).substr(0, std::max<std::size_t>(32, h.project.size()));
+          } else if (bit == kPlxGroup) {
+            text = h.group;
+          } else if (bit == 0x02000000) {
+            text = h.group == "PROD" ? "" : "PROD";  // the group it promotes to
+          } else if (bit == 0x00800000) {
+            text = h.group == "PROD" ? "1" : "2";  // its level
+          } else if (bit == kPlxLibrary) {
+            text = h.library;
+          }
+          entry += hostText(text);
+        }
+        entries.push_back(entry);
+      }
+    } else if (kind == "PLX")
       for (const PlxPart& part : selectPlxParts(library.root(), spec)) {
         std::string entry;
         PlxMemberFacts member;

@@ -2,6 +2,7 @@
 #include "workbench/projectdesk/listing.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/toolbase.h"
@@ -248,19 +249,32 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
 
   std::string text = listRequestText(kind, IString(namePart));
   const bool parts = kind == kFilterPrt || kind == kFilterPrl;
+  const bool plx = parts || kind == kFilterPrj || kind == kFilterGrp;
+  const uint32_t plxCache = useCache ? kListFromCache : 0;
   QRELIBIN block{};
+  std::string groupName;
+  if (kind == kFilterPrj) {
+    container = key;
+    block = QRELIBIN{kProjectListFlags | kListAlways | plxCache, kProjectListFields, 0, "PLX", nullptr};
+  } else if (kind == kFilterGrp) {
+    const size_t close = key.find('>');
+    container = key.substr(0, key.find('/', close == std::string::npos ? 0 : close));
+    text = text.substr(0, text.find(' '));
+    groupName = text.substr(text.find('/') == std::string::npos ? text.size() : text.find('/') + 1);
+    block = QRELIBIN{kGroupListFlags | kListAlways | plxCache, kGroupListFields, 0, "PLX", nullptr};
+  }
   if (parts) {
     container = key.substr(0, key.rfind('/'));
     uint32_t fields = kPartListFields;
     if (text.find("SRC(*YES)") != std::string::npos) fields |= kPartListSource;
     if (text.find("SCAN(*NO)") == std::string::npos) fields |= kPartListScan;
     text = text.substr(0, text.find(' '));
-    block = QRELIBIN{kPartListFlags | kListAlways | (useCache ? kListFromCache : 0), fields, 0, "PLX", nullptr};
+    block = QRELIBIN{kPartListFlags | kListAlways | plxCache, fields, 0, "PLX", nullptr};
   }
   std::vector<char> request(text.begin(), text.end());
   request.push_back('\0');
   void* handle = nullptr;
-  if (parts) {
+  if (plx) {
     block.specification = request.data();
     result.rc = NylOpenList2(host.c_str(), &block, &handle);
   } else {
@@ -305,6 +319,30 @@ ListingResult listFilter(detailsListObject& listing, std::vector<std::unique_ptr
   for (;;) {
     const size_t size = readListRecord(handle, record, stop, result.stopped);
     if (size == 0) break;
+    if (kind == kFilterPrj) {
+      // The name in 32 characters, a blank, the text.
+      const std::string entry(record.data(), strnlen(record.data(), size));
+      auto row = std::make_unique<projDetailsObject>(&listing, IString(container), IString(strip(entry.substr(0, 32))),
+                                                     "*PRJ", IString(entry.size() > 33 ? entry.substr(33) : ""), "", "");
+      rows.push_back(std::move(row));
+      ++result.count;
+      continue;
+    }
+    if (kind == kFilterGrp) {
+      // Every group, or the one the key names: its text, the group it
+      // promotes to, its level, its library and its description.
+      const std::vector<std::string> t = textsOf(record.data(), size, 0);
+      auto text = [&](size_t i) { return i < t.size() ? strip(t[i]) : std::string(); };
+      if (groupName.find('*') == std::string::npos && text(0) != groupName) continue;
+      auto row = std::make_unique<projDetailsObject>(&listing, IString(container), IString(text(0)), "*GRP",
+                                                     IString(text(4)), "", "");
+      row->groupLevel = std::atoi(text(2).c_str());
+      row->columns[4] = IString(text(1));
+      row->columns[1] = IString(text(3));
+      rows.push_back(std::move(row));
+      ++result.count;
+      continue;
+    }
     if (parts) {
       // One text a field bit from bit 31 down; the bits 25 and 23 carry no
       // field of the part record.

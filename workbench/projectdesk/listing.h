@@ -16,6 +16,9 @@ constexpr uint32_t kListFlagsFields = 0x00800008;
 // a source part and an open scan add.
 constexpr uint32_t kPartListFlags = 0x209, kPartListFields = 0xFFFFFF00, kPartListSource = 0x10,
                    kPartListScan = 0x20;
+// Project and group lists of change management.
+constexpr uint32_t kProjectListFlags = 0x801, kProjectListFields = 0x80002000, kGroupListFlags = 0x409,
+                   kGroupListFields = 0x42822000;
 constexpr uint32_t kListAlways = 0x01;
 constexpr uint32_t kListWithDate = 0x80000000;
 constexpr uint32_t kListFromCache = 0x10;

@@ -131,6 +131,31 @@ TEST_F(HostListing, ChangeManagedPartsListAsRowsWithTheirHostPlaces) {
   EXPECT_EQ(std::string(rows[1]->displayName()), "PAYPRINT");
   EXPECT_EQ(std::string(rows[1]->columns[5]), "");
   EXPECT_EQ(std::string(rows[1]->partHostType), "");
+
+  // Projects and groups: one row each.
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "PROD", "RPGLE", "PAYCALC", "PRODLIB", "QRPGLESRC", "", "Pay"});
+  hostsim::putPlxPart(hostRoot_.path(), {"ORDERS", "PROD", "RPGLE", "ORDENT", "PRODLIB", "QRPGLESRC", "", "Entry"});
+  auto names = [](const std::vector<std::unique_ptr<projDetailsObject>>& list) {
+    std::vector<std::string> out;
+    for (const auto& row : list) out.push_back(std::string(row->qualifiedName()) + " " + std::string(row->type));
+    return out;
+  };
+  auto plxList = [&](const char* key, FilterType kind) {
+    detailsListObject* l = listings_.emplace_back(std::make_unique<detailsListObject>(key, kind, kServer)).get();
+    std::vector<std::unique_ptr<projDetailsObject>> out;
+    const ListingResult r = listFilter(*l, out, false, false, nullptr);
+    EXPECT_EQ(r.rc, 0) << key << " " << std::string(r.errorText);
+    return out;
+  };
+  EXPECT_EQ(names(plxList("<LISTSRV/PLX>*", kFilterPrj)), (std::vector<std::string>{"PAYROLL *PRJ", "ORDERS *PRJ"}));
+  const auto groups = plxList("<LISTSRV/PLX>PAYROLL/* PARTL(*NONE)", kFilterGrp);
+  EXPECT_EQ(names(groups), (std::vector<std::string>{"PAYROLL/DEV *GRP", "PAYROLL/PROD *GRP"}));
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0]->groupLevel, 2);
+  EXPECT_EQ(std::string(groups[0]->columns[4]), "PROD");     // the group it promotes to
+  EXPECT_EQ(std::string(groups[0]->columns[1]), "DEVLIB");   // its library
+  EXPECT_EQ(names(plxList("<LISTSRV/PLX>PAYROLL/DEV PARTL(*NONE)", kFilterGrp)),
+            (std::vector<std::string>{"PAYROLL/DEV *GRP"}));
 }
 
 TEST_F(HostListing, MemberTextTypeAndNameChangeOnTheHost) {

@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 #include <gtest/gtest.h>
 
 #include "workbench/projectdesk/tests/deskhost.h"
+#include "standins/host/hostplx.h"
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -118,7 +119,11 @@ TEST_F(ProjectWindowTest, EachKindOfListingBringsItsColumnsAndTheyDecideTheSort)
                       << "OPTION: SHOW        CUMULATIVE\n"
                       << "FILTER: FLD <WINSRV>MYLIB/CUSTF RCDNAME(CUSTR) FLDNAME(*ALL)\n"
                       << "FILTER: OBJ <WINSRV>MYLIB/*ALL OBJTYPE(*FILE)\n"
-                      << "FILTER: MBR <WINSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)\n";
+                      << "FILTER: MBR <WINSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)\n"
+                      << "FILTER: PRT <WINSRV/PLX>PAYROLL/DEV/RPGLE/* SCAN(Y)\n";
+  library_.putMemberText("DEVLIB", "QRPGLESRC", "PAYCALC", "RPGLE", "     C                   RETURN\n", "250101");
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "RPGLE", "PAYCALC", "DEVLIB", "QRPGLESRC", "QUSER",
+                                         "Pay calculation"});
   ProjectWindow window;
   ASSERT_EQ(window.openProject(IString(path.string())), 0);
   window.show();
@@ -159,6 +164,15 @@ TEST_F(ProjectWindowTest, EachKindOfListingBringsItsColumnsAndTheyDecideTheSort)
   EXPECT_TRUE(found);
   window.showListing(3);
   ASSERT_TRUE(window.waitIdle(30000));
+  // Change-managed parts bring the group, holder and host columns.
+  window.showListing(4);
+  ASSERT_TRUE(window.waitIdle(30000));
+  const auto headings = window.shownColumnHeadings();
+  for (const char* heading : {"Group", "Access key", "Information", "Host type"})
+    EXPECT_NE(std::find(headings.begin(), headings.end(), heading), headings.end()) << heading;
+  bool part = false;
+  for (const auto& row : window.detailRows()) part = part || (row[0] == "PAYCALC" && row[2] == "Pay calculation");
+  EXPECT_TRUE(part) << window.statusText();
   picture(window, "projectdesk-columns.png");
   // Clearing the view takes the added columns out with the rows, the date
   // too until a listing that carries dates.
