@@ -825,11 +825,18 @@ bool ProjectWindow::datesWanted() const {
 
 void ProjectWindow::applyColumnView() {
   QHeaderView* header = w_->details->header();
-  const std::vector<int> order = columns_.viewOrder(shownColumnList());
+  const std::vector<int> shown = shownColumnList();
+  const std::vector<int> order = columns_.viewOrder(shown);
   for (int c = 0; c < kColumnCount; ++c)
     header->setSectionHidden(c, std::find(order.begin(), order.end(), c) == order.end());
-  int visual = 0;
-  for (int c : order) header->moveSection(header->visualIndex(c), visual++);
+  // Each column goes right after the column in the view that the shown list
+  // puts before it.
+  for (int c : order) {
+    const int before = columns_.columnBefore(c, shown);
+    const int from = header->visualIndex(c);
+    const int to = before < 0 ? 0 : header->visualIndex(before) + 1;
+    if (from != to) header->moveSection(from, from < to ? to - 1 : to);
+  }
 }
 
 void ProjectWindow::showShownColumns() {
