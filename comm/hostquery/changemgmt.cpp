@@ -27,6 +27,9 @@
 namespace {
 
 constexpr uint32_t kZeroSeparators = 8;
+// Value 8 of the low byte asks for zero bytes between the fields of an
+// entry; the caller's bit 0 (and the cache bits) may stand beside it.
+bool zeroSeparated(uint32_t flags) { return (flags & 0x0F & ~uint32_t{1}) == kZeroSeparators; }
 using hq::kCacheOption;
 using hq::kRefreshCache;
 constexpr uint32_t kLevels[] = {0x800, 0x400, 0x200, 0x100};
@@ -464,7 +467,7 @@ int16_t hq::unpackListEntry(uint32_t flags, uint32_t infoFlags, const unsigned c
                             char* buffer, uint16_t size, uint16_t* length, const ServerXcb* connection) {
   *length = 0;
   if (!(infoFlags & (0xFFFFFF00 | kOpenScan))) return 0;
-  const char separator = (flags & 0xFF) == kZeroSeparators ? '\0' : ' ';
+  const char separator = zeroSeparated(flags) ? '\0' : ' ';
   std::size_t at = 0, out = 0;
   for (uint32_t bit = 0x80000000; bit >= 0x2000; bit >>= 1) {
     if (!(infoFlags & bit)) continue;
@@ -506,7 +509,7 @@ extern "C" const char** QreLibGetPLXInfo(uint32_t flags, uint32_t infoFlags, con
                                    : level == 0x100 ? &kSlots100
                                                     : nullptr;
   if (!slots) return fields;
-  const bool zeros = (flags & 0xFF) == kZeroSeparators;
+  const bool zeros = zeroSeparated(flags);
   // Fields follow each other in entry order, each ended by its separator;
   // with blanks as separators a field runs to the next blank.
   const char* p = entry;

@@ -99,10 +99,33 @@ std::string plxField(const PlxPart& part, std::uint32_t bit) {
   }
 }
 
+std::string plxRecordField(const PlxPart& part, const PlxMemberFacts& member, std::uint32_t bit) {
+  switch (bit) {
+    case kPlxText: return member.sourceType;
+    case 0x00400000: return member.date;
+    case 0x00200000: return member.time;
+    case 0x00010000: return member.sourceType;
+    case 0x00002000: return part.text;
+    default: return plxField(part, bit);
+  }
+}
+
 std::vector<PlxPart> selectPlxParts(const fs::path& root, const std::string& specification) {
   std::vector<PlxPart> selected;
-  const std::string project = keyword(specification, "PRJ"), group = keyword(specification, "GRP"),
-                    type = keyword(specification, "TYPE"), part = keyword(specification, "PART");
+  std::string project = keyword(specification, "PRJ"), group = keyword(specification, "GRP"),
+              type = keyword(specification, "TYPE"), part = keyword(specification, "PART");
+  // Without keywords the first word is a path: project, group, type, part.
+  if (project.empty() && group.empty() && type.empty() && part.empty()) {
+    std::string path = upper(trim(specification));
+    path = path.substr(0, path.find(' '));
+    std::string* levels[] = {&project, &group, &type, &part};
+    for (std::string* level : levels) {
+      const std::size_t slash = path.find('/');
+      *level = path.substr(0, slash);
+      if (slash == std::string::npos) break;
+      path.erase(0, slash + 1);
+    }
+  }
   const std::vector<PlxPart> parts = readPlxParts(root);
   auto wanted = [&](const PlxPart& p) { return matches(project, p.project) && matches(type, p.type) && matches(part, p.part); };
   // A named group sees its own parts and those of the production group

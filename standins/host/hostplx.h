@@ -29,6 +29,15 @@ constexpr std::uint32_t kPlxProject = 0x80000000, kPlxGroup = 0x40000000, kPlxTy
                         kPlxLibrary = 0x00020000, kPlxFile = 0x00004000;
 // The text of the field an information bit selects.
 std::string plxField(const PlxPart& part, std::uint32_t bit);
+// The fields of the part record of the part level (list level 0x200),
+// whose 17 fields stand at the bits 31 to 26, 24 and 22 to 13. Beside those
+// above: the member's source type as the part's attribute (bit 27) and its
+// host type (bit 16), the member's date and time (bits 22 and 21,
+// "MM/DD/YY" and "HH:MM:SS"), the text last (bit 13).
+struct PlxMemberFacts {
+  std::string sourceType, date, time;
+};
+std::string plxRecordField(const PlxPart& part, const PlxMemberFacts& member, std::uint32_t bit);
 // The parts a list specification selects: PRJ, GRP, TYPE and PART values,
 // each a name or a pattern with "*"; a keyword left out selects all. A named
 // group also sees the parts of the group PROD that it has no copy of.

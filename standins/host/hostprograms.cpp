@@ -45,6 +45,9 @@ constexpr std::uint32_t kInfoDate = 0x80000000, kInfoSize = 0x40000000,
                         kInfoRecordLength = 0x20000000, kInfoRecordFormat = 0x10000000,
                         kInfoType = 0x08000000, kInfoText = 0x02000000, kInfoName = 0x00100000;
 constexpr std::uint32_t kInfoThird = 0x00200000;
+// Object lists: the object's attribute as a text of its own, between the
+// type and the text.
+constexpr std::uint32_t kInfoAttribute = 0x04000000;
 constexpr std::size_t kMaxMemberText = 50;
 constexpr std::uint32_t kInfoSupported = kInfoDate | kInfoSize | kInfoRecordLength |
                                          kInfoRecordFormat | kInfoType | kInfoText | kInfoName;
@@ -844,9 +847,12 @@ struct HostSession::State {
     const std::string text = readText(message, at);
     if (upper(text).find(" RCDNAME(") != std::string::npos) return describedList(text);
     if (upper(text).find(" FLDNAME(") != std::string::npos) return fieldList(text, options & kFieldDataBits);
+    if (upper(text).find("LIB(") == std::string::npos) {
+      if (!(bits & ~kInfoName) && !(options & kInfoAttribute)) bits |= kListDefault;
+      return objectList(text, bits | kInfoName | (options & kInfoAttribute));
+    }
     if (!(bits & ~kInfoName)) bits |= kListDefault;
     bits |= kInfoName;
-    if (upper(text).find("LIB(") == std::string::npos) return objectList(text, bits);
     const std::string lib = keywordValue(text, "LIB"), file = keywordValue(text, "FILE");
     std::string pattern = keywordValue(text, "MBR");
     std::string types = keywordValue(text, "MBRTYPE");
@@ -887,20 +893,27 @@ struct HostSession::State {
   // library. A source file is a folder of the library; a described file is
   // a DDS member of type PF, LF, DSPF or PRTF in one of its source files.
   // Each entry's type field is the object's attribute ("PF-SRC", "PF-DTA",
-  // "LF", "DSPF", "PRTF"), its text the member's text.
+  // "LF", "DSPF", "PRTF"), its text the member's text. Asked for the
+  // attribute apart, the type is the object type ("*LIB", "*FILE") and the
+  // attribute follows it ("PROD" for a library).
   void objectList(const std::string& text, std::uint32_t bits) {
     const std::string spec = upper(trim(text));
     const std::string name = trim(spec.substr(0, spec.find(' ')));
     const std::string type = keywordValue(spec, "OBJTYPE");
     const auto slash = name.find('/');
     std::vector<std::pair<std::string, MemberDescription>> entries;
+    // Where each entry lives (its date of change).
+    std::map<std::string, fs::path> places;
     std::uint16_t code = kOk;
     auto matches = [](const std::string& pattern, const std::string& value) {
       return pattern == "*ALL" || pattern == "*LIBL" || pattern == "*USRLIBL" || wildcard(pattern, value);
     };
     if (slash == std::string::npos) {
       for (const std::string& lib : librariesToSearch(library, "*LIBL"))
-        if (matches(name, lib)) entries.push_back({lib, MemberDescription{}});
+        if (matches(name, lib)) {
+          entries.push_back({lib, MemberDescription{}});
+          places[lib] = library.root() / lib;
+        }
       for (auto& e : entries) e.second.type = "*LIB";
     } else if (!type.empty() && type != "*FILE" && type != "*ALL") {
       code = kNullList;
@@ -915,7 +928,8 @@ struct HostSession::State {
         for (const std::string& source : sourceFilesOf(library, l)) {
           MemberDescription sourceFile;
           sourceFile.type = "PF-SRC";
-          if (matches(pattern, source)) files.emplace(source, sourceFile);
+          if (matches(pattern, source) && files.emplace(source, sourceFile).second)
+            places[source] = library.root() / l / source;
           for (const auto& e : fs::directory_iterator(library.root() / l / source)) {
             if (e.path().extension() != ".MBR") continue;
             const std::string member = e.path().stem().string();
@@ -925,7 +939,7 @@ struct HostSession::State {
               continue;
             MemberDescription described = *d;
             described.type = kind == "PF" ? "PF-DTA" : kind;
-            files.emplace(member, described);
+            if (files.emplace(member, described).second) places[member] = e.path();
           }
         }
         if (!lib.empty()) break;
@@ -934,14 +948,21 @@ struct HostSession::State {
     }
     if (code == kOk && entries.empty()) code = kNullList;
     std::string reply = replyHeader(code);
-    put32(reply, bits & ~(kInfoDate | kInfoSize | kInfoRecordLength | kInfoRecordFormat));
+    put32(reply, bits & ~(kInfoSize | kInfoRecordLength | kInfoRecordFormat));
     out.push_back(reply);
     for (const auto& [object, d] : entries) {
       std::string entry;
       entry += '\0';
       entry += hostText(object);
       put16(entry, 0);
-      if (bits & kInfoType) entry += hostText(d.type);
+      if (bits & kInfoDate) entry += changeDate(places[object]);
+      const bool library = slash == std::string::npos;
+      if (bits & kInfoAttribute) {
+        if (bits & kInfoType) entry += hostText(library ? "*LIB" : "*FILE");
+        entry += hostText(library ? "PROD" : d.type);
+      } else if (bits & kInfoType) {
+        entry += hostText(d.type);
+      }
       if (bits & kInfoText) entry += hostText(d.text);
       out.push_back(entry);
     }
@@ -1212,7 +1233,7 @@ struct HostSession::State {
     out.push_back(answer);
   }
   static bool knownCommand(const std::string& name) {
-    for (const char* c : {"CRTLIB", "CRTSRCPF", "ADDLIBLE", "CHGCURLIB", "DLTSPLF", "DSPPTF"})
+    for (const char* c : {"CRTLIB", "CRTSRCPF", "ADDLIBLE", "CHGCURLIB", "DLTSPLF", "DSPPTF", "CHGPFM", "RNMM"})
       if (name == c) return true;
     return false;
   }
@@ -1724,6 +1745,7 @@ struct HostSession::State {
           }
         } else {
           int input = 0, output = 0, ordinal = 0;
+          const std::string fieldPattern = keywordValue(spec, "FLDNAME");
           for (const HostField& x : all) {
             if (x.record != format->name) continue;
             std::string e = fieldRecord(x, 345, ++ordinal);
@@ -1732,7 +1754,8 @@ struct HostSession::State {
             putAt(e, 82, outgoing ? output : 0xFFFF);
             if (in) input += storageOf(x);
             if (outgoing) output += storageOf(x);
-            entries.push_back(e);
+            // A field pattern picks fields; the positions stay those of the record.
+            if (fieldPattern.empty() || fieldPattern == "*ALL" || wildcard(fieldPattern, x.name)) entries.push_back(e);
           }
         }
       }
@@ -2084,11 +2107,65 @@ struct HostSession::State {
     const std::string kind = upper(readText(message, at));
     const std::string spec = readText(message, at);
     std::vector<std::string> entries;
-    if (kind == "PLX")
+    // The part level asked for the text (bit 13) answers the part record;
+    // the project and group levels asked for it one entry a project or a
+    // group of the project.
+    const std::uint32_t level = flags & 0xF00;
+    const bool record = level == 0x200 && (bits & 0x2000);
+    if (kind == "PLX" && (bits & 0x2000) && (level == 0x800 || level == 0x400)) {
+      const std::string project = upper(trim(spec)).substr(0, upper(trim(spec)).find_first_of("/ "));
+      std::vector<PlxPart> holders;  // the first part of each project or group
+      for (const PlxPart& part : readPlxParts(library.root())) {
+        if (level == 0x400 && part.project != project) continue;
+        if (level == 0x800 && !wildcard(project.empty() ? "*" : project, part.project)) continue;
+        const bool seen = std::any_of(holders.begin(), holders.end(), [&](const PlxPart& h) {
+          return level == 0x800 ? h.project == part.project : h.group == part.group;
+        });
+        if (!seen) holders.push_back(part);
+      }
+      for (const PlxPart& h : holders) {
+        std::string entry;
+        for (std::uint32_t bit = 0x80000000; bit >= 0x2000; bit >>= 1) {
+          if (!(bits & bit)) continue;
+          std::string text;
+          if (level == 0x800) {
+            // The project's name fills 32 characters.
+            if (bit == kPlxProject) text = (h.project + std::string(32, ' ')).substr(0, std::max<std::size_t>(32, h.project.size()));
+          } else if (bit == kPlxGroup) {
+            text = h.group;
+          } else if (bit == 0x02000000) {
+            text = h.group == "PROD" ? "" : "PROD";  // the group it promotes to
+          } else if (bit == 0x00800000) {
+            text = h.group == "PROD" ? "1" : "2";  // its level
+          } else if (bit == kPlxLibrary) {
+            text = h.library;
+          }
+          entry += hostText(text);
+        }
+        entries.push_back(entry);
+      }
+    } else if (kind == "PLX")
       for (const PlxPart& part : selectPlxParts(library.root(), spec)) {
         std::string entry;
+        PlxMemberFacts member;
+        if (record) {
+          const auto d = validName(part.library) && validName(part.file) && validName(part.part)
+                             ? library.describe(part.library, part.file, part.part)
+                             : std::nullopt;
+          if (d) {
+            member.sourceType = d->type;
+            const std::string stamp = changeDate(library.memberPath(part.library, part.file, part.part));
+            char date[16], time[16];
+            const unsigned year = static_cast<unsigned char>(stamp[0]) << 8 | static_cast<unsigned char>(stamp[1]);
+            std::snprintf(date, sizeof date, "%02u/%02u/%02u", unsigned(stamp[2]) & 0xFF, unsigned(stamp[3]) & 0xFF, year % 100);
+            std::snprintf(time, sizeof time, "%02u:%02u:%02u", unsigned(stamp[4]) & 0xFF, unsigned(stamp[5]) & 0xFF,
+                          unsigned(stamp[6]) & 0xFF);
+            member.date = date;
+            member.time = time;
+          }
+        }
         for (std::uint32_t bit = 0x80000000; bit >= 0x2000; bit >>= 1)
-          if (bits & bit) entry += hostText(plxField(part, bit));
+          if (bits & bit) entry += hostText(record ? plxRecordField(part, member, bit) : plxField(part, bit));
         entries.push_back(entry);
       }
     std::string reply = replyHeader(kind != "PLX" ? kNotSupported : entries.empty() ? kNullList : kOk);
@@ -2135,6 +2212,97 @@ struct HostSession::State {
     static std::atomic<int> jobNumber{100000};
     messages.push_back("CPC1221 Job " + std::to_string(++jobNumber) + "/" + user + "/" + innerVerb +
                        " submitted to job queue QBATCH in library QGPL.");
+  }
+
+  // The value of a keyword as written: a quoted string with its doubled
+  // apostrophes made single, or the text up to the closing parenthesis.
+  // False when the keyword is not there or its string is not closed.
+  static bool writtenValue(const std::string& text, const std::string& keyword, std::string& value) {
+    const std::string spec = upper(text);
+    std::size_t at = spec.find(" " + keyword + "(");
+    if (at == std::string::npos) return false;
+    at += keyword.size() + 2;
+    while (at < text.size() && text[at] == ' ') ++at;
+    value.clear();
+    if (at < text.size() && text[at] == '\'') {
+      for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] != '\'') {
+          value += text[i];
+          continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '\'') {
+          value += '\'';
+          ++i;
+          continue;
+        }
+        return true;
+      }
+      return false;
+    }
+    const std::size_t end = text.find(')', at);
+    if (end == std::string::npos) return false;
+    value = trim(text.substr(at, end - at));
+    return true;
+  }
+
+  // CHGPFM FILE(LIB/FILE) MBR(M) [SRCTYPE(T)] [TEXT('...')] changes a
+  // member's source type and text; RNMM FILE(LIB/FILE) MBR(M) NEWMBR(N)
+  // gives it a new name.
+  void changeMember(const std::string& verb, const std::string& text, const std::string& spec,
+                    std::vector<std::string>& messages, std::uint16_t& code) {
+    auto fail = [&](const std::string& line) {
+      messages.push_back(line);
+      code = kCommandFailed;
+    };
+    const std::string fileValue = keywordValue(spec, "FILE"), member = keywordValue(spec, "MBR");
+    const std::optional<MemberName> where = parseMemberName(fileValue);
+    if (!where || where->library.empty() || !where->member.empty() || !validName(where->library) ||
+        !validName(where->file))
+      return fail("CPD0078 Value '" + fileValue + "' for parameter FILE not valid.");
+    if (!validName(member)) return fail("CPD0078 Value '" + member + "' for parameter MBR not a valid name.");
+    const std::string& lib = where->library;
+    const std::string& file = where->file;
+    if (!fs::is_directory(library.root() / lib)) return fail("CPF9810 Library " + lib + " not found.");
+    if (!fs::is_directory(library.root() / lib / file))
+      return fail("CPF9812 File " + file + " in library " + lib + " not found.");
+    std::optional<MemberDescription> description = library.describe(lib, file, member);
+    if (!description)
+      return fail("CPF9815 Member " + member + " file " + file + " in library " + lib + " not found.");
+    const std::string holder = library.lockOwner(lockKey(MemberName{lib, file, member}));
+    if (!holder.empty() && holder != user)
+      return fail("CPF3202 File " + file + " in library " + lib + " in use.");
+    const std::optional<std::vector<std::string>> records = library.records(lib, file, member);
+    if (verb == "RNMM") {
+      const std::string newName = keywordValue(spec, "NEWMBR");
+      if (!validName(newName)) return fail("CPD0078 Value '" + newName + "' for parameter NEWMBR not a valid name.");
+      if (library.describe(lib, file, newName))
+        return fail("CPF3178 Member " + newName + " already exists in file " + file + " in library " + lib + ".");
+      library.storeRecords(lib, file, newName, records ? *records : std::vector<std::string>{}, &*description);
+      const fs::path old = library.memberPath(lib, file, member);
+      fs::remove(old);
+      fs::remove(old.parent_path() / (upper(member) + ".ATR"));
+      messages.push_back("CPC3202 Member " + member + " in file " + file + " in library " + lib + " renamed to " +
+                         newName + ".");
+      return;
+    }
+    const std::string type = keywordValue(spec, "SRCTYPE");
+    if (!type.empty() && type != "*SAME") {
+      if (!validName(type)) return fail("CPD0078 Value '" + type + "' for parameter SRCTYPE not a valid name.");
+      description->type = type;
+    }
+    std::string memberText;
+    if (spec.find(" TEXT(") != std::string::npos) {
+      if (!writtenValue(text, "TEXT", memberText)) return fail("CPD0013 A matching apostrophe not found.");
+      if (memberText.size() > kMaxMemberText)
+        return fail("CPD0074 Value for parameter TEXT longer than 50 characters.");
+      if (std::any_of(memberText.begin(), memberText.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }))
+        return fail("CPD0078 Value for parameter TEXT not valid.");
+      const std::string word = upper(memberText);
+      if (word == "*BLANK") description->text.clear();
+      else if (word != "*SAME") description->text = memberText;
+    }
+    library.storeRecords(lib, file, member, records ? *records : std::vector<std::string>{}, &*description);
+    messages.push_back("CPC3201 Member " + member + " of file " + file + " in library " + lib + " changed.");
   }
 
   // The commands this host runs. Every name is checked before it touches
@@ -2203,6 +2371,8 @@ struct HostSession::State {
       else if (verb == "ADDLIBLE")
         messages.push_back("CPC2196 Library " + lib + " added to library list.");
     } else if (verb == "DLTSPLF") {
+    } else if (verb == "CHGPFM" || verb == "RNMM") {
+      changeMember(verb, text, spec, messages, code);
     } else if (const auto plx = runPlxCommand(library.root(), text, user, messages, outfiles)) {
       code = *plx;
     } else if (const CompileKind* kind = compileKind(verb)) {

@@ -82,7 +82,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
         row->setDisplayName(propertiesDialog_->getNewName());
         w_->details->topLevelItem(int(place - rows_.begin()))->setText(0, toQ(row->displayName()));
       }
-      if (propertiesDialog_->infoWasChanged()) refreshes.push_back({row->displayName(), row->kind(), row->hostName});
+      if (propertiesDialog_->infoWasChanged()) refreshes.push_back({row->qualifiedName(), row->kind(), row->hostName});
       if (!ok) cancelled = true;  // left after a name change
       continue;
     }
@@ -180,7 +180,7 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
   const bool quiet = keepOthers;
   if (!quiet) showStatusText(kTextListing);
   listStop_ = false;
-  const bool withDate = context_.options.SHOWDATE != 0;
+  const bool withDate = datesWanted();
   const bool useCache = context_.options.USECACHE != 0;
   background_.post([this, listings, withDate, useCache, quiet] {
     struct Relisted {
@@ -208,7 +208,10 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
         break;
       }
     }
-    onWindowThread([this, out, quiet] {
+    onWindowThread([this, out, quiet, withDate] {
+      bool added = false;
+      for (const auto& listing : out->listings) added = columns_.addGroupsFor(listing->kind, withDate) || added;
+      if (added) applyColumnView();
       for (auto& row : out->rows) {
         addRowItem(*row);
         rows_.push_back(std::move(row));

@@ -11,6 +11,14 @@
 // Request flags of the details listings.
 constexpr uint32_t kListFlags = 0x0A000109;
 constexpr uint32_t kListFlagsObjects = 0x0E000008;
+constexpr uint32_t kListFlagsFields = 0x00800008;
+// Change-management part lists: the list level and its fields, the fields
+// a source part and an open scan add.
+constexpr uint32_t kPartListFlags = 0x209, kPartListFields = 0xFFFFFF00, kPartListSource = 0x10,
+                   kPartListScan = 0x20;
+// Project and group lists of change management.
+constexpr uint32_t kProjectListFlags = 0x801, kProjectListFields = 0x80002000, kGroupListFlags = 0x409,
+                   kGroupListFields = 0x42822000;
 constexpr uint32_t kListAlways = 0x01;
 constexpr uint32_t kListWithDate = 0x80000000;
 constexpr uint32_t kListFromCache = 0x10;
@@ -37,6 +45,40 @@ size_t readListRecord(void* handle, std::vector<char>& record, const std::atomic
 // MBRTYPE(T)" as the host request layer asks for it, a workstation
 // pattern as a path of this machine).
 IString listRequestText(FilterType kind, const IString& namePart);
+
+// The name of a field data type code (the workbench message library's
+// text, or the built-in name when the library gives none); empty for a
+// code without one.
+IString dataTypeName(int code);
+
+// Turns the records of a field listing into rows: one a field, and one for
+// each concatenated field once the records that continue it end. A record
+// is what the host request layer gives from its start on.
+class FieldRows {
+public:
+  // `container`: the file and record format the rows belong to
+  // ("LIB/FILE/FORMAT").
+  FieldRows(detailsListObject& listing, const IString& container) : listing_(listing), container_(container) {}
+  void add(const char* record, size_t size, std::vector<std::unique_ptr<projDetailsObject>>& rows);
+  // Closes a concatenation still open when the records end.
+  void finish(std::vector<std::unique_ptr<projDetailsObject>>& rows);
+
+private:
+  void addRow(const std::string& name, int code, char dbcsKind, const std::string& keyword,
+              const std::string& length, std::vector<std::unique_ptr<projDetailsObject>>& rows);
+  detailsListObject& listing_;
+  IString container_;
+  // The concatenation being built.
+  bool open_ = false;
+  std::string concatName_, concatKeyword_;
+  int concatCode_ = 4, concatLength_ = 0;
+};
+
+// A change-management part row from a record of the host's part list:
+// seventeen texts, each ended by a zero byte. `container` is the listing's
+// key up to its last "/".
+std::unique_ptr<projDetailsObject> partRow(detailsListObject& listing, const IString& container,
+                                           const std::vector<std::string>& record);
 
 // Lists `listing` and appends a row per entry to `rows`; reads until the
 // entries end or `stop` is set.

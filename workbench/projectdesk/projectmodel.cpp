@@ -1,6 +1,8 @@
 // Item kinds, options and the rows of the details view.
 #include "workbench/projectdesk/projectmodel.h"
 
+#include "workbench/projectdesk/detailscolumns.h"
+
 namespace {
 const char* const kKindNames[kFilterKinds] = {"UNK", "LOC", "LIB", "OBJ", "MBR", "REC",
                                               "FLD", "PRJ", "GRP", "PRT", "PRL", "NEW"};
@@ -52,7 +54,7 @@ projDetailsObject::projDetailsObject(detailsListObject* list, const IString& nam
   const std::string& n = name;
   const size_t close = n.find('>');
   this->name = trailingStripped(close == std::string::npos ? n : n.substr(close + 1));
-  columns[0] = changed;
+  columns[0] = sortFormOfChanged(changed);
   if (kind() == kFilterGrp) groupText = iconText;
 }
 

@@ -31,6 +31,7 @@
 #include "platform/win/paths.h"
 #include "platform/win/resourcetemplates.h"
 #include "workbench/projectdesk/columndialog.h"
+#include "workbench/projectdesk/hostbase.h"
 #include "workbench/projectdesk/serverlist.h"
 #include "workbench/projectdesk/windowparts.h"
 #include "workbench/itemhelpers/safefile.h"
@@ -66,6 +67,9 @@ constexpr int kRoleHost = Qt::UserRole + 2;
 constexpr int kRolePlaceholder = Qt::UserRole + 3;
 constexpr int kRoleSerial = Qt::UserRole + 4;
 constexpr int kRoleLevel = Qt::UserRole + 5;
+
+// The level the product information names.
+constexpr const char* kProductLevel = "V3R1M0";
 
 // Messages of the tree's host lists.
 constexpr unsigned long kMessageServerBusy = 1158;
@@ -290,6 +294,7 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   } catch (const IException&) {
     // Without the library the frame keeps the platform's icon.
   }
+  QreLogo(0, handle().asUnsigned(), kProductLevel);
   w_->outerSplit = root->findChild<QSplitter*>("outerSplit");
   w_->innerSplit = root->findChild<QSplitter*>("innerSplit");
   w_->root = root;
@@ -303,9 +308,10 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   w_->entryRecall = root->findChild<QPushButton*>("entryRecall");
   root->findChild<QLabel*>("monitorTitle")->setText(toQ(programText(kTextMonitor)));
   w_->tree->setHeaderLabel(toQ(programText(kTextTreeTitle)));
-  w_->details->setColumnCount(4);
-  w_->details->setHeaderLabels({toQ(programText(kTextColumnName)), toQ(programText(kTextColumnType)),
-                                toQ(programText(kTextColumnDescription)), toQ(programText(kTextColumnChanged))});
+  w_->details->setColumnCount(kColumnCount);
+  QStringList headings;
+  for (int c = 0; c < kColumnCount; ++c) headings << toQ(programText(columnHeadingId(c)));
+  w_->details->setHeaderLabels(headings);
   w_->details->setRootIsDecorated(false);
   w_->details->setSelectionMode(QAbstractItemView::ExtendedSelection);
   QObject::connect(w_->tree, &QTreeWidget::currentItemChanged, w_->tree, [this](QTreeWidgetItem* item) {
@@ -369,8 +375,14 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   QObject::connect(w_->details, &QTreeWidget::itemActivated, w_->details, [this] { openSelection(); });
   QObject::connect(w_->details, &QTreeWidget::itemSelectionChanged, w_->details, [this] { updateItemStates(); });
   w_->details->header()->setSectionsClickable(true);
-  QObject::connect(w_->details->header(), &QHeaderView::sectionClicked, w_->details,
-                   [this](int column) { sortByColumn(column); });
+  QObject::connect(w_->details->header(), &QHeaderView::sectionClicked, w_->details, [this](int logical) {
+    // The clicked heading's place among the columns in the view.
+    QHeaderView* header = w_->details->header();
+    int position = 0;
+    for (int visual = 0; visual < header->visualIndex(logical); ++visual)
+      if (!header->isSectionHidden(header->logicalIndex(visual))) ++position;
+    sortByColumn(position);
+  });
   w_->tree->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(w_->tree, &QTreeWidget::customContextMenuRequested, w_->tree, [this](const QPoint& at) {
     std::vector<int> path;
@@ -456,6 +468,8 @@ int16_t ProjectWindow::openProject(const IString& path) {
     w_->tree->setCurrentItem(w_->tree->topLevelItem(filters_.cursor));
   }
   filters_.quiet = false;
+  showContextColumn(context_.options.SHOWCONTEXT != 0);
+  showDateColumn(context_.options.SHOWDATE != 0);
   setProjectOpen(true);
   return rc;
 }
@@ -487,7 +501,9 @@ void ProjectWindow::queueListingOf(const FilterItem& item) {
   std::string server = "LOCAL";
   if (!text.empty() && text[0] == '<') server = text.substr(1, text.find('>') - 1);
   else text = "<LOCAL>" + text;
-  const bool withDate = context_.options.SHOWDATE != 0;
+  // A change-management item names its server before "/PLX".
+  if (server.find("/PLX") != std::string::npos) server = server.substr(0, server.find('/'));
+  const bool withDate = datesWanted();
   const bool useCache = context_.options.USECACHE != 0;
   showStatus(IString("<") + server + ">" + IString(text.substr(text.find('>') + 1)));
   background_.post([this, itemIndex, text, server, kind = item.kind, withDate, useCache] {
@@ -506,8 +522,9 @@ void ProjectWindow::queueListingOf(const FilterItem& item) {
 }
 
 void ProjectWindow::addRowItem(const projDetailsObject& row) {
-  w_->details->addTopLevelItem(
-      new QTreeWidgetItem({toQ(row.displayName()), toQ(row.type), toQ(row.description), toQ(row.changed)}));
+  QStringList texts;
+  for (int c = 0; c < kColumnCount; ++c) texts << toQ(columnText(row, c));
+  w_->details->addTopLevelItem(new QTreeWidgetItem(texts));
 }
 
 void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>> rows,
@@ -515,13 +532,16 @@ void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>
   // The chosen filter's items replace the view's, or join them.
   if (context_.options.SHOW == 1) clearDetails();
   else if (listingIndexOf(listing->key) >= 0) removeListing(listing->key);
+  // The first listing of a kind that needs more columns adds them.
+  if (columns_.addGroupsFor(listing->kind, datesWanted())) applyColumnView();
   for (auto& row : rows) {
     addRowItem(*row);
     rows_.push_back(std::move(row));
   }
   listings_.push_back(std::move(listing));
   // Columns fit their texts, but for those the user gave a width.
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kColumnCount; ++c) {
+    if (w_->details->isColumnHidden(c)) continue;
     if (size_t(c) < storedWidths_.size() && storedWidths_[size_t(c)]) continue;
     w_->details->resizeColumnToContents(c);
     if (size_t(c) < givenWidths_.size()) givenWidths_[size_t(c)] = w_->details->columnWidth(c);
@@ -789,30 +809,54 @@ void ProjectWindow::chooseTreeItem(const std::vector<int>& path) {
   if (QTreeWidgetItem* item = treeItemAt(path)) w_->tree->setCurrentItem(item);
 }
 
-namespace {
-// The details view's columns by their column numbers: name, type,
-// description, last changed.
-constexpr int kViewColumnNumbers[] = {0, 3, 10, 8};
-}  // namespace
+std::vector<int> ProjectWindow::shownColumnList() const {
+  std::vector<int> shown = ColumnSettings::columnsOf(ColumnSettings().showing());
+  // The name stays first whatever the list says.
+  shown.erase(std::remove(shown.begin(), shown.end(), int(detailcol::kName)), shown.end());
+  shown.insert(shown.begin(), detailcol::kName);
+  return shown;
+}
+
+bool ProjectWindow::datesWanted() const {
+  const std::vector<int> shown = shownColumnList();
+  return context_.options.SHOWDATE != 0 &&
+         std::find(shown.begin(), shown.end(), int(detailcol::kDate)) != shown.end();
+}
+
+void ProjectWindow::applyColumnView() {
+  QHeaderView* header = w_->details->header();
+  const std::vector<int> shown = shownColumnList();
+  const std::vector<int> order = columns_.viewOrder(shown);
+  for (int c = 0; c < kColumnCount; ++c)
+    header->setSectionHidden(c, std::find(order.begin(), order.end(), c) == order.end());
+  // Each column goes right after the column in the view that the shown list
+  // puts before it.
+  for (int c : order) {
+    const int before = columns_.columnBefore(c, shown);
+    const int from = header->visualIndex(c);
+    const int to = before < 0 ? 0 : header->visualIndex(before) + 1;
+    if (from != to) header->moveSection(from, from < to ? to - 1 : to);
+  }
+}
 
 void ProjectWindow::showShownColumns() {
-  // The columns of the shown list in its order; the others hidden. The name
-  // stays first whatever the list says.
-  const ColumnSettings settings;
-  QHeaderView* header = w_->details->header();
-  std::vector<std::pair<int, int>> places;
-  for (int logical = 1; logical < int(std::size(kViewColumnNumbers)); ++logical) {
-    const int place = settings.position(uint8_t(kViewColumnNumbers[logical]));
-    header->setSectionHidden(logical, place == 0);
-    places.emplace_back(place, logical);
-  }
-  std::stable_sort(places.begin(), places.end());
-  int visual = 1;
-  header->moveSection(header->visualIndex(0), 0);
-  for (const auto& [place, logical] : places) {
-    if (place == 0) continue;
-    header->moveSection(header->visualIndex(logical), visual++);
-  }
+  // The location and date columns follow the project's switches; the
+  // groups stay as the listings left them.
+  columns_.setContext(context_.options.SHOWCONTEXT != 0);
+  columns_.setDate(datesWanted() && columns_.dateOn());
+  applyColumnView();
+}
+
+void ProjectWindow::showContextColumn(bool on) {
+  columns_.setContext(on);
+  applyColumnView();
+}
+
+void ProjectWindow::showDateColumn(bool on) {
+  // Rows listed without their dates show the column once they are listed
+  // again.
+  columns_.setDate(on && datesWanted());
+  applyColumnView();
 }
 
 std::vector<std::string> ProjectWindow::shownColumnHeadings() const {
@@ -829,7 +873,22 @@ std::vector<std::vector<std::string>> ProjectWindow::detailRows() const {
   std::vector<std::vector<std::string>> out;
   for (int i = 0; i < w_->details->topLevelItemCount(); ++i) {
     std::vector<std::string> row;
-    for (int c = 0; c < 4; ++c) row.push_back(w_->details->topLevelItem(i)->text(c).toStdString());
+    for (int c : {detailcol::kName, detailcol::kType, detailcol::kDescription, detailcol::kDate})
+      row.push_back(w_->details->topLevelItem(i)->text(c).toStdString());
+    out.push_back(row);
+  }
+  return out;
+}
+
+std::vector<std::vector<std::string>> ProjectWindow::viewRows() const {
+  std::vector<std::vector<std::string>> out;
+  QHeaderView* header = w_->details->header();
+  for (int i = 0; i < w_->details->topLevelItemCount(); ++i) {
+    std::vector<std::string> row;
+    for (int visual = 0; visual < header->count(); ++visual) {
+      const int logical = header->logicalIndex(visual);
+      if (!header->isSectionHidden(logical)) row.push_back(w_->details->topLevelItem(i)->text(logical).toStdString());
+    }
     out.push_back(row);
   }
   return out;
@@ -1175,6 +1234,8 @@ bool ProjectWindow::command(unsigned long id) {
         context_.options.SHOW = before.SHOW;
         setShowMode(mode, false);
       }
+      if (context_.options.SHOWCONTEXT != before.SHOWCONTEXT) showContextColumn(context_.options.SHOWCONTEXT != 0);
+      if (context_.options.SHOWDATE != before.SHOWDATE) showDateColumn(context_.options.SHOWDATE != 0);
       saveProject();
       return true;
     }
@@ -1329,6 +1390,13 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     case kDebugger:
       startProgram("VESKAR", IString());
+      return true;
+    case kHostCommandWindow:
+    case kHostCommandButton:
+      QreCmdWindow(1);
+      return true;
+    case kProductInformation:
+      QreLogo(1, handle().asUnsigned(), kProductLevel);
       return true;
     case kEditorErrors:
       startProgram("MERROWEDIT", IString("/E"));
@@ -1540,6 +1608,9 @@ void ProjectWindow::clearDetails() {
   rows_.clear();
   listings_.clear();
   allListed_ = false;
+  // The columns the listings added leave the view with their rows.
+  columns_.clearGroups();
+  applyColumnView();
   updateItemStates();
 }
 
@@ -2207,21 +2278,13 @@ int ProjectWindow::deleteItems() {
   return deleted;
 }
 
-void ProjectWindow::sortByColumn(int column) {
-  // The view's columns: name, type, description, changed.
-  static const int kSortColumnOf[] = {0, 3, 10, 8};
-  if (column < 0 || column > 3) return;
-  sort_.toggle(kSortColumnOf[column]);
+void ProjectWindow::sortByColumn(int position) {
+  sort_.toggle(columns_.columnAtPosition(position, shownColumnList()));
   const int direction = sort_.direction[sort_.column];
   std::vector<size_t> order(rows_.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const std::string ka = sortKeyOf(*rows_[a], sort_.column).str();
-    const std::string kb = sortKeyOf(*rows_[b], sort_.column).str();
-    // Equal keys fall back to the shown names.
-    const int c = ka != kb ? ka.compare(kb) : rows_[a]->displayName().str().compare(rows_[b]->displayName().str());
-    return direction < 0 ? c > 0 : c < 0;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return compareRows(*rows_[a], *rows_[b], sort_) < 0; });
   std::vector<std::unique_ptr<projDetailsObject>> sorted;
   std::vector<bool> selected;
   for (size_t i : order) {
@@ -2231,13 +2294,11 @@ void ProjectWindow::sortByColumn(int column) {
   rows_ = std::move(sorted);
   w_->details->clear();
   for (size_t i = 0; i < rows_.size(); ++i) {
-    const auto& row = rows_[i];
-    auto* item = new QTreeWidgetItem({toQ(row->displayName()), toQ(row->type), toQ(row->description), toQ(row->changed)});
-    w_->details->addTopLevelItem(item);
-    item->setSelected(selected[i]);
+    addRowItem(*rows_[i]);
+    w_->details->topLevelItem(int(i))->setSelected(selected[i]);
   }
   w_->details->header()->setSortIndicatorShown(true);
-  w_->details->header()->setSortIndicator(column, direction < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  w_->details->header()->setSortIndicator(sort_.column, direction < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void ProjectWindow::setFlag(unsigned long item, bool on) {

@@ -17,6 +17,7 @@
 #include "workbench/projectdesk/actionlevels.h"
 #include "workbench/projectdesk/actionrun.h"
 #include "workbench/projectdesk/commandmonitor.h"
+#include "workbench/projectdesk/detailscolumns.h"
 #include "workbench/projectdesk/hosttree.h"
 #include "workbench/projectdesk/instanceguard.h"
 #include "workbench/projectdesk/listing.h"
@@ -93,7 +94,8 @@ constexpr unsigned long kNew = 1003, kOpen = 1004, kImport = 1005, kSaveAs = 100
                         kFlyOver = 1038, kViewPictureText = 1040, kViewPicture = 1041, kViewText = 1042,
                         kHelpUsing = 1064, kHelpKeys = 1065, kHelpUsingButton = 1093,
                         kAddPlxProject = 1306, kAddPlxGroup = 1307, kAddPlxParts = 1308, kAddPartList = 1309,
-                        kSelectionToDialog = 1361, kItemProperties = 1367;
+                        kSelectionToDialog = 1361, kItemProperties = 1367, kHostCommandWindow = 1052,
+                        kHostCommandButton = 1090, kProductInformation = 1069;
 }
 
 // Runs the window's long operations one at a time, in order.
@@ -237,15 +239,21 @@ public:
   void relistAll();
   // Writes the widths of the details view's columns that the user changed.
   void saveColumnWidths();
-  // A column of the details view (0 name, 1 type, 2 description, 3
-  // changed): its width, and a width given as the user's drag gives it.
+  // A column of the details view by its number: its width, and a width
+  // given as the user's drag gives it.
   int columnWidth(int column) const;
   void dragColumnWidth(int column, int width);
   // Takes every column but the name out of the view (before the column
   // settings change).
   void hideShownColumns();
-  // Sorts the rows by a column as a click on its heading does.
-  void sortByColumn(int column);
+  // Sorts the rows as a click on the heading at a view position (counted
+  // from 0 over the columns in the view) does.
+  void sortByColumn(int position);
+  // The location and date columns switched on or off (the project's
+  // options), the view brought up to date.
+  void showContextColumn(bool on);
+  void showDateColumn(bool on);
+  const DetailsColumns& detailsColumns() const { return columns_; }
   // The window's layout, tool bar options, view flags and fonts in the
   // settings profile: read once when the window is built (the defaults
   // where the profile has none), written when it closes.
@@ -327,7 +335,10 @@ public:
   std::vector<std::string> treeTexts() const;
   // The headings of the details view's columns as it shows them, in order.
   std::vector<std::string> shownColumnHeadings() const;
+  // Each row's name, type, description and date, whatever the view shows.
   std::vector<std::vector<std::string>> detailRows() const;
+  // Each row's texts in the columns of the view, in the view's order.
+  std::vector<std::vector<std::string>> viewRows() const;
   std::string monitorText() const;
   std::string statusText() const;
   CommandMonitor& monitor() { return monitor_; }
@@ -384,6 +395,14 @@ private:
   bool chooseFont(IFont& font, unsigned long command);
   void showHelpPanel(unsigned long panel);
   void restoreColumnWidths();
+  // Hides and orders the details view's columns by the column settings
+  // and the words of the columns in the view.
+  void applyColumnView();
+  std::vector<int> shownColumnList() const;
+  // Whether listings ask for the date: the settings show its column and the
+  // project's option is on.
+  bool datesWanted() const;
+  DetailsColumns columns_;
   // Lists the listings again (their keys, kinds and servers) in the
   // background and puts their rows in the view; `keepOthers` keeps the
   // other listings and leaves the status line as it is.

@@ -44,7 +44,6 @@ constexpr ToolButtonSpec kToolButtons[] = {
     {1094, false, 1206, 25},
 };
 // The host command window has no stand-in: its button stays disabled.
-constexpr unsigned long kHostCommandWindowButton = 1090;
 
 const IResourceLibrary& toolBitmaps() {
   static IResourceLibrary library("ZOLWRC40");
@@ -277,7 +276,6 @@ void ProjectWindow::buildToolBar() {
     button->setText(programText(spec.id));
     button->setBitmap(IResourceId(spec.bitmap, bitmaps));
     flyOver_->setHelpText(button->handle(), programText(spec.flyText), programText(spec.flyText));
-    if (spec.id == kHostCommandWindowButton) button->disable();
     toolBar_->addAsLast(button.get(), spec.group && spec.id != kToolButtons[0].id);
     toolButtons_.push_back(std::move(button));
   }
@@ -341,18 +339,17 @@ unsigned long ProjectWindow::shownHelpPanel() const { return help_ ? help_->show
 // Column widths of the details view
 
 namespace {
-// The view's columns (name, type, description, changed) by the letters
-// under which their widths are kept.
-constexpr const char* kWidthKeys[] = {"DW_N", "DW_T", "DW_X", "DW_D"};
+// The key under which a column's width is kept.
+std::string widthKey(int column) { return std::string("DW_") + DetailsColumns::letterOf(column); }
 }  // namespace
 
 void ProjectWindow::restoreColumnWidths() {
-  givenWidths_.assign(std::size(kWidthKeys), 0);
-  storedWidths_.assign(std::size(kWidthKeys), false);
+  givenWidths_.assign(size_t(kColumnCount), 0);
+  storedWidths_.assign(size_t(kColumnCount), false);
   MerrowProfile profile("Application settings");
-  for (size_t c = 0; c < std::size(kWidthKeys); ++c) {
+  for (size_t c = 0; c < size_t(kColumnCount); ++c) {
     try {
-      const long width = profile.integerWithKey(kWidthKeys[c], kSection);
+      const long width = profile.integerWithKey(widthKey(int(c)).c_str(), kSection);
       if (width > 0 && width < 4000) {
         w_->details->setColumnWidth(int(c), int(width));
         storedWidths_[c] = true;
@@ -368,10 +365,11 @@ void ProjectWindow::saveColumnWidths() {
   std::unique_ptr<MerrowProfile> profile;
   for (size_t c = 0; c < givenWidths_.size(); ++c) {
     const int width = w_->details->header()->sectionSize(int(c));
-    if (width == givenWidths_[c] || width <= 0) continue;
+    // A column never in the view keeps what the profile has.
+    if (width == givenWidths_[c] || width <= 0 || givenWidths_[c] <= 0) continue;
     try {
       if (!profile) profile = std::make_unique<MerrowProfile>("Application settings");
-      profile->addOrReplaceElementWithKey(kWidthKeys[c], (long long)width, kSection);
+      profile->addOrReplaceElementWithKey(widthKey(int(c)).c_str(), (long long)width, kSection);
       givenWidths_[c] = width;
     } catch (const IException&) {
       return;
@@ -386,4 +384,5 @@ void ProjectWindow::dragColumnWidth(int column, int width) { w_->details->header
 void ProjectWindow::hideShownColumns() {
   QHeaderView* header = w_->details->header();
   for (int logical = 1; logical < header->count(); ++logical) header->setSectionHidden(logical, true);
+  columns_.setContext(false);
 }

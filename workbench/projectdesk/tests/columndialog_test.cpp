@@ -144,7 +144,13 @@ TEST_F(ColumnDialogTest, OneDialogAtATime) {
 
 TEST_F(ColumnDialogTest, TheWindowShowsItsColumnsInTheStoredOrder) {
   ProjectWindow window(IString(dirs_.path().string()), IString(dirs_.path().string()));
-  EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Type", "Changed", "Description"}));
+  // Without listings: the name, location, type and description; the date
+  // once the project's option asks for it.
+  EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Location", "Type", "Description"}));
+  window.options().SHOWDATE = 1;
+  window.showDateColumn(true);
+  EXPECT_EQ(window.shownColumnHeadings(),
+            (std::vector<std::string>{"Name", "Location", "Type", "Last changed", "Description"}));
   const std::filesystem::path png = dirs_.path() / "projectdesk-columns.png";
   setModalAnswer([&png](IFrameWindow& frame) {
     auto& dialog = dynamic_cast<ColumnDialog&>(frame);
@@ -162,10 +168,12 @@ TEST_F(ColumnDialogTest, TheWindowShowsItsColumnsInTheStoredOrder) {
   if (const char* keep = std::getenv("WORKBENCH_PNG_DIR"))
     std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
                                std::filesystem::copy_options::overwrite_existing);
-  EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Description", "Changed"}));
+  EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Location", "Description", "Last changed"}));
   // A new window reads the same settings.
   ProjectWindow again(IString(dirs_.path().string()), IString(dirs_.path().string()));
-  EXPECT_EQ(again.shownColumnHeadings(), (std::vector<std::string>{"Name", "Description", "Changed"}));
+  again.options().SHOWDATE = 1;
+  again.showDateColumn(true);
+  EXPECT_EQ(again.shownColumnHeadings(), (std::vector<std::string>{"Name", "Location", "Description", "Last changed"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "workbench/projectdesk/tests/deskhost.h"
+#include "standins/host/hostplx.h"
 
 #include "platform/testsupport/testsupport.h"
 
@@ -23,7 +24,24 @@ protected:
     library_.putMemberText("MYLIB", "QDDSSRC", "BADSCR", "DSPF",
                            "     A          R PROMPT\n     A            CUSTNO         7Y 0B  3  2BADKWD\n", "250101");
     library_.putMemberText("MYLIB", "QDDSSRC", "ORDERS", "PF", "     A          R ORDREC\n", "250101");
+    // A physical file with the kinds of fields the details view names.
+    library_.putMember("MYLIB", "QDDSSRC", "CUSTF", {"PF", "Customer master", 92},
+                       {{"000100", "250101", "     A          R CUSTR                     TEXT('Customer')"},
+                        {"000200", "250101", "     A            CUSTNO         7S 0       TEXT('Customer number')"},
+                        {"000300", "250101", "     A            NAME          30A         TEXT('Name')"},
+                        {"000400", "250101", "     A            BALANCE       11P 2"},
+                        {"000500", "250101", "     A            RATE           8F 3"},
+                        {"000600", "250101", "     A            OPENED          L"},
+                        {"000700", "250101", "     A          K CUSTNO"}});
   }
+
+  std::vector<std::unique_ptr<projDetailsObject>> list(const char* key, FilterType kind, ListingResult& result) {
+    detailsListObject* listing = listings_.emplace_back(std::make_unique<detailsListObject>(key, kind, kServer)).get();
+    std::vector<std::unique_ptr<projDetailsObject>> rows;
+    result = listFilter(*listing, rows, false, false, nullptr);
+    return rows;
+  }
+  std::vector<std::unique_ptr<detailsListObject>> listings_;
 
 };
 
@@ -43,6 +61,129 @@ TEST_F(HostListing, AMemberFilterListsItsMembersAsRows) {
   const ListingResult failed = listFilter(missing, rows, false, false, nullptr);
   EXPECT_NE(failed.rc, 0);
   EXPECT_EQ(failed.count, 0);
+}
+
+TEST_F(HostListing, LibrariesObjectsAndFieldsListAsRowsWithTheirColumns) {
+  ListingResult result;
+  auto libraries = list("<LISTSRV>MY*", kFilterLib, result);
+  ASSERT_EQ(result.rc, 0) << std::string(result.errorText);
+  ASSERT_EQ(libraries.size(), 1u);
+  EXPECT_EQ(std::string(libraries[0]->uniqueKey()), "<LISTSRV>MYLIB");
+  EXPECT_EQ(std::string(libraries[0]->type), "*LIB");
+  EXPECT_EQ(std::string(libraries[0]->attribute), "PROD");
+
+  auto objects = list("<LISTSRV>MYLIB/*ALL OBJTYPE(*FILE)", kFilterObj, result);
+  ASSERT_EQ(result.rc, 0) << std::string(result.errorText);
+  std::vector<std::string> seen;
+  for (const auto& row : objects)
+    seen.push_back(std::string(row->uniqueKey()) + " " + std::string(row->type) + " " + std::string(row->attribute) +
+                   " " + std::string(row->description));
+  EXPECT_EQ(seen, (std::vector<std::string>{"<LISTSRV>MYLIB/BADSCR *FILE DSPF ", "<LISTSRV>MYLIB/CUSTF *FILE PF-DTA Customer master",
+                                            "<LISTSRV>MYLIB/GOODSCR *FILE DSPF ", "<LISTSRV>MYLIB/ORDERS *FILE PF-DTA ",
+                                            "<LISTSRV>MYLIB/QDDSSRC *FILE PF-SRC "}));
+
+  // Fields: the data type's name, the length with its decimals (column 9)
+  // and the field's text (column 1).
+  auto fields = list("<LISTSRV>MYLIB/CUSTF RCDNAME(CUSTR) FLDNAME(*ALL)", kFilterFld, result);
+  ASSERT_EQ(result.rc, 0) << std::string(result.errorText);
+  seen.clear();
+  for (const auto& row : fields)
+    seen.push_back(std::string(row->qualifiedName()) + "|" + std::string(row->type) + "|" +
+                   std::string(row->columns[2]) + "|" + std::string(row->columns[3]));
+  EXPECT_EQ(seen, (std::vector<std::string>{"MYLIB/CUSTF/CUSTR/CUSTNO|Zoned decimal|7.00|Customer number",
+                                            "MYLIB/CUSTF/CUSTR/NAME|Alphabetic|30|Name",
+                                            "MYLIB/CUSTF/CUSTR/BALANCE|Packed decimal|11.02|",
+                                            "MYLIB/CUSTF/CUSTR/RATE|Float double|8.03|",
+                                            "MYLIB/CUSTF/CUSTR/OPENED|Date|10|"}));
+  EXPECT_EQ(result.count, 5);
+  // A field pattern picks fields; a record the file lacks gives its error.
+  EXPECT_EQ(list("<LISTSRV>MYLIB/CUSTF RCDNAME(CUSTR) FLDNAME(N*)", kFilterFld, result).size(), 1u);
+  EXPECT_TRUE(list("<LISTSRV>MYLIB/CUSTF RCDNAME(NOREC) FLDNAME(*ALL)", kFilterFld, result).empty());
+  EXPECT_NE(result.rc, 0);
+}
+
+TEST_F(HostListing, ChangeManagedPartsListAsRowsWithTheirHostPlaces) {
+  library_.putMemberText("DEVLIB", "QRPGLESRC", "PAYCALC", "RPGLE", "     C                   RETURN\n", "250101");
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "RPGLE", "PAYCALC", "DEVLIB", "QRPGLESRC", "QUSER",
+                                         "Pay calculation"});
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "RPGLE", "PAYPRINT", "DEVLIB", "QRPGLESRC", "",
+                                         "Pay slips"});
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "DSPF", "PAYSCR", "DEVLIB", "QDDSSRC", "", "Screen"});
+  detailsListObject* listing =
+      listings_.emplace_back(std::make_unique<detailsListObject>("<LISTSRV/PLX>PAYROLL/DEV/RPGLE/PAY* SCAN(Y)",
+                                                                 kFilterPrt, kServer)).get();
+  std::vector<std::unique_ptr<projDetailsObject>> rows;
+  const ListingResult result = listFilter(*listing, rows, false, false, nullptr);
+  ASSERT_EQ(result.rc, 0) << std::string(result.errorText);
+  ASSERT_EQ(rows.size(), 2u);
+  const projDetailsObject& calc = *rows[0];
+  EXPECT_EQ(std::string(calc.displayName()), "PAYCALC");
+  EXPECT_EQ(std::string(calc.type), "RPGLE");
+  EXPECT_EQ(std::string(calc.description), "Pay calculation");
+  EXPECT_EQ(std::string(calc.partField2), "DEV");
+  EXPECT_EQ(std::string(calc.columns[5]), "QUSER");  // who has it checked out
+  EXPECT_EQ(std::string(calc.partHostLocation), "DEVLIB/QRPGLESRC");
+  EXPECT_EQ(std::string(calc.partHostType), "RPGLE");
+  EXPECT_FALSE(IString::strip(calc.changed).isEmpty());
+  EXPECT_EQ(std::string(calc.qualifiedName()), "PAYROLL/DEV/RPGLE/PAYCALC");
+  EXPECT_EQ(std::string(calc.hostNameOf()), "LISTSRV/PLX");
+  // The part without a member has no host type; the one nobody holds no user.
+  EXPECT_EQ(std::string(rows[1]->displayName()), "PAYPRINT");
+  EXPECT_EQ(std::string(rows[1]->columns[5]), "");
+  EXPECT_EQ(std::string(rows[1]->partHostType), "");
+
+  // Projects and groups: one row each.
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "PROD", "RPGLE", "PAYCALC", "PRODLIB", "QRPGLESRC", "", "Pay"});
+  hostsim::putPlxPart(hostRoot_.path(), {"ORDERS", "PROD", "RPGLE", "ORDENT", "PRODLIB", "QRPGLESRC", "", "Entry"});
+  auto names = [](const std::vector<std::unique_ptr<projDetailsObject>>& list) {
+    std::vector<std::string> out;
+    for (const auto& row : list) out.push_back(std::string(row->qualifiedName()) + " " + std::string(row->type));
+    return out;
+  };
+  auto plxList = [&](const char* key, FilterType kind) {
+    detailsListObject* l = listings_.emplace_back(std::make_unique<detailsListObject>(key, kind, kServer)).get();
+    std::vector<std::unique_ptr<projDetailsObject>> out;
+    const ListingResult r = listFilter(*l, out, false, false, nullptr);
+    EXPECT_EQ(r.rc, 0) << key << " " << std::string(r.errorText);
+    return out;
+  };
+  EXPECT_EQ(names(plxList("<LISTSRV/PLX>*", kFilterPrj)), (std::vector<std::string>{"PAYROLL *PRJ", "ORDERS *PRJ"}));
+  const auto groups = plxList("<LISTSRV/PLX>PAYROLL/* PARTL(*NONE)", kFilterGrp);
+  EXPECT_EQ(names(groups), (std::vector<std::string>{"PAYROLL/DEV *GRP", "PAYROLL/PROD *GRP"}));
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0]->groupLevel, 2);
+  EXPECT_EQ(std::string(groups[0]->columns[4]), "PROD");     // the group it promotes to
+  EXPECT_EQ(std::string(groups[0]->columns[1]), "DEVLIB");   // its library
+  EXPECT_EQ(names(plxList("<LISTSRV/PLX>PAYROLL/DEV PARTL(*NONE)", kFilterGrp)),
+            (std::vector<std::string>{"PAYROLL/DEV *GRP"}));
+}
+
+TEST_F(HostListing, MemberTextTypeAndNameChangeOnTheHost) {
+  CommandMonitor monitor;
+  ActionRunner runner(monitor);
+  struct Case {
+    const char* command;
+    bool ok;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"CHGPFM FILE(MYLIB/QDDSSRC) MBR(GOODSCR) SRCTYPE(PRTF) TEXT('Order''s screen (new)')", true, "CPC3201"},
+      {"RNMM FILE(MYLIB/QDDSSRC) MBR(GOODSCR) NEWMBR(ORDSCR)", true, "CPC3202"},
+      {"RNMM FILE(MYLIB/QDDSSRC) MBR(ORDSCR) NEWMBR(BADSCR)", false, "CPF3178"},
+      {"RNMM FILE(MYLIB/QDDSSRC) MBR(NOSUCH) NEWMBR(OTHER)", false, "CPF9815"},
+      {"CHGPFM FILE(NOLIB/QDDSSRC) MBR(ORDSCR) TEXT('x')", false, "CPF9810"},
+      {"CHGPFM FILE(MYLIB/QDDSSRC) MBR(ORDSCR) TEXT('not closed)", false, "CPD0013"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(runner.runHostCommand(c.command, kServer, "") == 1, c.ok) << c.command << "\n" << monitor.text();
+    EXPECT_NE(monitor.text().find(c.message), std::string::npos) << c.command << "\n" << monitor.text();
+  }
+  EXPECT_FALSE(library_.describe("MYLIB", "QDDSSRC", "GOODSCR"));
+  const auto renamed = library_.describe("MYLIB", "QDDSSRC", "ORDSCR");
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(renamed->type, "PRTF");
+  EXPECT_EQ(renamed->text, "Order's screen (new)");
+  EXPECT_EQ(library_.readMember("MYLIB", "QDDSSRC", "ORDSCR")->size(), 2u);
 }
 
 TEST_F(HostListing, CompileOnAChosenMemberRunsTheVerifierOnTheHost) {

@@ -108,6 +108,18 @@ TEST_F(HostRun, TheProjectServerIsTheNamedOrTheDefaultServer) {
     EXPECT_EQ(std::string(server), c.server);
     EXPECT_EQ(message, c.message);
   }
+  // More servers than the ten names the dialogs' list had room for: every
+  // one is known.
+  std::vector<std::string> more;
+  for (int i = 1; i <= 12; ++i) {
+    more.push_back("XSRV" + std::to_string(10 + i));
+    ASSERT_EQ(hosttest::registerDaemonServer(more.back().c_str()), 0);
+  }
+  const ServerNames many = ServerNames::current();
+  EXPECT_GE(many.names.size(), 13u);
+  for (const std::string& name : more) EXPECT_TRUE(many.contains(name)) << name;
+  for (const std::string& name : more) NylExitProc(name.c_str());
+
   ServerNames none;
   ProjectOptions options;
   options.SERVER = "<>";

@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 #include <gtest/gtest.h>
 
 #include "workbench/projectdesk/tests/deskhost.h"
+#include "standins/host/hostplx.h"
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -102,6 +103,81 @@ TEST_F(ProjectWindowTest, ALoadedProjectListsRowsAndRunsActionsOnThem) {
   ASSERT_TRUE(window.waitIdle(60000));
   EXPECT_EQ(testsupport::readFile(work_.path() / "src" / "typed.txt"), "typed\n") << window.monitorText();
   EXPECT_EQ(std::string(window.context().projectServer), kServer);
+}
+
+TEST_F(ProjectWindowTest, EachKindOfListingBringsItsColumnsAndTheyDecideTheSort) {
+  library_.putMember("MYLIB", "QDDSSRC", "CUSTF", {"PF", "Customer master", 92},
+                     {{"000100", "250101", "     A          R CUSTR"},
+                      {"000200", "250101", "     A            CUSTNO         7S 0       TEXT('Customer number')"},
+                      {"000300", "250101", "     A            NAME          30A         TEXT('Name')"},
+                      {"000400", "250101", "     A            ZIP            5A         TEXT('Postal code')"},
+                      {"000500", "250101", "     A            BALANCE       11P 2       TEXT('Balance due')"}});
+  const std::filesystem::path path = work_.path() / "COLUMNS.WPJ";
+  std::ofstream(path) << "TYPE: MERROW_PROJECT\n"
+                      << "OPTION: SERVER      <WINSRV>\n"
+                      << "OPTION: SHOWDATE    Y\n"
+                      << "OPTION: SHOW        CUMULATIVE\n"
+                      << "FILTER: FLD <WINSRV>MYLIB/CUSTF RCDNAME(CUSTR) FLDNAME(*ALL)\n"
+                      << "FILTER: OBJ <WINSRV>MYLIB/*ALL OBJTYPE(*FILE)\n"
+                      << "FILTER: MBR <WINSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)\n"
+                      << "FILTER: PRT <WINSRV/PLX>PAYROLL/DEV/RPGLE/* SCAN(Y)\n";
+  library_.putMemberText("DEVLIB", "QRPGLESRC", "PAYCALC", "RPGLE", "     C                   RETURN\n", "250101");
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "RPGLE", "PAYCALC", "DEVLIB", "QRPGLESRC", "QUSER",
+                                         "Pay calculation"});
+  ProjectWindow window;
+  ASSERT_EQ(window.openProject(IString(path.string())), 0);
+  window.show();
+  // Before any listing: the name, location, type, date and description.
+  EXPECT_EQ(window.shownColumnHeadings(),
+            (std::vector<std::string>{"Name", "Location", "Type", "Last changed", "Description"}));
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Keyword / text", "Location", "Type",
+                                                                    "Last changed", "Length", "Description"}));
+  ASSERT_EQ(window.viewRows().size(), 4u) << window.statusText();
+  EXPECT_EQ(window.viewRows()[0],
+            (std::vector<std::string>{"CUSTNO", "Customer number", "MYLIB/CUSTF/CUSTR", "Zoned decimal", "", "7.00", ""}));
+  // The length heading (position 5) sorts by number: 5, 7, 11, 30.
+  window.sortByColumn(5);
+  std::vector<std::string> names;
+  for (const auto& row : window.detailRows()) names.push_back(row[0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"ZIP", "CUSTNO", "BALANCE", "NAME"}));
+  window.sortByColumn(5);
+  names.clear();
+  for (const auto& row : window.detailRows()) names.push_back(row[0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"NAME", "BALANCE", "CUSTNO", "ZIP"}));
+
+  // Objects add the attribute; their rows carry a date.
+  window.showListing(2);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Keyword / text", "Location", "Type",
+                                                                    "Attribute", "Last changed", "Length", "Description"}));
+  bool found = false;
+  for (const auto& row : window.viewRows()) {
+    if (row[0] != "CUSTF") continue;
+    found = true;
+    EXPECT_EQ(row[3], "*FILE");
+    EXPECT_EQ(row[4], "PF-DTA");
+    EXPECT_FALSE(row[5].empty());
+    EXPECT_EQ(row[7], "Customer master");
+  }
+  EXPECT_TRUE(found);
+  window.showListing(3);
+  ASSERT_TRUE(window.waitIdle(30000));
+  // Change-managed parts bring the group, holder and host columns.
+  window.showListing(4);
+  ASSERT_TRUE(window.waitIdle(30000));
+  const auto headings = window.shownColumnHeadings();
+  for (const char* heading : {"Group", "Access key", "Information", "Host type"})
+    EXPECT_NE(std::find(headings.begin(), headings.end(), heading), headings.end()) << heading;
+  bool part = false;
+  for (const auto& row : window.detailRows()) part = part || (row[0] == "PAYCALC" && row[2] == "Pay calculation");
+  EXPECT_TRUE(part) << window.statusText();
+  picture(window, "projectdesk-columns.png");
+  // Clearing the view takes the added columns out with the rows, the date
+  // too until a listing that carries dates.
+  ASSERT_TRUE(window.command(deskcmd::kClearList));
+  EXPECT_EQ(window.shownColumnHeadings(), (std::vector<std::string>{"Name", "Location", "Type", "Description"}));
 }
 
 TEST_F(ProjectWindowTest, FiltersExpandIntoTheHostContainersTheyMatch) {
@@ -301,8 +377,9 @@ TEST_F(ProjectWindowTest, PropertiesOfMembersShareADialogAndRunItsCommandsThroug
   ASSERT_EQ(window.detailRows().size(), 2u) << window.statusText();
   window.selectRows({0, 1});
   // The first member: OK without a change. The second one, in the same
-  // dialog: a new text, which the host refuses; the dialog stays, and is
-  // then cancelled.
+  // dialog: a new text, which the host refuses (another user holds the
+  // member); the dialog stays, and is then cancelled.
+  ASSERT_TRUE(library_.lock("MYLIB/QDDSSRC(ORDSCR)", "OTHER"));
   std::vector<std::string> names;
   std::vector<const IFrameWindow*> dialogs;
   std::string info;
@@ -332,7 +409,23 @@ TEST_F(ProjectWindowTest, PropertiesOfMembersShareADialogAndRunItsCommandsThroug
   const std::string monitor = window.monitor().text();
   EXPECT_NE(monitor.find("<WINSRV> CHGPFM FILE(MYLIB/QDDSSRC) MBR(ORDSCR) TEXT('Order screen''s text')"),
             std::string::npos) << monitor;
-  EXPECT_NE(monitor.find("CPD0030"), std::string::npos) << monitor;
+  EXPECT_NE(monitor.find("CPF3202"), std::string::npos) << monitor;
+
+  // Free, the member takes the text and its row shows it.
+  ASSERT_TRUE(library_.unlock("MYLIB/QDDSSRC(ORDSCR)", "OTHER"));
+  window.selectRows({1});
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<PropertiesDialog&>(frame);
+    dialog.windowWithId(3619)->setText("Order screen's text");
+    dynamic_cast<IPushButton*>(dialog.windowWithId(kCmdOK))->click();
+  });
+  EXPECT_EQ(window.itemOperation(showItemProperties), 1);
+  setModalAnswer(nullptr);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(library_.describe("MYLIB", "QDDSSRC", "ORDSCR")->text, "Order screen's text");
+  bool shown = false;
+  for (const auto& row : window.detailRows()) shown = shown || (row[0] == "ORDSCR" && row[2] == "Order screen's text");
+  EXPECT_TRUE(shown) << window.monitor().text();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "workbench/projectdesk/projectwindow.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "base/toolbase.h"
@@ -70,8 +71,7 @@ TEST_F(WindowSettingsTest, AFirstStartTakesTheDefaults) {
   EXPECT_EQ(w->toolBar().buttonView(), IToolBar::pictureAndText);
   EXPECT_EQ(std::string(w->flyOverHelp().flyText(button(*w, 1085))), "Find in the list");
   EXPECT_TRUE(button(*w, 1082).hasPicture());
-  // The host command window has no stand-in here.
-  EXPECT_FALSE(button(*w, 1090).isEnabled());
+  EXPECT_TRUE(button(*w, 1090).isEnabled());
 }
 
 TEST_F(WindowSettingsTest, WhatTheWindowWroteItReadsBack) {
@@ -219,6 +219,29 @@ TEST_F(WindowSettingsTest, ToolBarButtonsAndHelpCommandsDoWhatTheirMenuItemsDo) 
   button(*w, 1094).click();
   button(*w, 1092).click();
   EXPECT_EQ(started, (std::vector<std::string>{"merrowhelp help_top help.idm", "merrowhelp search_top help.idm"}));
+  // The product information names the level; the host button and its menu
+  // item open the one host command window.
+  std::vector<std::string> boxes;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
+    boxes.push_back(r.title.str() + ": " + r.text.str());
+    return IMessageBox::ok;
+  });
+  EXPECT_TRUE(w->menu().containsItem(deskcmd::kProductInformation));
+  EXPECT_TRUE(w->command(deskcmd::kProductInformation));
+  setMessageBoxAnswer(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Product information: "), std::string::npos);
+  EXPECT_NE(boxes[0].find("V3R1M0"), std::string::npos);
+  EXPECT_TRUE(w->menu().containsItem(deskcmd::kHostCommandWindow));
+  button(*w, 1090).click();
+  auto commandWindows = [] {
+    int n = 0;
+    for (QWidget* widget : QApplication::allWidgets()) n += widget->objectName() == "hostCommandWindow";
+    return n;
+  };
+  EXPECT_EQ(commandWindows(), 1);
+  w->command(deskcmd::kHostCommandWindow);
+  EXPECT_EQ(commandWindows(), 1);
 }
 
 }  // namespace
