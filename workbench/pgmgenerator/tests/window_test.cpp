@@ -284,4 +284,13 @@ TEST_F(GeneratorWindow, TheRunSettingsKeepTheBatchJobAndTheDefaults) {
   EXPECT_EQ(ops, "SBMMERROWJOB CMD(&O) JOBD(*LIBL/MYJOBD) NOTIFY(*YES)") << "Cancel changes nothing";
 }
 
+// The menu's host command window is the editor on its command-shell
+// document.
+TEST_F(GeneratorWindow, TheHostCommandWindowIsTheEditorsCommandShell) {
+  testsupport::ScopedEnv offscreen{"QT_QPA_PLATFORM", "offscreen"};
+  window_->sendEvent(IMessageId::command, IEventParameter1(pgid::kCommandWindow));
+  ASSERT_TRUE(IApplication::current().waitUntil([] { return !editors().empty(); }, 10000));
+  EXPECT_EQ(editors().front(), (std::vector<std::string>{"/C", "MERROW", "D"}));
+}
+
 }  // namespace
