@@ -5,6 +5,7 @@
 #include "workbench/hostmenus/tests/menusfixture.h"
 
 #include "standins/host/hostplx.h"
+#include "workbench/listdialogs/openhelper.h"
 #include "standins/host/tests/servedhost.h"
 
 #include <chrono>
@@ -420,6 +421,53 @@ TEST_F(HostMenusMembers, TheCommandShellRunsCommandsOnItsHostSystem) {
   EXPECT_EQ(lines()[1], "===>CRTLIB NEWLIB");
   EXPECT_FALSE(lines()[2].empty());
   EXPECT_EQ(view()->doc->textLine(3)->classes, view()->doc->classBits({"DATA", "LOG"}));
+}
+
+// The open dialog lists the host's libraries, files and members below the
+// typed name; a confirmed entry becomes the name, and OK opens the member.
+// A typed part that is no host name is refused before the host is asked.
+TEST_F(HostMenusMembers, TheOpenDialogBrowsesTheHostsLibrariesFilesAndMembers) {
+  library_.putMemberText("MYLIB", "QRPGSRC", "PAYTAX", "RPGLE", "     C                   RETURN");
+  std::vector<std::vector<std::string>> listed;
+  std::vector<std::string> messages;
+  setModalAnswer([&](IFrameWindow& f) {
+    auto& dialog = dynamic_cast<IFileTarsinDialog&>(f);
+    auto& name = dynamic_cast<IEntryField&>(*f.windowWithId(IFileTarsinDialog::kNameField));
+    auto& list = dynamic_cast<IListBox&>(*f.windowWithId(IFileTarsinDialog::kHostList));
+    auto& message = dynamic_cast<IStaticText&>(*f.windowWithId(IFileTarsinDialog::kListMessage));
+    auto listAndPick = [&](const std::string& typed, const std::string& pick) {
+      name.setText(IString(typed.c_str()));
+      dynamic_cast<IPushButton&>(*f.windowWithId(IFileTarsinDialog::kListButton)).click();
+      std::vector<std::string> entries;
+      for (unsigned long i = 0; i < list.count(); ++i) entries.push_back(list.itemText(i).str());
+      listed.push_back(entries);
+      messages.push_back(message.text().str());
+      const unsigned long at = list.locateText(IString(pick.c_str()));
+      if (at == IBaseListControl::notFound) return;
+      list.select(at);
+      list.enterItem(at);
+    };
+    const std::string sys = std::string("<") + kServer + ">";
+    listAndPick(sys + "MY;LIB/", "");
+    listAndPick(sys, sys + "MYLIB/");
+    listAndPick(name.text().str(), sys + "MYLIB/QRPGSRC(");
+    listAndPick(name.text().str() + "PAY", sys + "MYLIB/QRPGSRC(PAYTAX)");
+    EXPECT_TRUE(saveWindowAsPng(f, IString((std::filesystem::path(TEST_OUTPUT_DIR) / "open-hostlist.png").string())));
+    (void)dialog;
+    dynamic_cast<IPushButton&>(*f.windowWithId(IFileTarsinDialog::kOK)).click();
+  });
+  EXPECT_GE(ed().command("MERROW O"), 0) << ed().messageLine();
+  setModalAnswer(nullptr);
+  const std::string sys = std::string("<") + kServer + ">";
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_TRUE(listed[0].empty());
+  EXPECT_EQ(messages[0], "Not a library name: MY;LIB");
+  EXPECT_NE(std::find(listed[1].begin(), listed[1].end(), sys + "MYLIB/"), listed[1].end());
+  EXPECT_NE(std::find(listed[2].begin(), listed[2].end(), sys + "MYLIB/QRPGSRC("), listed[2].end());
+  EXPECT_EQ(listed[3], (std::vector<std::string>{sys + "MYLIB/QRPGSRC(PAY)", sys + "MYLIB/QRPGSRC(PAYTAX)"}));
+  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(view()->doc->name, sys + "MYLIB/QRPGSRC(PAYTAX)");
+  EXPECT_EQ(lockOwner("PAYTAX"), "QUSER");
 }
 
 }  // namespace
