@@ -118,12 +118,12 @@ ShellResult runLocal(const std::string& command, std::chrono::milliseconds limit
 // The host-request layer's command entry and its text of a result code.
 struct HostCommands {
   plat::Library library{"hostquery"};
-  using Execute = int16_t (*)(const char*, const char*, char*, uint32_t, uint32_t*, uint32_t*, int*);
+  using Execute = int16_t (*)(const char*, const char*, char*, uint32_t);
   using RcText = int16_t (*)(int16_t, char*, uint16_t);
-  Execute execute = library.proc<Execute>("NylExecute");
+  Execute execute = library.proc<Execute>("NylExecuteLines");
   RcText rcText = library.proc<RcText>("QreRcText");
   HostCommands() {
-    if (!execute || !rcText) throw std::runtime_error("hostquery: NylExecute or QreRcText missing");
+    if (!execute || !rcText) throw std::runtime_error("hostquery: NylExecuteLines or QreRcText missing");
   }
 };
 
@@ -134,14 +134,17 @@ ShellResult runOnHost(const std::string& system, const std::string& command) {
     result.failure = "the host-request library cannot be loaded";
     return result;
   }
-  // Nothing logged to a command window of the layer's own: the shell is it.
-  constexpr uint32_t kNoWindow = 0x80, kNoLog = 0x2000;
-  int logged = 0;
-  const int16_t rc = host->execute(system.c_str(), command.c_str(), nullptr, kNoWindow | kNoLog, nullptr, nullptr,
-                                   &logged);
+  constexpr std::size_t kLinesSize = 64 * 1024;
+  std::vector<char> lines(kLinesSize, '\0');
+  const int16_t rc = host->execute(system.c_str(), command.c_str(), lines.data(), kLinesSize);
   result.ran = true;
   result.code = rc;
-  if (rc != 0) {
+  // The first line is the command as the host took it: the shell's line
+  // shows it already.
+  std::vector<std::string> all = splitLines(std::string(lines.data(), strnlen(lines.data(), kLinesSize)));
+  if (!all.empty()) all.erase(all.begin());
+  result.lines = std::move(all);
+  if (rc != 0 && result.lines.empty()) {
     char text[256] = {};
     host->rcText(rc, text, sizeof text);
     result.lines.push_back(text);

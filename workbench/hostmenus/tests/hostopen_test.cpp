@@ -406,21 +406,21 @@ TEST_F(HostMenusMembers, HostileNamesAreRefusedBeforeTheyReachTheHost) {
 }
 
 // The command shell runs a command on the host it talks to through the
-// host-request layer; a command the host refuses fails CMD E with the
-// layer's text of the result below the command line.
+// host-request layer, the host's messages below the command line; a
+// command the host refuses fails CMD E.
 TEST_F(HostMenusMembers, TheCommandShellRunsCommandsOnItsHostSystem) {
   ASSERT_EQ(ed().command("MERROW D"), 0) << ed().messageLine();
   ASSERT_EQ(ed().command("INSERT ===>"), kEditOk);
   ASSERT_EQ(ed().command(std::string("MERROW D ") + kServer + " \"CRTLIB NEWLIB\""), 0) << ed().messageLine() << "/" << lines().back();
   EXPECT_TRUE(std::filesystem::is_directory(library_.root() / "NEWLIB"));
-  EXPECT_EQ(lines(), (std::vector<std::string>{"===>CRTLIB NEWLIB"}));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"===>CRTLIB NEWLIB", "CPC2102 Library NEWLIB created."}));
 
   ASSERT_EQ(ed().command("INSERT ===>"), kEditOk);
   EXPECT_EQ(ed().command(std::string("MERROW D ") + kServer + " \"CRTLIB NEWLIB\""), kEditCommandFailed);
-  ASSERT_EQ(lines().size(), 3u);
-  EXPECT_EQ(lines()[1], "===>CRTLIB NEWLIB");
-  EXPECT_FALSE(lines()[2].empty());
-  EXPECT_EQ(view()->doc->textLine(3)->classes, view()->doc->classBits({"DATA", "LOG"}));
+  ASSERT_EQ(lines().size(), 4u);
+  EXPECT_EQ(lines()[2], "===>CRTLIB NEWLIB");
+  EXPECT_EQ(lines()[3], "CPF2111 Library NEWLIB already exists.");
+  EXPECT_EQ(view()->doc->textLine(4)->classes, view()->doc->classBits({"DATA", "LOG"}));
 }
 
 // The open dialog lists the host's libraries, files and members below the
