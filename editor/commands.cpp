@@ -7,6 +7,7 @@
 #include <map>
 
 #include "editor/editor.h"
+#include "editor/shellrun.h"
 
 namespace editor {
 
@@ -355,9 +356,10 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
       setVariable(view, "DOCVAR.CMDSHELLHOST", upper(operand));
       return kEditOk;
     }
-    if (how == "E") {  // the lines added so far are the output; this shell runs no commands itself
+    if (how == "E") {  // without a command: the lines added so far are the output of one that ran
       if (operand.empty()) return kEditOk;
-      return fail(view, kEditNotAvailable, "CMD E", "this command shell runs no commands");
+      if (!writable()) return fail(view, kEditReadOnly, view->doc->name);
+      return shellCommand(view, at && !at->show ? at : nullptr, operand);
     }
     if (how == "Q") return executeWord(view, element, "QQUIT", std::string(), "QQUIT");
     return fail(view, kEditBadOperand, "CMD", "H, E or Q expected");
@@ -640,6 +642,39 @@ int Editor::setCommand(View* view, Line* element, Line* at, const std::string& r
 // BLOCK CLEAR; BLOCK MARK ELEMENT (the cursor line); BLOCK MARK STREAM: the
 // first marks one end at the cursor, the next the other end, and the block
 // runs from the earlier position up to the column before the later one.
+int Editor::shellCommand(View* view, Line* at, const std::string& command) {
+  // The limit of a local command, in seconds ("GLOBAL.CMDSHELLLIMIT").
+  constexpr long kDefaultLimit = 120, kLongestLimit = 24 * 3600;
+  const std::optional<long> seconds = number(trim(query(view, nullptr, "GLOBAL.CMDSHELLLIMIT")));
+  const long limit = seconds && *seconds > 0 ? std::min(*seconds, kLongestLimit) : kDefaultLimit;
+  const std::string system = upper(query(view, nullptr, "DOCVAR.CMDSHELLHOST"));
+
+  Line* line = at;
+  if (!line) {
+    const std::vector<Line*> text = view->doc->textLines();
+    line = userInsertLine(view, text.empty() ? nullptr : text.back(), std::string());
+    if (!line) return kEditReadOnly;
+  }
+  const std::string before = line->text;
+  userSetText(view, line, before + command);
+  execute(view, line, "SET CLASS DATA COMMAND");
+  execute(view, line, "SET FONTS " + std::string(before.size(), 'L') + std::string(command.size(), 'C'));
+
+  const ShellResult result = runShellCommand(system, command, std::chrono::seconds(limit));
+  Line* after = line;
+  for (const std::string& output : result.lines) {
+    after = userInsertLine(view, after, output);
+    execute(view, after, "SET CLASS DATA LOG");
+    if (!output.empty()) execute(view, after, "SET FONTS " + std::string(output.size(), 'L'));
+  }
+  view->cursor = after;
+  if (!result.failure.empty()) return fail(view, kEditCommandFailed, command, "could not run: " + result.failure);
+  if (result.timedOut)
+    return fail(view, kEditCommandFailed, command, "did not end within " + std::to_string(limit) + " seconds and was stopped");
+  if (result.code != 0) return fail(view, kEditCommandFailed, command, "ended with " + std::to_string(result.code));
+  return kEditOk;
+}
+
 int Editor::blockCommand(View* view, Line* at, const std::string& rest) {
   if (!view) return fail(view, kEditNoDocument);
   const std::vector<std::string> w = splitWords(upper(rest));

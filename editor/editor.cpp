@@ -95,6 +95,7 @@ std::string editMessage(int code, const std::string& insert1, const std::string&
       {kEditModified, "EDT0008E %1 has changes: save it, or discard them with QQUIT."},
       {kEditNoDocument, "EDT0009E No document is open."},
       {kEditFileReadOnly, "EDT0010E The file %1 is read-only: SAVE /F replaces it."},
+      {kEditCommandFailed, "EDT0011E The command %1 %2"},
   };
   std::string text = "EDT0000E %1";
   for (const Text& t : texts)

@@ -367,6 +367,9 @@ private:
                   const std::string& text);
   int setCommand(View* view, Line* element, Line* at, const std::string& rest, const std::string& text);
   int blockCommand(View* view, Line* at, const std::string& rest);
+  // CMD E with a command: the command goes at the end of the shell's line,
+  // runs on the shell's host system, and its output follows as log lines.
+  int shellCommand(View* view, Line* at, const std::string& command);
   int primitiveCommand(View* view, Line* at, const std::string& rest);
   int macroCommand(View* view, Line* element, const std::string& rest);
   // The menu actions "QV_...": clipboard, block copy and move, find, quick

@@ -74,6 +74,7 @@ constexpr int kEditPluginFailed = -7;    // EDT0007
 constexpr int kEditModified = -8;        // EDT0008
 constexpr int kEditNoDocument = -9;      // EDT0009
 constexpr int kEditFileReadOnly = -10;   // EDT0010: SAVE over a file the user may not write
+constexpr int kEditCommandFailed = -11;  // EDT0011: a command-shell command failed or was stopped
 
 // EditQueryParameter writes at most this many bytes (terminator included):
 // the smallest buffer its callers pass.

@@ -39,19 +39,25 @@ struct Reader {
   }
 };
 
+// With `collected` the lines go there, in place of the command window.
 int16_t execute(const char* server, const char* command, char* extraText, uint32_t flags,
-                uint32_t* replyValue, uint32_t* replyByte, int* logged, bool serverPath) {
+                uint32_t* replyValue, uint32_t* replyByte, int* logged, bool serverPath,
+                std::vector<std::string>* collected = nullptr) {
   CmdWindowServer window(server, command);
   if (logged) *logged = 0;
-  if (hq::isLocalServer(server)) return hq::runLocalCommand(command);
+  if (hq::isLocalServer(server)) return collected ? int16_t{QRERC_NOT_SUPPORTED} : hq::runLocalCommand(command);
   if (!command) return QRERC_PARM_MISSING;
   std::string sent = command;
   upperOutsideQuotes(sent.data());
   if (extraText) upperOutsideQuotes(extraText);
-  const bool logging = !(flags & kNoLog);
+  const bool logging = collected || !(flags & kNoLog);
+  const bool windowShown = !collected && !(flags & kNoWindow);
   auto logLine = [&](const std::string& line) {
     if (!logging) return;
-    window.logCmdWindow(line.c_str(), 0, 0);
+    if (collected)
+      collected->push_back(line);
+    else
+      window.logCmdWindow(line.c_str(), 0, 0);
     if (logged) *logged = 1;
   };
   auto failed = [&](int16_t rc, int16_t shown, const std::string& first) {
@@ -60,7 +66,7 @@ int16_t execute(const char* server, const char* command, char* extraText, uint32
       char text[256] = {};
       QreRcText(shown, text, sizeof text);
       logLine(std::strlen(text) > 2 ? text + 2 : "");
-      if (!(flags & kNoWindow)) window.showCmdWindow();
+      if (windowShown) window.showCmdWindow();
     }
     return rc;
   };
@@ -146,7 +152,7 @@ int16_t execute(const char* server, const char* command, char* extraText, uint32
     if ((flags & kTwoTexts) && record.text(second, connection)) line += " " + second;
     logLine(line);
   }
-  if (logging && !(flags & kNoWindow)) window.showCmdWindow();
+  if (logging && windowShown) window.showCmdWindow();
   if (!ended) return readRc ? readRc : int16_t{QRERC_PROG_ERR};
   return rc;
 }
@@ -170,6 +176,24 @@ extern "C" void upperOutsideQuotes(char* text) {
 extern "C" int16_t QreExecute(const char* server, const char* command, char* extraText, uint32_t flags,
                               uint32_t* replyValue, uint32_t* replyByte, int* logged) {
   return execute(server, command, extraText, flags, replyValue, replyByte, logged, false);
+}
+
+extern "C" int16_t NylExecuteLines(const char* server, const char* command, char* lines, uint32_t size) {
+  if (!lines || size == 0) return QRERC_PARM_MISSING;
+  lines[0] = '\0';
+  std::vector<std::string> collected;
+  const bool serverPath = IsNylServer(server) != 0;
+  const int16_t rc = execute(server, command, nullptr, 0, nullptr, nullptr, nullptr, serverPath, &collected);
+  // Whole lines only, as many as the buffer takes.
+  std::size_t used = 0;
+  for (const std::string& line : collected) {
+    if (used + line.size() + 2 > size) return rc == 0 ? int16_t{QRERC_TRUNCATED} : rc;
+    std::memcpy(lines + used, line.data(), line.size());
+    used += line.size();
+    lines[used++] = '\n';
+    lines[used] = '\0';
+  }
+  return rc;
 }
 
 extern "C" int16_t NylExecute(const char* server, const char* command, char* extraText, uint32_t flags,

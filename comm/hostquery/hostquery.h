@@ -660,6 +660,12 @@ int16_t QreExecute(const char* server, const char* command, char* extraText, uin
                    uint32_t* replyValue, uint32_t* replyByte, int* logged);
 int16_t NylExecute(const char* server, const char* command, char* extraText, uint32_t flags,
                    uint32_t* replyValue, uint32_t* replyByte, int* logged);
+// Runs one host command as NylExecute does, its lines (the command as the
+// host took it, then its messages) handed back in `lines`, each ended by a
+// line feed, in place of the command window: whole lines only, 388 when
+// they did not all fit in `size` bytes. 0 or 576, or a code; a workstation
+// server is refused (7).
+int16_t NylExecuteLines(const char* server, const char* command, char* lines, uint32_t size);
 // Runs a compile command (its messages go to the command window) and looks
 // for the events file the host reports; the command completes within the
 // call and `handle` becomes null. `eventsName` (at most 255 characters) goes

@@ -1,6 +1,8 @@
 // The command language: results, effects and the messages of failures.
 #include <unistd.h>
 
+#include <chrono>
+
 #include "editor/tests/editorfixture.h"
 
 using editor::View;
@@ -430,4 +432,43 @@ TEST_F(EditorTest, BlockDeleteTakesColumnsOrWholeLines) {
     EXPECT_EQ(ed().query(v, nullptr, "BLOCKLENGTH"), "0");
     ed().closeAll();
   }
+}
+
+// The command shell runs a local command as the user typed it: quotes,
+// blanks and separators reach the shell untouched; the command ends the
+// prompt line, its output follows as log lines; a failing or hanging
+// command fails CMD E, a hanging one is stopped at the limit.
+TEST_F(EditorTest, TheCommandShellRunsALocalCommandWithinItsLimit) {
+  ASSERT_GE(ed().command("LXQUILLET LX \"" + (dirs.path() / "Command shell").string() + "\" /NFL /DT SHL"), 0)
+      << ed().messageLine();
+  View* shell = ed().current();
+  ASSERT_NE(shell, nullptr);
+  ASSERT_EQ(ed().command("CMD H local"), kEditOk);
+  ASSERT_EQ(ed().command("INSERT >"), kEditOk);
+  const std::string command = "printf '%s|\\n' 'a  b' \"c;d\"; echo $((6*7)) >&2";
+  ASSERT_EQ(ed().command("CMD E " + command), kEditOk) << ed().messageLine();
+  EXPECT_EQ(texts(shell), (Lines{">" + command, "a  b|", "c;d|", "42"}));
+  const std::vector<editor::Line*> lines = shell->doc->textLines();
+  EXPECT_EQ(lines[0]->classes, shell->doc->classBits({"DATA", "COMMAND"}));
+  EXPECT_EQ(lines[0]->styles, "L" + std::string(command.size(), 'C'));
+  EXPECT_EQ(lines[1]->classes, shell->doc->classBits({"DATA", "LOG"}));
+  EXPECT_EQ(lines[1]->styles, "LLLLL");
+  EXPECT_EQ(shell->cursor, lines[3]);
+
+  // A non-zero exit fails the command after its output is shown.
+  ASSERT_EQ(ed().command("CMD E echo gone; exit 3"), kEditCommandFailed);
+  EXPECT_NE(ed().messageLine().find("ended with 3"), std::string::npos) << ed().messageLine();
+  EXPECT_EQ(texts(shell).back(), "gone");
+
+  // A command that does not end is stopped, with what it ran in the background.
+  ASSERT_EQ(ed().command("SET GLOBAL.CMDSHELLLIMIT 1"), kEditOk);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(ed().command("CMD E echo started; sleep 30 & sleep 30"), kEditCommandFailed);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_NE(ed().messageLine().find("within 1 seconds"), std::string::npos) << ed().messageLine();
+  EXPECT_EQ(texts(shell).back(), "started");
+
+  // Only a shell document runs commands.
+  open({"x"});
+  EXPECT_EQ(ed().command("CMD E true"), kEditBadOperand);
 }

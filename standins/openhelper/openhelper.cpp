@@ -1,8 +1,11 @@
 #include "workbench/listdialogs/openhelper.h"
 
+#include <cstring>
+#include <regex>
 #include <vector>
 
 #include "base/toolbase.h"
+#include "comm/hostquery/hostquery.h"
 
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/iexception.h"
@@ -192,6 +195,9 @@ void BsurFormDialog::finish() {
 struct IFileTarsinDialog::Parts {
   std::vector<std::unique_ptr<IWindow>> owned;  // children before their canvas on delete
   IEntryField* name = nullptr;
+  IListBox* hostList = nullptr;
+  IStaticText* listMessage = nullptr;
+  std::unique_ptr<ISelectHandler> pick;
   IEntryField* sourceType = nullptr;
   ICheckBox* sequence = nullptr;
   ICheckBox* browse = nullptr;
@@ -249,6 +255,101 @@ IFileTarsinDialog::IFileTarsinDialog(IWindow* owner, IFileTarsinDialogHandler* h
   build(owner);
 }
 
+namespace {
+
+// One level of the host's names below what the name field holds:
+// "<SYS>" or "<SYS>PAT" the libraries, "<SYS>LIB/" or "<SYS>LIB/PAT" its
+// files, "<SYS>LIB/FILE(" or "(PAT" the file's members. Each entry is the
+// whole name; a library ends in "/" and a file in "(", so that listing
+// the entry goes one level down. A name part that is no host name is
+// refused before anything is asked.
+std::string listHostNames(const std::string& text, std::vector<std::string>& entries) {
+  static const std::regex hostName("[A-Z@#$][A-Z0-9@#$_.]{0,9}");
+  static const std::regex pattern("([A-Z@#$][A-Z0-9@#$_.]{0,8})?\\*?");
+  const std::size_t close = text.find('>');
+  if (text.empty() || text[0] != '<' || close == std::string::npos || close == 1)
+    return "Type a host system as <SYSTEM> to list its names.";
+  const std::string system = IString::upperCase(IString(text.substr(1, close - 1))).str();
+  const std::string rest = IString::upperCase(IString(text.substr(close + 1))).str();
+  if (system.find('/') != std::string::npos) return "Only libraries, files and members are listed.";
+  const std::size_t slash = rest.find('/');
+  const std::size_t open = rest.find('(');
+  std::string request, prefix, suffix;
+  uint32_t flags = 0;
+  constexpr uint32_t kObjectList = 0x0E000009, kMemberList = 0x0A000109;
+  auto generic = [](std::string part) { return part.empty() ? std::string("*") : part.back() == '*' ? part : part + "*"; };
+  if (slash == std::string::npos) {
+    if (!std::regex_match(rest, pattern)) return "Not a library name: " + rest;
+    request = generic(rest);
+    flags = kObjectList;
+    suffix = "/";
+  } else if (open == std::string::npos) {
+    const std::string lib = rest.substr(0, slash), file = rest.substr(slash + 1);
+    if (!std::regex_match(lib, hostName)) return "Not a library name: " + lib;
+    if (!std::regex_match(file, pattern)) return "Not a file name: " + file;
+    request = lib + "/" + generic(file) + " OBJTYPE(*FILE)";
+    flags = kObjectList;
+    prefix = lib + "/";
+    suffix = "(";
+  } else {
+    const std::string lib = rest.substr(0, slash), file = rest.substr(slash + 1, open - slash - 1);
+    std::string member = rest.substr(open + 1);
+    if (!member.empty() && member.back() == ')') member.pop_back();
+    if (!std::regex_match(lib, hostName)) return "Not a library name: " + lib;
+    if (!std::regex_match(file, hostName)) return "Not a file name: " + file;
+    if (!std::regex_match(member, pattern)) return "Not a member name: " + member;
+    request = "LIB(" + lib + ") FILE(" + file + ") MBR(" + generic(member) + ")";
+    flags = kMemberList;
+    prefix = lib + "/" + file + "(";
+    suffix = ")";
+  }
+  std::vector<char> listText(request.begin(), request.end());
+  listText.push_back('\0');
+  void* handle = nullptr;
+  const int16_t rc = NylOpenList(system.c_str(), listText.data(), flags, &handle);
+  constexpr int16_t kEmptyList = 384, kNothingFound = 302;
+  if (rc == kEmptyList || rc == kNothingFound) {
+    if (handle) NylClose(handle);
+    return "Nothing matches.";
+  }
+  if (rc != 0) {
+    if (handle) NylClose(handle);
+    char message[256] = {};
+    QreRcText(rc, message, sizeof message);
+    return message;
+  }
+  constexpr std::size_t kRecordSize = 350, kEntryLimit = 5000;
+  std::vector<char> record(kRecordSize + 1);
+  for (std::size_t i = 0; i < kEntryLimit; ++i) {
+    std::fill(record.begin(), record.end(), '\0');
+    uint16_t length = 0;
+    if (NylRead(handle, record.data(), kRecordSize, &length) != 0) break;
+    const std::string name = IString::strip(IString(std::string(record.data(), strnlen(record.data(), kRecordSize)))).str();
+    if (!name.empty()) entries.push_back("<" + system + ">" + prefix + name + suffix);
+  }
+  NylClose(handle);
+  return entries.empty() ? "Nothing matches." : "";
+}
+
+// A confirmed entry of the host list goes into the name field.
+class HostListPick : public ISelectHandler {
+public:
+  HostListPick(IListBox& list, IEntryField& name) : list_(list), name_(name) {}
+
+protected:
+  bool enter(IControlEvent&) override {
+    const unsigned long at = list_.selection();
+    if (at != IBaseListControl::notFound) name_.setText(list_.itemText(at));
+    return true;
+  }
+
+private:
+  IListBox& list_;
+  IEntryField& name_;
+};
+
+}  // namespace
+
 void IFileTarsinDialog::build(IWindow*) {
   static Settings none;
   if (!settings_) settings_ = &none;
@@ -270,6 +371,20 @@ void IFileTarsinDialog::build(IWindow*) {
   client->addToCell(parts_->name, 2, 3, 5, 1);
   unsigned long row = 4;
   if (fileDialog) {
+    // The host's libraries, files and members below the typed name.
+    auto* list = new IPushButton(kListButton, client, client, IRectangle(), "List host names");
+    own(list);
+    parts_->hostList = new IListBox(kHostList, client, client);
+    own(parts_->hostList);
+    parts_->hostList->setMinimumSize(ISize(320, 120));
+    parts_->listMessage = new IStaticText(kListMessage, client, client, IRectangle(), "");
+    own(parts_->listMessage);
+    client->setRowHeight(row++, 4);
+    client->addToCell(list, 2, row++, 3, 1);
+    client->addToCell(parts_->hostList, 2, row++, 5, 1);
+    client->addToCell(parts_->listMessage, 2, row++, 5, 1);
+    parts_->pick = std::make_unique<HostListPick>(*parts_->hostList, *parts_->name);
+    parts_->pick->handleEventsFor(parts_->hostList);
     auto* typeLabel = new IStaticText(107, client, client, IRectangle(), "Source type:");
     own(typeLabel);
     parts_->sourceType = new IEntryField(kSourceTypeField, client, client);
@@ -313,6 +428,10 @@ void IFileTarsinDialog::build(IWindow*) {
   setClient(client);
   setDefaultButton(ok);
   parts_->handler = std::make_unique<ICommandFunctionHandler>([this](unsigned long id) {
+    if (id == kListButton) {
+      listHost();
+      return;
+    }
     if (id != kOK && id != kCancel) return;
     ok_ = id == kOK;
     if (ok_ && handler_) handlerResult_ = handler_->ok(*this);
@@ -323,7 +442,17 @@ void IFileTarsinDialog::build(IWindow*) {
   parts_->name->setFocus();
 }
 
+void IFileTarsinDialog::listHost() {
+  if (!parts_->hostList) return;
+  std::vector<std::string> entries;
+  const std::string message = listHostNames(parts_->name->text().str(), entries);
+  parts_->hostList->removeAll();
+  for (const std::string& e : entries) parts_->hostList->addAsLast(IString(e.c_str()));
+  parts_->listMessage->setText(IString(message.c_str()));
+}
+
 IFileTarsinDialog::~IFileTarsinDialog() {
+  if (parts_->pick) parts_->pick->stopHandlingEventsFor(parts_->hostList);
   parts_->handler->stopHandlingEventsFor(windowWithId(kCanvasId));
   while (!parts_->owned.empty()) parts_->owned.pop_back();
 }

@@ -1,7 +1,8 @@
 // openhelper: stand-in for the workstation's host list and file dialogs.
 // The real dialogs browse the host's libraries, objects, members and change-
 // management items; here the user types the name, which starts at the name
-// the settings give. The settings are kept as given so that a caller can see
+// the settings give, and the file dialogs list the host's libraries, files
+// and members below a typed "<SYSTEM>" name. The settings are kept as given so that a caller can see
 // what it asked for. Beside the list dialog: the file dialogs of the editor
 // (open, browse, get, save as), the new-file dialog, the properties dialog
 // and the dialogs of the file-pattern and source-type associations.
@@ -84,6 +85,11 @@ public:
   static constexpr unsigned long kSequenceBox = 104;
   static constexpr unsigned long kBrowseBox = 105;
   static constexpr unsigned long kDescriptionField = 106;
+  // The file dialogs' host list: the button lists the names below the
+  // typed one, a confirmed entry becomes the name.
+  static constexpr unsigned long kHostList = 109;
+  static constexpr unsigned long kListButton = 110;
+  static constexpr unsigned long kListMessage = 111;
 
   static DialogStyle defaultStyle() { return {}; }
 
@@ -108,6 +114,8 @@ public:
   // The chosen name at `index` (only one name is chosen here).
   IString selection(unsigned long index) const;
   const Settings& settings() const { return *settings_; }
+  // Fills the host list from the name field (the list button's command).
+  void listHost();
 
 private:
   struct Parts;

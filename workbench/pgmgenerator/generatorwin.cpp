@@ -593,7 +593,7 @@ bool ProgramGeneratorWin::command(ICommandEvent& event) {
       box.show(text(txt::kFirstStart), IMessageBox::okButton | IMessageBox::informationIcon);
       return true;
     }
-    case pgid::kCommandWindow: return true;
+    case pgid::kCommandWindow: openCommandWindow(); return true;
     case pgid::kRunSettings: showRunSettings(); return true;
     // The server console starts the workbench server; the server's own
     // program with its shutdown argument stops it.

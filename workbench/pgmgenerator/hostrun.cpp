@@ -3,12 +3,14 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "base/toolbase.h"
 #include "comm/hostquery/hostquery.h"
 #include "platform/classlib/gui/guithread.h"
+#include "platform/win/library.h"
 #include "workbench/pgmgenerator/cmdtext.h"
 #include "workbench/pgmgenerator/langtable.h"
 
@@ -47,14 +49,21 @@ int16_t compileOnce(const std::string& system, const std::string& command, uint3
                              &handle);
 }
 
-void openCommandWindow(const std::string& system) {
-  // The host's command window: the server's log in the editor.
-  CmdLine unusedLine(IString(""), 0);
-  (void)unusedLine;
-  QreLog(system.c_str(), 0, "");
-}
-
 }  // namespace
+
+// The base library's command window, bound by name.
+struct CommandWindowEntry {
+  plat::Library library{"hostbase"};
+  int (*open)(int) = library.proc<int (*)(int)>("QreCmdWindow");
+  CommandWindowEntry() {
+    if (!open) throw std::runtime_error("hostbase: QreCmdWindow missing");
+  }
+};
+
+int openCommandWindow() {
+  const CommandWindowEntry* entry = plat::boundOnce<CommandWindowEntry>();
+  return entry ? entry->open(1) : 1;
+}
 
 int16_t submitHostCompile(const std::string& system, const std::string& command, uint32_t flags,
                           uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo) {
@@ -111,12 +120,12 @@ void hostRunThread(HostRunRecord record) {
     report(kMsgCompleted, record.notify ? 0x200029 : 0x164, record.commandName, __LINE__);
   } else if (rc == QRERC_CMD_ERR && record.notify && !record.batch) {
     if (report(kMsgOpenCommandWindow, 0x280029, std::string(), __LINE__) == MsgInfo::yes)
-      openCommandWindow(record.system);
+      openCommandWindow();
   } else if (rc == QRERC_CMD_ERR) {
     report(kMsgFailedNoNotify, 0x164, record.commandName, __LINE__);
   } else if (rc == QRERC_SYN_ERR) {
     if (report(kMsgOpenCommandWindow, 0x220029, std::string(), __LINE__) == MsgInfo::yes)
-      openCommandWindow(record.system);
+      openCommandWindow();
   } else {
     runOnGuiThread([&] { QrePutMessage(0, nullptr, nullptr, uint16_t(rc)); });
     startEditor = false;

@@ -25,5 +25,8 @@ void hostRunThread(HostRunRecord record);
 // adjusted; the code of the last submission.
 int16_t submitHostCompile(const std::string& system, const std::string& command, uint32_t flags,
                           uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo);
+// Opens the host command window (the base library's, loaded by name); 0
+// when it opened.
+int openCommandWindow();
 // Host runs started and not yet ended in this process.
 int hostRunsUnderWay();

@@ -5,6 +5,7 @@
 #include "workbench/hostmenus/tests/menusfixture.h"
 
 #include "standins/host/hostplx.h"
+#include "workbench/listdialogs/openhelper.h"
 #include "standins/host/tests/servedhost.h"
 
 #include <chrono>
@@ -402,6 +403,71 @@ TEST_F(HostMenusMembers, HostileNamesAreRefusedBeforeTheyReachTheHost) {
   EXPECT_EQ(open("<NOSUCH>MYLIB/QRPGSRC(PAY)"), -6);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("RC = 32751"), std::string::npos) << boxes[0];
+}
+
+// The command shell runs a command on the host it talks to through the
+// host-request layer, the host's messages below the command line; a
+// command the host refuses fails CMD E.
+TEST_F(HostMenusMembers, TheCommandShellRunsCommandsOnItsHostSystem) {
+  ASSERT_EQ(ed().command("MERROW D"), 0) << ed().messageLine();
+  ASSERT_EQ(ed().command("INSERT ===>"), kEditOk);
+  ASSERT_EQ(ed().command(std::string("MERROW D ") + kServer + " \"CRTLIB NEWLIB\""), 0) << ed().messageLine() << "/" << lines().back();
+  EXPECT_TRUE(std::filesystem::is_directory(library_.root() / "NEWLIB"));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"===>CRTLIB NEWLIB", "CPC2102 Library NEWLIB created."}));
+
+  ASSERT_EQ(ed().command("INSERT ===>"), kEditOk);
+  EXPECT_EQ(ed().command(std::string("MERROW D ") + kServer + " \"CRTLIB NEWLIB\""), kEditCommandFailed);
+  ASSERT_EQ(lines().size(), 4u);
+  EXPECT_EQ(lines()[2], "===>CRTLIB NEWLIB");
+  EXPECT_EQ(lines()[3], "CPF2111 Library NEWLIB already exists.");
+  EXPECT_EQ(view()->doc->textLine(4)->classes, view()->doc->classBits({"DATA", "LOG"}));
+}
+
+// The open dialog lists the host's libraries, files and members below the
+// typed name; a confirmed entry becomes the name, and OK opens the member.
+// A typed part that is no host name is refused before the host is asked.
+TEST_F(HostMenusMembers, TheOpenDialogBrowsesTheHostsLibrariesFilesAndMembers) {
+  library_.putMemberText("MYLIB", "QRPGSRC", "PAYTAX", "RPGLE", "     C                   RETURN");
+  std::vector<std::vector<std::string>> listed;
+  std::vector<std::string> messages;
+  setModalAnswer([&](IFrameWindow& f) {
+    auto& dialog = dynamic_cast<IFileTarsinDialog&>(f);
+    auto& name = dynamic_cast<IEntryField&>(*f.windowWithId(IFileTarsinDialog::kNameField));
+    auto& list = dynamic_cast<IListBox&>(*f.windowWithId(IFileTarsinDialog::kHostList));
+    auto& message = dynamic_cast<IStaticText&>(*f.windowWithId(IFileTarsinDialog::kListMessage));
+    auto listAndPick = [&](const std::string& typed, const std::string& pick) {
+      name.setText(IString(typed.c_str()));
+      dynamic_cast<IPushButton&>(*f.windowWithId(IFileTarsinDialog::kListButton)).click();
+      std::vector<std::string> entries;
+      for (unsigned long i = 0; i < list.count(); ++i) entries.push_back(list.itemText(i).str());
+      listed.push_back(entries);
+      messages.push_back(message.text().str());
+      const unsigned long at = list.locateText(IString(pick.c_str()));
+      if (at == IBaseListControl::notFound) return;
+      list.select(at);
+      list.enterItem(at);
+    };
+    const std::string sys = std::string("<") + kServer + ">";
+    listAndPick(sys + "MY;LIB/", "");
+    listAndPick(sys, sys + "MYLIB/");
+    listAndPick(name.text().str(), sys + "MYLIB/QRPGSRC(");
+    listAndPick(name.text().str() + "PAY", sys + "MYLIB/QRPGSRC(PAYTAX)");
+    EXPECT_TRUE(saveWindowAsPng(f, IString((std::filesystem::path(TEST_OUTPUT_DIR) / "open-hostlist.png").string())));
+    (void)dialog;
+    dynamic_cast<IPushButton&>(*f.windowWithId(IFileTarsinDialog::kOK)).click();
+  });
+  EXPECT_GE(ed().command("MERROW O"), 0) << ed().messageLine();
+  setModalAnswer(nullptr);
+  const std::string sys = std::string("<") + kServer + ">";
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_TRUE(listed[0].empty());
+  EXPECT_EQ(messages[0], "Not a library name: MY;LIB");
+  EXPECT_NE(std::find(listed[1].begin(), listed[1].end(), sys + "MYLIB/"), listed[1].end());
+  EXPECT_NE(std::find(listed[2].begin(), listed[2].end(), sys + "MYLIB/QRPGSRC("), listed[2].end());
+  EXPECT_EQ(listed[3], (std::vector<std::string>{sys + "MYLIB/QRPGSRC(PAY)", sys + "MYLIB/QRPGSRC(PAYTAX)"}));
+  ASSERT_NE(view(), nullptr);
+  EXPECT_EQ(view()->doc->name, sys + "MYLIB/QRPGSRC(PAYTAX)");
+  EXPECT_EQ(lockOwner("PAYTAX"), "QUSER");
 }
 
 }  // namespace

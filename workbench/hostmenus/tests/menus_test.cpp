@@ -225,8 +225,13 @@ TEST_F(HostMenusEntry, TheCommandShellDocumentIsMadeOnceAndTakesTheOutputOfAComm
   EXPECT_EQ(text[0]->styles, "LLLLCCCCCC");
   EXPECT_EQ(text[1]->classes, shell->doc->classBits({"DATA", "LOG"}));
   EXPECT_EQ(text[1]->styles, "LLLLLLLLLLLL");
-  // This shell runs no command of its own.
-  EXPECT_EQ(ed().command("MERROW D SYS1 DSPLIB"), kEditNotAvailable);
+  // With a host system and a command the shell switches to it and runs the
+  // command (the workstation here), its output below.
+  ASSERT_EQ(ed().command("INSERT >"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW D local \"echo 'x  y'\""), 0) << ed().messageLine();
+  EXPECT_EQ(ed().query(shell, nullptr, "DOCVAR.CMDSHELLHOST"), "LOCAL");
+  EXPECT_EQ(lines().back(), "x  y");
+  EXPECT_EQ(lines()[lines().size() - 2], ">echo 'x  y'");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/toolbase.h"
 #include "editor/editor.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -48,14 +49,22 @@ struct EditorSide {
     setModalAnswer([](IFrameWindow& f) { f.close(); });
     std::filesystem::create_directories(temp);
     ed().closeAll();
+    forgetEditorSettings();
     ed().setProfileFile(plat::installDir(plat::InstallDir::System) / "merrowedit.profile");
   }
   void stop() {
     ed().closeAll();
+    forgetEditorSettings();
     setMessageBoxAnswer(nullptr);
     setModalAnswer(nullptr);
   }
   static editor::Editor& ed() { return editor::Editor::instance(); }
+  // The editor settings the extension carries from one run to the next are
+  // the test's own: none from an earlier test of the process.
+  static void forgetEditorSettings() {
+    MerrowProfile profile("Application settings", "ZOLCMERROW.INI");
+    if (profile.containsApplication("MERROWEDIT")) profile.deleteElementWithApplication("MERROWEDIT");
+  }
   static editor::View* view() { return ed().current(); }
   static std::vector<std::string> lines() {
     std::vector<std::string> out;

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 
+#include <QApplication>
+#include <QWidget>
+
 #include "workbench/pgmgenerator/hostrun.h"
 #include "workbench/pgmgenerator/runsettings.h"
 #include "workbench/pgmgenerator/tests/generatorhost.h"
@@ -282,6 +285,18 @@ TEST_F(GeneratorWindow, TheRunSettingsKeepTheBatchJobAndTheDefaults) {
   ASSERT_EQ(boxes_.size(), 1u);
   readBatchSettings(store, kServer, opt, ops);
   EXPECT_EQ(ops, "SBMMERROWJOB CMD(&O) JOBD(*LIBL/MYJOBD) NOTIFY(*YES)") << "Cancel changes nothing";
+}
+
+// The menu opens the base library's host command window in this process.
+TEST_F(GeneratorWindow, TheMenuOpensTheHostCommandWindow) {
+  const auto shown = [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->findChild<QWidget*>("hostCommandWindow")) return true;
+    return false;
+  };
+  window_->sendEvent(IMessageId::command, IEventParameter1(pgid::kCommandWindow));
+  ASSERT_TRUE(IApplication::current().waitUntil(shown, 10000));
+  EXPECT_TRUE(editors().empty()) << "no editor is started for it";
 }
 
 }  // namespace
