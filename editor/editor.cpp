@@ -1108,9 +1108,12 @@ Plugin* Editor::extension(const std::string& word, std::string& error) {
 int Editor::callPlugin(View* view, Plugin* plugin, void** slot, unsigned short callType, Line* element,
                        const std::string& text) {
   // A plug-in's context means its own view again with every call it is given.
-  const bool outermost = depth_ == 0;
+  // The command that reaches the plug-in counts in depth_ already, so the
+  // outermost call is told by the plug-in calls alone.
+  const bool outermost = pluginDepth_ == 0;
   if (outermost) following_.clear();
   ++depth_;
+  ++pluginDepth_;
   int rc = 0;
   QuilletCONTEXT* ctx = view ? &view->ctx : nullptr;
   std::string buffer = text;  // the plug-in may write into its command text
@@ -1126,6 +1129,7 @@ int Editor::callPlugin(View* view, Plugin* plugin, void** slot, unsigned short c
     rc = kEditPluginFailed;
     fail(view, kEditPluginFailed, plugin->library, "unexpected exception");
   }
+  --pluginDepth_;
   --depth_;
   if (outermost) following_.clear();
   return rc;

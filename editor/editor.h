@@ -400,6 +400,7 @@ private:
   std::string editorMessage_;
   std::deque<std::function<void()>> posted_;
   int depth_ = 0;  // commands and plug-in calls in progress
+  int pluginDepth_ = 0;  // plug-in calls in progress
   long undoGroup_ = 0;
   int grouping_ = 0;  // open undo groups
   std::string lastFind_;

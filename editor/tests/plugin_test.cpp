@@ -170,10 +170,12 @@ TEST_F(EditorTest, CommandsAfterGodocActOnTheDocumentItFound) {
   EXPECT_EQ(ed().views().size(), 3u);
   EXPECT_EQ(texts(conv), (Lines{"  EVAL y = 3"}));
   EXPECT_EQ(ed().current(), conv);
-  // The plug-in's next call acts on its own document again.
+  // The plug-in's next call acts on its own document again: the line it
+  // is told is its own cursor line, not that of the view it found.
   ed().setCurrent(src);
+  src->cursor = src->doc->textLine(2);
   EXPECT_EQ(ed().command("TESTLEX Q"), 0);
-  EXPECT_EQ(ed().query(src, nullptr, "DOCVAR.LASTLINE"), "1");
+  EXPECT_EQ(ed().query(src, nullptr, "DOCVAR.LASTLINE"), "2");
 }
 
 TEST_F(EditorTest, FullParseAndReloadUnderAnotherSourceType) {

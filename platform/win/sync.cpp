@@ -1,9 +1,10 @@
 // Mutexes are robust, recursive, process-shared pthread mutexes in a named
 // shared block, so a holder that dies leaves an "owner died" mark that the
 // next taker sees. Events are a few atomic words in a named shared block and
-// futexes on them: waiters sleep on the event's generation word, which every
-// set and pulse advances. A wait on several events sleeps on one per-user
-// "bus" word that every set and pulse also advances.
+// futexes on them: waiters sleep on the event's state word, which holds the
+// set flag and a generation that every set and pulse advances in the same
+// step. A wait on several events sleeps on one per-user "bus" word that every
+// set and pulse also advances.
 #include "platform/win/sync.h"
 
 #include "platform/win/dirs.h"
@@ -26,20 +27,38 @@ namespace plat {
 namespace {
 
 constexpr std::uint32_t kMutexMagic = 0x4d545831;  // "MTX1"
-constexpr std::uint32_t kEventMagic = 0x45565431;  // "EVT1"
+constexpr std::uint32_t kEventMagic = 0x45565432;  // "EVT2"
 
 struct MutexShared {
   std::uint32_t magic;
   pthread_mutex_t mutex;
 };
 
+// The state word: bit 0 is the set flag, the bits above it the generation.
+// A set raises the flag and advances the generation at once: were they two
+// stores, a waiter could take the flag, reset the event and begin its next
+// wait before the generation moved, and the late move would release that
+// wait with the event reset.
+constexpr std::uint32_t kEventSet = 1;
+constexpr std::uint32_t kGenerationStep = 2;
+
 struct EventShared {
   std::uint32_t magic;
   std::atomic<std::uint32_t> manual;
-  std::atomic<std::uint32_t> signaled;
-  std::atomic<std::uint32_t> generation;  // advanced by every set and pulse
-  std::atomic<std::uint32_t> waiters;     // threads in a wait now
+  std::atomic<std::uint32_t> state;    // set flag and generation
+  std::atomic<std::uint32_t> waiters;  // threads in a wait now
 };
+
+std::uint32_t generationOf(std::uint32_t state) { return state & ~kEventSet; }
+
+// Advances the generation and leaves the set flag raised or lowered.
+void advance(EventShared& e, bool set) {
+  std::uint32_t state = e.state.load();
+  std::uint32_t next;
+  do {
+    next = generationOf(state + kGenerationStep) | (set ? kEventSet : 0);
+  } while (!e.state.compare_exchange_weak(state, next));
+}
 
 struct BusShared {
   std::atomic<std::uint32_t> sequence;
@@ -120,11 +139,13 @@ BusShared& busOf(const std::shared_ptr<SharedMemory>& bus) {
 
 // Takes the event's signal when it is there for a waiter that started at
 // generation `start`: a manual event is signalled while set or once a set or
-// pulse came since; an automatic one only by clearing the set state itself.
+// pulse came since; an automatic one only by clearing the set flag itself.
 bool consume(EventShared& e, std::uint32_t start) {
-  if (e.manual.load()) return e.signaled.load() != 0 || e.generation.load() != start;
-  std::uint32_t set = 1;
-  return e.signaled.compare_exchange_strong(set, 0);
+  std::uint32_t state = e.state.load();
+  if (e.manual.load()) return (state & kEventSet) != 0 || generationOf(state) != start;
+  while (state & kEventSet)
+    if (e.state.compare_exchange_weak(state, state & ~kEventSet)) return true;
+  return false;
 }
 
 }  // namespace
@@ -203,7 +224,7 @@ Event Event::create(const std::string& name, bool manualReset, bool initiallySet
                                    [manualReset, initiallySet](void* p, std::size_t) {
                                      auto* s = new (p) EventShared{};
                                      s->manual = manualReset ? 1 : 0;
-                                     s->signaled = initiallySet ? 1 : 0;
+                                     s->state = initiallySet ? kEventSet : 0;
                                      s->magic = kEventMagic;
                                    }),
           busFor(!name.empty()));
@@ -222,29 +243,28 @@ bool Event::manualReset() const { return eventOf(block_).manual.load() != 0; }
 
 void Event::wake() {
   EventShared& e = eventOf(block_);
-  e.generation.fetch_add(1);
-  futexWakeAll(e.generation);
+  futexWakeAll(e.state);
   BusShared& bus = busOf(bus_);
   bus.sequence.fetch_add(1);
   futexWakeAll(bus.sequence);
 }
 
 void Event::set() {
-  eventOf(block_).signaled.store(1);
+  advance(eventOf(block_), true);
   wake();
 }
 
-void Event::reset() { eventOf(block_).signaled.store(0); }
+void Event::reset() { eventOf(block_).state.fetch_and(~kEventSet); }
 
 void Event::pulse() {
   EventShared& e = eventOf(block_);
   if (e.manual.load()) {
-    // Waiters see the generation move; the state stays reset.
-    e.signaled.store(0);
+    // Waiters see the generation move; the event stays reset.
+    advance(e, false);
     wake();
   } else if (e.waiters.load() > 0) {
     // One waiter takes the signal; with nobody waiting, nothing happens.
-    e.signaled.store(1);
+    advance(e, true);
     wake();
   }
 }
@@ -263,7 +283,7 @@ std::optional<std::size_t> waitForAny(const std::vector<Event*>& events, Timeout
     EventShared& e = eventOf(ev->block_);
     e.waiters.fetch_add(1);
     shared.push_back(&e);
-    start.push_back(e.generation.load());
+    start.push_back(generationOf(e.state.load()));
   }
   struct Leave {
     std::vector<EventShared*>& s;
@@ -279,7 +299,7 @@ std::optional<std::size_t> waitForAny(const std::vector<Event*>& events, Timeout
   bool mixed = false;
   for (Event* ev : events) mixed = mixed || ev->bus_ != events[0]->bus_;
   std::atomic<std::uint32_t>& word =
-      single ? shared[0]->generation : busOf(events[0]->bus_).sequence;
+      single ? shared[0]->state : busOf(events[0]->bus_).sequence;
   for (;;) {
     const std::uint32_t seen = word.load();
     for (std::size_t i = 0; i < shared.size(); ++i)

@@ -30,8 +30,11 @@ public:
   const std::filesystem::path& root() const { return path(); }
 };
 
-// A child with its standard input and output in pipes; killed at the end of
-// the test when it still runs.
+// A child with its standard input and output in pipes. At the end of the
+// test its input closes and it has a few seconds to end by itself: a child
+// that is ending (its exit may take a while under the sanitizers, which check
+// for leaks then) is not cut short, which would lose what it reports. One
+// that is still running after that is killed.
 class Child {
 public:
   Child(const std::string& program, const std::vector<std::string>& args) {
@@ -41,7 +44,10 @@ public:
     process_ = std::make_unique<plat::Process>(plat::Process::start(program, args, options));
   }
   ~Child() {
-    if (process_ && !process_->wait(std::chrono::milliseconds(0))) process_->kill();
+    if (process_ && process_->running()) {
+      process_->input().close();
+      if (!process_->wait(std::chrono::seconds(3))) process_->kill();
+    }
     if (pending_.valid()) pending_.wait();
   }
   // The next output line; nothing when none comes within `limit`.
