@@ -239,6 +239,7 @@ void map_source_record(const source_record& record) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%06u", count % 1000000u);
   std::memcpy(e->sequence, digits, 6);
+  std::memcpy(e->change_date, record.change_date, sizeof e->change_date);
 }
 
 source_entry* top_source() {
