@@ -141,7 +141,7 @@ const compat_row kCompat[] = {
 
 // Conflict messages, by the keyword already seen.
 const std::uint16_t kConflict[kDefinitionKeywords] = {
-    linemsg::kKeywordAlignConflictsKeywordAfter, linemsg::kKeywordAltConflictsKeywordAfter, linemsg::kKeywordAltseqConflictsKeywordAfter, linemsg::kKeywordAscendConflictsKeywordAfter, linemsg::kKeywordBasedConflictsKeywordAfter, linemsg::kKeywordCcsidConflictsKeywordAfter, linemsg::kKeywordClassConflictsKeywordAfter, linemsg::kKeywordConstConflictsKeywordAfter, linemsg::kKeywordCtdataConflictsKeywordAfter, linemsg::kKeywordDatfmtConflictsKeywordAfter, linemsg::kKeywordDescendConflictsKeywordAfter, linemsg::kKeywordDimConflictsKeywordAfter, linemsg::kKeywordDtaaraConflictsKeywordAfter, linemsg::kKeywordExportConflictsKeywordAfter, linemsg::kEntryInvalid3354, linemsg::kKeywordExtfmtConflictsKeywordAfter, linemsg::kKeywordExtnameConflictsKeywordAfter, linemsg::kKeywordExtpgmConflictsKeywordAfter, linemsg::kKeywordExtprocConflictsKeywordAfter, linemsg::kKeywordFromfileConflictsKeywordAfter,
+    linemsg::kKeywordAlignConflictsKeywordAfter, linemsg::kKeywordAltConflictsKeywordAfter, linemsg::kKeywordAltseqConflictsKeywordAfter, linemsg::kKeywordAscendConflictsKeywordAfter, linemsg::kKeywordBasedConflictsKeywordAfter, linemsg::kKeywordCcsidConflictsKeywordAfter, linemsg::kKeywordClassConflictsKeywordAfter, linemsg::kKeywordConstConflictsKeywordAfter, linemsg::kKeywordCtdataConflictsKeywordAfter, linemsg::kKeywordDatfmtConflictsKeywordAfter, linemsg::kKeywordDescendConflictsKeywordAfter, linemsg::kKeywordDimConflictsKeywordAfter, linemsg::kKeywordDtaaraConflictsKeywordAfter, linemsg::kKeywordExportConflictsKeywordAfter, linemsg::kKeywordExtfldConflictsKeywordAfter, linemsg::kKeywordExtfmtConflictsKeywordAfter, linemsg::kKeywordExtnameConflictsKeywordAfter, linemsg::kKeywordExtpgmConflictsKeywordAfter, linemsg::kKeywordExtprocConflictsKeywordAfter, linemsg::kKeywordFromfileConflictsKeywordAfter,
     linemsg::kKeywordImportConflictsKeywordAfter, linemsg::kKeywordInzConflictsKeywordAfter, linemsg::kKeywordLikeConflictsKeywordAfter, linemsg::kKeywordLikedsConflictsKeywordAfter, linemsg::kKeywordNooptConflictsKeywordAfter, linemsg::kKeywordOccursConflictsKeywordAfter, linemsg::kKeywordOpdescConflictsKeywordAfter, linemsg::kKeywordOptionsConflictsKeywordAfter, linemsg::kKeywordOverlayConflictsKeywordAfter, linemsg::kKeywordPackevenConflictsKeywordAfter, linemsg::kKeywordPerrcdConflictsKeywordAfter, linemsg::kKeywordPrefixConflictsKeywordAfter, linemsg::kKeywordProcptrConflictsKeywordAfter, linemsg::kKeywordQualifiedConflictsKeywordAfter, linemsg::kKeywordStaticConflictsKeywordAfter, 0, linemsg::kKeywordTimfmtConflictsKeywordAfter, linemsg::kKeywordTofileConflictsKeywordAfter, linemsg::kKeywordValueConflictsKeywordAfter, linemsg::kKeywordVaryingConflictsKeywordAfter};
 
 bool allowed[kDefinitionKeywords][kDefinitionKeywords];
@@ -667,7 +667,7 @@ void raw_parameter(int k, int index, const source_pos& at) {
     case kExtfld: {
       const bool indicator = n == 5 && text.compare(0, 3, "*IN") == 0 && text[3] >= '0' && text[3] <= '9' &&
                              text[4] >= '0' && text[4] <= '9' && text != "*IN00";
-      if (!indicator && check_name(text.data(), n, true, false, nullptr) != 0) fault(k, linemsg::kEntryInvalid3347, at);
+      if (!indicator && check_name(text.data(), n, true, false, nullptr) != 0) fault(k, linemsg::kExtfldNameInvalid, at);
       return;
     }
     case kExtfmt: {
@@ -700,7 +700,7 @@ void raw_parameter(int k, int index, const source_pos& at) {
           slash == std::string::npos ||
           (!library.empty() && check_name(library.data(), static_cast<int>(library.size()), true, false, nullptr) == 0);
       if (file.empty() || !library_ok || check_name(file.data(), static_cast<int>(file.size()), true, false, nullptr) != 0)
-        fault(k, linemsg::kEntryInvalid3348, at);
+        fault(k, linemsg::kExtnameFileInvalid, at);
       return;
     }
     default: return;
@@ -724,7 +724,7 @@ const typed_keyword kTypedKeywords[] = {
     {kAlt, {{kByte, 8, linemsg::kBadAlt, 0, typed_parameter}}, 1},
     {kBased, {{kByte, 8, linemsg::kBasedInvalid, 0, typed_parameter}}, 1},
     {kCcsid, {{kByte, 8, linemsg::kBadCcsid, 0, typed_parameter}}, 1},
-    {kClass, {{kByte, 8, linemsg::kEntryInvalid3822, 0, typed_parameter}}, 1},
+    {kClass, {{kByte, 8, linemsg::kClassParameterInvalid, 0, typed_parameter}}, 1},
     {kConst, {{kByte, 8, linemsg::kConstantNotLiteral, 0, typed_parameter}}, 1},
     {kDim, {{kByte, 8, linemsg::kDimInvalid, 0, typed_parameter}}, 1},
     {kExport, {{kByte, 8, linemsg::kExportParameterInvalid, 0, typed_parameter}}, 1},

@@ -340,7 +340,7 @@ void check_definition_consistency(bool length_required) {
     }
   }
   if (ds.array_kind == 3 && keyword_ok(kPerrcd) && ds.length_kind == 2) {
-    if (ds.length > 100) line_message(linemsg::kEntryInvalid3449, 32, 7);
+    if (ds.length > 100) line_message(linemsg::kCtdataElementTooLong, 32, 7);
     else if (ds.perrcd && ds.length * ds.perrcd > 100) report_place(linemsg::kDefinitionEntryInvalid, ds.pos[kPerrcd]);
   }
 }

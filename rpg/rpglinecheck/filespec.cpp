@@ -809,7 +809,7 @@ void rename_parameter(int k, int index, const source_pos& at) {
   name_record* internal = lookup_name(text.data(), text.size(), kTokenName, 1);
   const std::uint16_t m = marks_of(internal);
   if ((m & kRoleFixed) && !(m & kMarkHasSubfile)) {
-    keyword_fault(k, (m & kMarkRecordFormat) ? linemsg::kEntryInvalid2069 : linemsg::kEntryInvalid2122, at);
+    keyword_fault(k, (m & kMarkRecordFormat) ? linemsg::kRenameFormatNameUsed : linemsg::kRenameNameUsed, at);
     return;
   }
   if (fs.rename_format) marks_of(fs.rename_format) |= kMarkRecordFormat | kMarkRenamed;
@@ -834,7 +834,7 @@ void sfile_parameter(int k, int index, name_record* v, const source_pos& at) {
     if (!free_name(v)) {
       keyword_fault(k, v && v->kind == kTokenName && reserved_name(v) ? linemsg::kReservedName : linemsg::kSfileRecordFormatNameNot, at);
     } else if (role_fixed(v) && !(marks_of(v) & kMarkRecordFormat)) {
-      keyword_fault(k, linemsg::kEntryInvalid2122, at);
+      keyword_fault(k, linemsg::kRenameNameUsed, at);
     } else if (marks_of(v) & kMarkHasSubfile) {
       keyword_fault(k, linemsg::kRecordFormatAlreadyNamedSfile, at);
     } else {
