@@ -1185,6 +1185,22 @@ constexpr std::array<Record, N> encode_rows(std::uint8_t reader, Encode encode) 
   return table;
 }
 
+// Whether a reader's rows by name (its internal records left out) stand in
+// ascending byte order: every reader looks operations up by binary search.
+constexpr bool names_ascending(std::uint8_t reader) {
+  std::string_view last;
+  for (const Operation& op : kOperations) {
+    if (!(op.readers & reader) || (op.readers & reader::kInternal)) continue;
+    if (!last.empty() && !(last < op.name)) return false;
+    last = op.name;
+  }
+  return true;
+}
+static_assert(names_ascending(reader::kVerifier) && names_ascending(reader::kLineChecker) &&
+                  names_ascending(reader::kConverter) && names_ascending(reader::kEditor) &&
+                  names_ascending(reader::kGuiEditor),
+              "operations in name order");
+
 // The number of rows a reader knows.
 constexpr int count_for(std::uint8_t readers) {
   int n = 0;
