@@ -50,7 +50,8 @@ using rpglang::free_form::kShtdn;
 using special = rpglang::free_form::Special;
 
 // The line states are the forms of the language table.
-static_assert(kKeepFixed == int{rpglang::free_form::kStaysFixed} && kConvertFactors == int{rpglang::free_form::kFromFactors} &&
+static_assert(kKeepFixed == int{rpglang::free_form::kStaysFixed} &&
+              kConvertFactors == int{rpglang::free_form::kFromFactors} &&
               kConvertExpression == int{rpglang::free_form::kFromExpression});
 
 struct free_operation {
