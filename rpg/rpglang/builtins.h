@@ -145,6 +145,15 @@ using builtin_table::kLineCheckerResults;
 
 constexpr int kBuiltinCount = static_cast<int>(sizeof kBuiltins / sizeof kBuiltins[0]);
 
+// The rows stand in ascending byte order of their names: the editors' help
+// panels follow that order, and the checkers search it.
+constexpr bool builtin_names_ascending() {
+  for (int i = 1; i < kBuiltinCount; ++i)
+    if (!(kBuiltins[i - 1].name < kBuiltins[i].name)) return false;
+  return true;
+}
+static_assert(builtin_names_ascending(), "built-in functions in name order");
+
 // The result classes of a function as the line checker reads them.
 constexpr std::uint32_t line_checker_result(const Builtin& b) {
   for (const BuiltinResultVariant& v : kLineCheckerResults)

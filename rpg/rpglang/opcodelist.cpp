@@ -1,9 +1,11 @@
-// rpgopcodes: writes an editor's operation-code lists from the language
-// table. Usage: rpgopcodes ile|gui|tokens|gui-tokens output
+// rpgopcodes: writes an editor's operation-code lists and token rows from
+// the language table. Usage: rpgopcodes ile|gui|tokens|gui-tokens|builtins output
 //   ile, gui     the resource script of the prompter's lists (output.rc)
 //   tokens       the token rows of the ILE editor's codes, panels from 14001
 //   gui-tokens   the token rows of the codes only the GUI language has,
 //                panels from 14301 (its token file has the ILE rows too)
+//   builtins     the token rows of the built-in functions, panels from 14501
+//                (both languages have the same functions)
 //
 // The script is written to a temporary file beside the output and renamed
 // over it, so a failed run leaves no half-written script.
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "rpg/rpglang/builtins.h"
 #include "rpg/rpglang/operations.h"
 
 namespace {
@@ -42,6 +45,14 @@ std::string token_rows(bool guiOnly) {
   return out;
 }
 
+std::string builtin_rows() {
+  std::string out = "# Written by rpgopcodes from the language table.\n";
+  int panel = 14500;
+  for (const rpglang::Builtin& b : rpglang::kBuiltins)
+    out += "  TOKEN \"" + std::string(b.name) + "\" " + std::to_string(++panel) + "\n";
+  return out;
+}
+
 bool write_whole(const std::string& path, const std::string& text) {
   const std::string temporary = path + ".tmp";
   std::FILE* f = std::fopen(temporary.c_str(), "wb");
@@ -66,8 +77,10 @@ int main(int argc, char** argv) {
     text = script_for(rpglang::reader::kGuiEditor, " in the GUI build's language");
   else if (edition == "tokens" || edition == "gui-tokens")
     text = token_rows(edition == "gui-tokens");
+  else if (edition == "builtins")
+    text = builtin_rows();
   else {
-    std::fprintf(stderr, "usage: rpgopcodes ile|gui|tokens|gui-tokens output\n");
+    std::fprintf(stderr, "usage: rpgopcodes ile|gui|tokens|gui-tokens|builtins output\n");
     return 2;
   }
   if (!write_whole(argv[2], text)) {

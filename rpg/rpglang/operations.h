@@ -1,9 +1,10 @@
 // The operation codes of the RPG language, written once. One row per
 // operation: what factor 1, factor 2 and the result field may hold, the
 // conditioning rule, the extenders and resulting indicators allowed and how
-// the operation behaves. The verifier, the line checker and the editor
-// parsers each take the rows they know and encode them in records of their
-// own (the verifier by dictionary kinds, the line checker by token kinds).
+// the operation behaves, and how the free-form converter writes it. The
+// verifier, the line checker, the converter and the editor parsers each take
+// the rows they know and encode them in records of their own (the verifier
+// by dictionary kinds, the line checker by token kinds).
 //
 // Rows are in byte order of their names, so that every reader's selection
 // is sorted for its binary search; the checkers' internal records (the
@@ -25,6 +26,7 @@ constexpr std::uint8_t kLineChecker = 0x2;
 constexpr std::uint8_t kEditor = 0x4;     // the ILE RPG editor's prompter
 constexpr std::uint8_t kGuiEditor = 0x8;  // the prompter of the GUI build's language
 constexpr std::uint8_t kInternal = 0x10;  // a checker's own record, never found by name
+constexpr std::uint8_t kConverter = 0x20;  // the free-form converter (its blank row first)
 constexpr std::uint8_t kEveryReader = kVerifier | kLineChecker | kEditor | kGuiEditor;
 }  // namespace reader
 
@@ -116,6 +118,25 @@ struct Operand {
   std::uint32_t kinds = 0;  // kind::
 };
 
+// How the free-form converter writes an operation.
+namespace free_form {
+// What becomes of a line: kept, or written from its factors or from its
+// extended factor 2.
+enum Form : std::uint8_t { kNotConverted = 0, kStaysFixed = 5, kFromFactors = 6, kFromExpression = 7 };
+// Operations the converter writes by a rule of their own.
+enum Special : std::uint8_t { kPlain, kAndOr, kCompare, kDsply, kEnd, kReade, kSeton, kShtdn };
+}  // namespace free_form
+
+struct FreeFormRule {
+  free_form::Form form = free_form::kNotConverted;
+  std::uint8_t nest_out = 0, nest_in = 0;  // the nesting levels the operation closes and opens
+  // The resulting indicators become assignments: high of NOT %FOUND, low of
+  // %ERROR, equal of %EOF or of %EQUAL.
+  bool high_found = false, low_error = false, equal_eof = false, equal_equal = false;
+  std::string_view base, compare;  // a comparing form: its free-form operation and operator
+  free_form::Special special = free_form::kPlain;
+};
+
 struct Operation {
   std::string_view name;  // upper case; the internal records in lower case
   std::uint8_t readers;   // reader::
@@ -124,6 +145,7 @@ struct Operation {
   std::string_view extenders;  // the extender letters allowed
   IndicatorRule indicators[3];  // high, low, equal
   std::uint32_t behaviour;      // behaviour::
+  FreeFormRule free_form{};     // read by the converter (reader::kConverter)
 };
 
 enum OperandPlace : std::uint8_t { kFactor1 = 0, kFactor2 = 1, kResult = 2 };
@@ -140,801 +162,966 @@ using namespace reader;
 using namespace operand;
 using namespace kind;
 using namespace behaviour;
+using free_form::kFromExpression;
+using free_form::kFromFactors;
+using free_form::kNotConverted;
+using free_form::kStaysFixed;
 
 inline constexpr Operation kOperations[] = {
-    {"", kVerifier | kLineChecker | kInternal,
+    {"", kVerifier | kLineChecker | kInternal | kConverter,
      {}, {}, {},
-     kBlankLine, "", {kNone, kNone, kNone}, 0},
+     kBlankLine, "", {kNone, kNone, kNone}, 0,
+     {kNotConverted, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
     {"unknown", kVerifier | kLineChecker | kInternal,
      {}, {}, {},
      kNotConditioned, "", {kNone, kNone, kNone}, 0},
-    {"ACQ", kEveryReader,
+    {"ACQ", kEveryReader | kConverter,
      {kRequired | kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative},  // factor 1
      {kRequired | kAllowed | kDeclaredName, kFile | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
-    {"ADD", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"ADD", kEveryReader | kConverter,
      {kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
-    {"ADDDUR", kEveryReader,
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ADDDUR", kEveryReader | kConverter,
      {kAllowed | kWholeArray, kField | kDateLiteral | kTimeLiteral | kTimestampLiteral},  // factor 1
      {kRequired | kAllowed | kWholeArray | kDuration, kField | kNumericLiteral | kFigurative},  // factor 2
      {kRequired | kAllowed | kWholeArray | kChanged, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kResultValue},
-    {"ALLOC", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kResultValue,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ALLOC", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kNumeric, kField | kNumericLiteral | kFigurative},  // factor 2
      {kRequired | kAllowed | kChanged, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, 0},
-    {"ANDEQ", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, 0,
+     {kStaysFixed, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"ANDEQ", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
-    {"ANDGE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "AND", "=", free_form::kAndOr}},  // free form
+    {"ANDGE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
-    {"ANDGT", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "AND", ">=", free_form::kAndOr}},  // free form
+    {"ANDGT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
-    {"ANDLE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "AND", ">", free_form::kAndOr}},  // free form
+    {"ANDLE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
-    {"ANDLT", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "AND", "<=", free_form::kAndOr}},  // free form
+    {"ANDLT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
-    {"ANDNE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "AND", "<", free_form::kAndOr}},  // free form
+    {"ANDNE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "AND", "<>", free_form::kAndOr}},  // free form
     {"BEGACT", kGuiEditor,
      {}, {}, {},
      kConditioned, "", {kNone, kNone, kNone}, 0},
-    {"BEGSR", kEveryReader,
+    {"BEGSR", kEveryReader | kConverter,
      {kRequired | kAllowed | kDefined | kDeclaredName | kCarriedMark, kSubroutine},  // factor 1
      {},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kDeclarative | kFreeForm},
-    {"BITOFF", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kDeclarative | kFreeForm,
+     {kFromFactors, 0, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"BITOFF", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
      {kRequired | kAllowed | kCharacter | kDefined | kChanged, kField},  // result
-     kConditioned, "", {kNone, kNone, kNone}, 0},
-    {"BITON", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"BITON", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
      {kRequired | kAllowed | kCharacter | kDefined | kChanged, kField},  // result
-     kConditioned, "", {kNone, kNone, kNone}, 0},
-    {"CAB", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CAB", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kPairedFactors | kBranchCompare | kComparison},
-    {"CABEQ", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kPairedFactors | kBranchCompare | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CABEQ", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
-    {"CABGE", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CABGE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
-    {"CABGT", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CABGT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
-    {"CABLE", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CABLE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
-    {"CABLT", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CABLT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
-    {"CABNE", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CABNE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kAllowed | kDeclaredName | kCarriedMark, kLabel},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison},
-    {"CALL", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kBranchCompare | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CALL", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral},  // factor 2
      {kAllowed | kDeclaredName | kCarriedMark, kParameterList},  // result
-     kConditioned, "E", {kNone, kOptional, kOptional}, 0},
-    {"CALLB", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kOptional}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CALLB", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
      {kAllowed | kDeclaredName | kCarriedMark, kParameterList},  // result
-     kConditioned, "DE", {kNone, kOptional, kOptional}, 0},
-    {"CALLP", kEveryReader,
+     kConditioned, "DE", {kNone, kOptional, kOptional}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CALLP", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kExtended, kPrototype},  // factor 2
      {},  // result
-     kConditioned, "MRE", {kNone, kNone, kNone}, kFreeForm},
-    {"CAS", kEveryReader,
+     kConditioned, "MRE", {kNone, kNone, kNone}, kFreeForm,
+     {kFromExpression, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CAS", kEveryReader | kConverter,
      {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kPairedFactors | kCas | kCasWithoutRelation | kComparison},
-    {"CASEQ", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kPairedFactors | kCas | kCasWithoutRelation | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CASEQ", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
-    {"CASGE", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CASGE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
-    {"CASGT", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CASGT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
-    {"CASLE", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CASLE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
-    {"CASLT", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CASLT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
-    {"CASNE", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CASNE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison},
-    {"CAT", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kCas | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CAT", kEveryReader | kConverter,
      {kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 1
      {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
      {kRequired | kAllowed | kCharacter | kDefined | kChanged | kVaryingAccepted, kField},  // result
-     kConditioned, "P", {kNone, kNone, kNone}, 0},
-    {"CHAIN", kEveryReader,
+     kConditioned, "P", {kNone, kNone, kNone}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CHAIN", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
      {kAllowed | kCharacter | kDefined | kChanged, kField},  // result
-     kConditioned, "NE", {kOptional, kOptional, kNone}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},
-    {"CHECK", kEveryReader,
+     kConditioned, "NE", {kOptional, kOptional, kNone}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm,
+     {kFromFactors, 0, 0, true, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"CHECK", kEveryReader | kConverter,
      {kRequired | kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 1
      {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
      {kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kOptional}, 0},
-    {"CHECKR", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kOptional}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CHECKR", kEveryReader | kConverter,
      {kRequired | kAllowed | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 1
      {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
      {kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kOptional}, 0},
-    {"CLEAR", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kOptional}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CLEAR", kEveryReader | kConverter,
      {kAllowed, kSpecialWord},  // factor 1
      {kAllowed, kSpecialWord},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kFormat | kField},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
-    {"CLOSE", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"CLOSE", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kSpecialWord | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
-    {"COMMIT", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"COMMIT", kEveryReader | kConverter,
      {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal},  // factor 1
      {},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
-    {"COMP", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"COMP", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator | kComparison},
-    {"DEALLOC", kEveryReader & ~kGuiEditor,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator | kComparison,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"DEALLOC", (kEveryReader & ~kGuiEditor) | kConverter,
      {},  // factor 1
      {},  // factor 2
      {kRequired | kAllowed | kChanged, kField},  // result
-     kConditioned, "NE", {kNone, kOptional, kNone}, kFreeForm},
+     kConditioned, "NE", {kNone, kOptional, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
     {"DEBUG", kVerifier,
      {kAllowed | kNumeric | kCharacter, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral},  // factor 1
      {kAllowed, kFile},  // factor 2
      {kAllowed | kNumeric | kCharacter | kWholeArray | kDefined, kField | kKeyList},  // result
      kConditioned, "", {kNone, kNone, kNone}, 0},
-    {"DEFINE", kEveryReader,
+    {"DEFINE", kEveryReader | kConverter,
      {kRequired | kAllowed, kSpecialWord},  // factor 1
      {kAllowed | kDefined, kSpecialWord},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kDefined | kCarriedMark, kField},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative},
-    {"DELETE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"DELETE", kEveryReader | kConverter,
      {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "E", {kOptional, kOptional, kNone}, kFileOperation | kSearchArgument | kFreeForm},
-    {"DIV", kEveryReader,
+     kConditioned, "E", {kOptional, kOptional, kNone}, kFileOperation | kSearchArgument | kFreeForm,
+     {kFromFactors, 0, 0, true, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"DIV", kEveryReader | kConverter,
      {kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
-    {"DO", kEveryReader,
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"DO", kEveryReader | kConverter,
      {kAllowed | kNumeric, kField | kNumericLiteral | kFigurative},  // factor 1
      {kAllowed | kNumeric, kField | kNumericLiteral | kFigurative},  // factor 2
      {kAllowed | kNumeric | kDefined | kChanged, kField},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup},
-    {"DOU", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup,
+     {kStaysFixed, 0, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"DOU", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kComparison | kFreeForm},
-    {"DOUEQ", kEveryReader,
+     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kComparison | kFreeForm,
+     {kFromExpression, 0, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"DOUEQ", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DOUGE", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOU", "=", free_form::kCompare}},  // free form
+    {"DOUGE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DOUGT", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOU", ">=", free_form::kCompare}},  // free form
+    {"DOUGT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DOULE", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOU", ">", free_form::kCompare}},  // free form
+    {"DOULE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DOULT", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOU", "<=", free_form::kCompare}},  // free form
+    {"DOULT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DOUNE", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOU", "<", free_form::kCompare}},  // free form
+    {"DOUNE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DOW", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOU", "<>", free_form::kCompare}},  // free form
+    {"DOW", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kComparison | kFreeForm},
-    {"DOWEQ", kEveryReader,
+     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kComparison | kFreeForm,
+     {kFromExpression, 0, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"DOWEQ", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DOWGE", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOW", "=", free_form::kCompare}},  // free form
+    {"DOWGE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DOWGT", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOW", ">=", free_form::kCompare}},  // free form
+    {"DOWGT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DOWLE", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOW", ">", free_form::kCompare}},  // free form
+    {"DOWLE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DOWLT", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOW", "<=", free_form::kCompare}},  // free form
+    {"DOWLT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DOWNE", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOW", "<", free_form::kCompare}},  // free form
+    {"DOWNE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"DSPLY", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "DOW", "<>", free_form::kCompare}},  // free form
+    {"DSPLY", kEveryReader | kConverter,
      {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kSpecialWord},  // factor 1
      {kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
      {kAllowed | kNumeric | kDefined | kChanged, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
-    {"DUMP", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kDsply}},  // free form
+    {"DUMP", kEveryReader | kConverter,
      {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral},  // factor 1
      {},  // factor 2
      {},  // result
-     kConditioned, "A", {kNone, kNone, kNone}, kFreeForm},
-    {"ELSE", kEveryReader,
+     kConditioned, "A", {kNone, kNone, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ELSE", kEveryReader | kConverter,
      {}, {}, {},
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kFreeForm},
-    {"ELSEIF", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kFreeForm,
+     {kFromFactors, 1, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ELSEIF", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "MR", {kNone, kNone, kNone}, kComparison | kFreeForm},
-    {"END", kEveryReader,
+     kNotConditioned, "MR", {kNone, kNone, kNone}, kComparison | kFreeForm,
+     {kFromExpression, 1, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"END", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kNumeric | kNoIndicatorName, kField | kNumericLiteral},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kEndsGroup},
+     kConditioned, "", {kNone, kNone, kNone}, kEndsGroup,
+     {kNotConverted, 1, 0, false, false, false, false, "", "", free_form::kEnd}},  // free form
     {"ENDACT", kGuiEditor,
      {}, {}, {},
      kConditioned, "", {kNone, kNone, kNone}, 0},
-    {"ENDCS", kEveryReader,
+    {"ENDCS", kEveryReader | kConverter,
      {}, {}, {},
-     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup},
-    {"ENDDO", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ENDDO", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kNumeric | kNoIndicatorName, kField | kNumericLiteral},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm},
-    {"ENDFOR", kEveryReader & ~kGuiEditor,
+     kConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm,
+     {kNotConverted, 1, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ENDFOR", (kEveryReader & ~kGuiEditor) | kConverter,
      {}, {}, {},
-     kConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm},
-    {"ENDIF", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm,
+     {kFromFactors, 1, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ENDIF", kEveryReader | kConverter,
      {}, {}, {},
-     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm},
-    {"ENDMON", kEveryReader & ~kGuiEditor,
+     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm,
+     {kFromFactors, 1, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ENDMON", (kEveryReader & ~kGuiEditor) | kConverter,
      {}, {}, {},
-     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm},
-    {"ENDSL", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm,
+     {kFromFactors, 1, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ENDSL", kEveryReader | kConverter,
      {}, {}, {},
-     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm},
-    {"ENDSR", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kFreeForm,
+     {kFromFactors, 1, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ENDSR", kEveryReader | kConverter,
      {kAllowed | kDefined | kDeclaredName | kCarriedMark, kLabel},  // factor 1
      {kAllowed | kCharacter | kDeclaredName, kField | kCharLiteral},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kDeclarative | kFreeForm},
-    {"EVAL", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kEndsGroup | kDeclarative | kFreeForm,
+     {kNotConverted, 1, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"EVAL", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "HMR", {kNone, kNone, kNone}, kArithmetic | kFreeForm},
-    {"EVALR", kEveryReader,
+     kConditioned, "HMR", {kNone, kNone, kNone}, kArithmetic | kFreeForm,
+     {kFromExpression, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"EVALR", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kWholeArray | kExtended, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
      {},  // result
-     kConditioned, "MR", {kNone, kNone, kNone}, kFreeForm},
-    {"EXCEPT", kEveryReader,
+     kConditioned, "MR", {kNone, kNone, kNone}, kFreeForm,
+     {kFromExpression, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"EXCEPT", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kDeclaredName | kCarriedMark, kExceptName},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
-    {"EXFMT", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"EXFMT", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFormat | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
-    {"EXSR", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"EXSR", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kSubroutine},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
-    {"EXTRCT", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"EXTRCT", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDuration, kField | kDateLiteral | kTimeLiteral | kTimestampLiteral},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kDefined | kChanged, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kResultValue},
-    {"FEOD", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kResultValue,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"FEOD", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
-    {"FOR", kEveryReader & ~kGuiEditor,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"FOR", (kEveryReader & ~kGuiEditor) | kConverter,
      {},  // factor 1
      {kAllowed | kNumeric | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kFreeForm},
-    {"FORCE", kEveryReader,
+     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kFreeForm,
+     {kFromExpression, 0, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"FORCE", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kFileOperation | kFreeForm},
+     kConditioned, "", {kNone, kNone, kNone}, kFileOperation | kFreeForm,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
     {"FREE", kVerifier,
      {},  // factor 1
      {kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
      {},  // result
      kConditioned, "", {kNone, kOptional, kNone}, 0},
-    {"GOTO", kEveryReader,
+    {"GOTO", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kLabel},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, 0},
-    {"IF", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"IF", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kNumeric | kWholeArray | kExtended, kField | kNumericLiteral | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kComparison | kFreeForm},
-    {"IFEQ", kEveryReader,
+     kConditioned, "MR", {kNone, kNone, kNone}, kStartsGroup | kComparison | kFreeForm,
+     {kFromExpression, 0, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"IFEQ", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"IFGE", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "IF", "=", free_form::kCompare}},  // free form
+    {"IFGE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"IFGT", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "IF", ">=", free_form::kCompare}},  // free form
+    {"IFGT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"IFLE", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "IF", ">", free_form::kCompare}},  // free form
+    {"IFLE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"IFLT", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "IF", "<=", free_form::kCompare}},  // free form
+    {"IFLT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"IFNE", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "IF", "<", free_form::kCompare}},  // free form
+    {"IFNE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison},
-    {"IN", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kComparison,
+     {kFromExpression, 0, 1, false, false, false, false, "IF", "<>", free_form::kCompare}},  // free form
+    {"IN", kEveryReader | kConverter,
      {kAllowed, kSpecialWord},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter, kField | kSpecialWord},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
-    {"ITER", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"ITER", kEveryReader | kConverter,
      {}, {}, {},
-     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
-    {"KFLD", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"KFLD", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kCharacter, kField},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kDefined | kVaryingAccepted | kDeclaredName, kField},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative},
-    {"KLIST", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"KLIST", kEveryReader | kConverter,
      {kRequired | kAllowed | kDefined | kDeclaredName | kCarriedMark, kKeyList},  // factor 1
      {},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative},
-    {"LEAVE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"LEAVE", kEveryReader | kConverter,
      {}, {}, {},
-     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
-    {"LEAVESR", kEveryReader & ~kGuiEditor,
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"LEAVESR", (kEveryReader & ~kGuiEditor) | kConverter,
      {}, {}, {},
-     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
-    {"LOOKUP", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"LOOKUP", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kFileOrArray},  // factor 2
      {kAllowed | kNumeric | kCharacter | kDefined | kVaryingAccepted, kField | kFileOrArray},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator | kHighLowExclusive},
-    {"MHHZO", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator | kHighLowExclusive,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"MHHZO", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral},  // factor 2
      {kRequired | kAllowed | kCharacter | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kResultValue},
-    {"MHLZO", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kResultValue,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"MHLZO", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kResultValue},
-    {"MLHZO", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kResultValue,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"MLHZO", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral | kNumericLiteral},  // factor 2
      {kRequired | kAllowed | kCharacter | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kResultValue},
-    {"MLLZO", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kResultValue,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"MLLZO", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray, kField | kCharLiteral | kHexLiteral | kNumericLiteral},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kResultValue},
-    {"MONITOR", kEveryReader & ~kGuiEditor,
+     kConditioned, "", {kNone, kNone, kNone}, kResultValue,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"MONITOR", (kEveryReader & ~kGuiEditor) | kConverter,
      {}, {}, {},
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kFreeForm},
-    {"MOVE", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kFreeForm,
+     {kFromFactors, 0, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"MOVE", kEveryReader | kConverter,
      {kAllowed, kFormatWord},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField},  // result
-     kConditioned, "P", {kOptional, kOptional, kOptional}, kResultValue | kNumericMove},
-    {"MOVEA", kEveryReader,
+     kConditioned, "P", {kOptional, kOptional, kOptional}, kResultValue | kNumericMove,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"MOVEA", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField},  // result
-     kConditioned, "P", {kOptional, kOptional, kOptional}, kNumericMove},
-    {"MOVEL", kEveryReader,
+     kConditioned, "P", {kOptional, kOptional, kOptional}, kNumericMove,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"MOVEL", kEveryReader | kConverter,
      {kAllowed, kFormatWord},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField},  // result
-     kConditioned, "P", {kOptional, kOptional, kOptional}, kResultValue | kNumericMove},
-    {"MULT", kEveryReader,
+     kConditioned, "P", {kOptional, kOptional, kOptional}, kResultValue | kNumericMove,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"MULT", kEveryReader | kConverter,
      {kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
-    {"MVR", kEveryReader,
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"MVR", kEveryReader | kConverter,
      {},  // factor 1
      {},  // factor 2
      {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, 0},
-    {"NEXT", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"NEXT", kEveryReader | kConverter,
      {kRequired | kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative},  // factor 1
      {kRequired | kAllowed | kDeclaredName, kFile | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
-    {"OCCUR", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"OCCUR", kEveryReader | kConverter,
      {kAllowed | kNumeric | kCharacter, kField | kNumericLiteral},  // factor 1
      {kRequired | kAllowed | kCharacter, kField | kFileOrArray},  // factor 2
      {kAllowed | kNumeric | kDefined | kChanged, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, 0},
-    {"ON-ERROR", kEveryReader & ~kGuiEditor,
+     kConditioned, "E", {kNone, kOptional, kNone}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ON-ERROR", (kEveryReader & ~kGuiEditor) | kConverter,
      {},  // factor 1
      {kAllowed | kExtended, 0},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kFreeForm},
-    {"OPEN", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kFreeForm,
+     {kFromExpression, 1, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"OPEN", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
-    {"OREQ", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"OREQ", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
-    {"ORGE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "OR", "=", free_form::kAndOr}},  // free form
+    {"ORGE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
-    {"ORGT", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "OR", ">=", free_form::kAndOr}},  // free form
+    {"ORGT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
-    {"ORLE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "OR", ">", free_form::kAndOr}},  // free form
+    {"ORLE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
-    {"ORLT", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "OR", "<=", free_form::kAndOr}},  // free form
+    {"ORLT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
-    {"ORNE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "OR", "<", free_form::kAndOr}},  // free form
+    {"ORNE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison},
-    {"OTHER", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kAndOr | kComparison,
+     {kNotConverted, 1, 1, false, false, false, false, "OR", "<>", free_form::kAndOr}},  // free form
+    {"OTHER", kEveryReader | kConverter,
      {}, {}, {},
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kFreeForm},
-    {"OUT", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kFreeForm,
+     {kFromFactors, 1, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"OUT", kEveryReader | kConverter,
      {kAllowed, kSpecialWord},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter, kField | kSpecialWord},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
-    {"PARM", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"PARM", kEveryReader | kConverter,
      {kAllowed | kNumeric | kCharacter | kWholeArray | kChanged | kVaryingAccepted, kField},  // factor 1
      {kAllowed | kNumeric | kCharacter | kWholeArray | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kField | kSpecialWord},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative | kResultValue},
-    {"PLIST", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative | kResultValue,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"PLIST", kEveryReader | kConverter,
      {kRequired | kAllowed | kDefined | kDeclaredName | kCarriedMark, kParameterList},  // factor 1
      {},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative},
-    {"POST", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kDeclarative,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"POST", kEveryReader | kConverter,
      {kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative},  // factor 1
      {kAllowed | kDeclaredName, kFile | kFileOrArray},  // factor 2
      {kAllowed, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
-    {"READ", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm,
+     {kNotConverted, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"READ", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
      {kAllowed | kCharacter | kDefined | kChanged, kField},  // result
-     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kFreeForm},
-    {"READC", kEveryReader,
+     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kFreeForm,
+     {kFromFactors, 0, 0, false, true, true, false, "", "", free_form::kPlain}},  // free form
+    {"READC", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFormat | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kOptional}, kFileOperation | kFreeForm},
-    {"READE", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kOptional}, kFileOperation | kFreeForm,
+     {kFromFactors, 0, 0, false, true, true, false, "", "", free_form::kPlain}},  // free form
+    {"READE", kEveryReader | kConverter,
      {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative | kSpecialWord},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
      {kAllowed | kCharacter | kDefined | kChanged, kField},  // result
-     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},
-    {"READP", kEveryReader,
+     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm,
+     {kFromFactors, 0, 0, false, true, true, false, "", "", free_form::kReade}},  // free form
+    {"READP", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
      {kAllowed | kCharacter | kDefined | kChanged, kField},  // result
-     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},
-    {"READPE", kEveryReader,
+     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm,
+     {kFromFactors, 0, 0, false, true, true, false, "", "", free_form::kPlain}},  // free form
+    {"READPE", kEveryReader | kConverter,
      {kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative | kSpecialWord},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
      {kAllowed | kCharacter | kDefined | kChanged, kField},  // result
-     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm},
-    {"REALLOC", kEveryReader & ~kGuiEditor,
+     kConditioned, "NE", {kNone, kOptional, kOptional}, kFileOperation | kInputOperation | kResultStructure | kSearchArgument | kFreeForm,
+     {kFromFactors, 0, 0, false, true, true, false, "", "", free_form::kReade}},  // free form
+    {"REALLOC", (kEveryReader & ~kGuiEditor) | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kNumeric, kField | kNumericLiteral | kFigurative},  // factor 2
      {kRequired | kAllowed | kChanged, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, 0},
-    {"REL", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, 0,
+     {kStaysFixed, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"REL", kEveryReader | kConverter,
      {kRequired | kAllowed | kCharacter, kField | kDeviceName | kCharLiteral | kHexLiteral | kFigurative},  // factor 1
      {kRequired | kAllowed | kDeclaredName, kFile | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
-    {"RESET", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"RESET", kEveryReader | kConverter,
      {kAllowed, kSpecialWord},  // factor 1
      {kAllowed, kSpecialWord},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray | kDefined | kChanged | kVaryingAccepted, kFormat | kField},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
-    {"RETURN", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"RETURN", kEveryReader | kConverter,
      {},  // factor 1
      {kAllowed | kExtended, 0},  // factor 2
      {},  // result
-     kConditioned, "HMR", {kNone, kNone, kNone}, kFreeForm},
-    {"ROLBK", kEveryReader,
+     kConditioned, "HMR", {kNone, kNone, kNone}, kFreeForm,
+     {kFromExpression, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"ROLBK", kEveryReader | kConverter,
      {}, {}, {},
-     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm},
-    {"SCAN", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"SCAN", kEveryReader | kConverter,
      {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 1
      {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
      {kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kOptional}, 0},
-    {"SELECT", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kOptional}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"SELECT", kEveryReader | kConverter,
      {}, {}, {},
-     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kFreeForm},
-    {"SETGT", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kStartsGroup | kFreeForm,
+     {kFromFactors, 0, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"SETGT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "E", {kOptional, kOptional, kNone}, kFileOperation | kSearchArgument | kFreeForm},
-    {"SETLL", kEveryReader,
+     kConditioned, "E", {kOptional, kOptional, kNone}, kFileOperation | kSearchArgument | kFreeForm,
+     {kFromFactors, 0, 0, true, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"SETLL", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kKeyList | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative | kSpecialWord},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "E", {kOptional, kOptional, kOptional}, kFileOperation | kSearchArgument | kFreeForm},
-    {"SETOFF", kEveryReader,
+     kConditioned, "E", {kOptional, kOptional, kOptional}, kFileOperation | kSearchArgument | kFreeForm,
+     {kFromFactors, 0, 0, true, true, false, true, "", "", free_form::kPlain}},  // free form
+    {"SETOFF", kEveryReader | kConverter,
      {}, {}, {},
-     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator},
-    {"SETON", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kSeton}},  // free form
+    {"SETON", kEveryReader | kConverter,
      {}, {}, {},
-     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator},
-    {"SHTDN", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kSeton}},  // free form
+    {"SHTDN", kEveryReader | kConverter,
      {}, {}, {},
-     kConditioned, "", {kMandatory, kNone, kNone}, 0},
-    {"SORTA", kEveryReader,
+     kConditioned, "", {kMandatory, kNone, kNone}, 0,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kShtdn}},  // free form
+    {"SORTA", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kArrayOnly | kWholeArray | kVaryingAccepted, kField | kFileOrArray},  // factor 2
      {},  // result
-     kConditioned, "", {kNone, kNone, kNone}, kFreeForm},
-    {"SQRT", kEveryReader,
+     kConditioned, "", {kNone, kNone, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"SQRT", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "H", {kNone, kNone, kNone}, kArithmetic | kResultValue | kNumericMove},
-    {"SUB", kEveryReader,
+     kConditioned, "H", {kNone, kNone, kNone}, kArithmetic | kResultValue | kNumericMove,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"SUB", kEveryReader | kConverter,
      {kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
-    {"SUBDUR", kEveryReader,
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"SUBDUR", kEveryReader | kConverter,
      {kAllowed | kWholeArray, kField | kDateLiteral | kTimeLiteral | kTimestampLiteral},  // factor 1
      {kRequired | kAllowed | kWholeArray | kDuration, kField | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged | kDuration, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kResultValue},
-    {"SUBST", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kResultValue,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"SUBST", kEveryReader | kConverter,
      {kAllowed | kNumeric, kField | kNumericLiteral},  // factor 1
      {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted | kDeclaredName, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
      {kRequired | kAllowed | kCharacter | kDefined | kChanged | kVaryingAccepted, kField},  // result
-     kConditioned, "PE", {kNone, kOptional, kNone}, 0},
-    {"TAG", kEveryReader,
+     kConditioned, "PE", {kNone, kOptional, kNone}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"TAG", kEveryReader | kConverter,
      {kRequired | kAllowed | kDefined | kDeclaredName | kCarriedMark, kLabel},  // factor 1
      {},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel},
-    {"TEST", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"TEST", kEveryReader | kConverter,
      {kAllowed, kFormatWord},  // factor 1
      {},  // factor 2
      {kRequired | kAllowed | kNumeric | kCharacter | kDefined, kField},  // result
-     kConditioned, "DTZE", {kNone, kOptional, kNone}, kFreeForm},
-    {"TESTB", kEveryReader,
+     kConditioned, "DTZE", {kNone, kOptional, kNone}, kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"TESTB", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kCharacter, kField | kCharLiteral | kHexLiteral},  // factor 2
      {kRequired | kAllowed | kCharacter | kDefined | kChanged, kField},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator},
-    {"TESTN", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"TESTN", kEveryReader | kConverter,
      {},  // factor 1
      {},  // factor 2
      {kRequired | kAllowed | kCharacter | kDefined | kVaryingAccepted, kField},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator | kTestNumeric},
-    {"TESTZ", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator | kTestNumeric,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"TESTZ", kEveryReader | kConverter,
      {},  // factor 1
      {},  // factor 2
      {kRequired | kAllowed | kCharacter | kDefined | kVaryingAccepted, kField},  // result
-     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator},
-    {"TIME", kEveryReader,
+     kConditioned, "", {kOptional, kOptional, kOptional}, kNeedsIndicator,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"TIME", kEveryReader | kConverter,
      {},  // factor 1
      {},  // factor 2
      {kRequired | kAllowed | kNumeric | kDefined | kChanged, kField},  // result
-     kConditioned, "", {kNone, kNone, kNone}, 0},
+     kConditioned, "", {kNone, kNone, kNone}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
     {"TOTAL-CALCS", kLineChecker,
      {}, {}, {},
      kNotConditioned, "", {kNone, kNone, kNone}, kFreeForm},
-    {"UNLOCK", kEveryReader,
+    {"UNLOCK", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter, kFile | kField | kSpecialWord},  // factor 2
      {},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm},
-    {"UPDATE", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"UPDATE", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kDeclaredName | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
      {kAllowed | kCharacter, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kOutputOperation | kResultStructure | kFreeForm},
-    {"WHEN", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kNone}, kFileOperation | kOutputOperation | kResultStructure | kFreeForm,
+     {kFromFactors, 0, 0, false, true, false, false, "", "", free_form::kPlain}},  // free form
+    {"WHEN", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kExtended, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "MR", {kNone, kNone, kNone}, kNoLevel | kComparison | kFreeForm},
-    {"WHENEQ", kEveryReader,
+     kNotConditioned, "MR", {kNone, kNone, kNone}, kNoLevel | kComparison | kFreeForm,
+     {kFromExpression, 1, 1, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"WHENEQ", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
-    {"WHENGE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison,
+     {kFromExpression, 1, 1, false, false, false, false, "WHEN", "=", free_form::kCompare}},  // free form
+    {"WHENGE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
-    {"WHENGT", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison,
+     {kFromExpression, 1, 1, false, false, false, false, "WHEN", ">=", free_form::kCompare}},  // free form
+    {"WHENGT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
-    {"WHENLE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison,
+     {kFromExpression, 1, 1, false, false, false, false, "WHEN", ">", free_form::kCompare}},  // free form
+    {"WHENLE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
-    {"WHENLT", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison,
+     {kFromExpression, 1, 1, false, false, false, false, "WHEN", "<=", free_form::kCompare}},  // free form
+    {"WHENLT", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
-    {"WHENNE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison,
+     {kFromExpression, 1, 1, false, false, false, false, "WHEN", "<", free_form::kCompare}},  // free form
+    {"WHENNE", kEveryReader | kConverter,
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kVaryingAccepted, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kNumericLiteral | kDateLiteral | kTimeLiteral | kTimestampLiteral | kUcs2Literal | kFigurative},  // factor 2
      {},  // result
-     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison},
-    {"WRITE", kEveryReader,
+     kNotConditioned, "", {kNone, kNone, kNone}, kNoLevel | kComparison,
+     {kFromExpression, 1, 1, false, false, false, false, "WHEN", "<>", free_form::kCompare}},  // free form
+    {"WRITE", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kCarriedMark, kFile | kFormat | kFileOrArray},  // factor 2
      {kAllowed | kCharacter, kField},  // result
-     kConditioned, "E", {kNone, kOptional, kOptional}, kFileOperation | kOutputOperation | kResultStructure | kFreeForm},
-    {"XFOOT", kEveryReader,
+     kConditioned, "E", {kNone, kOptional, kOptional}, kFileOperation | kOutputOperation | kResultStructure | kFreeForm,
+     {kFromFactors, 0, 0, false, true, true, false, "", "", free_form::kPlain}},  // free form
+    {"XFOOT", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kNumeric | kArrayOnly | kWholeArray, kField | kFileOrArray},  // factor 2
      {kRequired | kAllowed | kNumeric | kDefined | kChanged, kField},  // result
-     kConditioned, "H", {kOptional, kOptional, kOptional}, 0},
-    {"XLATE", kEveryReader,
+     kConditioned, "H", {kOptional, kOptional, kOptional}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"XLATE", kEveryReader | kConverter,
      {kRequired | kAllowed | kCharacter | kSecondKind | kVaryingAccepted | kDeclaredName, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 1
      {kRequired | kAllowed | kCharacter | kSecondNumber | kVaryingAccepted | kDeclaredName, kField | kCharLiteral | kHexLiteral | kGraphicLiteral | kUcs2Literal},  // factor 2
      {kRequired | kAllowed | kCharacter | kDefined | kChanged | kVaryingAccepted | kDeclaredName, kField},  // result
-     kConditioned, "PE", {kNone, kOptional, kNone}, 0},
-    {"Z-ADD", kEveryReader,
+     kConditioned, "PE", {kNone, kOptional, kNone}, 0,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"Z-ADD", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
-    {"Z-SUB", kEveryReader,
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
+    {"Z-SUB", kEveryReader | kConverter,
      {},  // factor 1
      {kRequired | kAllowed | kNumeric | kWholeArray, kField | kNumericLiteral | kFigurative},  // factor 2
      {kRequired | kAllowed | kNumeric | kWholeArray | kDefined | kChanged, kField},  // result
-     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove},
+     kConditioned, "H", {kOptional, kOptional, kOptional}, kArithmetic | kResultValue | kNumericMove,
+     {kStaysFixed, 0, 0, false, false, false, false, "", "", free_form::kPlain}},  // free form
     {"define", kVerifier | kLineChecker | kInternal,
      {kRequired | kAllowed, kSpecialWord},  // factor 1
      {kRequired | kAllowed | kNumeric | kCharacter | kWholeArray, kField},  // factor 2
@@ -997,6 +1184,22 @@ constexpr std::array<Record, N> encode_rows(std::uint8_t reader, Encode encode) 
     if (op.readers & reader) table[n++] = encode(op);
   return table;
 }
+
+// Whether a reader's rows by name (its internal records left out) stand in
+// ascending byte order: every reader looks operations up by binary search.
+constexpr bool names_ascending(std::uint8_t reader) {
+  std::string_view last;
+  for (const Operation& op : kOperations) {
+    if (!(op.readers & reader) || (op.readers & reader::kInternal)) continue;
+    if (!last.empty() && !(last < op.name)) return false;
+    last = op.name;
+  }
+  return true;
+}
+static_assert(names_ascending(reader::kVerifier) && names_ascending(reader::kLineChecker) &&
+                  names_ascending(reader::kConverter) && names_ascending(reader::kEditor) &&
+                  names_ascending(reader::kGuiEditor),
+              "operations in name order");
 
 // The number of rows a reader knows.
 constexpr int count_for(std::uint8_t readers) {

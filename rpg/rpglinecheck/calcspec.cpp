@@ -293,7 +293,7 @@ void check_operand(int which) {
   } else if (which != kResult && reserved(t) && (flags & (kOperandChanged | kOperandDefines | kOperandDeclared))) {
     type_error(which == kFactor2                         ? linemsg::kFactor2WordInvalid
                : calc.opcode_number == op::kParm ? linemsg::kParmReserved
-                                                 : 1716,
+                                                 : linemsg::kFactor1KindNotTaken,
                main.pos);
   } else if (which == kFactor2 && (flags & kOperandNoIndicator) && k == kTokenName &&
              (info(t).name_flags & kNameIndicator)) {

@@ -174,7 +174,7 @@ void ccsid_parameter(int k, int index, name_record* v, const source_pos& at) {
     cs.ccsid_first = 0;
     if (is_word(v, kWordGraph) && !cs.graph_given) cs.ccsid_first = kWordGraph;
     else if (is_word(v, kWordUcs2) && !cs.ucs2_given) cs.ccsid_first = kWordUcs2;
-    else fault(k, 495, at);
+    else fault(k, linemsg::kCcsidValueInvalid, at);
     return;
   }
   long value = 0;
@@ -250,8 +250,8 @@ void control_parameter(int k, int index, name_record* v, const source_pos& at) {
         fault(k, m, at);
         break;
       }
-      const format_messages fm = k == kDatedit ? format_messages{490, 0, 0, 0, 0, 493}
-                                               : format_messages{442, 443, 447, 449, 0, 0};
+      const format_messages fm = k == kDatedit ? format_messages{linemsg::kDateditValueInvalid, 0, 0, 0, 0, linemsg::kDateditOtherFormat}
+                                               : format_messages{linemsg::kDatfmtValueInvalid, linemsg::kSeparatorNotSuitDateFormat, linemsg::kDateFormatInvalidKeyword, linemsg::kZeroForm, 0, 0};
       std::uint16_t format = 0;
       char separator = 0;
       const int answer = check_date_format(v->text, v->length, at, fm, format, separator);
@@ -323,7 +323,7 @@ void control_parameter(int k, int index, name_record* v, const source_pos& at) {
       }
       std::uint16_t format = 0;
       char separator = 0;
-      if (check_time_format(v->text, v->length, at, {444, 445, 448, 450, 0, 0}, format, separator) >= 2)
+      if (check_time_format(v->text, v->length, at, {linemsg::kTimfmtValueInvalid, linemsg::kSeparatorNotSuitTimeFormat, linemsg::kTimeFormatInvalidKeyword, linemsg::kTimeZeroForm, 0, 0}, format, separator) >= 2)
         cs.errors[k] = 1;
       break;
     }

@@ -141,8 +141,8 @@ const compat_row kCompat[] = {
 
 // Conflict messages, by the keyword already seen.
 const std::uint16_t kConflict[kDefinitionKeywords] = {
-    1011, 947, 993, 948, 949, 1297, 1339, 963, 977, 964, 950, 951, 952, 953, 983, 954, 955, 1211, 1212, 956,
-    957, 958, 974, 1008, 1100, 959, 1213, 1209, 981, 980, 960, 1013, 973, 1009, 1245, 0, 965, 961, 1210, 1000};
+    linemsg::kKeywordAlignConflictsKeywordAfter, linemsg::kKeywordAltConflictsKeywordAfter, linemsg::kKeywordAltseqConflictsKeywordAfter, linemsg::kKeywordAscendConflictsKeywordAfter, linemsg::kKeywordBasedConflictsKeywordAfter, linemsg::kKeywordCcsidConflictsKeywordAfter, linemsg::kKeywordClassConflictsKeywordAfter, linemsg::kKeywordConstConflictsKeywordAfter, linemsg::kKeywordCtdataConflictsKeywordAfter, linemsg::kKeywordDatfmtConflictsKeywordAfter, linemsg::kKeywordDescendConflictsKeywordAfter, linemsg::kKeywordDimConflictsKeywordAfter, linemsg::kKeywordDtaaraConflictsKeywordAfter, linemsg::kKeywordExportConflictsKeywordAfter, linemsg::kKeywordExtfldConflictsKeywordAfter, linemsg::kKeywordExtfmtConflictsKeywordAfter, linemsg::kKeywordExtnameConflictsKeywordAfter, linemsg::kKeywordExtpgmConflictsKeywordAfter, linemsg::kKeywordExtprocConflictsKeywordAfter, linemsg::kKeywordFromfileConflictsKeywordAfter,
+    linemsg::kKeywordImportConflictsKeywordAfter, linemsg::kKeywordInzConflictsKeywordAfter, linemsg::kKeywordLikeConflictsKeywordAfter, linemsg::kKeywordLikedsConflictsKeywordAfter, linemsg::kKeywordNooptConflictsKeywordAfter, linemsg::kKeywordOccursConflictsKeywordAfter, linemsg::kKeywordOpdescConflictsKeywordAfter, linemsg::kKeywordOptionsConflictsKeywordAfter, linemsg::kKeywordOverlayConflictsKeywordAfter, linemsg::kKeywordPackevenConflictsKeywordAfter, linemsg::kKeywordPerrcdConflictsKeywordAfter, linemsg::kKeywordPrefixConflictsKeywordAfter, linemsg::kKeywordProcptrConflictsKeywordAfter, linemsg::kKeywordQualifiedConflictsKeywordAfter, linemsg::kKeywordStaticConflictsKeywordAfter, 0, linemsg::kKeywordTimfmtConflictsKeywordAfter, linemsg::kKeywordTofileConflictsKeywordAfter, linemsg::kKeywordValueConflictsKeywordAfter, linemsg::kKeywordVaryingConflictsKeywordAfter};
 
 bool allowed[kDefinitionKeywords][kDefinitionKeywords];
 
@@ -169,10 +169,6 @@ void build_matrix() {
 }
 
 // Messages given in more than one place.
-constexpr std::uint16_t kExtprocInvalid = 1216;       // EXTPROC parameter of the wrong kind
-constexpr std::uint16_t kBasedInvalid = 1063;         // BASED needs a pointer name not used otherwise
-constexpr std::uint16_t kInitialValueTooLong = 1030;  // INZ value does not fit the field
-constexpr std::uint16_t kLikedsInvalid = 1006;        // LIKEDS needs a data structure name
 
 // ------------------------------------------------------------ helpers
 
@@ -239,7 +235,7 @@ void definition_keyword_seen(int k, const source_pos& at) {
   }
   if (ds.type == kTypePointer || ds.type == kTypeProcPointer) {
     if (k == kAlt || k == kCtdata || k == kExtfmt || k == kFromfile || k == kPerrcd || k == kTofile) {
-      fault(k, 1085, at);
+      fault(k, linemsg::kPointerLoadKeyword, at);
       return;
     }
   }
@@ -253,58 +249,58 @@ void definition_keyword_seen(int k, const source_pos& at) {
       return false;
     };
     if (ds.ds_status && !in({kAltseq, kExtname, kLikeds, kNoopt, kPrefix, kQualified})) {
-      fault(k, 1133, at);
+      fault(k, linemsg::kKeywordOnStatusDs, at);
       return;
     }
     if (ds.ds_data_area && !in({kAlign, kAltseq, kDtaara, kExtname, kInz, kLikeds, kNoopt, kPrefix, kQualified})) {
-      fault(k, 1134, at);
+      fault(k, linemsg::kKeywordOnDataAreaDs, at);
       return;
     }
     if (!ds.name && !in({kAlign, kBased, kDtaara, kExtname, kInz, kNoopt, kPrefix, kStatic})) {
-      fault(k, 1151, at);
+      fault(k, linemsg::kKeywordOnUnnamedDs, at);
       return;
     }
     if (!ds.ds_external &&
         !in({kAlign, kAltseq, kBased, kDtaara, kExport, kImport, kInz, kLikeds, kNoopt, kOccurs, kQualified,
              kStatic})) {
-      fault(k, 1148, at);
+      fault(k, linemsg::kKeywordNeedsExternalDs, at);
       return;
     }
   }
   switch (k) {
     case kAltseq:
-      if (ds.type != kTypeNone && ds.type != kTypeCharacter) fault(k, 1065, at);
+      if (ds.type != kTypeNone && ds.type != kTypeCharacter) fault(k, linemsg::kAltseqNotCharacter, at);
       break;
     case kLike:
-      if (ds.length_kind == 2) fault(k, 1037, at);
-      else if (ds.type_letter) fault(k, 1039, at);
+      if (ds.length_kind == 2) fault(k, linemsg::kLikeWithLength, at);
+      else if (ds.type_letter) fault(k, linemsg::kLikeWithType, at);
       else ds.length_kind = 1;
       break;
     case kLikeds:
-      if (ds.length_given) fault(k, 1014, at);
-      else if (ds.kind == kDefStructure && ds.ds_external) fault(k, 1010, at);
+      if (ds.length_given) fault(k, linemsg::kLikedsWithLength, at);
+      else if (ds.kind == kDefStructure && ds.ds_external) fault(k, linemsg::kLikedsExternal, at);
       break;
     case kOverlay:
-      if (ds.positions_given) fault(k, 1200, at);
+      if (ds.positions_given) fault(k, linemsg::kOverlayNotAllowedSubfieldFrom, at);
       break;
     case kPackeven:
-      if (!ds.positions_given || ds.type != kTypeNumeric || ds.subtype != kPacked) fault(k, 1168, at);
+      if (!ds.positions_given || ds.type != kTypeNumeric || ds.subtype != kPacked) fault(k, linemsg::kPackevenNotPacked, at);
       break;
     case kProcptr:
       if (ds.type == kTypePointer) {
         ds.type = kTypeProcPointer;
         if (ds.options & kOptString) report_place(linemsg::kStringOptionNeedsPointer, ds.option_pos[3]);
       } else {
-        fault(k, 1084, at, ds.name ? ds.name->text : "");
+        fault(k, linemsg::kProcptrPointerDefinition, at, ds.name ? ds.name->text : "");
       }
       break;
     case kValue:
-      if (ds.options & (kOptOmit | kOptVarsize)) fault(k, 1256, at);
+      if (ds.options & (kOptOmit | kOptVarsize)) fault(k, linemsg::kValueNotAllowedOptionsNopass, at);
       break;
     case kVarying: {
       const bool type_ok = ds.type == kTypeNone || ds.type == kTypeCharacter || ds.type == kTypeGraphic ||
                            ds.type == kTypeUcs2;
-      if (!ds.length_given || !type_ok || ds.subtype == kIndicator || ds.decimals_given) fault(k, 999, at);
+      if (!ds.length_given || !type_ok || ds.subtype == kIndicator || ds.decimals_given) fault(k, linemsg::kVaryingCharacterGraphicUcs2, at);
       break;
     }
     default: break;
@@ -319,26 +315,26 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
   std::int64_t value = 0;
   switch (k) {
     case kAlt:
-      if (!is_name(v) || !take_role(v, kRoleUsed)) fault(k, 1049, at, v ? v->text : "");
+      if (!is_name(v) || !take_role(v, kRoleUsed)) fault(k, linemsg::kAltNotArray, at, v ? v->text : "");
       return;
     case kBased:
-      if (!is_name(v)) fault(k, kBasedInvalid, at);
-      else if (own_name(v)) fault(k, 1071, at);
-      else if (!take_role(v, kRoleBased)) fault(k, kBasedInvalid, at);
+      if (!is_name(v)) fault(k, linemsg::kBasedInvalid, at);
+      else if (own_name(v)) fault(k, linemsg::kBasedOnItself, at);
+      else if (!take_role(v, kRoleBased)) fault(k, linemsg::kBasedInvalid, at);
       return;
     case kCcsid:
       if (is_word(v, 97)) return;
       if (whole_number(v, value) && value > 0 && value < 65536 && info(v).significant <= 5) return;
       if (is_name(v) && take_role(v, kRoleConstant)) return;
-      fault(k, 1298, at);
+      fault(k, linemsg::kBadCcsid, at);
       return;
     case kClass:
       if (index == 0) {
-        if (!is_word(v, 102)) fault(k, 1336, at);
+        if (!is_word(v, 102)) fault(k, linemsg::kClassJava, at);
       } else if (v && (v->kind == kTokenName || v->kind == kTokenCharLiteral || v->kind == kTokenBuiltin)) {
         ds.class_name = v;
       } else {
-        fault(k, 1337, at);
+        fault(k, linemsg::kClassName, at);
       }
       return;
     case kConst:
@@ -347,7 +343,7 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
                 v->kind == kTokenTimestampLiteral || v->kind == kTokenUcs2Literal || v->kind == kTokenFigurative ||
                 v->kind == kTokenBuiltin))
         return;
-      fault(k, 1324, at);
+      fault(k, linemsg::kConstantNotLiteral, at);
       return;
     case kDim:
     case kOccurs:
@@ -390,24 +386,24 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
     }
     case kExtpgm:
       if (!(v && (v->kind == kTokenName || v->kind == kTokenCharLiteral || v->kind == kTokenBuiltin)))
-        fault(k, 1218, at);
+        fault(k, linemsg::kExtpgmCharacterLiteralNameCharacter, at);
       return;
     case kExtproc:
       ds.extproc_count = index + 1;
       if (index == 0) {
         if (is_word(v, 102)) ds.extproc_form = 3, ds.java = true;
         else if (is_word(v, 106) || is_word(v, 105) || is_word(v, 104)) ds.extproc_form = 2;
-        else if (v && v->kind == kTokenSpecialWord) fault(k, 1309, at);
+        else if (v && v->kind == kTokenSpecialWord) fault(k, linemsg::kExtprocWord, at);
         else if (v && (v->kind == kTokenName || v->kind == kTokenCharLiteral)) ds.extproc_form = 1;
-        else fault(k, kExtprocInvalid, at);
+        else fault(k, linemsg::kExtprocInvalid, at);
       } else if (index == 1) {
-        if (ds.extproc_form != 2 && ds.extproc_form != 3) fault(k, 1303, at);
-        else if (!(v && (v->kind == kTokenName || v->kind == kTokenCharLiteral))) fault(k, ds.java ? 1301 : kExtprocInvalid, at);
+        if (ds.extproc_form != 2 && ds.extproc_form != 3) fault(k, linemsg::kExtprocFurtherParameter, at);
+        else if (!(v && (v->kind == kTokenName || v->kind == kTokenCharLiteral))) fault(k, ds.java ? linemsg::kExtprocClass : linemsg::kExtprocInvalid, at);
         else if (ds.java) ds.extproc_class = v;
       } else {
-        if (ds.extproc_form != 3) fault(k, 1303, at);
+        if (ds.extproc_form != 3) fault(k, linemsg::kExtprocFurtherParameter, at);
         else if (is_word(v, 107)) ds.constructor = true;
-        else if (!(v && (v->kind == kTokenName || v->kind == kTokenCharLiteral))) fault(k, kExtprocInvalid, at);
+        else if (!(v && (v->kind == kTokenName || v->kind == kTokenCharLiteral))) fault(k, linemsg::kExtprocInvalid, at);
       }
       return;
     case kFromfile:
@@ -419,26 +415,26 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
     case kLike:
       // Indicator, PAGE and date names are names here: the definition
       // takes their attributes.
-      if (!v || v->kind != kTokenName) fault(k, 295, at);
-      else if (own_name(v)) fault(k, 1070, at);
-      else if (!take_role(v, kRoleUsed)) fault(k, 1038, at);
+      if (!v || v->kind != kTokenName) fault(k, linemsg::kLikeNotField, at);
+      else if (own_name(v)) fault(k, linemsg::kLikeItself, at);
+      else if (!take_role(v, kRoleUsed)) fault(k, linemsg::kLikeNameFieldDataStructure, at);
       else ds.like = v;
       return;
     case kLikeds:
-      if (!is_name(v) && !(v && v->kind == kTokenName && !(info(v).name_flags & kNameIndicator))) fault(k, kLikedsInvalid, at);
-      else if (own_name(v)) fault(k, 1012, at);
-      else if (!take_role(v, kRoleUsed)) fault(k, kLikedsInvalid, at);
+      if (!is_name(v) && !(v && v->kind == kTokenName && !(info(v).name_flags & kNameIndicator))) fault(k, linemsg::kLikedsInvalid, at);
+      else if (own_name(v)) fault(k, linemsg::kLikedsItself, at);
+      else if (!take_role(v, kRoleUsed)) fault(k, linemsg::kLikedsInvalid, at);
       return;
     case kOverlay:
       if (index == 0) {
-        if (!is_name(v) || own_name(v) || !take_role(v, kRoleOverlay)) fault(k, 1081, at);
+        if (!is_name(v) || own_name(v) || !take_role(v, kRoleOverlay)) fault(k, linemsg::kOverlayTarget, at);
         else ds.overlay = v;
         return;
       }
       if (is_word(v, 91) || numeric_builtin(v)) return;
       if (whole_number(v, value)) return;
       if (is_name(v) && take_role(v, kRoleConstant)) return;
-      fault(k, 1082, at);
+      fault(k, linemsg::kOverlayPosition, at);
       return;
     case kPrefix:
       if (index == 0) {
@@ -447,12 +443,12 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
           const std::string text = literal_value(v);
           if (check_name(text.data(), static_cast<int>(text.size()), true, false, nullptr) == 0) return;
         }
-        fault(k, 1152, at);
+        fault(k, linemsg::kPrefixNameCharacterLiteral, at);
         return;
       }
       if (numeric_builtin(v) || (whole_number(v, value) && value <= 9) || (is_name(v) && take_role(v, kRoleConstant)))
         return;
-      fault(k, 1284, at);
+      fault(k, linemsg::kPrefixCount, at);
       return;
     case kInz:
     default: return;
@@ -467,7 +463,7 @@ void inz_parameter(int k, int, name_record* v, const source_pos& at) {
   ds.inz = v;
   ds.inz_pos = at;
   if (ds.kind == kDefStructure) {
-    if (!(is_word(v, 96) && ds.ds_external) && !is_word(v, 109)) fault(k, 1143, at);
+    if (!(is_word(v, 96) && ds.ds_external) && !is_word(v, 109)) fault(k, linemsg::kDataStructureInzValue, at);
     return;
   }
   const std::uint8_t kind = v ? v->kind : 0;
@@ -479,7 +475,7 @@ void inz_parameter(int k, int, name_record* v, const source_pos& at) {
   if (!(literal || kind == kTokenFigurative || kind == kTokenBuiltin || kind == kTokenName || word_job || word_sys ||
         word_user || word_extdft || word_likeds) ||
       (word_extdft && !ds.external_subfield) || word_likeds) {
-    fault(k, 1032, at);
+    fault(k, linemsg::kInzNotValue, at);
     return;
   }
   if (word_job || word_sys) ds.inz_system = true;
@@ -506,13 +502,13 @@ void inz_value_fit(int k, name_record* v, const source_pos& at) {
       if (ds.subtype == kIndicator) break;
       if (kind == kTokenNumericLiteral) {
         if (t.is_float && ds.subtype != kFloat) {
-          fault(k, 1102, at);
+          fault(k, linemsg::kInzFloatValue, at);
           return;
         }
       } else if (kind == kTokenFigurative) {
         suits = (compat & 0x2) != 0;
         if (suits && ds.subtype == kFloat && t.code == 9) {
-          fault(k, 1108, at);
+          fault(k, linemsg::kInzFloatAll, at);
           return;
         }
       } else if (kind == kTokenBuiltin) {
@@ -551,18 +547,18 @@ void inz_value_fit(int k, name_record* v, const source_pos& at) {
     default: break;
   }
   if (!suits) {
-    fault(k, 1028, at);
+    fault(k, linemsg::kInitialValueType, at);
     return;
   }
   if (ds.length_kind != 2 || kind != kTokenNumericLiteral || ds.type != kTypeNumeric || ds.subtype == kFloat) {
     if (ds.length_kind == 2 && kind == kTokenCharLiteral && ds.type == kTypeCharacter && ds.subtype != kIndicator &&
         static_cast<std::int32_t>(t.char_count) > ds.length)
-      fault(k, kInitialValueTooLong, at);
+      fault(k, linemsg::kInitialValueTooLong, at);
     return;
   }
   if (ds.subtype == kInteger || ds.subtype == kUnsigned) {
     if (t.decimals) {
-      fault(k, 1069, at);
+      fault(k, linemsg::kInzIntegerDecimals, at);
       return;
     }
     // Bytes the value needs against the field's bytes.
@@ -595,16 +591,16 @@ void inz_value_fit(int k, name_record* v, const source_pos& at) {
       else if (d == 20) needed = up_to("18446744073709551615") ? 8 : 0;
     }
     const int bytes = ds.length == 3 ? 1 : ds.length == 5 ? 2 : ds.length == 10 ? 4 : 8;
-    if (needed == 0 || needed > bytes) fault(k, kInitialValueTooLong, at);
+    if (needed == 0 || needed > bytes) fault(k, linemsg::kInitialValueTooLong, at);
     return;
   }
   if (ds.decimals_given && t.decimals > ds.decimals) {
-    fault(k, 1091, at);
+    fault(k, linemsg::kInzTooManyDecimals, at);
     return;
   }
   std::int32_t digits = ds.length;
   if (ds.positions_given && ds.subtype == kPacked) digits = 2 * ds.length - 1;
-  if (static_cast<std::int32_t>(t.digits - t.decimals) > digits - ds.decimals) fault(k, kInitialValueTooLong, at);
+  if (static_cast<std::int32_t>(t.digits - t.decimals) > digits - ds.decimals) fault(k, linemsg::kInitialValueTooLong, at);
 }
 
 void options_value(int k, int, int value, const source_pos& at) {
@@ -630,10 +626,10 @@ void raw_parameter(int k, int index, const source_pos& at) {
   switch (k) {
     case kDatfmt: {
       format_messages m{};
-      m.not_format = 442;
-      m.separator = 443;
-      m.century = 447;
-      m.zero = 449;
+      m.not_format = linemsg::kDatfmtValueInvalid;
+      m.separator = linemsg::kSeparatorNotSuitDateFormat;
+      m.century = linemsg::kDateFormatInvalidKeyword;
+      m.zero = linemsg::kZeroForm;
       if (check_date_format(text.data(), n, at, m, ds.date_format, ds.date_separator) == 0)
         ds.date_format_given = true;
       else
@@ -642,9 +638,9 @@ void raw_parameter(int k, int index, const source_pos& at) {
     }
     case kTimfmt: {
       format_messages m{};
-      m.not_format = 444;
-      m.separator = 445;
-      m.zero = 450;
+      m.not_format = linemsg::kTimfmtValueInvalid;
+      m.separator = linemsg::kSeparatorNotSuitTimeFormat;
+      m.zero = linemsg::kTimeZeroForm;
       if (check_time_format(text.data(), n, at, m, ds.time_format, ds.time_separator) == 0)
         ds.time_format_given = true;
       else
@@ -663,31 +659,31 @@ void raw_parameter(int k, int index, const source_pos& at) {
           ds.length = limit;
         }
       } else if (!text.empty() && text[0] == '*') {
-        fault(k, 969, at);
+        fault(k, linemsg::kLdaOrParametersNotCharacter, at);
       } else if (check_name(text.data(), n, true, false, nullptr) != 0) {
-        fault(k, 971, at);
+        fault(k, linemsg::kDtaaraName, at);
       }
       return;
     case kExtfld: {
       const bool indicator = n == 5 && text.compare(0, 3, "*IN") == 0 && text[3] >= '0' && text[3] <= '9' &&
                              text[4] >= '0' && text[4] <= '9' && text != "*IN00";
-      if (!indicator && check_name(text.data(), n, true, false, nullptr) != 0) fault(k, 975, at);
+      if (!indicator && check_name(text.data(), n, true, false, nullptr) != 0) fault(k, linemsg::kExtfldNameInvalid, at);
       return;
     }
     case kExtfmt: {
       if (n != 1 || !std::strchr("BCFILPRSU", text[0])) {
-        fault(k, 1058, at);
+        fault(k, linemsg::kExtfmtLetter, at);
         return;
       }
       const char c = text[0];
       ds.extfmt = c;
       const bool numeric_letter = c != 'C';
       if (ds.type != kTypeNone) {
-        if (c == 'C' && ds.type != kTypeUcs2) fault(k, 1077, at);
-        else if (numeric_letter && ds.type != kTypeNumeric) fault(k, 1077, at);
-        else if (ds.type == kTypeNumeric && ds.subtype == kFloat && c != 'F') fault(k, 1106, at);
-        else if (c == 'F' && !(ds.type == kTypeNumeric && ds.subtype == kFloat)) fault(k, 1104, at);
-        else if ((c == 'I' || c == 'U') && ds.length > 20) fault(k, 1058, at);
+        if (c == 'C' && ds.type != kTypeUcs2) fault(k, linemsg::kExtfmtNotNumeric, at);
+        else if (numeric_letter && ds.type != kTypeNumeric) fault(k, linemsg::kExtfmtNotNumeric, at);
+        else if (ds.type == kTypeNumeric && ds.subtype == kFloat && c != 'F') fault(k, linemsg::kExtfmtFloatNeeded, at);
+        else if (c == 'F' && !(ds.type == kTypeNumeric && ds.subtype == kFloat)) fault(k, linemsg::kExtfmtFloatNotFloat, at);
+        else if ((c == 'I' || c == 'U') && ds.length > 20) fault(k, linemsg::kExtfmtLetter, at);
       }
       return;
     }
@@ -704,7 +700,7 @@ void raw_parameter(int k, int index, const source_pos& at) {
           slash == std::string::npos ||
           (!library.empty() && check_name(library.data(), static_cast<int>(library.size()), true, false, nullptr) == 0);
       if (file.empty() || !library_ok || check_name(file.data(), static_cast<int>(file.size()), true, false, nullptr) != 0)
-        fault(k, 976, at);
+        fault(k, linemsg::kExtnameFileInvalid, at);
       return;
     }
     default: return;
@@ -714,8 +710,8 @@ void raw_parameter(int k, int index, const source_pos& at) {
 // ------------------------------------------------------------ rules
 
 constexpr std::uint8_t kByte = 3;
-const list_descriptor kOptionsD[] = {{"*OMIT    *NOPASS  *VARSIZE *STRING  *RIGHTADJ", 5, 9, 1214, options_value}};
-const list_descriptor kAltseqD[] = {{"*NONE", 1, 5, 1072, nullptr}};
+const list_descriptor kOptionsD[] = {{"*OMIT    *NOPASS  *VARSIZE *STRING  *RIGHTADJ", 5, 9, linemsg::kOptionsTakesOmitNopassVarsize, options_value}};
+const list_descriptor kAltseqD[] = {{"*NONE", 1, 5, linemsg::kAltseqDefinitionTakesNone, nullptr}};
 const handler_descriptor kRawD[] = {{raw_parameter}};
 
 // Descriptors of the typed keywords with their parser messages.
@@ -725,25 +721,25 @@ struct typed_keyword {
   std::uint32_t count;
 };
 const typed_keyword kTypedKeywords[] = {
-    {kAlt, {{kByte, 8, 1048, 0, typed_parameter}}, 1},
-    {kBased, {{kByte, 8, kBasedInvalid, 0, typed_parameter}}, 1},
-    {kCcsid, {{kByte, 8, 1298, 0, typed_parameter}}, 1},
-    {kClass, {{kByte, 8, 1304, 0, typed_parameter}}, 1},
-    {kConst, {{kByte, 8, 1324, 0, typed_parameter}}, 1},
-    {kDim, {{kByte, 8, 1061, 0, typed_parameter}}, 1},
-    {kExport, {{kByte, 8, 1289, 0, typed_parameter}}, 1},
-    {kExtpgm, {{kByte, 8, 1218, 0, typed_parameter}}, 1},
-    {kExtproc, {{kByte, 8, kExtprocInvalid, 0, typed_parameter}}, 1},
-    {kFromfile, {{kByte, 8, 1050, 0, typed_parameter}}, 1},
-    {kImport, {{kByte, 8, 1291, 0, typed_parameter}}, 1},
-    {kInz, {{kByte, 8, 1026, 0, inz_parameter}}, 1},
-    {kLike, {{kByte, 8, 1038, 0, typed_parameter}}, 1},
-    {kLikeds, {{kByte, 8, kLikedsInvalid, 1, typed_parameter}}, 1},
-    {kOccurs, {{kByte, 8, 1137, 0, typed_parameter}}, 1},
-    {kOverlay, {{kByte, 8, 1081, 0, typed_parameter}, {kByte, 8, 1082, 0, typed_parameter}}, 2},
-    {kPerrcd, {{kByte, 8, 1042, 0, typed_parameter}}, 1},
-    {kPrefix, {{kByte, 8, 1152, 0, typed_parameter}, {kByte, 8, 1284, 0, typed_parameter}}, 2},
-    {kTofile, {{kByte, 8, 1055, 0, typed_parameter}}, 1},
+    {kAlt, {{kByte, 8, linemsg::kBadAlt, 0, typed_parameter}}, 1},
+    {kBased, {{kByte, 8, linemsg::kBasedInvalid, 0, typed_parameter}}, 1},
+    {kCcsid, {{kByte, 8, linemsg::kBadCcsid, 0, typed_parameter}}, 1},
+    {kClass, {{kByte, 8, linemsg::kClassParameterInvalid, 0, typed_parameter}}, 1},
+    {kConst, {{kByte, 8, linemsg::kConstantNotLiteral, 0, typed_parameter}}, 1},
+    {kDim, {{kByte, 8, linemsg::kDimInvalid, 0, typed_parameter}}, 1},
+    {kExport, {{kByte, 8, linemsg::kExportParameterInvalid, 0, typed_parameter}}, 1},
+    {kExtpgm, {{kByte, 8, linemsg::kExtpgmCharacterLiteralNameCharacter, 0, typed_parameter}}, 1},
+    {kExtproc, {{kByte, 8, linemsg::kExtprocInvalid, 0, typed_parameter}}, 1},
+    {kFromfile, {{kByte, 8, linemsg::kFromfileNotFile, 0, typed_parameter}}, 1},
+    {kImport, {{kByte, 8, linemsg::kImportParameterInvalid, 0, typed_parameter}}, 1},
+    {kInz, {{kByte, 8, linemsg::kInzBadSpecialWord, 0, inz_parameter}}, 1},
+    {kLike, {{kByte, 8, linemsg::kLikeNameFieldDataStructure, 0, typed_parameter}}, 1},
+    {kLikeds, {{kByte, 8, linemsg::kLikedsInvalid, 1, typed_parameter}}, 1},
+    {kOccurs, {{kByte, 8, linemsg::kBadOccurs, 0, typed_parameter}}, 1},
+    {kOverlay, {{kByte, 8, linemsg::kOverlayTarget, 0, typed_parameter}, {kByte, 8, linemsg::kOverlayPosition, 0, typed_parameter}}, 2},
+    {kPerrcd, {{kByte, 8, linemsg::kPerrcdInvalid, 0, typed_parameter}}, 1},
+    {kPrefix, {{kByte, 8, linemsg::kPrefixNameCharacterLiteral, 0, typed_parameter}, {kByte, 8, linemsg::kPrefixCount, 0, typed_parameter}}, 2},
+    {kTofile, {{kByte, 8, linemsg::kTofileNotFile, 0, typed_parameter}}, 1},
 };
 
 line_keyword_rule rule_of(int k, bool constant_set) {
@@ -792,9 +788,9 @@ struct set_info {
 };
 // Standalone, constant, data structure, prototype, interface, subfield
 // with positions, subfield or parameter, externally described subfield.
-const set_info kSets[] = {{S, 1163}, {C, 1322}, {DS, 1119}, {PR, 1220}, {PI, 1221}, {SUB, 1165}, {SOP, 1219}, {EXT, 1274}};
+const set_info kSets[] = {{S, linemsg::kKeywordStandalone}, {C, linemsg::kKeywordConstant}, {DS, linemsg::kKeywordDs}, {PR, linemsg::kKeywordPrototype}, {PI, linemsg::kKeywordInterface}, {SUB, linemsg::kKeywordSubfield}, {SOP, linemsg::kKeywordParameter}, {EXT, linemsg::kKeywordExtSubfield}};
 
-const line_keyword_table kDefinitionTable{934, 0, 43, 37, kDefinitionKeywords, kNames};
+const line_keyword_table kDefinitionTable{linemsg::kKeywordUnknown, 0, 43, 37, kDefinitionKeywords, kNames};
 
 }  // namespace
 

@@ -18,8 +18,6 @@ definition_state ds;
 
 namespace {
 
-constexpr std::uint16_t kLengthInvalid = 1017;  // length or data-structure length not valid
-
 // Messages at fixed columns name the statement's main line, also after the
 // keyword area has read its continuation lines.
 void line_message(std::uint16_t number, int start, int length) {
@@ -52,7 +50,7 @@ void define_spec_name(const scan_result& token, int answer, bool required) {
       line_message(required ? linemsg::kDefinitionNameInvalid : linemsg::kSpecialNameInvalid, 6, 15);
     } else if (required && !state.single_line) {
       // A line checked alone may end a long name begun above.
-      line_message(931, 6, 15);
+      line_message(linemsg::kNameMissing, 6, 15);
     }
     return;
   }
@@ -90,7 +88,7 @@ void read_internal_type() {
     case 'O': ds.type = kTypeObject, ds.length = 4; break;
     default:
       ds.type_letter = false;
-      line_message(930, 39, 1);
+      line_message(linemsg::kBadDataType, 39, 1);
       break;
   }
 }
@@ -127,31 +125,31 @@ void read_positions() {
       ds.length = s.length;
       ds.length_kind = 2;
       ds.length_given = true;
-      if (ds.type_letter) line_message(1187, 39, 1);
+      if (ds.type_letter) line_message(linemsg::kSpecialWithType, 39, 1);
       ds.type = s.zoned ? kTypeNumeric : kTypeCharacter;
       ds.subtype = s.zoned ? kZoned : kNoSubtype;
       return;
     }
-    line_message(1186, 25, 14);
+    line_message(linemsg::kSpecialUnknown, 25, 14);
     return;
   }
   std::int32_t from = 0, to = 0;
-  if (read_positive_number(25, 7, 1173, from) != 0) return;
+  if (read_positive_number(25, 7, linemsg::kBadFrom, from) != 0) return;
   if (from > 65535) {
-    line_message(1171, 25, 7);
+    line_message(linemsg::kFromTooLarge, 25, 7);
     from = 1;
   }
   if (ds.type == kTypePointer && (from - 1) % 16) {
-    line_message(1184, 25, 7);
+    line_message(linemsg::kPointerFrom, 25, 7);
     return;
   }
   ds.positions_given = true;
   ds.from = from;
   if (read_positive_number(32, 7, 0, to) != 0) {
-    line_message(1178, 32, 7);
+    line_message(linemsg::kToBlank, 32, 7);
     to = from;
   } else if (to < from) {
-    line_message(1182, 32, 7);
+    line_message(linemsg::kPositionBelowFromPosition, 32, 7);
     to = from;
   }
   ds.to = to;
@@ -167,11 +165,11 @@ void read_length_or_positions(bool positions_allowed) {
   const int read = read_signed_number(32, 7, 0, value, sign);
   if (read == 1) return;
   if (read == 2) {
-    line_message(kLengthInvalid, 32, 7);
+    line_message(linemsg::kBadLength, 32, 7);
     return;
   }
   if (ds.type == kTypeObject) {
-    line_message(1332, 32, 7);
+    line_message(linemsg::kObjectLikeAdjust, 32, 7);
     return;
   }
   if (ds.type == kTypeNone && blank(41, 42) && !sign) ds.type = kTypeCharacter;
@@ -182,48 +180,48 @@ void read_length_or_positions(bool positions_allowed) {
       ds.length_kind = 1;
       ds.relative = sign == 2 ? -value : value;
     } else {
-      line_message(kLengthInvalid, 32, 7);
+      line_message(linemsg::kBadLength, 32, 7);
     }
     return;
   }
   ds.length_kind = 2;
   ds.length = value;
   if (value == 0) {
-    line_message(kLengthInvalid, 32, 7);
+    line_message(linemsg::kBadLength, 32, 7);
   } else if (ds.type == kTypePointer && value != 16) {
-    line_message(275, 32, 7);
+    line_message(linemsg::kPointerLength, 32, 7);
     ds.length = 16;
   } else if (ds.type == kTypeNumeric && (ds.subtype == kInteger || ds.subtype == kUnsigned) && value != 3 &&
              value != 5 && value != 10 && value != 20) {
-    line_message(314, 32, 7);
+    line_message(linemsg::kIntegerLength, 32, 7);
     ds.length = 10;
   } else if (ds.subtype == kIndicator && value != 1) {
-    line_message(311, 32, 7);
+    line_message(linemsg::kIndicatorLength, 32, 7);
     ds.length = 1;
   }
 }
 
 void read_decimal_positions() {
   std::int32_t value = 0;
-  const int read = read_number(40, 2, 1079, value);
+  const int read = read_number(40, 2, linemsg::kDecimalsNonNumeric, value);
   if (read == 1) {
     if (ds.length_kind == 2 && ds.type == kTypeNumeric && ds.subtype != kFloat && !ds.positions_given)
-      line_message(1080, 40, 2);
+      line_message(linemsg::kDecimalsMissing, 40, 2);
   } else if (read == 0) {
     ds.decimals_given = true;
     ds.decimals = value;
     if (ds.special_positions) {
-      line_message(1188, 40, 2);
+      line_message(linemsg::kSpecialDecimals, 40, 2);
     } else if (ds.type == kTypeNone) {
       ds.type = kTypeNumeric;
       ds.subtype = kZoned;
     } else if (ds.type == kTypeNumeric && (ds.subtype == kInteger || ds.subtype == kUnsigned)) {
       // Integers take decimal positions 0 only.
-      if (value != 0) line_message(316, 40, 2);
+      if (value != 0) line_message(linemsg::kIntegerDecimals, 40, 2);
     } else if (ds.type == kTypeNumeric && ds.subtype == kFloat) {
-      line_message(987, 40, 2);
+      line_message(linemsg::kDecimalsFloat, 40, 2);
     } else if (ds.type != kTypeNumeric) {
-      line_message(1079, 40, 2);
+      line_message(linemsg::kDecimalsNonNumeric, 40, 2);
     }
   }
   if (ds.length_kind != 2 || ds.positions_given) return;
@@ -234,19 +232,19 @@ void read_decimal_positions() {
     }
   };
   if (ds.type == kTypeNumeric) {
-    if (ds.subtype == kBinary) limit(268, 9);
-    else if (ds.subtype == kFloat && ds.length != 4 && ds.length != 8) line_message(988, 32, 7), ds.length = 8;
-    else if (ds.subtype != kInteger && ds.subtype != kUnsigned && ds.subtype != kFloat) limit(266, 30);
+    if (ds.subtype == kBinary) limit(linemsg::kBinaryDigits, 9);
+    else if (ds.subtype == kFloat && ds.length != 4 && ds.length != 8) line_message(linemsg::kFloatLength, 32, 7), ds.length = 8;
+    else if (ds.subtype != kInteger && ds.subtype != kUnsigned && ds.subtype != kFloat) limit(linemsg::kLengthAbove30, 30);
     if (ds.subtype != kFloat && ds.length < ds.decimals) {
-      line_message(279, 40, 2);
+      line_message(linemsg::kDecimalsAboveLength, 40, 2);
       ds.decimals = ds.length;
     }
   } else if (ds.type == kTypeCharacter && ds.subtype != kIndicator) {
-    limit(262, 65535);
+    limit(linemsg::kTooManyDigitsLength, 65535);
   } else if (ds.type == kTypeGraphic) {
-    limit(264, 16383);
+    limit(linemsg::kGraphicLengthAbove16383, 16383);
   } else if (ds.type == kTypeUcs2) {
-    limit(273, 16383);
+    limit(linemsg::kUcs2LengthAbove16383, 16383);
   }
 }
 
@@ -307,14 +305,14 @@ void check_definition_consistency(bool length_required) {
         const bool fits = ds.date_format_given
                               ? date_length_valid(ds.date_format, ds.date_separator != 0, ds.length)
                               : date_length_valid(kFormatNone, true, ds.length);
-        if (!fits) line_message(301, 32, 7);
+        if (!fits) line_message(linemsg::kDateLength, 32, 7);
       } else if (ds.type == kTypeTime) {
         const bool fits = ds.time_format_given
                               ? time_length_valid(ds.time_format, ds.time_separator != 0, ds.length)
                               : time_length_valid(kFormatNone, true, ds.length);
-        if (!fits) line_message(303, 32, 7);
+        if (!fits) line_message(linemsg::kTimeLength, 32, 7);
       } else if (ds.type == kTypeTimestamp && ds.length_given && ds.length != 26) {
-        line_message(305, 32, 7);
+        line_message(linemsg::kTimestampLength, 32, 7);
       }
     }
   }
@@ -342,7 +340,7 @@ void check_definition_consistency(bool length_required) {
     }
   }
   if (ds.array_kind == 3 && keyword_ok(kPerrcd) && ds.length_kind == 2) {
-    if (ds.length > 100) line_message(1057, 32, 7);
+    if (ds.length > 100) line_message(linemsg::kCtdataElementTooLong, 32, 7);
     else if (ds.perrcd && ds.length * ds.perrcd > 100) report_place(linemsg::kDefinitionEntryInvalid, ds.pos[kPerrcd]);
   }
 }
@@ -393,7 +391,7 @@ void check_prototype() {
     if (!ok_type || dim_conflict) report_place(linemsg::kReturnTypeNotJava, ds.name_pos);
   }
   if (ds.constructor && !ds.seen[kLike]) {
-    if (ds.type != kTypeObject) line_message(1318, 39, 1);
+    if (ds.type != kTypeObject) line_message(linemsg::kJavaConstructorReturn, 39, 1);
     else if (ds.seen[kDim]) report_place(linemsg::kJavaConstructorReturn, ds.pos[kDim]);
   } else if (ds.extproc_class && ds.class_name && ds.extproc_class->kind == kTokenCharLiteral &&
              ds.class_name->kind == kTokenCharLiteral && std::strcmp(ds.extproc_class->text, ds.class_name->text) != 0) {
@@ -443,7 +441,7 @@ void positions_to_length() {
       }
       break;
     case kTypeCharacter:
-      if (ds.subtype == kIndicator && bytes != 1) line_message(311, 25, 14);
+      if (ds.subtype == kIndicator && bytes != 1) line_message(linemsg::kIndicatorLength, 25, 14);
       ds.length = bytes;
       break;
     case kTypeGraphic:
@@ -453,7 +451,7 @@ void positions_to_length() {
       break;
     case kTypePointer:
     case kTypeProcPointer:
-      if (bytes != 16) line_message(275, 25, 14);
+      if (bytes != 16) line_message(linemsg::kPointerLength, 25, 14);
       ds.length = 16;
       break;
     default: ds.length = bytes; break;
@@ -472,7 +470,7 @@ void check_option_rules() {
   const bool subfield_keyword = ds.seen[kAlt] || ds.seen[kCtdata] || ds.seen[kDtaara] || ds.seen[kExtfmt] ||
                                 ds.seen[kFromfile] || ds.seen[kInz] || ds.seen[kOverlay] || ds.seen[kPerrcd] ||
                                 ds.seen[kTofile];
-  if (ds.type == kTypeObject && (ds.positions_given || subfield_keyword)) line_message(1310, 39, 1);
+  if (ds.type == kTypeObject && (ds.positions_given || subfield_keyword)) line_message(linemsg::kObjectSubfield, 39, 1);
 }
 
 // Columns that must be blank for a definition type; each group not blank
@@ -503,12 +501,12 @@ void check_definition_spec() {
   else if (t1 == 'P' && t2 == 'R') ds.kind = kDefPrototype;
   else if (t1 == 'P' && t2 == 'I') ds.kind = kDefInterface;
   else {
-    line_message(932, 23, 2);
+    line_message(linemsg::kTypeStandalone, 23, 2);
     ds.kind = kDefStandalone;
   }
   switch (ds.kind) {
     case kDefStandalone:
-      must_be_blank(1164, {{43, 43}, {22, 23}, {26, 32}});
+      must_be_blank(linemsg::kStandaloneColumns, {{43, 43}, {22, 23}, {26, 32}});
       define_spec_name(token, answer, true);
       read_internal_type();
       read_length_or_positions(false);
@@ -521,31 +519,31 @@ void check_definition_spec() {
       check_inz_value_fit();
       return;
     case kDefConstant:
-      must_be_blank(1323, {{22, 23}, {26, 43}});
+      must_be_blank(linemsg::kConstantColumns, {{22, 23}, {26, 43}});
       define_spec_name(token, answer, true);
       check_definition_keywords();
       if (!ds.seen[kConst]) report_place(linemsg::kConstantWithoutValue, ds.name_pos, name_text());
       return;
     case kDefStructure: {
-      must_be_blank(1120, {{26, 32}, {40, 43}});
+      must_be_blank(linemsg::kDsColumns, {{26, 32}, {40, 43}});
       define_spec_name(token, answer, false);
       const char external = image_col(22), special = image_col(23);
       if (external == 'E') ds.ds_external = true;
-      else if (external != ' ') line_message(933, 21, 1);
+      else if (external != ' ') line_message(linemsg::kBadExternalColumn, 21, 1);
       if (special == 'S') ds.ds_status = true;
       else if (special == 'U') ds.ds_data_area = true;
-      else if (special != ' ') line_message(1126, 22, 1);
+      else if (special != ' ') line_message(linemsg::kDsColumn23, 22, 1);
       std::int32_t length = 0;
-      const int read = read_positive_number(32, 7, kLengthInvalid, length);
+      const int read = read_positive_number(32, 7, linemsg::kBadLength, length);
       if (read == 0) {
         ds.length_given = true;
         ds.length_kind = 2;
         ds.length = length;
-        if (length >= 65536) line_message(1121, 32, 7);
+        if (length >= 65536) line_message(linemsg::kDsTooLong, 32, 7);
       }
       ds.in_structure = true;
       check_definition_keywords();
-      if (!ds.name && ds.ds_external && !ds.seen[kExtname]) line_message(1139, 21, 1);
+      if (!ds.name && ds.ds_external && !ds.seen[kExtname]) line_message(linemsg::kUnnamedExternalDs, 21, 1);
       if (keyword_ok(kInz) && ds.inz && ds.inz->kind == kTokenSpecialWord && info(ds.inz).code == 109 &&
           !ds.seen[kLikeds])
         report_place(linemsg::kDataStructureInzValue, ds.inz_pos);
@@ -576,7 +574,7 @@ void check_definition_spec() {
   }
   const char external = image_col(22);
   if (external == ' ') {
-    must_be_blank(1166, {{43, 43}, {23, 23}});
+    must_be_blank(linemsg::kSubfieldColumns, {{43, 43}, {23, 23}});
     define_spec_name(token, answer, false);
     read_internal_type();
     read_length_or_positions(true);
@@ -588,13 +586,13 @@ void check_definition_spec() {
     check_inz_value_fit();
   } else if (external == 'E') {
     ds.external_subfield = true;
-    must_be_blank(1275, {{23, 23}, {26, 43}});
+    must_be_blank(linemsg::kExternalSubfieldColumns, {{23, 23}, {26, 43}});
     define_spec_name(token, answer, true);
     check_definition_keywords();
     check_array_keywords();
     check_table_based();
   } else {
-    line_message(933, 21, 1);
+    line_message(linemsg::kBadExternalColumn, 21, 1);
   }
 }
 

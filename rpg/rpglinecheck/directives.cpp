@@ -168,8 +168,9 @@ public:
     return 0;
   }
 
-  // The answer of a directive with a fault in its operands.
-  static constexpr int kNotADirectiveFault = 106;
+  // The answer of a directive with a fault in its operands: the message of a
+  // line that is no directive.
+  static constexpr int kNotADirectiveFault = linemsg::kNotADirective;
 
 private:
   int quiet_;

@@ -15,18 +15,6 @@ namespace rlc {
 
 namespace {
 
-namespace msg {
-constexpr std::uint16_t kGrammarState = 75;  // a state the grammar cannot name otherwise
-constexpr std::uint16_t kInternal = 76;
-constexpr std::uint16_t kLeftParen = 142, kRightParen = 143, kColon = 144, kTooFewArguments = 148,
-                        kTooManyArguments = 149, kAddrArgument = 179, kNullindArgument = 181,
-                        kStrTargetArguments = 209, kSubstTarget = 210, kDecTwoArguments = 178, kScanFault = 429,
-                        kParenUnexpected = 456, kOperandExpected = 458, kNestingTooDeep = 461, kTargetExpected = 485,
-                        kStatusCodeInvalid = 1698, kEmptyFactor = 1735, kDateWordTarget = 1736,
-                        kEqualExpected = 1737, kValueMissing = 1739, kEndExpected = 1752, kCallpName = 1772,
-                        kForSyntax = 1791;
-}  // namespace msg
-
 constexpr int kGrammarMessageLimit = 10;
 constexpr int kNestingLimit = 100;
 // Index lists and the %ADDR and %NULLIND lists are not counted as nesting;
@@ -90,13 +78,13 @@ private:
       scan_result r;
       const int answer = next_scan_result(sw, r);
       if (answer != 0) {
-        record(msg::kScanFault, r.pos);
+        record(linemsg::kScanFault, r.pos);
         continue;
       }
       if (r.cls == kScanPunctuation && r.code == kLeftParen) ++parens_;
       if (r.cls == kScanPunctuation && r.code == kRightParen) {
         if (parens_ == 0) {
-          record(msg::kParenUnexpected, r.pos);
+          record(linemsg::kKeywordParenUnexpected, r.pos);
           continue;
         }
         --parens_;
@@ -126,14 +114,14 @@ private:
 
   int recovery_of(std::uint16_t number) const {
     switch (number) {
-      case msg::kColon: return 5;
-      case msg::kTooFewArguments: case msg::kAddrArgument: case msg::kNullindArgument:
-      case msg::kStrTargetArguments: case msg::kSubstTarget: case 459: case 1523: case 1733:
-      case msg::kDateWordTarget: return 2;
-      case msg::kTooManyArguments: case 308: case 309: case msg::kStatusCodeInvalid: return 3;
-      case msg::kScanFault: case msg::kTargetExpected: return 4;
-      case msg::kNestingTooDeep: case msg::kEmptyFactor: case msg::kValueMissing: case msg::kForSyntax: return 1;
-      case msg::kOperandExpected: return have_cur_ && is_punct(cur_, kRightParen) ? 5 : 2;
+      case linemsg::kColonExpected: return 5;
+      case linemsg::kTooFewArguments: case linemsg::kAddrArgument: case linemsg::kNullindArgument:
+      case linemsg::kStrTargetArguments: case linemsg::kSubstTarget: case linemsg::kNullindArrayIndex: case linemsg::kResultDateWord: case linemsg::kMoreDimensions:
+      case linemsg::kDateWordTarget: return 2;
+      case linemsg::kTooManyArguments: case linemsg::kTooManyIndexes: case linemsg::kIndexRange: case linemsg::kStatusCodeInvalid: return 3;
+      case linemsg::kScanFault: case linemsg::kTargetExpected: return 4;
+      case linemsg::kNestingTooDeep: case linemsg::kEmptyFactor: case linemsg::kValueMissing: case linemsg::kForSyntax: return 1;
+      case linemsg::kOperandExpected: return have_cur_ && is_punct(cur_, kRightParen) ? 5 : 2;
       default: return have_cur_ && is_operand(cur_) ? 5 : 3;
     }
   }
@@ -154,7 +142,7 @@ private:
 
   void expect_end() {
     if (is_end(peek())) return;
-    report(msg::kEndExpected, 1);
+    report(linemsg::kEndExpected, 1);
   }
   void expect_punct(int code) {
     if (is_punct(peek(), code)) {
@@ -162,20 +150,20 @@ private:
       return;
     }
     switch (code) {
-      case kLeftParen: report(msg::kLeftParen); break;
-      case kRightParen: report(msg::kRightParen); break;
-      case kColon: report(msg::kColon); break;
-      default: report(msg::kGrammarState, -1, "EXPR-2"); break;
+      case kLeftParen: report(linemsg::kLeftParenMissing); break;
+      case kRightParen: report(linemsg::kRightParenMissing); break;
+      case kColon: report(linemsg::kColonExpected); break;
+      default: report(linemsg::kGrammarState, -1, "EXPR-2"); break;
     }
   }
 
   // ------------------------------------------------------------ actions
   void nest_in() {
-    if (++nesting_ > kNestingLimit) report(msg::kNestingTooDeep);
+    if (++nesting_ > kNestingLimit) report(linemsg::kNestingTooDeep);
   }
   void nest_out() { --nesting_; }
   void list_in() {
-    if (++list_depth_ > kListDepthLimit) report(msg::kNestingTooDeep);
+    if (++list_depth_ > kListDepthLimit) report(linemsg::kNestingTooDeep);
   }
   void list_out() { --list_depth_; }
   void push_frame(name_record* token) { frames_.push_back(frame{token, 0}); }
@@ -186,7 +174,7 @@ private:
     const builtin_limits* l = builtin_arg_limits(info(f->token).builtin);
     // Reported at the argument, which is then read as usual.
     peek(true);
-    if (l && f->arguments == l->maximum) report(msg::kTooManyArguments, 5);
+    if (l && f->arguments == l->maximum) report(linemsg::kTooManyArguments, 5);
     ++f->arguments;
   }
   // Pops the frame; `as_str_target`: %STR on the left of an assignment.
@@ -196,9 +184,9 @@ private:
     frames_.pop_back();
     const int number = info(f.token).builtin;
     const builtin_limits* l = builtin_arg_limits(number);
-    if (l && f.arguments < l->minimum) report(msg::kTooFewArguments);
-    else if (as_str_target && f.arguments == 1) report(msg::kStrTargetArguments);
-    else if (number == bif::kDec && f.arguments == 2) report(msg::kDecTwoArguments);
+    if (l && f.arguments < l->minimum) report(linemsg::kTooFewArguments);
+    else if (as_str_target && f.arguments == 1) report(linemsg::kStrTargetArguments);
+    else if (number == bif::kDec && f.arguments == 2) report(linemsg::kDecDecimalsWithoutDigits);
   }
   void check_status_code(const scan_result& r) {
     name_record* t = r.token;
@@ -217,7 +205,7 @@ private:
       const std::uint16_t code = info(t).code;
       valid = code == 0 || code == 100 || code == 101;
     }
-    if (!valid) report(msg::kStatusCodeInvalid);
+    if (!valid) report(linemsg::kStatusCodeInvalid);
   }
 
   // ------------------------------------------------------------ rules
@@ -233,22 +221,22 @@ private:
       consume();
       const scan_result& equal = peek();
       if (!is_operator(equal, kOpEqual) || equal.pos.line != sign.line || equal.pos.start != sign.start + sign.length) {
-        record(msg::kEqualExpected, sign);
+        record(linemsg::kEqualExpected, sign);
         return;
       }
     }
     if (is_operator(peek(), kOpEqual)) {
       consume();
-      if (is_end(peek(true))) report(msg::kValueMissing);
+      if (is_end(peek(true))) report(linemsg::kValueMissing);
       else expression();
       expect_end();
     } else if (!is_end(r)) {
-      report(msg::kEqualExpected);
+      report(linemsg::kEqualExpected);
     }
   }
 
   void condition() {
-    if (is_end(peek(true))) report(msg::kEmptyFactor);
+    if (is_end(peek(true))) report(linemsg::kEmptyFactor);
     expression();
     expect_end();
   }
@@ -259,9 +247,9 @@ private:
       consume();
       name_suffix();
     } else if (is_end(r)) {
-      report(msg::kEmptyFactor);
+      report(linemsg::kEmptyFactor);
     } else {
-      report(msg::kCallpName);
+      report(linemsg::kCallpName);
     }
     expect_end();
   }
@@ -274,7 +262,7 @@ private:
 
   void for_loop() {
     if (is_name(peek(true))) consume();
-    else report(msg::kOperandExpected);
+    else report(linemsg::kOperandExpected);
     if (is_operator(peek(), kOpEqual)) {
       consume();
       expression();
@@ -295,7 +283,7 @@ private:
         expression();
       }
     }
-    if (!is_end(peek())) report(msg::kForSyntax);
+    if (!is_end(peek())) report(linemsg::kForSyntax);
   }
 
   void status_list() {
@@ -308,10 +296,10 @@ private:
         consume();
         status_code();
       } else if (is_operand(r)) {
-        report(msg::kColon);
+        report(linemsg::kColonExpected);
         status_code();
       } else {
-        report(msg::kScanFault);
+        report(linemsg::kScanFault);
       }
     }
   }
@@ -325,10 +313,10 @@ private:
         return;
       }
       if (is_end(r)) {
-        report(msg::kOperandExpected);
+        report(linemsg::kOperandExpected);
         return;
       }
-      report(msg::kScanFault);
+      report(linemsg::kScanFault);
     }
   }
 
@@ -336,7 +324,7 @@ private:
     const scan_result& r = peek(true);
     if (is_name(r)) {
       consume();
-      if (info(r.token).name_flags & kNameDateWord) report(msg::kDateWordTarget);
+      if (info(r.token).name_flags & kNameDateWord) report(linemsg::kDateWordTarget);
       name_suffix();
       return;
     }
@@ -358,8 +346,8 @@ private:
         return;
       }
     }
-    if (is_end(r)) report(msg::kEmptyFactor);
-    else report(msg::kTargetExpected);
+    if (is_end(r)) report(linemsg::kEmptyFactor);
+    else report(linemsg::kTargetExpected);
   }
 
   void expression() {
@@ -457,10 +445,10 @@ private:
         return;
       }
       if (is_end(r) || is_punct(r, kRightParen)) {
-        report(msg::kOperandExpected);
+        report(linemsg::kOperandExpected);
         return;
       }
-      report(msg::kOperandExpected);
+      report(linemsg::kOperandExpected);
     }
   }
 
@@ -497,7 +485,7 @@ private:
       consume();
       name_suffix();
     } else {
-      report(msg::kOperandExpected);
+      report(linemsg::kOperandExpected);
     }
   }
 
@@ -527,7 +515,7 @@ private:
         continue;
       }
       if (is_operand(r)) {
-        report(msg::kColon);
+        report(linemsg::kColonExpected);
         continue;
       }
       return;
@@ -562,7 +550,7 @@ private:
   void addr_call() {
     push_frame(cur_.token);
     expect_punct(kLeftParen);
-    name_first_arguments(msg::kAddrArgument,
+    name_first_arguments(linemsg::kAddrArgument,
                          [](const scan_result& r) { return (info(r.token).name_flags & kNameDateWord) != 0; });
     pop_frame(false);
   }
@@ -571,7 +559,7 @@ private:
     push_frame(cur_.token);
     if (is_punct(peek(), kLeftParen)) {
       consume();
-      name_first_arguments(msg::kNullindArgument,
+      name_first_arguments(linemsg::kNullindArgument,
                            [](const scan_result& r) { return std::strncmp(r.token->text, "*IN", 3) == 0; });
     }
     pop_frame(false);
@@ -585,7 +573,7 @@ private:
       consume();
       name_suffix();
     } else {
-      report(msg::kSubstTarget);
+      report(linemsg::kSubstTarget);
     }
     count_argument();
     expect_punct(kColon);

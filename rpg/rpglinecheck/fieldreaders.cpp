@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "rpg/rpglinecheck/linemessages.h"
 #include "rpg/rpglinecheck/scanner.h"
 #include "rpg/rpglinecheck/tables.h"
 
@@ -59,7 +60,7 @@ void split_operand(int start, int width, int parts, operand_split& out, bool sub
   out.colon_start = -1;
   out.owner_count[0] = out.owner_count[1] = 0;
   if (field_blank(start, width)) return;
-  if (state.line_image[start] == ' ') report_at(readmsg::kNotLeftAdjusted, start, width);
+  if (state.line_image[start] == ' ') report_at(linemsg::kNameNotLeftAdjusted, start, width);
   start_scan(state.line_image + start, start + 1, width, kScanOneLine);
 
   scan_switches sw;
@@ -100,7 +101,7 @@ void split_operand(int start, int width, int parts, operand_split& out, bool sub
         operand_slot& s = out.slots[base()];
         s.state = kElementError;
         s.pos = r.pos;
-        if (!error && r.cls == kScanOperator && r.code == kOpNot) report_at(readmsg::kNotOperator, r.pos);
+        if (!error && r.cls == kScanOperator && r.code == kOpNot) report_at(linemsg::kNotOperator, r.pos);
         return;
       }
       case 1:
@@ -115,7 +116,7 @@ void split_operand(int start, int width, int parts, operand_split& out, bool sub
           continue;
         }
         if (finished) return;
-        report_rest(readmsg::kTextAfterOperand, r.pos.start, end);
+        report_rest(linemsg::kTextAfterEntry, r.pos.start, end);
         return;
       case 3: {
         operand_slot& main = out.slots[base()];
@@ -123,7 +124,7 @@ void split_operand(int start, int width, int parts, operand_split& out, bool sub
         // one-part field takes the slot after it.
         const int slot_number = base() + 1 + index_count;
         if (slot_number > 3) {
-          report_rest(readmsg::kIndexEndInvalid, r.pos.start, end);
+          report_rest(linemsg::kIndexEndInvalid, r.pos.start, end);
           return;
         }
         operand_slot& s = out.slots[slot_number];
@@ -131,7 +132,7 @@ void split_operand(int start, int width, int parts, operand_split& out, bool sub
           // The "(" or "," that nothing follows.
           int mark = end - 1;
           while (mark > start && state.line_image[mark] == ' ') --mark;
-          report_rest(index_count == 0 ? readmsg::kIndexMissing : readmsg::kSecondIndexMissing, mark, end);
+          report_rest(index_count == 0 ? linemsg::kIndexMissing : linemsg::kSecondIndexMissing, mark, end);
           return;
         }
         if (!error && is_operand_token(r)) {
@@ -170,7 +171,7 @@ void split_operand(int start, int width, int parts, operand_split& out, bool sub
             const int period = r.pos.start + r.pos.length;
             if (next_scan_result(sw, sub) != 0 || sub.cls != kScanToken || sub.token->kind != kTokenName ||
                 out.owner_count[part] + index_count > kMaxOwnerIndexes) {
-              report_rest(readmsg::kTextAfterOperand, period, end);
+              report_rest(linemsg::kTextAfterEntry, period, end);
               return;
             }
             std::string text = main.token->text;
@@ -197,10 +198,10 @@ void split_operand(int start, int width, int parts, operand_split& out, bool sub
         if (finished) {
           const operand_slot& index = out.slots[base() + index_count];
           const int after = index.pos.start + index.pos.length;
-          report_at(readmsg::kRightParenMissing, after < end ? after : end - 1, 1);
+          report_at(linemsg::kIndexEnd, after < end ? after : end - 1, 1);
           return;
         }
-        report_rest(readmsg::kIndexEndInvalid, r.pos.start, end);
+        report_rest(linemsg::kIndexEndInvalid, r.pos.start, end);
         return;
       }
       case 6:
@@ -209,11 +210,11 @@ void split_operand(int start, int width, int parts, operand_split& out, bool sub
           continue;
         }
         if (finished) return;
-        report_rest(readmsg::kTextAfterOperand, r.pos.start, end);
+        report_rest(linemsg::kTextAfterEntry, r.pos.start, end);
         return;
       default:  // 7: after ")" of the last part
         if (finished) return;
-        report_rest(readmsg::kTextAfterOperand, r.pos.start, end);
+        report_rest(linemsg::kTextAfterEntry, r.pos.start, end);
         return;
     }
   }
@@ -235,12 +236,12 @@ void read_operand(int start, int width, bool continuation, operand_read& out) {
   out.pos = r.pos;
   if (answer != 0 || r.cls != kScanToken) {
     out.state = kElementError;
-    if (answer == 0 && r.cls == kScanOperator && r.code == kOpNot) report_at(readmsg::kNotOperator, r.pos);
+    if (answer == 0 && r.cls == kScanOperator && r.code == kOpNot) report_at(linemsg::kNotOperator, r.pos);
     return;
   }
   out.state = kElementGiven;
   out.token = r.token;
-  if (state.line_image[start] == ' ') report_at(readmsg::kNotLeftAdjusted, start, width);
+  if (state.line_image[start] == ' ') report_at(linemsg::kNameNotLeftAdjusted, start, width);
   if (state.walk_line != line) return;  // continued: the rest was read by the scanner
   source_pos rest{};
   if (rest_is_blank(r.pos.start + r.pos.length, end, &rest)) return;
@@ -259,7 +260,7 @@ void read_operand(int start, int width, bool continuation, operand_read& out) {
       }
     }
   }
-  report_at(readmsg::kTextAfterOperand, rest);
+  report_at(linemsg::kTextAfterEntry, rest);
 }
 
 namespace {
@@ -287,7 +288,7 @@ int read_digits(int start, int width, std::uint16_t message, std::int32_t& value
     if (message) report_at(message, start, width);
     return 2;
   }
-  if (trailing_blanks) report_at(readmsg::kNotRightAdjusted, start, width);
+  if (trailing_blanks) report_at(linemsg::kNotRightAdjusted, start, width);
   value = static_cast<std::int32_t>(v > 0x7fffffff ? 0x7fffffff : v);
   if (value == 0 && !zero_allowed) {
     if (message) report_at(message, start, width);

@@ -12,17 +12,6 @@
 namespace rlc {
 
 // Messages of the field readers.
-namespace readmsg {
-constexpr std::uint16_t kNotLeftAdjusted = 95;    // leading blanks before an entry
-constexpr std::uint16_t kNotRightAdjusted = 96;   // a number followed by blanks
-constexpr std::uint16_t kTextAfterOperand = 119;  // text after the operand in its field
-constexpr std::uint16_t kNotOperator = 229;       // NOT where an operand is due
-constexpr std::uint16_t kIndexMissing = 297;      // nothing after "("
-constexpr std::uint16_t kSecondIndexMissing = 298;  // nothing after ","
-constexpr std::uint16_t kIndexEndInvalid = 299;   // neither "," nor ")" after an index
-constexpr std::uint16_t kRightParenMissing = 300; // ")" missing after an index
-}  // namespace readmsg
-
 // Element states.
 constexpr int kElementGiven = 0;
 constexpr int kElementAbsent = 1;

@@ -30,14 +30,6 @@ const char* const kFileKeywordNames[kFileKeywords] = {
     "RAFDATA", "RECNO", "RENAME",  "SAVEDS",  "SAVEIND", "SFILE",  "SLN",    "TIMFMT",  "USROPN"};
 
 // Messages given in more than one place.
-constexpr std::uint16_t kReservedName = 775;           // a PAGE or date name where a name of the program stands
-constexpr std::uint16_t kRecordLengthInvalid = 574;    // record length missing, too large, or not allowed
-constexpr std::uint16_t kFileTypeForDevice = 618;      // file type changed to the one the device allows
-constexpr std::uint16_t kSubfileRecnoInvalid = 838;    // SFILE's relative-record-number field
-constexpr std::uint16_t kAddressTypeForIndexed = 817;  // an indexed file needs a keyed record address type
-constexpr std::uint16_t kExtmbrInvalid = 660;
-constexpr std::uint16_t kAddressTypeInvalid = 603;     // record address type not allowed here
-constexpr std::uint16_t kOflindInvalid = 582;          // not an overflow indicator
 
 enum device { kDisk, kPrinter, kWorkstn, kSeq, kSpecial };
 const char* const kDevices[] = {"DISK   ", "PRINTER", "WORKSTN", "SEQ    ", "SPECIAL"};
@@ -95,7 +87,7 @@ void check_file_name() {
   read_operand(6, 10, false, name);
   fs.file_place = line_place(6, 10);
   if (name.state == kElementAbsent) {
-    line_message(770, 6, 10);
+    line_message(linemsg::kFileNameMissing, 6, 10);
     fs.file = placeholder();
     return;
   }
@@ -144,22 +136,22 @@ void check_record_length() {
   int read = read_positive_number(22, 5, 0, value);
   fs.record_length_place = line_place(22, 5);
   if (read != 1 && fs.format == 'E') {
-    line_message(kRecordLengthInvalid, 22, 5);
+    line_message(linemsg::kRecordLengthInvalid, 22, 5);
     read = 1;
   }
   if (read == 1) {
     fs.record_length = 0;
     if ((fs.designation == 'R' && fs.organization == 'T') || fs.format == 'E') return;
-    line_message(kRecordLengthInvalid, 22, 5);
+    line_message(linemsg::kRecordLengthInvalid, 22, 5);
     fs.record_length = maximum_record_length();
   } else if (read == 0) {
     fs.record_length = value;
     if (value > maximum_record_length()) {
-      line_message(kRecordLengthInvalid, 22, 5);
+      line_message(linemsg::kRecordLengthInvalid, 22, 5);
       fs.record_length = maximum_record_length();
     }
   } else {
-    line_message(kRecordLengthInvalid, 22, 5);
+    line_message(linemsg::kRecordLengthInvalid, 22, 5);
     fs.record_length = maximum_record_length();
   }
 }
@@ -169,37 +161,37 @@ void check_address_type() {
   const char c = image_col(34);
   const bool valid = one_of(c, " APKDTZGF") >= 0;
   if (fs.device == kSpecial) {
-    if (!valid || c != ' ') line_message(596, 33, 1);
+    if (!valid || c != ' ') line_message(linemsg::kSpecialFileTakesNoRecord, 33, 1);
     fs.address_type = ' ';
     return;
   }
   fs.address_type = c;
   if (!valid) {
     if (fs.organization == 'I') {
-      line_message(kAddressTypeForIndexed, 33, 1);
+      line_message(linemsg::kAddressTypeForIndexed, 33, 1);
       fs.address_type = 'A';
     } else {
-      line_message(kAddressTypeInvalid, 33, 1);
+      line_message(linemsg::kAddressTypeInvalid, 33, 1);
       fs.address_type = ' ';
     }
   } else if (c == ' ') {
     if (fs.organization == 'I') {
-      line_message(kAddressTypeForIndexed, 33, 1);
+      line_message(linemsg::kAddressTypeForIndexed, 33, 1);
       fs.address_type = 'A';
     }
   } else if (c == 'K') {
     if (fs.organization == 'I') {
-      line_message(kAddressTypeForIndexed, 33, 1);
+      line_message(linemsg::kAddressTypeForIndexed, 33, 1);
       fs.address_type = 'A';
     } else if (fs.format == 'E' && fs.device != kDisk) {
-      line_message(kAddressTypeInvalid, 33, 1);
+      line_message(linemsg::kAddressTypeInvalid, 33, 1);
       fs.address_type = ' ';
     } else if (fs.format == 'F') {
-      line_message(769, 33, 1);
+      line_message(linemsg::kRecordAddressTypeKExternally, 33, 1);
       fs.address_type = ' ';
     }
   } else if (!(fs.organization == 'I' || (fs.designation == 'R' && fs.organization == ' '))) {
-    line_message(fs.device == kDisk ? kAddressTypeInvalid : 764, 33, 1);
+    line_message(fs.device == kDisk ? linemsg::kAddressTypeInvalid : linemsg::kRecordAddressTypeNotAllowed, 33, 1);
     fs.address_type = ' ';
   }
 }
@@ -211,40 +203,40 @@ void check_key_length() {
   int read = read_positive_number(28, 5, 0, value);
   fs.key_length_place = line_place(28, 5);
   if (read != 1 && fs.format == 'E') {
-    line_message(768, 28, 5);
+    line_message(linemsg::kExternallyDescribedFileTakesNo, 28, 5);
     read = 1;
   }
   if (read == 0 && (fs.organization == 'I' || fs.designation == 'R')) {
     fs.key_length = value;
     if (value > 2000) {
       if (fs.organization == 'T') {
-        line_message(675, 28, 5);
+        line_message(linemsg::kKeyLengthInvalidFileRelative, 28, 5);
         fs.key_length = 4;
       } else {
-        line_message(576, 28, 5);
+        line_message(linemsg::kKeyLengthMissingInvalid, 28, 5);
         fs.key_length = default_key_length();
       }
     }
     if (fs.address_type == 'G' && fs.key_length % 2) {
-      line_message(870, 28, 5);
+      line_message(linemsg::kGraphicKeyEvenKeyLength, 28, 5);
       fs.key_length = 2;
     } else if (fs.address_type == 'P' && fs.key_length > 16) {
-      line_message(818, 33, 1);
+      line_message(linemsg::kPackedKeyTooLong, 33, 1);
       fs.address_type = 'A';
     } else if (fs.address_type == 'F' && fs.key_length != 4 && fs.key_length != 8) {
-      line_message(872, 33, 1);
+      line_message(linemsg::kFloatKey48Bytes, 33, 1);
       fs.address_type = 'A';
     }
   } else if (read == 0) {
-    line_message(779, 28, 5);
+    line_message(linemsg::kKeyLengthAllowedIndexedRecord, 28, 5);
     fs.key_length = 0;
   } else {
     fs.key_length = 0;
     if (fs.organization == 'I' || (fs.designation == 'R' && fs.organization == ' ')) {
-      line_message(576, 28, 5);
+      line_message(linemsg::kKeyLengthMissingInvalid, 28, 5);
       fs.key_length = default_key_length();
     } else if (read == 2) {
-      line_message(779, 28, 5);
+      line_message(linemsg::kKeyLengthAllowedIndexedRecord, 28, 5);
     }
   }
 }
@@ -254,22 +246,22 @@ void check_file_columns() {
   for (int i = 0; i < 5; ++i)
     if (std::memcmp(state.line_image + 35, kDevices[i], 7) == 0) d = i;
   if (d < 0) {
-    line_message(581, 35, 7);
+    line_message(linemsg::kDeviceNotDiskPrinterSeq, 35, 7);
     d = kDisk;
   }
   fs.device = d;
 
   const char type = image_col(17);
   if (one_of(type, "IOUC") < 0) {
-    line_message(568, 16, 1);
+    line_message(linemsg::kFileTypeColumn17Not, 16, 1);
     fs.type = image_col(18) == ' ' ? 'O' : 'I';
   } else {
     fs.type = type;
     if (fs.device == kPrinter && type != 'O') {
-      report_place(kFileTypeForDevice, line_place(16, 1), "O");
+      report_place(linemsg::kFileTypeForDevice, line_place(16, 1), "O");
       fs.type = 'O';
     } else if (fs.device == kWorkstn && type == 'U') {
-      report_place(kFileTypeForDevice, line_place(16, 1), "C");
+      report_place(linemsg::kFileTypeForDevice, line_place(16, 1), "C");
       fs.type = 'C';
     }
   }
@@ -277,46 +269,46 @@ void check_file_columns() {
   const char designation = image_col(18);
   if (one_of(designation, " PSFTR") < 0) {
     if (fs.type != 'O') {
-      line_message(667, 17, 1);
+      line_message(linemsg::kFileDesignationInvalid, 17, 1);
       fs.designation = 'F';
     } else {
-      line_message(666, 17, 1);
+      line_message(linemsg::kFileDesignationInvalidBlank, 17, 1);
       fs.designation = ' ';
     }
   } else if (fs.type == 'O' && designation != ' ') {
-    line_message(602, 17, 1);
+    line_message(linemsg::kOutputFileTakesNoFile, 17, 1);
     fs.designation = ' ';
   } else {
     fs.designation = designation;
   }
   if (fs.designation == ' ' && fs.type != 'O') {
-    line_message(674, 17, 1);
+    line_message(linemsg::kFileDesignationNeededInputUpdate, 17, 1);
     fs.designation = 'F';
   } else if ((fs.designation == 'T' || fs.designation == 'R') && fs.device == kSpecial) {
-    line_message(609, 17, 1);
+    line_message(linemsg::kDesignationNotAllowedSpecialFile, 17, 1);
     fs.designation = 'F';
   } else if (fs.designation == 'R' && fs.type != 'I') {
-    line_message(791, 16, 1);
+    line_message(linemsg::kTableRecordAddressFileInput, 16, 1);
     fs.type = 'I';
   }
 
-  check_flag_column(fs.end_of_file, 19, " E", 569, 607, ' ', [] {
+  check_flag_column(fs.end_of_file, 19, " E", linemsg::kEndFileEntryColumn19, linemsg::kEndFileEntryAllowedPrimary, ' ', [] {
     return fs.end_of_file == 'E' && (fs.type == 'O' || one_of(fs.designation, "PSR") < 0);
   });
-  check_flag_column(fs.addition, 20, " A", 583, 594, ' ', [] { return fs.addition == 'A' && fs.device != kDisk; });
-  check_flag_column(fs.sequence, 21, " AD", 570, 608, ' ', [] {
+  check_flag_column(fs.addition, 20, " A", linemsg::kFileAdditionEntryColumn20, linemsg::kFileAdditionAllowedDiskFiles, ' ', [] { return fs.addition == 'A' && fs.device != kDisk; });
+  check_flag_column(fs.sequence, 21, " AD", linemsg::kSequenceEntryColumn21Not, linemsg::kSequenceEntryAllowedPrimarySecondary, ' ', [] {
     return fs.sequence != ' ' && fs.designation != 'P' && fs.designation != 'S';
   });
-  check_flag_column(fs.format, 22, "FE", 572, 783, 'F', [] { return fs.format == 'E' && fs.designation == 'R'; });
+  check_flag_column(fs.format, 22, "FE", linemsg::kFileFormatColumn22Not, linemsg::kRecordAddressFileProgramDescribed, 'F', [] { return fs.format == 'E' && fs.designation == 'R'; });
 
   fs.organization = image_col(35);
   std::uint16_t organization_message = 0;
   if (one_of(fs.organization, " IT") < 0) organization_message = linemsg::kOrganizationInvalid;
   else if (fs.organization != ' ' && fs.format == 'E') organization_message = linemsg::kExternalFileOrganization;
-  else if (fs.organization == 'I' && fs.device != kDisk) organization_message = 578;
-  else if (fs.organization == 'I' && (fs.designation == 'T' || fs.designation == 'R')) organization_message = 593;
-  else if (fs.organization == 'T' && fs.designation != 'R') organization_message = 701;
-  else if (fs.organization == 'T' && (fs.device == kSpecial || fs.device == kPrinter)) organization_message = 703;
+  else if (fs.organization == 'I' && fs.device != kDisk) organization_message = linemsg::kIndexedOrganisationAllowedDiskFiles;
+  else if (fs.organization == 'I' && (fs.designation == 'T' || fs.designation == 'R')) organization_message = linemsg::kIndexedOrganisationNotAllowedTable;
+  else if (fs.organization == 'T' && fs.designation != 'R') organization_message = linemsg::kOrganisationTAllowedRecordAddress;
+  else if (fs.organization == 'T' && (fs.device == kSpecial || fs.device == kPrinter)) organization_message = linemsg::kOrganisationTNotAllowedSpecial;
   if (organization_message) {
     line_message(organization_message, 34, 1);
     fs.organization = ' ';
@@ -324,67 +316,67 @@ void check_file_columns() {
 
   check_record_length();
 
-  check_flag_column(fs.limits, 28, " L", 639, 641, ' ', [] {
+  check_flag_column(fs.limits, 28, " L", linemsg::kLimitsEntryColumn28Not, linemsg::kLimitsProcessingNotAllowedTable, ' ', [] {
     return fs.limits == 'L' && (fs.designation == 'T' || fs.designation == 'R');
   });
 
   check_address_type();
   if (fs.limits == 'L' && fs.organization != 'I' && fs.address_type != 'K') {
-    line_message(605, 27, 1);
+    line_message(linemsg::kLimitsProcessingIndexedFileKeys, 27, 1);
     fs.limits = ' ';
   }
   check_key_length();
 
   if (fs.organization == 'T') {
     if (fs.key_length != 0 && fs.key_length != 3 && fs.key_length != 4) {
-      line_message(675, 28, 5);
+      line_message(linemsg::kKeyLengthInvalidFileRelative, 28, 5);
       fs.key_length = 4;
     }
     if (fs.key_length == 3 && fs.record_length != 3) {
-      line_message(803, 22, 5);
+      line_message(linemsg::kFile3ByteRelativeRecord, 22, 5);
       fs.record_length = 3;
     }
     if (fs.key_length == 0 && fs.record_length != 0) fs.key_length = 4;
     if (fs.key_length != 0 && fs.record_length == 0) {
-      line_message(kRecordLengthInvalid, 22, 5);
+      line_message(linemsg::kRecordLengthInvalid, 22, 5);
       fs.record_length = maximum_record_length();
     }
     if (fs.record_length < fs.key_length) {
-      line_message(843, 22, 5);
+      line_message(linemsg::kRecordShorterThanKey, 22, 5);
       fs.record_length = fs.key_length;
     }
   }
-  if (image_col(43) != ' ') line_message(584, 42, 1);
+  if (image_col(43) != ' ') line_message(linemsg::kColumn43FileStatementBlank, 42, 1);
 }
 
 void check_file_combinations() {
   if (fs.type == 'U') {
     if ((fs.device == kDisk || fs.device == kSpecial) && one_of(fs.designation, "PSF") < 0) {
-      line_message(680, 17, 1);
+      line_message(linemsg::kDesignationInvalidUpdateFile, 17, 1);
       fs.designation = 'S';
     } else if (fs.device == kSeq) {
       const bool table = fs.designation == 'T';
-      report_place(kFileTypeForDevice, line_place(16, 1), table ? "C" : "I");
+      report_place(linemsg::kFileTypeForDevice, line_place(16, 1), table ? "C" : "I");
       fs.type = table ? 'C' : 'I';
     }
     if (fs.designation == 'T' || fs.designation == 'R') {
-      line_message(791, 16, 1);
+      line_message(linemsg::kTableRecordAddressFileInput, 16, 1);
       fs.type = 'I';
     }
   } else if (fs.type == 'C' && (fs.device == kDisk || fs.device == kSeq) && fs.designation != 'T') {
-    report_place(kFileTypeForDevice, line_place(16, 1), "I");
+    report_place(linemsg::kFileTypeForDevice, line_place(16, 1), "I");
     fs.type = 'I';
   }
   if (fs.designation == 'T' && ((fs.device != kDisk && fs.device != kSeq) || fs.format == 'E')) {
-    line_message(676, 17, 1);
+    line_message(linemsg::kTableFileProgramDescribedDisk, 17, 1);
     fs.designation = 'F';
   }
   if ((fs.type == 'O' || fs.type == 'C') && fs.limits == 'L') {
-    line_message(598, 27, 1);
+    line_message(linemsg::kLimitsProcessingNotAllowedOutput, 27, 1);
     fs.limits = ' ';
   }
   if (fs.addition == 'A' && fs.limits == 'L') {
-    line_message(600, 27, 1);
+    line_message(linemsg::kLimitsProcessingNotAllowedFile, 27, 1);
     fs.limits = ' ';
   }
 }
@@ -408,61 +400,61 @@ void check_file_keyword(int k, const source_pos& at) {
   fs.handled[k] = 1;
   fs.last[k] = at;
   if (fs.format == 'F' && (k == kIgnore || k == kInclude || k == kPrefix || k == kRename || k == kSfile)) {
-    keyword_fault(k, 832, at);
+    keyword_fault(k, linemsg::kKeywordNotAllowedProgramDescribed, at);
     return;
   }
   if (fs.format == 'E' && (k == kDatfmt || k == kFormlen || k == kFormofl || k == kKeyloc || k == kPass ||
                            k == kPrtctl || k == kRafdata || k == kTimfmt)) {
-    keyword_fault(k, 834, at);
+    keyword_fault(k, linemsg::kKeywordNotAllowedExternallyDescribed, at);
     return;
   }
   const auto ok = [](int other) { return fs.seen[other] && !fs.errors[other]; };
   switch (k) {
     case kCommit: fs.commit_given = true; break;
     case kExtind:
-      if (fs.designation == 'T') keyword_fault(k, 668, at);
+      if (fs.designation == 'T') keyword_fault(k, linemsg::kExtindNotAllowedTableFile, at);
       break;
     case kIgnore:
-      if (fs.include_given) keyword_fault(k, 846, at);
+      if (fs.include_given) keyword_fault(k, linemsg::kIgnoreNotAllowedInclude, at);
       else fs.ignore_given = true;
       break;
     case kInclude:
-      if (fs.ignore_given) keyword_fault(k, 847, at);
+      if (fs.ignore_given) keyword_fault(k, linemsg::kIncludeNotAllowedIgnore, at);
       else fs.include_given = true;
       break;
     case kIndds:
-      if (fs.device == kPrinter && fs.format == 'F') keyword_fault(k, 881, at);
-      if (ok(kPass) || ok(kSaveind)) keyword_fault(k, 877, at);
+      if (fs.device == kPrinter && fs.format == 'F') keyword_fault(k, linemsg::kInddsProgramDescribedPrinterFile, at);
+      if (ok(kPass) || ok(kSaveind)) keyword_fault(k, linemsg::kInddsPassSaveind, at);
       break;
     case kKeyloc:
-      if (fs.organization != 'I') keyword_fault(k, 777, at);
+      if (fs.organization != 'I') keyword_fault(k, linemsg::kKeylocAllowedIndexedFile, at);
       break;
     case kPass:
-      if (ok(kIndds)) keyword_fault(k, 875, at);
+      if (ok(kIndds)) keyword_fault(k, linemsg::kInddsNotAllowedPassNoind, at);
       break;
     case kRafdata:
-      if (fs.type != 'I' || fs.designation != 'R') keyword_fault(k, 759, at);
+      if (fs.type != 'I' || fs.designation != 'R') keyword_fault(k, linemsg::kRafdataAllowedRecordAddressInput, at);
       break;
     case kRecno:
-      if (fs.address_type != ' ') keyword_fault(k, 760, at);
-      else if (fs.block_given && fs.block_yes) keyword_fault(k, 851, at);
+      if (fs.address_type != ' ') keyword_fault(k, linemsg::kRecnoNotAllowedRecordAddress, at);
+      else if (fs.block_given && fs.block_yes) keyword_fault(k, linemsg::kRecnoNotAllowedWhenBlocking, at);
       break;
     case kSaveds:
-      if (fs.type == 'O') keyword_fault(k, 732, at);
+      if (fs.type == 'O') keyword_fault(k, linemsg::kSavedsSaveindNotAllowedOutput, at);
       break;
     case kSaveind:
-      if (fs.type == 'O') keyword_fault(k, 732, at);
-      if (ok(kIndds)) keyword_fault(k, 875, at);
+      if (fs.type == 'O') keyword_fault(k, linemsg::kSavedsSaveindNotAllowedOutput, at);
+      if (ok(kIndds)) keyword_fault(k, linemsg::kInddsNotAllowedPassNoind, at);
       break;
     case kSfile:
-      if (ok(kSln)) keyword_fault(k, 590, at);
+      if (ok(kSln)) keyword_fault(k, linemsg::kSfileSlnNotBothFile, at);
       break;
     case kSln:
-      if (fs.type != 'O' && fs.type != 'C') keyword_fault(k, 665, at);
-      if (ok(kSfile)) keyword_fault(k, 590, at);
+      if (fs.type != 'O' && fs.type != 'C') keyword_fault(k, linemsg::kSlnAllowedOutputCombinedFiles, at);
+      if (ok(kSfile)) keyword_fault(k, linemsg::kSfileSlnNotBothFile, at);
       break;
     case kUsropn:
-      if (fs.designation != ' ' && fs.designation != 'F') keyword_fault(k, 655, at);
+      if (fs.designation != ' ' && fs.designation != 'F') keyword_fault(k, linemsg::kUsropnAllowedFullProceduralOutput, at);
       else fs.usropn_given = true;
       break;
     default: break;
@@ -507,11 +499,11 @@ void field_parameter(int k, int, name_record* v, const source_pos& at) {
       if ((free_name(v) || (v && v->kind == kTokenName && indicator_name(v))) && (!role_fixed(v) || field_alone(v)))
         marks_of(v) |= kMarkField | kRoleFixed;
       else
-        keyword_fault(k, 845, at);
+        keyword_fault(k, linemsg::kCommitParameterNotValidName, at);
       return;
     case kDevid:
     case kSln:
-      if (!(free_name(v) && (!role_fixed(v) || field_alone(v)))) keyword_fault(k, k == kDevid ? 835 : 756, at);
+      if (!(free_name(v) && (!role_fixed(v) || field_alone(v)))) keyword_fault(k, k == kDevid ? linemsg::kDevidParameterNotValidName : linemsg::kSlnParameterNotValidName, at);
       if (v) marks_of(v) |= kMarkField | kRoleFixed;
       return;
     default: return;
@@ -525,7 +517,7 @@ void extfile_parameter(int k, int, name_record* v, const source_pos& at) {
   } else if (free_name(v) && (!role_fixed(v) || field_alone(v))) {
     marks_of(v) |= kMarkField | kRoleFixed;
   } else {
-    keyword_fault(k, 657, at);
+    keyword_fault(k, linemsg::kExtfileParameterInvalid, at);
   }
 }
 
@@ -538,18 +530,18 @@ void extmbr_parameter(int k, int, name_record* v, const source_pos& at) {
     for (char& c : upper) c = upper_char(c);
     if (value.empty() || value[0] == ' ' || value.size() > 10 ||
         (value[0] == '*' && upper != "*FIRST" && upper != "*ALL"))
-      keyword_fault(k, kExtmbrInvalid, at);
+      keyword_fault(k, linemsg::kExtmbrInvalid, at);
   } else if (free_name(v) && (!role_fixed(v) || field_alone(v))) {
     marks_of(v) |= kMarkField | kRoleFixed;
   } else {
-    keyword_fault(k, kExtmbrInvalid, at);
+    keyword_fault(k, linemsg::kExtmbrInvalid, at);
   }
 }
 
 void form_parameter(int k, int, name_record* v, const source_pos& at) {
   if (skip_parameter(k)) return;
   const bool length = k == kFormlen;
-  const std::uint16_t message = length ? 797 : 798;
+  const std::uint16_t message = length ? linemsg::kFormlenParameterNotNumberFrom : linemsg::kFormoflParameterNotNumberFrom;
   const std::int32_t fallback = length ? 255 : 2;
   std::int32_t value = fallback;
   if (numeric_builtin(v)) {
@@ -583,10 +575,10 @@ void date_time_parameter(int k, int, const source_pos& at) {
   char separator = 0;
   if (k == kDatfmt) {
     format_messages m{};
-    m.not_format = 442;
-    m.separator = 443;
-    m.century = 447;
-    m.zero = 449;
+    m.not_format = linemsg::kDatfmtValueInvalid;
+    m.separator = linemsg::kSeparatorNotSuitDateFormat;
+    m.century = linemsg::kDateFormatInvalidKeyword;
+    m.zero = linemsg::kZeroForm;
     if (check_date_format(text.data(), static_cast<int>(text.size()), at, m, code, separator) == 0) {
       fs.date_given = true;
       fs.date_format = code;
@@ -594,10 +586,10 @@ void date_time_parameter(int k, int, const source_pos& at) {
     }
   } else {
     format_messages m{};
-    m.not_format = 444;
-    m.separator = 445;
-    m.century = 448;
-    m.zero = 450;
+    m.not_format = linemsg::kTimfmtValueInvalid;
+    m.separator = linemsg::kSeparatorNotSuitTimeFormat;
+    m.century = linemsg::kTimeFormatInvalidKeyword;
+    m.zero = linemsg::kTimeZeroForm;
     const int answer = check_time_format(text.data(), static_cast<int>(text.size()), at, m, code, separator);
     if (answer == 0 || answer == 3) {
       fs.time_given = true;
@@ -623,20 +615,20 @@ void ignore_include_parameter(int k, int, const source_pos& at) {
   const std::string text = trimmed_upper(at);
   const bool ignore = k == kIgnore;
   if (check_name(text.data(), static_cast<int>(text.size()), true, ignore, nullptr) != 0) {
-    keyword_fault(k, 787, at);
+    keyword_fault(k, linemsg::kRecordFormatNameNotValid, at);
     return;
   }
   name_record* format = format_entry(text);
   std::uint16_t& m = marks_of(format);
   if (ignore) {
     if (m & kMarkRenamed) {
-      keyword_fault(k, 586, at);
+      keyword_fault(k, linemsg::kRecordFormatBothRenamedIgnored, at);
       return;
     }
     m |= kMarkRecordFormat | kMarkIgnored;
   } else {
     if (m & kRoleFixed) {
-      keyword_fault(k, 786, at);
+      keyword_fault(k, linemsg::kRecordFormatAlreadyIncludedNew, at);
       return;
     }
     m |= kMarkRecordFormat | kMarkIncluded | kRoleFixed;
@@ -645,13 +637,13 @@ void ignore_include_parameter(int k, int, const source_pos& at) {
 
 void structure_parameter(int k, int, name_record* v, const source_pos& at) {
   if (skip_parameter(k)) return;
-  const std::uint16_t wrong = k == kIndds ? 879 : k == kInfds ? 752 : 836;
+  const std::uint16_t wrong = k == kIndds ? linemsg::kInddsParameterNotValidName : k == kInfds ? linemsg::kInfdsParameterNotValidName : linemsg::kSavedsParameterNotValidName;
   if (!free_name(v)) {
-    keyword_fault(k, v && v->kind == kTokenName && reserved_name(v) ? kReservedName : wrong, at);
+    keyword_fault(k, v && v->kind == kTokenName && reserved_name(v) ? linemsg::kReservedName : wrong, at);
     return;
   }
   if (role_fixed(v)) {
-    keyword_fault(k, 757, at);
+    keyword_fault(k, linemsg::kDataStructureNameAlreadyDefined, at);
     return;
   }
   marks_of(v) |= kMarkDataStructure | (k == kIndds ? 0 : kRoleFixed);
@@ -661,11 +653,11 @@ void infsr_parameter(int k, int, name_record* v, const source_pos& at) {
   if (skip_parameter(k)) return;
   const bool pssr = v && v->kind == kTokenSpecialWord && info(v).code == 5;
   if (!free_name(v) && !pssr) {
-    keyword_fault(k, v && v->kind == kTokenName && reserved_name(v) ? kReservedName : 753, at);
+    keyword_fault(k, v && v->kind == kTokenName && reserved_name(v) ? linemsg::kReservedName : linemsg::kInfsrParameterNotValidName, at);
     return;
   }
   if (role_fixed(v)) {
-    keyword_fault(k, 626, at);
+    keyword_fault(k, linemsg::kInfsrSubroutineNameAlreadyUsed, at);
     return;
   }
   marks_of(v) |= kMarkSubroutine | kRoleFixed;
@@ -683,7 +675,7 @@ void keyloc_parameter(int k, int, name_record* v, const source_pos& at) {
     fs.key_location = value;
     return;
   }
-  keyword_fault(k, 587, at);
+  keyword_fault(k, linemsg::kKeylocParameterNotUnsignedWhole, at);
 }
 
 void oflind_parameter(int k, int, name_record* v, const source_pos& at) {
@@ -693,10 +685,10 @@ void oflind_parameter(int k, int, name_record* v, const source_pos& at) {
     const int n = indicator_number(v->text + 3);
     const bool usable = n > 0 && (n <= 99 || (indicator_usage(n) & 0x01));
     const bool external_ok = fs.format != 'E' || (n >= 1 && n <= 99);
-    if (!usable || !external_ok) keyword_fault(k, kOflindInvalid, at);
+    if (!usable || !external_ok) keyword_fault(k, linemsg::kOflindInvalid, at);
     return;
   }
-  if (!free_name(v)) keyword_fault(k, kOflindInvalid, at);
+  if (!free_name(v)) keyword_fault(k, linemsg::kOflindInvalid, at);
 }
 
 void pgmname_parameter(int k, int, name_record* v, const source_pos& at) {
@@ -708,18 +700,18 @@ void pgmname_parameter(int k, int, name_record* v, const source_pos& at) {
     if (!check_object_name(hex_digits_to_bytes(digits.data(), static_cast<int>(digits.size())), false, at))
       fs.errors[k] = 1;
   } else if (!(v && v->kind == kTokenName)) {
-    keyword_fault(k, 645, at);
+    keyword_fault(k, linemsg::kPgmnameParameterNotCharacterLiteral, at);
   }
 }
 
 void plist_parameter(int k, int, name_record* v, const source_pos& at) {
   if (skip_parameter(k)) return;
   if (!free_name(v)) {
-    keyword_fault(k, v && v->kind == kTokenName && reserved_name(v) ? kReservedName : 758, at);
+    keyword_fault(k, v && v->kind == kTokenName && reserved_name(v) ? linemsg::kReservedName : linemsg::kPlistParameterNotValidName, at);
     return;
   }
   if (role_fixed(v)) {
-    keyword_fault(k, 601, at);
+    keyword_fault(k, linemsg::kPlistNameAlreadyUsed, at);
     return;
   }
   marks_of(v) |= kMarkParameterList | kRoleFixed;
@@ -741,7 +733,7 @@ void prefix_parameter(int k, int index, name_record* v, const source_pos& at) {
       else
         good = check_name(value.data(), length, true, true, nullptr) == 0;
     }
-    if (!good || length >= 14) keyword_fault(k, 814, at);
+    if (!good || length >= 14) keyword_fault(k, linemsg::kPrefixPrefixOptionallyNumberCharacters, at);
     return;
   }
   std::int32_t value = 0;
@@ -755,9 +747,9 @@ void prtctl_parameter(int k, int index, const source_pos& at) {
   if (index == 0) {
     name_record* entry = lookup_name(text.data(), text.size(), kTokenName, 1);
     if (reserved_name_number(text.data(), static_cast<int>(text.size())) != 0) {
-      keyword_fault(k, kReservedName, at);
+      keyword_fault(k, linemsg::kReservedName, at);
     } else if (role_fixed(entry)) {
-      keyword_fault(k, 757, at);
+      keyword_fault(k, linemsg::kDataStructureNameAlreadyDefined, at);
     } else {
       marks_of(entry) |= kMarkDataStructure | kRoleFixed;
     }
@@ -769,7 +761,7 @@ void prtctl_parameter(int k, int index, const source_pos& at) {
 void rafdata_parameter(int k, int, name_record* v, const source_pos& at) {
   if (skip_parameter(k)) return;
   if (v == fs.file || !free_name(v) || (role_fixed(v) && !(marks_of(v) & kMarkFile))) {
-    keyword_fault(k, 804, at);
+    keyword_fault(k, linemsg::kRafdataParameterNotNameAnother, at);
     return;
   }
   marks_of(v) |= kMarkFile | kRoleFixed;
@@ -778,11 +770,11 @@ void rafdata_parameter(int k, int, name_record* v, const source_pos& at) {
 void recno_parameter(int k, int, name_record* v, const source_pos& at) {
   if (skip_parameter(k)) return;
   if (!v || v->kind != kTokenName || indicator_name(v)) {
-    keyword_fault(k, 754, at);
+    keyword_fault(k, linemsg::kRecnoParameterNotValidName, at);
     return;
   }
   if (reserved_name(v) || v->text[0] == '*' || (role_fixed(v) && !(marks_of(v) & kMarkField))) {
-    keyword_fault(k, reserved_name(v) ? kReservedName : 765, at);
+    keyword_fault(k, reserved_name(v) ? linemsg::kReservedName : linemsg::kFieldNumericZeroDecimalPositions, at);
     return;
   }
   fs.recno_given = true;
@@ -794,30 +786,30 @@ void rename_parameter(int k, int index, const source_pos& at) {
   const std::string text = trimmed_upper(at);
   if (index == 0) {
     if (check_name(text.data(), static_cast<int>(text.size()), true, true, nullptr) != 0) {
-      keyword_fault(k, 787, at);
+      keyword_fault(k, linemsg::kRecordFormatNameNotValid, at);
       return;
     }
     name_record* format = format_entry(text);
     const std::uint16_t m = marks_of(format);
     if ((m & kMarkRecordFormat) && (m & (kMarkRenamed | kMarkIgnored))) {
-      keyword_fault(k, 586, at);
+      keyword_fault(k, linemsg::kRecordFormatBothRenamedIgnored, at);
       return;
     }
     fs.rename_format = format;
     return;
   }
   if (reserved_name_number(text.data(), static_cast<int>(text.size())) != 0) {
-    keyword_fault(k, kReservedName, at);
+    keyword_fault(k, linemsg::kReservedName, at);
     return;
   }
   if (check_name(text.data(), static_cast<int>(text.size()), true, false, nullptr) != 0) {
-    keyword_fault(k, 604, at);
+    keyword_fault(k, linemsg::kNewNameRenameKeywordNot, at);
     return;
   }
   name_record* internal = lookup_name(text.data(), text.size(), kTokenName, 1);
   const std::uint16_t m = marks_of(internal);
   if ((m & kRoleFixed) && !(m & kMarkHasSubfile)) {
-    keyword_fault(k, (m & kMarkRecordFormat) ? 653 : 715, at);
+    keyword_fault(k, (m & kMarkRecordFormat) ? linemsg::kRenameFormatNameUsed : linemsg::kRenameNameUsed, at);
     return;
   }
   if (fs.rename_format) marks_of(fs.rename_format) |= kMarkRecordFormat | kMarkRenamed;
@@ -832,7 +824,7 @@ void saveind_parameter(int k, int, name_record* v, const source_pos& at) {
     if (value > 99) report_place(linemsg::kSaveindAbove99, at);
     return;
   }
-  keyword_fault(k, 784, at);
+  keyword_fault(k, linemsg::kSaveindParameterNotUnsignedWhole, at);
 }
 
 void sfile_parameter(int k, int index, name_record* v, const source_pos& at) {
@@ -840,22 +832,22 @@ void sfile_parameter(int k, int index, name_record* v, const source_pos& at) {
   if (index == 0) {
     fs.subfile_record = nullptr;
     if (!free_name(v)) {
-      keyword_fault(k, v && v->kind == kTokenName && reserved_name(v) ? kReservedName : 837, at);
+      keyword_fault(k, v && v->kind == kTokenName && reserved_name(v) ? linemsg::kReservedName : linemsg::kSfileRecordFormatNameNot, at);
     } else if (role_fixed(v) && !(marks_of(v) & kMarkRecordFormat)) {
-      keyword_fault(k, 715, at);
+      keyword_fault(k, linemsg::kRenameNameUsed, at);
     } else if (marks_of(v) & kMarkHasSubfile) {
-      keyword_fault(k, 643, at);
+      keyword_fault(k, linemsg::kRecordFormatAlreadyNamedSfile, at);
     } else {
       fs.subfile_record = v;
     }
     return;
   }
   if (!v || v->kind != kTokenName || indicator_name(v)) {
-    keyword_fault(k, kSubfileRecnoInvalid, at);
+    keyword_fault(k, linemsg::kSubfileRecnoInvalid, at);
     return;
   }
   if (!free_name(v) || (role_fixed(v) && !(marks_of(v) & kMarkField)) || v == fs.subfile_record) {
-    keyword_fault(k, reserved_name(v) ? kReservedName : kSubfileRecnoInvalid, at);
+    keyword_fault(k, reserved_name(v) ? linemsg::kReservedName : linemsg::kSubfileRecnoInvalid, at);
     return;
   }
   if (fs.subfile_record) marks_of(fs.subfile_record) |= kRoleFixed | kMarkHasSubfile | kMarkRecordFormat;
@@ -865,30 +857,30 @@ void sfile_parameter(int k, int index, name_record* v, const source_pos& at) {
 // ------------------------------------------------------------ rules
 
 constexpr std::uint8_t kByte = 3;
-const typed_descriptor kCommitD[] = {{kByte, 8, 845, 1, field_parameter}};
-const typed_descriptor kDevidD[] = {{kByte, 8, 835, 1, field_parameter}};
-const typed_descriptor kExtfileD[] = {{kByte, 12, 657, 1, extfile_parameter}};
-const typed_descriptor kExtmbrD[] = {{kByte, 12, kExtmbrInvalid, 1, extmbr_parameter}};
-const typed_descriptor kFormlenD[] = {{kByte, 64, 797, 0, form_parameter}};
-const typed_descriptor kFormoflD[] = {{kByte, 64, 798, 0, form_parameter}};
-const typed_descriptor kInddsD[] = {{kByte, 8, 879, 0, structure_parameter}};
-const typed_descriptor kInfdsD[] = {{kByte, 8, 752, 0, structure_parameter}};
-const typed_descriptor kInfsrD[] = {{kByte, 8, 753, 0, infsr_parameter}};
-const typed_descriptor kKeylocD[] = {{kByte, 64, 587, 0, keyloc_parameter}};
-const typed_descriptor kOflindD[] = {{kByte, 8, kOflindInvalid, 1, oflind_parameter}};
-const typed_descriptor kPgmnameD[] = {{kByte, 16, 645, 0, pgmname_parameter}};
-const typed_descriptor kPlistD[] = {{kByte, 8, 758, 0, plist_parameter}};
-const typed_descriptor kPrefixD[] = {{kByte, 8, 814, 0, prefix_parameter}, {kByte, 64, 871, 0, prefix_parameter}};
-const typed_descriptor kRafdataD[] = {{kByte, 8, 804, 0, rafdata_parameter}};
-const typed_descriptor kRecnoD[] = {{kByte, 8, 754, 1, recno_parameter}};
-const typed_descriptor kSavedsD[] = {{kByte, 8, 836, 0, structure_parameter}};
-const typed_descriptor kSaveindD[] = {{kByte, 64, 784, 0, saveind_parameter}};
-const typed_descriptor kSfileD[] = {{kByte, 8, 837, 0, sfile_parameter}, {kByte, 8, kSubfileRecnoInvalid, 1, sfile_parameter}};
-const typed_descriptor kSlnD[] = {{kByte, 8, 756, 1, field_parameter}};
-const list_descriptor kBlockD[] = {{"*NO *YES", 2, 4, 755, block_value}};
-const list_descriptor kExtindD[] = {{"*INU1*INU2*INU3*INU4*INU5*INU6*INU7*INU8", 8, 5, 585, nullptr}};
-const list_descriptor kMaxdevD[] = {{"*ONLY*FILE", 2, 5, 842, nullptr}};
-const list_descriptor kPassD[] = {{"*NOIND", 1, 6, 615, nullptr}};
+const typed_descriptor kCommitD[] = {{kByte, 8, linemsg::kCommitParameterNotValidName, 1, field_parameter}};
+const typed_descriptor kDevidD[] = {{kByte, 8, linemsg::kDevidParameterNotValidName, 1, field_parameter}};
+const typed_descriptor kExtfileD[] = {{kByte, 12, linemsg::kExtfileParameterInvalid, 1, extfile_parameter}};
+const typed_descriptor kExtmbrD[] = {{kByte, 12, linemsg::kExtmbrInvalid, 1, extmbr_parameter}};
+const typed_descriptor kFormlenD[] = {{kByte, 64, linemsg::kFormlenParameterNotNumberFrom, 0, form_parameter}};
+const typed_descriptor kFormoflD[] = {{kByte, 64, linemsg::kFormoflParameterNotNumberFrom, 0, form_parameter}};
+const typed_descriptor kInddsD[] = {{kByte, 8, linemsg::kInddsParameterNotValidName, 0, structure_parameter}};
+const typed_descriptor kInfdsD[] = {{kByte, 8, linemsg::kInfdsParameterNotValidName, 0, structure_parameter}};
+const typed_descriptor kInfsrD[] = {{kByte, 8, linemsg::kInfsrParameterNotValidName, 0, infsr_parameter}};
+const typed_descriptor kKeylocD[] = {{kByte, 64, linemsg::kKeylocParameterNotUnsignedWhole, 0, keyloc_parameter}};
+const typed_descriptor kOflindD[] = {{kByte, 8, linemsg::kOflindInvalid, 1, oflind_parameter}};
+const typed_descriptor kPgmnameD[] = {{kByte, 16, linemsg::kPgmnameParameterNotCharacterLiteral, 0, pgmname_parameter}};
+const typed_descriptor kPlistD[] = {{kByte, 8, linemsg::kPlistParameterNotValidName, 0, plist_parameter}};
+const typed_descriptor kPrefixD[] = {{kByte, 8, linemsg::kPrefixPrefixOptionallyNumberCharacters, 0, prefix_parameter}, {kByte, 64, linemsg::kPrefixCountInvalid, 0, prefix_parameter}};
+const typed_descriptor kRafdataD[] = {{kByte, 8, linemsg::kRafdataParameterNotNameAnother, 0, rafdata_parameter}};
+const typed_descriptor kRecnoD[] = {{kByte, 8, linemsg::kRecnoParameterNotValidName, 1, recno_parameter}};
+const typed_descriptor kSavedsD[] = {{kByte, 8, linemsg::kSavedsParameterNotValidName, 0, structure_parameter}};
+const typed_descriptor kSaveindD[] = {{kByte, 64, linemsg::kSaveindParameterNotUnsignedWhole, 0, saveind_parameter}};
+const typed_descriptor kSfileD[] = {{kByte, 8, linemsg::kSfileRecordFormatNameNot, 0, sfile_parameter}, {kByte, 8, linemsg::kSubfileRecnoInvalid, 1, sfile_parameter}};
+const typed_descriptor kSlnD[] = {{kByte, 8, linemsg::kSlnParameterNotValidName, 1, field_parameter}};
+const list_descriptor kBlockD[] = {{"*NO *YES", 2, 4, linemsg::kBlockParameterNotYesNo, block_value}};
+const list_descriptor kExtindD[] = {{"*INU1*INU2*INU3*INU4*INU5*INU6*INU7*INU8", 8, 5, linemsg::kExtindParameterNotExternalIndicator, nullptr}};
+const list_descriptor kMaxdevD[] = {{"*ONLY*FILE", 2, 5, linemsg::kMaxdevParameterNotFile, nullptr}};
+const list_descriptor kPassD[] = {{"*NOIND", 1, 6, linemsg::kPassTakesNoind, nullptr}};
 const handler_descriptor kDateTimeD[] = {{date_time_parameter}};
 const handler_descriptor kIgnoreD[] = {{ignore_include_parameter}};
 const handler_descriptor kPrtctlD[] = {{prtctl_parameter}};
@@ -933,18 +925,18 @@ struct device_set {
   std::initializer_list<int> keywords;
 };
 const device_set kDeviceSets[] = {
-    {822, {kBlock, kCommit, kExtfile, kExtind, kExtmbr, kDatfmt, kIgnore, kInclude, kInfds, kInfsr, kKeyloc, kPrefix,
+    {linemsg::kKeywordNotAllowedDiskFile, {kBlock, kCommit, kExtfile, kExtind, kExtmbr, kDatfmt, kIgnore, kInclude, kInfds, kInfsr, kKeyloc, kPrefix,
            kRafdata, kRecno, kRename, kTimfmt, kUsropn}},
-    {826, {kDatfmt, kExtfile, kExtind, kExtmbr, kFormlen, kFormofl, kIgnore, kInclude, kIndds, kInfds, kInfsr, kOflind,
+    {linemsg::kKeywordNotAllowedPrinterFile, {kDatfmt, kExtfile, kExtind, kExtmbr, kFormlen, kFormofl, kIgnore, kInclude, kIndds, kInfds, kInfsr, kOflind,
            kPrefix, kPrtctl, kRename, kTimfmt, kUsropn}},
-    {824, {kDatfmt, kDevid, kExtfile, kExtind, kExtmbr, kIgnore, kInclude, kIndds, kInfds, kInfsr, kMaxdev, kPass,
+    {linemsg::kKeywordNotAllowedWorkstnFile, {kDatfmt, kDevid, kExtfile, kExtind, kExtmbr, kIgnore, kInclude, kIndds, kInfds, kInfsr, kMaxdev, kPass,
            kPrefix, kRafdata, kRename, kSaveds, kSaveind, kSfile, kSln, kTimfmt, kUsropn}},
-    {828, {kBlock, kDatfmt, kExtfile, kExtind, kExtmbr, kIgnore, kInclude, kInfds, kInfsr, kPrefix, kRafdata, kRename,
+    {linemsg::kKeywordNotAllowedSeqFile, {kBlock, kDatfmt, kExtfile, kExtind, kExtmbr, kIgnore, kInclude, kInfds, kInfsr, kPrefix, kRafdata, kRename,
            kTimfmt, kUsropn}},
-    {830, {kExtind, kDatfmt, kIgnore, kInclude, kInfds, kInfsr, kPgmname, kPlist, kPrefix, kRename, kTimfmt, kUsropn}},
+    {linemsg::kKeywordNotAllowedSpecialFile, {kExtind, kDatfmt, kIgnore, kInclude, kInfds, kInfsr, kPgmname, kPlist, kPrefix, kRename, kTimfmt, kUsropn}},
 };
 
-const line_keyword_table kFileTable{589, 0, 43, 37, kFileKeywords, kFileKeywordNames};
+const line_keyword_table kFileTable{linemsg::kKeywordNotFileKeyword, 0, 43, 37, kFileKeywords, kFileKeywordNames};
 
 void check_file_keywords() {
   static line_keyword_rule rules[5][kFileKeywords];

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "rpg/rpglinecheck/keywords.h"
+#include "rpg/rpglinecheck/linemessages.h"
 #include "rpg/rpglinecheck/scanner.h"
 #include "rpg/rpglinecheck/statements.h"
 
@@ -39,15 +40,6 @@ int name_area_size() {
 
 namespace {
 
-constexpr std::uint16_t kProcedureBeginEndInvalid = 545;
-constexpr std::uint16_t kProcedureExportTwice = 550;
-constexpr std::uint16_t kProcedureKeywordUnknown = 551;
-constexpr std::uint16_t kProcedureColumnsNotBlank = 552;
-constexpr std::uint16_t kProcedureBeginName = 554;
-constexpr std::uint16_t kProcedureEndName = 555;
-constexpr std::uint16_t kExportOnEnd = 557;
-constexpr std::uint16_t kTextAfterName = 119;
-
 const char* const kProcedureNames[] = {"EXPORT"};
 std::uint8_t procedure_seen[1];
 std::uint8_t procedure_errors[1];
@@ -56,14 +48,14 @@ bool procedure_end = false;
 
 void procedure_export_seen(int keyword, const source_pos& where) {
   if (!procedure_end) return;
-  report_place(kExportOnEnd, where);
+  report_place(linemsg::kExportOnEnd, where);
   procedure_errors[keyword] = 1;
 }
 
 const line_keyword_rule kProcedureRules[] = {{0, procedure_export_seen, 0, 0, kTypedParameters, 0, nullptr}};
-const line_keyword_table kProcedureTable{kProcedureKeywordUnknown, kProcedureExportTwice, 43, 37, 1,
+const line_keyword_table kProcedureTable{linemsg::kProcedureKeywordUnknown, linemsg::kProcedureExportTwice, 43, 37, 1,
                                          kProcedureNames};
-const line_keyword_set kProcedureSet{kProcedureKeywordUnknown, 1, -1, kProcedureRules};
+const line_keyword_set kProcedureSet{linemsg::kProcedureKeywordUnknown, 1, -1, kProcedureRules};
 
 // A reserved name: an indicator, a PAGE name or a date name.
 bool reserved(name_record* token) {
@@ -76,24 +68,24 @@ bool check_procedure_name() {
   scan_result r{};
   const int answer = next_scan_result(scan_switches{}, r);
   if (state.end_of_source || image_col(6) != 'P') {
-    report_place(kProcedureEndName, r.pos);
+    report_place(linemsg::kProcedureEndName, r.pos);
     return false;
   }
   const char mark = image_col(24);
   procedure_end = mark == 'E';
-  if (mark != 'B' && mark != 'E') record_line_message(kProcedureBeginEndInvalid, 23, 1);
-  const std::uint16_t name_message = procedure_end ? kProcedureEndName : kProcedureBeginName;
+  if (mark != 'B' && mark != 'E') record_line_message(linemsg::kProcedureBeginEndInvalid, 23, 1);
+  const std::uint16_t name_message = procedure_end ? linemsg::kProcedureEndName : linemsg::kProcedureBeginName;
   if (answer == 0 && r.cls == kScanToken && r.token->kind == kTokenName) {
     scan_result rest{};
     const int after = next_scan_result(scan_switches{}, rest);
     if ((after == 2 || rest.cls != kScanEnd) && rest.pos.start < 21)
-      report_place(kTextAfterName, line_place(rest.pos.start, 21 - rest.pos.start));
+      report_place(linemsg::kTextAfterEntry, line_place(rest.pos.start, 21 - rest.pos.start));
     if (r.token->text[0] == '*' || reserved(r.token)) report_place(name_message, r.pos);
     return true;
   }
   if (answer == 0 && r.cls == kScanEnd) {
     // A line checked alone may end a long name begun on the line above.
-    if (!procedure_end && !state.single_line) record_line_message(kProcedureBeginName, 6, 15);
+    if (!procedure_end && !state.single_line) record_line_message(linemsg::kProcedureBeginName, 6, 15);
     return true;
   }
   report_place(name_message, r.pos);
@@ -106,8 +98,8 @@ void check_procedure_spec() {
   procedure_end = false;
   if (!check_procedure_name()) return;
   if (state.end_of_source || image_col(6) != 'P') return;
-  if (!columns_blank(22, 23)) record_line_message(kProcedureColumnsNotBlank, 21, 2);
-  if (!columns_blank(25, 43)) record_line_message(kProcedureColumnsNotBlank, 24, 19);
+  if (!columns_blank(22, 23)) record_line_message(linemsg::kProcedureColumnsNotBlank, 21, 2);
+  if (!columns_blank(25, 43)) record_line_message(linemsg::kProcedureColumnsNotBlank, 24, 19);
   std::memset(procedure_seen, 0, sizeof procedure_seen);
   std::memset(procedure_errors, 0, sizeof procedure_errors);
   check_keyword_area(kProcedureTable, kProcedureSet, procedure_seen, procedure_errors, procedure_last);

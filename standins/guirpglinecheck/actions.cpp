@@ -9,22 +9,13 @@
 #include <cctype>
 #include <string>
 
+#include "rpg/rpglinecheck/linemessages.h"
+
 namespace guirpg {
 
-namespace {
+namespace linemsg = rlc::linemsg;
 
-// Message numbers shared with rpglinecheck's message texts.
-constexpr std::uint16_t kNameNotLeftAdjusted = 95;
-constexpr std::uint16_t kFactor1Required = 1500;
-constexpr std::uint16_t kFactor2Required = 1513;
-constexpr std::uint16_t kResultRequired = 1518;
-constexpr std::uint16_t kConditioningNotAllowed = 1547;
-constexpr std::uint16_t kEntryNotValid = 1586;
-constexpr std::uint16_t kControlLevelNotAllowed = 1607;
-constexpr std::uint16_t kFactor1NotName = 1709;
-constexpr std::uint16_t kFactor2NotName = 1712;
-constexpr std::uint16_t kResultNotName = 1713;
-constexpr std::uint16_t kNoExtender = 1751;
+namespace {
 
 struct Field {
   int first;  // 1-based columns
@@ -80,14 +71,14 @@ void checkNameOperand(std::string_view line, Field f, std::uint16_t required, st
   if (blank(text)) {
     out.push_back(at(required, f));
   } else if (text[0] == ' ') {
-    out.push_back(at(kNameNotLeftAdjusted, f));
+    out.push_back(at(linemsg::kNameNotLeftAdjusted, f));
   } else if (trimmed(text).find(' ') != std::string_view::npos) {
     out.push_back(at(notName, f));
   }
 }
 
 void checkEmpty(std::string_view line, Field f, std::vector<Finding>& out) {
-  if (!blank(columns(line, f))) out.push_back(at(kEntryNotValid, f));
+  if (!blank(columns(line, f))) out.push_back(at(linemsg::kDsplyNeedsOperand, f));
 }
 
 }  // namespace
@@ -106,16 +97,16 @@ ActionCode actionCodeOf(std::string_view line) {
 std::vector<Finding> checkActionLine(std::string_view line, ActionCode code) {
   std::vector<Finding> out;
   const std::string_view level = trimmed(columns(line, kLevel));
-  if (!level.empty() && !sameWord(level, "SR")) out.push_back(at(kControlLevelNotAllowed, kLevel));
-  if (!blank(columns(line, kConditioning))) out.push_back(at(kConditioningNotAllowed, kConditioning));
-  if (code == ActionCode::Begin) checkNameOperand(line, kFactor1, kFactor1Required, kFactor1NotName, out);
+  if (!level.empty() && !sameWord(level, "SR")) out.push_back(at(linemsg::kLevelOnSubroutine, kLevel));
+  if (!blank(columns(line, kConditioning))) out.push_back(at(linemsg::kConditioningNotAllowed, kConditioning));
+  if (code == ActionCode::Begin) checkNameOperand(line, kFactor1, linemsg::kFactor1Required, linemsg::kFactor1RequiredInvalid, out);
   else checkEmpty(line, kFactor1, out);
   bool extender = false;
   opcodeWord(line, &extender);
-  if (extender) out.push_back(at(kNoExtender, kOpcode));
+  if (extender) out.push_back(at(linemsg::kNoExtenders, kOpcode));
   if (code == ActionCode::Begin) {
-    checkNameOperand(line, kFactor2, kFactor2Required, kFactor2NotName, out);
-    checkNameOperand(line, kResult, kResultRequired, kResultNotName, out);
+    checkNameOperand(line, kFactor2, linemsg::kFactor2Required, linemsg::kFactor2RequiredInvalid, out);
+    checkNameOperand(line, kResult, linemsg::kResultRequired, linemsg::kResultNameInvalid, out);
   } else {
     checkEmpty(line, kFactor2, out);
     checkEmpty(line, kResult, out);

@@ -8,6 +8,7 @@
 #include "rpg/rpgcheck/core/textcase.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "editor/editorcore.h"
+#include "rpg/rpglang/operations.h"
 #include "rpg/rpgcheck/core/editorcalls.h"
 
 namespace rpgcheck {
@@ -38,11 +40,23 @@ enum line_state : int {
   kContinuation = 8,
 };
 
-enum special : int { kNone, kAndOr, kCompare, kDsply, kEnd, kReade, kSeton, kShtdn };
+using rpglang::free_form::kAndOr;
+using rpglang::free_form::kCompare;
+using rpglang::free_form::kDsply;
+using rpglang::free_form::kEnd;
+using rpglang::free_form::kReade;
+using rpglang::free_form::kSeton;
+using rpglang::free_form::kShtdn;
+using special = rpglang::free_form::Special;
+
+// The line states are the forms of the language table.
+static_assert(kKeepFixed == int{rpglang::free_form::kStaysFixed} &&
+              kConvertFactors == int{rpglang::free_form::kFromFactors} &&
+              kConvertExpression == int{rpglang::free_form::kFromExpression});
 
 struct free_operation {
   const char* name;
-  int conversion_class;  // 0, 5, 6 or 7
+  int conversion_class;  // 0 or a line state
   int nest_out, nest_in;
   bool hi_found, lo_error, eq_eof, eq_equal;
   const char* base;     // of the comparing forms
@@ -50,171 +64,21 @@ struct free_operation {
   special converter;
 };
 
-// Ascending order of names: the lookup is a binary search.
-const free_operation kOperations[] = {
-    {"", 0, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ACQ", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"ADD", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ADDDUR", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ALLOC", 5, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"ANDEQ", 0, 1, 1, false, false, false, false, "AND", "=", kAndOr},
-    {"ANDGE", 0, 1, 1, false, false, false, false, "AND", ">=", kAndOr},
-    {"ANDGT", 0, 1, 1, false, false, false, false, "AND", ">", kAndOr},
-    {"ANDLE", 0, 1, 1, false, false, false, false, "AND", "<=", kAndOr},
-    {"ANDLT", 0, 1, 1, false, false, false, false, "AND", "<", kAndOr},
-    {"ANDNE", 0, 1, 1, false, false, false, false, "AND", "<>", kAndOr},
-    {"BEGSR", 6, 0, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"BITOFF", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"BITON", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CAB", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CABEQ", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CABGE", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CABGT", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CABLE", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CABLT", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CABNE", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CALL", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CALLB", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CALLP", 7, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CAS", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CASEQ", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CASGE", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CASGT", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CASLE", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CASLT", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CASNE", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CAT", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CHAIN", 6, 0, 0, true, true, false, false, nullptr, nullptr, kNone},
-    {"CHECK", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CHECKR", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CLEAR", 6, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"CLOSE", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"COMMIT", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"COMP", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"DEALLOC", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"DEFINE", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"DELETE", 6, 0, 0, true, true, false, false, nullptr, nullptr, kNone},
-    {"DIV", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"DO", 5, 0, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"DOU", 7, 0, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"DOUEQ", 7, 0, 1, false, false, false, false, "DOU", "=", kCompare},
-    {"DOUGE", 7, 0, 1, false, false, false, false, "DOU", ">=", kCompare},
-    {"DOUGT", 7, 0, 1, false, false, false, false, "DOU", ">", kCompare},
-    {"DOULE", 7, 0, 1, false, false, false, false, "DOU", "<=", kCompare},
-    {"DOULT", 7, 0, 1, false, false, false, false, "DOU", "<", kCompare},
-    {"DOUNE", 7, 0, 1, false, false, false, false, "DOU", "<>", kCompare},
-    {"DOW", 7, 0, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"DOWEQ", 7, 0, 1, false, false, false, false, "DOW", "=", kCompare},
-    {"DOWGE", 7, 0, 1, false, false, false, false, "DOW", ">=", kCompare},
-    {"DOWGT", 7, 0, 1, false, false, false, false, "DOW", ">", kCompare},
-    {"DOWLE", 7, 0, 1, false, false, false, false, "DOW", "<=", kCompare},
-    {"DOWLT", 7, 0, 1, false, false, false, false, "DOW", "<", kCompare},
-    {"DOWNE", 7, 0, 1, false, false, false, false, "DOW", "<>", kCompare},
-    {"DSPLY", 6, 0, 0, false, true, false, false, nullptr, nullptr, kDsply},
-    {"DUMP", 6, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ELSE", 6, 1, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"ELSEIF", 7, 1, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"END", 0, 1, 0, false, false, false, false, nullptr, nullptr, kEnd},
-    {"ENDCS", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ENDDO", 0, 1, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ENDFOR", 6, 1, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ENDIF", 6, 1, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ENDMON", 6, 1, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ENDSL", 6, 1, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ENDSR", 0, 1, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"EVAL", 7, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"EVALR", 7, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"EXCEPT", 6, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"EXFMT", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"EXSR", 6, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"EXTRCT", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"FEOD", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"FOR", 7, 0, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"FORCE", 6, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"GOTO", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"IF", 7, 0, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"IFEQ", 7, 0, 1, false, false, false, false, "IF", "=", kCompare},
-    {"IFGE", 7, 0, 1, false, false, false, false, "IF", ">=", kCompare},
-    {"IFGT", 7, 0, 1, false, false, false, false, "IF", ">", kCompare},
-    {"IFLE", 7, 0, 1, false, false, false, false, "IF", "<=", kCompare},
-    {"IFLT", 7, 0, 1, false, false, false, false, "IF", "<", kCompare},
-    {"IFNE", 7, 0, 1, false, false, false, false, "IF", "<>", kCompare},
-    {"IN", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"ITER", 6, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"KFLD", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"KLIST", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"LEAVE", 6, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"LEAVESR", 6, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"LOOKUP", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"MHHZO", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"MHLZO", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"MLHZO", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"MLLZO", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"MONITOR", 6, 0, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"MOVE", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"MOVEA", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"MOVEL", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"MULT", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"MVR", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"NEXT", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"OCCUR", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ON-ERROR", 7, 1, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"OPEN", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"OREQ", 0, 1, 1, false, false, false, false, "OR", "=", kAndOr},
-    {"ORGE", 0, 1, 1, false, false, false, false, "OR", ">=", kAndOr},
-    {"ORGT", 0, 1, 1, false, false, false, false, "OR", ">", kAndOr},
-    {"ORLE", 0, 1, 1, false, false, false, false, "OR", "<=", kAndOr},
-    {"ORLT", 0, 1, 1, false, false, false, false, "OR", "<", kAndOr},
-    {"ORNE", 0, 1, 1, false, false, false, false, "OR", "<>", kAndOr},
-    {"OTHER", 6, 1, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"OUT", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"PARM", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"PLIST", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"POST", 0, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"READ", 6, 0, 0, false, true, true, false, nullptr, nullptr, kNone},
-    {"READC", 6, 0, 0, false, true, true, false, nullptr, nullptr, kNone},
-    {"READE", 6, 0, 0, false, true, true, false, nullptr, nullptr, kReade},
-    {"READP", 6, 0, 0, false, true, true, false, nullptr, nullptr, kNone},
-    {"READPE", 6, 0, 0, false, true, true, false, nullptr, nullptr, kReade},
-    {"REALLOC", 5, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"REL", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"RESET", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"RETURN", 7, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"ROLBK", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"SCAN", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"SELECT", 6, 0, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"SETGT", 6, 0, 0, true, true, false, false, nullptr, nullptr, kNone},
-    {"SETLL", 6, 0, 0, true, true, false, true, nullptr, nullptr, kNone},
-    {"SETOFF", 6, 0, 0, false, false, false, false, nullptr, nullptr, kSeton},
-    {"SETON", 6, 0, 0, false, false, false, false, nullptr, nullptr, kSeton},
-    {"SHTDN", 6, 0, 0, false, false, false, false, nullptr, nullptr, kShtdn},
-    {"SORTA", 6, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"SQRT", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"SUB", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"SUBDUR", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"SUBST", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"TAG", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"TEST", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"TESTB", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"TESTN", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"TESTZ", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"TIME", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"UNLOCK", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"UPDATE", 6, 0, 0, false, true, false, false, nullptr, nullptr, kNone},
-    {"WHEN", 7, 1, 1, false, false, false, false, nullptr, nullptr, kNone},
-    {"WHENEQ", 7, 1, 1, false, false, false, false, "WHEN", "=", kCompare},
-    {"WHENGE", 7, 1, 1, false, false, false, false, "WHEN", ">=", kCompare},
-    {"WHENGT", 7, 1, 1, false, false, false, false, "WHEN", ">", kCompare},
-    {"WHENLE", 7, 1, 1, false, false, false, false, "WHEN", "<=", kCompare},
-    {"WHENLT", 7, 1, 1, false, false, false, false, "WHEN", "<", kCompare},
-    {"WHENNE", 7, 1, 1, false, false, false, false, "WHEN", "<>", kCompare},
-    {"WRITE", 6, 0, 0, false, true, true, false, nullptr, nullptr, kNone},
-    {"XFOOT", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"XLATE", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"Z-ADD", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-    {"Z-SUB", 5, 0, 0, false, false, false, false, nullptr, nullptr, kNone},
-};
-constexpr int kOperationCount = static_cast<int>(sizeof kOperations / sizeof kOperations[0]);
+// The language table's names and texts are literals, so their data end in a
+// zero byte; an empty text is none.
+constexpr const char* text_or_null(std::string_view text) { return text.empty() ? nullptr : text.data(); }
+
+constexpr free_operation encode(const rpglang::Operation& op) {
+  const rpglang::FreeFormRule& r = op.free_form;
+  return {op.name.data(), r.form, r.nest_out, r.nest_in, r.high_found, r.low_error, r.equal_eof, r.equal_equal,
+          text_or_null(r.base), text_or_null(r.compare), r.special};
+}
+
+constexpr int kOperationCount = rpglang::count_for(rpglang::reader::kConverter);
+// The converter's rows of the language table, the blank row first, then in
+// ascending order of names: the lookup is a binary search.
+constexpr std::array<free_operation, kOperationCount> kOperations =
+    rpglang::encode_rows<free_operation, kOperationCount>(rpglang::reader::kConverter, encode);
 
 const free_operation& op(int index) { return kOperations[index > 0 && index < kOperationCount ? index : 0]; }
 

@@ -227,14 +227,15 @@ int add_short_item(const std::uint8_t bytes[3]) {
 int append_operand_ref(std::uint32_t usage, dict_entry* entry, const source_position& position,
                        operand_handle* handle) {
   if (entry != nullptr && entry->type == FIELD_NAME) report_undefined_subfield(entry, position);
-  if (blocks().writer.current == nullptr) begin_operand_blocks(position.statement);
+  auto& writer = blocks().writer;  // the run's, looked up once: this runs for every operand
+  if (writer.current == nullptr) begin_operand_blocks(position.statement);
   const bool working = entry != nullptr && entry->type == 28;
-  if ((!working && position.statement != blocks().writer.current->statement) || !has_room(blocks().writer.current, kOperandRefSize)) {
+  if ((!working && position.statement != writer.current->statement) || !has_room(writer.current, kOperandRefSize)) {
     open_further_block(position.statement);
   }
   // The header may lie in an earlier block of the chain.
-  if (blocks().writer.header != nullptr) put_u32(blocks().writer.header + 12, item_u32(blocks().writer.header, 12) | usage);
-  operand_block* b = blocks().writer.current;
+  if (writer.header != nullptr) put_u32(writer.header + 12, item_u32(writer.header, 12) | usage);
+  operand_block* b = writer.current;
   std::uint8_t* r = b->data + b->place;
   std::memset(r, 0, kOperandRefSize);
   put_u32(r + 4, position.statement);

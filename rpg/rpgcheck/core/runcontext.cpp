@@ -11,10 +11,20 @@ std::unique_ptr<run_context>& current() {
   return context;
 }
 
-// The context current() holds, asked for many times a statement.
+}  // namespace
+
+namespace run_detail {
+
 run_context* active = nullptr;
 
-}  // namespace
+run_context& first_context() {
+  if (!active) active = current().get();
+  return *active;
+}
+
+}  // namespace run_detail
+
+using run_detail::active;
 
 run_context::run_context(std::string source_name, std::string events_path) {
   state_.source_name = std::move(source_name);
@@ -24,11 +34,6 @@ run_context::run_context(std::string source_name, std::string events_path) {
 std::size_t run_context::next_part_index() {
   static std::atomic<std::size_t> next{0};
   return next++;
-}
-
-run_context& current_run() {
-  if (!active) active = current().get();
-  return *active;
 }
 
 void begin_run_context(std::string source_name, std::string events_path) {

@@ -33,12 +33,20 @@ class run_context {
   template <class Part>
   Part& part() {
     const std::size_t index = part_index<Part>();
-    if (index >= parts_.size()) parts_.resize(index + 1);
-    if (!parts_[index]) parts_[index] = std::make_shared<Part>();
-    return *static_cast<Part*>(parts_[index].get());
+    if (index < parts_.size() && parts_[index]) [[likely]]
+      return *static_cast<Part*>(parts_[index].get());
+    return make_part<Part>(index);
   }
 
  private:
+  // The first use of a part in a run (kept out of line: part() is asked for
+  // many times a statement).
+  template <class Part>
+  [[gnu::noinline]] Part& make_part(std::size_t index) {
+    if (index >= parts_.size()) parts_.resize(index + 1);
+    parts_[index] = std::make_shared<Part>();
+    return *static_cast<Part*>(parts_[index].get());
+  }
   static std::size_t next_part_index();
   template <class Part>
   static std::size_t part_index() {
@@ -50,8 +58,15 @@ class run_context {
   std::vector<std::shared_ptr<void>> parts_;
 };
 
-// The context of the current (or last) run.
-run_context& current_run();
+namespace run_detail {
+// The current context once one is made; null before the first use.
+extern run_context* active;
+run_context& first_context();
+}  // namespace run_detail
+
+// The context of the current (or last) run (inline: asked for many times a
+// statement).
+inline run_context& current_run() { return run_detail::active ? *run_detail::active : run_detail::first_context(); }
 // Makes a new context the current one; the one before it ends.
 void begin_run_context(std::string source_name, std::string events_path);
 

@@ -214,6 +214,7 @@ bool read_local_line(open_source& source, std::string& out, std::size_t max) {
     return false;
   }
   std::string raw;
+  raw.reserve(128);  // a source line and its sequence area without growing
   // A member file that grows past its bound while it is read ends there.
   const std::uint64_t room = source.bytes_left != 0 ? source.bytes_left : UINT64_MAX;
   std::uint64_t bytes = 1;
@@ -235,7 +236,12 @@ bool read_local_line(open_source& source, std::string& out, std::size_t max) {
   if (!raw.empty() && raw.back() == '\r') raw.pop_back();
   if (source.first_line && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
   source.first_line = false;
-  out = narrow_utf8(raw);
+  // A line of plain ASCII (nearly every line) narrows to itself.
+  const bool ascii = std::all_of(raw.begin(), raw.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  if (ascii)
+    out.swap(raw);
+  else
+    out = narrow_utf8(raw);
   if (out.size() > max) out.resize(max);
   return true;
 }

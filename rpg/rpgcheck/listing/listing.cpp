@@ -1,6 +1,7 @@
 #include "rpg/rpgcheck/listing/listing.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -173,18 +174,13 @@ void layout_source_line(const source_record& record, const char* source) {
   };
   const line_map_entry where = line_map_record(record.statement);
   const source_entry* origin = record.source;
-  if (o.srcstmt) {
-    put(s.line, 1, std::string(where.sequence, 6));
-  } else {
-    put(s.line, 1, right_aligned(record.statement, 6));
-  }
-  put(s.line, 7, std::string(1, origin != nullptr ? static_cast<char>(origin->listing_mark) : ' '));
+  const int text_column = listing_prefix(s.line, record, where, o.srcstmt, false);
   const bool sequence_columns_only = (record.kind == 7 || record.kind == kRecordComment) && s.heading_set == 1;
   bool show_sequence = true;
   if (record.kind == kRecordCtdataHeader || record.kind == kRecordCtdata) {
-    put(s.line, 8, src(1, 100));
+    put(s.line, text_column, src(1, 100));
   } else if (record.kind == kRecordCalculation && o.indent && !o.indent_chars.empty()) {
-    put(s.line, 8, src(6, 25));
+    put(s.line, text_column, src(6, 25));
     int level = record.nesting_level;
     if (level > 0 && (record.role == 'B' || record.role == 'E' || record.role == 'X')) --level;
     const bool two = o.indent_chars.size() >= 2;
@@ -208,7 +204,7 @@ void layout_source_line(const source_record& record, const char* source) {
       put(s.line, 55, src(36, 100));
     }
   } else if ((record.kind == 2 || record.kind == 3 || record.kind == 5) && record.description != nullptr) {
-    put(s.line, 8, src(6, 100));
+    put(s.line, text_column, src(6, 100));
     if (record.kind != 2 && record.note[0] != ' ' && (origin == nullptr || origin->kind != kSourceGenerated)) {
       put(s.line, 33, std::string(record.note, 5));
     }
@@ -217,7 +213,7 @@ void layout_source_line(const source_record& record, const char* source) {
     show_sequence = text.size() < 38;
   } else {
     if (!sequence_columns_only) {
-      put(s.line, 8, src(6, 100));
+      put(s.line, text_column, src(6, 100));
       if (record.kind == kRecordCalculation && record.nesting_level > 0) {
         put(s.line, 104, std::string(1, record.role) + zero_padded(record.nesting_level, 2));
       }
@@ -234,10 +230,7 @@ void layout_source_line(const source_record& record, const char* source) {
       if (src(c, c + 1) == "  ") put(s.line, indented ? c + 19 : c + 2, "--");
     }
   }
-  if (show_sequence) {
-    if (where.source_id != 0) put(s.line, 121, right_aligned(where.source_id, 4));
-    put(s.line, 125, zero_padded(where.line, 6));
-  }
+  if (show_sequence) listing_prefix(s.line, record, where, o.srcstmt, true);
   mend_double_byte_cut(s.line, kListingWidth);
 }
 
@@ -284,6 +277,32 @@ bool draw_marker_line() {
 }
 
 }  // namespace
+
+int listing_prefix(char* line, const source_record& record, const line_map_entry& where, bool srcstmt,
+                   bool origin) {
+  assert(line != nullptr);
+  auto write = [line](int column, std::string_view text) {  // columns from 1, cut at the line's end
+    for (std::size_t i = 0; i < text.size() && column + static_cast<int>(i) <= kListingWidth; ++i)
+      line[column - 1 + static_cast<int>(i)] = text[i];
+  };
+  if (!origin) {
+    if (srcstmt)
+      write(1, std::string_view(where.sequence, sizeof where.sequence));
+    else
+      write(1, right_aligned(record.statement, 6));
+    write(7, std::string(1, record.source != nullptr ? static_cast<char>(record.source->listing_mark) : ' '));
+    return 8;
+  }
+  const std::string_view date(where.change_date, sizeof where.change_date);
+  if (date.find_first_not_of(' ') != std::string_view::npos) {
+    char text[10];
+    std::snprintf(text, sizeof text, "%c%c/%c%c/%c%c ", date[0], date[1], date[2], date[3], date[4], date[5]);
+    write(113, text);
+  }
+  if (where.source_id != 0) write(121, right_aligned(where.source_id, 4));
+  write(125, zero_padded(where.line, 6));
+  return 8;
+}
 
 std::string listing_message_text(std::uint32_t message, const message_values* values) {
   return trimmed(plain_text(message, values));

@@ -72,6 +72,19 @@ void list_section_title(std::uint32_t message);
 void begin_later_diagnostics();
 void new_listing_page();
 
+// The prefix of a listed source line, written into line (the listing's
+// 132-character buffer): the statement number in columns 1-6 (under SRCSTMT
+// the record's sequence number), the mark of the record's source in column
+// 7; with origin also the source id in columns 121-124 (none for the main
+// source) and the line number in its source in 125-130, and the change date
+// as "YY/MM/DD" in 113-120 when the record carries one. No record carries a
+// date today (local files have none; the host's record requests deliver the
+// text only), so those columns keep what the line holds there: the source's
+// comment columns of an indented calculation. Answers the column after the
+// prefix, where the source text begins.
+int listing_prefix(char* line, const source_record& record, const line_map_entry& where, bool srcstmt,
+                   bool origin);
+
 // Lists or counts one record read by the statement reader; line is the
 // record's source line (100 characters).
 void list_source_record(source_record& record, const char* line);

@@ -1,10 +1,12 @@
 #include "rpg/rpgcheck/message/eventsfile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -133,11 +135,29 @@ void write_fileend_record(int file_number, long) {
 void write_error_record(int file_number, long statement_line, long start_line, long start_column,
                         long end_line, long end_column, const std::string& id, char severity_letter,
                         int severity, const std::string& text) {
-  char head[256];
-  std::snprintf(head, sizeof head, "%s %d %d %d %ld %ld %ld %ld %ld %.7s %c %d %d ", "ERROR", 0, file_number, 1,
-                statement_line, start_line, start_column, end_line, end_column, id.c_str(), severity_letter,
-                severity, static_cast<int>(text.size()));
-  write_events_line(std::string(head) + one_line(text) + "\r\n");
+  // Written by hand rather than by a formatted print: one of these a message,
+  // and the print was a good part of a run's time.
+  std::string line = "ERROR 0 ";
+  line.reserve(96 + text.size());
+  const auto number = [&line](long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    line.append(digits, end);
+    line += ' ';
+  };
+  number(file_number);
+  line += "1 ";
+  for (long value : {statement_line, start_line, start_column, end_line, end_column}) number(value);
+  line.append(id.c_str(), strnlen(id.c_str(), 7));  // at most 7 characters of the id
+  line += ' ';
+  // A zero letter ends the head there, as a C string would.
+  if (severity_letter != 0) {
+    line += severity_letter;
+    line += ' ';
+    number(severity);
+    number(static_cast<long>(static_cast<int>(text.size())));
+  }
+  write_events_line(line + one_line(text) + "\r\n");
 }
 
 void close_events_file() {

@@ -1,7 +1,6 @@
 #include "rpg/rpgcheck/source/sourcestack.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -236,9 +235,10 @@ void map_source_record(const source_record& record) {
   e->line = count;
   e->source_number = record.source->source_number;
   e->source_id = record.source->source_id;
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%06u", count % 1000000u);
-  std::memcpy(e->sequence, digits, 6);
+  // The last six digits of the line number, zero-padded (once a record).
+  std::uint32_t rest = count % 1000000u;
+  for (int i = 5; i >= 0; --i, rest /= 10) e->sequence[i] = static_cast<char>('0' + rest % 10);
+  std::memcpy(e->change_date, record.change_date, sizeof e->change_date);
 }
 
 source_entry* top_source() {

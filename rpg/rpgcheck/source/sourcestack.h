@@ -52,6 +52,10 @@ struct source_record {
   std::uint16_t flag2 = 0;
   bool listed = false;
   bool deferred_message = false;  // RNF5505 is issued when the record is listed
+  // The date the record was last changed (YYMMDD), blank when the reader
+  // does not know it: local files have no change date, and the host's record
+  // requests deliver the text only.
+  char change_date[6] = {' ', ' ', ' ', ' ', ' ', ' '};
 };
 
 struct line_map_entry {
@@ -59,6 +63,7 @@ struct line_map_entry {
   std::uint16_t source_number = 0;
   std::uint16_t source_id = 0;
   char sequence[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+  char change_date[6] = {' ', ' ', ' ', ' ', ' ', ' '};  // the record's, blank when unknown
 };
 
 // Start and end of a run. The line buffer is the reader's current line

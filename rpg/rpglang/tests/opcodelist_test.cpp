@@ -1,5 +1,6 @@
-// rpgopcodes: the operation-code lists of each editor's prompter, written
-// from the language table, numbered as the prompter reads them.
+// rpgopcodes: the operation-code lists of each editor's prompter and the
+// token rows of both editors, written from the language table, numbered as
+// the prompter and the help files read them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "platform/testsupport/testsupport.h"
+#include "rpg/rpglang/builtins.h"
 #include "rpg/rpglang/operations.h"
 
 namespace {
@@ -75,6 +77,24 @@ TEST(OperationCodeLists, TokenRowsKeepTheirHelpPanelNumbers) {
     for (const char* line : c.present) EXPECT_TRUE(has_line(text, line)) << line;
     EXPECT_EQ(text.find(c.absent), std::string::npos);
   }
+}
+
+TEST(OperationCodeLists, BuiltinRowsAreTheLanguagesFunctionsInNameOrder) {
+  // Both editors' token files take these rows; the help files hold a panel
+  // for each, from 14501 in the table's order.
+  testsupport::TempDir dir("rpgopcodes");
+  const std::filesystem::path out = dir.path() / "builtins.lsx";
+  ASSERT_EQ(run_rpgopcodes("builtins " + out.string()), 0);
+  const std::string text = testsupport::readFile(out);
+  for (const char* line : {"  TOKEN \"%ABS\" 14501", "  TOKEN \"%LOOKUPGE\" 14529", "  TOKEN \"%TLOOKUPLT\" 14560",
+                           "  TOKEN \"%YEARS\" 14569"})
+    EXPECT_TRUE(has_line(text, line)) << line;
+  std::size_t rows = 0;
+  for (std::size_t at = text.find("TOKEN"); at != std::string::npos; at = text.find("TOKEN", at + 1)) ++rows;
+  EXPECT_EQ(rows, static_cast<std::size_t>(rpglang::kBuiltinCount));
+  // Functions of later language levels are not the language's.
+  EXPECT_EQ(text.find("%BITAND"), std::string::npos);
+  EXPECT_EQ(text.find("%KDS"), std::string::npos);
 }
 
 TEST(OperationCodeLists, AFailedWriteLeavesNoFileAndFails) {

@@ -305,6 +305,8 @@ TEST_F(RpgParserTestSession, KeywordHelpShowsThePanelOfTheWordOrOfAnUnknownOne) 
       {"NOSUCH", rpgparser::FreeCalc, "13251"},        // unknown free-form word
       {"", rpgparser::FreeCalc, "13251"},
       {"EVALUATEXYZ", rpgparser::CalcSpec, "13215"},   // cut to 8 characters
+      {"%SUBDT", rpgparser::FreeCalc, "14551"},         // a built-in function of the language table
+      {"%BITAND", rpgparser::FreeCalc, "13251"},        // of a later language level: no token
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);

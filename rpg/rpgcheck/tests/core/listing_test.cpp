@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,6 +102,13 @@ protected:
     return lines;
   }
 
+  // The line number of a listed record in its source, as the listing shows it.
+  static std::string zero_padded_line(const source_record& r) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06u", line_map_record(r.statement).line);
+    return digits;
+  }
+
   char line_[kSourceLineBuffer] = {};
 };
 
@@ -122,6 +130,41 @@ TEST_F(Listing, SourceRecordsAreNumberedAndLaidOut) {
   EXPECT_EQ(listed_line(), 2u);
   EXPECT_EQ(record_counts().all, 2u);
   EXPECT_EQ(record_counts().specifications, 2u);
+}
+
+TEST_F(Listing, APrefixShowsTheChangeDateOfARecordThatCarriesOne) {
+  struct Case {
+    const char* what;
+    const char* date;      // the record's change date, YYMMDD
+    const char* expected;  // listing columns 113-120
+  };
+  const Case cases[] = {
+      {"dated", "261218", "26/12/18"},
+      // A local file's records have none: the columns keep the source text
+      // that an indented calculation lays out there.
+      {"undated", "      ", "NOTE 77 "},
+  };
+  listing_options o;
+  o.listing = true;
+  o.indent = true;
+  o.indent_chars = "|";
+  set_up(o);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    written.clear();
+    std::string text = "     C                   EVAL      TOTAL = 0";
+    text.resize(kSourceLineLength, ' ');
+    text.replace(93, 7, "NOTE 77");  // comment columns 94-100
+    std::memcpy(line_, text.data(), kSourceLineLength);
+    source_record record;
+    new_source_record(record);
+    record.kind = kRecordCalculation;
+    std::memcpy(record.change_date, c.date, sizeof record.change_date);
+    list_source_record(record, line_);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].text.substr(112, 8), c.expected);
+    EXPECT_EQ(written[0].text.substr(124, 6), zero_padded_line(record));
+  }
 }
 
 TEST_F(Listing, CopyAndGeneratedLinesShowOnlyWithTheirOptionsButAreNumbered) {
