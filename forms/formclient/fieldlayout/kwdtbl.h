@@ -76,13 +76,16 @@ struct KeywordListItem {
   uint16_t helpId = 0;
   bool showParms = false;
 };
-// The node in hand (a file, or a record, or a field of a record) and the
-// selected category ('X' for all).
+// The node in hand (a file, or a record, or a field, help specification,
+// key field or join of a record) and the selected category ('X' for all).
 struct KeywordListContext {
   ND_File* file = nullptr;
   ND_Record* record = nullptr;
   ND_Field* field = nullptr;
   char category = 'X';
+  ND_Help* help = nullptr;
+  ND_Key* key = nullptr;
+  ND_Join* join = nullptr;
 };
 // The rows of the keyword list for the context. The shared table is only
 // read: what depends on the context (the flags of HLPTITLE) is decided on a
