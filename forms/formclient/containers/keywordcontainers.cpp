@@ -41,6 +41,13 @@ void disableItems(IMenu& menu, std::initializer_list<unsigned long> items) {
     });
 }
 
+void deleteItems(IMenu& menu, std::initializer_list<unsigned long> items) {
+  for (unsigned long item : items)
+    menuStep([&] {
+      if (menu.containsItem(item)) menu.deleteItem(item);
+    });
+}
+
 bool hasListedKeyword(void* owner, bool skipDefault) {
   for (void* k = QryFirst(owner, NT_KEYWORD); k; k = QryNxt(k)) {
     auto* keyword = static_cast<ND_Keyword*>(k);

@@ -63,6 +63,8 @@ class RecordKeywordContainer : public AnynodeContainer, public RecordViewer {
 void menuStep(const std::function<void()>& step);
 // Disables the items, each on its own.
 void disableItems(IMenu& menu, std::initializer_list<unsigned long> items);
+// Deletes the items the menu holds, each on its own.
+void deleteItems(IMenu& menu, std::initializer_list<unsigned long> items);
 // The common keyword walk of the folders and fields: the visible keywords
 // of a node, each listed under `owner`.
 void insertKeywordChildren(AnynodeContainer& parent, IContainerControl* cnr, void* node, bool skipDefault);

@@ -401,6 +401,28 @@ uint8_t kwdUsageBit(char usage, const char* fieldName) {
   }
 }
 
+unsigned kwdFieldType(const ND_Field* f) {
+  if (!f) return 0;
+  const DDS_TYPES kind = f->fieldRecord ? fieldlayout::kindOf(f->fieldRecord) : DDS_DSPF;
+  if ((kind != DDS_PF && kind != DDS_LF) || f->fieldKind != 0) return f->fieldKind;
+  switch (f->fieldShiftChar) {
+    case 'G': return FT_GRAPHIC;
+    case 'J': case 'E': case 'O': return FT_DBCS_CAPABLE;
+    default: break;
+  }
+  switch (f->fieldDataCode) {
+    case 1: return FT_ZONED;
+    case 2: return FT_FLOAT_SINGLE;
+    case 3: return FT_PACKED;
+    case 4: return FT_BINARY;
+    case 5: return FT_HEXADECIMAL;
+    case 7: return FT_DATE;
+    case 8: return FT_TIME;
+    case 9: return FT_TIMESTAMP;
+    default: return FT_CHARACTER;
+  }
+}
+
 }  // extern "C"
 
 namespace {
@@ -574,27 +596,7 @@ bool isFirstMenuField(const ND_Field* f) {
   return false;
 }
 
-// The data-type code of a field (FldTypes). The database scanners leave the
-// kind of a field at 0 and keep its type in the data code and letter.
-unsigned typeCode(const ND_Field* f, DDS_TYPES kind) {
-  if ((kind != DDS_PF && kind != DDS_LF) || f->fieldKind != 0) return f->fieldKind;
-  switch (f->fieldShiftChar) {
-    case 'G': return FT_GRAPHIC;
-    case 'J': case 'E': case 'O': return FT_DBCS_CAPABLE;
-    default: break;
-  }
-  switch (f->fieldDataCode) {
-    case 1: return FT_ZONED;
-    case 2: return FT_FLOAT_SINGLE;
-    case 3: return FT_PACKED;
-    case 4: return FT_BINARY;
-    case 5: return FT_HEXADECIMAL;
-    case 7: return FT_DATE;
-    case 8: return FT_TIME;
-    case 9: return FT_TIMESTAMP;
-    default: return FT_CHARACTER;
-  }
-}
+unsigned typeCode(const ND_Field* f, DDS_TYPES) { return kwdFieldType(f); }
 
 bool oneOf(unsigned token, std::initializer_list<unsigned> tokens) {
   for (unsigned t : tokens)

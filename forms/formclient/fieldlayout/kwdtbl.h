@@ -53,6 +53,10 @@ uint16_t kwdRecordBit(const ND_Record* record);
  * field named "*..." (a system constant) counts as output. */
 uint8_t kwdUsageBit(char usage, const char* fieldName);
 uint16_t kwdShiftBit(char shift, unsigned kind);
+/* The data-type code (FldTypes) of a field: its kind, or for a field of a
+ * database file, whose scanner leaves the kind at 0, the type its data code
+ * and data-type letter give. */
+unsigned kwdFieldType(const ND_Field* field);
 
 /* Removes the field's keywords that do not apply to a field of the usage,
  * kind and keyboard shift; with `ask`, the user is asked first (message

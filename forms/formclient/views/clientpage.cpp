@@ -26,6 +26,7 @@ void LumoPage::applyViewSetting(ViewSetting setting) {
 CommonLumoPage* LumoClientWindow::focusedpage = nullptr;
 
 std::function<void(anynode*, int)> ClientServices::showProperties;
+std::function<void(unsigned int)> ClientServices::showPage;
 std::function<void(LumoTreeViewPage&)> ClientServices::pasteIntoOutline;
 std::function<void(LumoDetailsViewPage*)> ClientServices::pasteIntoPage;
 std::function<void(LumoDetailsViewPage*, int)> ClientServices::copyFromPage;

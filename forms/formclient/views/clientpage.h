@@ -75,6 +75,8 @@ class LumoClientWindow {
 struct ClientServices {
   // Points the properties window at a node (the pages pass 1 after a removal).
   static std::function<void(anynode*, int)> showProperties;
+  // Turns the open properties window to a page.
+  static std::function<void(unsigned int)> showPage;
   static std::function<void(LumoTreeViewPage&)> pasteIntoOutline;
   static std::function<void(LumoDetailsViewPage*)> pasteIntoPage;
   static std::function<void(LumoDetailsViewPage*, int cut)> copyFromPage;
@@ -105,4 +107,10 @@ class DetailsColumns {
  public:
   virtual ~DetailsColumns() = default;
   virtual void fitColumn(unsigned long position) = 0;
+  virtual void fitAllColumns() = 0;
+  // The position of the column that shows a kind of row text (the kinds of
+  // the fields pages: 0 position, 2 length, 3 type, 4 shift, 5 usage, 6
+  // reference, 7 alias, 8 indicators, 9 sample text, 10 key, 11
+  // description); 99, which fits nothing, for a kind the page does not show.
+  virtual unsigned long positionOfText(unsigned int kind) { return kind == 0 ? 1 : kind <= 9 ? kind : 99; }
 };
