@@ -209,7 +209,19 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
     d.varlen = (result[f::kFlags] & f::kFieldVarlen) != 0;
     d.allowNull = (result[f::kFlags] & f::kFieldAllowNull) != 0;
     d.allocated = from.allocLength;
-    made = addDescriptionKeywords(file, field, d, nullptr);
+    d.doublePrecision = result[f::kPrecision] == 'D';
+    d.alias = std::string(reinterpret_cast<const char*>(result + f::kAlias), f::kAliasSize);
+    // The format and separator unless the host says the keyword is absent.
+    const uint16_t code = numberAt(result, f::kFormatCode), flags = numberAt(result, f::kDateTimeFlags);
+    const bool date = type == 'L';
+    const bool noFormat = flags & (date ? 0x80 : 0x08), noSeparator = flags & (date ? 0x20 : 0x02);
+    d.formatCode = noFormat || code == f::kNoFormatCode ? -1 : code;
+    const bool jobSeparator = flags & (date ? 0x10 : 0x01);
+    d.separator = noSeparator ? '\0' : jobSeparator ? '*' : static_cast<char>(result[f::kSeparator]);
+    ND_Keyword* fltpcn = nullptr;
+    made = addDescriptionKeywords(file, field, d, &fltpcn);
+    if (fltpcn) ref->refFlags |= REF_FLTPCN_DOUBLE;
+    if (d.alias.find_first_not_of(std::string(" \0", 2)) != std::string::npos) ref->refFlags |= REF_ALIAS_PRESENT;
     if (!d.text.empty()) ref->refFlags |= REF_TEXT_PRESENT;
   }
   if (made != EXTRC_OK) return made;
