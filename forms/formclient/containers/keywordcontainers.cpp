@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formclient/views/clientpage.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/formmodel.h"
@@ -84,7 +85,9 @@ KeywordContainer::KeywordContainer(ND_Keyword* keyword, void* ownerNode)
 
 KeywordContainer::~KeywordContainer() = default;
 
-unsigned long KeywordContainer::keywordHelpId() { return 0; }
+unsigned long KeywordContainer::keywordHelpId() {
+  return kwdHelpId(DDSModel::filePtr(), reinterpret_cast<ND_Keyword*>(node.pnode()));
+}
 
 void KeywordContainer::computeTexts() {
   kwParmsCol = displayable(node.parmsAsString());

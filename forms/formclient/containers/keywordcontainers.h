@@ -25,8 +25,7 @@ class KeywordContainer : public AnynodeContainer, public KeywordViewer {
   int updateEditMenu(IMenu& menu) override;
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
-  // The keyword's help id for the open file's kind; 0 while the keyword
-  // table carries none.
+  // The keyword's help id for the open file's kind (the keyword table's).
   virtual unsigned long keywordHelpId();
   unsigned long helpId() const override { return kwHelpId; }
 

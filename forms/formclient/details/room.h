@@ -4,3 +4,4 @@
 #include "forms/formclient/details/childpages.h"
 #include "forms/formclient/details/fieldpages.h"
 #include "forms/formclient/details/recordpages.h"
+#include "forms/formclient/details/keywordpages.h"

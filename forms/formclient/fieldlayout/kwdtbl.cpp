@@ -509,6 +509,23 @@ extern "C" int StripOldKwds(ND_Field* field, char usage, unsigned short kind, ch
   return 0;
 }
 
+extern "C" uint16_t kwdHelpId(ND_File* file, const ND_Keyword* keyword) {
+  if (!file || !keyword) return 0;
+  const DDS_TYPES kind = QryDDSType(file);
+  if (kind != DDS_DSPF && kind != DDS_PRTF) return 0;
+  const uint8_t file1 = fileBit(kind);
+  const ND_Parm* value = firstValue(keyword);
+  const KWDROW* plain = nullptr;
+  for (uint32_t i = 0; i + 1 < NKWDS; ++i) {
+    const KWDROW& row = kwdtbl[i];
+    if (!(row.fileKinds & file1) || !sameKeyword(keyword->token, row.token)) continue;
+    if (row.valueToken && value && row.valueToken == value->parmValue.token)
+      return kind == DDS_DSPF ? row.displayHelp : row.printerHelp;
+    if (!plain) plain = &row;
+  }
+  return plain ? (kind == DDS_DSPF ? plain->displayHelp : plain->printerHelp) : 0;
+}
+
 namespace {
 
 // The profile a row is tested against.
@@ -615,6 +632,9 @@ std::string itemText(const KWDROW& row) {
 }
 
 }  // namespace
+
+extern "C" int kwdIsChoiceField(const ND_Field* field) { return isChoiceField(field) ? 1 : 0; }
+extern "C" int kwdIsFirstMenuField(const ND_Field* field) { return isFirstMenuField(field) ? 1 : 0; }
 
 std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& c) {
   std::vector<KeywordListItem> items;

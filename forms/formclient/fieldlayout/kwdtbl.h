@@ -57,6 +57,14 @@ uint16_t kwdShiftBit(char shift, unsigned kind);
  * database file, whose scanner leaves the kind at 0, the type its data code
  * and data-type letter give. */
 unsigned kwdFieldType(const ND_Field* field);
+/* The help panel of a keyword in the open file's kind (display or printer
+ * file; 0 for the others and for a keyword the table does not know): the
+ * row of its value when its rows are by value. */
+uint16_t kwdHelpId(ND_File* file, const ND_Keyword* keyword);
+/* A choice field (SNGCHCFLD, MLTCHCFLD, PSHBTNFLD), and the first named
+ * field of a menu-bar record. */
+int kwdIsChoiceField(const ND_Field* field);
+int kwdIsFirstMenuField(const ND_Field* field);
 
 /* Removes the field's keywords that do not apply to a field of the usage,
  * kind and keyboard shift; with `ask`, the user is asked first (message

@@ -1,6 +1,8 @@
 // The details page base over a record of the corpus: a page that lists the
 // record's fields, as the fields page of the designer does, follows the
 // model's changes through its own queue.
+#include <algorithm>
+
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/namedfield.h"
@@ -274,6 +276,87 @@ TEST_F(DetailPagesTest, RecordRowsKeepModelOrderThroughDeleteAndUndo) {
   pump();
   EXPECT_EQ(rowNames(records), (std::vector<std::string>{"CUSTLST", "CUSTCTL", "CUSTFTR"}));
   picture(records, "details-records.png");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> offeredTexts(KeywordList& list) {
+  std::vector<std::string> out;
+  for (IContainerObject* item : list.list().childrenOf(nullptr)) out.push_back(item->iconText().str());
+  return out;
+}
+bool offers(KeywordList& list, const std::string& text) {
+  const std::vector<std::string> all = offeredTexts(list);
+  return std::find(all.begin(), all.end(), text) != all.end();
+}
+
+TEST_F(DetailPagesTest, AFieldsKeywordsListBesideTheKeywordsThatMayBeAdded) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  ND_Field* opt = field("CUSTSFL", "OPT");
+  auto& keywords = show<FieldKeywordsDetailPage>(new FieldContainer(opt));
+  EXPECT_EQ(keywords.pageType(), 3);
+  EXPECT_EQ(keywords.windowHelpId(), 28024u);
+  const std::vector<std::string> rows = rowNames(keywords);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "VALUES");
+  // DSPATR(RI PC) under indicator 50: one row per attribute, each conditioned.
+  EXPECT_EQ(rowTexts(keywords, "DSPATR", 2), (std::vector<std::string>{"RI", " 50", "PC", " 50"}));
+  ASSERT_NE(keywords.keywordList(), nullptr);
+  KeywordList& list = *keywords.keywordList();
+  EXPECT_EQ(list.kind(), KeywordList::fieldList);
+  EXPECT_TRUE(offers(list, "CHECK(LC)"));
+  EXPECT_FALSE(offers(list, "VALUES"));
+  EXPECT_FALSE(offers(list, "EDTCDE>>>")) << "no edit codes for characters";
+
+  // Nothing chosen: Insert does nothing and is still taken.
+  EXPECT_TRUE(list.commandToExecute(KeywordList::insertCommand));
+  EXPECT_EQ(rowNames(keywords), rows);
+
+  // Insert CHECK(LC): the page lists it once served, the list offers it no more.
+  for (IContainerObject* item : list.list().childrenOf(nullptr))
+    if (item->iconText().str() == "CHECK(LC)") {
+      list.list().setCursor(item);
+      list.list().setSelected(item);
+    }
+  EXPECT_TRUE(list.commandToExecute(KeywordList::insertButtonId));
+  pump();
+  EXPECT_EQ(rowNames(keywords).size(), rows.size() + 1);
+  EXPECT_FALSE(offers(list, "CHECK(LC)"));
+  picture(keywords, "details-field-keywords.png");
+  list.sizeTo(ISize(500, 300));
+  picture(list, "keyword-list.png");
+
+  // Deleted and brought back: the row goes and comes, the list follows.
+  ND_Keyword* check = QryKwdForEdit(opt, TK_CHECK, 1, nullptr);
+  ASSERT_NE(check, nullptr);
+  KeywordNode(check).logicallyDelete(reinterpret_cast<anynode*>(opt), 1);
+  pump();
+  EXPECT_EQ(rowNames(keywords), rows);
+  EXPECT_TRUE(offers(list, "CHECK(LC)"));
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(rowNames(keywords).size(), rows.size() + 1);
+  EXPECT_FALSE(offers(list, "CHECK(LC)"));
+}
+
+TEST_F(DetailPagesTest, ARecordsKeywordListOffersItsCategories) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  auto& keywords = show<RecordKeywordsDetailPage>(new RecordContainer(record("CUSTCTL")));
+  KeywordList& list = *keywords.keywordList();
+  EXPECT_EQ(list.kind(), KeywordList::recordList);
+  const std::vector<char>& letters = list.categoryLetters();
+  EXPECT_EQ(std::string(letters.begin(), letters.end()), "XGNPHSDMWU") << "no message subfile: no R";
+  EXPECT_TRUE(offers(list, "SFLDROP"));
+  EXPECT_FALSE(offers(list, "SFLDSP")) << "the record has it";
+  // The subfile category only: no help keywords.
+  list.chooseCategory(RString(11416));
+  EXPECT_TRUE(offers(list, "SFLDROP"));
+  EXPECT_FALSE(offers(list, "HLPTITLE"));
+  // A category that fits no row leaves the list empty.
+  list.chooseCategory(RString(11418));
+  EXPECT_TRUE(offeredTexts(list).empty());
 }
 
 }  // namespace

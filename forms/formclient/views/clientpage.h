@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "forms/formclient/messages/room.h"
 #include "forms/formmodel/nodes.h"
@@ -86,6 +87,17 @@ struct ClientServices {
   static std::function<IWindow*()> rightUpper;
   // The refusal sound.
   static std::function<void()> refuse;
+  // The client's workbook: a page window inserted after another page's
+  // window with a tab text (its page handle, 0 none), a page removed, the
+  // current page, a turn to a page.
+  static std::function<unsigned long(IWindow* after, IWindow* page, const IString& tab)> insertWorkbookPage;
+  static std::function<void(unsigned long page)> removeWorkbookPage;
+  static std::function<unsigned long()> currentWorkbookPage;
+  static std::function<void(unsigned long page)> turnToWorkbookPage;
+  // The command-key dialog: the keys (CA01 to CA24, CF01 to CF24) chosen.
+  static std::function<std::vector<unsigned short>()> chooseCommandKeys;
+  // The help window shows a panel.
+  static std::function<void(unsigned long panel)> showHelpPanel;
 };
 
 void showProperties(anynode* node, int flag);
