@@ -272,6 +272,10 @@ int GroupContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData*
     case insertRecordMessage:
       insertRecord(extraOf<ND_Record>(data));
       return 1;
+    case changeid::kNameChanged:
+      // The group's design page carries its name on its tab.
+      if (ClientServices::retitleGroupPage) ClientServices::retitleGroupPage(static_cast<ND_Group*>(node), node.name());
+      return AnynodeContainer::update(id, data);
     default:
       return AnynodeContainer::update(id, data);
   }

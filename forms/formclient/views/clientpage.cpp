@@ -33,6 +33,7 @@ std::function<unsigned long()> ClientServices::currentWorkbookPage;
 std::function<void(unsigned long)> ClientServices::turnToWorkbookPage;
 std::function<std::vector<unsigned short>()> ClientServices::chooseCommandKeys;
 std::function<void(unsigned long)> ClientServices::showHelpPanel;
+std::function<void(ND_Group*, const IString&)> ClientServices::retitleGroupPage;
 std::function<void(LumoTreeViewPage&)> ClientServices::pasteIntoOutline;
 std::function<void(LumoDetailsViewPage*)> ClientServices::pasteIntoPage;
 std::function<void(LumoDetailsViewPage*, int)> ClientServices::copyFromPage;

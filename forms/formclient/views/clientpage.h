@@ -98,6 +98,9 @@ struct ClientServices {
   static std::function<std::vector<unsigned short>()> chooseCommandKeys;
   // The help window shows a panel.
   static std::function<void(unsigned long panel)> showHelpPanel;
+  // The tab of the design page that shows the group (in the upper right
+  // notebook), if there is one, takes the text.
+  static std::function<void(ND_Group* group, const IString& tab)> retitleGroupPage;
 };
 
 void showProperties(anynode* node, int flag);
