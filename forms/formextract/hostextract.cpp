@@ -193,6 +193,14 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
   // The keywords the field inherits: its validity checks, then what the
   // description carries.
   EXTRC made = EXTRC_OK;
+  // The CHECK codes of the referenced field, as the checks that the model's
+  // rules read: 0x80 AB, 0x40 ME, 0x20 MF, 0x08 M10, 0x04 M11, 0x02 M10F,
+  // 0x01 M11F.
+  ref->refCheckFlags = 0;
+  for (const ValidityRecord& check : checks) {
+    static const uint8_t bits[] = {0, 0x80, 0x40, 0, 0x20, 0x08, 0x04, 0x02, 0x01};
+    if (check.kind >= 0 && static_cast<std::size_t>(check.kind) < sizeof bits) ref->refCheckFlags |= bits[check.kind];
+  }
   for (const ValidityRecord& check : checks)
     if ((made = addValidityKeyword(file, field, check)) != EXTRC_OK) break;
   if (made == EXTRC_OK) {

@@ -216,6 +216,9 @@ TEST_F(HostReference, ReferencedFieldsInheritValidityChecksAndEditKeywordsUnless
   }
   EXPECT_EQ(QryFldPtr(screen, "BIGQTY")->length, 7);
   EXPECT_EQ(QryFldPtr(screen, "ORDDSC")->fieldRef->refFlags & REF_DLTCHK, REF_DLTCHK);
+  // The referenced field's CHECK codes stay with the reference (ME).
+  EXPECT_EQ(QryFldPtr(screen, "ORDNO")->fieldRef->refCheckFlags, 0x40);
+  EXPECT_EQ(QryFldPtr(screen, "ORDQTY")->fieldRef->refCheckFlags, 0);
 }
 
 TEST_F(HostReference, FieldsOfALogicalFileAreDescribedByTheirBasedOnFile) {
