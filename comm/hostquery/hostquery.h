@@ -571,6 +571,17 @@ constexpr std::size_t kHeadingsSize = 258;
 constexpr std::size_t kFlags = 437;         // 1 byte, not converted: kFieldAllowNull ...
 constexpr std::size_t kNumbers = 438;       // eight u16; the first is the field's CCSID
 constexpr uint8_t kFieldAllowNull = 0x01, kFieldVarlen = 0x02;
+// Within the attributes: the floating-point precision ('D' double, 'E'
+// single, blank), the date or time separator (blank when none is given)
+// and the alias (30 characters, blank-padded).
+constexpr std::size_t kPrecision = 12, kSeparator = 13, kAlias = 14, kAliasSize = 30;
+// Among the numbers after the CCSID: the date or time format code (0xFFFF
+// none; 0 *JOB, 1/2 *USA, 3/4 *ISO, 5/6 *EUR, 7/8 *JIS for a date/time, 23
+// *MDY, 24 *DMY, 25 *YMD, 26 *JUL, 27 *HMS) and the date and time keyword
+// flags (0x80 no DATFMT, 0x40 DATFMT *JOB, 0x20 no DATSEP, 0x10 DATSEP
+// *JOB, 0x08 no TIMFMT, 0x02 no TIMSEP, 0x01 TIMSEP *JOB).
+constexpr std::size_t kFormatCode = kNumbers + 2, kDateTimeFlags = kNumbers + 4;
+constexpr uint16_t kNoFormatCode = 0xFFFF;
 }  // namespace fieldresult
 // A further entry of the field query, one per validity check of the field
 // (at most 206 bytes): the length of the value area (u16), a number not used,

@@ -193,6 +193,14 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
   // The keywords the field inherits: its validity checks, then what the
   // description carries.
   EXTRC made = EXTRC_OK;
+  // The CHECK codes of the referenced field, as the checks that the model's
+  // rules read: 0x80 AB, 0x40 ME, 0x20 MF, 0x08 M10, 0x04 M11, 0x02 M10F,
+  // 0x01 M11F.
+  ref->refCheckFlags = 0;
+  for (const ValidityRecord& check : checks) {
+    static const uint8_t bits[] = {0, 0x80, 0x40, 0, 0x20, 0x08, 0x04, 0x02, 0x01};
+    if (check.kind >= 0 && static_cast<std::size_t>(check.kind) < sizeof bits) ref->refCheckFlags |= bits[check.kind];
+  }
   for (const ValidityRecord& check : checks)
     if ((made = addValidityKeyword(file, field, check)) != EXTRC_OK) break;
   if (made == EXTRC_OK) {
@@ -209,7 +217,19 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
     d.varlen = (result[f::kFlags] & f::kFieldVarlen) != 0;
     d.allowNull = (result[f::kFlags] & f::kFieldAllowNull) != 0;
     d.allocated = from.allocLength;
-    made = addDescriptionKeywords(file, field, d, nullptr);
+    d.doublePrecision = result[f::kPrecision] == 'D';
+    d.alias = std::string(reinterpret_cast<const char*>(result + f::kAlias), f::kAliasSize);
+    // The format and separator unless the host says the keyword is absent.
+    const uint16_t code = numberAt(result, f::kFormatCode), flags = numberAt(result, f::kDateTimeFlags);
+    const bool date = type == 'L';
+    const bool noFormat = flags & (date ? 0x80 : 0x08), noSeparator = flags & (date ? 0x20 : 0x02);
+    d.formatCode = noFormat || code == f::kNoFormatCode ? -1 : code;
+    const bool jobSeparator = flags & (date ? 0x10 : 0x01);
+    d.separator = noSeparator ? '\0' : jobSeparator ? '*' : static_cast<char>(result[f::kSeparator]);
+    ND_Keyword* fltpcn = nullptr;
+    made = addDescriptionKeywords(file, field, d, &fltpcn);
+    if (fltpcn) ref->refFlags |= REF_FLTPCN_DOUBLE;
+    if (d.alias.find_first_not_of(std::string(" \0", 2)) != std::string::npos) ref->refFlags |= REF_ALIAS_PRESENT;
     if (!d.text.empty()) ref->refFlags |= REF_TEXT_PRESENT;
   }
   if (made != EXTRC_OK) return made;

@@ -115,6 +115,7 @@ unsigned short separatorToken(bool date, char separator) {
     case '-': return date ? static_cast<unsigned short>(TK_VAL_DASH) : kNone;
     case '/': return date ? static_cast<unsigned short>(TK_VAL_SLASH) : kNone;
     case ':': return date ? kNone : static_cast<unsigned short>(TK_VAL_COLON);
+    case '*': return TK_STAR_JOB;  // the job's separator
     default: return kNone;
   }
 }

@@ -84,7 +84,7 @@ struct RefDescription {
   bool varlen = false, allowNull = false, doublePrecision = false;
   uint16_t allocated = 0;
   int formatCode = -1;     // date or time format code, -1 none
-  char separator = 0;
+  char separator = 0;      // '*' the job's separator, 0 none
 };
 // Adds the keywords the description carries: 0, or 2 when a node could not
 // be made. `fltpcn` receives the FLTPCN keyword made, if any.

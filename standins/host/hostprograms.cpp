@@ -1134,6 +1134,9 @@ struct HostSession::State {
     putText(r::kUsage, std::string(1, f.usage), 1);
     putText(r::kEditCode, std::string(1, f.editCode), 1);
     putText(r::kEditModifier, std::string(1, f.editModifier), 1);
+    putText(r::kPrecision, std::string(1, f.precision), 1);
+    putText(r::kSeparator, std::string(1, f.separator), 1);
+    putText(r::kAlias, f.alias, r::kAliasSize);
     putText(r::kLibrary, foundLibrary, 20);
     putText(r::kFile, file, 20);
     putText(r::kRecord, f.record, 20);
@@ -1144,6 +1147,8 @@ struct HostSession::State {
     result[r::kFlags] = static_cast<char>((f.allowNull ? r::kFieldAllowNull : 0) |
                                           (f.varlen ? r::kFieldVarlen : 0));
     putNumber(r::kNumbers, f.ccsid);
+    putNumber(r::kFormatCode, f.formatCode);
+    putNumber(r::kDateTimeFlags, f.dateTimeFlags);
     out.push_back(reply + result);
     // Then one entry per validity check: the length of the value area, a
     // number not used, the record kind, and the values each ended by a NUL.

@@ -139,6 +139,37 @@ void applyKeywords(HostField& f, const std::string& area) {
     if (!v->empty()) f.allocated = number((*v)[0], 0);
   }
   if (auto v = keywordValues(area, "CCSID"); v && !v->empty()) f.ccsid = number((*v)[0], 0);
+  if (auto v = keywordValues(area, "ALIAS"); v && !v->empty()) f.alias = upper((*v)[0]);
+  if (auto v = keywordValues(area, "FLTPCN"); v && !v->empty()) f.precision = upper((*v)[0]) == "*DOUBLE" ? 'D' : 'E';
+  // Date and time formats and separators, by the field query's codes.
+  struct Format {
+    const char* name;
+    int date, time;
+  };
+  static const Format formats[] = {{"*JOB", 0, -1}, {"*USA", 1, 2}, {"*ISO", 3, 4}, {"*EUR", 5, 6},
+                                   {"*JIS", 7, 8},  {"*MDY", 23, -1}, {"*DMY", 24, -1}, {"*YMD", 25, -1},
+                                   {"*JUL", 26, -1}, {"*HMS", -1, 27}};
+  for (const char* keyword : {"DATFMT", "TIMFMT"}) {
+    const bool date = keyword[0] == 'D';
+    if (auto v = keywordValues(area, keyword); v && !v->empty()) {
+      for (const Format& format : formats)
+        if (upper((*v)[0]) == format.name && (date ? format.date : format.time) >= 0)
+          f.formatCode = date ? format.date : format.time;
+      if (date && upper((*v)[0]) == "*JOB") f.dateTimeFlags |= 0x40;
+    } else {
+      f.dateTimeFlags |= date ? 0x80 : 0x08;
+    }
+  }
+  for (const char* keyword : {"DATSEP", "TIMSEP"}) {
+    const bool date = keyword[0] == 'D';
+    if (auto v = keywordValues(area, keyword); v && !v->empty()) {
+      const std::string value = (*v)[0];
+      if (upper(value) == "*JOB") f.dateTimeFlags |= date ? 0x10 : 0x01;
+      else if (value.size() == 1) f.separator = value[0];
+    } else {
+      f.dateTimeFlags |= date ? 0x20 : 0x02;
+    }
+  }
   // DFT(value): the value as written, quotes kept.
   const std::string spec = upper(area);
   for (std::size_t at = spec.find("DFT("); at != std::string::npos; at = spec.find("DFT(", at + 4)) {

@@ -36,6 +36,11 @@ struct HostField {
   std::string editWord;
   bool allowNull = false, varlen = false;
   std::string defaultValue;  // DFT's value as written (quotes kept)
+  std::string alias;
+  char precision = ' ';      // FLTPCN: 'D' double, 'E' single
+  int formatCode = 0xFFFF;   // DATFMT or TIMFMT (the field query's codes)
+  char separator = ' ';      // DATSEP or TIMSEP
+  int dateTimeFlags = 0;     // the field query's date and time keyword flags
   std::vector<HostValidity> checks;
   // Of a logical file: the based-on file of its record (PFILE, "LIB/FILE" or
   // "FILE") and the based-on field it renames, if any.

@@ -4,6 +4,8 @@
 
 #include "forms/formclient/containers/keywordcontainers.h"
 #include "forms/formclient/containers/specialcontainers.h"
+#include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formclient/views/clientpage.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/formmodel.h"
@@ -270,6 +272,10 @@ int GroupContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData*
     case insertRecordMessage:
       insertRecord(extraOf<ND_Record>(data));
       return 1;
+    case changeid::kNameChanged:
+      // The group's design page carries its name on its tab.
+      if (ClientServices::retitleGroupPage) ClientServices::retitleGroupPage(static_cast<ND_Group*>(node), node.name());
+      return AnynodeContainer::update(id, data);
     default:
       return AnynodeContainer::update(id, data);
   }
@@ -449,6 +455,75 @@ void RecordContainer::makePopUp(IPopUpMenu* popUp) {
   });
 }
 
+void adjustRecordInsertItems(IMenu& menu, ND_Record* record) {
+  if (!record) return;
+  RecordNode node(record);
+  if (!node.canHaveFields()) {
+    LumoMenu::disableFields(menu);
+    deleteItems(menu, {4275});
+    return;
+  }
+  if (!DDSModel::isDSPF()) return;
+  switch (node.rcdType()) {
+    case REC_SFL: disableItems(menu, {4278, 4287, 4288, 4293, 4292}); break;
+    case REC_SFLMSG:
+      LumoMenu::disableFields(menu);
+      disableItems(menu, {4275, 4293, 4292});
+      break;
+    case REC_SFLMSGCTL: disableItems(menu, {4293, 4292}); break;
+    default: break;
+  }
+}
+
+// ---- physical-file record rows --------------------------------------------------
+
+PFRecordContainer::PFRecordContainer(ND_Record* record) : RecordContainer(record) {}
+
+PFRecordContainer::~PFRecordContainer() = default;
+
+IString PFRecordContainer::colText(unsigned int column) {
+  switch (column) {
+    case 1: return descriptionText;
+    case 2: return formatText;
+    default: return text;
+  }
+}
+
+void PFRecordContainer::update() {
+  RecordContainer::update(1026, nullptr);
+  update(changeid::kDescriptionChanged, nullptr);
+  update(changeid::kKeywordChanged, nullptr);
+  update(changeid::kNameChanged, nullptr);
+  AnynodeContainer::update();
+}
+
+int PFRecordContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  switch (id) {
+    case 1026: {
+      const int result = RecordContainer::update(id, data);
+      fit(1);
+      return result;
+    }
+    case changeid::kNameChanged: case 1028: case 1029: {
+      ND_Keyword* format = node.findKeyword(TK_PF_FORMAT);
+      if (!format) format = node.findKeyword(TK_LF_FORMAT);
+      formatText = format ? KeywordNode(format).parmsAsString() : IString();
+      fit(2);
+      return RecordContainer::update(id, data);
+    }
+    case changeid::kDescriptionChanged:
+      // The description is the row's first column.
+      descriptionText = node.description();
+      fit(1);
+      refresh();
+      return 1;
+    case changeid::kGroupBack: case changeid::kGroupDeleted: case changeid::kGroupEntryDeleted:
+      return 1;
+    default:
+      return AnynodeContainer::update(id, data);
+  }
+}
+
 // ---- fields ------------------------------------------------------------------------
 
 FieldContainer::FieldContainer(ND_Field* field) : AnynodeContainer(&node), FieldViewer(field) {
@@ -497,9 +572,77 @@ IString FieldContainer::colText(unsigned int column) {
   return column >= positionCol && column <= sampleCol ? texts[column] : text;
 }
 
+// ---- physical-file rows -------------------------------------------------------------
+
+PFFieldContainer::PFFieldContainer(ND_Field* field)
+    : FieldContainer(field), recordObserver(*this, reinterpret_cast<anynode*>(field->fieldRecord), 5) {
+  for (MNotifier::ChangeId id : {changeid::kKeyBack, changeid::kKeyDeleted, changeid::kDescendChanged})
+    recordObserver.addEventId(id);
+}
+
+PFFieldContainer::~PFFieldContainer() = default;
+
+IString PFFieldContainer::colText(unsigned int column) {
+  switch (column) {
+    case 1: return texts[keyCol];
+    case 2: return texts[lengthCol];
+    case 3: return texts[typeCol];
+    case 4: return texts[descriptionCol];
+    case 5: return texts[aliasCol];
+    case 6: return texts[referenceCol];
+    case 7: return texts[sampleCol];
+    default: return text;
+  }
+}
+
+void PFFieldContainer::update() {
+  for (MNotifier::ChangeId id : {changeid::kNameChanged, changeid::kErrorState, changeid::kDescendChanged,
+                                 changeid::kKeywordChanged, changeid::kDescriptionChanged})
+    update(id, nullptr);
+  for (MNotifier::ChangeId id : {MNotifier::ChangeId(1061), MNotifier::ChangeId(1063), changeid::kAliasChanged,
+                                 MNotifier::ChangeId(1050), MNotifier::ChangeId(1051)})
+    FieldContainer::update(id, nullptr);
+  AnynodeContainer::update();
+}
+
+int PFFieldContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  int handled = 1;
+  switch (id) {
+    case 1026: case changeid::kMoved: case changeid::kAliasChanged: case 1050: case 1051: case 1054: case 1061:
+    case changeid::kTextChanged: case 1063: case changeid::kKeywordBack: case changeid::kKeywordDeleted:
+    case changeid::kKeywordChanged:
+      return FieldContainer::update(id, data);
+    case changeid::kFieldMoved: case 1058:
+      return FieldContainer::update(changeid::kNameChanged, data);
+    case changeid::kDescriptionChanged:
+      setText(descriptionCol, node.description());
+      break;
+    case changeid::kKeyBack: case changeid::kKeyDeleted: case changeid::kDescendChanged:
+      if (cnr && cnr->isDetailsView()) {
+        FieldNode fresh(static_cast<ND_Field*>(node));
+        unsigned id = 10045;
+        if (ND_Key* key = fresh.key()) id = KeyNode(key).isASC() ? 10039 : 10038;
+        setText(keyCol, RString(id));
+      }
+      break;
+    default:
+      handled = AnynodeContainer::update(id, data);
+  }
+  if (handled) checkSample();
+  return handled;
+}
+
 void FieldContainer::fit(Column column) {
   if (cnr && cnr->isDetailsView())
-    if (auto* columns = dynamic_cast<DetailsColumns*>(cnr->owner())) columns->fitColumn(column);
+    if (auto* columns = dynamic_cast<DetailsColumns*>(cnr->owner()))
+      columns->fitColumn(columns->positionOfText(column == positionCol ? 0u : static_cast<unsigned>(column)));
+}
+
+void FieldContainer::checkSample() {
+  std::string sample = node.sampleText().str();
+  for (char& c : sample)
+    if (c == 0x0E || c == 0x0F || c == 0x1E || c == 0x1F) c = ' ';
+  setText(sampleCol, IString(sample));
 }
 
 void FieldContainer::setText(Column column, const IString& value) {
@@ -513,7 +656,8 @@ void FieldContainer::setText(Column column, const IString& value) {
 void FieldContainer::update() {
   for (MNotifier::ChangeId id : {changeid::kNameChanged, changeid::kErrorState, MNotifier::ChangeId(1058),
                                  MNotifier::ChangeId(1063), MNotifier::ChangeId(1060), MNotifier::ChangeId(1064),
-                                 changeid::kConditionChanged, changeid::kAliasChanged})
+                                 changeid::kConditionChanged, MNotifier::ChangeId(1050), MNotifier::ChangeId(1051),
+                                 changeid::kAliasChanged})
     update(id, nullptr);
   AnynodeContainer::update();
 }
@@ -542,6 +686,19 @@ int FieldContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData*
     case changeid::kAliasChanged:
       setText(aliasCol, node.aliasAsString());
       break;
+    case 1050:
+      // The sample text (made again from the field) shows only in the details
+      // view; the check after the switch stores it.
+      if (cnr && cnr->isDetailsView()) UpdFldTextChain(DDSModel::filePtr(), static_cast<ND_Field*>(node));
+      break;
+    case 1051:
+      if (cnr && cnr->isDetailsView()) {
+        UpdFldTextChain(DDSModel::filePtr(), static_cast<ND_Field*>(node));
+        ReferenceNode* reference = node.reference();
+        setText(referenceCol, reference ? reference->asString() : IString());
+        delete reference;
+      }
+      break;
     case 1054: case changeid::kFieldMoved: case 1058: case 1061: {
       std::string length = std::to_string(node.length());
       if (node.decimals() || node.fieldShift() == 'Y' || node.fieldShift() == 'S' || node.fieldShift() == 'P')
@@ -554,7 +711,9 @@ int FieldContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData*
       setText(shiftCol, node.isNamed() ? IString(std::string(1, node.fieldShift())) : IString());
       break;
     case 1063:
-      setText(typeCol, node.fieldTypeName(static_cast<FldTypes>(node.fieldType())));
+      // Database fields keep their type in the data code and letter.
+      setText(typeCol, node.fieldTypeName(static_cast<FldTypes>(
+                           DDSModel::isPForLF() ? kwdFieldType(static_cast<ND_Field*>(node)) : node.fieldType())));
       if (node.fieldType() == FT_FLOAT_SINGLE || node.fieldType() == FT_FLOAT_DOUBLE)
         setText(shiftCol, RString(node.fieldType() == FT_FLOAT_SINGLE ? 10324 : 10325));
       break;
@@ -585,12 +744,7 @@ int FieldContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData*
     default:
       handled = AnynodeContainer::update(id, data);
   }
-  if (handled) {
-    std::string sample = node.sampleText().str();
-    for (char& c : sample)
-      if (c == 0x0E || c == 0x0F || c == 0x1E || c == 0x1F) c = ' ';
-    setText(sampleCol, IString(sample));
-  }
+  if (handled) checkSample();
   return handled;
 }
 

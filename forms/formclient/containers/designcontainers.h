@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/formclient/containers/anynodecontainer.h"
+#include "forms/formclient/views/nodeobserver.h"
 
 class FileContainer : public AnynodeContainer, public FileViewer {
  public:
@@ -79,10 +80,24 @@ class RecordContainer : public AnynodeContainer, public RecordViewer {
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
 
- private:
+ protected:
   void chooseIcon();
   void fit(unsigned long column);
   IString typeText, windowText, dateText, descriptionText;
+};
+
+// A record of a physical or logical file as a row of the records page: its
+// description and the record format it shares (FORMAT).
+class PFRecordContainer : public RecordContainer {
+ public:
+  explicit PFRecordContainer(ND_Record* record);
+  ~PFRecordContainer() override;
+  IString colText(unsigned int column) override;
+  void update() override;
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+ private:
+  IString formatText;
 };
 
 class FieldContainer : public AnynodeContainer, public FieldViewer {
@@ -90,7 +105,7 @@ class FieldContainer : public AnynodeContainer, public FieldViewer {
   static constexpr unsigned long icon = 223;
   // The details columns of a field, 1 to 9.
   enum Column : unsigned int { positionCol = 1, lengthCol, typeCol, shiftCol, usageCol, referenceCol, aliasCol,
-                               indicatorsCol, sampleCol };
+                               indicatorsCol, sampleCol, keyCol, descriptionCol };
   explicit FieldContainer(ND_Field* field);
   ~FieldContainer() override;
   ctnr_type ctype() override { return fieldCtnr; }
@@ -107,9 +122,32 @@ class FieldContainer : public AnynodeContainer, public FieldViewer {
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
 
- private:
+ protected:
   void chooseIcon();
+  // Asks the details page to fit the column that shows the text.
   void fit(Column column);
   void setText(Column column, const IString& value);
-  IString texts[sampleCol + 1];
+  // The sample text now; stored (and fitted) when it changed.
+  void checkSample();
+  IString texts[descriptionCol + 1];
 };
+
+// A field of a physical file as a row of its fields page: its key sequence
+// and description besides the field's texts; it follows the keys of its
+// record.
+class PFFieldContainer : public FieldContainer {
+ public:
+  explicit PFFieldContainer(ND_Field* field);
+  ~PFFieldContainer() override;
+  IString colText(unsigned int column) override;
+  void update() override;
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+ private:
+  NodeObserver recordObserver;
+};
+
+// The insert items that a record's kind allows: none of the field items for
+// a record that cannot have fields; fewer for the subfile kinds of a display
+// file.
+void adjustRecordInsertItems(IMenu& menu, ND_Record* record);

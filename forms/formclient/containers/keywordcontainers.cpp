@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formclient/views/clientpage.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/formmodel.h"
@@ -41,6 +42,13 @@ void disableItems(IMenu& menu, std::initializer_list<unsigned long> items) {
     });
 }
 
+void deleteItems(IMenu& menu, std::initializer_list<unsigned long> items) {
+  for (unsigned long item : items)
+    menuStep([&] {
+      if (menu.containsItem(item)) menu.deleteItem(item);
+    });
+}
+
 bool hasListedKeyword(void* owner, bool skipDefault) {
   for (void* k = QryFirst(owner, NT_KEYWORD); k; k = QryNxt(k)) {
     auto* keyword = static_cast<ND_Keyword*>(k);
@@ -77,7 +85,9 @@ KeywordContainer::KeywordContainer(ND_Keyword* keyword, void* ownerNode)
 
 KeywordContainer::~KeywordContainer() = default;
 
-unsigned long KeywordContainer::keywordHelpId() { return 0; }
+unsigned long KeywordContainer::keywordHelpId() {
+  return kwdHelpId(DDSModel::filePtr(), reinterpret_cast<ND_Keyword*>(node.pnode()));
+}
 
 void KeywordContainer::computeTexts() {
   kwParmsCol = displayable(node.parmsAsString());

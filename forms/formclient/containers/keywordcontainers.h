@@ -25,8 +25,7 @@ class KeywordContainer : public AnynodeContainer, public KeywordViewer {
   int updateEditMenu(IMenu& menu) override;
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
-  // The keyword's help id for the open file's kind; 0 while the keyword
-  // table carries none.
+  // The keyword's help id for the open file's kind (the keyword table's).
   virtual unsigned long keywordHelpId();
   unsigned long helpId() const override { return kwHelpId; }
 
@@ -63,6 +62,8 @@ class RecordKeywordContainer : public AnynodeContainer, public RecordViewer {
 void menuStep(const std::function<void()>& step);
 // Disables the items, each on its own.
 void disableItems(IMenu& menu, std::initializer_list<unsigned long> items);
+// Deletes the items the menu holds, each on its own.
+void deleteItems(IMenu& menu, std::initializer_list<unsigned long> items);
 // The common keyword walk of the folders and fields: the visible keywords
 // of a node, each listed under `owner`.
 void insertKeywordChildren(AnynodeContainer& parent, IContainerControl* cnr, void* node, bool skipDefault);

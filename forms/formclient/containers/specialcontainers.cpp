@@ -1,6 +1,11 @@
 #include "forms/formclient/containers/specialcontainers.h"
 
+#include <cstdio>
+#include <string>
+
+#include "forms/formclient/views/clientpage.h"
 #include "forms/formmodel/changeids.h"
+#include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formshell/formshell.h"
 
@@ -14,6 +19,36 @@ const AnynodeContainer::FolderChildren kKeys{
 const AnynodeContainer::FolderChildren kHelps{
     NT_HELP, changeid::kHelpBack, changeid::kHelpDeleted, AnynodeContainer::insertHelpMessage,
     [](anynode* help, anynode*) -> AnynodeContainer* { return new HSpecContainer(reinterpret_cast<ND_Help*>(help)); }};
+
+constexpr unsigned kNone = 10045, kNotUsed = 10046, kPresent = 10023;
+
+bool detailsShown(IContainerControl* cnr) { return cnr && cnr->isDetailsView(); }
+
+DetailsColumns* pageOf(IContainerControl* cnr) {
+  return detailsShown(cnr) ? dynamic_cast<DetailsColumns*>(cnr->owner()) : nullptr;
+}
+
+bool hasKeyword(void* owner, tokens token) { return QryKwdForEdit(owner, token, 1, nullptr) != nullptr; }
+
+// The text of one display size's help area.
+std::string areaText(const HelpArea& area, int size) {
+  char text[64];
+  switch (area.areaKind[size]) {
+    case HLPARA_RECT: {
+      const RECTRC& r = area.areaRect[size];
+      std::snprintf(text, sizeof text, "%d, %d, %d, %d", r.top, r.left, r.bottom, r.right);
+      return text;
+    }
+    case HLPARA_RCD: return "*RCD";
+    case HLPARA_FLD: {
+      std::string out = std::string("*FLD ") + area.areaField[size];
+      if (area.areaHasNumber[size]) out += " " + std::to_string(area.areaNumber[size]);
+      return out;
+    }
+    case HLPARA_CNST: return "*CNST " + std::to_string(area.areaNumber[size]);
+    default: return "*NONE";
+  }
+}
 
 }  // namespace
 
@@ -30,6 +65,36 @@ KeyContainer::~KeyContainer() {
   keyFieldNode.reset();
 }
 
+IString KeyContainer::colText(unsigned int column) {
+  switch (column) {
+    case 1: return keySequenceCol;
+    case 2: return keySortOptionCol;
+    case 3: return keyAltseqCol;
+    default: return text;
+  }
+}
+
+void KeyContainer::keyColumns() {
+  DetailsColumns* page = pageOf(cnr);
+  if (!page) return;
+  ND_Keyword* altseq = keyFileNode->findKeyword(TK_PF_ALTSEQ);
+  if (!altseq) altseq = keyFileNode->findKeyword(TK_LF_ALTSEQ);
+  keyAltseqCol = altseq ? KeywordNode(altseq).parmsAsString() : RString(kNone);
+  const bool collated = altseq != nullptr;
+  unsigned sort = kNone;
+  void* key = node.pnode();
+  if (hasKeyword(key, TK_PF_ABSVAL) || hasKeyword(key, TK_LF_ABSVAL)) sort = 10041;
+  else if (hasKeyword(key, TK_PF_SIGNED) || hasKeyword(key, TK_LF_SIGNED)) sort = 10040;
+  else if (hasKeyword(key, TK_PF_DIGIT) || hasKeyword(key, TK_LF_DIGIT)) sort = 10043;
+  else if (hasKeyword(key, TK_PF_ZONE) || hasKeyword(key, TK_LF_ZONE)) sort = 10044;
+  keySortOptionCol = RString(sort);
+  // A key sorted by its value, or one that asks for it, leaves the file's
+  // collating sequence aside.
+  if (collated && (sort == 10041 || sort == 10040 || hasKeyword(key, TK_PF_NOALTSEQ) || hasKeyword(key, TK_LF_NOALTSEQ)))
+    keyAltseqCol = RString(kNotUsed);
+  page->fitAllColumns();
+}
+
 void KeyContainer::update() {
   update(changeid::kNameChanged, nullptr);
   update(changeid::kErrorState, nullptr);
@@ -42,6 +107,7 @@ int KeyContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* d
       const int descending = node.isDEC();
       iconNumber = descending ? descendingIcon : icon;
       keySequenceCol = RString(descending ? 10038 : 10039);
+      keyColumns();
       refresh();
       AnynodeContainer::update(changeid::kErrorState, data);
       return 1;
@@ -66,22 +132,75 @@ HSpecContainer::HSpecContainer(ND_Help* help) : AnynodeContainer(&node), HelpVie
 
 HSpecContainer::~HSpecContainer() = default;
 
+IString HSpecContainer::colText(unsigned int column) {
+  switch (column) {
+    case 1: return hsAreaCol;
+    case 2: return hsIndicatorsCol;
+    case 3: return hsBodyCol;
+    case 4: return hsExcludeCol;
+    case 5: return hsTypeCol;
+    case 6: return hsExtraCol;
+    default: return text;
+  }
+}
+
+IString HSpecContainer::helpAreaText() {
+  HelpArea area;
+  QryHlpAraKwds(static_cast<ND_Help*>(node), &area);
+  ND_File* file = DDSModel::filePtr();
+  int sizes[2] = {1, 0};
+  QryFilDSZs(file, sizes);
+  const int main = QryFilDftDSZ(file, nullptr) ? 1 : 0, other = 1 - main;
+  std::string out = areaText(area, main);
+  if (!(area.areaFlags & HelpArea::kOneArea) && sizes[other]) out += " (" + areaText(area, other) + ")";
+  return IString(out);
+}
+
+void HSpecContainer::setColumn(IString& column, const IString& value, unsigned long position) {
+  const IString shown = value.str().find_first_not_of(' ') == std::string::npos ? IString() : value;
+  if (column == shown) return;
+  column = shown;
+  if (DetailsColumns* page = pageOf(cnr)) page->fitColumn(position);
+  refresh();
+}
+
 void HSpecContainer::update() {
+  hsAreaCol = helpAreaText();
+  IndicatorNode* indicators = node.indicators();
+  hsIndicatorsCol = indicators ? indicators->asString() : IString();
+  if (hsIndicatorsCol.str().find_first_not_of(' ') == std::string::npos) hsIndicatorsCol = IString();
   const hlp_typ type = node.helpType();
   hsTypeCol = RString(type >= HLP_HLPRCD && type <= HLP_HLPPNLGRP ? 10389 + unsigned(type) : 10389);
+  if (DetailsColumns* page = pageOf(cnr))
+    for (unsigned long position : {5ul, 6ul, 4ul, 3ul, 2ul, 1ul}) page->fitColumn(position);
   update(changeid::kNameChanged, nullptr);
   update(changeid::kErrorState, nullptr);
+  update(changeid::kKeywordChanged, nullptr);
   AnynodeContainer::update();
 }
 
 int HSpecContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   switch (id) {
-    case changeid::kPageLength: case changeid::kPageWidth: case changeid::kConditionChanged:
+    case changeid::kPageLength: case changeid::kPageWidth:
       return 1;
-    case changeid::kKeywordBack: case changeid::kKeywordDeleted: case changeid::kKeywordChanged:
+    case changeid::kConditionChanged:
+      if (detailsShown(cnr)) {
+        IndicatorNode* indicators = node.indicators();
+        setColumn(hsIndicatorsCol, indicators ? indicators->asString() : IString(), 2);
+      }
+      return 1;
+    case changeid::kKeywordBack: case changeid::kKeywordDeleted: case changeid::kKeywordChanged: {
       // The name of a help specification shows its area keywords.
       update(changeid::kNameChanged, data);
+      update(changeid::kConditionChanged, data);
+      void* help = node.pnode();
+      if (detailsShown(cnr)) {
+        setColumn(hsAreaCol, helpAreaText(), 1);
+        setColumn(hsBodyCol, hasKeyword(help, TK_HLPBDY) ? RString(kPresent) : IString(), 3);
+        setColumn(hsExcludeCol, hasKeyword(help, TK_HLPEXCLD) ? RString(kPresent) : IString(), 4);
+      }
       return 1;
+    }
     default:
       return AnynodeContainer::update(id, data);
   }

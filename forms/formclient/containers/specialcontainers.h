@@ -17,13 +17,15 @@ class KeyContainer : public AnynodeContainer, public KeyViewer {
   void contract(IContainerControl*) override { removeChildren(); }
   void update() override;
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IString colText(unsigned int column) override { return column == 1 ? keySequenceCol : text; }
+  IString colText(unsigned int column) override;
   void makePopUp(IPopUpMenu*) override {}
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
 
  private:
-  IString keySequenceCol;
+  // The sort option and the collating sequence in force (details only).
+  void keyColumns();
+  IString keySequenceCol, keySortOptionCol, keyAltseqCol;
   // The key also hears of its field (a rename names the key) and the file.
   std::unique_ptr<FieldNode> keyFieldNode;
   std::unique_ptr<FileNode> keyFileNode;
@@ -39,13 +41,18 @@ class HSpecContainer : public AnynodeContainer, public HelpViewer {
   void contract(IContainerControl*) override {}
   void update() override;
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IString colText(unsigned int column) override { return column == 5 ? hsTypeCol : text; }
+  IString colText(unsigned int column) override;
   void makePopUp(IPopUpMenu*) override {}
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
 
  private:
-  IString hsTypeCol;
+  // The help area on the default display size, and on the other one in
+  // parentheses when it differs there.
+  IString helpAreaText();
+  // Stores a column text; fits the column (details only) when it changed.
+  void setColumn(IString& column, const IString& value, unsigned long position);
+  IString hsAreaCol, hsIndicatorsCol, hsBodyCol, hsExcludeCol, hsTypeCol, hsExtraCol;
 };
 
 // The folder of a record's keys (physical and logical files).

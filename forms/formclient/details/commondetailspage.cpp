@@ -113,6 +113,54 @@ void CommonDetailsViewPage::insertRow(AnynodeContainer* row) {
   row->insertAfter(&cnr, after, nullptr);
 }
 
+IContainerColumn* CommonDetailsViewPage::addTextColumn(unsigned long text, unsigned int heading) {
+  ownedColumns.push_back(std::make_unique<IContainerColumn>(text));
+  ownedColumns.back()->setHeadingText(RString(heading));
+  cnr.addColumn(ownedColumns.back().get());
+  return ownedColumns.back().get();
+}
+
+void CommonDetailsViewPage::addTrailingColumn() {
+  trailingColumn = new IContainerColumn(AnynodeContainer::trailerColumn);
+  cnr.addColumn(trailingColumn);
+}
+
+int CommonDetailsViewPage::insertChildRow(AnynodeContainer* row, MNotifier::ChangeId message,
+                                          MNotifier::MNotificationData* data) {
+  insertRow(row);
+  row->AnynodeContainer::update();
+  return CommonDetailsViewPage::update(message, data);
+}
+
+bool CommonDetailsViewPage::relist(void* child, short nodeType, MNotifier::ChangeId removed,
+                                   MNotifier::ChangeId added, MNotifier::MNotificationData* data) {
+  if (!child || static_cast<anynode*>(child)->nodeType != nodeType) return false;
+  MNotifier::MNotificationData moved(data ? data->node : nullptr, data ? data->change : removed, child);
+  update(removed, &moved);
+  update(added, &moved);
+  return true;
+}
+
+void CommonDetailsViewPage::postChild(Message message, MNotifier::MNotificationData* data) {
+  postEvent(message, IEventData(static_cast<const void*>(data ? data->data : nullptr)), 0);
+}
+
+bool CommonDetailsViewPage::rowPopUp(IContainerObject* object, IPopUpMenu& menu) {
+  auto* row = dynamic_cast<AnynodeContainer*>(object);
+  if (!row || !cnr.isSelected(row)) return false;
+  row->makePopUp(&menu);
+  cnr.setCursor(row);
+  return true;
+}
+
+void CommonDetailsViewPage::addPasteItems(IMenu& menu, short nodeType, bool separated) {
+  if (ClientServices::isPasteValid && ClientServices::isPasteValid(nodeType, currentPNode()))
+    LumoMenu::addItemToMenu(menu, 4212, 0, 0, 0, 0);
+  LumoMenu::addItemToMenu(menu, 4216, 0, 0, 0, 0);
+  if (separated) LumoMenu::addSeparatorToMenu(menu, 0);
+  LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 0);
+}
+
 int CommonDetailsViewPage::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   void* extra = data ? data->data : nullptr;
   switch (id) {

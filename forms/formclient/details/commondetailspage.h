@@ -5,6 +5,9 @@
 // refits and retitles when the window's queue delivers them.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "forms/formclient/containers/anynodecontainer.h"
 #include "forms/formclient/views/detailsviewpage.h"
 
@@ -26,6 +29,8 @@ class CommonDetailsViewPage : public LumoDetailsViewPage,
   ~CommonDetailsViewPage() override;
 
   AnyNode* parentNode() const { return listedNode; }
+  // The help id of the page window.
+  unsigned long windowHelpId() const { return pageHelpId; }
   anynode* currentPNode() override { return listedNode ? listedNode->pnode() : nullptr; }
   // The first row that shows the record, or null.
   AnynodeContainer* rowForRecord(anynode* record);
@@ -35,7 +40,7 @@ class CommonDetailsViewPage : public LumoDetailsViewPage,
   AnynodeContainer::ctnr_type outlineType();
   // Fit requests go through the queue, so that a burst fits once.
   void fitColumn(unsigned long position) override;
-  void fitAllColumns();
+  void fitAllColumns() override;
   // Selects only the record's row and gives it the cursor.
   void selectOnly(anynode* record);
 
@@ -58,8 +63,33 @@ class CommonDetailsViewPage : public LumoDetailsViewPage,
   // under the listed node (first when it has none).
   void insertRow(AnynodeContainer* row);
 
+  // An owned column that shows row text `text` under the heading (a
+  // resource string), added after the columns before it; and the final
+  // column of every page.
+  IContainerColumn* addTextColumn(unsigned long text, unsigned int heading);
+  void addTrailingColumn();
+  // A row inserted after the row of the child's previous sibling under the
+  // listed node (first when it has none) and refreshed; then the base
+  // handling of the insertion message.
+  int insertChildRow(AnynodeContainer* row, MNotifier::ChangeId message, MNotifier::MNotificationData* data);
+  // A moved child of the node type leaves its row and comes back at its new
+  // place (the removal and the addition change, in that order); false for a
+  // node of another type.
+  bool relist(void* child, short nodeType, MNotifier::ChangeId removed, MNotifier::ChangeId added,
+              MNotifier::MNotificationData* data);
+  // Posts one of the page's messages with the change's extra pointer.
+  void postChild(Message message, MNotifier::MNotificationData* data);
+  // The selected row under a pop-up request fills it and gets the cursor;
+  // false when there is none.
+  bool rowPopUp(IContainerObject* object, IPopUpMenu& menu);
+  // The page's own pop-up tail: paste (when the clipboard takes a node of
+  // the type into the listed node), 4216, a separator when asked, 4306.
+  void addPasteItems(IMenu& menu, short nodeType, bool separated);
+
   unsigned long titleResourceId = 0;
   AnyNode* listedNode = nullptr;
+  unsigned long pageHelpId = helpId;
+  std::vector<std::unique_ptr<IContainerColumn>> ownedColumns;
 
  private:
   void removeRow(anynode* record);

@@ -53,6 +53,18 @@ uint16_t kwdRecordBit(const ND_Record* record);
  * field named "*..." (a system constant) counts as output. */
 uint8_t kwdUsageBit(char usage, const char* fieldName);
 uint16_t kwdShiftBit(char shift, unsigned kind);
+/* The data-type code (FldTypes) of a field: its kind, or for a field of a
+ * database file, whose scanner leaves the kind at 0, the type its data code
+ * and data-type letter give. */
+unsigned kwdFieldType(const ND_Field* field);
+/* The help panel of a keyword in the open file's kind (display or printer
+ * file; 0 for the others and for a keyword the table does not know): the
+ * row of its value when its rows are by value. */
+uint16_t kwdHelpId(ND_File* file, const ND_Keyword* keyword);
+/* A choice field (SNGCHCFLD, MLTCHCFLD, PSHBTNFLD), and the first named
+ * field of a menu-bar record. */
+int kwdIsChoiceField(const ND_Field* field);
+int kwdIsFirstMenuField(const ND_Field* field);
 
 /* Removes the field's keywords that do not apply to a field of the usage,
  * kind and keyboard shift; with `ask`, the user is asked first (message
@@ -76,13 +88,16 @@ struct KeywordListItem {
   uint16_t helpId = 0;
   bool showParms = false;
 };
-// The node in hand (a file, or a record, or a field of a record) and the
-// selected category ('X' for all).
+// The node in hand (a file, or a record, or a field, help specification,
+// key field or join of a record) and the selected category ('X' for all).
 struct KeywordListContext {
   ND_File* file = nullptr;
   ND_Record* record = nullptr;
   ND_Field* field = nullptr;
   char category = 'X';
+  ND_Help* help = nullptr;
+  ND_Key* key = nullptr;
+  ND_Join* join = nullptr;
 };
 // The rows of the keyword list for the context. The shared table is only
 // read: what depends on the context (the flags of HLPTITLE) is decided on a

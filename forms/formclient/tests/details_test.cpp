@@ -1,6 +1,8 @@
 // The details page base over a record of the corpus: a page that lists the
 // record's fields, as the fields page of the designer does, follows the
 // model's changes through its own queue.
+#include <algorithm>
+
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/namedfield.h"
@@ -10,70 +12,26 @@ namespace {
 
 constexpr uint8_t kDisplay = 0;
 
-// The fields of a record in the designer's columns.
-class RecordFieldsPage : public CommonDetailsViewPage {
- public:
-  RecordFieldsPage(AnynodeContainer& recordObject) : CommonDetailsViewPage(windowId, nullptr, nullptr) {
-    titleResourceId = 10379;
-    nameColumn->setHeadingText(RString(10088));
-    const unsigned headings[] = {10089, 10092, 10093, 10094, 10095, 10096, 10097, 10098, 10099};
-    for (unsigned i = 0; i < 9; ++i) {
-      columns.push_back(std::make_unique<IContainerColumn>(i + 1));
-      columns.back()->setHeadingText(RString(headings[i]));
-      cnr.addColumn(columns.back().get());
-    }
-    trailingColumn = new IContainerColumn(AnynodeContainer::trailerColumn);
-    cnr.addColumn(trailingColumn);
-    listNode(recordObject);
-    RecordNode listed(reinterpret_cast<ND_Record*>(currentPNode()));
-    for (unsigned i = 0; ND_Field* f = listed.field(i); ++i)
-      if (FieldNode(f).isShowable()) (new FieldContainer(f))->insert(&cnr, nullptr);
-    finishFilling();
-  }
-  ~RecordFieldsPage() override { clearRows(); }
-  unsigned char pageType() override { return 2; }
-  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override {
-    auto* child = static_cast<anynode*>(data ? data->data : nullptr);
-    switch (id) {
-      case changeid::kFieldBack:
-        postEvent(insertFieldRow, IEventData(static_cast<const void*>(child)), 0);
-        return 1;
-      case insertFieldRow:
-        if (child) insertRow(new FieldContainer(reinterpret_cast<ND_Field*>(child)));
-        return CommonDetailsViewPage::update(id, data);
-      case changeid::kMoved:
-        if (!child || child->nodeType != NT_FIELD) return 0;
-        update(changeid::kFieldDeleted, data);
-        update(changeid::kFieldBack, data);
-        return 1;
-      default:
-        return CommonDetailsViewPage::update(id, data);
-    }
-  }
-  IContainerControl& control() { return cnr; }
-  std::vector<std::string> rows() {
-    std::vector<std::string> out;
-    for (IContainerObject* row : cnr.childrenOf(nullptr)) out.push_back(row->iconText().str());
-    return out;
-  }
-  std::vector<std::string> row(const std::string& name) {
-    std::vector<std::string> out;
-    for (IContainerObject* r : cnr.childrenOf(nullptr))
-      if (r->iconText().str() == name)
-        for (unsigned c = 1; c <= 9; ++c) out.push_back(r->columnText(c).str());
-    return out;
-  }
-
- private:
-  std::vector<std::unique_ptr<IContainerColumn>> columns;
-};
+// The rows of a page (their names) and the texts of one row's columns.
+std::vector<std::string> rowNames(CommonDetailsViewPage& page) {
+  std::vector<std::string> out;
+  for (IContainerObject* row : page.container().childrenOf(nullptr)) out.push_back(row->iconText().str());
+  return out;
+}
+std::vector<std::string> rowTexts(CommonDetailsViewPage& page, const std::string& name, unsigned columns = 9) {
+  std::vector<std::string> out;
+  for (IContainerObject* r : page.container().childrenOf(nullptr))
+    if (r->iconText().str() == name)
+      for (unsigned c = 1; c <= columns; ++c) out.push_back(r->columnText(c).str());
+  return out;
+}
 
 class DetailsTest : public ViewsTest {
  protected:
   void open(const char* recordName) {
     loadCorpus("dspf/CUSTINQ.dds", kDisplay);
     outlineObject = std::make_unique<RecordContainer>(record(recordName));
-    page = std::make_unique<RecordFieldsPage>(*outlineObject);
+    page = std::make_unique<DSPFFieldsDetailPage>(*outlineObject, nullptr, nullptr);
     page->sizeTo(ISize(900, 260));
   }
   void TearDown() override {
@@ -83,27 +41,27 @@ class DetailsTest : public ViewsTest {
     ViewsTest::TearDown();
   }
   std::unique_ptr<RecordContainer> outlineObject;
-  std::unique_ptr<RecordFieldsPage> page;
+  std::unique_ptr<DSPFFieldsDetailPage> page;
 };
 
 TEST_F(DetailsTest, TheChildrenListInColumnsUnderATitle) {
   open("CUSTSFL");
-  EXPECT_EQ(page->rows(), fieldNames("CUSTSFL"));
-  EXPECT_EQ(page->control().numberOfColumns(), 11u);
-  EXPECT_EQ(page->control().title().str(), "Fields of CUSTSFL");
+  EXPECT_EQ(rowNames(*page), fieldNames("CUSTSFL"));
+  EXPECT_EQ(page->container().numberOfColumns(), 11u);
+  EXPECT_EQ(page->container().title().str(), "Fields of CUSTSFL");
   EXPECT_EQ(page->outlineType(), AnynodeContainer::recordCtnr);
   EXPECT_FALSE(page->isBusy());
   // Position, length, type, shift, usage, reference, alias, indicators, sample.
-  const std::vector<std::string> opt = page->row("OPT");
+  const std::vector<std::string> opt = rowTexts(*page, "OPT");
   ASSERT_EQ(opt.size(), 9u);
   EXPECT_EQ(opt[0], "8, 3");
   EXPECT_EQ(opt[1], "1");
   EXPECT_EQ(opt[4], "Both");
-  EXPECT_EQ(page->row("SBAL")[0], "");  // a hidden field has no position
-  EXPECT_EQ(page->row("SBAL")[4], "Hidden");
-  EXPECT_EQ(page->row("SCUSNO")[1], "6,0");
-  EXPECT_EQ(page->row("SCUSNO")[2], "Zoned");
-  EXPECT_EQ(page->row("SCUSNO")[3], "Y");
+  EXPECT_EQ(rowTexts(*page, "SBAL")[0], "");  // a hidden field has no position
+  EXPECT_EQ(rowTexts(*page, "SBAL")[4], "Hidden");
+  EXPECT_EQ(rowTexts(*page, "SCUSNO")[1], "6,0");
+  EXPECT_EQ(rowTexts(*page, "SCUSNO")[2], "Zoned");
+  EXPECT_EQ(rowTexts(*page, "SCUSNO")[3], "Y");
   pump();
   picture(*page, "details-custsfl.png");
 }
@@ -116,15 +74,15 @@ TEST_F(DetailsTest, ChangesReachThePageThroughItsQueueInOrder) {
 
   // A rename retitles at once.
   RecordNode(record("CUSTSFL")).setName("CUSTLIST", 1);
-  EXPECT_EQ(page->control().title().str(), "Fields of CUSTLIST");
+  EXPECT_EQ(page->container().title().str(), "Fields of CUSTLIST");
 
   // A removal waits for the queue; then the properties window shows the
   // row before it.
   FieldNode(field("CUSTLIST", "SCITY")).logicallyDelete(sfl, 0);
-  EXPECT_EQ(page->rows().size(), 6u);
+  EXPECT_EQ(rowNames(*page).size(), 6u);
   shownNodes.clear();
   pump();
-  EXPECT_EQ(page->rows(), fieldNames("CUSTLIST"));
+  EXPECT_EQ(rowNames(*page), fieldNames("CUSTLIST"));
   ASSERT_EQ(shownNodes.size(), 1u);
   EXPECT_EQ(shownNodes[0], reinterpret_cast<anynode*>(field("CUSTLIST", "SCUSNM")));
 
@@ -133,18 +91,18 @@ TEST_F(DetailsTest, ChangesReachThePageThroughItsQueueInOrder) {
   where.inDisplaySize(0).set(8, 60);
   DateField added(record("CUSTLIST"), where);
   AnynodeContainer* scusno = nullptr;
-  for (IContainerObject* r : page->control().childrenOf(nullptr))
+  for (IContainerObject* r : page->container().childrenOf(nullptr))
     if (r->iconText().str() == "SCUSNO") scusno = dynamic_cast<AnynodeContainer*>(r);
   ASSERT_NE(scusno, nullptr);
-  page->control().setCursor(scusno);
+  page->container().setCursor(scusno);
   EXPECT_TRUE(page->commandToExecute(viewcmd::moveDown));
   pump();
-  EXPECT_EQ(page->rows(), fieldNames("CUSTLIST"));
+  EXPECT_EQ(rowNames(*page), fieldNames("CUSTLIST"));
   // The moved field's new row is the selected one.
-  auto* cursored = dynamic_cast<AnynodeContainer*>(page->control().cursoredObject());
+  auto* cursored = dynamic_cast<AnynodeContainer*>(page->container().cursoredObject());
   ASSERT_NE(cursored, nullptr);
   EXPECT_EQ(cursored->iconText().str(), "SCUSNO");
-  EXPECT_TRUE(page->control().isSelected(cursored));
+  EXPECT_TRUE(page->container().isSelected(cursored));
 }
 
 TEST_F(DetailsTest, ABurstOfFitRequestsFitsOnce) {
@@ -164,7 +122,7 @@ TEST_F(DetailsTest, ABurstOfFitRequestsFitsOnce) {
   IEvent full(page.get(), CommonDetailsViewPage::fitRequest, IEventData(-1L));
   EXPECT_TRUE(page->dispatch(full));
   EXPECT_FALSE(page->isEventWaiting(CommonDetailsViewPage::fitRequest, CommonDetailsViewPage::fitRequest));
-  EXPECT_TRUE(page->control().isRefreshOn());
+  EXPECT_TRUE(page->container().isRefreshOn());
 }
 
 TEST_F(DetailsTest, TheDetailsViewSwitchesSettingsAndLeavesOtherCommands) {
@@ -180,12 +138,225 @@ TEST_F(DetailsTest, TheDetailsViewSwitchesSettingsAndLeavesOtherCommands) {
     SCOPED_TRACE(c.command);
     EXPECT_EQ(page->commandToExecute(c.command), c.taken);
     EXPECT_EQ(page->viewSettingFlag(), c.flag);
-    EXPECT_EQ(page->control().isDetailsView(), c.details);
+    EXPECT_EQ(page->container().isDetailsView(), c.details);
   }
   // Nothing under the cursor: moving refuses.
   refusals = 0;
   EXPECT_TRUE(page->commandToExecute(viewcmd::moveUp));
   EXPECT_EQ(refusals, 1);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint8_t kPhysical = 4;
+
+// The pages of the other file kinds and of a record's other children, made
+// for the outline object that the client makes them for.
+class DetailPagesTest : public ViewsTest {
+ protected:
+  void TearDown() override {
+    page.reset();
+    outlineObject.reset();
+    LumoClientWindow::focusedpage = nullptr;
+    ViewsTest::TearDown();
+  }
+  template <class Page>
+  Page& show(AnynodeContainer* object) {
+    outlineObject.reset(object);
+    auto* made = new Page(*outlineObject, nullptr, nullptr);
+    page.reset(made);
+    page->sizeTo(ISize(900, 220));
+    pump();
+    return *made;
+  }
+  std::unique_ptr<AnynodeContainer> outlineObject;
+  std::unique_ptr<CommonDetailsViewPage> page;
+};
+
+TEST_F(DetailPagesTest, APhysicalFileListsItsRecordsAndFieldsWithKeysAndDescriptions) {
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  auto& records = show<PFRecordsDetailPage>(new FileContainer(file));
+  EXPECT_EQ(records.pageType(), 1);
+  EXPECT_EQ(records.windowHelpId(), 28223u);
+  EXPECT_EQ(rowNames(records), std::vector<std::string>{"CUSTREC"});
+  EXPECT_EQ(rowTexts(records, "CUSTREC", 2), (std::vector<std::string>{"'Customer master record'", ""}));
+  picture(records, "details-pf-records.png");
+
+  auto& fields = show<PFFieldsDetailPage>(new RecordContainer(record("CUSTREC")));
+  EXPECT_EQ(fields.pageType(), 2);
+  EXPECT_EQ(fields.windowHelpId(), 28229u);
+  EXPECT_EQ(fields.container().title().str(), "Fields of CUSTREC");
+  EXPECT_EQ(rowNames(fields), fieldNames("CUSTREC"));
+  // Key, length, type, description, alias, reference, sample.
+  const std::vector<std::string> cusno = rowTexts(fields, "CUSNO", 7);
+  ASSERT_EQ(cusno.size(), 7u);
+  EXPECT_EQ(cusno[0], "Ascending");
+  EXPECT_EQ(cusno[2], "Packed");
+  EXPECT_EQ(cusno[3], "'Customer number'");
+  EXPECT_EQ(rowTexts(fields, "CUSNAM", 7)[0], "None");
+  EXPECT_EQ(rowTexts(fields, "CUSNAM", 7)[4], "CUSTOMER_NAME");
+  // Columns the page does not show fit nothing.
+  EXPECT_EQ(fields.positionOfText(FieldsDetailPage::usageText), 99u);
+  EXPECT_EQ(fields.positionOfText(FieldsDetailPage::keyText), 1u);
+  EXPECT_EQ(fields.positionOfText(FieldsDetailPage::descriptionText), 4u);
+  picture(fields, "details-pf-fields.png");
+
+  // The key goes and comes back by undo: the field's row follows its record.
+  ND_Key* key = static_cast<ND_Key*>(QryFirst(record("CUSTREC"), NT_KEY));
+  ASSERT_NE(key, nullptr);
+  KeyNode(key).logicallyDelete(reinterpret_cast<anynode*>(record("CUSTREC")), 0);
+  pump();
+  EXPECT_EQ(rowTexts(fields, "CUSNO", 7)[0], "None");
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(rowTexts(fields, "CUSNO", 7)[0], "Ascending");
+}
+
+TEST_F(DetailPagesTest, KeyRowsShowSequenceAndSortOption) {
+  loadCorpus("pf/TRANLOG.dds", kPhysical);
+  ND_Record* log = static_cast<ND_Record*>(QryFirst(file, NT_RECORD));
+  ASSERT_NE(log, nullptr);
+  auto& keys = show<RecordKeysDetailPage>(new RecordKeyContainer(log));
+  EXPECT_EQ(keys.pageType(), 5);
+  EXPECT_EQ(rowNames(keys), (std::vector<std::string>{"TRAMT", "TRSEQ"}));
+  EXPECT_EQ(rowTexts(keys, "TRAMT", 3), (std::vector<std::string>{"Ascending", "Signed", "None"}));
+  EXPECT_EQ(rowTexts(keys, "TRSEQ", 3), (std::vector<std::string>{"Descending", "None", "None"}));
+  picture(keys, "details-keys.png");
+
+  // A key deleted and brought back returns to its place.
+  auto* first = static_cast<ND_Key*>(QryFirst(log, NT_KEY));
+  KeyNode(first).logicallyDelete(reinterpret_cast<anynode*>(log), 0);
+  pump();
+  EXPECT_EQ(rowNames(keys), std::vector<std::string>{"TRSEQ"});
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(rowNames(keys), (std::vector<std::string>{"TRAMT", "TRSEQ"}));
+}
+
+TEST_F(DetailPagesTest, HelpRowsShowAreaAndKind) {
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  ND_Record* withHelp = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !withHelp; r = QryNxt(r))
+    if (RecordNode(static_cast<ND_Record*>(r)).helpSpecification(1)) withHelp = static_cast<ND_Record*>(r);
+  ASSERT_NE(withHelp, nullptr);
+  auto& helps = show<HSpecsDetailPage>(new RecordHSpecsContainer(withHelp));
+  EXPECT_EQ(helps.pageType(), 4);
+  EXPECT_EQ(helps.windowHelpId(), 28127u);
+  const std::vector<std::string> names = rowNames(helps);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(rowTexts(helps, names[0], 6)[0], "*FLD DCUST");
+  EXPECT_EQ(rowTexts(helps, names[1], 6)[0], "*FLD DTYPE");
+  EXPECT_EQ(rowTexts(helps, names[0], 6)[4], "Help panel group");
+  EXPECT_EQ(rowTexts(helps, names[0], 6)[5], "");
+  picture(helps, "details-help.png");
+}
+
+TEST_F(DetailPagesTest, RecordRowsKeepModelOrderThroughDeleteAndUndo) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  auto& records = show<DSPFRecordsDetailPage>(new FileContainer(file));
+  EXPECT_EQ(records.pageType(), 1);
+  EXPECT_EQ(records.windowHelpId(), 28224u);
+  const std::vector<std::string> all = rowNames(records);
+  ASSERT_GE(all.size(), 3u);
+  std::string joined;
+  for (const std::string& n : all) joined += (joined.empty() ? "" : " ") + n;
+  EXPECT_EQ(joined, recordNames());
+  EXPECT_EQ(rowTexts(records, "CUSTSFL", 1)[0], "Subfile");
+
+  // A deletion and a rename in one burst: the row goes once served, the
+  // rename shows at once; undo puts the record back at its place.
+  RecordNode(record("CUSTFTR")).logicallyDelete(reinterpret_cast<anynode*>(file), 0);
+  RecordNode(record("CUSTSFL")).setName("CUSTLST", 1);
+  EXPECT_EQ(rowNames(records).size(), all.size());
+  pump();
+  EXPECT_EQ(rowNames(records), (std::vector<std::string>{"CUSTLST", "CUSTCTL"}));
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(rowNames(records), (std::vector<std::string>{"CUSTLST", "CUSTCTL", "CUSTFTR"}));
+  picture(records, "details-records.png");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> offeredTexts(KeywordList& list) {
+  std::vector<std::string> out;
+  for (IContainerObject* item : list.list().childrenOf(nullptr)) out.push_back(item->iconText().str());
+  return out;
+}
+bool offers(KeywordList& list, const std::string& text) {
+  const std::vector<std::string> all = offeredTexts(list);
+  return std::find(all.begin(), all.end(), text) != all.end();
+}
+
+TEST_F(DetailPagesTest, AFieldsKeywordsListBesideTheKeywordsThatMayBeAdded) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  ND_Field* opt = field("CUSTSFL", "OPT");
+  auto& keywords = show<FieldKeywordsDetailPage>(new FieldContainer(opt));
+  EXPECT_EQ(keywords.pageType(), 3);
+  EXPECT_EQ(keywords.windowHelpId(), 28024u);
+  const std::vector<std::string> rows = rowNames(keywords);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "VALUES");
+  // DSPATR(RI PC) under indicator 50: one row per attribute, each conditioned.
+  EXPECT_EQ(rowTexts(keywords, "DSPATR", 2), (std::vector<std::string>{"RI", " 50", "PC", " 50"}));
+  ASSERT_NE(keywords.keywordList(), nullptr);
+  KeywordList& list = *keywords.keywordList();
+  EXPECT_EQ(list.kind(), KeywordList::fieldList);
+  EXPECT_TRUE(offers(list, "CHECK(LC)"));
+  EXPECT_FALSE(offers(list, "VALUES"));
+  EXPECT_FALSE(offers(list, "EDTCDE>>>")) << "no edit codes for characters";
+
+  // Nothing chosen: Insert does nothing and is still taken.
+  EXPECT_TRUE(list.commandToExecute(KeywordList::insertCommand));
+  EXPECT_EQ(rowNames(keywords), rows);
+
+  // Insert CHECK(LC): the page lists it once served, the list offers it no more.
+  for (IContainerObject* item : list.list().childrenOf(nullptr))
+    if (item->iconText().str() == "CHECK(LC)") {
+      list.list().setCursor(item);
+      list.list().setSelected(item);
+    }
+  EXPECT_TRUE(list.commandToExecute(KeywordList::insertButtonId));
+  pump();
+  EXPECT_EQ(rowNames(keywords).size(), rows.size() + 1);
+  EXPECT_FALSE(offers(list, "CHECK(LC)"));
+  picture(keywords, "details-field-keywords.png");
+  list.sizeTo(ISize(500, 300));
+  picture(list, "keyword-list.png");
+
+  // Deleted and brought back: the row goes and comes, the list follows.
+  ND_Keyword* check = QryKwdForEdit(opt, TK_CHECK, 1, nullptr);
+  ASSERT_NE(check, nullptr);
+  KeywordNode(check).logicallyDelete(reinterpret_cast<anynode*>(opt), 1);
+  pump();
+  EXPECT_EQ(rowNames(keywords), rows);
+  EXPECT_TRUE(offers(list, "CHECK(LC)"));
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(rowNames(keywords).size(), rows.size() + 1);
+  EXPECT_FALSE(offers(list, "CHECK(LC)"));
+}
+
+TEST_F(DetailPagesTest, ARecordsKeywordListOffersItsCategories) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  auto& keywords = show<RecordKeywordsDetailPage>(new RecordContainer(record("CUSTCTL")));
+  KeywordList& list = *keywords.keywordList();
+  EXPECT_EQ(list.kind(), KeywordList::recordList);
+  const std::vector<char>& letters = list.categoryLetters();
+  EXPECT_EQ(std::string(letters.begin(), letters.end()), "XGNPHSDMWU") << "no message subfile: no R";
+  EXPECT_TRUE(offers(list, "SFLDROP"));
+  EXPECT_FALSE(offers(list, "SFLDSP")) << "the record has it";
+  // The subfile category only: no help keywords.
+  list.chooseCategory(RString(11416));
+  EXPECT_TRUE(offers(list, "SFLDROP"));
+  EXPECT_FALSE(offers(list, "HLPTITLE"));
+  // A category that fits no row leaves the list empty.
+  list.chooseCategory(RString(11418));
+  EXPECT_TRUE(offeredTexts(list).empty());
 }
 
 }  // namespace

@@ -210,6 +210,15 @@ TEST_F(OutlineTest, CommandsMoveTheCursoredNodeOrRefuse) {
   pump();
   ASSERT_EQ(cnr.childrenOf(nullptr).size(), 2u);
   EXPECT_EQ(cnr.childrenOf(nullptr)[1]->iconId(), 213u);
+  // Renaming the group renames the tab of its design page.
+  std::vector<std::string> tabs;
+  ClientServices::retitleGroupPage = [&](ND_Group*, const IString& tab) { tabs.push_back(tab.str()); };
+  auto* group = dynamic_cast<AnynodeContainer*>(cnr.childrenOf(nullptr)[1]);
+  ASSERT_NE(group, nullptr);
+  group->anyNodePtr()->setName("ORDERS", 1);
+  ClientServices::retitleGroupPage = nullptr;
+  EXPECT_EQ(tabs, std::vector<std::string>{"ORDERS"});
+  EXPECT_EQ(group->iconText().str(), "ORDERS");
   // Where the selection's new nodes go: under a field's record, under the file.
   select(object("CUSTSFL/SCUSNM"));
   EXPECT_EQ(page->insertionParent(), reinterpret_cast<anynode*>(record("CUSTSFL")));

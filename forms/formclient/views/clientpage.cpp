@@ -26,6 +26,14 @@ void LumoPage::applyViewSetting(ViewSetting setting) {
 CommonLumoPage* LumoClientWindow::focusedpage = nullptr;
 
 std::function<void(anynode*, int)> ClientServices::showProperties;
+std::function<void(unsigned int)> ClientServices::showPage;
+std::function<unsigned long(IWindow*, IWindow*, const IString&)> ClientServices::insertWorkbookPage;
+std::function<void(unsigned long)> ClientServices::removeWorkbookPage;
+std::function<unsigned long()> ClientServices::currentWorkbookPage;
+std::function<void(unsigned long)> ClientServices::turnToWorkbookPage;
+std::function<std::vector<unsigned short>()> ClientServices::chooseCommandKeys;
+std::function<void(unsigned long)> ClientServices::showHelpPanel;
+std::function<void(ND_Group*, const IString&)> ClientServices::retitleGroupPage;
 std::function<void(LumoTreeViewPage&)> ClientServices::pasteIntoOutline;
 std::function<void(LumoDetailsViewPage*)> ClientServices::pasteIntoPage;
 std::function<void(LumoDetailsViewPage*, int)> ClientServices::copyFromPage;

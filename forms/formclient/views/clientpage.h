@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "forms/formclient/messages/room.h"
 #include "forms/formmodel/nodes.h"
@@ -75,6 +76,8 @@ class LumoClientWindow {
 struct ClientServices {
   // Points the properties window at a node (the pages pass 1 after a removal).
   static std::function<void(anynode*, int)> showProperties;
+  // Turns the open properties window to a page.
+  static std::function<void(unsigned int)> showPage;
   static std::function<void(LumoTreeViewPage&)> pasteIntoOutline;
   static std::function<void(LumoDetailsViewPage*)> pasteIntoPage;
   static std::function<void(LumoDetailsViewPage*, int cut)> copyFromPage;
@@ -84,6 +87,20 @@ struct ClientServices {
   static std::function<IWindow*()> rightUpper;
   // The refusal sound.
   static std::function<void()> refuse;
+  // The client's workbook: a page window inserted after another page's
+  // window with a tab text (its page handle, 0 none), a page removed, the
+  // current page, a turn to a page.
+  static std::function<unsigned long(IWindow* after, IWindow* page, const IString& tab)> insertWorkbookPage;
+  static std::function<void(unsigned long page)> removeWorkbookPage;
+  static std::function<unsigned long()> currentWorkbookPage;
+  static std::function<void(unsigned long page)> turnToWorkbookPage;
+  // The command-key dialog: the keys (CA01 to CA24, CF01 to CF24) chosen.
+  static std::function<std::vector<unsigned short>()> chooseCommandKeys;
+  // The help window shows a panel.
+  static std::function<void(unsigned long panel)> showHelpPanel;
+  // The tab of the design page that shows the group (in the upper right
+  // notebook), if there is one, takes the text.
+  static std::function<void(ND_Group* group, const IString& tab)> retitleGroupPage;
 };
 
 void showProperties(anynode* node, int flag);
@@ -105,4 +122,10 @@ class DetailsColumns {
  public:
   virtual ~DetailsColumns() = default;
   virtual void fitColumn(unsigned long position) = 0;
+  virtual void fitAllColumns() = 0;
+  // The position of the column that shows a kind of row text (the kinds of
+  // the fields pages: 0 position, 2 length, 3 type, 4 shift, 5 usage, 6
+  // reference, 7 alias, 8 indicators, 9 sample text, 10 key, 11
+  // description); 99, which fits nothing, for a kind the page does not show.
+  virtual unsigned long positionOfText(unsigned int kind) { return kind == 0 ? 1 : kind <= 9 ? kind : 99; }
 };

@@ -29,6 +29,9 @@ const char* const kCustomerSource =
     "     A            CUSNO          7S 0       COLHDG('Customer' 'Number')\n"
     "     A                                      EDTCDE(Z)\n"
     "     A            CUSNAM        30          TEXT('Customer''s name')\n"
+    "     A            CUSEML        40          ALIAS(CUSTOMER_MAIL)\n"
+    "     A            CUSSNC          L         DATFMT(*DMY) DATSEP('-')\n"
+    "     A            CUSRAT         8F 4       FLTPCN(*DOUBLE)\n"
     "     A            BALANC         9  2       EDTCDE(J $)\n"
     "     A          K CUSNO\n";
 
@@ -94,19 +97,19 @@ class HostReference : public ::testing::Test {
   }
 
   // Loads the design as the designer does, its host named by the alias.
-  ND_File* load(const char* text) {
+  ND_File* load(const char* text, uint8_t kind = 0) {
     const std::string path = (work_.path() / "INQUIRY.dds").string();
     std::ofstream(path) << text;
     unsigned long rc = 0;
     char b1[256], b2[256];
     file_ = SP_Crt(2000000, &rc, b1, b2, 0, 0, nullptr);
     EXPECT_NE(file_, nullptr);
-    file_->fileType = 0;
-    SetFileType(file_, SRC_DSPF);
+    file_->fileType = kind;
+    SetFileType(file_, static_cast<src_typ>(kind));
     InitFileNd(file_, const_cast<char*>(path.c_str()), const_cast<char*>("/S2"), const_cast<char*>(kServer), 0, 0,
                0, 0);
     ddsFileInfo info;
-    info.fileType = 0;
+    info.fileType = kind;
     info.sourceName = IString(path);
     info.listingName = IString((work_.path() / "INQUIRY.lst").string());
     info.eventsName = IString((work_.path() / "INQUIRY.evt").string());
@@ -213,6 +216,9 @@ TEST_F(HostReference, ReferencedFieldsInheritValidityChecksAndEditKeywordsUnless
   }
   EXPECT_EQ(QryFldPtr(screen, "BIGQTY")->length, 7);
   EXPECT_EQ(QryFldPtr(screen, "ORDDSC")->fieldRef->refFlags & REF_DLTCHK, REF_DLTCHK);
+  // The referenced field's CHECK codes stay with the reference (ME).
+  EXPECT_EQ(QryFldPtr(screen, "ORDNO")->fieldRef->refCheckFlags, 0x40);
+  EXPECT_EQ(QryFldPtr(screen, "ORDQTY")->fieldRef->refCheckFlags, 0);
 }
 
 TEST_F(HostReference, FieldsOfALogicalFileAreDescribedByTheirBasedOnFile) {
@@ -235,6 +241,44 @@ TEST_F(HostReference, FieldsOfALogicalFileAreDescribedByTheirBasedOnFile) {
   EXPECT_EQ(status->length, 1);
   EXPECT_EQ(keywordsOf(status, TK_VALUES), "x('O' 'C' 'H')");
   EXPECT_EQ(keywordsOf(status, TK_TEXT), "x('Open order status')");
+}
+
+}  // namespace
+
+namespace {
+
+// The alias, precision and date format of the description reach the
+// referencing fields as extracted keywords: a screen takes the alias and
+// the precision, a physical file also the date format and separator.
+TEST_F(HostReference, DescriptionsCarryAliasPrecisionAndDateFormat) {
+  load("     A                                      REF(APPLIB/CUSTOMER)\n"
+       "     A          R CUSSCR\n"
+       "     A            CUSEML    R        B  3 20\n"
+       "     A            CUSRAT    R        O  4 20\n");
+  ND_Record* screen = QryRcdPtr(file_, "CUSSCR");
+  ASSERT_NE(screen, nullptr);
+  ND_Field* name = QryFldPtr(screen, "CUSEML");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(keywordsOf(name, TK_ALIAS), "x(CUSTOMER_MAIL)");
+  EXPECT_TRUE(name->fieldRef->refFlags & REF_ALIAS_PRESENT);
+  ND_Field* rate = QryFldPtr(screen, "CUSRAT");
+  ASSERT_NE(rate, nullptr);
+  EXPECT_EQ(keywordsOf(rate, TK_FLTPCN), "x(#" + std::to_string(TK_STAR_DOUBLE) + ")");
+  SP_Fre(file_);
+  file_ = nullptr;
+
+  load("     A                                      REF(APPLIB/CUSTOMER)\n"
+       "     A          R HISTREC\n"
+       "     A            CUSSNC    R\n"
+       "     A            CUSEML    R\n",
+       4);
+  ND_Record* history = QryRcdPtr(file_, "HISTREC");
+  ASSERT_NE(history, nullptr);
+  ND_Field* since = QryFldPtr(history, "CUSSNC");
+  ASSERT_NE(since, nullptr);
+  EXPECT_EQ(keywordsOf(since, TK_PF_DATFMT), "x(#" + std::to_string(TK_STAR_DMY) + ")");
+  EXPECT_EQ(keywordsOf(since, TK_PF_DATSEP), "x(#" + std::to_string(TK_VAL_DASH) + ")");
+  EXPECT_EQ(keywordsOf(QryFldPtr(history, "CUSEML"), TK_PF_ALIAS), "x(CUSTOMER_MAIL)");
 }
 
 }  // namespace

@@ -635,11 +635,23 @@ TEST_F(LayoutTest, StripOldKwdsRemovesWhatNoLongerFitsTheChangedField) {
 }
 
 TEST_F(LayoutTest, ApplicabilityRowsAndBits) {
-  // Rows in alphabetical order of the name, the unknown keywords last.
-  for (uint32_t i = 1; i + 1 < NKWDS; ++i)
-    EXPECT_LE(std::string(keywordName(static_cast<tokens>(kwdtbl[i - 1].token))),
-              std::string(keywordName(static_cast<tokens>(kwdtbl[i].token))))
-        << i;
+  // 325 rows in the order of the names (the lists come out sorted), the
+  // unknown keywords last; the database rows of six names follow the
+  // display rows of the next name, and CCSID and the CF keys follow the CA
+  // keys.
+  EXPECT_EQ(NKWDS, 325u);
+  std::string previous;
+  for (uint32_t i = 0; i + 1 < NKWDS; ++i) {
+    const std::string name = keywordName(static_cast<tokens>(kwdtbl[i].token));
+    ASSERT_FALSE(name.empty()) << i;
+    const bool database = !(kwdtbl[i].fileKinds & 3);
+    if ((database && (name == "DATFMT" || name == "DATSEP" || name == "RANGE" || name == "REF" ||
+                      name == "TIMFMT" || name == "TIMSEP")) ||
+        name == "CCSID" || name.compare(0, 2, "CF") == 0)
+      continue;
+    EXPECT_LE(previous, name) << i;
+    previous = name;
+  }
   EXPECT_EQ(kwdtbl[NKWDS - 1].token, TK_UNKNOWN);
   struct Case {
     char shift;
@@ -709,6 +721,54 @@ TEST_F(LayoutTest, KeywordListOffersWhatFitsAndIsNotThereYet) {
   recordContext.record = record("ORDER");
   offered(recordContext);
   for (uint32_t i = 0; i < NKWDS; ++i) EXPECT_EQ(kwdtbl[i].flags, flags[i]) << i;
+}
+
+// The rules of single keywords across the file kinds, on designs of the
+// corpus: each case names a file, a record, a field (or none) and a row text.
+TEST_F(LayoutTest, KeywordListFollowsTheRulesOfEachFileKind) {
+  struct Case {
+    const char* what;
+    const char* source;
+    uint8_t kind;
+    const char* record;  // null: the file
+    const char* field;   // null: the record
+    const char* text;
+    bool listed;
+  } cases[] = {
+      {"the first menu field may separate", "dspf/MENUBAR.dds", 0, "ACTBAR", "MBCHC", "MNUBARSEP", true},
+      {"a choice field takes choice keywords", "dspf/MENUBAR.dds", 0, "PULFILE", "PFCHC", "CHCAVAIL", true},
+      {"but not one it has", "dspf/MENUBAR.dds", 0, "PULFILE", "PFCHC", "CHCCTL", false},
+      {"a hidden field is no choice field", "dspf/MENUBAR.dds", 0, "PULFILE", "SAVCTL", "CHCAVAIL", false},
+      {"the subfile keywords are for control records", "dspf/MENUBAR.dds", 0, "PULFILE", nullptr, "SFLDSP", false},
+      {"a window record", "dspf/MENUBAR.dds", 0, "PULFILE", nullptr, "WDWTITLE", true},
+      {"a printer record spaces before", "prtf/INVOICE.dds", 1, "INVHDR", nullptr, "SPACEB", true},
+      {"but has its skip before", "prtf/INVOICE.dds", 1, "INVHDR", nullptr, "SKIPB", false},
+      {"a printer field skips", "prtf/INVOICE.dds", 1, "INVADR", "BILNAM", "SKIPA", true},
+      {"printer fonts", "prtf/INVOICE.dds", 1, "INVADR", "BILNAM", "FONT", true},
+      {"no screen keywords on paper", "prtf/INVOICE.dds", 1, "INVADR", "BILNAM", "DSPATR", false},
+      {"a packed field may be signed", "pf/CUSTMAST.dds", 4, "CUSTREC", "CUSNO", "SIGNED", true},
+      {"a character field may not", "pf/CUSTMAST.dds", 4, "CUSTREC", "CUSNAM", "SIGNED", false},
+      {"null values for characters", "pf/CUSTMAST.dds", 4, "CUSTREC", "CUSNAM", "ALWNULL", true},
+      {"and for numbers", "pf/CUSTMAST.dds", 4, "CUSTREC", "CUSCRL", "ALWNULL", true},
+      {"a database check value", "pf/CUSTMAST.dds", 4, "CUSTREC", "CUSNAM", "CHECK(VN)", true},
+      {"no display check values", "pf/CUSTMAST.dds", 4, "CUSTREC", "CUSNAM", "CHECK(LC)", false},
+      {"an alias it has", "pf/CUSTMAST.dds", 4, "CUSTREC", "CUSNAM", "ALIAS", false},
+      {"select/omit keywords stay with logical files", "pf/CUSTMAST.dds", 4, "CUSTREC", "CUSNO", "DIGIT", false},
+      {"a unique file", "pf/CUSTMAST.dds", 4, nullptr, nullptr, "UNIQUE", false},
+      {"a file's sequence", "pf/CUSTMAST.dds", 4, nullptr, nullptr, "FIFO", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadCorpus(c.source, c.kind);
+    KeywordListContext context;
+    context.file = file;
+    if (c.record) context.record = record(c.record);
+    if (c.field) context.field = field(c.record, c.field);
+    ASSERT_TRUE(!c.record || context.record);
+    ASSERT_TRUE(!c.field || context.field);
+    const std::string all = offered(context);
+    EXPECT_EQ(lists(all, c.text), c.listed) << all;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+// The keywords pages: the keywords of the file, a record or a field with
+// their parameters and option indicators, each followed in the workbook by a
+// keyword list that offers the keywords that apply to the node and that it
+// does not carry yet, by category.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "forms/formclient/details/commondetailspage.h"
+#include "forms/formclient/fieldlayout/kwdtbl.h"
+
+class KeywordsDetailPage;
+
+// One offered keyword of the list.
+class KeywordListRow : public IContainerObject {
+ public:
+  static constexpr unsigned long icon = 225, pageIcon = 297;
+  explicit KeywordListRow(const KeywordListItem& item);
+  unsigned long helpId() const override { return item.helpId; }
+  const KeywordListItem item;
+};
+
+class KeywordList : public IMultiCellCanvas, public CommonLumoPage, public AnynodeObserver {
+ public:
+  // The node kinds of the list context.
+  enum Kind : int { fieldList = 0, recordList = 1, fileList = 2, joinList = 3, keyList = 4, helpList = 5 };
+  static constexpr unsigned long pageId = 1517, insertButtonId = 1519, captionId = 1520, categoryBoxId = 1521,
+                                 listId = 1522, insertCommand = 4256, keywordHelpCommand = 4405, pageHelpId = 28036;
+  ~KeywordList() override;
+
+  bool commandToExecute(unsigned long id) override;
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  void update() override {}
+  int refill();
+  KeywordsDetailPage& owner() { return owner_; }
+  void setContext(Kind kind, int flag);
+  void fillCategories();
+  void insertKeyword(const KeywordListItem& item);
+  // The category entry chosen in the box (by its text).
+  void chooseCategory(const IString& entryText);
+
+  IContainerControl& list() { return listPage.container(); }
+  IComboBox& categoryBox() { return categories; }
+  const std::vector<char>& categoryLetters() const { return letters; }
+  Kind kind() const { return kind_; }
+
+ protected:
+  KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window);
+  virtual void initialize() = 0;
+
+ private:
+  class Handlers;
+  void addCategory(char letter, unsigned int text);
+  void clearList();
+
+  KeywordsDetailPage& owner_;
+  LumoPage listPage;
+  IComboBox categories;
+  IStaticText caption;
+  IPushButton insertButton;
+  std::vector<char> letters;
+  std::unique_ptr<AnyNode> node;
+  KeywordListContext context;
+  Kind kind_ = fieldList;
+  std::unique_ptr<Handlers> handlers;
+};
+
+class FileKeywordList : public KeywordList {
+ public:
+  FileKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window);
+ protected:
+  void initialize() override { setContext(fileList, 1); }
+};
+class RecordKeywordList : public KeywordList {
+ public:
+  RecordKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window);
+ protected:
+  void initialize() override { setContext(recordList, 1); }
+};
+class FieldKeywordList : public KeywordList {
+ public:
+  FieldKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window);
+ protected:
+  void initialize() override { setContext(fieldList, 1); }
+};
+
+class KeywordsDetailPage : public CommonDetailsViewPage {
+ public:
+  ~KeywordsDetailPage() override;
+  unsigned char pageType() override { return 3; }
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  bool updateInsertMenu(IMenu& menu) override;
+  // Places the list in the workbook after this page (when there is one).
+  virtual unsigned long showKeywordListPage(KeywordList* list);
+  KeywordList* keywordList() const { return list.get(); }
+
+ protected:
+  KeywordsDetailPage(unsigned long id, IWindow* parent, IWindow* owner);
+  // The listed node, its visible keywords as rows (`skipDefault`: not DFT,
+  // the value of a constant), then the list of the page's kind.
+  template <class List>
+  void build(AnynodeContainer& outlineObject, unsigned long title, bool skipDefault);
+  bool makePopUpMenu(IContainerObject* row, IPopUpMenu& menu) override;
+
+ private:
+  std::unique_ptr<KeywordList> list;
+  unsigned long listPage = 0, returnPage = 0;
+};
+
+class FileKeywordsDetailPage : public KeywordsDetailPage {
+ public:
+  FileKeywordsDetailPage(AnynodeContainer& fileObject, IWindow* parent, IWindow* owner);
+  ~FileKeywordsDetailPage() override;
+};
+class RecordKeywordsDetailPage : public KeywordsDetailPage {
+ public:
+  RecordKeywordsDetailPage(AnynodeContainer& recordObject, IWindow* parent, IWindow* owner);
+  ~RecordKeywordsDetailPage() override;
+};
+class FieldKeywordsDetailPage : public KeywordsDetailPage {
+ public:
+  FieldKeywordsDetailPage(AnynodeContainer& fieldObject, IWindow* parent, IWindow* owner);
+  ~FieldKeywordsDetailPage() override;
+};
