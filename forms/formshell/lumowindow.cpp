@@ -570,7 +570,7 @@ bool LumoWindow::exportDesign() {
       static const ExportEntry entry = []() -> ExportEntry {
         static DynamicLinkLibrary library("formjava", 0, nullptr, IString(), 0, "ZOLERROR.LOG");
         void (*found)() = nullptr;
-        if (!library.isOK() || !library.LoadProc("jexport", found, 0, nullptr, IString(), 0, "ZOLERROR.LOG"))
+        if (!library.isOK() || !library.LoadProc("jexport__F7IStringT1P15AnyNodeSequence", found, 0, nullptr, IString(), 0, "ZOLERROR.LOG"))
           return nullptr;
         return reinterpret_cast<ExportEntry>(found);
       }();
