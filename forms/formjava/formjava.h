@@ -46,6 +46,10 @@ std::string exportXmlName(const std::string& namePart, int kind);
 // hexadecimal digits.
 std::string cleanExportName(const std::string& name);
 
+// Where the export puts the design as DDS source for the Java side: the
+// folder ".export" beside the XML file, the XML file's base name and ".dds".
+std::string exportSnapshotPath(const std::string& xmlPath);
+
 // The Java exporter's command line as words (no shell sees them).
 std::vector<std::string> exporterCommand(const std::string& xmlPath);
 // Splits a command line into words: blanks separate, double quotes group.

@@ -17,6 +17,7 @@
 #include "forms/formshell/loadedfiles.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
+#include "forms/formworkspace/sourcerequests.h"
 #include "platform/win/exports.h"
 #include "platform/win/paths.h"
 #include "platform/win/trace.h"
@@ -87,6 +88,11 @@ std::string exportXmlName(const std::string& namePart, int kind) {
   return cleanExportName(out);
 }
 
+std::string exportSnapshotPath(const std::string& xmlPath) {
+  const std::filesystem::path xml(xmlPath);
+  return (xml.parent_path() / ".export" / (xml.stem().string() + ".dds")).string();
+}
+
 std::vector<std::string> exporterCommand(const std::string& xmlPath) {
   std::string program = "java";
   const std::string javaDir = Settings::getJavaExeDir().str();
@@ -122,6 +128,13 @@ int jexport(IString, IString, AnyNodeSequence*) {
   createNewDirectory(IString(std::filesystem::path(xmlPath).parent_path().string()));
   const int written = FileNode().saveAsXML(IString(xmlPath));
   const int result = written == 0 ? 0 : -1;
+  // The Java side reads the design through the wrappers in a process of its
+  // own: it gets the design as it is now (unsaved changes too) as DDS source
+  // in a folder of the export's own beside the XML file, written whole.
+  const std::string snapshot = exportSnapshotPath(xmlPath);
+  createNewDirectory(IString(std::filesystem::path(snapshot).parent_path().string()));
+  if (WorkspaceSave(DDSModel::filePtr(), snapshot.c_str(), 0) != 0)
+    plat::trace("formjava: the design could not be written for the exporter to " + snapshot);
   Settings::closeEventLog();
 
   const std::vector<std::string> command = exporterCommand(xmlPath);

@@ -3,20 +3,26 @@
 // file names, loaded here through the designer's source file.
 #include <jni.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "forms/formjava/formjava.h"
-#include "forms/formsource/sourcefile.h"
+#include "forms/formmodel/anynode.h"
+#include "forms/formmodel/formmodel.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "forms/formworkspace/sourcerequests.h"
 #include "platform/classlib/iexception.h"
 
 namespace {
 
-// Ended by close(), never by the library's static destructors (the model's
-// own statics may be gone by then).
-SourceFilex* design = nullptr;
+// The design read for the export: its own node space, made current. The
+// source is only read (the designer that exports it holds its claim).
+ND_File* design = nullptr;
 std::string lastError;
 
 // Texts of the model are single-byte; each byte is one character.
@@ -82,28 +88,48 @@ JNIEXPORT jboolean JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_open(JN
     lastError = "not the XML form of a design: " + utf(env, xmlPath);
     return JNI_FALSE;
   }
-  const std::string source = attribute(xml, "file", "name");
+  // The design as the export left it beside the XML file; a design the
+  // XML file names by its full path is read from there.
+  std::string source = exportSnapshotPath(utf(env, xmlPath));
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(source, missing)) source = attribute(xml, "file", "name");
   const std::string type = attribute(xml, "file", "type");
-  DDS_TYPES kind = DDS_DSPF;
-  if (type == "PRTF") kind = DDS_PRTF;
-  else if (type == "PF") kind = DDS_PF;
-  else if (type == "LF") kind = DDS_LF;
-  try {
-    const IString name(source);
-    design = SRCFfile(&name, kind);
-    design->load();
-  } catch (const IException& e) {
-    delete design;
-    design = nullptr;
-    lastError = e.text();
+  uint8_t kind = 0;
+  if (type == "PRTF") kind = 1;
+  else if (type == "PF") kind = 4;
+  else if (type == "LF") kind = 3;
+  unsigned long rc = 0;
+  char b1[256] = {}, b2[256] = {};
+  // Room for the records of a source of that size.
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(source, ec);
+  const unsigned long size = ec ? 2000000ul : static_cast<unsigned long>(std::max<std::uintmax_t>(2000000, bytes * 64));
+  design = SP_Crt(size, &rc, b1, b2, 0, 0, nullptr);
+  if (!design) {
+    lastError = "no node space for the design";
     return JNI_FALSE;
   }
+  design->fileType = kind;
+  SetFileType(design, static_cast<src_typ>(kind));
+  InitFileNd(design, const_cast<char*>(source.c_str()), const_cast<char*>("/S2"), nullptr, 0, 0, 0, 0);
+  ws_read_result found{};
+  const int read = ReadDDS(design, source.c_str(), nullptr, &found);
+  if (read != 0 && read != WS_RC_EVENTS_FAILED) {
+    lastError = "the source " + source + " cannot be read (" + std::to_string(read) + ")";
+    SP_Fre(design);
+    design = nullptr;
+    return JNI_FALSE;
+  }
+  DDSModel::setWorkspacePtr(design->workspace);
+  AnyNode::setCurrentFile(design);
   return JNI_TRUE;
 }
 
 JNIEXPORT void JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_close(JNIEnv*, jclass) {
-  if (design) design->fastExit();
-  delete design;
+  if (!design) return;
+  DDSModel::setWorkspacePtr(nullptr);
+  AnyNode::setCurrentFile(nullptr);
+  SP_Fre(design);
   design = nullptr;
 }
 

@@ -14,7 +14,9 @@
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
+#include "forms/formshell/lumowindow.h"
 #include "forms/formshell/settings.h"
+#include "platform/classlib/gui/iapp.h"
 #include "platform/win/library.h"
 #include "platform/win/registry.h"
 
@@ -204,6 +206,38 @@ TEST_F(ExportTest, MissingExporterLeavesNoLog) {
   EXPECT_EQ(runExport(), 0);
   EXPECT_FALSE(fs::exists(dir.path() / "tmp" / "DDSExport.log"));
   Settings::setJavaExeDir(IString());
+}
+
+// The designer frame's export command binds the export library by name and
+// exports the open design.
+TEST(FrameExport, TheExportCommandExportsTheOpenDesign) {
+  if (!fs::exists(fs::path(STAGE_JAVA) / "SkyloomRun.jar")) GTEST_SKIP() << "the Java exporter is not built";
+  testsupport::UserDirs dir("frameexport");
+  ScopedEnv ini("MERROWINIDIR", dir.path().string());
+  ScopedEnv tmp("MERROWTMPDIR", (dir.path() / "tmp").string());
+  for (const char* sub : {"SYSTEM", "tmp", "src"}) fs::create_directories(dir.path() / sub);
+  fs::create_directory_symlink(STAGE_JAVA, dir.path() / "java");
+  plat::RegKey::create(plat::RegRoot::LocalMachine,
+                       "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin\\Components\\Merrow - Skyloom");
+  const fs::path source = dir.path() / "src" / "CUSTINQ.dds";
+  fs::copy_file(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds", source);
+  IApplication::current().setUserResourceLibrary("formmessages");
+  {
+    LumoWindow frame;
+    CommonView::setFrame(&frame);
+    ASSERT_NE(frame.openInto(IString(source.string()), DDS_DSPF), nullptr);
+    EXPECT_TRUE(frame.executeCommand(LumoWindow::cmdExportDialog));
+    EXPECT_TRUE(fs::exists(dir.path() / "tmp" / "xml" / "CUSTINQ.xml"));
+    std::ifstream log(dir.path() / "tmp" / "DDSExport.log");
+    std::string line;
+    std::getline(log, line);
+    std::ifstream xml(dir.path() / "tmp" / "xml" / "CUSTINQ.xml");
+    std::string head(300, '\0');
+    xml.read(head.data(), 300);
+    EXPECT_NE(line.find("CUSTINQ.html"), std::string::npos) << line << head;
+    frame.closeFile();
+    CommonView::setFrame(nullptr);
+  }
 }
 
 TEST(ExportSettingsTexts, GettersAndBuffers) {
