@@ -297,6 +297,52 @@ private:
   KeywordSequence* sequence_;
 };
 
+// A keyword parameter record, read as it is (not owned).
+class jKeywordParm {
+public:
+  explicit jKeywordParm(void* parameter) : parm_(static_cast<ND_Parm*>(parameter)) {}
+  virtual ~jKeywordParm() = default;
+  unsigned jParmType() const { return parm_->parmForm; }
+  unsigned jpartype() const { return parm_->parmType; }
+  void* jnext() const { return parm_->next; }
+  void* jsubParm() const { return parm_->subParms; }
+  void* jinfo() const { return &parm_->parmValue; }
+
+private:
+  ND_Parm* parm_;
+};
+
+// The value part of a parameter record, read as each kind of value.
+class jParmInfo {
+public:
+  explicit jParmInfo(void* value) : value_(static_cast<ND_ParmValue*>(value)) {}
+  virtual ~jParmInfo() = default;
+  uint16_t jgetKeyToken() const { return value_->token; }
+  uint16_t jgetParToken() const { return value_->token; }
+  uint8_t jgetBarcodeId() const { return value_->code; }
+  uint8_t jgetRelOper() const { return value_->code; }
+  uint8_t jgetEvent() const { return value_->code; }
+  uint8_t jgetKey() const { return value_->code; }
+  const char* jgetString() const { return value_->text; }
+  int16_t jgetNumber() const { return value_->num16; }
+  int32_t jgetLnumber() const { return value_->num32; }
+  float jgetFnumber() const { return value_->flt; }
+  char jgetCharacter() const { return value_->ch; }
+
+private:
+  ND_ParmValue* value_;
+};
+
+class jDisplaysizeIndicator {
+public:
+  explicit jDisplaysizeIndicator(int size) : size_(size) {}
+  virtual ~jDisplaysizeIndicator() = default;
+  int jdisplaySize() const { return size_; }
+
+private:
+  int size_;
+};
+
 struct jROW_COL {
   uint16_t row;
   uint16_t col;

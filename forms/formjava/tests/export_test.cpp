@@ -123,6 +123,14 @@ TEST_F(ExportTest, WrappersReadTheScreen) {
   EXPECT_EQ(qty.jcolumn(0), 23u);
   EXPECT_EQ(qty.jfieldUsage(), static_cast<unsigned>('B'));
   EXPECT_EQ(qty.jnumberOfKeywords(), 1u);  // EDTCDE
+  // Its keyword's parameter, read through the parameter wrappers.
+  std::unique_ptr<jKeywordSequence> keys(qty.jgetKeywords());
+  jKeywordNode edtcde(keys->jelementAt(1));
+  EXPECT_STREQ(edtcde.jname(), "EDTCDE");
+  jKeywordParm parm(edtcde.jgetFirstParm());
+  EXPECT_EQ(parm.jnext(), nullptr);
+  EXPECT_EQ(jParmInfo(parm.jinfo()).jgetCharacter(), 'Z');
+  EXPECT_EQ(jDisplaysizeIndicator(1).jdisplaySize(), 1);
   jFileNode other(sfl.jpnode());            // any record: still the file
   EXPECT_EQ(other.jpnode(), file.jpnode());
   jUtilities::setSelected(nullptr);
