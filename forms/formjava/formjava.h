@@ -22,6 +22,10 @@ class FileNode;
 class RecordNode;
 class FieldNode;
 class KeywordNode;
+class GroupNode;
+class ReferenceNode;
+class WebSettingsNode;
+class jWebSettingsSequence;
 struct JavaVM_;
 struct JNIEnv_;
 
@@ -149,6 +153,8 @@ public:
   virtual unsigned jcommentLength();
   virtual void* jgetWebSettings();
   unsigned jnumberOfWebSettings();
+  // A new sequence of the node's web settings (the caller deletes it).
+  jWebSettingsSequence* jgetWebSettingsSequence();
   void* thisNode() { return node_; }
 
 protected:
@@ -263,6 +269,60 @@ private:
   static IString indicatorText_;
 };
 
+class jGroupNode : public jAnyNodeWithComments {
+public:
+  explicit jGroupNode(void* record);
+  int jisEmpty();
+  // Counts the records the group gives by place.
+  unsigned long jnumberOfRecords();
+  const char* jrecordName(unsigned long n);
+  void* jrecord(unsigned long n);
+  void* jrecord(char* name);
+
+private:
+  GroupNode* grp() const;
+  IString recordName_;
+};
+
+class jHelpNode : public jAnyNodeWithKeywords {
+public:
+  explicit jHelpNode(void* record);
+  unsigned jhelpType();
+  // The name of the given help type, kept in one text of the class.
+  const char* jhelpTypeName(char type);
+
+private:
+  static IString typeName_;
+};
+
+class jReferenceNode : public jAnyNode {
+public:
+  explicit jReferenceNode(void* record);
+  const char* jlibrary();
+  const char* jfile();
+  const char* jrecord();
+  const char* jfield();
+  int jisSourceReference();
+
+private:
+  ReferenceNode* ref() const;
+  IString library_, file_, record_, field_;
+};
+
+class jWebSettingsNode : public jAnyNode {
+public:
+  explicit jWebSettingsNode(void* record);
+  // The wrapper's own model node object.
+  void* jparentNode() override { return node_; }
+  int jisPermanent();
+  unsigned jgetType();
+  const char* jgetValue();
+
+private:
+  WebSettingsNode* web() const;
+  IString value_;
+};
+
 class jAnyNodeSequence {
 public:
   jAnyNodeSequence();
@@ -341,6 +401,14 @@ public:
 
 private:
   int size_;
+};
+
+// The web settings of a node, in chain order.
+class jWebSettingsSequence : public jAnyNodeSequence {
+public:
+  jWebSettingsSequence() = default;
+  // A new wrapper on the setting at that place (the caller deletes it).
+  jWebSettingsNode* jelementAtC(unsigned long position);
 };
 
 struct jROW_COL {

@@ -9,6 +9,9 @@
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/groupnode.h"
+#include "forms/formmodel/helpnode.h"
+#include "forms/formmodel/websettingsnode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
@@ -129,6 +132,12 @@ unsigned jAnyNodeWithComments::jnumberOfWebSettings() {
   unsigned n = 0;
   for (void* w = jgetWebSettings(); w; w = QryNxt(w)) ++n;
   return n;
+}
+
+jWebSettingsSequence* jAnyNodeWithComments::jgetWebSettingsSequence() {
+  auto* list = new jWebSettingsSequence();
+  for (void* w = jgetWebSettings(); w; w = QryNxt(w)) list->jaddAsLast(w);
+  return list;
 }
 
 namespace {
@@ -332,3 +341,57 @@ void* jKeywordSequence::jelementAt(unsigned long position) {
   return sequence_ ? sequence_->elementAt(position) : nullptr;
 }
 unsigned long jKeywordSequence::jnumberOfElements() { return sequence_ ? sequence_->numberOfElements() : 0; }
+
+// --- groups, help, references, web settings -------------------------------------
+
+jGroupNode::jGroupNode(void* record) : jAnyNodeWithComments(record) {
+  // Over a record only: a group node over none would make a new group.
+  if (record) replaceNode(new GroupNode(static_cast<ND_Group*>(record), nullptr, nullptr, 0));
+}
+GroupNode* jGroupNode::grp() const { return static_cast<GroupNode*>(node_); }
+int jGroupNode::jisEmpty() { return grp()->isEmpty(); }
+unsigned long jGroupNode::jnumberOfRecords() {
+  unsigned long n = 0;
+  while (grp()->record(n)) ++n;
+  return n;
+}
+const char* jGroupNode::jrecordName(unsigned long n) { return keep(grp()->recordName(n), recordName_); }
+void* jGroupNode::jrecord(unsigned long n) { return grp()->record(n); }
+void* jGroupNode::jrecord(char* name) { return grp()->record(name); }
+
+IString jHelpNode::typeName_;
+
+jHelpNode::jHelpNode(void* record) : jAnyNodeWithKeywords(record) {
+  if (record) replaceNode(new HelpNode(static_cast<ND_Help*>(record), nullptr, nullptr, 0));
+}
+unsigned jHelpNode::jhelpType() { return static_cast<unsigned>(static_cast<HelpNode*>(node_)->helpType()); }
+const char* jHelpNode::jhelpTypeName(char type) {
+  const char* name = HelpNode::helpTypeName(static_cast<hlp_typ>(type));
+  typeName_ = IString(name ? name : "");
+  return typeName_.c_str();
+}
+
+jReferenceNode::jReferenceNode(void* record) : jAnyNode(record) {
+  if (record) replaceNode(new ReferenceNode(static_cast<ND_Ref*>(record), nullptr, nullptr, 0));
+}
+ReferenceNode* jReferenceNode::ref() const { return static_cast<ReferenceNode*>(node_); }
+const char* jReferenceNode::jlibrary() { return keep(ref()->library(), library_); }
+const char* jReferenceNode::jfile() { return keep(ref()->file(), file_); }
+const char* jReferenceNode::jrecord() { return keep(ref()->record(), record_); }
+const char* jReferenceNode::jfield() { return keep(ref()->field(), field_); }
+int jReferenceNode::jisSourceReference() { return ref()->isSourceReference(); }
+
+jWebSettingsNode::jWebSettingsNode(void* record) : jAnyNode(record) {
+  if (record) replaceNode(new WebSettingsNode(static_cast<ND_WebSetting*>(record), nullptr, nullptr, 0));
+}
+WebSettingsNode* jWebSettingsNode::web() const { return static_cast<WebSettingsNode*>(node_); }
+int jWebSettingsNode::jisPermanent() { return node_ ? web()->getPermanent() : 0; }
+unsigned jWebSettingsNode::jgetType() { return node_ ? web()->getType() : 0; }
+const char* jWebSettingsNode::jgetValue() {
+  if (!node_) return nullptr;
+  return keep(web()->getValue(), value_);
+}
+
+jWebSettingsNode* jWebSettingsSequence::jelementAtC(unsigned long position) {
+  return new jWebSettingsNode(jelementAt(position));
+}

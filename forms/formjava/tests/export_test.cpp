@@ -13,6 +13,7 @@
 #include "forms/formjava/formjava.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formmodel/websettingsnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formshell/lumowindow.h"
 #include "forms/formshell/settings.h"
@@ -149,6 +150,34 @@ TEST_F(ExportTest, InputFieldsInheritTheInputDefault) {
   EXPECT_EQ(last.jkeywordId(), static_cast<unsigned>(TK_CHGINPDFT));
   jAnyNodeWithKeywords output(rec.jfield("ITEMNO"));
   EXPECT_EQ(output.jfindCHGINPDFTKeyword(), nullptr);
+}
+
+TEST_F(ExportTest, HelpReferencesAndWebSettings) {
+  loadCorpus("dspf/CONTRACT.dds", 0);
+  jFileNode file(nullptr);
+  ND_Help* help = nullptr;
+  for (unsigned long r = 0; r < file.jnumberOfRecords() && !help; ++r)
+    help = static_cast<ND_Record*>(file.jrecord(r))->recHelps;
+  ASSERT_NE(help, nullptr);
+  jHelpNode node(help);
+  EXPECT_EQ(node.jnodeType(), static_cast<unsigned>(NT_HELP));
+  const std::string first = node.jhelpTypeName(static_cast<char>(node.jhelpType()));
+  EXPECT_FALSE(first.empty());
+  EXPECT_GE(node.jnumberOfKeywords(), 1u);  // HLPPNLGRP, HLPARA
+
+  // A web setting made on a record is read back through the sequence.
+  jRecordNode rec(file.jrecord(0ul));
+  EXPECT_EQ(rec.jnumberOfWebSettings(), 0u);
+  WebSettingsNode made(static_cast<anynode*>(rec.jpnode()));
+  made.setType(3);
+  made.setValue(IString("orders.html"));
+  std::unique_ptr<jWebSettingsSequence> settings(rec.jgetWebSettingsSequence());
+  ASSERT_EQ(settings->jnumberOfElements(), 1u);
+  std::unique_ptr<jWebSettingsNode> setting(settings->jelementAtC(1));
+  EXPECT_EQ(setting->jgetType(), 3u);
+  EXPECT_STREQ(setting->jgetValue(), "orders.html");
+  jWebSettingsNode none(nullptr);
+  EXPECT_EQ(none.jgetValue(), nullptr);
 }
 
 TEST_F(ExportTest, KeywordIndicatorsInColumnForm) {
