@@ -8,6 +8,7 @@
 #include "platform/win/protect.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 using namespace linkconfig;
@@ -130,7 +131,12 @@ int ccGetDefaultServer(char* buffer9) {
     copyText(kDefaultServerSetting, kDefaultServerSettingWidth, buffer9, kLength);
     const std::string setting(buffer9, strnlen(buffer9, kLength));
     const std::string candidate = setting.size() >= 2 ? setting.substr(1, setting.size() - 2) : "";
-    if (SMSDLGactive(candidate.c_str())) return kNoDefaultServer;
+    // The named default server, when it is active, is the answer.
+    if (!candidate.empty() && SMSDLGactive(candidate.c_str())) {
+      std::memset(buffer9, 0, kLength);
+      std::memcpy(buffer9, candidate.data(), std::min<std::size_t>(candidate.size(), kLength));
+      return kSuccess;
+    }
     if (!SMSDLGactive(nullptr)) return kNoDefaultServer;
     for (const ActiveServerRecord& r : actTab) {
       if (!r.inUse()) continue;

@@ -297,8 +297,8 @@ void MessageConstant::spawnExtractMessageString(std::chrono::milliseconds limit)
   const DDS_TYPES kind = FileRecordKind(file);
   if (lastExtraction_.hasMessage(kind)) {
     const TarsinFileName name = settings.messageFile();
-    showDesignerMessage(lastExtraction_.messageId(kind),
-                        {name.library().c_str(), name.fileName().c_str(), "NOREC", "*MSGF"});
+    lastExtraction_.issueMessage(kind, name.library(), name.fileName(), IString("NOREC"), IString("*MSGF"),
+                                 IString(id.c_str()));
   }
   if (lastExtraction_.isHardError(kind))
     notifyWithData(kExtractionFailed, reinterpret_cast<void*>(uintptr_t{code}), 1);
@@ -308,10 +308,9 @@ void MessageConstant::spawnExtractMessageString(std::chrono::milliseconds limit)
 
 IString MessageConstant::extractErrorString() {
   const DDS_TYPES kind = FileRecordKind(designFile());
-  if (!lastExtraction_.hasMessage(kind)) return IString();
   const TarsinFileName name = MSGCONKeyword().messageFile();
-  return designerMessageText(lastExtraction_.messageId(kind),
-                             {name.library().c_str(), name.fileName().c_str(), "NOREC", "*MSGF"});
+  return lastExtraction_.errorString(kind, name.library(), name.fileName(), IString("NOREC"), IString("*MSGF"),
+                                     MSGCONKeyword().messageId());
 }
 
 void MessageConstant::setMessageString(const char* text, int notify) {

@@ -19,7 +19,7 @@ IString designerMessageText(unsigned id, std::initializer_list<const char*> inse
   // Each "%n" is replaced once from left to right; an insert is not scanned again.
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '4') {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '5') {
       const size_t n = static_cast<size_t>(text[i + 1] - '1');
       if (n < inserts.size() && inserts.begin()[n]) out += inserts.begin()[n];
       ++i;

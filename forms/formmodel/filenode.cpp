@@ -194,9 +194,9 @@ int FileNode::saveAsXML(IString path) {
   const std::filesystem::path temporary = target.string() + ".tmp";
   FILE* stream = std::fopen(temporary.c_str(), "wb");
   if (!stream) return 1;
-  std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<design>\n", stream);
+  std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dds>\n", stream);
   const int result = writeXML(stream);
-  std::fputs("</design>\n", stream);
+  std::fputs("</dds>\n", stream);
   const bool written = std::ferror(stream) == 0;
   if (std::fclose(stream) != 0 || !written || result != 0) {
     std::filesystem::remove(temporary, ec);

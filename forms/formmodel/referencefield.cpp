@@ -10,6 +10,7 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/keywordnode.h"
+#include "forms/formshell/settings.h"
 #include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/classlib/iexception.h"
 
@@ -61,6 +62,38 @@ unsigned ExtractReturnCode::messageId(DDS_TYPES kind) const {
       return found != messages.end() ? found->second : 24445;
     }
   }
+}
+
+ExtractMessageInfo::ExtractMessageInfo(unsigned long id, const IString& t1, const IString& t2, const IString& t3,
+                                       unsigned long style)
+    : MsgInfo(MsgInfo::resourceLibrary, IString("formmessages"), IString("LUMO"), id, 24000, IString(__FILE__), 228,
+              Settings::conversionSpecified() ? style : 360, t1, t2, t3) {}
+
+ExtractMessageInfo* ExtractReturnCode::errorMessage(DDS_TYPES kind, const IString& t1, const IString& t2,
+                                                    const IString& t3, const IString&, const IString&) const {
+  const unsigned id = messageId(kind);
+  return id ? new ExtractMessageInfo(id, t1, t2, t3, MsgInfo::styleLogFile) : nullptr;
+}
+
+IString ExtractReturnCode::errorString(DDS_TYPES kind, const IString& t1, const IString& t2, const IString& t3,
+                                       const IString& t4, const IString& t5) const {
+  const unsigned id = messageId(kind);
+  if (!id) return IString();
+  return designerMessageText(id, {t1.c_str(), t2.c_str(), t3.c_str(), t4.c_str(), t5.c_str()});
+}
+
+void ExtractReturnCode::issueMessage(DDS_TYPES kind, const IString& t1, const IString& t2, const IString& t3,
+                                     const IString& t4, const IString& t5) {
+  const unsigned id = messageId(kind);
+  if (!id) return;
+  if (code_ == 82) {
+    const IString question = errorString(kind, t1, t2, t3, t4, t5);
+    Settings::writeEventToLog(question);
+    LogMessage(IString("formmodel"), IString("LUMO"), question);
+    const int answer = askDesignerQuestion(id, {t1.c_str(), t2.c_str(), t3.c_str(), t4.c_str(), t5.c_str()});
+    if (answer == MsgInfo::yes) code_ = 0;
+  }
+  showDesignerMessage(id, {t1.c_str(), t2.c_str(), t3.c_str(), t4.c_str(), t5.c_str()});
 }
 
 int ExtractReturnCode::isHardError(DDS_TYPES kind) const {
@@ -234,11 +267,11 @@ EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
                                        limit);
   f->fieldMarksB = static_cast<uint8_t>(f->fieldMarksB & ~FMB_EXTRACTING);
   refreshDisplayLength();
-  const ExtractReturnCode result(lastExtractError_);
-  if (result.hasMessage(FileRecordKind(file)))
-    showDesignerMessage(result.messageId(FileRecordKind(file)),
-                        {f->fieldRef ? f->fieldRef->refLibrary : "", f->fieldRef ? f->fieldRef->refFileName : "",
-                         f->fieldRef ? f->fieldRef->refRecordName : "", f->fieldRef ? f->fieldRef->refFieldName : ""});
+  ExtractReturnCode result(lastExtractError_);
+  result.issueMessage(FileRecordKind(file), IString(f->fieldRef ? f->fieldRef->refLibrary : ""),
+                      IString(f->fieldRef ? f->fieldRef->refFileName : ""),
+                      IString(f->fieldRef ? f->fieldRef->refRecordName : ""),
+                      IString(f->fieldRef ? f->fieldRef->refFieldName : ""), IString());
   notifyWithData(result.isHardError(FileRecordKind(file)) ? 1056 : 1055, reinterpret_cast<void*>(uintptr_t{lastExtractError_}), 1);
   return lastExtractError_;
 }

@@ -16,9 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "base/toolbase.h"
 #include "forms/formmodel/fieldnode.h"
 
 typedef uint8_t EXTRC;
+
+// The message of one extraction result: text of the designer's message file
+// "formmessages" (prefix "LUMO"), shown with `style` in a conversion run
+// and as a message box otherwise.
+class ExtractMessageInfo : public MsgInfo {
+ public:
+  ExtractMessageInfo(unsigned long id, const IString& t1, const IString& t2, const IString& t3,
+                     unsigned long style);
+};
 
 class ExtractReturnCode {
  public:
@@ -33,6 +43,20 @@ class ExtractReturnCode {
   unsigned messageId(DDS_TYPES kind) const;
   int hasMessage(DDS_TYPES kind) const { return messageId(kind) ? 1 : 0; }
   int isHardError(DDS_TYPES kind) const;
+
+  // The message of the code with its inserts (the caller owns it); null
+  // without a message.
+  ExtractMessageInfo* errorMessage(DDS_TYPES kind, const IString& t1, const IString& t2, const IString& t3,
+                                   const IString& t4, const IString& t5) const;
+  // Its text; empty without a message.
+  IString errorString(DDS_TYPES kind, const IString& t1, const IString& t2, const IString& t3, const IString& t4,
+                      const IString& t5) const;
+  // Shows the text on the frame's message line (and in the event log).
+  // Code 82 (the host request failed, details in the error log) first asks
+  // in a message box, logged to "ZOLERROR.LOG"; a yes clears the code.
+  // Nothing for codes without a message.
+  void issueMessage(DDS_TYPES kind, const IString& t1, const IString& t2, const IString& t3, const IString& t4,
+                    const IString& t5);
 
  private:
   EXTRC code_;

@@ -1,4 +1,5 @@
 #include "forms/formshell/lumowindow.h"
+#include "forms/formshell/aboutpicture.h"
 #include "forms/formshell/lumotoolbar.h"
 
 #include <cstdlib>
@@ -455,6 +456,18 @@ bool LumoWindow::shutdown() {
 }
 
 bool LumoWindow::executeCommand(unsigned long id) {
+  // 4395 marks the next command for the designer's about picture (only
+  // while no file is shown); every other command ends the mark.
+  if (id == cmdAboutPicture) {
+    if (!client_) aboutPicture_ = true;
+    return true;
+  }
+  const bool handled = runCommand(id);
+  aboutPicture_ = false;
+  return handled;
+}
+
+bool LumoWindow::runCommand(unsigned long id) {
   switch (id) {
     case cmdNewDisplay: case 3026: openInto(IString(), DDS_DSPF); return true;
     case cmdNewPrinter: case 3027: openInto(IString(), DDS_PRTF); return true;
@@ -496,6 +509,15 @@ bool LumoWindow::executeCommand(unsigned long id) {
     case 4388: UtilStartProcess("MERROWFSTR ", ""); return true;
     case 4462: UtilStartProcess(MERROWSRV); return true;
     // Help panels of the designer.
+    case cmdAbout:
+      try {
+        showAboutPicture(this, aboutPicture_);
+      } catch (const IException& e) {
+        CommonView::displayFrameMessage(IString(e.text()));
+      }
+      return true;
+    case 4406: case 3021: showHelpTopic("SEARCH_TOP"); return true;
+    case 4408: showHelpTopic("HELP_TOP"); return true;
     case 4407: showHelpPanel(28124); return true;
     case 4409: showHelpPanel(28005); return true;
     case 4410: showHelpPanel(28001); return true;
@@ -547,6 +569,14 @@ void LumoWindow::showHelpPanel(unsigned long panel) {
   }
 }
 
+void LumoWindow::showHelpTopic(const char* topic) {
+  try {
+    help_->showTopic(IString("HELP.IDM"), IString(topic));
+  } catch (const IException& e) {
+    CommonView::displayFrameMessage(IString(e.text()));
+  }
+}
+
 void LumoWindow::postCommand(unsigned long id) {
   postEvent(IMessageId::command, IEventData(static_cast<unsigned short>(id), 0));
 }
@@ -570,7 +600,7 @@ bool LumoWindow::exportDesign() {
       static const ExportEntry entry = []() -> ExportEntry {
         static DynamicLinkLibrary library("formjava", 0, nullptr, IString(), 0, "ZOLERROR.LOG");
         void (*found)() = nullptr;
-        if (!library.isOK() || !library.LoadProc("jexport", found, 0, nullptr, IString(), 0, "ZOLERROR.LOG"))
+        if (!library.isOK() || !library.LoadProc("jexport__F7IStringT1P15AnyNodeSequence", found, 0, nullptr, IString(), 0, "ZOLERROR.LOG"))
           return nullptr;
         return reinterpret_cast<ExportEntry>(found);
       }();

@@ -47,7 +47,7 @@ public:
   enum Command : unsigned long {
     cmdNewDisplay = 4185, cmdNewPrinter = 4186, cmdNewPhysical = 4187, cmdOpen = 4188,
     cmdSave = 4189, cmdSaveAs = 4190, cmdCloseFile = 4197, cmdCloseFileKey = 4204,
-    cmdExit = 4202, cmdFastExit = 4203, cmdNothing = 4200, cmdAbout = 4414, cmdSettings = 4314,
+    cmdExit = 4202, cmdFastExit = 4203, cmdNothing = 4200, cmdAbout = 4414, cmdAboutPicture = 4395, cmdSettings = 4314,
     cmdRecentFirst = 4174, cmdRecentLast = 4183,
     cmdExport = 4191, cmdExportDialog = 4192, cmdExportSelected = 4193, cmdConversionEnd = 4194
   };
@@ -123,10 +123,13 @@ protected:
 
 private:
   struct Handlers;
+  bool runCommand(unsigned long id);
   void fileLoaded();
   // Shows a panel of the designer's help; a missing one is told in the
   // information area.
   void showHelpPanel(unsigned long panel);
+  // A topic of the tool set's help index "HELP.IDM".
+  void showHelpTopic(const char* topic);
   // The export of the open design through the export library (bound by
   // name once); then the conversion run's next step is posted.
   bool exportDesign();
@@ -158,6 +161,8 @@ private:
   SourceFilex* source_ = nullptr;
   void* focused_ = nullptr;
   DDS_TYPES currentKind_ = DDS_NONE;
+  // Set by command 4395 (no file shown); read by the next command, 4414.
+  bool aboutPicture_ = false;
   std::array<IString, recentFiles> recent_;
   bool shuttingDown_ = false;
   std::unique_ptr<ExportList> exportList_;

@@ -221,9 +221,15 @@ TEST(SharedSettings, DefaultServerIsTheSettingOrTheFirstActiveServer) {
   ASSERT_EQ(registerServer("SECOND", 0), 0);
   EXPECT_EQ(ccGetDefaultServer(buffer), 0);
   EXPECT_STREQ(buffer, "FIRST");
-  // A setting that names an active server is answered with 1026.
+  // A setting that names an active server is answered with that server; one
+  // that names no active server with the first active one.
   EXPECT_EQ(ccSetDefaultServerSetting("<SECOND>"), 0);
-  EXPECT_EQ(ccGetDefaultServer(buffer), 1026);
+  EXPECT_EQ(ccGetDefaultServer(buffer), 0);
+  EXPECT_STREQ(buffer, "SECOND");
+  EXPECT_EQ(ccSetDefaultServerSetting("<GONE>"), 0);
+  EXPECT_EQ(ccGetDefaultServer(buffer), 0);
+  EXPECT_STREQ(buffer, "FIRST");
+  EXPECT_EQ(ccSetDefaultServerSetting("<SECOND>"), 0);
   char setting[12] = {};
   EXPECT_EQ(ccGetDefaultServerSetting(setting, sizeof setting), 0);
   EXPECT_STREQ(setting, "<SECOND>");

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/referencefield.h"
 #include "forms/formmodel/tests/designfixture.h"
 
@@ -30,6 +32,45 @@ TEST(ExtractResults, MessagesAndHardErrors) {
     EXPECT_EQ(rc.messageId(c.kind), c.message);
     EXPECT_EQ(rc.isHardError(c.kind), c.hard);
   }
+}
+
+IString asked;
+int answerYes(unsigned, const IString& text) {
+  asked = text;
+  return 6;
+}
+int answerNo(unsigned, const IString& text) {
+  asked = text;
+  return 7;
+}
+
+// The message functions: nothing for a code without a message; code 82
+// asks first, and a yes clears the code.
+TEST(ExtractResults, ErrorTextsAndIssuedMessages) {
+  testsupport::UserDirs dirs("extractmessages");
+  const IString lib("MYLIB"), file("CUSTMAST"), none;
+  ExtractReturnCode ok(0);
+  EXPECT_EQ(ok.errorString(DDS_DSPF, lib, file, none, none, none).str(), "");
+  EXPECT_EQ(ok.errorMessage(DDS_DSPF, lib, file, none, none, none), nullptr);
+  DesignerQuestionHandler old = setDesignerQuestionHandler(answerNo);
+  asked = IString();
+  ok.issueMessage(DDS_DSPF, lib, file, none, none, none);
+  EXPECT_EQ(asked.str(), "");
+
+  ExtractReturnCode failed(82);
+  std::unique_ptr<ExtractMessageInfo> message(failed.errorMessage(DDS_DSPF, lib, file, none, none, none));
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->messageId(), 24429u);
+  failed.issueMessage(DDS_DSPF, lib, file, none, none, none);
+  EXPECT_EQ(failed.code(), 82);  // answered no
+  EXPECT_EQ(asked.str(), failed.errorString(DDS_DSPF, lib, file, none, none, none).str());
+  setDesignerQuestionHandler(answerYes);
+  failed.issueMessage(DDS_DSPF, lib, file, none, none, none);
+  EXPECT_EQ(failed.code(), 0);
+  ExtractReturnCode other(200);
+  other.issueMessage(DDS_DSPF, lib, file, none, none, none);
+  EXPECT_EQ(other.code(), 200);  // no question for other codes
+  setDesignerQuestionHandler(old);
 }
 
 TEST(HostNames, OnlyHostNamesGoIntoRequests) {

@@ -15,6 +15,7 @@
 #include "forms/formsource/sourcefile.h"
 #include "forms/formshell/tests/shelltestsupport.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -338,6 +339,51 @@ TEST_F(FrameFixture, AcceleratorsFollowWhatTheFrameShows) {
     ASSERT_TRUE(frame->closeFile());
     check("closed", &Case::noFile);
   }
+}
+
+TEST_F(FrameFixture, HelpTopicsByName) {
+  struct Case {
+    unsigned long command;
+    unsigned long panel;
+  };
+  // The tool set's help index names the panels HELP_TOP and SEARCH_TOP.
+  for (const Case c : {Case{4408, 29990}, Case{4406, 29991}, Case{3021, 29991}}) {
+    EXPECT_TRUE(frame->executeCommand(c.command));
+    EXPECT_EQ(LumoWindow::ptrToHelp()->shownPanel(), c.panel) << c.command;
+  }
+}
+
+// After 4395 (no file shown) the about window shows the designer's picture,
+// otherwise the logo; the window closes on a key, a click or command 2.
+TEST_F(FrameFixture, AboutWindowShowsTheDesignerPictureOrTheLogo) {
+  std::vector<ISize> shown;
+  int closings = 0;
+  setModalAnswer([&](IFrameWindow& w) {
+    auto* picture = dynamic_cast<IBitmapControl*>(w.client());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->hasPicture());
+    shown.push_back(picture->pictureSize());
+    const fs::path png = dirs.path() / ("about-" + std::to_string(shown.size()) + ".png");
+    EXPECT_TRUE(saveWindowAsPng(w, png.string().c_str()));
+    keepPng(png);
+    // Closed in turn by a character key, a mouse click and command 2.
+    if (shown.size() == 1) w.sendEvent(IMessageId::character, 'x', 0);
+    else if (shown.size() == 2) picture->sendEvent(IMessageId::button1Down, 0, 0);
+    else w.sendEvent(IMessageId::command, 2, 0);
+    if (!w.isVisible() || !w.isModal()) ++closings;
+  });
+  EXPECT_TRUE(frame->executeCommand(LumoWindow::cmdAboutPicture));
+  EXPECT_TRUE(frame->executeCommand(LumoWindow::cmdAbout));
+  EXPECT_TRUE(frame->executeCommand(LumoWindow::cmdAboutPicture));
+  EXPECT_TRUE(frame->executeCommand(LumoWindow::cmdNothing));
+  EXPECT_TRUE(frame->executeCommand(LumoWindow::cmdAbout));
+  EXPECT_TRUE(frame->executeCommand(LumoWindow::cmdAbout));
+  setModalAnswer({});
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].width(), 240);  // the designer's picture
+  EXPECT_EQ(shown[1].width(), 200);  // the logo: 4395 was not the command before
+  EXPECT_EQ(shown[2].width(), 200);
+  EXPECT_EQ(closings, 3);
 }
 
 TEST(StatusArea, KeepsTheLastTenDifferentMessagesNewestFirst) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/win/resourcefile.h"
 
 namespace {
 
@@ -119,6 +121,27 @@ IStaticText::IStaticText(unsigned long id, IWindow* parent, IWindow* owner, cons
                          const IString& text) {
   makeControl<QLabel>(*this, WindowKind::staticText, id, parent, owner, rect, toQ(text));
 }
+IBitmapControl::IBitmapControl(unsigned long id, IWindow* parent, IWindow* owner, const IResourceId& bitmapId,
+                               const IRectangle& rect) {
+  makeControl<QLabel>(*this, WindowKind::staticText, id, parent, owner, rect, QString());
+  QPixmap picture;
+  try {
+    const IResourceLibrary& library = bitmapId.resourceLibrary();
+    if (library.hasResource(plat::ResourceType::Bitmap, bitmapId.id())) {
+      const std::string& bytes = library.resource(plat::ResourceType::Bitmap, bitmapId.id());
+      picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
+    }
+  } catch (const IException&) {
+    // No library: no picture.
+  }
+  hasPicture_ = !picture.isNull();
+  if (!hasPicture_) return;
+  size_ = ISize(picture.width(), picture.height());
+  auto* label = widgetOf<QLabel>(this);
+  label->setPixmap(picture);
+  label->setFixedSize(picture.size());
+}
+
 IString IStaticText::text() const { return fromQ(widgetOf<QLabel>(this)->text()); }
 IStaticText& IStaticText::setText(const IString& text) {
   QString t = toQ(text);

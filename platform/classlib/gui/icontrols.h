@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/classlib/gui/iresourceid.h"
 #include "platform/classlib/gui/iwindow.h"
 
 class IControl : public IWindow {
@@ -53,6 +54,21 @@ public:
   IStaticText& setMultiLine(bool multiLine = true);
 private:
   unsigned long limit_ = 0;
+};
+
+// A picture (bitmap) of a resource library, shown at its own size.
+class IBitmapControl : public IControl {
+public:
+  IBitmapControl(unsigned long id, IWindow* parent, IWindow* owner, const IResourceId& bitmapId,
+                 const IRectangle& rect = IRectangle());
+  // False when the library is missing or has no such picture (nothing is
+  // shown then).
+  bool hasPicture() const { return hasPicture_; }
+  // The picture's size; 0 by 0 without one.
+  ISize pictureSize() const { return size_; }
+private:
+  bool hasPicture_ = false;
+  ISize size_;
 };
 
 class IEntryField : public IControl {

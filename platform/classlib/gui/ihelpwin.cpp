@@ -39,6 +39,7 @@ void dropAssociations(const IHTMLHelpWindow::Impl* impl, IWindow* window) {
 struct Panel {
   std::string title;
   std::string html;
+  std::string topic;  // the panel's topic name (".topic NAME"), or empty
 };
 
 // Reads the panels of a help library; throws IAccessError naming the file.
@@ -61,7 +62,12 @@ std::map<unsigned long, Panel> readHelpLibrary(const std::filesystem::path& file
       std::string title;
       std::getline(words >> std::ws, title);
       current = &panels[id];
-      *current = Panel{title, ""};
+      *current = Panel{title, "", ""};
+      continue;
+    }
+    if (current && line.rfind(".topic ", 0) == 0) {
+      std::istringstream words(line.substr(7));
+      words >> current->topic;
       continue;
     }
     if (current) current->html += line + "\n";
@@ -258,6 +264,15 @@ IHTMLHelpWindow& IHTMLHelpWindow::show(unsigned long panelId) {
   impl_->shown = panelId;
   impl_->frame->show();
   return *this;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::showTopic(const IString& library, const IString& topic) {
+  for (auto& [id, panel] : readHelpLibrary(locateLibrary(library.str()))) {
+    if (panel.topic != topic.str()) continue;
+    impl_->panels[id] = panel;
+    return show(id);
+  }
+  ITHROW(IInvalidParameter(("no help topic " + topic.str() + " in " + library.str()).c_str()));
 }
 
 IHTMLHelpWindow& IHTMLHelpWindow::hide() {

@@ -2,7 +2,8 @@
 //
 // A help library is a text file of panels; a line ".panel <number> [title]"
 // starts a panel and the lines up to the next such line are its HTML body.
-// Libraries can be joined by plain concatenation. A library is named by a
+// A line ".topic NAME" inside a panel gives it a topic name, by which
+// showTopic finds it. Libraries can be joined by plain concatenation. A library is named by a
 // path, or by a bare name that is looked up (without case) in the help
 // folder of the install tree.
 #pragma once
@@ -66,6 +67,10 @@ public:
   IString panelText(unsigned long panelId) const;
   // Shows the panel in the help window; IInvalidParameter when unknown.
   IHTMLHelpWindow& show(unsigned long panelId);
+  // Shows the panel of that topic name in the library (added to this
+  // window's panels); IAccessError when the library cannot be read,
+  // IInvalidParameter when it has no such topic.
+  IHTMLHelpWindow& showTopic(const IString& library, const IString& topic);
   IHTMLHelpWindow& hide();
   bool isVisible() const;
   // The panel shown last (0 before any).

@@ -11,6 +11,8 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <unordered_map>
 
@@ -73,6 +75,9 @@ public:
   }
 };
 Dispatcher* dispatcher = nullptr;
+// Calls posted to the GUI thread before the dispatcher existed.
+std::mutex earlyPostsMutex;
+std::vector<std::function<void()>> earlyPosts;
 
 bool postToTable(IWindowHandle::Value handle, unsigned long id, uintptr_t p1, uintptr_t p2) {
   std::lock_guard lock(tableMutex);
@@ -123,13 +128,27 @@ void ensureApplication() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
   }
-  if (!dispatcher) {
+  std::vector<std::function<void()>> early;
+  {
+    std::lock_guard<std::mutex> lock(earlyPostsMutex);
+    if (dispatcher) return;
     dispatcher = new Dispatcher;
     dispatcher->moveToThread(QCoreApplication::instance()->thread());
+    early.swap(earlyPosts);
   }
+  // Calls posted before the application existed run first, in their order.
+  for (auto& fn : early) QMetaObject::invokeMethod(dispatcher, std::move(fn), Qt::QueuedConnection);
 }
 
 void postToGuiThread(std::function<void()> fn) {
+  {
+    // Before the application exists the call waits for it, never dropped.
+    std::lock_guard<std::mutex> lock(earlyPostsMutex);
+    if (!dispatcher) {
+      earlyPosts.push_back(std::move(fn));
+      return;
+    }
+  }
   QMetaObject::invokeMethod(dispatcher, std::move(fn), Qt::QueuedConnection);
 }
 

@@ -1,0 +1,431 @@
+// formjava: the design export's launcher (the open design written as XML
+// and handed to the outside Java exporter, a process of its own), the
+// export settings and services the Java side reads, and the Java-facing
+// wrappers of the design model. The designer frame loads the library by
+// name and binds `jexport` and `jinvoke` by their entry names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/formmodel/anynode.h"
+#include "forms/formmodel/fieldposition.h"
+#include "forms/formshell/exportsettings.h"
+#include "platform/classlib/istring.h"
+
+// The entry names the frame binds.
+#define FORMJAVA_EXPORT_ENTRY "jexport__F7IStringT1P15AnyNodeSequence"
+#define FORMJAVA_INVOKE_ENTRY "jinvoke__F7IStringN21"
+
+class AnyNodeSequence;
+class FileNode;
+class RecordNode;
+class FieldNode;
+class KeywordNode;
+class GroupNode;
+class ReferenceNode;
+class WebSettingsNode;
+class jWebSettingsSequence;
+struct JavaVM_;
+struct JNIEnv_;
+
+// The export run: the whole open design written as XML and the Java
+// exporter run on it; the XML writer's result (-1: no XML file written).
+int jexport(IString factory, IString converter, AnyNodeSequence* records);
+int jinvoke(IString className, IString parm1, IString parm2);
+int jstart(JavaVM_** vm, JNIEnv_** env, int options);
+extern "C" void jexportThread();
+// Writes "<<frameMessage=>> " and the text to the trace.
+void fmsg(IString text);
+extern "C" int exportHTML;
+
+// The export class path: ".\" at load, rebuilt by each export while the
+// export is available.
+std::string exportClassPath();
+
+// What the export builds of the open file's name, for the XML file.
+// kind: the system kind of ParseFileSpec (1 a local file).
+std::string exportXmlName(const std::string& namePart, int kind);
+// Every character but letters, digits, ":", "\", "/" and "." as "_" and two
+// hexadecimal digits.
+std::string cleanExportName(const std::string& name);
+
+// Where the export puts the design as DDS source for the Java side: the
+// folder ".export" beside the XML file, the XML file's base name and ".dds".
+std::string exportSnapshotPath(const std::string& xmlPath);
+
+// The Java exporter's command line as words (no shell sees them).
+std::vector<std::string> exporterCommand(const std::string& xmlPath);
+// Splits a command line into words: blanks separate, double quotes group.
+std::vector<std::string> commandWords(const std::string& line);
+
+class jExportSettings : public ExportSettings {
+public:
+  jExportSettings();
+  ~jExportSettings() override;
+  const char* jcompilePath() const;
+  const char* jrootExportDirectory() const;
+  const char* jconversionTraceDirectory() const;
+  const char* jjspDirectory() const;
+  const char* jjavaDirectory() const;
+  const char* jbeanDirectory() const;
+  const char* jxmlDirectoryName() const;
+  const char* japplName() const;
+  const char* jpgmName() const;
+  const char* juserClass() const;
+  const char* jstyleFile() const;
+  const char* jwaveFile() const;
+  const char* jlogFileName() const;
+  int jlogFile() const { return logFile(); }
+  int jbrowseExport() const { return browseExport(); }
+  int jcompileExport() const { return 1; }
+  int jddsComments() const { return ddsComments(); }
+  int jignoreErrors() const { return ignoreErrors(); }
+  int joptionsChanged() const { return optionsChanged(); }
+  const char* jstyleName() const;
+  const char* jdefaultStyle();
+  static const char* jinitstring;
+};
+
+class jAnyNodeSequence;
+
+class jUtilities {
+public:
+  virtual ~jUtilities() = default;
+  // The short form of a path; this system has none, so the path itself
+  // (at most 259 characters) in the shared buffer.
+  static char* jgetShortDir(char* path);
+  static int jcreateNewDirectory(char* path);
+  static void jframeMessage(char* text);
+  static void jdebugMessage(char* text);
+  static unsigned jgetxPortNumber();
+  // Takes the sequence over; the one held before is deleted.
+  static void setSelected(AnyNodeSequence* sequence);
+  // A new wrapper sharing the selection (the caller deletes it).
+  static jAnyNodeSequence* getSelected();
+  // Runs the command line as a child process and waits for its end; the
+  // words go to the program as they are, no shell reads them.
+  static void jsystemCall(char* commandLine);
+  // Runs the words as a child process and waits for its end.
+  static void jsystemCall(const std::vector<std::string>& words);
+  static void jjavac(char* outputDirectory, char* sourceFile);
+  static AnyNodeSequence* selectedItems;
+};
+
+// --- wrappers --------------------------------------------------------------
+
+// Deletes the object when set and clears the pointer; a class-library
+// exception from the deletion is traced and shown, the run goes on.
+template <typename T>
+void deleteGuarded(T*& object);
+void reportDeleteFailure(const char* text);
+
+class jAnyNode {
+public:
+  explicit jAnyNode(void* record);
+  virtual ~jAnyNode();
+  virtual unsigned jnodeType();
+  virtual const char* jname();
+  virtual void* jnext();
+  virtual void* jprevious(void* parent);
+  virtual void* jparentNode();
+  virtual int jhasError();
+  virtual void* jpnode();
+  virtual int jcanHaveComments();
+  virtual const char* jasString();
+  virtual unsigned jlogEvent(unsigned eventId);
+  virtual char* jxlate(char* text);
+  AnyNode* node() const { return node_; }
+
+protected:
+  jAnyNode() = default;
+  // Replaces the node object (the one made so far is deleted).
+  void replaceNode(AnyNode* node);
+  const char* keep(const IString& text, IString& store);
+  AnyNode* node_ = nullptr;
+  IString name_, text_;
+};
+
+class jAnyNodeWithComments : public jAnyNode {
+public:
+  explicit jAnyNodeWithComments(void* record) : jAnyNode(record) {}
+  virtual const char* jcomment(unsigned line);
+  virtual unsigned jcommentLength();
+  virtual void* jgetWebSettings();
+  unsigned jnumberOfWebSettings();
+  // A new sequence of the node's web settings (the caller deletes it).
+  jWebSettingsSequence* jgetWebSettingsSequence();
+  void* thisNode() { return node_; }
+
+protected:
+  IString comment_;
+};
+
+class jKeywordSequence;
+
+class jAnyNodeWithKeywords : public jAnyNodeWithComments {
+public:
+  explicit jAnyNodeWithKeywords(void* record);
+  void* jfindCHGINPDFTKeyword();
+  jKeywordSequence* jgetKeywords();
+  unsigned jnumberOfKeywords();
+  void* jfirstKeyword();
+  void* jfindKeyword(unsigned token, void* start, unsigned short option, void** second);
+
+protected:
+  AnyNodeWithKeywords* owner() const;
+};
+
+class jAnyNodeWithDescription : public jAnyNodeWithKeywords {
+public:
+  explicit jAnyNodeWithDescription(void* record) : jAnyNodeWithKeywords(record) {}
+  virtual const char* jdescription();
+
+protected:
+  IString description_;
+};
+
+class jFileNode : public jAnyNodeWithDescription {
+public:
+  explicit jFileNode(void* record);
+  const char* jddsType();
+  unsigned long jnumberOfRecords();
+  int jisValid();
+  int jisEmpty();
+  const char* jrecordName(unsigned long n);
+  void* jrecord(unsigned long n);
+  void* jrecord(char* name);
+
+private:
+  FileNode* file() const;
+  IString recordName_;
+};
+
+class jRecordNode : public jAnyNodeWithDescription {
+public:
+  explicit jRecordNode(void* record);
+  virtual unsigned long jnumberOfFields();
+  virtual unsigned long jnumberOfNamedFields();
+  virtual unsigned jrecordType();
+  virtual int jisSFL();
+  virtual int jisSFLCTL();
+  virtual int jisWindow();
+  virtual void* jfield(unsigned n);
+  virtual void* jfield(const char* name);
+  virtual const char* jfieldName(unsigned n);
+  virtual void* jnamedField(unsigned n);
+
+protected:
+  RecordNode* rec() const;
+  IString fieldName_;
+};
+
+class jFieldNode : public jAnyNodeWithDescription {
+public:
+  explicit jFieldNode(void* record);
+  const char* jname() override;
+  virtual int jisNamed();
+  virtual const char* jsampleText();
+  virtual const char* jindicatorString();
+  virtual unsigned jlength();
+  virtual unsigned jdecimals();
+  virtual unsigned jfieldType();
+  virtual int jisUnnamedConstantField();
+  virtual unsigned jfieldUsage();
+  virtual unsigned jrow(unsigned displaySize);
+  virtual unsigned jcolumn(unsigned displaySize);
+  virtual void* jparentRecord();
+
+protected:
+  FieldNode* fld() const;
+  FieldPosition position_;
+  IString sample_;
+  static IString indicatorText_;
+};
+
+class jTextConstantNode : public jFieldNode {
+public:
+  explicit jTextConstantNode(void* record);
+  const char* jasText();
+  int jisPureDBCS();
+  int jisHexdecimal();
+
+private:
+  IString asText_;
+};
+
+class jKeywordNode : public jAnyNode {
+public:
+  explicit jKeywordNode(void* record);
+  unsigned jkeywordId();
+  const char* jparmsAsString();
+  const char* jindicatorString();
+  int isConditioned();
+  void* jgetFirstParm();
+
+private:
+  KeywordNode* kwd() const;
+  IString parms_;
+  static IString indicatorText_;
+};
+
+class jGroupNode : public jAnyNodeWithComments {
+public:
+  explicit jGroupNode(void* record);
+  int jisEmpty();
+  // Counts the records the group gives by place.
+  unsigned long jnumberOfRecords();
+  const char* jrecordName(unsigned long n);
+  void* jrecord(unsigned long n);
+  void* jrecord(char* name);
+
+private:
+  GroupNode* grp() const;
+  IString recordName_;
+};
+
+class jHelpNode : public jAnyNodeWithKeywords {
+public:
+  explicit jHelpNode(void* record);
+  unsigned jhelpType();
+  // The name of the given help type, kept in one text of the class.
+  const char* jhelpTypeName(char type);
+
+private:
+  static IString typeName_;
+};
+
+class jReferenceNode : public jAnyNode {
+public:
+  explicit jReferenceNode(void* record);
+  const char* jlibrary();
+  const char* jfile();
+  const char* jrecord();
+  const char* jfield();
+  int jisSourceReference();
+
+private:
+  ReferenceNode* ref() const;
+  IString library_, file_, record_, field_;
+};
+
+class jWebSettingsNode : public jAnyNode {
+public:
+  explicit jWebSettingsNode(void* record);
+  // The wrapper's own model node object.
+  void* jparentNode() override { return node_; }
+  int jisPermanent();
+  unsigned jgetType();
+  const char* jgetValue();
+
+private:
+  WebSettingsNode* web() const;
+  IString value_;
+};
+
+class jAnyNodeSequence {
+public:
+  jAnyNodeSequence();
+  jAnyNodeSequence(AnyNodeSequence* sequence, int owning);
+  jAnyNodeSequence(const jAnyNodeSequence& other);
+  jAnyNodeSequence& operator=(const jAnyNodeSequence&) = delete;
+  virtual ~jAnyNodeSequence();
+  virtual unsigned long jaddAsNext(void* element, unsigned long position);
+  virtual unsigned long jaddAsLast(void* element);
+  virtual void* jelementAt(unsigned long position);
+  virtual unsigned long jnumberOfElements();
+
+private:
+  AnyNodeSequence* sequence_;
+  int owning_;
+};
+
+class jKeywordSequence {
+public:
+  jKeywordSequence();
+  explicit jKeywordSequence(void* sequence);
+  jKeywordSequence(const jKeywordSequence&) = delete;
+  jKeywordSequence& operator=(const jKeywordSequence&) = delete;
+  virtual ~jKeywordSequence();
+  KeywordSequence* getKS() { return sequence_; }
+  unsigned long jaddAsNext(void* keyword, unsigned long position);
+  unsigned long jaddAsLast(void* keyword);
+  void* jelementAt(unsigned long position);
+  unsigned long jnumberOfElements();
+
+private:
+  KeywordSequence* sequence_;
+};
+
+// A keyword parameter record, read as it is (not owned).
+class jKeywordParm {
+public:
+  explicit jKeywordParm(void* parameter) : parm_(static_cast<ND_Parm*>(parameter)) {}
+  virtual ~jKeywordParm() = default;
+  unsigned jParmType() const { return parm_->parmForm; }
+  unsigned jpartype() const { return parm_->parmType; }
+  void* jnext() const { return parm_->next; }
+  void* jsubParm() const { return parm_->subParms; }
+  void* jinfo() const { return &parm_->parmValue; }
+
+private:
+  ND_Parm* parm_;
+};
+
+// The value part of a parameter record, read as each kind of value.
+class jParmInfo {
+public:
+  explicit jParmInfo(void* value) : value_(static_cast<ND_ParmValue*>(value)) {}
+  virtual ~jParmInfo() = default;
+  uint16_t jgetKeyToken() const { return value_->token; }
+  uint16_t jgetParToken() const { return value_->token; }
+  uint8_t jgetBarcodeId() const { return value_->code; }
+  uint8_t jgetRelOper() const { return value_->code; }
+  uint8_t jgetEvent() const { return value_->code; }
+  uint8_t jgetKey() const { return value_->code; }
+  const char* jgetString() const { return value_->text; }
+  int16_t jgetNumber() const { return value_->num16; }
+  int32_t jgetLnumber() const { return value_->num32; }
+  float jgetFnumber() const { return value_->flt; }
+  char jgetCharacter() const { return value_->ch; }
+
+private:
+  ND_ParmValue* value_;
+};
+
+class jDisplaysizeIndicator {
+public:
+  explicit jDisplaysizeIndicator(int size) : size_(size) {}
+  virtual ~jDisplaysizeIndicator() = default;
+  int jdisplaySize() const { return size_; }
+
+private:
+  int size_;
+};
+
+// The web settings of a node, in chain order.
+class jWebSettingsSequence : public jAnyNodeSequence {
+public:
+  jWebSettingsSequence() = default;
+  // A new wrapper on the setting at that place (the caller deletes it).
+  jWebSettingsNode* jelementAtC(unsigned long position);
+};
+
+struct jROW_COL {
+  uint16_t row;
+  uint16_t col;
+};
+
+class jRowCol : public RowCol {
+public:
+  jRowCol() : RowCol(1, 1) {}
+  jRowCol(uint16_t row, uint16_t col) : RowCol(row, col) {}
+  explicit jRowCol(jROW_COL pair) : RowCol(pair.row, pair.col) {}
+  virtual ~jRowCol() = default;
+  unsigned jrow() const { return row(); }
+  unsigned jcol() const { return col(); }
+};
+
+inline unsigned long j2IPosition(unsigned long position) { return position; }
+inline unsigned long I2jNumber(unsigned long number) { return number; }
+const char* is2cs(const IString& text);

@@ -1,0 +1,294 @@
+// The design export: XML file names, the exporter's command line as words,
+// the child process without a shell, the wrappers over a realistic screen,
+// and the whole export through the Java exporter stand-in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "forms/formjava/formjava.h"
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formmodel/websettingsnode.h"
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/formshell/lumowindow.h"
+#include "forms/formshell/settings.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/win/library.h"
+#include "platform/win/registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ScopedEnv;
+
+// The export entry as the frame binds it: the library by name, the entry by
+// its entry name.
+int runExport() {
+  using Entry = int (*)(IString, IString, AnyNodeSequence*);
+  static const auto entry = reinterpret_cast<Entry>(
+      plat::procAddress(plat::loadLibrary("formjava"), FORMJAVA_EXPORT_ENTRY));
+  return entry(IString("factory"), IString("converter"), nullptr);
+}
+
+TEST(ExportNames, XmlFileOfTheOpenFile) {
+  struct Case {
+    const char* name;
+    int kind;
+    const char* xml;
+  };
+  const Case cases[] = {
+      {"/home/u/src/MYSCREEN.dds", 1, "MYSCREEN.xml"},
+      {"/home/u/src/screen.old.dds", 1, "screen.old.xml"},
+      {"/home/u/src/NODOT", 1, "NODOT.xml"},
+      {"C:\\dds\\MY SCREEN.dds", 1, "MY_20SCREEN.xml"},
+      {"/src/PAY$.dds", 1, "PAY_24.xml"},
+      {"QDDSSRC(MYSCREEN)", 3, "QDDSSRC/MYSCREEN.xml"},
+      {"QDDSSRC(A<B)", 3, "QDDSSRC/A_3CB.xml"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(exportXmlName(c.name, c.kind), c.xml) << c.name;
+  EXPECT_EQ(cleanExportName("a:b.c\\d"), "a:b.c\\d");
+}
+
+TEST(ExportCommand, WordsAndClassPathPlaceholders) {
+  const std::vector<std::string> words = commandWords("javac -cp \"a b\"  x\"y z\" end");
+  EXPECT_EQ(words, (std::vector<std::string>{"javac", "-cp", "a b", "xy z", "end"}));
+  EXPECT_TRUE(commandWords("   ").empty());
+}
+
+// The child gets its words as they are: a ";" or a quote in a word never
+// reaches a shell, and both class path placeholders are replaced.
+TEST(ExportCommand, ChildRunsWithoutAShell) {
+  testsupport::UserDirs dir("formjava");
+  ScopedEnv ini("MERROWINIDIR", dir.path().string());
+  ScopedEnv tmp("MERROWTMPDIR", dir.path().string());
+  fs::create_directories(dir.path() / "SYSTEM");
+  std::string line = "touch \"made; touch pwned\" %MERROWLUMOCP%.1 %MERROWLUMOCP%.2";
+  jUtilities::jsystemCall(line.data());
+  EXPECT_TRUE(fs::exists(dir.path() / "SYSTEM" / "made; touch pwned"));
+  EXPECT_FALSE(fs::exists(dir.path() / "SYSTEM" / "pwned"));
+  EXPECT_FALSE(fs::exists(dir.path() / "SYSTEM" / "touch"));
+  const std::string cp = exportClassPath();
+  EXPECT_TRUE(fs::exists(dir.path() / "SYSTEM" / (cp + ".1")) || cp.find('/') != std::string::npos);
+  // The scratch output file is gone once the child has ended.
+  int left = 0;
+  for (const auto& e : fs::directory_iterator(dir.path())) left += e.path().filename().string().starts_with("merrow");
+  EXPECT_EQ(left, 0);
+  // A program that cannot start is no crash and no output.
+  std::string missing = "/nonexistent/program arg";
+  jUtilities::jsystemCall(missing.data());
+}
+
+class ExportTest : public DesignTest {
+ protected:
+  void SetUp() override {
+    ini = std::make_unique<ScopedEnv>("MERROWINIDIR", dir.path().string());
+    tmp = std::make_unique<ScopedEnv>("MERROWTMPDIR", (dir.path() / "tmp").string());
+    fs::create_directories(dir.path() / "SYSTEM");
+    fs::create_directories(dir.path() / "tmp");
+    fs::create_directories(dir.path() / "export");
+    Settings::setExportDirectory(IString((dir.path() / "export").string()));
+  }
+  void installExport() {
+    const std::string product = "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin";
+    plat::RegKey::create(plat::RegRoot::LocalMachine, product + "\\Components\\Merrow - Skyloom");
+    ASSERT_EQ(Settings::isExportAvailable(1), 1);
+    fs::create_directory_symlink(STAGE_JAVA, dir.path() / "java");
+  }
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  std::unique_ptr<ScopedEnv> ini, tmp;
+};
+
+TEST_F(ExportTest, WrappersReadTheScreen) {
+  loadCorpus("dspf/ORDSCRL.dds", 0);
+  jFileNode file(nullptr);
+  ASSERT_EQ(file.jisValid(), 1);
+  EXPECT_STREQ(file.jddsType(), "D");
+  ASSERT_GE(file.jnumberOfRecords(), 2u);
+  EXPECT_STREQ(file.jrecordName(0), "ORDLSFL");
+  jRecordNode sfl(file.jrecord(0ul));
+  EXPECT_EQ(sfl.jisSFL(), 1);
+  EXPECT_EQ(sfl.jnumberOfFields(), 3u);
+  jFieldNode qty(sfl.jfield(2u));
+  EXPECT_STREQ(qty.jname(), "LQTY");
+  EXPECT_EQ(qty.jrow(0), 6u);
+  EXPECT_EQ(qty.jcolumn(0), 23u);
+  EXPECT_EQ(qty.jfieldUsage(), static_cast<unsigned>('B'));
+  EXPECT_EQ(qty.jnumberOfKeywords(), 1u);  // EDTCDE
+  // Its keyword's parameter, read through the parameter wrappers.
+  std::unique_ptr<jKeywordSequence> keys(qty.jgetKeywords());
+  jKeywordNode edtcde(keys->jelementAt(1));
+  EXPECT_STREQ(edtcde.jname(), "EDTCDE");
+  jKeywordParm parm(edtcde.jgetFirstParm());
+  EXPECT_EQ(parm.jnext(), nullptr);
+  EXPECT_EQ(jParmInfo(parm.jinfo()).jgetCharacter(), 'Z');
+  EXPECT_EQ(jDisplaysizeIndicator(1).jdisplaySize(), 1);
+  jFileNode other(sfl.jpnode());            // any record: still the file
+  EXPECT_EQ(other.jpnode(), file.jpnode());
+  jUtilities::setSelected(nullptr);
+  std::unique_ptr<jAnyNodeSequence> selected(jUtilities::getSelected());
+  EXPECT_EQ(selected->jnumberOfElements(), 0u);
+}
+
+TEST_F(ExportTest, InputFieldsInheritTheInputDefault) {
+  loadCorpus("dspf/ITEMMNT.dds", 0);  // CHGINPDFT on the record ITEMDTL
+  jFileNode file(nullptr);
+  jRecordNode rec(file.jrecord(const_cast<char*>("ITEMDTL")));
+  jAnyNodeWithKeywords input(rec.jfield("ITDESC"));
+  std::unique_ptr<jKeywordSequence> keys(input.jgetKeywords());
+  ASSERT_GE(keys->jnumberOfElements(), 1u);
+  jKeywordNode last(keys->jelementAt(keys->jnumberOfElements()));
+  EXPECT_EQ(last.jkeywordId(), static_cast<unsigned>(TK_CHGINPDFT));
+  jAnyNodeWithKeywords output(rec.jfield("ITEMNO"));
+  EXPECT_EQ(output.jfindCHGINPDFTKeyword(), nullptr);
+}
+
+TEST_F(ExportTest, HelpReferencesAndWebSettings) {
+  loadCorpus("dspf/CONTRACT.dds", 0);
+  jFileNode file(nullptr);
+  ND_Help* help = nullptr;
+  for (unsigned long r = 0; r < file.jnumberOfRecords() && !help; ++r)
+    help = static_cast<ND_Record*>(file.jrecord(r))->recHelps;
+  ASSERT_NE(help, nullptr);
+  jHelpNode node(help);
+  EXPECT_EQ(node.jnodeType(), static_cast<unsigned>(NT_HELP));
+  const std::string first = node.jhelpTypeName(static_cast<char>(node.jhelpType()));
+  EXPECT_FALSE(first.empty());
+  EXPECT_GE(node.jnumberOfKeywords(), 1u);  // HLPPNLGRP, HLPARA
+
+  // A web setting made on a record is read back through the sequence.
+  jRecordNode rec(file.jrecord(0ul));
+  EXPECT_EQ(rec.jnumberOfWebSettings(), 0u);
+  WebSettingsNode made(static_cast<anynode*>(rec.jpnode()));
+  made.setType(3);
+  made.setValue(IString("orders.html"));
+  std::unique_ptr<jWebSettingsSequence> settings(rec.jgetWebSettingsSequence());
+  ASSERT_EQ(settings->jnumberOfElements(), 1u);
+  std::unique_ptr<jWebSettingsNode> setting(settings->jelementAtC(1));
+  EXPECT_EQ(setting->jgetType(), 3u);
+  EXPECT_STREQ(setting->jgetValue(), "orders.html");
+  jWebSettingsNode none(nullptr);
+  EXPECT_EQ(none.jgetValue(), nullptr);
+}
+
+TEST_F(ExportTest, KeywordIndicatorsInColumnForm) {
+  loadText("     A          R ONE\n"
+           "     A  03N04\n"
+           "     AO 05                              1  2'x'\n"
+           "     A                                      DSPATR(HI)\n"
+           "     A            F1            10A  B  3  2\n",
+           0);
+  jFileNode file(nullptr);
+  jRecordNode rec(file.jrecord(0ul));
+  jFieldNode constant(rec.jfield(0u));
+  EXPECT_STREQ(constant.jindicatorString(), " 03N04 O 05");
+  jFieldNode plain(rec.jfield(1u));
+  EXPECT_STREQ(plain.jindicatorString(), "");
+}
+
+// The whole road: the open design as XML, the exporter stand-in run as a
+// child, its HTML naming every field and constant, and the export log.
+TEST_F(ExportTest, ExportThroughTheJavaExporter) {
+  if (!fs::exists(fs::path(STAGE_JAVA) / "SkyloomRun.jar")) GTEST_SKIP() << "the Java exporter is not built";
+  installExport();
+  loadCorpus("dspf/ORDSCRL.dds", 0);
+  fs::create_directories(dir.path() / "tmp");
+  std::ofstream(dir.path() / "tmp" / "DDSExport.log") << "from an earlier export\n";
+  EXPECT_EQ(runExport(), 0);
+  const std::string xml = read(dir.path() / "tmp" / "xml" / "ORDSCRL.xml");
+  EXPECT_EQ(xml.find("<dds>"), xml.find('\n') + 1);
+  const std::string log = read(dir.path() / "tmp" / "DDSExport.log");
+  EXPECT_NE(log.find("exported"), std::string::npos) << log;
+  // The log names the page, which lies in the export directory.
+  const size_t to = log.find(" to ");
+  ASSERT_NE(to, std::string::npos);
+  const fs::path page = log.substr(to + 4, log.find('\n') - to - 4);
+  EXPECT_EQ(page.filename(), "ORDSCRL.html");
+  const std::string html = read(page);
+  ASSERT_FALSE(html.empty());
+  for (const char* name : {"ORDLSFL.LOPT", "ORDLSFL.LITEM", "ORDLSFL.LQTY"})
+    EXPECT_NE(html.find(std::string("id=\"") + name + "\""), std::string::npos) << name;
+  // Every constant of the control record, with its text.
+  jFileNode file(nullptr);
+  jRecordNode ctl(file.jrecord(1ul));
+  int constants = 0;
+  for (unsigned i = 0; i < ctl.jnumberOfFields(); ++i) {
+    jFieldNode probe(ctl.jfield(i));
+    if (!probe.jisUnnamedConstantField()) {
+      EXPECT_NE(html.find(std::string("id=\"ORDLCTL.") + probe.jname() + "\""), std::string::npos);
+      continue;
+    }
+    jTextConstantNode text(ctl.jfield(i));
+    std::string shown = text.jasText();
+    EXPECT_NE(html.find(">" + shown + "</span>"), std::string::npos) << shown;
+    ++constants;
+  }
+  EXPECT_GE(constants, 4);
+}
+
+TEST_F(ExportTest, MissingExporterLeavesNoLog) {
+  installExport();
+  Settings::setJavaExeDir(IString((dir.path() / "nojava" / "bin").string()));
+  loadCorpus("dspf/ORDSCRL.dds", 0);
+  std::ofstream(dir.path() / "tmp" / "DDSExport.log") << "old\n";
+  EXPECT_EQ(runExport(), 0);
+  EXPECT_FALSE(fs::exists(dir.path() / "tmp" / "DDSExport.log"));
+  Settings::setJavaExeDir(IString());
+}
+
+// The designer frame's export command binds the export library by name and
+// exports the open design.
+TEST(FrameExport, TheExportCommandExportsTheOpenDesign) {
+  if (!fs::exists(fs::path(STAGE_JAVA) / "SkyloomRun.jar")) GTEST_SKIP() << "the Java exporter is not built";
+  testsupport::UserDirs dir("frameexport");
+  ScopedEnv ini("MERROWINIDIR", dir.path().string());
+  ScopedEnv tmp("MERROWTMPDIR", (dir.path() / "tmp").string());
+  for (const char* sub : {"SYSTEM", "tmp", "src"}) fs::create_directories(dir.path() / sub);
+  fs::create_directory_symlink(STAGE_JAVA, dir.path() / "java");
+  plat::RegKey::create(plat::RegRoot::LocalMachine,
+                       "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin\\Components\\Merrow - Skyloom");
+  const fs::path source = dir.path() / "src" / "CUSTINQ.dds";
+  fs::copy_file(fs::path(DDS_CORPUS) / "dspf" / "CUSTINQ.dds", source);
+  IApplication::current().setUserResourceLibrary("formmessages");
+  {
+    LumoWindow frame;
+    CommonView::setFrame(&frame);
+    ASSERT_NE(frame.openInto(IString(source.string()), DDS_DSPF), nullptr);
+    EXPECT_TRUE(frame.executeCommand(LumoWindow::cmdExportDialog));
+    EXPECT_TRUE(fs::exists(dir.path() / "tmp" / "xml" / "CUSTINQ.xml"));
+    std::ifstream log(dir.path() / "tmp" / "DDSExport.log");
+    std::string line;
+    std::getline(log, line);
+    std::ifstream xml(dir.path() / "tmp" / "xml" / "CUSTINQ.xml");
+    std::string head(300, '\0');
+    xml.read(head.data(), 300);
+    EXPECT_NE(line.find("CUSTINQ.html"), std::string::npos) << line << head;
+    frame.closeFile();
+    CommonView::setFrame(nullptr);
+  }
+}
+
+TEST(ExportSettingsTexts, GettersAndBuffers) {
+  testsupport::UserDirs dir("formjava");
+  jExportSettings settings;
+  settings.setApplName(IString("MYAPP"));
+  EXPECT_STREQ(settings.japplName(), "MYAPP\\");
+  EXPECT_EQ(settings.jcompileExport(), 1);
+  const char* first = settings.jjspDirectory();
+  EXPECT_EQ(settings.jjspDirectory(), first);
+  std::string path = "/no/such/dir";
+  EXPECT_STREQ(jUtilities::jgetShortDir(path.data()), "/no/such/dir");
+  std::string longPath(400, 'a');
+  EXPECT_EQ(std::string(jUtilities::jgetShortDir(longPath.data())).size(), 259u);
+}
+
+}  // namespace

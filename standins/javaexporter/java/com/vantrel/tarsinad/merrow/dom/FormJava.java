@@ -1,0 +1,31 @@
+package com.vantrel.tarsinad.merrow.dom;
+
+// The native side of the export: the design of the export's XML file,
+// read through the Java-facing wrappers of formjava. Handles are wrapper
+// objects (delete them); records are record pointers.
+final class FormJava {
+    private FormJava() {}
+
+    // Loads the design the XML file names; false when it cannot be read.
+    static native boolean open(String xmlPath);
+    // Ends the design that open loaded.
+    static native void close();
+    static native String lastError();
+    static native long fileNode();
+    static native long numberOfRecords(long file);
+    static native long record(long file, long n);
+    static native long recordNode(long record);
+    static native long numberOfFields(long recordNode);
+    static native long field(long recordNode, long n);
+    static native long fieldNode(long field);
+    static native void delete(long wrapper);
+    static native String name(long wrapper);
+    static native boolean isConstant(long fieldNode);
+    static native String constantText(long fieldNode);
+    static native int row(long fieldNode);
+    static native int column(long fieldNode);
+    static native int length(long fieldNode);
+    static native String usage(long fieldNode);
+    static native String indicators(long fieldNode);
+    static native String rootExportDirectory();
+}

@@ -1,0 +1,119 @@
+package com.vantrel.tarsinad.merrow.dom;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+
+// The exporter: SkyloomInvoker XMLFILE. Writes one HTML page of the screen
+// (every record, its fields and constants at their rows and columns) into
+// the export directory, then the export log; nothing is logged on failure.
+public final class SkyloomInvoker {
+    private SkyloomInvoker() {}
+
+    public static void main(String[] args) {
+        if (args.length != 1) {
+            System.err.println("usage: SkyloomInvoker XMLFILE");
+            System.exit(2);
+        }
+        try {
+            File jar = new File(SkyloomInvoker.class.getProtectionDomain().getCodeSource().getLocation().toURI());
+            System.load(new File(jar.getParentFile(), "libformjavajni.so").getAbsolutePath());
+            if (!FormJava.open(args[0])) {
+                System.err.println("SkyloomInvoker: " + FormJava.lastError());
+                System.exit(1);
+            }
+            Path page;
+            try {
+                page = export(args[0]);
+            } finally {
+                FormJava.close();
+            }
+            String ini = System.getenv("MERROWINIDIR");
+            Path log = Path.of(ini == null ? "." : ini, "tmp", "DDSExport.log");
+            Files.createDirectories(log.getParent());
+            writeWhole(log, "exported " + args[0] + " to " + page + "\n");
+        } catch (Exception e) {
+            System.err.println("SkyloomInvoker: " + e);
+            System.exit(1);
+        }
+    }
+
+    static String escape(String text) {
+        StringBuilder out = new StringBuilder();
+        for (char c : text.toCharArray()) {
+            switch (c) {
+                case '&': out.append("&amp;"); break;
+                case '<': out.append("&lt;"); break;
+                case '>': out.append("&gt;"); break;
+                case '"': out.append("&quot;"); break;
+                case '\'': out.append("&#39;"); break;
+                default: out.append(c);
+            }
+        }
+        return out.toString();
+    }
+
+    static Path export(String xmlPath) throws IOException {
+        long file = FormJava.fileNode();
+        String fileName = new File(FormJava.name(file).replace('\\', '/')).getName();
+        int dot = fileName.lastIndexOf('.');
+        String base = dot > 0 ? fileName.substring(0, dot) : fileName;
+        StringBuilder html = new StringBuilder();
+        html.append("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">\n<title>")
+            .append(escape(base)).append("</title>\n<style>\n")
+            .append(".screen{position:relative;font-family:monospace;width:80ch;height:24em;")
+            .append("background:#000;color:#0f0;line-height:1em}\n")
+            .append(".screen span{position:absolute;white-space:pre}\n")
+            .append(".field{text-decoration:underline}\n</style>\n</head>\n<body>\n");
+        long records = FormJava.numberOfRecords(file);
+        for (long r = 0; r < records; ++r) {
+            long record = FormJava.recordNode(FormJava.record(file, r));
+            String recordName = FormJava.name(record);
+            html.append("<h2>").append(escape(recordName)).append("</h2>\n")
+                .append("<div class=\"screen\" id=\"").append(escape(recordName)).append("\">\n");
+            long fields = FormJava.numberOfFields(record);
+            for (long f = 0; f < fields; ++f) {
+                long field = FormJava.fieldNode(FormJava.field(record, f));
+                int row = FormJava.row(field), column = FormJava.column(field);
+                String style = "top:" + (row - 1) + "em;left:" + (column - 1) + "ch";
+                String cond = FormJava.indicators(field);
+                String condAttr = cond.isEmpty() ? "" : " data-indicators=\"" + escape(cond) + "\"";
+                if (FormJava.isConstant(field)) {
+                    html.append("<span class=\"constant\" style=\"").append(style).append("\"").append(condAttr)
+                        .append(">").append(escape(FormJava.constantText(field))).append("</span>\n");
+                } else {
+                    String name = FormJava.name(field);
+                    int length = Math.max(1, FormJava.length(field));
+                    html.append("<span class=\"field\" id=\"").append(escape(recordName + "." + name))
+                        .append("\" data-usage=\"").append(escape(FormJava.usage(field))).append("\" style=\"")
+                        .append(style).append("\"").append(condAttr).append(" title=\"").append(escape(name))
+                        .append("\">").append("_".repeat(Math.min(length, 80))).append("</span>\n");
+                }
+                FormJava.delete(field);
+            }
+            html.append("</div>\n");
+            FormJava.delete(record);
+        }
+        html.append("</body>\n</html>\n");
+        FormJava.delete(file);
+        Path dir = Path.of(FormJava.rootExportDirectory().replace('\\', '/'));
+        Files.createDirectories(dir);
+        Path page = dir.resolve(base + ".html");
+        writeWhole(page, html.toString());
+        return page;
+    }
+
+    // Written whole: a temporary file beside it, then moved over it.
+    static void writeWhole(Path target, String text) throws IOException {
+        Path temporary = Files.createTempFile(target.toAbsolutePath().getParent(), ".export", ".tmp");
+        try {
+            Files.writeString(temporary, text, StandardCharsets.UTF_8);
+            Files.move(temporary, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+        } finally {
+            Files.deleteIfExists(temporary);
+        }
+    }
+}
