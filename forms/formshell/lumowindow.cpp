@@ -53,7 +53,12 @@ void startDesigner(const IString& arguments) { UtilStartProcess("MERROWLUMO ", a
 struct LumoWindow::Handlers {
   struct Commands : ICommandHandler {
     explicit Commands(LumoWindow& f) : frame(f) {}
-    bool command(ICommandEvent& event) override { return frame.executeCommand(event.commandId()); }
+    bool command(ICommandEvent& event) override {
+      // The client (its focused page first) sees every command before the frame.
+      if (auto* client = dynamic_cast<LumoFrameClient*>(frame.clientWindowPtr()))
+        if (client->pageToExecuteThis(event.commandId()) != 0) return true;
+      return frame.executeCommand(event.commandId());
+    }
     bool systemCommand(ICommandEvent& event) override {
       if (event.commandId() != IMessageId::close) return false;
       if (!frame.shutdown()) return true;
@@ -262,6 +267,12 @@ void LumoWindow::saveFileList(IString name) {
 }
 
 bool LumoWindow::menuShowing(unsigned long submenu) {
+  if (auto* client = dynamic_cast<LumoFrameClient*>(client_.get())) {
+    try {
+      client->updateMenu(*menuBar_);
+    } catch (const IException&) {
+    }
+  }
   if (submenu != fileSubmenu) return false;
   // Each step on its own: an item the menu lacks is passed over.
   auto attempt = [](auto&& step) {

@@ -37,6 +37,11 @@ public:
   virtual ~LumoFrameClient() = default;
   // 1 while the client holds a connection to a host server, else 0.
   virtual int anyServerActive() { return 0; }
+  // Offered every command before the frame runs it: 1 when the client
+  // handled it.
+  virtual int pageToExecuteThis(unsigned long) { return 0; }
+  // Brings the menu bar's items up to date before a pull-down opens.
+  virtual void updateMenu(IMenu&) {}
 };
 
 enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };
