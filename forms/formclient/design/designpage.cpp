@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formmodel/constants.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/fieldnode.h"
@@ -66,6 +67,42 @@ IColor screenColor(short code, bool printer) {
   }
 }
 
+// What a field shows: a constant its text; a named field its own sample
+// text when it has one, else a run of its usage's placeholder (I, O, B for
+// characters; 3, 6, 9 for digits) as long as the field.
+std::string sampleOf(FieldNode& node) {
+  std::string text;
+  if (node.isUnnamedConstantField()) {
+    // The DFT text without its quotes (doubled quotes single), else the
+    // keyword that makes the constant (DATE, TIME, PAGNBR ...).
+    if (ND_Keyword* dft = findKeyword(static_cast<ND_Field*>(node)->fieldKeywords, TK_DFT)) {
+      const std::string quoted = parameterText(dft->firstParm);
+      if (quoted.size() >= 2 && quoted.front() == '\'' && quoted.back() == '\'') {
+        for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+          text += quoted[i];
+          if (quoted[i] == '\'' && quoted[i + 1] == '\'') ++i;
+        }
+        return text;
+      }
+      if (!quoted.empty()) return quoted;
+    }
+    auto* first = static_cast<ND_Keyword*>(QryFirst(node.pnode(), NT_KEYWORD));
+    text = first ? KeywordNode(first).name().str() : std::string();
+    return text.empty() ? std::string(" ") : text;
+  }
+  text = node.sampleText().str();
+  if (text.find_first_not_of(' ') != std::string::npos) return text;
+  const char usage = node.fieldUsage();
+  const bool numeric = fieldkind::decimal(node.fieldType());
+  const char fill = numeric ? (usage == 'I' ? '3' : usage == 'O' ? '6' : '9')
+                            : (usage == 'I' ? 'I' : usage == 'O' ? 'O' : 'B');
+  const unsigned length = std::max(1u, node.length());
+  text.assign(length, fill);
+  if (numeric && node.decimals() > 0 && node.decimals() < length)
+    text.insert(length - node.decimals(), 1, DDSModel::queryDecimalSymbol() == ',' ? ',' : '.');
+  return text;
+}
+
 // The graphic of a field or constant at a cell; a sample instance shows
 // the field but stands for no model record.
 std::unique_ptr<DesignGraphic> fieldGraphic(ND_Field* field, ND_Record* record, GroupRecordNode& entry, int row,
@@ -78,11 +115,8 @@ std::unique_ptr<DesignGraphic> fieldGraphic(ND_Field* field, ND_Record* record, 
                    : (node.isUnnamedConstantField() ? DesignGraphic::constant : DesignGraphic::field);
   g->row = row;
   g->col = col;
-  std::string text = node.sampleText().str();
-  const unsigned length = node.isUnnamedConstantField() ? 0 : node.length();
-  if (length > text.size()) text.append(length - text.size(), text.empty() ? 'X' : text.back());
-  g->text = IString(text);
-  g->length = static_cast<int>(text.size());
+  g->text = IString(sampleOf(node));
+  g->length = static_cast<int>(g->text.str().size());
   drawingStyle(field, entry, g->color, g->attributes);
   return g;
 }
@@ -104,9 +138,18 @@ std::vector<void*> SelectList::items() const {
   return out;
 }
 
+// ---- undo of a move ----------------------------------------------------------------------
+
+PositionUndo::PositionUndo(ND_Field* field)
+    : UndoObject(reinterpret_cast<anynode*>(field), kMoveUndo, nullptr), before(field) {}
+
+void PositionUndo::undo() { FieldNode(reinterpret_cast<ND_Field*>(node())).setPosition(before, 1); }
+
 // ---- area ----------------------------------------------------------------------------------
 
 DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent) : ICanvas(id, parent, parent), page(owner) {
+  // A fixed-pitch face whose characters fit the cells.
+  setFont(IFont(IString("Monospace"), 9));
   IPaintHandler::handleEventsFor(this);
   IMouseHandler::handleEventsFor(this);
   IKeyboardHandler::handleEventsFor(this);
@@ -156,6 +199,7 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
 
 void DesignArea::layoutDisplay(DesignModel& model) {
   GroupNode& group = model.groupNode();
+
   const unsigned short dsz = DesignModel::displaySize();
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
     ND_Record* record = at->rlsRecord;
@@ -169,7 +213,9 @@ void DesignArea::layoutDisplay(DesignModel& model) {
     if (QryWdwInfo(windowOwner, &window, dsz) != 0 && window.wdwLines > 0 && window.wdwPositions > 0) {
       rowOrigin = window.startLine;
       colOrigin = window.startPos + 1;
-      if (windowOwner == record) {
+      // The border belongs to the record that defines the window; records
+      // that name another record's window are drawn inside it.
+      if (windowOwner == record && (window.refName[0] == '\0' || window.refName[0] == ' ')) {
         auto border = std::make_unique<DesignGraphic>();
         border->item = record;
         border->record = record;
@@ -301,28 +347,37 @@ int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
   return row >= 1 && row <= rows() && col >= 1 && col + g.length - 1 <= columns();
 }
 
-int DesignArea::moveSelection(int dRows, int dColumns) {
-  std::vector<DesignGraphic*> moving;
-  for (DesignGraphic* g : selected.entries())
-    if (g->isSelectable()) moving.push_back(g);
-  if (moving.empty() || (dRows == 0 && dColumns == 0)) return 0;
+int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
   const bool printer = page.model() && page.model()->isPrinter();
-  for (DesignGraphic* g : moving)
-    if (!fits(*g, g->row + dRows, g->col + dColumns) || (printer && dRows != 0)) {
+  for (const Shift& m : shifts)
+    if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) || (printer && m.rows != 0)) {
       makeSound(informationSound);
       return 0;
     }
   const unsigned short dsz = DesignModel::displaySize();
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
-  for (DesignGraphic* g : moving) {
-    FieldNode node(static_cast<ND_Field*>(g->item), nullptr, &undo);
-    if (dRows) node.setRow(static_cast<unsigned>(g->row + dRows - g->rowOrigin), dsz, 1);
-    if (dColumns) node.setColumn(static_cast<unsigned>(g->col + dColumns - g->colOrigin), printer ? 0 : dsz, 1);
+  for (const Shift& m : shifts) {
+    if (!m.rows && !m.columns) continue;
+    auto* field = static_cast<ND_Field*>(m.graphic->item);
+    undo.addUndo(new PositionUndo(field));
+    FieldNode node(field);
+    if (m.rows) node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
+    if (m.columns)
+      node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
   }
   undo.endChain();
+  CommonView::enableUndoButton(1);
   layout();
   return 1;
+}
+
+int DesignArea::moveSelection(int dRows, int dColumns) {
+  std::vector<Shift> shifts;
+  for (DesignGraphic* g : selected.entries())
+    if (g->isSelectable()) shifts.push_back({g, dRows, dColumns});
+  if (shifts.empty() || (dRows == 0 && dColumns == 0)) return 0;
+  return shiftFields(shifts);
 }
 
 int DesignArea::alignSelected(Align kind) {
@@ -378,29 +433,12 @@ int DesignArea::alignSelected(Align kind) {
   }
   if (!fitsAll || !anyShift) return 0;
   // Each row's fields move by its shift, in rows for the row alignment.
+  std::vector<Shift> shifts;
   for (DesignGraphic* g : fields) {
     const int shift = std::find_if(table.begin(), table.end(), [g](const RowExtent& e) { return e.row == g->row; })->shift;
-    const int row = kind == alignRow ? g->row + shift : g->row;
-    const int col = kind == alignRow ? g->col : g->col + shift;
-    if (!fits(*g, row, col)) {
-      makeSound(informationSound);
-      return 0;
-    }
+    shifts.push_back({g, kind == alignRow ? shift : 0, kind == alignRow ? 0 : shift});
   }
-  const unsigned short dsz = DesignModel::displaySize();
-  const bool printer = page.model() && page.model()->isPrinter();
-  UndoStack& undo = CommonView::undoStack;
-  undo.beginChain(1);
-  for (DesignGraphic* g : fields) {
-    const int shift = std::find_if(table.begin(), table.end(), [g](const RowExtent& e) { return e.row == g->row; })->shift;
-    if (!shift) continue;
-    FieldNode node(static_cast<ND_Field*>(g->item), nullptr, &undo);
-    if (kind == alignRow) node.setRow(static_cast<unsigned>(g->row + shift - g->rowOrigin), dsz, 1);
-    else node.setColumn(static_cast<unsigned>(g->col + shift - g->colOrigin), printer ? 0 : dsz, 1);
-  }
-  undo.endChain();
-  layout();
-  return 1;
+  return shiftFields(shifts);
 }
 
 int DesignArea::deleteSelected() {
@@ -513,12 +551,17 @@ DesignPage::~DesignPage() {
   UserMessageHandler::stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
   if (current == this) current = nullptr;
+  groupWatch.reset();
   fileWatch.reset();
   drawing.reset();
 }
 
 void DesignPage::associateModel(DesignModel* model) {
   shown = model;
+  // The page follows the shown group: records added, removed or changed.
+  groupWatch.reset();
+  if (model && static_cast<ND_Group*>(model->groupNode()))
+    groupWatch = std::make_unique<GroupNode>(static_cast<ND_Group*>(model->groupNode()), this);
   DesignModel::currentModel = model;
   current = this;
   drawing->selection().clear();

@@ -10,6 +10,7 @@
 
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/views/room.h"
+#include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
@@ -57,6 +58,17 @@ class SelectList {
 
  private:
   std::vector<DesignGraphic*> list;
+};
+
+// The undo entry of a field's move: the positions it had before.
+class PositionUndo : public UndoObject {
+ public:
+  static constexpr UndoID kMoveUndo = 2;
+  explicit PositionUndo(ND_Field* field);
+  void undo() override;
+
+ private:
+  FieldPosition before;
 };
 
 class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, public IKeyboardHandler {
@@ -112,6 +124,12 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // ornaments (subfile instances after the first).
   void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry);
   int fits(const DesignGraphic& g, int row, int col) const;
+  // Moves fields by their offsets as one undo step, when every one fits.
+  struct Shift {
+    DesignGraphic* graphic;
+    int rows, columns;
+  };
+  int shiftFields(const std::vector<Shift>& shifts);
 
   DesignPage& page;
   std::vector<std::unique_ptr<DesignGraphic>> drawn;
@@ -149,4 +167,5 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   DesignModel* shown = nullptr;
   std::unique_ptr<DesignArea> drawing;
   std::unique_ptr<AnyNode> fileWatch;
+  std::unique_ptr<GroupNode> groupWatch;
 };

@@ -71,9 +71,6 @@ class ClientTest : public ViewsTest {
     }
     return out;
   }
-  DesignGraphic* graphicOf(DesignArea& area, const char* recordName, const char* fieldName) {
-    return area.graphicOf(field(recordName, fieldName));
-  }
   std::unique_ptr<IFrameWindow> frame;
   std::unique_ptr<FrameClient> client;
 };
@@ -101,6 +98,163 @@ TEST_F(ClientTest, TheWorkbookHasATabPerGroupInFileOrderAndFollowsTheModel) {
   pump();
   EXPECT_EQ(tabs(), "Details Source Listing");
   EXPECT_EQ(client->rightUpper()->designPage(), nullptr);
+}
+
+// Subfile instances inside the control record's window: the first
+// instance is the subfile's own fields, the other seven are samples.
+TEST_F(ClientTest, TheDesignPageDrawsAWindowWithItsSubfileInstances) {
+  open("dspf/WINSEL.dds", kDisplay);
+  ND_Group* group = makeGroup("WHSSFL WHSFTR");  // a subfile brings its control record
+  DesignPage& page = showGroup(group);
+  EXPECT_EQ(LumoClientWindow::focusedpage, &page);
+  DesignArea& area = page.area();
+  EXPECT_EQ(area.rows(), 24);
+  EXPECT_EQ(area.columns(), 80);
+  // WINDOW(6 20 14 38): the border and the window's first position.
+  const DesignGraphic* border = nullptr;
+  for (const auto& g : area.graphics())
+    if (g->kind == DesignGraphic::windowBorder) border = g.get();
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(border->record, record("WHSCTL"));
+  EXPECT_EQ(border->row, 6);
+  EXPECT_EQ(border->col, 20);
+  EXPECT_EQ(border->height, 16);
+  EXPECT_EQ(drawn(area, "WHSCTL"), " 7,23;  9,23;  9,27;  9,32");
+  const std::string subfile = drawn(area, "WHSSFL");
+  EXPECT_EQ(subfile.substr(0, 38), "WOPT 10,23; WHCODE 10,26; WHNAME 10,31");
+  EXPECT_NE(subfile.find("~ 17,31"), std::string::npos) << subfile;
+  EXPECT_EQ(subfile.find("~ 18,"), std::string::npos) << subfile;
+  EXPECT_EQ(drawn(area, "WHSFTR"), " 19,23");
+  // Colours and attributes as the keywords give them.
+  for (const auto& g : area.graphics()) {
+    if (g->record == record("WHSCTL") && g->text.str() == "Opt") {
+      EXPECT_EQ(g->attributes & designattr::HI, designattr::HI);
+    }
+    if (g->record == record("WHSCTL") && g->text.str() == "1=Select") {
+      EXPECT_EQ(g->color, designcolor::blue);
+    }
+  }
+  picture(*frame, "winsel_client.png");
+  picture(area, "winsel_design.png");
+}
+
+// Moves and alignment change the model's positions, stay inside the
+// window, and come back with one Undo each.
+TEST_F(ClientTest, MovesAndAlignmentChangeTheModelAndUndoRestoresThem) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  ND_Group* group = makeGroup("LINSFL LINFTR");
+  DesignArea& area = showGroup(group).area();
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  ASSERT_EQ(cordno.row(0), 3u);
+  ASSERT_EQ(cordno.column(0), 15u);
+  ASSERT_EQ(area.selectAtPoint(3, 17, 0), 1);
+  ASSERT_EQ(area.selection().entries().size(), 1u);
+  EXPECT_EQ(area.selection().current()->item, static_cast<void*>(field("LINCTL", "CORDNO")));
+  EXPECT_EQ(DesignModel::pCurrentRls()->rlsRecord, record("LINCTL"));
+  EXPECT_EQ(area.moveSelection(1, 3), 1);
+  EXPECT_EQ(cordno.row(0), 4u);
+  EXPECT_EQ(cordno.column(0), 18u);
+  EXPECT_EQ(area.graphicOf(field("LINCTL", "CORDNO"))->col, 18);
+  EXPECT_EQ(area.selection().entries().size(), 1u);  // the selection survives the new layout
+  // Off the screen: refused, nothing moves.
+  EXPECT_EQ(area.moveSelection(0, -30), 0);
+  EXPECT_EQ(cordno.column(0), 18u);
+  EXPECT_EQ(client->pageToExecuteThis(4208), 1);
+  EXPECT_EQ(cordno.row(0), 3u);
+  EXPECT_EQ(cordno.column(0), 15u);
+
+  // Align to the anchor's first column: the second row moves, the anchor's row stays.
+  auto at = [&](const char* recordName, const char* name) { return area.graphicOf(field(recordName, name)); };
+  DesignGraphic* order = area.graphicAt(3, 2);  // 'Order . . :'
+  ASSERT_NE(order, nullptr);
+  area.selectAtPoint(order->row, order->col, 0);
+  area.selectAtPoint(at("LINCTL", "CCUSNM")->row, at("LINCTL", "CCUSNM")->col, 1);
+  ASSERT_EQ(area.selection().entries().size(), 2u);
+  // Both on row 3: nothing to align.
+  EXPECT_EQ(area.alignSelected(DesignArea::alignLeft), 0);
+  area.selectAtPoint(at("LINSFL", "LITEM")->row, at("LINSFL", "LITEM")->col, 1);
+  EXPECT_TRUE(client->pageToExecuteThis(4328));
+  EXPECT_EQ(FieldNode(field("LINSFL", "LITEM")).column(0), 2u);
+  EXPECT_EQ(FieldNode(field("LINCTL", "CCUSNM")).column(0), 25u);
+  EXPECT_EQ(client->pageToExecuteThis(4208), 1);
+  EXPECT_EQ(FieldNode(field("LINSFL", "LITEM")).column(0), 7u);
+  picture(area, "ordlin_design.png");
+}
+
+// A printer file's records follow one another down the page by their
+// skip and space keywords.
+TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
+  open("prtf/INVOICE.dds", kPrinter);
+  ND_Group* group = makeGroup("INVHDR INVADR INVCOL INVLIN INVTOT");
+  DesignArea& area = showGroup(group).area();
+  EXPECT_EQ(area.columns(), 132);
+  // SKIPB(3) SPACEA(2): the heading on line 3, the address block from line 6.
+  EXPECT_EQ(drawn(area, "INVHDR"), " 3,2;  3,60;  3,66");  // PAGNBR is a constant
+  EXPECT_EQ(drawn(area, "INVADR"), " 6,2; INVNO 6,15;  6,40; INVDAT 6,46; BILNAM 8,2; BILAD1 9,2; BILAD2 10,2; BILCTY 11,2; BILST 11,28; BILZIP 11,31");
+  EXPECT_EQ(drawn(area, "INVLIN").substr(0, 10), "LITEM 14,2");
+  picture(area, "invoice_design.png");
+}
+
+// What the dispatcher does with a command: the focused page first, then
+// the client's own table; ids outside it go back to the frame.
+TEST_F(ClientTest, CommandsReachTheFocusedPageFirstThenTheClientsTable) {
+  struct TakesEverything : CommonLumoPage {
+    std::vector<unsigned long> seen;
+    bool commandToExecute(unsigned long id) override {
+      seen.push_back(id);
+      return true;
+    }
+  } page;
+  open("dspf/ORDLIN.dds", kDisplay);
+  LumoClientWindow::focusedpage = nullptr;
+  EXPECT_EQ(client->pageToExecuteThis(4208), 0);
+
+  LumoClientWindow::focusedpage = &page;
+  EXPECT_EQ(client->pageToExecuteThis(4265), 1);
+  EXPECT_EQ(page.seen, std::vector<unsigned long>{4265});
+
+  // On the outline: the client's table.
+  LumoClientWindow::focusedpage = client->treePage();
+  const struct {
+    unsigned long id;
+    int result;
+  } table[] = {
+      {4265, 0}, {4267, 0}, {5472, 0},  // between the record kinds, past the key items
+      {4208, 1},                        // undo with nothing to undo
+      {4273, 1},                        // key fields with no field named
+      {4389, 0},                        // special pages: no such library here
+      {4424, 1}, {4425, 1},             // forwarded to the workbook's top page
+      {4380, 0}, {4381, 0},             // the generator needs a host member
+  };
+  for (const auto& row : table) EXPECT_EQ(client->pageToExecuteThis(row.id), row.result) << row.id;
+  EXPECT_EQ(CommonView::undoButtonEnabled(), 0);
+  EXPECT_EQ(LumoClientWindow::focusedpage, client->treePage());
+  LumoClientWindow::focusedpage = nullptr;
+}
+
+TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  const struct {
+    unsigned char request;
+    unsigned after;
+  } steps[] = {{0, 0}, {1, 1}, {7, 1}, {0, 1}, {2, 0}, {2, 0}};
+  for (const auto& s : steps) {
+    EXPECT_EQ(client->editModeState(s.request), s.after);
+    EXPECT_EQ(client->maximizedState(s.request), s.after);
+  }
+  // Ids 2800 to 2999, then 2800 again (the client took some at its start).
+  unsigned long id = client->nextPageId();
+  while (id != 2999) id = client->nextPageId();
+  EXPECT_EQ(client->nextPageId(), 2800u);
+  // The outline toggle hides the outline and brings it back at its share.
+  const unsigned share = client->outlinePercent();
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4232), 1);
+  EXPECT_EQ(client->outlinePercent(), 0u);
+  EXPECT_EQ(client->maximizedState(0), 1u);
+  EXPECT_EQ(client->pageToExecuteThis(4232), 1);
+  EXPECT_EQ(client->outlinePercent(), share);
+  EXPECT_EQ(client->maximizedState(0), 0u);
 }
 
 }  // namespace
