@@ -1,6 +1,7 @@
 #include "forms/formclient/design/designpage.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/constants.h"
@@ -166,6 +167,8 @@ int DesignArea::columns() const { return page.model() ? page.model()->columns() 
 
 void DesignArea::layout() {
   const std::vector<void*> keep = selected.items();
+  void* typedInto = editing ? editing->item : nullptr;
+  editing = nullptr;
   selected.clear();
   drawn.clear();
   if (DesignModel* model = page.model()) {
@@ -174,6 +177,11 @@ void DesignArea::layout() {
   }
   for (void* item : keep)
     if (DesignGraphic* g = graphicOf(item)) selected.add(g);
+  // A typed text not yet taken over stays on the object's new graphic.
+  if (typedInto && (editing = graphicOf(typedInto)) != nullptr) {
+    editing->text = IString(editText);
+    editing->length = static_cast<int>(editText.size());
+  }
   sizeTo(ISize(columns() * cellWidth, rows() * cellHeight));
   refresh();
 }
@@ -308,6 +316,7 @@ void DesignArea::moveCaret(int row, int col) {
 }
 
 int DesignArea::selectAtPoint(int row, int col, int extend) {
+  if (editing) endPendingEdit();
   DesignGraphic* g = graphicAt(row, col);
   if (!extend) selected.clear();
   if (g) {
@@ -373,6 +382,7 @@ int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
 }
 
 int DesignArea::moveSelection(int dRows, int dColumns) {
+  if (editing) endPendingEdit();
   std::vector<Shift> shifts;
   for (DesignGraphic* g : selected.entries())
     if (g->isSelectable()) shifts.push_back({g, dRows, dColumns});
@@ -381,6 +391,7 @@ int DesignArea::moveSelection(int dRows, int dColumns) {
 }
 
 int DesignArea::alignSelected(Align kind) {
+  if (editing) endPendingEdit();
   std::vector<DesignGraphic*> fields;
   for (DesignGraphic* g : selected.entries())
     if (g->isSelectable()) fields.push_back(g);
@@ -439,6 +450,99 @@ int DesignArea::alignSelected(Align kind) {
     shifts.push_back({g, kind == alignRow ? shift : 0, kind == alignRow ? 0 : shift});
   }
   return shiftFields(shifts);
+}
+
+int DesignArea::typeAtCaret(char c) {
+  DesignGraphic* g = editing;
+  if (!g) {
+    g = graphicAt(caretRow(), caretCol());
+    if (!g) {
+      makeSound(informationSound);
+      return 0;
+    }
+    editing = g;
+    editText = g->text.str();
+  }
+  const int at = caretCol() - g->col;
+  if (caretRow() != g->row || at < 0 || at > static_cast<int>(editText.size())) {
+    makeSound(informationSound);
+    return 0;
+  }
+  if (at == static_cast<int>(editText.size())) editText += c;
+  else editText[size_t(at)] = c;
+  g->text = IString(editText);
+  g->length = static_cast<int>(editText.size());
+  moveCaret(caretRow(), caretCol() + 1);
+  return 1;
+}
+
+int DesignArea::backspaceAtCaret() {
+  const int at = editing ? caretCol() - editing->col : -1;
+  if (!editing || at <= 0 || at > static_cast<int>(editText.size()) || editText.size() < 2) {
+    makeSound(informationSound);
+    return 0;
+  }
+  editText.erase(size_t(at) - 1, 1);
+  editing->text = IString(editText);
+  editing->length = static_cast<int>(editText.size());
+  moveCaret(caretRow(), caretCol() - 1);
+  return 1;
+}
+
+int DesignArea::endPendingEdit() {
+  if (!editing) return 0;
+  auto* field = static_cast<ND_Field*>(editing->item);
+  const std::string text = editText;
+  editing = nullptr;
+  editText.clear();
+  const int taken = initiateFieldTextChange(field, text);
+  if (!taken) makeSound(informationSound);
+  layout();
+  return taken;
+}
+
+int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text) {
+  FieldNode node(field);
+  const unsigned kind = node.fieldType();
+  if (text.empty()) return 0;
+  if (kind == FT_TEXT_CONSTANT) {
+    // The samples show the text; the DFT keyword holds it quoted as DDS
+    // writes it (quotes doubled).
+    ND_Keyword* dft = findKeyword(field->fieldKeywords, TK_DFT);
+    if (!dft || !dft->firstParm) return 0;
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    quoted += "'";
+    KeywordNode(dft).replaceParameter(quoted.c_str(), dft->firstParm->parmType, 1);
+    TextConstantNode(field).setDFTKeyword(text.c_str(), 1);
+    return 1;
+  }
+  if (kind == FT_CHARACTER) {
+    if (text.size() != node.length()) node.setLength(static_cast<unsigned>(text.size()));
+    return 1;
+  }
+  if (kind == FT_ZONED) {
+    // Digits and placeholders, at most one decimal symbol and a sign.
+    const char decimal = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
+    unsigned digits = 0, decimals = 0;
+    bool afterPoint = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (c == decimal && !afterPoint) afterPoint = true;
+      else if (c == '-' && i + 1 == text.size() && digits) continue;
+      else if (std::isdigit(static_cast<unsigned char>(c)) || c == ' ') {
+        ++digits;
+        if (afterPoint) ++decimals;
+      } else {
+        return 0;
+      }
+    }
+    if (!digits || digits > 63) return 0;
+    if (digits != node.length()) node.setLength(digits);
+    if (decimals != node.decimals()) node.setDecimals(std::min(decimals, digits), 1);
+    return 1;
+  }
+  return 0;
 }
 
 int DesignArea::deleteSelected() {
@@ -513,10 +617,26 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   return true;
 }
 
+bool DesignArea::characterKeyPress(IKeyboardEvent& event) {
+  const unsigned long c = event.character();
+  if (c < 0x20 || c > 0xFF) return false;
+  typeAtCaret(static_cast<char>(c));
+  return true;
+}
+
 bool DesignArea::virtualKeyPress(IKeyboardEvent& event) {
   if (event.isUpTransition()) return false;
   int dr = 0, dc = 0;
   switch (event.virtualKey()) {
+    case IKeyboardEvent::newLine: endPendingEdit(); return true;
+    case IKeyboardEvent::backSpace: backspaceAtCaret(); return true;
+    case IKeyboardEvent::esc:
+      if (editing) {
+        editing = nullptr;
+        editText.clear();
+        layout();
+      }
+      return true;
     case IKeyboardEvent::up: dr = -1; break;
     case IKeyboardEvent::down: dr = 1; break;
     case IKeyboardEvent::left: dc = -1; break;

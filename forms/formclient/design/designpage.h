@@ -104,6 +104,21 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Deletes the selected fields and constants as one undo step.
   int deleteSelected();
 
+  // In-place typing over the field or constant at the caret: characters
+  // replace the text from the caret on (extending it at its end), a
+  // backspace removes the character before the caret; the edit is taken
+  // over by endPendingEdit. 0 (with the refusal sound) when the caret is
+  // on no field.
+  int typeAtCaret(char c);
+  int backspaceAtCaret();
+  // Takes the typed text over into the field: 1 when taken, 0 when the
+  // field's kind refuses it (the old text stays).
+  int endPendingEdit();
+  int isEditing() const { return editing != nullptr; }
+  // The typed text of a field, taken over: a constant's text, a character
+  // field's length, a numeric field's length and decimals.
+  static int initiateFieldTextChange(ND_Field* field, const std::string& text);
+
   // The caret: row and column from 1; moves wrap at the ends.
   int caretRow() const { return caret.row(); }
   int caretCol() const { return caret.col(); }
@@ -116,6 +131,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   bool paintWindow(IPaintEvent& event) override;
   bool mouseClicked(IMouseClickEvent& event) override;
   bool virtualKeyPress(IKeyboardEvent& event) override;
+  bool characterKeyPress(IKeyboardEvent& event) override;
 
  private:
   void layoutDisplay(DesignModel& model);
@@ -135,6 +151,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   std::vector<std::unique_ptr<DesignGraphic>> drawn;
   SelectList selected;
   RowCol caret{1, 2};
+  DesignGraphic* editing = nullptr;  // the object being typed over
+  std::string editText;
 };
 
 class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public AnynodeObserver, public UserMessageHandler {

@@ -181,6 +181,51 @@ TEST_F(ClientTest, MovesAndAlignmentChangeTheModelAndUndoRestoresThem) {
   picture(area, "ordlin_design.png");
 }
 
+// Typing over a field changes what its kind lets the text change: a
+// character field's length, a numeric field's length and decimals, a
+// constant's text; a text the kind refuses leaves the field as it was.
+TEST_F(ClientTest, TypingOverAFieldChangesItsLengthOrText) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  DesignArea& area = showGroup(makeGroup("LINSFL LINFTR")).area();
+  auto typeAt = [&](int row, int col, const std::string& text) {
+    area.selectAtPoint(row, col, 0);
+    for (char c : text) area.typeAtCaret(c);
+    return area.endPendingEdit();
+  };
+  const struct {
+    const char* record;
+    const char* field;
+    int row, col;
+    const char* typed;
+    int taken;
+    unsigned length, decimals;
+  } cases[] = {
+      {"LINSFL", "LITEM", 7, 7, "ABCDEFGHIJKLMNOPQR", 1, 18, 0},  // 15A typed out to 18
+      {"LINSFL", "LQTY", 7, 56, "1234.56", 1, 6, 2},              // 7Y 0 becomes 6 with 2 decimals
+      {"LINSFL", "LPRICE", 7, 66, "12x", 0, 9, 2},                // a letter in a number: refused
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(typeAt(c.row, c.col, c.typed), c.taken) << c.field;
+    FieldNode node(field(c.record, c.field));
+    EXPECT_EQ(node.length(), c.length) << c.field;
+    EXPECT_EQ(node.decimals(), c.decimals) << c.field;
+  }
+  EXPECT_NE(source().find("LITEM         18A  B  7  7"), std::string::npos) << linesWith(source(), "LITEM");
+  // A constant takes the typed text over its own; a backspace shortens it.
+  area.selectAtPoint(23, 2, 0);
+  for (char c : std::string("F3=End")) area.typeAtCaret(c);
+  area.backspaceAtCaret();
+  area.typeAtCaret('\'');
+  EXPECT_EQ(area.isEditing(), 1);
+  EXPECT_EQ(area.endPendingEdit(), 1);
+  EXPECT_EQ(linesWith(source(), "F3="), "     A                                 23  2'F3=En''   F4=Prompt   F12=Cancel'\n");
+  EXPECT_EQ(area.graphicAt(23, 2)->text.str(), "F3=En'   F4=Prompt   F12=Cancel");
+  // A sample instance of the subfile is no field to type over.
+  area.selectAtPoint(8, 7, 0);
+  EXPECT_EQ(area.typeAtCaret('X'), 0);
+  EXPECT_EQ(area.isEditing(), 0);
+}
+
 // A printer file's records follow one another down the page by their
 // skip and space keywords.
 TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
