@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "forms/formclient/design/convert.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/designermessages.h"
@@ -74,19 +75,10 @@ IColor screenColor(short code, bool printer) {
 std::string sampleOf(FieldNode& node) {
   std::string text;
   if (node.isUnnamedConstantField()) {
-    // The DFT text without its quotes (doubled quotes single), else the
-    // keyword that makes the constant (DATE, TIME, PAGNBR ...).
-    if (ND_Keyword* dft = findKeyword(static_cast<ND_Field*>(node)->fieldKeywords, TK_DFT)) {
-      const std::string quoted = parameterText(dft->firstParm);
-      if (quoted.size() >= 2 && quoted.front() == '\'' && quoted.back() == '\'') {
-        for (size_t i = 1; i + 1 < quoted.size(); ++i) {
-          text += quoted[i];
-          if (quoted[i] == '\'' && quoted[i + 1] == '\'') ++i;
-        }
-        return text;
-      }
-      if (!quoted.empty()) return quoted;
-    }
+    // The DFT text, else the keyword that makes the constant (DATE, TIME,
+    // PAGNBR ...).
+    text = constantText(static_cast<ND_Field*>(node));
+    if (!text.empty()) return text;
     auto* first = static_cast<ND_Keyword*>(QryFirst(node.pnode(), NT_KEYWORD));
     text = first ? KeywordNode(first).name().str() : std::string();
     return text.empty() ? std::string(" ") : text;
@@ -172,6 +164,10 @@ void DesignArea::layout() {
   selected.clear();
   drawn.clear();
   if (DesignModel* model = page.model()) {
+    // A group that was empty when its model was made has a current record
+    // once it holds one.
+    if (!model->hasCurrentRecord() && model->groupNode().firstRecord())
+      DesignModel::setCurrentRecord(model->groupNode().firstRecord()->rlsRecord);
     if (model->isPrinter()) layoutPrinter(*model);
     else layoutDisplay(*model);
   }
@@ -476,18 +472,23 @@ int DesignArea::typeAtCaret(char c) {
   return 1;
 }
 
-int DesignArea::backspaceAtCaret() {
-  const int at = editing ? caretCol() - editing->col : -1;
-  if (!editing || at <= 0 || at > static_cast<int>(editText.size()) || editText.size() < 2) {
+int DesignArea::removeTyped(int offset) {
+  // A text keeps one character at least.
+  const int at = editing ? caretCol() - editing->col + offset : -1;
+  if (!editing || at < 0 || at >= static_cast<int>(editText.size()) || editText.size() < 2) {
     makeSound(informationSound);
     return 0;
   }
-  editText.erase(size_t(at) - 1, 1);
+  editText.erase(size_t(at), 1);
   editing->text = IString(editText);
   editing->length = static_cast<int>(editText.size());
-  moveCaret(caretRow(), caretCol() - 1);
+  if (offset) moveCaret(caretRow(), caretCol() + offset);
+  else refresh();
   return 1;
 }
+
+int DesignArea::backspaceAtCaret() { return removeTyped(-1); }
+int DesignArea::deleteAtCaret() { return removeTyped(0); }
 
 int DesignArea::endPendingEdit() {
   if (!editing) return 0;
@@ -543,6 +544,17 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
     return 1;
   }
   return 0;
+}
+
+int DesignArea::convertAtCaret() {
+  if (editing) endPendingEdit();
+  DesignGraphic* g = graphicAt(caretRow(), caretCol());
+  if (!g || g->kind != DesignGraphic::constant || !convertStringToField(static_cast<ND_Field*>(g->item))) {
+    makeSound(informationSound);
+    return 0;
+  }
+  layout();
+  return 1;
 }
 
 int DesignArea::deleteSelected() {
@@ -630,6 +642,7 @@ bool DesignArea::virtualKeyPress(IKeyboardEvent& event) {
   switch (event.virtualKey()) {
     case IKeyboardEvent::newLine: endPendingEdit(); return true;
     case IKeyboardEvent::backSpace: backspaceAtCaret(); return true;
+    case IKeyboardEvent::deleteKey: deleteAtCaret(); return true;
     case IKeyboardEvent::esc:
       if (editing) {
         editing = nullptr;
@@ -671,6 +684,7 @@ DesignPage::~DesignPage() {
   UserMessageHandler::stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
   if (current == this) current = nullptr;
+  recordWatch.clear();
   groupWatch.reset();
   fileWatch.reset();
   drawing.reset();
@@ -682,10 +696,18 @@ void DesignPage::associateModel(DesignModel* model) {
   groupWatch.reset();
   if (model && static_cast<ND_Group*>(model->groupNode()))
     groupWatch = std::make_unique<GroupNode>(static_cast<ND_Group*>(model->groupNode()), this);
+  watchRecords();
   DesignModel::currentModel = model;
   current = this;
   drawing->selection().clear();
   drawing->layout();
+}
+
+void DesignPage::watchRecords() {
+  recordWatch.clear();
+  if (!shown) return;
+  for (ND_RecLst* at = shown->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
+    if (at->rlsRecord) recordWatch.push_back(std::make_unique<RecordNode>(at->rlsRecord, this));
 }
 
 anynode* DesignPage::currentPNode() {
@@ -711,6 +733,7 @@ int DesignPage::update(MNotifier::ChangeId, MNotifier::MNotificationData*) {
 bool DesignPage::userMessage(IEvent& event) {
   if (event.eventId() != relayoutMessage) return false;
   removeUserMessages(this, static_cast<UserMessages>(relayoutMessage), static_cast<UserMessages>(relayoutMessage));
+  watchRecords();
   if (shown) drawing->layout();
   return true;
 }
@@ -734,6 +757,7 @@ bool DesignPage::commandToExecute(unsigned long command) {
       drawing->alignSelected(static_cast<DesignArea::Align>(command - 4328));
       return true;
     case 4332: drawing->alignSelected(DesignArea::centre); return true;
+    case 4375: drawing->convertAtCaret(); return true;
     case 4416: drawing->moveSelection(-1, 0); return true;
     case 4417: drawing->moveSelection(1, 0); return true;
     case 28675: return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/formclient/design/designmodel.h"
+#include "forms/formmodel/recordnode.h"
 #include "forms/formclient/views/room.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -111,6 +112,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // on no field.
   int typeAtCaret(char c);
   int backspaceAtCaret();
+  // The Delete key: removes the character under the caret.
+  int deleteAtCaret();
   // Takes the typed text over into the field: 1 when taken, 0 when the
   // field's kind refuses it (the old text stays).
   int endPendingEdit();
@@ -118,6 +121,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // The typed text of a field, taken over: a constant's text, a character
   // field's length, a numeric field's length and decimals.
   static int initiateFieldTextChange(ND_Field* field, const std::string& text);
+
+  // Makes the constant at the caret a named field from its text.
+  int convertAtCaret();
 
   // The caret: row and column from 1; moves wrap at the ends.
   int caretRow() const { return caret.row(); }
@@ -146,6 +152,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
     int rows, columns;
   };
   int shiftFields(const std::vector<Shift>& shifts);
+  // Removes the typed character at the caret's offset (-1 before it).
+  int removeTyped(int offset);
 
   DesignPage& page;
   std::vector<std::unique_ptr<DesignGraphic>> drawn;
@@ -186,4 +194,6 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   std::unique_ptr<DesignArea> drawing;
   std::unique_ptr<AnyNode> fileWatch;
   std::unique_ptr<GroupNode> groupWatch;
+  std::vector<std::unique_ptr<RecordNode>> recordWatch;  // the group's records, for their fields' changes
+  void watchRecords();
 };

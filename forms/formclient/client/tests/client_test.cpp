@@ -226,6 +226,80 @@ TEST_F(ClientTest, TypingOverAFieldChangesItsLengthOrText) {
   EXPECT_EQ(area.isEditing(), 0);
 }
 
+TEST(SampleRecognisers, TellPatternsFloatsEditCodesAndDates) {
+  const struct {
+    const char* text;
+    int kind;  // parseFieldPattern's answer
+    unsigned length, decimals;
+    char usage;
+  } patterns[] = {
+      {"+9(7,2)", 10, 7, 2, 'B'}, {"+i(10)", 9, 10, 0, 'I'}, {"+o(10)", 9, 10, 0, 'O'}, {"+9(5)E", 11, 5, 0, 'B'},
+      {"+9(5)D", 12, 5, 0, 'B'},  {"+I(5)E", 0, 0, 0, ' '},  {"+9(5)      ", 0, 0, 0, ' '}, {"+9(5)     ", 10, 5, 0, 'B'},
+      {"+3(4)", 10, 4, 0, 'I'},   {"+b(3,1)", 0, 0, 0, ' '}, {"Name", 0, 0, 0, ' '},
+  };
+  for (const auto& p : patterns) {
+    unsigned length = 0, decimals = 0;
+    char usage = ' ';
+    EXPECT_EQ(convert::parseFieldPattern(p.text, length, decimals, usage, false), p.kind) << p.text;
+    if (!p.kind) continue;
+    EXPECT_EQ(length, p.length) << p.text;
+    EXPECT_EQ(decimals, p.decimals) << p.text;
+    EXPECT_EQ(usage, p.usage) << p.text;
+  }
+  unsigned length = 0, decimals = 0;
+  char usage = ' ';
+  convert::parseFieldPattern("+i(10)", length, decimals, usage, true);
+  EXPECT_EQ(usage, 'O');  // printer fields are output only
+  for (const char* yes : {"1.5E3", "1.5D3", "-2e-4", " 12E+123 "}) EXPECT_EQ(convert::isFloatLiteral(yes, '.'), 1) << yes;
+  for (const char* no : {"1.5", "E3", "1.5E", "1.5E1234", "1,5E3"}) EXPECT_EQ(convert::isFloatLiteral(no, '.'), 0) << no;
+  const struct {
+    const char* text;
+    char code;
+  } codes[] = {{"1,234.56-", 'J'}, {"1234.56CR", 'C'}, {"-1,234", 'N'}, {"1,234.56", '1'}, {"123.45", '3'},
+               {"12/31/99", ' '},  {"ABC", ' '},       {"-123", 'P'}};
+  for (const auto& c : codes) EXPECT_EQ(convert::editCodeOfSample(c.text), c.code) << c.text;
+  EXPECT_EQ(convert::dateEditCodeOfSample("12/31/99"), 'Y');
+  EXPECT_EQ(convert::dateEditCodeOfSample("1/1/2"), ' ');
+}
+
+// A constant made at the caret, typed over and converted: the field's
+// kind, length, usage and edit code come from the typed sample.
+TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  DesignPage& page = showGroup(makeGroup("LINSFL LINFTR"));
+  DesignArea& area = page.area();
+  const struct {
+    int row;
+    const char* typed;
+    const char* source;  // the new field's line
+  } cases[] = {
+      {21, "+9(7,2)", "7Y 2B 21 40EDTCDE(3)"},
+      {22, "1,234.56-", "6Y 2B 22 40EDTCDE(J)"},
+      {24, "Idle", "4A  I 24 40"},
+  };
+  for (const auto& c : cases) {
+    area.selectAtPoint(23, 2, 0);  // the footer record is the current one
+    area.moveCaret(c.row, 40);
+    ASSERT_EQ(client->pageToExecuteThis(4285), 1) << c.typed;  // a new text constant at the caret
+    pump();
+    ASSERT_NE(area.graphicAt(c.row, 40), nullptr) << c.typed;
+    area.moveCaret(c.row, 40);
+    const std::string typed = c.typed;
+    for (char ch : typed) area.typeAtCaret(ch);
+    // The rest of the new constant's text goes with Delete.
+    while (area.deleteAtCaret()) {
+    }
+    area.endPendingEdit();
+    area.moveCaret(c.row, 40);
+    EXPECT_EQ(client->pageToExecuteThis(4375), 1);
+    DesignGraphic* g = area.graphicAt(c.row, 40);
+    ASSERT_NE(g, nullptr) << c.typed;
+    EXPECT_EQ(g->kind, DesignGraphic::field) << c.typed;
+    const std::string line = linesWith(source(), std::to_string(c.row) + " 40");
+    EXPECT_NE(line.find(c.source), std::string::npos) << c.typed << "\n" << line;
+  }
+}
+
 // A printer file's records follow one another down the page by their
 // skip and space keywords.
 TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
