@@ -553,7 +553,7 @@ int FrameClient::newField(unsigned long command) {
       return 1;
     }
   } catch (const IException& e) {
-    CommonView::displayFrameMessage(IString(CommonView::MessageIdTextFromId(e.errorId()).str() + ": " + e.text()));
+    showInFrame(e);
     makeSound(informationSound);
   }
   if (made) showProperties(made->pnode(), 1);
@@ -613,7 +613,7 @@ int FrameClient::newHelp() {
       return 0;
     }
   } catch (const IException& e) {
-    CommonView::displayFrameMessage(IString(CommonView::MessageIdTextFromId(e.errorId()).str() + ": " + e.text()));
+    showInFrame(e);
     makeSound(informationSound);
   }
   return 1;

@@ -13,11 +13,7 @@ class Workbook::PageHandler : public ISelectHandler {
   explicit PageHandler(Workbook& w) : book(w) {}
   bool selected(IControlEvent& event) override {
     if (event.controlId() != Workbook::windowId || book.building) return false;
-    try {
-      book.pageSelected(book.topPage());
-    } catch (const IException& e) {
-      CommonView::displayFrameMessage(IString(e.text()));
-    }
+    guardedHandler([&] { book.pageSelected(book.topPage()); });
     return true;
   }
   Workbook& book;
@@ -180,6 +176,12 @@ int Workbook::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data)
 }
 
 bool Workbook::userMessage(IEvent& event) {
+  bool handled = false;
+  guardedHandler([&] { handled = takeUserMessage(event); });
+  return handled;
+}
+
+bool Workbook::takeUserMessage(IEvent& event) {
   switch (event.eventId()) {
     case kMouseActivate:
       if (auto* top = dynamic_cast<CommonLumoPage*>(pageWindow(topPage()))) LumoClientWindow::focusedpage = top;

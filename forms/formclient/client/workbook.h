@@ -43,6 +43,7 @@ class Workbook : public INotebook, public FileViewer, public UserMessageHandler 
 
  protected:
   bool userMessage(IEvent& event) override;
+  bool takeUserMessage(IEvent& event);
 
  private:
   class PageHandler;

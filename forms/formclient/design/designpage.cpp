@@ -131,6 +131,10 @@ std::vector<void*> SelectList::items() const {
   return out;
 }
 
+void showInFrame(const IException& e) {
+  CommonView::displayFrameMessage(IString(CommonView::MessageIdTextFromId(e.errorId()).str() + ": " + e.text()));
+}
+
 // ---- undo of a move ----------------------------------------------------------------------
 
 PositionUndo::PositionUndo(ND_Field* field)
@@ -624,20 +628,28 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
 bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   if (event.mouseButton() != IMouseClickEvent::button1 || event.mouseAction() != IMouseClickEvent::down) return false;
   const IPoint p = event.mousePosition();
-  selectAtPoint(int(p.y()) / cellHeight + 1, int(p.x()) / cellWidth + 1, 0);
-  page.setFocusedPage();
+  guardedHandler([&] {
+    selectAtPoint(int(p.y()) / cellHeight + 1, int(p.x()) / cellWidth + 1, 0);
+    page.setFocusedPage();
+  });
   return true;
 }
 
 bool DesignArea::characterKeyPress(IKeyboardEvent& event) {
   const unsigned long c = event.character();
   if (c < 0x20 || c > 0xFF) return false;
-  typeAtCaret(static_cast<char>(c));
+  guardedHandler([&] { typeAtCaret(static_cast<char>(c)); });
   return true;
 }
 
 bool DesignArea::virtualKeyPress(IKeyboardEvent& event) {
   if (event.isUpTransition()) return false;
+  bool handled = false;
+  guardedHandler([&] { handled = keyPressed(event); });
+  return handled;
+}
+
+bool DesignArea::keyPressed(IKeyboardEvent& event) {
   int dr = 0, dc = 0;
   switch (event.virtualKey()) {
     case IKeyboardEvent::newLine: endPendingEdit(); return true;
@@ -733,8 +745,10 @@ int DesignPage::update(MNotifier::ChangeId, MNotifier::MNotificationData*) {
 bool DesignPage::userMessage(IEvent& event) {
   if (event.eventId() != relayoutMessage) return false;
   removeUserMessages(this, static_cast<UserMessages>(relayoutMessage), static_cast<UserMessages>(relayoutMessage));
-  watchRecords();
-  if (shown) drawing->layout();
+  guardedHandler([&] {
+    watchRecords();
+    if (shown) drawing->layout();
+  });
   return true;
 }
 

@@ -14,8 +14,25 @@
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/iexception.h"
 
 class DesignPage;
+
+// A class-library exception raised where the user acted, shown in the
+// frame's message line: the message text of its id, ": " and its text.
+void showInFrame(const IException& e);
+// Runs an event handler's work; an exception it raises is shown, never
+// passed on to the window system. False when it raised one.
+template <class Work>
+bool guardedHandler(Work&& work) {
+  try {
+    work();
+    return true;
+  } catch (const IException& e) {
+    showInFrame(e);
+    return false;
+  }
+}
 
 // Colour codes and display-attribute bits of a drawn item.
 namespace designcolor {
@@ -138,6 +155,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   bool mouseClicked(IMouseClickEvent& event) override;
   bool virtualKeyPress(IKeyboardEvent& event) override;
   bool characterKeyPress(IKeyboardEvent& event) override;
+  bool keyPressed(IKeyboardEvent& event);
 
  private:
   void layoutDisplay(DesignModel& model);

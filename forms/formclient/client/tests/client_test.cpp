@@ -351,6 +351,42 @@ TEST_F(ClientTest, CommandsReachTheFocusedPageFirstThenTheClientsTable) {
   LumoClientWindow::focusedpage = nullptr;
 }
 
+// Copy and paste of a record through the outline, and a cut that one Undo
+// brings back: the commands travel the dispatcher to the client's clipboard.
+TEST_F(ClientTest, CopyPasteAndCutOfARecordThroughTheOutline) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  LumoTreeViewPage& tree = *client->treePage();
+  auto choose = [&](const char* name) {
+    AnynodeContainer* root = tree.rootContainer();
+    if (!tree.container().isExpanded(root)) tree.container().expand(root);
+    AnynodeContainer* c = root->findContainer(reinterpret_cast<anynode*>(record(name)));
+    ASSERT_NE(c, nullptr) << name;
+    for (IContainerObject* o : tree.container().allObjects()) tree.container().setSelected(o, false);
+    tree.container().setCursor(c);
+    tree.container().setSelected(c);
+    LumoClientWindow::focusedpage = &tree;
+  };
+  const std::string before = recordNames();
+  choose("LINFTR");
+  EXPECT_EQ(client->pageToExecuteThis(4211), 1);  // copy
+  EXPECT_EQ(client->clipBoard().copiedObjectType(), 1);
+  EXPECT_EQ(client->pageToExecuteThis(4212), 1);  // paste beside it
+  pump();
+  EXPECT_EQ(recordNames().size() > before.size(), true) << recordNames();
+  const std::string pasted = recordNames();
+
+  choose("LINFTR");
+  EXPECT_EQ(client->pageToExecuteThis(4210), 1);  // cut
+  pump();
+  EXPECT_EQ(record("LINFTR"), nullptr) << recordNames();
+  choose("LINSFL");
+  EXPECT_EQ(client->pageToExecuteThis(4208), 1);  // one Undo brings it back
+  pump();
+  EXPECT_NE(record("LINFTR"), nullptr) << recordNames();
+  EXPECT_EQ(recordNames(), pasted);
+  LumoClientWindow::focusedpage = nullptr;
+}
+
 TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {
   open("dspf/ORDLIN.dds", kDisplay);
   const struct {
