@@ -100,6 +100,57 @@ TEST_F(ClientTest, TheWorkbookHasATabPerGroupInFileOrderAndFollowsTheModel) {
   EXPECT_EQ(client->rightUpper()->designPage(), nullptr);
 }
 
+// A group moved behind the next keeps its model and its tab stays on top;
+// the client makes a group when the file has none and shows its tab.
+TEST_F(ClientTest, AMovedGroupTakesItsTabAlongAndAFirstGroupIsShown) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  client->flipToDesignPage();
+  pump();
+  ASSERT_EQ(client->rightUpper()->totalPages(), 4u);
+  EXPECT_EQ(client->rightUpper()->topPage(), 1u);
+  ND_Group* first = static_cast<ND_Group*>(FileNode(file).group(0));
+  ND_Group* second = makeGroup("LINFTR");
+  const std::string a = GroupNode(first).name().str(), b = GroupNode(second).name().str();
+  DesignModel* model = client->rightUpper()->modelOf(1);
+  client->rightUpper()->turnToPage(1);
+  pump();
+  EXPECT_EQ(GroupNode(first).moveDown(), 1);
+  pump();
+  EXPECT_EQ(tabs(), "Details " + b + " " + a + " Source Listing");
+  EXPECT_EQ(client->rightUpper()->modelOf(2), model);
+  EXPECT_EQ(client->rightUpper()->topPage(), 2u);
+  // The file has a group now: nothing more is made.
+  client->flipToDesignPage();
+  pump();
+  EXPECT_EQ(client->rightUpper()->totalPages(), 5u);
+}
+
+// The pull-downs follow the document: Undo by the undo stack, the outline
+// toggle checked while the workbook is alone, the design page's alignment
+// by the selection.
+TEST_F(ClientTest, PullDownsAreEnabledAndCheckedByTheSelection) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  DesignArea& area = showGroup(makeGroup("LINSFL LINFTR")).area();
+  IFrameWindow menuFrame(IString("menus"), 0x1001);
+  IMenuBar bar(&menuFrame);
+  for (unsigned long id : {4208ul, 4232ul, 4210ul, 4211ul, 4213ul, 4328ul, 4332ul}) bar.addText(id, IString("item"));
+  client->updateMenu(bar);
+  EXPECT_FALSE(bar.isItemEnabled(4208));
+  EXPECT_FALSE(bar.isItemEnabled(4213));
+  EXPECT_FALSE(bar.isItemEnabled(4328));
+  area.selectAtPoint(3, 15, 0);
+  area.selectAtPoint(7, 7, 1);
+  area.moveSelection(0, 1);
+  client->updateMenu(bar);
+  EXPECT_TRUE(bar.isItemEnabled(4208));
+  EXPECT_TRUE(bar.isItemEnabled(4213));
+  EXPECT_TRUE(bar.isItemEnabled(4328));
+  EXPECT_FALSE(bar.isItemChecked(4232));
+  EXPECT_EQ(client->pageToExecuteThis(4232), 1);
+  client->updateMenu(bar);
+  EXPECT_TRUE(bar.isItemChecked(4232));
+}
+
 // Subfile instances inside the control record's window: the first
 // instance is the subfile's own fields, the other seven are samples.
 TEST_F(ClientTest, TheDesignPageDrawsAWindowWithItsSubfileInstances) {
