@@ -396,7 +396,14 @@ TEST_F(ClientTest, CommandsReachTheFocusedPageFirstThenTheClientsTable) {
       {4424, 1}, {4425, 1},             // forwarded to the workbook's top page
       {4380, 0}, {4381, 0},             // the generator needs a host member
   };
-  for (const auto& row : table) EXPECT_EQ(client->pageToExecuteThis(row.id), row.result) << row.id;
+  for (const auto& row : table) {
+    const size_t shown = boxes.size();
+    EXPECT_EQ(client->pageToExecuteThis(row.id), row.result) << row.id;
+    // The special-pages library is not there: the failed load is told.
+    if (row.id == 4389) {
+      EXPECT_EQ(boxes.size(), shown + 1);
+    }
+  }
   EXPECT_EQ(CommonView::undoButtonEnabled(), 0);
   EXPECT_EQ(LumoClientWindow::focusedpage, client->treePage());
   LumoClientWindow::focusedpage = nullptr;
