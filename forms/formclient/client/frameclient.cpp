@@ -4,6 +4,7 @@
 
 #include "forms/formclient/client/workbook.h"
 #include "forms/formclient/containers/room.h"
+#include "forms/formclient/source/room.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
@@ -32,7 +33,7 @@ enum : unsigned long {
   lastNewField = 4291, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
   generateKey = 3012, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
-  firstKeyItem = 4471, lastKeyItem = 5471
+  firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015
 };
 }  // namespace cmd
 constexpr unsigned long kNoField = 6471;
@@ -134,6 +135,8 @@ FrameClient::~FrameClient() {
   ClientServices::copyFromPage = nullptr;
   ClientServices::isPasteValid = nullptr;
   ClientServices::rightUpper = nullptr;
+  if (source) book->associateSourceWindow(nullptr);
+  source.reset();
   book.reset();
   lower.reset();
   tree.reset();
@@ -204,6 +207,18 @@ IWindow* FrameClient::createPage(PageType type, PageLocation location, unsigned 
   if (type == errorListPage) errorList = made;
   lower->addOwnedPage(tabTextId, std::move(page));
   return made;
+}
+
+SourceEditView* FrameClient::sourceView() {
+  if (source) return source.get();
+  try {
+    source = std::make_unique<SourceEditView>(1, book.get(), *this);
+    book->associateSourceWindow(source.get());
+  } catch (const IException& e) {
+    source.reset();
+    showInFrame(e);
+  }
+  return source.get();
 }
 
 unsigned long FrameClient::nextPageId() {
@@ -385,6 +400,14 @@ int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) 
     case cmd::startServer:
       return anyServerActive() == 1 && UtilStartProcessArgs(IString("MERROWSRV"), {"/S"}) == 0 ? 1 : 0;
     case cmd::specialPages: callSpecialPages(); return 0;
+    case cmd::enterSourceView:
+      // The source page becomes the focused page, its text editable.
+      if (!editMode)
+        if (SourceEditView* view = sourceView()) {
+          book->turnToPage(book->totalPages() - 2);
+          view->beginEdit();
+        }
+      return 1;
     case cmd::forwardFirst: case cmd::forwardSecond: {
       WaitPointer wait;
       if (auto* page = dynamic_cast<CommonLumoPage*>(book->pageWindow(book->topPage()))) page->commandToExecute(command);

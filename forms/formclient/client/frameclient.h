@@ -13,6 +13,7 @@
 #include "platform/classlib/gui/icontrols.h"
 
 class AnyNodeSequence;
+class SourceEditView;
 class Workbook;
 
 // The notebook of the lower right pane: node text, web settings, comments
@@ -70,6 +71,8 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   int showSelectedInOutline();
   int duplicateNode(anynode* node);
   void flipToDesignPage();
+  // The source page, made on first need; null when it cannot be made.
+  SourceEditView* sourceView();
   // Window ids of pages made at run time: 2800 to 2999, then 2800 again.
   unsigned long nextPageId();
 
@@ -104,6 +107,7 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   std::unique_ptr<IMultiCellCanvas> right;
   std::unique_ptr<Workbook> book;
   std::unique_ptr<LowerNotebook> lower;
+  std::unique_ptr<SourceEditView> source;
   unsigned maximized = 0;
   unsigned editMode = 0;
   unsigned outlineShare = 30, workbookShare = 60;

@@ -1,6 +1,7 @@
 #include "forms/formclient/client/workbook.h"
 
 #include "forms/formclient/client/frameclient.h"
+#include "forms/formclient/source/room.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
@@ -111,7 +112,12 @@ void Workbook::moveDesignPage(ND_Group* group) {
 
 int Workbook::associateSourceWindow(IWindow* view) {
   if (totalPages() < 2) return 0;
+  const int wasBuilding = building;
+  building = 1;
+  const unsigned long top = topPage();
   setPageWindow(totalPages() - 2, view);
+  turnToPage(top);
+  building = wasBuilding;
   return 1;
 }
 
@@ -148,6 +154,9 @@ void Workbook::pageSelected(unsigned long tab) {
   } else if (tab + 1 == totalPages()) {
     CommonView::displayFrameMessage(RString::orEmpty(11383));
     CommonView::displayFrameMessage(IString());
+  } else if (tab + 2 == totalPages() && tab > 0) {
+    // The source tab: the source page, made on first need.
+    if (auto* view = dynamic_cast<CommonLumoPage*>(client.sourceView())) LumoClientWindow::focusedpage = view;
   }
   CommonView::clearInsertRowColumn();
   CommonView::resetPointer();

@@ -2,10 +2,14 @@
 // tabs per group, the command dispatcher's routing, and the design page's
 // drawing, selection, moves and alignment. (The designs are the corpus of
 // DDS_CORPUS; SHEETPAGES_DIR holds the notebook library.)
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "platform/classlib/gui/imenu.h"
 #include "forms/formclient/client/room.h"
+#include "forms/formclient/source/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/iframe.h"
@@ -443,6 +447,64 @@ TEST_F(ClientTest, CopyPasteAndCutOfARecordThroughTheOutline) {
   EXPECT_NE(record("LINFTR"), nullptr) << recordNames();
   EXPECT_EQ(recordNames(), pasted);
   LumoClientWindow::focusedpage = nullptr;
+}
+
+// The source page shows the design's source read-only; the edit mode makes
+// it editable and tells the frame; the return writes the edited text to a
+// checkpoint file of its own, which loads as the changed design.
+TEST_F(ClientTest, TheSourcePageEditsTheDesignsSourceAndHandsItBack) {
+  struct FrameMessages : IHandler {
+    std::vector<unsigned long> seen;
+    bool dispatchHandlerEvent(IEvent& event) override {
+      if (event.eventId() == 1190 || event.eventId() == 1191) seen.push_back(event.eventId());
+      return false;
+    }
+  } told;
+  open("dspf/ORDLIN.dds", kDisplay);
+  told.handleEventsFor(frame.get());
+  client->rightUpper()->turnToPage(1);  // the source tab
+  pump();
+  SourceEditView* view = client->sourceView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(LumoClientWindow::focusedpage, view);
+  EXPECT_EQ(client->rightUpper()->pageWindow(1), view);
+  const std::string work = view->workFile();
+  EXPECT_EQ(std::filesystem::status(work).permissions() & std::filesystem::perms::group_read, std::filesystem::perms::none);
+  std::ifstream shown(work);
+  const std::string text((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("SFLPAG(0014)"), std::string::npos);
+  EXPECT_EQ(view->query("READONLY").str(), "ON");
+  EXPECT_EQ(view->hasChanges(), 0);
+
+  EXPECT_EQ(client->pageToExecuteThis(3015), 1);
+  EXPECT_EQ(client->editModeState(0), 1u);
+  EXPECT_EQ(view->query("READONLY").str(), "OFF");
+  ASSERT_EQ(view->doit(IString("FIND SFLPAG(0014)")), 0);
+  const std::string line = view->query("CONTENT").str();
+  const size_t at = line.find("SFLPAG(0014)");
+  ASSERT_NE(at, std::string::npos) << line;
+  std::string edited = line;
+  edited.replace(at, 12, "SFLPAG(0010)");
+  EXPECT_EQ(view->doit(IString("SET CONTENT " + edited)), 0);
+  EXPECT_EQ(view->hasChanges(), 1);
+  EXPECT_EQ(client->pageToExecuteThis(SourceEditView::returnCommand), 1);
+  pump();
+  EXPECT_EQ(client->editModeState(0), 0u);
+  EXPECT_EQ(told.seen, (std::vector<unsigned long>{1190, 1191}));
+  const std::string checkpoint = view->checkpointFile();
+  ASSERT_FALSE(checkpoint.empty());
+  EXPECT_NE(checkpoint, work);
+  told.stopHandlingEventsFor(frame.get());
+
+  // What the frame does with the checkpoint: the design loads from it.
+  std::ifstream saved(checkpoint);
+  const std::string edited_source((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  client.reset();
+  frame.reset();
+  EXPECT_FALSE(std::filesystem::exists(work));  // the page's files go with it
+  loadText(edited_source, kDisplay);
+  EXPECT_NE(linesWith(source(), "SFLPAG"), "");
+  EXPECT_NE(linesWith(source(), "SFLPAG").find("SFLPAG(0010)"), std::string::npos) << linesWith(source(), "SFLPAG");
 }
 
 TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {
