@@ -33,6 +33,7 @@ Workbook::~Workbook() {
   building = 1;
   while (totalPages() > 0) dropTab(totalPages() - 1);
   page.reset();
+  listing.reset();
 }
 
 void Workbook::insertTab(unsigned long at, const IString& text, std::unique_ptr<DesignModel> model, IWindow* window) {
@@ -151,8 +152,20 @@ void Workbook::pageSelected(unsigned long tab) {
       page->associateModel(model);
       page->setFocusedPage();
     }
-  } else if (tab + 1 == totalPages()) {
+  } else if (tab + 1 == totalPages() && tab > 1) {
+    // The listing tab: its page made on the first visit, reloaded after.
     CommonView::displayFrameMessage(RString::orEmpty(11383));
+    if (!listing) {
+      listing = std::make_unique<ListingPage>(1, this, this);
+      const int wasBuilding = building;
+      building = 1;
+      setPageWindow(tab, listing.get());
+      turnToPage(tab);
+      building = wasBuilding;
+    } else {
+      listing->reload();
+    }
+    LumoClientWindow::focusedpage = listing.get();
     CommonView::displayFrameMessage(IString());
   } else if (tab + 2 == totalPages() && tab > 0) {
     // The source tab: the source page, made on first need.

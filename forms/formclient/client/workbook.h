@@ -12,6 +12,7 @@
 #include "platform/classlib/gui/icontrols.h"
 
 class FrameClient;
+class ListingPage;
 
 class Workbook : public INotebook, public FileViewer, public UserMessageHandler {
  public:
@@ -31,6 +32,7 @@ class Workbook : public INotebook, public FileViewer, public UserMessageHandler 
   // The model of a tab (null for the details, source and listing tabs).
   DesignModel* modelOf(unsigned long tab) const { return tab < models.size() ? models[tab].get() : nullptr; }
   DesignPage* designPage() const { return page.get(); }
+  ListingPage* listingPage() const { return listing.get(); }
   // Puts the window on the source tab; 0 when there is no such tab.
   int associateSourceWindow(IWindow* view);
   // Keeps only the first `keep` tabs (the source view takes the pane).
@@ -54,6 +56,7 @@ class Workbook : public INotebook, public FileViewer, public UserMessageHandler 
 
   FrameClient& client;
   std::unique_ptr<DesignPage> page;
+  std::unique_ptr<ListingPage> listing;  // made on the first visit of the last tab
   std::vector<std::unique_ptr<DesignModel>> models;  // one per tab, null for the fixed tabs
   std::unique_ptr<PageHandler> pageHandler;
   int building = 0;

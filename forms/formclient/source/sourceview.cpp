@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cctype>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "base/toolbase.h"
@@ -10,6 +12,7 @@
 #include "forms/formclient/client/workbook.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumowindow.h"
+#include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/sourcerequests.h"
 #include "platform/win/paths.h"
@@ -95,12 +98,18 @@ void SourceEditView::openView() {
   CommonView::displayFrameMessage(IString());
 }
 
-void SourceEditView::browse(bool on) {
+void setBrowseState(IQuilletView& view, bool on) {
   const char* state = on ? "ON" : "OFF";
-  doit(IString(std::string("SET BROWSE ") + state));
-  doit(IString(std::string("SET READONLY ") + state));
+  view.doit((std::string("SET BROWSE ") + state).c_str());
+  view.doit((std::string("SET READONLY ") + state).c_str());
   for (const char* line : {"COMMANDLINE", "MESSAGELINE", "STATUSLINE", "PREFIXSHOW"})
-    doit(IString(std::string("SET ") + line + (on ? " OFF" : " ON")));
+    view.doit((std::string("SET ") + line + (on ? " OFF" : " ON")).c_str());
+  if (on) view.doit("SET RULER OFF");
+  view.doit(on ? "SET ACTION.Esc alarm" : "SET ACTION.Esc");
+}
+
+void SourceEditView::browse(bool on) {
+  if (view) setBrowseState(*view, on);
 }
 
 int SourceEditView::doit(const IString& command) {
@@ -170,6 +179,72 @@ bool SourceEditView::commandToExecute(unsigned long command) {
     case refreshCommand: reload(); return true;
     default: return false;
   }
+}
+
+// ---- listing page ----------------------------------------------------------------------------
+
+ListingPage::ListingPage(unsigned long id, IWindow* parent, IWindow* owner) : IMultiCellCanvas(id, parent, owner) {
+  window = std::make_unique<IQuilletWindow>(id, this, this);
+  addToCell(window.get(), 1, 1);
+  setColumnWidth(1, 0, true);
+  setRowHeight(1, 0, true);
+  reload();
+}
+
+ListingPage::~ListingPage() {
+  if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
+  view.reset();
+  window.reset();
+}
+
+std::string ListingPage::listingFileName() {
+  ND_File* file = DDSModel::filePtr();
+  if (!file || !file->listingName || !*file->listingName) return std::string();
+  const std::string name = plat::toLinuxPath(file->listingName);
+  // Made only when no file of that name exists (never one written over).
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return name;
+  std::string lines;
+  for (unsigned id : {22u, 23u}) {
+    IString text;
+    try {
+      text = RString(id, "ddsmessages.dll");
+    } catch (const IException&) {
+    }
+    // The texts' first character is their severity mark.
+    lines += (text.str().size() > 1 ? text.str().substr(1) : std::string()) + "\n";
+  }
+  const bool written = ::write(fd, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+  if (::close(fd) != 0 || !written) {
+    std::error_code ec;
+    std::filesystem::remove(name, ec);
+  }
+  return name;
+}
+
+void ListingPage::reload() {
+  view.reset();
+  const std::string name = listingFileName();
+  if (name.empty()) return;
+  try {
+    view = std::make_unique<IQuilletView>(name.c_str(), window.get());
+  } catch (const IException&) {
+    view.reset();
+    return;
+  }
+  // The editor's LPATH takes the environment's in front unless it has it.
+  IString editorPath;
+  view->query("LPATH", editorPath);
+  char environment[1024] = {};
+  UtilGetEnv("LPATH", environment, sizeof environment - 1);
+  auto folded = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  if (environment[0] && folded(editorPath.str()).find(folded(environment)) == std::string::npos)
+    view->doit((std::string("SET LPATH ") + environment + ";" + editorPath.str()).c_str());
+  setBrowseState(*view, true);
+  view->doit("SSHOW");
 }
 
 // ---- entries the error list binds by name --------------------------------------------------

@@ -27,6 +27,11 @@ class SourceEditViewX {
   virtual int hasChanges() = 0;
 };
 
+// The read-only state of an editor view shown in a page (browse on) or its
+// editable state (off): read-only, no command, message or status line, no
+// prefix area, and Escape rings the alarm while browsing.
+void setBrowseState(IQuilletView& view, bool on);
+
 class SourceEditView : public IMultiCellCanvas, public CommonLumoPage, public SourceEditViewX {
  public:
   // The edit and return buttons' commands.
@@ -68,4 +73,24 @@ class SourceEditView : public IMultiCellCanvas, public CommonLumoPage, public So
   std::unique_ptr<IQuilletView> view;
   std::string work;
   std::string checkpoint;
+};
+
+// The listing page: the design's compile listing in the editor, read-only.
+// A design that was never verified shows the listing's two placeholder
+// lines, written into a listing file made for them.
+class ListingPage : public IMultiCellCanvas, public CommonLumoPage {
+ public:
+  ListingPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~ListingPage() override;
+  unsigned char pageType() override { return 11; }
+  // A new view of the listing file.
+  void reload();
+  IQuilletView* editorView() const { return view.get(); }
+  // The design's listing file, made with the placeholder lines when no file
+  // of that name exists.
+  static std::string listingFileName();
+
+ private:
+  std::unique_ptr<IQuilletWindow> window;
+  std::unique_ptr<IQuilletView> view;
 };

@@ -475,6 +475,7 @@ TEST_F(ClientTest, TheSourcePageEditsTheDesignsSourceAndHandsItBack) {
   EXPECT_NE(text.find("SFLPAG(0014)"), std::string::npos);
   EXPECT_EQ(view->query("READONLY").str(), "ON");
   EXPECT_EQ(view->hasChanges(), 0);
+  picture(*frame, "ordlin_source.png");
 
   EXPECT_EQ(client->pageToExecuteThis(3015), 1);
   EXPECT_EQ(client->editModeState(0), 1u);
@@ -505,6 +506,44 @@ TEST_F(ClientTest, TheSourcePageEditsTheDesignsSourceAndHandsItBack) {
   loadText(edited_source, kDisplay);
   EXPECT_NE(linesWith(source(), "SFLPAG"), "");
   EXPECT_NE(linesWith(source(), "SFLPAG").find("SFLPAG(0010)"), std::string::npos) << linesWith(source(), "SFLPAG");
+}
+
+// The listing tab makes its page once and reloads it on later visits; a
+// design never verified shows the two placeholder lines.
+TEST_F(ClientTest, TheListingPageIsMadeOnceAndShowsTheListing) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  // The listing the verifier wrote at the load, named as the source names it.
+  std::string named = (dir.path() / "src.lst").string();
+  file->listingName = named.data();
+  Workbook& book = *client->rightUpper();
+  const std::string listing = ListingPage::listingFileName();
+  EXPECT_EQ(listing, named);
+  ASSERT_FALSE(listing.empty());
+  book.turnToPage(book.totalPages() - 1);
+  pump();
+  ListingPage* page = book.listingPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(book.pageWindow(book.totalPages() - 1), page);
+  EXPECT_EQ(LumoClientWindow::focusedpage, page);
+  IString readOnly;
+  page->editorView()->query("READONLY", readOnly);
+  EXPECT_EQ(readOnly.str(), "ON");
+  picture(*frame, "ordlin_listing.png");
+  book.turnToPage(0);
+  book.turnToPage(book.totalPages() - 1);
+  pump();
+  EXPECT_EQ(book.listingPage(), page);
+
+  // Without a listing: the placeholder lines, in a file made for them.
+  std::filesystem::remove(listing);
+  page->reload();
+  std::ifstream made(listing);
+  std::string first;
+  std::getline(made, first);
+  EXPECT_NE(first.find("Data Description Source"), std::string::npos) << first;
+  EXPECT_NE(first.front(), 'I');
+  client.reset();
+  file->listingName = nullptr;
 }
 
 TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {
