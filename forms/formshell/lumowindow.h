@@ -40,8 +40,9 @@ public:
   // Offered every command before the frame runs it: 1 when the client
   // handled it.
   virtual int pageToExecuteThis(unsigned long) { return 0; }
-  // Brings the menu bar's items up to date before a pull-down opens.
-  virtual void updateMenu(IMenu&) {}
+  // Brings the items of the pull-down `submenu` (a menu id) up to date
+  // before it opens: 1 when the client handled it.
+  virtual int updateMenu(IMenu&, unsigned long /*submenu*/) { return 0; }
 };
 
 enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };
@@ -141,6 +142,9 @@ private:
   // The settings dialog, and what its changes mean for the open file.
   void runSettings();
   void fileClosedLayout();
+  // The client window of an open file: the designer's client when its
+  // library loads, else a blank one.
+  std::unique_ptr<IWindow> loadClient();
   // The tool bar above the client, or hidden, as the settings say.
   void placeToolBar();
   bool saveFile(bool ask);

@@ -328,7 +328,9 @@ void FrameClient::flipToDesignPage() {
   book->postEvent(UserMessageHandler::kFlipToDesignPage, IEventData(static_cast<const void*>(static_cast<ND_Group*>(group))), 0);
 }
 
-void FrameClient::updateMenu(IMenu& menu) {
+int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
+  CommonLumoPage* page = LumoClientWindow::focusedpage;
+  if (!page) return 0;
   // Each item on its own: an item the menu lacks is passed over.
   auto attempt = [](auto&& step) {
     try {
@@ -336,27 +338,24 @@ void FrameClient::updateMenu(IMenu& menu) {
     } catch (const IException&) {
     }
   };
-  if (CommonLumoPage* page = LumoClientWindow::focusedpage) {
-    attempt([&] { page->updateEditMenu(menu); });
-    attempt([&] { page->updateViewMenu(menu); });
-    attempt([&] { page->updateSelectedMenu(menu); });
-    attempt([&] { page->updateInsertMenu(menu); });
-    attempt([&] { page->updateToolsMenu(menu); });
+  switch (submenu) {
+    case editMenu: attempt([&] { page->updateEditMenu(menu); }); break;
+    case viewMenu: attempt([&] { page->updateViewMenu(menu); }); break;
+    case insertMenu: attempt([&] { page->updateInsertMenu(menu); }); break;
+    case selectedMenu: attempt([&] { page->updateSelectedMenu(menu); }); break;
+    case toolsMenu: attempt([&] { page->updateToolsMenu(menu); }); break;
+    default: return 0;
   }
   // The document's own rules.
-  const bool canUndo = !editMode && CommonView::undoStack.empty() == 0;
-  attempt([&] {
-    if (menu.containsItem(cmd::undo)) {
+  if (submenu == editMenu && !editMode)
+    attempt([&] {
+      const bool canUndo = CommonView::undoStack.empty() == 0;
       menu.enableItem(cmd::undo, canUndo);
-      menu.setItemText(cmd::undo, CommonView::undoStack.asString());
-    }
-  });
-  attempt([&] {
-    if (menu.containsItem(cmd::toggleOutline)) menu.checkItem(cmd::toggleOutline, maximized != 0);
-  });
-  attempt([&] {
-    if (menu.containsItem(cmd::startServer)) menu.enableItem(cmd::startServer, anyServerActive() == 1);
-  });
+      menu.setItemText(cmd::undo, canUndo ? CommonView::undoStack.asString() : RString::orEmpty(cmd::undo));
+    });
+  if (submenu == viewMenu) attempt([&] { menu.checkItem(cmd::toggleOutline, maximized != 0); });
+  if (submenu == toolsMenu) attempt([&] { menu.enableItem(cmd::startServer, anyServerActive() == 1); });
+  return 1;
 }
 
 // ---- command dispatch ------------------------------------------------------------------------

@@ -59,8 +59,12 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   IWindow* createPage(PageType type, PageLocation location, unsigned long tabTextId);
   // Runs a command: 1 when handled, 0 when the frame is to do it.
   int pageToExecuteThis(unsigned long command) override;
-  // Brings the items of a pull-down up to date: the focused page first.
-  void updateMenu(IMenu& menu) override;
+  // Pull-downs of the designer's menu bar (menu ids).
+  enum Pulldown : unsigned long { editMenu = 4205, viewMenu = 4218, insertMenu = 4256, selectedMenu = 4326,
+                                  toolsMenu = 4376 };
+  // Brings the items of a pull-down up to date: the focused page's rules
+  // for it first, then the document's; 0 for other menu ids.
+  int updateMenu(IMenu& menu, unsigned long submenu) override;
   int anyServerActive() override;
   void settingsChanged(unsigned short code);
   void selectFirstActiveInTree();

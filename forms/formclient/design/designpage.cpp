@@ -753,11 +753,13 @@ bool DesignPage::userMessage(IEvent& event) {
 }
 
 bool DesignPage::updateEditMenu(IMenu& menu) {
-  const bool any = !drawing->selection().entries().empty();
-  for (unsigned long id : {4210ul, 4211ul, 4213ul}) menu.enableItem(id, any);
-  const bool several = drawing->selection().entries().size() > 1;
-  for (unsigned long id : {4328ul, 4329ul, 4330ul, 4331ul}) menu.enableItem(id, several);
-  menu.enableItem(4332, any);
+  const size_t selected = drawing->selection().entries().size();
+  // Each item only where the menu has it.
+  auto enable = [&menu](unsigned long id, bool on) {
+    if (menu.containsItem(id)) menu.enableItem(id, on);
+  };
+  for (unsigned long id : {4210ul, 4211ul, 4213ul, 4332ul}) enable(id, selected > 0);
+  for (unsigned long id : {4328ul, 4329ul, 4330ul, 4331ul}) enable(id, selected > 1);
   return true;
 }
 

@@ -138,20 +138,24 @@ TEST_F(ClientTest, PullDownsAreEnabledAndCheckedByTheSelection) {
   IFrameWindow menuFrame(IString("menus"), 0x1001);
   IMenuBar bar(&menuFrame);
   for (unsigned long id : {4208ul, 4232ul, 4210ul, 4211ul, 4213ul, 4328ul, 4332ul}) bar.addText(id, IString("item"));
-  client->updateMenu(bar);
+  auto update = [&] {
+    for (unsigned long pulldown : {4205ul, 4218ul, 4326ul}) EXPECT_EQ(client->updateMenu(bar, pulldown), 1);
+  };
+  EXPECT_EQ(client->updateMenu(bar, 4184), 0);  // the File pull-down is the frame's
+  update();
   EXPECT_FALSE(bar.isItemEnabled(4208));
   EXPECT_FALSE(bar.isItemEnabled(4213));
   EXPECT_FALSE(bar.isItemEnabled(4328));
   area.selectAtPoint(3, 15, 0);
   area.selectAtPoint(7, 7, 1);
   area.moveSelection(0, 1);
-  client->updateMenu(bar);
+  update();
   EXPECT_TRUE(bar.isItemEnabled(4208));
   EXPECT_TRUE(bar.isItemEnabled(4213));
   EXPECT_TRUE(bar.isItemEnabled(4328));
   EXPECT_FALSE(bar.isItemChecked(4232));
   EXPECT_EQ(client->pageToExecuteThis(4232), 1);
-  client->updateMenu(bar);
+  update();
   EXPECT_TRUE(bar.isItemChecked(4232));
 }
 
