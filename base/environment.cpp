@@ -152,16 +152,31 @@ std::string locateProgram(const std::string& program) {
 
 }  // namespace
 
-int UtilStartProcess(IString program, IString arguments) {
-  // The programs start in the SYSTEM folder of the settings directory when
-  // there is one, else where the caller is.
+namespace {
+
+// Starts the program (found as locateProgram finds it) with its arguments,
+// in the SYSTEM folder of the settings directory when there is one, else
+// where the caller is; 0 or the system's error number.
+int startProgram(const std::string& program, const std::vector<std::string>& args) {
   char iniDir[260];
   UtilGetEnv(kIniDirVariable, iniDir, sizeof iniDir);
   plat::ProcessOptions options;
   const std::filesystem::path system = plat::joinPath(plat::toLinuxPath(iniDir), "SYSTEM");
   std::error_code ec;
   if (iniDir[0] && std::filesystem::is_directory(system, ec)) options.workingDirectory = system;
+  try {
+    plat::Process::start(locateProgram(program), args, options);
+    return 0;
+  } catch (const plat::Error& e) {
+    return e.code() != 0 ? e.code() : ENOENT;
+  } catch (const std::exception&) {
+    return ENOENT;
+  }
+}
 
+}  // namespace
+
+int UtilStartProcess(IString program, IString arguments) {
   // The program text is one program name, or (as System passes it) a whole
   // command line whose first word is the program.
   std::vector<std::string> words;
@@ -176,14 +191,13 @@ int UtilStartProcess(IString program, IString arguments) {
   if (words.empty()) return ENOENT;
   std::vector<std::string> args(words.begin() + 1, words.end());
   for (std::string& a : splitArguments(str(arguments), false)) args.push_back(std::move(a));
-  try {
-    plat::Process::start(locateProgram(words[0]), args, options);
-    return 0;
-  } catch (const plat::Error& e) {
-    return e.code() != 0 ? e.code() : ENOENT;
-  } catch (const std::exception&) {
-    return ENOENT;
-  }
+  return startProgram(words[0], args);
+}
+
+int UtilStartProcessArgs(IString program, const std::vector<std::string>& arguments) {
+  const std::string name = strip(str(program));
+  if (name.empty()) return ENOENT;
+  return startProgram(name, arguments);
 }
 
 int UtilStartProcess(UtilProcesses which) {

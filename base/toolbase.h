@@ -482,6 +482,9 @@ unsigned short UtilGetShrDir(char* buffer, unsigned short size);
 // a shell) and does not wait; 0 or the system's error number.
 int UtilStartProcess(IString program, IString arguments);
 int UtilStartProcess(UtilProcesses which);
+// Starts a program with the arguments as given, each one word however it is
+// spelt (no splitting, no quoting); 0 or the system's error number.
+int UtilStartProcessArgs(IString program, const std::vector<std::string>& arguments);
 // The first word of the command line is the program.
 int System(const char* commandLine);
 

@@ -54,7 +54,12 @@ void startDesigner(const IString& arguments) { UtilStartProcess("MERROWLUMO ", a
 struct LumoWindow::Handlers {
   struct Commands : ICommandHandler {
     explicit Commands(LumoWindow& f) : frame(f) {}
-    bool command(ICommandEvent& event) override { return frame.executeCommand(event.commandId()); }
+    bool command(ICommandEvent& event) override {
+      // The client (its focused page first) sees every command before the frame.
+      if (auto* client = dynamic_cast<LumoFrameClient*>(frame.clientWindowPtr()))
+        if (client->pageToExecuteThis(event.commandId()) != 0) return true;
+      return frame.executeCommand(event.commandId());
+    }
     bool systemCommand(ICommandEvent& event) override {
       if (event.commandId() != IMessageId::close) return false;
       if (!frame.shutdown()) return true;
@@ -263,6 +268,12 @@ void LumoWindow::saveFileList(IString name) {
 }
 
 bool LumoWindow::menuShowing(unsigned long submenu) {
+  if (auto* client = dynamic_cast<LumoFrameClient*>(client_.get())) {
+    try {
+      client->updateMenu(*menuBar_, submenu);
+    } catch (const IException&) {
+    }
+  }
   if (submenu != fileSubmenu) return false;
   // Each step on its own: an item the menu lacks is passed over.
   auto attempt = [](auto&& step) {
@@ -555,6 +566,22 @@ void LumoWindow::runSettings() {
   if (changed.maxCheckpoints) source_->removeExcessUserChkPts();
 }
 
+std::unique_ptr<IWindow> LumoWindow::loadClient() {
+  // The designer's client library, bound by name once for the process; a
+  // missing one is reported by the loader and the frame shows a blank client.
+  using ClientEntry = IWindow* (*)(IWindow*);
+  static const ClientEntry entry = []() -> ClientEntry {
+    static DynamicLinkLibrary library("formclient", 1, nullptr, IString(), 0, "ZOLERROR.LOG");
+    void (*found)() = nullptr;
+    if (!library.isOK() || !library.LoadProc("clientMemFunc", found, 1, nullptr, IString(), 0, "ZOLERROR.LOG"))
+      return nullptr;
+    return reinterpret_cast<ClientEntry>(found);
+  }();
+  if (entry)
+    if (IWindow* client = entry(this)) return std::unique_ptr<IWindow>(client);
+  return std::make_unique<BlankClient>(this);
+}
+
 void LumoWindow::setClientWindow(std::unique_ptr<IWindow> client) {
   setClient(nullptr);
   client_ = std::move(client);
@@ -654,7 +681,7 @@ void LumoWindow::fileLoaded() {
     return;
   }
   loadedFiles_->setOwnFile(source_->name());
-  setClientWindow(std::make_unique<BlankClient>(this));
+  setClientWindow(loadClient());
   title_->setTitleText(source_->name(), resourceText(kTitleText));
   menuBar_.reset();
   menuBar_ = std::make_unique<LumoMenuBar>(fileMenu, this);

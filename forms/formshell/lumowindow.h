@@ -37,6 +37,12 @@ public:
   virtual ~LumoFrameClient() = default;
   // 1 while the client holds a connection to a host server, else 0.
   virtual int anyServerActive() { return 0; }
+  // Offered every command before the frame runs it: 1 when the client
+  // handled it.
+  virtual int pageToExecuteThis(unsigned long) { return 0; }
+  // Brings the items of the pull-down `submenu` (a menu id) up to date
+  // before it opens: 1 when the client handled it.
+  virtual int updateMenu(IMenu&, unsigned long /*submenu*/) { return 0; }
 };
 
 enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };
@@ -139,6 +145,9 @@ private:
   // The settings dialog, and what its changes mean for the open file.
   void runSettings();
   void fileClosedLayout();
+  // The client window of an open file: the designer's client when its
+  // library loads, else a blank one.
+  std::unique_ptr<IWindow> loadClient();
   // The tool bar above the client, or hidden, as the settings say.
   void placeToolBar();
   bool saveFile(bool ask);

@@ -24,6 +24,14 @@ RString::RString(unsigned int id) : IString(userResourceText(id)) {}
 RString::RString(unsigned int id, const char* library)
     : IString(IResourceLibrary(library).loadString(id)) {}
 
+IString RString::orEmpty(unsigned int id) {
+  try {
+    return RString(id);
+  } catch (const IException&) {
+    return IString();
+  }
+}
+
 RString::~RString() = default;
 
 RString& RString::subString(int n) {

@@ -20,6 +20,8 @@ public:
   RString& subString(int n);
   // A leading severity letter ("E ", "I ", "W ") becomes two blanks.
   RString& sub3();
+  // The text, or an empty one when the resource library lacks it.
+  static IString orEmpty(unsigned int id);
 };
 
 // A text that may hold double-byte characters (of the double-byte workstation

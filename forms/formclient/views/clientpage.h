@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/formclient/messages/room.h"
+#include "forms/formmodel/fieldposition.h"
 #include "forms/formmodel/nodes.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -42,6 +43,14 @@ class CommonLumoPage {
   virtual bool updateToolsMenu(IMenu&) { return false; }
   // True when the page took the command.
   virtual bool commandToExecute(unsigned long) { return false; }
+  // Where a new field goes (a new position the caller owns, with its
+  // record set), or null when the page has no place for one.
+  virtual FieldPosition* newFieldPosition(ND_Record*& record) {
+    record = nullptr;
+    return nullptr;
+  }
+  // The client's settings changed (the settings dialog's code).
+  virtual void settingsChanged(unsigned short) {}
 };
 
 // A client page that lists nodes: the page window with a container control

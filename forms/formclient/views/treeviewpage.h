@@ -21,6 +21,7 @@ class LumoTreeViewPage : public LumoPage, public UserMessageHandler {
   LumoTreeViewPage(IWindow* parent, IWindow* owner);
   ~LumoTreeViewPage() override;
 
+  unsigned char pageType() override { return 6; }
   bool updateEditMenu(IMenu& menu) override;
   bool updateViewMenu(IMenu& menu) override;
   bool updateSelectedMenu(IMenu& menu) override;

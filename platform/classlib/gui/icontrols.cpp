@@ -593,6 +593,16 @@ unsigned long INotebook::addLastPage(const PageSettings& settings, IWindow* page
   return static_cast<unsigned long>(index);
 }
 
+unsigned long INotebook::insertPage(unsigned long index, const PageSettings& settings, IWindow* page) {
+  if (index >= pages_.size()) return addLastPage(settings, page);
+  auto* tabs = widgetOf<QTabWidget>(this);
+  QWidget* content = page && page->impl().widget ? page->impl().widget.data() : new QWidget;
+  const int at = tabs->insertTab(int(index), content, toQ(settings.tabText));
+  if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(at, toQ(settings.statusText));
+  pages_.insert(pages_.begin() + long(index), page);
+  return static_cast<unsigned long>(at);
+}
+
 INotebook& INotebook::setPageWindow(unsigned long index, IWindow* page) {
   if (index >= pages_.size()) ITHROW(IInvalidParameter("notebook page does not exist"));
   auto* tabs = widgetOf<QTabWidget>(this);

@@ -245,6 +245,9 @@ public:
             const IRectangle& rect = IRectangle());
   // The page window shows on the page; without one the page is empty.
   unsigned long addLastPage(const PageSettings& settings, IWindow* page = nullptr);
+  // Inserts a page before the page at index (at the end for an index past
+  // the last); the new page's index.
+  unsigned long insertPage(unsigned long index, const PageSettings& settings, IWindow* page = nullptr);
   INotebook& setPageWindow(unsigned long index, IWindow* page);
   IWindow* pageWindow(unsigned long index) const;
   INotebook& removePage(unsigned long index);

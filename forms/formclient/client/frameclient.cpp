@@ -1,0 +1,676 @@
+#include "forms/formclient/client/frameclient.h"
+
+#include <algorithm>
+
+#include "forms/formclient/client/workbook.h"
+#include "forms/formclient/containers/room.h"
+#include "forms/formclient/source/room.h"
+#include "forms/formmodel/constants.h"
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/helpnode.h"
+#include "forms/formmodel/keynode.h"
+#include "forms/formmodel/namedfield.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/nodesettings.h"
+#include "forms/formshell/settings.h"
+#include "forms/formshell/strings.h"
+#include "forms/formshell/undostack.h"
+#include "forms/formsource/sourcefile.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "platform/classlib/gui/imenu.h"
+
+namespace {
+
+// Commands of the client's own table.
+namespace cmd {
+enum : unsigned long {
+  undo = 4208, undoKey = 3006, duplicate = 4214, toggleOutline = 4232, toggleOutlineKey = 3013,
+  turnToPage = 4260, scratchGroup = 4261, newPFRecord = 4262, newPFRecord2 = 4263, newDSPFRecord = 4264,
+  newSFLRecord = 4266, newSFLMSGRecord = 4268, newPRTFRecordDefaults = 4269, newPRTFRecord = 4270,
+  keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277, newTextConstant = 4285,
+  lastNewField = 4291, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
+  showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
+  generateKey = 3012, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
+  firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015
+};
+}  // namespace cmd
+constexpr unsigned long kNoField = 6471;
+// The text of a new text constant.
+constexpr unsigned kNewConstantText = 10400;
+// The generator needs a host member and an active server.
+constexpr unsigned kGeneratorRefused = 10010;
+
+// Page type codes of the client's pages.
+constexpr unsigned char kRecordsPage = 1, kHelpPage = 4, kOutlinePage = 6, kDesignPage = 7;
+
+// A word the special-pages library is handed; nothing else reads it.
+unsigned long specialPagesWord = 0;
+
+// The selected objects of a list page's container, in container order.
+std::vector<AnynodeContainer*> selectedContainers(LumoPage& page) {
+  std::vector<AnynodeContainer*> out;
+  for (IContainerObject* object : page.container().allObjects())
+    if (page.container().isSelected(object))
+      if (auto* c = dynamic_cast<AnynodeContainer*>(object)) out.push_back(c);
+  return out;
+}
+
+// The node of a container page's cursored and selected object, or null.
+anynode* cursoredNode(LumoPage& page) {
+  IContainerObject* cursored = page.container().cursoredObject();
+  auto* c = dynamic_cast<AnynodeContainer*>(cursored);
+  return c && page.container().isSelected(c) ? c->anyNodePtr()->pnode() : nullptr;
+}
+
+}  // namespace
+
+int FrameClient::quietGroupCreation = 0;
+
+// ---- lower notebook ----------------------------------------------------------------------
+
+LowerNotebook::LowerNotebook(IWindow* parent, IWindow* owner) : INotebook(windowId, parent, owner) {}
+
+LowerNotebook::~LowerNotebook() {
+  while (totalPages() > 0) removePage(totalPages() - 1);
+}
+
+void LowerNotebook::addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page) {
+  addLastPage(PageSettings{RString::orEmpty(static_cast<unsigned>(textId)), IString()}, page.get());
+  owned.push_back(std::move(page));
+}
+
+void LowerNotebook::removePagesAfter(unsigned long keep) {
+  while (totalPages() > keep) {
+    IWindow* window = pageWindow(totalPages() - 1);
+    removePage(totalPages() - 1);
+    owned.erase(std::remove_if(owned.begin(), owned.end(), [window](const auto& p) { return p.get() == window; }),
+                owned.end());
+  }
+}
+
+// ---- the client ----------------------------------------------------------------------------
+
+FrameClient::FrameClient(IWindow* frame) : IMultiCellCanvas(windowId, frame, frame), clipboard(frame) {
+  tree = std::make_unique<LumoTreeViewPage>(this, this);
+  right = std::make_unique<IMultiCellCanvas>(rightId, this, this);
+  book = std::make_unique<Workbook>(right.get(), *this);
+  lower = std::make_unique<LowerNotebook>(right.get(), this);
+  LumoClientWindow::focusedpage = nullptr;
+  // The outline beside the right pane, the workbook above the notebook.
+  addToCell(tree.get(), 1, 1);
+  addToCell(right.get(), 2, 1);
+  right->addToCell(book.get(), 1, 1);
+  right->addToCell(lower.get(), 1, 2);
+  right->setColumnWidth(1, 0, true);
+  right->setRowHeight(1, 0, true);
+  right->setRowHeight(2, 0, true);
+  setRowHeight(1, 0, true);
+  setColumnWidth(2, 0, true);
+  setShares(Settings::verticalBarPosition(), 60);
+
+  createPage(nodeTextPage, lowerNotebook, 10065);
+  createPage(webSettingsPage, lowerNotebook, 10370);
+  createPage(commentsPage, lowerNotebook, 10233);
+  createPage(errorListPage, lowerNotebook, 10066);
+
+  if (ND_File* file = DDSModel::filePtr()) (new FileContainer(file))->insert(&tree->container(), nullptr);
+  book->buildTabs();
+  installServices();
+  LumoClientWindow::focusedpage = tree.get();
+  selectFirstActiveInTree();
+}
+
+FrameClient::~FrameClient() {
+  LumoClientWindow::focusedpage = nullptr;
+  if (!editMode && !maximized) {
+    Settings::setVerticalBarPosition(static_cast<std::uint16_t>(outlineShare));
+    Settings::setHorizontalBarPosition(static_cast<std::uint16_t>(workbookShare));
+  } else if (editMode) {
+    Settings::setHorizontalEditBarPosition(static_cast<std::uint16_t>(workbookShare));
+  }
+  ClientServices::pasteIntoOutline = nullptr;
+  ClientServices::pasteIntoPage = nullptr;
+  ClientServices::copyFromPage = nullptr;
+  ClientServices::isPasteValid = nullptr;
+  ClientServices::rightUpper = nullptr;
+  if (source) book->associateSourceWindow(nullptr);
+  source.reset();
+  book.reset();
+  lower.reset();
+  tree.reset();
+  right.reset();
+  Resetsfd();
+}
+
+void FrameClient::installServices() {
+  ClientServices::isPasteValid = [this](short type, anynode* target) { return clipboard.isPasteValid(type, target); };
+  ClientServices::rightUpper = [this]() -> IWindow* { return book.get(); };
+  ClientServices::copyFromPage = [this](LumoDetailsViewPage* page, int cut) { copySelection(*page, cut); };
+  auto paste = [this](LumoPage& page, anynode* listed) {
+    anynode* selected = cursoredNode(page);
+    if (!selected) selected = listed;
+    if (!selected || clipboard.copyFromSystemClipBoard() == 0) return;
+    std::unique_ptr<AnyNode> node(CreateNode(selected));
+    anynode* owner = node ? node->parentNode() : nullptr;
+    if (!clipboard.paste(selected, owner)) makeSound(informationSound);
+  };
+  ClientServices::pasteIntoOutline = [paste](LumoTreeViewPage& page) { paste(page, nullptr); };
+  ClientServices::pasteIntoPage = [paste](LumoDetailsViewPage* page) { paste(*page, page->currentPNode()); };
+}
+
+void FrameClient::copySelection(LumoPage& page, int cut) {
+  std::vector<std::unique_ptr<AnyNode>> nodes;
+  std::vector<AnyNode*> selection;
+  for (AnynodeContainer* c : selectedContainers(page)) {
+    nodes.emplace_back(CreateNode(c->anyNodePtr()->pnode()));
+    if (nodes.back()) selection.push_back(nodes.back().get());
+  }
+  if (selection.empty()) makeSound(informationSound);
+  else clipboard.copy(selection, cut);
+}
+
+unsigned FrameClient::flag(unsigned& value, unsigned char request) {
+  if (request == 1) value = 1;
+  else if (request == 2) value = 0;
+  return value;
+}
+
+void FrameClient::setShares(unsigned outline, unsigned workbook) {
+  outlineShare = std::min(outline, 100u);
+  workbookShare = std::min(workbook, 100u);
+  // The cells take the shares of the client's present size.
+  const ISize whole = size();
+  const long width = whole.width() > 0 ? whole.width() : 800;
+  setColumnWidth(1, static_cast<unsigned long>(width * long(outlineShare) / 100), false);
+  if (outlineShare == 0) tree->hide();
+  else tree->show();
+  const long height = whole.height() > 0 ? whole.height() : 600;
+  right->setRowHeight(1, static_cast<unsigned long>(height * long(workbookShare) / 100), true);
+}
+
+IWindow* FrameClient::createPage(PageType type, PageLocation location, unsigned long tabTextId) {
+  if (location != lowerNotebook) return nullptr;
+  // The least of the four pages: the node text page shows text; the others
+  // are filled by their own rooms.
+  std::unique_ptr<IWindow> page;
+  if (type == nodeTextPage) {
+    auto text = std::make_unique<IMultiLineEdit>(nextPageId(), lower.get(), lower.get());
+    text->setReadOnly(true);
+    page = std::move(text);
+  } else {
+    page = std::make_unique<ICanvas>(nextPageId(), lower.get(), lower.get());
+  }
+  IWindow* made = page.get();
+  if (type == nodeTextPage) nodeText = made;
+  if (type == errorListPage) errorList = made;
+  lower->addOwnedPage(tabTextId, std::move(page));
+  return made;
+}
+
+SourceEditView* FrameClient::sourceView() {
+  if (source) return source.get();
+  try {
+    source = std::make_unique<SourceEditView>(1, book.get(), *this);
+    book->associateSourceWindow(source.get());
+  } catch (const IException& e) {
+    source.reset();
+    showInFrame(e);
+  }
+  return source.get();
+}
+
+unsigned long FrameClient::nextPageId() {
+  const unsigned long id = pageId;
+  pageId = pageId >= lastPageId ? firstPageId : pageId + 1;
+  return id;
+}
+
+int FrameClient::anyServerActive() {
+  // A server is active while the workbench names a default alias (the
+  // designer globals library, bound by name).
+  try {
+    DynamicLinkLibrary globals("formglobals", 0);
+    void (*entry)() = nullptr;
+    if (!globals.isOK() || !globals.LoadProc("GetDefaultAlias", entry, 0) || !entry) return 0;
+    char alias[256] = {};
+    reinterpret_cast<void (*)(char*)>(entry)(alias);
+    return alias[0] ? 1 : 0;
+  } catch (const IException&) {
+    return 0;
+  }
+}
+
+void FrameClient::settingsChanged(unsigned short code) {
+  if (book) book->settingsChanged(code);
+  if (lower) lower->settingsChanged(code);
+}
+
+void FrameClient::selectFirstActiveInTree() {
+  AnynodeContainer* root = tree->rootContainer();
+  if (!root) return;
+  ND_File* file = DDSModel::filePtr();
+  if (DDSModel::isPF() && file && QryFirst(file, NT_RECORD)) {
+    if (!tree->container().isExpanded(root)) tree->container().expand(root);
+    if (AnynodeContainer* record = root->findContainer(static_cast<anynode*>(QryFirst(file, NT_RECORD)))) {
+      tree->container().setCursor(record);
+      tree->container().setSelected(record);
+      return;
+    }
+  }
+  tree->container().setCursor(root);
+  tree->container().setSelected(root);
+}
+
+AnyNodeSequence* FrameClient::getSelected() {
+  auto* page = dynamic_cast<LumoPage*>(LumoClientWindow::focusedpage);
+  const unsigned char kind = LumoClientWindow::focusedpage ? LumoClientWindow::focusedpage->pageType() : 0;
+  if (!page || !((kind >= kRecordsPage && kind <= kHelpPage) || kind == kOutlinePage)) {
+    makeSound(informationSound);
+    return nullptr;
+  }
+  AnyNodeSequence* out = nullptr;
+  for (AnynodeContainer* c : selectedContainers(*page)) {
+    anynode* node = c->anyNodePtr()->pnode();
+    switch (node ? node->nodeType : 0) {
+      case NT_RECORD: case NT_FIELD: case NT_KEYWORD: case NT_HELP: case NT_KEY: case NT_GROUP:
+        if (!out) out = new AnyNodeSequence;
+        out->addAsLast(node);
+        break;
+      default: makeSound(informationSound);
+    }
+  }
+  return out;
+}
+
+anynode* FrameClient::selectedNode() {
+  CommonLumoPage* focused = LumoClientWindow::focusedpage;
+  if (!focused) return nullptr;
+  const unsigned char kind = focused->pageType();
+  if (kind == kDesignPage) return focused->currentPNode();
+  if ((kind >= 1 && kind <= 6))
+    if (auto* page = dynamic_cast<LumoPage*>(focused)) {
+      if (anynode* node = cursoredNode(*page)) return node;
+      return focused->currentPNode();
+    }
+  return nullptr;
+}
+
+int FrameClient::showSelectedInOutline() {
+  anynode* node = selectedNode();
+  if (!node) return 0;
+  if (node->nodeType == NT_KEYWORD) {
+    std::unique_ptr<AnyNode> keyword(CreateNode(node));
+    node = keyword ? keyword->parentNode() : nullptr;
+  }
+  if (!node || (node->nodeType != NT_FILE && node->nodeType != NT_RECORD && node->nodeType != NT_FIELD)) return 0;
+  tree->postEvent(UserMessageHandler::kShowInOutline, IEventData(static_cast<const void*>(node)), 0);
+  return 1;
+}
+
+int FrameClient::duplicateNode(anynode* node) {
+  if (!node) node = selectedNode();
+  if (!node) return 0;
+  std::unique_ptr<AnyNode> object(CreateNode(node));
+  if (!object) return 0;
+  anynode* copy = object->duplicate(1, nullptr);
+  if (copy && node->nodeType == NT_RECORD && LumoClientWindow::focusedpage == tree.get())
+    if (anynode* parent = tree->insertionParent(); parent && parent->nodeType == NT_GROUP)
+      GroupNode(reinterpret_cast<ND_Group*>(parent)).addRecord(reinterpret_cast<ND_Record*>(copy), 1);
+  return 0;
+}
+
+void FrameClient::flipToDesignPage() {
+  FileNode file(DDSModel::filePtr());
+  if (file.group(0)) return;
+  GroupNode group(nullptr);
+  book->postEvent(UserMessageHandler::kFlipToDesignPage, IEventData(static_cast<const void*>(static_cast<ND_Group*>(group))), 0);
+}
+
+int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
+  CommonLumoPage* page = LumoClientWindow::focusedpage;
+  if (!page) return 0;
+  // Each item on its own: an item the menu lacks is passed over.
+  auto attempt = [](auto&& step) {
+    try {
+      step();
+    } catch (const IException&) {
+    }
+  };
+  switch (submenu) {
+    case editMenu: attempt([&] { page->updateEditMenu(menu); }); break;
+    case viewMenu: attempt([&] { page->updateViewMenu(menu); }); break;
+    case insertMenu: attempt([&] { page->updateInsertMenu(menu); }); break;
+    case selectedMenu: attempt([&] { page->updateSelectedMenu(menu); }); break;
+    case toolsMenu: attempt([&] { page->updateToolsMenu(menu); }); break;
+    default: return 0;
+  }
+  // The document's own rules.
+  if (submenu == editMenu && !editMode)
+    attempt([&] {
+      const bool canUndo = CommonView::undoStack.empty() == 0;
+      menu.enableItem(cmd::undo, canUndo);
+      menu.setItemText(cmd::undo, canUndo ? CommonView::undoStack.asString() : RString::orEmpty(cmd::undo));
+    });
+  if (submenu == viewMenu) attempt([&] { menu.checkItem(cmd::toggleOutline, maximized != 0); });
+  if (submenu == toolsMenu) attempt([&] { menu.enableItem(cmd::startServer, anyServerActive() == 1); });
+  return 1;
+}
+
+// ---- command dispatch ------------------------------------------------------------------------
+
+int FrameClient::pageToExecuteThis(unsigned long command) {
+  CommonLumoPage* focused = LumoClientWindow::focusedpage;
+  if (!focused) return 0;
+  if (focused->commandToExecute(command)) return 1;
+  // The items of the key-fields submenu name a field by their place.
+  if (command >= cmd::firstKeyItem && command <= cmd::lastKeyItem) return clientCommand(cmd::keyFields, command - cmd::firstKeyItem);
+  return clientCommand(command, kNoField);
+}
+
+int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) {
+  const unsigned char kind = LumoClientWindow::focusedpage->pageType();
+  switch (command) {
+    case cmd::undo: case cmd::undoKey: return undo();
+    case cmd::duplicate: duplicateSelected(); return 1;
+    case cmd::toggleOutline: case cmd::toggleOutlineKey: toggleOutline(); return 1;
+    case cmd::turnToPage: turnToOutlinePage(); return 0;
+    case cmd::scratchGroup: buildScratchGroup(); return 0;
+    case cmd::newSFLMSGRecord:
+      if (kind == kDesignPage) {
+        makeSound(informationSound);
+        return 1;
+      }
+      return newRecord(command);
+    case cmd::newPFRecord: case cmd::newPFRecord2: case cmd::newDSPFRecord: case cmd::newSFLRecord:
+    case cmd::newPRTFRecordDefaults: case cmd::newPRTFRecord:
+      return newRecord(command);
+    case cmd::keyFields: keyFields(fieldIndex); return 1;
+    case cmd::sortFields: sortFields(); return 1;
+    case cmd::newHelp: case cmd::newHelp2: case cmd::newHelpKey: return newHelp();
+    case cmd::showInOutline: case cmd::showInOutline2: case cmd::showInOutlineKey: {
+      if (editMode) return 1;
+      WaitPointer wait;
+      return showSelectedInOutline();
+    }
+    case cmd::generate: case cmd::generate2: case cmd::generateKey: return startGenerator(false);
+    case cmd::generatePrompt: return startGenerator(true);
+    case cmd::startServer:
+      return anyServerActive() == 1 && UtilStartProcessArgs(IString("MERROWSRV"), {"/S"}) == 0 ? 1 : 0;
+    case cmd::specialPages: callSpecialPages(); return 0;
+    case cmd::enterSourceView:
+      // The source page becomes the focused page, its text editable.
+      if (!editMode)
+        if (SourceEditView* view = sourceView()) {
+          book->turnToPage(book->totalPages() - 2);
+          view->beginEdit();
+        }
+      return 1;
+    case cmd::forwardFirst: case cmd::forwardSecond: {
+      WaitPointer wait;
+      if (auto* page = dynamic_cast<CommonLumoPage*>(book->pageWindow(book->topPage()))) page->commandToExecute(command);
+      return 1;
+    }
+    case viewcmd::copy: case viewcmd::cut:
+      // The outline's copy and cut: its selected nodes.
+      if (kind == kOutlinePage) {
+        WaitPointer wait;
+        copySelection(*tree, command == viewcmd::cut ? 1 : 0);
+        return 1;
+      }
+      return 0;
+    default:
+      if (command >= cmd::firstNewField && command <= cmd::lastNewField) return newField(command);
+      return 0;
+  }
+}
+
+int FrameClient::undo() {
+  WaitPointer wait;
+  if (editMode) return 0;
+  if (CommonView::undoStack.empty() == 0) CommonView::undoStack.undo(0);
+  CommonView::enableUndoButton(0);
+  return 1;
+}
+
+void FrameClient::duplicateSelected() {
+  WaitPointer wait;
+  const unsigned char kind = LumoClientWindow::focusedpage->pageType();
+  auto* page = dynamic_cast<LumoPage*>(LumoClientWindow::focusedpage);
+  if (!page || !((kind >= 1 && kind <= 4) || kind == kOutlinePage)) {
+    makeSound(informationSound);
+    return;
+  }
+  std::vector<anynode*> list;
+  for (AnynodeContainer* c : selectedContainers(*page)) {
+    anynode* node = c->anyNodePtr()->pnode();
+    switch (node ? node->nodeType : 0) {
+      case NT_FIELD: case NT_HELP: case NT_GROUP: list.push_back(node); break;
+      case NT_RECORD: {
+        // A control record right after its subfile record goes with it.
+        anynode* same = node;
+        if (DDSModel::isDSPF() && RecordNode(reinterpret_cast<ND_Record*>(node)).isSFLCTL())
+          if (ND_Record* sfl = RecordNode(reinterpret_cast<ND_Record*>(node)).relatedSFL()) same = reinterpret_cast<anynode*>(sfl);
+        if (list.empty() || list.back() != same) list.push_back(node);
+        break;
+      }
+      default: makeSound(informationSound);
+    }
+  }
+  for (anynode* node : list) duplicateNode(node);
+}
+
+void FrameClient::toggleOutline() {
+  if (!maximized) {
+    if (!editMode) {
+      Settings::setVerticalBarPosition(static_cast<std::uint16_t>(outlineShare));
+      Settings::setHorizontalBarPosition(static_cast<std::uint16_t>(workbookShare));
+    } else {
+      Settings::setHorizontalEditBarPosition(static_cast<std::uint16_t>(workbookShare));
+    }
+    setShares(0, 60);
+    maximized = 1;
+  } else {
+    setShares(editMode ? 0 : Settings::verticalBarPosition(), 60);
+    maximized = 0;
+  }
+  if (auto* frame = dynamic_cast<LumoWindow*>(parent())) frame->setToolBarButtonGraphic(11, maximized ? 3014 : 3013);
+  refresh();
+}
+
+void FrameClient::turnToOutlinePage() {
+  WaitPointer wait;
+  IContainerObject* cursored = tree->container().cursoredObject();
+  if (!cursored) return;
+  const IString text = cursored->iconText();
+  for (unsigned long i = 0; i < book->totalPages(); ++i)
+    if (book->tabText(i).str() == text.str()) {
+      if (i != book->topPage()) book->turnToPage(i);
+      return;
+    }
+}
+
+void FrameClient::buildScratchGroup() {
+  WaitPointer wait;
+  IString name;
+  try {
+    name = RString(10037u);
+  } catch (const IException&) {
+    return;
+  }
+  std::vector<ND_Record*> records;
+  auto choose = [&records](anynode* node) {
+    if (node && node->nodeType == NT_FIELD) node = reinterpret_cast<anynode*>(reinterpret_cast<ND_Field*>(node)->fieldRecord);
+    if (node && node->nodeType == NT_RECORD &&
+        std::find(records.begin(), records.end(), reinterpret_cast<ND_Record*>(node)) == records.end())
+      records.push_back(reinterpret_cast<ND_Record*>(node));
+  };
+  if (LumoClientWindow::focusedpage == tree.get()) {
+    choose(cursoredNode(*tree));
+  } else if (book->topPage() + 1 == book->totalPages()) {
+    if (auto* page = dynamic_cast<LumoPage*>(book->pageWindow(book->topPage())))
+      for (AnynodeContainer* c : selectedContainers(*page)) choose(c->anyNodePtr()->pnode());
+  }
+  FileNode file(DDSModel::filePtr());
+  std::string text = name.str();
+  ND_Group* found = file.findGroup(text.data());
+  quietGroupCreation = 1;
+  std::unique_ptr<GroupNode> group = std::make_unique<GroupNode>(found);
+  quietGroupCreation = 0;
+  group->setName(name, 1);
+  while (group->record(0ul)) group->removeRecord(group->record(0ul), 1);
+  for (ND_Record* record : records) group->addRecord(record, 1);
+  book->postEvent(UserMessageHandler::kFlipToDesignPage, IEventData(static_cast<const void*>(static_cast<ND_Group*>(*group))), 0);
+}
+
+int FrameClient::newRecord(unsigned long command) {
+  std::unique_ptr<RecordNode> record;
+  try {
+    switch (command) {
+      case cmd::newPFRecord: case cmd::newPFRecord2:
+        record = std::make_unique<PFRecord>();
+        if (void* first = QryFirst(DDSModel::filePtr(), NT_RECORD); first && QryNxt(first))
+          CommonView::undoStack.removeAll();
+        break;
+      case cmd::newDSPFRecord: record = std::make_unique<DSPFRecord>(); break;
+      case cmd::newSFLRecord: record = std::make_unique<SFLRecord>(); break;
+      case cmd::newSFLMSGRecord: record = std::make_unique<SFLMSGRecord>(); break;
+      case cmd::newPRTFRecordDefaults: record = std::make_unique<PRTFRecord>(1); break;
+      default: record = std::make_unique<PRTFRecord>(0); break;
+    }
+  } catch (const IException&) {
+    makeSound(informationSound);
+    return 1;
+  }
+  // The group it goes to: the design page's, or the outline's or list's.
+  ND_Group* group = nullptr;
+  CommonLumoPage* focused = LumoClientWindow::focusedpage;
+  if (focused->pageType() == kDesignPage) {
+    if (DesignModel* model = book->modelOf(book->topPage())) group = static_cast<ND_Group*>(model->groupNode());
+  } else if (auto* page = dynamic_cast<LumoPage*>(focused)) {
+    anynode* node = cursoredNode(*page);
+    if (node && node->nodeType == NT_GROUP) group = reinterpret_cast<ND_Group*>(node);
+  }
+  if (group) GroupNode(group).addRecord(*record, 1);
+  showProperties(reinterpret_cast<anynode*>(static_cast<ND_Record*>(*record)), 1);
+  return 1;
+}
+
+int FrameClient::newField(unsigned long command) {
+  ND_Record* record = nullptr;
+  std::unique_ptr<FieldPosition> where(LumoClientWindow::focusedpage->newFieldPosition(record));
+  if (!where || !record) return 0;
+  std::unique_ptr<FieldNode> made;
+  try {
+    if (command == cmd::newNamedField) {
+      made = std::make_unique<NamedField>(record, *where, nullptr, nullptr, 0, FieldSettings(IString("Creation Default")));
+    } else if (command == cmd::newTextConstant) {
+      IString text = RString::orEmpty(kNewConstantText);
+      if (text.str().empty()) text = IString("Text");
+      made = std::make_unique<TextConstantNode>(record, *where, text.str().c_str());
+    } else {
+      // The other field kinds are made by their own dialogs.
+      makeSound(informationSound);
+      return 1;
+    }
+  } catch (const IException& e) {
+    showInFrame(e);
+    makeSound(informationSound);
+  }
+  if (made) showProperties(made->pnode(), 1);
+  return 1;
+}
+
+void FrameClient::keyFields(unsigned long fieldIndex) {
+  anynode* node = selectedNode();
+  ND_Record* record = nullptr;
+  ND_Field* field = nullptr;
+  if (node && node->nodeType == NT_RECORD) {
+    record = reinterpret_cast<ND_Record*>(node);
+    if (fieldIndex != kNoField) field = RecordNode(record).field(static_cast<unsigned>(fieldIndex));
+  } else if (node && node->nodeType == NT_FIELD) {
+    field = reinterpret_cast<ND_Field*>(node);
+    record = field->fieldRecord;
+  } else if (DDSModel::isPF()) {
+    record = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
+    if (record && fieldIndex != kNoField) field = RecordNode(record).field(static_cast<unsigned>(fieldIndex));
+  }
+  if (!field) return;
+  FieldNode f(field, nullptr, &CommonView::undoStack);
+  if (!f.key()) f.makeKeyed();
+  else if (record) KeyNode(f.key(), nullptr, &CommonView::undoStack).logicallyDelete(record, 1);
+}
+
+void FrameClient::sortFields() {
+  WaitPointer wait;
+  std::vector<ND_Record*> records;
+  CommonLumoPage* focused = LumoClientWindow::focusedpage;
+  if (focused->pageType() == kDesignPage) {
+    ND_Record* record = nullptr;
+    std::unique_ptr<FieldPosition> where(focused->newFieldPosition(record));
+    if (record) records.push_back(record);
+  } else if (auto* page = dynamic_cast<LumoPage*>(focused)) {
+    for (AnynodeContainer* c : selectedContainers(*page))
+      if (anynode* n = c->anyNodePtr()->pnode(); n && n->nodeType == NT_RECORD) records.push_back(reinterpret_cast<ND_Record*>(n));
+  }
+  if (records.empty()) makeSound(informationSound);
+  for (ND_Record* record : records) RecordNode(record).sortFieldChain();
+}
+
+int FrameClient::newHelp() {
+  anynode* node = selectedNode();
+  if (!node) return 0;
+  try {
+    if (node->nodeType == NT_RECORD) {
+      HelpNode help(reinterpret_cast<ND_Record*>(node));
+    } else if (node->nodeType == NT_FIELD) {
+      HelpNode help(reinterpret_cast<ND_Field*>(node)->fieldRecord);
+    } else if (node->nodeType == NT_HELP) {
+      HelpNode here(reinterpret_cast<ND_Help*>(node));
+      anynode* parent = here.parentNode();
+      if (!parent || parent->nodeType != NT_RECORD) return 0;
+      HelpNode help(reinterpret_cast<ND_Record*>(parent));
+    } else {
+      return 0;
+    }
+  } catch (const IException& e) {
+    showInFrame(e);
+    makeSound(informationSound);
+  }
+  return 1;
+}
+
+int FrameClient::startGenerator(bool prompt) {
+  auto* frame = dynamic_cast<LumoWindow*>(parent());
+  SourceFilex* source = frame ? frame->getSource() : nullptr;
+  if (anyServerActive() != 1 || !source || source->isLocal() != 0) {
+    CommonView::displayFrameMessage(RString(kGeneratorRefused));
+    return 0;
+  }
+  IMessageBox::Response response = IMessageBox::unknown;
+  if (frame->fileSaved(0, &response) == 0 || response == IMessageBox::cancel) return 0;
+  // One argument each: a member name with blanks stays one argument.
+  const char* kindName = DDSModel::ddsType() == DDS_PRTF ? "PRTF" : DDSModel::ddsType() == DDS_PF ? "PF" : "DSPF";
+  UtilStartProcessArgs(IString("MERROWGEN"), {source->name().str(), "/P", prompt ? "Y" : "N", "/ST", kindName});
+  return 1;
+}
+
+void FrameClient::callSpecialPages() {
+  try {
+    DynamicLinkLibrary library("specialpages.dll", 1, nullptr, IString(), 0, "ZOLERROR.LOG");
+    void (*entry)() = nullptr;
+    if (!library.isOK() || !library.LoadProc("putSpecialPage", entry, 1, nullptr, IString(), 0, "ZOLERROR.LOG") || !entry)
+      return;
+    reinterpret_cast<int (*)(unsigned long*)>(entry)(&specialPagesWord);
+  } catch (const IException&) {
+  }
+}
+
+extern "C" IWindow* clientMemFunc(IWindow* frame) {
+  try {
+    return new FrameClient(frame);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}

@@ -1,0 +1,125 @@
+// The client window of the designer's frame: the outline on the left, the
+// workbook above the lower notebook on the right. It owns the node
+// clipboard, answers the frame's questions about selection and layout, and
+// dispatches every menu and tool-bar command (the focused page first, then
+// the client's own command table).
+#pragma once
+
+#include <memory>
+
+#include "forms/formclient/clipboard/room.h"
+#include "forms/formclient/views/room.h"
+#include "forms/formshell/lumowindow.h"
+#include "platform/classlib/gui/icontrols.h"
+
+class AnyNodeSequence;
+class SourceEditView;
+class Workbook;
+
+// The notebook of the lower right pane: node text, web settings, comments
+// and the error list.
+class LowerNotebook : public INotebook {
+ public:
+  static constexpr unsigned long windowId = 1469, helpId = 28033;
+  LowerNotebook(IWindow* parent, IWindow* owner);
+  ~LowerNotebook() override;
+  void settingsChanged(unsigned short) {}
+  // Adds a tab with the text of the resource and the page (owned).
+  void addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page);
+  // Removes the pages after the first `keep` ones, deleting their windows.
+  void removePagesAfter(unsigned long keep);
+
+ private:
+  std::vector<std::unique_ptr<IWindow>> owned;
+};
+
+class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
+ public:
+  static constexpr unsigned long windowId = 32776, rightId = 1467;
+  static constexpr unsigned long firstPageId = 2800, lastPageId = 2999;
+  // Locations of createPage.
+  enum PageLocation : unsigned char { outline = 1, workbook = 2, lowerNotebook = 3 };
+  // Lower notebook pages of createPage.
+  enum PageType : unsigned char { errorListPage = 7, nodeTextPage = 5, webSettingsPage = 4, commentsPage = 10 };
+
+  explicit FrameClient(IWindow* frame);
+  ~FrameClient() override;
+
+  LumoTreeViewPage* treePage() const { return tree.get(); }
+  Workbook* rightUpper() const { return book.get(); }
+  LowerNotebook* rightLower() const { return lower.get(); }
+  DDSClipBoard& clipBoard() { return clipboard; }
+
+  // The two-state flags: request 1 sets, 2 clears, any other value only
+  // reads; the flag afterwards.
+  unsigned editModeState(unsigned char request) { return flag(editMode, request); }
+  unsigned maximizedState(unsigned char request) { return flag(maximized, request); }
+
+  // Makes a page of the lower notebook (the only location built here).
+  IWindow* createPage(PageType type, PageLocation location, unsigned long tabTextId);
+  // Runs a command: 1 when handled, 0 when the frame is to do it.
+  int pageToExecuteThis(unsigned long command) override;
+  // Pull-downs of the designer's menu bar (menu ids).
+  enum Pulldown : unsigned long { editMenu = 4205, viewMenu = 4218, insertMenu = 4256, selectedMenu = 4326,
+                                  toolsMenu = 4376 };
+  // Brings the items of a pull-down up to date: the focused page's rules
+  // for it first, then the document's; 0 for other menu ids.
+  int updateMenu(IMenu& menu, unsigned long submenu) override;
+  int anyServerActive() override;
+  void settingsChanged(unsigned short code);
+  void selectFirstActiveInTree();
+  // The nodes selected in the focused list page (owned by the caller), or
+  // null with the refusal sound.
+  AnyNodeSequence* getSelected();
+  anynode* selectedNode();
+  int showSelectedInOutline();
+  int duplicateNode(anynode* node);
+  void flipToDesignPage();
+  // The source page, made on first need; null when it cannot be made.
+  SourceEditView* sourceView();
+  // Window ids of pages made at run time: 2800 to 2999, then 2800 again.
+  unsigned long nextPageId();
+
+  // The shares of the panes in percent.
+  unsigned outlinePercent() const { return outlineShare; }
+  unsigned workbookPercent() const { return workbookShare; }
+  // While set, a new group shows neither its properties nor its tab.
+  static int quietGroupCreation;
+
+ private:
+  static unsigned flag(unsigned& value, unsigned char request);
+  void setShares(unsigned outlineShare, unsigned workbookShare);
+  // The client's own commands; 1 handled, 0 not.
+  int clientCommand(unsigned long command, unsigned long fieldIndex);
+  int undo();
+  void duplicateSelected();
+  void toggleOutline();
+  int newRecord(unsigned long command);
+  int newField(unsigned long command);
+  void keyFields(unsigned long fieldIndex);
+  void sortFields();
+  int newHelp();
+  int startGenerator(bool prompt);
+  void callSpecialPages();
+  void turnToOutlinePage();
+  void buildScratchGroup();
+  void installServices();
+  // Copies (cut 1: cuts) the page's selected nodes onto the clipboard.
+  void copySelection(LumoPage& page, int cut);
+
+  std::unique_ptr<LumoTreeViewPage> tree;
+  std::unique_ptr<IMultiCellCanvas> right;
+  std::unique_ptr<Workbook> book;
+  std::unique_ptr<LowerNotebook> lower;
+  std::unique_ptr<SourceEditView> source;
+  unsigned maximized = 0;
+  unsigned editMode = 0;
+  unsigned outlineShare = 30, workbookShare = 60;
+  IWindow* nodeText = nullptr;
+  IWindow* errorList = nullptr;
+  DDSClipBoard clipboard;
+  unsigned long pageId = firstPageId;
+};
+
+// The frame's entry: a new client for the frame window, or null.
+extern "C" IWindow* clientMemFunc(IWindow* frame);

@@ -1,0 +1,5 @@
+// The designer's client window: what the other rooms of formclient may use.
+#pragma once
+
+#include "forms/formclient/client/frameclient.h"
+#include "forms/formclient/client/workbook.h"

@@ -1,0 +1,578 @@
+// The designer's client on designs of the corpus, headless: the workbook's
+// tabs per group, the command dispatcher's routing, and the design page's
+// drawing, selection, moves and alignment. (The designs are the corpus of
+// DDS_CORPUS; SHEETPAGES_DIR holds the notebook library.)
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "platform/classlib/gui/imenu.h"
+#include "forms/formclient/client/room.h"
+#include "forms/formclient/source/room.h"
+#include "forms/formclient/tests/viewsfixture.h"
+#include "forms/formshell/undostack.h"
+#include "platform/classlib/gui/iframe.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0, kPrinter = 1;
+
+class ClientTest : public ViewsTest {
+ protected:
+  void TearDown() override {
+    client.reset();
+    frame.reset();
+    ViewsTest::TearDown();
+  }
+  FrameClient& open(const std::string& corpus, uint8_t kind) {
+    loadCorpus(corpus, kind);
+    frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
+    frame->sizeTo(ISize(1100, 800));
+    client = std::make_unique<FrameClient>(frame.get());
+    frame->setClient(client.get());
+    frame->show();
+    pump();
+    return *client;
+  }
+  // A new group of the named records (blank-separated), as the user makes one.
+  ND_Group* makeGroup(const std::string& records) {
+    GroupNode group(nullptr);
+    size_t start = 0;
+    while (start < records.size()) {
+      size_t end = records.find(' ', start);
+      if (end == std::string::npos) end = records.size();
+      group.addRecord(record(records.substr(start, end - start).c_str()), 0);
+      start = end + 1;
+    }
+    pump();
+    return group;
+  }
+  std::string tabs() {
+    std::string out;
+    for (unsigned long i = 0; i < client->rightUpper()->totalPages(); ++i)
+      out += (out.empty() ? "" : " ") + client->rightUpper()->tabText(i).str();
+    return out;
+  }
+  // The design page showing the group's tab.
+  DesignPage& showGroup(ND_Group* group) {
+    Workbook& book = *client->rightUpper();
+    const long tab = book.tabOfGroup(group);
+    EXPECT_GE(tab, 0);
+    book.turnToPage(static_cast<unsigned long>(tab));
+    pump();
+    return *book.designPage();
+  }
+  // "NAME row,col len" of every drawn field and constant of the record, in
+  // drawing order; sample instances as "~row,col".
+  std::string drawn(DesignArea& area, const char* recordName) {
+    std::string out;
+    for (const auto& g : area.graphics()) {
+      if (g->record != record(recordName) || g->kind == DesignGraphic::windowBorder) continue;
+      std::string name = g->kind == DesignGraphic::sample ? "~" : "";
+      if (g->item) name += FieldNode(static_cast<ND_Field*>(g->item)).name().str();
+      out += (out.empty() ? "" : "; ") + name + " " + std::to_string(g->row) + "," + std::to_string(g->col);
+    }
+    return out;
+  }
+  std::unique_ptr<IFrameWindow> frame;
+  std::unique_ptr<FrameClient> client;
+};
+
+TEST_F(ClientTest, TheWorkbookHasATabPerGroupInFileOrderAndFollowsTheModel) {
+  open("dspf/WINSEL.dds", kDisplay);
+  EXPECT_EQ(tabs(), "Details Source Listing");
+  EXPECT_EQ(client->rightUpper()->designPage(), nullptr);
+  EXPECT_EQ(client->rightLower()->totalPages(), 4u);
+
+  // Groups made while the design is open get their tabs, after the others.
+  ND_Group* list = makeGroup("WHSSFL WHSCTL WHSFTR");
+  ND_Group* dummy = makeGroup("DUMMY");
+  const std::string first = GroupNode(list).name().str(), second = GroupNode(dummy).name().str();
+  EXPECT_EQ(tabs(), "Details " + first + " " + second + " Source Listing");
+  ASSERT_NE(client->rightUpper()->designPage(), nullptr);
+  EXPECT_EQ(static_cast<ND_Group*>(client->rightUpper()->modelOf(1)->groupNode()), list);
+
+  // Deleting one of two groups keeps the shared design page; the last takes it.
+  FileNode(file).deleteGroup(dummy);
+  pump();
+  EXPECT_EQ(tabs(), "Details " + first + " Source Listing");
+  EXPECT_NE(client->rightUpper()->designPage(), nullptr);
+  FileNode(file).deleteGroup(list);
+  pump();
+  EXPECT_EQ(tabs(), "Details Source Listing");
+  EXPECT_EQ(client->rightUpper()->designPage(), nullptr);
+}
+
+// A group moved behind the next keeps its model and its tab stays on top;
+// the client makes a group when the file has none and shows its tab.
+TEST_F(ClientTest, AMovedGroupTakesItsTabAlongAndAFirstGroupIsShown) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  client->flipToDesignPage();
+  pump();
+  ASSERT_EQ(client->rightUpper()->totalPages(), 4u);
+  EXPECT_EQ(client->rightUpper()->topPage(), 1u);
+  ND_Group* first = static_cast<ND_Group*>(FileNode(file).group(0));
+  ND_Group* second = makeGroup("LINFTR");
+  const std::string a = GroupNode(first).name().str(), b = GroupNode(second).name().str();
+  DesignModel* model = client->rightUpper()->modelOf(1);
+  client->rightUpper()->turnToPage(1);
+  pump();
+  EXPECT_EQ(GroupNode(first).moveDown(), 1);
+  pump();
+  EXPECT_EQ(tabs(), "Details " + b + " " + a + " Source Listing");
+  EXPECT_EQ(client->rightUpper()->modelOf(2), model);
+  EXPECT_EQ(client->rightUpper()->topPage(), 2u);
+  // The file has a group now: nothing more is made.
+  client->flipToDesignPage();
+  pump();
+  EXPECT_EQ(client->rightUpper()->totalPages(), 5u);
+}
+
+// The pull-downs follow the document: Undo by the undo stack, the outline
+// toggle checked while the workbook is alone, the design page's alignment
+// by the selection.
+TEST_F(ClientTest, PullDownsAreEnabledAndCheckedByTheSelection) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  DesignArea& area = showGroup(makeGroup("LINSFL LINFTR")).area();
+  IFrameWindow menuFrame(IString("menus"), 0x1001);
+  IMenuBar bar(&menuFrame);
+  for (unsigned long id : {4208ul, 4232ul, 4210ul, 4211ul, 4213ul, 4328ul, 4332ul}) bar.addText(id, IString("item"));
+  auto update = [&] {
+    for (unsigned long pulldown : {4205ul, 4218ul, 4326ul}) EXPECT_EQ(client->updateMenu(bar, pulldown), 1);
+  };
+  EXPECT_EQ(client->updateMenu(bar, 4184), 0);  // the File pull-down is the frame's
+  update();
+  EXPECT_FALSE(bar.isItemEnabled(4208));
+  EXPECT_FALSE(bar.isItemEnabled(4213));
+  EXPECT_FALSE(bar.isItemEnabled(4328));
+  area.selectAtPoint(3, 15, 0);
+  area.selectAtPoint(7, 7, 1);
+  area.moveSelection(0, 1);
+  update();
+  EXPECT_TRUE(bar.isItemEnabled(4208));
+  EXPECT_TRUE(bar.isItemEnabled(4213));
+  EXPECT_TRUE(bar.isItemEnabled(4328));
+  EXPECT_FALSE(bar.isItemChecked(4232));
+  EXPECT_EQ(client->pageToExecuteThis(4232), 1);
+  update();
+  EXPECT_TRUE(bar.isItemChecked(4232));
+}
+
+// Subfile instances inside the control record's window: the first
+// instance is the subfile's own fields, the other seven are samples.
+TEST_F(ClientTest, TheDesignPageDrawsAWindowWithItsSubfileInstances) {
+  open("dspf/WINSEL.dds", kDisplay);
+  ND_Group* group = makeGroup("WHSSFL WHSFTR");  // a subfile brings its control record
+  DesignPage& page = showGroup(group);
+  EXPECT_EQ(LumoClientWindow::focusedpage, &page);
+  DesignArea& area = page.area();
+  EXPECT_EQ(area.rows(), 24);
+  EXPECT_EQ(area.columns(), 80);
+  // WINDOW(6 20 14 38): the border and the window's first position.
+  const DesignGraphic* border = nullptr;
+  for (const auto& g : area.graphics())
+    if (g->kind == DesignGraphic::windowBorder) border = g.get();
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(border->record, record("WHSCTL"));
+  EXPECT_EQ(border->row, 6);
+  EXPECT_EQ(border->col, 20);
+  EXPECT_EQ(border->height, 16);
+  EXPECT_EQ(drawn(area, "WHSCTL"), " 7,23;  9,23;  9,27;  9,32");
+  const std::string subfile = drawn(area, "WHSSFL");
+  EXPECT_EQ(subfile.substr(0, 38), "WOPT 10,23; WHCODE 10,26; WHNAME 10,31");
+  EXPECT_NE(subfile.find("~ 17,31"), std::string::npos) << subfile;
+  EXPECT_EQ(subfile.find("~ 18,"), std::string::npos) << subfile;
+  EXPECT_EQ(drawn(area, "WHSFTR"), " 19,23");
+  // Colours and attributes as the keywords give them.
+  for (const auto& g : area.graphics()) {
+    if (g->record == record("WHSCTL") && g->text.str() == "Opt") {
+      EXPECT_EQ(g->attributes & designattr::HI, designattr::HI);
+    }
+    if (g->record == record("WHSCTL") && g->text.str() == "1=Select") {
+      EXPECT_EQ(g->color, designcolor::blue);
+    }
+  }
+  picture(*frame, "winsel_client.png");
+  picture(area, "winsel_design.png");
+}
+
+// Moves and alignment change the model's positions, stay inside the
+// window, and come back with one Undo each.
+TEST_F(ClientTest, MovesAndAlignmentChangeTheModelAndUndoRestoresThem) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  ND_Group* group = makeGroup("LINSFL LINFTR");
+  DesignArea& area = showGroup(group).area();
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  ASSERT_EQ(cordno.row(0), 3u);
+  ASSERT_EQ(cordno.column(0), 15u);
+  ASSERT_EQ(area.selectAtPoint(3, 17, 0), 1);
+  ASSERT_EQ(area.selection().entries().size(), 1u);
+  EXPECT_EQ(area.selection().current()->item, static_cast<void*>(field("LINCTL", "CORDNO")));
+  EXPECT_EQ(DesignModel::pCurrentRls()->rlsRecord, record("LINCTL"));
+  EXPECT_EQ(area.moveSelection(1, 3), 1);
+  EXPECT_EQ(cordno.row(0), 4u);
+  EXPECT_EQ(cordno.column(0), 18u);
+  EXPECT_EQ(area.graphicOf(field("LINCTL", "CORDNO"))->col, 18);
+  EXPECT_EQ(area.selection().entries().size(), 1u);  // the selection survives the new layout
+  // Off the screen: refused, nothing moves.
+  EXPECT_EQ(area.moveSelection(0, -30), 0);
+  EXPECT_EQ(cordno.column(0), 18u);
+  EXPECT_EQ(client->pageToExecuteThis(4208), 1);
+  EXPECT_EQ(cordno.row(0), 3u);
+  EXPECT_EQ(cordno.column(0), 15u);
+
+  // Align to the anchor's first column: the second row moves, the anchor's row stays.
+  auto at = [&](const char* recordName, const char* name) { return area.graphicOf(field(recordName, name)); };
+  DesignGraphic* order = area.graphicAt(3, 2);  // 'Order . . :'
+  ASSERT_NE(order, nullptr);
+  area.selectAtPoint(order->row, order->col, 0);
+  area.selectAtPoint(at("LINCTL", "CCUSNM")->row, at("LINCTL", "CCUSNM")->col, 1);
+  ASSERT_EQ(area.selection().entries().size(), 2u);
+  // Both on row 3: nothing to align.
+  EXPECT_EQ(area.alignSelected(DesignArea::alignLeft), 0);
+  area.selectAtPoint(at("LINSFL", "LITEM")->row, at("LINSFL", "LITEM")->col, 1);
+  EXPECT_TRUE(client->pageToExecuteThis(4328));
+  EXPECT_EQ(FieldNode(field("LINSFL", "LITEM")).column(0), 2u);
+  EXPECT_EQ(FieldNode(field("LINCTL", "CCUSNM")).column(0), 25u);
+  EXPECT_EQ(client->pageToExecuteThis(4208), 1);
+  EXPECT_EQ(FieldNode(field("LINSFL", "LITEM")).column(0), 7u);
+  picture(area, "ordlin_design.png");
+}
+
+// Typing over a field changes what its kind lets the text change: a
+// character field's length, a numeric field's length and decimals, a
+// constant's text; a text the kind refuses leaves the field as it was.
+TEST_F(ClientTest, TypingOverAFieldChangesItsLengthOrText) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  DesignArea& area = showGroup(makeGroup("LINSFL LINFTR")).area();
+  auto typeAt = [&](int row, int col, const std::string& text) {
+    area.selectAtPoint(row, col, 0);
+    for (char c : text) area.typeAtCaret(c);
+    return area.endPendingEdit();
+  };
+  const struct {
+    const char* record;
+    const char* field;
+    int row, col;
+    const char* typed;
+    int taken;
+    unsigned length, decimals;
+  } cases[] = {
+      {"LINSFL", "LITEM", 7, 7, "ABCDEFGHIJKLMNOPQR", 1, 18, 0},  // 15A typed out to 18
+      {"LINSFL", "LQTY", 7, 56, "1234.56", 1, 6, 2},              // 7Y 0 becomes 6 with 2 decimals
+      {"LINSFL", "LPRICE", 7, 66, "12x", 0, 9, 2},                // a letter in a number: refused
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(typeAt(c.row, c.col, c.typed), c.taken) << c.field;
+    FieldNode node(field(c.record, c.field));
+    EXPECT_EQ(node.length(), c.length) << c.field;
+    EXPECT_EQ(node.decimals(), c.decimals) << c.field;
+  }
+  EXPECT_NE(source().find("LITEM         18A  B  7  7"), std::string::npos) << linesWith(source(), "LITEM");
+  // A constant takes the typed text over its own; a backspace shortens it.
+  area.selectAtPoint(23, 2, 0);
+  for (char c : std::string("F3=End")) area.typeAtCaret(c);
+  area.backspaceAtCaret();
+  area.typeAtCaret('\'');
+  EXPECT_EQ(area.isEditing(), 1);
+  EXPECT_EQ(area.endPendingEdit(), 1);
+  EXPECT_EQ(linesWith(source(), "F3="), "     A                                 23  2'F3=En''   F4=Prompt   F12=Cancel'\n");
+  EXPECT_EQ(area.graphicAt(23, 2)->text.str(), "F3=En'   F4=Prompt   F12=Cancel");
+  // A sample instance of the subfile is no field to type over.
+  area.selectAtPoint(8, 7, 0);
+  EXPECT_EQ(area.typeAtCaret('X'), 0);
+  EXPECT_EQ(area.isEditing(), 0);
+}
+
+TEST(SampleRecognisers, TellPatternsFloatsEditCodesAndDates) {
+  const struct {
+    const char* text;
+    int kind;  // parseFieldPattern's answer
+    unsigned length, decimals;
+    char usage;
+  } patterns[] = {
+      {"+9(7,2)", 10, 7, 2, 'B'}, {"+i(10)", 9, 10, 0, 'I'}, {"+o(10)", 9, 10, 0, 'O'}, {"+9(5)E", 11, 5, 0, 'B'},
+      {"+9(5)D", 12, 5, 0, 'B'},  {"+I(5)E", 0, 0, 0, ' '},  {"+9(5)      ", 0, 0, 0, ' '}, {"+9(5)     ", 10, 5, 0, 'B'},
+      {"+3(4)", 10, 4, 0, 'I'},   {"+b(3,1)", 0, 0, 0, ' '}, {"Name", 0, 0, 0, ' '},
+  };
+  for (const auto& p : patterns) {
+    unsigned length = 0, decimals = 0;
+    char usage = ' ';
+    EXPECT_EQ(convert::parseFieldPattern(p.text, length, decimals, usage, false), p.kind) << p.text;
+    if (!p.kind) continue;
+    EXPECT_EQ(length, p.length) << p.text;
+    EXPECT_EQ(decimals, p.decimals) << p.text;
+    EXPECT_EQ(usage, p.usage) << p.text;
+  }
+  unsigned length = 0, decimals = 0;
+  char usage = ' ';
+  convert::parseFieldPattern("+i(10)", length, decimals, usage, true);
+  EXPECT_EQ(usage, 'O');  // printer fields are output only
+  for (const char* yes : {"1.5E3", "1.5D3", "-2e-4", " 12E+123 "}) EXPECT_EQ(convert::isFloatLiteral(yes, '.'), 1) << yes;
+  for (const char* no : {"1.5", "E3", "1.5E", "1.5E1234", "1,5E3"}) EXPECT_EQ(convert::isFloatLiteral(no, '.'), 0) << no;
+  const struct {
+    const char* text;
+    char code;
+  } codes[] = {{"1,234.56-", 'J'}, {"1234.56CR", 'C'}, {"-1,234", 'N'}, {"1,234.56", '1'}, {"123.45", '3'},
+               {"12/31/99", ' '},  {"ABC", ' '},       {"-123", 'P'}};
+  for (const auto& c : codes) EXPECT_EQ(convert::editCodeOfSample(c.text), c.code) << c.text;
+  EXPECT_EQ(convert::dateEditCodeOfSample("12/31/99"), 'Y');
+  EXPECT_EQ(convert::dateEditCodeOfSample("1/1/2"), ' ');
+}
+
+// A constant made at the caret, typed over and converted: the field's
+// kind, length, usage and edit code come from the typed sample.
+TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  DesignPage& page = showGroup(makeGroup("LINSFL LINFTR"));
+  DesignArea& area = page.area();
+  const struct {
+    int row;
+    const char* typed;
+    const char* source;  // the new field's line
+  } cases[] = {
+      {21, "+9(7,2)", "7Y 2B 21 40EDTCDE(3)"},
+      {22, "1,234.56-", "6Y 2B 22 40EDTCDE(J)"},
+      {24, "Idle", "4A  I 24 40"},
+  };
+  for (const auto& c : cases) {
+    area.selectAtPoint(23, 2, 0);  // the footer record is the current one
+    area.moveCaret(c.row, 40);
+    ASSERT_EQ(client->pageToExecuteThis(4285), 1) << c.typed;  // a new text constant at the caret
+    pump();
+    ASSERT_NE(area.graphicAt(c.row, 40), nullptr) << c.typed;
+    area.moveCaret(c.row, 40);
+    const std::string typed = c.typed;
+    for (char ch : typed) area.typeAtCaret(ch);
+    // The rest of the new constant's text goes with Delete.
+    while (area.deleteAtCaret()) {
+    }
+    area.endPendingEdit();
+    area.moveCaret(c.row, 40);
+    EXPECT_EQ(client->pageToExecuteThis(4375), 1);
+    DesignGraphic* g = area.graphicAt(c.row, 40);
+    ASSERT_NE(g, nullptr) << c.typed;
+    EXPECT_EQ(g->kind, DesignGraphic::field) << c.typed;
+    const std::string line = linesWith(source(), std::to_string(c.row) + " 40");
+    EXPECT_NE(line.find(c.source), std::string::npos) << c.typed << "\n" << line;
+  }
+}
+
+// A printer file's records follow one another down the page by their
+// skip and space keywords.
+TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
+  open("prtf/INVOICE.dds", kPrinter);
+  ND_Group* group = makeGroup("INVHDR INVADR INVCOL INVLIN INVTOT");
+  DesignArea& area = showGroup(group).area();
+  EXPECT_EQ(area.columns(), 132);
+  // SKIPB(3) SPACEA(2): the heading on line 3, the address block from line 6.
+  EXPECT_EQ(drawn(area, "INVHDR"), " 3,2;  3,60;  3,66");  // PAGNBR is a constant
+  EXPECT_EQ(drawn(area, "INVADR"), " 6,2; INVNO 6,15;  6,40; INVDAT 6,46; BILNAM 8,2; BILAD1 9,2; BILAD2 10,2; BILCTY 11,2; BILST 11,28; BILZIP 11,31");
+  EXPECT_EQ(drawn(area, "INVLIN").substr(0, 10), "LITEM 14,2");
+  picture(area, "invoice_design.png");
+}
+
+// What the dispatcher does with a command: the focused page first, then
+// the client's own table; ids outside it go back to the frame.
+TEST_F(ClientTest, CommandsReachTheFocusedPageFirstThenTheClientsTable) {
+  struct TakesEverything : CommonLumoPage {
+    std::vector<unsigned long> seen;
+    bool commandToExecute(unsigned long id) override {
+      seen.push_back(id);
+      return true;
+    }
+  } page;
+  open("dspf/ORDLIN.dds", kDisplay);
+  LumoClientWindow::focusedpage = nullptr;
+  EXPECT_EQ(client->pageToExecuteThis(4208), 0);
+
+  LumoClientWindow::focusedpage = &page;
+  EXPECT_EQ(client->pageToExecuteThis(4265), 1);
+  EXPECT_EQ(page.seen, std::vector<unsigned long>{4265});
+
+  // On the outline: the client's table.
+  LumoClientWindow::focusedpage = client->treePage();
+  const struct {
+    unsigned long id;
+    int result;
+  } table[] = {
+      {4265, 0}, {4267, 0}, {5472, 0},  // between the record kinds, past the key items
+      {4208, 1},                        // undo with nothing to undo
+      {4273, 1},                        // key fields with no field named
+      {4389, 0},                        // special pages: no such library here
+      {4424, 1}, {4425, 1},             // forwarded to the workbook's top page
+      {4380, 0}, {4381, 0},             // the generator needs a host member
+  };
+  for (const auto& row : table) {
+    const size_t shown = boxes.size();
+    EXPECT_EQ(client->pageToExecuteThis(row.id), row.result) << row.id;
+    // The special-pages library is not there: the failed load is told.
+    if (row.id == 4389) {
+      EXPECT_EQ(boxes.size(), shown + 1);
+    }
+  }
+  EXPECT_EQ(CommonView::undoButtonEnabled(), 0);
+  EXPECT_EQ(LumoClientWindow::focusedpage, client->treePage());
+  LumoClientWindow::focusedpage = nullptr;
+}
+
+// Copy and paste of a record through the outline, and a cut that one Undo
+// brings back: the commands travel the dispatcher to the client's clipboard.
+TEST_F(ClientTest, CopyPasteAndCutOfARecordThroughTheOutline) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  LumoTreeViewPage& tree = *client->treePage();
+  auto choose = [&](const char* name) {
+    AnynodeContainer* root = tree.rootContainer();
+    if (!tree.container().isExpanded(root)) tree.container().expand(root);
+    AnynodeContainer* c = root->findContainer(reinterpret_cast<anynode*>(record(name)));
+    ASSERT_NE(c, nullptr) << name;
+    for (IContainerObject* o : tree.container().allObjects()) tree.container().setSelected(o, false);
+    tree.container().setCursor(c);
+    tree.container().setSelected(c);
+    LumoClientWindow::focusedpage = &tree;
+  };
+  const std::string before = recordNames();
+  choose("LINFTR");
+  EXPECT_EQ(client->pageToExecuteThis(4211), 1);  // copy
+  EXPECT_EQ(client->clipBoard().copiedObjectType(), 1);
+  EXPECT_EQ(client->pageToExecuteThis(4212), 1);  // paste beside it
+  pump();
+  EXPECT_EQ(recordNames().size() > before.size(), true) << recordNames();
+  const std::string pasted = recordNames();
+
+  choose("LINFTR");
+  EXPECT_EQ(client->pageToExecuteThis(4210), 1);  // cut
+  pump();
+  EXPECT_EQ(record("LINFTR"), nullptr) << recordNames();
+  choose("LINSFL");
+  EXPECT_EQ(client->pageToExecuteThis(4208), 1);  // one Undo brings it back
+  pump();
+  EXPECT_NE(record("LINFTR"), nullptr) << recordNames();
+  EXPECT_EQ(recordNames(), pasted);
+  LumoClientWindow::focusedpage = nullptr;
+}
+
+// The source page shows the design's source read-only; the edit mode makes
+// it editable and tells the frame; the return writes the edited text to a
+// checkpoint file of its own, which loads as the changed design.
+TEST_F(ClientTest, TheSourcePageEditsTheDesignsSourceAndHandsItBack) {
+  struct FrameMessages : IHandler {
+    std::vector<unsigned long> seen;
+    bool dispatchHandlerEvent(IEvent& event) override {
+      if (event.eventId() == 1190 || event.eventId() == 1191) seen.push_back(event.eventId());
+      return false;
+    }
+  } told;
+  open("dspf/ORDLIN.dds", kDisplay);
+  told.handleEventsFor(frame.get());
+  client->rightUpper()->turnToPage(1);  // the source tab
+  pump();
+  SourceEditView* view = client->sourceView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(LumoClientWindow::focusedpage, view);
+  EXPECT_EQ(client->rightUpper()->pageWindow(1), view);
+  const std::string work = view->workFile();
+  EXPECT_EQ(std::filesystem::status(work).permissions() & std::filesystem::perms::group_read, std::filesystem::perms::none);
+  std::ifstream shown(work);
+  const std::string text((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("SFLPAG(0014)"), std::string::npos);
+  EXPECT_EQ(view->query("READONLY").str(), "ON");
+  EXPECT_EQ(view->hasChanges(), 0);
+  picture(*frame, "ordlin_source.png");
+
+  EXPECT_EQ(client->pageToExecuteThis(3015), 1);
+  EXPECT_EQ(client->editModeState(0), 1u);
+  EXPECT_EQ(view->query("READONLY").str(), "OFF");
+  ASSERT_EQ(view->doit(IString("FIND SFLPAG(0014)")), 0);
+  const std::string line = view->query("CONTENT").str();
+  const size_t at = line.find("SFLPAG(0014)");
+  ASSERT_NE(at, std::string::npos) << line;
+  std::string edited = line;
+  edited.replace(at, 12, "SFLPAG(0010)");
+  EXPECT_EQ(view->doit(IString("SET CONTENT " + edited)), 0);
+  EXPECT_EQ(view->hasChanges(), 1);
+  EXPECT_EQ(client->pageToExecuteThis(SourceEditView::returnCommand), 1);
+  pump();
+  EXPECT_EQ(client->editModeState(0), 0u);
+  EXPECT_EQ(told.seen, (std::vector<unsigned long>{1190, 1191}));
+  const std::string checkpoint = view->checkpointFile();
+  ASSERT_FALSE(checkpoint.empty());
+  EXPECT_NE(checkpoint, work);
+  told.stopHandlingEventsFor(frame.get());
+
+  // What the frame does with the checkpoint: the design loads from it.
+  std::ifstream saved(checkpoint);
+  const std::string edited_source((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  client.reset();
+  frame.reset();
+  EXPECT_FALSE(std::filesystem::exists(work));  // the page's files go with it
+  loadText(edited_source, kDisplay);
+  EXPECT_NE(linesWith(source(), "SFLPAG"), "");
+  EXPECT_NE(linesWith(source(), "SFLPAG").find("SFLPAG(0010)"), std::string::npos) << linesWith(source(), "SFLPAG");
+}
+
+// The listing tab makes its page once and reloads it on later visits; a
+// design never verified shows the two placeholder lines.
+TEST_F(ClientTest, TheListingPageIsMadeOnceAndShowsTheListing) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  // The listing the verifier wrote at the load, named as the source names it.
+  std::string named = (dir.path() / "src.lst").string();
+  file->listingName = named.data();
+  Workbook& book = *client->rightUpper();
+  const std::string listing = ListingPage::listingFileName();
+  EXPECT_EQ(listing, named);
+  ASSERT_FALSE(listing.empty());
+  book.turnToPage(book.totalPages() - 1);
+  pump();
+  ListingPage* page = book.listingPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(book.pageWindow(book.totalPages() - 1), page);
+  EXPECT_EQ(LumoClientWindow::focusedpage, page);
+  IString readOnly;
+  page->editorView()->query("READONLY", readOnly);
+  EXPECT_EQ(readOnly.str(), "ON");
+  picture(*frame, "ordlin_listing.png");
+  book.turnToPage(0);
+  book.turnToPage(book.totalPages() - 1);
+  pump();
+  EXPECT_EQ(book.listingPage(), page);
+
+  // Without a listing: the placeholder lines, in a file made for them.
+  std::filesystem::remove(listing);
+  page->reload();
+  std::ifstream made(listing);
+  std::string first;
+  std::getline(made, first);
+  EXPECT_NE(first.find("Data Description Source"), std::string::npos) << first;
+  EXPECT_NE(first.front(), 'I');
+  client.reset();
+  file->listingName = nullptr;
+}
+
+TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  const struct {
+    unsigned char request;
+    unsigned after;
+  } steps[] = {{0, 0}, {1, 1}, {7, 1}, {0, 1}, {2, 0}, {2, 0}};
+  for (const auto& s : steps) {
+    EXPECT_EQ(client->editModeState(s.request), s.after);
+    EXPECT_EQ(client->maximizedState(s.request), s.after);
+  }
+  // Ids 2800 to 2999, then 2800 again (the client took some at its start).
+  unsigned long id = client->nextPageId();
+  while (id != 2999) id = client->nextPageId();
+  EXPECT_EQ(client->nextPageId(), 2800u);
+  // The outline toggle hides the outline and brings it back at its share.
+  const unsigned share = client->outlinePercent();
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4232), 1);
+  EXPECT_EQ(client->outlinePercent(), 0u);
+  EXPECT_EQ(client->maximizedState(0), 1u);
+  EXPECT_EQ(client->pageToExecuteThis(4232), 1);
+  EXPECT_EQ(client->outlinePercent(), share);
+  EXPECT_EQ(client->maximizedState(0), 0u);
+}
+
+}  // namespace

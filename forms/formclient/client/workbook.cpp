@@ -1,0 +1,219 @@
+#include "forms/formclient/client/workbook.h"
+
+#include "forms/formclient/client/frameclient.h"
+#include "forms/formclient/source/room.h"
+#include "forms/formmodel/changeids.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/strings.h"
+#include "forms/formworkspace/formworkspace.h"
+
+
+// Turning to a tab reaches the notebook's owner as a select notification.
+class Workbook::PageHandler : public ISelectHandler {
+ public:
+  explicit PageHandler(Workbook& w) : book(w) {}
+  bool selected(IControlEvent& event) override {
+    if (event.controlId() != Workbook::windowId || book.building) return false;
+    guardedHandler([&] { book.pageSelected(book.topPage()); });
+    return true;
+  }
+  Workbook& book;
+};
+
+Workbook::Workbook(IWindow* parent, FrameClient& owner)
+    : INotebook(windowId, parent, &owner), FileViewer(DDSModel::filePtr()), client(owner),
+      pageHandler(std::make_unique<PageHandler>(*this)) {
+  pageHandler->handleEventsFor(&owner);
+  UserMessageHandler::handleEventsFor(this);
+}
+
+Workbook::~Workbook() {
+  UserMessageHandler::stopHandlingEventsFor(this);
+  pageHandler->stopHandlingEventsFor(&client);
+  building = 1;
+  while (totalPages() > 0) dropTab(totalPages() - 1);
+  page.reset();
+  listing.reset();
+}
+
+void Workbook::insertTab(unsigned long at, const IString& text, std::unique_ptr<DesignModel> model, IWindow* window) {
+  const unsigned long index = insertPage(at, PageSettings{text, IString()}, window);
+  models.insert(models.begin() + long(index), std::move(model));
+}
+
+void Workbook::dropTab(unsigned long at) {
+  removePage(at);
+  models.erase(models.begin() + long(at));
+}
+
+void Workbook::buildTabs() {
+  building = 1;
+  insertTab(totalPages(), RString::orEmpty(detailsText), nullptr, nullptr);
+  insertTab(totalPages(), RString::orEmpty(sourceText), nullptr, nullptr);
+  // Groups in file order, before the source tab.
+  if (ND_File* file = DDSModel::filePtr())
+    for (void* g = QryFirst(file, NT_GROUP); g; g = QryNxt(g)) addDesignPage(static_cast<ND_Group*>(g), totalPages() - 1);
+  insertTab(totalPages(), RString::orEmpty(listingText), nullptr, nullptr);
+  turnToPage(0);
+  building = 0;
+}
+
+unsigned long Workbook::addDesignPage(ND_Group* group, unsigned long before) {
+  GroupNode node(group);
+  std::unique_ptr<DesignModel> model;
+  if (DDSModel::isDSPF()) model = std::make_unique<DesignModelDSPF>(node);
+  else model = std::make_unique<DesignModelPRTF>(node);
+  if (!page) page = std::make_unique<DesignPage>(client.nextPageId(), this, this, model.get());
+  const IString name = node.name();
+  const int wasBuilding = building;
+  building = 1;
+  // The shared page sits on one tab at a time: the one turned to.
+  insertTab(before, name, std::move(model), nullptr);
+  building = wasBuilding;
+  return before < totalPages() ? before : totalPages() - 1;
+}
+
+long Workbook::tabOfGroup(const ND_Group* group) const {
+  for (unsigned long i = 0; i < models.size(); ++i)
+    if (models[i] && static_cast<ND_Group*>(models[i]->groupNode()) == group) return long(i);
+  return -1;
+}
+
+void Workbook::removeDesignPage(ND_Group* group) {
+  const long tab = tabOfGroup(group);
+  if (tab >= 0) {
+    if (page && page->model() == models[size_t(tab)].get()) page->associateModel(nullptr);
+    building = 1;
+    dropTab(static_cast<unsigned long>(tab));
+    building = 0;
+  }
+  // The design page goes with the last group tab.
+  if (page && (models.size() < 2 || !models[1])) page.reset();
+}
+
+void Workbook::moveDesignPage(ND_Group* group) {
+  const long tab = tabOfGroup(group);
+  if (tab < 0) return;
+  const unsigned long top = topPage();
+  const bool wasTop = top == static_cast<unsigned long>(tab);
+  building = 1;
+  std::unique_ptr<DesignModel> model = std::move(models[size_t(tab)]);
+  dropTab(static_cast<unsigned long>(tab));
+  // After the tab of the group that now precedes it, else after the first.
+  unsigned long at = 1;
+  if (ND_File* file = DDSModel::filePtr())
+    for (void* g = QryFirst(file, NT_GROUP); g && g != group; g = QryNxt(g))
+      if (const long before = tabOfGroup(static_cast<ND_Group*>(g)); before >= 0) at = static_cast<unsigned long>(before) + 1;
+  const IString name = GroupNode(group).name();
+  insertTab(at, name, std::move(model), nullptr);
+  building = 0;
+  if (wasTop) turnToPage(at);
+  else turnToPage(top < totalPages() ? top : 0);
+}
+
+int Workbook::associateSourceWindow(IWindow* view) {
+  if (totalPages() < 2) return 0;
+  const int wasBuilding = building;
+  building = 1;
+  const unsigned long top = topPage();
+  setPageWindow(totalPages() - 2, view);
+  turnToPage(top);
+  building = wasBuilding;
+  return 1;
+}
+
+void Workbook::removeLeadingPages(unsigned long keep) {
+  building = 1;
+  while (totalPages() > keep) dropTab(0);
+  building = 0;
+  page.reset();
+}
+
+void Workbook::settingsChanged(unsigned short code) {
+  if (page) page->settingsChanged(code);
+}
+
+void Workbook::showDesignPageOn(unsigned long tab) {
+  if (pageWindow(tab) == page.get()) return;
+  building = 1;
+  for (unsigned long i = 0; i < totalPages(); ++i)
+    if (i != tab && pageWindow(i) == page.get()) setPageWindow(i, nullptr);
+  setPageWindow(tab, page.get());
+  turnToPage(tab);
+  building = 0;
+}
+
+void Workbook::pageSelected(unsigned long tab) {
+  CommonView::setPointerToWait(1);
+  if (auto* focused = dynamic_cast<DesignPage*>(LumoClientWindow::focusedpage)) focused->commandToExecute(8);
+  if (DesignModel* model = modelOf(tab)) {
+    if (page) {
+      showDesignPageOn(tab);
+      page->associateModel(model);
+      page->setFocusedPage();
+    }
+  } else if (tab + 1 == totalPages() && tab > 1) {
+    // The listing tab: its page made on the first visit, reloaded after.
+    CommonView::displayFrameMessage(RString::orEmpty(11383));
+    if (!listing) {
+      listing = std::make_unique<ListingPage>(1, this, this);
+      const int wasBuilding = building;
+      building = 1;
+      setPageWindow(tab, listing.get());
+      turnToPage(tab);
+      building = wasBuilding;
+    } else {
+      listing->reload();
+    }
+    LumoClientWindow::focusedpage = listing.get();
+    CommonView::displayFrameMessage(IString());
+  } else if (tab + 2 == totalPages() && tab > 0) {
+    // The source tab: the source page, made on first need.
+    if (auto* view = dynamic_cast<CommonLumoPage*>(client.sourceView())) LumoClientWindow::focusedpage = view;
+  }
+  CommonView::clearInsertRowColumn();
+  CommonView::resetPointer();
+}
+
+int Workbook::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  // The node concerned travels as the data; a node announcing itself as the node.
+  anynode* node = data ? static_cast<anynode*>(data->data ? data->data : data->node) : nullptr;
+  switch (id) {
+    case 1030:
+      if (node && node->nodeType == NT_GROUP) moveDesignPage(reinterpret_cast<ND_Group*>(node));
+      return 1;
+    case 1035:
+      if (node && node->nodeType == NT_GROUP && tabOfGroup(reinterpret_cast<ND_Group*>(node)) < 0) {
+        const unsigned long tab = addDesignPage(reinterpret_cast<ND_Group*>(node), totalPages() - 2);
+        if (!FrameClient::quietGroupCreation) turnToPage(tab);
+      }
+      return 1;
+    case 1036:
+      // The group is gone: only its address is compared.
+      if (node) removeDesignPage(reinterpret_cast<ND_Group*>(node));
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+bool Workbook::userMessage(IEvent& event) {
+  bool handled = false;
+  guardedHandler([&] { handled = takeUserMessage(event); });
+  return handled;
+}
+
+bool Workbook::takeUserMessage(IEvent& event) {
+  switch (event.eventId()) {
+    case kMouseActivate:
+      if (auto* top = dynamic_cast<CommonLumoPage*>(pageWindow(topPage()))) LumoClientWindow::focusedpage = top;
+      return false;
+    case kFlipToDesignPage: {
+      const long tab = tabOfGroup(static_cast<const ND_Group*>(event.parameter1().asPointer()));
+      if (tab >= 0 && static_cast<unsigned long>(tab) != topPage()) turnToPage(static_cast<unsigned long>(tab));
+      return true;
+    }
+    default:
+      return false;
+  }
+}

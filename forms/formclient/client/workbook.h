@@ -1,0 +1,63 @@
+// The notebook of the upper right pane: the details tab, one design tab per
+// record group of the open file (each with its own design model, all shown
+// by one shared design page), the source tab and the listing tab. It
+// follows the model: groups added, deleted or moved change its tabs.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "forms/formclient/design/room.h"
+#include "forms/formclient/views/room.h"
+#include "platform/classlib/gui/icontrols.h"
+
+class FrameClient;
+class ListingPage;
+
+class Workbook : public INotebook, public FileViewer, public UserMessageHandler {
+ public:
+  static constexpr unsigned long windowId = 1468;
+  static constexpr unsigned long detailsText = 10058, sourceText = 10056, listingText = 10057;
+  Workbook(IWindow* parent, FrameClient& client);
+  ~Workbook() override;
+
+  // Adds the fixed tabs and one tab per group of the open file.
+  void buildTabs();
+  // A tab for the group before the tab at `before`; the new tab's index.
+  unsigned long addDesignPage(ND_Group* group, unsigned long before);
+  void removeDesignPage(ND_Group* group);
+  void moveDesignPage(ND_Group* group);
+  // The tab of the group, or -1.
+  long tabOfGroup(const ND_Group* group) const;
+  // The model of a tab (null for the details, source and listing tabs).
+  DesignModel* modelOf(unsigned long tab) const { return tab < models.size() ? models[tab].get() : nullptr; }
+  DesignPage* designPage() const { return page.get(); }
+  ListingPage* listingPage() const { return listing.get(); }
+  // Puts the window on the source tab; 0 when there is no such tab.
+  int associateSourceWindow(IWindow* view);
+  // Keeps only the first `keep` tabs (the source view takes the pane).
+  void removeLeadingPages(unsigned long keep);
+  void settingsChanged(unsigned short code);
+  // What a turn to the tab does: the design page shows the tab's group.
+  void pageSelected(unsigned long tab);
+
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+ protected:
+  bool userMessage(IEvent& event) override;
+  bool takeUserMessage(IEvent& event);
+
+ private:
+  class PageHandler;
+  void insertTab(unsigned long at, const IString& text, std::unique_ptr<DesignModel> model, IWindow* window);
+  void dropTab(unsigned long at);
+  // Moves the shared design page onto the group tab.
+  void showDesignPageOn(unsigned long tab);
+
+  FrameClient& client;
+  std::unique_ptr<DesignPage> page;
+  std::unique_ptr<ListingPage> listing;  // made on the first visit of the last tab
+  std::vector<std::unique_ptr<DesignModel>> models;  // one per tab, null for the fixed tabs
+  std::unique_ptr<PageHandler> pageHandler;
+  int building = 0;
+};

@@ -1,0 +1,80 @@
+// The model behind a design page: a copy of one record group, its current
+// record, the display size the page lays the records out in and the page's
+// current position. One model is current at a time; the operations that
+// the model library binds by name answer for the current one.
+#pragma once
+
+#include <memory>
+
+#include "forms/formmodel/fieldposition.h"
+#include "forms/formmodel/groupnode.h"
+#include "forms/formmodel/keynode.h"
+
+class DesignModel {
+ public:
+  explicit DesignModel(GroupNode& group);
+  virtual ~DesignModel();
+  DesignModel(const DesignModel&) = delete;
+  DesignModel& operator=(const DesignModel&) = delete;
+
+  static DesignModel* currentModel;
+
+  // These read and change the current model, never the object they are
+  // called through.
+  static unsigned short displaySize();
+  // 1 when the size (0 primary, 1 secondary) was taken; 0 for a larger one.
+  static int setDisplaySize(unsigned short size);
+  static int ignoreConditioning();
+  static ND_Group* group();
+  static ND_RecLst* pCurrentRls();
+  // Makes the group's entry of the record the current one (a null entry
+  // when the group does not hold the record); sends no notification.
+  static void setCurrentRecord(ND_Record* record);
+
+  GroupNode& groupNode() { return *groupCopy; }
+  ND_Record* currentRecord() const { return current ? current->record() : nullptr; }
+  int hasCurrentRecord() const { return current && current->record() ? 1 : 0; }
+  RowCol& position() { return pos; }
+
+  void setObjectButtonToRenameMode(int mode) { objectRename = mode; }
+  void setRecordButtonToRenameMode(int mode) { recordRename = mode; }
+  int objectButtonInRenameMode() const { return objectRename; }
+  int recordButtonInRenameMode() const { return recordRename; }
+
+  virtual int isPrinter() const { return 0; }
+  virtual int rows() = 0;
+  virtual int visibleRows() { return rows(); }
+  virtual int columns() = 0;
+
+ protected:
+  std::unique_ptr<GroupNode> groupCopy;
+  unsigned short size = 0;
+  std::unique_ptr<GroupRecordNode> current;
+  RowCol pos;
+  int conditioning = 0;
+  int recordRename = 1;
+  int objectRename = 1;
+};
+
+// Screen records on a 24 x 80 or 27 x 132 screen.
+class DesignModelDSPF : public DesignModel {
+ public:
+  explicit DesignModelDSPF(GroupNode& group);
+  int rows() override;
+  int columns() override;
+};
+
+// Printed records on pages of the file's length and width.
+class DesignModelPRTF : public DesignModel {
+ public:
+  explicit DesignModelPRTF(GroupNode& group);
+  int isPrinter() const override { return 1; }
+  int rows() override;
+  // The lines laid out, plus one; the page length when fewer than two.
+  int visibleRows() override;
+  int columns() override;
+  void setLaidOutLines(int lines) { laidOut = lines; }
+
+ private:
+  int laidOut = 0;
+};

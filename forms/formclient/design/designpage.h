@@ -1,0 +1,217 @@
+// The design page: the records of one group drawn on a character grid (one
+// cell per screen position or printed column), with a caret, a selection
+// of fields and constants that can be moved and aligned, window borders
+// and subfile sample instances. The workbook makes one page that every
+// group tab shows, handing it the tab's model.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "forms/formclient/design/designmodel.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formclient/views/room.h"
+#include "forms/formshell/undostack.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/iexception.h"
+
+class DesignPage;
+
+// A class-library exception raised where the user acted, shown in the
+// frame's message line: the message text of its id, ": " and its text.
+void showInFrame(const IException& e);
+// Runs an event handler's work; an exception it raises is shown, never
+// passed on to the window system. False when it raised one.
+template <class Work>
+bool guardedHandler(Work&& work) {
+  try {
+    work();
+    return true;
+  } catch (const IException& e) {
+    showInFrame(e);
+    return false;
+  }
+}
+
+// Colour codes and display-attribute bits of a drawn item.
+namespace designcolor {
+enum : short { defaultColor = -3, white = -2, black = -1, blue = 1, red = 2, pink = 3, green = 4,
+               turquoise = 5, yellow = 6, neutral = 7, brown = 14 };
+}
+namespace designattr {
+enum : unsigned short { UL = 0x0001, BL = 0x0002, HI = 0x0004, RI = 0x0010, CS = 0x0020, ND = 0x0040,
+                        PR = 0x0080, PC = 0x0100 };
+}
+
+// One drawn object: a field or constant, a window border or an ornament.
+struct DesignGraphic {
+  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, sample = 13 };
+  void* item = nullptr;         // the model record shown; null for ornaments
+  ND_Record* record = nullptr;  // the record the object belongs to
+  Kind kind = field;
+  int row = 0, col = 0;         // first cell, from 1
+  int length = 0;               // cells across
+  int height = 1;               // rows down (window borders)
+  int rowOrigin = 0, colOrigin = 0;  // the window's offset of the record's positions
+  IString text;
+  short color = designcolor::defaultColor;
+  unsigned short attributes = 0;
+  int isSelectable() const { return item && (kind == field || kind == constant) ? 1 : 0; }
+  int covers(int r, int c) const { return r >= row && r < row + height && c >= col && c < col + length; }
+};
+
+// The selected objects, in the order they were selected; the first is the
+// anchor of alignments.
+class SelectList {
+ public:
+  const std::vector<DesignGraphic*>& entries() const { return list; }
+  int isSelected(const DesignGraphic* g) const;
+  void add(DesignGraphic* g);
+  void remove(DesignGraphic* g);
+  void clear() { list.clear(); }
+  DesignGraphic* current() const { return list.empty() ? nullptr : list.front(); }
+  // The items of the selection (to find them again after a new layout).
+  std::vector<void*> items() const;
+
+ private:
+  std::vector<DesignGraphic*> list;
+};
+
+// The undo entry of a field's move: the positions it had before.
+class PositionUndo : public UndoObject {
+ public:
+  static constexpr UndoID kMoveUndo = 2;
+  explicit PositionUndo(ND_Field* field);
+  void undo() override;
+
+ private:
+  FieldPosition before;
+};
+
+class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, public IKeyboardHandler {
+ public:
+  static constexpr int cellWidth = 8, cellHeight = 16;
+  // Alignment kinds: to the anchor's first column, centred on the anchor,
+  // to the anchor's last column, to the anchor's row; centring in the
+  // window or screen.
+  enum Align { alignLeft = 0, alignCentreOnAnchor = 1, alignRight = 2, alignRow = 3, centre = 4 };
+
+  DesignArea(DesignPage& page, unsigned long id, IWindow* parent);
+  ~DesignArea() override;
+
+  // Builds the graphics anew from the page's model; the selection keeps
+  // the objects that are still drawn.
+  void layout();
+  const std::vector<std::unique_ptr<DesignGraphic>>& graphics() const { return drawn; }
+  SelectList& selection() { return selected; }
+  // The topmost selectable object at the cell, or null.
+  DesignGraphic* graphicAt(int row, int col) const;
+  DesignGraphic* graphicOf(const void* item) const;
+
+  // Selects the object at the cell: alone, or added to (toggled in) the
+  // selection with extend. Moves the caret there. 1 when an object is there.
+  int selectAtPoint(int row, int col, int extend);
+  void selectAll();
+  void deselectAll();
+  // Moves every selected object by the offset as one undo step; refused
+  // (sound, nothing moved) when any would leave its screen or window.
+  int moveSelection(int rows, int columns);
+  // Aligns or centres the selection; 0 when nothing moved.
+  int alignSelected(Align kind);
+  // Deletes the selected fields and constants as one undo step.
+  int deleteSelected();
+
+  // In-place typing over the field or constant at the caret: characters
+  // replace the text from the caret on (extending it at its end), a
+  // backspace removes the character before the caret; the edit is taken
+  // over by endPendingEdit. 0 (with the refusal sound) when the caret is
+  // on no field.
+  int typeAtCaret(char c);
+  int backspaceAtCaret();
+  // The Delete key: removes the character under the caret.
+  int deleteAtCaret();
+  // Takes the typed text over into the field: 1 when taken, 0 when the
+  // field's kind refuses it (the old text stays).
+  int endPendingEdit();
+  int isEditing() const { return editing != nullptr; }
+  // The typed text of a field, taken over: a constant's text, a character
+  // field's length, a numeric field's length and decimals.
+  static int initiateFieldTextChange(ND_Field* field, const std::string& text);
+
+  // Makes the constant at the caret a named field from its text.
+  int convertAtCaret();
+
+  // The caret: row and column from 1; moves wrap at the ends.
+  int caretRow() const { return caret.row(); }
+  int caretCol() const { return caret.col(); }
+  void moveCaret(int row, int col);
+
+  int rows() const;
+  int columns() const;
+
+ protected:
+  bool paintWindow(IPaintEvent& event) override;
+  bool mouseClicked(IMouseClickEvent& event) override;
+  bool virtualKeyPress(IKeyboardEvent& event) override;
+  bool characterKeyPress(IKeyboardEvent& event) override;
+  bool keyPressed(IKeyboardEvent& event);
+
+ private:
+  void layoutDisplay(DesignModel& model);
+  void layoutPrinter(DesignModel& model);
+  // Adds the graphics of a record's fields at the offset; sample 1 makes
+  // ornaments (subfile instances after the first).
+  void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry);
+  int fits(const DesignGraphic& g, int row, int col) const;
+  // Moves fields by their offsets as one undo step, when every one fits.
+  struct Shift {
+    DesignGraphic* graphic;
+    int rows, columns;
+  };
+  int shiftFields(const std::vector<Shift>& shifts);
+  // Removes the typed character at the caret's offset (-1 before it).
+  int removeTyped(int offset);
+
+  DesignPage& page;
+  std::vector<std::unique_ptr<DesignGraphic>> drawn;
+  SelectList selected;
+  RowCol caret{1, 2};
+  DesignGraphic* editing = nullptr;  // the object being typed over
+  std::string editText;
+};
+
+class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public AnynodeObserver, public UserMessageHandler {
+ public:
+  // The page redraws on this message after the model changed.
+  static constexpr unsigned long relayoutMessage = 1146;
+  static DesignPage* current;
+  DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model);
+  ~DesignPage() override;
+
+  unsigned char pageType() override { return 7; }
+  anynode* currentPNode() override;
+  bool commandToExecute(unsigned long command) override;
+  bool updateEditMenu(IMenu& menu) override;
+  FieldPosition* newFieldPosition(ND_Record*& record) override;
+
+  // Shows another group's model (the page keeps no model of its own).
+  void associateModel(DesignModel* model);
+  DesignModel* model() const { return shown; }
+  DesignArea& area() { return *drawing; }
+  void setFocusedPage() { LumoClientWindow::focusedpage = this; }
+
+  void update() override { UserMessageHandler::post(this, static_cast<UserMessages>(relayoutMessage)); }
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+ protected:
+  bool userMessage(IEvent& event) override;
+
+ private:
+  DesignModel* shown = nullptr;
+  std::unique_ptr<DesignArea> drawing;
+  std::unique_ptr<AnyNode> fileWatch;
+  std::unique_ptr<GroupNode> groupWatch;
+  std::vector<std::unique_ptr<RecordNode>> recordWatch;  // the group's records, for their fields' changes
+  void watchRecords();
+};

@@ -1,0 +1,6 @@
+// The design pages: what the other rooms of formclient may use.
+#pragma once
+
+#include "forms/formclient/design/convert.h"
+#include "forms/formclient/design/designmodel.h"
+#include "forms/formclient/design/designpage.h"

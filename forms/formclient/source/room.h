@@ -1,0 +1,4 @@
+// The source page: what the other rooms of formclient may use.
+#pragma once
+
+#include "forms/formclient/source/sourceview.h"
