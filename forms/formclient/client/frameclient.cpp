@@ -4,6 +4,7 @@
 
 #include "forms/formclient/client/workbook.h"
 #include "forms/formclient/containers/room.h"
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/source/room.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/fieldnode.h"
