@@ -3,6 +3,7 @@
 // and the whole export through the Java exporter stand-in.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -28,6 +29,34 @@ using testsupport::ScopedEnv;
 
 // The export entry as the frame binds it: the library by name, the entry by
 // its entry name.
+// Under the sanitizers the exporter's bridge library is instrumented, and the
+// Java launcher has no sanitizer runtime of its own: the Java process gets a
+// launcher that loads the shared runtime into it alone (SANITIZER_RUNTIME,
+// set by the sanitizer build). The Java machine handles its own memory
+// faults and frees little at exit, so only memory errors are checked there.
+class SanitizedJava {
+ public:
+  explicit SanitizedJava(const fs::path& under) {
+    const char* runtime = std::getenv("SANITIZER_RUNTIME");
+    if (!runtime || !*runtime) return;
+    const fs::path bin = under / "sanitizedjava" / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "java")
+        << "#!/bin/sh\n"
+        << "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0:allow_user_segv_handler=1:detect_leaks=0\" \\\n"
+        << "  LD_PRELOAD='" << runtime << "' exec java \"$@\"\n";
+    fs::permissions(bin / "java", fs::perms::owner_all);
+    Settings::setJavaExeDir(IString(bin.string()));
+    set_ = true;
+  }
+  ~SanitizedJava() {
+    if (set_) Settings::setJavaExeDir(IString());
+  }
+
+ private:
+  bool set_ = false;
+};
+
 int runExport() {
   using Entry = int (*)(IString, IString, AnyNodeSequence*);
   static const auto entry = reinterpret_cast<Entry>(
@@ -200,6 +229,7 @@ TEST_F(ExportTest, KeywordIndicatorsInColumnForm) {
 TEST_F(ExportTest, ExportThroughTheJavaExporter) {
   if (!fs::exists(fs::path(STAGE_JAVA) / "SkyloomRun.jar")) GTEST_SKIP() << "the Java exporter is not built";
   installExport();
+  const SanitizedJava java(dir.path());
   loadCorpus("dspf/ORDSCRL.dds", 0);
   fs::create_directories(dir.path() / "tmp");
   std::ofstream(dir.path() / "tmp" / "DDSExport.log") << "from an earlier export\n";
@@ -250,6 +280,7 @@ TEST_F(ExportTest, MissingExporterLeavesNoLog) {
 TEST(FrameExport, TheExportCommandExportsTheOpenDesign) {
   if (!fs::exists(fs::path(STAGE_JAVA) / "SkyloomRun.jar")) GTEST_SKIP() << "the Java exporter is not built";
   testsupport::UserDirs dir("frameexport");
+  const SanitizedJava java(dir.path());
   ScopedEnv ini("MERROWINIDIR", dir.path().string());
   ScopedEnv tmp("MERROWTMPDIR", (dir.path() / "tmp").string());
   for (const char* sub : {"SYSTEM", "tmp", "src"}) fs::create_directories(dir.path() / sub);
