@@ -125,7 +125,7 @@ kwParameterGui::kwParameterGui(pngComponent* owner, kwHandler* editHandler, kwVa
       valueRecord_(static_cast<ND_Parm*>(std::calloc(1, sizeof(ND_Parm)))) {}
 
 kwParameterGui::~kwParameterGui() {
-  std::free(valueRecord_->parmValue.text);
+  kwReleaseValue(valueRecord_);
   std::free(valueRecord_);
 }
 
@@ -178,7 +178,7 @@ struct HeavyCheckBlock {
 };
 
 void runHeavyCheck(void* data) {
-  auto* block = static_cast<HeavyCheckBlock*>(data);
+  auto* block = static_cast<HeavyCheckBlock*>(static_cast<CommunicationThreadBlock*>(data)->data);
   block->code = block->heavy->performHeavyValidate(block->text);
 }
 

@@ -38,9 +38,32 @@ IString parameterValueText(const ND_Parm* value) {
 
 // Replaces the work record's value text with a fresh copy of text. Only a
 // GUI's own work record is ever stored into; its text is the kit's.
+// The work record's value is a union: the form byte tells whether it holds
+// a text of the kit's own, which is freed before anything else goes in.
+namespace {
+constexpr uint8_t kKitText = 8;
+void releaseValueText(ND_Parm* value) {
+  if (value->parmForm == kKitText) std::free(value->parmValue.text);
+  value->parmValue.text = nullptr;
+  value->parmForm = 0;
+  value->parmTextLength = 0;
+}
+}  // namespace
+
+void kwReleaseValue(ND_Parm* value) {
+  if (value) releaseValueText(value);
+}
+
+void kwStoreValueNumber(ND_Parm* value, int number) {
+  if (!value) return;
+  releaseValueText(value);
+  value->parmValue.num16 = static_cast<int16_t>(number);
+}
+
 void kwReplaceValueText(ND_Parm* value, const IString& text) {
   if (!value) return;
-  std::free(value->parmValue.text);
+  releaseValueText(value);
+  value->parmForm = kKitText;
   char* copy = static_cast<char*>(std::malloc(text.length() + 1));
   std::memcpy(copy, text.c_str(), text.length() + 1);
   value->parmValue.text = copy;
@@ -248,7 +271,7 @@ void kwSpinControl::showParameter(ND_Parm* value, kwValueConverter* converter) {
 }
 
 void kwSpinControl::storeParameter(ND_Parm* value, kwValueConverter* converter) {
-  if (value) value->parmValue.num16 = static_cast<int16_t>(sourceValue(converter));
+  kwStoreValueNumber(value, sourceValue(converter));
 }
 
 // ---- selection widgets ----------------------------------------------------
@@ -265,7 +288,7 @@ void kwSelectionWidget::storeParameter(ND_Parm* value, kwValueConverter* convert
   if (!value) return;
   int number = static_cast<int>(isSelected() ? selectionValue() : -1);
   if (converter) converter->toSource(number);
-  value->parmValue.num16 = static_cast<int16_t>(number);
+  kwStoreValueNumber(value, number);
 }
 
 kwCheckBox::kwCheckBox(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,

@@ -16,6 +16,10 @@ class kwValueConverter;
 
 // Replaces a GUI work record's value text with a copy of text.
 void kwReplaceValueText(ND_Parm* value, const IString& text);
+// Puts a number into a GUI work record (a text held before is freed).
+void kwStoreValueNumber(ND_Parm* value, int number);
+// Frees what a GUI work record holds.
+void kwReleaseValue(ND_Parm* value);
 
 class kwWidget : public _isa_Root_ {
   KW_ISA_ROOT(kwWidget)

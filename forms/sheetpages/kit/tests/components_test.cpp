@@ -112,17 +112,17 @@ TEST_F(ComponentTest, ATypedValueReachesTheKeywordAndTheSourceWithoutReloadingIt
   build(new MessageTextCheck);
   EXPECT_STREQ(text->valueAsText().c_str(), "Customer not found");
   const int shownBefore = gui->shown;
-  type("Customer is not on file", 0);
-  EXPECT_EQ(stored(), "'Customer is not on file'");
+  type("Customer not on file", 0);
+  EXPECT_EQ(stored(), "'Customer not on file'");
   EXPECT_EQ(page.ids, std::vector<unsigned>{1072});
   EXPECT_EQ(gui->shown, shownBefore);  // its own announcement did not reload it
-  EXPECT_NE(linesWith(source(), "ERRMSG").find("ERRMSG('Customer is not on file' 41)"), std::string::npos)
+  EXPECT_NE(linesWith(source(), "ERRMSG").find("ERRMSG('Customer not on file' 41)"), std::string::npos)
       << source();
   // Another change of the keyword does reload it.
   component->load(nullptr);
   EXPECT_EQ(gui->shown, shownBefore + 1);
   // The same text again changes nothing and announces nothing.
-  type("Customer is not on file", 0);
+  type("Customer not on file", 0);
   EXPECT_EQ(page.ids.size(), 1u);
 }
 
@@ -145,7 +145,9 @@ TEST_F(ComponentTest, ChecksRefuseStoreWarningsAndRestoreOnFocusLoss) {
     EXPECT_EQ(shownCode, r.code) << r.typed;
     EXPECT_EQ(stored(), r.stored) << r.typed;
     EXPECT_STREQ(text->valueAsText().c_str(), r.shownAfter) << r.typed;
-    EXPECT_EQ(text->disabledMark(), r.code && r.code != MessageTextCheck::kShouting ? 1 : 0) << r.typed;
+    // Marked while the refused text stays; the stored value shows unmarked.
+    EXPECT_EQ(text->disabledMark(), r.code && r.code != MessageTextCheck::kShouting && r.reason == 0 ? 1 : 0)
+        << r.typed;
   }
 }
 

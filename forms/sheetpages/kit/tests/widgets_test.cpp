@@ -78,6 +78,8 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   canvas.setColumnWidth(7, 14, true);
   canvas.setRowHeight(9, 14, true);
   colours.select(2);
+  t1.setText("'Customer not found'", nullptr);
+  t1.setDisabled(1);  // refused values show marked
   frame.sizeTo(ISize(520, 230));
   frame.show();
   for (kwWidget* w : all) {
