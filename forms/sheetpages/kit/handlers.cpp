@@ -90,7 +90,8 @@ kwWidgetEventHandler::~kwWidgetEventHandler() {
 void kwWidgetEventHandler::attach(bool on) {
   for (kwWidget* w : widgets) {
     IWindow* c = w->control();
-    if (w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) {
+    if (w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget) ||
+        w->isA(kw3StateCheckBox::kw3StateCheckBoxkw3StateCheckBox)) {
       on ? parts->select.handleEventsFor(c) : parts->select.stopHandlingEventsFor(c);
     } else if (w->isA(kwStaticText::kwStaticTextkwStaticText) || w->isA(kwButton::kwButtonkwButton)) {
       // labels and buttons report nothing through this handler
@@ -126,7 +127,17 @@ kwWidget* kwWidgetEventHandler::widgetOf(IWindow* window) const {
 bool kwWidgetEventHandler::onSelected(IWindow* window) {
   kwWidget* w = widgetOf(window);
   if (!w || !client || !handling) return false;
-  if (!reportProgramChanges && w->settingValue) return false;
+  if (!reportProgramChanges && w->settingValue) {
+    // Not reported, but remembered: the user's next change of the box is
+    // a change against what the program showed.
+    if (w->isA(kwCheckBox::kwCheckBoxkwCheckBox))
+      static_cast<kwCheckBox*>(w)->reportedState = static_cast<int16_t>(static_cast<kwCheckBox*>(w)->isSelected());
+    return false;
+  }
+  if (w->isA(kw3StateCheckBox::kw3StateCheckBoxkw3StateCheckBox)) {
+    client->changed(w, 0);
+    return false;
+  }
   if (w->isA(kwCheckBox::kwCheckBoxkwCheckBox)) {
     auto* box = static_cast<kwCheckBox*>(w);
     if (box->isSelected() && box->reportedState != 1) {
@@ -138,7 +149,9 @@ bool kwWidgetEventHandler::onSelected(IWindow* window) {
     }
     return false;
   }
+  if (!w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) return false;
   auto* s = static_cast<kwSelectionWidget*>(w);
+  // A radio button that went off says nothing: the one that came on reports.
   if (s->isSelected()) client->selected(s->selectionValue());
   return false;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "forms/formmodel/formmodel.h"
+#include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/validation.h"
@@ -16,6 +17,12 @@ KW_ISA_DEFINE(kwSpinControl)
 KW_ISA_DEFINE(kwSelectionWidget)
 KW_ISA_DEFINE(kwCheckBox)
 KW_ISA_DEFINE(kwComboBox)
+KW_ISA_DEFINE(kwRadioButton)
+KW_ISA_DEFINE(kw3StateCheckBox)
+KW_ISA_DEFINE(kwColorList)
+KW_ISA_DEFINE(kwRelationalOperatorList)
+KW_ISA_DEFINE(kwListBox)
+KW_ISA_DEFINE(kwTextComboBox)
 KW_ISA_DEFINE(kwButton)
 KW_ISA_DEFINE(kwPushButton)
 
@@ -73,6 +80,32 @@ void kwReplaceValueText(ND_Parm* value, const IString& text) {
 namespace {
 
 unsigned long charWidth(IWindow* w, const char* c) { return w->font().textWidth(IString(c)); }
+
+// The text widgets' shared value road: the display form goes into the
+// control with the widget's settingValue set, the source form comes out of
+// it through the converter, and the check marks the widget.
+IString writeShown(kwWidget& widget, IWindow* control, const IString& text, kwValueConverter* converter) {
+  IString shown = text;
+  if (converter) converter->toDisplay(shown);
+  widget.settingValue = 1;
+  control->setText(shown);
+  widget.settingValue = 0;
+  return shown;
+}
+
+void readSource(IWindow* control, IString& out, kwValueConverter* converter) {
+  out = control->text();
+  if (converter) converter->toSource(out);
+}
+
+int checkText(kwWidget& widget, kwValidation* validation) {
+  const int code = validation ? static_cast<int>(validation->validate(widget.valueAsText())) : 0;
+  widget.setDisabled(code != 0 && !validation->isWarning(static_cast<unsigned long>(code)));
+  return code;
+}
+
+double leadingDouble(const IString& text) { return std::strtod(text.c_str(), nullptr); }
+int leadingInteger(const IString& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
 
 }  // namespace
 
@@ -192,24 +225,13 @@ void kwTextControl::setMaxCharacters(int n) {
 
 int kwTextControl::cursorPosition() { return static_cast<int>(entry()->cursorPosition()); }
 
-int kwTextControl::checkValue(kwValidation* validation) {
-  const int code = validation ? static_cast<int>(validation->validate(valueAsText())) : 0;
-  setDisabled(code != 0 && !(validation && validation->isWarning(static_cast<unsigned long>(code))));
-  return code;
-}
+int kwTextControl::checkValue(kwValidation* validation) { return checkText(*this, validation); }
 
 void kwTextControl::setText(const IString& text, kwValueConverter* converter) {
-  IString shown = text;
-  if (converter) converter->toDisplay(shown);
-  settingValue = 1;
-  entry()->setText(shown);
-  settingValue = 0;
+  writeShown(*this, control_, text, converter);
 }
 
-void kwTextControl::sourceText(IString& out, kwValueConverter* converter) {
-  out = entry()->text();
-  if (converter) converter->toSource(out);
-}
+void kwTextControl::sourceText(IString& out, kwValueConverter* converter) { readSource(control_, out, converter); }
 
 void kwTextControl::showParameter(ND_Parm* value, kwValueConverter* converter) {
   setText(parameterValueText(value), converter);
@@ -221,8 +243,8 @@ void kwTextControl::storeParameter(ND_Parm* value, kwValueConverter* converter) 
   kwReplaceValueText(value, text);
 }
 
-double kwTextControl::valueAsDouble() { return std::strtod(entry()->text().c_str(), nullptr); }
-int kwTextControl::valueAsInteger() { return static_cast<int>(std::strtol(entry()->text().c_str(), nullptr, 10)); }
+double kwTextControl::valueAsDouble() { return leadingDouble(entry()->text()); }
+int kwTextControl::valueAsInteger() { return leadingInteger(entry()->text()); }
 IString kwTextControl::valueAsText() { return entry()->text(); }
 
 // ---- kwSpinControl --------------------------------------------------------
@@ -276,40 +298,102 @@ void kwSpinControl::storeParameter(ND_Parm* value, kwValueConverter* converter) 
 
 // ---- selection widgets ----------------------------------------------------
 
-void kwSelectionWidget::showParameter(ND_Parm* value, kwValueConverter* converter) {
-  int number = value && !QryParmIsText(value) ? value->parmValue.num16 : -1;
-  if (converter && number >= 0) converter->toDisplay(number);
-  settingValue = 1;
-  select(number);
-  settingValue = 0;
-}
-
-void kwSelectionWidget::storeParameter(ND_Parm* value, kwValueConverter* converter) {
-  if (!value) return;
-  int number = static_cast<int>(isSelected() ? selectionValue() : -1);
-  if (converter) converter->toSource(number);
-  kwStoreValueNumber(value, number);
+void kwSelectionWidget::storeParameter(ND_Parm* value, kwValueConverter*) {
+  if (value && isSelected()) kwStoreValueNumber(value, numberOf(value) | static_cast<int>(selectionValue()));
 }
 
 kwCheckBox::kwCheckBox(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                        uint32_t columnSpan, uint32_t rowSpan)
-    : kwSelectionWidget(new ICheckBox(nextWindowId(), canvas, canvas, IRectangle(), text), column, row, columnSpan,
-                        rowSpan),
-      value(value) {}
+    : kwSelectionWidget(new ICheckBox(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row,
+                        columnSpan, rowSpan) {}
 
-void kwCheckBox::select(long v) { box()->select(v == value); }
+void kwCheckBox::select(int on, int asClick) {
+  if (isSelected() == (on ? 1 : 0)) return;
+  if (asClick) {
+    box()->click();
+  } else {
+    box()->select(on != 0);
+    reportedState = on ? 1 : 0;
+  }
+}
 
-kwComboBox::kwComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
-                       uint32_t rowSpan)
-    : kwSelectionWidget(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(), IComboBox::readOnlyDropDown),
-                        column, row, columnSpan, rowSpan) {
+void kwCheckBox::selectBits(int bits, int asClick) {
+  const int mine = static_cast<int>(selectionValue());
+  select((bits & mine) == mine ? 1 : 0, asClick);
+}
+
+void kwCheckBox::showParameter(ND_Parm* value, kwValueConverter*) {
+  if (!value) return;
+  settingValue = 1;
+  selectBits(numberOf(value), 1);
+  settingValue = 0;
+}
+
+kwRadioButton::kwRadioButton(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column,
+                             uint32_t row, uint32_t columnSpan, uint32_t rowSpan)
+    : kwSelectionWidget(new IRadioButton(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row,
+                        columnSpan, rowSpan) {}
+
+void kwRadioButton::select(int on, int asClick) {
+  if (isSelected() == (on ? 1 : 0)) return;
+  if (asClick && on)
+    button()->click();
+  else
+    button()->select(on != 0);
+}
+
+void kwRadioButton::showParameter(ND_Parm* value, kwValueConverter*) {
+  if (!value) return;
+  settingValue = 1;
+  select(numberOf(value) == selectionValue() ? 1 : 0, 1);
+  settingValue = 0;
+}
+
+kw3StateCheckBox::kw3StateCheckBox(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                                   uint32_t columnSpan, uint32_t rowSpan)
+    : kwWidget(new I3StateCheckBox(nextWindowId(), canvas, canvas, IRectangle(), text), column, row, columnSpan,
+               rowSpan) {}
+
+int kw3StateCheckBox::state() const {
+  if (box()->isHalftone()) return 0;
+  return box()->isSelected() ? 1 : 2;
+}
+
+void kw3StateCheckBox::setState(int s) {
+  if (s == 0) box()->setHalftone();
+  else if (s == 1) box()->select(true);
+  else if (s == 2) box()->select(false);
+}
+
+kwComboBox::kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan)
+    : kwSelectionWidget(control, 0, column, row, columnSpan, rowSpan) {
   values.reserve(100);
 }
 
+kwComboBox::kwComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
+                       uint32_t rowSpan)
+    : kwComboBox(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(), IComboBox::readOnlyDropDown), column,
+                 row, columnSpan, rowSpan) {}
+
 void kwComboBox::addItem(const IString& text, int value) {
-  combo()->addAsLast(text);
+  list()->addAsLast(text);
   values.push_back(value);
   widestText = std::max(widestText, text.length());
+}
+
+void kwComboBox::addItem(unsigned long textId, int value, const char* fallback) {
+  IString text;
+  try {
+    text = IString::strip(RString(static_cast<unsigned>(textId)));
+  } catch (const IException&) {
+    // a resource library without the text: the DDS value itself is shown
+  }
+  addItem(text.length() ? text : IString(fallback), value);
+}
+
+void kwComboBox::removeAllItems() {
+  list()->removeAll();
+  values.clear();
 }
 
 void kwComboBox::placeInCanvas() {
@@ -320,24 +404,107 @@ void kwComboBox::placeInCanvas() {
 }
 
 long kwComboBox::selectionValue() {
-  const unsigned long i = combo()->selection();
-  return i < values.size() ? values[i] : -1;
+  const unsigned long i = list()->selection();
+  return i < values.size() ? values[i] : 0;
 }
 
-void kwComboBox::select(long value) {
-  const auto at = std::find(values.begin(), values.end(), static_cast<int>(value));
+void kwComboBox::selectValue(long v) {
+  const auto at = std::find(values.begin(), values.end(), static_cast<int>(v));
   if (at == values.end()) {
-    combo()->deselectAll();
-    combo()->setText(IString());
-  } else {
-    combo()->select(static_cast<unsigned long>(at - values.begin()));
+    list()->deselectAll();
+    if (markMissing) setDisabled(1);
+    return;
   }
+  list()->select(static_cast<unsigned long>(at - values.begin()));
+  if (markMissing) setDisabled(0);
+}
+
+void kwComboBox::showParameter(ND_Parm* value, kwValueConverter*) {
+  if (!value) return;
+  settingValue = 1;
+  selectValue(numberOf(value));
+  settingValue = 0;
+}
+
+void kwComboBox::storeParameter(ND_Parm* value, kwValueConverter*) {
+  if (value && isSelected()) kwStoreValueNumber(value, static_cast<int>(selectionValue()));
 }
 
 IString kwComboBox::valueAsText() {
-  const unsigned long i = combo()->selection();
-  return i == IBaseListControl::notFound ? IString() : combo()->itemText(i);
+  const unsigned long i = list()->selection();
+  return i == IBaseListControl::notFound ? control_->text() : list()->itemText(i);
 }
+
+kwColorList::kwColorList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
+                         uint32_t rowSpan)
+    : kwComboBox(canvas, column, row, columnSpan, rowSpan) {
+  static const struct { unsigned long id; int token; const char* name; } colours[] = {
+      {50352, 268, "BLU"}, {50346, 262, "GRN"}, {50351, 267, "PNK"}, {50348, 264, "RED"},
+      {50349, 265, "TRQ"}, {50350, 266, "YLW"}, {50347, 263, "WHT"}};
+  for (const auto& c : colours) addItem(c.id, c.token, c.name);
+}
+
+kwRelationalOperatorList::kwRelationalOperatorList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                                                   uint32_t columnSpan, uint32_t rowSpan)
+    : kwComboBox(canvas, column, row, columnSpan, rowSpan) {
+  static const struct { unsigned long id; int op; const char* name; } operators[] = {
+      {10427, 0, "EQ"}, {10429, 1, "NE"}, {10431, 2, "LT"}, {10433, 3, "NL"},
+      {10428, 4, "GT"}, {10430, 5, "NG"}, {10432, 6, "LE"}, {10434, 7, "GE"}};
+  for (const auto& o : operators) addItem(o.id, o.op, o.name);
+}
+
+kwListBox::kwListBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan)
+    : kwComboBox(new IListBox(nextWindowId(), canvas, canvas), column, row, columnSpan, rowSpan) {
+  markMissing = 0;
+}
+
+// ---- kwTextComboBox -------------------------------------------------------
+
+kwTextComboBox::kwTextComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
+                               uint32_t rowSpan)
+    : kwWidget(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(), IComboBox::dropDown), column, row,
+               columnSpan, rowSpan) {}
+
+void kwTextComboBox::placeInCanvas() {
+  kwWidget::placeInCanvas();
+  if (length > 0) {
+    combo()->setLimit(static_cast<unsigned long>(length));
+    control_->setMinimumSize(ISize(static_cast<unsigned long>(std::min(length, 10) + 2) * charWidth(control_, "N"),
+                                   control_->font().maxCharHeight() + 8));
+  }
+}
+
+void kwTextComboBox::setMaxCharacters(int n) {
+  length = std::max(length, n);
+  if (n > 0) combo()->setLimit(static_cast<unsigned long>(n));
+}
+
+int kwTextComboBox::checkValue(kwValidation* validation) { return checkText(*this, validation); }
+
+void kwTextComboBox::setText(const IString& text, kwValueConverter* converter) {
+  const IString shown = writeShown(*this, control_, text, converter);
+  const unsigned long at = combo()->locateText(shown);
+  if (at != IBaseListControl::notFound) {
+    settingValue = 1;
+    combo()->select(at);
+    settingValue = 0;
+  }
+}
+
+void kwTextComboBox::sourceText(IString& out, kwValueConverter* converter) { readSource(control_, out, converter); }
+
+void kwTextComboBox::showParameter(ND_Parm* value, kwValueConverter* converter) {
+  setText(parameterValueText(value), converter);
+}
+
+void kwTextComboBox::storeParameter(ND_Parm* value, kwValueConverter* converter) {
+  IString text;
+  sourceText(text, converter);
+  kwReplaceValueText(value, text);
+}
+
+double kwTextComboBox::valueAsDouble() { return leadingDouble(combo()->text()); }
+int kwTextComboBox::valueAsInteger() { return leadingInteger(combo()->text()); }
 
 kwPushButton::kwPushButton(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                            uint32_t columnSpan, uint32_t rowSpan)

@@ -135,14 +135,26 @@ class kwSpinControl : public kwWidget {
 class kwSelectionWidget : public kwWidget {
   KW_ISA(kwSelectionWidget, kwWidget)
  public:
-  using kwWidget::kwWidget;
+  kwSelectionWidget(IWindow* control, long value, uint32_t column, uint32_t row, uint32_t columnSpan,
+                    uint32_t rowSpan)
+      : kwWidget(control, column, row, columnSpan, rowSpan), value_(value) {}
   virtual int isSelected() = 0;
-  virtual long selectionValue() = 0;
-  virtual void select(long value) = 0;
+  virtual void select(int on, int asClick) {}
+  virtual void selectValue(long value) {}
+  virtual long selectionValue() { return value_; }
+  void setSelectionValue(long v) { value_ = v; }
   double valueAsDouble() override { return static_cast<double>(selectionValue()); }
   int valueAsInteger() override { return static_cast<int>(selectionValue()); }
-  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  IString valueAsText() override { return IString(); }
+  // Selected: the record's number takes this widget's bits (several check
+  // boxes build one bit set).
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
+  // The last selected state the event handler reported; -1 none yet.
+  int16_t reportedState = -1;
+
+ protected:
+  static int numberOf(const ND_Parm* value) { return value ? value->parmValue.num16 : 0; }
+  long value_;
 };
 
 class kwCheckBox : public kwSelectionWidget {
@@ -152,14 +164,37 @@ class kwCheckBox : public kwSelectionWidget {
              uint32_t columnSpan = 1, uint32_t rowSpan = 1);
   ICheckBox* box() const { return static_cast<ICheckBox*>(control_); }
   int isSelected() override { return box()->isSelected() ? 1 : 0; }
-  long selectionValue() override { return value; }
-  // A value equal to the box's own value checks it; any other clears it.
-  void select(long v) override;
-  IString valueAsText() override { return box()->text(); }
-  uint16_t reportedState = 0;
+  void select(int on, int asClick) override;
+  // Checked exactly when all the box's bits are set in bits.
+  virtual void selectBits(int bits, int asClick);
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+};
 
- private:
-  long value;
+class kwRadioButton : public kwSelectionWidget {
+  KW_ISA(kwRadioButton, kwSelectionWidget)
+ public:
+  kwRadioButton(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  IRadioButton* button() const { return static_cast<IRadioButton*>(control_); }
+  int isSelected() override { return button()->isSelected() ? 1 : 0; }
+  void select(int on, int asClick) override;
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+};
+
+// A check box with a third, undecided state: 0 undecided, 1 checked, 2 not.
+class kw3StateCheckBox : public kwWidget {
+  KW_ISA(kw3StateCheckBox, kwWidget)
+ public:
+  kw3StateCheckBox(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                   uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  I3StateCheckBox* box() const { return static_cast<I3StateCheckBox*>(control_); }
+  int state() const;
+  void setState(int s);
+  void showParameter(ND_Parm*, kwValueConverter*) override {}
+  void storeParameter(ND_Parm*, kwValueConverter*) override {}
+  double valueAsDouble() override { return state(); }
+  int valueAsInteger() override { return state(); }
+  IString valueAsText() override { return IString(std::to_string(state())); }
 };
 
 // A list-only combination box: each item has a number of its own.
@@ -168,18 +203,74 @@ class kwComboBox : public kwSelectionWidget {
  public:
   kwComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
              uint32_t rowSpan = 1);
-  IComboBox* combo() const { return static_cast<IComboBox*>(control_); }
+  IBaseListControl* list() const { return static_cast<IBaseListControl*>(control_); }
   void addItem(const IString& text, int value);
+  // The text by resource id, its blanks stripped; fallback when the library has none.
+  void addItem(unsigned long textId, int value, const char* fallback = "");
+  void addValue(int value) { values.push_back(value); }
+  void removeAllItems();
   void placeInCanvas() override;
-  int isSelected() override { return combo()->selection() != IBaseListControl::notFound ? 1 : 0; }
+  int isSelected() override { return list()->selection() != IBaseListControl::notFound ? 1 : 0; }
   long selectionValue() override;
-  void select(long value) override;
+  // The first item of value v; none marks the widget.
+  void selectValue(long v) override;
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
   IString valueAsText() override;
   int itemCount() const { return static_cast<int>(values.size()); }
 
- private:
+ protected:
+  kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan);
   std::vector<int> values;
   unsigned widestText = 1;
+  int markMissing = 1;
+};
+
+// The seven colours of the COLOR keyword, by their tokens.
+class kwColorList : public kwComboBox {
+  KW_ISA(kwColorList, kwComboBox)
+ public:
+  kwColorList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+              uint32_t rowSpan = 1);
+};
+
+// The eight relational operators of COMP and the like.
+class kwRelationalOperatorList : public kwComboBox {
+  KW_ISA(kwRelationalOperatorList, kwComboBox)
+ public:
+  kwRelationalOperatorList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+                           uint32_t rowSpan = 1);
+};
+
+class kwListBox : public kwComboBox {
+  KW_ISA(kwListBox, kwSelectionWidget)
+ public:
+  kwListBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+            uint32_t rowSpan = 1);
+  void placeInCanvas() override { kwWidget::placeInCanvas(); }
+};
+
+// An entry field with a list of proposals.
+class kwTextComboBox : public kwWidget {
+  KW_ISA(kwTextComboBox, kwWidget)
+ public:
+  kwTextComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+                 uint32_t rowSpan = 1);
+  IComboBox* combo() const { return static_cast<IComboBox*>(control_); }
+  void placeInCanvas() override;
+  void setMaxCharacters(int n) override;
+  int cursorPosition() override { return static_cast<int>(combo()->cursorPosition()); }
+  int checkValue(kwValidation* validation) override;
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
+  double valueAsDouble() override;
+  int valueAsInteger() override;
+  IString valueAsText() override { return combo()->text(); }
+  void setText(const IString& text, kwValueConverter* converter);
+  void sourceText(IString& out, kwValueConverter* converter);
+
+ private:
+  int length = 0;
 };
 
 class kwButton : public kwWidget {

@@ -2,6 +2,8 @@
 // and what a page of them looks like.
 #include <gtest/gtest.h>
 
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -14,7 +16,15 @@ TEST(Widgets, TypeSchemeAnswersForTheClassAndItsKitBases) {
   kwComboBox combo(&canvas, 1, 1);
   kwCheckBox box("Box", 1, &canvas, 1, 2);
   kwPushButton button("Go", &canvas, 1, 3);
+  kwColorList colours(&canvas, 1, 4);
+  kw3StateCheckBox three("Three", &canvas, 1, 5);
+  kwListBox list(&canvas, 1, 6);
   struct Row { kwWidget* w; const void* id; int expected; } rows[] = {
+      {&colours, kwColorList::kwColorListkwColorList, 1}, {&colours, kwComboBox::kwComboBoxkwComboBox, 1},
+      {&colours, kwSelectionWidget::kwSelectionWidgetkwSelectionWidget, 1}, {&colours, kwWidget::kwWidgetkwWidget, 1},
+      {&colours, kwListBox::kwListBoxkwListBox, 0}, {&colours, kwButton::kwButtonkwButton, 0},
+      {&three, kwSelectionWidget::kwSelectionWidgetkwSelectionWidget, 0}, {&three, kwWidget::kwWidgetkwWidget, 1},
+      {&list, kwSelectionWidget::kwSelectionWidgetkwSelectionWidget, 1}, {&list, kwComboBox::kwComboBoxkwComboBox, 0},
       {&combo, kwComboBox::kwComboBoxkwComboBox, 1}, {&combo, kwSelectionWidget::kwSelectionWidgetkwSelectionWidget, 1},
       {&combo, kwWidget::kwWidgetkwWidget, 1},       {&combo, kwCheckBox::kwCheckBoxkwCheckBox, 0},
       {&combo, kwButton::kwButtonkwButton, 0},       {&box, kwCheckBox::kwCheckBoxkwCheckBox, 1},
@@ -70,17 +80,25 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   colours.addItem("Turquoise", 2);
   colours.addItem("Yellow", 3);
   kwPushButton browse("Browse...", &canvas, 6, 8);
-  kwWidget* all[] = {&l1, &t1, &l2, &spin, &box, &l3, &colours, &browse};
+  kwStaticText l4("Operator:", &canvas, 2, 10);
+  kwRelationalOperatorList ops(&canvas, 4, 10);
+  kw3StateCheckBox protect("Protect (as the record says)", &canvas, 2, 12, 3);
+  protect.setState(0);
+  kwRadioButton left("Left", 1, &canvas, 2, 14);
+  kwRadioButton right("Right", 2, &canvas, 4, 14);
+  right.select(1, 0);
+  kwWidget* all[] = {&l1, &t1, &l2, &spin, &box, &l3, &colours, &browse, &l4, &ops, &protect, &left, &right};
   for (kwWidget* w : all) w->placeInCanvas();
   canvas.setColumnWidth(1, 7);
   canvas.setColumnWidth(3, 7);
   canvas.setColumnWidth(5, 7);
   canvas.setColumnWidth(7, 14, true);
-  canvas.setRowHeight(9, 14, true);
-  colours.select(2);
+  canvas.setRowHeight(15, 14, true);
+  ops.selectValue(6);
+  colours.selectValue(2);
   t1.setText("'Customer not found'", nullptr);
   t1.setDisabled(1);  // refused values show marked
-  frame.sizeTo(ISize(520, 230));
+  frame.sizeTo(ISize(520, 330));
   frame.show();
   for (kwWidget* w : all) {
     const IRectangle r = w->control()->rect();
@@ -89,6 +107,48 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
     EXPECT_GE(r.width(), w->control()->minimumSize().width()) << w->valueAsText().c_str();
   }
   EXPECT_TRUE(saveWindowAsPng(frame, "kitwidgets.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// Reports a handler makes to its client GUI.
+struct RecordingGui : kwSimpleParameterGui {
+  RecordingGui(kwWidget* w, kwHandler* h) : kwSimpleParameterGui(nullptr, w, h, nullptr, nullptr) {}
+  std::vector<std::string> reports;
+  void selected(long v) override { reports.push_back("selected " + std::to_string(v)); }
+  void deselected(long v) override { reports.push_back("deselected " + std::to_string(v)); }
+  void changed(kwWidget*, int reason) override { reports.push_back("changed " + std::to_string(reason)); }
+};
+
+TEST(Handlers, CheckBoxesReportEachChangeOnceAndProgramChangesNotAtAll) {
+  IFrameWindow frame(IString("kit"), 0x1506);
+  IMultiCellCanvas canvas(0x1507, &frame, &frame);
+  auto* box = new kwCheckBox("Underline", 4, &canvas, 1, 1);
+  RecordingGui gui(box, new kwWidgetEventHandler(nullptr));
+  gui.place();
+  box->box()->click();
+  box->box()->click();
+  ND_Parm record{};
+  record.parmValue.num16 = 4 | 1;
+  box->showParameter(&record, nullptr);  // the program sets it: no report
+  EXPECT_TRUE(box->isSelected());
+  box->box()->click();
+  EXPECT_EQ(gui.reports, (std::vector<std::string>{"selected 4", "deselected 4", "deselected 4"}));
+}
+
+TEST(Handlers, AThreeStateBoxReportsAChange) {
+  IFrameWindow frame(IString("kit"), 0x1508);
+  IMultiCellCanvas canvas(0x1509, &frame, &frame);
+  auto* box = new kw3StateCheckBox("Protect", &canvas, 1, 1);
+  RecordingGui gui(box, new kwWidgetEventHandler(nullptr));
+  gui.place();
+  box->box()->click();
+  EXPECT_EQ(gui.reports, std::vector<std::string>{"changed 0"});
+  box->setState(0);
+  EXPECT_EQ(box->state(), 0);
+  EXPECT_STREQ(box->valueAsText().c_str(), "0");
 }
 
 }  // namespace
