@@ -1,6 +1,7 @@
 #include "forms/sheetpages/kit/component.h"
 
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/widgets.h"
 
 KW_ISA_DEFINE(pngComponent)
 KW_ISA_DEFINE(kwParameterComponent)
@@ -36,17 +37,20 @@ void pngComponent::commitGui(int reason, pngGui* gui) {
   if (guis_.empty() || !gui) return;
   // A change the component is announcing, or a GUI showing a stored value,
   // is never taken for the user's.
-  if (notifying || loading || gui->isRefreshing()) return;
+  // Nor is a change that comes while a check of this component waits for
+  // the host (the guard's wait runs the event loop).
+  if (notifying || loading || committing || gui->isRefreshing()) return;
+  committing = 1;
   const int code = validate(gui, 1);
   if (code == 0 || gui->isWarning(static_cast<unsigned long>(code))) {
     if (store(gui)) notifyChange(1);
-    return;
-  }
-  // Refused: nothing is written. On focus loss the stored value comes back.
-  if (reason != 0) {
+  } else if (reason != 0) {
+    // Refused: nothing is written. On focus loss the stored value comes back.
+    committing = 0;
     load(gui);
     gui->showValidation(static_cast<unsigned long>(code));
   }
+  committing = 0;
 }
 
 void pngComponent::notifyChange(int toParent) {
@@ -68,7 +72,7 @@ ND_Parm* kwParameterComponent::findParameter(int exact) {
     ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(position));
     if (!p || !exact || !k) return p;
     if (p->parmType != k) return nullptr;
-    if (subKind && k == PAR_TOKEN && p->parmValue.token != subKind) return nullptr;
+    if (subKind && k == PAR_SPECIAL_VALUE && p->parmValue.token != subKind) return nullptr;
     return p;
   }
   if (!k) return nullptr;
@@ -180,4 +184,42 @@ ND_Parm* kwNumberComponent::createParameter() {
   ND_Parm* p = keyword->createParameter(static_cast<par_type>(parameterKind()), number, position != 0 ? 1 : 0);
   if (p && position != 0 && position != 1) positionParameter(p);
   return p;
+}
+
+// ---- token components -----------------------------------------------------
+
+ND_Parm* kwTokenListComponent::findParameter(int exact) {
+  for (tokens t : tokenList) {
+    subKind = t;
+    if (ND_Parm* p = kwParameterComponent::findParameter(1)) return p;
+  }
+  return nullptr;
+}
+
+ND_Parm* kwTokenListComponent::findOrCreateParameter() {
+  ND_Parm* p = kwParameterComponent::findOrCreateParameter();
+  if (!p || !gui) return p;
+  // The GUI shows the token that stands in the keyword.
+  kwStoreValueNumber(gui->valueRecord(), p->parmValue.token);
+  return gui->valueRecord();
+}
+
+int kwTokenListComponent::store(pngGui*) {
+  if (!keyword || !gui) return 0;
+  ND_Parm* v = gui->value();
+  if (!v) return 0;
+  return keyword->replaceParameter(findParameter(1), static_cast<tokens>(v->parmValue.token), 0);
+}
+
+ND_Parm* kwTokenListComponent::createParameter() {
+  if (!keyword || !gui) return nullptr;
+  ND_Parm* v = gui->sourceValue();
+  if (!v) return nullptr;
+  ND_Parm* p = keyword->createParameter(static_cast<tokens>(v->parmValue.token), position != 0 ? 1 : 0, 0);
+  if (p && position != 0 && position != 1) positionParameter(p);
+  return p;
+}
+
+ND_Parm* kwKeywordTokenComponent::createParameter() {
+  return keyword ? keyword->createParameter(static_cast<tokens>(subKind), 0, 0) : nullptr;
 }

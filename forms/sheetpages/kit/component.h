@@ -44,6 +44,7 @@ class pngComponent : public _isa_Root_ {
   std::vector<pngGui*> guis_;
   int notifying = 0;
   int loading = 0;
+  int committing = 0;
   int active = 1;
 };
 
@@ -100,5 +101,31 @@ class kwNumberComponent : public kwValueComponent {
  public:
   using kwValueComponent::kwValueComponent;
   int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+};
+
+// The parameter is one of a list of tokens; the GUI shows and chooses it.
+class kwTokenListComponent : public kwValueComponent {
+ public:
+  kwTokenListComponent(KeywordNode* keyword, std::vector<tokens> accepted)
+      : kwValueComponent(keyword, static_cast<par_type>(PAR_SPECIAL_VALUE)), tokenList(std::move(accepted)) {}
+  ND_Parm* findParameter(int exact) override;
+  ND_Parm* findOrCreateParameter() override;
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+
+ private:
+  std::vector<tokens> tokenList;
+};
+
+// A token that is there or not: switching the component on creates it,
+// off deletes it; a store never writes.
+class kwKeywordTokenComponent : public kwValueComponent {
+ public:
+  kwKeywordTokenComponent(KeywordNode* keyword, tokens token)
+      : kwValueComponent(keyword, static_cast<par_type>(PAR_SPECIAL_VALUE)) {
+    subKind = token;
+  }
+  int store(pngGui*) override { return 0; }
   ND_Parm* createParameter() override;
 };

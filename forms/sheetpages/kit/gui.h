@@ -126,3 +126,11 @@ class kwIntegerParameterGui : public kwSimpleParameterGui {
   int validateWidget(kwWidget* w) override;
   void showValidation(unsigned long code) override;
 };
+
+// One selection widget (a list, a check box): a choice commits at once.
+class kwChoiceParameterGui : public kwSimpleParameterGui {
+ public:
+  using kwSimpleParameterGui::kwSimpleParameterGui;
+  void selected(long) override { changed(widget_, 0); }
+  void deselected(long) override { changed(widget_, 0); }
+};

@@ -202,3 +202,80 @@ TEST(IntegerGui, SpinValuesOutsideTheLimitsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component bound by place or by kind, with the kind its GUI would give.
+struct Bound : kwValueComponent {
+  Bound(KeywordNode* k, int position, int kind)
+      : kwValueComponent(k, kwPosition{static_cast<unsigned char>(position)}), givenKind(kind) {
+    if (!position) this->kind = kind;
+  }
+  int parameterKind() override { return givenKind; }
+  int store(pngGui*) override { return 0; }
+  int givenKind;
+};
+
+using Binding = DesignTest;
+
+// A chain of the tokens HI, UL and RI: parameters by place and by kind,
+// with and without the token they must hold.
+TEST_F(Binding, ParametersByPlaceAndByKind) {
+  loadText("     A          R PANEL\n"
+           "     A            CUSTNO         7S 0B  3  2\n"
+           "     A                                      DSPATR(HI UL RI)\n",
+           kDisplay);
+  KeywordNode dspatr(keyword(field("PANEL", "CUSTNO"), TK_DSPATR));
+  // The model keeps DSPATR's further values as bits; two more tokens make a
+  // chain of three.
+  dspatr.stripParameters();
+  dspatr.replaceParameter(nullptr, TK_VAL_HI, 0);
+  dspatr.replaceParameter(nullptr, TK_VAL_UL, 0);
+  dspatr.replaceParameter(nullptr, TK_VAL_RI, 0);
+  ND_Parm* hi = dspatr.findParameter(TK_VAL_HI);
+  ND_Parm* ul = dspatr.findParameter(TK_VAL_UL);
+  ASSERT_NE(hi, nullptr);
+  ASSERT_NE(ul, nullptr);
+  ASSERT_EQ(dspatr.findParameter(static_cast<unsigned short>(2)), ul);
+  struct Row { const char* name; int position; int kind; int subKind; int exact; ND_Parm* expected; } rows[] = {
+      {"place 2", 2, 0, 0, 1, ul},
+      {"place 2 of another kind", 2, PAR_TOKEN, 0, 1, nullptr},
+      {"place 2 of another kind, not exact", 2, PAR_TOKEN, 0, 0, ul},
+      {"place 2 holding RI", 2, PAR_SPECIAL_VALUE, TK_VAL_RI, 1, nullptr},
+      {"place 2 holding UL", 2, PAR_SPECIAL_VALUE, TK_VAL_UL, 1, ul},
+      {"kind", 0, PAR_SPECIAL_VALUE, 0, 1, hi},
+      {"kind holding UL", 0, PAR_SPECIAL_VALUE, TK_VAL_UL, 1, ul},
+      {"kind holding BL", 0, PAR_SPECIAL_VALUE, TK_VAL_BL, 1, nullptr},
+      {"no kind", 0, 0, 0, 1, nullptr},
+  };
+  for (const Row& r : rows) {
+    Bound c(&dspatr, r.position, r.kind);
+    c.subKind = r.subKind;
+    EXPECT_EQ(c.findParameter(r.exact), r.expected) << r.name;
+  }
+}
+
+// COLOR(YLW) of REQBY in a colour list: shown, changed by the user's
+// choice, written as a token and announced.
+TEST_F(Binding, AColourChosenInTheListIsWrittenAsItsToken) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ReloadingPage page;
+  KeywordNode color(keyword(field("HEADER", "REQBY"), TK_COLOR), &page);
+  IFrameWindow frame(IString("kit"), 0x1532);
+  IMultiCellCanvas canvas(0x1533, &frame, &frame);
+  kwTokenListComponent component(&color, {TK_VAL_BLU, TK_VAL_GRN, TK_VAL_PNK, TK_VAL_RED, TK_VAL_TRQ, TK_VAL_YLW,
+                                          TK_VAL_WHT});
+  auto* list = new kwColorList(&canvas, 1, 1);
+  auto* gui = new kwChoiceParameterGui(&component, list, new kwWidgetEventHandler(nullptr), nullptr, nullptr);
+  component.setGui(gui);
+  component.place();
+  component.load(nullptr);
+  page.component = &component;
+  EXPECT_EQ(list->selectionValue(), TK_VAL_YLW);
+  list->list()->select(3);  // the user picks the fourth colour
+  EXPECT_EQ(color.findParameter(static_cast<unsigned short>(1))->parmValue.token, TK_VAL_RED);
+  EXPECT_EQ(page.ids, std::vector<unsigned>{1072});
+  EXPECT_NE(source().find("COLOR(RED)"), std::string::npos);
+}
+
+}  // namespace
