@@ -194,7 +194,22 @@ int kwTextParameterGui::heavyValidate() {
   block.code = kwmsg::kHeavyCheckTimedOut;
   if (!threadTimeoutDialog::runCommunicationThread(runHeavyCheck, block, nullptr, heavyTimeoutMs, 100))
     block.code = kwmsg::kHeavyCheckTimedOut;
+  if (block.code) widget_->setDisabled(1);
   return static_cast<int>(block.code);
+}
+
+ND_Parm* kwTextParameterGui::sourceValue() {
+  IString text;
+  if (validateWidget(widget_) == 0) text = widget_->valueAsText();
+  if (!text.length()) text = defaultText;
+  if (converter()) converter()->toSource(text);
+  kwReplaceValueText(valueRecord_, text);
+  valueRecord_->parmType = static_cast<par_type>(parameterKind_);
+  return valueRecord_;
+}
+
+void kwTextParameterGui::selected(long) {
+  if (!refreshing) changed(widget_, 0);
 }
 
 void kwTextParameterGui::showValidation(unsigned long code) {

@@ -115,8 +115,17 @@ class kwTextParameterGui : public kwSimpleParameterGui {
   using kwSimpleParameterGui::kwSimpleParameterGui;
   int heavyValidate() override;
   void showValidation(unsigned long code) override;
+  // The text written for a new parameter: the typed text when it passes its
+  // check, else the default text; in source form.
+  ND_Parm* sourceValue() override;
+  // A choice from a list: the text the handler put into the field commits.
+  void selected(long) override;
+  void setDefaultValue(const IString& text) { defaultText = text; }
   // The guard's limit; the host must answer within it.
   static unsigned long heavyTimeoutMs;
+
+ private:
+  IString defaultText;
 };
 
 // A number in a spin button, checked against the button's limits.

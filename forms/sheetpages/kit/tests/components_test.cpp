@@ -177,6 +177,15 @@ TEST_F(ComponentTest, SwitchingOffDeletesTheParameterAndOnCreatesItFromTheGui) {
   EXPECT_FALSE(text->control()->isEnabled());
   EXPECT_EQ(std::string(parameterText(errmsg->findParameter(static_cast<unsigned short>(1)))), "");
   EXPECT_EQ(page.ids, std::vector<unsigned>{1072});
+  // The text for a new parameter: the typed one when it passes, else the
+  // default, in source form.
+  gui->setDefaultValue("Check the customer");
+  struct Row { const char* typed; const char* source; } rows[] = {
+      {"Not on file", "'Not on file'"}, {"", "'Check the customer'"}, {"   ", "'Check the customer'"}};
+  for (const Row& r : rows) {
+    text->entry()->setText(r.typed);
+    EXPECT_STREQ(gui->sourceValue()->parmValue.text, r.source) << r.typed;
+  }
 }
 
 // A number in a spin button: out-of-range values are refused with the
