@@ -14,6 +14,7 @@ KW_ISA_DEFINE(kwWidget)
 KW_ISA_DEFINE(kwStaticText)
 KW_ISA_DEFINE(kwTextControl)
 KW_ISA_DEFINE(kwSpinControl)
+KW_ISA_DEFINE(kwDFNCHR_TextControl)
 KW_ISA_DEFINE(kwSelectionWidget)
 KW_ISA_DEFINE(kwCheckBox)
 KW_ISA_DEFINE(kwComboBox)
@@ -213,9 +214,37 @@ kwTextControl::kwTextControl(IMultiCellCanvas* canvas, uint32_t column, uint32_t
 void kwTextControl::placeInCanvas() {
   kwWidget::placeInCanvas();
   if (maxLength > 0) entry()->setLimit(static_cast<unsigned long>(maxLength));
-  const int shown = displayWidth > 0 ? displayWidth : (maxLength > 0 ? std::min(maxLength, 10) : 10);
-  const unsigned long w = charWidth(control_, "N") * static_cast<unsigned long>(shown) + 2 * charWidth(control_, "I") + 8;
-  control_->setMinimumSize(ISize(w, control_->font().maxCharHeight() + 8));
+  if (displayWidth < 0) displayWidth = maxLength > 0 ? std::min(maxLength, 10) : 10;
+  const long wW = static_cast<long>(charWidth(control_, "W")), wI = static_cast<long>(charWidth(control_, "I")),
+             wN = static_cast<long>(charWidth(control_, "N"));
+  // Up to five characters wide as W; beyond that the rest as N.
+  long w = extraWidth + 2 * wI + std::min(displayWidth, 5) * wW;
+  if (displayWidth > 6) w += (displayWidth - 6) * wN;
+  const ISize now = control_->minimumSize();
+  control_->setMinimumSize(ISize(std::max(now.width(), w), std::max(now.height(), static_cast<long>(
+                                                                                     control_->font().maxCharHeight() + 8))));
+}
+
+void kwTextControl::setLength(int maxCharacters, int width, int extraPixels) {
+  maxLength = maxCharacters;
+  displayWidth = std::min(width, maxCharacters);
+  extraWidth = extraPixels;
+}
+
+void kwTextControl::setWidth(int width, int extraPixels) {
+  displayWidth = width;
+  extraWidth = extraPixels;
+}
+
+void kwDFNCHR_TextControl::sourceText(IString& out, kwValueConverter* converter) {
+  std::string text = IString::strip(entry()->text()).c_str();
+  const size_t limit = entry()->limit();
+  if (limit) {
+    text.resize(std::min(text.size(), limit));
+    text.append(limit - text.size(), '0');
+  }
+  out = IString(text);
+  if (converter) converter->toSource(out);
 }
 
 void kwTextControl::setMaxCharacters(int n) {

@@ -93,7 +93,11 @@ class kwTextControl : public kwWidget {
   IEntryField* entry() const { return static_cast<IEntryField*>(control_); }
   void placeInCanvas() override;
   void setMaxCharacters(int n) override;
-  void setDisplayWidth(int characters) { displayWidth = characters; }
+  // Recorded now, applied when placed: the limit, and the width in
+  // characters (never wider than the limit) with extra pixels.
+  void setLength(int maxCharacters, int width = -1, int extraPixels = 0);
+  void setWidth(int width, int extraPixels);
+  int shownWidth() const { return displayWidth; }
   int cursorPosition() override;
   int ignoresDisabledState() override { return entry()->isReadOnly() ? 1 : 0; }
   int checkValue(kwValidation* validation) override;
@@ -103,10 +107,19 @@ class kwTextControl : public kwWidget {
   int valueAsInteger() override;
   IString valueAsText() override;
   void setText(const IString& text, kwValueConverter* converter);
-  void sourceText(IString& out, kwValueConverter* converter);
+  virtual void sourceText(IString& out, kwValueConverter* converter);
 
  private:
-  int maxLength = -1, displayWidth = -1;
+  int maxLength = -1, displayWidth = -1, extraWidth = 0;
+};
+
+// A character-definition pattern: always written with the field's full
+// number of digits (cut, or padded with "0" on the right).
+class kwDFNCHR_TextControl : public kwTextControl {
+  KW_ISA(kwDFNCHR_TextControl, kwTextControl)
+ public:
+  using kwTextControl::kwTextControl;
+  void sourceText(IString& out, kwValueConverter* converter) override;
 };
 
 // A numeric spin button; the integer converter forms shift its value.

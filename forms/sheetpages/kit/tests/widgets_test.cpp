@@ -64,6 +64,34 @@ TEST(Widgets, MarkIsAFlagOfItsOwnAndReadOnlyFieldsAreNeverMarked) {
   EXPECT_EQ(readOnly.control()->backgroundColor(), shown);
 }
 
+TEST(Widgets, EntryFieldsTakeTheirLimitAndWidthWhenPlaced) {
+  IFrameWindow frame(IString("kit"), 0x150a);
+  IMultiCellCanvas canvas(0x150b, &frame, &frame);
+  struct Row { int length, width, shown; } rows[] = {{20, -1, 10}, {4, 8, 4}, {30, 15, 15}, {6, -1, 6}};
+  for (const Row& r : rows) {
+    kwTextControl field(&canvas, 1, 1);
+    field.setLength(r.length, r.width);
+    field.placeInCanvas();
+    EXPECT_EQ(field.shownWidth(), r.shown) << r.length << " " << r.width;
+    EXPECT_EQ(field.entry()->limit(), static_cast<unsigned long>(r.length));
+  }
+}
+
+TEST(Widgets, CharacterDefinitionPatternsAreWrittenWithEveryDigit) {
+  IFrameWindow frame(IString("kit"), 0x150c);
+  IMultiCellCanvas canvas(0x150d, &frame, &frame);
+  kwDFNCHR_TextControl pattern(&canvas, 1, 1);
+  pattern.setMaxCharacters(8);
+  struct Row { const char* typed; const char* source; } rows[] = {
+      {" 1F ", "1F000000"}, {"0123456789", "01234567"}, {"", "00000000"}};
+  for (const Row& r : rows) {
+    pattern.entry()->setText(r.typed);
+    IString out;
+    pattern.sourceText(out, nullptr);
+    EXPECT_STREQ(out.c_str(), r.source) << r.typed;
+  }
+}
+
 TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   IFrameWindow frame(IString("Keyword parameters"), 0x1504);
   IMultiCellCanvas canvas(0x1505, &frame, &frame);
